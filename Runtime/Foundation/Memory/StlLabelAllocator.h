@@ -1,0 +1,35 @@
+// Standard-library allocator adaptor that draws from the memory manager under a fixed label.
+#pragma once
+#include <cstddef>
+#include <limits>
+#include <new>
+#include "Runtime/Foundation/Memory/MemoryManager.h"
+
+template<class T, MemoryLabel Label>
+class StlLabelAllocator
+{
+public:
+    typedef T value_type;
+    typedef size_t size_type;
+    typedef ptrdiff_t difference_type;
+    typedef T* pointer;
+    typedef const T* const_pointer;
+    typedef T& reference;
+    typedef const T& const_reference;
+    template<class U> struct rebind { typedef StlLabelAllocator<U, Label> other; };
+
+    StlLabelAllocator() noexcept {}
+    template<class U> StlLabelAllocator(const StlLabelAllocator<U, Label>&) noexcept {}
+
+    T* allocate(size_t n)
+    {
+        if (n > max_size())
+            throw std::length_error("StlLabelAllocator: too many elements");
+        return static_cast<T*>(AllocateWithLabel(n * sizeof(T), 16, Label, kAllocateOptionNone, __FILE__, __LINE__));
+    }
+    void deallocate(T* p, size_t) noexcept { FreeWithLabel(p, Label); }
+    size_t max_size() const noexcept { return 0x7fffffff; }
+
+    template<class U> bool operator==(const StlLabelAllocator<U, Label>&) const noexcept { return true; }
+    template<class U> bool operator!=(const StlLabelAllocator<U, Label>&) const noexcept { return false; }
+};

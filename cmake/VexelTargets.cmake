@@ -1,0 +1,59 @@
+# Shared compile settings and helpers for every Vexel target.
+
+set(VEXEL_COMPILE_FLAGS
+    -fexceptions -ffp-contract=off -fno-omit-frame-pointer -fcheck-new -mcx16 -Wall -Wextra)
+
+set(VEXEL_SANITIZER_FLAGS "")
+if(VEXEL_SANITIZE STREQUAL "asan")
+  set(VEXEL_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined)
+elseif(VEXEL_SANITIZE STREQUAL "tsan")
+  set(VEXEL_SANITIZER_FLAGS -fsanitize=thread)
+elseif(NOT VEXEL_SANITIZE STREQUAL "")
+  message(FATAL_ERROR "VEXEL_SANITIZE must be empty, asan or tsan")
+endif()
+
+function(vexel_target_settings target)
+  target_compile_options(${target} PRIVATE ${VEXEL_COMPILE_FLAGS} ${VEXEL_SANITIZER_FLAGS})
+  target_link_options(${target} PRIVATE ${VEXEL_SANITIZER_FLAGS})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+endfunction()
+
+# vexel_add_library(<name> [DEPS libs...]): a static library of every .cpp/.c below the
+# calling folder. New files are picked up at the next build.
+function(vexel_add_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  add_library(${name} STATIC ${sources})
+  vexel_target_settings(${name})
+  target_link_options(${name} INTERFACE ${VEXEL_SANITIZER_FLAGS})
+  if(ARG_DEPS)
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  endif()
+endfunction()
+
+# vexel_add_test(<name> LABEL <label> DIR <folder> DEPS libs...): one GoogleTest binary of
+# every .cpp below <folder>, run with the shared test main that brings the runtime up.
+function(vexel_add_test name)
+  cmake_parse_arguments(ARG "" "LABEL;DIR" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  vexel_target_settings(${name})
+  target_link_libraries(${name} PRIVATE vexel_test_main ${ARG_DEPS} GTest::gtest GTest::gmock)
+  gtest_discover_tests(${name} PROPERTIES LABELS ${ARG_LABEL} DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# vexel_add_bench(<name> DIR <folder> DEPS libs...): one Google Benchmark binary.
+function(vexel_add_bench name)
+  cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  vexel_target_settings(${name})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+endfunction()
