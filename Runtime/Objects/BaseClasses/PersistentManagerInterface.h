@@ -1,0 +1,40 @@
+// What the object model asks of the persistent manager, which lives above it with the serialized
+// files: the manager implements this interface and publishes itself with SetIPersistentManager.
+// Without one, positive ids load nothing and objects have no file mapping.
+#pragma once
+#include <cstdint>
+#include "Runtime/Foundation/Containers/DynamicArray.h"
+#include "Runtime/Objects/BaseClasses/ObjectDefines.h"
+
+struct LocalIdentifierInFile;
+
+class IPersistentManager
+{
+public:
+    virtual ~IPersistentManager() {}
+
+    // (file path, local file id) -> instance id, assigning one when the pair has none; loads nothing.
+    virtual InstanceID GetInstanceIDFromPathAndFileID(const char* path, int32_t localFileID) = 0;
+    // The object of a positive id: a thread-loaded one is integrated, else it is read from its file.
+    virtual Object* ReadObject(InstanceID id) = 0;
+    // Loads the object of the id from its file (used by reference reads on the loading thread).
+    virtual Object* LoadObject(InstanceID id) = 0;
+    // Among the objects produced by the loading thread and not yet integrated; never loads.
+    virtual Object* FindThreadLoadedObject(InstanceID id) = 0;
+    virtual bool IsObjectAvailable(InstanceID id) = 0;
+    // Forgets the id's file mapping and clears the object's persistent bit; mode 1 also drops it
+    // from the pending loads.
+    virtual void MakeObjectUnpersistent(InstanceID id, int mode) = 0;
+    // Raises the next positive id to at least 10000.
+    virtual void ReserveInstanceIDs() = 0;
+    virtual void LoadObjects(const InstanceID* ids, int count, int options) = 0;
+    // 0 on success.
+    virtual int LoadFileCompletely(const char* path) = 0;
+    virtual void InstanceIDToFileID(InstanceID id, LocalIdentifierInFile& out) = 0;
+    virtual void LocalIdentifierToInstanceID(const LocalIdentifierInFile& identifier, InstanceID& out) = 0;
+    // The asset list of a PreloadData object (class 150, defined with the serialized files).
+    virtual bool GetPreloadDataAssets(Object* preloadData, dynamic_array<InstanceID>& outAssets) = 0;
+};
+
+IPersistentManager* GetIPersistentManager();
+void SetIPersistentManager(IPersistentManager* manager);

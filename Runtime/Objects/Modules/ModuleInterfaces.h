@@ -1,0 +1,86 @@
+// The interfaces that optional modules publish in the module registry. Core code reaches a module
+// only through these, and every caller tests the registry's answer for null (module absent).
+#pragma once
+#include <cstdint>
+
+class Mesh;
+class Matrix4x4f;
+
+class IAnimationStateNetworkProvider
+{
+public:
+    virtual ~IAnimationStateNetworkProvider() {}
+};
+
+class IAnimation
+{
+public:
+    virtual ~IAnimation() {}
+};
+
+class IEnlighten
+{
+public:
+    virtual ~IEnlighten() {}
+};
+
+class IIMGUI
+{
+public:
+    virtual ~IIMGUI() {}
+};
+
+class IPhysics2D
+{
+public:
+    virtual ~IPhysics2D() {}
+};
+
+class IPhysics
+{
+public:
+    enum CookedShapeKind : int32_t { kTriangleMeshShape = 0, kConvexShape = 1 };
+    virtual ~IPhysics() {}
+    // An opaque handle of the cooked shape, null on failure.
+    virtual void* CreateCookedShape(Mesh* mesh, CookedShapeKind kind, const Matrix4x4f& transform, uint32_t flags) = 0;
+    virtual void ReleaseTriangleMeshShape(void* shape) = 0;
+    virtual void ReleaseConvexShape(void* shape) = 0;
+};
+
+class ITextRendering
+{
+public:
+    virtual ~ITextRendering() {}
+    // Frees the text module's font data at shutdown.
+    virtual void Release() = 0;
+};
+
+class IRaycast
+{
+public:
+    virtual ~IRaycast() {}
+};
+
+class IAudio
+{
+public:
+    virtual ~IAudio() {}
+    virtual void SetApplicationPause(bool paused) = 0;
+    virtual void FixedUpdate() = 0;
+    virtual void Update() = 0;
+    virtual void BroadcastQuit() = 0;
+    virtual void BroadcastEndOfFrame() = 0;
+};
+
+class IParticleSystem
+{
+public:
+    virtual ~IParticleSystem() {}
+};
+
+// Slots that nothing publishes in this system; only their calling points exist.
+class IPauseQuery;
+class ITerrain;
+class ICullingExtension;
+class IPlayerLoopPreHook;
+class IVRDevice;
