@@ -1,9 +1,14 @@
-// TEMPORARY: records the main thread only, until the memory manager, logging and static
-// callbacks are wired in.
 #include "Runtime/Foundation/RuntimeInitialize.h"
+#include "Runtime/Foundation/Logging/LogAssert.h"
+#include "Runtime/Foundation/Memory/MemoryManager.h"
+#include "Runtime/Foundation/StaticCallbacks/StaticCallbackRegistry.h"
 #include "Runtime/Foundation/Threads/CurrentThread.h"
 
-namespace { bool g_RuntimeInitialized = false; }
+namespace
+{
+    // Main thread only.
+    bool g_RuntimeInitialized = false;
+}
 
 void RuntimeInitialize()
 {
@@ -11,7 +16,24 @@ void RuntimeInitialize()
         return;
     CurrentThread::RecordAsMainThread();
     g_RuntimeInitialized = true;
+
+
+    // The process-wide file system is created here, once the serialization layer provides it.
+
+    StaticCallbackRegistry::RunInitCallbacks();
 }
 
-void RuntimeCleanup() { g_RuntimeInitialized = false; }
+void RuntimeCleanup()
+{
+    if (!g_RuntimeInitialized)
+        return;
+    g_RuntimeInitialized = false;
+
+    StaticCallbackRegistry::RunCleanupCallbacks();
+
+    // The process-wide file system is destroyed and the data folder reset here, once they exist.
+
+    CleanupLogging();
+}
+
 bool IsRuntimeInitialized() { return g_RuntimeInitialized; }
