@@ -87,6 +87,8 @@ EngineString LoadGameManagers(const char* managersPath, const char* preloadDataP
     manager->LoadObjects(assets.data(), int(assets.size()), 0);
     if (manager->LoadFileCompletely(preloadDataPath) != 0)
         return EngineString("PlayerInitEngineGraphics: Loading game manager assets failed");
+    // Both id counters move past the start-up range at the same moment.
     manager->ReserveInstanceIDs();
+    ReserveRuntimeInstanceIDs();
     return EngineString();
 }

@@ -45,7 +45,9 @@ struct EngineEventCallbacks
     CallbackArray<Camera*> cameraStandaloneRender;                                   // 26
     CallbackArray<CullingData*> cullingAndShadowSetup;                               // 27
     CallbackArray<RenderNodeData*, int32_t, Camera*> rendererTypeDraw[11];           // 28-38: 28 + renderer type
-    CallbackArray<const char*, const char*, int32_t, bool> logMessage;              // 39
+    // 39: log messages. Logging sits below the object model, so its listeners are the array that
+    // GetLogMessageCallbacks() returns; this slot only keeps the numbering and stays empty.
+    CallbackArray<> logMessageSlot;                                                  // 39
     CallbackArray<RuntimeScene*, RuntimeScene*> activeSceneChanged;                  // 40
     CallbackArray<int32_t, int32_t> gfxDeviceEvent;                                  // 41
 };

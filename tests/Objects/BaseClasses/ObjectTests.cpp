@@ -1,0 +1,342 @@
+#include <gtest/gtest.h>
+#include <atomic>
+#include <set>
+#include <thread>
+#include <vector>
+#include "Runtime/Objects/BaseClasses/EventManager.h"
+#include "Runtime/Objects/BaseClasses/ScriptingWrapperHooks.h"
+#include "Runtime/Objects/Managers/TagManager.h"
+#include "tests/Objects/ObjectTestSupport.h"
+
+namespace
+{
+    Object* MakeComponent(ObjectCreationMode mode = kRegisterLocking, InstanceID id = 0)
+    {
+        return Object::Produce(TestComponent::kClassID, id, kMemBaseObject, mode);
+    }
+}
+
+TEST(InstanceIDs, RunTimeIDsCountDownByTwoFromMinusTwelve)
+{
+    EXPECT_EQ(g_FirstRuntimeIDs[0], -12);
+    EXPECT_EQ(g_FirstRuntimeIDs[1], -14);
+    Object* a = MakeComponent();
+    Object* b = MakeComponent();
+    EXPECT_EQ(b->GetInstanceID(), a->GetInstanceID() - 2);
+    EXPECT_EQ(a->GetInstanceID() % 2, 0);
+    Object::DeleteObject(a);
+    Object::DeleteObject(b);
+}
+
+TEST(InstanceIDs, ReserveMovesPastTheStartUpRangeOnlyOnce)
+{
+    ReserveRuntimeInstanceIDs();
+    InstanceID first = AllocateRuntimeInstanceID();
+    EXPECT_LE(first, -10002);
+    ReserveRuntimeInstanceIDs(); // already below -10000: stays
+    EXPECT_EQ(AllocateRuntimeInstanceID(), first - 2);
+}
+
+TEST(InstanceIDs, ConcurrentAllocationGivesDistinctEvenIDs)
+{
+    const int kThreads = 4, kPerThread = 5000;
+    std::vector<std::vector<InstanceID>> results(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&results, t] {
+            for (int i = 0; i < kPerThread; ++i)
+                results[size_t(t)].push_back(AllocateRuntimeInstanceID());
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    std::set<InstanceID> all;
+    for (const std::vector<InstanceID>& ids : results)
+        for (InstanceID id : ids)
+        {
+            EXPECT_LT(id, 0);
+            EXPECT_EQ(id % 2, 0);
+            all.insert(id);
+        }
+    EXPECT_EQ(all.size(), size_t(kThreads * kPerThread));
+}
+
+TEST(ObjectProduce, UnknownAndAbstractClassesGiveNullAndRegisterNothing)
+{
+    size_t before = GetLiveObjectCount();
+    EXPECT_EQ(Object::Produce(7, 0, kMemBaseObject, kRegisterLocking), nullptr);
+    EXPECT_EQ(Object::Produce(GameManager::kClassID, 0, kMemBaseObject, kRegisterLocking), nullptr);
+    EXPECT_EQ(Object::Produce(130, 0, kMemBaseObject, kRegisterLocking), nullptr); // NamedObject
+    EXPECT_EQ(GetLiveObjectCount(), before);
+}
+
+TEST(ObjectProduce, RegisteredObjectIsFoundAndCachesItsClass)
+{
+    Object* object = Object::Produce(TagManager::kClassID, 0, kMemManager, kRegisterLocking);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(IDToPointer(object->GetInstanceID()), object);
+    EXPECT_EQ(object->GetClassID(), 78);
+    EXPECT_EQ(object->GetMemoryLabel(), kMemManager);
+    EXPECT_STREQ(object->GetName(), "TagManager");
+    EXPECT_NE(dynamic_pptr_cast<GlobalGameManager>(object), nullptr);
+    EXPECT_EQ(dynamic_pptr_cast<TestComponent>(object), nullptr);
+    Object::DeleteObject(object);
+}
+
+TEST(ObjectProduce, NoRegistrationWithExplicitIDWaitsForRegisterLoadedObject)
+{
+    const InstanceID id = 4242;
+    Object* object = MakeComponent(kNoRegistration, id);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->GetInstanceID(), id);
+    EXPECT_EQ(IDToPointer(id), nullptr);
+    {
+        ObjectMapAutoLock lock;
+        Object::RegisterLoadedObject(object);
+    }
+    EXPECT_EQ(IDToPointer(id), object);
+    Object::DeleteObject(object);
+    EXPECT_EQ(IDToPointer(id), nullptr);
+}
+
+TEST(ObjectProduce, NoRegistrationWithoutIDLeavesTheObjectUnregistered)
+{
+    size_t before = GetLiveObjectCount();
+    Object* object = MakeComponent(kNoRegistration, 0);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->GetInstanceID(), 0);
+    EXPECT_EQ(GetLiveObjectCount(), before);
+    Object::RegisterWithNewInstanceID(object);
+    EXPECT_LT(object->GetInstanceID(), 0);
+    EXPECT_EQ(IDToPointer(object->GetInstanceID()), object);
+    Object::DeleteObject(object);
+}
+
+TEST(ObjectProduce, LockHeldModeRegistersUnderTheCallersLock)
+{
+    Object* object;
+    {
+        ObjectMapAutoLock lock;
+        object = MakeComponent(kRegisterLockHeld, 0);
+        ASSERT_NE(object, nullptr);
+    }
+    EXPECT_EQ(IDToPointer(object->GetInstanceID()), object);
+    Object::DeleteObject(object);
+}
+
+TEST(ObjectHeader, FlagsKeepTheirBits)
+{
+    Object* object = MakeComponent();
+    object->SetHideFlags(0xFF);
+    EXPECT_EQ(object->GetHideFlags(), 0x3F);
+    object->SetIsPersistent(true);
+    EXPECT_TRUE(object->IsPersistent());
+    EXPECT_EQ(object->GetMemoryLabel(), kMemBaseObject);
+    EXPECT_EQ(object->GetClassID(), 2);
+    object->SetIsPersistent(false);
+    object->SetHideFlags(0);
+    EXPECT_EQ(object->GetHideFlags(), 0);
+    EXPECT_EQ(object->GetClassID(), 2);
+    Object::DeleteObject(object);
+}
+
+namespace
+{
+    struct DestroyRecord
+    {
+        int calls = 0;
+        int lastCode = -1;
+        bool wasStillInMap = false;
+    };
+
+    void RecordDestroy(void* userData, Object* sender, int code)
+    {
+        DestroyRecord* record = static_cast<DestroyRecord*>(userData);
+        ++record->calls;
+        record->lastCode = code;
+        record->wasStillInMap = IDToPointer(sender->GetInstanceID()) == sender;
+    }
+
+    struct FakeWrapper
+    {
+        InstanceID instanceID;
+        Object* nativeObject;
+    };
+    int s_HandlesAlive = 0;
+}
+
+TEST(ObjectDelete, CallsEachListenerWithCodeTwoAndClearsTheWrapper)
+{
+    ScriptingWrapperHooks saved = GetScriptingWrapperHooks();
+    ScriptingWrapperHooks hooks = {};
+    hooks.createStrongHandle = [](ScriptingObjectPtr) -> ScriptingGCHandle { ++s_HandlesAlive; return 1; };
+    hooks.freeHandle = [](ScriptingGCHandle) { --s_HandlesAlive; };
+    hooks.setWrapperInstanceID = [](ScriptingObjectPtr wrapper, InstanceID id) { static_cast<FakeWrapper*>(wrapper)->instanceID = id; };
+    hooks.clearWrapperNativePointer = [](ScriptingObjectPtr wrapper) { static_cast<FakeWrapper*>(wrapper)->nativeObject = nullptr; };
+    SetScriptingWrapperHooks(hooks);
+
+    Object* object = MakeComponent();
+    InstanceID id = object->GetInstanceID();
+    FakeWrapper wrapper = {id, object};
+    object->SetCachedScriptingObject(&wrapper);
+    EXPECT_EQ(s_HandlesAlive, 1);
+
+    DestroyRecord first, second;
+    object->AddEvent(&RecordDestroy, &first);
+    object->AddEvent(&RecordDestroy, &second);
+    Object::DeleteObject(object);
+
+    for (const DestroyRecord* record : {&first, &second})
+    {
+        EXPECT_EQ(record->calls, 1);
+        EXPECT_EQ(record->lastCode, kObjectEventWillDestroy);
+        EXPECT_TRUE(record->wasStillInMap);
+    }
+    EXPECT_EQ(IDToPointer(id), nullptr);
+    EXPECT_EQ(wrapper.instanceID, 0);
+    EXPECT_EQ(wrapper.nativeObject, nullptr);
+    EXPECT_EQ(s_HandlesAlive, 0);
+    SetScriptingWrapperHooks(saved);
+}
+
+TEST(ObjectDelete, UnloadByInstanceIDDeletesAndNullIsIgnored)
+{
+    Object::DeleteObject(nullptr);
+    Object* object = MakeComponent();
+    InstanceID id = object->GetInstanceID();
+    UnloadObjectByInstanceID(id);
+    EXPECT_EQ(IDToPointer(id), nullptr);
+    UnloadObjectByInstanceID(id); // no longer there: nothing happens
+}
+
+TEST(ObjectLookup, RemoveInstanceIDsInMemoryZeroesOnlyLiveIDs)
+{
+    Object* object = MakeComponent();
+    InstanceID ids[3] = {object->GetInstanceID(), 123456, 0};
+    RemoveInstanceIDsInMemory(ids, 3);
+    EXPECT_EQ(ids[0], 0);
+    EXPECT_EQ(ids[1], 123456);
+    EXPECT_TRUE(IsObjectAvailable(object->GetInstanceID()));
+    EXPECT_FALSE(IsObjectAvailable(123456));
+    EXPECT_EQ(FindObjectIncludingThreadLoaded(object->GetInstanceID(), 1), object);
+    EXPECT_EQ(IDToPointer(0), nullptr);
+    EXPECT_EQ(FindOrLoadObject(-3), nullptr);
+    Object::DeleteObject(object);
+}
+
+TEST(ObjectLookup, ReadersOnOtherThreadsWhileTheMainThreadRegisters)
+{
+    // Lookups from other threads race with inserts that rehash the map; the map lock makes it safe.
+    std::vector<Object*> objects;
+    objects.push_back(MakeComponent());
+    InstanceID known = objects[0]->GetInstanceID();
+    std::atomic<bool> done{false};
+    std::atomic<int> mismatches{0};
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 2; ++t)
+        readers.emplace_back([&] {
+            while (!done.load(std::memory_order_acquire))
+            {
+                Object* found = IDToPointer(known);
+                if (found == nullptr || found->GetInstanceID() != known)
+                    mismatches.fetch_add(1, std::memory_order_relaxed);
+                dynamic_array<InstanceID> ids(kMemTempJobAlloc);
+                Object::FindAllDerivedObjectIDs(TestComponent::kClassID, ids, false);
+            }
+        });
+    for (int i = 0; i < 3000; ++i)
+        objects.push_back(MakeComponent());
+    done.store(true, std::memory_order_release);
+    for (std::thread& reader : readers)
+        reader.join();
+    EXPECT_EQ(mismatches.load(), 0);
+    for (Object* object : objects)
+        Object::DeleteObject(object);
+}
+
+TEST(ClassRegistry, DerivationIsOneBitForAClassAndItsBases)
+{
+    struct Case { int derived; int base; bool expected; };
+    const Case cases[] = {
+        {224, 224, true}, {224, 4, true}, {224, 2, true}, {4, 2, true}, {2, 4, false},
+        {78, 6, true}, {78, 9, true}, {78, 0, true}, {9, 78, false}, {130, 18, true},
+        {18, 0, true}, {0, 0, true}, {7, 0, false}, {7, 7, false}, {-1, 0, false}, {400, 0, false}, {2, 400, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(IsDerivedFromClassID(c.derived, c.base), c.expected) << c.derived << " from " << c.base;
+}
+
+TEST(ClassRegistry, NamesAndBasesLookUp)
+{
+    EXPECT_EQ(StringToClassID("Transform"), 4);
+    EXPECT_EQ(StringToClassID("TagManager"), 78);
+    EXPECT_EQ(StringToClassID("NoSuchClass"), -1);
+    EXPECT_EQ(StringToClassID(nullptr), -1);
+    EXPECT_STREQ(ClassIDToString(7), "");
+    EXPECT_STREQ(ClassIDToString(130), "NamedObject");
+    EXPECT_EQ(GetSuperClassID(78), 6);
+    EXPECT_EQ(GetSuperClassID(0), 0);
+    EXPECT_EQ(GetSuperClassID(7), 0);
+    const ClassInfo* info = Object::FindClassInfo(18);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->size, int(sizeof(Object)));
+    EXPECT_FALSE(info->isAbstract);
+    EXPECT_EQ(info->base, Object::FindClassInfo(0));
+
+    // A second registration keeps the first record.
+    Object::RegisterClass(4, 0, "Impostor", 1, nullptr, true);
+    EXPECT_STREQ(ClassIDToString(4), "Transform");
+    EXPECT_EQ(StringToClassID("Impostor"), -1);
+}
+
+TEST(ClassRegistry, DuplicateClassCallbacksAreReportedAndTheLaterWins)
+{
+    LogCapture log;
+    static int calls = 0;
+    RegisterClassCallbacks(300, nullptr, nullptr, nullptr, [] { ++calls; });
+    EXPECT_EQ(log.Count("ClassID: 300 is already registered. ClassID's have to be unique"), 0);
+    RegisterClassCallbacks(300, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(log.Count("ClassID: 300 is already registered. ClassID's have to be unique"), 1);
+}
+
+TEST(ClassRegistry, FindAllDerivedClassesInAscendingOrder)
+{
+    dynamic_array<int> all(kMemTempJobAlloc), concrete(kMemTempJobAlloc), managers(kMemTempJobAlloc);
+    Object::FindAllDerivedClasses(0, all, false);
+    Object::FindAllDerivedClasses(0, concrete, true);
+    Object::FindAllDerivedClasses(9, managers, true);
+    ASSERT_GE(all.size(), 2u);
+    EXPECT_EQ(all[0], 0);
+    for (size_t i = 1; i < all.size(); ++i)
+        EXPECT_LT(all[i - 1], all[i]);
+    for (int id : concrete)
+        EXPECT_FALSE(Object::FindClassInfo(id)->isAbstract);
+    for (int id : managers)
+        EXPECT_TRUE(IsDerivedFromClassID(id, 9));
+    // Object, GameManager, GlobalGameManager, LevelGameManager and NamedObject are abstract.
+    EXPECT_EQ(all.size() - concrete.size(), 5u);
+}
+
+TEST(ObjectQueries, DerivedObjectIDsSortedAscending)
+{
+    std::vector<Object*> objects;
+    for (int i = 0; i < 5; ++i)
+        objects.push_back(MakeComponent());
+    Object* loaded = MakeComponent(kRegisterLocking, 2000);
+    Object* rect = Object::Produce(TestRectTransform::kClassID, 0, kMemBaseObject, kRegisterLocking);
+
+    dynamic_array<InstanceID> ids(kMemTempJobAlloc);
+    Object::FindAllDerivedObjectIDs(TestComponent::kClassID, ids, true);
+    ASSERT_EQ(ids.size(), 7u); // the RectTransform is a Component too
+    for (size_t i = 1; i < ids.size(); ++i)
+        EXPECT_LT(ids[i - 1], ids[i]);
+    EXPECT_EQ(ids[ids.size() - 1], 2000);
+
+    dynamic_array<Object*> transforms(kMemTempJobAlloc);
+    Object::FindAllDerivedObjects(TestTransform::kClassID, transforms, true);
+    ASSERT_EQ(transforms.size(), 1u);
+    EXPECT_EQ(transforms[0], rect);
+
+    for (Object* object : objects)
+        Object::DeleteObject(object);
+    Object::DeleteObject(loaded);
+    Object::DeleteObject(rect);
+}

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+#include <mutex>
+#include "Runtime/Foundation/StaticCallbacks/StaticCallbackRegistry.h"
+#include "Runtime/Objects/BaseClasses/ClassRegistration.h"
+#include "Runtime/Objects/Managers/ManagerTable.h"
+#include "tests/Objects/ObjectTestSupport.h"
+
+InstanceID g_FirstRuntimeIDs[2] = {0, 0};
+
+namespace
+{
+    std::mutex s_LogMutex;
+    std::vector<std::string> s_Messages;
+
+    void CaptureMessage(const std::string& message, const std::string&, LogType, bool)
+    {
+        std::lock_guard<std::mutex> lock(s_LogMutex);
+        s_Messages.push_back(message);
+    }
+
+    void RegisterStandIns()
+    {
+        TestGameObject::Register(18, "GameObject");
+        TestComponent::Register(18, "Component");
+        TestTransform::Register(2, "Transform");
+        TestRectTransform::Register(4, "RectTransform");
+        TestPreloadData::Register(130, "PreloadData");
+        TestPlayerSettings::Register(6, "PlayerSettings");
+        TestInputManager::Register(6, "InputManager");
+        TestBuildSettings::Register(6, "BuildSettings");
+        TestGraphicsSettings::Register(6, "GraphicsSettings");
+        TestQualitySettings::Register(6, "QualitySettings");
+        TestRuntimeInitializeOnLoadManager::Register(6, "RuntimeInitializeOnLoadManager");
+        TestTimeManager::Register(6, "TimeManager");
+    }
+
+    class ObjectTestEnvironment : public testing::Environment
+    {
+    public:
+        void SetUp() override
+        {
+            // Runs only the static callbacks the runtime has not run yet.
+            StaticCallbackRegistry::RunInitCallbacks();
+            RegisterAllClasses();
+            // The stand-ins need NamedObject (130) registered first: a register callback of a
+            // higher id than every class above it runs after them.
+            RegisterClassCallbacks(Object::kMaxClassID - 1, &RegisterStandIns, nullptr, nullptr, nullptr);
+            Object::InitializeAllClasses();
+            ManagerTable::InitializeClassIDs(GetManagerTable());
+
+            for (InstanceID& id : g_FirstRuntimeIDs)
+            {
+                Object* object = Object::Produce(TestComponent::kClassID, 0, kMemBaseObject, kRegisterLocking);
+                id = object->GetInstanceID();
+                Object::DeleteObject(object);
+            }
+        }
+    };
+
+    testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new ObjectTestEnvironment);
+}
+
+LogCapture::LogCapture()
+{
+    {
+        std::lock_guard<std::mutex> lock(s_LogMutex);
+        s_Messages.clear();
+    }
+    GetLogMessageCallbacks().Register(&CaptureMessage);
+}
+
+LogCapture::~LogCapture() { GetLogMessageCallbacks().Unregister(&CaptureMessage); }
+
+int LogCapture::Count(const std::string& text) const
+{
+    std::lock_guard<std::mutex> lock(s_LogMutex);
+    int count = 0;
+    for (const std::string& message : s_Messages)
+        if (message.find(text) != std::string::npos)
+            ++count;
+    return count;
+}
+
+const std::vector<std::string>& LogCapture::Messages() const { return s_Messages; }
