@@ -16,6 +16,7 @@ DeviceProfile GetDefaultDeviceProfile()
     profile.bundleVersion = "1.0.0";
     profile.bundleShortVersion = "1.0";
     profile.installMode = 0; // no readable provisioning profile
+    profile.processorCount = 2; // the dual-core devices the player targets
     return profile;
 }
 
@@ -27,4 +28,10 @@ const DeviceProfile& GetDeviceProfile()
 void SetDeviceProfile(const DeviceProfile& profile)
 {
     CurrentProfile() = profile;
+}
+
+int32_t GetProcessorCount()
+{
+    const int32_t count = CurrentProfile().processorCount;
+    return count > 0 ? count : 1;
 }

@@ -14,9 +14,13 @@ struct DeviceProfile
     std::string bundleShortVersion;
     // What the embedded provisioning profile says about the install (0-4).
     int32_t installMode;
+    // Processors of the device; the job system starts one worker fewer.
+    int32_t processorCount;
 };
 
 const DeviceProfile& GetDeviceProfile();
 void SetDeviceProfile(const DeviceProfile& profile);
+// The device's processor count from the profile, at least 1.
+int32_t GetProcessorCount();
 // The profile the player ships with.
 DeviceProfile GetDefaultDeviceProfile();

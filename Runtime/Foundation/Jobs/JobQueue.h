@@ -1,0 +1,125 @@
+// JobQueue: a pool of worker threads running jobs in groups, with dependencies between
+// groups resolved without locks by parking a group's jobs on the group it waits for. A thread
+// that waits for a group runs ready jobs meanwhile. Serves the global job system and other
+// pools ("Background Workers").
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include "Runtime/Foundation/Jobs/JobTypes.h"
+#include "Runtime/Foundation/Threads/Semaphore.h"
+
+class LockFreeStack;
+class LockFreeQueue;
+class Thread;
+
+// Wakes sleeping workers in numbers matching new work: the count goes negative by one for
+// each sleeping worker and never above the number of workers.
+class WorkerWakeCounter
+{
+public:
+    explicit WorkerWakeCounter(int32_t maximum) : m_Maximum(maximum) {}
+    void Release(int32_t n);
+    void Acquire();
+
+private:
+    std::atomic<int32_t> m_Count{0};
+    int32_t m_Maximum;
+    Semaphore m_Semaphore;
+};
+
+class JobQueue
+{
+public:
+    enum QuitState : int32_t
+    {
+        kRunning = 0,
+        kQuitNow = 1,         // stop after the current job; waiting jobs are abandoned
+        kQuitWhenIdle = 2     // finish ready and submitted work first
+    };
+
+    // firstProcessor -1: any processor; flags have no effect. The names must outlive the queue.
+    JobQueue(uint32_t workerCount, int32_t firstProcessor, uint32_t flags, const char* queueName, const char* threadName);
+    ~JobQueue();
+    JobQueue(const JobQueue&) = delete;
+    JobQueue& operator=(const JobQueue&) = delete;
+
+    uint32_t GetWorkerCount() const { return m_WorkerCount; }
+    const char* GetName() const { return m_QueueName; }
+    void SetWorkerPriority(int32_t priority);
+    void Shutdown(QuitState quitState);
+
+    // Groups: created with `count` jobs (added with SetJob), then submitted once.
+    JobGroup* CreateGroup(uint32_t count, const JobSyncPoint& dependsOn);
+    static JobNode* GetFirstJob(JobGroup* group);
+    static void SetJob(JobNode* node, JobFunction function, void* userData);
+    static void SetForEachJob(JobNode* node, JobForEachFunction function, void* userData, uint32_t index);
+    static void SetCombine(JobGroup* group, JobCombineFunction combine, void* userData);
+    JobSyncPoint SubmitGroup(JobGroup* group, JobSubmitType type);
+
+    // Batches of one-job deferred groups: each is prepared (queued, fence returned) and then
+    // the chain of their holders is submitted with one enqueue.
+    JobSyncPoint PrepareBatchedGroup(JobGroup* group);
+    void SubmitBatch(JobGroupHolder* first, JobGroupHolder* last, uint32_t jobs);
+
+    // Convenience forms of create and submit.
+    JobSyncPoint ScheduleJob(JobFunction job, void* userData, const JobSyncPoint& dependsOn, JobSubmitType type);
+    JobSyncPoint ScheduleForEach(JobForEachFunction job, void* userData, uint32_t count, JobCombineFunction combine,
+                                 const JobSyncPoint& dependsOn, JobSubmitType type);
+
+    // Waits until the fence's group is complete, running ready jobs meanwhile.
+    void WaitForGroup(JobGroup* group, int32_t version);
+    static bool IsGroupDone(JobGroup* group, int32_t version);
+
+    // One ready job, or else one submitted group started; false when there was nothing.
+    bool ExecuteOneJob();
+    bool ExecuteReadyJob();
+    bool ProcessSubmittedGroup();
+    // Main thread only: runs one queued main-thread group.
+    bool ExecuteMainThreadGroup();
+
+    // The fence standing for "no dependency".
+    JobSyncPoint GetRootFence() const { return JobSyncPoint{m_RootGroup, m_RootVersion}; }
+
+    // Counters, for tests and diagnostics.
+    int32_t GetPendingJobs() const { return m_PendingJobs.load(std::memory_order_seq_cst); }
+
+    // Job-free list node bookkeeping shared with the fence helpers.
+    static JobNode* AllocateJobNode();
+    static void FreeJobNode(JobNode* node);
+
+private:
+    friend void* JobQueueWorkerLoop(void* userData);
+
+    bool HasRealDependency(const JobGroup* group) const
+    {
+        return group->dependency != nullptr && group->dependency != m_RootGroup;
+    }
+    void PushReady(JobNode* first, JobNode* last, uint32_t count);
+    void WakeWorkers(uint32_t jobs);
+    void ChainToDependency(JobGroup* group, JobNode* first, JobNode* last, uint32_t count);
+    bool ExecuteJob(JobNode* node, uint64_t completionTag, uint32_t decrement);
+    int32_t KickGroup(JobGroup* group, JobNode* first, uint64_t tag, uint32_t decrement);
+    void ClearQueuedBit(JobGroup* group);
+    void RecycleGroup(JobGroup* group);
+    void WaitForDependency(JobGroup* group);
+    void ProcessSubmittedGroupInline();
+    bool AddWaiter(JobGroup* group, int32_t version, struct JobWaiterRecord* record);
+    void WorkerLoop();
+
+    LockFreeStack* m_ReadyStack = nullptr;
+    LockFreeQueue* m_SubmitQueue = nullptr;
+    LockFreeQueue* m_MainThreadQueue = nullptr;
+    JobGroup* m_RootGroup = nullptr;
+    int32_t m_RootVersion = 0;
+    uint32_t m_WorkerCount = 0;
+    Thread* m_Threads = nullptr;
+    WorkerWakeCounter m_WakeCounter;
+    std::atomic<int32_t> m_PendingJobs{0};
+    std::atomic<int32_t> m_ActiveWorkers{0};
+    std::atomic<int32_t> m_QuitState{kRunning};
+    const char* m_QueueName;
+    const char* m_ThreadName;
+};
+
+// The worker count for a device with this many processors: one less, at most 128.
+uint32_t ComputeJobWorkerCount(int32_t processorCount);

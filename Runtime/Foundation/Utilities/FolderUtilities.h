@@ -1,0 +1,21 @@
+// Folder and file operations of the engine on the local file system, and uniquely named
+// temporary cache folders. Relative paths resolve against the current folder.
+#pragma once
+#include <string>
+
+bool IsDirectoryCreated(const std::string& path);
+bool IsFileCreated(const std::string& path);
+// True for an empty path or an existing folder; creates missing parents first.
+bool CreateDirectoryRecursive(const std::string& path);
+// When something exists: whether it is a folder; else creates it.
+bool CreateDirectoryIfMissing(const std::string& path, bool recursive);
+// When something exists: whether it is not a folder; else creates an empty file.
+bool CreateFileIfMissing(const std::string& path);
+// False when nothing exists; a recursive delete never follows symbolic links.
+bool DeleteFileOrDirectory(const std::string& path, bool recursive);
+// Moves a file or folder, replacing a target file atomically (the old target stays whole if
+// the move fails); never replaces a folder, except when the two paths differ only in case.
+bool MoveReplaceFile(const std::string& from, const std::string& to);
+// basePath followed directly by a new GUID's 32 digits, created as a folder; tries `attempts`
+// names and returns an empty string when none could be created.
+std::string CreateTemporaryCacheDirectory(const std::string& basePath, int attempts);

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+#include "Runtime/Foundation/Utilities/FileDateTime.h"
+#include "Runtime/Foundation/Utilities/FolderUtilities.h"
+#include "Runtime/Foundation/Utilities/PathUtilities.h"
+
+namespace
+{
+class FolderUtilitiesTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/vexel-folders-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_Root = pattern;
+    }
+    void TearDown() override { DeleteFileOrDirectory(m_Root, true); }
+
+    std::string Path(const char* relative) const { return JoinPath(m_Root, relative); }
+    void WriteFile(const std::string& path, const char* text) const { std::ofstream(path) << text; }
+    std::string ReadFile(const std::string& path) const
+    {
+        std::ifstream in(path);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    std::string m_Root;
+};
+}
+
+TEST_F(FolderUtilitiesTest, CreateDirectoryRecursiveBuildsParents)
+{
+    EXPECT_TRUE(CreateDirectoryRecursive(""));
+    EXPECT_TRUE(CreateDirectoryRecursive(Path("a/b/c")));
+    EXPECT_TRUE(IsDirectoryCreated(Path("a/b/c")));
+    EXPECT_TRUE(CreateDirectoryRecursive(Path("a/b/c")));
+
+    WriteFile(Path("file"), "x");
+    EXPECT_FALSE(CreateDirectoryRecursive(Path("file")));
+    EXPECT_FALSE(CreateDirectoryRecursive(Path("file/sub")));
+    EXPECT_EQ(ReadFile(Path("file")), "x");
+}
+
+TEST_F(FolderUtilitiesTest, CreateIfMissing)
+{
+    EXPECT_FALSE(CreateDirectoryIfMissing(Path("x/y"), false));
+    EXPECT_TRUE(CreateDirectoryIfMissing(Path("x/y"), true));
+    EXPECT_TRUE(CreateDirectoryIfMissing(Path("x/y"), false));
+
+    EXPECT_TRUE(CreateFileIfMissing(Path("x/f")));
+    EXPECT_TRUE(IsFileCreated(Path("x/f")));
+    WriteFile(Path("x/f"), "kept");
+    EXPECT_TRUE(CreateFileIfMissing(Path("x/f")));
+    EXPECT_EQ(ReadFile(Path("x/f")), "kept");
+    EXPECT_FALSE(CreateFileIfMissing(Path("x/y")));
+    EXPECT_FALSE(CreateDirectoryIfMissing(Path("x/f"), true));
+}
+
+TEST_F(FolderUtilitiesTest, DeleteFileOrDirectory)
+{
+    EXPECT_FALSE(DeleteFileOrDirectory(Path("missing"), true));
+    ASSERT_TRUE(CreateDirectoryRecursive(Path("d/e")));
+    WriteFile(Path("d/e/f"), "x");
+    EXPECT_FALSE(DeleteFileOrDirectory(Path("d"), false));
+    EXPECT_TRUE(IsFileCreated(Path("d/e/f")));
+
+    // A recursive delete removes a link, not what it points at.
+    ASSERT_TRUE(CreateDirectoryRecursive(Path("outside")));
+    WriteFile(Path("outside/keep"), "x");
+    ASSERT_EQ(symlink(Path("outside").c_str(), Path("d/link").c_str()), 0);
+    EXPECT_TRUE(DeleteFileOrDirectory(Path("d"), true));
+    EXPECT_FALSE(IsDirectoryCreated(Path("d")));
+    EXPECT_TRUE(IsFileCreated(Path("outside/keep")));
+
+    EXPECT_TRUE(DeleteFileOrDirectory(Path("outside/keep"), false));
+    EXPECT_FALSE(IsFileCreated(Path("outside/keep")));
+}
+
+TEST_F(FolderUtilitiesTest, MoveReplaceFile)
+{
+    WriteFile(Path("from"), "new");
+    WriteFile(Path("to"), "old");
+    EXPECT_TRUE(MoveReplaceFile(Path("from"), Path("to")));
+    EXPECT_EQ(ReadFile(Path("to")), "new");
+    EXPECT_FALSE(IsFileCreated(Path("from")));
+
+    // No parent folder: fails and keeps the source.
+    EXPECT_FALSE(MoveReplaceFile(Path("to"), Path("nowhere/to")));
+    EXPECT_EQ(ReadFile(Path("to")), "new");
+
+    // A folder is never replaced.
+    ASSERT_TRUE(CreateDirectoryRecursive(Path("folder")));
+    EXPECT_FALSE(MoveReplaceFile(Path("to"), Path("folder")));
+    EXPECT_TRUE(IsFileCreated(Path("to")));
+    EXPECT_TRUE(IsDirectoryCreated(Path("folder")));
+
+    // Renaming to a different case is a move.
+    EXPECT_TRUE(MoveReplaceFile(Path("to"), Path("TO")));
+    EXPECT_EQ(ReadFile(Path("TO")), "new");
+}
+
+TEST_F(FolderUtilitiesTest, TemporaryCacheDirectory)
+{
+    const std::string base = Path("cache-");
+    const std::string first = CreateTemporaryCacheDirectory(base, 100);
+    ASSERT_FALSE(first.empty());
+    EXPECT_TRUE(IsDirectoryCreated(first));
+    EXPECT_EQ(first.size(), base.size() + 32);
+    EXPECT_EQ(first.compare(0, base.size(), base), 0);
+    const std::string second = CreateTemporaryCacheDirectory(base, 100);
+    EXPECT_NE(first, second);
+
+    // Under a file nothing can be created: every attempt fails and the result is empty.
+    WriteFile(Path("blocker"), "x");
+    EXPECT_EQ(CreateTemporaryCacheDirectory(Path("blocker/"), 100), "");
+}
+
+TEST(FileDateTime, SplitsSeconds)
+{
+    FileDateTime none;
+    EXPECT_FALSE(none.IsAvailable());
+    const int64_t seconds = (int64_t(0x1234) << 32) | 0x89ABCDEF;
+    FileDateTime t = FileDateTime::FromSeconds(seconds);
+    EXPECT_EQ(t.highSeconds, 0x1234);
+    EXPECT_EQ(t.reserved, 0);
+    EXPECT_EQ(t.lowSeconds, 0x89ABCDEFu);
+    EXPECT_EQ(t.ToSeconds(), seconds);
+    EXPECT_TRUE(FileDateTime::Now().IsAvailable());
+    EXPECT_EQ(FileDateTime::FromSeconds(1700000000).ToSeconds(), 1700000000);
+}
