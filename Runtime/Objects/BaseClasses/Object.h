@@ -10,6 +10,7 @@
 #include <new>
 #include "Runtime/Foundation/Containers/DynamicArray.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"
+#include "Runtime/Foundation/Strings/EngineString.h"
 #include "Runtime/Objects/BaseClasses/ObjectDefines.h"
 
 struct ObjectEventEntry;
@@ -161,6 +162,7 @@ Object* ProduceObjectOfClass(MemoryLabel label, ObjectCreationMode mode)
 void RegisterClassCallbacks(int classID, void (*registerFn)(), void (*initFn)(), void (*postInitFn)(), void (*cleanupFn)());
 const char* ClassIDToString(int classID);
 int StringToClassID(const char* name);
+inline int StringToClassID(const EngineString& name) { return StringToClassID(name.c_str()); }
 int GetSuperClassID(int classID);
 // One bit test; false for ids that are not registered or out of range.
 bool IsDerivedFromClassID(int derivedClassID, int baseClassID);
