@@ -147,6 +147,8 @@ void BlockCacheReader::ReadFrom(size_t position, void* dst, size_t size)
 
 void BlockCacheReader::ReadDirect(void* dst, size_t size)
 {
+    if (size == 0)
+        return;
     if (m_Cursor <= m_BlockEnd && size <= size_t(m_BlockEnd - m_Cursor))
     {
         std::memcpy(dst, m_Cursor, size);

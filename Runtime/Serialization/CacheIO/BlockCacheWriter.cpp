@@ -50,6 +50,8 @@ void BlockCacheWriter::Write(const void* src, size_t size)
 
 void BlockCacheWriter::WriteDirect(const void* src, size_t size)
 {
+    if (size == 0)
+        return;
     if (m_Cursor < m_BlockEnd && size < size_t(m_BlockEnd - m_Cursor))
     {
         std::memcpy(m_Cursor, src, size);

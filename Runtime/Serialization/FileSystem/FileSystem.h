@@ -1,0 +1,62 @@
+// The process-wide file system: owns the local handler, keeps the handlers that other parts
+// mount, and decides for every path which handler serves it (the last mounted first, else the
+// top handler). Also the process-wide current directory that relative paths resolve against.
+#pragma once
+#include <cstdint>
+#include <string>
+#include "Runtime/Foundation/Containers/DynamicArray.h"
+#include "Runtime/Foundation/Threads/Mutex.h"
+#include "Runtime/Serialization/FileSystem/FileSystemHandler.h"
+
+class HandlerChain;
+class LocalFileSystemHandler;
+
+class FileSystem
+{
+public:
+    FileSystem();
+    ~FileSystem();
+    FileSystem(const FileSystem&) = delete;
+    FileSystem& operator=(const FileSystem&) = delete;
+
+    // Appends handler to the mounted list (twice when mounted twice); null is ignored.
+    void Mount(FileSystemHandler* handler);
+    // Removes every occurrence of handler.
+    void Unmount(FileSystemHandler* handler);
+    FileSystemHandler* HandlerForPath(const char* path);
+    // Puts the packed player data archive in front of the local disk when the file exists.
+    void MountPlayerDataArchive(const char* mountPoint, const char* archivePath);
+    bool IsPlayerDataArchiveMounted() const { return m_Chain != nullptr; }
+
+    std::string ToAbsolutePath(const char* path);
+    bool IsAbsolutePath(const char* path);
+    bool Enumerate(const char* path, FileInfoList& list, bool recursive, uint32_t flags);
+
+    LocalFileSystemHandler& GetLocalFileSystem() { return *m_Local; }
+    FileSystemHandler* GetTopHandler() const { return m_Top; }
+    std::string GetApplicationContentsPath();
+    std::string GetLastErrorText();
+    bool GetFreeSpace(const char* path, uint64_t& bytes);
+
+private:
+    // Copies the mounted list under the lock; handlers are then asked without it, so that a
+    // handler that resolves paths itself cannot deadlock against a thread that mounts.
+    size_t SnapshotMounted(FileSystemHandler** out, size_t capacity);
+
+    FileSystemHandler* m_Top;
+    LocalFileSystemHandler* m_Local;
+    HandlerChain* m_Chain;
+    dynamic_array<FileSystemHandler*> m_Mounted;
+    Mutex m_MountMutex;
+};
+
+FileSystem& GetFileSystem();
+// The runtime start and clean-up create and destroy the file system; GetFileSystem also
+// creates it on first use.
+void CreateFileSystem();
+void DestroyFileSystem();
+
+std::string GetCurrentDirectory();
+// Replaces the current directory and returns the previous one; a path that does not fit in a
+// file entry is refused (logged) and the current directory stays.
+std::string SetCurrentDirectory(const std::string& path);
