@@ -73,12 +73,13 @@ void Thread::Join()
                        0, "", 0, kLogModeError, 0, 0, 0);
     if (m_Thread == 0)
         return;
-    int result = pthread_join(m_Thread, nullptr);
+    // Joining the calling thread is undefined for the platform; report it as the deadlock it would be.
+    int result = self ? EDEADLK : pthread_join(m_Thread, nullptr);
     if (result != 0)
         EmitLogMessage(FormatString("Error joining threads: %d", result).c_str(), 0, "", 0, kLogModeError, 0, 0, 0);
     // A thread that tried to join itself is still to be joined by its owner; forgetting the handle
     // would leave it unreaped and its owner unable to wait for it.
-    if (!(self && result == EDEADLK))
+    if (!self)
         m_Thread = 0;
 }
 
