@@ -1,0 +1,304 @@
+#include <cstdio>
+#include <cstring>
+#include "Platform/ManagedRuntime/ClassLibrary/ClassLibraryInternal.h"
+#include "Platform/ManagedRuntime/ClassLibrary/StringMethods.h"
+#include "Platform/ManagedRuntime/CompiledCode.h"
+#include "Platform/ManagedRuntime/ManagedClassBuilder.h"
+
+ManagedClassRecord String_Class;
+ManagedClassRecord StringBuilder_Class;
+
+namespace
+{
+    bool SameUnits(ManagedString* a, ManagedString* b)
+    {
+        return a->length == b->length && std::memcmp(a->chars, b->chars, sizeof(ManagedChar) * a->length) == 0;
+    }
+
+    void EnsureCapacity(ManagedStringBuilder* self, int32_t needed)
+    {
+        int32_t capacity = self->m_ChunkChars != nullptr ? self->m_ChunkChars->GetLength() : 0;
+        if (needed <= capacity)
+            return;
+        if (needed < 0)
+            RaiseManagedException(GetArgumentOutOfRangeException("Capacity exceeds the maximum capacity."));
+        int64_t grown = capacity < 16 ? 16 : static_cast<int64_t>(capacity) * 2;
+        if (grown < needed)
+            grown = needed;
+        if (grown > 0x7FFFFFFF)
+            grown = 0x7FFFFFFF;
+        ManagedArray* chars = NewManagedArray(ArrayClassOf(&Char_Class), static_cast<int32_t>(grown));
+        if (self->m_ChunkLength > 0)
+            std::memcpy(chars->Elements(), self->m_ChunkChars->Elements(), sizeof(ManagedChar) * self->m_ChunkLength);
+        self->m_ChunkChars = chars;
+    }
+
+    void AppendUnits(ManagedStringBuilder* self, const ManagedChar* units, int32_t count)
+    {
+        NullCheck(self);
+        if (count <= 0)
+            return;
+        int64_t needed = static_cast<int64_t>(self->m_ChunkLength) + count;
+        if (needed > 0x7FFFFFFF)
+            RaiseManagedException(GetArgumentOutOfRangeException("Capacity exceeds the maximum capacity."));
+        EnsureCapacity(self, static_cast<int32_t>(needed));
+        std::memcpy(self->m_ChunkChars->Data<ManagedChar>() + self->m_ChunkLength, units, sizeof(ManagedChar) * count);
+        self->m_ChunkLength += count;
+    }
+
+    std::atomic<uint8_t> s_EmptyFlag;
+
+    MethodRecord s_GetLength = MakeMethod<&String_get_Length>("get_Length", 0, &Int32_Class);
+    MethodRecord s_GetChars = MakeMethod<&String_get_Chars>("get_Chars", 0, &Char_Class);
+    MethodRecord s_Equals = MakeMethod<&String_Equals>("Equals", 0, &Boolean_Class);
+    MethodRecord s_GetHashCode = MakeMethod<&String_GetHashCode>("GetHashCode", 0, &Int32_Class);
+    MethodRecord s_ToString = MakeMethod<&String_ToString>("ToString");
+    MethodRecord s_OpEquality = MakeMethod<&String_op_Equality>("op_Equality", kMethodStatic, &Boolean_Class);
+    MethodRecord s_OpInequality = MakeMethod<&String_op_Inequality>("op_Inequality", kMethodStatic, &Boolean_Class);
+    MethodRecord s_IsNullOrEmpty = MakeMethod<&String_IsNullOrEmpty>("IsNullOrEmpty", kMethodStatic, &Boolean_Class);
+    MethodRecord s_Concat = MakeMethod<&String_Concat>("Concat", kMethodStatic);
+    MethodRecord s_Concat3 = MakeMethod<&String_Concat3>("Concat", kMethodStatic);
+    MethodRecord s_Substring = MakeMethod<&String_Substring>("Substring");
+    MethodRecord s_IndexOf = MakeMethod<&String_IndexOf>("IndexOf", 0, &Int32_Class);
+    MethodRecord s_StartsWith = MakeMethod<&String_StartsWith>("StartsWith", 0, &Boolean_Class);
+    MethodRecord s_EndsWith = MakeMethod<&String_EndsWith>("EndsWith", 0, &Boolean_Class);
+    MethodRecord s_Contains = MakeMethod<&String_Contains>("Contains", 0, &Boolean_Class);
+    MethodRecord s_CompareOrdinal = MakeMethod<&String_CompareOrdinal>("CompareOrdinal", kMethodStatic, &Int32_Class);
+    MethodRecord s_GetEmpty = MakeMethod<&String_get_Empty>("get_Empty", kMethodStatic);
+
+    MethodRecord s_SbCtor = MakeMethod<&StringBuilder_ctor>(".ctor");
+    MethodRecord s_SbAppend = MakeMethod<&StringBuilder_Append>("Append");
+    MethodRecord s_SbAppendChar = MakeMethod<&StringBuilder_AppendChar>("Append");
+    MethodRecord s_SbAppendInt = MakeMethod<&StringBuilder_AppendInt32>("Append");
+    MethodRecord s_SbGetLength = MakeMethod<&StringBuilder_get_Length>("get_Length", 0, &Int32_Class);
+    MethodRecord s_SbClear = MakeMethod<&StringBuilder_Clear>("Clear");
+    MethodRecord s_SbToString = MakeMethod<&StringBuilder_ToString>("ToString");
+}
+
+int32_t String_get_Length(ManagedString* self, const MethodRecord*)
+{
+    NullCheck(self);
+    return self->length;
+}
+
+ManagedChar String_get_Chars(ManagedString* self, int32_t index, const MethodRecord*)
+{
+    NullCheck(self);
+    if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(self->length))
+        RaiseIndexOutOfRange();
+    return self->chars[index];
+}
+
+ManagedBool String_Equals(ManagedString* self, ManagedObjectHeader* other, const MethodRecord*)
+{
+    NullCheck(self);
+    ManagedString* string = IsInstSealed<ManagedString>(other, &String_Class);
+    return string != nullptr && SameUnits(self, string) ? 1 : 0;
+}
+
+int32_t String_GetHashCode(ManagedString* self, const MethodRecord*)
+{
+    NullCheck(self);
+    uint32_t hash = 2166136261u;
+    for (int32_t i = 0; i < self->length; ++i)
+        hash = (hash ^ self->chars[i]) * 16777619u;
+    return static_cast<int32_t>(hash);
+}
+
+ManagedString* String_ToString(ManagedString* self, const MethodRecord*)
+{
+    return self;
+}
+
+ManagedBool String_op_Equality(void*, ManagedString* a, ManagedString* b, const MethodRecord*)
+{
+    if (a == b)
+        return 1;
+    return a != nullptr && b != nullptr && SameUnits(a, b) ? 1 : 0;
+}
+
+ManagedBool String_op_Inequality(void*, ManagedString* a, ManagedString* b, const MethodRecord* method)
+{
+    return String_op_Equality(nullptr, a, b, method) ? 0 : 1;
+}
+
+ManagedBool String_IsNullOrEmpty(void*, ManagedString* value, const MethodRecord*)
+{
+    return value == nullptr || value->length == 0 ? 1 : 0;
+}
+
+ManagedString* String_Concat(void*, ManagedString* a, ManagedString* b, const MethodRecord* method)
+{
+    return String_Concat3(nullptr, a, b, nullptr, method);
+}
+
+ManagedString* String_Concat3(void*, ManagedString* a, ManagedString* b, ManagedString* c, const MethodRecord*)
+{
+    int64_t total = int64_t(a ? a->length : 0) + (b ? b->length : 0) + (c ? c->length : 0);
+    if (total > 0x3FFFFFFF)
+        RaiseManagedException(GetOutOfMemoryException());
+    ManagedString* result = AllocateManagedString(static_cast<int32_t>(total));
+    ManagedChar* out = result->chars;
+    for (ManagedString* part : {a, b, c})
+        if (part != nullptr)
+        {
+            std::memcpy(out, part->chars, sizeof(ManagedChar) * part->length);
+            out += part->length;
+        }
+    return result;
+}
+
+ManagedString* String_Substring(ManagedString* self, int32_t start, int32_t length, const MethodRecord*)
+{
+    NullCheck(self);
+    if (start < 0 || length < 0 || start > self->length || length > self->length - start)
+        RaiseManagedException(GetArgumentOutOfRangeException("Index and length must refer to a location within the string."));
+    return StringFromUtf16(self->chars + start, length);
+}
+
+int32_t String_IndexOf(ManagedString* self, ManagedChar value, const MethodRecord*)
+{
+    NullCheck(self);
+    for (int32_t i = 0; i < self->length; ++i)
+        if (self->chars[i] == value)
+            return i;
+    return -1;
+}
+
+ManagedBool String_StartsWith(ManagedString* self, ManagedString* value, const MethodRecord*)
+{
+    NullCheck(self);
+    if (value == nullptr)
+        RaiseManagedException(GetArgumentNullException("Value cannot be null.\nParameter name: value"));
+    return value->length <= self->length && std::memcmp(self->chars, value->chars, sizeof(ManagedChar) * value->length) == 0;
+}
+
+ManagedBool String_EndsWith(ManagedString* self, ManagedString* value, const MethodRecord*)
+{
+    NullCheck(self);
+    if (value == nullptr)
+        RaiseManagedException(GetArgumentNullException("Value cannot be null.\nParameter name: value"));
+    return value->length <= self->length &&
+           std::memcmp(self->chars + self->length - value->length, value->chars, sizeof(ManagedChar) * value->length) == 0;
+}
+
+ManagedBool String_Contains(ManagedString* self, ManagedString* value, const MethodRecord*)
+{
+    NullCheck(self);
+    if (value == nullptr)
+        RaiseManagedException(GetArgumentNullException("Value cannot be null.\nParameter name: value"));
+    for (int32_t i = 0; i + value->length <= self->length; ++i)
+        if (std::memcmp(self->chars + i, value->chars, sizeof(ManagedChar) * value->length) == 0)
+            return 1;
+    return 0;
+}
+
+int32_t String_CompareOrdinal(void*, ManagedString* a, ManagedString* b, const MethodRecord*)
+{
+    if (a == b)
+        return 0;
+    if (a == nullptr)
+        return -1;
+    if (b == nullptr)
+        return 1;
+    int32_t common = a->length < b->length ? a->length : b->length;
+    for (int32_t i = 0; i < common; ++i)
+        if (a->chars[i] != b->chars[i])
+            return static_cast<int32_t>(a->chars[i]) - static_cast<int32_t>(b->chars[i]);
+    return a->length - b->length;
+}
+
+ManagedString* String_get_Empty(void*, const MethodRecord*)
+{
+    MethodMetadataGuard(s_EmptyFlag, kUsage_StringEmpty);
+    return MetadataSlotValue<ManagedString>(kSlot_EmptyString);
+}
+
+void StringBuilder_ctor(ManagedStringBuilder* self, const MethodRecord*)
+{
+    NullCheck(self);
+    self->m_MaxCapacity = 0x7FFFFFFF;
+}
+
+ManagedStringBuilder* StringBuilder_Append(ManagedStringBuilder* self, ManagedString* value, const MethodRecord*)
+{
+    NullCheck(self);
+    if (value != nullptr)
+        AppendUnits(self, value->chars, value->length);
+    return self;
+}
+
+ManagedStringBuilder* StringBuilder_AppendChar(ManagedStringBuilder* self, ManagedChar value, const MethodRecord*)
+{
+    AppendUnits(self, &value, 1);
+    return self;
+}
+
+ManagedStringBuilder* StringBuilder_AppendInt32(ManagedStringBuilder* self, int32_t value, const MethodRecord*)
+{
+    char text[16];
+    int count = std::snprintf(text, sizeof(text), "%d", value);
+    ManagedChar units[16];
+    for (int i = 0; i < count; ++i)
+        units[i] = static_cast<ManagedChar>(text[i]);
+    AppendUnits(self, units, count);
+    return self;
+}
+
+int32_t StringBuilder_get_Length(ManagedStringBuilder* self, const MethodRecord*)
+{
+    NullCheck(self);
+    return self->m_ChunkLength;
+}
+
+void StringBuilder_Clear(ManagedStringBuilder* self, const MethodRecord*)
+{
+    NullCheck(self);
+    self->m_ChunkLength = 0;
+}
+
+ManagedString* StringBuilder_ToString(ManagedStringBuilder* self, const MethodRecord*)
+{
+    NullCheck(self);
+    if (self->m_ChunkLength == 0)
+        return AllocateManagedString(0);
+    return StringFromUtf16(self->m_ChunkChars->Data<ManagedChar>(), self->m_ChunkLength);
+}
+
+void DefineStringClasses(ManagedImage* image)
+{
+    ManagedClassBuilder(image, String_Class, "System", "String", &Object_Class, offsetof(ManagedString, chars), kTypeString)
+        .Sealed()
+        .TypeAttributes(kTypeAttrSerializable)
+        .Field("m_stringLength", offsetof(ManagedString, length), kTypeI4, &Int32_Class, kFieldAttrPrivate)
+        .Field("m_firstChar", offsetof(ManagedString, chars), kTypeChar, &Char_Class, kFieldAttrPrivate)
+        .Method(s_GetLength)
+        .Method(s_GetChars)
+        .Virtual(kSlotEquals, s_Equals)
+        .Virtual(kSlotGetHashCode, s_GetHashCode)
+        .Virtual(kSlotToString, s_ToString)
+        .Method(s_OpEquality)
+        .Method(s_OpInequality)
+        .Method(s_IsNullOrEmpty)
+        .Method(s_Concat)
+        .Method(s_Concat3)
+        .Method(s_Substring)
+        .Method(s_IndexOf)
+        .Method(s_StartsWith)
+        .Method(s_EndsWith)
+        .Method(s_Contains)
+        .Method(s_CompareOrdinal)
+        .Method(s_GetEmpty);
+    ManagedClassBuilder(image, StringBuilder_Class, "System.Text", "StringBuilder", &Object_Class, sizeof(ManagedStringBuilder))
+        .Sealed()
+        .Field("m_ChunkChars", offsetof(ManagedStringBuilder, m_ChunkChars), kTypeSzArray, nullptr, kFieldAttrPrivate)
+        .Field("m_ChunkLength", offsetof(ManagedStringBuilder, m_ChunkLength), kTypeI4, &Int32_Class, kFieldAttrPrivate)
+        .Field("m_MaxCapacity", offsetof(ManagedStringBuilder, m_MaxCapacity), kTypeI4, &Int32_Class, kFieldAttrPrivate)
+        .Method(s_SbCtor)
+        .Method(s_SbAppend)
+        .Method(s_SbAppendChar)
+        .Method(s_SbAppendInt)
+        .Method(s_SbGetLength)
+        .Method(s_SbClear)
+        .Virtual(kSlotToString, s_SbToString);
+}

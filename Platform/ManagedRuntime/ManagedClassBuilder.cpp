@@ -1,0 +1,181 @@
+#include "Platform/ManagedRuntime/ManagedClassBuilder.h"
+#include "Platform/ManagedRuntime/RuntimeInternal.h"
+
+ManagedClassBuilder::ManagedClassBuilder(ManagedImage* image, ManagedClassRecord& klass, const char* namespaze, const char* name,
+                                         ManagedClassRecord* parent, uint32_t instanceSize, ManagedTypeCode typeCode)
+    : m_Class(klass)
+{
+    klass.name = name;
+    klass.namespaze = namespaze;
+    klass.elementClass = &klass;
+    klass.parent = parent;
+    klass.instanceSize = instanceSize;
+    klass.typeCode = typeCode;
+    klass.typeAttributes = kTypeAttrPublic;
+    klass.definition = VexelNewWithLabel<ClassDefinitionData>(kMemMono, __FILE__, __LINE__);
+    ManagedRuntimeInternal::AddToImage(image, &klass);
+}
+
+ManagedClassBuilder& ManagedClassBuilder::ValueType(uint32_t valueSize, uint32_t alignment)
+{
+    if (alignment == 0)
+    {
+        alignment = 8;
+        while (alignment > 1 && valueSize % alignment != 0)
+            alignment /= 2;
+    }
+    m_Class.valueAlignment = alignment;
+    m_Class.flags.fetch_or(kClassValueType | kClassSealed, std::memory_order_relaxed);
+    m_Class.typeAttributes |= kTypeAttrSealed;
+    m_Class.valueSize = valueSize;
+    m_Class.instanceSize = static_cast<uint32_t>(sizeof(ManagedObjectHeader)) + valueSize;
+    if (m_Class.typeCode == kTypeClass)
+        m_Class.typeCode = kTypeValueType;
+    return *this;
+}
+
+ManagedClassBuilder& ManagedClassBuilder::Enum(ManagedClassRecord* underlying)
+{
+    m_Class.flags.fetch_or(kClassEnum, std::memory_order_relaxed);
+    m_Class.underlyingClass = underlying;
+    return ValueType(underlying->valueSize, underlying->valueAlignment);
+}
+
+ManagedClassBuilder& ManagedClassBuilder::Nullable(ManagedClassRecord* valueClass)
+{
+    m_Class.flags.fetch_or(kClassNullable, std::memory_order_relaxed);
+    m_Class.underlyingClass = valueClass;
+    return *this;
+}
+
+ManagedClassBuilder& ManagedClassBuilder::Interface()
+{
+    m_Class.flags.fetch_or(kClassInterface, std::memory_order_relaxed);
+    m_Class.typeAttributes |= kTypeAttrInterface | kTypeAttrAbstract;
+    return *this;
+}
+
+ManagedClassBuilder& ManagedClassBuilder::Sealed()
+{
+    m_Class.flags.fetch_or(kClassSealed, std::memory_order_relaxed);
+    m_Class.typeAttributes |= kTypeAttrSealed;
+    return *this;
+}
+
+ManagedClassBuilder& ManagedClassBuilder::Abstract()
+{
+    m_Class.flags.fetch_or(kClassAbstract, std::memory_order_relaxed);
+    m_Class.typeAttributes |= kTypeAttrAbstract;
+    return *this;
+}
+
+ManagedClassBuilder& ManagedClassBuilder::Delegate()
+{
+    m_Class.flags.fetch_or(kClassDelegate | kClassSealed, std::memory_order_relaxed);
+    m_Class.typeAttributes |= kTypeAttrSealed;
+    return *this;
+}
+
+ManagedClassBuilder& ManagedClassBuilder::TypeAttributes(uint32_t attributes)
+{
+    m_Class.typeAttributes |= attributes;
+    return *this;
+}
+
+ManagedClassBuilder& ManagedClassBuilder::GenericDefinition(int32_t argumentCount)
+{
+    m_Class.flags.fetch_or(kClassGenericDefinition, std::memory_order_relaxed);
+    m_Class.genericArgumentCount = argumentCount;
+    return *this;
+}
+
+ManagedClassBuilder& ManagedClassBuilder::Field(const char* name, uint32_t offset, ManagedTypeCode typeCode,
+                                                ManagedClassRecord* fieldClass, uint16_t attributes)
+{
+    FieldRecord field{};
+    field.name = name;
+    field.typeCode = typeCode;
+    field.attributes = attributes;
+    field.genericArgument = -1;
+    field.fieldClass = fieldClass;
+    field.offset = offset;
+    field.declaringClass = &m_Class;
+    AppendToRecordArray(m_Class.fields, m_Class.fieldCount, field);
+    return *this;
+}
+
+ManagedClassBuilder& ManagedClassBuilder::GenericField(const char* name, uint32_t offset, int8_t argument, bool arrayOfArgument,
+                                                       uint16_t attributes)
+{
+    Field(name, offset, arrayOfArgument ? kTypeSzArray : kTypeVar, nullptr, attributes);
+    FieldRecord& field = m_Class.fields[m_Class.fieldCount - 1];
+    field.genericArgument = argument;
+    field.genericArgumentArray = arrayOfArgument;
+    return *this;
+}
+
+ManagedClassBuilder& ManagedClassBuilder::StaticField(const char* name, uint32_t offset, ManagedTypeCode typeCode,
+                                                      ManagedClassRecord* fieldClass, uint16_t attributes)
+{
+    return Field(name, offset, typeCode, fieldClass, attributes | kFieldAttrStatic);
+}
+
+ManagedClassBuilder& ManagedClassBuilder::StaticSize(uint32_t size)
+{
+    m_Class.staticSize = size;
+    return *this;
+}
+
+ManagedClassBuilder& ManagedClassBuilder::FieldAttribute(ManagedClassRecord* attributeClass)
+{
+    if (m_Class.fieldCount == 0)
+        return *this;
+    FieldRecord& field = m_Class.fields[m_Class.fieldCount - 1];
+    ManagedClassRecord** list = const_cast<ManagedClassRecord**>(field.customAttributes);
+    AppendToRecordArray(list, field.customAttributeCount, attributeClass);
+    field.customAttributes = list;
+    return *this;
+}
+
+ManagedClassBuilder& ManagedClassBuilder::Method(MethodRecord& method)
+{
+    method.declaringClass = &m_Class;
+    AppendToRecordArray(m_Class.methods, m_Class.methodCount, static_cast<const MethodRecord*>(&method));
+    ManagedRuntimeInternal::RegisterMethodCode(&method);
+    return *this;
+}
+
+ManagedClassBuilder& ManagedClassBuilder::Virtual(int32_t slot, MethodRecord& method)
+{
+    method.flags |= kMethodVirtual;
+    Method(method);
+    AppendToRecordArray(m_Class.definition->virtuals, m_Class.definition->virtualCount, PendingVirtual{slot, &method});
+    // System.Object's empty Finalize does not make every object finalizable.
+    if (slot == kSlotFinalize && m_Class.parent != nullptr)
+        m_Class.flags.fetch_or(kClassHasFinalizer, std::memory_order_relaxed);
+    return *this;
+}
+
+ManagedClassBuilder& ManagedClassBuilder::Implements(ManagedClassRecord* interfaceClass, int32_t firstSlot)
+{
+    AppendToRecordArray(m_Class.definition->interfaceOffsets, m_Class.definition->interfaceOffsetCount,
+                        InterfaceOffset{interfaceClass, firstSlot});
+    return *this;
+}
+
+ManagedClassBuilder& ManagedClassBuilder::StaticConstructor(MethodRecord& method)
+{
+    method.flags |= kMethodStatic;
+    Method(method);
+    m_Class.staticConstructor = &method;
+    m_Class.flags.fetch_or(kClassHasStaticConstructor, std::memory_order_relaxed);
+    return *this;
+}
+
+ManagedClassBuilder& ManagedClassBuilder::Attribute(ManagedClassRecord* attributeClass)
+{
+    ManagedClassRecord** list = const_cast<ManagedClassRecord**>(m_Class.customAttributes);
+    AppendToRecordArray(list, m_Class.customAttributeCount, attributeClass);
+    m_Class.customAttributes = list;
+    return *this;
+}

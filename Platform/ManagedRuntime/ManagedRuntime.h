@@ -1,0 +1,133 @@
+// The managed-code runtime: start-up with the metadata file, class and method lookup, object,
+// array and string creation, type tests, exceptions, static constructors, invocation and threads.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include "Platform/ManagedRuntime/ManagedObjectModel.h"
+
+struct ManagedImage
+{
+    const char* name;
+    // Builds the image's class records; called once by the runtime start-up.
+    void (*defineClasses)(ManagedImage* image);
+    ManagedClassRecord* firstClass;
+    ManagedImage* next;
+};
+
+// Images must be registered before ManagedRuntimeStart; the core library is always the first.
+void RegisterManagedImage(ManagedImage* image);
+// Starts the collector, attaches the calling thread (the main thread), defines every registered
+// image's classes, loads the metadata file and starts the finalizer thread. False (with an
+// error logged) when the metadata file is missing or malformed.
+bool ManagedRuntimeStart(const char* metadataPath);
+// Runs pending finalizers, stops the finalizer thread and detaches the main thread.
+void ManagedRuntimeShutdown();
+bool ManagedRuntimeIsRunning();
+
+ManagedImage* GetCorlibImage();
+ManagedImage* GetImageByName(const char* name);
+ManagedClassRecord* ClassFromName(ManagedImage* image, const char* namespaze, const char* name);
+// Looks in the core library first, then in every other image in registration order.
+ManagedClassRecord* FindClass(const char* namespaze, const char* name);
+// Search flags of FindMethod.
+enum { kFindMethodInstanceOnly = 1, kFindMethodStaticOnly = 2, kFindMethodNoParameters = 4, kFindMethodThisClassOnly = 8 };
+const MethodRecord* FindMethod(ManagedClassRecord* klass, const char* name, int32_t parameterCount, uint32_t searchFlags = 0);
+const FieldRecord* FindField(ManagedClassRecord* klass, const char* name);
+// The object's own implementation of a virtual or interface method (null when it has none).
+const MethodRecord* GetVirtualMethod(ManagedObjectHeader* object, const MethodRecord* method);
+bool ClassHasAttribute(ManagedClassRecord* klass, ManagedClassRecord* attributeClass);
+bool FieldHasAttribute(const FieldRecord* field, ManagedClassRecord* attributeClass);
+bool MethodHasAttribute(const MethodRecord* method, ManagedClassRecord* attributeClass);
+// Class, subclass or implemented interface.
+bool ClassIsSubclassOf(ManagedClassRecord* klass, ManagedClassRecord* other);
+// The element size of an array of the class: the value size for value types, 8 for references.
+uint32_t ClassGetArrayElementSize(ManagedClassRecord* klass);
+// A newly allocated full name ("System.Collections.Generic.List`1<System.String>"); the caller
+// frees it with FreeNative.
+char* ClassGetFullName(ManagedClassRecord* klass);
+
+// The array class of an element class (made on first request).
+ManagedClassRecord* ArrayClassOf(ManagedClassRecord* elementClass);
+// The instance of a generic definition for the given type arguments (made on first request).
+ManagedClassRecord* MakeGenericClass(ManagedClassRecord* definition, ManagedClassRecord* const* arguments, int32_t count);
+
+// The operations compiled code calls.
+[[noreturn]] void RaiseManagedException(ManagedException* exception);
+[[noreturn]] void RaiseNullReference();
+[[noreturn]] void RaiseIndexOutOfRange();
+[[noreturn]] void RaiseArrayTypeMismatch();
+[[noreturn]] void RaiseInvalidCast(ManagedClassRecord* source, ManagedClassRecord* target);
+ManagedException* GetIndexOutOfRangeException(const char* message = nullptr);
+ManagedException* GetArrayTypeMismatchException(const char* message = nullptr);
+ManagedException* GetInvalidCastException(const char* message = nullptr);
+ManagedException* GetMissingMethodException(const char* message = nullptr);
+ManagedException* GetMarshalDirectiveException(const char* message = nullptr);
+ManagedException* GetExecutionEngineException(const char* message = nullptr);
+ManagedException* GetOverflowException(const char* message = nullptr);
+ManagedException* GetNullReferenceException(const char* message = nullptr);
+ManagedException* GetArgumentException(const char* message = nullptr);
+ManagedException* GetArgumentNullException(const char* message = nullptr);
+ManagedException* GetArgumentOutOfRangeException(const char* message = nullptr);
+ManagedException* GetInvalidOperationException(const char* message = nullptr);
+ManagedException* GetNotSupportedException(const char* message = nullptr);
+ManagedException* GetKeyNotFoundException(const char* message = nullptr);
+ManagedException* GetOutOfMemoryException(const char* message = nullptr);
+ManagedException* GetTypeInitializationException(const char* message, ManagedException* inner);
+// An exception of any class, made with its default constructor and then given the message.
+ManagedException* CreateManagedException(ManagedClassRecord* exceptionClass, const char* message);
+
+ManagedObjectHeader* NewManagedObject(ManagedClassRecord* klass);
+ManagedArray* NewManagedArray(ManagedClassRecord* arrayClass, int32_t length);
+ManagedObjectHeader* BoxValue(ManagedClassRecord* klass, const void* value);
+inline void* UnboxValue(ManagedObjectHeader* object) { return reinterpret_cast<char*>(object) + ManagedBox::kValueOffset; }
+ManagedObjectHeader* IsInstanceOfClass(ManagedObjectHeader* object, ManagedClassRecord* klass);
+bool IsAssignableFrom(ManagedClassRecord* target, ManagedClassRecord* source);
+// A newly allocated text, freed with FreeNative.
+char* CastFailureMessage(ManagedClassRecord* source, ManagedClassRecord* target);
+void EnsureClassLayout(ManagedClassRecord* klass);
+void RunClassConstructor(ManagedClassRecord* klass);
+void InitMethodMetadata(uint32_t usageList);
+// The System.Type object of a class (typeof); the same object on every call.
+ManagedObjectHeader* TypeFromHandle(ManagedClassRecord* klass);
+ManagedClassRecord* ClassFromSystemType(ManagedObjectHeader* type);
+void* GetMethodCode(const MethodRecord* method);
+char* StringToUtf8(ManagedString* string);
+ManagedString* StringFromUtf8(const char* text);
+ManagedString* StringFromUtf8Length(const char* text, size_t byteCount);
+ManagedString* StringFromUtf16(const ManagedChar* units, int32_t length);
+// An uninitialised string of the given length (the zero terminator is set).
+ManagedString* AllocateManagedString(int32_t length);
+void FreeNative(void* pointer);
+void MemoryBarrier();
+
+// Invocation: a managed exception is returned through exception (cleared first), the result is
+// then null. For a method of a value type the target is the address of the value.
+ManagedObjectHeader* InvokeMethod(const MethodRecord* method, void* target, void** arguments, ManagedException** exception);
+// Runs the parameterless constructor (".ctor" without parameters) of the object's class.
+void RunDefaultConstructor(ManagedObjectHeader* object, ManagedException** exception);
+
+// Threads: every thread that touches managed objects is attached.
+struct ManagedThread;
+ManagedThread* ManagedThreadAttach();
+void ManagedThreadDetach(ManagedThread* thread);
+// The calling thread's runtime thread, or null when it is not attached.
+ManagedThread* ManagedThreadCurrent();
+
+// Monitors (the script lock statement and Monitor.Wait/Pulse).
+void MonitorEnter(ManagedObjectHeader* object);
+void MonitorExit(ManagedObjectHeader* object);
+bool MonitorTryEnter(ManagedObjectHeader* object);
+void MonitorWait(ManagedObjectHeader* object);
+void MonitorPulse(ManagedObjectHeader* object);
+void MonitorPulseAll(ManagedObjectHeader* object);
+
+// Asynchronous delegate invocation: runs the delegate on a new attached thread.
+struct ManagedAsyncResult;
+ManagedObjectHeader* DelegateBeginInvoke(ManagedDelegate* d, void** arguments, ManagedDelegate* callback, ManagedObjectHeader* state);
+ManagedObjectHeader* DelegateEndInvoke(ManagedObjectHeader* asyncResult, void** outArguments);
+
+// Internal calls: registered by name (without the parameter list) before calls are made.
+void AddInternalCall(const char* name, void* function);
+void* ResolveInternalCall(const char* signature);
+// The method record whose code starts at the address (null when none); used for stack traces.
+const MethodRecord* MethodFromCode(void* code);
