@@ -7,6 +7,7 @@
 #include "Runtime/Objects/Misc/RandomState.h"
 #include "Runtime/Objects/Misc/SystemLanguage.h"
 #include "Runtime/Objects/Misc/TargetFrameRate.h"
+#include "Runtime/Objects/Misc/UTF16ToUTF8.h"
 
 TEST(CommonString, OffsetsAreTheStoredFormat)
 {
@@ -102,4 +103,22 @@ TEST(SmallServices, RandomSeedAndTargetFrameRate)
     EXPECT_EQ(notified, 30);
     SetTargetFrameRateListener(nullptr);
     SetTargetFrameRate(-1);
+}
+
+TEST(SmallServices, UTF16ToUTF8CombinesPairsAndKeepsLoneSurrogates)
+{
+    struct Case { std::vector<uint16_t> in; std::string out; };
+    const Case cases[] = {
+        {{'A', 0x00E9}, "A\xC3\xA9"},
+        {{0x20AC}, "\xE2\x82\xAC"},
+        {{0xD83D, 0xDE00}, "\xF0\x9F\x98\x80"},  // U+1F600 from its pair
+        {{0xD83D, 'x'}, "\xED\xA0\xBD" "x"},    // a lone high surrogate as it stands
+        {{}, ""}};
+    for (const Case& c : cases)
+    {
+        std::vector<char> buffer(4 * c.in.size() + 1);
+        size_t length = 99;
+        EXPECT_TRUE(ConvertUTF16toUTF8(c.in.data(), c.in.size(), buffer.data(), &length));
+        EXPECT_EQ(std::string(buffer.data(), length), c.out);
+    }
 }
