@@ -674,6 +674,8 @@ void RunClassConstructor(ManagedClassRecord* klass)
 {
     if (!klass->HasFlag(kClassHasStaticConstructor) || klass->cctorFinished.load(std::memory_order_acquire) != 0)
         return;
+    // The static block must exist before the constructor writes it.
+    EnsureClassLayout(klass);
     Mutex& lock = ManagedRuntimeInternal::ClassInitLock();
     lock.Lock();
     if (klass->cctorFinished.load(std::memory_order_acquire) != 0)

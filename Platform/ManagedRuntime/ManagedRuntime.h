@@ -22,6 +22,8 @@ void RegisterManagedImage(ManagedImage* image);
 bool ManagedRuntimeStart(const char* metadataPath);
 // Runs pending finalizers, stops the finalizer thread and detaches the main thread.
 void ManagedRuntimeShutdown();
+// Checks a metadata file without loading it: false (with an error logged) when it is malformed.
+bool CheckMetadataFile(const char* path);
 bool ManagedRuntimeIsRunning();
 
 ManagedImage* GetCorlibImage();

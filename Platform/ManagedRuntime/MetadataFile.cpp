@@ -71,10 +71,40 @@ namespace
     }
 }
 
+namespace
+{
+    // Reads and checks the whole file; on success the tables are those of the returned data.
+    bool ParseMetadataFile(const char* path, bool commit);
+}
+
 bool ManagedRuntimeInternal::LoadMetadataFile(const char* path)
 {
     if (s_File != nullptr)
         return true;
+    return ParseMetadataFile(path, true);
+}
+
+bool CheckMetadataFile(const char* path)
+{
+    return ParseMetadataFile(path, false);
+}
+
+namespace
+{
+bool ParseMetadataFile(const char* path, bool commit)
+{
+    const MetadataFileHeader* savedHeader = s_Header;
+    const MetadataSlotEntry* savedSlots = s_Slots;
+    const MetadataListEntry* savedLists = s_Lists;
+    const uint32_t* savedItems = s_Items;
+    const char* savedTexts = s_Texts;
+    auto restore = [&]() {
+        s_Header = savedHeader;
+        s_Slots = savedSlots;
+        s_Lists = savedLists;
+        s_Items = savedItems;
+        s_Texts = savedTexts;
+    };
     if (path == nullptr)
         return Fail("(null)", "no path");
     FILE* file = std::fopen(path, "rb");
@@ -137,14 +167,15 @@ bool ManagedRuntimeInternal::LoadMetadataFile(const char* path)
     for (uint32_t i = 0; i < header->itemCount && reason == nullptr; ++i)
         if (s_Items[i] >= header->slotCount)
             reason = "a usage list names a slot that does not exist";
-    if (reason != nullptr)
+    if (reason != nullptr || !commit)
     {
-        s_Header = nullptr;
+        restore();
         VEXEL_FREE(kMemMono, data);
-        return Fail(path, reason);
+        return reason == nullptr || Fail(path, reason);
     }
     s_File = data;
     return true;
+}
 }
 
 void InitMethodMetadata(uint32_t usageList)
