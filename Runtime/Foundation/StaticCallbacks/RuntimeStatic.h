@@ -47,8 +47,10 @@ public:
     void Create()
     {
         void* block = NewWithLabel(sizeof(T), m_Label, m_Alignment, __FILE__, __LINE__);
-        if (block != nullptr)
-            m_Object = new (block) T();
+        if (block == nullptr)
+            return;
+        try { m_Object = new (block) T(); }
+        catch (...) { FreeWithLabel(block, m_Label); throw; }
     }
 
     static void InitCallback(void* record)
