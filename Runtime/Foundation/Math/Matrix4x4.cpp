@@ -400,6 +400,8 @@ int ClassifyMatrixScale(const Matrix4x4f& m, float epsilon)
     float a = Magnitude(m.GetAxisX());
     float b = Magnitude(m.GetAxisY());
     float c = Magnitude(m.GetAxisZ());
+    if (a != a || b != b || c != c)
+        return kNonUniformScaleClass;
     float minLength = std::fmin(a, std::fmin(b, c));
     float maxLength = std::fmax(a, std::fmax(b, c));
     double eps = epsilon;

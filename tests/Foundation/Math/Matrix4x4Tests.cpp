@@ -215,6 +215,9 @@ TEST(Matrix4x4, ClassifyScaleAndDeterminant)
     Matrix4x4f zeroColumn = Matrix4x4f::identity;
     zeroColumn[0] = 0.0f;
     EXPECT_EQ(ClassifyMatrixScale(zeroColumn, 0.00001f), kNonUniformScaleClass);
+    Matrix4x4f nanColumn = Matrix4x4f::identity;
+    nanColumn[5] = std::nanf("");
+    EXPECT_EQ(ClassifyMatrixScale(nanColumn, 0.00001f), kNonUniformScaleClass);
 
     std::mt19937 rng(4);
     for (int i = 0; i < 20; ++i)
