@@ -59,9 +59,9 @@ void AsyncReadManager::WaitForCompletion(AsyncReadCommand& command)
     {
         command.waiting = true;
         m_Mutex.Unlock();
+        // The completer clears the flag: after the signal the manager may already be gone
+        // (completed at shut-down), so the waiter touches nothing of it any more.
         command.semaphore.WaitForSignal();
-        Mutex::AutoLock lock(m_Mutex);
-        command.waiting = false;
     }
     else
         m_Mutex.Unlock();
@@ -75,7 +75,10 @@ void AsyncReadManager::Complete(AsyncReadCommand& command, AsyncReadCommand::Sta
     const bool wake = command.waiting;
     command.status.store(status, std::memory_order_release);
     if (wake)
+    {
+        command.waiting = false;
         command.semaphore.Signal();
+    }
 }
 
 void AsyncReadManager::CloseCachedFile(const std::string& path)
