@@ -2,8 +2,16 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <atomic>
 #include <new>
 #include "Runtime/Foundation/Memory/MemoryLabels.h"
+#include "Runtime/Foundation/Threads/Mutex.h"
+
+class BaseAllocator;
+class StackAllocator;
+template<class T> class TLSAllocator;
+template<class T> class DynamicHeapAllocator;
+struct LowLevelAllocator;
 
 // Options bit 0: the caller copes with failure (null without the out-of-memory report).
 enum AllocationOptions : uint32_t
@@ -17,6 +25,91 @@ void* NewWithLabel(size_t size, MemoryLabel label, int alignment, const char* fi
 void* ReallocateWithLabel(void* ptr, size_t size, int alignment, MemoryLabel label, uint32_t options, const char* file, int line);
 void FreeWithLabel(void* ptr, MemoryLabel label);
 void DeleteWithLabel(void* ptr, MemoryLabel label) noexcept;
+
+// Maps every label to its allocator, gives each thread a temporary stack, serves requests made
+// before initialisation (and after shutdown) from a bootstrap heap, and reports exhaustion.
+// Built on first use in a static arena; never destroyed.
+class MemoryManager
+{
+public:
+    static constexpr int kMaxRegisteredAllocators = 16;
+    static constexpr int kCustomAllocatorSlots = 512;
+
+    MemoryManager();
+
+    void* Allocate(size_t size, int alignment, MemoryLabel label, uint32_t options, const char* file, int line);
+    void* Reallocate(void* ptr, size_t size, int alignment, MemoryLabel label, uint32_t options, const char* file, int line);
+    void Deallocate(void* ptr, MemoryLabel label);
+    // Frees a block whose allocator is not known.
+    void DeallocateByPointer(void* ptr);
+    BaseAllocator* GetAllocatorContainingPtr(const void* ptr);
+    // The allocator that serves label (null for an unused custom label).
+    BaseAllocator* GetAllocator(MemoryLabel label);
+
+    // Start and end of a thread: its temporary stack (size 0: 1 MiB on the main thread, else
+    // 64 KiB). The first call on the main thread creates the allocators; the main thread's
+    // cleanup routes every later request to the bootstrap heap (blocks of the other allocators
+    // stay freeable).
+    void ThreadInitialize(size_t size = 0);
+    void ThreadCleanup();
+    // Once per frame (cleanup false), and once at shutdown before the final ThreadCleanup.
+    void FrameMaintenance(bool cleanup);
+    // Frame maintenance of the calling thread's temporary stack only.
+    void ThreadFrameMaintenance();
+    // Resizes the calling thread's temporary stack, which must hold no block.
+    void SetTempAllocatorSize(size_t size);
+    void BeforeAssetMarking() {}
+    void AfterAssetMarking() {}
+
+    // Places allocator in a free custom slot and returns its label, or -1 when all are taken.
+    MemoryLabel AddCustomAllocator(BaseAllocator* allocator);
+    void RemoveCustomAllocator(MemoryLabel label);
+
+    bool IsInitialized() const { return m_Initialized.load(std::memory_order_acquire); }
+    bool AreMainThreadAllocatorsInitialized() const { return m_MainThreadAllocatorsInitialized.load(std::memory_order_acquire); }
+    int GetRegisteredAllocatorCount() const { return m_NumAllocators; }
+    BaseAllocator* GetRegisteredAllocator(int index) const { return index >= 0 && index < m_NumAllocators ? m_Allocators[index] : nullptr; }
+    BaseAllocator* GetBootstrapAllocator();
+    TLSAllocator<StackAllocator>* GetThreadTempAllocator() const { return m_ThreadTempAllocator; }
+
+    // Prints and logs the out-of-memory report with the memory overview.
+    void ReportOutOfMemory(size_t size, int alignment, MemoryLabel label, int line, const char* file);
+
+private:
+    void InitializeAllocators();
+    void RegisterAllocator(BaseAllocator* allocator);
+    BaseAllocator* AllocatorForRequest(MemoryLabel label);
+    void DeallocateTemp(void* ptr);
+    bool CheckRequest(size_t size, size_t alignment, uint32_t options);
+
+    int m_NumAllocators;
+    BaseAllocator* m_Allocators[kMaxRegisteredAllocators];
+    std::atomic<bool> m_MainThreadAllocatorsInitialized;
+    std::atomic<bool> m_Initialized;
+    TLSAllocator<StackAllocator>* m_ThreadTempAllocator;
+    DynamicHeapAllocator<LowLevelAllocator>* m_Bootstrap;
+    Mutex m_CustomMutex;
+    // A slot holds an allocator pointer, or (1-512) the link of the free list.
+    std::atomic<uintptr_t> m_CustomAllocators[kCustomAllocatorSlots];
+    uintptr_t m_FirstFreeCustomSlot;
+    BaseAllocator* m_Labels[kMemLabelCount];
+};
+
+MemoryManager& CreateMemoryManager();
+extern std::atomic<MemoryManager*> g_MemoryManager;
+
+// The manager, built on the first allocation of the process.
+inline MemoryManager& GetMemoryManager()
+{
+    MemoryManager* manager = g_MemoryManager.load(std::memory_order_acquire);
+    if (__builtin_expect(manager != nullptr, 1))
+        return *manager;
+    return CreateMemoryManager();
+}
+
+// Rounds a caller's alignment to the manager's: a multiple of 16 (1-16 give 16, 24 gives 32),
+// and a power of two.
+size_t RoundAllocationAlignment(int alignment);
 
 #define VEXEL_MALLOC(label, size) AllocateWithLabel((size), 16, (label), kAllocateOptionNone, __FILE__, __LINE__)
 #define VEXEL_MALLOC_ALIGNED(label, size, align) AllocateWithLabel((size), (align), (label), kAllocateOptionNone, __FILE__, __LINE__)

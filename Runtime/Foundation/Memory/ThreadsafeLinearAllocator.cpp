@@ -1,0 +1,283 @@
+#include "Runtime/Foundation/Memory/ThreadsafeLinearAllocator.h"
+#include <cstring>
+#include <new>
+#include "Runtime/Foundation/Logging/LogAssert.h"
+#include "Runtime/Foundation/Memory/HeapBlockHeader.h"
+#include "Runtime/Foundation/Memory/LowLevelAllocator.h"
+#include "Runtime/Foundation/Memory/MemoryManager.h"
+
+namespace
+{
+    const uint64_t kLiveMagic = 0xD06F00D;
+    const uint64_t kFreedMagic = 0xDCDCDCD;
+    const uint64_t kOverflowBit = uint64_t(1) << 8;
+    // Live count of a block while it is being recycled: far below any count of allocations.
+    const int32_t kRecycling = -0x40000000;
+
+    struct AllocationHeader
+    {
+        uint64_t size;
+        uint64_t word;
+    };
+
+    AllocationHeader* HeaderOf(const void* ptr)
+    {
+        return reinterpret_cast<AllocationHeader*>(const_cast<char*>(static_cast<const char*>(ptr))) - 1;
+    }
+}
+
+ThreadsafeLinearAllocator::ThreadsafeLinearAllocator(int blockSize, int maxBlocks, const char* name)
+    : BaseAllocator(name), m_Blocks(nullptr), m_Current(-1), m_BlockCount(0), m_OverflowCount(0),
+      m_BlockSize(blockSize), m_MaxBlocks(maxBlocks < 0 ? 0 : (maxBlocks > 256 ? 256 : maxBlocks)), m_FrameSlot(0)
+{
+    for (std::atomic<int32_t>& counter : m_FrameLive)
+        counter.store(0);
+    m_Blocks = static_cast<Block*>(LowLevelAllocator::Malloc(sizeof(Block) * (m_MaxBlocks > 0 ? m_MaxBlocks : 1)));
+    if (m_Blocks == nullptr)
+    {
+        m_MaxBlocks = 0;
+        return;
+    }
+    for (int i = 0; i < m_MaxBlocks; ++i)
+        new (&m_Blocks[i]) Block{{nullptr}, {0}, {0}};
+    Mutex::AutoLock lock(m_Mutex);
+    SelectBlock();
+}
+
+ThreadsafeLinearAllocator::~ThreadsafeLinearAllocator()
+{
+    Mutex::AutoLock lock(m_Mutex);
+    int count = m_BlockCount.load();
+    for (int i = 0; i < count; ++i)
+        LowLevelAllocator::Free(m_Blocks[i].memory.load(), size_t(m_BlockSize));
+    m_BlockCount.store(0);
+    m_Current.store(-1);
+    if (m_Blocks != nullptr)
+        LowLevelAllocator::Free(m_Blocks, sizeof(Block) * m_MaxBlocks);
+    m_Blocks = nullptr;
+}
+
+bool ThreadsafeLinearAllocator::TryRecycle(int index)
+{
+    Block& block = m_Blocks[index];
+    int32_t idle = 0;
+    // Taking the live count far negative first shuts out allocations that still hold an old
+    // index of this block: they see a non-positive count and back off before touching the fill.
+    if (!block.live.compare_exchange_strong(idle, kRecycling))
+        return false;
+    block.used.store(0);
+    block.live.fetch_sub(kRecycling);
+    m_Current.store(index);
+    return true;
+}
+
+bool ThreadsafeLinearAllocator::SelectBlock()
+{
+    int count = m_BlockCount.load();
+    int current = m_Current.load();
+    for (int i = 0; i < count; ++i)
+        if (i != current && m_Blocks[i].live.load() == 0 && TryRecycle(i))
+            return true;
+    if (count >= m_MaxBlocks)
+        return false;
+    char* memory = static_cast<char*>(LowLevelAllocator::Malloc(size_t(m_BlockSize)));
+    if (memory == nullptr)
+        return false;
+    m_Blocks[count].memory.store(memory);
+    m_Blocks[count].used.store(0);
+    m_Blocks[count].live.store(0);
+    m_BlockCount.fetch_add(1);
+    m_Current.store(count);
+    return true;
+}
+
+void* ThreadsafeLinearAllocator::Allocate(size_t size, int alignment, MemoryLabel, uint32_t, const char*, int)
+{
+    size_t align = HeapBlockHeader::NormalizeAlignment(alignment);
+    size_t needed = 0;
+    if (__builtin_add_overflow(size, align + 15, &needed))
+        return nullptr;
+
+    char* region = nullptr;
+    int index = -1;
+    if (needed < size_t(m_BlockSize))
+    {
+        for (;;)
+        {
+            index = m_Current.load();
+            if (index < 0)
+                break;
+            Block& block = m_Blocks[index];
+            if (block.live.fetch_add(1) + 1 <= 0)
+            {
+                // Being recycled right now: retry with a fresh current index.
+                block.live.fetch_sub(1);
+                continue;
+            }
+            int32_t used = block.used.fetch_add(int32_t(needed)) + int32_t(needed);
+            if (used <= m_BlockSize)
+            {
+                region = block.memory.load() + (used - int32_t(needed));
+                break;
+            }
+            block.live.fetch_sub(1);
+            Mutex::AutoLock lock(m_Mutex);
+            if (m_Current.load() == index && !SelectBlock())
+            {
+                int32_t expected = index;
+                if (m_Current.compare_exchange_strong(expected, -1))
+                {
+                    index = -1;
+                    break;
+                }
+            }
+        }
+    }
+
+    uint64_t word = 0;
+    char* user = nullptr;
+    if (region == nullptr)
+    {
+        // An overflow block starts exactly one alignment before the user pointer, so that the
+        // ownership test can find the TempOverflow block from the pointer alone.
+        size_t overflowSize = 0;
+        if (align > 0x400000 || __builtin_add_overflow(size, align, &overflowSize))
+            return nullptr;
+        m_OverflowCount.fetch_add(1);
+        region = static_cast<char*>(AllocateWithLabel(overflowSize, int(align), kMemTempOverflow, kAllocateOptionNone, __FILE__, __LINE__));
+        if (region == nullptr)
+        {
+            m_OverflowCount.fetch_sub(1);
+            return nullptr;
+        }
+        word = kOverflowBit;
+        user = region + align;
+    }
+    else
+    {
+        word = uint64_t(index);
+        user = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(region) + align + 15) & ~uintptr_t(align - 1));
+    }
+
+    int slot = m_FrameSlot.load();
+    word |= uint64_t(user - region) << 9;
+    word |= kLiveMagic << 32;
+    word |= uint64_t(slot) << 60;
+    AllocationHeader* header = HeaderOf(user);
+    header->size = size;
+    header->word = word;
+    m_FrameLive[slot].fetch_add(1);
+    return user;
+}
+
+void ThreadsafeLinearAllocator::Deallocate(void* ptr)
+{
+    if (ptr == nullptr)
+        return;
+    AllocationHeader* header = HeaderOf(ptr);
+    uint64_t word = header->word;
+    if (((word >> 32) & 0xFFFFFFF) != kLiveMagic)
+    {
+        EmitLogMessage("Invalid memory pointer was detected in ThreadsafeLinearAllocator::Deallocate!", 0, __FILE__, __LINE__, kLogModeError, 0, 0, 0);
+        return;
+    }
+    header->word = (word & ~(uint64_t(0xFFFFFFF) << 32)) | (kFreedMagic << 32);
+    m_FrameLive[(word >> 60) & 3].fetch_sub(1);
+
+    if (word & kOverflowBit)
+    {
+        size_t offset = size_t((word >> 9) & 0x7FFFFF);
+        FreeWithLabel(static_cast<char*>(ptr) - offset, kMemTempOverflow);
+        m_OverflowCount.fetch_sub(1);
+        return;
+    }
+    int index = int(word & 0xFF);
+    if (m_Blocks[index].live.fetch_sub(1) - 1 == 0 && m_Current.load() == -1)
+    {
+        Mutex::AutoLock lock(m_Mutex);
+        if (m_Current.load() == -1)
+            TryRecycle(index);
+    }
+}
+
+void* ThreadsafeLinearAllocator::Reallocate(void* ptr, size_t size, int alignment, MemoryLabel label, uint32_t options, const char* file, int line)
+{
+    if (ptr == nullptr)
+        return Allocate(size, alignment, label, options, file, line);
+    size_t align = HeapBlockHeader::NormalizeAlignment(alignment);
+    size_t recorded = size_t(HeaderOf(ptr)->size);
+    if (recorded >= size && (reinterpret_cast<uintptr_t>(ptr) & (align - 1)) == 0)
+        return ptr;
+    void* moved = Allocate(size, int(align), label, options, file, line);
+    if (moved == nullptr)
+        return nullptr;
+    memcpy(moved, ptr, recorded < size ? recorded : size);
+    Deallocate(ptr);
+    return moved;
+}
+
+bool ThreadsafeLinearAllocator::Contains(const void* ptr)
+{
+    const char* p = static_cast<const char*>(ptr);
+    int count = m_BlockCount.load();
+    for (int i = 0; i < count; ++i)
+    {
+        const char* memory = m_Blocks[i].memory.load();
+        if (p >= memory && p < memory + m_BlockSize)
+            return true;
+    }
+    if (m_OverflowCount.load() <= 0)
+        return false;
+    BaseAllocator* overflow = GetMemoryManager().GetAllocator(kMemTempOverflow);
+    if (overflow == nullptr || overflow == this)
+        return false;
+    // An overflow block lies one (power of two) alignment before the user pointer; once the
+    // TempOverflow allocator owns that block, the header inside it can be read and must agree.
+    uintptr_t address = reinterpret_cast<uintptr_t>(ptr);
+    for (uintptr_t align = 16; align <= 0x400000 && align <= address; align <<= 1)
+    {
+        if ((address & (align - 1)) != 0)
+            break;
+        const void* region = reinterpret_cast<const void*>(address - align);
+        if (!overflow->Contains(region) || overflow->GetPtrSize(region) < align)
+            continue;
+        uint64_t word = HeaderOf(ptr)->word;
+        return (word & kOverflowBit) != 0 && ((word >> 9) & 0x7FFFFF) == align && ((word >> 32) & 0xFFFFFFF) == kLiveMagic;
+    }
+    return false;
+}
+
+size_t ThreadsafeLinearAllocator::GetPtrSize(const void* ptr) { return size_t(HeaderOf(ptr)->size); }
+
+size_t ThreadsafeLinearAllocator::GetAllocatedMemorySize() const
+{
+    size_t total = 0;
+    int count = m_BlockCount.load();
+    for (int i = 0; i < count; ++i)
+        if (m_Blocks[i].live.load() > 0)
+            total += size_t(m_Blocks[i].used.load());
+    return total;
+}
+
+size_t ThreadsafeLinearAllocator::GetReservedMemorySize() const
+{
+    return size_t(m_BlockCount.load()) * size_t(m_BlockSize);
+}
+
+void ThreadsafeLinearAllocator::FrameMaintenance(bool cleanup)
+{
+    int slot = m_FrameSlot.load();
+    m_FrameLive[(slot + 3) & 3].store(0);
+    m_FrameSlot.store((slot + 1) & 3);
+    if (!cleanup)
+        return;
+    int count = m_BlockCount.load();
+    for (int i = 0; i < count; ++i)
+    {
+        if (m_Blocks[i].live.load() > 0)
+        {
+            EmitLogMessage("There are remaining Allocations on the JobTempAlloc. This is a leak, and will impact performance", 0, __FILE__, __LINE__, kLogModeError, 0, 0, 0);
+            return;
+        }
+    }
+}
