@@ -20,6 +20,13 @@ public:
     size_t EndReading() { return m_Cache.EndReading(); }
     BlockCacheReader& GetCache() { return m_Cache; }
     bool IsOutOfBounds() const { return m_Cache.IsOutOfBounds(); }
+    // The resource images of the file being read (three slots, each null or a file's bytes).
+    void SetResourceImages(dynamic_array<uint8_t>* const* images)
+    {
+        for (int i = 0; i < 3; ++i)
+            m_ResourceImages[i] = images[i];
+    }
+    dynamic_array<uint8_t>* GetResourceImage(int slot) const { return slot >= 0 && slot < 3 ? m_ResourceImages[slot] : nullptr; }
 
     static constexpr bool IsReading() { return true; }
     static constexpr bool IsReadingPPtr() { return true; }
@@ -145,4 +152,5 @@ protected:
     }
 
     BlockCacheReader m_Cache;
+    dynamic_array<uint8_t>* m_ResourceImages[3] = {nullptr, nullptr, nullptr};
 };
