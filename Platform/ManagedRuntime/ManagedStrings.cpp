@@ -45,6 +45,8 @@ ManagedString* AllocateManagedString(int32_t length)
     if (length < 0)
         RaiseManagedException(GetOverflowException("Arithmetic operation resulted in an overflow."));
     size_t size = offsetof(ManagedString, chars) + sizeof(ManagedChar) * (static_cast<size_t>(length) + 1);
+    // The string class must be laid out (virtual table) before its first instance is used.
+    EnsureClassLayout(&String_Class);
     ManagedString* string = static_cast<ManagedString*>(GCAllocate(size, false));
     string->klass = &String_Class;
     string->length = length;
