@@ -4,12 +4,20 @@
 #include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include "Runtime/Foundation/Logging/LogMessageCallbacks.h"
 #include "Runtime/Foundation/Utilities/FileDateTime.h"
 #include "Runtime/Foundation/Utilities/FolderUtilities.h"
 #include "Runtime/Foundation/Utilities/PathUtilities.h"
 
 namespace
 {
+int g_CacheWarnings = 0;
+void CountCacheWarnings(const std::string& message, const std::string&, LogType type, bool)
+{
+    if (type == kLogTypeWarning && message.find("Failed to create temporary cache directory '") == 0)
+        ++g_CacheWarnings;
+}
+
 class FolderUtilitiesTest : public testing::Test
 {
 protected:
@@ -115,9 +123,15 @@ TEST_F(FolderUtilitiesTest, TemporaryCacheDirectory)
     const std::string second = CreateTemporaryCacheDirectory(base, 100);
     EXPECT_NE(first, second);
 
-    // Under a file nothing can be created: every attempt fails and the result is empty.
+    // Under a file nothing can be created: every attempt fails with a warning and the result
+    // is empty.
     WriteFile(Path("blocker"), "x");
-    EXPECT_EQ(CreateTemporaryCacheDirectory(Path("blocker/"), 100), "");
+    g_CacheWarnings = 0;
+    GetLogMessageCallbacks().Register(CountCacheWarnings);
+    const std::string failed = CreateTemporaryCacheDirectory(Path("blocker/"), 100);
+    GetLogMessageCallbacks().Unregister(CountCacheWarnings);
+    EXPECT_EQ(failed, "");
+    EXPECT_EQ(g_CacheWarnings, 100);
 }
 
 TEST(FileDateTime, SplitsSeconds)
