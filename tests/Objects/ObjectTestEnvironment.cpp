@@ -3,6 +3,8 @@
 #include "Runtime/Foundation/StaticCallbacks/StaticCallbackRegistry.h"
 #include "Runtime/Objects/BaseClasses/ClassRegistration.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
+#include "Runtime/Objects/GameObjects/Component.h"
+#include "tests/Objects/GameObjects/TestComponents.h"
 #include "tests/Objects/ObjectTestSupport.h"
 
 InstanceID g_FirstRuntimeIDs[2] = {0, 0};
@@ -20,10 +22,6 @@ namespace
 
     void RegisterStandIns()
     {
-        TestGameObject::Register(18, "GameObject");
-        TestComponent::Register(18, "Component");
-        TestTransform::Register(2, "Transform");
-        TestRectTransform::Register(4, "RectTransform");
         TestPreloadData::Register(130, "PreloadData");
         TestPlayerSettings::Register(6, "PlayerSettings");
         TestInputManager::Register(6, "InputManager");
@@ -45,12 +43,16 @@ namespace
             // The stand-ins need NamedObject (130) registered first: a register callback of a
             // higher id than every class above it runs after them.
             RegisterClassCallbacks(Object::kMaxClassID - 1, &RegisterStandIns, nullptr, nullptr, nullptr);
+            RegisterTestComponentClasses();
             Object::InitializeAllClasses();
+            // Numbers the messages, registers the handlers and builds the dispatch table.
+            Object::CallInitializeClassCallbacks();
+            Object::CallPostInitializeClassCallbacks();
             ManagerTable::InitializeClassIDs(GetManagerTable());
 
             for (InstanceID& id : g_FirstRuntimeIDs)
             {
-                Object* object = Object::Produce(TestComponent::kClassID, 0, kMemBaseObject, kRegisterLocking);
+                Object* object = Object::Produce(Component::kClassID, 0, kMemBaseObject, kRegisterLocking);
                 id = object->GetInstanceID();
                 Object::DeleteObject(object);
             }

@@ -1,5 +1,5 @@
 // Shared helpers of the object tests: stand-in classes for ids whose real classes live in other
-// libraries, a log capture, and the registration the test environment performs once.
+// libraries (never for classes of this library), a log capture, and the registration the test environment performs once.
 #pragma once
 #include <string>
 #include <vector>
@@ -22,10 +22,6 @@ public:
     }
 };
 
-typedef StandIn<2, EditorExtension> TestComponent;
-typedef StandIn<4, EditorExtension> TestTransform;
-typedef StandIn<224, EditorExtension> TestRectTransform;
-typedef StandIn<1, EditorExtension> TestGameObject;
 typedef StandIn<150, EditorExtension> TestPreloadData;
 typedef StandIn<129, GlobalGameManager> TestPlayerSettings;
 typedef StandIn<13, GlobalGameManager> TestInputManager;

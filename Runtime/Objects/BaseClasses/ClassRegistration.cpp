@@ -1,8 +1,12 @@
 #include "Runtime/Objects/BaseClasses/ClassRegistration.h"
 #include "Runtime/Objects/BaseClasses/EditorExtension.h"
 #include "Runtime/Objects/BaseClasses/NamedObject.h"
+#include "Runtime/Objects/GameObjects/Behaviour.h"
+#include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Runtime/Objects/Managers/GameManager.h"
 #include "Runtime/Objects/Managers/TagManager.h"
+#include "Runtime/Objects/Transform/RectTransform.h"
+#include "Runtime/Objects/Transform/Transform.h"
 
 namespace
 {
@@ -21,4 +25,9 @@ void RegisterAllClasses()
     RegisterClassEntry<EditorExtension>();
     RegisterClassEntry<TagManager>();
     RegisterClassEntry<NamedObject>();
+    RegisterClassEntry<GameObject>(&GameObject::InitializeClass, &GameObject::PostInitializeClass, &GameObject::CleanupClass);
+    RegisterClassEntry<Component>();
+    RegisterClassEntry<Behaviour>(&Behaviour::InitializeClass, nullptr, &Behaviour::CleanupClass);
+    RegisterClassEntry<Transform>();
+    RegisterClassEntry<RectTransform>(&RectTransform::InitializeClass);
 }

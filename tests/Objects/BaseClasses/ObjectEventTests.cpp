@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 #include "Runtime/Objects/BaseClasses/EventManager.h"
+#include "Runtime/Objects/GameObjects/Component.h"
 #include "tests/Objects/ObjectTestSupport.h"
 
 namespace
@@ -24,7 +25,7 @@ namespace
     class ObjectEvents : public testing::Test
     {
     protected:
-        void SetUp() override { object = Object::Produce(TestComponent::kClassID, 0, kMemBaseObject, kRegisterLocking); }
+        void SetUp() override { object = Object::Produce(Component::kClassID, 0, kMemBaseObject, kRegisterLocking); }
         void TearDown() override { Object::DeleteObject(object); }
         Object* object = nullptr;
         // Members, so that they outlive the destroy event the fixture's object sends in TearDown.
@@ -80,7 +81,7 @@ TEST_F(ObjectEvents, DestroyingReturnsEveryEntryToThePool)
     size_t bubbles = GetEventManager().GetPool().GetBubbleCount();
     for (int round = 0; round < 3; ++round)
     {
-        Object* other = Object::Produce(TestComponent::kClassID, 0, kMemBaseObject, kRegisterLocking);
+        Object* other = Object::Produce(Component::kClassID, 0, kMemBaseObject, kRegisterLocking);
         for (int i = 0; i < 200; ++i)
             other->AddEvent(&Record, &listener);
         Object::DeleteObject(other);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <atomic>
 #include <set>
@@ -6,13 +7,14 @@
 #include "Runtime/Objects/BaseClasses/EventManager.h"
 #include "Runtime/Objects/BaseClasses/ScriptingWrapperHooks.h"
 #include "Runtime/Objects/Managers/TagManager.h"
+#include "Runtime/Objects/Transform/RectTransform.h"
 #include "tests/Objects/ObjectTestSupport.h"
 
 namespace
 {
     Object* MakeComponent(ObjectCreationMode mode = kRegisterLocking, InstanceID id = 0)
     {
-        return Object::Produce(TestComponent::kClassID, id, kMemBaseObject, mode);
+        return Object::Produce(Component::kClassID, id, kMemBaseObject, mode);
     }
 }
 
@@ -78,7 +80,7 @@ TEST(ObjectProduce, RegisteredObjectIsFoundAndCachesItsClass)
     EXPECT_EQ(object->GetMemoryLabel(), kMemManager);
     EXPECT_STREQ(object->GetName(), "TagManager");
     EXPECT_NE(dynamic_pptr_cast<GlobalGameManager>(object), nullptr);
-    EXPECT_EQ(dynamic_pptr_cast<TestComponent>(object), nullptr);
+    EXPECT_EQ(dynamic_pptr_cast<Component>(object), nullptr);
     Object::DeleteObject(object);
 }
 
@@ -240,7 +242,7 @@ TEST(ObjectLookup, ReadersOnOtherThreadsWhileTheMainThreadRegisters)
                 if (found == nullptr || found->GetInstanceID() != known)
                     mismatches.fetch_add(1, std::memory_order_relaxed);
                 dynamic_array<InstanceID> ids(kMemTempJobAlloc);
-                Object::FindAllDerivedObjectIDs(TestComponent::kClassID, ids, false);
+                Object::FindAllDerivedObjectIDs(Component::kClassID, ids, false);
             }
         });
     for (int i = 0; i < 3000; ++i)
@@ -311,8 +313,16 @@ TEST(ClassRegistry, FindAllDerivedClassesInAscendingOrder)
         EXPECT_FALSE(Object::FindClassInfo(id)->isAbstract);
     for (int id : managers)
         EXPECT_TRUE(IsDerivedFromClassID(id, 9));
-    // Object, GameManager, GlobalGameManager, LevelGameManager and NamedObject are abstract.
-    EXPECT_EQ(all.size() - concrete.size(), 5u);
+    // Object, GameManager, GlobalGameManager, LevelGameManager, NamedObject and Behaviour are abstract.
+    size_t abstractCount = 0;
+    for (int id : all)
+        abstractCount += Object::FindClassInfo(id)->isAbstract ? 1 : 0;
+    EXPECT_EQ(all.size() - concrete.size(), abstractCount);
+    for (int id : {0, 9, 6, 3, 130, 8})
+    {
+        EXPECT_NE(std::find(all.begin(), all.end(), id), all.end()) << id;
+        EXPECT_EQ(std::find(concrete.begin(), concrete.end(), id), concrete.end()) << id;
+    }
 }
 
 TEST(ObjectQueries, DerivedObjectIDsSortedAscending)
@@ -321,17 +331,17 @@ TEST(ObjectQueries, DerivedObjectIDsSortedAscending)
     for (int i = 0; i < 5; ++i)
         objects.push_back(MakeComponent());
     Object* loaded = MakeComponent(kRegisterLocking, 2000);
-    Object* rect = Object::Produce(TestRectTransform::kClassID, 0, kMemBaseObject, kRegisterLocking);
+    Object* rect = Object::Produce(RectTransform::kClassID, 0, kMemBaseObject, kRegisterLocking);
 
     dynamic_array<InstanceID> ids(kMemTempJobAlloc);
-    Object::FindAllDerivedObjectIDs(TestComponent::kClassID, ids, true);
+    Object::FindAllDerivedObjectIDs(Component::kClassID, ids, true);
     ASSERT_EQ(ids.size(), 7u); // the RectTransform is a Component too
     for (size_t i = 1; i < ids.size(); ++i)
         EXPECT_LT(ids[i - 1], ids[i]);
     EXPECT_EQ(ids[ids.size() - 1], 2000);
 
     dynamic_array<Object*> transforms(kMemTempJobAlloc);
-    Object::FindAllDerivedObjects(TestTransform::kClassID, transforms, true);
+    Object::FindAllDerivedObjects(Transform::kClassID, transforms, true);
     ASSERT_EQ(transforms.size(), 1u);
     EXPECT_EQ(transforms[0], rect);
 

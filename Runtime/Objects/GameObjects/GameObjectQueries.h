@@ -1,0 +1,21 @@
+// Searches over the live game objects and their hierarchies, and the texts that name an object.
+#pragma once
+#include "Runtime/Foundation/Containers/DynamicArray.h"
+#include "Runtime/Foundation/Strings/EngineString.h"
+#include "Runtime/Objects/Messages/MessageIdentifier.h"
+
+class Object;
+class GameObject;
+class Component;
+
+// Every active game object, also when an earlier receiver destroyed some of them.
+void SendMessageToAllActiveGameObjects(const MessageIdentifier& message, MessageData& data);
+GameObject* FindGameObjectWithTag(int tag);
+// The first enabled Camera among the active objects tagged "MainCamera".
+Component* FindMainCamera();
+Component* FindComponentOfClassOrScript(GameObject& gameObject, int classID);
+void GetComponentsInChildren(GameObject& gameObject, bool includeInactive, int classID, dynamic_array<Component*>& out);
+Component* GetComponentInParents(GameObject& gameObject, int classID);
+EngineString DescribeObjectForScript(Object* object);
+EngineString GetHierarchyPath(Object* object);
+EngineString GetSceneHierarchyPathText(Object* object);

@@ -1,0 +1,347 @@
+#include "Runtime/Objects/GameObjects/GameObjectUtility.h"
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <set>
+#include "Runtime/Foundation/Logging/LogAssert.h"
+#include "Runtime/Objects/GameObjects/GameObject.h"
+#include "Runtime/Objects/Messages/MessageHandler.h"
+#include "Runtime/Objects/Transform/Transform.h"
+
+namespace
+{
+    struct ComponentRequirementTables
+    {
+        std::map<int, std::vector<int>> required;
+        std::map<int, std::vector<int>> conflicting;
+        std::set<int> multiple;
+    };
+    ComponentRequirementTables* s_Tables = nullptr;
+
+    struct ComponentEntry
+    {
+        int classID;
+        ScriptingClassPtr scriptClass;
+    };
+
+    // A rule names classes by their registered name; an unregistered name gives -1.
+    int ID(const char* name) { return StringToClassID(name); }
+
+    void AddSorted(std::vector<int>& list, int value)
+    {
+        auto it = std::lower_bound(list.begin(), list.end(), value);
+        if (it == list.end() || *it != value)
+            list.insert(it, value);
+    }
+
+    // Applies to a and every registered class derived from it; an unregistered id covers only itself.
+    template<class Fn>
+    void ForClassAndDerived(int a, Fn fn)
+    {
+        if (Object::FindClassInfo(a) == nullptr)
+        {
+            fn(a);
+            return;
+        }
+        dynamic_array<int> derived(kMemTempAlloc);
+        Object::FindAllDerivedClasses(a, derived, false);
+        for (int id : derived)
+            fn(id);
+    }
+
+    void AddRequirementRule(int a, int b)
+    {
+        if (a == -1 || b == -1)
+            return;
+        ForClassAndDerived(a, [&](int id) { AddSorted(s_Tables->required[id], b); });
+    }
+
+    void AddConflictRule(int a, int b)
+    {
+        if (a == -1 || b == -1)
+            return;
+        ForClassAndDerived(a, [&](int id) { AddSorted(s_Tables->conflicting[id], b); });
+    }
+
+    void BuildComponentRequirementTables()
+    {
+        if (s_Tables != nullptr)
+            return;
+        s_Tables = new ComponentRequirementTables();
+        const int transform = ID("Transform");
+        for (int a : {ID("Renderer"), ID("MeshFilter"), 12, 15, 76, ID("ParticleSystem"), ID("ParticleSystemRenderer"), ID("Camera"), ID("Light")})
+            AddRequirementRule(a, transform);
+        AddConflictRule(ID("MeshFilter"), ID("TextMesh"));
+        AddConflictRule(ID("TextMesh"), ID("MeshFilter"));
+        AddRequirementRule(ID("SpriteRenderer"), transform);
+        AddConflictRule(ID("MeshFilter"), ID("SpriteRenderer"));
+        AddConflictRule(ID("SpriteRenderer"), ID("MeshFilter"));
+        AddConflictRule(ID("MeshRenderer"), ID("SpriteRenderer"));
+        AddConflictRule(ID("SpriteRenderer"), ID("MeshRenderer"));
+        AddRequirementRule(ID("Rigidbody"), transform);
+        const int physics3D[] = {ID("Rigidbody"), ID("Collider"), 57, 75};
+        const int physics2D[] = {ID("Rigidbody2D"), ID("Collider2D"), 230};
+        for (int a : physics3D)
+            for (int b : physics2D)
+                AddConflictRule(a, b);
+        for (int a : physics2D)
+            AddRequirementRule(a, transform);
+        for (int a : {231, 232, 255, 256, 233, 254, 257, 234, 235, 247})
+            s_Tables->multiple.insert(a);
+        AddRequirementRule(230, ID("Rigidbody2D"));
+        AddRequirementRule(247, ID("Rigidbody2D"));
+        for (int a : physics2D)
+            for (int b : physics3D)
+                AddConflictRule(a, b);
+        for (int b : {ID("Rigidbody"), ID("Collider"), 57})
+            AddConflictRule(246, b);
+        for (int b : {ID("Rigidbody"), ID("Collider"), 248})
+            AddConflictRule(248, b);
+        for (int a : {ID("GUIElement"), ID("AudioSource"), ID("AudioListener"), 167})
+            AddRequirementRule(a, transform);
+        for (int a : {169, 168, 170, 164, 165, 166})
+            AddRequirementRule(a, ID("AudioBehaviour"));
+        AddRequirementRule(ID("TextMesh"), transform);
+        AddRequirementRule(ID("TextMesh"), ID("MeshRenderer"));
+        AddRequirementRule(ID("Collider"), transform);
+        AddRequirementRule(57, ID("Rigidbody"));
+        AddRequirementRule(75, ID("Rigidbody"));
+        AddRequirementRule(ID("FlareLayer"), ID("Camera"));
+        AddRequirementRule(ID("GUILayer"), ID("Camera"));
+        AddRequirementRule(ID("Halo"), transform);
+        AddRequirementRule(223, ID("RectTransform"));
+        AddRequirementRule(183, transform);
+        AddRequirementRule(183, ID("SkinnedMeshRenderer"));
+        for (int a : {59, 138, 144, 153, 145, ID("AudioSource"), 191, ID("Skybox"), ID("MonoBehaviour"), ID("NetworkView"),
+                      ID("BoxCollider"), ID("SphereCollider"), ID("CapsuleCollider"), ID("MeshCollider"), 58, ID("BoxCollider2D"), 68, 60})
+            if (a != -1)
+                s_Tables->multiple.insert(a);
+    }
+
+    void Append(EngineString* error, const std::string& text)
+    {
+        if (error != nullptr)
+            error->append(text.c_str());
+    }
+
+    const char* Name(int classID)
+    {
+        const char* name = ClassIDToString(classID);
+        return name != nullptr ? name : "";
+    }
+
+    bool IsAbstractClass(int classID)
+    {
+        const ClassInfo* info = Object::FindClassInfo(classID);
+        return info != nullptr && info->isAbstract;
+    }
+
+    bool CheckRequiredClassNotAbstract(GameObject& g, int required, EngineString* error)
+    {
+        if (!IsAbstractClass(required))
+            return true;
+        dynamic_array<int> derived(kMemTempAlloc);
+        Object::FindAllDerivedClasses(required, derived, true);
+        std::string list;
+        for (int id : derived)
+        {
+            if (!list.empty())
+                list += " or ";
+            list += "'";
+            list += Name(id);
+            list += "'";
+        }
+        Append(error, FormatString("Adding component failed. Add required component of type %s to the game object '%s' first.",
+                                   list.c_str(), g.GetName()));
+        return false;
+    }
+
+    bool CollectComponentsToAdd(GameObject& g, int c, ScriptingClassPtr s, std::vector<ComponentEntry>& toAdd,
+                                std::vector<ComponentEntry>& accepted, EngineString* error)
+    {
+        if (g.IsDestroying())
+        {
+            Append(error, "Can't add component to object that is being destroyed.");
+            return false;
+        }
+        if (!IsDerivedFromClassID(c, 2))
+        {
+            Append(error, FormatString("Can't add component because '%s' is not derived from Component.", Name(c)));
+            return false;
+        }
+        const std::vector<int>& conflicts = GetConflictingComponentClasses(c);
+        if (Component* existing = g.FindComponentDerivedFromAny(conflicts.data(), conflicts.size()))
+        {
+            Append(error, FormatString("Can't add component '%s' to %s because it conflicts with the existing '%s' derived component!",
+                                       Name(c), g.GetName(), Object::GetClassName(*existing)));
+            return false;
+        }
+        for (const ComponentEntry& entry : accepted)
+            for (int h : conflicts)
+                if (IsDerivedFromClassID(entry.classID, h))
+                {
+                    Append(error, FormatString("Can't add component '%s' to %s because it conflicts with the '%s' derived component!",
+                                               Name(c), g.GetName(), Name(h)));
+                    return false;
+                }
+        if (g.CountDerivedComponents(c) > 0 && !CanAddComponentMultipleTimes(c))
+        {
+            Append(error, FormatString("Can't add component '%s' to %s because such a component is already added to the game object!",
+                                       Name(c), g.GetName()));
+            return false;
+        }
+        if (g.IsPersistent() && (g.GetHideFlags() & 8) != 0)
+        {
+            Append(error, FormatString("Can't add component '%s' to %s because the game object is a generated prefab and can only be "
+                                       "modified through an AssetPostprocessor.",
+                                       Name(c), g.GetName()));
+            return false;
+        }
+        if (IsAbstractClass(c))
+        {
+            Append(error, FormatString("Cannot add component of type '%s' because it is abstract. Add component of type that is "
+                                       "derived from '%s' instead.",
+                                       Name(c), Name(c)));
+            return false;
+        }
+        accepted.push_back(ComponentEntry{c, s});
+        for (int r : GetRequiredComponentClasses(c))
+        {
+            if (g.FindComponentDerivedFrom(r) != nullptr)
+                continue;
+            bool alreadyAccepted = false;
+            for (const ComponentEntry& entry : accepted)
+                alreadyAccepted = alreadyAccepted || IsDerivedFromClassID(entry.classID, r);
+            if (alreadyAccepted)
+                continue;
+            if (!CheckRequiredClassNotAbstract(g, r, error))
+                return false;
+            if (!CollectComponentsToAdd(g, r, nullptr, toAdd, accepted, error))
+                return false;
+        }
+        // Script classes (114) are checked by the scripting bridge; without one, none are known here.
+        toAdd.push_back(ComponentEntry{c, s});
+        return true;
+    }
+
+    Component* ProduceAndAttachComponent(GameObject& g, int c, EngineString* error)
+    {
+        if (c == Transform::kClassID && g.FindComponentByClassID(Transform::kClassID) != nullptr)
+        {
+            Append(error, "Can't add a Transform component because one is already added.");
+            return nullptr;
+        }
+        Object* produced = Object::Produce(c, 0, kMemBaseObject, kRegisterLocking);
+        Component* component = dynamic_pptr_cast<Component>(produced);
+        if (component == nullptr)
+        {
+            if (produced != nullptr)
+                Object::DeleteObject(produced);
+            Append(error, FormatString("Can't add component because the component '%s' can't be produced.", Name(c)));
+            return nullptr;
+        }
+        const InstanceID id = component->GetInstanceID();
+        component->SetDefaultValues();
+        g.AddComponentInternal(component);
+        if (IDToPointer(id) == nullptr)
+            return nullptr;
+        component->SetDefaultValues();
+        component->Reset();
+        if (c == Transform::kClassID || c == 224)
+            g.EnsureUniqueTransform(c == Transform::kClassID, true);
+        MessageData data(Component::kClassID, reinterpret_cast<intptr_t>(component));
+        g.SendMessageAny(kMsgOnDidAddComponent, data);
+        component->AwakeAfterLoad(4);
+        return component;
+    }
+}
+
+const std::vector<int>& GetRequiredComponentClasses(int classID)
+{
+    BuildComponentRequirementTables();
+    return s_Tables->required[classID];
+}
+
+const std::vector<int>& GetConflictingComponentClasses(int classID)
+{
+    BuildComponentRequirementTables();
+    return s_Tables->conflicting[classID];
+}
+
+bool CanAddComponentMultipleTimes(int classID)
+{
+    BuildComponentRequirementTables();
+    return s_Tables->multiple.count(classID) != 0;
+}
+
+void CleanupComponentRequirementTables()
+{
+    delete s_Tables;
+    s_Tables = nullptr;
+}
+
+Component* AddComponent(GameObject& gameObject, int classID, ScriptingClassPtr scriptClass, EngineString* error)
+{
+    std::vector<ComponentEntry> toAdd;
+    std::vector<ComponentEntry> accepted;
+    if (!CollectComponentsToAdd(gameObject, classID, scriptClass, toAdd, accepted, error))
+        return nullptr;
+    Component* last = nullptr;
+    for (const ComponentEntry& entry : toAdd)
+        last = ProduceAndAttachComponent(gameObject, entry.classID, error);
+    return last;
+}
+
+Component* AddComponentByName(GameObject& gameObject, const char* name, EngineString* error)
+{
+    if (name == nullptr)
+        name = "";
+    if (std::strncmp(name, "VexelEngine.", 12) == 0)
+        name += 12;
+    const int classID = StringToClassID(name);
+    if (classID != -1 && IsDerivedFromClassID(classID, 2))
+        return AddComponent(gameObject, classID, nullptr, error);
+    // Script classes by name are resolved by the scripting bridge, which is not part of the core.
+    if (classID == -1)
+        Append(error, FormatString("Can't add component because class '%s' doesn't exist!", name));
+    else
+        Append(error, FormatString("Can't add component because '%s' is not derived from Component.", name));
+    return nullptr;
+}
+
+void AddComponentsByName(GameObject& gameObject, const char* const* names)
+{
+    if (names == nullptr)
+        return;
+    for (; *names != nullptr; ++names)
+    {
+        EngineString error;
+        if (AddComponentByName(gameObject, *names, &error) == nullptr)
+            ErrorStringObject(error.c_str(), gameObject.GetInstanceID());
+    }
+}
+
+GameObject& CreateGameObjectWithHideFlags(const char* name, bool activate, int hideFlags, const char* const* componentNames)
+{
+    GameObject* go = static_cast<GameObject*>(Object::Produce(GameObject::kClassID, 0, kMemBaseObject, kRegisterLocking));
+    if (hideFlags != 0)
+        go->SetHideFlags(hideFlags);
+    go->SetDefaultValues();
+    go->SetName(name);
+    go->AwakeAfterLoad(4);
+    if (activate)
+        go->Activate();
+    AddComponentsByName(*go, componentNames);
+    return *go;
+}
+
+GameObject& CreateGameObject(const char* name, const char* const* componentNames)
+{
+    return CreateGameObjectWithHideFlags(name, true, 0, componentNames);
+}
+
+GameObject& CreateGameObjectForScript(const char* name)
+{
+    static const char* const kTransformOnly[] = {"Transform", nullptr};
+    return CreateGameObject(name != nullptr ? name : "New Game Object", kTransformOnly);
+}
