@@ -17,6 +17,8 @@ void RuntimeInitialize()
     CurrentThread::RecordAsMainThread();
     g_RuntimeInitialized = true;
 
+    // The main thread's temporary stack, default size; the first call builds every allocator.
+    GetMemoryManager().ThreadInitialize(0);
 
     // The process-wide file system is created here, once the serialization layer provides it.
 
@@ -33,7 +35,10 @@ void RuntimeCleanup()
 
     // The process-wide file system is destroyed and the data folder reset here, once they exist.
 
+    GetMemoryManager().FrameMaintenance(true);
     CleanupLogging();
+    // On the main thread this releases every allocator; the bootstrap heap serves what follows.
+    GetMemoryManager().ThreadCleanup();
 }
 
 bool IsRuntimeInitialized() { return g_RuntimeInitialized; }

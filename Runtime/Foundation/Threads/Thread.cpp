@@ -158,6 +158,7 @@ bool Thread::EqualsCurrentThreadID(ThreadId id)
 
 void* ThreadMain(Thread* thread)
 {
+    GetMemoryManager().ThreadInitialize(0);
     PlatformSetThreadAffinity(thread->m_ProcessorMask);
     if (thread->m_Name != nullptr)
     {
@@ -171,6 +172,7 @@ void* ThreadMain(Thread* thread)
     thread->m_Running.store(false, std::memory_order_seq_cst);
     std::atomic_thread_fence(std::memory_order_seq_cst);
 
+    GetMemoryManager().ThreadCleanup();
     PlatformThreadExit();
     return result;
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <string>
+#include "Runtime/Foundation/Memory/BaseAllocator.h"
+#include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Foundation/Strings/EngineString.h"
 
 TEST(EngineString, StandardOperationsOverTheLabelledAllocator)
@@ -34,4 +36,23 @@ TEST(EngineString, RequestBeyondTheAllocatorLimitRaisesTheLengthError)
     EXPECT_THROW(allocator.allocate(size_t(0x80000000u)), std::length_error);
     EngineString s;
     EXPECT_THROW(s.resize(size_t(0x80000000u)), std::length_error);
+}
+
+TEST(EngineString, InlineTextAllocatesNothingLongerTextOneBlockUnderString)
+{
+    // The inline capacity is the standard library's (15 characters with this one).
+    BaseAllocator* allocator = GetMemoryManager().GetAllocator(kMemString);
+    ASSERT_NE(allocator, nullptr);
+    const std::string inlineText(EngineString().capacity(), 'i');
+    int32_t before = allocator->GetNumberOfAllocations();
+    {
+        EngineString s(inlineText.c_str(), inlineText.size());
+        EXPECT_EQ(allocator->GetNumberOfAllocations(), before);
+    }
+    {
+        EngineString s(inlineText.size() + 1, 'h');
+        EXPECT_EQ(allocator->GetNumberOfAllocations(), before + 1);
+        EXPECT_EQ(GetMemoryManager().GetAllocatorContainingPtr(s.data()), allocator);
+    }
+    EXPECT_EQ(allocator->GetNumberOfAllocations(), before);
 }
