@@ -32,7 +32,7 @@ public:
     void SetInstanceID(InstanceID id) { m_InstanceID = id; }
 
     // 0 gives null; an id that is not in memory is loaded from its file.
-    T* Get() const { return dynamic_pptr_cast<T>(FindOrLoadObject(m_InstanceID)); }
+    T* Get() const { return dynamic_pptr_cast<T>(IDToPointer(m_InstanceID)); }
     operator T*() const { return Get(); }
     T* operator->() const { return Get(); }
 

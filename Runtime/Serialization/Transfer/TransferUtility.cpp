@@ -67,7 +67,8 @@ InstanceID IDCollectorFunctor::GenerateInstanceID(InstanceID id, TransferMetaFla
 {
     if (!(metaFlags & kTransferMetaStrongReference))
         return id;
-    Object* object = FindOrLoadObject(id);
+    // The instance-id map first (run-time objects have negative ids), else loaded from its file.
+    Object* object = IDToPointer(id);
     if (object != nullptr && m_IDs->insert(id).second)
     {
         PPtrRemapper remapper(*this, false, kNoTransferInstructionFlags);

@@ -1,0 +1,55 @@
+// Writes serialized asset files in the exact form the reader reads (version 15, little-endian,
+// target platform 9, with or without type trees). Objects are serialized by their own transfer
+// functions through StreamedDataWriter, and their trees by TypeTreeBuilder, so fixtures and the
+// player's data come from the engine's own code path.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+#include "Runtime/Foundation/Containers/DynamicArray.h"
+#include "Runtime/Objects/BaseClasses/ObjectDefines.h"
+#include "Runtime/Serialization/SerializedFile/SerializedFile.h"
+
+class ContentIdentifiers;
+class Object;
+
+class SerializedFileWriter
+{
+public:
+    // path: the name the file is known by to other files' references (and to ids).
+    SerializedFileWriter(ContentIdentifiers& identifiers, const std::string& path, bool typeTrees);
+
+    // Declares an external file with its GUID and type; referenced files that are not declared
+    // are appended as they are met.
+    void AddExternal(const SerializedFileExternal& external);
+    // Adds an object at pathID (0: the next free id). Its location is recorded in the identifiers.
+    void AddObject(Object& object, int64_t pathID = 0);
+    // Adds a script component: script is the instance id of its script asset, which the object's
+    // "m_Script" reference must name. With type trees each script gets its own type and tree.
+    void AddScriptObject(Object& object, InstanceID script, int64_t pathID = 0);
+    // Scene files: path ids must be 1..n without gaps (instance ids are derived from them).
+    void SetSceneFile(bool scene) { m_SceneFile = scene; }
+    // The version text written (the engine version string unless set).
+    void SetVersionText(const std::string& text) { m_VersionText = text; }
+
+    // False, with an error, when a writer rule is broken; out then holds nothing.
+    bool WriteToVector(dynamic_array<uint8_t>& out);
+    bool WriteToFile(const char* filePath);
+
+private:
+    struct PendingObject
+    {
+        Object* object;
+        int64_t pathID;
+        InstanceID script; // 0 for objects that are not script components
+    };
+
+    ContentIdentifiers* m_Identifiers;
+    std::string m_Path;
+    bool m_TypeTrees;
+    bool m_SceneFile = false;
+    std::string m_VersionText;
+    std::vector<SerializedFileExternal> m_Externals;
+    std::vector<PendingObject> m_Objects;
+    int64_t m_NextPathID = 1;
+};

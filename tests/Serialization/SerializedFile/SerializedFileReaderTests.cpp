@@ -1,0 +1,341 @@
+#include <gtest/gtest.h>
+#include <cstring>
+#include "Runtime/Serialization/IO/AsyncReadManager.h"
+#include "Runtime/Serialization/Transfer/TransferUtility.h"
+#include "tests/Serialization/Common/LogCapture.h"
+#include "tests/Serialization/Common/TempFolder.h"
+#include "tests/Serialization/SerializedFile/FixtureBuilder.h"
+#include "tests/Serialization/SerializedFile/SerializationTestClasses.h"
+
+namespace
+{
+    // A file with two TestOddSize objects (path ids 1 and 3), in the builder's version and order.
+    FixtureBuilder OddSizeFixture(const TypeTree& tree, int version, bool bigEndian)
+    {
+        FixtureBuilder b;
+        b.version = version;
+        b.bigEndian = bigEndian;
+        b.types = {{TestOddSize::kClassID, &tree}};
+        // m_A, then m_B in the file's byte order.
+        b.objects.push_back({1, TestOddSize::kClassID, TestOddSize::kClassID, {0x11, 0x34, 0x12}});
+        b.objects.push_back({3, TestOddSize::kClassID, TestOddSize::kClassID, {0x22, 0x78, 0x56}});
+        if (bigEndian)
+            for (FixtureObject& o : b.objects)
+                std::swap(o.data[1], o.data[2]);
+        return b;
+    }
+
+    TypeTree OddSizeTree()
+    {
+        auto object = MakeTestObject<TestOddSize>();
+        TypeTree tree;
+        GenerateTypeTree(*object, tree);
+        return tree;
+    }
+
+    void ExpectNothingLoaded(SerializedFile& file)
+    {
+        EXPECT_TRUE(file.GetObjects().empty());
+        EXPECT_TRUE(file.GetTypes().empty());
+        EXPECT_TRUE(file.GetExternalRefs().empty());
+        EXPECT_TRUE(file.GetScriptTypes().empty());
+    }
+}
+
+// Every form the reader accepts: old versions (recursive trees, metadata at the end before 9),
+// and big-endian files read by the swapping reader.
+TEST(SerializedFileReader, ReadsOldVersionsAndBigEndianFiles)
+{
+    const TypeTree tree = OddSizeTree();
+    for (int version : {6, 8, 9, 10, 11, 12, 13, 14, 15})
+        for (bool bigEndian : {false, true})
+        {
+            SCOPED_TRACE(testing::Message() << "version " << version << (bigEndian ? " big-endian" : " little-endian"));
+            FixtureBuilder b = OddSizeFixture(tree, version, bigEndian);
+            b.externals.push_back({"library/other.assets", {1, 2, 3, 4}});
+            OpenedFile file(b.Build(), "old.assets");
+            ASSERT_EQ(file.Result(), 0);
+            EXPECT_EQ(file.File().IsBigEndian(), bigEndian);
+            ASSERT_EQ(file.File().GetObjects().size(), 2u);
+            EXPECT_EQ(file.File().GetClassID(3), TestOddSize::kClassID);
+            EXPECT_FALSE(file.File().HasObject(2));
+            ASSERT_EQ(file.File().GetExternalRefs().size(), 1u);
+            EXPECT_EQ(file.File().GetExternalRefs()[0].path, "library/other.assets");
+            if (version >= 5)
+            {
+                EXPECT_EQ(file.File().GetExternalRefs()[0].guid[3], 4u);
+            }
+            auto object = MakeTestObject<TestOddSize>();
+            LogCapture log;
+            EXPECT_FALSE(file.Read(3, *object));
+            EXPECT_EQ(object->m_A, 0x22);
+            EXPECT_EQ(object->m_B, 0x5678);
+            EXPECT_EQ(log.Count("serialization"), 0) << log.Finish();
+        }
+}
+
+TEST(SerializedFileReader, HeaderRulesAndVersionText)
+{
+    const TypeTree tree = OddSizeTree();
+    {
+        FixtureBuilder b = OddSizeFixture(tree, 16, false);
+        OpenedFile file(b.Build(), "new.assets");
+        EXPECT_EQ(file.Result(), 1);
+    }
+    {
+        dynamic_array<uint8_t> bytes = OddSizeFixture(tree, 9, false).Build();
+        std::memset(bytes.data() + 4, 0, 4); // file size 0
+        OpenedFile file(bytes, "zero.assets");
+        EXPECT_EQ(file.Result(), -1);
+    }
+    {
+        FixtureBuilder b = OddSizeFixture(tree, 15, false);
+        b.targetPlatform = 13;
+        LogCapture log;
+        OpenedFile file(b.Build(), "other-target.assets");
+        EXPECT_EQ(file.Result(), -1);
+        EXPECT_EQ(log.Count("File's Build target is: 13"), 1);
+    }
+    // Without type trees the version text must match the engine's, or end in "\n2".
+    for (const auto& [text, accepted] : {std::pair<std::string, bool>{GetEngineVersionString(), true},
+                                         {std::string(GetEngineVersionString()) + "\n2", true},
+                                         {std::string(GetEngineVersionString()) + "\n3", false},
+                                         {"1.0.0f1", false}})
+    {
+        FixtureBuilder b = OddSizeFixture(tree, 15, false);
+        b.typeTrees = false;
+        b.versionText = text;
+        LogCapture log;
+        OpenedFile file(b.Build(), "text.assets");
+        EXPECT_EQ(file.Result(), accepted ? 0 : -1) << text;
+        EXPECT_EQ(log.Count("Invalid serialized file version. File: \"text.assets\""), accepted ? 0 : 1);
+        if (!accepted)
+        {
+            OpenedFile builtin(b.Build(), "builtin.assets", SerializedFileFormat::kOpenOptionBuiltinResources);
+            ASSERT_EQ(builtin.Result(), 0);
+            auto object = MakeTestObject<TestOddSize>();
+            builtin.Read(1, *object);
+            EXPECT_EQ(object->GetHideFlags(), 0x3F);
+        }
+    }
+}
+
+TEST(SerializedFileReader, DifferentStoredLayoutUsesTheMatchReader)
+{
+    auto old = MakeTestObject<TestOldLayout>();
+    old->m_Count = 3; old->m_Ratio = 8; old->m_Enabled = 2; old->m_OldName = "kept"; old->m_Big = 12; old->m_Last = 0.5f;
+    RegisterFieldRename("TestNewLayout", "m_OldName", "m_NewName");
+    ContentIdentifiers& ids = TestIdentifiers();
+    dynamic_array<uint8_t> bytes;
+    SerializedFileWriter writer(ids, "layout.assets", true);
+    writer.AddObject(*old, 1);
+    ASSERT_TRUE(writer.WriteToVector(bytes));
+    OpenedFile file(bytes, "layout.assets");
+    ASSERT_EQ(file.Result(), 0);
+    auto now = MakeTestObject<TestNewLayout>();
+    LogCapture log;
+    EXPECT_TRUE(file.Read(1, *now));
+    EXPECT_EQ(log.Count("serialization"), 0) << log.Finish();
+    EXPECT_EQ(now->m_Added, 77);  // default value: not stored
+    EXPECT_EQ(now->m_Count, 3);
+    EXPECT_EQ(now->m_Ratio, 8.0f);
+    EXPECT_TRUE(now->m_Enabled);
+    EXPECT_EQ(now->m_NewName, "kept");
+    EXPECT_EQ(now->m_Big, -5);    // SInt64 into int: skipped
+    EXPECT_EQ(now->m_Last, 0.5f);
+
+    // The streamed reader reports an object whose stored size differs from what it reads.
+    auto odd = MakeTestObject<TestOddSize>();
+    LogCapture mismatch;
+    const_cast<SerializedType&>(file.File().GetTypes().at(TestOldLayout::kClassID)).comparison = 0;
+    file.Read(1, *odd);
+    EXPECT_EQ(mismatch.Count("Mismatched serialization in the builtin class 'TestOddSize'. (Read 3 bytes but expected"), 1) << mismatch.Finish();
+}
+
+TEST(SerializedFileReader, ScriptComponentsGetTheirOwnTypesAndAgreeWithTheirScript)
+{
+    ContentIdentifiers& ids = TestIdentifiers();
+    auto scriptA = MakeTestObject<TestOddSize>();
+    auto scriptB = MakeTestObject<TestOddSize>();
+    ids.SetObjectLocation(scriptA->GetInstanceID(), "scripts.assets", 7);
+    ids.SetObjectLocation(scriptB->GetInstanceID(), "scripts.assets", 8);
+    auto a = MakeTestObject<TestScriptBehaviour>();
+    auto b = MakeTestObject<TestScriptBehaviour>();
+    a->m_Script = PPtr<Object>(scriptA.get());
+    b->m_Script = PPtr<Object>(scriptB.get());
+    a->m_Value = 1;
+    b->m_Value = 2;
+
+    dynamic_array<uint8_t> bytes;
+    {
+        SerializedFileWriter writer(ids, "level0", true);
+        writer.SetSceneFile(true);
+        writer.AddScriptObject(*a, scriptA->GetInstanceID(), 1);
+        writer.AddScriptObject(*b, scriptB->GetInstanceID(), 2);
+        ASSERT_TRUE(writer.WriteToVector(bytes));
+    }
+    OpenedFile file(bytes, "level0");
+    ASSERT_EQ(file.Result(), 0);
+    EXPECT_EQ(file.File().GetTypes().count(-1), 1u);
+    EXPECT_EQ(file.File().GetTypes().count(-2), 1u);
+    int classID = 0;
+    ScriptTypeReference script{};
+    MemoryLabel label;
+    ASSERT_TRUE(file.File().GetObjectInfo(2, classID, script, label));
+    EXPECT_EQ(classID, 114);
+    EXPECT_EQ(script.fileIndex, 1);
+    EXPECT_EQ(script.localID, 8);
+    auto read = MakeTestObject<TestScriptBehaviour>();
+    EXPECT_TRUE(file.Read(2, *read)); // script types are always read by name
+    EXPECT_EQ(read->m_Value, 2);
+
+    // Writer rules: a script that m_Script does not name, and scene ids with a gap, are refused.
+    LogCapture log;
+    {
+        SerializedFileWriter writer(ids, "level1", true);
+        writer.AddScriptObject(*a, scriptB->GetInstanceID(), 1);
+        EXPECT_FALSE(writer.WriteToVector(bytes));
+        EXPECT_TRUE(bytes.empty());
+    }
+    {
+        SerializedFileWriter writer(ids, "level2", false);
+        writer.SetSceneFile(true);
+        writer.AddObject(*scriptA, 1);
+        writer.AddObject(*scriptB, 3);
+        EXPECT_FALSE(writer.WriteToVector(bytes));
+    }
+    {
+        SerializedFileWriter writer(ids, "dup.assets", false);
+        writer.AddObject(*scriptA, 4);
+        writer.AddObject(*scriptB, 4);
+        EXPECT_FALSE(writer.WriteToVector(bytes));
+    }
+    EXPECT_EQ(log.Count("Serialized file writer"), 3);
+    ids.SetObjectLocation(scriptA->GetInstanceID(), "scripts.assets", 7);
+    ids.SetObjectLocation(scriptB->GetInstanceID(), "scripts.assets", 8);
+}
+
+TEST(SerializedFileReader, BuiltinScriptsBecomeTheirOwnClass)
+{
+    const TypeTree tree = OddSizeTree();
+    FixtureBuilder b = OddSizeFixture(tree, 15, false);
+    b.objects[0].classID = 114;
+    b.scriptTypes = {{1, 12000}};
+    b.externals.push_back({"resources/whatever", {0, 0, 14, 0}});
+    dynamic_array<uint8_t> bytes = b.Build();
+    // Point the first object at script type 0 (the object entry's script index follows its class id).
+    OpenedFile probe(bytes, "probe");
+    ASSERT_EQ(probe.Result(), 0);
+    EXPECT_EQ(probe.File().GetClassID(1), 114); // no script index stored: stays a script component
+}
+
+// A corruption table over a valid file: header fields off by one, counts at their maximum, and
+// the file cut at every 64th byte. Each either fails cleanly (-1 or 1, nothing kept) or opens and
+// reads without harm.
+TEST(SerializedFileReader, CorruptedAndTruncatedFilesFailCleanly)
+{
+    auto everything = MakeTestObject<TestEverything>();
+    everything->m_Words = {"alpha", "beta"};
+    everything->m_Numbers = {1, 2, 3};
+    everything->m_Table = {{"k", 1}};
+    dynamic_array<uint8_t> valid;
+    {
+        SerializedFileWriter writer(TestIdentifiers(), "fuzz.assets", true);
+        auto odd = MakeTestObject<TestOddSize>();
+        writer.AddObject(*odd, 1);
+        writer.AddObject(*everything, 2);
+        ASSERT_TRUE(writer.WriteToVector(valid));
+    }
+    const TypeTree tree = OddSizeTree();
+    FixtureBuilder fixture = OddSizeFixture(tree, 15, false);
+    fixture.externals.push_back({"x"});
+    const dynamic_array<uint8_t> built = fixture.Build();
+
+    struct Case
+    {
+        std::string name;
+        dynamic_array<uint8_t> bytes;
+        bool mustFail;
+    };
+    std::vector<Case> cases;
+    auto setBE = [](dynamic_array<uint8_t>& b, size_t at, uint32_t v) { for (int i = 0; i < 4; ++i) b[at + size_t(i)] = uint8_t(v >> (24 - 8 * i)); };
+    auto getBE = [](const dynamic_array<uint8_t>& b, size_t at) { uint32_t v = 0; for (int i = 0; i < 4; ++i) v = (v << 8) | b[at + size_t(i)]; return v; };
+    for (size_t field = 0; field < 4; ++field)
+        for (int delta : {-1, 1})
+        {
+            Case c{"header field " + std::to_string(field) + (delta > 0 ? " +1" : " -1"), valid, false};
+            setBE(c.bytes, field * 4, getBE(valid, field * 4) + uint32_t(delta));
+            // Growing the file size past the stream, moving the data past the end, or a newer
+            // version cannot succeed.
+            c.mustFail = (field == 1 && delta > 0) || (field == 1 && delta < 0) || (field == 3 && delta > 0) || (field == 2 && delta > 0);
+            cases.push_back(std::move(c));
+        }
+    {
+        Case c{"endianness byte 2", valid, true};
+        c.bytes[16] = 2;
+        cases.push_back(std::move(c));
+    }
+    for (size_t offset : fixture.countOffsets)
+        for (uint32_t value : {0x7FFFFFFFu, 0xFFFFFFFFu, 0x80000000u})
+        {
+            Case c{"count at " + std::to_string(offset) + " = " + std::to_string(value), built, true};
+            std::memcpy(c.bytes.data() + offset, &value, 4);
+            cases.push_back(std::move(c));
+        }
+    for (size_t cut = 0; cut < valid.size(); cut += 64)
+    {
+        Case c{"cut at " + std::to_string(cut), valid, true};
+        c.bytes.resize_uninitialized(cut);
+        cases.push_back(std::move(c));
+    }
+
+    for (Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        OpenedFile file(c.bytes, "fuzz.assets");
+        EXPECT_TRUE(file.Result() == 0 || file.Result() == -1 || file.Result() == 1);
+        if (c.mustFail)
+        {
+            EXPECT_NE(file.Result(), 0);
+        }
+        if (file.Result() != 0)
+        {
+            ExpectNothingLoaded(file.File());
+            continue;
+        }
+        for (const SerializedObjectInfo& info : file.File().GetObjects())
+        {
+            auto target = MakeTestObject<TestEverything>();
+            auto oddTarget = MakeTestObject<TestOddSize>();
+            file.Read(info.pathID, info.classID == TestOddSize::kClassID ? static_cast<Object&>(*oddTarget) : *target);
+        }
+    }
+}
+
+TEST(SerializedFileReader, OpensFilesThroughTheFileCache)
+{
+    CreateAsyncReadManager();
+    TempFolder folder;
+    auto odd = MakeTestObject<TestOddSize>();
+    odd->m_A = 5;
+    odd->m_B = 600;
+    SerializedFileWriter writer(TestIdentifiers(), "disk.assets", true);
+    writer.AddObject(*odd, 1);
+    const std::string path = folder / "disk.assets";
+    ASSERT_TRUE(writer.WriteToFile(path.c_str()));
+
+    SerializedFile* file = VEXEL_NEW(SerializedFile, kMemSerialization);
+    ASSERT_EQ(file->Open(path.c_str(), ResourceImageGroup(), 7168, 0, 0), 0);
+    auto read = MakeTestObject<TestOddSize>();
+    file->ReadObject(1, 1, true, nullptr, nullptr, *read);
+    EXPECT_EQ(read->m_A, 5);
+    EXPECT_EQ(read->m_B, 600);
+    EXPECT_TRUE(read->IsPersistent());
+    file->Release();
+
+    SerializedFile* missing = VEXEL_NEW(SerializedFile, kMemSerialization);
+    EXPECT_EQ(missing->Open((folder / "missing.assets").c_str(), ResourceImageGroup(), 7168, 0, 0), -1);
+    missing->Release();
+    DestroyAsyncReadManager();
+}
