@@ -66,6 +66,8 @@ void TestProbe::Deactivate(int mode)
 {
     Super::Deactivate(mode);
     TestEvents().push_back("deactivate:" + tag);
+    if (onMessage)
+        onMessage(*this, "Deactivate");
 }
 
 void TestUpdater::Update()
