@@ -3,6 +3,7 @@
 #include <cstring>
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"
+#include "Runtime/Serialization/FileSystem/ArchiveFileSystem.h"
 #include "Runtime/Serialization/FileSystem/FileEntry.h"
 #include "Runtime/Serialization/FileSystem/HandlerChain.h"
 #include "Runtime/Serialization/FileSystem/LocalFileSystem.h"
@@ -44,7 +45,7 @@ std::string SetCurrentDirectory(const std::string& path)
     return previous;
 }
 
-FileSystem::FileSystem() : m_Top(nullptr), m_Local(nullptr), m_Chain(nullptr), m_Mounted(kMemFile)
+FileSystem::FileSystem() : m_Top(nullptr), m_Local(nullptr), m_Chain(nullptr), m_PlayerDataArchive(nullptr), m_Mounted(kMemFile)
 {
     m_Local = VEXEL_NEW(LocalFileSystemiPhone, kMemFile);
     m_Top = m_Local;
@@ -52,6 +53,7 @@ FileSystem::FileSystem() : m_Top(nullptr), m_Local(nullptr), m_Chain(nullptr), m
 
 FileSystem::~FileSystem()
 {
+    VEXEL_DELETE(m_PlayerDataArchive, kMemFile);
     VEXEL_DELETE(m_Chain, kMemFile);
     VEXEL_DELETE(m_Local, kMemFile);
 }
@@ -99,7 +101,6 @@ FileSystemHandler* FileSystem::HandlerForPath(const char* path)
 
 void FileSystem::MountPlayerDataArchive(const char* mountPoint, const char* archivePath)
 {
-    (void)mountPoint;
     FileEntry archive(archivePath);
     if (archive.GetHandler() == nullptr || !archive.Exists())
         return; // the player runs from loose files
@@ -108,9 +109,21 @@ void FileSystem::MountPlayerDataArchive(const char* mountPoint, const char* arch
         ConsolePrintf("Player data archive is already mounted!\n");
         return;
     }
-    // Archive containers cannot be opened by this build yet, so a present archive cannot be
-    // installed: report it and keep the loose-file set-up.
-    ConsolePrintf("Failed to install Player data archive: %s!\n", archivePath);
+    ArchiveFileSystem* archiveFileSystem = VEXEL_NEW(ArchiveFileSystem, kMemFile, mountPoint);
+    if (!archiveFileSystem->MountArchive(archivePath, nullptr))
+    {
+        ConsolePrintf("Failed to install Player data archive: %s!\n", archivePath);
+        VEXEL_DELETE(archiveFileSystem, kMemFile);
+        return;
+    }
+    // Paths no mounted handler claims are looked up in the archive first, then on disk; writes
+    // fall through to the disk since the archive opens only for reading.
+    HandlerChain* chain = VEXEL_NEW(HandlerChain, kMemFile);
+    chain->AddHandler(m_Local);
+    chain->AddHandler(archiveFileSystem);
+    m_PlayerDataArchive = archiveFileSystem;
+    m_Chain = chain;
+    m_Top = chain;
 }
 
 std::string FileSystem::ToAbsolutePath(const char* path)

@@ -8,6 +8,7 @@
 #include "Runtime/Foundation/Threads/Mutex.h"
 #include "Runtime/Serialization/FileSystem/FileSystemHandler.h"
 
+class ArchiveFileSystem;
 class HandlerChain;
 class LocalFileSystemHandler;
 
@@ -46,6 +47,7 @@ private:
     FileSystemHandler* m_Top;
     LocalFileSystemHandler* m_Local;
     HandlerChain* m_Chain;
+    ArchiveFileSystem* m_PlayerDataArchive;
     dynamic_array<FileSystemHandler*> m_Mounted;
     Mutex m_MountMutex;
 };

@@ -1,0 +1,366 @@
+#include <gtest/gtest.h>
+#include <atomic>
+#include <thread>
+#include "Runtime/Serialization/Archive/ArchiveStorageReader.h"
+#include "Runtime/Serialization/Archive/Compression.h"
+#include "Runtime/Serialization/FileSystem/MemoryFileSystem.h"
+#include "tests/Serialization/Archive/ArchiveTestUtilities.h"
+#include "tests/Serialization/Common/LogCapture.h"
+
+using namespace fixtures;
+
+TEST(ArchiveCompression, FactoriesServeTheKindsTheyKnow)
+{
+    ICompressor* lz4 = CreateCompressor(kCompressionLz4, kMemFile);
+    ASSERT_NE(lz4, nullptr);
+    EXPECT_EQ(lz4->GetCompressionType(), kCompressionLz4);
+    EXPECT_EQ(lz4->GetCompressedBound(255), 255u + 1 + 16);
+    EXPECT_EQ(lz4->GetCompressedBound(0x7E000001), 0u);
+    VEXEL_DELETE(lz4, kMemFile);
+    EXPECT_EQ(CreateCompressor(kCompressionLz4HC, kMemFile), nullptr);
+    EXPECT_EQ(CreateCompressor(kCompressionLzma, kMemFile), nullptr);
+    IDecompressor* hc = CreateDecompressor(kCompressionLz4HC, kMemFile);
+    ASSERT_NE(hc, nullptr);
+    EXPECT_EQ(hc->GetCompressionType(), kCompressionLz4);
+    VEXEL_DELETE(hc, kMemFile);
+    EXPECT_EQ(CreateDecompressor(kCompressionNone, kMemFile), nullptr);
+    EXPECT_EQ(CreateDecompressor(CompressionType(4), kMemFile), nullptr);
+}
+
+TEST(ArchiveCompression, LzmaBufferDecodingReportsConsumedAndProducedBytes)
+{
+    const Bytes content = Pattern(50000);
+    const Bytes coded = LzmaRaw(content);
+    IDecompressor* lzma = CreateDecompressor(kCompressionLzma, kMemFile);
+    Bytes out(content.size());
+    size_t source = coded.size(), target = out.size();
+    ASSERT_TRUE(lzma->DecompressBuffer(coded.data(), &source, out.data(), &target));
+    EXPECT_EQ(target, content.size());
+    EXPECT_LE(source, coded.size());
+    EXPECT_TRUE(out == content);
+    size_t tiny = 4;
+    EXPECT_FALSE(lzma->DecompressBuffer(coded.data(), &tiny, out.data(), &target));
+    // A dictionary of 4 GiB is refused before anything is allocated.
+    Bytes huge = coded;
+    huge[1] = huge[2] = huge[3] = huge[4] = 0xFF;
+    source = huge.size();
+    target = out.size();
+    EXPECT_FALSE(lzma->DecompressBuffer(huge.data(), &source, out.data(), &target));
+    Bytes badProperties = coded;
+    badProperties[0] = 225;
+    source = badProperties.size();
+    EXPECT_FALSE(lzma->DecompressBuffer(badProperties.data(), &source, out.data(), &target));
+    VEXEL_DELETE(lzma, kMemFile);
+}
+
+namespace
+{
+struct FormCase
+{
+    const char* name;
+    Bytes (*build)(const Bytes& content);
+};
+
+std::vector<Node> OneNode(const Bytes& content) { return {{"CAB-main/level0", 0, content.size(), 4}}; }
+
+Bytes WithNodes(CurrentForm form, const Bytes& content)
+{
+    form.nodes = OneNode(content);
+    return Build(form);
+}
+}
+
+// Every supported form and compression yields the same stream and directory.
+TEST(ArchiveStorageReader, EveryFormAndCompressionReadsBack)
+{
+    const FormCase cases[] = {
+        {"stored", [](const Bytes& c) { return WithNodes(Split(c, 100000, kStored), c); }},
+        {"lz4", [](const Bytes& c) { return WithNodes(Split(c, 65536, kLz4), c); }},
+        {"lz4hc", [](const Bytes& c) { return WithNodes(Split(c, 65536, kLz4HC), c); }},
+        {"lzma whole blocks", [](const Bytes& c) { return WithNodes(Split(c, 131072, kLzma), c); }},
+        {"lzma streamed", [](const Bytes& c) { return WithNodes(Split(c, c.size(), kLzma, true), c); }},
+        {"lz4 blocks info", [](const Bytes& c) { CurrentForm f = Split(c, 65536, kLz4); f.blocksInfoCompression = kLz4; return WithNodes(f, c); }},
+        {"lzma blocks info", [](const Bytes& c) { CurrentForm f = Split(c, 65536, kLz4); f.blocksInfoCompression = kLzma; return WithNodes(f, c); }},
+        {"blocks info last", [](const Bytes& c) { CurrentForm f = Split(c, 65536, kLz4); f.blocksInfoLast = true; return WithNodes(f, c); }},
+        {"web signature", [](const Bytes& c) { CurrentForm f = Split(c, 65536, kLz4); f.signature = "VexelWeb"; f.flags |= 0x100; return WithNodes(f, c); }},
+        {"old raw", [](const Bytes& c) { return BuildOldStreamed(false, {{"CAB-main/level0", c}}); }},
+        {"old web", [](const Bytes& c) { return BuildOldStreamed(true, {{"CAB-main/level0", c}}); }},
+        {"old archive", [](const Bytes& c) {
+             std::vector<Block> blocks = Split(c, 100000, kLz4).blocks;
+             blocks[1].kind = kLzma;
+             return BuildOldArchive(blocks, OneNode(c));
+         }},
+    };
+    const Bytes content = Pattern(300000);
+    TempFolder temp;
+    for (const FormCase& form : cases)
+    {
+        SCOPED_TRACE(form.name);
+        const std::string path = temp / "archive.bin";
+        WriteBytes(path, form.build(content));
+        ScopedReader reader;
+        ASSERT_EQ(reader.Open(path), 0);
+        const Bytes back = reader.ReadAll();
+        ASSERT_TRUE(reader->IsDirectoryComplete());
+        ASSERT_EQ(reader->GetNodes().size(), 1u);
+        const ArchiveNode& node = reader->GetNodes()[0];
+        EXPECT_EQ(node.path, "CAB-main/level0");
+        EXPECT_EQ(node.flags & ArchiveNodeFlags::SerializedFile, uint32_t(ArchiveNodeFlags::SerializedFile));
+        ASSERT_EQ(node.size, content.size());
+        ASSERT_GE(back.size(), node.offset + node.size);
+        EXPECT_TRUE(std::equal(content.begin(), content.end(), back.begin() + long(node.offset)));
+    }
+}
+
+TEST(ArchiveStorageReader, OldWebFormHidesTheLzmaLengthField)
+{
+    TempFolder temp;
+    const Bytes content = Pattern(1000);
+    WriteBytes(temp / "web", BuildOldStreamed(true, {{"a.assets", content}, {"b.txt", Pattern(10, 3)}}));
+    ScopedReader reader;
+    ASSERT_EQ(reader.Open(temp / "web"), 0);
+    ASSERT_EQ(reader->GetBlocks().size(), 1u);
+    const ArchiveBlock& block = reader->GetBlocks()[0];
+    EXPECT_TRUE(block.IsStreamed());
+    EXPECT_EQ(block.GetCompression(), kCompressionLzma);
+    EXPECT_FALSE(reader->IsDirectoryComplete()); // the directory is inside the stream
+    // Pieces of the stream start are collected until the whole old directory has been seen.
+    uint8_t first[16];
+    uint64_t got = 0;
+    ASSERT_TRUE(reader->Read(0, 4, first, &got));
+    EXPECT_FALSE(reader->IsDirectoryComplete());
+    ASSERT_TRUE(reader->Read(4, 16, first, &got));
+    ASSERT_TRUE(reader->Read(20, 16, first, &got));
+    ASSERT_TRUE(reader->IsDirectoryComplete());
+    ASSERT_EQ(reader->GetNodes().size(), 2u);
+    EXPECT_EQ(reader->GetNodes()[0].flags, uint32_t(ArchiveNodeFlags::SerializedFile));
+    EXPECT_EQ(reader->GetNodes()[1].flags, 0u);
+    EXPECT_TRUE(reader->HasStreamedCompressedBlocks());
+}
+
+TEST(ArchiveStorageReader, ReadsCrossBlockBoundariesAndStopAtTheEnd)
+{
+    TempFolder temp;
+    const Bytes content = Pattern(3000);
+    CurrentForm form = Split(content, 1000, kLz4);
+    form.blocks[1].kind = kStored;
+    WriteBytes(temp / "a", Build(form));
+    ScopedReader reader;
+    ASSERT_EQ(reader.Open(temp / "a"), 0);
+    EXPECT_TRUE(reader->GetNodes().empty());
+    uint8_t buffer[1500];
+    uint64_t got = 0;
+    ASSERT_TRUE(reader->Read(900, 1500, buffer, &got));
+    ASSERT_EQ(got, 1500u);
+    EXPECT_TRUE(std::equal(buffer, buffer + 1500, content.begin() + 900));
+    ASSERT_TRUE(reader->Read(2990, 100, buffer, &got));
+    EXPECT_EQ(got, 10u);
+    EXPECT_FALSE(reader->Read(3000, 1, buffer, &got));
+}
+
+TEST(ArchiveStorageReader, StreamedBlockReadBackwardsDecodesAgainFromTheStart)
+{
+    TempFolder temp;
+    const Bytes content = Pattern(600000, 5); // several 128 KiB windows
+    WriteBytes(temp / "s", Build(Split(content, content.size(), kLzma, true)));
+    ScopedReader reader;
+    ASSERT_EQ(reader.Open(temp / "s"), 0);
+    EXPECT_TRUE(reader->HasStreamedCompressedBlocks());
+    uint8_t buffer[1000];
+    uint64_t got = 0;
+    ASSERT_TRUE(reader->Read(500000, 1000, buffer, &got));
+    EXPECT_TRUE(std::equal(buffer, buffer + got, content.begin() + 500000));
+    ASSERT_TRUE(reader->Read(1000, 1000, buffer, &got));
+    ASSERT_EQ(got, 1000u);
+    EXPECT_TRUE(std::equal(buffer, buffer + 1000, content.begin() + 1000));
+}
+
+TEST(ArchiveStorageReader, BlockWithEqualSizesIsReadAsStoredWhateverItsKind)
+{
+    TempFolder temp;
+    const Bytes content = Noise(5000);
+    CurrentForm form = Split(content, 5000, kStored);
+    form.blocks[0].kind = kStored;
+    Bytes file = Build(form);
+    // Rewrite the block's flags to name LZ4 while its sizes stay equal.
+    const size_t flagsAt = 7 + 1 + 4 + 6 + 8 + 8 + 12 + 16 + 4 + 8;
+    file[flagsAt + 1] = kLz4;
+    WriteBytes(temp / "a", file);
+    ScopedReader reader;
+    ASSERT_EQ(reader.Open(temp / "a"), 0);
+    EXPECT_EQ(reader->GetBlocks()[0].GetCompression(), kCompressionLz4);
+    EXPECT_TRUE(reader.ReadAll() == content);
+}
+
+TEST(ArchiveStorageReader, TwoThreadsOnTheSameLz4BlockDecodeItOnce)
+{
+    TempFolder temp;
+    const Bytes content = Pattern(1 << 20);
+    WriteBytes(temp / "a", Build(Split(content, content.size(), kLz4)));
+    ScopedReader reader;
+    ASSERT_EQ(reader.Open(temp / "a"), 0);
+    std::atomic<int> ready{0};
+    Bytes first(4096), second(4096);
+    auto readAt = [&](Bytes& out, uint64_t offset) {
+        ready.fetch_add(1);
+        while (ready.load() < 2) std::this_thread::yield();
+        uint64_t got = 0;
+        EXPECT_TRUE(reader->Read(offset, out.size(), out.data(), &got));
+        EXPECT_EQ(got, out.size());
+    };
+    std::thread a(readAt, std::ref(first), 0);
+    std::thread b(readAt, std::ref(second), 500000);
+    a.join();
+    b.join();
+    EXPECT_EQ(reader->GetBlockDecodeCount(), 1u);
+    EXPECT_TRUE(std::equal(first.begin(), first.end(), content.begin()));
+    EXPECT_TRUE(std::equal(second.begin(), second.end(), content.begin() + 500000));
+}
+
+TEST(ArchiveStorageReader, UseCountKeepsTheFileOpenAndTheLastEndDropsTheCache)
+{
+    TempFolder temp;
+    const Bytes content = Pattern(200000);
+    WriteBytes(temp / "a", Build(Split(content, 65536, kLz4)));
+    ArchiveStorageReader* reader = VEXEL_NEW(ArchiveStorageReader, kMemFile);
+    ASSERT_EQ(reader->Open((temp / "a").c_str()), 0);
+    reader->EndUse();
+    ASSERT_TRUE(reader->BeginUse());
+    uint8_t byte;
+    uint64_t got = 0;
+    ASSERT_TRUE(reader->Read(100000, 1, &byte, &got));
+    EXPECT_EQ(byte, content[100000]);
+    reader->EndUse();
+    ASSERT_TRUE(reader->BeginUse());
+    ASSERT_TRUE(reader->Read(100000, 1, &byte, &got));
+    EXPECT_EQ(reader->GetBlockDecodeCount(), 2u); // decoded again after the cache was dropped
+    reader->EndUse();
+    reader->Release();
+}
+
+namespace
+{
+struct BadCase
+{
+    const char* name;
+    Bytes (*build)();
+    int expected;
+    const char* message; // logged text, or null when nothing is logged
+};
+
+Bytes Good() { CurrentForm f = Split(Pattern(5000), 2000, kLz4); f.nodes = {{"a", 0, 5000, 0}}; return Build(f); }
+Bytes WithNode(Node node) { CurrentForm f = Split(Pattern(5000), 2000, kLz4); f.nodes = {node}; return Build(f); }
+}
+
+TEST(ArchiveStorageReader, DamagedArchivesAreRefusedWithoutReadingPastThem)
+{
+    const BadCase cases[] = {
+        {"not an archive", [] { return Bytes{'h', 'e', 'l', 'l', 'o', 0, 1, 2, 3, 4, 5, 6}; }, -1, "Unable to read header from archive file"},
+        {"empty", [] { return Bytes(); }, 1, nullptr},
+        {"version 7", [] { CurrentForm f = Split(Pattern(100), 100, kLz4); f.version = 7; return Build(f); }, -1, "Unable to read header"},
+        {"compressed info larger", [] { CurrentForm f = Split(Pattern(100), 100, kLz4); f.uncompressedInfoAdjust = -1; return Build(f); }, -1, "Unable to read header"},
+        {"info decodes to another length", [] { CurrentForm f = Split(Pattern(100), 100, kLz4); f.blocksInfoCompression = kLz4; f.uncompressedInfoAdjust = 3; return Build(f); }, 1, nullptr},
+        {"blocks info compression unknown", [] { CurrentForm f = Split(Pattern(100), 100, kLz4); f.blocksInfoCompression = 9; return Build(f); }, -1, "Unable to read header"},
+        {"size field too small", [] { CurrentForm f = Split(Pattern(5000), 2000, kLz4); f.sizeAdjust = -100; return Build(f); }, -1, "beyond the archive size"},
+        {"truncated", [] { Bytes b = Good(); b.resize(b.size() - 10); return b; }, 1, "truncated"},
+        {"node outside the data", [] { return WithNode({"a", 4000, 2000, 0}); }, -1, "lies outside the archive data"},
+        {"node offset overflow", [] { return WithNode({"a", ~0ull - 10, 100, 0}); }, -1, "lies outside"},
+        {"parent path node", [] { return WithNode({"../escape", 0, 10, 0}); }, -1, "leaves the archive"},
+        {"nested parent path node", [] { return WithNode({"a/../../b", 0, 10, 0}); }, -1, "leaves the archive"},
+        {"absolute node", [] { return WithNode({"/etc/passwd", 0, 10, 0}); }, -1, "leaves the archive"},
+        {"huge block count", [] {
+             Bytes b = Good();
+             const size_t countAt = 7 + 1 + 4 + 6 + 8 + 8 + 12 + 16;
+             b[countAt] = b[countAt + 1] = b[countAt + 2] = b[countAt + 3] = 0xFF;
+             return b;
+         }, 1, nullptr},
+        {"lz4 block claims a huge size", [] {
+             Bytes b = Good();
+             const size_t sizeAt = 7 + 1 + 4 + 6 + 8 + 8 + 12 + 16 + 4;
+             b[sizeAt] = 0x7F;
+             return b;
+         }, -1, "cannot decode"},
+        {"stored block larger than its data", [] {
+             CurrentForm f = Split(Noise(100), 100, kStored);
+             Bytes b = Build(f);
+             const size_t sizeAt = 7 + 1 + 4 + 6 + 8 + 8 + 12 + 16 + 4;
+             b[sizeAt + 2] = 0x10;
+             return b;
+         }, -1, "stores"},
+        {"old web with zero pairs", [] {
+             Bytes b = BuildOldStreamed(true, {{"a", Pattern(10)}});
+             const size_t pairsAt = 9 + 4 + 6 + 8 + 12;
+             b[pairsAt - 1] = 0; // limit
+             b[pairsAt + 3] = 0;
+             return b;
+         }, -1, "Unable to read header"},
+        {"old archive version 4", [] {
+             Bytes b = BuildOldArchive(Split(Pattern(100), 100, kLz4).blocks, {});
+             b[13 + 8 + 3] = 4;
+             return b;
+         }, -1, "Unable to read header"},
+    };
+    TempFolder temp;
+    for (const BadCase& bad : cases)
+    {
+        SCOPED_TRACE(bad.name);
+        WriteBytes(temp / "bad", bad.build());
+        LogCapture log;
+        ScopedReader reader;
+        EXPECT_EQ(reader.Open(temp / "bad"), bad.expected);
+        const std::string text = log.Finish();
+        if (bad.message != nullptr)
+            EXPECT_NE(text.find(bad.message), std::string::npos) << text;
+        else
+            EXPECT_EQ(text, "");
+    }
+}
+
+TEST(ArchiveStorageReader, EveryTruncationOfAnArchiveFailsCleanly)
+{
+    CurrentForm form = Split(Pattern(3000), 1000, kLz4);
+    form.blocks[2].kind = kLzma;
+    form.nodes = {{"a", 0, 3000, 0}};
+    form.blocksInfoCompression = kLz4;
+    const Bytes whole = Build(form);
+    TempFolder temp;
+    LogCapture log;
+    for (size_t length = 0; length < whole.size(); length += 7)
+    {
+        WriteBytes(temp / "t", Bytes(whole.begin(), whole.begin() + long(length)));
+        ScopedReader reader;
+        EXPECT_NE(reader.Open(temp / "t"), 0) << length;
+    }
+}
+
+TEST(ArchiveStorageReader, CorruptedBlockDataFailsTheReadAndLeavesNoEntryBehind)
+{
+    const Bytes content = Pattern(20000);
+    Bytes file = Build(Split(content, 20000, kLz4));
+    TempFolder temp;
+    // Damage the block data (the last quarter of the file).
+    for (size_t i = file.size() - file.size() / 4; i < file.size(); ++i)
+        file[i] = uint8_t(0xFF - file[i]);
+    WriteBytes(temp / "c", file);
+    ScopedReader reader;
+    ASSERT_EQ(reader.Open(temp / "c"), 0);
+    Bytes out(content.size());
+    uint64_t got = 0;
+    LogCapture log;
+    EXPECT_FALSE(reader->Read(0, out.size(), out.data(), &got));
+    EXPECT_FALSE(reader->Read(0, out.size(), out.data(), &got)); // decoded again, fails again
+    EXPECT_EQ(reader->GetBlockDecodeCount(), 0u);
+}
+
+TEST(ArchiveStorageReader, ArchiveStreamTestKnowsTheFourSignatures)
+{
+    const char* cases[][2] = {{"VexelFS", "1"}, {"VexelWeb", "1"}, {"VexelRaw", "1"}, {"VexelArchive", "1"},
+                              {"VexelFs", "0"}, {"", "0"}, {"VexelFSX", "0"}};
+    for (auto& c : cases)
+    {
+        std::string text = std::string(c[0]) + std::string(1, '\0') + "rest";
+        FileAccessor accessor;
+        ASSERT_TRUE(accessor.Open(CreateMemoryFileEntry(kMemFile, kFileOpenRead, text.data(), text.size(), false), kFileOpenRead, 0));
+        EXPECT_EQ(IsArchiveStream(accessor), c[1][0] == '1') << c[0];
+    }
+}

@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+#include "Runtime/Foundation/Hash/CRC32.h"
+#include "Runtime/Serialization/Archive/ArchiveStorageConverter.h"
+#include "Runtime/Serialization/Archive/ArchiveStorageWriter.h"
+#include "tests/Serialization/Archive/ArchiveTestUtilities.h"
+#include "tests/Serialization/Common/LogCapture.h"
+
+using namespace fixtures;
+
+namespace
+{
+uint32_t Crc(const Bytes& bytes) { return CRC32Finalize(CRC32Update(CRC32Init(), bytes.data(), bytes.size())); }
+
+uint32_t BigEndian32(const Bytes& bytes, size_t at)
+{
+    return (uint32_t(bytes[at]) << 24) | (uint32_t(bytes[at + 1]) << 16) | (uint32_t(bytes[at + 2]) << 8) | bytes[at + 3];
+}
+}
+
+TEST(ArchiveStorageWriter, WrittenArchiveHasItsLayoutAndReadsBack)
+{
+    TempFolder temp;
+    const std::string path = temp / "out.vexel3d";
+    const Bytes text = Pattern(300000);
+    const Bytes noise = Noise(70000);
+    ArchiveStorageWriter writer;
+    ASSERT_TRUE(writer.Open(path.c_str(), false, false));
+    ASSERT_TRUE(writer.BeginChunkedBlock(kCompressionLz4, 1, 131072));
+    ASSERT_TRUE(writer.AddData(text.data(), 1000));                  // through the pending buffer
+    ASSERT_TRUE(writer.AddData(text.data() + 1000, text.size() - 1000));
+    ASSERT_TRUE(writer.AddData(noise.data(), noise.size()));
+    ASSERT_TRUE(writer.AddNode("text", 4, 0, text.size()));
+    ASSERT_TRUE(writer.AddNode("noise", 0, text.size(), noise.size()));
+    uint32_t crc = 0;
+    ASSERT_TRUE(writer.Finish(&crc));
+    Bytes all = text;
+    all.insert(all.end(), noise.begin(), noise.end());
+    EXPECT_EQ(crc, Crc(all));
+
+    const Bytes file = ReadBytes(path);
+    ASSERT_EQ(writer.GetHeader().size, file.size());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(file.data())), "VexelFS");
+    EXPECT_EQ(BigEndian32(file, 8), 6u);
+    const size_t headerSize = 8 + 4 + 6 + std::string(kEngineVersionString).size() + 1 + 8 + 12;
+    EXPECT_EQ(BigEndian32(file, headerSize - 4), 0x40u | 0x80u);
+    const uint32_t infoSize = BigEndian32(file, headerSize - 12);
+    const size_t infoAt = file.size() - infoSize;
+    EXPECT_TRUE(std::all_of(file.begin() + long(infoAt), file.begin() + long(infoAt) + 16, [](uint8_t b) { return b == 0; }));
+
+    // 300000 text bytes make 131072-byte LZ4 chunks; the last chunk ends in noise that LZ4 cannot
+    // shrink as a whole block only when it is all noise.
+    const ArchiveBlockList& blocks = writer.GetBlocks();
+    ASSERT_EQ(blocks.size(), 3u);
+    EXPECT_EQ(blocks[0].GetCompression(), kCompressionLz4);
+    EXPECT_LT(blocks[0].compressedSize, blocks[0].uncompressedSize);
+
+    ScopedReader reader;
+    ASSERT_EQ(reader.Open(path), 0);
+    EXPECT_TRUE(reader.ReadAll() == all);
+    ASSERT_EQ(reader->GetNodes().size(), 2u);
+    EXPECT_EQ(reader->GetNodes()[1].path, "noise");
+}
+
+TEST(ArchiveStorageWriter, ChunkThatLz4CannotShrinkIsStored)
+{
+    TempFolder temp;
+    const Bytes noise = Noise(50000);
+    ArchiveStorageWriter writer;
+    ASSERT_TRUE(writer.Open((temp / "n").c_str(), true, false)); // blocks info after the header, via ".tmp"
+    ASSERT_TRUE(writer.BeginChunkedBlock(kCompressionLz4, 1, 65536));
+    ASSERT_TRUE(writer.AddData(noise.data(), noise.size()));
+    const Bytes text = Pattern(20000);
+    ASSERT_TRUE(writer.BeginChunkedBlock(kCompressionLz4, 1, 65536));
+    ASSERT_TRUE(writer.AddData(text.data(), text.size()));
+    ASSERT_TRUE(writer.Finish(nullptr));
+    ASSERT_EQ(writer.GetBlocks().size(), 2u);
+    EXPECT_EQ(writer.GetBlocks()[0].GetCompression(), kCompressionNone);
+    EXPECT_EQ(writer.GetBlocks()[0].compressedSize, 50000u);
+    EXPECT_EQ(writer.GetBlocks()[1].GetCompression(), kCompressionLz4); // the next chunk keeps its kind
+    EXPECT_EQ(ReadBytes(temp / "n.tmp").size(), 0u); // the temporary file is gone
+    ScopedReader reader;
+    ASSERT_EQ(reader.Open(temp / "n"), 0);
+    Bytes all = noise;
+    all.insert(all.end(), text.begin(), text.end());
+    EXPECT_TRUE(reader.ReadAll() == all);
+}
+
+TEST(ArchiveStorageWriter, NodesMustBeUniqueAndMustNotOverlap)
+{
+    TempFolder temp;
+    ArchiveStorageWriter writer;
+    ASSERT_TRUE(writer.Open((temp / "a").c_str(), false, false));
+    LogCapture log;
+    EXPECT_TRUE(writer.AddNode("a", 0, 0, 100));
+    EXPECT_TRUE(writer.AddNode("b", 0, 100, 50)); // touches a
+    EXPECT_FALSE(writer.AddNode("c", 0, 149, 10));
+    EXPECT_FALSE(writer.AddNode("a", 0, 500, 10));
+    EXPECT_FALSE(writer.AddNode("../x", 0, 600, 10));
+    const std::string text = log.Finish();
+    EXPECT_NE(text.find("Node 'c' overlaps with existing node 'b' in the archive"), std::string::npos);
+    EXPECT_NE(text.find("Node 'a' already exists in the archive"), std::string::npos);
+    EXPECT_EQ(writer.GetNodes().size(), 2u);
+}
+
+TEST(ArchiveStorageWriter, StreamedLz4BlocksAndDataBeforeABlockAreRefused)
+{
+    TempFolder temp;
+    ArchiveStorageWriter writer;
+    ASSERT_TRUE(writer.Open((temp / "a").c_str(), false, false));
+    LogCapture log;
+    EXPECT_FALSE(writer.AddData("x", 1));
+    EXPECT_NE(log.Finish().find("BeginBlock must be called before adding any data"), std::string::npos);
+    EXPECT_FALSE(writer.BeginStreamedBlock(kCompressionLz4, 1));
+    EXPECT_FALSE(writer.BeginChunkedBlock(kCompressionLzma, 1, 1024));
+    ASSERT_TRUE(writer.BeginStreamedBlock(kCompressionNone, 1));
+    ASSERT_TRUE(writer.AddData("stream", 6));
+    ASSERT_TRUE(writer.Finish(nullptr));
+    ASSERT_EQ(writer.GetBlocks().size(), 1u);
+    EXPECT_TRUE(writer.GetBlocks()[0].IsStreamed());
+}
+
+namespace
+{
+// Opens the output as the asset-bundle cache does: LZ4 target, 128 KiB blocks.
+class Listener : public IArchiveStorageConverterListener
+{
+public:
+    explicit Listener(std::string path) : m_Path(std::move(path)) {}
+    bool OnHeaderReady(ArchiveStorageConverter& converter, ArchiveStorageReader&) override
+    {
+        ++headers;
+        return converter.OpenOutput(m_Path.c_str(), kCompressionLz4, 0x20000);
+    }
+    bool OnDirectoryReady(ArchiveStorageConverter&, ArchiveStorageReader&) override
+    {
+        ++directories;
+        return true;
+    }
+    int headers = 0;
+    int directories = 0;
+
+private:
+    std::string m_Path;
+};
+
+// Feeds the archive in uneven pieces and finishes.
+bool Convert(const Bytes& source, const std::string& output, bool worker, uint32_t* crc, ArchiveStorageConverter** keep = nullptr)
+{
+    Listener listener(output);
+    ArchiveStorageConverter converter(&listener, worker);
+    size_t at = 0, piece = 1;
+    while (at < source.size())
+    {
+        const size_t n = std::min(piece, source.size() - at);
+        if (converter.Feed(source.data() + at, n) < 0)
+            return false;
+        at += n;
+        piece = piece * 3 + 7;
+    }
+    (void)keep;
+    const bool ok = converter.Finish(crc);
+    EXPECT_EQ(listener.headers, 1);
+    EXPECT_EQ(listener.directories, ok ? 1 : listener.directories);
+    return ok;
+}
+}
+
+TEST(ArchiveStorageConverter, Lz4DownloadIsCopiedUnchanged)
+{
+    TempFolder temp;
+    CurrentForm form = Split(Pattern(400000), 0x20000, kLz4);
+    form.nodes = {{"CAB-x", 0, 400000, 4}};
+    const Bytes source = Build(form);
+    for (bool worker : {false, true})
+    {
+        SCOPED_TRACE(worker);
+        uint32_t crc = 1;
+        ASSERT_TRUE(Convert(source, temp / "copy", worker, &crc));
+        EXPECT_EQ(crc, 0u);
+        EXPECT_TRUE(ReadBytes(temp / "copy") == source);
+    }
+}
+
+TEST(ArchiveStorageConverter, LzmaDownloadIsReencodedAsLz4WithTheCrcOfItsContent)
+{
+    TempFolder temp;
+    const Bytes content = Pattern(700000, 9);
+    const struct
+    {
+        const char* name;
+        Bytes source;
+    } cases[] = {
+        {"streamed lzma", [&] { CurrentForm f = Split(content, content.size(), kLzma, true); f.nodes = {{"CAB-x", 0, content.size(), 4}}; return Build(f); }()},
+        {"lzma blocks", [&] { CurrentForm f = Split(content, 0x20000, kLzma); f.nodes = {{"CAB-x", 0, content.size(), 4}}; return Build(f); }()},
+        {"old web", BuildOldStreamed(true, {{"CAB-x", content}})},
+    };
+    for (const auto& c : cases)
+    {
+        for (bool worker : {false, true})
+        {
+            SCOPED_TRACE(std::string(c.name) + (worker ? " on a worker" : ""));
+            uint32_t crc = 0;
+            ASSERT_TRUE(Convert(c.source, temp / "lz4", worker, &crc));
+            ScopedReader reader;
+            ASSERT_EQ(reader.Open(temp / "lz4"), 0);
+            const Bytes stream = reader.ReadAll();
+            EXPECT_EQ(crc, Crc(stream));
+            for (const ArchiveBlock& block : reader->GetBlocks())
+            {
+                EXPECT_FALSE(block.IsStreamed());
+                EXPECT_EQ(block.GetCompression(), kCompressionLz4);
+                EXPECT_LE(block.uncompressedSize, 0x20000u);
+            }
+            ASSERT_EQ(reader->GetNodes().size(), 1u);
+            const ArchiveNode& node = reader->GetNodes()[0];
+            ASSERT_EQ(node.size, content.size());
+            EXPECT_TRUE(std::equal(content.begin(), content.end(), stream.begin() + long(node.offset)));
+        }
+    }
+}
+
+TEST(ArchiveStorageConverter, OldArchiveAndTruncatedDownloadsFail)
+{
+    TempFolder temp;
+    const Bytes old = BuildOldArchive(Split(Pattern(1000), 1000, kLz4).blocks, {});
+    for (bool worker : {false, true})
+    {
+        Listener listener(temp / "x");
+        ArchiveStorageConverter converter(&listener, worker);
+        LogCapture log;
+        int result = 0;
+        for (size_t at = 0; at < old.size() && result >= 0; at += 16)
+            result = converter.Feed(old.data() + at, std::min<size_t>(16, old.size() - at));
+        EXPECT_FALSE(converter.Finish(nullptr));
+        EXPECT_EQ(listener.headers, 0);
+    }
+    CurrentForm form = Split(Pattern(300000), 0x20000, kLzma);
+    const Bytes source = Build(form);
+    const Bytes cut(source.begin(), source.begin() + long(source.size() / 2));
+    uint32_t crc = 0;
+    EXPECT_FALSE(Convert(cut, temp / "half", true, &crc));
+}
