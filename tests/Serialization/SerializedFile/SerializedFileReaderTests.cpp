@@ -339,3 +339,43 @@ TEST(SerializedFileReader, OpensFilesThroughTheFileCache)
     missing->Release();
     DestroyAsyncReadManager();
 }
+
+namespace
+{
+    // A source whose bytes after the header cannot be delivered, as a failing disk read.
+    class FailingSource : public CacheReaderBase
+    {
+    public:
+        explicit FailingSource(dynamic_array<uint8_t>& data) : m_Data(&data) {}
+        bool DirectRead(void* dst, size_t position, size_t size) override
+        {
+            std::memset(dst, 0, size);
+            if (position + size > 20)
+                return false;
+            std::memcpy(dst, m_Data->data() + position, size);
+            return true;
+        }
+        void LockCacheBlock(int block, uint8_t** begin, uint8_t** end) override
+        {
+            *begin = m_Data->data() + size_t(block) * 256;
+            *end = block == 0 ? *begin + 20 : *begin; // everything past the header is missing
+        }
+        void UnlockCacheBlock(int) override {}
+        size_t GetCacheSize() const override { return 256; }
+        EngineString GetPathName() const override { return "failing"; }
+        size_t GetFileLength() const override { return m_Data->size(); }
+
+    private:
+        dynamic_array<uint8_t>* m_Data;
+    };
+}
+
+TEST(SerializedFileReader, UnreadableBytesGiveTheReadFailureStatus)
+{
+    const TypeTree tree = OddSizeTree();
+    dynamic_array<uint8_t> bytes = OddSizeFixture(tree, 15, false).Build();
+    SerializedFile* file = VEXEL_NEW(SerializedFile, kMemSerialization);
+    EXPECT_EQ(file->OpenFromSource(VEXEL_NEW(FailingSource, kMemFile, bytes), "failing", 0), 1);
+    ExpectNothingLoaded(*file);
+    file->Release();
+}
