@@ -1,0 +1,117 @@
+#include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
+#include <thread>
+#include "Runtime/Foundation/CommandLine/CommandLine.h"
+#include "Runtime/Foundation/Memory/MemoryManager.h"
+#include "Runtime/GraphicsDevice/GfxDevice.h"
+#include "Runtime/GraphicsDevice/TextureIdMap.h"
+#include "Runtime/Objects/Modules/EngineEventCallbacks.h"
+
+namespace
+{
+GfxDevice* g_CurrentDevice = nullptr;
+GfxDevice* g_RealDevice = nullptr;
+std::thread::id g_RenderThread;
+TextureIdMap* g_TextureIdMap = nullptr;
+GfxDeviceFactory g_Factory = nullptr;
+GfxRenderingAPIQuery g_RenderingAPIQuery = nullptr;
+GfxRenderingAPIQuery g_ProcessorCountQuery = nullptr;
+int32_t g_LastCreationFlags = 0;
+
+bool IsThreadedRequest()
+{
+    int32_t processors = g_ProcessorCountQuery ? g_ProcessorCountQuery() : int32_t(std::thread::hardware_concurrency());
+    return processors > 1 && IsInteractiveMode();
+}
+}
+
+void SetGfxDeviceFactory(GfxDeviceFactory factory) { g_Factory = factory; }
+GfxDeviceFactory GetGfxDeviceFactory() { return g_Factory; }
+void SetGfxRenderingAPIQuery(GfxRenderingAPIQuery query) { g_RenderingAPIQuery = query; }
+void SetGfxProcessorCountQuery(GfxRenderingAPIQuery query) { g_ProcessorCountQuery = query; }
+TextureIdMap* GetTextureIdMap() { return g_TextureIdMap; }
+int32_t GetLastGfxCreationFlags() { return g_LastCreationFlags; }
+
+int32_t RendererFromRenderingAPI(int32_t api)
+{
+    switch (api)
+    {
+        case 2: return kGfxRendererOpenGLES20;
+        case 3: return kGfxRendererOpenGLES3x;
+        case 4: return kGfxRendererMetal;
+        default: return kGfxRendererNone;
+    }
+}
+
+GfxDevice* CreateRealGfxDevice(int32_t renderer, int32_t)
+{
+    switch (renderer)
+    {
+        case kGfxRendererOpenGLES20:
+        case kGfxRendererOpenGLES3x:
+        case kGfxRendererOpenGLCore:
+        case kGfxRendererMetal:
+            return g_Factory != nullptr ? g_Factory(renderer) : nullptr;
+        default:
+            return nullptr;
+    }
+}
+
+GfxDevice* CreateThreadedOrDirectGfxDevice(int32_t renderer, int32_t flags)
+{
+    g_LastCreationFlags = flags;
+    // The threaded client is not built on this platform: every renderer is created directly.
+    return CreateRealGfxDevice(renderer, flags & kGfxCreatePassThrough);
+}
+
+GfxDevice* CreateGfxDevice(int32_t flags)
+{
+    GetEngineEventCallbacks().beforeGfxDeviceCreation.Invoke();
+    const bool threaded = IsThreadedRequest();
+    const int32_t renderer = RendererFromRenderingAPI(g_RenderingAPIQuery ? g_RenderingAPIQuery() : 0);
+    flags |= kGfxCreateDirect;
+    if (threaded)
+        flags |= kGfxCreateThreaded;
+    GfxDevice* device = CreateThreadedOrDirectGfxDevice(renderer, flags);
+    if (device == nullptr)
+        return nullptr;
+    if ((flags & kGfxCreateDontInstall) == 0)
+        SetGfxDevice(device);
+    if (g_TextureIdMap == nullptr)
+        g_TextureIdMap = VEXEL_NEW(TextureIdMap, kMemRenderer);
+    return device;
+}
+
+GfxDevice* GetGfxDevice() { return g_CurrentDevice; }
+GfxDevice* GetGfxDeviceRaw() { return g_CurrentDevice; }
+bool IsGfxDeviceCreated() { return g_CurrentDevice != nullptr; }
+void SetGfxDevice(GfxDevice* device) { g_CurrentDevice = device; }
+GfxDevice* GetRealGfxDevice() { return g_RealDevice != nullptr ? g_RealDevice : g_CurrentDevice; }
+GfxDevice* GetRealGfxDeviceForResources() { return GetRealGfxDevice(); }
+
+void SetRealGfxDevice(GfxDevice* device)
+{
+    g_RealDevice = device;
+    SetRenderThread();
+}
+
+void SetRenderThread() { g_RenderThread = std::this_thread::get_id(); }
+
+bool IsRenderThread()
+{
+    return g_RealDevice == nullptr || std::this_thread::get_id() == g_RenderThread;
+}
+
+void DestroyRealGfxDevice()
+{
+    if (g_RealDevice == nullptr)
+        return;
+    VEXEL_DELETE(g_RealDevice, kMemGfxDevice);
+    g_RealDevice = nullptr;
+}
+
+void DestroyGfxDeviceForTests()
+{
+    if (g_CurrentDevice != nullptr)
+        VEXEL_DELETE(g_CurrentDevice, kMemGfxDevice);
+    g_CurrentDevice = nullptr;
+}

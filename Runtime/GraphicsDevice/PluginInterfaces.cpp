@@ -1,0 +1,110 @@
+#include "Runtime/GraphicsDevice/PluginInterfaces.h"
+#include <map>
+#include "Runtime/Foundation/Callbacks/CallbackArray.h"
+#include "Runtime/Foundation/Containers/DynamicArray.h"
+#include "Runtime/Foundation/Memory/MemoryManager.h"
+#include "Runtime/Foundation/Memory/StlLabelAllocator.h"
+#include "Runtime/GraphicsDevice/GfxDevice.h"
+
+namespace
+{
+struct IdLess
+{
+    bool operator()(const PluginInterfaceId& a, const PluginInterfaceId& b) const
+    {
+        return a.high != b.high ? a.high < b.high : a.low < b.low;
+    }
+};
+
+typedef std::map<PluginInterfaceId, void*, IdLess, StlLabelAllocator<std::pair<const PluginInterfaceId, void*>, kMemPermanent>>
+    InterfaceMap;
+
+InterfaceMap* g_Interfaces = nullptr;
+CallbackArray<int32_t> g_DeviceEventCallbacks;
+int32_t g_Renderer = kGfxRendererNone;
+dynamic_array<NativePluginEntry>* g_Plugins = nullptr;
+
+void* GetInterfaceImpl(PluginInterfaceId id)
+{
+    if (g_Interfaces == nullptr)
+        return nullptr;
+    auto it = g_Interfaces->find(id);
+    return it == g_Interfaces->end() ? nullptr : it->second;
+}
+
+void RegisterInterfaceImpl(PluginInterfaceId id, void* pointer)
+{
+    if (g_Interfaces == nullptr)
+        return;
+    g_Interfaces->emplace(id, pointer);  // the first registration stays
+}
+
+int32_t GetRendererImpl() { return g_Renderer; }
+void RegisterDeviceEventCallbackImpl(PluginDeviceEventCallback callback) { g_DeviceEventCallbacks.Register(callback); }
+void UnregisterDeviceEventCallbackImpl(PluginDeviceEventCallback callback) { g_DeviceEventCallbacks.Unregister(callback); }
+
+PluginInterfaces g_Registry = {GetInterfaceImpl, RegisterInterfaceImpl};
+PluginGraphicsInterface g_GraphicsInterface = {GetRendererImpl, RegisterDeviceEventCallbackImpl,
+                                               UnregisterDeviceEventCallbackImpl};
+}
+
+PluginInterfaces* GetPluginInterfaces()
+{
+    InitPluginInterfaces();
+    return &g_Registry;
+}
+
+void InitPluginInterfaces()
+{
+    if (g_Interfaces != nullptr)
+        return;
+    g_Interfaces = VEXEL_NEW(InterfaceMap, kMemPermanent);
+    RegisterInterfaceImpl(kPluginGraphicsInterfaceId, &g_GraphicsInterface);
+}
+
+void CleanupPluginInterfaces()
+{
+    if (g_Interfaces != nullptr)
+        VEXEL_DELETE(g_Interfaces, kMemPermanent);
+    g_Interfaces = nullptr;
+    ClearNativePlugins();
+}
+
+void AddNativePlugin(const NativePluginEntry& plugin)
+{
+    if (g_Plugins == nullptr)
+        g_Plugins = VEXEL_NEW(dynamic_array<NativePluginEntry>, kMemPermanent, kMemPermanent);
+    g_Plugins->push_back(plugin);
+}
+
+void ClearNativePlugins()
+{
+    if (g_Plugins != nullptr)
+        VEXEL_DELETE(g_Plugins, kMemPermanent);
+    g_Plugins = nullptr;
+}
+
+void SendGfxDeviceEvent(void* pointer, int32_t renderer, int32_t eventType)
+{
+    if (eventType == kGfxDeviceEventInitialize)
+        g_Renderer = renderer;
+    g_DeviceEventCallbacks.Invoke(eventType);
+    if (g_Plugins != nullptr)
+        for (const NativePluginEntry& plugin : *g_Plugins)
+            if (plugin.deviceEvent != nullptr)
+                plugin.deviceEvent(pointer, renderer, eventType);
+}
+
+void InvokeNativePluginRenderEvents(GfxDevice& device, int32_t eventId)
+{
+    if (g_Plugins == nullptr)
+        return;
+    for (const NativePluginEntry& plugin : *g_Plugins)
+    {
+        if (plugin.renderEvent == nullptr)
+            continue;
+        device.BeforePluginRender();
+        plugin.renderEvent(eventId);
+        device.AfterPluginRender();
+    }
+}

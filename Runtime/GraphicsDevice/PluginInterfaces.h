@@ -1,0 +1,51 @@
+// The C interface registry of native plugins, with the graphics interface the device publishes
+// there and the device events it sends to plugins.
+#pragma once
+#include <cstdint>
+
+struct PluginInterfaceId
+{
+    uint64_t high;
+    uint64_t low;
+};
+
+struct PluginInterfaces
+{
+    void* (*GetInterface)(PluginInterfaceId id);
+    void (*RegisterInterface)(PluginInterfaceId id, void* pointer);
+};
+
+typedef void (*PluginDeviceEventCallback)(int32_t eventType);
+
+struct PluginGraphicsInterface
+{
+    int32_t (*GetRenderer)();
+    void (*RegisterDeviceEventCallback)(PluginDeviceEventCallback callback);
+    void (*UnregisterDeviceEventCallback)(PluginDeviceEventCallback callback);
+};
+
+inline constexpr PluginInterfaceId kPluginGraphicsInterfaceId = {0x7CBA0A9CA4DDB544ull, 0x8C5AD4926EB17B11ull};
+
+enum GfxDeviceEventType : int32_t { kGfxDeviceEventInitialize = 0, kGfxDeviceEventShutdown = 1 };
+
+PluginInterfaces* GetPluginInterfaces();
+
+// A loaded native plugin's optional entry points.
+struct NativePluginEntry
+{
+    void (*renderEvent)(int32_t eventId);
+    void (*deviceEvent)(void* pointer, int32_t renderer, int32_t eventType);
+};
+// Plugins are loaded by the player; it hands their entry points here in load order.
+void AddNativePlugin(const NativePluginEntry& plugin);
+void ClearNativePlugins();
+
+void SendGfxDeviceEvent(void* pointer, int32_t renderer, int32_t eventType);
+
+class GfxDevice;
+// Runs every plugin render event between the device's before and after plugin-render calls.
+void InvokeNativePluginRenderEvents(GfxDevice& device, int32_t eventId);
+
+// Brings the registry up and publishes the graphics interface; a second call does nothing.
+void InitPluginInterfaces();
+void CleanupPluginInterfaces();
