@@ -66,6 +66,9 @@ int main(int argc, char** argv)
     StaticCallbackRegistry::RunInitCallbacks();
     RegisterAllClasses();
     Object::InitializeAllClasses();
+    // Numbers the messages, creates the behaviour managers and builds the dispatch table.
+    Object::CallInitializeClassCallbacks();
+    Object::CallPostInitializeClassCallbacks();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
