@@ -51,6 +51,11 @@ namespace
         {
             if (!m_Ok)
                 return false;
+            if (m_At == m_End)
+            {
+                out.clear();
+                return true;
+            }
             const void* zero = std::memchr(m_At, 0, size_t(m_End - m_At));
             const uint8_t* stop = zero != nullptr ? static_cast<const uint8_t*>(zero) : m_End;
             out.assign(reinterpret_cast<const char*>(m_At), size_t(stop - m_At));

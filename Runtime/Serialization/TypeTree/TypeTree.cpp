@@ -35,6 +35,8 @@ namespace
     // A zero-terminated string that must end before end.
     bool ReadString(const uint8_t*& cursor, const uint8_t* end, const char*& out)
     {
+        if (cursor >= end)
+            return false;
         const void* zero = std::memchr(cursor, 0, size_t(end - cursor));
         if (zero == nullptr)
             return false;
