@@ -29,7 +29,6 @@ namespace
         TestGraphicsSettings::Register(6, "GraphicsSettings");
         TestQualitySettings::Register(6, "QualitySettings");
         TestRuntimeInitializeOnLoadManager::Register(6, "RuntimeInitializeOnLoadManager");
-        TestTimeManager::Register(6, "TimeManager");
     }
 
     class ObjectTestEnvironment : public testing::Environment

@@ -1,10 +1,12 @@
 #include "Runtime/Objects/BaseClasses/ClassRegistration.h"
 #include "Runtime/Objects/BaseClasses/EditorExtension.h"
 #include "Runtime/Objects/BaseClasses/NamedObject.h"
+#include "Runtime/Objects/DelayedCall/DelayedCallManager.h"
 #include "Runtime/Objects/GameObjects/Behaviour.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Runtime/Objects/Managers/GameManager.h"
 #include "Runtime/Objects/Managers/TagManager.h"
+#include "Runtime/Objects/Time/TimeManager.h"
 #include "Runtime/Objects/Transform/RectTransform.h"
 #include "Runtime/Objects/Transform/Transform.h"
 
@@ -30,4 +32,6 @@ void RegisterAllClasses()
     RegisterClassEntry<Behaviour>(&Behaviour::InitializeClass, nullptr, &Behaviour::CleanupClass);
     RegisterClassEntry<Transform>();
     RegisterClassEntry<RectTransform>(&RectTransform::InitializeClass);
+    RegisterClassEntry<TimeManager>();
+    RegisterClassEntry<DelayedCallManager>();
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include "Runtime/Objects/BaseClasses/PersistentManagerInterface.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
+#include "Runtime/Objects/Time/TimeManager.h"
 #include "Runtime/Objects/Managers/TagManager.h"
 #include "tests/Objects/ObjectTestSupport.h"
 
@@ -75,7 +76,7 @@ namespace
             managers[kInputManager + 1] = TestInputManager::kClassID;
             managers[kTagManager + 1] = TagManager::kClassID;
             managers[kGraphicsSettings + 1] = TestGraphicsSettings::kClassID;
-            managers[kTimeManager + 1] = TestTimeManager::kClassID;
+            managers[kTimeManager + 1] = TimeManager::kClassID;
             managers[kBuildSettings + 1] = TestBuildSettings::kClassID;
             managers[kQualitySettings + 1] = TestQualitySettings::kClassID;
             managers[kRuntimeInitializeOnLoadManager + 1] = TestRuntimeInitializeOnLoadManager::kClassID;
@@ -156,7 +157,7 @@ TEST_F(ManagerTableTest, AllGlobalSlotsAndTheTagManager)
 
 TEST_F(ManagerTableTest, DeletingAManagerEmptiesEverySlotHoldingIt)
 {
-    GameManager* manager = static_cast<GameManager*>(Object::Produce(TestTimeManager::kClassID, 0, kMemManager, kRegisterLocking));
+    GameManager* manager = static_cast<GameManager*>(Object::Produce(TimeManager::kClassID, 0, kMemManager, kRegisterLocking));
     SetManagerInContext(kTimeManager, manager);
     SetManagerInContext(kDelayedCallManager, manager);
     Object::DeleteObject(manager);
