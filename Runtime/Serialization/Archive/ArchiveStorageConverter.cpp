@@ -18,6 +18,8 @@ ArchiveStorageConverter::ArchiveStorageConverter(IArchiveStorageConverterListene
 {
     m_Ring = VEXEL_NEW(RingBufferMemoryFileData, kMemFile, kMemFile, kRingBlockSize);
     m_RingFile = VEXEL_NEW(MemoryFile, kMemFile, kMemFile, m_Ring, kFileOpenReadWrite);
+    // The working side reads through a file of its own: a file's position belongs to one thread.
+    m_RingReadFile = VEXEL_NEW(MemoryFile, kMemFile, kMemFile, m_Ring, kFileOpenRead);
     m_Thread.SetName("ArchiveConversion");
 }
 
@@ -32,6 +34,7 @@ ArchiveStorageConverter::~ArchiveStorageConverter()
         m_Reader->Release();
     }
     VEXEL_DELETE(m_RingFile, kMemFile);
+    VEXEL_DELETE(m_RingReadFile, kMemFile);
     m_Ring->Release();
     if (m_WorkBuffer != nullptr)
         VEXEL_FREE(kMemFile, m_WorkBuffer);
@@ -111,7 +114,7 @@ int ArchiveStorageConverter::ReadHeaderFromStream()
     if (m_BytesNeeded == 0 && available > 12)
     {
         FileAccessor file;
-        if (!file.Open(MakeFileEntryForFile(kMemFile, m_RingFile, false), kFileOpenRead, 0) || !file.Seek(0, kFileSeekBegin))
+        if (!file.Open(MakeFileEntryForFile(kMemFile, m_RingReadFile, false), kFileOpenRead, 0) || !file.Seek(0, kFileSeekBegin))
             return -1;
         ArchiveHeader header;
         int result = ArchiveStorageReader::ReadSignature(file, header);
@@ -197,7 +200,7 @@ int ArchiveStorageConverter::Step()
         {
             const uint64_t want = m_Total - m_Position < kCopyBufferSize ? m_Total - m_Position : kCopyBufferSize;
             uint64_t got = 0;
-            if (!m_RingFile->ReadAt(m_Position, want, m_WorkBuffer, &got))
+            if (!m_RingReadFile->ReadAt(m_Position, want, m_WorkBuffer, &got))
                 return -1;
             if (got == 0)
                 return 1;

@@ -60,6 +60,7 @@ private:
     IArchiveStorageConverterListener* m_Listener;
     RingBufferMemoryFileData* m_Ring;
     MemoryFile* m_RingFile;
+    MemoryFile* m_RingReadFile;
     uint64_t m_Fed = 0;
     uint64_t m_DiscardPosition = 0;
     ArchiveStorageReader* m_Reader = nullptr;
