@@ -1,0 +1,93 @@
+// Round-trip helpers of the scene graph transfer tests: an object written with the stream writer,
+// read back with the stream, swapped-stream or type-tree matching reader, and its type tree.
+#pragma once
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include "Runtime/Objects/GameObjects/SceneGraphTransfers.h"
+#include "Runtime/Serialization/CacheIO/MemoryCacheReader.h"
+#include "Runtime/Serialization/CacheIO/MemoryCacheWriter.h"
+#include "Runtime/Serialization/Transfer/TransferUtility.h"
+#include "Runtime/Serialization/TypeTree/TypeTree.h"
+#include "tests/Objects/GameObjects/TestComponents.h"
+
+inline void EnsureSceneGraphTransfersRegistered()
+{
+    // The test components store only their Component fields.
+    static const bool registered = (RegisterSceneGraphTransfers(), RegisterObjectTransfersOf<TestProbe>(),
+                                    RegisterObjectTransfersOf<MeshFilter>(), true);
+    (void)registered;
+}
+
+inline dynamic_array<uint8_t> WriteObject(Object& object, TransferInstructionFlags flags = 0)
+{
+    EnsureSceneGraphTransfersRegistered();
+    dynamic_array<uint8_t> bytes(kMemTempAlloc);
+    WriteObjectToVector(object, bytes, flags);
+    return bytes;
+}
+
+template<class Reader>
+bool ReadObjectWith(Object& object, dynamic_array<uint8_t>& bytes, TransferInstructionFlags flags = 0)
+{
+    EnsureSceneGraphTransfersRegistered();
+    MemoryCacheReader cacher(bytes);
+    Reader reader(flags, object.GetMemoryLabel());
+    reader.SetupRead(cacher, 0, bytes.size());
+    TransferObject(object, reader);
+    reader.EndReading();
+    return !reader.IsOutOfBounds();
+}
+
+inline void BuildTypeTree(Object& object, TypeTree& tree, TransferInstructionFlags flags = 0)
+{
+    EnsureSceneGraphTransfersRegistered();
+    GenerateTypeTree(object, tree, flags);
+}
+
+inline bool MatchReadObject(Object& object, dynamic_array<uint8_t>& bytes, const TypeTree& stored, TransferInstructionFlags flags = 0)
+{
+    EnsureSceneGraphTransfersRegistered();
+    MemoryCacheReader cacher(bytes);
+    TypeTreeMatchReader reader(flags, object.GetMemoryLabel());
+    reader.SetupRead(cacher, 0, bytes.size(), stored.Root());
+    TransferObject(object, reader);
+    reader.EndReading();
+    return !reader.IsOutOfBounds();
+}
+
+// The direct children of a tree's root: (name, type, meta flags) in order.
+struct FieldDescription
+{
+    const char* name;
+    const char* type;
+    uint32_t metaFlags;
+};
+
+inline std::vector<std::string> DescribeRootFields(const TypeTree& tree)
+{
+    std::vector<std::string> out;
+    for (TypeTreeIterator it = tree.Root().Children(); it; it = it.Next())
+        out.push_back(std::string(it.Name()) + ":" + it.Type() + ":" + std::to_string(it.GetNode().m_MetaFlag & ~0xC000u));
+    return out;
+}
+
+// Maps ids through a table and records every id it was offered with its meta flags.
+class TableRemapFunctor : public GenerateIDFunctor
+{
+public:
+    std::map<InstanceID, InstanceID> table;
+    std::vector<std::pair<InstanceID, TransferMetaFlags>> seen;
+    InstanceID GenerateInstanceID(InstanceID id, TransferMetaFlags metaFlags) override
+    {
+        seen.push_back({id, metaFlags});
+        auto it = table.find(id);
+        return it != table.end() ? it->second : id;
+    }
+};
+
+template<class T>
+T& ProduceBare()
+{
+    return *static_cast<T*>(Object::Produce(T::kClassID, 0, kMemBaseObject, kRegisterLocking));
+}
