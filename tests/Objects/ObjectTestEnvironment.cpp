@@ -5,6 +5,7 @@
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/GameObjects/Component.h"
 #include "tests/Objects/GameObjects/TestComponents.h"
+#include "tests/Objects/Lifetime/LifetimeTestClasses.h"
 #include "tests/Objects/ObjectTestSupport.h"
 
 InstanceID g_FirstRuntimeIDs[2] = {0, 0};
@@ -43,6 +44,7 @@ namespace
             // higher id than every class above it runs after them.
             RegisterClassCallbacks(Object::kMaxClassID - 1, &RegisterStandIns, nullptr, nullptr, nullptr);
             RegisterTestComponentClasses();
+            RegisterLifetimeTestClasses();
             Object::InitializeAllClasses();
             // Numbers the messages, registers the handlers and builds the dispatch table.
             Object::CallInitializeClassCallbacks();

@@ -648,6 +648,8 @@ void Transform::DetachForDestruction(bool sendMessages)
         if (m_Father->m_GameObject != nullptr)
             m_Father->m_GameObject->SendMessage(kMsgOnTransformChildrenChanged);
     }
+    // A transform kept alive below a destroyed parent must not point at it.
+    m_Father = nullptr;
 }
 
 int Transform::GetDepth() const
