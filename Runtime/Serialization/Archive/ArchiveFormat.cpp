@@ -1,6 +1,5 @@
 #include "Runtime/Serialization/Archive/ArchiveFormat.h"
 
-const char* const kEngineVersionString = "5.6.7f1";
 const char* const kArchiveSignatureFS = "VexelFS";
 const char* const kArchiveSignatureWeb = "VexelWeb";
 const char* const kArchiveSignatureRaw = "VexelRaw";

@@ -9,7 +9,7 @@
 #include "Runtime/Foundation/Hash/Hash128.h"
 
 // The engine version written into archive headers and sent with web requests.
-extern const char* const kEngineVersionString;
+#include "Runtime/Foundation/Utilities/EngineVersion.h"
 
 enum CompressionType : uint32_t
 {
@@ -60,7 +60,7 @@ struct ArchiveHeader
     std::string signature = "VexelFS";
     uint32_t formatVersion = kArchiveFormatVersion;
     std::string playerVersion = "5.x.x";
-    std::string engineVersion = kEngineVersionString;
+    std::string engineVersion = GetEngineVersionString();
     uint64_t size = 0;
     uint32_t compressedBlocksInfoSize = 0;
     uint32_t uncompressedBlocksInfoSize = 0;

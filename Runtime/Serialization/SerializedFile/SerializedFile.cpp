@@ -13,7 +13,6 @@
 
 using namespace SerializedFileFormat;
 
-const char* GetEngineVersionString() { return "5.6.2f1"; }
 
 namespace
 {

@@ -16,4 +16,4 @@ namespace SerializedFileFormat
 }
 
 // The version text written into files without type trees and required of them when read.
-const char* GetEngineVersionString();
+#include "Runtime/Foundation/Utilities/EngineVersion.h"

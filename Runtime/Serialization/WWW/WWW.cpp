@@ -19,7 +19,7 @@ WWWHeaders WWW::PrepareRequestHeaders(const char* url, const WWWHeaders& headers
 {
     WWWHeaders prepared = headers;
     if (url != nullptr && std::strlen(url) >= 4 && std::strncmp(url, "http", 4) == 0)
-        prepared["X-Vexel-Version"] = kEngineVersionString;
+        prepared["X-Vexel-Version"] = GetEngineVersionString();
     return prepared;
 }
 

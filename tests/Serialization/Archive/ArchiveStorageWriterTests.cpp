@@ -41,7 +41,7 @@ TEST(ArchiveStorageWriter, WrittenArchiveHasItsLayoutAndReadsBack)
     ASSERT_EQ(writer.GetHeader().size, file.size());
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(file.data())), "VexelFS");
     EXPECT_EQ(BigEndian32(file, 8), 6u);
-    const size_t headerSize = 8 + 4 + 6 + std::string(kEngineVersionString).size() + 1 + 8 + 12;
+    const size_t headerSize = 8 + 4 + 6 + std::string(GetEngineVersionString()).size() + 1 + 8 + 12;
     EXPECT_EQ(BigEndian32(file, headerSize - 4), 0x40u | 0x80u);
     const uint32_t infoSize = BigEndian32(file, headerSize - 12);
     const size_t infoAt = file.size() - infoSize;

@@ -20,7 +20,7 @@ TEST(WWW, VersionHeaderGoesOnlyToHttpAddressesAndReplacesTheCallersValue)
     const WWWHeaders given = {{"X-Vexel-Version", "mine"}, {"Accept", "*/*"}};
     EXPECT_EQ(WWW::PrepareRequestHeaders("file:///tmp/a", given).at("X-Vexel-Version"), "mine");
     const WWWHeaders https = WWW::PrepareRequestHeaders("https://example.invalid/a", given);
-    EXPECT_EQ(https.at("X-Vexel-Version"), kEngineVersionString);
+    EXPECT_EQ(https.at("X-Vexel-Version"), GetEngineVersionString());
     EXPECT_EQ(https.at("Accept"), "*/*");
     EXPECT_EQ(WWW::PrepareRequestHeaders("htt", {}).count("X-Vexel-Version"), 0u);
 }

@@ -1,0 +1,6 @@
+#include "Runtime/Foundation/Utilities/EngineVersion.h"
+
+const char* GetEngineVersionString()
+{
+    return "5.6.2f1";
+}
