@@ -246,3 +246,52 @@ TEST_F(StoredGameObject, RemapperSeesStrongComponentReferencesAndStoresTheReplac
     EXPECT_EQ(&copy->GetComponentAtIndex(0), &source->GetComponentAtIndex(0));
     Object::DeleteObject(&replacement);
 }
+
+TEST(SceneGraphTransfer, HierarchyCopiedThroughTheStreamAndRemappedIsConsistent)
+{
+    GameObject& root = NewTestGameObject("Root", false);
+    TestProbe& probe = AddTestComponent<TestProbe>(root);
+    GameObject& child = NewTestGameObject("Child", false);
+    child.GetTransform().SetParent(&root.GetTransform());
+    child.GetTransform().SetLocalPosition(Vector3f(0.0f, 5.0f, 0.0f));
+
+    // Every object gets a bare copy of its class; the copies read the originals' data and then
+    // have their references moved from the originals to the copies.
+    Object* const originals[] = {&root, &root.GetTransform(), &probe, &child, &child.GetTransform()};
+    std::vector<Object*> copies;
+    TableRemapFunctor functor;
+    for (Object* original : originals)
+    {
+        Object* copy = Object::Produce(original->GetClassIDVirtual(), 0, kMemBaseObject, kRegisterLocking);
+        dynamic_array<uint8_t> bytes = WriteObject(*original);
+        ASSERT_TRUE(ReadObjectWith<StreamedDataReader>(*copy, bytes));
+        functor.table[original->GetInstanceID()] = copy->GetInstanceID();
+        copies.push_back(copy);
+    }
+    PPtrRemapper remapper(functor, true);
+    for (Object* copy : copies)
+        ASSERT_TRUE(TransferObject(*copy, remapper));
+
+    LogCapture log;
+    for (Object* copy : copies)
+        copy->CheckConsistency();
+    EXPECT_TRUE(log.Messages().empty()) << log.Messages().front();
+
+    GameObject& rootCopy = *static_cast<GameObject*>(copies[0]);
+    GameObject& childCopy = *static_cast<GameObject*>(copies[3]);
+    EXPECT_STREQ(rootCopy.GetName(), "Root");
+    ASSERT_EQ(rootCopy.GetComponentCount(), 2u);
+    EXPECT_EQ(rootCopy.GetTransformPtr(), copies[1]);
+    EXPECT_EQ(&rootCopy.GetComponentAtIndex(1), copies[2]);
+    EXPECT_EQ(static_cast<Component*>(copies[2])->GetGameObjectPtr(), &rootCopy);
+    ASSERT_EQ(rootCopy.GetTransform().GetChildrenCount(), 1u);
+    EXPECT_EQ(&rootCopy.GetTransform().GetChild(0), copies[4]);
+    EXPECT_EQ(childCopy.GetTransform().GetParent(), copies[1]);
+    EXPECT_EQ(childCopy.GetTransform().GetPosition().y, 5.0f);
+    // The originals are untouched.
+    EXPECT_EQ(child.GetTransform().GetParent(), &root.GetTransform());
+    EXPECT_EQ(&root.GetComponentAtIndex(1), &probe);
+
+    DestroyTestGameObject(rootCopy);
+    DestroyTestGameObject(root);
+}
