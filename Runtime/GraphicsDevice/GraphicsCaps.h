@@ -2,14 +2,61 @@
 // created and only read afterwards.
 #pragma once
 #include <cstdint>
+#include <string>
 
+// The OpenGL ES back end's part: filled by its capability detection.
 struct GraphicsCapsGLES
 {
-    int32_t featureLevel = 0;  // the GL context level
+    int32_t featureLevel = 0;  // the GL context level (1 ES 2.0, 2 ES 3.0, 3 ES 3.1, 4 AEP, 6-13 core)
     bool hasES31Compatibility = false;
     bool hasES3Compatibility = false;
     bool hasES2Compatibility = false;
+    bool isClamped = false;
+    int32_t maxVertexAttribs = 0;
+    int32_t maxSamples = 0;
+    int32_t hasVertexTextures = 0;
+    int32_t maxUniformBufferBindings = 0;
+    int32_t maxTransformFeedbackBuffers = 0;
+    int32_t maxShaderStorageBufferBindings = 0;
+    int32_t maxAtomicCounterBufferBindings = 0;
+    int32_t maxUniformBlockSize = 0;
+    int32_t maxVertexUniformComponents = 0;
+    int32_t driverESMajorVersion = 0;
+    const char* shaderLanguages[10] = {};
+    int32_t shaderLanguageCount = 0;
+    int32_t backBufferFormat = 0;
+    int32_t bufferUploadTarget = 0;
+    bool isPowerVR = false, isMali = false, isAdreno = false, isTegra = false, isIntel = false, isAMD = false;
+    bool isVivante = false, isNvidia = false;
+    bool discardOnRenderTargetBind = false;
+    bool clearOnRenderTargetBind = false;
+    bool hasSRGB = false, hasSRGBDecode = false, hasS3TCSRGB = false, hasPVRTCSRGB = false;
+    bool useProgramBinaryCache = false;
+    bool hasGeometryShader = false, hasTessellation = false;
+    bool hasUniformBuffer = false, useUniformBuffers = false, hasBufferStorage = false;
+    bool hasDebugLabel = false;
+    bool hasFramebufferBlit = false, hasMultisampleResolve = false;
+    int32_t drawFramebufferTarget = 0;
+    bool hasSRGBWriteControl = false, hasBlitScaled = false, hasInvalidateFramebuffer = false;
+    bool hasDrawBuffers = false, setDrawBuffersOnBind = false, hasDepth24 = false;
+    int32_t textureSwizzleMode = 0;
+    bool hasTextureStorage = false, hasAlphaFormats = false;
+    bool hasHalfFloatLinearFilter = false, hasFloatLinearFilter = false;
+    bool isNotES = false, hasTextureMultisample = false, hasTextureBaseLevel = false;
+    bool useDesktopContextState = false, hasTextureStorageES2 = false, hasSamplerObjects = false;
+    bool hasMapBuffer = false, hasMapBufferRange = false, hasQueryBufferObject = false, hasCopyBuffer = false;
+    bool hasIndirectParameters = false, hasClearBufferObject = false, usePersistentDynamicVBO = false;
+    bool useVertexArrayObjects = false, hasDrawIndirect = false, hasMultiDrawIndirect = false, hasDrawBaseVertex = false;
+    bool hasPackedDepthStencil = false, hasStencilTexturing = false, hasFenceSync = false, isES3OrCore = false;
+    bool rebindAfterSampleQuery = false, hasHighPrecisionFragment = false, hasShaderTextureLod = false;
+    bool vivanteFormatVariant = false, hasTextureMaxLevel = false, bindBuffersToOwnTarget = false, isCore = false;
+    bool hasClearDepthf = false, hasDisjointTimerQuery = false, hasReadFormatQuery = false;
+    bool hasInternalFormatQuery2 = false, hasDirectStateAccess = false;
+    bool hasNVDepthNonlinear = false, hasNVCoverageSample = false, hasRenderToMipLevels = false;
+    int32_t majorVersion = 0, minorVersion = 0;
 };
+
+enum { kTextureFormatCount = 62, kRenderTextureFormatCount = 22 };
 
 struct GraphicsCaps
 {
@@ -25,6 +72,38 @@ struct GraphicsCaps
     bool useHighImmediateInputs = false;
     bool hasHalfFloatRenderTargets = false;
     bool hasGPUSkinning = false;
+
+    // Filled from the driver by the back end.
+    std::string rendererString, vendorString, driverVersionString, deviceVersionString, driverString;
+    int32_t vendorID = 0, deviceID = 0;
+    int32_t shaderLevel = 0;
+    int32_t defaultedVertexChannels = 0;
+    float videoMemoryMB = 0.0f;
+    bool noRenderTextureFlipY = false;
+    int32_t maxAnisotropy = 1;
+    int32_t maxTextureUnits = 0, maxTextureImageUnits = 0, maxTextureCoords = 0;
+    int32_t maxMRTs = 1;
+    bool hasDeferredShadingHDR = false, hasAnisoFilter = false, hasMipLevelBias = false, hasMipMaxLevel = false;
+    bool hasStereo = false, hasMultiSample = false, hasMultiSampleAutoResolve = false;
+    bool hasColorFactorBlend = false, hasSeparateAlphaBlend = false, hasBlendSubtract = false, hasBlendMinMax = false;
+    bool hasBlendAdvanced = false, hasBlendAdvancedCoherent = false, hasS3TCCompression = false, hasTimerQuery = false;
+    bool hasRenderTextureMipMaps = false;
+    // By texture-format number; formats 0 to 21 are supported until a back end says otherwise.
+    bool supportsTextureFormat[kTextureFormatCount] = {true, true, true, true, true, true, true, true, true, true, true,
+                                                       true, true, true, true, true, true, true, true, true, true, true};
+    bool supportsRenderTextureFormat[kRenderTextureFormatCount] = {};
+    bool supportsRandomWriteFormat[kRenderTextureFormatCount] = {};
+    bool usesOpenGLES = false, has3DTextures = false;
+    int32_t npotSupport = 0, npotRenderTextureSupport = 0;
+    bool hasSRGBReadWrite = false, hasComputeShaders = false, hasInstancing = false, hasNativePartialClear = false;
+    bool hasRenderTextures = false, hasRenderToCubemap = false, hasRenderTo3DTexture = false, hasStencil = false;
+    bool hasShadows = false, hasRenderTargetStencil = false, hasNativeDepthTexture = false;
+    bool hasStencilInDepthTexture = false, hasNativeShadowMaps = false, hasTiledGPU = false;
+    bool hasHiddenSurfaceRemoval = false, hasTwoSidedStencil = false, usesCoreProfile = false;
+    bool hasTransformFeedback = false, hasHalfVertexFormat = false;
+    int32_t sparseTextureSupport = 0;
+    bool isOpenGLES2 = false, hasSRGBBlitDecode = false, hasSRGBBlitEncode = false;
+
     GraphicsCapsGLES gles;
 };
 

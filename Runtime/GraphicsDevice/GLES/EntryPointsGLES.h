@@ -1,0 +1,232 @@
+// The table of GL entry points of the OpenGL ES back end, in slot order, filled by name when the
+// call layer starts (LoadGLESEntryPoints). Nothing outside this table calls GL.
+#pragma once
+#include "Runtime/GraphicsDevice/GLES/GLESHeaders.h"
+
+// Desktop entry points without a GL ES declaration.
+typedef void (GL_APIENTRYP GLESDrawBufferProc)(GLenum);
+typedef void (GL_APIENTRYP GLESClearDepthProc)(double);
+typedef void (GL_APIENTRYP GLESClearBufferDataProc)(GLenum, GLenum, GLenum, GLenum, const void*);
+typedef void (GL_APIENTRYP GLESClearBufferSubDataProc)(GLenum, GLenum, GLintptr, GLsizeiptr, GLenum, GLenum, const void*);
+typedef void (GL_APIENTRYP GLESPatchParameterfvProc)(GLenum, const GLfloat*);
+typedef void (GL_APIENTRYP GLESPolygonModeProc)(GLenum, GLenum);
+
+// X(name, function type, looked up by its own name in the first pass)
+#define GLES_P(fn) decltype(&::fn)
+#define GLES_ENTRY_POINTS(X) \
+    X(glBindAttribLocation, GLES_P(glBindAttribLocation), 1) \
+    X(glBlendEquation, GLES_P(glBlendEquation), 1) \
+    X(glBlendEquationSeparate, GLES_P(glBlendEquationSeparate), 1) \
+    X(glBlendFuncSeparate, GLES_P(glBlendFuncSeparate), 1) \
+    X(glColorMask, GLES_P(glColorMask), 1) \
+    X(glDepthFunc, GLES_P(glDepthFunc), 1) \
+    X(glDepthMask, GLES_P(glDepthMask), 1) \
+    X(glFinish, GLES_P(glFinish), 1) \
+    X(glFlush, GLES_P(glFlush), 1) \
+    X(glFramebufferRenderbuffer, GLES_P(glFramebufferRenderbuffer), 1) \
+    X(glFramebufferTexture2D, GLES_P(glFramebufferTexture2D), 1) \
+    X(glFrontFace, GLES_P(glFrontFace), 1) \
+    X(glGetActiveAttrib, GLES_P(glGetActiveAttrib), 1) \
+    X(glGetActiveUniform, GLES_P(glGetActiveUniform), 1) \
+    X(glGetAttribLocation, GLES_P(glGetAttribLocation), 1) \
+    X(glGetError, GLES_P(glGetError), 1) \
+    X(glGetIntegerv, GLES_P(glGetIntegerv), 1) \
+    X(glGetProgramiv, GLES_P(glGetProgramiv), 1) \
+    X(glGetTexParameteriv, GLES_P(glGetTexParameteriv), 1) \
+    X(glGetUniformiv, GLES_P(glGetUniformiv), 1) \
+    X(glGetUniformLocation, GLES_P(glGetUniformLocation), 1) \
+    X(glGetVertexAttribfv, GLES_P(glGetVertexAttribfv), 1) \
+    X(glGetVertexAttribiv, GLES_P(glGetVertexAttribiv), 1) \
+    X(glGetVertexAttribPointerv, GLES_P(glGetVertexAttribPointerv), 1) \
+    X(glPolygonOffset, GLES_P(glPolygonOffset), 1) \
+    X(glReadPixels, GLES_P(glReadPixels), 1) \
+    X(glScissor, GLES_P(glScissor), 1) \
+    X(glUniform1fv, GLES_P(glUniform1fv), 1) \
+    X(glUniform1i, GLES_P(glUniform1i), 1) \
+    X(glUniform1iv, GLES_P(glUniform1iv), 1) \
+    X(glUniform2fv, GLES_P(glUniform2fv), 1) \
+    X(glUniform2iv, GLES_P(glUniform2iv), 1) \
+    X(glUniform3fv, GLES_P(glUniform3fv), 1) \
+    X(glUniform3iv, GLES_P(glUniform3iv), 1) \
+    X(glUniform4fv, GLES_P(glUniform4fv), 1) \
+    X(glUniform4iv, GLES_P(glUniform4iv), 1) \
+    X(glUniformMatrix3fv, GLES_P(glUniformMatrix3fv), 1) \
+    X(glUniformMatrix4fv, GLES_P(glUniformMatrix4fv), 1) \
+    X(glVertexAttrib4f, GLES_P(glVertexAttrib4f), 1) \
+    X(glViewport, GLES_P(glViewport), 1) \
+    X(glTexImage2D, GLES_P(glTexImage2D), 1) \
+    X(glTexParameteri, GLES_P(glTexParameteri), 1) \
+    X(glCompressedTexImage2D, GLES_P(glCompressedTexImage2D), 1) \
+    X(glCopyTexImage2D, GLES_P(glCopyTexImage2D), 1) \
+    X(glCopyTexSubImage2D, GLES_P(glCopyTexSubImage2D), 1) \
+    X(glReadBuffer, GLES_P(glReadBuffer), 1) \
+    X(glGenQueries, GLES_P(glGenQueries), 1) \
+    X(glDeleteQueries, GLES_P(glDeleteQueries), 1) \
+    X(glBeginQuery, GLES_P(glBeginQuery), 1) \
+    X(glEndQuery, GLES_P(glEndQuery), 1) \
+    X(glGetQueryObjectuiv, GLES_P(glGetQueryObjectuiv), 1) \
+    X(glTransformFeedbackVaryings, GLES_P(glTransformFeedbackVaryings), 1) \
+    X(glGetActiveUniformsiv, GLES_P(glGetActiveUniformsiv), 1) \
+    X(glGetUniformBlockIndex, GLES_P(glGetUniformBlockIndex), 1) \
+    X(glGetActiveUniformBlockiv, GLES_P(glGetActiveUniformBlockiv), 1) \
+    X(glGetActiveUniformBlockName, GLES_P(glGetActiveUniformBlockName), 1) \
+    X(glUniformBlockBinding, GLES_P(glUniformBlockBinding), 1) \
+    X(glGetProgramBinary, GLES_P(glGetProgramBinary), 1) \
+    X(glProgramBinary, GLES_P(glProgramBinary), 1) \
+    X(glProgramParameteri, GLES_P(glProgramParameteri), 1) \
+    X(glInvalidateFramebuffer, GLES_P(glInvalidateFramebuffer), 1) \
+    X(glDispatchCompute, GLES_P(glDispatchCompute), 1) \
+    X(glMemoryBarrier, GLES_P(glMemoryBarrier), 1) \
+    X(glBindImageTexture, GLES_P(glBindImageTexture), 1) \
+    X(glGetProgramInterfaceiv, GLES_P(glGetProgramInterfaceiv), 1) \
+    X(glGetProgramResourceName, GLES_P(glGetProgramResourceName), 1) \
+    X(glGetProgramResourceiv, GLES_P(glGetProgramResourceiv), 1) \
+    X(glProgramUniform1fv, GLES_P(glProgramUniform1fv), 1) \
+    X(glProgramUniform1iv, GLES_P(glProgramUniform1iv), 1) \
+    X(glProgramUniform2fv, GLES_P(glProgramUniform2fv), 1) \
+    X(glProgramUniform2iv, GLES_P(glProgramUniform2iv), 1) \
+    X(glProgramUniform3fv, GLES_P(glProgramUniform3fv), 1) \
+    X(glProgramUniform3iv, GLES_P(glProgramUniform3iv), 1) \
+    X(glProgramUniform4fv, GLES_P(glProgramUniform4fv), 1) \
+    X(glProgramUniform4iv, GLES_P(glProgramUniform4iv), 1) \
+    X(glProgramUniformMatrix2fv, GLES_P(glProgramUniformMatrix2fv), 1) \
+    X(glProgramUniformMatrix3fv, GLES_P(glProgramUniformMatrix3fv), 1) \
+    X(glProgramUniformMatrix4fv, GLES_P(glProgramUniformMatrix4fv), 1) \
+    X(glProgramUniformMatrix2x3fv, GLES_P(glProgramUniformMatrix2x3fv), 1) \
+    X(glProgramUniformMatrix3x2fv, GLES_P(glProgramUniformMatrix3x2fv), 1) \
+    X(glProgramUniformMatrix2x4fv, GLES_P(glProgramUniformMatrix2x4fv), 1) \
+    X(glProgramUniformMatrix4x2fv, GLES_P(glProgramUniformMatrix4x2fv), 1) \
+    X(glProgramUniformMatrix3x4fv, GLES_P(glProgramUniformMatrix3x4fv), 1) \
+    X(glProgramUniformMatrix4x3fv, GLES_P(glProgramUniformMatrix4x3fv), 1) \
+    X(glProgramUniform1uiv, GLES_P(glProgramUniform1uiv), 1) \
+    X(glProgramUniform2uiv, GLES_P(glProgramUniform2uiv), 1) \
+    X(glProgramUniform3uiv, GLES_P(glProgramUniform3uiv), 1) \
+    X(glProgramUniform4uiv, GLES_P(glProgramUniform4uiv), 1) \
+    X(glFenceSync, GLES_P(glFenceSync), 1) \
+    X(glClientWaitSync, GLES_P(glClientWaitSync), 1) \
+    X(glDeleteSync, GLES_P(glDeleteSync), 1) \
+    X(glGetShaderPrecisionFormat, GLES_P(glGetShaderPrecisionFormat), 1) \
+    X(glFramebufferTexture2DMultisample, GLES_P(glFramebufferTexture2DMultisampleEXT), 0) \
+    X(glResolveMultisampleFramebuffer, GLES_P(glResolveMultisampleFramebufferAPPLE), 0) \
+    X(glGetQueryObjectui64v, GLES_P(glGetQueryObjectui64vEXT), 1) \
+    X(glQueryCounter, GLES_P(glQueryCounterEXT), 1) \
+    X(glBlendBarrier, GLES_P(glBlendBarrier), 0) \
+    X(glObjectLabel, GLES_P(glObjectLabel), 0) \
+    X(glGetObjectLabel, GLES_P(glGetObjectLabel), 0) \
+    X(glPushDebugGroup, GLES_P(glPushDebugGroup), 0) \
+    X(glPopDebugGroup, GLES_P(glPopDebugGroup), 0) \
+    X(glPushGroupMarkerEXT, GLES_P(glPushGroupMarkerEXT), 0) \
+    X(glPopGroupMarkerEXT, GLES_P(glPopGroupMarkerEXT), 0) \
+    X(glLabelObjectEXT, GLES_P(glLabelObjectEXT), 0) \
+    X(glGetObjectLabelEXT, GLES_P(glGetObjectLabelEXT), 0) \
+    X(glDebugMessageControl, GLES_P(glDebugMessageControl), 0) \
+    X(glDebugMessageCallback, GLES_P(glDebugMessageCallback), 0) \
+    X(glDebugMessageInsert, GLES_P(glDebugMessageInsert), 0) \
+    X(glDrawArrays, GLES_P(glDrawArrays), 1) \
+    X(glDrawArraysInstanced, GLES_P(glDrawArraysInstanced), 1) \
+    X(glDrawArraysIndirect, GLES_P(glDrawArraysIndirect), 1) \
+    X(glDrawElements, GLES_P(glDrawElements), 1) \
+    X(glDrawElementsBaseVertex, GLES_P(glDrawElementsBaseVertex), 1) \
+    X(glDrawElementsInstanced, GLES_P(glDrawElementsInstanced), 1) \
+    X(glDrawElementsInstancedBaseVertex, GLES_P(glDrawElementsInstancedBaseVertex), 1) \
+    X(glClear, GLES_P(glClear), 1) \
+    X(glClearColor, GLES_P(glClearColor), 1) \
+    X(glClearDepthf, GLES_P(glClearDepthf), 1) \
+    X(glClearStencil, GLES_P(glClearStencil), 1) \
+    X(glCreateShader, GLES_P(glCreateShader), 1) \
+    X(glShaderSource, GLES_P(glShaderSource), 1) \
+    X(glCompileShader, GLES_P(glCompileShader), 1) \
+    X(glDeleteShader, GLES_P(glDeleteShader), 1) \
+    X(glGetShaderiv, GLES_P(glGetShaderiv), 1) \
+    X(glGetShaderInfoLog, GLES_P(glGetShaderInfoLog), 1) \
+    X(glGetShaderSource, GLES_P(glGetShaderSource), 1) \
+    X(glCreateProgram, GLES_P(glCreateProgram), 1) \
+    X(glDeleteProgram, GLES_P(glDeleteProgram), 1) \
+    X(glUseProgram, GLES_P(glUseProgram), 1) \
+    X(glLinkProgram, GLES_P(glLinkProgram), 1) \
+    X(glAttachShader, GLES_P(glAttachShader), 1) \
+    X(glGetProgramInfoLog, GLES_P(glGetProgramInfoLog), 1) \
+    X(glValidateProgram, GLES_P(glValidateProgram), 1) \
+    X(glGenFramebuffers, GLES_P(glGenFramebuffers), 1) \
+    X(glDeleteFramebuffers, GLES_P(glDeleteFramebuffers), 1) \
+    X(glBindFramebuffer, GLES_P(glBindFramebuffer), 1) \
+    X(glBlitFramebuffer, GLES_P(glBlitFramebuffer), 1) \
+    X(glCheckFramebufferStatus, GLES_P(glCheckFramebufferStatus), 1) \
+    X(glGetFramebufferAttachmentParameteriv, GLES_P(glGetFramebufferAttachmentParameteriv), 1) \
+    X(glDrawBuffer, GLESDrawBufferProc, 1) \
+    X(glDrawBuffers, GLES_P(glDrawBuffers), 1) \
+    X(glClearDepth, GLESClearDepthProc, 1) \
+    X(glTexImage3D, GLES_P(glTexImage3D), 1) \
+    X(glTexSubImage2D, GLES_P(glTexSubImage2D), 1) \
+    X(glTexSubImage3D, GLES_P(glTexSubImage3D), 1) \
+    X(glTexStorage2D, GLES_P(glTexStorage2D), 1) \
+    X(glTexStorage2DMultisample, GLES_P(glTexStorage2DMultisample), 1) \
+    X(glTexStorage3D, GLES_P(glTexStorage3D), 1) \
+    X(glCompressedTexSubImage2D, GLES_P(glCompressedTexSubImage2D), 1) \
+    X(glTexParameteriv, GLES_P(glTexParameteriv), 1) \
+    X(glTexParameterf, GLES_P(glTexParameterf), 1) \
+    X(glGenerateMipmap, GLES_P(glGenerateMipmap), 1) \
+    X(glGenRenderbuffers, GLES_P(glGenRenderbuffers), 1) \
+    X(glDeleteRenderbuffers, GLES_P(glDeleteRenderbuffers), 1) \
+    X(glBindRenderbuffer, GLES_P(glBindRenderbuffer), 1) \
+    X(glRenderbufferStorage, GLES_P(glRenderbufferStorage), 1) \
+    X(glRenderbufferStorageMultisample, GLES_P(glRenderbufferStorageMultisample), 1) \
+    X(glGenBuffers, GLES_P(glGenBuffers), 1) \
+    X(glDeleteBuffers, GLES_P(glDeleteBuffers), 1) \
+    X(glBindBuffer, GLES_P(glBindBuffer), 1) \
+    X(glBindBufferBase, GLES_P(glBindBufferBase), 1) \
+    X(glBufferData, GLES_P(glBufferData), 1) \
+    X(glBufferSubData, GLES_P(glBufferSubData), 1) \
+    X(glMapBufferRange, GLES_P(glMapBufferRange), 1) \
+    X(glUnmapBuffer, GLES_P(glUnmapBuffer), 1) \
+    X(glFlushMappedBufferRange, GLES_P(glFlushMappedBufferRange), 1) \
+    X(glGetIntegeri_v, GLES_P(glGetIntegeri_v), 1) \
+    X(glCopyBufferSubData, GLES_P(glCopyBufferSubData), 1) \
+    X(glClearBufferData, GLESClearBufferDataProc, 1) \
+    X(glClearBufferSubData, GLESClearBufferSubDataProc, 1) \
+    X(glBufferStorage, GLES_P(glBufferStorageEXT), 0) \
+    X(glBindVertexArray, GLES_P(glBindVertexArray), 1) \
+    X(glDeleteVertexArrays, GLES_P(glDeleteVertexArrays), 1) \
+    X(glGenVertexArrays, GLES_P(glGenVertexArrays), 1) \
+    X(glIsVertexArray, GLES_P(glIsVertexArray), 1) \
+    X(glVertexAttribPointer, GLES_P(glVertexAttribPointer), 1) \
+    X(glVertexAttribIPointer, GLES_P(glVertexAttribIPointer), 1) \
+    X(glDisableVertexAttribArray, GLES_P(glDisableVertexAttribArray), 1) \
+    X(glEnableVertexAttribArray, GLES_P(glEnableVertexAttribArray), 1) \
+    X(glBindTransformFeedback, GLES_P(glBindTransformFeedback), 1) \
+    X(glDeleteTransformFeedbacks, GLES_P(glDeleteTransformFeedbacks), 1) \
+    X(glGenTransformFeedbacks, GLES_P(glGenTransformFeedbacks), 1) \
+    X(glBeginTransformFeedback, GLES_P(glBeginTransformFeedback), 1) \
+    X(glEndTransformFeedback, GLES_P(glEndTransformFeedback), 1) \
+    X(glCullFace, GLES_P(glCullFace), 1) \
+    X(glPatchParameteri, GLES_P(glPatchParameteri), 1) \
+    X(glPatchParameterfv, GLESPatchParameterfvProc, 1) \
+    X(glStencilFunc, GLES_P(glStencilFunc), 1) \
+    X(glStencilFuncSeparate, GLES_P(glStencilFuncSeparate), 1) \
+    X(glStencilMask, GLES_P(glStencilMask), 1) \
+    X(glStencilOp, GLES_P(glStencilOp), 1) \
+    X(glStencilOpSeparate, GLES_P(glStencilOpSeparate), 1) \
+    X(glIsEnabled, GLES_P(glIsEnabled), 1) \
+    X(glEnable, GLES_P(glEnable), 1) \
+    X(glDisable, GLES_P(glDisable), 1) \
+    X(glPixelStorei, GLES_P(glPixelStorei), 1) \
+    X(glPolygonMode, GLESPolygonModeProc, 1) \
+    X(glGenTextures, GLES_P(glGenTextures), 1) \
+    X(glActiveTexture, GLES_P(glActiveTexture), 1) \
+    X(glBindTexture, GLES_P(glBindTexture), 1) \
+    X(glDeleteTextures, GLES_P(glDeleteTextures), 1) \
+    X(glTexPageCommitment, GLES_P(glTexPageCommitmentEXT), 0) \
+    X(glGenSamplers, GLES_P(glGenSamplers), 1) \
+    X(glDeleteSamplers, GLES_P(glDeleteSamplers), 1) \
+    X(glBindSampler, GLES_P(glBindSampler), 1) \
+    X(glSamplerParameteri, GLES_P(glSamplerParameteri), 1) \
+    X(glGetStringi, GLES_P(glGetStringi), 1) \
+    X(glGetString, GLES_P(glGetString), 1) \
+    X(glGetInternalformativ, GLES_P(glGetInternalformativ), 1)
+
+struct EntryPointsGLES
+{
+#define GLES_ENTRY_MEMBER(name, type, core) type name = nullptr;
+    GLES_ENTRY_POINTS(GLES_ENTRY_MEMBER)
+#undef GLES_ENTRY_MEMBER
+};
