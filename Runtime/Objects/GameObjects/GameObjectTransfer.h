@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <utility>
 #include "Runtime/Foundation/Containers/DynamicArray.h"
+#include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Foundation/Strings/EngineString.h"
 #include "Runtime/Objects/GameObjects/Component.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
@@ -123,7 +124,20 @@ void GameObject::Transfer(TransferFunction& transfer)
         }
     }
 
-    transfer.Transfer(m_Layer, "m_Layer");
+    if constexpr (TransferFunction::IsReading())
+    {
+        // A layer outside 0-31 would make every layer mask built from it meaningless.
+        uint32_t layer = m_Layer;
+        transfer.Transfer(layer, "m_Layer");
+        if (layer < 32)
+            m_Layer = layer;
+        else
+            ErrorStringObject("A game object can only be in one layer. The layer needs to be in the range [0...31]", GetInstanceID());
+    }
+    else
+    {
+        transfer.Transfer(m_Layer, "m_Layer");
+    }
 
     EngineString name(m_Name.c_str());
     transfer.Transfer(name, "m_Name");

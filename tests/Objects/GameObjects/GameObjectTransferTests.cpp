@@ -182,6 +182,21 @@ TEST_F(StoredGameObject, TruncatedStreamKeepsTheComponentList)
     EXPECT_EQ(copy->GetComponentCount(), 3u);
 }
 
+TEST_F(StoredGameObject, StoredLayerOutsideTheRangeIsRefused)
+{
+    dynamic_array<uint8_t> bytes = WriteObject(*source, kTransferSkipHierarchyReferences);
+    const uint32_t layer = 40;
+    std::memcpy(bytes.data(), &layer, 4);
+    copy->SetLayer(3);
+    LogCapture log;
+    ASSERT_TRUE(ReadObjectWith<StreamedDataReader>(*copy, bytes, kTransferSkipHierarchyReferences));
+    EXPECT_EQ(log.Count("The layer needs to be in the range [0...31]"), 1);
+    EXPECT_EQ(copy->GetLayer(), 3u);
+    // The other fields are read.
+    EXPECT_STREQ(copy->GetName(), "Player");
+    EXPECT_EQ(copy->GetTag(), 7);
+}
+
 TEST_F(StoredGameObject, OldDataMakesPersistentGameObjectsActive)
 {
     dynamic_array<uint8_t> bytes = WriteObject(*source);
