@@ -1,5 +1,6 @@
 // Managed strings from and to UTF-8. Unlike the text code's converter these keep characters
 // above U+FFFF as surrogate pairs; ill-formed bytes and unpaired surrogates become U+FFFD.
+#include "Runtime/Foundation/Utilities/UTFConversion.h"
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "Platform/ManagedRuntime/GarbageCollector.h"
 #include "Platform/ManagedRuntime/RuntimeInternal.h"
@@ -108,26 +109,7 @@ char* StringToUtf8(ManagedString* string)
             c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
         else if (c >= 0xD800 && c <= 0xDFFF)
             c = 0xFFFD;
-        if (c < 0x80)
-            *p++ = static_cast<char>(c);
-        else if (c < 0x800)
-        {
-            *p++ = static_cast<char>(0xC0 | (c >> 6));
-            *p++ = static_cast<char>(0x80 | (c & 0x3F));
-        }
-        else if (c < 0x10000)
-        {
-            *p++ = static_cast<char>(0xE0 | (c >> 12));
-            *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            *p++ = static_cast<char>(0x80 | (c & 0x3F));
-        }
-        else
-        {
-            *p++ = static_cast<char>(0xF0 | (c >> 18));
-            *p++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            *p++ = static_cast<char>(0x80 | (c & 0x3F));
-        }
+        p += EncodeUTF8(c, p);
     }
     *p = '\0';
     return out;

@@ -46,3 +46,48 @@ bool ConvertUTF8toUTF16(const char* utf8, size_t length, uint16_t* out, int32_t*
     *count = written;
     return true;
 }
+
+size_t EncodeUTF8(uint32_t c, char* out)
+{
+    if (c < 0x80)
+    {
+        out[0] = char(c);
+        return 1;
+    }
+    if (c < 0x800)
+    {
+        out[0] = char(0xC0 | (c >> 6));
+        out[1] = char(0x80 | (c & 0x3F));
+        return 2;
+    }
+    if (c < 0x10000)
+    {
+        out[0] = char(0xE0 | (c >> 12));
+        out[1] = char(0x80 | ((c >> 6) & 0x3F));
+        out[2] = char(0x80 | (c & 0x3F));
+        return 3;
+    }
+    out[0] = char(0xF0 | (c >> 18));
+    out[1] = char(0x80 | ((c >> 12) & 0x3F));
+    out[2] = char(0x80 | ((c >> 6) & 0x3F));
+    out[3] = char(0x80 | (c & 0x3F));
+    return 4;
+}
+
+bool ConvertUTF16toUTF8(const uint16_t* utf16, size_t count, char* out, size_t* length)
+{
+    size_t written = 0;
+    for (size_t i = 0; i < count; ++i)
+    {
+        uint32_t c = utf16[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < count && utf16[i + 1] >= 0xDC00 && utf16[i + 1] <= 0xDFFF)
+        {
+            c = 0x10000 + ((c - 0xD800) << 10) + (uint32_t(utf16[i + 1]) - 0xDC00);
+            ++i;
+        }
+        written += EncodeUTF8(c, out + written);
+    }
+    if (length != nullptr)
+        *length = written;
+    return true;
+}

@@ -7,7 +7,7 @@
 #include "Runtime/Objects/Misc/RandomState.h"
 #include "Runtime/Objects/Misc/SystemLanguage.h"
 #include "Runtime/Objects/Misc/TargetFrameRate.h"
-#include "Runtime/Objects/Misc/UTF16ToUTF8.h"
+#include "Runtime/Foundation/Utilities/UTFConversion.h"
 
 TEST(CommonString, OffsetsAreTheStoredFormat)
 {
