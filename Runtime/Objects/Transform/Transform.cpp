@@ -32,6 +32,30 @@ namespace
         return (bits & 0x7F800000u) == 0x7F800000u ? 0.0f : value;
     }
 
+    // Whether the parent chain from t comes back to t (a cycle elsewhere above t does not count).
+    bool IsOnParentCycle(const Transform* t)
+    {
+        // Two walkers at one and two steps a time meet inside a cycle, if there is one.
+        const Transform* slow = t;
+        const Transform* fast = t;
+        do
+        {
+            if (fast->GetParent() == nullptr || fast->GetParent()->GetParent() == nullptr)
+                return false;
+            slow = slow->GetParent();
+            fast = fast->GetParent()->GetParent();
+        } while (slow != fast);
+        // Once round the cycle from the meeting point.
+        const Transform* walker = slow;
+        do
+        {
+            if (walker == t)
+                return true;
+            walker = walker->GetParent();
+        } while (walker != slow);
+        return false;
+    }
+
     // Combines the types met on a chain and settles the mirroring by parity along the chain.
     int CombineScaleTypeAlongChain(int type, const Transform* from)
     {
@@ -819,6 +843,15 @@ void Transform::CheckConsistency()
     for (float* v : values)
         *v = SanitizeFloat(*v);
     m_LocalRotation = NormalizeSafe(m_LocalRotation);
+
+    // Only bad data can make a parent chain lead back to this transform; every walk up or down
+    // the hierarchy would then never end, so the link to the parent is cut.
+    if (IsOnParentCycle(this))
+    {
+        ErrorStringObject("CheckConsistency: Transform is its own ancestor; detached from its parent", GetInstanceID());
+        m_Father->RemoveChild(m_Father->FindChild(this));
+        m_Father = nullptr;
+    }
 
     if (m_Father != nullptr && m_Father->FindChild(this) == m_Father->m_Children.end())
         m_Father->m_Children.push_back(this);

@@ -290,3 +290,54 @@ TEST(RectTransformTransfer, RoundTripsAndReadsTheOldPositionName)
     }
     DestroyTestGameObject(ui);
 }
+
+TEST_F(StoredHierarchy, LoadedParentCyclesAreCutByTheCheck)
+{
+    // Streams of transforms without a game object or children whose parent is patched.
+    dynamic_array<uint8_t> good = WriteObject(*first);
+    const int32_t none = 0;
+    std::memcpy(good.data(), &none, 4);
+    auto readWithParent = [&](Transform& target, Transform& parent) {
+        dynamic_array<uint8_t> bytes(kMemTempAlloc);
+        bytes.assign(good.begin(), good.end());
+        const int32_t parentID = parent.GetInstanceID();
+        std::memcpy(bytes.data() + 56, &parentID, 4);
+        return ReadObjectWith<StreamedDataReader>(target, bytes);
+    };
+
+    // Its own parent.
+    ASSERT_TRUE(readWithParent(*copy, *copy));
+    {
+        LogCapture log;
+        copy->CheckConsistency();
+        EXPECT_EQ(log.Count("CheckConsistency: Transform is its own ancestor; detached from its parent"), 1);
+    }
+    EXPECT_EQ(copy->GetParent(), nullptr);
+    EXPECT_EQ(copy->GetChildrenCount(), 0u);
+
+    // Three transforms whose parents form a ring (copy -> b -> c -> copy): the first one checked
+    // is cut loose and becomes the root of a chain, and the children lists follow the parents.
+    Transform& b = ProduceBare<Transform>();
+    Transform& c = ProduceBare<Transform>();
+    ASSERT_TRUE(readWithParent(*copy, b));
+    ASSERT_TRUE(readWithParent(b, c));
+    ASSERT_TRUE(readWithParent(c, *copy));
+    {
+        LogCapture log;
+        for (Transform* t : {&b, &c, copy})
+            t->CheckConsistency();
+        EXPECT_EQ(log.Count("is its own ancestor"), 1);
+    }
+    EXPECT_EQ(b.GetParent(), nullptr);
+    EXPECT_EQ(copy->GetParent(), &b);
+    EXPECT_EQ(c.GetParent(), copy);
+    EXPECT_EQ(c.GetDepth(), 2);
+    EXPECT_EQ(&c.GetRoot(), &b);
+    ASSERT_EQ(b.GetChildrenCount(), 1u);
+    EXPECT_EQ(&b.GetChild(0), copy);
+    ASSERT_EQ(copy->GetChildrenCount(), 1u);
+    EXPECT_EQ(&copy->GetChild(0), &c);
+    EXPECT_EQ(c.GetChildrenCount(), 0u);
+    Object::DeleteObject(&b);
+    Object::DeleteObject(&c);
+}
