@@ -26,15 +26,16 @@ void RegisterPersistentTestClasses()
 void PersistentManagerTest::SetUpTestSuite()
 {
     RegisterPersistentTestClasses();
-    CreateAsyncReadManager();
 }
 
-void PersistentManagerTest::TearDownTestSuite() { DestroyAsyncReadManager(); }
+void PersistentManagerTest::TearDownTestSuite() {}
 
 void PersistentManagerTest::SetUp()
 {
     WakeLog().clear();
     m_Previous = GetIPersistentManager();
+    if (GetAsyncReadManager() == nullptr)
+        CreateAsyncReadManager();
 }
 
 void PersistentManagerTest::TearDown()
@@ -52,16 +53,17 @@ void PersistentManagerTest::TearDown()
         Object::FindAllDerivedObjects(TestLoadAsset::kClassID, loaded, false);
         for (Object* object : loaded)
             Object::DeleteObject(object);
-        SetIPersistentManager(m_Previous);
-        VEXEL_DELETE(m_Manager, kMemManager);
+        // Also stops the read thread, which the next test starts again.
+        CleanupPersistentManager();
         m_Manager = nullptr;
     }
+    SetIPersistentManager(m_Previous);
+    DestroyAsyncReadManager();
 }
 
 void PersistentManagerTest::InstallManager()
 {
-    m_Manager = VEXEL_NEW(PathNamePersistentManager, kMemManager);
-    SetIPersistentManager(m_Manager);
+    m_Manager = static_cast<PathNamePersistentManager*>(CreatePathNamePersistentManager());
 }
 
 void PersistentManagerTest::WriteFiles(const std::vector<std::pair<std::string, std::vector<FixtureObject>>>& files, bool sceneFiles)
