@@ -29,7 +29,6 @@ namespace
         TestBuildSettings::Register(6, "BuildSettings");
         TestGraphicsSettings::Register(6, "GraphicsSettings");
         TestQualitySettings::Register(6, "QualitySettings");
-        TestRuntimeInitializeOnLoadManager::Register(6, "RuntimeInitializeOnLoadManager");
     }
 
     class ObjectTestEnvironment : public testing::Environment

@@ -28,7 +28,6 @@ typedef StandIn<13, GlobalGameManager> TestInputManager;
 typedef StandIn<141, GlobalGameManager> TestBuildSettings;
 typedef StandIn<30, GlobalGameManager> TestGraphicsSettings;
 typedef StandIn<47, GlobalGameManager> TestQualitySettings;
-typedef StandIn<300, GlobalGameManager> TestRuntimeInitializeOnLoadManager;
 
 // The ids of the first two objects the process created at run time.
 extern InstanceID g_FirstRuntimeIDs[2];

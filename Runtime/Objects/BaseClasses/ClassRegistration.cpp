@@ -4,6 +4,7 @@
 #include "Runtime/Objects/DelayedCall/DelayedCallManager.h"
 #include "Runtime/Objects/GameObjects/Behaviour.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
+#include "Runtime/Objects/Lifetime/RuntimeInitializeOnLoadManager.h"
 #include "Runtime/Objects/Managers/GameManager.h"
 #include "Runtime/Objects/Managers/TagManager.h"
 #include "Runtime/Objects/Time/TimeManager.h"
@@ -34,4 +35,6 @@ void RegisterAllClasses()
     RegisterClassEntry<RectTransform>(&RectTransform::InitializeClass);
     RegisterClassEntry<TimeManager>();
     RegisterClassEntry<DelayedCallManager>();
+    RegisterClassEntry<RuntimeInitializeOnLoadManager>(&RuntimeInitializeOnLoadManager::InitializeClass, nullptr,
+                                                       &RuntimeInitializeOnLoadManager::CleanupClass);
 }

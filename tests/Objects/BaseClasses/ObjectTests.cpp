@@ -293,10 +293,10 @@ TEST(ClassRegistry, DuplicateClassCallbacksAreReportedAndTheLaterWins)
 {
     LogCapture log;
     static int calls = 0;
-    RegisterClassCallbacks(300, nullptr, nullptr, nullptr, [] { ++calls; });
-    EXPECT_EQ(log.Count("ClassID: 300 is already registered. ClassID's have to be unique"), 0);
-    RegisterClassCallbacks(300, nullptr, nullptr, nullptr, nullptr);
-    EXPECT_EQ(log.Count("ClassID: 300 is already registered. ClassID's have to be unique"), 1);
+    RegisterClassCallbacks(318, nullptr, nullptr, nullptr, [] { ++calls; });
+    EXPECT_EQ(log.Count("ClassID: 318 is already registered. ClassID's have to be unique"), 0);
+    RegisterClassCallbacks(318, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(log.Count("ClassID: 318 is already registered. ClassID's have to be unique"), 1);
 }
 
 TEST(ClassRegistry, FindAllDerivedClassesInAscendingOrder)

@@ -4,6 +4,7 @@
 #include "Runtime/Objects/BaseClasses/PersistentManagerInterface.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Time/TimeManager.h"
+#include "Runtime/Objects/Lifetime/RuntimeInitializeOnLoadManager.h"
 #include "Runtime/Objects/Managers/TagManager.h"
 #include "tests/Objects/ObjectTestSupport.h"
 
@@ -79,7 +80,7 @@ namespace
             managers[kTimeManager + 1] = TimeManager::kClassID;
             managers[kBuildSettings + 1] = TestBuildSettings::kClassID;
             managers[kQualitySettings + 1] = TestQualitySettings::kClassID;
-            managers[kRuntimeInitializeOnLoadManager + 1] = TestRuntimeInitializeOnLoadManager::kClassID;
+            managers[kRuntimeInitializeOnLoadManager + 1] = RuntimeInitializeOnLoadManager::kClassID;
             persistent.files["globalgamemanagers.assets"][1] = TestPreloadData::kClassID;
         }
         void TearDown() override
