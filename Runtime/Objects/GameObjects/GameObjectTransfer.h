@@ -97,29 +97,32 @@ void GameObject::Transfer(TransferFunction& transfer)
             stored.push_back(StoredPair(pair.classID, PPtr<Component>(pair.component)));
         transfer.Transfer(stored, "m_Component", kComponentListMetaFlags);
 
-        if constexpr (TransferFunction::IsReadingPPtr() || TransferFunction::IsRemapPPtrTransfer())
+        if constexpr (TransferFunction::IsReadingPPtr())
         {
-            bool keep = true;
-            if constexpr (TransferFunction::IsReadingPPtr())
-                keep = !SceneGraphTransfer::ReadFailed(transfer);
-            if (keep)
+            if (!SceneGraphTransfer::ReadFailed(transfer))
             {
                 dynamic_array<ComponentPair> components(GetMemoryLabel());
                 components.reserve(stored.size());
-                for (size_t i = 0; i < stored.size(); ++i)
+                for (const StoredPair& entry : stored)
                 {
-                    Component* component;
-                    if constexpr (TransferFunction::IsReadingPPtr())
-                        component = SceneGraphTransfer::ResolveReadReference(stored[i].second, transfer);
-                    else
-                        component = SceneGraphTransfer::ResolveRemappedReference(i < m_Component.size() ? m_Component[i].component : nullptr,
-                                                                                 stored[i].second);
+                    Component* component = SceneGraphTransfer::ResolveReadReference(entry.second, transfer);
                     // The cached class id is what the lookups cast by, so it comes from the
                     // component itself; an entry without a component keeps the stored id for the
                     // consistency check's message.
-                    components.push_back(ComponentPair{component != nullptr ? component->GetClassID() : stored[i].first, component});
+                    components.push_back(ComponentPair{component != nullptr ? component->GetClassID() : entry.first, component});
                 }
                 m_Component.swap(components);
+            }
+        }
+        else if constexpr (TransferFunction::IsRemapPPtrTransfer())
+        {
+            // The remapper never changes the number of entries; only changed references are stored.
+            for (size_t i = 0; i < stored.size() && i < m_Component.size(); ++i)
+            {
+                ComponentPair& pair = m_Component[i];
+                Component* component = SceneGraphTransfer::ResolveRemappedReference(pair.component, stored[i].second);
+                if (component != pair.component)
+                    pair = ComponentPair{component != nullptr ? component->GetClassID() : pair.classID, component};
             }
         }
     }

@@ -51,6 +51,7 @@ public:
     // Calls the managed layout hook; does nothing while no scripting runtime is installed.
     void SendReapplyDrivenProperties();
 
+    // Defined with the serialization backends (TransformTransfer.h).
     template<class TransferFunction> void Transfer(TransferFunction& transfer);
 
 protected:

@@ -113,6 +113,7 @@ public:
     bool WantsChangeMessage() const { return m_WantsChangeMessage != 0; }
     bool IsWorldCacheValid() const { return m_WorldCacheValid != 0; }
 
+    // Defined with the serialization backends (TransformTransfer.h).
     template<class TransferFunction> void Transfer(TransferFunction& transfer);
 
 protected:

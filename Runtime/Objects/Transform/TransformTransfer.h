@@ -81,27 +81,23 @@ void Transform::Transfer(TransferFunction& transfer)
             stored.push_back(PPtr<Transform>(child));
         transfer.Transfer(stored, "m_Children", kTransformChildrenMetaFlags);
 
-        if constexpr (TransferFunction::IsReadingPPtr() || TransferFunction::IsRemapPPtrTransfer())
+        if constexpr (TransferFunction::IsReadingPPtr())
         {
-            bool keep = true;
-            if constexpr (TransferFunction::IsReadingPPtr())
-                keep = !SceneGraphTransfer::ReadFailed(transfer);
-            if (keep)
+            if (!SceneGraphTransfer::ReadFailed(transfer))
             {
                 // Children that cannot be found stay as empty entries; the consistency check
                 // after loading removes them with an error.
                 dynamic_array<Transform*> children(GetMemoryLabel());
                 children.reserve(stored.size());
-                for (size_t i = 0; i < stored.size(); ++i)
-                {
-                    if constexpr (TransferFunction::IsReadingPPtr())
-                        children.push_back(SceneGraphTransfer::ResolveReadReference(stored[i], transfer));
-                    else
-                        children.push_back(SceneGraphTransfer::ResolveRemappedReference(i < m_Children.size() ? m_Children[i] : nullptr,
-                                                                                        stored[i]));
-                }
+                for (const PPtr<Transform>& child : stored)
+                    children.push_back(SceneGraphTransfer::ResolveReadReference(child, transfer));
                 m_Children.swap(children);
             }
+        }
+        else if constexpr (TransferFunction::IsRemapPPtrTransfer())
+        {
+            for (size_t i = 0; i < stored.size() && i < m_Children.size(); ++i)
+                m_Children[i] = SceneGraphTransfer::ResolveRemappedReference(m_Children[i], stored[i]);
         }
 
         SceneGraphTransfer::TransferObjectPointer(m_Father, "m_Father", kTransformFatherMetaFlags, transfer);
