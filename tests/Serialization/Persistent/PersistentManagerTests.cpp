@@ -251,3 +251,31 @@ TEST(AwakeAfterLoadQueueTest, ClassesLandInTheirBuckets)
     for (const Case& c : cases)
         EXPECT_EQ(c.bucket, AwakeAfterLoadQueue::BucketOfClassID(c.classID)) << c.classID;
 }
+
+TEST_F(PersistentManagerTest, DereferenceIntegratesThreadLoadedObjectsWithoutReadingAgain)
+{
+    WriteFiles({{"Assets.dat", {{1, 10}, {2, 20}, {3, 30}}}});
+    InstallManager();
+    const InstanceID first = m_Manager->GetInstanceIDOfPath(PathOf("Assets.dat"), 1);
+    const InstanceID second = m_Manager->GetInstanceIDOfPath(PathOf("Assets.dat"), 2);
+    const InstanceID third = m_Manager->GetInstanceIDOfPath(PathOf("Assets.dat"), 3);
+    const InstanceID batch[] = {first, second, first};
+    LoadProgress progress;
+    m_Manager->LoadObjectsThreaded(batch, 3, progress);
+    ASSERT_EQ(2u, m_Manager->GetThreadedLoadCount());
+    TestLoadAsset* pending = dynamic_pptr_cast<TestLoadAsset>(m_Manager->FindInThreadedTable(first, true));
+    ASSERT_NE(nullptr, pending);
+
+    // Only that entry is integrated, woken once, and read once.
+    EXPECT_EQ(pending, AssetOf(first));
+    EXPECT_EQ(1, pending->threadedAwakes);
+    EXPECT_EQ(1u, m_Manager->GetThreadedLoadCount());
+    ASSERT_EQ(1u, WakeLog().size());
+    EXPECT_EQ(first, WakeLog()[0].id);
+
+    // A load that has to read integrates whatever else is pending as well.
+    ASSERT_NE(nullptr, AssetOf(third));
+    EXPECT_EQ(0u, m_Manager->GetThreadedLoadCount());
+    EXPECT_EQ(3u, WakeLog().size());
+    EXPECT_EQ(20, AssetOf(second)->m_Value);
+}
