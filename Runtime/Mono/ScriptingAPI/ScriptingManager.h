@@ -1,0 +1,57 @@
+// Connects the native class registry with the managed classes of the script API: the class-id
+// table of wrapper classes, the reverse map, managed wrappers bound to engine objects, and the
+// table of threads attached to the runtime.
+#pragma once
+#include <utility>
+#include "Runtime/Foundation/Containers/DynamicArray.h"
+#include "Runtime/Mono/ScriptingAPI/ScriptingBridge.h"
+
+class Object;
+
+// Class ids of managed types that are not engine classes.
+enum
+{
+    kPseudoClassIDInt32 = 100000,
+    kPseudoClassIDBoolean = 100001,
+    kPseudoClassIDSingle = 100002,
+    kPseudoClassIDCollision = 100004,
+    kPseudoClassIDCollision2D = 100007
+};
+
+class ScriptingManager
+{
+public:
+    ScriptingManager();
+    virtual ~ScriptingManager();
+
+    // The wrapper class of a registered class id (null outside the table or when none).
+    ScriptingClassPtr ClassIDToScriptingClass(int classID) const;
+    // Exact matches and the pseudo ids; -1 when the class has none.
+    int ScriptingClassToClassID(ScriptingClassPtr klass) const;
+    ScriptingObject CreateInstance(ScriptingClassPtr klass) const;
+    // Rebuilt after each domain load, after the built-in classes.
+    virtual void RebuildClassIDToScriptingClass();
+
+private:
+    dynamic_array<ScriptingClassPtr> m_ClassIDToClass;
+    dynamic_array<std::pair<ScriptingClassPtr, int>> m_ClassToClassID;
+};
+
+ScriptingManager& GetScriptingManager();
+
+// Installs the object core's wrapper hooks (strong handles, clearing the wrapper's fields).
+void InstallScriptingWrapperHooks();
+
+// The object's managed wrapper, made and bound on first request (null for script components,
+// whose wrapper is their script instance, and for classes without a wrapper class).
+ScriptingObject GetManagedWrapper(Object* object);
+// Under the object-map lock: an object that already has a wrapper keeps it and that one is
+// returned; otherwise the given wrapper is bound to the object and returned.
+ScriptingObject BindManagedWrapper(ScriptingObject managed, Object* object);
+// Finds the object, or loads it from its file, and answers its wrapper; null for id 0.
+ScriptingObject InstanceIDToManagedWrapper(InstanceID id);
+
+// At most four threads other than those the runtime attached itself; a fifth gets null.
+enum { kMaxAttachedScriptingThreads = 4 };
+ScriptingThreadPtr AttachScriptingThread(ScriptingDomainPtr domain);
+bool DetachScriptingThread();
