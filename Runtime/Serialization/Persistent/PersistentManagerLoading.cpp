@@ -5,6 +5,7 @@
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Serialization/Persistent/AwakeAfterLoadQueue.h"
 #include "Runtime/Serialization/Persistent/PersistentManager.h"
+#include "Runtime/Serialization/Preload/PreloadData.h"
 #include "Runtime/Serialization/SerializedFile/SerializedFileFormat.h"
 
 namespace
@@ -513,7 +514,10 @@ void PersistentManager::LocalIdentifierToInstanceID(const LocalIdentifierInFile&
 
 bool PersistentManager::GetPreloadDataAssets(Object* preloadData, dynamic_array<InstanceID>& outAssets)
 {
-    (void)preloadData;
     outAssets.clear();
-    return false;
+    PreloadData* data = dynamic_pptr_cast<PreloadData>(preloadData);
+    if (data == nullptr)
+        return false;
+    data->GetAssetInstanceIDs(outAssets);
+    return true;
 }
