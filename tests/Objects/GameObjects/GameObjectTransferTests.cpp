@@ -47,7 +47,7 @@ namespace
     };
 }
 
-TEST_F(StoredGameObject, RoundTripsThroughTheStreamAndTheMatchReader)
+TEST_F(StoredGameObject, RoundTripsThroughEveryReader)
 {
     dynamic_array<uint8_t> bytes = WriteObject(*source);
     ASSERT_TRUE(ReadObjectWith<StreamedDataReader>(*copy, bytes));
@@ -59,6 +59,22 @@ TEST_F(StoredGameObject, RoundTripsThroughTheStreamAndTheMatchReader)
     EXPECT_TRUE(MatchReadObject(matched, bytes, tree));
     ExpectSameAsSource(matched);
     Object::DeleteObject(&matched);
+
+    // The same stream in the other byte order: count, pairs, layer, name length, six characters
+    // and two padding bytes, tag, switch.
+    dynamic_array<uint8_t> swapped(kMemTempAlloc);
+    swapped.assign(bytes.begin(), bytes.end());
+    std::vector<size_t> sizes{4};
+    for (int i = 0; i < 3; ++i)
+        sizes.insert(sizes.end(), {4, 4, 8});
+    sizes.insert(sizes.end(), {4, 4});
+    sizes.insert(sizes.end(), 8, 1);
+    sizes.insert(sizes.end(), {2, 1});
+    ASSERT_TRUE(SwapFields(swapped, sizes));
+    GameObject& fromSwapped = ProduceBare<GameObject>();
+    EXPECT_TRUE(ReadObjectWith<SwappedStreamedDataReader>(fromSwapped, swapped, kSwapEndianess));
+    ExpectSameAsSource(fromSwapped);
+    Object::DeleteObject(&fromSwapped);
 }
 
 TEST_F(StoredGameObject, StreamHoldsTheComponentPairsThenLayerNameTagAndSwitch)

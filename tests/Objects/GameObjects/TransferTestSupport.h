@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <string>
+#include <utility>
+#include <vector>
 #include "Runtime/Objects/GameObjects/SceneGraphTransfers.h"
 #include "Runtime/Serialization/CacheIO/MemoryCacheReader.h"
 #include "Runtime/Serialization/CacheIO/MemoryCacheWriter.h"
@@ -85,6 +88,22 @@ public:
         return it != table.end() ? it->second : id;
     }
 };
+
+// Byte-swaps a native stream whose fields have the given sizes, in order; false when the sizes do
+// not cover the stream exactly.
+inline bool SwapFields(dynamic_array<uint8_t>& bytes, const std::vector<size_t>& sizes)
+{
+    size_t position = 0;
+    for (size_t size : sizes)
+    {
+        if (position + size > bytes.size())
+            return false;
+        for (size_t i = 0; i < size / 2; ++i)
+            std::swap(bytes[position + i], bytes[position + size - 1 - i]);
+        position += size;
+    }
+    return position == bytes.size();
+}
 
 template<class T>
 T& ProduceBare()

@@ -44,20 +44,6 @@ namespace
         EXPECT_EQ(v.z, z);
     }
 
-    // Byte-swaps a native stream whose fields have the given sizes, in order.
-    void SwapFields(dynamic_array<uint8_t>& bytes, const std::vector<size_t>& sizes)
-    {
-        size_t position = 0;
-        for (size_t size : sizes)
-        {
-            ASSERT_LE(position + size, bytes.size());
-            for (size_t i = 0; i < size / 2; ++i)
-                std::swap(bytes[position + i], bytes[position + size - 1 - i]);
-            position += size;
-        }
-        ASSERT_EQ(position, bytes.size());
-    }
-
     // The sizes of a stored transform with childCount children: the game object reference, ten
     // floats, the child count, the children and the parent.
     std::vector<size_t> TransformFieldSizes(size_t childCount, size_t extraFloats = 0)
@@ -82,7 +68,7 @@ TEST_F(StoredHierarchy, LocalValuesChildrenAndParentRoundTripWithEveryReader)
     BuildTypeTree(*rootTransform, tree);
     dynamic_array<uint8_t> swapped(kMemTempAlloc);
     swapped.assign(bytes.begin(), bytes.end());
-    SwapFields(swapped, TransformFieldSizes(2));
+    ASSERT_TRUE(SwapFields(swapped, TransformFieldSizes(2)));
 
     enum { kStreamed, kSwapped, kMatched };
     for (int reader : {kStreamed, kSwapped, kMatched})
@@ -264,7 +250,7 @@ TEST(RectTransformTransfer, RoundTripsAndReadsTheOldPositionName)
     old.SetName(offset, "m_Position");
     dynamic_array<uint8_t> swapped(kMemTempAlloc);
     swapped.assign(bytes.begin(), bytes.end());
-    SwapFields(swapped, TransformFieldSizes(0, 10));
+    ASSERT_TRUE(SwapFields(swapped, TransformFieldSizes(0, 10)));
 
     struct Case { const char* what; int reader; const TypeTree* tree; };
     const Case cases[] = {{"stream", 0, nullptr}, {"swapped stream", 1, nullptr}, {"current tree", 2, &current}, {"old name", 2, &old}};
