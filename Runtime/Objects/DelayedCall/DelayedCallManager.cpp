@@ -1,6 +1,7 @@
 #include "Runtime/Objects/DelayedCall/DelayedCallManager.h"
 #include <limits>
 #include <utility>
+#include "Runtime/Objects/Lifetime/BatchDelete.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Time/TimeManager.h"
 
@@ -20,6 +21,7 @@ void DelayedCallManager::CleanupBeforeDelete()
 void DelayedCallManager::CallDelayed(DelayedCall* callback, InstanceID object, void* userData, CleanupUserData* cleanup, int mode,
                                      float delay, float repeatRate)
 {
+    VEXEL_ASSERT_NOT_BATCH_DELETE_THREAD();
     TimeManager* time = GetTimeManagerPtr();
     double base = std::numeric_limits<double>::max();
     if (time != nullptr)
@@ -55,6 +57,7 @@ void DelayedCallManager::RemoveCall(CallSet::iterator it)
 
 void DelayedCallManager::Update(int passMask)
 {
+    VEXEL_ASSERT_NOT_BATCH_DELETE_THREAD();
     TimeManager* time = GetTimeManagerPtr();
     const double now = time != nullptr ? time->GetCurTime() : 0.0;
     const int32_t frame = time != nullptr ? int32_t(time->GetFrameCount()) : 0;

@@ -6,6 +6,7 @@
 #include "Runtime/Foundation/Memory/StlLabelAllocator.h"
 #include "Runtime/Foundation/Utilities/PathUtilities.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
+#include "Runtime/Objects/Lifetime/BatchDelete.h"
 #include "Runtime/Objects/Lifetime/DestroyObject.h"
 #include "Runtime/Objects/Managers/GameManager.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
@@ -171,6 +172,7 @@ void RuntimeScene::DestroyRoots()
 
 void AddToSceneRootList(RuntimeScene& scene, Transform& transform)
 {
+    VEXEL_ASSERT_NOT_BATCH_DELETE_THREAD();
     RootMembership& membership = Membership();
     const InstanceID id = transform.GetInstanceID();
     RootMembership::iterator found = membership.find(id);
@@ -189,6 +191,7 @@ void AddToSceneRootList(RuntimeScene& scene, Transform& transform)
 
 void RemoveFromSceneRootList(Transform& transform)
 {
+    VEXEL_ASSERT_NOT_BATCH_DELETE_THREAD();
     RootMembership& membership = Membership();
     RootMembership::iterator found = membership.find(transform.GetInstanceID());
     if (found == membership.end())
