@@ -17,24 +17,6 @@ namespace
     }
 }
 
-void BehaviourListNode::Unlink()
-{
-    if (next == nullptr)
-        return;
-    previous->next = next;
-    next->previous = previous;
-    previous = nullptr;
-    next = nullptr;
-}
-
-void BehaviourListNode::InsertBefore(BehaviourListNode& position)
-{
-    Unlink();
-    previous = position.previous;
-    next = &position;
-    position.previous->next = this;
-    position.previous = this;
-}
 
 BaseBehaviourManager::~BaseBehaviourManager()
 {

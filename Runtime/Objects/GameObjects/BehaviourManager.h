@@ -2,20 +2,12 @@
 // loop. A behaviour added during a pass waits in its order's pending list until the next pass.
 #pragma once
 #include <map>
+#include "Runtime/Foundation/Containers/ListNode.h"
 
 class Behaviour;
 
 // A behaviour's membership in one manager list (circular list with a head whose owner is null).
-struct BehaviourListNode
-{
-    BehaviourListNode* previous = nullptr;
-    BehaviourListNode* next = nullptr;
-    Behaviour* owner = nullptr;
-
-    bool IsLinked() const { return next != nullptr; }
-    void Unlink();
-    void InsertBefore(BehaviourListNode& position);
-};
+typedef ListNode<Behaviour> BehaviourListNode;
 
 class BaseBehaviourManager
 {

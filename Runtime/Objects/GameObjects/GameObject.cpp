@@ -22,24 +22,6 @@ namespace
     bool IsTransformClass(int classID) { return classID == Transform::kClassID || classID == RectTransform::kClassID; }
 }
 
-void GameObjectListNode::Unlink()
-{
-    if (next == nullptr)
-        return;
-    previous->next = next;
-    next->previous = previous;
-    previous = nullptr;
-    next = nullptr;
-}
-
-void GameObjectListNode::InsertBefore(GameObjectListNode& position)
-{
-    Unlink();
-    previous = position.previous;
-    next = &position;
-    position.previous->next = this;
-    position.previous = this;
-}
 
 ActiveGameObjectLists GetActiveGameObjectLists() { return ActiveGameObjectLists{&s_TaggedHead, &s_UntaggedHead}; }
 

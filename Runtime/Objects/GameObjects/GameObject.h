@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include "Runtime/Foundation/Containers/DynamicArray.h"
+#include "Runtime/Foundation/Containers/ListNode.h"
 #include "Runtime/Objects/BaseClasses/EditorExtension.h"
 #include "Runtime/Objects/GameObjects/Component.h"
 #include "Runtime/Objects/Messages/MessageIdentifier.h"
@@ -18,16 +19,7 @@ struct ComponentPair
 };
 
 // A node of one of the two active game object lists (circular, with a head whose owner is null).
-struct GameObjectListNode
-{
-    GameObjectListNode* previous;
-    GameObjectListNode* next;
-    GameObject* owner;
-
-    bool IsLinked() const { return next != nullptr; }
-    void Unlink();
-    void InsertBefore(GameObjectListNode& position);
-};
+typedef ListNode<GameObject> GameObjectListNode;
 
 struct ActiveGameObjectLists
 {
