@@ -120,9 +120,6 @@ struct UploadCase { int32_t format; int32_t bytes; };
 
 TEST_P(GLESDeviceTest, UncompressedUploadsReadBackEqual)
 {
-    // The immutable-storage path of ES 3 does not read back equal yet: known open fault.
-    if (GetParam() == 3)
-        GTEST_SKIP() << "ES 3 immutable-storage upload read-back is an open fault";
     // Texture formats whose rows are colour-renderable here, with channel values that convert exactly.
     const UploadCase cases[] = {{4, 4}, {3, 3}, {7, 2}, {13, 2}};
     for (const UploadCase& c : cases)
@@ -138,13 +135,16 @@ TEST_P(GLESDeviceTest, UncompressedUploadsReadBackEqual)
         EXPECT_FALSE(m_Device->UploadTexture2D(handle, 2, data.data(), int32_t(data.size()) - 1, w, h, c.format, 1, 0, 0, 0));
         const uint32_t texture = m_Device->GetGLTexture(handle);
         ASSERT_NE(texture, 0u);
-        // Read the texture back through a framebuffer and compare with the uploaded texels.
+        // Read the texture back through a framebuffer and compare with the uploaded texels. Where draw
+        // and read bindings are separate (ES 3), glReadPixels reads the read binding, so bind both.
         const uint32_t fbo = Api().GenFramebuffer();
         Api().BindFramebuffer(0, fbo);
+        Api().BindFramebuffer(1, fbo);
         Api().gl.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
         ASSERT_EQ(Api().gl.glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
         std::vector<uint8_t> rgba(size_t(w * h * 4));
         Api().gl.glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        ASSERT_EQ(Api().gl.glGetError(), GLenum(GL_NO_ERROR));
         for (int32_t p = 0; p < w * h; ++p)
         {
             if (c.format == 4 || c.format == 3)
