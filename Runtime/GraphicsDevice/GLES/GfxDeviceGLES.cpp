@@ -350,22 +350,33 @@ bool GfxDeviceGLES::UploadTexture2D(TextureHandle texture, int32_t dimension, co
         (r.flags & kGLESFormatCompressed) || format < 0 || format >= kTextureFormatCount ||
         !GetGraphicsCaps().supportsTextureFormat[format])
         return false;
+    // The data must hold every level it claims. The check comes before any storage is
+    // (re)allocated, so a refused upload leaves an existing texture's contents untouched.
+    const uint8_t* bytes = static_cast<const uint8_t*>(data);
+    if (bytes != nullptr)
+    {
+        int64_t needed = 0;
+        for (int32_t level = 0; level < mipCount; ++level)
+        {
+            const int64_t w = width >> level > 0 ? width >> level : 1;
+            const int64_t h = height >> level > 0 ? height >> level : 1;
+            needed += w * h * int64_t(r.bytes);
+        }
+        if (needed > dataSize)
+            return false;
+    }
     uint32_t& name = m_Textures[texture];
     if (name == 0)
         name = m_Api.GenTexture();
     RegisterNativeTexture(texture, intptr_t(name), dimension);
     const int32_t levels = m_Api.AllocateTexture(name, dimension, row, mipCount, width, height, 1);
     m_Api.gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    const uint8_t* bytes = static_cast<const uint8_t*>(data);
     int32_t offset = 0;
-    for (int32_t level = 0; level < levels && bytes != nullptr; ++level)
+    for (int32_t level = 0; level < levels && level < mipCount && bytes != nullptr; ++level)
     {
         const int32_t w = width >> level > 0 ? width >> level : 1;
         const int32_t h = height >> level > 0 ? height >> level : 1;
         const int32_t size = w * h * int32_t(r.bytes);
-        // The data must hold every level it claims; a short buffer is refused, never read past.
-        if (offset + size > dataSize)
-            return false;
         m_Api.UploadTextureLevel(name, dimension, -1, row, level, w, h, 1, size, bytes + offset);
         offset += size;
     }

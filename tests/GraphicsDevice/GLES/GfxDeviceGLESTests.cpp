@@ -131,7 +131,8 @@ TEST_P(GLESDeviceTest, UncompressedUploadsReadBackEqual)
             data[i] = (i % 3 == 0) ? 0xFF : 0x00;
         const TextureHandle handle = m_Device->CreateTextureHandle();
         ASSERT_TRUE(m_Device->UploadTexture2D(handle, 2, data.data(), int32_t(data.size()), w, h, c.format, 1, 0, 0, 0));
-        // A short buffer is refused instead of read past its end.
+        // A short buffer is refused instead of read past its end, and leaves the texture as it was:
+        // the read-back below still sees the first upload.
         EXPECT_FALSE(m_Device->UploadTexture2D(handle, 2, data.data(), int32_t(data.size()) - 1, w, h, c.format, 1, 0, 0, 0));
         const uint32_t texture = m_Device->GetGLTexture(handle);
         ASSERT_NE(texture, 0u);
