@@ -1,7 +1,9 @@
 // Script caches: keys, script types, message slots and signature errors, sharing and release,
 // and the registry under two threads.
 #include <gtest/gtest.h>
+#include <string>
 #include <thread>
+#include <unordered_map>
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "Platform/ManagedRuntime/CompiledCode.h"
 #include "Platform/ManagedRuntime/ManagedClassBuilder.h"
@@ -273,5 +275,39 @@ namespace
         other.join();
         for (ScriptingClassPtr klass : classes)
             EXPECT_EQ(FindRegisteredMonoScriptCache(MakeScriptCacheKey(klass)), nullptr);
+    }
+}
+
+namespace
+{
+    // Two key texts with the same hash still name two caches.
+    TEST(MonoScriptCacheTest, KeysWithTheSameHashGetTheirOwnCaches)
+    {
+        std::unordered_map<uint32_t, EngineString> seen;
+        EngineString first, second;
+        for (int i = 0; i < 2000000 && first.empty(); ++i)
+        {
+            EngineString key = EngineString("Game::Script") + std::to_string(i).c_str();
+            auto inserted = seen.emplace(HashScriptCacheKey(key), key);
+            if (!inserted.second)
+            {
+                first = inserted.first->second;
+                second = key;
+            }
+        }
+        ASSERT_FALSE(first.empty());
+        ASSERT_EQ(HashScriptCacheKey(first), HashScriptCacheKey(second));
+
+        MonoScriptCache* a = BuildMonoScriptCache(first, &s_Player, nullptr);
+        a->Retain();
+        MonoScriptCache* b = BuildMonoScriptCache(second, &s_EnemyA, nullptr);
+        b->Retain();
+        EXPECT_EQ(FindRegisteredMonoScriptCache(first), a);
+        EXPECT_EQ(FindRegisteredMonoScriptCache(second), b);
+        a->Release();
+        EXPECT_EQ(FindRegisteredMonoScriptCache(first), nullptr);
+        EXPECT_EQ(FindRegisteredMonoScriptCache(second), b);
+        b->Release();
+        EXPECT_EQ(FindRegisteredMonoScriptCache(second), nullptr);
     }
 }
