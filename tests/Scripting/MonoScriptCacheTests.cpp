@@ -8,6 +8,7 @@
 #include "Platform/ManagedRuntime/CompiledCode.h"
 #include "Platform/ManagedRuntime/ManagedClassBuilder.h"
 #include "Platform/ManagedRuntime/ManagedRuntime.h"
+#include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/MonoScriptCache.h"
 #include "Runtime/Mono/ScriptingAPI/CommonScriptingClasses.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingInvocation.h"
@@ -309,5 +310,117 @@ namespace
         EXPECT_EQ(FindRegisteredMonoScriptCache(second), b);
         b->Release();
         EXPECT_EQ(FindRegisteredMonoScriptCache(second), nullptr);
+    }
+}
+
+namespace
+{
+    class MonoScriptTest : public testing::Test
+    {
+    protected:
+        static void SetUpTestSuite()
+        {
+            static const bool registered = []
+            {
+                RegisterMonoScriptClasses();
+                return true;
+            }();
+            (void)registered;
+            // The game assembly is searched after the engine's.
+            ManagedImage* images[] = {GetImageByName("VexelEngine.dll"), GetImageByName("Game")};
+            ScriptingSetAssemblyImages(images, 2);
+        }
+        static void TearDownTestSuite()
+        {
+            ManagedImage* images[] = {GetImageByName("VexelEngine.dll")};
+            ScriptingSetAssemblyImages(images, 1);
+        }
+    };
+
+    TEST_F(MonoScriptTest, ScriptsFindTheirClassAndShareItsCache)
+    {
+        struct Row
+        {
+            ScriptingClassPtr klass;
+            const char* className;
+            const char* fullName;
+            int type;
+        };
+        const Row rows[] = {
+            {&s_Player, "Player", "Player", kScriptTypeMonoBehaviourDerived},
+            {&s_EnemyA, "Enemy", "GameA.Enemy", kScriptTypeMonoBehaviourDerived},
+            {&s_Abstract, "AbstractScript", "AbstractScript", kScriptTypeClassIsAbstract},
+        };
+        ScriptingLogCapture capture;
+        for (const Row& row : rows)
+        {
+            SCOPED_TRACE(row.fullName);
+            MonoScript* first = CreateMonoScriptForClass(row.klass);
+            MonoScript* second = CreateMonoScriptForClass(row.klass);
+            ASSERT_NE(first, nullptr);
+            ASSERT_NE(second, nullptr);
+            EXPECT_STREQ(first->GetScriptClassName(), row.className);
+            EXPECT_EQ(first->GetFullClassName(), row.fullName);
+            EXPECT_EQ(first->GetAssemblyName(), "Game.dll");
+            EXPECT_TRUE(first->GetScriptText().empty());
+            EXPECT_FALSE(first->GetPropertiesHash().IsValid());
+            EXPECT_EQ(first->GetScriptClass(), row.klass);
+            EXPECT_EQ(first->GetScriptType(), row.type);
+            EXPECT_EQ(first->GetScriptCache(), second->GetScriptCache());
+            EXPECT_EQ(first->GetScriptCache()->GetRefCount(), 3);
+            const EngineString key = MakeScriptCacheKey(row.klass);
+            Object::DeleteObject(first);
+            EXPECT_EQ(FindRegisteredMonoScriptCache(key), second->GetScriptCache());
+            Object::DeleteObject(second);
+            EXPECT_EQ(FindRegisteredMonoScriptCache(key), nullptr);
+        }
+    }
+
+    TEST_F(MonoScriptTest, MissingClassesShareTheClassNotFoundCache)
+    {
+        ScriptingLogCapture capture;
+        MonoScript* script = CreateMonoScriptForClass(&s_Player);
+        ASSERT_NE(script, nullptr);
+        script->Init("class Gone {}", "Gone", "Nowhere", "Game.dll", false);
+        script->AwakeAfterLoad(0);
+        EXPECT_EQ(script->GetScriptClass(), nullptr);
+        EXPECT_EQ(script->GetScriptType(), kScriptTypeScriptMissing);
+        EXPECT_EQ(script->GetScriptText(), "class Gone {}");
+        EXPECT_EQ(script->GetScriptCache(), FindRegisteredMonoScriptCache("ClassNotFound"));
+        // Read from a file: the threaded wake-up rebound it, the main-thread one does not again.
+        script->Init("", "Player", "", "Game.dll", false);
+        script->AwakeAfterLoadThreaded();
+        const MonoScriptCache* cache = script->GetScriptCache();
+        EXPECT_EQ(script->GetScriptClass(), &s_Player);
+        script->Init("", "Gone", "", "Game.dll", false);
+        script->AwakeAfterLoad(2);
+        EXPECT_EQ(script->GetScriptCache(), cache);
+        Object::DeleteObject(script);
+
+        EXPECT_EQ(CreateMonoScriptForClass(nullptr), nullptr);
+        EXPECT_EQ(capture.Count("null class"), 1);
+    }
+
+    TEST_F(MonoScriptTest, OldAssemblyIdentifiersAreConverted)
+    {
+        struct Row
+        {
+            const char* identifier;
+            const char* assembly;
+            const char* nameSpace;
+        };
+        const Row rows[] = {
+            {"Vexel Engine Special", "VexelEngine.dll", "VexelEngine"},
+            {"Vexel Editor Special", "VexelEditor.dll", "VexelEditor"},
+            {"Game", "Assembly - Game.dll", "Kept"},
+            {"", "Assembly - .dll", "Kept"},
+        };
+        for (const Row& row : rows)
+        {
+            EngineString assembly, nameSpace = "Kept";
+            ConvertOldAssemblyIdentifier(row.identifier, assembly, nameSpace);
+            EXPECT_EQ(assembly, row.assembly) << row.identifier;
+            EXPECT_EQ(nameSpace, row.nameSpace) << row.identifier;
+        }
     }
 }

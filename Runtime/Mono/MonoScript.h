@@ -1,0 +1,131 @@
+// MonoScript: the asset that names one script class (assembly, namespace, class name) and holds
+// the shared script cache of that class.
+#pragma once
+#include "Runtime/Foundation/Hash/Hash128.h"
+#include "Runtime/Foundation/Strings/EngineString.h"
+#include "Runtime/Mono/MonoScriptCache.h"
+#include "Runtime/Objects/BaseClasses/NamedObject.h"
+
+// The text asset MonoScript builds on, reduced to its text: the script-backed asset classes of
+// the scripting manager are not built yet.
+class TextAsset : public NamedObject
+{
+    VEXEL_DECLARE_OBJECT_CLASS(TextAsset, NamedObject, 49, false)
+public:
+    TextAsset(MemoryLabel label, ObjectCreationMode mode) : NamedObject(label, mode) {}
+
+    const EngineString& GetScriptText() const { return m_Script; }
+    void SetScriptText(const EngineString& text) { m_Script = text; }
+
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+        transfer.Transfer(m_Script, "m_Script", 1);
+        transfer.Align();
+    }
+
+protected:
+    EngineString m_Script;
+};
+
+// The serialized form of Hash128: sixteen "UInt8" children "bytes[0]" to "bytes[15]".
+struct SerializedHash128
+{
+    Hash128& hash;
+    static const char* GetTypeString() { return "Hash128"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        static const char* const kNames[16] = {"bytes[0]", "bytes[1]", "bytes[2]", "bytes[3]", "bytes[4]", "bytes[5]",
+                                               "bytes[6]", "bytes[7]", "bytes[8]", "bytes[9]", "bytes[10]", "bytes[11]",
+                                               "bytes[12]", "bytes[13]", "bytes[14]", "bytes[15]"};
+        uint8_t* bytes = reinterpret_cast<uint8_t*>(hash.u64);
+        for (int i = 0; i < 16; ++i)
+            transfer.Transfer(bytes[i], kNames[i]);
+    }
+};
+
+class MonoScript : public TextAsset
+{
+    VEXEL_DECLARE_OBJECT_CLASS(MonoScript, TextAsset, 115, false)
+public:
+    MonoScript(MemoryLabel label, ObjectCreationMode mode) : TextAsset(label, mode) {}
+    ~MonoScript() override;
+
+    void CleanupBeforeDelete() override;
+    void AwakeAfterLoad(int mode) override;
+    void AwakeAfterLoadThreaded() override;
+    bool IsLeafAsset() const override { return true; }
+
+    const char* GetScriptClassName() const { return m_ClassName.c_str(); }
+    // The namespace, a point and the class name; the class name alone without namespace.
+    EngineString GetFullClassName() const;
+    const EngineString& GetNameSpace() const { return m_Namespace; }
+    const EngineString& GetAssemblyName() const { return m_AssemblyName; }
+    int32_t GetExecutionOrder() const { return m_ExecutionOrder; }
+    const Hash128& GetPropertiesHash() const { return m_PropertiesHash; }
+    bool IsEditorScript() const { return m_IsEditorScript; }
+
+    ScriptingClassPtr GetScriptClass() const { return m_ScriptCache != nullptr ? m_ScriptCache->klass : nullptr; }
+    int GetScriptType() const { return m_ScriptCache != nullptr ? m_ScriptCache->scriptType : kScriptTypeNotInitialized; }
+    const MonoScriptCache* GetScriptCache() const { return m_ScriptCache; }
+
+    // Finds the class by assembly, namespace and class name and rebinds to it.
+    void Rebuild();
+    // Releases the old cache and holds the cache of this class (null: the class-not-found cache).
+    void RebindClass(ScriptingClassPtr klass);
+    // Sets the text and the four names, clears the properties hash. (The script manager's set of
+    // scripts, which would list this script, is not built yet.)
+    void Init(const EngineString& scriptText, const EngineString& className, const EngineString& nameSpace,
+              const EngineString& assemblyName, bool isEditorScript);
+    // Init with an empty text and the class's names; the assembly name gets the extension "dll".
+    void InitFromClass(ScriptingClassPtr klass);
+
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+
+private:
+    void ReleaseScriptCache();
+
+    int32_t m_ExecutionOrder = 0;
+    Hash128 m_PropertiesHash;
+    MonoScriptCache* m_ScriptCache = nullptr;
+    EngineString m_ClassName;
+    EngineString m_Namespace;
+    EngineString m_AssemblyName;
+    bool m_IsEditorScript = false;
+};
+
+// Converts the assembly identifier of data of version 1 and older.
+void ConvertOldAssemblyIdentifier(const EngineString& identifier, EngineString& assemblyName, EngineString& nameSpace);
+
+template<class TransferFunction>
+void MonoScript::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.SetVersion(4);
+    transfer.Transfer(m_ExecutionOrder, "m_ExecutionOrder", 16);
+    SerializedHash128 hash{m_PropertiesHash};
+    transfer.Transfer(hash, "m_PropertiesHash", 16);
+    transfer.Transfer(m_ClassName, "m_ClassName", 16);
+    transfer.Transfer(m_Namespace, "m_Namespace", 16);
+    transfer.Transfer(m_AssemblyName, "m_AssemblyName", 16);
+    transfer.Transfer(m_IsEditorScript, "m_IsEditorScript", 1);
+    if constexpr (TransferFunction::IsReading())
+    {
+        if (transfer.IsVersionSmallerOrEqual(1))
+        {
+            EngineString identifier;
+            transfer.Transfer(identifier, "m_AssemblyIdentifier");
+            ConvertOldAssemblyIdentifier(identifier, m_AssemblyName, m_Namespace);
+        }
+    }
+}
+
+// A new script object for a class that has no script asset yet, initialised from the class and
+// woken; null (with an error) without class.
+MonoScript* CreateMonoScriptForClass(ScriptingClassPtr klass);
+
+// Registers TextAsset, MonoScript and their transfers; called before scripts are loaded.
+void RegisterMonoScriptClasses();
