@@ -1,6 +1,7 @@
 // Script caches: keys, script types, message slots and signature errors, sharing and release,
 // and the registry under two threads.
 #include <gtest/gtest.h>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -12,6 +13,12 @@
 #include "Runtime/Mono/MonoScriptCache.h"
 #include "Runtime/Mono/ScriptingAPI/CommonScriptingClasses.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingInvocation.h"
+#include "Runtime/Serialization/CacheIO/MemoryCacheReader.h"
+#include "Runtime/Serialization/CacheIO/MemoryCacheWriter.h"
+#include "Runtime/Serialization/Transfer/StreamedDataReader.h"
+#include "Runtime/Serialization/Transfer/StreamedDataWriter.h"
+#include "Runtime/Serialization/Transfer/TypeTreeBuilder.h"
+#include "Runtime/Serialization/Transfer/TypeTreeMatchReader.h"
 #include "tests/Scripting/ScriptingTestImage.h"
 
 namespace
@@ -422,5 +429,135 @@ namespace
             EXPECT_EQ(assembly, row.assembly) << row.identifier;
             EXPECT_EQ(nameSpace, row.nameSpace) << row.identifier;
         }
+    }
+}
+
+namespace
+{
+    struct ScriptRoot
+    {
+        MonoScript* script;
+        static const char* GetTypeString() { return "MonoScript"; }
+        template<class T> void Transfer(T& transfer) { script->Transfer(transfer); }
+    };
+
+    // The layout of data of version 1: the assembly identifier instead of the assembly name.
+    struct OldScript
+    {
+        EngineString className = "Player";
+        EngineString nameSpace = "Kept";
+        EngineString identifier;
+        static const char* GetTypeString() { return "MonoScript"; }
+        template<class T> void Transfer(T& transfer)
+        {
+            transfer.SetVersion(1);
+            transfer.Transfer(className, "m_ClassName");
+            transfer.Transfer(nameSpace, "m_Namespace");
+            transfer.Transfer(identifier, "m_AssemblyIdentifier");
+        }
+    };
+
+    template<class T>
+    void BuildTree(T& value, TypeTree& tree)
+    {
+        TypeTreeBuilder builder(tree);
+        builder.SetObjectRange(&value, int32_t(sizeof(T)));
+        builder.TransferWithTypeString(value, "Base", T::GetTypeString());
+    }
+
+    template<class T>
+    dynamic_array<uint8_t> WriteBytes(T& value)
+    {
+        dynamic_array<uint8_t> bytes;
+        MemoryCacheWriter cacher(bytes);
+        StreamedDataWriter writer;
+        writer.SetupWrite(cacher);
+        writer.TransferWithTypeString(value, "Base", T::GetTypeString());
+        writer.CompleteWriting();
+        return bytes;
+    }
+
+    TEST_F(MonoScriptTest, SerializedFieldsRoundTrip)
+    {
+        ScriptingLogCapture capture;
+        MonoScript* script = CreateMonoScriptForClass(&s_EnemyA);
+        ASSERT_NE(script, nullptr);
+        script->Init("text", "Enemy", "GameA", "Game.dll", true);
+        ScriptRoot root{script};
+
+        TypeTree tree;
+        BuildTree(root, tree);
+        EXPECT_EQ(tree.Root().GetNode().m_Version, 4);
+        struct Field
+        {
+            const char* name;
+            const char* type;
+            uint32_t metaFlags;
+        };
+        const Field fields[] = {
+            {"m_ExecutionOrder", "int", 16}, {"m_PropertiesHash", "Hash128", 16}, {"m_ClassName", "string", 16},
+            {"m_Namespace", "string", 16},   {"m_AssemblyName", "string", 16},    {"m_IsEditorScript", "bool", 1},
+        };
+        TypeTreeIterator child = tree.Root().Children();
+        while (!child.IsNull() && std::strcmp(child.Name(), "m_ExecutionOrder") != 0)
+            child = child.Next();
+        for (const Field& field : fields)
+        {
+            ASSERT_FALSE(child.IsNull()) << field.name;
+            EXPECT_STREQ(child.Name(), field.name);
+            EXPECT_STREQ(child.Type(), field.type);
+            EXPECT_EQ(child.GetNode().m_MetaFlag & 0x7FFF, field.metaFlags) << field.name;
+            if (std::strcmp(field.name, "m_PropertiesHash") == 0)
+            {
+                int count = 0;
+                for (TypeTreeIterator b = child.Children(); !b.IsNull(); b = b.Next(), ++count)
+                {
+                    EXPECT_STREQ(b.Name(), FormatString("bytes[%d]", count).c_str());
+                    EXPECT_STREQ(b.Type(), "UInt8");
+                }
+                EXPECT_EQ(count, 16);
+            }
+            child = child.Next();
+        }
+        EXPECT_TRUE(child.IsNull());
+
+        dynamic_array<uint8_t> bytes = WriteBytes(root);
+        MonoScript* copy = CreateMonoScriptForClass(&s_Player);
+        ASSERT_NE(copy, nullptr);
+        {
+            MemoryCacheReader cacher(bytes);
+            StreamedDataReader reader;
+            reader.SetupRead(cacher, 0, bytes.size());
+            ScriptRoot copyRoot{copy};
+            reader.TransferWithTypeString(copyRoot, "Base", "MonoScript");
+            reader.EndReading();
+        }
+        EXPECT_EQ(copy->GetScriptText(), "text");
+        EXPECT_STREQ(copy->GetScriptClassName(), "Enemy");
+        EXPECT_EQ(copy->GetNameSpace(), "GameA");
+        EXPECT_EQ(copy->GetAssemblyName(), "Game.dll");
+        EXPECT_TRUE(copy->IsEditorScript());
+        copy->AwakeAfterLoadThreaded();
+        EXPECT_EQ(copy->GetScriptClass(), &s_EnemyA);
+
+        // Data of version 1 converts its assembly identifier.
+        OldScript old;
+        old.identifier = "Vexel Engine Special";
+        TypeTree oldTree;
+        BuildTree(old, oldTree);
+        dynamic_array<uint8_t> oldBytes = WriteBytes(old);
+        {
+            MemoryCacheReader cacher(oldBytes);
+            TypeTreeMatchReader reader(0);
+            reader.SetupRead(cacher, 0, oldBytes.size(), oldTree.Root());
+            ScriptRoot copyRoot{copy};
+            reader.TransferWithTypeString(copyRoot, "Base", "MonoScript");
+            reader.EndReading();
+        }
+        EXPECT_STREQ(copy->GetScriptClassName(), "Player");
+        EXPECT_EQ(copy->GetAssemblyName(), "VexelEngine.dll");
+        EXPECT_EQ(copy->GetNameSpace(), "VexelEngine");
+        Object::DeleteObject(copy);
+        Object::DeleteObject(script);
     }
 }
