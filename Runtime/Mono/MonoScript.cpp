@@ -1,4 +1,5 @@
 #include "Runtime/Mono/MonoScript.h"
+#include <cstring>
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Serialization/Transfer/ObjectTransfers.h"
 
@@ -127,4 +128,40 @@ void RegisterMonoScriptClasses()
     Object::InitializeAllClasses();
     RegisterObjectTransfersOf<TextAsset>();
     RegisterObjectTransfersOf<MonoScript>();
+}
+
+namespace
+{
+    template<class Matches>
+    MonoScript* FindInScriptSet(MonoScriptSet& scripts, Matches matches)
+    {
+        for (MonoScriptSet::iterator i = scripts.begin(); i != scripts.end();)
+        {
+            Object* object = IDToPointer(*i);
+            if (object == nullptr)
+            {
+                i = scripts.erase(i);
+                continue;
+            }
+            MonoScript* script = dynamic_cast<MonoScript*>(object);
+            if (script != nullptr && matches(*script))
+                return script;
+            ++i;
+        }
+        return nullptr;
+    }
+}
+
+MonoScript* FindMonoScriptByClass(MonoScriptSet& scripts, ScriptingClassPtr klass)
+{
+    if (klass == nullptr)
+        return nullptr;
+    return FindInScriptSet(scripts, [klass](MonoScript& script) { return script.GetScriptClass() == klass; });
+}
+
+MonoScript* FindMonoScriptByClassName(MonoScriptSet& scripts, const char* className)
+{
+    if (className == nullptr)
+        return nullptr;
+    return FindInScriptSet(scripts, [className](MonoScript& script) { return std::strcmp(script.GetScriptClassName(), className) == 0; });
 }

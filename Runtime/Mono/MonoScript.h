@@ -1,7 +1,9 @@
 // MonoScript: the asset that names one script class (assembly, namespace, class name) and holds
 // the shared script cache of that class.
 #pragma once
+#include <set>
 #include "Runtime/Foundation/Hash/Hash128.h"
+#include "Runtime/Foundation/Memory/StlLabelAllocator.h"
 #include "Runtime/Foundation/Strings/EngineString.h"
 #include "Runtime/Mono/MonoScriptCache.h"
 #include "Runtime/Objects/BaseClasses/NamedObject.h"
@@ -129,3 +131,11 @@ MonoScript* CreateMonoScriptForClass(ScriptingClassPtr klass);
 
 // Registers TextAsset, MonoScript and their transfers; called before scripts are loaded.
 void RegisterMonoScriptClasses();
+
+// The script manager's set of scripts, by instance id (kept by the script manager once it is
+// built; passed in here).
+typedef std::set<InstanceID, std::less<InstanceID>, StlLabelAllocator<InstanceID, kMemScriptManager>> MonoScriptSet;
+// The first loaded script of the set, in instance-id order, whose class (or whose class name)
+// matches; members whose object no longer exists are removed on the way. Null when none.
+MonoScript* FindMonoScriptByClass(MonoScriptSet& scripts, ScriptingClassPtr klass);
+MonoScript* FindMonoScriptByClassName(MonoScriptSet& scripts, const char* className);

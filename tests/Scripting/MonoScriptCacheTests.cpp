@@ -561,3 +561,53 @@ namespace
         Object::DeleteObject(script);
     }
 }
+
+namespace
+{
+    TEST_F(MonoScriptTest, ScriptSetLookupSkipsAndDropsDeadMembers)
+    {
+        ScriptingLogCapture capture;
+        MonoScript* gone = CreateMonoScriptForClass(&s_Player);
+        MonoScript* enemyA = CreateMonoScriptForClass(&s_EnemyA);
+        MonoScript* enemyB = CreateMonoScriptForClass(&s_EnemyB);
+        MonoScript* player = CreateMonoScriptForClass(&s_Player);
+        ASSERT_TRUE(gone != nullptr && enemyA != nullptr && enemyB != nullptr && player != nullptr);
+        const InstanceID goneID = gone->GetInstanceID();
+        MonoScriptSet scripts;
+        for (MonoScript* script : {gone, enemyA, enemyB, player})
+            scripts.insert(script->GetInstanceID());
+        Object::DeleteObject(gone);
+
+        // In instance-id order: run-time ids are negative and grow downwards, so the last made comes first.
+        MonoScript* firstEnemy = enemyA->GetInstanceID() < enemyB->GetInstanceID() ? enemyA : enemyB;
+        struct Row
+        {
+            ScriptingClassPtr klass;
+            const char* className;
+            MonoScript* expected;
+        };
+        const Row rows[] = {
+            {&s_Player, "Player", player},
+            {&s_EnemyB, nullptr, enemyB},
+            {nullptr, "Enemy", firstEnemy},
+            {&s_Plain, "Plain", nullptr},
+            {nullptr, nullptr, nullptr},
+        };
+        for (const Row& row : rows)
+        {
+            if (row.klass != nullptr || row.className == nullptr)
+            {
+                EXPECT_EQ(FindMonoScriptByClass(scripts, row.klass), row.expected);
+            }
+            if (row.className != nullptr || row.klass == nullptr)
+            {
+                EXPECT_EQ(FindMonoScriptByClassName(scripts, row.className), row.expected);
+            }
+        }
+        FindMonoScriptByClassName(scripts, "Nothing");
+        EXPECT_EQ(scripts.count(goneID), 0u);
+        EXPECT_EQ(scripts.size(), 3u);
+        for (MonoScript* script : {enemyA, enemyB, player})
+            Object::DeleteObject(script);
+    }
+}
