@@ -149,30 +149,11 @@ bool ScriptingClassHasParent(ScriptingClassPtr klass, ScriptingClassPtr other)
 
 ScriptingMethodPtr ScriptingClassFindMethod(ScriptingClassPtr klass, const char* name, int32_t parameterCount, uint32_t searchFlags)
 {
-    for (ScriptingClassPtr c = klass; c != nullptr; c = c->parent)
-    {
-        EnsureClassLayout(c);
-        for (int32_t i = 0; i < c->methodCount; ++i)
-        {
-            const MethodRecord* method = c->methods[i];
-            if (std::strcmp(method->name, name) != 0)
-                continue;
-            if (parameterCount != -1 && method->parameterCount != parameterCount)
-                continue;
-            if ((method->flags & kMethodGenericDefinition) != 0)
-                continue;
-            if ((searchFlags & kFindMethodInstanceOnly) != 0 && method->IsStatic())
-                continue;
-            if ((searchFlags & kFindMethodStaticOnly) != 0 && !method->IsStatic())
-                continue;
-            if ((searchFlags & kFindMethodNoParameters) != 0 && method->parameterCount != 0)
-                continue;
-            return method;
-        }
-        if ((searchFlags & kFindMethodThisClassOnly) != 0)
-            return nullptr;
-    }
-    return nullptr;
+    if (klass == nullptr)
+        return nullptr;
+    // Laying out a class lays out its parents too, so the whole search chain is ready.
+    EnsureClassLayout(klass);
+    return FindMethod(klass, name, parameterCount, searchFlags);
 }
 
 bool ScriptingClassIsGenericList(ScriptingClassPtr klass)
