@@ -268,22 +268,6 @@ bool ArchiveFileSystem::Exists(FileEntry& entry)
     return FindNode(entry.GetPath()) != nullptr;
 }
 
-namespace
-{
-bool IsFilteredOutArchiveItem(const char* name, bool isDirectory, uint32_t flags)
-{
-    if (!isDirectory && (flags & kEnumerateSkipVisibleFiles)) return true;
-    if (isDirectory && (flags & kEnumerateSkipVisibleFolders)) return true;
-    const size_t length = std::strlen(name);
-    if ((flags & kEnumerateSkipDotCvsAndBackupNames) &&
-        (name[0] == '.' || strcasecmp(name, "cvs") == 0 || (length != 0 && name[length - 1] == '~')))
-        return true;
-    if ((flags & kEnumerateSkipTmpFiles) && !isDirectory && length >= 4 && strcasecmp(name + length - 4, ".tmp") == 0)
-        return true;
-    return false;
-}
-}
-
 bool ArchiveFileSystem::Enumerate(FileEntry& folder, FileInfoList& list, bool recursive, uint64_t*, uint32_t flags)
 {
     std::string relative = RelativePath(folder.GetPath());
@@ -316,7 +300,7 @@ bool ArchiveFileSystem::Enumerate(FileEntry& folder, FileInfoList& list, bool re
             continue;
         const bool isDirectory = (it->second.node.flags & ArchiveNodeFlags::Directory) != 0;
         const size_t slash = path.rfind('/');
-        if (IsFilteredOutArchiveItem(path.c_str() + (slash == std::string::npos ? 0 : slash + 1), isDirectory, flags))
+        if (IsFilteredOutByEnumerationFlags(path.c_str() + (slash == std::string::npos ? 0 : slash + 1), isDirectory, false, flags))
             continue;
         FileInfo& info = list.emplace_back();
         std::memcpy(info.path, path.c_str(), path.size() + 1);

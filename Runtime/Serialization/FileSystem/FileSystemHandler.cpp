@@ -1,5 +1,7 @@
 #include "Runtime/Serialization/FileSystem/FileSystemHandler.h"
 #include "Runtime/Serialization/FileSystem/FileEntry.h"
+#include <cstring>
+#include <strings.h>
 
 void FileSystemHandler::AttachEntry(FileEntry& entry) { entry.Bind(this, this); }
 bool FileSystemHandler::GetParentPath(const char*, std::string&) { return false; }
@@ -68,5 +70,20 @@ bool FileSystemHandler::EntryCheck(FileEntry& entry, uint32_t)
 bool FileSystemHandler::EntryAction(FileEntry& entry)
 {
     entry.SetError(kFileErrorNotSupported);
+    return false;
+}
+
+bool IsFilteredOutByEnumerationFlags(const char* name, bool isDirectory, bool hidden, uint32_t flags)
+{
+    if (!isDirectory && hidden && (flags & kEnumerateSkipHiddenFiles)) return true;
+    if (isDirectory && hidden && (flags & kEnumerateSkipHiddenFolders)) return true;
+    if (!isDirectory && !hidden && (flags & kEnumerateSkipVisibleFiles)) return true;
+    if (isDirectory && !hidden && (flags & kEnumerateSkipVisibleFolders)) return true;
+    const size_t length = std::strlen(name);
+    if ((flags & kEnumerateSkipDotCvsAndBackupNames) &&
+        (name[0] == '.' || strcasecmp(name, "cvs") == 0 || (length != 0 && name[length - 1] == '~')))
+        return true;
+    if ((flags & kEnumerateSkipTmpFiles) && !isDirectory && length >= 4 && strcasecmp(name + length - 4, ".tmp") == 0)
+        return true;
     return false;
 }

@@ -55,6 +55,10 @@ enum FileEnumerationFlags : uint32_t
     kEnumerateSkipTmpFiles = 0x40
 };
 
+// Whether the enumeration flags drop an item with this name (the last path component).
+// Memory and archive items are never hidden.
+bool IsFilteredOutByEnumerationFlags(const char* name, bool isDirectory, bool hidden, uint32_t flags);
+
 // Paths are at most this many characters plus the terminating zero.
 const size_t kFileEntryPathCapacity = 1040;
 const size_t kMaxFilePathLength = kFileEntryPathCapacity - 1;

@@ -36,30 +36,6 @@ FileError ErrorFromErrno(int error)
 
 FILE* StreamOf(const FileEntry& entry) { return static_cast<FILE*>(entry.GetOpenFile()); }
 
-bool EndsWithNoCase(const char* text, const char* suffix)
-{
-    const size_t length = strlen(text), suffixLength = strlen(suffix);
-    return length >= suffixLength && strcasecmp(text + length - suffixLength, suffix) == 0;
-}
-
-// Whether the enumeration flags drop an item.
-bool IsFilteredOut(const char* name, bool isDirectory, bool hidden, uint32_t flags)
-{
-    if (!isDirectory && hidden && (flags & kEnumerateSkipHiddenFiles)) return true;
-    if (isDirectory && hidden && (flags & kEnumerateSkipHiddenFolders)) return true;
-    if (!isDirectory && !hidden && (flags & kEnumerateSkipVisibleFiles)) return true;
-    if (isDirectory && !hidden && (flags & kEnumerateSkipVisibleFolders)) return true;
-    if (flags & (kEnumerateSkipDotCvsAndBackupNames | kEnumerateSkipTmpFiles))
-    {
-        const size_t length = strlen(name);
-        if ((flags & kEnumerateSkipDotCvsAndBackupNames) &&
-            (name[0] == '.' || strcasecmp(name, "cvs") == 0 || (length != 0 && name[length - 1] == '~')))
-            return true;
-        if ((flags & kEnumerateSkipTmpFiles) && !isDirectory && EndsWithNoCase(name, ".tmp"))
-            return true;
-    }
-    return false;
-}
 }
 
 std::string LocalFileSystemPosix::GetHomeFolder()
@@ -477,7 +453,7 @@ bool LocalFileSystemPosix::Enumerate(FileEntry& folder, FileInfoList& list, bool
         info.isSymbolicLink = lstat(absolute.c_str(), &linkStatus) == 0 && S_ISLNK(linkStatus.st_mode);
         info.hidden = name[0] == '.';
         const bool isDirectory = info.isDirectory;
-        if (flags != 0 && IsFilteredOut(name, isDirectory, info.hidden, flags))
+        if (flags != 0 && IsFilteredOutByEnumerationFlags(name, isDirectory, info.hidden, flags))
         {
             list.pop_back();
             continue;

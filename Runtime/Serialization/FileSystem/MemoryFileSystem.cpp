@@ -385,23 +385,6 @@ bool MemoryFileSystem::Move(FileEntry& from, FileEntry& to)
     return true;
 }
 
-namespace
-{
-bool IsFilteredOutItem(const char* name, bool isDirectory, uint32_t flags)
-{
-    // Memory and archive items are never hidden.
-    if (!isDirectory && (flags & kEnumerateSkipVisibleFiles)) return true;
-    if (isDirectory && (flags & kEnumerateSkipVisibleFolders)) return true;
-    const size_t length = std::strlen(name);
-    if ((flags & kEnumerateSkipDotCvsAndBackupNames) &&
-        (name[0] == '.' || strcasecmp(name, "cvs") == 0 || (length != 0 && name[length - 1] == '~')))
-        return true;
-    if ((flags & kEnumerateSkipTmpFiles) && !isDirectory && length >= 4 && strcasecmp(name + length - 4, ".tmp") == 0)
-        return true;
-    return false;
-}
-}
-
 bool MemoryFileSystem::Enumerate(FileEntry& folder, FileInfoList& list, bool recursive, uint64_t*, uint32_t flags)
 {
     const std::string key = KeyOf(folder.GetPath());
@@ -422,7 +405,7 @@ bool MemoryFileSystem::Enumerate(FileEntry& folder, FileInfoList& list, bool rec
         if (path.size() > kMaxFilePathLength)
             continue;
         const bool isDirectory = it->second->data == nullptr;
-        if (IsFilteredOutItem(GetLastPathComponent(path.c_str()), isDirectory, flags))
+        if (IsFilteredOutByEnumerationFlags(GetLastPathComponent(path.c_str()), isDirectory, false, flags))
             continue;
         FileInfo& info = list.emplace_back();
         std::memcpy(info.path, path.c_str(), path.size() + 1);
