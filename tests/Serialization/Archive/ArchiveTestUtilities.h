@@ -7,6 +7,7 @@
 #include <vector>
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Serialization/Archive/ArchiveStorageReader.h"
+#include "Runtime/Serialization/Archive/ArchiveStorageWriter.h"
 #include "tests/Serialization/Archive/ArchiveFixtures.h"
 #include "tests/Serialization/Common/TempFolder.h"
 
@@ -62,3 +63,20 @@ private:
     ArchiveStorageReader* m_Reader;
     int m_Result = -2;
 };
+
+// A player data archive as the build writes it: every file of the data folder as a
+// serialized-file node, LZ4 in chunks.
+inline void WritePlayerDataArchive(const std::string& path, const std::vector<std::pair<std::string, std::string>>& files)
+{
+    ArchiveStorageWriter writer;
+    ASSERT_TRUE(writer.Open(path.c_str(), false, false));
+    ASSERT_TRUE(writer.BeginChunkedBlock(kCompressionLz4, 1, 0x20000));
+    uint64_t offset = 0;
+    for (const auto& file : files)
+    {
+        ASSERT_TRUE(writer.AddData(file.second.data(), file.second.size()));
+        ASSERT_TRUE(writer.AddNode(file.first.c_str(), ArchiveNodeFlags::SerializedFile, offset, file.second.size()));
+        offset += file.second.size();
+    }
+    ASSERT_TRUE(writer.Finish(nullptr));
+}

@@ -8,22 +8,6 @@
 
 namespace
 {
-// A player data archive as the build writes it: every file of the data folder, LZ4 in chunks.
-void WritePlayerDataArchive(const std::string& path, const std::vector<std::pair<std::string, std::string>>& files)
-{
-    ArchiveStorageWriter writer;
-    ASSERT_TRUE(writer.Open(path.c_str(), false, false));
-    ASSERT_TRUE(writer.BeginChunkedBlock(kCompressionLz4, 1, 0x20000));
-    uint64_t offset = 0;
-    for (const auto& file : files)
-    {
-        ASSERT_TRUE(writer.AddData(file.second.data(), file.second.size()));
-        ASSERT_TRUE(writer.AddNode(file.first.c_str(), ArchiveNodeFlags::SerializedFile, offset, file.second.size()));
-        offset += file.second.size();
-    }
-    ASSERT_TRUE(writer.Finish(nullptr));
-}
-
 std::string ReadThrough(FileSystemHandler* top, const std::string& path)
 {
     FileEntry entry(path);

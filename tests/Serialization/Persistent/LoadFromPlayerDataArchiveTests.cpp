@@ -54,15 +54,8 @@ protected:
     // As the build packs the data folder: LZ4 in chunks, the scene as a serialized-file node.
     void WriteArchive(const std::vector<uint8_t>& scene)
     {
-        const std::string managers = "managers";
-        ArchiveStorageWriter writer;
-        ASSERT_TRUE(writer.Open(ArchivePath().c_str(), false, false));
-        ASSERT_TRUE(writer.BeginChunkedBlock(kCompressionLz4, 1, 0x20000));
-        ASSERT_TRUE(writer.AddData(managers.data(), managers.size()));
-        ASSERT_TRUE(writer.AddNode("globalgamemanagers", ArchiveNodeFlags::SerializedFile, 0, managers.size()));
-        ASSERT_TRUE(writer.AddData(scene.data(), scene.size()));
-        ASSERT_TRUE(writer.AddNode("level0", ArchiveNodeFlags::SerializedFile, managers.size(), scene.size()));
-        ASSERT_TRUE(writer.Finish(nullptr));
+        WritePlayerDataArchive(ArchivePath(), {{"globalgamemanagers", "managers"},
+                                               {"level0", std::string(scene.begin(), scene.end())}});
     }
 
     std::string ArchivePath() const { return PathOf("data.vexel3d"); }
