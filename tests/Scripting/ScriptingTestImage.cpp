@@ -14,6 +14,8 @@ ManagedClassRecord TestDerived_Class;
 std::string g_ManagedStackTrace;
 std::atomic<bool> g_ExtractStackTraceThrows{false};
 std::atomic<int> g_SetProjectFolderCalls{0};
+std::atomic<int> g_RegisterUECatcherCalls{0};
+std::atomic<bool> g_RegisterUECatcherThrows{false};
 
 namespace
 {
@@ -75,6 +77,16 @@ namespace
     MethodRecord s_DerivedSpeak = MakeMethod<&Derived_Speak>("Speak", 0, &Int32_Class);
     MethodRecord s_BaseOnlyInBase = MakeMethod<&Base_OnlyInBase>("OnlyInBase", 0, &Int32_Class);
 
+    // VexelEngine.UnhandledExceptionHandler: the script manager's wake-up calls RegisterUECatcher.
+    ManagedClassRecord s_UnhandledExceptionHandler_Class;
+    void RegisterUECatcher(void*, const MethodRecord*)
+    {
+        g_RegisterUECatcherCalls.fetch_add(1, std::memory_order_relaxed);
+        if (g_RegisterUECatcherThrows.load(std::memory_order_relaxed))
+            RaiseManagedException(GetInvalidOperationException("catcher failed"));
+    }
+    MethodRecord s_RegisterUECatcher = MakeMethod<&RegisterUECatcher>("RegisterUECatcher", kMethodStatic);
+
     ManagedClassRecord* const s_AddParameters[] = {&Int32_Class, &Int32_Class};
 
     void DefineEngineClasses(ManagedImage* image)
@@ -107,6 +119,8 @@ namespace
             .Method(s_BaseSpeak)
             .Method(s_BaseOnlyInBase);
         ManagedClassBuilder(image, TestDerived_Class, "ScriptTests", "Derived", &TestBase_Class, sizeof(ManagedObjectHeader)).Method(s_DerivedSpeak);
+        ManagedClassBuilder(image, s_UnhandledExceptionHandler_Class, ns, "UnhandledExceptionHandler", &Object_Class, sizeof(ManagedObjectHeader))
+            .Method(s_RegisterUECatcher);
     }
 
     ManagedImage s_Image = {"VexelEngine.dll", &DefineEngineClasses, nullptr, nullptr};
