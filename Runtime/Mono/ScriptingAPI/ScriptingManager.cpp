@@ -7,12 +7,13 @@
 #include "Runtime/Mono/ScriptingAPI/ScriptingInvocation.h"
 #include "Runtime/Objects/BaseClasses/Object.h"
 #include "Runtime/Objects/BaseClasses/ScriptingWrapperHooks.h"
+#include "Runtime/Objects/Managers/ManagerTable.h"
 
 namespace
 {
     const char* const kEngineAssembly = "VexelEngine.dll";
     const char* const kWrapperNamespaces[] = {"VexelEngine", "VexelEngine.Audio", "VexelEngine.Experimental.Director"};
-    enum { kMonoBehaviourClassID = 114 };
+    enum { kMonoBehaviourClassID = 114, kMonoManagerClassID = 116 };
 
     ScriptingClassPtr FindEngineClass(const char* name, ScriptingClassPtr engineObject)
     {
@@ -62,14 +63,21 @@ namespace
     AttachedThread s_AttachedThreads[kMaxAttachedScriptingThreads];
 }
 
-ScriptingManager::ScriptingManager() : m_ClassIDToClass(kMemScriptManager), m_ClassToClassID(kMemScriptManager) {}
+ScriptingManager::ScriptingManager(MemoryLabel label, ObjectCreationMode mode)
+    : GlobalGameManager(label, mode), m_ClassIDToClass(kMemScriptManager), m_ClassToClassID(kMemScriptManager)
+{
+}
 
 ScriptingManager::~ScriptingManager() = default;
 
 ScriptingManager& GetScriptingManager()
 {
-    static ScriptingManager s_Manager;
-    return s_Manager;
+    GameManager* manager = GetManagerFromContext(kMonoManager);
+    if (manager != nullptr && manager->IsDerivedFrom(kMonoManagerClassID))
+        return *static_cast<ScriptingManager*>(manager);
+    // Not in the instance-id map: nothing can find or destroy it.
+    static ScriptingManager s_StandAlone(kMemScriptManager, kNoRegistration);
+    return s_StandAlone;
 }
 
 ScriptingClassPtr ScriptingManager::ClassIDToScriptingClass(int classID) const

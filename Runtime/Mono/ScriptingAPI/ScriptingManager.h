@@ -1,10 +1,13 @@
-// Connects the native class registry with the managed classes of the script API: the class-id
-// table of wrapper classes, the reverse map, managed wrappers bound to engine objects, and the
-// table of threads attached to the runtime.
+// Connects the native class registry with the managed classes of the script API: the set of
+// loaded scripts, the class-id table of wrapper classes, the reverse map, managed wrappers bound
+// to engine objects, and the table of threads attached to the runtime.
 #pragma once
+#include <set>
 #include <utility>
 #include "Runtime/Foundation/Containers/DynamicArray.h"
+#include "Runtime/Foundation/Memory/StlLabelAllocator.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingBridge.h"
+#include "Runtime/Objects/Managers/GameManager.h"
 
 class Object;
 
@@ -18,11 +21,20 @@ enum
     kPseudoClassIDCollision2D = 100007
 };
 
-class ScriptingManager
+// Instance ids of the loaded MonoScript assets (the same type as MonoScript.h's).
+typedef std::set<InstanceID, std::less<InstanceID>, StlLabelAllocator<InstanceID, kMemScriptManager>> MonoScriptSet;
+
+// The scripting part of the script manager (MonoManager, the registered class); not registered
+// itself. A stand-alone instance serves GetScriptingManager until a MonoManager is in its slot.
+class ScriptingManager : public GlobalGameManager
 {
 public:
-    ScriptingManager();
-    virtual ~ScriptingManager();
+    ScriptingManager(MemoryLabel label, ObjectCreationMode mode);
+    ~ScriptingManager() override;
+
+    // Filled by MonoScript::Init; searched by FindMonoScriptByClass/ByClassName.
+    MonoScriptSet& GetMonoScripts() { return m_Scripts; }
+    const MonoScriptSet& GetMonoScripts() const { return m_Scripts; }
 
     // The wrapper class of a registered class id (null outside the table or when none).
     ScriptingClassPtr ClassIDToScriptingClass(int classID) const;
@@ -32,11 +44,16 @@ public:
     // Rebuilt after each domain load, after the built-in classes.
     virtual void RebuildClassIDToScriptingClass();
 
+protected:
+    MonoScriptSet m_Scripts;
+
 private:
     dynamic_array<ScriptingClassPtr> m_ClassIDToClass;
     dynamic_array<std::pair<ScriptingClassPtr, int>> m_ClassToClassID;
 };
 
+// The MonoManager in manager slot 5; before one is there (start-up, tools, tests without global
+// managers) a process-wide stand-alone instance, whose tables stay its own.
 ScriptingManager& GetScriptingManager();
 
 // Installs the object core's wrapper hooks (strong handles, clearing the wrapper's fields).
