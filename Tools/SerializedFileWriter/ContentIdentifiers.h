@@ -29,13 +29,13 @@ public:
     void LocalIdentifierToInstanceID(const LocalIdentifierInFile& identifier, InstanceID& out) override;
 
     // The rest of the interface loads nothing: the tools keep their objects in memory.
-    InstanceID GetInstanceIDFromPathAndFileID(const char* path, int32_t localFileID) override { return GetOrAssignInstanceID(path, localFileID); }
+    InstanceID GetInstanceIDOfPath(const std::string& path, int64_t pathID) override { return GetOrAssignInstanceID(path, pathID); }
     Object* ReadObject(InstanceID) override { return nullptr; }
     Object* LoadObject(InstanceID) override { return nullptr; }
     Object* FindThreadLoadedObject(InstanceID) override { return nullptr; }
     bool IsObjectAvailable(InstanceID) override { return false; }
     void MakeObjectUnpersistent(InstanceID, int) override {}
-    void ReserveInstanceIDs() override {}
+    void ReserveLowInstanceIDs() override {}
     void LoadObjects(const InstanceID*, int, int) override {}
     int LoadFileCompletely(const char*) override { return -1; }
     bool GetPreloadDataAssets(Object*, dynamic_array<InstanceID>&) override { return false; }

@@ -3,6 +3,7 @@
 // Without one, positive ids load nothing and objects have no file mapping.
 #pragma once
 #include <cstdint>
+#include <string>
 #include "Runtime/Foundation/Containers/DynamicArray.h"
 #include "Runtime/Objects/BaseClasses/ObjectDefines.h"
 
@@ -13,8 +14,8 @@ class IPersistentManager
 public:
     virtual ~IPersistentManager() {}
 
-    // (file path, local file id) -> instance id, assigning one when the pair has none; loads nothing.
-    virtual InstanceID GetInstanceIDFromPathAndFileID(const char* path, int32_t localFileID) = 0;
+    // (file path, path id) -> instance id, assigning one when the pair has none; loads nothing.
+    virtual InstanceID GetInstanceIDOfPath(const std::string& path, int64_t pathID) = 0;
     // The object of a positive id: a thread-loaded one is integrated, else it is read from its file.
     virtual Object* ReadObject(InstanceID id) = 0;
     // Loads the object of the id from its file (used by reference reads on the loading thread).
@@ -26,7 +27,7 @@ public:
     // from the pending loads.
     virtual void MakeObjectUnpersistent(InstanceID id, int mode) = 0;
     // Raises the next positive id to at least 10000.
-    virtual void ReserveInstanceIDs() = 0;
+    virtual void ReserveLowInstanceIDs() = 0;
     virtual void LoadObjects(const InstanceID* ids, int count, int options) = 0;
     // 0 on success.
     virtual int LoadFileCompletely(const char* path) = 0;

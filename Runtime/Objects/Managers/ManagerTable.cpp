@@ -23,7 +23,7 @@ namespace
         IPersistentManager* manager = GetIPersistentManager();
         if (manager == nullptr)
             return nullptr;
-        return IDToPointer(manager->GetInstanceIDFromPathAndFileID(path, localFileID));
+        return IDToPointer(manager->GetInstanceIDOfPath(path, localFileID));
     }
 
     // The slot keeps the object only when it derives from the slot's class.
@@ -88,7 +88,7 @@ EngineString LoadGameManagers(const char* managersPath, const char* preloadDataP
     if (manager->LoadFileCompletely(preloadDataPath) != 0)
         return EngineString("PlayerInitEngineGraphics: Loading game manager assets failed");
     // Both id counters move past the start-up range at the same moment.
-    manager->ReserveInstanceIDs();
+    manager->ReserveLowInstanceIDs();
     ReserveRuntimeInstanceIDs();
     return EngineString();
 }

@@ -472,8 +472,6 @@ void PersistentManager::Lock() { m_FileMutex.Lock(); }
 void PersistentManager::Unlock() { m_FileMutex.Unlock(); }
 
 // The object model's entry points under their names there.
-InstanceID PersistentManager::GetInstanceIDFromPathAndFileID(const char* path, int32_t localFileID) { return GetInstanceIDOfPath(path, localFileID); }
-void PersistentManager::ReserveInstanceIDs() { ReserveLowInstanceIDs(); }
 
 void PersistentManager::InstanceIDToFileID(InstanceID id, LocalIdentifierInFile& out)
 {

@@ -93,7 +93,7 @@ public:
     StreamEntry& GetStreamEntry(int32_t index); // caller locks
     std::string ResolvePath(const std::string& path);
     void SetPathRemap(const std::string& path, const std::string& target);
-    InstanceID GetInstanceIDOfPath(const std::string& path, int64_t pathID);
+    InstanceID GetInstanceIDOfPath(const std::string& path, int64_t pathID) override;
     int GetClassIDOfPath(const std::string& path, int64_t pathID);
     int GetClassIDOfInstanceID(InstanceID id);
     bool InstanceIDToObjectKey(InstanceID id, SerializedObjectKey& out);
@@ -111,7 +111,7 @@ public:
     bool IsStreamPath(const std::string& path);
     bool IsFileLoaded(const std::string& path);
     SerializedFile* GetSerializedFileOfPath(const std::string& path); // caller locks
-    void ReserveLowInstanceIDs();
+    void ReserveLowInstanceIDs() override;
     InstanceID GetHighestInstanceID();
 
     // Loading and integration.
@@ -135,13 +135,11 @@ public:
     static void SetScriptHooks(const PersistentScriptHooks& hooks);
 
     // IPersistentManager.
-    InstanceID GetInstanceIDFromPathAndFileID(const char* path, int32_t localFileID) override;
     Object* ReadObject(InstanceID id) override;
     Object* LoadObject(InstanceID id) override;
     Object* FindThreadLoadedObject(InstanceID id) override;
     bool IsObjectAvailable(InstanceID id) override;
     void MakeObjectUnpersistent(InstanceID id, int mode) override;
-    void ReserveInstanceIDs() override;
     void LoadObjects(const InstanceID* ids, int count, int options) override;
     int LoadFileCompletely(const char* path) override;
     void InstanceIDToFileID(InstanceID id, LocalIdentifierInFile& out) override;
