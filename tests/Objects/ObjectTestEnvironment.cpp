@@ -26,7 +26,6 @@ namespace
         TestPreloadData::Register(130, "PreloadData");
         TestPlayerSettings::Register(6, "PlayerSettings");
         TestInputManager::Register(6, "InputManager");
-        TestBuildSettings::Register(6, "BuildSettings");
         TestGraphicsSettings::Register(6, "GraphicsSettings");
         TestQualitySettings::Register(6, "QualitySettings");
     }

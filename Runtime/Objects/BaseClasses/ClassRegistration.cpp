@@ -5,6 +5,7 @@
 #include "Runtime/Objects/GameObjects/Behaviour.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Runtime/Objects/Lifetime/RuntimeInitializeOnLoadManager.h"
+#include "Runtime/Objects/Managers/BuildSettings.h"
 #include "Runtime/Objects/Managers/GameManager.h"
 #include "Runtime/Objects/Managers/TagManager.h"
 #include "Runtime/Objects/Time/TimeManager.h"
@@ -27,6 +28,7 @@ void RegisterAllClasses()
     RegisterClassEntry<GameManager>();
     RegisterClassEntry<EditorExtension>();
     RegisterClassEntry<TagManager>();
+    RegisterClassEntry<BuildSettings>();
     RegisterClassEntry<NamedObject>();
     RegisterClassEntry<GameObject>(&GameObject::InitializeClass, &GameObject::PostInitializeClass, &GameObject::CleanupClass);
     RegisterClassEntry<Component>();

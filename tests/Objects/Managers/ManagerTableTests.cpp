@@ -2,6 +2,7 @@
 #include <map>
 #include <string>
 #include "Runtime/Objects/BaseClasses/PersistentManagerInterface.h"
+#include "Runtime/Objects/Managers/BuildSettings.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Time/TimeManager.h"
 #include "Runtime/Objects/Lifetime/RuntimeInitializeOnLoadManager.h"
@@ -25,9 +26,9 @@ namespace
         int reserveCalls = 0;
         InstanceID nextID = 2;
 
-        InstanceID GetInstanceIDFromPathAndFileID(const char* path, int32_t localFileID) override
+        InstanceID GetInstanceIDOfPath(const std::string& path, int64_t pathID) override
         {
-            auto key = std::make_pair(std::string(path), int(localFileID));
+            auto key = std::make_pair(path, int(pathID));
             auto it = ids.find(key);
             if (it != ids.end())
                 return it->second;
@@ -54,7 +55,7 @@ namespace
         Object* FindThreadLoadedObject(InstanceID) override { return nullptr; }
         bool IsObjectAvailable(InstanceID id) override { return locations.count(id) != 0; }
         void MakeObjectUnpersistent(InstanceID, int) override {}
-        void ReserveInstanceIDs() override { ++reserveCalls; }
+        void ReserveLowInstanceIDs() override { ++reserveCalls; }
         void LoadObjects(const InstanceID* list, int count, int) override { loadedAssets.assign(list, list + count); }
         int LoadFileCompletely(const char*) override { return loadFileResult; }
         void InstanceIDToFileID(InstanceID, LocalIdentifierInFile&) override {}
@@ -78,7 +79,7 @@ namespace
             managers[kTagManager + 1] = TagManager::kClassID;
             managers[kGraphicsSettings + 1] = TestGraphicsSettings::kClassID;
             managers[kTimeManager + 1] = TimeManager::kClassID;
-            managers[kBuildSettings + 1] = TestBuildSettings::kClassID;
+            managers[kBuildSettings + 1] = BuildSettings::kClassID;
             managers[kQualitySettings + 1] = TestQualitySettings::kClassID;
             managers[kRuntimeInitializeOnLoadManager + 1] = RuntimeInitializeOnLoadManager::kClassID;
             persistent.files["globalgamemanagers.assets"][1] = TestPreloadData::kClassID;
