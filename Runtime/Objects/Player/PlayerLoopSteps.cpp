@@ -1,0 +1,14 @@
+#include "Runtime/Objects/Player/PlayerLoopSteps.h"
+
+const char* const kPlayerLoopStepNames[kPlayerLoopStepCount] = {
+#define VEXEL_PLAYER_LOOP_STEP_NAME(name, result, parameters) #name,
+    VEXEL_PLAYER_LOOP_STEPS(VEXEL_PLAYER_LOOP_STEP_NAME)
+#undef VEXEL_PLAYER_LOOP_STEP_NAME
+};
+
+namespace
+{
+    PlayerLoopSteps s_PlayerLoopSteps;
+}
+
+PlayerLoopSteps& GetPlayerLoopSteps() { return s_PlayerLoopSteps; }
