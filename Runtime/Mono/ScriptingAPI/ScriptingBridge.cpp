@@ -80,16 +80,7 @@ ScriptingObject ScriptingWrapperForInstanceID(InstanceID id, int transferFlags)
         return nullptr;
     if ((transferFlags & kScriptingTransferOnLoadingThread) == 0)
         return InstanceIDToManagedWrapper(id);
-    // On the loading thread: an object in memory, or one the loading thread itself produced and
-    // has not integrated yet. Loading it from here would awake it off the main thread, so the
-    // object comes from the threaded-load production path of the persistent manager.
-    Object* object = FindObjectIncludingThreadLoaded(id, 1);
-    if (object == nullptr)
-    {
-        IPersistentManager* manager = GetIPersistentManager();
-        object = manager != nullptr ? manager->LoadObject(id) : nullptr;
-    }
-    return GetManagedWrapper(object);
+    return InstanceIDToManagedWrapperOnLoadingThread(id);
 }
 
 ScriptingClassPtr ScriptingFindClass(const char* assemblyName, const char* namespaze, const char* name)

@@ -7,6 +7,7 @@
 #include "Runtime/Mono/ScriptingAPI/ScriptingInvocation.h"
 #include "Runtime/Objects/BaseClasses/Object.h"
 #include "Runtime/Objects/BaseClasses/ScriptingWrapperHooks.h"
+#include "Runtime/Serialization/Persistent/PersistentManager.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 
 namespace
@@ -190,6 +191,17 @@ ScriptingObject InstanceIDToManagedWrapper(InstanceID id)
     Object* object = IDToPointer(id);
     if (object == nullptr)
         object = FindOrLoadObject(id);
+    return GetManagedWrapper(object);
+}
+
+ScriptingObject InstanceIDToManagedWrapperOnLoadingThread(InstanceID id)
+{
+    if (id == 0)
+        return nullptr;
+    Object* object = FindObjectIncludingThreadLoaded(id, 1);
+    if (object == nullptr)
+        if (PersistentManager* manager = GetPersistentManager())
+            object = manager->GetOrProduceForThreadedLoad(id);
     return GetManagedWrapper(object);
 }
 

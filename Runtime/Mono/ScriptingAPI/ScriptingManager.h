@@ -67,6 +67,10 @@ ScriptingObject GetManagedWrapper(Object* object);
 ScriptingObject BindManagedWrapper(ScriptingObject managed, Object* object);
 // Finds the object, or loads it from its file, and answers its wrapper; null for id 0.
 ScriptingObject InstanceIDToManagedWrapper(InstanceID id);
+// The same while transferring on the loading thread: an object in memory, or one produced by the
+// threaded-load path of the persistent manager (a placeholder that the batch reads before it ends),
+// never loaded and woken off the main thread. Null for id 0.
+ScriptingObject InstanceIDToManagedWrapperOnLoadingThread(InstanceID id);
 
 // At most four threads other than those the runtime attached itself; a fifth gets null.
 enum { kMaxAttachedScriptingThreads = 4 };
