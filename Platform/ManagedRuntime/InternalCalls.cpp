@@ -29,64 +29,67 @@ namespace
         return nullptr;
     }
 
-    // The whole signature first, then the name cut at the first "(".
-    const InternalCallEntry* Resolve(const char* signature)
+    struct ResolvedCall
+    {
+        void* function;
+        const std::type_info* type;
+    };
+
+    // The whole signature first, then the name cut at the first "(". The entry is copied under
+    // the lock: a registration may grow (and move) the table meanwhile.
+    ResolvedCall Resolve(const char* signature)
     {
         if (signature == nullptr)
-            return nullptr;
+            return ResolvedCall{nullptr, nullptr};
         Mutex::AutoLock lock(TableLock());
-        if (const InternalCallEntry* entry = Lookup(signature, std::strlen(signature)))
-            return entry;
-        if (const char* paren = std::strchr(signature, '('))
-            return Lookup(signature, static_cast<size_t>(paren - signature));
-        return nullptr;
+        const InternalCallEntry* entry = Lookup(signature, std::strlen(signature));
+        if (entry == nullptr)
+            if (const char* paren = std::strchr(signature, '('))
+                entry = Lookup(signature, static_cast<size_t>(paren - signature));
+        return entry != nullptr ? ResolvedCall{entry->function, entry->type} : ResolvedCall{nullptr, nullptr};
+    }
+}
+
+namespace
+{
+    // A later registration of a name replaces the earlier one (function and type).
+    void AddEntry(const char* name, void* function, const std::type_info* type)
+    {
+        Mutex::AutoLock lock(TableLock());
+        for (int32_t i = 0; i < s_EntryCount; ++i)
+            if (std::strcmp(s_Entries[i].name, name) == 0)
+            {
+                s_Entries[i].function = function;
+                s_Entries[i].type = type;
+                return;
+            }
+        size_t length = std::strlen(name);
+        char* copy = static_cast<char*>(VEXEL_MALLOC(kMemMono, length + 1));
+        std::memcpy(copy, name, length + 1);
+        AppendToRecordArray(s_Entries, s_EntryCount, InternalCallEntry{copy, function, type});
     }
 }
 
 void AddInternalCallTyped(const char* name, void* function, const std::type_info& type)
 {
-    Mutex::AutoLock lock(TableLock());
-    size_t length = std::strlen(name);
-    for (int32_t i = 0; i < s_EntryCount; ++i)
-        if (std::strcmp(s_Entries[i].name, name) == 0)
-        {
-            // A later registration replaces the earlier one.
-            s_Entries[i].function = function;
-            s_Entries[i].type = &type;
-            return;
-        }
-    char* copy = static_cast<char*>(VEXEL_MALLOC(kMemMono, length + 1));
-    std::memcpy(copy, name, length + 1);
-    AppendToRecordArray(s_Entries, s_EntryCount, InternalCallEntry{copy, function, &type});
+    AddEntry(name, function, &type);
 }
 
 void AddInternalCall(const char* name, void* function)
 {
-    Mutex::AutoLock lock(TableLock());
-    for (int32_t i = 0; i < s_EntryCount; ++i)
-        if (std::strcmp(s_Entries[i].name, name) == 0)
-        {
-            s_Entries[i].function = function;
-            s_Entries[i].type = nullptr;
-            return;
-        }
-    size_t length = std::strlen(name);
-    char* copy = static_cast<char*>(VEXEL_MALLOC(kMemMono, length + 1));
-    std::memcpy(copy, name, length + 1);
-    AppendToRecordArray(s_Entries, s_EntryCount, InternalCallEntry{copy, function, nullptr});
+    AddEntry(name, function, nullptr);
 }
 
 void* ResolveInternalCall(const char* signature)
 {
-    const InternalCallEntry* entry = Resolve(signature);
-    return entry != nullptr ? entry->function : nullptr;
+    return Resolve(signature).function;
 }
 
 void* ResolveInternalCallChecked(const char* signature, const std::type_info& type)
 {
-    const InternalCallEntry* entry = Resolve(signature);
-    void* function = entry != nullptr ? entry->function : nullptr;
-    if (function != nullptr && entry->type != nullptr && *entry->type != type)
+    ResolvedCall call = Resolve(signature);
+    void* function = call.function;
+    if (function != nullptr && call.type != nullptr && *call.type != type)
     {
         // Calling through the wrong function type would corrupt arguments; treat it as missing.
         ErrorString(FormatString("Internal call '%s' is registered with a different function type", signature).c_str());

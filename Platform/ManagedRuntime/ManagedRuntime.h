@@ -26,6 +26,23 @@ void ManagedRuntimeShutdown();
 bool CheckMetadataFile(const char* path);
 bool ManagedRuntimeIsRunning();
 
+// Start-up configuration handed over before the start (RuntimeStartup.cpp): the command line the
+// scripts see, the folders of the assemblies and of their configuration, and the name of the
+// root domain. The texts are copied.
+void ManagedRuntimeSetCommandLine(int argumentCount, const char* const* arguments);
+void ManagedRuntimeSetDirectories(const char* assemblyDirectory, const char* configDirectory);
+// Names the root domain, then ManagedRuntimeStart.
+bool ManagedRuntimeStartDomain(const char* rootDomainName, const char* metadataPath);
+int ManagedRuntimeGetArgumentCount();
+const char* ManagedRuntimeGetArgument(int index); // null outside the command line
+const char* ManagedRuntimeGetAssemblyDirectory();
+const char* ManagedRuntimeGetConfigDirectory();
+const char* ManagedRuntimeGetRootDomainName();
+// Opens a script assembly of the root domain by file name (matched without regard to case);
+// null when no registered image has that name. Every call counts as one open attempt.
+ManagedImage* ManagedRuntimeOpenAssembly(const char* fileName);
+int32_t ManagedRuntimeGetAssemblyOpenCount();
+
 ManagedImage* GetCorlibImage();
 ManagedImage* GetImageByName(const char* name);
 ManagedClassRecord* ClassFromName(ManagedImage* image, const char* namespaze, const char* name);

@@ -1,6 +1,7 @@
 #include "Runtime/Mono/MonoScript.h"
 #include <cstring>
 #include "Runtime/Foundation/Logging/LogAssert.h"
+#include "Runtime/Mono/ScriptingAPI/ScriptingManager.h"
 #include "Runtime/Serialization/Transfer/ObjectTransfers.h"
 
 namespace
@@ -71,6 +72,8 @@ void MonoScript::Init(const EngineString& scriptText, const EngineString& classN
     m_AssemblyName = assemblyName;
     m_IsEditorScript = isEditorScript;
     m_PropertiesHash = Hash128();
+    if (GetInstanceID() != 0)
+        GetScriptingManager().GetMonoScripts().insert(GetInstanceID());
 }
 
 void MonoScript::InitFromClass(ScriptingClassPtr klass)

@@ -77,8 +77,8 @@ public:
     void Rebuild();
     // Releases the old cache and holds the cache of this class (null: the class-not-found cache).
     void RebindClass(ScriptingClassPtr klass);
-    // Sets the text and the four names, clears the properties hash. (The script manager's set of
-    // scripts, which would list this script, is not built yet.)
+    // Sets the text and the four names, clears the properties hash and enters the script in the
+    // script manager's set of scripts.
     void Init(const EngineString& scriptText, const EngineString& className, const EngineString& nameSpace,
               const EngineString& assemblyName, bool isEditorScript);
     // Init with an empty text and the class's names; the assembly name gets the extension "dll".
@@ -132,8 +132,7 @@ MonoScript* CreateMonoScriptForClass(ScriptingClassPtr klass);
 // Registers TextAsset, MonoScript and their transfers; called before scripts are loaded.
 void RegisterMonoScriptClasses();
 
-// The script manager's set of scripts, by instance id (kept by the script manager once it is
-// built; passed in here).
+// The script manager's set of scripts, by instance id (ScriptingManager::GetMonoScripts).
 typedef std::set<InstanceID, std::less<InstanceID>, StlLabelAllocator<InstanceID, kMemScriptManager>> MonoScriptSet;
 // The first loaded script of the set, in instance-id order, whose class (or whose class name)
 // matches; members whose object no longer exists are removed on the way. Null when none.

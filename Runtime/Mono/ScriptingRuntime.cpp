@@ -1,0 +1,50 @@
+#include "Runtime/Mono/ScriptingRuntime.h"
+#include "Platform/ManagedRuntime/ManagedRuntime.h"
+#include "Runtime/Foundation/Logging/LogAssert.h"
+#include "Runtime/Foundation/Strings/EngineString.h"
+#include "Runtime/Mono/ScriptingAPI/InternalCallRegistration.h"
+#include "Runtime/Objects/Modules/ModuleCallbacks.h"
+
+// The statically linked engine modules, one declaration each: X(Name) stands for the module's
+// registrar `void RegisterModule_<Name>(EngineModuleCallbacks&)`, defined by the module. In this
+// order: Animation, Audio, CloudWebServices, ParticleSystem, Physics, Physics2D, TextRendering,
+// VexelAnalytics, VexelConnect, IMGUI. None of these modules is part of the build yet.
+#define VEXEL_STATIC_MODULES(X)
+
+#define VEXEL_DECLARE_MODULE_REGISTRAR(Name) void RegisterModule_##Name(EngineModuleCallbacks& callbacks);
+VEXEL_STATIC_MODULES(VEXEL_DECLARE_MODULE_REGISTRAR)
+#undef VEXEL_DECLARE_MODULE_REGISTRAR
+
+const char* const kScriptingRootDomainName = "Kavrel Root Domain";
+
+bool InitializeScriptingRuntime(const char* managedFolder, const char* configFolder, int argumentCount, const char* const* arguments)
+{
+    // Every internal call is in the table before the first managed code can run.
+    RegisterAllInternalCalls();
+    ManagedRuntimeSetCommandLine(argumentCount, arguments);
+    ManagedRuntimeSetDirectories(managedFolder, configFolder);
+    EngineString metadataPath(managedFolder != nullptr ? managedFolder : "");
+    if (!metadataPath.empty() && metadataPath.back() != '/')
+        metadataPath += '/';
+    metadataPath += "Metadata/global-metadata.dat";
+    if (!ManagedRuntimeStartDomain(kScriptingRootDomainName, metadataPath.c_str()))
+    {
+        ErrorString(FormatString("The managed-code runtime could not be started from '%s'", metadataPath.c_str()).c_str());
+        return false;
+    }
+    return true;
+}
+
+void CleanupScriptingRuntime()
+{
+    SetPreLogHook(nullptr);
+    ManagedRuntimeShutdown();
+}
+
+void RegisterStaticModules(EngineModuleCallbacks& callbacks)
+{
+    (void)callbacks;
+#define VEXEL_CALL_MODULE_REGISTRAR(Name) RegisterModule_##Name(callbacks);
+    VEXEL_STATIC_MODULES(VEXEL_CALL_MODULE_REGISTRAR)
+#undef VEXEL_CALL_MODULE_REGISTRAR
+}
