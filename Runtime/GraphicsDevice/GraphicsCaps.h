@@ -35,6 +35,9 @@ struct GraphicsCapsGLES
     bool hasGeometryShader = false, hasTessellation = false;
     bool hasUniformBuffer = false, useUniformBuffers = false, hasBufferStorage = false;
     bool hasDebugLabel = false;
+    // KHR_debug entry points for labels and debug output, and the debug output itself; left off by
+    // the detection, set by a caller that wants the driver's messages.
+    bool hasKHRDebug = false, useDebugOutput = false;
     bool hasFramebufferBlit = false, hasMultisampleResolve = false;
     int32_t drawFramebufferTarget = 0;
     bool hasSRGBWriteControl = false, hasBlitScaled = false, hasInvalidateFramebuffer = false;

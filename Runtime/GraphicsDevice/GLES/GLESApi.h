@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include "Runtime/GraphicsDevice/GLES/EntryPointsGLES.h"
+#include "Runtime/GraphicsDevice/GLES/DebugRecordGLES.h"
 #include "Runtime/GraphicsDevice/GLES/FormatTableGLES.h"
 
 struct GraphicsCaps;
@@ -114,6 +115,9 @@ public:
 
     EntryPointsGLES gl;
 
+    // Debug output (DebugRecordGLES.cpp): the record the debug callback reports the call in progress from.
+    DebugRecordGLES& GetDebugRecord() { return m_DebugRecord; }
+
 private:
     void LoadEntryPoints(int32_t level);
     void* ExtensionEntry(const char* extension, const char* name) const;
@@ -133,6 +137,7 @@ private:
     EAGLContext* m_Context = nullptr;
     bool m_CacheValid = false;
     bool m_NoExtensions = false;
+    DebugRecordGLES m_DebugRecord{this, nullptr, nullptr, 0};
 };
 
 // The call layer of the current device, for code that reaches GL without a device reference.
