@@ -12,13 +12,19 @@ namespace
 {
 GLESApi* g_CurrentApi = nullptr;
 
-const GLenum kBufferTargets[kGLESBufferTargetCount] = {
-    GL_ELEMENT_ARRAY_BUFFER, GL_ARRAY_BUFFER, GL_COPY_WRITE_BUFFER, GL_COPY_READ_BUFFER, GL_PIXEL_PACK_BUFFER,
-    GL_PIXEL_UNPACK_BUFFER, GL_DISPATCH_INDIRECT_BUFFER, GL_DRAW_INDIRECT_BUFFER, 0x80EE /* parameter */,
-    0x9192 /* query */};
-const GLenum kCapabilities[kGLESCapCount] = {GL_BLEND, GL_CULL_FACE, GL_DEPTH_TEST, GL_DITHER, GL_POLYGON_OFFSET_FILL,
-                                             GL_SAMPLE_ALPHA_TO_COVERAGE, GL_SCISSOR_TEST, GL_STENCIL_TEST,
-                                             GL_RASTERIZER_DISCARD, GL_LINE_SMOOTH};
+const GLenum kShaderStages[6] = {GL_VERTEX_SHADER, GL_TESS_CONTROL_SHADER, GL_TESS_EVALUATION_SHADER,
+                                 GL_GEOMETRY_SHADER, GL_FRAGMENT_SHADER, GL_COMPUTE_SHADER};
+const char* const kShaderStageNames[6] = {"vertex shader", "tessellation control shader",
+                                          "tessellation evaluation shader", "geometry evaluation shader",
+                                          "fragment evaluation shader", "compute evaluation shader"};
+
+int32_t StageFromShaderType(GLint type)
+{
+    for (int32_t i = 0; i < 6; ++i)
+        if (GLenum(type) == kShaderStages[i])
+            return i;
+    return -1;
+}
 }
 
 GLESApi* GetCurrentGLESApi() { return g_CurrentApi; }
@@ -247,42 +253,8 @@ void GLESApi::Init(GraphicsCaps& caps, int32_t& level)
     DetectGLESCaps(*this, caps, level);
     m_Level = level;
     m_Formats.Build(caps, level);
+    InitGLESVertexComponentTypes(level);
     ResetContextState();
-    if (caps.gles.useDebugOutput)
-        EnableDebugOutputGLES(m_DebugRecord, *this);
-}
-
-void GLESApi::ResetContextState()
-{
-    m_CacheValid = false;
-    if (gl.glBindFramebuffer == nullptr)
-        return;
-    m_BoundFramebuffer[0] = m_BoundFramebuffer[1] = kGLESNoObject;
-    BindFramebuffer(0, 0);
-    for (int32_t t = 0; t < kGLESBufferTargetCount; ++t)
-        m_BoundBuffer[t] = 0;
-    gl.glBindBuffer(GL_ARRAY_BUFFER, 0);
-    gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    m_Enabled = 0;
-    for (int32_t c = 0; c < kGLESCapCount; ++c)
-        if (c != kGLESCapLineSmooth || IsGLCoreLevel(m_Level))
-            gl.glDisable(kCapabilities[c]);
-    m_CurrentProgram = 0;
-    m_ProgramHasTessellation = 0;
-    gl.glUseProgram(0);
-    GLint units = GetGraphicsCaps().maxTextureUnits;
-    if (units > kGLESTextureUnitCount)
-        units = kGLESTextureUnitCount;
-    m_ActiveUnit = -1;
-    for (int32_t u = units - 1; u >= 0; --u)
-    {
-        SetActiveTextureUnit(u);
-        BindTexture(0, 2);
-        if (GetGraphicsCaps().gles.hasSamplerObjects)
-            BindSampler(u, 0);
-    }
-    gl.glGetIntegerv(GL_VIEWPORT, m_Viewport);
-    m_CacheValid = true;
 }
 
 uint32_t GLESApi::GetTextureTarget(int32_t dimension) const
@@ -296,45 +268,207 @@ uint32_t GLESApi::GetTextureTarget(int32_t dimension) const
     }
 }
 
-// Buffers ------------------------------------------------------------------------------------
+// Framebuffers -------------------------------------------------------------------------------
 
-uint32_t GLESApi::BindBuffer(uint32_t buffer, int32_t target)
-{
-    const GraphicsCapsGLES& g = GetGraphicsCaps().gles;
-    if (!g.bindBuffersToOwnTarget)
-        target = g.bufferUploadTarget;
-    if (target < 0 || target >= kGLESBufferTargetCount)
-        return kGLESOutOfTable;
-    if (!(m_CacheValid && m_BoundBuffer[target] == buffer))
-    {
-        gl.glBindBuffer(kBufferTargets[target], buffer);
-        m_BoundBuffer[target] = buffer;
-    }
-    return kBufferTargets[target];
-}
-
-uint32_t GLESApi::CreateBuffer(int32_t target, intptr_t size, const void* data, uint32_t hint)
+uint32_t GLESApi::GenFramebuffer()
 {
     GLuint name = 0;
-    gl.glGenBuffers(1, &name);
-    const GLenum glTarget = BindBuffer(name, target);
-    if (glTarget != kGLESOutOfTable)
-        gl.glBufferData(glTarget, size, data, hint);
+    gl.glGenFramebuffers(1, &name);
     return name;
 }
 
-void GLESApi::DeleteBuffer(uint32_t& name)
+void GLESApi::BindFramebuffer(int32_t index, uint32_t name)
+{
+    index &= 1;
+    if (m_BoundFramebuffer[index] == name)
+        return;
+    const bool separate = GetGraphicsCaps().gles.hasMultisampleResolve;
+    GLenum target = GL_FRAMEBUFFER;
+    if (separate)
+        target = index == 0 ? GL_DRAW_FRAMEBUFFER : GL_READ_FRAMEBUFFER;
+    if (target == GL_FRAMEBUFFER)
+        m_BoundFramebuffer[0] = m_BoundFramebuffer[1] = name;
+    else
+        m_BoundFramebuffer[index] = name;
+    gl.glBindFramebuffer(target, name);
+}
+
+void GLESApi::DeleteFramebuffer(uint32_t& name, uint32_t replacement)
 {
     if (!IsGLESObject(name))
         return;
-    for (int32_t t = 0; t < kGLESBufferTargetCount; ++t)
-        if (m_BoundBuffer[t] == name)
-        {
-            m_BoundBuffer[t] = 0;
-            gl.glBindBuffer(kBufferTargets[t], 0);
-        }
-    gl.glDeleteBuffers(1, &name);
+    if (replacement == name)
+        replacement = 0;
+    if (m_BoundFramebuffer[0] == name)
+        BindFramebuffer(0, replacement);
+    if (m_BoundFramebuffer[1] == name)
+        BindFramebuffer(1, replacement);
+    gl.glDeleteFramebuffers(1, &name);
     name = kGLESNoObject;
+}
+
+bool GLESApi::CheckFramebuffer(uint32_t name, bool report)
+{
+    const uint32_t previous = m_BoundFramebuffer[0];
+    BindFramebuffer(0, name);
+    const GLenum status = gl.glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status != GL_FRAMEBUFFER_COMPLETE && report)
+    {
+        const char* text = "unknown error";
+        switch (status)
+        {
+            case GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT: text = "INCOMPLETE_ATTACHMENT"; break;
+            case GL_FRAMEBUFFER_INCOMPLETE_MISSING_ATTACHMENT: text = "INCOMPLETE_MISSING_ATTACHMENT"; break;
+            case GL_FRAMEBUFFER_INCOMPLETE_DIMENSIONS: text = "INCOMPLETE_DIMENSIONS"; break;
+            case 0x8CDA: text = "INCOMPLETE_FORMATS"; break;
+            case 0x8CDB: text = "INCOMPLETE_DRAW_BUFFER"; break;
+            case 0x8CDC: text = "INCOMPLETE_READ_BUFFER"; break;
+            case GL_FRAMEBUFFER_UNSUPPORTED: text = "UNSUPPORTED"; break;
+            case GL_FRAMEBUFFER_INCOMPLETE_MULTISAMPLE: text = "GL_FRAMEBUFFER_INCOMPLETE_MULTISAMPLE"; break;
+            default: break;
+        }
+        std::string message = FormatString("OPENGL ERROR, framebuffer fail: %s\nDetailed description:\n", text);
+        auto describe = [&](GLenum attachment, const std::string& label) {
+            GLint type = GL_NONE, value = 0;
+            gl.glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+            if (type == GL_NONE)
+                return;
+            gl.glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &value);
+            message += FormatString("%s Type:%s Value:%d\n", label.c_str(),
+                                    type == GL_RENDERBUFFER ? "GL_RENDERBUFFER" : type == GL_TEXTURE ? "GL_TEXTURE" : "GL_NONE", value);
+        };
+        if (name != 0)
+        {
+            for (int32_t i = 0; i < GetGraphicsCaps().maxMRTs; ++i)
+                describe(GLenum(GL_COLOR_ATTACHMENT0 + i), FormatString("GL_COLOR_ATTACHMENT%d", i));
+            describe(GL_DEPTH_ATTACHMENT, "GL_DEPTH_ATTACHMENT");
+            describe(GL_STENCIL_ATTACHMENT, "GL_STENCIL_ATTACHMENT");
+        }
+        ErrorString(message.c_str());
+    }
+    BindFramebuffer(0, previous);
+    return status == GL_FRAMEBUFFER_COMPLETE;
+}
+
+uint32_t GLESApi::CreateRenderbuffer(int32_t samples, int32_t row, int32_t width, int32_t height)
+{
+    GLuint name = 0;
+    gl.glGenRenderbuffers(1, &name);
+    gl.glBindRenderbuffer(GL_RENDERBUFFER, name);
+    const GLenum internal = m_Formats.Row(row).internalFormat;
+    if (samples > 1 && GetGraphicsCaps().hasMultiSample && gl.glRenderbufferStorageMultisample != nullptr)
+        gl.glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, internal, width, height);
+    else
+        gl.glRenderbufferStorage(GL_RENDERBUFFER, internal, width, height);
+    gl.glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    return name;
+}
+
+void GLESApi::DeleteRenderbuffer(uint32_t& name)
+{
+    if (!IsGLESObject(name))
+        return;
+    gl.glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    gl.glDeleteRenderbuffers(1, &name);
+    name = kGLESNoObject;
+}
+
+// Shaders and programs -----------------------------------------------------------------------
+
+uint32_t GLESApi::CreateShader(int32_t stage, const char* source)
+{
+    if (stage < 0 || stage >= 6 || source == nullptr)
+        return 0;
+    const GLuint shader = gl.glCreateShader(kShaderStages[stage]);
+    gl.glShaderSource(shader, 1, &source, nullptr);
+    gl.glCompileShader(shader);
+    return shader;
+}
+
+bool GLESApi::CheckShader(uint32_t& shader)
+{
+    GLint status = 0;
+    gl.glGetShaderiv(shader, GL_COMPILE_STATUS, &status);
+    if (status == 1)
+        return true;
+    GLint logLength = 0;
+    gl.glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &logLength);
+    if (logLength == 0)
+        ErrorString("GLSL compilation failed, no infolog provided");
+    else
+    {
+        std::string log(size_t(logLength), '\0');
+        gl.glGetShaderInfoLog(shader, logLength, nullptr, log.data());
+        GLint sourceLength = 0;
+        gl.glGetShaderiv(shader, GL_SHADER_SOURCE_LENGTH, &sourceLength);
+        if (sourceLength >= 1)
+        {
+            std::string source(size_t(sourceLength), '\0');
+            gl.glGetShaderSource(shader, sourceLength, nullptr, source.data());
+            GLint type = 0;
+            gl.glGetShaderiv(shader, GL_SHADER_TYPE, &type);
+            const int32_t stage = StageFromShaderType(type);
+            ConsolePrintf("-------- Shader compilation failed\n");
+            PrintLongMessageByLines(source.c_str());
+            ConsolePrintf("-------- failed compiling:\n");
+            PrintLongMessageByLines(stage >= 0 ? kShaderStageNames[stage] : "");
+            // The driver's own explanation is what tells a developer what went wrong.
+            PrintLongMessageByLines(log.c_str());
+        }
+    }
+    DeleteShader(shader);
+    return false;
+}
+
+void GLESApi::DeleteShader(uint32_t& shader)
+{
+    if (!IsGLESObject(shader))
+        return;
+    gl.glDeleteShader(shader);
+    shader = kGLESNoObject;
+}
+
+bool GLESApi::CheckProgram(uint32_t& program)
+{
+    GLint status = 0;
+    gl.glGetProgramiv(program, GL_LINK_STATUS, &status);
+    if (status == 1)
+        return true;
+    GLint logLength = 0;
+    gl.glGetProgramiv(program, GL_INFO_LOG_LENGTH, &logLength);
+    if (logLength != 0)
+    {
+        std::string log(size_t(logLength), '\0');
+        gl.glGetProgramInfoLog(program, logLength, nullptr, log.data());
+        ErrorString(FormatString("-------- GLSL link error: %s\n\n", log.c_str()).c_str());
+    }
+    else
+        ErrorString("-------- GLSL link failed, no info log provided.");
+    DeleteProgram(program);
+    return false;
+}
+
+void GLESApi::DeleteProgram(uint32_t& program)
+{
+    if (!IsGLESObject(program))
+        return;
+    if (m_CurrentProgram == program)
+    {
+        m_CurrentProgram = 0;
+        m_ProgramHasTessellation = 0;
+        gl.glUseProgram(0);
+    }
+    gl.glDeleteProgram(program);
+    program = kGLESNoObject;
+}
+
+void GLESApi::UseProgram(uint32_t program, bool hasTessellation)
+{
+    if (m_CacheValid && m_CurrentProgram == program)
+        return;
+    m_CurrentProgram = program;
+    m_ProgramHasTessellation = hasTessellation ? 1 : 0;
+    gl.glUseProgram(program);
 }
 
 // Textures -----------------------------------------------------------------------------------
@@ -541,23 +675,7 @@ void GLESApi::BindSampler(int32_t unit, uint32_t sampler)
     m_UnitSampler[unit] = sampler;
 }
 
-// Enables ------------------------------------------------------------------------------------
-
-void GLESApi::Enable(GLESCapability cap)
-{
-    if (cap < 0 || cap >= kGLESCapCount || (m_CacheValid && IsEnabled(cap)))
-        return;
-    gl.glEnable(kCapabilities[cap]);
-    m_Enabled |= uint64_t(1) << cap;
-}
-
-void GLESApi::Disable(GLESCapability cap)
-{
-    if (cap < 0 || cap >= kGLESCapCount || (m_CacheValid && !IsEnabled(cap)))
-        return;
-    gl.glDisable(kCapabilities[cap]);
-    m_Enabled &= ~(uint64_t(1) << cap);
-}
+// Viewport -----------------------------------------------------------------------------------
 
 void GLESApi::SetViewport(int32_t x, int32_t y, int32_t width, int32_t height)
 {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 #include "Runtime/GraphicsDevice/GLES/EntryPointsGLES.h"
-#include "Runtime/GraphicsDevice/GLES/DebugRecordGLES.h"
+#include "Runtime/GraphicsDevice/GLES/EnumTranslationGLES.h"
 #include "Runtime/GraphicsDevice/GLES/FormatTableGLES.h"
 
 struct GraphicsCaps;
@@ -33,12 +33,26 @@ inline bool IsGLESObject(uint32_t name) { return name != 0 && name != kGLESNoObj
 
 enum { kGLESBufferTargetCount = 10, kGLESTextureUnitCount = 32 };
 
-// Capabilities whose enable state the layer caches, by bit index.
-enum GLESCapability : int32_t
+enum
 {
-    kGLESCapBlend, kGLESCapCullFace, kGLESCapDepthTest, kGLESCapDither, kGLESCapPolygonOffsetFill,
-    kGLESCapSampleAlphaToCoverage, kGLESCapScissorTest, kGLESCapStencilTest, kGLESCapRasterizerDiscard,
-    kGLESCapLineSmooth, kGLESCapCount
+    kGLESUniformBindingCount = 64,
+    kGLESTransformFeedbackBindingCount = 4,
+    kGLESShaderStorageBindingCount = 24,
+    kGLESAtomicCounterBindingCount = 8,
+    kGLESVertexAttribCount = 11
+};
+
+// One vertex attribute location as last pointed at: offset, stride, buffer and packed format key.
+struct GLESVertexAttribRecord
+{
+    uint64_t offset;
+    int32_t stride;
+    uint32_t buffer;
+    uint8_t formatKey;
+    bool operator==(const GLESVertexAttribRecord& o) const
+    {
+        return offset == o.offset && stride == o.stride && buffer == o.buffer && formatKey == o.formatKey;
+    }
 };
 
 // The entry point of that name exported by the program's own image or the GL ES library, or null.
@@ -76,10 +90,70 @@ public:
     uint32_t CreateRenderbuffer(int32_t samples, int32_t row, int32_t width, int32_t height);
     void DeleteRenderbuffer(uint32_t& name);
 
-    // Buffers (targets are indices of the buffer-target table).
+    // Buffers (BuffersGLES.cpp). Targets are indices of the buffer-target table; every call that
+    // names a buffer binds it first. Negative sizes or offsets and unknown targets or binding
+    // points are refused with an error and no GL call.
+    // The GL target used; the upload target replaces the requested one unless the driver binds
+    // buffers to their own targets.
     uint32_t BindBuffer(uint32_t buffer, int32_t target);
+    void UnbindBuffer(int32_t target);
+    void BindElementArrayBuffer(uint32_t buffer);
+    void BindDrawIndirectBuffer(uint32_t buffer);
+    void BindUniformBufferBase(int32_t point, uint32_t buffer);
+    void BindTransformFeedbackBufferBase(int32_t point, uint32_t buffer);
+    void BindShaderStorageBufferBase(int32_t point, uint32_t buffer);
+    void BindAtomicCounterBufferBase(int32_t point, uint32_t buffer);
     uint32_t CreateBuffer(int32_t target, intptr_t size, const void* data, uint32_t hint);
+    bool BufferData(uint32_t name, int32_t target, intptr_t size, const void* data, uint32_t hint);
+    bool BufferSubData(uint32_t name, int32_t target, intptr_t offset, intptr_t size, const void* data);
+    void* MapBufferRange(uint32_t name, int32_t target, intptr_t offset, intptr_t length, uint32_t access);
+    bool UnmapBuffer(uint32_t name, int32_t target);
+    void FlushMappedBufferRange(uint32_t name, int32_t target, intptr_t offset, intptr_t length);
+    void ClearBuffer(uint32_t name, int32_t target);
+    void ClearBufferRange(uint32_t name, int32_t target, intptr_t offset, intptr_t size);
+    void CopyBuffer(uint32_t source, uint32_t destination, intptr_t sourceOffset, intptr_t destinationOffset,
+                    intptr_t size);
+    // Unbinds the name from every cached binding that holds it, deletes it and sets it to 0xFFFFFFFF.
     void DeleteBuffer(uint32_t& name);
+    uint32_t GetBoundBuffer(int32_t target) const;
+    // The buffer at an indexed binding point of target 10 to 13; kGLESNoObject when unknown.
+    uint32_t GetBoundBufferBase(int32_t target, int32_t point) const;
+    // The device state installs its matrix dirty bits here; a real element-array bind sets the
+    // three matrix bits, so the built-in matrices are uploaded again.
+    void SetMatrixDirtyBits(uint32_t* bits) { m_MatrixDirtyBits = bits; }
+
+    // Fixed-function state (StateCacheGLES.cpp).
+    int32_t GetInteger(uint32_t name);
+    // Red, green, blue, alpha, depth, stencil bits, samples, sample buffers, coverage samples and
+    // coverage buffers of the bound framebuffer; what the context cannot tell is 0.
+    void QueryFramebufferBits(int32_t bits[10]);
+    void SetStencilState(const GfxStencilStateGLES* state, int32_t reference);
+    void SetCullMode(int32_t mode);
+    void SetWireframe(bool on);
+    void SetPatchVertices(int32_t count);
+    uint32_t GenVertexArray();
+    void DeleteVertexArray(uint32_t& name);
+    void BindVertexArray(uint32_t name);
+    bool IsVertexArray(uint32_t name);
+    // The vertex array of the current context's record, bound on every reset when vertex array
+    // objects are used.
+    void SetContextVertexArray(uint32_t name) { m_ContextVertexArray = name; }
+    // Kind 0 float, 1 normalised, 2 integer; format is the vertex channel format (0 to 4).
+    void SetVertexAttrib(int32_t location, uint32_t buffer, int32_t kind, int32_t components, int32_t format,
+                         int32_t stride, uint64_t offset);
+    void DisableVertexAttrib(int32_t location);
+    const GLESVertexAttribRecord& GetVertexAttrib(int32_t location) const { return m_Attribs[location]; }
+
+    // Clears and draws (DrawGLES.cpp). Topologies are engine numbers; a topology without a GL
+    // value or a negative count is refused with an error and no GL call.
+    void Clear(uint32_t bits, const float color[4], int32_t stencil, float depth);
+    void DrawArrays(int32_t topology, int32_t first, int32_t count, int32_t instances);
+    void DrawElements(int32_t topology, uintptr_t indexOffset, int32_t count, int32_t baseVertex, int32_t instances);
+    void DrawArraysIndirect(int32_t topology, uintptr_t offset);
+    void DrawTransformFeedback(int32_t topology, int32_t count);
+    // 0 glFlush, 1 glFinish, other values nothing.
+    void Flush(int32_t mode);
+    bool CurrentProgramHasTessellation() const { return m_ProgramHasTessellation != 0; }
 
     // Shaders and programs.
     uint32_t CreateShader(int32_t stage, const char* source);
@@ -104,7 +178,7 @@ public:
     void BindSampler(int32_t unit, uint32_t sampler);
     uint32_t GetBoundTexture(int32_t unit) const { return m_UnitTexture[unit]; }
 
-    // Cached enables, depth and colour writes.
+    // Cached enables (StateCacheGLES.cpp), depth and colour writes.
     void Enable(GLESCapability cap);
     void Disable(GLESCapability cap);
     bool IsEnabled(GLESCapability cap) const { return (m_Enabled >> cap) & 1u; }
@@ -115,11 +189,11 @@ public:
 
     EntryPointsGLES gl;
 
-    // Debug output (DebugRecordGLES.cpp): the record the debug callback reports the call in progress from.
-    DebugRecordGLES& GetDebugRecord() { return m_DebugRecord; }
-
 private:
     void LoadEntryPoints(int32_t level);
+    void BindBufferBase(uint32_t* cache, int32_t count, uint32_t glTarget, int32_t point, uint32_t buffer,
+                        const char* what);
+    void MarkMatricesDirty();
     void* ExtensionEntry(const char* extension, const char* name) const;
 
     int32_t m_Level = 0;
@@ -128,6 +202,20 @@ private:
     uint32_t m_ProgramHasTessellation = 0;
     uint32_t m_BoundFramebuffer[2] = {};
     uint32_t m_BoundBuffer[kGLESBufferTargetCount] = {};
+    uint32_t m_UniformBuffers[kGLESUniformBindingCount] = {};
+    uint32_t m_TransformFeedbackBuffers[kGLESTransformFeedbackBindingCount] = {};
+    uint32_t m_ShaderStorageBuffers[kGLESShaderStorageBindingCount] = {};
+    uint32_t m_AtomicCounterBuffers[kGLESAtomicCounterBindingCount] = {};
+    uint32_t* m_MatrixDirtyBits = nullptr;
+    const GfxStencilStateGLES* m_StencilState = nullptr;
+    int32_t m_StencilReference = -1;
+    int32_t m_CullMode = -1;
+    int32_t m_Wireframe = -1;
+    int32_t m_PatchVertices = -1;
+    uint32_t m_VertexArray = kGLESNoObject;
+    uint32_t m_ContextVertexArray = 0;
+    uint32_t m_EnabledAttribs = 0;
+    GLESVertexAttribRecord m_Attribs[kGLESVertexAttribCount] = {};
     uint64_t m_Enabled = 0;
     int32_t m_ActiveUnit = 0;
     uint32_t m_UnitTexture[kGLESTextureUnitCount] = {};
@@ -137,7 +225,6 @@ private:
     EAGLContext* m_Context = nullptr;
     bool m_CacheValid = false;
     bool m_NoExtensions = false;
-    DebugRecordGLES m_DebugRecord{this, nullptr, nullptr, 0};
 };
 
 // The call layer of the current device, for code that reaches GL without a device reference.
