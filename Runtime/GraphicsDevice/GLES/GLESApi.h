@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include "Runtime/GraphicsDevice/GLES/EntryPointsGLES.h"
+#include "Runtime/GraphicsDevice/GLES/DebugRecordGLES.h"
 #include "Runtime/GraphicsDevice/GLES/EnumTranslationGLES.h"
 #include "Runtime/GraphicsDevice/GLES/FormatTableGLES.h"
 
@@ -189,6 +190,9 @@ public:
 
     EntryPointsGLES gl;
 
+    // Debug output (DebugRecordGLES.cpp): the record the debug callback reports the call in progress from.
+    DebugRecordGLES& GetDebugRecord() { return m_DebugRecord; }
+
 private:
     void LoadEntryPoints(int32_t level);
     void BindBufferBase(uint32_t* cache, int32_t count, uint32_t glTarget, int32_t point, uint32_t buffer,
@@ -225,6 +229,7 @@ private:
     EAGLContext* m_Context = nullptr;
     bool m_CacheValid = false;
     bool m_NoExtensions = false;
+    DebugRecordGLES m_DebugRecord{this, nullptr, nullptr, 0};
 };
 
 // The call layer of the current device, for code that reaches GL without a device reference.
