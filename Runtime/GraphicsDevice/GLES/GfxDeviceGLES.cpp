@@ -3,6 +3,7 @@
 #include "Platform/EAGL/EAGLContext.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"
+#include "Runtime/GraphicsDevice/GLES/BufferPoolGLES.h"
 #include "Runtime/GraphicsDevice/GLES/DebugRecordGLES.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
@@ -30,6 +31,11 @@ GfxDeviceGLES::GfxDeviceGLES() : GfxDeviceNull(kGfxRendererOpenGLES3x) {}
 GfxDeviceGLES::~GfxDeviceGLES()
 {
     const bool live = m_Api.gl.glDeleteFramebuffers != nullptr && EAGLContext::CurrentContext() != nullptr;
+    // The pool's buffers go with the device; without a live context their GL names are only forgotten.
+    m_ConstantBuffers.ReleaseAll();
+    if (BufferPoolGLES* pool = BufferPoolGLES::GetIfExists(); pool != nullptr && !live)
+        pool->ReleaseAll();
+    BufferPoolGLES::Destroy();
     if (live && m_Contexts != nullptr && m_Contexts->HasCurrent())
     {
         GLESFramebufferState& state = FramebufferState();
@@ -102,6 +108,8 @@ void GfxDeviceGLES::BeginFrame()
 void GfxDeviceGLES::EndFrame()
 {
     FramebufferState().EndFrame();
+    if (BufferPoolGLES* pool = BufferPoolGLES::Get())
+        pool->AdvanceFrame();
     m_InsideFrame = false;
 }
 

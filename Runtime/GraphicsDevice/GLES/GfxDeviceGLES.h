@@ -3,6 +3,7 @@
 // call layer. Operations not yet driven by GL keep the state-keeping behaviour of the null device.
 #pragma once
 #include <map>
+#include "Runtime/GraphicsDevice/GLES/ConstantBuffersGLES.h"
 #include "Runtime/GraphicsDevice/GLES/ContextGLES.h"
 #include "Runtime/GraphicsDevice/GLES/GLESApi.h"
 #include "Runtime/GraphicsDevice/GfxDeviceNull.h"
@@ -58,12 +59,15 @@ public:
     void PrepareFramebuffer();
     GLESFramebufferState& FramebufferState() { return m_Contexts->CurrentFramebufferState(); }
     GLESContext& Contexts() { return *m_Contexts; }
+    void CreateConstantBuffer(int32_t nameId, int32_t size) override { m_ConstantBuffers.Create(nameId, size); }
+    ConstantBufferStoreGLES& GetConstantBuffers() { return m_ConstantBuffers; }
 
 private:
     GLESApi m_Api;
     GLESContext* m_Contexts = nullptr;
     std::map<TextureHandle, uint32_t> m_Textures;
     uint32_t m_OwnDefaultRenderbuffers[2] = {};
+    ConstantBufferStoreGLES m_ConstantBuffers;
 };
 
 // The GLES branch of device creation for renderers 8, 11 and 17; null when the device cannot start.
