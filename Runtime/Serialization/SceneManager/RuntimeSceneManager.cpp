@@ -311,7 +311,7 @@ void RuntimeSceneManager::CollectDontDestroyOnLoadObjects(std::set<InstanceID>& 
     size_t i = 0;
     while (i < m_DontDestroyOnLoad.size())
     {
-        Object* object = FindOrLoadObject(m_DontDestroyOnLoad[i]);
+        Object* object = IDToPointer(m_DontDestroyOnLoad[i]);
         if (object == nullptr)
         {
             m_DontDestroyOnLoad[i] = m_DontDestroyOnLoad.back();

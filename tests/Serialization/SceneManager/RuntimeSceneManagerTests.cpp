@@ -1,0 +1,309 @@
+#include <gtest/gtest.h>
+#include <string>
+#include <thread>
+#include "Runtime/Foundation/Logging/LogAssert.h"
+#include "Runtime/Objects/Lifetime/DestroyObject.h"
+#include "Runtime/Objects/GameObjects/GameObjectUtility.h"
+#include "Runtime/Objects/Managers/ManagerTable.h"
+#include "Runtime/Objects/Modules/EngineEventCallbacks.h"
+#include "Runtime/Objects/Transform/Transform.h"
+#include "Runtime/Serialization/Preload/PreloadManager.h"
+#include "Runtime/Serialization/SceneManager/SceneLoadSteps.h"
+#include "tests/Serialization/Common/LogCapture.h"
+#include "tests/Serialization/SceneManager/SceneTestSupport.h"
+
+using scene_test::RenderSettings;
+using scene_test::SceneProbe;
+
+namespace
+{
+    int s_UnloadedScenes = 0;
+    void CountUnloadedScene(RuntimeScene*) { ++s_UnloadedScenes; }
+
+    const char* const kNotInBuild =
+        "Scene '%s' (%d) couldn't be loaded because it has not been added to the build settings or the AssetBundle has not been loaded.\n"
+        "To add a scene to the build settings use the menu File->Build Settings...";
+}
+
+TEST_F(SceneManagerTest, ResolvesNamesAndIndicesAgainstTheBuildList)
+{
+    InstallBuildSettings({"Assets/Levels/Menu.unity", "Assets/Game.unity", "Other/Game.unity", "Loose"});
+    struct Case
+    {
+        const char* name;
+        int buildIndex;
+        bool resolves;
+        int expectedIndex;
+        bool logsError;
+    };
+    const Case cases[] = {
+        {"Menu", -1, true, 0, false},
+        {"mEnU", -1, true, 0, false},
+        {"Levels/Menu", -1, true, 0, false},
+        {"LEVELS/menu", -1, true, 0, false},
+        {"Assets/Levels/Menu", -1, false, -1, true},
+        {"Assets/Levels/Menu.unity", -1, false, -1, true},
+        {"Game", -1, true, 1, false},
+        {"Loose", -1, true, 3, false},
+        {"Missing", -1, false, -1, true},
+        {"", 2, true, 2, false},
+        {"", 4, false, -1, false},
+        {"", -7, false, -1, false},
+    };
+    for (const Case& c : cases)
+    {
+        SceneLoadRequest request;
+        LogCapture log;
+        EXPECT_EQ(c.resolves, Scenes().ResolveSceneLoadRequest(c.name, c.buildIndex, request)) << c.name << " " << c.buildIndex;
+        const std::string expectedError = FormatString(kNotInBuild, c.name, c.buildIndex);
+        EXPECT_EQ(c.logsError ? 1 : 0, log.Count(expectedError)) << c.name;
+        if (!c.logsError)
+        {
+            EXPECT_EQ(std::string::npos, log.Finish().find("couldn't be loaded")) << c.name;
+        }
+        if (!c.resolves)
+            continue;
+        EXPECT_EQ(c.expectedIndex, request.buildIndex) << c.name;
+        EXPECT_EQ(m_BuildSettings->scenes[size_t(c.expectedIndex)], request.scenePath) << c.name;
+        EXPECT_EQ(FormatString("level%d", c.expectedIndex), request.dataPath.c_str()) << c.name;
+        EXPECT_EQ(FormatString("sharedassets%d.assets", c.expectedIndex), request.sharedAssetsPath.c_str()) << c.name;
+    }
+}
+
+TEST_F(SceneManagerTest, AdditiveLoadKeepsTheFirstSceneAndItsManagers)
+{
+    WriteScene("level1", {{"Extra", -1, true}, {"ExtraChild", 0, false}});
+    InstallManager();
+    ASSERT_TRUE(Scenes().CreateAndActivateEmptyScene());
+    RuntimeScene* first = Scenes().GetActiveScene();
+    Object* firstSettings = first->GetLevelGameManager(1);
+    ASSERT_NE(nullptr, dynamic_pptr_cast<RenderSettings>(firstSettings));
+    EXPECT_EQ(firstSettings, GetManagerFromContext(kRenderSettings));
+    GameObject& stay = NewRoot("Stay");
+    AddToSceneRootList(*first, stay.GetTransform());
+
+    RuntimeScene* added = LoadNow("level1", 1, kLoadSceneAdditive);
+    ASSERT_EQ(2u, Scenes().GetSceneCount());
+    EXPECT_EQ(first, Scenes().GetActiveScene());
+    EXPECT_EQ(RuntimeSceneManager::kLoaded, added->GetLoadState());
+    EXPECT_EQ(firstSettings, GetManagerFromContext(kRenderSettings));
+    // The added scene made its own manager without installing it.
+    ASSERT_NE(nullptr, added->GetLevelGameManager(1));
+    EXPECT_NE(firstSettings, added->GetLevelGameManager(1));
+    EXPECT_EQ(&stay, FindGameObject("Stay"));
+    EXPECT_EQ(1u, first->GetRootCount());
+    EXPECT_NE(nullptr, FindGameObject("Extra"));
+    EXPECT_NE(nullptr, FindGameObject("ExtraChild"));
+}
+
+TEST_F(SceneManagerTest, SingleLoadReplacesTheSceneButKeepsMarkedObjectsAndWhatTheyReference)
+{
+    WriteScene("level3", {{"Arrival", -1, true}});
+    InstallManager();
+    ASSERT_TRUE(Scenes().CreateAndActivateEmptyScene());
+    RuntimeScene* first = Scenes().GetActiveScene();
+    GameObject& doomed = NewRoot("Doomed");
+    GameObject& doomedChild = NewRoot("DoomedChild");
+    doomedChild.GetTransform().SetParent(doomed.GetTransformPtr());
+    AddToSceneRootList(*first, doomed.GetTransform());
+    GameObject& keeper = NewRoot("Keeper");
+    SceneProbe* keeperProbe = static_cast<SceneProbe*>(AddComponent(keeper, SceneProbe::kClassID, nullptr, nullptr));
+    GameObject& referenced = NewRoot("Referenced");
+    keeperProbe->m_Ref = PPtr<Object>(&referenced);
+    ASSERT_TRUE(Scenes().DontDestroyOnLoad(keeperProbe));
+    CreateGameObjectWithHideFlags("Hidden", true, 4, nullptr);
+    const InstanceID doomedID = doomed.GetInstanceID(), childID = doomedChild.GetInstanceID();
+
+    LogCapture log;
+    RuntimeScene* arrived = LoadNow("level3", 3, kLoadSceneSingle);
+    EXPECT_EQ(1, log.Count("UnloadTime: "));
+    EXPECT_EQ(nullptr, IDToPointer(doomedID));
+    EXPECT_EQ(nullptr, IDToPointer(childID));
+    EXPECT_EQ(&keeper, FindGameObject("Keeper"));
+    EXPECT_EQ(&referenced, FindGameObject("Referenced"));
+    EXPECT_EQ(0, keeper.GetHideFlags());
+    EXPECT_EQ(0, referenced.GetHideFlags());
+    EXPECT_NE(nullptr, FindGameObject("Hidden"));
+    ASSERT_EQ(1u, Scenes().GetSceneCount());
+    EXPECT_EQ(arrived, Scenes().GetActiveScene());
+    EXPECT_EQ(arrived->GetLevelGameManager(1), GetManagerFromContext(kRenderSettings));
+    // Active game objects hear of the level with its build index, the kept one too.
+    EXPECT_EQ(std::vector<int>{3}, keeperProbe->levelsLoaded);
+}
+
+TEST_F(SceneManagerTest, TheFirstSceneGetsNoLevelLoadedMessage)
+{
+    WriteScene("level0", {{"Start", -1, true}});
+    InstallManager();
+    ASSERT_TRUE(Scenes().CreateAndActivateEmptyScene());
+    GameObject& listener = NewRoot("Listener");
+    SceneProbe* probe = static_cast<SceneProbe*>(AddComponent(listener, SceneProbe::kClassID, nullptr, nullptr));
+    ASSERT_TRUE(Scenes().DontDestroyOnLoad(&listener));
+    RuntimeScene* scene = LoadNow("level0", 0, kLoadSceneFirst);
+    EXPECT_EQ(scene, Scenes().GetActiveScene());
+    EXPECT_EQ(1u, Scenes().GetSceneCount());
+    EXPECT_EQ(probe, FindGameObject("Listener")->QueryComponent<SceneProbe>());
+    EXPECT_TRUE(probe->levelsLoaded.empty());
+}
+
+TEST_F(SceneManagerTest, ActivationWaitsAtNinetyPercentUntilAllowed)
+{
+    TestLoadAsset* asset = static_cast<TestLoadAsset*>(Object::Produce(TestLoadAsset::kClassID, 0, kMemBaseObject, kRegisterLocking));
+    asset->m_Value = 77;
+    WriteScene("level2", {{"Late", -1, false}}, {asset});
+    auto loadedAssets = [] {
+        dynamic_array<Object*> objects(kMemTempAlloc);
+        Object::FindAllDerivedObjects(TestLoadAsset::kClassID, objects, false);
+        return objects.size();
+    };
+    InstallManager();
+    ASSERT_TRUE(Scenes().CreateAndActivateEmptyScene());
+    RuntimeScene* scene = nullptr;
+    const std::string path = PathOf("level2");
+    LoadSceneOperation* operation = Scenes().LoadSceneAsync(path.c_str(), path.c_str(), "", nullptr, 2, kLoadSceneAdditive, false, &scene);
+    operation->SetAllowSceneActivation(false);
+    PreloadManager& preload = GetPreloadManager();
+    while (operation->GetStatus() != PreloadManagerOperation::kPerformed)
+    {
+        preload.UpdatePreloading();
+        std::this_thread::yield();
+    }
+    for (int frame = 0; frame < 5; ++frame)
+        preload.UpdatePreloading();
+    EXPECT_FLOAT_EQ(0.9f, operation->GetProgress());
+    EXPECT_FALSE(operation->IsDone());
+    EXPECT_EQ(RuntimeSceneManager::kLoading, scene->GetLoadState());
+    EXPECT_EQ(0u, loadedAssets());
+
+    operation->SetAllowSceneActivation(true);
+    preload.UpdatePreloading();
+    EXPECT_TRUE(operation->IsDone());
+    EXPECT_FLOAT_EQ(1.0f, operation->GetProgress());
+    EXPECT_EQ(RuntimeSceneManager::kLoaded, scene->GetLoadState());
+    EXPECT_EQ(1u, loadedAssets());
+    operation->Release();
+}
+
+TEST_F(SceneManagerTest, GlobalManagersInASceneFileAreNotLoaded)
+{
+    BuildSettings* stray = static_cast<BuildSettings*>(Object::Produce(BuildSettings::kClassID, 0, kMemBaseObject, kRegisterLocking));
+    stray->scenes.push_back("Stray");
+    WriteScene("level4", {{"Thing", -1, false}}, {stray});
+    InstallManager();
+    ASSERT_TRUE(Scenes().CreateAndActivateEmptyScene());
+    dynamic_array<Object*> before(kMemTempAlloc);
+    Object::FindAllDerivedObjects(BuildSettings::kClassID, before, false);
+    LoadNow("level4", 4, kLoadSceneAdditive);
+    dynamic_array<Object*> after(kMemTempAlloc);
+    Object::FindAllDerivedObjects(BuildSettings::kClassID, after, false);
+    EXPECT_EQ(before.size(), after.size());
+    EXPECT_NE(nullptr, FindGameObject("Thing"));
+}
+
+TEST_F(SceneManagerTest, MissingSceneFileIsReportedAndTheLoadStillCompletes)
+{
+    InstallManager();
+    ASSERT_TRUE(Scenes().CreateAndActivateEmptyScene());
+    LogCapture log;
+    RuntimeScene* scene = LoadNow("nowhere", 5, kLoadSceneAdditive);
+    EXPECT_EQ(1, log.Count("Failed to load '" + PathOf("nowhere") + "' because the file does not exist."));
+    EXPECT_EQ(RuntimeSceneManager::kLoaded, scene->GetLoadState());
+    EXPECT_EQ(2u, Scenes().GetSceneCount());
+}
+
+TEST_F(SceneManagerTest, UnloadSceneRefusesLoadingAndLastScenes)
+{
+    WriteScene("level6", {{"Second", -1, false}});
+    InstallManager();
+    ASSERT_TRUE(Scenes().CreateAndActivateEmptyScene());
+    RuntimeScene* first = Scenes().GetActiveScene();
+    {
+        LogCapture log;
+        EXPECT_FALSE(Scenes().UnloadScene(first));
+        EXPECT_EQ(1, log.Count("Unloading the last scene (build index: -1), is not supported. Please use SceneManager.LoadScene()/EditorSceneManager.OpenScene() to switch to another scene."));
+    }
+    RuntimeScene* loading = nullptr;
+    const std::string path = PathOf("level6");
+    LoadSceneOperation* operation = Scenes().LoadSceneAsync(path.c_str(), path.c_str(), "", nullptr, 6, kLoadSceneAdditive, false, &loading);
+    {
+        LogCapture log;
+        EXPECT_FALSE(Scenes().UnloadScene(loading));
+        EXPECT_EQ("", log.Finish());
+    }
+    GetPreloadManager().WaitForAllOperations();
+    operation->Release();
+
+    // The active scene goes: the other loaded scene becomes active and the roots are destroyed.
+    ASSERT_TRUE(Scenes().SetActiveScene(loading));
+    GameObject& root = NewRoot("SecondRoot");
+    AddToSceneRootList(*loading, root.GetTransform());
+    const InstanceID rootID = root.GetInstanceID();
+    s_UnloadedScenes = 0;
+    GetEngineEventCallbacks().beforeSceneUnload.Register(&CountUnloadedScene);
+    EXPECT_TRUE(Scenes().UnloadScene(loading));
+    GetEngineEventCallbacks().beforeSceneUnload.Unregister(&CountUnloadedScene);
+    EXPECT_EQ(1, s_UnloadedScenes);
+    EXPECT_EQ(nullptr, IDToPointer(rootID));
+    EXPECT_EQ(first, Scenes().GetActiveScene());
+    EXPECT_EQ(1u, Scenes().GetSceneCount());
+    EXPECT_FALSE(Scenes().UnloadScene(loading));
+}
+
+TEST_F(SceneManagerTest, DontDestroyOnLoadTakesRootsAndTheirComponentsOnly)
+{
+    ASSERT_TRUE(Scenes().CreateAndActivateEmptyScene());
+    RuntimeScene* scene = Scenes().GetActiveScene();
+    GameObject& root = NewRoot("Root");
+    GameObject& child = NewRoot("Child");
+    child.GetTransform().SetParent(root.GetTransformPtr());
+    AddToSceneRootList(*scene, root.GetTransform());
+    {
+        LogCapture log;
+        EXPECT_FALSE(Scenes().DontDestroyOnLoad(&child));
+        EXPECT_FALSE(Scenes().DontDestroyOnLoad(m_BuildSettings));
+        EXPECT_EQ(2, log.Count("DontDestroyOnLoad only work for root GameObjects or components on root GameObjects."));
+    }
+    EXPECT_TRUE(Scenes().DontDestroyOnLoad(root.GetTransformPtr()));
+    EXPECT_EQ(0u, scene->GetRootCount());
+    std::set<InstanceID> kept;
+    Scenes().CollectDontDestroyOnLoadObjects(kept);
+    EXPECT_EQ(1u, kept.count(root.GetInstanceID()));
+    EXPECT_EQ(1u, kept.count(child.GetInstanceID()));
+
+    // A destroyed one drops out of the list at the next collection.
+    DestroyObjectHighLevel(&root, 0);
+    Scenes().CollectDontDestroyOnLoadObjects(kept);
+    EXPECT_TRUE(kept.empty());
+}
+
+TEST_F(SceneManagerTest, DestroyingAnOperationBeforeIntegrationRemovesItsScene)
+{
+    WriteScene("level7", {{"Never", -1, false}});
+    InstallManager();
+    ASSERT_TRUE(Scenes().CreateAndActivateEmptyScene());
+    RuntimeScene* scene = nullptr;
+    const std::string path = PathOf("level7");
+    LoadSceneOperation* operation = Scenes().LoadSceneAsync(path.c_str(), path.c_str(), "", nullptr, 7, kLoadSceneAdditive, false, &scene);
+    operation->SetAllowSceneActivation(false);
+    ASSERT_TRUE(Scenes().IsSceneInList(scene));
+    // Stopping drops the operation that never got activated; the last reference is ours.
+    DestroyPreloadManager();
+    EXPECT_TRUE(Scenes().IsSceneInList(scene));
+    operation->Release();
+    EXPECT_FALSE(Scenes().IsSceneInList(scene));
+    EXPECT_EQ(1u, Scenes().GetSceneCount());
+}
+
+TEST_F(SceneManagerTest, ActiveSceneDuringTheFirstIntegrationIsTheIntegratingScene)
+{
+    RuntimeSceneManager& scenes = Scenes();
+    EXPECT_EQ(nullptr, scenes.GetActiveScene());
+    RuntimeScene* scene = scenes.CreateEmptyScene();
+    scenes.PushIntegratingScene(scene);
+    EXPECT_EQ(scene, scenes.GetActiveScene());
+    scenes.PopIntegratingScene();
+    EXPECT_EQ(scene, scenes.GetActiveScene());
+    EXPECT_FALSE(scenes.SetActiveScene(scene));
+    EXPECT_EQ(scene, scenes.GetSceneByHandle(scene->GetHandle()));
+    EXPECT_TRUE(scene->GetHandle() < 0 && scene->GetHandle() % 2 == 0);
+}

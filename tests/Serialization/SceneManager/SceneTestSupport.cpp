@@ -1,0 +1,162 @@
+#include "tests/Serialization/SceneManager/SceneTestSupport.h"
+#include <cstring>
+#include "Runtime/Objects/BaseClasses/ClassRegistration.h"
+#include "Runtime/Objects/GameObjects/GameObjectUtility.h"
+#include "Runtime/Objects/GameObjects/SceneGraphTransfers.h"
+#include "Runtime/Objects/Lifetime/DestroyObject.h"
+#include "Runtime/Objects/Managers/BuildSettingsTransfers.h"
+#include "Runtime/Objects/Managers/ManagerTable.h"
+#include "Runtime/Objects/Messages/MessageHandler.h"
+#include "Runtime/Objects/Transform/Transform.h"
+#include "Runtime/Serialization/Preload/PreloadData.h"
+#include "Runtime/Serialization/Preload/PreloadManager.h"
+#include "Tools/SerializedFileWriter/SerializedFileWriter.h"
+
+using scene_test::RenderSettings;
+using scene_test::SceneProbe;
+
+namespace
+{
+    void RecordLevelLoaded(Component* receiver, int, MessageData& data) { static_cast<SceneProbe*>(receiver)->levelsLoaded.push_back(data.GetInt()); }
+
+    void RegisterSceneTestClasses()
+    {
+        SceneProbe::RegisterClass();
+        RenderSettings::RegisterClass();
+    }
+
+    const char* const kTransformOnly[] = {"Transform", nullptr};
+}
+
+void SceneProbe::InitializeClass() { RegisterMessageHandler(kClassID, kMsgOnLevelWasLoaded, &RecordLevelLoaded, kMessageParamInt); }
+
+void SceneManagerTest::SetUpTestSuite()
+{
+    PersistentManagerTest::SetUpTestSuite();
+    static bool initialized = false;
+    if (initialized)
+        return;
+    initialized = true;
+    if (Object::FindClassInfo(PreloadData::kClassID) == nullptr)
+        RegisterPreloadDataClass();
+    RegisterClassCallbacks(SceneProbe::kClassID, &RegisterSceneTestClasses, &SceneProbe::InitializeClass, nullptr, nullptr);
+    Object::InitializeAllClasses();
+    // This binary's environment numbers no messages; the scene loads send one.
+    Object::CallInitializeClassCallbacks();
+    Object::CallPostInitializeClassCallbacks();
+    ManagerTable::InitializeClassIDs(GetManagerTable());
+    RegisterSceneGraphTransfers();
+    RegisterBuildSettingsTransfers();
+    RegisterObjectTransfersOf<SceneProbe>();
+    RegisterObjectTransfersOf<RenderSettings>();
+}
+
+void SceneManagerTest::SetUp()
+{
+    PersistentManagerTest::SetUp();
+    Scenes().ClearDontDestroyOnLoadList();
+}
+
+void SceneManagerTest::TearDown()
+{
+    GetPreloadManager().WaitForAllOperations();
+    RuntimeSceneManager& scenes = Scenes();
+    while (scenes.GetSceneCount() != 0)
+    {
+        RuntimeScene* scene = scenes.GetSceneAt(0);
+        scene->DestroyLevelGameManagers();
+        scenes.RemoveScene(scene);
+    }
+    scenes.ClearDontDestroyOnLoadList();
+    dynamic_array<Object*> gameObjects(kMemTempAlloc);
+    Object::FindAllDerivedObjects(GameObject::kClassID, gameObjects, false);
+    for (Object* object : gameObjects)
+    {
+        GameObject* gameObject = static_cast<GameObject*>(object);
+        if (IDToPointer(object->GetInstanceID()) == object &&
+            (gameObject->GetTransformPtr() == nullptr || gameObject->GetTransformPtr()->GetParent() == nullptr))
+            DestroyObjectHighLevel(gameObject, 0);
+    }
+    if (m_BuildSettings != nullptr)
+    {
+        Object::DeleteObject(m_BuildSettings);
+        m_BuildSettings = nullptr;
+    }
+    for (int slot = kSceneSettings; slot < kManagerCount; ++slot)
+        SetManagerInContext(slot, nullptr);
+    PersistentManagerTest::TearDown();
+}
+
+GameObject& SceneManagerTest::NewRoot(const char* name) { return CreateGameObjectWithHideFlags(name, true, 0, kTransformOnly); }
+
+void SceneManagerTest::WriteScene(const std::string& name, const std::vector<SceneNode>& nodes, const std::vector<Object*>& extra)
+{
+    std::vector<GameObject*> gameObjects;
+    for (const SceneNode& node : nodes)
+    {
+        GameObject& gameObject = NewRoot(node.name.c_str());
+        if (node.parent >= 0)
+            gameObject.GetTransform().SetParent(gameObjects[size_t(node.parent)]->GetTransformPtr());
+        if (node.probe)
+            AddComponent(gameObject, SceneProbe::kClassID, nullptr, nullptr);
+        gameObjects.push_back(&gameObject);
+    }
+    SerializedFileWriter writer(TestIdentifiers(), PathOf(name), true);
+    writer.SetSceneFile(true);
+    int64_t pathID = 1;
+    for (GameObject* gameObject : gameObjects)
+    {
+        writer.AddObject(*gameObject, pathID++);
+        for (size_t i = 0; i < gameObject->GetComponentCount(); ++i)
+            writer.AddObject(gameObject->GetComponentAtIndex(i), pathID++);
+    }
+    for (Object* object : extra)
+        writer.AddObject(*object, pathID++);
+    ASSERT_TRUE(writer.WriteToFile(PathOf(name).c_str()));
+    for (GameObject* gameObject : gameObjects)
+        if (gameObject->GetTransform().GetParent() == nullptr)
+            DestroyObjectHighLevel(gameObject, 0);
+    for (Object* object : extra)
+        Object::DeleteObject(object);
+}
+
+BuildSettings& SceneManagerTest::InstallBuildSettings(const std::vector<std::string>& scenes)
+{
+    m_BuildSettings = static_cast<BuildSettings*>(Object::Produce(BuildSettings::kClassID, 0, kMemBaseObject, kRegisterLocking));
+    for (const std::string& scene : scenes)
+        m_BuildSettings->scenes.push_back(scene.c_str());
+    m_BuildSettings->AwakeAfterLoad(0);
+    SetManagerInContext(kBuildSettings, m_BuildSettings);
+    return *m_BuildSettings;
+}
+
+RuntimeScene* SceneManagerTest::LoadNow(const std::string& file, int buildIndex, int mode)
+{
+    RuntimeScene* scene = nullptr;
+    const std::string path = PathOf(file);
+    LoadSceneOperation* operation = Scenes().LoadSceneAsync(path.c_str(), path.c_str(), "", nullptr, buildIndex, mode, false, &scene);
+    GetPreloadManager().WaitForAllOperations();
+    EXPECT_TRUE(operation->IsDone());
+    operation->Release();
+    return scene;
+}
+
+GameObject* SceneManagerTest::FindGameObject(const char* name)
+{
+    dynamic_array<Object*> gameObjects(kMemTempAlloc);
+    Object::FindAllDerivedObjects(GameObject::kClassID, gameObjects, false);
+    for (Object* object : gameObjects)
+        if (std::strcmp(object->GetName(), name) == 0)
+            return static_cast<GameObject*>(object);
+    return nullptr;
+}
+
+std::vector<SceneProbe*> SceneManagerTest::Probes()
+{
+    dynamic_array<Object*> objects(kMemTempAlloc);
+    Object::FindAllDerivedObjects(SceneProbe::kClassID, objects, true);
+    std::vector<SceneProbe*> probes;
+    for (Object* object : objects)
+        probes.push_back(static_cast<SceneProbe*>(object));
+    return probes;
+}

@@ -1,0 +1,72 @@
+// Fixture of the scene manager tests: scene files of game objects written by the content writer,
+// a probe component that records "OnLevelWasLoaded", a stand-in level manager in the
+// "RenderSettings" slot, and build settings installed in manager slot 10.
+#pragma once
+#include <string>
+#include <utility>
+#include <vector>
+#include "Runtime/Objects/GameObjects/Component.h"
+#include "Runtime/Objects/GameObjects/GameObject.h"
+#include "Runtime/Objects/Managers/BuildSettings.h"
+#include "Runtime/Serialization/SceneManager/LoadSceneOperation.h"
+#include "Runtime/Serialization/SceneManager/RuntimeSceneManager.h"
+#include "tests/Serialization/Persistent/PersistentTestClasses.h"
+
+namespace scene_test
+{
+    // Records the build index of every "OnLevelWasLoaded" it receives; m_Ref is a strong reference.
+    class SceneProbe : public Component
+    {
+        VEXEL_DECLARE_OBJECT_CLASS(SceneProbe, Component, 323, false)
+    public:
+        SceneProbe(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode) {}
+        static void InitializeClass();
+        std::vector<int> levelsLoaded;
+        PPtr<Object> m_Ref;
+        template<class TransferFunction>
+        void Transfer(TransferFunction& transfer)
+        {
+            Super::Transfer(transfer);
+            transfer.Transfer(m_Ref, "m_Ref", kTransferMetaStrongReference);
+        }
+    };
+
+    // Stands in for the per-scene manager of slot 24.
+    class RenderSettings : public LevelGameManager
+    {
+        VEXEL_DECLARE_OBJECT_CLASS(RenderSettings, LevelGameManager, 104, false)
+    public:
+        RenderSettings(MemoryLabel label, ObjectCreationMode mode) : LevelGameManager(label, mode) {}
+        template<class TransferFunction> void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
+    };
+}
+
+// One game object of a scene file: a root or the child of an earlier one, optionally with a probe.
+struct SceneNode
+{
+    std::string name;
+    int parent = -1; // index of an earlier node
+    bool probe = false;
+};
+
+class SceneManagerTest : public PersistentManagerTest
+{
+protected:
+    static void SetUpTestSuite();
+    void SetUp() override;
+    void TearDown() override;
+
+    // Writes a scene file: each node's game object, transform and probe, path ids from 1; extra
+    // objects (global managers and the like) follow.
+    void WriteScene(const std::string& name, const std::vector<SceneNode>& nodes, const std::vector<Object*>& extra = {});
+    // Installs build settings with these scene paths.
+    BuildSettings& InstallBuildSettings(const std::vector<std::string>& scenes);
+    // Queues a load and waits for every queued operation.
+    RuntimeScene* LoadNow(const std::string& file, int buildIndex, int mode);
+    static GameObject* FindGameObject(const char* name);
+    static GameObject& NewRoot(const char* name);
+    static std::vector<scene_test::SceneProbe*> Probes();
+
+    RuntimeSceneManager& Scenes() { return GetRuntimeSceneManager(); }
+    BuildSettings* m_BuildSettings = nullptr;
+};
