@@ -133,10 +133,8 @@ void BlitProgramGLES::DrawWith(GfxDeviceGLES& device, TextureHandle texture, con
         return;
     GLESApi& api = device.GetApi();
     api.UseProgram(program, false);
-    api.BindBuffer(vertexBuffer, kArrayTarget);
-    api.gl.glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 0, nullptr);
-    api.gl.glEnableVertexAttribArray(0);
-    api.BindBuffer(indexBuffer, kElementTarget);
+    api.SetVertexAttrib(0, vertexBuffer, 0 /* float */, 4, 0 /* 32-bit float */, 0, 0);
+    api.BindElementArrayBuffer(indexBuffer);
     api.BindTextureOnUnit(0, device.GetGLTexture(texture), 2);
     if (GetGraphicsCaps().gles.hasSamplerObjects)
         api.BindSampler(0, 0);
@@ -154,5 +152,5 @@ void BlitProgramGLES::DrawWith(GfxDeviceGLES& device, TextureHandle texture, con
     api.gl.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     device.PrepareFramebuffer();
     api.gl.glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_SHORT, nullptr);
-    api.BindBuffer(0, kElementTarget);
+    api.BindElementArrayBuffer(0);
 }
