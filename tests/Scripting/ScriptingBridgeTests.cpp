@@ -230,11 +230,11 @@ namespace
         EXPECT_EQ(common.object, &EngineObject_Class);
         EXPECT_NE(common.stackTraceUtility_ExtractStringFromExceptionInternal, nullptr);
         EXPECT_EQ(common._AndroidJNIHelper, nullptr);
-        EXPECT_EQ(common.setupCoroutine_InvokeMoveNext, nullptr);
+        EXPECT_EQ(common.attributeHelperEngine_CheckIsEditorScript, nullptr);
 
         ScriptingLogCapture log;
         FillBuiltinScriptingClasses();
-        EXPECT_EQ(log.Count("Unable to find method InvokeMoveNext in [VexelEngine.dll]VexelEngine.SetupCoroutine"), 1);
+        EXPECT_EQ(log.Count("Unable to find method CheckIsEditorScript in [VexelEngine.dll]VexelEngine.AttributeHelperEngine"), 1);
         EXPECT_EQ(log.Count("_AndroidJNIHelper"), 0);
         EXPECT_EQ(GetBuiltinScriptingClasses().systemInt32, &Int32_Class);
         EXPECT_EQ(GetBuiltinScriptingClasses().floatArray, ArrayClassOf(&Single_Class));

@@ -1,11 +1,13 @@
 // Starts the object registry and the managed runtime once for the scripting tests.
 #include <gtest/gtest.h>
 #include "Runtime/Foundation/StaticCallbacks/StaticCallbackRegistry.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingAPI/CommonScriptingClasses.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingManager.h"
 #include "Runtime/Objects/BaseClasses/ClassRegistration.h"
 #include "Runtime/Objects/BaseClasses/Object.h"
+#include "Runtime/Objects/GameObjects/SceneGraphTransfers.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "tests/Scripting/ScriptingTestImage.h"
 
@@ -18,10 +20,13 @@ namespace
         {
             StaticCallbackRegistry::RunInitCallbacks();
             RegisterAllClasses();
+            RegisterMonoBehaviourClasses();
             Object::InitializeAllClasses();
             Object::CallInitializeClassCallbacks();
             Object::CallPostInitializeClassCallbacks();
             ManagerTable::InitializeClassIDs(GetManagerTable());
+            RegisterMonoScriptClasses();
+            RegisterSceneGraphTransfers();
 
             RegisterManagedImage(GetScriptingTestImage());
             ASSERT_TRUE(ManagedRuntimeStart(VEXEL_MANAGED_METADATA_FILE));

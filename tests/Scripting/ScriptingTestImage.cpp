@@ -3,6 +3,7 @@
 #include "Platform/ManagedRuntime/ClassLibrary/StringMethods.h"
 #include "Platform/ManagedRuntime/ManagedClassBuilder.h"
 #include "Runtime/Foundation/Logging/LogMessageCallbacks.h"
+#include "tests/Scripting/ScriptTestClasses.h"
 
 ManagedClassRecord EngineObject_Class;
 ManagedClassRecord EngineComponent_Class;
@@ -119,6 +120,7 @@ namespace
             .Method(s_BaseSpeak)
             .Method(s_BaseOnlyInBase);
         ManagedClassBuilder(image, TestDerived_Class, "ScriptTests", "Derived", &TestBase_Class, sizeof(ManagedObjectHeader)).Method(s_DerivedSpeak);
+        DefineScriptTestClasses(image, &s_MonoBehaviour_Class);
         ManagedClassBuilder(image, s_UnhandledExceptionHandler_Class, ns, "UnhandledExceptionHandler", &Object_Class, sizeof(ManagedObjectHeader))
             .Method(s_RegisterUECatcher);
     }
