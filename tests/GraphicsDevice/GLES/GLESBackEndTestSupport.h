@@ -1,0 +1,111 @@
+// Test support for the GLES back end's own layers: a device on a real context of API 3 or 2, an
+// error counter on the engine log, and a small program that draws coloured vertices.
+#pragma once
+#include <gtest/gtest.h>
+#include <string>
+#include "Platform/EAGL/EAGLContext.h"
+#include "Runtime/Foundation/Logging/LogAssert.h"
+#include "Runtime/GraphicsDevice/GLES/BufferPoolGLES.h"
+#include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
+#include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
+#include "Runtime/GraphicsDevice/GraphicsCaps.h"
+
+namespace glestest
+{
+inline int32_t g_API = 3;
+inline int g_Errors = 0;
+inline std::string g_LastError;
+inline int32_t QueryAPI() { return g_API; }
+inline int CountErrors(std::string& message, std::string&, std::string&, int32_t, std::string&, int32_t*, int32_t mode,
+                       int32_t)
+{
+    if (mode == 1)
+    {
+        ++g_Errors;
+        g_LastError = message;
+    }
+    return 0;
+}
+
+class BackEndTest : public ::testing::TestWithParam<int32_t>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(EAGLIsAvailable()) << "EGL surfaceless platform (Mesa) cannot be initialised";
+        g_API = GetParam();
+        m_Context = EAGLContext::Create(EAGLRenderingAPI(g_API));
+        ASSERT_NE(m_Context, nullptr);
+        ASSERT_TRUE(EAGLContext::SetCurrentContext(m_Context));
+        SetGLESSelectedRenderingAPI(g_API);
+        SetGfxRenderingAPIQuery(&QueryAPI);
+        SetGfxDeviceFactory(&CreateGfxDeviceGLES);
+        m_Device = static_cast<GfxDeviceGLES*>(CreateGfxDevice(0));
+        ASSERT_NE(m_Device, nullptr);
+        ASSERT_TRUE(m_Device->SetDefaultSurfacesOwnFramebuffer(16, 8));
+        m_SavedCaps = GetGraphicsCaps().gles;
+        g_Errors = 0;
+        SetPreLogHook(&CountErrors);
+    }
+    void TearDown() override
+    {
+        SetPreLogHook(nullptr);
+        GetGraphicsCaps().gles = m_SavedCaps;
+        if (m_Program != 0)
+            Api().gl.glDeleteProgram(m_Program);
+        DestroyGfxDeviceForTests();
+        SetGfxDeviceFactory(nullptr);
+        SetGfxRenderingAPIQuery(nullptr);
+        EAGLContext::Destroy(m_Context);
+    }
+    GLESApi& Api() { return m_Device->GetApi(); }
+    bool IsES3() const { return GetParam() == 3; }
+
+    // Links a program from GLSL sources with attribute 0 "pos" and 1 "col", and makes it current.
+    uint32_t MakeProgram(const char* vertex, const char* fragment)
+    {
+        GLESApi& api = Api();
+        uint32_t vs = api.CreateShader(0, vertex), fs = api.CreateShader(4, fragment);
+        EXPECT_TRUE(api.CheckShader(vs));
+        EXPECT_TRUE(api.CheckShader(fs));
+        m_Program = api.gl.glCreateProgram();
+        api.gl.glAttachShader(m_Program, vs);
+        api.gl.glAttachShader(m_Program, fs);
+        api.gl.glBindAttribLocation(m_Program, 0, "pos");
+        api.gl.glBindAttribLocation(m_Program, 1, "col");
+        api.gl.glLinkProgram(m_Program);
+        EXPECT_TRUE(api.CheckProgram(m_Program));
+        api.DeleteShader(vs);
+        api.DeleteShader(fs);
+        api.UseProgram(m_Program, false);
+        return m_Program;
+    }
+    uint32_t MakeColorProgram()
+    {
+        return MakeProgram("attribute vec2 pos; attribute vec4 col; varying vec4 v;\n"
+                           "void main() { v = col; gl_Position = vec4(pos, 0.0, 1.0); }\n",
+                           "precision mediump float; varying vec4 v; void main() { gl_FragColor = v; }\n");
+    }
+    // Starts a frame on the display's framebuffer, cleared to black, with culling off.
+    void BeginDrawing()
+    {
+        m_Device->BeginFrame();
+        m_Device->Clear(kGfxClearColor, ColorRGBA(0, 0, 0, 1), 1.0f, 0);
+        Api().SetCullMode(0);
+        Api().SetViewport(0, 0, 16, 8);
+    }
+    // RGBA of the pixel at (x, y) of the display's framebuffer.
+    uint32_t Pixel(int32_t x, int32_t y)
+    {
+        uint8_t rgba[16 * 8 * 4] = {};
+        EXPECT_TRUE(m_Device->ReadPixels(0, 0, 16, 8, rgba));
+        const uint8_t* p = rgba + (y * 16 + x) * 4;
+        return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+    }
+
+    EAGLContext* m_Context = nullptr;
+    GfxDeviceGLES* m_Device = nullptr;
+    GraphicsCapsGLES m_SavedCaps;
+    uint32_t m_Program = 0;
+};
+}
