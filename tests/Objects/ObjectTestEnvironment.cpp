@@ -25,7 +25,6 @@ namespace
     {
         TestPreloadData::Register(130, "PreloadData");
         TestPlayerSettings::Register(6, "PlayerSettings");
-        TestInputManager::Register(6, "InputManager");
         TestGraphicsSettings::Register(6, "GraphicsSettings");
         TestQualitySettings::Register(6, "QualitySettings");
     }

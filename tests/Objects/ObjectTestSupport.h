@@ -24,7 +24,6 @@ public:
 
 typedef StandIn<150, EditorExtension> TestPreloadData;
 typedef StandIn<129, GlobalGameManager> TestPlayerSettings;
-typedef StandIn<13, GlobalGameManager> TestInputManager;
 typedef StandIn<30, GlobalGameManager> TestGraphicsSettings;
 typedef StandIn<47, GlobalGameManager> TestQualitySettings;
 

@@ -4,6 +4,7 @@
 #include "Runtime/Objects/DelayedCall/DelayedCallManager.h"
 #include "Runtime/Objects/GameObjects/Behaviour.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
+#include "Runtime/Objects/Input/InputManager.h"
 #include "Runtime/Objects/Lifetime/RuntimeInitializeOnLoadManager.h"
 #include "Runtime/Objects/Managers/BuildSettings.h"
 #include "Runtime/Objects/Managers/GameManager.h"
@@ -36,6 +37,7 @@ void RegisterAllClasses()
     RegisterClassEntry<Transform>();
     RegisterClassEntry<RectTransform>(&RectTransform::InitializeClass);
     RegisterClassEntry<TimeManager>();
+    RegisterClassEntry<InputManager>(&InputManager::InitializeClass, nullptr, &InputManager::CleanupClass);
     RegisterClassEntry<DelayedCallManager>();
     RegisterClassEntry<RuntimeInitializeOnLoadManager>(&RuntimeInitializeOnLoadManager::InitializeClass, nullptr,
                                                        &RuntimeInitializeOnLoadManager::CleanupClass);

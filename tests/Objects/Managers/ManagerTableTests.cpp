@@ -3,6 +3,7 @@
 #include <string>
 #include "Runtime/Objects/BaseClasses/PersistentManagerInterface.h"
 #include "Runtime/Objects/Managers/BuildSettings.h"
+#include "Runtime/Objects/Input/InputManager.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Time/TimeManager.h"
 #include "Runtime/Objects/Lifetime/RuntimeInitializeOnLoadManager.h"
@@ -75,7 +76,7 @@ namespace
             SetIPersistentManager(&persistent);
             std::map<int, int>& managers = persistent.files["globalgamemanagers"];
             managers[kPlayerSettings + 1] = TestPlayerSettings::kClassID;
-            managers[kInputManager + 1] = TestInputManager::kClassID;
+            managers[kInputManager + 1] = InputManager::kClassID;
             managers[kTagManager + 1] = TagManager::kClassID;
             managers[kGraphicsSettings + 1] = TestGraphicsSettings::kClassID;
             managers[kTimeManager + 1] = TimeManager::kClassID;
