@@ -24,7 +24,11 @@ namespace
     void RegisterStandIns()
     {
         TestPreloadData::Register(130, "PreloadData");
-        TestPlayerSettings::Register(6, "PlayerSettings");
+        TestTexture2D::Register(130, "Texture2D");
+        TestMonoScript::Register(130, "MonoScript");
+        TestMaterial::Register(130, "Material");
+        TestShader::Register(130, "Shader");
+        TestFont::Register(130, "Font");
         TestGraphicsSettings::Register(6, "GraphicsSettings");
         TestQualitySettings::Register(6, "QualitySettings");
     }

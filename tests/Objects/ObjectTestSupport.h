@@ -5,6 +5,7 @@
 #include <vector>
 #include "Runtime/Foundation/Logging/LogMessageCallbacks.h"
 #include "Runtime/Objects/BaseClasses/EditorExtension.h"
+#include "Runtime/Objects/BaseClasses/NamedObject.h"
 #include "Runtime/Objects/Managers/GameManager.h"
 
 // A concrete stand-in class with a fixed id and base; registered under the name the test gives.
@@ -23,7 +24,11 @@ public:
 };
 
 typedef StandIn<150, EditorExtension> TestPreloadData;
-typedef StandIn<129, GlobalGameManager> TestPlayerSettings;
+typedef StandIn<28, NamedObject> TestTexture2D;
+typedef StandIn<115, NamedObject> TestMonoScript;
+typedef StandIn<21, NamedObject> TestMaterial;
+typedef StandIn<48, NamedObject> TestShader;
+typedef StandIn<128, NamedObject> TestFont;
 typedef StandIn<30, GlobalGameManager> TestGraphicsSettings;
 typedef StandIn<47, GlobalGameManager> TestQualitySettings;
 

@@ -8,6 +8,8 @@
 #include "Runtime/Objects/Lifetime/RuntimeInitializeOnLoadManager.h"
 #include "Runtime/Objects/Managers/BuildSettings.h"
 #include "Runtime/Objects/Managers/GameManager.h"
+#include "Runtime/Objects/Managers/PlayerSettings.h"
+#include "Runtime/Objects/Managers/ResourceManager.h"
 #include "Runtime/Objects/Managers/TagManager.h"
 #include "Runtime/Objects/Time/TimeManager.h"
 #include "Runtime/Objects/Transform/RectTransform.h"
@@ -30,6 +32,8 @@ void RegisterAllClasses()
     RegisterClassEntry<EditorExtension>();
     RegisterClassEntry<TagManager>();
     RegisterClassEntry<BuildSettings>();
+    RegisterClassEntry<PlayerSettings>(&PlayerSettings::InitializeClass, &PlayerSettings::PostInitializeClass, &PlayerSettings::CleanupClass);
+    RegisterClassEntry<ResourceManager>();
     RegisterClassEntry<NamedObject>();
     RegisterClassEntry<GameObject>(&GameObject::InitializeClass, &GameObject::PostInitializeClass, &GameObject::CleanupClass);
     RegisterClassEntry<Component>();

@@ -23,6 +23,8 @@ public:
     // Among the objects produced by the loading thread and not yet integrated; never loads.
     virtual Object* FindThreadLoadedObject(InstanceID id) = 0;
     virtual bool IsObjectAvailable(InstanceID id) = 0;
+    // The class that the id's file records for it, -1 when unknown; loads nothing.
+    virtual int GetClassIDOfInstanceID(InstanceID id) { (void)id; return -1; }
     // Forgets the id's file mapping and clears the object's persistent bit; mode 1 also drops it
     // from the pending loads.
     virtual void MakeObjectUnpersistent(InstanceID id, int mode) = 0;

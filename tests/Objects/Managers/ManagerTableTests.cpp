@@ -5,6 +5,7 @@
 #include "Runtime/Objects/Managers/BuildSettings.h"
 #include "Runtime/Objects/Input/InputManager.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
+#include "Runtime/Objects/Managers/PlayerSettings.h"
 #include "Runtime/Objects/Time/TimeManager.h"
 #include "Runtime/Objects/Lifetime/RuntimeInitializeOnLoadManager.h"
 #include "Runtime/Objects/Managers/TagManager.h"
@@ -75,7 +76,7 @@ namespace
         {
             SetIPersistentManager(&persistent);
             std::map<int, int>& managers = persistent.files["globalgamemanagers"];
-            managers[kPlayerSettings + 1] = TestPlayerSettings::kClassID;
+            managers[kPlayerSettings + 1] = PlayerSettings::kClassID;
             managers[kInputManager + 1] = InputManager::kClassID;
             managers[kTagManager + 1] = TagManager::kClassID;
             managers[kGraphicsSettings + 1] = TestGraphicsSettings::kClassID;
