@@ -76,22 +76,39 @@ void ResourceManager::PreloadDependencies(InstanceID id)
     WalkDependencies(id, false, visited);
 }
 
+// A depth-first walk in the order of a recursive one (each element is loaded, then walked, before
+// the next), kept on an explicit stack: the chains come from a file and may be longer than the
+// thread's stack would allow as recursion.
 void ResourceManager::WalkDependencies(InstanceID id, bool scriptsOnly, VisitedSet& visited)
 {
-    if (visited.count(id) != 0)
-        return;
-    const ptrdiff_t record = FindDependencyRecord(id);
-    if (record < 0)
-        return;
-    visited.insert(id);
-
-    // Loading may run code that changes the table, so the record and its list are looked up again
-    // for every element instead of being held across the loads.
-    for (size_t i = 0;; ++i)
+    struct Frame
     {
-        if (size_t(record) >= m_DependentAssets.size() || i >= m_DependentAssets[size_t(record)].dependencies.size())
-            break;
-        const InstanceID dependency = m_DependentAssets[size_t(record)].dependencies[i];
+        size_t record;
+        size_t next;
+    };
+    dynamic_array<Frame> stack(kMemTempAlloc);
+    auto enter = [&](InstanceID object) {
+        if (visited.count(object) != 0)
+            return;
+        const ptrdiff_t record = FindDependencyRecord(object);
+        if (record < 0)
+            return;
+        visited.insert(object);
+        stack.push_back(Frame{size_t(record), 0});
+    };
+
+    enter(id);
+    while (!stack.empty())
+    {
+        // Loading may run code that changes the table, so the record and its list are looked up
+        // again for every element instead of being held across the loads.
+        Frame& frame = stack.back();
+        if (frame.record >= m_DependentAssets.size() || frame.next >= m_DependentAssets[frame.record].dependencies.size())
+        {
+            stack.pop_back();
+            continue;
+        }
+        const InstanceID dependency = m_DependentAssets[frame.record].dependencies[frame.next++];
         if (scriptsOnly)
         {
             int classID = -1;
@@ -106,7 +123,7 @@ void ResourceManager::WalkDependencies(InstanceID id, bool scriptsOnly, VisitedS
         {
             IDToPointer(dependency);
         }
-        WalkDependencies(dependency, scriptsOnly, visited);
+        enter(dependency);
     }
 }
 

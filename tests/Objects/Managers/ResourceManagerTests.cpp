@@ -240,6 +240,28 @@ TEST_F(ResourceManagerTest, DependenciesLoadScriptsFirstAndEachObjectOncePerPass
     EXPECT_TRUE(files.reads.empty());
 }
 
+TEST_F(ResourceManagerTest, AStoredChainLongerThanAThreadStackIsWalked)
+{
+    // Record i lists i + 2: one chain through every record, from a file, so as long as its data.
+    const int kRecords = 300000;
+    StoredResources stored;
+    stored.dependencies.resize(kRecords);
+    for (int i = 0; i < kRecords; ++i)
+    {
+        stored.dependencies[size_t(i)].object = 2 * i + 1000001;
+        stored.dependencies[size_t(i)].dependencies.push_back(2 * i + 1000003);
+    }
+    dynamic_array<uint8_t> bytes = Write(stored);
+    ASSERT_TRUE(ReadObjectWith<StreamedDataReader>(*manager, bytes));
+    ResourceTestPersistentManager files;
+    const InstanceID last = files.Declare("chain", 1, TestTexture2D::kClassID);
+    // The id the last record lists is the only one the file holds.
+    ASSERT_EQ(last, 400000);
+    manager->SetDependencies(2 * (kRecords - 1) + 1000001, &last, 1);
+    manager->PreloadDependencies(1000001);
+    EXPECT_EQ(files.reads, (std::vector<InstanceID>{last}));
+}
+
 TEST_F(ResourceManagerTest, FindByPathTriesEntriesInOrderAndLooksIntoGameObjects)
 {
     static const char* const kWithFilter[] = {"Transform", "MeshFilter", nullptr};
