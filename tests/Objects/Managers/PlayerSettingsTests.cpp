@@ -6,6 +6,7 @@
 #include "Runtime/Objects/Managers/PlayerSettingsTransfer.h"
 #include "tests/Objects/GameObjects/TransferTestSupport.h"
 #include "tests/Objects/Managers/FillingTransfer.h"
+#include "tests/Objects/Managers/StoredLayout.h"
 #include "tests/Objects/ObjectTestSupport.h"
 
 namespace
@@ -84,14 +85,8 @@ namespace
         static void ReadPartial(PlayerSettings& settings, PartialSettings stored)
         {
             TypeTree tree;
-            TypeTreeBuilder builder(tree);
-            builder.Transfer(stored, "Base");
-            dynamic_array<uint8_t> bytes(kMemTempAlloc);
-            MemoryCacheWriter cache(bytes);
-            StreamedDataWriter writer;
-            writer.SetupWrite(cache);
-            writer.Transfer(stored, "Base");
-            writer.CompleteWriting();
+            BuildStoredLayoutTree(stored, tree);
+            dynamic_array<uint8_t> bytes = WriteStoredLayout(stored);
             ASSERT_TRUE(MatchReadObject(settings, bytes, tree));
         }
 

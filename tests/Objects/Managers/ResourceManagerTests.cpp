@@ -8,6 +8,7 @@
 #include "Runtime/Objects/Managers/ResourceManagerTransfer.h"
 #include "tests/Objects/GameObjects/TransferTestSupport.h"
 #include "tests/Objects/Managers/ResourceTestPersistentManager.h"
+#include "tests/Objects/Managers/StoredLayout.h"
 #include "tests/Objects/ObjectTestSupport.h"
 
 namespace
@@ -48,17 +49,6 @@ namespace
         {
             Object::DeleteObject(manager);
             EXPECT_EQ(GetResourceManager(), nullptr);
-        }
-
-        static dynamic_array<uint8_t> Write(StoredResources& stored)
-        {
-            dynamic_array<uint8_t> bytes(kMemTempAlloc);
-            MemoryCacheWriter cache(bytes);
-            StreamedDataWriter writer;
-            writer.SetupWrite(cache);
-            writer.Transfer(stored, "Base");
-            writer.CompleteWriting();
-            return bytes;
         }
 
         std::vector<std::pair<std::string, InstanceID>> Entries(const ResourceManager::range& range) const
@@ -177,7 +167,7 @@ TEST_F(ResourceManagerTest, ReadingSortsTheDependencyRecordsByObjectID)
         StoredResources stored;
         for (InstanceID id : c.stored)
             stored.Depend(id, {id + 1000});
-        dynamic_array<uint8_t> bytes = Write(stored);
+        dynamic_array<uint8_t> bytes = WriteStoredLayout(stored);
         ResourceManager& copy = ProduceBare<ResourceManager>();
         ASSERT_TRUE(ReadObjectWith<StreamedDataReader>(copy, bytes));
         EXPECT_EQ(RecordOrder(copy), c.sorted);
@@ -199,7 +189,7 @@ TEST_F(ResourceManagerTest, TruncatedDataLeavesTheManagerAsItWas)
     StoredResources stored;
     stored.Add("a/first", 20);
     stored.Add("b/second", 30);
-    dynamic_array<uint8_t> bytes = Write(stored);
+    dynamic_array<uint8_t> bytes = WriteStoredLayout(stored);
     bytes.resize_uninitialized(bytes.size() - 10);
     EXPECT_FALSE(ReadObjectWith<StreamedDataReader>(*manager, bytes));
     EXPECT_EQ(Entries({manager->GetContainer().begin(), manager->GetContainer().end()}), (EntryList{{"keep/me", 5}}));
@@ -251,7 +241,7 @@ TEST_F(ResourceManagerTest, AStoredChainLongerThanAThreadStackIsWalked)
         stored.dependencies[size_t(i)].object = 2 * i + 1000001;
         stored.dependencies[size_t(i)].dependencies.push_back(2 * i + 1000003);
     }
-    dynamic_array<uint8_t> bytes = Write(stored);
+    dynamic_array<uint8_t> bytes = WriteStoredLayout(stored);
     ASSERT_TRUE(ReadObjectWith<StreamedDataReader>(*manager, bytes));
     ResourceTestPersistentManager files;
     const InstanceID last = files.Declare("chain", 1, TestTexture2D::kClassID);
