@@ -139,6 +139,8 @@ public:
     // The vertex array of the current context's record, bound on every reset when vertex array
     // objects are used.
     void SetContextVertexArray(uint32_t name) { m_ContextVertexArray = name; }
+    // The default draw framebuffer of the current context's record, bound on every reset.
+    void SetContextDefaultFramebuffer(uint32_t name) { m_ContextDefaultFramebuffer = name; }
     // Kind 0 float, 1 normalised, 2 integer; format is the vertex channel format (0 to 4).
     void SetVertexAttrib(int32_t location, uint32_t buffer, int32_t kind, int32_t components, int32_t format,
                          int32_t stride, uint64_t offset);
@@ -218,6 +220,7 @@ private:
     int32_t m_PatchVertices = -1;
     uint32_t m_VertexArray = kGLESNoObject;
     uint32_t m_ContextVertexArray = 0;
+    uint32_t m_ContextDefaultFramebuffer = 0;
     uint32_t m_EnabledAttribs = 0;
     GLESVertexAttribRecord m_Attribs[kGLESVertexAttribCount] = {};
     uint64_t m_Enabled = 0;

@@ -315,9 +315,8 @@ void GLESApi::ResetContextState()
     gl.glPixelStorei(GL_PACK_ALIGNMENT, 1);
     gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
 
-    // The default framebuffer of the context is 0 until the context records name one.
     m_BoundFramebuffer[0] = m_BoundFramebuffer[1] = kGLESNoObject;
-    BindFramebuffer(0, 0);
+    BindFramebuffer(0, m_ContextDefaultFramebuffer);
     BindFramebuffer(1, 0);
 
     m_VertexArray = m_ContextVertexArray;
