@@ -1,21 +1,16 @@
-// Test support for the GLES back end's own layers: a device on a real context of API 3 or 2, an
-// error counter on the engine log, and a small program that draws coloured vertices.
+// Test support for the GLES back end's own layers: the device fixture with an error counter on the
+// engine log, the capabilities restored after each test, and a small program that draws coloured vertices.
 #pragma once
 #include <gtest/gtest.h>
 #include <string>
-#include "Platform/EAGL/EAGLContext.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/GraphicsDevice/GLES/BufferPoolGLES.h"
-#include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
-#include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
-#include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "tests/GraphicsDevice/GLES/GLESDeviceFixture.h"
 
 namespace glestest
 {
-inline int32_t g_API = 3;
 inline int g_Errors = 0;
 inline std::string g_LastError;
-inline int32_t QueryAPI() { return g_API; }
 inline int CountErrors(std::string& message, std::string&, std::string&, int32_t, std::string&, int32_t*, int32_t mode,
                        int32_t)
 {
@@ -27,39 +22,26 @@ inline int CountErrors(std::string& message, std::string&, std::string&, int32_t
     return 0;
 }
 
-class BackEndTest : public ::testing::TestWithParam<int32_t>
+class BackEndTest : public GLESFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(EAGLIsAvailable()) << "EGL surfaceless platform (Mesa) cannot be initialised";
-        g_API = GetParam();
-        m_Context = EAGLContext::Create(EAGLRenderingAPI(g_API));
-        ASSERT_NE(m_Context, nullptr);
-        ASSERT_TRUE(EAGLContext::SetCurrentContext(m_Context));
-        SetGLESSelectedRenderingAPI(g_API);
-        SetGfxRenderingAPIQuery(&QueryAPI);
-        SetGfxDeviceFactory(&CreateGfxDeviceGLES);
-        m_Device = static_cast<GfxDeviceGLES*>(CreateGfxDevice(0));
-        ASSERT_NE(m_Device, nullptr);
-        ASSERT_TRUE(m_Device->SetDefaultSurfacesOwnFramebuffer(16, 8));
-        m_SavedCaps = GetGraphicsCaps().gles;
+        GLESFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_SavedCaps = GetGraphicsCaps();
         g_Errors = 0;
         SetPreLogHook(&CountErrors);
     }
     void TearDown() override
     {
         SetPreLogHook(nullptr);
-        GetGraphicsCaps().gles = m_SavedCaps;
+        GetGraphicsCaps() = m_SavedCaps;
         if (m_Program != 0)
             Api().gl.glDeleteProgram(m_Program);
-        DestroyGfxDeviceForTests();
-        SetGfxDeviceFactory(nullptr);
-        SetGfxRenderingAPIQuery(nullptr);
-        EAGLContext::Destroy(m_Context);
+        GLESFixture::TearDown();
     }
-    GLESApi& Api() { return m_Device->GetApi(); }
-    bool IsES3() const { return GetParam() == 3; }
 
     // Links a program from GLSL sources with attribute 0 "pos" and 1 "col", and makes it current.
     uint32_t MakeProgram(const char* vertex, const char* fragment)
@@ -103,9 +85,7 @@ protected:
         return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
     }
 
-    EAGLContext* m_Context = nullptr;
-    GfxDeviceGLES* m_Device = nullptr;
-    GraphicsCapsGLES m_SavedCaps;
+    GraphicsCaps m_SavedCaps;
     uint32_t m_Program = 0;
 };
 }
