@@ -1,8 +1,31 @@
 // The facts of the device and application bundle the player runs with, from one profile instead of
-// the host, so results do not depend on the machine. Tests may replace the profile.
+// the host, so results do not depend on the machine. Tests may replace the profile; the player may
+// read it from a file. Every device query of the platform stand-ins reads it.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
+
+// One display: its size in points, its scale (pixels per point) and its refresh rate.
+struct DeviceScreen
+{
+    float widthPoints = 0.0f;
+    float heightPoints = 0.0f;
+    float scale = 1.0f;
+    int32_t maximumFramesPerSecond = 60;
+};
+
+// An installed font as the font service describes it.
+struct DeviceFont
+{
+    std::string family;
+    std::string name;
+    std::string style;
+    std::string path;
+    bool bold = false;
+    bool italic = false;
+};
 
 struct DeviceProfile
 {
@@ -12,10 +35,38 @@ struct DeviceProfile
     std::string bundleVersion;
     // The main bundle's "CFBundleShortVersionString".
     std::string bundleShortVersion;
+    // The main bundle's "CFBundleDisplayName"; empty when the bundle has none.
+    std::string bundleDisplayName;
     // What the embedded provisioning profile says about the install (0-4).
-    int32_t installMode;
+    int32_t installMode = 0;
     // Processors of the device; the job system starts one worker fewer.
-    int32_t processorCount;
+    int32_t processorCount = 1;
+
+    // The hardware model ("hw.machine"), e.g. "iPhone8,1"; a simulator has "x86_64".
+    std::string model;
+    // `UIDevice` names; empty means the device class does not answer.
+    std::string systemName;
+    std::string systemVersion;
+    // Physical memory in bytes ("hw.memsize").
+    uint64_t memoryBytes = 0;
+    // The user's preferred languages ("AppleLanguages"), most preferred first.
+    std::vector<std::string> languages;
+    // `identifierForVendor` as UUID text.
+    std::string vendorIdentifier;
+    // Whether the AdSupport framework is present, and what it answers.
+    bool hasAdSupport = false;
+    std::string advertisingIdentifier;
+    bool advertisingTrackingEnabled = false;
+    // Rendering APIs the device offers, by the shell's numbers (2 GLES2, 3 GLES3, 4 Metal).
+    std::vector<int32_t> graphicsAPIs;
+    // Displays; the first is the main screen.
+    std::vector<DeviceScreen> screens;
+    // Installed fonts.
+    std::vector<DeviceFont> fonts;
+    // The application bundle folder; empty means the folder of the running executable.
+    std::string bundlePath;
+    // The application sandbox (holds Documents and Library); empty means HOME.
+    std::string sandboxPath;
 };
 
 const DeviceProfile& GetDeviceProfile();
@@ -24,3 +75,18 @@ void SetDeviceProfile(const DeviceProfile& profile);
 int32_t GetProcessorCount();
 // The profile the player ships with.
 DeviceProfile GetDefaultDeviceProfile();
+
+// Reads a profile file of "key = value" lines ('#' starts a comment) over the default profile.
+// Lists are comma-separated; each "screen = W x H @ S [, fps]" and "font = family|name|style|path|
+// bold|italic" line adds one entry (the first such line replaces the defaults). On any bad line the
+// profile is left unchanged, false is returned and `error` names the line.
+bool LoadDeviceProfile(const char* path, DeviceProfile& profile, std::string* error);
+bool ParseDeviceProfile(const std::string& text, DeviceProfile& profile, std::string* error);
+
+// The system's hardware queries, answered from the profile: "hw.machine", "hw.model", "hw.ncpu",
+// "hw.memsize" by name, and CTL_HW with HW_NCPU, HW_MACHINE or HW_MEMSIZE by number. Results follow
+// sysctl: 0 on success, -1 with errno ENOENT for an unknown name and ENOMEM when the buffer is too
+// small (`*length` then holds the size needed).
+enum { CTL_HW = 6, HW_MACHINE = 1, HW_NCPU = 3, HW_MEMSIZE = 24 };
+int sysctlbyname(const char* name, void* value, size_t* length, const void* newValue, size_t newLength);
+int sysctl(const int* mib, unsigned count, void* value, size_t* length, const void* newValue, size_t newLength);

@@ -2,9 +2,10 @@
 #include <climits>
 #include <cstdlib>
 #include <mutex>
-#include <set>
 #include <string>
+#include <sys/xattr.h>
 #include <unistd.h>
+#include "Platform/Darwin/DeviceProfile.h"
 
 namespace
 {
@@ -12,8 +13,7 @@ struct ShellPathState
 {
     std::mutex mutex;
     bool computed = false;
-    std::string bundle, caches, documents;
-    std::set<std::string> noBackup;
+    std::string bundle, documents, library, caches;
 };
 
 ShellPathState& State()
@@ -22,27 +22,42 @@ ShellPathState& State()
     return state;
 }
 
-// The application sandbox: HOME holds Documents and Library/Caches; the bundle is the folder of
-// the running executable.
+std::string ExecutableFolder()
+{
+    char exe[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
+    if (length <= 0)
+        return std::string();
+    std::string path(exe, size_t(length));
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(0, slash == 0 ? 1 : slash);
+}
+
+// The application sandbox holds Documents and Library/Caches.
 void ComputeLocked(ShellPathState& state)
 {
     if (state.computed)
         return;
     state.computed = true;
-    char exe[PATH_MAX];
-    const ssize_t length = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
-    if (length > 0)
+    const DeviceProfile& profile = GetDeviceProfile();
+    state.bundle = profile.bundlePath.empty() ? ExecutableFolder() : profile.bundlePath;
+    std::string sandbox = profile.sandboxPath;
+    if (sandbox.empty())
     {
-        std::string path(exe, size_t(length));
-        const size_t slash = path.rfind('/');
-        state.bundle = slash == std::string::npos ? path : path.substr(0, slash == 0 ? 1 : slash);
+        const char* home = getenv("HOME");
+        if (home != nullptr)
+            sandbox = home;
     }
-    const char* home = getenv("HOME");
-    if (home != nullptr && *home != 0)
+    if (sandbox.empty())
     {
-        state.documents = std::string(home) + "/Documents";
-        state.caches = std::string(home) + "/Library/Caches";
+        state.documents.clear();
+        state.library.clear();
+        state.caches.clear();
+        return;
     }
+    state.documents = sandbox + "/Documents";
+    state.library = sandbox + "/Library";
+    state.caches = sandbox + "/Library/Caches";
 }
 
 const char* Get(std::string ShellPathState::*member)
@@ -55,20 +70,20 @@ const char* Get(std::string ShellPathState::*member)
 }
 
 const char* ShellGetBundlePath() { return Get(&ShellPathState::bundle); }
-const char* ShellGetCachesPath() { return Get(&ShellPathState::caches); }
 const char* ShellGetDocumentsPath() { return Get(&ShellPathState::documents); }
+const char* ShellGetLibraryPath() { return Get(&ShellPathState::library); }
+const char* ShellGetCachesPath() { return Get(&ShellPathState::caches); }
 
 bool ShellSetNoBackupFlag(const char* path, int flag)
 {
-    if (path == nullptr || access(path, F_OK) != 0)
+    if (path == nullptr || *path == 0)
         return false;
-    ShellPathState& state = State();
-    std::lock_guard<std::mutex> lock(state.mutex);
     if (flag)
-        state.noBackup.insert(path);
-    else
-        state.noBackup.erase(path);
-    return true;
+    {
+        const unsigned char value = 1;
+        return setxattr(path, kShellNoBackupAttributeName, &value, 1, 0) == 0;
+    }
+    return removexattr(path, kShellNoBackupAttributeName) == 0;
 }
 
 void ShellPathsOverride(const char* bundlePath, const char* cachesPath, const char* documentsPath)
@@ -79,14 +94,26 @@ void ShellPathsOverride(const char* bundlePath, const char* cachesPath, const ch
     if (bundlePath != nullptr)
         state.bundle = bundlePath;
     if (cachesPath != nullptr)
+    {
         state.caches = cachesPath;
+        const size_t slash = state.caches.rfind('/');
+        state.library = slash == std::string::npos || slash == 0 ? state.caches : state.caches.substr(0, slash);
+    }
     if (documentsPath != nullptr)
         state.documents = documentsPath;
 }
 
-bool ShellHasNoBackupFlag(const char* path)
+void ShellPathsReset()
 {
     ShellPathState& state = State();
     std::lock_guard<std::mutex> lock(state.mutex);
-    return state.noBackup.count(path) != 0;
+    state.computed = false;
+}
+
+bool ShellHasNoBackupFlag(const char* path)
+{
+    if (path == nullptr)
+        return false;
+    unsigned char value = 0;
+    return getxattr(path, kShellNoBackupAttributeName, &value, 1) == 1 && value == 1;
 }

@@ -1,0 +1,28 @@
+// Property lists in their XML form (NSPropertyListSerialization): dictionaries, arrays, strings,
+// integers, reals, booleans, data and dates. Used for the bundle's information dictionary and the
+// embedded provisioning profile.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct PlistValue
+{
+    enum Type { kNone, kDictionary, kArray, kString, kInteger, kReal, kBoolean, kData, kDate };
+    Type type = kNone;
+    std::string text; // string, date, or the decoded bytes of data
+    int64_t integer = 0;
+    double real = 0.0;
+    bool boolean = false;
+    std::vector<PlistValue> array;
+    std::vector<std::pair<std::string, PlistValue>> dictionary;
+
+    // The dictionary entry for `key`, or null (also for a value that is not a dictionary).
+    const PlistValue* Find(const char* key) const;
+    bool IsTrue() const { return type == kBoolean && boolean; }
+};
+
+// Parses an XML property list. Nesting is limited to 128 levels; anything malformed fails with
+// a message in `error` and leaves `out` unchanged.
+bool ParsePropertyList(const char* data, size_t size, PlistValue& out, std::string* error);

@@ -1,0 +1,229 @@
+#include "Platform/UIKit/UIApplication.h"
+#include <map>
+#include "Platform/Darwin/SystemLog.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/RunLoop.h"
+
+const char* const UIApplicationDidFinishLaunchingNotification = "UIApplicationDidFinishLaunchingNotification";
+const char* const UIApplicationDidBecomeActiveNotification = "UIApplicationDidBecomeActiveNotification";
+const char* const UIApplicationWillResignActiveNotification = "UIApplicationWillResignActiveNotification";
+const char* const UIApplicationDidEnterBackgroundNotification = "UIApplicationDidEnterBackgroundNotification";
+const char* const UIApplicationWillEnterForegroundNotification = "UIApplicationWillEnterForegroundNotification";
+const char* const UIApplicationDidReceiveMemoryWarningNotification = "UIApplicationDidReceiveMemoryWarningNotification";
+const char* const UIApplicationWillTerminateNotification = "UIApplicationWillTerminateNotification";
+
+namespace
+{
+    struct ApplicationState
+    {
+        std::map<std::string, UIApplicationDelegateFactory> classes;
+        std::unique_ptr<UIApplicationDelegate> delegate;
+        bool exists = false;
+        UIApplicationState state = kUIApplicationNotRunning;
+        bool idleTimerDisabled = false;
+        bool ignoringInteraction = false;
+    };
+
+    ApplicationState& App()
+    {
+        static ApplicationState state;
+        return state;
+    }
+
+    void Post(const char* name)
+    {
+        NotificationCenter::Default().Post(name, &App());
+    }
+
+    void Violation(const char* text)
+    {
+        SystemLogWrite(3, text);
+    }
+
+    void DeliverResign()
+    {
+        ApplicationState& app = App();
+        if (app.state != kUIApplicationActive)
+            return;
+        app.state = kUIApplicationInactive;
+        app.delegate->WillResignActive();
+        Post(UIApplicationWillResignActiveNotification);
+    }
+
+    void DeliverActivate()
+    {
+        ApplicationState& app = App();
+        app.state = kUIApplicationActive;
+        app.delegate->DidBecomeActive();
+        Post(UIApplicationDidBecomeActiveNotification);
+    }
+
+    void DeliverBackground()
+    {
+        ApplicationState& app = App();
+        DeliverResign();
+        app.state = kUIApplicationBackground;
+        app.delegate->DidEnterBackground();
+        Post(UIApplicationDidEnterBackgroundNotification);
+    }
+
+    void DeliverForeground()
+    {
+        ApplicationState& app = App();
+        app.state = kUIApplicationInactive;
+        app.delegate->WillEnterForeground();
+        Post(UIApplicationWillEnterForegroundNotification);
+    }
+
+    void DeliverLaunch()
+    {
+        ApplicationState& app = App();
+        app.state = kUIApplicationInactive;
+        app.delegate->WillFinishLaunching();
+        app.delegate->DidFinishLaunching();
+        Post(UIApplicationDidFinishLaunchingNotification);
+        DeliverActivate();
+    }
+
+    // Queues an event that needs a running application; the state is checked at delivery.
+    void Queue(std::function<void(ApplicationState&)> event)
+    {
+        RunLoop::Main().PostInput([event] {
+            ApplicationState& app = App();
+            if (!app.exists || app.state == kUIApplicationNotRunning)
+            {
+                Violation("UIApplication: event for an application that is not running dropped");
+                return;
+            }
+            event(app);
+        });
+    }
+}
+
+void UIApplicationRegisterDelegateClass(const char* name, UIApplicationDelegateFactory factory)
+{
+    if (name != nullptr && factory)
+        App().classes[name] = std::move(factory);
+}
+
+bool UIApplicationLaunch(const char* delegateClassName)
+{
+    ApplicationState& app = App();
+    if (app.exists)
+    {
+        Violation("UIApplication: there can be only one application object");
+        return false;
+    }
+    auto found = delegateClassName != nullptr ? app.classes.find(delegateClassName) : app.classes.end();
+    if (found == app.classes.end())
+    {
+        Violation("UIApplication: unknown application delegate class");
+        return false;
+    }
+    app.delegate = found->second();
+    if (!app.delegate)
+    {
+        Violation("UIApplication: the delegate class created no delegate");
+        return false;
+    }
+    app.exists = true;
+    RunLoop::Main().PostInput(DeliverLaunch);
+    return true;
+}
+
+int UIApplicationMain(int argc, char** argv, const char* principalClassName, const char* delegateClassName)
+{
+    (void)argc;
+    (void)argv;
+    if (principalClassName != nullptr)
+        Violation("UIApplication: only the default application class is available");
+    if (!UIApplicationLaunch(delegateClassName))
+        return 1;
+    RunLoop::Main().Run();
+    return 0;
+}
+
+UIApplicationState UIApplicationGetState() { return App().state; }
+UIApplicationDelegate* UIApplicationGetDelegate() { return App().delegate.get(); }
+bool UIApplicationIsIdleTimerDisabled() { return App().idleTimerDisabled; }
+void UIApplicationSetIdleTimerDisabled(bool disabled) { App().idleTimerDisabled = disabled; }
+bool UIApplicationIsIgnoringInteractionEvents() { return App().ignoringInteraction; }
+void UIApplicationSetIgnoringInteractionEvents(bool ignoring) { App().ignoringInteraction = ignoring; }
+
+void UIApplicationInjectResignActive()
+{
+    Queue([](ApplicationState& app) {
+        if (app.state != kUIApplicationActive)
+            Violation("UIApplication: resign active while not active dropped");
+        else
+            DeliverResign();
+    });
+}
+
+void UIApplicationInjectBecomeActive()
+{
+    Queue([](ApplicationState& app) {
+        if (app.state == kUIApplicationActive)
+            Violation("UIApplication: become active while active dropped");
+        else
+        {
+            if (app.state == kUIApplicationBackground)
+                DeliverForeground();
+            DeliverActivate();
+        }
+    });
+}
+
+void UIApplicationInjectEnterBackground()
+{
+    Queue([](ApplicationState& app) {
+        if (app.state == kUIApplicationBackground)
+            Violation("UIApplication: enter background while in the background dropped");
+        else
+            DeliverBackground();
+    });
+}
+
+void UIApplicationInjectEnterForeground()
+{
+    Queue([](ApplicationState& app) {
+        if (app.state != kUIApplicationBackground)
+            Violation("UIApplication: enter foreground while not in the background dropped");
+        else
+            DeliverForeground();
+    });
+}
+
+void UIApplicationInjectMemoryWarning()
+{
+    Queue([](ApplicationState& app) {
+        app.delegate->DidReceiveMemoryWarning();
+        Post(UIApplicationDidReceiveMemoryWarningNotification);
+    });
+}
+
+void UIApplicationInjectOpenURL(const std::string& url, const std::string& sourceApplication)
+{
+    Queue([url, sourceApplication](ApplicationState& app) { app.delegate->OpenURL(url, sourceApplication); });
+}
+
+void UIApplicationInjectTerminate()
+{
+    Queue([](ApplicationState& app) {
+        DeliverResign();
+        app.delegate->WillTerminate();
+        Post(UIApplicationWillTerminateNotification);
+        app.state = kUIApplicationNotRunning;
+        RunLoop::Main().Stop();
+    });
+}
+
+void UIApplicationReset()
+{
+    ApplicationState& app = App();
+    app.delegate.reset();
+    app.exists = false;
+    app.state = kUIApplicationNotRunning;
+    app.idleTimerDisabled = false;
+    app.ignoringInteraction = false;
+}

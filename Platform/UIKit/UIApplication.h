@@ -1,0 +1,73 @@
+// The application object (UIApplication) with its delegate protocol. UIApplicationMain creates the
+// delegate by its registered class name, delivers launch and activation, and runs the main run loop
+// until the application terminates. System events arrive through the injection functions below and
+// are delivered on the run loop in the platform's order, each followed by its notification.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+// Every operation is optional; the defaults do what the platform does for an absent method.
+class UIApplicationDelegate
+{
+public:
+    virtual ~UIApplicationDelegate() = default;
+    virtual bool WillFinishLaunching() { return true; }
+    virtual bool DidFinishLaunching() { return true; }
+    virtual void DidBecomeActive() {}
+    virtual void WillResignActive() {}
+    virtual void DidEnterBackground() {}
+    virtual void WillEnterForeground() {}
+    virtual void DidReceiveMemoryWarning() {}
+    virtual void WillTerminate() {}
+    virtual bool OpenURL(const std::string& url, const std::string& sourceApplication) { (void)url; (void)sourceApplication; return false; }
+};
+
+enum UIApplicationState
+{
+    kUIApplicationNotRunning,
+    kUIApplicationInactive,
+    kUIApplicationActive,
+    kUIApplicationBackground,
+};
+
+// Notification names posted after the delegate's matching operation.
+extern const char* const UIApplicationDidFinishLaunchingNotification;
+extern const char* const UIApplicationDidBecomeActiveNotification;
+extern const char* const UIApplicationWillResignActiveNotification;
+extern const char* const UIApplicationDidEnterBackgroundNotification;
+extern const char* const UIApplicationWillEnterForegroundNotification;
+extern const char* const UIApplicationDidReceiveMemoryWarningNotification;
+extern const char* const UIApplicationWillTerminateNotification;
+
+typedef std::function<std::unique_ptr<UIApplicationDelegate>()> UIApplicationDelegateFactory;
+// Makes a delegate class known by name, as the class runtime would.
+void UIApplicationRegisterDelegateClass(const char* name, UIApplicationDelegateFactory factory);
+
+// Creates the application and its delegate, delivers launch and activation, and runs the main run
+// loop until termination; returns 0 then, or 1 when the delegate class is unknown or an
+// application already exists.
+int UIApplicationMain(int argc, char** argv, const char* principalClassName, const char* delegateClassName);
+// Creates the application and queues launch without running the loop (tests drive the loop).
+bool UIApplicationLaunch(const char* delegateClassName);
+
+UIApplicationState UIApplicationGetState();
+UIApplicationDelegate* UIApplicationGetDelegate();
+bool UIApplicationIsIdleTimerDisabled();
+void UIApplicationSetIdleTimerDisabled(bool disabled);
+bool UIApplicationIsIgnoringInteractionEvents();
+void UIApplicationSetIgnoringInteractionEvents(bool ignoring);
+
+// System events (the injection interface). Each is queued on the main run loop; an event that the
+// state does not allow (for example foreground while active) is logged and dropped, and an event
+// that needs an earlier one (background while active) delivers that one first.
+void UIApplicationInjectResignActive();
+void UIApplicationInjectBecomeActive();
+void UIApplicationInjectEnterBackground();
+void UIApplicationInjectEnterForeground();
+void UIApplicationInjectMemoryWarning();
+void UIApplicationInjectOpenURL(const std::string& url, const std::string& sourceApplication);
+// Termination: deactivates an active application first, delivers termination and stops the loop.
+void UIApplicationInjectTerminate();
+// Destroys the application and its delegate (tests).
+void UIApplicationReset();

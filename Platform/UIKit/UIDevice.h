@@ -1,0 +1,28 @@
+// The current device (UIDevice) and its screens (UIScreen), answered from the device profile.
+#pragma once
+#include <string>
+#include <vector>
+
+// Null when the profile leaves the value empty (a device class without the query).
+const char* UIDeviceSystemName();
+const char* UIDeviceSystemVersion();
+// "iPhone", "iPad" or "iPod touch", from the hardware model.
+std::string UIDeviceModel();
+// identifierForVendor as UUID text; empty when the profile has none.
+std::string UIDeviceIdentifierForVendor();
+
+struct UIScreenInfo
+{
+    float widthPoints, heightPoints, scale;
+    int maximumFramesPerSecond;
+};
+// The connected screens, the main screen first.
+std::vector<UIScreenInfo> UIScreenScreens();
+// The main screen; a 320x480 screen at scale 1 and 60 Hz when the profile lists none.
+UIScreenInfo UIScreenMain();
+
+// AdSupport, which the shell loads at run time: absent when the profile says so.
+bool AdSupportIsAvailable();
+// The advertising identifier's UUID text and the tracking switch, as the device currently answers.
+std::string AdSupportAdvertisingIdentifier();
+bool AdSupportIsTrackingEnabled();

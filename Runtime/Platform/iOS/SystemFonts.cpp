@@ -1,0 +1,39 @@
+#include "Runtime/Platform/iOS/SystemFonts.h"
+#include <cstring>
+#include "Classes/DeviceSettings.h"
+#include "Platform/CoreText/FontDescriptor.h"
+
+namespace
+{
+    SystemFontRecord GetFontDescriptorInfo(const CTFontDescriptor& descriptor)
+    {
+        SystemFontRecord record;
+        // The platform copies the path into a 256-byte buffer; a longer one does not fit.
+        if (!descriptor.url.empty() && descriptor.url.size() < 256)
+            record.filePath.assign(descriptor.url.data(), descriptor.url.size());
+        record.familyName.assign(descriptor.family.data(), descriptor.family.size());
+        record.fontName.assign(descriptor.name.data(), descriptor.name.size());
+        record.styleName.assign(descriptor.style.data(), descriptor.style.size());
+        if (descriptor.hasTraits)
+        {
+            record.bold = (descriptor.symbolicTraits & kCTFontBoldTrait) != 0;
+            record.italic = (descriptor.symbolicTraits & kCTFontItalicTrait) != 0;
+        }
+        return record;
+    }
+}
+
+SystemFontRecord FindSystemFont(const char* familyName, bool bold, bool italic)
+{
+    CTFontDescriptor request, match;
+    if (!CTFontDescriptorCreateWithAttributes(familyName, (italic ? 1u : 0u) | (bold ? 2u : 0u), request))
+        return SystemFontRecord();
+    if (!CTFontDescriptorCreateMatchingFontDescriptor(request, match))
+        return SystemFontRecord();
+    return GetFontDescriptorInfo(match);
+}
+
+const char** GetFallbackFontNames()
+{
+    return ShellGetFallbackFontNames();
+}
