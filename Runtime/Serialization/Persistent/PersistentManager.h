@@ -135,7 +135,11 @@ public:
     static void SetScriptHooks(const PersistentScriptHooks& hooks);
 
     // IPersistentManager.
+    // A dereference: integrates a completed thread-loaded object or reads and integrates it; inside
+    // a read of this thread it refuses with the recursion error.
     Object* ReadObject(InstanceID id) override;
+    // A reference resolved by a read with the loading-thread flag: inside a read of this thread the
+    // object in memory, in the threaded-load table or a new placeholder; otherwise ReadObject.
     Object* LoadObject(InstanceID id) override;
     Object* FindThreadLoadedObject(InstanceID id) override;
     bool IsObjectAvailable(InstanceID id) override;
@@ -161,6 +165,8 @@ private:
     void FinishThreadedRead(InstanceID id, Object& object);
     void FilterAlreadyLoaded(InstanceID* ids, int count);
     void ReadRemainingPlaceholders();
+    // The object registered in the instance-ID map under the id, or null; never loads.
+    static Object* FindInMemory(InstanceID id);
     void IntegratePendingObjects();
     void MarkDestroyedInFile(InstanceID id);
     void LockThreadedLoad();

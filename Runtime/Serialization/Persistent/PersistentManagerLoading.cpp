@@ -322,6 +322,13 @@ bool PersistentManager::LoadFileCompletelyAndIntegrate(const std::string& path)
 
 int PersistentManager::LoadFileCompletely(const char* path) { return LoadFileCompletelyAndIntegrate(path) ? -1 : 0; }
 
+Object* PersistentManager::FindInMemory(InstanceID id)
+{
+    InstanceID probe = id;
+    RemoveInstanceIDsInMemory(&probe, 1);
+    return probe == 0 ? FindObjectIncludingThreadLoaded(id, 1) : nullptr;
+}
+
 Object* PersistentManager::GetOrProduceForThreadedLoad(InstanceID id)
 {
     if (id == 0)
@@ -335,12 +342,8 @@ Object* PersistentManager::GetOrProduceForThreadedLoad(InstanceID id)
         return object;
     }
     UnlockThreadedLoad();
-    {
-        InstanceID probe = id;
-        RemoveInstanceIDsInMemory(&probe, 1);
-        if (probe == 0)
-            return FindObjectIncludingThreadLoaded(id, 1);
-    }
+    if (Object* loaded = FindInMemory(id))
+        return loaded;
     PersistentFileLock fileLock(*this);
     SerializedObjectKey key;
     if (!m_Remapper->InstanceIDToKey(id, key))
@@ -472,9 +475,29 @@ Object* PersistentManager::LoadObject(InstanceID id)
 {
     if (id == 0)
         return nullptr;
+    {
+        // A reference read with the loading-thread flag inside a read of this thread: the object
+        // comes from memory or the threaded-load table, or is produced as a placeholder that the
+        // batch reads before it ends. Nothing is registered or woken here, so every object of the
+        // batch is registered before any of them wakes (a component sees its game object).
+        PersistentFileLock fileLock(*this);
+        if (m_ActiveReadFileIndex != -1)
+            return GetOrProduceForThreadedLoad(id);
+    }
+    return ReadObject(id);
+}
+
+Object* PersistentManager::ReadObject(InstanceID id)
+{
+    if (id == 0)
+        return nullptr;
     m_ThreadedLoadMutex.Lock();
     if (Object* integrated = IntegrateThreadedObject(id))
         return integrated;
+    // The find-or-load lookup comes here for ids already in memory too: such an object is returned
+    // as it is, never read again into a second object under the same id.
+    if (Object* loaded = FindInMemory(id))
+        return loaded;
     PersistentFileLock fileLock(*this);
     if (m_ActiveReadFileIndex != -1)
     {
@@ -487,7 +510,6 @@ Object* PersistentManager::LoadObject(InstanceID id)
     return object;
 }
 
-Object* PersistentManager::ReadObject(InstanceID id) { return LoadObject(id); }
 Object* PersistentManager::FindThreadLoadedObject(InstanceID id) { return FindInThreadedTable(id, true); }
 bool PersistentManager::IsObjectAvailable(InstanceID id) { return IsInstanceIDLoadable(id); }
 

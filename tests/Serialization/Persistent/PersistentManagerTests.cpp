@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 #include <limits>
+#include "Runtime/Objects/GameObjects/GameObjectUtility.h"
+#include "Runtime/Objects/GameObjects/SceneGraphTransfers.h"
+#include "Runtime/Objects/Lifetime/DestroyObject.h"
+#include "Runtime/Objects/Transform/Transform.h"
+#include "Runtime/Serialization/IO/AsyncReadManager.h"
 #include "Runtime/Serialization/Persistent/AwakeAfterLoadQueue.h"
 #include "tests/Serialization/Common/LogCapture.h"
 #include "tests/Serialization/Persistent/PersistentTestClasses.h"
@@ -69,6 +74,11 @@ TEST_F(PersistentManagerTest, LoadingOnDemandResolvesReferencesAcrossFilesAndGiv
         EXPECT_EQ(3, record.mode);
 
     EXPECT_EQ(asset, AssetOf(id));
+    // The find-or-load lookup of an object in memory gives that object, never a second read.
+    LogCapture log;
+    EXPECT_EQ(asset, FindOrLoadObject(id));
+    EXPECT_EQ(0, log.Count("already registered"));
+    EXPECT_EQ(1, asset->threadedAwakes);
     EXPECT_EQ(2u, WakeLog().size());
 }
 
@@ -278,4 +288,86 @@ TEST_F(PersistentManagerTest, DereferenceIntegratesThreadLoadedObjectsWithoutRea
     EXPECT_EQ(0u, m_Manager->GetThreadedLoadCount());
     EXPECT_EQ(3u, WakeLog().size());
     EXPECT_EQ(20, AssetOf(second)->m_Value);
+}
+
+// References between a game object and its components are resolved while the file is read, before
+// anything is registered: they must reach the pending objects, never load or wake them one by one.
+TEST_F(PersistentManagerTest, WholeFileLoadTiesTheSceneGraphTogetherBeforeWakingIt)
+{
+    RegisterSceneGraphTransfers();
+    const char* const transformOnly[] = {"Transform", nullptr};
+    {
+        GameObject& root = CreateGameObjectWithHideFlags("Root", true, 0, transformOnly);
+        GameObject& child = CreateGameObjectWithHideFlags("Child", true, 0, transformOnly);
+        child.GetTransform().SetParent(root.GetTransformPtr());
+        SerializedFileWriter writer(TestIdentifiers(), PathOf("level0"), true);
+        writer.SetSceneFile(true);
+        writer.AddObject(root, 1);
+        writer.AddObject(root.GetTransform(), 2);
+        writer.AddObject(child, 3);
+        writer.AddObject(child.GetTransform(), 4);
+        ASSERT_TRUE(writer.WriteToFile(PathOf("level0").c_str()));
+        DestroyObjectHighLevel(&root);
+    }
+
+    struct Case
+    {
+        const char* name;
+        bool asScene; // preallocated ids and objects that are not persistent
+    };
+    const Case cases[] = {{"asset file", false}, {"scene", true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (GetAsyncReadManager() == nullptr)
+            CreateAsyncReadManager();
+        InstallManager();
+        bool failed;
+        std::string printed;
+        {
+            LogCapture log;
+            if (c.asScene)
+            {
+                LoadProgress progress;
+                failed = m_Manager->LoadFileCompletelyThreaded(PathOf("level0"), nullptr, nullptr, -1, true, progress);
+                m_Manager->IntegrateAllThreadedObjects();
+            }
+            else
+            {
+                failed = m_Manager->LoadFileCompletely(PathOf("level0").c_str()) != 0;
+            }
+            printed = log.Finish();
+        }
+        ASSERT_FALSE(failed);
+        EXPECT_EQ(std::string(), printed);
+        EXPECT_EQ(0u, m_Manager->GetThreadedLoadCount());
+
+        GameObject* root = nullptr;
+        GameObject* child = nullptr;
+        dynamic_array<Object*> found(kMemTempAlloc);
+        Object::FindAllDerivedObjects(GameObject::kClassID, found, false);
+        for (Object* object : found)
+            if (object->GetInstanceID() > 0)
+                (std::string(object->GetName()) == "Root" ? root : child) = static_cast<GameObject*>(object);
+        ASSERT_NE(nullptr, root);
+        ASSERT_NE(nullptr, child);
+        EXPECT_EQ(!c.asScene, root->IsPersistent());
+        Transform* rootTransform = root->GetTransformPtr();
+        Transform* childTransform = child->GetTransformPtr();
+        ASSERT_NE(nullptr, rootTransform);
+        ASSERT_NE(nullptr, childTransform);
+        EXPECT_EQ(root, rootTransform->GetGameObjectPtr());
+        EXPECT_EQ(child, childTransform->GetGameObjectPtr());
+        EXPECT_EQ(rootTransform, childTransform->GetParent());
+        ASSERT_EQ(1u, rootTransform->GetChildrenCount());
+        EXPECT_EQ(childTransform, &rootTransform->GetChild(0));
+        for (Object* object : {static_cast<Object*>(root), static_cast<Object*>(rootTransform), static_cast<Object*>(child), static_cast<Object*>(childTransform)})
+            EXPECT_EQ(object, IDToPointer(object->GetInstanceID()));
+        // Scene objects are active; those of an asset file never are.
+        EXPECT_EQ(c.asScene, child->IsActiveInHierarchy());
+
+        DestroyObjectHighLevel(root);
+        CleanupPersistentManager();
+        m_Manager = nullptr;
+    }
 }
