@@ -9,6 +9,7 @@ ManagedClassRecord EngineObject_Class;
 ManagedClassRecord EngineComponent_Class;
 ManagedClassRecord EngineTransform_Class;
 ManagedClassRecord EngineGameObject_Class;
+ManagedClassRecord EngineTextAsset_Class;
 ManagedClassRecord TestBase_Class;
 ManagedClassRecord TestDerived_Class;
 
@@ -100,6 +101,8 @@ namespace
         ManagedClassBuilder(image, EngineComponent_Class, ns, "Component", &EngineObject_Class, sizeof(ScriptingObjectWrapper));
         ManagedClassBuilder(image, EngineTransform_Class, ns, "Transform", &EngineComponent_Class, sizeof(ScriptingObjectWrapper));
         ManagedClassBuilder(image, EngineGameObject_Class, ns, "GameObject", &EngineObject_Class, sizeof(ScriptingObjectWrapper));
+        // Also the wrapper class of script assets, whose own class the player assembly lacks.
+        ManagedClassBuilder(image, EngineTextAsset_Class, ns, "TextAsset", &EngineObject_Class, sizeof(ScriptingObjectWrapper));
         ManagedClassBuilder(image, s_MonoBehaviour_Class, ns, "MonoBehaviour", &EngineComponent_Class, sizeof(ScriptingObjectWrapper));
         // A user script named like an engine class: never mapped to the engine class id.
         ManagedClassBuilder(image, s_ScriptCamera_Class, "", "Camera", &s_MonoBehaviour_Class, sizeof(ScriptingObjectWrapper));

@@ -13,6 +13,7 @@ extern ManagedClassRecord EngineObject_Class;
 extern ManagedClassRecord EngineComponent_Class;
 extern ManagedClassRecord EngineTransform_Class;
 extern ManagedClassRecord EngineGameObject_Class;
+extern ManagedClassRecord EngineTextAsset_Class;
 extern ManagedClassRecord TestBase_Class;
 extern ManagedClassRecord TestDerived_Class;
 
