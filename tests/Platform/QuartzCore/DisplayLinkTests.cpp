@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+#include <vector>
+#include "Platform/Darwin/DeviceProfile.h"
+#include "Platform/Foundation/RunLoop.h"
+#include "Platform/QuartzCore/DisplayLink.h"
+
+namespace
+{
+    class DisplayLinkTest : public testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            RunLoop::Main().UseVirtualClock(true);
+            RunLoop::Main().Reset();
+        }
+        void TearDown() override
+        {
+            RunLoop::Main().Reset();
+            SetDeviceProfile(GetDefaultDeviceProfile());
+        }
+    };
+}
+
+TEST_F(DisplayLinkTest, FiresAtTheDisplayRateDividedByTheFrameInterval)
+{
+    struct Case { int rate; int interval; int expectedPerSecond; };
+    const Case cases[] = {{60, 1, 60}, {60, 2, 30}, {60, 3, 20}, {60, 4, 15}, {120, 1, 120}, {120, 4, 30}, {30, 1, 30}};
+    for (const Case& c : cases)
+    {
+        DeviceProfile profile = GetDefaultDeviceProfile();
+        profile.screens[0].maximumFramesPerSecond = c.rate;
+        SetDeviceProfile(profile);
+        RunLoop::Main().Reset();
+        std::vector<double> stamps;
+        DisplayLink link([&](DisplayLink& self) { stamps.push_back(self.Timestamp()); });
+        link.SetFrameInterval(c.interval);
+        link.AddToRunLoop(RunLoop::Main());
+        RunLoop::Main().AdvanceBy(1.0);
+        EXPECT_EQ(int(stamps.size()), c.expectedPerSecond) << c.rate << "/" << c.interval;
+        ASSERT_GE(stamps.size(), 2u);
+        EXPECT_NEAR(stamps[1] - stamps[0], double(c.interval) / c.rate, 1e-6);
+        EXPECT_NEAR(link.Duration(), 1.0 / c.rate, 1e-9);
+    }
+}
+
+TEST_F(DisplayLinkTest, PausedLinkDoesNotFireAndInvalidatedLinkNeverAgain)
+{
+    int frames = 0;
+    DisplayLink link([&](DisplayLink&) { ++frames; });
+    link.AddToRunLoop(RunLoop::Main());
+    RunLoop::Main().AdvanceBy(0.5);
+    EXPECT_EQ(frames, 30);
+    link.SetPaused(true);
+    RunLoop::Main().AdvanceBy(0.5);
+    EXPECT_EQ(frames, 30);
+    link.SetPaused(false);
+    link.SetFrameInterval(0); // refused, stays 1
+    EXPECT_EQ(link.FrameInterval(), 1);
+    RunLoop::Main().AdvanceBy(0.5);
+    EXPECT_EQ(frames, 60);
+    link.Invalidate();
+    RunLoop::Main().AdvanceBy(0.5);
+    EXPECT_EQ(frames, 60);
+}
+
+TEST_F(DisplayLinkTest, TargetMayInvalidateTheLinkFromItsOwnCallback)
+{
+    int frames = 0;
+    DisplayLink link([&](DisplayLink& self) {
+        if (++frames == 3)
+            self.Invalidate();
+    });
+    link.AddToRunLoop(RunLoop::Main());
+    RunLoop::Main().AdvanceBy(1.0);
+    EXPECT_EQ(frames, 3);
+}
