@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstring>
 #include <string>
+#include <thread>
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "Platform/ManagedRuntime/CompiledCode.h"
 #include "Platform/ManagedRuntime/ManagedRuntime.h"
@@ -124,6 +125,21 @@ namespace
         // The matching wrapper type still binds.
         EXPECT_EQ(ResolveFresh<BinaryFn>("Tests.Icall::Typed(System.Int32,System.Int32)")(4, 4, nullptr), 8);
         EXPECT_EQ(s_Calls.load(), 1);
+    }
+
+    TEST(InternalCallRegistration, ResolvingWhileTheTableGrowsReadsAConsistentEntry)
+    {
+        // Registrations move the table; a resolution running meanwhile must not read a moved entry.
+        ScriptingAddInternalCall<BinaryFn>("Tests.Grow::Stable", &First);
+        std::thread registrar([]
+        {
+            for (int i = 0; i < 2000; ++i)
+                ScriptingAddInternalCall<BinaryFn>(FormatString("Tests.Grow::Call%d", i).c_str(), &Second);
+        });
+        for (int i = 0; i < 2000; ++i)
+            ASSERT_EQ(ResolveFresh<BinaryFn>("Tests.Grow::Stable(System.Int32,System.Int32)"), &First);
+        registrar.join();
+        EXPECT_EQ(ResolveInternalCall("Tests.Grow::Call1999"), reinterpret_cast<void*>(&Second));
     }
 
     TEST(InternalCallRegistration, ListIsGroupedByClassInCaseInsensitiveOrderAndEveryEntryResolves)
