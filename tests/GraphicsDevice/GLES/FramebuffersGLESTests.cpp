@@ -239,7 +239,7 @@ TEST_P(GLESFramebuffers, IncompleteFramebufferReportsStatusAndAttachments)
     LogCapture capture;
     EXPECT_FALSE(Api().CheckFramebuffer(fbo, true));
     ASSERT_FALSE(capture.Messages().empty());
-    const std::string& message = capture.Messages().back().message;
+    const std::string message = capture.Messages().back().message;
     EXPECT_EQ(message.rfind("OPENGL ERROR, framebuffer fail: INCOMPLETE_ATTACHMENT\nDetailed description:\n", 0), 0u)
         << message;
     EXPECT_NE(message.find(FormatString("GL_COLOR_ATTACHMENT0 Type:GL_TEXTURE Value:%u\n", texture)), std::string::npos);

@@ -34,7 +34,7 @@ TEST_P(GLESShaders, LinkFailureReportsTheInfoLogAndDeletesTheProgram)
     EXPECT_EQ(program, kGLESNoObject);
     EXPECT_EQ(Api().GetCurrentProgram(), 0u);  // the failed program was current: unbound first
     ASSERT_FALSE(capture.Messages().empty());
-    const std::string& message = capture.Messages().back().message;
+    const std::string message = capture.Messages().back().message;
     EXPECT_EQ(message.rfind("-------- GLSL link error: ", 0), 0u) << message;
     EXPECT_GT(message.size(), std::string("-------- GLSL link error: \n\n").size());  // the driver's log is in it
     Api().DeleteShader(vs);
