@@ -88,6 +88,7 @@ TEST_F(CrashReportingTest, FatalSignalInChildWritesReportAndNextStartSavesAndPur
     const std::string report = ReadAll(live);
     EXPECT_EQ(report.rfind("Vexel crash report 1\n", 0), 0u) << report;
     EXPECT_NE(report.find("signal: " + std::to_string(SIGILL) + "\n"), std::string::npos);
+    EngineCrashReporterAddCallback(); // captures the same identity here to compare
     uint8_t record[256];
     const size_t recordSize = CrashReporterEncodeIdentityRecord(record, sizeof(record));
     ASSERT_GT(report.size(), recordSize);
