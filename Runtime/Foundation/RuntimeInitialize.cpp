@@ -8,6 +8,14 @@ namespace
 {
     // Main thread only.
     bool g_RuntimeInitialized = false;
+    RuntimeFileSystemFunction g_CreateFileSystem = nullptr;
+    RuntimeFileSystemFunction g_DestroyFileSystem = nullptr;
+}
+
+void SetRuntimeFileSystemHooks(RuntimeFileSystemFunction create, RuntimeFileSystemFunction destroy)
+{
+    g_CreateFileSystem = create;
+    g_DestroyFileSystem = destroy;
 }
 
 void RuntimeInitialize()
@@ -20,7 +28,8 @@ void RuntimeInitialize()
     // The main thread's temporary stack, default size; the first call builds every allocator.
     GetMemoryManager().ThreadInitialize(0);
 
-    // The process-wide file system is created here, once the serialization layer provides it.
+    if (g_CreateFileSystem != nullptr)
+        g_CreateFileSystem();
 
     StaticCallbackRegistry::RunInitCallbacks();
 }
@@ -33,7 +42,8 @@ void RuntimeCleanup()
 
     StaticCallbackRegistry::RunCleanupCallbacks();
 
-    // The process-wide file system is destroyed and the data folder reset here, once they exist.
+    if (g_DestroyFileSystem != nullptr)
+        g_DestroyFileSystem();
 
     GetMemoryManager().FrameMaintenance(true);
     CleanupLogging();

@@ -7,3 +7,9 @@ void RuntimeInitialize();
 // The reverse of RuntimeInitialize; idempotent.
 void RuntimeCleanup();
 bool IsRuntimeInitialized();
+
+// The process-wide file system lives above the foundation: the layer that owns it installs its
+// creation and destruction here before RuntimeInitialize (either may be null). Destruction also
+// resets the current directory that relative paths resolve against.
+typedef void (*RuntimeFileSystemFunction)();
+void SetRuntimeFileSystemHooks(RuntimeFileSystemFunction create, RuntimeFileSystemFunction destroy);

@@ -1,58 +1,217 @@
-// Writes the content the player loads. Usage: vexel_content_builder <output file>
-// For now the content is one demo text asset.
+// Writes the player's data into a folder. Usage: vexel_content_builder <output folder> [variant]
+// The player data: "globalgamemanagers" with the global managers at their slots (slot i at path id
+// i + 1), "globalgamemanagers.assets" with the preload data at path id 1, "sharedassets0.assets"
+// and the first scene "level0". The variants write the same data with one fault each, for the
+// start-up failure tests: "no-managers" (no "globalgamemanagers"), "wrong-class" (a tag manager
+// where the input manager belongs) and "no-preload" (no preload data).
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
+#include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Foundation/RuntimeInitialize.h"
-#include "Runtime/Objects/BaseClasses/ClassRegistration.h"
-#include "Runtime/Objects/BaseClasses/NamedObject.h"
-#include "Runtime/Serialization/Transfer/ObjectTransfers.h"
+#include "Runtime/Foundation/Utilities/EngineVersion.h"
+#include "Runtime/Foundation/Utilities/PathUtilities.h"
+#include "Runtime/Objects/BaseClasses/PersistentManagerInterface.h"
+#include "Runtime/Objects/GameObjects/GameObject.h"
+#include "Runtime/Objects/GameObjects/GameObjectUtility.h"
+#include "Runtime/Objects/Lifetime/DestroyObject.h"
+#include "Runtime/Objects/Managers/BuildSettings.h"
+#include "Runtime/Objects/Managers/ManagerTable.h"
+#include "Runtime/Objects/Transform/Transform.h"
+#include "Runtime/Player/PlayerClasses.h"
+#include "Runtime/Serialization/Preload/PreloadData.h"
+#include "Tools/ContentBuilder/ScriptManagerContent.h"
 #include "Tools/SerializedFileWriter/ContentIdentifiers.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 
 namespace
 {
-    // A named block of text.
-    class DemoTextAsset : public NamedObject
-    {
-        VEXEL_DECLARE_OBJECT_CLASS(DemoTextAsset, NamedObject, 49, false)
-    public:
-        DemoTextAsset(MemoryLabel label, ObjectCreationMode mode) : NamedObject(label, mode) {}
+    enum Variant { kFullData, kNoManagers, kWrongClass, kNoPreload };
 
-        template<class TransferFunction>
-        void Transfer(TransferFunction& transfer)
+    // The global managers written, by slot; slots whose class this build lacks stay empty.
+    const int kWrittenSlots[] = {kPlayerSettings, kInputManager, kTagManager, kMonoManager, kGraphicsSettings, kTimeManager,
+                                 kDelayedCallManager, kBuildSettings, kQualitySettings, kResourceManager,
+                                 kRuntimeInitializeOnLoadManager};
+
+    const char* const kFirstScenePath = "Assets/Scenes/Main.vexel";
+
+    Object* NewObject(int classID)
+    {
+        Object* object = Object::Produce(classID, 0, kMemBaseObject, kRegisterLocking);
+        if (object != nullptr)
+            object->SetDefaultValues();
+        return object;
+    }
+
+    class ContentBuilder
+    {
+    public:
+        ContentBuilder(const std::string& folder, Variant variant) : m_Folder(folder), m_Variant(variant) {}
+        ~ContentBuilder()
         {
-            Super::Transfer(transfer);
-            transfer.Transfer(m_Script, "m_Script");
+            for (Object* object : m_Assets)
+                Object::DeleteObject(object);
+            for (GameObject* root : m_Roots)
+                DestroyObjectHighLevel(root, 0);
+            SetIPersistentManager(nullptr);
         }
 
-        std::string m_Script;
+        bool WriteAll()
+        {
+            // References are written as (file, path id) through the identifiers.
+            SetIPersistentManager(&m_Identifiers);
+            return (m_Variant == kNoManagers || WriteGlobalManagers()) && WriteGlobalManagerAssets() && WriteSharedAssets() && WriteFirstLevel();
+        }
+
+    private:
+        Object* Keep(Object* object)
+        {
+            if (object != nullptr)
+                m_Assets.push_back(object);
+            return object;
+        }
+
+        bool Write(SerializedFileWriter& writer, const char* name)
+        {
+            const std::string path = JoinPath(m_Folder, name);
+            if (writer.WriteToFile(path.c_str()))
+                return true;
+            std::fprintf(stderr, "vexel_content_builder: could not write %s\n", path.c_str());
+            return false;
+        }
+
+        Object* MakeManager(int slot)
+        {
+            int classID = StringToClassID(kManagerSlotClassNames[slot]);
+            if (classID == -1)
+                return nullptr;
+            if (m_Variant == kWrongClass && slot == kInputManager)
+                classID = StringToClassID("TagManager");
+            Object* manager = Keep(NewObject(classID));
+            if (BuildSettings* build = dynamic_pptr_cast<BuildSettings>(manager))
+            {
+                build->scenes.push_back(kFirstScenePath);
+                build->m_GraphicsAPIs.push_back(BuildSettings::kGraphicsAPIOpenGLES3);
+                build->m_GraphicsAPIs.push_back(BuildSettings::kGraphicsAPIOpenGLES2);
+                build->m_Version = GetEngineVersionString();
+            }
+            else if (manager != nullptr)
+                FillScriptManager(*manager);
+            return manager;
+        }
+
+        bool WriteGlobalManagers()
+        {
+            SerializedFileWriter writer(m_Identifiers, "globalgamemanagers", true);
+            for (int slot : kWrittenSlots)
+                if (Object* manager = MakeManager(slot))
+                    writer.AddObject(*manager, slot + 1);
+            return Write(writer, "globalgamemanagers");
+        }
+
+        bool WriteGlobalManagerAssets()
+        {
+            SerializedFileWriter writer(m_Identifiers, "globalgamemanagers.assets", true);
+            if (m_Variant == kNoPreload)
+            {
+                // Something else at path id 1: a text asset is no preload data.
+                NamedObject* text = static_cast<NamedObject*>(Keep(NewObject(StringToClassID("TextAsset"))));
+                text->SetName("NotPreloadData");
+                writer.AddObject(*text, 1);
+            }
+            else
+            {
+                PreloadData* preload = static_cast<PreloadData*>(Keep(NewObject(PreloadData::kClassID)));
+                writer.AddObject(*preload, 1);
+            }
+            return Write(writer, "globalgamemanagers.assets");
+        }
+
+        bool WriteSharedAssets()
+        {
+            SerializedFileWriter writer(m_Identifiers, "sharedassets0.assets", true);
+            NamedObject* text = static_cast<NamedObject*>(Keep(NewObject(StringToClassID("TextAsset"))));
+            text->SetName("Readme");
+            writer.AddObject(*text, 1);
+            return Write(writer, "sharedassets0.assets");
+        }
+
+        GameObject& NewGameObject(const char* name, GameObject* parent, const Vector3f& position)
+        {
+            static const char* const kTransformOnly[] = {"Transform", nullptr};
+            GameObject& gameObject = CreateGameObjectWithHideFlags(name, true, 0, kTransformOnly);
+            Transform& transform = gameObject.GetTransform();
+            if (parent != nullptr)
+                transform.SetParent(parent->GetTransformPtr());
+            transform.SetLocalPosition(position);
+            if (parent == nullptr)
+                m_Roots.push_back(&gameObject);
+            return gameObject;
+        }
+
+        // A few game objects with transforms: a craft with a child, and a camera rig.
+        bool WriteFirstLevel()
+        {
+            GameObject& craft = NewGameObject("Craft", nullptr, Vector3f(0.0f, 1.0f, 0.0f));
+            GameObject& engine = NewGameObject("Engine", &craft, Vector3f(0.0f, 0.0f, -1.5f));
+            GameObject& camera = NewGameObject("Main Camera", nullptr, Vector3f(0.0f, 3.0f, -10.0f));
+            GameObject& light = NewGameObject("Light", nullptr, Vector3f(0.0f, 10.0f, 0.0f));
+
+            SerializedFileWriter writer(m_Identifiers, "level0", true);
+            writer.SetSceneFile(true);
+            int64_t pathID = 1;
+            for (GameObject* gameObject : {&craft, &engine, &camera, &light})
+            {
+                writer.AddObject(*gameObject, pathID++);
+                for (size_t i = 0; i < gameObject->GetComponentCount(); ++i)
+                    writer.AddObject(gameObject->GetComponentAtIndex(i), pathID++);
+            }
+            return Write(writer, "level0");
+        }
+
+        std::string m_Folder;
+        Variant m_Variant;
+        ContentIdentifiers m_Identifiers;
+        std::vector<Object*> m_Assets;
+        std::vector<GameObject*> m_Roots;
     };
+
+    bool ParseVariant(const char* text, Variant& variant)
+    {
+        static const struct { const char* name; Variant variant; } kVariants[] = {
+            {"full", kFullData}, {"no-managers", kNoManagers}, {"wrong-class", kWrongClass}, {"no-preload", kNoPreload}};
+        for (const auto& entry : kVariants)
+            if (std::strcmp(text, entry.name) == 0)
+            {
+                variant = entry.variant;
+                return true;
+            }
+        return false;
+    }
 }
 
 int main(int argc, char** argv)
 {
-    if (argc != 2)
+    Variant variant = kFullData;
+    if (argc < 2 || argc > 3 || (argc == 3 && !ParseVariant(argv[2], variant)))
     {
-        std::fprintf(stderr, "usage: %s <output file>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <output folder> [full|no-managers|wrong-class|no-preload]\n", argv[0]);
         return 2;
     }
     RuntimeInitialize();
-    RegisterAllClasses();
-    RegisterClassCallbacks(DemoTextAsset::kClassID, &DemoTextAsset::RegisterClass, nullptr, nullptr, nullptr);
-    Object::InitializeAllClasses();
-    RegisterObjectTransfersOf<DemoTextAsset>();
+    RegisterPlayerClasses();
+    Object::CallInitializeClassCallbacks();
+    Object::CallPostInitializeClassCallbacks();
+    ManagerTable::InitializeClassIDs(GetManagerTable());
+    // The objects are built for writing, not played.
+    IsWorldPlaying = false;
 
     int status = 1;
     {
-        ContentIdentifiers identifiers;
-        DemoTextAsset* asset = static_cast<DemoTextAsset*>(Object::Produce(DemoTextAsset::kClassID, 0, kMemBaseObject, kRegisterLocking));
-        asset->SetName("Readme");
-        asset->m_Script = "Built by the Vexel content builder.";
-        SerializedFileWriter writer(identifiers, "sharedassets0.assets", true);
-        writer.AddObject(*asset, 1);
-        if (writer.WriteToFile(argv[1]))
+        ContentBuilder builder(argv[1], variant);
+        if (builder.WriteAll())
             status = 0;
-        Object::DeleteObject(asset);
     }
     RuntimeCleanup();
     return status;

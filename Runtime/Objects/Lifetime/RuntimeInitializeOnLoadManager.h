@@ -24,6 +24,7 @@ public:
         int32_t m_MethodIndex = 0;
         bool m_IsVexelClass = false;
 
+        static const char* GetTypeString() { return "ClassInfo"; }
         template<class TransferFunction>
         void Transfer(TransferFunction& transfer)
         {
@@ -45,6 +46,7 @@ public:
         std::string m_MethodName;
         int32_t m_OrderNumber = 0;
 
+        static const char* GetTypeString() { return "ClassMethodInfo"; }
         template<class TransferFunction>
         void Transfer(TransferFunction& transfer)
         {

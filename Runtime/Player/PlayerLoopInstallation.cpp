@@ -1,0 +1,65 @@
+#include "Runtime/Player/PlayerLoopInstallation.h"
+#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/GraphicsDevice/GfxDevice.h"
+#include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
+#include "Runtime/Objects/Player/PlayerLoopSteps.h"
+#include "Runtime/Serialization/Preload/PreloadManager.h"
+
+namespace
+{
+    bool IsDeviceValid()
+    {
+        GfxDevice* device = GetGfxDevice();
+        return device != nullptr && device->IsValidState();
+    }
+    bool HandleInvalidDevice()
+    {
+        GfxDevice* device = GetGfxDevice();
+        return device != nullptr && device->HandleInvalidState();
+    }
+    void BeginDeviceFrame()
+    {
+        if (GfxDevice* device = GetGfxDevice())
+            device->BeginFrame();
+    }
+    void EndDeviceFrame()
+    {
+        if (GfxDevice* device = GetGfxDevice())
+            device->EndFrame();
+    }
+    void PresentDeviceFrame()
+    {
+        if (GfxDevice* device = GetGfxDevice())
+            device->PresentFrameWithStats(nullptr);
+    }
+    void UpdatePreloading() { GetPreloadManager().UpdatePreloading(); }
+    int CurrentVSyncCount()
+    {
+        const QualitySettings* quality = GetQualitySettingsPtr();
+        return quality != nullptr ? quality->GetCurrent().vSyncCount : 0;
+    }
+}
+
+void InstallPlayerLoopSteps()
+{
+    PlayerLoopSteps& steps = GetPlayerLoopSteps();
+    steps.IsGfxDeviceValid = &IsDeviceValid;
+    steps.HandleInvalidGfxDevice = &HandleInvalidDevice;
+    steps.BeginFrame = &BeginDeviceFrame;
+    steps.EndFrame = &EndDeviceFrame;
+    steps.PresentFrameWithStats = &PresentDeviceFrame;
+    steps.UpdatePreloading = &UpdatePreloading;
+    steps.GetVSyncCount = &CurrentVSyncCount;
+}
+
+void UninstallPlayerLoopSteps()
+{
+    PlayerLoopSteps& steps = GetPlayerLoopSteps();
+    steps.IsGfxDeviceValid = nullptr;
+    steps.HandleInvalidGfxDevice = nullptr;
+    steps.BeginFrame = nullptr;
+    steps.EndFrame = nullptr;
+    steps.PresentFrameWithStats = nullptr;
+    steps.UpdatePreloading = nullptr;
+    steps.GetVSyncCount = nullptr;
+}

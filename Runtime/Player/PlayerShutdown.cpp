@@ -1,0 +1,157 @@
+#include "Runtime/Player/PlayerShutdown.h"
+#include "Runtime/Foundation/Jobs/JobSystem.h"
+#include "Runtime/GraphicsDevice/GfxDevice.h"
+#include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Objects/BaseClasses/PersistentManagerInterface.h"
+#include "Runtime/Objects/GameObjects/GameObject.h"
+#include "Runtime/Objects/GameObjects/GameObjectQueries.h"
+#include "Runtime/Objects/Input/InputManager.h"
+#include "Runtime/Objects/Lifetime/BatchDelete.h"
+#include "Runtime/Objects/Lifetime/DestroyObject.h"
+#include "Runtime/Objects/Managers/GameManager.h"
+#include "Runtime/Objects/Managers/ManagerTable.h"
+#include "Runtime/Objects/Messages/MessageIdentifier.h"
+#include "Runtime/Objects/Modules/EngineEventCallbacks.h"
+#include "Runtime/Objects/Modules/ModuleCallbacks.h"
+#include "Runtime/Objects/Modules/ModuleRegistry.h"
+#include "Runtime/Objects/Screen/ScreenManager.h"
+#include "Runtime/Player/PlayerLoopInstallation.h"
+#include "Runtime/Player/PlayerPause.h"
+#include "Runtime/Player/PlayerStartup.h"
+#include "Runtime/Serialization/IO/AsyncReadManager.h"
+#include "Runtime/Serialization/Persistent/PersistentManager.h"
+#include "Runtime/Serialization/Preload/PreloadManager.h"
+
+namespace
+{
+    PlayerShutdownHooks s_Hooks = {}; // main thread only
+
+    // Hide-flag value 4: the object is kept out of the scene's own destruction.
+    constexpr int kHideFlagDontSave = 4;
+
+    // In memory only: an object deleted by an earlier step is never loaded again.
+    Object* FindInMemory(InstanceID id) { return FindObjectIncludingThreadLoaded(id, 1); }
+
+    template<class Keep>
+    void DestroyGameObjects(Keep keep)
+    {
+        dynamic_array<InstanceID> ids(kMemTempAlloc);
+        Object::FindAllDerivedObjectIDs(GameObject::kClassID, ids, false);
+        for (InstanceID id : ids)
+        {
+            Object* object = FindInMemory(id);
+            if (object != nullptr && !keep(*object))
+                DestroyObjectHighLevel(object, 0);
+        }
+    }
+
+    // Lock held by the caller.
+    template<class Keep>
+    void DeleteObjects(Keep keep)
+    {
+        dynamic_array<InstanceID> ids(kMemTempAlloc);
+        Object::FindAllDerivedObjectIDs(Object::kClassID, ids, false);
+        for (InstanceID id : ids)
+        {
+            Object* object = FindInMemory(id);
+            if (object != nullptr && !keep(*object))
+                Object::DeleteObjectInternal(object);
+        }
+    }
+
+    bool IsManager(const Object& object) { return object.IsDerivedFrom(GameManager::kClassID); }
+    bool IsDontSave(const Object& object) { return (object.GetHideFlags() & kHideFlagDontSave) != 0; }
+}
+
+void SetPlayerShutdownHooks(const PlayerShutdownHooks& hooks) { s_Hooks = hooks; }
+
+bool SendApplicationQuit(bool force)
+{
+    (void)force; // no script can cancel the quit
+    if (!IsManagerContextSlotFilled(kPlayerSettings))
+        return true;
+    if (InputManager* input = GetInputManagerPtr())
+        input->SetQuitRequested();
+    MessageData data;
+    SendMessageToAllActiveGameObjects(kMsgOnApplicationQuit, data);
+    if (IAudio* audio = GetIAudio())
+        audio->BroadcastQuit();
+    for (int slot : {int(kNetworkManager), int(kMasterServerInterface)})
+        if (GameManager* manager = GetManagerFromContext(slot))
+            manager->OnQuit();
+    if (ScreenManager* screen = GetScreenManager())
+    {
+        screen->SetShowCursor(true);
+        screen->SetCursorInsideWindow(false);
+        screen->SetCursorLockMode(kCursorLockNone);
+        screen->SetAllowCursorLock(false);
+    }
+    GetPreloadManager().Stop();
+    return true;
+}
+
+void CleanupAllObjects()
+{
+    GetEngineEventCallbacks().startCleanupAllObjects.Invoke();
+
+    // Scene objects first, through the high-level destruction (messages, hierarchy).
+    DestroyGameObjects([](const Object& object) { return object.IsPersistent() || IsDontSave(object); });
+    DestroyGameObjects([](const Object& object) { return object.IsPersistent(); });
+
+    ObjectMapAutoLock lock;
+    if (ITextRendering* text = GetITextRendering())
+        text->Release();
+    DeleteObjects([](const Object& object) { return IsManager(object) || IsDontSave(object); });
+    GetEngineEventCallbacks().beforeDeleteNonManagerObjects.Invoke();
+    DeleteObjects([](const Object& object) { return IsManager(object); });
+
+    // Managers in reverse slot order; the player settings (slot 0) go with the rest.
+    IPersistentManager* persistent = GetIPersistentManager();
+    for (int slot = kManagerCount - 1; slot >= 1; --slot)
+    {
+        GameManager* manager = GetManagerFromContext(slot);
+        if (manager == nullptr)
+            continue;
+        if (persistent != nullptr)
+            persistent->MakeObjectUnpersistent(manager->GetInstanceID(), 0);
+        Object::DeleteObjectInternal(manager);
+        SetManagerInContext(slot, nullptr);
+    }
+    DeleteObjects([](const Object&) { return false; });
+    // Materials and the screenshot thread belong to layers that are not built yet.
+}
+
+void CleanupEngine()
+{
+    if (IsGfxDeviceCreated())
+        GetGfxDevice()->FlushCommands();
+    CleanupAllObjects();
+    Object::CleanupAllClasses();
+    RunModuleCleanupCallbacks();
+    // Skybox buffers and the temporary render texture pool belong to the rendering layer.
+    CleanupEngineGraphics();
+    CleanupBatchDelete();
+    CleanupJobSystem();
+    ReleaseScreenManager();
+    UninstallPlayerLoopSteps();
+}
+
+bool PlayerCleanup(bool force)
+{
+    ForcePlayerPauseState(kPlayerPausedInBackground);
+    SendApplicationQuit(force);
+    GetEngineEventCallbacks().beforePlayerCleanup.Invoke();
+    DestroyPreloadManager();
+    if (s_Hooks.syncPlayerPrefs != nullptr)
+        s_Hooks.syncPlayerPrefs();
+    CleanupEngine();
+    CleanupScriptingRuntime();
+    if (s_Hooks.cleanupPlatformInput != nullptr)
+        s_Hooks.cleanupPlatformInput();
+    // Destroys the asynchronous read manager as well.
+    CleanupPersistentManager();
+    if (GetAsyncReadManager() != nullptr)
+        DestroyAsyncReadManager();
+    return true;
+}

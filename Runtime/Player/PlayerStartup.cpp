@@ -1,0 +1,184 @@
+#include "Runtime/Player/PlayerStartup.h"
+#include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Foundation/Jobs/JobSystem.h"
+#include "Runtime/Foundation/Logging/LogAssert.h"
+#include "Runtime/Foundation/RuntimeInitialize.h"
+#include "Runtime/Foundation/Threads/CurrentThread.h"
+#include "Runtime/Foundation/Utilities/EngineVersion.h"
+#include "Runtime/Foundation/Utilities/PathUtilities.h"
+#include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
+#include "Runtime/Objects/BaseClasses/Object.h"
+#include "Runtime/Objects/Lifetime/BatchDelete.h"
+#include "Runtime/Objects/Managers/BuildSettings.h"
+#include "Runtime/Objects/Managers/BuiltinResourceManager.h"
+#include "Runtime/Objects/Managers/ManagerTable.h"
+#include "Runtime/Objects/Messages/MessageIdentifier.h"
+#include "Runtime/Objects/Modules/EngineEventCallbacks.h"
+#include "Runtime/Objects/Modules/ModuleCallbacks.h"
+#include "Runtime/Objects/Player/PlayerLoopSteps.h"
+#include "Runtime/Objects/Screen/ScreenManager.h"
+#include "Runtime/Objects/Time/TimeManager.h"
+#include "Runtime/Player/PlayerClasses.h"
+#include "Runtime/Player/PlayerLoopInstallation.h"
+#include "Runtime/Serialization/FileSystem/FileSystem.h"
+#include "Runtime/Serialization/FileSystem/FileUtilities.h"
+#include "Runtime/Serialization/IO/AsyncReadManager.h"
+#include "Runtime/Serialization/Persistent/PersistentManager.h"
+#include "Runtime/Serialization/SceneManager/LoadSceneOperation.h"
+#include "Runtime/Serialization/SceneManager/RuntimeSceneManager.h"
+
+namespace
+{
+    // Main thread only.
+    bool s_GraphicsInitialized = false;
+    GPUSupportCheck s_GPUSupportCheck = nullptr;
+
+    const char* const kGlobalManagersFile = "globalgamemanagers";
+    const char* const kGlobalManagersAssetsFile = "globalgamemanagers.assets";
+    const char* const kFirstLevelFile = "level0";
+    const char* const kFirstSharedAssetsFile = "sharedassets0.assets";
+
+    void ClearIntermediateRenderersAfterRender()
+    {
+        if (GetPlayerLoopSteps().ClearIntermediateRenderers != nullptr)
+            GetPlayerLoopSteps().ClearIntermediateRenderers();
+    }
+}
+
+void InstallPlayerRuntimeHooks() { SetRuntimeFileSystemHooks(&CreateFileSystem, &DestroyFileSystem); }
+
+void SetGPUSupportCheck(GPUSupportCheck check) { s_GPUSupportCheck = check; }
+
+bool InitializeEngine()
+{
+    CurrentThread::RecordAsMainThread();
+    InitializeBatchDelete();
+    // Registers every class and builds the class tables.
+    RegisterPlayerClasses();
+    if (GetAsyncReadManager() == nullptr)
+        CreateAsyncReadManager();
+    InitializeMessageIdentifiers();
+    ManagerTable::InitializeClassIDs(GetManagerTable());
+    // The temporary render texture pool belongs to the rendering layer, which is not built yet.
+    RunModuleInitializeCallbacks();
+    InitScreenManager();
+    Object::CallInitializeClassCallbacks();
+    return true;
+}
+
+bool PlayerInitEngineNoGraphics(const char* dataFolder, const char* applicationFolder)
+{
+    // Resolved before it becomes the folder that relative names resolve against.
+    const std::string data = GetFileSystem().ToAbsolutePath(dataFolder != nullptr ? dataFolder : "");
+    const std::string application = applicationFolder != nullptr ? applicationFolder : "";
+
+    // The data folder is where relative file names (the player data) resolve.
+    SetCurrentDirectory(data);
+    PersistentManager* persistent = GetPersistentManager();
+    if (persistent == nullptr)
+        persistent = CreatePathNamePersistentManager();
+
+    // The built-in resource files, addressed by their virtual names.
+    persistent->SetPathRemap("library/vexel default resources", application + "/" + "Data/vexel default resources");
+    persistent->SetPathRemap("resources/vexel_builtin_extra", "Resources/vexel_builtin_extra");
+
+    if (!InitializeEngine())
+    {
+        ConsolePrintf("PlayerInitEngineNoGraphics: InitializeEngine failed\n");
+        return false;
+    }
+
+    GetFileSystem().MountPlayerDataArchive(data.c_str(), JoinPath(data, "data.vexel3d").c_str());
+
+    if (!FileExists(JoinPath(data, kGlobalManagersFile)))
+    {
+        ConsolePrintf("No GlobalGameManagers file was found, quitting player!\n");
+        return false;
+    }
+
+    const EngineString error = LoadFirstGlobalManagers(kGlobalManagersFile);
+    if (!error.empty())
+    {
+        ConsolePrintf("PlayerInitEngineNoGraphics settings: %s\n", error.c_str());
+        return false;
+    }
+
+    InstallPlayerLoopSteps();
+    GetEngineEventCallbacks().initializedEngineNoGraphics.Invoke();
+    return true;
+}
+
+bool InitializeEngineGraphics()
+{
+    if (s_GraphicsInitialized)
+        return true;
+    ConsolePrintf("Initialize engine version: %s\n", GetEngineVersionString());
+    InitJobSystem();
+    // Shader state and shaders belong to the shader layer, which is not built yet.
+    // The game object's post-initialise callback builds the message handler tables; building
+    // them a second time would start again from the registrations it has already consumed.
+    Object::CallPostInitializeClassCallbacks();
+    InitializeBuiltinResources();
+    if (GraphicsSettings* settings = GetGraphicsSettingsPtr())
+        settings->WarmUpPreloadedShaders();
+    GetEngineEventCallbacks().unusedEvent24.Register(&ClearIntermediateRenderersAfterRender);
+    s_GraphicsInitialized = true;
+    GetEngineEventCallbacks().initializedEngineGraphics.Invoke();
+    return true;
+}
+
+bool IsEngineGraphicsInitialized() { return s_GraphicsInitialized; }
+
+bool PlayerInitEngineGraphics()
+{
+    if (!InitializeEngineGraphics())
+    {
+        ConsolePrintf("PlayerInitEngineGraphics: InitializeEngineGraphics failed\n");
+        return false;
+    }
+    const char* gpuError = s_GPUSupportCheck != nullptr ? s_GPUSupportCheck() : "";
+    if (gpuError != nullptr && gpuError[0] != '\0')
+    {
+        ConsolePrintf("PlayerInitEngineGraphics: GPU not supported; %s\n", gpuError);
+        return false;
+    }
+    // The hardware report belongs to the analytics layer, which is not built yet.
+    const EngineString error = LoadGameManagers(kGlobalManagersFile, kGlobalManagersAssetsFile, 0xFFFFFFFFu);
+    if (!error.empty())
+    {
+        ConsolePrintf("PlayerInitEngineGraphics: %s\n", error.c_str());
+        return false;
+    }
+    // Shader time values belong to the shader layer, which is not built yet.
+    return true;
+}
+
+void CleanupEngineGraphics()
+{
+    if (!s_GraphicsInitialized)
+        return;
+    GetBuiltinResourceManager().UnloadAllResources();
+    GetEngineEventCallbacks().unusedEvent24.Unregister(&ClearIntermediateRenderersAfterRender);
+    s_GraphicsInitialized = false;
+}
+
+LoadSceneOperation* PlayerLoadFirstScene(bool async)
+{
+    if (TimeManager* time = GetTimeManagerPtr())
+        time->ResetTime(true);
+    BuildSettings* build = GetBuildSettingsPtr();
+    if (build == nullptr || build->scenes.empty())
+    {
+        ErrorString("There are no scenes in the build settings: no first scene to load");
+        return nullptr;
+    }
+    const EngineString scenePath = build->scenes[0];
+    RuntimeSceneManager& scenes = GetRuntimeSceneManager();
+    if (async)
+        return scenes.LoadSceneAsync(scenePath.c_str(), kFirstLevelFile, kFirstSharedAssetsFile, nullptr, 0, kLoadSceneFirst, false, nullptr);
+    scenes.LoadScene(scenePath.c_str(), kFirstLevelFile, kFirstSharedAssetsFile, nullptr, 0, kLoadSceneFirst);
+    return nullptr;
+}
+
+// No stereo device interface is published in this system, so the scene is always loaded here.
+void PlayerStartFirstScene() { PlayerLoadFirstScene(false); }

@@ -1,0 +1,336 @@
+// The player test host: stands in for the application shell and runs one scenario of the player's
+// life per process (the start-up runs once per process). Usage:
+//   vexel_player_host <scenario> <data folder>
+// Scenarios: "run" (start-up, first scene, 100 frames with keys fed in, shutdown), "startup"
+// (start-up only, then shutdown), "pause" (pause and focus rules on a started player) and
+// "cleanup-first" (shutdown before any manager exists). Like the shell, a failed start-up ends
+// the process with status 1. Checks print "FAIL: ..." and end with status 3; success is 0.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+#include <unistd.h>
+#include "Runtime/Foundation/RuntimeInitialize.h"
+#include "Runtime/Foundation/Utilities/PathUtilities.h"
+#include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
+#include "Runtime/GraphicsDevice/GfxDeviceNull.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Objects/BaseClasses/ClassRegistration.h"
+#include "Runtime/Objects/GameObjects/Behaviour.h"
+#include "Runtime/Objects/GameObjects/GameObject.h"
+#include "Runtime/Objects/GameObjects/GameObjectUtility.h"
+#include "Runtime/Objects/Input/InputManager.h"
+#include "Runtime/Objects/Input/KeyCodeNames.h"
+#include "Runtime/Objects/Managers/ManagerTable.h"
+#include "Runtime/Objects/Messages/MessageHandler.h"
+#include "Runtime/Objects/Modules/EngineEventCallbacks.h"
+#include "Runtime/Objects/Player/PlayerLoop.h"
+#include "Runtime/Objects/Time/TimeManager.h"
+#include "Runtime/Objects/Transform/Transform.h"
+#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Player/PlayerPause.h"
+#include "Runtime/Player/PlayerShutdown.h"
+#include "Runtime/Player/PlayerStartup.h"
+#include "Runtime/Serialization/FileSystem/FileUtilities.h"
+#include "Runtime/Serialization/SceneManager/RuntimeSceneManager.h"
+
+namespace
+{
+    int s_Failures = 0;
+
+    void Check(bool condition, const char* what)
+    {
+        if (!condition)
+        {
+            std::printf("FAIL: %s\n", what);
+            ++s_Failures;
+        }
+    }
+
+    // The virtual clock the time manager reads: one 60 Hz refresh per frame.
+    double s_Now = 0.0;
+    double VirtualClock() { return s_Now; }
+
+    std::vector<std::string>& Events()
+    {
+        static std::vector<std::string> events;
+        return events;
+    }
+
+    // A native component that records its updates and steers its transform by the "Horizontal" axis.
+    class PlayerProbe : public Behaviour
+    {
+        VEXEL_DECLARE_OBJECT_CLASS(PlayerProbe, Behaviour, 318, false)
+    public:
+        PlayerProbe(MemoryLabel label, ObjectCreationMode mode) : Behaviour(label, mode)
+        {
+            m_FixedNode.owner = this;
+            m_LateNode.owner = this;
+        }
+
+        static void InitializeClass() { RegisterMessageHandler(kClassID, kMsgOnApplicationQuit, &OnApplicationQuit, 0); }
+
+        void AddToManager() override
+        {
+            GetBehaviourManager().AddBehaviour(m_UpdateNode, 0);
+            GetFixedBehaviourManager().AddBehaviour(m_FixedNode, 0);
+            GetLateBehaviourManager().AddBehaviour(m_LateNode, 0);
+        }
+        void RemoveFromManager() override
+        {
+            m_UpdateNode.Unlink();
+            m_FixedNode.Unlink();
+            m_LateNode.Unlink();
+        }
+        void FixedUpdate() override { Events().push_back("FixedUpdate"); }
+        void Update() override
+        {
+            Events().push_back("Update");
+            lastAxis = GetInputManager().GetAxis("Horizontal");
+            maxAxis = std::max(maxAxis, lastAxis);
+            Transform& transform = GetGameObject().GetTransform();
+            Vector3f position = transform.GetLocalPosition();
+            position.x += lastAxis * GetTimeManager().GetDeltaTime();
+            transform.SetLocalPosition(position);
+        }
+        void LateUpdate() override { Events().push_back("LateUpdate"); }
+
+        float lastAxis = 0.0f;
+        float maxAxis = 0.0f;
+
+    private:
+        static void OnApplicationQuit(Component*, int, MessageData&) { std::printf("probe: OnApplicationQuit\n"); }
+
+        BehaviourListNode m_FixedNode;
+        BehaviourListNode m_LateNode;
+    };
+
+    void RegisterHostClasses()
+    {
+        RegisterClassCallbacks(PlayerProbe::kClassID, &PlayerProbe::RegisterClass, &PlayerProbe::InitializeClass, nullptr, nullptr);
+    }
+
+    GfxDevice* CreateNullDevice(int32_t renderer) { return VEXEL_NEW(GfxDeviceNull, kMemGfxDevice, GfxDeviceRenderer(renderer)); }
+
+    int s_PauseEvents = 0;
+    void CountPauseEvent(bool) { ++s_PauseEvents; }
+
+    // What the shell does before and at start-up; false with status 1 as the shell would.
+    bool StartPlayer(const std::string& data)
+    {
+        const std::string managed = JoinPath(data, "Managed");
+        const char* arguments[] = {"vexel_player_host"};
+        // Without a data folder there is no runtime to start; the engine's start-up then reports
+        // what is missing.
+        if (DirectoryExists(data) && !InitializeScriptingRuntime(managed.c_str(), data.c_str(), 1, arguments))
+        {
+            std::printf("host: the managed runtime did not start\n");
+            return false;
+        }
+        RegisterHostClasses();
+        if (!PlayerInitEngineNoGraphics(data.c_str(), JoinPath(data, "..").c_str()))
+        {
+            std::printf("host: engine initialization failed\n");
+            return false;
+        }
+        // The shell's rendering API: OpenGL ES 3, served by the null device here.
+        SetGfxRenderingAPIQuery([]() -> int32_t { return 3; });
+        SetGfxDeviceFactory(&CreateNullDevice);
+        if (CreateGfxDevice(0) == nullptr)
+        {
+            std::printf("host: gfx device initialization failed\n");
+            return false;
+        }
+        if (!PlayerInitEngineGraphics())
+        {
+            std::printf("host: gfx initialization failed\n");
+            return false;
+        }
+        return true;
+    }
+
+    void StopPlayer()
+    {
+        PlayerCleanup(true);
+        DestroyGfxDeviceForTests();
+        SetGfxDeviceFactory(nullptr);
+        SetGfxRenderingAPIQuery(nullptr);
+    }
+
+    GameObject* FindGameObject(const char* name)
+    {
+        dynamic_array<Object*> found(kMemTempAlloc);
+        Object::FindAllDerivedObjects(GameObject::kClassID, found, false);
+        for (Object* object : found)
+            if (std::strcmp(object->GetName(), name) == 0)
+                return static_cast<GameObject*>(object);
+        return nullptr;
+    }
+
+    void RunFrame()
+    {
+        s_Now += 1.0 / 60.0;
+        PlayerLoop(kPlayerLoopHeadless, true, nullptr);
+    }
+
+    // Each frame's events: any fixed updates, then exactly one Update and one LateUpdate.
+    bool FrameOrderIsValid(const std::vector<std::string>& events, int frames, int& fixedCount)
+    {
+        size_t i = 0;
+        fixedCount = 0;
+        for (int frame = 0; frame < frames; ++frame)
+        {
+            while (i < events.size() && events[i] == "FixedUpdate")
+            {
+                ++fixedCount;
+                ++i;
+            }
+            if (i + 1 >= events.size() || events[i] != "Update" || events[i + 1] != "LateUpdate")
+                return false;
+            i += 2;
+        }
+        return i == events.size();
+    }
+
+    int RunScenario(const std::string& data)
+    {
+        if (!StartPlayer(data))
+            return 1;
+        Check(GetManagerFromContext(kGraphicsSettings) != nullptr && GetManagerFromContext(kQualitySettings) != nullptr, "first managers loaded");
+        Check(GetManagerFromContext(kTimeManager) != nullptr && GetManagerFromContext(kTagManager) != nullptr &&
+                  GetManagerFromContext(kMonoManager) != nullptr && GetManagerFromContext(kResourceManager) != nullptr,
+              "game managers loaded");
+        Check(GetQualitySettingsPtr() != nullptr && GetQualitySettingsPtr()->GetLevels().size() == 6, "six quality levels");
+
+        PlayerStartFirstScene();
+        GameObject* craft = FindGameObject("Craft");
+        GameObject* engine = FindGameObject("Engine");
+        Check(craft != nullptr && engine != nullptr && FindGameObject("Main Camera") != nullptr, "level0 loaded");
+        if (craft == nullptr || engine == nullptr)
+            return 3;
+        Check(engine->GetTransform().GetParent() == craft->GetTransformPtr(), "parent and child");
+        Check(GetRuntimeSceneManager().GetActiveScene() != nullptr, "an active scene");
+
+        PlayerProbe* probe = static_cast<PlayerProbe*>(AddComponent(*craft, PlayerProbe::kClassID, nullptr, nullptr));
+        Check(probe != nullptr, "probe added");
+        if (probe == nullptr)
+            return 3;
+        const float startX = craft->GetTransform().GetLocalPosition().x;
+        const int rightArrow = StringToKey("right");
+        float axisBeforeKeys = 1.0f;
+        for (int frame = 0; frame < 100; ++frame)
+        {
+            if (frame == 10)
+                GetInputManager().SetKeyState(rightArrow, true);
+            if (frame == 60)
+                GetInputManager().SetKeyState(rightArrow, false);
+            RunFrame();
+            if (frame == 9)
+                axisBeforeKeys = probe->lastAxis;
+        }
+        int fixedCount = 0;
+        Check(FrameOrderIsValid(Events(), 100, fixedCount), "each frame: fixed updates, Update, LateUpdate");
+        // 100 frames of 1/60 s at the default fixed step of 0.02 s.
+        Check(fixedCount >= 80 && fixedCount <= 84, "fixed steps follow the virtual clock");
+        Check(axisBeforeKeys == 0.0f, "axis at rest before the key");
+        Check(probe->maxAxis == 1.0f, "held key drives the axis to 1");
+        Check(probe->lastAxis == 0.0f, "axis back at rest after the key");
+        Check(craft->GetTransform().GetLocalPosition().x > startX + 0.5f, "axis moved the craft");
+        Check(GetTimeManager().GetFrameCount() >= 100, "time advanced per frame");
+        std::printf("frames: 100, fixed updates: %d, craft x: %.3f\n", fixedCount, craft->GetTransform().GetLocalPosition().x);
+
+        StopPlayer();
+        Check(GetManagerFromContext(kPlayerSettings) == nullptr && GetManagerFromContext(kInputManager) == nullptr, "managers gone");
+        Check(GetLiveObjectCount() == 0, "every object gone");
+        Check(GetPlayerPauseState() == kPlayerPausedInBackground, "pause state stays 2");
+        return s_Failures == 0 ? 0 : 3;
+    }
+
+    int StartupScenario(const std::string& data)
+    {
+        if (!StartPlayer(data))
+            return 1;
+        StopPlayer();
+        return s_Failures == 0 ? 0 : 3;
+    }
+
+    int PauseScenario(const std::string& data)
+    {
+        // Before the global managers: nothing changes.
+        SetPlayerPause(kPlayerPausedInBackground, true);
+        Check(GetPlayerPauseState() == kPlayerRunning, "no pause before the managers");
+        if (!StartPlayer(data))
+            return 1;
+        GetEngineEventCallbacks().playerPauseChanged.Register(&CountPauseEvent);
+        SetPlayerPause(kPlayerPaused, true);
+        Check(GetPlayerPauseState() == kPlayerPaused && s_PauseEvents == 0, "state 1 fires nothing");
+        SetPlayerPause(kPlayerPausedInBackground, true);
+        SetPlayerPause(kPlayerPausedInBackground, true);
+        Check(GetPlayerPauseState() == kPlayerPausedInBackground && s_PauseEvents == 1, "state 2 twice fires once");
+        SetPlayerPause(kPlayerPaused, true);
+        Check(GetPlayerPauseState() == kPlayerPausedInBackground, "1 does not replace 2");
+        SetPlayerPause(kPlayerRunning, false);
+        Check(GetPlayerPauseState() == kPlayerRunning && s_PauseEvents == 1, "resume without events");
+        SetPlayerPause(kPlayerPausedInBackground, true);
+        SetPlayerRunInBackground(true);
+        Check(GetPlayerPauseState() == kPlayerRunning && s_PauseEvents == 3, "run in background resumes");
+        GetEngineEventCallbacks().playerPauseChanged.Unregister(&CountPauseEvent);
+        SendApplicationFocus(true);
+        StopPlayer();
+        return s_Failures == 0 ? 0 : 3;
+    }
+
+    int CleanupFirstScenario()
+    {
+        Check(SendApplicationQuit(true), "quit without player settings is true");
+        Check(PlayerCleanup(true), "cleanup without managers is true");
+        Check(GetPlayerPauseState() == kPlayerPausedInBackground, "pause state 2 after cleanup");
+        return s_Failures == 0 ? 0 : 3;
+    }
+}
+
+int main(int argc, char** argv)
+{
+    if (argc != 3)
+    {
+        std::fprintf(stderr, "usage: %s <run|startup|pause|cleanup-first> <data folder>\n", argv[0]);
+        return 2;
+    }
+    const std::string scenario = argv[1];
+    // The shell hands the engine absolute folders.
+    std::string data = argv[2];
+    if (!data.empty() && data[0] != '/')
+    {
+        char* cwd = getcwd(nullptr, 0);
+        data = JoinPath(cwd != nullptr ? cwd : "", data);
+        std::free(cwd);
+    }
+
+    InstallPlayerRuntimeHooks();
+    RuntimeInitialize();
+    SetRealTimeSource(&VirtualClock);
+
+    int status = 2;
+    if (scenario == "run")
+        status = RunScenario(data);
+    else if (scenario == "startup")
+        status = StartupScenario(data);
+    else if (scenario == "pause")
+        status = PauseScenario(data);
+    else if (scenario == "cleanup-first")
+        status = CleanupFirstScenario();
+    else
+        std::fprintf(stderr, "unknown scenario %s\n", scenario.c_str());
+
+    // As the shell, a failed start-up ends with status 1; the shutdown still runs, so that nothing
+    // is left behind either way.
+    if (status == 1)
+        StopPlayer();
+    SetRealTimeSource(nullptr);
+    RuntimeCleanup();
+    std::printf("host: exit %d\n", status);
+    return status;
+}

@@ -1,0 +1,97 @@
+// The player's whole life in a child process per scenario: the start-up runs once per process.
+// The host (vexel_player_host) plays the shell's part on the generated player data.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <cstdio>
+#include <string>
+
+namespace
+{
+    struct HostResult
+    {
+        int status = -1;
+        std::string output;
+    };
+
+    HostResult RunHost(const std::string& scenario, const std::string& dataFolder)
+    {
+        HostResult result;
+        const std::string command = std::string("'") + VEXEL_PLAYER_HOST + "' " + scenario + " '" + dataFolder + "' 2>&1";
+        FILE* pipe = popen(command.c_str(), "r");
+        if (pipe == nullptr)
+            return result;
+        char buffer[4096];
+        size_t read;
+        while ((read = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0)
+            result.output.append(buffer, read);
+        const int raw = pclose(pipe);
+        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        return result;
+    }
+
+    bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+    const char* const kLeakReport = "There are remaining Allocations";
+
+    std::string Fixture(const char* name) { return std::string(VEXEL_PLAYER_FIXTURES_DIR) + "/" + name; }
+}
+
+TEST(PlayerLife, StartsLoadsLevelRunsHundredFramesAndShutsDownClean)
+{
+    const HostResult result = RunHost("run", VEXEL_PLAYER_DATA_DIR);
+    EXPECT_EQ(0, result.status) << result.output;
+    EXPECT_FALSE(Contains(result.output, "FAIL:")) << result.output;
+    EXPECT_TRUE(Contains(result.output, "Initialize engine version: ")) << result.output;
+    EXPECT_TRUE(Contains(result.output, "frames: 100")) << result.output;
+    // The quit message reaches the component during the shutdown, before anything is destroyed.
+    EXPECT_TRUE(Contains(result.output, "probe: OnApplicationQuit")) << result.output;
+    EXPECT_TRUE(Contains(result.output, "host: exit 0")) << result.output;
+    EXPECT_FALSE(Contains(result.output, kLeakReport)) << result.output;
+}
+
+TEST(PlayerLife, PauseRulesOnAStartedPlayer)
+{
+    const HostResult result = RunHost("pause", VEXEL_PLAYER_DATA_DIR);
+    EXPECT_EQ(0, result.status) << result.output;
+    EXPECT_FALSE(Contains(result.output, "FAIL:")) << result.output;
+}
+
+TEST(PlayerLife, CleanupBeforeAnyManagerSucceeds)
+{
+    const HostResult result = RunHost("cleanup-first", VEXEL_PLAYER_DATA_DIR);
+    EXPECT_EQ(0, result.status) << result.output;
+    EXPECT_FALSE(Contains(result.output, "FAIL:")) << result.output;
+    EXPECT_FALSE(Contains(result.output, kLeakReport)) << result.output;
+}
+
+// Each broken data folder: the start-up prints its one line and the process ends with status 1.
+TEST(PlayerLife, StartupFailuresPrintTheirTextAndEndWithStatusOne)
+{
+    struct Case
+    {
+        const char* fixture;
+        const char* text;
+        const char* absent; // a later phase's text that must not appear
+    };
+    const Case cases[] = {
+        {"no-managers", "No GlobalGameManagers file was found, quitting player!\n", "Initialize engine version"},
+        {"wrong-class", "PlayerInitEngineNoGraphics settings: Failed to load InputManager (internal index #1).", "Initialize engine version"},
+        {"no-preload", "PlayerInitEngineGraphics: PreloadData is missing. It should always be there.\n", "FAIL:"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.fixture);
+        const HostResult result = RunHost("startup", Fixture(c.fixture));
+        EXPECT_EQ(1, result.status) << result.output;
+        EXPECT_TRUE(Contains(result.output, c.text)) << result.output;
+        EXPECT_FALSE(Contains(result.output, c.absent)) << result.output;
+        EXPECT_FALSE(Contains(result.output, kLeakReport)) << result.output;
+    }
+}
+
+TEST(PlayerLife, MissingDataFolderFailsLikeMissingManagers)
+{
+    const HostResult result = RunHost("startup", Fixture("does-not-exist"));
+    EXPECT_EQ(1, result.status) << result.output;
+    EXPECT_TRUE(Contains(result.output, "No GlobalGameManagers file was found, quitting player!")) << result.output;
+}
