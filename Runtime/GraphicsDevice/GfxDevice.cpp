@@ -12,6 +12,7 @@
 #include "Runtime/GraphicsDevice/GpuProgram.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/ImmediateModeBuffer.h"
+#include "Runtime/GraphicsDevice/NativePluginEvents.h"
 #include "Runtime/GraphicsDevice/PluginInterfaces.h"
 #include "Runtime/GraphicsDevice/TextureIdMap.h"
 
@@ -372,9 +373,7 @@ void* GfxDevice::GetNativeTexturePointer(TextureHandle) { return nullptr; }
 
 void GfxDevice::InvokePluginEvent(int32_t eventId)
 {
-    if (!IsGfxDeviceCreated())
-        return;
-    InvokeNativePluginRenderEvents(*GetRealGfxDevice(), eventId);
+    IssuePluginRenderEvent(eventId);
 }
 
 void GfxDevice::InvokePluginCallback(GfxPluginCallback callback, int32_t eventId)

@@ -84,6 +84,24 @@ void ClearNativePlugins()
     g_Plugins = nullptr;
 }
 
+int32_t GetNativePluginCount()
+{
+    return g_Plugins != nullptr ? int32_t(g_Plugins->size()) : 0;
+}
+
+int32_t GetPluginAudioEffectDefinitions(int32_t pluginIndex, void** definitions)
+{
+    if (definitions != nullptr)
+        *definitions = nullptr;
+    if (g_Plugins == nullptr || pluginIndex < 0 || size_t(pluginIndex) >= g_Plugins->size())
+        return 0;
+    const NativePluginEntry& plugin = (*g_Plugins)[size_t(pluginIndex)];
+    if (plugin.audioEffectDefinitions == nullptr || definitions == nullptr)
+        return 0;
+    const int32_t count = plugin.audioEffectDefinitions(definitions);
+    return count > 0 ? count : 0;
+}
+
 void SendGfxDeviceEvent(void* pointer, int32_t renderer, int32_t eventType)
 {
     if (eventType == kGfxDeviceEventInitialize)

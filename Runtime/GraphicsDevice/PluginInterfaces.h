@@ -35,10 +35,16 @@ struct NativePluginEntry
 {
     void (*renderEvent)(int32_t eventId);
     void (*deviceEvent)(void* pointer, int32_t renderer, int32_t eventType);
+    // Points definitions at the plugin's array of audio effect definitions; returns their count.
+    int32_t (*audioEffectDefinitions)(void** definitions);
 };
 // Plugins are loaded by the player; it hands their entry points here in load order.
 void AddNativePlugin(const NativePluginEntry& plugin);
 void ClearNativePlugins();
+int32_t GetNativePluginCount();
+// The plugin's audio effect definitions; 0 (and definitions null) when the index is out of range
+// or the plugin supplies none.
+int32_t GetPluginAudioEffectDefinitions(int32_t pluginIndex, void** definitions);
 
 void SendGfxDeviceEvent(void* pointer, int32_t renderer, int32_t eventType);
 
