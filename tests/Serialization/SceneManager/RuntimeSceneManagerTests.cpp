@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <thread>
@@ -70,19 +71,36 @@ TEST_F(SceneManagerTest, ResolvesNamesAndIndicesAgainstTheBuildList)
     }
 }
 
+// The first scene of these tests: a probe on a root with a child, a probe that refers to another
+// root, and that root.
+void SceneManagerTest::WriteFirstScene(const std::string& name)
+{
+    WriteScene(name, {{"Doomed", -1, true}, {"DoomedChild", 0, false}, {"Keeper", -1, true, 3}, {"Referenced", -1, false}});
+}
+
 TEST_F(SceneManagerTest, AdditiveLoadKeepsTheFirstSceneAndItsManagers)
 {
+    WriteFirstScene("level0");
     WriteScene("level1", {{"Extra", -1, true}, {"ExtraChild", 0, false}});
     InstallManager();
     ASSERT_TRUE(Scenes().CreateAndActivateEmptyScene());
-    RuntimeScene* first = Scenes().GetActiveScene();
+    RuntimeScene* first = LoadNow("level0", 0, kLoadSceneFirst);
+    ASSERT_EQ(first, Scenes().GetActiveScene());
     Object* firstSettings = first->GetLevelGameManager(1);
     ASSERT_NE(nullptr, dynamic_pptr_cast<RenderSettings>(firstSettings));
     EXPECT_EQ(firstSettings, GetManagerFromContext(kRenderSettings));
-    GameObject& stay = NewRoot("Stay");
-    AddToSceneRootList(*first, stay.GetTransform());
+    const std::vector<GameObject*> firstRoots = RootsOf(*first);
+    const InstanceID childID = FindGameObject("DoomedChild")->GetInstanceID();
 
-    RuntimeScene* added = LoadNow("level1", 1, kLoadSceneAdditive);
+    std::string printed;
+    RuntimeScene* added;
+    {
+        LogCapture log;
+        added = LoadNow("level1", 1, kLoadSceneAdditive);
+        printed = log.Finish();
+    }
+    // Nothing is unloaded and nothing swept: the load prints nothing at all.
+    EXPECT_EQ("", printed);
     ASSERT_EQ(2u, Scenes().GetSceneCount());
     EXPECT_EQ(first, Scenes().GetActiveScene());
     EXPECT_EQ(RuntimeSceneManager::kLoaded, added->GetLoadState());
@@ -90,45 +108,109 @@ TEST_F(SceneManagerTest, AdditiveLoadKeepsTheFirstSceneAndItsManagers)
     // The added scene made its own manager without installing it.
     ASSERT_NE(nullptr, added->GetLevelGameManager(1));
     EXPECT_NE(firstSettings, added->GetLevelGameManager(1));
-    EXPECT_EQ(&stay, FindGameObject("Stay"));
-    EXPECT_EQ(1u, first->GetRootCount());
-    EXPECT_NE(nullptr, FindGameObject("Extra"));
-    EXPECT_NE(nullptr, FindGameObject("ExtraChild"));
+
+    EXPECT_EQ(firstRoots, RootsOf(*first));
+    EXPECT_NE(nullptr, IDToPointer(childID));
+    GameObject* extra = FindGameObject("Extra");
+    GameObject* extraChild = FindGameObject("ExtraChild");
+    ASSERT_NE(nullptr, extra);
+    ASSERT_NE(nullptr, extraChild);
+    EXPECT_EQ(std::vector<GameObject*>{extra}, RootsOf(*added));
+    EXPECT_EQ(extra->GetTransformPtr(), extraChild->GetTransform().GetParent());
+    // No level-loaded message in additive mode, neither for the old scene nor the new one.
+    for (SceneProbe* probe : Probes())
+        EXPECT_TRUE(probe->levelsLoaded.empty()) << probe->GetGameObjectPtr()->GetName();
 }
 
-TEST_F(SceneManagerTest, SingleLoadReplacesTheSceneButKeepsMarkedObjectsAndWhatTheyReference)
+// The first scene is read from its file with mode 2; a single load of another scene then replaces
+// it. The surviving objects are the marked root and what it refers to; the unused-asset sweep
+// queued behind the load runs after it and leaves the arrived scene alone.
+TEST_F(SceneManagerTest, SingleLoadReplacesTheLoadedSceneButKeepsMarkedObjectsAndWhatTheyReference)
 {
-    WriteScene("level3", {{"Arrival", -1, true}});
+    WriteFirstScene("level0");
+    TestLoadAsset* asset = NewTestObject<TestLoadAsset>();
+    asset->m_Value = 77;
+    WriteScene("level3", {{"Arrival", -1, true, -1, 0}, {"ArrivalChild", 0, true}}, {asset});
     InstallManager();
     ASSERT_TRUE(Scenes().CreateAndActivateEmptyScene());
-    RuntimeScene* first = Scenes().GetActiveScene();
-    GameObject& doomed = NewRoot("Doomed");
-    GameObject& doomedChild = NewRoot("DoomedChild");
-    doomedChild.GetTransform().SetParent(doomed.GetTransformPtr());
-    AddToSceneRootList(*first, doomed.GetTransform());
-    GameObject& keeper = NewRoot("Keeper");
-    SceneProbe* keeperProbe = static_cast<SceneProbe*>(AddComponent(keeper, SceneProbe::kClassID, nullptr, nullptr));
-    GameObject& referenced = NewRoot("Referenced");
-    keeperProbe->m_Ref = PPtr<Object>(&referenced);
-    ASSERT_TRUE(Scenes().DontDestroyOnLoad(keeperProbe));
     CreateGameObjectWithHideFlags("Hidden", true, 4, nullptr);
-    const InstanceID doomedID = doomed.GetInstanceID(), childID = doomedChild.GetInstanceID();
 
-    LogCapture log;
-    RuntimeScene* arrived = LoadNow("level3", 3, kLoadSceneSingle);
-    EXPECT_EQ(1, log.Count("UnloadTime: "));
+    std::string printed;
+    RuntimeScene* first;
+    {
+        LogCapture log;
+        first = LoadNow("level0", 0, kLoadSceneFirst);
+        printed = log.Finish();
+    }
+    EXPECT_EQ("", UnexpectedOutput(printed));
+    EXPECT_EQ(1u, Scenes().GetSceneCount());
+    EXPECT_EQ(first, Scenes().GetActiveScene());
+    GameObject* doomed = FindGameObject("Doomed");
+    GameObject* keeper = FindGameObject("Keeper");
+    GameObject* referenced = FindGameObject("Referenced");
+    ASSERT_NE(nullptr, doomed);
+    ASSERT_NE(nullptr, keeper);
+    ASSERT_NE(nullptr, referenced);
+    // Each root joins the front of the list; the order is not what is checked here.
+    EXPECT_THAT(RootsOf(*first), testing::UnorderedElementsAre(doomed, keeper, referenced));
+    SceneProbe* keeperProbe = keeper->QueryComponent<SceneProbe>();
+    ASSERT_NE(nullptr, keeperProbe);
+    EXPECT_EQ(referenced, IDToPointer(keeperProbe->m_Ref.GetInstanceID()));
+    // The first scene hears of no level load.
+    for (SceneProbe* probe : Probes())
+        EXPECT_TRUE(probe->levelsLoaded.empty()) << probe->GetGameObjectPtr()->GetName();
+
+    ASSERT_TRUE(Scenes().DontDestroyOnLoad(keeperProbe));
+    EXPECT_THAT(RootsOf(*first), testing::UnorderedElementsAre(doomed, referenced));
+    const InstanceID doomedID = doomed->GetInstanceID();
+    const InstanceID doomedProbeID = doomed->QueryComponent<SceneProbe>()->GetInstanceID();
+    const InstanceID childID = FindGameObject("DoomedChild")->GetInstanceID();
+
+    RuntimeScene* arrived;
+    {
+        LogCapture log;
+        arrived = LoadNow("level3", 3, kLoadSceneSingle);
+        printed = log.Finish();
+    }
+    EXPECT_NE(std::string::npos, printed.find("UnloadTime: "));
+    EXPECT_NE(std::string::npos, printed.find("unused Assets to reduce memory usage"));
+    EXPECT_EQ("", UnexpectedOutput(printed));
     EXPECT_EQ(nullptr, IDToPointer(doomedID));
+    EXPECT_EQ(nullptr, IDToPointer(doomedProbeID));
     EXPECT_EQ(nullptr, IDToPointer(childID));
-    EXPECT_EQ(&keeper, FindGameObject("Keeper"));
-    EXPECT_EQ(&referenced, FindGameObject("Referenced"));
-    EXPECT_EQ(0, keeper.GetHideFlags());
-    EXPECT_EQ(0, referenced.GetHideFlags());
+    EXPECT_EQ(keeper, FindGameObject("Keeper"));
+    EXPECT_EQ(referenced, FindGameObject("Referenced"));
+    EXPECT_EQ(keeperProbe, keeper->QueryComponent<SceneProbe>());
+    EXPECT_EQ(0, keeper->GetHideFlags());
+    EXPECT_EQ(0, referenced->GetHideFlags());
     EXPECT_NE(nullptr, FindGameObject("Hidden"));
     ASSERT_EQ(1u, Scenes().GetSceneCount());
     EXPECT_EQ(arrived, Scenes().GetActiveScene());
+    // The sweep marks the scene's own managers as reachable.
+    ASSERT_NE(nullptr, arrived->GetLevelGameManager(1));
     EXPECT_EQ(arrived->GetLevelGameManager(1), GetManagerFromContext(kRenderSettings));
-    // Active game objects hear of the level with its build index, the kept one too.
-    EXPECT_EQ(std::vector<int>{3}, keeperProbe->levelsLoaded);
+
+    GameObject* arrival = FindGameObject("Arrival");
+    GameObject* arrivalChild = FindGameObject("ArrivalChild");
+    ASSERT_NE(nullptr, arrival);
+    ASSERT_NE(nullptr, arrivalChild);
+    EXPECT_EQ(std::vector<GameObject*>{arrival}, RootsOf(*arrived));
+    EXPECT_EQ(arrival->GetTransformPtr(), arrivalChild->GetTransform().GetParent());
+    // The sweep that followed the load kept the asset only the arrived probe refers to.
+    SceneProbe* arrivalProbe = arrival->QueryComponent<SceneProbe>();
+    ASSERT_NE(nullptr, arrivalProbe);
+    TestLoadAsset* loadedAsset = dynamic_pptr_cast<TestLoadAsset>(IDToPointer(arrivalProbe->m_Ref.GetInstanceID()));
+    ASSERT_NE(nullptr, loadedAsset);
+    EXPECT_EQ(77, loadedAsset->m_Value);
+    EXPECT_FALSE(loadedAsset->IsPersistent());
+
+    // Every active game object hears of the level with its build index: the arrived scene's
+    // components and the kept one.
+    const std::vector<int> level3{3};
+    EXPECT_EQ(level3, arrivalProbe->levelsLoaded);
+    EXPECT_EQ(level3, arrivalChild->QueryComponent<SceneProbe>()->levelsLoaded);
+    EXPECT_EQ(level3, keeperProbe->levelsLoaded);
+    EXPECT_EQ(3u, Probes().size());
 }
 
 TEST_F(SceneManagerTest, TheFirstSceneGetsNoLevelLoadedMessage)
@@ -143,7 +225,12 @@ TEST_F(SceneManagerTest, TheFirstSceneGetsNoLevelLoadedMessage)
     EXPECT_EQ(scene, Scenes().GetActiveScene());
     EXPECT_EQ(1u, Scenes().GetSceneCount());
     EXPECT_EQ(probe, FindGameObject("Listener")->QueryComponent<SceneProbe>());
-    EXPECT_TRUE(probe->levelsLoaded.empty());
+    GameObject* start = FindGameObject("Start");
+    ASSERT_NE(nullptr, start);
+    ASSERT_NE(nullptr, start->QueryComponent<SceneProbe>());
+    EXPECT_EQ(std::vector<GameObject*>{start}, RootsOf(*scene));
+    for (SceneProbe* each : Probes())
+        EXPECT_TRUE(each->levelsLoaded.empty()) << each->GetGameObjectPtr()->GetName();
 }
 
 TEST_F(SceneManagerTest, ActivationWaitsAtNinetyPercentUntilAllowed)
@@ -233,8 +320,13 @@ TEST_F(SceneManagerTest, UnloadSceneRefusesLoadingAndLastScenes)
     GetPreloadManager().WaitForAllOperations();
     operation->Release();
 
-    // The active scene goes: the other loaded scene becomes active and the roots are destroyed.
+    // The active scene goes: the other loaded scene becomes active and the roots are destroyed,
+    // the one read from its file and one added at run time.
     ASSERT_TRUE(Scenes().SetActiveScene(loading));
+    GameObject* second = FindGameObject("Second");
+    ASSERT_NE(nullptr, second);
+    EXPECT_EQ(std::vector<GameObject*>{second}, RootsOf(*loading));
+    const InstanceID secondID = second->GetInstanceID();
     GameObject& root = NewRoot("SecondRoot");
     AddToSceneRootList(*loading, root.GetTransform());
     const InstanceID rootID = root.GetInstanceID();
@@ -244,6 +336,7 @@ TEST_F(SceneManagerTest, UnloadSceneRefusesLoadingAndLastScenes)
     GetEngineEventCallbacks().beforeSceneUnload.Unregister(&CountUnloadedScene);
     EXPECT_EQ(1, s_UnloadedScenes);
     EXPECT_EQ(nullptr, IDToPointer(rootID));
+    EXPECT_EQ(nullptr, IDToPointer(secondID));
     EXPECT_EQ(first, Scenes().GetActiveScene());
     EXPECT_EQ(1u, Scenes().GetSceneCount());
     EXPECT_FALSE(Scenes().UnloadScene(loading));

@@ -97,9 +97,17 @@ void SceneManagerTest::WriteScene(const std::string& name, const std::vector<Sce
         GameObject& gameObject = NewRoot(node.name.c_str());
         if (node.parent >= 0)
             gameObject.GetTransform().SetParent(gameObjects[size_t(node.parent)]->GetTransformPtr());
-        if (node.probe)
-            AddComponent(gameObject, SceneProbe::kClassID, nullptr, nullptr);
         gameObjects.push_back(&gameObject);
+    }
+    for (size_t i = 0; i < nodes.size(); ++i)
+    {
+        if (!nodes[i].probe)
+            continue;
+        SceneProbe* probe = static_cast<SceneProbe*>(AddComponent(*gameObjects[i], SceneProbe::kClassID, nullptr, nullptr));
+        if (nodes[i].refNode >= 0)
+            probe->m_Ref = PPtr<Object>(gameObjects[size_t(nodes[i].refNode)]);
+        else if (nodes[i].refExtra >= 0)
+            probe->m_Ref = PPtr<Object>(extra[size_t(nodes[i].refExtra)]);
     }
     SerializedFileWriter writer(TestIdentifiers(), PathOf(name), true);
     writer.SetSceneFile(true);
@@ -112,10 +120,11 @@ void SceneManagerTest::WriteScene(const std::string& name, const std::vector<Sce
     }
     for (Object* object : extra)
         writer.AddObject(*object, pathID++);
-    ASSERT_TRUE(writer.WriteToFile(PathOf(name).c_str()));
-    for (GameObject* gameObject : gameObjects)
-        if (gameObject->GetTransform().GetParent() == nullptr)
-            DestroyObjectHighLevel(gameObject, 0);
+    EXPECT_TRUE(writer.WriteToFile(PathOf(name).c_str()));
+    // Destroying a root frees its children: the roots are told by their nodes, not by the objects.
+    for (size_t i = 0; i < nodes.size(); ++i)
+        if (nodes[i].parent < 0)
+            DestroyObjectHighLevel(gameObjects[i], 0);
     for (Object* object : extra)
         Object::DeleteObject(object);
 }
@@ -139,6 +148,35 @@ RuntimeScene* SceneManagerTest::LoadNow(const std::string& file, int buildIndex,
     EXPECT_TRUE(operation->IsDone());
     operation->Release();
     return scene;
+}
+
+std::string SceneManagerTest::UnexpectedOutput(const std::string& printed)
+{
+    static const char* const kExpected[] = {"UnloadTime: ", "Unloading ", "Total: "};
+    std::string unexpected;
+    size_t start = 0;
+    while (start < printed.size())
+    {
+        size_t end = printed.find('\n', start);
+        if (end == std::string::npos)
+            end = printed.size();
+        const std::string line = printed.substr(start, end - start);
+        start = end + 1;
+        bool expected = line.empty();
+        for (const char* prefix : kExpected)
+            expected = expected || line.rfind(prefix, 0) == 0;
+        if (!expected)
+            unexpected += line + "\n";
+    }
+    return unexpected;
+}
+
+std::vector<GameObject*> SceneManagerTest::RootsOf(const RuntimeScene& scene)
+{
+    std::vector<GameObject*> roots;
+    for (size_t i = 0; i < scene.GetRootCount(); ++i)
+        roots.push_back(scene.GetRoot(i)->GetGameObjectPtr());
+    return roots;
 }
 
 GameObject* SceneManagerTest::FindGameObject(const char* name)

@@ -41,12 +41,15 @@ namespace scene_test
     };
 }
 
-// One game object of a scene file: a root or the child of an earlier one, optionally with a probe.
+// One game object of a scene file: a root or the child of an earlier one, optionally with a probe
+// whose m_Ref names another node's game object or one of the extra objects of the file.
 struct SceneNode
 {
     std::string name;
     int parent = -1; // index of an earlier node
     bool probe = false;
+    int refNode = -1;
+    int refExtra = -1;
 };
 
 class SceneManagerTest : public PersistentManagerTest
@@ -57,12 +60,18 @@ protected:
     void TearDown() override;
 
     // Writes a scene file: each node's game object, transform and probe, path ids from 1; extra
-    // objects (global managers and the like) follow.
+    // objects (global managers and the like) follow. The written objects are destroyed afterwards.
     void WriteScene(const std::string& name, const std::vector<SceneNode>& nodes, const std::vector<Object*>& extra = {});
+    // Doomed (with a probe) and its child DoomedChild, Keeper whose probe refers to Referenced.
+    void WriteFirstScene(const std::string& name);
     // Installs build settings with these scene paths.
     BuildSettings& InstallBuildSettings(const std::vector<std::string>& scenes);
     // Queues a load and waits for every queued operation.
     RuntimeScene* LoadNow(const std::string& file, int buildIndex, int mode);
+    // What a load printed besides its unload time and the unused-asset sweep's report.
+    static std::string UnexpectedOutput(const std::string& printed);
+    // The game objects of the scene's root transforms, in root order.
+    static std::vector<GameObject*> RootsOf(const RuntimeScene& scene);
     static GameObject* FindGameObject(const char* name);
     static GameObject& NewRoot(const char* name);
     static std::vector<scene_test::SceneProbe*> Probes();
