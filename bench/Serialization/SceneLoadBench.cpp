@@ -1,139 +1,154 @@
-// A generated 20,000-object scene loaded asynchronously: the preload thread reads it with
-// preallocated ids while the main thread integrates within its frame budget. Reports objects per
-// second and the worst main-thread milliseconds of one frame.
+// A generated 20,000-object scene (10,000 game objects with their transforms, in hierarchies of
+// 100) loaded through the runtime scene manager as an additive scene load: the preload thread
+// reads it with preallocated ids while the main thread drives the preload manager once a frame,
+// as the player loop does, until the scene is integrated and woken. Reports objects per second
+// and the worst main-thread milliseconds of one frame.
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 #include <unistd.h>
+#include "Runtime/Objects/BaseClasses/ClassRegistration.h"
+#include "Runtime/Objects/GameObjects/GameObject.h"
+#include "Runtime/Objects/GameObjects/GameObjectUtility.h"
+#include "Runtime/Objects/GameObjects/SceneGraphTransfers.h"
+#include "Runtime/Objects/Lifetime/DestroyObject.h"
+#include "Runtime/Objects/Managers/ManagerTable.h"
+#include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Serialization/IO/AsyncReadManager.h"
 #include "Runtime/Serialization/Persistent/PersistentManager.h"
-#include "Runtime/Serialization/Preload/LoadOperation.h"
 #include "Runtime/Serialization/Preload/PreloadManager.h"
-#include "Runtime/Serialization/Transfer/ObjectTransfers.h"
-#include "Runtime/Serialization/Transfer/PPtr.h"
-#include "Runtime/Serialization/FileSystem/FileUtilities.h"
-#include "Runtime/Serialization/Transfer/TransferUtility.h"
-#include "Runtime/Serialization/TypeTree/TypeTree.h"
-#include "tests/Serialization/SerializedFile/FixtureBuilder.h"
+#include "Runtime/Serialization/SceneManager/LoadSceneOperation.h"
+#include "Runtime/Serialization/SceneManager/RuntimeSceneManager.h"
+#include "Tools/SerializedFileWriter/ContentIdentifiers.h"
+#include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 
 namespace
 {
-    class SceneBenchObject : public Object
-    {
-        VEXEL_DECLARE_OBJECT_CLASS(SceneBenchObject, Object, 322, false)
-    public:
-        SceneBenchObject(MemoryLabel label, ObjectCreationMode mode) : Object(label, mode) {}
-        int32_t m_Index = 0;
-        float m_Position[3] = {0, 0, 0};
-        std::string m_Name;
-        PPtr<Object> m_Parent;
-        template<class T> void Transfer(T& t)
-        {
-            Super::Transfer(t);
-            t.Transfer(m_Index, "m_Index");
-            t.Transfer(m_Position[0], "x"); t.Transfer(m_Position[1], "y"); t.Transfer(m_Position[2], "z");
-            t.Transfer(m_Name, "m_Name");
-            t.Transfer(m_Parent, "m_Parent");
-        }
-    };
+    const int kGameObjects = 10000;
+    const int kSceneObjects = kGameObjects * 2;
+    // Each hierarchy: a root and 99 descendants, every node the child of node (local - 1) / 4.
+    const int kHierarchySize = 100;
+    const char* const kTransformOnly[] = {"Transform", nullptr};
 
-    const int kSceneObjects = 20000;
+    std::string g_Folder;
     std::string g_ScenePath;
 
-    // Scene files number their objects 1..n; object i refers to object (i - 1) / 4 as its parent.
-    void MakeScene()
+    void RegisterClassesOnce()
     {
-        SceneBenchObject::RegisterClass();
-        Object::InitializeAllClasses();
-        RegisterObjectTransfersOf<SceneBenchObject>();
-        char folder[] = "/tmp/vexel-scene-bench-XXXXXX";
-        g_ScenePath = std::string(mkdtemp(folder)) + "/level1";
-
-        SceneBenchObject* object = static_cast<SceneBenchObject*>(Object::Produce(SceneBenchObject::kClassID, 0, kMemBaseObject, kRegisterLocking));
-        TypeTree tree;
-        GenerateTypeTree(*object, tree);
-        FixtureBuilder builder;
-        builder.types = {{SceneBenchObject::kClassID, &tree}};
-        for (int i = 0; i < kSceneObjects; ++i)
+        static bool done = false;
+        if (done)
+            return;
+        done = true;
+        if (Object::FindClassInfo(GameObject::kClassID) == nullptr)
         {
-            object->m_Index = i;
-            object->m_Name = "Object " + std::to_string(i);
-            dynamic_array<uint8_t> data;
-            WriteObjectToVector(*object, data);
-            // The stored reference ends the data: (file id 0, path id of the parent).
-            const int64_t parent = i > 0 ? int64_t(i - 1) / 4 + 1 : 0;
-            std::memcpy(data.data() + data.size() - sizeof(parent), &parent, sizeof(parent));
-            builder.objects.push_back({i + 1, SceneBenchObject::kClassID, SceneBenchObject::kClassID, std::vector<uint8_t>(data.begin(), data.end())});
+            RegisterAllClasses();
+            Object::InitializeAllClasses();
         }
-        Object::DeleteObject(object);
-        const dynamic_array<uint8_t> bytes = builder.Build();
-        WriteBytesToFile(bytes.data(), bytes.size(), g_ScenePath);
+        Object::CallInitializeClassCallbacks();
+        Object::CallPostInitializeClassCallbacks();
+        ManagerTable::InitializeClassIDs(GetManagerTable());
+        RegisterSceneGraphTransfers();
     }
 
-    // The scene's loading-thread half: every object with a preallocated id, queued as it is read.
-    class SceneReadOperation : public LoadOperation
+    // Written by the content writer from game objects made at run time, path ids 1..n.
+    bool MakeScene()
     {
-    public:
-        void Perform() override
+        RegisterClassesOnce();
+        char folder[] = "/tmp/vexel-scene-bench-XXXXXX";
+        if (mkdtemp(folder) == nullptr)
+            return false;
+        g_Folder = folder;
+        g_ScenePath = g_Folder + "/level1";
+
+        IPersistentManager* previous = GetIPersistentManager();
+        ContentIdentifiers identifiers;
+        SetIPersistentManager(&identifiers);
+        std::vector<GameObject*> gameObjects;
+        gameObjects.reserve(kGameObjects);
+        for (int i = 0; i < kGameObjects; ++i)
         {
-            PersistentManager& manager = *GetPersistentManager();
-            dynamic_array<int64_t> pathIDs(kMemTempAlloc);
-            manager.GetPathIDsInFile(g_ScenePath, pathIDs);
-            dynamic_array<InstanceID> ids(kMemTempAlloc);
-            ids.resize_initialized(pathIDs.size(), 0);
-            LoadProgress progress;
-            progress.total = float(pathIDs.size());
-            progress.perObjectCallbacks.push_back({[](Object* object, void* self) { static_cast<SceneReadOperation*>(self)->QueueInstanceID(object->GetInstanceID()); }, this});
-            manager.Lock();
-            manager.LoadFileCompletelyThreaded(g_ScenePath, pathIDs.data(), ids.data(), int(ids.size()), true, progress);
-            manager.Unlock();
+            const std::string name = "Object " + std::to_string(i);
+            GameObject& gameObject = CreateGameObjectWithHideFlags(name.c_str(), true, 0, kTransformOnly);
+            const int local = i % kHierarchySize;
+            if (local != 0)
+                gameObject.GetTransform().SetParent(gameObjects[size_t(i - local + (local - 1) / 4)]->GetTransformPtr());
+            gameObjects.push_back(&gameObject);
         }
-    };
+        SerializedFileWriter writer(identifiers, g_ScenePath, true);
+        writer.SetSceneFile(true);
+        int64_t pathID = 1;
+        for (GameObject* gameObject : gameObjects)
+        {
+            writer.AddObject(*gameObject, pathID++);
+            writer.AddObject(gameObject->GetTransform(), pathID++);
+        }
+        const bool written = writer.WriteToFile(g_ScenePath.c_str());
+        for (int i = 0; i < kGameObjects; i += kHierarchySize)
+            DestroyObjectHighLevel(gameObjects[size_t(i)], 0);
+        SetIPersistentManager(previous);
+        return written;
+    }
 
     void BM_SceneLoadAsync(benchmark::State& state)
     {
-        if (g_ScenePath.empty())
-            MakeScene();
+        if (g_ScenePath.empty() && !MakeScene())
+        {
+            state.SkipWithError("the scene file could not be written");
+            return;
+        }
         IPersistentManager* previous = GetIPersistentManager();
-        PersistentManager* manager = CreatePathNamePersistentManager();
+        CreatePathNamePersistentManager();
+        RuntimeSceneManager& scenes = GetRuntimeSceneManager();
+        // The scene the loads join; it stays loaded, so each loaded scene can be unloaded again.
+        RuntimeScene* base = scenes.CreateEmptyScene();
+        scenes.SetActiveScene(base);
+        PreloadManager& preload = GetPreloadManager();
+
         double worstFrameMs = 0;
         double seconds = 0;
+        size_t loadedRoots = 0;
         for (auto _ : state)
         {
-            PreloadManager preload;
             const auto start = std::chrono::steady_clock::now();
-            SceneReadOperation* operation = new SceneReadOperation();
-            preload.AddToQueue(operation);
+            RuntimeScene* scene = nullptr;
+            LoadSceneOperation* operation =
+                scenes.LoadSceneAsync(g_ScenePath.c_str(), g_ScenePath.c_str(), "", nullptr, 1, kLoadSceneAdditive, false, &scene);
             while (!operation->IsDone())
             {
                 const auto frameStart = std::chrono::steady_clock::now();
                 preload.UpdatePreloading();
-                const double frameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count();
-                worstFrameMs = std::max(worstFrameMs, frameMs);
+                worstFrameMs = std::max(worstFrameMs, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count());
+                // The rest of the frame belongs to the game; the loading thread runs meanwhile.
                 std::this_thread::yield();
             }
             seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             operation->Release();
-            preload.Stop();
 
             state.PauseTiming();
-            dynamic_array<Object*> loaded(kMemTempAlloc);
-            Object::FindAllDerivedObjects(SceneBenchObject::kClassID, loaded, false);
-            for (Object* object : loaded)
-                Object::DeleteObject(object);
-            manager->UnloadStream(g_ScenePath, true);
+            loadedRoots = scene->GetRootCount();
+            scenes.UnloadScene(scene);
             state.ResumeTiming();
         }
+        if (loadedRoots != size_t(kGameObjects / kHierarchySize))
+            state.SkipWithError("the loaded scene does not have the generated roots");
         state.counters["objects_per_second"] = benchmark::Counter(double(kSceneObjects) * double(state.iterations()) / seconds);
         state.counters["worst_frame_ms"] = worstFrameMs;
+
+        DestroyPreloadManager();
+        base->DestroyLevelGameManagers();
+        scenes.RemoveScene(base);
         // Cleaning up the persistent manager also stops the read manager, which the other
         // benchmarks of this binary still use.
         CleanupPersistentManager();
         CreateAsyncReadManager();
         SetIPersistentManager(previous);
+        unlink(g_ScenePath.c_str());
+        rmdir(g_Folder.c_str());
+        g_ScenePath.clear();
     }
 
     BENCHMARK(BM_SceneLoadAsync)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

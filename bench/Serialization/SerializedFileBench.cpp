@@ -5,6 +5,7 @@
 #include <vector>
 #include "Runtime/Objects/BaseClasses/ClassRegistration.h"
 #include "Runtime/Objects/BaseClasses/NamedObject.h"
+#include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Runtime/Serialization/CacheIO/MemoryCacheReader.h"
 #include "Runtime/Serialization/SerializedFile/SerializedFile.h"
 #include "Runtime/Serialization/Transfer/ObjectTransfers.h"
@@ -43,7 +44,9 @@ namespace
         if (registered)
             return;
         registered = true;
-        RegisterAllClasses();
+        // Another benchmark of this binary may have registered the engine's classes already.
+        if (Object::FindClassInfo(GameObject::kClassID) == nullptr)
+            RegisterAllClasses();
         RegisterClassCallbacks(BenchAsset::kClassID, &BenchAsset::RegisterClass, nullptr, nullptr, nullptr);
         Object::InitializeAllClasses();
         RegisterObjectTransfersOf<BenchAsset>();
