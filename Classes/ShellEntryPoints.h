@@ -1,0 +1,98 @@
+// The shell's side of the boundary between the application shell and the engine: every function
+// the engine calls. Platform objects cross as opaque handles. All are main-thread calls.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include "Classes/CrashReporting.h"  // ShellForceCrash
+#include "Classes/DeviceSettings.h"  // device, folder and identity queries
+
+struct RenderSurfaceBase;
+
+// Shell rendering APIs.
+enum RenderingAPI : int32_t
+{
+    apiNone = 0,
+    apiOpenGLES2 = 2,
+    apiOpenGLES3 = 3,
+    apiMetal = 4
+};
+
+// What the engine reports with every presented frame; the shell does not read it.
+struct VexelFrameStats
+{
+    uint64_t timings[9];
+    int32_t counts[2];
+    uint64_t frameTicks;
+    int32_t drawCounts[3];
+    uint64_t gpuTicks;
+    int32_t deviceCounts[8];
+};
+
+// Rendering.
+void ShellNotifyGfxInited();
+void ShellNotifyPresent(const VexelFrameStats* stats);
+void ShellNotifyFramerateChange(int frameRate);
+void ShellInitRendering();
+// One engine frame: input, begin frame, player-loop step, end frame, then input accepted once.
+void ShellRunFrame();
+RenderingAPI VexelSelectedRenderingAPI();
+void* ShellGetGLContext();
+void* ShellGetMetalBundle();
+void* ShellGetMetalDevice();
+void* ShellGetMetalCommandQueue();
+RenderSurfaceBase* ShellGetMainDisplayColorSurface();
+RenderSurfaceBase* ShellGetMainDisplayDepthSurface();
+// Does not return when no quit handler is set.
+void ShellQuitApplication();
+
+// Views and orientation.
+void* ShellGetRootViewController();
+void* ShellGetMainView();
+int ShellGetContentOrientation();
+void ShellAttemptRotationToDeviceOrientation();
+
+// Motion sensors and controllers.
+void ShellStartMotionSensors();
+void ShellStopMotionSensors();
+void ShellProcessMotionInput();
+void ShellProcessJoystickInput();
+int ShellGetJoystickCount();
+void ShellGetJoystickName(int index, char* buffer, int bufferSize);
+
+// GL contexts and displays.
+void ShellMakeGLContextCurrent(void* context);
+void* ShellGetCurrentGLContext();
+void* ShellGetMainScreenGLContext();
+void* ShellGetMainDisplayGLContext();
+void ShellStartFrameRendering();
+int ShellGetDisplayCount();
+bool ShellIsDisplayAvailable(void* screen);
+void ShellGetDisplayRenderingSize(void* screen, int* width, int* height);
+
+// On-screen keyboard.
+void ShellKeyboardSetParams(int keyboardType, bool autocorrection, bool multiline, bool secure, bool alert, const char* text,
+                            const char* placeholder);
+void ShellKeyboardShow();
+void ShellKeyboardHide();
+void ShellKeyboardSetText(const char* text);
+const char* ShellKeyboardGetText();
+bool ShellKeyboardIsActive();
+bool ShellKeyboardIsDone();
+bool ShellKeyboardWasCanceled();
+void ShellKeyboardSetInputHidden(bool hidden);
+
+// Web transfers.
+void* ShellWWWCreateRequest(void* engineRequest, const char* url, const char* method, const void* body, size_t bodyLength,
+                            const char* const* headers, int headerCount);
+void ShellWWWStartRequest(void* request);
+bool ShellWWWIsDone(void* request);
+void ShellWWWWaitForCompletion(void* request);
+void ShellWWWAbort(void* request);
+void ShellWWWDestroy(void* request);
+
+// Objects handed to the engine. The second form accepts null.
+void ShellReleaseObject(void* object);
+void ShellReleaseObjectIfAny(void* object);
+
+// Shell-internal, listed with the boundary: notifications posted for native plugins.
+void ShellPostAppNotification(const char* name, const void* userInfo);

@@ -1,0 +1,206 @@
+// The rendering half of the application controller: the rendering-API choice at launch, the
+// display link that drives one frame per refresh, and the callbacks the engine's device makes.
+#include <dlfcn.h>
+#include "Classes/ShellState.h"
+#include "Classes/VexelAppController.h"
+#include "Platform/Darwin/DeviceProfile.h"
+#include "Platform/EAGL/EAGLContext.h"
+#include "Platform/Foundation/RunLoop.h"
+#include "Platform/UIKit/UIApplication.h"
+#include "Runtime/Platform/iOS/EngineEntryPoints.h"
+
+namespace
+{
+    // Shell-wide, main thread only.
+    RenderingAPI s_SelectedAPI = apiNone;
+    EAGLContext* s_GLContext = nullptr;
+    void* s_MetalBundle = nullptr;
+    void* s_MetalDevice = nullptr;
+    bool s_AcceptInputAfterFrame = false;
+    bool s_HaveFirstFrameDate = false;
+    double s_FirstFrameDate = 0.0;
+    MetalDeviceCreator s_MetalDeviceCreator = nullptr;
+
+    // The Metal framework bundle: present when the device offers Metal.
+    int s_MetalFrameworkToken = 0;
+
+    bool DeviceOffers(int api)
+    {
+        for (int32_t offered : GetDeviceProfile().graphicsAPIs)
+            if (offered == api)
+                return true;
+        return false;
+    }
+
+    void ReplaceGLContext(EAGLContext* context)
+    {
+        if (s_GLContext != nullptr)
+            EAGLContext::Destroy(s_GLContext);
+        s_GLContext = context;
+    }
+
+    bool TryOpenGLES(EAGLRenderingAPI api)
+    {
+        ReplaceGLContext(DeviceOffers(api) ? EAGLContext::Create(api) : nullptr);
+        return s_GLContext != nullptr;
+    }
+
+    bool TryMetal()
+    {
+        s_MetalDevice = nullptr;
+        s_MetalBundle = DeviceOffers(apiMetal) ? &s_MetalFrameworkToken : nullptr;
+        if (s_MetalBundle == nullptr)
+            return false;
+        MetalDeviceCreator create = s_MetalDeviceCreator;
+        if (create == nullptr)
+            create = reinterpret_cast<MetalDeviceCreator>(dlsym(RTLD_DEFAULT, "MTLCreateSystemDefaultDevice"));
+        s_MetalDevice = create != nullptr ? create() : nullptr;
+        if (s_MetalDevice == nullptr)
+            s_MetalBundle = nullptr;  // unloaded again
+        return s_MetalDevice != nullptr;
+    }
+}
+
+void SetMetalDeviceCreatorForTests(MetalDeviceCreator creator) { s_MetalDeviceCreator = creator; }
+
+void ResetShellRenderingForTests()
+{
+    ReplaceGLContext(nullptr);
+    s_SelectedAPI = apiNone;
+    s_MetalBundle = s_MetalDevice = nullptr;
+    s_AcceptInputAfterFrame = false;
+    s_HaveFirstFrameDate = false;
+    s_FirstFrameDate = 0.0;
+}
+
+void VexelAppController::SelectRenderingAPI()
+{
+    if (s_SelectedAPI != apiNone)
+        ShellReportProgrammingError("[VexelAppController selectRenderingApi] called twice");
+    int apis[3] = {};
+    const int count = EngineGetRenderingAPIs(3, apis);
+    for (int i = 0; i < count && s_SelectedAPI == apiNone; ++i)
+    {
+        bool created = false;
+        switch (apis[i])
+        {
+            case apiOpenGLES2: created = TryOpenGLES(kEAGLRenderingAPIOpenGLES2); break;
+            case apiOpenGLES3: created = gShellState.osAtLeast70 && TryOpenGLES(kEAGLRenderingAPIOpenGLES3); break;
+            case apiMetal: created = gShellState.osAtLeast80 && TryMetal(); break;
+            default: break;
+        }
+        if (created)
+            s_SelectedAPI = RenderingAPI(apis[i]);
+    }
+}
+
+RenderingAPI VexelAppController::GetRenderingAPI() const
+{
+    if (s_SelectedAPI == apiNone)
+        ShellReportProgrammingError("[VexelAppController renderingAPI] called before [VexelAppController selectRenderingApi]");
+    return s_SelectedAPI;
+}
+
+void VexelAppController::CreateDisplayLink()
+{
+    m_DisplayLink.reset(new DisplayLink([](DisplayLink&) {
+        if (VexelAppController* controller = VexelAppController::Current())
+            controller->RepaintDisplayLink();
+    }));
+    CallbackFramerateChange(EngineGetTargetFrameRate());
+    m_DisplayLink->AddToRunLoop(RunLoop::Main());
+}
+
+void VexelAppController::CallbackFramerateChange(int frameRate)
+{
+    int interval = 1;
+    if (frameRate >= 1)
+    {
+        interval = int(60.0f / float(frameRate));
+        if (interval < 1)
+            interval = 1;
+    }
+    s_AcceptInputAfterFrame = interval == 1 && ShellGetProcessorCount() > 1;
+    if (m_DisplayLink != nullptr)
+        m_DisplayLink->SetFrameInterval(interval);
+}
+
+void VexelAppController::RepaintDisplayLink()
+{
+    // Frames never overlap: the link stays paused while this one runs.
+    m_DisplayLink->SetPaused(true);
+    if (!gShellState.didResignActive)
+        Repaint();
+    m_DisplayLink->SetPaused(false);
+}
+
+void VexelAppController::Repaint()
+{
+    // The orientation request, the surface re-creation and the keyboard belong to the view layer
+    // apart from the engine's keyboard entry.
+    EngineUpdateKeyboard();
+    if (!EngineIsPaused())
+        ShellRunFrame();
+}
+
+void ShellRunFrame()
+{
+    // The main display's context is current for the frame; the previous one comes back after.
+    EAGLContext* previous = EAGLContext::CurrentContext();
+    if (s_GLContext != nullptr && previous != s_GLContext)
+        EAGLContext::SetCurrentContext(s_GLContext);
+    EngineUpdateInput();
+    EngineBeginFrame(ShellGetMainDisplayColorSurface(), ShellGetMainDisplayDepthSurface());
+    EnginePlayerLoopStep();
+    EngineEndFrame();
+    RunLoop& loop = RunLoop::Main();
+    if (!s_HaveFirstFrameDate)
+    {
+        s_HaveFirstFrameDate = true;
+        s_FirstFrameDate = loop.Now();
+    }
+    // A deadline in the past: input waiting now is handled, nothing is waited for.
+    if (s_AcceptInputAfterFrame && !UIApplicationIsIgnoringInteractionEvents())
+        loop.RunOnce(s_FirstFrameDate);
+    if (EAGLContext::CurrentContext() != previous)
+        EAGLContext::SetCurrentContext(previous);
+}
+
+void VexelAppController::CallbackGfxInited()
+{
+    // The main display's surfaces belong to the display layer; rendering goes to the device's own.
+    gShellState.renderingInited = true;
+    ShouldAttachRenderDelegate();
+}
+
+void VexelAppController::CallbackPresent(const VexelFrameStats*)
+{
+    if (gShellState.skipPresent || gShellState.didResignActive)
+        return;
+    // The display manager that presents is not built yet.
+}
+
+void ShellNotifyGfxInited()
+{
+    if (VexelAppController* controller = VexelAppController::Current())
+        controller->CallbackGfxInited();
+}
+
+void ShellNotifyPresent(const VexelFrameStats* stats)
+{
+    if (VexelAppController* controller = VexelAppController::Current())
+        controller->CallbackPresent(stats);
+}
+
+void ShellNotifyFramerateChange(int frameRate)
+{
+    if (VexelAppController* controller = VexelAppController::Current())
+        controller->CallbackFramerateChange(frameRate);
+}
+
+RenderingAPI VexelSelectedRenderingAPI() { return s_SelectedAPI; }
+void* ShellGetGLContext() { return s_GLContext; }
+void* ShellGetMetalBundle() { return s_MetalBundle; }
+void* ShellGetMetalDevice() { return s_MetalDevice; }
+
+bool ShellAcceptsInputAfterFrame() { return s_AcceptInputAfterFrame; }

@@ -1,0 +1,206 @@
+#include "Classes/VexelAppController.h"
+#include <cstdio>
+#include <cstdlib>
+#include "Classes/ShellState.h"
+#include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/RunLoop.h"
+#include "Runtime/Foundation/Logging/LogAssert.h"
+#include "Runtime/Platform/iOS/EngineEntryPoints.h"
+
+namespace
+{
+    void PrintLifecycle(const char* line)
+    {
+        std::printf("%s\n", line);
+        std::fflush(stdout);
+    }
+}
+
+void ShellReportProgrammingError(const char* text)
+{
+    ErrorString(text);
+    std::fflush(stdout);
+    std::abort();
+}
+
+VexelAppController::VexelAppController() = default;
+VexelAppController::~VexelAppController() = default;
+
+VexelAppController* VexelAppController::Current() { return dynamic_cast<VexelAppController*>(UIApplicationGetDelegate()); }
+
+void RegisterVexelAppControllerClass()
+{
+    UIApplicationRegisterDelegateClass("VexelAppController", [] { return std::unique_ptr<UIApplicationDelegate>(new VexelAppController()); });
+}
+
+bool VexelAppController::DidFinishLaunching()
+{
+    PrintLifecycle("-> applicationDidFinishLaunching()");
+    // Launch options carry no notification on this platform's application object.
+    EngineInitNoGraphics(Bundle::Main().BundlePath().c_str());
+    SelectRenderingAPI();
+    // The window, main view, display connection, root view controller, splash screen and
+    // keyboard delegate belong to the view and display layers, which are not built yet.
+    PreStartVexel();
+    return true;
+}
+
+void VexelAppController::DidBecomeActive()
+{
+    PrintLifecycle("-> applicationDidBecomeActive()");
+    RemoveSnapshotView();
+    if (m_EngineGone)
+        return;
+    if (gShellState.engineStarted)
+    {
+        // Undo only the shell's own pause, not one the game asked for.
+        if (EngineIsPaused() && !gShellState.wasPausedAtResign)
+        {
+            EngineDidBecomeActive();
+            EngineSetPaused(false);
+        }
+        EngineSetFocus(true);
+    }
+    else if (!m_StartScheduled)
+    {
+        // On a later turn, once the activation has been fully delivered.
+        m_StartScheduled = true;
+        RunLoop::Main().PerformAfterDelay(0.0, [] {
+            if (VexelAppController* controller = VexelAppController::Current())
+                controller->StartVexel();
+        });
+    }
+    gShellState.didResignActive = false;
+}
+
+void VexelAppController::StartVexel()
+{
+    if (gShellState.engineStarted)
+        ShellReportProgrammingError("[VexelAppController startVexel:] called after Vexel has been initialized");
+    EngineInitGraphics();
+    // The display manager, which passes the display list, is not built yet.
+    EngineLoadFirstScene();
+    ShowGameUI();
+    CreateDisplayLink();
+    EngineSetFocus(true);
+}
+
+void VexelAppController::ShowGameUI()
+{
+    // The splash screen, activity indicator and root view controller belong to the view layer.
+    gShellState.engineStarted = true;
+}
+
+void VexelAppController::WillResignActive()
+{
+    PrintLifecycle("-> applicationWillResignActive()");
+    if (gShellState.engineStarted && !m_EngineGone)
+    {
+        EngineSetFocus(false);
+        gShellState.wasPausedAtResign = EngineIsPaused();
+        const unsigned behavior = unsigned(EngineGetBackgroundBehavior());
+        if (!gShellState.wasPausedAtResign && behavior <= 1)
+        {
+            // One more frame, in which scripts receive the pause message.
+            EngineWillResignActive();
+            Repaint();
+            EngineSetPaused(true);
+            RunLoop::Main().DispatchAsync([] {
+                VexelAppController* controller = VexelAppController::Current();
+                if (controller == nullptr || !gShellState.didResignActive)
+                    return;
+                controller->RemoveSnapshotView();
+                controller->CreateSnapshotView();
+            });
+        }
+    }
+    gShellState.didResignActive = true;
+}
+
+void VexelAppController::CreateSnapshotView()
+{
+    if (gShellState.osAtLeast80)
+        m_SnapshotView = true;
+}
+
+void VexelAppController::RemoveSnapshotView() { m_SnapshotView = false; }
+
+void VexelAppController::DidEnterBackground() { PrintLifecycle("-> applicationDidEnterBackground()"); }
+
+void VexelAppController::WillEnterForeground()
+{
+    PrintLifecycle("-> applicationWillEnterForeground()");
+    // The main view's surface re-creation belongs to the view layer.
+}
+
+void VexelAppController::DidReceiveMemoryWarning() { PrintLifecycle("WARNING -> applicationDidReceiveMemoryWarning()"); }
+
+void VexelAppController::WillTerminate()
+{
+    PrintLifecycle("-> applicationWillTerminate()");
+    m_EngineGone = true;
+    EngineCleanup();
+    ShellStopMotionSensors();
+}
+
+bool VexelAppController::IsPaused() const { return EngineIsPaused(); }
+void VexelAppController::SetPaused(bool paused) { EngineSetPaused(paused); }
+
+void ShellQuitApplication()
+{
+    gShellState.didResignActive = true;
+    VexelAppController* controller = VexelAppController::Current();
+    if (controller != nullptr)
+        controller->m_EngineGone = true;
+    if (controller != nullptr && controller->GetQuitHandler())
+    {
+        controller->GetQuitHandler()();
+        return;
+    }
+    std::fflush(stdout);
+    std::exit(0);
+}
+
+void ShellPostAppNotification(const char* name, const void* userInfo)
+{
+    NotificationCenter::Default().Post(name, UIApplicationGetDelegate(), userInfo);
+}
+
+void VexelAppController::DidReceiveLocalNotification(void* notification)
+{
+    ShellPostAppNotification("kVexelDidReceiveLocalNotification", notification);
+    EngineDidReceiveLocalNotification(notification);
+}
+
+void VexelAppController::DidReceiveRemoteNotification(void* payload)
+{
+    ShellPostAppNotification("kVexelDidReceiveRemoteNotification", payload);
+    EngineDidReceiveRemoteNotification(payload);
+}
+
+void VexelAppController::DidReceiveRemoteNotification(void* payload, const std::function<void(int)>& completion)
+{
+    DidReceiveRemoteNotification(payload);
+    if (completion)
+        completion(1);
+}
+
+void VexelAppController::DidRegisterForRemoteNotifications(void* deviceToken)
+{
+    ShellPostAppNotification("kVexelDidRegisterForRemoteNotificationsWithDeviceToken", deviceToken);
+    EngineDidRegisterForRemoteNotifications(deviceToken);
+}
+
+void VexelAppController::DidFailToRegisterForRemoteNotifications(void* error)
+{
+    ShellPostAppNotification("kVexelDidFailToRegisterForRemoteNotificationsWithError", error);
+    EngineDidFailToRegisterForRemoteNotifications(error);
+}
+
+bool VexelAppController::OpenURL(const std::string& url, const std::string& sourceApplication)
+{
+    const OpenURLInfo info{url, sourceApplication};
+    ShellPostAppNotification("kVexelOnOpenURL", &info);
+    return true;
+}

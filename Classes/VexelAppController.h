@@ -1,0 +1,102 @@
+// VexelAppController: the application delegate. It drives the engine through its lifecycle in a
+// fixed order: initialisation without graphics at launch, graphics and the first scene one
+// run-loop turn after the first activation, pause and focus while the application goes in and
+// out of the foreground, and clean-up at termination or when a script asks to quit. Its
+// rendering half (display link, repaint, API choice) is in VexelAppController+Rendering.cpp.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include "Classes/ShellEntryPoints.h"
+#include "Platform/QuartzCore/DisplayLink.h"
+#include "Platform/UIKit/UIApplication.h"
+
+// The user info of "kVexelOnOpenURL"; an empty value stands for an absent key.
+struct OpenURLInfo
+{
+    std::string url;
+    std::string sourceApplication;
+};
+
+class VexelAppController : public UIApplicationDelegate
+{
+public:
+    VexelAppController();
+    ~VexelAppController() override;
+
+    bool WillFinishLaunching() override { return true; }
+    bool DidFinishLaunching() override;
+    void DidBecomeActive() override;
+    void WillResignActive() override;
+    void DidEnterBackground() override;
+    void WillEnterForeground() override;
+    void DidReceiveMemoryWarning() override;
+    void WillTerminate() override;
+    bool OpenURL(const std::string& url, const std::string& sourceApplication) override;
+    // All four interface orientations; the view controllers narrow it.
+    int SupportedInterfaceOrientations() const { return 30; }
+
+    void DidReceiveLocalNotification(void* notification);
+    void DidReceiveRemoteNotification(void* payload);
+    // Calls the completion handler, when given, with 1 (no new data).
+    void DidReceiveRemoteNotification(void* payload, const std::function<void(int)>& completion);
+    void DidRegisterForRemoteNotifications(void* deviceToken);
+    void DidFailToRegisterForRemoteNotifications(void* error);
+
+    // Runs once, one run-loop turn after the first activation.
+    void StartVexel();
+    // Hooks for subclasses.
+    virtual void PreStartVexel() {}
+    virtual void ShouldAttachRenderDelegate() {}
+    void RemoveSnapshotView();
+    bool HasSnapshotView() const { return m_SnapshotView; }
+
+    // Rendering.
+    void CreateDisplayLink();
+    void RepaintDisplayLink();
+    void Repaint();
+    void CallbackGfxInited();
+    void CallbackPresent(const VexelFrameStats* stats);
+    void CallbackFramerateChange(int frameRate);
+    void SelectRenderingAPI();
+    RenderingAPI GetRenderingAPI() const;
+    DisplayLink* GetDisplayLink() const { return m_DisplayLink.get(); }
+    // The property that nothing assigns: always null.
+    DisplayLink* GetVexelDisplayLink() const { return nullptr; }
+
+    bool IsPaused() const;
+    void SetPaused(bool paused);
+    // Called when a script quits, after the engine's clean-up; without one the process ends.
+    void SetQuitHandler(std::function<void()> handler) { m_QuitHandler = std::move(handler); }
+    const std::function<void()>& GetQuitHandler() const { return m_QuitHandler; }
+    int GetInterfaceOrientation() const { return m_CurOrientation; }
+
+    // The application's delegate when it is this class, else null.
+    static VexelAppController* Current();
+
+private:
+    void ShowGameUI();
+    void CreateSnapshotView();
+
+    std::unique_ptr<DisplayLink> m_DisplayLink;
+    bool m_SnapshotView = false;
+    int m_CurOrientation = 0;
+    std::function<void()> m_QuitHandler;
+    friend void ShellQuitApplication();
+    // Set once the engine is cleaned up: no engine entry point may be called after that.
+    bool m_EngineGone = false;
+    // Set by the first activation so that the start is scheduled once.
+    bool m_StartScheduled = false;
+};
+
+// Makes "VexelAppController" known to UIApplicationMain.
+void RegisterVexelAppControllerClass();
+// A misuse of the shell by a subclass or caller: reported, then the process ends.
+[[noreturn]] void ShellReportProgrammingError(const char* text);
+// Whether input is accepted after each frame (frame interval 1 on more than one processor).
+bool ShellAcceptsInputAfterFrame();
+// Shell-wide rendering state back to its start (tests).
+void ResetShellRenderingForTests();
+// The Metal device lookup ("MTLCreateSystemDefaultDevice"); tests may replace it.
+typedef void* (*MetalDeviceCreator)();
+void SetMetalDeviceCreatorForTests(MetalDeviceCreator creator);

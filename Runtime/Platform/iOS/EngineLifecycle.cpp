@@ -1,0 +1,208 @@
+// The engine's lifecycle entries for the shell: early initialisation, the start-up phases, pause
+// and focus, clean-up, and the pending platform events the player loop raises for scripts.
+#include <cstdio>
+#include <cstdlib>
+#include "Classes/ShellEntryPoints.h"
+#include "Runtime/Foundation/CommandLine/CommandLine.h"
+#include "Runtime/Foundation/Logging/LogAssert.h"
+#include "Runtime/Foundation/RuntimeInitialize.h"
+#include "Runtime/Foundation/Utilities/PathUtilities.h"
+#include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
+#include "Runtime/Mono/ScriptingAPI/CommonScriptingClasses.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Objects/GameObjects/GameObjectQueries.h"
+#include "Runtime/Objects/Managers/PlayerSettings.h"
+#include "Runtime/Objects/Messages/MessageIdentifier.h"
+#include "Runtime/Objects/Misc/TargetFrameRate.h"
+#include "Runtime/Objects/Player/PlayerLoopSteps.h"
+#include "Runtime/Objects/Screen/ScreenManager.h"
+#include "Runtime/Platform/iOS/EngineEntryPoints.h"
+#include "Runtime/Platform/iOS/EngineGfxSetup.h"
+#include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
+#include "Runtime/Player/PlayerPause.h"
+#include "Runtime/Player/PlayerShutdown.h"
+#include "Runtime/Player/PlayerStartup.h"
+
+namespace
+{
+    // Main thread only.
+    bool s_SkipNextPauseMessage = false;
+    bool s_CleanedUp = false;
+
+    enum PendingEvent
+    {
+        kPendingDisplayListChanged,
+        kPendingBannerActionFinished,
+        kPendingBannerLoaded,
+        kPendingBannerFailed,
+        kPendingInterstitialLoaded,
+        kPendingInterstitialActionBegan,
+        kPendingResignActivePause,
+        kPendingBecomeActiveResume,
+        kPendingEventCount
+    };
+    bool s_Pending[kPendingEventCount] = {};
+
+    [[noreturn]] void FailStartup(const char* text)
+    {
+        ConsolePrintf("   %s\n", text);
+        std::fflush(stdout);
+        std::exit(1);
+    }
+
+    void SendApplicationPause(bool paused)
+    {
+        MessageData data(kMessageParamBool, paused ? 1 : 0);
+        SendMessageToAllActiveGameObjects(kMsgOnApplicationPause, data);
+    }
+
+    // A static script method without arguments; absent methods (older script assemblies) are skipped.
+    void InvokeStaticScriptMethod(ScriptingMethodPtr method)
+    {
+        if (method == nullptr)
+            return;
+        ScriptingExceptionPtr exception = nullptr;
+        ScriptingInvokeMethodDirect(method, nullptr, nullptr, &exception);
+    }
+
+    void RunPendingAction(int event)
+    {
+        switch (event)
+        {
+            case kPendingDisplayListChanged: InvokeStaticScriptMethod(GetCommonScriptingClasses().display_FireDisplaysUpdated); break;
+            case kPendingBannerActionFinished: InvokeStaticScriptMethod(GetCommonScriptingClasses().ios_aDBannerView_FireBannerWasClicked); break;
+            case kPendingBannerLoaded: InvokeStaticScriptMethod(GetCommonScriptingClasses().ios_aDBannerView_FireBannerWasLoaded); break;
+            case kPendingBannerFailed: InvokeStaticScriptMethod(GetCommonScriptingClasses().ios_aDBannerView_FireBannerFailedToLoad); break;
+            case kPendingInterstitialLoaded: InvokeStaticScriptMethod(GetCommonScriptingClasses().ios_aDInterstitialAd_FireInterstitialWasLoaded); break;
+            case kPendingInterstitialActionBegan: InvokeStaticScriptMethod(GetCommonScriptingClasses().ios_aDInterstitialAd_FireInterstitialWasViewed); break;
+            case kPendingResignActivePause: SendApplicationPause(true); break;
+            case kPendingBecomeActiveResume: SendApplicationPause(false); break;
+        }
+    }
+
+    // The start orientation from "defaultScreenOrientation": 4 requests auto-rotation.
+    void RequestStartOrientation(ScreenManager& screen, int setting)
+    {
+        if (setting == PlayerSettings::kAutoRotation)
+            screen.RequestOrientation(kAutoRotation);
+        else
+            screen.RequestDefaultOrientation(setting);
+    }
+}
+
+void EngineParseCommandLine(int argc, const char* const* argv)
+{
+    if (!IsRuntimeInitialized())
+    {
+        InstallPlayerRuntimeHooks();
+        RuntimeInitialize();
+    }
+    ParseCommandLine(argc, argv);
+}
+
+void SetShellConsolePrintHook(ShellConsolePrintHookFunction hook) { SetConsolePrintHook(hook); }
+
+void EngineInitNoGraphics(const char* bundlePath)
+{
+    const std::string dataFolder = JoinPath(bundlePath != nullptr ? bundlePath : "", "Data");
+    const std::string managedFolder = JoinPath(dataFolder, "Managed");
+    // The engine's services that live on the shell's side of the boundary.
+    SetScreenManagerFactory(&CreateScreenManagerIPhone);
+    SetShellAttemptRotationHook(&ShellAttemptRotationToDeviceOrientation);
+    SetTargetFrameRateListener(&ShellNotifyFramerateChange);
+    InstallEngineGfxSetup();
+
+    const char* arguments[] = {""};
+    if (!InitializeScriptingRuntime(managedFolder.c_str(), managedFolder.c_str(), 1, arguments))
+        FailStartup("Kavrel intialization failed");
+    // The asset-catalog file system ("res:") is not built yet; nothing is mounted for it.
+    if (!PlayerInitEngineNoGraphics(dataFolder.c_str(), bundlePath))
+        FailStartup("engine intialization failed");
+    GetPlayerLoopSteps().DeliverPlatformCallbacks = &DispatchPendingPlatformEvents;
+
+    ScreenManager* screen = GetScreenManager();
+    const PlayerSettings* settings = GetPlayerSettingsPtr();
+    // The allowed auto-rotation flags have no reader on the player settings yet, so the screen
+    // manager keeps its default orientation mask.
+    if (screen != nullptr && settings != nullptr)
+        RequestStartOrientation(*screen, settings->GetDefaultScreenOrientation());
+}
+
+void EngineInitGraphics()
+{
+    if (CreateGfxDevice(0) == nullptr)
+        FailStartup("gfx device intialization failed");
+    ShellNotifyGfxInited();
+    if (!PlayerInitEngineGraphics())
+        FailStartup("gfx intialization failed");
+    ShellStartMotionSensors();
+    // Touch input is not built yet: StartTouchInput has nothing to start.
+}
+
+void EngineLoadFirstScene()
+{
+    PlayerStartFirstScene();
+    // The device's BeginStats is not part of the device interface yet.
+}
+
+void EngineCleanup()
+{
+    // The quit path cleans up before the quit handler, which may terminate the application and
+    // reach here a second time.
+    if (s_CleanedUp)
+        return;
+    s_CleanedUp = true;
+    PlayerCleanup(true);
+    ReleaseEngineGfxSetup();
+    RuntimeCleanup();
+}
+
+bool EngineIsPaused() { return GetPlayerPauseState() == kPlayerPausedInBackground; }
+
+void EngineSetPaused(bool paused)
+{
+    if (!s_SkipNextPauseMessage)
+        SendApplicationPause(paused);
+    s_SkipNextPauseMessage = false;
+    SetPlayerPause(paused ? kPlayerPausedInBackground : kPlayerRunning, true);
+    // Player preferences are not built yet: there is nothing to write to storage.
+}
+
+void EngineWillResignActive()
+{
+    s_SkipNextPauseMessage = true;
+    s_Pending[kPendingResignActivePause] = true;
+}
+
+void EngineDidBecomeActive()
+{
+    s_SkipNextPauseMessage = true;
+    s_Pending[kPendingBecomeActiveResume] = true;
+}
+
+void EngineSetFocus(bool focused) { SendApplicationFocus(focused); }
+
+int EngineGetBackgroundBehavior()
+{
+    const PlayerSettings* settings = GetPlayerSettingsPtr();
+    return settings != nullptr ? settings->GetIOSAppInBackgroundBehavior() : 0;
+}
+
+void EngineUpdateDisplayList(void*) { s_Pending[kPendingDisplayListChanged] = true; }
+void EngineAdBannerActionFinished() { s_Pending[kPendingBannerActionFinished] = true; }
+void EngineAdBannerLoaded() { s_Pending[kPendingBannerLoaded] = true; }
+void EngineAdBannerFailed() { s_Pending[kPendingBannerFailed] = true; }
+void EngineInterstitialLoaded() { s_Pending[kPendingInterstitialLoaded] = true; }
+void EngineInterstitialActionBegan() { s_Pending[kPendingInterstitialActionBegan] = true; }
+
+void DispatchPendingPlatformEvents()
+{
+    for (int event = 0; event < kPendingEventCount; ++event)
+    {
+        if (!s_Pending[event])
+            continue;
+        // Cleared first: the action may set it again for the next step.
+        s_Pending[event] = false;
+        RunPendingAction(event);
+    }
+}

@@ -1,0 +1,80 @@
+#include "Runtime/Platform/iOS/SystemInfoIOS.h"
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include "Classes/ShellEntryPoints.h"
+#include "Platform/Darwin/DeviceProfile.h"
+#include "Runtime/Foundation/Hash/Digest.h"
+#include "Runtime/Platform/iOS/SystemLanguage.h"
+
+namespace
+{
+    // Main thread only.
+    int s_PhysicalMemoryMB = 0;
+
+    const char* OrEmpty(const char* text) { return text != nullptr ? text : ""; }
+}
+
+const char* GetDeviceModel() { return OrEmpty(ShellGetDeviceModel()); }
+const char* GetDeviceUniqueIdentifier() { return OrEmpty(ShellGetDeviceID()); }
+const char* GetSystemName() { return OrEmpty(ShellGetSystemName()); }
+const char* GetSystemVersion() { return OrEmpty(ShellGetSystemVersion()); }
+
+EngineString GetOperatingSystemString()
+{
+    EngineString text(GetSystemName());
+    text += " ";
+    text += GetSystemVersion();
+    return text;
+}
+
+EngineString GetProcessorTypeString()
+{
+    // The devices are 64-bit ARM; a simulator reports its host architecture as the model.
+    const std::string model = GetDeviceModel();
+    if (model == "x86_64" || model == "i386")
+        return EngineString(model.c_str());
+    if (model.rfind("iPhone", 0) == 0 || model.rfind("iPad", 0) == 0 || model.rfind("iPod", 0) == 0)
+        return EngineString("arm64");
+    return EngineString("UNKNOWN");
+}
+
+int GetPhysicalMemoryMB()
+{
+    if (s_PhysicalMemoryMB != 0)
+        return s_PhysicalMemoryMB;
+    uint64_t bytes = 0;
+    size_t length = sizeof(bytes);
+    // No virtual-memory statistics exist on this platform to fall back on: a failed query gives 0.
+    if (sysctlbyname("hw.memsize", &bytes, &length, nullptr, 0) == 0)
+        s_PhysicalMemoryMB = int(bytes / 1048576u);
+    return s_PhysicalMemoryMB;
+}
+
+int GetProcessorFrequencyMHz() { return 0; }
+int32_t GetSystemLanguage() { return LookupSystemLanguage(); }
+EngineString GetDocumentsFolder() { return EngineString(OrEmpty(ShellGetDocumentsPath())); }
+
+bool ComputeMD5(const void* bytes, size_t length, uint8_t digest[16])
+{
+    const std::string hex = MD5HexDigest(bytes, length);
+    if (hex.size() != 32)
+        return false;
+    for (int i = 0; i < 16; ++i)
+    {
+        const char pair[3] = {hex[size_t(2 * i)], hex[size_t(2 * i + 1)], '\0'};
+        digest[i] = uint8_t(std::strtoul(pair, nullptr, 16));
+    }
+    return true;
+}
+
+bool RequestAdvertisingIdentifier(AdvertisingIdentifierRequest& request)
+{
+    request.identifier = OrEmpty(ShellGetAdvertisingIdentifier());
+    request.trackingEnabled = ShellIsAdvertisingTrackingEnabled();
+    return true;
+}
+
+bool IsMainDisplayIndex(int displayIndex) { return displayIndex == 0; }
+
+void ResetSystemInfoForTests() { s_PhysicalMemoryMB = 0; }

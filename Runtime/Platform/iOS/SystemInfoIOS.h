@@ -1,0 +1,34 @@
+// The engine's system information on this platform: thin calls through the shell's device
+// queries (processor count: Platform/Darwin/DeviceProfile.h's GetProcessorCount).
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include "Runtime/Foundation/Strings/EngineString.h"
+
+const char* GetDeviceModel();
+const char* GetDeviceUniqueIdentifier();
+const char* GetSystemName();
+const char* GetSystemVersion();
+// "<system name> <system version>".
+EngineString GetOperatingSystemString();
+// The device's architecture name, or "UNKNOWN".
+EngineString GetProcessorTypeString();
+// Physical memory in megabytes, computed once; 0 when the system cannot tell.
+int GetPhysicalMemoryMB();
+int GetProcessorFrequencyMHz();
+int32_t GetSystemLanguage();
+EngineString GetDocumentsFolder();
+// The 16-byte MD5 digest of the bytes; false when the digest could not be computed.
+bool ComputeMD5(const void* bytes, size_t length, uint8_t digest[16]);
+
+struct AdvertisingIdentifierRequest
+{
+    EngineString identifier;
+    bool trackingEnabled = false;
+};
+// Completes at once; true.
+bool RequestAdvertisingIdentifier(AdvertisingIdentifierRequest& request);
+// Only display 0 renders its cameras itself.
+bool IsMainDisplayIndex(int displayIndex);
+// Forgets the cached memory size (tests).
+void ResetSystemInfoForTests();

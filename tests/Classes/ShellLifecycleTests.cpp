@@ -1,0 +1,186 @@
+// The shell's whole life in a child process per scenario (the engine starts once per process):
+// the host runs the shell's process entry with the real engine on the run loop's virtual clock.
+#include <gtest/gtest.h>
+#ifdef VEXEL_SHELL_HOST
+#include <sys/wait.h>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace
+{
+    struct HostResult
+    {
+        int status = -1;
+        std::string output;
+    };
+
+    HostResult RunHost(const std::string& scenario, const std::string& bundle)
+    {
+        HostResult result;
+        const std::string command = std::string("'") + VEXEL_SHELL_HOST + "' " + scenario + " '" + bundle + "' 2>&1";
+        FILE* pipe = popen(command.c_str(), "r");
+        if (pipe == nullptr)
+            return result;
+        char buffer[4096];
+        size_t read;
+        while ((read = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0)
+            result.output.append(buffer, read);
+        const int raw = pclose(pipe);
+        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        return result;
+    }
+
+    size_t Count(const std::string& text, const std::string& part)
+    {
+        size_t count = 0;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+            ++count;
+        return count;
+    }
+
+    bool Contains(const std::string& text, const std::string& part) { return Count(text, part) > 0; }
+
+    bool InOrder(const std::string& text, std::initializer_list<const char*> parts)
+    {
+        size_t at = 0;
+        for (const char* part : parts)
+        {
+            at = text.find(part, at);
+            if (at == std::string::npos)
+                return false;
+            at += std::strlen(part);
+        }
+        return true;
+    }
+
+    // A bundle folder of its own whose "Data" is the generated player data (or what `setup` makes).
+    class ShellLife : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            char pattern[] = "/tmp/vexel-shell-XXXXXX";
+            ASSERT_NE(mkdtemp(pattern), nullptr);
+            m_Bundle = pattern;
+        }
+        void TearDown() override { std::filesystem::remove_all(m_Bundle); }
+        void LinkPlayerData() { std::filesystem::create_directory_symlink(VEXEL_PLAYER_DATA_DIR, m_Bundle / "Data"); }
+
+        std::filesystem::path m_Bundle;
+    };
+
+    const int kFrames = 10;  // the host's N
+}
+
+TEST_F(ShellLife, ScriptedRunStartsInPhasesPausesInTheExtraFrameAndCleansUpOnce)
+{
+    LinkPlayerData();
+    const HostResult r = RunHost("run", m_Bundle.string());
+    EXPECT_EQ(0, r.status) << r.output;
+    // Initialised once, without graphics at launch and with graphics after the first activation;
+    // the scene is not there at the activation and is there at the first step.
+    EXPECT_EQ(1u, Count(r.output, "-> applicationDidFinishLaunching()")) << r.output;
+    EXPECT_EQ(1u, Count(r.output, "OPENGL LOG: Creating OpenGL ES")) << r.output;
+    EXPECT_EQ(1u, Count(r.output, "Initialize engine version")) << r.output;
+    EXPECT_TRUE(InOrder(r.output, {"-> applicationDidFinishLaunching()", "-> applicationDidBecomeActive()",
+                                   "host: activation delivered, craft missing, steps 0", "OPENGL LOG: Creating OpenGL ES",
+                                   "host: first step, craft loaded"}))
+        << r.output;
+    // 2N refreshes at a target of 30: N steps; then the extra frame delivers the pause.
+    EXPECT_TRUE(Contains(r.output, "host: resign after " + std::to_string(kFrames) + " steps")) << r.output;
+    EXPECT_TRUE(InOrder(r.output, {"-> applicationWillResignActive()", "message: OnApplicationFocus(0) step=10 inside=0",
+                                   "message: OnApplicationPause(1) step=11 inside=1", "host: activate after 11 steps",
+                                   "message: OnApplicationFocus(1) step=11 inside=0", "message: OnApplicationPause(0) step=12 inside=1"}))
+        << r.output;
+    EXPECT_EQ(1u, Count(r.output, "OnApplicationPause(1)")) << r.output;
+    EXPECT_EQ(1u, Count(r.output, "OnApplicationPause(0)")) << r.output;
+    // N more steps after the return, then the quit: the step finishes, clean-up runs once although
+    // the quit handler terminates the application, which cleans up again.
+    EXPECT_TRUE(Contains(r.output, "host: quit after " + std::to_string(2 * kFrames + 1) + " steps")) << r.output;
+    EXPECT_TRUE(InOrder(r.output, {"message: OnApplicationQuit(0) step=22", "host: player cleanup", "host: quit handler",
+                                   "-> applicationWillTerminate()", "host: exit 0 after 22 steps"}))
+        << r.output;
+    EXPECT_EQ(1u, Count(r.output, "host: player cleanup")) << r.output;
+    EXPECT_EQ(1u, Count(r.output, "OnApplicationQuit")) << r.output;
+}
+
+TEST_F(ShellLife, SecondActivationBeforeTheStartStartsTheEngineOnce)
+{
+    LinkPlayerData();
+    const HostResult r = RunHost("activate-twice", m_Bundle.string());
+    EXPECT_EQ(0, r.status) << r.output;
+    EXPECT_EQ(2u, Count(r.output, "-> applicationDidBecomeActive()")) << r.output;
+    EXPECT_EQ(1u, Count(r.output, "OPENGL LOG: Creating OpenGL ES")) << r.output;
+    EXPECT_EQ(1u, Count(r.output, "host: first step")) << r.output;
+}
+
+TEST_F(ShellLife, GamePausedBeforeResignIsNotResumedButFocusStillChanges)
+{
+    LinkPlayerData();
+    const HostResult r = RunHost("game-paused", m_Bundle.string());
+    EXPECT_EQ(0, r.status) << r.output;
+    // The game's own pause sends its message at once; the shell adds no extra frame and no resume.
+    EXPECT_TRUE(InOrder(r.output, {"host: game pause after 10 steps", "message: OnApplicationPause(1) step=10 inside=0",
+                                   "-> applicationWillResignActive()", "message: OnApplicationFocus(0) step=10",
+                                   "-> applicationDidBecomeActive()", "message: OnApplicationFocus(1) step=10",
+                                   "-> applicationWillTerminate()", "host: exit 0 after 10 steps"}))
+        << r.output;
+    EXPECT_EQ(1u, Count(r.output, "OnApplicationPause")) << r.output;
+    EXPECT_EQ(1u, Count(r.output, "host: player cleanup")) << r.output;
+}
+
+TEST_F(ShellLife, TerminationBeforeTheStartCleansUpTheEngineWithoutGraphics)
+{
+    LinkPlayerData();
+    const HostResult r = RunHost("terminate-early", m_Bundle.string());
+    EXPECT_EQ(0, r.status) << r.output;
+    EXPECT_TRUE(InOrder(r.output, {"-> applicationDidFinishLaunching()", "-> applicationWillTerminate()", "host: exit 0 after 0 steps"}))
+        << r.output;
+    EXPECT_FALSE(Contains(r.output, "OPENGL LOG: Creating")) << r.output;
+}
+
+TEST_F(ShellLife, ScriptQuitWithoutHandlerEndsTheProcessWithStatusZero)
+{
+    LinkPlayerData();
+    const HostResult r = RunHost("quit-no-handler", m_Bundle.string());
+    EXPECT_EQ(0, r.status) << r.output;
+    EXPECT_EQ(1u, Count(r.output, "host: player cleanup")) << r.output;
+    // The process ends inside the quit: the application main never returns.
+    EXPECT_FALSE(Contains(r.output, "host: exit")) << r.output;
+    EXPECT_FALSE(Contains(r.output, "-> applicationWillTerminate()")) << r.output;
+}
+
+// Each failing start prints its fixed text and ends the process with status 1.
+TEST_F(ShellLife, StartFailuresPrintTheirTextAndEndWithStatusOne)
+{
+    struct Case
+    {
+        const char* scenario;
+        const char* data;  // "player": the generated data; "managed-only": only its Managed folder; "": none
+        const char* text;
+    };
+    const Case cases[] = {
+        {"run", "", "   Kavrel intialization failed\n"},
+        {"run", "managed-only", "   engine intialization failed\n"},
+        {"no-gfx", "player", "   gfx device intialization failed\n"},
+    };
+    for (const Case& c : cases)
+    {
+        std::filesystem::remove_all(m_Bundle / "Data");
+        if (std::string(c.data) == "player")
+            LinkPlayerData();
+        else if (std::string(c.data) == "managed-only")
+        {
+            std::filesystem::create_directory(m_Bundle / "Data");
+            std::filesystem::create_directory_symlink(std::filesystem::path(VEXEL_PLAYER_DATA_DIR) / "Managed", m_Bundle / "Data" / "Managed");
+        }
+        const HostResult r = RunHost(c.scenario, m_Bundle.string());
+        EXPECT_EQ(1, r.status) << c.text << r.output;
+        EXPECT_TRUE(Contains(r.output, c.text)) << c.text << r.output;
+        EXPECT_FALSE(Contains(r.output, "host: first step")) << c.text << r.output;
+    }
+}
+#endif

@@ -1,0 +1,181 @@
+// The shell test host: the shell's own process entry with the real engine, on the run loop's
+// virtual clock, one scripted scenario per process (the engine starts once per process). Usage:
+//   vexel_shell_host <scenario> <bundle folder>
+// The bundle folder holds "Data" (the player data). Scenarios: "run" (launch, activate, frames at
+// a target of 30 per second, resign, activate, a script's quit with a quit handler that
+// terminates), "activate-twice", "game-paused", "terminate-early", "quit-no-handler" and
+// "no-gfx" (a device without any rendering API). Lines beginning "host:" and "message:" report
+// what happened; the test reads them.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include "Classes/ProcessEntry.h"
+#include "Classes/VexelAppController.h"
+#include "Platform/Darwin/DeviceProfile.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/RunLoop.h"
+#include "Platform/UIKit/UIApplication.h"
+#include "Runtime/Foundation/RuntimeInitialize.h"
+#include "Runtime/Objects/BaseClasses/ClassRegistration.h"
+#include "Runtime/Objects/GameObjects/Behaviour.h"
+#include "Runtime/Objects/GameObjects/GameObject.h"
+#include "Runtime/Objects/GameObjects/GameObjectUtility.h"
+#include "Runtime/Objects/Input/InputManager.h"
+#include "Runtime/Objects/Messages/MessageHandler.h"
+#include "Runtime/Objects/Misc/TargetFrameRate.h"
+#include "Runtime/Objects/Modules/EngineEventCallbacks.h"
+#include "Runtime/Objects/Player/PlayerLoop.h"
+#include "Runtime/Objects/Player/PlayerLoopHooks.h"
+#include "Runtime/Objects/Time/TimeManager.h"
+#include "Runtime/Player/PlayerStartup.h"
+
+namespace
+{
+    const int kFrames = 10;  // N: 2N display refreshes at a target of 30 frames per second
+    int s_Steps = 0;
+    bool s_ProbeAdded = false;
+    std::string s_Scenario;
+
+    double VirtualClock() { return RunLoop::Main().Now(); }
+    double Refreshes(double count) { return count / 60.0; }
+
+    GameObject* FindGameObject(const char* name)
+    {
+        dynamic_array<Object*> found(kMemTempAlloc);
+        Object::FindAllDerivedObjects(GameObject::kClassID, found, false);
+        for (Object* object : found)
+            if (std::strcmp(object->GetName(), name) == 0)
+                return static_cast<GameObject*>(object);
+        return nullptr;
+    }
+
+    void Report(const char* what, const MessageData& data)
+    {
+        std::printf("message: %s(%d) step=%d inside=%d\n", what, int(data.data), s_Steps, IsInsidePlayerLoop() ? 1 : 0);
+    }
+
+    // A component on the first scene's craft that reports the lifecycle messages it receives.
+    class ShellProbe : public Behaviour
+    {
+        VEXEL_DECLARE_OBJECT_CLASS(ShellProbe, Behaviour, 319, false)
+    public:
+        ShellProbe(MemoryLabel label, ObjectCreationMode mode) : Behaviour(label, mode) {}
+        static void InitializeClass()
+        {
+            RegisterMessageHandler(kClassID, kMsgOnApplicationPause, [](Component*, int, MessageData& data) { Report("OnApplicationPause", data); }, kMessageParamBool);
+            RegisterMessageHandler(kClassID, kMsgOnApplicationFocus, [](Component*, int, MessageData& data) { Report("OnApplicationFocus", data); }, kMessageParamBool);
+            RegisterMessageHandler(kClassID, kMsgOnApplicationQuit, [](Component*, int, MessageData& data) { Report("OnApplicationQuit", data); }, 0);
+        }
+        void AddToManager() override {}
+        void RemoveFromManager() override {}
+    };
+
+    void PlayerCleanupStarted() { std::printf("host: player cleanup\n"); }
+
+    // Counts the player-loop steps; the first one puts the probe on the scene's craft.
+    void LoopEntered()
+    {
+        ++s_Steps;
+        if (s_ProbeAdded)
+            return;
+        s_ProbeAdded = true;
+        GameObject* craft = FindGameObject("Craft");
+        std::printf("host: first step, craft %s\n", craft != nullptr ? "loaded" : "missing");
+        if (craft != nullptr)
+            AddComponent(*craft, ShellProbe::kClassID, nullptr, nullptr);
+        GetEngineEventCallbacks().beforePlayerCleanup.Register(&PlayerCleanupStarted);
+        VexelAppController* controller = VexelAppController::Current();
+        if (controller != nullptr && s_Scenario != "quit-no-handler")
+            controller->SetQuitHandler([] {
+                std::printf("host: quit handler\n");
+                UIApplicationInjectTerminate();
+            });
+    }
+
+    void At(double seconds, const char* what, void (*action)())
+    {
+        RunLoop::Main().AddTimer(seconds, 0.0, [what, action] {
+            std::printf("host: %s after %d steps\n", what, s_Steps);
+            action();
+        });
+    }
+
+    void RequestQuit()
+    {
+        if (InputManager* input = GetInputManagerPtr())
+            input->SetQuitRequested();
+    }
+
+    void PauseByGame()
+    {
+        if (VexelAppController* controller = VexelAppController::Current())
+            controller->SetPaused(true);
+    }
+
+    void Schedule()
+    {
+        const double active = Refreshes(2 * kFrames + 0.5);
+        if (s_Scenario == "run")
+        {
+            At(active, "resign", &UIApplicationInjectResignActive);
+            At(active + Refreshes(6), "activate", &UIApplicationInjectBecomeActive);
+            At(active + Refreshes(6 + 2 * kFrames), "quit", &RequestQuit);
+        }
+        else if (s_Scenario == "activate-twice")
+        {
+            At(0.0, "resign and activate", [] {
+                UIApplicationInjectResignActive();
+                UIApplicationInjectBecomeActive();
+            });
+            At(active, "quit", &RequestQuit);
+        }
+        else if (s_Scenario == "game-paused")
+        {
+            At(active, "game pause", &PauseByGame);
+            At(active + Refreshes(4), "resign", &UIApplicationInjectResignActive);
+            At(active + Refreshes(8), "activate", &UIApplicationInjectBecomeActive);
+            At(active + Refreshes(12), "terminate", &UIApplicationInjectTerminate);
+        }
+        else if (s_Scenario == "terminate-early")
+            At(0.0, "terminate", &UIApplicationInjectTerminate);
+        else if (s_Scenario == "quit-no-handler")
+            At(active, "quit", &RequestQuit);
+        else if (s_Scenario == "no-gfx")
+            At(active, "terminate", &UIApplicationInjectTerminate);
+    }
+}
+
+int main(int argc, char** argv)
+{
+    if (argc != 3)
+    {
+        std::fprintf(stderr, "usage: %s <scenario> <bundle folder>\n", argv[0]);
+        return 2;
+    }
+    s_Scenario = argv[1];
+    DeviceProfile profile = GetDefaultDeviceProfile();
+    profile.bundlePath = argv[2];
+    profile.sandboxPath = std::string(argv[2]) + "/Sandbox";
+    if (s_Scenario == "no-gfx")
+        profile.graphicsAPIs.clear();
+    SetDeviceProfile(profile);
+    RunLoop::Main().UseVirtualClock(true);
+
+    // The engine's early start, so that the probe class joins the registry before the engine's
+    // initialisation; the process entry then finds the runtime up.
+    InstallPlayerRuntimeHooks();
+    RuntimeInitialize();
+    SetRealTimeSource(&VirtualClock);
+    RegisterClassCallbacks(ShellProbe::kClassID, &ShellProbe::RegisterClass, &ShellProbe::InitializeClass, nullptr, nullptr);
+    GetPlayerLoopHooks().LoopEnteredHook = &LoopEntered;
+    SetTargetFrameRate(30);
+    NotificationCenter::Default().AddObserver(UIApplicationDidBecomeActiveNotification, [](const Notification&) {
+        std::printf("host: activation delivered, craft %s, steps %d\n", FindGameObject("Craft") != nullptr ? "loaded" : "missing", s_Steps);
+    });
+    Schedule();
+
+    const int status = ShellProcessMain(argc, argv);
+    std::printf("host: exit %d after %d steps\n", status, s_Steps);
+    std::fflush(stdout);
+    return status;
+}
