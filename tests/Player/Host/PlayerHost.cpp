@@ -34,6 +34,7 @@
 #include "Runtime/Player/PlayerPause.h"
 #include "Runtime/Player/PlayerShutdown.h"
 #include "Runtime/Player/PlayerStartup.h"
+#include "Runtime/Serialization/FileSystem/FileSystem.h"
 #include "Runtime/Serialization/FileSystem/FileUtilities.h"
 #include "Runtime/Serialization/SceneManager/RuntimeSceneManager.h"
 
@@ -71,7 +72,11 @@ namespace
             m_LateNode.owner = this;
         }
 
-        static void InitializeClass() { RegisterMessageHandler(kClassID, kMsgOnApplicationQuit, &OnApplicationQuit, 0); }
+        static void InitializeClass()
+        {
+            RegisterMessageHandler(kClassID, kMsgOnApplicationQuit, &OnApplicationQuit, 0);
+            RegisterMessageHandler(kClassID, kMsgOnApplicationFocus, &OnApplicationFocus, kMessageParamBool);
+        }
 
         void AddToManager() override
         {
@@ -103,6 +108,7 @@ namespace
 
     private:
         static void OnApplicationQuit(Component*, int, MessageData&) { std::printf("probe: OnApplicationQuit\n"); }
+        static void OnApplicationFocus(Component*, int, MessageData& data) { std::printf("probe: OnApplicationFocus %d\n", data.GetInt()); }
 
         BehaviourListNode m_FixedNode;
         BehaviourListNode m_LateNode;
@@ -240,8 +246,13 @@ namespace
         Check(probe->lastAxis == 0.0f, "axis back at rest after the key");
         Check(craft->GetTransform().GetLocalPosition().x > startX + 0.5f, "axis moved the craft");
         Check(GetTimeManager().GetFrameCount() >= 100, "time advanced per frame");
+        // The data's version is the engine's, newer than the first one with focus messages.
+        SendApplicationFocus(false);
         std::printf("frames: 100, fixed updates: %d, craft x: %.3f\n", fixedCount, craft->GetTransform().GetLocalPosition().x);
 
+        // A hide-flag 4 game object outlives the first destruction pass but not the shutdown.
+        static const char* const kTransformOnly[] = {"Transform", nullptr};
+        CreateGameObjectWithHideFlags("DontSave", true, 4, kTransformOnly);
         StopPlayer();
         Check(GetManagerFromContext(kPlayerSettings) == nullptr && GetManagerFromContext(kInputManager) == nullptr, "managers gone");
         Check(GetLiveObjectCount() == 0, "every object gone");
@@ -331,6 +342,12 @@ int main(int argc, char** argv)
         StopPlayer();
     SetRealTimeSource(nullptr);
     RuntimeCleanup();
+    // The runtime's clean-up destroyed the file system, which forgets the data folder.
+    if (!GetCurrentDirectory().empty())
+    {
+        std::printf("FAIL: the data folder outlived the runtime\n");
+        status = status == 0 ? 3 : status;
+    }
     std::printf("host: exit %d\n", status);
     return status;
 }

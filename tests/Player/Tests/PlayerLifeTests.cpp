@@ -43,6 +43,7 @@ TEST(PlayerLife, StartsLoadsLevelRunsHundredFramesAndShutsDownClean)
     EXPECT_FALSE(Contains(result.output, "FAIL:")) << result.output;
     EXPECT_TRUE(Contains(result.output, "Initialize engine version: ")) << result.output;
     EXPECT_TRUE(Contains(result.output, "frames: 100")) << result.output;
+    EXPECT_TRUE(Contains(result.output, "probe: OnApplicationFocus 0")) << result.output;
     // The quit message reaches the component during the shutdown, before anything is destroyed.
     EXPECT_TRUE(Contains(result.output, "probe: OnApplicationQuit")) << result.output;
     EXPECT_TRUE(Contains(result.output, "host: exit 0")) << result.output;
