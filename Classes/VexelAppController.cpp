@@ -67,7 +67,9 @@ void VexelAppController::DidBecomeActive()
         // On a later turn, once the activation has been fully delivered.
         m_StartScheduled = true;
         RunLoop::Main().PerformAfterDelay(0.0, [] {
-            if (VexelAppController* controller = VexelAppController::Current())
+            // A termination delivered before this turn has already cleaned the engine up.
+            VexelAppController* controller = VexelAppController::Current();
+            if (controller != nullptr && !controller->m_EngineGone)
                 controller->StartVexel();
         });
     }
