@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 namespace
@@ -95,4 +96,21 @@ TEST(PlayerLife, MissingDataFolderFailsLikeMissingManagers)
     const HostResult result = RunHost("startup", Fixture("does-not-exist"));
     EXPECT_EQ(1, result.status) << result.output;
     EXPECT_TRUE(Contains(result.output, "No GlobalGameManagers file was found, quitting player!")) << result.output;
+}
+
+// A truncated global managers file: the first manager cannot be read, which the start-up reports
+// as a failed settings load; nothing crashes and the data folder is left as it was.
+TEST(PlayerLife, TruncatedGlobalManagersFailTheSettingsLoad)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(testing::TempDir()) / "vexel_player_truncated";
+    fs::remove_all(folder);
+    fs::copy(VEXEL_PLAYER_DATA_DIR, folder, fs::copy_options::recursive);
+    fs::resize_file(folder / "globalgamemanagers", 200);
+
+    const HostResult result = RunHost("startup", folder.string());
+    EXPECT_EQ(1, result.status) << result.output;
+    EXPECT_TRUE(Contains(result.output, "PlayerInitEngineNoGraphics settings: Failed to load PlayerSettings (internal index #0).")) << result.output;
+    EXPECT_EQ(200u, fs::file_size(folder / "globalgamemanagers"));
+    fs::remove_all(folder);
 }
