@@ -1,0 +1,206 @@
+#include "Runtime/GraphicsDevice/ImageReference.h"
+#include <cmath>
+#include <cstring>
+#include "Runtime/GraphicsDevice/TextureFormatInfo.h"
+
+float HalfToFloat(uint16_t h)
+{
+    const uint32_t sign = uint32_t(h & 0x8000u) << 16;
+    uint32_t exponent = (h >> 10) & 0x1Fu, mantissa = h & 0x3FFu, bits;
+    if (exponent == 0)
+    {
+        if (mantissa == 0)
+            bits = sign;
+        else
+        {
+            // Subnormal: normalise.
+            exponent = 127 - 15 + 1;
+            while ((mantissa & 0x400u) == 0)
+            {
+                mantissa <<= 1;
+                --exponent;
+            }
+            bits = sign | (exponent << 23) | ((mantissa & 0x3FFu) << 13);
+        }
+    }
+    else if (exponent == 31)
+        bits = sign | 0x7F800000u | (mantissa << 13);
+    else
+        bits = sign | ((exponent + 127 - 15) << 23) | (mantissa << 13);
+    float f;
+    std::memcpy(&f, &bits, 4);
+    return f;
+}
+
+uint16_t FloatToHalf(float value)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &value, 4);
+    const uint16_t sign = uint16_t((bits >> 16) & 0x8000u);
+    const int32_t exponent = int32_t((bits >> 23) & 0xFFu) - 127 + 15;
+    uint32_t mantissa = bits & 0x7FFFFFu;
+    if (((bits >> 23) & 0xFFu) == 0xFFu)
+        return uint16_t(sign | 0x7C00u | (mantissa ? 0x200u : 0u));
+    if (exponent >= 31)
+        return uint16_t(sign | 0x7C00u);
+    if (exponent <= 0)
+    {
+        if (exponent < -10)
+            return sign;
+        mantissa |= 0x800000u;
+        const uint32_t shift = uint32_t(14 - exponent);
+        uint32_t half = mantissa >> shift;
+        if ((mantissa >> (shift - 1)) & 1u)
+            ++half;
+        return uint16_t(sign | half);
+    }
+    uint32_t half = (uint32_t(exponent) << 10) | (mantissa >> 13);
+    if (mantissa & 0x1000u)
+        ++half;  // round half up; a carry into the exponent is still the right value
+    return uint16_t(sign | half);
+}
+
+namespace
+{
+struct Pixel
+{
+    float r, g, b, a;
+};
+
+float Unorm(uint32_t v, uint32_t max) { return float(v) / float(max); }
+uint32_t ToUnorm(float v, uint32_t max)
+{
+    if (!(v > 0.0f))
+        return 0;
+    if (v >= 1.0f)
+        return max;
+    return uint32_t(v * float(max) + 0.5f);
+}
+uint16_t Load16(const uint8_t* p)
+{
+    uint16_t v;
+    std::memcpy(&v, p, 2);
+    return v;
+}
+void Store16(uint8_t* p, uint16_t v) { std::memcpy(p, &v, 2); }
+float LoadF(const uint8_t* p, int32_t i)
+{
+    float v;
+    std::memcpy(&v, p + i * 4, 4);
+    return v;
+}
+void StoreF(uint8_t* p, int32_t i, float v) { std::memcpy(p + i * 4, &v, 4); }
+
+Pixel Read(const uint8_t* p, int32_t format)
+{
+    switch (format)
+    {
+        case kTexFormatAlpha8: return {1, 1, 1, Unorm(p[0], 255)};
+        case kTexFormatARGB4444:
+        {
+            const uint16_t v = Load16(p);
+            return {Unorm((v >> 8) & 15, 15), Unorm((v >> 4) & 15, 15), Unorm(v & 15, 15), Unorm(v >> 12, 15)};
+        }
+        case kTexFormatRGBA4444:
+        {
+            const uint16_t v = Load16(p);
+            return {Unorm(v >> 12, 15), Unorm((v >> 8) & 15, 15), Unorm((v >> 4) & 15, 15), Unorm(v & 15, 15)};
+        }
+        case kTexFormatRGB24: return {Unorm(p[0], 255), Unorm(p[1], 255), Unorm(p[2], 255), 1};
+        case kTexFormatBGR24: return {Unorm(p[2], 255), Unorm(p[1], 255), Unorm(p[0], 255), 1};
+        case kTexFormatRGBA32: return {Unorm(p[0], 255), Unorm(p[1], 255), Unorm(p[2], 255), Unorm(p[3], 255)};
+        case kTexFormatARGB32: return {Unorm(p[1], 255), Unorm(p[2], 255), Unorm(p[3], 255), Unorm(p[0], 255)};
+        case kTexFormatBGRA32: return {Unorm(p[2], 255), Unorm(p[1], 255), Unorm(p[0], 255), Unorm(p[3], 255)};
+        case kTexFormatRGB565:
+        {
+            const uint16_t v = Load16(p);
+            return {Unorm(v >> 11, 31), Unorm((v >> 5) & 63, 63), Unorm(v & 31, 31), 1};
+        }
+        case kTexFormatR16: return {Unorm(Load16(p), 65535), 0, 0, 1};
+        case kTexFormatRHalf: return {HalfToFloat(Load16(p)), 0, 0, 1};
+        case kTexFormatRGHalf: return {HalfToFloat(Load16(p)), HalfToFloat(Load16(p + 2)), 0, 1};
+        case kTexFormatRGBAHalf:
+            return {HalfToFloat(Load16(p)), HalfToFloat(Load16(p + 2)), HalfToFloat(Load16(p + 4)),
+                    HalfToFloat(Load16(p + 6))};
+        case kTexFormatRFloat: return {LoadF(p, 0), 0, 0, 1};
+        case kTexFormatRGFloat: return {LoadF(p, 0), LoadF(p, 1), 0, 1};
+        case kTexFormatRGBAFloat: return {LoadF(p, 0), LoadF(p, 1), LoadF(p, 2), LoadF(p, 3)};
+        case kTexFormatARGBFloat: return {LoadF(p, 1), LoadF(p, 2), LoadF(p, 3), LoadF(p, 0)};
+        default: return {0, 0, 0, 0};
+    }
+}
+
+void Write(uint8_t* p, int32_t format, const Pixel& c)
+{
+    switch (format)
+    {
+        case kTexFormatAlpha8: p[0] = uint8_t(ToUnorm(c.a, 255)); break;
+        case kTexFormatARGB4444:
+            Store16(p, uint16_t(ToUnorm(c.a, 15) << 12 | ToUnorm(c.r, 15) << 8 | ToUnorm(c.g, 15) << 4 | ToUnorm(c.b, 15)));
+            break;
+        case kTexFormatRGBA4444:
+            Store16(p, uint16_t(ToUnorm(c.r, 15) << 12 | ToUnorm(c.g, 15) << 8 | ToUnorm(c.b, 15) << 4 | ToUnorm(c.a, 15)));
+            break;
+        case kTexFormatRGB24:
+            p[0] = uint8_t(ToUnorm(c.r, 255)), p[1] = uint8_t(ToUnorm(c.g, 255)), p[2] = uint8_t(ToUnorm(c.b, 255));
+            break;
+        case kTexFormatBGR24:
+            p[2] = uint8_t(ToUnorm(c.r, 255)), p[1] = uint8_t(ToUnorm(c.g, 255)), p[0] = uint8_t(ToUnorm(c.b, 255));
+            break;
+        case kTexFormatRGBA32:
+            p[0] = uint8_t(ToUnorm(c.r, 255)), p[1] = uint8_t(ToUnorm(c.g, 255)), p[2] = uint8_t(ToUnorm(c.b, 255));
+            p[3] = uint8_t(ToUnorm(c.a, 255));
+            break;
+        case kTexFormatARGB32:
+            p[1] = uint8_t(ToUnorm(c.r, 255)), p[2] = uint8_t(ToUnorm(c.g, 255)), p[3] = uint8_t(ToUnorm(c.b, 255));
+            p[0] = uint8_t(ToUnorm(c.a, 255));
+            break;
+        case kTexFormatBGRA32:
+            p[2] = uint8_t(ToUnorm(c.r, 255)), p[1] = uint8_t(ToUnorm(c.g, 255)), p[0] = uint8_t(ToUnorm(c.b, 255));
+            p[3] = uint8_t(ToUnorm(c.a, 255));
+            break;
+        case kTexFormatRGB565:
+            Store16(p, uint16_t(ToUnorm(c.r, 31) << 11 | ToUnorm(c.g, 63) << 5 | ToUnorm(c.b, 31)));
+            break;
+        case kTexFormatR16: Store16(p, uint16_t(ToUnorm(c.r, 65535))); break;
+        case kTexFormatRHalf: Store16(p, FloatToHalf(c.r)); break;
+        case kTexFormatRGHalf: Store16(p, FloatToHalf(c.r)), Store16(p + 2, FloatToHalf(c.g)); break;
+        case kTexFormatRGBAHalf:
+            Store16(p, FloatToHalf(c.r)), Store16(p + 2, FloatToHalf(c.g)), Store16(p + 4, FloatToHalf(c.b));
+            Store16(p + 6, FloatToHalf(c.a));
+            break;
+        case kTexFormatRFloat: StoreF(p, 0, c.r); break;
+        case kTexFormatRGFloat: StoreF(p, 0, c.r), StoreF(p, 1, c.g); break;
+        case kTexFormatRGBAFloat: StoreF(p, 0, c.r), StoreF(p, 1, c.g), StoreF(p, 2, c.b), StoreF(p, 3, c.a); break;
+        case kTexFormatARGBFloat: StoreF(p, 1, c.r), StoreF(p, 2, c.g), StoreF(p, 3, c.b), StoreF(p, 0, c.a); break;
+        default: break;
+    }
+}
+}
+
+bool ImageReference::CanConvert(int32_t format)
+{
+    return format >= 1 && format <= 20 && format != 10 && format != 11 && format != 12;
+}
+
+bool ImageReference::BlitImage(const ImageReference& source, int32_t)
+{
+    if (!CanConvert(m_Format) || !CanConvert(source.m_Format) || m_Data == nullptr || source.m_Data == nullptr)
+        return false;
+    const int32_t width = m_Width < source.m_Width ? m_Width : source.m_Width;
+    const int32_t height = m_Height < source.m_Height ? m_Height : source.m_Height;
+    const int32_t srcBytes = GetBytesFromTextureFormat(source.m_Format), dstBytes = GetBytesFromTextureFormat(m_Format);
+    for (int32_t y = 0; y < height; ++y)
+    {
+        const uint8_t* s = source.GetRowPtr(y);
+        uint8_t* d = GetRowPtr(y);
+        if (source.m_Format == m_Format)
+        {
+            std::memmove(d, s, size_t(width) * size_t(dstBytes));
+            continue;
+        }
+        for (int32_t x = 0; x < width; ++x)
+            Write(d + x * dstBytes, m_Format, Read(s + x * srcBytes, source.m_Format));
+    }
+    return true;
+}
