@@ -7,6 +7,7 @@
 #include "Runtime/GraphicsDevice/GLES/DebugRecordGLES.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "Runtime/GraphicsDevice/TextureIdMap.h"
 
 namespace
 {
@@ -26,7 +27,7 @@ int32_t RendererFromLevel(int32_t level, int32_t fallback)
 
 void SetGLESSelectedRenderingAPI(int32_t api) { g_SelectedRenderingAPI = api; }
 
-GfxDeviceGLES::GfxDeviceGLES() : GfxDeviceNull(kGfxRendererOpenGLES3x) {}
+GfxDeviceGLES::GfxDeviceGLES() : GfxDeviceNull(kGfxRendererOpenGLES3x) { m_State.api = &m_Api; }
 
 GfxDeviceGLES::~GfxDeviceGLES()
 {
@@ -41,11 +42,22 @@ GfxDeviceGLES::~GfxDeviceGLES()
         GLESFramebufferState& state = FramebufferState();
         state.GetBlitProgram().Destroy(*this);
         state.DeleteAllFramebuffers();
-        for (auto& entry : m_Textures)
-            m_Api.DeleteTexture(entry.second);
+        for (auto& entry : m_TextureRecords)
+            m_Api.DeleteTexture(entry.second->texture);
+        DeleteDeviceSamplers(m_State);
         for (uint32_t& renderbuffer : m_OwnDefaultRenderbuffers)
             m_Api.DeleteRenderbuffer(renderbuffer);
     }
+    TextureIdMap* map = GetTextureIdMap();
+    for (auto& entry : m_TextureRecords)
+    {
+        if (map != nullptr && map->Get(entry.first) == intptr_t(entry.second))
+            map->Remove(entry.first);
+        VEXEL_DELETE(entry.second, kMemGfxDevice);
+    }
+    m_TextureRecords.clear();
+    if (GetCurrentGLESDeviceState() == &m_State)
+        SetCurrentGLESDeviceState(nullptr);
     // The back-buffer records are the framebuffer state's own; the base must not free them.
     m_BackBufferColor = m_BackBufferDepth = nullptr;
     if (m_Contexts != nullptr)
@@ -82,6 +94,7 @@ bool GfxDeviceGLES::Init(int32_t level)
     InsertDebugMessageGLES(m_Api.GetDebugRecord(), "OPENGL LOG: GfxDeviceGLES::Init - CreateMasterGraphicsContext\n");
     ConsolePrintf("OPENGL LOG: Creating OpenGL%s%d.%d graphics device\n", IsGLESLevel(level) ? " ES " : " ",
                   caps.gles.majorVersion, caps.gles.minorVersion);
+    InitDeviceState();
     InvalidateState();
     m_GlobalDepthBias = m_GlobalSlopeDepthBias = 0.0f;
     return true;
@@ -92,8 +105,12 @@ int32_t GfxDeviceGLES::GetDeviceLevel() { return GetGraphicsCaps().gles.featureL
 void GfxDeviceGLES::InvalidateState()
 {
     GfxDevice::InvalidateState();
-    m_Api.ResetContextState();
-    m_Api.gl.glFrontFace(m_NegativeScale == m_UserBackfaceMode ? GL_CW : GL_CCW);
+    // Resets GL and the call layer's caches, and makes the default state objects current.
+    InvalidateDeviceState(m_State, m_StateSets);
+    m_NegativeScale = false;
+    m_ScissorEnabled = false;
+    if (m_Api.gl.glFrontFace != nullptr)
+        m_Api.gl.glFrontFace(m_State.negativeScaleFlip == uint8_t(m_UserBackfaceMode) ? GL_CW : GL_CCW);
     if (m_Contexts != nullptr && m_Contexts->HasCurrent())
         FramebufferState().OnInvalidateState();
 }
@@ -118,8 +135,32 @@ void GfxDeviceGLES::FlushCommands() { m_Api.gl.glFinish(); }
 
 void GfxDeviceGLES::Clear(uint32_t clearFlags, const ColorRGBA& color, float depth, int32_t stencil)
 {
+    // The write masks a clear needs are set through state objects, so the device's record of the
+    // current objects stays true to GL; the objects chosen stay current afterwards.
+    if ((clearFlags & kGfxClearColor) && m_State.blend != nullptr)
+    {
+        GfxBlendStateDesc desc = m_State.blend->desc;
+        desc.renderTargetWriteMask = 15;
+        SetBlendState(m_StateSets.Blend(desc));
+    }
+    if ((clearFlags & kGfxClearDepth) && m_State.depth != nullptr)
+    {
+        GfxDepthStateDesc desc = m_State.depth->desc;
+        desc.depthWrite = 1;
+        if (const GfxDepthStateGLES* writing = m_StateSets.Depth(desc))
+            ApplyDepthState(writing);
+    }
+    if ((clearFlags & kGfxClearStencil) && m_State.stencil != nullptr)
+    {
+        GfxStencilStateDesc desc = m_State.stencil->desc;
+        desc.writeMask = 255;
+        SetStencilState(m_StateSets.Stencil(desc), m_State.stencilReference < 0 ? 0 : m_State.stencilReference);
+    }
     const float rgba[4] = {color.r, color.g, color.b, color.a};
     FramebufferState().ClearForDevice(clearFlags, rgba, depth, stencil);
+    // The clear covers the whole target; a scissor the caller set applies again to what follows.
+    if (m_State.scissorEnabled)
+        m_Api.Enable(kGLESCapScissorTest);
 }
 
 bool GfxDeviceGLES::ReadPixels(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t* destination)
@@ -145,10 +186,14 @@ bool GfxDeviceGLES::CreateColorSurface(RenderSurface* surface, int32_t format)
     s->formatRow = uint32_t(row);
     if (surface->texture != 0)
     {
-        uint32_t& name = m_Textures[surface->texture];
-        if (name == 0)
-            name = m_Api.CreateTexture(surface->dimension, row, 1, surface->width, surface->height, surface->depth);
-        RegisterNativeTexture(surface->texture, intptr_t(name), surface->dimension);
+        GLESTextureRecord* record = GetOrCreateTextureRecord(surface->texture);
+        if (record == nullptr)
+            return false;
+        if (record->texture == 0)
+        {
+            record->texture = m_Api.CreateTexture(surface->dimension, row, 1, surface->width, surface->height, surface->depth);
+            record->kind = uint32_t(surface->dimension);
+        }
     }
     else
         s->renderbuffer = m_Api.CreateRenderbuffer(surface->samples, row, surface->width, surface->height);
@@ -164,66 +209,6 @@ bool GfxDeviceGLES::CreateDepthSurface(RenderSurface* surface, int32_t format)
     s->formatRow = uint32_t(row);
     s->renderbuffer = m_Api.CreateRenderbuffer(surface->samples, row, surface->width, surface->height);
     return true;
-}
-
-uint32_t GfxDeviceGLES::GetGLTexture(TextureHandle texture) const
-{
-    auto found = m_Textures.find(texture);
-    return found != m_Textures.end() ? found->second : 0;
-}
-
-bool GfxDeviceGLES::UploadTexture2D(TextureHandle texture, int32_t dimension, const void* data, int32_t dataSize,
-                                    int32_t width, int32_t height, int32_t format, int32_t mipCount, uint32_t,
-                                    int32_t, int32_t colorSpace)
-{
-    const FormatTableGLES& formats = m_Api.GetFormats();
-    const int32_t row = formats.TextureFormatRow(format, colorSpace == 1);
-    const FormatRowGLES& r = formats.Row(row);
-    if (texture == 0 || dimension != 2 || row == 0 || width <= 0 || height <= 0 || mipCount < 1 ||
-        (r.flags & kGLESFormatCompressed) || format < 0 || format >= kTextureFormatCount ||
-        !GetGraphicsCaps().supportsTextureFormat[format])
-        return false;
-    // The data must hold every level it claims. The check comes before any storage is
-    // (re)allocated, so a refused upload leaves an existing texture's contents untouched.
-    const uint8_t* bytes = static_cast<const uint8_t*>(data);
-    if (bytes != nullptr)
-    {
-        int64_t needed = 0;
-        for (int32_t level = 0; level < mipCount; ++level)
-        {
-            const int64_t w = width >> level > 0 ? width >> level : 1;
-            const int64_t h = height >> level > 0 ? height >> level : 1;
-            needed += w * h * int64_t(r.bytes);
-        }
-        if (needed > dataSize)
-            return false;
-    }
-    uint32_t& name = m_Textures[texture];
-    if (name == 0)
-        name = m_Api.GenTexture();
-    RegisterNativeTexture(texture, intptr_t(name), dimension);
-    const int32_t levels = m_Api.AllocateTexture(name, dimension, row, mipCount, width, height, 1);
-    m_Api.gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    int32_t offset = 0;
-    for (int32_t level = 0; level < levels && level < mipCount && bytes != nullptr; ++level)
-    {
-        const int32_t w = width >> level > 0 ? width >> level : 1;
-        const int32_t h = height >> level > 0 ? height >> level : 1;
-        const int32_t size = w * h * int32_t(r.bytes);
-        m_Api.UploadTextureLevel(name, dimension, -1, row, level, w, h, 1, size, bytes + offset);
-        offset += size;
-    }
-    return m_Api.gl.glGetError() == GL_NO_ERROR;
-}
-
-void GfxDeviceGLES::DeleteTexture(TextureHandle texture)
-{
-    auto found = m_Textures.find(texture);
-    if (found == m_Textures.end())
-        return;
-    m_Api.DeleteTexture(found->second);
-    m_Textures.erase(found);
-    UnregisterNativeTexture(texture);
 }
 
 GfxDevice* CreateGfxDeviceGLES(int32_t renderer)

@@ -5,7 +5,9 @@
 #include <map>
 #include "Runtime/GraphicsDevice/GLES/ConstantBuffersGLES.h"
 #include "Runtime/GraphicsDevice/GLES/ContextGLES.h"
+#include "Runtime/GraphicsDevice/GLES/DeviceStateGLES.h"
 #include "Runtime/GraphicsDevice/GLES/GLESApi.h"
+#include "Runtime/GraphicsDevice/GLES/TexturesGLES.h"
 #include "Runtime/GraphicsDevice/GfxDeviceNull.h"
 
 class GfxDeviceGLES : public GfxDeviceNull
@@ -30,10 +32,67 @@ public:
     int32_t GetRenderSurfaceStructSize() override;
     bool CreateColorSurface(RenderSurface* surface, int32_t format) override;
     bool CreateDepthSurface(RenderSurface* surface, int32_t format) override;
+
+    // Render state, matrices and programs (RenderStateGLES.cpp) ---------------------------------
+    const GfxBlendState* CreateBlendState(const GfxBlendStateDesc& desc) override;
+    const GfxDepthState* CreateDepthState(GfxDepthStateDesc desc) override;
+    const GfxStencilState* CreateStencilState(const GfxStencilStateDesc& desc) override;
+    const GfxRasterState* CreateRasterState(const GfxRasterStateDesc& desc) override;
+    void SetBlendState(const GfxBlendState* state) override;
+    void SetRasterState(const GfxRasterState* state) override;
+    void SetDepthState(const GfxDepthState* state) override;
+    void SetStencilState(const GfxStencilState* state, int32_t stencilRef) override;
+    void SetSRGBWrite(bool enable) override;
+    bool GetSRGBWrite() override;
+    void SetUserBackfaceMode(bool enable) override;
+    void SetCullModeOverride(int32_t cullMode) override;
+    void SetNegativeScaleFlip(bool flip) override;
+    void SetWireframe(bool) override {}
+    bool GetWireframe() override { return false; }
+    void SetFlipProjectionY(bool) override {}
+    void BlendBarrier() override;
+    void SetWorldMatrix(const Matrix4x4f& matrix) override;
+    void SetViewMatrix(const Matrix4x4f& matrix) override;
+    void SetProjectionMatrix(const Matrix4x4f& matrix) override;
+    const Matrix4x4f& GetWorldViewMatrix() override;
+    const Matrix4x4f& GetWorldMatrix() override { return m_State.world; }
+    const Matrix4x4f& GetProjectionMatrix() override { return m_State.projection; }
+    const Matrix4x4f& GetDeviceProjectionMatrix() override { return m_State.projection; }
+    void DisableScissor() override;
+    void SetShadersThreadable(GpuProgram* const* programs, const GpuProgramParameters* const* parameters,
+                              const uint8_t* const* parameterBlocks) override;
+    void ApplyGpuProgramParameters(const uint8_t* parameters) override;
+    bool IsShaderActive(ShaderStage stage) override;
+    void DestroyGpuProgram(GpuProgram* program) override;
+    // A program made current by GL code of the back end (a GLSL program's apply, a test's program):
+    // its GL name, the stages it has (bit per ShaderStage) and where it takes the built-in matrices.
+    void SetProgramForDevice(uint32_t program, GpuProgram* owner, uint32_t stages,
+                             const GLESBuiltinMatrixSlot (&slots)[kGLESBuiltinMatrixCount], bool hasTessellation = false,
+                             int32_t patchVertices = 0);
+    GLESDeviceState& GetDeviceState() { return m_State; }
+    size_t GetStateObjectCount() const { return m_StateSets.Count(); }
+
+    // Drawing (DrawBuffersGLES.cpp) ---------------------------------------------------------------
+    void BeforeDrawCall() override;
+    void DrawNullGeometry(int32_t topology, int32_t vertexCount, int32_t instanceCount) override;
+
+    // Textures (TexturesGLES.cpp) -------------------------------------------------------------------
+    void SetTextures(ShaderStage stage, int32_t count, const TextureBinding* textures) override;
+    void SetTextureParams(TextureHandle texture, int32_t dimension, int32_t filterMode, int32_t wrapMode,
+                          int32_t anisotropy, bool hasMipMaps, int32_t colorSpace, float mipBias, int32_t usage) override;
     bool UploadTexture2D(TextureHandle texture, int32_t dimension, const void* data, int32_t dataSize, int32_t width,
                          int32_t height, int32_t format, int32_t mipCount, uint32_t uploadFlags, int32_t imageVariant,
                          int32_t colorSpace) override;
+    void UploadTextureSubData2D(TextureHandle texture, const void* data, int32_t dataSize, int32_t mipLevel, int32_t x,
+                                int32_t y, int32_t width, int32_t height, int32_t format, int32_t colorSpace) override;
+    bool UploadTextureCube(TextureHandle texture, const void* data, int32_t dataSize, int32_t faceDataSize,
+                           int32_t faceWidth, int32_t format, int32_t mipCount, uint32_t uploadFlags,
+                           int32_t colorSpace) override;
     void DeleteTexture(TextureHandle texture) override;
+    void RegisterNativeTexture(TextureHandle texture, intptr_t nativeTexture, int32_t dimension) override;
+    void UnregisterNativeTexture(TextureHandle texture) override;
+    void* GetNativeTexturePointer(TextureHandle texture) override;
+    void SetTextureName(TextureHandle texture, const char* name) override;
     uint32_t GetGLTexture(TextureHandle texture) const;
 
     // Render targets, contexts and framebuffers (FramebuffersGLES, ContextGLES) -----------------
@@ -63,9 +122,26 @@ public:
     ConstantBufferStoreGLES& GetConstantBuffers() { return m_ConstantBuffers; }
 
 private:
+    // Applies a blend, depth or raster object, issuing only the GL calls whose values differ from
+    // the current object's.
+    void ApplyBlendState(const GfxBlendStateGLES* state);
+    void ApplyDepthState(const GfxDepthStateGLES* state);
+    void ApplyRasterState(const GfxRasterStateGLES* state);
+    void ApplySRGBWrite();
+    void UploadBuiltinMatrices(uint32_t dirty);
+    void InitDeviceState();
+    GLESTextureRecord* GetTextureRecord(TextureHandle texture) const;
+    GLESTextureRecord* GetOrCreateTextureRecord(TextureHandle texture);
+    // The record's GL texture, generated (and recorded with the kind) when it has none yet.
+    uint32_t EnsureGLTexture(GLESTextureRecord& record, int32_t kind);
+    void ForgetTextureOnUnits(uint32_t name);
+
     GLESApi m_Api;
     GLESContext* m_Contexts = nullptr;
-    std::map<TextureHandle, uint32_t> m_Textures;
+    GLESStateObjectSets m_StateSets;
+    GLESDeviceState m_State;
+    // Every texture record this device made, so that the device can delete them with itself.
+    std::map<TextureHandle, GLESTextureRecord*> m_TextureRecords;
     uint32_t m_OwnDefaultRenderbuffers[2] = {};
     ConstantBufferStoreGLES m_ConstantBuffers;
 };

@@ -50,6 +50,12 @@ void GfxDeviceGLES::SetViewport(const RectInt& rect)
 
 void GfxDeviceGLES::SetScissorRect(const RectInt& rect)
 {
+    if (!m_State.scissorEnabled)
+    {
+        m_Api.Enable(kGLESCapScissorTest);
+        m_State.scissorEnabled = 1;
+    }
+    m_State.scissor = rect;
     GfxDeviceNull::SetScissorRect(rect);
     FramebufferState().SetScissor(rect);
 }
@@ -68,6 +74,16 @@ void GfxDeviceGLES::SetRenderTargets(const RenderTargetSetup& setup)
     m_Targets = state.GetPendingSetup();
     m_ActiveCubeFace = setup.cubeFace;
     m_Viewport = state.GetViewport();
+    if (GetGraphicsCaps().hasSRGBBlitEncode)
+    {
+        // Render textures without sRGB surfaces take linear values: sRGB writes stay off on them.
+        bool anySRGB = false;
+        for (int32_t i = 0; i < setup.colorCount && i < kMaxSupportedRenderTargets; ++i)
+            anySRGB |= setup.color[i] != nullptr && (setup.color[i]->flags & 0x4) != 0;
+        const bool backBuffer = setup.colorCount > 0 && setup.color[0] != nullptr && setup.color[0]->backBuffer;
+        m_State.targetIsLinear = !anySRGB && !backBuffer ? 1 : 0;
+        ApplySRGBWrite();
+    }
 }
 
 // The active surfaces are those last requested: a caller sizing its viewport right after a
@@ -172,6 +188,7 @@ void GfxDeviceGLES::ResolveColorSurface(RenderSurface* source, RenderSurface* de
 void GfxDeviceGLES::ResetContextState(const void* nativeContext)
 {
     m_Contexts->MakeCurrent(nativeContext);
+    InvalidateDeviceState(m_State, m_StateSets);
     FramebufferState().Activate(&m_BackBufferColor, &m_BackBufferDepth);
 }
 
