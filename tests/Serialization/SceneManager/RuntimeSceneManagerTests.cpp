@@ -93,12 +93,7 @@ TEST_F(SceneManagerTest, AdditiveLoadKeepsTheFirstSceneAndItsManagers)
     const InstanceID childID = FindGameObject("DoomedChild")->GetInstanceID();
 
     std::string printed;
-    RuntimeScene* added;
-    {
-        LogCapture log;
-        added = LoadNow("level1", 1, kLoadSceneAdditive);
-        printed = log.Finish();
-    }
+    RuntimeScene* added = LoadNow("level1", 1, kLoadSceneAdditive, &printed);
     // Nothing is unloaded and nothing swept: the load prints nothing at all.
     EXPECT_EQ("", printed);
     ASSERT_EQ(2u, Scenes().GetSceneCount());
@@ -111,12 +106,7 @@ TEST_F(SceneManagerTest, AdditiveLoadKeepsTheFirstSceneAndItsManagers)
 
     EXPECT_EQ(firstRoots, RootsOf(*first));
     EXPECT_NE(nullptr, IDToPointer(childID));
-    GameObject* extra = FindGameObject("Extra");
-    GameObject* extraChild = FindGameObject("ExtraChild");
-    ASSERT_NE(nullptr, extra);
-    ASSERT_NE(nullptr, extraChild);
-    EXPECT_EQ(std::vector<GameObject*>{extra}, RootsOf(*added));
-    EXPECT_EQ(extra->GetTransformPtr(), extraChild->GetTransform().GetParent());
+    EXPECT_NE(nullptr, OnlyRootWithChild(*added, "Extra", "ExtraChild"));
     // No level-loaded message in additive mode, neither for the old scene nor the new one.
     for (SceneProbe* probe : Probes())
         EXPECT_TRUE(probe->levelsLoaded.empty()) << probe->GetGameObjectPtr()->GetName();
@@ -136,12 +126,7 @@ TEST_F(SceneManagerTest, SingleLoadReplacesTheLoadedSceneButKeepsMarkedObjectsAn
     CreateGameObjectWithHideFlags("Hidden", true, 4, nullptr);
 
     std::string printed;
-    RuntimeScene* first;
-    {
-        LogCapture log;
-        first = LoadNow("level0", 0, kLoadSceneFirst);
-        printed = log.Finish();
-    }
+    RuntimeScene* first = LoadNow("level0", 0, kLoadSceneFirst, &printed);
     EXPECT_EQ("", UnexpectedOutput(printed));
     EXPECT_EQ(1u, Scenes().GetSceneCount());
     EXPECT_EQ(first, Scenes().GetActiveScene());
@@ -166,12 +151,7 @@ TEST_F(SceneManagerTest, SingleLoadReplacesTheLoadedSceneButKeepsMarkedObjectsAn
     const InstanceID doomedProbeID = doomed->QueryComponent<SceneProbe>()->GetInstanceID();
     const InstanceID childID = FindGameObject("DoomedChild")->GetInstanceID();
 
-    RuntimeScene* arrived;
-    {
-        LogCapture log;
-        arrived = LoadNow("level3", 3, kLoadSceneSingle);
-        printed = log.Finish();
-    }
+    RuntimeScene* arrived = LoadNow("level3", 3, kLoadSceneSingle, &printed);
     EXPECT_NE(std::string::npos, printed.find("UnloadTime: "));
     EXPECT_NE(std::string::npos, printed.find("unused Assets to reduce memory usage"));
     EXPECT_EQ("", UnexpectedOutput(printed));
@@ -190,12 +170,9 @@ TEST_F(SceneManagerTest, SingleLoadReplacesTheLoadedSceneButKeepsMarkedObjectsAn
     ASSERT_NE(nullptr, arrived->GetLevelGameManager(1));
     EXPECT_EQ(arrived->GetLevelGameManager(1), GetManagerFromContext(kRenderSettings));
 
-    GameObject* arrival = FindGameObject("Arrival");
-    GameObject* arrivalChild = FindGameObject("ArrivalChild");
+    GameObject* arrival = OnlyRootWithChild(*arrived, "Arrival", "ArrivalChild");
     ASSERT_NE(nullptr, arrival);
-    ASSERT_NE(nullptr, arrivalChild);
-    EXPECT_EQ(std::vector<GameObject*>{arrival}, RootsOf(*arrived));
-    EXPECT_EQ(arrival->GetTransformPtr(), arrivalChild->GetTransform().GetParent());
+    GameObject* arrivalChild = FindGameObject("ArrivalChild");
     // The sweep that followed the load kept the asset only the arrived probe refers to.
     SceneProbe* arrivalProbe = arrival->QueryComponent<SceneProbe>();
     ASSERT_NE(nullptr, arrivalProbe);
@@ -374,12 +351,16 @@ TEST_F(SceneManagerTest, DestroyingAnOperationBeforeIntegrationRemovesItsScene)
     WriteScene("level7", {{"Never", -1, false}});
     InstallManager();
     ASSERT_TRUE(Scenes().CreateAndActivateEmptyScene());
+    // A fresh preload manager starts its thread at its first frame only: the load below stays
+    // queued. A thread left running by an earlier load could perform it, and stopping integrates
+    // a performed load.
+    DestroyPreloadManager();
     RuntimeScene* scene = nullptr;
     const std::string path = PathOf("level7");
     LoadSceneOperation* operation = Scenes().LoadSceneAsync(path.c_str(), path.c_str(), "", nullptr, 7, kLoadSceneAdditive, false, &scene);
     operation->SetAllowSceneActivation(false);
     ASSERT_TRUE(Scenes().IsSceneInList(scene));
-    // Stopping drops the operation that never got activated; the last reference is ours.
+    // Stopping drops the operation that was never performed; the last reference is ours.
     DestroyPreloadManager();
     EXPECT_TRUE(Scenes().IsSceneInList(scene));
     operation->Release();

@@ -1,5 +1,6 @@
 #include "tests/Serialization/SceneManager/SceneTestSupport.h"
 #include <cstring>
+#include <optional>
 #include "Runtime/Objects/BaseClasses/ClassRegistration.h"
 #include "Runtime/Objects/GameObjects/GameObjectUtility.h"
 #include "Runtime/Objects/GameObjects/SceneGraphTransfers.h"
@@ -11,6 +12,7 @@
 #include "Runtime/Serialization/Preload/PreloadData.h"
 #include "Runtime/Serialization/Preload/PreloadManager.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
+#include "tests/Serialization/Common/LogCapture.h"
 
 using scene_test::RenderSettings;
 using scene_test::SceneProbe;
@@ -139,12 +141,18 @@ BuildSettings& SceneManagerTest::InstallBuildSettings(const std::vector<std::str
     return *m_BuildSettings;
 }
 
-RuntimeScene* SceneManagerTest::LoadNow(const std::string& file, int buildIndex, int mode)
+RuntimeScene* SceneManagerTest::LoadNow(const std::string& file, int buildIndex, int mode, std::string* printed)
 {
     RuntimeScene* scene = nullptr;
     const std::string path = PathOf(file);
+    // Only one capture of the output can run at a time; callers may hold their own.
+    std::optional<LogCapture> log;
+    if (printed != nullptr)
+        log.emplace();
     LoadSceneOperation* operation = Scenes().LoadSceneAsync(path.c_str(), path.c_str(), "", nullptr, buildIndex, mode, false, &scene);
     GetPreloadManager().WaitForAllOperations();
+    if (printed != nullptr)
+        *printed = log->Finish();
     EXPECT_TRUE(operation->IsDone());
     operation->Release();
     return scene;
@@ -177,6 +185,20 @@ std::vector<GameObject*> SceneManagerTest::RootsOf(const RuntimeScene& scene)
     for (size_t i = 0; i < scene.GetRootCount(); ++i)
         roots.push_back(scene.GetRoot(i)->GetGameObjectPtr());
     return roots;
+}
+
+GameObject* SceneManagerTest::OnlyRootWithChild(const RuntimeScene& scene, const char* root, const char* child)
+{
+    GameObject* rootObject = FindGameObject(root);
+    GameObject* childObject = FindGameObject(child);
+    if (rootObject == nullptr || childObject == nullptr)
+    {
+        ADD_FAILURE() << "missing " << (rootObject == nullptr ? root : child);
+        return nullptr;
+    }
+    EXPECT_EQ(std::vector<GameObject*>{rootObject}, RootsOf(scene));
+    EXPECT_EQ(rootObject->GetTransformPtr(), childObject->GetTransform().GetParent());
+    return rootObject;
 }
 
 GameObject* SceneManagerTest::FindGameObject(const char* name)

@@ -66,12 +66,16 @@ protected:
     void WriteFirstScene(const std::string& name);
     // Installs build settings with these scene paths.
     BuildSettings& InstallBuildSettings(const std::vector<std::string>& scenes);
-    // Queues a load and waits for every queued operation.
-    RuntimeScene* LoadNow(const std::string& file, int buildIndex, int mode);
+    // Queues a load and waits for every queued operation; printed, when given, gets what the
+    // engine printed meanwhile.
+    RuntimeScene* LoadNow(const std::string& file, int buildIndex, int mode, std::string* printed = nullptr);
     // What a load printed besides its unload time and the unused-asset sweep's report.
     static std::string UnexpectedOutput(const std::string& printed);
     // The game objects of the scene's root transforms, in root order.
     static std::vector<GameObject*> RootsOf(const RuntimeScene& scene);
+    // The root of that name when it is the scene's only root and the child of that name hangs
+    // below it; null (with a failure) otherwise.
+    static GameObject* OnlyRootWithChild(const RuntimeScene& scene, const char* root, const char* child);
     static GameObject* FindGameObject(const char* name);
     static GameObject& NewRoot(const char* name);
     static std::vector<scene_test::SceneProbe*> Probes();
