@@ -6,7 +6,7 @@
 
 namespace
 {
-    // Exists between the first registration and BuildMessageHandlerTables.
+    // The handlers as registered; kept, so that building the tables again gives the same tables.
     std::vector<ClassMessageHandlers>* s_Registration = nullptr;
     int s_HighestComponentClassID = -1;
     MessageHandlerTable s_Table;
@@ -65,7 +65,7 @@ void BuildMessageHandlerTables()
 
     std::vector<ClassMessageHandlers> classes;
     if (s_Registration != nullptr)
-        classes.swap(*s_Registration);
+        classes = *s_Registration;
     classes.resize(size_t(classCount));
     for (ClassMessageHandlers& record : classes)
     {
@@ -129,9 +129,6 @@ void BuildMessageHandlerTables()
             }
         }
     }
-
-    delete s_Registration;
-    s_Registration = nullptr;
 }
 
 void CleanupMessageHandlerTables()

@@ -53,6 +53,23 @@ TEST(MessageDispatch, ReachesOnlyClassesThatHandleItIncludingInheritedHandlers)
     DestroyTestGameObject(go);
 }
 
+TEST(MessageDispatch, BuildingTheTablesAgainKeepsEveryHandler)
+{
+    BuildMessageHandlerTables();
+    const MessageHandlerTable& table = GetMessageHandlerTable();
+    EXPECT_TRUE(table.HasSupport(SphereCollider::kClassID, kMsgOnLayersChanged.messageID));
+    EXPECT_TRUE(table.HasSupport(TestProbe::kClassID, kMsgOnLayersChanged.messageID));
+    EXPECT_FALSE(table.HasSupport(MeshFilter::kClassID, kMsgOnLayersChanged.messageID));
+
+    GameObject& go = NewTestGameObject("receiver");
+    TestProbe& probe = AddTestComponent<TestProbe>(go);
+    probe.tag = "probe";
+    TestEvents().clear();
+    go.SendMessage(kMsgOnLayersChanged);
+    EXPECT_EQ(TestEvents(), (std::vector<std::string>{"OnLayersChanged:probe"}));
+    DestroyTestGameObject(go);
+}
+
 TEST(MessageDispatch, HandlersMayRemoveOrAppendComponentsDuringASend)
 {
     GameObject& go = NewTestGameObject("mutating");
