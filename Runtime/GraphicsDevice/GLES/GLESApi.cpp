@@ -1,4 +1,5 @@
 #include "Runtime/GraphicsDevice/GLES/GLESApi.h"
+#include "Runtime/GraphicsDevice/GLES/RenderTextureFormatsGLES.h"
 #include <dlfcn.h>
 #include <cstring>
 #include <mutex>
@@ -240,6 +241,7 @@ void GLESApi::Init(GraphicsCaps& caps, int32_t& level)
     DetectGLESCaps(*this, caps, level);
     m_Level = level;
     m_Formats.Build(caps, level);
+    DetectRenderTextureFormats(*this, caps);
     InitGLESVertexComponentTypes(level);
     ResetContextState();
     if (caps.gles.useDebugOutput)
