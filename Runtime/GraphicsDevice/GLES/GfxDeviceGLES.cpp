@@ -5,6 +5,7 @@
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/GraphicsDevice/GLES/BufferPoolGLES.h"
 #include "Runtime/GraphicsDevice/GLES/DebugRecordGLES.h"
+#include "Runtime/GraphicsDevice/GLES/GlslProgramGLES.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/TextureIdMap.h"
@@ -32,6 +33,7 @@ GfxDeviceGLES::GfxDeviceGLES() : GfxDeviceNull(kGfxRendererOpenGLES3x) { m_State
 GfxDeviceGLES::~GfxDeviceGLES()
 {
     const bool live = m_Api.gl.glDeleteFramebuffers != nullptr && EAGLContext::CurrentContext() != nullptr;
+    DestroyBuffersAndDeclarations();
     // The pool's buffers go with the device; without a live context their GL names are only forgotten.
     m_ConstantBuffers.ReleaseAll();
     if (BufferPoolGLES* pool = BufferPoolGLES::GetIfExists(); pool != nullptr && !live)
@@ -89,6 +91,7 @@ bool GfxDeviceGLES::Init(int32_t level)
         return false;
     }
     SetCurrentGLESApi(&m_Api);
+    SetGLESGpuProgramCreator(&CreateGlslGpuProgramGLES);
     m_Renderer = GfxDeviceRenderer(RendererFromLevel(level, m_Renderer));
     ResetContextState(reinterpret_cast<const void*>(GLESContext::kMasterKey));
     InsertDebugMessageGLES(m_Api.GetDebugRecord(), "OPENGL LOG: GfxDeviceGLES::Init - CreateMasterGraphicsContext\n");

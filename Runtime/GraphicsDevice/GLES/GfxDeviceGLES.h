@@ -121,6 +121,15 @@ public:
     void CreateConstantBuffer(int32_t nameId, int32_t size) override { m_ConstantBuffers.Create(nameId, size); }
     ConstantBufferStoreGLES& GetConstantBuffers() { return m_ConstantBuffers; }
 
+    // Index and vertex buffers, vertex declarations (VertexBufferGLES.cpp) -----------------------
+    IndexBuffer* CreateIndexBuffer() override;
+    VertexBuffer* CreateVertexBuffer() override;
+    void DeleteBuffer(GfxBuffer* buffer) override;
+    void UpdateBuffer(GfxBuffer* buffer, int32_t usage, int32_t mode, size_t size, const void* data, uint32_t flags) override;
+    void* BeginBufferWrite(GfxBuffer* buffer, size_t offset, size_t size) override;
+    void EndBufferWrite(GfxBuffer* buffer, size_t bytesWritten) override;
+    VertexDeclaration* GetVertexDeclaration(const VertexChannelLayout& layout) override;
+
 private:
     // Applies a blend, depth or raster object, issuing only the GL calls whose values differ from
     // the current object's.
@@ -144,6 +153,9 @@ private:
     std::map<TextureHandle, GLESTextureRecord*> m_TextureRecords;
     uint32_t m_OwnDefaultRenderbuffers[2] = {};
     ConstantBufferStoreGLES m_ConstantBuffers;
+    // Deletes every live buffer and the declaration cache while the buffer pool still exists.
+    void DestroyBuffersAndDeclarations();
+    class VertexDeclarationCacheGLES* m_VertexDeclarations = nullptr;
 };
 
 // The GLES branch of device creation for renderers 8, 11 and 17; null when the device cannot start.

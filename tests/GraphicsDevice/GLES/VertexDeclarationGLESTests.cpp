@@ -1,0 +1,309 @@
+#include <cstring>
+#include <vector>
+#include "Runtime/GraphicsDevice/GLES/DataBufferGLES.h"
+#include "Runtime/GraphicsDevice/GLES/VertexBufferGLES.h"
+#include "Runtime/GraphicsDevice/GLES/VertexDeclarationGLES.h"
+#include "tests/Foundation/Logging/LogCapture.h"
+#include "tests/GraphicsDevice/GLES/GLESBackEndTestSupport.h"
+
+namespace
+{
+using glestest::BackEndTest;
+
+// Counting wrappers: which buffer uploads and attribute calls reached GL.
+struct SubDataCall
+{
+    GLintptr offset;
+    GLsizeiptr size;
+    std::vector<uint8_t> bytes;
+};
+std::vector<SubDataCall> g_SubData;
+int g_AttribPointers = 0, g_AttribEnables = 0, g_AttribDisables = 0;
+decltype(EntryPointsGLES::glBufferSubData) g_RealSubData;
+decltype(EntryPointsGLES::glVertexAttribPointer) g_RealPointer;
+decltype(EntryPointsGLES::glEnableVertexAttribArray) g_RealEnable;
+decltype(EntryPointsGLES::glDisableVertexAttribArray) g_RealDisable;
+void GL_APIENTRY CountSubData(GLenum t, GLintptr o, GLsizeiptr s, const void* d)
+{
+    const uint8_t* p = static_cast<const uint8_t*>(d);
+    g_SubData.push_back({o, s, std::vector<uint8_t>(p, p + s)});
+    g_RealSubData(t, o, s, d);
+}
+void GL_APIENTRY CountPointer(GLuint i, GLint n, GLenum t, GLboolean b, GLsizei s, const void* p) { ++g_AttribPointers; g_RealPointer(i, n, t, b, s, p); }
+void GL_APIENTRY CountEnable(GLuint i) { ++g_AttribEnables; g_RealEnable(i); }
+void GL_APIENTRY CountDisable(GLuint i) { ++g_AttribDisables; g_RealDisable(i); }
+
+// A vertex of the test triangle: position (2 floats) and an RGBA8 colour.
+struct Vertex
+{
+    float x, y;
+    uint8_t rgba[4];
+};
+
+class VertexInputGLES : public BackEndTest
+{
+protected:
+    void SetUp() override
+    {
+        BackEndTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        EntryPointsGLES& gl = Api().gl;
+        g_RealSubData = gl.glBufferSubData;
+        g_RealPointer = gl.glVertexAttribPointer;
+        g_RealEnable = gl.glEnableVertexAttribArray;
+        g_RealDisable = gl.glDisableVertexAttribArray;
+        gl.glBufferSubData = &CountSubData;
+        gl.glVertexAttribPointer = &CountPointer;
+        gl.glEnableVertexAttribArray = &CountEnable;
+        gl.glDisableVertexAttribArray = &CountDisable;
+        Reset();
+    }
+    void TearDown() override
+    {
+        if (m_Device != nullptr)
+        {
+            EntryPointsGLES& gl = Api().gl;
+            gl.glBufferSubData = g_RealSubData;
+            gl.glVertexAttribPointer = g_RealPointer;
+            gl.glEnableVertexAttribArray = g_RealEnable;
+            gl.glDisableVertexAttribArray = g_RealDisable;
+        }
+        BackEndTest::TearDown();
+    }
+    static void Reset()
+    {
+        g_SubData.clear();
+        g_AttribPointers = g_AttribEnables = g_AttribDisables = 0;
+        glestest::g_Errors = 0;
+    }
+    // Position in channel 0 (2 floats at 0), colour in channel 2 (RGBA8 at 8) of stream `colorStream`.
+    static VertexChannelLayout TriangleLayout(uint8_t colorStream = 0)
+    {
+        VertexChannelLayout layout;
+        layout.channels[0] = {0, 0, 0, 2};
+        layout.channels[2] = {colorStream, 8, 2, 4};
+        return layout;
+    }
+    static ChannelAssigns PositionAndColor()
+    {
+        ChannelAssigns channels;
+        channels.Bind(0, 0);  // position feeds the vertex input
+        channels.Bind(2, 1);  // colour feeds the colour input
+        return channels;
+    }
+    VertexBuffer* MakeTriangle(uint8_t r, uint8_t g, uint8_t b)
+    {
+        const Vertex vertices[3] = {{-1, -1, {r, g, b, 255}}, {3, -1, {r, g, b, 255}}, {-1, 3, {r, g, b, 255}}};
+        VertexBuffer* buffer = m_Device->CreateVertexBuffer();
+        m_Device->UpdateBuffer(buffer, 0, 0, sizeof(vertices), vertices, 0);
+        return buffer;
+    }
+};
+
+TEST_P(VertexInputGLES, DrawReadsTheBoundAttributesOfARealVertexBuffer)
+{
+    MakeColorProgram();
+    VertexBuffer* buffer = MakeTriangle(255, 0, 128);
+    VertexDeclaration* declaration = m_Device->GetVertexDeclaration(TriangleLayout());
+    ASSERT_NE(declaration, nullptr);
+    EXPECT_EQ(declaration, m_Device->GetVertexDeclaration(TriangleLayout()));  // cached per layout
+    const VertexStream stream{buffer, sizeof(Vertex)};
+    BeginDrawing();
+    ASSERT_TRUE(SetupVertexAttributes(*m_Device, PositionAndColor(),
+                                      static_cast<::VertexDeclarationGLES*>(declaration)->GetChannels(), &stream, 0, 1, 3));
+    Api().DrawArrays(kPrimitiveTriangles, 0, 3, 1);
+    EXPECT_EQ(Pixel(3, 3), 0xFF0080FFu);
+    EXPECT_EQ(Pixel(15, 7), 0xFF0080FFu);
+    EXPECT_EQ(glestest::g_Errors, 0) << glestest::g_LastError;
+
+    // The same set-up again changes nothing in GL: the call layer's attribute cache holds it.
+    Reset();
+    ASSERT_TRUE(SetupVertexAttributes(*m_Device, PositionAndColor(),
+                                      static_cast<::VertexDeclarationGLES*>(declaration)->GetChannels(), &stream, 0, 1, 3));
+    EXPECT_EQ(g_AttribPointers + g_AttribEnables + g_AttribDisables, 0);
+    m_Device->DeleteBuffer(buffer);
+}
+
+TEST_P(VertexInputGLES, ChannelInTheExtraStreamReadsTheDefaultBuffer)
+{
+    MakeColorProgram();
+    VertexBuffer* buffer = MakeTriangle(0, 0, 0);
+    const VertexChannelLayout layout = TriangleLayout(1);  // colour in stream 1 of a one-stream draw
+    const VertexStream stream{buffer, sizeof(Vertex)};
+    BeginDrawing();
+    // With no vertices the extra stream is skipped; with three it is the default stream (white).
+    ASSERT_TRUE(SetupVertexAttributes(*m_Device, PositionAndColor(), layout.channels, &stream, 0, 1, 0));
+    EXPECT_EQ(g_AttribPointers, 1);
+    ASSERT_TRUE(SetupVertexAttributes(*m_Device, PositionAndColor(), layout.channels, &stream, 0, 1, 3));
+    const GLESVertexAttribRecord& color = Api().GetVertexAttrib(1);
+    EXPECT_EQ(color.stride, 8);
+    int32_t stride = 0;
+    EXPECT_EQ(color.buffer,
+              GetDrawBufferDataGLES(m_Device->GetDefaultVertexBuffer(0, 3, stride))->GetGLBuffer());
+    Api().DrawArrays(kPrimitiveTriangles, 0, 3, 1);
+    EXPECT_EQ(Pixel(4, 4), 0xFFFFFFFFu);
+    m_Device->DeleteBuffer(buffer);
+}
+
+TEST_P(VertexInputGLES, BadChannelsAreRefusedWithAnErrorAndNoGLCall)
+{
+    VertexBuffer* buffer = MakeTriangle(1, 2, 3);  // 36 bytes
+    struct Case
+    {
+        const char* what;
+        int8_t source;
+        VertexChannelLayout::Channel channel;
+        uint32_t stride;
+        int32_t firstVertex, vertexCount;
+    } cases[] = {
+        {"unknown channel", 9, {0, 0, 0, 2}, 12, 0, 3},
+        {"unknown format", 0, {0, 0, 7, 2}, 12, 0, 3},
+        {"five components", 0, {0, 0, 0, 5}, 12, 0, 3},
+        {"offset beyond the stride", 0, {0, 8, 0, 2}, 12, 0, 3},
+        {"vertices beyond the buffer", 0, {0, 0, 0, 2}, 12, 0, 4},
+        {"first vertex beyond the buffer", 0, {0, 0, 0, 2}, 12, 3, 1},
+    };
+    for (const Case& c : cases)
+    {
+        VertexChannelLayout layout;
+        layout.channels[0] = c.channel;
+        ChannelAssigns channels;
+        channels.targetMask = 1;
+        channels.sources[0] = c.source;
+        const VertexStream stream{buffer, c.stride};
+        Reset();
+        EXPECT_FALSE(SetupVertexAttributes(*m_Device, channels, layout.channels, &stream, c.firstVertex, 1, c.vertexCount))
+            << c.what;
+        EXPECT_EQ(glestest::g_Errors, 1) << c.what;
+        EXPECT_EQ(g_AttribPointers + g_AttribEnables + g_AttribDisables, 0) << c.what;
+    }
+    // A declaration with an unknown format or too many components is not made.
+    VertexChannelLayout bad;
+    bad.channels[3] = {0, 0, 9, 2};
+    Reset();
+    EXPECT_EQ(m_Device->GetVertexDeclaration(bad), nullptr);
+    EXPECT_EQ(glestest::g_Errors, 1);
+    m_Device->DeleteBuffer(buffer);
+}
+
+TEST_P(VertexInputGLES, SkippedInputsWarnAndTheRestAreStillBound)
+{
+    VertexBuffer* buffer = MakeTriangle(1, 2, 3);
+    const VertexChannelLayout layout = TriangleLayout();
+    const VertexStream stream{buffer, sizeof(Vertex)};
+    GetGraphicsCaps().gles.maxVertexAttribs = 4;
+    ChannelAssigns channels;
+    channels.Bind(0, 0);  // location 0
+    channels.Bind(2, 3);  // the unspecified texture coordinate: never bound
+    channels.Bind(2, 7);  // texture coordinate 3: location 6, beyond the limit of 4
+    channels.Bind(2, 4);  // texture coordinate 0: location 3
+    LogCapture capture;
+    ASSERT_TRUE(SetupVertexAttributes(*m_Device, channels, layout.channels, &stream, 0, 1, 3));
+    EXPECT_NE(capture.Text().find("Warning: unspecified texcoord bound\n"), std::string::npos);
+    EXPECT_NE(capture.Text().find("Warning: Exceeds maximum vertex attributes.\n"), std::string::npos);
+    EXPECT_EQ(g_AttribPointers, 2);
+    EXPECT_EQ(Api().GetVertexAttrib(3).offset, 8u);
+    EXPECT_EQ(glestest::g_Errors, 0);
+
+    // An empty channel map binds nothing and disables every location from 1 on.
+    Reset();
+    ASSERT_TRUE(SetupVertexAttributes(*m_Device, ChannelAssigns(), layout.channels, &stream, 0, 1, 3));
+    EXPECT_EQ(g_AttribPointers, 0);
+    EXPECT_EQ(g_AttribDisables, 1);  // location 3 was the only one enabled above location 0
+    m_Device->DeleteBuffer(buffer);
+}
+
+TEST_P(VertexInputGLES, StagedWriteUploadsExactlyTheBytesWritten)
+{
+    GetGraphicsCaps().gles.hasMapBufferRange = false;
+    VertexBuffer* buffer = m_Device->CreateVertexBuffer();
+    std::vector<uint8_t> zero(64, 0);
+    m_Device->UpdateBuffer(buffer, 1, 0, 64, zero.data(), 0);
+    Reset();
+    uint8_t* write = static_cast<uint8_t*>(m_Device->BeginBufferWrite(buffer, 16, 32));
+    ASSERT_NE(write, nullptr);
+    for (int i = 0; i < 32; ++i)
+        write[i] = uint8_t(100 + i);
+    m_Device->EndBufferWrite(buffer, 32);
+    ASSERT_EQ(g_SubData.size(), 1u);
+    EXPECT_EQ(g_SubData[0].offset, 16);
+    EXPECT_EQ(g_SubData[0].size, 32);
+    EXPECT_EQ(g_SubData[0].bytes[0], 100);
+    EXPECT_EQ(g_SubData[0].bytes[31], 131);
+
+    // Size 0 means to the end: 48 bytes from offset 16.
+    write = static_cast<uint8_t*>(m_Device->BeginBufferWrite(buffer, 16, 0));
+    ASSERT_NE(write, nullptr);
+    m_Device->EndBufferWrite(buffer, 48);
+    ASSERT_EQ(g_SubData.size(), 2u);
+    EXPECT_EQ(g_SubData[1].size, 48);
+    EXPECT_EQ(glestest::g_Errors, 0) << glestest::g_LastError;
+    m_Device->DeleteBuffer(buffer);
+}
+
+TEST_P(VertexInputGLES, MappedWritesLandInTheBufferAndBadRangesAreRefused)
+{
+    if (!GetGraphicsCaps().gles.hasMapBufferRange)
+        GTEST_SKIP() << "the context cannot map buffers";
+    VertexBuffer* buffer = m_Device->CreateVertexBuffer();
+    m_Device->UpdateBuffer(buffer, 1, 0, 64, nullptr, 0);
+    uint8_t* write = static_cast<uint8_t*>(m_Device->BeginBufferWrite(buffer, 16, 0));
+    ASSERT_NE(write, nullptr);
+    for (int i = 0; i < 48; ++i)
+        write[i] = uint8_t(i);
+    m_Device->EndBufferWrite(buffer, 48);
+    DrawBufferDataGLES* data = GetDrawBufferDataGLES(buffer);
+    EXPECT_EQ(data->mapped, 0);
+    if (IsES3())
+    {
+        Api().gl.glBindBuffer(GL_ARRAY_BUFFER, data->GetGLBuffer());
+        const uint8_t* read = static_cast<const uint8_t*>(Api().gl.glMapBufferRange(GL_ARRAY_BUFFER, 16, 48, GL_MAP_READ_BIT));
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read[0], 0);
+        EXPECT_EQ(read[47], 47);
+        Api().gl.glUnmapBuffer(GL_ARRAY_BUFFER);
+        Api().ResetContextState();
+    }
+    // Static buffers cannot be mapped: callers update them instead (no error).
+    m_Device->UpdateBuffer(buffer, 0, 0, 64, nullptr, 0);
+    Reset();
+    EXPECT_EQ(m_Device->BeginBufferWrite(buffer, 0, 16), nullptr);
+    EXPECT_EQ(glestest::g_Errors, 0);
+    // Ranges outside the buffer are refused with an error.
+    m_Device->UpdateBuffer(buffer, 1, 0, 64, nullptr, 0);
+    for (auto range : {std::pair<size_t, size_t>{65, 0}, {60, 8}, {0, 65}, {size_t(-8), 16}})
+    {
+        Reset();
+        EXPECT_EQ(m_Device->BeginBufferWrite(buffer, range.first, range.second), nullptr);
+        EXPECT_EQ(glestest::g_Errors, 1);
+    }
+    m_Device->DeleteBuffer(buffer);
+}
+
+TEST_P(VertexInputGLES, UsageChangeExchangesTheDataBuffer)
+{
+    IndexBuffer* indices = m_Device->CreateIndexBuffer();
+    const uint16_t data[6] = {0, 1, 2, 2, 1, 3};
+    m_Device->UpdateBuffer(indices, 0, 7, sizeof(data), data, 0);
+    DrawBufferDataGLES* state = GetDrawBufferDataGLES(indices);
+    ASSERT_NE(state->data, nullptr);
+    EXPECT_EQ(state->kind, 1u);
+    EXPECT_EQ(state->data->GetUsage(), 4u);
+    EXPECT_EQ(state->elementValue, 7);
+    m_Device->UpdateBuffer(indices, 2, 7, sizeof(data), data, 0);
+    ASSERT_NE(state->data, nullptr);
+    EXPECT_EQ(state->data->GetUsage(), 6u);
+    EXPECT_EQ(state->dataUsage, 6u);
+    m_Device->UpdateBuffer(indices, 9, 7, sizeof(data), data, 0);  // unknown usages map to dynamic
+    EXPECT_EQ(state->data->GetUsage(), 5u);
+    EXPECT_EQ(IndexBufferUsageMapperGLES::Map(-1), 5u);
+    EXPECT_EQ(VertexBufferUsageMapperGLES::Map(3), 3u);
+    EXPECT_EQ(VertexBufferUsageMapperGLES::Map(4), 1u);
+    m_Device->DeleteBuffer(indices);
+    // Buffers left alive are deleted with the device.
+    m_Device->CreateVertexBuffer();
+}
+
+INSTANTIATE_TEST_SUITE_P(API, VertexInputGLES, ::testing::Values(3, 2));
+}
