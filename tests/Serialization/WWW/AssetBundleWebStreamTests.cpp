@@ -3,6 +3,7 @@
 #include <string>
 #include "Runtime/Foundation/Threads/Thread.h"
 #include "Runtime/Serialization/Caching/CacheFolders.h"
+#include "Runtime/Serialization/Caching/CachingManager.h"
 #include "Runtime/Serialization/WWW/AssetBundleStreamOperation.h"
 #include "Runtime/Serialization/WWW/AssetBundleWebStream.h"
 #include "tests/Serialization/Caching/CacheTestSupport.h"
@@ -151,6 +152,7 @@ TEST_F(AssetBundleWebStreamTest, WaitUntilDoneWaitsForTheDownloadThread)
 
 TEST_F(AssetBundleWebStreamTest, CachedStreamsNameTheirCacheEntry)
 {
+    GetCachingManager().Init();
     Hash128 version;
     version.u64[0] = 42;
     AssetBundleWebStream* stream = AssetBundleWebStream::Create("http://host/b.php?id=3", version, 0, 0x1234u, true);
@@ -159,6 +161,7 @@ TEST_F(AssetBundleWebStreamTest, CachedStreamsNameTheirCacheEntry)
     EXPECT_EQ(stream->GetOperation()->GetCRC(), 0x1234u);
     EXPECT_TRUE(stream->GetOperation()->IsStreamed());
     stream->Release();
+    GetCachingManager().Cleanup();
 }
 
 TEST_F(AssetBundleWebStreamTest, WithoutABundleLoadNothingIsFedAndWaitingReturns)
