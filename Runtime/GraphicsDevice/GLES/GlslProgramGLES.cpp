@@ -5,6 +5,7 @@
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/GraphicsDevice/BuiltinShaderParams.h"
 #include "Runtime/GraphicsDevice/GLES/GLESApi.h"
+#include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GraphicsDevice/GLES/GlslPatchingGLES.h"
 #include "Runtime/GraphicsDevice/GLES/ShadersGLES.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
@@ -311,6 +312,7 @@ GlslGpuProgramGLES::GlslGpuProgramGLES(const std::string& source, GpuProgramPara
                                        ChannelAssigns& channels, const char* name)
 {
     m_Kind = kGlslProgramTypeGLES;
+    m_Parameters = &parameters;
     if (source.empty())
         return;
     m_NotSupported = true;
@@ -425,6 +427,17 @@ bool GlslGpuProgramGLES::Create(GLESApi& api, const std::string& source, GpuProg
 
 GlslGpuProgramGLES::~GlslGpuProgramGLES()
 {
+    // The device's program state must not keep pointing at a program that is gone.
+    if (GfxDeviceGLES* device = dynamic_cast<GfxDeviceGLES*>(GetRealGfxDevice()))
+    {
+        GLESDeviceState& state = device->GetDeviceState();
+        if (state.gpuProgram == this)
+        {
+            state.gpuProgram = nullptr;
+            state.program = 0;
+            state.programStages = 0;
+        }
+    }
     if (GLESApi* api = GetCurrentGLESApi())
     {
         for (uint32_t& shader : m_Shaders)
@@ -434,12 +447,50 @@ GlslGpuProgramGLES::~GlslGpuProgramGLES()
     GlslUniformCache::Free(m_UniformCache);
 }
 
+void GlslGpuProgramGLES::MakeCurrent(GLESApi& api, const GpuProgramParameters& parameters)
+{
+    const bool tessellation = m_HasStage[kGlslSlotHull] != 0;
+    GfxDeviceGLES* device = dynamic_cast<GfxDeviceGLES*>(GetRealGfxDevice());
+    if (device == nullptr || &device->GetApi() != &api)
+    {
+        api.UseProgram(m_Program, tessellation);
+        return;
+    }
+    // The device's program state takes the stages and where the built-in matrices go, so that it
+    // uploads them before the next draw.
+    GLESBuiltinMatrixSlot slots[kGLESBuiltinMatrixCount];
+    const BuiltinMatrixBinding* bindings = parameters.GetBuiltinMatrixBindings();
+    for (int32_t i = 0; i < kGLESBuiltinMatrixCount && i < kBuiltinInstanceMatrixCount; ++i)
+    {
+        slots[i].location = bindings[i].index;
+        slots[i].constantBuffer = bindings[i].constantBuffer;
+    }
+    uint32_t stages = 1u << kShaderVertex | 1u << kShaderFragment;
+    if (m_HasStage[kGlslSlotHull])
+        stages |= 1u << kShaderHull;
+    if (m_HasStage[kGlslSlotDomain])
+        stages |= 1u << kShaderDomain;
+    if (m_HasStage[kGlslSlotGeometry])
+        stages |= 1u << kShaderGeometry;
+    device->SetProgramForDevice(m_Program, this, stages, slots, tessellation, m_TessOutputVertices);
+}
+
+void GlslGpuProgramGLES::ApplyGpuProgram(const GpuProgramParameters* parameters, const uint8_t* block)
+{
+    if (parameters == nullptr)
+        parameters = m_Parameters;
+    if (parameters != nullptr)
+        Apply(*parameters, block);
+}
+
 const uint8_t* GlslGpuProgramGLES::Apply(const GpuProgramParameters& parameters, const uint8_t* block)
 {
     GLESApi* api = GetCurrentGLESApi();
-    if (!IsGLESObject(m_Program) || api == nullptr || block == nullptr)
+    if (!IsGLESObject(m_Program) || api == nullptr)
         return nullptr;
-    api->UseProgram(m_Program, m_HasStage[kGlslSlotHull] != 0);
+    MakeCurrent(*api, parameters);
+    if (block == nullptr)
+        return nullptr;
     const auto& values = parameters.GetValueParams();
     const uint8_t* cursor = block;
     for (;;)
@@ -501,6 +552,6 @@ GpuProgram* CreateGlslGpuProgramGLES(int32_t, const char* source, CreateGpuProgr
         output.channels = VEXEL_NEW(ChannelAssigns, kMemShader);
     if (output.parameters == nullptr || output.channels == nullptr)
         return nullptr;
-    return VEXEL_NEW(GlslGpuProgramGLES, kMemShader, std::string(source != nullptr ? source : ""), *output.parameters,
+    return VEXEL_NEW(GlslGpuProgramGLES, kMemGfxDevice, std::string(source != nullptr ? source : ""), *output.parameters,
                      *output.channels);
 }

@@ -25,10 +25,12 @@ public:
                        const char* name = nullptr);
     ~GlslGpuProgramGLES() override;
 
-    void ApplyGpuProgram(const GpuProgramParameters*, const uint8_t*) override {}
-    // Makes the program current and uploads the value records of a prepared parameter block
-    // (index, then 16 or 64 bytes, up to index -1); returns the position after them, where the
-    // texture records start, or null when nothing was applied.
+    // The device's apply entry: Apply with the given parameters, or those the program was built with.
+    void ApplyGpuProgram(const GpuProgramParameters* parameters, const uint8_t* block) override;
+    // Makes the program current (through the device's program state when the current device is the
+    // OpenGL ES device) and uploads the value records of a prepared parameter block (index, then 16
+    // or 64 bytes, up to index -1); returns the position after them, where the texture records
+    // start, or null when no block was applied.
     const uint8_t* Apply(const GpuProgramParameters& parameters, const uint8_t* block);
 
     uint32_t GetGLProgram() const { return m_Program; }
@@ -40,8 +42,10 @@ public:
 
 private:
     bool Create(GLESApi& api, const std::string& source, GpuProgramParameters& parameters, ChannelAssigns& channels);
+    void MakeCurrent(GLESApi& api, const GpuProgramParameters& parameters);
 
     GlslUniformCache m_UniformCache;
+    const GpuProgramParameters* m_Parameters = nullptr;  // the holder's, which outlives the program
     uint32_t m_Shaders[kGlslStageSlotCount] = {};
     uint8_t m_HasStage[kGlslStageSlotCount] = {};
     uint32_t m_Program = 0;
@@ -67,5 +71,6 @@ void SetGlslCubeLodWorkaroundGLES(bool on);
 bool GetGlslCubeLodWorkaroundGLES();
 
 // The OpenGL ES program factory: the output record's parameters and channel map are created
-// (parameters under "Shader", owned by the record's holder) when it has none.
+// (under "Shader", owned by the record's holder) when it has none. The program is allocated under
+// "GfxDevice" and destroyed with GfxDevice::DestroyGpuProgram.
 GpuProgram* CreateGlslGpuProgramGLES(int32_t flavour, const char* source, CreateGpuProgramOutput& output);

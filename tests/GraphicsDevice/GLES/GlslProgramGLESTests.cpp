@@ -423,7 +423,13 @@ TEST_P(GlslProgramGLES, DeviceFactoryCreatesTheProgram)
     ASSERT_NE(output.parameters, nullptr);
     EXPECT_NE(output.parameters->FindValueParam("u_Tint"), nullptr);
     EXPECT_EQ(output.channels->sources[0], 0);
-    VEXEL_DELETE(static_cast<GlslGpuProgramGLES*>(program), kMemShader);
+    // Applied through the device: its program state takes the program; destroyed by the device.
+    program->ApplyGpuProgram(nullptr, nullptr);
+    EXPECT_EQ(Api().GetCurrentProgram(), static_cast<GlslGpuProgramGLES*>(program)->GetGLProgram());
+    EXPECT_EQ(m_Device->GetDeviceState().gpuProgram, program);
+    EXPECT_TRUE(m_Device->IsShaderActive(kShaderFragment));
+    EXPECT_FALSE(m_Device->IsShaderActive(kShaderGeometry));
+    m_Device->DestroyGpuProgram(program);
     VEXEL_DELETE(output.parameters, kMemShader);
     VEXEL_DELETE(output.channels, kMemShader);
 }

@@ -1,16 +1,18 @@
 #include <cstring>
+#include <optional>
 #include <vector>
 #include "Runtime/GraphicsDevice/GLES/DataBufferGLES.h"
 #include "Runtime/GraphicsDevice/GLES/VertexBufferGLES.h"
 #include "Runtime/GraphicsDevice/GLES/VertexDeclarationGLES.h"
 #include "tests/Foundation/Logging/LogCapture.h"
+#include "tests/GraphicsDevice/GLES/GLCallCounterGLES.h"
 #include "tests/GraphicsDevice/GLES/GLESBackEndTestSupport.h"
 
 namespace
 {
 using glestest::BackEndTest;
 
-// Counting wrappers: which buffer uploads and attribute calls reached GL.
+// A recording wrapper for buffer uploads: which bytes reached GL, and where.
 struct SubDataCall
 {
     GLintptr offset;
@@ -18,20 +20,13 @@ struct SubDataCall
     std::vector<uint8_t> bytes;
 };
 std::vector<SubDataCall> g_SubData;
-int g_AttribPointers = 0, g_AttribEnables = 0, g_AttribDisables = 0;
 decltype(EntryPointsGLES::glBufferSubData) g_RealSubData;
-decltype(EntryPointsGLES::glVertexAttribPointer) g_RealPointer;
-decltype(EntryPointsGLES::glEnableVertexAttribArray) g_RealEnable;
-decltype(EntryPointsGLES::glDisableVertexAttribArray) g_RealDisable;
-void GL_APIENTRY CountSubData(GLenum t, GLintptr o, GLsizeiptr s, const void* d)
+void GL_APIENTRY RecordSubData(GLenum t, GLintptr o, GLsizeiptr s, const void* d)
 {
     const uint8_t* p = static_cast<const uint8_t*>(d);
     g_SubData.push_back({o, s, std::vector<uint8_t>(p, p + s)});
     g_RealSubData(t, o, s, d);
 }
-void GL_APIENTRY CountPointer(GLuint i, GLint n, GLenum t, GLboolean b, GLsizei s, const void* p) { ++g_AttribPointers; g_RealPointer(i, n, t, b, s, p); }
-void GL_APIENTRY CountEnable(GLuint i) { ++g_AttribEnables; g_RealEnable(i); }
-void GL_APIENTRY CountDisable(GLuint i) { ++g_AttribDisables; g_RealDisable(i); }
 
 // A vertex of the test triangle: position (2 floats) and an RGBA8 colour.
 struct Vertex
@@ -48,34 +43,27 @@ protected:
         BackEndTest::SetUp();
         if (HasFatalFailure())
             return;
-        EntryPointsGLES& gl = Api().gl;
-        g_RealSubData = gl.glBufferSubData;
-        g_RealPointer = gl.glVertexAttribPointer;
-        g_RealEnable = gl.glEnableVertexAttribArray;
-        g_RealDisable = gl.glDisableVertexAttribArray;
-        gl.glBufferSubData = &CountSubData;
-        gl.glVertexAttribPointer = &CountPointer;
-        gl.glEnableVertexAttribArray = &CountEnable;
-        gl.glDisableVertexAttribArray = &CountDisable;
+        m_Calls.emplace(Api());  // restores the whole table, the upload recorder included
+        g_RealSubData = Api().gl.glBufferSubData;
+        Api().gl.glBufferSubData = &RecordSubData;
         Reset();
     }
     void TearDown() override
     {
-        if (m_Device != nullptr)
-        {
-            EntryPointsGLES& gl = Api().gl;
-            gl.glBufferSubData = g_RealSubData;
-            gl.glVertexAttribPointer = g_RealPointer;
-            gl.glEnableVertexAttribArray = g_RealEnable;
-            gl.glDisableVertexAttribArray = g_RealDisable;
-        }
+        m_Calls.reset();
         BackEndTest::TearDown();
     }
-    static void Reset()
+    void Reset()
     {
         g_SubData.clear();
-        g_AttribPointers = g_AttribEnables = g_AttribDisables = 0;
+        m_Calls->Reset();
         glestest::g_Errors = 0;
+    }
+    int AttribPointers() const { return (*m_Calls)[glcount::k_glVertexAttribPointer]; }
+    int AttribDisables() const { return (*m_Calls)[glcount::k_glDisableVertexAttribArray]; }
+    int AttribCalls() const
+    {
+        return AttribPointers() + AttribDisables() + (*m_Calls)[glcount::k_glEnableVertexAttribArray];
     }
     // Position in channel 0 (2 floats at 0), colour in channel 2 (RGBA8 at 8) of stream `colorStream`.
     static VertexChannelLayout TriangleLayout(uint8_t colorStream = 0)
@@ -92,6 +80,8 @@ protected:
         channels.Bind(2, 1);  // colour feeds the colour input
         return channels;
     }
+    std::optional<glcount::GLCallCounter> m_Calls;
+
     VertexBuffer* MakeTriangle(uint8_t r, uint8_t g, uint8_t b)
     {
         const Vertex vertices[3] = {{-1, -1, {r, g, b, 255}}, {3, -1, {r, g, b, 255}}, {-1, 3, {r, g, b, 255}}};
@@ -121,7 +111,7 @@ TEST_P(VertexInputGLES, DrawReadsTheBoundAttributesOfARealVertexBuffer)
     Reset();
     ASSERT_TRUE(SetupVertexAttributes(*m_Device, PositionAndColor(),
                                       static_cast<::VertexDeclarationGLES*>(declaration)->GetChannels(), &stream, 0, 1, 3));
-    EXPECT_EQ(g_AttribPointers + g_AttribEnables + g_AttribDisables, 0);
+    EXPECT_EQ(AttribCalls(), 0);
     m_Device->DeleteBuffer(buffer);
 }
 
@@ -134,7 +124,7 @@ TEST_P(VertexInputGLES, ChannelInTheExtraStreamReadsTheDefaultBuffer)
     BeginDrawing();
     // With no vertices the extra stream is skipped; with three it is the default stream (white).
     ASSERT_TRUE(SetupVertexAttributes(*m_Device, PositionAndColor(), layout.channels, &stream, 0, 1, 0));
-    EXPECT_EQ(g_AttribPointers, 1);
+    EXPECT_EQ(AttribPointers(), 1);
     ASSERT_TRUE(SetupVertexAttributes(*m_Device, PositionAndColor(), layout.channels, &stream, 0, 1, 3));
     const GLESVertexAttribRecord& color = Api().GetVertexAttrib(1);
     EXPECT_EQ(color.stride, 8);
@@ -176,7 +166,7 @@ TEST_P(VertexInputGLES, BadChannelsAreRefusedWithAnErrorAndNoGLCall)
         EXPECT_FALSE(SetupVertexAttributes(*m_Device, channels, layout.channels, &stream, c.firstVertex, 1, c.vertexCount))
             << c.what;
         EXPECT_EQ(glestest::g_Errors, 1) << c.what;
-        EXPECT_EQ(g_AttribPointers + g_AttribEnables + g_AttribDisables, 0) << c.what;
+        EXPECT_EQ(AttribCalls(), 0) << c.what;
     }
     // A declaration with an unknown format or too many components is not made.
     VertexChannelLayout bad;
@@ -202,15 +192,15 @@ TEST_P(VertexInputGLES, SkippedInputsWarnAndTheRestAreStillBound)
     ASSERT_TRUE(SetupVertexAttributes(*m_Device, channels, layout.channels, &stream, 0, 1, 3));
     EXPECT_NE(capture.Text().find("Warning: unspecified texcoord bound\n"), std::string::npos);
     EXPECT_NE(capture.Text().find("Warning: Exceeds maximum vertex attributes.\n"), std::string::npos);
-    EXPECT_EQ(g_AttribPointers, 2);
+    EXPECT_EQ(AttribPointers(), 2);
     EXPECT_EQ(Api().GetVertexAttrib(3).offset, 8u);
     EXPECT_EQ(glestest::g_Errors, 0);
 
     // An empty channel map binds nothing and disables every location from 1 on.
     Reset();
     ASSERT_TRUE(SetupVertexAttributes(*m_Device, ChannelAssigns(), layout.channels, &stream, 0, 1, 3));
-    EXPECT_EQ(g_AttribPointers, 0);
-    EXPECT_EQ(g_AttribDisables, 1);  // location 3 was the only one enabled above location 0
+    EXPECT_EQ(AttribPointers(), 0);
+    EXPECT_EQ(AttribDisables(), 1);  // location 3 was the only one enabled above location 0
     m_Device->DeleteBuffer(buffer);
 }
 
