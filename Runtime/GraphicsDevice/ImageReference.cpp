@@ -1,6 +1,6 @@
 #include "Runtime/GraphicsDevice/ImageReference.h"
-#include <cmath>
 #include <cstring>
+#include "Runtime/Foundation/Math/FloatToHalf.h"
 #include "Runtime/GraphicsDevice/TextureFormatInfo.h"
 
 float HalfToFloat(uint16_t h)
@@ -30,34 +30,6 @@ float HalfToFloat(uint16_t h)
     float f;
     std::memcpy(&f, &bits, 4);
     return f;
-}
-
-uint16_t FloatToHalf(float value)
-{
-    uint32_t bits;
-    std::memcpy(&bits, &value, 4);
-    const uint16_t sign = uint16_t((bits >> 16) & 0x8000u);
-    const int32_t exponent = int32_t((bits >> 23) & 0xFFu) - 127 + 15;
-    uint32_t mantissa = bits & 0x7FFFFFu;
-    if (((bits >> 23) & 0xFFu) == 0xFFu)
-        return uint16_t(sign | 0x7C00u | (mantissa ? 0x200u : 0u));
-    if (exponent >= 31)
-        return uint16_t(sign | 0x7C00u);
-    if (exponent <= 0)
-    {
-        if (exponent < -10)
-            return sign;
-        mantissa |= 0x800000u;
-        const uint32_t shift = uint32_t(14 - exponent);
-        uint32_t half = mantissa >> shift;
-        if ((mantissa >> (shift - 1)) & 1u)
-            ++half;
-        return uint16_t(sign | half);
-    }
-    uint32_t half = (uint32_t(exponent) << 10) | (mantissa >> 13);
-    if (mantissa & 0x1000u)
-        ++half;  // round half up; a carry into the exponent is still the right value
-    return uint16_t(sign | half);
 }
 
 namespace

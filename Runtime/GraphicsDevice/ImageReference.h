@@ -31,6 +31,5 @@ private:
     uint8_t* m_Data = nullptr;
 };
 
-// IEEE half <-> float, as the conversions and the read-back use them.
+// IEEE half to float (the other direction is FloatToHalf of the foundation's math).
 float HalfToFloat(uint16_t half);
-uint16_t FloatToHalf(float value);
