@@ -6,6 +6,7 @@
 #include "Runtime/GraphicsDevice/GLES/BufferPoolGLES.h"
 #include "Runtime/GraphicsDevice/GLES/DebugRecordGLES.h"
 #include "Runtime/GraphicsDevice/GLES/GlslProgramGLES.h"
+#include "Runtime/GraphicsDevice/GLES/RenderSurfaceStorageGLES.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/TextureIdMap.h"
@@ -183,35 +184,25 @@ int32_t GfxDeviceGLES::GetRenderSurfaceStructSize() { return int32_t(sizeof(Rend
 bool GfxDeviceGLES::CreateColorSurface(RenderSurface* surface, int32_t format)
 {
     auto* s = static_cast<RenderSurfaceGLES*>(surface);
-    const int32_t row = m_Api.GetFormats().RenderTextureFormatRow(format, false);
-    if (row == 0 || surface->width <= 0 || surface->height <= 0)
+    const int32_t row = m_Api.GetFormats().RenderTextureFormatRow(format, (surface->flags & kRenderSurfaceSRGB) != 0);
+    GLESTextureRecord* record = surface->texture != 0 ? GetOrCreateTextureRecord(surface->texture) : nullptr;
+    if (surface->texture != 0 && record == nullptr)
         return false;
-    s->formatRow = uint32_t(row);
-    if (surface->texture != 0)
-    {
-        GLESTextureRecord* record = GetOrCreateTextureRecord(surface->texture);
-        if (record == nullptr)
-            return false;
-        if (record->texture == 0)
-        {
-            record->texture = m_Api.CreateTexture(surface->dimension, row, 1, surface->width, surface->height, surface->depth);
-            record->kind = uint32_t(surface->dimension);
-        }
-    }
-    else
-        s->renderbuffer = m_Api.CreateRenderbuffer(surface->samples, row, surface->width, surface->height);
-    return true;
+    return CreateColorSurfaceGLES(m_Api, *s, row, record != nullptr ? &record->texture : nullptr,
+                                  record != nullptr ? &record->kind : nullptr);
 }
 
 bool GfxDeviceGLES::CreateDepthSurface(RenderSurface* surface, int32_t format)
 {
     auto* s = static_cast<RenderSurfaceGLES*>(surface);
     const int32_t row = m_Api.GetFormats().DepthFormatRow(format);
-    if (row == 0 || surface->width <= 0 || surface->height <= 0)
-        return row == 0 && format == 0;  // format 0: no depth buffer is wanted
-    s->formatRow = uint32_t(row);
-    s->renderbuffer = m_Api.CreateRenderbuffer(surface->samples, row, surface->width, surface->height);
-    return true;
+    if (row == 0)
+        return format == 0;  // format 0: no depth buffer is wanted
+    GLESTextureRecord* record = surface->texture != 0 ? GetOrCreateTextureRecord(surface->texture) : nullptr;
+    if (surface->texture != 0 && record == nullptr)
+        return false;
+    return CreateDepthSurfaceGLES(m_Api, *s, row, record != nullptr ? &record->texture : nullptr,
+                                  record != nullptr ? &record->kind : nullptr);
 }
 
 GfxDevice* CreateGfxDeviceGLES(int32_t renderer)
