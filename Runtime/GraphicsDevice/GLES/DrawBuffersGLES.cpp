@@ -1,8 +1,36 @@
 // The drawing slots of GfxDeviceGLES: the preparation before every draw (render target, built-in
-// matrices, constant buffers) and draws without geometry.
+// matrices, constant buffers), DrawBuffers over vertex declarations and draw ranges, and draws
+// without geometry.
 #include "Runtime/Foundation/Logging/LogAssert.h"
+#include "Runtime/GraphicsDevice/GLES/DataBufferGLES.h"
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
+#include "Runtime/GraphicsDevice/GLES/VertexBufferGLES.h"
+#include "Runtime/GraphicsDevice/GLES/VertexDeclarationGLES.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
+
+namespace
+{
+int32_t PrimitiveCount(uint32_t topology, int32_t count)
+{
+    switch (topology)
+    {
+        case kPrimitiveTriangles: return count / 3;
+        case kPrimitiveTriangleStrip: return count >= 2 ? count - 2 : 0;
+        case kPrimitiveQuads: return (count / 4) * 2;
+        case kPrimitiveLines: return count / 2;
+        case kPrimitiveLineStrip: return count >= 1 ? count - 1 : 0;
+        case kPrimitivePoints: return count;
+        default: return 0;
+    }
+}
+
+void MarkBufferUsed(GfxBuffer* buffer)
+{
+    if (DrawBufferDataGLES* data = buffer != nullptr ? GetDrawBufferDataGLES(buffer) : nullptr)
+        if (data->data != nullptr)
+            data->data->MarkUsed();
+}
+}
 
 void GfxDeviceGLES::UploadBuiltinMatrices(uint32_t dirty)
 {
@@ -77,6 +105,82 @@ void GfxDeviceGLES::BeforeDrawCall()
     }
     UploadBuiltinMatrices(dirty);
     m_ConstantBuffers.UploadAndBind();
+}
+
+void GfxDeviceGLES::DrawBuffers(IndexBuffer* indices, const VertexStream* streams, int32_t streamCount,
+                                const DrawRange* ranges, int32_t rangeCount, VertexDeclaration* declaration,
+                                const ChannelAssigns& channels)
+{
+    if (declaration == nullptr)
+        return;
+    if (rangeCount <= 0 || ranges == nullptr || streamCount < 0 || streamCount > kVertexStreamLimitGLES ||
+        (streamCount > 0 && streams == nullptr))
+    {
+        ErrorString(FormatString("OpenGL ES: DrawBuffers refused (%d ranges, %d streams)", rangeCount, streamCount).c_str());
+        return;
+    }
+    uint32_t indexBuffer = 0;
+    if (indices != nullptr)
+    {
+        const DrawBufferDataGLES* data = GetDrawBufferDataGLES(indices);
+        indexBuffer = data != nullptr ? data->GetGLBuffer() : 0;
+        // Without GL storage the offsets would be read as client memory addresses.
+        if (!IsGLESObject(indexBuffer))
+        {
+            ErrorString("OpenGL ES: DrawBuffers with an index buffer that holds no data");
+            return;
+        }
+    }
+    uint32_t vertexCount = 0;
+    for (int32_t i = 0; i < rangeCount; ++i)
+        if (ranges[i].vertexCount > vertexCount)
+            vertexCount = ranges[i].vertexCount;
+    const VertexChannelLayout::Channel* channelInfo = static_cast<VertexDeclarationGLES*>(declaration)->GetChannels();
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    const bool baseVertexDraws = caps.gles.hasDrawBaseVertex;
+    if (baseVertexDraws &&
+        !SetupVertexAttributes(*this, channels, channelInfo, streams, 0, streamCount, int32_t(vertexCount)))
+        return;
+    BeforeDrawCall();
+    int64_t attributesBase = -1;
+    for (int32_t i = 0; i < rangeCount; ++i)
+    {
+        const DrawRange& range = ranges[i];
+        if (!baseVertexDraws && int64_t(range.baseVertex) != attributesBase)
+        {
+            // The attributes start at the base vertex instead, and the indexed draw uses base 0.
+            attributesBase = range.baseVertex;
+            if (!SetupVertexAttributes(*this, channels, channelInfo, streams, int32_t(range.baseVertex), streamCount,
+                                       int32_t(vertexCount)))
+                return;
+        }
+        const bool points = range.topology == kPrimitivePoints && caps.gles.isES3OrCore;
+        if (points)
+            m_Api.Enable(kGLESCapProgramPointSize);
+        if (indices != nullptr)
+        {
+            m_Api.BindElementArrayBuffer(indexBuffer);
+            m_Api.DrawElements(int32_t(range.topology), range.firstIndexByte, int32_t(range.indexCount),
+                               baseVertexDraws ? int32_t(range.baseVertex) : 0, int32_t(range.instanceCount));
+        }
+        else
+            m_Api.DrawArrays(int32_t(range.topology), int32_t(range.firstVertex), int32_t(range.vertexCount),
+                             int32_t(range.instanceCount));
+        if (points)
+            m_Api.Disable(kGLESCapProgramPointSize);
+        if (i == 0)
+            m_Stats.drawBufferCalls += 1;
+        const int32_t primitives =
+            PrimitiveCount(range.topology, int32_t(indices != nullptr ? range.indexCount : range.vertexCount));
+        m_Stats.drawRanges += 1;
+        m_Stats.rangePrimitives += primitives;
+        m_Stats.rangePrimitives2 += primitives;
+        m_Stats.rangeVertices += int32_t(range.vertexCount);
+    }
+    MarkBufferUsed(indices);
+    m_ConstantBuffers.MarkUsed();
+    for (int32_t s = 0; s < streamCount; ++s)
+        MarkBufferUsed(streams[s].buffer);
 }
 
 void GfxDeviceGLES::DrawNullGeometry(int32_t topology, int32_t vertexCount, int32_t instanceCount)

@@ -74,6 +74,8 @@ public:
 
     // Drawing (DrawBuffersGLES.cpp) ---------------------------------------------------------------
     void BeforeDrawCall() override;
+    void DrawBuffers(IndexBuffer* indices, const VertexStream* streams, int32_t streamCount, const DrawRange* ranges,
+                     int32_t rangeCount, VertexDeclaration* declaration, const ChannelAssigns& channels) override;
     void DrawNullGeometry(int32_t topology, int32_t vertexCount, int32_t instanceCount) override;
 
     // Textures (TexturesGLES.cpp) -------------------------------------------------------------------

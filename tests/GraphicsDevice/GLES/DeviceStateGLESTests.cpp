@@ -1,0 +1,443 @@
+#include <cstring>
+#include <vector>
+#include "Runtime/GraphicsDevice/GLES/DeviceStateGLES.h"
+#include "tests/GraphicsDevice/GLES/GLCallCounterGLES.h"
+#include "tests/GraphicsDevice/GLES/GLESBackEndTestSupport.h"
+
+namespace
+{
+using glcount::GLCallCounter;
+using glestest::BackEndTest;
+
+// Interleaved vertex: position (two floats) and colour (four bytes).
+struct Vertex
+{
+    float x, y;
+    uint8_t r, g, b, a;
+};
+
+const char* kMatrixVertex =
+    "attribute vec2 pos; attribute vec4 col; varying vec4 v; uniform mat4 glstate_matrix_mvp;\n"
+    "uniform mat4 _Object2World;\n"
+    "void main() { v = col * _Object2World[0].x; gl_Position = glstate_matrix_mvp * vec4(pos, 0.0, 1.0); }\n";
+const char* kColorFragment = "precision mediump float; varying vec4 v; void main() { gl_FragColor = v; }\n";
+
+class DeviceStateGLESTest : public BackEndTest
+{
+protected:
+    void TearDown() override
+    {
+        if (m_Device != nullptr)
+        {
+            for (VertexBuffer* vb : m_VertexBuffers)
+                m_Device->DeleteBuffer(vb);
+            if (m_Indices != nullptr)
+                m_Device->DeleteBuffer(m_Indices);
+            for (RenderSurface* s : m_Surfaces)
+                m_Device->DestroyRenderSurface(s);
+        }
+        BackEndTest::TearDown();
+    }
+
+    // The colour program made current through the device, without built-in matrices.
+    void UseColorProgram()
+    {
+        MakeColorProgram();
+        const GLESBuiltinMatrixSlot none[kGLESBuiltinMatrixCount];
+        m_Device->SetProgramForDevice(m_Program, nullptr, 1u << kShaderVertex | 1u << kShaderFragment, none);
+    }
+    // A program that takes the model-view-projection and world matrices as plain uniforms.
+    void UseMatrixProgram()
+    {
+        MakeProgram(kMatrixVertex, kColorFragment);
+        GLESBuiltinMatrixSlot slots[kGLESBuiltinMatrixCount];
+        slots[kGLESMatrixMVP].location = Api().gl.glGetUniformLocation(m_Program, "glstate_matrix_mvp");
+        slots[kGLESMatrixObject2World].location = Api().gl.glGetUniformLocation(m_Program, "_Object2World");
+        ASSERT_GE(slots[kGLESMatrixMVP].location, 0);
+        m_Object2World = slots[kGLESMatrixObject2World].location;
+        m_Device->SetProgramForDevice(m_Program, nullptr, 3, slots);
+    }
+    VertexDeclaration* PositionColorDeclaration()
+    {
+        VertexChannelLayout layout;
+        layout.channels[0] = {0, 0, 0, 2};  // stream, offset, float, two components
+        layout.channels[1] = {0, 8, 2, 4};  // four unsigned normalised bytes
+        m_Channels = ChannelAssigns();
+        m_Channels.Bind(0, 0);
+        m_Channels.Bind(1, 1);
+        return m_Device->GetVertexDeclaration(layout);
+    }
+    VertexStream Stream(const std::vector<Vertex>& vertices)
+    {
+        VertexBuffer* vb = m_Device->CreateVertexBuffer();
+        m_Device->UpdateBuffer(vb, 0, 0, vertices.size() * sizeof(Vertex), vertices.data(), 0);
+        m_VertexBuffers.push_back(vb);
+        VertexStream stream;
+        stream.buffer = vb;
+        stream.stride = sizeof(Vertex);
+        return stream;
+    }
+    // A triangle covering the left half of the target in clip space, in the given colour.
+    static std::vector<Vertex> LeftTriangle(uint8_t r, uint8_t g, uint8_t b)
+    {
+        return {{-1.0f, -1.0f, r, g, b, 255}, {0.0f, -1.0f, r, g, b, 255}, {-1.0f, 3.0f, r, g, b, 255},
+                {0.0f, -1.0f, r, g, b, 255},  {0.0f, 3.0f, r, g, b, 255},  {-1.0f, 3.0f, r, g, b, 255}};
+    }
+    void DrawArraysRange(const VertexStream& stream, VertexDeclaration* declaration, uint32_t topology, uint32_t count)
+    {
+        DrawRange range;
+        range.topology = topology;
+        range.vertexCount = count;
+        m_Device->DrawBuffers(nullptr, &stream, 1, &range, 1, declaration, m_Channels);
+    }
+    RenderSurface* Target(int32_t width, int32_t height)
+    {
+        RenderSurface* color = MakeColor(width, height);
+        m_Surfaces.push_back(color);
+        SetTargets({color}, nullptr);
+        m_Device->SetViewport(RectInt{0, 0, width, height});
+        return color;
+    }
+    uint32_t TargetPixel(int32_t x, int32_t y, int32_t width, int32_t height)
+    {
+        std::vector<uint8_t> rgba(size_t(width * height * 4), 7);
+        EXPECT_TRUE(m_Device->ReadPixels(0, 0, width, height, rgba.data()));
+        const uint8_t* p = rgba.data() + (y * width + x) * 4;
+        return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+    }
+
+    ChannelAssigns m_Channels;
+    std::vector<VertexBuffer*> m_VertexBuffers;
+    IndexBuffer* m_Indices = nullptr;
+    std::vector<RenderSurface*> m_Surfaces;
+    int32_t m_Object2World = -1;
+};
+
+TEST_P(DeviceStateGLESTest, RepeatedDrawsWithUnchangedStateIssueOnlyTheDraws)
+{
+    m_Device->BeginFrame();
+    Target(16, 8);
+    UseColorProgram();
+    VertexDeclaration* declaration = PositionColorDeclaration();
+    const VertexStream stream = Stream(LeftTriangle(255, 0, 0));
+    const TextureHandle texture = m_Device->CreateTextureHandle();
+    const uint8_t texel[4] = {1, 2, 3, 4};
+    ASSERT_TRUE(m_Device->UploadTexture2D(texture, 2, texel, 4, 1, 1, 4, 1, 0, 0, 0));
+    const TextureBinding binding{3, 0, texture};
+
+    GfxBlendStateDesc alpha;
+    alpha.srcBlend = 5;   // source alpha
+    alpha.dstBlend = 10;  // one minus source alpha
+    GfxDepthStateDesc depth;
+    depth.depthFunc = 2;
+    GfxRasterStateDesc raster;
+    raster.cullMode = 0;
+    GfxStencilStateDesc stencil;
+    auto drawOnce = [&]() {
+        m_Device->SetBlendState(m_Device->CreateBlendState(alpha));
+        m_Device->SetDepthState(m_Device->CreateDepthState(depth));
+        m_Device->SetRasterState(m_Device->CreateRasterState(raster));
+        m_Device->SetStencilState(m_Device->CreateStencilState(stencil), 0);
+        m_Device->SetTextures(kShaderFragment, 1, &binding);
+        const GLESBuiltinMatrixSlot none[kGLESBuiltinMatrixCount];
+        m_Device->SetProgramForDevice(m_Program, nullptr, 3, none);
+        DrawArraysRange(stream, declaration, kPrimitiveTriangles, 6);
+    };
+    drawOnce();
+    const size_t objects = m_Device->GetStateObjectCount();
+    const int32_t rangesBefore = m_Device->GetFrameStats().drawRanges;
+    GLCallCounter counter(Api());
+    for (int i = 0; i < 999; ++i)
+        drawOnce();
+    EXPECT_EQ(counter.Draws(), 999);
+    EXPECT_EQ(counter.NonDrawCalls(), 0);
+    EXPECT_EQ(m_Device->GetStateObjectCount(), objects);
+    EXPECT_EQ(m_Device->GetFrameStats().drawRanges - rangesBefore, 999);
+    EXPECT_EQ(glestest::g_Errors, 0) << glestest::g_LastError;
+    m_Device->DeleteTexture(texture);
+    m_Device->EndFrame();
+}
+
+TEST_P(DeviceStateGLESTest, TriangleThroughDrawBuffersLandsInTheRenderTargetWithTheMatrices)
+{
+    m_Device->BeginFrame();
+    Target(16, 8);
+    m_Device->Clear(kGfxClearColor, ColorRGBA(0, 0, 0, 1), 1.0f, 0);
+    UseMatrixProgram();
+    GfxRasterStateDesc noCull;
+    noCull.cullMode = 0;
+    m_Device->SetRasterState(m_Device->CreateRasterState(noCull));
+    m_Device->SetProjectionMatrix(Matrix4x4f());
+    m_Device->SetViewMatrix(Matrix4x4f());
+    VertexDeclaration* declaration = PositionColorDeclaration();
+    const VertexStream stream = Stream(LeftTriangle(255, 0, 0));
+    DrawArraysRange(stream, declaration, kPrimitiveTriangles, 6);
+    EXPECT_EQ(TargetPixel(2, 4, 16, 8), 0xFF0000FFu);
+    EXPECT_EQ(TargetPixel(12, 4, 16, 8), 0x000000FFu);
+
+    // The world matrix moves the half-screen quad to the right half; indexed this time.
+    Matrix4x4f world;
+    world.SetTranslate(Vector3f(1.0f, 0.0f, 0.0f));
+    m_Device->SetWorldMatrix(world);
+    m_Indices = m_Device->CreateIndexBuffer();
+    const uint16_t indices[6] = {0, 1, 2, 3, 4, 5};
+    m_Device->UpdateBuffer(m_Indices, 0, 0, sizeof(indices), indices, 0);
+    const VertexStream green = Stream(LeftTriangle(0, 255, 0));
+    DrawRange range;
+    range.indexCount = 6;
+    range.vertexCount = 6;
+    m_Device->DrawBuffers(m_Indices, &green, 1, &range, 1, declaration, m_Channels);
+    EXPECT_EQ(TargetPixel(12, 4, 16, 8), 0x00FF00FFu);
+    EXPECT_EQ(TargetPixel(2, 4, 16, 8), 0xFF0000FFu);
+    EXPECT_EQ(glestest::g_Errors, 0) << glestest::g_LastError;
+    m_Device->EndFrame();
+}
+
+// Reading the world-view product between setting the world matrix and drawing must not make the
+// draw skip the world-dependent uploads.
+TEST_P(DeviceStateGLESTest, ReadingWorldViewKeepsTheWorldUploadForTheNextDraw)
+{
+    m_Device->BeginFrame();
+    Target(16, 8);
+    UseMatrixProgram();
+    ASSERT_GE(m_Object2World, 0);
+    VertexDeclaration* declaration = PositionColorDeclaration();
+    const VertexStream stream = Stream(LeftTriangle(255, 0, 0));
+    DrawArraysRange(stream, declaration, kPrimitiveTriangles, 3);
+    Matrix4x4f world;
+    world.SetTranslate(Vector3f(0.5f, 0.0f, 0.0f));
+    m_Device->SetWorldMatrix(world);
+    EXPECT_FLOAT_EQ(m_Device->GetWorldViewMatrix().Get(0, 3), 0.5f);
+    GLCallCounter counter(Api());
+    DrawArraysRange(stream, declaration, kPrimitiveTriangles, 3);
+    EXPECT_EQ(counter[glcount::k_glUniformMatrix4fv], 2);  // model-view-projection and the world
+    counter.Reset();
+    DrawArraysRange(stream, declaration, kPrimitiveTriangles, 3);
+    EXPECT_EQ(counter[glcount::k_glUniformMatrix4fv], 1);  // only the product with the projection
+    m_Device->EndFrame();
+}
+
+TEST_P(DeviceStateGLESTest, BlendTransitionsIssueOnlyTheChangedCalls)
+{
+    GfxBlendStateDesc opaque, alpha, alphaMin, noWrite;
+    alpha.srcBlend = 5;
+    alpha.dstBlend = 10;
+    alphaMin = alpha;
+    alphaMin.blendOp = 3;
+    noWrite.renderTargetWriteMask = 0;
+    EXPECT_EQ(m_Device->CreateBlendState(alpha), m_Device->CreateBlendState(alpha));
+    struct Case
+    {
+        const GfxBlendStateDesc* desc;
+        int enable, disable, func, equation, colorMask;
+        bool blending;
+    };
+    const int minMax = GetGraphicsCaps().hasBlendMinMax ? 1 : 0;
+    const Case cases[] = {
+        {&alpha, 1, 0, 1, 1, 0, true},       // blending on: enable, factors and equations
+        {&alpha, 0, 0, 0, 0, 0, true},       // the same object: nothing
+        {&alphaMin, 0, 0, 0, minMax, 0, true},  // only the equation differs
+        {&opaque, 0, 1, 0, 0, 0, false},     // blending off
+        {&noWrite, 0, 0, 0, 0, 1, false},    // replaced by the no-colour-write state
+        {&opaque, 0, 0, 0, 0, 1, false},
+    };
+    for (const Case& c : cases)
+    {
+        GLCallCounter counter(Api());
+        m_Device->SetBlendState(m_Device->CreateBlendState(*c.desc));
+        SCOPED_TRACE(int(&c - cases));
+        EXPECT_EQ(counter[glcount::k_glEnable], c.enable);
+        EXPECT_EQ(counter[glcount::k_glDisable], c.disable);
+        EXPECT_EQ(counter[glcount::k_glBlendFuncSeparate], c.func);
+        EXPECT_EQ(counter[glcount::k_glBlendEquationSeparate], c.equation);
+        EXPECT_EQ(counter[glcount::k_glColorMask], c.colorMask);
+        EXPECT_EQ(Api().gl.glIsEnabled(GL_BLEND) == GL_TRUE, c.blending);
+    }
+    EXPECT_EQ(m_Device->GetDeviceState().blend, m_Device->CreateBlendState(opaque));
+}
+
+TEST_P(DeviceStateGLESTest, DepthStateStaysOffWithoutDepthStorageAndFollowsItWithStorage)
+{
+    RenderSurface* color = MakeColor(8, 8);
+    RenderSurface* depth = MakeDepth(8, 8);
+    m_Surfaces = {color, depth};
+    GfxDepthStateDesc writeLess;
+    writeLess.depthFunc = 2;
+    writeLess.depthWrite = 1;
+    SetTargets({color}, depth);
+    m_Device->SetDepthState(m_Device->CreateDepthState(writeLess));
+    EXPECT_EQ(Api().gl.glIsEnabled(GL_DEPTH_TEST), GL_TRUE);
+    GLint function = 0;
+    Api().gl.glGetIntegerv(GL_DEPTH_FUNC, &function);
+    EXPECT_EQ(function, GL_LESS);
+
+    depth->flags |= kRenderSurfaceCreationFailed;
+    GfxDepthStateDesc writeGreater = writeLess;
+    writeGreater.depthFunc = 5;
+    m_Device->SetDepthState(m_Device->CreateDepthState(writeGreater));
+    EXPECT_EQ(Api().gl.glIsEnabled(GL_DEPTH_TEST), GL_FALSE);
+    EXPECT_EQ(m_Device->GetDeviceState().depth, m_Device->GetDeviceState().depthDisabled);
+    depth->flags &= ~uint32_t(kRenderSurfaceCreationFailed);
+}
+
+float g_PolygonFactor = 0.0f, g_PolygonUnits = 0.0f;
+decltype(EntryPointsGLES::glPolygonOffset) g_RealPolygonOffset;
+void GL_APIENTRY RecordPolygonOffset(GLfloat factor, GLfloat units)
+{
+    g_PolygonFactor = factor;
+    g_PolygonUnits = units;
+    g_RealPolygonOffset(factor, units);
+}
+
+// The global bias is added to the object asked for, once: re-applying it for a cull override
+// change must not add it again.
+TEST_P(DeviceStateGLESTest, GlobalDepthBiasIsAddedOnceAcrossCullOverrides)
+{
+    g_RealPolygonOffset = Api().gl.glPolygonOffset;
+    Api().gl.glPolygonOffset = &RecordPolygonOffset;
+    m_Device->SetGlobalDepthBias(2.0f, 1.0f);
+    GfxRasterStateDesc biased;
+    biased.depthBias = 1;
+    biased.slopeScaledDepthBias = 0.5f;
+    m_Device->SetRasterState(m_Device->CreateRasterState(biased));
+    EXPECT_FLOAT_EQ(g_PolygonUnits, 3.0f);
+    EXPECT_FLOAT_EQ(g_PolygonFactor, 1.5f);
+    EXPECT_EQ(Api().gl.glIsEnabled(GL_POLYGON_OFFSET_FILL), GL_TRUE);
+    EXPECT_EQ(Api().gl.glIsEnabled(GL_CULL_FACE), GL_TRUE);
+
+    m_Device->SetCullModeOverride(0);
+    EXPECT_EQ(Api().gl.glIsEnabled(GL_CULL_FACE), GL_FALSE);
+    EXPECT_EQ(m_Device->GetDeviceState().raster->desc.depthBias, 3);
+    EXPECT_FLOAT_EQ(g_PolygonUnits, 3.0f);
+    m_Device->SetCullModeOverride(-1);
+    EXPECT_EQ(Api().gl.glIsEnabled(GL_CULL_FACE), GL_TRUE);
+    EXPECT_EQ(m_Device->GetDeviceState().raster->desc.depthBias, 3);
+
+    m_Device->SetGlobalDepthBias(0.0f, 0.0f);
+    m_Device->SetRasterState(m_Device->CreateRasterState(GfxRasterStateDesc{}));
+    EXPECT_EQ(Api().gl.glIsEnabled(GL_POLYGON_OFFSET_FILL), GL_FALSE);
+    EXPECT_FLOAT_EQ(g_PolygonUnits, 0.0f);
+    Api().gl.glPolygonOffset = g_RealPolygonOffset;
+}
+
+TEST_P(DeviceStateGLESTest, StencilAndFrontFaceAreSetOnlyWhenTheyChange)
+{
+    GfxStencilStateDesc replace;
+    replace.stencilEnable = 1;
+    replace.stencilPassOpFront = replace.stencilPassOpBack = 2;
+    const GfxStencilState* state = m_Device->CreateStencilState(replace);
+    {
+        GLCallCounter counter(Api());
+        m_Device->SetStencilState(state, 3);
+        m_Device->SetStencilState(state, 3);
+        EXPECT_EQ(counter[glcount::k_glStencilMask], 1);
+        m_Device->SetStencilState(state, 4);
+        EXPECT_EQ(counter[glcount::k_glStencilMask], 2);
+    }
+    EXPECT_EQ(Api().gl.glIsEnabled(GL_STENCIL_TEST), GL_TRUE);
+
+    struct Case { bool user, negative; GLint front; int calls; };
+    const Case cases[] = {{false, true, GL_CCW, 1}, {false, true, GL_CCW, 0}, {true, true, GL_CW, 1}, {true, false, GL_CCW, 1}};
+    for (const Case& c : cases)
+    {
+        GLCallCounter counter(Api());
+        m_Device->SetNegativeScaleFlip(c.negative);
+        m_Device->SetUserBackfaceMode(c.user);
+        EXPECT_EQ(counter[glcount::k_glFrontFace], c.calls);
+        GLint front = 0;
+        Api().gl.glGetIntegerv(GL_FRONT_FACE, &front);
+        EXPECT_EQ(front, c.front);
+    }
+    // Invalidation issues the front face every time (the context reset's default, then the
+    // device's choice) and leaves every matrix dirty.
+    GLCallCounter counter(Api());
+    m_Device->InvalidateState();
+    m_Device->InvalidateState();
+    EXPECT_EQ(counter[glcount::k_glFrontFace], 4);
+    GLint front = 0;
+    Api().gl.glGetIntegerv(GL_FRONT_FACE, &front);
+    EXPECT_EQ(front, GL_CW);
+    EXPECT_EQ(m_Device->GetDeviceState().matrixDirty, uint32_t(kGLESAllMatricesDirty));
+    EXPECT_EQ(Api().gl.glIsEnabled(GL_STENCIL_TEST), GL_FALSE);
+}
+
+TEST_P(DeviceStateGLESTest, ScissorSurvivesClearsAndIsDisabledOnce)
+{
+    m_Device->BeginFrame();
+    Target(16, 8);
+    m_Device->SetScissorRect(RectInt{0, 0, 4, 4});
+    EXPECT_TRUE(m_Device->IsScissorEnabled());
+    EXPECT_EQ(Api().gl.glIsEnabled(GL_SCISSOR_TEST), GL_TRUE);
+    // A clear covers the whole target, and the scissor applies again afterwards.
+    m_Device->Clear(kGfxClearColor, ColorRGBA(1, 0, 0, 1), 1.0f, 0);
+    EXPECT_EQ(TargetPixel(12, 6, 16, 8), 0xFF0000FFu);
+    EXPECT_EQ(Api().gl.glIsEnabled(GL_SCISSOR_TEST), GL_TRUE);
+    GLCallCounter counter(Api());
+    m_Device->DisableScissor();
+    m_Device->DisableScissor();
+    EXPECT_EQ(counter[glcount::k_glDisable], 1);
+    EXPECT_FALSE(m_Device->IsScissorEnabled());
+    m_Device->EndFrame();
+}
+
+TEST_P(DeviceStateGLESTest, DrawRangeStatisticsCountPrimitivesByTopology)
+{
+    m_Device->BeginFrame();
+    Target(16, 8);
+    UseColorProgram();
+    VertexDeclaration* declaration = PositionColorDeclaration();
+    const VertexStream stream = Stream(LeftTriangle(255, 0, 0));
+    struct Case { uint32_t topology, count; int32_t primitives; };
+    const Case cases[] = {{kPrimitivePoints, 4, 4}, {kPrimitiveTriangleStrip, 2, 0}, {kPrimitiveTriangles, 6, 2},
+                          {kPrimitiveLines, 5, 2},  {kPrimitiveLineStrip, 3, 2}};
+    for (const Case& c : cases)
+    {
+        const GfxDeviceStats before = m_Device->GetFrameStats();
+        DrawArraysRange(stream, declaration, c.topology, c.count);
+        const GfxDeviceStats& after = m_Device->GetFrameStats();
+        EXPECT_EQ(after.rangePrimitives - before.rangePrimitives, c.primitives) << c.topology;
+        EXPECT_EQ(after.rangeVertices - before.rangeVertices, int32_t(c.count));
+        EXPECT_EQ(after.drawBufferCalls - before.drawBufferCalls, 1);
+    }
+    // Two ranges in one call count one draw-buffer call and two ranges.
+    DrawRange two[2];
+    two[0].vertexCount = two[1].vertexCount = 3;
+    const GfxDeviceStats before = m_Device->GetFrameStats();
+    m_Device->DrawBuffers(nullptr, &stream, 1, two, 2, declaration, m_Channels);
+    EXPECT_EQ(m_Device->GetFrameStats().drawBufferCalls - before.drawBufferCalls, 1);
+    EXPECT_EQ(m_Device->GetFrameStats().drawRanges - before.drawRanges, 2);
+    EXPECT_EQ(glestest::g_Errors, 0) << glestest::g_LastError;
+    m_Device->EndFrame();
+}
+
+TEST_P(DeviceStateGLESTest, BadDrawAndBindInputIsRefusedWithoutGLCalls)
+{
+    m_Device->BeginFrame();
+    Target(16, 8);
+    UseColorProgram();
+    VertexDeclaration* declaration = PositionColorDeclaration();
+    const VertexStream stream = Stream(LeftTriangle(255, 0, 0));
+    DrawRange range;
+    range.vertexCount = 3;
+    IndexBuffer* empty = m_Device->CreateIndexBuffer();  // never given data
+    GLCallCounter counter(Api());
+    m_Device->DrawBuffers(nullptr, &stream, 1, &range, 1, nullptr, m_Channels);  // no declaration: silent
+    EXPECT_EQ(glestest::g_Errors, 0);
+    m_Device->DrawBuffers(nullptr, &stream, 1, nullptr, 1, declaration, m_Channels);
+    m_Device->DrawBuffers(nullptr, &stream, 1, &range, -2, declaration, m_Channels);
+    m_Device->DrawBuffers(nullptr, nullptr, 1, &range, 1, declaration, m_Channels);
+    m_Device->DrawBuffers(empty, &stream, 1, &range, 1, declaration, m_Channels);
+    EXPECT_FALSE(SetTextureForDevice(m_Device->GetDeviceState(), 0, 2, 32, 4));
+    EXPECT_FALSE(SetTextureForDevice(m_Device->GetDeviceState(), 0, 2, -1, 4));
+    EXPECT_FALSE(SetTextureForDevice(m_Device->GetDeviceState(), 0, 2, 0, 5));
+    EXPECT_FALSE(SetTextureForDevice(m_Device->GetDeviceState(), 0, 7, 0, 4));
+    EXPECT_EQ(m_Device->CreateBlendState([] { GfxBlendStateDesc d; d.srcBlend = 40; return d; }()), nullptr);
+    EXPECT_EQ(m_Device->CreateRasterState([] { GfxRasterStateDesc d; d.cullMode = 9; return d; }()), nullptr);
+    EXPECT_EQ(counter.Draws() + counter.NonDrawCalls(), 0);
+    EXPECT_EQ(glestest::g_Errors, 10);
+    m_Device->DeleteBuffer(empty);
+    m_Device->EndFrame();
+}
+
+INSTANTIATE_TEST_SUITE_P(API, DeviceStateGLESTest, ::testing::Values(3, 2));
+}
