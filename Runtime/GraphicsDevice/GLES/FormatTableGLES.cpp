@@ -134,8 +134,14 @@ void FormatTableGLES::Build(const GraphicsCaps& caps, int32_t level)
         m_Rows[44].internalFormat = GL_COMPRESSED_SRGB_ALPHA_PVRTC_2BPPV1_EXT;
         m_Rows[46].internalFormat = GL_COMPRESSED_SRGB_ALPHA_PVRTC_4BPPV1_EXT;
     }
+    // ETC1 data is valid ETC2: above ES 2 it goes to the ETC2 formats.
     if (level == 1)
         m_Rows[49].internalFormat = m_Rows[50].internalFormat = GL_ETC1_RGB8_OES;
+    else
+    {
+        m_Rows[49].internalFormat = GL_COMPRESSED_RGB8_ETC2;
+        m_Rows[50].internalFormat = GL_COMPRESSED_SRGB8_ETC2;
+    }
     static const uint32_t kASTC[6][2] = {
         {GL_COMPRESSED_RGBA_ASTC_4x4_KHR, GL_COMPRESSED_SRGB8_ALPHA8_ASTC_4x4_KHR},
         {GL_COMPRESSED_RGBA_ASTC_5x5_KHR, GL_COMPRESSED_SRGB8_ALPHA8_ASTC_5x5_KHR},
