@@ -52,7 +52,8 @@ void DecodeDXTColour(const uint8_t* s, bool fourColours, Block out)
         }
     }
     pal[0][3] = pal[1][3] = pal[2][3] = 255;
-    pal[3][3] = (fourColours || c0 > c1) ? 255 : 0;
+    // The engine's DXT1 is the RGB form: the fourth colour of three-colour blocks is opaque black.
+    pal[3][3] = 255;
     const uint32_t bits = LoadLE32(s + 4);
     for (int32_t i = 0; i < 16; ++i)
     {
@@ -297,7 +298,9 @@ bool DecodeBlock(int32_t format, const uint8_t* s, Block out)
         case kTexFormatDXT5: DecodeDXTColour(s + 8, true, out); DecodeInterpolatedAlpha(s, out); return true;
         case kTexFormatATC_RGB4: DecodeATCColour(s, out); return true;
         case kTexFormatATC_RGBA8: DecodeATCColour(s + 8, out); DecodeInterpolatedAlpha(s, out); return true;
-        case kTexFormatETC_RGB4: DecodeETCColour(LoadBE64(s), false, false, out); return true;
+        // ETC1 data is ETC2 data without the modes that overflow; decoding it as ETC2 gives blocks
+        // outside ETC1 the meaning drivers give them.
+        case kTexFormatETC_RGB4: DecodeETCColour(LoadBE64(s), true, false, out); return true;
         case kTexFormatETC2_RGB: DecodeETCColour(LoadBE64(s), true, false, out); return true;
         case kTexFormatETC2_RGBA1: DecodeETCColour(LoadBE64(s), true, true, out); return true;
         case kTexFormatETC2_RGBA8: DecodeETCColour(LoadBE64(s + 8), true, false, out); DecodeEAC(s, 0, 3, out); return true;

@@ -318,4 +318,76 @@ TEST_P(GLESTextureUpload, SparseTexturesWhereTheDriverHasThemElseOneByOneTiles)
     EXPECT_FALSE(IsSparseTexture(77));
 }
 
+// The driver's own decoding of the compressed formats it has, against the CPU decoders: the two
+// must agree to within rounding on pseudo-random blocks (so every ETC2 mode, punch-through and
+// alpha encoding turns up). Compressed textures cannot be attachments, so each one is drawn with
+// nearest sampling into an RGBA texture and read back.
+TEST_P(GLESTextureUpload, CPUDecodersAgreeWithTheDriverOnFormatsItHas)
+{
+    GLESApi& api = Api();
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    MakeProgram("attribute vec2 pos; varying vec2 uv;\n"
+                "void main() { uv = pos * 0.5 + 0.5; gl_Position = vec4(pos, 0.0, 1.0); }\n",
+                "precision highp float; varying vec2 uv; uniform sampler2D t;\n"
+                "void main() { gl_FragColor = texture2D(t, uv); }\n");
+    const float quad[12] = {-1, -1, 1, -1, -1, 1, -1, 1, 1, -1, 1, 1};
+    GLuint buffer = 0;
+    api.gl.glGenBuffers(1, &buffer);
+    api.gl.glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    api.gl.glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STATIC_DRAW);
+    const int32_t formats[] = {kTexFormatDXT1, kTexFormatDXT3, kTexFormatDXT5, kTexFormatETC_RGB4, kTexFormatEAC_R,
+                               kTexFormatEAC_RG, kTexFormatETC2_RGB, kTexFormatETC2_RGBA1, kTexFormatETC2_RGBA8,
+                               kTexFormatATC_RGB4, kTexFormatPVRTC_RGBA4};
+    const int32_t w = 32, h = 32;
+    for (int32_t format : formats)
+    {
+        if (!caps.supportsTextureFormat[format])
+            continue;
+        SCOPED_TRACE(format);
+        std::vector<uint8_t> data = Pattern(size_t(CalculateImageSize(w, h, format)), uint32_t(format) * 7919u);
+        // Differential ETC1 blocks that overflow are not ETC1 (drivers differ on them): individual mode only.
+        if (format == kTexFormatETC_RGB4)
+            for (size_t b = 3; b < data.size(); b += 8)
+                data[b] &= 0xFD;
+        std::vector<uint8_t> expected(size_t(w * h * 4));
+        ASSERT_TRUE(DecompressNativeTextureFormat(format, w, h, data.data(), int64_t(data.size()), w, h, expected.data()));
+        const uint32_t texture = NewTexture();
+        ResetCounts();
+        ASSERT_GT(UploadTextureGLES(api, texture, 2, format, data.data(), int64_t(data.size()), w, h, 1, 1, 0), 0);
+        EXPECT_EQ(g_Compressed, 1);
+        api.BindTextureOnUnit(0, texture, 2);
+        api.gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        api.gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        const uint32_t target = NewTexture();
+        const std::vector<uint8_t> blank(size_t(w * h * 4), 0);
+        ASSERT_GT(UploadTextureGLES(api, target, 2, kTexFormatRGBA32, blank.data(), int64_t(blank.size()), w, h, 1, 1, 0), 0);
+        uint32_t fb = api.GenFramebuffer();
+        api.BindFramebuffer(0, fb);
+        api.gl.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target, 0);
+        api.SetViewport(0, 0, w, h);
+        api.Disable(kGLESCapBlend);
+        api.SetCullMode(0);
+        api.BindTextureOnUnit(0, texture, 2);
+        api.gl.glUniform1i(api.gl.glGetUniformLocation(m_Program, "t"), 0);
+        api.gl.glBindBuffer(GL_ARRAY_BUFFER, buffer);
+        api.gl.glEnableVertexAttribArray(0);
+        api.gl.glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+        api.gl.glDrawArrays(GL_TRIANGLES, 0, 6);
+        api.gl.glDisableVertexAttribArray(0);
+        api.BindFramebuffer(0, 0);
+        api.DeleteFramebuffer(fb, 0);
+        const std::vector<uint8_t> drawn = ReadTexture(target, w, h);
+        int worst = 0;
+        for (size_t i = 0; i < drawn.size(); ++i)
+        {
+            const int d = drawn[i] > expected[i] ? drawn[i] - expected[i] : expected[i] - drawn[i];
+            worst = d > worst ? d : worst;
+        }
+        EXPECT_LE(worst, 2);
+    }
+    api.gl.glBindBuffer(GL_ARRAY_BUFFER, 0);
+    api.gl.glDeleteBuffers(1, &buffer);
+    api.ResetContextState();
+}
+
 INSTANTIATE_TEST_SUITE_P(API, GLESTextureUpload, ::testing::Values(3, 2));
