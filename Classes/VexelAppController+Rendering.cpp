@@ -3,6 +3,8 @@
 #include <dlfcn.h>
 #include "Classes/ShellState.h"
 #include "Classes/VexelAppController.h"
+#include "Classes/Vexel/DisplayManager.h"
+#include "Classes/Vexel/GlesHelper.h"
 #include "Platform/Darwin/DeviceProfile.h"
 #include "Platform/EAGL/EAGLContext.h"
 #include "Platform/Foundation/RunLoop.h"
@@ -62,6 +64,15 @@ namespace
 }
 
 void SetMetalDeviceCreatorForTests(MetalDeviceCreator creator) { s_MetalDeviceCreator = creator; }
+
+bool SelectOpenGLESForTests(RenderingAPI api)
+{
+    s_SelectedAPI = apiNone;
+    if (api == apiOpenGLES2 || api == apiOpenGLES3)
+        if (TryOpenGLES(EAGLRenderingAPI(api)))
+            s_SelectedAPI = api;
+    return s_SelectedAPI != apiNone;
+}
 
 void ResetShellRenderingForTests()
 {
@@ -147,11 +158,13 @@ void ShellRunFrame()
 {
     // The main display's context is current for the frame; the previous one comes back after.
     EAGLContext* previous = EAGLContext::CurrentContext();
-    if (s_GLContext != nullptr && previous != s_GLContext)
-        EAGLContext::SetCurrentContext(s_GLContext);
+    EAGLContext* mainContext = static_cast<EAGLContext*>(ShellGetMainScreenGLContext());
+    if (mainContext != nullptr && previous != mainContext)
+        EAGLContext::SetCurrentContext(mainContext);
     EngineUpdateInput();
     EngineBeginFrame(ShellGetMainDisplayColorSurface(), ShellGetMainDisplayDepthSurface());
     EnginePlayerLoopStep();
+    DisplayManager::Instance().EndFrameRendering();
     EngineEndFrame();
     RunLoop& loop = RunLoop::Main();
     if (!s_HaveFirstFrameDate)
@@ -168,8 +181,12 @@ void ShellRunFrame()
 
 void VexelAppController::CallbackGfxInited()
 {
-    // The main display's surfaces belong to the display layer; rendering goes to the device's own.
     gShellState.renderingInited = true;
+    if (s_SelectedAPI == apiOpenGLES2 || s_SelectedAPI == apiOpenGLES3)
+        InitRenderingGLES();
+    if (DisplayConnection* main = DisplayManager::Instance().GetMainDisplay())
+        if (VexelDisplaySurfaceBase* surface = main->GetSurface())
+            surface->screenshotEnabled = 1;
     ShouldAttachRenderDelegate();
 }
 
@@ -177,7 +194,7 @@ void VexelAppController::CallbackPresent(const VexelFrameStats*)
 {
     if (gShellState.skipPresent || gShellState.didResignActive)
         return;
-    // The display manager that presents is not built yet.
+    DisplayManager::Instance().Present();
 }
 
 void ShellNotifyGfxInited()

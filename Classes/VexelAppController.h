@@ -100,3 +100,5 @@ void ResetShellRenderingForTests();
 // The Metal device lookup ("MTLCreateSystemDefaultDevice"); tests may replace it.
 typedef void* (*MetalDeviceCreator)();
 void SetMetalDeviceCreatorForTests(MetalDeviceCreator creator);
+// Selects an OpenGL ES API (2 or 3) with a new launch context, as the launch would (tests).
+bool SelectOpenGLESForTests(RenderingAPI api);

@@ -8,6 +8,7 @@
 
 struct RenderSurfaceBase;
 struct RenderSurfaceCreationDesc;
+struct EntryPointsGLES;
 
 typedef int (*ShellConsolePrintHookFunction)(int level, const char* format, va_list args);
 
@@ -42,6 +43,11 @@ bool EngineUseAnimatedAutorotation();
 int EngineGetAccelerometerFrequency();
 bool EngineGLESHasExtension(const char* name);
 void EngineGLESBindFramebuffer(int kind, uint32_t framebuffer);
+// The OpenGL ES back end's entry-point table, through which the shell's display code calls GL;
+// null while no OpenGL ES device exists.
+const EntryPointsGLES* EngineGetGLESEntryPoints();
+// The shell made another GL context current: the back end follows with that context's state.
+void EngineGLESContextChanged();
 void* EngineGetMainGLContext();
 void EngineBeginFrame(RenderSurfaceBase* color, RenderSurfaceBase* depth);
 void EngineEndFrame();

@@ -1,25 +1,14 @@
-// Engine entries whose services are not built on this platform yet: display surfaces and
-// presenting, screenshots, the on-screen keyboard, touches, motion, location, notifications, web
+// Engine entries whose services are not built on this platform yet: Metal display surfaces, the
+// on-screen keyboard, touches, motion, location, notifications, web
 // transfers and camera frames. Each keeps its argument list and answers as the absent service
 // would (nothing registered, nothing pending), so the shell can call every entry already.
 #include "Runtime/Objects/Input/InputManager.h"
 #include "Runtime/Objects/Input/KeyCodeNames.h"
 #include "Runtime/Platform/iOS/EngineEntryPoints.h"
 
-void EngineBeginFrame(RenderSurfaceBase*, RenderSurfaceBase*) {}
-void EngineEndFrame() {}
-RenderSurfaceBase* EngineRegisterGLESSurface(RenderSurfaceBase* surface, bool, uint32_t, uint32_t, uint32_t, const RenderSurfaceCreationDesc*) { return surface; }
-void EngineGLESRegisterFramebuffer(RenderSurfaceBase*, RenderSurfaceBase*, uint32_t) {}
 RenderSurfaceBase* EngineRegisterMetalSurface(RenderSurfaceBase* surface, void*, void*, const RenderSurfaceCreationDesc*) { return surface; }
 RenderSurfaceBase* EngineRegisterMetalDepthSurface(RenderSurfaceBase* surface, void*, void*, const RenderSurfaceCreationDesc*) { return surface; }
 void EngineSetMetalSurfaceTexture(RenderSurfaceBase*, void*) {}
-RenderSurfaceBase* EngineCreateRenderSurface(RenderSurfaceBase* surface, bool, const RenderSurfaceCreationDesc*) { return surface; }
-void EngineDestroyRenderSurface(RenderSurfaceBase*) {}
-void EngineOnRenderSurfaceDestroyed(RenderSurfaceBase*, RenderSurfaceBase*) {}
-void EnginePreparePresent(RenderSurfaceBase*, RenderSurfaceBase*, RenderSurfaceBase*) {}
-void EngineMetalPreparePresent(RenderSurfaceBase*, RenderSurfaceBase*) {}
-bool EngineIsScreenshotPending() { return false; }
-void EngineCaptureScreenshot() {}
 void EngineUpdateKeyboard() {}
 void EngineResizeRenderSurfaces(RenderSurfaceBase*, RenderSurfaceBase*) {}
 void EngineBeforeOrientationChange() {}

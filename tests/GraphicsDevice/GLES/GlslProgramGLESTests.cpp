@@ -355,6 +355,17 @@ TEST_P(GlslProgramGLES, TangentTakesTheFirstFreeComponent)
     EXPECT_EQ(channels.sources[6], 7);  // the tangent channel feeds component 6
     EXPECT_EQ(Api().gl.glGetAttribLocation(program.GetGLProgram(), "in_TANGENT0"), 5);
     EXPECT_EQ(Api().gl.glGetAttribLocation(program.GetGLProgram(), "in_TEXCOORD1"), 4);
+
+    // A text that names TANGENT only once (here in a comment) binds nothing for it.
+    const std::string once = (IsES3() ? "#version 300 es\n" : "") + std::string("#ifdef VERTEX\n// TANGENT\n") + in +
+                             " vec4 in_POSITION0;\nvoid main() { gl_Position = in_POSITION0; }\n#endif\n#ifdef FRAGMENT\n" +
+                             (IsES3() ? "out vec4 c;\nvoid main() { c = vec4(1.0); }\n" :
+                                        "void main() { gl_FragColor = vec4(1.0); }\n") + "#endif\n";
+    ChannelAssigns onceChannels;
+    GlslGpuProgramGLES onceProgram(once, parameters, onceChannels);
+    ASSERT_TRUE(onceProgram.IsSupported());
+    EXPECT_EQ(onceChannels.targetMask, 1u);
+    EXPECT_EQ(onceChannels.sourceMask & (1u << 7), 0u);
 }
 
 TEST_P(GlslProgramGLES, TooManyAttributesStopBindingWithAnError)

@@ -1,0 +1,89 @@
+// One display's rendering surface, shared by shell and engine: the common record, its OpenGL ES and
+// Metal forms, the re-creation request and the description the shell passes with every engine
+// surface registration.
+#pragma once
+#include <cstdint>
+
+struct RenderSurfaceBase;
+class CAEAGLLayer;
+class EAGLContext;
+
+struct VexelDisplaySurfaceBase
+{
+    RenderSurfaceBase* renderColorBuffer;  // what the engine renders into
+    RenderSurfaceBase* renderDepthBuffer;
+    // The system framebuffer's surfaces; only while a separate target or a multisampled framebuffer
+    // exists. The depth one has no storage of its own.
+    RenderSurfaceBase* systemColorBuffer;
+    RenderSurfaceBase* systemDepthBuffer;
+    void* textureCache;  // CoreVideo texture cache of the target, with its texture and pixel buffer
+    void* cacheTexture;
+    void* cachePixelBuffer;
+    uint32_t targetWidth, targetHeight;  // size the engine renders at, in pixels
+    uint32_t systemWidth, systemHeight;  // the layer's bounds times the screen scale
+    int32_t sampleCount;                 // 0 or 1: none
+    int32_t useTextureCache;
+    int32_t sRGB;
+    int32_t noDepthStencil;
+    int32_t screenshotEnabled;
+    int32_t api;  // RenderingAPI
+};
+
+struct VexelDisplaySurfaceGLES : VexelDisplaySurfaceBase
+{
+    CAEAGLLayer* layer;
+    EAGLContext* context;  // shares the engine's main context's sharegroup
+    uint32_t systemFramebuffer;
+    uint32_t systemColorRenderbuffer;  // storage from the layer's drawable
+    uint32_t targetFramebuffer;        // 0 when the target is the system framebuffer
+    uint32_t targetTexture;
+    uint32_t msaaFramebuffer;
+    uint32_t msaaColorRenderbuffer;
+    RenderSurfaceBase* resolvedColorBuffer;  // the target texture when both a target and MSAA exist
+    uint32_t depthRenderbuffer;
+    uint32_t colorFormat;
+    uint32_t depthFormat;
+};
+
+// Metal displays have no back end on this machine; the record keeps its shape for the shell's
+// accessors.
+struct VexelDisplaySurfaceMTL : VexelDisplaySurfaceBase
+{
+    void* layer;
+    void* device;
+    void* commandQueue;
+    void* drawable;
+    void* drawableTexture;
+    void* targetColorTexture;
+    void* targetAAColorTexture;
+    void* depthTexture;
+    void* stencilTexture;
+    uint32_t colorFormat;
+};
+
+// The request of recreateSurface: width and height of 0 or less mean the system size.
+struct RenderingSurfaceParams
+{
+    int32_t sampleCount;
+    int32_t targetWidth;
+    int32_t targetHeight;
+    int32_t sRGB;
+    int32_t noDepthStencil;
+    int32_t useTextureCache;
+};
+
+struct RenderSurfaceCreationDesc
+{
+    int32_t width;
+    int32_t height;
+    int32_t depth;        // always 1
+    int32_t samples;
+    int32_t backBuffer;   // always 1 from the shell
+};
+
+enum : uint32_t
+{
+    kGLESDisplayColorFormat = 0x8058,       // GL_RGBA8_OES
+    kGLESDisplayDepthStencilFormat = 0x88F0, // GL_DEPTH24_STENCIL8_OES
+    kGLESDisplayDepthFormat = 0x81A6         // GL_DEPTH_COMPONENT24_OES
+};

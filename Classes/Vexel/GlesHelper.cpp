@@ -1,0 +1,462 @@
+#include "Classes/Vexel/GlesHelper.h"
+#include <cstdio>
+#include "Classes/ShellState.h"
+#include "Classes/VexelAppController.h"
+#include "Platform/EAGL/EAGLContext.h"
+#include "Platform/EAGL/EAGLDrawable.h"
+#include "Platform/QuartzCore/EAGLLayer.h"
+#include "Runtime/GraphicsDevice/GLES/EntryPointsGLES.h"
+#include "Runtime/Platform/iOS/EngineEntryPoints.h"
+
+#define GLES_CHECK() CheckGLESError(__FILE__, __LINE__)
+
+namespace
+{
+    // Main thread only.
+    bool s_DiscardSupported = false;
+    bool s_PackedDepthStencilSupported = false;
+
+    const GLenum kDrawFramebuffer = 0, kReadFramebuffer = 1;
+
+    // The engine's entry-point table; null before the device exists (then no step touches GL).
+    const EntryPointsGLES* GL() { return EngineGetGLESEntryPoints(); }
+
+    bool AboveAPI2(const VexelDisplaySurfaceGLES* surface)
+    {
+        return surface->context != nullptr && surface->context->GetAPI() > kEAGLRenderingAPIOpenGLES2;
+    }
+
+    bool Multisampled(const VexelDisplaySurfaceGLES* surface) { return gShellState.msaaSupported && surface->sampleCount > 1; }
+
+    void BindFramebuffer(GLenum kind, uint32_t framebuffer) { EngineGLESBindFramebuffer(int(kind), framebuffer); }
+
+    void RenderbufferStorageMultisample(const EntryPointsGLES& gl, const VexelDisplaySurfaceGLES* surface, GLenum format)
+    {
+        // Only ES 3 offers a core multisampled storage; the APPLE entry point of ES 2 is not in the
+        // engine's table, and the driver does not offer that extension, so ES 2 never gets here.
+        if (AboveAPI2(surface) && gl.glRenderbufferStorageMultisample != nullptr)
+            gl.glRenderbufferStorageMultisample(GL_RENDERBUFFER, surface->sampleCount, format, GLsizei(surface->targetWidth),
+                                                GLsizei(surface->targetHeight));
+        else
+            std::printf("OpenGLES: no multisampled renderbuffer storage on this context\n");
+        GLES_CHECK();
+    }
+
+    // Drops attachments that need not be kept: invalidate above ES 2, else the discard extension
+    // (not in the engine's table, so nothing is dropped there).
+    void DropAttachments(const EntryPointsGLES& gl, const VexelDisplaySurfaceGLES* surface, GLenum target, int count,
+                         const GLenum* attachments)
+    {
+        if (AboveAPI2(surface) && gl.glInvalidateFramebuffer != nullptr)
+        {
+            gl.glInvalidateFramebuffer(target, count, attachments);
+            GLES_CHECK();
+        }
+    }
+
+    void DeleteRenderbuffer(const EntryPointsGLES& gl, uint32_t& name)
+    {
+        if (name == 0)
+            return;
+        gl.glDeleteRenderbuffers(1, &name);
+        GLES_CHECK();
+        name = 0;
+    }
+
+    void DeleteFramebuffer(const EntryPointsGLES& gl, uint32_t& name)
+    {
+        if (name == 0)
+            return;
+        gl.glDeleteFramebuffers(1, &name);
+        GLES_CHECK();
+        name = 0;
+    }
+
+    RenderSurfaceCreationDesc TargetDesc(const VexelDisplaySurfaceGLES* s)
+    {
+        return RenderSurfaceCreationDesc{int32_t(s->targetWidth), int32_t(s->targetHeight), 1, s->sampleCount, 1};
+    }
+
+    RenderSurfaceCreationDesc SystemDesc(const VexelDisplaySurfaceGLES* s)
+    {
+        return RenderSurfaceCreationDesc{int32_t(s->systemWidth), int32_t(s->systemHeight), 1, 1, 1};
+    }
+
+    void DestroyEngineSurface(RenderSurfaceBase*& surface)
+    {
+        if (surface != nullptr)
+            EngineDestroyRenderSurface(surface);
+        surface = nullptr;
+    }
+}
+
+GLContextScope::GLContextScope(EAGLContext* context) { Enter(context); }
+
+GLContextScope::GLContextScope(const VexelDisplaySurfaceBase* surface)
+{
+    if (surface != nullptr && surface->api != apiMetal)
+        Enter(static_cast<const VexelDisplaySurfaceGLES*>(surface)->context);
+}
+
+void GLContextScope::Enter(EAGLContext* context)
+{
+    m_Previous = EAGLContext::CurrentContext();
+    if (context != nullptr && context != m_Previous)
+    {
+        EAGLContext::SetCurrentContext(context);
+        EngineGLESContextChanged();
+        m_Switched = true;
+    }
+}
+
+GLContextScope::~GLContextScope()
+{
+    if (!m_Switched)
+        return;
+    EAGLContext::SetCurrentContext(m_Previous);
+    EngineGLESContextChanged();
+}
+
+bool GLESDiscardSupported() { return s_DiscardSupported; }
+bool GLESPackedDepthStencilSupported() { return s_PackedDepthStencilSupported; }
+
+void InitRenderingGLES()
+{
+    const RenderingAPI api = VexelSelectedRenderingAPI();
+    if (api != apiOpenGLES2 && api != apiOpenGLES3)
+        ShellReportProgrammingError("api == apiOpenGLES2 || api == apiOpenGLES3");
+    if (api == apiOpenGLES3)
+    {
+        s_DiscardSupported = s_PackedDepthStencilSupported = gShellState.msaaSupported = true;
+        return;
+    }
+    s_DiscardSupported = EngineGLESHasExtension("GL_EXT_discard_framebuffer");
+    gShellState.msaaSupported = EngineGLESHasExtension("GL_APPLE_framebuffer_multisample");
+    s_PackedDepthStencilSupported = EngineGLESHasExtension("GL_OES_packed_depth_stencil");
+}
+
+void ResetRenderingGLESForTests()
+{
+    s_DiscardSupported = s_PackedDepthStencilSupported = false;
+    gShellState.msaaSupported = false;
+}
+
+EAGLContext* CreateSharedGLContext(EAGLContext* context)
+{
+    if (context == nullptr)
+        return nullptr;
+    return EAGLContext::Create(context->GetAPI(), context->GetSharegroup());
+}
+
+bool AttachLayerStorageGLES(EAGLContext* context, CAEAGLLayer* layer)
+{
+    return EAGLRenderbufferStorageFromDrawable(context, kEAGLRenderbufferTarget, layer);
+}
+
+void DetachLayerStorageGLES(EAGLContext* context) { EAGLRenderbufferStorageFromDrawable(context, kEAGLRenderbufferTarget, nullptr); }
+
+void CheckGLESError(const char* file, int line)
+{
+    const EntryPointsGLES* gl = GL();
+    if (gl == nullptr || gl->glGetError == nullptr)
+        return;
+    const GLenum error = gl->glGetError();
+    if (error != GL_NO_ERROR)
+        std::printf("OpenGLES error 0x%04X in %s:%i\n", unsigned(error), file, line);
+}
+
+void ReleaseSystemFramebufferGLES(VexelDisplaySurfaceGLES* surface)
+{
+    const EntryPointsGLES* gl = GL();
+    if (surface == nullptr || gl == nullptr)
+        return;
+    GLContextScope scope(surface);
+    gl->glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    GLES_CHECK();
+    BindFramebuffer(kDrawFramebuffer, 0);
+    if (surface->systemColorRenderbuffer != 0)
+    {
+        gl->glBindRenderbuffer(GL_RENDERBUFFER, surface->systemColorRenderbuffer);
+        GLES_CHECK();
+        DetachLayerStorageGLES(surface->context);
+        gl->glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        GLES_CHECK();
+        DeleteRenderbuffer(*gl, surface->systemColorRenderbuffer);
+    }
+    // Without a target or multisampled framebuffer the depth buffer sits on the system framebuffer.
+    if (surface->targetFramebuffer == 0 && surface->msaaFramebuffer == 0)
+        DeleteRenderbuffer(*gl, surface->depthRenderbuffer);
+    DeleteFramebuffer(*gl, surface->systemFramebuffer);
+}
+
+void SetupSystemFramebufferGLES(VexelDisplaySurfaceGLES* surface)
+{
+    const EntryPointsGLES* gl = GL();
+    if (surface == nullptr || gl == nullptr)
+        return;
+    ReleaseSystemFramebufferGLES(surface);
+    GLContextScope scope(surface);
+    if (surface->layer != nullptr)
+    {
+        surface->layer->SetOpaque(true);
+        surface->layer->SetDrawableProperties(false, kEAGLColorFormatRGBA8);
+    }
+    surface->colorFormat = kGLESDisplayColorFormat;
+    gl->glGenRenderbuffers(1, &surface->systemColorRenderbuffer);
+    GLES_CHECK();
+    gl->glBindRenderbuffer(GL_RENDERBUFFER, surface->systemColorRenderbuffer);
+    GLES_CHECK();
+    AttachLayerStorageGLES(surface->context, surface->layer);
+    gl->glGenFramebuffers(1, &surface->systemFramebuffer);
+    GLES_CHECK();
+    BindFramebuffer(kDrawFramebuffer, surface->systemFramebuffer);
+    gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, surface->systemColorRenderbuffer);
+    GLES_CHECK();
+}
+
+void ReleaseTargetFramebufferGLES(VexelDisplaySurfaceGLES* surface)
+{
+    const EntryPointsGLES* gl = GL();
+    if (surface == nullptr || gl == nullptr)
+        return;
+    GLContextScope scope(surface);
+    // A texture of the texture cache belongs to the cache.
+    if (surface->targetTexture != 0 && surface->cacheTexture == nullptr)
+    {
+        gl->glDeleteTextures(1, &surface->targetTexture);
+        GLES_CHECK();
+    }
+    surface->targetTexture = 0;
+    BindFramebuffer(kDrawFramebuffer, 0);
+    BindFramebuffer(kReadFramebuffer, 0);
+    // The CoreVideo texture cache is not built: its three objects stay null.
+    surface->cacheTexture = surface->cachePixelBuffer = surface->textureCache = nullptr;
+    DeleteFramebuffer(*gl, surface->targetFramebuffer);
+    DeleteRenderbuffer(*gl, surface->msaaColorRenderbuffer);
+    DeleteFramebuffer(*gl, surface->msaaFramebuffer);
+}
+
+void SetupTargetFramebufferGLES(VexelDisplaySurfaceGLES* surface)
+{
+    const EntryPointsGLES* gl = GL();
+    if (surface == nullptr || gl == nullptr)
+        return;
+    ReleaseTargetFramebufferGLES(surface);
+    GLContextScope scope(surface);
+    const GLsizei width = GLsizei(surface->targetWidth), height = GLsizei(surface->targetHeight);
+    if (surface->targetWidth != surface->systemWidth || surface->targetHeight != surface->systemHeight ||
+        surface->useTextureCache)
+    {
+        // Without a CoreVideo texture cache the target is always a texture of our own.
+        gl->glGenTextures(1, &surface->targetTexture);
+        GLES_CHECK();
+        GLint previous = 0;
+        gl->glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+        GLES_CHECK();
+        gl->glBindTexture(GL_TEXTURE_2D, surface->targetTexture);
+        GLES_CHECK();
+        gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        GLES_CHECK();
+        gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        GLES_CHECK();
+        gl->glGenFramebuffers(1, &surface->targetFramebuffer);
+        GLES_CHECK();
+        BindFramebuffer(kDrawFramebuffer, surface->targetFramebuffer);
+        gl->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, surface->targetTexture, 0);
+        GLES_CHECK();
+        gl->glBindTexture(GL_TEXTURE_2D, GLuint(previous));
+        GLES_CHECK();
+    }
+    if (Multisampled(surface))
+    {
+        gl->glGenRenderbuffers(1, &surface->msaaColorRenderbuffer);
+        GLES_CHECK();
+        gl->glBindRenderbuffer(GL_RENDERBUFFER, surface->msaaColorRenderbuffer);
+        GLES_CHECK();
+        gl->glGenFramebuffers(1, &surface->msaaFramebuffer);
+        GLES_CHECK();
+        BindFramebuffer(kDrawFramebuffer, surface->msaaFramebuffer);
+        RenderbufferStorageMultisample(*gl, surface, surface->colorFormat);
+        gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, surface->msaaColorRenderbuffer);
+        GLES_CHECK();
+    }
+}
+
+void ReleaseDepthBufferGLES(VexelDisplaySurfaceGLES* surface)
+{
+    const EntryPointsGLES* gl = GL();
+    if (surface == nullptr || gl == nullptr)
+        return;
+    GLContextScope scope(surface);
+    DeleteRenderbuffer(*gl, surface->depthRenderbuffer);
+}
+
+void SetupDepthBufferGLES(VexelDisplaySurfaceGLES* surface)
+{
+    const EntryPointsGLES* gl = GL();
+    if (surface == nullptr || gl == nullptr)
+        return;
+    ReleaseDepthBufferGLES(surface);
+    if (surface->noDepthStencil)
+        return;
+    GLContextScope scope(surface);
+    surface->depthFormat = s_PackedDepthStencilSupported ? kGLESDisplayDepthStencilFormat : kGLESDisplayDepthFormat;
+    gl->glGenRenderbuffers(1, &surface->depthRenderbuffer);
+    GLES_CHECK();
+    gl->glBindRenderbuffer(GL_RENDERBUFFER, surface->depthRenderbuffer);
+    GLES_CHECK();
+    if (Multisampled(surface))
+        RenderbufferStorageMultisample(*gl, surface, surface->depthFormat);
+    else
+    {
+        gl->glRenderbufferStorage(GL_RENDERBUFFER, surface->depthFormat, GLsizei(surface->targetWidth),
+                                  GLsizei(surface->targetHeight));
+        GLES_CHECK();
+    }
+    const uint32_t innermost = surface->msaaFramebuffer != 0     ? surface->msaaFramebuffer
+                               : surface->targetFramebuffer != 0 ? surface->targetFramebuffer
+                                                                 : surface->systemFramebuffer;
+    BindFramebuffer(kDrawFramebuffer, innermost);
+    gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, surface->depthRenderbuffer);
+    GLES_CHECK();
+    if (s_PackedDepthStencilSupported)
+    {
+        gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, surface->depthRenderbuffer);
+        GLES_CHECK();
+    }
+}
+
+void RegisterEngineSurfacesGLES(VexelDisplaySurfaceGLES* surface)
+{
+    if (surface == nullptr)
+        return;
+    GLContextScope scope(surface);
+    uint32_t framebuffer = surface->systemFramebuffer, texture = 0, renderbuffer = surface->systemColorRenderbuffer;
+    if (surface->msaaFramebuffer != 0)
+    {
+        framebuffer = surface->msaaFramebuffer;
+        renderbuffer = surface->msaaColorRenderbuffer;
+    }
+    else if (surface->targetFramebuffer != 0)
+    {
+        framebuffer = surface->targetFramebuffer;
+        texture = surface->targetTexture;
+        renderbuffer = 0;
+    }
+    const RenderSurfaceCreationDesc target = TargetDesc(surface);
+    surface->renderColorBuffer =
+        EngineRegisterGLESSurface(surface->renderColorBuffer, true, texture, renderbuffer, surface->colorFormat, &target);
+    if (surface->depthRenderbuffer != 0)
+        surface->renderDepthBuffer = EngineRegisterGLESSurface(surface->renderDepthBuffer, false, 0, surface->depthRenderbuffer,
+                                                               surface->depthFormat, &target);
+    else
+        surface->renderDepthBuffer = EngineCreateRenderSurface(surface->renderDepthBuffer, false, &target);
+    EngineGLESRegisterFramebuffer(surface->renderColorBuffer, surface->renderDepthBuffer, framebuffer);
+
+    if (surface->msaaFramebuffer != 0 || surface->targetFramebuffer != 0)
+    {
+        const RenderSurfaceCreationDesc system = SystemDesc(surface);
+        surface->systemColorBuffer = EngineRegisterGLESSurface(surface->systemColorBuffer, true, 0,
+                                                               surface->systemColorRenderbuffer, surface->colorFormat, &system);
+        surface->systemDepthBuffer = EngineCreateRenderSurface(surface->systemDepthBuffer, false, &system);
+        EngineGLESRegisterFramebuffer(surface->systemColorBuffer, surface->systemDepthBuffer, surface->systemFramebuffer);
+    }
+    else
+    {
+        DestroyEngineSurface(surface->systemColorBuffer);
+        DestroyEngineSurface(surface->systemDepthBuffer);
+    }
+    if (surface->msaaFramebuffer != 0 && surface->targetFramebuffer != 0)
+    {
+        surface->resolvedColorBuffer = EngineRegisterGLESSurface(surface->resolvedColorBuffer, true, surface->targetTexture, 0,
+                                                                 surface->colorFormat, &target);
+        // The resolved target is what a screenshot reads back.
+        EngineGLESRegisterFramebuffer(surface->resolvedColorBuffer, nullptr, surface->targetFramebuffer);
+    }
+    else
+        DestroyEngineSurface(surface->resolvedColorBuffer);
+}
+
+void UnregisterEngineSurfacesGLES(VexelDisplaySurfaceGLES* surface)
+{
+    if (surface == nullptr)
+        return;
+    DestroyEngineSurface(surface->renderColorBuffer);
+    DestroyEngineSurface(surface->renderDepthBuffer);
+    DestroyEngineSurface(surface->systemColorBuffer);
+    DestroyEngineSurface(surface->systemDepthBuffer);
+    DestroyEngineSurface(surface->resolvedColorBuffer);
+}
+
+void PreparePresentGLES(VexelDisplaySurfaceGLES* surface)
+{
+    const EntryPointsGLES* gl = GL();
+    if (surface == nullptr || gl == nullptr)
+        return;
+    {
+        GLContextScope scope(surface);
+        if (Multisampled(surface) && surface->msaaFramebuffer != 0)
+        {
+            BindFramebuffer(kReadFramebuffer, surface->msaaFramebuffer);
+            BindFramebuffer(kDrawFramebuffer, surface->targetFramebuffer != 0 ? surface->targetFramebuffer : surface->systemFramebuffer);
+            const GLenum depthStencil[] = {GL_DEPTH_ATTACHMENT, GL_STENCIL_ATTACHMENT};
+            DropAttachments(*gl, surface, GL_READ_FRAMEBUFFER, 2, depthStencil);
+            if (AboveAPI2(surface) && gl->glBlitFramebuffer != nullptr)
+            {
+                const GLint w = GLint(surface->targetWidth), h = GLint(surface->targetHeight);
+                gl->glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+                GLES_CHECK();
+            }
+            else if (gl->glResolveMultisampleFramebuffer != nullptr)
+            {
+                gl->glResolveMultisampleFramebuffer();
+                GLES_CHECK();
+            }
+        }
+        if (surface->screenshotEnabled && EngineIsScreenshotPending())
+        {
+            BindFramebuffer(kReadFramebuffer, surface->targetFramebuffer != 0 ? surface->targetFramebuffer : surface->systemFramebuffer);
+            EngineCaptureScreenshot();
+        }
+    }
+    // The render delegate's onFrameResolved belongs to the render-delegate layer, not built yet.
+    if (surface->targetTexture != 0)
+    {
+        if (surface->systemColorBuffer == nullptr || surface->systemDepthBuffer == nullptr)
+            ShellReportProgrammingError("surface->systemColorBuffer != 0 && surface->systemDepthBuffer != 0");
+        GLContextScope scope(static_cast<EAGLContext*>(ShellGetMainScreenGLContext()));
+        EnginePreparePresent(surface->resolvedColorBuffer != nullptr ? surface->resolvedColorBuffer : surface->renderColorBuffer,
+                             surface->systemColorBuffer, surface->systemDepthBuffer);
+    }
+    if (s_DiscardSupported)
+    {
+        GLContextScope scope(surface);
+        const GLenum all[] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT, GL_STENCIL_ATTACHMENT};
+        if (surface->msaaFramebuffer != 0)
+        {
+            BindFramebuffer(kReadFramebuffer, surface->msaaFramebuffer);
+            DropAttachments(*gl, surface, GL_READ_FRAMEBUFFER, 3, all);
+        }
+        if (surface->targetFramebuffer != 0)
+        {
+            BindFramebuffer(kDrawFramebuffer, surface->targetFramebuffer);
+            DropAttachments(*gl, surface, GL_FRAMEBUFFER, 3, all);
+        }
+        BindFramebuffer(kDrawFramebuffer, surface->systemFramebuffer);
+        DropAttachments(*gl, surface, GL_FRAMEBUFFER, 2, all + 1);
+    }
+}
+
+void PresentSurfaceGLES(VexelDisplaySurfaceGLES* surface)
+{
+    const EntryPointsGLES* gl = GL();
+    if (surface == nullptr || gl == nullptr || surface->context == nullptr || surface->systemColorRenderbuffer == 0)
+        return;
+    GLContextScope scope(surface);
+    gl->glBindRenderbuffer(GL_RENDERBUFFER, surface->systemColorRenderbuffer);
+    GLES_CHECK();
+    EAGLPresentRenderbuffer(surface->context, kEAGLRenderbufferTarget);
+}
