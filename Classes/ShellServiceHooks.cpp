@@ -1,6 +1,6 @@
-// Shell functions of services whose shell side is not built yet: views and orientation, motion sensors and controllers, the on-screen keyboard and web transfers. Each keeps
-// its argument list and answers as the absent service would (no controller, no
-// keyboard, no request). The GL context calls are real.
+// Shell functions of services whose shell side is not built yet: views and orientation, and web
+// transfers. Each keeps its argument list and answers as the absent service would (no view, no
+// request). The GL context calls are real.
 #include <cstring>
 #include "Classes/ShellEntryPoints.h"
 #include "Platform/EAGL/EAGLContext.h"
@@ -13,30 +13,8 @@ void* ShellGetMainView() { return nullptr; }
 int ShellGetContentOrientation() { return 0; }
 void ShellAttemptRotationToDeviceOrientation() {}
 
-void ShellStartMotionSensors() {}
-void ShellStopMotionSensors() {}
-void ShellProcessMotionInput() {}
-void ShellProcessJoystickInput() {}
-int ShellGetJoystickCount() { return 0; }
-
-void ShellGetJoystickName(int, char* buffer, int bufferSize)
-{
-    if (buffer != nullptr && bufferSize > 0)
-        buffer[0] = '\0';
-}
-
 void ShellMakeGLContextCurrent(void* context) { EAGLContext::SetCurrentContext(static_cast<EAGLContext*>(context)); }
 void* ShellGetCurrentGLContext() { return EAGLContext::CurrentContext(); }
-
-void ShellKeyboardSetParams(int, bool, bool, bool, bool, const char*, const char*) {}
-void ShellKeyboardShow() {}
-void ShellKeyboardHide() {}
-void ShellKeyboardSetText(const char*) {}
-const char* ShellKeyboardGetText() { return ""; }
-bool ShellKeyboardIsActive() { return false; }
-bool ShellKeyboardIsDone() { return false; }
-bool ShellKeyboardWasCanceled() { return false; }
-void ShellKeyboardSetInputHidden(bool) {}
 
 void* ShellWWWCreateRequest(void*, const char*, const char*, const void*, size_t, const char* const*, int) { return nullptr; }
 void ShellWWWStartRequest(void*) {}

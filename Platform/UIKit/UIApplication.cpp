@@ -227,3 +227,36 @@ void UIApplicationReset()
     app.idleTimerDisabled = false;
     app.ignoringInteraction = false;
 }
+
+namespace
+{
+    CGRect s_StatusBarFrame;
+    int s_StatusBarOrientation = 1;
+    std::function<void()> s_AttemptRotationHandler;
+    int s_AttemptRotationCount = 0;
+}
+
+CGRect UIApplicationGetStatusBarFrame() { return s_StatusBarFrame; }
+void UIApplicationSetStatusBarFrame(const CGRect& frame) { s_StatusBarFrame = frame; }
+int UIApplicationGetStatusBarOrientation() { return s_StatusBarOrientation; }
+
+void UIApplicationSetStatusBarOrientation(int orientation)
+{
+    if (orientation < 1 || orientation > 4)
+    {
+        SystemLogWrite(3, "UIApplication: status bar orientation out of range ignored");
+        return;
+    }
+    s_StatusBarOrientation = orientation;
+}
+
+void UIApplicationSetAttemptRotationHandler(std::function<void()> handler) { s_AttemptRotationHandler = std::move(handler); }
+
+void UIViewControllerAttemptRotationToDeviceOrientation()
+{
+    ++s_AttemptRotationCount;
+    if (s_AttemptRotationHandler)
+        s_AttemptRotationHandler();
+}
+
+int UIViewControllerAttemptRotationCount() { return s_AttemptRotationCount; }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include "Platform/UIKit/UIGeometry.h"
 
 // Every operation is optional; the defaults do what the platform does for an absent method.
 class UIApplicationDelegate
@@ -57,6 +58,17 @@ bool UIApplicationIsIdleTimerDisabled();
 void UIApplicationSetIdleTimerDisabled(bool disabled);
 bool UIApplicationIsIgnoringInteractionEvents();
 void UIApplicationSetIgnoringInteractionEvents(bool ignoring);
+// The status bar's frame in points (zero while hidden) and its orientation (1..4). Tests set the
+// frame as the device would show it.
+CGRect UIApplicationGetStatusBarFrame();
+void UIApplicationSetStatusBarFrame(const CGRect& frame);
+int UIApplicationGetStatusBarOrientation();
+void UIApplicationSetStatusBarOrientation(int orientation);
+// attemptRotationToDeviceOrientation: calls the handler that the window's root view controller
+// installed (the shell's rotation), or nothing. Counts the calls (tests).
+void UIApplicationSetAttemptRotationHandler(std::function<void()> handler);
+void UIViewControllerAttemptRotationToDeviceOrientation();
+int UIViewControllerAttemptRotationCount();
 
 // System events (the injection interface). Each is queued on the main run loop; an event that the
 // state does not allow (for example foreground while active) is logged and dropped, and an event

@@ -1,5 +1,7 @@
 #include "Platform/UIKit/UIDevice.h"
 #include "Platform/Darwin/DeviceProfile.h"
+#include "Platform/Darwin/SystemLog.h"
+#include "Platform/Foundation/NotificationCenter.h"
 
 const char* UIDeviceSystemName()
 {
@@ -48,3 +50,44 @@ UIScreenInfo UIScreenMain()
 bool AdSupportIsAvailable() { return GetDeviceProfile().hasAdSupport; }
 std::string AdSupportAdvertisingIdentifier() { return GetDeviceProfile().advertisingIdentifier; }
 bool AdSupportIsTrackingEnabled() { return GetDeviceProfile().hasAdSupport && GetDeviceProfile().advertisingTrackingEnabled; }
+
+const char* const UIDeviceOrientationDidChangeNotification = "UIDeviceOrientationDidChangeNotification";
+
+namespace
+{
+    int s_DeviceOrientation = 1;
+    int s_OrientationNotificationCount = 0;
+}
+
+int UIDeviceGetOrientation() { return s_DeviceOrientation; }
+void UIDeviceBeginGeneratingDeviceOrientationNotifications() { ++s_OrientationNotificationCount; }
+
+void UIDeviceEndGeneratingDeviceOrientationNotifications()
+{
+    if (s_OrientationNotificationCount == 0)
+    {
+        SystemLogWrite(3, "UIDevice: endGeneratingDeviceOrientationNotifications without a begin");
+        return;
+    }
+    --s_OrientationNotificationCount;
+}
+
+bool UIDeviceIsGeneratingDeviceOrientationNotifications() { return s_OrientationNotificationCount > 0; }
+
+void UIDeviceInjectOrientation(int orientation)
+{
+    if (orientation < 0 || orientation > 6)
+    {
+        SystemLogWrite(3, "UIDevice: device orientation out of range dropped");
+        return;
+    }
+    s_DeviceOrientation = orientation;
+    if (s_OrientationNotificationCount > 0)
+        NotificationCenter::Default().Post(UIDeviceOrientationDidChangeNotification);
+}
+
+void UIDeviceResetOrientationForTests()
+{
+    s_DeviceOrientation = 1;
+    s_OrientationNotificationCount = 0;
+}

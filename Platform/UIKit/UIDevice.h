@@ -26,3 +26,17 @@ bool AdSupportIsAvailable();
 // The advertising identifier's UUID text and the tracking switch, as the device currently answers.
 std::string AdSupportAdvertisingIdentifier();
 bool AdSupportIsTrackingEnabled();
+
+// The device's physical orientation (UIDeviceOrientation): 0 unknown, 1 portrait, 2 upside down,
+// 3 landscape left, 4 landscape right, 5 face up, 6 face down.
+int UIDeviceGetOrientation();
+// Orientation notifications are counted: each begin needs an end.
+void UIDeviceBeginGeneratingDeviceOrientationNotifications();
+void UIDeviceEndGeneratingDeviceOrientationNotifications();
+bool UIDeviceIsGeneratingDeviceOrientationNotifications();
+extern const char* const UIDeviceOrientationDidChangeNotification;
+// Turns the device (injection): stores the orientation and, while notifications are generated,
+// posts UIDeviceOrientationDidChangeNotification. Values outside 0..6 are logged and dropped.
+void UIDeviceInjectOrientation(int orientation);
+// Back to portrait with no notification generation (tests).
+void UIDeviceResetOrientationForTests();

@@ -14,6 +14,7 @@
 #include "Runtime/Objects/Misc/TargetFrameRate.h"
 #include "Runtime/Objects/Player/PlayerLoop.h"
 #include "Runtime/Platform/iOS/EngineEntryPoints.h"
+#include "Runtime/Platform/iOS/TouchInput.h"
 #include "Runtime/Player/PlayerPause.h"
 
 namespace
@@ -145,7 +146,8 @@ void EngineUpdateInput()
     if (GetPlayerPauseState() != kPlayerRunning)
         return;
     ShellProcessMotionInput();
-    // Touches and game controllers are not built yet: there is no touch table to update.
+    // Ends with the mouse emulation and the game controllers.
+    UpdateTouches();
 }
 
 int EngineGetRenderingAPIs(int capacity, int* apis)

@@ -19,6 +19,7 @@
 #include "Runtime/Platform/iOS/EngineEntryPoints.h"
 #include "Runtime/Platform/iOS/EngineGfxSetup.h"
 #include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
+#include "Runtime/Platform/iOS/TouchInput.h"
 #include "Runtime/Player/PlayerPause.h"
 #include "Runtime/Player/PlayerShutdown.h"
 #include "Runtime/Player/PlayerStartup.h"
@@ -136,7 +137,7 @@ void EngineInitGraphics()
     if (!PlayerInitEngineGraphics())
         FailStartup("gfx intialization failed");
     ShellStartMotionSensors();
-    // Touch input is not built yet: StartTouchInput has nothing to start.
+    StartTouchInput();
 }
 
 void EngineLoadFirstScene()
@@ -153,6 +154,8 @@ void EngineCleanup()
         return;
     s_CleanedUp = true;
     PlayerCleanup(true);
+    // The player's clean-up has no touch hook on this platform: touch input ends with it here.
+    StopTouchInput();
     ReleaseEngineGfxSetup();
     RuntimeCleanup();
 }
