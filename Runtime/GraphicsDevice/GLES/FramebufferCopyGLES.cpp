@@ -259,3 +259,22 @@ void ResolveDepthIntoTextureGLES(GfxDeviceGLES& device, RenderSurface* destinati
                         kGLESBlitDepth);
     state.OnInvalidateState();
 }
+
+// The device's slots.
+
+void GfxDeviceGLES::ResolveDepthIntoTexture(RenderSurface*, RenderSurface* depth) { ResolveDepthIntoTextureGLES(*this, depth); }
+
+// The back end makes its own single-sample copy when the source needs one; the caller's resolve
+// surface is not needed.
+void GfxDeviceGLES::GrabIntoRenderTexture(RenderSurface* surface, RenderSurface*, int32_t x, int32_t y, int32_t width,
+                                          int32_t height)
+{
+    GrabIntoRenderTextureGLES(*this, surface, x, y, width, height);
+}
+
+bool GfxDeviceGLES::ReadbackImage(void* image, int32_t x, int32_t y, int32_t width, int32_t height, int32_t destX,
+                                  int32_t destY)
+{
+    return image != nullptr &&
+           ReadbackImageGLES(*this, *static_cast<ImageReference*>(image), x, y, width, height, destX, destY);
+}

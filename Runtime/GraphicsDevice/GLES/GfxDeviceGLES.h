@@ -107,6 +107,12 @@ public:
     void ReleaseRenderSurface(RenderSurface* surface) override;
     void DiscardContents(RenderSurface*& surface) override;
     void ResolveColorSurface(RenderSurface* source, RenderSurface* destination) override;
+    // Copies out of the framebuffer (FramebufferCopyGLES.cpp). ReadbackImage's image is an ImageReference.
+    void ResolveDepthIntoTexture(RenderSurface* color, RenderSurface* depth) override;
+    void GrabIntoRenderTexture(RenderSurface* surface, RenderSurface* resolveSurface, int32_t x, int32_t y, int32_t width,
+                               int32_t height) override;
+    bool ReadbackImage(void* image, int32_t x, int32_t y, int32_t width, int32_t height, int32_t destX,
+                       int32_t destY) override;
     void ResetContextState(const void* nativeContext) override;
     void BeforePluginRender() override;
     void AfterPluginRender() override;

@@ -214,7 +214,7 @@ TEST_P(GLESFramebufferCopy, GrabsCopyTheRectangleFromRenderbufferAndTextureSourc
         RenderSurface* whole = DeviceColor(8, 8, true);
         RenderSurface* part = DeviceColor(4, 4, true);
         Paint(source, red, rect, green);
-        GrabIntoRenderTextureGLES(*m_Device, whole, 0, 0, 8, 8);
+        m_Device->GrabIntoRenderTexture(whole, nullptr, 0, 0, 8, 8);  // through the device's slot
         GrabIntoRenderTextureGLES(*m_Device, part, 2, 2, 4, 4);
         const std::vector<uint8_t> expected = ReadSurface(source, 8, 8);
         EXPECT_EQ(ReadSurface(whole, 8, 8), expected);
@@ -273,7 +273,7 @@ TEST_P(GLESFramebufferCopy, ReadbackFillsImagesOfEachFormatAndRefusesOthers)
 
     std::vector<uint8_t> rgba(8 * 8 * 4, 0);
     ImageReference rgbaImage(8, 8, 32, kTexFormatRGBA32, rgba.data());
-    ASSERT_TRUE(ReadbackImageGLES(*m_Device, rgbaImage, 0, 0, 8, 8, 0, 0));
+    ASSERT_TRUE(m_Device->ReadbackImage(&rgbaImage, 0, 0, 8, 8, 0, 0));  // through the device's slot
     EXPECT_EQ(rgba, ReadSurface(source, 8, 8));
 
     // Wider than the rectangle, another channel order, placed at (4, 1): converted.
