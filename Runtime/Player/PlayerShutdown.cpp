@@ -2,6 +2,7 @@
 #include "Runtime/Foundation/Jobs/JobSystem.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
+#include "Runtime/Mono/ScriptNativeMessages.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Objects/BaseClasses/PersistentManagerInterface.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
@@ -135,6 +136,7 @@ void CleanupEngine()
     CleanupJobSystem();
     ReleaseScreenManager();
     UninstallPlayerLoopSteps();
+    UninstallScriptNativeMessageReceiver();
 }
 
 bool PlayerCleanup(bool force)

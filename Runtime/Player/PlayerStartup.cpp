@@ -7,6 +7,7 @@
 #include "Runtime/Foundation/Utilities/EngineVersion.h"
 #include "Runtime/Foundation/Utilities/PathUtilities.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
+#include "Runtime/Mono/ScriptNativeMessages.h"
 #include "Runtime/Objects/BaseClasses/Object.h"
 #include "Runtime/Objects/Lifetime/BatchDelete.h"
 #include "Runtime/Objects/Managers/BuildSettings.h"
@@ -63,6 +64,8 @@ bool InitializeEngine()
     RunModuleInitializeCallbacks();
     InitScreenManager();
     Object::CallInitializeClassCallbacks();
+    // Messages from native plugins reach the scripts of the game objects they name.
+    InstallScriptNativeMessageReceiver();
     return true;
 }
 

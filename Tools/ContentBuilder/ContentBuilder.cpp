@@ -1,9 +1,11 @@
 // Writes the player's data into a folder. Usage: vexel_content_builder <output folder> [variant]
 // The player data: "globalgamemanagers" with the global managers at their slots (slot i at path id
-// i + 1), "globalgamemanagers.assets" with the preload data at path id 1, "sharedassets0.assets"
-// and the first scene "level0". The variants write the same data with one fault each, for the
-// start-up failure tests: "no-managers" (no "globalgamemanagers"), "wrong-class" (a tag manager
-// where the input manager belongs) and "no-preload" (no preload data).
+// i + 1), "globalgamemanagers.assets" with the preload data at path id 1 and the script asset at
+// path id 2 (listed in the preload data), "sharedassets0.assets" and the first scene "level0",
+// whose craft carries a script component of that script. The variants write the same data with
+// one fault each, for the start-up failure tests: "no-managers" (no "globalgamemanagers"),
+// "wrong-class" (a tag manager where the input manager belongs) and "no-preload" (no preload
+// data).
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -35,6 +37,8 @@ namespace
                                  kRuntimeInitializeOnLoadManager};
 
     const char* const kFirstScenePath = "Assets/Scenes/Main.vexel";
+    const char* const kGlobalManagerAssets = "globalgamemanagers.assets";
+    const int64_t kScriptPathID = 2;
 
     Object* NewObject(int classID)
     {
@@ -61,6 +65,10 @@ namespace
         {
             // References are written as (file, path id) through the identifiers.
             SetIPersistentManager(&m_Identifiers);
+            // Written with the global managers' assets and referred to by the first level.
+            m_Script = Keep(MakeCraftScript());
+            if (m_Script == nullptr)
+                return false;
             return (m_Variant == kNoManagers || WriteGlobalManagers()) && WriteGlobalManagerAssets() && WriteSharedAssets() && WriteFirstLevel();
         }
 
@@ -112,7 +120,7 @@ namespace
 
         bool WriteGlobalManagerAssets()
         {
-            SerializedFileWriter writer(m_Identifiers, "globalgamemanagers.assets", true);
+            SerializedFileWriter writer(m_Identifiers, kGlobalManagerAssets, true);
             if (m_Variant == kNoPreload)
             {
                 // Something else at path id 1: a text asset is no preload data.
@@ -123,9 +131,11 @@ namespace
             else
             {
                 PreloadData* preload = static_cast<PreloadData*>(Keep(NewObject(PreloadData::kClassID)));
+                preload->m_Assets.push_back(PPtr<Object>(m_Script));
                 writer.AddObject(*preload, 1);
             }
-            return Write(writer, "globalgamemanagers.assets");
+            writer.AddObject(*m_Script, kScriptPathID);
+            return Write(writer, kGlobalManagerAssets);
         }
 
         bool WriteSharedAssets()
@@ -150,10 +160,12 @@ namespace
             return gameObject;
         }
 
-        // A few game objects with transforms: a craft with a child, and a camera rig.
+        // A few game objects with transforms: a craft with a child and a script, and a camera rig.
         bool WriteFirstLevel()
         {
             GameObject& craft = NewGameObject("Craft", nullptr, Vector3f(0.0f, 1.0f, 0.0f));
+            if (AddScriptComponent(craft, *m_Script) == nullptr)
+                return false;
             GameObject& engine = NewGameObject("Engine", &craft, Vector3f(0.0f, 0.0f, -1.5f));
             GameObject& camera = NewGameObject("Main Camera", nullptr, Vector3f(0.0f, 3.0f, -10.0f));
             GameObject& light = NewGameObject("Light", nullptr, Vector3f(0.0f, 10.0f, 0.0f));
@@ -165,7 +177,13 @@ namespace
             {
                 writer.AddObject(*gameObject, pathID++);
                 for (size_t i = 0; i < gameObject->GetComponentCount(); ++i)
-                    writer.AddObject(gameObject->GetComponentAtIndex(i), pathID++);
+                {
+                    Component& component = gameObject->GetComponentAtIndex(i);
+                    if (const InstanceID script = GetScriptOfComponent(component))
+                        writer.AddScriptObject(component, script, pathID++);
+                    else
+                        writer.AddObject(component, pathID++);
+                }
             }
             return Write(writer, "level0");
         }
@@ -175,6 +193,7 @@ namespace
         ContentIdentifiers m_Identifiers;
         std::vector<Object*> m_Assets;
         std::vector<GameObject*> m_Roots;
+        Object* m_Script = nullptr;
     };
 
     bool ParseVariant(const char* text, Variant& variant)

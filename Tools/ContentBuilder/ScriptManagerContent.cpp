@@ -1,5 +1,19 @@
 #include "Tools/ContentBuilder/ScriptManagerContent.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Objects/GameObjects/GameObject.h"
+
+Object* MakeCraftScript()
+{
+    MonoScript* script = static_cast<MonoScript*>(Object::Produce(MonoScript::kClassID, 0, kMemBaseObject, kRegisterLocking));
+    if (script == nullptr)
+        return nullptr;
+    script->SetDefaultValues();
+    script->SetName("CraftPilot");
+    // The class is bound when the player loads the script; the builder runs no scripts.
+    script->Init(EngineString(), EngineString("CraftPilot"), EngineString("PlayerTests"), EngineString("VexelEngine.dll"), false);
+    return script;
+}
 
 bool FillScriptManager(Object& manager)
 {
@@ -11,4 +25,20 @@ bool FillScriptManager(Object& manager)
     names.push_back("Assembly-CSharp.dll");
     mono->SetAssemblyNames(names);
     return true;
+}
+
+Object* AddScriptComponent(GameObject& gameObject, Object& script)
+{
+    MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(Object::Produce(MonoBehaviour::kClassID, 0, kMemBaseObject, kRegisterLocking));
+    if (behaviour == nullptr)
+        return nullptr;
+    behaviour->SetScript(PPtr<MonoScript>(script.GetInstanceID()));
+    gameObject.AppendComponentPair(behaviour);
+    return behaviour;
+}
+
+InstanceID GetScriptOfComponent(Object& component)
+{
+    MonoBehaviour* behaviour = dynamic_pptr_cast<MonoBehaviour>(&component);
+    return behaviour != nullptr ? behaviour->GetScriptReference().GetInstanceID() : 0;
 }

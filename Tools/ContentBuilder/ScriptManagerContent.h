@@ -1,8 +1,25 @@
-// The script manager's part of the player data, kept apart from the scene-building code: the
-// scripting headers and the object model's game-object utilities each name a scripting class type.
+// The scripting part of the player data, kept apart from the scene-building code: the scripting
+// headers and the object model's game-object utilities each name a scripting class type.
 #pragma once
+#include "Runtime/Objects/BaseClasses/ObjectDefines.h"
 
+class GameObject;
 class Object;
 
-// When the object is the script manager: names the assemblies it opens at start-up. False otherwise.
+// The script of the craft in "level0": the class "PlayerTests.CraftPilot" of "VexelEngine.dll",
+// which the player's test host defines. Stored with the global managers' assets and listed in
+// their preload data, which the start-up loads after the script manager has opened the
+// assemblies. The script manager's own list stays empty: the references a read meets are read in
+// the same pass, so a script listed there would be bound before any assembly is open. The caller
+// owns it.
+Object* MakeCraftScript();
+
+// When the object is the script manager: names the assemblies it opens at start-up. False
+// otherwise.
 bool FillScriptManager(Object& manager);
+
+// A script component bound to the script, appended to the game object's components; destroying
+// the game object destroys it.
+Object* AddScriptComponent(GameObject& gameObject, Object& script);
+// The instance id of the script a script component refers to; 0 for any other object.
+InstanceID GetScriptOfComponent(Object& component);

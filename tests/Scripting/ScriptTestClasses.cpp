@@ -46,10 +46,7 @@ namespace
     std::mutex s_LogMutex;
     std::vector<LogCallbackCall> s_LogCalls;
 
-    void Record(ManagedObjectHeader* self, const std::string& text)
-    {
-        ScriptEvents().push_back({text, ScriptingObjectGetInstanceID(self)});
-    }
+    void Record(ManagedObjectHeader* self, const std::string& text) { RecordScriptEvent(self, text); }
 
     // IEnumerator of the test routine.
     ManagedBool Routine_MoveNext(RoutineObject* self, const MethodRecord*)
@@ -91,17 +88,8 @@ namespace
         FreeNative(text);
     }
 
-    // LifecycleScript: records every lifecycle message.
-    template<const char* Name>
-    void RecordMessage(ManagedObjectHeader* self, const MethodRecord*) { Record(self, Name); }
-    constexpr char kAwake[] = "Awake";
-    constexpr char kOnEnable[] = "OnEnable";
-    constexpr char kStart[] = "Start";
-    constexpr char kFixedUpdate[] = "FixedUpdate";
-    constexpr char kUpdate[] = "Update";
-    constexpr char kLateUpdate[] = "LateUpdate";
-    constexpr char kOnDisable[] = "OnDisable";
-    constexpr char kOnDestroy[] = "OnDestroy";
+    // Methods that record their names; LifecycleScript has every lifecycle message.
+    using namespace ScriptMessageName;
     constexpr char kNoParams[] = "NoParams";
     constexpr char kTick[] = "Tick";
 
@@ -147,34 +135,25 @@ namespace
     MethodRecord s_InvokeMember = MakeMethod<&InvokeMember>("InvokeMember", kMethodStatic, &Object_Class);
     MethodRecord s_CallLogCallback = MakeMethod<&CallLogCallback>("CallLogCallback", kMethodStatic);
 
-    MethodRecord s_LifeAwake = MakeMethod<&RecordMessage<kAwake>>("Awake");
-    MethodRecord s_LifeOnEnable = MakeMethod<&RecordMessage<kOnEnable>>("OnEnable");
-    MethodRecord s_LifeStart = MakeMethod<&RecordMessage<kStart>>("Start");
-    MethodRecord s_LifeFixedUpdate = MakeMethod<&RecordMessage<kFixedUpdate>>("FixedUpdate");
-    MethodRecord s_LifeUpdate = MakeMethod<&RecordMessage<kUpdate>>("Update");
-    MethodRecord s_LifeLateUpdate = MakeMethod<&RecordMessage<kLateUpdate>>("LateUpdate");
-    MethodRecord s_LifeOnDisable = MakeMethod<&RecordMessage<kOnDisable>>("OnDisable");
-    MethodRecord s_LifeOnDestroy = MakeMethod<&RecordMessage<kOnDestroy>>("OnDestroy");
-
     MethodRecord s_CoStart = MakeMethod<&StartRoutine>("Start", 0, &IEnumerator_Class);
-    MethodRecord s_CoUpdate = MakeMethod<&RecordMessage<kUpdate>>("Update");
+    MethodRecord s_CoUpdate = MakeMethod<&RecordScriptMessage<kUpdate>>("Update");
 
     MethodRecord s_ThrowUpdate = MakeMethod<&ThrowingUpdate>("Update");
 
     MethodRecord s_AwakeThrows = MakeMethod<&ThrowingAwake>("Awake");
-    MethodRecord s_AwakeThrowsOnEnable = MakeMethod<&RecordMessage<kOnEnable>>("OnEnable");
-    MethodRecord s_AwakeThrowsStart = MakeMethod<&RecordMessage<kStart>>("Start");
-    MethodRecord s_AwakeThrowsUpdate = MakeMethod<&RecordMessage<kUpdate>>("Update");
-    MethodRecord s_AwakeThrowsOnDisable = MakeMethod<&RecordMessage<kOnDisable>>("OnDisable");
+    MethodRecord s_AwakeThrowsOnEnable = MakeMethod<&RecordScriptMessage<kOnEnable>>("OnEnable");
+    MethodRecord s_AwakeThrowsStart = MakeMethod<&RecordScriptMessage<kStart>>("Start");
+    MethodRecord s_AwakeThrowsUpdate = MakeMethod<&RecordScriptMessage<kUpdate>>("Update");
+    MethodRecord s_AwakeThrowsOnDisable = MakeMethod<&RecordScriptMessage<kOnDisable>>("OnDisable");
 
     MethodRecord s_TakeFloat = MakeMethod<&TakeFloat>("TakeFloat");
     MethodRecord s_TakeInt = MakeMethod<&TakeInt>("TakeInt");
     MethodRecord s_TakeDouble = MakeMethod<&TakeDouble>("TakeDouble");
     MethodRecord s_TakeString = MakeMethod<&TakeString>("TakeString");
     MethodRecord s_TakeObject = MakeMethod<&TakeObject>("TakeObject");
-    MethodRecord s_NoParams = MakeMethod<&RecordMessage<kNoParams>>("NoParams");
+    MethodRecord s_NoParams = MakeMethod<&RecordScriptMessage<kNoParams>>("NoParams");
     MethodRecord s_TwoParams = MakeMethod<&TwoParams>("TwoParams");
-    MethodRecord s_Tick = MakeMethod<&RecordMessage<kTick>>("Tick");
+    MethodRecord s_Tick = MakeMethod<&RecordScriptMessage<kTick>>("Tick");
     MethodRecord s_RunRoutine = MakeMethod<&RunRoutine>("RunRoutine", 0, &IEnumerator_Class);
 
     ManagedClassRecord* const s_ObjectAndPointer[] = {&Object_Class, &IntPtr_Class};
@@ -225,15 +204,8 @@ void DefineScriptTestClasses(ManagedImage* image, ManagedClassRecord* monoBehavi
         .Virtual(int(kObjectVirtualSlotCount) + int(kEnumeratorReset), s_Reset)
         .Implements(&IEnumerator_Class, kObjectVirtualSlotCount);
     const uint32_t size = sizeof(ScriptingObjectWrapper);
-    ManagedClassBuilder(image, LifecycleScript_Class, tests, "LifecycleScript", monoBehaviour, size)
-        .Method(s_LifeAwake)
-        .Method(s_LifeOnEnable)
-        .Method(s_LifeStart)
-        .Method(s_LifeFixedUpdate)
-        .Method(s_LifeUpdate)
-        .Method(s_LifeLateUpdate)
-        .Method(s_LifeOnDisable)
-        .Method(s_LifeOnDestroy);
+    ManagedClassBuilder lifecycle(image, LifecycleScript_Class, tests, "LifecycleScript", monoBehaviour, size);
+    AddLifecycleRecorders(lifecycle);
     ManagedClassBuilder(image, CoroutineStartScript_Class, tests, "CoroutineStartScript", monoBehaviour, size).Method(s_CoStart).Method(s_CoUpdate);
     ManagedClassBuilder(image, ThrowingUpdateScript_Class, tests, "ThrowingUpdateScript", monoBehaviour, size).Method(s_ThrowUpdate);
     ManagedClassBuilder(image, ThrowingAwakeScript_Class, tests, "ThrowingAwakeScript", monoBehaviour, size)
@@ -252,20 +224,6 @@ void DefineScriptTestClasses(ManagedImage* image, ManagedClassRecord* monoBehavi
         .Method(s_TwoParams)
         .Method(s_Tick)
         .Method(s_RunRoutine);
-}
-
-std::vector<ScriptEvent>& ScriptEvents()
-{
-    static std::vector<ScriptEvent> events;
-    return events;
-}
-
-std::vector<std::string> ScriptEventTexts()
-{
-    std::vector<std::string> texts;
-    for (const ScriptEvent& event : ScriptEvents())
-        texts.push_back(event.text);
-    return texts;
 }
 
 std::vector<std::string>& InvokeMemberCalls()

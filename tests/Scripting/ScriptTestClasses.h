@@ -7,6 +7,7 @@
 #include <vector>
 #include "Platform/ManagedRuntime/CompiledCode.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingBridge.h"
+#include "tests/Scripting/TestEngineClasses.h"
 
 struct ManagedImage;
 
@@ -25,15 +26,6 @@ extern ManagedClassRecord MessageScript_Class;
 // Called from the test image's define function, after its engine classes.
 void DefineScriptTestClasses(ManagedImage* image, ManagedClassRecord* monoBehaviour);
 
-// What the scripts received, in order: "Awake", "Update", "TakeFloat 2.5", ...; each with the
-// instance id of the receiving wrapper.
-struct ScriptEvent
-{
-    std::string text;
-    InstanceID instanceID;
-};
-std::vector<ScriptEvent>& ScriptEvents();
-std::vector<std::string> ScriptEventTexts();
 // Calls of SetupCoroutine.InvokeMember: "name:argument class".
 std::vector<std::string>& InvokeMemberCalls();
 // Calls of Application.CallLogCallback: message, and whether it came from the main thread.

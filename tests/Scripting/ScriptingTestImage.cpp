@@ -5,11 +5,6 @@
 #include "Runtime/Foundation/Logging/LogMessageCallbacks.h"
 #include "tests/Scripting/ScriptTestClasses.h"
 
-ManagedClassRecord EngineObject_Class;
-ManagedClassRecord EngineComponent_Class;
-ManagedClassRecord EngineTransform_Class;
-ManagedClassRecord EngineGameObject_Class;
-ManagedClassRecord EngineTextAsset_Class;
 ManagedClassRecord TestBase_Class;
 ManagedClassRecord TestDerived_Class;
 
@@ -25,7 +20,6 @@ namespace
     ManagedClassRecord s_Calls_Class;
     ManagedClassRecord s_VexelException_Class;
     ManagedClassRecord s_ScriptCamera_Class;
-    ManagedClassRecord s_MonoBehaviour_Class;
 
     ManagedString* ExtractStackTrace(void*, const MethodRecord*)
     {
@@ -95,17 +89,9 @@ namespace
     {
         s_Add.parameterClasses = s_AddParameters;
         const char* ns = "VexelEngine";
-        ManagedClassBuilder(image, EngineObject_Class, ns, "Object", &Object_Class, sizeof(ScriptingObjectWrapper))
-            .Field("m_InstanceID", offsetof(ScriptingObjectWrapper, instanceID), kTypeI4, &Int32_Class, kFieldAttrPrivate)
-            .Field("m_CachedPtr", offsetof(ScriptingObjectWrapper, cachedPtr), kTypeI, &IntPtr_Class, kFieldAttrPrivate);
-        ManagedClassBuilder(image, EngineComponent_Class, ns, "Component", &EngineObject_Class, sizeof(ScriptingObjectWrapper));
-        ManagedClassBuilder(image, EngineTransform_Class, ns, "Transform", &EngineComponent_Class, sizeof(ScriptingObjectWrapper));
-        ManagedClassBuilder(image, EngineGameObject_Class, ns, "GameObject", &EngineObject_Class, sizeof(ScriptingObjectWrapper));
-        // Also the wrapper class of script assets, whose own class the player assembly lacks.
-        ManagedClassBuilder(image, EngineTextAsset_Class, ns, "TextAsset", &EngineObject_Class, sizeof(ScriptingObjectWrapper));
-        ManagedClassBuilder(image, s_MonoBehaviour_Class, ns, "MonoBehaviour", &EngineComponent_Class, sizeof(ScriptingObjectWrapper));
+        DefineTestEngineClasses(image);
         // A user script named like an engine class: never mapped to the engine class id.
-        ManagedClassBuilder(image, s_ScriptCamera_Class, "", "Camera", &s_MonoBehaviour_Class, sizeof(ScriptingObjectWrapper));
+        ManagedClassBuilder(image, s_ScriptCamera_Class, "", "Camera", &EngineMonoBehaviour_Class, sizeof(ScriptingObjectWrapper));
         ManagedClassBuilder(image, s_VexelException_Class, ns, "VexelException", &Exception_Class, sizeof(ManagedException));
         ManagedClassBuilder(image, s_StackTraceUtility_Class, ns, "StackTraceUtility", &Object_Class, sizeof(ManagedObjectHeader))
             .Method(s_ExtractStackTrace)
@@ -123,7 +109,7 @@ namespace
             .Method(s_BaseSpeak)
             .Method(s_BaseOnlyInBase);
         ManagedClassBuilder(image, TestDerived_Class, "ScriptTests", "Derived", &TestBase_Class, sizeof(ManagedObjectHeader)).Method(s_DerivedSpeak);
-        DefineScriptTestClasses(image, &s_MonoBehaviour_Class);
+        DefineScriptTestClasses(image, &EngineMonoBehaviour_Class);
         ManagedClassBuilder(image, s_UnhandledExceptionHandler_Class, ns, "UnhandledExceptionHandler", &Object_Class, sizeof(ManagedObjectHeader))
             .Method(s_RegisterUECatcher);
     }

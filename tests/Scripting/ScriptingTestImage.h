@@ -8,12 +8,8 @@
 #include "Platform/ManagedRuntime/CompiledCode.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingBridge.h"
+#include "tests/Scripting/TestEngineClasses.h"
 
-extern ManagedClassRecord EngineObject_Class;
-extern ManagedClassRecord EngineComponent_Class;
-extern ManagedClassRecord EngineTransform_Class;
-extern ManagedClassRecord EngineGameObject_Class;
-extern ManagedClassRecord EngineTextAsset_Class;
 extern ManagedClassRecord TestBase_Class;
 extern ManagedClassRecord TestDerived_Class;
 

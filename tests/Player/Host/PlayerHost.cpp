@@ -1,17 +1,22 @@
 // The player test host: stands in for the application shell and runs one scenario of the player's
 // life per process (the start-up runs once per process). Usage:
 //   vexel_player_host <scenario> <data folder>
-// Scenarios: "run" (start-up, first scene, 100 frames with keys fed in, shutdown), "startup"
+// Scenarios: "run" (start-up, first scene, 100 frames with keys fed in and a native message
+// posted from another thread, shutdown; the craft's native probe and its script record their
+// calls), "startup"
 // (start-up only, then shutdown), "pause" (pause and focus rules on a started player) and
 // "cleanup-first" (shutdown before any manager exists). Like the shell, a failed start-up ends
 // the process with status 1. Checks print "FAIL: ..." and end with status 3; success is 0.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 #include <unistd.h>
+#include "Platform/ManagedRuntime/ManagedRuntime.h"
 #include "Runtime/Foundation/RuntimeInitialize.h"
 #include "Runtime/Foundation/Utilities/PathUtilities.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
@@ -26,6 +31,7 @@
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Messages/MessageHandler.h"
 #include "Runtime/Objects/Modules/EngineEventCallbacks.h"
+#include "Runtime/Objects/Player/NativeMessageQueue.h"
 #include "Runtime/Objects/Player/PlayerLoop.h"
 #include "Runtime/Objects/Time/TimeManager.h"
 #include "Runtime/Objects/Transform/Transform.h"
@@ -37,6 +43,7 @@
 #include "Runtime/Serialization/FileSystem/FileSystem.h"
 #include "Runtime/Serialization/FileSystem/FileUtilities.h"
 #include "Runtime/Serialization/SceneManager/RuntimeSceneManager.h"
+#include "tests/Player/Host/PlayerTestImage.h"
 
 namespace
 {
@@ -127,6 +134,8 @@ namespace
     // What the shell does before and at start-up; false with status 1 as the shell would.
     bool StartPlayer(const std::string& data)
     {
+        // The engine's script assembly, with the script of the craft.
+        RegisterManagedImage(GetPlayerTestImage());
         const std::string managed = JoinPath(data, "Managed");
         const char* arguments[] = {"vexel_player_host"};
         // Without a data folder there is no runtime to start; the engine's start-up then reports
@@ -182,23 +191,60 @@ namespace
         PlayerLoop(kPlayerLoopHeadless, true, nullptr);
     }
 
-    // Each frame's events: any fixed updates, then exactly one Update and one LateUpdate.
-    bool FrameOrderIsValid(const std::vector<std::string>& events, int frames, int& fixedCount)
+    // Each frame's events in [begin, end): any fixed updates, then exactly one Update and one
+    // LateUpdate.
+    bool FrameOrderIsValid(const std::vector<std::string>& events, size_t begin, size_t end, int frames, int& fixedCount)
     {
-        size_t i = 0;
+        size_t i = begin;
         fixedCount = 0;
         for (int frame = 0; frame < frames; ++frame)
         {
-            while (i < events.size() && events[i] == "FixedUpdate")
+            while (i < end && events[i] == "FixedUpdate")
             {
                 ++fixedCount;
                 ++i;
             }
-            if (i + 1 >= events.size() || events[i] != "Update" || events[i + 1] != "LateUpdate")
+            if (i + 1 >= end || events[i] != "Update" || events[i + 1] != "LateUpdate")
                 return false;
             i += 2;
         }
-        return i == events.size();
+        return i == end;
+    }
+
+    // The frame in which a plugin's message is posted from its own thread.
+    const int kMessageFrame = 50;
+    const char* const kPluginMessage = "OnPluginMessage docked";
+
+    void PostPluginMessages()
+    {
+        std::thread plugin([] {
+            SendMessageFromNative("Craft", "OnPluginMessage", "docked");
+            SendMessageFromNative("Craft", "OnNoSuchMessage", "ignored");
+        });
+        plugin.join();
+    }
+
+    // The script's calls: Awake, OnEnable and Start once, then the frames as the native probe's
+    // (the plugin's message after LateUpdate in its frame), then OnDisable and OnDestroy at shutdown.
+    void CheckScriptCalls(const std::vector<std::string>& calls, size_t messageFrameBegin, size_t messageFrameEnd, int probeFixedCount)
+    {
+        const std::vector<std::string> start = {"Awake", "OnEnable", "Start"};
+        const std::vector<std::string> end = {"OnDisable", "OnDestroy"};
+        Check(calls.size() > start.size() + end.size() && std::equal(start.begin(), start.end(), calls.begin()), "script: Awake, OnEnable, Start first");
+        Check(calls.size() > end.size() && std::equal(end.begin(), end.end(), calls.end() - 2), "script: OnDisable, OnDestroy at shutdown");
+        Check(messageFrameEnd >= messageFrameBegin + 2 && messageFrameEnd <= calls.size() && calls[messageFrameEnd - 1] == kPluginMessage &&
+                  calls[messageFrameEnd - 2] == "LateUpdate",
+              "script: the plugin's message arrives in its frame after LateUpdate");
+        std::vector<std::string> frames;
+        for (const std::string& call : calls)
+            if (call.rfind("OnPluginMessage", 0) != 0)
+                frames.push_back(call);
+        Check(frames.size() == calls.size() - 1, "script: the plugin's message arrives once");
+        int fixedCount = -1;
+        Check(frames.size() >= start.size() + end.size() &&
+                  FrameOrderIsValid(frames, start.size(), frames.size() - end.size(), 100, fixedCount),
+              "script, each frame: fixed updates, Update, LateUpdate");
+        Check(fixedCount == probeFixedCount, "script and probe see the same fixed steps");
     }
 
     int RunScenario(const std::string& data)
@@ -219,6 +265,8 @@ namespace
             return 3;
         Check(engine->GetTransform().GetParent() == craft->GetTransformPtr(), "parent and child");
         Check(GetRuntimeSceneManager().GetActiveScene() != nullptr, "an active scene");
+        // The loaded script component is awake and enabled; it starts with the first frame.
+        Check(ScriptCalls() == std::vector<std::string>({"Awake", "OnEnable"}), "script woken and enabled by the load");
 
         PlayerProbe* probe = static_cast<PlayerProbe*>(AddComponent(*craft, PlayerProbe::kClassID, nullptr, nullptr));
         Check(probe != nullptr, "probe added");
@@ -227,18 +275,28 @@ namespace
         const float startX = craft->GetTransform().GetLocalPosition().x;
         const int rightArrow = StringToKey("right");
         float axisBeforeKeys = 1.0f;
+        size_t messageFrameBegin = 0;
+        size_t messageFrameEnd = 0;
         for (int frame = 0; frame < 100; ++frame)
         {
             if (frame == 10)
                 GetInputManager().SetKeyState(rightArrow, true);
             if (frame == 60)
                 GetInputManager().SetKeyState(rightArrow, false);
+            if (frame == kMessageFrame)
+            {
+                PostPluginMessages();
+                messageFrameBegin = ScriptCalls().size();
+            }
             RunFrame();
+            if (frame == kMessageFrame)
+                messageFrameEnd = ScriptCalls().size();
             if (frame == 9)
                 axisBeforeKeys = probe->lastAxis;
         }
+        Check(GetNativeMessageQueue().GetMessageCount() == 0, "the frame delivered the queued messages");
         int fixedCount = 0;
-        Check(FrameOrderIsValid(Events(), 100, fixedCount), "each frame: fixed updates, Update, LateUpdate");
+        Check(FrameOrderIsValid(Events(), 0, Events().size(), 100, fixedCount), "each frame: fixed updates, Update, LateUpdate");
         // 100 frames of 1/60 s at the default fixed step of 0.02 s.
         Check(fixedCount >= 80 && fixedCount <= 84, "fixed steps follow the virtual clock");
         Check(axisBeforeKeys == 0.0f, "axis at rest before the key");
@@ -254,6 +312,7 @@ namespace
         static const char* const kTransformOnly[] = {"Transform", nullptr};
         CreateGameObjectWithHideFlags("DontSave", true, 4, kTransformOnly);
         StopPlayer();
+        CheckScriptCalls(ScriptCalls(), messageFrameBegin, messageFrameEnd, fixedCount);
         Check(GetManagerFromContext(kPlayerSettings) == nullptr && GetManagerFromContext(kInputManager) == nullptr, "managers gone");
         Check(GetLiveObjectCount() == 0, "every object gone");
         Check(GetPlayerPauseState() == kPlayerPausedInBackground, "pause state stays 2");

@@ -1,5 +1,6 @@
 // The player host's "VexelEngine.dll": the engine classes the scripting bridge needs and the
 // script of level0's craft, "PlayerTests.CraftPilot", which records every call it receives.
+// Apart from the scripting headers, which the host cannot include beside the game-object utilities.
 #pragma once
 #include <string>
 #include <vector>
@@ -11,4 +12,4 @@ ManagedImage* GetPlayerTestImage();
 
 // CraftPilot's calls in order: "Awake", "OnEnable", "Start", "FixedUpdate", "Update",
 // "LateUpdate", "OnDisable", "OnDestroy", and "OnPluginMessage <text>" for its message method.
-std::vector<std::string>& CraftPilotCalls();
+std::vector<std::string> ScriptCalls();

@@ -47,6 +47,10 @@ TEST(PlayerLife, StartsLoadsLevelRunsHundredFramesAndShutsDownClean)
     EXPECT_TRUE(Contains(result.output, "probe: OnApplicationFocus 0")) << result.output;
     // The quit message reaches the component during the shutdown, before anything is destroyed.
     EXPECT_TRUE(Contains(result.output, "probe: OnApplicationQuit")) << result.output;
+    // The craft's script is bound and receives the plugin's message; a method it lacks is reported.
+    EXPECT_FALSE(Contains(result.output, "is missing!")) << result.output;
+    EXPECT_FALSE(Contains(result.output, "does not have receiver for function OnPluginMessage")) << result.output;
+    EXPECT_TRUE(Contains(result.output, "SendMessage: object Craft does not have receiver for function OnNoSuchMessage!\n")) << result.output;
     EXPECT_TRUE(Contains(result.output, "host: exit 0")) << result.output;
     EXPECT_FALSE(Contains(result.output, kLeakReport)) << result.output;
 }
