@@ -1,5 +1,5 @@
-// Shell functions of services whose shell side is not built yet: views and orientation, and web
-// transfers. Each keeps its argument list and answers as the absent service would (no view, no
+// Shell functions of services whose shell side is not built yet: the Metal command queue and web
+// transfers. Each keeps its argument list and answers as the absent service would (no queue, no
 // request). The GL context calls are real.
 #include <cstring>
 #include "Classes/ShellEntryPoints.h"
@@ -7,11 +7,6 @@
 #include "Platform/UIKit/UIDevice.h"
 
 void* ShellGetMetalCommandQueue() { return nullptr; }
-
-void* ShellGetRootViewController() { return nullptr; }
-void* ShellGetMainView() { return nullptr; }
-int ShellGetContentOrientation() { return 0; }
-void ShellAttemptRotationToDeviceOrientation() {}
 
 void ShellMakeGLContextCurrent(void* context) { EAGLContext::SetCurrentContext(static_cast<EAGLContext*>(context)); }
 void* ShellGetCurrentGLContext() { return EAGLContext::CurrentContext(); }

@@ -2,6 +2,7 @@
 // display link that drives one frame per refresh, and the callbacks the engine's device makes.
 #include <dlfcn.h>
 #include "Classes/ShellState.h"
+#include "Classes/UI/VexelAppController+ViewHandling.h"
 #include "Classes/VexelAppController.h"
 #include "Classes/Vexel/DisplayManager.h"
 #include "Classes/Vexel/GlesHelper.h"
@@ -147,8 +148,10 @@ void VexelAppController::RepaintDisplayLink()
 
 void VexelAppController::Repaint()
 {
-    // The orientation request, the surface re-creation and the keyboard belong to the view layer
-    // apart from the engine's keyboard entry.
+    VexelViewHandling& views = VexelViewHandling::Instance();
+    views.CheckOrientationRequest();
+    if (VexelView* view = views.GetVexelView())
+        view->RecreateGLESSurfaceIfNeeded();
     EngineUpdateKeyboard();
     if (!EngineIsPaused())
         ShellRunFrame();

@@ -2,6 +2,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include "Classes/ShellState.h"
+#include "Classes/UI/Keyboard.h"
+#include "Classes/UI/VexelAppController+ViewHandling.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/RunLoop.h"
@@ -40,8 +42,10 @@ bool VexelAppController::DidFinishLaunching()
     // Launch options carry no notification on this platform's application object.
     EngineInitNoGraphics(Bundle::Main().BundlePath().c_str());
     SelectRenderingAPI();
-    // The window, main view, display connection, root view controller, splash screen and
-    // keyboard delegate belong to the view and display layers, which are not built yet.
+    VexelRenderingView::InitializeForAPI(VexelSelectedRenderingAPI());
+    // The display connection and the splash screen belong to layers not built yet.
+    VexelViewHandling::Instance().CreateUI();
+    KeyboardDelegate::Initialize();
     PreStartVexel();
     return true;
 }
@@ -88,11 +92,7 @@ void VexelAppController::StartVexel()
     EngineSetFocus(true);
 }
 
-void VexelAppController::ShowGameUI()
-{
-    // The splash screen, activity indicator and root view controller belong to the view layer.
-    gShellState.engineStarted = true;
-}
+void VexelAppController::ShowGameUI() { VexelViewHandling::Instance().ShowGameUI(); }
 
 void VexelAppController::WillResignActive()
 {

@@ -232,8 +232,6 @@ namespace
 {
     CGRect s_StatusBarFrame;
     int s_StatusBarOrientation = 1;
-    std::function<void()> s_AttemptRotationHandler;
-    int s_AttemptRotationCount = 0;
 }
 
 CGRect UIApplicationGetStatusBarFrame() { return s_StatusBarFrame; }
@@ -249,14 +247,3 @@ void UIApplicationSetStatusBarOrientation(int orientation)
     }
     s_StatusBarOrientation = orientation;
 }
-
-void UIApplicationSetAttemptRotationHandler(std::function<void()> handler) { s_AttemptRotationHandler = std::move(handler); }
-
-void UIViewControllerAttemptRotationToDeviceOrientation()
-{
-    ++s_AttemptRotationCount;
-    if (s_AttemptRotationHandler)
-        s_AttemptRotationHandler();
-}
-
-int UIViewControllerAttemptRotationCount() { return s_AttemptRotationCount; }

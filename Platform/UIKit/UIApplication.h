@@ -64,11 +64,6 @@ CGRect UIApplicationGetStatusBarFrame();
 void UIApplicationSetStatusBarFrame(const CGRect& frame);
 int UIApplicationGetStatusBarOrientation();
 void UIApplicationSetStatusBarOrientation(int orientation);
-// attemptRotationToDeviceOrientation: calls the handler that the window's root view controller
-// installed (the shell's rotation), or nothing. Counts the calls (tests).
-void UIApplicationSetAttemptRotationHandler(std::function<void()> handler);
-void UIViewControllerAttemptRotationToDeviceOrientation();
-int UIViewControllerAttemptRotationCount();
 
 // System events (the injection interface). Each is queued on the main run loop; an event that the
 // state does not allow (for example foreground while active) is logged and dropped, and an event

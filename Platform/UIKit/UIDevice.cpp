@@ -57,7 +57,10 @@ namespace
 {
     int s_DeviceOrientation = 1;
     int s_OrientationNotificationCount = 0;
+    void (*s_OrientationListener)() = nullptr;
 }
+
+void UIDeviceSetOrientationListener(void (*listener)()) { s_OrientationListener = listener; }
 
 int UIDeviceGetOrientation() { return s_DeviceOrientation; }
 void UIDeviceBeginGeneratingDeviceOrientationNotifications() { ++s_OrientationNotificationCount; }
@@ -84,6 +87,8 @@ void UIDeviceInjectOrientation(int orientation)
     s_DeviceOrientation = orientation;
     if (s_OrientationNotificationCount > 0)
         NotificationCenter::Default().Post(UIDeviceOrientationDidChangeNotification);
+    if (s_OrientationListener != nullptr)
+        s_OrientationListener();
 }
 
 void UIDeviceResetOrientationForTests()

@@ -38,5 +38,7 @@ extern const char* const UIDeviceOrientationDidChangeNotification;
 // Turns the device (injection): stores the orientation and, while notifications are generated,
 // posts UIDeviceOrientationDidChangeNotification. Values outside 0..6 are logged and dropped.
 void UIDeviceInjectOrientation(int orientation);
+// Called after every injected orientation (the window system rotates the interface here).
+void UIDeviceSetOrientationListener(void (*listener)());
 // Back to portrait with no notification generation (tests).
 void UIDeviceResetOrientationForTests();

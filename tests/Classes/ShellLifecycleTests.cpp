@@ -73,6 +73,9 @@ namespace
     };
 
     const int kFrames = 10;  // the host's N
+    // Showing the game runs one unpresented frame and one repaint before the display link starts.
+    const int kStartSteps = 2;
+    std::string Steps(int n) { return std::to_string(n + kStartSteps); }
 }
 
 TEST_F(ShellLife, ScriptedRunStartsInPhasesPausesInTheExtraFrameAndCleansUpOnce)
@@ -90,18 +93,18 @@ TEST_F(ShellLife, ScriptedRunStartsInPhasesPausesInTheExtraFrameAndCleansUpOnce)
                                    "host: first step, craft loaded"}))
         << r.output;
     // 2N refreshes at a target of 30: N steps; then the extra frame delivers the pause.
-    EXPECT_TRUE(Contains(r.output, "host: resign after " + std::to_string(kFrames) + " steps")) << r.output;
-    EXPECT_TRUE(InOrder(r.output, {"-> applicationWillResignActive()", "message: OnApplicationFocus(0) step=10 inside=0",
-                                   "message: OnApplicationPause(1) step=11 inside=1", "host: activate after 11 steps",
-                                   "message: OnApplicationFocus(1) step=11 inside=0", "message: OnApplicationPause(0) step=12 inside=1"}))
+    EXPECT_TRUE(Contains(r.output, "host: resign after " + Steps(kFrames) + " steps")) << r.output;
+    EXPECT_TRUE(InOrder(r.output, {"-> applicationWillResignActive()", ("message: OnApplicationFocus(0) step=" + Steps(10) + " inside=0").c_str(),
+                                   ("message: OnApplicationPause(1) step=" + Steps(11) + " inside=1").c_str(), ("host: activate after " + Steps(11) + " steps").c_str(),
+                                   ("message: OnApplicationFocus(1) step=" + Steps(11) + " inside=0").c_str(), ("message: OnApplicationPause(0) step=" + Steps(12) + " inside=1").c_str()}))
         << r.output;
     EXPECT_EQ(1u, Count(r.output, "OnApplicationPause(1)")) << r.output;
     EXPECT_EQ(1u, Count(r.output, "OnApplicationPause(0)")) << r.output;
     // N more steps after the return, then the quit: the step finishes, clean-up runs once although
     // the quit handler terminates the application, which cleans up again.
-    EXPECT_TRUE(Contains(r.output, "host: quit after " + std::to_string(2 * kFrames + 1) + " steps")) << r.output;
-    EXPECT_TRUE(InOrder(r.output, {"message: OnApplicationQuit(0) step=22", "host: player cleanup", "host: quit handler",
-                                   "-> applicationWillTerminate()", "host: exit 0 after 22 steps"}))
+    EXPECT_TRUE(Contains(r.output, "host: quit after " + Steps(2 * kFrames + 1) + " steps")) << r.output;
+    EXPECT_TRUE(InOrder(r.output, {("message: OnApplicationQuit(0) step=" + Steps(22)).c_str(), "host: player cleanup", "host: quit handler",
+                                   "-> applicationWillTerminate()", ("host: exit 0 after " + Steps(22) + " steps").c_str()}))
         << r.output;
     EXPECT_EQ(1u, Count(r.output, "host: player cleanup")) << r.output;
     EXPECT_EQ(1u, Count(r.output, "OnApplicationQuit")) << r.output;
@@ -123,10 +126,10 @@ TEST_F(ShellLife, GamePausedBeforeResignIsNotResumedButFocusStillChanges)
     const HostResult r = RunHost("game-paused", m_Bundle.string());
     EXPECT_EQ(0, r.status) << r.output;
     // The game's own pause sends its message at once; the shell adds no extra frame and no resume.
-    EXPECT_TRUE(InOrder(r.output, {"host: game pause after 10 steps", "message: OnApplicationPause(1) step=10 inside=0",
-                                   "-> applicationWillResignActive()", "message: OnApplicationFocus(0) step=10",
-                                   "-> applicationDidBecomeActive()", "message: OnApplicationFocus(1) step=10",
-                                   "-> applicationWillTerminate()", "host: exit 0 after 10 steps"}))
+    EXPECT_TRUE(InOrder(r.output, {("host: game pause after " + Steps(10) + " steps").c_str(), ("message: OnApplicationPause(1) step=" + Steps(10) + " inside=0").c_str(),
+                                   "-> applicationWillResignActive()", ("message: OnApplicationFocus(0) step=" + Steps(10)).c_str(),
+                                   "-> applicationDidBecomeActive()", ("message: OnApplicationFocus(1) step=" + Steps(10)).c_str(),
+                                   "-> applicationWillTerminate()", ("host: exit 0 after " + Steps(10) + " steps").c_str()}))
         << r.output;
     EXPECT_EQ(1u, Count(r.output, "OnApplicationPause")) << r.output;
     EXPECT_EQ(1u, Count(r.output, "host: player cleanup")) << r.output;

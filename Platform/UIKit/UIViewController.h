@@ -1,0 +1,106 @@
+// View controllers (UIViewController), the transition coordinator of a size change, and the
+// window (UIWindow) whose root view controller the interface rotation asks. When the device turns
+// (UIDeviceInjectOrientation) or the application asks (attemptRotationToDeviceOrientation), the
+// key window's root controller is rotated to the device's orientation when it auto-rotates and its
+// supported mask holds that orientation: it is told of the size change with a coordinator whose
+// target transform is the quarter turns between the two orientations, then the interface
+// orientation and the root view's size change and the coordinator's completions run.
+// Main thread only.
+#pragma once
+#include <functional>
+#include <vector>
+#include "Platform/UIKit/UIGeometry.h"
+#include "Platform/UIKit/UIView.h"
+
+// Interface orientations: the device's landscape left is the interface's landscape right.
+enum UIInterfaceOrientation
+{
+    UIInterfaceOrientationUnknown = 0,
+    UIInterfaceOrientationPortrait = 1,
+    UIInterfaceOrientationPortraitUpsideDown = 2,
+    UIInterfaceOrientationLandscapeRight = 3,
+    UIInterfaceOrientationLandscapeLeft = 4
+};
+
+class UIViewControllerTransitionCoordinator
+{
+public:
+    explicit UIViewControllerTransitionCoordinator(const CGAffineTransform& target) : m_Target(target) {}
+    CGAffineTransform TargetTransform() const { return m_Target; }
+    // The block runs when the transition has completed.
+    void AnimateAlongsideTransition(std::function<void()> completion) { m_Completions.push_back(std::move(completion)); }
+    void Complete();
+
+private:
+    CGAffineTransform m_Target;
+    std::vector<std::function<void()>> m_Completions;
+};
+
+class UIViewController
+{
+public:
+    UIViewController() = default;
+    virtual ~UIViewController() = default;
+    UIViewController(const UIViewController&) = delete;
+    UIViewController& operator=(const UIViewController&) = delete;
+
+    UIView* GetView() const { return m_View; }
+    void SetView(UIView* view) { m_View = view; }
+    int GetInterfaceOrientation() const { return m_InterfaceOrientation; }
+    void SetInterfaceOrientation(int orientation) { m_InterfaceOrientation = orientation; }
+    UIViewController* GetPresentedViewController() const { return m_Presented; }
+    void SetPresentedViewController(UIViewController* controller) { m_Presented = controller; }
+    bool WantsFullScreenLayout() const { return m_WantsFullScreenLayout; }
+    void SetWantsFullScreenLayout(bool wants) { m_WantsFullScreenLayout = wants; }
+
+    virtual bool ShouldAutorotate() { return true; }
+    // Bits 1 << orientation; all but upside down by default.
+    virtual unsigned SupportedInterfaceOrientations() { return 2 | 8 | 16; }
+    virtual bool PrefersStatusBarHidden() { return false; }
+    virtual int PreferredStatusBarStyle() { return 0; }
+    virtual void ViewDidLayoutSubviews() {}
+    virtual void ViewWillAppear(bool) {}
+    virtual void ViewDidAppear(bool) {}
+    virtual void ViewWillDisappear(bool) {}
+    virtual void ViewDidDisappear(bool) {}
+    virtual void ViewWillTransitionToSize(const CGSize&, UIViewControllerTransitionCoordinator*) {}
+    // Before iOS 8.
+    virtual void WillRotateToInterfaceOrientation(int, double) {}
+    virtual void DidRotateFromInterfaceOrientation(int) {}
+
+private:
+    UIView* m_View = nullptr;
+    int m_InterfaceOrientation = UIInterfaceOrientationPortrait;
+    UIViewController* m_Presented = nullptr;
+    bool m_WantsFullScreenLayout = false;
+};
+
+class UIWindow : public UIView
+{
+public:
+    using UIView::UIView;
+    ~UIWindow() override;
+    UIViewController* GetRootViewController() const { return m_Root; }
+    // The controller's view is added to the window and laid out; appearance callbacks are sent.
+    // The interface keeps its orientation when the new root allows it, else it takes the first
+    // one the root allows (and the window's size turns with it).
+    void SetRootViewController(UIViewController* controller);
+    int GetInterfaceOrientation() const { return m_InterfaceOrientation; }
+    // The interface turns to `orientation`: the window's size swaps for a quarter turn and the
+    // root's view takes the window's bounds.
+    void ApplyInterfaceOrientation(int orientation);
+    // The key window receives the interface rotations.
+    void MakeKeyAndVisible();
+    static UIWindow* KeyWindow();
+
+private:
+    UIViewController* m_Root = nullptr;
+    int m_InterfaceOrientation = UIInterfaceOrientationPortrait;
+};
+
+// Rotates the key window's root controller to the device orientation when allowed.
+void UIViewControllerAttemptRotationToDeviceOrientation();
+int UIViewControllerAttemptRotationCount();
+// The rotation angle in degrees (multiples of 90, in (-180, 180]) from one interface orientation
+// to another, as the coordinator's target transform carries it.
+int UIInterfaceRotationDegrees(int from, int to);
