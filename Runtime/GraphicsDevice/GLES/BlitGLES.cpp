@@ -1,5 +1,6 @@
 #include "Runtime/GraphicsDevice/GLES/BlitGLES.h"
 #include <cstdio>
+#include "Runtime/GraphicsDevice/GLES/DeviceStateGLES.h"
 #include "Runtime/GraphicsDevice/GLES/GLESApi.h"
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GraphicsDevice/GLES/ShadersGLES.h"
@@ -135,9 +136,19 @@ void BlitProgramGLES::DrawWith(GfxDeviceGLES& device, TextureHandle texture, con
     api.UseProgram(program, false);
     api.SetVertexAttrib(0, vertexBuffer, 0 /* float */, 4, 0 /* 32-bit float */, 0, 0);
     api.BindElementArrayBuffer(indexBuffer);
-    api.BindTextureOnUnit(0, device.GetGLTexture(texture), 2);
+    const uint32_t name = device.GetGLTexture(texture);
+    api.BindTextureOnUnit(0, name, 2);
+    // The device's record of the units follows: left behind, the device would skip binding the
+    // texture it believes unit 0 still holds, and the next draw would sample the blit's source.
+    GLESDeviceState& state = device.GetDeviceState();
+    state.activeUnit = 0;
+    state.units[0].texture = name;
+    state.units[0].dimension = 2;
     if (GetGraphicsCaps().gles.hasSamplerObjects)
+    {
         api.BindSampler(0, 0);
+        state.units[0].samplerIndex = kGLESSamplerStateNone;
+    }
     api.gl.glUniform1i(texLocation, 0);
     api.gl.glUniform4fv(uvOffsetAndScaleLocation, 1, uvOffsetAndScale);
     device.SetBlendState(blendState);

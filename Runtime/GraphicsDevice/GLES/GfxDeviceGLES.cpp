@@ -9,6 +9,8 @@
 #include "Runtime/GraphicsDevice/GLES/RenderSurfaceStorageGLES.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "Runtime/GraphicsDevice/NativePluginEvents.h"
+#include "Runtime/GraphicsDevice/PluginInterfaces.h"
 #include "Runtime/GraphicsDevice/TextureIdMap.h"
 
 namespace
@@ -33,6 +35,10 @@ GfxDeviceGLES::GfxDeviceGLES() : GfxDeviceNull(kGfxRendererOpenGLES3x) { m_State
 
 GfxDeviceGLES::~GfxDeviceGLES()
 {
+    // Plugins hear of the shutdown while the device and its GL objects still exist; only a device
+    // whose Init succeeded (it became the current API) told them it started.
+    if (GetCurrentGLESApi() == &m_Api)
+        NotifyGfxDeviceEvent(nullptr, m_Renderer, kGfxDeviceEventShutdown);
     const bool live = m_Api.gl.glDeleteFramebuffers != nullptr && EAGLContext::CurrentContext() != nullptr;
     DestroyBuffersAndDeclarations();
     // The pool's buffers go with the device; without a live context their GL names are only forgotten.
@@ -101,6 +107,7 @@ bool GfxDeviceGLES::Init(int32_t level)
     InitDeviceState();
     InvalidateState();
     m_GlobalDepthBias = m_GlobalSlopeDepthBias = 0.0f;
+    NotifyGfxDeviceEvent(nullptr, m_Renderer, kGfxDeviceEventInitialize);
     return true;
 }
 
