@@ -27,12 +27,17 @@ ManagedClassRecord Single_Class;
 ManagedClassRecord Double_Class;
 ManagedClassRecord IntPtr_Class;
 ManagedClassRecord UIntPtr_Class;
+ManagedClassRecord DateTime_Class;
 ManagedClassRecord IDisposable_Class;
 ManagedClassRecord AsyncCallback_Class;
 ManagedClassRecord IAsyncResult_Class;
 ManagedClassRecord AsyncResult_Class;
 ManagedClassRecord IEnumerator_Class;
 ManagedClassRecord IEnumerable_Class;
+ManagedClassRecord IList_Class;
+ManagedClassRecord IDictionary_Class;
+ManagedClassRecord ArrayList_Class;
+ManagedClassRecord Hashtable_Class;
 ManagedClassRecord IEnumeratorOfT_Class;
 ManagedClassRecord IEnumerableOfT_Class;
 
@@ -179,6 +184,8 @@ void DefineCoreClasses(ManagedImage* image)
     Primitive(image, Double_Class, "Double", 8, kTypeR8);
     Primitive(image, IntPtr_Class, "IntPtr", 8, kTypeI);
     Primitive(image, UIntPtr_Class, "UIntPtr", 8, kTypeU);
+    // The engine's class table names these; nothing calls into them yet, so they carry no members.
+    ManagedClassBuilder(image, DateTime_Class, "System", "DateTime", &ValueType_Class, 0, kTypeValueType).ValueType(8).TypeAttributes(kTypeAttrSerializable);
 
     ManagedClassBuilder(image, IDisposable_Class, "System", "IDisposable", nullptr, 0).Interface().Method(s_DisposableDispose);
     ManagedClassBuilder(image, IEnumerator_Class, "System.Collections", "IEnumerator", nullptr, 0)
@@ -189,6 +196,14 @@ void DefineCoreClasses(ManagedImage* image)
     ManagedClassBuilder(image, IEnumerable_Class, "System.Collections", "IEnumerable", nullptr, 0)
         .Interface()
         .Method(s_EnumerableGetEnumerator);
+    ManagedClassBuilder(image, IList_Class, "System.Collections", "IList", nullptr, 0).Interface();
+    ManagedClassBuilder(image, IDictionary_Class, "System.Collections", "IDictionary", nullptr, 0).Interface();
+    ManagedClassBuilder(image, ArrayList_Class, "System.Collections", "ArrayList", &Object_Class, sizeof(ManagedObjectHeader))
+        .TypeAttributes(kTypeAttrSerializable)
+        .Implements(&IList_Class, kObjectVirtualSlotCount);
+    ManagedClassBuilder(image, Hashtable_Class, "System.Collections", "Hashtable", &Object_Class, sizeof(ManagedObjectHeader))
+        .TypeAttributes(kTypeAttrSerializable)
+        .Implements(&IDictionary_Class, kObjectVirtualSlotCount);
     ManagedClassBuilder(image, IEnumeratorOfT_Class, "System.Collections.Generic", "IEnumerator`1", nullptr, 0)
         .Interface()
         .GenericDefinition(1)

@@ -31,6 +31,7 @@ extern ManagedClassRecord Single_Class;
 extern ManagedClassRecord Double_Class;
 extern ManagedClassRecord IntPtr_Class;
 extern ManagedClassRecord UIntPtr_Class;
+extern ManagedClassRecord DateTime_Class;
 extern ManagedClassRecord IDisposable_Class;
 extern ManagedClassRecord AsyncCallback_Class;
 extern ManagedClassRecord IAsyncResult_Class;
@@ -38,6 +39,10 @@ extern ManagedClassRecord AsyncResult_Class;
 // System.Collections
 extern ManagedClassRecord IEnumerator_Class;
 extern ManagedClassRecord IEnumerable_Class;
+extern ManagedClassRecord IList_Class;
+extern ManagedClassRecord IDictionary_Class;
+extern ManagedClassRecord ArrayList_Class;
+extern ManagedClassRecord Hashtable_Class;
 // System.Collections.Generic
 extern ManagedClassRecord IEnumeratorOfT_Class;
 extern ManagedClassRecord IEnumerableOfT_Class;

@@ -1,0 +1,291 @@
+// vexel-player: the player as it runs on the device. The shell's process entry over the platform
+// stand-ins with the real clock: the shell chooses the rendering API (Metal, then OpenGL ES 3,
+// then 2), the engine starts on a data folder, and the display link drives the player loop until
+// a script quits or the given number of frames has been presented. Options, in the engine's
+// command-line form:
+//   -frames N              present N frames, then quit (default: run until a script quits)
+//   -datafolder <path>     the player data (default: the build's generated PlayerData)
+//   -screenshot <file.png> write the last presented frame there as a PNG
+//   -screenshot-every N    write every Nth presented frame instead, as <file>-<frame>.png
+//   -batchmode             a non-interactive run (the engine reads it)
+// Statistics go to standard output at exit; lines begin with "player:".
+#include <time.h>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include "Classes/ProcessEntry.h"
+#include "Classes/VexelAppController.h"
+#include "Classes/Vexel/DisplayManager.h"
+#include "Platform/Darwin/DeviceProfile.h"
+#include "Platform/Foundation/RunLoop.h"
+#include "Platform/QuartzCore/EAGLLayer.h"
+#include "Platform/ShellPaths/ShellPaths.h"
+#include "Platform/UIKit/UIApplication.h"
+#include "Runtime/Foundation/CommandLine/CommandLine.h"
+#include "Runtime/Foundation/RuntimeInitialize.h"
+#include "Runtime/GraphicsDevice/Screenshot/Screenshot.h"
+#include "Runtime/Objects/Input/InputManager.h"
+#include "Runtime/Objects/Player/PlayerLoopHooks.h"
+#include "Runtime/Player/PlayerStartup.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+    struct Options
+    {
+        long frames = 0;  // 0: until a script quits
+        fs::path dataFolder = VEXEL_PLAYER_DATA_DIR;
+        fs::path screenshot;  // empty: none
+        long screenshotEvery = 0;  // 0: the last frame only
+    };
+
+    struct Statistics
+    {
+        std::chrono::steady_clock::time_point processStart;
+        double firstPresentMs = -1.0;
+        double processCpuAtFirstFrame = 0.0, threadCpuAtFirstFrame = 0.0;
+        double processCpuAtEnd = 0.0, threadCpuAtEnd = 0.0;
+        long steps = 0;
+        long stepsAtEnd = 0;
+        uint64_t presentsAtEnd = 0;
+        bool ended = false;
+    };
+
+    // Main thread only.
+    Options s_Options;
+    Statistics s_Stats;
+    fs::path s_Bundle;
+
+    double CpuSeconds(clockid_t clock)
+    {
+        timespec now = {};
+        clock_gettime(clock, &now);
+        return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+    }
+
+    double MillisecondsSinceStart()
+    {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - s_Stats.processStart).count();
+    }
+
+    // A positive decimal count, or 0.
+    long ParseCount(const std::string& text)
+    {
+        if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+            return 0;
+        return std::strtol(text.c_str(), nullptr, 10);
+    }
+
+    bool ReadCount(const char* name, long& out, std::string& error)
+    {
+        if (!HasCommandLineArgument(name))
+            return true;
+        const std::string value = GetCommandLineArgumentValue(name);
+        out = ParseCount(value);
+        if (out <= 0)
+            error = std::string("-") + name + " needs a positive number of frames, not \"" + value + "\"";
+        return out > 0;
+    }
+
+    bool ReadPath(const char* name, fs::path& out, std::string& error)
+    {
+        if (!HasCommandLineArgument(name))
+            return true;
+        const std::string value = GetCommandLineArgumentValue(name);
+        if (value.empty())
+        {
+            error = std::string("-") + name + " needs a path";
+            return false;
+        }
+        out = fs::absolute(value);
+        return true;
+    }
+
+    bool ReadOptions(Options& options, std::string& error)
+    {
+        if (!ReadCount("frames", options.frames, error) || !ReadCount("screenshot-every", options.screenshotEvery, error) ||
+            !ReadPath("datafolder", options.dataFolder, error) || !ReadPath("screenshot", options.screenshot, error))
+            return false;
+        if (options.screenshotEvery > 0 && options.screenshot.empty())
+        {
+            error = "-screenshot-every needs -screenshot <file.png>";
+            return false;
+        }
+        if (!options.screenshot.empty())
+        {
+            std::error_code failed;
+            fs::create_directories(options.screenshot.parent_path(), failed);
+            if (failed)
+            {
+                error = "cannot create the folder of " + options.screenshot.string() + ": " + failed.message();
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // The application bundle the shell expects: a folder whose "Data" is the data folder, and the
+    // sandbox beside it. A missing data folder is left for the engine to report.
+    bool MakeBundle(const fs::path& dataFolder, std::string& error)
+    {
+        std::string pattern = (fs::temp_directory_path() / "vexel-player.XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr)
+        {
+            error = "cannot create the bundle folder " + pattern + ": " + std::strerror(errno);
+            return false;
+        }
+        s_Bundle = pattern;
+        std::error_code failed;
+        fs::create_directory_symlink(dataFolder, s_Bundle / "Data", failed);
+        if (!failed)
+            fs::create_directories(s_Bundle / "Sandbox" / "Documents", failed);
+        if (failed)
+        {
+            error = "cannot prepare the bundle folder " + s_Bundle.string() + ": " + failed.message();
+            return false;
+        }
+        return true;
+    }
+
+    void RemoveBundle()
+    {
+        if (s_Bundle.empty())
+            return;
+        std::error_code ignored;
+        fs::remove_all(s_Bundle, ignored);
+    }
+
+    uint64_t PresentCount()
+    {
+        DisplayConnection* main = DisplayManager::Instance().GetMainDisplay();
+        CAEAGLLayer* layer = main != nullptr ? main->GetLayer() : nullptr;
+        return layer != nullptr ? layer->GetPresentCount() : 0;
+    }
+
+    const char* RenderingAPIName(RenderingAPI api)
+    {
+        switch (api)
+        {
+            case apiOpenGLES2: return "OpenGL ES 2";
+            case apiOpenGLES3: return "OpenGL ES 3";
+            case apiMetal: return "Metal";
+            default: return "none";
+        }
+    }
+
+    // The file of the presented frame `frame` (1-based), or empty when that frame is not written.
+    // Without -screenshot-every only the last frame is kept: with -frames that is the last one;
+    // otherwise every frame replaces the file, since the quit is not known beforehand.
+    fs::path ScreenshotFileFor(long frame)
+    {
+        const Options& o = s_Options;
+        if (o.screenshot.empty())
+            return {};
+        if (o.screenshotEvery == 0)
+            return o.frames == 0 || frame == o.frames ? o.screenshot : fs::path();
+        if (frame % o.screenshotEvery != 0)
+            return {};
+        char suffix[32];
+        std::snprintf(suffix, sizeof(suffix), "-%05ld", frame);
+        fs::path file = o.screenshot;
+        file.replace_filename(o.screenshot.stem().string() + suffix + o.screenshot.extension().string());
+        return file;
+    }
+
+    // The capture names its file relative to the documents folder.
+    void RequestScreenshotOf(const fs::path& file)
+    {
+        const char* documents = ShellGetDocumentsPath();
+        std::error_code failed;
+        const fs::path base = fs::weakly_canonical(documents != nullptr ? documents : ".", failed);
+        const fs::path relative = fs::weakly_canonical(file, failed).lexically_relative(base);
+        RequestScreenshot(relative.empty() ? file.c_str() : relative.c_str(), 0);
+    }
+
+    void EndRun()
+    {
+        s_Stats.ended = true;
+        s_Stats.stepsAtEnd = s_Stats.steps;
+        s_Stats.presentsAtEnd = PresentCount();
+        s_Stats.processCpuAtEnd = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+        s_Stats.threadCpuAtEnd = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+        // The engine is cleaned up: termination stops the run loop and the process entry returns.
+        UIApplicationInjectTerminate();
+    }
+
+    // Entered at the start of every player-loop step; each step presents one frame at its end.
+    void StepEntered()
+    {
+        ++s_Stats.steps;
+        if (s_Stats.steps == 1)
+        {
+            s_Stats.processCpuAtFirstFrame = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+            s_Stats.threadCpuAtFirstFrame = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+            std::printf("player: rendering API %s\n", RenderingAPIName(VexelSelectedRenderingAPI()));
+            if (VexelAppController* controller = VexelAppController::Current())
+                controller->SetQuitHandler(&EndRun);
+            // Runs once this refresh's frame, and with it the first present, is done.
+            RunLoop::Main().DispatchAsync([] { s_Stats.firstPresentMs = MillisecondsSinceStart(); });
+        }
+        const long frame = s_Stats.steps;
+        const fs::path file = ScreenshotFileFor(frame);
+        if (!file.empty())
+            RequestScreenshotOf(file);
+        if (s_Options.frames > 0 && frame >= s_Options.frames)
+            if (InputManager* input = GetInputManagerPtr())
+                input->SetQuitRequested();
+    }
+
+    void PrintStatistics()
+    {
+        const Statistics& s = s_Stats;
+        std::printf("player: %ld frames, %llu drawable presents\n", s.stepsAtEnd, static_cast<unsigned long long>(s.presentsAtEnd));
+        if (s.firstPresentMs >= 0.0)
+            std::printf("player: start-up to the first presented frame %.1f ms\n", s.firstPresentMs);
+        if (s.stepsAtEnd > 0)
+            std::printf("player: mean CPU time per frame %.3f ms (main thread %.3f ms)\n",
+                        (s.processCpuAtEnd - s.processCpuAtFirstFrame) * 1e3 / double(s.stepsAtEnd),
+                        (s.threadCpuAtEnd - s.threadCpuAtFirstFrame) * 1e3 / double(s.stepsAtEnd));
+        if (!s_Options.screenshot.empty() && s_Options.screenshotEvery == 0)
+            std::printf("player: last frame written to %s\n", s_Options.screenshot.c_str());
+        std::fflush(stdout);
+    }
+}
+
+int main(int argc, char** argv)
+{
+    s_Stats.processStart = std::chrono::steady_clock::now();
+    // The engine's early start, so that its command line answers the options; the process entry
+    // then finds the runtime up and parses the same arguments again.
+    InstallPlayerRuntimeHooks();
+    RuntimeInitialize();
+    ParseCommandLine(argc, argv);
+    std::string error;
+    if (!ReadOptions(s_Options, error))
+    {
+        std::fprintf(stderr, "vexel-player: %s\n", error.c_str());
+        return 2;
+    }
+    std::atexit(&RemoveBundle);
+    if (!MakeBundle(s_Options.dataFolder, error))
+    {
+        std::fprintf(stderr, "vexel-player: %s\n", error.c_str());
+        return 2;
+    }
+    DeviceProfile profile = GetDefaultDeviceProfile();
+    profile.bundlePath = s_Bundle.string();
+    profile.sandboxPath = (s_Bundle / "Sandbox").string();
+    SetDeviceProfile(profile);
+    GetPlayerLoopHooks().LoopEnteredHook = &StepEntered;
+
+    const int status = ShellProcessMain(argc, argv);
+    if (s_Stats.ended)
+        PrintStatistics();
+    return status;
+}
