@@ -1,7 +1,6 @@
 #include "Classes/iPhone_Sensors.h"
 #include <cmath>
 #include <cstdio>
-#include <memory>
 #include "Classes/ShellEntryPoints.h"
 #include "Classes/VexelAppController.h"
 #include "Platform/UIKit/CoreMotion.h"
@@ -11,8 +10,10 @@
 namespace
 {
     std::atomic<int> s_ContentOrientation{0};
-    std::unique_ptr<NSOperationQueue> s_MotionQueue;
-    std::unique_ptr<CMMotionManager> s_MotionManager;
+    // Created at start and deleted at stop only: a process that ends without stopping them must
+    // not join the queue's thread from a static destructor.
+    NSOperationQueue* s_MotionQueue = nullptr;
+    CMMotionManager* s_MotionManager = nullptr;
     // The gyroscope and device-motion update interval: never changed from 0.
     const double kGyroscopeUpdateInterval = 0;
 
@@ -81,6 +82,22 @@ namespace
         EngineSetJoystickAxis(index + 1, button, element.value != 0 ? 1.0f : 0.0f);
     }
 
+    // The buttons both gamepad profiles have: d-pad 4..7, shoulders 8 and 9, Y, B, A, X 12..15.
+    template<class Pad>
+    void ReportPadButtons(int index, const Pad& pad)
+    {
+        ReportControllerButton(index, 4, pad.dpad.up);
+        ReportControllerButton(index, 5, pad.dpad.right);
+        ReportControllerButton(index, 6, pad.dpad.down);
+        ReportControllerButton(index, 7, pad.dpad.left);
+        ReportControllerButton(index, 8, pad.leftShoulder);
+        ReportControllerButton(index, 9, pad.rightShoulder);
+        ReportControllerButton(index, 12, pad.buttonY);
+        ReportControllerButton(index, 13, pad.buttonB);
+        ReportControllerButton(index, 14, pad.buttonA);
+        ReportControllerButton(index, 15, pad.buttonX);
+    }
+
     void ControllerPausedHandler(GCController* controller)
     {
         const std::vector<GCController*> controllers = GCControllerControllers();
@@ -101,34 +118,16 @@ namespace
             EngineSetJoystickAxis(n, 1, -pad.leftThumbstick.y);
             EngineSetJoystickAxis(n, 2, pad.rightThumbstick.x);
             EngineSetJoystickAxis(n, 3, -pad.rightThumbstick.y);
-            ReportControllerButton(i, 4, pad.dpad.up);
-            ReportControllerButton(i, 5, pad.dpad.right);
-            ReportControllerButton(i, 6, pad.dpad.down);
-            ReportControllerButton(i, 7, pad.dpad.left);
-            ReportControllerButton(i, 8, pad.leftShoulder);
-            ReportControllerButton(i, 9, pad.rightShoulder);
+            ReportPadButtons(i, pad);
             ReportControllerButton(i, 10, pad.leftTrigger);
             ReportControllerButton(i, 11, pad.rightTrigger);
-            ReportControllerButton(i, 12, pad.buttonY);
-            ReportControllerButton(i, 13, pad.buttonB);
-            ReportControllerButton(i, 14, pad.buttonA);
-            ReportControllerButton(i, 15, pad.buttonX);
         }
         else if (controller.hasGamepad)
         {
             const GCGamepad& pad = controller.gamepad;
             EngineSetJoystickAxis(n, 0, pad.dpad.x);
             EngineSetJoystickAxis(n, 1, -pad.dpad.y);
-            ReportControllerButton(i, 4, pad.dpad.up);
-            ReportControllerButton(i, 5, pad.dpad.right);
-            ReportControllerButton(i, 6, pad.dpad.down);
-            ReportControllerButton(i, 7, pad.dpad.left);
-            ReportControllerButton(i, 8, pad.leftShoulder);
-            ReportControllerButton(i, 9, pad.rightShoulder);
-            ReportControllerButton(i, 12, pad.buttonY);
-            ReportControllerButton(i, 13, pad.buttonB);
-            ReportControllerButton(i, 14, pad.buttonA);
-            ReportControllerButton(i, 15, pad.buttonX);
+            ReportPadButtons(i, pad);
         }
         if (controller.hasMotion)
         {
@@ -189,9 +188,9 @@ void ShellStartMotionSensors()
 {
     const bool created = s_MotionManager == nullptr;
     if (s_MotionQueue == nullptr)
-        s_MotionQueue.reset(new NSOperationQueue());
+        s_MotionQueue = new NSOperationQueue();
     if (created)
-        s_MotionManager.reset(new CMMotionManager());
+        s_MotionManager = new CMMotionManager();
     if (gShellFeatures.gyroscopeInput)
     {
         if (s_MotionManager->IsGyroAvailable())
@@ -210,7 +209,7 @@ void ShellStartMotionSensors()
         const int frequency = EngineGetAccelerometerFrequency();
         if (frequency > 0)
         {
-            s_MotionManager->StartAccelerometerUpdatesToQueue(s_MotionQueue.get(), &AccelerometerHandler);
+            s_MotionManager->StartAccelerometerUpdatesToQueue(s_MotionQueue, &AccelerometerHandler);
             s_MotionManager->SetAccelerometerUpdateInterval(1.0 / frequency);
         }
     }
@@ -224,9 +223,11 @@ void ShellStopMotionSensors()
         s_MotionManager->StopDeviceMotionUpdates();
         s_MotionManager->StopAccelerometerUpdates();
     }
-    s_MotionManager.reset();
+    delete s_MotionManager;
+    s_MotionManager = nullptr;
     // Runs what is still queued, then ends the queue's thread.
-    s_MotionQueue.reset();
+    delete s_MotionQueue;
+    s_MotionQueue = nullptr;
 }
 
 bool IsAccelerometerRunning() { return s_MotionManager != nullptr && s_MotionManager->IsAccelerometerActive(); }

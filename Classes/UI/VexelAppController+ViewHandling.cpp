@@ -139,6 +139,8 @@ void VexelViewHandling::CreateUI()
 void VexelViewHandling::ShowGameUI()
 {
     // The splash screen and the activity indicator are hidden here once they exist.
+    if (m_VexelView == nullptr || m_Window == nullptr || m_RootController == nullptr)
+        CreateUI();
     m_VexelView->RecreateGLESSurface();
     m_Window->AddSubview(m_RootView);
     m_Window->SetRootViewController(m_RootController);

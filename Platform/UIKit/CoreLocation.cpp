@@ -5,7 +5,8 @@ const double kCLLocationAccuracyKilometer = 1000.0;
 
 namespace
 {
-    std::vector<CLLocationManager*> s_Managers;
+    // Kept for the process: managers owned by static objects are destroyed at exit in any order.
+    std::vector<CLLocationManager*>& s_Managers = *new std::vector<CLLocationManager*>();
 }
 
 CLLocationManager::CLLocationManager() { s_Managers.push_back(this); }

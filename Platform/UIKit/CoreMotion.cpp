@@ -5,8 +5,9 @@
 
 namespace
 {
-    std::mutex s_ManagersMutex;
-    std::vector<CMMotionManager*> s_Managers;
+    // Kept for the process: managers owned by static objects are destroyed at exit in any order.
+    std::mutex& s_ManagersMutex = *new std::mutex();
+    std::vector<CMMotionManager*>& s_Managers = *new std::vector<CMMotionManager*>();
     bool s_HasAccelerometer = true, s_HasGyro = true, s_HasDeviceMotion = true;
 }
 
