@@ -253,7 +253,14 @@ namespace
                         (s.processCpuAtEnd - s.processCpuAtFirstFrame) * 1e3 / double(s.stepsAtEnd),
                         (s.threadCpuAtEnd - s.threadCpuAtFirstFrame) * 1e3 / double(s.stepsAtEnd));
         if (!s_Options.screenshot.empty() && s_Options.screenshotEvery == 0)
-            std::printf("player: last frame written to %s\n", s_Options.screenshot.c_str());
+        {
+            // Say so only when the writer really left the file there.
+            std::error_code failed;
+            if (fs::is_regular_file(s_Options.screenshot, failed))
+                std::printf("player: last frame written to %s\n", s_Options.screenshot.c_str());
+            else
+                std::printf("player: no frame was written to %s\n", s_Options.screenshot.c_str());
+        }
         std::fflush(stdout);
     }
 }
