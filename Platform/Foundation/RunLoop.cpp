@@ -25,8 +25,10 @@ namespace
 
 RunLoop& RunLoop::Main()
 {
-    static RunLoop loop;
-    return loop;
+    // Lives as long as the process, as the platform's main loop does: objects destroyed at exit
+    // (the application's delegate and its display link) still invalidate their timers in it.
+    static RunLoop* loop = new RunLoop();
+    return *loop;
 }
 
 RunLoop::RunLoop() : m_RealStart(MonotonicNanoseconds()) {}
