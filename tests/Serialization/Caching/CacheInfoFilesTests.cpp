@@ -47,7 +47,9 @@ TEST_F(CacheFolderTest, MalformedInfoFilesAreRefused)
         EXPECT_EQ(ReadCacheInfo(folder, &expiration, nullptr), c.cacheInfo) << c.text;
         EXPECT_EQ(ReadCacheEntryInfo(folder, &time, &names), c.entryInfo) << c.text;
         if (!c.entryInfo)
+        {
             EXPECT_EQ(time, 7u) << c.text;
+        }
     }
     EXPECT_EQ(WriteCacheEntryInfo(folder, {"bad\nname"}, 1), 0u);
 }
