@@ -71,7 +71,7 @@ void MonoScript::Init(const EngineString& scriptText, const EngineString& classN
     m_Namespace = nameSpace;
     m_AssemblyName = assemblyName;
     m_IsEditorScript = isEditorScript;
-    m_PropertiesHash = Hash128();
+    m_PropertiesHash = StoredHash128();
     if (GetInstanceID() != 0)
         GetScriptingManager().GetMonoScripts().insert(GetInstanceID());
 }

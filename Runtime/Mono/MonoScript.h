@@ -2,11 +2,11 @@
 // the shared script cache of that class.
 #pragma once
 #include <set>
-#include "Runtime/Foundation/Hash/Hash128.h"
 #include "Runtime/Foundation/Memory/StlLabelAllocator.h"
 #include "Runtime/Foundation/Strings/EngineString.h"
 #include "Runtime/Mono/MonoScriptCache.h"
 #include "Runtime/Objects/BaseClasses/NamedObject.h"
+#include "Runtime/Objects/Misc/StoredHash128.h"
 
 // The text asset MonoScript builds on, reduced to its text: the script-backed asset classes of
 // the scripting manager are not built yet.
@@ -29,23 +29,6 @@ public:
 
 protected:
     EngineString m_Script;
-};
-
-// The serialized form of Hash128: sixteen "UInt8" children "bytes[0]" to "bytes[15]".
-struct SerializedHash128
-{
-    Hash128& hash;
-    static const char* GetTypeString() { return "Hash128"; }
-    template<class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        static const char* const kNames[16] = {"bytes[0]", "bytes[1]", "bytes[2]", "bytes[3]", "bytes[4]", "bytes[5]",
-                                               "bytes[6]", "bytes[7]", "bytes[8]", "bytes[9]", "bytes[10]", "bytes[11]",
-                                               "bytes[12]", "bytes[13]", "bytes[14]", "bytes[15]"};
-        uint8_t* bytes = reinterpret_cast<uint8_t*>(hash.u64);
-        for (int i = 0; i < 16; ++i)
-            transfer.Transfer(bytes[i], kNames[i]);
-    }
 };
 
 class MonoScript : public TextAsset
@@ -91,7 +74,7 @@ private:
     void ReleaseScriptCache();
 
     int32_t m_ExecutionOrder = 0;
-    Hash128 m_PropertiesHash;
+    StoredHash128 m_PropertiesHash;
     MonoScriptCache* m_ScriptCache = nullptr;
     EngineString m_ClassName;
     EngineString m_Namespace;
@@ -108,8 +91,7 @@ void MonoScript::Transfer(TransferFunction& transfer)
     Super::Transfer(transfer);
     transfer.SetVersion(4);
     transfer.Transfer(m_ExecutionOrder, "m_ExecutionOrder", 16);
-    SerializedHash128 hash{m_PropertiesHash};
-    transfer.Transfer(hash, "m_PropertiesHash", 16);
+    transfer.Transfer(m_PropertiesHash, "m_PropertiesHash", 16);
     transfer.Transfer(m_ClassName, "m_ClassName", 16);
     transfer.Transfer(m_Namespace, "m_Namespace", 16);
     transfer.Transfer(m_AssemblyName, "m_AssemblyName", 16);

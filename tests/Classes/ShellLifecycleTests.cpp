@@ -1,6 +1,7 @@
 // The shell's whole life in a child process per scenario (the engine starts once per process):
 // the host runs the shell's process entry with the real engine on the run loop's virtual clock.
 #include <gtest/gtest.h>
+#include "tests/Common/ChildProcess.h"
 #ifdef VEXEL_SHELL_HOST
 #include <sys/wait.h>
 #include <cstdio>
@@ -11,26 +12,11 @@
 
 namespace
 {
-    struct HostResult
-    {
-        int status = -1;
-        std::string output;
-    };
+    typedef ChildProcessResult HostResult;
 
     HostResult RunHost(const std::string& scenario, const std::string& bundle)
     {
-        HostResult result;
-        const std::string command = std::string("'") + VEXEL_SHELL_HOST + "' " + scenario + " '" + bundle + "' 2>&1";
-        FILE* pipe = popen(command.c_str(), "r");
-        if (pipe == nullptr)
-            return result;
-        char buffer[4096];
-        size_t read;
-        while ((read = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0)
-            result.output.append(buffer, read);
-        const int raw = pclose(pipe);
-        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        return result;
+        return RunChildProcess(std::string("'") + VEXEL_SHELL_HOST + "' " + scenario + " '" + bundle + "'");
     }
 
     size_t Count(const std::string& text, const std::string& part)

@@ -6,26 +6,10 @@
 #include <utility>
 #include <vector>
 #include "Runtime/Foundation/Containers/DynamicArray.h"
-#include "Runtime/Foundation/Hash/Hash128.h"
 #include "Runtime/Foundation/Memory/StlLabelAllocator.h"
 #include "Runtime/Foundation/Strings/EngineString.h"
 #include "Runtime/Objects/Managers/GameManager.h"
-
-// A Hash128 in its serialized form: sixteen "UInt8" children "bytes[0]" to "bytes[15]".
-struct StoredHash128 : Hash128
-{
-    static const char* GetTypeString() { return "Hash128"; }
-    template<class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        static const char* const kNames[16] = {"bytes[0]", "bytes[1]", "bytes[2]", "bytes[3]", "bytes[4]", "bytes[5]",
-                                               "bytes[6]", "bytes[7]", "bytes[8]", "bytes[9]", "bytes[10]", "bytes[11]",
-                                               "bytes[12]", "bytes[13]", "bytes[14]", "bytes[15]"};
-        uint8_t* bytes = reinterpret_cast<uint8_t*>(u64);
-        for (int i = 0; i < 16; ++i)
-            transfer.Transfer(bytes[i], kNames[i]);
-    }
-};
+#include "Runtime/Objects/Misc/StoredHash128.h"
 
 // A map stored as its (key, value) records in the order they were read, looked up by binary
 // search: the build writes keys ascending, so nothing is sorted or rebuilt at load.

@@ -1,5 +1,6 @@
 // vexel-player as its users run it: a separate process on the real clock and the generated data.
 #include <gtest/gtest.h>
+#include "tests/Common/ChildProcess.h"
 #include <sys/wait.h>
 #include <cstdio>
 #include <filesystem>
@@ -10,26 +11,11 @@ namespace
 {
     namespace fs = std::filesystem;
 
-    struct RunResult
-    {
-        int status = -1;
-        std::string output;
-    };
+    typedef ChildProcessResult RunResult;
 
     RunResult RunPlayer(const std::string& arguments, const std::string& environment = "")
     {
-        RunResult result;
-        const std::string command = environment + " '" VEXEL_PLAYER_EXECUTABLE "' " + arguments + " 2>&1";
-        FILE* pipe = popen(command.c_str(), "r");
-        if (pipe == nullptr)
-            return result;
-        char buffer[4096];
-        size_t read;
-        while ((read = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0)
-            result.output.append(buffer, read);
-        const int raw = pclose(pipe);
-        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        return result;
+        return RunChildProcess(environment + " '" VEXEL_PLAYER_EXECUTABLE "' " + arguments);
     }
 
     bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }

@@ -1,6 +1,7 @@
 // The player's whole life in a child process per scenario: the start-up runs once per process.
 // The host (vexel_player_host) plays the shell's part on the generated player data.
 #include <gtest/gtest.h>
+#include "tests/Common/ChildProcess.h"
 #include <sys/wait.h>
 #include <cstdio>
 #include <filesystem>
@@ -8,26 +9,11 @@
 
 namespace
 {
-    struct HostResult
-    {
-        int status = -1;
-        std::string output;
-    };
+    typedef ChildProcessResult HostResult;
 
     HostResult RunHost(const std::string& scenario, const std::string& dataFolder)
     {
-        HostResult result;
-        const std::string command = std::string("'") + VEXEL_PLAYER_HOST + "' " + scenario + " '" + dataFolder + "' 2>&1";
-        FILE* pipe = popen(command.c_str(), "r");
-        if (pipe == nullptr)
-            return result;
-        char buffer[4096];
-        size_t read;
-        while ((read = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0)
-            result.output.append(buffer, read);
-        const int raw = pclose(pipe);
-        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        return result;
+        return RunChildProcess(std::string("'") + VEXEL_PLAYER_HOST + "' " + scenario + " '" + dataFolder + "'");
     }
 
     bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
