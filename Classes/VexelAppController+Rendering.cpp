@@ -184,13 +184,16 @@ void ShellRunFrame()
 
 void VexelAppController::CallbackGfxInited()
 {
-    gShellState.renderingInited = true;
     if (s_SelectedAPI == apiOpenGLES2 || s_SelectedAPI == apiOpenGLES3)
         InitRenderingGLES();
+    gShellState.renderingInited = true;
+    ShouldAttachRenderDelegate();
+    // The main display's surface is made now, at the view's size.
+    if (VexelView* view = VexelViewHandling::Instance().GetVexelView())
+        view->RecreateGLESSurface();
     if (DisplayConnection* main = DisplayManager::Instance().GetMainDisplay())
         if (VexelDisplaySurfaceBase* surface = main->GetSurface())
             surface->screenshotEnabled = 1;
-    ShouldAttachRenderDelegate();
 }
 
 void VexelAppController::CallbackPresent(const VexelFrameStats*)

@@ -4,6 +4,7 @@
 #include "Classes/ShellState.h"
 #include "Classes/UI/Keyboard.h"
 #include "Classes/UI/VexelAppController+ViewHandling.h"
+#include "Classes/Vexel/DisplayManager.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/RunLoop.h"
@@ -43,8 +44,14 @@ bool VexelAppController::DidFinishLaunching()
     EngineInitNoGraphics(Bundle::Main().BundlePath().c_str());
     SelectRenderingAPI();
     VexelRenderingView::InitializeForAPI(VexelSelectedRenderingAPI());
-    // The display connection and the splash screen belong to layers not built yet.
-    VexelViewHandling::Instance().CreateUI();
+    VexelViewHandling& views = VexelViewHandling::Instance();
+    views.CreateWindowAndView();
+    // The main display renders into the main view.
+    DisplayManager::Initialize();
+    if (DisplayConnection* main = DisplayManager::Instance().GetMainDisplay())
+        main->CreateWithWindowAndView(views.GetWindow(), views.GetVexelView());
+    // The splash screen belongs to a layer not built yet.
+    views.CreateUI();
     KeyboardDelegate::Initialize();
     PreStartVexel();
     return true;

@@ -114,13 +114,18 @@ void VexelViewHandling::TransitionToViewController(VexelViewControllerBase* cont
         m_RootView->LayoutIfNeeded();
 }
 
-void VexelViewHandling::CreateUI()
+void VexelViewHandling::CreateWindowAndView()
 {
     const UIScreenInfo screen = UIScreenMain();
     if (m_Window == nullptr)
         m_Window.reset(new UIWindow(CGRectMake(0, 0, screen.widthPoints, screen.heightPoints)));
     if (m_VexelView == nullptr)
         m_VexelView.reset(CreateVexelView());
+}
+
+void VexelViewHandling::CreateUI()
+{
+    CreateWindowAndView();
     if (m_VexelView == nullptr)
         ShellReportProgrammingError("_vexelView should be inited at this point");
     if (m_Window == nullptr)

@@ -22,6 +22,8 @@ public:
     void WillStartWithViewController(VexelViewControllerBase* controller);
     void WillTransitionToViewController(VexelViewControllerBase* to, VexelViewControllerBase* from);
     void TransitionToViewController(VexelViewControllerBase* controller);
+    // The window with the main screen's bounds and the main view, each once.
+    void CreateWindowAndView();
     void CreateUI();
     void ShowGameUI();
     void UpdateAppOrientation(int orientation);

@@ -1,6 +1,7 @@
 #include "Classes/UI/VexelView.h"
 #include "Classes/ShellState.h"
 #include "Classes/UI/OrientationSupport.h"
+#include "Classes/Vexel/DisplayManager.h"
 #include "Classes/iPhone_Sensors.h"
 #include "Platform/UIKit/UIDevice.h"
 #include "Runtime/Platform/iOS/EngineEntryPoints.h"
@@ -72,12 +73,40 @@ void VexelView::DidRotate()
         ShellRunFrame();
 }
 
+namespace
+{
+    // What the engine asks of the main display's surface now.
+    RenderingSurfaceParams RequestedSurfaceParams()
+    {
+        int width = 0, height = 0;
+        EngineGetRequestedResolution(&width, &height);
+        RenderingSurfaceParams params = {};
+        params.sampleCount = EngineGetQualityAntiAliasing(0);
+        params.targetWidth = width;
+        params.targetHeight = height;
+        params.sRGB = EngineIsLinearColorSpace() ? 1 : 0;
+        params.noDepthStencil = EngineGetSurfaceCreationSetting();
+        params.useTextureCache = 0;
+        return params;
+    }
+
+    DisplayConnection* MainDisplay()
+    {
+        return DisplayManager::Instance().GetMainDisplay();
+    }
+}
+
 void VexelView::RecreateGLESSurfaceIfNeeded()
 {
-    // The main display's surface belongs to the display layer, which cannot yet say whether its
-    // size and format match the request: only a changed bounds re-creates.
-    if (m_RecreateView)
-        RecreateGLESSurface();
+    const RenderingSurfaceParams params = RequestedSurfaceParams();
+    const DisplayConnection* main = MainDisplay();
+    const VexelDisplaySurfaceBase* surface = main != nullptr ? main->GetSurface() : nullptr;
+    const bool matches = surface != nullptr && surface->targetWidth == uint32_t(params.targetWidth) &&
+                         surface->targetHeight == uint32_t(params.targetHeight) && surface->noDepthStencil == params.noDepthStencil &&
+                         surface->sRGB == params.sRGB && (!gShellState.msaaSupported || surface->sampleCount == params.sampleCount);
+    if (!m_RecreateView && matches)
+        return;
+    RecreateGLESSurface();
 }
 
 void VexelView::RecreateGLESSurface()
@@ -85,11 +114,13 @@ void VexelView::RecreateGLESSurface()
     if (gShellState.renderingInited)
     {
         ++m_RecreateCount;
-        // The display connection re-creates the surface itself once it exists; the engine
-        // follows the main display's surfaces.
+        // No render delegate exists on this platform to hear about the re-creation.
+        if (DisplayConnection* main = MainDisplay())
+            main->RecreateSurface(RequestedSurfaceParams());
         EngineResizeRenderSurfaces(ShellGetMainDisplayColorSurface(), ShellGetMainDisplayDepthSurface());
         if (gShellState.engineStarted)
         {
+            // The engine renders into the new surface without presenting it.
             gShellState.skipPresent = true;
             if (!EngineIsPaused())
                 ShellRunFrame();

@@ -2,7 +2,11 @@
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
+#include "Runtime/Mono/ScriptingAPI/ScriptingBridge.h"
+#include "Runtime/Objects/Misc/TempRenderTexturePool.h"
 #include "Runtime/Objects/Player/PlayerLoopSteps.h"
+#include "Runtime/Serialization/SceneManager/SceneLoadSteps.h"
+#include "Runtime/Serialization/WWW/AssetBundleWebStream.h"
 #include "Runtime/Serialization/Preload/PreloadManager.h"
 
 namespace
@@ -48,8 +52,15 @@ void InstallPlayerLoopSteps()
     steps.BeginFrame = &BeginDeviceFrame;
     steps.EndFrame = &EndDeviceFrame;
     steps.PresentFrameWithStats = &PresentDeviceFrame;
+    steps.UpdateAssetBundleWebStreams = &UpdateAssetBundleWebStreams;
     steps.UpdatePreloading = &UpdatePreloading;
+    steps.GarbageCollectTempRenderTextures = &GarbageCollectTemporaryRenderTextures;
     steps.GetVSyncCount = &CurrentVSyncCount;
+
+    SceneLoadHooks hooks = GetSceneLoadHooks();
+    hooks.garbageCollectTemporaryRenderTextures = &GarbageCollectTemporaryRenderTextures;
+    hooks.collectManagedGarbage = &ScriptingCollectGarbage;
+    SetSceneLoadHooks(hooks);
 }
 
 void UninstallPlayerLoopSteps()
@@ -60,6 +71,13 @@ void UninstallPlayerLoopSteps()
     steps.BeginFrame = nullptr;
     steps.EndFrame = nullptr;
     steps.PresentFrameWithStats = nullptr;
+    steps.UpdateAssetBundleWebStreams = nullptr;
     steps.UpdatePreloading = nullptr;
+    steps.GarbageCollectTempRenderTextures = nullptr;
     steps.GetVSyncCount = nullptr;
+
+    SceneLoadHooks hooks = GetSceneLoadHooks();
+    hooks.garbageCollectTemporaryRenderTextures = nullptr;
+    hooks.collectManagedGarbage = nullptr;
+    SetSceneLoadHooks(hooks);
 }

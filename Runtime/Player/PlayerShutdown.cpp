@@ -2,6 +2,7 @@
 #include "Runtime/Foundation/Jobs/JobSystem.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
+#include "Runtime/GraphicsDevice/Screenshot/Screenshot.h"
 #include "Runtime/Mono/ScriptNativeMessages.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Objects/BaseClasses/PersistentManagerInterface.h"
@@ -13,6 +14,7 @@
 #include "Runtime/Objects/Managers/GameManager.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Messages/MessageIdentifier.h"
+#include "Runtime/Objects/Misc/TempRenderTexturePool.h"
 #include "Runtime/Objects/Modules/EngineEventCallbacks.h"
 #include "Runtime/Objects/Modules/ModuleCallbacks.h"
 #include "Runtime/Objects/Modules/ModuleRegistry.h"
@@ -103,6 +105,7 @@ void CleanupAllObjects()
     ObjectMapAutoLock lock;
     if (ITextRendering* text = GetITextRendering())
         text->Release();
+    ReleaseAllTemporaryRenderTextures();
     DeleteObjects([](const Object& object) { return IsManager(object) || IsDontSave(object); });
     GetEngineEventCallbacks().beforeDeleteNonManagerObjects.Invoke();
     DeleteObjects([](const Object& object) { return IsManager(object); });
@@ -120,7 +123,9 @@ void CleanupAllObjects()
         SetManagerInContext(slot, nullptr);
     }
     DeleteObjects([](const Object&) { return false; });
-    // Materials and the screenshot thread belong to layers that are not built yet.
+    // Materials' shutdown clean-up belongs to the material layer, which is not built yet.
+    // A screenshot still being written is finished before the process can end.
+    WaitForScreenshotThread();
 }
 
 void CleanupEngine()
@@ -130,7 +135,8 @@ void CleanupEngine()
     CleanupAllObjects();
     Object::CleanupAllClasses();
     RunModuleCleanupCallbacks();
-    // Skybox buffers and the temporary render texture pool belong to the rendering layer.
+    // Skybox buffers belong to the rendering layer, which is not built yet.
+    DestroyTemporaryRenderTexturePool();
     CleanupEngineGraphics();
     CleanupBatchDelete();
     CleanupJobSystem();

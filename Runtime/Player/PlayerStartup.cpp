@@ -14,6 +14,7 @@
 #include "Runtime/Objects/Managers/BuiltinResourceManager.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Messages/MessageIdentifier.h"
+#include "Runtime/Objects/Misc/TempRenderTexturePool.h"
 #include "Runtime/Objects/Modules/EngineEventCallbacks.h"
 #include "Runtime/Objects/Modules/ModuleCallbacks.h"
 #include "Runtime/Objects/Player/PlayerLoopSteps.h"
@@ -60,7 +61,7 @@ bool InitializeEngine()
         CreateAsyncReadManager();
     InitializeMessageIdentifiers();
     ManagerTable::InitializeClassIDs(GetManagerTable());
-    // The temporary render texture pool belongs to the rendering layer, which is not built yet.
+    CreateTemporaryRenderTexturePool();
     RunModuleInitializeCallbacks();
     InitScreenManager();
     Object::CallInitializeClassCallbacks();

@@ -19,6 +19,7 @@
 #include <string>
 #include <system_error>
 #include "Classes/ProcessEntry.h"
+#include "Classes/ShellState.h"
 #include "Classes/VexelAppController.h"
 #include "Classes/Vexel/DisplayManager.h"
 #include "Platform/Darwin/DeviceProfile.h"
@@ -52,6 +53,7 @@ namespace
         double processCpuAtFirstFrame = 0.0, threadCpuAtFirstFrame = 0.0;
         double processCpuAtEnd = 0.0, threadCpuAtEnd = 0.0;
         long steps = 0;
+        long stepsAtFirstFrame = 0;  // steps before the first presented one
         long stepsAtEnd = 0;
         uint64_t presentsAtEnd = 0;
         bool ended = false;
@@ -219,21 +221,28 @@ namespace
         UIApplicationInjectTerminate();
     }
 
-    // Entered at the start of every player-loop step; each step presents one frame at its end.
+    // Entered at the start of every player-loop step. A step presents one frame at its end unless
+    // the shell renders it without presenting (showing the game, a re-created surface).
     void StepEntered()
     {
         ++s_Stats.steps;
         if (s_Stats.steps == 1)
         {
-            s_Stats.processCpuAtFirstFrame = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
-            s_Stats.threadCpuAtFirstFrame = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
             std::printf("player: rendering API %s\n", RenderingAPIName(VexelSelectedRenderingAPI()));
             if (VexelAppController* controller = VexelAppController::Current())
                 controller->SetQuitHandler(&EndRun);
+        }
+        if (gShellState.skipPresent || gShellState.didResignActive)
+            return;
+        const long frame = long(PresentCount()) + 1;
+        if (frame == 1)
+        {
+            s_Stats.processCpuAtFirstFrame = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+            s_Stats.threadCpuAtFirstFrame = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+            s_Stats.stepsAtFirstFrame = s_Stats.steps - 1;
             // Runs once this refresh's frame, and with it the first present, is done.
             RunLoop::Main().DispatchAsync([] { s_Stats.firstPresentMs = MillisecondsSinceStart(); });
         }
-        const long frame = s_Stats.steps;
         const fs::path file = ScreenshotFileFor(frame);
         if (!file.empty())
             RequestScreenshotOf(file);
@@ -245,13 +254,15 @@ namespace
     void PrintStatistics()
     {
         const Statistics& s = s_Stats;
-        std::printf("player: %ld frames, %llu drawable presents\n", s.stepsAtEnd, static_cast<unsigned long long>(s.presentsAtEnd));
+        std::printf("player: %llu presented frames in %ld player-loop steps\n", static_cast<unsigned long long>(s.presentsAtEnd), s.stepsAtEnd);
         if (s.firstPresentMs >= 0.0)
             std::printf("player: start-up to the first presented frame %.1f ms\n", s.firstPresentMs);
-        if (s.stepsAtEnd > 0)
+        // From the first presented frame on: the steps before it belong to the start-up.
+        const long measured = s.stepsAtEnd - s.stepsAtFirstFrame;
+        if (s.presentsAtEnd > 0 && measured > 0)
             std::printf("player: mean CPU time per frame %.3f ms (main thread %.3f ms)\n",
-                        (s.processCpuAtEnd - s.processCpuAtFirstFrame) * 1e3 / double(s.stepsAtEnd),
-                        (s.threadCpuAtEnd - s.threadCpuAtFirstFrame) * 1e3 / double(s.stepsAtEnd));
+                        (s.processCpuAtEnd - s.processCpuAtFirstFrame) * 1e3 / double(measured),
+                        (s.threadCpuAtEnd - s.threadCpuAtFirstFrame) * 1e3 / double(measured));
         if (!s_Options.screenshot.empty() && s_Options.screenshotEvery == 0)
         {
             // Say so only when the writer really left the file there.

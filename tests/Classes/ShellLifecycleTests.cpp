@@ -1,6 +1,7 @@
 // The shell's whole life in a child process per scenario (the engine starts once per process):
 // the host runs the shell's process entry with the real engine on the run loop's virtual clock.
 #include <gtest/gtest.h>
+#include "Platform/Darwin/DeviceProfile.h"
 #include "tests/Common/ChildProcess.h"
 #ifdef VEXEL_SHELL_HOST
 #include <sys/wait.h>
@@ -94,6 +95,15 @@ TEST_F(ShellLife, ScriptedRunStartsInPhasesPausesInTheExtraFrameAndCleansUpOnce)
         << r.output;
     EXPECT_EQ(1u, Count(r.output, "host: player cleanup")) << r.output;
     EXPECT_EQ(1u, Count(r.output, "OnApplicationQuit")) << r.output;
+    // The main display renders into the main view: at the first step its surface has the main
+    // screen's pixel size, and every step but the unpresented one that shows the game reaches the
+    // layer's drawable.
+    const DeviceScreen screen = GetDefaultDeviceProfile().screens.at(0);
+    const std::string pixels = std::to_string(int(screen.widthPoints * screen.scale)) + " x " + std::to_string(int(screen.heightPoints * screen.scale));
+    EXPECT_TRUE(Contains(r.output, "host: first step, craft loaded\nhost: main surface " + pixels + ", target " + pixels + "\n")) << r.output;
+    EXPECT_TRUE(Contains(r.output, "host: resign after " + Steps(kFrames) + " steps, " + std::to_string(kFrames + kStartSteps - 1) + " presents"))
+        << r.output;
+    EXPECT_TRUE(Contains(r.output, "host: exit 0 after " + Steps(22) + " steps, " + std::to_string(22 + kStartSteps - 1) + " presents")) << r.output;
 }
 
 TEST_F(ShellLife, SecondActivationBeforeTheStartStartsTheEngineOnce)

@@ -5,12 +5,15 @@
 // a target of 30 per second, resign, activate, a script's quit with a quit handler that
 // terminates), "activate-twice", "game-paused", "terminate-early", "quit-no-handler" and
 // "no-gfx" (a device without any rendering API). Lines beginning "host:" and "message:" report
-// what happened; the test reads them.
+// what happened (steps, frames presented to the main display's drawable, its surface); the test
+// reads them.
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include "Classes/ProcessEntry.h"
 #include "Classes/VexelAppController.h"
+#include "Classes/Vexel/DisplayManager.h"
+#include "Platform/QuartzCore/EAGLLayer.h"
 #include "Platform/Darwin/DeviceProfile.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/RunLoop.h"
@@ -37,6 +40,14 @@ namespace
     std::string s_Scenario;
 
     double VirtualClock() { return RunLoop::Main().Now(); }
+
+    // Frames the main display presented to its layer's drawable.
+    unsigned long long Presents()
+    {
+        DisplayConnection* main = DisplayManager::Instance().GetMainDisplay();
+        const CAEAGLLayer* layer = main != nullptr ? main->GetLayer() : nullptr;
+        return layer != nullptr ? static_cast<unsigned long long>(layer->GetPresentCount()) : 0;
+    }
     double Refreshes(double count) { return count / 60.0; }
 
     GameObject* FindGameObject(const char* name)
@@ -81,6 +92,10 @@ namespace
         s_ProbeAdded = true;
         GameObject* craft = FindGameObject("Craft");
         std::printf("host: first step, craft %s\n", craft != nullptr ? "loaded" : "missing");
+        DisplayConnection* main = DisplayManager::Instance().GetMainDisplay();
+        if (const VexelDisplaySurfaceBase* surface = main != nullptr ? main->GetSurface() : nullptr)
+            std::printf("host: main surface %u x %u, target %u x %u\n", surface->systemWidth, surface->systemHeight, surface->targetWidth,
+                        surface->targetHeight);
         if (craft != nullptr)
             AddComponent(*craft, ShellProbe::kClassID, nullptr, nullptr);
         GetEngineEventCallbacks().beforePlayerCleanup.Register(&PlayerCleanupStarted);
@@ -95,7 +110,7 @@ namespace
     void At(double seconds, const char* what, void (*action)())
     {
         RunLoop::Main().AddTimer(seconds, 0.0, [what, action] {
-            std::printf("host: %s after %d steps\n", what, s_Steps);
+            std::printf("host: %s after %d steps, %llu presents\n", what, s_Steps, Presents());
             action();
         });
     }
@@ -175,7 +190,7 @@ int main(int argc, char** argv)
     Schedule();
 
     const int status = ShellProcessMain(argc, argv);
-    std::printf("host: exit %d after %d steps\n", status, s_Steps);
+    std::printf("host: exit %d after %d steps, %llu presents\n", status, s_Steps, Presents());
     std::fflush(stdout);
     return status;
 }

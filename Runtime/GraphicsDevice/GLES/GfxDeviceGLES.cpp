@@ -16,6 +16,7 @@
 namespace
 {
 int32_t g_SelectedRenderingAPI = 3;
+GLESFramePresentedHandler g_FramePresentedHandler = nullptr;
 
 int32_t RendererFromLevel(int32_t level, int32_t fallback)
 {
@@ -30,6 +31,7 @@ int32_t RendererFromLevel(int32_t level, int32_t fallback)
 }
 
 void SetGLESSelectedRenderingAPI(int32_t api) { g_SelectedRenderingAPI = api; }
+void SetGLESFramePresentedHandler(GLESFramePresentedHandler handler) { g_FramePresentedHandler = handler; }
 
 GfxDeviceGLES::GfxDeviceGLES() : GfxDeviceNull(kGfxRendererOpenGLES3x) { m_State.api = &m_Api; }
 
@@ -141,7 +143,13 @@ void GfxDeviceGLES::EndFrame()
     m_InsideFrame = false;
 }
 
-void GfxDeviceGLES::PresentFrame() { m_Api.gl.glFlush(); }
+void GfxDeviceGLES::PresentFrame()
+{
+    if (g_FramePresentedHandler != nullptr)
+        g_FramePresentedHandler();
+    else
+        m_Api.gl.glFlush();
+}
 void GfxDeviceGLES::FlushCommands() { m_Api.gl.glFinish(); }
 
 void GfxDeviceGLES::Clear(uint32_t clearFlags, const ColorRGBA& color, float depth, int32_t stencil)

@@ -170,3 +170,7 @@ private:
 GfxDevice* CreateGfxDeviceGLES(int32_t renderer);
 // The shell's selected rendering API (2 or 3), from which renderer 11 takes its context level.
 void SetGLESSelectedRenderingAPI(int32_t api);
+// The platform's answer to a presented frame: the shell presents its display surfaces itself.
+// Without one the device only flushes its commands.
+typedef void (*GLESFramePresentedHandler)();
+void SetGLESFramePresentedHandler(GLESFramePresentedHandler handler);

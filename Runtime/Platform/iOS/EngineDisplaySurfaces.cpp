@@ -1,5 +1,5 @@
 // The engine's side of display surfaces: the shell's framebuffers registered as render surfaces of
-// the OpenGL ES back end, the frame's default surfaces, the copy of a separately sized target onto
+// the OpenGL ES back end, the frame's default surfaces and their re-creation, the copy of a separately sized target onto
 // the system framebuffer, screenshots from the presented target and the back end following the
 // shell's context switches.
 #include <map>
@@ -14,6 +14,7 @@
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/Screenshot/Screenshot.h"
 #include "Runtime/Platform/iOS/EngineEntryPoints.h"
+#include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
 
 namespace
 {
@@ -198,6 +199,19 @@ void EngineBeginFrame(RenderSurfaceBase* color, RenderSurfaceBase* depth)
     state.SetDefaultSurfaces(*AsGLES(color), *AsGLES(depth), framebuffer);
     device->SetRenderTargets(PairSetup(&state.GetDefaultColor(), &state.GetDefaultDepth()));
     ShellStartFrameRendering();
+}
+
+void EngineResizeRenderSurfaces(RenderSurfaceBase* color, RenderSurfaceBase* depth)
+{
+    GfxDeviceGLES* device = DeviceGLES();
+    // Metal surfaces have no back end on this machine; without a device nothing renders yet.
+    if (device == nullptr || color == nullptr || depth == nullptr)
+        return;
+    GLESFramebufferState& state = device->FramebufferState();
+    const uint32_t framebuffer = state.GetFramebuffer(PairSetup(AsGLES(color), AsGLES(depth)));
+    state.SetDefaultSurfaces(*AsGLES(color), *AsGLES(depth), framebuffer);
+    SetScreenSizeFromSurface(int(AsGLES(color)->width), int(AsGLES(color)->height));
+    device->SetRenderTargets(PairSetup(AsGLES(color), AsGLES(depth)));
 }
 
 void EngineEndFrame() {}

@@ -50,6 +50,7 @@ void InstallEngineGfxSetup()
     SetGfxRenderingAPIQuery(&SelectedAPIQuery);
     SetGfxProcessorCountQuery(&ProcessorCountQuery);
     SetGfxDeviceFactory(&CreateDeviceForShell);
+    SetGLESFramePresentedHandler(&NotifyFramePresented);
 }
 
 void ReleaseEngineGfxSetup()
@@ -58,6 +59,7 @@ void ReleaseEngineGfxSetup()
     DestroyGfxDeviceForTests();
     ReleaseMasterGLContext();
     SetGfxDeviceFactory(nullptr);
+    SetGLESFramePresentedHandler(nullptr);
     SetGfxRenderingAPIQuery(nullptr);
     SetGfxProcessorCountQuery(nullptr);
 }

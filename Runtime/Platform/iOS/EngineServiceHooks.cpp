@@ -1,12 +1,12 @@
 // Engine entries whose services are not built on this platform yet: Metal display surfaces, the
-// views' surface resize and orientation change, notifications, web transfers and camera frames. Each keeps its argument list and answers as the absent service
-// would (nothing registered, nothing pending), so the shell can call every entry already.
+// orientation change, notifications, web transfers and camera frames. Each keeps its argument
+// list and answers as the absent service would (nothing registered, nothing pending), so the
+// shell can call every entry already.
 #include "Runtime/Platform/iOS/EngineEntryPoints.h"
 
 RenderSurfaceBase* EngineRegisterMetalSurface(RenderSurfaceBase* surface, void*, void*, const RenderSurfaceCreationDesc*) { return surface; }
 RenderSurfaceBase* EngineRegisterMetalDepthSurface(RenderSurfaceBase* surface, void*, void*, const RenderSurfaceCreationDesc*) { return surface; }
 void EngineSetMetalSurfaceTexture(RenderSurfaceBase*, void*) {}
-void EngineResizeRenderSurfaces(RenderSurfaceBase*, RenderSurfaceBase*) {}
 void EngineBeforeOrientationChange() {}
 
 const char* EngineGetLaunchScreenName() { return nullptr; }

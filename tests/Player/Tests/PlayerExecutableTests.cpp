@@ -2,9 +2,15 @@
 #include <gtest/gtest.h>
 #include "tests/Common/ChildProcess.h"
 #include <sys/wait.h>
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
+#include "Platform/Darwin/DeviceProfile.h"
 
 #ifdef VEXEL_PLAYER_EXECUTABLE
 namespace
@@ -19,22 +25,83 @@ namespace
     }
 
     bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+    // Width and height from a PNG's header chunk.
+    bool ReadPNGSize(const fs::path& file, uint32_t& width, uint32_t& height)
+    {
+        std::ifstream in(file, std::ios::binary);
+        unsigned char header[24] = {};
+        if (!in.read(reinterpret_cast<char*>(header), sizeof(header)))
+            return false;
+        static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+        if (std::memcmp(header, kSignature, 8) != 0 || std::memcmp(header + 12, "IHDR", 4) != 0)
+            return false;
+        auto big = [&](int at) { return uint32_t(header[at]) << 24 | uint32_t(header[at + 1]) << 16 | uint32_t(header[at + 2]) << 8 | header[at + 3]; };
+        width = big(16);
+        height = big(20);
+        return true;
+    }
+
+    // Every logged message is followed by its "(Filename: ...)" line: the messages, each with that
+    // line, except those that mention `allowed`.
+    std::string LoggedMessagesExcept(const std::string& output, const std::string& allowed)
+    {
+        std::istringstream lines(output);
+        std::string line, previous, unexpected;
+        while (std::getline(lines, line))
+        {
+            if (line.rfind("(Filename: ", 0) == 0 && !Contains(previous, allowed))
+                unexpected += previous + "\n" + line + "\n";
+            if (!line.empty() && line != " ")
+                previous = line;
+        }
+        return unexpected;
+    }
 }
 
-TEST(PlayerExecutable, RunsHundredTwentyFramesOnGeneratedDataAndExitsClean)
+TEST(PlayerExecutable, PresentsHundredTwentyFramesOnGeneratedDataAndWritesTheLastAsPNG)
 {
-    const RunResult r = RunPlayer("-frames 120 -batchmode");
+    const fs::path folder = fs::path(testing::TempDir()) / "vexel_player_exe_frames";
+    fs::remove_all(folder);
+    const fs::path shot = folder / "last.png";
+    const RunResult r = RunPlayer("-frames 120 -batchmode -screenshot '" + shot.string() + "'");
     EXPECT_EQ(0, r.status) << r.output;
+    EXPECT_TRUE(Contains(r.output, "-> applicationDidFinishLaunching()\n")) << r.output;
     EXPECT_TRUE(Contains(r.output, "Initialize engine version: ")) << r.output;
     EXPECT_TRUE(Contains(r.output, "OPENGL LOG: Creating OpenGL ES 3")) << r.output;
     // Metal is absent here, so the shell's order falls to OpenGL ES 3.
     EXPECT_TRUE(Contains(r.output, "player: rendering API OpenGL ES 3\n")) << r.output;
-    EXPECT_TRUE(Contains(r.output, "player: 120 frames")) << r.output;
+    EXPECT_TRUE(Contains(r.output, "player: 120 presented frames in ")) << r.output;
     EXPECT_TRUE(Contains(r.output, "player: start-up to the first presented frame ")) << r.output;
     EXPECT_TRUE(Contains(r.output, "player: mean CPU time per frame ")) << r.output;
-    // The class library holds every class the built-in class table names.
-    EXPECT_FALSE(Contains(r.output, "Unable to find type [mscorlib.dll]")) << r.output;
-    EXPECT_FALSE(Contains(r.output, "Unable to find method") && Contains(r.output, "[mscorlib.dll]")) << r.output;
+    EXPECT_TRUE(Contains(r.output, "player: last frame written to " + shot.string() + "\n")) << r.output;
+
+    // The frame has the main screen's pixel size.
+    const DeviceScreen screen = GetDefaultDeviceProfile().screens.at(0);
+    uint32_t width = 0, height = 0;
+    ASSERT_TRUE(ReadPNGSize(shot, width, height)) << r.output;
+    EXPECT_EQ(uint32_t(screen.widthPoints * screen.scale), width);
+    EXPECT_EQ(uint32_t(screen.heightPoints * screen.scale), height);
+
+    // The class library holds every class the built-in class table names; the only messages the
+    // engine logs name the engine's script assembly, which the player data lists but this build
+    // does not provide yet.
+    EXPECT_EQ("", LoggedMessagesExcept(r.output, "[VexelEngine.dll]")) << r.output;
+    fs::remove_all(folder);
+}
+
+TEST(PlayerExecutable, WritesEveryNthPresentedFrame)
+{
+    const fs::path folder = fs::path(testing::TempDir()) / "vexel_player_exe_every";
+    fs::remove_all(folder);
+    const RunResult r = RunPlayer("-frames 7 -screenshot-every 3 -screenshot '" + (folder / "shot.png").string() + "'");
+    EXPECT_EQ(0, r.status) << r.output;
+    std::vector<std::string> written;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        written.push_back(entry.path().filename().string());
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(std::vector<std::string>({"shot-00003.png", "shot-00006.png"}), written) << r.output;
+    fs::remove_all(folder);
 }
 
 TEST(PlayerExecutable, StartFailuresPrintTheirTextAndEndWithStatusOne)
