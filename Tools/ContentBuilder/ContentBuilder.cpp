@@ -1,11 +1,15 @@
 // Writes the player's data into a folder. Usage: vexel_content_builder <output folder> [variant]
-// The player data: "globalgamemanagers" with the global managers at their slots (slot i at path id
-// i + 1), "globalgamemanagers.assets" with the preload data at path id 1 and the script asset at
-// path id 2 (listed in the preload data), "sharedassets0.assets" and the first scene "level0",
-// whose craft carries a script component of that script. The variants write the same data with
-// one fault each, for the start-up failure tests: "no-managers" (no "globalgamemanagers"),
-// "wrong-class" (a tag manager where the input manager belongs) and "no-preload" (no preload
-// data).
+// The player data ("full"): "globalgamemanagers" with the global managers at their slots (slot i at
+// path id i + 1; the script manager names "VexelEngine.dll"), "globalgamemanagers.assets" with the
+// preload data at path id 1, "sharedassets0.assets" and the first scene "level0": a craft with a
+// child "Engine", a "Main Camera" and a "Light", each with its transform. It holds no script, so
+// the player needs no assembly of its own to run it.
+// "scripted" is the player data of the test host, whose own "VexelEngine.dll" defines the craft's
+// script "PlayerTests.CraftPilot": the script asset at path id 2 of "globalgamemanagers.assets",
+// listed in the preload data, a script component of it on the craft, and the script manager also
+// naming "Assembly-CSharp.dll". The other variants write the player data with one fault each, for
+// the start-up failure tests: "no-managers" (no "globalgamemanagers"), "wrong-class" (a tag manager
+// where the input manager belongs) and "no-preload" (no preload data).
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -29,7 +33,7 @@
 
 namespace
 {
-    enum Variant { kFullData, kNoManagers, kWrongClass, kNoPreload };
+    enum Variant { kFullData, kScripted, kNoManagers, kWrongClass, kNoPreload };
 
     // The global managers written, by slot; slots whose class this build lacks stay empty.
     const int kWrittenSlots[] = {kPlayerSettings, kInputManager, kTagManager, kMonoManager, kGraphicsSettings, kTimeManager,
@@ -66,9 +70,12 @@ namespace
             // References are written as (file, path id) through the identifiers.
             SetIPersistentManager(&m_Identifiers);
             // Written with the global managers' assets and referred to by the first level.
-            m_Script = Keep(MakeCraftScript());
-            if (m_Script == nullptr)
-                return false;
+            if (m_Variant == kScripted)
+            {
+                m_Script = Keep(MakeCraftScript());
+                if (m_Script == nullptr)
+                    return false;
+            }
             return (m_Variant == kNoManagers || WriteGlobalManagers()) && WriteGlobalManagerAssets() && WriteSharedAssets() && WriteFirstLevel();
         }
 
@@ -105,7 +112,7 @@ namespace
                 build->m_Version = GetEngineVersionString();
             }
             else if (manager != nullptr)
-                FillScriptManager(*manager);
+                FillScriptManager(*manager, m_Variant == kScripted);
             return manager;
         }
 
@@ -131,10 +138,12 @@ namespace
             else
             {
                 PreloadData* preload = static_cast<PreloadData*>(Keep(NewObject(PreloadData::kClassID)));
-                preload->m_Assets.push_back(PPtr<Object>(m_Script));
+                if (m_Script != nullptr)
+                    preload->m_Assets.push_back(PPtr<Object>(m_Script));
                 writer.AddObject(*preload, 1);
             }
-            writer.AddObject(*m_Script, kScriptPathID);
+            if (m_Script != nullptr)
+                writer.AddObject(*m_Script, kScriptPathID);
             return Write(writer, kGlobalManagerAssets);
         }
 
@@ -160,11 +169,12 @@ namespace
             return gameObject;
         }
 
-        // A few game objects with transforms: a craft with a child and a script, and a camera rig.
+        // A few game objects with transforms: a craft with a child (and the script, when there is
+        // one), and a camera rig.
         bool WriteFirstLevel()
         {
             GameObject& craft = NewGameObject("Craft", nullptr, Vector3f(0.0f, 1.0f, 0.0f));
-            if (AddScriptComponent(craft, *m_Script) == nullptr)
+            if (m_Script != nullptr && AddScriptComponent(craft, *m_Script) == nullptr)
                 return false;
             GameObject& engine = NewGameObject("Engine", &craft, Vector3f(0.0f, 0.0f, -1.5f));
             GameObject& camera = NewGameObject("Main Camera", nullptr, Vector3f(0.0f, 3.0f, -10.0f));
@@ -199,7 +209,7 @@ namespace
     bool ParseVariant(const char* text, Variant& variant)
     {
         static const struct { const char* name; Variant variant; } kVariants[] = {
-            {"full", kFullData}, {"no-managers", kNoManagers}, {"wrong-class", kWrongClass}, {"no-preload", kNoPreload}};
+            {"full", kFullData}, {"scripted", kScripted}, {"no-managers", kNoManagers}, {"wrong-class", kWrongClass}, {"no-preload", kNoPreload}};
         for (const auto& entry : kVariants)
             if (std::strcmp(text, entry.name) == 0)
             {
@@ -215,7 +225,7 @@ int main(int argc, char** argv)
     Variant variant = kFullData;
     if (argc < 2 || argc > 3 || (argc == 3 && !ParseVariant(argv[2], variant)))
     {
-        std::fprintf(stderr, "usage: %s <output folder> [full|no-managers|wrong-class|no-preload]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <output folder> [full|scripted|no-managers|wrong-class|no-preload]\n", argv[0]);
         return 2;
     }
     RuntimeInitialize();

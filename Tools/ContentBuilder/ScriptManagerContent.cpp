@@ -15,14 +15,15 @@ Object* MakeCraftScript()
     return script;
 }
 
-bool FillScriptManager(Object& manager)
+bool FillScriptManager(Object& manager, bool withGameScripts)
 {
     MonoManager* mono = dynamic_pptr_cast<MonoManager>(&manager);
     if (mono == nullptr)
         return false;
     MonoManager::AssemblyNames names;
     names.push_back("VexelEngine.dll");
-    names.push_back("Assembly-CSharp.dll");
+    if (withGameScripts)
+        names.push_back("Assembly-CSharp.dll");
     mono->SetAssemblyNames(names);
     return true;
 }

@@ -6,17 +6,17 @@
 class GameObject;
 class Object;
 
-// The script of the craft in "level0": the class "PlayerTests.CraftPilot" of "VexelEngine.dll",
-// which the player's test host defines. Stored with the global managers' assets and listed in
+// The script of the craft in the "scripted" data's "level0": the class "PlayerTests.CraftPilot" of
+// "VexelEngine.dll", which only the player's test host defines. Stored with the global managers' assets and listed in
 // their preload data, which the start-up loads after the script manager has opened the
 // assemblies. The script manager's own list stays empty: the references a read meets are read in
 // the same pass, so a script listed there would be bound before any assembly is open. The caller
 // owns it.
 Object* MakeCraftScript();
 
-// When the object is the script manager: names the assemblies it opens at start-up. False
-// otherwise.
-bool FillScriptManager(Object& manager);
+// When the object is the script manager: names the assemblies it opens at start-up, the engine's
+// "VexelEngine.dll" always and the game's "Assembly-CSharp.dll" with game scripts. False otherwise.
+bool FillScriptManager(Object& manager, bool withGameScripts);
 
 // A script component bound to the script, appended to the game object's components; destroying
 // the game object destroys it.

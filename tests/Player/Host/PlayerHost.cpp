@@ -3,7 +3,8 @@
 //   vexel_player_host <scenario> <data folder>
 // Scenarios: "run" (start-up, first scene, 100 frames with keys fed in and a native message
 // posted from another thread, shutdown; the craft's native probe and its script record their
-// calls), "startup"
+// calls; needs the data with the craft's script), "clean" (the player's own data: start-up, the
+// first scene's four game objects, frames and shutdown with no error or warning logged), "startup"
 // (start-up only, then shutdown), "pause" (pause and focus rules on a started player) and
 // "cleanup-first" (shutdown before any manager exists). Like the shell, a failed start-up ends
 // the process with status 1. Checks print "FAIL: ..." and end with status 3; success is 0.
@@ -12,11 +13,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 #include <unistd.h>
 #include "Platform/ManagedRuntime/ManagedRuntime.h"
+#include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Foundation/RuntimeInitialize.h"
 #include "Runtime/Foundation/Utilities/PathUtilities.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
@@ -66,6 +69,47 @@ namespace
     {
         static std::vector<std::string> events;
         return events;
+    }
+
+    // Every error, assert, warning and exception logged, in order, and how many of them came before
+    // the first scene was loaded.
+    struct LoggedProblems
+    {
+        std::mutex mutex;
+        std::vector<std::string> messages;
+        size_t beforeFirstScene = 0;
+    };
+    LoggedProblems& Problems()
+    {
+        static LoggedProblems problems;
+        return problems;
+    }
+
+    void RecordProblem(LogType type, const char* format, va_list args)
+    {
+        if (type == kLogTypeLog)
+            return;
+        char text[1024];
+        std::vsnprintf(text, sizeof(text), format, args);
+        std::string message(text);
+        while (!message.empty() && message.back() == '\n')
+            message.pop_back();
+        std::lock_guard<std::mutex> lock(Problems().mutex);
+        Problems().messages.push_back(message);
+    }
+
+    void MarkFirstScene()
+    {
+        std::lock_guard<std::mutex> lock(Problems().mutex);
+        Problems().beforeFirstScene = Problems().messages.size();
+    }
+
+    // The engine's script assembly is a stand-in here that holds only part of the engine's
+    // classes, so the script manager's wake-up reports the rest of its built-in class table.
+    bool IsMissingEngineClass(const std::string& message)
+    {
+        return message.rfind("Unable to find type [VexelEngine.dll]", 0) == 0 ||
+               (message.rfind("Unable to find method ", 0) == 0 && message.find(" in [VexelEngine.dll]") != std::string::npos);
     }
 
     // A native component that records its updates and steers its transform by the "Horizontal" axis.
@@ -319,6 +363,50 @@ namespace
         return s_Failures == 0 ? 0 : 3;
     }
 
+    // The player's own data: nothing in it needs a script of the host's, so nothing may be logged
+    // as a problem but the engine classes the stand-in assembly lacks, and those only at start-up.
+    int CleanScenario(const std::string& data)
+    {
+        if (!StartPlayer(data))
+            return 1;
+        MarkFirstScene();
+        PlayerStartFirstScene();
+        dynamic_array<Object*> gameObjects(kMemTempAlloc);
+        Object::FindAllDerivedObjects(GameObject::kClassID, gameObjects, false);
+        Check(gameObjects.size() == 4, "level0 holds four game objects");
+        GameObject* craft = FindGameObject("Craft");
+        GameObject* engine = FindGameObject("Engine");
+        GameObject* camera = FindGameObject("Main Camera");
+        GameObject* light = FindGameObject("Light");
+        Check(craft != nullptr && engine != nullptr && camera != nullptr && light != nullptr, "level0 loaded");
+        if (craft == nullptr || engine == nullptr || camera == nullptr || light == nullptr)
+            return 3;
+        Check(engine->GetTransform().GetParent() == craft->GetTransformPtr(), "the engine is the craft's child");
+        Check(camera->GetTransform().GetParent() == nullptr && light->GetTransform().GetParent() == nullptr, "camera and light are roots");
+        for (GameObject* gameObject : {craft, engine, camera, light})
+            Check(gameObject->GetComponentCount() == 1 && gameObject->QueryComponent<Transform>() != nullptr,
+                  "each game object holds its transform only");
+        Check(craft->GetTransform().GetLocalPosition().y == 1.0f, "the craft's stored position");
+
+        const int kFrames = 30;
+        for (int frame = 0; frame < kFrames; ++frame)
+            RunFrame();
+        Check(GetTimeManager().GetFrameCount() >= kFrames, "time advanced per frame");
+        std::printf("frames: %d\n", kFrames);
+        StopPlayer();
+        Check(GetLiveObjectCount() == 0, "every object gone");
+
+        std::lock_guard<std::mutex> lock(Problems().mutex);
+        const std::vector<std::string>& messages = Problems().messages;
+        for (size_t i = 0; i < messages.size(); ++i)
+            if (i >= Problems().beforeFirstScene || !IsMissingEngineClass(messages[i]))
+            {
+                std::printf("FAIL: logged: %s\n", messages[i].c_str());
+                ++s_Failures;
+            }
+        return s_Failures == 0 ? 0 : 3;
+    }
+
     int StartupScenario(const std::string& data)
     {
         if (!StartPlayer(data))
@@ -366,7 +454,7 @@ int main(int argc, char** argv)
 {
     if (argc != 3)
     {
-        std::fprintf(stderr, "usage: %s <run|startup|pause|cleanup-first> <data folder>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <run|clean|startup|pause|cleanup-first> <data folder>\n", argv[0]);
         return 2;
     }
     const std::string scenario = argv[1];
@@ -382,10 +470,13 @@ int main(int argc, char** argv)
     InstallPlayerRuntimeHooks();
     RuntimeInitialize();
     SetRealTimeSource(&VirtualClock);
+    RegisterLogHandler(&RecordProblem);
 
     int status = 2;
     if (scenario == "run")
         status = RunScenario(data);
+    else if (scenario == "clean")
+        status = CleanScenario(data);
     else if (scenario == "startup")
         status = StartupScenario(data);
     else if (scenario == "pause")

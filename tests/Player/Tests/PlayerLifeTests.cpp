@@ -1,5 +1,6 @@
 // The player's whole life in a child process per scenario: the start-up runs once per process.
-// The host (vexel_player_host) plays the shell's part on the generated player data.
+// The host (vexel_player_host) plays the shell's part on the generated player data, or on the
+// "scripted" fixture where a scenario needs the craft's script, which only the host defines.
 #include <gtest/gtest.h>
 #include "tests/Common/ChildProcess.h"
 #include <sys/wait.h>
@@ -25,7 +26,7 @@ namespace
 
 TEST(PlayerLife, StartsLoadsLevelRunsHundredFramesAndShutsDownClean)
 {
-    const HostResult result = RunHost("run", VEXEL_PLAYER_DATA_DIR);
+    const HostResult result = RunHost("run", Fixture("scripted"));
     EXPECT_EQ(0, result.status) << result.output;
     EXPECT_FALSE(Contains(result.output, "FAIL:")) << result.output;
     EXPECT_TRUE(Contains(result.output, "Initialize engine version: ")) << result.output;
@@ -37,6 +38,19 @@ TEST(PlayerLife, StartsLoadsLevelRunsHundredFramesAndShutsDownClean)
     EXPECT_FALSE(Contains(result.output, "is missing!")) << result.output;
     EXPECT_FALSE(Contains(result.output, "does not have receiver for function OnPluginMessage")) << result.output;
     EXPECT_TRUE(Contains(result.output, "SendMessage: object Craft does not have receiver for function OnNoSuchMessage!\n")) << result.output;
+    EXPECT_TRUE(Contains(result.output, "host: exit 0")) << result.output;
+    EXPECT_FALSE(Contains(result.output, kLeakReport)) << result.output;
+}
+
+// The player's own data needs no script of the host's: the level loads without a missing script
+// and the frames run with nothing logged as a problem (the host fails on any).
+TEST(PlayerLife, OwnDataLoadsLevelAndRunsFramesWithoutErrorsOrWarnings)
+{
+    const HostResult result = RunHost("clean", VEXEL_PLAYER_DATA_DIR);
+    EXPECT_EQ(0, result.status) << result.output;
+    EXPECT_FALSE(Contains(result.output, "FAIL:")) << result.output;
+    EXPECT_TRUE(Contains(result.output, "frames: 30")) << result.output;
+    EXPECT_FALSE(Contains(result.output, "is missing!")) << result.output;
     EXPECT_TRUE(Contains(result.output, "host: exit 0")) << result.output;
     EXPECT_FALSE(Contains(result.output, kLeakReport)) << result.output;
 }
