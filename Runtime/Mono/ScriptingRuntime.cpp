@@ -3,6 +3,8 @@
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Foundation/Strings/EngineString.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCallRegistration.h"
+#include "Runtime/Mono/ScriptingAPI/ScriptingManager.h"
+#include "Runtime/Objects/BaseClasses/ScriptingWrapperHooks.h"
 #include "Runtime/Objects/Modules/ModuleCallbacks.h"
 
 // The statically linked engine modules, one declaration each: X(Name) stands for the module's
@@ -32,12 +34,16 @@ bool InitializeScriptingRuntime(const char* managedFolder, const char* configFol
         ErrorString(FormatString("The managed-code runtime could not be started from '%s'", metadataPath.c_str()).c_str());
         return false;
     }
+    // Engine objects keep their managed wrappers (script instances among them) alive through
+    // strong collector handles from now on.
+    InstallScriptingWrapperHooks();
     return true;
 }
 
 void CleanupScriptingRuntime()
 {
     SetPreLogHook(nullptr);
+    SetScriptingWrapperHooks(ScriptingWrapperHooks());
     ManagedRuntimeShutdown();
 }
 
