@@ -152,6 +152,18 @@ TEST_F(ShellLife, ScriptQuitWithoutHandlerEndsTheProcessWithStatusZero)
     EXPECT_FALSE(Contains(r.output, "-> applicationWillTerminate()")) << r.output;
 }
 
+TEST_F(ShellLife, WithoutMetalOrOpenGLES3TheShellChoosesOpenGLES2AndPresentsWithIt)
+{
+    LinkPlayerData();
+    const HostResult r = RunHost("gles2", m_Bundle.string());
+    EXPECT_EQ(0, r.status) << r.output;
+    EXPECT_TRUE(Contains(r.output, "OPENGL LOG: Creating OpenGL ES 2.")) << r.output;
+    EXPECT_FALSE(Contains(r.output, "OPENGL LOG: Creating OpenGL ES 3.")) << r.output;
+    EXPECT_TRUE(Contains(r.output, "host: quit after " + Steps(kFrames) + " steps, " + std::to_string(kFrames + kStartSteps - 1) + " presents"))
+        << r.output;
+    EXPECT_TRUE(Contains(r.output, "host: exit 0 after ")) << r.output;
+}
+
 // Each failing start prints its fixed text and ends the process with status 1.
 TEST_F(ShellLife, StartFailuresPrintTheirTextAndEndWithStatusOne)
 {

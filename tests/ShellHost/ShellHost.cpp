@@ -3,8 +3,9 @@
 //   vexel_shell_host <scenario> <bundle folder>
 // The bundle folder holds "Data" (the player data). Scenarios: "run" (launch, activate, frames at
 // a target of 30 per second, resign, activate, a script's quit with a quit handler that
-// terminates), "activate-twice", "game-paused", "terminate-early", "quit-no-handler" and
-// "no-gfx" (a device without any rendering API). Lines beginning "host:" and "message:" report
+// terminates), "activate-twice", "game-paused", "terminate-early", "quit-no-handler",
+// "no-gfx" (a device without any rendering API) and "gles2" (a device offering Metal and OpenGL ES
+// 2 only, quitting after the frames). Lines beginning "host:" and "message:" report
 // what happened (steps, frames presented to the main display's drawable, its surface); the test
 // reads them.
 #include <cstdio>
@@ -153,7 +154,7 @@ namespace
         }
         else if (s_Scenario == "terminate-early")
             At(0.0, "terminate", &UIApplicationInjectTerminate);
-        else if (s_Scenario == "quit-no-handler")
+        else if (s_Scenario == "quit-no-handler" || s_Scenario == "gles2")
             At(active, "quit", &RequestQuit);
         else if (s_Scenario == "no-gfx")
             At(active, "terminate", &UIApplicationInjectTerminate);
@@ -173,6 +174,9 @@ int main(int argc, char** argv)
     profile.sandboxPath = std::string(argv[2]) + "/Sandbox";
     if (s_Scenario == "no-gfx")
         profile.graphicsAPIs.clear();
+    // Metal offered without a Metal device, OpenGL ES 3 not offered: the choice falls to ES 2.
+    if (s_Scenario == "gles2")
+        profile.graphicsAPIs = {4, 2};
     SetDeviceProfile(profile);
     RunLoop::Main().UseVirtualClock(true);
 
