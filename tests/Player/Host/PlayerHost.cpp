@@ -30,6 +30,7 @@
 #include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Runtime/Objects/GameObjects/GameObjectUtility.h"
 #include "Runtime/Objects/Input/InputManager.h"
+#include "Runtime/Objects/Misc/TempRenderTexturePool.h"
 #include "Runtime/Objects/Input/KeyCodeNames.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Messages/MessageHandler.h"
@@ -392,9 +393,13 @@ namespace
         for (int frame = 0; frame < kFrames; ++frame)
             RunFrame();
         Check(GetTimeManager().GetFrameCount() >= kFrames, "time advanced per frame");
+        // Every frame collects the temporary render textures, which advances the pool's frame.
+        const TempRenderTexturePool* pool = GetTemporaryRenderTexturePool();
+        Check(pool != nullptr && pool->GetFrame() >= uint32_t(kFrames), "the temporary render textures are collected each frame");
         std::printf("frames: %d\n", kFrames);
         StopPlayer();
         Check(GetLiveObjectCount() == 0, "every object gone");
+        Check(GetTemporaryRenderTexturePool() == nullptr, "the temporary render texture pool is gone");
 
         std::lock_guard<std::mutex> lock(Problems().mutex);
         const std::vector<std::string>& messages = Problems().messages;
