@@ -58,14 +58,16 @@ struct ScriptTypeReference
 class SerializedFile
 {
 public:
-    enum OpenResult { kOpenSuccess = 0, kOpenInvalid = -1, kOpenReadFailed = 1, kOpenNewerVersion = 1 };
+    // Bytes that cannot be read make the file invalid: only a newer format answers 1, so the load
+    // error never blames the version for an unreadable file.
+    enum OpenResult { kOpenSuccess = 0, kOpenInvalid = -1, kOpenReadFailed = -1, kOpenNewerVersion = 1 };
 
     SerializedFile();
     SerializedFile(const SerializedFile&) = delete;
     SerializedFile& operator=(const SerializedFile&) = delete;
 
     // Opens path through a FileCacherRead of blockSize bytes; size -1 takes the whole stream.
-    // 0 success, -1 invalid file, 1 a newer format version or bytes that could not be read.
+    // 0 success, -1 invalid or unreadable file, 1 a newer format version.
     int Open(const char* path, const ResourceImageGroup& resourceImages, size_t blockSize, int ignored,
              uint32_t options, uint32_t offset = 0, int64_t size = -1);
     // The same over a block source the file takes ownership of (destroyed with label kMemFile).

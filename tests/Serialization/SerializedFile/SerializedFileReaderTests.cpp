@@ -370,12 +370,12 @@ namespace
     };
 }
 
-TEST(SerializedFileReader, UnreadableBytesGiveTheReadFailureStatus)
+TEST(SerializedFileReader, UnreadableBytesMakeTheFileInvalidNotNewer)
 {
     const TypeTree tree = OddSizeTree();
     dynamic_array<uint8_t> bytes = OddSizeFixture(tree, 15, false).Build();
     SerializedFile* file = VEXEL_NEW(SerializedFile, kMemSerialization);
-    EXPECT_EQ(file->OpenFromSource(VEXEL_NEW(FailingSource, kMemFile, bytes), "failing", 0), 1);
+    EXPECT_EQ(file->OpenFromSource(VEXEL_NEW(FailingSource, kMemFile, bytes), "failing", 0), SerializedFile::kOpenInvalid);
     ExpectNothingLoaded(*file);
     file->Release();
 }
