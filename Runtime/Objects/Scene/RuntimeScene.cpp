@@ -170,7 +170,7 @@ void RuntimeScene::DestroyRoots()
     }
 }
 
-void AddToSceneRootList(RuntimeScene& scene, Transform& transform)
+void AddToSceneRootList(RuntimeScene& scene, Transform& transform, bool atEnd)
 {
     VEXEL_ASSERT_NOT_BATCH_DELETE_THREAD();
     RootMembership& membership = Membership();
@@ -186,7 +186,8 @@ void AddToSceneRootList(RuntimeScene& scene, Transform& transform)
     membership[id] = &scene;
     dynamic_array<InstanceID>& roots = scene.m_Roots;
     roots.push_back(id);
-    std::rotate(roots.begin(), roots.end() - 1, roots.end());
+    if (!atEnd)
+        std::rotate(roots.begin(), roots.end() - 1, roots.end());
 }
 
 void RemoveFromSceneRootList(Transform& transform)

@@ -49,7 +49,7 @@ public:
     void DestroyRoots();
 
 private:
-    friend void AddToSceneRootList(RuntimeScene& scene, Transform& transform);
+    friend void AddToSceneRootList(RuntimeScene& scene, Transform& transform, bool atEnd);
     friend void RemoveFromSceneRootList(Transform& transform);
     void Compact() const;
 
@@ -65,8 +65,9 @@ private:
     mutable dynamic_array<InstanceID> m_Roots;
 };
 
-// Nothing when the transform is already in the root list of any scene.
-void AddToSceneRootList(RuntimeScene& scene, Transform& transform);
+// Nothing when the transform is already in the root list of any scene. New roots go to the front
+// of the list; a merge of scenes appends them instead.
+void AddToSceneRootList(RuntimeScene& scene, Transform& transform, bool atEnd = false);
 void RemoveFromSceneRootList(Transform& transform);
 // The scene whose root list holds the transform, or null.
 RuntimeScene* GetSceneOfRoot(const Transform& transform);

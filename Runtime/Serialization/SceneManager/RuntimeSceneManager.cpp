@@ -279,10 +279,11 @@ bool RuntimeSceneManager::MergeScenes(RuntimeScene* source, RuntimeScene* destin
 {
     if (source == destination || !IsSceneInList(source) || !IsSceneInList(destination))
         return false;
+    // The source's roots follow the destination's own, in their order.
     while (Transform* root = source->GetRoot(0))
     {
         RemoveFromSceneRootList(*root);
-        AddToSceneRootList(*destination, *root);
+        AddToSceneRootList(*destination, *root, true);
     }
     return UnloadScene(source);
 }

@@ -319,6 +319,29 @@ TEST_F(SceneManagerTest, UnloadSceneRefusesLoadingAndLastScenes)
     EXPECT_FALSE(Scenes().UnloadScene(loading));
 }
 
+TEST_F(SceneManagerTest, MergeMovesTheSourceRootsInOrderBehindTheDestinationRoots)
+{
+    InstallManager();
+    ASSERT_TRUE(Scenes().CreateAndActivateEmptyScene());
+    RuntimeScene* destination = Scenes().GetActiveScene();
+    RuntimeScene* source = Scenes().CreateEmptyScene();
+    ASSERT_NE(nullptr, source);
+    GameObject& own = NewRoot("Own");
+    AddToSceneRootList(*destination, own.GetTransform());
+    // Added at the front each: the source lists B before A.
+    GameObject& a = NewRoot("A");
+    GameObject& b = NewRoot("B");
+    AddToSceneRootList(*source, a.GetTransform());
+    AddToSceneRootList(*source, b.GetTransform());
+    ASSERT_EQ((std::vector<GameObject*>{&b, &a}), RootsOf(*source));
+
+    EXPECT_TRUE(Scenes().MergeScenes(source, destination));
+    EXPECT_EQ((std::vector<GameObject*>{&own, &b, &a}), RootsOf(*destination));
+    EXPECT_EQ(destination, GetSceneOfRoot(a.GetTransform()));
+    EXPECT_EQ(1u, Scenes().GetSceneCount());
+    EXPECT_FALSE(Scenes().MergeScenes(destination, destination));
+}
+
 TEST_F(SceneManagerTest, DontDestroyOnLoadTakesRootsAndTheirComponentsOnly)
 {
     ASSERT_TRUE(Scenes().CreateAndActivateEmptyScene());
