@@ -16,6 +16,7 @@
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/Platform/iOS/EngineEntryPoints.h"
+#include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
 #include "Runtime/Platform/iOS/EngineGfxSetup.h"
 
 namespace
@@ -147,6 +148,26 @@ TEST_P(DisplaySurfaceTest, SystemSizedTargetRendersIntoSystemFramebuffer)
     RunClearFrame(ColorRGBA{0, 0, 1, 1});
     EXPECT_EQ(layer.GetPresentCount(), 1u);
     ExpectAll(layer, 0, 0, 255);
+}
+
+// After the view re-created the main surface, the engine renders into the new pair and its screen
+// has the surface's size, before any frame begins.
+TEST_P(DisplaySurfaceTest, ResizedSurfacesBecomeTheEnginesTargetsAndScreenSize)
+{
+    ResetScreenStateIPhone();
+    Main().RecreateSurface(RenderingSurfaceParams{0, 64, 32, 0, 0, 0});
+    EngineResizeRenderSurfaces(ShellGetMainDisplayColorSurface(), ShellGetMainDisplayDepthSurface());
+    EXPECT_EQ(64, GetScreenStateIPhone().screenWidth);
+    EXPECT_EQ(32, GetScreenStateIPhone().screenHeight);
+    m_Device->Clear(kGfxClearColor, ColorRGBA{0, 1, 0, 1}, 1.0f, 0);
+    CAEAGLLayer& layer = *Main().GetLayer();
+    layer.SetReadBackOnPresent(true);
+    DisplayManager::Instance().Present();
+    EXPECT_EQ(layer.GetPresentCount(), 1u);
+    ExpectAll(layer, 0, 255, 0);
+    EngineResizeRenderSurfaces(nullptr, nullptr);  // nothing to install: the screen keeps its size
+    EXPECT_EQ(64, GetScreenStateIPhone().screenWidth);
+    ResetScreenStateIPhone();
 }
 
 TEST_P(DisplaySurfaceTest, RecreationRedoesOnlyChangedStepsAndResolutionRequestsApplyAfterPresent)

@@ -188,28 +188,39 @@ void EngineGLESRegisterFramebuffer(RenderSurfaceBase* color, RenderSurfaceBase* 
     s_ShellFramebuffers[framebuffer] = {AsGLES(color), AsGLES(depth)};
 }
 
+namespace
+{
+    // The pair becomes the back end's default surfaces, drawn through the framebuffer registered
+    // for it (or a new one); null without a device or without both surfaces.
+    GfxDeviceGLES* InstallDefaultSurfaces(RenderSurfaceBase* color, RenderSurfaceBase* depth)
+    {
+        GfxDeviceGLES* device = DeviceGLES();
+        if (device == nullptr || color == nullptr || depth == nullptr)
+            return nullptr;
+        GLESFramebufferState& state = device->FramebufferState();
+        const uint32_t framebuffer = state.GetFramebuffer(PairSetup(AsGLES(color), AsGLES(depth)));
+        state.SetDefaultSurfaces(*AsGLES(color), *AsGLES(depth), framebuffer);
+        return device;
+    }
+}
+
 void EngineBeginFrame(RenderSurfaceBase* color, RenderSurfaceBase* depth)
 {
-    GfxDeviceGLES* device = DeviceGLES();
     // Without display surfaces the device renders into the display buffers it made itself.
-    if (device == nullptr || color == nullptr || depth == nullptr)
+    GfxDeviceGLES* device = InstallDefaultSurfaces(color, depth);
+    if (device == nullptr)
         return;
     GLESFramebufferState& state = device->FramebufferState();
-    const uint32_t framebuffer = state.GetFramebuffer(PairSetup(AsGLES(color), AsGLES(depth)));
-    state.SetDefaultSurfaces(*AsGLES(color), *AsGLES(depth), framebuffer);
     device->SetRenderTargets(PairSetup(&state.GetDefaultColor(), &state.GetDefaultDepth()));
     ShellStartFrameRendering();
 }
 
 void EngineResizeRenderSurfaces(RenderSurfaceBase* color, RenderSurfaceBase* depth)
 {
-    GfxDeviceGLES* device = DeviceGLES();
     // Metal surfaces have no back end on this machine; without a device nothing renders yet.
-    if (device == nullptr || color == nullptr || depth == nullptr)
+    GfxDeviceGLES* device = InstallDefaultSurfaces(color, depth);
+    if (device == nullptr)
         return;
-    GLESFramebufferState& state = device->FramebufferState();
-    const uint32_t framebuffer = state.GetFramebuffer(PairSetup(AsGLES(color), AsGLES(depth)));
-    state.SetDefaultSurfaces(*AsGLES(color), *AsGLES(depth), framebuffer);
     SetScreenSizeFromSurface(int(AsGLES(color)->width), int(AsGLES(color)->height));
     device->SetRenderTargets(PairSetup(AsGLES(color), AsGLES(depth)));
 }
