@@ -173,8 +173,11 @@ void RuntimeScene::DestroyRoots()
 void AddToSceneRootList(RuntimeScene& scene, Transform& transform, bool atEnd)
 {
     VEXEL_ASSERT_NOT_BATCH_DELETE_THREAD();
-    RootMembership& membership = Membership();
     const InstanceID id = transform.GetInstanceID();
+    // The list holds ids: a transform that was never registered could not be found through it.
+    if (id == 0)
+        return;
+    RootMembership& membership = Membership();
     RootMembership::iterator found = membership.find(id);
     if (found != membership.end())
     {

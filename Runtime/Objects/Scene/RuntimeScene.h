@@ -65,8 +65,8 @@ private:
     mutable dynamic_array<InstanceID> m_Roots;
 };
 
-// Nothing when the transform is already in the root list of any scene. New roots go to the front
-// of the list; a merge of scenes appends them instead.
+// Nothing when the transform is already in the root list of any scene, or has no instance id.
+// New roots go to the front of the list; a merge of scenes appends them instead.
 void AddToSceneRootList(RuntimeScene& scene, Transform& transform, bool atEnd = false);
 void RemoveFromSceneRootList(Transform& transform);
 // The scene whose root list holds the transform, or null.

@@ -5,6 +5,8 @@
 #include "Runtime/Foundation/Math/EulerAngles.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Runtime/Objects/Messages/MessageHandler.h"
+#include "Runtime/Objects/Scene/RuntimeScene.h"
+#include "Runtime/Objects/Scene/SceneQueryHooks.h"
 #include "Runtime/Objects/Transform/RectTransform.h"
 
 namespace
@@ -67,6 +69,14 @@ namespace
         result |= type & ~kOddNegativeScaleTransform;
         return FinishScaleType(result);
     }
+
+    // A root that is not persistent belongs to the root list of exactly one scene; persistent
+    // transforms (assets, prefabs) never join one.
+    void JoinSceneIfRoot(Transform& transform, RuntimeScene* scene)
+    {
+        if (scene != nullptr && transform.GetParent() == nullptr && !transform.IsPersistent())
+            AddToSceneRootList(*scene, transform);
+    }
 }
 
 Transform::Transform(MemoryLabel label, ObjectCreationMode mode)
@@ -80,7 +90,13 @@ Transform::~Transform() {}
 
 void Transform::InitializeClass() {}
 
-void Transform::CleanupBeforeDelete() { Super::CleanupBeforeDelete(); }
+void Transform::CleanupBeforeDelete()
+{
+    // Only a root can be listed; unlinking unconditionally also covers a root reparented by a
+    // handler while it was being destroyed.
+    RemoveFromSceneRootList(*this);
+    Super::CleanupBeforeDelete();
+}
 
 void Transform::SetDefaultValues()
 {
@@ -102,6 +118,13 @@ void Transform::AwakeAfterLoad(int mode)
         InvalidateCachesRecursive();
         UpdateScaleType();
         SendTransformChanged(kChangeLayout | kChangePositionRotationScale);
+    }
+    // Objects of a loading scene wake while it integrates and join it; anything else joins the
+    // active scene.
+    if (GetSceneOfRoot(*this) == nullptr)
+    {
+        RuntimeScene* scene = QueryIntegratingScene();
+        JoinSceneIfRoot(*this, scene != nullptr ? scene : QueryActiveScene());
     }
 }
 
@@ -654,6 +677,11 @@ bool Transform::SetParent(Transform* newParent, int options)
         if (newParentGO != nullptr)
             newParentGO->SendMessage(kMsgOnTransformChildrenChanged);
     }
+    // Decided on the parent the transform has now: a handler above may have reparented it again.
+    if (m_Father != nullptr)
+        RemoveFromSceneRootList(*this);
+    else
+        JoinSceneIfRoot(*this, QueryActiveScene());
     InvalidateCachesRecursive();
     return true;
 }
@@ -662,6 +690,9 @@ void Transform::DetachForDestruction(bool sendMessages)
 {
     if (m_Father == nullptr)
         return;
+    // A subtree kept alive below a destroyed parent stays in the scene it was part of.
+    const bool kept = m_GameObject != nullptr && !m_GameObject->IsDestroying();
+    RuntimeScene* formerScene = kept ? GetSceneOfRoot(GetRoot()) : nullptr;
     const bool notify = sendMessages && m_GameObject != nullptr;
     if (notify)
         SendBeforeParentChanged();
@@ -674,6 +705,8 @@ void Transform::DetachForDestruction(bool sendMessages)
     }
     // A transform kept alive below a destroyed parent must not point at it.
     m_Father = nullptr;
+    if (kept)
+        JoinSceneIfRoot(*this, formerScene != nullptr ? formerScene : QueryActiveScene());
 }
 
 int Transform::GetDepth() const
@@ -802,6 +835,12 @@ void Transform::TakeLocalValuesFrom(const Transform& other)
 
 void Transform::TakeHierarchyFrom(Transform& other, bool withLocalValues)
 {
+    // The merged-away transform goes; its scene becomes this one's. A transform added to a game
+    // object was woken, and so listed in the active scene, before it replaced the old one.
+    RuntimeScene* otherScene = GetSceneOfRoot(other);
+    RemoveFromSceneRootList(other);
+    if (otherScene != nullptr)
+        RemoveFromSceneRootList(*this);
     if (other.m_Father != nullptr)
     {
         Transform** position = other.m_Father->FindChild(&other);
@@ -832,6 +871,10 @@ void Transform::TakeHierarchyFrom(Transform& other, bool withLocalValues)
     }
     UpdateScaleType();
     InvalidateCachesRecursive();
+    if (m_Father != nullptr)
+        RemoveFromSceneRootList(*this);
+    else
+        JoinSceneIfRoot(*this, otherScene);
 }
 
 void Transform::CheckConsistency()

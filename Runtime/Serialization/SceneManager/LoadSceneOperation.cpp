@@ -8,7 +8,6 @@
 #include "Runtime/Objects/Modules/EngineEventCallbacks.h"
 #include "Runtime/Objects/Scene/RuntimeScene.h"
 #include "Runtime/Objects/Time/TimeManager.h"
-#include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Serialization/Preload/PreloadData.h"
 #include "Runtime/Serialization/SceneManager/RuntimeSceneManager.h"
 #include "Runtime/Serialization/SceneManager/SceneLoadSteps.h"
@@ -218,7 +217,8 @@ void LoadSceneOperation::IntegrateMainThread()
 
 void LoadSceneOperation::AwakeScene()
 {
-    // Without a record (removed while loading) the objects are still woken, into no scene.
+    // Without a record (removed while loading) the objects are still woken; their roots join the
+    // active scene.
     if (m_Scene != nullptr)
     {
         dynamic_array<RuntimeScene::LoadedObject> loaded(kMemTempAlloc);
@@ -233,16 +233,8 @@ void LoadSceneOperation::AwakeScene()
     // The event arrays name the queue by its old type; their listeners only pass it on.
     AwakeFromLoadQueue* queue = reinterpret_cast<AwakeFromLoadQueue*>(&m_AwakeQueue);
     GetEngineEventCallbacks().beforeLoadedObjectsAwake.Invoke(m_SceneHandle, queue, m_Mode);
+    // The scene is on top of the integrating stack: its root transforms join it as they wake.
     m_AwakeQueue.AwakeLoadedObjects();
-    if (m_Scene != nullptr)
-    {
-        for (int bucket = 0; bucket < AwakeAfterLoadQueue::kBucketCount; ++bucket)
-            for (const AwakeAfterLoadQueue::Item& item : m_AwakeQueue.Bucket(bucket))
-                if (IsDerivedFromClassID(item.classID, Transform::kClassID))
-                    if (Transform* transform = dynamic_pptr_cast<Transform>(FindInMemory(item.instanceID)))
-                        if (transform->GetParent() == nullptr)
-                            AddToSceneRootList(*m_Scene, *transform);
-    }
     GetEngineEventCallbacks().afterLoadedObjectsAwake.Invoke(m_SceneHandle, queue, m_Mode);
 }
 

@@ -7,6 +7,7 @@
 #include "Runtime/Objects/Lifetime/DestroyObject.h"
 #include "Runtime/Objects/Managers/BuildSettings.h"
 #include "Runtime/Objects/Modules/EngineEventCallbacks.h"
+#include "Runtime/Objects/Scene/SceneQueryHooks.h"
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Serialization/ObjectLifetime/UnloadUnusedAssets.h"
 #include "Runtime/Serialization/Persistent/PersistentManager.h"
@@ -26,6 +27,9 @@ namespace
     void MarkForCollector(InstanceID id, void* collector) { GarbageCollectorMark(id, *static_cast<GarbageCollector*>(collector)); }
 
     const uint8_t kZeroGUID[16] = {};
+
+    RuntimeScene* ActiveSceneOf(void* manager) { return static_cast<RuntimeSceneManager*>(manager)->GetActiveScene(); }
+    RuntimeScene* IntegratingSceneOf(void* manager) { return static_cast<RuntimeSceneManager*>(manager)->GetIntegratingScene(); }
 }
 
 RuntimeSceneManager& GetRuntimeSceneManager()
@@ -40,11 +44,14 @@ RuntimeSceneManager::RuntimeSceneManager()
     : m_Scenes(kMemSceneManager), m_ActiveScene(nullptr), m_IntegratingScenes(kMemSceneManager), m_DontDestroyOnLoad(kMemSceneManager)
 {
     GetEngineEventCallbacks().unloadUnusedAssets.Register(&RuntimeSceneManager::MarkSceneManagers);
+    // Root transforms of the object model join scenes through these answers.
+    SetSceneQueryHooks(SceneQueryHooks{this, &ActiveSceneOf, &IntegratingSceneOf});
 }
 
 RuntimeSceneManager::~RuntimeSceneManager()
 {
     GetEngineEventCallbacks().unloadUnusedAssets.Unregister(&RuntimeSceneManager::MarkSceneManagers);
+    ClearSceneQueryHooks(this);
     for (RuntimeScene* scene : m_Scenes)
         VEXEL_DELETE(scene, kMemSceneManager);
 }
@@ -181,6 +188,8 @@ bool RuntimeSceneManager::SetActiveScene(RuntimeScene* scene)
     GetEngineEventCallbacks().activeSceneChanged.Invoke(previous, scene);
     return true;
 }
+
+RuntimeScene* RuntimeSceneManager::GetIntegratingScene() const { return m_IntegratingScenes.empty() ? nullptr : m_IntegratingScenes.back(); }
 
 void RuntimeSceneManager::PushIntegratingScene(RuntimeScene* scene) { m_IntegratingScenes.push_back(scene); }
 

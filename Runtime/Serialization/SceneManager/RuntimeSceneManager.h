@@ -1,6 +1,7 @@
 // RuntimeSceneManager: the process-wide list of scenes in the order they were added, which one is
 // active, the turning of a scene name or build index into the files to load, the starting and
-// unloading of scene loads, and the root game objects that survive scene changes.
+// unloading of scene loads, and the root game objects that survive scene changes. While it exists it
+// answers the object model's scene queries (SceneQueryHooks), through which new roots join scenes.
 #pragma once
 #include <cstdint>
 #include <set>
@@ -62,6 +63,8 @@ public:
     // Only a loaded scene that is not active yet becomes active.
     bool SetActiveScene(RuntimeScene* scene);
 
+    // The top of the stack of scenes being integrated, or null.
+    RuntimeScene* GetIntegratingScene() const;
     void PushIntegratingScene(RuntimeScene* scene);
     // The top scene becomes loaded, and active when no scene is active.
     void PopIntegratingScene();

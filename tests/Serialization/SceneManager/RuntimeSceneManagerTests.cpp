@@ -146,7 +146,10 @@ TEST_F(SceneManagerTest, SingleLoadReplacesTheLoadedSceneButKeepsMarkedObjectsAn
         EXPECT_TRUE(probe->levelsLoaded.empty()) << probe->GetGameObjectPtr()->GetName();
 
     ASSERT_TRUE(Scenes().DontDestroyOnLoad(keeperProbe));
-    EXPECT_THAT(RootsOf(*first), testing::UnorderedElementsAre(doomed, referenced));
+    // A root made at run time belongs to the active scene and goes with it.
+    GameObject& transient = NewRoot("Transient");
+    EXPECT_THAT(RootsOf(*first), testing::UnorderedElementsAre(doomed, referenced, &transient));
+    const InstanceID transientID = transient.GetInstanceID();
     const InstanceID doomedID = doomed->GetInstanceID();
     const InstanceID doomedProbeID = doomed->QueryComponent<SceneProbe>()->GetInstanceID();
     const InstanceID childID = FindGameObject("DoomedChild")->GetInstanceID();
@@ -158,6 +161,7 @@ TEST_F(SceneManagerTest, SingleLoadReplacesTheLoadedSceneButKeepsMarkedObjectsAn
     EXPECT_EQ(nullptr, IDToPointer(doomedID));
     EXPECT_EQ(nullptr, IDToPointer(doomedProbeID));
     EXPECT_EQ(nullptr, IDToPointer(childID));
+    EXPECT_EQ(nullptr, IDToPointer(transientID));
     EXPECT_EQ(keeper, FindGameObject("Keeper"));
     EXPECT_EQ(referenced, FindGameObject("Referenced"));
     EXPECT_EQ(keeperProbe, keeper->QueryComponent<SceneProbe>());
@@ -188,6 +192,48 @@ TEST_F(SceneManagerTest, SingleLoadReplacesTheLoadedSceneButKeepsMarkedObjectsAn
     EXPECT_EQ(level3, arrivalChild->QueryComponent<SceneProbe>()->levelsLoaded);
     EXPECT_EQ(level3, keeperProbe->levelsLoaded);
     EXPECT_EQ(3u, Probes().size());
+}
+
+// The loaded roots join their scene as they wake, and so does what their components make while
+// it integrates; roots made before or after join the active scene.
+TEST_F(SceneManagerTest, RootsJoinTheIntegratingSceneWhileItLoadsAndTheActiveSceneOtherwise)
+{
+    WriteScene("level8", {{"Loaded", -1, true}, {"LoadedChild", 0, false}});
+    InstallManager();
+    ASSERT_TRUE(Scenes().CreateAndActivateEmptyScene());
+    RuntimeScene* active = Scenes().GetActiveScene();
+    GameObject& before = NewRoot("Before");
+    EXPECT_EQ(std::vector<GameObject*>{&before}, RootsOf(*active));
+
+    SceneProbe::s_OnAwake = [](SceneProbe&) { NewRoot("Spawned"); };
+    RuntimeScene* added = LoadNow("level8", 8, kLoadSceneAdditive);
+    SceneProbe::s_OnAwake = nullptr;
+    ASSERT_NE(nullptr, added);
+    EXPECT_EQ(active, Scenes().GetActiveScene());
+    EXPECT_EQ(nullptr, Scenes().GetIntegratingScene());
+    GameObject* loaded = FindGameObject("Loaded");
+    GameObject* spawned = FindGameObject("Spawned");
+    ASSERT_NE(nullptr, loaded);
+    ASSERT_NE(nullptr, spawned);
+    EXPECT_THAT(RootsOf(*added), testing::UnorderedElementsAre(loaded, spawned));
+    EXPECT_EQ(std::vector<GameObject*>{&before}, RootsOf(*active));
+
+    // Unparented after the load, a loaded child joins the active scene, not the one it came from.
+    GameObject* loadedChild = FindGameObject("LoadedChild");
+    ASSERT_NE(nullptr, loadedChild);
+    ASSERT_TRUE(loadedChild->GetTransform().SetParent(nullptr));
+    EXPECT_EQ(active, GetSceneOfRoot(loadedChild->GetTransform()));
+    ASSERT_TRUE(before.GetTransform().SetParent(loaded->GetTransformPtr()));
+    EXPECT_EQ(std::vector<GameObject*>{loadedChild}, RootsOf(*active));
+
+    // Unloading the added scene takes its roots with everything below them.
+    const InstanceID beforeID = before.GetInstanceID();
+    const InstanceID spawnedID = spawned->GetInstanceID();
+    EXPECT_TRUE(Scenes().UnloadScene(added));
+    EXPECT_EQ(nullptr, IDToPointer(beforeID));
+    EXPECT_EQ(nullptr, IDToPointer(spawnedID));
+    EXPECT_EQ(loadedChild, FindGameObject("LoadedChild"));
+    EXPECT_EQ(std::vector<GameObject*>{loadedChild}, RootsOf(*active));
 }
 
 TEST_F(SceneManagerTest, TheFirstSceneGetsNoLevelLoadedMessage)
@@ -305,7 +351,7 @@ TEST_F(SceneManagerTest, UnloadSceneRefusesLoadingAndLastScenes)
     EXPECT_EQ(std::vector<GameObject*>{second}, RootsOf(*loading));
     const InstanceID secondID = second->GetInstanceID();
     GameObject& root = NewRoot("SecondRoot");
-    AddToSceneRootList(*loading, root.GetTransform());
+    EXPECT_EQ((std::vector<GameObject*>{&root, second}), RootsOf(*loading));
     const InstanceID rootID = root.GetInstanceID();
     s_UnloadedScenes = 0;
     GetEngineEventCallbacks().beforeSceneUnload.Register(&CountUnloadedScene);
@@ -326,13 +372,13 @@ TEST_F(SceneManagerTest, MergeMovesTheSourceRootsInOrderBehindTheDestinationRoot
     RuntimeScene* destination = Scenes().GetActiveScene();
     RuntimeScene* source = Scenes().CreateEmptyScene();
     ASSERT_NE(nullptr, source);
+    // Roots made at run time join the active scene, each at the front: the source lists B before A.
     GameObject& own = NewRoot("Own");
-    AddToSceneRootList(*destination, own.GetTransform());
-    // Added at the front each: the source lists B before A.
+    ASSERT_TRUE(Scenes().SetActiveScene(source));
     GameObject& a = NewRoot("A");
     GameObject& b = NewRoot("B");
-    AddToSceneRootList(*source, a.GetTransform());
-    AddToSceneRootList(*source, b.GetTransform());
+    ASSERT_TRUE(Scenes().SetActiveScene(destination));
+    ASSERT_EQ(std::vector<GameObject*>{&own}, RootsOf(*destination));
     ASSERT_EQ((std::vector<GameObject*>{&b, &a}), RootsOf(*source));
 
     EXPECT_TRUE(Scenes().MergeScenes(source, destination));
@@ -349,7 +395,7 @@ TEST_F(SceneManagerTest, DontDestroyOnLoadTakesRootsAndTheirComponentsOnly)
     GameObject& root = NewRoot("Root");
     GameObject& child = NewRoot("Child");
     child.GetTransform().SetParent(root.GetTransformPtr());
-    AddToSceneRootList(*scene, root.GetTransform());
+    ASSERT_EQ(std::vector<GameObject*>{&root}, RootsOf(*scene));
     {
         LogCapture log;
         EXPECT_FALSE(Scenes().DontDestroyOnLoad(&child));

@@ -30,6 +30,8 @@ namespace
     const char* const kTransformOnly[] = {"Transform", nullptr};
 }
 
+std::function<void(SceneProbe&)> SceneProbe::s_OnAwake;
+
 void SceneProbe::InitializeClass() { RegisterMessageHandler(kClassID, kMsgOnLevelWasLoaded, &RecordLevelLoaded, kMessageParamInt); }
 
 void SceneManagerTest::SetUpTestSuite()
@@ -61,6 +63,7 @@ void SceneManagerTest::SetUp()
 
 void SceneManagerTest::TearDown()
 {
+    SceneProbe::s_OnAwake = nullptr;
     GetPreloadManager().WaitForAllOperations();
     RuntimeSceneManager& scenes = Scenes();
     while (scenes.GetSceneCount() != 0)

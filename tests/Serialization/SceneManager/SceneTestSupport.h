@@ -2,6 +2,7 @@
 // a probe component that records "OnLevelWasLoaded", a stand-in level manager in the
 // "RenderSettings" slot, and build settings installed in manager slot 10.
 #pragma once
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,12 +16,20 @@
 namespace scene_test
 {
     // Records the build index of every "OnLevelWasLoaded" it receives; m_Ref is a strong reference.
+    // s_OnAwake, when set, runs in every wake-up of a probe.
     class SceneProbe : public Component
     {
         VEXEL_DECLARE_OBJECT_CLASS(SceneProbe, Component, 323, false)
     public:
         SceneProbe(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode) {}
         static void InitializeClass();
+        void AwakeAfterLoad(int mode) override
+        {
+            Super::AwakeAfterLoad(mode);
+            if (s_OnAwake)
+                s_OnAwake(*this);
+        }
+        static std::function<void(SceneProbe&)> s_OnAwake;
         std::vector<int> levelsLoaded;
         PPtr<Object> m_Ref;
         template<class TransferFunction>
