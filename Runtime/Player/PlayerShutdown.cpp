@@ -102,6 +102,22 @@ void CleanupAllObjects()
     DestroyGameObjects([](const Object& object) { return object.IsPersistent() || IsDontSave(object); });
     DestroyGameObjects([](const Object& object) { return object.IsPersistent(); });
 
+    // Loading takes the persistent manager's file lock before the object lock; the managers are
+    // made unpersistent below under both, so the file lock is taken first here too.
+    struct FileLock
+    {
+        explicit FileLock(PersistentManager* files) : manager(files)
+        {
+            if (manager != nullptr)
+                manager->Lock();
+        }
+        ~FileLock()
+        {
+            if (manager != nullptr)
+                manager->Unlock();
+        }
+        PersistentManager* manager;
+    } fileLock(GetPersistentManager());
     ObjectMapAutoLock lock;
     if (ITextRendering* text = GetITextRendering())
         text->Release();
