@@ -33,6 +33,7 @@
 #include "Runtime/Objects/Input/InputManager.h"
 #include "Runtime/Objects/Player/PlayerLoopHooks.h"
 #include "Runtime/Player/PlayerStartup.h"
+#include "ScriptApi/EngineScriptImage.h"
 
 namespace fs = std::filesystem;
 
@@ -301,6 +302,8 @@ int main(int argc, char** argv)
     profile.sandboxPath = (s_Bundle / "Sandbox").string();
     SetDeviceProfile(profile);
     GetPlayerLoopHooks().LoopEnteredHook = &StepEntered;
+    // The compiled script code this binary links: the engine's own assembly.
+    RegisterEngineScriptImage();
 
     const int status = ShellProcessMain(argc, argv);
     if (s_Stats.ended)

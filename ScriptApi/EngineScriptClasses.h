@@ -1,0 +1,9 @@
+// The define functions of the engine assembly's class groups, called by the image in this order:
+// a group may derive from the classes of the groups before it.
+#pragma once
+
+struct ManagedImage;
+
+void DefineLoggingClasses(ManagedImage* image);     // Logging/
+void DefineObjectClasses(ManagedImage* image);      // Objects/
+void DefineGameObjectClasses(ManagedImage* image);  // GameObjects/

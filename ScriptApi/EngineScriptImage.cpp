@@ -1,0 +1,26 @@
+#include "ScriptApi/EngineScriptImage.h"
+#include "Platform/ManagedRuntime/ManagedRuntime.h"
+#include "ScriptApi/EngineScriptClasses.h"
+
+namespace
+{
+    void DefineEngineClasses(ManagedImage* image)
+    {
+        DefineLoggingClasses(image);
+        DefineObjectClasses(image);
+        DefineGameObjectClasses(image);
+    }
+
+    ManagedImage s_EngineImage = {"VexelEngine.dll", &DefineEngineClasses, nullptr, nullptr};
+    bool s_Registered = false;
+}
+
+ManagedImage* GetEngineScriptImage() { return &s_EngineImage; }
+
+void RegisterEngineScriptImage()
+{
+    if (s_Registered)
+        return;
+    s_Registered = true;
+    RegisterManagedImage(&s_EngineImage);
+}
