@@ -1,3 +1,13 @@
 #include "ScriptApi/EngineScriptClasses.h"
+#include "ScriptApi/Math/MathClasses.h"
+#include "ScriptApi/Objects/ObjectClassDefinitions.h"
 
-void DefineObjectClasses(ManagedImage*) {}
+// The math value types first: Object's Instantiate takes a Vector3 and a Quaternion.
+void DefineObjectClasses(ManagedImage* image)
+{
+    VexelEngine::DefineMathClasses(image);
+    VexelEngine::DefineHideFlagsClass(image);
+    VexelEngine::DefineObjectClass(image);
+    VexelEngine::DefineScriptableObjectClass(image);
+    VexelEngine::DefineResourcesClass(image);
+}

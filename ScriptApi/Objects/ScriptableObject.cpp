@@ -1,0 +1,79 @@
+#include "ScriptApi/Objects/ScriptableObject.h"
+#include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
+#include "ScriptApi/Objects/ObjectClassDefinitions.h"
+
+namespace VexelEngine
+{
+    ManagedClassRecord ScriptableObject_Class;
+
+    namespace
+    {
+        const char* const kCreateScriptableObjectSignature =
+            "VexelEngine.ScriptableObject::Internal_CreateScriptableObject(VexelEngine.ScriptableObject)";
+        const char* const kCreateInstanceSignature = "VexelEngine.ScriptableObject::CreateInstance(System.String)";
+        const char* const kCreateInstanceFromTypeSignature = "VexelEngine.ScriptableObject::CreateInstanceFromType(System.Type)";
+
+        std::atomic<ScriptableObject_Internal_CreateScriptableObject_Fn> s_CreateScriptableObjectSlot{nullptr};
+        std::atomic<ScriptableObject_CreateInstance_Fn> s_CreateInstanceSlot{nullptr};
+        std::atomic<ScriptableObject_CreateInstanceFromType_Fn> s_CreateInstanceFromTypeSlot{nullptr};
+
+        ScriptableObject_Instance* AsScriptableObject(ManagedObjectHeader* object) { return static_cast<ScriptableObject_Instance*>(object); }
+    }
+
+    void ScriptableObject_ctor(ScriptableObject_Instance* self, const MethodRecord*)
+    {
+        Object_ctor(self, nullptr);
+        ScriptableObject_Internal_CreateScriptableObject(nullptr, self, nullptr);
+    }
+
+    void ScriptableObject_Internal_CreateScriptableObject(void*, ScriptableObject_Instance* self, const MethodRecord*)
+    {
+        InternalCallCode(s_CreateScriptableObjectSlot, kCreateScriptableObjectSignature)(self);
+    }
+
+    ScriptableObject_Instance* ScriptableObject_CreateInstance(void*, ManagedString* className, const MethodRecord*)
+    {
+        return AsScriptableObject(InternalCallCode(s_CreateInstanceSlot, kCreateInstanceSignature)(className));
+    }
+
+    ScriptableObject_Instance* ScriptableObject_CreateInstance_Type(void*, ManagedObjectHeader* type, const MethodRecord*)
+    {
+        return ScriptableObject_CreateInstanceFromType(nullptr, type, nullptr);
+    }
+
+    ScriptableObject_Instance* ScriptableObject_CreateInstanceFromType(void*, ManagedObjectHeader* type, const MethodRecord*)
+    {
+        return AsScriptableObject(InternalCallCode(s_CreateInstanceFromTypeSlot, kCreateInstanceFromTypeSignature)(type));
+    }
+
+    ScriptableObject_Instance* ScriptableObject_CreateInstance_Generic(void*, const MethodRecord* method)
+    {
+        ManagedClassRecord* type = EngineTypeArgument(method, 0, &ScriptableObject_Class);
+        return CastClass<ScriptableObject_Instance>(ScriptableObject_CreateInstance_Type(nullptr, TypeFromHandle(type), nullptr), type);
+    }
+
+    namespace
+    {
+        MethodRecord s_ScriptableObject_ctor = MakeMethod<&ScriptableObject_ctor>(".ctor");
+        MethodRecord s_ScriptableObject_Internal_CreateScriptableObject =
+            MakeMethod<&ScriptableObject_Internal_CreateScriptableObject>("Internal_CreateScriptableObject", kMethodStatic);
+        MethodRecord s_ScriptableObject_CreateInstance = MakeMethod<&ScriptableObject_CreateInstance>("CreateInstance", kMethodStatic);
+        MethodRecord s_ScriptableObject_CreateInstance_Type = MakeMethod<&ScriptableObject_CreateInstance_Type>("CreateInstance", kMethodStatic);
+        MethodRecord s_ScriptableObject_CreateInstanceFromType =
+            MakeMethod<&ScriptableObject_CreateInstanceFromType>("CreateInstanceFromType", kMethodStatic);
+        MethodRecord s_ScriptableObject_CreateInstance_Generic =
+            MakeMethod<&ScriptableObject_CreateInstance_Generic>("CreateInstance", kMethodStatic | kMethodGenericDefinition);
+    }
+
+    void DefineScriptableObjectClass(ManagedImage* image)
+    {
+        ManagedClassBuilder(image, ScriptableObject_Class, "VexelEngine", "ScriptableObject", &Object_Class, sizeof(ScriptableObject_Instance))
+            .TypeAttributes(kTypeAttrSerializable)
+            .Method(s_ScriptableObject_ctor)
+            .Method(s_ScriptableObject_Internal_CreateScriptableObject)
+            .Method(s_ScriptableObject_CreateInstance)
+            .Method(s_ScriptableObject_CreateInstance_Type)
+            .Method(s_ScriptableObject_CreateInstanceFromType)
+            .Method(s_ScriptableObject_CreateInstance_Generic);
+    }
+}
