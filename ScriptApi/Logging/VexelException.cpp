@@ -1,0 +1,61 @@
+#include "ScriptApi/Logging/VexelException.h"
+#include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
+
+namespace VexelEngine
+{
+    ManagedClassRecord VexelException_Class;
+
+    namespace
+    {
+        std::atomic<uint8_t> s_CtorFlag;
+
+        ManagedClassRecord* const s_MessageParameters[] = {&String_Class};
+        ManagedClassRecord* const s_MessageInnerParameters[] = {&String_Class, &Exception_Class};
+
+        MethodRecord WithParameters(MethodRecord record, ManagedClassRecord* const* parameters)
+        {
+            record.parameterClasses = parameters;
+            return record;
+        }
+
+        MethodRecord s_Ctor = MakeMethod<&VexelException_ctor>(".ctor");
+        MethodRecord s_CtorString = WithParameters(MakeMethod<&VexelException_ctor_String>(".ctor"), s_MessageParameters);
+        MethodRecord s_CtorStringException =
+            WithParameters(MakeMethod<&VexelException_ctor_String_Exception>(".ctor"), s_MessageInnerParameters);
+    }
+
+    void VexelException_ctor(ManagedException* self, const MethodRecord* method)
+    {
+        NullCheck(self);
+        MethodMetadataGuard(s_CtorFlag, kUsage_VexelExceptionCtor);
+        Exception_ctor_String(self, MetadataSlotValue<ManagedString>(kSlot_VexelExceptionDefaultMessage), method);
+        self->hResult = kVexelExceptionResult;
+    }
+
+    void VexelException_ctor_String(ManagedException* self, ManagedString* message, const MethodRecord* method)
+    {
+        NullCheck(self);
+        Exception_ctor_String(self, message, method);
+        self->hResult = kVexelExceptionResult;
+    }
+
+    void VexelException_ctor_String_Exception(ManagedException* self, ManagedString* message, ManagedException* innerException,
+                                              const MethodRecord* method)
+    {
+        NullCheck(self);
+        // The class library's (message, inner exception) constructor is not reachable from here;
+        // it stores the two fields and nothing else.
+        Exception_ctor_String(self, message, method);
+        self->innerException = innerException;
+        self->hResult = kVexelExceptionResult;
+    }
+
+    void DefineVexelExceptionClasses(ManagedImage* image)
+    {
+        ManagedClassBuilder(image, VexelException_Class, "VexelEngine", "VexelException", &Exception_Class, sizeof(ManagedException))
+            .TypeAttributes(kTypeAttrSerializable)
+            .Method(s_Ctor)
+            .Method(s_CtorString)
+            .Method(s_CtorStringException);
+    }
+}
