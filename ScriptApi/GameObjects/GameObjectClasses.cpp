@@ -1,3 +1,16 @@
 #include "ScriptApi/EngineScriptClasses.h"
+#include "ScriptApi/GameObjects/GameObjectClassDefinitions.h"
 
-void DefineGameObjectClasses(ManagedImage*) {}
+// Component derives from Object (defined by the Objects group before this one); the coroutine
+// handle comes before MonoBehaviour, whose StartCoroutine returns it.
+void DefineGameObjectClasses(ManagedImage* image)
+{
+    VexelEngine::DefineSendMessageOptionsClass(image);
+    VexelEngine::DefineComponentAttributeClasses(image);
+    VexelEngine::DefineGameObjectClass(image);
+    VexelEngine::DefineComponentClass(image);
+    VexelEngine::DefineBehaviourClass(image);
+    VexelEngine::DefineCoroutineClass(image);
+    VexelEngine::DefineMonoBehaviourClass(image);
+    VexelEngine::DefineAttributeHelperEngineClass(image);
+}

@@ -1,0 +1,65 @@
+// VexelEngine.MonoBehaviour: the base class of every script component, with delayed calls,
+// coroutines and logging. The engine creates and binds its instances; scripts never construct them.
+#pragma once
+#include "ScriptApi/GameObjects/Behaviour.h"
+
+namespace VexelEngine
+{
+    struct MonoBehaviour_Instance : Behaviour_Instance
+    {
+    };
+    static_assert(sizeof(MonoBehaviour_Instance) == sizeof(Object_Instance));
+
+    // VexelEngine.Coroutine, as far as StartCoroutine needs it for its result type: the handle of
+    // an engine coroutine, whose record the engine owns and writes into m_NativePtr. The rest of
+    // the class (its base and finalizer) belongs with the yield instructions.
+    struct Coroutine_Instance : ManagedObjectHeader
+    {
+        void* m_NativePtr;
+    };
+    static_assert(offsetof(Coroutine_Instance, m_NativePtr) == 16);
+
+    extern ManagedClassRecord MonoBehaviour_Class;
+    extern ManagedClassRecord Coroutine_Class;
+
+    using MonoBehaviour_Internal_CancelInvokeAll_Fn = void (*)(MonoBehaviour_Instance* self);
+    using MonoBehaviour_Internal_IsInvokingAll_Fn = ManagedBool (*)(MonoBehaviour_Instance* self);
+    using MonoBehaviour_Invoke_Fn = void (*)(MonoBehaviour_Instance* self, ManagedString* methodName, float time);
+    using MonoBehaviour_InvokeRepeating_Fn = void (*)(MonoBehaviour_Instance* self, ManagedString* methodName, float time, float repeatRate);
+    using MonoBehaviour_CancelInvoke_Fn = void (*)(MonoBehaviour_Instance* self, ManagedString* methodName);
+    using MonoBehaviour_IsInvoking_Fn = ManagedBool (*)(MonoBehaviour_Instance* self, ManagedString* methodName);
+    using MonoBehaviour_StartCoroutine_Auto_Fn = Coroutine_Instance* (*)(MonoBehaviour_Instance* self, ManagedObjectHeader* routine);
+    using MonoBehaviour_StartCoroutine_Fn = Coroutine_Instance* (*)(MonoBehaviour_Instance* self, ManagedString* methodName, ManagedObjectHeader* value);
+    using MonoBehaviour_StopCoroutine_Fn = void (*)(MonoBehaviour_Instance* self, ManagedString* methodName);
+    using MonoBehaviour_StopCoroutineViaEnumerator_Auto_Fn = void (*)(MonoBehaviour_Instance* self, ManagedObjectHeader* routine);
+    using MonoBehaviour_StopCoroutine_Auto_Fn = void (*)(MonoBehaviour_Instance* self, Coroutine_Instance* routine);
+    using MonoBehaviour_StopAllCoroutines_Fn = void (*)(MonoBehaviour_Instance* self);
+    using MonoBehaviour_get_useGUILayout_Fn = ManagedBool (*)(MonoBehaviour_Instance* self);
+    using MonoBehaviour_set_useGUILayout_Fn = void (*)(MonoBehaviour_Instance* self, ManagedBool value);
+
+    void MonoBehaviour_ctor(MonoBehaviour_Instance* self, const MethodRecord* method);
+    void MonoBehaviour_Invoke(MonoBehaviour_Instance* self, ManagedString* methodName, float time, const MethodRecord* method);
+    void MonoBehaviour_InvokeRepeating(MonoBehaviour_Instance* self, ManagedString* methodName, float time, float repeatRate, const MethodRecord* method);
+    void MonoBehaviour_CancelInvoke(MonoBehaviour_Instance* self, const MethodRecord* method);
+    void MonoBehaviour_CancelInvoke_Name(MonoBehaviour_Instance* self, ManagedString* methodName, const MethodRecord* method);
+    void MonoBehaviour_Internal_CancelInvokeAll(MonoBehaviour_Instance* self, const MethodRecord* method);
+    ManagedBool MonoBehaviour_IsInvoking(MonoBehaviour_Instance* self, const MethodRecord* method);
+    ManagedBool MonoBehaviour_IsInvoking_Name(MonoBehaviour_Instance* self, ManagedString* methodName, const MethodRecord* method);
+    ManagedBool MonoBehaviour_Internal_IsInvokingAll(MonoBehaviour_Instance* self, const MethodRecord* method);
+
+    Coroutine_Instance* MonoBehaviour_StartCoroutine(MonoBehaviour_Instance* self, ManagedObjectHeader* routine, const MethodRecord* method);
+    Coroutine_Instance* MonoBehaviour_StartCoroutine_Auto(MonoBehaviour_Instance* self, ManagedObjectHeader* routine, const MethodRecord* method);
+    Coroutine_Instance* MonoBehaviour_StartCoroutine_Name(MonoBehaviour_Instance* self, ManagedString* methodName, const MethodRecord* method);
+    Coroutine_Instance* MonoBehaviour_StartCoroutine_NameValue(MonoBehaviour_Instance* self, ManagedString* methodName, ManagedObjectHeader* value, const MethodRecord* method);
+    void MonoBehaviour_StopCoroutine_Name(MonoBehaviour_Instance* self, ManagedString* methodName, const MethodRecord* method);
+    void MonoBehaviour_StopCoroutine_Enumerator(MonoBehaviour_Instance* self, ManagedObjectHeader* routine, const MethodRecord* method);
+    void MonoBehaviour_StopCoroutineViaEnumerator_Auto(MonoBehaviour_Instance* self, ManagedObjectHeader* routine, const MethodRecord* method);
+    void MonoBehaviour_StopCoroutine_Coroutine(MonoBehaviour_Instance* self, Coroutine_Instance* routine, const MethodRecord* method);
+    void MonoBehaviour_StopCoroutine_Auto(MonoBehaviour_Instance* self, Coroutine_Instance* routine, const MethodRecord* method);
+    void MonoBehaviour_StopAllCoroutines(MonoBehaviour_Instance* self, const MethodRecord* method);
+
+    // Static: logs the message at the plain log level through VexelEngine.Debug::Log.
+    void MonoBehaviour_LogMessage(void* receiver, ManagedObjectHeader* message, const MethodRecord* method);
+    ManagedBool MonoBehaviour_get_useGUILayout(MonoBehaviour_Instance* self, const MethodRecord* method);
+    void MonoBehaviour_set_useGUILayout(MonoBehaviour_Instance* self, ManagedBool value, const MethodRecord* method);
+}
