@@ -43,14 +43,14 @@ namespace
     }
 
     // Every logged message is followed by its "(Filename: ...)" line: the messages, each with that
-    // line, except those that mention `allowed`.
-    std::string LoggedMessagesExcept(const std::string& output, const std::string& allowed)
+    // line.
+    std::string LoggedMessages(const std::string& output)
     {
         std::istringstream lines(output);
         std::string line, previous, unexpected;
         while (std::getline(lines, line))
         {
-            if (line.rfind("(Filename: ", 0) == 0 && !Contains(previous, allowed))
+            if (line.rfind("(Filename: ", 0) == 0)
                 unexpected += previous + "\n" + line + "\n";
             if (!line.empty() && line != " ")
                 previous = line;
@@ -83,10 +83,9 @@ TEST(PlayerExecutable, PresentsHundredTwentyFramesOnGeneratedDataAndWritesTheLas
     EXPECT_EQ(uint32_t(screen.widthPoints * screen.scale), width);
     EXPECT_EQ(uint32_t(screen.heightPoints * screen.scale), height);
 
-    // The class library holds every class the built-in class table names; the only messages the
-    // engine logs name the engine's script assembly, which the player data lists but this build
-    // does not provide yet.
-    EXPECT_EQ("", LoggedMessagesExcept(r.output, "[VexelEngine.dll]")) << r.output;
+    // The class library and the engine's script assembly hold every class the start-up looks up:
+    // the run logs nothing.
+    EXPECT_EQ("", LoggedMessages(r.output)) << r.output;
     fs::remove_all(folder);
 }
 
