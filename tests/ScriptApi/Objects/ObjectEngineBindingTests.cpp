@@ -113,22 +113,4 @@ namespace
         EXPECT_EQ(VE::Object_op_Implicit(nullptr, wrapper, nullptr), 0);
         EXPECT_EQ(VE::Object_op_Equality(nullptr, wrapper, nullptr, nullptr), 1);
     }
-
-    // A destroyed object keeps its instance id in script code, so references to two different
-    // destroyed objects stay unequal. The engine's unbinding currently also zeroes the wrapper's
-    // instance id; enable once it clears only the native pointer.
-    TEST(ObjectEngineBinding, DISABLED_DestroyedWrapperKeepsItsInstanceID)
-    {
-        Object* first = Object::Produce(GameObject::kClassID, 0, kMemBaseObject, kRegisterLocking);
-        Object* second = Object::Produce(GameObject::kClassID, 0, kMemBaseObject, kRegisterLocking);
-        ASSERT_NE(first, nullptr);
-        ASSERT_NE(second, nullptr);
-        InstanceID firstID = first->GetInstanceID();
-        auto* a = static_cast<VE::Object_Instance*>(BindManagedWrapper(NewManagedObject(&VE::Object_Class), first));
-        auto* b = static_cast<VE::Object_Instance*>(BindManagedWrapper(NewManagedObject(&VE::Object_Class), second));
-        Object::DeleteObject(first);
-        Object::DeleteObject(second);
-        EXPECT_EQ(VE::Object_GetInstanceID(a, nullptr), firstID);
-        EXPECT_EQ(VE::Object_op_Equality(nullptr, a, b, nullptr), 0);
-    }
 }
