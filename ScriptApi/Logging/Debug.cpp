@@ -1,6 +1,7 @@
 #include "ScriptApi/Logging/Debug.h"
 #include <cstddef>
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
+#include "ScriptApi/Logging/LogStackTrace.h"
 #include "ScriptApi/Logging/Logger.h"
 
 namespace VexelEngine
@@ -44,24 +45,18 @@ namespace VexelEngine
         ManagedClassRecord* const s_MessageContextParameters[] = {&::Object_Class, &::Object_Class};
         ManagedClassRecord* const s_LineParameters[] = {&Vector3_Class, &Vector3_Class};
 
-        MethodRecord WithParameters(MethodRecord record, ManagedClassRecord* const* parameters)
-        {
-            record.parameterClasses = parameters;
-            return record;
-        }
-
         MethodRecord s_Cctor = MakeMethod<&Debug_cctor>(".cctor", kMethodStatic);
         MethodRecord s_GetLogger = MakeMethod<&Debug_get_logger>("get_logger", kMethodStatic, &ILogger_Class);
-        MethodRecord s_Log = WithParameters(MakeMethod<&Debug_Log>("Log", kMethodStatic), s_MessageParameters);
-        MethodRecord s_LogContext = WithParameters(MakeMethod<&Debug_Log_Context>("Log", kMethodStatic), s_MessageContextParameters);
-        MethodRecord s_LogError = WithParameters(MakeMethod<&Debug_LogError>("LogError", kMethodStatic), s_MessageParameters);
+        MethodRecord s_Log = WithParameterClasses(MakeMethod<&Debug_Log>("Log", kMethodStatic), s_MessageParameters);
+        MethodRecord s_LogContext = WithParameterClasses(MakeMethod<&Debug_Log_Context>("Log", kMethodStatic), s_MessageContextParameters);
+        MethodRecord s_LogError = WithParameterClasses(MakeMethod<&Debug_LogError>("LogError", kMethodStatic), s_MessageParameters);
         MethodRecord s_LogErrorContext =
-            WithParameters(MakeMethod<&Debug_LogError_Context>("LogError", kMethodStatic), s_MessageContextParameters);
-        MethodRecord s_LogWarning = WithParameters(MakeMethod<&Debug_LogWarning>("LogWarning", kMethodStatic), s_MessageParameters);
+            WithParameterClasses(MakeMethod<&Debug_LogError_Context>("LogError", kMethodStatic), s_MessageContextParameters);
+        MethodRecord s_LogWarning = WithParameterClasses(MakeMethod<&Debug_LogWarning>("LogWarning", kMethodStatic), s_MessageParameters);
         MethodRecord s_LogWarningContext =
-            WithParameters(MakeMethod<&Debug_LogWarning_Context>("LogWarning", kMethodStatic), s_MessageContextParameters);
+            WithParameterClasses(MakeMethod<&Debug_LogWarning_Context>("LogWarning", kMethodStatic), s_MessageContextParameters);
         MethodRecord s_DrawLine = MakeMethod<&Debug_DrawLine>("DrawLine", kMethodStatic);
-        MethodRecord s_DrawLineWhite = WithParameters(MakeMethod<&Debug_DrawLine_White>("DrawLine", kMethodStatic), s_LineParameters);
+        MethodRecord s_DrawLineWhite = WithParameterClasses(MakeMethod<&Debug_DrawLine_White>("DrawLine", kMethodStatic), s_LineParameters);
         MethodRecord s_InternalDrawLine = MakeMethod<&Debug_INTERNAL_CALL_DrawLine>("INTERNAL_CALL_DrawLine", kMethodStatic);
         MethodRecord s_IsDebugBuild = MakeMethod<&Debug_get_isDebugBuild>("get_isDebugBuild", kMethodStatic, &Boolean_Class);
     }

@@ -25,6 +25,13 @@ namespace VexelEngine
     extern ManagedClassRecord StackFrame_Class;
     extern ManagedClassRecord StackTrace_Class;
 
+    // A method record with the classes of its parameters, which stack-trace lines name.
+    inline MethodRecord WithParameterClasses(MethodRecord record, ManagedClassRecord* const* parameters)
+    {
+        record.parameterClasses = parameters;
+        return record;
+    }
+
     StackFrame_Instance* NewStackFrame(const MethodRecord* method, ManagedString* fileName, int32_t lineNumber);
     // The calling thread's managed frames, innermost first, without the innermost skipFrames
     // frames (the frame of the compiled method that asks is the first).

@@ -1,6 +1,7 @@
 #include "ScriptApi/Logging/Logger.h"
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "ScriptApi/Logging/CompositeFormat.h"
+#include "ScriptApi/Logging/LogStackTrace.h"
 
 namespace VexelEngine
 {
@@ -47,36 +48,30 @@ namespace VexelEngine
         ManagedClassRecord* const s_LogContextParameters[] = {&LogType_Class, &::Object_Class, &::Object_Class};
         ManagedClassRecord* const s_LogFormatParameters[] = {&LogType_Class, &::Object_Class, &String_Class, &::Object_Class};
 
-        MethodRecord WithParameters(MethodRecord record, ManagedClassRecord* const* parameters)
-        {
-            record.parameterClasses = parameters;
-            return record;
-        }
-
         MethodRecord s_ILoggerLog = MakeMethodWithoutCode("Log", kMethodVirtual | kMethodAbstract, 2);
         MethodRecord s_ILoggerLogContext = MakeMethodWithoutCode("Log", kMethodVirtual | kMethodAbstract, 3);
         MethodRecord s_ILogHandlerLogFormat = MakeMethodWithoutCode("LogFormat", kMethodVirtual | kMethodAbstract, 4);
 
-        MethodRecord s_LoggerCtor = WithParameters(MakeMethod<&Logger_ctor>(".ctor"), s_HandlerParameter);
+        MethodRecord s_LoggerCtor = WithParameterClasses(MakeMethod<&Logger_ctor>(".ctor"), s_HandlerParameter);
         MethodRecord s_LoggerGetLogHandler = MakeMethod<&Logger_get_logHandler>("get_logHandler", 0, &ILogHandler_Class);
-        MethodRecord s_LoggerSetLogHandler = WithParameters(MakeMethod<&Logger_set_logHandler>("set_logHandler"), s_HandlerParameter);
+        MethodRecord s_LoggerSetLogHandler = WithParameterClasses(MakeMethod<&Logger_set_logHandler>("set_logHandler"), s_HandlerParameter);
         MethodRecord s_LoggerGetLogEnabled = MakeMethod<&Logger_get_logEnabled>("get_logEnabled", 0, &Boolean_Class);
-        MethodRecord s_LoggerSetLogEnabled = WithParameters(MakeMethod<&Logger_set_logEnabled>("set_logEnabled"), s_BoolParameter);
+        MethodRecord s_LoggerSetLogEnabled = WithParameterClasses(MakeMethod<&Logger_set_logEnabled>("set_logEnabled"), s_BoolParameter);
         MethodRecord s_LoggerGetFilterLogType = MakeMethod<&Logger_get_filterLogType>("get_filterLogType", 0, &LogType_Class);
-        MethodRecord s_LoggerSetFilterLogType = WithParameters(MakeMethod<&Logger_set_filterLogType>("set_filterLogType"), s_TypeParameter);
+        MethodRecord s_LoggerSetFilterLogType = WithParameterClasses(MakeMethod<&Logger_set_filterLogType>("set_filterLogType"), s_TypeParameter);
         MethodRecord s_LoggerIsLogTypeAllowed =
-            WithParameters(MakeMethod<&Logger_IsLogTypeAllowed>("IsLogTypeAllowed", 0, &Boolean_Class), s_TypeParameter);
+            WithParameterClasses(MakeMethod<&Logger_IsLogTypeAllowed>("IsLogTypeAllowed", 0, &Boolean_Class), s_TypeParameter);
         MethodRecord s_LoggerGetMessageText =
-            WithParameters(MakeMethod<&Logger_GetMessageText>("GetMessageText", kMethodStatic, &String_Class), s_ObjectParameter);
-        MethodRecord s_LoggerLog = WithParameters(MakeMethod<&Logger_Log>("Log"), s_LogParameters);
-        MethodRecord s_LoggerLogContext = WithParameters(MakeMethod<&Logger_Log_Context>("Log"), s_LogContextParameters);
-        MethodRecord s_LoggerLogFormat = WithParameters(MakeMethod<&Logger_LogFormat>("LogFormat"), s_LogFormatParameters);
+            WithParameterClasses(MakeMethod<&Logger_GetMessageText>("GetMessageText", kMethodStatic, &String_Class), s_ObjectParameter);
+        MethodRecord s_LoggerLog = WithParameterClasses(MakeMethod<&Logger_Log>("Log"), s_LogParameters);
+        MethodRecord s_LoggerLogContext = WithParameterClasses(MakeMethod<&Logger_Log_Context>("Log"), s_LogContextParameters);
+        MethodRecord s_LoggerLogFormat = WithParameterClasses(MakeMethod<&Logger_LogFormat>("LogFormat"), s_LogFormatParameters);
 
         MethodRecord s_HandlerCtor = MakeMethod<&DebugLogHandler_ctor>(".ctor");
-        MethodRecord s_HandlerLogFormat = WithParameters(MakeMethod<&DebugLogHandler_LogFormat>("LogFormat"), s_LogFormatParameters);
+        MethodRecord s_HandlerLogFormat = WithParameterClasses(MakeMethod<&DebugLogHandler_LogFormat>("LogFormat"), s_LogFormatParameters);
         ManagedClassRecord* const s_InternalLogParameters[] = {&LogType_Class, &String_Class, &::Object_Class};
         MethodRecord s_HandlerInternalLog =
-            WithParameters(MakeMethod<&DebugLogHandler_Internal_Log>("Internal_Log", kMethodStatic), s_InternalLogParameters);
+            WithParameterClasses(MakeMethod<&DebugLogHandler_Internal_Log>("Internal_Log", kMethodStatic), s_InternalLogParameters);
     }
 
     void Logger_ctor(Logger_Instance* self, ManagedObjectHeader* handler, const MethodRecord*)

@@ -5,18 +5,12 @@
 #include <atomic>
 #include <cstddef>
 #include "Platform/ManagedRuntime/CompiledCode.h"
+// VexelEngine.LogType has the values of the engine's LogType (kLogTypeError 0 ... kLogTypeException 4),
+// onto which the engine maps its log mode flags.
+#include "Runtime/Foundation/Logging/LogAssert.h"
 
 namespace VexelEngine
 {
-    // Values fixed by the engine, which maps its log mode flags onto them.
-    enum LogType : int32_t
-    {
-        kLogTypeError = 0,
-        kLogTypeAssert = 1,
-        kLogTypeWarning = 2,
-        kLogTypeLog = 3,
-        kLogTypeException = 4
-    };
 
     // Method indices within the interfaces (the interface call's index).
     enum LoggerInterfaceMethods

@@ -1,6 +1,7 @@
 #include "ScriptApi/Logging/StackTraceUtility.h"
 #include <cstddef>
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
+#include "ScriptApi/Logging/LogStackTrace.h"
 #include "Platform/ManagedRuntime/ClassLibrary/StringMethods.h"
 #include "ScriptApi/Logging/LogText.h"
 
@@ -67,23 +68,17 @@ namespace VexelEngine
         ManagedClassRecord* const s_PostprocessParameters[] = {&String_Class, &Boolean_Class};
         ManagedClassRecord* const s_ExtractStringParameters[] = {&::Object_Class, &String_Class, &String_Class};
 
-        MethodRecord WithParameters(MethodRecord record, ManagedClassRecord* const* parameters)
-        {
-            record.parameterClasses = parameters;
-            return record;
-        }
-
         MethodRecord s_Cctor = MakeMethod<&StackTraceUtility_cctor>(".cctor", kMethodStatic);
         MethodRecord s_SetProjectFolder =
-            WithParameters(MakeMethod<&StackTraceUtility_SetProjectFolder>("SetProjectFolder", kMethodStatic), s_StringParameter);
+            WithParameterClasses(MakeMethod<&StackTraceUtility_SetProjectFolder>("SetProjectFolder", kMethodStatic), s_StringParameter);
         MethodRecord s_ExtractStackTrace = MakeMethod<&StackTraceUtility_ExtractStackTrace>("ExtractStackTrace", kMethodStatic, &String_Class);
-        MethodRecord s_FormatStackTrace = WithParameters(
+        MethodRecord s_FormatStackTrace = WithParameterClasses(
             MakeMethod<&StackTraceUtility_FormatStackTrace>("FormatStackTrace", kMethodStatic, &String_Class), s_StackTraceParameter);
-        MethodRecord s_IsSystemFrameText = WithParameters(
+        MethodRecord s_IsSystemFrameText = WithParameterClasses(
             MakeMethod<&StackTraceUtility_IsSystemFrameText>("IsSystemFrameText", kMethodStatic, &Boolean_Class), s_ObjectParameter);
-        MethodRecord s_PostprocessStacktrace = WithParameters(
+        MethodRecord s_PostprocessStacktrace = WithParameterClasses(
             MakeMethod<&StackTraceUtility_PostprocessStacktrace>("PostprocessStacktrace", kMethodStatic, &String_Class), s_PostprocessParameters);
-        MethodRecord s_ExtractStringFromException = WithParameters(
+        MethodRecord s_ExtractStringFromException = WithParameterClasses(
             MakeMethod<&StackTraceUtility_ExtractStringFromExceptionInternal>("ExtractStringFromExceptionInternal", kMethodStatic, &String_Class),
             s_ExtractStringParameters);
     }

@@ -1,5 +1,6 @@
 #include "ScriptApi/Logging/VexelException.h"
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
+#include "ScriptApi/Logging/LogStackTrace.h"
 
 namespace VexelEngine
 {
@@ -12,16 +13,10 @@ namespace VexelEngine
         ManagedClassRecord* const s_MessageParameters[] = {&String_Class};
         ManagedClassRecord* const s_MessageInnerParameters[] = {&String_Class, &Exception_Class};
 
-        MethodRecord WithParameters(MethodRecord record, ManagedClassRecord* const* parameters)
-        {
-            record.parameterClasses = parameters;
-            return record;
-        }
-
         MethodRecord s_Ctor = MakeMethod<&VexelException_ctor>(".ctor");
-        MethodRecord s_CtorString = WithParameters(MakeMethod<&VexelException_ctor_String>(".ctor"), s_MessageParameters);
+        MethodRecord s_CtorString = WithParameterClasses(MakeMethod<&VexelException_ctor_String>(".ctor"), s_MessageParameters);
         MethodRecord s_CtorStringException =
-            WithParameters(MakeMethod<&VexelException_ctor_String_Exception>(".ctor"), s_MessageInnerParameters);
+            WithParameterClasses(MakeMethod<&VexelException_ctor_String_Exception>(".ctor"), s_MessageInnerParameters);
     }
 
     void VexelException_ctor(ManagedException* self, const MethodRecord* method)

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <cstring>
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "ScriptApi/Logging/CompositeFormat.h"
 #include "ScriptApi/Logging/Debug.h"
@@ -296,27 +297,29 @@ namespace LoggingTests
             return true;
         }();
         (void)s_Registered;
-        s_Line = {};
-        s_Line.duration = -1.0f;
-        Debug_DrawLine(nullptr, Vector3{1, 2, 3}, Vector3{4, 5, 6}, DebugColor{0.25f, 0.5f, 0.75f, 0.125f}, nullptr);
-        EXPECT_EQ(s_Line.calls, 1);
-        EXPECT_EQ(s_Line.start.x, 1.0f);
-        EXPECT_EQ(s_Line.start.z, 3.0f);
-        EXPECT_EQ(s_Line.end.y, 5.0f);
-        EXPECT_EQ(s_Line.color.g, 0.5f);
-        EXPECT_EQ(s_Line.color.a, 0.125f);
-        EXPECT_EQ(s_Line.duration, 0.0f);
-        EXPECT_EQ(s_Line.depthTest, 1);
-
-        Debug_DrawLine_White(nullptr, Vector3{7, 8, 9}, Vector3{0, 0, 0}, nullptr);
-        EXPECT_EQ(s_Line.calls, 2);
-        EXPECT_EQ(s_Line.start.y, 8.0f);
-        EXPECT_EQ(s_Line.color.r, 1.0f);
-        EXPECT_EQ(s_Line.color.g, 1.0f);
-        EXPECT_EQ(s_Line.color.b, 1.0f);
-        EXPECT_EQ(s_Line.color.a, 1.0f);
-        EXPECT_EQ(s_Line.duration, 0.0f);
-        EXPECT_EQ(s_Line.depthTest, 1);
+        struct Case
+        {
+            void (*draw)();
+            Vector3 start, end;
+            DebugColor color;
+        };
+        const Case cases[] = {
+            {[] { Debug_DrawLine(nullptr, Vector3{1, 2, 3}, Vector3{4, 5, 6}, DebugColor{0.25f, 0.5f, 0.75f, 0.125f}, nullptr); },
+             {1, 2, 3}, {4, 5, 6}, {0.25f, 0.5f, 0.75f, 0.125f}},
+            {[] { Debug_DrawLine_White(nullptr, Vector3{7, 8, 9}, Vector3{0, 0, -1}, nullptr); }, {7, 8, 9}, {0, 0, -1}, {1, 1, 1, 1}},
+        };
+        for (const Case& c : cases)
+        {
+            s_Line = {};
+            s_Line.duration = -1.0f;
+            c.draw();
+            EXPECT_EQ(s_Line.calls, 1);
+            EXPECT_EQ(std::memcmp(&s_Line.start, &c.start, sizeof(Vector3)), 0);
+            EXPECT_EQ(std::memcmp(&s_Line.end, &c.end, sizeof(Vector3)), 0);
+            EXPECT_EQ(std::memcmp(&s_Line.color, &c.color, sizeof(DebugColor)), 0);
+            EXPECT_EQ(s_Line.duration, 0.0f);
+            EXPECT_EQ(s_Line.depthTest, 1);
+        }
     }
 
     TEST(DebugInternalCallTest, UnregisteredIsDebugBuildRaisesMissingMethodWithItsSignatureEachTime)

@@ -1,6 +1,7 @@
 #include "tests/ScriptApi/Logging/LoggingTestSupport.h"
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "ScriptApi/Logging/Logger.h"
+#include "Runtime/Mono/ScriptingAPI/ScriptingBridge.h"
 #include "ScriptApi/Logging/StackTraceUtility.h"
 #include "tests/ScriptApi/ScriptApiTestEnvironment.h"
 
@@ -56,6 +57,7 @@ namespace LoggingTests
         MethodRecord s_HandlerLogFormat = MakeMethod<&RecordingHandler_LogFormat>("LogFormat");
         MethodRecord s_CallerThrow = MakeMethod<&Caller_Throw>("Throw", kMethodStatic);
         MethodRecord s_CallerExtract = MakeMethod<&Caller_Extract>("Extract", kMethodStatic);
+        MethodRecord s_CallerLogFromScript = MakeMethod<&Caller_LogFromScript>("LogFromScript", kMethodStatic);
         ManagedClassRecord* const s_OuterParameters[] = {&String_Class, &Int32_Class};
         ManagedClassRecord* const s_IsTrueParameters[] = {&Boolean_Class};
 
@@ -74,7 +76,8 @@ namespace LoggingTests
                 .Method(g_CallerInner)
                 .Method(g_CallerOuter)
                 .Method(s_CallerThrow)
-                .Method(s_CallerExtract);
+                .Method(s_CallerExtract)
+                .Method(s_CallerLogFromScript);
             ManagedClassBuilder(image, Script_Class, "", "Script", &::Object_Class, sizeof(ManagedObjectHeader)).Method(g_ScriptUpdate);
             ManagedClassBuilder(image, Assert_Class, "VexelEngine.Assertions", "Assert", &::Object_Class, sizeof(ManagedObjectHeader))
                 .Method(g_AssertIsTrue);
@@ -107,6 +110,15 @@ namespace LoggingTests
         ManagedString* text = VexelEngine::StackTraceUtility_ExtractStringFromExceptionInternal(nullptr, exception, message, stackTrace, nullptr);
         __asm__ volatile("" ::: "memory");
         return text;
+    }
+
+    __attribute__((noinline)) void Caller_LogFromScript(void*, std::string* consoleTrace, std::string* listenerTrace, const MethodRecord*)
+    {
+        std::string message = "logged";
+        std::string file = "Engine.cpp";
+        int32_t line = 7;
+        ExtractStackTraceForLog(message, *listenerTrace, *consoleTrace, 0, file, &line, kLogModeLog, 0);
+        __asm__ volatile("" ::: "memory");
     }
 
     std::vector<HandledCall>& HandledCalls()

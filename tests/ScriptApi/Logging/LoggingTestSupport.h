@@ -32,6 +32,10 @@ namespace LoggingTests
     ManagedString* Caller_Extract(void*, ManagedObjectHeader* exception, ManagedString** message, ManagedString** stackTrace,
                                   const MethodRecord* method);
 
+    // LoggingTests.Caller::LogFromScript(): the engine's pre-log hook as a log call from script code
+    // reaches it, for a message logged at "Engine.cpp" line 7; gives the console and listener traces.
+    void Caller_LogFromScript(void*, std::string* consoleTrace, std::string* listenerTrace, const MethodRecord* method);
+
     struct HandledCall
     {
         int32_t type;

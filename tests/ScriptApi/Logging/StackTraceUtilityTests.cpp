@@ -265,6 +265,15 @@ namespace LoggingTests
         EXPECT_STREQ(info.strippedStackTrace.c_str(), "Inner:Fail() (at Assets/Inner.cs:4)\nRethrow as InvalidOperationException: failed\nOuter:Run()\n");
     }
 
+    TEST(StackTraceUtilityTest, TheEnginesPreLogHookAttachesTheScriptCallersAndStripsItsSourceLine)
+    {
+        std::string console;
+        std::string listener;
+        Caller_LogFromScript(nullptr, &console, &listener, nullptr);
+        EXPECT_EQ(console, "LoggingTests.Caller:LogFromScript()\n\n[Engine.cpp line 7]");
+        EXPECT_EQ(listener, "LoggingTests.Caller:LogFromScript()\n");
+    }
+
     TEST(VexelExceptionTest, EveryConstructorSetsTheEngineResultCode)
     {
         ManagedException* inner = CreateManagedException(&ArgumentException_Class, "inner");
