@@ -4,6 +4,10 @@
 
 struct ManagedImage;
 
-void DefineLoggingClasses(ManagedImage* image);     // Logging/
-void DefineObjectClasses(ManagedImage* image);      // Objects/
-void DefineGameObjectClasses(ManagedImage* image);  // GameObjects/
+void DefineLoggingClasses(ManagedImage* image);                // Logging/
+void DefineObjectClasses(ManagedImage* image);                 // Objects/ (and Math/ first)
+void DefineCoroutineClasses(ManagedImage* image);              // Coroutines/
+void DefineGameObjectClasses(ManagedImage* image);             // GameObjects/
+void DefineTransformClasses(ManagedImage* image);              // Transforms/
+void DefineApplicationClasses(ManagedImage* image);            // Application/
+void DefineSerializationAttributeClasses(ManagedImage* image); // Serialization/

@@ -8,7 +8,11 @@ namespace
     {
         DefineLoggingClasses(image);
         DefineObjectClasses(image);
+        DefineCoroutineClasses(image);
         DefineGameObjectClasses(image);
+        DefineTransformClasses(image);
+        DefineApplicationClasses(image);
+        DefineSerializationAttributeClasses(image);
     }
 
     ManagedImage s_EngineImage = {"VexelEngine.dll", &DefineEngineClasses, nullptr, nullptr};

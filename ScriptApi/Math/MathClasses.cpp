@@ -1,37 +1,11 @@
 #include "ScriptApi/Math/MathClasses.h"
-#include <cstddef>
-#include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
-#include "Platform/ManagedRuntime/ManagedClassBuilder.h"
-#include "ScriptApi/Math/Quaternion.h"
-#include "ScriptApi/Math/Vector3.h"
 
 namespace VexelEngine
 {
-    ManagedClassRecord Vector3_Class;
-    ManagedClassRecord Quaternion_Class;
-
-    namespace
-    {
-        // Value-type field offsets are those of the boxed form.
-        constexpr uint32_t Boxed(size_t offset) { return static_cast<uint32_t>(sizeof(ManagedObjectHeader) + offset); }
-    }
-
-    // Layouts and fields only: the methods, operators and constants come with the vector and
-    // quaternion classes themselves.
+    // The vector, scalar and colour types first: the rotation and geometry types hold vectors.
     void DefineMathClasses(ManagedImage* image)
     {
-        ManagedClassBuilder(image, Vector3_Class, "VexelEngine", "Vector3", &ValueType_Class, 0)
-            .ValueType(sizeof(Vector3), alignof(Vector3))
-            .TypeAttributes(kTypeAttrSerializable)
-            .Field("x", Boxed(offsetof(Vector3, x)), kTypeR4, &Single_Class)
-            .Field("y", Boxed(offsetof(Vector3, y)), kTypeR4, &Single_Class)
-            .Field("z", Boxed(offsetof(Vector3, z)), kTypeR4, &Single_Class);
-        ManagedClassBuilder(image, Quaternion_Class, "VexelEngine", "Quaternion", &ValueType_Class, 0)
-            .ValueType(sizeof(Quaternion), alignof(Quaternion))
-            .TypeAttributes(kTypeAttrSerializable)
-            .Field("x", Boxed(offsetof(Quaternion, x)), kTypeR4, &Single_Class)
-            .Field("y", Boxed(offsetof(Quaternion, y)), kTypeR4, &Single_Class)
-            .Field("z", Boxed(offsetof(Quaternion, z)), kTypeR4, &Single_Class)
-            .Field("w", Boxed(offsetof(Quaternion, w)), kTypeR4, &Single_Class);
+        DefineVectorClasses(image);
+        DefineGeometryClasses(image);
     }
 }
