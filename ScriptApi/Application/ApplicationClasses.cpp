@@ -1,3 +1,7 @@
 #include "ScriptApi/EngineScriptClasses.h"
+#include "ScriptApi/Application/TextFormat.h"
 
-void DefineApplicationClasses(ManagedImage*) {}
+void DefineApplicationClasses(ManagedImage* image)
+{
+    VexelEngine::DefineTextFormatClasses(image);
+}

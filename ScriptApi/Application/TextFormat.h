@@ -9,4 +9,6 @@ namespace VexelEngine
 
     // VexelEngine.TextFormat::Format(System.String, System.Object[]): a new string. Static.
     ManagedString* TextFormat_Format(void* receiver, ManagedString* format, ManagedArray* arguments, const MethodRecord* method);
+
+    void DefineTextFormatClasses(ManagedImage* image);
 }
