@@ -1,5 +1,6 @@
 #include "ScriptApi/Logging/LogText.h"
 #include <cstring>
+#include <utility>
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "Platform/ManagedRuntime/CompiledCode.h"
 
@@ -29,9 +30,12 @@ namespace VexelEngine::LogText
                 RaiseManagedException(GetOutOfMemoryException());
             ManagedString* result = AllocateManagedString(static_cast<int32_t>(total));
             ManagedChar* out = result->chars;
-            std::memcpy(out, a, sizeof(ManagedChar) * static_cast<size_t>(aLength));
-            std::memcpy(out + aLength, b, sizeof(ManagedChar) * static_cast<size_t>(bLength));
-            std::memcpy(out + aLength + bLength, c, sizeof(ManagedChar) * static_cast<size_t>(cLength));
+            for (auto [part, length] : {std::pair{a, aLength}, std::pair{b, bLength}, std::pair{c, cLength}})
+                if (length > 0)
+                {
+                    std::memcpy(out, part, sizeof(ManagedChar) * static_cast<size_t>(length));
+                    out += length;
+                }
             return result;
         }
 
