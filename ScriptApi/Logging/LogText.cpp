@@ -73,16 +73,16 @@ namespace VexelEngine::LogText
         for (int32_t i = 0; i < text->length; ++i)
             if (text->chars[i] == separator)
                 ++count;
-        ManagedArray* pieces = NewManagedArray(ArrayClassOf(&String_Class), count);
+        ManagedArray* segments = NewManagedArray(ArrayClassOf(&String_Class), count);
         int32_t start = 0;
-        int32_t piece = 0;
+        int32_t segment = 0;
         for (int32_t i = 0; i <= text->length; ++i)
             if (i == text->length || text->chars[i] == separator)
             {
-                pieces->At<ManagedString*>(static_cast<uint32_t>(piece++)) = FromUnits(text->chars + start, i - start);
+                segments->At<ManagedString*>(static_cast<uint32_t>(segment++)) = FromUnits(text->chars + start, i - start);
                 start = i + 1;
             }
-        return pieces;
+        return segments;
     }
 
     int32_t IndexOf(ManagedString* text, ManagedString* value, int32_t start)

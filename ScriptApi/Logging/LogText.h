@@ -10,7 +10,7 @@ namespace VexelEngine::LogText
     // The class library's whitespace (Char.IsWhiteSpace).
     bool IsWhiteSpace(ManagedChar c);
     ManagedString* Trim(ManagedString* text);
-    // string[] of the pieces between separators, empty pieces included (n separators give n + 1).
+    // string[] of the segments between separators, empty segments included (n separators give n + 1).
     ManagedArray* Split(ManagedString* text, ManagedChar separator);
     // Ordinal search from start; -1 when absent. An empty value is found at start.
     int32_t IndexOf(ManagedString* text, ManagedString* value, int32_t start);

@@ -1,4 +1,4 @@
-// Shared pieces of the logging tests: the test image "LoggingTests.dll" (messages with their own
+// Shared helpers of the logging tests: the test image "LoggingTests.dll" (messages with their own
 // text conversion, a recording log handler, callers whose frames show up in stack traces), the
 // test double of the engine's log call and exception capture.
 #pragma once
