@@ -11,7 +11,6 @@ namespace VexelEngine
     void DefineGameObjectClass(ManagedImage* image);
     void DefineComponentClass(ManagedImage* image);
     void DefineBehaviourClass(ManagedImage* image);
-    void DefineCoroutineClass(ManagedImage* image);
     void DefineMonoBehaviourClass(ManagedImage* image);
     void DefineAttributeHelperEngineClass(ManagedImage* image);
 }

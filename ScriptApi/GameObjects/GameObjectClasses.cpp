@@ -2,7 +2,7 @@
 #include "ScriptApi/GameObjects/GameObjectClassDefinitions.h"
 
 // Component derives from Object (defined by the Objects group before this one); the coroutine
-// handle comes before MonoBehaviour, whose StartCoroutine returns it.
+// handle that MonoBehaviour's StartCoroutine returns comes with the Coroutines group before it.
 void DefineGameObjectClasses(ManagedImage* image)
 {
     VexelEngine::DefineSendMessageOptionsClass(image);
@@ -10,7 +10,6 @@ void DefineGameObjectClasses(ManagedImage* image)
     VexelEngine::DefineGameObjectClass(image);
     VexelEngine::DefineComponentClass(image);
     VexelEngine::DefineBehaviourClass(image);
-    VexelEngine::DefineCoroutineClass(image);
     VexelEngine::DefineMonoBehaviourClass(image);
     VexelEngine::DefineAttributeHelperEngineClass(image);
 }

@@ -6,7 +6,6 @@
 namespace VexelEngine
 {
     ManagedClassRecord MonoBehaviour_Class;
-    ManagedClassRecord Coroutine_Class;
 
     namespace
     {
@@ -161,16 +160,6 @@ namespace VexelEngine
         MethodRecord s_MonoBehaviour_LogMessage = MakeMethod<&MonoBehaviour_LogMessage>("LogMessage", kMethodStatic, nullptr);
         MethodRecord s_MonoBehaviour_get_useGUILayout = MakeMethod<&MonoBehaviour_get_useGUILayout>("get_useGUILayout", 0, &Boolean_Class);
         MethodRecord s_MonoBehaviour_set_useGUILayout = MakeMethod<&MonoBehaviour_set_useGUILayout>("set_useGUILayout", 0, nullptr);
-    }
-
-    // Only what StartCoroutine needs of VexelEngine.Coroutine for its result: the engine creates
-    // the handle and writes its record into m_NativePtr. Its base, the yield instructions and its
-    // release belong with the coroutine classes.
-    void DefineCoroutineClass(ManagedImage* image)
-    {
-        ManagedClassBuilder(image, Coroutine_Class, "VexelEngine", "Coroutine", &::Object_Class, sizeof(Coroutine_Instance))
-            .Sealed()
-            .Field("m_NativePtr", offsetof(Coroutine_Instance, m_NativePtr), kTypeI, &IntPtr_Class, kFieldAttrPrivate);
     }
 
     void DefineMonoBehaviourClass(ManagedImage* image)

@@ -1,6 +1,7 @@
 // VexelEngine.MonoBehaviour: the base class of every script component, with delayed calls,
 // coroutines and logging. The engine creates and binds its instances; scripts never construct them.
 #pragma once
+#include "ScriptApi/Coroutines/Coroutine.h"
 #include "ScriptApi/GameObjects/Behaviour.h"
 
 namespace VexelEngine
@@ -10,17 +11,7 @@ namespace VexelEngine
     };
     static_assert(sizeof(MonoBehaviour_Instance) == sizeof(Object_Instance));
 
-    // VexelEngine.Coroutine, as far as StartCoroutine needs it for its result type: the handle of
-    // an engine coroutine, whose record the engine owns and writes into m_NativePtr. The rest of
-    // the class (its base and finalizer) belongs with the yield instructions.
-    struct Coroutine_Instance : ManagedObjectHeader
-    {
-        void* m_NativePtr;
-    };
-    static_assert(offsetof(Coroutine_Instance, m_NativePtr) == 16);
-
     extern ManagedClassRecord MonoBehaviour_Class;
-    extern ManagedClassRecord Coroutine_Class;
 
     using MonoBehaviour_Internal_CancelInvokeAll_Fn = void (*)(MonoBehaviour_Instance* self);
     using MonoBehaviour_Internal_IsInvokingAll_Fn = ManagedBool (*)(MonoBehaviour_Instance* self);

@@ -1,11 +1,46 @@
 #include "ScriptApi/Objects/Resources.h"
+#include <atomic>
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
-#include "ScriptApi/Objects/Object.h"
+#include "ScriptApi/Coroutines/AsyncOperation.h"
+#include "ScriptApi/Logging/LogStackTrace.h"
 #include "ScriptApi/Objects/ObjectClassDefinitions.h"
 
 namespace VexelEngine
 {
     ManagedClassRecord Resources_Class;
+
+    namespace
+    {
+        std::atomic<Resources_Load_Fn> s_Load{nullptr};
+        std::atomic<Resources_FindObjectsOfTypeAll_Fn> s_FindObjectsOfTypeAll{nullptr};
+        std::atomic<Resources_UnloadUnusedAssets_Fn> s_UnloadUnusedAssets{nullptr};
+    }
+
+    Object_Instance* Resources_Load(void*, ManagedString* path, ManagedObjectHeader* systemTypeInstance, const MethodRecord*)
+    {
+        return InternalCallCode(s_Load, "VexelEngine.Resources::Load(System.String,System.Type)")(path, systemTypeInstance);
+    }
+
+    Object_Instance* Resources_Load_Path(void*, ManagedString* path, const MethodRecord*)
+    {
+        return Resources_Load(nullptr, path, TypeFromHandle(&Object_Class), nullptr);
+    }
+
+    Object_Instance* Resources_Load_Generic(void*, ManagedString* path, const MethodRecord* method)
+    {
+        ManagedClassRecord* type = EngineTypeArgument(method, 0, &Object_Class);
+        return CastClass<Object_Instance>(Resources_Load(nullptr, path, TypeFromHandle(type), nullptr), type);
+    }
+
+    ManagedArray* Resources_FindObjectsOfTypeAll(void*, ManagedObjectHeader* type, const MethodRecord*)
+    {
+        return InternalCallCode(s_FindObjectsOfTypeAll, "VexelEngine.Resources::FindObjectsOfTypeAll(System.Type)")(type);
+    }
+
+    AsyncOperation_Instance* Resources_UnloadUnusedAssets(void*, const MethodRecord*)
+    {
+        return InternalCallCode(s_UnloadUnusedAssets, "VexelEngine.Resources::UnloadUnusedAssets()")();
+    }
 
     ManagedArray* Resources_CastObjectArray_Generic(void*, ManagedArray* objects, const MethodRecord* method)
     {
@@ -24,6 +59,19 @@ namespace VexelEngine
 
     namespace
     {
+        ManagedClassRecord* const s_PathTypeParameters[] = {&String_Class, &Type_Class};
+        ManagedClassRecord* const s_PathParameter[] = {&String_Class};
+        ManagedClassRecord* const s_TypeParameter[] = {&Type_Class};
+
+        MethodRecord s_Resources_Load =
+            WithParameterClasses(MakeMethod<&Resources_Load>("Load", kMethodStatic, &Object_Class), s_PathTypeParameters);
+        MethodRecord s_Resources_Load_Path = WithParameterClasses(MakeMethod<&Resources_Load_Path>("Load", kMethodStatic, &Object_Class), s_PathParameter);
+        MethodRecord s_Resources_Load_Generic =
+            WithParameterClasses(MakeMethod<&Resources_Load_Generic>("Load", kMethodStatic | kMethodGenericDefinition, &Object_Class), s_PathParameter);
+        MethodRecord s_Resources_FindObjectsOfTypeAll =
+            WithParameterClasses(MakeMethod<&Resources_FindObjectsOfTypeAll>("FindObjectsOfTypeAll", kMethodStatic), s_TypeParameter);
+        MethodRecord s_Resources_UnloadUnusedAssets =
+            MakeMethod<&Resources_UnloadUnusedAssets>("UnloadUnusedAssets", kMethodStatic, &AsyncOperation_Class);
         MethodRecord s_Resources_CastObjectArray_Generic =
             MakeMethod<&Resources_CastObjectArray_Generic>("CastObjectArray", kMethodStatic | kMethodGenericDefinition);
     }
@@ -34,6 +82,11 @@ namespace VexelEngine
         ManagedClassBuilder(image, Resources_Class, "VexelEngine", "Resources", &::Object_Class, sizeof(ManagedObjectHeader))
             .Abstract()
             .Sealed()
+            .Method(s_Resources_Load)
+            .Method(s_Resources_Load_Path)
+            .Method(s_Resources_Load_Generic)
+            .Method(s_Resources_FindObjectsOfTypeAll)
+            .Method(s_Resources_UnloadUnusedAssets)
             .Method(s_Resources_CastObjectArray_Generic);
     }
 }

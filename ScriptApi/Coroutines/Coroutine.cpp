@@ -1,0 +1,51 @@
+#include "ScriptApi/Coroutines/Coroutine.h"
+#include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
+#include "ScriptApi/Coroutines/CoroutineClassDefinitions.h"
+
+namespace VexelEngine
+{
+    ManagedClassRecord Coroutine_Class;
+
+    namespace
+    {
+        std::atomic<Coroutine_ReleaseCoroutine_Fn> s_ReleaseCoroutine{nullptr};
+
+        void ReleaseHandle(ManagedObjectHeader* self)
+        {
+            Coroutine_ReleaseCoroutine(static_cast<Coroutine_Instance*>(self), nullptr);
+        }
+    }
+
+    void Coroutine_ctor(Coroutine_Instance* self, const MethodRecord*)
+    {
+        YieldInstruction_ctor(self, nullptr);
+    }
+
+    void Coroutine_ReleaseCoroutine(Coroutine_Instance* self, const MethodRecord*)
+    {
+        InternalCallCode(s_ReleaseCoroutine, "VexelEngine.Coroutine::ReleaseCoroutine()")(self);
+    }
+
+    void Coroutine_Finalize(Coroutine_Instance* self, const MethodRecord*)
+    {
+        FinalizeAfterRelease(self, &ReleaseHandle);
+    }
+
+    namespace
+    {
+        MethodRecord s_Coroutine_ctor = MakeMethod<&Coroutine_ctor>(".ctor");
+        MethodRecord s_Coroutine_ReleaseCoroutine = MakeMethod<&Coroutine_ReleaseCoroutine>("ReleaseCoroutine");
+        MethodRecord s_Coroutine_Finalize = MakeMethod<&Coroutine_Finalize>("Finalize");
+    }
+
+    // Created only by the engine (which allocates it without a constructor and sets the pointer).
+    void DefineCoroutineClass(ManagedImage* image)
+    {
+        ManagedClassBuilder(image, Coroutine_Class, "VexelEngine", "Coroutine", &YieldInstruction_Class, sizeof(Coroutine_Instance))
+            .Sealed()
+            .Field("m_NativePtr", offsetof(Coroutine_Instance, m_NativePtr), kTypeI, &IntPtr_Class, kFieldAttrPrivate)
+            .Method(s_Coroutine_ctor)
+            .Method(s_Coroutine_ReleaseCoroutine)
+            .Virtual(kSlotFinalize, s_Coroutine_Finalize);
+    }
+}
