@@ -1,6 +1,7 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include <cstring>
 #include "Runtime/Foundation/Logging/LogAssert.h"
+#include "Runtime/Mono/ScriptSerialization/TransferScriptInstance.h"
 #include "Runtime/Mono/ScriptingAPI/CommonScriptingClasses.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingManager.h"
@@ -655,6 +656,7 @@ void RegisterMonoBehaviourClasses()
     RegisterClassCallbacks(MonoBehaviour::kClassID, &MonoBehaviour::RegisterClass, &MonoBehaviour::InitializeClass, nullptr,
                            &MonoBehaviour::CleanupClass);
     RegisterObjectTransfersOf<MonoBehaviour>();
+    RegisterScriptFieldTransfers();
 
     PersistentScriptHooks hooks;
     hooks.assignScript = &AssignScriptHook;
