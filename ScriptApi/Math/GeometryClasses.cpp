@@ -1,27 +1,25 @@
-#include <cstddef>
-#include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
-#include "Platform/ManagedRuntime/ManagedClassBuilder.h"
+#include "ScriptApi/Math/Bounds.h"
 #include "ScriptApi/Math/MathClasses.h"
+#include "ScriptApi/Math/Matrix4x4.h"
+#include "ScriptApi/Math/Plane.h"
 #include "ScriptApi/Math/Quaternion.h"
+#include "ScriptApi/Math/RaycastHit.h"
+#include "ScriptApi/Math/Ray.h"
+#include "ScriptApi/Math/Rect.h"
+#include "ScriptApi/Math/RectOffset.h"
 
 namespace VexelEngine
 {
-    ManagedClassRecord Quaternion_Class;
-
-    namespace
-    {
-        // Value-type field offsets are those of the boxed form.
-        constexpr uint32_t Boxed(size_t offset) { return static_cast<uint32_t>(sizeof(ManagedObjectHeader) + offset); }
-    }
-
+    // Dependency order: the types that others hold as fields or take as arguments first.
     void DefineGeometryClasses(ManagedImage* image)
     {
-        ManagedClassBuilder(image, Quaternion_Class, "VexelEngine", "Quaternion", &ValueType_Class, 0)
-            .ValueType(sizeof(Quaternion), alignof(Quaternion))
-            .TypeAttributes(kTypeAttrSerializable)
-            .Field("x", Boxed(offsetof(Quaternion, x)), kTypeR4, &Single_Class)
-            .Field("y", Boxed(offsetof(Quaternion, y)), kTypeR4, &Single_Class)
-            .Field("z", Boxed(offsetof(Quaternion, z)), kTypeR4, &Single_Class)
-            .Field("w", Boxed(offsetof(Quaternion, w)), kTypeR4, &Single_Class);
+        DefineQuaternionClass(image);
+        DefineMatrix4x4Class(image);
+        DefineRectClass(image);
+        DefineBoundsClass(image);
+        DefineRayClass(image);
+        DefinePlaneClass(image);
+        DefineRaycastHitClass(image);
+        DefineRectOffsetClass(image);
     }
 }
