@@ -47,9 +47,6 @@ namespace VexelEngine
         // Degrees to radians for the engine's rotation call (single precision, bits 0x3C8EFA35).
         constexpr float kDegreesToRadians = 0.017453292f;
 
-        Vector3 Add(Vector3 a, Vector3 b) { return Vector3{a.x + b.x, a.y + b.y, a.z + b.z}; }
-        Vector3 Subtract(Vector3 a, Vector3 b) { return Vector3{a.x - b.x, a.y - b.y, a.z - b.z}; }
-
         Vector3 RotatedAxis(Transform_Instance* self, Vector3 axis)
         {
             Quaternion rotation = Transform_get_rotation(self, nullptr);
@@ -294,7 +291,7 @@ namespace VexelEngine
     {
         Vector3 position = Transform_get_position(self, nullptr);
         Vector3 offset = relativeTo != Space_Global ? Transform_TransformDirection(self, translation, nullptr) : translation;
-        Transform_set_position(self, Add(position, offset), nullptr);
+        Transform_set_position(self, Vector3_op_Addition(nullptr, position, offset, nullptr), nullptr);
     }
 
     void Transform_Translate_XYZ(Transform_Instance* self, float x, float y, float z, const MethodRecord*)
@@ -362,8 +359,8 @@ namespace VexelEngine
     {
         Vector3 position = Transform_get_position(self, nullptr);
         Quaternion turn = Quaternion_AngleAxis(nullptr, angle, axis, nullptr);
-        Vector3 offset = Quaternion_op_Multiply_Point(nullptr, turn, Subtract(position, point), nullptr);
-        Transform_set_position(self, Add(point, offset), nullptr);
+        Vector3 offset = Quaternion_op_Multiply_Point(nullptr, turn, Vector3_op_Subtraction(nullptr, position, point, nullptr), nullptr);
+        Transform_set_position(self, Vector3_op_Addition(nullptr, point, offset, nullptr), nullptr);
         Vector3 localAxis = axis;
         Transform_INTERNAL_CALL_RotateAroundInternal(nullptr, self, &localAxis, angle * kDegreesToRadians, nullptr);
     }
