@@ -11,3 +11,5 @@ void DefineGameObjectClasses(ManagedImage* image);             // GameObjects/
 void DefineTransformClasses(ManagedImage* image);              // Transforms/
 void DefineApplicationClasses(ManagedImage* image);            // Application/
 void DefineSerializationAttributeClasses(ManagedImage* image); // Serialization/
+void DefineInputClasses(ManagedImage* image);                  // Input/
+void DefinePreferencesClasses(ManagedImage* image);            // Preferences/

@@ -13,6 +13,8 @@ namespace
         DefineTransformClasses(image);
         DefineApplicationClasses(image);
         DefineSerializationAttributeClasses(image);
+        DefineInputClasses(image);
+        DefinePreferencesClasses(image);
     }
 
     ManagedImage s_EngineImage = {"VexelEngine.dll", &DefineEngineClasses, nullptr, nullptr};

@@ -1,0 +1,3 @@
+#include "ScriptApi/EngineScriptClasses.h"
+
+void DefineInputClasses(ManagedImage*) {}

@@ -1,0 +1,9 @@
+// Metadata rows of the Input classes (see ScriptApi/ScriptApiMetadata.h for the row shapes).
+#pragma once
+
+#define VEXEL_INPUT_METADATA_LITERALS(X)
+#define VEXEL_INPUT_METADATA_CLASSES(X)
+#define VEXEL_INPUT_METADATA_METHODS(X)
+#define VEXEL_INPUT_METADATA_FIELDS(X)
+#define VEXEL_INPUT_METADATA_TYPES(X)
+#define VEXEL_INPUT_METADATA_USAGE_LISTS(X)
