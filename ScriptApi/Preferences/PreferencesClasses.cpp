@@ -1,3 +1,9 @@
 #include "ScriptApi/EngineScriptClasses.h"
+#include "ScriptApi/Preferences/PlayerPrefs.h"
+#include "ScriptApi/Preferences/PlayerPrefsException.h"
 
-void DefinePreferencesClasses(ManagedImage*) {}
+void DefinePreferencesClasses(ManagedImage* image)
+{
+    VexelEngine::DefinePlayerPrefsExceptionClass(image);
+    VexelEngine::DefinePlayerPrefsClass(image);
+}

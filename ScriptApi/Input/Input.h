@@ -1,0 +1,73 @@
+// VexelEngine.Input: the player's input of the current frame (keys, virtual axes and buttons,
+// mouse, touches, text-input composition). Everything but the key-code overloads, the value-type
+// properties and the touch array is an internal call; the function types below are what the
+// engine's implementations take and return, by signature text.
+#pragma once
+#include "Platform/ManagedRuntime/CompiledCode.h"
+#include "ScriptApi/Input/Touch.h"
+#include "ScriptApi/Math/Vector2.h"
+#include "ScriptApi/Math/Vector3.h"
+
+namespace VexelEngine
+{
+    extern ManagedClassRecord Input_Class;
+
+    // "VexelEngine.Input::GetKeyInt(System.Int32)", GetKeyUpInt, GetKeyDownInt, GetMouseButton,
+    // GetMouseButtonDown, GetMouseButtonUp: a key code or mouse button in, held/changed out.
+    using Input_IntToBool_Fn = ManagedBool (*)(int32_t value);
+    // "VexelEngine.Input::GetAxis(System.String)", GetAxisRaw.
+    using Input_GetAxis_Fn = float (*)(ManagedString* axisName);
+    // "VexelEngine.Input::GetButton(System.String)"
+    using Input_GetButton_Fn = ManagedBool (*)(ManagedString* buttonName);
+    // "VexelEngine.Input::GetJoystickNames()": string[].
+    using Input_GetJoystickNames_Fn = ManagedArray* (*)();
+    // "VexelEngine.Input::INTERNAL_get_mousePosition(VexelEngine.Vector3&)"
+    using Input_INTERNAL_get_mousePosition_Fn = void (*)(Vector3* value);
+    // "VexelEngine.Input::get_anyKeyDown()", get_touchPressureSupported.
+    using Input_GetBool_Fn = ManagedBool (*)();
+    // "VexelEngine.Input::get_inputString()"
+    using Input_get_inputString_Fn = ManagedString* (*)();
+    // "VexelEngine.Input::get_touchCount()"
+    using Input_get_touchCount_Fn = int32_t (*)();
+    // "VexelEngine.Input::INTERNAL_CALL_GetTouch(System.Int32,VexelEngine.Touch&)": raises
+    // ArgumentException for an index outside the frame's touches.
+    using Input_INTERNAL_CALL_GetTouch_Fn = void (*)(int32_t index, Touch* value);
+    // "VexelEngine.Input::set_imeCompositionMode(VexelEngine.IMECompositionMode)"
+    using Input_set_imeCompositionMode_Fn = void (*)(int32_t mode);
+    // "VexelEngine.Input::INTERNAL_set_compositionCursorPos(VexelEngine.Vector2&)"
+    using Input_INTERNAL_set_compositionCursorPos_Fn = void (*)(Vector2* value);
+
+    // Internal-call wrappers (static; each runs the class's initialisation check first).
+    ManagedBool Input_GetKeyInt(void*, int32_t key, const MethodRecord* method);
+    ManagedBool Input_GetKeyUpInt(void*, int32_t key, const MethodRecord* method);
+    ManagedBool Input_GetKeyDownInt(void*, int32_t key, const MethodRecord* method);
+    float Input_GetAxis(void*, ManagedString* axisName, const MethodRecord* method);
+    float Input_GetAxisRaw(void*, ManagedString* axisName, const MethodRecord* method);
+    ManagedBool Input_GetButton(void*, ManagedString* buttonName, const MethodRecord* method);
+    ManagedArray* Input_GetJoystickNames(void*, const MethodRecord* method);
+    ManagedBool Input_GetMouseButton(void*, int32_t button, const MethodRecord* method);
+    ManagedBool Input_GetMouseButtonDown(void*, int32_t button, const MethodRecord* method);
+    ManagedBool Input_GetMouseButtonUp(void*, int32_t button, const MethodRecord* method);
+    void Input_INTERNAL_get_mousePosition(void*, Vector3* value, const MethodRecord* method);
+    ManagedBool Input_get_anyKeyDown(void*, const MethodRecord* method);
+    ManagedString* Input_get_inputString(void*, const MethodRecord* method);
+    int32_t Input_get_touchCount(void*, const MethodRecord* method);
+    void Input_INTERNAL_CALL_GetTouch(void*, int32_t index, Touch* value, const MethodRecord* method);
+    ManagedBool Input_get_touchPressureSupported(void*, const MethodRecord* method);
+    void Input_set_imeCompositionMode(void*, int32_t mode, const MethodRecord* method);
+    void Input_INTERNAL_set_compositionCursorPos(void*, Vector2* value, const MethodRecord* method);
+
+    // Script-side members.
+    // The key code's int32 value to GetKeyInt, GetKeyDownInt, GetKeyUpInt.
+    ManagedBool Input_GetKey(void*, int32_t key, const MethodRecord* method);
+    ManagedBool Input_GetKeyDown(void*, int32_t key, const MethodRecord* method);
+    ManagedBool Input_GetKeyUp(void*, int32_t key, const MethodRecord* method);
+    Vector3 Input_get_mousePosition(void*, const MethodRecord* method);
+    Touch Input_GetTouch(void*, int32_t index, const MethodRecord* method);
+    // A new Touch[] of this frame's touches; the count is read once (none: an empty array).
+    ManagedArray* Input_get_touches(void*, const MethodRecord* method);
+    // Passes a copy of the value by reference.
+    void Input_set_compositionCursorPos(void*, Vector2 value, const MethodRecord* method);
+
+    void DefineInputClass(ManagedImage* image);
+}
