@@ -24,19 +24,6 @@ namespace
         return kind == kScriptKindValueType || kind == kScriptKindClass;
     }
 
-    EngineString FullTypeName(ScriptingClassPtr klass)
-    {
-        EngineString name;
-        const char* namespaze = ScriptingClassGetNamespace(klass);
-        if (namespaze != nullptr && namespaze[0] != '\0')
-        {
-            name = namespaze;
-            name += '.';
-        }
-        name += ScriptingClassGetName(klass) != nullptr ? ScriptingClassGetName(klass) : "";
-        return name;
-    }
-
     void LogDepthLimit(ScriptingClassPtr classWalked)
     {
         const char* namespaze = ScriptingClassGetNamespace(classWalked);
@@ -56,9 +43,11 @@ namespace
     void LogUnsupportedEnum(ScriptingClassPtr enumClass, ScriptingFieldPtr field)
     {
         ScriptingClassPtr declaring = field != nullptr ? ScriptingFieldGetParent(field) : nullptr;
-        std::string message = FormatString("Unsupported enum type '%s' used for field '%s' in class '%s'", FullTypeName(enumClass).c_str(),
+        char* typeName = ClassGetFullName(enumClass);
+        std::string message = FormatString("Unsupported enum type '%s' used for field '%s' in class '%s'", typeName != nullptr ? typeName : "",
                                             field != nullptr ? ScriptingFieldGetName(field) : "",
                                             declaring != nullptr ? ScriptingClassGetName(declaring) : "");
+        FreeNative(typeName);
         EmitLogMessage(message.c_str(), 0, kSourceFile, 0, kLogModeError, 0, 0, 0);
     }
 
