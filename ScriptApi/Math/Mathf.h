@@ -68,7 +68,7 @@ namespace VexelEngine
     // System.Random r: eight random bytes through its NextBytes, read little-endian, top bit cleared.
     int64_t Mathf_RandomToLong(void* receiver, ManagedObjectHeader* r, const MethodRecord* method);
 
-    // The members of Mathf whose contract the immediate-mode GUI's chapter gives (Part 0.14).
+    // The members of Mathf that the immediate-mode GUI also uses.
     float Mathf_ClampFloat(void* receiver, float value, float min, float max, const MethodRecord* method);
     float Mathf_MinFloat(void* receiver, float a, float b, const MethodRecord* method);
     float Mathf_MaxFloat(void* receiver, float a, float b, const MethodRecord* method);

@@ -1,7 +1,7 @@
 // Metadata rows of the vector, scalar and colour classes (see ScriptApi/ScriptApiMetadata.h for the row shapes).
 #pragma once
 
-// Vector4ToStringFormat is also the format of VexelEngine.Quaternion's ToString (Part 6.116).
+// Vector4ToStringFormat is also the format of VexelEngine.Quaternion's ToString.
 #define VEXEL_VECTOR_METADATA_LITERALS(X) \
     X(Vector2ToStringFormat, "({0:F1}, {1:F1})") \
     X(Vector3ToStringFormat, "({0:F1}, {1:F1}, {2:F1})") \

@@ -1,4 +1,4 @@
-// VexelEngine.Mathf: Epsilon from its static constructor, the functions with the Part's edge
+// VexelEngine.Mathf: Epsilon from its static constructor, the functions with their edge
 // cases (double-precision trigonometry and rounding, saturating integer conversions, NaN and
 // signed-zero handling), the array walks, and RandomToLong over a random-number object.
 #include <gtest/gtest.h>

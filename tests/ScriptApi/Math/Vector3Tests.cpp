@@ -1,4 +1,4 @@
-// VexelEngine.Vector3: its layout and class record, single-precision arithmetic in the Part's
+// VexelEngine.Vector3: its layout and class record, single-precision arithmetic in a fixed
 // order of operations, the tolerant operators beside the exact Equals, the index setter's failure,
 // the engine's Slerp through its internal call, and the boxed members through the virtual table.
 #include <gtest/gtest.h>
@@ -81,7 +81,7 @@ TEST(Vector3, ConstructorsAndConstants)
     EXPECT_TRUE(Same(Vector3_get_back(nullptr, nullptr), V(0, 0, -1)));
 }
 
-TEST(Vector3, ArithmeticFollowsThePartsOrderOfOperations)
+TEST(Vector3, ArithmeticKeepsItsOrderOfOperations)
 {
     EXPECT_TRUE(Same(Vector3_op_Addition(nullptr, V(1, 2, 3), V(10, 20, 30), nullptr), V(11, 22, 33)));
     EXPECT_TRUE(Same(Vector3_op_Subtraction(nullptr, V(1, 2, 3), V(10, 20, 30), nullptr), V(-9, -18, -27)));
