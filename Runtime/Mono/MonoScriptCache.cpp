@@ -4,6 +4,7 @@
 #include "Runtime/Foundation/Hash/MurmurHash.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"
+#include "Runtime/Mono/ScriptSerialization/ScriptTransferCommandTable.h"
 #include "Runtime/Mono/ScriptingAPI/CommonScriptingClasses.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingInvocation.h"
 #include "Runtime/Objects/BaseClasses/Object.h"
@@ -125,6 +126,12 @@ namespace
 }
 
 MonoScriptCache::MonoScriptCache() : methods(kMemDynamicArray) {}
+
+MonoScriptCache::~MonoScriptCache()
+{
+    // Only the last holder frees a cache, so no transfer can still be running its commands.
+    DestroyScriptTransferCommandTable(transferCommands.exchange(nullptr, std::memory_order_acq_rel));
+}
 
 void MonoScriptCache::Retain()
 {

@@ -9,6 +9,7 @@
 #include "Runtime/Mono/ScriptingAPI/ScriptingBridge.h"
 
 class Object;
+struct ScriptTransferCommandTable;
 
 // Script type codes.
 enum
@@ -45,8 +46,14 @@ struct MonoScriptCache
     EngineString key;
     bool isStateMachineBehaviour = false;
     bool sharedBetweenAnimators = false;
+    // The class's script field transfer commands: null until the first transfer builds them,
+    // published once by compare-and-swap, then only read; freed with the cache.
+    mutable std::atomic<ScriptTransferCommandTable*> transferCommands{nullptr};
 
     MonoScriptCache();
+    ~MonoScriptCache();
+    MonoScriptCache(const MonoScriptCache&) = delete;
+    MonoScriptCache& operator=(const MonoScriptCache&) = delete;
     // Adds one reference; enters the cache in the registry when it has none for this key.
     void Retain();
     // Removes one reference; the last holder's release also drops the registry's and frees it.

@@ -18,60 +18,6 @@ namespace
 
     std::atomic<const ScriptTransferBackendFunctions*> s_BackendFunctions[kScriptTransferBackendKindCount];
 
-    // Published tables, one per script class. Script class records live as long as the process
-    // and the table depends on the class alone, so the class is the key: an open-addressed set
-    // whose slots are claimed with a compare-and-swap and never given back.
-    struct PublishedTableSlot
-    {
-        std::atomic<ScriptingClassPtr> klass;
-        std::atomic<ScriptTransferCommandTable*> table;
-    };
-    enum { kPublishedTableSlots = 4096 };
-    PublishedTableSlot s_Published[kPublishedTableSlots];
-    std::atomic<bool> s_PublishedFullReported{false};
-
-    size_t SlotIndex(ScriptingClassPtr klass)
-    {
-        uintptr_t bits = reinterpret_cast<uintptr_t>(klass);
-        bits ^= bits >> 17;
-        bits *= 0x9E3779B97F4A7C15ull;
-        return static_cast<size_t>(bits >> 52) & (kPublishedTableSlots - 1);
-    }
-
-    // The table slot of the class; claims one when create is set. Null when the set is full.
-    std::atomic<ScriptTransferCommandTable*>* FindTableSlot(ScriptingClassPtr klass, bool create)
-    {
-        const size_t start = SlotIndex(klass);
-        for (size_t probe = 0; probe < kPublishedTableSlots; ++probe)
-        {
-            PublishedTableSlot& slot = s_Published[(start + probe) & (kPublishedTableSlots - 1)];
-            ScriptingClassPtr owner = slot.klass.load(std::memory_order_acquire);
-            if (owner == nullptr)
-            {
-                if (!create)
-                    return nullptr;
-                if (slot.klass.compare_exchange_strong(owner, klass, std::memory_order_acq_rel, std::memory_order_acquire))
-                    return &slot.table;
-                // Another thread claimed it first; owner now holds its class.
-            }
-            if (owner == klass)
-                return &slot.table;
-        }
-        if (create && !s_PublishedFullReported.exchange(true, std::memory_order_relaxed))
-            ErrorString("Too many script classes for the table of script transfer commands; further classes build their commands on every transfer");
-        return nullptr;
-    }
-
-    void DestroyPublishedTables(void*)
-    {
-        for (PublishedTableSlot& slot : s_Published)
-        {
-            DestroyScriptTransferCommandTable(slot.table.exchange(nullptr, std::memory_order_acq_rel));
-            slot.klass.store(nullptr, std::memory_order_release);
-        }
-    }
-    StaticCallbackRegistrar s_PublishedTablesCleanup(nullptr, &DestroyPublishedTables, 0);
-
     // The extra builders; the set is made by the init callback (or on first use before it).
     struct BuilderRegistryHolder
     {
@@ -177,34 +123,29 @@ ScriptTransferCommandList* ScriptCache::GetTransferCommands(const MonoScriptCach
 {
     if (cache == nullptr || cache->klass == nullptr)
         return nullptr;
-    std::atomic<ScriptTransferCommandTable*>* slot = FindTableSlot(cache->klass, true);
-    if (slot == nullptr)
-        return nullptr;
-    ScriptTransferCommandTable* table = slot->load(std::memory_order_acquire);
+    std::atomic<ScriptTransferCommandTable*>& slot = cache->transferCommands;
+    ScriptTransferCommandTable* table = slot.load(std::memory_order_acquire);
     while (table == nullptr)
     {
         ScriptTransferCommandTable* created = CreateScriptTransferCommandTable(cache->klass, reported);
         if (created == nullptr)
             return nullptr;
         ScriptTransferCommandTable* expected = nullptr;
-        if (slot->compare_exchange_strong(expected, created, std::memory_order_seq_cst, std::memory_order_seq_cst))
+        if (slot.compare_exchange_strong(expected, created, std::memory_order_seq_cst, std::memory_order_seq_cst))
         {
             table = created;
             break;
         }
         // Another thread published first: its table is the one everybody uses.
         DestroyScriptTransferCommandTable(created);
-        table = slot->load(std::memory_order_acquire);
+        table = expected;
     }
     return FindScriptTransferCommandList(table, key);
 }
 
-ScriptTransferCommandTable* ScriptCache::FindPublishedTable(ScriptingClassPtr klass)
+ScriptTransferCommandTable* ScriptCache::FindPublishedTable(const MonoScriptCache* cache)
 {
-    if (klass == nullptr)
-        return nullptr;
-    std::atomic<ScriptTransferCommandTable*>* slot = FindTableSlot(klass, false);
-    return slot != nullptr ? slot->load(std::memory_order_acquire) : nullptr;
+    return cache != nullptr ? cache->transferCommands.load(std::memory_order_acquire) : nullptr;
 }
 
 void ScriptTransferBuilderRegistry::Add(ScriptTransferTableBuilder builder)

@@ -38,8 +38,8 @@ namespace ScriptCache
     // The cached list of the cache's class for the key, creating the class's table on first use;
     // null for a null cache or a key without entry.
     ScriptTransferCommandList* GetTransferCommands(const MonoScriptCache* cache, ScriptTransferBackendKey key, uint8_t* reported);
-    // The published table of a class, or null (for inspection).
-    ScriptTransferCommandTable* FindPublishedTable(ScriptingClassPtr klass);
+    // The table the cache has published, or null (for inspection).
+    ScriptTransferCommandTable* FindPublishedTable(const MonoScriptCache* cache);
 }
 
 // Extra table builders offered every new table, in order. Nothing in the engine adds one yet.

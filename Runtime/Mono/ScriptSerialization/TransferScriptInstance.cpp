@@ -1,7 +1,10 @@
 #include "Runtime/Mono/ScriptSerialization/TransferScriptInstance.h"
+#include "Runtime/Mono/ScriptSerialization/ScriptStreamedReaderCommands.h"
 
 void RegisterScriptFieldTransfers()
 {
     // One RegisterScriptTransferCommands<Backend>(&commands) line per backend whose commands are
-    // built. None is yet: every backend transfers only the behaviour's own fields.
+    // built; the others transfer only the behaviour's own fields.
+    RegisterScriptTransferCommands<StreamedDataReader>(&GetStreamedDataReaderScriptCommands());
+    RegisterScriptTransferCommands<SwappedStreamedDataReader>(&GetSwappedStreamedDataReaderScriptCommands());
 }

@@ -129,7 +129,7 @@ namespace
         for (uint8_t kind : kinds)
             SetScriptTransferBackendFunctions(kind, nullptr);
 
-        ScriptTransferCommandTable* table = ScriptCache::FindPublishedTable(&TableScript_Class);
+        ScriptTransferCommandTable* table = ScriptCache::FindPublishedTable(&cache);
         ASSERT_NE(table, nullptr);
         ASSERT_EQ(table->count, 5);
         const uint16_t keys[] = {1, 3, 6, 263, 5};
@@ -140,7 +140,7 @@ namespace
         EXPECT_EQ(DescribeList(table->entries[3].list), std::vector<std::string>{"reference:21"});
         // Later requests find the published lists; the swapped reader and a half-matching key have none.
         EXPECT_EQ(ScriptCache::GetTransferCommands(&cache, kReader, &reported), &table->entries[0].list);
-        EXPECT_EQ(ScriptCache::FindPublishedTable(&TableScript_Class), table);
+        EXPECT_EQ(ScriptCache::FindPublishedTable(&cache), table);
         EXPECT_EQ(ScriptCache::GetTransferCommands(&cache, {kScriptTransferSwappedStreamedDataReader, 0}, &reported), nullptr);
         EXPECT_EQ(ScriptCache::GetTransferCommands(&cache, {kScriptTransferPPtrRemapper, 0}, &reported), nullptr);
         EXPECT_EQ(ScriptCache::GetTransferCommands(nullptr, kReader, &reported), nullptr);
@@ -172,7 +172,7 @@ namespace
         SetScriptTransferBackendFunctions(kScriptTransferStreamedDataReader, nullptr);
         ASSERT_NE(results[0], nullptr);
         EXPECT_EQ(results[0], results[1]);
-        EXPECT_EQ(results[0], &ScriptCache::FindPublishedTable(&RaceScript_Class)->entries[0].list);
+        EXPECT_EQ(results[0], &ScriptCache::FindPublishedTable(&cache)->entries[0].list);
         EXPECT_EQ(DescribeList(*results[0]), std::vector<std::string>{"a:5"});
     }
 
@@ -213,13 +213,14 @@ namespace
         RegisterScriptTransferCommands<StreamedDataWriter>(nullptr);
         RegisterScriptTransferCommands<StreamedDataReader>(nullptr);
         RegisterScriptTransferCommands<TypeTreeBuilder>(nullptr);
+        RegisterScriptFieldTransfers();
     }
 
     TEST_F(ScriptTransferRunTest, OnlyRegisteredBackendsAreHookedIntoMonoBehaviour)
     {
-        // Today no backend has its commands: script fields transfer through none of them.
-        EXPECT_EQ(ScriptInstanceTransfer<StreamedDataReader>::function, nullptr);
-        EXPECT_EQ(ScriptInstanceTransfer<SwappedStreamedDataReader>::function, nullptr);
+        // The two streamed readers have their commands; the other backends transfer no script fields yet.
+        EXPECT_EQ(ScriptInstanceTransfer<StreamedDataReader>::function, &TransferScriptInstance<StreamedDataReader>);
+        EXPECT_EQ(ScriptInstanceTransfer<SwappedStreamedDataReader>::function, &TransferScriptInstance<SwappedStreamedDataReader>);
         EXPECT_EQ(ScriptInstanceTransfer<StreamedDataWriter>::function, nullptr);
         EXPECT_EQ(ScriptInstanceTransfer<TypeTreeBuilder>::function, nullptr);
         EXPECT_EQ(ScriptInstanceTransfer<TypeTreeMatchReader>::function, nullptr);
@@ -235,6 +236,7 @@ namespace
         RegisterScriptTransferCommands<SwappedStreamedDataReader>(nullptr);
         EXPECT_EQ(ScriptInstanceTransfer<SwappedStreamedDataReader>::function, nullptr);
         EXPECT_EQ(GetScriptTransferBackendFunctions(kScriptTransferSwappedStreamedDataReader), nullptr);
+        RegisterScriptFieldTransfers();
     }
 
     TEST_F(ScriptTransferRunTest, GUIStyleAfterDeserializeIsFoundInABaseClass)

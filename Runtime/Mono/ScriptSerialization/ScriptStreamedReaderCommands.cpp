@@ -1,0 +1,337 @@
+#include "Runtime/Mono/ScriptSerialization/ScriptStreamedReaderCommands.h"
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+#include <utility>
+#include <vector>
+#include "Runtime/Foundation/Logging/LogAssert.h"
+#include "Runtime/Foundation/Strings/EngineString.h"
+#include "Runtime/Mono/ScriptSerialization/ScriptNestedInstance.h"
+#include "Runtime/Mono/ScriptSerialization/TransferScriptInstance.h"
+#include "Runtime/Serialization/Transfer/PPtr.h"
+
+namespace
+{
+    // How a fixed-size value of slots 1 to 20 lies in the stream: components of one width, each
+    // byte-reversed as a whole by the swapped reader. Color32 is four single bytes, so it keeps
+    // its stream order r, g, b, a under both readers.
+    struct ValueLayout
+    {
+        uint8_t componentSize;
+        uint8_t componentCount;
+    };
+    constexpr ValueLayout kValueLayouts[kScriptValueSlotCount] = {
+        {0, 0},            // string
+        {1, 1},  {1, 1},   // sbyte; byte, bool, byte enums
+        {2, 1},  {2, 1},   // short; ushort, char
+        {4, 1},  {4, 1},   // int, int enums; uint
+        {8, 1},  {8, 1},   // long; ulong
+        {4, 1},  {8, 1},   // float; double
+        {4, 3},            // Vector3
+        {4, 2},            // Vector2
+        {4, 4},            // Vector4
+        {4, 4},            // Rect
+        {4, 4},            // Quaternion
+        {4, 16},           // Matrix4x4: row by row in the stream, column-major in memory
+        {4, 6},            // Bounds: center, extent
+        {4, 4},            // Color
+        {1, 4},            // Color32
+        {4, 1},            // LayerMask
+        {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}};
+
+    constexpr size_t ValueSize(int slot) { return size_t(kValueLayouts[slot].componentSize) * kValueLayouts[slot].componentCount; }
+    // Single fields and elements narrower than 4 bytes are padded (fields each, arrays once).
+    constexpr bool IsPadded(int slot) { return slot >= kScriptSlotSInt8 && slot <= kScriptSlotUInt16; }
+    // Stream bytes a PPtr takes: int32 file id, int64 path id.
+    constexpr size_t kPPtrStreamBytes = 12;
+
+    template<class Reader>
+    Reader& ReaderOf(ScriptTransferRunState* state)
+    {
+        return *static_cast<Reader*>(state->backend);
+    }
+
+    template<class Reader, class T>
+    void ReadComponent(Reader& reader, uint8_t* destination)
+    {
+        T value = 0;
+        // The swapped reader reverses multi-byte numbers; single bytes are never changed.
+        reader.TransferBasicData(value);
+        std::memcpy(destination, &value, sizeof(T));
+    }
+
+    // Reads one value of a fixed-size slot into native memory of its managed layout.
+    template<class Reader, int Slot>
+    void ReadValue(Reader& reader, uint8_t* destination)
+    {
+        constexpr ValueLayout layout = kValueLayouts[Slot];
+        for (int i = 0; i < layout.componentCount; ++i)
+        {
+            // Stream component i of a matrix is row i / 4, column i % 4; memory index row + 4 · column.
+            const int index = Slot == kScriptSlotMatrix4x4 ? (i / 4) + 4 * (i % 4) : i;
+            uint8_t* component = destination + size_t(index) * layout.componentSize;
+            if constexpr (layout.componentSize == 1)
+                ReadComponent<Reader, uint8_t>(reader, component);
+            else if constexpr (layout.componentSize == 2)
+                ReadComponent<Reader, uint16_t>(reader, component);
+            else if constexpr (layout.componentSize == 4)
+                ReadComponent<Reader, uint32_t>(reader, component);
+            else
+                ReadComponent<Reader, uint64_t>(reader, component);
+        }
+    }
+
+    // A stored element count, checked against the bytes that remain (minElementBytes each)
+    // before anything is sized to it. A negative count or one the data cannot hold reports the
+    // corrupted file (as every streamed read does) and reads as 0; later reads give zeros.
+    template<class Reader>
+    uint32_t ReadElementCount(Reader& reader, size_t minElementBytes)
+    {
+        int32_t count = 0;
+        reader.TransferBasicData(count);
+        if (count <= 0)
+        {
+            if (count < 0)
+                reader.GetCache().ValidateRead(SIZE_MAX);
+            return 0;
+        }
+        if (!reader.GetCache().ValidateRead(size_t(count) * minElementBytes))
+            return 0;
+        return uint32_t(count);
+    }
+
+    // The holder's array when its count is the stream's, otherwise a new array of exactly n
+    // elements set into the holder. Null when the runtime cannot make one (the holder stays).
+    ScriptingArrayPtr HolderArrayFor(ScriptArrayHolder& holder, ScriptingClassPtr elementClass, uint32_t n)
+    {
+        if (holder.array != nullptr && holder.count == int32_t(n))
+            return holder.array;
+        ScriptingArrayPtr array = elementClass != nullptr ? ScriptingArrayNew(elementClass, ScriptingClassGetArrayElementSize(elementClass), int32_t(n)) : nullptr;
+        if (array == nullptr)
+        {
+            ErrorString(FormatString("Could not create an array of %u elements of '%s' for serialized script data", n,
+                                     elementClass != nullptr ? ScriptingClassGetName(elementClass) : "")
+                            .c_str());
+            return nullptr;
+        }
+        holder = ScriptArrayHolder{array, int32_t(n)};
+        return array;
+    }
+
+    // The managed object of a stored reference. The class of the object found must be the
+    // field's class or derive from it: compiled script code reads a field by its declared type,
+    // so an object of another class stays out of it.
+    ScriptingObject ResolveReference(InstanceID id, ScriptingClassPtr fieldClass, const char* fieldName, int transferFlags)
+    {
+        if (id == 0)
+            return nullptr;
+        ScriptingObject object = ScriptingWrapperForInstanceID(id, transferFlags);
+        if (object == nullptr || fieldClass == nullptr || ScriptingClassIsSubclassOf(ScriptingObjectGetClass(object), fieldClass))
+            return object;
+        WarningString(FormatString("The object referenced by serialized field '%s' is a '%s', not a '%s'; the field is left empty",
+                                   fieldName != nullptr ? fieldName : "", ScriptingClassGetName(ScriptingObjectGetClass(object)),
+                                   ScriptingClassGetName(fieldClass))
+                          .c_str());
+        return nullptr;
+    }
+
+    // Single-field commands. Every command consumes its bytes even without an instance to store into.
+
+    template<class Reader, int Slot>
+    void ReadValueField(const ScriptTransferCommandData* data, ScriptTransferRunState* state)
+    {
+        Reader& reader = ReaderOf<Reader>(state);
+        uint8_t value[ValueSize(Slot)];
+        ReadValue<Reader, Slot>(reader, value);
+        if constexpr (IsPadded(Slot))
+            reader.Align();
+        if (void* address = ScriptFieldAddress(*state, data->field.offset))
+            std::memcpy(address, value, sizeof(value));
+    }
+
+    template<class Reader>
+    void ReadStringField(const ScriptTransferCommandData* data, ScriptTransferRunState* state)
+    {
+        Reader& reader = ReaderOf<Reader>(state);
+        TempString text;
+        reader.TransferString(text);
+        reader.Align();
+        // Taken as zero-terminated text: a zero byte ends the string.
+        if (void* address = ScriptFieldAddress(*state, data->field.offset))
+            ScriptingStringRefSet(static_cast<ScriptingStringPtr*>(address), ScriptingStringNew(text.c_str()));
+    }
+
+    template<class Reader>
+    void ReadReferenceField(const ScriptTransferCommandData* data, ScriptTransferRunState* state)
+    {
+        Reader& reader = ReaderOf<Reader>(state);
+        InstanceID id = 0;
+        TransferPPtr(id, reader);
+        if (void* address = ScriptFieldAddress(*state, data->field.offset))
+            *static_cast<ScriptingObject*>(address) = ResolveReference(id, data->field.classTransferred, data->field.fieldName, reader.GetFlags());
+    }
+
+    // Element functions: count, then the elements into a native temporary, then into the
+    // holder's array (kept when its count is the stream's).
+
+    template<class Reader, int Slot>
+    void ReadValueElements(const ScriptTransferCommandData* data, ScriptTransferRunState* state)
+    {
+        Reader& reader = ReaderOf<Reader>(state);
+        constexpr size_t size = ValueSize(Slot);
+        const uint32_t n = ReadElementCount(reader, size);
+        dynamic_array<uint8_t> values(kMemTempAlloc);
+        values.resize_initialized(size_t(n) * size, 0);
+        // A block copy would transpose matrices; the swapped reader reverses element by element.
+        if constexpr (std::is_same_v<Reader, StreamedDataReader> && Slot != kScriptSlotMatrix4x4)
+        {
+            if (n != 0)
+                reader.GetCache().ReadDirect(values.data(), values.size());
+        }
+        else
+        {
+            for (uint32_t i = 0; i < n; ++i)
+                ReadValue<Reader, Slot>(reader, values.data() + size_t(i) * size);
+        }
+        if constexpr (IsPadded(Slot))
+            reader.Align();
+
+        ScriptingClassPtr elementClass = data->field.classTransferred;
+        ScriptingArrayPtr array = HolderArrayFor(*state->holder, elementClass, n);
+        if (array == nullptr || n == 0)
+            return;
+        const uint32_t elementSize = ScriptingClassGetArrayElementSize(elementClass);
+        if (elementSize != size)
+        {
+            ErrorString(FormatString("Serialized script array '%s' holds elements of %u bytes where %u were read; the elements are not set",
+                                     data->field.fieldName != nullptr ? data->field.fieldName : "", elementSize, unsigned(size))
+                            .c_str());
+            return;
+        }
+        std::memcpy(array->Elements(), values.data(), values.size());
+    }
+
+    template<class Reader>
+    void ReadStringElements(const ScriptTransferCommandData* data, ScriptTransferRunState* state)
+    {
+        Reader& reader = ReaderOf<Reader>(state);
+        // Each element is at least its 32-bit length.
+        const uint32_t n = ReadElementCount(reader, 4);
+        std::vector<TempString, StlLabelAllocator<TempString, kMemTempAlloc>> texts(n);
+        for (TempString& text : texts)
+        {
+            reader.TransferString(text);
+            reader.Align();
+        }
+        ScriptingArrayPtr array = HolderArrayFor(*state->holder, data->field.classTransferred, n);
+        if (array == nullptr)
+            return;
+        for (uint32_t i = 0; i < n; ++i)
+            ScriptingArraySetRef(array, int32_t(i), ScriptingStringNew(texts[i].c_str()));
+    }
+
+    template<class Reader>
+    void ReadReferenceElements(const ScriptTransferCommandData* data, ScriptTransferRunState* state)
+    {
+        Reader& reader = ReaderOf<Reader>(state);
+        const uint32_t n = ReadElementCount(reader, kPPtrStreamBytes);
+        dynamic_array<InstanceID> ids(kMemTempAlloc);
+        ids.resize_initialized(n, 0);
+        for (uint32_t i = 0; i < n; ++i)
+            TransferPPtr(ids[i], reader);
+        ScriptingClassPtr elementClass = data->field.classTransferred;
+        ScriptingArrayPtr array = HolderArrayFor(*state->holder, elementClass, n);
+        if (array == nullptr)
+            return;
+        for (uint32_t i = 0; i < n; ++i)
+            ScriptingArraySetRef(array, int32_t(i), ResolveReference(ids[i], elementClass, data->field.fieldName, reader.GetFlags()));
+    }
+
+    // Arrays and lists: the holder starts from the field's current array (or list items and
+    // count), the element function fills or replaces it, and the result is stored back.
+    void ReadArrayField(const ScriptTransferCommandData* data, ScriptTransferRunState* state)
+    {
+        ScriptArrayFieldAccessor accessor(data->field.field, *state);
+        ScriptArrayHolder holder = {nullptr, -1};
+        if (state->instance != nullptr)
+            holder = accessor.Get();
+        ScriptTransferRunState elementState = *state;
+        elementState.holder = &holder;
+        if (ScriptTransferCommandFunction element = reinterpret_cast<ScriptTransferCommandFunction>(data->field.elementFunction))
+            element(data, &elementState);
+        if (holder.count == -1)
+            return;
+        accessor.Set(holder);
+    }
+
+    // Arrays and lists of serializable classes and structures: the element class's commands
+    // follow this one and run over every element.
+    template<class Reader>
+    void ReadClassArrayElements(const ScriptTransferCommandData* data, ScriptTransferRunState* state)
+    {
+        Reader& reader = ReaderOf<Reader>(state);
+        // Elements whose fields take no bytes are rare; every element is counted as at least
+        // one byte, so that a count cannot make an array larger than the data that is left.
+        const uint32_t n = ReadElementCount(reader, 1);
+        ScriptingClassPtr elementClass = data->field.classTransferred;
+        const int32_t nested = data->field.nestedCommandCount;
+        if (HolderArrayFor(*state->holder, elementClass, n) != nullptr)
+        {
+            RunScriptClassArrayElements(*state->holder, elementClass, nested, *state);
+            return;
+        }
+        // No array to fill: the elements' bytes are still consumed, each element read into nothing.
+        ScriptTransferCursor& outer = *state->cursor;
+        const int32_t available = int32_t(outer.end - (outer.current + 1));
+        const int32_t count = nested < 0 ? 0 : (nested > available ? available : nested);
+        const ScriptTransferCommand* first = outer.current + 1;
+        for (uint32_t i = 0; i < n; ++i)
+        {
+            ScriptTransferCursor cursor = {first, first, first + count, count, count};
+            ScriptTransferRunState elementState = {};
+            elementState.isObject = 1;
+            elementState.klass = elementClass;
+            RunScriptTransferCommandRange(cursor, state->backend, elementState);
+        }
+        outer.next = first + count;
+    }
+
+    // A nested serializable class (made when null) or structure (in place): its commands follow.
+    void ReadNestedClassField(const ScriptTransferCommandData* data, ScriptTransferRunState* state)
+    {
+        const ScriptInstanceRef nested = GetNestedScriptInstance(data->field, *state);
+        RunScriptNestedCommands(nested, data->field.nestedCommandCount, *state);
+    }
+
+    template<class Reader, int... Slots>
+    ScriptTransferBackendFunctions MakeReaderFunctions(std::integer_sequence<int, Slots...>)
+    {
+        ScriptTransferBackendFunctions functions = {};
+        ((functions.fieldCommands[kScriptSlotSInt8 + Slots] = &ReadValueField<Reader, kScriptSlotSInt8 + Slots>), ...);
+        ((functions.elementFunctions[kScriptSlotSInt8 + Slots] = &ReadValueElements<Reader, kScriptSlotSInt8 + Slots>), ...);
+        functions.fieldCommands[kScriptSlotString] = &ReadStringField<Reader>;
+        functions.elementFunctions[kScriptSlotString] = &ReadStringElements<Reader>;
+        functions.fieldCommands[kScriptSlotObjectReference] = &ReadReferenceField<Reader>;
+        functions.elementFunctions[kScriptSlotObjectReference] = &ReadReferenceElements<Reader>;
+        functions.arrayCommand = &ReadArrayField;
+        functions.nestedClassCommand = &ReadNestedClassField;
+        functions.classArrayElementCommand = &ReadClassArrayElements<Reader>;
+        // The callback command is the backend's own, filled in on registration.
+        return functions;
+    }
+
+    // Slots 1 (sbyte) to 20 (LayerMask) are fixed-size values.
+    using FixedSizeSlots = std::make_integer_sequence<int, kScriptSlotLayerMask - kScriptSlotSInt8 + 1>;
+}
+
+const ScriptTransferBackendFunctions& GetStreamedDataReaderScriptCommands()
+{
+    static const ScriptTransferBackendFunctions s_Functions = MakeReaderFunctions<StreamedDataReader>(FixedSizeSlots{});
+    return s_Functions;
+}
+
+const ScriptTransferBackendFunctions& GetSwappedStreamedDataReaderScriptCommands()
+{
+    static const ScriptTransferBackendFunctions s_Functions = MakeReaderFunctions<SwappedStreamedDataReader>(FixedSizeSlots{});
+    return s_Functions;
+}

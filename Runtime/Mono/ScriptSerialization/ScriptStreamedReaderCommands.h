@@ -1,0 +1,11 @@
+// The commands of the two streamed reading backends: each consumes one field's bytes of streamed
+// script-field data (in the machine's byte order, or in the opposite one) and stores the value
+// into the managed instance, making arrays, lists, strings and nested objects where needed.
+#pragma once
+#include "Runtime/Mono/ScriptSerialization/ScriptTransferBuilder.h"
+
+// The command tables that RegisterScriptFieldTransfers registers. Slots without a native type
+// in the engine yet (AnimationCurve, Gradient, RectOffset, GUIStyle) have no command, so such
+// fields are absent from the data.
+const ScriptTransferBackendFunctions& GetStreamedDataReaderScriptCommands();
+const ScriptTransferBackendFunctions& GetSwappedStreamedDataReaderScriptCommands();
