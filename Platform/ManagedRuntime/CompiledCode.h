@@ -148,6 +148,12 @@ R InvokeDelegate(ManagedDelegate* d, A... arguments)
 ManagedDelegate* NewDelegate(ManagedClassRecord* delegateClass, ManagedObjectHeader* target, const MethodRecord* method);
 // a then b: a new chain; either may be null.
 ManagedDelegate* DelegateCombine(ManagedDelegate* a, ManagedDelegate* b);
+// Delegate.Remove: the source chain without the last occurrence of the value's chain (entries
+// match by method and target); the source itself when the value is null or not found, null
+// when nothing is left. Neither argument is changed.
+ManagedDelegate* DelegateRemove(ManagedDelegate* source, ManagedDelegate* value);
+// Delegate.RemoveAll: without every occurrence of the value's chain.
+ManagedDelegate* DelegateRemoveAll(ManagedDelegate* source, ManagedDelegate* value);
 
 // Internal-call slots: resolved on first use, then one load and an indirect call.
 void* ResolveInternalCallChecked(const char* signature, const std::type_info& type);
@@ -235,6 +241,14 @@ inline MethodRecord MakeMethod(const char* name, uint32_t flags = 0, ManagedClas
     record.invoker = &Invoker::Invoke;
     record.parameterCount = Invoker::kParameterCount;
     record.returnClass = returnClass;
+    return record;
+}
+
+// A method record with the classes of its parameters, which invocation by name and stack-trace
+// lines read.
+inline MethodRecord WithParameterClasses(MethodRecord record, ManagedClassRecord* const* parameters)
+{
+    record.parameterClasses = parameters;
     return record;
 }
 

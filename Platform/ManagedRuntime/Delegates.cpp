@@ -17,6 +17,28 @@ namespace
         return copy;
     }
 
+    int32_t ChainLength(ManagedDelegate* d)
+    {
+        int32_t count = 0;
+        for (; d != nullptr; d = d->previous)
+            ++count;
+        return count;
+    }
+
+    // Entry index of a chain of the given length, the oldest first (the links run from the newest
+    // entry back).
+    ManagedDelegate* ChainEntry(ManagedDelegate* d, int32_t length, int32_t index)
+    {
+        for (int32_t steps = length - 1 - index; steps > 0; --steps)
+            d = d->previous;
+        return d;
+    }
+
+    bool SameEntry(const ManagedDelegate* a, const ManagedDelegate* b)
+    {
+        return a->method == b->method && a->target == b->target;
+    }
+
     struct AsyncCall
     {
         Thread thread;
@@ -45,9 +67,9 @@ namespace
         result->completed = 1;
         if (result->callback != nullptr)
         {
+            // Nothing waits for the callback: its exception is one that nothing caught.
             void* callbackArguments[1] = {result};
-            ManagedException* ignored = nullptr;
-            InvokeMethod(result->callback->method, result->callback->target, callbackArguments, &ignored);
+            InvokeMethod(result->callback->method, result->callback->target, callbackArguments, nullptr);
         }
         call->done.Signal();
         ManagedThreadDetach(attached);
@@ -72,6 +94,48 @@ ManagedDelegate* DelegateCombine(ManagedDelegate* a, ManagedDelegate* b)
     if (b == nullptr)
         return a;
     return CloneChain(b, a);
+}
+
+ManagedDelegate* DelegateRemove(ManagedDelegate* source, ManagedDelegate* value)
+{
+    if (source == nullptr || value == nullptr)
+        return source;
+    const int32_t sourceLength = ChainLength(source);
+    const int32_t valueLength = ChainLength(value);
+    for (int32_t start = sourceLength - valueLength; start >= 0; --start)
+    {
+        bool matches = true;
+        for (int32_t k = 0; k < valueLength && matches; ++k)
+            matches = SameEntry(ChainEntry(source, sourceLength, start + k), ChainEntry(value, valueLength, k));
+        if (!matches)
+            continue;
+        // A new chain of the kept entries, in their order.
+        ManagedDelegate* result = nullptr;
+        for (int32_t index = 0; index < sourceLength; ++index)
+        {
+            if (index >= start && index < start + valueLength)
+                continue;
+            ManagedDelegate* entry = ChainEntry(source, sourceLength, index);
+            ManagedDelegate* copy = NewDelegate(entry->klass, entry->target, entry->method);
+            copy->code = entry->code;
+            copy->invoker = entry->invoker;
+            copy->previous = result;
+            result = copy;
+        }
+        return result;
+    }
+    return source;
+}
+
+ManagedDelegate* DelegateRemoveAll(ManagedDelegate* source, ManagedDelegate* value)
+{
+    for (;;)
+    {
+        ManagedDelegate* removed = DelegateRemove(source, value);
+        if (removed == source)
+            return source;
+        source = removed;
+    }
 }
 
 ManagedObjectHeader* DelegateBeginInvoke(ManagedDelegate* d, void** arguments, ManagedDelegate* callback, ManagedObjectHeader* state)

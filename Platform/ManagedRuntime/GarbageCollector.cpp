@@ -87,8 +87,9 @@ namespace
             catch (const KavrelExceptionWrapper& wrapper)
             {
                 char* text = StringToUtf8(wrapper.exception->message);
-                ErrorString(FormatString("Exception in finalizer of '%s': %s", object->klass->name, text != nullptr ? text : "").c_str());
+                std::string fallback = FormatString("Exception in finalizer of '%s': %s", object->klass->name, text != nullptr ? text : "");
                 FreeNative(text);
+                ManagedRuntimeInternal::ReportUnhandledException(wrapper.exception, fallback.c_str());
             }
         }
         if ((what & kReleaseMonitor) != 0)

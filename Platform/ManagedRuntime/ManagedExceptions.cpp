@@ -7,35 +7,51 @@
 
 namespace
 {
-    constexpr int kMaxTraceFrames = 64;
+    constexpr int32_t kMaxTraceFrames = 128;
 
-    struct TraceCapture
+    struct FrameCapture
     {
-        const MethodRecord* methods[kMaxTraceFrames];
-        int count;
+        const MethodRecord** methods;
+        int32_t capacity;
+        int32_t count;
+        int32_t toSkip;
     };
 
     _Unwind_Reason_Code CaptureFrame(_Unwind_Context* context, void* data)
     {
-        TraceCapture* capture = static_cast<TraceCapture*>(data);
+        FrameCapture* capture = static_cast<FrameCapture*>(data);
         void* start = _Unwind_FindEnclosingFunction(reinterpret_cast<void*>(_Unwind_GetIP(context)));
-        if (start != nullptr)
-            if (const MethodRecord* method = MethodFromCode(start))
-                capture->methods[capture->count++] = method;
-        return capture->count < kMaxTraceFrames ? _URC_NO_REASON : _URC_END_OF_STACK;
+        const MethodRecord* method = start != nullptr ? MethodFromCode(start) : nullptr;
+        if (method == nullptr)
+            return _URC_NO_REASON;
+        if (capture->toSkip > 0)
+        {
+            --capture->toSkip;
+            return _URC_NO_REASON;
+        }
+        capture->methods[capture->count++] = method;
+        return capture->count < capture->capacity ? _URC_NO_REASON : _URC_END_OF_STACK;
     }
 
-    // The managed call stack: every frame whose function is the code of a method record.
+    // The managed call stack at the raise.
     void CaptureTrace(ManagedException* exception)
     {
-        TraceCapture capture;
-        capture.count = 0;
-        _Unwind_Backtrace(&CaptureFrame, &capture);
-        ManagedArray* trace = NewManagedArray(ArrayClassOf(&IntPtr_Class), capture.count);
-        for (int i = 0; i < capture.count; ++i)
-            trace->At<const MethodRecord*>(i) = capture.methods[i];
+        const MethodRecord* methods[kMaxTraceFrames];
+        int32_t count = ManagedRuntimeInternal::CaptureManagedFrames(methods, kMaxTraceFrames, 0);
+        ManagedArray* trace = NewManagedArray(ArrayClassOf(&IntPtr_Class), count);
+        for (int32_t i = 0; i < count; ++i)
+            trace->At<const MethodRecord*>(i) = methods[i];
         exception->trace = trace;
     }
+}
+
+int32_t ManagedRuntimeInternal::CaptureManagedFrames(const MethodRecord** methods, int32_t capacity, int32_t skipFrames)
+{
+    if (methods == nullptr || capacity <= 0)
+        return 0;
+    FrameCapture capture{methods, capacity, 0, skipFrames > 0 ? skipFrames : 0};
+    _Unwind_Backtrace(&CaptureFrame, &capture);
+    return capture.count;
 }
 
 KavrelExceptionWrapper::KavrelExceptionWrapper(ManagedException* e)

@@ -254,6 +254,13 @@ void ManagedRuntimeInternal::RegisterMethodCode(const MethodRecord* method)
     s_CodeMapSorted = false;
 }
 
+void ManagedRuntimeInternal::AttachMethod(ManagedClassRecord& klass, MethodRecord& method)
+{
+    method.declaringClass = &klass;
+    AppendToRecordArray(klass.methods, klass.methodCount, static_cast<const MethodRecord*>(&method));
+    RegisterMethodCode(&method);
+}
+
 const MethodRecord* MethodFromCode(void* code)
 {
     Mutex::AutoLock lock(CodeMapLock());
@@ -784,11 +791,7 @@ ManagedObjectHeader* InvokeMethod(const MethodRecord* method, void* target, void
         if (exception != nullptr)
             *exception = wrapper.exception;
         else
-        {
-            char* text = wrapper.exception != nullptr ? StringToUtf8(wrapper.exception->message) : nullptr;
-            ErrorString(FormatString("Unhandled managed exception: %s", text != nullptr ? text : "").c_str());
-            FreeNative(text);
-        }
+            ManagedRuntimeInternal::ReportUnhandledException(wrapper.exception);
         return nullptr;
     }
 }

@@ -122,6 +122,12 @@ void MemoryBarrier();
 // Invocation: a managed exception is returned through exception (cleared first), the result is
 // then null. For a method of a value type the target is the address of the value.
 ManagedObjectHeader* InvokeMethod(const MethodRecord* method, void* target, void** arguments, ManagedException** exception);
+// An exception that nothing caught (InvokeMethod without an exception out-parameter, the
+// asynchronous-call thread, the finalizer thread) raises the current domain's UnhandledException
+// event: UnhandledExceptionEventArgs(exception, IsTerminating false, since the process goes on).
+// Each site logs instead when no handler is subscribed. Raising it directly: true when a handler
+// was subscribed; an exception of a handler is logged and ends that raise.
+bool RaiseUnhandledExceptionEvent(ManagedObjectHeader* exceptionObject);
 // Runs the parameterless constructor (".ctor" without parameters) of the object's class.
 void RunDefaultConstructor(ManagedObjectHeader* object, ManagedException** exception);
 

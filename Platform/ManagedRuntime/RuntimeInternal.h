@@ -29,6 +29,16 @@ struct ClassDefinitionData
 
 namespace ManagedRuntimeInternal
 {
+    // Fills methods with the records of the calling thread's managed frames (every frame whose
+    // function is the code of a method record), innermost first, after skipping the innermost
+    // skipFrames of them; returns the count (at most capacity).
+    int32_t CaptureManagedFrames(const MethodRecord** methods, int32_t capacity, int32_t skipFrames);
+    // What the runtime does with an exception nothing caught: the domain's unhandled-exception
+    // event, or when no handler is subscribed the error "Unhandled managed exception: <message>"
+    // (or the given text when it is not null). The process goes on.
+    void ReportUnhandledException(ManagedException* exception, const char* textWithoutHandler = nullptr);
+    // Adds a method to a class that another file of the same image defined, before its layout.
+    void AttachMethod(ManagedClassRecord& klass, MethodRecord& method);
     // Class layouts (EnsureClassLayout) and the start of static constructors use different locks.
     Mutex& ClassLayoutLock();
     Mutex& ClassInitLock();

@@ -2,9 +2,8 @@
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "Platform/ManagedRuntime/ClassLibrary/GenericCollections.h"
 #include "Platform/ManagedRuntime/ClassLibrary/StringMethods.h"
-#include "ScriptApi/Application/DelegateChain.h"
 #include "ScriptApi/Application/NumberText.h"
-#include "ScriptApi/Logging/LogStackTrace.h"
+#include "Platform/ManagedRuntime/CompiledCode.h"
 #include "ScriptApi/Logging/LogText.h"
 #include "ScriptApi/Logging/Logger.h"
 
@@ -240,7 +239,7 @@ namespace VexelEngine
     void Application_remove_logMessageReceived(void*, ManagedDelegate* handler, const MethodRecord*)
     {
         EnterApplication();
-        Statics()->s_LogHandler = AsLogCallback(RemoveDelegate(Statics()->s_LogHandler, handler));
+        Statics()->s_LogHandler = AsLogCallback(DelegateRemove(Statics()->s_LogHandler, handler));
     }
 
     void Application_add_logMessageReceivedThreaded(void*, ManagedDelegate* handler, const MethodRecord*)
@@ -253,7 +252,7 @@ namespace VexelEngine
     void Application_remove_logMessageReceivedThreaded(void*, ManagedDelegate* handler, const MethodRecord*)
     {
         EnterApplication();
-        Statics()->s_LogHandlerThreaded = AsLogCallback(RemoveDelegate(Statics()->s_LogHandlerThreaded, handler));
+        Statics()->s_LogHandlerThreaded = AsLogCallback(DelegateRemove(Statics()->s_LogHandlerThreaded, handler));
     }
 
     void Application_RegisterLogCallback(void*, ManagedDelegate* handler, const MethodRecord*)

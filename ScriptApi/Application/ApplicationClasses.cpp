@@ -4,14 +4,12 @@
 #include "ScriptApi/Application/EnvironmentClasses.h"
 #include "ScriptApi/Application/SystemClock.h"
 #include "ScriptApi/Application/TextFormat.h"
-#include "ScriptApi/Application/UnhandledExceptionEvent.h"
 #include "ScriptApi/Application/UnhandledExceptionHandler.h"
 
 // In dependency order: the formatter and the class-library stand-ins before the classes that use them.
 void DefineApplicationClasses(ManagedImage* image)
 {
     VexelEngine::DefineTextFormatClasses(image);
-    VexelEngine::DefineUnhandledExceptionEventClasses(image);
     VexelEngine::DefineApplicationClass(image);
     VexelEngine::DefineEnvironmentClasses(image);
     VexelEngine::DefineSystemClockClass(image);

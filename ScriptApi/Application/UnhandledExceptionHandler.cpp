@@ -2,7 +2,6 @@
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "Platform/ManagedRuntime/ClassLibrary/StringMethods.h"
 #include "ScriptApi/Logging/Debug.h"
-#include "ScriptApi/Logging/LogStackTrace.h"
 
 namespace VexelEngine
 {
@@ -29,12 +28,12 @@ namespace VexelEngine
     void UnhandledExceptionHandler_RegisterUECatcher(void*, const MethodRecord*)
     {
         StaticConstructorGuard(&UnhandledExceptionHandler_Class);
-        ManagedObjectHeader* domain = AppDomain_get_CurrentDomain(nullptr, nullptr);
+        ManagedAppDomain* domain = AppDomain_get_CurrentDomain(nullptr, nullptr);
         ManagedDelegate* handler = NewDelegate(&UnhandledExceptionEventHandler_Class, nullptr, &s_HandleUnhandledException);
-        AppDomain_add_UnhandledException(static_cast<AppDomain_Instance*>(domain), handler, nullptr);
+        AppDomain_add_UnhandledException(domain, handler, nullptr);
     }
 
-    void UnhandledExceptionHandler_HandleUnhandledException(void*, ManagedObjectHeader*, UnhandledExceptionEventArgs_Instance* args,
+    void UnhandledExceptionHandler_HandleUnhandledException(void*, ManagedObjectHeader*, ManagedUnhandledExceptionEventArgs* args,
                                                             const MethodRecord*)
     {
         StaticConstructorGuard(&UnhandledExceptionHandler_Class);

@@ -4,7 +4,7 @@
 // engine's native handler.
 #pragma once
 #include "Platform/ManagedRuntime/CompiledCode.h"
-#include "ScriptApi/Application/UnhandledExceptionEvent.h"
+#include "Platform/ManagedRuntime/ClassLibrary/SystemClasses.h"
 
 namespace VexelEngine
 {
@@ -13,7 +13,7 @@ namespace VexelEngine
     // Subscribes HandleUnhandledException to the current domain's unhandled-exception event.
     void UnhandledExceptionHandler_RegisterUECatcher(void*, const MethodRecord* method);
     // Logs the event's exception (when it is one), then calls the native handler in every case.
-    void UnhandledExceptionHandler_HandleUnhandledException(void*, ManagedObjectHeader* sender, UnhandledExceptionEventArgs_Instance* args,
+    void UnhandledExceptionHandler_HandleUnhandledException(void*, ManagedObjectHeader* sender, ManagedUnhandledExceptionEventArgs* args,
                                                             const MethodRecord* method);
     // One error line per exception of the chain: the title, then the inner-exception title.
     void UnhandledExceptionHandler_PrintException(void*, ManagedString* title, ManagedException* exception, const MethodRecord* method);

@@ -1,7 +1,7 @@
 #include "ScriptApi/Coroutines/AsyncOperation.h"
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "ScriptApi/Coroutines/CoroutineClassDefinitions.h"
-#include "ScriptApi/Logging/LogStackTrace.h"
+#include "Platform/ManagedRuntime/CompiledCode.h"
 #include "ScriptApi/Objects/Resources.h"
 
 namespace VexelEngine

@@ -2,8 +2,8 @@
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "Platform/ManagedRuntime/ClassLibrary/StringMethods.h"
 #include "ScriptApi/Coroutines/CoroutineClassDefinitions.h"
-#include "ScriptApi/Coroutines/MemberInvocation.h"
-#include "ScriptApi/Logging/LogStackTrace.h"
+#include "Platform/ManagedRuntime/ClassLibrary/SystemClasses.h"
+#include "Platform/ManagedRuntime/CompiledCode.h"
 #include "ScriptApi/Logging/LogText.h"
 
 namespace VexelEngine

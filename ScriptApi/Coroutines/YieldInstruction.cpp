@@ -1,7 +1,7 @@
 #include "ScriptApi/Coroutines/YieldInstruction.h"
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "ScriptApi/Coroutines/CoroutineClassDefinitions.h"
-#include "ScriptApi/Logging/LogStackTrace.h"
+#include "Platform/ManagedRuntime/CompiledCode.h"
 
 namespace VexelEngine
 {

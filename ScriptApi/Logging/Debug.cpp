@@ -1,7 +1,7 @@
 #include "ScriptApi/Logging/Debug.h"
 #include <cstddef>
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
-#include "ScriptApi/Logging/LogStackTrace.h"
+#include "Platform/ManagedRuntime/CompiledCode.h"
 #include "ScriptApi/Logging/Logger.h"
 
 namespace VexelEngine

@@ -1,7 +1,7 @@
 #include "ScriptApi/Logging/Logger.h"
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "ScriptApi/Logging/CompositeFormat.h"
-#include "ScriptApi/Logging/LogStackTrace.h"
+#include "Platform/ManagedRuntime/CompiledCode.h"
 
 namespace VexelEngine
 {

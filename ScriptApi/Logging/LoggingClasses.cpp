@@ -1,7 +1,6 @@
 #include "ScriptApi/EngineScriptClasses.h"
 #include "ScriptApi/Logging/CompositeFormat.h"
 #include "ScriptApi/Logging/Debug.h"
-#include "ScriptApi/Logging/LogStackTrace.h"
 #include "ScriptApi/Logging/Logger.h"
 #include "ScriptApi/Logging/StackTraceUtility.h"
 #include "ScriptApi/Logging/VexelException.h"
@@ -11,7 +10,6 @@
 void DefineLoggingClasses(ManagedImage* image)
 {
     VexelEngine::DefineCompositeFormatClasses(image);
-    VexelEngine::DefineStackTraceClasses(image);
     VexelEngine::DefineLoggerClasses(image);
     VexelEngine::DefineDebugClasses(image);
     VexelEngine::DefineStackTraceUtilityClasses(image);

@@ -1,7 +1,7 @@
 #include "ScriptApi/Logging/StackTraceUtility.h"
 #include <cstddef>
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
-#include "ScriptApi/Logging/LogStackTrace.h"
+#include "Platform/ManagedRuntime/ClassLibrary/SystemClasses.h"
 #include "Platform/ManagedRuntime/ClassLibrary/StringMethods.h"
 #include "ScriptApi/Logging/LogText.h"
 
@@ -93,14 +93,14 @@ namespace VexelEngine
     __attribute__((noinline)) ManagedString* StackTraceUtility_ExtractStackTrace(void*, const MethodRecord*)
     {
         StaticConstructorGuard(&StackTraceUtility_Class);
-        StackTrace_Instance* trace = CaptureStackTrace(1);
+        ManagedStackTrace* trace = CaptureStackTrace(1);
         ManagedString* text = StackTraceUtility_FormatStackTrace(nullptr, trace, nullptr);
         // Keeps this frame on the stack until the capture is formatted (no tail call).
         __asm__ volatile("" ::: "memory");
         return text;
     }
 
-    ManagedString* StackTraceUtility_FormatStackTrace(void*, StackTrace_Instance* stackTrace, const MethodRecord*)
+    ManagedString* StackTraceUtility_FormatStackTrace(void*, ManagedStackTrace* stackTrace, const MethodRecord*)
     {
         StaticConstructorGuard(&StackTraceUtility_Class);
         MethodMetadataGuard(s_FormatFlag, kUsage_StackTraceUtilityFormatStackTrace);
@@ -112,7 +112,7 @@ namespace VexelEngine
         int32_t frameCount = StackTrace_get_FrameCount(stackTrace, nullptr);
         for (int32_t i = 0; i < frameCount; ++i)
         {
-            StackFrame_Instance* frame = StackTrace_GetFrame(stackTrace, i, nullptr);
+            ManagedStackFrame* frame = StackTrace_GetFrame(stackTrace, i, nullptr);
             const MethodRecord* method = frame != nullptr ? frame->m_Method : nullptr;
             if (method == nullptr)
                 continue;
@@ -243,7 +243,7 @@ namespace VexelEngine
             return exception->stackTraceText;
         if (exception->trace == nullptr)
             return nullptr;
-        return StackTraceUtility_FormatStackTrace(nullptr, StackTraceFromMethods(exception->trace), nullptr);
+        return StackTraceUtility_FormatStackTrace(nullptr, StackTraceOfException(exception), nullptr);
     }
 
     __attribute__((noinline)) ManagedString* StackTraceUtility_ExtractStringFromExceptionInternal(
@@ -277,7 +277,7 @@ namespace VexelEngine
         }
         Append(builder, traceText);
         Append(builder, lineEnd);
-        StackTrace_Instance* here = CaptureStackTrace(1);
+        ManagedStackTrace* here = CaptureStackTrace(1);
         Append(builder, StackTraceUtility_FormatStackTrace(nullptr, here, nullptr));
         ManagedString* result = StringBuilder_ToString(builder, nullptr);
         *stackTrace = result;

@@ -4,7 +4,7 @@
 // SetProjectFolder by name.
 #pragma once
 #include "Platform/ManagedRuntime/CompiledCode.h"
-#include "ScriptApi/Logging/LogStackTrace.h"
+#include "Platform/ManagedRuntime/ClassLibrary/SystemClasses.h"
 
 namespace VexelEngine
 {
@@ -17,7 +17,7 @@ namespace VexelEngine
 
     void StackTraceUtility_SetProjectFolder(void*, ManagedString* folder, const MethodRecord* method);
     ManagedString* StackTraceUtility_ExtractStackTrace(void*, const MethodRecord* method);
-    ManagedString* StackTraceUtility_FormatStackTrace(void*, StackTrace_Instance* stackTrace, const MethodRecord* method);
+    ManagedString* StackTraceUtility_FormatStackTrace(void*, ManagedStackTrace* stackTrace, const MethodRecord* method);
     ManagedBool StackTraceUtility_IsSystemFrameText(void*, ManagedObjectHeader* text, const MethodRecord* method);
     ManagedString* StackTraceUtility_PostprocessStacktrace(void*, ManagedString* text, ManagedBool stripInternalFrames,
                                                            const MethodRecord* method);

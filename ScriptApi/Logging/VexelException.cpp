@@ -1,6 +1,7 @@
 #include "ScriptApi/Logging/VexelException.h"
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
-#include "ScriptApi/Logging/LogStackTrace.h"
+#include "Platform/ManagedRuntime/ClassLibrary/SystemClasses.h"
+#include "Platform/ManagedRuntime/CompiledCode.h"
 
 namespace VexelEngine
 {
@@ -38,10 +39,7 @@ namespace VexelEngine
                                               const MethodRecord* method)
     {
         NullCheck(self);
-        // The class library's (message, inner exception) constructor is not reachable from here;
-        // it stores the two fields and nothing else.
-        Exception_ctor_String(self, message, method);
-        self->innerException = innerException;
+        Exception_ctor_String_Exception(self, message, innerException, method);
         self->hResult = kVexelExceptionResult;
     }
 

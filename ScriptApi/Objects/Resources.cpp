@@ -2,7 +2,7 @@
 #include <atomic>
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "ScriptApi/Coroutines/AsyncOperation.h"
-#include "ScriptApi/Logging/LogStackTrace.h"
+#include "Platform/ManagedRuntime/CompiledCode.h"
 #include "ScriptApi/Objects/ObjectClassDefinitions.h"
 
 namespace VexelEngine

@@ -1,6 +1,6 @@
 #include "ScriptApi/SceneManagement/Scene.h"
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
-#include "ScriptApi/Logging/LogStackTrace.h"
+#include "Platform/ManagedRuntime/CompiledCode.h"
 #include "ScriptApi/SceneManagement/SceneManagementClassDefinitions.h"
 
 namespace VexelEngine::SceneManagement

@@ -1,7 +1,7 @@
 #include "ScriptApi/SceneManagement/SceneManager.h"
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "ScriptApi/Coroutines/AsyncOperation.h"
-#include "ScriptApi/Logging/LogStackTrace.h"
+#include "Platform/ManagedRuntime/CompiledCode.h"
 #include "ScriptApi/SceneManagement/SceneManagementClassDefinitions.h"
 
 namespace VexelEngine::SceneManagement

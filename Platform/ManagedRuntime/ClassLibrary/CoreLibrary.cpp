@@ -1,5 +1,6 @@
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "Platform/ManagedRuntime/ClassLibrary/ClassLibraryInternal.h"
+#include "Platform/ManagedRuntime/ClassLibrary/SystemClasses.h"
 #include "Platform/ManagedRuntime/CompiledCode.h"
 #include "Platform/ManagedRuntime/ManagedClassBuilder.h"
 
@@ -124,6 +125,7 @@ namespace
         DefineExceptionClasses(image);
         DefineStringClasses(image);
         DefineCollectionClasses(image);
+        DefineSystemClasses(image);
     }
 
     ManagedImage s_Corlib = {"mscorlib", &DefineCorlib, nullptr, nullptr};
@@ -184,7 +186,7 @@ void DefineCoreClasses(ManagedImage* image)
     Primitive(image, Double_Class, "Double", 8, kTypeR8);
     Primitive(image, IntPtr_Class, "IntPtr", 8, kTypeI);
     Primitive(image, UIntPtr_Class, "UIntPtr", 8, kTypeU);
-    // The engine's class table names these; nothing calls into them yet, so they carry no members.
+    // Its members are attached by DateTime.cpp.
     ManagedClassBuilder(image, DateTime_Class, "System", "DateTime", &ValueType_Class, 0, kTypeValueType).ValueType(8).TypeAttributes(kTypeAttrSerializable);
 
     ManagedClassBuilder(image, IDisposable_Class, "System", "IDisposable", nullptr, 0).Interface().Method(s_DisposableDispose);

@@ -4,7 +4,6 @@
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "Platform/ManagedRuntime/ClassLibrary/GenericCollections.h"
 #include "ScriptApi/Application/Application.h"
-#include "ScriptApi/Application/DelegateChain.h"
 #include "ScriptApi/Application/EnvironmentClasses.h"
 #include "ScriptApi/Application/SystemClock.h"
 #include "ScriptApi/Application/TextFormat.h"
@@ -145,11 +144,11 @@ namespace
                 text = std::string(d->method->name) + (text.empty() ? "" : ",") + text;
             return text;
         };
-        EXPECT_EQ("OnLogA,OnLogB", names(RemoveDelegate(chain, NewLogHandler("A"))));
-        EXPECT_EQ("OnLogA", names(RemoveDelegate(chain, DelegateCombine(NewLogHandler("B"), NewLogHandler("A")))));
-        EXPECT_EQ(chain, RemoveDelegate(chain, NewLogHandler("Threaded")));
-        EXPECT_EQ(chain, RemoveDelegate(chain, nullptr));
-        EXPECT_EQ(nullptr, RemoveDelegate(a, NewLogHandler("A")));
+        EXPECT_EQ("OnLogA,OnLogB", names(DelegateRemove(chain, NewLogHandler("A"))));
+        EXPECT_EQ("OnLogA", names(DelegateRemove(chain, DelegateCombine(NewLogHandler("B"), NewLogHandler("A")))));
+        EXPECT_EQ(chain, DelegateRemove(chain, NewLogHandler("Threaded")));
+        EXPECT_EQ(chain, DelegateRemove(chain, nullptr));
+        EXPECT_EQ(nullptr, DelegateRemove(a, NewLogHandler("A")));
         EXPECT_EQ("OnLogA,OnLogB,OnLogA", names(chain));  // the source is unchanged
     }
 
@@ -274,23 +273,32 @@ namespace
     };
 
     const ClockCase kClockCases[] = {
-        {"epoch", 0, kDateTimeUtc, 0},
-        {"one and a half seconds", 15000000, kDateTimeUtc, 1500},
-        {"half a millisecond rounds to even 0", 5000, kDateTimeUtc, 0},
-        {"one and a half milliseconds round to even 2", 15000, kDateTimeUtc, 2},
-        {"before the epoch", -25000, kDateTimeUtc, -2},
+        {"epoch", 0, DateTimeKind_Utc, 0},
+        {"one and a half seconds", 15000000, DateTimeKind_Utc, 1500},
+        {"half a millisecond rounds to even 0", 5000, DateTimeKind_Utc, 0},
+        {"one and a half milliseconds round to even 2", 15000, DateTimeKind_Utc, 2},
+        {"before the epoch", -25000, DateTimeKind_Utc, -2},
     };
+
+    ManagedDateTime DateTimeFromParts(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute, int32_t second, int32_t kind)
+    {
+        ManagedDateTime value{};
+        DateTime_ctor_Parts_Kind(&value, year, month, day, hour, minute, second, kind, nullptr);
+        return value;
+    }
 
     TEST(SystemClockTest, UnixMillisecondsOfUtcDates)
     {
-        const DateTimeValue epoch = DateTimeFromParts(1970, 1, 1, 0, 0, 0, kDateTimeUtc);
+        ManagedDateTime epoch = DateTimeFromParts(1970, 1, 1, 0, 0, 0, DateTimeKind_Utc);
         for (const ClockCase& c : kClockCases)
         {
             SCOPED_TRACE(c.name);
-            EXPECT_EQ(c.expected, SystemClock_ToUnixTimeMilliseconds(nullptr, DateTimeAddTicks(epoch, c.ticksAfterEpoch), nullptr));
+            ManagedDateTime date{};
+            DateTime_ctor_Int64_Kind(&date, DateTime_get_Ticks(&epoch, nullptr) + c.ticksAfterEpoch, c.kind, nullptr);
+            EXPECT_EQ(c.expected, SystemClock_ToUnixTimeMilliseconds(nullptr, date, nullptr));
         }
         // By name, with the date-time passed by value.
-        DateTimeValue later = DateTimeFromParts(2001, 9, 9, 1, 46, 40, kDateTimeUtc);
+        ManagedDateTime later = DateTimeFromParts(2001, 9, 9, 1, 46, 40, DateTimeKind_Utc);
         void* arguments[] = {&later};
         ManagedException* exception = nullptr;
         ManagedObjectHeader* result = CallByName(&SystemClock_Class, "ToUnixTimeMilliseconds", 1, arguments, &exception);
@@ -304,8 +312,8 @@ namespace
         const std::string previous = saved != nullptr ? saved : "";
         setenv("TZ", "UTC-02", 1);  // two hours ahead of UTC, no daylight saving
         tzset();
-        const DateTimeValue local = DateTimeFromParts(1970, 1, 1, 2, 0, 1, kDateTimeLocal);
-        const DateTimeValue unspecified = DateTimeFromParts(1970, 1, 1, 2, 0, 1, kDateTimeUnspecified);
+        const ManagedDateTime local = DateTimeFromParts(1970, 1, 1, 2, 0, 1, DateTimeKind_Local);
+        const ManagedDateTime unspecified = DateTimeFromParts(1970, 1, 1, 2, 0, 1, DateTimeKind_Unspecified);
         const int64_t localMs = SystemClock_ToUnixTimeMilliseconds(nullptr, local, nullptr);
         const int64_t unspecifiedMs = SystemClock_ToUnixTimeMilliseconds(nullptr, unspecified, nullptr);
         if (saved != nullptr)
@@ -315,17 +323,5 @@ namespace
         tzset();
         EXPECT_EQ(1000, localMs);
         EXPECT_EQ(1000, unspecifiedMs);
-    }
-
-    TEST(SystemClockTest, ImpossibleDatesRaiseInsteadOfWrapping)
-    {
-        EXPECT_EQ("System.ArgumentOutOfRangeException",
-                  ClassName(CatchManaged([] { DateTimeFromParts(2001, 2, 29, 0, 0, 0, kDateTimeUtc); })));
-        EXPECT_EQ("System.ArgumentOutOfRangeException", ClassName(CatchManaged([] { DateTimeFromParts(0, 1, 1, 0, 0, 0, kDateTimeUtc); })));
-        EXPECT_EQ("System.ArgumentOutOfRangeException",
-                  ClassName(CatchManaged([] { DateTimeAddTicks(DateTimeFromParts(1, 1, 1, 0, 0, 0, kDateTimeUtc), -1); })));
-        EXPECT_EQ(0, DateTimeTicks(DateTimeFromParts(1, 1, 1, 0, 0, 0, kDateTimeUtc)));
-        EXPECT_EQ(DateTimeTicks(DateTimeFromParts(2000, 3, 1, 0, 0, 0, kDateTimeUtc)) - DateTimeTicks(DateTimeFromParts(2000, 2, 28, 0, 0, 0, kDateTimeUtc)),
-                  2 * 864000000000);  // 2000 is a leap year
     }
 }

@@ -34,7 +34,7 @@ namespace
             Domain()->m_UnhandledException = nullptr;
         }
 
-        static AppDomain_Instance* Domain() { return static_cast<AppDomain_Instance*>(AppDomain_get_CurrentDomain(nullptr, nullptr)); }
+        static ManagedAppDomain* Domain() { return AppDomain_get_CurrentDomain(nullptr, nullptr); }
 
         // The engine's wake-up registers the catcher by assembly, class and method name.
         static void RegisterAsTheEngineDoes()
@@ -57,13 +57,28 @@ namespace
         std::vector<LoggingTests::LoggedMessage> m_Logged;
     };
 
+    ManagedException* g_ToRaise = nullptr;
+
+    void RaiseGiven(void*, const MethodRecord*)
+    {
+        RaiseManagedException(g_ToRaise);
+    }
+
+    // A script method whose exception nothing catches: invoked without an exception out-parameter,
+    // the runtime reports it to the domain's event.
+    void InvokeUncaught(ManagedException* exception)
+    {
+        static MethodRecord s_RaiseGiven = MakeMethod<&RaiseGiven>("RaiseGiven", kMethodStatic);
+        g_ToRaise = exception;
+        EXPECT_EQ(nullptr, InvokeMethod(&s_RaiseGiven, nullptr, nullptr, nullptr));
+        g_ToRaise = nullptr;
+    }
+
     TEST_F(UnhandledExceptionHandlerTest, AnExceptionChainLogsOneErrorPerExceptionThenCallsTheNativeHandler)
     {
         RegisterAsTheEngineDoes();
         ManagedException* exception = Chain("outer", "middle", "inner");
-        ManagedException* handlerException = nullptr;
-        EXPECT_TRUE(RaiseUnhandledExceptionEvent(exception, true, &handlerException));
-        EXPECT_EQ(nullptr, handlerException);
+        InvokeUncaught(exception);
 
         ASSERT_EQ(3u, m_Logged.size());
         const std::string titles[] = {"Unhandled Exception: ", "Inner Exception: ", "Inner Exception: "};
@@ -80,14 +95,15 @@ namespace
     TEST_F(UnhandledExceptionHandlerTest, AThrownObjectThatIsNoExceptionLogsNothingButStillReachesTheNativeHandler)
     {
         RegisterAsTheEngineDoes();
-        EXPECT_TRUE(RaiseUnhandledExceptionEvent(ApplicationTests::Text("not an exception"), false, nullptr));
+        EXPECT_TRUE(RaiseUnhandledExceptionEvent(ApplicationTests::Text("not an exception")));
         EXPECT_TRUE(m_Logged.empty());
         EXPECT_EQ(1, g_NativeHandlerCalls);
     }
 
     TEST_F(UnhandledExceptionHandlerTest, WithoutTheCatcherNothingHandlesTheEvent)
     {
-        EXPECT_FALSE(RaiseUnhandledExceptionEvent(GetArgumentException("x"), false, nullptr));
+        EXPECT_FALSE(RaiseUnhandledExceptionEvent(GetArgumentException("x")));
+        InvokeUncaught(GetArgumentException("x"));
         EXPECT_TRUE(m_Logged.empty());
         EXPECT_EQ(0, g_NativeHandlerCalls);
     }

@@ -5,7 +5,7 @@
 #include "ScriptApi/Coroutines/Coroutine.h"
 #include "ScriptApi/Coroutines/TextAsset.h"
 #include "ScriptApi/GameObjects/MonoBehaviour.h"
-#include "ScriptApi/Logging/LogStackTrace.h"
+#include "Platform/ManagedRuntime/CompiledCode.h"
 #include "ScriptApi/Objects/Resources.h"
 #include "ScriptApi/SceneManagement/SceneManager.h"
 #include "tests/ScriptApi/ScriptApiTestEnvironment.h"

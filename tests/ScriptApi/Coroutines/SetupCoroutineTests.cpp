@@ -2,7 +2,7 @@
 // a script method by name with one argument or none.
 #include <gtest/gtest.h>
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
-#include "ScriptApi/Coroutines/MemberInvocation.h"
+#include "Platform/ManagedRuntime/ClassLibrary/SystemClasses.h"
 #include "ScriptApi/Coroutines/SetupCoroutine.h"
 #include "tests/ScriptApi/Coroutines/CoroutineTestClasses.h"
 #include "tests/ScriptApi/GameObjects/GameObjectTestClasses.h"

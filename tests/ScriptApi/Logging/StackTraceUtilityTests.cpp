@@ -44,13 +44,13 @@ namespace LoggingTests
             int32_t line;
         };
 
-        StackTrace_Instance* TraceOf(std::initializer_list<Frame> frames)
+        ManagedStackTrace* TraceOf(std::initializer_list<Frame> frames)
         {
-            StackTrace_Instance* trace = static_cast<StackTrace_Instance*>(NewManagedObject(&StackTrace_Class));
+            ManagedStackTrace* trace = static_cast<ManagedStackTrace*>(NewManagedObject(&StackTrace_Class));
             trace->m_Frames = NewManagedArray(ArrayClassOf(&StackFrame_Class), static_cast<int32_t>(frames.size()));
             uint32_t i = 0;
             for (const Frame& f : frames)
-                trace->m_Frames->At<StackFrame_Instance*>(i++) = NewStackFrame(f.method, f.file != nullptr ? Text(f.file) : nullptr, f.line);
+                trace->m_Frames->At<ManagedStackFrame*>(i++) = NewStackFrame(f.method, f.file != nullptr ? Text(f.file) : nullptr, f.line);
             return trace;
         }
 

@@ -1,0 +1,143 @@
+// System.DateTime's construction from ticks and from date parts, Ticks, Kind and
+// ToUniversalTime, and System.DateTimeKind.
+#include <ctime>
+#include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
+#include "Platform/ManagedRuntime/ClassLibrary/SystemClasses.h"
+#include "Platform/ManagedRuntime/CompiledCode.h"
+#include "Platform/ManagedRuntime/RuntimeInternal.h"
+
+ManagedClassRecord DateTimeKind_Class;
+
+namespace
+{
+    constexpr int64_t kTicksPerDay = 86400 * kDateTimeTicksPerSecond;
+    constexpr uint64_t kTicksMask = (uint64_t(1) << 62) - 1;
+    // Ticks of 1970-01-01 00:00:00.
+    constexpr int64_t kUnixEpochTicks = 621355968000000000;
+
+    bool IsLeapYear(int32_t year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+    int32_t DaysInMonth(int32_t year, int32_t month)
+    {
+        static const int32_t kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+        return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
+    }
+
+    // Days from 0001-01-01 to the date.
+    int64_t DaysFromCivil(int32_t year, int32_t month, int32_t day)
+    {
+        const int64_t y = year - 1;
+        int64_t days = y * 365 + y / 4 - y / 100 + y / 400;
+        for (int32_t m = 1; m < month; ++m)
+            days += DaysInMonth(year, m);
+        return days + day - 1;
+    }
+
+    ManagedDateTime Make(int64_t ticks, int32_t kind)
+    {
+        return ManagedDateTime{static_cast<uint64_t>(ticks) | (static_cast<uint64_t>(kind) << 62)};
+    }
+
+    void CheckKind(int32_t kind)
+    {
+        if (kind < DateTimeKind_Unspecified || kind > DateTimeKind_Local)
+            RaiseManagedException(GetArgumentException("Invalid DateTimeKind value."));
+    }
+
+    int64_t TicksFromParts(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute, int32_t second)
+    {
+        if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month))
+            RaiseManagedException(GetArgumentOutOfRangeException("Year, Month, and Day parameters describe an un-representable DateTime."));
+        if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
+            RaiseManagedException(GetArgumentOutOfRangeException("Hour, Minute, and Second parameters describe an un-representable DateTime."));
+        return DaysFromCivil(year, month, day) * kTicksPerDay + (int64_t(hour) * 3600 + minute * 60 + second) * kDateTimeTicksPerSecond;
+    }
+
+    ManagedClassRecord* const s_TicksParameters[] = {&Int64_Class};
+    ManagedClassRecord* const s_TicksKindParameters[] = {&Int64_Class, &DateTimeKind_Class};
+    ManagedClassRecord* const s_PartsParameters[] = {&Int32_Class, &Int32_Class, &Int32_Class, &Int32_Class, &Int32_Class, &Int32_Class};
+    ManagedClassRecord* const s_PartsKindParameters[] = {&Int32_Class, &Int32_Class, &Int32_Class, &Int32_Class,
+                                                         &Int32_Class, &Int32_Class, &DateTimeKind_Class};
+
+    MethodRecord s_CtorTicks = WithParameterClasses(MakeMethod<&DateTime_ctor_Int64>(".ctor"), s_TicksParameters);
+    MethodRecord s_CtorTicksKind = WithParameterClasses(MakeMethod<&DateTime_ctor_Int64_Kind>(".ctor"), s_TicksKindParameters);
+    MethodRecord s_CtorParts = WithParameterClasses(MakeMethod<&DateTime_ctor_Parts>(".ctor"), s_PartsParameters);
+    MethodRecord s_CtorPartsKind = WithParameterClasses(MakeMethod<&DateTime_ctor_Parts_Kind>(".ctor"), s_PartsKindParameters);
+    MethodRecord s_GetTicks = MakeMethod<&DateTime_get_Ticks>("get_Ticks", 0, &Int64_Class);
+    MethodRecord s_GetKind = MakeMethod<&DateTime_get_Kind>("get_Kind", 0, &DateTimeKind_Class);
+    MethodRecord s_ToUniversalTime = MakeMethod<&DateTime_ToUniversalTime>("ToUniversalTime", 0, &DateTime_Class);
+}
+
+void DateTime_ctor_Int64(ManagedDateTime* self, int64_t ticks, const MethodRecord* method)
+{
+    DateTime_ctor_Int64_Kind(self, ticks, DateTimeKind_Unspecified, method);
+}
+
+void DateTime_ctor_Int64_Kind(ManagedDateTime* self, int64_t ticks, int32_t kind, const MethodRecord*)
+{
+    NullCheck(self);
+    if (ticks < 0 || ticks > kDateTimeMaxTicks)
+        RaiseManagedException(GetArgumentOutOfRangeException("Ticks must be between DateTime.MinValue.Ticks and DateTime.MaxValue.Ticks."));
+    CheckKind(kind);
+    *self = Make(ticks, kind);
+}
+
+void DateTime_ctor_Parts(ManagedDateTime* self, int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute, int32_t second,
+                         const MethodRecord* method)
+{
+    DateTime_ctor_Parts_Kind(self, year, month, day, hour, minute, second, DateTimeKind_Unspecified, method);
+}
+
+void DateTime_ctor_Parts_Kind(ManagedDateTime* self, int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute,
+                              int32_t second, int32_t kind, const MethodRecord*)
+{
+    NullCheck(self);
+    const int64_t ticks = TicksFromParts(year, month, day, hour, minute, second);
+    CheckKind(kind);
+    *self = Make(ticks, kind);
+}
+
+int64_t DateTime_get_Ticks(ManagedDateTime* self, const MethodRecord*)
+{
+    NullCheck(self);
+    return static_cast<int64_t>(self->dateData & kTicksMask);
+}
+
+int32_t DateTime_get_Kind(ManagedDateTime* self, const MethodRecord*)
+{
+    NullCheck(self);
+    return static_cast<int32_t>(self->dateData >> 62);
+}
+
+ManagedDateTime DateTime_ToUniversalTime(ManagedDateTime* self, const MethodRecord*)
+{
+    NullCheck(self);
+    const int64_t ticks = DateTime_get_Ticks(self, nullptr);
+    if (DateTime_get_Kind(self, nullptr) == DateTimeKind_Utc)
+        return *self;
+    // The wall-clock time read as if it were UTC, and its real instant from the zone.
+    const int64_t sinceEpoch = ticks - kUnixEpochTicks;
+    const int64_t wallSeconds = sinceEpoch / kDateTimeTicksPerSecond - (sinceEpoch % kDateTimeTicksPerSecond < 0 ? 1 : 0);
+    time_t wall = static_cast<time_t>(wallSeconds);
+    std::tm parts{};
+    if (gmtime_r(&wall, &parts) == nullptr)
+        return Make(ticks, DateTimeKind_Utc);
+    parts.tm_isdst = -1;
+    const time_t instant = mktime(&parts);
+    if (instant == static_cast<time_t>(-1))
+        return Make(ticks, DateTimeKind_Utc);
+    int64_t utc = ticks - (wallSeconds - int64_t(instant)) * kDateTimeTicksPerSecond;
+    if (utc < 0)
+        utc = 0;
+    if (utc > kDateTimeMaxTicks)
+        utc = kDateTimeMaxTicks;
+    return Make(utc, DateTimeKind_Utc);
+}
+
+void DefineDateTimeClasses(ManagedImage* image)
+{
+    ManagedClassBuilder(image, DateTimeKind_Class, "System", "DateTimeKind", &Enum_Class, 0).Enum(&Int32_Class).TypeAttributes(kTypeAttrSerializable);
+    // DateTime itself is defined with the core classes; its members join it here.
+    for (MethodRecord* method : {&s_CtorTicks, &s_CtorTicksKind, &s_CtorParts, &s_CtorPartsKind, &s_GetTicks, &s_GetKind, &s_ToUniversalTime})
+        ManagedRuntimeInternal::AttachMethod(DateTime_Class, *method);
+}

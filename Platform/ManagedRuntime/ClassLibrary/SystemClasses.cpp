@@ -1,0 +1,15 @@
+#include "Platform/ManagedRuntime/ClassLibrary/SystemClasses.h"
+
+// The definition functions of AppDomain.cpp, StackTrace.cpp, Reflection.cpp and DateTime.cpp.
+void DefineAppDomainClasses(ManagedImage* image);
+void DefineStackTraceClasses(ManagedImage* image);
+void DefineReflectionClasses(ManagedImage* image);
+void DefineDateTimeClasses(ManagedImage* image);
+
+void DefineSystemClasses(ManagedImage* image)
+{
+    DefineAppDomainClasses(image);
+    DefineStackTraceClasses(image);
+    DefineReflectionClasses(image);
+    DefineDateTimeClasses(image);
+}

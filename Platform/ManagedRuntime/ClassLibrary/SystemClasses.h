@@ -1,0 +1,143 @@
+// Class-library services beyond the core records: the application domain with its
+// unhandled-exception event, stack traces of the managed call stack, Type.InvokeMember, and
+// System.DateTime's members. Compiled code calls the functions below directly.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include "Platform/ManagedRuntime/ManagedObjectModel.h"
+
+struct ManagedImage;
+
+// ---- System.AppDomain and the unhandled-exception event (AppDomain.cpp) ----
+extern ManagedClassRecord AppDomain_Class;
+extern ManagedClassRecord UnhandledExceptionEventArgs_Class;
+extern ManagedClassRecord UnhandledExceptionEventHandler_Class;
+
+struct ManagedAppDomain : ManagedObjectHeader
+{
+    ManagedDelegate* m_UnhandledException;  // UnhandledExceptionEventHandler chain; read and swapped atomically
+};
+
+struct ManagedUnhandledExceptionEventArgs : ManagedObjectHeader
+{
+    ManagedObjectHeader* m_ExceptionObject;  // what was thrown; any object
+    ManagedBool m_IsTerminating;
+};
+static_assert(offsetof(ManagedUnhandledExceptionEventArgs, m_ExceptionObject) == 16);
+
+ManagedAppDomain* AppDomain_get_CurrentDomain(void*, const MethodRecord* method);
+// Thread-safe like a field-like event: a compare-and-swap loop over the handler chain.
+void AppDomain_add_UnhandledException(ManagedAppDomain* self, ManagedDelegate* handler, const MethodRecord* method);
+void AppDomain_remove_UnhandledException(ManagedAppDomain* self, ManagedDelegate* handler, const MethodRecord* method);
+void UnhandledExceptionEventArgs_ctor(ManagedUnhandledExceptionEventArgs* self, ManagedObjectHeader* exception, ManagedBool isTerminating,
+                                      const MethodRecord* method);
+ManagedObjectHeader* UnhandledExceptionEventArgs_get_ExceptionObject(ManagedUnhandledExceptionEventArgs* self, const MethodRecord* method);
+ManagedBool UnhandledExceptionEventArgs_get_IsTerminating(ManagedUnhandledExceptionEventArgs* self, const MethodRecord* method);
+void UnhandledExceptionEventHandler_Invoke(ManagedDelegate* self, ManagedObjectHeader* sender, ManagedUnhandledExceptionEventArgs* e,
+                                           const MethodRecord* method);
+
+// ---- System.Diagnostics.StackTrace and StackFrame, Exception.StackTrace (StackTrace.cpp) ----
+extern ManagedClassRecord StackFrame_Class;
+extern ManagedClassRecord StackTrace_Class;
+
+// Compiled code carries no source locations: captured frames have no file name and line 0.
+struct ManagedStackFrame : ManagedObjectHeader
+{
+    const MethodRecord* m_Method;  // null for a frame without a known method
+    ManagedString* m_FileName;     // null when unknown
+    int32_t m_LineNumber;
+};
+static_assert(offsetof(ManagedStackFrame, m_Method) == 16);
+
+struct ManagedStackTrace : ManagedObjectHeader
+{
+    ManagedArray* m_Frames;  // StackFrame[], innermost first
+};
+
+ManagedStackFrame* NewStackFrame(const MethodRecord* method, ManagedString* fileName, int32_t lineNumber);
+// The calling thread's managed frames, innermost first, without the innermost skipFrames frames
+// (the frame of the compiled method that asks is the first).
+ManagedStackTrace* CaptureStackTrace(int32_t skipFrames);
+// new StackTrace(exception): the frames of its captured trace, none when it was never raised.
+ManagedStackTrace* StackTraceOfException(ManagedException* exception);
+int32_t StackTrace_get_FrameCount(ManagedStackTrace* self, const MethodRecord* method);
+// Null for an index outside the frames.
+ManagedStackFrame* StackTrace_GetFrame(ManagedStackTrace* self, int32_t index, const MethodRecord* method);
+// A new StackFrame[] of the frames.
+ManagedArray* StackTrace_GetFrames(ManagedStackTrace* self, const MethodRecord* method);
+// The runtime has no reflection method objects: the method's record stands in for its MethodBase.
+const MethodRecord* StackFrame_GetMethod(ManagedStackFrame* self, const MethodRecord* method);
+
+// Exception(message, innerException).
+void Exception_ctor_String_Exception(ManagedException* self, ManagedString* message, ManagedException* innerException,
+                                     const MethodRecord* method);
+// The text the exception carries, else its captured trace as "  at Namespace.Type.Method (Parameter, ...)"
+// lines; null when it was never raised.
+ManagedString* Exception_get_StackTrace(ManagedException* self, const MethodRecord* method);
+
+// ---- System.Type.InvokeMember with System.Reflection.BindingFlags (Reflection.cpp) ----
+extern ManagedClassRecord BindingFlags_Class;
+
+enum BindingFlags : int32_t
+{
+    BindingFlags_Instance = 4,
+    BindingFlags_Static = 8,
+    BindingFlags_Public = 16,
+    BindingFlags_NonPublic = 32,
+    BindingFlags_InvokeMethod = 256
+};
+
+// Type.InvokeMember(name, flags, binder, target, args, modifiers, culture, namedParameters) for
+// methods: the first method of that name among the instance and/or static methods of the type
+// and its bases that has as many parameters as there are
+// arguments and accepts each of them (a null argument for a reference-type parameter, a boxed
+// value of the parameter's own class for a value type). Compiled code records no access level,
+// so Public and NonPublic select the same members; neither selects none. Without InvokeMethod, or with a binder, modifiers,
+// culture or named parameters: NotSupportedException. No method of that name and count:
+// MissingMethodException "Method 'Type.name' not found."; some but none fitting:
+// ArgumentException "Object of type 'A' cannot be converted to type 'P'." (ArgumentNullException
+// for a null value argument); an instance method with a null target: NullReferenceException, with
+// a target of another class: ArgumentException. An exception of the invoked method passes through
+// unchanged (not wrapped in TargetInvocationException): the engine logs the script's own exception.
+ManagedObjectHeader* Type_InvokeMember(ManagedObjectHeader* self, ManagedString* name, int32_t invokeAttr, ManagedObjectHeader* binder,
+                                       ManagedObjectHeader* target, ManagedArray* args, ManagedArray* modifiers, ManagedObjectHeader* culture,
+                                       ManagedArray* namedParameters, const MethodRecord* method);
+
+// ---- System.DateTime and System.DateTimeKind (DateTime.cpp) ----
+extern ManagedClassRecord DateTimeKind_Class;
+
+// The value: 100 ns ticks since 0001-01-01 in the low 62 bits, the kind in the top two.
+struct ManagedDateTime
+{
+    uint64_t dateData;
+};
+static_assert(sizeof(ManagedDateTime) == 8);
+
+enum DateTimeKind : int32_t
+{
+    DateTimeKind_Unspecified = 0,
+    DateTimeKind_Utc = 1,
+    DateTimeKind_Local = 2
+};
+
+constexpr int64_t kDateTimeTicksPerSecond = 10000000;
+constexpr int64_t kDateTimeMaxTicks = 3155378975999999999;  // 9999-12-31 23:59:59.9999999
+
+// Ticks outside 0..kDateTimeMaxTicks raise ArgumentOutOfRangeException, a kind outside the
+// enumeration ArgumentException.
+void DateTime_ctor_Int64(ManagedDateTime* self, int64_t ticks, const MethodRecord* method);
+void DateTime_ctor_Int64_Kind(ManagedDateTime* self, int64_t ticks, int32_t kind, const MethodRecord* method);
+// Year 1-9999, month 1-12, a day of the month, hour 0-23, minute and second 0-59; other parts
+// raise ArgumentOutOfRangeException.
+void DateTime_ctor_Parts(ManagedDateTime* self, int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute, int32_t second,
+                         const MethodRecord* method);
+void DateTime_ctor_Parts_Kind(ManagedDateTime* self, int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute,
+                              int32_t second, int32_t kind, const MethodRecord* method);
+int64_t DateTime_get_Ticks(ManagedDateTime* self, const MethodRecord* method);
+int32_t DateTime_get_Kind(ManagedDateTime* self, const MethodRecord* method);
+// UTC stays; local and unspecified dates go through the current time zone, clamped to the range.
+ManagedDateTime DateTime_ToUniversalTime(ManagedDateTime* self, const MethodRecord* method);
+
+// Builds the classes above and attaches their members to the core records (Exception, Type,
+// DateTime); called by the core library's definition after the core and exception classes.
+void DefineSystemClasses(ManagedImage* image);
