@@ -1,10 +1,9 @@
 #include "ScriptApi/Application/Application.h"
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "Platform/ManagedRuntime/ClassLibrary/GenericCollections.h"
+#include "Platform/ManagedRuntime/ClassLibrary/NumberFormatting.h"
 #include "Platform/ManagedRuntime/ClassLibrary/StringMethods.h"
-#include "ScriptApi/Application/NumberText.h"
 #include "Platform/ManagedRuntime/CompiledCode.h"
-#include "ScriptApi/Logging/LogText.h"
 #include "ScriptApi/Logging/Logger.h"
 
 namespace VexelEngine
@@ -119,29 +118,29 @@ namespace VexelEngine
             void* data = UnboxValue(value);
             if (ManagedString* text = IsInstSealed<ManagedString>(value, &::String_Class))
             {
-                text = LogText::Replace(text, Literal(kSlot_ApplicationBackslash), Literal(kSlot_ApplicationEscapedBackslash));
-                text = LogText::Replace(text, Literal(kSlot_ApplicationQuote), Literal(kSlot_ApplicationEscapedQuote));
-                text = LogText::Replace(text, Literal(kSlot_ApplicationNewLine), Literal(kSlot_ApplicationEscapedNewLine));
-                text = LogText::Replace(text, Literal(kSlot_ApplicationCarriageReturn), Literal(kSlot_ApplicationEscapedCarriageReturn));
-                text = LogText::Replace(text, Literal(kSlot_ApplicationRemoved0), Literal(kSlot_EmptyString));
-                text = LogText::Replace(text, Literal(kSlot_ApplicationRemoved1), Literal(kSlot_EmptyString));
-                text = LogText::Replace(text, Literal(kSlot_ApplicationRemoved2), Literal(kSlot_EmptyString));
+                text = String_Replace(text, Literal(kSlot_ApplicationBackslash), Literal(kSlot_ApplicationEscapedBackslash), nullptr);
+                text = String_Replace(text, Literal(kSlot_ApplicationQuote), Literal(kSlot_ApplicationEscapedQuote), nullptr);
+                text = String_Replace(text, Literal(kSlot_ApplicationNewLine), Literal(kSlot_ApplicationEscapedNewLine), nullptr);
+                text = String_Replace(text, Literal(kSlot_ApplicationCarriageReturn), Literal(kSlot_ApplicationEscapedCarriageReturn), nullptr);
+                text = String_Replace(text, Literal(kSlot_ApplicationRemoved0), Literal(kSlot_EmptyString), nullptr);
+                text = String_Replace(text, Literal(kSlot_ApplicationRemoved1), Literal(kSlot_EmptyString), nullptr);
+                text = String_Replace(text, Literal(kSlot_ApplicationRemoved2), Literal(kSlot_EmptyString), nullptr);
                 return Quoted(text);
             }
             if (klass == &::Int32_Class)
-                return NumberText::FromInt64(*static_cast<int32_t*>(data));
+                return Int32_ToString(static_cast<int32_t*>(data), nullptr);
             if (klass == &::UInt32_Class)
-                return NumberText::FromUInt64(*static_cast<uint32_t*>(data));
+                return UInt32_ToString(static_cast<uint32_t*>(data), nullptr);
             if (klass == &::Int16_Class)
-                return NumberText::FromInt64(*static_cast<int16_t*>(data));
+                return Int16_ToString(static_cast<int16_t*>(data), nullptr);
             if (klass == &::UInt16_Class)
-                return NumberText::FromUInt64(*static_cast<uint16_t*>(data));
+                return UInt16_ToString(static_cast<uint16_t*>(data), nullptr);
             if (klass == &::SByte_Class)
-                return NumberText::FromInt64(*static_cast<int8_t*>(data));
+                return SByte_ToString(static_cast<int8_t*>(data), nullptr);
             if (klass == &::Single_Class)
-                return NumberText::FromSingle(*static_cast<float*>(data));
+                return Single_ToString(static_cast<float*>(data), nullptr);
             if (klass == &::Double_Class)
-                return NumberText::FromDouble(*static_cast<double*>(data));
+                return Double_ToString(static_cast<double*>(data), nullptr);
             if (klass == &::Char_Class)
             {
                 ManagedChar c = *static_cast<ManagedChar*>(data);

@@ -1,6 +1,6 @@
 #include "ScriptApi/Application/TextFormat.h"
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
-#include "ScriptApi/Logging/CompositeFormat.h"
+#include "Platform/ManagedRuntime/ClassLibrary/StringMethods.h"
 
 namespace VexelEngine
 {
@@ -14,7 +14,7 @@ namespace VexelEngine
     ManagedString* TextFormat_Format(void*, ManagedString* format, ManagedArray* arguments, const MethodRecord*)
     {
         StaticConstructorGuard(&::String_Class);
-        return FormatComposite(format, arguments);
+        return String_Format(nullptr, format, arguments, nullptr);
     }
 
     void DefineTextFormatClasses(ManagedImage* image)

@@ -4,7 +4,7 @@
 #include "ScriptApi/Coroutines/CoroutineClassDefinitions.h"
 #include "Platform/ManagedRuntime/ClassLibrary/SystemClasses.h"
 #include "Platform/ManagedRuntime/CompiledCode.h"
-#include "ScriptApi/Logging/LogText.h"
+#include "Platform/ManagedRuntime/ClassLibrary/Exceptions.h"
 
 namespace VexelEngine
 {
@@ -29,7 +29,7 @@ namespace VexelEngine
             ManagedString* message = String_Concat3(nullptr, MetadataSlotValue<ManagedString>(kSlot_SetupCoroutineResultAddressMessage),
                                                     MetadataSlotValue<ManagedString>(kSlot_SetupCoroutineParameterNameLine),
                                                     MetadataSlotValue<ManagedString>(kSlot_SetupCoroutineResultAddressParameter), nullptr);
-            LogText::RaiseWithMessage(&ArgumentException_Class, message);
+            RaiseWithMessage(&ArgumentException_Class, message);
         }
         NullCheck(enumerator);
         const ManagedBool hasNext = InterfaceCall<ManagedBool>(&IEnumerator_Class, kEnumeratorMoveNext, enumerator);

@@ -1,6 +1,6 @@
 #include "ScriptApi/Logging/Logger.h"
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
-#include "ScriptApi/Logging/CompositeFormat.h"
+#include "Platform/ManagedRuntime/ClassLibrary/StringMethods.h"
 #include "Platform/ManagedRuntime/CompiledCode.h"
 
 namespace VexelEngine
@@ -166,7 +166,7 @@ namespace VexelEngine
     {
         NullCheck(self);
         StaticConstructorGuard(&String_Class);
-        ManagedString* text = FormatComposite(format, arguments);
+        ManagedString* text = String_Format(nullptr, format, arguments, nullptr);
         DebugLogHandler_Internal_Log(nullptr, logType, text, context, nullptr);
     }
 

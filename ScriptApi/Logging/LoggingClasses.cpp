@@ -1,5 +1,4 @@
 #include "ScriptApi/EngineScriptClasses.h"
-#include "ScriptApi/Logging/CompositeFormat.h"
 #include "ScriptApi/Logging/Debug.h"
 #include "ScriptApi/Logging/Logger.h"
 #include "ScriptApi/Logging/StackTraceUtility.h"
@@ -9,7 +8,6 @@
 // classes that implement and hold them.
 void DefineLoggingClasses(ManagedImage* image)
 {
-    VexelEngine::DefineCompositeFormatClasses(image);
     VexelEngine::DefineLoggerClasses(image);
     VexelEngine::DefineDebugClasses(image);
     VexelEngine::DefineStackTraceUtilityClasses(image);

@@ -3,7 +3,7 @@
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "Platform/ManagedRuntime/ClassLibrary/SystemClasses.h"
 #include "Platform/ManagedRuntime/ClassLibrary/StringMethods.h"
-#include "ScriptApi/Logging/LogText.h"
+#include "Platform/ManagedRuntime/ClassLibrary/Exceptions.h"
 
 namespace VexelEngine
 {
@@ -43,12 +43,12 @@ namespace VexelEngine
         bool IsExcludedType(ManagedClassRecord* type)
         {
             ManagedString* engineNamespace = Literal(kSlot_StackTraceUtilityExcludedNamespace);
-            if (LogText::EqualsUtf8(engineNamespace, type->namespaze))
-                return LogText::EqualsUtf8(Literal(kSlot_StackTraceUtilityExcludedDebug), type->name) ||
-                       LogText::EqualsUtf8(Literal(kSlot_StackTraceUtilityExcludedLogger), type->name) ||
-                       LogText::EqualsUtf8(Literal(kSlot_StackTraceUtilityExcludedDebugLogHandler), type->name);
-            return LogText::EqualsUtf8(Literal(kSlot_StackTraceUtilityExcludedAssertNamespace), type->namespaze) &&
-                   LogText::EqualsUtf8(Literal(kSlot_StackTraceUtilityExcludedAssert), type->name);
+            if (StringEqualsUtf8(engineNamespace, type->namespaze))
+                return StringEqualsUtf8(Literal(kSlot_StackTraceUtilityExcludedDebug), type->name) ||
+                       StringEqualsUtf8(Literal(kSlot_StackTraceUtilityExcludedLogger), type->name) ||
+                       StringEqualsUtf8(Literal(kSlot_StackTraceUtilityExcludedDebugLogHandler), type->name);
+            return StringEqualsUtf8(Literal(kSlot_StackTraceUtilityExcludedAssertNamespace), type->namespaze) &&
+                   StringEqualsUtf8(Literal(kSlot_StackTraceUtilityExcludedAssert), type->name);
         }
 
         ManagedString* Concat(ManagedString* a, ManagedString* b, ManagedString* c = nullptr)
@@ -148,8 +148,8 @@ namespace VexelEngine
                 }
                 Append(builder, Literal(kSlot_StackTraceUtilityLocationOpen));
                 ManagedString* projectFolder = Statics()->s_ProjectFolder;
-                if (projectFolder != nullptr && LogText::StartsWith(fileName, projectFolder))
-                    fileName = LogText::Substring(fileName, projectFolder->length, fileName->length - projectFolder->length);
+                if (projectFolder != nullptr && String_StartsWith(fileName, projectFolder, nullptr))
+                    fileName = String_Substring(fileName, projectFolder->length, fileName->length - projectFolder->length, nullptr);
                 Append(builder, fileName);
                 Append(builder, memberSeparator);
                 StringBuilder_AppendInt32(builder, frame->m_LineNumber, nullptr);
@@ -168,7 +168,7 @@ namespace VexelEngine
         NullCheck(line);
         for (MetadataSlot prefix : {kSlot_StackTraceUtilitySystemPrefix0, kSlot_StackTraceUtilitySystemPrefix1, kSlot_StackTraceUtilitySystemPrefix2,
                                     kSlot_StackTraceUtilitySystemPrefix3, kSlot_StackTraceUtilitySystemPrefix4, kSlot_StackTraceUtilitySystemPrefix5})
-            if (LogText::StartsWith(line, Literal(prefix)))
+            if (String_StartsWith(line, Literal(prefix), nullptr))
                 return 1;
         return 0;
     }
@@ -180,10 +180,12 @@ namespace VexelEngine
         if (text == nullptr)
             return Literal(kSlot_EmptyString);
         const bool strip = stripInternalFrames != 0;
-        ManagedArray* lines = LogText::Split(text, u'\n');
+        ManagedArray* lineBreak = NewManagedArray(ArrayClassOf(&::Char_Class), 1);
+        lineBreak->At<ManagedChar>(0) = u'\n';
+        ManagedArray* lines = String_Split(text, lineBreak, nullptr);
         const int32_t lineCount = lines->GetLength();
         for (int32_t j = 0; j < lineCount; ++j)
-            lines->At<ManagedString*>(static_cast<uint32_t>(j)) = LogText::Trim(ArrayElement<ManagedString*>(lines, j));
+            lines->At<ManagedString*>(static_cast<uint32_t>(j)) = String_Trim(ArrayElement<ManagedString*>(lines, j), nullptr);
 
         ManagedString* lineEnd = Literal(kSlot_StackTraceUtilityLineEnd);
         ManagedString* bracketOpen = Literal(kSlot_StackTraceUtilityBracketOpen);
@@ -192,42 +194,42 @@ namespace VexelEngine
         for (int32_t j = 0; j < lineCount; ++j)
         {
             ManagedString* line = ArrayElement<ManagedString*>(lines, j);
-            if (line->length == 0 || line->chars[0] == u'\n' || LogText::StartsWith(line, Literal(kSlot_StackTraceUtilitySkipPrefix)))
+            if (line->length == 0 || line->chars[0] == u'\n' || String_StartsWith(line, Literal(kSlot_StackTraceUtilitySkipPrefix), nullptr))
                 continue;
-            if (strip && LogText::StartsWith(line, Literal(kSlot_StackTraceUtilityStopPrefix)))
+            if (strip && String_StartsWith(line, Literal(kSlot_StackTraceUtilityStopPrefix), nullptr))
                 break;
             if (strip && j < lineCount - 1 && StackTraceUtility_IsSystemFrameText(nullptr, line, nullptr))
             {
                 // Of a run of system frames only the last one stays, without its location.
                 if (StackTraceUtility_IsSystemFrameText(nullptr, ArrayElement<ManagedString*>(lines, j + 1), nullptr))
                     continue;
-                int32_t marker = LogText::IndexOf(line, Literal(kSlot_StackTraceUtilityLocationMarker), 0);
+                int32_t marker = String_IndexOf_StringInt(line, Literal(kSlot_StackTraceUtilityLocationMarker), 0, nullptr);
                 if (marker >= 0)
-                    line = LogText::Substring(line, 0, marker);
+                    line = String_Substring(line, 0, marker, nullptr);
             }
-            if (LogText::Contains(line, Literal(kSlot_StackTraceUtilityMarker0)) || LogText::Contains(line, Literal(kSlot_StackTraceUtilityMarker1)) ||
-                LogText::Contains(line, Literal(kSlot_StackTraceUtilityMarker2)))
+            if (String_Contains(line, Literal(kSlot_StackTraceUtilityMarker0), nullptr) || String_Contains(line, Literal(kSlot_StackTraceUtilityMarker1), nullptr) ||
+                String_Contains(line, Literal(kSlot_StackTraceUtilityMarker2), nullptr))
                 continue;
-            if (strip && LogText::StartsWith(line, bracketOpen) && LogText::EndsWith(line, bracketClose))
+            if (strip && String_StartsWith(line, bracketOpen, nullptr) && String_EndsWith(line, bracketClose, nullptr))
                 continue;
             ManagedString* leadingWord = Literal(kSlot_StackTraceUtilityLeadingWord);
-            if (LogText::StartsWith(line, leadingWord))
-                line = LogText::Remove(line, 0, 3);
-            int32_t address = LogText::IndexOf(line, Literal(kSlot_StackTraceUtilityAddressMarker), 0);
+            if (String_StartsWith(line, leadingWord, nullptr))
+                line = String_Remove(line, 0, 3, nullptr);
+            int32_t address = String_IndexOf_StringInt(line, Literal(kSlot_StackTraceUtilityAddressMarker), 0, nullptr);
             if (address >= 0)
             {
-                int32_t closing = LogText::IndexOf(line, bracketClose, address);
+                int32_t closing = String_IndexOf_StringInt(line, bracketClose, address, nullptr);
                 if (closing > address)
-                    line = LogText::Remove(line, address, closing - address + 1);
+                    line = String_Remove(line, address, closing - address + 1, nullptr);
             }
-            line = LogText::Replace(line, Literal(kSlot_StackTraceUtilityMissingFile), Literal(kSlot_EmptyString));
-            line = LogText::Replace(line, Statics()->s_ProjectFolder, Literal(kSlot_EmptyString));
-            line = LogText::ReplaceChar(line, u'\\', u'/');
-            int32_t location = LogText::LastIndexOf(line, Literal(kSlot_StackTraceUtilityLocation));
+            line = String_Replace(line, Literal(kSlot_StackTraceUtilityMissingFile), Literal(kSlot_EmptyString), nullptr);
+            line = String_Replace(line, Statics()->s_ProjectFolder, Literal(kSlot_EmptyString), nullptr);
+            line = String_Replace_Char(line, u'\\', u'/', nullptr);
+            int32_t location = String_LastIndexOf_String(line, Literal(kSlot_StackTraceUtilityLocation), nullptr);
             if (location >= 0)
             {
-                line = LogText::Remove(line, location, 5);
-                line = LogText::Insert(line, location, Literal(kSlot_StackTraceUtilityLocationOpen));
+                line = String_Remove(line, location, 5, nullptr);
+                line = String_Insert(line, location, Literal(kSlot_StackTraceUtilityLocationOpen), nullptr);
                 line = Concat(line, Literal(kSlot_StackTraceUtilityParametersClose));
             }
             Append(builder, line);
@@ -252,10 +254,10 @@ namespace VexelEngine
         StaticConstructorGuard(&StackTraceUtility_Class);
         MethodMetadataGuard(s_ExtractStringFlag, kUsage_StackTraceUtilityExtractStringFromException);
         if (exceptionObject == nullptr)
-            LogText::RaiseWithMessage(&ArgumentException_Class, Literal(kSlot_StackTraceUtilityNullException));
+            RaiseWithMessage(&ArgumentException_Class, Literal(kSlot_StackTraceUtilityNullException));
         ManagedException* exception = IsInstClass<ManagedException>(exceptionObject, &Exception_Class);
         if (exception == nullptr)
-            LogText::RaiseWithMessage(&ArgumentException_Class, Literal(kSlot_StackTraceUtilityNotException));
+            RaiseWithMessage(&ArgumentException_Class, Literal(kSlot_StackTraceUtilityNotException));
         NullCheck(message);
         NullCheck(stackTrace);
 
@@ -269,7 +271,7 @@ namespace VexelEngine
             traceText = IsEmpty(traceText) ? own : Concat(own, lineEnd, traceText);
             ManagedString* description = StringFromUtf8(current->klass->name);
             ManagedString* text = current->message;
-            if (text != nullptr && LogText::Trim(text)->length != 0)
+            if (text != nullptr && String_Trim(text, nullptr)->length != 0)
                 description = Concat(description, Literal(kSlot_StackTraceUtilityMessageSeparator), text);
             *message = description;
             if (current->innerException != nullptr)

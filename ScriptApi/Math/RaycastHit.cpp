@@ -1,5 +1,6 @@
 #include "ScriptApi/Math/RaycastHit.h"
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
+#include "Platform/ManagedRuntime/ClassLibrary/Exceptions.h"
 #include "ScriptApi/GameObjects/Component.h"
 #include "ScriptApi/Math/VectorClasses.h"
 
@@ -14,9 +15,7 @@ namespace VexelEngine
         [[noreturn]] void RaiseReferenceFieldMarshaling()
         {
             MethodMetadataGuard(s_MarshalMetadata, kUsage_RaycastHitMarshal);
-            ManagedException* exception = reinterpret_cast<ManagedException*>(NewManagedObject(&MarshalDirectiveException_Class));
-            Exception_ctor_String(exception, MetadataSlotValue<ManagedString>(kSlot_RaycastHitMarshalMessage), nullptr);
-            RaiseManagedException(exception);
+            RaiseWithMessage(&MarshalDirectiveException_Class, MetadataSlotValue<ManagedString>(kSlot_RaycastHitMarshalMessage));
         }
     }
 

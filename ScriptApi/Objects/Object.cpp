@@ -1,5 +1,6 @@
 #include "ScriptApi/Objects/Object.h"
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
+#include "Platform/ManagedRuntime/ClassLibrary/Exceptions.h"
 #include "ScriptApi/Objects/HideFlags.h"
 #include "ScriptApi/Objects/ObjectClassDefinitions.h"
 #include "ScriptApi/Objects/Resources.h"
@@ -47,14 +48,6 @@ namespace VexelEngine
         std::atomic<uint8_t> s_InstantiatePositionRotationMetadata{0};
         std::atomic<uint8_t> s_InstantiateGenericMetadata{0};
         std::atomic<uint8_t> s_EngineTypeArgumentMetadata{0};
-
-        // throw new <class>(message)
-        [[noreturn]] void RaiseWithMessage(ManagedClassRecord* exceptionClass, ManagedString* message)
-        {
-            ManagedException* exception = reinterpret_cast<ManagedException*>(NewManagedObject(exceptionClass));
-            Exception_ctor_String(exception, message, nullptr);
-            RaiseManagedException(exception);
-        }
 
         Object_Instance* AsObject(ManagedObjectHeader* object) { return static_cast<Object_Instance*>(object); }
 

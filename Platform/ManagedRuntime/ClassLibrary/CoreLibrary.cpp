@@ -1,5 +1,6 @@
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "Platform/ManagedRuntime/ClassLibrary/ClassLibraryInternal.h"
+#include "Platform/ManagedRuntime/ClassLibrary/NumberFormatting.h"
 #include "Platform/ManagedRuntime/ClassLibrary/SystemClasses.h"
 #include "Platform/ManagedRuntime/CompiledCode.h"
 #include "Platform/ManagedRuntime/ManagedClassBuilder.h"
@@ -116,7 +117,8 @@ namespace
 
     void Primitive(ManagedImage* image, ManagedClassRecord& klass, const char* name, uint32_t size, ManagedTypeCode code)
     {
-        ManagedClassBuilder(image, klass, "System", name, &ValueType_Class, 0, code).ValueType(size).TypeAttributes(kTypeAttrSerializable);
+        DefinePrimitiveTextMembers(
+            ManagedClassBuilder(image, klass, "System", name, &ValueType_Class, 0, code).ValueType(size).TypeAttributes(kTypeAttrSerializable), klass);
     }
 
     void DefineCorlib(ManagedImage* image)

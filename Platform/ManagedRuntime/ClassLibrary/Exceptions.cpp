@@ -2,6 +2,7 @@
 // default constructor takes its message from the metadata file.
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "Platform/ManagedRuntime/ClassLibrary/ClassLibraryInternal.h"
+#include "Platform/ManagedRuntime/ClassLibrary/Exceptions.h"
 #include "Platform/ManagedRuntime/CompiledCode.h"
 #include "Platform/ManagedRuntime/ManagedClassBuilder.h"
 #include <array>
@@ -29,6 +30,7 @@ ManagedClassRecord NotSupportedException_Class;
 ManagedClassRecord KeyNotFoundException_Class;
 ManagedClassRecord SecurityException_Class;
 ManagedClassRecord OutOfMemoryException_Class;
+ManagedClassRecord FormatException_Class;
 
 namespace
 {
@@ -123,6 +125,36 @@ namespace
     MethodRecord s_GetMessage = MakeMethod<&Exception_get_Message>("get_Message");
     MethodRecord s_GetInnerException = MakeMethod<&ExceptionGetInnerException>("get_InnerException");
     MethodRecord s_ToString = MakeMethod<&ExceptionToString>("ToString");
+    MethodRecord s_FormatExceptionCtor = MakeMethod<&FormatException_ctor>(".ctor");
+    MethodRecord s_FormatExceptionCtorString = MakeMethod<&FormatException_ctor_String>(".ctor");
+
+    constexpr int32_t kFormatExceptionResult = static_cast<int32_t>(0x80131537u);
+}
+
+void FormatException_ctor(ManagedException* self, const MethodRecord* method)
+{
+    FormatException_ctor_String(self, StringFromUtf8("Invalid format."), method);
+}
+
+void FormatException_ctor_String(ManagedException* self, ManagedString* message, const MethodRecord* method)
+{
+    NullCheck(self);
+    Exception_ctor_String(self, message, method);
+    self->hResult = kFormatExceptionResult;
+}
+
+void RaiseFormatException(const char* message)
+{
+    ManagedException* exception = reinterpret_cast<ManagedException*>(NewManagedObject(&FormatException_Class));
+    FormatException_ctor_String(exception, StringFromUtf8(message), nullptr);
+    RaiseManagedException(exception);
+}
+
+void RaiseWithMessage(ManagedClassRecord* exceptionClass, ManagedString* message)
+{
+    ManagedException* exception = CreateManagedException(exceptionClass, nullptr);
+    exception->message = message;
+    RaiseManagedException(exception);
 }
 
 void Exception_ctor(ManagedException* self, const MethodRecord* method)
@@ -178,4 +210,8 @@ void DefineExceptionClasses(ManagedImage* image)
                 .Virtual(kSlotExceptionGetMessage, s_GetMessage)
                 .Method(s_GetInnerException);
     }
+    ManagedClassBuilder(image, FormatException_Class, "System", "FormatException", &SystemException_Class, sizeof(ManagedException))
+        .TypeAttributes(kTypeAttrSerializable)
+        .Method(s_FormatExceptionCtor)
+        .Method(s_FormatExceptionCtorString);
 }

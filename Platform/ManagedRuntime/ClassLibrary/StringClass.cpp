@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <cstring>
 #include "Platform/ManagedRuntime/ClassLibrary/ClassLibraryInternal.h"
+#include "Platform/ManagedRuntime/ClassLibrary/NumberFormatting.h"
 #include "Platform/ManagedRuntime/ClassLibrary/StringMethods.h"
 #include "Platform/ManagedRuntime/CompiledCode.h"
 #include "Platform/ManagedRuntime/ManagedClassBuilder.h"
@@ -46,6 +47,55 @@ namespace
         self->m_ChunkLength += count;
     }
 
+    bool SameAt(const ManagedString* text, int32_t at, const ManagedString* value)
+    {
+        return std::memcmp(text->chars + at, value->chars, sizeof(ManagedChar) * static_cast<size_t>(value->length)) == 0;
+    }
+
+    void RequireValue(ManagedString* value, const char* message)
+    {
+        if (value == nullptr)
+            RaiseManagedException(GetArgumentNullException(message));
+    }
+
+    // a + b + c of unit runs (any may be empty) as a new string.
+    ManagedString* JoinUnits(const ManagedChar* a, int32_t aLength, const ManagedChar* b, int32_t bLength, const ManagedChar* c, int32_t cLength)
+    {
+        int64_t total = int64_t(aLength) + bLength + cLength;
+        if (total > 0x3FFFFFFF)
+            RaiseManagedException(GetOutOfMemoryException());
+        ManagedString* result = AllocateManagedString(static_cast<int32_t>(total));
+        ManagedChar* out = result->chars;
+        const ManagedChar* parts[3] = {a, b, c};
+        const int32_t lengths[3] = {aLength, bLength, cLength};
+        for (int k = 0; k < 3; ++k)
+            if (lengths[k] > 0)
+            {
+                std::memcpy(out, parts[k], sizeof(ManagedChar) * static_cast<size_t>(lengths[k]));
+                out += lengths[k];
+            }
+        return result;
+    }
+
+    int32_t FindOrdinal(ManagedString* text, ManagedString* value, int32_t start)
+    {
+        for (int32_t i = start; i <= text->length - value->length; ++i)
+            if (SameAt(text, i, value))
+                return i;
+        return -1;
+    }
+
+    bool IsSeparator(ManagedChar c, ManagedArray* separators)
+    {
+        if (separators == nullptr || separators->GetLength() == 0)
+            return Char_IsWhiteSpace(nullptr, c, nullptr) != 0;
+        const ManagedChar* list = separators->Data<ManagedChar>();
+        for (int32_t k = 0; k < separators->GetLength(); ++k)
+            if (list[k] == c)
+                return true;
+        return false;
+    }
+
     std::atomic<uint8_t> s_EmptyFlag;
 
     MethodRecord s_GetLength = MakeMethod<&String_get_Length>("get_Length", 0, &Int32_Class);
@@ -60,6 +110,29 @@ namespace
     MethodRecord s_Concat3 = MakeMethod<&String_Concat3>("Concat", kMethodStatic);
     MethodRecord s_Substring = MakeMethod<&String_Substring>("Substring");
     MethodRecord s_IndexOf = MakeMethod<&String_IndexOf>("IndexOf", 0, &Int32_Class);
+    ManagedClassRecord* const kStringParameter[] = {&String_Class};
+    ManagedClassRecord* const kStringIntParameters[] = {&String_Class, &Int32_Class};
+    ManagedClassRecord* const kIntStringParameters[] = {&Int32_Class, &String_Class};
+    ManagedClassRecord* const kStringStringParameters[] = {&String_Class, &String_Class};
+    ManagedClassRecord* const kCharCharParameters[] = {&Char_Class, &Char_Class};
+    ManagedClassRecord* const kObjectArrayParameters[] = {&String_Class, nullptr};
+
+    MethodRecord WithParameters(MethodRecord record, ManagedClassRecord* const* parameters)
+    {
+        record.parameterClasses = parameters;
+        return record;
+    }
+
+    MethodRecord s_IndexOfString = WithParameters(MakeMethod<&String_IndexOf_String>("IndexOf", 0, &Int32_Class), kStringParameter);
+    MethodRecord s_IndexOfStringInt = WithParameters(MakeMethod<&String_IndexOf_StringInt>("IndexOf", 0, &Int32_Class), kStringIntParameters);
+    MethodRecord s_LastIndexOfString = WithParameters(MakeMethod<&String_LastIndexOf_String>("LastIndexOf", 0, &Int32_Class), kStringParameter);
+    MethodRecord s_Trim = MakeMethod<&String_Trim>("Trim", 0, &String_Class);
+    MethodRecord s_Split = MakeMethod<&String_Split>("Split");
+    MethodRecord s_Remove = MakeMethod<&String_Remove>("Remove", 0, &String_Class);
+    MethodRecord s_Insert = WithParameters(MakeMethod<&String_Insert>("Insert", 0, &String_Class), kIntStringParameters);
+    MethodRecord s_Replace = WithParameters(MakeMethod<&String_Replace>("Replace", 0, &String_Class), kStringStringParameters);
+    MethodRecord s_ReplaceChar = WithParameters(MakeMethod<&String_Replace_Char>("Replace", 0, &String_Class), kCharCharParameters);
+    MethodRecord s_Format = WithParameters(MakeMethod<&String_Format>("Format", kMethodStatic, &String_Class), kObjectArrayParameters);
     MethodRecord s_StartsWith = MakeMethod<&String_StartsWith>("StartsWith", 0, &Boolean_Class);
     MethodRecord s_EndsWith = MakeMethod<&String_EndsWith>("EndsWith", 0, &Boolean_Class);
     MethodRecord s_Contains = MakeMethod<&String_Contains>("Contains", 0, &Boolean_Class);
@@ -163,6 +236,160 @@ int32_t String_IndexOf(ManagedString* self, ManagedChar value, const MethodRecor
         if (self->chars[i] == value)
             return i;
     return -1;
+}
+
+int32_t String_IndexOf_String(ManagedString* self, ManagedString* value, const MethodRecord* method)
+{
+    return String_IndexOf_StringInt(self, value, 0, method);
+}
+
+int32_t String_IndexOf_StringInt(ManagedString* self, ManagedString* value, int32_t startIndex, const MethodRecord*)
+{
+    NullCheck(self);
+    RequireValue(value, "Value cannot be null.\nParameter name: value");
+    if (startIndex < 0 || startIndex > self->length)
+        RaiseManagedException(
+            GetArgumentOutOfRangeException("Index was out of range. Must be non-negative and less than the size of the collection.\nParameter name: startIndex"));
+    return FindOrdinal(self, value, startIndex);
+}
+
+int32_t String_LastIndexOf_String(ManagedString* self, ManagedString* value, const MethodRecord*)
+{
+    NullCheck(self);
+    RequireValue(value, "Value cannot be null.\nParameter name: value");
+    if (value->length == 0)
+        return self->length > 0 ? self->length - 1 : 0;
+    for (int32_t i = self->length - value->length; i >= 0; --i)
+        if (SameAt(self, i, value))
+            return i;
+    return -1;
+}
+
+ManagedString* String_Trim(ManagedString* self, const MethodRecord*)
+{
+    NullCheck(self);
+    int32_t start = 0;
+    int32_t end = self->length;
+    while (start < end && Char_IsWhiteSpace(nullptr, self->chars[start], nullptr))
+        ++start;
+    while (end > start && Char_IsWhiteSpace(nullptr, self->chars[end - 1], nullptr))
+        --end;
+    if (start == 0 && end == self->length)
+        return self;
+    return StringFromUtf16(self->chars + start, end - start);
+}
+
+ManagedArray* String_Split(ManagedString* self, ManagedArray* separator, const MethodRecord*)
+{
+    NullCheck(self);
+    int32_t count = 1;
+    for (int32_t i = 0; i < self->length; ++i)
+        if (IsSeparator(self->chars[i], separator))
+            ++count;
+    ManagedArray* segments = NewManagedArray(ArrayClassOf(&String_Class), count);
+    if (count == 1)
+    {
+        segments->At<ManagedString*>(0) = self;
+        return segments;
+    }
+    int32_t start = 0;
+    uint32_t segment = 0;
+    for (int32_t i = 0; i <= self->length; ++i)
+        if (i == self->length || IsSeparator(self->chars[i], separator))
+        {
+            segments->At<ManagedString*>(segment++) = StringFromUtf16(self->chars + start, i - start);
+            start = i + 1;
+        }
+    return segments;
+}
+
+ManagedString* String_Remove(ManagedString* self, int32_t startIndex, int32_t count, const MethodRecord*)
+{
+    NullCheck(self);
+    if (startIndex < 0)
+        RaiseManagedException(GetArgumentOutOfRangeException("StartIndex cannot be less than zero.\nParameter name: startIndex"));
+    if (count < 0)
+        RaiseManagedException(GetArgumentOutOfRangeException("Count cannot be less than zero.\nParameter name: count"));
+    if (startIndex > self->length || count > self->length - startIndex)
+        RaiseManagedException(GetArgumentOutOfRangeException("Index and count must refer to a location within the string.\nParameter name: count"));
+    int32_t tail = startIndex + count;
+    return JoinUnits(self->chars, startIndex, self->chars + tail, self->length - tail, nullptr, 0);
+}
+
+ManagedString* String_Insert(ManagedString* self, int32_t startIndex, ManagedString* value, const MethodRecord*)
+{
+    NullCheck(self);
+    RequireValue(value, "Value cannot be null.\nParameter name: value");
+    if (startIndex < 0 || startIndex > self->length)
+        RaiseManagedException(GetArgumentOutOfRangeException("Specified argument was out of the range of valid values.\nParameter name: startIndex"));
+    return JoinUnits(self->chars, startIndex, value->chars, value->length, self->chars + startIndex, self->length - startIndex);
+}
+
+ManagedString* String_Replace(ManagedString* self, ManagedString* oldValue, ManagedString* newValue, const MethodRecord*)
+{
+    NullCheck(self);
+    RequireValue(oldValue, "Value cannot be null.\nParameter name: oldValue");
+    if (oldValue->length == 0)
+        RaiseManagedException(GetArgumentException("String cannot be of zero length.\nParameter name: oldValue"));
+    int32_t found = FindOrdinal(self, oldValue, 0);
+    if (found < 0)
+        return self;
+    const int32_t newLength = newValue != nullptr ? newValue->length : 0;
+    int64_t total = self->length;
+    for (int32_t at = found; at >= 0; at = FindOrdinal(self, oldValue, at + oldValue->length))
+        total += newLength - oldValue->length;
+    if (total > 0x3FFFFFFF)
+        RaiseManagedException(GetOutOfMemoryException());
+    ManagedString* result = AllocateManagedString(static_cast<int32_t>(total));
+    ManagedChar* out = result->chars;
+    int32_t copied = 0;
+    for (int32_t at = found; at >= 0; at = FindOrdinal(self, oldValue, at + oldValue->length))
+    {
+        std::memcpy(out, self->chars + copied, sizeof(ManagedChar) * static_cast<size_t>(at - copied));
+        out += at - copied;
+        if (newLength > 0)
+            std::memcpy(out, newValue->chars, sizeof(ManagedChar) * static_cast<size_t>(newLength));
+        out += newLength;
+        copied = at + oldValue->length;
+    }
+    std::memcpy(out, self->chars + copied, sizeof(ManagedChar) * static_cast<size_t>(self->length - copied));
+    return result;
+}
+
+ManagedString* String_Replace_Char(ManagedString* self, ManagedChar oldChar, ManagedChar newChar, const MethodRecord*)
+{
+    NullCheck(self);
+    ManagedString* result = nullptr;
+    for (int32_t i = 0; i < self->length; ++i)
+        if (self->chars[i] == oldChar)
+        {
+            if (result == nullptr)
+                result = StringFromUtf16(self->chars, self->length);
+            result->chars[i] = newChar;
+        }
+    return result != nullptr ? result : self;
+}
+
+bool StringEqualsUtf8(ManagedString* text, const char* utf8)
+{
+    if (text == nullptr || utf8 == nullptr)
+        return text == nullptr && utf8 == nullptr;
+    int32_t i = 0;
+    for (; utf8[i] != '\0'; ++i)
+    {
+        unsigned char c = static_cast<unsigned char>(utf8[i]);
+        if (c >= 0x80)
+        {
+            // Beyond ASCII: compare through a converted copy.
+            char* converted = StringToUtf8(text);
+            bool same = converted != nullptr && std::strcmp(converted, utf8) == 0;
+            FreeNative(converted);
+            return same;
+        }
+        if (i >= text->length || text->chars[i] != c)
+            return false;
+    }
+    return i == text->length;
 }
 
 ManagedBool String_StartsWith(ManagedString* self, ManagedString* value, const MethodRecord*)
@@ -284,6 +511,16 @@ void DefineStringClasses(ManagedImage* image)
         .Method(s_Concat3)
         .Method(s_Substring)
         .Method(s_IndexOf)
+        .Method(s_IndexOfString)
+        .Method(s_IndexOfStringInt)
+        .Method(s_LastIndexOfString)
+        .Method(s_Trim)
+        .Method(s_Split)
+        .Method(s_Remove)
+        .Method(s_Insert)
+        .Method(s_Replace)
+        .Method(s_ReplaceChar)
+        .Method(s_Format)
         .Method(s_StartsWith)
         .Method(s_EndsWith)
         .Method(s_Contains)

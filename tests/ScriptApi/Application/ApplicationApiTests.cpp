@@ -254,11 +254,8 @@ namespace
 
     TEST(ResolutionTest, ToStringFormatsWidthHeightAndRefreshRateAsBoxedInt32)
     {
-        // Each value as a boxed int32 gives its text (the class library's, which for int32 is
-        // still the class name; the order then shows once it has its own).
-        auto text = [](int32_t value) { return Utf8(VirtualCall<ManagedString*>(kSlotToString, Box(&Int32_Class, value))); };
         Resolution resolution{1024, 768, 60};
-        EXPECT_EQ(text(1024) + " x " + text(768) + " @ " + text(60) + "Hz", Utf8(Resolution_ToString(&resolution, nullptr)));
+        EXPECT_EQ("1024 x 768 @ 60Hz", Utf8(Resolution_ToString(&resolution, nullptr)));
         // Reached through the boxed value's virtual table, as Object.ToString calls do.
         ManagedObjectHeader* boxed = BoxValue(&Resolution_Class, &resolution);
         EXPECT_EQ(Utf8(Resolution_ToString(&resolution, nullptr)), Utf8(VirtualCall<ManagedString*>(kSlotToString, boxed)));

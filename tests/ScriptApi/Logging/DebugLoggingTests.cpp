@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
-#include "ScriptApi/Logging/CompositeFormat.h"
+#include "Platform/ManagedRuntime/ClassLibrary/Exceptions.h"
 #include "ScriptApi/Logging/Debug.h"
 #include "ScriptApi/Logging/Logger.h"
 #include "tests/ScriptApi/Logging/LoggingTestSupport.h"
@@ -204,56 +204,6 @@ namespace LoggingTests
         ManagedException* e = CatchManaged([&] { Logger_Log(logger, kLogTypeError, Text("kept"), nullptr); });
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->klass, &NullReferenceException_Class);
-    }
-
-    TEST(CompositeFormatTest, FormatsItemsAlignmentsAndEscapes)
-    {
-        ManagedArray* arguments = NewManagedArray(ArrayClassOf(&::Object_Class), 3);
-        arguments->At<ManagedObjectHeader*>(0) = Text("ab");
-        arguments->At<ManagedObjectHeader*>(1) = NewManagedObject(&Message_Class);
-        arguments->At<ManagedObjectHeader*>(2) = nullptr;
-        struct Case
-        {
-            const char* format;
-            const char* expected;
-        };
-        const Case cases[] = {
-            {"", ""},
-            {"plain", "plain"},
-            {"{0}-{1}", "ab-message text"},
-            {"{1}{0}{0}", "message textabab"},
-            {"[{2}]", "[]"},
-            {"{{{0}}}", "{ab}"},
-            {"[{0,5}]", "[   ab]"},
-            {"[{0,-5}]", "[ab   ]"},
-            {"[{0, 3 }]", "[ ab]"},
-            {"[{0,1}]", "[ab]"},
-            {"{0:x8}", "ab"},
-            {"{0:a}}b}", "ab"},
-        };
-        for (const Case& c : cases)
-            EXPECT_EQ(Utf8(FormatComposite(Text(c.format), arguments)), c.expected) << c.format;
-    }
-
-    TEST(CompositeFormatTest, MalformedItemsAndMissingArgumentsRaiseFormatException)
-    {
-        ManagedArray* one = NewManagedArray(ArrayClassOf(&::Object_Class), 1);
-        one->At<ManagedObjectHeader*>(0) = Text("x");
-        const char* const malformed[] = {"{", "}", "{0", "{x}", "{0,}", "{0,x}", "{-1}", "a}b", "{0:{}", "{ 0}", "{1}", "{0}{1}"};
-        for (const char* format : malformed)
-        {
-            ManagedException* e = CatchManaged([&] { FormatComposite(Text(format), one); });
-            ASSERT_NE(e, nullptr) << format;
-            EXPECT_EQ(ClassName(e), "System.FormatException") << format;
-        }
-        ManagedException* index = CatchManaged([&] { FormatComposite(Text("{1}"), one); });
-        EXPECT_EQ(Utf8(index->message), "Index (zero based) must be greater than or equal to zero and less than the size of the argument list.");
-        ManagedException* nullFormat = CatchManaged([&] { FormatComposite(nullptr, one); });
-        ASSERT_NE(nullFormat, nullptr);
-        EXPECT_EQ(nullFormat->klass, &ArgumentNullException_Class);
-        ManagedException* nullArguments = CatchManaged([&] { FormatComposite(Text("{0}"), nullptr); });
-        ASSERT_NE(nullArguments, nullptr);
-        EXPECT_EQ(nullArguments->klass, &ArgumentNullException_Class);
     }
 
     TEST_F(DebugLogTest, DebugHandlerFormatsThenLogsAndRaisesFormatExceptionForAMismatch)

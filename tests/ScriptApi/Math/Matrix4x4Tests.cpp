@@ -40,11 +40,6 @@ namespace
         EXPECT_EQ(e->klass, &IndexOutOfRangeException_Class) << what;
     }
 
-    std::string FloatText(float f)
-    {
-        return Utf8(VirtualCall<ManagedString*>(kSlotToString, BoxValue(&Single_Class, &f)));
-    }
-
     TEST(Matrix4x4Math, ElementsAreStoredColumnByColumn)
     {
         Matrix4x4 m = Counting();
@@ -185,10 +180,8 @@ namespace
     TEST(Matrix4x4Math, ToStringListsTheElementsRowByRow)
     {
         Matrix4x4 m = Counting();
-        std::string expected;
-        for (int r = 0; r < 4; ++r)
-            for (int c = 0; c < 4; ++c)
-                expected += FloatText(static_cast<float>(r + 4 * c + 1)) + (c == 3 ? "\n" : "\t");
+        const std::string expected = "1.00000\t5.00000\t9.00000\t13.00000\n2.00000\t6.00000\t10.00000\t14.00000\n"
+                                     "3.00000\t7.00000\t11.00000\t15.00000\n4.00000\t8.00000\t12.00000\t16.00000\n";
         EXPECT_EQ(Utf8(VirtualCall<ManagedString*>(kSlotToString, BoxValue(&Matrix4x4_Class, &m))), expected);
     }
 

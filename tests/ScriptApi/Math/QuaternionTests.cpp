@@ -78,11 +78,6 @@ namespace
                std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z) && std::bit_cast<uint32_t>(a.w) == std::bit_cast<uint32_t>(b.w);
     }
 
-    std::string FloatText(float f)
-    {
-        return Utf8(VirtualCall<ManagedString*>(kSlotToString, BoxValue(&Single_Class, &f)));
-    }
-
     TEST(QuaternionMath, ProductsKeepTheIdentityExactlyAndComposeRhsFirst)
     {
         const Quaternion identity = Quaternion_get_identity(nullptr, nullptr);
@@ -191,7 +186,7 @@ namespace
     TEST(QuaternionMath, ToStringFormatsTheFourComponentsInOrder)
     {
         Quaternion q{1.0f, -2.5f, 0.125f, 4.0f};
-        const std::string expected = "(" + FloatText(1.0f) + ", " + FloatText(-2.5f) + ", " + FloatText(0.125f) + ", " + FloatText(4.0f) + ")";
+        const std::string expected = "(1.0, -2.5, 0.1, 4.0)";
         EXPECT_EQ(Utf8(Quaternion_ToString(&q, nullptr)), expected);
         EXPECT_EQ(Utf8(VirtualCall<ManagedString*>(kSlotToString, BoxValue(&Quaternion_Class, &q))), expected);
         // The literal is the one Vector4 uses.

@@ -19,11 +19,6 @@ namespace
         return r.x == x && r.y == y && r.width == width && r.height == height;
     }
 
-    std::string FloatText(float f)
-    {
-        return Utf8(VirtualCall<ManagedString*>(kSlotToString, BoxValue(&Single_Class, &f)));
-    }
-
     TEST(RectMath, EdgesAndTheirSetters)
     {
         Rect r{};
@@ -133,6 +128,6 @@ namespace
     {
         Rect r{1.5f, -2.0f, 30.0f, 0.25f};
         const std::string text = Utf8(VirtualCall<ManagedString*>(kSlotToString, BoxValue(&Rect_Class, &r)));
-        EXPECT_EQ(text, "(x:" + FloatText(1.5f) + ", y:" + FloatText(-2.0f) + ", width:" + FloatText(30.0f) + ", height:" + FloatText(0.25f) + ")");
+        EXPECT_EQ(text, "(x:1.50, y:-2.00, width:30.00, height:0.25)");
     }
 }
