@@ -210,6 +210,17 @@ namespace
         return 0;
     }
 
+    // On a thread of their own, so that no reference stays on this thread's stack.
+    void AllocateUnreachableFailingFinalizers()
+    {
+        std::thread([] {
+            ManagedThread* attached = ManagedThreadAttach();
+            for (int i = 0; i < 32; ++i)
+                NewManagedObject(&FailingFinalizer_Class);
+            ManagedThreadDetach(attached);
+        }).join();
+    }
+
     // Each test starts with an empty handler chain and a console of its own.
     class UnhandledExceptionEventTest : public testing::Test
     {
@@ -336,12 +347,7 @@ TEST_F(UnhandledExceptionEventTest, TheAsynchronousCallbackAndTheFinalizerThread
     EXPECT_EQ(42, *static_cast<int32_t*>(UnboxValue(result)));
     EXPECT_EQ(std::vector<std::string>{"handled: the callback failed"}, TakeSeen());
 
-    std::thread([] {
-        ManagedThread* attached = ManagedThreadAttach();
-        for (int i = 0; i < 32; ++i)
-            NewManagedObject(&FailingFinalizer_Class);
-        ManagedThreadDetach(attached);
-    }).join();
+    AllocateUnreachableFailingFinalizers();
     std::vector<std::string> seen;
     for (int attempt = 0; attempt < 8 && seen.empty(); ++attempt)
     {
@@ -355,12 +361,7 @@ TEST_F(UnhandledExceptionEventTest, TheAsynchronousCallbackAndTheFinalizerThread
     // Without a handler the finalizer thread keeps its own message.
     std::atomic_ref<ManagedDelegate*>(Domain()->m_UnhandledException).store(nullptr, std::memory_order_release);
     TakePrinted();
-    std::thread([] {
-        ManagedThread* attached = ManagedThreadAttach();
-        for (int i = 0; i < 32; ++i)
-            NewManagedObject(&FailingFinalizer_Class);
-        ManagedThreadDetach(attached);
-    }).join();
+    AllocateUnreachableFailingFinalizers();
     bool logged = false;
     for (int attempt = 0; attempt < 8 && !logged; ++attempt)
     {
