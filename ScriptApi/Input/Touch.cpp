@@ -1,6 +1,7 @@
 #include "ScriptApi/Input/Touch.h"
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "ScriptApi/Input/InputEnums.h"
+#include "ScriptApi/Math/VectorClasses.h"
 
 namespace VexelEngine
 {
@@ -13,19 +14,34 @@ namespace VexelEngine
     float Touch_get_pressure(Touch* self, const MethodRecord*) { return self->pressure; }
     float Touch_get_maximumPossiblePressure(Touch* self, const MethodRecord*) { return self->maximumPossiblePressure; }
 
-    namespace
+    int32_t Touch_get_fingerId_Boxed(ManagedObjectHeader* self, const MethodRecord* method)
     {
-        Touch* ValueOf(ManagedObjectHeader* box) { return static_cast<Touch*>(UnboxValue(box)); }
+        return ValueTypeAdjustingEntry<&Touch_get_fingerId>::Call(self, method);
     }
 
-    int32_t Touch_get_fingerId_Boxed(ManagedObjectHeader* self, const MethodRecord* method) { return Touch_get_fingerId(ValueOf(self), method); }
-    Vector2 Touch_get_position_Boxed(ManagedObjectHeader* self, const MethodRecord* method) { return Touch_get_position(ValueOf(self), method); }
-    int32_t Touch_get_tapCount_Boxed(ManagedObjectHeader* self, const MethodRecord* method) { return Touch_get_tapCount(ValueOf(self), method); }
-    int32_t Touch_get_phase_Boxed(ManagedObjectHeader* self, const MethodRecord* method) { return Touch_get_phase(ValueOf(self), method); }
-    float Touch_get_pressure_Boxed(ManagedObjectHeader* self, const MethodRecord* method) { return Touch_get_pressure(ValueOf(self), method); }
+    Vector2 Touch_get_position_Boxed(ManagedObjectHeader* self, const MethodRecord* method)
+    {
+        return ValueTypeAdjustingEntry<&Touch_get_position>::Call(self, method);
+    }
+
+    int32_t Touch_get_tapCount_Boxed(ManagedObjectHeader* self, const MethodRecord* method)
+    {
+        return ValueTypeAdjustingEntry<&Touch_get_tapCount>::Call(self, method);
+    }
+
+    int32_t Touch_get_phase_Boxed(ManagedObjectHeader* self, const MethodRecord* method)
+    {
+        return ValueTypeAdjustingEntry<&Touch_get_phase>::Call(self, method);
+    }
+
+    float Touch_get_pressure_Boxed(ManagedObjectHeader* self, const MethodRecord* method)
+    {
+        return ValueTypeAdjustingEntry<&Touch_get_pressure>::Call(self, method);
+    }
+
     float Touch_get_maximumPossiblePressure_Boxed(ManagedObjectHeader* self, const MethodRecord* method)
     {
-        return Touch_get_maximumPossiblePressure(ValueOf(self), method);
+        return ValueTypeAdjustingEntry<&Touch_get_maximumPossiblePressure>::Call(self, method);
     }
 
     namespace
@@ -62,8 +78,6 @@ namespace VexelEngine
         MethodRecord s_Touch_get_pressure = MakeMethod<&Touch_get_pressure>("get_pressure", 0, &Single_Class);
         MethodRecord s_Touch_get_maximumPossiblePressure =
             MakeMethod<&Touch_get_maximumPossiblePressure>("get_maximumPossiblePressure", 0, &Single_Class);
-
-        constexpr uint32_t Boxed(size_t offset) { return static_cast<uint32_t>(sizeof(ManagedObjectHeader) + offset); }
     }
 
     void DefineTouchClass(ManagedImage* image)
@@ -71,20 +85,20 @@ namespace VexelEngine
         ManagedClassBuilder(image, Touch_Class, "VexelEngine", "Touch", &ValueType_Class, 0)
             .ValueType(sizeof(Touch), alignof(Touch))
             .Sealed()
-            .Field("fingerId", Boxed(offsetof(Touch, fingerId)), kTypeI4, &Int32_Class, kFieldAttrPrivate)
-            .Field("position", Boxed(offsetof(Touch, position)), kTypeValueType, &Vector2_Class, kFieldAttrPrivate)
-            .Field("rawPosition", Boxed(offsetof(Touch, rawPosition)), kTypeValueType, &Vector2_Class, kFieldAttrPrivate)
-            .Field("deltaPosition", Boxed(offsetof(Touch, deltaPosition)), kTypeValueType, &Vector2_Class, kFieldAttrPrivate)
-            .Field("deltaTime", Boxed(offsetof(Touch, deltaTime)), kTypeR4, &Single_Class, kFieldAttrPrivate)
-            .Field("tapCount", Boxed(offsetof(Touch, tapCount)), kTypeI4, &Int32_Class, kFieldAttrPrivate)
-            .Field("phase", Boxed(offsetof(Touch, phase)), kTypeValueType, &TouchPhase_Class, kFieldAttrPrivate)
-            .Field("type", Boxed(offsetof(Touch, type)), kTypeValueType, &TouchType_Class, kFieldAttrPrivate)
-            .Field("pressure", Boxed(offsetof(Touch, pressure)), kTypeR4, &Single_Class, kFieldAttrPrivate)
-            .Field("maximumPossiblePressure", Boxed(offsetof(Touch, maximumPossiblePressure)), kTypeR4, &Single_Class, kFieldAttrPrivate)
-            .Field("radius", Boxed(offsetof(Touch, radius)), kTypeR4, &Single_Class, kFieldAttrPrivate)
-            .Field("radiusVariance", Boxed(offsetof(Touch, radiusVariance)), kTypeR4, &Single_Class, kFieldAttrPrivate)
-            .Field("altitudeAngle", Boxed(offsetof(Touch, altitudeAngle)), kTypeR4, &Single_Class, kFieldAttrPrivate)
-            .Field("azimuthAngle", Boxed(offsetof(Touch, azimuthAngle)), kTypeR4, &Single_Class, kFieldAttrPrivate)
+            .Field("fingerId", BoxedFieldOffset(offsetof(Touch, fingerId)), kTypeI4, &Int32_Class, kFieldAttrPrivate)
+            .Field("position", BoxedFieldOffset(offsetof(Touch, position)), kTypeValueType, &Vector2_Class, kFieldAttrPrivate)
+            .Field("rawPosition", BoxedFieldOffset(offsetof(Touch, rawPosition)), kTypeValueType, &Vector2_Class, kFieldAttrPrivate)
+            .Field("deltaPosition", BoxedFieldOffset(offsetof(Touch, deltaPosition)), kTypeValueType, &Vector2_Class, kFieldAttrPrivate)
+            .Field("deltaTime", BoxedFieldOffset(offsetof(Touch, deltaTime)), kTypeR4, &Single_Class, kFieldAttrPrivate)
+            .Field("tapCount", BoxedFieldOffset(offsetof(Touch, tapCount)), kTypeI4, &Int32_Class, kFieldAttrPrivate)
+            .Field("phase", BoxedFieldOffset(offsetof(Touch, phase)), kTypeValueType, &TouchPhase_Class, kFieldAttrPrivate)
+            .Field("type", BoxedFieldOffset(offsetof(Touch, type)), kTypeValueType, &TouchType_Class, kFieldAttrPrivate)
+            .Field("pressure", BoxedFieldOffset(offsetof(Touch, pressure)), kTypeR4, &Single_Class, kFieldAttrPrivate)
+            .Field("maximumPossiblePressure", BoxedFieldOffset(offsetof(Touch, maximumPossiblePressure)), kTypeR4, &Single_Class, kFieldAttrPrivate)
+            .Field("radius", BoxedFieldOffset(offsetof(Touch, radius)), kTypeR4, &Single_Class, kFieldAttrPrivate)
+            .Field("radiusVariance", BoxedFieldOffset(offsetof(Touch, radiusVariance)), kTypeR4, &Single_Class, kFieldAttrPrivate)
+            .Field("altitudeAngle", BoxedFieldOffset(offsetof(Touch, altitudeAngle)), kTypeR4, &Single_Class, kFieldAttrPrivate)
+            .Field("azimuthAngle", BoxedFieldOffset(offsetof(Touch, azimuthAngle)), kTypeR4, &Single_Class, kFieldAttrPrivate)
             .Method(s_Touch_get_fingerId)
             .Method(s_Touch_get_position)
             .Method(s_Touch_get_tapCount)

@@ -4,6 +4,7 @@
 #include "ScriptApi/Application/Application.h"
 #include "ScriptApi/Coroutines/YieldInstruction.h"
 #include "ScriptApi/Input/InputEnums.h"
+#include "ScriptApi/Math/VectorClasses.h"
 
 namespace VexelEngine
 {
@@ -223,8 +224,6 @@ namespace VexelEngine
             MakeMethod<&TouchScreenKeyboard_get_wasCanceled>("get_wasCanceled", 0, &Boolean_Class),
         };
         MethodRecord s_Finalize = MakeMethod<&TouchScreenKeyboard_Finalize>("Finalize");
-
-        constexpr uint32_t Boxed(size_t offset) { return static_cast<uint32_t>(sizeof(ManagedObjectHeader) + offset); }
     }
 
     void DefineTouchScreenKeyboardClasses(ManagedImage* image)
@@ -234,11 +233,11 @@ namespace VexelEngine
                             "TouchScreenKeyboard_InternalConstructorHelperArguments", &ValueType_Class, 0)
             .ValueType(sizeof(Arguments), alignof(Arguments))
             .Sealed()
-            .Field("keyboardType", Boxed(offsetof(Arguments, keyboardType)), kTypeU4, &UInt32_Class)
-            .Field("autocorrection", Boxed(offsetof(Arguments, autocorrection)), kTypeU4, &UInt32_Class)
-            .Field("multiline", Boxed(offsetof(Arguments, multiline)), kTypeU4, &UInt32_Class)
-            .Field("secure", Boxed(offsetof(Arguments, secure)), kTypeU4, &UInt32_Class)
-            .Field("alert", Boxed(offsetof(Arguments, alert)), kTypeU4, &UInt32_Class);
+            .Field("keyboardType", BoxedFieldOffset(offsetof(Arguments, keyboardType)), kTypeU4, &UInt32_Class)
+            .Field("autocorrection", BoxedFieldOffset(offsetof(Arguments, autocorrection)), kTypeU4, &UInt32_Class)
+            .Field("multiline", BoxedFieldOffset(offsetof(Arguments, multiline)), kTypeU4, &UInt32_Class)
+            .Field("secure", BoxedFieldOffset(offsetof(Arguments, secure)), kTypeU4, &UInt32_Class)
+            .Field("alert", BoxedFieldOffset(offsetof(Arguments, alert)), kTypeU4, &UInt32_Class);
 
         ManagedClassBuilder builder(image, TouchScreenKeyboard_Class, "VexelEngine", "TouchScreenKeyboard", &Object_Class,
                                     sizeof(TouchScreenKeyboard_Instance));
