@@ -4,15 +4,7 @@
 #define VEXEL_COROUTINE_METADATA_LITERALS(X) \
     X(SetupCoroutineResultAddressMessage, "The address of the MoveNext result must not be zero.") \
     X(SetupCoroutineResultAddressParameter, "returnValueAddress") \
-    X(SetupCoroutineParameterNameLine, "\nParameter name: ") \
-    X(TypeInvokeMemberMethodPrefix, "Method '") \
-    X(TypeInvokeMemberDot, ".") \
-    X(TypeInvokeMemberNotFoundSuffix, "' not found.") \
-    X(TypeInvokeMemberConvertPrefix, "Object of type '") \
-    X(TypeInvokeMemberConvertMiddle, "' cannot be converted to type '") \
-    X(TypeInvokeMemberQuoteEnd, "'.") \
-    X(TypeInvokeMemberTargetMismatch, "Object does not match target type.") \
-    X(TypeInvokeMemberUnsupported, "Only the invocation of methods, without binder, modifiers, culture or named parameters, is supported.")
+    X(SetupCoroutineParameterNameLine, "\nParameter name: ")
 #define VEXEL_COROUTINE_METADATA_CLASSES(X)
 #define VEXEL_COROUTINE_METADATA_METHODS(X)
 #define VEXEL_COROUTINE_METADATA_FIELDS(X)
@@ -20,7 +12,4 @@
 // One list per compiled method that reads a slot.
 #define VEXEL_COROUTINE_METADATA_USAGE_LISTS(X) \
     X(SetupCoroutineInvokeMoveNext, kSlot_SetupCoroutineResultAddressMessage, kSlot_SetupCoroutineResultAddressParameter, \
-      kSlot_SetupCoroutineParameterNameLine) \
-    X(TypeInvokeMember, kSlot_TypeInvokeMemberMethodPrefix, kSlot_TypeInvokeMemberDot, kSlot_TypeInvokeMemberNotFoundSuffix, kSlot_TypeInvokeMemberConvertPrefix, \
-      kSlot_TypeInvokeMemberConvertMiddle, kSlot_TypeInvokeMemberQuoteEnd, kSlot_TypeInvokeMemberTargetMismatch, \
-      kSlot_TypeInvokeMemberUnsupported)
+      kSlot_SetupCoroutineParameterNameLine)

@@ -4,13 +4,6 @@
 #define VEXEL_LOGGING_METADATA_LITERALS(X) \
     X(LoggerNullMessage, "Null") \
     X(LoggerLogFormat, "{0}") \
-    X(FormatExceptionDefaultMessage, "Invalid format.") \
-    X(FormatExceptionBadFormat, "Input string was not in a correct format.") \
-    X(FormatExceptionBadIndex, "Index (zero based) must be greater than or equal to zero and less than the size of the argument list.") \
-    X(FormatExceptionNullFormat, "Value cannot be null.\nParameter name: format") \
-    X(FormatExceptionNullArguments, "Value cannot be null.\nParameter name: args") \
-    X(LogTextReplaceNullOld, "Value cannot be null.\nParameter name: oldValue") \
-    X(LogTextReplaceEmptyOld, "String cannot be of zero length.\nParameter name: oldValue") \
     X(StackTraceUtilityNamespaceSeparator, ".") \
     X(StackTraceUtilityMemberSeparator, ":") \
     X(StackTraceUtilityParameterSeparator, ", ") \
@@ -56,10 +49,6 @@
 #define VEXEL_LOGGING_METADATA_USAGE_LISTS(X) \
     X(LoggerGetMessageText, kSlot_LoggerNullMessage) \
     X(LoggerLog, kSlot_LoggerLogFormat) \
-    X(FormatExceptionCtor, kSlot_FormatExceptionDefaultMessage) \
-    X(TextFormatComposite, kSlot_FormatExceptionBadFormat, kSlot_FormatExceptionBadIndex, kSlot_FormatExceptionNullFormat, \
-      kSlot_FormatExceptionNullArguments, kSlot_EmptyString) \
-    X(LogTextReplace, kSlot_LogTextReplaceNullOld, kSlot_LogTextReplaceEmptyOld) \
     X(StackTraceUtilityFormatStackTrace, kSlot_StackTraceUtilityNamespaceSeparator, kSlot_StackTraceUtilityMemberSeparator, \
       kSlot_StackTraceUtilityParameterSeparator, kSlot_StackTraceUtilityParametersOpen, kSlot_StackTraceUtilityParametersClose, \
       kSlot_StackTraceUtilityLocationOpen, kSlot_StackTraceUtilityLineEnd, kSlot_StackTraceUtilityExcludedNamespace, \
