@@ -1,5 +1,6 @@
 #include "ScriptApi/Math/VectorClasses.h"
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
+#include "Platform/ManagedRuntime/ClassLibrary/Exceptions.h"
 #include "ScriptApi/Application/TextFormat.h"
 #include "ScriptApi/Math/Color.h"
 #include "ScriptApi/Math/FieldRangeAttribute.h"
@@ -28,9 +29,7 @@ namespace VexelEngine
 
     void RaiseIndexOutOfRangeWithMessage(ManagedString* message)
     {
-        ManagedException* exception = reinterpret_cast<ManagedException*>(NewManagedObject(&IndexOutOfRangeException_Class));
-        Exception_ctor_String(exception, message, nullptr);
-        RaiseManagedException(exception);
+        RaiseWithMessage(&IndexOutOfRangeException_Class, message);
     }
 
     // Scalar math first (the vectors' members lean on it), then the vectors, the colours (which
