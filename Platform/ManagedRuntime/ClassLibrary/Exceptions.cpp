@@ -3,6 +3,7 @@
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "Platform/ManagedRuntime/ClassLibrary/ClassLibraryInternal.h"
 #include "Platform/ManagedRuntime/ClassLibrary/Exceptions.h"
+#include "Platform/ManagedRuntime/ClassLibrary/SystemClasses.h"
 #include "Platform/ManagedRuntime/CompiledCode.h"
 #include "Platform/ManagedRuntime/ManagedClassBuilder.h"
 #include <array>
@@ -94,12 +95,6 @@ namespace
         Exception_ctor_String(self, message, method);
     }
 
-    void ExceptionCtorStringInner(ManagedException* self, ManagedString* message, ManagedException* inner, const MethodRecord*)
-    {
-        self->message = message;
-        self->innerException = inner;
-    }
-
     ManagedString* ExceptionGetInnerException(ManagedException* self, const MethodRecord*)
     {
         return reinterpret_cast<ManagedString*>(self->innerException);
@@ -121,7 +116,7 @@ namespace
     }
 
     MethodRecord s_CtorString = MakeMethod<&ExceptionCtorString>(".ctor");
-    MethodRecord s_CtorStringInner = MakeMethod<&ExceptionCtorStringInner>(".ctor");
+    MethodRecord s_CtorStringInner = MakeMethod<&Exception_ctor_String_Exception>(".ctor");
     MethodRecord s_GetMessage = MakeMethod<&Exception_get_Message>("get_Message");
     MethodRecord s_GetInnerException = MakeMethod<&ExceptionGetInnerException>("get_InnerException");
     MethodRecord s_ToString = MakeMethod<&ExceptionToString>("ToString");
