@@ -33,7 +33,7 @@ enum BuiltinShaderType
 
 class GraphicsSettings : public GlobalGameManager
 {
-    VEXEL_DECLARE_OBJECT_CLASS(GraphicsSettings, GlobalGameManager, 30, false)
+    VEXEL_DECLARE_OBJECT_CLASS(GraphicsSettings, GlobalGameManager, false)
 public:
     enum { kClassVersion = 5 };
 

@@ -59,7 +59,7 @@ QualitySetting GetBuiltinQualitySetting(int level);
 
 class QualitySettings : public GlobalGameManager
 {
-    VEXEL_DECLARE_OBJECT_CLASS(QualitySettings, GlobalGameManager, 47, false)
+    VEXEL_DECLARE_OBJECT_CLASS(QualitySettings, GlobalGameManager, false)
 public:
     enum { kClassVersion = 5 };
     typedef std::vector<QualitySetting, StlLabelAllocator<QualitySetting, kMemManager>> Levels;

@@ -21,7 +21,7 @@ struct ScriptInstanceTransfer
 
 class MonoBehaviour : public Behaviour
 {
-    VEXEL_DECLARE_OBJECT_CLASS(MonoBehaviour, Behaviour, 114, false)
+    VEXEL_DECLARE_OBJECT_CLASS(MonoBehaviour, Behaviour, false)
 public:
     // Slots of the script message table that the lifecycle uses.
     enum

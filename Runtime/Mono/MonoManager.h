@@ -12,7 +12,7 @@
 class MonoManager : public ScriptingManager
 {
     // Registered with the base GlobalGameManager; ScriptingManager is not a registered class.
-    VEXEL_DECLARE_OBJECT_CLASS(MonoManager, GlobalGameManager, 116, false)
+    VEXEL_DECLARE_OBJECT_CLASS(MonoManager, GlobalGameManager, false)
 public:
     typedef std::vector<EngineString, StlLabelAllocator<EngineString, kMemScriptManager>> AssemblyNames;
 

@@ -12,7 +12,7 @@
 // the scripting manager are not built yet.
 class TextAsset : public NamedObject
 {
-    VEXEL_DECLARE_OBJECT_CLASS(TextAsset, NamedObject, 49, false)
+    VEXEL_DECLARE_OBJECT_CLASS(TextAsset, NamedObject, false)
 public:
     TextAsset(MemoryLabel label, ObjectCreationMode mode) : NamedObject(label, mode) {}
 
@@ -33,7 +33,7 @@ protected:
 
 class MonoScript : public TextAsset
 {
-    VEXEL_DECLARE_OBJECT_CLASS(MonoScript, TextAsset, 115, false)
+    VEXEL_DECLARE_OBJECT_CLASS(MonoScript, TextAsset, false)
 public:
     MonoScript(MemoryLabel label, ObjectCreationMode mode) : TextAsset(label, mode) {}
     ~MonoScript() override;

@@ -98,11 +98,11 @@ namespace
 
         Object* MakeManager(int slot)
         {
-            int classID = StringToClassID(kManagerSlotClassNames[slot]);
-            if (classID == -1)
+            int classID = ManagerSlotClassID(slot);
+            if (classID == kClassID_None || Object::FindClassInfo(classID) == nullptr)
                 return nullptr;
             if (m_Variant == kWrongClass && slot == kInputManager)
-                classID = StringToClassID("TagManager");
+                classID = kClassID_TagManager;
             Object* manager = Keep(NewObject(classID));
             if (BuildSettings* build = dynamic_pptr_cast<BuildSettings>(manager))
             {
@@ -131,7 +131,7 @@ namespace
             if (m_Variant == kNoPreload)
             {
                 // Something else at path id 1: a text asset is no preload data.
-                NamedObject* text = static_cast<NamedObject*>(Keep(NewObject(StringToClassID("TextAsset"))));
+                NamedObject* text = static_cast<NamedObject*>(Keep(NewObject(kClassID_TextAsset)));
                 text->SetName("NotPreloadData");
                 writer.AddObject(*text, 1);
             }
@@ -150,7 +150,7 @@ namespace
         bool WriteSharedAssets()
         {
             SerializedFileWriter writer(m_Identifiers, "sharedassets0.assets", true);
-            NamedObject* text = static_cast<NamedObject*>(Keep(NewObject(StringToClassID("TextAsset"))));
+            NamedObject* text = static_cast<NamedObject*>(Keep(NewObject(kClassID_TextAsset)));
             text->SetName("Readme");
             writer.AddObject(*text, 1);
             return Write(writer, "sharedassets0.assets");

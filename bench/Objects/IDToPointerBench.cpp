@@ -55,7 +55,7 @@ namespace
     {
         int derived = EditorExtension::kClassID;
         for (auto _ : state)
-            benchmark::DoNotOptimize(IsDerivedFromClassID(derived, 0));
+            benchmark::DoNotOptimize(IsDerivedFromClassID(derived, kClassID_Object));
     }
     BENCHMARK(BM_IsDerivedFromClassID);
 }

@@ -12,12 +12,13 @@
 #include "Runtime/Serialization/Transfer/TransferUtility.h"
 #include "Runtime/Serialization/TypeTree/TypeTree.h"
 #include "tests/Serialization/SerializedFile/FixtureBuilder.h"
+#include "tests/Common/TestClassIDs.h"
 
 namespace
 {
     class BenchAsset : public NamedObject
     {
-        VEXEL_DECLARE_OBJECT_CLASS(BenchAsset, NamedObject, 310, false)
+        VEXEL_DECLARE_OBJECT_CLASS(BenchAsset, NamedObject, false)
     public:
         BenchAsset(MemoryLabel label, ObjectCreationMode mode) : NamedObject(label, mode) {}
         int32_t m_Count = 0;

@@ -23,14 +23,9 @@ namespace
 
     void RegisterStandIns()
     {
-        TestPreloadData::Register(130, "PreloadData");
-        TestTexture2D::Register(130, "Texture2D");
-        TestMonoScript::Register(130, "MonoScript");
-        TestMaterial::Register(130, "Material");
-        TestShader::Register(130, "Shader");
-        TestFont::Register(130, "Font");
-        TestGraphicsSettings::Register(6, "GraphicsSettings");
-        TestQualitySettings::Register(6, "QualitySettings");
+        RegisterStandInClasses<kClassID_PreloadData, kClassID_Texture2D, kClassID_MonoScript, kClassID_Material, kClassID_Shader,
+                               kClassID_Font, kClassID_GraphicsSettings, kClassID_QualitySettings>();
+        RegisterComponentStandIns();
     }
 
     class ObjectTestEnvironment : public testing::Environment
@@ -41,8 +36,8 @@ namespace
             // Runs only the static callbacks the runtime has not run yet.
             StaticCallbackRegistry::RunInitCallbacks();
             RegisterAllClasses();
-            // The stand-ins need NamedObject (130) registered first: a register callback of a
-            // higher id than every class above it runs after them.
+            // The stand-ins step aside for linked classes, so they register last: a register
+            // callback of a higher id than every class runs after all of them.
             RegisterClassCallbacks(Object::kMaxClassID - 1, &RegisterStandIns, nullptr, nullptr, nullptr);
             RegisterTestComponentClasses();
             RegisterLifetimeTestClasses();

@@ -118,7 +118,7 @@ namespace
 
     TEST_F(MonoManagerTest, IsTheScriptingManagerOfSlotFive)
     {
-        EXPECT_EQ(m_Manager->GetClassID(), 116);
+        EXPECT_EQ(m_Manager->GetClassID(), kClassID_MonoManager);
         EXPECT_STREQ(Object::GetClassName(*m_Manager), "MonoManager");
         EXPECT_EQ(GetSuperClassID(MonoManager::kClassID), GlobalGameManager::kClassID);
         EXPECT_EQ(GetManagerTable().classIDs[kMonoManager], MonoManager::kClassID);

@@ -32,6 +32,7 @@
 #include "Runtime/Objects/Player/PlayerLoopHooks.h"
 #include "Runtime/Objects/Time/TimeManager.h"
 #include "Runtime/Player/PlayerStartup.h"
+#include "tests/Common/TestClassIDs.h"
 
 namespace
 {
@@ -69,7 +70,7 @@ namespace
     // A component on the first scene's craft that reports the lifecycle messages it receives.
     class ShellProbe : public Behaviour
     {
-        VEXEL_DECLARE_OBJECT_CLASS(ShellProbe, Behaviour, 319, false)
+        VEXEL_DECLARE_OBJECT_CLASS(ShellProbe, Behaviour, false)
     public:
         ShellProbe(MemoryLabel label, ObjectCreationMode mode) : Behaviour(label, mode) {}
         static void InitializeClass()

@@ -11,6 +11,7 @@
 #include "Runtime/Serialization/SerializedFile/SerializedFile.h"
 #include "Runtime/Serialization/Transfer/ObjectTransfers.h"
 #include "Tools/SerializedFileWriter/ContentIdentifiers.h"
+#include "tests/Common/TestClassIDs.h"
 
 namespace
 {
@@ -25,7 +26,7 @@ namespace
     // Every kind of field the readers handle.
     class FuzzObject : public NamedObject
     {
-        VEXEL_DECLARE_OBJECT_CLASS(FuzzObject, NamedObject, 310, false)
+        VEXEL_DECLARE_OBJECT_CLASS(FuzzObject, NamedObject, false)
     public:
         FuzzObject(MemoryLabel label, ObjectCreationMode mode) : NamedObject(label, mode) {}
         uint8_t m_Byte = 0;

@@ -14,7 +14,6 @@ namespace
 {
     const char* const kEngineAssembly = "VexelEngine.dll";
     const char* const kWrapperNamespaces[] = {"VexelEngine", "VexelEngine.Audio", "VexelEngine.Experimental.Director"};
-    enum { kMonoBehaviourClassID = 114, kMonoManagerClassID = 116 };
 
     ScriptingClassPtr FindEngineClass(const char* name, ScriptingClassPtr engineObject)
     {
@@ -74,7 +73,7 @@ ScriptingManager::~ScriptingManager() = default;
 ScriptingManager& GetScriptingManager()
 {
     GameManager* manager = GetManagerFromContext(kMonoManager);
-    if (manager != nullptr && manager->IsDerivedFrom(kMonoManagerClassID))
+    if (manager != nullptr && manager->IsDerivedFrom(kClassID_MonoManager))
         return *static_cast<ScriptingManager*>(manager);
     // Not in the instance-id map: nothing can find or destroy it.
     static ScriptingManager s_StandAlone(kMemScriptManager, kNoRegistration);
@@ -176,7 +175,7 @@ ScriptingObject GetManagedWrapper(Object* object)
         if (ScriptingObjectPtr existing = object->GetCachedScriptingObject())
             return static_cast<ScriptingObject>(existing);
     }
-    if (object->GetClassID() == kMonoBehaviourClassID)
+    if (object->GetClassID() == kClassID_MonoBehaviour)
         return nullptr;
     ScriptingObject managed = ScriptingObjectNewForClassID(object->GetClassID());
     if (managed == nullptr)

@@ -73,7 +73,7 @@ namespace
 
 void Object::RegisterClass()
 {
-    Object::RegisterClass(kClassID, -1, "Object", int(sizeof(Object)), nullptr, true);
+    Object::RegisterClass(kClassID, kClassID_None, "Object", int(sizeof(Object)), nullptr, true);
 }
 
 void Object::RegisterClass(int classID, int baseClassID, const char* name, int size, ObjectFactory factory, bool isAbstract)

@@ -5,7 +5,7 @@
 
 class EditorExtension : public Object
 {
-    VEXEL_DECLARE_OBJECT_CLASS(EditorExtension, Object, 18, false)
+    VEXEL_DECLARE_OBJECT_CLASS(EditorExtension, Object, false)
 public:
     EditorExtension(MemoryLabel label, ObjectCreationMode mode) : Object(label, mode) {}
 

@@ -7,7 +7,7 @@
 
 class NamedObject : public EditorExtension
 {
-    VEXEL_DECLARE_OBJECT_CLASS(NamedObject, EditorExtension, 130, true)
+    VEXEL_DECLARE_OBJECT_CLASS(NamedObject, EditorExtension, true)
 public:
     NamedObject(MemoryLabel label, ObjectCreationMode mode) : EditorExtension(label, mode) {}
 

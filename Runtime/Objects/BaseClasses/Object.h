@@ -39,13 +39,19 @@ public:
 class Object : public NonCopyable
 {
 public:
-    enum { kClassID = 0 };
+    enum { kClassID = kClassID_Object };
     static constexpr bool kIsAbstract = true;
     static const char* GetClassStringStatic() { return "Object"; }
     static void RegisterClass();
 
     // Class ids must stay below this: the derivation table is kMaxClassID x kMaxClassID bits.
     enum { kMaxClassID = 327 };
+    static_assert([] {
+        for (const ClassTableEntry& entry : kClassTable)
+            if (entry.classID < 0 || entry.classID >= kMaxClassID)
+                return false;
+        return true;
+    }(), "every class id of the class table lies below kMaxClassID");
 
     // Header word layout.
     enum : uint32_t

@@ -12,7 +12,7 @@ typedef bool ShouldCancelCall(void* userData, void* argument);
 
 class DelayedCallManager : public GlobalGameManager
 {
-    VEXEL_DECLARE_OBJECT_CLASS(DelayedCallManager, GlobalGameManager, 98, false)
+    VEXEL_DECLARE_OBJECT_CLASS(DelayedCallManager, GlobalGameManager, false)
 public:
     enum
     {

@@ -6,7 +6,7 @@
 
 class Behaviour : public Component
 {
-    VEXEL_DECLARE_OBJECT_CLASS(Behaviour, Component, 8, true)
+    VEXEL_DECLARE_OBJECT_CLASS(Behaviour, Component, true)
 public:
     Behaviour(MemoryLabel label, ObjectCreationMode mode);
     ~Behaviour() override;

@@ -8,7 +8,7 @@ class GameObject;
 
 class Component : public EditorExtension
 {
-    VEXEL_DECLARE_OBJECT_CLASS(Component, EditorExtension, 2, false)
+    VEXEL_DECLARE_OBJECT_CLASS(Component, EditorExtension, false)
 public:
     Component(MemoryLabel label, ObjectCreationMode mode) : EditorExtension(label, mode), m_GameObject(nullptr) {}
 

@@ -472,7 +472,7 @@ void GameObject::CheckConsistency()
         // 2. Missing components.
         if (pair.component == nullptr)
         {
-            if (pair.classID != 17)
+            if (pair.classID != kClassID_Unregistered17)
             {
                 std::string text = FormatString("Component %s could not be loaded when loading game object. Cleaning up!",
                                                 ClassIDToString(pair.classID));

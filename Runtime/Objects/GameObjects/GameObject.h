@@ -42,7 +42,7 @@ enum
 
 class GameObject : public EditorExtension
 {
-    VEXEL_DECLARE_OBJECT_CLASS(GameObject, EditorExtension, 1, false)
+    VEXEL_DECLARE_OBJECT_CLASS(GameObject, EditorExtension, false)
 public:
     GameObject(MemoryLabel label, ObjectCreationMode mode);
     ~GameObject() override;

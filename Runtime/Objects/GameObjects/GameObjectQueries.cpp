@@ -6,7 +6,6 @@
 
 namespace
 {
-    const int kCameraClassID = 20;
     const int kMainCameraTag = 5;
 }
 
@@ -42,7 +41,7 @@ Component* FindMainCamera()
     {
         if (node->owner->GetTag() != kMainCameraTag)
             continue;
-        Component* camera = node->owner->FindComponentByClassID(kCameraClassID);
+        Component* camera = node->owner->FindComponentByClassID(kClassID_Camera);
         Behaviour* behaviour = dynamic_pptr_cast<Behaviour>(camera);
         if (behaviour != nullptr && behaviour->GetEnabled())
             return camera;

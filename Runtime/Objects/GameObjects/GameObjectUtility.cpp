@@ -24,8 +24,10 @@ namespace
         ScriptingClassPtr scriptClass;
     };
 
-    // A rule names classes by their registered name; an unregistered name gives -1.
-    int ID(const char* name) { return StringToClassID(name); }
+    // A rule naming a class of the class table applies only while that class is registered (else
+    // -1, which the rules ignore); the table's unregistered ids always cover just themselves.
+    int RegisteredOrNone(int classID) { return Object::FindClassInfo(classID) != nullptr ? classID : -1; }
+#define ID(Name) RegisteredOrNone(kClassID_##Name)
 
     void AddSorted(std::vector<int>& list, int value)
     {
@@ -68,55 +70,57 @@ namespace
         if (s_Tables != nullptr)
             return;
         s_Tables = new ComponentRequirementTables();
-        const int transform = ID("Transform");
-        for (int a : {ID("Renderer"), ID("MeshFilter"), 12, 15, 76, ID("ParticleSystem"), ID("ParticleSystemRenderer"), ID("Camera"), ID("Light")})
+        const int transform = ID(Transform);
+        for (int a : {ID(Renderer), ID(MeshFilter), kClassID_Unregistered12, kClassID_Unregistered15, kClassID_Unregistered76, ID(ParticleSystem), ID(ParticleSystemRenderer), ID(Camera), ID(Light)})
             AddRequirementRule(a, transform);
-        AddConflictRule(ID("MeshFilter"), ID("TextMesh"));
-        AddConflictRule(ID("TextMesh"), ID("MeshFilter"));
-        AddRequirementRule(ID("SpriteRenderer"), transform);
-        AddConflictRule(ID("MeshFilter"), ID("SpriteRenderer"));
-        AddConflictRule(ID("SpriteRenderer"), ID("MeshFilter"));
-        AddConflictRule(ID("MeshRenderer"), ID("SpriteRenderer"));
-        AddConflictRule(ID("SpriteRenderer"), ID("MeshRenderer"));
-        AddRequirementRule(ID("Rigidbody"), transform);
-        const int physics3D[] = {ID("Rigidbody"), ID("Collider"), 57, 75};
-        const int physics2D[] = {ID("Rigidbody2D"), ID("Collider2D"), 230};
+        AddConflictRule(ID(MeshFilter), ID(TextMesh));
+        AddConflictRule(ID(TextMesh), ID(MeshFilter));
+        AddRequirementRule(ID(SpriteRenderer), transform);
+        AddConflictRule(ID(MeshFilter), ID(SpriteRenderer));
+        AddConflictRule(ID(SpriteRenderer), ID(MeshFilter));
+        AddConflictRule(ID(MeshRenderer), ID(SpriteRenderer));
+        AddConflictRule(ID(SpriteRenderer), ID(MeshRenderer));
+        AddRequirementRule(ID(Rigidbody), transform);
+        const int physics3D[] = {ID(Rigidbody), ID(Collider), kClassID_Unregistered57, kClassID_Unregistered75};
+        const int physics2D[] = {ID(Rigidbody2D), ID(Collider2D), kClassID_Unregistered230};
         for (int a : physics3D)
             for (int b : physics2D)
                 AddConflictRule(a, b);
         for (int a : physics2D)
             AddRequirementRule(a, transform);
-        for (int a : {231, 232, 255, 256, 233, 254, 257, 234, 235, 247})
+        for (int a : {kClassID_Unregistered231, kClassID_Unregistered232, kClassID_Unregistered255, kClassID_Unregistered256, kClassID_Unregistered233, kClassID_Unregistered254, kClassID_Unregistered257, kClassID_Unregistered234, kClassID_Unregistered235, kClassID_Unregistered247})
             s_Tables->multiple.insert(a);
-        AddRequirementRule(230, ID("Rigidbody2D"));
-        AddRequirementRule(247, ID("Rigidbody2D"));
+        AddRequirementRule(kClassID_Unregistered230, ID(Rigidbody2D));
+        AddRequirementRule(kClassID_Unregistered247, ID(Rigidbody2D));
         for (int a : physics2D)
             for (int b : physics3D)
                 AddConflictRule(a, b);
-        for (int b : {ID("Rigidbody"), ID("Collider"), 57})
-            AddConflictRule(246, b);
-        for (int b : {ID("Rigidbody"), ID("Collider"), 248})
-            AddConflictRule(248, b);
-        for (int a : {ID("GUIElement"), ID("AudioSource"), ID("AudioListener"), 167})
+        for (int b : {ID(Rigidbody), ID(Collider), kClassID_Unregistered57})
+            AddConflictRule(kClassID_Unregistered246, b);
+        for (int b : {ID(Rigidbody), ID(Collider), kClassID_Effector2D})
+            AddConflictRule(kClassID_Effector2D, b);
+        for (int a : {ID(GUIElement), ID(AudioSource), ID(AudioListener), kClassID_Unregistered167})
             AddRequirementRule(a, transform);
-        for (int a : {169, 168, 170, 164, 165, 166})
-            AddRequirementRule(a, ID("AudioBehaviour"));
-        AddRequirementRule(ID("TextMesh"), transform);
-        AddRequirementRule(ID("TextMesh"), ID("MeshRenderer"));
-        AddRequirementRule(ID("Collider"), transform);
-        AddRequirementRule(57, ID("Rigidbody"));
-        AddRequirementRule(75, ID("Rigidbody"));
-        AddRequirementRule(ID("FlareLayer"), ID("Camera"));
-        AddRequirementRule(ID("GUILayer"), ID("Camera"));
-        AddRequirementRule(ID("Halo"), transform);
-        AddRequirementRule(223, ID("RectTransform"));
-        AddRequirementRule(183, transform);
-        AddRequirementRule(183, ID("SkinnedMeshRenderer"));
-        for (int a : {59, 138, 144, 153, 145, ID("AudioSource"), 191, ID("Skybox"), ID("MonoBehaviour"), ID("NetworkView"),
-                      ID("BoxCollider"), ID("SphereCollider"), ID("CapsuleCollider"), ID("MeshCollider"), 58, ID("BoxCollider2D"), 68, 60})
+        for (int a : {kClassID_LowPassFilter, kClassID_Unregistered168, kClassID_Unregistered170, kClassID_Unregistered164, kClassID_Unregistered165, kClassID_Unregistered166})
+            AddRequirementRule(a, ID(AudioBehaviour));
+        AddRequirementRule(ID(TextMesh), transform);
+        AddRequirementRule(ID(TextMesh), ID(MeshRenderer));
+        AddRequirementRule(ID(Collider), transform);
+        AddRequirementRule(kClassID_Unregistered57, ID(Rigidbody));
+        AddRequirementRule(kClassID_Unregistered75, ID(Rigidbody));
+        AddRequirementRule(ID(FlareLayer), ID(Camera));
+        AddRequirementRule(ID(GUILayer), ID(Camera));
+        AddRequirementRule(ID(Halo), transform);
+        AddRequirementRule(kClassID_Unregistered223, ID(RectTransform));
+        AddRequirementRule(kClassID_Unregistered183, transform);
+        AddRequirementRule(kClassID_Unregistered183, ID(SkinnedMeshRenderer));
+        for (int a : {kClassID_Unregistered59, kClassID_Unregistered138, kClassID_Unregistered144, kClassID_Unregistered153, kClassID_Unregistered145, ID(AudioSource), kClassID_Unregistered191, ID(Skybox), ID(MonoBehaviour), ID(NetworkView),
+                      ID(BoxCollider), ID(SphereCollider), ID(CapsuleCollider), ID(MeshCollider), kClassID_Unregistered58, ID(BoxCollider2D), kClassID_Unregistered68, kClassID_Unregistered60})
             if (a != -1)
                 s_Tables->multiple.insert(a);
     }
+
+#undef ID
 
     void Append(EngineString* error, const std::string& text)
     {
@@ -164,7 +168,7 @@ namespace
             Append(error, "Can't add component to object that is being destroyed.");
             return false;
         }
-        if (!IsDerivedFromClassID(c, 2))
+        if (!IsDerivedFromClassID(c, kClassID_Component))
         {
             Append(error, FormatString("Can't add component because '%s' is not derived from Component.", Name(c)));
             return false;
@@ -219,7 +223,7 @@ namespace
             if (!CollectComponentsToAdd(g, r, nullptr, toAdd, accepted, error))
                 return false;
         }
-        // Script classes (114) are checked by the scripting bridge; without one, none are known here.
+        // Script classes (MonoBehaviour) are checked by the scripting bridge; without one, none are known here.
         toAdd.push_back(ComponentEntry{c, s});
         return true;
     }
@@ -247,7 +251,7 @@ namespace
             return nullptr;
         component->SetDefaultValues();
         component->Reset();
-        if (c == Transform::kClassID || c == 224)
+        if (c == Transform::kClassID || c == kClassID_RectTransform)
             g.EnsureUniqueTransform(c == Transform::kClassID, true);
         MessageData data(Component::kClassID, reinterpret_cast<intptr_t>(component));
         g.SendMessageAny(kMsgOnDidAddComponent, data);
@@ -299,7 +303,7 @@ Component* AddComponentByName(GameObject& gameObject, const char* name, EngineSt
     if (std::strncmp(name, "VexelEngine.", 12) == 0)
         name += 12;
     const int classID = StringToClassID(name);
-    if (classID != -1 && IsDerivedFromClassID(classID, 2))
+    if (classID != -1 && IsDerivedFromClassID(classID, kClassID_Component))
         return AddComponent(gameObject, classID, nullptr, error);
     // Script classes by name are resolved by the scripting bridge, which is not part of the core.
     if (classID == -1)

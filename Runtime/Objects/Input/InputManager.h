@@ -35,7 +35,7 @@ private:
 
 class InputManager : public GlobalGameManager
 {
-    VEXEL_DECLARE_OBJECT_CLASS(InputManager, GlobalGameManager, 13, false)
+    VEXEL_DECLARE_OBJECT_CLASS(InputManager, GlobalGameManager, false)
 public:
     enum { kJoystickRowCount = 12, kJoystickAxisCount = 28 };
     typedef std::vector<InputAxis, StlLabelAllocator<InputAxis, kMemInput>> Axes;

@@ -9,7 +9,6 @@
 
 namespace
 {
-    const int kAssetBundleClassID = 142;
     const char* const kDestroyedTwice = "Destroying object multiple times. Don't use DestroyImmediate on the same object in OnDisable or OnDestroy.";
     const char* const kGameObjectActivating = "Cannot destroy GameObject while it is being activated or deactivated.";
 
@@ -209,7 +208,7 @@ void DestroyObjectHighLevel(Object* object, int force)
         DestroyGameObject(*gameObject);
         return;
     }
-    if (object->GetClassID() == kAssetBundleClassID || IsDerivedFromClassID(object->GetClassID(), kAssetBundleClassID))
+    if (object->GetClassID() == kClassID_AssetBundle || IsDerivedFromClassID(object->GetClassID(), kClassID_AssetBundle))
     {
         LogDestroyError("Destroying AssetBundle directly is not permitted.\nUse AssetBundle.UnloadBundle to destroy an AssetBundle.", object->GetInstanceID());
         return;

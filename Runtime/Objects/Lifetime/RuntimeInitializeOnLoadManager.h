@@ -13,7 +13,7 @@ void SetInitializeOnLoadInvoker(InvokeStaticMethodByName invoker);
 
 class RuntimeInitializeOnLoadManager : public GlobalGameManager
 {
-    VEXEL_DECLARE_OBJECT_CLASS(RuntimeInitializeOnLoadManager, GlobalGameManager, 300, false)
+    VEXEL_DECLARE_OBJECT_CLASS(RuntimeInitializeOnLoadManager, GlobalGameManager, false)
 public:
     struct ClassInfo
     {

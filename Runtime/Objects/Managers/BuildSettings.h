@@ -61,7 +61,7 @@ private:
 
 class BuildSettings : public GlobalGameManager
 {
-    VEXEL_DECLARE_OBJECT_CLASS(BuildSettings, GlobalGameManager, 141, false)
+    VEXEL_DECLARE_OBJECT_CLASS(BuildSettings, GlobalGameManager, false)
 public:
     enum { kGraphicsAPIOpenGLES2 = 8, kGraphicsAPIOpenGLES3 = 11, kGraphicsAPIMetal = 16 };
     typedef std::vector<EngineString, StlLabelAllocator<EngineString, kMemSTL>> StringArray;

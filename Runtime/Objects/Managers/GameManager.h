@@ -5,7 +5,7 @@
 
 class GameManager : public Object
 {
-    VEXEL_DECLARE_OBJECT_CLASS(GameManager, Object, 9, true)
+    VEXEL_DECLARE_OBJECT_CLASS(GameManager, Object, true)
 public:
     GameManager(MemoryLabel label, ObjectCreationMode mode) : Object(label, mode) {}
 
@@ -21,7 +21,7 @@ public:
 
 class GlobalGameManager : public GameManager
 {
-    VEXEL_DECLARE_OBJECT_CLASS(GlobalGameManager, GameManager, 6, true)
+    VEXEL_DECLARE_OBJECT_CLASS(GlobalGameManager, GameManager, true)
 public:
     GlobalGameManager(MemoryLabel label, ObjectCreationMode mode) : GameManager(label, mode) {}
     const char* GetName() const override { return Object::GetClassName(*this); }
@@ -31,7 +31,7 @@ public:
 
 class LevelGameManager : public GameManager
 {
-    VEXEL_DECLARE_OBJECT_CLASS(LevelGameManager, GameManager, 3, true)
+    VEXEL_DECLARE_OBJECT_CLASS(LevelGameManager, GameManager, true)
 public:
     LevelGameManager(MemoryLabel label, ObjectCreationMode mode) : GameManager(label, mode) {}
     const char* GetName() const override { return Object::GetClassName(*this); }

@@ -3,20 +3,39 @@
 #include "Runtime/Objects/BaseClasses/PersistentManagerInterface.h"
 #include "Runtime/Objects/Managers/GameManager.h"
 
-const char* const kManagerSlotClassNames[kManagerCount] = {
-    "PlayerSettings", "InputManager", "TagManager", "AudioManager", "ScriptMapper", "MonoManager",
-    "GraphicsSettings", "TimeManager", "DelayedCallManager", "PhysicsManager", "BuildSettings",
-    "QualitySettings", "ResourceManager", "NetworkManager", "MasterServerInterface", "NavMeshAreas",
-    "Physics2DSettings", "VexelAdsSettings", "ClusterInputManager", "RuntimeInitializeOnLoadManager",
-    "CloudWebServicesManager", "VexelAnalyticsManager", "VexelConnectSettings", "SceneSettings",
-    "RenderSettings", "LightmapSettings", "NavMeshSettings"};
+namespace
+{
+    struct SlotNames
+    {
+        const char* names[kManagerCount];
+    };
+
+    // Each slot's row of the class table, checked to cover every slot exactly once.
+    constexpr SlotNames MakeSlotNames()
+    {
+        SlotNames result{};
+#define VEXEL_MANAGER_SLOT_NAME(Name, id, Base, abstract, slot) result.names[slot] = #Name;
+#define VEXEL_EMPTY_SLOT_NAME(Name, slot) result.names[slot] = #Name;
+        VEXEL_CLASS_TABLE(VEXEL_CLASS_ID_SKIP, VEXEL_MANAGER_SLOT_NAME, VEXEL_EMPTY_SLOT_NAME)
+#undef VEXEL_MANAGER_SLOT_NAME
+#undef VEXEL_EMPTY_SLOT_NAME
+        return result;
+    }
+    constexpr SlotNames kSlotNames = MakeSlotNames();
+    static_assert([] {
+        for (const char* name : kSlotNames.names)
+            if (name == nullptr)
+                return false;
+        return true;
+    }(), "every manager-context slot has one row in the class table");
+}
+
+const char* const (&kManagerSlotClassNames)[kManagerCount] = kSlotNames.names;
 
 namespace
 {
     // Zero-filled before anything runs: plain data, constant-initialised.
     ManagerTable s_ManagerTable = {};
-
-    enum { kPreloadDataClassID = 150 };
 
     Object* LoadLocalObject(const char* path, int localFileID)
     {
@@ -44,7 +63,11 @@ void ManagerTable::InitializeClassIDs(ManagerTable& table)
     for (int slot = 0; slot < kManagerCount; ++slot)
         table.classIDs[slot] = -1;
     for (int slot = 0; slot < kManagerCount; ++slot)
-        table.classIDs[slot] = StringToClassID(kManagerSlotClassNames[slot]);
+    {
+        const int classID = ManagerSlotClassID(slot);
+        if (classID != kClassID_None && Object::FindClassInfo(classID) != nullptr)
+            table.classIDs[slot] = classID;
+    }
 }
 
 ManagerTable& GetManagerTable() { return s_ManagerTable; }
@@ -76,7 +99,7 @@ EngineString LoadGameManagers(const char* managersPath, const char* preloadDataP
             LoadManagerSlot(managersPath, slot);
 
     Object* preloadData = LoadLocalObject(preloadDataPath, 1);
-    if (preloadData != nullptr && !IsDerivedFromClassID(preloadData->GetClassID(), kPreloadDataClassID))
+    if (preloadData != nullptr && !IsDerivedFromClassID(preloadData->GetClassID(), kClassID_PreloadData))
         preloadData = nullptr;
     IPersistentManager* manager = GetIPersistentManager();
     if (preloadData == nullptr || manager == nullptr)

@@ -3,51 +3,43 @@
 #pragma once
 #include <cstdint>
 #include "Runtime/Foundation/Strings/EngineString.h"
+#include "Runtime/Objects/BaseClasses/ClassIDs.h"
 
 class GameManager;
 
+// One constant per manager row and slot row of the class table: kPlayerSettings = 0 ...
+#define VEXEL_MANAGER_SLOT_CONSTANT(Name, id, Base, abstract, slot) k##Name = slot,
+#define VEXEL_EMPTY_SLOT_CONSTANT(Name, slot) k##Name = slot,
+#define VEXEL_SLOT_COUNT(...) +1
 enum ManagerContextSlot : int32_t
 {
-    kPlayerSettings = 0,
-    kInputManager = 1,
-    kTagManager = 2,
-    kAudioManager = 3,
-    kScriptMapper = 4,
-    kMonoManager = 5,
-    kGraphicsSettings = 6,
-    kTimeManager = 7,
-    kDelayedCallManager = 8,
-    kPhysicsManager = 9,
-    kBuildSettings = 10,
-    kQualitySettings = 11,
-    kResourceManager = 12,
-    kNetworkManager = 13,
-    kMasterServerInterface = 14,
-    kNavMeshAreas = 15,
-    kPhysics2DSettings = 16,
-    kVexelAdsSettings = 17,
-    kClusterInputManager = 18,
-    kRuntimeInitializeOnLoadManager = 19,
-    kCloudWebServicesManager = 20,
-    kVexelAnalyticsManager = 21,
-    kVexelConnectSettings = 22,
-    kGlobalManagerCount = 23,
-    kSceneSettings = 23,
-    kRenderSettings = 24,
-    kLightmapSettings = 25,
-    kNavMeshSettings = 26,
-    kManagerCount = 27
+    VEXEL_CLASS_TABLE(VEXEL_CLASS_ID_SKIP, VEXEL_MANAGER_SLOT_CONSTANT, VEXEL_EMPTY_SLOT_CONSTANT)
+    // The first level manager's slot: every slot below it holds a global manager.
+    kGlobalManagerCount = kSceneSettings,
+    kManagerCount = 0 VEXEL_CLASS_TABLE(VEXEL_CLASS_ID_SKIP, VEXEL_SLOT_COUNT, VEXEL_SLOT_COUNT)
 };
+#undef VEXEL_MANAGER_SLOT_CONSTANT
+#undef VEXEL_EMPTY_SLOT_CONSTANT
+#undef VEXEL_SLOT_COUNT
 
-// The class name of each slot, looked up in the class registry by InitializeClassIDs.
-extern const char* const kManagerSlotClassNames[kManagerCount];
+// The class name of each slot, from the class table.
+extern const char* const (&kManagerSlotClassNames)[kManagerCount];
+
+// The class id of each slot's class, kClassID_None for the slots whose class this system lacks.
+constexpr int ManagerSlotClassID(int slot)
+{
+    for (const ClassTableEntry& entry : kClassTable)
+        if (entry.managerSlot == slot)
+            return entry.classID;
+    return kClassID_None;
+}
 
 struct ManagerTable
 {
     GameManager* managers[kManagerCount];
     int32_t classIDs[kManagerCount]; // -1: the slot's class is not registered in this build
 
-    // Every class id to -1, then each slot's id from its class name.
+    // Every class id to -1, then each slot's id from the class table when that class is registered.
     static void InitializeClassIDs(ManagerTable& table);
 };
 

@@ -133,7 +133,7 @@ void PlayerSettings::AwakeAfterLoad(int mode)
 void PlayerSettings::ApplyDefaultCursor()
 {
     Object* texture = IDToPointer(m_DefaultCursor);
-    if (texture == nullptr || !texture->IsDerivedFrom(kTexture2DClassID) || s_Hooks.setDefaultCursor == nullptr)
+    if (texture == nullptr || !texture->IsDerivedFrom(kClassID_Texture2D) || s_Hooks.setDefaultCursor == nullptr)
         return;
     s_Hooks.setDefaultCursor(texture, m_CursorHotspot);
 }

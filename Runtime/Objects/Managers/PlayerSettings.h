@@ -45,13 +45,12 @@ const PlayerSettingsHooks& GetPlayerSettingsHooks();
 
 class PlayerSettings : public GlobalGameManager
 {
-    VEXEL_DECLARE_OBJECT_CLASS(PlayerSettings, GlobalGameManager, 129, false)
+    VEXEL_DECLARE_OBJECT_CLASS(PlayerSettings, GlobalGameManager, false)
 public:
     enum { kClassVersion = 8 };
     enum ColorSpace { kGammaColorSpace = 0, kLinearColorSpace = 1 };
     // "defaultScreenOrientation" values; 0-3 also index the allowed-autorotation flags.
     enum ScreenOrientation { kPortrait = 0, kPortraitUpsideDown = 1, kLandscapeRight = 2, kLandscapeLeft = 3, kAutoRotation = 4 };
-    enum { kTexture2DClassID = 28 };
 
     PlayerSettings(MemoryLabel label, ObjectCreationMode mode);
 

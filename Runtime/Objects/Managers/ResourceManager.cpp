@@ -116,7 +116,7 @@ void ResourceManager::WalkDependencies(InstanceID id, bool scriptsOnly, VisitedS
                 classID = loaded->GetClassID();
             else if (IPersistentManager* manager = GetIPersistentManager())
                 classID = manager->GetClassIDOfInstanceID(dependency);
-            if (classID == kMonoScriptClassID)
+            if (classID == kClassID_MonoScript)
                 IDToPointer(dependency);
         }
         else

@@ -25,9 +25,8 @@ struct ResourceManagerDependency
 
 class ResourceManager : public GlobalGameManager
 {
-    VEXEL_DECLARE_OBJECT_CLASS(ResourceManager, GlobalGameManager, 147, false)
+    VEXEL_DECLARE_OBJECT_CLASS(ResourceManager, GlobalGameManager, false)
 public:
-    enum { kMonoScriptClassID = 115 };
 
     // Keys compare byte-wise; entries with equal keys keep their stored order.
     typedef std::multimap<EngineString, InstanceID, std::less<EngineString>,

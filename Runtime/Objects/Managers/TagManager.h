@@ -26,7 +26,7 @@ struct SortingLayerEntry
 
 class TagManager : public GlobalGameManager
 {
-    VEXEL_DECLARE_OBJECT_CLASS(TagManager, GlobalGameManager, 78, false)
+    VEXEL_DECLARE_OBJECT_CLASS(TagManager, GlobalGameManager, false)
 public:
     enum { kLayerCount = 32, kFirstUserTag = 20000, kLastUserTag = 30000, kFirstUserLayer = 8 };
 

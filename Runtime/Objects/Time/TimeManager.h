@@ -11,7 +11,7 @@ double GetSecondsSinceStart();
 
 class TimeManager : public GlobalGameManager
 {
-    VEXEL_DECLARE_OBJECT_CLASS(TimeManager, GlobalGameManager, 5, false)
+    VEXEL_DECLARE_OBJECT_CLASS(TimeManager, GlobalGameManager, false)
 public:
     struct TimeHolder
     {

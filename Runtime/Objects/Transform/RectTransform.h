@@ -15,7 +15,7 @@ bool CompareApproximatelyVector2(const Vector2f& a, const Vector2f& b);
 
 class RectTransform : public Transform
 {
-    VEXEL_DECLARE_OBJECT_CLASS(RectTransform, Transform, 224, false)
+    VEXEL_DECLARE_OBJECT_CLASS(RectTransform, Transform, false)
 public:
     enum { kPositionMoved = 1, kRectChanged = 2 };
 

@@ -863,7 +863,7 @@ void Transform::TakeHierarchyFrom(Transform& other, bool withLocalValues)
         child->m_Father = this;
     }
     other.m_Children.clear();
-    m_WantsChangeMessage = other.m_WantsChangeMessage || GetClassID() == 224;
+    m_WantsChangeMessage = other.m_WantsChangeMessage || GetClassID() == kClassID_RectTransform;
     if (withLocalValues)
     {
         TakeLocalValuesFrom(other);

@@ -13,7 +13,7 @@
 
 class Transform : public Component
 {
-    VEXEL_DECLARE_OBJECT_CLASS(Transform, Component, 4, false)
+    VEXEL_DECLARE_OBJECT_CLASS(Transform, Component, false)
 public:
     enum SetParentOptions
     {

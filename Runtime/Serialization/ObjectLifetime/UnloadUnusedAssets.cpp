@@ -21,7 +21,6 @@ namespace
         kKeepLoadedBit = 1u << 31
     };
     const int kHideFlagKeepLoaded = 32;
-    const int kAssetBundleClassID = 142;
 
     struct GarbageCollectorCandidate
     {
@@ -164,7 +163,7 @@ void UnloadUnusedAssetsImmediate(bool includeManagedReferences)
         const int classID = candidate.ClassID();
         // Scene game objects and transforms are never collected; bundles are never unloaded here.
         if ((!persistent && (classID == GameObject::kClassID || IsDerivedFromClassID(classID, Transform::kClassID))) ||
-            classID == kAssetBundleClassID)
+            classID == kClassID_AssetBundle)
         {
             candidate = candidates.back();
             candidates.pop_back();

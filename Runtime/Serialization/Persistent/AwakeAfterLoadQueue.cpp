@@ -6,25 +6,10 @@ namespace
 {
     std::atomic<AwakeAfterLoadQueue::ScriptExecutionOrderFunction> s_ExecutionOrder{nullptr};
 
-    enum
-    {
-        kGameObjectClassID = 1,
-        kComponentClassID = 2,
-        kGameManagerClassID = 9,
-        kRigidbody2DClassID = 50,
-        kCollider2DClassID = 53,
-        kRigidbodyClassID = 54,
-        kAnimatorClassID = 95,
-        kMonoBehaviourClassID = 114,
-        kBucket1ClassID = 156,
-        kBucket3ClassID = 223,
-        kRectTransformClassID = 224
-    };
-
     int ExecutionOrderOf(const AwakeAfterLoadQueue::Item& item)
     {
         Object* object = IDToPointer(item.instanceID);
-        if (object == nullptr || !IsDerivedFromClassID(object->GetClassID(), kMonoBehaviourClassID))
+        if (object == nullptr || !IsDerivedFromClassID(object->GetClassID(), kClassID_MonoBehaviour))
             return 0;
         AwakeAfterLoadQueue::ScriptExecutionOrderFunction function = s_ExecutionOrder.load(std::memory_order_acquire);
         return function != nullptr ? function(*object) : 0;
@@ -45,25 +30,25 @@ AwakeAfterLoadQueue::AwakeAfterLoadQueue(MemoryLabel label)
 
 int AwakeAfterLoadQueue::BucketOfClassID(int classID)
 {
-    if (classID == kAnimatorClassID)
+    if (classID == kClassID_Animator)
         return 8;
-    if (classID == kMonoBehaviourClassID)
+    if (classID == kClassID_MonoBehaviour)
         return 9;
-    if (classID == kBucket1ClassID)
+    if (classID == kClassID_Unregistered156)
         return 1;
-    if (classID == kRigidbody2DClassID || classID == kRigidbodyClassID)
+    if (classID == kClassID_Rigidbody2D || classID == kClassID_Rigidbody)
         return 5;
-    if (IsDerivedFromClassID(classID, kCollider2DClassID))
+    if (IsDerivedFromClassID(classID, kClassID_Collider2D))
         return 6;
-    if (classID == kGameObjectClassID)
+    if (classID == kClassID_GameObject)
         return 7;
-    if (classID == kBucket3ClassID)
+    if (classID == kClassID_Unregistered223)
         return 3;
-    if (classID == kRectTransformClassID)
+    if (classID == kClassID_RectTransform)
         return 4;
-    if (IsDerivedFromClassID(classID, kComponentClassID))
+    if (IsDerivedFromClassID(classID, kClassID_Component))
         return 7;
-    if (IsDerivedFromClassID(classID, kGameManagerClassID))
+    if (IsDerivedFromClassID(classID, kClassID_GameManager))
         return 0;
     return 2;
 }

@@ -15,7 +15,6 @@ namespace
     // Objects read by the persistent manager are read with the loading-thread transfer mode.
     const int kThreadedReadMode = 1;
     const int kAwakeFromFileMode = 3;
-    const int kMonoScriptClassID = 115;
 
 #ifndef NDEBUG
     // Lock-order check: the file mutex is never taken while this thread holds the threaded-load mutex.
@@ -78,7 +77,7 @@ Object* PersistentManager::ProduceObject(SerializedFile& file, int32_t fileIndex
         ErrorString(text);
         return nullptr;
     }
-    if (script.localID != 0 && IsDerivedFromClassID(classID, SerializedFileFormat::kMonoBehaviourClassID))
+    if (script.localID != 0 && IsDerivedFromClassID(classID, kClassID_MonoBehaviour))
     {
         const InstanceID scriptID = FileIDToInstanceID(fileIndex, script.fileIndex, script.localID);
         if (s_ScriptHooks.assignScript != nullptr)
@@ -89,7 +88,7 @@ Object* PersistentManager::ProduceObject(SerializedFile& file, int32_t fileIndex
             scriptObject = it->second.object;
         else
             scriptObject = FindObjectIncludingThreadLoaded(scriptID, 1);
-        if (scriptObject != nullptr && !IsDerivedFromClassID(scriptObject->GetClassID(), kMonoScriptClassID))
+        if (scriptObject != nullptr && !IsDerivedFromClassID(scriptObject->GetClassID(), kClassID_MonoScript))
             scriptObject = nullptr;
         if (s_ScriptHooks.createScriptInstance != nullptr)
             s_ScriptHooks.createScriptInstance(object, scriptObject);

@@ -1,17 +1,12 @@
 #include "Runtime/Serialization/Preload/LoadOperation.h"
 #include "Runtime/Serialization/Preload/PreloadManager.h"
 
-namespace
-{
-    enum { kTextureClassID = 27, kMeshClassID = 43, kAnimationClipClassID = 74 };
-}
-
 void LoadOperation::QueueForIntegration(Object* object, void* operation)
 {
     if (object == nullptr)
         return;
     const int classID = object->GetClassID();
-    if (IsDerivedFromClassID(classID, kAnimationClipClassID) || IsDerivedFromClassID(classID, kTextureClassID) || IsDerivedFromClassID(classID, kMeshClassID))
+    if (IsDerivedFromClassID(classID, kClassID_AnimationClip) || IsDerivedFromClassID(classID, kClassID_Texture) || IsDerivedFromClassID(classID, kClassID_Mesh))
         static_cast<LoadOperation*>(operation)->QueueInstanceID(object->GetInstanceID());
 }
 

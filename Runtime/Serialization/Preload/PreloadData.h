@@ -8,7 +8,7 @@
 
 class PreloadData : public NamedObject
 {
-    VEXEL_DECLARE_OBJECT_CLASS(PreloadData, NamedObject, 150, false)
+    VEXEL_DECLARE_OBJECT_CLASS(PreloadData, NamedObject, false)
 public:
     PreloadData(MemoryLabel label, ObjectCreationMode mode) : NamedObject(label, mode) {}
     bool IsLeafAsset() const override { return true; }

@@ -14,22 +14,13 @@
 
 namespace
 {
-    enum
-    {
-        kGlobalGameManagerClassID = 6,
-        kMaterialClassID = 21,
-        kTextureClassID = 27,
-        kMeshClassID = 43,
-        kAnimationClipClassID = 74,
-        kSpriteClassID = 213
-    };
     const float kPerformedProgress = 0.9f;
     const int kHideFlagDontUnload = 4;
 
     // Assets that a scene file may hold besides its own objects; they are integrated early.
     bool IsEarlyAssetClass(int classID)
     {
-        for (int base : {kMaterialClassID, kSpriteClassID, kAnimationClipClassID, kTextureClassID, kMeshClassID})
+        for (int base : {kClassID_Material, kClassID_Sprite, kClassID_AnimationClip, kClassID_Texture, kClassID_Mesh})
             if (IsDerivedFromClassID(classID, base))
                 return true;
         return false;
@@ -137,7 +128,7 @@ void LoadSceneOperation::Perform()
         for (size_t i = 0; i < pathIDs.size() && i < classIDs.size(); ++i)
         {
             // Global managers come from the global managers file only.
-            if (IsDerivedFromClassID(classIDs[i], kGlobalGameManagerClassID))
+            if (IsDerivedFromClassID(classIDs[i], kClassID_GlobalGameManager))
                 continue;
             if (!IsEarlyAssetClass(classIDs[i]))
                 sceneObjectPositions.push_back(int(loadList.size()));

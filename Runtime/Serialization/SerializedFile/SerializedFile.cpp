@@ -416,7 +416,7 @@ bool SerializedFile::ExtractScriptTypes()
 {
     for (SerializedObjectInfo& info : m_Objects)
     {
-        if (info.classID != kMonoBehaviourClassID)
+        if (info.classID != kClassID_MonoBehaviour)
             continue;
         auto type = m_Types.find(info.typeID);
         bool ok = type != m_Types.end() && type->second.tree != nullptr;
@@ -474,7 +474,7 @@ void SerializedFile::PatchObsoleteClassIDs()
             case 1012: info.classID = 1011; break;
             default: break;
         }
-        if (info.classID != kMonoBehaviourClassID || info.scriptTypeIndex < 0 || size_t(info.scriptTypeIndex) >= m_ScriptTypes.size())
+        if (info.classID != kClassID_MonoBehaviour || info.scriptTypeIndex < 0 || size_t(info.scriptTypeIndex) >= m_ScriptTypes.size())
             continue;
         const ScriptTypeReference& script = m_ScriptTypes[size_t(info.scriptTypeIndex)];
         if (script.fileIndex < 1 || size_t(script.fileIndex) > m_Externals.size() || script.localID != kBuiltinScriptLocalID)
@@ -484,7 +484,7 @@ void SerializedFile::PatchObsoleteClassIDs()
                              || (external.guid[0] == 0 && external.guid[1] == 0 && external.guid[2] == 14 && external.guid[3] == 0);
         if (builtin)
         {
-            info.classID = kBuiltinScriptClassID;
+            info.classID = kClassID_BuiltinScript;
             info.scriptTypeIndex = -1;
         }
     }
@@ -531,7 +531,7 @@ void SerializedFile::GetAllFileIDs(dynamic_array<int64_t>& out) const
 
 void SerializedFile::ReportMismatch(Object& object, size_t consumed, size_t expected) const
 {
-    if (object.GetClassIDVirtual() == kMonoBehaviourClassID)
+    if (object.GetClassIDVirtual() == kClassID_MonoBehaviour)
         ErrorString(FormatString("A script behaviour (%s) has a different serialization layout when loading. (Read %d bytes but expected %d bytes)\n"
                                  "Did you #ifdef VEXEL_EDITOR a section of your serialized properties in any of your scripts?",
                                  "script unknown or not yet loaded", int(consumed), int(expected)).c_str());

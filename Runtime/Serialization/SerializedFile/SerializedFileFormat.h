@@ -11,8 +11,8 @@ namespace SerializedFileFormat
     enum : uint32_t { kHeaderSize = 20 };
     // Open option: accept any version text and hide every object read.
     enum : uint32_t { kOpenOptionBuiltinResources = 0x1000000, kOpenOptionAlwaysSet = 0x100 };
-    // Class ids with special meaning to the reader.
-    enum : int32_t { kMonoBehaviourClassID = 114, kBuiltinScriptClassID = 218, kBuiltinScriptLocalID = 12000 };
+    // The local id of the built-in script in the default resources.
+    enum : int32_t { kBuiltinScriptLocalID = 12000 };
 }
 
 // The version text written into files without type trees and required of them when read.

@@ -12,6 +12,10 @@
 
 namespace
 {
+    // An id below the limit that neither the class table nor the test classes use.
+    const int kNoClassHasID = 7;
+    static_assert(FindClassTableEntry(kNoClassHasID) == nullptr);
+
     Object* MakeComponent(ObjectCreationMode mode = kRegisterLocking, InstanceID id = 0)
     {
         return Object::Produce(Component::kClassID, id, kMemBaseObject, mode);
@@ -67,7 +71,7 @@ TEST(ObjectProduce, UnknownAndAbstractClassesGiveNullAndRegisterNothing)
     size_t before = GetLiveObjectCount();
     EXPECT_EQ(Object::Produce(7, 0, kMemBaseObject, kRegisterLocking), nullptr);
     EXPECT_EQ(Object::Produce(GameManager::kClassID, 0, kMemBaseObject, kRegisterLocking), nullptr);
-    EXPECT_EQ(Object::Produce(130, 0, kMemBaseObject, kRegisterLocking), nullptr); // NamedObject
+    EXPECT_EQ(Object::Produce(kClassID_NamedObject, 0, kMemBaseObject, kRegisterLocking), nullptr); // NamedObject
     EXPECT_EQ(GetLiveObjectCount(), before);
 }
 
@@ -76,7 +80,7 @@ TEST(ObjectProduce, RegisteredObjectIsFoundAndCachesItsClass)
     Object* object = Object::Produce(TagManager::kClassID, 0, kMemManager, kRegisterLocking);
     ASSERT_NE(object, nullptr);
     EXPECT_EQ(IDToPointer(object->GetInstanceID()), object);
-    EXPECT_EQ(object->GetClassID(), 78);
+    EXPECT_EQ(object->GetClassID(), kClassID_TagManager);
     EXPECT_EQ(object->GetMemoryLabel(), kMemManager);
     EXPECT_STREQ(object->GetName(), "TagManager");
     EXPECT_NE(dynamic_pptr_cast<GlobalGameManager>(object), nullptr);
@@ -259,33 +263,33 @@ TEST(ClassRegistry, DerivationIsOneBitForAClassAndItsBases)
 {
     struct Case { int derived; int base; bool expected; };
     const Case cases[] = {
-        {224, 224, true}, {224, 4, true}, {224, 2, true}, {4, 2, true}, {2, 4, false},
-        {78, 6, true}, {78, 9, true}, {78, 0, true}, {9, 78, false}, {130, 18, true},
-        {18, 0, true}, {0, 0, true}, {7, 0, false}, {7, 7, false}, {-1, 0, false}, {400, 0, false}, {2, 400, false}};
+        {kClassID_RectTransform, kClassID_RectTransform, true}, {kClassID_RectTransform, kClassID_Transform, true}, {kClassID_RectTransform, kClassID_Component, true}, {kClassID_Transform, kClassID_Component, true}, {kClassID_Component, kClassID_Transform, false},
+        {kClassID_TagManager, kClassID_GlobalGameManager, true}, {kClassID_TagManager, kClassID_GameManager, true}, {kClassID_TagManager, kClassID_Object, true}, {kClassID_GameManager, kClassID_TagManager, false}, {kClassID_NamedObject, kClassID_EditorExtension, true},
+        {kClassID_EditorExtension, kClassID_Object, true}, {kClassID_Object, kClassID_Object, true}, {kNoClassHasID, kClassID_Object, false}, {kNoClassHasID, kNoClassHasID, false}, {-1, kClassID_Object, false}, {400, kClassID_Object, false}, {kClassID_Component, 400, false}};
     for (const Case& c : cases)
         EXPECT_EQ(IsDerivedFromClassID(c.derived, c.base), c.expected) << c.derived << " from " << c.base;
 }
 
 TEST(ClassRegistry, NamesAndBasesLookUp)
 {
-    EXPECT_EQ(StringToClassID("Transform"), 4);
-    EXPECT_EQ(StringToClassID("TagManager"), 78);
+    EXPECT_EQ(StringToClassID("Transform"), kClassID_Transform);
+    EXPECT_EQ(StringToClassID("TagManager"), kClassID_TagManager);
     EXPECT_EQ(StringToClassID("NoSuchClass"), -1);
     EXPECT_EQ(StringToClassID(nullptr), -1);
-    EXPECT_STREQ(ClassIDToString(7), "");
-    EXPECT_STREQ(ClassIDToString(130), "NamedObject");
-    EXPECT_EQ(GetSuperClassID(78), 6);
-    EXPECT_EQ(GetSuperClassID(0), 0);
-    EXPECT_EQ(GetSuperClassID(7), 0);
-    const ClassInfo* info = Object::FindClassInfo(18);
+    EXPECT_STREQ(ClassIDToString(kNoClassHasID), "");
+    EXPECT_STREQ(ClassIDToString(kClassID_NamedObject), "NamedObject");
+    EXPECT_EQ(GetSuperClassID(kClassID_TagManager), kClassID_GlobalGameManager);
+    EXPECT_EQ(GetSuperClassID(kClassID_Object), kClassID_Object);
+    EXPECT_EQ(GetSuperClassID(kNoClassHasID), kClassID_Object);
+    const ClassInfo* info = Object::FindClassInfo(kClassID_EditorExtension);
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->size, int(sizeof(Object)));
     EXPECT_FALSE(info->isAbstract);
-    EXPECT_EQ(info->base, Object::FindClassInfo(0));
+    EXPECT_EQ(info->base, Object::FindClassInfo(kClassID_Object));
 
     // A second registration keeps the first record.
-    Object::RegisterClass(4, 0, "Impostor", 1, nullptr, true);
-    EXPECT_STREQ(ClassIDToString(4), "Transform");
+    Object::RegisterClass(kClassID_Transform, kClassID_Object, "Impostor", 1, nullptr, true);
+    EXPECT_STREQ(ClassIDToString(kClassID_Transform), "Transform");
     EXPECT_EQ(StringToClassID("Impostor"), -1);
 }
 
@@ -293,32 +297,32 @@ TEST(ClassRegistry, DuplicateClassCallbacksAreReportedAndTheLaterWins)
 {
     LogCapture log;
     static int calls = 0;
-    RegisterClassCallbacks(318, nullptr, nullptr, nullptr, [] { ++calls; });
-    EXPECT_EQ(log.Count("ClassID: 318 is already registered. ClassID's have to be unique"), 0);
-    RegisterClassCallbacks(318, nullptr, nullptr, nullptr, nullptr);
-    EXPECT_EQ(log.Count("ClassID: 318 is already registered. ClassID's have to be unique"), 1);
+    RegisterClassCallbacks(kNoClassHasID, nullptr, nullptr, nullptr, [] { ++calls; });
+    EXPECT_EQ(log.Count("ClassID: " + std::to_string(kNoClassHasID) + " is already registered. ClassID's have to be unique"), 0);
+    RegisterClassCallbacks(kNoClassHasID, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(log.Count("ClassID: " + std::to_string(kNoClassHasID) + " is already registered. ClassID's have to be unique"), 1);
 }
 
 TEST(ClassRegistry, FindAllDerivedClassesInAscendingOrder)
 {
     dynamic_array<int> all(kMemTempJobAlloc), concrete(kMemTempJobAlloc), managers(kMemTempJobAlloc);
-    Object::FindAllDerivedClasses(0, all, false);
-    Object::FindAllDerivedClasses(0, concrete, true);
-    Object::FindAllDerivedClasses(9, managers, true);
+    Object::FindAllDerivedClasses(kClassID_Object, all, false);
+    Object::FindAllDerivedClasses(kClassID_Object, concrete, true);
+    Object::FindAllDerivedClasses(kClassID_GameManager, managers, true);
     ASSERT_GE(all.size(), 2u);
-    EXPECT_EQ(all[0], 0);
+    EXPECT_EQ(all[0], kClassID_Object);
     for (size_t i = 1; i < all.size(); ++i)
         EXPECT_LT(all[i - 1], all[i]);
     for (int id : concrete)
         EXPECT_FALSE(Object::FindClassInfo(id)->isAbstract);
     for (int id : managers)
-        EXPECT_TRUE(IsDerivedFromClassID(id, 9));
+        EXPECT_TRUE(IsDerivedFromClassID(id, kClassID_GameManager));
     // Object, GameManager, GlobalGameManager, LevelGameManager, NamedObject and Behaviour are abstract.
     size_t abstractCount = 0;
     for (int id : all)
         abstractCount += Object::FindClassInfo(id)->isAbstract ? 1 : 0;
     EXPECT_EQ(all.size() - concrete.size(), abstractCount);
-    for (int id : {0, 9, 6, 3, 130, 8})
+    for (int id : {kClassID_Object, kClassID_GameManager, kClassID_GlobalGameManager, kClassID_LevelGameManager, kClassID_NamedObject, kClassID_Behaviour})
     {
         EXPECT_NE(std::find(all.begin(), all.end(), id), all.end()) << id;
         EXPECT_EQ(std::find(concrete.begin(), concrete.end(), id), concrete.end()) << id;

@@ -9,16 +9,16 @@ TEST(AddComponent, RequirementsComeFirstAndAreReused)
 {
     GameObject& go = NewTestGameObject("text");
     EngineString error;
-    Component* text = AddComponent(go, TextMesh::kClassID, nullptr, &error);
+    Component* text = AddComponent(go, kClassID_TextMesh, nullptr, &error);
     ASSERT_NE(text, nullptr) << error.c_str();
     ASSERT_EQ(go.GetComponentCount(), 3u);
-    EXPECT_EQ(go.GetComponentClassIDAtIndex(1), MeshRenderer::kClassID);
-    EXPECT_EQ(go.GetComponentClassIDAtIndex(2), TextMesh::kClassID);
+    EXPECT_EQ(go.GetComponentClassIDAtIndex(1), kClassID_MeshRenderer);
+    EXPECT_EQ(go.GetComponentClassIDAtIndex(2), kClassID_TextMesh);
     EXPECT_EQ(&go.GetComponentAtIndex(2), text);
 
     GameObject& flare = NewTestGameObject("flare");
     ASSERT_NE(AddComponentByName(flare, "VexelEngine.FlareLayer", &error), nullptr);
-    EXPECT_NE(flare.FindComponentByClassID(Camera::kClassID), nullptr);
+    EXPECT_NE(flare.FindComponentByClassID(kClassID_Camera), nullptr);
     DestroyTestGameObject(go);
     DestroyTestGameObject(flare);
 }
@@ -26,8 +26,8 @@ TEST(AddComponent, RequirementsComeFirstAndAreReused)
 TEST(AddComponent, RefusalsNameTheRuleAndChangeNothing)
 {
     GameObject& go = NewTestGameObject("target");
-    AddTestComponent<Rigidbody2D>(go);
-    AddTestComponent<Camera>(go);
+    AddTestComponent<StandInClass<kClassID_Rigidbody2D>>(go);
+    AddTestComponent<StandInClass<kClassID_Camera>>(go);
     struct Case { const char* name; const char* text; } cases[] = {
         {"BoxCollider", "Can't add component 'BoxCollider' to target because it conflicts with the existing 'Rigidbody2D' derived component!"},
         {"Camera", "Can't add component 'Camera' to target because such a component is already added to the game object!"},
@@ -93,7 +93,7 @@ TEST(CreateGameObject, WithComponentsAndInactive)
     EXPECT_TRUE(go.IsActiveInHierarchy());
     EXPECT_EQ(go.GetComponentCount(), 3u);
     EXPECT_EQ(log.Count("Can't add component because class 'NoSuchThing' doesn't exist!"), 1);
-    Behaviour* camera = static_cast<Behaviour*>(go.FindComponentByClassID(Camera::kClassID));
+    Behaviour* camera = static_cast<Behaviour*>(go.FindComponentByClassID(kClassID_Camera));
     EXPECT_TRUE(camera->IsAddedToManager());
 
     GameObject& hidden = CreateGameObjectWithHideFlags("hidden", false, 1, names);
@@ -110,8 +110,8 @@ TEST(GameObjectQueries, TagNameAndPathQueries)
 {
     GameObject& cameraA = NewTestGameObject("camA");
     GameObject& cameraB = NewTestGameObject("camB");
-    Camera& disabled = AddTestComponent<Camera>(cameraA);
-    Camera& enabled = AddTestComponent<Camera>(cameraB);
+    StandInClass<kClassID_Camera>& disabled = AddTestComponent<StandInClass<kClassID_Camera>>(cameraA);
+    StandInClass<kClassID_Camera>& enabled = AddTestComponent<StandInClass<kClassID_Camera>>(cameraB);
     disabled.SetEnabled(false);
     cameraA.SetTag(5);
     cameraB.SetTag(5);
@@ -124,7 +124,7 @@ TEST(GameObjectQueries, TagNameAndPathQueries)
     EXPECT_EQ(GetSceneHierarchyPathText(&child), "Scene hierarchy path \"camB/lens\"");
     EXPECT_EQ(DescribeObjectForScript(&enabled), "camB (VexelEngine.Camera)");
     EXPECT_EQ(DescribeObjectForScript(nullptr), "null");
-    EXPECT_EQ(GetComponentInParents(child, Camera::kClassID), &enabled);
+    EXPECT_EQ(GetComponentInParents(child, kClassID_Camera), &enabled);
     EXPECT_EQ(FindTransformByPath("camB/lens"), &child.GetTransform());
     EXPECT_EQ(FindTransformByPath("camA")->GetGameObjectPtr(), &cameraA);
 

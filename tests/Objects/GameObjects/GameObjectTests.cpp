@@ -133,7 +133,7 @@ TEST_F(Hierarchy, LayerAndTagChanges)
 
 TEST_F(Hierarchy, DetachedComponentIsNamedByItsClass)
 {
-    Object* component = Object::Produce(BoxCollider::kClassID, 0, kMemBaseObject, kRegisterLocking);
+    Object* component = Object::Produce(kClassID_BoxCollider, 0, kMemBaseObject, kRegisterLocking);
     EXPECT_STREQ(component->GetName(), "BoxCollider");
     EXPECT_STREQ(childProbe->GetName(), "child");
     Object::DeleteObject(component);

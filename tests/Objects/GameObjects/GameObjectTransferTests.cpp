@@ -19,7 +19,7 @@ namespace
         {
             source = &NewTestGameObject("Player", false);
             AddTestComponent<TestProbe>(*source);
-            AddTestComponent<MeshFilter>(*source);
+            AddTestComponent<StandInClass<kClassID_MeshFilter>>(*source);
             source->SetLayer(5);
             source->SetTag(7);
             copy = &ProduceBare<GameObject>();
@@ -140,8 +140,8 @@ TEST_F(StoredGameObject, ComponentReadsItsGameObjectBack)
 TEST_F(StoredGameObject, ReferencesToMissingOrWrongObjectsReadAsEmptyEntriesThatTheCheckRemoves)
 {
     // Two mesh filters listed when written and deleted since: their ids no longer name objects.
-    Component& gone = AddTestComponent<MeshFilter>(*source);
-    Component& alsoGone = AddTestComponent<MeshFilter>(*source);
+    Component& gone = AddTestComponent<StandInClass<kClassID_MeshFilter>>(*source);
+    Component& alsoGone = AddTestComponent<StandInClass<kClassID_MeshFilter>>(*source);
     dynamic_array<uint8_t> bytes = WriteObject(*source);
     for (int i = 0; i < 2; ++i)
     {
@@ -158,7 +158,7 @@ TEST_F(StoredGameObject, ReferencesToMissingOrWrongObjectsReadAsEmptyEntriesThat
     ASSERT_TRUE(ReadObjectWith<StreamedDataReader>(*source, bytes));
     ASSERT_EQ(source->GetComponentCount(), 5u);
     EXPECT_EQ(source->GetComponentList()[3].component, nullptr);
-    EXPECT_EQ(source->GetComponentClassIDAtIndex(3), MeshFilter::kClassID);
+    EXPECT_EQ(source->GetComponentClassIDAtIndex(3), kClassID_MeshFilter);
     EXPECT_EQ(source->GetComponentList()[4].component, nullptr);
 
     LogCapture log;
@@ -255,7 +255,7 @@ TEST_F(StoredGameObject, ReadingTheSwitchDropsTheCachedHierarchyAnswer)
 
 TEST_F(StoredGameObject, RemapperSeesStrongComponentReferencesAndStoresTheReplacements)
 {
-    Component& replacement = ProduceBare<MeshFilter>();
+    Component& replacement = ProduceBare<StandInClass<kClassID_MeshFilter>>();
     TableRemapFunctor functor;
     functor.table[source->GetComponentAtIndex(2).GetInstanceID()] = replacement.GetInstanceID();
 

@@ -42,7 +42,7 @@ namespace
     {
         TestEvents().push_back(std::string("Collider.OnLayersChanged:") + Object::GetClassName(*receiver));
     }
-    void InitializeCollider() { RegisterMessageHandler(Collider::kClassID, kMsgOnLayersChanged, &ColliderLayersChanged, 0); }
+    void InitializeCollider() { RegisterMessageHandler(kClassID_Collider, kMsgOnLayersChanged, &ColliderLayersChanged, 0); }
 }
 
 void TestProbe::InitializeClass()
@@ -88,22 +88,18 @@ void TestMismatchedHandler::InitializeClass()
     RegisterMessageHandler(kClassID, kMsgOnParticleCollision, &ProbeHandler<kDidAdd>, Component::kClassID);
 }
 
+void RegisterComponentStandIns()
+{
+    RegisterStandInClasses<kClassID_Renderer, kClassID_MeshRenderer, kClassID_MeshFilter, kClassID_TextMesh, kClassID_Camera,
+                           kClassID_FlareLayer, kClassID_Light, kClassID_AudioBehaviour, kClassID_AudioSource,
+                           kClassID_MonoBehaviour, kClassID_Rigidbody2D, kClassID_Collider, kClassID_BoxCollider,
+                           kClassID_SphereCollider>();
+}
+
 void RegisterTestComponentClasses()
 {
-    RegisterClassCallbacks(Renderer::kClassID, &Renderer::RegisterClass, nullptr, nullptr, nullptr);
-    RegisterClassCallbacks(MeshRenderer::kClassID, &MeshRenderer::RegisterClass, nullptr, nullptr, nullptr);
-    RegisterClassCallbacks(MeshFilter::kClassID, &MeshFilter::RegisterClass, nullptr, nullptr, nullptr);
-    RegisterClassCallbacks(TextMesh::kClassID, &TextMesh::RegisterClass, nullptr, nullptr, nullptr);
-    RegisterClassCallbacks(Camera::kClassID, &Camera::RegisterClass, nullptr, nullptr, nullptr);
-    RegisterClassCallbacks(FlareLayer::kClassID, &FlareLayer::RegisterClass, nullptr, nullptr, nullptr);
-    RegisterClassCallbacks(Light::kClassID, &Light::RegisterClass, nullptr, nullptr, nullptr);
-    RegisterClassCallbacks(AudioBehaviour::kClassID, &AudioBehaviour::RegisterClass, nullptr, nullptr, nullptr);
-    RegisterClassCallbacks(AudioSource::kClassID, &AudioSource::RegisterClass, nullptr, nullptr, nullptr);
-    RegisterClassCallbacks(MonoBehaviour::kClassID, &MonoBehaviour::RegisterClass, nullptr, nullptr, nullptr);
-    RegisterClassCallbacks(Rigidbody2D::kClassID, &Rigidbody2D::RegisterClass, nullptr, nullptr, nullptr);
-    RegisterClassCallbacks(Collider::kClassID, &Collider::RegisterClass, &InitializeCollider, nullptr, nullptr);
-    RegisterClassCallbacks(BoxCollider::kClassID, &BoxCollider::RegisterClass, nullptr, nullptr, nullptr);
-    RegisterClassCallbacks(SphereCollider::kClassID, &SphereCollider::RegisterClass, nullptr, nullptr, nullptr);
+    // The stand-ins register after every linked class, from the environment's last callback.
+    RegisterClassCallbacks(kClassID_Collider, nullptr, &InitializeCollider, nullptr, nullptr);
     RegisterClassCallbacks(TestProbe::kClassID, &TestProbe::RegisterClass, &TestProbe::InitializeClass, nullptr, nullptr);
     RegisterClassCallbacks(TestUpdater::kClassID, &TestUpdater::RegisterClass, nullptr, nullptr, nullptr);
     RegisterClassCallbacks(TestMismatchedHandler::kClassID, &TestMismatchedHandler::RegisterClass,

@@ -1,6 +1,6 @@
-// Test component classes registered under the ids and names of engine components that live in
-// other libraries (renderers, cameras, colliders ...), so that the requirement rules and message
-// dispatch can be exercised; plus probe classes that record what reaches them.
+// Probe components that record what reaches them, and the registration of the test components:
+// these probes and the stand-ins of engine components that live in other libraries (renderers,
+// cameras, colliders ...), so that the requirement rules and message dispatch can be exercised.
 #pragma once
 #include <functional>
 #include <string>
@@ -8,6 +8,8 @@
 #include "Runtime/Objects/GameObjects/Behaviour.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Runtime/Objects/Messages/MessageHandler.h"
+#include "tests/Common/StandInClass.h"
+#include "tests/Common/TestClassIDs.h"
 
 // What the probes saw, in order ("awake:<name>:<mode>", "deactivate:<name>", "update:<name>" ...).
 std::vector<std::string>& TestEvents();
@@ -24,34 +26,11 @@ public:
 };
 typedef TestManagedBehaviour<Behaviour> TestBehaviourBase;
 
-#define VEXEL_TEST_COMPONENT(Name, BaseName, ID, Abstract)                      \
-    class Name : public BaseName                                                \
-    {                                                                           \
-        VEXEL_DECLARE_OBJECT_CLASS(Name, BaseName, ID, Abstract)                \
-    public:                                                                     \
-        Name(MemoryLabel label, ObjectCreationMode mode) : BaseName(label, mode) {} \
-    };
-
-VEXEL_TEST_COMPONENT(Renderer, Component, 25, true)
-VEXEL_TEST_COMPONENT(MeshRenderer, Renderer, 23, false)
-VEXEL_TEST_COMPONENT(MeshFilter, Component, 33, false)
-VEXEL_TEST_COMPONENT(TextMesh, Component, 102, false)
-VEXEL_TEST_COMPONENT(Camera, TestBehaviourBase, 20, false)
-VEXEL_TEST_COMPONENT(FlareLayer, TestBehaviourBase, 124, false)
-VEXEL_TEST_COMPONENT(Light, TestBehaviourBase, 108, false)
-VEXEL_TEST_COMPONENT(AudioBehaviour, TestBehaviourBase, 180, true)
-VEXEL_TEST_COMPONENT(AudioSource, AudioBehaviour, 82, false)
-VEXEL_TEST_COMPONENT(MonoBehaviour, TestBehaviourBase, 114, false)
-VEXEL_TEST_COMPONENT(Rigidbody2D, Component, 50, false)
-VEXEL_TEST_COMPONENT(Collider, Component, 56, true)
-VEXEL_TEST_COMPONENT(BoxCollider, Collider, 65, false)
-VEXEL_TEST_COMPONENT(SphereCollider, Collider, 135, false)
-
 // Records awakes, deactivations and the messages it handles (OnTransformChanged, OnDidAddComponent,
 // OnDidRemoveComponent, OnLayersChanged, OnTransformParentChanged, OnRectTransformDimensionsChange).
 class TestProbe : public Component
 {
-    VEXEL_DECLARE_OBJECT_CLASS(TestProbe, Component, 320, false)
+    VEXEL_DECLARE_OBJECT_CLASS(TestProbe, Component, false)
 public:
     TestProbe(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode) {}
     static void InitializeClass();
@@ -66,7 +45,7 @@ public:
 // A behaviour that records its updates; onUpdate runs inside the update.
 class TestUpdater : public TestBehaviourBase
 {
-    VEXEL_DECLARE_OBJECT_CLASS(TestUpdater, TestBehaviourBase, 321, false)
+    VEXEL_DECLARE_OBJECT_CLASS(TestUpdater, TestBehaviourBase, false)
 public:
     TestUpdater(MemoryLabel label, ObjectCreationMode mode) : TestBehaviourBase(label, mode) {}
     void Update() override;
@@ -78,12 +57,14 @@ public:
 // Declares OnParticleCollision (a GameObject parameter) with a Component parameter: never sent it.
 class TestMismatchedHandler : public Component
 {
-    VEXEL_DECLARE_OBJECT_CLASS(TestMismatchedHandler, Component, 322, false)
+    VEXEL_DECLARE_OBJECT_CLASS(TestMismatchedHandler, Component, false)
 public:
     TestMismatchedHandler(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode) {}
     static void InitializeClass();
 };
 
+// The stand-ins of the engine components the tests use; called once every linked class registered.
+void RegisterComponentStandIns();
 void RegisterTestComponentClasses();
 
 // A game object with a Transform, built without going through the requirement rules.

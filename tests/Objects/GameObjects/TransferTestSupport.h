@@ -18,7 +18,7 @@ inline void EnsureSceneGraphTransfersRegistered()
 {
     // The test components store only their Component fields.
     static const bool registered = (RegisterSceneGraphTransfers(), RegisterObjectTransfersOf<TestProbe>(),
-                                    RegisterObjectTransfersOf<MeshFilter>(), true);
+                                    RegisterObjectTransfersOf<StandInClass<kClassID_MeshFilter>>(), true);
     (void)registered;
 }
 

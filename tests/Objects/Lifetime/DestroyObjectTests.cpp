@@ -53,7 +53,7 @@ TEST_F(DestroyTest, RefusalsLogTheirTextsAndKeepTheObject)
     GameObject& shop = MakeObject("Shop", rendererAndText);
     const char* const rect[] = {"RectTransform", nullptr};
     GameObject& panel = MakeObject("Panel", rect);
-    Component* renderer = shop.FindComponentByClassID(MeshRenderer::kClassID);
+    Component* renderer = shop.FindComponentByClassID(kClassID_MeshRenderer);
     struct Case
     {
         Object* object;
@@ -77,8 +77,8 @@ TEST_F(DestroyTest, RefusalsLogTheirTextsAndKeepTheObject)
 
     // With the force bit the renderer goes and the text mesh stays.
     DestroyObjectHighLevel(renderer, kDestroyForceRemoval);
-    EXPECT_EQ(shop.FindComponentByClassID(MeshRenderer::kClassID), nullptr);
-    EXPECT_NE(shop.FindComponentByClassID(TextMesh::kClassID), nullptr);
+    EXPECT_EQ(shop.FindComponentByClassID(kClassID_MeshRenderer), nullptr);
+    EXPECT_NE(shop.FindComponentByClassID(kClassID_TextMesh), nullptr);
 
     // Inside a contact callback the game object stays; afterwards it goes.
     {

@@ -8,10 +8,11 @@
 #include "Runtime/Objects/BaseClasses/NamedObject.h"
 #include "Runtime/Objects/GameObjects/Component.h"
 #include "Runtime/Serialization/Transfer/PPtr.h"
+#include "tests/Common/TestClassIDs.h"
 
 class TestCounted : public Component
 {
-    VEXEL_DECLARE_OBJECT_CLASS(TestCounted, Component, 323, false)
+    VEXEL_DECLARE_OBJECT_CLASS(TestCounted, Component, false)
 public:
     TestCounted(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode) {}
     ~TestCounted() override;
@@ -34,7 +35,7 @@ public:
 
 class TestReferencing : public Component
 {
-    VEXEL_DECLARE_OBJECT_CLASS(TestReferencing, Component, 324, false)
+    VEXEL_DECLARE_OBJECT_CLASS(TestReferencing, Component, false)
 public:
     TestReferencing(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode) {}
     int32_t m_Value = 0;
@@ -54,7 +55,7 @@ public:
 
 class TestAsset : public NamedObject
 {
-    VEXEL_DECLARE_OBJECT_CLASS(TestAsset, NamedObject, 325, false)
+    VEXEL_DECLARE_OBJECT_CLASS(TestAsset, NamedObject, false)
 public:
     TestAsset(MemoryLabel label, ObjectCreationMode mode) : NamedObject(label, mode) {}
     std::vector<PPtr<Object>> m_References;

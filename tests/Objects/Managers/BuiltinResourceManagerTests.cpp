@@ -27,23 +27,23 @@ namespace
 TEST_F(BuiltinResourcesTest, BeforeInitialisationOnlyTheSixNamesAreServed)
 {
     EXPECT_FALSE(resources.GetAllowAllResources());
-    Store(1, TestShader::kClassID);
-    Store(2, TestShader::kClassID);
+    Store(1, kClassID_Shader);
+    Store(2, kClassID_Shader);
     // Registered in name order: registration appends and only initialisation sorts.
-    resources.RegisterResource(2, "Internal-ErrorShader.shader", TestShader::kClassID);
-    resources.RegisterResource(1, "Internal-Halo.shader", TestShader::kClassID);
+    resources.RegisterResource(2, "Internal-ErrorShader.shader", kClassID_Shader);
+    resources.RegisterResource(1, "Internal-Halo.shader", kClassID_Shader);
 
     LogCapture log;
-    EXPECT_EQ(resources.GetResource(TestShader::kClassID, "Internal-ErrorShader.shader"), nullptr);
+    EXPECT_EQ(resources.GetResource(kClassID_Shader, "Internal-ErrorShader.shader"), nullptr);
     EXPECT_TRUE(log.Messages().empty());
     EXPECT_TRUE(files.reads.empty());
-    Object* halo = resources.GetResource(TestShader::kClassID, "Internal-Halo.shader");
+    Object* halo = resources.GetResource(kClassID_Shader, "Internal-Halo.shader");
     ASSERT_NE(halo, nullptr);
     EXPECT_EQ(halo->GetInstanceID(), IDOf(1));
     // The allowed names are compared exactly.
-    EXPECT_EQ(resources.GetResource(TestShader::kClassID, "internal-halo.shader"), nullptr);
+    EXPECT_EQ(resources.GetResource(kClassID_Shader, "internal-halo.shader"), nullptr);
     EXPECT_TRUE(log.Messages().empty());
-    EXPECT_EQ(resources.GetResource(TestTexture2D::kClassID, "Soft.psd"), nullptr);
+    EXPECT_EQ(resources.GetResource(kClassID_Texture2D, "Soft.psd"), nullptr);
     EXPECT_EQ(log.Count(Missing("Soft.psd")), 1);
 }
 
@@ -63,54 +63,54 @@ TEST_F(BuiltinResourcesTest, InitialisationRegistersTheSortedTableWithoutLoading
 
     struct Case { int classID; const char* name; int64_t fileID; };
     const Case cases[] = {
-        {48, "Internal-ErrorShader.shader", 17}, {48, "Internal-Clear.shader", 68},
-        {48, "Internal-GUITextureBlit.shader", 9003}, {28, "Soft.psd", 10001},
-        {21, "Arial.ttf", 10100}, {128, "Arial.ttf", 10102}, {28, "Arial.ttf", 10103},
-        {43, "Cube.fbx", 10202}, {43, "pyramid.fbx", 10213}, {43, "Capsule.fbx", 10205},
-        {21, "Sprites-Default.mat", 10754}, {114, "GameSkin/GameSkin.guiskin", 11000},
-        {28, "GameSkin/box.png", 11001}, {28, "GameSkin/slidert humb hover.png", 11012},
-        {28, "GameSkin/textfield hover.png", 11026}, {115, "DeveloperConsole", 11998}, {115, "GUISkin", 12001},
+        {kClassID_Shader, "Internal-ErrorShader.shader", 17}, {kClassID_Shader, "Internal-Clear.shader", 68},
+        {kClassID_Shader, "Internal-GUITextureBlit.shader", 9003}, {kClassID_Texture2D, "Soft.psd", 10001},
+        {kClassID_Material, "Arial.ttf", 10100}, {kClassID_Font, "Arial.ttf", 10102}, {kClassID_Texture2D, "Arial.ttf", 10103},
+        {kClassID_Mesh, "Cube.fbx", 10202}, {kClassID_Mesh, "pyramid.fbx", 10213}, {kClassID_Mesh, "Capsule.fbx", 10205},
+        {kClassID_Material, "Sprites-Default.mat", 10754}, {kClassID_MonoBehaviour, "GameSkin/GameSkin.guiskin", 11000},
+        {kClassID_Texture2D, "GameSkin/box.png", 11001}, {kClassID_Texture2D, "GameSkin/slidert humb hover.png", 11012},
+        {kClassID_Texture2D, "GameSkin/textfield hover.png", 11026}, {kClassID_MonoScript, "DeveloperConsole", 11998}, {kClassID_MonoScript, "GUISkin", 12001},
     };
     for (const Case& c : cases)
         EXPECT_EQ(resources.GetResourceInstanceID(c.classID, c.name), IDOf(c.fileID)) << c.name;
     // Unregistered pairs: another class, another letter case, an unknown name.
-    EXPECT_EQ(resources.GetResourceInstanceID(48, "Arial.ttf"), 0);
-    EXPECT_EQ(resources.GetResourceInstanceID(48, "internal-errorshader.shader"), 0);
-    EXPECT_EQ(resources.GetResourceInstanceID(48, "Normal-Diffuse.shader"), 0);
+    EXPECT_EQ(resources.GetResourceInstanceID(kClassID_Shader, "Arial.ttf"), 0);
+    EXPECT_EQ(resources.GetResourceInstanceID(kClassID_Shader, "internal-errorshader.shader"), 0);
+    EXPECT_EQ(resources.GetResourceInstanceID(kClassID_Shader, "Normal-Diffuse.shader"), 0);
     EXPECT_TRUE(files.reads.empty());
 }
 
 TEST_F(BuiltinResourcesTest, LookupByClassAndNameLoadsOnDemand)
 {
-    Store(10100, TestMaterial::kClassID);
-    Store(10102, TestFont::kClassID);
-    Store(10103, TestTexture2D::kClassID);
-    Store(17, TestShader::kClassID);
-    Store(11998, TestMonoScript::kClassID);
-    Store(11000, MonoBehaviour::kClassID);
+    Store(10100, kClassID_Material);
+    Store(10102, kClassID_Font);
+    Store(10103, kClassID_Texture2D);
+    Store(17, kClassID_Shader);
+    Store(11998, kClassID_MonoScript);
+    Store(11000, kClassID_MonoBehaviour);
     resources.InitializeResources();
 
-    Object* material = resources.GetResource(TestMaterial::kClassID, "Arial.ttf");
-    Object* font = resources.GetResource(TestFont::kClassID, "Arial.ttf");
-    Object* texture = resources.GetResource(TestTexture2D::kClassID, "Arial.ttf");
+    Object* material = resources.GetResource(kClassID_Material, "Arial.ttf");
+    Object* font = resources.GetResource(kClassID_Font, "Arial.ttf");
+    Object* texture = resources.GetResource(kClassID_Texture2D, "Arial.ttf");
     ASSERT_TRUE(material != nullptr && font != nullptr && texture != nullptr);
     EXPECT_TRUE(material != font && font != texture && material != texture);
-    EXPECT_EQ(font->GetClassID(), TestFont::kClassID);
+    EXPECT_EQ(font->GetClassID(), kClassID_Font);
     EXPECT_EQ(files.reads, (std::vector<InstanceID>{IDOf(10100), IDOf(10102), IDOf(10103)}));
     // Loaded once: the second lookup finds the object in memory.
-    EXPECT_EQ(resources.GetResource(TestTexture2D::kClassID, "Arial.ttf"), texture);
+    EXPECT_EQ(resources.GetResource(kClassID_Texture2D, "Arial.ttf"), texture);
     EXPECT_EQ(files.reads.size(), 3u);
-    ASSERT_NE(resources.GetResource(MonoBehaviour::kClassID, "GameSkin/GameSkin.guiskin"), nullptr);
+    ASSERT_NE(resources.GetResource(kClassID_MonoBehaviour, "GameSkin/GameSkin.guiskin"), nullptr);
 
     struct Case { int classID; const char* name; };
     const Case failures[] = {
         {Behaviour::kClassID, "GameSkin/GameSkin.guiskin"}, // a base of the registered class: no pair
-        {TestShader::kClassID, "Arial.ttf"},                 // registered under other classes only
-        {43, "Arial.ttf"},                                   // Mesh: no such class in this build
-        {TestShader::kClassID, "internal-errorshader.shader"}, // names are case-sensitive
-        {TestShader::kClassID, "Unknown.shader"},
-        {TestShader::kClassID, "Internal-Clear.shader"},     // registered, missing from the file
-        {TestMonoScript::kClassID, "GUISkin"},               // registered, missing from the file
+        {kClassID_Shader, "Arial.ttf"},                 // registered under other classes only
+        {kClassID_Mesh, "Arial.ttf"},                                   // Mesh: no such class in this build
+        {kClassID_Shader, "internal-errorshader.shader"}, // names are case-sensitive
+        {kClassID_Shader, "Unknown.shader"},
+        {kClassID_Shader, "Internal-Clear.shader"},     // registered, missing from the file
+        {kClassID_MonoScript, "GUISkin"},               // registered, missing from the file
     };
     for (const Case& c : failures)
     {
@@ -118,30 +118,30 @@ TEST_F(BuiltinResourcesTest, LookupByClassAndNameLoadsOnDemand)
         EXPECT_EQ(resources.GetResource(c.classID, c.name), nullptr) << c.name;
         EXPECT_EQ(one.Count(Missing(c.name)), 1) << c.name;
     }
-    ASSERT_NE(resources.GetResource(TestShader::kClassID, "Internal-ErrorShader.shader"), nullptr);
+    ASSERT_NE(resources.GetResource(kClassID_Shader, "Internal-ErrorShader.shader"), nullptr);
 }
 
 TEST_F(BuiltinResourcesTest, AnObjectOfAnUnrelatedClassIsRefusedAndNothingIsCached)
 {
-    Store(10001, TestMonoScript::kClassID); // "Soft.psd" is registered as a texture
+    Store(10001, kClassID_MonoScript); // "Soft.psd" is registered as a texture
     resources.InitializeResources();
     LogCapture log;
-    EXPECT_EQ(resources.GetResource(TestTexture2D::kClassID, "Soft.psd"), nullptr);
+    EXPECT_EQ(resources.GetResource(kClassID_Texture2D, "Soft.psd"), nullptr);
     EXPECT_EQ(log.Count(Missing("Soft.psd")), 1);
 
     // A failed lookup keeps nothing: once the file holds the resource, the next call finds it.
-    EXPECT_EQ(resources.GetResource(TestFont::kClassID, "Arial.ttf"), nullptr);
-    Store(10102, TestFont::kClassID);
-    EXPECT_NE(resources.GetResource(TestFont::kClassID, "Arial.ttf"), nullptr);
+    EXPECT_EQ(resources.GetResource(kClassID_Font, "Arial.ttf"), nullptr);
+    Store(10102, kClassID_Font);
+    EXPECT_NE(resources.GetResource(kClassID_Font, "Arial.ttf"), nullptr);
 }
 
 TEST_F(BuiltinResourcesTest, UnloadDeletesOnlyWhatIsInMemoryAndEmptiesTheList)
 {
-    Store(10102, TestFont::kClassID);
-    Store(10103, TestTexture2D::kClassID);
-    Store(17, TestShader::kClassID);
+    Store(10102, kClassID_Font);
+    Store(10103, kClassID_Texture2D);
+    Store(17, kClassID_Shader);
     resources.InitializeResources();
-    Object* font = resources.GetResource(TestFont::kClassID, "Arial.ttf");
+    Object* font = resources.GetResource(kClassID_Font, "Arial.ttf");
     ASSERT_NE(font, nullptr);
     const InstanceID fontID = font->GetInstanceID();
     files.reads.clear();
@@ -150,24 +150,24 @@ TEST_F(BuiltinResourcesTest, UnloadDeletesOnlyWhatIsInMemoryAndEmptiesTheList)
     EXPECT_EQ(FindObjectInMemory(fontID), nullptr);
     EXPECT_TRUE(files.reads.empty()) << "unloading must not load the resources that were not in memory";
     EXPECT_TRUE(resources.GetResources().empty());
-    EXPECT_EQ(resources.GetResourceInstanceID(TestFont::kClassID, "Arial.ttf"), 0);
+    EXPECT_EQ(resources.GetResourceInstanceID(kClassID_Font, "Arial.ttf"), 0);
     LogCapture log;
-    EXPECT_EQ(resources.GetResource(TestShader::kClassID, "Internal-ErrorShader.shader"), nullptr);
+    EXPECT_EQ(resources.GetResource(kClassID_Shader, "Internal-ErrorShader.shader"), nullptr);
     EXPECT_EQ(log.Count(Missing("Internal-ErrorShader.shader")), 1);
 
     // Initialised again, the lookups work as before.
     resources.InitializeResources();
-    EXPECT_NE(resources.GetResource(TestShader::kClassID, "Internal-ErrorShader.shader"), nullptr);
+    EXPECT_NE(resources.GetResource(kClassID_Shader, "Internal-ErrorShader.shader"), nullptr);
 }
 
 TEST_F(BuiltinResourcesTest, TheProcessWideManager)
 {
     BuiltinResourceManager& global = GetBuiltinResourceManager();
     EXPECT_EQ(&global, &GetBuiltinResourceManager());
-    Store(10001, TestTexture2D::kClassID);
+    Store(10001, kClassID_Texture2D);
     InitializeBuiltinResources();
     EXPECT_TRUE(global.GetAllowAllResources());
-    EXPECT_NE(global.GetResource(TestTexture2D::kClassID, "Soft.psd"), nullptr);
+    EXPECT_NE(global.GetResource(kClassID_Texture2D, "Soft.psd"), nullptr);
     global.UnloadAllResources();
     EXPECT_TRUE(global.GetResources().empty());
 }

@@ -79,12 +79,12 @@ namespace
             managers[kPlayerSettings + 1] = PlayerSettings::kClassID;
             managers[kInputManager + 1] = InputManager::kClassID;
             managers[kTagManager + 1] = TagManager::kClassID;
-            managers[kGraphicsSettings + 1] = TestGraphicsSettings::kClassID;
+            managers[kGraphicsSettings + 1] = kClassID_GraphicsSettings;
             managers[kTimeManager + 1] = TimeManager::kClassID;
             managers[kBuildSettings + 1] = BuildSettings::kClassID;
-            managers[kQualitySettings + 1] = TestQualitySettings::kClassID;
+            managers[kQualitySettings + 1] = kClassID_QualitySettings;
             managers[kRuntimeInitializeOnLoadManager + 1] = RuntimeInitializeOnLoadManager::kClassID;
-            persistent.files["globalgamemanagers.assets"][1] = TestPreloadData::kClassID;
+            persistent.files["globalgamemanagers.assets"][1] = kClassID_PreloadData;
         }
         void TearDown() override
         {

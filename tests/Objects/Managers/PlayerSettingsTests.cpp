@@ -201,8 +201,8 @@ TEST_F(PlayerSettingsTest, DefaultsOfTheValuesOtherCodeReads)
     EXPECT_EQ(settings.GetPreloadedAssets().get_label(), kMemDynamicArray);
     EXPECT_STREQ(settings.GetName(), "PlayerSettings");
     EXPECT_EQ(settings.GetClassIDVirtual(), 129);
-    EXPECT_EQ(StringToClassID("PlayerSettings"), 129);
-    EXPECT_EQ(GetSuperClassID(129), 6);
+    EXPECT_EQ(StringToClassID("PlayerSettings"), kClassID_PlayerSettings);
+    EXPECT_EQ(GetSuperClassID(kClassID_PlayerSettings), kClassID_GlobalGameManager);
 }
 
 TEST_F(PlayerSettingsTest, StoredFieldsInOrderWithTheirAlignsAndVersion)
@@ -360,8 +360,8 @@ TEST_F(PlayerSettingsTest, SetDefaultValuesKeepsTheConstructorOwnedFields)
 
 TEST_F(PlayerSettingsTest, DefaultCursorIsAppliedOnlyForATextureWithAGraphicsDevice)
 {
-    Object& texture = *Object::Produce(TestTexture2D::kClassID, 0, kMemBaseObject, kRegisterLocking);
-    Object& notTexture = *Object::Produce(TestMonoScript::kClassID, 0, kMemBaseObject, kRegisterLocking);
+    Object& texture = *Object::Produce(kClassID_Texture2D, 0, kMemBaseObject, kRegisterLocking);
+    Object& notTexture = *Object::Produce(kClassID_MonoScript, 0, kMemBaseObject, kRegisterLocking);
     created.push_back(&texture);
     created.push_back(&notTexture);
     InstallHooks();

@@ -199,14 +199,14 @@ TEST_F(ResourceManagerTest, TruncatedDataLeavesTheManagerAsItWas)
 TEST_F(ResourceManagerTest, DependenciesLoadScriptsFirstAndEachObjectOncePerPass)
 {
     ResourceTestPersistentManager files;
-    const InstanceID asset = files.Declare("assets", 1, TestTexture2D::kClassID);
-    const InstanceID texture = files.Declare("assets", 2, TestTexture2D::kClassID);
-    const InstanceID script = files.Declare("assets", 3, TestMonoScript::kClassID);
-    const InstanceID other = files.Declare("assets", 4, TestTexture2D::kClassID);
-    const InstanceID otherScript = files.Declare("assets", 5, TestMonoScript::kClassID);
+    const InstanceID asset = files.Declare("assets", 1, kClassID_Texture2D);
+    const InstanceID texture = files.Declare("assets", 2, kClassID_Texture2D);
+    const InstanceID script = files.Declare("assets", 3, kClassID_MonoScript);
+    const InstanceID other = files.Declare("assets", 4, kClassID_Texture2D);
+    const InstanceID otherScript = files.Declare("assets", 5, kClassID_MonoScript);
     const InstanceID ghost = files.Declare("assets", 6, -1); // listed, but not in the file
-    const InstanceID ghostScript = files.Declare("assets", 7, TestMonoScript::kClassID);
-    const InstanceID unlisted = files.Declare("assets", 8, TestTexture2D::kClassID);
+    const InstanceID ghostScript = files.Declare("assets", 7, kClassID_MonoScript);
+    const InstanceID unlisted = files.Declare("assets", 8, kClassID_Texture2D);
 
     const InstanceID assetDeps[] = {texture, script, other, ghost};
     const InstanceID otherDeps[] = {otherScript, asset}; // a cycle back to the asset
@@ -244,7 +244,7 @@ TEST_F(ResourceManagerTest, AStoredChainLongerThanAThreadStackIsWalked)
     dynamic_array<uint8_t> bytes = WriteStoredLayout(stored);
     ASSERT_TRUE(ReadObjectWith<StreamedDataReader>(*manager, bytes));
     ResourceTestPersistentManager files;
-    const InstanceID last = files.Declare("chain", 1, TestTexture2D::kClassID);
+    const InstanceID last = files.Declare("chain", 1, kClassID_Texture2D);
     // The id the last record lists is the only one the file holds.
     ASSERT_EQ(last, 400000);
     manager->SetDependencies(2 * (kRecords - 1) + 1000001, &last, 1);
@@ -258,7 +258,7 @@ TEST_F(ResourceManagerTest, FindByPathTriesEntriesInOrderAndLooksIntoGameObjects
     GameObject& plain = NewTestGameObject("Plain");
     GameObject& withFilter = CreateGameObjectWithHideFlags("Filtered", true, 0, kWithFilter);
     ResourceTestPersistentManager files;
-    const InstanceID script = files.Declare("assets", 3, TestMonoScript::kClassID);
+    const InstanceID script = files.Declare("assets", 3, kClassID_MonoScript);
     const InstanceID unresolved = files.Declare("assets", 9, -1);
 
     manager->AddResource("prefabs/hero", unresolved);
@@ -267,16 +267,16 @@ TEST_F(ResourceManagerTest, FindByPathTriesEntriesInOrderAndLooksIntoGameObjects
     const InstanceID deps[] = {script};
     manager->SetDependencies(withFilter.GetInstanceID(), deps, 1);
 
-    EXPECT_EQ(FindResourceByPath("Prefabs\\Hero", MeshFilter::kClassID), nullptr) << "no manager in slot 12";
+    EXPECT_EQ(FindResourceByPath("Prefabs\\Hero", kClassID_MeshFilter), nullptr) << "no manager in slot 12";
     SetManagerInContext(kResourceManager, manager);
 
     struct Case { const char* path; int classID; Object* expected; };
     const Case cases[] = {
-        {"Prefabs\\Hero", MeshFilter::kClassID, withFilter.QueryComponent<MeshFilter>()},
+        {"Prefabs\\Hero", kClassID_MeshFilter, withFilter.QueryComponent<StandInClass<kClassID_MeshFilter>>()},
         {"prefabs/hero", GameObject::kClassID, &plain},
         {"PREFABS/HERO", Transform::kClassID, &plain.GetTransform()},
         {"prefabs/hero", Object::kClassID, &plain},
-        {"prefabs/hero", Camera::kClassID, nullptr},
+        {"prefabs/hero", kClassID_Camera, nullptr},
         {"prefabs/villain", GameObject::kClassID, nullptr},
     };
     for (const Case& c : cases)

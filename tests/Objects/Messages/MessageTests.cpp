@@ -35,10 +35,10 @@ TEST(MessageIdentifiers, ConflictingDefinitionKeepsTheFirst)
 TEST(MessageDispatch, ReachesOnlyClassesThatHandleItIncludingInheritedHandlers)
 {
     GameObject& go = NewTestGameObject("receiver");
-    AddTestComponent<BoxCollider>(go);
+    AddTestComponent<StandInClass<kClassID_BoxCollider>>(go);
     TestProbe& probe = AddTestComponent<TestProbe>(go);
     probe.tag = "probe";
-    AddTestComponent<MeshFilter>(go);
+    AddTestComponent<StandInClass<kClassID_MeshFilter>>(go);
     TestEvents().clear();
     go.SendMessage(kMsgOnLayersChanged);
     // BoxCollider through Collider's handler, the probe through its own; MeshFilter and the
@@ -46,8 +46,8 @@ TEST(MessageDispatch, ReachesOnlyClassesThatHandleItIncludingInheritedHandlers)
     EXPECT_EQ(TestEvents(), (std::vector<std::string>{"Collider.OnLayersChanged:BoxCollider", "OnLayersChanged:probe"}));
 
     const MessageHandlerTable& table = GetMessageHandlerTable();
-    EXPECT_TRUE(table.HasSupport(SphereCollider::kClassID, kMsgOnLayersChanged.messageID));
-    EXPECT_FALSE(table.HasSupport(MeshFilter::kClassID, kMsgOnLayersChanged.messageID));
+    EXPECT_TRUE(table.HasSupport(kClassID_SphereCollider, kMsgOnLayersChanged.messageID));
+    EXPECT_FALSE(table.HasSupport(kClassID_MeshFilter, kMsgOnLayersChanged.messageID));
     // A handler declared with another parameter type than the message's is not supported.
     EXPECT_FALSE(table.HasSupport(TestMismatchedHandler::kClassID, kMsgOnParticleCollision.messageID));
     DestroyTestGameObject(go);
@@ -57,9 +57,9 @@ TEST(MessageDispatch, BuildingTheTablesAgainKeepsEveryHandler)
 {
     BuildMessageHandlerTables();
     const MessageHandlerTable& table = GetMessageHandlerTable();
-    EXPECT_TRUE(table.HasSupport(SphereCollider::kClassID, kMsgOnLayersChanged.messageID));
+    EXPECT_TRUE(table.HasSupport(kClassID_SphereCollider, kMsgOnLayersChanged.messageID));
     EXPECT_TRUE(table.HasSupport(TestProbe::kClassID, kMsgOnLayersChanged.messageID));
-    EXPECT_FALSE(table.HasSupport(MeshFilter::kClassID, kMsgOnLayersChanged.messageID));
+    EXPECT_FALSE(table.HasSupport(kClassID_MeshFilter, kMsgOnLayersChanged.messageID));
 
     GameObject& go = NewTestGameObject("receiver");
     TestProbe& probe = AddTestComponent<TestProbe>(go);

@@ -110,7 +110,7 @@ TEST(TempRenderTexturePool, LifetimeAndGarbageCollection)
     request.width = 256;
     request.height = 128;
     request.depth = 24;
-    auto makeTexture = []() { return Object::Produce(TestTexture2D::kClassID, 0, kMemBaseObject, kRegisterLocking)->GetInstanceID(); };
+    auto makeTexture = []() { return Object::Produce(kClassID_Texture2D, 0, kMemBaseObject, kRegisterLocking)->GetInstanceID(); };
     const InstanceID borrowed = makeTexture();
     const InstanceID idle = makeTexture();
     const InstanceID recent = makeTexture();

@@ -3,6 +3,7 @@
 #include "Runtime/Objects/BaseClasses/NamedObject.h"
 #include "Runtime/Objects/BaseClasses/Object.h"
 #include "Runtime/Objects/Screen/ScreenManager.h"
+#include "tests/Common/TestClassIDs.h"
 
 namespace
 {
@@ -43,7 +44,7 @@ namespace
     class TestBlitTexture : public NamedObject
     {
     public:
-        enum { kClassID = 310 };
+        enum { kClassID = kClassID_TestBlitTexture };
         TestBlitTexture(MemoryLabel label, ObjectCreationMode mode) : NamedObject(label, mode) {}
         int GetClassIDVirtual() const override { return kClassID; }
         void SetDefaultValues() override { ++defaults; }

@@ -48,6 +48,7 @@
 #include "Runtime/Serialization/FileSystem/FileUtilities.h"
 #include "Runtime/Serialization/SceneManager/RuntimeSceneManager.h"
 #include "tests/Player/Host/PlayerTestImage.h"
+#include "tests/Common/TestClassIDs.h"
 
 namespace
 {
@@ -116,7 +117,7 @@ namespace
     // A native component that records its updates and steers its transform by the "Horizontal" axis.
     class PlayerProbe : public Behaviour
     {
-        VEXEL_DECLARE_OBJECT_CLASS(PlayerProbe, Behaviour, 318, false)
+        VEXEL_DECLARE_OBJECT_CLASS(PlayerProbe, Behaviour, false)
     public:
         PlayerProbe(MemoryLabel label, ObjectCreationMode mode) : Behaviour(label, mode)
         {

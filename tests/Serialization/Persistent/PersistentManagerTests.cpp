@@ -256,7 +256,9 @@ TEST(AwakeAfterLoadQueueTest, ClassesLandInTheirBuckets)
         int classID;
         int bucket;
     } cases[] = {
-        {95, 8}, {114, 9}, {156, 1}, {50, 5}, {54, 5}, {1, 7}, {223, 3}, {224, 4}, {4, 7}, {78, 0}, {TestEverything::kClassID, 2},
+        {kClassID_Animator, 8}, {kClassID_MonoBehaviour, 9}, {kClassID_Unregistered156, 1}, {kClassID_Rigidbody2D, 5}, {kClassID_Rigidbody, 5},
+        {kClassID_GameObject, 7}, {kClassID_Unregistered223, 3}, {kClassID_RectTransform, 4}, {kClassID_Transform, 7}, {kClassID_TagManager, 0},
+        {TestEverything::kClassID, 2},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.bucket, AwakeAfterLoadQueue::BucketOfClassID(c.classID)) << c.classID;

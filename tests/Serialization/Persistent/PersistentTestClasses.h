@@ -20,7 +20,7 @@ std::vector<WakeRecord>& WakeLog();
 
 class TestLoadAsset : public Object
 {
-    VEXEL_DECLARE_OBJECT_CLASS(TestLoadAsset, Object, 320, false)
+    VEXEL_DECLARE_OBJECT_CLASS(TestLoadAsset, Object, false)
 public:
     TestLoadAsset(MemoryLabel label, ObjectCreationMode mode) : Object(label, mode) {}
     int32_t m_Value = 0;
@@ -39,7 +39,7 @@ public:
 
 class TestLoadManager : public GameManager
 {
-    VEXEL_DECLARE_OBJECT_CLASS(TestLoadManager, GameManager, 321, false)
+    VEXEL_DECLARE_OBJECT_CLASS(TestLoadManager, GameManager, false)
 public:
     TestLoadManager(MemoryLabel label, ObjectCreationMode mode) : GameManager(label, mode) {}
     int32_t m_Setting = 0;

@@ -13,7 +13,6 @@
 #include "tests/Serialization/Common/LogCapture.h"
 #include "tests/Serialization/SceneManager/SceneTestSupport.h"
 
-using scene_test::RenderSettings;
 using scene_test::SceneProbe;
 
 namespace
@@ -87,7 +86,7 @@ TEST_F(SceneManagerTest, AdditiveLoadKeepsTheFirstSceneAndItsManagers)
     RuntimeScene* first = LoadNow("level0", 0, kLoadSceneFirst);
     ASSERT_EQ(first, Scenes().GetActiveScene());
     Object* firstSettings = first->GetLevelGameManager(1);
-    ASSERT_NE(nullptr, dynamic_pptr_cast<RenderSettings>(firstSettings));
+    ASSERT_NE(nullptr, dynamic_pptr_cast<StandInClass<kClassID_RenderSettings>>(firstSettings));
     EXPECT_EQ(firstSettings, GetManagerFromContext(kRenderSettings));
     const std::vector<GameObject*> firstRoots = RootsOf(*first);
     const InstanceID childID = FindGameObject("DoomedChild")->GetInstanceID();

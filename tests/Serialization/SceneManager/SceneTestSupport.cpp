@@ -14,7 +14,6 @@
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 #include "tests/Serialization/Common/LogCapture.h"
 
-using scene_test::RenderSettings;
 using scene_test::SceneProbe;
 
 namespace
@@ -24,7 +23,7 @@ namespace
     void RegisterSceneTestClasses()
     {
         SceneProbe::RegisterClass();
-        RenderSettings::RegisterClass();
+        RegisterStandInClasses<kClassID_RenderSettings>();
     }
 
     const char* const kTransformOnly[] = {"Transform", nullptr};
@@ -52,7 +51,7 @@ void SceneManagerTest::SetUpTestSuite()
     RegisterSceneGraphTransfers();
     RegisterBuildSettingsTransfers();
     RegisterObjectTransfersOf<SceneProbe>();
-    RegisterObjectTransfersOf<RenderSettings>();
+    RegisterObjectTransfersOf<StandInClass<kClassID_RenderSettings>>();
 }
 
 void SceneManagerTest::SetUp()

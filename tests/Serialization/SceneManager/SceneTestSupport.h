@@ -1,6 +1,6 @@
 // Fixture of the scene manager tests: scene files of game objects written by the content writer,
-// a probe component that records "OnLevelWasLoaded", a stand-in level manager in the
-// "RenderSettings" slot, and build settings installed in manager slot 10.
+// a probe component that records "OnLevelWasLoaded", the generated stand-in of the level
+// manager in the "RenderSettings" slot, and build settings installed in manager slot 10.
 #pragma once
 #include <functional>
 #include <string>
@@ -11,6 +11,7 @@
 #include "Runtime/Objects/Managers/BuildSettings.h"
 #include "Runtime/Serialization/SceneManager/LoadSceneOperation.h"
 #include "Runtime/Serialization/SceneManager/RuntimeSceneManager.h"
+#include "tests/Common/StandInClass.h"
 #include "tests/Serialization/Persistent/PersistentTestClasses.h"
 
 namespace scene_test
@@ -19,7 +20,7 @@ namespace scene_test
     // s_OnAwake, when set, runs in every wake-up of a probe.
     class SceneProbe : public Component
     {
-        VEXEL_DECLARE_OBJECT_CLASS(SceneProbe, Component, 323, false)
+        VEXEL_DECLARE_OBJECT_CLASS(SceneProbe, Component, false)
     public:
         SceneProbe(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode) {}
         static void InitializeClass();
@@ -38,15 +39,6 @@ namespace scene_test
             Super::Transfer(transfer);
             transfer.Transfer(m_Ref, "m_Ref", kTransferMetaStrongReference);
         }
-    };
-
-    // Stands in for the per-scene manager of slot 24.
-    class RenderSettings : public LevelGameManager
-    {
-        VEXEL_DECLARE_OBJECT_CLASS(RenderSettings, LevelGameManager, 104, false)
-    public:
-        RenderSettings(MemoryLabel label, ObjectCreationMode mode) : LevelGameManager(label, mode) {}
-        template<class TransferFunction> void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
     };
 }
 

@@ -12,6 +12,7 @@
 #include "Runtime/Serialization/Transfer/ObjectTransfers.h"
 #include "Tools/SerializedFileWriter/ContentIdentifiers.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
+#include "tests/Common/TestClassIDs.h"
 
 struct TestNested
 {
@@ -32,7 +33,7 @@ struct TestNested
 // Every kind of field the round trip must carry.
 class TestEverything : public NamedObject
 {
-    VEXEL_DECLARE_OBJECT_CLASS(TestEverything, NamedObject, 310, false)
+    VEXEL_DECLARE_OBJECT_CLASS(TestEverything, NamedObject, false)
 public:
     TestEverything(MemoryLabel label, ObjectCreationMode mode) : NamedObject(label, mode) {}
 
@@ -82,7 +83,7 @@ public:
 // Three bytes of data: its size is not a multiple of 4.
 class TestOddSize : public Object
 {
-    VEXEL_DECLARE_OBJECT_CLASS(TestOddSize, Object, 311, false)
+    VEXEL_DECLARE_OBJECT_CLASS(TestOddSize, Object, false)
 public:
     TestOddSize(MemoryLabel label, ObjectCreationMode mode) : Object(label, mode) {}
     uint8_t m_A = 0;
@@ -99,7 +100,7 @@ public:
 // The layout an older build stored ...
 class TestOldLayout : public Object
 {
-    VEXEL_DECLARE_OBJECT_CLASS(TestOldLayout, Object, 312, false)
+    VEXEL_DECLARE_OBJECT_CLASS(TestOldLayout, Object, false)
 public:
     TestOldLayout(MemoryLabel label, ObjectCreationMode mode) : Object(label, mode) {}
     int32_t m_Count = 0;
@@ -124,7 +125,7 @@ public:
 // ... and the one the running build has: a new field, a renamed one, converted types.
 class TestNewLayout : public Object
 {
-    VEXEL_DECLARE_OBJECT_CLASS(TestNewLayout, Object, 313, false)
+    VEXEL_DECLARE_OBJECT_CLASS(TestNewLayout, Object, false)
 public:
     TestNewLayout(MemoryLabel label, ObjectCreationMode mode) : Object(label, mode) {}
     int32_t m_Added = 0;
@@ -152,7 +153,7 @@ public:
 // A script component: the script it runs, then its fields.
 class TestScriptBehaviour : public Object
 {
-    VEXEL_DECLARE_OBJECT_CLASS(TestScriptBehaviour, Object, 114, false)
+    VEXEL_DECLARE_OBJECT_CLASS(TestScriptBehaviour, Object, false)
 public:
     TestScriptBehaviour(MemoryLabel label, ObjectCreationMode mode) : Object(label, mode) {}
     bool IsScriptBehaviour() const override { return true; }

@@ -182,7 +182,7 @@ TEST(SerializedFileReader, ScriptComponentsGetTheirOwnTypesAndAgreeWithTheirScri
     ScriptTypeReference script{};
     MemoryLabel label;
     ASSERT_TRUE(file.File().GetObjectInfo(2, classID, script, label));
-    EXPECT_EQ(classID, 114);
+    EXPECT_EQ(classID, kClassID_MonoBehaviour);
     EXPECT_EQ(script.fileIndex, 1);
     EXPECT_EQ(script.localID, 8);
     auto read = MakeTestObject<TestScriptBehaviour>();
@@ -219,14 +219,14 @@ TEST(SerializedFileReader, BuiltinScriptsBecomeTheirOwnClass)
 {
     const TypeTree tree = OddSizeTree();
     FixtureBuilder b = OddSizeFixture(tree, 15, false);
-    b.objects[0].classID = 114;
+    b.objects[0].classID = kClassID_MonoBehaviour;
     b.scriptTypes = {{1, 12000}};
     b.externals.push_back({"resources/whatever", {0, 0, 14, 0}});
     dynamic_array<uint8_t> bytes = b.Build();
     // Point the first object at script type 0 (the object entry's script index follows its class id).
     OpenedFile probe(bytes, "probe");
     ASSERT_EQ(probe.Result(), 0);
-    EXPECT_EQ(probe.File().GetClassID(1), 114); // no script index stored: stays a script component
+    EXPECT_EQ(probe.File().GetClassID(1), kClassID_MonoBehaviour); // no script index stored: stays a script component
 }
 
 // A corruption table over a valid file: header fields off by one, counts at their maximum, and
