@@ -13,6 +13,7 @@
 #include "Platform/Foundation/FileManager.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Foundation/Utilities/EngineVersion.h"
+#include "Runtime/Platform/iOS/ShellInterface/ShellEntryPoints.h"
 
 namespace
 {

@@ -12,8 +12,6 @@ void ShellStartCrashReporter();
 std::string EngineCrashReporterInit();
 // Installs the crash callback and captures the identity; a second call logs and changes nothing.
 void EngineCrashReporterAddCallback();
-// Executes a trap instruction; never returns.
-[[noreturn]] void ShellForceCrash();
 
 // The uncaught-exception handler chain: `name`, `reason` and `stack` describe the exception.
 typedef void (*UncaughtExceptionHandler)(const char* name, const char* reason, const char* stack);

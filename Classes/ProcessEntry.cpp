@@ -3,13 +3,13 @@
 #include <cstdio>
 #include "Classes/CrashReporting.h"
 #include "Classes/DeviceSettings.h"
-#include "Classes/ShellState.h"
 #include "Classes/VexelAppController.h"
 #include "Platform/Darwin/SystemLog.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIDevice.h"
 #include "Runtime/Foundation/Logging/ShellConsolePrintHook.h"
 #include "Runtime/Platform/iOS/EngineEntryPoints.h"
+#include "Runtime/Platform/iOS/ShellInterface/ShellState.h"
 
 namespace
 {

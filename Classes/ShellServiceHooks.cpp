@@ -2,9 +2,9 @@
 // transfers. Each keeps its argument list and answers as the absent service would (no queue, no
 // request). The GL context calls are real.
 #include <cstring>
-#include "Classes/ShellEntryPoints.h"
 #include "Platform/EAGL/EAGLContext.h"
 #include "Platform/UIKit/UIDevice.h"
+#include "Runtime/Platform/iOS/ShellInterface/ShellEntryPoints.h"
 
 void* ShellGetMetalCommandQueue() { return nullptr; }
 

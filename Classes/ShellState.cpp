@@ -1,4 +1,4 @@
-#include "Classes/ShellState.h"
+#include "Runtime/Platform/iOS/ShellInterface/ShellState.h"
 #include <cctype>
 
 ShellState gShellState = {};

@@ -1,16 +1,16 @@
 // The rendering half of the application controller: the rendering-API choice at launch, the
 // display link that drives one frame per refresh, and the callbacks the engine's device makes.
 #include <dlfcn.h>
-#include "Classes/ShellState.h"
 #include "Classes/UI/VexelAppController+ViewHandling.h"
-#include "Classes/VexelAppController.h"
 #include "Classes/Vexel/DisplayManager.h"
 #include "Classes/Vexel/GlesHelper.h"
+#include "Classes/VexelAppController.h"
 #include "Platform/Darwin/DeviceProfile.h"
 #include "Platform/EAGL/EAGLContext.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Runtime/Platform/iOS/EngineEntryPoints.h"
+#include "Runtime/Platform/iOS/ShellInterface/ShellState.h"
 
 namespace
 {

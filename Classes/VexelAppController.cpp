@@ -1,7 +1,6 @@
 #include "Classes/VexelAppController.h"
 #include <cstdio>
 #include <cstdlib>
-#include "Classes/ShellState.h"
 #include "Classes/UI/Keyboard.h"
 #include "Classes/UI/VexelAppController+ViewHandling.h"
 #include "Classes/Vexel/DisplayManager.h"
@@ -10,6 +9,7 @@
 #include "Platform/Foundation/RunLoop.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Platform/iOS/EngineEntryPoints.h"
+#include "Runtime/Platform/iOS/ShellInterface/ShellState.h"
 
 namespace
 {

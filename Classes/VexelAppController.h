@@ -7,9 +7,9 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include "Classes/ShellEntryPoints.h"
 #include "Platform/QuartzCore/DisplayLink.h"
 #include "Platform/UIKit/UIApplication.h"
+#include "Runtime/Platform/iOS/ShellInterface/ShellEntryPoints.h"
 
 // The user info of "kVexelOnOpenURL"; an empty value stands for an absent key.
 struct OpenURLInfo

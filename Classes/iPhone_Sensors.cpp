@@ -1,11 +1,11 @@
 #include "Classes/iPhone_Sensors.h"
 #include <cmath>
 #include <cstdio>
-#include "Classes/ShellEntryPoints.h"
 #include "Classes/VexelAppController.h"
 #include "Platform/UIKit/CoreMotion.h"
 #include "Platform/UIKit/GameController.h"
 #include "Runtime/Platform/iOS/EngineEntryPoints.h"
+#include "Runtime/Platform/iOS/ShellInterface/ShellEntryPoints.h"
 
 namespace
 {

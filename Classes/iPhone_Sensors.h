@@ -1,7 +1,7 @@
 // The shell's motion sensors, location delegate and game controllers: readings from CoreMotion,
 // CoreLocation and GameController, turned into the content orientation and handed to the engine;
 // controllers become the input manager's numbered joysticks. The Shell* entries are declared in
-// ShellEntryPoints.h.
+// the shell interface's ShellEntryPoints.h.
 #pragma once
 #include <atomic>
 #include "Platform/UIKit/CoreLocation.h"

@@ -1,13 +1,13 @@
 #include "Classes/UI/Keyboard.h"
 #include <cmath>
 #include "Classes/DeviceSettings.h"
-#include "Classes/ShellEntryPoints.h"
-#include "Classes/ShellState.h"
 #include "Classes/VexelAppController.h"
 #include "Platform/QuartzCore/CATransaction.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIDevice.h"
 #include "Runtime/Platform/iOS/EngineEntryPoints.h"
+#include "Runtime/Platform/iOS/ShellInterface/ShellEntryPoints.h"
+#include "Runtime/Platform/iOS/ShellInterface/ShellState.h"
 
 namespace
 {

@@ -1,9 +1,9 @@
 #include "Classes/UI/OrientationSupport.h"
 #include <cmath>
 #include <cstdio>
-#include "Classes/ShellState.h"
 #include "Classes/VexelAppController.h"
 #include "Platform/UIKit/UIViewController.h"
+#include "Runtime/Platform/iOS/ShellInterface/ShellState.h"
 
 const OrientationNames kOrientationTable[4] = {
     {1, 1, UIInterfaceOrientationPortrait, "Portrait", "UIInterfaceOrientationPortrait"},

@@ -1,7 +1,6 @@
 #include "Classes/UI/VexelAppController+ViewHandling.h"
 #include <algorithm>
 #include <vector>
-#include "Classes/ShellState.h"
 #include "Classes/UI/Keyboard.h"
 #include "Classes/UI/OrientationSupport.h"
 #include "Classes/VexelAppController.h"
@@ -10,6 +9,7 @@
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIDevice.h"
 #include "Runtime/Platform/iOS/EngineEntryPoints.h"
+#include "Runtime/Platform/iOS/ShellInterface/ShellState.h"
 
 namespace
 {

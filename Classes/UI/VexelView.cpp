@@ -1,10 +1,10 @@
 #include "Classes/UI/VexelView.h"
-#include "Classes/ShellState.h"
 #include "Classes/UI/OrientationSupport.h"
 #include "Classes/Vexel/DisplayManager.h"
 #include "Classes/iPhone_Sensors.h"
 #include "Platform/UIKit/UIDevice.h"
 #include "Runtime/Platform/iOS/EngineEntryPoints.h"
+#include "Runtime/Platform/iOS/ShellInterface/ShellState.h"
 
 namespace
 {

@@ -4,8 +4,8 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
-#include "Classes/ShellEntryPoints.h"
 #include "Platform/UIKit/UIView.h"
+#include "Runtime/Platform/iOS/ShellInterface/ShellEntryPoints.h"
 
 enum VexelLayerKind { kLayerPlain = 0, kLayerEAGL = 1, kLayerMetal = 2 };
 

@@ -1,11 +1,11 @@
 #include "Classes/UI/VexelViewControllerBaseiOS.h"
-#include "Classes/ShellState.h"
 #include "Classes/UI/Keyboard.h"
 #include "Classes/UI/OrientationSupport.h"
 #include "Classes/UI/VexelAppController+ViewHandling.h"
 #include "Classes/VexelAppController.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Runtime/Platform/iOS/EngineEntryPoints.h"
+#include "Runtime/Platform/iOS/ShellInterface/ShellState.h"
 
 const char* const kVexelViewDidLayoutSubviews = "kVexelViewDidLayoutSubviews";
 const char* const kVexelViewDidDisappear = "kVexelViewDidDisappear";

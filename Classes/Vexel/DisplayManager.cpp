@@ -1,8 +1,6 @@
 #include "Classes/Vexel/DisplayManager.h"
 #include <cmath>
 #include <cstring>
-#include "Classes/ShellEntryPoints.h"
-#include "Classes/ShellState.h"
 #include "Classes/Vexel/GlesHelper.h"
 #include "Platform/EAGL/EAGLContext.h"
 #include "Platform/QuartzCore/EAGLLayer.h"
@@ -11,6 +9,8 @@
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Platform/iOS/EngineEntryPoints.h"
+#include "Runtime/Platform/iOS/ShellInterface/ShellEntryPoints.h"
+#include "Runtime/Platform/iOS/ShellInterface/ShellState.h"
 
 namespace
 {

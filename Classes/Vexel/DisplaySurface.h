@@ -1,8 +1,9 @@
-// One display's rendering surface, shared by shell and engine: the common record, its OpenGL ES and
-// Metal forms, the re-creation request and the description the shell passes with every engine
-// surface registration.
+// One display's rendering surface: the common record, its OpenGL ES and Metal forms and the
+// re-creation request. The engine sees only the render surfaces in them, through the
+// display-surface interface.
 #pragma once
 #include <cstdint>
+#include "Runtime/Platform/iOS/ShellInterface/DisplaySurfaceGL.h"
 
 struct RenderSurfaceBase;
 class CAEAGLLayer;
@@ -70,20 +71,4 @@ struct RenderingSurfaceParams
     int32_t sRGB;
     int32_t noDepthStencil;
     int32_t useTextureCache;
-};
-
-struct RenderSurfaceCreationDesc
-{
-    int32_t width;
-    int32_t height;
-    int32_t depth;        // always 1
-    int32_t samples;
-    int32_t backBuffer;   // always 1 from the shell
-};
-
-enum : uint32_t
-{
-    kGLESDisplayColorFormat = 0x8058,       // GL_RGBA8_OES
-    kGLESDisplayDepthStencilFormat = 0x88F0, // GL_DEPTH24_STENCIL8_OES
-    kGLESDisplayDepthFormat = 0x81A6         // GL_DEPTH_COMPONENT24_OES
 };

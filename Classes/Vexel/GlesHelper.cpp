@@ -1,25 +1,24 @@
 #include "Classes/Vexel/GlesHelper.h"
 #include <cstdio>
-#include "Classes/ShellState.h"
 #include "Classes/VexelAppController.h"
 #include "Platform/EAGL/EAGLContext.h"
 #include "Platform/EAGL/EAGLDrawable.h"
 #include "Platform/QuartzCore/EAGLLayer.h"
-#include "Runtime/GraphicsDevice/GLES/EntryPointsGLES.h"
 #include "Runtime/Platform/iOS/EngineEntryPoints.h"
+#include "Runtime/Platform/iOS/ShellInterface/ShellState.h"
 
 #define GLES_CHECK() CheckGLESError(__FILE__, __LINE__)
 
 namespace
 {
+    constexpr DisplayFramebufferKind kDrawFramebuffer = kDisplayDrawFramebuffer, kReadFramebuffer = kDisplayReadFramebuffer;
+
     // Main thread only.
     bool s_DiscardSupported = false;
     bool s_PackedDepthStencilSupported = false;
 
-    const GLenum kDrawFramebuffer = 0, kReadFramebuffer = 1;
-
-    // The engine's entry-point table; null before the device exists (then no step touches GL).
-    const EntryPointsGLES* GL() { return EngineGetGLESEntryPoints(); }
+    // The engine's GL operations; null before the device exists (then no step touches GL).
+    DisplaySurfaceGL* GL() { return EngineGetDisplaySurfaceGL(); }
 
     bool AboveAPI2(const VexelDisplaySurfaceGLES* surface)
     {
@@ -28,46 +27,42 @@ namespace
 
     bool Multisampled(const VexelDisplaySurfaceGLES* surface) { return gShellState.msaaSupported && surface->sampleCount > 1; }
 
-    void BindFramebuffer(GLenum kind, uint32_t framebuffer) { EngineGLESBindFramebuffer(int(kind), framebuffer); }
+    void BindFramebuffer(DisplayFramebufferKind kind, uint32_t framebuffer) { EngineGLESBindFramebuffer(kind, framebuffer); }
 
-    void RenderbufferStorageMultisample(const EntryPointsGLES& gl, const VexelDisplaySurfaceGLES* surface, GLenum format)
+    void RenderbufferStorageMultisample(DisplaySurfaceGL& gl, const VexelDisplaySurfaceGLES* surface, uint32_t format)
     {
-        // Only ES 3 offers a core multisampled storage; the APPLE entry point of ES 2 is not in the
-        // engine's table, and the driver does not offer that extension, so ES 2 never gets here.
-        if (AboveAPI2(surface) && gl.glRenderbufferStorageMultisample != nullptr)
-            gl.glRenderbufferStorageMultisample(GL_RENDERBUFFER, surface->sampleCount, format, GLsizei(surface->targetWidth),
-                                                GLsizei(surface->targetHeight));
-        else
+        // Only ES 3 offers a core multisampled storage; the APPLE entry point of ES 2 is not among
+        // the engine's entry points, and the driver does not offer that extension, so ES 2 never
+        // gets here.
+        if (!AboveAPI2(surface) || !gl.RenderbufferStorageMultisample(surface->sampleCount, format, int32_t(surface->targetWidth),
+                                                                      int32_t(surface->targetHeight)))
             std::printf("OpenGLES: no multisampled renderbuffer storage on this context\n");
         GLES_CHECK();
     }
 
     // Drops attachments that need not be kept: invalidate above ES 2, else the discard extension
-    // (not in the engine's table, so nothing is dropped there).
-    void DropAttachments(const EntryPointsGLES& gl, const VexelDisplaySurfaceGLES* surface, GLenum target, int count,
-                         const GLenum* attachments)
+    // (not among the engine's entry points, so nothing is dropped there).
+    void DropAttachments(DisplaySurfaceGL& gl, const VexelDisplaySurfaceGLES* surface, DisplayFramebufferKind kind, int count,
+                         const DisplayAttachment* attachments)
     {
-        if (AboveAPI2(surface) && gl.glInvalidateFramebuffer != nullptr)
-        {
-            gl.glInvalidateFramebuffer(target, count, attachments);
+        if (AboveAPI2(surface) && gl.InvalidateFramebuffer(kind, count, attachments))
             GLES_CHECK();
-        }
     }
 
-    void DeleteRenderbuffer(const EntryPointsGLES& gl, uint32_t& name)
+    void DeleteRenderbuffer(DisplaySurfaceGL& gl, uint32_t& name)
     {
         if (name == 0)
             return;
-        gl.glDeleteRenderbuffers(1, &name);
+        gl.DeleteRenderbuffer(name);
         GLES_CHECK();
         name = 0;
     }
 
-    void DeleteFramebuffer(const EntryPointsGLES& gl, uint32_t& name)
+    void DeleteFramebuffer(DisplaySurfaceGL& gl, uint32_t& name)
     {
         if (name == 0)
             return;
-        gl.glDeleteFramebuffers(1, &name);
+        gl.DeleteFramebuffer(name);
         GLES_CHECK();
         name = 0;
     }
@@ -157,29 +152,29 @@ void DetachLayerStorageGLES(EAGLContext* context) { EAGLRenderbufferStorageFromD
 
 void CheckGLESError(const char* file, int line)
 {
-    const EntryPointsGLES* gl = GL();
-    if (gl == nullptr || gl->glGetError == nullptr)
+    DisplaySurfaceGL* gl = GL();
+    if (gl == nullptr)
         return;
-    const GLenum error = gl->glGetError();
-    if (error != GL_NO_ERROR)
+    const uint32_t error = gl->GetError();
+    if (error != 0)
         std::printf("OpenGLES error 0x%04X in %s:%i\n", unsigned(error), file, line);
 }
 
 void ReleaseSystemFramebufferGLES(VexelDisplaySurfaceGLES* surface)
 {
-    const EntryPointsGLES* gl = GL();
+    DisplaySurfaceGL* gl = GL();
     if (surface == nullptr || gl == nullptr)
         return;
     GLContextScope scope(surface);
-    gl->glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    gl->BindRenderbuffer(0);
     GLES_CHECK();
     BindFramebuffer(kDrawFramebuffer, 0);
     if (surface->systemColorRenderbuffer != 0)
     {
-        gl->glBindRenderbuffer(GL_RENDERBUFFER, surface->systemColorRenderbuffer);
+        gl->BindRenderbuffer(surface->systemColorRenderbuffer);
         GLES_CHECK();
         DetachLayerStorageGLES(surface->context);
-        gl->glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        gl->BindRenderbuffer(0);
         GLES_CHECK();
         DeleteRenderbuffer(*gl, surface->systemColorRenderbuffer);
     }
@@ -191,7 +186,7 @@ void ReleaseSystemFramebufferGLES(VexelDisplaySurfaceGLES* surface)
 
 void SetupSystemFramebufferGLES(VexelDisplaySurfaceGLES* surface)
 {
-    const EntryPointsGLES* gl = GL();
+    DisplaySurfaceGL* gl = GL();
     if (surface == nullptr || gl == nullptr)
         return;
     ReleaseSystemFramebufferGLES(surface);
@@ -202,28 +197,28 @@ void SetupSystemFramebufferGLES(VexelDisplaySurfaceGLES* surface)
         surface->layer->SetDrawableProperties(false, kEAGLColorFormatRGBA8);
     }
     surface->colorFormat = kGLESDisplayColorFormat;
-    gl->glGenRenderbuffers(1, &surface->systemColorRenderbuffer);
+    surface->systemColorRenderbuffer = gl->GenRenderbuffer();
     GLES_CHECK();
-    gl->glBindRenderbuffer(GL_RENDERBUFFER, surface->systemColorRenderbuffer);
+    gl->BindRenderbuffer(surface->systemColorRenderbuffer);
     GLES_CHECK();
     AttachLayerStorageGLES(surface->context, surface->layer);
-    gl->glGenFramebuffers(1, &surface->systemFramebuffer);
+    surface->systemFramebuffer = gl->GenFramebuffer();
     GLES_CHECK();
     BindFramebuffer(kDrawFramebuffer, surface->systemFramebuffer);
-    gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, surface->systemColorRenderbuffer);
+    gl->AttachRenderbuffer(DisplayAttachment::kColor, surface->systemColorRenderbuffer);
     GLES_CHECK();
 }
 
 void ReleaseTargetFramebufferGLES(VexelDisplaySurfaceGLES* surface)
 {
-    const EntryPointsGLES* gl = GL();
+    DisplaySurfaceGL* gl = GL();
     if (surface == nullptr || gl == nullptr)
         return;
     GLContextScope scope(surface);
     // A texture of the texture cache belongs to the cache.
     if (surface->targetTexture != 0 && surface->cacheTexture == nullptr)
     {
-        gl->glDeleteTextures(1, &surface->targetTexture);
+        gl->DeleteTexture(surface->targetTexture);
         GLES_CHECK();
     }
     surface->targetTexture = 0;
@@ -238,56 +233,52 @@ void ReleaseTargetFramebufferGLES(VexelDisplaySurfaceGLES* surface)
 
 void SetupTargetFramebufferGLES(VexelDisplaySurfaceGLES* surface)
 {
-    const EntryPointsGLES* gl = GL();
+    DisplaySurfaceGL* gl = GL();
     if (surface == nullptr || gl == nullptr)
         return;
     ReleaseTargetFramebufferGLES(surface);
     GLContextScope scope(surface);
-    const GLsizei width = GLsizei(surface->targetWidth), height = GLsizei(surface->targetHeight);
+    const int32_t width = int32_t(surface->targetWidth), height = int32_t(surface->targetHeight);
     if (surface->targetWidth != surface->systemWidth || surface->targetHeight != surface->systemHeight ||
         surface->useTextureCache)
     {
         // Without a CoreVideo texture cache the target is always a texture of our own.
-        gl->glGenTextures(1, &surface->targetTexture);
+        surface->targetTexture = gl->GenTexture();
         GLES_CHECK();
-        GLint previous = 0;
-        gl->glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+        const uint32_t previous = gl->GetBoundTexture();
         GLES_CHECK();
-        gl->glBindTexture(GL_TEXTURE_2D, surface->targetTexture);
+        gl->BindTexture(surface->targetTexture);
         GLES_CHECK();
-        gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        gl->SetLinearClampSampling();
         GLES_CHECK();
-        gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        gl->AllocateTexture(width, height);
         GLES_CHECK();
-        gl->glGenFramebuffers(1, &surface->targetFramebuffer);
+        surface->targetFramebuffer = gl->GenFramebuffer();
         GLES_CHECK();
         BindFramebuffer(kDrawFramebuffer, surface->targetFramebuffer);
-        gl->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, surface->targetTexture, 0);
+        gl->AttachTexture(surface->targetTexture);
         GLES_CHECK();
-        gl->glBindTexture(GL_TEXTURE_2D, GLuint(previous));
+        gl->BindTexture(previous);
         GLES_CHECK();
     }
     if (Multisampled(surface))
     {
-        gl->glGenRenderbuffers(1, &surface->msaaColorRenderbuffer);
+        surface->msaaColorRenderbuffer = gl->GenRenderbuffer();
         GLES_CHECK();
-        gl->glBindRenderbuffer(GL_RENDERBUFFER, surface->msaaColorRenderbuffer);
+        gl->BindRenderbuffer(surface->msaaColorRenderbuffer);
         GLES_CHECK();
-        gl->glGenFramebuffers(1, &surface->msaaFramebuffer);
+        surface->msaaFramebuffer = gl->GenFramebuffer();
         GLES_CHECK();
         BindFramebuffer(kDrawFramebuffer, surface->msaaFramebuffer);
         RenderbufferStorageMultisample(*gl, surface, surface->colorFormat);
-        gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, surface->msaaColorRenderbuffer);
+        gl->AttachRenderbuffer(DisplayAttachment::kColor, surface->msaaColorRenderbuffer);
         GLES_CHECK();
     }
 }
 
 void ReleaseDepthBufferGLES(VexelDisplaySurfaceGLES* surface)
 {
-    const EntryPointsGLES* gl = GL();
+    DisplaySurfaceGL* gl = GL();
     if (surface == nullptr || gl == nullptr)
         return;
     GLContextScope scope(surface);
@@ -296,7 +287,7 @@ void ReleaseDepthBufferGLES(VexelDisplaySurfaceGLES* surface)
 
 void SetupDepthBufferGLES(VexelDisplaySurfaceGLES* surface)
 {
-    const EntryPointsGLES* gl = GL();
+    DisplaySurfaceGL* gl = GL();
     if (surface == nullptr || gl == nullptr)
         return;
     ReleaseDepthBufferGLES(surface);
@@ -304,27 +295,26 @@ void SetupDepthBufferGLES(VexelDisplaySurfaceGLES* surface)
         return;
     GLContextScope scope(surface);
     surface->depthFormat = s_PackedDepthStencilSupported ? kGLESDisplayDepthStencilFormat : kGLESDisplayDepthFormat;
-    gl->glGenRenderbuffers(1, &surface->depthRenderbuffer);
+    surface->depthRenderbuffer = gl->GenRenderbuffer();
     GLES_CHECK();
-    gl->glBindRenderbuffer(GL_RENDERBUFFER, surface->depthRenderbuffer);
+    gl->BindRenderbuffer(surface->depthRenderbuffer);
     GLES_CHECK();
     if (Multisampled(surface))
         RenderbufferStorageMultisample(*gl, surface, surface->depthFormat);
     else
     {
-        gl->glRenderbufferStorage(GL_RENDERBUFFER, surface->depthFormat, GLsizei(surface->targetWidth),
-                                  GLsizei(surface->targetHeight));
+        gl->RenderbufferStorage(surface->depthFormat, int32_t(surface->targetWidth), int32_t(surface->targetHeight));
         GLES_CHECK();
     }
     const uint32_t innermost = surface->msaaFramebuffer != 0     ? surface->msaaFramebuffer
                                : surface->targetFramebuffer != 0 ? surface->targetFramebuffer
                                                                  : surface->systemFramebuffer;
     BindFramebuffer(kDrawFramebuffer, innermost);
-    gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, surface->depthRenderbuffer);
+    gl->AttachRenderbuffer(DisplayAttachment::kDepth, surface->depthRenderbuffer);
     GLES_CHECK();
     if (s_PackedDepthStencilSupported)
     {
-        gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, surface->depthRenderbuffer);
+        gl->AttachRenderbuffer(DisplayAttachment::kStencil, surface->depthRenderbuffer);
         GLES_CHECK();
     }
 }
@@ -393,7 +383,7 @@ void UnregisterEngineSurfacesGLES(VexelDisplaySurfaceGLES* surface)
 
 void PreparePresentGLES(VexelDisplaySurfaceGLES* surface)
 {
-    const EntryPointsGLES* gl = GL();
+    DisplaySurfaceGL* gl = GL();
     if (surface == nullptr || gl == nullptr)
         return;
     {
@@ -402,19 +392,12 @@ void PreparePresentGLES(VexelDisplaySurfaceGLES* surface)
         {
             BindFramebuffer(kReadFramebuffer, surface->msaaFramebuffer);
             BindFramebuffer(kDrawFramebuffer, surface->targetFramebuffer != 0 ? surface->targetFramebuffer : surface->systemFramebuffer);
-            const GLenum depthStencil[] = {GL_DEPTH_ATTACHMENT, GL_STENCIL_ATTACHMENT};
-            DropAttachments(*gl, surface, GL_READ_FRAMEBUFFER, 2, depthStencil);
-            if (AboveAPI2(surface) && gl->glBlitFramebuffer != nullptr)
-            {
-                const GLint w = GLint(surface->targetWidth), h = GLint(surface->targetHeight);
-                gl->glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            const DisplayAttachment depthStencil[] = {DisplayAttachment::kDepth, DisplayAttachment::kStencil};
+            DropAttachments(*gl, surface, kReadFramebuffer, 2, depthStencil);
+            if (AboveAPI2(surface) && gl->BlitColor(int32_t(surface->targetWidth), int32_t(surface->targetHeight)))
                 GLES_CHECK();
-            }
-            else if (gl->glResolveMultisampleFramebuffer != nullptr)
-            {
-                gl->glResolveMultisampleFramebuffer();
+            else if (gl->ResolveMultisample())
                 GLES_CHECK();
-            }
         }
         if (surface->screenshotEnabled && EngineIsScreenshotPending())
         {
@@ -434,29 +417,29 @@ void PreparePresentGLES(VexelDisplaySurfaceGLES* surface)
     if (s_DiscardSupported)
     {
         GLContextScope scope(surface);
-        const GLenum all[] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT, GL_STENCIL_ATTACHMENT};
+        const DisplayAttachment all[] = {DisplayAttachment::kColor, DisplayAttachment::kDepth, DisplayAttachment::kStencil};
         if (surface->msaaFramebuffer != 0)
         {
             BindFramebuffer(kReadFramebuffer, surface->msaaFramebuffer);
-            DropAttachments(*gl, surface, GL_READ_FRAMEBUFFER, 3, all);
+            DropAttachments(*gl, surface, kReadFramebuffer, 3, all);
         }
         if (surface->targetFramebuffer != 0)
         {
             BindFramebuffer(kDrawFramebuffer, surface->targetFramebuffer);
-            DropAttachments(*gl, surface, GL_FRAMEBUFFER, 3, all);
+            DropAttachments(*gl, surface, kDrawFramebuffer, 3, all);
         }
         BindFramebuffer(kDrawFramebuffer, surface->systemFramebuffer);
-        DropAttachments(*gl, surface, GL_FRAMEBUFFER, 2, all + 1);
+        DropAttachments(*gl, surface, kDrawFramebuffer, 2, all + 1);
     }
 }
 
 void PresentSurfaceGLES(VexelDisplaySurfaceGLES* surface)
 {
-    const EntryPointsGLES* gl = GL();
+    DisplaySurfaceGL* gl = GL();
     if (surface == nullptr || gl == nullptr || surface->context == nullptr || surface->systemColorRenderbuffer == 0)
         return;
     GLContextScope scope(surface);
-    gl->glBindRenderbuffer(GL_RENDERBUFFER, surface->systemColorRenderbuffer);
+    gl->BindRenderbuffer(surface->systemColorRenderbuffer);
     GLES_CHECK();
     EAGLPresentRenderbuffer(surface->context, kEAGLRenderbufferTarget);
 }

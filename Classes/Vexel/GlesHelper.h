@@ -2,7 +2,7 @@
 // multisampling) and depth framebuffers of a display, their registration as engine render
 // surfaces, and presenting (resolve, screenshot, copy to the system size, discard, present).
 // Every routine makes the display's context current for its duration. GL is reached through the
-// engine's entry-point table; framebuffer bindings go through the engine's binding cache.
+// engine's display-surface operations; framebuffer bindings go through the engine's binding cache.
 #pragma once
 #include <cstdint>
 #include "Classes/Vexel/DisplaySurface.h"

@@ -19,9 +19,8 @@
 #include <string>
 #include <system_error>
 #include "Classes/ProcessEntry.h"
-#include "Classes/ShellState.h"
-#include "Classes/VexelAppController.h"
 #include "Classes/Vexel/DisplayManager.h"
+#include "Classes/VexelAppController.h"
 #include "Platform/Darwin/DeviceProfile.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/QuartzCore/EAGLLayer.h"
@@ -32,6 +31,7 @@
 #include "Runtime/GraphicsDevice/Screenshot/Screenshot.h"
 #include "Runtime/Objects/Input/InputManager.h"
 #include "Runtime/Objects/Player/PlayerLoopHooks.h"
+#include "Runtime/Platform/iOS/ShellInterface/ShellState.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "ScriptApi/EngineScriptImage.h"
 

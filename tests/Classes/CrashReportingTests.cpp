@@ -12,6 +12,7 @@
 #include "Platform/Darwin/SystemLog.h"
 #include "Platform/Foundation/FileManager.h"
 #include "Platform/ShellPaths/ShellPaths.h"
+#include "Runtime/Platform/iOS/ShellInterface/ShellEntryPoints.h"
 #include <vector>
 
 namespace

@@ -5,12 +5,12 @@
 #include <mutex>
 #include <string>
 #include <vector>
-#include "Classes/ShellState.h"
 #include "Runtime/Foundation/Logging/LogMessageCallbacks.h"
 #include "Runtime/Objects/Input/InputManager.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
-#include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
+#include "Runtime/Platform/iOS/ShellInterface/ShellState.h"
+#include "Runtime/Player/PlayerClasses.h"
 
 class ShellLogCapture
 {

@@ -3,13 +3,13 @@
 // controllers' buttons and axes into the input manager's joystick rows.
 #include <cstring>
 #include "Classes/DeviceSettings.h"
-#include "Classes/ShellEntryPoints.h"
 #include "Classes/iPhone_Sensors.h"
 #include "Platform/UIKit/CoreMotion.h"
 #include "Platform/UIKit/GameController.h"
 #include "Runtime/Objects/Managers/PlayerSettings.h"
 #include "Runtime/Platform/iOS/EngineEntryPoints.h"
 #include "Runtime/Platform/iOS/MotionInput.h"
+#include "Runtime/Platform/iOS/ShellInterface/ShellEntryPoints.h"
 #include "Runtime/Platform/iOS/TouchInput.h"
 #include "tests/Classes/InputTestSupport.h"
 

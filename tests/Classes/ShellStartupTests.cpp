@@ -1,15 +1,17 @@
 // The shell's version flags, the frame-interval rule, the screen manager and its entries, and the
 // presence of every entry point of the boundary in both directions.
 #include <gtest/gtest.h>
+#include "Classes/CrashReporting.h"
+#include "Classes/DeviceSettings.h"
 #include "Classes/ProcessEntry.h"
-#include "Classes/ShellEntryPoints.h"
-#include "Classes/ShellState.h"
 #include "Classes/VexelAppController.h"
 #include "Platform/Darwin/DeviceProfile.h"
 #include "Platform/Darwin/SystemLog.h"
 #include "Runtime/Objects/Player/NativeMessageQueue.h"
 #include "Runtime/Platform/iOS/EngineEntryPoints.h"
 #include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
+#include "Runtime/Platform/iOS/ShellInterface/ShellEntryPoints.h"
+#include "Runtime/Platform/iOS/ShellInterface/ShellState.h"
 #include "Runtime/Platform/iOS/SystemInfoIOS.h"
 
 TEST(ShellState, VersionFlagsCompareNumerically)

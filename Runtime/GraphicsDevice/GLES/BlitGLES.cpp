@@ -2,8 +2,8 @@
 #include <cstdio>
 #include "Runtime/GraphicsDevice/GLES/DeviceStateGLES.h"
 #include "Runtime/GraphicsDevice/GLES/GLESApi.h"
+#include "Runtime/GraphicsDevice/GLES/GLESApiShaders.h"
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
-#include "Runtime/GraphicsDevice/GLES/ShadersGLES.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 
 namespace

@@ -91,7 +91,7 @@ public:
     uint32_t CreateRenderbuffer(int32_t samples, int32_t row, int32_t width, int32_t height);
     void DeleteRenderbuffer(uint32_t& name);
 
-    // Buffers (BuffersGLES.cpp). Targets are indices of the buffer-target table; every call that
+    // Buffers (GLESApiBuffers.cpp). Targets are indices of the buffer-target table; every call that
     // names a buffer binds it first. Negative sizes or offsets and unknown targets or binding
     // points are refused with an error and no GL call.
     // The GL target used; the upload target replaces the requested one unless the driver binds
@@ -123,7 +123,7 @@ public:
     // three matrix bits, so the built-in matrices are uploaded again.
     void SetMatrixDirtyBits(uint32_t* bits) { m_MatrixDirtyBits = bits; }
 
-    // Fixed-function state (StateCacheGLES.cpp).
+    // Fixed-function state (GLESApiStateCache.cpp).
     int32_t GetInteger(uint32_t name);
     // Red, green, blue, alpha, depth, stencil bits, samples, sample buffers, coverage samples and
     // coverage buffers of the bound framebuffer; what the context cannot tell is 0.
@@ -147,7 +147,7 @@ public:
     void DisableVertexAttrib(int32_t location);
     const GLESVertexAttribRecord& GetVertexAttrib(int32_t location) const { return m_Attribs[location]; }
 
-    // Clears and draws (DrawGLES.cpp). Topologies are engine numbers; a topology without a GL
+    // Clears and draws (GLESApiDraw.cpp). Topologies are engine numbers; a topology without a GL
     // value or a negative count is refused with an error and no GL call.
     void Clear(uint32_t bits, const float color[4], int32_t stencil, float depth);
     void DrawArrays(int32_t topology, int32_t first, int32_t count, int32_t instances);
@@ -181,7 +181,7 @@ public:
     void BindSampler(int32_t unit, uint32_t sampler);
     uint32_t GetBoundTexture(int32_t unit) const { return m_UnitTexture[unit]; }
 
-    // Cached enables (StateCacheGLES.cpp), depth and colour writes.
+    // Cached enables (GLESApiStateCache.cpp), depth and colour writes.
     void Enable(GLESCapability cap);
     void Disable(GLESCapability cap);
     bool IsEnabled(GLESCapability cap) const { return (m_Enabled >> cap) & 1u; }

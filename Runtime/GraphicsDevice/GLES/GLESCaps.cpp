@@ -14,6 +14,9 @@ namespace
 struct Detector
 {
     GLESApi& api;
+    const char* vendor;
+    const char* renderer;
+    const char* version;
     int32_t level;
     bool clamped;
     bool Has(const char* e) const { return api.HasExtension(e); }
@@ -31,7 +34,16 @@ struct Detector
     bool ES31() const { return IsGLES31Level(level); }
     bool Core() const { return IsGLCoreLevel(level); }
     bool CoreAtLeast(int32_t l) const { return level >= l && level <= 13; }
+    bool AEP() const { return level == kGLContextLevelES31AEP; }
 };
+
+bool InString(const char* s, const char* word) { return std::strstr(s, word) != nullptr; }
+
+bool HasS3TC(const Detector& d)
+{
+    return !d.clamped && (d.Has("GL_EXT_texture_compression_s3tc") || d.Has("WEBGL_compressed_texture_s3tc") ||
+                          d.Has("WEBKIT_WEBGL_compressed_texture_s3tc"));
+}
 
 int32_t BackBufferFormat(const Detector& d)
 {
@@ -49,24 +61,11 @@ float VideoMemoryMB()
         power <<= 1;
     return float(power) / 4.0f;
 }
-}
 
-void DetectGLESCaps(GLESApi& api, GraphicsCaps& caps, int32_t& levelInOut)
+// The context version, and the feature level lowered to what the driver reports.
+void DetectVersionAndLevel(Detector& d, GraphicsCaps& caps)
 {
     GraphicsCapsGLES& g = caps.gles;
-    // A context that cannot answer for its driver (none current, lost, or failed) cannot be driven.
-    const char* vendor = api.GetDriverString(0);
-    const char* renderer = api.GetDriverString(1);
-    const char* version = api.GetDriverString(2);
-    if (api.gl.glGetIntegerv == nullptr || vendor == nullptr || renderer == nullptr || version == nullptr)
-    {
-        levelInOut = kGLContextLevelNone;
-        g.featureLevel = kGLContextLevelNone;
-        return;
-    }
-    Detector d{api, levelInOut, HasCommandLineArgument("force-clamped")};
-
-    // 1. Version and level.
     g.majorVersion = g.minorVersion = 0;
     if (d.ES2())
     {
@@ -77,7 +76,7 @@ void DetectGLESCaps(GLESApi& api, GraphicsCaps& caps, int32_t& levelInOut)
     {
         g.majorVersion = d.Int(GL_MAJOR_VERSION);
         g.minorVersion = d.Int(GL_MINOR_VERSION);
-        if (levelInOut >= 6)
+        if (d.level >= 6)
         {
             int32_t supported = 13;
             if (g.majorVersion == 4)
@@ -88,25 +87,31 @@ void DetectGLESCaps(GLESApi& api, GraphicsCaps& caps, int32_t& levelInOut)
                 d.level = supported;
         }
     }
-    levelInOut = d.level;
     g.featureLevel = d.level;
+}
 
-    // 2.
+// Default vertex channels, the shader level of the feature level, no vendor or device id.
+void DetectShaderLevel(const Detector& d, GraphicsCaps& caps)
+{
     caps.defaultedVertexChannels = 0x86;
     caps.shaderLevel = d.ES2() ? 30 : d.ES3() ? (d.ES31() ? 50 : 40) : d.CoreAtLeast(11) ? 50 : d.CoreAtLeast(9) ? 41 : 40;
     caps.vendorID = caps.deviceID = 0;
+}
 
-    // 3. Strings.
-    caps.vendorString = vendor;
-    caps.rendererString = renderer;
-    caps.driverVersionString = version;
+// Driver strings, and the ES major version and driver text split from the version string.
+void DetectDriverStrings(const Detector& d, GraphicsCaps& caps)
+{
+    GraphicsCapsGLES& g = caps.gles;
+    caps.vendorString = d.vendor;
+    caps.rendererString = d.renderer;
+    caps.driverVersionString = d.version;
     g.isClamped = d.clamped;
     caps.driverString = "n/a";
     g.driverESMajorVersion = 0;
     {
         std::string pieces[4];
         int32_t count = 0;
-        const char* at = version;
+        const char* at = d.version;
         while (*at != 0 && count < 4)
         {
             while (*at == ' ')
@@ -128,36 +133,47 @@ void DetectGLESCaps(GLESApi& api, GraphicsCaps& caps, int32_t& levelInOut)
             if (count == 4)
                 caps.driverString = pieces[3];
         }
-        caps.deviceVersionString = (count > 0 && pieces[0] == "OpenGL") ? std::string(version) : "OpenGL " + std::string(version);
+        caps.deviceVersionString = (count > 0 && pieces[0] == "OpenGL") ? std::string(d.version) : "OpenGL " + std::string(d.version);
     }
+}
 
-    // 4. Vendor flags.
+// Vendor flags from the renderer and vendor strings, and the tiled-GPU behaviour the device assumes.
+void DetectVendorFlags(const Detector& d, GraphicsCaps& caps)
+{
+    GraphicsCapsGLES& g = caps.gles;
     caps.noRenderTextureFlipY = true;
     g.backBufferFormat = BackBufferFormat(d);
-    auto in = [](const char* s, const char* word) { return std::strstr(s, word) != nullptr; };
-    g.isPowerVR = in(renderer, "PowerVR");
-    g.isMali = in(renderer, "Mali");
-    g.isAdreno = in(renderer, "Adreno");
-    g.isTegra = in(renderer, "Tegra");
-    g.isIntel = in(renderer, "Intel");
-    g.isAMD = in(renderer, "AMD") || in(renderer, "ATI");
-    g.isVivante = in(vendor, "Vivante");
-    g.isNvidia = in(vendor, "NVIDIA");
+    g.isPowerVR = InString(d.renderer, "PowerVR");
+    g.isMali = InString(d.renderer, "Mali");
+    g.isAdreno = InString(d.renderer, "Adreno");
+    g.isTegra = InString(d.renderer, "Tegra");
+    g.isIntel = InString(d.renderer, "Intel");
+    g.isAMD = InString(d.renderer, "AMD") || InString(d.renderer, "ATI");
+    g.isVivante = InString(d.vendor, "Vivante");
+    g.isNvidia = InString(d.vendor, "NVIDIA");
     caps.hasNativePartialClear = false;
     g.isPowerVR = true;
     caps.hasTiledGPU = caps.hasHiddenSurfaceRemoval = true;
     g.discardOnRenderTargetBind = g.isAdreno;
     g.clearOnRenderTargetBind = g.isPowerVR || g.isMali;
     g.hasRenderToMipLevels = true;
+}
 
-    // 5.
+// Video memory, stereo, debug labels and the NVIDIA depth and coverage extensions.
+void DetectMemoryAndDebug(const Detector& d, GraphicsCaps& caps)
+{
+    GraphicsCapsGLES& g = caps.gles;
     caps.videoMemoryMB = VideoMemoryMB();
     caps.hasStereo = d.Core() && d.Int(0x0C33 /* GL_STEREO */) == 1;
     g.hasDebugLabel = d.Has("GL_EXT_debug_label");
     g.hasNVDepthNonlinear = d.Free("GL_NV_depth_nonlinear");
     g.hasNVCoverageSample = d.Free("GL_NV_coverage_sample");
+}
 
-    // 6. Compute and draws.
+// Compute shaders with their buffer binding limits, indirect, base-vertex and instanced draws.
+void DetectComputeAndDraws(const Detector& d, GraphicsCaps& caps)
+{
+    GraphicsCapsGLES& g = caps.gles;
     caps.hasComputeShaders = (d.CoreAtLeast(11) || d.ES31()) ||
                              (d.Free("GL_ARB_compute_shader") && d.Free("GL_ARB_shader_image_load_store") &&
                               d.Free("GL_ARB_shader_storage_buffer_object"));
@@ -173,25 +189,37 @@ void DetectGLESCaps(GLESApi& api, GraphicsCaps& caps, int32_t& levelInOut)
     g.hasMultiDrawIndirect = d.CoreAtLeast(11) || d.Free("GL_EXT_multi_draw_indirect") || d.Free("GL_ARB_multi_draw_indirect");
     caps.hasInstancing = d.Core() || d.ES3() || d.Free("GL_NV_draw_instanced") || d.Free("GL_EXT_draw_instanced") ||
                          d.Free("GL_ARB_draw_instanced");
+}
 
-    // 7. Report.
-    ConsolePrintf("Renderer: %s\n", renderer);
-    ConsolePrintf("Vendor:   %s\n", vendor);
-    ConsolePrintf("Version:  %s\n", version);
+// Prints the driver strings and the extension list.
+void ReportDriver(const Detector& d, const GraphicsCaps& caps)
+{
+    const GraphicsCapsGLES& g = caps.gles;
+    ConsolePrintf("Renderer: %s\n", d.renderer);
+    ConsolePrintf("Vendor:   %s\n", d.vendor);
+    ConsolePrintf("Version:  %s\n", d.version);
     ConsolePrintf("GLES:     %d\n", g.driverESMajorVersion);
-    const std::string extensions = api.GetExtensionsString();
+    const std::string extensions = d.api.GetExtensionsString();
     if (extensions.empty())
         ConsolePrintf("glGetString(GL_EXTENSIONS) - failure");
     else
         PrintLongMessageByLines(extensions.c_str());
+}
 
-    // 8.
+// Direct state access, the AMD sample-query rebind and buffer copies.
+void DetectBufferAccess(const Detector& d, GraphicsCaps& caps)
+{
+    GraphicsCapsGLES& g = caps.gles;
     g.hasDirectStateAccess = d.level == 13 || d.Free("GL_ARB_direct_state_access");
     g.rebindAfterSampleQuery = (g.majorVersion * 10 + g.minorVersion) >= 45 && g.isAMD;
     g.hasCopyBuffer = d.Core() || d.ES3() || d.Free("GL_ARB_copy_buffer");
     g.bufferUploadTarget = g.hasCopyBuffer ? 2 : 1;
+}
 
-    // 9. Multisampling.
+// Multisampling, its automatic resolve and the sample limit.
+void DetectMultisampling(const Detector& d, GraphicsCaps& caps)
+{
+    GraphicsCapsGLES& g = caps.gles;
     caps.hasMultiSampleAutoResolve = !d.clamped && (d.Has("GL_EXT_multisampled_render_to_texture") ||
                                                     d.Has("GL_IMG_multisampled_render_to_texture"));
     if (d.ES3() || d.Core())
@@ -212,17 +240,24 @@ void DetectGLESCaps(GLESApi& api, GraphicsCaps& caps, int32_t& levelInOut)
             g.maxSamples = 1;
         }
     }
+}
 
-    // 10. sRGB.
+// sRGB textures, decode control and compressed sRGB formats.
+void DetectSRGB(const Detector& d, GraphicsCaps& caps)
+{
+    GraphicsCapsGLES& g = caps.gles;
     g.hasSRGB = d.Core() || d.ES3() || d.Free("GL_EXT_sRGB") || d.Free("GL_EXT_texture_sRGB");
     g.hasSRGBDecode = d.Free("GL_EXT_texture_sRGB_decode");
-    const bool s3tc = !d.clamped && (d.Has("GL_EXT_texture_compression_s3tc") || d.Has("WEBGL_compressed_texture_s3tc") ||
-                                     d.Has("WEBKIT_WEBGL_compressed_texture_s3tc"));
+    const bool s3tc = HasS3TC(d);
     g.hasS3TCSRGB = d.Core() ? s3tc : d.Has("GL_NV_sRGB_formats");
     g.hasPVRTCSRGB = d.ES() && d.Has("GL_EXT_pvrtc_sRGB");
     caps.hasSRGBBlitDecode = caps.hasSRGBBlitEncode = false;
+}
 
-    // 11. Textures.
+// Mip levels, non-power-of-two, storage, multisample and sparse textures, swizzling, 3D and float filtering, sampler objects.
+void DetectTextureFeatures(const Detector& d, GraphicsCaps& caps)
+{
+    GraphicsCapsGLES& g = caps.gles;
     caps.hasMipLevelBias = d.Core();
     g.hasTextureMaxLevel = !d.ES2() || d.Has("GL_APPLE_texture_max_level");
     caps.hasMipMaxLevel = g.hasTextureMaxLevel;
@@ -241,7 +276,7 @@ void DetectGLESCaps(GLESApi& api, GraphicsCaps& caps, int32_t& levelInOut)
     g.hasTextureMultisample = d.Core() || d.ES31() || d.Free("GL_ARB_texture_multisample");
     caps.sparseTextureSupport = (d.Free("GL_ARB_sparse_texture") || d.Free("GL_EXT_sparse_texture")) ? 1 : 0;
     g.hasTextureStorageES2 = d.ES2() && g.hasTextureStorage;
-    if (in(renderer, "Radeon HD 2") || in(renderer, "Radeon HD 3") || in(renderer, "Radeon HD 4"))
+    if (InString(d.renderer, "Radeon HD 2") || InString(d.renderer, "Radeon HD 3") || InString(d.renderer, "Radeon HD 4"))
         g.textureSwizzleMode = 0;
     else if (d.ES3() || d.CoreAtLeast(7))
         g.textureSwizzleMode = 2;
@@ -263,8 +298,12 @@ void DetectGLESCaps(GLESApi& api, GraphicsCaps& caps, int32_t& levelInOut)
     g.hasStencilTexturing = d.CoreAtLeast(11) || d.ES31() || d.Free("GL_ARB_stencil_texturing");
     g.hasSamplerObjects = d.CoreAtLeast(7) || d.ES3() || d.Free("GL_ARB_sampler_objects");
     g.hasInternalFormatQuery2 = d.CoreAtLeast(11) || d.Free("GL_ARB_internalformat_query2");
+}
 
-    // 12. Limits.
+// Texture unit, size and anisotropy limits.
+void DetectLimits(const Detector& d, GraphicsCaps& caps)
+{
+    GraphicsCapsGLES& g = caps.gles;
     caps.maxTextureUnits = std::min<GLint>(d.Int(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS), 32);
     caps.maxTextureImageUnits = caps.maxTextureCoords = caps.maxTextureUnits;
     g.hasVertexTextures = d.Int(GL_MAX_VERTEX_TEXTURE_IMAGE_UNITS) > 0 ? 1 : 0;
@@ -275,8 +314,12 @@ void DetectGLESCaps(GLESApi& api, GraphicsCaps& caps, int32_t& levelInOut)
         caps.maxAnisotropy = d.Int(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT);
     caps.hasAnisoFilter = caps.maxAnisotropy > 1;
     g.backBufferFormat = BackBufferFormat(d);
+}
 
-    // 13. Render targets.
+// Render targets: depth and stencil, invalidation, blits and resolves, draw buffers, read formats, sRGB writes.
+void DetectRenderTargets(const Detector& d, GraphicsCaps& caps)
+{
+    GraphicsCapsGLES& g = caps.gles;
     caps.hasRenderTextures = caps.hasRenderTextureMipMaps = caps.hasRenderToCubemap = true;
     caps.hasStencil = true;
     caps.hasRenderTargetStencil = !(d.ES2() && g.isAdreno) || d.Has("GL_OES_depth_texture_cube_map");
@@ -310,8 +353,12 @@ void DetectGLESCaps(GLESApi& api, GraphicsCaps& caps, int32_t& levelInOut)
     caps.hasSRGBReadWrite = false;
     g.hasClearDepthf = d.CoreAtLeast(9) || d.ES() || d.Free("GL_ARB_ES2_compatibility");
     caps.maxRenderTextureSize = d.Int(GL_MAX_RENDERBUFFER_SIZE);
+}
 
-    // 14. Shadows and buffers.
+// Shadow samplers, buffer mapping, half vertices, vertex arrays, indirect parameters and buffer queries.
+void DetectShadowsAndBuffers(const Detector& d, GraphicsCaps& caps)
+{
+    GraphicsCapsGLES& g = caps.gles;
     caps.hasNativeShadowMaps = !d.ES2() || d.Has("GL_EXT_shadow_samplers");
     caps.hasShadows = caps.hasNativeShadowMaps;
     g.hasMapBuffer = d.Core() || d.Free("GL_OES_mapbuffer") || d.Free("GL_ARB_vertex_buffer_object");
@@ -322,15 +369,19 @@ void DetectGLESCaps(GLESApi& api, GraphicsCaps& caps, int32_t& levelInOut)
     g.hasQueryBufferObject = d.CoreAtLeast(12) || d.Free("GL_ARB_query_buffer_object") || d.Free("GL_AMD_query_buffer_object");
     g.hasClearBufferObject = d.CoreAtLeast(12) || d.Free("GL_ARB_clear_buffer_object");
     g.usePersistentDynamicVBO = false;
+}
 
-    // 15. Shaders.
+// Shader precision, languages, geometry and tessellation stages, transform feedback and uniform limits and buffers.
+void DetectShaderFeatures(const Detector& d, GraphicsCaps& caps)
+{
+    GraphicsCapsGLES& g = caps.gles;
     g.hasES3Compatibility = d.Core() && d.Has("GL_ARB_ES3_compatibility");
     g.hasES31Compatibility = d.Core() && d.Has("GL_ARB_ES3_1_compatibility");
     g.hasHighPrecisionFragment = true;
-    if (d.ES2() && api.gl.glGetShaderPrecisionFormat != nullptr)
+    if (d.ES2() && d.api.gl.glGetShaderPrecisionFormat != nullptr)
     {
         GLint range[2] = {}, precision = 0;
-        api.gl.glGetShaderPrecisionFormat(GL_FRAGMENT_SHADER, GL_HIGH_FLOAT, range, &precision);
+        d.api.gl.glGetShaderPrecisionFormat(GL_FRAGMENT_SHADER, GL_HIGH_FLOAT, range, &precision);
         g.hasHighPrecisionFragment = range[0] != 0 || range[1] != 0 || precision != 0;
     }
     caps.usesOpenGLES = d.ES();
@@ -340,11 +391,10 @@ void DetectGLESCaps(GLESApi& api, GraphicsCaps& caps, int32_t& levelInOut)
     g.shaderLanguages[0] = d.Core() ? "glcore " : d.ES2() ? "gles " : "gles3 ";
     g.shaderLanguageCount = 1;
     g.useProgramBinaryCache = false;
-    const bool aep = d.level == kGLContextLevelES31AEP;
-    g.hasGeometryShader = d.Core() || ((aep || !d.clamped) && (d.Has("GL_ARB_geometry_shader4") ||
+    g.hasGeometryShader = d.Core() || ((d.AEP() || !d.clamped) && (d.Has("GL_ARB_geometry_shader4") ||
                                                             d.Has("GL_OES_geometry_shader") || d.Has("GL_EXT_geometry_shader")));
     g.isES3OrCore = d.Core() || d.ES3();
-    g.hasTessellation = d.CoreAtLeast(8) || ((aep || !d.clamped) && (d.Has("GL_ARB_tessellation_shader") ||
+    g.hasTessellation = d.CoreAtLeast(8) || ((d.AEP() || !d.clamped) && (d.Has("GL_ARB_tessellation_shader") ||
                                                                   d.Has("GL_OES_tessellation_shader") ||
                                                                   d.Has("GL_EXT_tessellation_shader")));
     g.maxTransformFeedbackBuffers = d.ES2() ? 0 : d.CoreAtLeast(8) ? std::min<GLint>(d.Int(GL_MAX_TRANSFORM_FEEDBACK_BUFFERS), 4) : 1;
@@ -360,11 +410,15 @@ void DetectGLESCaps(GLESApi& api, GraphicsCaps& caps, int32_t& levelInOut)
     g.useUniformBuffers = g.hasUniformBuffer && !g.isAdreno;
     g.maxVertexAttribs = std::min<GLint>(d.Int(GL_MAX_VERTEX_ATTRIBS), 11);
     g.bindBuffersToOwnTarget = g.isMali;
+}
 
-    // 16. Blending and timers.
+// Blend modes and timer queries.
+void DetectBlendingAndTimers(const Detector& d, GraphicsCaps& caps)
+{
+    GraphicsCapsGLES& g = caps.gles;
     caps.hasColorFactorBlend = caps.hasSeparateAlphaBlend = caps.hasBlendSubtract = true;
     caps.hasBlendMinMax = !d.ES2() || d.Has("GL_EXT_blend_minmax");
-    caps.hasBlendAdvanced = (aep || !d.clamped) && (d.Has("GL_KHR_blend_equation_advanced") ||
+    caps.hasBlendAdvanced = (d.AEP() || !d.clamped) && (d.Has("GL_KHR_blend_equation_advanced") ||
                                                     d.Has("GL_NV_blend_equation_advanced"));
     caps.hasBlendAdvancedCoherent = d.Free("GL_KHR_blend_equation_advanced_coherent") ||
                                     d.Free("GL_NV_blend_equation_advanced_coherent");
@@ -372,12 +426,17 @@ void DetectGLESCaps(GLESApi& api, GraphicsCaps& caps, int32_t& levelInOut)
     caps.hasTimerQuery = d.CoreAtLeast(7) || d.Free("GL_ARB_timer_query") || d.Free("GL_NV_timer_query") ||
                          d.Free("GL_EXT_disjoint_timer_query") || d.Free("GL_INTEL_timer_query");
     g.hasDisjointTimerQuery = d.Free("GL_EXT_disjoint_timer_query");
+}
 
-    // 17. Texture formats and random-write formats.
+// Supported texture formats and random-write formats.
+void DetectTextureFormats(const Detector& d, GraphicsCaps& caps)
+{
+    GraphicsCapsGLES& g = caps.gles;
+    const bool s3tc = HasS3TC(d);
     const bool pvrtc = d.Free("GL_IMG_texture_compression_pvrtc") || d.Free("WEBGL_compressed_texture_pvrtc");
     const bool atc = d.Free("GL_AMD_compressed_ATC_texture") || d.Free("GL_ATI_texture_compression_atitc") ||
                      d.Free("WEBGL_compressed_texture_atc");
-    const bool astc = (aep || !d.clamped) && (d.Has("GL_KHR_texture_compression_astc_ldr") ||
+    const bool astc = (d.AEP() || !d.clamped) && (d.Has("GL_KHR_texture_compression_astc_ldr") ||
                                               d.Has("WEBGL_compressed_texture_astc_ldr"));
     const bool etc2 = !g.isAMD && (d.CoreAtLeast(11) || d.ES3() || d.Free("GL_ARB_ES3_compatibility") ||
                                    d.Free("WEBGL_compressed_texture_es3"));
@@ -420,4 +479,39 @@ void DetectGLESCaps(GLESApi& api, GraphicsCaps& caps, int32_t& levelInOut)
                 caps.supportsRandomWriteFormat[f] = true;
     }
     caps.hasRenderTo3DTexture = caps.has3DTextures && caps.hasComputeShaders;
+}
+}
+
+void DetectGLESCaps(GLESApi& api, GraphicsCaps& caps, int32_t& levelInOut)
+{
+    GraphicsCapsGLES& g = caps.gles;
+    // A context that cannot answer for its driver (none current, lost, or failed) cannot be driven.
+    const char* vendor = api.GetDriverString(0);
+    const char* renderer = api.GetDriverString(1);
+    const char* version = api.GetDriverString(2);
+    if (api.gl.glGetIntegerv == nullptr || vendor == nullptr || renderer == nullptr || version == nullptr)
+    {
+        levelInOut = kGLContextLevelNone;
+        g.featureLevel = kGLContextLevelNone;
+        return;
+    }
+    Detector d{api, vendor, renderer, version, levelInOut, HasCommandLineArgument("force-clamped")};
+    DetectVersionAndLevel(d, caps);
+    levelInOut = d.level;
+    DetectShaderLevel(d, caps);
+    DetectDriverStrings(d, caps);
+    DetectVendorFlags(d, caps);
+    DetectMemoryAndDebug(d, caps);
+    DetectComputeAndDraws(d, caps);
+    ReportDriver(d, caps);
+    DetectBufferAccess(d, caps);
+    DetectMultisampling(d, caps);
+    DetectSRGB(d, caps);
+    DetectTextureFeatures(d, caps);
+    DetectLimits(d, caps);
+    DetectRenderTargets(d, caps);
+    DetectShadowsAndBuffers(d, caps);
+    DetectShaderFeatures(d, caps);
+    DetectBlendingAndTimers(d, caps);
+    DetectTextureFormats(d, caps);
 }

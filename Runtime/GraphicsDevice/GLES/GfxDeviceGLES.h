@@ -7,7 +7,7 @@
 #include "Runtime/GraphicsDevice/GLES/ContextGLES.h"
 #include "Runtime/GraphicsDevice/GLES/DeviceStateGLES.h"
 #include "Runtime/GraphicsDevice/GLES/GLESApi.h"
-#include "Runtime/GraphicsDevice/GLES/TexturesGLES.h"
+#include "Runtime/GraphicsDevice/GLES/GfxDeviceGLESTextures.h"
 #include "Runtime/GraphicsDevice/GfxDeviceNull.h"
 
 class GfxDeviceGLES : public GfxDeviceNull
@@ -33,7 +33,7 @@ public:
     bool CreateColorSurface(RenderSurface* surface, int32_t format) override;
     bool CreateDepthSurface(RenderSurface* surface, int32_t format) override;
 
-    // Render state, matrices and programs (RenderStateGLES.cpp) ---------------------------------
+    // Render state, matrices and programs (GfxDeviceGLESRenderState.cpp) -------------------------
     const GfxBlendState* CreateBlendState(const GfxBlendStateDesc& desc) override;
     const GfxDepthState* CreateDepthState(GfxDepthStateDesc desc) override;
     const GfxStencilState* CreateStencilState(const GfxStencilStateDesc& desc) override;
@@ -72,13 +72,13 @@ public:
     GLESDeviceState& GetDeviceState() { return m_State; }
     size_t GetStateObjectCount() const { return m_StateSets.Count(); }
 
-    // Drawing (DrawBuffersGLES.cpp) ---------------------------------------------------------------
+    // Drawing (GfxDeviceGLESDrawBuffers.cpp) -----------------------------------------------------
     void BeforeDrawCall() override;
     void DrawBuffers(IndexBuffer* indices, const VertexStream* streams, int32_t streamCount, const DrawRange* ranges,
                      int32_t rangeCount, VertexDeclaration* declaration, const ChannelAssigns& channels) override;
     void DrawNullGeometry(int32_t topology, int32_t vertexCount, int32_t instanceCount) override;
 
-    // Textures (TexturesGLES.cpp) -------------------------------------------------------------------
+    // Textures (GfxDeviceGLESTextures.cpp) -------------------------------------------------------
     void SetTextures(ShaderStage stage, int32_t count, const TextureBinding* textures) override;
     void SetTextureParams(TextureHandle texture, int32_t dimension, int32_t filterMode, int32_t wrapMode,
                           int32_t anisotropy, bool hasMipMaps, int32_t colorSpace, float mipBias, int32_t usage) override;

@@ -4,8 +4,6 @@
 // shell's context switches.
 #include <map>
 #include <utility>
-#include "Classes/ShellEntryPoints.h"
-#include "Classes/Vexel/DisplaySurface.h"
 #include "Platform/EAGL/EAGLContext.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/GraphicsDevice/GLES/FramebuffersGLES.h"
@@ -13,8 +11,11 @@
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/Screenshot/Screenshot.h"
+#include "Runtime/Platform/iOS/DisplaySurfaceGLES.h"
 #include "Runtime/Platform/iOS/EngineEntryPoints.h"
 #include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
+#include "Runtime/Platform/iOS/ShellInterface/DisplaySurfaceGL.h"
+#include "Runtime/Platform/iOS/ShellInterface/ShellEntryPoints.h"
 
 namespace
 {
@@ -76,10 +77,9 @@ namespace
     }
 }
 
-const EntryPointsGLES* EngineGetGLESEntryPoints()
+DisplaySurfaceGL* EngineGetDisplaySurfaceGL()
 {
-    GLESApi* api = DeviceGLES() != nullptr ? GetCurrentGLESApi() : nullptr;
-    return api != nullptr ? &api->gl : nullptr;
+    return DeviceGLES() != nullptr && GetCurrentGLESApi() != nullptr ? &GetDisplaySurfaceGLES() : nullptr;
 }
 
 void EngineGLESContextChanged()
@@ -281,8 +281,8 @@ void EnginePreparePresent(RenderSurfaceBase* source, RenderSurfaceBase* systemCo
 
 void EngineOnRenderSurfaceDestroyed(RenderSurfaceBase*, RenderSurfaceBase*)
 {
-    if (const EntryPointsGLES* gl = EngineGetGLESEntryPoints())
-        gl->glFinish();
+    if (GLESApi* api = DeviceGLES() != nullptr ? GetCurrentGLESApi() : nullptr)
+        api->gl.glFinish();
     // Cameras and their target textures belong to the camera layer, not built yet: no camera can
     // target a display surface.
 }

@@ -8,7 +8,7 @@
 
 struct RenderSurfaceBase;
 struct RenderSurfaceCreationDesc;
-struct EntryPointsGLES;
+class DisplaySurfaceGL;
 
 typedef int (*ShellConsolePrintHookFunction)(int level, const char* format, va_list args);
 
@@ -43,9 +43,9 @@ bool EngineUseAnimatedAutorotation();
 int EngineGetAccelerometerFrequency();
 bool EngineGLESHasExtension(const char* name);
 void EngineGLESBindFramebuffer(int kind, uint32_t framebuffer);
-// The OpenGL ES back end's entry-point table, through which the shell's display code calls GL;
-// null while no OpenGL ES device exists.
-const EntryPointsGLES* EngineGetGLESEntryPoints();
+// The GL operations of the shell's display code, over the OpenGL ES back end; null while no OpenGL
+// ES device exists.
+DisplaySurfaceGL* EngineGetDisplaySurfaceGL();
 // The shell made another GL context current: the back end follows with that context's state.
 void EngineGLESContextChanged();
 void* EngineGetMainGLContext();
@@ -110,7 +110,7 @@ void EngineWWWOnResponseHeaders(void* request, int status, int64_t expectedLengt
 void EngineWWWOnData(void* request, const void* data, int64_t length, int64_t expectedLength);
 void EngineWWWOnDone(void* request);
 void EngineWWWOnUploadProgress(void* request, int64_t bytesSent, int64_t bytesExpected);
-// EngineCrashReporterInit and EngineCrashReporterAddCallback: Classes/CrashReporting.h.
+// EngineCrashReporterInit and EngineCrashReporterAddCallback belong to the shell's crash-report glue.
 
 // Called by the player loop in its platform-callback phase: raises the pending platform events.
 void DispatchPendingPlatformEvents();

@@ -1,7 +1,6 @@
 // The engine side of the rendering set-up: the device factory, the OpenGL ES context glue and the
 // frame entries the shell calls every display refresh.
 #include "Runtime/Platform/iOS/EngineGfxSetup.h"
-#include "Classes/ShellEntryPoints.h"
 #include "Platform/EAGL/EAGLContext.h"
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/GraphicsDevice/GLES/GLESApi.h"
@@ -14,6 +13,7 @@
 #include "Runtime/Objects/Misc/TargetFrameRate.h"
 #include "Runtime/Objects/Player/PlayerLoop.h"
 #include "Runtime/Platform/iOS/EngineEntryPoints.h"
+#include "Runtime/Platform/iOS/ShellInterface/ShellEntryPoints.h"
 #include "Runtime/Platform/iOS/TouchInput.h"
 #include "Runtime/Player/PlayerPause.h"
 

@@ -2,7 +2,6 @@
 // and focus, clean-up, and the pending platform events the player loop raises for scripts.
 #include <cstdio>
 #include <cstdlib>
-#include "Classes/ShellEntryPoints.h"
 #include "Runtime/Foundation/CommandLine/CommandLine.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Foundation/RuntimeInitialize.h"
@@ -19,6 +18,7 @@
 #include "Runtime/Platform/iOS/EngineEntryPoints.h"
 #include "Runtime/Platform/iOS/EngineGfxSetup.h"
 #include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
+#include "Runtime/Platform/iOS/ShellInterface/ShellEntryPoints.h"
 #include "Runtime/Platform/iOS/TouchInput.h"
 #include "Runtime/Player/PlayerPause.h"
 #include "Runtime/Player/PlayerShutdown.h"

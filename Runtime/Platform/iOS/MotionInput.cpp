@@ -1,11 +1,11 @@
 #include "Runtime/Platform/iOS/MotionInput.h"
 #include <algorithm>
 #include <cstring>
-#include "Classes/ShellEntryPoints.h"
 #include "Runtime/Foundation/Threads/Mutex.h"
 #include "Runtime/Objects/Input/InputManager.h"
 #include "Runtime/Objects/Input/KeyCodeNames.h"
 #include "Runtime/Platform/iOS/EngineEntryPoints.h"
+#include "Runtime/Platform/iOS/ShellInterface/ShellEntryPoints.h"
 #include "Runtime/Platform/iOS/TouchInput.h"
 
 namespace

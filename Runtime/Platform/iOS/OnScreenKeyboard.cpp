@@ -1,6 +1,6 @@
 #include "Runtime/Platform/iOS/OnScreenKeyboard.h"
-#include "Classes/ShellEntryPoints.h"
 #include "Runtime/Platform/iOS/EngineEntryPoints.h"
+#include "Runtime/Platform/iOS/ShellInterface/ShellEntryPoints.h"
 
 namespace
 {

@@ -1,9 +1,9 @@
 #include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
 #include <utility>
-#include "Classes/ShellEntryPoints.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Platform/iOS/EngineEntryPoints.h"
+#include "Runtime/Platform/iOS/ShellInterface/ShellEntryPoints.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #include "Runtime/Platform/iOS/SystemFonts.h"
 #include <cstring>
-#include "Classes/DeviceSettings.h"
 #include "Platform/CoreText/FontDescriptor.h"
+#include "Runtime/Platform/iOS/ShellInterface/ShellDeviceQueries.h"
 
 namespace
 {

@@ -2,9 +2,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include "Classes/ShellEntryPoints.h"
 #include "Platform/Darwin/DeviceProfile.h"
 #include "Runtime/Foundation/Hash/Digest.h"
+#include "Runtime/Platform/iOS/ShellInterface/ShellEntryPoints.h"
 #include "Runtime/Platform/iOS/SystemLanguage.h"
 
 namespace

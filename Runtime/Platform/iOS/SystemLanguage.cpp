@@ -1,6 +1,6 @@
 #include "Runtime/Platform/iOS/SystemLanguage.h"
 #include <cstring>
-#include "Classes/DeviceSettings.h"
+#include "Runtime/Platform/iOS/ShellInterface/ShellDeviceQueries.h"
 
 namespace
 {

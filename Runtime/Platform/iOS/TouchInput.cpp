@@ -3,8 +3,6 @@
 #include <cfloat>
 #include <cstring>
 #include <vector>
-#include "Classes/ShellEntryPoints.h"
-#include "Classes/ShellState.h"
 #include "Platform/UIKit/UIDevice.h"
 #include "Platform/UIKit/UITouch.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
@@ -14,6 +12,8 @@
 #include "Runtime/Platform/iOS/GUIEventQueue.h"
 #include "Runtime/Platform/iOS/MotionInput.h"
 #include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
+#include "Runtime/Platform/iOS/ShellInterface/ShellEntryPoints.h"
+#include "Runtime/Platform/iOS/ShellInterface/ShellState.h"
 
 std::atomic<uint32_t> g_TouchFrame{0};
 

@@ -3,8 +3,6 @@
 // device through the view controllers' masks into the screen manager.
 #include <gtest/gtest.h>
 #include <cmath>
-#include "Classes/ShellEntryPoints.h"
-#include "Classes/ShellState.h"
 #include "Classes/UI/OrientationSupport.h"
 #include "Classes/UI/VexelAppController+ViewHandling.h"
 #include "Classes/iPhone_Sensors.h"
@@ -15,6 +13,8 @@
 #include "Runtime/Objects/Screen/ScreenManager.h"
 #include "Runtime/Platform/iOS/EngineEntryPoints.h"
 #include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
+#include "Runtime/Platform/iOS/ShellInterface/ShellEntryPoints.h"
+#include "Runtime/Platform/iOS/ShellInterface/ShellState.h"
 
 namespace
 {

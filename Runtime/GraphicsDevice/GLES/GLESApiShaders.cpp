@@ -1,4 +1,4 @@
-#include "Runtime/GraphicsDevice/GLES/ShadersGLES.h"
+#include "Runtime/GraphicsDevice/GLES/GLESApiShaders.h"
 #include <string>
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/GraphicsDevice/GLES/GLESApi.h"

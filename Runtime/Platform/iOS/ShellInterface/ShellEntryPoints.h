@@ -1,10 +1,10 @@
 // The shell's side of the boundary between the application shell and the engine: every function
-// the engine calls. Platform objects cross as opaque handles. All are main-thread calls.
+// the engine calls, implemented by the shell. Platform objects cross as opaque handles. All are
+// main-thread calls.
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include "Classes/CrashReporting.h"  // ShellForceCrash
-#include "Classes/DeviceSettings.h"  // device, folder and identity queries
+#include "Runtime/Platform/iOS/ShellInterface/ShellDeviceQueries.h"  // device, folder and identity queries
 
 struct RenderSurfaceBase;
 
@@ -89,6 +89,9 @@ bool ShellWWWIsDone(void* request);
 void ShellWWWWaitForCompletion(void* request);
 void ShellWWWAbort(void* request);
 void ShellWWWDestroy(void* request);
+
+// Executes a trap instruction; never returns.
+[[noreturn]] void ShellForceCrash();
 
 // Objects handed to the engine. The second form accepts null.
 void ShellReleaseObject(void* object);

@@ -1,4 +1,4 @@
-#include "Runtime/GraphicsDevice/GLES/ShadersGLES.h"
+#include "Runtime/GraphicsDevice/GLES/GLESApiShaders.h"
 #include <string>
 #include "Runtime/GraphicsDevice/GLES/DebugRecordGLES.h"
 #include "tests/Foundation/Logging/LogCapture.h"

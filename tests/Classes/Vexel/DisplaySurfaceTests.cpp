@@ -2,8 +2,6 @@
 // framebuffers (separate target, multisampling), a frame resolved, copied to the system size and
 // presented into the layer, re-creation, and an external screen coming and going.
 #include <gtest/gtest.h>
-#include "Classes/ShellEntryPoints.h"
-#include "Classes/ShellState.h"
 #include "Classes/Vexel/DisplayManager.h"
 #include "Classes/Vexel/GlesHelper.h"
 #include "Classes/VexelAppController.h"
@@ -16,8 +14,10 @@
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/Platform/iOS/EngineEntryPoints.h"
-#include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
 #include "Runtime/Platform/iOS/EngineGfxSetup.h"
+#include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
+#include "Runtime/Platform/iOS/ShellInterface/ShellEntryPoints.h"
+#include "Runtime/Platform/iOS/ShellInterface/ShellState.h"
 
 namespace
 {

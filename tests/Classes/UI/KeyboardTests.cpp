@@ -1,12 +1,12 @@
 // The on-screen keyboard: parameters from the engine, text typed through the system keyboard
 // stand-in, Done, Cancel and return, the hidden input field, keyboard frames, rotation, and the
 // engine's per-frame view of the keyboard's text and states.
-#include "Classes/ShellEntryPoints.h"
 #include "Classes/UI/Keyboard.h"
 #include "Platform/QuartzCore/CATransaction.h"
 #include "Platform/UIKit/UIDevice.h"
 #include "Runtime/Platform/iOS/EngineEntryPoints.h"
 #include "Runtime/Platform/iOS/OnScreenKeyboard.h"
+#include "Runtime/Platform/iOS/ShellInterface/ShellEntryPoints.h"
 #include "tests/Classes/InputTestSupport.h"
 
 namespace

@@ -13,7 +13,6 @@
 #include <ftw.h>
 #include <cstdlib>
 #include <string>
-#include "Classes/ShellEntryPoints.h"
 #include "Classes/Vexel/DisplayManager.h"
 #include "Classes/Vexel/GlesHelper.h"
 #include "Classes/VexelAppController.h"
@@ -33,7 +32,8 @@
 #include "Runtime/Platform/iOS/EngineEntryPoints.h"
 #include "Runtime/Platform/iOS/EngineGfxSetup.h"
 #include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
-#include "tests/Classes/DisplayScene.h"
+#include "Runtime/Platform/iOS/ShellInterface/ShellEntryPoints.h"
+#include "tests/Classes/Vexel/DisplayScene.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "tests/Classes/DisplayScene.h"
+#include "tests/Classes/Vexel/DisplayScene.h"
 #include <png.h>
 #include <cstdlib>
 #include <cstring>
@@ -127,6 +127,7 @@ bool WritePNGFile(const std::string& path, const RGBAImage& image)
 
 std::string ExpectedImagePath(const char* name)
 {
-    return (std::filesystem::path(VEXEL_SHELL_EXPECTED_IMAGES) / name).string();
+    // The build names the folder: __FILE__ may be relative to the compiler's folder, not the test's.
+    return (std::filesystem::path(VEXEL_SHELL_EXPECTED_IMAGES_DIR) / name).string();
 }
 }

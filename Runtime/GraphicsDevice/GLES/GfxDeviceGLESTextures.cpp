@@ -1,6 +1,6 @@
 // The texture slots of GfxDeviceGLES: per-handle records, binding to units through the device
 // state, sampling parameters, uploads, deletion, native textures and labels.
-#include "Runtime/GraphicsDevice/GLES/TexturesGLES.h"
+#include "Runtime/GraphicsDevice/GLES/GfxDeviceGLESTextures.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/GraphicsDevice/GLES/DebugRecordGLES.h"
