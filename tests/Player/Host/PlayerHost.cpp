@@ -48,6 +48,7 @@
 #include "Runtime/Serialization/FileSystem/FileUtilities.h"
 #include "Runtime/Serialization/SceneManager/RuntimeSceneManager.h"
 #include "tests/Player/Host/PlayerTestImage.h"
+#include "ScriptApi/ScriptApiMetadataUsage.h"
 
 namespace
 {
@@ -181,6 +182,8 @@ namespace
     {
         // The engine's script assembly, with the script of the craft.
         RegisterManagedImage(GetPlayerTestImage());
+        // The player data's metadata file holds the engine script assembly's rows.
+        RegisterScriptApiMetadata();
         const std::string managed = JoinPath(data, "Managed");
         const char* arguments[] = {"vexel_player_host"};
         // Without a data folder there is no runtime to start; the engine's start-up then reports
