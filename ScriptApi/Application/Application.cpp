@@ -29,7 +29,8 @@ namespace VexelEngine
             return CastClass<ManagedDelegate>(chain, &LogCallback_Class);
         }
 
-        ManagedString* Literal(ScriptApiMetadataSlot slot) { return MetadataSlotValue<ManagedString>(slot); }
+        template<class Slot>
+        ManagedString* Literal(Slot slot) { return MetadataSlotValue<ManagedString>(slot); }
 
         ManagedStringBuilder* NewBuilder()
         {

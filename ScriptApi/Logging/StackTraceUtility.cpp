@@ -20,7 +20,8 @@ namespace VexelEngine
 
         StackTraceUtility_Statics* Statics() { return static_cast<StackTraceUtility_Statics*>(StackTraceUtility_Class.staticFields); }
 
-        ManagedString* Literal(ScriptApiMetadataSlot slot) { return MetadataSlotValue<ManagedString>(slot); }
+        template<class Slot>
+        ManagedString* Literal(Slot slot) { return MetadataSlotValue<ManagedString>(slot); }
 
         ManagedStringBuilder* NewBuilder()
         {

@@ -32,6 +32,7 @@
 #include "Runtime/Objects/Player/PlayerLoopHooks.h"
 #include "Runtime/Objects/Time/TimeManager.h"
 #include "Runtime/Player/PlayerStartup.h"
+#include "ScriptApi/ScriptApiMetadataUsage.h"
 
 namespace
 {
@@ -186,6 +187,8 @@ int main(int argc, char** argv)
     RuntimeInitialize();
     SetRealTimeSource(&VirtualClock);
     RegisterClassCallbacks(ShellProbe::kClassID, &ShellProbe::RegisterClass, &ShellProbe::InitializeClass, nullptr, nullptr);
+    // The player data's metadata file holds the engine script assembly's rows.
+    RegisterScriptApiMetadata();
     GetPlayerLoopHooks().LoopEnteredHook = &LoopEntered;
     SetTargetFrameRate(30);
     NotificationCenter::Default().AddObserver(UIApplicationDidBecomeActiveNotification, [](const Notification&) {

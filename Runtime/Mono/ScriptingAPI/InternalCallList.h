@@ -36,8 +36,10 @@ namespace VexelEngine
     enum SendMessageOptions : int32_t;
     struct TouchScreenKeyboard_Instance;
     struct TouchScreenKeyboard_InternalConstructorHelperArguments;
+    struct Touch;
     struct Transform_Instance;
     struct Vector3;
+    struct Vector2;
 }
 namespace VexelEngine::SceneManagement
 {

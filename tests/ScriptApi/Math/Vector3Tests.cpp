@@ -11,6 +11,7 @@
 #include "ScriptApi/Math/Vector4.h"
 #include "tests/ScriptApi/Objects/ObjectTestSupport.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
+#include "ScriptApi/ScriptApiMetadataUsage.h"
 
 using namespace VexelEngine;
 using ObjectTests::CatchManaged;
