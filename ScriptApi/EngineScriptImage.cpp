@@ -1,6 +1,7 @@
 #include "ScriptApi/EngineScriptImage.h"
 #include "Platform/ManagedRuntime/ManagedRuntime.h"
 #include "ScriptApi/EngineScriptClasses.h"
+#include "ScriptApi/ScriptApiMetadataUsage.h"
 
 namespace
 {
@@ -29,4 +30,5 @@ void RegisterEngineScriptImage()
         return;
     s_Registered = true;
     RegisterManagedImage(&s_EngineImage);
+    RegisterScriptApiMetadata();
 }

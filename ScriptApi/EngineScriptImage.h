@@ -5,5 +5,6 @@
 struct ManagedImage;
 
 ManagedImage* GetEngineScriptImage();
-// Registers the image once (later calls do nothing); before the runtime starts.
+// Registers the image and the assembly's metadata rows once (later calls do nothing); before the
+// runtime starts.
 void RegisterEngineScriptImage();

@@ -6,17 +6,28 @@
 #include "Platform/ManagedRuntime/RuntimeInternal.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 
-std::atomic<void*> g_MetadataUsageSlots[kMetadataSlotCount];
+std::atomic<void*> g_MetadataUsageSlots[kRuntimeMetadataSlotCount];
 
 namespace
 {
+    // The tables of one metadata file, pointing into its data.
+    struct MetadataTables
+    {
+        const MetadataFileHeader* header;
+        const MetadataSlotEntry* slots;
+        const MetadataListEntry* lists;
+        const uint32_t* items;
+        const char* texts;
+    };
+
     // The loaded file stays in memory for the life of the process.
     uint8_t* s_File;
-    const MetadataFileHeader* s_Header;
-    const MetadataSlotEntry* s_Slots;
-    const MetadataListEntry* s_Lists;
-    const uint32_t* s_Items;
-    const char* s_Texts;
+    MetadataTables s_Tables;
+
+    // The rows added above the runtime (RegisterMetadataRows).
+    std::atomic<void*>* s_AddedSlots;
+    uint32_t s_AddedSlotCount;
+    uint32_t s_AddedListCount;
 
     bool Fail(const char* path, const char* reason)
     {
@@ -29,19 +40,25 @@ namespace
         return offset <= fileSize && bytes <= fileSize - offset;
     }
 
-    bool TextValid(uint32_t offset)
+    bool TextValid(const MetadataTables& tables, uint32_t offset)
     {
-        return offset < s_Header->textBytes && std::memchr(s_Texts + offset, 0, s_Header->textBytes - offset) != nullptr;
+        uint32_t textBytes = tables.header->textBytes;
+        return offset < textBytes && std::memchr(tables.texts + offset, 0, textBytes - offset) != nullptr;
     }
 
     const char* Text(uint32_t offset)
     {
-        return s_Texts + offset;
+        return s_Tables.texts + offset;
+    }
+
+    std::atomic<void*>& SlotStorage(uint32_t slot)
+    {
+        return slot < kRuntimeMetadataSlotCount ? g_MetadataUsageSlots[slot] : s_AddedSlots[slot - kRuntimeMetadataSlotCount];
     }
 
     void* ResolveSlot(uint32_t index)
     {
-        const MetadataSlotEntry& entry = s_Slots[index];
+        const MetadataSlotEntry& entry = s_Tables.slots[index];
         switch (entry.kind)
         {
             case kMetadataSlotLiteral:
@@ -69,12 +86,121 @@ namespace
         }
         return nullptr;
     }
-}
 
-namespace
-{
-    // Reads and checks the whole file; on success the tables are those of the returned data.
-    bool ParseMetadataFile(const char* path, bool commit);
+    // Reads the whole file into engine memory; null with the reason when it cannot be read.
+    uint8_t* ReadMetadataFile(const char* path, uint32_t& fileSize, const char*& reason)
+    {
+        FILE* file = std::fopen(path, "rb");
+        if (file == nullptr)
+        {
+            reason = "cannot open the file";
+            return nullptr;
+        }
+        std::fseek(file, 0, SEEK_END);
+        long size = std::ftell(file);
+        std::fseek(file, 0, SEEK_SET);
+        if (size < static_cast<long>(sizeof(MetadataFileHeader)) || size > 0x7FFFFFFF)
+        {
+            std::fclose(file);
+            reason = "the file is truncated";
+            return nullptr;
+        }
+        uint8_t* data = static_cast<uint8_t*>(VEXEL_MALLOC(kMemMono, static_cast<size_t>(size)));
+        bool read = std::fread(data, 1, static_cast<size_t>(size), file) == static_cast<size_t>(size);
+        std::fclose(file);
+        fileSize = static_cast<uint32_t>(size);
+        if (!read)
+            reason = "read error";
+        return data;
+    }
+
+    // The header against the file's size and this build's table; null when it holds.
+    const char* CheckHeader(const MetadataFileHeader* header, uint32_t fileSize)
+    {
+        if (std::memcmp(header->magic, kMetadataFileMagic, 4) != 0)
+            return "wrong header";
+        if (header->version != kMetadataFileVersion)
+            return "unsupported version";
+        if (header->fileSize != fileSize)
+            return "the file is truncated";
+        if (!RangeInside(header->slotsOffset, uint64_t(header->slotCount) * sizeof(MetadataSlotEntry), fileSize) ||
+            !RangeInside(header->listsOffset, uint64_t(header->listCount) * sizeof(MetadataListEntry), fileSize) ||
+            !RangeInside(header->itemsOffset, uint64_t(header->itemCount) * sizeof(uint32_t), fileSize) ||
+            !RangeInside(header->textsOffset, header->textBytes, fileSize) || header->slotsOffset % 4 != 0 ||
+            header->listsOffset % 4 != 0 || header->itemsOffset % 4 != 0)
+            return "a table lies outside the file";
+        if (header->slotCount != kRuntimeMetadataSlotCount + s_AddedSlotCount ||
+            header->listCount != kRuntimeMetadataUsageListCount + s_AddedListCount)
+            return "the file does not match this build";
+        return nullptr;
+    }
+
+    MetadataTables TablesOf(const uint8_t* data)
+    {
+        const MetadataFileHeader* header = reinterpret_cast<const MetadataFileHeader*>(data);
+        return MetadataTables{header, reinterpret_cast<const MetadataSlotEntry*>(data + header->slotsOffset),
+                              reinterpret_cast<const MetadataListEntry*>(data + header->listsOffset),
+                              reinterpret_cast<const uint32_t*>(data + header->itemsOffset),
+                              reinterpret_cast<const char*>(data + header->textsOffset)};
+    }
+
+    const char* CheckSlots(const MetadataTables& tables)
+    {
+        for (uint32_t i = 0; i < tables.header->slotCount; ++i)
+        {
+            const MetadataSlotEntry& entry = tables.slots[i];
+            if (entry.kind < kMetadataSlotLiteral || entry.kind > kMetadataSlotType)
+                return "unknown slot kind";
+            if (!TextValid(tables, entry.text0) || !TextValid(tables, entry.text1) || !TextValid(tables, entry.text2))
+                return "a text lies outside the text pool";
+            if (entry.kind == kMetadataSlotLiteral &&
+                (entry.number < 0 || uint64_t(entry.text0) + uint64_t(entry.number) > tables.header->textBytes))
+                return "a literal lies outside the text pool";
+        }
+        return nullptr;
+    }
+
+    const char* CheckUsageLists(const MetadataTables& tables)
+    {
+        for (uint32_t i = 0; i < tables.header->listCount; ++i)
+            if (uint64_t(tables.lists[i].firstItem) + tables.lists[i].count > tables.header->itemCount)
+                return "a usage list lies outside the item table";
+        for (uint32_t i = 0; i < tables.header->itemCount; ++i)
+            if (tables.items[i] >= tables.header->slotCount)
+                return "a usage list names a slot that does not exist";
+        return nullptr;
+    }
+
+    // Reads and checks the whole file; with commit, a sound file becomes the loaded one.
+    bool ParseMetadataFile(const char* path, bool commit)
+    {
+        if (path == nullptr)
+            return Fail("(null)", "no path");
+        uint32_t fileSize = 0;
+        const char* reason = nullptr;
+        uint8_t* data = ReadMetadataFile(path, fileSize, reason);
+        if (data == nullptr)
+            return Fail(path, reason);
+        if (reason == nullptr)
+            reason = CheckHeader(reinterpret_cast<const MetadataFileHeader*>(data), fileSize);
+        if (reason != nullptr)
+        {
+            VEXEL_FREE(kMemMono, data);
+            return Fail(path, reason);
+        }
+        MetadataTables tables = TablesOf(data);
+        reason = CheckSlots(tables);
+        if (reason == nullptr)
+            reason = CheckUsageLists(tables);
+        if (reason != nullptr || !commit)
+        {
+            VEXEL_FREE(kMemMono, data);
+            return reason == nullptr || Fail(path, reason);
+        }
+        s_Tables = tables;
+        s_File = data;
+        return true;
+    }
 }
 
 bool ManagedRuntimeInternal::LoadMetadataFile(const char* path)
@@ -89,111 +215,36 @@ bool CheckMetadataFile(const char* path)
     return ParseMetadataFile(path, false);
 }
 
-namespace
+void RegisterMetadataRows(std::atomic<void*>* slots, uint32_t slotCount, uint32_t usageListCount)
 {
-bool ParseMetadataFile(const char* path, bool commit)
-{
-    const MetadataFileHeader* savedHeader = s_Header;
-    const MetadataSlotEntry* savedSlots = s_Slots;
-    const MetadataListEntry* savedLists = s_Lists;
-    const uint32_t* savedItems = s_Items;
-    const char* savedTexts = s_Texts;
-    auto restore = [&]() {
-        s_Header = savedHeader;
-        s_Slots = savedSlots;
-        s_Lists = savedLists;
-        s_Items = savedItems;
-        s_Texts = savedTexts;
-    };
-    if (path == nullptr)
-        return Fail("(null)", "no path");
-    FILE* file = std::fopen(path, "rb");
-    if (file == nullptr)
-        return Fail(path, "cannot open the file");
-    std::fseek(file, 0, SEEK_END);
-    long size = std::ftell(file);
-    std::fseek(file, 0, SEEK_SET);
-    if (size < static_cast<long>(sizeof(MetadataFileHeader)) || size > 0x7FFFFFFF)
+    if (s_File != nullptr)
     {
-        std::fclose(file);
-        return Fail(path, "the file is truncated");
+        if (slots != s_AddedSlots || slotCount != s_AddedSlotCount || usageListCount != s_AddedListCount)
+            ErrorString("Metadata rows must be registered before the managed runtime starts");
+        return;
     }
-    uint8_t* data = static_cast<uint8_t*>(VEXEL_MALLOC(kMemMono, static_cast<size_t>(size)));
-    bool read = std::fread(data, 1, static_cast<size_t>(size), file) == static_cast<size_t>(size);
-    std::fclose(file);
-    const MetadataFileHeader* header = reinterpret_cast<const MetadataFileHeader*>(data);
-    const char* reason = nullptr;
-    uint32_t fileSize = static_cast<uint32_t>(size);
-    if (!read)
-        reason = "read error";
-    else if (std::memcmp(header->magic, kMetadataFileMagic, 4) != 0)
-        reason = "wrong header";
-    else if (header->version != kMetadataFileVersion)
-        reason = "unsupported version";
-    else if (header->fileSize != fileSize)
-        reason = "the file is truncated";
-    else if (!RangeInside(header->slotsOffset, uint64_t(header->slotCount) * sizeof(MetadataSlotEntry), fileSize) ||
-             !RangeInside(header->listsOffset, uint64_t(header->listCount) * sizeof(MetadataListEntry), fileSize) ||
-             !RangeInside(header->itemsOffset, uint64_t(header->itemCount) * sizeof(uint32_t), fileSize) ||
-             !RangeInside(header->textsOffset, header->textBytes, fileSize) || header->slotsOffset % 4 != 0 ||
-             header->listsOffset % 4 != 0 || header->itemsOffset % 4 != 0)
-        reason = "a table lies outside the file";
-    else if (header->slotCount != kMetadataSlotCount || header->listCount != kMetadataUsageListCount)
-        reason = "the file does not match this build";
-    if (reason != nullptr)
-    {
-        VEXEL_FREE(kMemMono, data);
-        return Fail(path, reason);
-    }
-    s_Header = header;
-    s_Slots = reinterpret_cast<const MetadataSlotEntry*>(data + header->slotsOffset);
-    s_Lists = reinterpret_cast<const MetadataListEntry*>(data + header->listsOffset);
-    s_Items = reinterpret_cast<const uint32_t*>(data + header->itemsOffset);
-    s_Texts = reinterpret_cast<const char*>(data + header->textsOffset);
-    for (uint32_t i = 0; i < header->slotCount && reason == nullptr; ++i)
-    {
-        const MetadataSlotEntry& entry = s_Slots[i];
-        if (entry.kind < kMetadataSlotLiteral || entry.kind > kMetadataSlotType)
-            reason = "unknown slot kind";
-        else if (!TextValid(entry.text0) || !TextValid(entry.text1) || !TextValid(entry.text2))
-            reason = "a text lies outside the text pool";
-        else if (entry.kind == kMetadataSlotLiteral &&
-                 (entry.number < 0 || uint64_t(entry.text0) + uint64_t(entry.number) > header->textBytes))
-            reason = "a literal lies outside the text pool";
-    }
-    for (uint32_t i = 0; i < header->listCount && reason == nullptr; ++i)
-        if (uint64_t(s_Lists[i].firstItem) + s_Lists[i].count > header->itemCount)
-            reason = "a usage list lies outside the item table";
-    for (uint32_t i = 0; i < header->itemCount && reason == nullptr; ++i)
-        if (s_Items[i] >= header->slotCount)
-            reason = "a usage list names a slot that does not exist";
-    if (reason != nullptr || !commit)
-    {
-        restore();
-        VEXEL_FREE(kMemMono, data);
-        return reason == nullptr || Fail(path, reason);
-    }
-    s_File = data;
-    return true;
-}
+    s_AddedSlots = slotCount != 0 ? slots : nullptr;
+    s_AddedSlotCount = s_AddedSlots != nullptr ? slotCount : 0;
+    s_AddedListCount = usageListCount;
 }
 
 void InitMethodMetadata(uint32_t usageList)
 {
-    if (s_File == nullptr || usageList >= s_Header->listCount)
+    if (s_File == nullptr || usageList >= s_Tables.header->listCount)
     {
         ErrorString(FormatString("Metadata usage list %u is not available", usageList).c_str());
         return;
     }
-    const MetadataListEntry& list = s_Lists[usageList];
+    const MetadataListEntry& list = s_Tables.lists[usageList];
     for (uint32_t i = 0; i < list.count; ++i)
     {
-        uint32_t slot = s_Items[list.firstItem + i];
+        uint32_t slot = s_Tables.items[list.firstItem + i];
+        std::atomic<void*>& storage = SlotStorage(slot);
         // Every writer stores the same value, so the first one to finish wins and others reuse it.
-        if (g_MetadataUsageSlots[slot].load(std::memory_order_acquire) != nullptr)
+        if (storage.load(std::memory_order_acquire) != nullptr)
             continue;
         void* value = ResolveSlot(slot);
         void* expected = nullptr;
-        g_MetadataUsageSlots[slot].compare_exchange_strong(expected, value, std::memory_order_acq_rel, std::memory_order_acquire);
+        storage.compare_exchange_strong(expected, value, std::memory_order_acq_rel, std::memory_order_acquire);
     }
 }

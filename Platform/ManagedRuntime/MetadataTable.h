@@ -1,9 +1,8 @@
-// The one table of metadata-usage slots and usage lists of compiled script code. The build
-// writes it into "global-metadata.dat"; compiled code names slots and lists by the enums that
-// MetadataUsage.h makes from it. The class library's rows are here; the engine's script
-// assembly adds its rows from ScriptApi/ScriptApiMetadata.h at the end of each list.
+// The runtime's own metadata-usage slots and usage lists: the class library's rows. Compiled
+// code names slots and lists by the enums that MetadataUsage.h makes from them. They are the
+// first rows of every program's metadata file; the compiled code above the runtime adds its rows
+// after them (RegisterMetadataRows), and the build writes both into "global-metadata.dat".
 #pragma once
-#include "ScriptApi/ScriptApiMetadata.h"
 
 // Literal(id, UTF-8 text)
 #define VEXEL_METADATA_LITERALS(X) \
@@ -28,29 +27,24 @@
     X(EmptyString, "") \
     X(TrueString, "True") \
     X(FalseString, "False") \
-    X(CollectionModifiedMessage, "Collection was modified; enumeration operation may not execute.") \
-    VEXEL_SCRIPTAPI_METADATA_LITERALS(X)
+    X(CollectionModifiedMessage, "Collection was modified; enumeration operation may not execute.")
 
 // Class(id, namespace, name)
 #define VEXEL_METADATA_CLASSES(X) \
     X(StringClass, "System", "String") \
-    X(ObjectArrayElementClass, "System", "Object") \
-    VEXEL_SCRIPTAPI_METADATA_CLASSES(X)
+    X(ObjectArrayElementClass, "System", "Object")
 
 // Method(id, namespace, class name, method name, parameter count)
 #define VEXEL_METADATA_METHODS(X) \
-    X(ObjectToString, "System", "Object", "ToString", 0) \
-    VEXEL_SCRIPTAPI_METADATA_METHODS(X)
+    X(ObjectToString, "System", "Object", "ToString", 0)
 
 // Field(id, namespace, class name, field name)
 #define VEXEL_METADATA_FIELDS(X) \
-    X(ListItems, "System.Collections.Generic", "List`1", "_items") \
-    VEXEL_SCRIPTAPI_METADATA_FIELDS(X)
+    X(ListItems, "System.Collections.Generic", "List`1", "_items")
 
 // Type(id, namespace, class name): filled with the System.Type object.
 #define VEXEL_METADATA_TYPES(X) \
-    X(StringType, "System", "String") \
-    VEXEL_SCRIPTAPI_METADATA_TYPES(X)
+    X(StringType, "System", "String")
 
 // UsageList(id, slots...): the slots one compiled method needs.
 #define VEXEL_METADATA_USAGE_LISTS(X) \
@@ -75,5 +69,4 @@
     X(StringEmpty, kSlot_EmptyString) \
     X(BooleanToString, kSlot_TrueString, kSlot_FalseString) \
     X(EnumeratorMoveNext, kSlot_CollectionModifiedMessage) \
-    X(MetadataSelfTest, kSlot_StringClass, kSlot_ObjectArrayElementClass, kSlot_ObjectToString, kSlot_ListItems, kSlot_StringType, kSlot_EmptyString) \
-    VEXEL_SCRIPTAPI_METADATA_USAGE_LISTS(X)
+    X(MetadataSelfTest, kSlot_StringClass, kSlot_ObjectArrayElementClass, kSlot_ObjectToString, kSlot_ListItems, kSlot_StringType, kSlot_EmptyString)

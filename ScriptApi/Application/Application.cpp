@@ -5,6 +5,8 @@
 #include "Platform/ManagedRuntime/ClassLibrary/StringMethods.h"
 #include "Platform/ManagedRuntime/CompiledCode.h"
 #include "ScriptApi/Logging/Logger.h"
+#include "ScriptApi/ScriptApiMetadataUsage.h"
+#include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 
 namespace VexelEngine
 {
@@ -19,29 +21,6 @@ namespace VexelEngine
         std::atomic<uint8_t> s_FormatArgumentFlag;
         std::atomic<uint8_t> s_BuildInvocationFlag;
 
-        std::atomic<Application_Void_Fn> s_Quit_Slot;
-        std::atomic<Application_Bool_Fn> s_isPlaying_Slot;
-        std::atomic<Application_Bool_Fn> s_isEditor_Slot;
-        std::atomic<Application_Bool_Fn> s_isWebPlayer_Slot;
-        std::atomic<Application_Int_Fn> s_platform_Slot;
-        std::atomic<Application_CaptureScreenshot_Fn> s_CaptureScreenshot_Slot;
-        std::atomic<Application_SetBool_Fn> s_runInBackground_Slot;
-        std::atomic<Application_Bool_Fn> s_isHumanControllingUs_Slot;
-        std::atomic<Application_String_Fn> s_dataPath_Slot;
-        std::atomic<Application_String_Fn> s_streamingAssetsPath_Slot;
-        std::atomic<Application_String_Fn> s_persistentDataPath_Slot;
-        std::atomic<Application_String_Fn> s_absoluteURL_Slot;
-        std::atomic<Application_SetString_Fn> s_ExternalCall_Slot;
-        std::atomic<Application_String_Fn> s_vexelVersion_Slot;
-        std::atomic<Application_String_Fn> s_version_Slot;
-        std::atomic<Application_String_Fn> s_bundleIdentifier_Slot;
-        std::atomic<Application_Int_Fn> s_installMode_Slot;
-        std::atomic<Application_String_Fn> s_cloudProjectId_Slot;
-        std::atomic<Application_RequestAdvertisingIdentifierAsync_Fn> s_RequestAdvertisingIdentifier_Slot;
-        std::atomic<Application_SetString_Fn> s_OpenURL_Slot;
-        std::atomic<Application_SetInt_Fn> s_targetFrameRate_Slot;
-        std::atomic<Application_SetBool_Fn> s_SetLogCallbackDefined_Slot;
-        std::atomic<Application_Int_Fn> s_internetReachability_Slot;
 
         void EnterApplication() { StaticConstructorGuard(&Application_Class); }
 
@@ -50,7 +29,8 @@ namespace VexelEngine
             return CastClass<ManagedDelegate>(chain, &LogCallback_Class);
         }
 
-        ManagedString* Literal(MetadataSlot slot) { return MetadataSlotValue<ManagedString>(slot); }
+        template<class Slot>
+        ManagedString* Literal(Slot slot) { return MetadataSlotValue<ManagedString>(slot); }
 
         ManagedStringBuilder* NewBuilder()
         {
@@ -321,142 +301,140 @@ namespace VexelEngine
     void Application_Quit(void*, const MethodRecord*)
     {
         EnterApplication();
-        InternalCallCode(s_Quit_Slot, "VexelEngine.Application::Quit()")();
+        VEXEL_ICALL(Application_Quit)();
     }
 
     ManagedBool Application_get_isPlaying(void*, const MethodRecord*)
     {
         EnterApplication();
-        return InternalCallCode(s_isPlaying_Slot, "VexelEngine.Application::get_isPlaying()")();
+        return VEXEL_ICALL(Application_get_isPlaying)();
     }
 
     ManagedBool Application_get_isEditor(void*, const MethodRecord*)
     {
         EnterApplication();
-        return InternalCallCode(s_isEditor_Slot, "VexelEngine.Application::get_isEditor()")();
+        return VEXEL_ICALL(Application_get_isEditor)();
     }
 
     ManagedBool Application_get_isWebPlayer(void*, const MethodRecord*)
     {
         EnterApplication();
-        return InternalCallCode(s_isWebPlayer_Slot, "VexelEngine.Application::get_isWebPlayer()")();
+        return VEXEL_ICALL(Application_get_isWebPlayer)();
     }
 
     int32_t Application_get_platform(void*, const MethodRecord*)
     {
         EnterApplication();
-        return InternalCallCode(s_platform_Slot, "VexelEngine.Application::get_platform()")();
+        return VEXEL_ICALL(Application_get_platform)();
     }
 
     void Application_CaptureScreenshot(void*, ManagedString* fileName, int32_t superSize, const MethodRecord*)
     {
         EnterApplication();
-        InternalCallCode(s_CaptureScreenshot_Slot, "VexelEngine.Application::CaptureScreenshot(System.String,System.Int32)")(fileName,
+        VEXEL_ICALL(Application_CaptureScreenshot)(fileName,
                                                                                                                             superSize);
     }
 
     void Application_set_runInBackground(void*, ManagedBool value, const MethodRecord*)
     {
         EnterApplication();
-        InternalCallCode(s_runInBackground_Slot, "VexelEngine.Application::set_runInBackground(System.Boolean)")(value);
+        VEXEL_ICALL(Application_set_runInBackground)(value);
     }
 
     ManagedBool Application_get_isHumanControllingUs(void*, const MethodRecord*)
     {
         EnterApplication();
-        return InternalCallCode(s_isHumanControllingUs_Slot, "VexelEngine.Application::get_isHumanControllingUs()")();
+        return VEXEL_ICALL(Application_get_isHumanControllingUs)();
     }
 
     ManagedString* Application_get_dataPath(void*, const MethodRecord*)
     {
         EnterApplication();
-        return InternalCallCode(s_dataPath_Slot, "VexelEngine.Application::get_dataPath()")();
+        return VEXEL_ICALL(Application_get_dataPath)();
     }
 
     ManagedString* Application_get_streamingAssetsPath(void*, const MethodRecord*)
     {
         EnterApplication();
-        return InternalCallCode(s_streamingAssetsPath_Slot, "VexelEngine.Application::get_streamingAssetsPath()")();
+        return VEXEL_ICALL(Application_get_streamingAssetsPath)();
     }
 
     ManagedString* Application_get_persistentDataPath(void*, const MethodRecord*)
     {
         EnterApplication();
-        return InternalCallCode(s_persistentDataPath_Slot, "VexelEngine.Application::get_persistentDataPath()")();
+        return VEXEL_ICALL(Application_get_persistentDataPath)();
     }
 
     ManagedString* Application_get_absoluteURL(void*, const MethodRecord*)
     {
         EnterApplication();
-        return InternalCallCode(s_absoluteURL_Slot, "VexelEngine.Application::get_absoluteURL()")();
+        return VEXEL_ICALL(Application_get_absoluteURL)();
     }
 
     void Application_Internal_ExternalCall(void*, ManagedString* script, const MethodRecord*)
     {
         EnterApplication();
-        InternalCallCode(s_ExternalCall_Slot, "VexelEngine.Application::Internal_ExternalCall(System.String)")(script);
+        VEXEL_ICALL(Application_Internal_ExternalCall)(script);
     }
 
     ManagedString* Application_get_vexelVersion(void*, const MethodRecord*)
     {
         EnterApplication();
-        return InternalCallCode(s_vexelVersion_Slot, "VexelEngine.Application::get_vexelVersion()")();
+        return VEXEL_ICALL(Application_get_vexelVersion)();
     }
 
     ManagedString* Application_get_version(void*, const MethodRecord*)
     {
         EnterApplication();
-        return InternalCallCode(s_version_Slot, "VexelEngine.Application::get_version()")();
+        return VEXEL_ICALL(Application_get_version)();
     }
 
     ManagedString* Application_get_bundleIdentifier(void*, const MethodRecord*)
     {
         EnterApplication();
-        return InternalCallCode(s_bundleIdentifier_Slot, "VexelEngine.Application::get_bundleIdentifier()")();
+        return VEXEL_ICALL(Application_get_bundleIdentifier)();
     }
 
     int32_t Application_get_installMode(void*, const MethodRecord*)
     {
         EnterApplication();
-        return InternalCallCode(s_installMode_Slot, "VexelEngine.Application::get_installMode()")();
+        return VEXEL_ICALL(Application_get_installMode)();
     }
 
     ManagedString* Application_get_cloudProjectId(void*, const MethodRecord*)
     {
         EnterApplication();
-        return InternalCallCode(s_cloudProjectId_Slot, "VexelEngine.Application::get_cloudProjectId()")();
+        return VEXEL_ICALL(Application_get_cloudProjectId)();
     }
 
     ManagedBool Application_RequestAdvertisingIdentifierAsync(void*, ManagedDelegate* callback, const MethodRecord*)
     {
         EnterApplication();
-        return InternalCallCode(s_RequestAdvertisingIdentifier_Slot,
-                                "VexelEngine.Application::RequestAdvertisingIdentifierAsync(VexelEngine.Application/"
-                                "AdvertisingIdentifierCallback)")(callback);
+        return VEXEL_ICALL(Application_RequestAdvertisingIdentifierAsync)(callback);
     }
 
     void Application_OpenURL(void*, ManagedString* url, const MethodRecord*)
     {
         EnterApplication();
-        InternalCallCode(s_OpenURL_Slot, "VexelEngine.Application::OpenURL(System.String)")(url);
+        VEXEL_ICALL(Application_OpenURL)(url);
     }
 
     void Application_set_targetFrameRate(void*, int32_t value, const MethodRecord*)
     {
         EnterApplication();
-        InternalCallCode(s_targetFrameRate_Slot, "VexelEngine.Application::set_targetFrameRate(System.Int32)")(value);
+        VEXEL_ICALL(Application_set_targetFrameRate)(value);
     }
 
     void Application_SetLogCallbackDefined(void*, ManagedBool defined, const MethodRecord*)
     {
         EnterApplication();
-        InternalCallCode(s_SetLogCallbackDefined_Slot, "VexelEngine.Application::SetLogCallbackDefined(System.Boolean)")(defined);
+        VEXEL_ICALL(Application_SetLogCallbackDefined)(defined);
     }
 
     int32_t Application_get_internetReachability(void*, const MethodRecord*)
     {
         EnterApplication();
-        return InternalCallCode(s_internetReachability_Slot, "VexelEngine.Application::get_internetReachability()")();
+        return VEXEL_ICALL(Application_get_internetReachability)();
     }
 
     // Class records ----------------------------------------------------------------------------

@@ -51,18 +51,9 @@ namespace VexelEngine
     void Application_ExternalCall(void*, ManagedString* functionName, ManagedArray* arguments, const MethodRecord* method);
     void Application_ExternalEval(void*, ManagedString* script, const MethodRecord* method);
 
-    // Internal-call wrappers and the function types the engine implements, by signature text.
-    using Application_Void_Fn = void (*)();
-    using Application_Bool_Fn = ManagedBool (*)();
-    using Application_Int_Fn = int32_t (*)();
-    using Application_String_Fn = ManagedString* (*)();
-    using Application_SetBool_Fn = void (*)(ManagedBool value);
-    using Application_SetInt_Fn = void (*)(int32_t value);
-    using Application_SetString_Fn = void (*)(ManagedString* value);
+    // Internal-call wrappers; the calls are rows of Runtime/Mono/ScriptingAPI/InternalCallList.h.
     // "VexelEngine.Application::CaptureScreenshot(System.String,System.Int32)"
-    using Application_CaptureScreenshot_Fn = void (*)(ManagedString* fileName, int32_t superSize);
     // "VexelEngine.Application::RequestAdvertisingIdentifierAsync(VexelEngine.Application/AdvertisingIdentifierCallback)"
-    using Application_RequestAdvertisingIdentifierAsync_Fn = ManagedBool (*)(ManagedDelegate* callback);
 
     void Application_Quit(void*, const MethodRecord* method);                         // "::Quit()"
     ManagedBool Application_get_isPlaying(void*, const MethodRecord* method);          // "::get_isPlaying()"

@@ -2,6 +2,8 @@
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "ScriptApi/Application/InternalCallWrapper.h"
 #include "ScriptApi/Application/TextFormat.h"
+#include "ScriptApi/ScriptApiMetadataUsage.h"
+#include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 
 namespace VexelEngine
 {
@@ -14,55 +16,13 @@ namespace VexelEngine
 
     namespace
     {
-        // One slot and one signature text per internal call; the wrapper is StaticInternalCall.
-#define VEXEL_INTERNAL_CALL(Id, Fn, Text) \
-    std::atomic<Fn> s_##Id##_Slot;        \
-    constexpr char k##Id##_Signature[] = Text;
-#define VEXEL_WRAPPER(Id, Class, ...) &StaticInternalCall<s_##Id##_Slot, k##Id##_Signature, &Class __VA_OPT__(, ) __VA_ARGS__>
+        // The wrapper of an internal call without script-side logic is StaticInternalCall.
+#define VEXEL_WRAPPER(Id, Class, ...) &StaticInternalCall<InternalCalls::Id, &Class __VA_OPT__(, ) __VA_ARGS__>
 
-        VEXEL_INTERNAL_CALL(Time_time, Time_GetFloat_Fn, "VexelEngine.Time::get_time()")
-        VEXEL_INTERNAL_CALL(Time_timeSinceLevelLoad, Time_GetFloat_Fn, "VexelEngine.Time::get_timeSinceLevelLoad()")
-        VEXEL_INTERNAL_CALL(Time_deltaTime, Time_GetFloat_Fn, "VexelEngine.Time::get_deltaTime()")
-        VEXEL_INTERNAL_CALL(Time_unscaledTime, Time_GetFloat_Fn, "VexelEngine.Time::get_unscaledTime()")
-        VEXEL_INTERNAL_CALL(Time_unscaledDeltaTime, Time_GetFloat_Fn, "VexelEngine.Time::get_unscaledDeltaTime()")
-        VEXEL_INTERNAL_CALL(Time_fixedDeltaTime, Time_GetFloat_Fn, "VexelEngine.Time::get_fixedDeltaTime()")
-        VEXEL_INTERNAL_CALL(Time_timeScale, Time_GetFloat_Fn, "VexelEngine.Time::get_timeScale()")
-        VEXEL_INTERNAL_CALL(Time_setTimeScale, Time_set_timeScale_Fn, "VexelEngine.Time::set_timeScale(System.Single)")
-        VEXEL_INTERNAL_CALL(Time_frameCount, Time_get_frameCount_Fn, "VexelEngine.Time::get_frameCount()")
-        VEXEL_INTERNAL_CALL(Time_realtimeSinceStartup, Time_GetFloat_Fn, "VexelEngine.Time::get_realtimeSinceStartup()")
 
-        VEXEL_INTERNAL_CALL(Screen_currentResolution, Screen_get_currentResolution_Fn, "VexelEngine.Screen::get_currentResolution()")
-        VEXEL_INTERNAL_CALL(Screen_SetResolution, Screen_SetResolution_Fn,
-                            "VexelEngine.Screen::SetResolution(System.Int32,System.Int32,System.Boolean,System.Int32)")
-        VEXEL_INTERNAL_CALL(Screen_width, Screen_GetInt_Fn, "VexelEngine.Screen::get_width()")
-        VEXEL_INTERNAL_CALL(Screen_height, Screen_GetInt_Fn, "VexelEngine.Screen::get_height()")
-        VEXEL_INTERNAL_CALL(Screen_dpi, Screen_get_dpi_Fn, "VexelEngine.Screen::get_dpi()")
-        VEXEL_INTERNAL_CALL(Screen_fullScreen, Screen_get_fullScreen_Fn, "VexelEngine.Screen::get_fullScreen()")
-        VEXEL_INTERNAL_CALL(Screen_setFullScreen, Screen_set_fullScreen_Fn, "VexelEngine.Screen::set_fullScreen(System.Boolean)")
 
-        VEXEL_INTERNAL_CALL(SystemInfo_operatingSystem, SystemInfo_GetString_Fn, "VexelEngine.SystemInfo::get_operatingSystem()")
-        VEXEL_INTERNAL_CALL(SystemInfo_processorType, SystemInfo_GetString_Fn, "VexelEngine.SystemInfo::get_processorType()")
-        VEXEL_INTERNAL_CALL(SystemInfo_systemMemorySize, SystemInfo_GetInt_Fn, "VexelEngine.SystemInfo::get_systemMemorySize()")
-        VEXEL_INTERNAL_CALL(SystemInfo_graphicsDeviceID, SystemInfo_GetInt_Fn, "VexelEngine.SystemInfo::get_graphicsDeviceID()")
-        VEXEL_INTERNAL_CALL(SystemInfo_graphicsDeviceVersion, SystemInfo_GetString_Fn, "VexelEngine.SystemInfo::get_graphicsDeviceVersion()")
-        VEXEL_INTERNAL_CALL(SystemInfo_graphicsShaderLevel, SystemInfo_GetInt_Fn, "VexelEngine.SystemInfo::get_graphicsShaderLevel()")
-        VEXEL_INTERNAL_CALL(SystemInfo_supportsRenderTextures, SystemInfo_GetBool_Fn, "VexelEngine.SystemInfo::get_supportsRenderTextures()")
-        VEXEL_INTERNAL_CALL(SystemInfo_supportsImageEffects, SystemInfo_GetBool_Fn, "VexelEngine.SystemInfo::get_supportsImageEffects()")
-        VEXEL_INTERNAL_CALL(SystemInfo_supports3DTextures, SystemInfo_GetBool_Fn, "VexelEngine.SystemInfo::get_supports3DTextures()")
-        VEXEL_INTERNAL_CALL(SystemInfo_supportsComputeShaders, SystemInfo_GetBool_Fn, "VexelEngine.SystemInfo::get_supportsComputeShaders()")
-        VEXEL_INTERNAL_CALL(SystemInfo_SupportsRenderTextureFormat, SystemInfo_SupportsRenderTextureFormat_Fn,
-                            "VexelEngine.SystemInfo::SupportsRenderTextureFormat(VexelEngine.RenderTextureFormat)")
-        VEXEL_INTERNAL_CALL(SystemInfo_deviceModel, SystemInfo_GetString_Fn, "VexelEngine.SystemInfo::get_deviceModel()")
-        VEXEL_INTERNAL_CALL(SystemInfo_deviceType, SystemInfo_GetInt_Fn, "VexelEngine.SystemInfo::get_deviceType()")
 
-        VEXEL_INTERNAL_CALL(Cursor_visible, Cursor_set_visible_Fn, "VexelEngine.Cursor::set_visible(System.Boolean)")
 
-        VEXEL_INTERNAL_CALL(Analytics_enabled, VexelAnalyticsSettings_GetBool_Fn, "VexelEngine.Connect.VexelAnalyticsSettings::get_enabled()")
-        VEXEL_INTERNAL_CALL(Analytics_testMode, VexelAnalyticsSettings_GetBool_Fn, "VexelEngine.Connect.VexelAnalyticsSettings::get_testMode()")
-        VEXEL_INTERNAL_CALL(Analytics_testEventUrl, VexelAnalyticsSettings_GetString_Fn,
-                            "VexelEngine.Connect.VexelAnalyticsSettings::get_testEventUrl()")
-        VEXEL_INTERNAL_CALL(Analytics_testConfigUrl, VexelAnalyticsSettings_GetString_Fn,
-                            "VexelEngine.Connect.VexelAnalyticsSettings::get_testConfigUrl()")
 
         std::atomic<uint8_t> s_ResolutionToStringFlag;
 
@@ -76,55 +36,55 @@ namespace VexelEngine
         constexpr uint32_t kStatic = kMethodStatic;
 
         MethodRecord s_Time[] = {
-            MakeMethod<VEXEL_WRAPPER(Time_time, Time_Class)>("get_time", kStatic, &::Single_Class),
-            MakeMethod<VEXEL_WRAPPER(Time_timeSinceLevelLoad, Time_Class)>("get_timeSinceLevelLoad", kStatic, &::Single_Class),
-            MakeMethod<VEXEL_WRAPPER(Time_deltaTime, Time_Class)>("get_deltaTime", kStatic, &::Single_Class),
-            MakeMethod<VEXEL_WRAPPER(Time_unscaledTime, Time_Class)>("get_unscaledTime", kStatic, &::Single_Class),
-            MakeMethod<VEXEL_WRAPPER(Time_unscaledDeltaTime, Time_Class)>("get_unscaledDeltaTime", kStatic, &::Single_Class),
-            MakeMethod<VEXEL_WRAPPER(Time_fixedDeltaTime, Time_Class)>("get_fixedDeltaTime", kStatic, &::Single_Class),
-            MakeMethod<VEXEL_WRAPPER(Time_timeScale, Time_Class)>("get_timeScale", kStatic, &::Single_Class),
-            MakeMethod<VEXEL_WRAPPER(Time_setTimeScale, Time_Class, float)>("set_timeScale", kStatic),
-            MakeMethod<VEXEL_WRAPPER(Time_frameCount, Time_Class)>("get_frameCount", kStatic, &::Int32_Class),
-            MakeMethod<VEXEL_WRAPPER(Time_realtimeSinceStartup, Time_Class)>("get_realtimeSinceStartup", kStatic, &::Single_Class),
+            MakeMethod<VEXEL_WRAPPER(Time_get_time, Time_Class)>("get_time", kStatic, &::Single_Class),
+            MakeMethod<VEXEL_WRAPPER(Time_get_timeSinceLevelLoad, Time_Class)>("get_timeSinceLevelLoad", kStatic, &::Single_Class),
+            MakeMethod<VEXEL_WRAPPER(Time_get_deltaTime, Time_Class)>("get_deltaTime", kStatic, &::Single_Class),
+            MakeMethod<VEXEL_WRAPPER(Time_get_unscaledTime, Time_Class)>("get_unscaledTime", kStatic, &::Single_Class),
+            MakeMethod<VEXEL_WRAPPER(Time_get_unscaledDeltaTime, Time_Class)>("get_unscaledDeltaTime", kStatic, &::Single_Class),
+            MakeMethod<VEXEL_WRAPPER(Time_get_fixedDeltaTime, Time_Class)>("get_fixedDeltaTime", kStatic, &::Single_Class),
+            MakeMethod<VEXEL_WRAPPER(Time_get_timeScale, Time_Class)>("get_timeScale", kStatic, &::Single_Class),
+            MakeMethod<VEXEL_WRAPPER(Time_set_timeScale, Time_Class, float)>("set_timeScale", kStatic),
+            MakeMethod<VEXEL_WRAPPER(Time_get_frameCount, Time_Class)>("get_frameCount", kStatic, &::Int32_Class),
+            MakeMethod<VEXEL_WRAPPER(Time_get_realtimeSinceStartup, Time_Class)>("get_realtimeSinceStartup", kStatic, &::Single_Class),
         };
 
         MethodRecord s_Screen[] = {
-            MakeMethod<VEXEL_WRAPPER(Screen_currentResolution, Screen_Class)>("get_currentResolution", kStatic, &Resolution_Class),
+            MakeMethod<VEXEL_WRAPPER(Screen_get_currentResolution, Screen_Class)>("get_currentResolution", kStatic, &Resolution_Class),
             MakeMethod<VEXEL_WRAPPER(Screen_SetResolution, Screen_Class, int32_t, int32_t, ManagedBool, int32_t)>("SetResolution", kStatic),
             MakeMethod<&Screen_SetResolution>("SetResolution", kStatic),
-            MakeMethod<VEXEL_WRAPPER(Screen_width, Screen_Class)>("get_width", kStatic, &::Int32_Class),
-            MakeMethod<VEXEL_WRAPPER(Screen_height, Screen_Class)>("get_height", kStatic, &::Int32_Class),
-            MakeMethod<VEXEL_WRAPPER(Screen_dpi, Screen_Class)>("get_dpi", kStatic, &::Single_Class),
-            MakeMethod<VEXEL_WRAPPER(Screen_fullScreen, Screen_Class)>("get_fullScreen", kStatic, &::Boolean_Class),
-            MakeMethod<VEXEL_WRAPPER(Screen_setFullScreen, Screen_Class, ManagedBool)>("set_fullScreen", kStatic),
+            MakeMethod<VEXEL_WRAPPER(Screen_get_width, Screen_Class)>("get_width", kStatic, &::Int32_Class),
+            MakeMethod<VEXEL_WRAPPER(Screen_get_height, Screen_Class)>("get_height", kStatic, &::Int32_Class),
+            MakeMethod<VEXEL_WRAPPER(Screen_get_dpi, Screen_Class)>("get_dpi", kStatic, &::Single_Class),
+            MakeMethod<VEXEL_WRAPPER(Screen_get_fullScreen, Screen_Class)>("get_fullScreen", kStatic, &::Boolean_Class),
+            MakeMethod<VEXEL_WRAPPER(Screen_set_fullScreen, Screen_Class, ManagedBool)>("set_fullScreen", kStatic),
         };
 
         MethodRecord s_SystemInfo[] = {
-            MakeMethod<VEXEL_WRAPPER(SystemInfo_operatingSystem, SystemInfo_Class)>("get_operatingSystem", kStatic, &::String_Class),
-            MakeMethod<VEXEL_WRAPPER(SystemInfo_processorType, SystemInfo_Class)>("get_processorType", kStatic, &::String_Class),
-            MakeMethod<VEXEL_WRAPPER(SystemInfo_systemMemorySize, SystemInfo_Class)>("get_systemMemorySize", kStatic, &::Int32_Class),
-            MakeMethod<VEXEL_WRAPPER(SystemInfo_graphicsDeviceID, SystemInfo_Class)>("get_graphicsDeviceID", kStatic, &::Int32_Class),
-            MakeMethod<VEXEL_WRAPPER(SystemInfo_graphicsDeviceVersion, SystemInfo_Class)>("get_graphicsDeviceVersion", kStatic, &::String_Class),
-            MakeMethod<VEXEL_WRAPPER(SystemInfo_graphicsShaderLevel, SystemInfo_Class)>("get_graphicsShaderLevel", kStatic, &::Int32_Class),
-            MakeMethod<VEXEL_WRAPPER(SystemInfo_supportsRenderTextures, SystemInfo_Class)>("get_supportsRenderTextures", kStatic,
+            MakeMethod<VEXEL_WRAPPER(SystemInfo_get_operatingSystem, SystemInfo_Class)>("get_operatingSystem", kStatic, &::String_Class),
+            MakeMethod<VEXEL_WRAPPER(SystemInfo_get_processorType, SystemInfo_Class)>("get_processorType", kStatic, &::String_Class),
+            MakeMethod<VEXEL_WRAPPER(SystemInfo_get_systemMemorySize, SystemInfo_Class)>("get_systemMemorySize", kStatic, &::Int32_Class),
+            MakeMethod<VEXEL_WRAPPER(SystemInfo_get_graphicsDeviceID, SystemInfo_Class)>("get_graphicsDeviceID", kStatic, &::Int32_Class),
+            MakeMethod<VEXEL_WRAPPER(SystemInfo_get_graphicsDeviceVersion, SystemInfo_Class)>("get_graphicsDeviceVersion", kStatic, &::String_Class),
+            MakeMethod<VEXEL_WRAPPER(SystemInfo_get_graphicsShaderLevel, SystemInfo_Class)>("get_graphicsShaderLevel", kStatic, &::Int32_Class),
+            MakeMethod<VEXEL_WRAPPER(SystemInfo_get_supportsRenderTextures, SystemInfo_Class)>("get_supportsRenderTextures", kStatic,
                                                                                            &::Boolean_Class),
-            MakeMethod<VEXEL_WRAPPER(SystemInfo_supportsImageEffects, SystemInfo_Class)>("get_supportsImageEffects", kStatic, &::Boolean_Class),
-            MakeMethod<VEXEL_WRAPPER(SystemInfo_supports3DTextures, SystemInfo_Class)>("get_supports3DTextures", kStatic, &::Boolean_Class),
-            MakeMethod<VEXEL_WRAPPER(SystemInfo_supportsComputeShaders, SystemInfo_Class)>("get_supportsComputeShaders", kStatic,
+            MakeMethod<VEXEL_WRAPPER(SystemInfo_get_supportsImageEffects, SystemInfo_Class)>("get_supportsImageEffects", kStatic, &::Boolean_Class),
+            MakeMethod<VEXEL_WRAPPER(SystemInfo_get_supports3DTextures, SystemInfo_Class)>("get_supports3DTextures", kStatic, &::Boolean_Class),
+            MakeMethod<VEXEL_WRAPPER(SystemInfo_get_supportsComputeShaders, SystemInfo_Class)>("get_supportsComputeShaders", kStatic,
                                                                                            &::Boolean_Class),
             MakeMethod<VEXEL_WRAPPER(SystemInfo_SupportsRenderTextureFormat, SystemInfo_Class, int32_t)>("SupportsRenderTextureFormat", kStatic,
                                                                                                         &::Boolean_Class),
-            MakeMethod<VEXEL_WRAPPER(SystemInfo_deviceModel, SystemInfo_Class)>("get_deviceModel", kStatic, &::String_Class),
-            MakeMethod<VEXEL_WRAPPER(SystemInfo_deviceType, SystemInfo_Class)>("get_deviceType", kStatic, &::Int32_Class),
+            MakeMethod<VEXEL_WRAPPER(SystemInfo_get_deviceModel, SystemInfo_Class)>("get_deviceModel", kStatic, &::String_Class),
+            MakeMethod<VEXEL_WRAPPER(SystemInfo_get_deviceType, SystemInfo_Class)>("get_deviceType", kStatic, &::Int32_Class),
         };
 
-        MethodRecord s_CursorSetVisible = MakeMethod<VEXEL_WRAPPER(Cursor_visible, Cursor_Class, ManagedBool)>("set_visible", kStatic);
+        MethodRecord s_CursorSetVisible = MakeMethod<VEXEL_WRAPPER(Cursor_set_visible, Cursor_Class, ManagedBool)>("set_visible", kStatic);
 
         MethodRecord s_Analytics[] = {
-            MakeMethod<VEXEL_WRAPPER(Analytics_enabled, VexelAnalyticsSettings_Class)>("get_enabled", kStatic, &::Boolean_Class),
-            MakeMethod<VEXEL_WRAPPER(Analytics_testMode, VexelAnalyticsSettings_Class)>("get_testMode", kStatic, &::Boolean_Class),
-            MakeMethod<VEXEL_WRAPPER(Analytics_testEventUrl, VexelAnalyticsSettings_Class)>("get_testEventUrl", kStatic, &::String_Class),
-            MakeMethod<VEXEL_WRAPPER(Analytics_testConfigUrl, VexelAnalyticsSettings_Class)>("get_testConfigUrl", kStatic, &::String_Class),
+            MakeMethod<VEXEL_WRAPPER(VexelAnalyticsSettings_get_enabled, VexelAnalyticsSettings_Class)>("get_enabled", kStatic, &::Boolean_Class),
+            MakeMethod<VEXEL_WRAPPER(VexelAnalyticsSettings_get_testMode, VexelAnalyticsSettings_Class)>("get_testMode", kStatic, &::Boolean_Class),
+            MakeMethod<VEXEL_WRAPPER(VexelAnalyticsSettings_get_testEventUrl, VexelAnalyticsSettings_Class)>("get_testEventUrl", kStatic, &::String_Class),
+            MakeMethod<VEXEL_WRAPPER(VexelAnalyticsSettings_get_testConfigUrl, VexelAnalyticsSettings_Class)>("get_testConfigUrl", kStatic, &::String_Class),
         };
 
         MethodRecord s_ResolutionWidth = MakeMethod<&Resolution_get_width>("get_width", 0, &::Int32_Class);
@@ -168,7 +128,7 @@ namespace VexelEngine
     void Screen_SetResolution(void*, int32_t width, int32_t height, ManagedBool fullScreen, const MethodRecord*)
     {
         StaticConstructorGuard(&Screen_Class);
-        InternalCallCode(s_Screen_SetResolution_Slot, kScreen_SetResolution_Signature)(width, height, fullScreen, 0);
+        VEXEL_ICALL(Screen_SetResolution)(width, height, fullScreen, 0);
     }
 
     void DefineEnvironmentClasses(ManagedImage* image)

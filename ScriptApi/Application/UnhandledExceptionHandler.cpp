@@ -2,6 +2,8 @@
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "Platform/ManagedRuntime/ClassLibrary/StringMethods.h"
 #include "ScriptApi/Logging/Debug.h"
+#include "ScriptApi/ScriptApiMetadataUsage.h"
+#include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 
 namespace VexelEngine
 {
@@ -11,7 +13,6 @@ namespace VexelEngine
     {
         std::atomic<uint8_t> s_HandleFlag;
         std::atomic<uint8_t> s_PrintFlag;
-        std::atomic<UnhandledExceptionHandler_NativeUnhandledExceptionHandler_Fn> s_Native_Slot;
 
         ManagedClassRecord* const s_HandleParameters[] = {&::Object_Class, &UnhandledExceptionEventArgs_Class};
         ManagedClassRecord* const s_PrintParameters[] = {&::String_Class, &::Exception_Class};
@@ -64,7 +65,7 @@ namespace VexelEngine
     void UnhandledExceptionHandler_NativeUnhandledExceptionHandler(void*, const MethodRecord*)
     {
         StaticConstructorGuard(&UnhandledExceptionHandler_Class);
-        InternalCallCode(s_Native_Slot, "VexelEngine.UnhandledExceptionHandler::NativeUnhandledExceptionHandler()")();
+        VEXEL_ICALL(UnhandledExceptionHandler_NativeUnhandledExceptionHandler)();
     }
 
     void DefineUnhandledExceptionHandlerClass(ManagedImage* image)

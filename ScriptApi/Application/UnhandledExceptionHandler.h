@@ -18,7 +18,6 @@ namespace VexelEngine
     // One error line per exception of the chain: the title, then the inner-exception title.
     void UnhandledExceptionHandler_PrintException(void*, ManagedString* title, ManagedException* exception, const MethodRecord* method);
     // "VexelEngine.UnhandledExceptionHandler::NativeUnhandledExceptionHandler()"
-    using UnhandledExceptionHandler_NativeUnhandledExceptionHandler_Fn = void (*)();
     void UnhandledExceptionHandler_NativeUnhandledExceptionHandler(void*, const MethodRecord* method);
 
     void DefineUnhandledExceptionHandlerClass(ManagedImage* image);

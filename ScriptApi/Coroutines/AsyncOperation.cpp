@@ -3,6 +3,7 @@
 #include "ScriptApi/Coroutines/CoroutineClassDefinitions.h"
 #include "Platform/ManagedRuntime/CompiledCode.h"
 #include "ScriptApi/Objects/Resources.h"
+#include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 
 namespace VexelEngine
 {
@@ -13,17 +14,6 @@ namespace VexelEngine
 
     namespace
     {
-        std::atomic<AsyncOperation_InternalDestroy_Fn> s_InternalDestroy{nullptr};
-        std::atomic<AsyncOperation_get_isDone_Fn> s_get_isDone{nullptr};
-        std::atomic<AsyncOperation_get_progress_Fn> s_get_progress{nullptr};
-        std::atomic<AsyncOperation_get_priority_Fn> s_get_priority{nullptr};
-        std::atomic<AsyncOperation_set_priority_Fn> s_set_priority{nullptr};
-        std::atomic<AsyncOperation_get_allowSceneActivation_Fn> s_get_allowSceneActivation{nullptr};
-        std::atomic<AsyncOperation_set_allowSceneActivation_Fn> s_set_allowSceneActivation{nullptr};
-        std::atomic<AssetBundleCreateRequest_get_assetBundle_Fn> s_get_assetBundle{nullptr};
-        std::atomic<AssetBundleCreateRequest_DisableCompatibilityChecks_Fn> s_DisableCompatibilityChecks{nullptr};
-        std::atomic<AssetBundleRequest_get_asset_Fn> s_get_asset{nullptr};
-        std::atomic<AssetBundleRequest_get_allAssets_Fn> s_get_allAssets{nullptr};
 
         void DestroyOperation(ManagedObjectHeader* self)
         {
@@ -38,7 +28,7 @@ namespace VexelEngine
 
     void AsyncOperation_InternalDestroy(AsyncOperation_Instance* self, const MethodRecord*)
     {
-        InternalCallCode(s_InternalDestroy, "VexelEngine.AsyncOperation::InternalDestroy()")(self);
+        VEXEL_ICALL(AsyncOperation_InternalDestroy)(self);
     }
 
     void AsyncOperation_Finalize(AsyncOperation_Instance* self, const MethodRecord*)
@@ -48,32 +38,32 @@ namespace VexelEngine
 
     ManagedBool AsyncOperation_get_isDone(AsyncOperation_Instance* self, const MethodRecord*)
     {
-        return InternalCallCode(s_get_isDone, "VexelEngine.AsyncOperation::get_isDone()")(self);
+        return VEXEL_ICALL(AsyncOperation_get_isDone)(self);
     }
 
     float AsyncOperation_get_progress(AsyncOperation_Instance* self, const MethodRecord*)
     {
-        return InternalCallCode(s_get_progress, "VexelEngine.AsyncOperation::get_progress()")(self);
+        return VEXEL_ICALL(AsyncOperation_get_progress)(self);
     }
 
     int32_t AsyncOperation_get_priority(AsyncOperation_Instance* self, const MethodRecord*)
     {
-        return InternalCallCode(s_get_priority, "VexelEngine.AsyncOperation::get_priority()")(self);
+        return VEXEL_ICALL(AsyncOperation_get_priority)(self);
     }
 
     void AsyncOperation_set_priority(AsyncOperation_Instance* self, int32_t value, const MethodRecord*)
     {
-        InternalCallCode(s_set_priority, "VexelEngine.AsyncOperation::set_priority(System.Int32)")(self, value);
+        VEXEL_ICALL(AsyncOperation_set_priority)(self, value);
     }
 
     ManagedBool AsyncOperation_get_allowSceneActivation(AsyncOperation_Instance* self, const MethodRecord*)
     {
-        return InternalCallCode(s_get_allowSceneActivation, "VexelEngine.AsyncOperation::get_allowSceneActivation()")(self);
+        return VEXEL_ICALL(AsyncOperation_get_allowSceneActivation)(self);
     }
 
     void AsyncOperation_set_allowSceneActivation(AsyncOperation_Instance* self, ManagedBool value, const MethodRecord*)
     {
-        InternalCallCode(s_set_allowSceneActivation, "VexelEngine.AsyncOperation::set_allowSceneActivation(System.Boolean)")(self, value);
+        VEXEL_ICALL(AsyncOperation_set_allowSceneActivation)(self, value);
     }
 
     void AssetBundleCreateRequest_ctor(AsyncOperation_Instance* self, const MethodRecord*)
@@ -83,12 +73,12 @@ namespace VexelEngine
 
     Object_Instance* AssetBundleCreateRequest_get_assetBundle(AsyncOperation_Instance* self, const MethodRecord*)
     {
-        return InternalCallCode(s_get_assetBundle, "VexelEngine.AssetBundleCreateRequest::get_assetBundle()")(self);
+        return VEXEL_ICALL(AssetBundleCreateRequest_get_assetBundle)(self);
     }
 
     void AssetBundleCreateRequest_DisableCompatibilityChecks(AsyncOperation_Instance* self, const MethodRecord*)
     {
-        InternalCallCode(s_DisableCompatibilityChecks, "VexelEngine.AssetBundleCreateRequest::DisableCompatibilityChecks()")(self);
+        VEXEL_ICALL(AssetBundleCreateRequest_DisableCompatibilityChecks)(self);
     }
 
     void AssetBundleRequest_ctor(AsyncOperation_Instance* self, const MethodRecord*)
@@ -98,12 +88,12 @@ namespace VexelEngine
 
     Object_Instance* AssetBundleRequest_get_asset(AsyncOperation_Instance* self, const MethodRecord*)
     {
-        return InternalCallCode(s_get_asset, "VexelEngine.AssetBundleRequest::get_asset()")(self);
+        return VEXEL_ICALL(AssetBundleRequest_get_asset)(self);
     }
 
     ManagedArray* AssetBundleRequest_get_allAssets(AsyncOperation_Instance* self, const MethodRecord*)
     {
-        return InternalCallCode(s_get_allAssets, "VexelEngine.AssetBundleRequest::get_allAssets()")(self);
+        return VEXEL_ICALL(AssetBundleRequest_get_allAssets)(self);
     }
 
     void ResourceRequest_ctor(ResourceRequest_Instance* self, const MethodRecord*)

@@ -29,19 +29,8 @@ namespace VexelEngine
     extern ManagedClassRecord AssetBundleRequest_Class;
     extern ManagedClassRecord ResourceRequest_Class;
 
-    using AsyncOperation_InternalDestroy_Fn = void (*)(AsyncOperation_Instance* self);
-    using AsyncOperation_get_isDone_Fn = ManagedBool (*)(AsyncOperation_Instance* self);
-    using AsyncOperation_get_progress_Fn = float (*)(AsyncOperation_Instance* self);
-    using AsyncOperation_get_priority_Fn = int32_t (*)(AsyncOperation_Instance* self);
-    using AsyncOperation_set_priority_Fn = void (*)(AsyncOperation_Instance* self, int32_t value);
-    using AsyncOperation_get_allowSceneActivation_Fn = ManagedBool (*)(AsyncOperation_Instance* self);
-    using AsyncOperation_set_allowSceneActivation_Fn = void (*)(AsyncOperation_Instance* self, ManagedBool value);
     // The asset bundle (VexelEngine.AssetBundle) as an engine object.
-    using AssetBundleCreateRequest_get_assetBundle_Fn = Object_Instance* (*)(AsyncOperation_Instance* self);
-    using AssetBundleCreateRequest_DisableCompatibilityChecks_Fn = void (*)(AsyncOperation_Instance* self);
-    using AssetBundleRequest_get_asset_Fn = Object_Instance* (*)(AsyncOperation_Instance* self);
     // VexelEngine.Object[]
-    using AssetBundleRequest_get_allAssets_Fn = ManagedArray* (*)(AsyncOperation_Instance* self);
 
     void AsyncOperation_ctor(AsyncOperation_Instance* self, const MethodRecord* method);
     void AsyncOperation_InternalDestroy(AsyncOperation_Instance* self, const MethodRecord* method);

@@ -1,6 +1,7 @@
 #include "ScriptApi/Coroutines/Coroutine.h"
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "ScriptApi/Coroutines/CoroutineClassDefinitions.h"
+#include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 
 namespace VexelEngine
 {
@@ -8,7 +9,6 @@ namespace VexelEngine
 
     namespace
     {
-        std::atomic<Coroutine_ReleaseCoroutine_Fn> s_ReleaseCoroutine{nullptr};
 
         void ReleaseHandle(ManagedObjectHeader* self)
         {
@@ -23,7 +23,7 @@ namespace VexelEngine
 
     void Coroutine_ReleaseCoroutine(Coroutine_Instance* self, const MethodRecord*)
     {
-        InternalCallCode(s_ReleaseCoroutine, "VexelEngine.Coroutine::ReleaseCoroutine()")(self);
+        VEXEL_ICALL(Coroutine_ReleaseCoroutine)(self);
     }
 
     void Coroutine_Finalize(Coroutine_Instance* self, const MethodRecord*)

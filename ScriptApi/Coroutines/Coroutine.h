@@ -16,7 +16,6 @@ namespace VexelEngine
 
     extern ManagedClassRecord Coroutine_Class;
 
-    using Coroutine_ReleaseCoroutine_Fn = void (*)(Coroutine_Instance* self);
 
     void Coroutine_ctor(Coroutine_Instance* self, const MethodRecord* method);
     // Internal call "VexelEngine.Coroutine::ReleaseCoroutine()".

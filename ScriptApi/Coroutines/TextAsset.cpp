@@ -1,6 +1,7 @@
 #include "ScriptApi/Coroutines/TextAsset.h"
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "ScriptApi/Coroutines/CoroutineClassDefinitions.h"
+#include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 
 namespace VexelEngine
 {
@@ -8,8 +9,6 @@ namespace VexelEngine
 
     namespace
     {
-        std::atomic<TextAsset_get_text_Fn> s_get_text{nullptr};
-        std::atomic<TextAsset_get_bytes_Fn> s_get_bytes{nullptr};
     }
 
     void TextAsset_ctor(Object_Instance* self, const MethodRecord*)
@@ -19,12 +18,12 @@ namespace VexelEngine
 
     ManagedString* TextAsset_get_text(Object_Instance* self, const MethodRecord*)
     {
-        return InternalCallCode(s_get_text, "VexelEngine.TextAsset::get_text()")(self);
+        return VEXEL_ICALL(TextAsset_get_text)(self);
     }
 
     ManagedArray* TextAsset_get_bytes(Object_Instance* self, const MethodRecord*)
     {
-        return InternalCallCode(s_get_bytes, "VexelEngine.TextAsset::get_bytes()")(self);
+        return VEXEL_ICALL(TextAsset_get_bytes)(self);
     }
 
     namespace

@@ -7,9 +7,7 @@ namespace VexelEngine
 {
     extern ManagedClassRecord TextAsset_Class;
 
-    using TextAsset_get_text_Fn = ManagedString* (*)(Object_Instance* self);
     // byte[]
-    using TextAsset_get_bytes_Fn = ManagedArray* (*)(Object_Instance* self);
 
     void TextAsset_ctor(Object_Instance* self, const MethodRecord* method);
     ManagedString* TextAsset_get_text(Object_Instance* self, const MethodRecord* method);

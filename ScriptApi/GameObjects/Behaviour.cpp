@@ -1,6 +1,7 @@
 #include "ScriptApi/GameObjects/Behaviour.h"
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "ScriptApi/GameObjects/GameObjectClassDefinitions.h"
+#include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 
 namespace VexelEngine
 {
@@ -8,8 +9,6 @@ namespace VexelEngine
 
     namespace
     {
-        std::atomic<Behaviour_get_enabled_Fn> s_get_enabled{nullptr};
-        std::atomic<Behaviour_set_enabled_Fn> s_set_enabled{nullptr};
     }
 
     void Behaviour_ctor(Behaviour_Instance* self, const MethodRecord*)
@@ -19,12 +18,12 @@ namespace VexelEngine
 
     ManagedBool Behaviour_get_enabled(Behaviour_Instance* self, const MethodRecord*)
     {
-        return InternalCallCode(s_get_enabled, "VexelEngine.Behaviour::get_enabled()")(self);
+        return VEXEL_ICALL(Behaviour_get_enabled)(self);
     }
 
     void Behaviour_set_enabled(Behaviour_Instance* self, ManagedBool value, const MethodRecord*)
     {
-        InternalCallCode(s_set_enabled, "VexelEngine.Behaviour::set_enabled(System.Boolean)")(self, value);
+        VEXEL_ICALL(Behaviour_set_enabled)(self, value);
     }
 
     namespace

@@ -11,8 +11,6 @@ namespace VexelEngine
 
     extern ManagedClassRecord Behaviour_Class;
 
-    using Behaviour_get_enabled_Fn = ManagedBool (*)(Behaviour_Instance* self);
-    using Behaviour_set_enabled_Fn = void (*)(Behaviour_Instance* self, ManagedBool value);
 
     void Behaviour_ctor(Behaviour_Instance* self, const MethodRecord* method);
     ManagedBool Behaviour_get_enabled(Behaviour_Instance* self, const MethodRecord* method);

@@ -2,6 +2,7 @@
 #include "ScriptApi/GameObjects/ComponentLookup.h"
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "ScriptApi/GameObjects/GameObjectClassDefinitions.h"
+#include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 
 namespace VexelEngine
 {
@@ -9,15 +10,6 @@ namespace VexelEngine
 
     namespace
     {
-        std::atomic<Component_get_transform_Fn> s_get_transform{nullptr};
-        std::atomic<Component_get_gameObject_Fn> s_get_gameObject{nullptr};
-        std::atomic<Component_GetComponentFastPath_Fn> s_GetComponentFastPath{nullptr};
-        std::atomic<Component_GetComponent_Fn> s_GetComponent{nullptr};
-        std::atomic<Component_GetComponentsForListInternal_Fn> s_GetComponentsForListInternal{nullptr};
-        std::atomic<Component_CompareTag_Fn> s_CompareTag{nullptr};
-        std::atomic<Component_SendMessageUpwards_Fn> s_SendMessageUpwards{nullptr};
-        std::atomic<Component_SendMessage_Fn> s_SendMessage{nullptr};
-        std::atomic<Component_BroadcastMessage_Fn> s_BroadcastMessage{nullptr};
 
         // The game object a forwarding member works on; a component without one raises here.
         GameObject_Instance* OwnGameObject(Component_Instance* self)
@@ -35,12 +27,12 @@ namespace VexelEngine
 
     Component_Instance* Component_get_transform(Component_Instance* self, const MethodRecord*)
     {
-        return InternalCallCode(s_get_transform, "VexelEngine.Component::get_transform()")(self);
+        return VEXEL_ICALL(Component_get_transform)(self);
     }
 
     GameObject_Instance* Component_get_gameObject(Component_Instance* self, const MethodRecord*)
     {
-        return InternalCallCode(s_get_gameObject, "VexelEngine.Component::get_gameObject()")(self);
+        return VEXEL_ICALL(Component_get_gameObject)(self);
     }
 
     Component_Instance* Component_GetComponent(Component_Instance* self, ManagedObjectHeader* type, const MethodRecord*)
@@ -50,7 +42,7 @@ namespace VexelEngine
 
     Component_Instance* Component_GetComponent_Name(Component_Instance* self, ManagedString* type, const MethodRecord*)
     {
-        return InternalCallCode(s_GetComponent, "VexelEngine.Component::GetComponent(System.String)")(self, type);
+        return VEXEL_ICALL(Component_GetComponent)(self, type);
     }
 
     ManagedObjectHeader* Component_GetComponent_T(Component_Instance* self, const MethodRecord* method)
@@ -65,7 +57,7 @@ namespace VexelEngine
 
     Component_Instance* Component_GetComponentFastPath(Component_Instance* self, ManagedObjectHeader* type, void* resultSlotEnd, const MethodRecord*)
     {
-        return InternalCallCode(s_GetComponentFastPath, "VexelEngine.Component::GetComponentFastPath(System.Type,System.IntPtr)")(self, type, resultSlotEnd);
+        return VEXEL_ICALL(Component_GetComponentFastPath)(self, type, resultSlotEnd);
     }
 
     Component_Instance* Component_GetComponentInChildren(Component_Instance* self, ManagedObjectHeader* type, const MethodRecord*)
@@ -112,7 +104,7 @@ namespace VexelEngine
 
     void Component_GetComponentsForListInternal(Component_Instance* self, ManagedObjectHeader* searchType, ManagedObjectHeader* resultList, const MethodRecord*)
     {
-        InternalCallCode(s_GetComponentsForListInternal, "VexelEngine.Component::GetComponentsForListInternal(System.Type,System.Object)")(self, searchType, resultList);
+        VEXEL_ICALL(Component_GetComponentsForListInternal)(self, searchType, resultList);
     }
 
     ManagedArray* Component_GetComponents_T(Component_Instance* self, const MethodRecord* method)
@@ -192,12 +184,12 @@ namespace VexelEngine
 
     ManagedBool Component_CompareTag(Component_Instance* self, ManagedString* tag, const MethodRecord*)
     {
-        return InternalCallCode(s_CompareTag, "VexelEngine.Component::CompareTag(System.String)")(self, tag);
+        return VEXEL_ICALL(Component_CompareTag)(self, tag);
     }
 
     void Component_SendMessageUpwards(Component_Instance* self, ManagedString* methodName, ManagedObjectHeader* value, SendMessageOptions options, const MethodRecord*)
     {
-        InternalCallCode(s_SendMessageUpwards, "VexelEngine.Component::SendMessageUpwards(System.String,System.Object,VexelEngine.SendMessageOptions)")(self, methodName,
+        VEXEL_ICALL(Component_SendMessageUpwards)(self, methodName,
                                                                                                                                                          value, options);
     }
 
@@ -218,7 +210,7 @@ namespace VexelEngine
 
     void Component_SendMessage(Component_Instance* self, ManagedString* methodName, ManagedObjectHeader* value, SendMessageOptions options, const MethodRecord*)
     {
-        InternalCallCode(s_SendMessage, "VexelEngine.Component::SendMessage(System.String,System.Object,VexelEngine.SendMessageOptions)")(self, methodName, value, options);
+        VEXEL_ICALL(Component_SendMessage)(self, methodName, value, options);
     }
 
     void Component_SendMessage_Name(Component_Instance* self, ManagedString* methodName, const MethodRecord*)
@@ -238,7 +230,7 @@ namespace VexelEngine
 
     void Component_BroadcastMessage(Component_Instance* self, ManagedString* methodName, ManagedObjectHeader* parameter, SendMessageOptions options, const MethodRecord*)
     {
-        InternalCallCode(s_BroadcastMessage, "VexelEngine.Component::BroadcastMessage(System.String,System.Object,VexelEngine.SendMessageOptions)")(self, methodName,
+        VEXEL_ICALL(Component_BroadcastMessage)(self, methodName,
                                                                                                                                                      parameter, options);
     }
 

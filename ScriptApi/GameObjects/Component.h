@@ -13,16 +13,7 @@ namespace VexelEngine
 
     extern ManagedClassRecord Component_Class;
 
-    using Component_get_transform_Fn = Component_Instance* (*)(Component_Instance* self);
-    using Component_get_gameObject_Fn = GameObject_Instance* (*)(Component_Instance* self);
     // Writes the component (or null) into the word just before resultSlotEnd and returns it too.
-    using Component_GetComponentFastPath_Fn = Component_Instance* (*)(Component_Instance* self, ManagedObjectHeader* type, void* resultSlotEnd);
-    using Component_GetComponent_Fn = Component_Instance* (*)(Component_Instance* self, ManagedString* type);
-    using Component_GetComponentsForListInternal_Fn = void (*)(Component_Instance* self, ManagedObjectHeader* searchType, ManagedObjectHeader* resultList);
-    using Component_CompareTag_Fn = ManagedBool (*)(Component_Instance* self, ManagedString* tag);
-    using Component_SendMessageUpwards_Fn = void (*)(Component_Instance* self, ManagedString* methodName, ManagedObjectHeader* value, SendMessageOptions options);
-    using Component_SendMessage_Fn = void (*)(Component_Instance* self, ManagedString* methodName, ManagedObjectHeader* value, SendMessageOptions options);
-    using Component_BroadcastMessage_Fn = void (*)(Component_Instance* self, ManagedString* methodName, ManagedObjectHeader* parameter, SendMessageOptions options);
 
     void Component_ctor(Component_Instance* self, const MethodRecord* method);
     Component_Instance* Component_get_transform(Component_Instance* self, const MethodRecord* method);

@@ -3,32 +3,12 @@
 #include "ScriptApi/GameObjects/Component.h"
 #include "ScriptApi/GameObjects/ComponentLookup.h"
 #include "ScriptApi/GameObjects/GameObjectClassDefinitions.h"
+#include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 
 namespace VexelEngine
 {
     namespace
     {
-        std::atomic<GameObject_Internal_CreateGameObject_Fn> s_Internal_CreateGameObject{nullptr};
-        std::atomic<GameObject_Internal_AddComponentWithType_Fn> s_Internal_AddComponentWithType{nullptr};
-        std::atomic<GameObject_GetComponent_Fn> s_GetComponent{nullptr};
-        std::atomic<GameObject_GetComponentFastPath_Fn> s_GetComponentFastPath{nullptr};
-        std::atomic<GameObject_GetComponentByName_Fn> s_GetComponentByName{nullptr};
-        std::atomic<GameObject_GetComponentInChildren_Fn> s_GetComponentInChildren{nullptr};
-        std::atomic<GameObject_GetComponentInParent_Fn> s_GetComponentInParent{nullptr};
-        std::atomic<GameObject_GetComponentsInternal_Fn> s_GetComponentsInternal{nullptr};
-        std::atomic<GameObject_get_transform_Fn> s_get_transform{nullptr};
-        std::atomic<GameObject_get_layer_Fn> s_get_layer{nullptr};
-        std::atomic<GameObject_set_layer_Fn> s_set_layer{nullptr};
-        std::atomic<GameObject_SetActive_Fn> s_SetActive{nullptr};
-        std::atomic<GameObject_get_activeSelf_Fn> s_get_activeSelf{nullptr};
-        std::atomic<GameObject_get_activeInHierarchy_Fn> s_get_activeInHierarchy{nullptr};
-        std::atomic<GameObject_get_tag_Fn> s_get_tag{nullptr};
-        std::atomic<GameObject_set_tag_Fn> s_set_tag{nullptr};
-        std::atomic<GameObject_CompareTag_Fn> s_CompareTag{nullptr};
-        std::atomic<GameObject_FindGameObjectWithTag_Fn> s_FindGameObjectWithTag{nullptr};
-        std::atomic<GameObject_Find_Fn> s_Find{nullptr};
-        std::atomic<GameObject_SendMessage_Fn> s_SendMessage{nullptr};
-        std::atomic<GameObject_BroadcastMessage_Fn> s_BroadcastMessage{nullptr};
 
         ManagedArray* ComponentArray(ManagedArray* components)
         {
@@ -64,7 +44,7 @@ namespace VexelEngine
 
     void GameObject_Internal_CreateGameObject(void*, GameObject_Instance* mono, ManagedString* name, const MethodRecord*)
     {
-        InternalCallCode(s_Internal_CreateGameObject, "VexelEngine.GameObject::Internal_CreateGameObject(VexelEngine.GameObject,System.String)")(mono, name);
+        VEXEL_ICALL(GameObject_Internal_CreateGameObject)(mono, name);
     }
 
     Component_Instance* GameObject_AddComponent(GameObject_Instance* self, ManagedObjectHeader* componentType, const MethodRecord*)
@@ -74,7 +54,7 @@ namespace VexelEngine
 
     Component_Instance* GameObject_Internal_AddComponentWithType(GameObject_Instance* self, ManagedObjectHeader* componentType, const MethodRecord*)
     {
-        return InternalCallCode(s_Internal_AddComponentWithType, "VexelEngine.GameObject::Internal_AddComponentWithType(System.Type)")(self, componentType);
+        return VEXEL_ICALL(GameObject_Internal_AddComponentWithType)(self, componentType);
     }
 
     ManagedObjectHeader* GameObject_AddComponent_T(GameObject_Instance* self, const MethodRecord* method)
@@ -86,7 +66,7 @@ namespace VexelEngine
 
     Component_Instance* GameObject_GetComponent(GameObject_Instance* self, ManagedObjectHeader* type, const MethodRecord*)
     {
-        return InternalCallCode(s_GetComponent, "VexelEngine.GameObject::GetComponent(System.Type)")(self, type);
+        return VEXEL_ICALL(GameObject_GetComponent)(self, type);
     }
 
     Component_Instance* GameObject_GetComponent_Name(GameObject_Instance* self, ManagedString* type, const MethodRecord*)
@@ -96,7 +76,7 @@ namespace VexelEngine
 
     Component_Instance* GameObject_GetComponentByName(GameObject_Instance* self, ManagedString* type, const MethodRecord*)
     {
-        return InternalCallCode(s_GetComponentByName, "VexelEngine.GameObject::GetComponentByName(System.String)")(self, type);
+        return VEXEL_ICALL(GameObject_GetComponentByName)(self, type);
     }
 
     ManagedObjectHeader* GameObject_GetComponent_T(GameObject_Instance* self, const MethodRecord* method)
@@ -111,12 +91,12 @@ namespace VexelEngine
 
     Component_Instance* GameObject_GetComponentFastPath(GameObject_Instance* self, ManagedObjectHeader* type, void* resultSlotEnd, const MethodRecord*)
     {
-        return InternalCallCode(s_GetComponentFastPath, "VexelEngine.GameObject::GetComponentFastPath(System.Type,System.IntPtr)")(self, type, resultSlotEnd);
+        return VEXEL_ICALL(GameObject_GetComponentFastPath)(self, type, resultSlotEnd);
     }
 
     Component_Instance* GameObject_GetComponentInChildren(GameObject_Instance* self, ManagedObjectHeader* type, ManagedBool includeInactive, const MethodRecord*)
     {
-        return InternalCallCode(s_GetComponentInChildren, "VexelEngine.GameObject::GetComponentInChildren(System.Type,System.Boolean)")(self, type, includeInactive);
+        return VEXEL_ICALL(GameObject_GetComponentInChildren)(self, type, includeInactive);
     }
 
     ManagedObjectHeader* GameObject_GetComponentInChildren_T(GameObject_Instance* self, const MethodRecord* method)
@@ -133,7 +113,7 @@ namespace VexelEngine
 
     Component_Instance* GameObject_GetComponentInParent(GameObject_Instance* self, ManagedObjectHeader* type, const MethodRecord*)
     {
-        return InternalCallCode(s_GetComponentInParent, "VexelEngine.GameObject::GetComponentInParent(System.Type)")(self, type);
+        return VEXEL_ICALL(GameObject_GetComponentInParent)(self, type);
     }
 
     ManagedArray* GameObject_GetComponents(GameObject_Instance* self, ManagedObjectHeader* type, const MethodRecord*)
@@ -154,8 +134,7 @@ namespace VexelEngine
     ManagedArray* GameObject_GetComponentsInternal(GameObject_Instance* self, ManagedObjectHeader* type, ManagedBool useSearchTypeAsArrayReturnType, ManagedBool recursive,
                                                    ManagedBool includeInactive, ManagedBool reverse, ManagedObjectHeader* resultList, const MethodRecord*)
     {
-        return InternalCallCode(s_GetComponentsInternal,
-                                "VexelEngine.GameObject::GetComponentsInternal(System.Type,System.Boolean,System.Boolean,System.Boolean,System.Boolean,System.Object)")(
+        return VEXEL_ICALL(GameObject_GetComponentsInternal)(
             self, type, useSearchTypeAsArrayReturnType, recursive, includeInactive, reverse, resultList);
     }
 
@@ -201,62 +180,62 @@ namespace VexelEngine
 
     Component_Instance* GameObject_get_transform(GameObject_Instance* self, const MethodRecord*)
     {
-        return InternalCallCode(s_get_transform, "VexelEngine.GameObject::get_transform()")(self);
+        return VEXEL_ICALL(GameObject_get_transform)(self);
     }
 
     int32_t GameObject_get_layer(GameObject_Instance* self, const MethodRecord*)
     {
-        return InternalCallCode(s_get_layer, "VexelEngine.GameObject::get_layer()")(self);
+        return VEXEL_ICALL(GameObject_get_layer)(self);
     }
 
     void GameObject_set_layer(GameObject_Instance* self, int32_t value, const MethodRecord*)
     {
-        InternalCallCode(s_set_layer, "VexelEngine.GameObject::set_layer(System.Int32)")(self, value);
+        VEXEL_ICALL(GameObject_set_layer)(self, value);
     }
 
     void GameObject_SetActive(GameObject_Instance* self, ManagedBool value, const MethodRecord*)
     {
-        InternalCallCode(s_SetActive, "VexelEngine.GameObject::SetActive(System.Boolean)")(self, value);
+        VEXEL_ICALL(GameObject_SetActive)(self, value);
     }
 
     ManagedBool GameObject_get_activeSelf(GameObject_Instance* self, const MethodRecord*)
     {
-        return InternalCallCode(s_get_activeSelf, "VexelEngine.GameObject::get_activeSelf()")(self);
+        return VEXEL_ICALL(GameObject_get_activeSelf)(self);
     }
 
     ManagedBool GameObject_get_activeInHierarchy(GameObject_Instance* self, const MethodRecord*)
     {
-        return InternalCallCode(s_get_activeInHierarchy, "VexelEngine.GameObject::get_activeInHierarchy()")(self);
+        return VEXEL_ICALL(GameObject_get_activeInHierarchy)(self);
     }
 
     ManagedString* GameObject_get_tag(GameObject_Instance* self, const MethodRecord*)
     {
-        return InternalCallCode(s_get_tag, "VexelEngine.GameObject::get_tag()")(self);
+        return VEXEL_ICALL(GameObject_get_tag)(self);
     }
 
     void GameObject_set_tag(GameObject_Instance* self, ManagedString* value, const MethodRecord*)
     {
-        InternalCallCode(s_set_tag, "VexelEngine.GameObject::set_tag(System.String)")(self, value);
+        VEXEL_ICALL(GameObject_set_tag)(self, value);
     }
 
     ManagedBool GameObject_CompareTag(GameObject_Instance* self, ManagedString* tag, const MethodRecord*)
     {
-        return InternalCallCode(s_CompareTag, "VexelEngine.GameObject::CompareTag(System.String)")(self, tag);
+        return VEXEL_ICALL(GameObject_CompareTag)(self, tag);
     }
 
     GameObject_Instance* GameObject_FindGameObjectWithTag(void*, ManagedString* tag, const MethodRecord*)
     {
-        return InternalCallCode(s_FindGameObjectWithTag, "VexelEngine.GameObject::FindGameObjectWithTag(System.String)")(tag);
+        return VEXEL_ICALL(GameObject_FindGameObjectWithTag)(tag);
     }
 
     GameObject_Instance* GameObject_Find(void*, ManagedString* name, const MethodRecord*)
     {
-        return InternalCallCode(s_Find, "VexelEngine.GameObject::Find(System.String)")(name);
+        return VEXEL_ICALL(GameObject_Find)(name);
     }
 
     void GameObject_SendMessage(GameObject_Instance* self, ManagedString* methodName, ManagedObjectHeader* value, SendMessageOptions options, const MethodRecord*)
     {
-        InternalCallCode(s_SendMessage, "VexelEngine.GameObject::SendMessage(System.String,System.Object,VexelEngine.SendMessageOptions)")(self, methodName, value, options);
+        VEXEL_ICALL(GameObject_SendMessage)(self, methodName, value, options);
     }
 
     void GameObject_SendMessage_Name(GameObject_Instance* self, ManagedString* methodName, const MethodRecord*)
@@ -276,7 +255,7 @@ namespace VexelEngine
 
     void GameObject_BroadcastMessage(GameObject_Instance* self, ManagedString* methodName, ManagedObjectHeader* parameter, SendMessageOptions options, const MethodRecord*)
     {
-        InternalCallCode(s_BroadcastMessage, "VexelEngine.GameObject::BroadcastMessage(System.String,System.Object,VexelEngine.SendMessageOptions)")(self, methodName, parameter,
+        VEXEL_ICALL(GameObject_BroadcastMessage)(self, methodName, parameter,
                                                                                                                                                       options);
     }
 

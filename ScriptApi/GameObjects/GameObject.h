@@ -20,30 +20,8 @@ namespace VexelEngine
 
     // Internal calls: the contract of the engine's implementations. Type objects are System.Type
     // instances; results that stand for engine objects are the engine's managed wrappers.
-    using GameObject_Internal_CreateGameObject_Fn = void (*)(GameObject_Instance* mono, ManagedString* name);
-    using GameObject_Internal_AddComponentWithType_Fn = Component_Instance* (*)(GameObject_Instance* self, ManagedObjectHeader* componentType);
-    using GameObject_GetComponent_Fn = Component_Instance* (*)(GameObject_Instance* self, ManagedObjectHeader* type);
     // Writes the component (or null) into the word just before resultSlotEnd and returns it too.
-    using GameObject_GetComponentFastPath_Fn = Component_Instance* (*)(GameObject_Instance* self, ManagedObjectHeader* type, void* resultSlotEnd);
-    using GameObject_GetComponentByName_Fn = Component_Instance* (*)(GameObject_Instance* self, ManagedString* type);
-    using GameObject_GetComponentInChildren_Fn = Component_Instance* (*)(GameObject_Instance* self, ManagedObjectHeader* type, ManagedBool includeInactive);
-    using GameObject_GetComponentInParent_Fn = Component_Instance* (*)(GameObject_Instance* self, ManagedObjectHeader* type);
     // With a results list the engine fills it and returns null; without one it returns a new array.
-    using GameObject_GetComponentsInternal_Fn = ManagedArray* (*)(GameObject_Instance* self, ManagedObjectHeader* type, ManagedBool useSearchTypeAsArrayReturnType,
-                                                                  ManagedBool recursive, ManagedBool includeInactive, ManagedBool reverse, ManagedObjectHeader* resultList);
-    using GameObject_get_transform_Fn = Component_Instance* (*)(GameObject_Instance* self);
-    using GameObject_get_layer_Fn = int32_t (*)(GameObject_Instance* self);
-    using GameObject_set_layer_Fn = void (*)(GameObject_Instance* self, int32_t value);
-    using GameObject_SetActive_Fn = void (*)(GameObject_Instance* self, ManagedBool value);
-    using GameObject_get_activeSelf_Fn = ManagedBool (*)(GameObject_Instance* self);
-    using GameObject_get_activeInHierarchy_Fn = ManagedBool (*)(GameObject_Instance* self);
-    using GameObject_get_tag_Fn = ManagedString* (*)(GameObject_Instance* self);
-    using GameObject_set_tag_Fn = void (*)(GameObject_Instance* self, ManagedString* value);
-    using GameObject_CompareTag_Fn = ManagedBool (*)(GameObject_Instance* self, ManagedString* tag);
-    using GameObject_FindGameObjectWithTag_Fn = GameObject_Instance* (*)(ManagedString* tag);
-    using GameObject_Find_Fn = GameObject_Instance* (*)(ManagedString* name);
-    using GameObject_SendMessage_Fn = void (*)(GameObject_Instance* self, ManagedString* methodName, ManagedObjectHeader* value, SendMessageOptions options);
-    using GameObject_BroadcastMessage_Fn = void (*)(GameObject_Instance* self, ManagedString* methodName, ManagedObjectHeader* parameter, SendMessageOptions options);
 
     // Constructors: each creates the native game object for this instance.
     void GameObject_ctor(GameObject_Instance* self, const MethodRecord* method);

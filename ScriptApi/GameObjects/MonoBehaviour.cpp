@@ -2,6 +2,7 @@
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "ScriptApi/GameObjects/GameObjectClassDefinitions.h"
 #include "ScriptApi/Logging/Debug.h"
+#include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 
 namespace VexelEngine
 {
@@ -9,20 +10,6 @@ namespace VexelEngine
 
     namespace
     {
-        std::atomic<MonoBehaviour_Internal_CancelInvokeAll_Fn> s_Internal_CancelInvokeAll{nullptr};
-        std::atomic<MonoBehaviour_Internal_IsInvokingAll_Fn> s_Internal_IsInvokingAll{nullptr};
-        std::atomic<MonoBehaviour_Invoke_Fn> s_Invoke{nullptr};
-        std::atomic<MonoBehaviour_InvokeRepeating_Fn> s_InvokeRepeating{nullptr};
-        std::atomic<MonoBehaviour_CancelInvoke_Fn> s_CancelInvoke{nullptr};
-        std::atomic<MonoBehaviour_IsInvoking_Fn> s_IsInvoking{nullptr};
-        std::atomic<MonoBehaviour_StartCoroutine_Auto_Fn> s_StartCoroutine_Auto{nullptr};
-        std::atomic<MonoBehaviour_StartCoroutine_Fn> s_StartCoroutine{nullptr};
-        std::atomic<MonoBehaviour_StopCoroutine_Fn> s_StopCoroutine{nullptr};
-        std::atomic<MonoBehaviour_StopCoroutineViaEnumerator_Auto_Fn> s_StopCoroutineViaEnumerator_Auto{nullptr};
-        std::atomic<MonoBehaviour_StopCoroutine_Auto_Fn> s_StopCoroutine_Auto{nullptr};
-        std::atomic<MonoBehaviour_StopAllCoroutines_Fn> s_StopAllCoroutines{nullptr};
-        std::atomic<MonoBehaviour_get_useGUILayout_Fn> s_get_useGUILayout{nullptr};
-        std::atomic<MonoBehaviour_set_useGUILayout_Fn> s_set_useGUILayout{nullptr};
     }
 
     void MonoBehaviour_ctor(MonoBehaviour_Instance* self, const MethodRecord*)
@@ -32,12 +19,12 @@ namespace VexelEngine
 
     void MonoBehaviour_Invoke(MonoBehaviour_Instance* self, ManagedString* methodName, float time, const MethodRecord*)
     {
-        InternalCallCode(s_Invoke, "VexelEngine.MonoBehaviour::Invoke(System.String,System.Single)")(self, methodName, time);
+        VEXEL_ICALL(MonoBehaviour_Invoke)(self, methodName, time);
     }
 
     void MonoBehaviour_InvokeRepeating(MonoBehaviour_Instance* self, ManagedString* methodName, float time, float repeatRate, const MethodRecord*)
     {
-        InternalCallCode(s_InvokeRepeating, "VexelEngine.MonoBehaviour::InvokeRepeating(System.String,System.Single,System.Single)")(self, methodName, time, repeatRate);
+        VEXEL_ICALL(MonoBehaviour_InvokeRepeating)(self, methodName, time, repeatRate);
     }
 
     void MonoBehaviour_CancelInvoke(MonoBehaviour_Instance* self, const MethodRecord*)
@@ -47,12 +34,12 @@ namespace VexelEngine
 
     void MonoBehaviour_CancelInvoke_Name(MonoBehaviour_Instance* self, ManagedString* methodName, const MethodRecord*)
     {
-        InternalCallCode(s_CancelInvoke, "VexelEngine.MonoBehaviour::CancelInvoke(System.String)")(self, methodName);
+        VEXEL_ICALL(MonoBehaviour_CancelInvoke)(self, methodName);
     }
 
     void MonoBehaviour_Internal_CancelInvokeAll(MonoBehaviour_Instance* self, const MethodRecord*)
     {
-        InternalCallCode(s_Internal_CancelInvokeAll, "VexelEngine.MonoBehaviour::Internal_CancelInvokeAll()")(self);
+        VEXEL_ICALL(MonoBehaviour_Internal_CancelInvokeAll)(self);
     }
 
     ManagedBool MonoBehaviour_IsInvoking(MonoBehaviour_Instance* self, const MethodRecord*)
@@ -62,12 +49,12 @@ namespace VexelEngine
 
     ManagedBool MonoBehaviour_IsInvoking_Name(MonoBehaviour_Instance* self, ManagedString* methodName, const MethodRecord*)
     {
-        return InternalCallCode(s_IsInvoking, "VexelEngine.MonoBehaviour::IsInvoking(System.String)")(self, methodName);
+        return VEXEL_ICALL(MonoBehaviour_IsInvoking)(self, methodName);
     }
 
     ManagedBool MonoBehaviour_Internal_IsInvokingAll(MonoBehaviour_Instance* self, const MethodRecord*)
     {
-        return InternalCallCode(s_Internal_IsInvokingAll, "VexelEngine.MonoBehaviour::Internal_IsInvokingAll()")(self);
+        return VEXEL_ICALL(MonoBehaviour_Internal_IsInvokingAll)(self);
     }
 
     Coroutine_Instance* MonoBehaviour_StartCoroutine(MonoBehaviour_Instance* self, ManagedObjectHeader* routine, const MethodRecord*)
@@ -77,7 +64,7 @@ namespace VexelEngine
 
     Coroutine_Instance* MonoBehaviour_StartCoroutine_Auto(MonoBehaviour_Instance* self, ManagedObjectHeader* routine, const MethodRecord*)
     {
-        return InternalCallCode(s_StartCoroutine_Auto, "VexelEngine.MonoBehaviour::StartCoroutine_Auto(System.Collections.IEnumerator)")(self, routine);
+        return VEXEL_ICALL(MonoBehaviour_StartCoroutine_Auto)(self, routine);
     }
 
     Coroutine_Instance* MonoBehaviour_StartCoroutine_Name(MonoBehaviour_Instance* self, ManagedString* methodName, const MethodRecord*)
@@ -87,12 +74,12 @@ namespace VexelEngine
 
     Coroutine_Instance* MonoBehaviour_StartCoroutine_NameValue(MonoBehaviour_Instance* self, ManagedString* methodName, ManagedObjectHeader* value, const MethodRecord*)
     {
-        return InternalCallCode(s_StartCoroutine, "VexelEngine.MonoBehaviour::StartCoroutine(System.String,System.Object)")(self, methodName, value);
+        return VEXEL_ICALL(MonoBehaviour_StartCoroutine)(self, methodName, value);
     }
 
     void MonoBehaviour_StopCoroutine_Name(MonoBehaviour_Instance* self, ManagedString* methodName, const MethodRecord*)
     {
-        InternalCallCode(s_StopCoroutine, "VexelEngine.MonoBehaviour::StopCoroutine(System.String)")(self, methodName);
+        VEXEL_ICALL(MonoBehaviour_StopCoroutine)(self, methodName);
     }
 
     void MonoBehaviour_StopCoroutine_Enumerator(MonoBehaviour_Instance* self, ManagedObjectHeader* routine, const MethodRecord*)
@@ -102,7 +89,7 @@ namespace VexelEngine
 
     void MonoBehaviour_StopCoroutineViaEnumerator_Auto(MonoBehaviour_Instance* self, ManagedObjectHeader* routine, const MethodRecord*)
     {
-        InternalCallCode(s_StopCoroutineViaEnumerator_Auto, "VexelEngine.MonoBehaviour::StopCoroutineViaEnumerator_Auto(System.Collections.IEnumerator)")(self, routine);
+        VEXEL_ICALL(MonoBehaviour_StopCoroutineViaEnumerator_Auto)(self, routine);
     }
 
     void MonoBehaviour_StopCoroutine_Coroutine(MonoBehaviour_Instance* self, Coroutine_Instance* routine, const MethodRecord*)
@@ -112,12 +99,12 @@ namespace VexelEngine
 
     void MonoBehaviour_StopCoroutine_Auto(MonoBehaviour_Instance* self, Coroutine_Instance* routine, const MethodRecord*)
     {
-        InternalCallCode(s_StopCoroutine_Auto, "VexelEngine.MonoBehaviour::StopCoroutine_Auto(VexelEngine.Coroutine)")(self, routine);
+        VEXEL_ICALL(MonoBehaviour_StopCoroutine_Auto)(self, routine);
     }
 
     void MonoBehaviour_StopAllCoroutines(MonoBehaviour_Instance* self, const MethodRecord*)
     {
-        InternalCallCode(s_StopAllCoroutines, "VexelEngine.MonoBehaviour::StopAllCoroutines()")(self);
+        VEXEL_ICALL(MonoBehaviour_StopAllCoroutines)(self);
     }
 
     void MonoBehaviour_LogMessage(void*, ManagedObjectHeader* message, const MethodRecord*)
@@ -128,12 +115,12 @@ namespace VexelEngine
 
     ManagedBool MonoBehaviour_get_useGUILayout(MonoBehaviour_Instance* self, const MethodRecord*)
     {
-        return InternalCallCode(s_get_useGUILayout, "VexelEngine.MonoBehaviour::get_useGUILayout()")(self);
+        return VEXEL_ICALL(MonoBehaviour_get_useGUILayout)(self);
     }
 
     void MonoBehaviour_set_useGUILayout(MonoBehaviour_Instance* self, ManagedBool value, const MethodRecord*)
     {
-        InternalCallCode(s_set_useGUILayout, "VexelEngine.MonoBehaviour::set_useGUILayout(System.Boolean)")(self, value);
+        VEXEL_ICALL(MonoBehaviour_set_useGUILayout)(self, value);
     }
 
     namespace

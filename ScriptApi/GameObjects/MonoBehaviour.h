@@ -13,20 +13,6 @@ namespace VexelEngine
 
     extern ManagedClassRecord MonoBehaviour_Class;
 
-    using MonoBehaviour_Internal_CancelInvokeAll_Fn = void (*)(MonoBehaviour_Instance* self);
-    using MonoBehaviour_Internal_IsInvokingAll_Fn = ManagedBool (*)(MonoBehaviour_Instance* self);
-    using MonoBehaviour_Invoke_Fn = void (*)(MonoBehaviour_Instance* self, ManagedString* methodName, float time);
-    using MonoBehaviour_InvokeRepeating_Fn = void (*)(MonoBehaviour_Instance* self, ManagedString* methodName, float time, float repeatRate);
-    using MonoBehaviour_CancelInvoke_Fn = void (*)(MonoBehaviour_Instance* self, ManagedString* methodName);
-    using MonoBehaviour_IsInvoking_Fn = ManagedBool (*)(MonoBehaviour_Instance* self, ManagedString* methodName);
-    using MonoBehaviour_StartCoroutine_Auto_Fn = Coroutine_Instance* (*)(MonoBehaviour_Instance* self, ManagedObjectHeader* routine);
-    using MonoBehaviour_StartCoroutine_Fn = Coroutine_Instance* (*)(MonoBehaviour_Instance* self, ManagedString* methodName, ManagedObjectHeader* value);
-    using MonoBehaviour_StopCoroutine_Fn = void (*)(MonoBehaviour_Instance* self, ManagedString* methodName);
-    using MonoBehaviour_StopCoroutineViaEnumerator_Auto_Fn = void (*)(MonoBehaviour_Instance* self, ManagedObjectHeader* routine);
-    using MonoBehaviour_StopCoroutine_Auto_Fn = void (*)(MonoBehaviour_Instance* self, Coroutine_Instance* routine);
-    using MonoBehaviour_StopAllCoroutines_Fn = void (*)(MonoBehaviour_Instance* self);
-    using MonoBehaviour_get_useGUILayout_Fn = ManagedBool (*)(MonoBehaviour_Instance* self);
-    using MonoBehaviour_set_useGUILayout_Fn = void (*)(MonoBehaviour_Instance* self, ManagedBool value);
 
     void MonoBehaviour_ctor(MonoBehaviour_Instance* self, const MethodRecord* method);
     void MonoBehaviour_Invoke(MonoBehaviour_Instance* self, ManagedString* methodName, float time, const MethodRecord* method);

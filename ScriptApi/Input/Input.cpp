@@ -1,6 +1,7 @@
 #include "ScriptApi/Input/Input.h"
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "ScriptApi/Input/InputEnums.h"
+#include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 
 namespace VexelEngine
 {
@@ -8,122 +9,104 @@ namespace VexelEngine
 
     namespace
     {
-        std::atomic<Input_IntToBool_Fn> s_GetKeyInt_Slot;
-        std::atomic<Input_IntToBool_Fn> s_GetKeyUpInt_Slot;
-        std::atomic<Input_IntToBool_Fn> s_GetKeyDownInt_Slot;
-        std::atomic<Input_GetAxis_Fn> s_GetAxis_Slot;
-        std::atomic<Input_GetAxis_Fn> s_GetAxisRaw_Slot;
-        std::atomic<Input_GetButton_Fn> s_GetButton_Slot;
-        std::atomic<Input_GetJoystickNames_Fn> s_GetJoystickNames_Slot;
-        std::atomic<Input_IntToBool_Fn> s_GetMouseButton_Slot;
-        std::atomic<Input_IntToBool_Fn> s_GetMouseButtonDown_Slot;
-        std::atomic<Input_IntToBool_Fn> s_GetMouseButtonUp_Slot;
-        std::atomic<Input_INTERNAL_get_mousePosition_Fn> s_INTERNAL_get_mousePosition_Slot;
-        std::atomic<Input_GetBool_Fn> s_get_anyKeyDown_Slot;
-        std::atomic<Input_get_inputString_Fn> s_get_inputString_Slot;
-        std::atomic<Input_get_touchCount_Fn> s_get_touchCount_Slot;
-        std::atomic<Input_INTERNAL_CALL_GetTouch_Fn> s_INTERNAL_CALL_GetTouch_Slot;
-        std::atomic<Input_GetBool_Fn> s_get_touchPressureSupported_Slot;
-        std::atomic<Input_set_imeCompositionMode_Fn> s_set_imeCompositionMode_Slot;
-        std::atomic<Input_INTERNAL_set_compositionCursorPos_Fn> s_INTERNAL_set_compositionCursorPos_Slot;
 
         // The class's initialisation check, then the internal call's code (resolved on first use).
-        template<class Fn>
-        Fn Call(std::atomic<Fn>& slot, const char* signature)
+        template<class Row>
+        typename Row::Type Call()
         {
             StaticConstructorGuard(&Input_Class);
-            return InternalCallCode(slot, signature);
+            return InternalCalls::InternalCall<Row>();
         }
     }
 
     ManagedBool Input_GetKeyInt(void*, int32_t key, const MethodRecord*)
     {
-        return Call(s_GetKeyInt_Slot, "VexelEngine.Input::GetKeyInt(System.Int32)")(key);
+        return Call<InternalCalls::Input_GetKeyInt>()(key);
     }
 
     ManagedBool Input_GetKeyUpInt(void*, int32_t key, const MethodRecord*)
     {
-        return Call(s_GetKeyUpInt_Slot, "VexelEngine.Input::GetKeyUpInt(System.Int32)")(key);
+        return Call<InternalCalls::Input_GetKeyUpInt>()(key);
     }
 
     ManagedBool Input_GetKeyDownInt(void*, int32_t key, const MethodRecord*)
     {
-        return Call(s_GetKeyDownInt_Slot, "VexelEngine.Input::GetKeyDownInt(System.Int32)")(key);
+        return Call<InternalCalls::Input_GetKeyDownInt>()(key);
     }
 
     float Input_GetAxis(void*, ManagedString* axisName, const MethodRecord*)
     {
-        return Call(s_GetAxis_Slot, "VexelEngine.Input::GetAxis(System.String)")(axisName);
+        return Call<InternalCalls::Input_GetAxis>()(axisName);
     }
 
     float Input_GetAxisRaw(void*, ManagedString* axisName, const MethodRecord*)
     {
-        return Call(s_GetAxisRaw_Slot, "VexelEngine.Input::GetAxisRaw(System.String)")(axisName);
+        return Call<InternalCalls::Input_GetAxisRaw>()(axisName);
     }
 
     ManagedBool Input_GetButton(void*, ManagedString* buttonName, const MethodRecord*)
     {
-        return Call(s_GetButton_Slot, "VexelEngine.Input::GetButton(System.String)")(buttonName);
+        return Call<InternalCalls::Input_GetButton>()(buttonName);
     }
 
     ManagedArray* Input_GetJoystickNames(void*, const MethodRecord*)
     {
-        return Call(s_GetJoystickNames_Slot, "VexelEngine.Input::GetJoystickNames()")();
+        return Call<InternalCalls::Input_GetJoystickNames>()();
     }
 
     ManagedBool Input_GetMouseButton(void*, int32_t button, const MethodRecord*)
     {
-        return Call(s_GetMouseButton_Slot, "VexelEngine.Input::GetMouseButton(System.Int32)")(button);
+        return Call<InternalCalls::Input_GetMouseButton>()(button);
     }
 
     ManagedBool Input_GetMouseButtonDown(void*, int32_t button, const MethodRecord*)
     {
-        return Call(s_GetMouseButtonDown_Slot, "VexelEngine.Input::GetMouseButtonDown(System.Int32)")(button);
+        return Call<InternalCalls::Input_GetMouseButtonDown>()(button);
     }
 
     ManagedBool Input_GetMouseButtonUp(void*, int32_t button, const MethodRecord*)
     {
-        return Call(s_GetMouseButtonUp_Slot, "VexelEngine.Input::GetMouseButtonUp(System.Int32)")(button);
+        return Call<InternalCalls::Input_GetMouseButtonUp>()(button);
     }
 
     void Input_INTERNAL_get_mousePosition(void*, Vector3* value, const MethodRecord*)
     {
-        Call(s_INTERNAL_get_mousePosition_Slot, "VexelEngine.Input::INTERNAL_get_mousePosition(VexelEngine.Vector3&)")(value);
+        Call<InternalCalls::Input_INTERNAL_get_mousePosition>()(value);
     }
 
     ManagedBool Input_get_anyKeyDown(void*, const MethodRecord*)
     {
-        return Call(s_get_anyKeyDown_Slot, "VexelEngine.Input::get_anyKeyDown()")();
+        return Call<InternalCalls::Input_get_anyKeyDown>()();
     }
 
     ManagedString* Input_get_inputString(void*, const MethodRecord*)
     {
-        return Call(s_get_inputString_Slot, "VexelEngine.Input::get_inputString()")();
+        return Call<InternalCalls::Input_get_inputString>()();
     }
 
     int32_t Input_get_touchCount(void*, const MethodRecord*)
     {
-        return Call(s_get_touchCount_Slot, "VexelEngine.Input::get_touchCount()")();
+        return Call<InternalCalls::Input_get_touchCount>()();
     }
 
     void Input_INTERNAL_CALL_GetTouch(void*, int32_t index, Touch* value, const MethodRecord*)
     {
-        Call(s_INTERNAL_CALL_GetTouch_Slot, "VexelEngine.Input::INTERNAL_CALL_GetTouch(System.Int32,VexelEngine.Touch&)")(index, value);
+        Call<InternalCalls::Input_INTERNAL_CALL_GetTouch>()(index, value);
     }
 
     ManagedBool Input_get_touchPressureSupported(void*, const MethodRecord*)
     {
-        return Call(s_get_touchPressureSupported_Slot, "VexelEngine.Input::get_touchPressureSupported()")();
+        return Call<InternalCalls::Input_get_touchPressureSupported>()();
     }
 
     void Input_set_imeCompositionMode(void*, int32_t mode, const MethodRecord*)
     {
-        Call(s_set_imeCompositionMode_Slot, "VexelEngine.Input::set_imeCompositionMode(VexelEngine.IMECompositionMode)")(mode);
+        Call<InternalCalls::Input_set_imeCompositionMode>()(mode);
     }
 
     void Input_INTERNAL_set_compositionCursorPos(void*, Vector2* value, const MethodRecord*)
     {
-        Call(s_INTERNAL_set_compositionCursorPos_Slot, "VexelEngine.Input::INTERNAL_set_compositionCursorPos(VexelEngine.Vector2&)")(value);
+        Call<InternalCalls::Input_INTERNAL_set_compositionCursorPos>()(value);
     }
 
     ManagedBool Input_GetKey(void*, int32_t key, const MethodRecord*)

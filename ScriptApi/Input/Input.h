@@ -1,7 +1,7 @@
 // VexelEngine.Input: the player's input of the current frame (keys, virtual axes and buttons,
 // mouse, touches, text-input composition). Everything but the key-code overloads, the value-type
-// properties and the touch array is an internal call; the function types below are what the
-// engine's implementations take and return, by signature text.
+// properties and the touch array is an internal call (rows of Runtime/Mono/ScriptingAPI/InternalCallList.h); the
+// comments below say what the engine's implementations take and return.
 #pragma once
 #include "Platform/ManagedRuntime/CompiledCode.h"
 #include "ScriptApi/Input/Touch.h"
@@ -14,28 +14,17 @@ namespace VexelEngine
 
     // "VexelEngine.Input::GetKeyInt(System.Int32)", GetKeyUpInt, GetKeyDownInt, GetMouseButton,
     // GetMouseButtonDown, GetMouseButtonUp: a key code or mouse button in, held/changed out.
-    using Input_IntToBool_Fn = ManagedBool (*)(int32_t value);
     // "VexelEngine.Input::GetAxis(System.String)", GetAxisRaw.
-    using Input_GetAxis_Fn = float (*)(ManagedString* axisName);
     // "VexelEngine.Input::GetButton(System.String)"
-    using Input_GetButton_Fn = ManagedBool (*)(ManagedString* buttonName);
     // "VexelEngine.Input::GetJoystickNames()": string[].
-    using Input_GetJoystickNames_Fn = ManagedArray* (*)();
     // "VexelEngine.Input::INTERNAL_get_mousePosition(VexelEngine.Vector3&)"
-    using Input_INTERNAL_get_mousePosition_Fn = void (*)(Vector3* value);
     // "VexelEngine.Input::get_anyKeyDown()", get_touchPressureSupported.
-    using Input_GetBool_Fn = ManagedBool (*)();
     // "VexelEngine.Input::get_inputString()"
-    using Input_get_inputString_Fn = ManagedString* (*)();
     // "VexelEngine.Input::get_touchCount()"
-    using Input_get_touchCount_Fn = int32_t (*)();
     // "VexelEngine.Input::INTERNAL_CALL_GetTouch(System.Int32,VexelEngine.Touch&)": raises
     // ArgumentException for an index outside the frame's touches.
-    using Input_INTERNAL_CALL_GetTouch_Fn = void (*)(int32_t index, Touch* value);
     // "VexelEngine.Input::set_imeCompositionMode(VexelEngine.IMECompositionMode)"
-    using Input_set_imeCompositionMode_Fn = void (*)(int32_t mode);
     // "VexelEngine.Input::INTERNAL_set_compositionCursorPos(VexelEngine.Vector2&)"
-    using Input_INTERNAL_set_compositionCursorPos_Fn = void (*)(Vector2* value);
 
     // Internal-call wrappers (static; each runs the class's initialisation check first).
     ManagedBool Input_GetKeyInt(void*, int32_t key, const MethodRecord* method);

@@ -5,6 +5,8 @@
 #include "ScriptApi/Coroutines/YieldInstruction.h"
 #include "ScriptApi/Input/InputEnums.h"
 #include "ScriptApi/Math/VectorClasses.h"
+#include "ScriptApi/ScriptApiMetadataUsage.h"
+#include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 
 namespace VexelEngine
 {
@@ -13,15 +15,6 @@ namespace VexelEngine
 
     namespace
     {
-        std::atomic<TouchScreenKeyboard_InternalConstructorHelper_Fn> s_InternalConstructorHelper_Slot;
-        std::atomic<TouchScreenKeyboard_Destroy_Fn> s_Destroy_Slot;
-        std::atomic<TouchScreenKeyboard_get_text_Fn> s_get_text_Slot;
-        std::atomic<TouchScreenKeyboard_set_text_Fn> s_set_text_Slot;
-        std::atomic<TouchScreenKeyboard_set_hideInput_Fn> s_set_hideInput_Slot;
-        std::atomic<TouchScreenKeyboard_GetBool_Fn> s_get_active_Slot;
-        std::atomic<TouchScreenKeyboard_set_active_Fn> s_set_active_Slot;
-        std::atomic<TouchScreenKeyboard_GetBool_Fn> s_get_done_Slot;
-        std::atomic<TouchScreenKeyboard_GetBool_Fn> s_get_wasCanceled_Slot;
 
         std::atomic<uint8_t> s_ToUInt32Flag;
 
@@ -157,51 +150,49 @@ namespace VexelEngine
                                                                            TouchScreenKeyboard_InternalConstructorHelperArguments* arguments,
                                                                            ManagedString* text, ManagedString* textPlaceholder, const MethodRecord*)
     {
-        InternalCallCode(s_InternalConstructorHelper_Slot,
-                         "VexelEngine.TouchScreenKeyboard::TouchScreenKeyboard_InternalConstructorHelper("
-                         "VexelEngine.TouchScreenKeyboard_InternalConstructorHelperArguments&,System.String,System.String)")(self, arguments, text,
+        VEXEL_ICALL(TouchScreenKeyboard_TouchScreenKeyboard_InternalConstructorHelper)(self, arguments, text,
                                                                                                                           textPlaceholder);
     }
 
     void TouchScreenKeyboard_Destroy(TouchScreenKeyboard_Instance* self, const MethodRecord*)
     {
-        InternalCallCode(s_Destroy_Slot, "VexelEngine.TouchScreenKeyboard::Destroy()")(self);
+        VEXEL_ICALL(TouchScreenKeyboard_Destroy)(self);
     }
 
     ManagedString* TouchScreenKeyboard_get_text(TouchScreenKeyboard_Instance* self, const MethodRecord*)
     {
-        return InternalCallCode(s_get_text_Slot, "VexelEngine.TouchScreenKeyboard::get_text()")(self);
+        return VEXEL_ICALL(TouchScreenKeyboard_get_text)(self);
     }
 
     void TouchScreenKeyboard_set_text(TouchScreenKeyboard_Instance* self, ManagedString* value, const MethodRecord*)
     {
-        InternalCallCode(s_set_text_Slot, "VexelEngine.TouchScreenKeyboard::set_text(System.String)")(self, value);
+        VEXEL_ICALL(TouchScreenKeyboard_set_text)(self, value);
     }
 
     void TouchScreenKeyboard_set_hideInput(void*, ManagedBool value, const MethodRecord*)
     {
         StaticConstructorGuard(&TouchScreenKeyboard_Class);
-        InternalCallCode(s_set_hideInput_Slot, "VexelEngine.TouchScreenKeyboard::set_hideInput(System.Boolean)")(value);
+        VEXEL_ICALL(TouchScreenKeyboard_set_hideInput)(value);
     }
 
     ManagedBool TouchScreenKeyboard_get_active(TouchScreenKeyboard_Instance* self, const MethodRecord*)
     {
-        return InternalCallCode(s_get_active_Slot, "VexelEngine.TouchScreenKeyboard::get_active()")(self);
+        return VEXEL_ICALL(TouchScreenKeyboard_get_active)(self);
     }
 
     void TouchScreenKeyboard_set_active(TouchScreenKeyboard_Instance* self, ManagedBool value, const MethodRecord*)
     {
-        InternalCallCode(s_set_active_Slot, "VexelEngine.TouchScreenKeyboard::set_active(System.Boolean)")(self, value);
+        VEXEL_ICALL(TouchScreenKeyboard_set_active)(self, value);
     }
 
     ManagedBool TouchScreenKeyboard_get_done(TouchScreenKeyboard_Instance* self, const MethodRecord*)
     {
-        return InternalCallCode(s_get_done_Slot, "VexelEngine.TouchScreenKeyboard::get_done()")(self);
+        return VEXEL_ICALL(TouchScreenKeyboard_get_done)(self);
     }
 
     ManagedBool TouchScreenKeyboard_get_wasCanceled(TouchScreenKeyboard_Instance* self, const MethodRecord*)
     {
-        return InternalCallCode(s_get_wasCanceled_Slot, "VexelEngine.TouchScreenKeyboard::get_wasCanceled()")(self);
+        return VEXEL_ICALL(TouchScreenKeyboard_get_wasCanceled)(self);
     }
 
     namespace

@@ -37,21 +37,12 @@ namespace VexelEngine
     // "VexelEngine.TouchScreenKeyboard::TouchScreenKeyboard_InternalConstructorHelper(
     // VexelEngine.TouchScreenKeyboard_InternalConstructorHelperArguments&,System.String,System.String)":
     // arguments by reference, text, placeholder text; stores the handle in m_Ptr.
-    using TouchScreenKeyboard_InternalConstructorHelper_Fn = void (*)(TouchScreenKeyboard_Instance* self,
-                                                                      TouchScreenKeyboard_InternalConstructorHelperArguments* arguments,
-                                                                      ManagedString* text, ManagedString* textPlaceholder);
     // "VexelEngine.TouchScreenKeyboard::Destroy()": releases the engine's keyboard.
-    using TouchScreenKeyboard_Destroy_Fn = void (*)(TouchScreenKeyboard_Instance* self);
     // "VexelEngine.TouchScreenKeyboard::get_text()"
-    using TouchScreenKeyboard_get_text_Fn = ManagedString* (*)(TouchScreenKeyboard_Instance* self);
     // "VexelEngine.TouchScreenKeyboard::set_text(System.String)"
-    using TouchScreenKeyboard_set_text_Fn = void (*)(TouchScreenKeyboard_Instance* self, ManagedString* value);
     // "VexelEngine.TouchScreenKeyboard::set_hideInput(System.Boolean)" (static)
-    using TouchScreenKeyboard_set_hideInput_Fn = void (*)(ManagedBool value);
     // "VexelEngine.TouchScreenKeyboard::get_active()", get_done, get_wasCanceled.
-    using TouchScreenKeyboard_GetBool_Fn = ManagedBool (*)(TouchScreenKeyboard_Instance* self);
     // "VexelEngine.TouchScreenKeyboard::set_active(System.Boolean)"
-    using TouchScreenKeyboard_set_active_Fn = void (*)(TouchScreenKeyboard_Instance* self, ManagedBool value);
 
     // (text, keyboard type, autocorrection, multiline, secure, alert, placeholder text). The type
     // goes through the class library's uint32 conversion of its boxed value (a negative code

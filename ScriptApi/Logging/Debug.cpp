@@ -3,6 +3,7 @@
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "Platform/ManagedRuntime/CompiledCode.h"
 #include "ScriptApi/Logging/Logger.h"
+#include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 
 namespace VexelEngine
 {
@@ -10,8 +11,6 @@ namespace VexelEngine
 
     namespace
     {
-        std::atomic<Debug_INTERNAL_CALL_DrawLine_Fn> s_DrawLine_Slot;
-        std::atomic<Debug_get_isDebugBuild_Fn> s_isDebugBuild_Slot;
 
         Debug_Statics* Statics() { return static_cast<Debug_Statics*>(Debug_Class.staticFields); }
 
@@ -112,15 +111,13 @@ namespace VexelEngine
                                       const MethodRecord*)
     {
         StaticConstructorGuard(&Debug_Class);
-        InternalCallCode(s_DrawLine_Slot,
-                         "VexelEngine.Debug::INTERNAL_CALL_DrawLine(VexelEngine.Vector3&,VexelEngine.Vector3&,VexelEngine.Color&,System.Single,"
-                         "System.Boolean)")(start, end, color, duration, depthTest);
+        VEXEL_ICALL(Debug_INTERNAL_CALL_DrawLine)(start, end, color, duration, depthTest);
     }
 
     ManagedBool Debug_get_isDebugBuild(void*, const MethodRecord*)
     {
         StaticConstructorGuard(&Debug_Class);
-        return InternalCallCode(s_isDebugBuild_Slot, "VexelEngine.Debug::get_isDebugBuild()")();
+        return VEXEL_ICALL(Debug_get_isDebugBuild)();
     }
 
     void DefineDebugClasses(ManagedImage* image)

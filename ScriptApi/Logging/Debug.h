@@ -36,11 +36,9 @@ namespace VexelEngine
     ManagedBool Debug_get_isDebugBuild(void*, const MethodRecord* method);
 
     // "VexelEngine.Debug::INTERNAL_CALL_DrawLine(VexelEngine.Vector3&,VexelEngine.Vector3&,VexelEngine.Color&,System.Single,System.Boolean)"
-    using Debug_INTERNAL_CALL_DrawLine_Fn = void (*)(Vector3* start, Vector3* end, DebugColor* color, float duration, ManagedBool depthTest);
     void Debug_INTERNAL_CALL_DrawLine(void*, Vector3* start, Vector3* end, DebugColor* color, float duration, ManagedBool depthTest,
                                       const MethodRecord* method);
     // "VexelEngine.Debug::get_isDebugBuild()"
-    using Debug_get_isDebugBuild_Fn = ManagedBool (*)();
 
     void DefineDebugClasses(ManagedImage* image);
 }

@@ -2,6 +2,8 @@
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "Platform/ManagedRuntime/ClassLibrary/StringMethods.h"
 #include "Platform/ManagedRuntime/CompiledCode.h"
+#include "ScriptApi/ScriptApiMetadataUsage.h"
+#include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 
 namespace VexelEngine
 {
@@ -20,7 +22,6 @@ namespace VexelEngine
         std::atomic<uint8_t> s_GetMessageTextFlag;
         std::atomic<uint8_t> s_LogFlag;
         std::atomic<uint8_t> s_LogContextFlag;
-        std::atomic<DebugLogHandler_Internal_Log_Fn> s_Internal_Log_Slot;
 
         void CallHandler(Logger_Instance* self, int32_t logType, ManagedObjectHeader* context, ManagedString* format, ManagedArray* arguments)
         {
@@ -172,8 +173,7 @@ namespace VexelEngine
 
     void DebugLogHandler_Internal_Log(void*, int32_t logType, ManagedString* text, ManagedObjectHeader* context, const MethodRecord*)
     {
-        InternalCallCode(s_Internal_Log_Slot,
-                         "VexelEngine.DebugLogHandler::Internal_Log(VexelEngine.LogType,System.String,VexelEngine.Object)")(logType, text, context);
+        VEXEL_ICALL(DebugLogHandler_Internal_Log)(logType, text, context);
     }
 
     void DefineLoggerClasses(ManagedImage* image)

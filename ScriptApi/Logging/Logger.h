@@ -61,7 +61,6 @@ namespace VexelEngine
 
     // "VexelEngine.DebugLogHandler::Internal_Log(VexelEngine.LogType,System.String,VexelEngine.Object)":
     // static; (log type, text, context engine object or null).
-    using DebugLogHandler_Internal_Log_Fn = void (*)(int32_t logType, ManagedString* text, ManagedObjectHeader* context);
     void DebugLogHandler_Internal_Log(void*, int32_t logType, ManagedString* text, ManagedObjectHeader* context,
                                       const MethodRecord* method);
 

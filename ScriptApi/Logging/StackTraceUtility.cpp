@@ -4,6 +4,7 @@
 #include "Platform/ManagedRuntime/ClassLibrary/SystemClasses.h"
 #include "Platform/ManagedRuntime/ClassLibrary/StringMethods.h"
 #include "Platform/ManagedRuntime/ClassLibrary/Exceptions.h"
+#include "ScriptApi/ScriptApiMetadataUsage.h"
 
 namespace VexelEngine
 {
@@ -19,7 +20,8 @@ namespace VexelEngine
 
         StackTraceUtility_Statics* Statics() { return static_cast<StackTraceUtility_Statics*>(StackTraceUtility_Class.staticFields); }
 
-        ManagedString* Literal(MetadataSlot slot) { return MetadataSlotValue<ManagedString>(slot); }
+        template<class Slot>
+        ManagedString* Literal(Slot slot) { return MetadataSlotValue<ManagedString>(slot); }
 
         ManagedStringBuilder* NewBuilder()
         {
@@ -166,7 +168,7 @@ namespace VexelEngine
         MethodMetadataGuard(s_SystemFrameFlag, kUsage_StackTraceUtilityIsSystemFrameText);
         ManagedString* line = CastClass<ManagedString>(text, &String_Class);
         NullCheck(line);
-        for (MetadataSlot prefix : {kSlot_StackTraceUtilitySystemPrefix0, kSlot_StackTraceUtilitySystemPrefix1, kSlot_StackTraceUtilitySystemPrefix2,
+        for (ScriptApiMetadataSlot prefix : {kSlot_StackTraceUtilitySystemPrefix0, kSlot_StackTraceUtilitySystemPrefix1, kSlot_StackTraceUtilitySystemPrefix2,
                                     kSlot_StackTraceUtilitySystemPrefix3, kSlot_StackTraceUtilitySystemPrefix4, kSlot_StackTraceUtilitySystemPrefix5})
             if (String_StartsWith(line, Literal(prefix), nullptr))
                 return 1;

@@ -1,6 +1,7 @@
 #include "ScriptApi/Math/Bounds.h"
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "ScriptApi/Math/VectorClasses.h"
+#include "ScriptApi/ScriptApiMetadataUsage.h"
 
 namespace VexelEngine
 {

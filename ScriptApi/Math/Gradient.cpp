@@ -1,6 +1,7 @@
 #include "ScriptApi/Math/Gradient.h"
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "ScriptApi/Math/VectorClasses.h"
+#include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 
 namespace VexelEngine
 {
@@ -8,11 +9,7 @@ namespace VexelEngine
 
     namespace
     {
-        const char* const kInitSignature = "VexelEngine.Gradient::Init()";
-        const char* const kCleanupSignature = "VexelEngine.Gradient::Cleanup()";
 
-        std::atomic<Gradient_Init_Fn> s_InitSlot{nullptr};
-        std::atomic<Gradient_Cleanup_Fn> s_CleanupSlot{nullptr};
 
         // System.Object's Finalize, called directly (not through the virtual table).
         void BaseFinalize(Gradient_Instance* self)
@@ -49,9 +46,9 @@ namespace VexelEngine
         BaseFinalize(self);
     }
 
-    void Gradient_Init(Gradient_Instance* self, const MethodRecord*) { InternalCallCode(s_InitSlot, kInitSignature)(self); }
+    void Gradient_Init(Gradient_Instance* self, const MethodRecord*) { VEXEL_ICALL(Gradient_Init)(self); }
 
-    void Gradient_Cleanup(Gradient_Instance* self, const MethodRecord*) { InternalCallCode(s_CleanupSlot, kCleanupSignature)(self); }
+    void Gradient_Cleanup(Gradient_Instance* self, const MethodRecord*) { VEXEL_ICALL(Gradient_Cleanup)(self); }
 
     void DefineGradientClass(ManagedImage* image)
     {

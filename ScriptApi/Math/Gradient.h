@@ -24,9 +24,7 @@ namespace VexelEngine
     void Gradient_Cleanup(Gradient_Instance* self, const MethodRecord* method);
 
     // "VexelEngine.Gradient::Init()"
-    using Gradient_Init_Fn = void (*)(Gradient_Instance* self);
     // "VexelEngine.Gradient::Cleanup()"
-    using Gradient_Cleanup_Fn = void (*)(Gradient_Instance* self);
 
     void DefineGradientClass(ManagedImage* image);
 }

@@ -1,6 +1,7 @@
 #include "ScriptApi/Math/LayerMask.h"
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "ScriptApi/Math/VectorClasses.h"
+#include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 
 namespace VexelEngine
 {
@@ -8,9 +9,7 @@ namespace VexelEngine
 
     namespace
     {
-        const char* const kNameToLayerSignature = "VexelEngine.LayerMask::NameToLayer(System.String)";
 
-        std::atomic<LayerMask_NameToLayer_Fn> s_NameToLayerSlot{nullptr};
 
         MethodRecord s_GetValue = MakeMathMethod<&LayerMask_get_value>("get_value", 0, &Int32_Class);
         MethodRecord s_ToInt = MakeMathMethod<&LayerMask_op_Implicit_ToInt, &LayerMask_Class>("op_Implicit", kMethodStatic, &Int32_Class);
@@ -26,7 +25,7 @@ namespace VexelEngine
 
     int32_t LayerMask_NameToLayer(void*, ManagedString* layerName, const MethodRecord*)
     {
-        return InternalCallCode(s_NameToLayerSlot, kNameToLayerSignature)(layerName);
+        return VEXEL_ICALL(LayerMask_NameToLayer)(layerName);
     }
 
     void DefineLayerMaskClass(ManagedImage* image)

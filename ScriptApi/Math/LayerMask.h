@@ -22,7 +22,6 @@ namespace VexelEngine
     int32_t LayerMask_NameToLayer(void* receiver, ManagedString* layerName, const MethodRecord* method);
 
     // "VexelEngine.LayerMask::NameToLayer(System.String)"
-    using LayerMask_NameToLayer_Fn = int32_t (*)(ManagedString* layerName);
 
     void DefineLayerMaskClass(ManagedImage* image);
 }

@@ -1,6 +1,8 @@
 #include "ScriptApi/Math/Matrix4x4.h"
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "ScriptApi/Math/VectorClasses.h"
+#include "ScriptApi/ScriptApiMetadataUsage.h"
+#include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 
 namespace VexelEngine
 {
@@ -8,12 +10,7 @@ namespace VexelEngine
 
     namespace
     {
-        const char* const kTRSSignature =
-            "VexelEngine.Matrix4x4::INTERNAL_CALL_TRS(VexelEngine.Vector3&,VexelEngine.Quaternion&,VexelEngine.Vector3&,VexelEngine.Matrix4x4&)";
-        const char* const kInverseSignature = "VexelEngine.Matrix4x4::INTERNAL_CALL_Inverse(VexelEngine.Matrix4x4&,VexelEngine.Matrix4x4&)";
 
-        std::atomic<Matrix4x4_INTERNAL_CALL_TRS_Fn> s_TRSSlot{nullptr};
-        std::atomic<Matrix4x4_INTERNAL_CALL_Inverse_Fn> s_InverseSlot{nullptr};
 
         std::atomic<uint8_t> s_GetItemMetadata{0};
         std::atomic<uint8_t> s_SetItemMetadata{0};
@@ -206,12 +203,12 @@ namespace VexelEngine
 
     void Matrix4x4_INTERNAL_CALL_TRS(void*, Vector3* pos, Quaternion* q, Vector3* s, Matrix4x4* value, const MethodRecord*)
     {
-        InternalCallCode(s_TRSSlot, kTRSSignature)(pos, q, s, value);
+        VEXEL_ICALL(Matrix4x4_INTERNAL_CALL_TRS)(pos, q, s, value);
     }
 
     void Matrix4x4_INTERNAL_CALL_Inverse(void*, Matrix4x4* m, Matrix4x4* value, const MethodRecord*)
     {
-        InternalCallCode(s_InverseSlot, kInverseSignature)(m, value);
+        VEXEL_ICALL(Matrix4x4_INTERNAL_CALL_Inverse)(m, value);
     }
 
     namespace

@@ -62,9 +62,7 @@ namespace VexelEngine
     void Matrix4x4_INTERNAL_CALL_TRS(void* receiver, Vector3* pos, Quaternion* q, Vector3* s, Matrix4x4* value, const MethodRecord* method);
     void Matrix4x4_INTERNAL_CALL_Inverse(void* receiver, Matrix4x4* m, Matrix4x4* value, const MethodRecord* method);
 
-    // Internal calls: the functions the engine registers under these signature texts' names.
-    using Matrix4x4_INTERNAL_CALL_TRS_Fn = void (*)(Vector3* pos, Quaternion* q, Vector3* s, Matrix4x4* value);
-    using Matrix4x4_INTERNAL_CALL_Inverse_Fn = void (*)(Matrix4x4* m, Matrix4x4* value);
+    // Internal calls (rows of Runtime/Mono/ScriptingAPI/InternalCallList.h).
 
     void DefineMatrix4x4Class(ManagedImage* image);
 }

@@ -2,6 +2,8 @@
 #include <bit>
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "ScriptApi/Math/VectorClasses.h"
+#include "ScriptApi/ScriptApiMetadataUsage.h"
+#include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 
 namespace VexelEngine
 {
@@ -14,27 +16,7 @@ namespace VexelEngine
         static_assert(std::bit_cast<uint32_t>(kDegreesToRadians) == 0x3C8EFA35u);
         static_assert(std::bit_cast<uint32_t>(kRadiansToDegrees) == 0x42652EE1u);
 
-        const char* const kAngleAxisSignature =
-            "VexelEngine.Quaternion::INTERNAL_CALL_AngleAxis(System.Single,VexelEngine.Vector3&,VexelEngine.Quaternion&)";
-        const char* const kLookRotationSignature =
-            "VexelEngine.Quaternion::INTERNAL_CALL_LookRotation(VexelEngine.Vector3&,VexelEngine.Vector3&,VexelEngine.Quaternion&)";
-        const char* const kSlerpSignature =
-            "VexelEngine.Quaternion::INTERNAL_CALL_Slerp(VexelEngine.Quaternion&,VexelEngine.Quaternion&,System.Single,VexelEngine.Quaternion&)";
-        const char* const kLerpSignature =
-            "VexelEngine.Quaternion::INTERNAL_CALL_Lerp(VexelEngine.Quaternion&,VexelEngine.Quaternion&,System.Single,VexelEngine.Quaternion&)";
-        const char* const kInverseSignature = "VexelEngine.Quaternion::INTERNAL_CALL_Inverse(VexelEngine.Quaternion&,VexelEngine.Quaternion&)";
-        const char* const kToEulerRadSignature =
-            "VexelEngine.Quaternion::INTERNAL_CALL_Internal_ToEulerRad(VexelEngine.Quaternion&,VexelEngine.Vector3&)";
-        const char* const kFromEulerRadSignature =
-            "VexelEngine.Quaternion::INTERNAL_CALL_Internal_FromEulerRad(VexelEngine.Vector3&,VexelEngine.Quaternion&)";
 
-        std::atomic<Quaternion_INTERNAL_CALL_AngleAxis_Fn> s_AngleAxisSlot{nullptr};
-        std::atomic<Quaternion_INTERNAL_CALL_LookRotation_Fn> s_LookRotationSlot{nullptr};
-        std::atomic<Quaternion_INTERNAL_CALL_Slerp_Fn> s_SlerpSlot{nullptr};
-        std::atomic<Quaternion_INTERNAL_CALL_Lerp_Fn> s_LerpSlot{nullptr};
-        std::atomic<Quaternion_INTERNAL_CALL_Inverse_Fn> s_InverseSlot{nullptr};
-        std::atomic<Quaternion_INTERNAL_CALL_Internal_ToEulerRad_Fn> s_ToEulerRadSlot{nullptr};
-        std::atomic<Quaternion_INTERNAL_CALL_Internal_FromEulerRad_Fn> s_FromEulerRadSlot{nullptr};
 
         std::atomic<uint8_t> s_GetItemMetadata{0};
         std::atomic<uint8_t> s_SetItemMetadata{0};
@@ -210,37 +192,37 @@ namespace VexelEngine
 
     void Quaternion_INTERNAL_CALL_AngleAxis(void*, float angle, Vector3* axis, Quaternion* value, const MethodRecord*)
     {
-        InternalCallCode(s_AngleAxisSlot, kAngleAxisSignature)(angle, axis, value);
+        VEXEL_ICALL(Quaternion_INTERNAL_CALL_AngleAxis)(angle, axis, value);
     }
 
     void Quaternion_INTERNAL_CALL_LookRotation(void*, Vector3* forward, Vector3* upwards, Quaternion* value, const MethodRecord*)
     {
-        InternalCallCode(s_LookRotationSlot, kLookRotationSignature)(forward, upwards, value);
+        VEXEL_ICALL(Quaternion_INTERNAL_CALL_LookRotation)(forward, upwards, value);
     }
 
     void Quaternion_INTERNAL_CALL_Slerp(void*, Quaternion* a, Quaternion* b, float t, Quaternion* value, const MethodRecord*)
     {
-        InternalCallCode(s_SlerpSlot, kSlerpSignature)(a, b, t, value);
+        VEXEL_ICALL(Quaternion_INTERNAL_CALL_Slerp)(a, b, t, value);
     }
 
     void Quaternion_INTERNAL_CALL_Lerp(void*, Quaternion* a, Quaternion* b, float t, Quaternion* value, const MethodRecord*)
     {
-        InternalCallCode(s_LerpSlot, kLerpSignature)(a, b, t, value);
+        VEXEL_ICALL(Quaternion_INTERNAL_CALL_Lerp)(a, b, t, value);
     }
 
     void Quaternion_INTERNAL_CALL_Inverse(void*, Quaternion* rotation, Quaternion* value, const MethodRecord*)
     {
-        InternalCallCode(s_InverseSlot, kInverseSignature)(rotation, value);
+        VEXEL_ICALL(Quaternion_INTERNAL_CALL_Inverse)(rotation, value);
     }
 
     void Quaternion_INTERNAL_CALL_Internal_ToEulerRad(void*, Quaternion* rotation, Vector3* value, const MethodRecord*)
     {
-        InternalCallCode(s_ToEulerRadSlot, kToEulerRadSignature)(rotation, value);
+        VEXEL_ICALL(Quaternion_INTERNAL_CALL_Internal_ToEulerRad)(rotation, value);
     }
 
     void Quaternion_INTERNAL_CALL_Internal_FromEulerRad(void*, Vector3* euler, Quaternion* value, const MethodRecord*)
     {
-        InternalCallCode(s_FromEulerRadSlot, kFromEulerRadSignature)(euler, value);
+        VEXEL_ICALL(Quaternion_INTERNAL_CALL_Internal_FromEulerRad)(euler, value);
     }
 
     namespace

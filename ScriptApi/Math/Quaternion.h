@@ -64,14 +64,7 @@ namespace VexelEngine
     void Quaternion_INTERNAL_CALL_Internal_ToEulerRad(void* receiver, Quaternion* rotation, Vector3* value, const MethodRecord* method);
     void Quaternion_INTERNAL_CALL_Internal_FromEulerRad(void* receiver, Vector3* euler, Quaternion* value, const MethodRecord* method);
 
-    // Internal calls: the functions the engine registers under these signature texts' names.
-    using Quaternion_INTERNAL_CALL_AngleAxis_Fn = void (*)(float angle, Vector3* axis, Quaternion* value);
-    using Quaternion_INTERNAL_CALL_LookRotation_Fn = void (*)(Vector3* forward, Vector3* upwards, Quaternion* value);
-    using Quaternion_INTERNAL_CALL_Slerp_Fn = void (*)(Quaternion* a, Quaternion* b, float t, Quaternion* value);
-    using Quaternion_INTERNAL_CALL_Lerp_Fn = void (*)(Quaternion* a, Quaternion* b, float t, Quaternion* value);
-    using Quaternion_INTERNAL_CALL_Inverse_Fn = void (*)(Quaternion* rotation, Quaternion* value);
-    using Quaternion_INTERNAL_CALL_Internal_ToEulerRad_Fn = void (*)(Quaternion* rotation, Vector3* value);
-    using Quaternion_INTERNAL_CALL_Internal_FromEulerRad_Fn = void (*)(Vector3* euler, Quaternion* value);
+    // Internal calls (rows of Runtime/Mono/ScriptingAPI/InternalCallList.h).
 
     void DefineQuaternionClass(ManagedImage* image);
 }

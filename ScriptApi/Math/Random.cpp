@@ -1,6 +1,7 @@
 #include "ScriptApi/Math/Random.h"
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "ScriptApi/Math/VectorClasses.h"
+#include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 
 namespace VexelEngine
 {
@@ -8,15 +9,7 @@ namespace VexelEngine
 
     namespace
     {
-        const char* const kRangeSignature = "VexelEngine.Random::Range(System.Single,System.Single)";
-        const char* const kRandomRangeIntSignature = "VexelEngine.Random::RandomRangeInt(System.Int32,System.Int32)";
-        const char* const kGetValueSignature = "VexelEngine.Random::get_value()";
-        const char* const kInsideUnitSphereSignature = "VexelEngine.Random::INTERNAL_get_insideUnitSphere(VexelEngine.Vector3&)";
 
-        std::atomic<Random_Range_Fn> s_RangeSlot{nullptr};
-        std::atomic<Random_RandomRangeInt_Fn> s_RandomRangeIntSlot{nullptr};
-        std::atomic<Random_get_value_Fn> s_GetValueSlot{nullptr};
-        std::atomic<Random_INTERNAL_get_insideUnitSphere_Fn> s_InsideUnitSphereSlot{nullptr};
 
         MethodRecord s_Range = MakeMathMethod<&Random_Range, &Single_Class, &Single_Class>("Range", kMethodStatic, &Single_Class);
         MethodRecord s_RangeInt = MakeMathMethod<&Random_Range_Int, &Int32_Class, &Int32_Class>("Range", kMethodStatic, &Int32_Class);
@@ -28,16 +21,16 @@ namespace VexelEngine
             MakeMathMethod<&Random_INTERNAL_get_insideUnitSphere>("INTERNAL_get_insideUnitSphere", kMethodStatic, nullptr);
     }
 
-    float Random_Range(void*, float min, float max, const MethodRecord*) { return InternalCallCode(s_RangeSlot, kRangeSignature)(min, max); }
+    float Random_Range(void*, float min, float max, const MethodRecord*) { return VEXEL_ICALL(Random_Range)(min, max); }
 
     int32_t Random_Range_Int(void*, int32_t min, int32_t max, const MethodRecord*) { return Random_RandomRangeInt(nullptr, min, max, nullptr); }
 
     int32_t Random_RandomRangeInt(void*, int32_t min, int32_t max, const MethodRecord*)
     {
-        return InternalCallCode(s_RandomRangeIntSlot, kRandomRangeIntSignature)(min, max);
+        return VEXEL_ICALL(Random_RandomRangeInt)(min, max);
     }
 
-    float Random_get_value(void*, const MethodRecord*) { return InternalCallCode(s_GetValueSlot, kGetValueSignature)(); }
+    float Random_get_value(void*, const MethodRecord*) { return VEXEL_ICALL(Random_get_value)(); }
 
     Vector3 Random_get_insideUnitSphere(void*, const MethodRecord*)
     {
@@ -48,7 +41,7 @@ namespace VexelEngine
 
     void Random_INTERNAL_get_insideUnitSphere(void*, Vector3* value, const MethodRecord*)
     {
-        InternalCallCode(s_InsideUnitSphereSlot, kInsideUnitSphereSignature)(value);
+        VEXEL_ICALL(Random_INTERNAL_get_insideUnitSphere)(value);
     }
 
     void DefineRandomClass(ManagedImage* image)

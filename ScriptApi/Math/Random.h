@@ -19,13 +19,9 @@ namespace VexelEngine
     void Random_INTERNAL_get_insideUnitSphere(void* receiver, Vector3* value, const MethodRecord* method);
 
     // "VexelEngine.Random::Range(System.Single,System.Single)"
-    using Random_Range_Fn = float (*)(float min, float max);
     // "VexelEngine.Random::RandomRangeInt(System.Int32,System.Int32)"
-    using Random_RandomRangeInt_Fn = int32_t (*)(int32_t min, int32_t max);
     // "VexelEngine.Random::get_value()"
-    using Random_get_value_Fn = float (*)();
     // "VexelEngine.Random::INTERNAL_get_insideUnitSphere(VexelEngine.Vector3&)"
-    using Random_INTERNAL_get_insideUnitSphere_Fn = void (*)(Vector3* value);
 
     void DefineRandomClass(ManagedImage* image);
 }

@@ -3,6 +3,7 @@
 #include "Platform/ManagedRuntime/ClassLibrary/Exceptions.h"
 #include "ScriptApi/GameObjects/Component.h"
 #include "ScriptApi/Math/VectorClasses.h"
+#include "ScriptApi/ScriptApiMetadataUsage.h"
 
 namespace VexelEngine
 {

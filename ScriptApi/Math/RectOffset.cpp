@@ -1,5 +1,6 @@
 #include "ScriptApi/Math/RectOffset.h"
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
+#include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 
 namespace VexelEngine
 {
@@ -7,8 +8,6 @@ namespace VexelEngine
 
     namespace
     {
-        const char* const kInitSignature = "VexelEngine.RectOffset::Init()";
-        std::atomic<RectOffset_Init_Fn> s_InitSlot{nullptr};
     }
 
     void RectOffset_ctor(RectOffset_Instance* self, const MethodRecord*)
@@ -19,7 +18,7 @@ namespace VexelEngine
 
     void RectOffset_Init(RectOffset_Instance* self, const MethodRecord*)
     {
-        InternalCallCode(s_InitSlot, kInitSignature)(self);
+        VEXEL_ICALL(RectOffset_Init)(self);
     }
 
     namespace

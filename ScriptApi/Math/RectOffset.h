@@ -20,7 +20,6 @@ namespace VexelEngine
     void RectOffset_ctor(RectOffset_Instance* self, const MethodRecord* method);
     // "VexelEngine.RectOffset::Init()": creates the native counterpart and stores it in m_Ptr.
     void RectOffset_Init(RectOffset_Instance* self, const MethodRecord* method);
-    using RectOffset_Init_Fn = void (*)(ManagedObjectHeader* self);
 
     void DefineRectOffsetClass(ManagedImage* image);
 }

@@ -2,6 +2,7 @@
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "ScriptApi/Math/Mathf.h"
 #include "ScriptApi/Math/VectorClasses.h"
+#include "ScriptApi/ScriptApiMetadataUsage.h"
 
 namespace VexelEngine
 {

@@ -3,6 +3,8 @@
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "ScriptApi/Math/Mathf.h"
 #include "ScriptApi/Math/VectorClasses.h"
+#include "ScriptApi/ScriptApiMetadataUsage.h"
+#include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 
 namespace VexelEngine
 {
@@ -10,10 +12,7 @@ namespace VexelEngine
 
     namespace
     {
-        const char* const kSlerpSignature =
-            "VexelEngine.Vector3::INTERNAL_CALL_Slerp(VexelEngine.Vector3&,VexelEngine.Vector3&,System.Single,VexelEngine.Vector3&)";
 
-        std::atomic<Vector3_INTERNAL_CALL_Slerp_Fn> s_SlerpSlot{nullptr};
         std::atomic<uint8_t> s_SetItemMetadata{0};
         std::atomic<uint8_t> s_ToStringMetadata{0};
 
@@ -100,7 +99,7 @@ namespace VexelEngine
 
     void Vector3_INTERNAL_CALL_Slerp(void*, Vector3* a, Vector3* b, float t, Vector3* value, const MethodRecord*)
     {
-        InternalCallCode(s_SlerpSlot, kSlerpSignature)(a, b, t, value);
+        VEXEL_ICALL(Vector3_INTERNAL_CALL_Slerp)(a, b, t, value);
     }
 
     void Vector3_set_Item(Vector3* self, int32_t index, float value, const MethodRecord*)

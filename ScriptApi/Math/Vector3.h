@@ -72,7 +72,6 @@ namespace VexelEngine
     ManagedBool Vector3_op_Inequality(void* receiver, Vector3 lhs, Vector3 rhs, const MethodRecord* method);
 
     // "VexelEngine.Vector3::INTERNAL_CALL_Slerp(VexelEngine.Vector3&,VexelEngine.Vector3&,System.Single,VexelEngine.Vector3&)"
-    using Vector3_INTERNAL_CALL_Slerp_Fn = void (*)(Vector3* a, Vector3* b, float t, Vector3* value);
     void Vector3_INTERNAL_CALL_Slerp(void* receiver, Vector3* a, Vector3* b, float t, Vector3* value, const MethodRecord* method);
 
     void DefineVector3Class(ManagedImage* image);

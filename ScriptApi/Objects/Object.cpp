@@ -4,6 +4,8 @@
 #include "ScriptApi/Objects/HideFlags.h"
 #include "ScriptApi/Objects/ObjectClassDefinitions.h"
 #include "ScriptApi/Objects/Resources.h"
+#include "ScriptApi/ScriptApiMetadataUsage.h"
+#include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 
 namespace VexelEngine
 {
@@ -11,38 +13,7 @@ namespace VexelEngine
 
     namespace
     {
-        const char* const kCloneSingleSignature = "VexelEngine.Object::Internal_CloneSingle(VexelEngine.Object)";
-        const char* const kInstantiateSingleSignature =
-            "VexelEngine.Object::INTERNAL_CALL_Internal_InstantiateSingle(VexelEngine.Object,VexelEngine.Vector3&,VexelEngine.Quaternion&)";
-        const char* const kDestroySignature = "VexelEngine.Object::Destroy(VexelEngine.Object,System.Single)";
-        const char* const kDestroyImmediateSignature = "VexelEngine.Object::DestroyImmediate(VexelEngine.Object,System.Boolean)";
-        const char* const kFindObjectsOfTypeSignature = "VexelEngine.Object::FindObjectsOfType(System.Type)";
-        const char* const kGetNameSignature = "VexelEngine.Object::get_name()";
-        const char* const kSetNameSignature = "VexelEngine.Object::set_name(System.String)";
-        const char* const kDontDestroyOnLoadSignature = "VexelEngine.Object::DontDestroyOnLoad(VexelEngine.Object)";
-        const char* const kGetHideFlagsSignature = "VexelEngine.Object::get_hideFlags()";
-        const char* const kSetHideFlagsSignature = "VexelEngine.Object::set_hideFlags(VexelEngine.HideFlags)";
-        const char* const kDestroyObjectSignature = "VexelEngine.Object::DestroyObject(VexelEngine.Object,System.Single)";
-        const char* const kFindSceneObjectsOfTypeSignature = "VexelEngine.Object::FindSceneObjectsOfType(System.Type)";
-        const char* const kFindObjectsOfTypeIncludingAssetsSignature = "VexelEngine.Object::FindObjectsOfTypeIncludingAssets(System.Type)";
-        const char* const kToStringSignature = "VexelEngine.Object::ToString()";
-        const char* const kDoesObjectWithInstanceIDExistSignature = "VexelEngine.Object::DoesObjectWithInstanceIDExist(System.Int32)";
 
-        std::atomic<Object_Internal_CloneSingle_Fn> s_CloneSingleSlot{nullptr};
-        std::atomic<Object_INTERNAL_CALL_Internal_InstantiateSingle_Fn> s_InstantiateSingleSlot{nullptr};
-        std::atomic<Object_Destroy_Fn> s_DestroySlot{nullptr};
-        std::atomic<Object_DestroyImmediate_Fn> s_DestroyImmediateSlot{nullptr};
-        std::atomic<Object_FindObjectsOfType_Fn> s_FindObjectsOfTypeSlot{nullptr};
-        std::atomic<Object_get_name_Fn> s_GetNameSlot{nullptr};
-        std::atomic<Object_set_name_Fn> s_SetNameSlot{nullptr};
-        std::atomic<Object_DontDestroyOnLoad_Fn> s_DontDestroyOnLoadSlot{nullptr};
-        std::atomic<Object_get_hideFlags_Fn> s_GetHideFlagsSlot{nullptr};
-        std::atomic<Object_set_hideFlags_Fn> s_SetHideFlagsSlot{nullptr};
-        std::atomic<Object_DestroyObject_Fn> s_DestroyObjectSlot{nullptr};
-        std::atomic<Object_FindSceneObjectsOfType_Fn> s_FindSceneObjectsOfTypeSlot{nullptr};
-        std::atomic<Object_FindObjectsOfTypeIncludingAssets_Fn> s_FindObjectsOfTypeIncludingAssetsSlot{nullptr};
-        std::atomic<Object_ToString_Fn> s_ToStringSlot{nullptr};
-        std::atomic<Object_DoesObjectWithInstanceIDExist_Fn> s_DoesObjectWithInstanceIDExistSlot{nullptr};
 
         std::atomic<uint8_t> s_InstantiateMetadata{0};
         std::atomic<uint8_t> s_InstantiatePositionRotationMetadata{0};
@@ -85,27 +56,27 @@ namespace VexelEngine
 
     ManagedString* Object_get_name(Object_Instance* self, const MethodRecord*)
     {
-        return InternalCallCode(s_GetNameSlot, kGetNameSignature)(self);
+        return VEXEL_ICALL(Object_get_name)(self);
     }
 
     void Object_set_name(Object_Instance* self, ManagedString* value, const MethodRecord*)
     {
-        InternalCallCode(s_SetNameSlot, kSetNameSignature)(self, value);
+        VEXEL_ICALL(Object_set_name)(self, value);
     }
 
     int32_t Object_get_hideFlags(Object_Instance* self, const MethodRecord*)
     {
-        return InternalCallCode(s_GetHideFlagsSlot, kGetHideFlagsSignature)(self);
+        return VEXEL_ICALL(Object_get_hideFlags)(self);
     }
 
     void Object_set_hideFlags(Object_Instance* self, int32_t value, const MethodRecord*)
     {
-        InternalCallCode(s_SetHideFlagsSlot, kSetHideFlagsSignature)(self, value);
+        VEXEL_ICALL(Object_set_hideFlags)(self, value);
     }
 
     ManagedString* Object_ToString(Object_Instance* self, const MethodRecord*)
     {
-        return InternalCallCode(s_ToStringSlot, kToStringSignature)(self);
+        return VEXEL_ICALL(Object_ToString)(self);
     }
 
     ManagedBool Object_CompareEngineObjects(void*, Object_Instance* x, Object_Instance* y, const MethodRecord*)
@@ -156,7 +127,7 @@ namespace VexelEngine
 
     void Object_Destroy_Delay(void*, Object_Instance* obj, float t, const MethodRecord*)
     {
-        InternalCallCode(s_DestroySlot, kDestroySignature)(obj, t);
+        VEXEL_ICALL(Object_Destroy)(obj, t);
     }
 
     void Object_DestroyObject(void*, Object_Instance* obj, const MethodRecord*)
@@ -166,7 +137,7 @@ namespace VexelEngine
 
     void Object_DestroyObject_Delay(void*, Object_Instance* obj, float t, const MethodRecord*)
     {
-        InternalCallCode(s_DestroyObjectSlot, kDestroyObjectSignature)(obj, t);
+        VEXEL_ICALL(Object_DestroyObject)(obj, t);
     }
 
     void Object_DestroyImmediate(void*, Object_Instance* obj, const MethodRecord*)
@@ -176,27 +147,27 @@ namespace VexelEngine
 
     void Object_DestroyImmediate_AllowAssets(void*, Object_Instance* obj, ManagedBool allowDestroyingAssets, const MethodRecord*)
     {
-        InternalCallCode(s_DestroyImmediateSlot, kDestroyImmediateSignature)(obj, allowDestroyingAssets);
+        VEXEL_ICALL(Object_DestroyImmediate)(obj, allowDestroyingAssets);
     }
 
     void Object_DontDestroyOnLoad(void*, Object_Instance* target, const MethodRecord*)
     {
-        InternalCallCode(s_DontDestroyOnLoadSlot, kDontDestroyOnLoadSignature)(target);
+        VEXEL_ICALL(Object_DontDestroyOnLoad)(target);
     }
 
     ManagedArray* Object_FindObjectsOfType(void*, ManagedObjectHeader* type, const MethodRecord*)
     {
-        return InternalCallCode(s_FindObjectsOfTypeSlot, kFindObjectsOfTypeSignature)(type);
+        return VEXEL_ICALL(Object_FindObjectsOfType)(type);
     }
 
     ManagedArray* Object_FindSceneObjectsOfType(void*, ManagedObjectHeader* type, const MethodRecord*)
     {
-        return InternalCallCode(s_FindSceneObjectsOfTypeSlot, kFindSceneObjectsOfTypeSignature)(type);
+        return VEXEL_ICALL(Object_FindSceneObjectsOfType)(type);
     }
 
     ManagedArray* Object_FindObjectsOfTypeIncludingAssets(void*, ManagedObjectHeader* type, const MethodRecord*)
     {
-        return InternalCallCode(s_FindObjectsOfTypeIncludingAssetsSlot, kFindObjectsOfTypeIncludingAssetsSignature)(type);
+        return VEXEL_ICALL(Object_FindObjectsOfTypeIncludingAssets)(type);
     }
 
     Object_Instance* Object_FindObjectOfType(void*, ManagedObjectHeader* type, const MethodRecord*)
@@ -210,18 +181,18 @@ namespace VexelEngine
 
     ManagedBool Object_DoesObjectWithInstanceIDExist(void*, int32_t instanceID, const MethodRecord*)
     {
-        return InternalCallCode(s_DoesObjectWithInstanceIDExistSlot, kDoesObjectWithInstanceIDExistSignature)(instanceID);
+        return VEXEL_ICALL(Object_DoesObjectWithInstanceIDExist)(instanceID);
     }
 
     Object_Instance* Object_Internal_CloneSingle(void*, Object_Instance* data, const MethodRecord*)
     {
-        return AsObject(InternalCallCode(s_CloneSingleSlot, kCloneSingleSignature)(data));
+        return AsObject(VEXEL_ICALL(Object_Internal_CloneSingle)(data));
     }
 
     Object_Instance* Object_INTERNAL_CALL_Internal_InstantiateSingle(void*, Object_Instance* data, Vector3* pos, Quaternion* rot,
                                                                     const MethodRecord*)
     {
-        return AsObject(InternalCallCode(s_InstantiateSingleSlot, kInstantiateSingleSignature)(data, pos, rot));
+        return AsObject(VEXEL_ICALL(Object_INTERNAL_CALL_Internal_InstantiateSingle)(data, pos, rot));
     }
 
     Object_Instance* Object_Instantiate(void*, Object_Instance* original, const MethodRecord*)

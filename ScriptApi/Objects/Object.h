@@ -82,20 +82,5 @@ namespace VexelEngine
     // the constraint raises ExecutionEngineException instead of reading past the table.
     ManagedClassRecord* EngineTypeArgument(const MethodRecord* method, int32_t index, ManagedClassRecord* base);
 
-    // Internal calls: the functions the engine registers under these signature texts' names.
-    using Object_Internal_CloneSingle_Fn = ManagedObjectHeader* (*)(ManagedObjectHeader* data);
-    using Object_INTERNAL_CALL_Internal_InstantiateSingle_Fn = ManagedObjectHeader* (*)(ManagedObjectHeader* data, Vector3* pos, Quaternion* rot);
-    using Object_Destroy_Fn = void (*)(ManagedObjectHeader* obj, float t);
-    using Object_DestroyObject_Fn = void (*)(ManagedObjectHeader* obj, float t);
-    using Object_DestroyImmediate_Fn = void (*)(ManagedObjectHeader* obj, ManagedBool allowDestroyingAssets);
-    using Object_FindObjectsOfType_Fn = ManagedArray* (*)(ManagedObjectHeader* type);
-    using Object_FindSceneObjectsOfType_Fn = ManagedArray* (*)(ManagedObjectHeader* type);
-    using Object_FindObjectsOfTypeIncludingAssets_Fn = ManagedArray* (*)(ManagedObjectHeader* type);
-    using Object_get_name_Fn = ManagedString* (*)(ManagedObjectHeader* self);
-    using Object_set_name_Fn = void (*)(ManagedObjectHeader* self, ManagedString* value);
-    using Object_DontDestroyOnLoad_Fn = void (*)(ManagedObjectHeader* target);
-    using Object_get_hideFlags_Fn = int32_t (*)(ManagedObjectHeader* self);
-    using Object_set_hideFlags_Fn = void (*)(ManagedObjectHeader* self, int32_t value);
-    using Object_ToString_Fn = ManagedString* (*)(ManagedObjectHeader* self);
-    using Object_DoesObjectWithInstanceIDExist_Fn = ManagedBool (*)(int32_t instanceID);
+    // Internal calls (rows of Runtime/Mono/ScriptingAPI/InternalCallList.h).
 }

@@ -4,6 +4,7 @@
 #include "ScriptApi/Coroutines/AsyncOperation.h"
 #include "Platform/ManagedRuntime/CompiledCode.h"
 #include "ScriptApi/Objects/ObjectClassDefinitions.h"
+#include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 
 namespace VexelEngine
 {
@@ -11,14 +12,11 @@ namespace VexelEngine
 
     namespace
     {
-        std::atomic<Resources_Load_Fn> s_Load{nullptr};
-        std::atomic<Resources_FindObjectsOfTypeAll_Fn> s_FindObjectsOfTypeAll{nullptr};
-        std::atomic<Resources_UnloadUnusedAssets_Fn> s_UnloadUnusedAssets{nullptr};
     }
 
     Object_Instance* Resources_Load(void*, ManagedString* path, ManagedObjectHeader* systemTypeInstance, const MethodRecord*)
     {
-        return InternalCallCode(s_Load, "VexelEngine.Resources::Load(System.String,System.Type)")(path, systemTypeInstance);
+        return VEXEL_ICALL(Resources_Load)(path, systemTypeInstance);
     }
 
     Object_Instance* Resources_Load_Path(void*, ManagedString* path, const MethodRecord*)
@@ -34,12 +32,12 @@ namespace VexelEngine
 
     ManagedArray* Resources_FindObjectsOfTypeAll(void*, ManagedObjectHeader* type, const MethodRecord*)
     {
-        return InternalCallCode(s_FindObjectsOfTypeAll, "VexelEngine.Resources::FindObjectsOfTypeAll(System.Type)")(type);
+        return VEXEL_ICALL(Resources_FindObjectsOfTypeAll)(type);
     }
 
     AsyncOperation_Instance* Resources_UnloadUnusedAssets(void*, const MethodRecord*)
     {
-        return InternalCallCode(s_UnloadUnusedAssets, "VexelEngine.Resources::UnloadUnusedAssets()")();
+        return VEXEL_ICALL(Resources_UnloadUnusedAssets)();
     }
 
     ManagedArray* Resources_CastObjectArray_Generic(void*, ManagedArray* objects, const MethodRecord* method)

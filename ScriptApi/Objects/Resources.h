@@ -14,9 +14,6 @@ namespace VexelEngine
     // Internal calls (static): the first object at the path whose class is the type or derives
     // from it (for a game object, its component of the type), or null; every loaded object of the
     // type, assets and hidden objects included (VexelEngine.Object[]); the unload's operation.
-    using Resources_Load_Fn = Object_Instance* (*)(ManagedString* path, ManagedObjectHeader* systemTypeInstance);
-    using Resources_FindObjectsOfTypeAll_Fn = ManagedArray* (*)(ManagedObjectHeader* type);
-    using Resources_UnloadUnusedAssets_Fn = AsyncOperation_Instance* (*)();
 
     // Load(path, type): "VexelEngine.Resources::Load(System.String,System.Type)".
     Object_Instance* Resources_Load(void* receiver, ManagedString* path, ManagedObjectHeader* systemTypeInstance, const MethodRecord* method);

@@ -1,6 +1,7 @@
 #include "ScriptApi/Objects/ScriptableObject.h"
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "ScriptApi/Objects/ObjectClassDefinitions.h"
+#include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 
 namespace VexelEngine
 {
@@ -8,14 +9,7 @@ namespace VexelEngine
 
     namespace
     {
-        const char* const kCreateScriptableObjectSignature =
-            "VexelEngine.ScriptableObject::Internal_CreateScriptableObject(VexelEngine.ScriptableObject)";
-        const char* const kCreateInstanceSignature = "VexelEngine.ScriptableObject::CreateInstance(System.String)";
-        const char* const kCreateInstanceFromTypeSignature = "VexelEngine.ScriptableObject::CreateInstanceFromType(System.Type)";
 
-        std::atomic<ScriptableObject_Internal_CreateScriptableObject_Fn> s_CreateScriptableObjectSlot{nullptr};
-        std::atomic<ScriptableObject_CreateInstance_Fn> s_CreateInstanceSlot{nullptr};
-        std::atomic<ScriptableObject_CreateInstanceFromType_Fn> s_CreateInstanceFromTypeSlot{nullptr};
 
         ScriptableObject_Instance* AsScriptableObject(ManagedObjectHeader* object) { return static_cast<ScriptableObject_Instance*>(object); }
     }
@@ -28,12 +22,12 @@ namespace VexelEngine
 
     void ScriptableObject_Internal_CreateScriptableObject(void*, ScriptableObject_Instance* self, const MethodRecord*)
     {
-        InternalCallCode(s_CreateScriptableObjectSlot, kCreateScriptableObjectSignature)(self);
+        VEXEL_ICALL(ScriptableObject_Internal_CreateScriptableObject)(self);
     }
 
     ScriptableObject_Instance* ScriptableObject_CreateInstance(void*, ManagedString* className, const MethodRecord*)
     {
-        return AsScriptableObject(InternalCallCode(s_CreateInstanceSlot, kCreateInstanceSignature)(className));
+        return AsScriptableObject(VEXEL_ICALL(ScriptableObject_CreateInstance)(className));
     }
 
     ScriptableObject_Instance* ScriptableObject_CreateInstance_Type(void*, ManagedObjectHeader* type, const MethodRecord*)
@@ -43,7 +37,7 @@ namespace VexelEngine
 
     ScriptableObject_Instance* ScriptableObject_CreateInstanceFromType(void*, ManagedObjectHeader* type, const MethodRecord*)
     {
-        return AsScriptableObject(InternalCallCode(s_CreateInstanceFromTypeSlot, kCreateInstanceFromTypeSignature)(type));
+        return AsScriptableObject(VEXEL_ICALL(ScriptableObject_CreateInstanceFromType)(type));
     }
 
     ScriptableObject_Instance* ScriptableObject_CreateInstance_Generic(void*, const MethodRecord* method)

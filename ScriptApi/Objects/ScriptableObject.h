@@ -24,7 +24,4 @@ namespace VexelEngine
     // CreateInstance<T>(): T from the record's generic context (EngineTypeArgument).
     ScriptableObject_Instance* ScriptableObject_CreateInstance_Generic(void* receiver, const MethodRecord* method);
 
-    using ScriptableObject_Internal_CreateScriptableObject_Fn = void (*)(ManagedObjectHeader* self);
-    using ScriptableObject_CreateInstance_Fn = ManagedObjectHeader* (*)(ManagedString* className);
-    using ScriptableObject_CreateInstanceFromType_Fn = ManagedObjectHeader* (*)(ManagedObjectHeader* type);
 }

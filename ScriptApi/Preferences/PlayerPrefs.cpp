@@ -2,6 +2,8 @@
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "Platform/ManagedRuntime/ClassLibrary/StringMethods.h"
 #include "ScriptApi/Preferences/PlayerPrefsException.h"
+#include "ScriptApi/ScriptApiMetadataUsage.h"
+#include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 
 namespace VexelEngine
 {
@@ -9,24 +11,14 @@ namespace VexelEngine
 
     namespace
     {
-        std::atomic<PlayerPrefs_TrySetInt_Fn> s_TrySetInt_Slot;
-        std::atomic<PlayerPrefs_TrySetFloat_Fn> s_TrySetFloat_Slot;
-        std::atomic<PlayerPrefs_TrySetSetString_Fn> s_TrySetSetString_Slot;
-        std::atomic<PlayerPrefs_GetInt_Fn> s_GetInt_Slot;
-        std::atomic<PlayerPrefs_GetFloat_Fn> s_GetFloat_Slot;
-        std::atomic<PlayerPrefs_GetString_Fn> s_GetString_Slot;
-        std::atomic<PlayerPrefs_HasKey_Fn> s_HasKey_Slot;
-        std::atomic<PlayerPrefs_DeleteKey_Fn> s_DeleteKey_Slot;
-        std::atomic<PlayerPrefs_Void_Fn> s_DeleteAll_Slot;
-        std::atomic<PlayerPrefs_Void_Fn> s_Save_Slot;
 
         std::atomic<uint8_t> s_RaiseRefusedFlag;
 
-        template<class Fn>
-        Fn Call(std::atomic<Fn>& slot, const char* signature)
+        template<class Row>
+        typename Row::Type Call()
         {
             StaticConstructorGuard(&PlayerPrefs_Class);
-            return InternalCallCode(slot, signature);
+            return InternalCalls::InternalCall<Row>();
         }
 
         [[noreturn]] void RaiseStoreRefused()
@@ -40,52 +32,52 @@ namespace VexelEngine
 
     ManagedBool PlayerPrefs_TrySetInt(void*, ManagedString* key, int32_t value, const MethodRecord*)
     {
-        return Call(s_TrySetInt_Slot, "VexelEngine.PlayerPrefs::TrySetInt(System.String,System.Int32)")(key, value);
+        return Call<InternalCalls::PlayerPrefs_TrySetInt>()(key, value);
     }
 
     ManagedBool PlayerPrefs_TrySetFloat(void*, ManagedString* key, float value, const MethodRecord*)
     {
-        return Call(s_TrySetFloat_Slot, "VexelEngine.PlayerPrefs::TrySetFloat(System.String,System.Single)")(key, value);
+        return Call<InternalCalls::PlayerPrefs_TrySetFloat>()(key, value);
     }
 
     ManagedBool PlayerPrefs_TrySetSetString(void*, ManagedString* key, ManagedString* value, const MethodRecord*)
     {
-        return Call(s_TrySetSetString_Slot, "VexelEngine.PlayerPrefs::TrySetSetString(System.String,System.String)")(key, value);
+        return Call<InternalCalls::PlayerPrefs_TrySetSetString>()(key, value);
     }
 
     int32_t PlayerPrefs_GetInt(void*, ManagedString* key, int32_t defaultValue, const MethodRecord*)
     {
-        return Call(s_GetInt_Slot, "VexelEngine.PlayerPrefs::GetInt(System.String,System.Int32)")(key, defaultValue);
+        return Call<InternalCalls::PlayerPrefs_GetInt>()(key, defaultValue);
     }
 
     float PlayerPrefs_GetFloat(void*, ManagedString* key, float defaultValue, const MethodRecord*)
     {
-        return Call(s_GetFloat_Slot, "VexelEngine.PlayerPrefs::GetFloat(System.String,System.Single)")(key, defaultValue);
+        return Call<InternalCalls::PlayerPrefs_GetFloat>()(key, defaultValue);
     }
 
     ManagedString* PlayerPrefs_GetString(void*, ManagedString* key, ManagedString* defaultValue, const MethodRecord*)
     {
-        return Call(s_GetString_Slot, "VexelEngine.PlayerPrefs::GetString(System.String,System.String)")(key, defaultValue);
+        return Call<InternalCalls::PlayerPrefs_GetString>()(key, defaultValue);
     }
 
     ManagedBool PlayerPrefs_HasKey(void*, ManagedString* key, const MethodRecord*)
     {
-        return Call(s_HasKey_Slot, "VexelEngine.PlayerPrefs::HasKey(System.String)")(key);
+        return Call<InternalCalls::PlayerPrefs_HasKey>()(key);
     }
 
     void PlayerPrefs_DeleteKey(void*, ManagedString* key, const MethodRecord*)
     {
-        Call(s_DeleteKey_Slot, "VexelEngine.PlayerPrefs::DeleteKey(System.String)")(key);
+        Call<InternalCalls::PlayerPrefs_DeleteKey>()(key);
     }
 
     void PlayerPrefs_DeleteAll(void*, const MethodRecord*)
     {
-        Call(s_DeleteAll_Slot, "VexelEngine.PlayerPrefs::DeleteAll()")();
+        Call<InternalCalls::PlayerPrefs_DeleteAll>()();
     }
 
     void PlayerPrefs_Save(void*, const MethodRecord*)
     {
-        Call(s_Save_Slot, "VexelEngine.PlayerPrefs::Save()")();
+        Call<InternalCalls::PlayerPrefs_Save>()();
     }
 
     void PlayerPrefs_SetInt(void*, ManagedString* key, int32_t value, const MethodRecord*)

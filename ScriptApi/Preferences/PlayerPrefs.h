@@ -8,25 +8,16 @@ namespace VexelEngine
 {
     extern ManagedClassRecord PlayerPrefs_Class;
 
-    // Function types of the engine's implementations, by signature text.
+    // The internal calls' contracts (rows of Runtime/Mono/ScriptingAPI/InternalCallList.h):
     // "VexelEngine.PlayerPrefs::TrySetInt(System.String,System.Int32)": stored?
-    using PlayerPrefs_TrySetInt_Fn = ManagedBool (*)(ManagedString* key, int32_t value);
     // "VexelEngine.PlayerPrefs::TrySetFloat(System.String,System.Single)"
-    using PlayerPrefs_TrySetFloat_Fn = ManagedBool (*)(ManagedString* key, float value);
     // "VexelEngine.PlayerPrefs::TrySetSetString(System.String,System.String)"
-    using PlayerPrefs_TrySetSetString_Fn = ManagedBool (*)(ManagedString* key, ManagedString* value);
     // "VexelEngine.PlayerPrefs::GetInt(System.String,System.Int32)": the value or the default.
-    using PlayerPrefs_GetInt_Fn = int32_t (*)(ManagedString* key, int32_t defaultValue);
     // "VexelEngine.PlayerPrefs::GetFloat(System.String,System.Single)"
-    using PlayerPrefs_GetFloat_Fn = float (*)(ManagedString* key, float defaultValue);
     // "VexelEngine.PlayerPrefs::GetString(System.String,System.String)"
-    using PlayerPrefs_GetString_Fn = ManagedString* (*)(ManagedString* key, ManagedString* defaultValue);
     // "VexelEngine.PlayerPrefs::HasKey(System.String)"
-    using PlayerPrefs_HasKey_Fn = ManagedBool (*)(ManagedString* key);
     // "VexelEngine.PlayerPrefs::DeleteKey(System.String)"
-    using PlayerPrefs_DeleteKey_Fn = void (*)(ManagedString* key);
     // "VexelEngine.PlayerPrefs::DeleteAll()", "VexelEngine.PlayerPrefs::Save()"
-    using PlayerPrefs_Void_Fn = void (*)();
 
     // Internal-call wrappers (static).
     ManagedBool PlayerPrefs_TrySetInt(void*, ManagedString* key, int32_t value, const MethodRecord* method);

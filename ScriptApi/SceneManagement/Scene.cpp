@@ -2,6 +2,7 @@
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "Platform/ManagedRuntime/CompiledCode.h"
 #include "ScriptApi/SceneManagement/SceneManagementClassDefinitions.h"
+#include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 
 namespace VexelEngine::SceneManagement
 {
@@ -10,8 +11,6 @@ namespace VexelEngine::SceneManagement
 
     namespace
     {
-        std::atomic<Scene_GetNameInternal_Fn> s_GetNameInternal{nullptr};
-        std::atomic<Scene_GetBuildIndexInternal_Fn> s_GetBuildIndexInternal{nullptr};
 
         // The adjusting entry of Equals: the virtual table of a boxed scene passes the box.
         ManagedBool Scene_Equals_Boxed(ManagedObjectHeader* self, ManagedObjectHeader* other, const MethodRecord* method)
@@ -45,12 +44,12 @@ namespace VexelEngine::SceneManagement
 
     ManagedString* Scene_GetNameInternal(void*, int32_t sceneHandle, const MethodRecord*)
     {
-        return InternalCallCode(s_GetNameInternal, "VexelEngine.SceneManagement.Scene::GetNameInternal(System.Int32)")(sceneHandle);
+        return VEXEL_ICALL(Scene_GetNameInternal)(sceneHandle);
     }
 
     int32_t Scene_GetBuildIndexInternal(void*, int32_t sceneHandle, const MethodRecord*)
     {
-        return InternalCallCode(s_GetBuildIndexInternal, "VexelEngine.SceneManagement.Scene::GetBuildIndexInternal(System.Int32)")(sceneHandle);
+        return VEXEL_ICALL(Scene_GetBuildIndexInternal)(sceneHandle);
     }
 
     namespace

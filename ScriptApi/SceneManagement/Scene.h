@@ -25,8 +25,6 @@ namespace VexelEngine::SceneManagement
     extern ManagedClassRecord LoadSceneMode_Class;
 
     // Internal calls (static, by handle).
-    using Scene_GetNameInternal_Fn = ManagedString* (*)(int32_t sceneHandle);
-    using Scene_GetBuildIndexInternal_Fn = int32_t (*)(int32_t sceneHandle);
 
     // Instance members take the value's address.
     ManagedString* Scene_get_name(Scene* self, const MethodRecord* method);

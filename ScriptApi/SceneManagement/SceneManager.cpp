@@ -3,6 +3,7 @@
 #include "ScriptApi/Coroutines/AsyncOperation.h"
 #include "Platform/ManagedRuntime/CompiledCode.h"
 #include "ScriptApi/SceneManagement/SceneManagementClassDefinitions.h"
+#include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 
 namespace VexelEngine::SceneManagement
 {
@@ -10,17 +11,13 @@ namespace VexelEngine::SceneManagement
 
     namespace
     {
-        std::atomic<SceneManager_get_sceneCountInBuildSettings_Fn> s_get_sceneCountInBuildSettings{nullptr};
-        std::atomic<SceneManager_INTERNAL_CALL_GetActiveScene_Fn> s_GetActiveScene{nullptr};
-        std::atomic<SceneManager_INTERNAL_CALL_GetSceneAt_Fn> s_GetSceneAt{nullptr};
-        std::atomic<SceneManager_LoadSceneAsyncNameIndexInternal_Fn> s_LoadSceneAsyncNameIndexInternal{nullptr};
 
         ManagedBool IsAdditive(int32_t mode) { return mode == LoadSceneMode_Additional ? 1 : 0; }
     }
 
     int32_t SceneManager_get_sceneCountInBuildSettings(void*, const MethodRecord*)
     {
-        return InternalCallCode(s_get_sceneCountInBuildSettings, "VexelEngine.SceneManagement.SceneManager::get_sceneCountInBuildSettings()")();
+        return VEXEL_ICALL(SceneManager_get_sceneCountInBuildSettings)();
     }
 
     Scene SceneManager_GetActiveScene(void*, const MethodRecord*)
@@ -32,8 +29,7 @@ namespace VexelEngine::SceneManagement
 
     void SceneManager_INTERNAL_CALL_GetActiveScene(void*, Scene* value, const MethodRecord*)
     {
-        InternalCallCode(s_GetActiveScene,
-                         "VexelEngine.SceneManagement.SceneManager::INTERNAL_CALL_GetActiveScene(VexelEngine.SceneManagement.Scene&)")(value);
+        VEXEL_ICALL(SceneManager_INTERNAL_CALL_GetActiveScene)(value);
     }
 
     Scene SceneManager_GetSceneAt(void*, int32_t index, const MethodRecord*)
@@ -45,8 +41,7 @@ namespace VexelEngine::SceneManagement
 
     void SceneManager_INTERNAL_CALL_GetSceneAt(void*, int32_t index, Scene* value, const MethodRecord*)
     {
-        InternalCallCode(s_GetSceneAt,
-                         "VexelEngine.SceneManagement.SceneManager::INTERNAL_CALL_GetSceneAt(System.Int32,VexelEngine.SceneManagement.Scene&)")(
+        VEXEL_ICALL(SceneManager_INTERNAL_CALL_GetSceneAt)(
             index, value);
     }
 
@@ -74,9 +69,7 @@ namespace VexelEngine::SceneManagement
                                                                          ManagedBool isAdditive, ManagedBool mustCompleteNextFrame,
                                                                          const MethodRecord*)
     {
-        return InternalCallCode(s_LoadSceneAsyncNameIndexInternal,
-                                "VexelEngine.SceneManagement.SceneManager::LoadSceneAsyncNameIndexInternal(System.String,System.Int32,"
-                                "System.Boolean,System.Boolean)")(sceneName, sceneBuildIndex, isAdditive, mustCompleteNextFrame);
+        return VEXEL_ICALL(SceneManager_LoadSceneAsyncNameIndexInternal)(sceneName, sceneBuildIndex, isAdditive, mustCompleteNextFrame);
     }
 
     namespace

@@ -12,12 +12,7 @@ namespace VexelEngine::SceneManagement
 {
     extern ManagedClassRecord SceneManager_Class;
 
-    using SceneManager_get_sceneCountInBuildSettings_Fn = int32_t (*)();
-    using SceneManager_INTERNAL_CALL_GetActiveScene_Fn = void (*)(Scene* value);
-    using SceneManager_INTERNAL_CALL_GetSceneAt_Fn = void (*)(int32_t index, Scene* value);
     // (scene name or null, build index or -1, additive, must complete next frame): the load's operation.
-    using SceneManager_LoadSceneAsyncNameIndexInternal_Fn = AsyncOperation_Instance* (*)(ManagedString* sceneName, int32_t sceneBuildIndex,
-                                                                                       ManagedBool isAdditive, ManagedBool mustCompleteNextFrame);
 
     int32_t SceneManager_get_sceneCountInBuildSettings(void* receiver, const MethodRecord* method);
     Scene SceneManager_GetActiveScene(void* receiver, const MethodRecord* method);

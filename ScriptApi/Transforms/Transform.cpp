@@ -4,6 +4,8 @@
 #include "ScriptApi/Transforms/RectTransform.h"
 #include "ScriptApi/Transforms/TransformChildEnumerator.h"
 #include "ScriptApi/Transforms/TransformClassDefinitions.h"
+#include "ScriptApi/ScriptApiMetadataUsage.h"
+#include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 
 namespace VexelEngine
 {
@@ -11,36 +13,6 @@ namespace VexelEngine
 
     namespace
     {
-        std::atomic<Transform_INTERNAL_get_position_Fn> s_INTERNAL_get_position{nullptr};
-        std::atomic<Transform_INTERNAL_set_position_Fn> s_INTERNAL_set_position{nullptr};
-        std::atomic<Transform_INTERNAL_get_localPosition_Fn> s_INTERNAL_get_localPosition{nullptr};
-        std::atomic<Transform_INTERNAL_set_localPosition_Fn> s_INTERNAL_set_localPosition{nullptr};
-        std::atomic<Transform_INTERNAL_get_localEulerAngles_Fn> s_INTERNAL_get_localEulerAngles{nullptr};
-        std::atomic<Transform_INTERNAL_set_localEulerAngles_Fn> s_INTERNAL_set_localEulerAngles{nullptr};
-        std::atomic<Transform_INTERNAL_get_rotation_Fn> s_INTERNAL_get_rotation{nullptr};
-        std::atomic<Transform_INTERNAL_set_rotation_Fn> s_INTERNAL_set_rotation{nullptr};
-        std::atomic<Transform_INTERNAL_get_localRotation_Fn> s_INTERNAL_get_localRotation{nullptr};
-        std::atomic<Transform_INTERNAL_set_localRotation_Fn> s_INTERNAL_set_localRotation{nullptr};
-        std::atomic<Transform_INTERNAL_get_localScale_Fn> s_INTERNAL_get_localScale{nullptr};
-        std::atomic<Transform_INTERNAL_set_localScale_Fn> s_INTERNAL_set_localScale{nullptr};
-        std::atomic<Transform_INTERNAL_get_lossyScale_Fn> s_INTERNAL_get_lossyScale{nullptr};
-        std::atomic<Transform_INTERNAL_get_worldToLocalMatrix_Fn> s_INTERNAL_get_worldToLocalMatrix{nullptr};
-        std::atomic<Transform_INTERNAL_get_localToWorldMatrix_Fn> s_INTERNAL_get_localToWorldMatrix{nullptr};
-        std::atomic<Transform_get_parentInternal_Fn> s_get_parentInternal{nullptr};
-        std::atomic<Transform_set_parentInternal_Fn> s_set_parentInternal{nullptr};
-        std::atomic<Transform_INTERNAL_CALL_RotateAroundInternal_Fn> s_INTERNAL_CALL_RotateAroundInternal{nullptr};
-        std::atomic<Transform_INTERNAL_CALL_LookAt_Fn> s_INTERNAL_CALL_LookAt{nullptr};
-        std::atomic<Transform_INTERNAL_CALL_TransformDirection_Fn> s_INTERNAL_CALL_TransformDirection{nullptr};
-        std::atomic<Transform_INTERNAL_CALL_InverseTransformDirection_Fn> s_INTERNAL_CALL_InverseTransformDirection{nullptr};
-        std::atomic<Transform_INTERNAL_CALL_TransformPoint_Fn> s_INTERNAL_CALL_TransformPoint{nullptr};
-        std::atomic<Transform_INTERNAL_CALL_InverseTransformPoint_Fn> s_INTERNAL_CALL_InverseTransformPoint{nullptr};
-        std::atomic<Transform_get_childCount_Fn> s_get_childCount{nullptr};
-        std::atomic<Transform_DetachChildren_Fn> s_DetachChildren{nullptr};
-        std::atomic<Transform_Find_Fn> s_Find{nullptr};
-        std::atomic<Transform_IsChildOf_Fn> s_IsChildOf{nullptr};
-        std::atomic<Transform_get_hasChanged_Fn> s_get_hasChanged{nullptr};
-        std::atomic<Transform_set_hasChanged_Fn> s_set_hasChanged{nullptr};
-        std::atomic<Transform_GetChild_Fn> s_GetChild{nullptr};
 
         std::atomic<uint8_t> s_SetParentMetadata{0};
 
@@ -155,77 +127,77 @@ namespace VexelEngine
 
     void Transform_INTERNAL_get_position(Transform_Instance* self, Vector3* value, const MethodRecord*)
     {
-        InternalCallCode(s_INTERNAL_get_position, "VexelEngine.Transform::INTERNAL_get_position(VexelEngine.Vector3&)")(self, value);
+        VEXEL_ICALL(Transform_INTERNAL_get_position)(self, value);
     }
 
     void Transform_INTERNAL_set_position(Transform_Instance* self, Vector3* value, const MethodRecord*)
     {
-        InternalCallCode(s_INTERNAL_set_position, "VexelEngine.Transform::INTERNAL_set_position(VexelEngine.Vector3&)")(self, value);
+        VEXEL_ICALL(Transform_INTERNAL_set_position)(self, value);
     }
 
     void Transform_INTERNAL_get_localPosition(Transform_Instance* self, Vector3* value, const MethodRecord*)
     {
-        InternalCallCode(s_INTERNAL_get_localPosition, "VexelEngine.Transform::INTERNAL_get_localPosition(VexelEngine.Vector3&)")(self, value);
+        VEXEL_ICALL(Transform_INTERNAL_get_localPosition)(self, value);
     }
 
     void Transform_INTERNAL_set_localPosition(Transform_Instance* self, Vector3* value, const MethodRecord*)
     {
-        InternalCallCode(s_INTERNAL_set_localPosition, "VexelEngine.Transform::INTERNAL_set_localPosition(VexelEngine.Vector3&)")(self, value);
+        VEXEL_ICALL(Transform_INTERNAL_set_localPosition)(self, value);
     }
 
     void Transform_INTERNAL_get_localEulerAngles(Transform_Instance* self, Vector3* value, const MethodRecord*)
     {
-        InternalCallCode(s_INTERNAL_get_localEulerAngles, "VexelEngine.Transform::INTERNAL_get_localEulerAngles(VexelEngine.Vector3&)")(self, value);
+        VEXEL_ICALL(Transform_INTERNAL_get_localEulerAngles)(self, value);
     }
 
     void Transform_INTERNAL_set_localEulerAngles(Transform_Instance* self, Vector3* value, const MethodRecord*)
     {
-        InternalCallCode(s_INTERNAL_set_localEulerAngles, "VexelEngine.Transform::INTERNAL_set_localEulerAngles(VexelEngine.Vector3&)")(self, value);
+        VEXEL_ICALL(Transform_INTERNAL_set_localEulerAngles)(self, value);
     }
 
     void Transform_INTERNAL_get_rotation(Transform_Instance* self, Quaternion* value, const MethodRecord*)
     {
-        InternalCallCode(s_INTERNAL_get_rotation, "VexelEngine.Transform::INTERNAL_get_rotation(VexelEngine.Quaternion&)")(self, value);
+        VEXEL_ICALL(Transform_INTERNAL_get_rotation)(self, value);
     }
 
     void Transform_INTERNAL_set_rotation(Transform_Instance* self, Quaternion* value, const MethodRecord*)
     {
-        InternalCallCode(s_INTERNAL_set_rotation, "VexelEngine.Transform::INTERNAL_set_rotation(VexelEngine.Quaternion&)")(self, value);
+        VEXEL_ICALL(Transform_INTERNAL_set_rotation)(self, value);
     }
 
     void Transform_INTERNAL_get_localRotation(Transform_Instance* self, Quaternion* value, const MethodRecord*)
     {
-        InternalCallCode(s_INTERNAL_get_localRotation, "VexelEngine.Transform::INTERNAL_get_localRotation(VexelEngine.Quaternion&)")(self, value);
+        VEXEL_ICALL(Transform_INTERNAL_get_localRotation)(self, value);
     }
 
     void Transform_INTERNAL_set_localRotation(Transform_Instance* self, Quaternion* value, const MethodRecord*)
     {
-        InternalCallCode(s_INTERNAL_set_localRotation, "VexelEngine.Transform::INTERNAL_set_localRotation(VexelEngine.Quaternion&)")(self, value);
+        VEXEL_ICALL(Transform_INTERNAL_set_localRotation)(self, value);
     }
 
     void Transform_INTERNAL_get_localScale(Transform_Instance* self, Vector3* value, const MethodRecord*)
     {
-        InternalCallCode(s_INTERNAL_get_localScale, "VexelEngine.Transform::INTERNAL_get_localScale(VexelEngine.Vector3&)")(self, value);
+        VEXEL_ICALL(Transform_INTERNAL_get_localScale)(self, value);
     }
 
     void Transform_INTERNAL_set_localScale(Transform_Instance* self, Vector3* value, const MethodRecord*)
     {
-        InternalCallCode(s_INTERNAL_set_localScale, "VexelEngine.Transform::INTERNAL_set_localScale(VexelEngine.Vector3&)")(self, value);
+        VEXEL_ICALL(Transform_INTERNAL_set_localScale)(self, value);
     }
 
     void Transform_INTERNAL_get_lossyScale(Transform_Instance* self, Vector3* value, const MethodRecord*)
     {
-        InternalCallCode(s_INTERNAL_get_lossyScale, "VexelEngine.Transform::INTERNAL_get_lossyScale(VexelEngine.Vector3&)")(self, value);
+        VEXEL_ICALL(Transform_INTERNAL_get_lossyScale)(self, value);
     }
 
     void Transform_INTERNAL_get_worldToLocalMatrix(Transform_Instance* self, Matrix4x4* value, const MethodRecord*)
     {
-        InternalCallCode(s_INTERNAL_get_worldToLocalMatrix, "VexelEngine.Transform::INTERNAL_get_worldToLocalMatrix(VexelEngine.Matrix4x4&)")(self, value);
+        VEXEL_ICALL(Transform_INTERNAL_get_worldToLocalMatrix)(self, value);
     }
 
     void Transform_INTERNAL_get_localToWorldMatrix(Transform_Instance* self, Matrix4x4* value, const MethodRecord*)
     {
-        InternalCallCode(s_INTERNAL_get_localToWorldMatrix, "VexelEngine.Transform::INTERNAL_get_localToWorldMatrix(VexelEngine.Matrix4x4&)")(self, value);
+        VEXEL_ICALL(Transform_INTERNAL_get_localToWorldMatrix)(self, value);
     }
 
     Vector3 Transform_get_eulerAngles(Transform_Instance* self, const MethodRecord*)
@@ -274,12 +246,12 @@ namespace VexelEngine
 
     Transform_Instance* Transform_get_parentInternal(Transform_Instance* self, const MethodRecord*)
     {
-        return InternalCallCode(s_get_parentInternal, "VexelEngine.Transform::get_parentInternal()")(self);
+        return VEXEL_ICALL(Transform_get_parentInternal)(self);
     }
 
     void Transform_set_parentInternal(Transform_Instance* self, Transform_Instance* value, const MethodRecord*)
     {
-        InternalCallCode(s_set_parentInternal, "VexelEngine.Transform::set_parentInternal(VexelEngine.Transform)")(self, value);
+        VEXEL_ICALL(Transform_set_parentInternal)(self, value);
     }
 
     void Transform_Translate(Transform_Instance* self, Vector3 translation, const MethodRecord*)
@@ -367,8 +339,7 @@ namespace VexelEngine
 
     void Transform_INTERNAL_CALL_RotateAroundInternal(void*, Transform_Instance* self, Vector3* axis, float angle, const MethodRecord*)
     {
-        InternalCallCode(s_INTERNAL_CALL_RotateAroundInternal,
-                         "VexelEngine.Transform::INTERNAL_CALL_RotateAroundInternal(VexelEngine.Transform,VexelEngine.Vector3&,System.Single)")(self, axis, angle);
+        VEXEL_ICALL(Transform_INTERNAL_CALL_RotateAroundInternal)(self, axis, angle);
     }
 
     void Transform_LookAt(Transform_Instance* self, Transform_Instance* target, const MethodRecord*)
@@ -394,8 +365,7 @@ namespace VexelEngine
 
     void Transform_INTERNAL_CALL_LookAt(void*, Transform_Instance* self, Vector3* worldPosition, Vector3* worldUp, const MethodRecord*)
     {
-        InternalCallCode(s_INTERNAL_CALL_LookAt,
-                         "VexelEngine.Transform::INTERNAL_CALL_LookAt(VexelEngine.Transform,VexelEngine.Vector3&,VexelEngine.Vector3&)")(self, worldPosition,
+        VEXEL_ICALL(Transform_INTERNAL_CALL_LookAt)(self, worldPosition,
                                                                                                                                        worldUp);
     }
 
@@ -434,55 +404,51 @@ namespace VexelEngine
 
     void Transform_INTERNAL_CALL_TransformDirection(void*, Transform_Instance* self, Vector3* direction, Vector3* value, const MethodRecord*)
     {
-        InternalCallCode(s_INTERNAL_CALL_TransformDirection,
-                         "VexelEngine.Transform::INTERNAL_CALL_TransformDirection(VexelEngine.Transform,VexelEngine.Vector3&,VexelEngine.Vector3&)")(self, direction,
+        VEXEL_ICALL(Transform_INTERNAL_CALL_TransformDirection)(self, direction,
                                                                                                                                                   value);
     }
 
     void Transform_INTERNAL_CALL_InverseTransformDirection(void*, Transform_Instance* self, Vector3* direction, Vector3* value, const MethodRecord*)
     {
-        InternalCallCode(s_INTERNAL_CALL_InverseTransformDirection,
-                         "VexelEngine.Transform::INTERNAL_CALL_InverseTransformDirection(VexelEngine.Transform,VexelEngine.Vector3&,VexelEngine.Vector3&)")(
+        VEXEL_ICALL(Transform_INTERNAL_CALL_InverseTransformDirection)(
             self, direction, value);
     }
 
     void Transform_INTERNAL_CALL_TransformPoint(void*, Transform_Instance* self, Vector3* position, Vector3* value, const MethodRecord*)
     {
-        InternalCallCode(s_INTERNAL_CALL_TransformPoint,
-                         "VexelEngine.Transform::INTERNAL_CALL_TransformPoint(VexelEngine.Transform,VexelEngine.Vector3&,VexelEngine.Vector3&)")(self, position,
+        VEXEL_ICALL(Transform_INTERNAL_CALL_TransformPoint)(self, position,
                                                                                                                                               value);
     }
 
     void Transform_INTERNAL_CALL_InverseTransformPoint(void*, Transform_Instance* self, Vector3* position, Vector3* value, const MethodRecord*)
     {
-        InternalCallCode(s_INTERNAL_CALL_InverseTransformPoint,
-                         "VexelEngine.Transform::INTERNAL_CALL_InverseTransformPoint(VexelEngine.Transform,VexelEngine.Vector3&,VexelEngine.Vector3&)")(
+        VEXEL_ICALL(Transform_INTERNAL_CALL_InverseTransformPoint)(
             self, position, value);
     }
 
     int32_t Transform_get_childCount(Transform_Instance* self, const MethodRecord*)
     {
-        return InternalCallCode(s_get_childCount, "VexelEngine.Transform::get_childCount()")(self);
+        return VEXEL_ICALL(Transform_get_childCount)(self);
     }
 
     Transform_Instance* Transform_GetChild(Transform_Instance* self, int32_t index, const MethodRecord*)
     {
-        return InternalCallCode(s_GetChild, "VexelEngine.Transform::GetChild(System.Int32)")(self, index);
+        return VEXEL_ICALL(Transform_GetChild)(self, index);
     }
 
     void Transform_DetachChildren(Transform_Instance* self, const MethodRecord*)
     {
-        InternalCallCode(s_DetachChildren, "VexelEngine.Transform::DetachChildren()")(self);
+        VEXEL_ICALL(Transform_DetachChildren)(self);
     }
 
     ManagedBool Transform_IsChildOf(Transform_Instance* self, Transform_Instance* parent, const MethodRecord*)
     {
-        return InternalCallCode(s_IsChildOf, "VexelEngine.Transform::IsChildOf(VexelEngine.Transform)")(self, parent);
+        return VEXEL_ICALL(Transform_IsChildOf)(self, parent);
     }
 
     Transform_Instance* Transform_Find(Transform_Instance* self, ManagedString* name, const MethodRecord*)
     {
-        return InternalCallCode(s_Find, "VexelEngine.Transform::Find(System.String)")(self, name);
+        return VEXEL_ICALL(Transform_Find)(self, name);
     }
 
     Transform_Instance* Transform_FindChild(Transform_Instance* self, ManagedString* name, const MethodRecord*)
@@ -492,12 +458,12 @@ namespace VexelEngine
 
     ManagedBool Transform_get_hasChanged(Transform_Instance* self, const MethodRecord*)
     {
-        return InternalCallCode(s_get_hasChanged, "VexelEngine.Transform::get_hasChanged()")(self);
+        return VEXEL_ICALL(Transform_get_hasChanged)(self);
     }
 
     void Transform_set_hasChanged(Transform_Instance* self, ManagedBool value, const MethodRecord*)
     {
-        InternalCallCode(s_set_hasChanged, "VexelEngine.Transform::set_hasChanged(System.Boolean)")(self, value);
+        VEXEL_ICALL(Transform_set_hasChanged)(self, value);
     }
 
     ManagedObjectHeader* Transform_GetEnumerator(Transform_Instance* self, const MethodRecord*)

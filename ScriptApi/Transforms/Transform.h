@@ -21,37 +21,7 @@ namespace VexelEngine
 
     // Internal calls: the contract of the engine's implementations. Value types cross by address;
     // transforms cross as their managed wrappers (null for none).
-    using Transform_INTERNAL_get_position_Fn = void (*)(Transform_Instance* self, Vector3* value);
-    using Transform_INTERNAL_set_position_Fn = void (*)(Transform_Instance* self, Vector3* value);
-    using Transform_INTERNAL_get_localPosition_Fn = void (*)(Transform_Instance* self, Vector3* value);
-    using Transform_INTERNAL_set_localPosition_Fn = void (*)(Transform_Instance* self, Vector3* value);
-    using Transform_INTERNAL_get_localEulerAngles_Fn = void (*)(Transform_Instance* self, Vector3* value);
-    using Transform_INTERNAL_set_localEulerAngles_Fn = void (*)(Transform_Instance* self, Vector3* value);
-    using Transform_INTERNAL_get_rotation_Fn = void (*)(Transform_Instance* self, Quaternion* value);
-    using Transform_INTERNAL_set_rotation_Fn = void (*)(Transform_Instance* self, Quaternion* value);
-    using Transform_INTERNAL_get_localRotation_Fn = void (*)(Transform_Instance* self, Quaternion* value);
-    using Transform_INTERNAL_set_localRotation_Fn = void (*)(Transform_Instance* self, Quaternion* value);
-    using Transform_INTERNAL_get_localScale_Fn = void (*)(Transform_Instance* self, Vector3* value);
-    using Transform_INTERNAL_set_localScale_Fn = void (*)(Transform_Instance* self, Vector3* value);
-    using Transform_INTERNAL_get_lossyScale_Fn = void (*)(Transform_Instance* self, Vector3* value);
-    using Transform_INTERNAL_get_worldToLocalMatrix_Fn = void (*)(Transform_Instance* self, Matrix4x4* value);
-    using Transform_INTERNAL_get_localToWorldMatrix_Fn = void (*)(Transform_Instance* self, Matrix4x4* value);
-    using Transform_get_parentInternal_Fn = Transform_Instance* (*)(Transform_Instance* self);
-    using Transform_set_parentInternal_Fn = void (*)(Transform_Instance* self, Transform_Instance* value);
     // Turns the transform's rotation about a world-space axis by an angle in radians.
-    using Transform_INTERNAL_CALL_RotateAroundInternal_Fn = void (*)(Transform_Instance* self, Vector3* axis, float angle);
-    using Transform_INTERNAL_CALL_LookAt_Fn = void (*)(Transform_Instance* self, Vector3* worldPosition, Vector3* worldUp);
-    using Transform_INTERNAL_CALL_TransformDirection_Fn = void (*)(Transform_Instance* self, Vector3* direction, Vector3* value);
-    using Transform_INTERNAL_CALL_InverseTransformDirection_Fn = void (*)(Transform_Instance* self, Vector3* direction, Vector3* value);
-    using Transform_INTERNAL_CALL_TransformPoint_Fn = void (*)(Transform_Instance* self, Vector3* position, Vector3* value);
-    using Transform_INTERNAL_CALL_InverseTransformPoint_Fn = void (*)(Transform_Instance* self, Vector3* position, Vector3* value);
-    using Transform_get_childCount_Fn = int32_t (*)(Transform_Instance* self);
-    using Transform_DetachChildren_Fn = void (*)(Transform_Instance* self);
-    using Transform_Find_Fn = Transform_Instance* (*)(Transform_Instance* self, ManagedString* name);
-    using Transform_IsChildOf_Fn = ManagedBool (*)(Transform_Instance* self, Transform_Instance* parent);
-    using Transform_get_hasChanged_Fn = ManagedBool (*)(Transform_Instance* self);
-    using Transform_set_hasChanged_Fn = void (*)(Transform_Instance* self, ManagedBool value);
-    using Transform_GetChild_Fn = Transform_Instance* (*)(Transform_Instance* self, int32_t index);
 
     // Instance members. As for every instance call, the caller null-checks the receiver; members
     // that read the receiver themselves check it too.

@@ -5,6 +5,7 @@
 #include "Platform/ManagedRuntime/GarbageCollector.h"
 #include "Platform/ManagedRuntime/ManagedClassBuilder.h"
 #include "Runtime/Foundation/RuntimeInitialize.h"
+#include "ScriptApi/ScriptApiMetadataUsage.h"
 
 namespace
 {
@@ -124,6 +125,8 @@ int main(int argc, char** argv)
     RuntimeInitialize();
     RegisterInternalCall<AddFn>("Bench.Native::Add", &NativeAdd);
     RegisterManagedImage(&s_Image);
+    // The program's metadata file also holds the engine script assembly's rows.
+    RegisterScriptApiMetadata();
     if (!ManagedRuntimeStart(VEXEL_MANAGED_METADATA_FILE))
         return 1;
     benchmark::Initialize(&argc, argv);

@@ -15,6 +15,7 @@
 #include "Runtime/Objects/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerShutdown.h"
 #include "Runtime/Player/PlayerStartup.h"
+#include "ScriptApi/ScriptApiMetadataUsage.h"
 
 namespace
 {
@@ -24,6 +25,8 @@ namespace
     {
         const std::string data = VEXEL_PLAYER_DATA_DIR;
         const char* arguments[] = {"player_bench"};
+        // The player data's metadata file holds the engine script assembly's rows.
+        RegisterScriptApiMetadata();
         if (!InitializeScriptingRuntime(JoinPath(data, "Managed").c_str(), data.c_str(), 1, arguments))
             return false;
         if (!PlayerInitEngineNoGraphics(data.c_str(), JoinPath(data, "..").c_str()))

@@ -11,6 +11,7 @@
 #include "Runtime/Objects/BaseClasses/ClassRegistration.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
+#include "ScriptApi/ScriptApiMetadataUsage.h"
 
 namespace
 {
@@ -48,6 +49,8 @@ namespace
         ManagerTable::InitializeClassIDs(GetManagerTable());
         RegisterMonoScriptClasses();
         RegisterManagedImage(&s_Image);
+        // The program's metadata file also holds the engine script assembly's rows.
+        RegisterScriptApiMetadata();
         ManagedRuntimeStart(VEXEL_MANAGED_METADATA_FILE);
         ManagedImage* images[] = {&s_Image};
         ScriptingSetAssemblyImages(images, 1);

@@ -33,6 +33,7 @@
 #include "Runtime/Objects/Time/TimeManager.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "tests/Common/TestClassIDs.h"
+#include "ScriptApi/ScriptApiMetadataUsage.h"
 
 namespace
 {
@@ -187,6 +188,8 @@ int main(int argc, char** argv)
     RuntimeInitialize();
     SetRealTimeSource(&VirtualClock);
     RegisterClassCallbacks(ShellProbe::kClassID, &ShellProbe::RegisterClass, &ShellProbe::InitializeClass, nullptr, nullptr);
+    // The player data's metadata file holds the engine script assembly's rows.
+    RegisterScriptApiMetadata();
     GetPlayerLoopHooks().LoopEnteredHook = &LoopEntered;
     SetTargetFrameRate(30);
     NotificationCenter::Default().AddObserver(UIApplicationDidBecomeActiveNotification, [](const Notification&) {

@@ -1,16 +1,287 @@
-// Every internal call of the script API, declared once. Each entry is
-//     X(Id, "Namespace.Class::method", NativeFunction)
-// where Id names the generated registrar (RegisterIcall_<Id>) and the function type alias
-// (InternalCallType_<Id>, which the script-side wrapper passes to InternalCallCode), the text is
-// the registered name (no parameter list: it stands for every overload), and the native function's
-// own C++ type is recorded with the registration and checked when a wrapper resolves it.
+// Every internal call of the script API, declared once. Each row is
+//     X(Id, "Namespace.Class::method(parameter types)", function type)
+// The text is the full signature the script-side wrapper resolves and the name a binding is
+// registered under; the function type (written inside namespace VexelEngine, without the method
+// record) is the wrapper's slot type, the registration's type and the type a test double must
+// have, checked when a wrapper resolves the call. InternalCall.h makes one descriptor per row
+// (VexelEngine::InternalCalls::<Id>); the script assembly calls through VEXEL_ICALL(Id).
 //
-// Order: grouped by managed class, the classes sorted by full name without regard to case
-// ("VexelEngine.Analytics.VexelAnalyticsManager" first, "VexelEngine.WWW" last); inside a class
-// in the bindings' own fixed order. A binding file adds its header to the includes below and its
-// entries to the list at its class's place.
+// Order: grouped by managed class, the classes sorted by full name without regard to case; inside
+// a class in the wrappers' order.
+//
+// The engine function of a row is named by a companion row in VEXEL_INTERNAL_CALL_BINDINGS:
+//     X(Id, NativeFunction)
+// RegisterAllInternalCalls registers each such row under its row's signature, and the function
+// must have exactly the row's type. A binding file adds its header to the includes below and one
+// row per function, in list order.
 #pragma once
+#include <cstdint>
+#include "Platform/ManagedRuntime/ManagedObjectModel.h"
+
+// Script-side types the function types name; their layouts are the script assembly's.
+namespace VexelEngine
+{
+    struct AsyncOperation_Instance;
+    struct Behaviour_Instance;
+    struct Component_Instance;
+    struct Coroutine_Instance;
+    struct DebugColor;
+    struct GameObject_Instance;
+    struct Gradient_Instance;
+    struct Matrix4x4;
+    struct MonoBehaviour_Instance;
+    struct Object_Instance;
+    struct Quaternion;
+    struct Resolution;
+    enum SendMessageOptions : int32_t;
+    struct TouchScreenKeyboard_Instance;
+    struct TouchScreenKeyboard_InternalConstructorHelperArguments;
+    struct Touch;
+    struct Transform_Instance;
+    struct Vector3;
+    struct Vector2;
+}
+namespace VexelEngine::SceneManagement
+{
+    struct Scene;
+}
 
 // Headers declaring the native implementations (<Class>ScriptBindings).
 
-#define VEXEL_INTERNAL_CALLS(X)
+#define VEXEL_INTERNAL_CALLS(X) \
+    X(Application_Quit, "VexelEngine.Application::Quit()", void (*)()) \
+    X(Application_get_isPlaying, "VexelEngine.Application::get_isPlaying()", ManagedBool (*)()) \
+    X(Application_get_isEditor, "VexelEngine.Application::get_isEditor()", ManagedBool (*)()) \
+    X(Application_get_isWebPlayer, "VexelEngine.Application::get_isWebPlayer()", ManagedBool (*)()) \
+    X(Application_get_platform, "VexelEngine.Application::get_platform()", int32_t (*)()) \
+    X(Application_CaptureScreenshot, "VexelEngine.Application::CaptureScreenshot(System.String,System.Int32)", void (*)(ManagedString* fileName, int32_t superSize)) \
+    X(Application_set_runInBackground, "VexelEngine.Application::set_runInBackground(System.Boolean)", void (*)(ManagedBool value)) \
+    X(Application_get_isHumanControllingUs, "VexelEngine.Application::get_isHumanControllingUs()", ManagedBool (*)()) \
+    X(Application_get_dataPath, "VexelEngine.Application::get_dataPath()", ManagedString* (*)()) \
+    X(Application_get_streamingAssetsPath, "VexelEngine.Application::get_streamingAssetsPath()", ManagedString* (*)()) \
+    X(Application_get_persistentDataPath, "VexelEngine.Application::get_persistentDataPath()", ManagedString* (*)()) \
+    X(Application_get_absoluteURL, "VexelEngine.Application::get_absoluteURL()", ManagedString* (*)()) \
+    X(Application_Internal_ExternalCall, "VexelEngine.Application::Internal_ExternalCall(System.String)", void (*)(ManagedString* value)) \
+    X(Application_get_vexelVersion, "VexelEngine.Application::get_vexelVersion()", ManagedString* (*)()) \
+    X(Application_get_version, "VexelEngine.Application::get_version()", ManagedString* (*)()) \
+    X(Application_get_bundleIdentifier, "VexelEngine.Application::get_bundleIdentifier()", ManagedString* (*)()) \
+    X(Application_get_installMode, "VexelEngine.Application::get_installMode()", int32_t (*)()) \
+    X(Application_get_cloudProjectId, "VexelEngine.Application::get_cloudProjectId()", ManagedString* (*)()) \
+    X(Application_RequestAdvertisingIdentifierAsync, "VexelEngine.Application::RequestAdvertisingIdentifierAsync(VexelEngine.Application/AdvertisingIdentifierCallback)", ManagedBool (*)(ManagedDelegate* callback)) \
+    X(Application_OpenURL, "VexelEngine.Application::OpenURL(System.String)", void (*)(ManagedString* value)) \
+    X(Application_set_targetFrameRate, "VexelEngine.Application::set_targetFrameRate(System.Int32)", void (*)(int32_t value)) \
+    X(Application_SetLogCallbackDefined, "VexelEngine.Application::SetLogCallbackDefined(System.Boolean)", void (*)(ManagedBool value)) \
+    X(Application_get_internetReachability, "VexelEngine.Application::get_internetReachability()", int32_t (*)()) \
+    X(AssetBundleCreateRequest_get_assetBundle, "VexelEngine.AssetBundleCreateRequest::get_assetBundle()", Object_Instance* (*)(AsyncOperation_Instance* self)) \
+    X(AssetBundleCreateRequest_DisableCompatibilityChecks, "VexelEngine.AssetBundleCreateRequest::DisableCompatibilityChecks()", void (*)(AsyncOperation_Instance* self)) \
+    X(AssetBundleRequest_get_asset, "VexelEngine.AssetBundleRequest::get_asset()", Object_Instance* (*)(AsyncOperation_Instance* self)) \
+    X(AssetBundleRequest_get_allAssets, "VexelEngine.AssetBundleRequest::get_allAssets()", ManagedArray* (*)(AsyncOperation_Instance* self)) \
+    X(AsyncOperation_InternalDestroy, "VexelEngine.AsyncOperation::InternalDestroy()", void (*)(AsyncOperation_Instance* self)) \
+    X(AsyncOperation_get_isDone, "VexelEngine.AsyncOperation::get_isDone()", ManagedBool (*)(AsyncOperation_Instance* self)) \
+    X(AsyncOperation_get_progress, "VexelEngine.AsyncOperation::get_progress()", float (*)(AsyncOperation_Instance* self)) \
+    X(AsyncOperation_get_priority, "VexelEngine.AsyncOperation::get_priority()", int32_t (*)(AsyncOperation_Instance* self)) \
+    X(AsyncOperation_set_priority, "VexelEngine.AsyncOperation::set_priority(System.Int32)", void (*)(AsyncOperation_Instance* self, int32_t value)) \
+    X(AsyncOperation_get_allowSceneActivation, "VexelEngine.AsyncOperation::get_allowSceneActivation()", ManagedBool (*)(AsyncOperation_Instance* self)) \
+    X(AsyncOperation_set_allowSceneActivation, "VexelEngine.AsyncOperation::set_allowSceneActivation(System.Boolean)", void (*)(AsyncOperation_Instance* self, ManagedBool value)) \
+    X(Behaviour_get_enabled, "VexelEngine.Behaviour::get_enabled()", ManagedBool (*)(Behaviour_Instance* self)) \
+    X(Behaviour_set_enabled, "VexelEngine.Behaviour::set_enabled(System.Boolean)", void (*)(Behaviour_Instance* self, ManagedBool value)) \
+    X(Component_get_transform, "VexelEngine.Component::get_transform()", Component_Instance* (*)(Component_Instance* self)) \
+    X(Component_get_gameObject, "VexelEngine.Component::get_gameObject()", GameObject_Instance* (*)(Component_Instance* self)) \
+    X(Component_GetComponent, "VexelEngine.Component::GetComponent(System.String)", Component_Instance* (*)(Component_Instance* self, ManagedString* type)) \
+    X(Component_GetComponentFastPath, "VexelEngine.Component::GetComponentFastPath(System.Type,System.IntPtr)", Component_Instance* (*)(Component_Instance* self, ManagedObjectHeader* type, void* resultSlotEnd)) \
+    X(Component_GetComponentsForListInternal, "VexelEngine.Component::GetComponentsForListInternal(System.Type,System.Object)", void (*)(Component_Instance* self, ManagedObjectHeader* searchType, ManagedObjectHeader* resultList)) \
+    X(Component_CompareTag, "VexelEngine.Component::CompareTag(System.String)", ManagedBool (*)(Component_Instance* self, ManagedString* tag)) \
+    X(Component_SendMessageUpwards, "VexelEngine.Component::SendMessageUpwards(System.String,System.Object,VexelEngine.SendMessageOptions)", void (*)(Component_Instance* self, ManagedString* methodName, ManagedObjectHeader* value, SendMessageOptions options)) \
+    X(Component_SendMessage, "VexelEngine.Component::SendMessage(System.String,System.Object,VexelEngine.SendMessageOptions)", void (*)(Component_Instance* self, ManagedString* methodName, ManagedObjectHeader* value, SendMessageOptions options)) \
+    X(Component_BroadcastMessage, "VexelEngine.Component::BroadcastMessage(System.String,System.Object,VexelEngine.SendMessageOptions)", void (*)(Component_Instance* self, ManagedString* methodName, ManagedObjectHeader* parameter, SendMessageOptions options)) \
+    X(VexelAnalyticsSettings_get_enabled, "VexelEngine.Connect.VexelAnalyticsSettings::get_enabled()", ManagedBool (*)()) \
+    X(VexelAnalyticsSettings_get_testMode, "VexelEngine.Connect.VexelAnalyticsSettings::get_testMode()", ManagedBool (*)()) \
+    X(VexelAnalyticsSettings_get_testEventUrl, "VexelEngine.Connect.VexelAnalyticsSettings::get_testEventUrl()", ManagedString* (*)()) \
+    X(VexelAnalyticsSettings_get_testConfigUrl, "VexelEngine.Connect.VexelAnalyticsSettings::get_testConfigUrl()", ManagedString* (*)()) \
+    X(Coroutine_ReleaseCoroutine, "VexelEngine.Coroutine::ReleaseCoroutine()", void (*)(Coroutine_Instance* self)) \
+    X(Cursor_set_visible, "VexelEngine.Cursor::set_visible(System.Boolean)", void (*)(ManagedBool value)) \
+    X(Debug_INTERNAL_CALL_DrawLine, "VexelEngine.Debug::INTERNAL_CALL_DrawLine(VexelEngine.Vector3&,VexelEngine.Vector3&,VexelEngine.Color&,System.Single,System.Boolean)", void (*)(Vector3* start, Vector3* end, DebugColor* color, float duration, ManagedBool depthTest)) \
+    X(Debug_get_isDebugBuild, "VexelEngine.Debug::get_isDebugBuild()", ManagedBool (*)()) \
+    X(DebugLogHandler_Internal_Log, "VexelEngine.DebugLogHandler::Internal_Log(VexelEngine.LogType,System.String,VexelEngine.Object)", void (*)(int32_t logType, ManagedString* text, ManagedObjectHeader* context)) \
+    X(GameObject_Internal_CreateGameObject, "VexelEngine.GameObject::Internal_CreateGameObject(VexelEngine.GameObject,System.String)", void (*)(GameObject_Instance* mono, ManagedString* name)) \
+    X(GameObject_Internal_AddComponentWithType, "VexelEngine.GameObject::Internal_AddComponentWithType(System.Type)", Component_Instance* (*)(GameObject_Instance* self, ManagedObjectHeader* componentType)) \
+    X(GameObject_GetComponent, "VexelEngine.GameObject::GetComponent(System.Type)", Component_Instance* (*)(GameObject_Instance* self, ManagedObjectHeader* type)) \
+    X(GameObject_GetComponentByName, "VexelEngine.GameObject::GetComponentByName(System.String)", Component_Instance* (*)(GameObject_Instance* self, ManagedString* type)) \
+    X(GameObject_GetComponentFastPath, "VexelEngine.GameObject::GetComponentFastPath(System.Type,System.IntPtr)", Component_Instance* (*)(GameObject_Instance* self, ManagedObjectHeader* type, void* resultSlotEnd)) \
+    X(GameObject_GetComponentInChildren, "VexelEngine.GameObject::GetComponentInChildren(System.Type,System.Boolean)", Component_Instance* (*)(GameObject_Instance* self, ManagedObjectHeader* type, ManagedBool includeInactive)) \
+    X(GameObject_GetComponentInParent, "VexelEngine.GameObject::GetComponentInParent(System.Type)", Component_Instance* (*)(GameObject_Instance* self, ManagedObjectHeader* type)) \
+    X(GameObject_GetComponentsInternal, "VexelEngine.GameObject::GetComponentsInternal(System.Type,System.Boolean,System.Boolean,System.Boolean,System.Boolean,System.Object)", ManagedArray* (*)(GameObject_Instance* self, ManagedObjectHeader* type, ManagedBool useSearchTypeAsArrayReturnType, ManagedBool recursive, ManagedBool includeInactive, ManagedBool reverse, ManagedObjectHeader* resultList)) \
+    X(GameObject_get_transform, "VexelEngine.GameObject::get_transform()", Component_Instance* (*)(GameObject_Instance* self)) \
+    X(GameObject_get_layer, "VexelEngine.GameObject::get_layer()", int32_t (*)(GameObject_Instance* self)) \
+    X(GameObject_set_layer, "VexelEngine.GameObject::set_layer(System.Int32)", void (*)(GameObject_Instance* self, int32_t value)) \
+    X(GameObject_SetActive, "VexelEngine.GameObject::SetActive(System.Boolean)", void (*)(GameObject_Instance* self, ManagedBool value)) \
+    X(GameObject_get_activeSelf, "VexelEngine.GameObject::get_activeSelf()", ManagedBool (*)(GameObject_Instance* self)) \
+    X(GameObject_get_activeInHierarchy, "VexelEngine.GameObject::get_activeInHierarchy()", ManagedBool (*)(GameObject_Instance* self)) \
+    X(GameObject_get_tag, "VexelEngine.GameObject::get_tag()", ManagedString* (*)(GameObject_Instance* self)) \
+    X(GameObject_set_tag, "VexelEngine.GameObject::set_tag(System.String)", void (*)(GameObject_Instance* self, ManagedString* value)) \
+    X(GameObject_CompareTag, "VexelEngine.GameObject::CompareTag(System.String)", ManagedBool (*)(GameObject_Instance* self, ManagedString* tag)) \
+    X(GameObject_FindGameObjectWithTag, "VexelEngine.GameObject::FindGameObjectWithTag(System.String)", GameObject_Instance* (*)(ManagedString* tag)) \
+    X(GameObject_Find, "VexelEngine.GameObject::Find(System.String)", GameObject_Instance* (*)(ManagedString* name)) \
+    X(GameObject_SendMessage, "VexelEngine.GameObject::SendMessage(System.String,System.Object,VexelEngine.SendMessageOptions)", void (*)(GameObject_Instance* self, ManagedString* methodName, ManagedObjectHeader* value, SendMessageOptions options)) \
+    X(GameObject_BroadcastMessage, "VexelEngine.GameObject::BroadcastMessage(System.String,System.Object,VexelEngine.SendMessageOptions)", void (*)(GameObject_Instance* self, ManagedString* methodName, ManagedObjectHeader* parameter, SendMessageOptions options)) \
+    X(Gradient_Init, "VexelEngine.Gradient::Init()", void (*)(Gradient_Instance* self)) \
+    X(Gradient_Cleanup, "VexelEngine.Gradient::Cleanup()", void (*)(Gradient_Instance* self)) \
+    X(Input_GetKeyInt, "VexelEngine.Input::GetKeyInt(System.Int32)", ManagedBool (*)(int32_t value)) \
+    X(Input_GetKeyUpInt, "VexelEngine.Input::GetKeyUpInt(System.Int32)", ManagedBool (*)(int32_t value)) \
+    X(Input_GetKeyDownInt, "VexelEngine.Input::GetKeyDownInt(System.Int32)", ManagedBool (*)(int32_t value)) \
+    X(Input_GetAxis, "VexelEngine.Input::GetAxis(System.String)", float (*)(ManagedString* axisName)) \
+    X(Input_GetAxisRaw, "VexelEngine.Input::GetAxisRaw(System.String)", float (*)(ManagedString* axisName)) \
+    X(Input_GetButton, "VexelEngine.Input::GetButton(System.String)", ManagedBool (*)(ManagedString* buttonName)) \
+    X(Input_GetJoystickNames, "VexelEngine.Input::GetJoystickNames()", ManagedArray* (*)()) \
+    X(Input_GetMouseButton, "VexelEngine.Input::GetMouseButton(System.Int32)", ManagedBool (*)(int32_t value)) \
+    X(Input_GetMouseButtonDown, "VexelEngine.Input::GetMouseButtonDown(System.Int32)", ManagedBool (*)(int32_t value)) \
+    X(Input_GetMouseButtonUp, "VexelEngine.Input::GetMouseButtonUp(System.Int32)", ManagedBool (*)(int32_t value)) \
+    X(Input_INTERNAL_get_mousePosition, "VexelEngine.Input::INTERNAL_get_mousePosition(VexelEngine.Vector3&)", void (*)(Vector3* value)) \
+    X(Input_get_anyKeyDown, "VexelEngine.Input::get_anyKeyDown()", ManagedBool (*)()) \
+    X(Input_get_inputString, "VexelEngine.Input::get_inputString()", ManagedString* (*)()) \
+    X(Input_get_touchCount, "VexelEngine.Input::get_touchCount()", int32_t (*)()) \
+    X(Input_INTERNAL_CALL_GetTouch, "VexelEngine.Input::INTERNAL_CALL_GetTouch(System.Int32,VexelEngine.Touch&)", void (*)(int32_t index, Touch* value)) \
+    X(Input_get_touchPressureSupported, "VexelEngine.Input::get_touchPressureSupported()", ManagedBool (*)()) \
+    X(Input_set_imeCompositionMode, "VexelEngine.Input::set_imeCompositionMode(VexelEngine.IMECompositionMode)", void (*)(int32_t mode)) \
+    X(Input_INTERNAL_set_compositionCursorPos, "VexelEngine.Input::INTERNAL_set_compositionCursorPos(VexelEngine.Vector2&)", void (*)(Vector2* value)) \
+    X(LayerMask_NameToLayer, "VexelEngine.LayerMask::NameToLayer(System.String)", int32_t (*)(ManagedString* layerName)) \
+    X(Matrix4x4_INTERNAL_CALL_TRS, "VexelEngine.Matrix4x4::INTERNAL_CALL_TRS(VexelEngine.Vector3&,VexelEngine.Quaternion&,VexelEngine.Vector3&,VexelEngine.Matrix4x4&)", void (*)(Vector3* pos, Quaternion* q, Vector3* s, Matrix4x4* value)) \
+    X(Matrix4x4_INTERNAL_CALL_Inverse, "VexelEngine.Matrix4x4::INTERNAL_CALL_Inverse(VexelEngine.Matrix4x4&,VexelEngine.Matrix4x4&)", void (*)(Matrix4x4* m, Matrix4x4* value)) \
+    X(MonoBehaviour_Invoke, "VexelEngine.MonoBehaviour::Invoke(System.String,System.Single)", void (*)(MonoBehaviour_Instance* self, ManagedString* methodName, float time)) \
+    X(MonoBehaviour_InvokeRepeating, "VexelEngine.MonoBehaviour::InvokeRepeating(System.String,System.Single,System.Single)", void (*)(MonoBehaviour_Instance* self, ManagedString* methodName, float time, float repeatRate)) \
+    X(MonoBehaviour_CancelInvoke, "VexelEngine.MonoBehaviour::CancelInvoke(System.String)", void (*)(MonoBehaviour_Instance* self, ManagedString* methodName)) \
+    X(MonoBehaviour_Internal_CancelInvokeAll, "VexelEngine.MonoBehaviour::Internal_CancelInvokeAll()", void (*)(MonoBehaviour_Instance* self)) \
+    X(MonoBehaviour_IsInvoking, "VexelEngine.MonoBehaviour::IsInvoking(System.String)", ManagedBool (*)(MonoBehaviour_Instance* self, ManagedString* methodName)) \
+    X(MonoBehaviour_Internal_IsInvokingAll, "VexelEngine.MonoBehaviour::Internal_IsInvokingAll()", ManagedBool (*)(MonoBehaviour_Instance* self)) \
+    X(MonoBehaviour_StartCoroutine_Auto, "VexelEngine.MonoBehaviour::StartCoroutine_Auto(System.Collections.IEnumerator)", Coroutine_Instance* (*)(MonoBehaviour_Instance* self, ManagedObjectHeader* routine)) \
+    X(MonoBehaviour_StartCoroutine, "VexelEngine.MonoBehaviour::StartCoroutine(System.String,System.Object)", Coroutine_Instance* (*)(MonoBehaviour_Instance* self, ManagedString* methodName, ManagedObjectHeader* value)) \
+    X(MonoBehaviour_StopCoroutine, "VexelEngine.MonoBehaviour::StopCoroutine(System.String)", void (*)(MonoBehaviour_Instance* self, ManagedString* methodName)) \
+    X(MonoBehaviour_StopCoroutineViaEnumerator_Auto, "VexelEngine.MonoBehaviour::StopCoroutineViaEnumerator_Auto(System.Collections.IEnumerator)", void (*)(MonoBehaviour_Instance* self, ManagedObjectHeader* routine)) \
+    X(MonoBehaviour_StopCoroutine_Auto, "VexelEngine.MonoBehaviour::StopCoroutine_Auto(VexelEngine.Coroutine)", void (*)(MonoBehaviour_Instance* self, Coroutine_Instance* routine)) \
+    X(MonoBehaviour_StopAllCoroutines, "VexelEngine.MonoBehaviour::StopAllCoroutines()", void (*)(MonoBehaviour_Instance* self)) \
+    X(MonoBehaviour_get_useGUILayout, "VexelEngine.MonoBehaviour::get_useGUILayout()", ManagedBool (*)(MonoBehaviour_Instance* self)) \
+    X(MonoBehaviour_set_useGUILayout, "VexelEngine.MonoBehaviour::set_useGUILayout(System.Boolean)", void (*)(MonoBehaviour_Instance* self, ManagedBool value)) \
+    X(Object_get_name, "VexelEngine.Object::get_name()", ManagedString* (*)(ManagedObjectHeader* self)) \
+    X(Object_set_name, "VexelEngine.Object::set_name(System.String)", void (*)(ManagedObjectHeader* self, ManagedString* value)) \
+    X(Object_get_hideFlags, "VexelEngine.Object::get_hideFlags()", int32_t (*)(ManagedObjectHeader* self)) \
+    X(Object_set_hideFlags, "VexelEngine.Object::set_hideFlags(VexelEngine.HideFlags)", void (*)(ManagedObjectHeader* self, int32_t value)) \
+    X(Object_ToString, "VexelEngine.Object::ToString()", ManagedString* (*)(ManagedObjectHeader* self)) \
+    X(Object_Destroy, "VexelEngine.Object::Destroy(VexelEngine.Object,System.Single)", void (*)(ManagedObjectHeader* obj, float t)) \
+    X(Object_DestroyObject, "VexelEngine.Object::DestroyObject(VexelEngine.Object,System.Single)", void (*)(ManagedObjectHeader* obj, float t)) \
+    X(Object_DestroyImmediate, "VexelEngine.Object::DestroyImmediate(VexelEngine.Object,System.Boolean)", void (*)(ManagedObjectHeader* obj, ManagedBool allowDestroyingAssets)) \
+    X(Object_DontDestroyOnLoad, "VexelEngine.Object::DontDestroyOnLoad(VexelEngine.Object)", void (*)(ManagedObjectHeader* target)) \
+    X(Object_FindObjectsOfType, "VexelEngine.Object::FindObjectsOfType(System.Type)", ManagedArray* (*)(ManagedObjectHeader* type)) \
+    X(Object_FindSceneObjectsOfType, "VexelEngine.Object::FindSceneObjectsOfType(System.Type)", ManagedArray* (*)(ManagedObjectHeader* type)) \
+    X(Object_FindObjectsOfTypeIncludingAssets, "VexelEngine.Object::FindObjectsOfTypeIncludingAssets(System.Type)", ManagedArray* (*)(ManagedObjectHeader* type)) \
+    X(Object_DoesObjectWithInstanceIDExist, "VexelEngine.Object::DoesObjectWithInstanceIDExist(System.Int32)", ManagedBool (*)(int32_t instanceID)) \
+    X(Object_Internal_CloneSingle, "VexelEngine.Object::Internal_CloneSingle(VexelEngine.Object)", ManagedObjectHeader* (*)(ManagedObjectHeader* data)) \
+    X(Object_INTERNAL_CALL_Internal_InstantiateSingle, "VexelEngine.Object::INTERNAL_CALL_Internal_InstantiateSingle(VexelEngine.Object,VexelEngine.Vector3&,VexelEngine.Quaternion&)", ManagedObjectHeader* (*)(ManagedObjectHeader* data, Vector3* pos, Quaternion* rot)) \
+    X(PlayerPrefs_TrySetInt, "VexelEngine.PlayerPrefs::TrySetInt(System.String,System.Int32)", ManagedBool (*)(ManagedString* key, int32_t value)) \
+    X(PlayerPrefs_TrySetFloat, "VexelEngine.PlayerPrefs::TrySetFloat(System.String,System.Single)", ManagedBool (*)(ManagedString* key, float value)) \
+    X(PlayerPrefs_TrySetSetString, "VexelEngine.PlayerPrefs::TrySetSetString(System.String,System.String)", ManagedBool (*)(ManagedString* key, ManagedString* value)) \
+    X(PlayerPrefs_GetInt, "VexelEngine.PlayerPrefs::GetInt(System.String,System.Int32)", int32_t (*)(ManagedString* key, int32_t defaultValue)) \
+    X(PlayerPrefs_GetFloat, "VexelEngine.PlayerPrefs::GetFloat(System.String,System.Single)", float (*)(ManagedString* key, float defaultValue)) \
+    X(PlayerPrefs_GetString, "VexelEngine.PlayerPrefs::GetString(System.String,System.String)", ManagedString* (*)(ManagedString* key, ManagedString* defaultValue)) \
+    X(PlayerPrefs_HasKey, "VexelEngine.PlayerPrefs::HasKey(System.String)", ManagedBool (*)(ManagedString* key)) \
+    X(PlayerPrefs_DeleteKey, "VexelEngine.PlayerPrefs::DeleteKey(System.String)", void (*)(ManagedString* key)) \
+    X(PlayerPrefs_DeleteAll, "VexelEngine.PlayerPrefs::DeleteAll()", void (*)()) \
+    X(PlayerPrefs_Save, "VexelEngine.PlayerPrefs::Save()", void (*)()) \
+    X(Quaternion_INTERNAL_CALL_AngleAxis, "VexelEngine.Quaternion::INTERNAL_CALL_AngleAxis(System.Single,VexelEngine.Vector3&,VexelEngine.Quaternion&)", void (*)(float angle, Vector3* axis, Quaternion* value)) \
+    X(Quaternion_INTERNAL_CALL_LookRotation, "VexelEngine.Quaternion::INTERNAL_CALL_LookRotation(VexelEngine.Vector3&,VexelEngine.Vector3&,VexelEngine.Quaternion&)", void (*)(Vector3* forward, Vector3* upwards, Quaternion* value)) \
+    X(Quaternion_INTERNAL_CALL_Slerp, "VexelEngine.Quaternion::INTERNAL_CALL_Slerp(VexelEngine.Quaternion&,VexelEngine.Quaternion&,System.Single,VexelEngine.Quaternion&)", void (*)(Quaternion* a, Quaternion* b, float t, Quaternion* value)) \
+    X(Quaternion_INTERNAL_CALL_Lerp, "VexelEngine.Quaternion::INTERNAL_CALL_Lerp(VexelEngine.Quaternion&,VexelEngine.Quaternion&,System.Single,VexelEngine.Quaternion&)", void (*)(Quaternion* a, Quaternion* b, float t, Quaternion* value)) \
+    X(Quaternion_INTERNAL_CALL_Inverse, "VexelEngine.Quaternion::INTERNAL_CALL_Inverse(VexelEngine.Quaternion&,VexelEngine.Quaternion&)", void (*)(Quaternion* rotation, Quaternion* value)) \
+    X(Quaternion_INTERNAL_CALL_Internal_ToEulerRad, "VexelEngine.Quaternion::INTERNAL_CALL_Internal_ToEulerRad(VexelEngine.Quaternion&,VexelEngine.Vector3&)", void (*)(Quaternion* rotation, Vector3* value)) \
+    X(Quaternion_INTERNAL_CALL_Internal_FromEulerRad, "VexelEngine.Quaternion::INTERNAL_CALL_Internal_FromEulerRad(VexelEngine.Vector3&,VexelEngine.Quaternion&)", void (*)(Vector3* euler, Quaternion* value)) \
+    X(Random_Range, "VexelEngine.Random::Range(System.Single,System.Single)", float (*)(float min, float max)) \
+    X(Random_RandomRangeInt, "VexelEngine.Random::RandomRangeInt(System.Int32,System.Int32)", int32_t (*)(int32_t min, int32_t max)) \
+    X(Random_get_value, "VexelEngine.Random::get_value()", float (*)()) \
+    X(Random_INTERNAL_get_insideUnitSphere, "VexelEngine.Random::INTERNAL_get_insideUnitSphere(VexelEngine.Vector3&)", void (*)(Vector3* value)) \
+    X(RectOffset_Init, "VexelEngine.RectOffset::Init()", void (*)(ManagedObjectHeader* self)) \
+    X(Resources_Load, "VexelEngine.Resources::Load(System.String,System.Type)", Object_Instance* (*)(ManagedString* path, ManagedObjectHeader* systemTypeInstance)) \
+    X(Resources_FindObjectsOfTypeAll, "VexelEngine.Resources::FindObjectsOfTypeAll(System.Type)", ManagedArray* (*)(ManagedObjectHeader* type)) \
+    X(Resources_UnloadUnusedAssets, "VexelEngine.Resources::UnloadUnusedAssets()", AsyncOperation_Instance* (*)()) \
+    X(Scene_GetNameInternal, "VexelEngine.SceneManagement.Scene::GetNameInternal(System.Int32)", ManagedString* (*)(int32_t sceneHandle)) \
+    X(Scene_GetBuildIndexInternal, "VexelEngine.SceneManagement.Scene::GetBuildIndexInternal(System.Int32)", int32_t (*)(int32_t sceneHandle)) \
+    X(SceneManager_get_sceneCountInBuildSettings, "VexelEngine.SceneManagement.SceneManager::get_sceneCountInBuildSettings()", int32_t (*)()) \
+    X(SceneManager_INTERNAL_CALL_GetActiveScene, "VexelEngine.SceneManagement.SceneManager::INTERNAL_CALL_GetActiveScene(VexelEngine.SceneManagement.Scene&)", void (*)(SceneManagement::Scene* value)) \
+    X(SceneManager_INTERNAL_CALL_GetSceneAt, "VexelEngine.SceneManagement.SceneManager::INTERNAL_CALL_GetSceneAt(System.Int32,VexelEngine.SceneManagement.Scene&)", void (*)(int32_t index, SceneManagement::Scene* value)) \
+    X(SceneManager_LoadSceneAsyncNameIndexInternal, "VexelEngine.SceneManagement.SceneManager::LoadSceneAsyncNameIndexInternal(System.String,System.Int32,System.Boolean,System.Boolean)", AsyncOperation_Instance* (*)(ManagedString* sceneName, int32_t sceneBuildIndex, ManagedBool isAdditive, ManagedBool mustCompleteNextFrame)) \
+    X(Screen_get_currentResolution, "VexelEngine.Screen::get_currentResolution()", Resolution (*)()) \
+    X(Screen_SetResolution, "VexelEngine.Screen::SetResolution(System.Int32,System.Int32,System.Boolean,System.Int32)", void (*)(int32_t width, int32_t height, ManagedBool fullScreen, int32_t preferredRefreshRate)) \
+    X(Screen_get_width, "VexelEngine.Screen::get_width()", int32_t (*)()) \
+    X(Screen_get_height, "VexelEngine.Screen::get_height()", int32_t (*)()) \
+    X(Screen_get_dpi, "VexelEngine.Screen::get_dpi()", float (*)()) \
+    X(Screen_get_fullScreen, "VexelEngine.Screen::get_fullScreen()", ManagedBool (*)()) \
+    X(Screen_set_fullScreen, "VexelEngine.Screen::set_fullScreen(System.Boolean)", void (*)(ManagedBool value)) \
+    X(ScriptableObject_Internal_CreateScriptableObject, "VexelEngine.ScriptableObject::Internal_CreateScriptableObject(VexelEngine.ScriptableObject)", void (*)(ManagedObjectHeader* self)) \
+    X(ScriptableObject_CreateInstance, "VexelEngine.ScriptableObject::CreateInstance(System.String)", ManagedObjectHeader* (*)(ManagedString* className)) \
+    X(ScriptableObject_CreateInstanceFromType, "VexelEngine.ScriptableObject::CreateInstanceFromType(System.Type)", ManagedObjectHeader* (*)(ManagedObjectHeader* type)) \
+    X(SystemInfo_get_operatingSystem, "VexelEngine.SystemInfo::get_operatingSystem()", ManagedString* (*)()) \
+    X(SystemInfo_get_processorType, "VexelEngine.SystemInfo::get_processorType()", ManagedString* (*)()) \
+    X(SystemInfo_get_systemMemorySize, "VexelEngine.SystemInfo::get_systemMemorySize()", int32_t (*)()) \
+    X(SystemInfo_get_graphicsDeviceID, "VexelEngine.SystemInfo::get_graphicsDeviceID()", int32_t (*)()) \
+    X(SystemInfo_get_graphicsDeviceVersion, "VexelEngine.SystemInfo::get_graphicsDeviceVersion()", ManagedString* (*)()) \
+    X(SystemInfo_get_graphicsShaderLevel, "VexelEngine.SystemInfo::get_graphicsShaderLevel()", int32_t (*)()) \
+    X(SystemInfo_get_supportsRenderTextures, "VexelEngine.SystemInfo::get_supportsRenderTextures()", ManagedBool (*)()) \
+    X(SystemInfo_get_supportsImageEffects, "VexelEngine.SystemInfo::get_supportsImageEffects()", ManagedBool (*)()) \
+    X(SystemInfo_get_supports3DTextures, "VexelEngine.SystemInfo::get_supports3DTextures()", ManagedBool (*)()) \
+    X(SystemInfo_get_supportsComputeShaders, "VexelEngine.SystemInfo::get_supportsComputeShaders()", ManagedBool (*)()) \
+    X(SystemInfo_SupportsRenderTextureFormat, "VexelEngine.SystemInfo::SupportsRenderTextureFormat(VexelEngine.RenderTextureFormat)", ManagedBool (*)(int32_t format)) \
+    X(SystemInfo_get_deviceModel, "VexelEngine.SystemInfo::get_deviceModel()", ManagedString* (*)()) \
+    X(SystemInfo_get_deviceType, "VexelEngine.SystemInfo::get_deviceType()", int32_t (*)()) \
+    X(TextAsset_get_text, "VexelEngine.TextAsset::get_text()", ManagedString* (*)(Object_Instance* self)) \
+    X(TextAsset_get_bytes, "VexelEngine.TextAsset::get_bytes()", ManagedArray* (*)(Object_Instance* self)) \
+    X(Time_get_time, "VexelEngine.Time::get_time()", float (*)()) \
+    X(Time_get_timeSinceLevelLoad, "VexelEngine.Time::get_timeSinceLevelLoad()", float (*)()) \
+    X(Time_get_deltaTime, "VexelEngine.Time::get_deltaTime()", float (*)()) \
+    X(Time_get_unscaledTime, "VexelEngine.Time::get_unscaledTime()", float (*)()) \
+    X(Time_get_unscaledDeltaTime, "VexelEngine.Time::get_unscaledDeltaTime()", float (*)()) \
+    X(Time_get_fixedDeltaTime, "VexelEngine.Time::get_fixedDeltaTime()", float (*)()) \
+    X(Time_get_timeScale, "VexelEngine.Time::get_timeScale()", float (*)()) \
+    X(Time_set_timeScale, "VexelEngine.Time::set_timeScale(System.Single)", void (*)(float value)) \
+    X(Time_get_frameCount, "VexelEngine.Time::get_frameCount()", int32_t (*)()) \
+    X(Time_get_realtimeSinceStartup, "VexelEngine.Time::get_realtimeSinceStartup()", float (*)()) \
+    X(TouchScreenKeyboard_TouchScreenKeyboard_InternalConstructorHelper, "VexelEngine.TouchScreenKeyboard::TouchScreenKeyboard_InternalConstructorHelper(VexelEngine.TouchScreenKeyboard_InternalConstructorHelperArguments&,System.String,System.String)", void (*)(TouchScreenKeyboard_Instance* self, TouchScreenKeyboard_InternalConstructorHelperArguments* arguments, ManagedString* text, ManagedString* textPlaceholder)) \
+    X(TouchScreenKeyboard_Destroy, "VexelEngine.TouchScreenKeyboard::Destroy()", void (*)(TouchScreenKeyboard_Instance* self)) \
+    X(TouchScreenKeyboard_get_text, "VexelEngine.TouchScreenKeyboard::get_text()", ManagedString* (*)(TouchScreenKeyboard_Instance* self)) \
+    X(TouchScreenKeyboard_set_text, "VexelEngine.TouchScreenKeyboard::set_text(System.String)", void (*)(TouchScreenKeyboard_Instance* self, ManagedString* value)) \
+    X(TouchScreenKeyboard_set_hideInput, "VexelEngine.TouchScreenKeyboard::set_hideInput(System.Boolean)", void (*)(ManagedBool value)) \
+    X(TouchScreenKeyboard_get_active, "VexelEngine.TouchScreenKeyboard::get_active()", ManagedBool (*)(TouchScreenKeyboard_Instance* self)) \
+    X(TouchScreenKeyboard_set_active, "VexelEngine.TouchScreenKeyboard::set_active(System.Boolean)", void (*)(TouchScreenKeyboard_Instance* self, ManagedBool value)) \
+    X(TouchScreenKeyboard_get_done, "VexelEngine.TouchScreenKeyboard::get_done()", ManagedBool (*)(TouchScreenKeyboard_Instance* self)) \
+    X(TouchScreenKeyboard_get_wasCanceled, "VexelEngine.TouchScreenKeyboard::get_wasCanceled()", ManagedBool (*)(TouchScreenKeyboard_Instance* self)) \
+    X(Transform_INTERNAL_get_position, "VexelEngine.Transform::INTERNAL_get_position(VexelEngine.Vector3&)", void (*)(Transform_Instance* self, Vector3* value)) \
+    X(Transform_INTERNAL_set_position, "VexelEngine.Transform::INTERNAL_set_position(VexelEngine.Vector3&)", void (*)(Transform_Instance* self, Vector3* value)) \
+    X(Transform_INTERNAL_get_localPosition, "VexelEngine.Transform::INTERNAL_get_localPosition(VexelEngine.Vector3&)", void (*)(Transform_Instance* self, Vector3* value)) \
+    X(Transform_INTERNAL_set_localPosition, "VexelEngine.Transform::INTERNAL_set_localPosition(VexelEngine.Vector3&)", void (*)(Transform_Instance* self, Vector3* value)) \
+    X(Transform_INTERNAL_get_localEulerAngles, "VexelEngine.Transform::INTERNAL_get_localEulerAngles(VexelEngine.Vector3&)", void (*)(Transform_Instance* self, Vector3* value)) \
+    X(Transform_INTERNAL_set_localEulerAngles, "VexelEngine.Transform::INTERNAL_set_localEulerAngles(VexelEngine.Vector3&)", void (*)(Transform_Instance* self, Vector3* value)) \
+    X(Transform_INTERNAL_get_rotation, "VexelEngine.Transform::INTERNAL_get_rotation(VexelEngine.Quaternion&)", void (*)(Transform_Instance* self, Quaternion* value)) \
+    X(Transform_INTERNAL_set_rotation, "VexelEngine.Transform::INTERNAL_set_rotation(VexelEngine.Quaternion&)", void (*)(Transform_Instance* self, Quaternion* value)) \
+    X(Transform_INTERNAL_get_localRotation, "VexelEngine.Transform::INTERNAL_get_localRotation(VexelEngine.Quaternion&)", void (*)(Transform_Instance* self, Quaternion* value)) \
+    X(Transform_INTERNAL_set_localRotation, "VexelEngine.Transform::INTERNAL_set_localRotation(VexelEngine.Quaternion&)", void (*)(Transform_Instance* self, Quaternion* value)) \
+    X(Transform_INTERNAL_get_localScale, "VexelEngine.Transform::INTERNAL_get_localScale(VexelEngine.Vector3&)", void (*)(Transform_Instance* self, Vector3* value)) \
+    X(Transform_INTERNAL_set_localScale, "VexelEngine.Transform::INTERNAL_set_localScale(VexelEngine.Vector3&)", void (*)(Transform_Instance* self, Vector3* value)) \
+    X(Transform_INTERNAL_get_lossyScale, "VexelEngine.Transform::INTERNAL_get_lossyScale(VexelEngine.Vector3&)", void (*)(Transform_Instance* self, Vector3* value)) \
+    X(Transform_INTERNAL_get_worldToLocalMatrix, "VexelEngine.Transform::INTERNAL_get_worldToLocalMatrix(VexelEngine.Matrix4x4&)", void (*)(Transform_Instance* self, Matrix4x4* value)) \
+    X(Transform_INTERNAL_get_localToWorldMatrix, "VexelEngine.Transform::INTERNAL_get_localToWorldMatrix(VexelEngine.Matrix4x4&)", void (*)(Transform_Instance* self, Matrix4x4* value)) \
+    X(Transform_get_parentInternal, "VexelEngine.Transform::get_parentInternal()", Transform_Instance* (*)(Transform_Instance* self)) \
+    X(Transform_set_parentInternal, "VexelEngine.Transform::set_parentInternal(VexelEngine.Transform)", void (*)(Transform_Instance* self, Transform_Instance* value)) \
+    X(Transform_INTERNAL_CALL_RotateAroundInternal, "VexelEngine.Transform::INTERNAL_CALL_RotateAroundInternal(VexelEngine.Transform,VexelEngine.Vector3&,System.Single)", void (*)(Transform_Instance* self, Vector3* axis, float angle)) \
+    X(Transform_INTERNAL_CALL_LookAt, "VexelEngine.Transform::INTERNAL_CALL_LookAt(VexelEngine.Transform,VexelEngine.Vector3&,VexelEngine.Vector3&)", void (*)(Transform_Instance* self, Vector3* worldPosition, Vector3* worldUp)) \
+    X(Transform_INTERNAL_CALL_TransformDirection, "VexelEngine.Transform::INTERNAL_CALL_TransformDirection(VexelEngine.Transform,VexelEngine.Vector3&,VexelEngine.Vector3&)", void (*)(Transform_Instance* self, Vector3* direction, Vector3* value)) \
+    X(Transform_INTERNAL_CALL_InverseTransformDirection, "VexelEngine.Transform::INTERNAL_CALL_InverseTransformDirection(VexelEngine.Transform,VexelEngine.Vector3&,VexelEngine.Vector3&)", void (*)(Transform_Instance* self, Vector3* direction, Vector3* value)) \
+    X(Transform_INTERNAL_CALL_TransformPoint, "VexelEngine.Transform::INTERNAL_CALL_TransformPoint(VexelEngine.Transform,VexelEngine.Vector3&,VexelEngine.Vector3&)", void (*)(Transform_Instance* self, Vector3* position, Vector3* value)) \
+    X(Transform_INTERNAL_CALL_InverseTransformPoint, "VexelEngine.Transform::INTERNAL_CALL_InverseTransformPoint(VexelEngine.Transform,VexelEngine.Vector3&,VexelEngine.Vector3&)", void (*)(Transform_Instance* self, Vector3* position, Vector3* value)) \
+    X(Transform_get_childCount, "VexelEngine.Transform::get_childCount()", int32_t (*)(Transform_Instance* self)) \
+    X(Transform_GetChild, "VexelEngine.Transform::GetChild(System.Int32)", Transform_Instance* (*)(Transform_Instance* self, int32_t index)) \
+    X(Transform_DetachChildren, "VexelEngine.Transform::DetachChildren()", void (*)(Transform_Instance* self)) \
+    X(Transform_IsChildOf, "VexelEngine.Transform::IsChildOf(VexelEngine.Transform)", ManagedBool (*)(Transform_Instance* self, Transform_Instance* parent)) \
+    X(Transform_Find, "VexelEngine.Transform::Find(System.String)", Transform_Instance* (*)(Transform_Instance* self, ManagedString* name)) \
+    X(Transform_get_hasChanged, "VexelEngine.Transform::get_hasChanged()", ManagedBool (*)(Transform_Instance* self)) \
+    X(Transform_set_hasChanged, "VexelEngine.Transform::set_hasChanged(System.Boolean)", void (*)(Transform_Instance* self, ManagedBool value)) \
+    X(UnhandledExceptionHandler_NativeUnhandledExceptionHandler, "VexelEngine.UnhandledExceptionHandler::NativeUnhandledExceptionHandler()", void (*)()) \
+    X(Vector3_INTERNAL_CALL_Slerp, "VexelEngine.Vector3::INTERNAL_CALL_Slerp(VexelEngine.Vector3&,VexelEngine.Vector3&,System.Single,VexelEngine.Vector3&)", void (*)(Vector3* a, Vector3* b, float t, Vector3* value))
+
+#define VEXEL_INTERNAL_CALL_BINDINGS(X)

@@ -1,11 +1,17 @@
 #include "Runtime/Mono/ScriptingAPI/InternalCallRegistration.h"
+#include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingBridge.h"
 
 namespace
 {
-#define VEXEL_INTERNAL_CALL_REGISTRAR(Id, Name, Function) \
-    void RegisterIcall_##Id() { ScriptingAddInternalCall(Name, &Function); }
-    VEXEL_INTERNAL_CALLS(VEXEL_INTERNAL_CALL_REGISTRAR)
+    // The function must have the row's type exactly: function pointers do not convert.
+#define VEXEL_INTERNAL_CALL_REGISTRAR(Id, Function)                                               \
+    void RegisterIcall_##Id()                                                                     \
+    {                                                                                             \
+        typedef VexelEngine::InternalCalls::Id Row;                                               \
+        ScriptingAddInternalCall<Row::Type>(Row::kSignature, &Function);                          \
+    }
+    VEXEL_INTERNAL_CALL_BINDINGS(VEXEL_INTERNAL_CALL_REGISTRAR)
 #undef VEXEL_INTERNAL_CALL_REGISTRAR
 
     struct InternalCallListEntry
@@ -14,9 +20,9 @@ namespace
         void (*registrar)();
     };
 
-#define VEXEL_INTERNAL_CALL_ENTRY(Id, Name, Function) {Name, &RegisterIcall_##Id},
-    // The closing null entry keeps the array valid while the list is empty.
-    const InternalCallListEntry kInternalCallList[] = {VEXEL_INTERNAL_CALLS(VEXEL_INTERNAL_CALL_ENTRY){nullptr, nullptr}};
+#define VEXEL_INTERNAL_CALL_ENTRY(Id, Function) {VexelEngine::InternalCalls::Id::kSignature, &RegisterIcall_##Id},
+    // The closing null entry keeps the array valid while no binding exists.
+    const InternalCallListEntry kInternalCallList[] = {VEXEL_INTERNAL_CALL_BINDINGS(VEXEL_INTERNAL_CALL_ENTRY){nullptr, nullptr}};
 #undef VEXEL_INTERNAL_CALL_ENTRY
 
     const int32_t kInternalCallCount = static_cast<int32_t>(sizeof(kInternalCallList) / sizeof(kInternalCallList[0])) - 1;

@@ -49,6 +49,7 @@
 #include "Runtime/Serialization/SceneManager/RuntimeSceneManager.h"
 #include "tests/Player/Host/PlayerTestImage.h"
 #include "tests/Common/TestClassIDs.h"
+#include "ScriptApi/ScriptApiMetadataUsage.h"
 
 namespace
 {
@@ -182,6 +183,8 @@ namespace
     {
         // The engine's script assembly, with the script of the craft.
         RegisterManagedImage(GetPlayerTestImage());
+        // The player data's metadata file holds the engine script assembly's rows.
+        RegisterScriptApiMetadata();
         const std::string managed = JoinPath(data, "Managed");
         const char* arguments[] = {"vexel_player_host"};
         // Without a data folder there is no runtime to start; the engine's start-up then reports

@@ -2,7 +2,7 @@
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "Platform/ManagedRuntime/ManagedClassBuilder.h"
 #include "Platform/ManagedRuntime/ManagedRuntime.h"
-#include "tests/Scripting/TestEngineClasses.h"
+#include "tests/Mono/TestEngineClasses.h"
 
 namespace
 {

@@ -8,6 +8,7 @@
 #include "ScriptApi/Application/SystemClock.h"
 #include "ScriptApi/Application/TextFormat.h"
 #include "tests/ScriptApi/Application/ApplicationTestSupport.h"
+#include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 
 using namespace VexelEngine;
 using namespace ApplicationTests;
@@ -212,10 +213,9 @@ namespace
     TEST(EnvironmentInternalCallTest, WrappersPassAndReturnTheEngineValues)
     {
         static const bool s_Registered = [] {
-            RegisterInternalCall<Screen_SetResolution_Fn>("VexelEngine.Screen::SetResolution",
-                                                          [](int32_t w, int32_t h, ManagedBool f, int32_t r) { g_ScreenCalls.push_back({w, h, r, f}); });
-            RegisterInternalCall<Screen_get_currentResolution_Fn>("VexelEngine.Screen::get_currentResolution", [] { return Resolution{800, 600, 30}; });
-            RegisterInternalCall<Time_GetFloat_Fn>("VexelEngine.Time::get_deltaTime", [] { return 0.25f; });
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Screen_SetResolution>([](int32_t w, int32_t h, ManagedBool f, int32_t r) { g_ScreenCalls.push_back({w, h, r, f}); });
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Screen_get_currentResolution>([] { return Resolution{800, 600, 30}; });
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Time_get_deltaTime>([] { return 0.25f; });
             return true;
         }();
         (void)s_Registered;

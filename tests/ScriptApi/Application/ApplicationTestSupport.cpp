@@ -3,6 +3,7 @@
 #include "Runtime/Mono/ScriptLogListener.h"
 #include "ScriptApi/Application/Application.h"
 #include "tests/ScriptApi/ScriptApiTestEnvironment.h"
+#include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 
 namespace ApplicationTests
 {
@@ -96,9 +97,8 @@ namespace ApplicationTests
     void RegisterApplicationDoubles()
     {
         static const bool s_Registered = [] {
-            RegisterInternalCall<VexelEngine::Application_SetBool_Fn>("VexelEngine.Application::SetLogCallbackDefined",
-                                                                       &SetLogCallbackDefinedDouble);
-            RegisterInternalCall<VexelEngine::Application_SetString_Fn>("VexelEngine.Application::Internal_ExternalCall", &ExternalCallDouble);
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Application_SetLogCallbackDefined>(&SetLogCallbackDefinedDouble);
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Application_Internal_ExternalCall>(&ExternalCallDouble);
             return true;
         }();
         (void)s_Registered;

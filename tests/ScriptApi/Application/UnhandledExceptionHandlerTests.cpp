@@ -5,6 +5,7 @@
 #include "ScriptApi/Logging/Logger.h"
 #include "tests/ScriptApi/Application/ApplicationTestSupport.h"
 #include "tests/ScriptApi/Logging/LoggingTestSupport.h"
+#include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 
 using namespace VexelEngine;
 
@@ -18,8 +19,7 @@ namespace
         void SetUp() override
         {
             static const bool s_Registered = [] {
-                RegisterInternalCall<UnhandledExceptionHandler_NativeUnhandledExceptionHandler_Fn>(
-                    "VexelEngine.UnhandledExceptionHandler::NativeUnhandledExceptionHandler", [] { ++g_NativeHandlerCalls; });
+                RegisterInternalCallDouble<VexelEngine::InternalCalls::UnhandledExceptionHandler_NativeUnhandledExceptionHandler>([] { ++g_NativeHandlerCalls; });
                 return true;
             }();
             (void)s_Registered;

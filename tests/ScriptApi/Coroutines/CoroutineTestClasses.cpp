@@ -9,6 +9,7 @@
 #include "ScriptApi/Objects/Resources.h"
 #include "ScriptApi/SceneManagement/SceneManager.h"
 #include "tests/ScriptApi/ScriptApiTestEnvironment.h"
+#include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 
 namespace CoroutineTests
 {
@@ -134,66 +135,62 @@ namespace CoroutineTests
         // find their release here.
         void RegisterDoubles()
         {
-            RegisterInternalCall<Coroutine_ReleaseCoroutine_Fn>("VexelEngine.Coroutine::ReleaseCoroutine",
-                                                                [](Coroutine_Instance* self) { Release(ReleaseCoroutineDouble(), self); });
-            RegisterInternalCall<AsyncOperation_InternalDestroy_Fn>(AO "InternalDestroy",
-                                                                    [](AsyncOperation_Instance* self) { Release(InternalDestroyDouble(), self); });
-            RegisterInternalCall<AsyncOperation_get_isDone_Fn>(AO "get_isDone", [](AsyncOperation_Instance* self) {
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Coroutine_ReleaseCoroutine>([](Coroutine_Instance* self) { Release(ReleaseCoroutineDouble(), self); });
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::AsyncOperation_InternalDestroy>([](AsyncOperation_Instance* self) { Release(InternalDestroyDouble(), self); });
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::AsyncOperation_get_isDone>([](AsyncOperation_Instance* self) {
                 Record(AO "get_isDone", Address(self));
                 return g_IcallAnswers.flag;
             });
-            RegisterInternalCall<AsyncOperation_get_progress_Fn>(AO "get_progress", [](AsyncOperation_Instance* self) {
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::AsyncOperation_get_progress>([](AsyncOperation_Instance* self) {
                 Record(AO "get_progress", Address(self));
                 return g_IcallAnswers.single;
             });
-            RegisterInternalCall<AsyncOperation_get_priority_Fn>(AO "get_priority", [](AsyncOperation_Instance* self) {
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::AsyncOperation_get_priority>([](AsyncOperation_Instance* self) {
                 Record(AO "get_priority", Address(self));
                 return g_IcallAnswers.integer;
             });
-            RegisterInternalCall<AsyncOperation_set_priority_Fn>(AO "set_priority",
-                                                                 [](AsyncOperation_Instance* self, int32_t value) { Record(AO "set_priority", Address(self), value); });
-            RegisterInternalCall<AsyncOperation_get_allowSceneActivation_Fn>(AO "get_allowSceneActivation", [](AsyncOperation_Instance* self) {
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::AsyncOperation_set_priority>([](AsyncOperation_Instance* self, int32_t value) { Record(AO "set_priority", Address(self), value); });
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::AsyncOperation_get_allowSceneActivation>([](AsyncOperation_Instance* self) {
                 Record(AO "get_allowSceneActivation", Address(self));
                 return g_IcallAnswers.flag;
             });
-            RegisterInternalCall<AsyncOperation_set_allowSceneActivation_Fn>(AO "set_allowSceneActivation", [](AsyncOperation_Instance* self, ManagedBool value) {
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::AsyncOperation_set_allowSceneActivation>([](AsyncOperation_Instance* self, ManagedBool value) {
                 Record(AO "set_allowSceneActivation", Address(self), value);
             });
-            RegisterInternalCall<Resources_Load_Fn>("VexelEngine.Resources::Load", [](ManagedString* path, ManagedObjectHeader* type) {
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Resources_Load>([](ManagedString* path, ManagedObjectHeader* type) {
                 Record("VexelEngine.Resources::Load", Address(path), Address(type));
                 return Answer<Object_Instance>();
             });
-            RegisterInternalCall<Resources_FindObjectsOfTypeAll_Fn>("VexelEngine.Resources::FindObjectsOfTypeAll", [](ManagedObjectHeader* type) {
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Resources_FindObjectsOfTypeAll>([](ManagedObjectHeader* type) {
                 Record("VexelEngine.Resources::FindObjectsOfTypeAll", Address(type));
                 return Answer<ManagedArray>();
             });
-            RegisterInternalCall<Resources_UnloadUnusedAssets_Fn>("VexelEngine.Resources::UnloadUnusedAssets", []() {
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Resources_UnloadUnusedAssets>([]() {
                 Record("VexelEngine.Resources::UnloadUnusedAssets");
                 return Answer<AsyncOperation_Instance>();
             });
-            RegisterInternalCall<TextAsset_get_text_Fn>("VexelEngine.TextAsset::get_text", [](Object_Instance* self) {
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::TextAsset_get_text>([](Object_Instance* self) {
                 Record("VexelEngine.TextAsset::get_text", Address(self));
                 return Answer<ManagedString>();
             });
-            RegisterInternalCall<Scene_GetNameInternal_Fn>("VexelEngine.SceneManagement.Scene::GetNameInternal", [](int32_t handle) {
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Scene_GetNameInternal>([](int32_t handle) {
                 Record("VexelEngine.SceneManagement.Scene::GetNameInternal", handle);
                 return Answer<ManagedString>();
             });
-            RegisterInternalCall<Scene_GetBuildIndexInternal_Fn>("VexelEngine.SceneManagement.Scene::GetBuildIndexInternal", [](int32_t handle) {
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Scene_GetBuildIndexInternal>([](int32_t handle) {
                 Record("VexelEngine.SceneManagement.Scene::GetBuildIndexInternal", handle);
                 return g_IcallAnswers.integer;
             });
             // The scene doubles record the value they were handed before writing theirs.
-            RegisterInternalCall<SceneManager_INTERNAL_CALL_GetActiveScene_Fn>(SM "INTERNAL_CALL_GetActiveScene", [](Scene* value) {
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::SceneManager_INTERNAL_CALL_GetActiveScene>([](Scene* value) {
                 Record(SM "INTERNAL_CALL_GetActiveScene", value->m_SceneHandle);
                 value->m_SceneHandle = g_IcallAnswers.sceneHandle;
             });
-            RegisterInternalCall<SceneManager_INTERNAL_CALL_GetSceneAt_Fn>(SM "INTERNAL_CALL_GetSceneAt", [](int32_t index, Scene* value) {
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::SceneManager_INTERNAL_CALL_GetSceneAt>([](int32_t index, Scene* value) {
                 Record(SM "INTERNAL_CALL_GetSceneAt", index, value->m_SceneHandle);
                 value->m_SceneHandle = g_IcallAnswers.sceneHandle;
             });
-            RegisterInternalCall<SceneManager_LoadSceneAsyncNameIndexInternal_Fn>(
-                SM "LoadSceneAsyncNameIndexInternal", [](ManagedString* name, int32_t index, ManagedBool additive, ManagedBool mustCompleteNextFrame) {
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::SceneManager_LoadSceneAsyncNameIndexInternal>([](ManagedString* name, int32_t index, ManagedBool additive, ManagedBool mustCompleteNextFrame) {
                     Record(SM "LoadSceneAsyncNameIndexInternal", Address(name), index, additive, mustCompleteNextFrame);
                     return Answer<AsyncOperation_Instance>();
                 });

@@ -6,6 +6,7 @@
 #include "ScriptApi/GameObjects/MonoBehaviour.h"
 #include "tests/ScriptApi/GameObjects/GameObjectTestClasses.h"
 #include "tests/ScriptApi/GameObjects/InternalCallDoubles.h"
+#include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 
 using namespace VexelEngine;
 using namespace GameObjectTests;

@@ -1,6 +1,7 @@
 #include "tests/ScriptApi/GameObjects/InternalCallDoubles.h"
 #include "Platform/ManagedRuntime/CompiledCode.h"
 #include "ScriptApi/GameObjects/MonoBehaviour.h"
+#include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 
 namespace GameObjectTests
 {
@@ -40,91 +41,87 @@ namespace GameObjectTests
             return;
         s_Registered = true;
 
-        RegisterInternalCall<GameObject_Internal_CreateGameObject_Fn>(GO "Internal_CreateGameObject", [](GameObject_Instance* mono, ManagedString* name) {
+        RegisterInternalCallDouble<VexelEngine::InternalCalls::GameObject_Internal_CreateGameObject>([](GameObject_Instance* mono, ManagedString* name) {
             Record(GO "Internal_CreateGameObject", nullptr, mono, name);
         });
-        RegisterInternalCall<GameObject_Internal_AddComponentWithType_Fn>(GO "Internal_AddComponentWithType", [](GameObject_Instance* self, ManagedObjectHeader* type) {
+        RegisterInternalCallDouble<VexelEngine::InternalCalls::GameObject_Internal_AddComponentWithType>([](GameObject_Instance* self, ManagedObjectHeader* type) {
             Record(GO "Internal_AddComponentWithType", self, type);
             return Answer<Component_Instance>();
         });
-        RegisterInternalCall<GameObject_GetComponent_Fn>(GO "GetComponent", [](GameObject_Instance* self, ManagedObjectHeader* type) {
+        RegisterInternalCallDouble<VexelEngine::InternalCalls::GameObject_GetComponent>([](GameObject_Instance* self, ManagedObjectHeader* type) {
             Record(GO "GetComponent", self, type);
             return Answer<Component_Instance>();
         });
-        RegisterInternalCall<GameObject_GetComponentFastPath_Fn>(GO "GetComponentFastPath", [](GameObject_Instance* self, ManagedObjectHeader* type, void* slotEnd) {
+        RegisterInternalCallDouble<VexelEngine::InternalCalls::GameObject_GetComponentFastPath>([](GameObject_Instance* self, ManagedObjectHeader* type, void* slotEnd) {
             Record(GO "GetComponentFastPath", self, type, slotEnd);
             static_cast<Component_Instance**>(slotEnd)[-1] = Answer<Component_Instance>();
             return Answer<Component_Instance>();
         });
-        RegisterInternalCall<GameObject_GetComponentInChildren_Fn>(GO "GetComponentInChildren", [](GameObject_Instance* self, ManagedObjectHeader* type, ManagedBool inactive) {
+        RegisterInternalCallDouble<VexelEngine::InternalCalls::GameObject_GetComponentInChildren>([](GameObject_Instance* self, ManagedObjectHeader* type, ManagedBool inactive) {
             Record(GO "GetComponentInChildren", self, type, inactive);
             return Answer<Component_Instance>();
         });
-        RegisterInternalCall<GameObject_GetComponentInParent_Fn>(GO "GetComponentInParent", [](GameObject_Instance* self, ManagedObjectHeader* type) {
+        RegisterInternalCallDouble<VexelEngine::InternalCalls::GameObject_GetComponentInParent>([](GameObject_Instance* self, ManagedObjectHeader* type) {
             Record(GO "GetComponentInParent", self, type);
             return Answer<Component_Instance>();
         });
-        RegisterInternalCall<GameObject_GetComponentsInternal_Fn>(
-            GO "GetComponentsInternal", [](GameObject_Instance* self, ManagedObjectHeader* type, ManagedBool typed, ManagedBool recursive, ManagedBool inactive,
+        RegisterInternalCallDouble<VexelEngine::InternalCalls::GameObject_GetComponentsInternal>([](GameObject_Instance* self, ManagedObjectHeader* type, ManagedBool typed, ManagedBool recursive, ManagedBool inactive,
                                            ManagedBool upward, ManagedObjectHeader* list) {
                 Record(GO "GetComponentsInternal", self, type, typed, recursive, inactive, upward, list);
                 return list != nullptr ? nullptr : Answer<ManagedArray>();
             });
-        RegisterInternalCall<GameObject_get_tag_Fn>(GO "get_tag", [](GameObject_Instance* self) {
+        RegisterInternalCallDouble<VexelEngine::InternalCalls::GameObject_get_tag>([](GameObject_Instance* self) {
             Record(GO "get_tag", self);
             return Answer<ManagedString>();
         });
-        RegisterInternalCall<GameObject_set_tag_Fn>(GO "set_tag", [](GameObject_Instance* self, ManagedString* value) { Record(GO "set_tag", self, value); });
-        RegisterInternalCall<GameObject_SendMessage_Fn>(GO "SendMessage", [](GameObject_Instance* self, ManagedString* name, ManagedObjectHeader* value, SendMessageOptions options) {
+        RegisterInternalCallDouble<VexelEngine::InternalCalls::GameObject_set_tag>([](GameObject_Instance* self, ManagedString* value) { Record(GO "set_tag", self, value); });
+        RegisterInternalCallDouble<VexelEngine::InternalCalls::GameObject_SendMessage>([](GameObject_Instance* self, ManagedString* name, ManagedObjectHeader* value, SendMessageOptions options) {
             Record(GO "SendMessage", self, name, value, options);
         });
-        RegisterInternalCall<GameObject_BroadcastMessage_Fn>(GO "BroadcastMessage",
-                                                             [](GameObject_Instance* self, ManagedString* name, ManagedObjectHeader* value, SendMessageOptions options) {
+        RegisterInternalCallDouble<VexelEngine::InternalCalls::GameObject_BroadcastMessage>([](GameObject_Instance* self, ManagedString* name, ManagedObjectHeader* value, SendMessageOptions options) {
                                                                  Record(GO "BroadcastMessage", self, name, value, options);
                                                              });
 
-        RegisterInternalCall<Component_get_gameObject_Fn>(CO "get_gameObject", [](Component_Instance* self) {
+        RegisterInternalCallDouble<VexelEngine::InternalCalls::Component_get_gameObject>([](Component_Instance* self) {
             Record(CO "get_gameObject", self);
             return reinterpret_cast<GameObject_Instance*>(g_Answers.gameObject);
         });
-        RegisterInternalCall<Component_GetComponentFastPath_Fn>(CO "GetComponentFastPath", [](Component_Instance* self, ManagedObjectHeader* type, void* slotEnd) {
+        RegisterInternalCallDouble<VexelEngine::InternalCalls::Component_GetComponentFastPath>([](Component_Instance* self, ManagedObjectHeader* type, void* slotEnd) {
             Record(CO "GetComponentFastPath", self, type, slotEnd);
             static_cast<Component_Instance**>(slotEnd)[-1] = Answer<Component_Instance>();
             return Answer<Component_Instance>();
         });
-        RegisterInternalCall<Component_GetComponentsForListInternal_Fn>(CO "GetComponentsForListInternal", [](Component_Instance* self, ManagedObjectHeader* type, ManagedObjectHeader* list) {
+        RegisterInternalCallDouble<VexelEngine::InternalCalls::Component_GetComponentsForListInternal>([](Component_Instance* self, ManagedObjectHeader* type, ManagedObjectHeader* list) {
             Record(CO "GetComponentsForListInternal", self, type, list);
         });
-        RegisterInternalCall<Component_SendMessage_Fn>(CO "SendMessage", [](Component_Instance* self, ManagedString* name, ManagedObjectHeader* value, SendMessageOptions options) {
+        RegisterInternalCallDouble<VexelEngine::InternalCalls::Component_SendMessage>([](Component_Instance* self, ManagedString* name, ManagedObjectHeader* value, SendMessageOptions options) {
             Record(CO "SendMessage", self, name, value, options);
         });
-        RegisterInternalCall<Component_SendMessageUpwards_Fn>(CO "SendMessageUpwards",
-                                                              [](Component_Instance* self, ManagedString* name, ManagedObjectHeader* value, SendMessageOptions options) {
+        RegisterInternalCallDouble<VexelEngine::InternalCalls::Component_SendMessageUpwards>([](Component_Instance* self, ManagedString* name, ManagedObjectHeader* value, SendMessageOptions options) {
                                                                   Record(CO "SendMessageUpwards", self, name, value, options);
                                                               });
-        RegisterInternalCall<Component_BroadcastMessage_Fn>(CO "BroadcastMessage",
-                                                            [](Component_Instance* self, ManagedString* name, ManagedObjectHeader* value, SendMessageOptions options) {
+        RegisterInternalCallDouble<VexelEngine::InternalCalls::Component_BroadcastMessage>([](Component_Instance* self, ManagedString* name, ManagedObjectHeader* value, SendMessageOptions options) {
                                                                 Record(CO "BroadcastMessage", self, name, value, options);
                                                             });
 
-        RegisterInternalCall<MonoBehaviour_Internal_CancelInvokeAll_Fn>(MB "Internal_CancelInvokeAll", [](MonoBehaviour_Instance* self) { Record(MB "Internal_CancelInvokeAll", self); });
-        RegisterInternalCall<MonoBehaviour_Internal_IsInvokingAll_Fn>(MB "Internal_IsInvokingAll", [](MonoBehaviour_Instance* self) {
+        RegisterInternalCallDouble<VexelEngine::InternalCalls::MonoBehaviour_Internal_CancelInvokeAll>([](MonoBehaviour_Instance* self) { Record(MB "Internal_CancelInvokeAll", self); });
+        RegisterInternalCallDouble<VexelEngine::InternalCalls::MonoBehaviour_Internal_IsInvokingAll>([](MonoBehaviour_Instance* self) {
             Record(MB "Internal_IsInvokingAll", self);
             return g_Answers.flag;
         });
-        RegisterInternalCall<MonoBehaviour_StartCoroutine_Auto_Fn>(MB "StartCoroutine_Auto", [](MonoBehaviour_Instance* self, ManagedObjectHeader* routine) {
+        RegisterInternalCallDouble<VexelEngine::InternalCalls::MonoBehaviour_StartCoroutine_Auto>([](MonoBehaviour_Instance* self, ManagedObjectHeader* routine) {
             Record(MB "StartCoroutine_Auto", self, routine);
             return Answer<Coroutine_Instance>();
         });
-        RegisterInternalCall<MonoBehaviour_StartCoroutine_Fn>(MB "StartCoroutine", [](MonoBehaviour_Instance* self, ManagedString* name, ManagedObjectHeader* value) {
+        RegisterInternalCallDouble<VexelEngine::InternalCalls::MonoBehaviour_StartCoroutine>([](MonoBehaviour_Instance* self, ManagedString* name, ManagedObjectHeader* value) {
             Record(MB "StartCoroutine", self, name, value);
             return Answer<Coroutine_Instance>();
         });
-        RegisterInternalCall<MonoBehaviour_StopCoroutine_Fn>(MB "StopCoroutine", [](MonoBehaviour_Instance* self, ManagedString* name) { Record(MB "StopCoroutine", self, name); });
-        RegisterInternalCall<MonoBehaviour_StopCoroutineViaEnumerator_Auto_Fn>(MB "StopCoroutineViaEnumerator_Auto", [](MonoBehaviour_Instance* self, ManagedObjectHeader* routine) {
+        RegisterInternalCallDouble<VexelEngine::InternalCalls::MonoBehaviour_StopCoroutine>([](MonoBehaviour_Instance* self, ManagedString* name) { Record(MB "StopCoroutine", self, name); });
+        RegisterInternalCallDouble<VexelEngine::InternalCalls::MonoBehaviour_StopCoroutineViaEnumerator_Auto>([](MonoBehaviour_Instance* self, ManagedObjectHeader* routine) {
             Record(MB "StopCoroutineViaEnumerator_Auto", self, routine);
         });
-        RegisterInternalCall<MonoBehaviour_StopCoroutine_Auto_Fn>(MB "StopCoroutine_Auto", [](MonoBehaviour_Instance* self, Coroutine_Instance* routine) {
+        RegisterInternalCallDouble<VexelEngine::InternalCalls::MonoBehaviour_StopCoroutine_Auto>([](MonoBehaviour_Instance* self, Coroutine_Instance* routine) {
             Record(MB "StopCoroutine_Auto", self, routine);
         });
     }

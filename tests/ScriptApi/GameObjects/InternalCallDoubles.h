@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 #include "Platform/ManagedRuntime/ManagedObjectModel.h"
+#include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 
 namespace GameObjectTests
 {

@@ -9,6 +9,7 @@
 #include "ScriptApi/Input/InputEnums.h"
 #include "ScriptApi/Input/Touch.h"
 #include "tests/ScriptApi/Application/ApplicationTestSupport.h"
+#include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 
 using namespace VexelEngine;
 using ApplicationTests::CallByName;
@@ -111,23 +112,22 @@ namespace
     void RegisterInputDoubles()
     {
         static const bool s_Registered = [] {
-            RegisterInternalCall<Input_IntToBool_Fn>("VexelEngine.Input::GetKeyInt", &IntToBoolDouble<kGetKeyInt>);
-            RegisterInternalCall<Input_IntToBool_Fn>("VexelEngine.Input::GetKeyDownInt", &IntToBoolDouble<kGetKeyDownInt>);
-            RegisterInternalCall<Input_IntToBool_Fn>("VexelEngine.Input::GetKeyUpInt", &IntToBoolDouble<kGetKeyUpInt>);
-            RegisterInternalCall<Input_IntToBool_Fn>("VexelEngine.Input::GetMouseButton", &IntToBoolDouble<kGetMouseButton>);
-            RegisterInternalCall<Input_IntToBool_Fn>("VexelEngine.Input::GetMouseButtonDown", &IntToBoolDouble<kGetMouseButtonDown>);
-            RegisterInternalCall<Input_IntToBool_Fn>("VexelEngine.Input::GetMouseButtonUp", &IntToBoolDouble<kGetMouseButtonUp>);
-            RegisterInternalCall<Input_GetAxis_Fn>("VexelEngine.Input::GetAxis", &AxisDouble<kGetAxis>);
-            RegisterInternalCall<Input_GetAxis_Fn>("VexelEngine.Input::GetAxisRaw", &AxisDouble<kGetAxisRaw>);
-            RegisterInternalCall<Input_GetButton_Fn>("VexelEngine.Input::GetButton", &ButtonDouble);
-            RegisterInternalCall<Input_INTERNAL_get_mousePosition_Fn>("VexelEngine.Input::INTERNAL_get_mousePosition", &MousePositionDouble);
-            RegisterInternalCall<Input_get_touchCount_Fn>("VexelEngine.Input::get_touchCount", &TouchCountDouble);
-            RegisterInternalCall<Input_INTERNAL_CALL_GetTouch_Fn>("VexelEngine.Input::INTERNAL_CALL_GetTouch", &GetTouchDouble);
-            RegisterInternalCall<Input_get_inputString_Fn>("VexelEngine.Input::get_inputString", &InputStringDouble);
-            RegisterInternalCall<Input_GetBool_Fn>("VexelEngine.Input::get_touchPressureSupported", &PressureSupportedDouble);
-            RegisterInternalCall<Input_set_imeCompositionMode_Fn>("VexelEngine.Input::set_imeCompositionMode", &CompositionModeDouble);
-            RegisterInternalCall<Input_INTERNAL_set_compositionCursorPos_Fn>("VexelEngine.Input::INTERNAL_set_compositionCursorPos",
-                                                                            &CursorPositionDouble);
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Input_GetKeyInt>(&IntToBoolDouble<kGetKeyInt>);
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Input_GetKeyDownInt>(&IntToBoolDouble<kGetKeyDownInt>);
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Input_GetKeyUpInt>(&IntToBoolDouble<kGetKeyUpInt>);
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Input_GetMouseButton>(&IntToBoolDouble<kGetMouseButton>);
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Input_GetMouseButtonDown>(&IntToBoolDouble<kGetMouseButtonDown>);
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Input_GetMouseButtonUp>(&IntToBoolDouble<kGetMouseButtonUp>);
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Input_GetAxis>(&AxisDouble<kGetAxis>);
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Input_GetAxisRaw>(&AxisDouble<kGetAxisRaw>);
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Input_GetButton>(&ButtonDouble);
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Input_INTERNAL_get_mousePosition>(&MousePositionDouble);
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Input_get_touchCount>(&TouchCountDouble);
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Input_INTERNAL_CALL_GetTouch>(&GetTouchDouble);
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Input_get_inputString>(&InputStringDouble);
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Input_get_touchPressureSupported>(&PressureSupportedDouble);
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Input_set_imeCompositionMode>(&CompositionModeDouble);
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Input_INTERNAL_set_compositionCursorPos>(&CursorPositionDouble);
             return true;
         }();
         (void)s_Registered;

@@ -11,6 +11,7 @@
 #include "ScriptApi/Input/InputEnums.h"
 #include "ScriptApi/Input/TouchScreenKeyboard.h"
 #include "tests/ScriptApi/Application/ApplicationTestSupport.h"
+#include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 
 using namespace VexelEngine;
 using ApplicationTests::CallByName;
@@ -101,17 +102,15 @@ namespace
     void RegisterKeyboardDoubles()
     {
         static const bool s_Registered = [] {
-            RegisterInternalCall<TouchScreenKeyboard_InternalConstructorHelper_Fn>(
-                "VexelEngine.TouchScreenKeyboard::TouchScreenKeyboard_InternalConstructorHelper", &ConstructorHelperDouble);
-            RegisterInternalCall<TouchScreenKeyboard_Destroy_Fn>("VexelEngine.TouchScreenKeyboard::Destroy", &DestroyDouble);
-            RegisterInternalCall<TouchScreenKeyboard_get_text_Fn>("VexelEngine.TouchScreenKeyboard::get_text", &GetTextDouble);
-            RegisterInternalCall<TouchScreenKeyboard_set_text_Fn>("VexelEngine.TouchScreenKeyboard::set_text", &SetTextDouble);
-            RegisterInternalCall<TouchScreenKeyboard_GetBool_Fn>("VexelEngine.TouchScreenKeyboard::get_active", &GetBoolDouble<kGetActive>);
-            RegisterInternalCall<TouchScreenKeyboard_set_active_Fn>("VexelEngine.TouchScreenKeyboard::set_active", &SetActiveDouble);
-            RegisterInternalCall<TouchScreenKeyboard_GetBool_Fn>("VexelEngine.TouchScreenKeyboard::get_done", &GetBoolDouble<kGetDone>);
-            RegisterInternalCall<TouchScreenKeyboard_GetBool_Fn>("VexelEngine.TouchScreenKeyboard::get_wasCanceled",
-                                                                 &GetBoolDouble<kGetWasCanceled>);
-            RegisterInternalCall<Application_Int_Fn>("VexelEngine.Application::get_platform", &PlatformDouble);
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::TouchScreenKeyboard_TouchScreenKeyboard_InternalConstructorHelper>(&ConstructorHelperDouble);
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::TouchScreenKeyboard_Destroy>(&DestroyDouble);
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::TouchScreenKeyboard_get_text>(&GetTextDouble);
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::TouchScreenKeyboard_set_text>(&SetTextDouble);
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::TouchScreenKeyboard_get_active>(&GetBoolDouble<kGetActive>);
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::TouchScreenKeyboard_set_active>(&SetActiveDouble);
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::TouchScreenKeyboard_get_done>(&GetBoolDouble<kGetDone>);
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::TouchScreenKeyboard_get_wasCanceled>(&GetBoolDouble<kGetWasCanceled>);
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Application_get_platform>(&PlatformDouble);
             return true;
         }();
         (void)s_Registered;

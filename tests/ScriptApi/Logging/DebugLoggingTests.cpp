@@ -5,6 +5,7 @@
 #include "ScriptApi/Logging/Debug.h"
 #include "ScriptApi/Logging/Logger.h"
 #include "tests/ScriptApi/Logging/LoggingTestSupport.h"
+#include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 
 using namespace VexelEngine;
 
@@ -240,8 +241,7 @@ namespace LoggingTests
         };
         static Line s_Line;
         static const bool s_Registered = [] {
-            RegisterInternalCall<Debug_INTERNAL_CALL_DrawLine_Fn>(
-                "VexelEngine.Debug::INTERNAL_CALL_DrawLine", [](Vector3* start, Vector3* end, DebugColor* color, float duration, ManagedBool depthTest) {
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Debug_INTERNAL_CALL_DrawLine>([](Vector3* start, Vector3* end, DebugColor* color, float duration, ManagedBool depthTest) {
                     s_Line = {*start, *end, *color, duration, depthTest, s_Line.calls + 1};
                 });
             return true;

@@ -4,6 +4,7 @@
 #include "Runtime/Mono/ScriptingAPI/ScriptingBridge.h"
 #include "ScriptApi/Logging/StackTraceUtility.h"
 #include "tests/ScriptApi/ScriptApiTestEnvironment.h"
+#include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 
 namespace LoggingTests
 {
@@ -130,7 +131,7 @@ namespace LoggingTests
     void RecordEngineLog(std::vector<LoggedMessage>* recorder)
     {
         static const bool s_Registered = [] {
-            RegisterInternalCall<VexelEngine::DebugLogHandler_Internal_Log_Fn>("VexelEngine.DebugLogHandler::Internal_Log", &EngineLogDouble);
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::DebugLogHandler_Internal_Log>(&EngineLogDouble);
             return true;
         }();
         (void)s_Registered;

@@ -9,6 +9,7 @@
 #include "tests/ScriptApi/Objects/ObjectTestSupport.h"
 #include "ScriptApi/Application/TextFormat.h"
 #include "ScriptApi/Math/Color.h"
+#include "ScriptApi/ScriptApiMetadataUsage.h"
 
 using namespace VexelEngine;
 

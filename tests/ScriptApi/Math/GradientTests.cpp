@@ -8,6 +8,7 @@
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "ScriptApi/Math/Gradient.h"
 #include "tests/ScriptApi/Objects/ObjectTestSupport.h"
+#include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 
 using namespace VexelEngine;
 using ObjectTests::CatchManaged;
@@ -44,8 +45,8 @@ namespace
     void RegisterDoubles()
     {
         static const bool s_Registered = [] {
-            RegisterInternalCall<Gradient_Init_Fn>("VexelEngine.Gradient::Init", &InitDouble);
-            RegisterInternalCall<Gradient_Cleanup_Fn>("VexelEngine.Gradient::Cleanup", &CleanupDouble);
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Gradient_Init>(&InitDouble);
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Gradient_Cleanup>(&CleanupDouble);
             return true;
         }();
         (void)s_Registered;

@@ -5,6 +5,7 @@
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "ScriptApi/Math/LayerMask.h"
 #include "tests/ScriptApi/Objects/ObjectTestSupport.h"
+#include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 
 using namespace VexelEngine;
 using ObjectTests::CatchManaged;
@@ -45,7 +46,7 @@ TEST(LayerMask, NameToLayerAsksTheEngine)
     EXPECT_EQ(e->klass, &MissingMethodException_Class);
     EXPECT_EQ(Utf8(e->message), "VexelEngine.LayerMask::NameToLayer(System.String)");
 
-    RegisterInternalCall<LayerMask_NameToLayer_Fn>("VexelEngine.LayerMask::NameToLayer", &NameToLayerDouble);
+    RegisterInternalCallDouble<VexelEngine::InternalCalls::LayerMask_NameToLayer>(&NameToLayerDouble);
     EXPECT_EQ(LayerMask_NameToLayer(nullptr, StringFromUtf8("Water"), nullptr), 4);
     EXPECT_EQ(s_LastName, "Water");
     EXPECT_EQ(LayerMask_NameToLayer(nullptr, StringFromUtf8("Default"), nullptr), 0);

@@ -8,6 +8,7 @@
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "ScriptApi/Math/Matrix4x4.h"
 #include "tests/ScriptApi/Objects/ObjectTestSupport.h"
+#include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 
 using namespace VexelEngine;
 using ObjectTests::CatchManaged;
@@ -197,8 +198,7 @@ namespace
         if (!registered)
         {
             registered = true;
-            RegisterInternalCall<Matrix4x4_INTERNAL_CALL_TRS_Fn>("VexelEngine.Matrix4x4::INTERNAL_CALL_TRS",
-                [](Vector3* pos, Quaternion* q, Vector3* s, Matrix4x4* value) {
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Matrix4x4_INTERNAL_CALL_TRS>([](Vector3* pos, Quaternion* q, Vector3* s, Matrix4x4* value) {
                     s_Last = {*pos, *s, *q};
                     *value = Counting();
                 });

@@ -9,6 +9,7 @@
 #include "ScriptApi/Math/Quaternion.h"
 #include "ScriptApi/Math/Vector4.h"
 #include "tests/ScriptApi/Objects/ObjectTestSupport.h"
+#include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 
 using namespace VexelEngine;
 using ObjectTests::CatchManaged;
@@ -35,38 +36,31 @@ namespace
         if (registered)
             return;
         registered = true;
-        RegisterInternalCall<Quaternion_INTERNAL_CALL_AngleAxis_Fn>("VexelEngine.Quaternion::INTERNAL_CALL_AngleAxis",
-            [](float angle, Vector3* axis, Quaternion* value) {
+        RegisterInternalCallDouble<VexelEngine::InternalCalls::Quaternion_INTERNAL_CALL_AngleAxis>([](float angle, Vector3* axis, Quaternion* value) {
                 g_Calls = {"AngleAxis", angle, *axis};
                 *value = kEngineResult;
             });
-        RegisterInternalCall<Quaternion_INTERNAL_CALL_LookRotation_Fn>("VexelEngine.Quaternion::INTERNAL_CALL_LookRotation",
-            [](Vector3* forward, Vector3* upwards, Quaternion* value) {
+        RegisterInternalCallDouble<VexelEngine::InternalCalls::Quaternion_INTERNAL_CALL_LookRotation>([](Vector3* forward, Vector3* upwards, Quaternion* value) {
                 g_Calls = {"LookRotation", 0.0f, *forward, *upwards};
                 *value = kEngineResult;
             });
-        RegisterInternalCall<Quaternion_INTERNAL_CALL_Slerp_Fn>("VexelEngine.Quaternion::INTERNAL_CALL_Slerp",
-            [](Quaternion* a, Quaternion* b, float t, Quaternion* value) {
+        RegisterInternalCallDouble<VexelEngine::InternalCalls::Quaternion_INTERNAL_CALL_Slerp>([](Quaternion* a, Quaternion* b, float t, Quaternion* value) {
                 g_Calls = {"Slerp", t, {}, {}, *a, *b};
                 *value = kEngineResult;
             });
-        RegisterInternalCall<Quaternion_INTERNAL_CALL_Lerp_Fn>("VexelEngine.Quaternion::INTERNAL_CALL_Lerp",
-            [](Quaternion* a, Quaternion* b, float t, Quaternion* value) {
+        RegisterInternalCallDouble<VexelEngine::InternalCalls::Quaternion_INTERNAL_CALL_Lerp>([](Quaternion* a, Quaternion* b, float t, Quaternion* value) {
                 g_Calls = {"Lerp", t, {}, {}, *a, *b};
                 *value = kEngineResult;
             });
-        RegisterInternalCall<Quaternion_INTERNAL_CALL_Inverse_Fn>("VexelEngine.Quaternion::INTERNAL_CALL_Inverse",
-            [](Quaternion* rotation, Quaternion* value) {
+        RegisterInternalCallDouble<VexelEngine::InternalCalls::Quaternion_INTERNAL_CALL_Inverse>([](Quaternion* rotation, Quaternion* value) {
                 g_Calls = {"Inverse", 0.0f, {}, {}, *rotation};
                 *value = Quaternion{-rotation->x, -rotation->y, -rotation->z, rotation->w};
             });
-        RegisterInternalCall<Quaternion_INTERNAL_CALL_Internal_ToEulerRad_Fn>("VexelEngine.Quaternion::INTERNAL_CALL_Internal_ToEulerRad",
-            [](Quaternion* rotation, Vector3* value) {
+        RegisterInternalCallDouble<VexelEngine::InternalCalls::Quaternion_INTERNAL_CALL_Internal_ToEulerRad>([](Quaternion* rotation, Vector3* value) {
                 g_Calls = {"ToEulerRad", 0.0f, {}, {}, *rotation};
                 *value = kEngineEuler;
             });
-        RegisterInternalCall<Quaternion_INTERNAL_CALL_Internal_FromEulerRad_Fn>("VexelEngine.Quaternion::INTERNAL_CALL_Internal_FromEulerRad",
-            [](Vector3* euler, Quaternion* value) {
+        RegisterInternalCallDouble<VexelEngine::InternalCalls::Quaternion_INTERNAL_CALL_Internal_FromEulerRad>([](Vector3* euler, Quaternion* value) {
                 g_Calls = {"FromEulerRad", 0.0f, *euler};
                 *value = kEngineResult;
             });

@@ -5,6 +5,7 @@
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "ScriptApi/Math/Random.h"
 #include "tests/ScriptApi/Objects/ObjectTestSupport.h"
+#include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 
 using namespace VexelEngine;
 using ObjectTests::CatchManaged;
@@ -70,7 +71,7 @@ TEST(Random, IsAStaticClassWithoutFields)
 TEST(Random, RangeOfFloatsIsTheInternalCall)
 {
     ExpectMissing([] { Random_Range(nullptr, 1, 2, nullptr); }, "VexelEngine.Random::Range(System.Single,System.Single)");
-    RegisterInternalCall<Random_Range_Fn>("VexelEngine.Random::Range", &RangeDouble);
+    RegisterInternalCallDouble<VexelEngine::InternalCalls::Random_Range>(&RangeDouble);
     s_Calls = RandomCalls();
     EXPECT_EQ(Random_Range(nullptr, -3.5f, 9.0f, nullptr), 0.25f);
     EXPECT_EQ(s_Calls.last, "Range");
@@ -81,7 +82,7 @@ TEST(Random, RangeOfFloatsIsTheInternalCall)
 TEST(Random, RangeOfIntsGoesThroughRandomRangeInt)
 {
     ExpectMissing([] { Random_Range_Int(nullptr, 1, 2, nullptr); }, "VexelEngine.Random::RandomRangeInt(System.Int32,System.Int32)");
-    RegisterInternalCall<Random_RandomRangeInt_Fn>("VexelEngine.Random::RandomRangeInt", &RandomRangeIntDouble);
+    RegisterInternalCallDouble<VexelEngine::InternalCalls::Random_RandomRangeInt>(&RandomRangeIntDouble);
     s_Calls = RandomCalls();
     EXPECT_EQ(Random_Range_Int(nullptr, 10, 3, nullptr), 11);
     EXPECT_EQ(s_Calls.last, "RandomRangeInt");
@@ -94,7 +95,7 @@ TEST(Random, RangeOfIntsGoesThroughRandomRangeInt)
 TEST(Random, ValueIsTheInternalCall)
 {
     ExpectMissing([] { Random_get_value(nullptr, nullptr); }, "VexelEngine.Random::get_value()");
-    RegisterInternalCall<Random_get_value_Fn>("VexelEngine.Random::get_value", &GetValueDouble);
+    RegisterInternalCallDouble<VexelEngine::InternalCalls::Random_get_value>(&GetValueDouble);
     s_Calls = RandomCalls();
     EXPECT_EQ(Random_get_value(nullptr, nullptr), 1.0f);
     EXPECT_EQ(s_Calls.last, "get_value");
@@ -104,7 +105,7 @@ TEST(Random, InsideUnitSphereReturnsWhatTheEngineWrote)
 {
     ExpectMissing([] { Random_get_insideUnitSphere(nullptr, nullptr); },
                   "VexelEngine.Random::INTERNAL_get_insideUnitSphere(VexelEngine.Vector3&)");
-    RegisterInternalCall<Random_INTERNAL_get_insideUnitSphere_Fn>("VexelEngine.Random::INTERNAL_get_insideUnitSphere", &InsideUnitSphereDouble);
+    RegisterInternalCallDouble<VexelEngine::InternalCalls::Random_INTERNAL_get_insideUnitSphere>(&InsideUnitSphereDouble);
     s_Calls = RandomCalls();
     Vector3 v = Random_get_insideUnitSphere(nullptr, nullptr);
     EXPECT_EQ(s_Calls.last, "INTERNAL_get_insideUnitSphere");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "ScriptApi/Math/RectOffset.h"
+#include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 
 using namespace VexelEngine;
 
@@ -14,7 +15,7 @@ namespace
 
     TEST(RectOffsetConstruction, TheConstructorCallsInitWithTheObject)
     {
-        RegisterInternalCall<RectOffset_Init_Fn>("VexelEngine.RectOffset::Init", [](ManagedObjectHeader* self) {
+        RegisterInternalCallDouble<VexelEngine::InternalCalls::RectOffset_Init>([](ManagedObjectHeader* self) {
             g_InitReceiver = self;
             ++g_InitCount;
             static_cast<RectOffset_Instance*>(self)->m_Ptr = g_NativeOffsets;

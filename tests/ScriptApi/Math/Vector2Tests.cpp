@@ -8,6 +8,7 @@
 #include "tests/ScriptApi/Objects/ObjectTestSupport.h"
 #include "ScriptApi/Application/TextFormat.h"
 #include "ScriptApi/Math/Vector2.h"
+#include "ScriptApi/ScriptApiMetadataUsage.h"
 
 using namespace VexelEngine;
 

@@ -10,6 +10,8 @@
 #include "ScriptApi/Math/Vector3.h"
 #include "ScriptApi/Math/Vector4.h"
 #include "tests/ScriptApi/Objects/ObjectTestSupport.h"
+#include "Runtime/Mono/ScriptingAPI/InternalCall.h"
+#include "ScriptApi/ScriptApiMetadataUsage.h"
 
 using namespace VexelEngine;
 using ObjectTests::CatchManaged;
@@ -250,7 +252,7 @@ TEST(Vector3, SlerpGoesToTheEngineWithTUnclamped)
         EXPECT_EQ(Utf8(e->message), signature);
     }
 
-    RegisterInternalCall<Vector3_INTERNAL_CALL_Slerp_Fn>("VexelEngine.Vector3::INTERNAL_CALL_Slerp", &SlerpDouble);
+    RegisterInternalCallDouble<VexelEngine::InternalCalls::Vector3_INTERNAL_CALL_Slerp>(&SlerpDouble);
     s_Slerp = SlerpCall();
     EXPECT_TRUE(Same(Vector3_Slerp(nullptr, V(1, 2, 3), V(4, 5, 6), 1.5f, nullptr), V(7, 8, 9)));
     EXPECT_EQ(s_Slerp.count, 1);

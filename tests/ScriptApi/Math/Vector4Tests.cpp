@@ -8,6 +8,7 @@
 #include "ScriptApi/Application/TextFormat.h"
 #include "ScriptApi/Math/Vector4.h"
 #include "tests/ScriptApi/Objects/ObjectTestSupport.h"
+#include "ScriptApi/ScriptApiMetadataUsage.h"
 
 using namespace VexelEngine;
 using ObjectTests::CatchManaged;

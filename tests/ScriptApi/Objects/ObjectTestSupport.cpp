@@ -2,6 +2,7 @@
 #include <cstring>
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "tests/ScriptApi/ScriptApiTestEnvironment.h"
+#include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 
 namespace ObjectTests
 {
@@ -89,27 +90,23 @@ namespace ObjectTests
         void RegisterDoubles()
         {
             using namespace VexelEngine;
-            RegisterInternalCall<Object_Internal_CloneSingle_Fn>("VexelEngine.Object::Internal_CloneSingle", &CloneSingle);
-            RegisterInternalCall<Object_INTERNAL_CALL_Internal_InstantiateSingle_Fn>("VexelEngine.Object::INTERNAL_CALL_Internal_InstantiateSingle",
-                                                                                    &InstantiateSingle);
-            RegisterInternalCall<Object_Destroy_Fn>("VexelEngine.Object::Destroy", &Destroy);
-            RegisterInternalCall<Object_DestroyObject_Fn>("VexelEngine.Object::DestroyObject", &DestroyObject);
-            RegisterInternalCall<Object_DestroyImmediate_Fn>("VexelEngine.Object::DestroyImmediate", &DestroyImmediate);
-            RegisterInternalCall<Object_DontDestroyOnLoad_Fn>("VexelEngine.Object::DontDestroyOnLoad", &DontDestroyOnLoad);
-            RegisterInternalCall<Object_FindObjectsOfType_Fn>("VexelEngine.Object::FindObjectsOfType", &FindObjectsOfType);
-            RegisterInternalCall<Object_FindSceneObjectsOfType_Fn>("VexelEngine.Object::FindSceneObjectsOfType", &FindSceneObjectsOfType);
-            RegisterInternalCall<Object_FindObjectsOfTypeIncludingAssets_Fn>("VexelEngine.Object::FindObjectsOfTypeIncludingAssets",
-                                                                            &FindObjectsOfTypeIncludingAssets);
-            RegisterInternalCall<Object_get_name_Fn>("VexelEngine.Object::get_name", &GetName);
-            RegisterInternalCall<Object_set_name_Fn>("VexelEngine.Object::set_name", &SetName);
-            RegisterInternalCall<Object_get_hideFlags_Fn>("VexelEngine.Object::get_hideFlags", &GetHideFlags);
-            RegisterInternalCall<Object_set_hideFlags_Fn>("VexelEngine.Object::set_hideFlags", &SetHideFlags);
-            RegisterInternalCall<Object_ToString_Fn>("VexelEngine.Object::ToString", &ToString);
-            RegisterInternalCall<ScriptableObject_Internal_CreateScriptableObject_Fn>(
-                "VexelEngine.ScriptableObject::Internal_CreateScriptableObject", &CreateScriptableObject);
-            RegisterInternalCall<ScriptableObject_CreateInstance_Fn>("VexelEngine.ScriptableObject::CreateInstance", &CreateInstance);
-            RegisterInternalCall<ScriptableObject_CreateInstanceFromType_Fn>("VexelEngine.ScriptableObject::CreateInstanceFromType",
-                                                                            &CreateInstanceFromType);
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Object_Internal_CloneSingle>(&CloneSingle);
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Object_INTERNAL_CALL_Internal_InstantiateSingle>(&InstantiateSingle);
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Object_Destroy>(&Destroy);
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Object_DestroyObject>(&DestroyObject);
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Object_DestroyImmediate>(&DestroyImmediate);
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Object_DontDestroyOnLoad>(&DontDestroyOnLoad);
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Object_FindObjectsOfType>(&FindObjectsOfType);
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Object_FindSceneObjectsOfType>(&FindSceneObjectsOfType);
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Object_FindObjectsOfTypeIncludingAssets>(&FindObjectsOfTypeIncludingAssets);
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Object_get_name>(&GetName);
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Object_set_name>(&SetName);
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Object_get_hideFlags>(&GetHideFlags);
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Object_set_hideFlags>(&SetHideFlags);
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Object_ToString>(&ToString);
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::ScriptableObject_Internal_CreateScriptableObject>(&CreateScriptableObject);
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::ScriptableObject_CreateInstance>(&CreateInstance);
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::ScriptableObject_CreateInstanceFromType>(&CreateInstanceFromType);
         }
     }
 

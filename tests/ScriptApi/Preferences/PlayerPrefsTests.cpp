@@ -11,6 +11,7 @@
 #include "ScriptApi/Preferences/PlayerPrefs.h"
 #include "ScriptApi/Preferences/PlayerPrefsException.h"
 #include "tests/ScriptApi/Application/ApplicationTestSupport.h"
+#include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 
 using namespace VexelEngine;
 using ApplicationTests::CallByName;
@@ -77,16 +78,16 @@ namespace
     void RegisterPreferenceDoubles()
     {
         static const bool s_Registered = [] {
-            RegisterInternalCall<PlayerPrefs_TrySetInt_Fn>("VexelEngine.PlayerPrefs::TrySetInt", &TrySetIntDouble);
-            RegisterInternalCall<PlayerPrefs_TrySetFloat_Fn>("VexelEngine.PlayerPrefs::TrySetFloat", &TrySetFloatDouble);
-            RegisterInternalCall<PlayerPrefs_TrySetSetString_Fn>("VexelEngine.PlayerPrefs::TrySetSetString", &TrySetStringDouble);
-            RegisterInternalCall<PlayerPrefs_GetInt_Fn>("VexelEngine.PlayerPrefs::GetInt", &GetIntDouble);
-            RegisterInternalCall<PlayerPrefs_GetFloat_Fn>("VexelEngine.PlayerPrefs::GetFloat", &GetFloatDouble);
-            RegisterInternalCall<PlayerPrefs_GetString_Fn>("VexelEngine.PlayerPrefs::GetString", &GetStringDouble);
-            RegisterInternalCall<PlayerPrefs_HasKey_Fn>("VexelEngine.PlayerPrefs::HasKey", &HasKeyDouble);
-            RegisterInternalCall<PlayerPrefs_DeleteKey_Fn>("VexelEngine.PlayerPrefs::DeleteKey", &DeleteKeyDouble);
-            RegisterInternalCall<PlayerPrefs_Void_Fn>("VexelEngine.PlayerPrefs::DeleteAll", &DeleteAllDouble);
-            RegisterInternalCall<PlayerPrefs_Void_Fn>("VexelEngine.PlayerPrefs::Save", &SaveDouble);
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::PlayerPrefs_TrySetInt>(&TrySetIntDouble);
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::PlayerPrefs_TrySetFloat>(&TrySetFloatDouble);
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::PlayerPrefs_TrySetSetString>(&TrySetStringDouble);
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::PlayerPrefs_GetInt>(&GetIntDouble);
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::PlayerPrefs_GetFloat>(&GetFloatDouble);
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::PlayerPrefs_GetString>(&GetStringDouble);
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::PlayerPrefs_HasKey>(&HasKeyDouble);
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::PlayerPrefs_DeleteKey>(&DeleteKeyDouble);
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::PlayerPrefs_DeleteAll>(&DeleteAllDouble);
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::PlayerPrefs_Save>(&SaveDouble);
             return true;
         }();
         (void)s_Registered;

@@ -5,6 +5,7 @@
 #include "Platform/ManagedRuntime/ManagedClassBuilder.h"
 #include "Runtime/Foundation/Math/EulerAngles.h"
 #include "tests/ScriptApi/ScriptApiTestEnvironment.h"
+#include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 
 namespace TransformTests
 {
@@ -82,90 +83,59 @@ namespace TransformTests
                 return;
             s_Registered = true;
 
-            RegisterInternalCall<Transform_INTERNAL_get_position_Fn>(TRANSFORM_CALL("INTERNAL_get_position(VexelEngine.Vector3&)"),
-                                                                     &GetVector<&FakeTransform::position>);
-            RegisterInternalCall<Transform_INTERNAL_set_position_Fn>(TRANSFORM_CALL("INTERNAL_set_position(VexelEngine.Vector3&)"),
-                                                                     [](Transform_Instance* self, Vector3* value) {
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Transform_INTERNAL_get_position>(&GetVector<&FakeTransform::position>);
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Transform_INTERNAL_set_position>([](Transform_Instance* self, Vector3* value) {
                                                                          Native(self).position = *value;
                                                                          Record("INTERNAL_set_position", self, Floats(*value));
                                                                      });
-            RegisterInternalCall<Transform_INTERNAL_get_localPosition_Fn>(TRANSFORM_CALL("INTERNAL_get_localPosition(VexelEngine.Vector3&)"),
-                                                                          &GetVector<&FakeTransform::localPosition>);
-            RegisterInternalCall<Transform_INTERNAL_set_localPosition_Fn>(TRANSFORM_CALL("INTERNAL_set_localPosition(VexelEngine.Vector3&)"),
-                                                                          &SetVector<&FakeTransform::localPosition>);
-            RegisterInternalCall<Transform_INTERNAL_get_localEulerAngles_Fn>(TRANSFORM_CALL("INTERNAL_get_localEulerAngles(VexelEngine.Vector3&)"),
-                                                                             &GetVector<&FakeTransform::localEulerAngles>);
-            RegisterInternalCall<Transform_INTERNAL_set_localEulerAngles_Fn>(TRANSFORM_CALL("INTERNAL_set_localEulerAngles(VexelEngine.Vector3&)"),
-                                                                             &SetVector<&FakeTransform::localEulerAngles>);
-            RegisterInternalCall<Transform_INTERNAL_get_localScale_Fn>(TRANSFORM_CALL("INTERNAL_get_localScale(VexelEngine.Vector3&)"),
-                                                                       &GetVector<&FakeTransform::localScale>);
-            RegisterInternalCall<Transform_INTERNAL_set_localScale_Fn>(TRANSFORM_CALL("INTERNAL_set_localScale(VexelEngine.Vector3&)"),
-                                                                       &SetVector<&FakeTransform::localScale>);
-            RegisterInternalCall<Transform_INTERNAL_get_lossyScale_Fn>(TRANSFORM_CALL("INTERNAL_get_lossyScale(VexelEngine.Vector3&)"),
-                                                                       &GetVector<&FakeTransform::lossyScale>);
-            RegisterInternalCall<Transform_INTERNAL_get_rotation_Fn>(TRANSFORM_CALL("INTERNAL_get_rotation(VexelEngine.Quaternion&)"),
-                                                                     &GetRotation<&FakeTransform::rotation>);
-            RegisterInternalCall<Transform_INTERNAL_set_rotation_Fn>(TRANSFORM_CALL("INTERNAL_set_rotation(VexelEngine.Quaternion&)"),
-                                                                     &SetRotation<&FakeTransform::rotation>);
-            RegisterInternalCall<Transform_INTERNAL_get_localRotation_Fn>(TRANSFORM_CALL("INTERNAL_get_localRotation(VexelEngine.Quaternion&)"),
-                                                                          [](Transform_Instance* self, Quaternion* value) { *value = Native(self).localRotation; });
-            RegisterInternalCall<Transform_INTERNAL_set_localRotation_Fn>(TRANSFORM_CALL("INTERNAL_set_localRotation(VexelEngine.Quaternion&)"),
-                                                                          &SetRotation<&FakeTransform::localRotation>);
-            RegisterInternalCall<Transform_INTERNAL_get_worldToLocalMatrix_Fn>(
-                TRANSFORM_CALL("INTERNAL_get_worldToLocalMatrix(VexelEngine.Matrix4x4&)"),
-                [](Transform_Instance* self, Matrix4x4* value) { *value = Native(self).worldToLocal; });
-            RegisterInternalCall<Transform_INTERNAL_get_localToWorldMatrix_Fn>(
-                TRANSFORM_CALL("INTERNAL_get_localToWorldMatrix(VexelEngine.Matrix4x4&)"),
-                [](Transform_Instance* self, Matrix4x4* value) { *value = Native(self).localToWorld; });
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Transform_INTERNAL_get_localPosition>(&GetVector<&FakeTransform::localPosition>);
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Transform_INTERNAL_set_localPosition>(&SetVector<&FakeTransform::localPosition>);
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Transform_INTERNAL_get_localEulerAngles>(&GetVector<&FakeTransform::localEulerAngles>);
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Transform_INTERNAL_set_localEulerAngles>(&SetVector<&FakeTransform::localEulerAngles>);
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Transform_INTERNAL_get_localScale>(&GetVector<&FakeTransform::localScale>);
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Transform_INTERNAL_set_localScale>(&SetVector<&FakeTransform::localScale>);
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Transform_INTERNAL_get_lossyScale>(&GetVector<&FakeTransform::lossyScale>);
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Transform_INTERNAL_get_rotation>(&GetRotation<&FakeTransform::rotation>);
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Transform_INTERNAL_set_rotation>(&SetRotation<&FakeTransform::rotation>);
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Transform_INTERNAL_get_localRotation>([](Transform_Instance* self, Quaternion* value) { *value = Native(self).localRotation; });
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Transform_INTERNAL_set_localRotation>(&SetRotation<&FakeTransform::localRotation>);
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Transform_INTERNAL_get_worldToLocalMatrix>([](Transform_Instance* self, Matrix4x4* value) { *value = Native(self).worldToLocal; });
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Transform_INTERNAL_get_localToWorldMatrix>([](Transform_Instance* self, Matrix4x4* value) { *value = Native(self).localToWorld; });
 
-            RegisterInternalCall<Transform_get_parentInternal_Fn>(TRANSFORM_CALL("get_parentInternal()"),
-                                                                  [](Transform_Instance* self) { return Native(self).parent; });
-            RegisterInternalCall<Transform_set_parentInternal_Fn>(TRANSFORM_CALL("set_parentInternal(VexelEngine.Transform)"),
-                                                                  [](Transform_Instance* self, Transform_Instance* parent) {
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Transform_get_parentInternal>([](Transform_Instance* self) { return Native(self).parent; });
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Transform_set_parentInternal>([](Transform_Instance* self, Transform_Instance* parent) {
                                                                       Native(self).parent = parent;
                                                                       Record("set_parentInternal", self, {}, parent);
                                                                   });
             // Turns the world rotation about the world axis, as the engine does.
-            RegisterInternalCall<Transform_INTERNAL_CALL_RotateAroundInternal_Fn>(
-                TRANSFORM_CALL("INTERNAL_CALL_RotateAroundInternal(VexelEngine.Transform,VexelEngine.Vector3&,System.Single)"),
-                [](Transform_Instance* self, Vector3* axis, float angle) {
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Transform_INTERNAL_CALL_RotateAroundInternal>([](Transform_Instance* self, Vector3* axis, float angle) {
                     FakeTransform& fake = Native(self);
                     fake.rotation = Script(Engine(AngleAxisRadians(angle, *axis)) * Engine(fake.rotation));
                     Record("INTERNAL_CALL_RotateAroundInternal", self, {axis->x, axis->y, axis->z, angle});
                 });
-            RegisterInternalCall<Transform_INTERNAL_CALL_LookAt_Fn>(
-                TRANSFORM_CALL("INTERNAL_CALL_LookAt(VexelEngine.Transform,VexelEngine.Vector3&,VexelEngine.Vector3&)"),
-                [](Transform_Instance* self, Vector3* worldPosition, Vector3* worldUp) {
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Transform_INTERNAL_CALL_LookAt>([](Transform_Instance* self, Vector3* worldPosition, Vector3* worldUp) {
                     Native(self);
                     Record("INTERNAL_CALL_LookAt", self, {worldPosition->x, worldPosition->y, worldPosition->z, worldUp->x, worldUp->y, worldUp->z});
                 });
             // Directions turn with the world rotation; points also scale and move (no parent).
-            RegisterInternalCall<Transform_INTERNAL_CALL_TransformDirection_Fn>(
-                TRANSFORM_CALL("INTERNAL_CALL_TransformDirection(VexelEngine.Transform,VexelEngine.Vector3&,VexelEngine.Vector3&)"),
-                [](Transform_Instance* self, Vector3* direction, Vector3* value) {
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Transform_INTERNAL_CALL_TransformDirection>([](Transform_Instance* self, Vector3* direction, Vector3* value) {
                     FakeTransform& fake = Native(self);
                     Record("INTERNAL_CALL_TransformDirection", self, Floats(*direction));
                     *value = Script(RotateVectorByQuat(Engine(fake.rotation), Engine(*direction)));
                 });
-            RegisterInternalCall<Transform_INTERNAL_CALL_InverseTransformDirection_Fn>(
-                TRANSFORM_CALL("INTERNAL_CALL_InverseTransformDirection(VexelEngine.Transform,VexelEngine.Vector3&,VexelEngine.Vector3&)"),
-                [](Transform_Instance* self, Vector3* direction, Vector3* value) {
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Transform_INTERNAL_CALL_InverseTransformDirection>([](Transform_Instance* self, Vector3* direction, Vector3* value) {
                     FakeTransform& fake = Native(self);
                     Record("INTERNAL_CALL_InverseTransformDirection", self, Floats(*direction));
                     *value = Script(RotateVectorByQuat(Conjugate(Engine(fake.rotation)), Engine(*direction)));
                 });
-            RegisterInternalCall<Transform_INTERNAL_CALL_TransformPoint_Fn>(
-                TRANSFORM_CALL("INTERNAL_CALL_TransformPoint(VexelEngine.Transform,VexelEngine.Vector3&,VexelEngine.Vector3&)"),
-                [](Transform_Instance* self, Vector3* position, Vector3* value) {
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Transform_INTERNAL_CALL_TransformPoint>([](Transform_Instance* self, Vector3* position, Vector3* value) {
                     FakeTransform& fake = Native(self);
                     Record("INTERNAL_CALL_TransformPoint", self, Floats(*position));
                     Vector3 scaled{position->x * fake.localScale.x, position->y * fake.localScale.y, position->z * fake.localScale.z};
                     Vector3 turned = Script(RotateVectorByQuat(Engine(fake.rotation), Engine(scaled)));
                     *value = Vector3{turned.x + fake.position.x, turned.y + fake.position.y, turned.z + fake.position.z};
                 });
-            RegisterInternalCall<Transform_INTERNAL_CALL_InverseTransformPoint_Fn>(
-                TRANSFORM_CALL("INTERNAL_CALL_InverseTransformPoint(VexelEngine.Transform,VexelEngine.Vector3&,VexelEngine.Vector3&)"),
-                [](Transform_Instance* self, Vector3* position, Vector3* value) {
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Transform_INTERNAL_CALL_InverseTransformPoint>([](Transform_Instance* self, Vector3* position, Vector3* value) {
                     FakeTransform& fake = Native(self);
                     Record("INTERNAL_CALL_InverseTransformPoint", self, Floats(*position));
                     Vector3 moved{position->x - fake.position.x, position->y - fake.position.y, position->z - fake.position.z};
@@ -173,17 +143,17 @@ namespace TransformTests
                     *value = Vector3{turned.x / fake.localScale.x, turned.y / fake.localScale.y, turned.z / fake.localScale.z};
                 });
 
-            RegisterInternalCall<Transform_get_childCount_Fn>(TRANSFORM_CALL("get_childCount()"), [](Transform_Instance* self) {
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Transform_get_childCount>([](Transform_Instance* self) {
                 Record("get_childCount", self, {});
                 return Native(self).childCount;
             });
             // The engine raises for an index outside the children; the fake answers null instead.
-            RegisterInternalCall<Transform_GetChild_Fn>(TRANSFORM_CALL("GetChild(System.Int32)"), [](Transform_Instance* self, int32_t index) {
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Transform_GetChild>([](Transform_Instance* self, int32_t index) {
                 FakeTransform& fake = Native(self);
                 Record("GetChild", self, {static_cast<float>(index)});
                 return index >= 0 && index < fake.childCount ? fake.children[index] : nullptr;
             });
-            RegisterInternalCall<Transform_DetachChildren_Fn>(TRANSFORM_CALL("DetachChildren()"), [](Transform_Instance* self) {
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Transform_DetachChildren>([](Transform_Instance* self) {
                 FakeTransform& fake = Native(self);
                 for (int32_t i = 0; i < fake.childCount; ++i)
                     if (fake.children[i] != nullptr && fake.children[i]->m_NativeObjectPtr != nullptr)
@@ -191,41 +161,35 @@ namespace TransformTests
                 fake.childCount = 0;
                 Record("DetachChildren", self, {});
             });
-            RegisterInternalCall<Transform_IsChildOf_Fn>(TRANSFORM_CALL("IsChildOf(VexelEngine.Transform)"), [](Transform_Instance* self, Transform_Instance* parent) {
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Transform_IsChildOf>([](Transform_Instance* self, Transform_Instance* parent) {
                 Record("IsChildOf", self, {}, parent);
                 for (Transform_Instance* walk = self; walk != nullptr; walk = Native(walk).parent)
                     if (walk == parent)
                         return ManagedBool(1);
                 return ManagedBool(0);
             });
-            RegisterInternalCall<Transform_Find_Fn>(TRANSFORM_CALL("Find(System.String)"), [](Transform_Instance* self, ManagedString* name) {
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Transform_Find>([](Transform_Instance* self, ManagedString* name) {
                 FakeTransform& fake = Native(self);
                 Record("Find", self, {}, name);
                 return fake.childCount > 0 ? fake.children[0] : nullptr;
             });
-            RegisterInternalCall<Transform_get_hasChanged_Fn>(TRANSFORM_CALL("get_hasChanged()"), [](Transform_Instance* self) { return Native(self).hasChanged; });
-            RegisterInternalCall<Transform_set_hasChanged_Fn>(TRANSFORM_CALL("set_hasChanged(System.Boolean)"),
-                                                              [](Transform_Instance* self, ManagedBool value) { Native(self).hasChanged = value; });
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Transform_get_hasChanged>([](Transform_Instance* self) { return Native(self).hasChanged; });
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Transform_set_hasChanged>([](Transform_Instance* self, ManagedBool value) { Native(self).hasChanged = value; });
 
             // A transform's own transform is itself.
-            RegisterInternalCall<Component_get_transform_Fn>("VexelEngine.Component::get_transform()", [](Component_Instance* self) {
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Component_get_transform>([](Component_Instance* self) {
                 Native(static_cast<Transform_Instance*>(self));
                 Record("Component::get_transform", static_cast<Transform_Instance*>(self), {});
                 return self;
             });
 
             // The rotation calls of VexelEngine.Quaternion, registered by name as the engine does.
-            RegisterInternalCall<Quaternion_INTERNAL_CALL_Internal_FromEulerRad_Fn>(
-                "VexelEngine.Quaternion::INTERNAL_CALL_Internal_FromEulerRad",
-                [](Vector3* euler, Quaternion* value) { *value = Script(EulerToQuaternion(Engine(*euler), kOrderZXY)); });
-            RegisterInternalCall<Quaternion_INTERNAL_CALL_Internal_ToEulerRad_Fn>(
-                "VexelEngine.Quaternion::INTERNAL_CALL_Internal_ToEulerRad",
-                [](Quaternion* rotation, Vector3* value) { *value = Script(QuaternionToEuler(Normalize(Engine(*rotation)), kOrderZXY)); });
-            RegisterInternalCall<Quaternion_INTERNAL_CALL_AngleAxis_Fn>("VexelEngine.Quaternion::INTERNAL_CALL_AngleAxis",
-                                                                        [](float angle, Vector3* axis, Quaternion* value) {
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Quaternion_INTERNAL_CALL_Internal_FromEulerRad>([](Vector3* euler, Quaternion* value) { *value = Script(EulerToQuaternion(Engine(*euler), kOrderZXY)); });
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Quaternion_INTERNAL_CALL_Internal_ToEulerRad>([](Quaternion* rotation, Vector3* value) { *value = Script(QuaternionToEuler(Normalize(Engine(*rotation)), kOrderZXY)); });
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Quaternion_INTERNAL_CALL_AngleAxis>([](float angle, Vector3* axis, Quaternion* value) {
                                                                             *value = AngleAxisRadians(angle / 360.0f * 6.2831855f, *axis);
                                                                         });
-            RegisterInternalCall<Quaternion_INTERNAL_CALL_Inverse_Fn>("VexelEngine.Quaternion::INTERNAL_CALL_Inverse", [](Quaternion* rotation, Quaternion* value) {
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Quaternion_INTERNAL_CALL_Inverse>([](Quaternion* rotation, Quaternion* value) {
                 *value = Quaternion{-rotation->x, -rotation->y, -rotation->z, rotation->w};
             });
         }

@@ -1,8 +1,0 @@
-#include "tests/Scripting/TestGameObjects.h"
-#include "Runtime/Objects/GameObjects/GameObjectUtility.h"
-
-GameObject& CreateTestGameObject(const char* name)
-{
-    const char* const components[] = {"Transform", nullptr};
-    return CreateGameObject(name, components);
-}
