@@ -8,7 +8,7 @@
 #include "Runtime/Mono/ScriptingAPI/CommonScriptingClasses.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingManager.h"
-#include "Runtime/Objects/BaseClasses/ClassRegistration.h"
+#include "tests/Common/ObjectClassRegistration.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 
@@ -40,7 +40,7 @@ namespace
             return;
         started = true;
         StaticCallbackRegistry::RunInitCallbacks();
-        RegisterAllClasses();
+        RegisterObjectClassesWithTransfers();
         RegisterMonoBehaviourClasses();
         Object::InitializeAllClasses();
         Object::CallInitializeClassCallbacks();

@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <string>
 #include <vector>
-#include "Runtime/Objects/BaseClasses/ClassRegistration.h"
+#include "tests/Common/ObjectClassRegistration.h"
 #include "Runtime/Objects/BaseClasses/NamedObject.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Runtime/Serialization/CacheIO/MemoryCacheReader.h"
@@ -46,7 +46,7 @@ namespace
         registered = true;
         // Another benchmark of this binary may have registered the engine's classes already.
         if (Object::FindClassInfo(GameObject::kClassID) == nullptr)
-            RegisterAllClasses();
+            RegisterObjectClassesWithTransfers();
         RegisterClassCallbacks(BenchAsset::kClassID, &BenchAsset::RegisterClass, nullptr, nullptr, nullptr);
         Object::InitializeAllClasses();
         RegisterObjectTransfersOf<BenchAsset>();

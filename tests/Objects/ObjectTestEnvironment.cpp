@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <mutex>
 #include "Runtime/Foundation/StaticCallbacks/StaticCallbackRegistry.h"
-#include "Runtime/Objects/BaseClasses/ClassRegistration.h"
+#include "tests/Common/ObjectClassRegistration.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/GameObjects/Component.h"
 #include "tests/Objects/GameObjects/TestComponents.h"
@@ -40,7 +40,7 @@ namespace
         {
             // Runs only the static callbacks the runtime has not run yet.
             StaticCallbackRegistry::RunInitCallbacks();
-            RegisterAllClasses();
+            RegisterObjectClassesWithTransfers();
             // The stand-ins need NamedObject (130) registered first: a register callback of a
             // higher id than every class above it runs after them.
             RegisterClassCallbacks(Object::kMaxClassID - 1, &RegisterStandIns, nullptr, nullptr, nullptr);

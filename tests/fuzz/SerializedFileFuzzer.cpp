@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 #include "Runtime/Foundation/RuntimeInitialize.h"
-#include "Runtime/Objects/BaseClasses/ClassRegistration.h"
+#include "tests/Common/ObjectClassRegistration.h"
 #include "Runtime/Objects/BaseClasses/NamedObject.h"
 #include "Runtime/Serialization/CacheIO/MemoryCacheReader.h"
 #include "Runtime/Serialization/SerializedFile/SerializedFile.h"
@@ -51,7 +51,7 @@ namespace
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     RuntimeInitialize();
-    RegisterAllClasses();
+    RegisterObjectClassesWithTransfers();
     RegisterClassCallbacks(FuzzObject::kClassID, &FuzzObject::RegisterClass, nullptr, nullptr, nullptr);
     Object::InitializeAllClasses();
     RegisterObjectTransfersOf<FuzzObject>();
