@@ -127,6 +127,6 @@ bool WritePNGFile(const std::string& path, const RGBAImage& image)
 
 std::string ExpectedImagePath(const char* name)
 {
-    return (std::filesystem::path(__FILE__).parent_path() / "Expected" / name).string();
+    return (std::filesystem::path(VEXEL_EXPECTED_IMAGE_DIR) / name).string();
 }
 }
