@@ -3,8 +3,8 @@
 #include <vector>
 #include "Runtime/Foundation/RuntimeInitialize.h"
 #include "Runtime/Foundation/StaticCallbacks/StaticCallbackRegistry.h"
-#include "tests/Common/ObjectClassRegistration.h"
 #include "Runtime/Objects/BaseClasses/EditorExtension.h"
+#include "tests/Common/ObjectClassRegistration.h"
 
 namespace
 {

@@ -11,7 +11,6 @@
 #include <thread>
 #include <vector>
 #include <unistd.h>
-#include "tests/Common/ObjectClassRegistration.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Runtime/Objects/GameObjects/GameObjectUtility.h"
 #include "Runtime/Objects/Lifetime/DestroyObject.h"
@@ -24,6 +23,7 @@
 #include "Runtime/Serialization/SceneManager/RuntimeSceneManager.h"
 #include "Tools/SerializedFileWriter/ContentIdentifiers.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
+#include "tests/Common/ObjectClassRegistration.h"
 
 namespace
 {

@@ -3,7 +3,6 @@
 #include <benchmark/benchmark.h>
 #include <string>
 #include <vector>
-#include "tests/Common/ObjectClassRegistration.h"
 #include "Runtime/Objects/BaseClasses/NamedObject.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Runtime/Serialization/CacheIO/MemoryCacheReader.h"
@@ -11,6 +10,7 @@
 #include "Runtime/Serialization/Transfer/ObjectTransfers.h"
 #include "Runtime/Serialization/Transfer/TransferUtility.h"
 #include "Runtime/Serialization/TypeTree/TypeTree.h"
+#include "tests/Common/ObjectClassRegistration.h"
 #include "tests/Serialization/SerializedFile/FixtureBuilder.h"
 
 namespace

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 #include <mutex>
 #include "Runtime/Foundation/StaticCallbacks/StaticCallbackRegistry.h"
-#include "tests/Common/ObjectClassRegistration.h"
-#include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/GameObjects/Component.h"
+#include "Runtime/Objects/Managers/ManagerTable.h"
+#include "tests/Common/ObjectClassRegistration.h"
 #include "tests/Objects/GameObjects/TestComponents.h"
 #include "tests/Objects/Lifetime/LifetimeTestClasses.h"
 #include "tests/Objects/ObjectTestSupport.h"

@@ -7,10 +7,10 @@
 #include "Runtime/Mono/ScriptingAPI/CommonScriptingClasses.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingManager.h"
-#include "tests/Common/ObjectClassRegistration.h"
 #include "Runtime/Objects/BaseClasses/Object.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "ScriptApi/EngineScriptImage.h"
+#include "tests/Common/ObjectClassRegistration.h"
 
 namespace
 {

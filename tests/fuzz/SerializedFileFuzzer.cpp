@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 #include "Runtime/Foundation/RuntimeInitialize.h"
-#include "tests/Common/ObjectClassRegistration.h"
 #include "Runtime/Objects/BaseClasses/NamedObject.h"
 #include "Runtime/Serialization/CacheIO/MemoryCacheReader.h"
 #include "Runtime/Serialization/SerializedFile/SerializedFile.h"
 #include "Runtime/Serialization/Transfer/ObjectTransfers.h"
 #include "Tools/SerializedFileWriter/ContentIdentifiers.h"
+#include "tests/Common/ObjectClassRegistration.h"
 
 namespace
 {
