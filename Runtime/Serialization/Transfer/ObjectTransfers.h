@@ -48,8 +48,8 @@ ObjectTransferFunctions MakeObjectTransfers()
 template<class T>
 void RegisterObjectTransfersOf() { RegisterObjectTransfers(T::kClassID, MakeObjectTransfers<T>()); }
 
-// One entry of a class list: the class with its init, post-init and cleanup callbacks (run by
-// Object::InitializeAllClasses and the class callback walks) and its transfer for every backend.
+// One entry of a class list: the class, registered when Object::InitializeAllClasses runs, with
+// its init, post-init and cleanup callbacks, and its transfer for every backend at once.
 template<class T>
 void RegisterClassWithTransfers(void (*initFn)(), void (*postInitFn)(), void (*cleanupFn)())
 {
