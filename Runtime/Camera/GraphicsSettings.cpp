@@ -1,8 +1,6 @@
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/GraphicsSettingsTransfer.h"
-#include "Runtime/Objects/BaseClasses/ClassRegistration.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
-#include "Runtime/Serialization/Transfer/ObjectTransfers.h"
 
 namespace
 {
@@ -49,10 +47,4 @@ GraphicsSettings* GetGraphicsSettingsPtr()
 {
     GameManager* manager = GetManagerFromContext(kGraphicsSettings);
     return manager != nullptr && manager->IsDerivedFrom(GraphicsSettings::kClassID) ? static_cast<GraphicsSettings*>(manager) : nullptr;
-}
-
-void RegisterGraphicsSettingsClass()
-{
-    RegisterClassCallbacks(GraphicsSettings::kClassID, &GraphicsSettings::RegisterClass, nullptr, nullptr, nullptr);
-    RegisterObjectTransfersOf<GraphicsSettings>();
 }

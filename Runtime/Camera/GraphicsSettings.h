@@ -72,6 +72,3 @@ void SetShaderVariantCollectionWarmUp(ShaderVariantCollectionWarmUpFunction func
 // The manager of slot 6; the pointer form is null before the global managers are loaded.
 GraphicsSettings& GetGraphicsSettings();
 GraphicsSettings* GetGraphicsSettingsPtr();
-
-// Registers the class and its transfers.
-void RegisterGraphicsSettingsClass();

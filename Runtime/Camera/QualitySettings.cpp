@@ -1,10 +1,8 @@
 #include "Runtime/Camera/QualitySettings.h"
 #include <algorithm>
 #include "Runtime/Camera/QualitySettingsTransfer.h"
-#include "Runtime/Objects/BaseClasses/ClassRegistration.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Screen/ScreenManager.h"
-#include "Runtime/Serialization/Transfer/ObjectTransfers.h"
 
 namespace
 {
@@ -157,10 +155,4 @@ QualitySettings* GetQualitySettingsPtr()
 {
     GameManager* manager = GetManagerFromContext(kQualitySettings);
     return manager != nullptr && manager->IsDerivedFrom(QualitySettings::kClassID) ? static_cast<QualitySettings*>(manager) : nullptr;
-}
-
-void RegisterQualitySettingsClass()
-{
-    RegisterClassCallbacks(QualitySettings::kClassID, &QualitySettings::RegisterClass, nullptr, nullptr, nullptr);
-    RegisterObjectTransfersOf<QualitySettings>();
 }

@@ -115,6 +115,3 @@ void SetQualityPreferenceReader(QualityPreferenceReader reader);
 // The manager of slot 11; the pointer form is null before the global managers are loaded.
 QualitySettings& GetQualitySettings();
 QualitySettings* GetQualitySettingsPtr();
-
-// Registers the class and its transfers.
-void RegisterQualitySettingsClass();

@@ -5,7 +5,6 @@
 #include "Runtime/Mono/ScriptingAPI/CommonScriptingClasses.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingManager.h"
-#include "Runtime/Objects/BaseClasses/ClassRegistration.h"
 #include "Runtime/Objects/DelayedCall/DelayedCallManager.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Runtime/Objects/GameObjects/GameObjectTransfer.h"
@@ -653,9 +652,12 @@ uint32_t MonoBehaviour::GetSupportedMessages()
 
 void RegisterMonoBehaviourClasses()
 {
-    RegisterClassCallbacks(MonoBehaviour::kClassID, &MonoBehaviour::RegisterClass, &MonoBehaviour::InitializeClass, nullptr,
-                           &MonoBehaviour::CleanupClass);
-    RegisterObjectTransfersOf<MonoBehaviour>();
+    RegisterClassWithTransfers<MonoBehaviour>(&MonoBehaviour::InitializeClass, nullptr, &MonoBehaviour::CleanupClass);
+    InstallMonoBehaviourHooks();
+}
+
+void InstallMonoBehaviourHooks()
+{
     RegisterScriptFieldTransfers();
 
     PersistentScriptHooks hooks;

@@ -7,8 +7,8 @@
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/MonoScriptCache.h"
+#include "Runtime/Objects/BaseClasses/PPtr.h"
 #include "Runtime/Objects/GameObjects/Behaviour.h"
-#include "Runtime/Serialization/Transfer/PPtr.h"
 
 // Transfers the serialized fields of a script instance with backend T. Script field
 // serialization installs one function per backend; until then only the native fields transfer.
@@ -169,6 +169,9 @@ void MonoBehaviour::Transfer(TransferFunction& transfer)
             function(transfer, instance, GetScriptClass(), m_ScriptCache);
 }
 
-// Registers MonoBehaviour (class callbacks, transfers, the persistent manager's script hooks and
-// the lifetime hooks). Called before Object::InitializeAllClasses.
+// Registers MonoBehaviour (class callbacks, transfers) and installs its hooks, for environments
+// without the player, whose class list registers the class itself. Called before
+// Object::InitializeAllClasses.
 void RegisterMonoBehaviourClasses();
+// The script field transfers, the persistent manager's script hooks and the lifetime hooks.
+void InstallMonoBehaviourHooks();

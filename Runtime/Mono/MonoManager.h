@@ -7,7 +7,7 @@
 #include "Runtime/Foundation/Strings/EngineString.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingManager.h"
-#include "Runtime/Serialization/Transfer/PPtr.h"
+#include "Runtime/Objects/BaseClasses/PPtr.h"
 
 class MonoManager : public ScriptingManager
 {
@@ -49,7 +49,8 @@ private:
 // The MonoManager of manager slot 5, or null.
 MonoManager* GetMonoManagerPtr();
 
-// Registers MonoManager and its transfers; called with the scripting layer's classes.
+// Registers MonoManager and its transfers and rebuilds the class tables, for environments without
+// the player, whose class list registers the class.
 void RegisterMonoManagerClass();
 
 template<class TransferFunction>

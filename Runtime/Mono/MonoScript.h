@@ -111,7 +111,8 @@ void MonoScript::Transfer(TransferFunction& transfer)
 // woken; null (with an error) without class.
 MonoScript* CreateMonoScriptForClass(ScriptingClassPtr klass);
 
-// Registers TextAsset, MonoScript and their transfers; called before scripts are loaded.
+// Registers TextAsset, MonoScript and their transfers and rebuilds the class tables, for
+// environments without the player, whose class list registers both classes.
 void RegisterMonoScriptClasses();
 
 // The script manager's set of scripts, by instance id (ScriptingManager::GetMonoScripts).

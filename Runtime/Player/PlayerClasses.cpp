@@ -1,21 +1,27 @@
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/GraphicsSettingsTransfer.h"
 #include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Camera/QualitySettingsTransfer.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
-#include "Runtime/Objects/BaseClasses/ClassRegistration.h"
-#include "Runtime/Objects/DelayedCall/DelayedCallManager.h"
-#include "Runtime/Objects/GameObjects/SceneGraphTransfers.h"
-#include "Runtime/Objects/Input/InputManagerTransfers.h"
-#include "Runtime/Objects/Lifetime/RuntimeInitializeOnLoadManager.h"
-#include "Runtime/Objects/Managers/BuildSettingsTransfers.h"
-#include "Runtime/Objects/Managers/PlayerSettingsTransfer.h"
-#include "Runtime/Objects/Managers/ResourceManagerTransfer.h"
-#include "Runtime/Objects/Managers/TagManager.h"
-#include "Runtime/Objects/Time/TimeManager.h"
+#include "Runtime/Objects/BaseClasses/ObjectClassList.h"
 #include "Runtime/Serialization/Preload/PreloadData.h"
 #include "Runtime/Serialization/Transfer/ObjectTransfers.h"
+
+// Every class the player uses: the object library's part, then the classes of the layers above it.
+// Each entry, CLASS(Type, initialize, postInitialize, cleanup), registers the class with its
+// callbacks and its transfer for every backend.
+#define VEXEL_PLAYER_CLASS_LIST(CLASS)                                                                     \
+    VEXEL_OBJECT_CLASS_LIST(CLASS)                                                                         \
+    CLASS(GraphicsSettings, nullptr, nullptr, nullptr)                                                     \
+    CLASS(QualitySettings, nullptr, nullptr, nullptr)                                                      \
+    CLASS(TextAsset, nullptr, nullptr, nullptr)                                                            \
+    CLASS(MonoScript, nullptr, nullptr, nullptr)                                                           \
+    CLASS(MonoBehaviour, &MonoBehaviour::InitializeClass, nullptr, &MonoBehaviour::CleanupClass)          \
+    CLASS(MonoManager, nullptr, nullptr, nullptr)                                                          \
+    CLASS(PreloadData, nullptr, nullptr, nullptr)
 
 namespace
 {
@@ -28,27 +34,7 @@ void RegisterPlayerClasses()
         return;
     s_Registered = true;
 
-    // Classes registered through callbacks: the object model's list, the camera settings and the
-    // script component.
-    RegisterAllClasses();
-    RegisterGraphicsSettingsClass();
-    RegisterQualitySettingsClass();
-    RegisterMonoBehaviourClasses();
+    VEXEL_PLAYER_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
     Object::InitializeAllClasses();
-
-    // Classes whose registration functions register directly (each rebuilds the class tables).
-    RegisterPreloadDataClass();
-    RegisterMonoScriptClasses();
-    RegisterMonoManagerClass();
-
-    // Transfers of the object model's classes; no other place registers them for the player.
-    RegisterSceneGraphTransfers();
-    RegisterInputManagerTransfers();
-    RegisterBuildSettingsTransfers();
-    RegisterPlayerSettingsTransfers();
-    RegisterResourceManagerTransfers();
-    RegisterObjectTransfersOf<TagManager>();
-    RegisterObjectTransfersOf<TimeManager>();
-    RegisterObjectTransfersOf<DelayedCallManager>();
-    RegisterObjectTransfersOf<RuntimeInitializeOnLoadManager>();
+    InstallMonoBehaviourHooks();
 }

@@ -3,8 +3,8 @@
 #include <vector>
 #include "Runtime/Foundation/RuntimeInitialize.h"
 #include "Runtime/Foundation/StaticCallbacks/StaticCallbackRegistry.h"
-#include "Runtime/Objects/BaseClasses/ClassRegistration.h"
 #include "Runtime/Objects/BaseClasses/EditorExtension.h"
+#include "tests/Common/ObjectClassRegistration.h"
 
 namespace
 {
@@ -64,7 +64,7 @@ int main(int argc, char** argv)
 {
     RuntimeInitialize();
     StaticCallbackRegistry::RunInitCallbacks();
-    RegisterAllClasses();
+    RegisterObjectClassesWithTransfers();
     Object::InitializeAllClasses();
     // Numbers the messages, creates the behaviour managers and builds the dispatch table.
     Object::CallInitializeClassCallbacks();

@@ -8,10 +8,10 @@
 #include "Runtime/Mono/ScriptingAPI/CommonScriptingClasses.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingManager.h"
-#include "Runtime/Objects/BaseClasses/ClassRegistration.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "ScriptApi/ScriptApiMetadataUsage.h"
+#include "tests/Common/ObjectClassRegistration.h"
 
 namespace
 {
@@ -41,7 +41,7 @@ namespace
             return;
         started = true;
         StaticCallbackRegistry::RunInitCallbacks();
-        RegisterAllClasses();
+        RegisterObjectClassesWithTransfers();
         RegisterMonoBehaviourClasses();
         Object::InitializeAllClasses();
         Object::CallInitializeClassCallbacks();

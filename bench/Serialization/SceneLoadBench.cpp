@@ -11,10 +11,8 @@
 #include <thread>
 #include <vector>
 #include <unistd.h>
-#include "Runtime/Objects/BaseClasses/ClassRegistration.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Runtime/Objects/GameObjects/GameObjectUtility.h"
-#include "Runtime/Objects/GameObjects/SceneGraphTransfers.h"
 #include "Runtime/Objects/Lifetime/DestroyObject.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Transform/Transform.h"
@@ -25,6 +23,7 @@
 #include "Runtime/Serialization/SceneManager/RuntimeSceneManager.h"
 #include "Tools/SerializedFileWriter/ContentIdentifiers.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
+#include "tests/Common/ObjectClassRegistration.h"
 
 namespace
 {
@@ -45,13 +44,12 @@ namespace
         done = true;
         if (Object::FindClassInfo(GameObject::kClassID) == nullptr)
         {
-            RegisterAllClasses();
+            RegisterObjectClassesWithTransfers();
             Object::InitializeAllClasses();
         }
         Object::CallInitializeClassCallbacks();
         Object::CallPostInitializeClassCallbacks();
         ManagerTable::InitializeClassIDs(GetManagerTable());
-        RegisterSceneGraphTransfers();
     }
 
     // Written by the content writer from game objects made at run time, path ids 1..n.

@@ -3,7 +3,6 @@
 #include <benchmark/benchmark.h>
 #include <string>
 #include <vector>
-#include "Runtime/Objects/BaseClasses/ClassRegistration.h"
 #include "Runtime/Objects/BaseClasses/NamedObject.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Runtime/Serialization/CacheIO/MemoryCacheReader.h"
@@ -11,6 +10,7 @@
 #include "Runtime/Serialization/Transfer/ObjectTransfers.h"
 #include "Runtime/Serialization/Transfer/TransferUtility.h"
 #include "Runtime/Serialization/TypeTree/TypeTree.h"
+#include "tests/Common/ObjectClassRegistration.h"
 #include "tests/Serialization/SerializedFile/FixtureBuilder.h"
 #include "tests/Common/TestClassIDs.h"
 
@@ -47,7 +47,7 @@ namespace
         registered = true;
         // Another benchmark of this binary may have registered the engine's classes already.
         if (Object::FindClassInfo(GameObject::kClassID) == nullptr)
-            RegisterAllClasses();
+            RegisterObjectClassesWithTransfers();
         RegisterClassCallbacks(BenchAsset::kClassID, &BenchAsset::RegisterClass, nullptr, nullptr, nullptr);
         Object::InitializeAllClasses();
         RegisterObjectTransfersOf<BenchAsset>();

@@ -5,12 +5,11 @@
 #include "Runtime/Mono/ScriptingAPI/CommonScriptingClasses.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingManager.h"
-#include "Runtime/Objects/BaseClasses/ClassRegistration.h"
 #include "Runtime/Objects/BaseClasses/Object.h"
-#include "Runtime/Objects/GameObjects/SceneGraphTransfers.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "tests/Mono/ScriptingTestImage.h"
 #include "ScriptApi/ScriptApiMetadataUsage.h"
+#include "tests/Common/ObjectClassRegistration.h"
 
 namespace
 {
@@ -20,14 +19,13 @@ namespace
         void SetUp() override
         {
             StaticCallbackRegistry::RunInitCallbacks();
-            RegisterAllClasses();
+            RegisterObjectClassesWithTransfers();
             RegisterMonoBehaviourClasses();
             Object::InitializeAllClasses();
             Object::CallInitializeClassCallbacks();
             Object::CallPostInitializeClassCallbacks();
             ManagerTable::InitializeClassIDs(GetManagerTable());
             RegisterMonoScriptClasses();
-            RegisterSceneGraphTransfers();
 
             RegisterManagedImage(GetScriptingTestImage());
             // The program's metadata file also holds the engine script assembly's rows.

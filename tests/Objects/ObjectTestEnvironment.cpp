@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 #include <mutex>
 #include "Runtime/Foundation/StaticCallbacks/StaticCallbackRegistry.h"
-#include "Runtime/Objects/BaseClasses/ClassRegistration.h"
-#include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/GameObjects/Component.h"
+#include "Runtime/Objects/Managers/ManagerTable.h"
+#include "tests/Common/ObjectClassRegistration.h"
 #include "tests/Objects/GameObjects/TestComponents.h"
 #include "tests/Objects/Lifetime/LifetimeTestClasses.h"
 #include "tests/Objects/ObjectTestSupport.h"
@@ -35,7 +35,7 @@ namespace
         {
             // Runs only the static callbacks the runtime has not run yet.
             StaticCallbackRegistry::RunInitCallbacks();
-            RegisterAllClasses();
+            RegisterObjectClassesWithTransfers();
             // The stand-ins step aside for linked classes, so they register last: a register
             // callback of a higher id than every class runs after all of them.
             RegisterClassCallbacks(Object::kMaxClassID - 1, &RegisterStandIns, nullptr, nullptr, nullptr);

@@ -7,11 +7,10 @@
 #include "Runtime/Mono/ScriptingAPI/CommonScriptingClasses.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingManager.h"
-#include "Runtime/Objects/BaseClasses/ClassRegistration.h"
 #include "Runtime/Objects/BaseClasses/Object.h"
-#include "Runtime/Objects/GameObjects/SceneGraphTransfers.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "ScriptApi/EngineScriptImage.h"
+#include "tests/Common/ObjectClassRegistration.h"
 
 namespace
 {
@@ -27,14 +26,13 @@ namespace
         void SetUp() override
         {
             StaticCallbackRegistry::RunInitCallbacks();
-            RegisterAllClasses();
+            RegisterObjectClassesWithTransfers();
             RegisterMonoBehaviourClasses();
             Object::InitializeAllClasses();
             Object::CallInitializeClassCallbacks();
             Object::CallPostInitializeClassCallbacks();
             ManagerTable::InitializeClassIDs(GetManagerTable());
             RegisterMonoScriptClasses();
-            RegisterSceneGraphTransfers();
 
             RegisterEngineScriptImage();
             for (ManagedImage* image : TestImages())

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 #include "Runtime/Foundation/RuntimeInitialize.h"
-#include "Runtime/Objects/BaseClasses/ClassRegistration.h"
 #include "Runtime/Objects/BaseClasses/NamedObject.h"
 #include "Runtime/Serialization/CacheIO/MemoryCacheReader.h"
 #include "Runtime/Serialization/SerializedFile/SerializedFile.h"
 #include "Runtime/Serialization/Transfer/ObjectTransfers.h"
 #include "Tools/SerializedFileWriter/ContentIdentifiers.h"
 #include "tests/Common/TestClassIDs.h"
+#include "tests/Common/ObjectClassRegistration.h"
 
 namespace
 {
@@ -52,7 +52,7 @@ namespace
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     RuntimeInitialize();
-    RegisterAllClasses();
+    RegisterObjectClassesWithTransfers();
     RegisterClassCallbacks(FuzzObject::kClassID, &FuzzObject::RegisterClass, nullptr, nullptr, nullptr);
     Object::InitializeAllClasses();
     RegisterObjectTransfersOf<FuzzObject>();

@@ -8,7 +8,7 @@
 #include "Runtime/Foundation/Strings/EngineString.h"
 #include "Runtime/Mono/ScriptSerialization/ScriptNestedInstance.h"
 #include "Runtime/Mono/ScriptSerialization/TransferScriptInstance.h"
-#include "Runtime/Serialization/Transfer/PPtr.h"
+#include "Runtime/Objects/BaseClasses/PPtr.h"
 
 namespace
 {

@@ -123,5 +123,5 @@ void RegisterScriptTransferCommands(const ScriptTransferBackendFunctions* functi
 }
 
 // The explicit list of backends whose script field commands exist; called once by
-// RegisterMonoBehaviourClasses.
+// InstallMonoBehaviourHooks.
 void RegisterScriptFieldTransfers();

@@ -1,15 +1,15 @@
-// The serialized fields of Component and GameObject, shared by every transfer backend. Included
-// where the transfers are instantiated (it needs the serialization library's PPtr).
+// The serialized fields of Component and GameObject, shared by every transfer backend. The
+// backends instantiate them where the class list registers their transfers.
 #pragma once
 #include <cstdint>
 #include <utility>
 #include "Runtime/Foundation/Containers/DynamicArray.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Foundation/Strings/EngineString.h"
+#include "Runtime/Objects/BaseClasses/PPtr.h"
+#include "Runtime/Objects/BaseClasses/TransferBase.h"
 #include "Runtime/Objects/GameObjects/Component.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
-#include "Runtime/Serialization/Transfer/PPtr.h"
-#include "Runtime/Serialization/Transfer/TransferBase.h"
 
 // Transfer option: the references that tie a game object and its components together (the
 // component list, the game object of a component, a transform's children and parent) are left out.

@@ -1,12 +1,10 @@
-// The serialized fields of PlayerSettings (class version 8), shared by every transfer backend.
-// Included where the transfers are instantiated (it needs the serialization library's PPtr);
-// RegisterPlayerSettingsTransfers enters them in the backends' class table.
+// The serialized fields of PlayerSettings (class version 8), shared by every transfer backend. The
+// backends instantiate it where the class list registers its transfers.
 #pragma once
+#include "Runtime/Objects/BaseClasses/PPtr.h"
 #include "Runtime/Objects/Managers/PlayerSettings.h"
 #include "Runtime/Objects/Managers/StoredReference.h"
 #include "Runtime/Objects/Transform/TransformTransfer.h"
-#include "Runtime/Serialization/Transfer/ObjectTransfers.h"
-#include "Runtime/Serialization/Transfer/PPtr.h"
 
 template<class TransferFunction>
 void PlayerSettings::Transfer(TransferFunction& transfer)
@@ -107,5 +105,3 @@ void PlayerSettings::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_OrganizationId, "organizationId");
     transfer.Transfer(m_CloudEnabled, "cloudEnabled");
 }
-
-inline void RegisterPlayerSettingsTransfers() { RegisterObjectTransfersOf<PlayerSettings>(); }

@@ -1,12 +1,11 @@
 // The serialized fields of ResourceManager, shared by every transfer backend: "m_Container" as a
 // "map" of (path, PPtr<Object>) pairs in key order and "m_DependentAssets" as a "vector" of
-// dependency records. Included where the transfers are instantiated (it needs PPtr).
+// dependency records. The backends instantiate it where the class list registers its transfers.
 #pragma once
 #include <utility>
 #include <vector>
 #include "Runtime/Objects/Managers/ResourceManager.h"
 #include "Runtime/Objects/Managers/StoredReference.h"
-#include "Runtime/Serialization/Transfer/ObjectTransfers.h"
 
 template<class TransferFunction>
 void ResourceManagerDependency::Transfer(TransferFunction& transfer)
@@ -74,5 +73,3 @@ void ResourceManager::Transfer(TransferFunction& transfer)
         transfer.Transfer(m_DependentAssets, "m_DependentAssets");
     }
 }
-
-inline void RegisterResourceManagerTransfers() { RegisterObjectTransfersOf<ResourceManager>(); }

@@ -1,11 +1,10 @@
 // Object references that the settings and resource managers keep as bare instance ids, stored as
 // "PPtr<Class>" references. The class is named by a tag, so a reference to a class this build does
-// not define (Texture2D) is still stored under its own type. Included where the transfers are
-// instantiated (it needs the serialization library's PPtr).
+// not define (Texture2D) is still stored under its own type.
 #pragma once
 #include "Runtime/Foundation/Containers/DynamicArray.h"
+#include "Runtime/Objects/BaseClasses/PPtr.h"
 #include "Runtime/Objects/GameObjects/GameObjectTransfer.h"
-#include "Runtime/Serialization/Transfer/PPtr.h"
 
 struct StoredTexture2D { static const char* TypeString() { return "PPtr<Texture2D>"; } };
 struct StoredObject { static const char* TypeString() { return "PPtr<Object>"; } };

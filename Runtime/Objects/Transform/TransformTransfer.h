@@ -1,17 +1,17 @@
 // The serialized fields of Transform and RectTransform, shared by every transfer backend, and how
-// the vector and quaternion values they hold are stored. Included where the transfers are
-// instantiated (it needs the serialization library's PPtr).
+// the vector and quaternion values they hold are stored. The backends instantiate them where the
+// class list registers their transfers.
 #pragma once
 #include <cstdint>
 #include "Runtime/Foundation/Containers/DynamicArray.h"
 #include "Runtime/Foundation/Math/Quaternion.h"
 #include "Runtime/Foundation/Math/Vector2.h"
 #include "Runtime/Foundation/Math/Vector3.h"
+#include "Runtime/Objects/BaseClasses/PPtr.h"
+#include "Runtime/Objects/BaseClasses/SerializeTraits.h"
 #include "Runtime/Objects/GameObjects/GameObjectTransfer.h"
 #include "Runtime/Objects/Transform/RectTransform.h"
 #include "Runtime/Objects/Transform/Transform.h"
-#include "Runtime/Serialization/Transfer/PPtr.h"
-#include "Runtime/Serialization/Transfer/SerializeTraits.h"
 
 template<>
 struct SerializeTraits<Vector2f>

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 #include "Runtime/Objects/BaseClasses/NamedObject.h"
-#include "Runtime/Serialization/Transfer/PPtr.h"
+#include "Runtime/Objects/BaseClasses/PPtr.h"
 
 class PreloadData : public NamedObject
 {
@@ -27,5 +27,6 @@ public:
     }
 };
 
-// Registers the class and its transfers; the player calls it before the global managers load.
+// Registers the class and its transfers and rebuilds the class tables, for environments without
+// the player, whose class list registers the class.
 void RegisterPreloadDataClass();

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include "Runtime/Foundation/Containers/DynamicArray.h"
-#include "Runtime/Serialization/Transfer/TransferBase.h"
+#include "Runtime/Objects/BaseClasses/TransferBase.h"
 
 struct BlobPtrInfo
 {

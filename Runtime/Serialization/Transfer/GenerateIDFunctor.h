@@ -2,7 +2,7 @@
 // meta flags it was transferred with) and returns the id to store back.
 #pragma once
 #include "Runtime/Objects/BaseClasses/ObjectDefines.h"
-#include "Runtime/Serialization/Transfer/TransferBase.h"
+#include "Runtime/Objects/BaseClasses/TransferBase.h"
 
 class GenerateIDFunctor
 {

@@ -3,7 +3,7 @@
 // Object (the serialized-file reader, copying, id collection) reach the class's transfer here.
 #pragma once
 #include "Runtime/Objects/BaseClasses/Object.h"
-#include "Runtime/Serialization/Transfer/PPtr.h"
+#include "Runtime/Objects/BaseClasses/PPtr.h"
 #include "Runtime/Serialization/Transfer/PPtrRemapper.h"
 #include "Runtime/Serialization/Transfer/StreamedDataReader.h"
 #include "Runtime/Serialization/Transfer/StreamedDataWriter.h"
@@ -47,6 +47,19 @@ ObjectTransferFunctions MakeObjectTransfers()
 
 template<class T>
 void RegisterObjectTransfersOf() { RegisterObjectTransfers(T::kClassID, MakeObjectTransfers<T>()); }
+
+// One entry of a class list: the class, registered when Object::InitializeAllClasses runs, with
+// its init, post-init and cleanup callbacks, and its transfer for every backend at once.
+template<class T>
+void RegisterClassWithTransfers(void (*initFn)(), void (*postInitFn)(), void (*cleanupFn)())
+{
+    RegisterClassCallbacks(T::kClassID, &T::RegisterClass, initFn, postInitFn, cleanupFn);
+    RegisterObjectTransfersOf<T>();
+}
+
+// Expands a class list entry, CLASS(Type, initialize, postInitialize, cleanup), into its registration.
+#define VEXEL_REGISTER_CLASS_WITH_TRANSFERS(TYPE, INIT_FN, POST_INIT_FN, CLEANUP_FN) \
+    RegisterClassWithTransfers<TYPE>(INIT_FN, POST_INIT_FN, CLEANUP_FN);
 
 // Runs the object's transfer with this backend; false (with an error) when its class has none.
 bool TransferObject(Object& object, StreamedDataWriter& transfer);

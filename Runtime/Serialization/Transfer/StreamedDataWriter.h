@@ -3,9 +3,9 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include "Runtime/Objects/BaseClasses/SerializeTraits.h"
+#include "Runtime/Objects/BaseClasses/TransferBase.h"
 #include "Runtime/Serialization/CacheIO/BlockCacheWriter.h"
-#include "Runtime/Serialization/Transfer/SerializeTraits.h"
-#include "Runtime/Serialization/Transfer/TransferBase.h"
 
 class StreamedDataWriter : public TransferBase
 {

@@ -4,9 +4,9 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include "Runtime/Objects/BaseClasses/SerializeTraits.h"
+#include "Runtime/Objects/BaseClasses/TransferBase.h"
 #include "Runtime/Serialization/CacheIO/BlockCacheReader.h"
-#include "Runtime/Serialization/Transfer/SerializeTraits.h"
-#include "Runtime/Serialization/Transfer/TransferBase.h"
 
 template<class Derived>
 class StreamedReaderBase : public TransferBase

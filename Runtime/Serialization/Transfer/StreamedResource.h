@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 #include "Runtime/Foundation/Strings/EngineString.h"
-#include "Runtime/Serialization/Transfer/TransferBase.h"
+#include "Runtime/Objects/BaseClasses/TransferBase.h"
 
 struct StreamedResource
 {

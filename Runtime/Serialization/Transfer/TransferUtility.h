@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <set>
 #include "Runtime/Foundation/Containers/DynamicArray.h"
+#include "Runtime/Objects/BaseClasses/TransferBase.h"
 #include "Runtime/Serialization/Transfer/GenerateIDFunctor.h"
-#include "Runtime/Serialization/Transfer/TransferBase.h"
 
 class Object;
 class TypeTree;

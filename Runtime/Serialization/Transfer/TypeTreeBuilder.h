@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 #include <utility>
-#include "Runtime/Serialization/Transfer/SerializeTraits.h"
-#include "Runtime/Serialization/Transfer/TransferBase.h"
+#include "Runtime/Objects/BaseClasses/SerializeTraits.h"
+#include "Runtime/Objects/BaseClasses/TransferBase.h"
 #include "Runtime/Serialization/TypeTree/TypeTree.h"
 
 class TypeTreeBuilder : public TransferBase

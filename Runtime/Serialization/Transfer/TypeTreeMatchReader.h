@@ -6,11 +6,11 @@
 #include <string>
 #include <utility>
 #include "Runtime/Foundation/Containers/DynamicArray.h"
+#include "Runtime/Objects/BaseClasses/SerializeTraits.h"
+#include "Runtime/Objects/BaseClasses/TransferBase.h"
 #include "Runtime/Serialization/CacheIO/BlockCacheReader.h"
 #include "Runtime/Serialization/Transfer/FieldRenames.h"
-#include "Runtime/Serialization/Transfer/SerializeTraits.h"
 #include "Runtime/Serialization/Transfer/SwapEndianBytes.h"
-#include "Runtime/Serialization/Transfer/TransferBase.h"
 #include "Runtime/Serialization/TypeTree/TypeTree.h"
 
 class TypeTreeMatchReader;

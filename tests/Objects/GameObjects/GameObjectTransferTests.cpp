@@ -261,7 +261,7 @@ TEST_F(StoredGameObject, RemapperSeesStrongComponentReferencesAndStoresTheReplac
 
     // Looking only: nothing changes.
     PPtrRemapper look(functor, false);
-    EnsureSceneGraphTransfersRegistered();
+    EnsureTestComponentTransfersRegistered();
     ASSERT_TRUE(TransferObject(*source, look));
     ASSERT_EQ(functor.seen.size(), 3u);
     for (const auto& entry : functor.seen)

@@ -7,24 +7,27 @@
 #include <string>
 #include <utility>
 #include <vector>
-#include "Runtime/Objects/GameObjects/SceneGraphTransfers.h"
+#include "Runtime/Objects/GameObjects/GameObjectTransfer.h"
+#include "Runtime/Objects/Transform/TransformTransfer.h"
 #include "Runtime/Serialization/CacheIO/MemoryCacheReader.h"
 #include "Runtime/Serialization/CacheIO/MemoryCacheWriter.h"
+#include "Runtime/Serialization/Transfer/ObjectTransfers.h"
 #include "Runtime/Serialization/Transfer/TransferUtility.h"
 #include "Runtime/Serialization/TypeTree/TypeTree.h"
 #include "tests/Objects/GameObjects/TestComponents.h"
 
-inline void EnsureSceneGraphTransfersRegistered()
+// The object library's classes have their transfers from the test environment's class list.
+inline void EnsureTestComponentTransfersRegistered()
 {
     // The test components store only their Component fields.
-    static const bool registered = (RegisterSceneGraphTransfers(), RegisterObjectTransfersOf<TestProbe>(),
+    static const bool registered = (RegisterObjectTransfersOf<TestProbe>(),
                                     RegisterObjectTransfersOf<StandInClass<kClassID_MeshFilter>>(), true);
     (void)registered;
 }
 
 inline dynamic_array<uint8_t> WriteObject(Object& object, TransferInstructionFlags flags = 0)
 {
-    EnsureSceneGraphTransfersRegistered();
+    EnsureTestComponentTransfersRegistered();
     dynamic_array<uint8_t> bytes(kMemTempAlloc);
     WriteObjectToVector(object, bytes, flags);
     return bytes;
@@ -33,7 +36,7 @@ inline dynamic_array<uint8_t> WriteObject(Object& object, TransferInstructionFla
 template<class Reader>
 bool ReadObjectWith(Object& object, dynamic_array<uint8_t>& bytes, TransferInstructionFlags flags = 0)
 {
-    EnsureSceneGraphTransfersRegistered();
+    EnsureTestComponentTransfersRegistered();
     MemoryCacheReader cacher(bytes);
     Reader reader(flags, object.GetMemoryLabel());
     reader.SetupRead(cacher, 0, bytes.size());
@@ -44,13 +47,13 @@ bool ReadObjectWith(Object& object, dynamic_array<uint8_t>& bytes, TransferInstr
 
 inline void BuildTypeTree(Object& object, TypeTree& tree, TransferInstructionFlags flags = 0)
 {
-    EnsureSceneGraphTransfersRegistered();
+    EnsureTestComponentTransfersRegistered();
     GenerateTypeTree(object, tree, flags);
 }
 
 inline bool MatchReadObject(Object& object, dynamic_array<uint8_t>& bytes, const TypeTree& stored, TransferInstructionFlags flags = 0)
 {
-    EnsureSceneGraphTransfersRegistered();
+    EnsureTestComponentTransfersRegistered();
     MemoryCacheReader cacher(bytes);
     TypeTreeMatchReader reader(flags, object.GetMemoryLabel());
     reader.SetupRead(cacher, 0, bytes.size(), stored.Root());

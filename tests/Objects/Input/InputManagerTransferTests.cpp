@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include "Runtime/Objects/Input/InputManagerTransfers.h"
+#include "Runtime/Objects/Input/InputManager.h"
 #include "tests/Objects/GameObjects/TransferTestSupport.h"
 #include "tests/Objects/ObjectTestSupport.h"
 
@@ -14,7 +14,6 @@ namespace
     protected:
         void SetUp() override
         {
-            RegisterInputManagerTransfers();
             input = &ProduceBare<InputManager>();
             copy = &ProduceBare<InputManager>();
         }

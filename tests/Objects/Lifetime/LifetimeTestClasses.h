@@ -6,8 +6,8 @@
 #include <functional>
 #include <vector>
 #include "Runtime/Objects/BaseClasses/NamedObject.h"
+#include "Runtime/Objects/BaseClasses/PPtr.h"
 #include "Runtime/Objects/GameObjects/Component.h"
-#include "Runtime/Serialization/Transfer/PPtr.h"
 #include "tests/Common/TestClassIDs.h"
 
 class TestCounted : public Component

@@ -2,7 +2,6 @@
 #include <string>
 #include <vector>
 #include "Runtime/Objects/Managers/BuildSettings.h"
-#include "Runtime/Objects/Managers/BuildSettingsTransfers.h"
 #include "Runtime/Foundation/Utilities/TextUtilities.h"
 #include "tests/Objects/GameObjects/TransferTestSupport.h"
 
@@ -19,7 +18,6 @@ namespace
     struct BuildSettingsTest : testing::Test
     {
         BuildSettings& settings = ProduceBare<BuildSettings>();
-        void SetUp() override { RegisterBuildSettingsTransfers(); }
         void TearDown() override { Object::DeleteObject(&settings); }
         void SetScenes(const std::vector<const char*>& scenes)
         {

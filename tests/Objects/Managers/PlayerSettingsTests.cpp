@@ -44,8 +44,7 @@ namespace
     protected:
         void SetUp() override
         {
-            EnsureSceneGraphTransfersRegistered();
-            RegisterPlayerSettingsTransfers();
+            EnsureTestComponentTransfersRegistered();
             s_CursorCalls.clear();
             s_SRGB = false;
             s_DeviceCreated = false;

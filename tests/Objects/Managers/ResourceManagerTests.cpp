@@ -41,8 +41,7 @@ namespace
     protected:
         void SetUp() override
         {
-            EnsureSceneGraphTransfersRegistered();
-            RegisterResourceManagerTransfers();
+            EnsureTestComponentTransfersRegistered();
             manager = &ProduceBare<ResourceManager>();
         }
         void TearDown() override

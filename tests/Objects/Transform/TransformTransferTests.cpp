@@ -203,7 +203,7 @@ TEST_F(StoredHierarchy, RemapperFollowsChildrenStronglyAndTheParentWeakly)
     functor.table[second->GetInstanceID()] = replacement.GetInstanceID();
     functor.table[rootTransform->GetInstanceID()] = replacement.GetInstanceID();
 
-    EnsureSceneGraphTransfersRegistered();
+    EnsureTestComponentTransfersRegistered();
     PPtrRemapper look(functor, false);
     ASSERT_TRUE(TransferObject(*first, look));
     // The game object, no children, the parent.

@@ -25,7 +25,6 @@
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/GraphicsDevice/GfxDeviceNull.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
-#include "Runtime/Objects/BaseClasses/ClassRegistration.h"
 #include "Runtime/Objects/GameObjects/Behaviour.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Runtime/Objects/GameObjects/GameObjectUtility.h"

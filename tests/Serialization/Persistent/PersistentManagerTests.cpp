@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <limits>
+#include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Runtime/Objects/GameObjects/GameObjectUtility.h"
-#include "Runtime/Objects/GameObjects/SceneGraphTransfers.h"
 #include "Runtime/Objects/Lifetime/DestroyObject.h"
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Serialization/IO/AsyncReadManager.h"
@@ -296,7 +296,6 @@ TEST_F(PersistentManagerTest, DereferenceIntegratesThreadLoadedObjectsWithoutRea
 // anything is registered: they must reach the pending objects, never load or wake them one by one.
 TEST_F(PersistentManagerTest, WholeFileLoadTiesTheSceneGraphTogetherBeforeWakingIt)
 {
-    RegisterSceneGraphTransfers();
     const char* const transformOnly[] = {"Transform", nullptr};
     {
         GameObject& root = CreateGameObjectWithHideFlags("Root", true, 0, transformOnly);

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+#include "Runtime/Objects/BaseClasses/PPtr.h"
 #include "Runtime/Objects/Managers/GameManager.h"
 #include "Runtime/Serialization/Persistent/PathNamePersistentManager.h"
-#include "Runtime/Serialization/Transfer/PPtr.h"
 #include "tests/Serialization/Common/TempFolder.h"
 #include "tests/Serialization/SerializedFile/SerializationTestClasses.h"
 

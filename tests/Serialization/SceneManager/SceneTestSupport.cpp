@@ -1,16 +1,14 @@
 #include "tests/Serialization/SceneManager/SceneTestSupport.h"
 #include <cstring>
 #include <optional>
-#include "Runtime/Objects/BaseClasses/ClassRegistration.h"
 #include "Runtime/Objects/GameObjects/GameObjectUtility.h"
-#include "Runtime/Objects/GameObjects/SceneGraphTransfers.h"
 #include "Runtime/Objects/Lifetime/DestroyObject.h"
-#include "Runtime/Objects/Managers/BuildSettingsTransfers.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Messages/MessageHandler.h"
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Serialization/Preload/PreloadData.h"
 #include "Runtime/Serialization/Preload/PreloadManager.h"
+#include "Runtime/Serialization/Transfer/ObjectTransfers.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 #include "tests/Serialization/Common/LogCapture.h"
 
@@ -48,8 +46,6 @@ void SceneManagerTest::SetUpTestSuite()
     Object::CallInitializeClassCallbacks();
     Object::CallPostInitializeClassCallbacks();
     ManagerTable::InitializeClassIDs(GetManagerTable());
-    RegisterSceneGraphTransfers();
-    RegisterBuildSettingsTransfers();
     RegisterObjectTransfersOf<SceneProbe>();
     RegisterObjectTransfersOf<StandInClass<kClassID_RenderSettings>>();
 }

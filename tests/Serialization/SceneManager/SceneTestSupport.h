@@ -8,6 +8,7 @@
 #include <vector>
 #include "Runtime/Objects/GameObjects/Component.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
+#include "Runtime/Objects/GameObjects/GameObjectTransfer.h"
 #include "Runtime/Objects/Managers/BuildSettings.h"
 #include "Runtime/Serialization/SceneManager/LoadSceneOperation.h"
 #include "Runtime/Serialization/SceneManager/RuntimeSceneManager.h"

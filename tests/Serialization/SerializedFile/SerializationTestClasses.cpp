@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Foundation/StaticCallbacks/StaticCallbackRegistry.h"
-#include "Runtime/Objects/BaseClasses/ClassRegistration.h"
+#include "tests/Common/ObjectClassRegistration.h"
 
 namespace
 {
@@ -23,7 +23,7 @@ namespace
         void SetUp() override
         {
             StaticCallbackRegistry::RunInitCallbacks();
-            RegisterAllClasses();
+            RegisterObjectClassesWithTransfers();
             // After NamedObject (130): a callback of a higher id than every class it needs.
             RegisterClassCallbacks(Object::kMaxClassID - 1, &RegisterTestClasses, nullptr, nullptr, nullptr);
             Object::InitializeAllClasses();

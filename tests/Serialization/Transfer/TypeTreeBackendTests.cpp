@@ -2,10 +2,10 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include "Runtime/Objects/BaseClasses/PPtr.h"
 #include "Runtime/Serialization/CacheIO/MemoryCacheReader.h"
 #include "Runtime/Serialization/CacheIO/MemoryCacheWriter.h"
 #include "Runtime/Serialization/Transfer/FieldRenames.h"
-#include "Runtime/Serialization/Transfer/PPtr.h"
 #include "Runtime/Serialization/Transfer/StreamedDataReader.h"
 #include "Runtime/Serialization/Transfer/StreamedDataWriter.h"
 #include "Runtime/Serialization/Transfer/TypeTreeBuilder.h"

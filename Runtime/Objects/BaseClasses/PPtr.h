@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 #include "Runtime/Objects/BaseClasses/Object.h"
-#include "Runtime/Serialization/Transfer/SerializeTraits.h"
-#include "Runtime/Serialization/Transfer/TransferBase.h"
+#include "Runtime/Objects/BaseClasses/SerializeTraits.h"
+#include "Runtime/Objects/BaseClasses/TransferBase.h"
 
 // "PPtr<" + class name + ">", built once per referenced class.
 template<class T>
