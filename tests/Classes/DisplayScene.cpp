@@ -127,6 +127,8 @@ bool WritePNGFile(const std::string& path, const RGBAImage& image)
 
 std::string ExpectedImagePath(const char* name)
 {
-    return (std::filesystem::path(__FILE__).parent_path() / "Expected" / name).string();
+    // Not from __FILE__: a compiler cache may make it relative to the build folder, which is not
+    // the folder the tests run in.
+    return (std::filesystem::path(VEXEL_SHELL_TESTS_DIR) / "Expected" / name).string();
 }
 }
