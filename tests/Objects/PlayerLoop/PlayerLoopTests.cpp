@@ -2,11 +2,11 @@
 #include <stdexcept>
 #include "Runtime/Foundation/Messaging/MainThreadCallbackQueue.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
-#include "Runtime/Objects/Player/NativeMessageQueue.h"
-#include "Runtime/Objects/Player/PlayerLoop.h"
+#include "Runtime/Objects/PlayerLoop/NativeMessageQueue.h"
+#include "Runtime/Objects/PlayerLoop/PlayerLoop.h"
 #include "tests/Objects/GameObjects/TestComponents.h"
 #include "tests/Objects/ObjectTestSupport.h"
-#include "tests/Objects/Player/PlayerLoopTestSupport.h"
+#include "tests/Objects/PlayerLoop/PlayerLoopTestSupport.h"
 
 namespace
 {

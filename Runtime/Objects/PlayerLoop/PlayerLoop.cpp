@@ -1,4 +1,4 @@
-#include "Runtime/Objects/Player/PlayerLoop.h"
+#include "Runtime/Objects/PlayerLoop/PlayerLoop.h"
 #include <cmath>
 #include <cstring>
 #include "Platform/Darwin/MachTime.h"
@@ -12,10 +12,10 @@
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Misc/TargetFrameRate.h"
 #include "Runtime/Objects/Modules/ModuleRegistry.h"
-#include "Runtime/Objects/Player/NativeMessageQueue.h"
-#include "Runtime/Objects/Player/PlayerLoopFrameServices.h"
-#include "Runtime/Objects/Player/PlayerLoopHooks.h"
-#include "Runtime/Objects/Player/PlayerLoopSteps.h"
+#include "Runtime/Objects/PlayerLoop/NativeMessageQueue.h"
+#include "Runtime/Objects/PlayerLoop/PlayerLoopFrameServices.h"
+#include "Runtime/Objects/PlayerLoop/PlayerLoopHooks.h"
+#include "Runtime/Objects/PlayerLoop/PlayerLoopSteps.h"
 #include "Runtime/Objects/Time/TimeManager.h"
 
 namespace
