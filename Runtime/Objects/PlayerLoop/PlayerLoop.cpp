@@ -263,6 +263,215 @@ void PlayerLoopEndOfFrame()
     Call(GetPlayerLoopHooks().EndOfFrameHook);
 }
 
+namespace
+{
+    // What one frame carries from phase to phase.
+    struct Frame
+    {
+        Frame(PlayerLoopFrameWorker* frameWorker, bool renderFrame, bool headlessFrame)
+            : hooks(GetPlayerLoopHooks()), steps(GetPlayerLoopSteps()), worker(frameWorker),
+              rendering(renderFrame), headless(headlessFrame)
+        {
+        }
+
+        PlayerLoopHooks& hooks;
+        PlayerLoopSteps& steps;
+        PlayerLoopFrameWorker* worker;
+        const bool rendering;
+        const bool headless;
+        bool playing = false;                // the world plays, read once at the frame start
+        int presentMode = 1;                 // the frame-stats mode the frame start queried
+        bool textFieldInputBefore = false;   // text-field input before the GUI saw this frame's input
+    };
+
+    // Timing, upload limits, the start hooks and, in present mode 0, the deferred present.
+    void StartFrame(Frame& frame)
+    {
+        PlayerLoopHooks& hooks = frame.hooks;
+        PlayerLoopSteps& steps = frame.steps;
+        UpdateFrameTime();
+        Run(steps.ApplyAsyncUploadLimits);
+        Call(hooks.FrameStartHookA);
+        Call(hooks.FrameStartHookB);
+        Call(hooks.LoopEnteredHook);
+        frame.presentMode = Ask(steps.QueryFrameStatsMode, 1);
+        Call(hooks.CloudServicesFrameStart);
+        Call(hooks.FrameStartHookC);
+        Run(steps.ExecuteBackgroundMainThreadJobs);
+        if (!frame.headless)
+            UpdateCursorInsideWindow();
+        frame.playing = IsWorldPlaying;
+        if (frame.presentMode == 0)
+        {
+            if (!frame.headless && s_FramePendingPresent)
+                PresentFrameNow();
+            Run(steps.ResetFrameStats);
+        }
+    }
+
+    // Loading, render bookkeeping, input and the callbacks queued for the main thread.
+    void UpdateLoadingAndInput(Frame& frame)
+    {
+        PlayerLoopHooks& hooks = frame.hooks;
+        PlayerLoopSteps& steps = frame.steps;
+        Run(steps.UpdateAssetBundleWebStreams);
+        Run(steps.UpdatePreloading);
+        if (frame.rendering)
+            Run(steps.BeginFrameVisibility);
+        Run(steps.GarbageCollectTempRenderTextures, 15);
+        Call(hooks.TextRenderingUpdate);
+        Call(hooks.FrameStepHook);
+        if (frame.playing)
+            ProcessFrameInput();
+        RunDelayedCalls(DelayedCallManager::kRunStartupFrame);
+        if (TimeManager* time = GetTimeManagerPtr())
+            if (std::fabs(time->GetTimeScale()) <= 1e-6f)
+                Call(hooks.PhysicsUpdateWhilePaused);
+        Run(steps.DeliverPlatformCallbacks);
+        if (MainThreadCallbackQueue* callbacks = MainThreadCallbackQueue::Get())
+            callbacks->ExecuteAll();
+    }
+
+    // The fixed-step simulation and the interpolation after it.
+    void RunFixedSimulation(Frame& frame)
+    {
+        PlayerLoopHooks& hooks = frame.hooks;
+        Call(hooks.DirectorAdvanceClocks);
+        RunFixedSteps(hooks, frame.playing);
+        if (frame.playing)
+        {
+            Call(hooks.PhysicsInterpolate);
+            Call(hooks.Physics2DAfterFixedSteps);
+        }
+    }
+
+    // GUI input, Update, coroutines, animation, networking and LateUpdate.
+    void UpdateScriptsAndAnimation(Frame& frame)
+    {
+        PlayerLoopHooks& hooks = frame.hooks;
+        PlayerLoopSteps& steps = frame.steps;
+        frame.textFieldInputBefore = GetFrameTextFieldInput();
+        Call(hooks.IMGUIProcessInput);
+        if (frame.playing && FrameUsesOnMouseEvents())
+            Run(steps.SendMouseEvents, 1);
+        Call(hooks.PreUpdateHook);
+        Call(hooks.TreeWindUpdate);
+        {
+            ScopedTicks ticks(s_Timings.behaviourUpdateTicks);
+            GetBehaviourManager().Update();
+            Call(hooks.DirectorUpdateStage2);
+        }
+        RunDelayedCalls(DelayedCallManager::kRunDynamicFrameRate);
+        Call(hooks.PostCoroutineHook);
+        if (frame.playing)
+        {
+            {
+                ScopedTicks ticks(s_Timings.animationTicks);
+                Call(hooks.DirectorUpdateStage3);
+                Call(hooks.AnimationUpdate);
+                Call(hooks.DirectorUpdateStage4);
+            }
+            NetworkUpdate(kNetworkManager);
+            NetworkUpdate(kMasterServerInterface);
+            Call(hooks.PostNetworkHook);
+        }
+        Call(hooks.ParticlesUpdate);
+        {
+            ScopedTicks ticks(s_Timings.behaviourUpdateTicks);
+            GetLateBehaviourManager().Update();
+            Call(hooks.PostLateUpdateHookA);
+            Call(hooks.PostLateUpdateHookB);
+            Call(hooks.DirectorUpdateStage5);
+        }
+        RunDelayedCalls(DelayedCallManager::kRunDynamicFrameRate);
+    }
+
+    // Audio, particles, renderers, skinning, native messages and updates, and the main-thread jobs.
+    void UpdateAudioRenderersAndNativeWork(Frame& frame)
+    {
+        PlayerLoopHooks& hooks = frame.hooks;
+        PlayerLoopSteps& steps = frame.steps;
+        Call(hooks.FrameStepHook);
+        Call(hooks.PreAudioHookA);
+        Call(hooks.PreAudioHookB);
+        if (IAudio* audio = GetIAudio())
+            audio->Update();
+        Call(hooks.PostAudioHook);
+        if (frame.rendering && IsDeviceValid(steps))
+            Call(hooks.PhysicsRenderUpdate);
+        Call(hooks.ParticlesEndUpdate);
+        Run(steps.UpdateProceduralMaterials);
+        Run(steps.UpdateDirtyRenderers);
+        Call(hooks.RealtimeGIUpdate);
+        if (frame.worker != nullptr)
+            frame.worker->Run();
+        if (frame.rendering && IsDeviceValid(steps))
+        {
+            ScopedTicks ticks(s_Timings.skinningTicks);
+            Run(steps.UpdateAllSkinnedMeshes);
+        }
+        GetNativeMessageQueue().Deliver();
+        GetUpdateManager().Update();
+        if (frame.worker != nullptr)
+            frame.worker->Run();
+        if (frame.rendering && IsDeviceValid(steps))
+        {
+            if (IAudio* audio = GetIAudio())
+                audio->BroadcastEndOfFrame();
+            Call(hooks.DirectorUpdateStage6);
+        }
+        Call(hooks.PreJobKickHook);
+        ExecuteMainThreadJobs();
+        Call(hooks.PostJobKickHook);
+    }
+
+    // The render step (or, headless, clearing the cameras), the end of the frame and presentation.
+    void RenderFrame(Frame& frame)
+    {
+        if (!frame.rendering)
+            return;
+        PlayerLoopSteps& steps = frame.steps;
+        ScopedTicks ticks(s_Timings.renderingTicks);
+        if (frame.headless)
+            Run(steps.ClearCameraIntermediateRenderers);
+        else
+            PlayerLoopRenderStep(false);
+        PlayerLoopEndOfFrame();
+        if (!frame.headless)
+        {
+            Run(steps.EndFrame);
+            PresentIfDeferred(frame.presentMode);
+        }
+    }
+
+    // Clean-up for the next frame: renderers, a requested resolution, input, GUI events, memory,
+    // the frame index and, in present mode 1, the frame statistics.
+    void FinishFrame(Frame& frame)
+    {
+        PlayerLoopSteps& steps = frame.steps;
+        Run(steps.ClearIntermediateRenderers);
+        if (ApplyFrameRequestedResolution())
+        {
+            s_FramePendingPresent = false;
+            s_HasPresentedOnce = false;
+        }
+        StartNewFrameInput();
+        Run(steps.ClearGUIEvents);
+        Run(steps.ProcessQueuedMaterials);
+        if (GetFrameTextFieldInput() && !frame.textFieldInputBefore)
+            ResetFrameInputAxes();
+        GetMemoryManager().FrameMaintenance(false);
+        Run(steps.SendOneGameCenterReport);
+        if (steps.AdvanceGlobalFrameIndex != nullptr)
+        {
+            const int frameIndex = steps.AdvanceGlobalFrameIndex();
+            Run(steps.AdvanceGfxFrame, frameIndex);
+        }
+        if (frame.presentMode == 1)
+            Run(steps.ResetFrameStats);
+    }
+}
+
 void PlayerLoop(int flags, bool rendering, PlayerLoopFrameWorker* worker)
 {
     // Refused before anything of the frame has run, so that a recursive call changes nothing.
@@ -273,160 +482,12 @@ void PlayerLoop(int flags, bool rendering, PlayerLoopFrameWorker* worker)
     }
     LoopGuard guard;
 
-    PlayerLoopHooks& hooks = GetPlayerLoopHooks();
-    PlayerLoopSteps& steps = GetPlayerLoopSteps();
-    const bool headless = (flags & kPlayerLoopHeadless) != 0;
-
-    // Frame start: timing, upload limits, the start hooks.
-    UpdateFrameTime();
-    Run(steps.ApplyAsyncUploadLimits);
-    Call(hooks.FrameStartHookA);
-    Call(hooks.FrameStartHookB);
-    Call(hooks.LoopEnteredHook);
-    const int presentMode = Ask(steps.QueryFrameStatsMode, 1);
-    Call(hooks.CloudServicesFrameStart);
-    Call(hooks.FrameStartHookC);
-    Run(steps.ExecuteBackgroundMainThreadJobs);
-    if (!headless)
-        UpdateCursorInsideWindow();
-    const bool playing = IsWorldPlaying;
-    if (presentMode == 0)
-    {
-        if (!headless && s_FramePendingPresent)
-            PresentFrameNow();
-        Run(steps.ResetFrameStats);
-    }
-
-    // Loading, render bookkeeping and input.
-    Run(steps.UpdateAssetBundleWebStreams);
-    Run(steps.UpdatePreloading);
-    if (rendering)
-        Run(steps.BeginFrameVisibility);
-    Run(steps.GarbageCollectTempRenderTextures, 15);
-    Call(hooks.TextRenderingUpdate);
-    Call(hooks.FrameStepHook);
-    if (playing)
-        ProcessFrameInput();
-    RunDelayedCalls(DelayedCallManager::kRunStartupFrame);
-    if (TimeManager* time = GetTimeManagerPtr())
-        if (std::fabs(time->GetTimeScale()) <= 1e-6f)
-            Call(hooks.PhysicsUpdateWhilePaused);
-    Run(steps.DeliverPlatformCallbacks);
-    if (MainThreadCallbackQueue* callbacks = MainThreadCallbackQueue::Get())
-        callbacks->ExecuteAll();
-
-    // The fixed-step simulation.
-    Call(hooks.DirectorAdvanceClocks);
-    RunFixedSteps(hooks, playing);
-    if (playing)
-    {
-        Call(hooks.PhysicsInterpolate);
-        Call(hooks.Physics2DAfterFixedSteps);
-    }
-
-    // GUI input and script updates.
-    const bool textFieldInputBefore = GetFrameTextFieldInput();
-    Call(hooks.IMGUIProcessInput);
-    if (playing && FrameUsesOnMouseEvents())
-        Run(steps.SendMouseEvents, 1);
-    Call(hooks.PreUpdateHook);
-    Call(hooks.TreeWindUpdate);
-    {
-        ScopedTicks ticks(s_Timings.behaviourUpdateTicks);
-        GetBehaviourManager().Update();
-        Call(hooks.DirectorUpdateStage2);
-    }
-    RunDelayedCalls(DelayedCallManager::kRunDynamicFrameRate);
-    Call(hooks.PostCoroutineHook);
-    if (playing)
-    {
-        {
-            ScopedTicks ticks(s_Timings.animationTicks);
-            Call(hooks.DirectorUpdateStage3);
-            Call(hooks.AnimationUpdate);
-            Call(hooks.DirectorUpdateStage4);
-        }
-        NetworkUpdate(kNetworkManager);
-        NetworkUpdate(kMasterServerInterface);
-        Call(hooks.PostNetworkHook);
-    }
-    Call(hooks.ParticlesUpdate);
-    {
-        ScopedTicks ticks(s_Timings.behaviourUpdateTicks);
-        GetLateBehaviourManager().Update();
-        Call(hooks.PostLateUpdateHookA);
-        Call(hooks.PostLateUpdateHookB);
-        Call(hooks.DirectorUpdateStage5);
-    }
-    RunDelayedCalls(DelayedCallManager::kRunDynamicFrameRate);
-
-    // Audio, particles, renderers, skinning and the per-frame native work.
-    Call(hooks.FrameStepHook);
-    Call(hooks.PreAudioHookA);
-    Call(hooks.PreAudioHookB);
-    if (IAudio* audio = GetIAudio())
-        audio->Update();
-    Call(hooks.PostAudioHook);
-    if (rendering && IsDeviceValid(steps))
-        Call(hooks.PhysicsRenderUpdate);
-    Call(hooks.ParticlesEndUpdate);
-    Run(steps.UpdateProceduralMaterials);
-    Run(steps.UpdateDirtyRenderers);
-    Call(hooks.RealtimeGIUpdate);
-    if (worker != nullptr)
-        worker->Run();
-    if (rendering && IsDeviceValid(steps))
-    {
-        ScopedTicks ticks(s_Timings.skinningTicks);
-        Run(steps.UpdateAllSkinnedMeshes);
-    }
-    GetNativeMessageQueue().Deliver();
-    GetUpdateManager().Update();
-    if (worker != nullptr)
-        worker->Run();
-    if (rendering && IsDeviceValid(steps))
-    {
-        if (IAudio* audio = GetIAudio())
-            audio->BroadcastEndOfFrame();
-        Call(hooks.DirectorUpdateStage6);
-    }
-    Call(hooks.PreJobKickHook);
-    ExecuteMainThreadJobs();
-    Call(hooks.PostJobKickHook);
-
-    // Rendering and the end of the frame.
-    if (rendering)
-    {
-        ScopedTicks ticks(s_Timings.renderingTicks);
-        if (headless)
-            Run(steps.ClearCameraIntermediateRenderers);
-        else
-            PlayerLoopRenderStep(false);
-        PlayerLoopEndOfFrame();
-        if (!headless)
-        {
-            Run(steps.EndFrame);
-            PresentIfDeferred(presentMode);
-        }
-    }
-    Run(steps.ClearIntermediateRenderers);
-    if (ApplyFrameRequestedResolution())
-    {
-        s_FramePendingPresent = false;
-        s_HasPresentedOnce = false;
-    }
-    StartNewFrameInput();
-    Run(steps.ClearGUIEvents);
-    Run(steps.ProcessQueuedMaterials);
-    if (GetFrameTextFieldInput() && !textFieldInputBefore)
-        ResetFrameInputAxes();
-    GetMemoryManager().FrameMaintenance(false);
-    Run(steps.SendOneGameCenterReport);
-    if (steps.AdvanceGlobalFrameIndex != nullptr)
-    {
-        const int frameIndex = steps.AdvanceGlobalFrameIndex();
-        Run(steps.AdvanceGfxFrame, frameIndex);
-    }
-    if (presentMode == 1)
-        Run(steps.ResetFrameStats);
+    Frame frame(worker, rendering, (flags & kPlayerLoopHeadless) != 0);
+    StartFrame(frame);
+    UpdateLoadingAndInput(frame);
+    RunFixedSimulation(frame);
+    UpdateScriptsAndAnimation(frame);
+    UpdateAudioRenderersAndNativeWork(frame);
+    RenderFrame(frame);
+    FinishFrame(frame);
 }
