@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <atomic>
 #include "Runtime/Foundation/Containers/OpenHashMap.h"
+#include "Runtime/Foundation/Logging/Assert.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Foundation/StaticCallbacks/RuntimeStatic.h"
 #include "Runtime/Foundation/Threads/Mutex.h"
@@ -77,6 +78,7 @@ void SetScriptingWrapperHooks(const ScriptingWrapperHooks& hooks) { s_WrapperHoo
 
 void LockObjectMap() { MapState().lock.Lock(); }
 void UnlockObjectMap() { MapState().lock.Unlock(); }
+bool IsObjectMapLockedByCurrentThread() { return MapState().lock.IsLockedByCurrentThread(); }
 
 Object::Object(MemoryLabel label, ObjectCreationMode)
     : m_InstanceID(0), m_Header(uint32_t(label) & kMemoryLabelMask), m_EventList(nullptr),
@@ -179,7 +181,10 @@ Object* Object::Produce(int classID, InstanceID instanceID, MemoryLabel label, O
         if (mode == kRegisterLocking)
             InsertIntoInstanceIDMapLocked(object);
         else if (mode == kRegisterLockHeld)
+        {
+            VEXEL_ASSERT(IsObjectMapLockedByCurrentThread());
             InsertUnlocked(object);
+        }
         return object;
     }
 
@@ -188,6 +193,7 @@ Object* Object::Produce(int classID, InstanceID instanceID, MemoryLabel label, O
     object->CacheClassID();
     if (mode == kRegisterLockHeld)
     {
+        VEXEL_ASSERT(IsObjectMapLockedByCurrentThread());
         object->m_InstanceID = AllocateRuntimeInstanceID();
         InsertUnlocked(object);
     }

@@ -3,6 +3,7 @@
 #include <cstring>
 #include "Platform/Darwin/MachTime.h"
 #include "Runtime/Foundation/Jobs/JobSystem.h"
+#include "Runtime/Foundation/Logging/Assert.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Foundation/Messaging/MainThreadCallbackQueue.h"
@@ -32,8 +33,16 @@ namespace
     // Cleared on every way out of the frame, an exception toward a script included.
     struct LoopGuard
     {
-        LoopGuard() { s_InsidePlayerLoop = true; }
-        ~LoopGuard() { s_InsidePlayerLoop = false; }
+        LoopGuard()
+        {
+            VEXEL_ASSERT(!s_InsidePlayerLoop);
+            s_InsidePlayerLoop = true;
+        }
+        ~LoopGuard()
+        {
+            VEXEL_ASSERT(s_InsidePlayerLoop);
+            s_InsidePlayerLoop = false;
+        }
         LoopGuard(const LoopGuard&) = delete;
         LoopGuard& operator=(const LoopGuard&) = delete;
     };
@@ -177,6 +186,8 @@ void UpdateCursorInsideWindow()
 
 void PresentFrameNow()
 {
+    // Only a rendered frame that has not been presented yet is presented.
+    VEXEL_ASSERT(s_FramePendingPresent);
     PlayerLoopSteps& steps = GetPlayerLoopSteps();
     Run(steps.PresentNotification, true);
     Run(steps.SetFlipProjectionY, false);

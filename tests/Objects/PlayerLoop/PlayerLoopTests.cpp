@@ -292,6 +292,16 @@ TEST_F(PlayerLoopTest, PresentModes)
     EXPECT_EQ(GetPlayerLoopTimings().fixedStepCount, 0u);
 }
 
+#if VEXEL_ASSERTIONS
+// Presenting with no rendered frame pending would show a stale back buffer: it stops instead.
+TEST_F(PlayerLoopTest, PresentWithoutAPendingFrameStops)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ASSERT_FALSE(IsFramePendingPresent());
+    EXPECT_DEATH(PresentFrameNow(), "Assertion failed: s_FramePendingPresent");
+}
+#endif
+
 // A lost device that cannot be recovered skips rendering with a log line, presents nothing, and
 // the rest of the frame still runs; a device that recovers renders.
 TEST_F(PlayerLoopTest, LostDeviceSkipsRenderingOnly)
