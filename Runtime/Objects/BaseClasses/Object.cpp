@@ -44,8 +44,10 @@ namespace
         return *s_ObjectMap.Get();
     }
 
+    // "Unlocked": the caller holds the object-map lock; a loading thread may be rehashing the map.
     void InsertUnlocked(Object* object)
     {
+        VEXEL_ASSERT(IsObjectMapLockedByCurrentThread());
         InstanceIDToObjectMap& map = MapState().map;
         InstanceID id = object->GetInstanceID();
         if (id == 0 || id == kEmptyKey || id == kDeletedKey)
@@ -65,6 +67,7 @@ namespace
     {
         if (s_ObjectMap.Get() == nullptr)
             return nullptr;
+        VEXEL_ASSERT(s_ObjectMap.Get()->lock.IsLockedByCurrentThread());
         InstanceIDToObjectMap& map = s_ObjectMap.Get()->map;
         InstanceIDToObjectMap::const_iterator it = map.find(id);
         return it == map.end() ? nullptr : it->second;
@@ -181,10 +184,7 @@ Object* Object::Produce(int classID, InstanceID instanceID, MemoryLabel label, O
         if (mode == kRegisterLocking)
             InsertIntoInstanceIDMapLocked(object);
         else if (mode == kRegisterLockHeld)
-        {
-            VEXEL_ASSERT(IsObjectMapLockedByCurrentThread());
             InsertUnlocked(object);
-        }
         return object;
     }
 
@@ -193,7 +193,6 @@ Object* Object::Produce(int classID, InstanceID instanceID, MemoryLabel label, O
     object->CacheClassID();
     if (mode == kRegisterLockHeld)
     {
-        VEXEL_ASSERT(IsObjectMapLockedByCurrentThread());
         object->m_InstanceID = AllocateRuntimeInstanceID();
         InsertUnlocked(object);
     }
@@ -213,6 +212,7 @@ void Object::PreDestroy(Object* object)
     }
     if (s_ObjectMap.Get() != nullptr && object->m_InstanceID != 0)
     {
+        VEXEL_ASSERT(s_ObjectMap.Get()->lock.IsLockedByCurrentThread());
         InstanceIDToObjectMap& map = s_ObjectMap.Get()->map;
         InstanceIDToObjectMap::iterator it = map.find(object->m_InstanceID);
         if (it != map.end() && it->second == object)

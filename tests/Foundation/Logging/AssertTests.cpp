@@ -3,11 +3,14 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include "Runtime/Foundation/Callbacks/CallbackArray.h"
+#include "Runtime/Foundation/Concurrency/CommandStreamBuffer.h"
 #include "Runtime/Foundation/Containers/DynamicArray.h"
 #include "Runtime/Foundation/Jobs/JobQueue.h"
 #include "Runtime/Foundation/Logging/Assert.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Foundation/Threads/Mutex.h"
+#include "Runtime/Foundation/Utilities/UTF16String.h"
 
 namespace
 {
@@ -60,6 +63,14 @@ TEST(Assert, FoundationInvariantsStopOnViolation)
         {"front of an empty array", [] { dynamic_array<int> a; a.front() = 1; }, "m_Size != 0"},
         {"unlock of a lock not held", [] { Mutex m; m.Unlock(); }, "IsLockedByCurrentThread\\(\\)"},
         {"unlock once too often", [] { Mutex m; m.Lock(); m.Unlock(); m.Unlock(); }, "IsLockedByCurrentThread\\(\\)"},
+        {"UTF-16 unit at the length", [] { UTF16String text("ab"); (void)text[2]; }, "index >= 0 && index < m_Length"},
+        {"negative UTF-16 unit", [] { UTF16String text("ab"); (void)text[-1]; }, "index >= 0 && index < m_Length"},
+        {"callback slot past the capacity", [] { CallbackArray<int> callbacks; (void)callbacks.Get(CallbackArray<int>::kMaxCallback); },
+         "index < kMaxCallback"},
+        {"write into a read-only stream view",
+         [] { static const uint32_t bytes[2] = {1, 2}; CommandStreamBuffer view(CommandStreamBuffer::kModeReadOnly, 0);
+              view.CreateReadOnly(bytes, sizeof(bytes)); view.WriteValue<uint32_t>(3); },
+         "end <= m_Writer.limit"},
         {"for-each index on the marker bit", [] { JobNode node = {}; JobQueue::SetForEachJob(&node, &NoJob, nullptr, kJobQueuedBit); },
          "index < kJobQueuedBit"},
     };
