@@ -3,6 +3,11 @@
 set(VEXEL_COMPILE_FLAGS
     -fexceptions -ffp-contract=off -fno-omit-frame-pointer -fcheck-new -mcx16 -Wall -Wextra)
 
+# VEXEL_ASSERT checks (Runtime/Foundation/Logging/Assert.h): on in every build type but Release
+# and MinSizeRel, so the default and the sanitizer builds stop at a broken invariant. Defined for
+# every target below the top folder, so inline code in headers agrees across libraries.
+add_compile_definitions(VEXEL_ASSERTIONS=$<IF:$<CONFIG:Release,MinSizeRel>,0,1>)
+
 set(VEXEL_SANITIZER_FLAGS "")
 if(VEXEL_SANITIZE STREQUAL "asan")
   set(VEXEL_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined)

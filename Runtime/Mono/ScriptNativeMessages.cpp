@@ -1,7 +1,7 @@
 #include "Runtime/Mono/ScriptNativeMessages.h"
 #include "Runtime/Mono/ScriptSendMessage.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingInvocation.h"
-#include "Runtime/Objects/Player/NativeMessageQueue.h"
+#include "Runtime/Objects/PlayerLoop/NativeMessageQueue.h"
 
 void* ScriptingNativeMessageArgumentFactory::NewInteger(int32_t value)
 {

@@ -4,7 +4,7 @@
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingBridge.h"
 #include "Runtime/Objects/Misc/TempRenderTexturePool.h"
-#include "Runtime/Objects/Player/PlayerLoopSteps.h"
+#include "Runtime/Objects/PlayerLoop/PlayerLoopSteps.h"
 #include "Runtime/Serialization/SceneManager/SceneLoadSteps.h"
 #include "Runtime/Serialization/WWW/AssetBundleWebStream.h"
 #include "Runtime/Serialization/Preload/PreloadManager.h"

@@ -1,5 +1,4 @@
 #include "Runtime/Player/PlayerPause.h"
-#include "Runtime/Foundation/Utilities/TextUtilities.h"
 #include "Runtime/Objects/GameObjects/GameObjectQueries.h"
 #include "Runtime/Objects/Managers/BuildSettings.h"
 #include "Runtime/Objects/Managers/PlayerSettings.h"
@@ -14,6 +13,10 @@ namespace
     // Main thread only.
     PlayerPauseState s_PauseState = kPlayerRunning;
     int s_FocusGate = -1; // -1: not computed yet
+
+    // The packed number (VersionTextToNumber) of version 1.0.0 at its earliest build stage: focus
+    // messages exist since this engine's first release.
+    constexpr uint32_t kFirstReleaseVersionNumber = 0x01000000u;
 }
 
 void SetPlayerPause(PlayerPauseState state, bool sendEvents)
@@ -50,7 +53,7 @@ void SendApplicationFocus(bool focused)
     if (build == nullptr)
         return;
     if (s_FocusGate < 0)
-        s_FocusGate = uint32_t(build->m_NumericVersion) > VersionTextToNumber("2.6.1f3") ? 1 : 0;
+        s_FocusGate = uint32_t(build->m_NumericVersion) >= kFirstReleaseVersionNumber ? 1 : 0;
     if (s_FocusGate == 0)
         return;
     MessageData data(kMessageParamBool, focused ? 1 : 0);

@@ -13,7 +13,8 @@ enum PlayerPauseState
 // Paused (1) never replaces paused-in-background (2); events fire for states 0 and 2 only.
 void SetPlayerPause(PlayerPauseState state, bool sendEvents = true);
 PlayerPauseState GetPlayerPauseState();
-// Sends OnApplicationFocus to every active game object, for data built after "2.6.1f3".
+// Sends OnApplicationFocus to every active game object, for data built by any release of this
+// engine (version 1.0.0 or later, any build stage); data recording no version gets none.
 void SendApplicationFocus(bool focused);
 // Stores the setting; enabling it resumes the player.
 void SetPlayerRunInBackground(bool runInBackground);

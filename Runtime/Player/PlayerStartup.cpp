@@ -17,7 +17,7 @@
 #include "Runtime/Objects/Misc/TempRenderTexturePool.h"
 #include "Runtime/Objects/Modules/EngineEventCallbacks.h"
 #include "Runtime/Objects/Modules/ModuleCallbacks.h"
-#include "Runtime/Objects/Player/PlayerLoopSteps.h"
+#include "Runtime/Objects/PlayerLoop/PlayerLoopSteps.h"
 #include "Runtime/Objects/Screen/ScreenManager.h"
 #include "Runtime/Objects/Time/TimeManager.h"
 #include "Runtime/Player/PlayerClasses.h"

@@ -5,9 +5,9 @@
 #include <vector>
 #include "Runtime/Objects/GameObjects/Behaviour.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
-#include "Runtime/Objects/Player/PlayerLoop.h"
-#include "Runtime/Objects/Player/PlayerLoopHooks.h"
-#include "Runtime/Objects/Player/PlayerLoopSteps.h"
+#include "Runtime/Objects/PlayerLoop/PlayerLoop.h"
+#include "Runtime/Objects/PlayerLoop/PlayerLoopHooks.h"
+#include "Runtime/Objects/PlayerLoop/PlayerLoopSteps.h"
 
 namespace
 {

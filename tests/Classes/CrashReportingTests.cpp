@@ -12,6 +12,7 @@
 #include "Platform/Darwin/SystemLog.h"
 #include "Platform/Foundation/FileManager.h"
 #include "Platform/ShellPaths/ShellPaths.h"
+#include "Runtime/Foundation/Utilities/EngineVersion.h"
 #include "Runtime/Platform/iOS/ShellInterface/ShellEntryPoints.h"
 #include <vector>
 
@@ -57,9 +58,11 @@ TEST_F(CrashReportingTest, IdentityRecordBytesAndSecondInstallation)
     EngineCrashReporterAddCallback();
     uint8_t bytes[256];
     const size_t size = CrashReporterEncodeIdentityRecord(bytes, sizeof(bytes));
-    // Identifier, display name and version of 3, 4 and 5 bytes, engine version "5.6.2f1" of 7.
+    // Identifier, display name and version of 3, 4 and 5 bytes, then the engine version in its
+    // own length-prefixed field.
+    const std::string engine = GetEngineVersionString();
     const std::string expected = std::string("\xC2\x3E\x1F\x0A\x12", 5) + "\x0A\x03" "abc" "\x12\x04" "Disp" "\x1A\x05" "1.2.3" +
-                                 "\x12\x09\x0A\x07" "5.6.2f1";
+                                 "\x12" + char(engine.size() + 2) + "\x0A" + char(engine.size()) + engine;
     ASSERT_EQ(size, expected.size());
     EXPECT_EQ(std::string(reinterpret_cast<char*>(bytes), size), expected);
 

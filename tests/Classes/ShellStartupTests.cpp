@@ -7,7 +7,7 @@
 #include "Classes/VexelAppController.h"
 #include "Platform/Darwin/DeviceProfile.h"
 #include "Platform/Darwin/SystemLog.h"
-#include "Runtime/Objects/Player/NativeMessageQueue.h"
+#include "Runtime/Objects/PlayerLoop/NativeMessageQueue.h"
 #include "Runtime/Platform/iOS/EngineEntryPoints.h"
 #include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
 #include "Runtime/Platform/iOS/ShellInterface/ShellEntryPoints.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "Runtime/Mono/ScriptNativeMessages.h"
-#include "Runtime/Objects/Player/NativeMessageQueue.h"
+#include "Runtime/Objects/PlayerLoop/NativeMessageQueue.h"
 #include "tests/Mono/MonoBehaviourTestSupport.h"
 
 namespace

@@ -3,6 +3,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include "Runtime/Foundation/Logging/Assert.h"
 
 // Logs the refusal of a registration beyond the array's capacity.
 void ReportCallbackArrayFull();
@@ -70,7 +71,11 @@ public:
     }
 
     uint32_t GetCount() const { return m_Count.load(std::memory_order_acquire); }
-    Callback Get(uint32_t index) const { return m_Callbacks[index].load(std::memory_order_relaxed); }
+    Callback Get(uint32_t index) const
+    {
+        VEXEL_ASSERT(index < kMaxCallback);
+        return m_Callbacks[index].load(std::memory_order_relaxed);
+    }
 
 private:
     static_assert(sizeof(std::atomic<Callback>) == sizeof(Callback), "callback slots are plain pointers");

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include "Runtime/Foundation/Logging/Assert.h"
 
 class Semaphore;
 
@@ -54,6 +55,8 @@ public:
         uint32_t end = start + PadSize(size);
         if (end > m_Writer.limit)
             HandleWriteOverflow(start, end);
+        // A read-only view has no room to write: the item would land in memory owned elsewhere.
+        VEXEL_ASSERT(end <= m_Writer.limit);
         m_Writer.offset = end;
         return static_cast<uint8_t*>(m_Buffer) + start;
     }

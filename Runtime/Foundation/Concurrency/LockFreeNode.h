@@ -4,6 +4,7 @@
 // compare-and-swap on its head orders the rest).
 #pragma once
 #include <cstdint>
+#include "Runtime/Foundation/Logging/Assert.h"
 
 struct LockFreeNode
 {
@@ -23,10 +24,12 @@ inline void StoreNodeLink(LockFreeNode* node, LockFreeNode* next, int order = __
 // Payload word i (0-2) of a four-word queue node.
 inline uintptr_t LoadNodeWord(const LockFreeNode* node, int index)
 {
+    VEXEL_ASSERT(index >= 0 && index < 3);
     return __atomic_load_n(reinterpret_cast<const uintptr_t*>(node) + 1 + index, __ATOMIC_RELAXED);
 }
 
 inline void StoreNodeWord(LockFreeNode* node, int index, uintptr_t value)
 {
+    VEXEL_ASSERT(index >= 0 && index < 3);
     __atomic_store_n(reinterpret_cast<uintptr_t*>(node) + 1 + index, value, __ATOMIC_RELAXED);
 }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <utility>
+#include "Runtime/Foundation/Logging/Assert.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 
 template<class T>
@@ -171,12 +172,12 @@ public:
     T* end() { return m_Data + m_Size; }
     const T* begin() const { return m_Data; }
     const T* end() const { return m_Data + m_Size; }
-    T& operator[](size_t i) { return m_Data[i]; }
-    const T& operator[](size_t i) const { return m_Data[i]; }
-    T& front() { return m_Data[0]; }
-    T& back() { return m_Data[m_Size - 1]; }
-    const T& front() const { return m_Data[0]; }
-    const T& back() const { return m_Data[m_Size - 1]; }
+    T& operator[](size_t i) { VEXEL_ASSERT(i < m_Size); return m_Data[i]; }
+    const T& operator[](size_t i) const { VEXEL_ASSERT(i < m_Size); return m_Data[i]; }
+    T& front() { VEXEL_ASSERT(m_Size != 0); return m_Data[0]; }
+    T& back() { VEXEL_ASSERT(m_Size != 0); return m_Data[m_Size - 1]; }
+    const T& front() const { VEXEL_ASSERT(m_Size != 0); return m_Data[0]; }
+    const T& back() const { VEXEL_ASSERT(m_Size != 0); return m_Data[m_Size - 1]; }
 
 private:
     static constexpr size_t kNotOwnedBit = size_t(1) << 63;

@@ -2,6 +2,7 @@
 #include "Runtime/Foundation/Concurrency/CpuPause.h"
 #include "Runtime/Foundation/Concurrency/LockFreeQueue.h"
 #include "Runtime/Foundation/Concurrency/LockFreeStack.h"
+#include "Runtime/Foundation/Logging/Assert.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Foundation/Threads/CurrentThread.h"
 #include "Runtime/Foundation/Threads/Mutex.h"
@@ -275,6 +276,8 @@ void JobQueue::SetJob(JobNode* node, JobFunction function, void* userData)
 
 void JobQueue::SetForEachJob(JobNode* node, JobForEachFunction function, void* userData, uint32_t index)
 {
+    // Bit 31 marks the for-each form; an index reaching it would run the job with another index.
+    VEXEL_ASSERT(index < kJobQueuedBit);
     node->function = reinterpret_cast<void*>(function);
     node->userData = userData;
     node->index = index | kJobQueuedBit;
@@ -310,6 +313,9 @@ JobSyncPoint JobQueue::SubmitGroup(JobGroup* group, JobSubmitType type)
         RecycleGroup(group);
         return JobSyncPoint();
     }
+    // Submitted once: a group already queued or started would have its jobs and counts run twice.
+    VEXEL_ASSERT((tag & 1) == 0);
+    VEXEL_ASSERT((group->remaining.load(std::memory_order_relaxed) & kJobQueuedBit) == 0);
     const JobSyncPoint fence{group, int32_t(TagVersion(tag) + 2)};
     const uint32_t jobs = (group->remaining.load(std::memory_order_relaxed) & ~kJobQueuedBit) - (group->combine != nullptr ? 1 : 0);
     m_PendingJobs.fetch_add(int32_t(jobs), std::memory_order_seq_cst);

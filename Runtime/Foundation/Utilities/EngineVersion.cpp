@@ -2,5 +2,5 @@
 
 const char* GetEngineVersionString()
 {
-    return "5.6.2f1";
+    return "1.0.0f1";
 }

@@ -2,6 +2,7 @@
 // or borrowing one.
 #pragma once
 #include <cstdint>
+#include "Runtime/Foundation/Logging/Assert.h"
 
 class UTF16String
 {
@@ -19,7 +20,11 @@ public:
     const uint16_t* GetData() const { return m_Data; }
     int32_t GetLength() const { return m_Length; }
     bool Owns() const { return m_Owns; }
-    uint16_t operator[](int32_t index) const { return m_Data[index]; }
+    uint16_t operator[](int32_t index) const
+    {
+        VEXEL_ASSERT(index >= 0 && index < m_Length);
+        return m_Data[index];
+    }
 
 private:
     void Release();

@@ -7,7 +7,7 @@
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/GraphicsDevice/Screenshot/Image.h"
-#include "Runtime/Objects/Player/PlayerLoopHooks.h"
+#include "Runtime/Objects/PlayerLoop/PlayerLoopHooks.h"
 #include "Runtime/Objects/Screen/ScreenManager.h"
 
 namespace

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <atomic>
 #include "Runtime/Foundation/Containers/OpenHashMap.h"
+#include "Runtime/Foundation/Logging/Assert.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Foundation/StaticCallbacks/RuntimeStatic.h"
 #include "Runtime/Foundation/Threads/Mutex.h"
@@ -43,8 +44,10 @@ namespace
         return *s_ObjectMap.Get();
     }
 
+    // "Unlocked": the caller holds the object-map lock; a loading thread may be rehashing the map.
     void InsertUnlocked(Object* object)
     {
+        VEXEL_ASSERT(IsObjectMapLockedByCurrentThread());
         InstanceIDToObjectMap& map = MapState().map;
         InstanceID id = object->GetInstanceID();
         if (id == 0 || id == kEmptyKey || id == kDeletedKey)
@@ -64,6 +67,7 @@ namespace
     {
         if (s_ObjectMap.Get() == nullptr)
             return nullptr;
+        VEXEL_ASSERT(s_ObjectMap.Get()->lock.IsLockedByCurrentThread());
         InstanceIDToObjectMap& map = s_ObjectMap.Get()->map;
         InstanceIDToObjectMap::const_iterator it = map.find(id);
         return it == map.end() ? nullptr : it->second;
@@ -77,6 +81,7 @@ void SetScriptingWrapperHooks(const ScriptingWrapperHooks& hooks) { s_WrapperHoo
 
 void LockObjectMap() { MapState().lock.Lock(); }
 void UnlockObjectMap() { MapState().lock.Unlock(); }
+bool IsObjectMapLockedByCurrentThread() { return MapState().lock.IsLockedByCurrentThread(); }
 
 Object::Object(MemoryLabel label, ObjectCreationMode)
     : m_InstanceID(0), m_Header(uint32_t(label) & kMemoryLabelMask), m_EventList(nullptr),
@@ -207,6 +212,7 @@ void Object::PreDestroy(Object* object)
     }
     if (s_ObjectMap.Get() != nullptr && object->m_InstanceID != 0)
     {
+        VEXEL_ASSERT(s_ObjectMap.Get()->lock.IsLockedByCurrentThread());
         InstanceIDToObjectMap& map = s_ObjectMap.Get()->map;
         InstanceIDToObjectMap::iterator it = map.find(object->m_InstanceID);
         if (it != map.end() && it->second == object)

@@ -176,6 +176,7 @@ bool IsDerivedFromClassID(int derivedClassID, int baseClassID);
 // Object-map lock (recursive).
 void LockObjectMap();
 void UnlockObjectMap();
+bool IsObjectMapLockedByCurrentThread();
 struct ObjectMapAutoLock
 {
     ObjectMapAutoLock() { LockObjectMap(); }

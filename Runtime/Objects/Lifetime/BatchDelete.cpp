@@ -44,7 +44,7 @@ namespace
                 if (Object* object = slots[i])
                 {
                     // Committed objects were pre-destroyed under the object-map lock.
-                    assert(object->GetInstanceID() == 0);
+                    VEXEL_ASSERT(object->GetInstanceID() == 0);
                     Object::DestructAndFree(object);
                 }
             state.stream.ReleaseReads();

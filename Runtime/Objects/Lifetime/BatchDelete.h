@@ -1,9 +1,9 @@
 // The batch-delete thread: objects pre-destroyed on the main thread (gone from the instance-id
 // map) are handed over in batches of at most 256 and their destructors run on "BatchDeleteObjects".
 #pragma once
-#include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include "Runtime/Foundation/Logging/Assert.h"
 #include "Runtime/Objects/BaseClasses/ObjectDefines.h"
 
 class Object;
@@ -37,6 +37,7 @@ typedef void (*BatchCommitObserver)(uint32_t capacity, uint32_t filled);
 void SetBatchCommitObserver(BatchCommitObserver observer);
 
 // True on the batch-delete thread while it runs destructors. Destructors there may only free
-// memory and drop atomic reference counts; main-thread entry points assert they are not reached.
+// memory and drop atomic reference counts; main-thread entry points assert they are not reached
+// (main-thread state touched by a destructor on the batch-delete thread).
 bool IsBatchDeleteThread();
-#define VEXEL_ASSERT_NOT_BATCH_DELETE_THREAD() assert(!IsBatchDeleteThread() && "main-thread state touched by a destructor on the batch-delete thread")
+#define VEXEL_ASSERT_NOT_BATCH_DELETE_THREAD() VEXEL_ASSERT(!IsBatchDeleteThread())

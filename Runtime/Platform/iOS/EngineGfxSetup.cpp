@@ -11,7 +11,7 @@
 #include "Runtime/Objects/Managers/BuildSettings.h"
 #include "Runtime/Objects/Managers/PlayerSettings.h"
 #include "Runtime/Objects/Misc/TargetFrameRate.h"
-#include "Runtime/Objects/Player/PlayerLoop.h"
+#include "Runtime/Objects/PlayerLoop/PlayerLoop.h"
 #include "Runtime/Platform/iOS/EngineEntryPoints.h"
 #include "Runtime/Platform/iOS/ShellInterface/ShellEntryPoints.h"
 #include "Runtime/Platform/iOS/TouchInput.h"

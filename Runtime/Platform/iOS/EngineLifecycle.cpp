@@ -13,7 +13,7 @@
 #include "Runtime/Objects/Managers/PlayerSettings.h"
 #include "Runtime/Objects/Messages/MessageIdentifier.h"
 #include "Runtime/Objects/Misc/TargetFrameRate.h"
-#include "Runtime/Objects/Player/PlayerLoopSteps.h"
+#include "Runtime/Objects/PlayerLoop/PlayerLoopSteps.h"
 #include "Runtime/Objects/Screen/ScreenManager.h"
 #include "Runtime/Platform/iOS/EngineEntryPoints.h"
 #include "Runtime/Platform/iOS/EngineGfxSetup.h"

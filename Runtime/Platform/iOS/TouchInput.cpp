@@ -7,7 +7,7 @@
 #include "Platform/UIKit/UITouch.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Objects/Input/InputManager.h"
-#include "Runtime/Objects/Player/PlayerLoopSteps.h"
+#include "Runtime/Objects/PlayerLoop/PlayerLoopSteps.h"
 #include "Runtime/Platform/iOS/EngineEntryPoints.h"
 #include "Runtime/Platform/iOS/GUIEventQueue.h"
 #include "Runtime/Platform/iOS/MotionInput.h"

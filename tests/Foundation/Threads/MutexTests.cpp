@@ -50,6 +50,51 @@ namespace
     }
 }
 
+namespace
+{
+    struct OwnerProbe
+    {
+        Mutex* mutex;
+        std::atomic<bool> owner{true};
+    };
+
+    void* AskForOwner(void* data)
+    {
+        OwnerProbe* probe = static_cast<OwnerProbe*>(data);
+        probe->owner.store(probe->mutex->IsLockedByCurrentThread());
+        return nullptr;
+    }
+
+    bool OtherThreadSeesItselfAsOwner(Mutex& mutex)
+    {
+        OwnerProbe probe;
+        probe.mutex = &mutex;
+        Thread thread;
+        thread.Run(&AskForOwner, &probe);
+        thread.WaitForExit();
+        return probe.owner.load();
+    }
+}
+
+TEST(Mutex, KnowsWhetherTheCallingThreadHoldsIt)
+{
+    Mutex mutex;
+    EXPECT_FALSE(mutex.IsLockedByCurrentThread());
+    mutex.Lock();
+    ASSERT_TRUE(mutex.TryLock());
+    EXPECT_TRUE(mutex.IsLockedByCurrentThread());
+    EXPECT_FALSE(OtherThreadSeesItselfAsOwner(mutex));
+    mutex.Unlock();
+    EXPECT_TRUE(mutex.IsLockedByCurrentThread()) << "still held once";
+    mutex.Unlock();
+    EXPECT_FALSE(mutex.IsLockedByCurrentThread());
+    {
+        Mutex::AutoLock lock(mutex);
+        EXPECT_TRUE(mutex.IsLockedByCurrentThread());
+    }
+    EXPECT_FALSE(mutex.IsLockedByCurrentThread());
+}
+
 TEST(Mutex, LockedTwiceNeedsTwoUnlocksBeforeAnotherThreadCanTakeIt)
 {
     Mutex mutex;

@@ -10,7 +10,7 @@
 #include "Runtime/GraphicsDevice/GfxDeviceNull.h"
 #include "Runtime/GraphicsDevice/Screenshot/Image.h"
 #include "Runtime/GraphicsDevice/Screenshot/Screenshot.h"
-#include "Runtime/Objects/Player/PlayerLoopHooks.h"
+#include "Runtime/Objects/PlayerLoop/PlayerLoopHooks.h"
 #include "Runtime/Objects/Screen/ScreenManager.h"
 
 namespace

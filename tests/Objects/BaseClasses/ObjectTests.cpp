@@ -129,6 +129,22 @@ TEST(ObjectProduce, LockHeldModeRegistersUnderTheCallersLock)
     Object::DeleteObject(object);
 }
 
+#if VEXEL_ASSERTIONS
+// Lock-held mode inserts into the map without locking: without the caller's lock that would race
+// every other thread using the map, so it stops instead, with or without a given id.
+TEST(ObjectProduce, LockHeldModeWithoutTheLockStops)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_FALSE(IsObjectMapLockedByCurrentThread());
+    EXPECT_DEATH(MakeComponent(kRegisterLockHeld, 0), "Assertion failed: IsObjectMapLockedByCurrentThread\\(\\)");
+    EXPECT_DEATH(MakeComponent(kRegisterLockHeld, 4242), "Assertion failed: IsObjectMapLockedByCurrentThread\\(\\)");
+    {
+        ObjectMapAutoLock lock;
+        EXPECT_TRUE(IsObjectMapLockedByCurrentThread());
+    }
+}
+#endif
+
 TEST(ObjectHeader, FlagsKeepTheirBits)
 {
     Object* object = MakeComponent();

@@ -8,6 +8,7 @@
 #include <lz4.h>
 #include <lz4hc.h>
 #include <lzma.h>
+#include "Runtime/Foundation/Utilities/EngineVersion.h"
 
 namespace fixtures
 {
@@ -185,12 +186,12 @@ inline Bytes Build(const CurrentForm& form)
     Bytes data;
     for (const Bytes& b : stored) data.insert(data.end(), b.begin(), b.end());
     const uint32_t flags = form.flags | form.blocksInfoCompression | (form.blocksInfoLast ? 0x80 : 0);
-    const uint64_t headerSize = form.signature.size() + 1 + 4 + 6 + 8 + 8 + 12 ;
+    const uint64_t headerSize = form.signature.size() + 1 + 4 + 6 + std::strlen(GetEngineVersionString()) + 1 + 8 + 12;
     Out out;
     out.Str(form.signature);
     out.U32(form.version);
     out.Str("5.x.x");
-    out.Str("5.6.7f1");
+    out.Str(GetEngineVersionString());
     out.U64(uint64_t(int64_t(headerSize + packedInfo.size() + data.size()) + form.sizeAdjust));
     out.U32(uint32_t(packedInfo.size()));
     out.U32(uint32_t(int64_t(info.size()) + form.uncompressedInfoAdjust));
@@ -235,7 +236,7 @@ inline Bytes BuildOldStreamed(bool web, const std::vector<std::pair<std::string,
     header.Str(web ? "VexelWeb" : "VexelRaw");
     header.U32(3);
     header.Str("3.x.x");
-    header.Str("3.5.0f1");
+    header.Str(GetEngineVersionString());
     const size_t headerSize = header.bytes.size() + 4 * 4 + 8 + 4 + 4;
     header.U32(0);                          // ignored
     header.U32(uint32_t(headerSize));       // data start
@@ -260,7 +261,7 @@ inline Bytes BuildOldArchive(const std::vector<Block>& blocks, const std::vector
     out.U64(headerOffset);
     out.U32(5);
     out.Str("5.x.x");
-    out.Str("5.0.0f1");
+    out.Str(GetEngineVersionString());
     for (int i = 0; i < 16; ++i) out.U8(0);
     const uint64_t dirRelative = out.bytes.size() + 12 - headerOffset;
     out.U32(0);

@@ -31,7 +31,7 @@ public:
     bool bigEndian = false;
     bool typeTrees = true;
     int32_t targetPlatform = SerializedFileFormat::kTargetPlatform;
-    std::string versionText = "5.6.2f1";
+    std::string versionText = GetEngineVersionString();
     std::vector<std::pair<int32_t, const TypeTree*>> types;
     std::vector<FixtureObject> objects;
     std::vector<std::pair<int32_t, int64_t>> scriptTypes;

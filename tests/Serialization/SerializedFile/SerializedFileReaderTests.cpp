@@ -100,7 +100,7 @@ TEST(SerializedFileReader, HeaderRulesAndVersionText)
     for (const auto& [text, accepted] : {std::pair<std::string, bool>{GetEngineVersionString(), true},
                                          {std::string(GetEngineVersionString()) + "\n2", true},
                                          {std::string(GetEngineVersionString()) + "\n3", false},
-                                         {"1.0.0f1", false}})
+                                         {"0.9.0b1", false}})
     {
         FixtureBuilder b = OddSizeFixture(tree, 15, false);
         b.typeTrees = false;

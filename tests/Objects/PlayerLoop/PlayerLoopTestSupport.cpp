@@ -1,9 +1,9 @@
-#include "tests/Objects/Player/PlayerLoopTestSupport.h"
+#include "tests/Objects/PlayerLoop/PlayerLoopTestSupport.h"
 #include <algorithm>
 #include <cstring>
 #include <type_traits>
 #include "Runtime/Objects/Managers/ManagerTable.h"
-#include "Runtime/Objects/Player/PlayerLoop.h"
+#include "Runtime/Objects/PlayerLoop/PlayerLoop.h"
 
 namespace
 {

@@ -41,6 +41,7 @@ void PlayerLoopRenderStep(bool presentNow);
 void RenderDisplayGUI(int displayIndex);
 // End-of-frame delayed calls (coroutines waiting for the end of the frame), then EndOfFrameHook.
 void PlayerLoopEndOfFrame();
+// Presents the rendered frame that is pending (IsFramePendingPresent).
 void PresentFrameNow();
 // Present mode 1 presents every frame; mode 0 only the very first one (later frames are
 // presented at the start of the next).

@@ -1,4 +1,4 @@
-#include "Runtime/Objects/Player/PlayerLoopFrameServices.h"
+#include "Runtime/Objects/PlayerLoop/PlayerLoopFrameServices.h"
 #include "Runtime/Objects/Input/InputManager.h"
 #include "Runtime/Objects/Managers/BuildSettings.h"
 #include "Runtime/Objects/Screen/ScreenManager.h"

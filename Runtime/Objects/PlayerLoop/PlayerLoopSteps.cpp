@@ -1,4 +1,4 @@
-#include "Runtime/Objects/Player/PlayerLoopSteps.h"
+#include "Runtime/Objects/PlayerLoop/PlayerLoopSteps.h"
 
 const char* const kPlayerLoopStepNames[kPlayerLoopStepCount] = {
 #define VEXEL_PLAYER_LOOP_STEP_NAME(name, result, parameters) #name,

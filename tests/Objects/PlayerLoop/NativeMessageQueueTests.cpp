@@ -6,7 +6,7 @@
 #include <vector>
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
-#include "Runtime/Objects/Player/NativeMessageQueue.h"
+#include "Runtime/Objects/PlayerLoop/NativeMessageQueue.h"
 #include "tests/Objects/GameObjects/TestComponents.h"
 
 namespace

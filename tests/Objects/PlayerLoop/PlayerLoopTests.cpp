@@ -2,11 +2,11 @@
 #include <stdexcept>
 #include "Runtime/Foundation/Messaging/MainThreadCallbackQueue.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
-#include "Runtime/Objects/Player/NativeMessageQueue.h"
-#include "Runtime/Objects/Player/PlayerLoop.h"
+#include "Runtime/Objects/PlayerLoop/NativeMessageQueue.h"
+#include "Runtime/Objects/PlayerLoop/PlayerLoop.h"
 #include "tests/Objects/GameObjects/TestComponents.h"
 #include "tests/Objects/ObjectTestSupport.h"
-#include "tests/Objects/Player/PlayerLoopTestSupport.h"
+#include "tests/Objects/PlayerLoop/PlayerLoopTestSupport.h"
 
 namespace
 {
@@ -291,6 +291,16 @@ TEST_F(PlayerLoopTest, PresentModes)
     // The frame's fixed step was counted, then presenting zeroed the record.
     EXPECT_EQ(GetPlayerLoopTimings().fixedStepCount, 0u);
 }
+
+#if VEXEL_ASSERTIONS
+// Presenting with no rendered frame pending would show a stale back buffer: it stops instead.
+TEST_F(PlayerLoopTest, PresentWithoutAPendingFrameStops)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ASSERT_FALSE(IsFramePendingPresent());
+    EXPECT_DEATH(PresentFrameNow(), "Assertion failed: s_FramePendingPresent");
+}
+#endif
 
 // A lost device that cannot be recovered skips rendering with a log line, presents nothing, and
 // the rest of the frame still runs; a device that recovers renders.

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 #include "Runtime/Objects/GameObjects/Behaviour.h"
-#include "Runtime/Objects/Player/PlayerLoopHooks.h"
-#include "Runtime/Objects/Player/PlayerLoopSteps.h"
+#include "Runtime/Objects/PlayerLoop/PlayerLoopHooks.h"
+#include "Runtime/Objects/PlayerLoop/PlayerLoopSteps.h"
 #include "tests/Objects/Time/ManualClock.h"
 
 // What the recorders saw this test, in order ("FrameStartHookA", "RenderCameras:0", "FixedUpdate:a").

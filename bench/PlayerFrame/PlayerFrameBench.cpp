@@ -12,7 +12,7 @@
 #include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Runtime/Objects/GameObjects/GameObjectUtility.h"
 #include "Runtime/Objects/Lifetime/DestroyObject.h"
-#include "Runtime/Objects/Player/PlayerLoop.h"
+#include "Runtime/Objects/PlayerLoop/PlayerLoop.h"
 #include "Runtime/Player/PlayerShutdown.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "ScriptApi/ScriptApiMetadataUsage.h"
@@ -24,7 +24,7 @@ namespace
     bool StartPlayer()
     {
         const std::string data = VEXEL_PLAYER_DATA_DIR;
-        const char* arguments[] = {"player_bench"};
+        const char* arguments[] = {"player_frame_bench"};
         // The player data's metadata file holds the engine script assembly's rows.
         RegisterScriptApiMetadata();
         if (!InitializeScriptingRuntime(JoinPath(data, "Managed").c_str(), data.c_str(), 1, arguments))

@@ -30,7 +30,7 @@
 #include "Runtime/Foundation/RuntimeInitialize.h"
 #include "Runtime/GraphicsDevice/Screenshot/Screenshot.h"
 #include "Runtime/Objects/Input/InputManager.h"
-#include "Runtime/Objects/Player/PlayerLoopHooks.h"
+#include "Runtime/Objects/PlayerLoop/PlayerLoopHooks.h"
 #include "Runtime/Platform/iOS/ShellInterface/ShellState.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "ScriptApi/EngineScriptImage.h"

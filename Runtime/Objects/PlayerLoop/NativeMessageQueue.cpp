@@ -1,4 +1,4 @@
-#include "Runtime/Objects/Player/NativeMessageQueue.h"
+#include "Runtime/Objects/PlayerLoop/NativeMessageQueue.h"
 #include <atomic>
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"

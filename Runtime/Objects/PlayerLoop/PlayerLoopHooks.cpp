@@ -1,4 +1,4 @@
-#include "Runtime/Objects/Player/PlayerLoopHooks.h"
+#include "Runtime/Objects/PlayerLoop/PlayerLoopHooks.h"
 
 const char* const kPlayerLoopHookNames[kPlayerLoopHookCount] = {
 #define VEXEL_PLAYER_LOOP_HOOK_NAME(name) #name,
