@@ -35,7 +35,7 @@ template<> struct StandInParent<kClassID_LevelGameManager> { typedef LevelGameMa
 template<int ID>
 class StandInClass : public StandInParent<ClassTableBaseOf(ID)>::type
 {
-    static_assert(FindClassTableEntry(ID) != nullptr && ID != kClassID_Object, "a stand-in takes a row of the class table");
+    static_assert(FindClassTableIndex(ID) >= 0 && ID != kClassID_Object, "a stand-in takes a row of the class table");
 
 public:
     typedef typename StandInParent<ClassTableBaseOf(ID)>::type Super;

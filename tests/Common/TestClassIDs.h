@@ -43,7 +43,7 @@ inline constexpr ClassTableEntry kTestClassTable[] = {
 
 static_assert([] {
     for (const ClassTableEntry& entry : kTestClassTable)
-        if (FindClassTableEntry(entry.classID) != nullptr || FindClassTableEntry(entry.baseClassID) == nullptr)
+        if (FindClassTableIndex(entry.classID) >= 0 || FindClassTableIndex(entry.baseClassID) < 0)
             return false;
     return true;
 }(), "test classes take no engine class id and derive from engine classes");

@@ -156,6 +156,14 @@
     UNREGISTERED(Unregistered256, 256)                                               \
     UNREGISTERED(Unregistered257, 257)
 
+// Ids that older files store for classes since given another id; the reader replaces them after
+// parsing. RENAMED(stored id, current id).
+#define VEXEL_RENAMED_CLASS_IDS(RENAMED)                                             \
+    RENAMED(241, 240)                                                                \
+    RENAMED(243, 273)                                                                \
+    RENAMED(245, 272)                                                                \
+    RENAMED(1012, 1011)
+
 // kClassID_<Name>: the id of a listed class or of an unregistered id.
 #define VEXEL_CLASS_ID_CONSTANT(Name, id, ...) inline constexpr int kClassID_##Name = id;
 #define VEXEL_CLASS_ID_SKIP(...)
@@ -183,26 +191,35 @@ inline constexpr ClassTableEntry kClassTable[] = {
 #undef VEXEL_CLASS_TABLE_MANAGER_ROW
 inline constexpr int kClassTableCount = int(sizeof(kClassTable) / sizeof(kClassTable[0]));
 
-// The row of a class id, or null for an id that no class of the list has.
-constexpr const ClassTableEntry* FindClassTableEntry(int classID)
+// The index of a class id's row in kClassTable, or -1 for an id that no class of the list has.
+// Compile-time checks use the index: GCC does not evaluate pointer comparisons into the table as
+// constant expressions under the sanitizers.
+constexpr int FindClassTableIndex(int classID)
 {
-    for (const ClassTableEntry& entry : kClassTable)
-        if (entry.classID == classID)
-            return &entry;
-    return nullptr;
+    for (int i = 0; i < kClassTableCount; ++i)
+        if (kClassTable[i].classID == classID)
+            return i;
+    return -1;
+}
+
+// The row of a class id, or null for an id that no class of the list has.
+inline const ClassTableEntry* FindClassTableEntry(int classID)
+{
+    const int index = FindClassTableIndex(classID);
+    return index >= 0 ? &kClassTable[index] : nullptr;
 }
 
 // The base class id of a listed class (kClassID_None for Object and for unlisted ids).
 constexpr int ClassTableBaseOf(int classID)
 {
-    const ClassTableEntry* entry = FindClassTableEntry(classID);
-    return entry != nullptr ? entry->baseClassID : kClassID_None;
+    const int index = FindClassTableIndex(classID);
+    return index >= 0 ? kClassTable[index].baseClassID : kClassID_None;
 }
 
 constexpr bool ClassTableIsAbstract(int classID)
 {
-    const ClassTableEntry* entry = FindClassTableEntry(classID);
-    return entry != nullptr && entry->isAbstract;
+    const int index = FindClassTableIndex(classID);
+    return index >= 0 && kClassTable[index].isAbstract;
 }
 
 namespace class_table_checks
@@ -211,7 +228,7 @@ namespace class_table_checks
     {
         for (int i = 0; i < kClassTableCount; ++i)
         {
-            if (kClassTable[i].baseClassID != kClassID_None && FindClassTableEntry(kClassTable[i].baseClassID) == nullptr)
+            if (kClassTable[i].baseClassID != kClassID_None && FindClassTableIndex(kClassTable[i].baseClassID) < 0)
                 return false;
             for (int j = i + 1; j < kClassTableCount; ++j)
                 if (kClassTable[i].classID == kClassTable[j].classID)
@@ -220,4 +237,15 @@ namespace class_table_checks
         return true;
     }
     static_assert(IdsAreUniqueAndBaseIsListed(), "class ids are unique and every base is a listed class");
+}
+
+// The current id of a class id stored by an older file: the id itself unless the class was renamed.
+constexpr int CurrentClassIDOf(int storedClassID)
+{
+#define VEXEL_RENAMED_CLASS_ID_CASE(stored, current) \
+    if (storedClassID == stored)                     \
+        return current;
+    VEXEL_RENAMED_CLASS_IDS(VEXEL_RENAMED_CLASS_ID_CASE)
+#undef VEXEL_RENAMED_CLASS_ID_CASE
+    return storedClassID;
 }

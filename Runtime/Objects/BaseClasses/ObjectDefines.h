@@ -26,17 +26,18 @@ typedef Object* (*ObjectFactory)(MemoryLabel label, ObjectCreationMode mode);
 // class's id under a name of its own has no row of that name and is not checked here.
 constexpr bool ClassDeclarationAgreesWithTable(int classID, const char* name, int baseClassID, bool isAbstract)
 {
-    const ClassTableEntry* entry = FindClassTableEntry(classID);
-    if (entry == nullptr)
+    const int index = FindClassTableIndex(classID);
+    if (index < 0)
         return true;
+    const ClassTableEntry& entry = kClassTable[index];
     for (int i = 0;; ++i)
     {
-        if (entry->name[i] != name[i])
+        if (entry.name[i] != name[i])
             return true;
         if (name[i] == '\0')
             break;
     }
-    return entry->baseClassID == baseClassID && entry->isAbstract == isAbstract;
+    return entry.baseClassID == baseClassID && entry.isAbstract == isAbstract;
 }
 
 // Inside a class derived from Object: `VEXEL_DECLARE_OBJECT_CLASS(TagManager, GlobalGameManager, false)`.

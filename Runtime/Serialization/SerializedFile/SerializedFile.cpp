@@ -466,14 +466,7 @@ void SerializedFile::PatchObsoleteClassIDs()
 {
     for (SerializedObjectInfo& info : m_Objects)
     {
-        switch (info.classID)
-        {
-            case 241: info.classID = 240; break;
-            case 243: info.classID = 273; break;
-            case 245: info.classID = 272; break;
-            case 1012: info.classID = 1011; break;
-            default: break;
-        }
+        info.classID = CurrentClassIDOf(info.classID);
         if (info.classID != kClassID_MonoBehaviour || info.scriptTypeIndex < 0 || size_t(info.scriptTypeIndex) >= m_ScriptTypes.size())
             continue;
         const ScriptTypeReference& script = m_ScriptTypes[size_t(info.scriptTypeIndex)];

@@ -34,7 +34,9 @@ TEST(ClassTable, EveryRegisteredClassAgreesWithItsRow)
         ASSERT_NE(row, nullptr) << id << " " << info->name << " has no row with that id and name";
         EXPECT_EQ(info->base != nullptr ? info->base->classID : kClassID_None, row->baseClassID) << info->name;
         if (engineClass)
+        {
             EXPECT_EQ(info->isAbstract, row->isAbstract) << info->name;
+        }
     }
 }
 

@@ -14,7 +14,7 @@ namespace
 {
     // An id below the limit that neither the class table nor the test classes use.
     const int kNoClassHasID = 7;
-    static_assert(FindClassTableEntry(kNoClassHasID) == nullptr);
+    static_assert(FindClassTableIndex(kNoClassHasID) < 0);
 
     Object* MakeComponent(ObjectCreationMode mode = kRegisterLocking, InstanceID id = 0)
     {

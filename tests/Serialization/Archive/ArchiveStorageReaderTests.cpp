@@ -262,7 +262,7 @@ TEST(ArchiveStorageReader, DamagedArchivesAreRefusedWithoutReadingPastThem)
         {"info decodes to another length", [] { CurrentForm f = Split(Pattern(100), 100, kLz4); f.blocksInfoCompression = kLz4; f.uncompressedInfoAdjust = 3; return Build(f); }, 1, nullptr},
         {"blocks info compression unknown", [] { CurrentForm f = Split(Pattern(100), 100, kLz4); f.blocksInfoCompression = 9; return Build(f); }, -1, "Unable to read header"},
         {"size field too small", [] { CurrentForm f = Split(Pattern(5000), 2000, kLz4); f.sizeAdjust = -100; return Build(f); }, -1, "beyond the archive size"},
-        {"truncated", [] { Bytes b = Good(); b.resize(b.size() - 10); return b; }, 1, "truncated"},
+        {"truncated", [] { Bytes b = Good(); b.erase(b.end() - 10, b.end()); return b; }, 1, "truncated"},
         {"node outside the data", [] { return WithNode({"a", 4000, 2000, 0}); }, -1, "lies outside the archive data"},
         {"node offset overflow", [] { return WithNode({"a", ~0ull - 10, 100, 0}); }, -1, "lies outside"},
         {"parent path node", [] { return WithNode({"../escape", 0, 10, 0}); }, -1, "leaves the archive"},

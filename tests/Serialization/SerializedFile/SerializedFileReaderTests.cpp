@@ -229,6 +229,22 @@ TEST(SerializedFileReader, BuiltinScriptsBecomeTheirOwnClass)
     EXPECT_EQ(probe.File().GetClassID(1), kClassID_MonoBehaviour); // no script index stored: stays a script component
 }
 
+// Objects stored under a class id that was since replaced are read under the current one; other ids
+// are kept as stored.
+TEST(SerializedFileReader, RenamedClassIDsReadAsTheirCurrentClass)
+{
+    const TypeTree tree = OddSizeTree();
+    for (const auto& [stored, current] : {std::pair{241, 240}, {243, 273}, {245, 272}, {1012, 1011}, {240, 240}, {242, 242}})
+    {
+        FixtureBuilder b = OddSizeFixture(tree, 15, false);
+        b.objects[0].classID = int16_t(stored);
+        dynamic_array<uint8_t> bytes = b.Build();
+        OpenedFile probe(bytes, "renamed");
+        ASSERT_EQ(probe.Result(), 0) << stored;
+        EXPECT_EQ(probe.File().GetClassID(1), current) << stored;
+    }
+}
+
 // A corruption table over a valid file: header fields off by one, counts at their maximum, and
 // the file cut at every 64th byte. Each either fails cleanly (-1 or 1, nothing kept) or opens and
 // reads without harm.
