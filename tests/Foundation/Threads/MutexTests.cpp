@@ -5,30 +5,45 @@
 
 namespace
 {
-    struct TryLockProbe
+    // Asks a question about the mutex on another thread and returns its answer.
+    struct OtherThreadQuestion
     {
         Mutex* mutex;
-        std::atomic<bool> taken{false};
+        bool (*ask)(Mutex&);
+        std::atomic<bool> answer{false};
     };
 
-    void* TryLockOnce(void* data)
+    void* AnswerOnThisThread(void* data)
     {
-        TryLockProbe* probe = static_cast<TryLockProbe*>(data);
-        bool taken = probe->mutex->TryLock();
-        if (taken)
-            probe->mutex->Unlock();
-        probe->taken.store(taken);
+        OtherThreadQuestion* question = static_cast<OtherThreadQuestion*>(data);
+        question->answer.store(question->ask(*question->mutex));
         return nullptr;
+    }
+
+    bool AskOtherThread(Mutex& mutex, bool (*ask)(Mutex&))
+    {
+        OtherThreadQuestion question;
+        question.mutex = &mutex;
+        question.ask = ask;
+        Thread thread;
+        thread.Run(&AnswerOnThisThread, &question);
+        thread.WaitForExit();
+        return question.answer.load();
     }
 
     bool OtherThreadCanTake(Mutex& mutex)
     {
-        TryLockProbe probe;
-        probe.mutex = &mutex;
-        Thread thread;
-        thread.Run(&TryLockOnce, &probe);
-        thread.WaitForExit();
-        return probe.taken.load();
+        return AskOtherThread(mutex, [](Mutex& m) {
+            const bool taken = m.TryLock();
+            if (taken)
+                m.Unlock();
+            return taken;
+        });
+    }
+
+    bool OtherThreadSeesItselfAsOwner(Mutex& mutex)
+    {
+        return AskOtherThread(mutex, [](Mutex& m) { return m.IsLockedByCurrentThread(); });
     }
 
     struct Counter
@@ -47,32 +62,6 @@ namespace
             ++counter->value;
         }
         return nullptr;
-    }
-}
-
-namespace
-{
-    struct OwnerProbe
-    {
-        Mutex* mutex;
-        std::atomic<bool> owner{true};
-    };
-
-    void* AskForOwner(void* data)
-    {
-        OwnerProbe* probe = static_cast<OwnerProbe*>(data);
-        probe->owner.store(probe->mutex->IsLockedByCurrentThread());
-        return nullptr;
-    }
-
-    bool OtherThreadSeesItselfAsOwner(Mutex& mutex)
-    {
-        OwnerProbe probe;
-        probe.mutex = &mutex;
-        Thread thread;
-        thread.Run(&AskForOwner, &probe);
-        thread.WaitForExit();
-        return probe.owner.load();
     }
 }
 
