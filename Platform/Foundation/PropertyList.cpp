@@ -3,6 +3,13 @@
 #include <cstdlib>
 #include <cstring>
 
+PlistValue::PlistValue() = default;
+PlistValue::PlistValue(const PlistValue& other) = default;
+PlistValue::PlistValue(PlistValue&& other) noexcept = default;
+PlistValue& PlistValue::operator=(const PlistValue& other) = default;
+PlistValue& PlistValue::operator=(PlistValue&& other) noexcept = default;
+PlistValue::~PlistValue() = default;
+
 namespace
 {
     const int kMaxDepth = 128;

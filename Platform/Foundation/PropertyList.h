@@ -18,6 +18,14 @@ struct PlistValue
     std::vector<PlistValue> array;
     std::vector<std::pair<std::string, PlistValue>> dictionary;
 
+    // Defined where PlistValue is complete: the dictionary's pairs hold one by value.
+    PlistValue();
+    PlistValue(const PlistValue& other);
+    PlistValue(PlistValue&& other) noexcept;
+    PlistValue& operator=(const PlistValue& other);
+    PlistValue& operator=(PlistValue&& other) noexcept;
+    ~PlistValue();
+
     // The dictionary entry for `key`, or null (also for a value that is not a dictionary).
     const PlistValue* Find(const char* key) const;
     bool IsTrue() const { return type == kBoolean && boolean; }

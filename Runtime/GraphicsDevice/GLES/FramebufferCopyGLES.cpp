@@ -160,7 +160,7 @@ void GrabIntoRenderTextureGLES(GfxDeviceGLES& device, RenderSurface* destination
         BindFramebufferGLES(api, 1, target);
         state.GetBlitProgram().Create(device, 1, false);
         state.GetBlitProgram().DrawRegion(device, src->width, src->height, src->texture, x, y, width, height,
-                                          RectInt(0, 0, width, height));
+                                          RectInt{0, 0, width, height});
         BindFramebufferGLES(api, 0, savedDraw);
     }
     BindFramebufferGLES(api, 1, savedRead);

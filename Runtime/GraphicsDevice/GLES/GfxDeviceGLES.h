@@ -18,7 +18,7 @@ public:
 
     // Starts on the current EAGL context at the given context level; false when GL cannot be
     // driven (no context or no driver strings), with the reason logged.
-    bool Init(int32_t level);
+    bool Init(int32_t level) override;
 
     GLESApi& GetApi() { return m_Api; }
     int32_t GetDeviceLevel() override;
