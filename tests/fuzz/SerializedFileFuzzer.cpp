@@ -15,39 +15,41 @@
 
 namespace
 {
-    struct FuzzElement
-    {
-        int16_t m_Small = 0;
-        std::string m_Text;
-        static const char* GetTypeString() { return "FuzzElement"; }
-        template<class T> void Transfer(T& t) { t.Transfer(m_Small, "m_Small"); t.Transfer(m_Text, "m_Text"); }
-    };
-
-    // Every kind of field the readers handle.
-    class FuzzObject : public NamedObject
-    {
-        VEXEL_DECLARE_OBJECT_CLASS(FuzzObject, NamedObject, false)
-    public:
-        FuzzObject(MemoryLabel label, ObjectCreationMode mode) : NamedObject(label, mode) {}
-        uint8_t m_Byte = 0;
-        bool m_Flag = false;
-        int32_t m_Int = 0;
-        double m_Double = 0;
-        std::vector<int32_t> m_Numbers;
-        std::vector<FuzzElement> m_Elements;
-        std::map<std::string, float> m_Table;
-        PPtr<Object> m_Ref;
-        template<class T> void Transfer(T& t)
-        {
-            Super::Transfer(t);
-            t.Transfer(m_Byte, "m_Byte"); t.Transfer(m_Flag, "m_Flag"); t.Align();
-            t.Transfer(m_Int, "m_Int"); t.Transfer(m_Double, "m_Double"); t.Transfer(m_Numbers, "m_Numbers");
-            t.Transfer(m_Elements, "m_Elements"); t.Transfer(m_Table, "m_Table"); t.Transfer(m_Ref, "m_Ref");
-        }
-    };
-
     ContentIdentifiers* s_Identifiers = nullptr;
 }
+
+// The fuzz class and its element live outside the unnamed namespace: there, members that the
+// class macro declares would count as unused.
+struct FuzzElement
+{
+    int16_t m_Small = 0;
+    std::string m_Text;
+    static const char* GetTypeString() { return "FuzzElement"; }
+    template<class T> void Transfer(T& t) { t.Transfer(m_Small, "m_Small"); t.Transfer(m_Text, "m_Text"); }
+};
+
+// Every kind of field the readers handle.
+class FuzzObject : public NamedObject
+{
+    VEXEL_DECLARE_OBJECT_CLASS(FuzzObject, NamedObject, false)
+public:
+    FuzzObject(MemoryLabel label, ObjectCreationMode mode) : NamedObject(label, mode) {}
+    uint8_t m_Byte = 0;
+    bool m_Flag = false;
+    int32_t m_Int = 0;
+    double m_Double = 0;
+    std::vector<int32_t> m_Numbers;
+    std::vector<FuzzElement> m_Elements;
+    std::map<std::string, float> m_Table;
+    PPtr<Object> m_Ref;
+    template<class T> void Transfer(T& t)
+    {
+        Super::Transfer(t);
+        t.Transfer(m_Byte, "m_Byte"); t.Transfer(m_Flag, "m_Flag"); t.Align();
+        t.Transfer(m_Int, "m_Int"); t.Transfer(m_Double, "m_Double"); t.Transfer(m_Numbers, "m_Numbers");
+        t.Transfer(m_Elements, "m_Elements"); t.Transfer(m_Table, "m_Table"); t.Transfer(m_Ref, "m_Ref");
+    }
+};
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

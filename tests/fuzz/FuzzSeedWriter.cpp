@@ -1,0 +1,282 @@
+// Writes the seed corpus of a fuzz target into a folder: valid inputs made with the engine's own
+// writers and types, so that the fuzzer starts from every layout it should explore.
+// Usage: fuzz_seed_writer <target> <folder>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+#include "Runtime/Foundation/RuntimeInitialize.h"
+#include "Runtime/Serialization/Archive/ArchiveStorageWriter.h"
+#include "Runtime/Serialization/FileSystem/FileUtilities.h"
+#include "Runtime/Serialization/Transfer/SwapEndianBytes.h"
+#include "Runtime/Serialization/TypeTree/TypeTree.h"
+#include "tests/fuzz/TypeTreeFuzz.h"
+
+namespace
+{
+    using Bytes = std::vector<uint8_t>;
+
+    bool Save(const std::string& folder, const std::string& name, const void* bytes, size_t size)
+    {
+        if (WriteBytesToFile(bytes, size, folder + "/" + name))
+            return true;
+        std::fprintf(stderr, "cannot write the seed %s/%s\n", folder.c_str(), name.c_str());
+        return false;
+    }
+
+    bool Save(const std::string& folder, const std::string& name, const Bytes& bytes)
+    {
+        return Save(folder, name, bytes.data(), bytes.size());
+    }
+
+    bool Save(const std::string& folder, const std::string& name, const std::string& text)
+    {
+        return Save(folder, name, text.data(), text.size());
+    }
+
+    // ---- Archives, through the engine's archive writer.
+
+    struct ArchiveForm
+    {
+        const char* name;
+        bool blocksInfoAfterHeader;
+        bool streamed;
+        CompressionType compression;
+    };
+    const ArchiveForm kArchiveForms[] = {
+        {"stored", false, false, kCompressionNone},
+        {"lz4-chunks", true, false, kCompressionLz4},
+        {"lz4-chunks-info-last", false, false, kCompressionLz4},
+        {"streamed", false, true, kCompressionNone},
+    };
+
+    bool WriteArchive(const ArchiveForm& form, const std::string& path)
+    {
+        std::string text;
+        for (int i = 0; text.size() < 3000; ++i)
+            text += "node " + std::to_string(i) + " of a small archive; ";
+        const uint32_t split = 1200;
+        ArchiveStorageWriter writer;
+        return writer.Open(path.c_str(), form.blocksInfoAfterHeader, false) &&
+               writer.BeginBlock(form.streamed, form.compression, 1, form.streamed ? 0xFFFFFFFFu : 1024) &&
+               writer.AddData(text.data(), text.size()) && writer.AddNode("CAB-first", 4, 0, split) &&
+               writer.AddNode("CAB-first.resS", 0, split, text.size() - split) && writer.Finish(nullptr);
+    }
+
+    // Each archive form, with prefix in front when it is not empty.
+    bool WriteArchiveSeeds(const std::string& folder, const std::vector<uint8_t>& prefixes)
+    {
+        const std::string scratch = folder + "/.archive";
+        for (const ArchiveForm& form : kArchiveForms)
+        {
+            if (!WriteArchive(form, scratch))
+            {
+                std::fprintf(stderr, "cannot write the %s archive seed\n", form.name);
+                return false;
+            }
+            std::string archive;
+            if (!ReadStringFromFile(&archive, scratch))
+                return false;
+            if (prefixes.empty() && !Save(folder, std::string(form.name) + ".vexel3d", archive))
+                return false;
+            for (uint8_t prefix : prefixes)
+                if (!Save(folder, std::string(form.name) + "-" + std::to_string(prefix) + ".seed", std::string(1, char(prefix)) + archive))
+                    return false;
+        }
+        return std::remove(scratch.c_str()) == 0;
+    }
+
+    // ---- Type trees: one tree with a string, a number and an array, in every stored form.
+
+    void SetNode(TypeTree& tree, const TypeTreeIterator& it, const char* type, const char* name, int32_t size, bool isArray = false)
+    {
+        tree.SetType(it, type);
+        tree.SetName(it, name);
+        TypeTreeNode& node = tree.GetNode(it);
+        node.m_ByteSize = size;
+        node.m_IsArray = isArray ? 1 : 0;
+        node.m_Version = 1;
+        node.m_Index = -1;
+        node.m_MetaFlag = 0;
+    }
+
+    void AddArray(TypeTree& tree, const TypeTreeIterator& parent, const char* type, const char* name, const char* element, int32_t elementSize)
+    {
+        const TypeTreeIterator field = tree.AddChildNode(parent);
+        SetNode(tree, field, type, name, -1);
+        const TypeTreeIterator array = tree.AddChildNode(field);
+        SetNode(tree, array, "Array", "Array", -1, true);
+        SetNode(tree, tree.AddChildNode(array), "int", "size", 4);
+        SetNode(tree, tree.AddChildNode(array), element, "data", elementSize);
+    }
+
+    void BuildSampleTree(TypeTree& tree)
+    {
+        SetNode(tree, tree.Root(), "FuzzSample", "Base", -1);
+        AddArray(tree, tree.Root(), "string", "m_Name", "char", 1);
+        SetNode(tree, tree.AddChildNode(tree.Root()), "int", "m_Count", 4);
+        AddArray(tree, tree.Root(), "vector", "m_Values", "float", 4);
+        SetNode(tree, tree.AddChildNode(tree.Root()), "SampleLocalName", "m_Local", 8);
+    }
+
+    template<class T> void Put(Bytes& out, T value, bool swap)
+    {
+        if (swap)
+            SwapEndianBytes(value);
+        const uint8_t* bytes = reinterpret_cast<const uint8_t*>(&value);
+        out.insert(out.end(), bytes, bytes + sizeof(T));
+    }
+
+    void PutText(Bytes& out, const char* text) { out.insert(out.end(), text, text + std::strlen(text) + 1); }
+
+    Bytes BlobForm(const TypeTree& tree, bool swap)
+    {
+        Bytes out;
+        Put(out, uint32_t(tree.GetNodeCount()), swap);
+        Put(out, uint32_t(tree.GetStringBuffer().size()), swap);
+        for (const TypeTreeNode& node : tree.GetNodes())
+        {
+            Put(out, node.m_Version, swap);
+            Put(out, node.m_Level, swap);
+            Put(out, node.m_IsArray, swap);
+            Put(out, node.m_TypeStrOffset, swap);
+            Put(out, node.m_NameStrOffset, swap);
+            Put(out, node.m_ByteSize, swap);
+            Put(out, node.m_Index, swap);
+            Put(out, node.m_MetaFlag, swap);
+        }
+        out.insert(out.end(), tree.GetStringBuffer().begin(), tree.GetStringBuffer().end());
+        return out;
+    }
+
+    void PutRecursive(Bytes& out, const TypeTreeIterator& it, int version, bool swap)
+    {
+        const TypeTreeNode& node = it.GetNode();
+        PutText(out, it.Type());
+        PutText(out, it.Name());
+        Put(out, node.m_ByteSize, swap);
+        if (version == 3)
+        {
+            Put(out, int32_t(node.m_IsArray), swap);
+            Put(out, int32_t(node.m_Version), swap);
+        }
+        else
+        {
+            if (version == 2)
+                Put(out, int32_t(0), swap);
+            Put(out, node.m_Index, swap);
+            Put(out, int32_t(node.m_IsArray), swap);
+            Put(out, int32_t(node.m_Version), swap);
+            Put(out, int32_t(node.m_MetaFlag), swap);
+        }
+        int32_t children = 0;
+        for (TypeTreeIterator child = it.Children(); !child.IsNull(); child = child.Next())
+            ++children;
+        Put(out, children, swap);
+        for (TypeTreeIterator child = it.Children(); !child.IsNull(); child = child.Next())
+            PutRecursive(out, child, version, swap);
+    }
+
+    bool WriteTypeTreeSeeds(const std::string& folder)
+    {
+        TypeTree tree;
+        BuildSampleTree(tree);
+        for (uint8_t form = 0; form < fuzz::kTypeTreeVersionCount; ++form)
+        {
+            const int version = fuzz::kTypeTreeVersions[form];
+            for (bool swap : {false, true})
+            {
+                Bytes seed{uint8_t(form | (swap ? fuzz::kTypeTreeSwapBit : 0))};
+                if (TypeTree::UsesBlobForm(version))
+                {
+                    const Bytes blob = BlobForm(tree, swap);
+                    seed.insert(seed.end(), blob.begin(), blob.end());
+                }
+                else
+                    PutRecursive(seed, tree.Root(), version, swap);
+                if (!Save(folder, "version" + std::to_string(version) + (swap ? "-swapped" : "") + ".seed", seed))
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    // ---- Texts.
+
+    bool WriteTexts(const std::string& folder, const std::vector<std::string>& texts)
+    {
+        for (size_t i = 0; i < texts.size(); ++i)
+            if (!Save(folder, "seed" + std::to_string(i), texts[i]))
+                return false;
+        return true;
+    }
+
+    std::string Arguments(std::initializer_list<const char*> arguments)
+    {
+        std::string joined;
+        for (const char* argument : arguments)
+        {
+            if (!joined.empty())
+                joined += '\0';
+            joined += argument;
+        }
+        return joined;
+    }
+
+    struct SeedTarget
+    {
+        const char* target;
+        std::function<bool(const std::string&)> write;
+    };
+
+    const SeedTarget kTargets[] = {
+        {"archive_reader_fuzzer", [](const std::string& folder) { return WriteArchiveSeeds(folder, {}); }},
+        // The first byte chooses the pieces: 1 byte each, 7 then growing, and a copy to a stored
+        // archive in pieces of 16 then growing.
+        {"archive_converter_fuzzer", [](const std::string& folder) { return WriteArchiveSeeds(folder, {0x00, 0x07, 0x90}); }},
+        {"type_tree_fuzzer", WriteTypeTreeSeeds},
+        {"property_list_fuzzer", [](const std::string& folder) {
+             return WriteTexts(folder, {
+                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                 "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n<plist version=\"1.0\">\n<dict>\n"
+                 "\t<key>CFBundleIdentifier</key>\n\t<string>org.vexel.player</string>\n"
+                 "\t<key>CFBundleVersion</key>\n\t<string>1.0</string>\n"
+                 "\t<key>UIRequiredDeviceCapabilities</key>\n\t<array>\n\t\t<string>arm64</string>\n\t</array>\n"
+                 "\t<key>UIStatusBarHidden</key>\n\t<true/>\n</dict>\n</plist>\n",
+                 "<plist><dict><key>Name</key><string>A &amp; B &#x41; &#66; &lt;&gt;&quot;&apos;</string>"
+                 "<key>Count</key><integer>-12</integer><key>Ratio</key><real>0.5e3</real><key>Off</key><false/>"
+                 "<key>List</key><array><string>x</string><dict/><array/></array><key>Bytes</key><data>AQID\nBAU=</data>"
+                 "<key>When</key><date>2024-01-02T03:04:05Z</date><key>Empty</key><string/></dict></plist>",
+                 "<integer>9223372036854775807</integer>",
+             });
+         }},
+        {"command_line_fuzzer", [](const std::string& folder) {
+             return WriteTexts(folder, {
+                 Arguments({"vexel-player", "-batchmode", "-frames", "5", "-screenshot", "shot.png", "-screenshot-every", "2"}),
+                 Arguments({"vexel-player", "-datafolder", "Data", "-stackTraceLogType", "Full", "-logFile", "-"}),
+                 Arguments({"vexel-player", "-FRAMES", "-3", "-frames", "7", "-", "--", "-automated"}),
+             });
+         }},
+        {"cache_info_fuzzer", [](const std::string& folder) {
+             return WriteTexts(folder, {"1700000000\n1\n1690000000\n", "1700000000\n",
+                                        "-1\n1700000000\n2\nCAB-first\nCAB-first.resS\n", "-1\n1700000000\n0\n"});
+         }},
+    };
+}
+
+int main(int argc, char** argv)
+{
+    if (argc != 3)
+    {
+        std::fprintf(stderr, "usage: %s <target> <folder>\n", argv[0]);
+        return 2;
+    }
+    RuntimeInitialize();
+    for (const SeedTarget& target : kTargets)
+        if (std::strcmp(target.target, argv[1]) == 0)
+            return target.write(argv[2]) ? 0 : 1;
+    std::fprintf(stderr, "%s: no seeds for target %s\n", argv[0], argv[1]);
+    return 2;
+}
