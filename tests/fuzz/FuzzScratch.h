@@ -3,22 +3,35 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <unistd.h>
 
 namespace fuzz
 {
-    // Created once under the temporary folder; parallel fuzzing jobs each get their own.
+    // Created once under the temporary folder and removed when the process exits normally;
+    // parallel fuzzing jobs each get their own.
     inline const std::string& ScratchFolder()
     {
-        static const std::string folder = [] {
-            const char* base = std::getenv("TMPDIR");
-            std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/vexel-fuzz.XXXXXX";
-            if (mkdtemp(pattern.data()) == nullptr)
-                std::abort();
-            return pattern;
-        }();
-        return folder;
+        struct Folder
+        {
+            std::string path;
+            Folder()
+            {
+                const char* base = std::getenv("TMPDIR");
+                path = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/vexel-fuzz.XXXXXX";
+                if (mkdtemp(path.data()) == nullptr)
+                    std::abort();
+            }
+            ~Folder()
+            {
+                std::error_code ignored;
+                std::filesystem::remove_all(path, ignored);
+            }
+        };
+        static const Folder folder;
+        return folder.path;
     }
 
     // Replaces the file at path with the bytes; aborts when it cannot, since every later run
