@@ -7,7 +7,8 @@
 // wrapper's defaults win:
 //   -frames N              present N frames, then quit (default: run until a script quits)
 //   -datafolder <path>     the player data (default: the build's generated PlayerData)
-//   -screenshot <file.png> write the last presented frame there as a PNG
+//   -screenshot <file.png> write the last presented frame there as a PNG (replaced whole; a frame
+//                          that cannot be written ends the run with status 1)
 //   -screenshot-every N    write every Nth presented frame instead, as <file>-<frame>.png
 //   -batchmode             a non-interactive run (the engine reads it)
 // Statistics go to standard output at exit; lines begin with "player:".
@@ -304,9 +305,10 @@ namespace
                         (s.threadCpuAtEnd - s.threadCpuAtFirstFrame) * 1e3 / double(measured));
         if (!s_Options.screenshot.empty() && s_Options.screenshotEvery == 0)
         {
-            // Say so only when the writer really left the file there.
+            // Say so only when the writer really left the file there: a failed write keeps an
+            // older file of that name.
             std::error_code failed;
-            if (fs::is_regular_file(s_Options.screenshot, failed))
+            if (GetScreenshotFailures().count == 0 && fs::is_regular_file(s_Options.screenshot, failed))
                 std::printf("player: last frame written to %s\n", s_Options.screenshot.c_str());
             else
                 std::printf("player: no frame was written to %s\n", s_Options.screenshot.c_str());
@@ -343,8 +345,18 @@ int main(int argc, char** argv)
     // The compiled script code this binary links: the engine's own assembly.
     RegisterEngineScriptImage();
 
-    const int status = ShellProcessMain(argc, argv);
+    int status = ShellProcessMain(argc, argv);
+    // Engine clean-up has joined the writer already unless the start failed; a frame asked for
+    // and not written fails the run.
+    WaitForScreenshotThread();
     if (s_Stats.ended)
         PrintStatistics();
+    const ScreenshotFailures failures = GetScreenshotFailures();
+    if (failures.count > 0)
+    {
+        std::fprintf(stderr, "vexel-player: %u screenshot(s) not written, the last: %s\n", failures.count, failures.last.c_str());
+        if (status == 0)
+            status = 1;
+    }
     return status;
 }

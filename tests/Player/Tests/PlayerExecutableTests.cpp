@@ -103,6 +103,55 @@ TEST(PlayerExecutable, WritesEveryNthPresentedFrame)
     fs::remove_all(folder);
 }
 
+// The frame goes to a temporary file beside the target first, so a write that fails half-way
+// leaves the previous file whole; the run then says why and fails.
+TEST(PlayerExecutable, AFrameThatCannotBeWrittenKeepsThePreviousFileAndFailsTheRun)
+{
+    const fs::path folder = fs::path(testing::TempDir()) / "vexel_player_exe_unwritable";
+    struct Case
+    {
+        const char* what;
+        const char* limits;  // shell commands run before the player
+        bool targetIsFolder;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a folder in the file's place", "", true, "Is a directory"},
+        // Files may not grow past 1 KiB, and the signal is ignored: the write stops part-way.
+        {"a write cut short", "ulimit -f 2; trap '' XFSZ;", false, "File too large"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        const fs::path shot = folder / "last.png";
+        if (c.targetIsFolder)
+            fs::create_directories(shot / "inside");
+        else
+            std::ofstream(shot) << "the previous frame";
+        const RunResult r = RunPlayer("-frames 3 -screenshot '" + shot.string() + "'", c.limits);
+        EXPECT_EQ(1, r.status) << r.output;
+        EXPECT_TRUE(Contains(r.output, "Failed to store screen shot")) << r.output;
+        EXPECT_TRUE(Contains(r.output, "vexel-player: 1 screenshot(s) not written, the last: cannot write ")) << r.output;
+        EXPECT_TRUE(Contains(r.output, "last.png: " + std::string(c.reason) + "\n")) << r.output;
+        EXPECT_TRUE(Contains(r.output, "player: no frame was written to " + shot.string() + "\n")) << r.output;
+        if (c.targetIsFolder)
+            EXPECT_TRUE(fs::is_directory(shot / "inside"));
+        else
+        {
+            std::ifstream in(shot);
+            EXPECT_EQ("the previous frame", std::string(std::istreambuf_iterator<char>(in), {}));
+        }
+        // Only the target is there: the temporary file went with the failure.
+        std::vector<std::string> names;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        EXPECT_EQ(std::vector<std::string>({"last.png"}), names);
+    }
+    fs::remove_all(folder);
+}
+
 TEST(PlayerExecutable, StartFailuresPrintTheirTextAndEndWithStatusOne)
 {
     const fs::path corrupted = fs::path(testing::TempDir()) / "vexel_player_exe_corrupted";
