@@ -10,6 +10,7 @@
 #include "Runtime/Foundation/Utilities/FileDateTime.h"
 #include "Runtime/Foundation/Utilities/FolderUtilities.h"
 #include "Runtime/Foundation/Utilities/PathUtilities.h"
+#include "tests/Foundation/Utilities/FileSizeLimit.h"
 
 namespace
 {
@@ -149,6 +150,15 @@ TEST_F(FolderUtilitiesTest, WriteFileReplacingLeavesTheOldFileWholeOnFailure)
     EXPECT_FALSE(WriteFileReplacing(Path("folder"), bytes.data(), bytes.size(), nullptr));
     EXPECT_TRUE(IsDirectoryCreated(Path("folder/inside")));
     EXPECT_EQ(ReadFile(Path("f")), bytes);
+
+    // A write stopped part-way keeps the whole old file.
+    {
+        FileSizeLimit limit(4);
+        ASSERT_TRUE(limit.IsApplied());
+        EXPECT_FALSE(WriteFileReplacing(Path("g"), bytes.data(), bytes.size(), &error));
+    }
+    EXPECT_EQ(error, "cannot write " + Path("g") + ": File too large");
+    EXPECT_EQ(ReadFile(Path("g")), bytes);
 
     // No temporary file is left behind, after success or failure.
     std::set<std::string> names;
