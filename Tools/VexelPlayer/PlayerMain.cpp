@@ -354,7 +354,9 @@ int main(int argc, char** argv)
     const ScreenshotFailures failures = GetScreenshotFailures();
     if (failures.count > 0)
     {
-        std::fprintf(stderr, "vexel-player: %u screenshot(s) not written, the last: %s\n", failures.count, failures.last.c_str());
+        // The capture's path goes through the documents folder; say it as the user gave it.
+        std::fprintf(stderr, "vexel-player: %u screenshot(s) not written, the last: %s: %s\n", failures.count,
+                     fs::path(failures.lastPath).lexically_normal().c_str(), failures.lastReason.c_str());
         if (status == 0)
             status = 1;
     }

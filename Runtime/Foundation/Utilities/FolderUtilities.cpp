@@ -135,7 +135,7 @@ bool WriteFileReplacing(const std::string& path, const void* bytes, size_t size,
     if (file >= 0)
         unlink(temporary.c_str());
     if (error != nullptr)
-        *error = FormatString("cannot write %s: %s", path.c_str(), strerror(failure));
+        *error = strerror(failure);
     return false;
 }
 

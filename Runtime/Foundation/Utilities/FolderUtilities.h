@@ -20,7 +20,7 @@ bool MoveReplaceFile(const std::string& from, const std::string& to);
 // Writes the bytes to a new temporary file beside path, flushes it to disk and renames it over
 // path, so the target holds either its old content or all of the new one, even when the process
 // is killed half-way. On failure the temporary file is removed, the target is left as it was, and
-// error (when not null) says which file could not be written and why.
+// error (when not null) gets the reason, in the system's words.
 bool WriteFileReplacing(const std::string& path, const void* bytes, size_t size, std::string* error);
 // basePath followed directly by a new GUID's 32 digits, created as a folder; tries `attempts`
 // names and returns an empty string when none could be created.

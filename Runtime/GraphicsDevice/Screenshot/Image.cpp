@@ -127,7 +127,7 @@ bool Image::WritePNG(const std::string& path, std::string* error) const
     if (!EncodePNG(bytes))
     {
         if (error != nullptr)
-            *error = "cannot write " + path + ": the image could not be encoded as PNG";
+            *error = "the image could not be encoded as PNG";
         return false;
     }
     return WriteFileReplacing(path, bytes.data(), bytes.size(), error);

@@ -39,7 +39,7 @@ public:
     // PNG bytes of the image, top row first.
     bool EncodePNG(std::vector<uint8_t>& out) const;
     // Replaces the file whole (a temporary file beside it, renamed over it), so an interrupted
-    // write leaves the previous file; on failure error, when not null, names the file and why.
+    // write leaves the previous file; on failure error, when not null, gets the reason.
     bool WritePNG(const std::string& path, std::string* error = nullptr) const;
 
     // Bytes of an image of that size, 0 when it does not fit in memory addresses.

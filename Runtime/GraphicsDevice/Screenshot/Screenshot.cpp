@@ -29,11 +29,12 @@ ScreenshotRenderHooks s_RenderHooks = {};
 Mutex s_FailuresLock;
 ScreenshotFailures s_Failures;
 
-void RecordFailure(const std::string& what)
+void RecordFailure(const std::string& path, const std::string& reason)
 {
     Mutex::AutoLock lock(s_FailuresLock);
     ++s_Failures.count;
-    s_Failures.last = what;
+    s_Failures.lastPath = path;
+    s_Failures.lastReason = reason;
 }
 
 Thread& ScreenshotThread()
@@ -48,13 +49,13 @@ void* WriteScreenshot(void* userData)
     std::string error;
     bool stored = job->image->Reformat(kImageFormatRGB24);
     if (!stored)
-        error = "cannot write " + job->path + ": no memory to convert the image";
+        error = "no memory to convert the image";
     else
         stored = job->image->WritePNG(job->path, &error);
     if (!stored)
     {
         ErrorString("Failed to store screen shot");
-        RecordFailure(error);
+        RecordFailure(job->path, error);
     }
     VEXEL_DELETE(job->image, kMemTexture);
     VEXEL_DELETE(job, kMemTexture);
@@ -181,7 +182,7 @@ void CaptureScreenshot()
         if (image != nullptr)
             VEXEL_DELETE(image, kMemTexture);
         ErrorString("Failed to capture screen shot");
-        RecordFailure("cannot capture " + s_PendingPath + ": the frame could not be read back");
+        RecordFailure(s_PendingPath, "the frame could not be captured");
     }
     s_Pending = false;
     s_PendingPath.clear();

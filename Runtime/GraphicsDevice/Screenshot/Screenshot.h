@@ -44,7 +44,8 @@ void WaitForScreenshotThread();
 struct ScreenshotFailures
 {
     uint32_t count = 0;
-    std::string last;
+    std::string lastPath;
+    std::string lastReason;
 };
 ScreenshotFailures GetScreenshotFailures();
 // The factor actually used for a screen of width x height: lowered until the image fits.

@@ -128,7 +128,7 @@ TEST_F(FolderUtilitiesTest, WriteFileReplacingLeavesTheOldFileWholeOnFailure)
     EXPECT_TRUE(WriteFileReplacing(Path("empty"), nullptr, 0, &error)) << error;
     EXPECT_EQ(ReadFile(Path("empty")), "");
 
-    // Failures name the file and the reason and change nothing.
+    // Failures give the reason and change nothing.
     ASSERT_TRUE(CreateDirectoryRecursive(Path("folder/inside")));
     struct Case
     {
@@ -145,7 +145,7 @@ TEST_F(FolderUtilitiesTest, WriteFileReplacingLeavesTheOldFileWholeOnFailure)
         SCOPED_TRACE(c.target);
         error.clear();
         EXPECT_FALSE(WriteFileReplacing(Path(c.target), bytes.data(), bytes.size(), &error));
-        EXPECT_EQ(error, "cannot write " + Path(c.target) + ": " + c.reason);
+        EXPECT_EQ(error, c.reason);
     }
     EXPECT_FALSE(WriteFileReplacing(Path("folder"), bytes.data(), bytes.size(), nullptr));
     EXPECT_TRUE(IsDirectoryCreated(Path("folder/inside")));
@@ -157,7 +157,7 @@ TEST_F(FolderUtilitiesTest, WriteFileReplacingLeavesTheOldFileWholeOnFailure)
         ASSERT_TRUE(limit.IsApplied());
         EXPECT_FALSE(WriteFileReplacing(Path("g"), bytes.data(), bytes.size(), &error));
     }
-    EXPECT_EQ(error, "cannot write " + Path("g") + ": File too large");
+    EXPECT_EQ(error, "File too large");
     EXPECT_EQ(ReadFile(Path("g")), bytes);
 
     // No temporary file is left behind, after success or failure.

@@ -133,8 +133,8 @@ TEST(PlayerExecutable, AFrameThatCannotBeWrittenKeepsThePreviousFileAndFailsTheR
         const RunResult r = RunPlayer("-frames 3 -screenshot '" + shot.string() + "'", c.limits);
         EXPECT_EQ(1, r.status) << r.output;
         EXPECT_TRUE(Contains(r.output, "Failed to store screen shot")) << r.output;
-        EXPECT_TRUE(Contains(r.output, "vexel-player: 1 screenshot(s) not written, the last: cannot write ")) << r.output;
-        EXPECT_TRUE(Contains(r.output, "last.png: " + std::string(c.reason) + "\n")) << r.output;
+        EXPECT_TRUE(Contains(r.output, "vexel-player: 1 screenshot(s) not written, the last: " + shot.string() + ": " + c.reason + "\n"))
+            << r.output;
         EXPECT_TRUE(Contains(r.output, "player: no frame was written to " + shot.string() + "\n")) << r.output;
         if (c.targetIsFolder)
             EXPECT_TRUE(fs::is_directory(shot / "inside"));
