@@ -2,10 +2,13 @@
 // stand-ins with the real clock: the shell chooses the rendering API (Metal, then OpenGL ES 3,
 // then 2), the engine starts on a data folder, and the display link drives the player loop until
 // a script quits or the given number of frames has been presented. Options, in the engine's
-// command-line form:
+// command-line form (a switch's value is the argument after it unless that begins with a hyphen);
+// when a switch is given more than once its last occurrence counts, so switches given after a
+// wrapper's defaults win:
 //   -frames N              present N frames, then quit (default: run until a script quits)
 //   -datafolder <path>     the player data (default: the build's generated PlayerData)
-//   -screenshot <file.png> write the last presented frame there as a PNG
+//   -screenshot <file.png> write the last presented frame there as a PNG (replaced whole; a frame
+//                          that cannot be written ends the run with status 1)
 //   -screenshot-every N    write every Nth presented frame instead, as <file>-<frame>.png
 //   -batchmode             a non-interactive run (the engine reads it)
 // Statistics go to standard output at exit; lines begin with "player:".
@@ -28,6 +31,7 @@
 #include "Platform/UIKit/UIApplication.h"
 #include "Runtime/Foundation/CommandLine/CommandLine.h"
 #include "Runtime/Foundation/RuntimeInitialize.h"
+#include "Runtime/Foundation/Utilities/TextUtilities.h"
 #include "Runtime/GraphicsDevice/Screenshot/Screenshot.h"
 #include "Runtime/Objects/Input/InputManager.h"
 #include "Runtime/Objects/PlayerLoop/PlayerLoopHooks.h"
@@ -77,6 +81,8 @@ namespace
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - s_Stats.processStart).count();
     }
 
+    const char kUsage[] = "usage: vexel-player [-frames N] [-datafolder <path>] [-screenshot <file.png> [-screenshot-every N]] [-batchmode]";
+
     // A positive decimal count, or 0.
     long ParseCount(const std::string& text)
     {
@@ -85,22 +91,54 @@ namespace
         return std::strtol(text.c_str(), nullptr, 10);
     }
 
-    bool ReadCount(const char* name, long& out, std::string& error)
+    // The player's own switches, read from their last occurrence.
+    class OptionArguments
     {
-        if (!HasCommandLineArgument(name))
+    public:
+        OptionArguments(int argc, const char* const* argv) : m_Count(argc), m_Arguments(argv) {}
+
+        // The index of the last occurrence of -name (ASCII case ignored, as the engine does), or -1.
+        int Find(const char* name) const
+        {
+            for (int i = m_Count - 1; i > 0; --i)
+                if (m_Arguments[i] != nullptr && m_Arguments[i][0] == '-' && StrICmp(m_Arguments[i] + 1, name) == 0)
+                    return i;
+            return -1;
+        }
+
+        // The value after the switch at index, or empty when there is none.
+        std::string ValueAfter(int index) const
+        {
+            const int next = index + 1;
+            if (next >= m_Count || m_Arguments[next] == nullptr || m_Arguments[next][0] == '-')
+                return std::string();
+            return m_Arguments[next];
+        }
+
+    private:
+        int m_Count;
+        const char* const* m_Arguments;
+    };
+
+    bool ReadCount(const OptionArguments& arguments, const char* name, long& out, std::string& error)
+    {
+        const int index = arguments.Find(name);
+        if (index < 0)
             return true;
-        const std::string value = GetCommandLineArgumentValue(name);
+        const std::string value = arguments.ValueAfter(index);
         out = ParseCount(value);
         if (out <= 0)
-            error = std::string("-") + name + " needs a positive number of frames, not \"" + value + "\"";
+            error = value.empty() ? std::string("-") + name + " needs a positive number of frames"
+                                  : std::string("-") + name + " needs a positive number of frames, not \"" + value + "\"";
         return out > 0;
     }
 
-    bool ReadPath(const char* name, fs::path& out, std::string& error)
+    bool ReadPath(const OptionArguments& arguments, const char* name, fs::path& out, std::string& error)
     {
-        if (!HasCommandLineArgument(name))
+        const int index = arguments.Find(name);
+        if (index < 0)
             return true;
-        const std::string value = GetCommandLineArgumentValue(name);
+        const std::string value = arguments.ValueAfter(index);
         if (value.empty())
         {
             error = std::string("-") + name + " needs a path";
@@ -110,10 +148,11 @@ namespace
         return true;
     }
 
-    bool ReadOptions(Options& options, std::string& error)
+    bool ReadOptions(const OptionArguments& arguments, Options& options, std::string& error)
     {
-        if (!ReadCount("frames", options.frames, error) || !ReadCount("screenshot-every", options.screenshotEvery, error) ||
-            !ReadPath("datafolder", options.dataFolder, error) || !ReadPath("screenshot", options.screenshot, error))
+        if (!ReadCount(arguments, "frames", options.frames, error) ||
+            !ReadCount(arguments, "screenshot-every", options.screenshotEvery, error) ||
+            !ReadPath(arguments, "datafolder", options.dataFolder, error) || !ReadPath(arguments, "screenshot", options.screenshot, error))
             return false;
         if (options.screenshotEvery > 0 && options.screenshot.empty())
         {
@@ -266,9 +305,10 @@ namespace
                         (s.threadCpuAtEnd - s.threadCpuAtFirstFrame) * 1e3 / double(measured));
         if (!s_Options.screenshot.empty() && s_Options.screenshotEvery == 0)
         {
-            // Say so only when the writer really left the file there.
+            // Say so only when the writer really left the file there: a failed write keeps an
+            // older file of that name.
             std::error_code failed;
-            if (fs::is_regular_file(s_Options.screenshot, failed))
+            if (GetScreenshotFailures().count == 0 && fs::is_regular_file(s_Options.screenshot, failed))
                 std::printf("player: last frame written to %s\n", s_Options.screenshot.c_str());
             else
                 std::printf("player: no frame was written to %s\n", s_Options.screenshot.c_str());
@@ -286,9 +326,9 @@ int main(int argc, char** argv)
     RuntimeInitialize();
     ParseCommandLine(argc, argv);
     std::string error;
-    if (!ReadOptions(s_Options, error))
+    if (!ReadOptions(OptionArguments(argc, argv), s_Options, error))
     {
-        std::fprintf(stderr, "vexel-player: %s\n", error.c_str());
+        std::fprintf(stderr, "vexel-player: %s\n%s\n", error.c_str(), kUsage);
         return 2;
     }
     std::atexit(&RemoveBundle);
@@ -305,8 +345,20 @@ int main(int argc, char** argv)
     // The compiled script code this binary links: the engine's own assembly.
     RegisterEngineScriptImage();
 
-    const int status = ShellProcessMain(argc, argv);
+    int status = ShellProcessMain(argc, argv);
+    // Engine clean-up has joined the writer already unless the start failed; a frame asked for
+    // and not written fails the run.
+    WaitForScreenshotThread();
     if (s_Stats.ended)
         PrintStatistics();
+    const ScreenshotFailures failures = GetScreenshotFailures();
+    if (failures.count > 0)
+    {
+        // The capture's path goes through the documents folder; say it as the user gave it.
+        std::fprintf(stderr, "vexel-player: %u screenshot(s) not written, the last: %s: %s\n", failures.count,
+                     fs::path(failures.lastPath).lexically_normal().c_str(), failures.lastReason.c_str());
+        if (status == 0)
+            status = 1;
+    }
     return status;
 }

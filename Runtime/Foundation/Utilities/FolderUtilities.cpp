@@ -3,7 +3,9 @@
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Foundation/Utilities/PathUtilities.h"
 #include "Runtime/Foundation/Utilities/TextUtilities.h"
+#include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <fcntl.h>
 #include <ftw.h>
@@ -94,6 +96,47 @@ bool MoveReplaceFile(const std::string& from, const std::string& to)
         return false;
     // rename replaces an existing target file in one step, so a failure leaves both in place.
     return rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool WriteFileReplacing(const std::string& path, const void* bytes, size_t size, std::string* error)
+{
+    // A name of this process's own beside the target: the rename stays within one file system,
+    // and two writers of one target never share a temporary file.
+    static std::atomic<uint32_t> s_Serial{0};
+    std::string temporary;
+    int file = -1;
+    for (int attempt = 0; attempt < 100 && file < 0; ++attempt)
+    {
+        temporary = FormatString("%s.%d-%u.tmp", path.c_str(), int(getpid()), unsigned(s_Serial.fetch_add(1)));
+        file = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (file < 0 && errno != EEXIST)
+            break;
+    }
+    int failure = file < 0 ? errno : 0;
+    const char* data = static_cast<const char*>(bytes);
+    for (size_t written = 0; failure == 0 && written < size;)
+    {
+        const ssize_t result = write(file, data + written, size - written);
+        if (result > 0)
+            written += size_t(result);
+        else if (result == 0)
+            failure = EIO;
+        else if (errno != EINTR)
+            failure = errno;
+    }
+    if (failure == 0 && fsync(file) != 0)
+        failure = errno;
+    if (file >= 0 && close(file) != 0 && failure == 0)
+        failure = errno;
+    if (failure == 0 && rename(temporary.c_str(), path.c_str()) != 0)
+        failure = errno;
+    if (failure == 0)
+        return true;
+    if (file >= 0)
+        unlink(temporary.c_str());
+    if (error != nullptr)
+        *error = strerror(failure);
+    return false;
 }
 
 std::string CreateTemporaryCacheDirectory(const std::string& basePath, int attempts)

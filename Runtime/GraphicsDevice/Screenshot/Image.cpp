@@ -4,6 +4,7 @@
 #include <limits>
 #include <png.h>
 #include "Runtime/Foundation/Memory/MemoryManager.h"
+#include "Runtime/Foundation/Utilities/FolderUtilities.h"
 
 namespace
 {
@@ -120,15 +121,14 @@ bool Image::EncodePNG(std::vector<uint8_t>& out) const
     return true;
 }
 
-bool Image::WritePNG(const std::string& path) const
+bool Image::WritePNG(const std::string& path, std::string* error) const
 {
     std::vector<uint8_t> bytes;
     if (!EncodePNG(bytes))
+    {
+        if (error != nullptr)
+            *error = "the image could not be encoded as PNG";
         return false;
-    FILE* file = fopen(path.c_str(), "wb");
-    if (file == nullptr)
-        return false;
-    const bool written = fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    const bool closed = fclose(file) == 0;
-    return written && closed;
+    }
+    return WriteFileReplacing(path, bytes.data(), bytes.size(), error);
 }

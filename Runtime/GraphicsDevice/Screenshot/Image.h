@@ -38,7 +38,9 @@ public:
     bool Reformat(ImageFormat format);
     // PNG bytes of the image, top row first.
     bool EncodePNG(std::vector<uint8_t>& out) const;
-    bool WritePNG(const std::string& path) const;
+    // Replaces the file whole (a temporary file beside it, renamed over it), so an interrupted
+    // write leaves the previous file; on failure error, when not null, gets the reason.
+    bool WritePNG(const std::string& path, std::string* error = nullptr) const;
 
     // Bytes of an image of that size, 0 when it does not fit in memory addresses.
     static size_t ComputeByteSize(int64_t width, int64_t height, ImageFormat format);

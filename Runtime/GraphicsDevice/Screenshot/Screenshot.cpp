@@ -2,6 +2,7 @@
 #include "Platform/ShellPaths/ShellPaths.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"
+#include "Runtime/Foundation/Threads/Mutex.h"
 #include "Runtime/Foundation/Threads/Thread.h"
 #include "Runtime/Foundation/Utilities/PathUtilities.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
@@ -24,6 +25,18 @@ std::string s_PendingPath;
 int32_t s_SuperSize = 0;
 ScreenshotRenderHooks s_RenderHooks = {};
 
+// Written by the writer thread and the main thread.
+Mutex s_FailuresLock;
+ScreenshotFailures s_Failures;
+
+void RecordFailure(const std::string& path, const std::string& reason)
+{
+    Mutex::AutoLock lock(s_FailuresLock);
+    ++s_Failures.count;
+    s_Failures.lastPath = path;
+    s_Failures.lastReason = reason;
+}
+
 Thread& ScreenshotThread()
 {
     static Thread thread;
@@ -33,9 +46,17 @@ Thread& ScreenshotThread()
 void* WriteScreenshot(void* userData)
 {
     ScreenshotJob* job = static_cast<ScreenshotJob*>(userData);
-    const bool stored = job->image->Reformat(kImageFormatRGB24) && job->image->WritePNG(job->path);
+    std::string error;
+    bool stored = job->image->Reformat(kImageFormatRGB24);
     if (!stored)
+        error = "no memory to convert the image";
+    else
+        stored = job->image->WritePNG(job->path, &error);
+    if (!stored)
+    {
         ErrorString("Failed to store screen shot");
+        RecordFailure(job->path, error);
+    }
     VEXEL_DELETE(job->image, kMemTexture);
     VEXEL_DELETE(job, kMemTexture);
     return nullptr;
@@ -161,9 +182,16 @@ void CaptureScreenshot()
         if (image != nullptr)
             VEXEL_DELETE(image, kMemTexture);
         ErrorString("Failed to capture screen shot");
+        RecordFailure(s_PendingPath, "the frame could not be captured");
     }
     s_Pending = false;
     s_PendingPath.clear();
+}
+
+ScreenshotFailures GetScreenshotFailures()
+{
+    Mutex::AutoLock lock(s_FailuresLock);
+    return s_Failures;
 }
 
 void WaitForScreenshotThread()

@@ -39,5 +39,14 @@ int32_t GetPendingScreenshotSuperSize();
 void CaptureScreenshot();
 // Joins the writer; engine clean-up calls it so a file being written is finished.
 void WaitForScreenshotThread();
+// The requests that ended without a file since start-up: their number and, for the latest, the
+// file and the reason. A write in progress counts once WaitForScreenshotThread has joined it.
+struct ScreenshotFailures
+{
+    uint32_t count = 0;
+    std::string lastPath;
+    std::string lastReason;
+};
+ScreenshotFailures GetScreenshotFailures();
 // The factor actually used for a screen of width x height: lowered until the image fits.
 int32_t FitScreenshotSuperSize(int32_t width, int32_t height, int32_t superSize);

@@ -3,6 +3,7 @@
 #include <cinttypes>
 #include <cstdlib>
 #include "Runtime/Foundation/Logging/LogAssert.h"
+#include "Runtime/Foundation/Utilities/FolderUtilities.h"
 #include "Runtime/Foundation/Utilities/PathUtilities.h"
 #include "Runtime/Serialization/Caching/CacheFolders.h"
 #include "Runtime/Serialization/FileSystem/FileUtilities.h"
@@ -61,10 +62,12 @@ bool ParseUnsigned(const std::string& text, uint64_t& value)
     return true;
 }
 
+// Replaces the file whole, so a write cut short (or a reader on the index thread) never sees
+// half an info file.
 bool WriteInfoText(const std::string& folder, const std::string& text)
 {
     const std::string path = JoinPath(folder, kInfoFileName);
-    if (!WriteBytesToFile(text.data(), text.size(), path))
+    if (!WriteFileReplacing(path, text.data(), text.size(), nullptr))
         return false;
     SetFileFlags(path, kInfoFileFlags, kInfoFileFlags);
     return true;

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 #include "Runtime/Foundation/Logging/LogMessageCallbacks.h"
 #include "Runtime/Foundation/Utilities/FileDateTime.h"
 #include "Runtime/Foundation/Utilities/FolderUtilities.h"
 #include "Runtime/Foundation/Utilities/PathUtilities.h"
+#include "tests/Foundation/Utilities/FileSizeLimit.h"
 
 namespace
 {
@@ -110,6 +113,61 @@ TEST_F(FolderUtilitiesTest, MoveReplaceFile)
     // Renaming to a different case is a move.
     EXPECT_TRUE(MoveReplaceFile(Path("to"), Path("TO")));
     EXPECT_EQ(ReadFile(Path("TO")), "new");
+}
+
+TEST_F(FolderUtilitiesTest, WriteFileReplacingLeavesTheOldFileWholeOnFailure)
+{
+    const std::string bytes = "new content";
+    std::string error;
+    // A new file, then a replacement of a longer one: nothing of the old content stays.
+    EXPECT_TRUE(WriteFileReplacing(Path("f"), bytes.data(), bytes.size(), &error)) << error;
+    EXPECT_EQ(ReadFile(Path("f")), bytes);
+    WriteFile(Path("g"), "an older and longer content");
+    EXPECT_TRUE(WriteFileReplacing(Path("g"), bytes.data(), bytes.size(), &error)) << error;
+    EXPECT_EQ(ReadFile(Path("g")), bytes);
+    EXPECT_TRUE(WriteFileReplacing(Path("empty"), nullptr, 0, &error)) << error;
+    EXPECT_EQ(ReadFile(Path("empty")), "");
+
+    // Failures give the reason and change nothing.
+    ASSERT_TRUE(CreateDirectoryRecursive(Path("folder/inside")));
+    struct Case
+    {
+        const char* target;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"nowhere/f", "No such file or directory"},
+        {"f/under-a-file", "Not a directory"},
+        {"folder", "Is a directory"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.target);
+        error.clear();
+        EXPECT_FALSE(WriteFileReplacing(Path(c.target), bytes.data(), bytes.size(), &error));
+        EXPECT_EQ(error, c.reason);
+    }
+    EXPECT_FALSE(WriteFileReplacing(Path("folder"), bytes.data(), bytes.size(), nullptr));
+    EXPECT_TRUE(IsDirectoryCreated(Path("folder/inside")));
+    EXPECT_EQ(ReadFile(Path("f")), bytes);
+
+    // A write stopped part-way keeps the whole old file.
+    {
+        FileSizeLimit limit(4);
+        ASSERT_TRUE(limit.IsApplied());
+        EXPECT_FALSE(WriteFileReplacing(Path("g"), bytes.data(), bytes.size(), &error));
+    }
+    EXPECT_EQ(error, "File too large");
+    EXPECT_EQ(ReadFile(Path("g")), bytes);
+
+    // No temporary file is left behind, after success or failure.
+    std::set<std::string> names;
+    for (const char* name : {"f", "g", "empty", "folder"})
+        names.insert(name);
+    std::set<std::string> found;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(m_Root))
+        found.insert(entry.path().filename().string());
+    EXPECT_EQ(found, names);
 }
 
 TEST_F(FolderUtilitiesTest, TemporaryCacheDirectory)

@@ -215,6 +215,7 @@ TEST_F(ScreenshotTest, SuperSizeInterleavesSubFramesAndRunsTheRenderHooks)
 
 TEST_F(ScreenshotTest, FailuresAreReportedAndWriteNoFile)
 {
+    const uint32_t failedBefore = GetScreenshotFailures().count;
     m_Device.failReads = true;
     testing::internal::CaptureStdout();
     RequestScreenshot("none.png", 0);
@@ -225,6 +226,11 @@ TEST_F(ScreenshotTest, FailuresAreReportedAndWriteNoFile)
     RequestScreenshot("missing-folder/x.png", 0);
     CaptureScreenshot();
     WaitForScreenshotThread();
+    // Each failure is recorded with its file and reason.
+    ScreenshotFailures failures = GetScreenshotFailures();
+    EXPECT_EQ(failures.count, failedBefore + 2);
+    EXPECT_EQ(failures.lastPath, Path("missing-folder/x.png"));
+    EXPECT_EQ(failures.lastReason, "No such file or directory");
     SetGfxDevice(nullptr);
     RequestScreenshot("nodevice.png", 0);
     CaptureScreenshot();
@@ -234,6 +240,10 @@ TEST_F(ScreenshotTest, FailuresAreReportedAndWriteNoFile)
     DecodedPNG png;
     EXPECT_FALSE(ReadPNG(Path("none.png"), png));
     EXPECT_FALSE(ReadPNG(Path("nodevice.png"), png));
+    failures = GetScreenshotFailures();
+    EXPECT_EQ(failures.count, failedBefore + 3);
+    EXPECT_EQ(failures.lastPath, Path("nodevice.png"));
+    EXPECT_EQ(failures.lastReason, "the frame could not be captured");
 }
 
 TEST(ScreenshotSize, LargeFactorsAreLoweredUntilTheImageFits)

@@ -103,6 +103,55 @@ TEST(PlayerExecutable, WritesEveryNthPresentedFrame)
     fs::remove_all(folder);
 }
 
+// The frame goes to a temporary file beside the target first, so a write that fails half-way
+// leaves the previous file whole; the run then says why and fails.
+TEST(PlayerExecutable, AFrameThatCannotBeWrittenKeepsThePreviousFileAndFailsTheRun)
+{
+    const fs::path folder = fs::path(testing::TempDir()) / "vexel_player_exe_unwritable";
+    struct Case
+    {
+        const char* what;
+        const char* limits;  // shell commands run before the player
+        bool targetIsFolder;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a folder in the file's place", "", true, "Is a directory"},
+        // Files may not grow past 1 KiB, and the signal is ignored: the write stops part-way.
+        {"a write cut short", "ulimit -f 2; trap '' XFSZ;", false, "File too large"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        const fs::path shot = folder / "last.png";
+        if (c.targetIsFolder)
+            fs::create_directories(shot / "inside");
+        else
+            std::ofstream(shot) << "the previous frame";
+        const RunResult r = RunPlayer("-frames 3 -screenshot '" + shot.string() + "'", c.limits);
+        EXPECT_EQ(1, r.status) << r.output;
+        EXPECT_TRUE(Contains(r.output, "Failed to store screen shot")) << r.output;
+        EXPECT_TRUE(Contains(r.output, "vexel-player: 1 screenshot(s) not written, the last: " + shot.string() + ": " + c.reason + "\n"))
+            << r.output;
+        EXPECT_TRUE(Contains(r.output, "player: no frame was written to " + shot.string() + "\n")) << r.output;
+        if (c.targetIsFolder)
+            EXPECT_TRUE(fs::is_directory(shot / "inside"));
+        else
+        {
+            std::ifstream in(shot);
+            EXPECT_EQ("the previous frame", std::string(std::istreambuf_iterator<char>(in), {}));
+        }
+        // Only the target is there: the temporary file went with the failure.
+        std::vector<std::string> names;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        EXPECT_EQ(std::vector<std::string>({"last.png"}), names);
+    }
+    fs::remove_all(folder);
+}
+
 TEST(PlayerExecutable, StartFailuresPrintTheirTextAndEndWithStatusOne)
 {
     const fs::path corrupted = fs::path(testing::TempDir()) / "vexel_player_exe_corrupted";
@@ -136,16 +185,47 @@ TEST(PlayerExecutable, StartFailuresPrintTheirTextAndEndWithStatusOne)
     fs::remove_all(corrupted);
 }
 
-TEST(PlayerExecutable, BadOptionsAreRefusedBeforeTheEngineStarts)
+TEST(PlayerExecutable, BadOptionsAreRefusedWithAUsageLineBeforeTheEngineStarts)
 {
-    const char* const cases[] = {"-frames 0", "-frames many", "-screenshot-every 10", "-screenshot-every -frames 3"};
-    for (const char* arguments : cases)
+    struct Case
     {
-        SCOPED_TRACE(arguments);
-        const RunResult r = RunPlayer(arguments);
+        const char* arguments;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"-frames 0", "-frames needs a positive number of frames, not \"0\""},
+        {"-frames many", "-frames needs a positive number of frames, not \"many\""},
+        {"-frames", "-frames needs a positive number of frames\n"},
+        {"-frames -5", "-frames needs a positive number of frames\n"},
+        // The last occurrence is the one read, so a bad one after a good one is still refused.
+        {"-frames 5 -frames x", "-frames needs a positive number of frames, not \"x\""},
+        {"-screenshot-every 10", "-screenshot-every needs -screenshot <file.png>"},
+        {"-screenshot-every -frames 3", "-screenshot-every needs a positive number of frames\n"},
+        {"-frames 3 -datafolder", "-datafolder needs a path"},
+        {"-screenshot -batchmode", "-screenshot needs a path"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.arguments);
+        const RunResult r = RunPlayer(c.arguments);
         EXPECT_EQ(2, r.status) << r.output;
-        EXPECT_TRUE(Contains(r.output, "vexel-player: ")) << r.output;
+        EXPECT_TRUE(Contains(r.output, std::string("vexel-player: ") + c.error)) << r.output;
+        EXPECT_TRUE(Contains(r.output, "\nusage: vexel-player [-frames N] ")) << r.output;
         EXPECT_FALSE(Contains(r.output, "applicationDidFinishLaunching")) << r.output;
     }
+}
+
+// scripts/run passes its defaults first and the user's switches after them.
+TEST(PlayerExecutable, TheLastOccurrenceOfASwitchWins)
+{
+    const fs::path folder = fs::path(testing::TempDir()) / "vexel_player_exe_override";
+    fs::remove_all(folder);
+    const RunResult r = RunPlayer("-frames 180 -datafolder '" VEXEL_PLAYER_DATA_DIR "' -screenshot '" + (folder / "default.png").string() +
+                                  "' -FRAMES 5 -screenshot '" + (folder / "mine.png").string() + "'");
+    EXPECT_EQ(0, r.status) << r.output;
+    EXPECT_TRUE(Contains(r.output, "player: 5 presented frames in ")) << r.output;
+    EXPECT_TRUE(fs::is_regular_file(folder / "mine.png")) << r.output;
+    EXPECT_FALSE(fs::exists(folder / "default.png")) << r.output;
+    fs::remove_all(folder);
 }
 #endif

@@ -1,4 +1,7 @@
 #include "tests/Serialization/Caching/CacheTestSupport.h"
+#include <algorithm>
+#include <filesystem>
+#include "tests/Foundation/Utilities/FileSizeLimit.h"
 
 TEST_F(CacheFolderTest, InfoFilesKeepTimesBeyond32Bits)
 {
@@ -52,4 +55,36 @@ TEST_F(CacheFolderTest, MalformedInfoFilesAreRefused)
         }
     }
     EXPECT_EQ(WriteCacheEntryInfo(folder, {"bad\nname"}, 1), 0u);
+}
+
+// An info file is replaced whole: a write stopped part-way keeps the previous one readable.
+TEST_F(CacheFolderTest, AnInfoFileWriteCutShortKeepsThePreviousFile)
+{
+    const std::string folder = Root() + "/Shared/entry";
+    CreateDirectoryRecursive(folder);
+    ASSERT_NE(WriteCacheEntryInfo(folder, {"__data"}, 100), 0u);
+    ASSERT_TRUE(WriteCacheInfo(Root() + "/Shared", 200, 100));
+    const std::string entryBefore = ReadTextFile(folder + "/__info");
+    const std::string cacheBefore = ReadTextFile(Root() + "/Shared/__info");
+    {
+        // Room for less than either new file.
+        FileSizeLimit limit(8);
+        ASSERT_TRUE(limit.IsApplied());
+        EXPECT_EQ(WriteCacheEntryInfo(folder, {"__data", "__more"}, 5000000000ull), 0u);
+        EXPECT_FALSE(WriteCacheInfo(Root() + "/Shared", 5000000001ull, 5000000000ull));
+    }
+    EXPECT_EQ(ReadTextFile(folder + "/__info"), entryBefore);
+    EXPECT_EQ(ReadTextFile(Root() + "/Shared/__info"), cacheBefore);
+    uint64_t time = 0;
+    std::vector<std::string> names;
+    ASSERT_TRUE(ReadCacheEntryInfo(folder, &time, &names));
+    EXPECT_EQ(time, 100u);
+    EXPECT_EQ(names, std::vector<std::string>({"__data"}));
+    // Nothing but the two info files and the entry folder was left behind.
+    std::vector<std::string> left;
+    for (const std::string& path : {Root() + "/Shared", folder})
+        for (const std::filesystem::directory_entry& item : std::filesystem::directory_iterator(path))
+            left.push_back(item.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, std::vector<std::string>({"__info", "__info", "entry"}));
 }
