@@ -20,11 +20,6 @@ void BlockCacheReader::InitRead(CacheReaderBase& cacher, size_t position, size_t
     m_RangeEnd = size > SIZE_MAX - position ? SIZE_MAX : position + size;
     m_Block = int32_t(position / m_BlockSize);
     LockBlock(m_Block);
-    // Clamp the first block to the range end, so that reads inside it past the range are caught.
-    const size_t blockStart = size_t(m_Block) * m_BlockSize;
-    if (m_RangeEnd - blockStart < size_t(m_BlockEnd - m_BlockBegin))
-        m_BlockEnd = m_BlockBegin + (m_RangeEnd - blockStart);
-    m_Cursor = m_BlockBegin;
     SetPosition(position);
 }
 
@@ -41,10 +36,15 @@ void BlockCacheReader::LockBlock(int block)
     m_BlockBegin = begin;
     m_BlockEnd = end;
     m_Cursor = begin;
+    // Every block ends at the range end at the latest, so that the fast paths, which compare
+    // only with the block end, cannot read past the range.
+    const size_t blockStart = size_t(block) * m_BlockSize;
+    const size_t usable = m_RangeEnd > blockStart ? m_RangeEnd - blockStart : 0;
+    if (usable < size_t(m_BlockEnd - m_BlockBegin))
+        m_BlockEnd = m_BlockBegin + usable;
     // A block shorter than the data says it is could not be read: fail the reader instead of
     // handing out whatever the block memory held.
     const size_t fileLength = m_Cacher->GetFileLength();
-    const size_t blockStart = size_t(block) * m_BlockSize;
     size_t expected = 0;
     if (blockStart < fileLength)
         expected = fileLength - blockStart < m_BlockSize ? fileLength - blockStart : m_BlockSize;

@@ -34,9 +34,11 @@ public:
     template<class T>
     void ReadAt(size_t position, T& value)
     {
+        // The block end is clamped to the range end; the range start is checked here.
         const size_t blockStart = size_t(m_Block) * m_BlockSize;
         const size_t offset = position - blockStart;
-        if (m_Block >= 0 && position >= blockStart && offset + sizeof(T) <= size_t(m_BlockEnd - m_BlockBegin))
+        if (m_Block >= 0 && position >= blockStart && position >= m_RangeStart
+            && offset + sizeof(T) <= size_t(m_BlockEnd - m_BlockBegin))
         {
             std::memcpy(&value, m_BlockBegin + offset, sizeof(T));
             m_Cursor = m_BlockBegin + offset + sizeof(T);

@@ -161,19 +161,24 @@ int SerializedFile::OpenFromSource(CacheReaderBase* source, const char* path, ui
 
 int SerializedFile::ReadHeader()
 {
+    // Every refusal names the file and the reason, beside whatever the caller reports.
+    auto refuse = [this](int result, const std::string& reason) {
+        ErrorString(FormatString("Invalid serialized file '%s': %s.", m_Path.c_str(), reason.c_str()).c_str());
+        return result;
+    };
     if (m_StreamSize < kHeaderSize || uint64_t(m_StreamOffset) + kHeaderSize > m_StreamSize)
-        return kOpenInvalid;
+        return refuse(kOpenInvalid, FormatString("truncated, %u bytes cannot hold the header", unsigned(m_StreamSize)));
     uint8_t header[kHeaderSize];
     if (!ReadFileCache(*m_Source, header, m_StreamOffset, kHeaderSize))
-        return kOpenReadFailed;
+        return refuse(kOpenReadFailed, "its header could not be read");
     const uint32_t metadataSize = ReadBigEndian32(header);
     const uint32_t fileSize = ReadBigEndian32(header + 4);
     const uint32_t version = ReadBigEndian32(header + 8);
     uint32_t dataOffset = ReadBigEndian32(header + 12);
     if (metadataSize == 0xFFFFFFFFu || version == 1)
-        return kOpenInvalid;
+        return refuse(kOpenInvalid, FormatString("the header is invalid (version %u, metadata size 0x%08x)", version, metadataSize));
     if (version > uint32_t(kCurrentVersion))
-        return kOpenNewerVersion;
+        return refuse(kOpenNewerVersion, FormatString("version %u is newer than the supported version %d", version, int(kCurrentVersion)));
     m_Version = int32_t(version);
 
     // Sums are taken in 64 bits: a header that wraps 32 bits is invalid, not small.
@@ -183,7 +188,9 @@ int SerializedFile::ReadHeader()
     {
         if (dataOffset > fileSize || uint64_t(m_StreamOffset) + fileSize > m_StreamSize || fileSize == 0 || fileSize == 0xFFFFFFFFu
             || uint64_t(kHeaderSize) + metadataSize > fileSize)
-            return kOpenInvalid;
+            return refuse(kOpenInvalid, FormatString("truncated or mis-sized, the header gives a file size of %u, a metadata size of %u "
+                                                     "and a data offset of %u for %u stored bytes",
+                                                     fileSize, metadataSize, dataOffset, unsigned(m_StreamSize - m_StreamOffset)));
         endianness = header[16];
         metadataStart = uint64_t(m_StreamOffset) + kHeaderSize;
         metadataLength = metadataSize;
@@ -192,26 +199,28 @@ int SerializedFile::ReadHeader()
     else
     {
         if (metadataSize == 0 || metadataSize > fileSize || uint64_t(m_StreamOffset) + fileSize > m_StreamSize)
-            return kOpenInvalid;
+            return refuse(kOpenInvalid, FormatString("truncated or mis-sized, the header gives a file size of %u and a metadata size of %u "
+                                                     "for %u stored bytes",
+                                                     fileSize, metadataSize, unsigned(m_StreamSize - m_StreamOffset)));
         const uint64_t tail = uint64_t(m_StreamOffset) + fileSize - metadataSize;
         if (!ReadFileCache(*m_Source, &endianness, size_t(tail), 1))
-            return kOpenReadFailed;
+            return refuse(kOpenReadFailed, "its endianness byte could not be read");
         metadataStart = tail + 1;
         metadataLength = metadataSize - 1;
         objectBound = fileSize - metadataSize;
         dataOffset = 0;
     }
     if (endianness > 1)
-        return kOpenInvalid;
+        return refuse(kOpenInvalid, FormatString("the endianness byte is %u, neither little (0) nor big (1) endian", unsigned(endianness)));
     m_BigEndian = endianness == 1;
 
     // Bounded by the file size, which lies inside the stream.
     dynamic_array<uint8_t> metadata(kMemSerialization);
     metadata.resize_uninitialized(size_t(metadataLength));
     if (metadata.size() != metadataLength)
-        return kOpenInvalid;
+        return refuse(kOpenInvalid, FormatString("no memory for its %u bytes of metadata", unsigned(metadataLength)));
     if (metadataLength != 0 && !ReadFileCache(*m_Source, metadata.data(), size_t(metadataStart), size_t(metadataLength)))
-        return kOpenReadFailed;
+        return refuse(kOpenReadFailed, "its metadata could not be read");
     if (!ParseMetadata(metadata.data(), metadata.size(), dataOffset, objectBound))
         return kOpenInvalid;
     if (m_Version <= 10 && !ExtractScriptTypes())

@@ -28,6 +28,7 @@ void TypeTreeMatchReader::SetupRead(CacheReaderBase& cacher, size_t position, si
     m_CurrentArray = nullptr;
     m_DidReadLastProperty = false;
     m_ExtraRenames = nullptr;
+    m_Steps = 0;
 }
 
 void TypeTreeMatchReader::PushPosition(const PositionEntry& entry)
@@ -38,6 +39,7 @@ void TypeTreeMatchReader::PushPosition(const PositionEntry& entry)
 
 void TypeTreeMatchReader::Walk(const TypeTreeIterator& node, int64_t& p, int depth)
 {
+    ++m_Steps;
     const TypeTreeNode& record = node.GetNode();
     const int64_t end = int64_t(m_Cache.GetRangeEnd());
     if (p > end || depth > 255)
@@ -66,7 +68,14 @@ void TypeTreeMatchReader::Walk(const TypeTreeIterator& node, int64_t& p, int dep
                     return;
                 }
                 for (int32_t i = 0; i < count && p <= end; ++i)
+                {
+                    // The walk depends only on the position and the bytes there: an element
+                    // that takes no bytes is followed by more of the same.
+                    const int64_t before = p;
                     Walk(element, p, depth + 1);
+                    if (p == before)
+                        break;
+                }
             }
             else
                 p += int64_t(count) * elementRecord.m_ByteSize;
@@ -101,24 +110,26 @@ int TypeTreeMatchReader::BeginField(const char* name, const char* expectedType, 
     TypeTreeIterator found;
     int64_t p = top.cachedBytePosition;
 
-    // Fast scan: fields are usually asked for in stored order.
+    // Fast scan: fields are usually asked for in stored order. Names are compared first and the
+    // stored bytes walked only up to a field that is there, so that a missing field costs no walk.
+    TypeTreeIterator walkFrom = top.cachedChild;
     for (TypeTreeIterator child = top.cachedChild; !child.IsNull(); child = child.Next())
     {
+        ++m_Steps;
         if (NameEquals(child, name))
         {
             found = child;
             break;
         }
-        Walk(child, p, 0);
     }
 
     if (found.IsNull())
     {
         const FieldNameSet* globalNames = FindFieldRenames(GetFieldRenames(), top.expectedType, name);
         const FieldNameSet* extraNames = FindFieldRenames(m_ExtraRenames, top.expectedType, name);
-        p = top.bytePosition;
         for (TypeTreeIterator child = parent.Children(); !child.IsNull(); child = child.Next())
         {
+            ++m_Steps;
             const char* storedName = child.Name();
             if (CommonStringEqual(storedName, name) || (extraNames != nullptr && extraNames->count(storedName) != 0)
                 || (globalNames != nullptr && globalNames->count(storedName) != 0))
@@ -126,11 +137,14 @@ int TypeTreeMatchReader::BeginField(const char* name, const char* expectedType, 
                 found = child;
                 break;
             }
-            Walk(child, p, 0);
         }
         if (found.IsNull())
             return kNotFound;
+        p = top.bytePosition;
+        walkFrom = parent.Children();
     }
+    for (TypeTreeIterator child = walkFrom; child != found; child = child.Next())
+        Walk(child, p, 0);
 
     top.cachedChild = found;
     top.cachedBytePosition = p;
@@ -151,7 +165,12 @@ int TypeTreeMatchReader::BeginField(const char* name, const char* expectedType, 
             }
             const int64_t end = int64_t(m_Cache.GetRangeEnd());
             for (int32_t i = start; i < index && position <= end; ++i)
+            {
+                const int64_t before = position;
                 Walk(found, position, 0);
+                if (position == before)
+                    break; // elements that take no bytes all start here
+            }
             array.cachedBytePosition = position;
             array.cachedArrayIndex = index;
             p = position;
@@ -219,9 +238,21 @@ size_t TypeTreeMatchReader::BoundCount(int32_t size)
 {
     if (size <= 0)
         return 0;
-    // Every stored element takes a byte at least; more cannot lie in the object's range.
-    const int64_t remaining = int64_t(m_Cache.GetRangeEnd()) - GetCurrentPosition();
-    if (int64_t(size) > remaining)
+    // The elements follow the count inside the object's range. Each takes its fixed stored size,
+    // or a byte at least: more cannot lie in the bytes that remain.
+    int64_t position = GetCurrentPosition();
+    const int64_t rangeEnd = int64_t(m_Cache.GetRangeEnd());
+    int64_t elementSize = 1;
+    if (m_Top != nullptr && m_Top->type.GetNode().m_IsArray)
+    {
+        const TypeTreeIterator count = m_Top->type.Children();
+        const TypeTreeIterator element = count.IsNull() ? TypeTreeIterator() : count.Next();
+        if (!count.IsNull() && count.GetNode().m_ByteSize > 0)
+            position += count.GetNode().m_ByteSize;
+        if (!element.IsNull() && element.GetNode().m_ByteSize > 1 && !(element.GetNode().m_MetaFlag & kAligns))
+            elementSize = element.GetNode().m_ByteSize;
+    }
+    if (position < m_BaseBytePosition || position > rangeEnd || int64_t(size) > (rangeEnd - position) / elementSize)
     {
         m_Cache.ValidateRead(SIZE_MAX);
         return 0;

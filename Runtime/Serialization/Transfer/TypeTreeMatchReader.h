@@ -158,6 +158,8 @@ public:
     bool BeginArray(const char* name, const char* typeName, int32_t& size);
     void EndArray();
     bool DidReadLastProperty() const { return m_DidReadLastProperty; }
+    // Stored nodes walked and compared since SetupRead: the work done for the object.
+    uint64_t GetSteps() const { return m_Steps; }
 
     // The current field: its stored node and absolute position (for converters).
     const TypeTreeNode& CurrentNode() const { return m_Top->type.GetNode(); }
@@ -223,4 +225,5 @@ private:
     // Where the bytes of the last typeless block start; -1 when it was not stored.
     int64_t m_TypelessPosition = -1;
     const FieldRenameTable* m_ExtraRenames = nullptr;
+    uint64_t m_Steps = 0;
 };

@@ -105,6 +105,7 @@ void TypeTree::Clear()
 {
     m_Nodes.clear();
     m_StringBuffer.clear();
+    ResetInternedNames();
     m_ByteOffsets.clear();
     m_Nodes.push_back(MakeDefaultNode());
 }
@@ -142,19 +143,31 @@ uint32_t TypeTree::Intern(const char* text)
         text = "";
     if (const char* common = CommonString::Find(text))
         return uint32_t(common - CommonString::GetBuffer()) | kCommonStringBit;
-    const size_t length = std::strlen(text);
-    for (size_t at = 0; at < m_StringBuffer.size();)
+    // Index the buffer's strings not indexed yet (all of a stored blob's at the first call), so
+    // that each name is found by one lookup instead of a scan of the buffer.
+    while (m_InternedSize < m_StringBuffer.size())
     {
-        const char* candidate = m_StringBuffer.data() + at;
-        const size_t candidateLength = strnlen(candidate, m_StringBuffer.size() - at);
-        if (candidateLength == length && std::memcmp(candidate, text, length) == 0)
-            return uint32_t(at);
-        at += candidateLength + 1;
+        const char* candidate = m_StringBuffer.data() + m_InternedSize;
+        const size_t candidateLength = strnlen(candidate, m_StringBuffer.size() - m_InternedSize);
+        if (candidateLength == m_StringBuffer.size() - m_InternedSize)
+            break; // an unterminated tail names nothing
+        m_InternedNames.emplace(std::string(candidate, candidateLength), uint32_t(m_InternedSize));
+        m_InternedSize += candidateLength + 1;
     }
+    const size_t length = std::strlen(text);
+    const auto known = m_InternedNames.find(std::string_view(text, length));
+    if (known != m_InternedNames.end())
+        return known->second;
     const size_t start = m_StringBuffer.size();
     m_StringBuffer.resize_uninitialized(start + length + 1, true);
     std::memcpy(m_StringBuffer.data() + start, text, length + 1);
     return uint32_t(start);
+}
+
+void TypeTree::ResetInternedNames()
+{
+    m_InternedNames.clear();
+    m_InternedSize = 0;
 }
 
 bool TypeTree::Read(const uint8_t*& cursor, const uint8_t* end, int fileVersion, bool swap)
@@ -181,6 +194,7 @@ bool TypeTree::ReadBlob(const uint8_t*& cursor, const uint8_t* end, bool swap)
         return false;
     std::memcpy(m_Nodes.data(), cursor, size_t(nodeCount) * sizeof(TypeTreeNode));
     cursor += size_t(nodeCount) * sizeof(TypeTreeNode);
+    ResetInternedNames();
     m_StringBuffer.resize_uninitialized(stringSize);
     if (m_StringBuffer.size() != stringSize)
         return false;
@@ -228,6 +242,12 @@ bool TypeTree::ValidateBlob() const
                 ErrorString(FormatString("Invalid type tree: node %u names offset 0x%08x outside the string buffers.", unsigned(i), offset).c_str());
                 return false;
             }
+        }
+        // -1 marks a size that varies; anything below would move the readers' positions backwards.
+        if (node.m_ByteSize < -1)
+        {
+            ErrorString(FormatString("Invalid type tree: node %u has byte size %d.", unsigned(i), int(node.m_ByteSize)).c_str());
+            return false;
         }
         if (node.m_IsArray)
         {
@@ -291,6 +311,11 @@ bool TypeTree::ReadRecursive(const uint8_t*& cursor, const uint8_t* end, int fil
     if (childCount < 0 || childCount > kMaxChildCount || level > kMaxNestingLevel)
     {
         ErrorString("Fatal error while reading file. Header is invalid!");
+        return false;
+    }
+    if (byteSize < -1)
+    {
+        ErrorString(FormatString("Invalid type tree: node %u has byte size %d.", unsigned(nodeIndex), int(byteSize)).c_str());
         return false;
     }
     for (int32_t i = 0; i < childCount; ++i)

@@ -4,6 +4,9 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include "Runtime/Foundation/Containers/DynamicArray.h"
 #include "Runtime/Foundation/Memory/MemoryLabels.h"
 
@@ -100,9 +103,21 @@ private:
     bool ReadBlob(const uint8_t*& cursor, const uint8_t* end, bool swap);
     bool ReadRecursive(const uint8_t*& cursor, const uint8_t* end, int fileVersion, bool swap, size_t node, int level);
     bool ValidateBlob() const;
+    void ResetInternedNames();
+
+    // Names of the own buffer by their first offset, heterogeneous so that lookups copy nothing.
+    struct NameHash
+    {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+    };
+    typedef std::unordered_map<std::string, uint32_t, NameHash, std::equal_to<>> InternedNames;
 
     MemoryLabel m_Label;
     dynamic_array<TypeTreeNode> m_Nodes;
     dynamic_array<char> m_StringBuffer;
     dynamic_array<int32_t> m_ByteOffsets;
+    InternedNames m_InternedNames;
+    // Bytes of m_StringBuffer already in m_InternedNames.
+    size_t m_InternedSize = 0;
 };

@@ -149,6 +149,55 @@ TEST(BlockCacheReader, ReadsOutsideTheRangeGiveZerosAndReportOncePerFailedTest)
     }
 }
 
+// The fast paths compare with the block; every block, not only the first, must end at the range
+// end, and a positioned read must not reach back before the range start.
+TEST(BlockCacheReader, FastPathsKeepToTheRangeInEveryBlock)
+{
+    enum Kind { kReadAtCursor, kReadAtPosition };
+    struct Case { const char* name; size_t rangeStart, rangeSize, cursor; Kind kind; size_t readAt; };
+    const Case cases[] = {
+        {"read at the cursor in the second block past the range end", 0, 20, 18, kReadAtCursor, 18},
+        {"positioned read in the second block past the range end", 0, 20, 16, kReadAtPosition, 17},
+        {"positioned read in the third block past the range end", 0, 36, 33, kReadAtPosition, 34},
+        {"positioned read before the range start in its block", 8, 32, 8, kReadAtPosition, 4},
+        {"positioned read before the range start in the second block", 20, 20, 24, kReadAtPosition, 17},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        RecordingCacher cacher(64, 16);
+        BlockCacheReader reader;
+        LogCapture log;
+        reader.InitRead(cacher, c.rangeStart, c.rangeSize);
+        reader.SetPosition(c.cursor);
+        ASSERT_FALSE(reader.IsOutOfBounds());
+        uint32_t value = 0xFFFFFFFF;
+        if (c.kind == kReadAtCursor)
+            reader.Read(value);
+        else
+            reader.ReadAt(c.readAt, value);
+        EXPECT_EQ(value, 0u);
+        EXPECT_TRUE(reader.IsOutOfBounds());
+        reader.EndReading();
+        EXPECT_EQ(log.Count(kCorrupted), 1);
+    }
+}
+
+TEST(BlockCacheReader, ReadsUpToTheRangeEndInALaterBlockSucceed)
+{
+    RecordingCacher cacher(64, 16);
+    BlockCacheReader reader;
+    reader.InitRead(cacher, 4, 32);
+    reader.SetPosition(32);
+    uint32_t value = 0;
+    reader.Read(value);
+    EXPECT_EQ(value, Expected32(cacher, 32));
+    reader.ReadAt(20, value);
+    EXPECT_EQ(value, Expected32(cacher, 20));
+    EXPECT_FALSE(reader.IsOutOfBounds());
+    reader.EndReading();
+}
+
 TEST(BlockCacheReader, BlockTheSourceCannotDeliverFailsTheReader)
 {
     RecordingCacher cacher(64, 16);

@@ -120,6 +120,33 @@ TEST(SerializedFileReader, HeaderRulesAndVersionText)
     }
 }
 
+// A refused header names the file and the reason in one line.
+TEST(SerializedFileReader, RefusedHeadersSayWhy)
+{
+    const TypeTree tree = OddSizeTree();
+    struct Case { const char* name; size_t keep; size_t patchAt; uint8_t patch; int result; const char* reason; };
+    const Case cases[] = {
+        {"shorter than the header", 10, SIZE_MAX, 0, -1, "truncated, 10 bytes cannot hold the header"},
+        {"cut after the header", 40, SIZE_MAX, 0, -1, "truncated or mis-sized"},
+        {"newer version", SIZE_MAX, 11, 16, 1, "version 16 is newer than the supported version 15"},
+        {"endianness byte neither 0 nor 1", SIZE_MAX, 16, 2, -1, "the endianness byte is 2"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        dynamic_array<uint8_t> bytes = OddSizeFixture(tree, 15, false).Build();
+        if (c.patchAt != SIZE_MAX)
+            bytes[c.patchAt] = c.patch;
+        if (c.keep != SIZE_MAX)
+            bytes.resize_uninitialized(c.keep);
+        LogCapture log;
+        OpenedFile file(bytes, "header.assets");
+        const std::string& printed = log.Finish();
+        EXPECT_EQ(file.Result(), c.result);
+        EXPECT_NE(printed.find(std::string("Invalid serialized file 'header.assets': ") + c.reason), std::string::npos) << printed;
+    }
+}
+
 TEST(SerializedFileReader, DifferentStoredLayoutUsesTheMatchReader)
 {
     auto old = MakeTestObject<TestOldLayout>();

@@ -249,3 +249,125 @@ TEST(StreamedDataReader, ReferencesWithoutFileFlagAreInstanceIDs)
     EXPECT_EQ(ref.GetInstanceID(), 5);
     EXPECT_EQ(reader.EndReading(), 12u);
 }
+
+namespace
+{
+    struct Numbers
+    {
+        std::vector<int32_t> values{1};
+        template<class T> void Transfer(T& t) { t.Transfer(values, "values"); }
+    };
+
+    struct After { int32_t after = 0; template<class T> void Transfer(T& t) { t.Transfer(after, "after"); } };
+    struct Element { int32_t v = 5; static const char* GetTypeString() { return "Element"; } template<class T> void Transfer(T& t) { t.Transfer(v, "v"); } };
+    struct Listed { std::vector<Element> list; template<class T> void Transfer(T& t) { t.Transfer(list, "list"); } };
+
+    // Appends a child to the stored tree; children must be added in depth-first order.
+    TypeTreeIterator AddStored(TypeTree& tree, const TypeTreeIterator& parent, const char* type, const char* name, int32_t size, bool isArray = false)
+    {
+        TypeTreeIterator child = tree.AddChildNode(parent);
+        tree.SetType(child, type);
+        tree.SetName(child, name);
+        tree.GetNode(child).m_ByteSize = size;
+        tree.GetNode(child).m_IsArray = isArray ? 1 : 0;
+        return child;
+    }
+
+    void AppendInt(dynamic_array<uint8_t>& bytes, int32_t value)
+    {
+        const uint8_t* p = reinterpret_cast<const uint8_t*>(&value);
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(p[i]);
+    }
+}
+
+TEST(TypeTreeMatchReader, CountsOfFixedSizeElementsAreBoundedByTheirStoredSize)
+{
+    Numbers stored;
+    stored.values = {1, 2, 3, 4};
+    TypeTree tree;
+    Build(stored, tree, "S");
+    struct Case { const char* name; int32_t count; size_t expected; int corrupted; };
+    const Case cases[] = {
+        {"as stored", 4, 4, 0},
+        // 16 bytes follow the count: 5 elements of 4 bytes cannot be there, nor 16 of them.
+        {"one element more than the bytes hold", 5, 0, 1},
+        {"one element per remaining byte", 16, 0, 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        dynamic_array<uint8_t> bytes = Write(stored);
+        std::memcpy(bytes.data(), &c.count, 4);
+        Numbers read;
+        LogCapture log;
+        MatchRead(bytes, tree, read, "S");
+        const std::string& printed = log.Finish();
+        EXPECT_EQ(read.values.size(), c.expected);
+        EXPECT_EQ(printed.find("corrupted") != std::string::npos, c.corrupted == 1) << printed;
+    }
+}
+
+// Hostile trees and counts that made the reader's work grow with the square of the object: the
+// steps it takes stay within a small multiple of the object's bytes.
+TEST(TypeTreeMatchReader, WorkOnHostileObjectsIsBoundedByTheirBytes)
+{
+    {
+        SCOPED_TRACE("arrays of arrays whose elements take no bytes, walked to reach a later field");
+        TypeTree tree;
+        tree.SetType(tree.Root(), "S");
+        tree.SetName(tree.Root(), "Base");
+        const TypeTreeIterator outer = AddStored(tree, AddStored(tree, tree.Root(), "vector", "outer", -1), "Array", "Array", -1, true);
+        AddStored(tree, outer, "int", "size", 4);
+        const TypeTreeIterator inner = AddStored(tree, AddStored(tree, outer, "vector", "data", -1), "Array", "Array", -1, true);
+        AddStored(tree, inner, "int", "size", 4);
+        AddStored(tree, inner, "Empty", "data", -1);
+        AddStored(tree, tree.Root(), "int", "after", 4);
+        const int32_t kOuter = 4000, kInner = 1000;
+        dynamic_array<uint8_t> bytes;
+        AppendInt(bytes, kOuter);
+        for (int32_t i = 0; i < kOuter; ++i)
+            AppendInt(bytes, kInner);
+        AppendInt(bytes, 77);
+        for (int32_t i = 0; i < kInner / 4; ++i)
+            AppendInt(bytes, 0);
+        MemoryCacheReader cacher(bytes);
+        TypeTreeMatchReader reader;
+        reader.SetupRead(cacher, 0, bytes.size(), tree.Root());
+        After read;
+        reader.TransferWithTypeString(read, "Base", "S");
+        EXPECT_FALSE(reader.IsOutOfBounds());
+        EXPECT_EQ(read.after, 77);
+        EXPECT_LE(reader.GetSteps(), 4 * bytes.size());
+        reader.EndReading();
+    }
+    {
+        SCOPED_TRACE("an array whose element is not named data, looked up once per stored count");
+        TypeTree tree;
+        tree.SetType(tree.Root(), "S");
+        tree.SetName(tree.Root(), "Base");
+        const TypeTreeIterator vector = AddStored(tree, tree.Root(), "vector", "list", -1);
+        const TypeTreeIterator list = AddStored(tree, vector, "Array", "Array", -1, true);
+        AddStored(tree, list, "int", "size", 4);
+        const TypeTreeIterator other = AddStored(tree, list, "vector", "other", -1, true);
+        AddStored(tree, other, "int", "size", 4);
+        const TypeTreeIterator element = AddStored(tree, other, "Element", "data", -1);
+        AddStored(tree, element, "int", "v", 4);
+        const int32_t kCount = 2000;
+        dynamic_array<uint8_t> bytes;
+        AppendInt(bytes, kCount);
+        AppendInt(bytes, kCount);
+        for (int32_t i = 0; i < kCount; ++i)
+            AppendInt(bytes, i);
+        MemoryCacheReader cacher(bytes);
+        TypeTreeMatchReader reader;
+        reader.SetupRead(cacher, 0, bytes.size(), tree.Root());
+        Listed read;
+        reader.TransferWithTypeString(read, "Base", "S");
+        // No stored element matches: the elements keep their values.
+        ASSERT_EQ(read.list.size(), size_t(kCount));
+        EXPECT_EQ(read.list.back().v, 5);
+        EXPECT_LE(reader.GetSteps(), 4 * bytes.size());
+        reader.EndReading();
+    }
+}

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -199,5 +200,66 @@ TEST(TypeTree, BlobFormIsValidatedBeforeUse)
     EXPECT_FALSE(read(blob([](Nodes& n, Strings&, uint32_t&, uint32_t&) { n[0].m_Level = 1; })));
     EXPECT_FALSE(read(blob([](Nodes& n, Strings&, uint32_t&, uint32_t&) { n[2].m_IsArray = 1; })));
     EXPECT_FALSE(read(blob([](Nodes&, Strings& s, uint32_t&, uint32_t&) { s.back() = 'x'; })));
-    EXPECT_GE(log.Count("Invalid type tree"), 6);
+    EXPECT_FALSE(read(blob([](Nodes& n, Strings&, uint32_t&, uint32_t&) { n[2].m_ByteSize = -2; })));
+    EXPECT_FALSE(read(blob([](Nodes& n, Strings&, uint32_t&, uint32_t&) { n[1].m_ByteSize = INT32_MIN; })));
+    EXPECT_GE(log.Count("Invalid type tree"), 8);
+    EXPECT_EQ(log.Count("Invalid type tree: node 2 has byte size -2."), 1);
+}
+
+TEST(TypeTree, RecursiveFormRefusesByteSizesBelowVariable)
+{
+    for (int32_t size : {-1, -2, INT32_MIN})
+    {
+        OldTreeBuilder stored;
+        stored.Node("Base", "Base", -1, 0, 0, 1, 0, 1);
+        stored.Node("Generic", "v", size, 1, 0, 1, 0, 0);
+        TypeTree tree;
+        LogCapture log;
+        EXPECT_EQ(stored.Read(tree, 9), size == -1) << size;
+        EXPECT_EQ(log.Count("has byte size"), size == -1 ? 0 : 1) << size;
+    }
+}
+
+TEST(TypeTree, InterningKeepsOneCopyOfEachNameAcrossStoredAndAddedNames)
+{
+    // Many repeated own names in the recursive form: each is stored once and read back as given.
+    OldTreeBuilder stored;
+    const int kChildren = 3000, kDistinct = 700;
+    stored.Node("Base", "Base", -1, 0, 0, 1, 0, kChildren);
+    for (int i = 0; i < kChildren; ++i)
+        stored.Node("Generic", ("f" + std::to_string(i % kDistinct)).c_str(), 4, i + 1, 0, 1, 0, 0);
+    TypeTree tree;
+    ASSERT_TRUE(stored.Read(tree, 9));
+    size_t expectedSize = std::strlen("Generic") + 1; // "Base" is a common name
+    for (int i = 0; i < kDistinct; ++i)
+        expectedSize += std::to_string(i).size() + 2;
+    EXPECT_EQ(tree.GetStringBuffer().size(), expectedSize);
+    for (int i = 0; i < kChildren; ++i)
+    {
+        ASSERT_STREQ(tree.GetString(tree.GetNodes()[size_t(i) + 1].m_NameStrOffset), ("f" + std::to_string(i % kDistinct)).c_str()) << i;
+        ASSERT_EQ(tree.GetNodes()[size_t(i) + 1].m_NameStrOffset, tree.GetNodes()[size_t(i % kDistinct) + 1].m_NameStrOffset) << i;
+    }
+
+    // A tree read as a blob finds its stored names by their first offset; a new one is appended;
+    // after Clear nothing of the old buffer is found.
+    TypeTree source = MakeTree({1, 1});
+    source.SetName(source.Root().Children(), "shared");
+    source.SetName(source.Root().Children().Next(), "shared");
+    std::vector<uint8_t> bytes(8);
+    const uint32_t count = uint32_t(source.GetNodeCount()), size = uint32_t(source.GetStringBuffer().size());
+    std::memcpy(bytes.data(), &count, 4);
+    std::memcpy(bytes.data() + 4, &size, 4);
+    const uint8_t* n = reinterpret_cast<const uint8_t*>(source.GetNodes().data());
+    bytes.insert(bytes.end(), n, n + count * sizeof(TypeTreeNode));
+    bytes.insert(bytes.end(), source.GetStringBuffer().begin(), source.GetStringBuffer().end());
+    TypeTree blob;
+    const uint8_t* cursor = bytes.data();
+    ASSERT_TRUE(blob.Read(cursor, bytes.data() + bytes.size(), 15, false));
+    EXPECT_EQ(blob.Intern("shared"), source.GetNodes()[1].m_NameStrOffset);
+    EXPECT_EQ(blob.Intern("n3"), 3u); // after "n2", which is no node's name any more
+    EXPECT_EQ(blob.Intern("added"), uint32_t(size));
+    EXPECT_EQ(blob.Intern("added"), uint32_t(size));
+    blob.Clear();
+    EXPECT_EQ(blob.Intern("shared"), 0u);
+    EXPECT_EQ(blob.GetStringBuffer().size(), std::strlen("shared") + 1);
 }
