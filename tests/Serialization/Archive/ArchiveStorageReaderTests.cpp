@@ -53,6 +53,42 @@ TEST(ArchiveCompression, LzmaBufferDecodingReportsConsumedAndProducedBytes)
     VEXEL_DELETE(lzma, kMemFile);
 }
 
+// A stream may be cut anywhere, inside the 5 property bytes too; it fails only when it is said to
+// end before they are complete.
+TEST(ArchiveCompression, LzmaStreamDecodingTakesPiecesCutAnywhere)
+{
+    const Bytes content = Pattern(3000);
+    const Bytes coded = LzmaRaw(content);
+    IDecompressor* lzma = CreateDecompressor(kCompressionLzma, kMemFile);
+    void* state = nullptr;
+    for (size_t piece : {size_t(1), size_t(2), size_t(3), size_t(7)})
+    {
+        SCOPED_TRACE(piece);
+        ASSERT_TRUE(lzma->CreateStreamState(&state));
+        Bytes out(content.size());
+        size_t in = 0, produced = 0;
+        while (in < coded.size() && produced < out.size())
+        {
+            size_t source = std::min(piece, coded.size() - in), target = out.size() - produced;
+            ASSERT_TRUE(lzma->DecompressStream(state, coded.data() + in, &source, out.data() + produced, &target, false));
+            in += source;
+            produced += target;
+        }
+        EXPECT_EQ(produced, content.size());
+        EXPECT_TRUE(out == content);
+    }
+    ASSERT_TRUE(lzma->CreateStreamState(&state));
+    uint8_t out[16];
+    size_t source = 3, target = sizeof(out);
+    ASSERT_TRUE(lzma->DecompressStream(state, coded.data(), &source, out, &target, false));
+    EXPECT_EQ(source, 3u);
+    EXPECT_EQ(target, 0u);
+    source = 1;
+    EXPECT_FALSE(lzma->DecompressStream(state, coded.data() + 3, &source, out, &target, true));
+    lzma->ReleaseStreamState(state);
+    VEXEL_DELETE(lzma, kMemFile);
+}
+
 namespace
 {
 struct FormCase
