@@ -304,6 +304,12 @@ TEST(ArchiveStorageReader, DamagedArchivesAreRefusedWithoutReadingPastThem)
         {"parent path node", [] { return WithNode({"../escape", 0, 10, 0}); }, -1, "leaves the archive"},
         {"nested parent path node", [] { return WithNode({"a/../../b", 0, 10, 0}); }, -1, "leaves the archive"},
         {"absolute node", [] { return WithNode({"/etc/passwd", 0, 10, 0}); }, -1, "leaves the archive"},
+        {"current folder node", [] { return WithNode({".", 0, 10, 0}); }, -1, "leaves the archive"},
+        {"dot component node", [] { return WithNode({"a/./b", 0, 10, 0}); }, -1, "leaves the archive"},
+        {"trailing parent node", [] { return WithNode({"a/..", 0, 10, 0}); }, -1, "leaves the archive"},
+        {"backslash node", [] { return WithNode({"a\\b", 0, 10, 0}); }, -1, "leaves the archive"},
+        {"control character node", [] { return WithNode({"a\nb", 0, 10, 0}); }, -1, "leaves the archive"},
+        {"delete character node", [] { return WithNode({"a\x7f", 0, 10, 0}); }, -1, "leaves the archive"},
         {"huge block count", [] {
              Bytes b = Good();
              const size_t countAt = 7 + 1 + 4 + 6 + 8 + 8 + 12 + 16;

@@ -102,6 +102,20 @@ TEST(ArchiveStorageWriter, NodesMustBeUniqueAndMustNotOverlap)
     EXPECT_EQ(writer.GetNodes().size(), 2u);
 }
 
+// Only whole "." and ".." components are refused; dots inside names are ordinary characters.
+TEST(ArchiveStorageWriter, NodePathsMayHoldDotsInsideNames)
+{
+    TempFolder temp;
+    ArchiveStorageWriter writer;
+    ASSERT_TRUE(writer.Open((temp / "a").c_str(), false, false));
+    LogCapture log;
+    EXPECT_TRUE(writer.AddNode("sharedassets0.assets", 0, 0, 10));
+    EXPECT_TRUE(writer.AddNode(".hidden/..name/...", 0, 10, 10));
+    EXPECT_FALSE(writer.AddNode("./level0", 0, 20, 10));
+    EXPECT_NE(log.Finish().find("Node path './level0' is not a relative path inside the archive"), std::string::npos);
+    EXPECT_EQ(writer.GetNodes().size(), 2u);
+}
+
 TEST(ArchiveStorageWriter, StreamedLz4BlocksAndDataBeforeABlockAreRefused)
 {
     TempFolder temp;
