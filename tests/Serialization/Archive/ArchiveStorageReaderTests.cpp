@@ -121,6 +121,7 @@ TEST(ArchiveStorageReader, EveryFormAndCompressionReadsBack)
         {"web signature", [](const Bytes& c) { CurrentForm f = Split(c, 65536, kLz4); f.signature = "VexelWeb"; f.flags |= 0x100; return WithNodes(f, c); }},
         {"old raw", [](const Bytes& c) { return BuildOldStreamed(false, {{"CAB-main/level0", c}}); }},
         {"old web", [](const Bytes& c) { return BuildOldStreamed(true, {{"CAB-main/level0", c}}); }},
+        {"old web of version 0x106", [](const Bytes& c) { return BuildOldStreamed(true, {{"CAB-main/level0", c}}, 0x106); }},
         {"old archive", [](const Bytes& c) {
              std::vector<Block> blocks = Split(c, 100000, kLz4).blocks;
              blocks[1].kind = kLzma;

@@ -282,6 +282,8 @@ TEST(ArchiveStorageConverter, DownloadFedOneByteAtATimeConvertsLikeAWholeOne)
         {"web signature", [&] { CurrentForm f = Split(content, 8192, kLzma); f.signature = "VexelWeb"; f.flags |= 0x100; return withNode(f); }()},
         {"old raw", BuildOldStreamed(false, {{"CAB-x", content}})},
         {"old web", BuildOldStreamed(true, {{"CAB-x", content}})},
+        // The whole format version tells the old web form from the current one, not its low byte.
+        {"old web of version 0x106", BuildOldStreamed(true, {{"CAB-x", content}}, 0x106)},
     };
     TempFolder temp;
     for (const auto& c : cases)
