@@ -214,11 +214,13 @@ inline CurrentForm Split(const Bytes& content, size_t blockSize, uint16_t kind, 
 }
 
 // Old "VexelWeb" (LZMA) or "VexelRaw" form of the given format version (from 4 on with a hash
-// and a CRC): the old directory at the start of the stream.
-inline Bytes BuildOldStreamed(bool web, const std::vector<std::pair<std::string, Bytes>>& files, uint32_t version = 3)
+// and a CRC): the old directory at the start of the stream, its node count stored as given
+// (when not 0) instead of the number of files.
+inline Bytes BuildOldStreamed(bool web, const std::vector<std::pair<std::string, Bytes>>& files, uint32_t version = 3,
+                              uint32_t storedCount = 0)
 {
     Out dir;
-    dir.U32(uint32_t(files.size()));
+    dir.U32(storedCount != 0 ? storedCount : uint32_t(files.size()));
     size_t dirSize = 4;
     for (const auto& f : files) dirSize += f.first.size() + 1 + 8;
     Bytes stream;

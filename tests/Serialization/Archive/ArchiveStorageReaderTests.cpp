@@ -175,6 +175,63 @@ TEST(ArchiveStorageReader, OldWebFormHidesTheLzmaLengthField)
     EXPECT_TRUE(reader->HasStreamedCompressedBlocks());
 }
 
+// The old directory inside the web form's stream is parsed as the stream is read, wherever the
+// reads end: inside the count, a path or a record's numbers.
+TEST(ArchiveStorageReader, OldWebDirectoryReadOneByteAtATime)
+{
+    TempFolder temp;
+    const std::vector<std::pair<std::string, Bytes>> files = {
+        {"a.assets", Pattern(100)}, {std::string(300, 'p') + ".resS", Pattern(10, 3)}, {"c", Pattern(1, 4)}};
+    WriteBytes(temp / "web", BuildOldStreamed(true, files));
+    ScopedReader reader;
+    ASSERT_EQ(reader.Open(temp / "web"), 0);
+    uint64_t at = 0;
+    for (; at < reader->GetUncompressedSize() && !reader->IsDirectoryComplete(); ++at)
+    {
+        uint8_t byte;
+        uint64_t got = 0;
+        ASSERT_TRUE(reader->Read(at, 1, &byte, &got));
+        ASSERT_EQ(got, 1u);
+    }
+    ASSERT_TRUE(reader->IsDirectoryComplete());
+    EXPECT_EQ(at, 4u + 3 * 9 + 8 + 305 + 1);
+    ASSERT_EQ(reader->GetNodes().size(), files.size());
+    uint64_t offset = at;
+    for (size_t i = 0; i < files.size(); ++i)
+    {
+        EXPECT_EQ(reader->GetNodes()[i].path, files[i].first);
+        EXPECT_EQ(reader->GetNodes()[i].offset, offset);
+        EXPECT_EQ(reader->GetNodes()[i].size, files[i].second.size());
+        offset += files[i].second.size();
+    }
+}
+
+// A node count whose records cannot fit in the stream is refused at once, not waited for.
+TEST(ArchiveStorageReader, OldDirectoryCountBeyondTheStreamIsRefused)
+{
+    TempFolder temp;
+    for (bool web : {false, true})
+    {
+        SCOPED_TRACE(web ? "web" : "raw");
+        WriteBytes(temp / "old", BuildOldStreamed(web, {{"a", Pattern(1000)}}, 3, 0xFFFFFFF0u));
+        LogCapture log;
+        ScopedReader reader;
+        if (!web)
+        {
+            EXPECT_EQ(reader.Open(temp / "old"), -1);
+            EXPECT_NE(log.Finish().find("Unable to read header from archive file"), std::string::npos);
+            continue;
+        }
+        ASSERT_EQ(reader.Open(temp / "old"), 0);
+        uint8_t first[8];
+        uint64_t got = 0;
+        reader->Read(0, sizeof(first), first, &got);
+        EXPECT_TRUE(reader->IsDirectoryComplete());
+        EXPECT_TRUE(reader->GetNodes().empty());
+        EXPECT_NE(log.Finish().find("Unable to read the directory of archive file"), std::string::npos);
+    }
+}
+
 TEST(ArchiveStorageReader, ReadsCrossBlockBoundariesAndStopAtTheEnd)
 {
     TempFolder temp;
