@@ -105,7 +105,13 @@ namespace
             reason = "the file is truncated";
             return nullptr;
         }
-        uint8_t* data = static_cast<uint8_t*>(VEXEL_MALLOC(kMemMono, static_cast<size_t>(size)));
+        uint8_t* data = static_cast<uint8_t*>(AllocateWithLabel(static_cast<size_t>(size), 16, kMemMono, kAllocateOptionReturnNullIfOutOfMemory, __FILE__, __LINE__));
+        if (data == nullptr)
+        {
+            std::fclose(file);
+            reason = "not enough memory to read the file";
+            return nullptr;
+        }
         bool read = std::fread(data, 1, static_cast<size_t>(size), file) == static_cast<size_t>(size);
         std::fclose(file);
         fileSize = static_cast<uint32_t>(size);

@@ -46,17 +46,22 @@ uint64_t BytesNeededForDirectory(const ArchiveHeader& header)
 
 bool IsSafeArchiveNodePath(const std::string& path)
 {
-    if (path.empty() || path[0] == '/' || path[0] == '\\')
+    if (path.empty() || path[0] == '/')
         return false;
-    if (path.find('\0') != std::string::npos)
-        return false;
+    for (const char c : path)
+    {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F || c == '\\')
+            return false;
+    }
     size_t start = 0;
     while (start <= path.size())
     {
-        size_t end = path.find_first_of("/\\", start);
+        size_t end = path.find('/', start);
         if (end == std::string::npos)
             end = path.size();
-        if (path.compare(start, end - start, "..") == 0)
+        const size_t length = end - start;
+        if ((length == 1 && path[start] == '.') || (length == 2 && path.compare(start, 2, "..") == 0))
             return false;
         start = end + 1;
     }

@@ -1,6 +1,7 @@
 #include "Runtime/Serialization/Archive/ArchiveStorageConverter.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"
+#include "Runtime/Serialization/Archive/ArchiveInput.h"
 #include "Runtime/Serialization/Archive/ArchiveStorageReader.h"
 #include "Runtime/Serialization/Archive/ArchiveStorageWriter.h"
 #include "Runtime/Serialization/FileSystem/FileAccessor.h"
@@ -127,15 +128,17 @@ int ArchiveStorageConverter::ReadHeaderFromStream()
         }
         else
         {
-            // "VexelWeb" of format 6 reads as the current form; the old web form has another version.
+            // "VexelWeb" of format 6 reads as the current form; the old web form has another
+            // version (the whole 32-bit value, as the reader decides).
             const uint64_t position = file.Position();
-            uint8_t version[4] = {0, 0, 0, 0};
-            uint64_t got = 0;
-            file.Read(4, version, &got);
-            file.Seek(int64_t(position), kFileSeekBegin);
-            if (got != 4)
+            ArchiveInput in(file);
+            uint32_t formatVersion = 0;
+            const bool peeked = in.U32(formatVersion) == 0;
+            if (!in.Seek(position))
+                return -1;
+            if (!peeked)
                 return 1;
-            const bool oldWeb = header.signature == kArchiveSignatureWeb && version[3] != kArchiveFormatVersion;
+            const bool oldWeb = header.signature == kArchiveSignatureWeb && formatVersion != kArchiveFormatVersion;
             if (oldWeb)
             {
                 ArchiveBlocksInfo info;

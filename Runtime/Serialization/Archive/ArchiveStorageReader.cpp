@@ -50,33 +50,93 @@ uint32_t OldNodeFlags(const std::string& path)
     return extension == "assets" || extension == "sharedAssets" ? uint32_t(ArchiveNodeFlags::SerializedFile) : 0u;
 }
 
-// The old directory: count, then (path, u32 offset, u32 size) per node.
-int ReadOldDirectory(FileAccessor& file, ArchiveNodeList& nodes)
+// The old directory: count, then (path, u32 offset, u32 size) per node. A record takes at least
+// 9 bytes, so a count whose records cannot fit in the stream of streamSize bytes is malformed.
+const uint64_t kOldNodeMinimumSize = 9;
+
+bool OldNodeCountFits(uint32_t count, uint64_t streamSize)
+{
+    return streamSize >= 4 && count <= (streamSize - 4) / kOldNodeMinimumSize;
+}
+
+int ReadOldDirectory(FileAccessor& file, uint64_t streamSize, ArchiveNodeList& nodes)
 {
     ArchiveInput in(file);
     uint32_t count;
     if (in.U32(count) != 0)
-        return 1;
+        return kArchiveReadShort;
+    if (!OldNodeCountFits(count, streamSize))
+        return kArchiveReadInvalid;
     nodes.clear();
     for (uint32_t i = 0; i < count; ++i)
     {
-        // Each node takes at least 9 bytes; more nodes than that cannot be in the data.
-        if (uint64_t(count - i) * 9 > in.Remaining() && in.Remaining() < 9)
-            return 1;
+        if (uint64_t(count - i) * kOldNodeMinimumSize > in.Remaining())
+            return kArchiveReadShort;
         ArchiveNode node;
         uint32_t offset, size;
         const int result = in.String(node.path, kMaxFilePathLength);
         if (result != 0)
             return result;
         if (in.U32(offset) != 0 || in.U32(size) != 0)
-            return 1;
+            return kArchiveReadShort;
         node.offset = offset;
         node.size = size;
         node.flags = OldNodeFlags(node.path);
         nodes.push_back(node);
     }
-    return 0;
+    return kArchiveReadOk;
 }
+
+uint32_t BigEndian32(const uint8_t* bytes)
+{
+    return (uint32_t(bytes[0]) << 24) | (uint32_t(bytes[1]) << 16) | (uint32_t(bytes[2]) << 8) | uint32_t(bytes[3]);
+}
+}
+
+// Continues the parse of the old directory over bytes[0, size), which start at the stream start
+// and only grow between calls. Every byte is looked at once: a record cut by the end of the
+// bytes is resumed, and its path is searched for its terminator only in the bytes not yet seen.
+int ArchiveStorageReader::ContinueOldDirectory(const uint8_t* bytes, size_t size)
+{
+    OldDirectoryParse& parse = m_OldDirectory;
+    if (!parse.counted)
+    {
+        if (size < 4)
+            return kArchiveReadShort;
+        parse.count = BigEndian32(bytes);
+        if (!OldNodeCountFits(parse.count, GetUncompressedSize()))
+            return kArchiveReadInvalid;
+        parse.counted = true;
+        parse.parsed = parse.scanned = 4;
+    }
+    while (parse.nodes.size() < parse.count)
+    {
+        const uint64_t left = parse.count - parse.nodes.size();
+        if (size < parse.parsed || left * kOldNodeMinimumSize > size - parse.parsed)
+            return kArchiveReadShort;
+        const size_t pathEnd = parse.parsed + kMaxFilePathLength;
+        const size_t searchEnd = size < pathEnd + 1 ? size : pathEnd + 1;
+        const void* found = parse.scanned < searchEnd ? std::memchr(bytes + parse.scanned, 0, searchEnd - parse.scanned) : nullptr;
+        if (found == nullptr)
+        {
+            if (searchEnd == pathEnd + 1)
+                return kArchiveReadInvalid; // a path longer than any file path
+            parse.scanned = searchEnd;
+            return kArchiveReadShort;
+        }
+        const size_t terminator = size_t(static_cast<const uint8_t*>(found) - bytes);
+        parse.scanned = terminator;
+        if (size - terminator < 1 + 8)
+            return kArchiveReadShort;
+        ArchiveNode node;
+        node.path.assign(reinterpret_cast<const char*>(bytes + parse.parsed), terminator - parse.parsed);
+        node.offset = BigEndian32(bytes + terminator + 1);
+        node.size = BigEndian32(bytes + terminator + 5);
+        node.flags = OldNodeFlags(node.path);
+        parse.nodes.push_back(std::move(node));
+        parse.parsed = parse.scanned = terminator + 1 + 8;
+    }
+    return kArchiveReadOk;
 }
 
 ArchiveStorageReader::CacheEntry::CacheEntry()
@@ -93,8 +153,6 @@ ArchiveStorageReader::ArchiveStorageReader()
 
 ArchiveStorageReader::~ArchiveStorageReader()
 {
-    if (m_OldDirectoryCollector != nullptr)
-        VEXEL_DELETE(m_OldDirectoryCollector, kMemFile);
     for (CacheEntry* entry : m_Cache)
     {
         if (entry->streamState != nullptr && entry->block < m_BlocksInfo.blocks.size())
@@ -373,7 +431,7 @@ int ArchiveStorageReader::ParseOldStreamedForm(FileAccessor& file, bool web)
     ArchiveInput in(file);
     if (!in.Seek(m_DataStart))
         return kArchiveReadShort;
-    if ((result = ReadOldDirectory(file, m_Nodes)) != kArchiveReadOk)
+    if ((result = ReadOldDirectory(file, m_BlocksInfo.blocks[0].uncompressedSize, m_Nodes)) != kArchiveReadOk)
         return result;
     m_DirectoryComplete.store(true, std::memory_order_release);
     return kArchiveReadOk;
@@ -1017,35 +1075,39 @@ void ArchiveStorageReader::CollectOldDirectory(uint64_t offset, const uint8_t* b
     Mutex::AutoLock lock(m_CollectorMutex);
     if (IsDirectoryComplete())
         return;
-    ArchiveNodeList nodes;
-    int result = kArchiveReadShort;
-    if (offset == 0 && m_OldDirectoryCollector == nullptr)
+    OldDirectoryParse& parse = m_OldDirectory;
+    int result;
+    if (offset == 0 && parse.bytes.empty())
     {
-        SingleBlockMemoryFileData* data = VEXEL_NEW(SingleBlockMemoryFileData, kMemFile, kMemFile, const_cast<uint8_t*>(bytes), length, false);
-        MemoryFile* file = VEXEL_NEW(MemoryFile, kMemFile, kMemFile, data, kFileOpenRead);
-        data->Release();
-        FileAccessor accessor;
-        if (accessor.Open(MakeFileEntryForFile(kMemFile, file, true), kFileOpenRead, 0))
-            result = ReadOldDirectory(accessor, nodes);
+        // Usually the first read holds the whole directory: parse it in place.
+        result = ContinueOldDirectory(bytes, size_t(length));
+        if (result == kArchiveReadShort)
+        {
+            parse.bytes.assign(bytes, bytes + length);
+            if (parse.bytes.size() != length)
+                result = kArchiveReadInvalid;
+        }
     }
-    if (result == kArchiveReadShort)
+    else
     {
-        if (m_OldDirectoryCollector == nullptr)
-            m_OldDirectoryCollector = VEXEL_NEW(MemoryFile, kMemFile, kMemFile, nullptr, kFileOpenReadWrite);
-        const uint64_t collected = m_OldDirectoryCollector->Size();
+        const uint64_t collected = parse.bytes.size();
         // Only bytes that continue what was collected: a gap would be parsed as zeros.
         if (offset > collected || offset + length <= collected)
             return;
-        uint64_t written = 0;
-        m_OldDirectoryCollector->WriteAt(collected, length - (collected - offset), bytes + (collected - offset), &written);
-        FileAccessor accessor;
-        if (!accessor.Open(MakeFileEntryForFile(kMemFile, m_OldDirectoryCollector, false), kFileOpenRead, 0) ||
-            !accessor.Seek(0, kFileSeekBegin))
-            return;
-        result = ReadOldDirectory(accessor, nodes);
+        const uint64_t skip = collected - offset;
+        parse.bytes.resize_uninitialized(size_t(collected + length - skip));
+        if (parse.bytes.size() != collected + length - skip)
+            result = kArchiveReadInvalid;
+        else
+        {
+            std::memcpy(parse.bytes.data() + collected, bytes + skip, size_t(length - skip));
+            result = ContinueOldDirectory(parse.bytes.data(), parse.bytes.size());
+        }
     }
     if (result == kArchiveReadShort)
         return;
+    ArchiveNodeList nodes;
+    nodes.swap(parse.nodes);
     if (result == kArchiveReadOk && !ValidateNodes(nodes))
         result = kArchiveReadInvalid;
     if (result != kArchiveReadOk)
@@ -1054,9 +1116,7 @@ void ArchiveStorageReader::CollectOldDirectory(uint64_t offset, const uint8_t* b
         nodes.clear();
     }
     m_Nodes.swap(nodes);
-    if (m_OldDirectoryCollector != nullptr)
-        VEXEL_DELETE(m_OldDirectoryCollector, kMemFile);
-    m_OldDirectoryCollector = nullptr;
+    parse = OldDirectoryParse();
     m_DirectoryComplete.store(true, std::memory_order_release);
 }
 

@@ -13,7 +13,6 @@
 #include "Runtime/Serialization/FileSystem/FileAccessor.h"
 
 class IDecompressor;
-class MemoryFile;
 
 // Results of the reading steps: 0 success, -1 not an archive / unsupported / malformed (logged
 // by Open), 1 the file could not be read far enough.
@@ -110,6 +109,7 @@ private:
     // Bytes of the data area at a stream offset; returns the bytes got, or -1 on a failed read.
     int64_t RawRead(uint64_t offset, uint64_t length, void* destination);
     void CollectOldDirectory(uint64_t offset, const uint8_t* bytes, uint64_t length);
+    int ContinueOldDirectory(const uint8_t* bytes, size_t size);
 
     ArchiveHeader m_Header;
     ArchiveBlocksInfo m_BlocksInfo;
@@ -127,7 +127,18 @@ private:
     Mutex m_FileMutex;
 
     std::atomic<bool> m_DirectoryComplete{false};
-    MemoryFile* m_OldDirectoryCollector = nullptr;
+    // The old directory of the web form, parsed as its bytes come in: the bytes collected from
+    // the stream start, the nodes complete so far and where the parse stands.
+    struct OldDirectoryParse
+    {
+        dynamic_array<uint8_t> bytes{kMemFile};
+        ArchiveNodeList nodes;
+        bool counted = false;
+        uint32_t count = 0;
+        size_t parsed = 0;  // end of the last complete record
+        size_t scanned = 0; // no path terminator before this position in the current record
+    };
+    OldDirectoryParse m_OldDirectory;
     Mutex m_CollectorMutex;
     bool m_SkipLzmaLength = false;
     bool m_GrowingSource = false;

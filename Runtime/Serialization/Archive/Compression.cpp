@@ -99,10 +99,13 @@ bool RunLzma(lzma_stream& stream)
     return true;
 }
 
+// The property bytes are gathered across calls: a stream that arrives in pieces may split them.
 struct LzmaStreamState
 {
     lzma_stream stream;
     bool started;
+    uint8_t properties[5];
+    size_t propertyCount;
 };
 }
 
@@ -143,6 +146,7 @@ bool LzmaDecompressor::CreateStreamState(void** state)
         current->stream = LZMA_STREAM_INIT;
     }
     current->started = false;
+    current->propertyCount = 0;
     return true;
 }
 
@@ -155,21 +159,30 @@ void LzmaDecompressor::ReleaseStreamState(void* state)
     VEXEL_DELETE(current, kMemFile);
 }
 
-bool LzmaDecompressor::DecompressStream(void* state, const void* source, size_t* sourceLength, void* destination, size_t* destinationLength, bool)
+bool LzmaDecompressor::DecompressStream(void* state, const void* source, size_t* sourceLength, void* destination, size_t* destinationLength, bool finish)
 {
     LzmaStreamState* current = static_cast<LzmaStreamState*>(state);
-    if (current == nullptr)
+    if (current == nullptr || (source == nullptr && *sourceLength != 0))
         return false;
     const uint8_t* bytes = static_cast<const uint8_t*>(source);
     size_t consumed = 0;
     if (!current->started)
     {
-        if (*sourceLength < 5 || bytes == nullptr)
-            return false;
-        if (!StartLzmaDecoder(current->stream, bytes, 0))
+        const size_t wanted = sizeof(current->properties) - current->propertyCount;
+        consumed = *sourceLength < wanted ? *sourceLength : wanted;
+        if (consumed != 0)
+            std::memcpy(current->properties + current->propertyCount, bytes, consumed);
+        current->propertyCount += consumed;
+        if (current->propertyCount < sizeof(current->properties))
+        {
+            // Not all property bytes yet: more input is needed, unless none will come.
+            *sourceLength = consumed;
+            *destinationLength = 0;
+            return !finish;
+        }
+        if (!StartLzmaDecoder(current->stream, current->properties, 0))
             return false;
         current->started = true;
-        consumed = 5;
     }
     lzma_stream& stream = current->stream;
     const uint64_t inBefore = stream.total_in, outBefore = stream.total_out;

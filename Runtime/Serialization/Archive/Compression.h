@@ -17,6 +17,8 @@ public:
     // Makes *state (when null) or resets it for a new stream.
     virtual bool CreateStreamState(void** state) = 0;
     virtual void ReleaseStreamState(void* state) = 0;
+    // Decodes the next piece of a stream. Pieces may end anywhere; finish says that no input
+    // follows, so a stream that cannot be complete then fails.
     virtual bool DecompressStream(void* state, const void* source, size_t* sourceLength, void* destination, size_t* destinationLength, bool finish) = 0;
 };
 

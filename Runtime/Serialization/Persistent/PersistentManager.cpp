@@ -25,7 +25,14 @@ namespace
             return nullptr;
         const uint64_t length = GetFileLength(path);
         dynamic_array<uint8_t>* image = VEXEL_NEW(dynamic_array<uint8_t>, kMemFile, kMemResource);
-        image->resize_uninitialized(size_t(length));
+        if (length <= SIZE_MAX)
+            image->resize_uninitialized(size_t(length));
+        if (image->size() != length)
+        {
+            ErrorString(FormatString("Not enough memory to read the resource image '%s' (%llu bytes)", path.c_str(), (unsigned long long)length).c_str());
+            VEXEL_DELETE(image, kMemFile);
+            return nullptr;
+        }
         if (length != 0 && !ReadFromFile(path, image->data(), 0, length))
         {
             VEXEL_DELETE(image, kMemFile);

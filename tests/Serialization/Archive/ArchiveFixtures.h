@@ -213,11 +213,14 @@ inline CurrentForm Split(const Bytes& content, size_t blockSize, uint16_t kind, 
     return form;
 }
 
-// Old "VexelWeb" (LZMA, format 3) or "VexelRaw" form: the old directory at the start of the stream.
-inline Bytes BuildOldStreamed(bool web, const std::vector<std::pair<std::string, Bytes>>& files)
+// Old "VexelWeb" (LZMA) or "VexelRaw" form of the given format version (from 4 on with a hash
+// and a CRC): the old directory at the start of the stream, its node count stored as given
+// (when not 0) instead of the number of files.
+inline Bytes BuildOldStreamed(bool web, const std::vector<std::pair<std::string, Bytes>>& files, uint32_t version = 3,
+                              uint32_t storedCount = 0)
 {
     Out dir;
-    dir.U32(uint32_t(files.size()));
+    dir.U32(storedCount != 0 ? storedCount : uint32_t(files.size()));
     size_t dirSize = 4;
     for (const auto& f : files) dirSize += f.first.size() + 1 + 8;
     Bytes stream;
@@ -234,9 +237,11 @@ inline Bytes BuildOldStreamed(bool web, const std::vector<std::pair<std::string,
     const Bytes stored = web ? LzmaAlone(stream) : stream;
     Out header;
     header.Str(web ? "VexelWeb" : "VexelRaw");
-    header.U32(3);
+    header.U32(version);
     header.Str("3.x.x");
     header.Str(GetEngineVersionString());
+    if (version >= 4)
+        for (int i = 0; i < 16 + 4; ++i) header.U8(0);
     const size_t headerSize = header.bytes.size() + 4 * 4 + 8 + 4 + 4;
     header.U32(0);                          // ignored
     header.U32(uint32_t(headerSize));       // data start

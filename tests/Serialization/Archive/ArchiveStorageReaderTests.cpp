@@ -53,6 +53,42 @@ TEST(ArchiveCompression, LzmaBufferDecodingReportsConsumedAndProducedBytes)
     VEXEL_DELETE(lzma, kMemFile);
 }
 
+// A stream may be cut anywhere, inside the 5 property bytes too; it fails only when it is said to
+// end before they are complete.
+TEST(ArchiveCompression, LzmaStreamDecodingTakesPiecesCutAnywhere)
+{
+    const Bytes content = Pattern(3000);
+    const Bytes coded = LzmaRaw(content);
+    IDecompressor* lzma = CreateDecompressor(kCompressionLzma, kMemFile);
+    void* state = nullptr;
+    for (size_t piece : {size_t(1), size_t(2), size_t(3), size_t(7)})
+    {
+        SCOPED_TRACE(piece);
+        ASSERT_TRUE(lzma->CreateStreamState(&state));
+        Bytes out(content.size());
+        size_t in = 0, produced = 0;
+        while (in < coded.size() && produced < out.size())
+        {
+            size_t source = std::min(piece, coded.size() - in), target = out.size() - produced;
+            ASSERT_TRUE(lzma->DecompressStream(state, coded.data() + in, &source, out.data() + produced, &target, false));
+            in += source;
+            produced += target;
+        }
+        EXPECT_EQ(produced, content.size());
+        EXPECT_TRUE(out == content);
+    }
+    ASSERT_TRUE(lzma->CreateStreamState(&state));
+    uint8_t out[16];
+    size_t source = 3, target = sizeof(out);
+    ASSERT_TRUE(lzma->DecompressStream(state, coded.data(), &source, out, &target, false));
+    EXPECT_EQ(source, 3u);
+    EXPECT_EQ(target, 0u);
+    source = 1;
+    EXPECT_FALSE(lzma->DecompressStream(state, coded.data() + 3, &source, out, &target, true));
+    lzma->ReleaseStreamState(state);
+    VEXEL_DELETE(lzma, kMemFile);
+}
+
 namespace
 {
 struct FormCase
@@ -85,6 +121,7 @@ TEST(ArchiveStorageReader, EveryFormAndCompressionReadsBack)
         {"web signature", [](const Bytes& c) { CurrentForm f = Split(c, 65536, kLz4); f.signature = "VexelWeb"; f.flags |= 0x100; return WithNodes(f, c); }},
         {"old raw", [](const Bytes& c) { return BuildOldStreamed(false, {{"CAB-main/level0", c}}); }},
         {"old web", [](const Bytes& c) { return BuildOldStreamed(true, {{"CAB-main/level0", c}}); }},
+        {"old web of version 0x106", [](const Bytes& c) { return BuildOldStreamed(true, {{"CAB-main/level0", c}}, 0x106); }},
         {"old archive", [](const Bytes& c) {
              std::vector<Block> blocks = Split(c, 100000, kLz4).blocks;
              blocks[1].kind = kLzma;
@@ -136,6 +173,63 @@ TEST(ArchiveStorageReader, OldWebFormHidesTheLzmaLengthField)
     EXPECT_EQ(reader->GetNodes()[0].flags, uint32_t(ArchiveNodeFlags::SerializedFile));
     EXPECT_EQ(reader->GetNodes()[1].flags, 0u);
     EXPECT_TRUE(reader->HasStreamedCompressedBlocks());
+}
+
+// The old directory inside the web form's stream is parsed as the stream is read, wherever the
+// reads end: inside the count, a path or a record's numbers.
+TEST(ArchiveStorageReader, OldWebDirectoryReadOneByteAtATime)
+{
+    TempFolder temp;
+    const std::vector<std::pair<std::string, Bytes>> files = {
+        {"a.assets", Pattern(100)}, {std::string(300, 'p') + ".resS", Pattern(10, 3)}, {"c", Pattern(1, 4)}};
+    WriteBytes(temp / "web", BuildOldStreamed(true, files));
+    ScopedReader reader;
+    ASSERT_EQ(reader.Open(temp / "web"), 0);
+    uint64_t at = 0;
+    for (; at < reader->GetUncompressedSize() && !reader->IsDirectoryComplete(); ++at)
+    {
+        uint8_t byte;
+        uint64_t got = 0;
+        ASSERT_TRUE(reader->Read(at, 1, &byte, &got));
+        ASSERT_EQ(got, 1u);
+    }
+    ASSERT_TRUE(reader->IsDirectoryComplete());
+    EXPECT_EQ(at, 4u + 3 * 9 + 8 + 305 + 1);
+    ASSERT_EQ(reader->GetNodes().size(), files.size());
+    uint64_t offset = at;
+    for (size_t i = 0; i < files.size(); ++i)
+    {
+        EXPECT_EQ(reader->GetNodes()[i].path, files[i].first);
+        EXPECT_EQ(reader->GetNodes()[i].offset, offset);
+        EXPECT_EQ(reader->GetNodes()[i].size, files[i].second.size());
+        offset += files[i].second.size();
+    }
+}
+
+// A node count whose records cannot fit in the stream is refused at once, not waited for.
+TEST(ArchiveStorageReader, OldDirectoryCountBeyondTheStreamIsRefused)
+{
+    TempFolder temp;
+    for (bool web : {false, true})
+    {
+        SCOPED_TRACE(web ? "web" : "raw");
+        WriteBytes(temp / "old", BuildOldStreamed(web, {{"a", Pattern(1000)}}, 3, 0xFFFFFFF0u));
+        LogCapture log;
+        ScopedReader reader;
+        if (!web)
+        {
+            EXPECT_EQ(reader.Open(temp / "old"), -1);
+            EXPECT_NE(log.Finish().find("Unable to read header from archive file"), std::string::npos);
+            continue;
+        }
+        ASSERT_EQ(reader.Open(temp / "old"), 0);
+        uint8_t first[8];
+        uint64_t got = 0;
+        reader->Read(0, sizeof(first), first, &got);
+        EXPECT_TRUE(reader->IsDirectoryComplete());
+        EXPECT_TRUE(reader->GetNodes().empty());
+        EXPECT_NE(log.Finish().find("Unable to read the directory of archive file"), std::string::npos);
+    }
 }
 
 TEST(ArchiveStorageReader, ReadsCrossBlockBoundariesAndStopAtTheEnd)
@@ -268,6 +362,12 @@ TEST(ArchiveStorageReader, DamagedArchivesAreRefusedWithoutReadingPastThem)
         {"parent path node", [] { return WithNode({"../escape", 0, 10, 0}); }, -1, "leaves the archive"},
         {"nested parent path node", [] { return WithNode({"a/../../b", 0, 10, 0}); }, -1, "leaves the archive"},
         {"absolute node", [] { return WithNode({"/etc/passwd", 0, 10, 0}); }, -1, "leaves the archive"},
+        {"current folder node", [] { return WithNode({".", 0, 10, 0}); }, -1, "leaves the archive"},
+        {"dot component node", [] { return WithNode({"a/./b", 0, 10, 0}); }, -1, "leaves the archive"},
+        {"trailing parent node", [] { return WithNode({"a/..", 0, 10, 0}); }, -1, "leaves the archive"},
+        {"backslash node", [] { return WithNode({"a\\b", 0, 10, 0}); }, -1, "leaves the archive"},
+        {"control character node", [] { return WithNode({"a\nb", 0, 10, 0}); }, -1, "leaves the archive"},
+        {"delete character node", [] { return WithNode({"a\x7f", 0, 10, 0}); }, -1, "leaves the archive"},
         {"huge block count", [] {
              Bytes b = Good();
              const size_t countAt = 7 + 1 + 4 + 6 + 8 + 8 + 12 + 16;

@@ -102,6 +102,20 @@ TEST(ArchiveStorageWriter, NodesMustBeUniqueAndMustNotOverlap)
     EXPECT_EQ(writer.GetNodes().size(), 2u);
 }
 
+// Only whole "." and ".." components are refused; dots inside names are ordinary characters.
+TEST(ArchiveStorageWriter, NodePathsMayHoldDotsInsideNames)
+{
+    TempFolder temp;
+    ArchiveStorageWriter writer;
+    ASSERT_TRUE(writer.Open((temp / "a").c_str(), false, false));
+    LogCapture log;
+    EXPECT_TRUE(writer.AddNode("sharedassets0.assets", 0, 0, 10));
+    EXPECT_TRUE(writer.AddNode(".hidden/..name/...", 0, 10, 10));
+    EXPECT_FALSE(writer.AddNode("./level0", 0, 20, 10));
+    EXPECT_NE(log.Finish().find("Node path './level0' is not a relative path inside the archive"), std::string::npos);
+    EXPECT_EQ(writer.GetNodes().size(), 2u);
+}
+
 TEST(ArchiveStorageWriter, StreamedLz4BlocksAndDataBeforeABlockAreRefused)
 {
     TempFolder temp;
@@ -143,19 +157,21 @@ private:
     std::string m_Path;
 };
 
-// Feeds the archive in uneven pieces and finishes.
-bool Convert(const Bytes& source, const std::string& output, bool worker, uint32_t* crc, ArchiveStorageConverter** keep = nullptr)
+// Feeds the archive in pieces of fixedPiece bytes, or (0) in uneven growing pieces, and finishes.
+bool Convert(const Bytes& source, const std::string& output, bool worker, uint32_t* crc, ArchiveStorageConverter** keep = nullptr,
+             size_t fixedPiece = 0)
 {
     Listener listener(output);
     ArchiveStorageConverter converter(&listener, worker);
-    size_t at = 0, piece = 1;
+    size_t at = 0, piece = fixedPiece != 0 ? fixedPiece : 1;
     while (at < source.size())
     {
         const size_t n = std::min(piece, source.size() - at);
         if (converter.Feed(source.data() + at, n) < 0)
             return false;
         at += n;
-        piece = piece * 3 + 7;
+        if (fixedPiece == 0)
+            piece = piece * 3 + 7;
     }
     (void)keep;
     const bool ok = converter.Finish(crc);
@@ -239,4 +255,49 @@ TEST(ArchiveStorageConverter, OldArchiveAndTruncatedDownloadsFail)
     const Bytes cut(source.begin(), source.begin() + long(source.size() / 2));
     uint32_t crc = 0;
     EXPECT_FALSE(Convert(cut, temp / "half", true, &crc));
+}
+
+// Where the network pieces of a download end must not matter: fed one byte at a time, every form
+// the converter takes gives the same output as when it arrives in one piece.
+TEST(ArchiveStorageConverter, DownloadFedOneByteAtATimeConvertsLikeAWholeOne)
+{
+    const Bytes content = Pattern(20000, 5);
+    const auto withNode = [&](CurrentForm form) {
+        form.nodes = {{"CAB-x", 0, content.size(), 4}};
+        return Build(form);
+    };
+    const struct
+    {
+        const char* name;
+        Bytes source;
+    } cases[] = {
+        {"stored", withNode(Split(content, 8192, kStored))},
+        {"lz4", withNode(Split(content, 8192, kLz4))},
+        {"lz4hc", withNode(Split(content, 8192, kLz4HC))},
+        {"lzma blocks", withNode(Split(content, 8192, kLzma))},
+        {"streamed lzma", withNode(Split(content, content.size(), kLzma, true))},
+        {"lz4 blocks info", [&] { CurrentForm f = Split(content, 8192, kLz4); f.blocksInfoCompression = kLz4; return withNode(f); }()},
+        {"lzma blocks info", [&] { CurrentForm f = Split(content, 8192, kLz4); f.blocksInfoCompression = kLzma; return withNode(f); }()},
+        {"blocks info last", [&] { CurrentForm f = Split(content, 8192, kLz4); f.blocksInfoLast = true; return withNode(f); }()},
+        {"web signature", [&] { CurrentForm f = Split(content, 8192, kLzma); f.signature = "VexelWeb"; f.flags |= 0x100; return withNode(f); }()},
+        {"old raw", BuildOldStreamed(false, {{"CAB-x", content}})},
+        {"old web", BuildOldStreamed(true, {{"CAB-x", content}})},
+        // The whole format version tells the old web form from the current one, not its low byte.
+        {"old web of version 0x106", BuildOldStreamed(true, {{"CAB-x", content}}, 0x106)},
+    };
+    TempFolder temp;
+    for (const auto& c : cases)
+    {
+        for (bool worker : {false, true})
+        {
+            SCOPED_TRACE(std::string(c.name) + (worker ? " on a worker" : ""));
+            uint32_t wholeCrc = 0, piecesCrc = 0;
+            ASSERT_TRUE(Convert(c.source, temp / "whole", worker, &wholeCrc, nullptr, c.source.size()));
+            ASSERT_TRUE(Convert(c.source, temp / "pieces", worker, &piecesCrc, nullptr, 1));
+            EXPECT_EQ(piecesCrc, wholeCrc);
+            const Bytes whole = ReadBytes(temp / "whole");
+            EXPECT_FALSE(whole.empty());
+            EXPECT_TRUE(ReadBytes(temp / "pieces") == whole);
+        }
+    }
 }
