@@ -92,7 +92,8 @@ void VexelAppController::StartVexel()
     if (gShellState.engineStarted)
         ShellReportProgrammingError("[VexelAppController startVexel:] called after Vexel has been initialized");
     EngineInitGraphics();
-    // The display manager, which passes the display list, is not built yet.
+    // Passing the display list (DisplayManager::UpdateDisplayListInVexel) waits for the script
+    // class Display: its event would resolve the common script classes, most of them missing yet.
     EngineLoadFirstScene();
     ShowGameUI();
     CreateDisplayLink();

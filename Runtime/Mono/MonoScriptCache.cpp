@@ -4,6 +4,7 @@
 #include "Runtime/Foundation/Hash/MurmurHash.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"
+#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptSerialization/ScriptTransferCommandTable.h"
 #include "Runtime/Mono/ScriptingAPI/CommonScriptingClasses.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingInvocation.h"
@@ -60,8 +61,10 @@ namespace
 
     void LogScriptError(const EngineString& text, Object* behaviour)
     {
-        // The script manager object is not built yet; its instance id would be the identifier.
-        EmitLogMessage(text.c_str(), 0, kSourceFile, 0, kScriptErrorLogMode, behaviour != nullptr ? behaviour->GetInstanceID() : 0, 0, 0);
+        // The script manager's instance id is the identifier (0 before the manager exists).
+        const MonoManager* manager = GetMonoManagerPtr();
+        EmitLogMessage(text.c_str(), 0, kSourceFile, 0, kScriptErrorLogMode, behaviour != nullptr ? behaviour->GetInstanceID() : 0,
+                       manager != nullptr ? manager->GetInstanceID() : 0, 0);
     }
 
     const char* ClassNameOrEmpty(ScriptingClassPtr klass)
