@@ -22,6 +22,7 @@
 #include "Runtime/Objects/Time/TimeManager.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Player/PlayerLoopInstallation.h"
+#include "Runtime/Serialization/FileSystem/FileAccessor.h"
 #include "Runtime/Serialization/FileSystem/FileSystem.h"
 #include "Runtime/Serialization/FileSystem/FileUtilities.h"
 #include "Runtime/Serialization/IO/AsyncReadManager.h"
@@ -39,6 +40,24 @@ namespace
     const char* const kGlobalManagersAssetsFile = "globalgamemanagers.assets";
     const char* const kFirstLevelFile = "level0";
     const char* const kFirstSharedAssetsFile = "sharedassets0.assets";
+
+    // A scene may have no shared assets file, so the scene load takes one it cannot open for an
+    // absent one and goes on without it. One that is there but cannot be read is named, with why.
+    void ReportUnreadableSharedAssets(const char* name)
+    {
+        const std::string path = ToAbsolutePath(name);
+        FileEntry entry(path);
+        if (!entry.Exists())
+            return;
+        const char* reason = nullptr;
+        FileAccessor file;
+        if (entry.IsDirectory())
+            reason = "it is a folder, not a file";
+        else if (!file.Open(entry, kFileOpenRead, 0))
+            reason = file.GetEntry().GetError() == kFileErrorAccessDenied ? "permission denied" : "it could not be opened";
+        if (reason != nullptr)
+            ErrorString(FormatString("Cannot read the shared assets file '%s': %s; the first scene loads without it.", path.c_str(), reason).c_str());
+    }
 
     void ClearIntermediateRenderersAfterRender()
     {
@@ -177,6 +196,7 @@ LoadSceneOperation* PlayerLoadFirstScene(bool async)
         return nullptr;
     }
     const EngineString scenePath = build->scenes[0];
+    ReportUnreadableSharedAssets(kFirstSharedAssetsFile);
     RuntimeSceneManager& scenes = GetRuntimeSceneManager();
     if (async)
         return scenes.LoadSceneAsync(scenePath.c_str(), kFirstLevelFile, kFirstSharedAssetsFile, nullptr, 0, kLoadSceneFirst, false, nullptr);

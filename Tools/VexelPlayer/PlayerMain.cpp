@@ -7,13 +7,16 @@
 // wrapper's defaults win:
 //   -frames N              present N frames, then quit (default: run until a script quits)
 //   -datafolder <path>     the player data (default: the build's generated PlayerData)
+//   -sandbox <path>        the app's sandbox, kept between runs (default: vexel-player/Sandbox
+//                          under $XDG_DATA_HOME or ~/.local/share)
 //   -screenshot <file.png> write the last presented frame there as a PNG (replaced whole; a frame
 //                          that cannot be written ends the run with status 1)
 //   -screenshot-every N    write every Nth presented frame instead, as <file>-<frame>.png
 //   -batchmode             a non-interactive run (the engine reads it)
-// Statistics go to standard output at exit; lines begin with "player:".
+// Statistics go to standard output at exit; lines begin with "player:". The application bundle
+// is a temporary folder of this run; bundles of runs that were killed, and the temporary files of
+// screenshots they were writing, are removed at the next start.
 #include <time.h>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +34,7 @@
 #include "Platform/UIKit/UIApplication.h"
 #include "Runtime/Foundation/CommandLine/CommandLine.h"
 #include "Runtime/Foundation/RuntimeInitialize.h"
+#include "Runtime/Foundation/Utilities/FolderUtilities.h"
 #include "Runtime/Foundation/Utilities/TextUtilities.h"
 #include "Runtime/GraphicsDevice/Screenshot/Screenshot.h"
 #include "Runtime/Objects/Input/InputManager.h"
@@ -38,6 +42,7 @@
 #include "Runtime/Platform/iOS/ShellInterface/ShellState.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "ScriptApi/EngineScriptImage.h"
+#include "Tools/VexelPlayer/PlayerFolders.h"
 
 namespace fs = std::filesystem;
 
@@ -47,6 +52,7 @@ namespace
     {
         long frames = 0;  // 0: until a script quits
         fs::path dataFolder = VEXEL_PLAYER_DATA_DIR;
+        fs::path sandbox;  // empty: the default under the user's data home
         fs::path screenshot;  // empty: none
         long screenshotEvery = 0;  // 0: the last frame only
     };
@@ -81,7 +87,8 @@ namespace
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - s_Stats.processStart).count();
     }
 
-    const char kUsage[] = "usage: vexel-player [-frames N] [-datafolder <path>] [-screenshot <file.png> [-screenshot-every N]] [-batchmode]";
+    const char kUsage[] =
+        "usage: vexel-player [-frames N] [-datafolder <path>] [-sandbox <path>] [-screenshot <file.png> [-screenshot-every N]] [-batchmode]";
 
     // A positive decimal count, or 0.
     long ParseCount(const std::string& text)
@@ -152,8 +159,15 @@ namespace
     {
         if (!ReadCount(arguments, "frames", options.frames, error) ||
             !ReadCount(arguments, "screenshot-every", options.screenshotEvery, error) ||
-            !ReadPath(arguments, "datafolder", options.dataFolder, error) || !ReadPath(arguments, "screenshot", options.screenshot, error))
+            !ReadPath(arguments, "datafolder", options.dataFolder, error) || !ReadPath(arguments, "sandbox", options.sandbox, error) ||
+            !ReadPath(arguments, "screenshot", options.screenshot, error))
             return false;
+        if (options.sandbox.empty())
+        {
+            options.sandbox = DefaultPlayerSandbox(error);
+            if (options.sandbox.empty())
+                return false;
+        }
         if (options.screenshotEvery > 0 && options.screenshot.empty())
         {
             error = "-screenshot-every needs -screenshot <file.png>";
@@ -168,29 +182,8 @@ namespace
                 error = "cannot create the folder of " + options.screenshot.string() + ": " + failed.message();
                 return false;
             }
-        }
-        return true;
-    }
-
-    // The application bundle the shell expects: a folder whose "Data" is the data folder, and the
-    // sandbox beside it. A missing data folder is left for the engine to report.
-    bool MakeBundle(const fs::path& dataFolder, std::string& error)
-    {
-        std::string pattern = (fs::temp_directory_path() / "vexel-player.XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-        {
-            error = "cannot create the bundle folder " + pattern + ": " + std::strerror(errno);
-            return false;
-        }
-        s_Bundle = pattern;
-        std::error_code failed;
-        fs::create_directory_symlink(dataFolder, s_Bundle / "Data", failed);
-        if (!failed)
-            fs::create_directories(s_Bundle / "Sandbox" / "Documents", failed);
-        if (failed)
-        {
-            error = "cannot prepare the bundle folder " + s_Bundle.string() + ": " + failed.message();
-            return false;
+            // A run killed while it wrote a frame leaves its temporary file beside the target.
+            RemoveStaleReplacingFiles(options.screenshot.parent_path().string(), options.screenshot.stem().string());
         }
         return true;
     }
@@ -269,6 +262,8 @@ namespace
         if (s_Stats.steps == 1)
         {
             std::printf("player: rendering API %s\n", RenderingAPIName(VexelSelectedRenderingAPI()));
+            // Whoever watches the output learns at once that the player runs.
+            std::fflush(stdout);
             if (VexelAppController* controller = VexelAppController::Current())
                 controller->SetQuitHandler(&EndRun);
         }
@@ -331,15 +326,16 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "vexel-player: %s\n%s\n", error.c_str(), kUsage);
         return 2;
     }
+    RemoveStalePlayerBundles();
     std::atexit(&RemoveBundle);
-    if (!MakeBundle(s_Options.dataFolder, error))
+    if (!PreparePlayerSandbox(s_Options.sandbox, error) || !MakePlayerBundle(s_Options.dataFolder, s_Bundle, error))
     {
         std::fprintf(stderr, "vexel-player: %s\n", error.c_str());
         return 2;
     }
     DeviceProfile profile = GetDefaultDeviceProfile();
     profile.bundlePath = s_Bundle.string();
-    profile.sandboxPath = (s_Bundle / "Sandbox").string();
+    profile.sandboxPath = s_Options.sandbox.string();
     SetDeviceProfile(profile);
     GetPlayerLoopHooks().LoopEnteredHook = &StepEntered;
     // The compiled script code this binary links: the engine's own assembly.

@@ -7,7 +7,10 @@
 #include <cerrno>
 #include <cstring>
 #include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -137,6 +140,52 @@ bool WriteFileReplacing(const std::string& path, const void* bytes, size_t size,
     if (error != nullptr)
         *error = strerror(failure);
     return false;
+}
+
+namespace
+{
+// The process id of a name "<target>.<pid>-<serial>.tmp", or 0 when the name is not of that form.
+pid_t ReplacingFileOwner(const std::string& name)
+{
+    static const char kSuffix[] = ".tmp";
+    const size_t suffixLength = sizeof(kSuffix) - 1;
+    if (name.size() <= suffixLength || name.compare(name.size() - suffixLength, suffixLength, kSuffix) != 0)
+        return 0;
+    const size_t end = name.size() - suffixLength;
+    const size_t dot = name.rfind('.', end - 1);
+    const size_t dash = name.find('-', dot == std::string::npos ? 0 : dot);
+    if (dot == std::string::npos || dash == std::string::npos || dash >= end || dash == dot + 1 || dash + 1 == end)
+        return 0;
+    const std::string pid = name.substr(dot + 1, dash - dot - 1), serial = name.substr(dash + 1, end - dash - 1);
+    if (pid.size() > 9 || pid.find_first_not_of("0123456789") != std::string::npos || serial.find_first_not_of("0123456789") != std::string::npos)
+        return 0;
+    return pid_t(std::strtol(pid.c_str(), nullptr, 10));
+}
+
+bool ProcessRuns(pid_t pid) { return kill(pid, 0) == 0 || errno != ESRCH; }
+}
+
+int RemoveStaleReplacingFiles(const std::string& folder, const std::string& namePrefix)
+{
+    DIR* directory = opendir(NativePath(folder));
+    if (directory == nullptr)
+        return 0;
+    int removed = 0;
+    while (const dirent* item = readdir(directory))
+    {
+        const std::string name = item->d_name;
+        if (name.compare(0, namePrefix.size(), namePrefix) != 0)
+            continue;
+        const pid_t owner = ReplacingFileOwner(name);
+        if (owner <= 0 || owner == getpid() || ProcessRuns(owner))
+            continue;
+        const std::string path = folder.empty() ? name : JoinPath(folder, name);
+        struct stat info;
+        if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && unlink(path.c_str()) == 0)
+            ++removed;
+    }
+    closedir(directory);
+    return removed;
 }
 
 std::string CreateTemporaryCacheDirectory(const std::string& basePath, int attempts)

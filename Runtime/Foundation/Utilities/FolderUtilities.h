@@ -22,6 +22,10 @@ bool MoveReplaceFile(const std::string& from, const std::string& to);
 // is killed half-way. On failure the temporary file is removed, the target is left as it was, and
 // error (when not null) gets the reason, in the system's words.
 bool WriteFileReplacing(const std::string& path, const void* bytes, size_t size, std::string* error);
+// Removes what WriteFileReplacing leaves behind when its process dies before the rename: the
+// files in folder whose names begin with namePrefix and end with ".<pid>-<serial>.tmp" of a process
+// that no longer runs. Returns how many were removed.
+int RemoveStaleReplacingFiles(const std::string& folder, const std::string& namePrefix);
 // basePath followed directly by a new GUID's 32 digits, created as a folder; tries `attempts`
 // names and returns an empty string when none could be created.
 std::string CreateTemporaryCacheDirectory(const std::string& basePath, int attempts);

@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include "Runtime/Foundation/Logging/LogMessageCallbacks.h"
 #include "Runtime/Foundation/Utilities/FileDateTime.h"
@@ -168,6 +170,48 @@ TEST_F(FolderUtilitiesTest, WriteFileReplacingLeavesTheOldFileWholeOnFailure)
     for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(m_Root))
         found.insert(entry.path().filename().string());
     EXPECT_EQ(found, names);
+}
+
+// A process killed between creating its temporary file and the rename leaves that file; the next
+// start removes it, but never one of a process that still runs or a file of another form.
+TEST_F(FolderUtilitiesTest, StaleReplacingFilesOfDeadProcessesAreRemoved)
+{
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        _exit(0);
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);
+    const std::string dead = std::to_string(child), alive = std::to_string(getpid()), parent = std::to_string(getppid());
+    struct Case
+    {
+        std::string name;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"shot.png." + dead + "-0.tmp", true},
+        {"shot-00003.png." + dead + "-17.tmp", true},
+        {"shot.png." + alive + "-0.tmp", false},   // this process
+        {"shot.png." + parent + "-3.tmp", false},  // another process that runs
+        {"other.png." + dead + "-0.tmp", false},   // not of the prefix
+        {"shot.png.tmp", false},
+        {"shot.png." + dead + "-.tmp", false},
+        {"shot.png." + dead + "-0x.tmp", false},
+        {"shot.png.-0.tmp", false},
+        {"shot.png." + dead + "-0.tmp.keep", false},
+        {"shot.png", false},
+    };
+    for (const Case& c : cases)
+        WriteFile(Path(c.name.c_str()), "part of a frame");
+    // A folder of that form is not a file the writer left.
+    const std::string folder = "shot.png." + dead + "-1.tmp";
+    ASSERT_TRUE(CreateDirectoryRecursive(Path(folder.c_str())));
+
+    EXPECT_EQ(RemoveStaleReplacingFiles(m_Root, "shot"), 2);
+    for (const Case& c : cases)
+        EXPECT_EQ(IsFileCreated(Path(c.name.c_str())), !c.removed) << c.name;
+    EXPECT_TRUE(IsDirectoryCreated(Path(folder.c_str())));
+    EXPECT_EQ(RemoveStaleReplacingFiles(m_Root, "shot"), 0);
+    EXPECT_EQ(RemoveStaleReplacingFiles(Path("no-such-folder"), ""), 0);
 }
 
 TEST_F(FolderUtilitiesTest, TemporaryCacheDirectory)

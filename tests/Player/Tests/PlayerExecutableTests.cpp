@@ -1,7 +1,11 @@
 // vexel-player as its users run it: a separate process on the real clock and the generated data.
 #include <gtest/gtest.h>
 #include "tests/Common/ChildProcess.h"
+#include <png.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -19,9 +23,26 @@ namespace
 
     typedef ChildProcessResult RunResult;
 
-    RunResult RunPlayer(const std::string& arguments, const std::string& environment = "")
+    // A fresh folder of the test's own under the test temporary folder.
+    fs::path TestFolder(const char* name)
     {
-        return RunChildProcess(environment + " '" VEXEL_PLAYER_EXECUTABLE "' " + arguments);
+        const fs::path folder = fs::path(testing::TempDir()) / name;
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        return folder;
+    }
+
+    // The player command with a sandbox of the test's own, given first so that a test's own
+    // -sandbox wins.
+    std::string PlayerCommand(const fs::path& sandbox, const std::string& arguments)
+    {
+        return "'" VEXEL_PLAYER_EXECUTABLE "' -sandbox '" + sandbox.string() + "' " + arguments;
+    }
+
+    // Runs the player with the sandbox <folder>/Sandbox.
+    RunResult RunPlayer(const fs::path& folder, const std::string& arguments, const std::string& environment = "")
+    {
+        return RunChildProcess(environment + " " + PlayerCommand(folder / "Sandbox", arguments));
     }
 
     bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
@@ -40,6 +61,43 @@ namespace
         width = big(16);
         height = big(20);
         return true;
+    }
+
+    // Decodes the whole image: a file cut short or torn fails.
+    bool DecodePNG(const fs::path& file, uint32_t& width, uint32_t& height)
+    {
+        png_image image;
+        std::memset(&image, 0, sizeof(image));
+        image.version = PNG_IMAGE_VERSION;
+        if (!png_image_begin_read_from_file(&image, file.c_str()))
+            return false;
+        image.format = PNG_FORMAT_RGBA;
+        std::vector<png_byte> pixels(PNG_IMAGE_SIZE(image));
+        const bool decoded = png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) != 0;
+        width = image.width;
+        height = image.height;
+        png_image_free(&image);
+        return decoded;
+    }
+
+    std::vector<std::string> NamesIn(const fs::path& folder)
+    {
+        std::vector<std::string> names;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    // The bundle folders of the run with that process id in the temporary folder.
+    std::vector<std::string> BundlesOf(pid_t pid)
+    {
+        const std::string prefix = "vexel-player-" + std::to_string(pid) + "-";
+        std::vector<std::string> bundles;
+        for (const std::string& name : NamesIn(fs::temp_directory_path()))
+            if (name.compare(0, prefix.size(), prefix) == 0)
+                bundles.push_back(name);
+        return bundles;
     }
 
     // Every logged message is followed by its "(Filename: ...)" line: the messages, each with that
@@ -61,10 +119,9 @@ namespace
 
 TEST(PlayerExecutable, PresentsHundredTwentyFramesOnGeneratedDataAndWritesTheLastAsPNG)
 {
-    const fs::path folder = fs::path(testing::TempDir()) / "vexel_player_exe_frames";
-    fs::remove_all(folder);
+    const fs::path folder = TestFolder("vexel_player_exe_frames");
     const fs::path shot = folder / "last.png";
-    const RunResult r = RunPlayer("-frames 120 -batchmode -screenshot '" + shot.string() + "'");
+    const RunResult r = RunPlayer(folder, "-frames 120 -batchmode -screenshot '" + shot.string() + "'");
     EXPECT_EQ(0, r.status) << r.output;
     EXPECT_TRUE(Contains(r.output, "-> applicationDidFinishLaunching()\n")) << r.output;
     EXPECT_TRUE(Contains(r.output, "Initialize engine version: ")) << r.output;
@@ -91,12 +148,11 @@ TEST(PlayerExecutable, PresentsHundredTwentyFramesOnGeneratedDataAndWritesTheLas
 
 TEST(PlayerExecutable, WritesEveryNthPresentedFrame)
 {
-    const fs::path folder = fs::path(testing::TempDir()) / "vexel_player_exe_every";
-    fs::remove_all(folder);
-    const RunResult r = RunPlayer("-frames 7 -screenshot-every 3 -screenshot '" + (folder / "shot.png").string() + "'");
+    const fs::path folder = TestFolder("vexel_player_exe_every");
+    const RunResult r = RunPlayer(folder, "-frames 7 -screenshot-every 3 -screenshot '" + (folder / "shots" / "shot.png").string() + "'");
     EXPECT_EQ(0, r.status) << r.output;
     std::vector<std::string> written;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder / "shots"))
         written.push_back(entry.path().filename().string());
     std::sort(written.begin(), written.end());
     EXPECT_EQ(std::vector<std::string>({"shot-00003.png", "shot-00006.png"}), written) << r.output;
@@ -108,6 +164,7 @@ TEST(PlayerExecutable, WritesEveryNthPresentedFrame)
 TEST(PlayerExecutable, AFrameThatCannotBeWrittenKeepsThePreviousFileAndFailsTheRun)
 {
     const fs::path folder = fs::path(testing::TempDir()) / "vexel_player_exe_unwritable";
+    const fs::path shots = folder / "shots";
     struct Case
     {
         const char* what;
@@ -124,13 +181,13 @@ TEST(PlayerExecutable, AFrameThatCannotBeWrittenKeepsThePreviousFileAndFailsTheR
     {
         SCOPED_TRACE(c.what);
         fs::remove_all(folder);
-        fs::create_directories(folder);
-        const fs::path shot = folder / "last.png";
+        fs::create_directories(shots);
+        const fs::path shot = shots / "last.png";
         if (c.targetIsFolder)
             fs::create_directories(shot / "inside");
         else
             std::ofstream(shot) << "the previous frame";
-        const RunResult r = RunPlayer("-frames 3 -screenshot '" + shot.string() + "'", c.limits);
+        const RunResult r = RunPlayer(folder, "-frames 3 -screenshot '" + shot.string() + "'", c.limits);
         EXPECT_EQ(1, r.status) << r.output;
         EXPECT_TRUE(Contains(r.output, "Failed to store screen shot")) << r.output;
         EXPECT_TRUE(Contains(r.output, "vexel-player: 1 screenshot(s) not written, the last: " + shot.string() + ": " + c.reason + "\n"))
@@ -145,7 +202,7 @@ TEST(PlayerExecutable, AFrameThatCannotBeWrittenKeepsThePreviousFileAndFailsTheR
         }
         // Only the target is there: the temporary file went with the failure.
         std::vector<std::string> names;
-        for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        for (const fs::directory_entry& entry : fs::directory_iterator(shots))
             names.push_back(entry.path().filename().string());
         EXPECT_EQ(std::vector<std::string>({"last.png"}), names);
     }
@@ -154,8 +211,8 @@ TEST(PlayerExecutable, AFrameThatCannotBeWrittenKeepsThePreviousFileAndFailsTheR
 
 TEST(PlayerExecutable, StartFailuresPrintTheirTextAndEndWithStatusOne)
 {
-    const fs::path corrupted = fs::path(testing::TempDir()) / "vexel_player_exe_corrupted";
-    fs::remove_all(corrupted);
+    const fs::path folder = TestFolder("vexel_player_exe_start_failures");
+    const fs::path corrupted = folder / "corrupted";
     fs::copy(VEXEL_PLAYER_DATA_DIR, corrupted, fs::copy_options::recursive);
     fs::resize_file(corrupted / "globalgamemanagers", 200);
     struct Case
@@ -175,14 +232,14 @@ TEST(PlayerExecutable, StartFailuresPrintTheirTextAndEndWithStatusOne)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        const RunResult r = RunPlayer(c.arguments, c.environment);
+        const RunResult r = RunPlayer(folder, c.arguments, c.environment);
         EXPECT_EQ(1, r.status) << r.output;
         EXPECT_TRUE(Contains(r.output, c.text)) << r.output;
         EXPECT_FALSE(Contains(r.output, "player: rendering API")) << r.output;
     }
     // The bad data is read, never changed.
     EXPECT_EQ(200u, fs::file_size(corrupted / "globalgamemanagers"));
-    fs::remove_all(corrupted);
+    fs::remove_all(folder);
 }
 
 TEST(PlayerExecutable, BadOptionsAreRefusedWithAUsageLineBeforeTheEngineStarts)
@@ -203,11 +260,13 @@ TEST(PlayerExecutable, BadOptionsAreRefusedWithAUsageLineBeforeTheEngineStarts)
         {"-screenshot-every -frames 3", "-screenshot-every needs a positive number of frames\n"},
         {"-frames 3 -datafolder", "-datafolder needs a path"},
         {"-screenshot -batchmode", "-screenshot needs a path"},
+        {"-frames 3 -sandbox", "-sandbox needs a path"},
     };
+    const fs::path folder = TestFolder("vexel_player_exe_bad_options");
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.arguments);
-        const RunResult r = RunPlayer(c.arguments);
+        const RunResult r = RunPlayer(folder, c.arguments);
         EXPECT_EQ(2, r.status) << r.output;
         EXPECT_TRUE(Contains(r.output, std::string("vexel-player: ") + c.error)) << r.output;
         EXPECT_TRUE(Contains(r.output, "\nusage: vexel-player [-frames N] ")) << r.output;
@@ -218,14 +277,115 @@ TEST(PlayerExecutable, BadOptionsAreRefusedWithAUsageLineBeforeTheEngineStarts)
 // scripts/run passes its defaults first and the user's switches after them.
 TEST(PlayerExecutable, TheLastOccurrenceOfASwitchWins)
 {
-    const fs::path folder = fs::path(testing::TempDir()) / "vexel_player_exe_override";
-    fs::remove_all(folder);
-    const RunResult r = RunPlayer("-frames 180 -datafolder '" VEXEL_PLAYER_DATA_DIR "' -screenshot '" + (folder / "default.png").string() +
+    const fs::path folder = TestFolder("vexel_player_exe_override");
+    const RunResult r = RunPlayer(folder, "-frames 180 -datafolder '" VEXEL_PLAYER_DATA_DIR "' -screenshot '" + (folder / "default.png").string() +
                                   "' -FRAMES 5 -screenshot '" + (folder / "mine.png").string() + "'");
     EXPECT_EQ(0, r.status) << r.output;
     EXPECT_TRUE(Contains(r.output, "player: 5 presented frames in ")) << r.output;
     EXPECT_TRUE(fs::is_regular_file(folder / "mine.png")) << r.output;
     EXPECT_FALSE(fs::exists(folder / "default.png")) << r.output;
+    fs::remove_all(folder);
+}
+
+// What an app keeps between launches stays in its sandbox: a run that crashes leaves its report
+// there, and the next start saves it into "CrashReports" once.
+TEST(PlayerExecutable, TheRunAfterACrashSavesItsReportOnce)
+{
+    const fs::path folder = TestFolder("vexel_player_exe_crash");
+    {
+        RunningChildProcess player(PlayerCommand(folder / "Sandbox", "-batchmode"));
+        ASSERT_TRUE(player.ReadUntil("player: rendering API")) << player.Output();
+        EXPECT_TRUE(Contains(player.Output(), "CrashReporter: initialized\n")) << player.Output();
+        player.Signal(SIGSEGV);
+        const int status = player.Wait();
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) << status << "\n" << player.Output();
+    }
+    const fs::path reports = folder / "Sandbox" / "Library" / "Caches" / "CrashReports";
+    EXPECT_FALSE(fs::exists(reports));
+
+    const RunResult next = RunPlayer(folder, "-frames 2");
+    EXPECT_EQ(0, next.status) << next.output;
+    EXPECT_TRUE(Contains(next.output, "CrashReporter: saved pending crash report.\n")) << next.output;
+    ASSERT_TRUE(fs::is_directory(reports)) << next.output;
+    const std::vector<std::string> saved = NamesIn(reports);
+    ASSERT_EQ(1u, saved.size());
+    EXPECT_EQ(0u, saved[0].rfind("crash-", 0)) << saved[0];
+    EXPECT_EQ(".vxcrash", fs::path(saved[0]).extension().string());
+    std::ifstream in(reports / saved[0], std::ios::binary);
+    const std::string report(std::istreambuf_iterator<char>(in), {});
+    EXPECT_TRUE(Contains(report, "signal: " + std::to_string(SIGSEGV) + "\n")) << report;
+
+    // Handled once: the report is no longer pending.
+    const RunResult third = RunPlayer(folder, "-frames 2");
+    EXPECT_EQ(0, third.status) << third.output;
+    EXPECT_FALSE(Contains(third.output, "saved pending crash report")) << third.output;
+    EXPECT_EQ(saved, NamesIn(reports));
+    fs::remove_all(folder);
+}
+
+// Without -frames every presented frame replaces the screenshot; a kill at any point leaves the
+// last whole frame. The next start removes what the killed run left: its bundle folder and the
+// temporary files of its writes, but nothing of a process that still runs.
+TEST(PlayerExecutable, AKillWhileFramesAreWrittenLeavesTheLastWholeAndTheNextRunCleansUp)
+{
+    const fs::path folder = TestFolder("vexel_player_exe_killed");
+    const fs::path shots = folder / "shots";
+    fs::create_directories(shots);
+    const fs::path shot = shots / "frame.png";
+    const int watch = inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, shots.c_str(), IN_MOVED_TO), 0);
+
+    pid_t killed = -1;
+    {
+        RunningChildProcess player(PlayerCommand(folder / "Sandbox", "-batchmode -screenshot '" + shot.string() + "'"));
+        killed = player.Pid();
+        int replaced = 0;
+        bool ended = false;
+        while (replaced < 5 && !ended)
+        {
+            pollfd events[2] = {{watch, POLLIN, 0}, {player.OutputDescriptor(), POLLIN, 0}};
+            ASSERT_GT(poll(events, 2, -1), 0);
+            if (events[0].revents & POLLIN)
+            {
+                alignas(inotify_event) char buffer[4096];
+                const ssize_t length = read(watch, buffer, sizeof(buffer));
+                for (ssize_t at = 0; at < length;)
+                {
+                    const inotify_event* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                    if (event->len > 0 && std::strcmp(event->name, "frame.png") == 0)
+                        ++replaced;
+                    at += ssize_t(sizeof(inotify_event) + event->len);
+                }
+            }
+            if (events[1].revents & (POLLIN | POLLHUP))
+                ended = !player.ReadSome();
+        }
+        ASSERT_FALSE(ended) << player.Output();
+        EXPECT_EQ(1u, BundlesOf(killed).size());
+        player.Signal(SIGKILL);
+        const int status = player.Wait();
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status << "\n" << player.Output();
+    }
+    close(watch);
+
+    const DeviceScreen screen = GetDefaultDeviceProfile().screens.at(0);
+    uint32_t width = 0, height = 0;
+    ASSERT_TRUE(DecodePNG(shot, width, height));
+    EXPECT_EQ(uint32_t(screen.widthPoints * screen.scale), width);
+    EXPECT_EQ(uint32_t(screen.heightPoints * screen.scale), height);
+    EXPECT_EQ(1u, BundlesOf(killed).size());
+
+    // Beside whatever the kill left: a write of the killed run cut short, and one of a process
+    // that runs (this test).
+    std::ofstream(shots / ("frame.png." + std::to_string(killed) + "-4096.tmp")) << "part of a frame";
+    const std::string running = "frame.png." + std::to_string(getpid()) + "-0.tmp";
+    std::ofstream(shots / running) << "part of a frame";
+    const RunResult next = RunPlayer(folder, "-frames 2 -screenshot '" + shot.string() + "'");
+    EXPECT_EQ(0, next.status) << next.output;
+    EXPECT_EQ(std::vector<std::string>({"frame.png", running}), NamesIn(shots));
+    EXPECT_TRUE(DecodePNG(shot, width, height));
+    EXPECT_TRUE(BundlesOf(killed).empty());
     fs::remove_all(folder);
 }
 #endif
