@@ -41,21 +41,28 @@ namespace
     const char* const kFirstLevelFile = "level0";
     const char* const kFirstSharedAssetsFile = "sharedassets0.assets";
 
+    // Why the data file at path cannot be read, or null when it can.
+    const char* UnreadableReason(const std::string& path)
+    {
+        FileEntry entry(path);
+        if (!entry.Exists())
+            return "it does not exist";
+        if (entry.IsDirectory())
+            return "it is a folder, not a file";
+        FileAccessor file;
+        if (!file.Open(entry, kFileOpenRead, 0))
+            return file.GetEntry().GetError() == kFileErrorAccessDenied ? "permission denied" : "it could not be opened";
+        return nullptr;
+    }
+
     // A scene may have no shared assets file, so the scene load takes one it cannot open for an
     // absent one and goes on without it. One that is there but cannot be read is named, with why.
     void ReportUnreadableSharedAssets(const char* name)
     {
         const std::string path = ToAbsolutePath(name);
-        FileEntry entry(path);
-        if (!entry.Exists())
+        if (!FileEntry(path).Exists())
             return;
-        const char* reason = nullptr;
-        FileAccessor file;
-        if (entry.IsDirectory())
-            reason = "it is a folder, not a file";
-        else if (!file.Open(entry, kFileOpenRead, 0))
-            reason = file.GetEntry().GetError() == kFileErrorAccessDenied ? "permission denied" : "it could not be opened";
-        if (reason != nullptr)
+        if (const char* reason = UnreadableReason(path))
             ErrorString(FormatString("Cannot read the shared assets file '%s': %s; the first scene loads without it.", path.c_str(), reason).c_str());
     }
 
@@ -113,9 +120,12 @@ bool PlayerInitEngineNoGraphics(const char* dataFolder, const char* applicationF
 
     GetFileSystem().MountPlayerDataArchive(data.c_str(), JoinPath(data, "data.vexel3d").c_str());
 
-    if (!FileExists(JoinPath(data, kGlobalManagersFile)))
+    const std::string managersPath = JoinPath(data, kGlobalManagersFile);
+    if (!FileExists(managersPath))
     {
         ConsolePrintf("No GlobalGameManagers file was found, quitting player!\n");
+        const char* reason = UnreadableReason(managersPath);
+        ConsolePrintf("Cannot read '%s': %s.\n", managersPath.c_str(), reason != nullptr ? reason : "it is not a file");
         return false;
     }
 
@@ -170,6 +180,11 @@ bool PlayerInitEngineGraphics()
     if (!error.empty())
     {
         ConsolePrintf("PlayerInitEngineGraphics: %s\n", error.c_str());
+        // The file of the managers' assets, when it could not be read at all; one that was read
+        // and refused has named itself with its reason.
+        const std::string assetsPath = ToAbsolutePath(kGlobalManagersAssetsFile);
+        if (const char* reason = UnreadableReason(assetsPath))
+            ConsolePrintf("Cannot read '%s': %s.\n", assetsPath.c_str(), reason);
         return false;
     }
     // Shader time values belong to the shader layer, which is not built yet.

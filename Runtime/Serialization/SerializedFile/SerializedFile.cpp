@@ -25,7 +25,19 @@ namespace
     class MetadataCursor
     {
     public:
-        MetadataCursor(const uint8_t* begin, size_t size, bool swap) : m_Begin(begin), m_At(begin), m_End(begin + size), m_Swap(swap) {}
+        MetadataCursor(const uint8_t* begin, size_t size, bool swap, const std::string& path)
+            : m_Begin(begin), m_At(begin), m_End(begin + size), m_Swap(swap), m_Path(path)
+        {
+        }
+        // A read past the end fails quietly, as the caller may stop on its own terms; one that
+        // nobody explained is named once, with the file, when the cursor goes.
+        ~MetadataCursor()
+        {
+            if (!m_Ok && !m_Reported)
+                ErrorString(FormatString("Invalid serialized file '%s': its metadata ends early.", m_Path.c_str()).c_str());
+        }
+        // The caller has logged why it stopped.
+        void Reported() { m_Reported = true; }
 
         template<class T>
         bool Read(T& value)
@@ -78,8 +90,9 @@ namespace
                 return false;
             if (count < 0 || uint64_t(count) * minBytes > uint64_t(m_End - m_At))
             {
-                ErrorString(FormatString("Invalid serialized file: %d %s do not fit in the remaining %u bytes of metadata.",
-                                         count, what, unsigned(m_End - m_At)).c_str());
+                ErrorString(FormatString("Invalid serialized file '%s': %d %s do not fit in the remaining %u bytes of metadata.",
+                                         m_Path.c_str(), count, what, unsigned(m_End - m_At)).c_str());
+                m_Reported = true;
                 return Fail();
             }
             return true;
@@ -94,7 +107,9 @@ namespace
         const uint8_t* m_At;
         const uint8_t* m_End;
         bool m_Swap;
+        const std::string& m_Path;
         bool m_Ok = true;
+        bool m_Reported = false;
     };
 }
 
@@ -231,7 +246,7 @@ int SerializedFile::ReadHeader()
 
 bool SerializedFile::ParseMetadata(const uint8_t* data, size_t size, uint32_t dataOffset, uint64_t objectBound)
 {
-    MetadataCursor cursor(data, size, m_BigEndian);
+    MetadataCursor cursor(data, size, m_BigEndian, m_Path);
     const int version = m_Version;
     if (version >= 7 && !cursor.ReadString(m_VersionText))
         return false;

@@ -1,6 +1,6 @@
 // vexel-player as its users run it: a separate process on the real clock and the generated data.
 #include <gtest/gtest.h>
-#include "tests/Common/ChildProcess.h"
+#include "tests/Player/Tests/PlayerRun.h"
 #include <png.h>
 #include <poll.h>
 #include <sys/inotify.h>
@@ -22,28 +22,6 @@ namespace
     namespace fs = std::filesystem;
 
     typedef ChildProcessResult RunResult;
-
-    // A fresh folder of the test's own under the test temporary folder.
-    fs::path TestFolder(const char* name)
-    {
-        const fs::path folder = fs::path(testing::TempDir()) / name;
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        return folder;
-    }
-
-    // The player command with a sandbox of the test's own, given first so that a test's own
-    // -sandbox wins.
-    std::string PlayerCommand(const fs::path& sandbox, const std::string& arguments)
-    {
-        return "'" VEXEL_PLAYER_EXECUTABLE "' -sandbox '" + sandbox.string() + "' " + arguments;
-    }
-
-    // Runs the player with the sandbox <folder>/Sandbox.
-    RunResult RunPlayer(const fs::path& folder, const std::string& arguments, const std::string& environment = "")
-    {
-        return RunChildProcess(environment + " " + PlayerCommand(folder / "Sandbox", arguments));
-    }
 
     bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
@@ -119,7 +97,7 @@ namespace
 
 TEST(PlayerExecutable, PresentsHundredTwentyFramesOnGeneratedDataAndWritesTheLastAsPNG)
 {
-    const fs::path folder = TestFolder("vexel_player_exe_frames");
+    const fs::path folder = PlayerTestFolder("vexel_player_exe_frames");
     const fs::path shot = folder / "last.png";
     const RunResult r = RunPlayer(folder, "-frames 120 -batchmode -screenshot '" + shot.string() + "'");
     EXPECT_EQ(0, r.status) << r.output;
@@ -148,7 +126,7 @@ TEST(PlayerExecutable, PresentsHundredTwentyFramesOnGeneratedDataAndWritesTheLas
 
 TEST(PlayerExecutable, WritesEveryNthPresentedFrame)
 {
-    const fs::path folder = TestFolder("vexel_player_exe_every");
+    const fs::path folder = PlayerTestFolder("vexel_player_exe_every");
     const RunResult r = RunPlayer(folder, "-frames 7 -screenshot-every 3 -screenshot '" + (folder / "shots" / "shot.png").string() + "'");
     EXPECT_EQ(0, r.status) << r.output;
     std::vector<std::string> written;
@@ -211,7 +189,7 @@ TEST(PlayerExecutable, AFrameThatCannotBeWrittenKeepsThePreviousFileAndFailsTheR
 
 TEST(PlayerExecutable, StartFailuresPrintTheirTextAndEndWithStatusOne)
 {
-    const fs::path folder = TestFolder("vexel_player_exe_start_failures");
+    const fs::path folder = PlayerTestFolder("vexel_player_exe_start_failures");
     const fs::path corrupted = folder / "corrupted";
     fs::copy(VEXEL_PLAYER_DATA_DIR, corrupted, fs::copy_options::recursive);
     fs::resize_file(corrupted / "globalgamemanagers", 200);
@@ -262,7 +240,7 @@ TEST(PlayerExecutable, BadOptionsAreRefusedWithAUsageLineBeforeTheEngineStarts)
         {"-screenshot -batchmode", "-screenshot needs a path"},
         {"-frames 3 -sandbox", "-sandbox needs a path"},
     };
-    const fs::path folder = TestFolder("vexel_player_exe_bad_options");
+    const fs::path folder = PlayerTestFolder("vexel_player_exe_bad_options");
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.arguments);
@@ -277,7 +255,7 @@ TEST(PlayerExecutable, BadOptionsAreRefusedWithAUsageLineBeforeTheEngineStarts)
 // scripts/run passes its defaults first and the user's switches after them.
 TEST(PlayerExecutable, TheLastOccurrenceOfASwitchWins)
 {
-    const fs::path folder = TestFolder("vexel_player_exe_override");
+    const fs::path folder = PlayerTestFolder("vexel_player_exe_override");
     const RunResult r = RunPlayer(folder, "-frames 180 -datafolder '" VEXEL_PLAYER_DATA_DIR "' -screenshot '" + (folder / "default.png").string() +
                                   "' -FRAMES 5 -screenshot '" + (folder / "mine.png").string() + "'");
     EXPECT_EQ(0, r.status) << r.output;
@@ -291,7 +269,7 @@ TEST(PlayerExecutable, TheLastOccurrenceOfASwitchWins)
 // there, and the next start saves it into "CrashReports" once.
 TEST(PlayerExecutable, TheRunAfterACrashSavesItsReportOnce)
 {
-    const fs::path folder = TestFolder("vexel_player_exe_crash");
+    const fs::path folder = PlayerTestFolder("vexel_player_exe_crash");
     {
         RunningChildProcess player(PlayerCommand(folder / "Sandbox", "-batchmode"));
         ASSERT_TRUE(player.ReadUntil("player: rendering API")) << player.Output();
@@ -328,7 +306,7 @@ TEST(PlayerExecutable, TheRunAfterACrashSavesItsReportOnce)
 // temporary files of its writes, but nothing of a process that still runs.
 TEST(PlayerExecutable, AKillWhileFramesAreWrittenLeavesTheLastWholeAndTheNextRunCleansUp)
 {
-    const fs::path folder = TestFolder("vexel_player_exe_killed");
+    const fs::path folder = PlayerTestFolder("vexel_player_exe_killed");
     const fs::path shots = folder / "shots";
     fs::create_directories(shots);
     const fs::path shot = shots / "frame.png";
@@ -374,7 +352,6 @@ TEST(PlayerExecutable, AKillWhileFramesAreWrittenLeavesTheLastWholeAndTheNextRun
     ASSERT_TRUE(DecodePNG(shot, width, height));
     EXPECT_EQ(uint32_t(screen.widthPoints * screen.scale), width);
     EXPECT_EQ(uint32_t(screen.heightPoints * screen.scale), height);
-    EXPECT_EQ(1u, BundlesOf(killed).size());
 
     // Beside whatever the kill left: a write of the killed run cut short, and one of a process
     // that runs (this test).
@@ -385,6 +362,7 @@ TEST(PlayerExecutable, AKillWhileFramesAreWrittenLeavesTheLastWholeAndTheNextRun
     EXPECT_EQ(0, next.status) << next.output;
     EXPECT_EQ(std::vector<std::string>({"frame.png", running}), NamesIn(shots));
     EXPECT_TRUE(DecodePNG(shot, width, height));
+    // Any start removes it (with tests in parallel, maybe another run's before this one).
     EXPECT_TRUE(BundlesOf(killed).empty());
     fs::remove_all(folder);
 }

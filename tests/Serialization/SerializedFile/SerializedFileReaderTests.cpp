@@ -124,19 +124,40 @@ TEST(SerializedFileReader, HeaderRulesAndVersionText)
 TEST(SerializedFileReader, RefusedHeadersSayWhy)
 {
     const TypeTree tree = OddSizeTree();
-    struct Case { const char* name; size_t keep; size_t patchAt; uint8_t patch; int result; const char* reason; };
+    typedef void (*Patch)(dynamic_array<uint8_t>&);
+    struct Case { const char* name; size_t keep; Patch patch; int result; const char* reason; };
     const Case cases[] = {
-        {"shorter than the header", 10, SIZE_MAX, 0, -1, "truncated, 10 bytes cannot hold the header"},
-        {"cut after the header", 40, SIZE_MAX, 0, -1, "truncated or mis-sized"},
-        {"newer version", SIZE_MAX, 11, 16, 1, "version 16 is newer than the supported version 15"},
-        {"endianness byte neither 0 nor 1", SIZE_MAX, 16, 2, -1, "the endianness byte is 2"},
+        {"shorter than the header", 10, nullptr, -1, "truncated, 10 bytes cannot hold the header"},
+        {"cut after the header", 40, nullptr, -1, "truncated or mis-sized"},
+        {"newer version", SIZE_MAX, [](dynamic_array<uint8_t>& b) { b[11] = 16; }, 1, "version 16 is newer than the supported version 15"},
+        {"endianness byte neither 0 nor 1", SIZE_MAX, [](dynamic_array<uint8_t>& b) { b[16] = 2; }, -1, "the endianness byte is 2"},
+        // The metadata's type count follows the version text, the platform and the tree flag.
+        {"a type count that cannot fit", SIZE_MAX,
+         [](dynamic_array<uint8_t>& b) {
+             size_t at = 20;
+             while (b[at] != 0)
+                 ++at;
+             b[at + 1 + 4 + 1 + 3] = 0x7f;
+         },
+         -1, "2130706433 types do not fit in the remaining"},
+        // The header's metadata size (big-endian) cut to the version text: the platform is missing.
+        {"metadata that ends early", SIZE_MAX,
+         [](dynamic_array<uint8_t>& b) {
+             size_t at = 20;
+             while (b[at] != 0)
+                 ++at;
+             const uint32_t size = uint32_t(at + 1 - 20);
+             for (int i = 0; i < 4; ++i)
+                 b[size_t(i)] = uint8_t(size >> (24 - 8 * i));
+         },
+         -1, "its metadata ends early"},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         dynamic_array<uint8_t> bytes = OddSizeFixture(tree, 15, false).Build();
-        if (c.patchAt != SIZE_MAX)
-            bytes[c.patchAt] = c.patch;
+        if (c.patch != nullptr)
+            c.patch(bytes);
         if (c.keep != SIZE_MAX)
             bytes.resize_uninitialized(c.keep);
         LogCapture log;

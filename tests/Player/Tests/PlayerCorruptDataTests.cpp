@@ -1,0 +1,202 @@
+// vexel-player on data folders with one file damaged as a hostile user might: cut at several
+// points, emptied, removed, replaced by a folder, header fields inverted, an older and a newer
+// format version, a huge count. No run crashes or hangs, and no damage goes unsaid: a run that
+// does not start names the file and why, and so does a run that starts without what it lost.
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+#include "tests/Player/Tests/PlayerRun.h"
+
+#ifdef VEXEL_PLAYER_EXECUTABLE
+namespace
+{
+    namespace fs = std::filesystem;
+
+    std::vector<uint8_t> ReadBytes(const fs::path& file)
+    {
+        std::ifstream in(file, std::ios::binary);
+        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+    }
+
+    void WriteBytes(const fs::path& file, const std::vector<uint8_t>& bytes)
+    {
+        std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+
+    void PutBigEndian32(std::vector<uint8_t>& bytes, size_t at, uint32_t value)
+    {
+        for (int i = 0; i < 4; ++i)
+            bytes.at(at + size_t(i)) = uint8_t(value >> (24 - 8 * i));
+    }
+
+    // What a case does to the file; files are small, so whole rewrites are fine.
+    typedef std::function<void(const fs::path&)> Damage;
+
+    Damage Truncate(uint64_t size)
+    {
+        return [size](const fs::path& file) { fs::resize_file(file, std::min<uint64_t>(size, fs::file_size(file))); };
+    }
+
+    Damage TruncateToFraction(int numerator, int denominator)
+    {
+        return [=](const fs::path& file) { fs::resize_file(file, fs::file_size(file) * uint64_t(numerator) / uint64_t(denominator)); };
+    }
+
+    // Every bit of bytes [at, at + count) inverted.
+    Damage Invert(size_t at, size_t count)
+    {
+        return [=](const fs::path& file) {
+            std::vector<uint8_t> bytes = ReadBytes(file);
+            for (size_t i = at; i < at + count && i < bytes.size(); ++i)
+                bytes[i] = uint8_t(~bytes[i]);
+            WriteBytes(file, bytes);
+        };
+    }
+
+    // The serialized file header's format version (big-endian, bytes 8 to 11).
+    Damage SetVersion(uint32_t version)
+    {
+        return [=](const fs::path& file) {
+            std::vector<uint8_t> bytes = ReadBytes(file);
+            PutBigEndian32(bytes, 8, version);
+            WriteBytes(file, bytes);
+        };
+    }
+
+    // The metadata's type count (after the header, the engine version text, the platform and the
+    // type-tree flag) set to the largest positive count.
+    void HugeTypeCount(const fs::path& file)
+    {
+        std::vector<uint8_t> bytes = ReadBytes(file);
+        size_t at = 20;
+        while (at < bytes.size() && bytes[at] != 0)
+            ++at;
+        at += 1 + 4 + 1;
+        // Little-endian, as the header's endianness byte says for the player's data.
+        const uint32_t huge = 0x7FFFFFFFu;
+        for (int i = 0; i < 4; ++i)
+            bytes.at(at + size_t(i)) = uint8_t(huge >> (8 * i));
+        WriteBytes(file, bytes);
+    }
+
+    struct Variant
+    {
+        const char* what;
+        Damage damage;
+        bool serializedFileOnly;  // a field of the serialized file layout
+    };
+
+    const std::vector<Variant>& Variants()
+    {
+        static const std::vector<Variant> variants = {
+            {"missing", [](const fs::path& file) { fs::remove(file); }, false},
+            {"zero-sized", Truncate(0), false},
+            {"a folder in its place", [](const fs::path& file) { fs::remove(file); fs::create_directories(file / "inside"); }, false},
+            {"cut inside the header", Truncate(10), false},
+            {"cut after the header", Truncate(20), false},
+            {"cut at 40 bytes", Truncate(40), false},
+            {"cut in half", TruncateToFraction(1, 2), false},
+            {"cut by its last byte", [](const fs::path& file) { fs::resize_file(file, fs::file_size(file) - 1); }, false},
+            {"header bytes 0-3 inverted", Invert(0, 4), false},
+            {"header bytes 4-7 inverted", Invert(4, 4), false},
+            {"header bytes 8-11 inverted", Invert(8, 4), false},
+            {"header bytes 12-15 inverted", Invert(12, 4), false},
+            {"header bytes 16-19 inverted", Invert(16, 4), false},
+            {"version 14", SetVersion(14), true},
+            {"version 16", SetVersion(16), true},
+            {"a huge type count", HugeTypeCount, true},
+        };
+        return variants;
+    }
+
+    struct DataFile
+    {
+        const char* path;  // in the data folder
+        bool serializedFile;
+        // Cases whose run may start without a word: the file is optional, or the damage leaves a
+        // file that the reader reads as it is.
+        std::vector<std::string> mayBeSilent;
+    };
+
+    void PrintTo(const DataFile& data, std::ostream* out) { *out << data.path; }
+
+    // A line that names the file (as a path ending in its name, quoted) and says why after it.
+    bool NamesFileWithReason(const std::string& output, const std::string& name)
+    {
+        std::istringstream lines(output);
+        std::string line;
+        while (std::getline(lines, line))
+            for (const std::string& quoted : {"/" + name + "'", "'" + name + "'"})
+            {
+                const size_t at = line.find(quoted);
+                if (at == std::string::npos)
+                    continue;
+                const std::string rest = line.substr(at + quoted.size());
+                if ((rest.rfind(": ", 0) == 0 && rest.size() > 2) || (rest.rfind(" because ", 0) == 0 && rest.size() > 9))
+                    return true;
+            }
+        return false;
+    }
+
+    class PlayerCorruptData : public testing::TestWithParam<DataFile>
+    {
+    };
+}
+
+TEST_P(PlayerCorruptData, NoCaseCrashesHangsOrGoesUnsaid)
+{
+    const DataFile& data = GetParam();
+    const std::string name = fs::path(data.path).filename().string();
+    const fs::path folder = PlayerTestFolder(("vexel_player_corrupt_" + name).c_str());
+    const fs::path original = fs::path(VEXEL_PLAYER_DATA_DIR) / data.path;
+    ASSERT_TRUE(fs::is_regular_file(original));
+    for (const Variant& variant : Variants())
+    {
+        if (variant.serializedFileOnly && !data.serializedFile)
+            continue;
+        SCOPED_TRACE(std::string(data.path) + ", " + variant.what);
+        const fs::path copy = folder / "Data";
+        fs::remove_all(copy);
+        fs::copy(VEXEL_PLAYER_DATA_DIR, copy, fs::copy_options::recursive);
+        variant.damage(copy / data.path);
+
+        // A generous bound that only a hang reaches; it measures nothing.
+        const ChildProcessResult r = RunPlayer(folder, "-frames 3 -batchmode -datafolder '" + copy.string() + "'", "timeout -s KILL 120");
+        // 0: it ran; 1: the start failed. Anything else is a crash (signal, sanitizer) or the
+        // timeout's kill.
+        if (r.status != 0 && r.status != 1)
+        {
+            ADD_FAILURE() << "status " << r.status << "\n" << r.output;
+            continue;
+        }
+        // A start that fails ends with the shell's own line.
+        EXPECT_EQ(r.status == 1, r.output.find("intialization failed") != std::string::npos) << r.output;
+        const bool silentAllowed = r.status == 0 && std::find(data.mayBeSilent.begin(), data.mayBeSilent.end(), variant.what) != data.mayBeSilent.end();
+        EXPECT_TRUE(silentAllowed || NamesFileWithReason(r.output, name)) << r.output;
+    }
+    fs::remove_all(folder);
+}
+
+// One test per data file, so that the runs spread over the test workers.
+INSTANTIATE_TEST_SUITE_P(DataFiles, PlayerCorruptData,
+                         testing::Values(DataFile{"globalgamemanagers", true, {}},
+                                         // Version 14 differs from 15 only by a byte that alignment absorbs.
+                                         DataFile{"globalgamemanagers.assets", true, {"version 14"}},
+                                         // A scene need not have shared assets.
+                                         DataFile{"sharedassets0.assets", true, {"missing", "version 14"}},
+                                         DataFile{"level0", true, {"version 14"}},
+                                         DataFile{"Managed/Metadata/global-metadata.dat", false, {}}),
+                         [](const testing::TestParamInfo<DataFile>& info) {
+                             std::string label;
+                             for (const char c : fs::path(info.param.path).filename().string())
+                                 label += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             return label;
+                         });
+#endif

@@ -1,0 +1,31 @@
+// Running vexel-player as a separate process from a test: each test in a folder of its own, with
+// a sandbox of its own, so that runs never see each other's preferences, caches or crash reports.
+#pragma once
+#include <gtest/gtest.h>
+#include <filesystem>
+#include <string>
+#include "tests/Common/ChildProcess.h"
+
+#ifdef VEXEL_PLAYER_EXECUTABLE
+// A fresh folder of the test's own under the test temporary folder.
+inline std::filesystem::path PlayerTestFolder(const char* name)
+{
+    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / name;
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+// The player command with the given sandbox, placed first so that a test's own -sandbox wins.
+inline std::string PlayerCommand(const std::filesystem::path& sandbox, const std::string& arguments)
+{
+    return "'" VEXEL_PLAYER_EXECUTABLE "' -sandbox '" + sandbox.string() + "' " + arguments;
+}
+
+// Runs the player to its end with the sandbox <folder>/Sandbox; environment goes before the
+// command (assignments or shell commands).
+inline ChildProcessResult RunPlayer(const std::filesystem::path& folder, const std::string& arguments, const std::string& environment = "")
+{
+    return RunChildProcess(environment + " " + PlayerCommand(folder / "Sandbox", arguments));
+}
+#endif
