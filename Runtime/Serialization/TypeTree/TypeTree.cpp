@@ -149,12 +149,14 @@ uint32_t TypeTree::Intern(const char* text)
     {
         const char* candidate = m_StringBuffer.data() + m_InternedSize;
         const size_t candidateLength = strnlen(candidate, m_StringBuffer.size() - m_InternedSize);
+        m_InternWork += candidateLength + 1;
         if (candidateLength == m_StringBuffer.size() - m_InternedSize)
             break; // an unterminated tail names nothing
         m_InternedNames.emplace(std::string(candidate, candidateLength), uint32_t(m_InternedSize));
         m_InternedSize += candidateLength + 1;
     }
     const size_t length = std::strlen(text);
+    m_InternWork += length + 1;
     const auto known = m_InternedNames.find(std::string_view(text, length));
     if (known != m_InternedNames.end())
         return known->second;

@@ -81,6 +81,9 @@ public:
     const char* GetString(uint32_t offset) const;
     // Returns the offset that names text: the common table's, or one in the tree's own buffer.
     uint32_t Intern(const char* text);
+    // Bytes Intern has scanned or hashed since the tree was made: the interning work, which stays
+    // proportional to the names' bytes however many there are.
+    uint64_t GetInternWork() const { return m_InternWork; }
 
     // Back to a root-only tree.
     void Clear();
@@ -120,4 +123,5 @@ private:
     InternedNames m_InternedNames;
     // Bytes of m_StringBuffer already in m_InternedNames.
     size_t m_InternedSize = 0;
+    uint64_t m_InternWork = 0;
 };

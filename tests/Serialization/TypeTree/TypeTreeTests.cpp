@@ -263,3 +263,34 @@ TEST(TypeTree, InterningKeepsOneCopyOfEachNameAcrossStoredAndAddedNames)
     EXPECT_EQ(blob.Intern("shared"), 0u);
     EXPECT_EQ(blob.GetStringBuffer().size(), std::strlen("shared") + 1);
 }
+
+// A large recursive-form tree interns each of its names once: the bytes scanned and hashed stay
+// a small multiple of the names' bytes (a scan of the buffer per name grew with their square).
+TEST(TypeTree, InterningWorkGrowsWithTheNamesBytes)
+{
+    const int kPerGroup = 1000;
+    for (const int groups : {1, 20})
+    {
+        SCOPED_TRACE(groups);
+        OldTreeBuilder stored;
+        stored.Node("Base", "Base", -1, 0, 0, 1, 0, groups);
+        uint64_t nameBytes = 0;
+        int index = 1;
+        for (int g = 0; g < groups; ++g)
+        {
+            const std::string group = "group" + std::to_string(g);
+            nameBytes += group.size() + 1 + std::strlen("Group") + 1;
+            stored.Node("Group", group.c_str(), -1, index++, 0, 1, 0, kPerGroup);
+            for (int i = 0; i < kPerGroup; ++i)
+            {
+                const std::string name = "field" + std::to_string(g * kPerGroup + i);
+                nameBytes += name.size() + 1 + std::strlen("Generic") + 1;
+                stored.Node("Generic", name.c_str(), 4, index++, 0, 1, 0, 0);
+            }
+        }
+        TypeTree tree;
+        ASSERT_TRUE(stored.Read(tree, 9));
+        ASSERT_EQ(tree.GetNodeCount(), size_t(index));
+        EXPECT_LE(tree.GetInternWork(), 2 * nameBytes);
+    }
+}
