@@ -11,6 +11,13 @@ add_compile_definitions(VEXEL_ASSERTIONS=$<IF:$<CONFIG:Release,MinSizeRel>,0,1>)
 set(VEXEL_SANITIZER_FLAGS "")
 if(VEXEL_SANITIZE STREQUAL "asan")
   set(VEXEL_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined)
+  # Under clang the same tree links the libFuzzer targets (tests/fuzz): every object carries the
+  # fuzzer's coverage hooks, which cost nothing to programs that do not link the fuzzer.
+  # Compiled script code is called through the uniform method signature, whose receiver is the
+  # object header; clang's function-type check (which gcc lacks) would stop every such call.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    list(APPEND VEXEL_SANITIZER_FLAGS -fsanitize=fuzzer-no-link -fno-sanitize=function)
+  endif()
 elseif(VEXEL_SANITIZE STREQUAL "tsan")
   set(VEXEL_SANITIZER_FLAGS -fsanitize=thread)
 elseif(NOT VEXEL_SANITIZE STREQUAL "")

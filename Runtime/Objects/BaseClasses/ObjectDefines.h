@@ -55,13 +55,13 @@ public:                                                                         
     int GetClassIDVirtual() const override { return kClassID; }                                     \
     static Object* Factory(MemoryLabel label, ObjectCreationMode mode)                              \
     {                                                                                               \
-        return ::ProduceObjectOfClass<ClassName, IsAbstractValue>(label, mode);                     \
+        return ::ProduceObjectOfClass<ClassName, kIsAbstract>(label, mode);                         \
     }                                                                                               \
     static void RegisterClass()                                                                     \
     {                                                                                               \
         if (Object::FindClassInfo(BaseName::kClassID) == nullptr)                                   \
             BaseName::RegisterClass();                                                              \
         Object::RegisterClass(kClassID, BaseName::kClassID, #ClassName, int(sizeof(ClassName)),     \
-                              &ClassName::Factory, IsAbstractValue);                                \
+                              &ClassName::Factory, kIsAbstract);                                    \
     }                                                                                               \
 private:

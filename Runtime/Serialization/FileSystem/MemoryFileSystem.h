@@ -56,7 +56,8 @@ public:
 private:
     MemoryFileData* m_Data;
     FileOpenMode m_Mode;
-    MemoryLabel m_Label;
+    // Kept as given; the file allocates nothing of its own.
+    [[maybe_unused]] MemoryLabel m_Label;
     uint64_t m_Position = 0;
 };
 

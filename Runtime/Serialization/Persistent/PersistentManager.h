@@ -95,7 +95,7 @@ public:
     void SetPathRemap(const std::string& path, const std::string& target);
     InstanceID GetInstanceIDOfPath(const std::string& path, int64_t pathID) override;
     int GetClassIDOfPath(const std::string& path, int64_t pathID);
-    int GetClassIDOfInstanceID(InstanceID id);
+    int GetClassIDOfInstanceID(InstanceID id) override;
     bool InstanceIDToObjectKey(InstanceID id, SerializedObjectKey& out);
     SerializedFile* GetSerializedFileForObject(int32_t fileIndex, int64_t pathID); // caller locks
     void GetPathIDsInFile(const std::string& path, dynamic_array<int64_t>& outPathIDs);

@@ -52,7 +52,8 @@ private:
     static size_t AlignUp(size_t value, size_t alignment) { return value + ((0 - value) & (alignment - 1)); }
 
     dynamic_array<uint8_t>* m_Blob;
-    int32_t m_TargetPlatform;
+    // Kept as given; no blob layout differs by platform yet.
+    [[maybe_unused]] int32_t m_TargetPlatform;
     bool m_PointeePending;
     bool m_ReduceCopy;
     bool m_WideOffsets;

@@ -77,7 +77,8 @@ private:
     Mutex m_Mutex;
     bool m_CacheBundle;
     Hash128 m_BundleVersion;
-    uint32_t m_BundleCrc;
+    // Kept as given; nothing checks a downloaded bundle against it yet.
+    [[maybe_unused]] uint32_t m_BundleCrc;
     int32_t m_Priority = 2;
     std::string m_ResponseHeaders;
     std::atomic<int32_t> m_RefCount{1};

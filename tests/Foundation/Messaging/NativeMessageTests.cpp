@@ -88,7 +88,8 @@ TEST(NativeCountedString, CopiesTextAndKeepsNullAndEmptyAsNoCharacters)
     EXPECT_STREQ(copy.Chars(), "hello");
     copy = none;
     EXPECT_EQ(copy.Chars(), nullptr);
-    copy = copy;
+    NativeCountedString& itself = copy;
+    copy = itself;
     NativeCountedString counted("abcdef", 3);
     EXPECT_STREQ(counted.Chars(), "abc");
 }
@@ -113,7 +114,8 @@ TEST(NativeMessageArgument, CopiesAreDeepIncludingNestedArrays)
 
     NativeMessageArgument assigned;
     assigned = copy;
-    assigned = assigned;
+    NativeMessageArgument& itself = assigned;
+    assigned = itself;
     EXPECT_EQ(assigned.GetArrayCount(), 2);
     EXPECT_TRUE(assigned.MakeArray(0));
     EXPECT_EQ(assigned.GetArrayCount(), 0);

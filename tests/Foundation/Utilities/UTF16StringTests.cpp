@@ -56,7 +56,8 @@ TEST(UTF16String, ConvertsOwnsAndCopies)
     UTF16String assigned("x");
     assigned = text;
     EXPECT_EQ(assigned.GetLength(), 5);
-    assigned = assigned;
+    UTF16String& itself = assigned;
+    assigned = itself;
     EXPECT_EQ(assigned[0], 'h');
 }
 

@@ -79,7 +79,9 @@ TEST(ManagedLayouts, HeaderArrayAndStringOffsetsAreThoseNativeCodeReads)
     EXPECT_EQ(array->klass->elementClass, &Int32_Class);
     ManagedString* string = StringFromUtf8("ab\xF0\x9F\x98\x80");
     EXPECT_EQ(string->length, 4);
-    EXPECT_EQ(string->chars[2], 0xD83D);
+    // The characters run past the declared one-element array.
+    const auto* chars = string->chars;
+    EXPECT_EQ(chars[2], 0xD83D);
     EXPECT_EQ(Utf8(string), "ab\xF0\x9F\x98\x80");
     EXPECT_EQ(StringToUtf8(nullptr), nullptr);
     EXPECT_EQ(StringFromUtf8(nullptr), nullptr);

@@ -10,7 +10,8 @@
 #include "Runtime/Serialization/SerializedFile/SerializedFileFormat.h"
 #include "Runtime/Serialization/TypeTree/TypeTree.h"
 
-struct FixtureObject
+// Named apart from the persistent tests' FixtureObject: both are in one test binary.
+struct StoredFixtureObject
 {
     int64_t pathID;
     int32_t typeID;
@@ -33,7 +34,7 @@ public:
     int32_t targetPlatform = SerializedFileFormat::kTargetPlatform;
     std::string versionText = GetEngineVersionString();
     std::vector<std::pair<int32_t, const TypeTree*>> types;
-    std::vector<FixtureObject> objects;
+    std::vector<StoredFixtureObject> objects;
     std::vector<std::pair<int32_t, int64_t>> scriptTypes;
     std::vector<FixtureExternal> externals;
 
@@ -75,7 +76,7 @@ public:
         // Object data: for version 9 on after the metadata, before that after the header.
         std::vector<uint32_t> starts;
         uint32_t at = 0;
-        for (const FixtureObject& o : objects)
+        for (const StoredFixtureObject& o : objects)
         {
             at = (at + 3) & ~3u;
             starts.push_back(at);
@@ -87,7 +88,7 @@ public:
         Count(int32_t(objects.size()));
         for (size_t i = 0; i < objects.size(); ++i)
         {
-            const FixtureObject& o = objects[i];
+            const StoredFixtureObject& o = objects[i];
             if (version >= 14) { AlignMeta(); I64(o.pathID); }
             else I32(int32_t(o.pathID));
             I32(int32_t(starts[i] + (version < 9 ? oldDataStart : 0)));

@@ -20,7 +20,7 @@ namespace
         b.objects.push_back({1, TestOddSize::kClassID, TestOddSize::kClassID, {0x11, 0x34, 0x12}});
         b.objects.push_back({3, TestOddSize::kClassID, TestOddSize::kClassID, {0x22, 0x78, 0x56}});
         if (bigEndian)
-            for (FixtureObject& o : b.objects)
+            for (StoredFixtureObject& o : b.objects)
                 std::swap(o.data[1], o.data[2]);
         return b;
     }
