@@ -222,6 +222,13 @@ double RunPeerParallelFor(Peer& peer, std::vector<uint32_t>& items)
 template<class Ours, class PeerRun>
 void RunAgainstPeer(benchmark::State& state, Ours ours, PeerRun peer, uint32_t itemsPerIteration)
 {
+    // Warm-up runs, as the peer's own example does: the first run of ours allocates its job
+    // nodes and groups, which later runs recycle.
+    for (int i = 0; i < 2; ++i)
+    {
+        ours();
+        peer();
+    }
     double oursTotal = 0.0, peerTotal = 0.0;
     for (auto _ : state)
     {
@@ -282,7 +289,7 @@ void BM_ParallelForTrivialBody(benchmark::State& state)
 #endif
     RunAgainstPeer(state, [&] { return RunOursParallelFor(queue, items); }, runPeer, kThroughputJobs);
     for (uint32_t value : items)
-        if (value != uint32_t(state.iterations()) * runsPerIteration)
+        if (value != uint32_t(state.iterations() + 2) * runsPerIteration)
         {
             state.SkipWithError("an index did not run exactly once per run");
             break;
