@@ -5,7 +5,6 @@
 #include "Runtime/Foundation/Logging/Assert.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Foundation/Threads/CurrentThread.h"
-#include "Runtime/Foundation/Threads/Mutex.h"
 #include "Runtime/Foundation/Threads/Thread.h"
 #include <algorithm>
 #include <new>
