@@ -1,6 +1,8 @@
-// Reading a 100 MB LZ4 archive (128 KiB chunks) through the archive file system, beside
-// LZ4_decompress_safe over the same blocks in a tight loop: the ceiling the reader approaches.
+// Reading a 100 MB LZ4 archive (128 KiB blocks) through the archive file system, beside
+// LZ4_decompress_safe over the same blocks in memory, measured in the same iteration: the
+// ceiling the reader approaches.
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ftw.h>
@@ -70,45 +72,66 @@ Fixture& GetFixture()
     static Fixture fixture;
     return fixture;
 }
+
+double Seconds(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// One pass over the archive's node through the archive file system, in 1 MiB reads.
+double ReadThroughFileSystem(ArchiveFileSystem& fs, std::vector<uint8_t>& buffer, uint64_t* total)
+{
+    const auto start = std::chrono::steady_clock::now();
+    FileEntry entry("bench:/data");
+    entry.Bind(&fs, &fs);
+    FileAccessor file;
+    *total = 0;
+    if (!file.Open(entry, kFileOpenRead, 0))
+        return Seconds(start);
+    uint64_t got = 0;
+    while (file.Read(buffer.size(), buffer.data(), &got) && got != 0)
+        *total += got;
+    return Seconds(start);
+}
+
+// The peer: LZ4_decompress_safe over the same blocks held in memory.
+double DecompressInMemory(const Fixture& fixture, std::vector<char>& out)
+{
+    const auto start = std::chrono::steady_clock::now();
+    for (const std::vector<char>& block : fixture.compressed)
+        benchmark::DoNotOptimize(LZ4_decompress_safe(block.data(), out.data(), int(block.size()), int(out.size())));
+    return Seconds(start);
+}
+}
+
+// Each iteration reads the archive once and decodes the blocks once in memory; the iteration
+// time is the read's, and peer_ratio is the in-memory decode time over the read time (1 would
+// be a reader that costs nothing beyond the decoding itself).
 static void BM_ArchiveFileSystemSequentialRead(benchmark::State& state)
 {
     Fixture& fixture = GetFixture();
     ArchiveFileSystem fs("bench:");
     fs.MountArchive(fixture.path.c_str(), nullptr);
     std::vector<uint8_t> buffer(1 << 20);
+    std::vector<char> out(kChunk);
+    uint64_t total = 0;
+    ReadThroughFileSystem(fs, buffer, &total); // warm-up: the page cache and the decompressor
+    DecompressInMemory(fixture, out);
+    double oursTotal = 0.0, peerTotal = 0.0;
     for (auto _ : state)
     {
-        FileEntry entry("bench:/data");
-        entry.Bind(&fs, &fs);
-        FileAccessor file;
-        if (!file.Open(entry, kFileOpenRead, 0))
+        const double ours = ReadThroughFileSystem(fs, buffer, &total);
+        if (total != kArchiveBytes)
         {
-            state.SkipWithError("open failed");
+            state.SkipWithError("short read");
             return;
         }
-        uint64_t total = 0, got = 0;
-        while (file.Read(buffer.size(), buffer.data(), &got) && got != 0)
-            total += got;
-        benchmark::DoNotOptimize(total);
-        if (total != kArchiveBytes)
-            state.SkipWithError("short read");
+        oursTotal += ours;
+        peerTotal += DecompressInMemory(fixture, out);
+        state.SetIterationTime(ours);
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kArchiveBytes));
+    state.counters["peer_ratio"] = peerTotal / oursTotal;
 }
 
-static void BM_Lz4DecompressSafeCeiling(benchmark::State& state)
-{
-    Fixture& fixture = GetFixture();
-    std::vector<char> out(kChunk);
-    for (auto _ : state)
-    {
-        for (const std::vector<char>& block : fixture.compressed)
-            benchmark::DoNotOptimize(LZ4_decompress_safe(block.data(), out.data(), int(block.size()), int(out.size())));
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kArchiveBytes));
-}
-
-BENCHMARK(BM_ArchiveFileSystemSequentialRead)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Lz4DecompressSafeCeiling)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ArchiveFileSystemSequentialRead)->Unit(benchmark::kMillisecond)->UseManualTime();

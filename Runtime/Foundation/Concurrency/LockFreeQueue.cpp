@@ -5,7 +5,7 @@
 LockFreeQueue::LockFreeQueue(LockFreeQueueNode* dummy)
 {
     StoreNodeLink(&dummy->link, nullptr);
-    AtomicStore128(&m_Head, MakeTaggedWord(dummy, 0));
+    AtomicExchangeDoubleWord(&m_Head, MakeTaggedWord(dummy, 0));
     m_Tail.store(dummy, std::memory_order_release);
 }
 
@@ -19,7 +19,7 @@ void LockFreeQueue::EnqueueAll(LockFreeQueueNode* first, LockFreeQueueNode* last
 
 LockFreeQueueNode* LockFreeQueue::Dequeue()
 {
-    AtomicWord128 seen = AtomicLoad128(&m_Head);
+    AtomicWord128 seen = LoadDoubleWord(&m_Head);
     for (;;)
     {
         LockFreeQueueNode* head = TaggedWordPointer<LockFreeQueueNode>(seen);
@@ -31,7 +31,7 @@ LockFreeQueueNode* LockFreeQueue::Dequeue()
         uintptr_t words[3];
         for (int i = 0; i < 3; ++i)
             words[i] = LoadNodeWord(next, i);
-        if (AtomicCompareAndSwap128(&m_Head, &seen, MakeTaggedWord(next, seen.hi + 1)))
+        if (AtomicCompareAndSwapDoubleWord(&m_Head, &seen, MakeTaggedWord(next, seen.hi + 1)))
         {
             for (int i = 0; i < 3; ++i)
                 StoreNodeWord(&head->link, i, words[i]);
@@ -42,7 +42,7 @@ LockFreeQueueNode* LockFreeQueue::Dequeue()
 
 bool LockFreeQueue::IsEmpty()
 {
-    LockFreeQueueNode* head = TaggedWordPointer<LockFreeQueueNode>(AtomicLoad128(&m_Head));
+    LockFreeQueueNode* head = TaggedWordPointer<LockFreeQueueNode>(LoadDoubleWord(&m_Head));
     return LoadNodeLink(&head->link) == nullptr;
 }
 

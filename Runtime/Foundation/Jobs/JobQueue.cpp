@@ -1,11 +1,10 @@
 #include "Runtime/Foundation/Jobs/JobQueue.h"
 #include "Runtime/Foundation/Concurrency/CpuPause.h"
 #include "Runtime/Foundation/Concurrency/LockFreeQueue.h"
-#include "Runtime/Foundation/Concurrency/LockFreeStack.h"
+#include "Runtime/Foundation/Jobs/JobFreeLists.h"
 #include "Runtime/Foundation/Logging/Assert.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Foundation/Threads/CurrentThread.h"
-#include "Runtime/Foundation/Threads/Mutex.h"
 #include "Runtime/Foundation/Threads/Thread.h"
 #include <algorithm>
 #include <new>
@@ -22,54 +21,16 @@ namespace
 const char kWakeWaiterMarker = 0;
 void* WakeWaiterMarker() { return const_cast<char*>(&kWakeWaiterMarker); }
 
-// The group and job free lists are shared by every queue. They are trimmed only when the last
-// queue is gone: a queue shutting down must not free nodes that other queues' threads may
-// still be popping.
-Mutex& FreeListMutex()
-{
-    static Mutex mutex;
-    return mutex;
-}
-int32_t g_FreeListUsers = 0;
-LockFreeStack* g_GroupFreeList = nullptr;
-LockFreeStack* g_JobFreeList = nullptr;
+// Spin rounds of an idle worker (each a look at every list and a pause) before it sleeps.
+const int kIdleSpinRounds = 256;
 
-void AcquireFreeLists()
+// Which queue's worker the calling thread is, and its ready list there.
+struct WorkerIdentity
 {
-    Mutex::AutoLock lock(FreeListMutex());
-    if (g_FreeListUsers++ == 0)
-    {
-        g_GroupFreeList = CreateLockFreeStack();
-        g_JobFreeList = CreateLockFreeStack();
-    }
-}
-
-void ReleaseFreeLists()
-{
-    Mutex::AutoLock lock(FreeListMutex());
-    if (--g_FreeListUsers != 0)
-        return;
-    for (LockFreeNode* node = g_GroupFreeList->PopAll(); node != nullptr;)
-    {
-        LockFreeNode* next = LoadNodeLink(node);
-        JobGroupHolder* holder = reinterpret_cast<JobGroupHolder*>(node);
-        JobGroup* group = GetHolderGroup(holder);
-        group->~JobGroup();
-        VEXEL_FREE(kMemThread, group);
-        VEXEL_FREE(kMemThread, holder);
-        node = next;
-    }
-    for (LockFreeNode* node = g_JobFreeList->PopAll(); node != nullptr;)
-    {
-        LockFreeNode* next = LoadNodeLink(node);
-        VEXEL_FREE(kMemThread, node);
-        node = next;
-    }
-    DestroyLockFreeStack(g_GroupFreeList);
-    DestroyLockFreeStack(g_JobFreeList);
-    g_GroupFreeList = nullptr;
-    g_JobFreeList = nullptr;
-}
+    const JobQueue* queue = nullptr;
+    uint32_t list = 0;
+};
+thread_local WorkerIdentity t_Worker;
 
 // Each thread's waiter record, made on first need and freed when the thread ends.
 struct WaiterRecordSlot
@@ -106,9 +67,8 @@ uint32_t ComputeJobWorkerCount(int32_t processorCount)
     return uint32_t(std::clamp(processorCount - 1, 0, 128));
 }
 
-void WorkerWakeCounter::Release(int32_t n)
+void WorkerWakeCounter::ReleaseSlow(int32_t n)
 {
-    std::atomic_thread_fence(std::memory_order_seq_cst);
     int32_t old = m_Count.load(std::memory_order_seq_cst);
     int32_t target;
     do
@@ -132,23 +92,26 @@ void WorkerWakeCounter::Acquire()
 
 JobNode* JobQueue::AllocateJobNode()
 {
-    if (LockFreeNode* node = g_JobFreeList->Pop())
-        return AsJob(node);
+    if (JobNode* node = TakeFreeJobNode())
+        return node;
     void* block = VEXEL_MALLOC_ALIGNED(kMemThread, sizeof(JobNode), 16);
     return new (block) JobNode();
 }
 
 void JobQueue::FreeJobNode(JobNode* node)
 {
-    g_JobFreeList->Push(&node->link);
+    GiveFreeJobNode(node);
 }
 
 JobQueue::JobQueue(uint32_t workerCount, int32_t firstProcessor, uint32_t, const char* queueName, const char* threadName)
     : m_WorkerCount(std::min<uint32_t>(workerCount, 128)), m_WakeCounter(int32_t(std::min<uint32_t>(workerCount, 128))),
       m_QueueName(queueName), m_ThreadName(threadName)
 {
-    AcquireFreeLists();
-    m_ReadyStack = CreateLockFreeStack();
+    AcquireJobFreeLists();
+    m_ReadyListCount = m_WorkerCount + 1;
+    m_ReadyLists = static_cast<ReadyList*>(VEXEL_MALLOC_ALIGNED(kMemThread, sizeof(ReadyList) * m_ReadyListCount, alignof(ReadyList)));
+    for (uint32_t i = 0; i < m_ReadyListCount; ++i)
+        new (&m_ReadyLists[i]) ReadyList();
     m_SubmitQueue = CreateLockFreeQueue();
     m_MainThreadQueue = CreateLockFreeQueue();
     m_RootGroup = CreateGroup(0, JobSyncPoint());
@@ -170,7 +133,7 @@ JobQueue::JobQueue(uint32_t workerCount, int32_t firstProcessor, uint32_t, const
 JobQueue::~JobQueue()
 {
     Shutdown(kQuitNow);
-    ReleaseFreeLists();
+    ReleaseJobFreeLists();
 }
 
 void JobQueue::SetWorkerPriority(int32_t priority)
@@ -200,19 +163,22 @@ void JobQueue::Shutdown(QuitState quitState)
     {
     }
 
-    g_GroupFreeList->Push(&m_RootGroup->holder.load(std::memory_order_relaxed)->link);
+    RecycleGroup(m_RootGroup);
     m_RootGroup = nullptr;
     DestroyLockFreeQueue(m_SubmitQueue);
     DestroyLockFreeQueue(m_MainThreadQueue);
-    DestroyLockFreeStack(m_ReadyStack);
+    for (uint32_t i = 0; i < m_ReadyListCount; ++i)
+        m_ReadyLists[i].~ReadyList();
+    VEXEL_FREE(kMemThread, m_ReadyLists);
     m_SubmitQueue = nullptr;
     m_MainThreadQueue = nullptr;
-    m_ReadyStack = nullptr;
+    m_ReadyLists = nullptr;
+    m_ReadyListCount = 0;
 }
 
 JobGroup* JobQueue::CreateGroup(uint32_t count, const JobSyncPoint& dependsOn)
 {
-    JobGroupHolder* holder = reinterpret_cast<JobGroupHolder*>(g_GroupFreeList->Pop());
+    JobGroupHolder* holder = TakeFreeGroupHolder();
     JobGroup* group;
     if (holder != nullptr)
     {
@@ -237,6 +203,7 @@ JobGroup* JobQueue::CreateGroup(uint32_t count, const JobSyncPoint& dependsOn)
     group->dependencyVersion = dependsOn.group != nullptr ? dependsOn.version : m_RootVersion;
     group->remaining.store(count, std::memory_order_relaxed);
     group->lastJob = nullptr;
+    group->rangeChunk = 0;
     if (count == 0)
         return group;
 
@@ -297,10 +264,35 @@ void JobQueue::WakeWorkers(uint32_t jobs)
         m_WakeCounter.Release(int32_t(std::min(m_WorkerCount, jobs)));
 }
 
+uint32_t JobQueue::GetOwnReadyList() const
+{
+    return t_Worker.queue == this ? t_Worker.list : 0;
+}
+
 void JobQueue::PushReady(JobNode* first, JobNode* last, uint32_t count)
 {
-    m_ReadyStack->PushAll(&first->link, &last->link);
+    // The push is a full barrier, which orders it before the wake counter's load.
+    m_ReadyLists[GetOwnReadyList()].stack.PushAll(&first->link, &last->link);
     WakeWorkers(count);
+}
+
+JobNode* JobQueue::PopReady()
+{
+    const uint32_t own = GetOwnReadyList();
+    if (LockFreeNode* node = m_ReadyLists[own].stack.Pop())
+        return AsJob(node);
+    for (uint32_t step = 1; step < m_ReadyListCount; ++step)
+    {
+        uint32_t other = own + step;
+        if (other >= m_ReadyListCount)
+            other -= m_ReadyListCount;
+        LockFreeStack& stack = m_ReadyLists[other].stack;
+        if (stack.IsEmpty())
+            continue;
+        if (LockFreeNode* node = stack.Pop())
+            return AsJob(node);
+    }
+    return nullptr;
 }
 
 JobSyncPoint JobQueue::SubmitGroup(JobGroup* group, JobSubmitType type)
@@ -318,7 +310,6 @@ JobSyncPoint JobQueue::SubmitGroup(JobGroup* group, JobSubmitType type)
     VEXEL_ASSERT((group->remaining.load(std::memory_order_relaxed) & kJobQueuedBit) == 0);
     const JobSyncPoint fence{group, int32_t(TagVersion(tag) + 2)};
     const uint32_t jobs = (group->remaining.load(std::memory_order_relaxed) & ~kJobQueuedBit) - (group->combine != nullptr ? 1 : 0);
-    m_PendingJobs.fetch_add(int32_t(jobs), std::memory_order_seq_cst);
     group->submitType.store(type, std::memory_order_relaxed);
 
     if (type == kJobSubmitImmediate)
@@ -354,7 +345,6 @@ JobSyncPoint JobQueue::PrepareBatchedGroup(JobGroup* group)
 
 void JobQueue::SubmitBatch(JobGroupHolder* first, JobGroupHolder* last, uint32_t jobs)
 {
-    m_PendingJobs.fetch_add(int32_t(jobs), std::memory_order_seq_cst);
     m_SubmitQueue->EnqueueAll(first, last);
     WakeWorkers(jobs);
 }
@@ -371,10 +361,18 @@ JobSyncPoint JobQueue::ScheduleForEach(JobForEachFunction job, void* userData, u
 {
     if (count == 0)
         return JobSyncPoint();
-    JobGroup* group = CreateGroup(count, dependsOn);
-    uint32_t index = 0;
-    for (JobNode* node = GetFirstJob(group); node != nullptr; node = AsJob(LoadNodeLink(&node->link)), ++index)
-        SetForEachJob(node, job, userData, index);
+    // Bit 31 marks the for-each form of a job; an index reaching it would run with another index.
+    VEXEL_ASSERT(count <= kJobQueuedBit);
+    // One job for every thread that may run it; each claims ranges of a few indices at a time
+    // from the group, so a thread that comes late or runs slowly takes fewer.
+    const uint32_t threads = m_WorkerCount + 1;
+    const uint32_t jobs = std::min(count, threads);
+    JobGroup* group = CreateGroup(jobs, dependsOn);
+    group->rangeNext.store(0, std::memory_order_relaxed);
+    group->rangeEnd = count;
+    group->rangeChunk = std::max<uint32_t>(1, count / (threads * 16));
+    for (JobNode* node = GetFirstJob(group); node != nullptr; node = AsJob(LoadNodeLink(&node->link)))
+        SetForEachJob(node, job, userData, 0);
     SetCombine(group, combine, userData);
     return SubmitGroup(group, type);
 }
@@ -424,7 +422,7 @@ void JobQueue::ChainToDependency(JobGroup* group, JobNode* first, JobNode* last,
 
 void JobQueue::RecycleGroup(JobGroup* group)
 {
-    g_GroupFreeList->Push(&group->holder.load(std::memory_order_relaxed)->link);
+    GiveFreeGroupHolder(group->holder.load(std::memory_order_relaxed));
 }
 
 void JobQueue::ClearQueuedBit(JobGroup* group)
@@ -439,13 +437,30 @@ void JobQueue::ClearQueuedBit(JobGroup* group)
 
 bool JobQueue::ExecuteJob(JobNode* node, uint64_t completionTag, uint32_t decrement)
 {
-    m_PendingJobs.fetch_sub(1, std::memory_order_seq_cst);
     JobGroup* group = node->group;
     if (HasRealDependency(group))
         WaitForDependency(group);
 
     if ((node->index & kJobQueuedBit) != 0)
-        reinterpret_cast<JobForEachFunction>(node->function)(node->userData, node->index & ~kJobQueuedBit);
+    {
+        JobForEachFunction function = reinterpret_cast<JobForEachFunction>(node->function);
+        const uint32_t chunk = group->rangeChunk;
+        if (chunk == 0)
+            function(node->userData, node->index & ~kJobQueuedBit);
+        else
+        {
+            const uint64_t end = group->rangeEnd;
+            for (;;)
+            {
+                const uint64_t begin = group->rangeNext.fetch_add(chunk, std::memory_order_relaxed);
+                if (begin >= end)
+                    break;
+                const uint64_t stop = std::min<uint64_t>(begin + chunk, end);
+                for (uint64_t index = begin; index < stop; ++index)
+                    function(node->userData, uint32_t(index));
+            }
+        }
+    }
     else
         reinterpret_cast<JobFunction>(node->function)(node->userData);
 
@@ -470,7 +485,6 @@ bool JobQueue::ExecuteJob(JobNode* node, uint64_t completionTag, uint32_t decrem
     LockFreeNode* readyLast = nullptr;
     uint32_t readyCount = 0;
     LockFreeNode* waitersFirst = nullptr;
-    LockFreeNode* waitersLast = nullptr;
     while (chain != nullptr)
     {
         LockFreeNode* next = LoadNodeLink(chain);
@@ -480,8 +494,6 @@ bool JobQueue::ExecuteJob(JobNode* node, uint64_t completionTag, uint32_t decrem
             static_cast<JobWaiterRecord*>(parked->userData)->semaphore.Signal();
             StoreNodeLink(chain, waitersFirst);
             waitersFirst = chain;
-            if (waitersLast == nullptr)
-                waitersLast = chain;
         }
         else
         {
@@ -495,8 +507,12 @@ bool JobQueue::ExecuteJob(JobNode* node, uint64_t completionTag, uint32_t decrem
     }
     if (readyFirst != nullptr)
         PushReady(AsJob(readyFirst), AsJob(readyLast), readyCount);
-    if (waitersFirst != nullptr)
-        g_JobFreeList->PushAll(waitersFirst, waitersLast);
+    while (waitersFirst != nullptr)
+    {
+        LockFreeNode* next = LoadNodeLink(waitersFirst);
+        FreeJobNode(AsJob(waitersFirst));
+        waitersFirst = next;
+    }
     if (remaining == 0)
         RecycleGroup(group);
     FreeJobNode(node);
@@ -561,16 +577,15 @@ void JobQueue::ProcessSubmittedGroupInline()
     JobNode* first = static_cast<JobNode*>(group->state.LoadAcquire(tag));
     // The jobs wait for the dependency when they run.
     if (first != nullptr && (tag & 1) == 0 && group->state.TakeIfUnchanged(first, tag) != nullptr)
-        m_ReadyStack->PushAll(&first->link, &group->lastJob->link);
+        m_ReadyLists[GetOwnReadyList()].stack.PushAll(&first->link, &group->lastJob->link);
     ClearQueuedBit(group);
 }
 
 bool JobQueue::ExecuteReadyJob()
 {
-    LockFreeNode* node = m_ReadyStack->Pop();
-    if (node == nullptr)
+    JobNode* job = PopReady();
+    if (job == nullptr)
         return false;
-    JobNode* job = AsJob(node);
     ExecuteJob(job, job->group->state.GetTag() + 1, 1);
     return true;
 }
@@ -648,9 +663,8 @@ void JobQueue::WaitForGroup(JobGroup* group, int32_t version)
         }
         while (!done && (TagVersion(tag) == v - 1 || TagVersion(tag) == v - 2))
         {
-            if (LockFreeNode* node = m_ReadyStack->Pop())
+            if (JobNode* job = PopReady())
             {
-                JobNode* job = AsJob(node);
                 JobGroup* jobGroup = job->group;
                 if (ExecuteJob(job, jobGroup->state.GetTag() + 1, 1) && jobGroup == group)
                     break;
@@ -693,9 +707,8 @@ void JobQueue::WaitForDependency(JobGroup* group)
     }
     while (TagVersion(tag) == v - 1 || TagVersion(tag) == v - 2)
     {
-        if (LockFreeNode* node = m_ReadyStack->Pop())
+        if (JobNode* job = PopReady())
         {
-            JobNode* job = AsJob(node);
             JobGroup* jobGroup = job->group;
             if (ExecuteJob(job, jobGroup->state.GetTag() + 1, 1) && jobGroup == d)
                 return;
@@ -708,24 +721,31 @@ void JobQueue::WaitForDependency(JobGroup* group)
 
 void JobQueue::WorkerLoop()
 {
-    m_ActiveWorkers.fetch_add(1, std::memory_order_seq_cst);
+    t_Worker.queue = this;
+    t_Worker.list = m_NextWorkerList.fetch_add(1, std::memory_order_relaxed);
+    VEXEL_ASSERT(t_Worker.list < m_ReadyListCount);
+    int idleRounds = 0;
     for (;;)
     {
         const int32_t quit = m_QuitState.load(std::memory_order_seq_cst);
         if (quit == kQuitNow)
             break;
         if (ExecuteReadyJob() || ProcessSubmittedGroup())
+        {
+            idleRounds = 0;
             continue;
+        }
         if (quit == kQuitWhenIdle)
             break;
-        if (m_PendingJobs.load(std::memory_order_seq_cst) < m_ActiveWorkers.load(std::memory_order_seq_cst))
+        if (++idleRounds < kIdleSpinRounds)
         {
-            m_ActiveWorkers.fetch_sub(1, std::memory_order_seq_cst);
-            m_WakeCounter.Acquire();
-            m_ActiveWorkers.fetch_add(1, std::memory_order_seq_cst);
+            CpuPause();
+            continue;
         }
-        else
-            Thread::Sleep(0);
+        // Sleeps unless work was released since the counter was last taken; whoever publishes
+        // work afterwards sees the lowered count and wakes this worker.
+        idleRounds = 0;
+        m_WakeCounter.Acquire();
     }
-    m_ActiveWorkers.fetch_sub(1, std::memory_order_seq_cst);
+    t_Worker = WorkerIdentity();
 }

@@ -2,13 +2,18 @@
 // groups resolved without locks by parking a group's jobs on the group it waits for. A thread
 // that waits for a group runs ready jobs meanwhile. Serves the global job system and other
 // pools ("Background Workers").
+//
+// Ready jobs sit in one LIFO list per worker plus one shared by every other thread: a thread
+// pushes to and pops from its own list and takes from the others when it is empty. Idle
+// workers spin a little before they sleep, and are woken only when work waits. A for-each
+// group has one job per thread that can run it, and those jobs claim index ranges.
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include "Runtime/Foundation/Concurrency/LockFreeStack.h"
 #include "Runtime/Foundation/Jobs/JobTypes.h"
 #include "Runtime/Foundation/Threads/Semaphore.h"
 
-class LockFreeStack;
 class LockFreeQueue;
 class Thread;
 
@@ -18,10 +23,18 @@ class WorkerWakeCounter
 {
 public:
     explicit WorkerWakeCounter(int32_t maximum) : m_Maximum(maximum) {}
-    void Release(int32_t n);
+    // Called after the work was published by a full-barrier operation. With the count at its
+    // maximum nobody sleeps or is about to, so it is then one load.
+    void Release(int32_t n)
+    {
+        if (m_Count.load(std::memory_order_seq_cst) < m_Maximum)
+            ReleaseSlow(n);
+    }
     void Acquire();
 
 private:
+    void ReleaseSlow(int32_t n);
+
     std::atomic<int32_t> m_Count{0};
     int32_t m_Maximum;
     Semaphore m_Semaphore;
@@ -80,9 +93,6 @@ public:
     // The fence standing for "no dependency".
     JobSyncPoint GetRootFence() const { return JobSyncPoint{m_RootGroup, m_RootVersion}; }
 
-    // Counters, for tests and diagnostics.
-    int32_t GetPendingJobs() const { return m_PendingJobs.load(std::memory_order_seq_cst); }
-
     // Job-free list node bookkeeping shared with the fence helpers.
     static JobNode* AllocateJobNode();
     static void FreeJobNode(JobNode* node);
@@ -94,6 +104,13 @@ private:
     {
         return group->dependency != nullptr && group->dependency != m_RootGroup;
     }
+    struct alignas(64) ReadyList
+    {
+        LockFreeStack stack;
+    };
+    // The calling thread's list: its own for a worker of this queue, else the shared one.
+    uint32_t GetOwnReadyList() const;
+    JobNode* PopReady();
     void PushReady(JobNode* first, JobNode* last, uint32_t count);
     void WakeWorkers(uint32_t jobs);
     void ChainToDependency(JobGroup* group, JobNode* first, JobNode* last, uint32_t count);
@@ -106,7 +123,11 @@ private:
     bool AddWaiter(JobGroup* group, int32_t version, struct JobWaiterRecord* record);
     void WorkerLoop();
 
-    LockFreeStack* m_ReadyStack = nullptr;
+    // Entry 0 is shared by the threads that are not workers of this queue; entry i + 1 is
+    // worker i's.
+    ReadyList* m_ReadyLists = nullptr;
+    uint32_t m_ReadyListCount = 0;
+    std::atomic<uint32_t> m_NextWorkerList{1};
     LockFreeQueue* m_SubmitQueue = nullptr;
     LockFreeQueue* m_MainThreadQueue = nullptr;
     JobGroup* m_RootGroup = nullptr;
@@ -114,8 +135,6 @@ private:
     uint32_t m_WorkerCount = 0;
     Thread* m_Threads = nullptr;
     WorkerWakeCounter m_WakeCounter;
-    std::atomic<int32_t> m_PendingJobs{0};
-    std::atomic<int32_t> m_ActiveWorkers{0};
     std::atomic<int32_t> m_QuitState{kRunning};
     const char* m_QueueName;
     const char* m_ThreadName;

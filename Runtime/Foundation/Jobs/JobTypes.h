@@ -60,6 +60,11 @@ struct alignas(16) JobGroup
     JobGroup* dependency = nullptr;
     int32_t dependencyVersion = 0;
     std::atomic<int32_t> submitType{kJobSubmitDeferred};
+    // A for-each group's indices: its jobs claim [next, next + chunk) until end is reached.
+    // A chunk of 0 marks a group whose for-each jobs carry their own index.
+    std::atomic<uint64_t> rangeNext{0};
+    uint32_t rangeEnd = 0;
+    uint32_t rangeChunk = 0;
 };
 
 inline uint32_t TagVersion(uint64_t tag) { return uint32_t(tag); }

@@ -165,6 +165,7 @@ ArchiveStorageReader::~ArchiveStorageReader()
     }
     for (IDecompressor*& decompressor : m_Decompressors)
         VEXEL_DELETE(decompressor, kMemFile);
+    m_Mapping.Unmap();
     if (m_OpenCount > 0)
         m_File.Close();
 }
@@ -214,6 +215,9 @@ bool ArchiveStorageReader::BeginUse()
     // An entry without a handler (an adapter over an open file) serves one opening only.
     if (m_Entry.GetHandler() == nullptr)
         m_Entry.Bind(nullptr, nullptr);
+    // A file that may still grow is read through the accessor only.
+    if (!m_GrowingSource && m_MappingReaders == 0)
+        m_Mapping.Map(m_File);
     return true;
 }
 
@@ -223,6 +227,8 @@ void ArchiveStorageReader::EndUse()
         Mutex::AutoLock lock(m_FileMutex);
         if (m_OpenCount == 0 || --m_OpenCount != 0)
             return;
+        if (m_MappingReaders == 0)
+            m_Mapping.Unmap();
         m_File.Close();
     }
     FreeIdleEntries();
@@ -733,6 +739,16 @@ bool ArchiveStorageReader::ReadFromBlock(uint32_t block, uint32_t offset, uint32
         *copied = uint32_t(got);
         return got == length || m_GrowingSource;
     }
+    const bool streamedBlock = info.IsStreamed() && info.compressedSize != info.uncompressedSize;
+    if (!streamedBlock && offset == 0 && length == info.uncompressedSize && info.compressedSize != info.uncompressedSize &&
+        !IsBlockCached(block))
+    {
+        // The whole block is wanted and nobody holds it decoded: decode it in place.
+        const int status = DecodeBlockInto(block, destination);
+        if (status == 0)
+            *copied = length;
+        return status == 0 || (status > 0 && m_GrowingSource);
+    }
     CacheEntry* entry = nullptr;
     int status = 0;
     do
@@ -743,7 +759,7 @@ bool ArchiveStorageReader::ReadFromBlock(uint32_t block, uint32_t offset, uint32
     } while (entry == nullptr && status == kRetryFind);
     if (entry == nullptr)
         return status >= 0 && (status == 0 || m_GrowingSource);
-    const bool streamed = info.IsStreamed() && info.compressedSize != info.uncompressedSize;
+    const bool streamed = streamedBlock;
     uint32_t position = offset;
     while (*copied < length)
     {
@@ -766,6 +782,68 @@ bool ArchiveStorageReader::ReadFromBlock(uint32_t block, uint32_t offset, uint32
     if (status < 0)
         return false;
     return *copied == length || m_GrowingSource;
+}
+
+bool ArchiveStorageReader::IsBlockCached(uint32_t block)
+{
+    Mutex::AutoLock lock(m_CacheMutex);
+    for (CacheEntry* entry : m_Cache)
+        if (entry->block == block)
+            return true;
+    return false;
+}
+
+int ArchiveStorageReader::DecodeBlockInto(uint32_t block, uint8_t* destination)
+{
+    const ArchiveBlock& info = m_BlocksInfo.blocks[block];
+    IDecompressor* decompressor = GetDecompressor(info.GetCompression());
+    if (decompressor == nullptr)
+        return -1;
+    const uint64_t start = m_CompressedStarts[block];
+    const uint8_t* source = BeginMappedRead(start, info.compressedSize);
+    const bool mapped = source != nullptr;
+    ScopedTempBuffer input;
+    if (!mapped)
+    {
+        uint8_t* buffer = static_cast<uint8_t*>(input.Allocate(info.compressedSize));
+        if (buffer == nullptr)
+            return -1;
+        const int64_t got = RawRead(start, info.compressedSize, buffer);
+        if (got < 0)
+            return -2;
+        if (uint64_t(got) != info.compressedSize)
+            return 1;
+        source = buffer;
+    }
+    size_t sourceLength = info.compressedSize, targetLength = info.uncompressedSize;
+    const bool decoded = decompressor->DecompressBuffer(source, &sourceLength, destination, &targetLength) &&
+                         targetLength == info.uncompressedSize;
+    if (mapped)
+        EndMappedRead();
+    return decoded ? 0 : -1;
+}
+
+const uint8_t* ArchiveStorageReader::BeginMappedRead(uint64_t offset, uint64_t length)
+{
+    Mutex::AutoLock lock(m_FileMutex);
+    // The old web form's data area is not the file's bytes one to one.
+    if (!m_Mapping.IsMapped() || m_OpenCount == 0 || m_SkipLzmaLength)
+        return nullptr;
+    const uint64_t at = m_DataStart + offset;
+    if (at < m_DataStart || at > m_Mapping.GetSize() || length > m_Mapping.GetSize() - at)
+        return nullptr;
+    ++m_MappingReaders;
+    m_RawBytesRead.fetch_add(length, std::memory_order_relaxed);
+    m_RawReadEnd.store(at + length, std::memory_order_relaxed);
+    return m_Mapping.GetData() + at;
+}
+
+void ArchiveStorageReader::EndMappedRead()
+{
+    Mutex::AutoLock lock(m_FileMutex);
+    // The last use ended while this read decoded from the mapping.
+    if (--m_MappingReaders == 0 && m_OpenCount == 0)
+        m_Mapping.Unmap();
 }
 
 ArchiveStorageReader::CacheEntry* ArchiveStorageReader::FindCachedBlock(uint32_t block, uint32_t offset)

@@ -11,6 +11,7 @@
 #include "Runtime/Foundation/Threads/Mutex.h"
 #include "Runtime/Serialization/Archive/ArchiveFormat.h"
 #include "Runtime/Serialization/FileSystem/FileAccessor.h"
+#include "Runtime/Serialization/FileSystem/FileMapping.h"
 
 class IDecompressor;
 
@@ -98,6 +99,14 @@ private:
     bool ValidateNodes(const ArchiveNodeList& nodes) const;
 
     bool ReadFromBlock(uint32_t block, uint32_t offset, uint32_t length, uint8_t* destination, uint32_t* copied);
+    bool IsBlockCached(uint32_t block);
+    // Decodes a whole block straight into destination (status as for DecodeWholeBlock).
+    int DecodeBlockInto(uint32_t block, uint8_t* destination);
+    // The compressed bytes of a data-area range in the file's mapping, or null when the file is
+    // not mapped or the range lies outside it. A non-null result holds the mapping until
+    // EndMappedRead.
+    const uint8_t* BeginMappedRead(uint64_t offset, uint64_t length);
+    void EndMappedRead();
     CacheEntry* FindCachedBlock(uint32_t block, uint32_t offset);
     CacheEntry* AcquireEntry(uint32_t block, int* status);
     void BindEntry(CacheEntry& entry, uint32_t block);
@@ -125,6 +134,10 @@ private:
     std::atomic<uint64_t> m_RawReadEnd{0};
     int32_t m_OpenCount = 0;
     Mutex m_FileMutex;
+    // The archive file mapped while it is open (local files only); readers using it are
+    // counted so that the last use's end unmaps it only once they are done.
+    FileMapping m_Mapping;
+    int32_t m_MappingReaders = 0;
 
     std::atomic<bool> m_DirectoryComplete{false};
     // The old directory of the web form, parsed as its bytes come in: the bytes collected from

@@ -376,6 +376,105 @@ INSTANTIATE_TEST_SUITE_P(Workers, JobSystemTest, testing::Values(0u, 1u, 7u),
 
 namespace
 {
+// A workload whose every result is fixed by the jobs' order and dependency rules alone: a
+// for-each with a combine over the squares, a for-each that depends on it and reads its output,
+// a chain of dependent jobs that each extend a sequence, and a group of different jobs.
+struct Workload
+{
+    std::vector<uint64_t> squares;
+    std::vector<uint64_t> shifted;
+    uint64_t squareSum = 0;
+    std::vector<int> sequence;
+    std::atomic<int> different{0};
+    std::vector<std::pair<Workload*, int>> links;
+};
+
+void Square(void* data, uint32_t i) { static_cast<Workload*>(data)->squares[i] = uint64_t(i) * i; }
+void SumSquares(void* data)
+{
+    Workload* w = static_cast<Workload*>(data);
+    for (uint64_t v : w->squares)
+        w->squareSum += v;
+}
+void Shift(void* data, uint32_t i)
+{
+    Workload* w = static_cast<Workload*>(data);
+    w->shifted[i] = w->squares[w->squares.size() - 1 - i] + w->squareSum;
+}
+void AppendLink(void* data)
+{
+    auto* link = static_cast<std::pair<Workload*, int>*>(data);
+    link->first->sequence.push_back(link->second);
+}
+void AddOne(void* data) { static_cast<Workload*>(data)->different.fetch_add(1); }
+void AddTen(void* data) { static_cast<Workload*>(data)->different.fetch_add(10); }
+
+struct WorkloadResult
+{
+    std::vector<uint64_t> shifted;
+    uint64_t squareSum;
+    std::vector<int> sequence;
+    int different;
+    bool operator==(const WorkloadResult& o) const
+    {
+        return shifted == o.shifted && squareSum == o.squareSum && sequence == o.sequence && different == o.different;
+    }
+};
+
+WorkloadResult RunWorkload(uint32_t workers)
+{
+    DestroyJobSystem();
+    DeviceProfile profile = GetDefaultDeviceProfile();
+    profile.processorCount = int32_t(workers) + 1;
+    SetDeviceProfile(profile);
+    InitJobSystem();
+    EXPECT_EQ(GetJobWorkerCount(), workers);
+
+    const uint32_t count = 100003;  // not a multiple of any range size
+    Workload w;
+    w.squares.assign(count, 0);
+    w.shifted.assign(count, 0);
+    JobSyncPoint squares, shifted;
+    ScheduleJobForEach(squares, Square, &w, count, SumSquares);
+    ScheduleJobForEachDepends(shifted, Shift, &w, count, squares, nullptr, kJobSubmitImmediate);
+
+    w.links.resize(64);
+    std::vector<JobSyncPoint> chain(w.links.size());
+    for (size_t i = 0; i < w.links.size(); ++i)
+    {
+        w.links[i] = {&w, int(i)};
+        ScheduleJobDepends(chain[i], AppendLink, &w.links[i], i > 0 ? chain[i - 1] : shifted,
+                           i % 2 ? kJobSubmitImmediate : kJobSubmitDeferred);
+    }
+    JobDescription jobs[] = {{AddOne, &w}, {AddTen, &w}, {AddOne, &w}};
+    JobSyncPoint different;
+    ScheduleDifferentJobsDepends(different, jobs, 3, chain.back());
+
+    SyncFence(different);
+    for (JobSyncPoint& fence : chain)
+        SyncFence(fence);
+    SyncFence(shifted);
+    SyncFence(squares);
+    CleanupJobSystem();
+    SetDeviceProfile(GetDefaultDeviceProfile());
+    return WorkloadResult{w.shifted, w.squareSum, w.sequence, w.different.load()};
+}
+}
+
+TEST(JobSystemResults, SameWithZeroOneAndSevenWorkers)
+{
+    const WorkloadResult none = RunWorkload(0);
+    ASSERT_EQ(none.sequence.size(), 64u);
+    for (int i = 0; i < 64; ++i)
+        EXPECT_EQ(none.sequence[size_t(i)], i);
+    EXPECT_EQ(none.different, 12);
+    EXPECT_EQ(none.shifted.back(), none.squareSum);  // squares[0] is 0
+    for (uint32_t workers : {1u, 7u})
+        EXPECT_TRUE(RunWorkload(workers) == none) << workers << " workers";
+}
+
+namespace
+{
 class JobQueueShutdownTest : public testing::TestWithParam<uint32_t> {};
 }
 

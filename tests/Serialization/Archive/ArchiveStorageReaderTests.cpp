@@ -311,6 +311,49 @@ TEST(ArchiveStorageReader, TwoThreadsOnTheSameLz4BlockDecodeItOnce)
     EXPECT_TRUE(std::equal(second.begin(), second.end(), content.begin() + 500000));
 }
 
+TEST(ArchiveStorageReader, WholeBlockReadsDecodeIntoTheCallerAndPartialReadsShareTheCache)
+{
+    // From a local file (mapped) and from a memory file (read through its accessor).
+    TempFolder temp;
+    const Bytes content = Pattern(300000);
+    Bytes file = Build(Split(content, 65536, kLz4));
+    WriteBytes(temp / "a", file);
+    for (const bool fromMemory : {false, true})
+    {
+        ArchiveStorageReader* reader = VEXEL_NEW(ArchiveStorageReader, kMemFile);
+        const int opened = fromMemory ? reader->Open(CreateMemoryFileEntry(kMemFile, kFileOpenRead, file.data(), file.size(), false))
+                                      : reader->Open((temp / "a").c_str());
+        ASSERT_EQ(opened, 0) << fromMemory;
+        Bytes out(content.size());
+        uint64_t got = 0;
+        ASSERT_TRUE(reader->Read(0, out.size(), out.data(), &got)) << fromMemory;
+        EXPECT_EQ(got, content.size());
+        EXPECT_TRUE(out == content) << fromMemory;
+        EXPECT_EQ(reader->GetBlockDecodeCount(), 0u) << "whole blocks bypass the cache";
+        // A partial read decodes its block into the cache; a whole read of that block then
+        // copies it from there instead of decoding it again.
+        Bytes part(100);
+        ASSERT_TRUE(reader->Read(65536 + 10, part.size(), part.data(), &got));
+        EXPECT_TRUE(std::equal(part.begin(), part.end(), content.begin() + 65536 + 10));
+        EXPECT_EQ(reader->GetBlockDecodeCount(), 1u);
+        Bytes block(65536);
+        ASSERT_TRUE(reader->Read(65536, block.size(), block.data(), &got));
+        EXPECT_TRUE(std::equal(block.begin(), block.end(), content.begin() + 65536));
+        EXPECT_EQ(reader->GetBlockDecodeCount(), 1u);
+        // The short last block, whole, and a read spanning a cached and an uncached block.
+        Bytes tail(content.size() - 262144);
+        ASSERT_TRUE(reader->Read(262144, tail.size(), tail.data(), &got));
+        EXPECT_TRUE(std::equal(tail.begin(), tail.end(), content.begin() + 262144));
+        Bytes span(131072);
+        ASSERT_TRUE(reader->Read(65536, span.size(), span.data(), &got));
+        EXPECT_TRUE(std::equal(span.begin(), span.end(), content.begin() + 65536));
+        reader->EndUse();
+        // After the last use ended the file is closed and unmapped: reads fail cleanly.
+        EXPECT_FALSE(reader->Read(0, out.size(), out.data(), &got));
+        reader->Release();
+    }
+}
+
 TEST(ArchiveStorageReader, UseCountKeepsTheFileOpenAndTheLastEndDropsTheCache)
 {
     TempFolder temp;
