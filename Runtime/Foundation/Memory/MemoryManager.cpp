@@ -415,11 +415,6 @@ void MemoryManager::RemoveCustomAllocator(MemoryLabel label)
 
 // Free functions used by all code.
 
-void* AllocateWithLabel(size_t size, int alignment, MemoryLabel label, uint32_t options, const char* file, int line)
-{
-    return GetMemoryManager().Allocate(size, alignment, label, options, file, line);
-}
-
 void* NewWithLabel(size_t size, MemoryLabel label, int alignment, const char* file, int line)
 {
     return GetMemoryManager().Allocate(size, alignment, label, kAllocateOptionNone, file, line);
@@ -429,7 +424,5 @@ void* ReallocateWithLabel(void* ptr, size_t size, int alignment, MemoryLabel lab
 {
     return GetMemoryManager().Reallocate(ptr, size, alignment, label, options, file, line);
 }
-
-void FreeWithLabel(void* ptr, MemoryLabel label) { GetMemoryManager().Deallocate(ptr, label); }
 
 void DeleteWithLabel(void* ptr, MemoryLabel label) noexcept { GetMemoryManager().Deallocate(ptr, label); }
