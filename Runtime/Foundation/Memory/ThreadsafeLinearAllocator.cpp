@@ -163,10 +163,22 @@ void* ThreadsafeLinearAllocator::Allocate(size_t size, int alignment, MemoryLabe
                 block.live.fetch_sub(1);
                 continue;
             }
-            int32_t used = block.used.fetch_add(int32_t(needed)) + int32_t(needed);
+            // A lane of its own is the only writer of its current block's fill: a block is
+            // current in one lane at most, and recycled only when current in none.
+            int32_t used = 0;
+            if (laneIndex != AllocatorThreadLane::kSharedLane)
+            {
+                used = block.used.load(std::memory_order_relaxed) + int32_t(needed);
+                if (used <= m_BlockSize)
+                    block.used.store(used, std::memory_order_relaxed);
+            }
+            else
+            {
+                used = block.used.fetch_add(int32_t(needed)) + int32_t(needed);
+            }
             if (used <= m_BlockSize)
             {
-                region = block.memory.load() + (used - int32_t(needed));
+                region = block.memory.load(std::memory_order_relaxed) + (used - int32_t(needed));
                 break;
             }
             block.live.fetch_sub(1);

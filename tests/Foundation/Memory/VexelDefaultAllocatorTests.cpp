@@ -106,13 +106,16 @@ TEST(VexelDefaultAllocator, AnEmptiedRangeKeepsItsNodesForTheNextBlock)
     const size_t nodes = (129 + 129 + 33 + 17) * 8;
     EXPECT_EQ(allocator.GetBookKeepingMemorySize(), before + nodes + 23);
     void* neighbour = allocator.Allocate(64, 16, kMemDefault, 0, __FILE__, __LINE__);
+    // The neighbour may lie in the next leaf's range and add a leaf of its own.
+    size_t withBoth = allocator.GetBookKeepingMemorySize();
     allocator.Deallocate(block);
     EXPECT_FALSE(allocator.Contains(block));
     EXPECT_TRUE(allocator.Contains(neighbour));
     allocator.Deallocate(neighbour);
     EXPECT_FALSE(allocator.Contains(neighbour));
     // The nodes stay (lock-free readers may still be walking them); the blocks' share goes.
-    EXPECT_EQ(allocator.GetBookKeepingMemorySize(), before + nodes);
+    EXPECT_EQ(allocator.GetBookKeepingMemorySize(), withBoth - 2 * 23);
+    EXPECT_GE(allocator.GetBookKeepingMemorySize(), before + nodes);
     EXPECT_EQ(allocator.GetReservedMemorySize(), 0u);
     EXPECT_EQ(allocator.GetNumberOfAllocations(), 0);
     EXPECT_EQ(allocator.GetRegionCount(), 1);
@@ -121,7 +124,7 @@ TEST(VexelDefaultAllocator, AnEmptiedRangeKeepsItsNodesForTheNextBlock)
     void* again = allocator.Allocate(64, 16, kMemDefault, 0, __FILE__, __LINE__);
     if ((reinterpret_cast<uintptr_t>(again) >> 13) == (reinterpret_cast<uintptr_t>(block) >> 13))
     {
-        EXPECT_EQ(allocator.GetBookKeepingMemorySize(), before + nodes + 23);
+        EXPECT_EQ(allocator.GetBookKeepingMemorySize(), withBoth - 23);
     }
     EXPECT_TRUE(allocator.Contains(again));
     allocator.Deallocate(again);
