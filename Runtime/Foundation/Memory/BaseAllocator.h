@@ -43,9 +43,25 @@ public:
 protected:
     // Counter updates. Each allocator serialises its own writers (a lock, or a single owning
     // thread); the counters are atomic only so that the overview can read them from anywhere.
-    void AddLiveBlock(size_t used, size_t bookKeeping);
-    void RemoveLiveBlock(size_t used, size_t bookKeeping);
-    void AddUsed(ptrdiff_t delta);
+    void AddLiveBlock(size_t used, size_t bookKeeping)
+    {
+        m_NumAllocations.store(m_NumAllocations.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+        Add(m_BookKeepingBytes, ptrdiff_t(bookKeeping));
+        AddUsed(ptrdiff_t(used));
+    }
+    void RemoveLiveBlock(size_t used, size_t bookKeeping)
+    {
+        m_NumAllocations.store(m_NumAllocations.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
+        Add(m_BookKeepingBytes, -ptrdiff_t(bookKeeping));
+        AddUsed(-ptrdiff_t(used));
+    }
+    void AddUsed(ptrdiff_t delta)
+    {
+        Add(m_UsedBytes, delta);
+        size_t used = m_UsedBytes.load(std::memory_order_relaxed);
+        if (used > m_PeakUsedBytes.load(std::memory_order_relaxed))
+            m_PeakUsedBytes.store(used, std::memory_order_relaxed);
+    }
     void AddReserved(ptrdiff_t delta) { Add(m_ReservedBytes, delta); }
     void AddBookKeeping(ptrdiff_t delta) { Add(m_BookKeepingBytes, delta); }
     void SetReserved(size_t value) { m_ReservedBytes.store(value, std::memory_order_relaxed); }

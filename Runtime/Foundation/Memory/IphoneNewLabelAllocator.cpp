@@ -43,6 +43,14 @@ void* IphoneNewLabelAllocator::Reallocate(void* ptr, size_t size, int alignment,
 
 void IphoneNewLabelAllocator::Deallocate(void* ptr) { DarwinHeap::Free(ptr); }
 
+bool IphoneNewLabelAllocator::TryDeallocate(void* ptr)
+{
+    if (ptr == nullptr || malloc_size(ptr) == 0)
+        return false;
+    DarwinHeap::Free(ptr);
+    return true;
+}
+
 bool IphoneNewLabelAllocator::Contains(const void* ptr) { return ptr != nullptr && malloc_size(ptr) != 0; }
 
 size_t IphoneNewLabelAllocator::GetPtrSize(const void* ptr) { return malloc_size(ptr); }

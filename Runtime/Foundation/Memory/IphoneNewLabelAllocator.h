@@ -12,6 +12,8 @@ public:
     void* Allocate(size_t size, int alignment, MemoryLabel label, uint32_t options, const char* file, int line) override;
     void* Reallocate(void* ptr, size_t size, int alignment, MemoryLabel label, uint32_t options, const char* file, int line) override;
     void Deallocate(void* ptr) override;
+    // One look at the block's header decides and frees.
+    bool TryDeallocate(void* ptr) override;
     // Every block start of the platform heap counts as this allocator's own.
     bool Contains(const void* ptr) override;
     size_t GetPtrSize(const void* ptr) override;

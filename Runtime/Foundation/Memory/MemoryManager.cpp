@@ -27,6 +27,8 @@ namespace
     const size_t kMiB = 1024 * 1024;
     const size_t kKiB = 1024;
     const size_t kArenaAlignment = 64;
+    // Requests up to this size cannot overflow the alignment rule (Allocate's fast path).
+    const size_t kFastPathMaxSize = size_t(1) << 40;
 
     // The manager and the allocators it creates live here, so that building them never needs
     // the heap. One start-up per process: the arena is not reused after shutdown.
@@ -112,6 +114,17 @@ bool MemoryManager::CheckRequest(size_t size, size_t alignment, uint32_t options
 
 void* MemoryManager::Allocate(size_t size, int alignment, MemoryLabel label, uint32_t options, const char* file, int line)
 {
+    // The common request first: a named label other than TempAlloc, a size that cannot
+    // overflow, alignment up to 16, after initialisation. Same routing as below, fewer steps.
+    if (__builtin_expect(size - 1 < kFastPathMaxSize && alignment <= 16 && unsigned(label) < unsigned(kMemLabelCount)
+                         && label != kMemTempAlloc && IsInitialized(), 1))
+    {
+        if (void* ptr = m_Labels[label]->Allocate(size, 16, label, options, file, line))
+            return ptr;
+        if ((options & kAllocateOptionReturnNullIfOutOfMemory) == 0)
+            ReportOutOfMemory(size, 16, label, line, file);
+        return nullptr;
+    }
     if (size == 0)
         size = 1;
     size_t align = RoundAllocationAlignment(alignment);
@@ -136,6 +149,13 @@ void MemoryManager::Deallocate(void* ptr, MemoryLabel label)
 {
     if (ptr == nullptr)
         return;
+    // The common case first: a regular named label whose allocator owns the block.
+    if (__builtin_expect(label > kMemTempOverflow && label < kMemLabelCount && IsInitialized(), 1))
+    {
+        if (!m_Labels[label]->TryDeallocate(ptr))
+            DeallocateByPointer(ptr);
+        return;
+    }
     if (!IsInitialized())
     {
         DeallocateByPointer(ptr);
@@ -415,11 +435,6 @@ void MemoryManager::RemoveCustomAllocator(MemoryLabel label)
 
 // Free functions used by all code.
 
-void* AllocateWithLabel(size_t size, int alignment, MemoryLabel label, uint32_t options, const char* file, int line)
-{
-    return GetMemoryManager().Allocate(size, alignment, label, options, file, line);
-}
-
 void* NewWithLabel(size_t size, MemoryLabel label, int alignment, const char* file, int line)
 {
     return GetMemoryManager().Allocate(size, alignment, label, kAllocateOptionNone, file, line);
@@ -429,7 +444,5 @@ void* ReallocateWithLabel(void* ptr, size_t size, int alignment, MemoryLabel lab
 {
     return GetMemoryManager().Reallocate(ptr, size, alignment, label, options, file, line);
 }
-
-void FreeWithLabel(void* ptr, MemoryLabel label) { GetMemoryManager().Deallocate(ptr, label); }
 
 void DeleteWithLabel(void* ptr, MemoryLabel label) noexcept { GetMemoryManager().Deallocate(ptr, label); }

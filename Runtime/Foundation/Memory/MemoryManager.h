@@ -5,10 +5,10 @@
 #include <atomic>
 #include <new>
 #include "Runtime/Foundation/Memory/MemoryLabels.h"
+#include "Runtime/Foundation/Memory/StackAllocator.h"
 #include "Runtime/Foundation/Threads/Mutex.h"
 
 class BaseAllocator;
-class StackAllocator;
 template<class T> class TLSAllocator;
 template<class T> class DynamicHeapAllocator;
 struct LowLevelAllocator;
@@ -20,10 +20,10 @@ enum AllocationOptions : uint32_t
     kAllocateOptionReturnNullIfOutOfMemory = 1
 };
 
-void* AllocateWithLabel(size_t size, int alignment, MemoryLabel label, uint32_t options, const char* file, int line);
+inline void* AllocateWithLabel(size_t size, int alignment, MemoryLabel label, uint32_t options, const char* file, int line);
 void* NewWithLabel(size_t size, MemoryLabel label, int alignment, const char* file, int line);
 void* ReallocateWithLabel(void* ptr, size_t size, int alignment, MemoryLabel label, uint32_t options, const char* file, int line);
-void FreeWithLabel(void* ptr, MemoryLabel label);
+inline void FreeWithLabel(void* ptr, MemoryLabel label);
 void DeleteWithLabel(void* ptr, MemoryLabel label) noexcept;
 
 // Maps every label to its allocator, gives each thread a temporary stack, serves requests made
@@ -105,6 +105,28 @@ inline MemoryManager& GetMemoryManager()
     if (__builtin_expect(manager != nullptr, 1))
         return *manager;
     return CreateMemoryManager();
+}
+
+// TempAlloc's common cases are served inline from the calling thread's stack: a request of
+// alignment up to 16 that fits, and freeing the top block. Everything else goes through the
+// manager, which gives the same result for those cases too.
+inline void* AllocateWithLabel(size_t size, int alignment, MemoryLabel label, uint32_t options, const char* file, int line)
+{
+    if (label == kMemTempAlloc && alignment <= 16 && size != 0)
+        if (StackAllocator* stack = StackAllocator::t_ThreadStack)
+            if (GetMemoryManager().IsInitialized())
+                if (void* ptr = stack->AllocateInline(size))
+                    return ptr;
+    return GetMemoryManager().Allocate(size, alignment, label, options, file, line);
+}
+
+inline void FreeWithLabel(void* ptr, MemoryLabel label)
+{
+    if (label == kMemTempAlloc)
+        if (StackAllocator* stack = StackAllocator::t_ThreadStack)
+            if (GetMemoryManager().IsInitialized() && stack->DeallocateTopInline(ptr))
+                return;
+    GetMemoryManager().Deallocate(ptr, label);
 }
 
 // Rounds a caller's alignment to the manager's: a multiple of 16 (1-16 give 16, 24 gives 32),

@@ -5,21 +5,8 @@
 #include "Runtime/Foundation/Memory/LowLevelAllocator.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 
-namespace
-{
-    const size_t kHeaderSize = 16;
-    const size_t kMaxStackBlock = 0x7fffffff;
-
-    // A small number per thread, stored in each block so that a free on another thread is caught.
-    uint32_t CurrentThreadTag()
-    {
-        static std::atomic<uint32_t> s_NextTag{1};
-        thread_local uint32_t t_Tag = 0;
-        if (t_Tag == 0)
-            t_Tag = s_NextTag.fetch_add(1, std::memory_order_relaxed);
-        return t_Tag;
-    }
-}
+// Each block records its thread's tag, so that a free on another thread is caught.
+using AllocatorThreadLane::CurrentThreadTag;
 
 StackAllocator::StackAllocator(size_t blockSize, MemoryLabel fallbackLabel, const char* name)
     : BaseAllocator(name), m_Block(nullptr), m_BlockSize(0), m_FallbackLabel(fallbackLabel),
@@ -53,13 +40,6 @@ bool StackAllocator::InBlock(const void* ptr) const
     const char* block = m_Block.load(std::memory_order_relaxed);
     const char* p = static_cast<const char*>(ptr);
     return p >= block + kHeaderSize && p < block + GetBlockSize();
-}
-
-char* StackAllocator::TopEnd() const
-{
-    if (m_Last == nullptr)
-        return m_Block.load(std::memory_order_relaxed);
-    return m_Last + (HeaderOf(m_Last)->sizeAndFreed >> 1);
 }
 
 void* StackAllocator::Allocate(size_t size, int alignment, MemoryLabel label, uint32_t options, const char* file, int line)
@@ -98,12 +78,6 @@ void* StackAllocator::Allocate(size_t size, int alignment, MemoryLabel label, ui
     return ptr;
 }
 
-void StackAllocator::MarkFreed(Header* header)
-{
-    RemoveLiveBlock(header->sizeAndFreed >> 1, kHeaderSize);
-    header->sizeAndFreed |= 1;
-}
-
 bool StackAllocator::TryDeallocate(void* ptr)
 {
     if (ptr == nullptr)
@@ -125,11 +99,7 @@ bool StackAllocator::TryDeallocate(void* ptr)
         }
         MarkFreed(header);
         if (ptr == m_Last)
-        {
-            m_Last = header->previous;
-            while (m_Last != nullptr && (HeaderOf(m_Last)->sizeAndFreed & 1))
-                m_Last = HeaderOf(m_Last)->previous;
-        }
+            PopFreed();
         return true;
     }
 

@@ -3,6 +3,7 @@
 // frame maintenance then grows the block so that the overflow does not recur.
 #pragma once
 #include <atomic>
+#include "Runtime/Foundation/Memory/AllocatorThreadLane.h"
 #include "Runtime/Foundation/Memory/BaseAllocator.h"
 
 class StackAllocator : public BaseAllocator
@@ -33,7 +34,46 @@ public:
     // The user pointer of the topmost block, live or freed; null when empty.
     void* GetTop() const { return m_Last; }
 
+    // The common cases without a call, for the memory manager's inline TempAlloc path: a
+    // request of alignment 16 that fits the block (null otherwise, with nothing changed), and
+    // freeing the live top block of the calling thread (false otherwise, with nothing changed).
+    // Allocate and TryDeallocate handle everything else and give the same results.
+    void* AllocateInline(size_t size)
+    {
+        char* block = m_Block.load(std::memory_order_relaxed);
+        uintptr_t end = reinterpret_cast<uintptr_t>(block) + m_BlockSize.load(std::memory_order_relaxed);
+        uintptr_t start = (reinterpret_cast<uintptr_t>(TopEnd()) + 15) & ~uintptr_t(15);
+        size_t needed = (size + 15 + kHeaderSize) & ~size_t(15);
+        if (block == nullptr || size > kMaxStackBlock || start >= end || end - start < needed)
+            return nullptr;
+        char* user = reinterpret_cast<char*>(start) + kHeaderSize;
+        Header* header = HeaderOf(user);
+        header->previous = m_Last;
+        header->sizeAndFreed = uint32_t(size) << 1;
+        header->threadTag = AllocatorThreadLane::CurrentThreadTag();
+        m_Last = user;
+        AddLiveBlock(size, kHeaderSize);
+        return user;
+    }
+    bool DeallocateTopInline(void* ptr)
+    {
+        if (ptr != m_Last || ptr == nullptr)
+            return false;
+        Header* header = HeaderOf(ptr);
+        if (header->threadTag != AllocatorThreadLane::CurrentThreadTag() || (header->sizeAndFreed & 1) != 0)
+            return false;
+        MarkFreed(header);
+        PopFreed();
+        return true;
+    }
+
+    // The calling thread's own stack, installed by TLSAllocator<StackAllocator>.
+    static inline constinit thread_local StackAllocator* t_ThreadStack = nullptr;
+
 private:
+    static const size_t kHeaderSize = 16;
+    static const size_t kMaxStackBlock = 0x7fffffff;
+
     // 16 bytes before every user pointer: previous top, size x 2 | freed, allocating thread.
     struct Header
     {
@@ -44,8 +84,24 @@ private:
 
     static Header* HeaderOf(const void* user) { return reinterpret_cast<Header*>(const_cast<char*>(static_cast<const char*>(user)) - sizeof(Header)); }
     bool InBlock(const void* ptr) const;
-    char* TopEnd() const;
-    void MarkFreed(Header* header);
+    char* TopEnd() const
+    {
+        if (m_Last == nullptr)
+            return m_Block.load(std::memory_order_relaxed);
+        return m_Last + (HeaderOf(m_Last)->sizeAndFreed >> 1);
+    }
+    void MarkFreed(Header* header)
+    {
+        RemoveLiveBlock(header->sizeAndFreed >> 1, kHeaderSize);
+        header->sizeAndFreed |= 1;
+    }
+    // After the top block was marked freed: the top moves down past every freed block.
+    void PopFreed()
+    {
+        m_Last = HeaderOf(m_Last)->previous;
+        while (m_Last != nullptr && (HeaderOf(m_Last)->sizeAndFreed & 1))
+            m_Last = HeaderOf(m_Last)->previous;
+    }
     BaseAllocator* Fallback() const;
 
     // The block may be replaced by its owner while other threads look for a pointer's owner.

@@ -17,12 +17,12 @@ public:
 
     void* Allocate(size_t size, int alignment, MemoryLabel label, uint32_t options, const char* file, int line) override
     {
-        UnderlyingAllocator* stack = t_Allocator;
+        UnderlyingAllocator* stack = Slot();
         return stack != nullptr ? stack->Allocate(size, alignment, label, options, file, line) : nullptr;
     }
     void* Reallocate(void* ptr, size_t size, int alignment, MemoryLabel label, uint32_t options, const char* file, int line) override
     {
-        UnderlyingAllocator* stack = t_Allocator;
+        UnderlyingAllocator* stack = Slot();
         return stack != nullptr ? stack->Reallocate(ptr, size, alignment, label, options, file, line) : nullptr;
     }
     void Deallocate(void* ptr) override { TryDeallocate(ptr); }
@@ -30,15 +30,15 @@ public:
     bool TryDeallocate(void* ptr) override;
     bool Contains(const void* ptr) override
     {
-        UnderlyingAllocator* stack = t_Allocator;
+        UnderlyingAllocator* stack = Slot();
         return stack != nullptr && stack->Contains(ptr);
     }
     size_t GetPtrSize(const void* ptr) override
     {
-        UnderlyingAllocator* stack = t_Allocator;
+        UnderlyingAllocator* stack = Slot();
         return stack != nullptr ? stack->GetPtrSize(ptr) : 0;
     }
-    bool IsAssigned() const override { return t_Allocator != nullptr; }
+    bool IsAssigned() const override { return Slot() != nullptr; }
 
     size_t GetAllocatedMemorySize() const override;
     size_t GetReservedMemorySize() const override;
@@ -50,11 +50,11 @@ public:
     void ThreadCleanup() override;
     void FrameMaintenance(bool cleanup) override
     {
-        if (UnderlyingAllocator* stack = t_Allocator)
+        if (UnderlyingAllocator* stack = Slot())
             stack->FrameMaintenance(cleanup);
     }
 
-    UnderlyingAllocator* GetCurrentAllocator() const { return t_Allocator; }
+    UnderlyingAllocator* GetCurrentAllocator() const { return Slot(); }
     // Whether ptr lies in the stack of a thread other than the calling one.
     bool IsInAnotherThreadsStack(const void* ptr);
 
@@ -76,13 +76,12 @@ private:
         return total;
     }
 
-    static thread_local UnderlyingAllocator* t_Allocator;
+    // The calling thread's allocator lives in the underlying class, where the memory manager's
+    // inline TempAlloc path reads it.
+    static UnderlyingAllocator*& Slot() { return UnderlyingAllocator::t_ThreadStack; }
     static inline int s_Instances = 0;
     UnderlyingAllocator* m_Table[kMaxThreads];
 };
-
-template<class UnderlyingAllocator>
-thread_local UnderlyingAllocator* TLSAllocator<UnderlyingAllocator>::t_Allocator = nullptr;
 
 template<class UnderlyingAllocator>
 TLSAllocator<UnderlyingAllocator>::TLSAllocator(const char* name) : BaseAllocator(name)
@@ -104,7 +103,7 @@ TLSAllocator<UnderlyingAllocator>::~TLSAllocator()
 template<class UnderlyingAllocator>
 bool TLSAllocator<UnderlyingAllocator>::TryDeallocate(void* ptr)
 {
-    UnderlyingAllocator* stack = t_Allocator;
+    UnderlyingAllocator* stack = Slot();
     if (stack != nullptr && stack->TryDeallocate(ptr))
         return true;
     if (!IsInAnotherThreadsStack(ptr))
@@ -117,7 +116,7 @@ bool TLSAllocator<UnderlyingAllocator>::TryDeallocate(void* ptr)
 template<class UnderlyingAllocator>
 bool TLSAllocator<UnderlyingAllocator>::IsInAnotherThreadsStack(const void* ptr)
 {
-    UnderlyingAllocator* own = t_Allocator;
+    UnderlyingAllocator* own = Slot();
     Mutex::AutoLock lock(TableMutex());
     for (UnderlyingAllocator* stack : m_Table)
         if (stack != nullptr && stack != own && stack->BlockContains(ptr))
@@ -138,7 +137,7 @@ template<class UnderlyingAllocator>
 void TLSAllocator<UnderlyingAllocator>::ThreadInitialize(BaseAllocator* allocator)
 {
     UnderlyingAllocator* stack = static_cast<UnderlyingAllocator*>(allocator);
-    t_Allocator = stack;
+    Slot() = stack;
     Mutex::AutoLock lock(TableMutex());
     for (UnderlyingAllocator*& entry : m_Table)
         if (entry == nullptr)
@@ -151,10 +150,10 @@ void TLSAllocator<UnderlyingAllocator>::ThreadInitialize(BaseAllocator* allocato
 template<class UnderlyingAllocator>
 void TLSAllocator<UnderlyingAllocator>::ThreadCleanup()
 {
-    UnderlyingAllocator* stack = t_Allocator;
+    UnderlyingAllocator* stack = Slot();
     if (stack == nullptr)
         return;
-    t_Allocator = nullptr;
+    Slot() = nullptr;
     {
         Mutex::AutoLock lock(TableMutex());
         for (UnderlyingAllocator*& entry : m_Table)

@@ -27,21 +27,29 @@ namespace
 }
 
 ThreadsafeLinearAllocator::ThreadsafeLinearAllocator(int blockSize, int maxBlocks, const char* name)
-    : BaseAllocator(name), m_Blocks(nullptr), m_Current(-1), m_BlockCount(0), m_OverflowCount(0),
+    : BaseAllocator(name), m_Blocks(nullptr), m_BlockTable(nullptr), m_LanesWithoutBlock(0), m_BlockCount(0), m_OverflowCount(0),
       m_BlockSize(blockSize), m_MaxBlocks(maxBlocks < 0 ? 0 : (maxBlocks > 256 ? 256 : maxBlocks)), m_FrameSlot(0)
 {
-    for (std::atomic<int32_t>& counter : m_FrameLive)
-        counter.store(0);
-    m_Blocks = static_cast<Block*>(LowLevelAllocator::Malloc(sizeof(Block) * (m_MaxBlocks > 0 ? m_MaxBlocks : 1)));
-    if (m_Blocks == nullptr)
+    for (Lane& lane : m_Lanes)
+    {
+        lane.current.store(kNotYetAssigned);
+        for (std::atomic<int32_t>& counter : lane.frameLive)
+            counter.store(0);
+    }
+    for (std::atomic<int32_t>& base : m_FrameBase)
+        base.store(0);
+    m_BlockTable = LowLevelAllocator::Malloc(sizeof(Block) * (m_MaxBlocks > 0 ? m_MaxBlocks : 1) + alignof(Block));
+    if (m_BlockTable == nullptr)
     {
         m_MaxBlocks = 0;
         return;
     }
+    m_Blocks = reinterpret_cast<Block*>((reinterpret_cast<uintptr_t>(m_BlockTable) + alignof(Block) - 1) & ~uintptr_t(alignof(Block) - 1));
     for (int i = 0; i < m_MaxBlocks; ++i)
         new (&m_Blocks[i]) Block{{nullptr}, {0}, {0}};
+    // The first block, current for the constructing thread.
     Mutex::AutoLock lock(m_Mutex);
-    SelectBlock();
+    SelectBlock(CurrentLane());
 }
 
 ThreadsafeLinearAllocator::~ThreadsafeLinearAllocator()
@@ -51,13 +59,46 @@ ThreadsafeLinearAllocator::~ThreadsafeLinearAllocator()
     for (int i = 0; i < count; ++i)
         LowLevelAllocator::Free(m_Blocks[i].memory.load(), size_t(m_BlockSize));
     m_BlockCount.store(0);
-    m_Current.store(-1);
-    if (m_Blocks != nullptr)
-        LowLevelAllocator::Free(m_Blocks, sizeof(Block) * m_MaxBlocks);
+    for (Lane& lane : m_Lanes)
+        lane.current.store(kNoBlock);
+    if (m_BlockTable != nullptr)
+        LowLevelAllocator::Free(m_BlockTable, sizeof(Block) * m_MaxBlocks + alignof(Block));
     m_Blocks = nullptr;
+    m_BlockTable = nullptr;
 }
 
-bool ThreadsafeLinearAllocator::TryRecycle(int index)
+int ThreadsafeLinearAllocator::GetCurrentBlock() const
+{
+    int32_t current = m_Lanes[AllocatorThreadLane::CurrentLane()].current.load();
+    return current < 0 ? -1 : current;
+}
+
+int ThreadsafeLinearAllocator::GetFrameLiveAllocations(int slot) const
+{
+    int total = 0;
+    for (const Lane& lane : m_Lanes)
+        total += lane.frameLive[slot & 3].load();
+    return total - m_FrameBase[slot & 3].load();
+}
+
+bool ThreadsafeLinearAllocator::IsCurrentInAnyLane(int index) const
+{
+    for (const Lane& lane : m_Lanes)
+        if (lane.current.load() == index)
+            return true;
+    return false;
+}
+
+void ThreadsafeLinearAllocator::SetCurrent(Lane& lane, int32_t index)
+{
+    int32_t previous = lane.current.exchange(index);
+    if (previous == kNoBlock && index != kNoBlock)
+        m_LanesWithoutBlock.fetch_sub(1);
+    else if (previous != kNoBlock && index == kNoBlock)
+        m_LanesWithoutBlock.fetch_add(1);
+}
+
+bool ThreadsafeLinearAllocator::TryRecycle(int index, Lane& lane)
 {
     Block& block = m_Blocks[index];
     int32_t idle = 0;
@@ -67,16 +108,15 @@ bool ThreadsafeLinearAllocator::TryRecycle(int index)
         return false;
     block.used.store(0);
     block.live.fetch_sub(kRecycling);
-    m_Current.store(index);
+    SetCurrent(lane, index);
     return true;
 }
 
-bool ThreadsafeLinearAllocator::SelectBlock()
+bool ThreadsafeLinearAllocator::SelectBlock(Lane& lane)
 {
     int count = m_BlockCount.load();
-    int current = m_Current.load();
     for (int i = 0; i < count; ++i)
-        if (i != current && m_Blocks[i].live.load() == 0 && TryRecycle(i))
+        if (m_Blocks[i].live.load() == 0 && !IsCurrentInAnyLane(i) && TryRecycle(i, lane))
             return true;
     if (count >= m_MaxBlocks)
         return false;
@@ -87,7 +127,7 @@ bool ThreadsafeLinearAllocator::SelectBlock()
     m_Blocks[count].used.store(0);
     m_Blocks[count].live.store(0);
     m_BlockCount.fetch_add(1);
-    m_Current.store(count);
+    SetCurrent(lane, count);
     return true;
 }
 
@@ -98,13 +138,22 @@ void* ThreadsafeLinearAllocator::Allocate(size_t size, int alignment, MemoryLabe
     if (__builtin_add_overflow(size, align + 15, &needed))
         return nullptr;
 
+    unsigned laneIndex = AllocatorThreadLane::CurrentLane();
+    Lane& lane = m_Lanes[laneIndex];
     char* region = nullptr;
     int index = -1;
     if (needed < size_t(m_BlockSize))
     {
         for (;;)
         {
-            index = m_Current.load();
+            index = lane.current.load();
+            if (index == kNotYetAssigned)
+            {
+                Mutex::AutoLock lock(m_Mutex);
+                if (lane.current.load() == kNotYetAssigned && !SelectBlock(lane))
+                    SetCurrent(lane, kNoBlock);
+                continue;
+            }
             if (index < 0)
                 break;
             Block& block = m_Blocks[index];
@@ -114,19 +163,32 @@ void* ThreadsafeLinearAllocator::Allocate(size_t size, int alignment, MemoryLabe
                 block.live.fetch_sub(1);
                 continue;
             }
-            int32_t used = block.used.fetch_add(int32_t(needed)) + int32_t(needed);
+            // A lane of its own is the only writer of its current block's fill: a block is
+            // current in one lane at most, and recycled only when current in none.
+            int32_t used = 0;
+            if (laneIndex != AllocatorThreadLane::kSharedLane)
+            {
+                used = block.used.load(std::memory_order_relaxed) + int32_t(needed);
+                if (used <= m_BlockSize)
+                    block.used.store(used, std::memory_order_relaxed);
+            }
+            else
+            {
+                used = block.used.fetch_add(int32_t(needed)) + int32_t(needed);
+            }
             if (used <= m_BlockSize)
             {
-                region = block.memory.load() + (used - int32_t(needed));
+                region = block.memory.load(std::memory_order_relaxed) + (used - int32_t(needed));
                 break;
             }
             block.live.fetch_sub(1);
             Mutex::AutoLock lock(m_Mutex);
-            if (m_Current.load() == index && !SelectBlock())
+            if (lane.current.load() == index && !SelectBlock(lane))
             {
                 int32_t expected = index;
-                if (m_Current.compare_exchange_strong(expected, -1))
+                if (lane.current.compare_exchange_strong(expected, kNoBlock))
                 {
+                    m_LanesWithoutBlock.fetch_add(1);
                     index = -1;
                     break;
                 }
@@ -159,14 +221,14 @@ void* ThreadsafeLinearAllocator::Allocate(size_t size, int alignment, MemoryLabe
         user = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(region) + align + 15) & ~uintptr_t(align - 1));
     }
 
-    int slot = m_FrameSlot.load();
+    int slot = m_FrameSlot.load(std::memory_order_relaxed);
     word |= uint64_t(user - region) << 9;
     word |= kLiveMagic << 32;
     word |= uint64_t(slot) << 60;
     AllocationHeader* header = HeaderOf(user);
     header->size = size;
     header->word = word;
-    m_FrameLive[slot].fetch_add(1);
+    AllocatorThreadLane::Add(lane.frameLive[slot], 1, laneIndex);
     return user;
 }
 
@@ -182,7 +244,8 @@ void ThreadsafeLinearAllocator::Deallocate(void* ptr)
         return;
     }
     header->word = (word & ~(uint64_t(0xFFFFFFF) << 32)) | (kFreedMagic << 32);
-    m_FrameLive[(word >> 60) & 3].fetch_sub(1);
+    unsigned laneIndex = AllocatorThreadLane::CurrentLane();
+    AllocatorThreadLane::Add(m_Lanes[laneIndex].frameLive[(word >> 60) & 3], -1, laneIndex);
 
     if (word & kOverflowBit)
     {
@@ -192,11 +255,18 @@ void ThreadsafeLinearAllocator::Deallocate(void* ptr)
         return;
     }
     int index = int(word & 0xFF);
-    if (m_Blocks[index].live.fetch_sub(1) - 1 == 0 && m_Current.load() == -1)
+    if (m_Blocks[index].live.fetch_sub(1) - 1 == 0 && m_LanesWithoutBlock.load() > 0)
     {
+        // The emptied block goes to a lane without one: the freeing thread's own if it is such.
         Mutex::AutoLock lock(m_Mutex);
-        if (m_Current.load() == -1)
-            TryRecycle(index);
+        Lane* target = nullptr;
+        if (CurrentLane().current.load() == kNoBlock)
+            target = &CurrentLane();
+        for (int i = 0; target == nullptr && i < AllocatorThreadLane::kLaneCount; ++i)
+            if (m_Lanes[i].current.load() == kNoBlock)
+                target = &m_Lanes[i];
+        if (target != nullptr && !IsCurrentInAnyLane(index))
+            TryRecycle(index, *target);
     }
 }
 
@@ -267,7 +337,8 @@ size_t ThreadsafeLinearAllocator::GetReservedMemorySize() const
 void ThreadsafeLinearAllocator::FrameMaintenance(bool cleanup)
 {
     int slot = m_FrameSlot.load();
-    m_FrameLive[(slot + 3) & 3].store(0);
+    int cleared = (slot + 3) & 3;
+    m_FrameBase[cleared].fetch_add(GetFrameLiveAllocations(cleared));
     m_FrameSlot.store((slot + 1) & 3);
     if (!cleanup)
         return;

@@ -1,9 +1,12 @@
 // The allocator of TempJobAlloc ("ALLOC_TEMP_JOB"): temporary memory that may be freed on any
 // thread, carved linearly from a few fixed-size blocks with atomic additions; a block is reused
 // once all of its allocations are freed. Requests that do not fit go to TempOverflow.
+// Threads are spread over lanes (AllocatorThreadLane.h), each with its own current block and
+// frame counters, so that threads allocating at once do not share a block's counters.
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include "Runtime/Foundation/Memory/AllocatorThreadLane.h"
 #include "Runtime/Foundation/Memory/BaseAllocator.h"
 #include "Runtime/Foundation/Threads/Mutex.h"
 
@@ -29,30 +32,53 @@ public:
     void FrameMaintenance(bool cleanup) override;
 
     int GetBlockCount() const { return m_BlockCount.load(); }
-    int GetCurrentBlock() const { return m_Current.load(); }
+    // The calling thread's current block; -1 when it has none.
+    int GetCurrentBlock() const;
     int GetOverflowCount() const { return m_OverflowCount.load(); }
     int GetFrameSlot() const { return m_FrameSlot.load(); }
-    int GetFrameLiveAllocations(int slot) const { return m_FrameLive[slot & 3].load(); }
+    // Live allocations made in a frame slot (summed over the lanes).
+    int GetFrameLiveAllocations(int slot) const;
 
 private:
-    struct Block
+    // One cache line each, so that threads filling different blocks do not share one.
+    struct alignas(64) Block
     {
         std::atomic<char*> memory;
         std::atomic<int32_t> used;
         std::atomic<int32_t> live;
     };
 
-    bool SelectBlock();
-    // Resets an idle block's fill; refuses when an allocation got into it meanwhile.
-    bool TryRecycle(int index);
+    // A lane's current block index, or one of these.
+    enum { kNoBlock = -1, kNotYetAssigned = -2 };
+    struct alignas(64) Lane
+    {
+        std::atomic<int32_t> current;
+        // Frame-slot counters: allocations add to the allocating thread's lane and frees
+        // subtract from the freeing thread's, so only the sum over lanes is meaningful.
+        std::atomic<int32_t> frameLive[4];
+    };
+
+    Lane& CurrentLane() { return m_Lanes[AllocatorThreadLane::CurrentLane()]; }
+    // With the mutex held: gives the lane an idle block (or a new one).
+    bool SelectBlock(Lane& lane);
+    bool IsCurrentInAnyLane(int index) const;
+    void SetCurrent(Lane& lane, int32_t index);
+    // Resets an idle block's fill and makes it the lane's current block; refuses when an
+    // allocation got into it meanwhile.
+    bool TryRecycle(int index, Lane& lane);
 
     Block* m_Blocks;
-    std::atomic<int32_t> m_Current;
+    void* m_BlockTable;
+    Lane m_Lanes[AllocatorThreadLane::kLaneCount];
+    // Lanes that have no current block: a block that empties is handed to one of them.
+    std::atomic<int32_t> m_LanesWithoutBlock;
     std::atomic<int32_t> m_BlockCount;
     std::atomic<int32_t> m_OverflowCount;
     int32_t m_BlockSize;
     int32_t m_MaxBlocks;
     Mutex m_Mutex;
     std::atomic<int32_t> m_FrameSlot;
-    std::atomic<int32_t> m_FrameLive[4];
+    // What the lanes' sum of a slot counted when frame maintenance cleared that slot; only the
+    // lanes' owners write the lanes.
+    std::atomic<int32_t> m_FrameBase[4];
 };

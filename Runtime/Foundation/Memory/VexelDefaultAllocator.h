@@ -1,9 +1,14 @@
 // The general-purpose heap ("ALLOC_DEFAULT" and friends): system blocks with a size header and
-// an ownership bitmap over the address space, so that Contains needs no global map.
+// an ownership bitmap over the address space, so that Contains needs no global map. The bitmap
+// is changed with atomic bit operations and read without a lock: nodes are created with a
+// compare-and-swap and kept, once created, for the allocator's life, so a reader never meets a
+// node that is being freed. The usage counters are spread over per-thread lanes.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include "Runtime/Foundation/Logging/LogAssert.h"
+#include "Runtime/Foundation/Memory/AllocatorThreadLane.h"
 #include "Runtime/Foundation/Memory/BaseAllocator.h"
 #include "Runtime/Foundation/Memory/HeapBlockHeader.h"
 #include "Runtime/Foundation/Threads/Mutex.h"
@@ -18,78 +23,122 @@ public:
 
     void* Allocate(size_t size, int alignment, MemoryLabel label, uint32_t options, const char* file, int line) override;
     void* Reallocate(void* ptr, size_t size, int alignment, MemoryLabel label, uint32_t options, const char* file, int line) override;
+    // A pointer that is not a block of this allocator is reported and left alone.
     void Deallocate(void* ptr) override;
+    // Clearing the block's bit is the ownership test: no separate Contains.
+    bool TryDeallocate(void* ptr) override;
     bool Contains(const void* ptr) override;
     size_t GetPtrSize(const void* ptr) override { return HeapBlockHeader::GetSize(ptr); }
 
-    // Number of 4 GiB address regions with live blocks.
+    size_t GetAllocatedMemorySize() const override;
+    size_t GetReservedMemorySize() const override;
+    size_t GetPeakAllocatedMemorySize() const override { return m_PeakUsed.load(std::memory_order_relaxed); }
+    size_t GetBookKeepingMemorySize() const override;
+    int32_t GetNumberOfAllocations() const override;
+
+    // Number of 4 GiB address regions that the bitmap covers (a region is kept once used).
     int GetRegionCount();
 
 private:
     // The bitmap: per 4 GiB region a tree of 128 / 128 / 32 entries over the low 32 bits of
-    // the address, ending in leaves of 16 x 32 bits (one bit per 16-byte granule). Each node
-    // has one counter slot after its entries: live children, or set bits in a leaf.
-    enum { kRootEntries = 128, kSecondEntries = 128, kThirdEntries = 32, kLeafWords = 16 };
-    // A leaf is 17 x 8 bytes: its 16 bit words, then the counter in the last slot.
-    enum { kLeafSlots = 17, kLeafCounter = 16 };
+    // the address, ending in leaves of 512 bits (one bit per 16-byte granule, in 64-bit words).
+    // Every node keeps one spare slot after its entries, as in the documented node sizes that
+    // the bookkeeping counter accounts.
+    enum { kRootEntries = 128, kSecondEntries = 128, kThirdEntries = 32, kLeafSlots = 17 };
+    // Regions are found by hashing the high 32 bits of the address into this open table.
+    enum { kRegionSlots = 64 };
     struct Region
     {
-        uint32_t high;
-        uint64_t* root;
+        std::atomic<uint64_t> key;       // high word + 1; 0 = free slot
+        std::atomic<uintptr_t> root;
+    };
+    struct alignas(64) Lane
+    {
+        std::atomic<int64_t> live;
+        std::atomic<int64_t> used;
+        std::atomic<int64_t> highWater;  // highest used seen in this lane: below it the peak cannot grow
+    };
+    // A block that the bitmap could not mark (no memory for a node, or every region slot
+    // taken): kept in a list under the mutex so that it is still found and freed.
+    struct Unmarked
+    {
+        Unmarked* next;
+        const void* user;
     };
 
     static const size_t kBlockBookKeeping = 23;
 
     void Register(void* user, size_t size);
-    void Unregister(void* user, size_t size);
-    Region* FindRegion(uint32_t high, bool create);
-    uint64_t* NewNode(size_t slots);
-    void FreeNode(uint64_t* node, size_t slots);
+    // Clears the block's mark; false when the block is not one of this allocator's.
+    bool Unregister(const void* user);
+    void CountBlock(int64_t blocks, int64_t bytes);
+    uintptr_t* RegionRoot(uint32_t high, bool create);
+    uintptr_t* Child(uintptr_t* node, unsigned index, size_t childSlots, bool create);
+    // The word and bit of an address; null word when the path does not exist (or cannot be made).
+    uint64_t* BitFor(uintptr_t address, uint64_t& bit, bool create);
+    uintptr_t* NewNode(size_t slots);
+    void FreeNode(uintptr_t* node, size_t slots);
+    bool FindUnmarked(const void* user, bool remove);
 
-    // Region table: grows on demand, so a process may use any number of 4 GiB regions.
-    Region m_InlineRegions[8];
-    Region* m_Regions;
-    int m_RegionCapacity;
+    Region m_Regions[kRegionSlots];
+    Lane m_Lanes[AllocatorThreadLane::kLaneCount];
+    std::atomic<size_t> m_NodeBytes;
+    std::atomic<size_t> m_PeakUsed;
+    std::atomic<int> m_UnmarkedCount;
+    Unmarked* m_Unmarked;
     Mutex m_Mutex;
 };
 
 template<class LLAlloc>
 VexelDefaultAllocator<LLAlloc>::VexelDefaultAllocator(const char* name)
-    : BaseAllocator(name), m_Regions(m_InlineRegions), m_RegionCapacity(8)
+    : BaseAllocator(name), m_NodeBytes(0), m_PeakUsed(0), m_UnmarkedCount(0), m_Unmarked(nullptr)
 {
-    memset(m_InlineRegions, 0, sizeof(m_InlineRegions));
+    for (Region& region : m_Regions)
+    {
+        region.key.store(0, std::memory_order_relaxed);
+        region.root.store(0, std::memory_order_relaxed);
+    }
+    for (Lane& lane : m_Lanes)
+    {
+        lane.live.store(0, std::memory_order_relaxed);
+        lane.used.store(0, std::memory_order_relaxed);
+        lane.highWater.store(0, std::memory_order_relaxed);
+    }
 }
 
 template<class LLAlloc>
 VexelDefaultAllocator<LLAlloc>::~VexelDefaultAllocator()
 {
-    Mutex::AutoLock lock(m_Mutex);
-    for (int r = 0; r < m_RegionCapacity; ++r)
+    for (Region& region : m_Regions)
     {
-        uint64_t* root = m_Regions[r].root;
+        uintptr_t* root = reinterpret_cast<uintptr_t*>(region.root.load(std::memory_order_acquire));
         if (root == nullptr)
             continue;
         for (int i = 0; i < kRootEntries; ++i)
         {
-            uint64_t* second = reinterpret_cast<uint64_t*>(root[i]);
+            uintptr_t* second = reinterpret_cast<uintptr_t*>(root[i]);
             if (second == nullptr)
                 continue;
             for (int j = 0; j < kSecondEntries; ++j)
             {
-                uint64_t* third = reinterpret_cast<uint64_t*>(second[j]);
+                uintptr_t* third = reinterpret_cast<uintptr_t*>(second[j]);
                 if (third == nullptr)
                     continue;
                 for (int k = 0; k < kThirdEntries; ++k)
                     if (third[k] != 0)
-                        FreeNode(reinterpret_cast<uint64_t*>(third[k]), kLeafSlots);
+                        FreeNode(reinterpret_cast<uintptr_t*>(third[k]), kLeafSlots);
                 FreeNode(third, kThirdEntries + 1);
             }
             FreeNode(second, kSecondEntries + 1);
         }
         FreeNode(root, kRootEntries + 1);
     }
-    if (m_Regions != m_InlineRegions)
-        LLAlloc::Free(m_Regions, sizeof(Region) * m_RegionCapacity);
+    Mutex::AutoLock lock(m_Mutex);
+    while (Unmarked* record = m_Unmarked)
+    {
+        m_Unmarked = record->next;
+        LLAlloc::Free(record, sizeof(Unmarked));
+    }
 }
 
 template<class LLAlloc>
@@ -119,7 +168,8 @@ void* VexelDefaultAllocator<LLAlloc>::Reallocate(void* ptr, size_t size, int ali
     size_t oldSize = HeapBlockHeader::GetSize(ptr);
     size_t oldPadding = HeapBlockHeader::GetPadding(ptr);
     void* oldSystem = HeapBlockHeader::GetSystemBlock(ptr);
-    Unregister(ptr, oldSize);
+    Unregister(ptr);
+    CountBlock(-1, -int64_t(oldSize));
     char* system = static_cast<char*>(LLAlloc::Realloc(oldSystem, systemSize, oldSize + oldPadding + 8));
     if (system == nullptr)
     {
@@ -135,14 +185,23 @@ void* VexelDefaultAllocator<LLAlloc>::Reallocate(void* ptr, size_t size, int ali
 }
 
 template<class LLAlloc>
-void VexelDefaultAllocator<LLAlloc>::Deallocate(void* ptr)
+bool VexelDefaultAllocator<LLAlloc>::TryDeallocate(void* ptr)
 {
-    if (ptr == nullptr)
-        return;
+    if (ptr == nullptr || !Unregister(ptr))
+        return false;
     size_t size = HeapBlockHeader::GetSize(ptr);
     size_t padding = HeapBlockHeader::GetPadding(ptr);
-    Unregister(ptr, size);
+    CountBlock(-1, -int64_t(size));
     LLAlloc::Free(HeapBlockHeader::GetSystemBlock(ptr), size + padding + 8);
+    return true;
+}
+
+template<class LLAlloc>
+void VexelDefaultAllocator<LLAlloc>::Deallocate(void* ptr)
+{
+    if (ptr == nullptr || TryDeallocate(ptr))
+        return;
+    EmitLogMessage("A pointer that is not a block of this allocator was freed; it is left alone", 0, __FILE__, __LINE__, kLogModeError, 0, 0, 0);
 }
 
 template<class LLAlloc>
@@ -151,180 +210,217 @@ bool VexelDefaultAllocator<LLAlloc>::Contains(const void* ptr)
     uintptr_t address = reinterpret_cast<uintptr_t>(ptr);
     if (ptr == nullptr || (address & 15) != 0)
         return false;
-    Mutex::AutoLock lock(m_Mutex);
-    Region* region = FindRegion(uint32_t(address >> 32), false);
-    if (region == nullptr)
-        return false;
-    uint32_t low = uint32_t(address);
-    uint64_t* second = reinterpret_cast<uint64_t*>(region->root[low >> 25]);
-    if (second == nullptr)
-        return false;
-    uint64_t* third = reinterpret_cast<uint64_t*>(second[(low >> 18) & 127]);
-    if (third == nullptr)
-        return false;
-    uint64_t* leaf = reinterpret_cast<uint64_t*>(third[(low >> 13) & 31]);
-    if (leaf == nullptr)
-        return false;
-    const uint32_t* words = reinterpret_cast<const uint32_t*>(leaf);
-    return (words[(low >> 9) & 15] >> ((low >> 4) & 31)) & 1;
+    uint64_t bit = 0;
+    uint64_t* word = BitFor(address, bit, false);
+    if (word != nullptr && (__atomic_load_n(word, __ATOMIC_ACQUIRE) & bit) != 0)
+        return true;
+    return m_UnmarkedCount.load(std::memory_order_acquire) > 0 && FindUnmarked(ptr, false);
+}
+
+template<class LLAlloc>
+size_t VexelDefaultAllocator<LLAlloc>::GetAllocatedMemorySize() const
+{
+    int64_t used = 0;
+    for (const Lane& lane : m_Lanes)
+        used += lane.used.load(std::memory_order_relaxed);
+    return used > 0 ? size_t(used) : 0;
+}
+
+template<class LLAlloc>
+int32_t VexelDefaultAllocator<LLAlloc>::GetNumberOfAllocations() const
+{
+    int64_t live = 0;
+    for (const Lane& lane : m_Lanes)
+        live += lane.live.load(std::memory_order_relaxed);
+    return live > 0 ? int32_t(live) : 0;
+}
+
+// Every block reserves its size plus its bookkeeping; the bookkeeping is the blocks' share
+// plus the bitmap's nodes.
+template<class LLAlloc>
+size_t VexelDefaultAllocator<LLAlloc>::GetReservedMemorySize() const
+{
+    return GetAllocatedMemorySize() + size_t(GetNumberOfAllocations()) * kBlockBookKeeping;
+}
+
+template<class LLAlloc>
+size_t VexelDefaultAllocator<LLAlloc>::GetBookKeepingMemorySize() const
+{
+    return m_NodeBytes.load(std::memory_order_relaxed) + size_t(GetNumberOfAllocations()) * kBlockBookKeeping;
 }
 
 template<class LLAlloc>
 int VexelDefaultAllocator<LLAlloc>::GetRegionCount()
 {
-    Mutex::AutoLock lock(m_Mutex);
     int count = 0;
-    for (int r = 0; r < m_RegionCapacity; ++r)
-        count += m_Regions[r].root != nullptr;
+    for (Region& region : m_Regions)
+        count += region.root.load(std::memory_order_acquire) != 0;
     return count;
 }
 
 template<class LLAlloc>
-typename VexelDefaultAllocator<LLAlloc>::Region* VexelDefaultAllocator<LLAlloc>::FindRegion(uint32_t high, bool create)
+void VexelDefaultAllocator<LLAlloc>::CountBlock(int64_t blocks, int64_t bytes)
 {
-    Region* found = nullptr;
-    for (int r = 0; r < m_RegionCapacity; ++r)
-        if (m_Regions[r].root != nullptr && m_Regions[r].high == high)
-            found = &m_Regions[r];
-    if (found != nullptr || !create)
-        return found;
-    for (int r = 0; r < m_RegionCapacity; ++r)
-        if (m_Regions[r].root == nullptr)
-        {
-            found = &m_Regions[r];
-            break;
-        }
-    if (found == nullptr)
+    unsigned index = AllocatorThreadLane::CurrentLane();
+    Lane& lane = m_Lanes[index];
+    AllocatorThreadLane::Add(lane.live, blocks, index);
+    AllocatorThreadLane::Add(lane.used, bytes, index);
+    int64_t used = lane.used.load(std::memory_order_relaxed);
+    if (__builtin_expect(used <= lane.highWater.load(std::memory_order_relaxed), 1))
+        return;
+    // This lane is above anything it reached before, so the total may be a new peak.
+    lane.highWater.store(used, std::memory_order_relaxed);
+    size_t total = GetAllocatedMemorySize();
+    size_t peak = m_PeakUsed.load(std::memory_order_relaxed);
+    while (total > peak && !m_PeakUsed.compare_exchange_weak(peak, total, std::memory_order_relaxed))
     {
-        int capacity = m_RegionCapacity * 2;
-        Region* grown = static_cast<Region*>(LLAlloc::Malloc(sizeof(Region) * capacity));
-        if (grown == nullptr)
-            return nullptr;
-        memcpy(grown, m_Regions, sizeof(Region) * m_RegionCapacity);
-        memset(grown + m_RegionCapacity, 0, sizeof(Region) * (capacity - m_RegionCapacity));
-        if (m_Regions != m_InlineRegions)
-        {
-            LLAlloc::Free(m_Regions, sizeof(Region) * m_RegionCapacity);
-            AddBookKeeping(-ptrdiff_t(sizeof(Region) * m_RegionCapacity));
-        }
-        AddBookKeeping(ptrdiff_t(sizeof(Region) * capacity));
-        found = grown + m_RegionCapacity;
-        m_Regions = grown;
-        m_RegionCapacity = capacity;
     }
-    found->root = NewNode(kRootEntries + 1);
-    if (found->root == nullptr)
-        return nullptr;
-    found->high = high;
-    return found;
 }
 
 template<class LLAlloc>
-uint64_t* VexelDefaultAllocator<LLAlloc>::NewNode(size_t slots)
+uintptr_t* VexelDefaultAllocator<LLAlloc>::NewNode(size_t slots)
 {
-    uint64_t* node = static_cast<uint64_t*>(LLAlloc::Calloc(slots, sizeof(uint64_t)));
+    uintptr_t* node = static_cast<uintptr_t*>(LLAlloc::Calloc(slots, sizeof(uintptr_t)));
     if (node != nullptr)
-        AddBookKeeping(ptrdiff_t(slots * sizeof(uint64_t)));
+        m_NodeBytes.fetch_add(slots * sizeof(uintptr_t), std::memory_order_relaxed);
     return node;
 }
 
 template<class LLAlloc>
-void VexelDefaultAllocator<LLAlloc>::FreeNode(uint64_t* node, size_t slots)
+void VexelDefaultAllocator<LLAlloc>::FreeNode(uintptr_t* node, size_t slots)
 {
-    LLAlloc::Free(node, slots * sizeof(uint64_t));
-    AddBookKeeping(-ptrdiff_t(slots * sizeof(uint64_t)));
+    LLAlloc::Free(node, slots * sizeof(uintptr_t));
+    m_NodeBytes.fetch_sub(slots * sizeof(uintptr_t), std::memory_order_relaxed);
+}
+
+template<class LLAlloc>
+uintptr_t* VexelDefaultAllocator<LLAlloc>::RegionRoot(uint32_t high, bool create)
+{
+    uint64_t key = uint64_t(high) + 1;
+    unsigned start = (high * 0x9E3779B1u) >> (32 - 6);
+    static_assert(kRegionSlots == 64, "the hash above picks one of 64 slots");
+    for (unsigned probe = 0; probe < kRegionSlots; ++probe)
+    {
+        Region& region = m_Regions[(start + probe) & (kRegionSlots - 1)];
+        uint64_t found = region.key.load(std::memory_order_acquire);
+        if (found == 0)
+        {
+            if (!create)
+                return nullptr;
+            if (!region.key.compare_exchange_strong(found, key, std::memory_order_acq_rel))
+                if (found != key)
+                    continue;
+        }
+        else if (found != key)
+        {
+            continue;
+        }
+        uintptr_t root = region.root.load(std::memory_order_acquire);
+        if (root != 0 || !create)
+            return reinterpret_cast<uintptr_t*>(root);
+        uintptr_t* fresh = NewNode(kRootEntries + 1);
+        if (fresh == nullptr)
+            return nullptr;
+        if (region.root.compare_exchange_strong(root, reinterpret_cast<uintptr_t>(fresh), std::memory_order_acq_rel))
+            return fresh;
+        FreeNode(fresh, kRootEntries + 1);
+        return reinterpret_cast<uintptr_t*>(root);
+    }
+    return nullptr;
+}
+
+template<class LLAlloc>
+uintptr_t* VexelDefaultAllocator<LLAlloc>::Child(uintptr_t* node, unsigned index, size_t childSlots, bool create)
+{
+    uintptr_t child = __atomic_load_n(&node[index], __ATOMIC_ACQUIRE);
+    if (child != 0 || !create)
+        return reinterpret_cast<uintptr_t*>(child);
+    uintptr_t* fresh = NewNode(childSlots);
+    if (fresh == nullptr)
+        return nullptr;
+    if (__atomic_compare_exchange_n(&node[index], &child, reinterpret_cast<uintptr_t>(fresh), false, __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE))
+        return fresh;
+    FreeNode(fresh, childSlots);
+    return reinterpret_cast<uintptr_t*>(child);
+}
+
+template<class LLAlloc>
+uint64_t* VexelDefaultAllocator<LLAlloc>::BitFor(uintptr_t address, uint64_t& bit, bool create)
+{
+    uintptr_t* root = RegionRoot(uint32_t(uint64_t(address) >> 32), create);
+    if (root == nullptr)
+        return nullptr;
+    uint32_t low = uint32_t(address);
+    uintptr_t* second = Child(root, low >> 25, kSecondEntries + 1, create);
+    if (second == nullptr)
+        return nullptr;
+    uintptr_t* third = Child(second, (low >> 18) & 127, kThirdEntries + 1, create);
+    if (third == nullptr)
+        return nullptr;
+    uintptr_t* leaf = Child(third, (low >> 13) & 31, kLeafSlots, create);
+    if (leaf == nullptr)
+        return nullptr;
+    bit = uint64_t(1) << ((low >> 4) & 63);
+    return reinterpret_cast<uint64_t*>(leaf) + ((low >> 10) & 7);
 }
 
 template<class LLAlloc>
 void VexelDefaultAllocator<LLAlloc>::Register(void* user, size_t size)
 {
-    Mutex::AutoLock lock(m_Mutex);
-    AddLiveBlock(size, kBlockBookKeeping);
-    AddReserved(ptrdiff_t(size + kBlockBookKeeping));
-
-    uintptr_t address = reinterpret_cast<uintptr_t>(user);
-    Region* region = FindRegion(uint32_t(address >> 32), true);
-    if (region == nullptr)
+    CountBlock(1, int64_t(size));
+    uint64_t bit = 0;
+    if (uint64_t* word = BitFor(reinterpret_cast<uintptr_t>(user), bit, true))
     {
-        // Only when the system cannot give a few hundred bytes of bitmap; the block stays
-        // usable through its own allocator but is not found by the ownership search.
-        EmitLogMessage("Could not extend the memory ownership map", 0, __FILE__, __LINE__, kLogModeError, 0, 0, 0);
+        __atomic_fetch_or(word, bit, __ATOMIC_ACQ_REL);
         return;
     }
-    uint32_t low = uint32_t(address);
-    uint64_t* root = region->root;
-    uint64_t*& second = reinterpret_cast<uint64_t*&>(root[low >> 25]);
-    if (second == nullptr && (second = NewNode(kSecondEntries + 1)) == nullptr)
+    // Only when the system cannot give a few hundred bytes of bitmap, or the block lies in a
+    // 65th address region: the block is listed instead, so that it is still found and freed.
+    EmitLogMessage("Could not extend the memory ownership map", 0, __FILE__, __LINE__, kLogModeError, 0, 0, 0);
+    Unmarked* record = static_cast<Unmarked*>(LLAlloc::Malloc(sizeof(Unmarked)));
+    if (record == nullptr)
         return;
-    uint64_t*& third = reinterpret_cast<uint64_t*&>(second[(low >> 18) & 127]);
-    if (third == nullptr && (third = NewNode(kThirdEntries + 1)) == nullptr)
-        return;
-    uint64_t*& leaf = reinterpret_cast<uint64_t*&>(third[(low >> 13) & 31]);
-    if (leaf == nullptr && (leaf = NewNode(kLeafSlots)) == nullptr)
-        return;
-    uint32_t* words = reinterpret_cast<uint32_t*>(leaf);
-    uint32_t& word = words[(low >> 9) & 15];
-    uint32_t bit = uint32_t(1) << ((low >> 4) & 31);
-    if (word & bit)
-        return;
-    word |= bit;
-    // Every counter on the path counts the live blocks below it.
-    leaf[kLeafCounter] += 1;
-    third[kThirdEntries] += 1;
-    second[kSecondEntries] += 1;
-    root[kRootEntries] += 1;
+    Mutex::AutoLock lock(m_Mutex);
+    record->user = user;
+    record->next = m_Unmarked;
+    m_Unmarked = record;
+    m_UnmarkedCount.fetch_add(1, std::memory_order_release);
 }
 
 template<class LLAlloc>
-void VexelDefaultAllocator<LLAlloc>::Unregister(void* user, size_t size)
+bool VexelDefaultAllocator<LLAlloc>::Unregister(const void* user)
 {
-    Mutex::AutoLock lock(m_Mutex);
-    RemoveLiveBlock(size, kBlockBookKeeping);
-    AddReserved(-ptrdiff_t(size + kBlockBookKeeping));
-
     uintptr_t address = reinterpret_cast<uintptr_t>(user);
-    Region* region = FindRegion(uint32_t(address >> 32), false);
-    if (region == nullptr)
-        return;
-    uint32_t low = uint32_t(address);
-    uint64_t* root = region->root;
-    uint64_t*& second = reinterpret_cast<uint64_t*&>(root[low >> 25]);
-    if (second == nullptr)
-        return;
-    uint64_t*& third = reinterpret_cast<uint64_t*&>(second[(low >> 18) & 127]);
-    if (third == nullptr)
-        return;
-    uint64_t*& leaf = reinterpret_cast<uint64_t*&>(third[(low >> 13) & 31]);
-    if (leaf == nullptr)
-        return;
-    uint32_t* words = reinterpret_cast<uint32_t*>(leaf);
-    uint32_t& word = words[(low >> 9) & 15];
-    uint32_t bit = uint32_t(1) << ((low >> 4) & 31);
-    if ((word & bit) == 0)
-        return;
-    word &= ~bit;
-    // Nodes whose counter drops to 0 are freed from the leaf upwards.
-    bool freeLeaf = --leaf[kLeafCounter] == 0;
-    bool freeThird = --third[kThirdEntries] == 0;
-    bool freeSecond = --second[kSecondEntries] == 0;
-    bool freeRoot = --root[kRootEntries] == 0;
-    if (freeLeaf)
+    if ((address & 15) != 0)
+        return false;
+    uint64_t bit = 0;
+    uint64_t* word = BitFor(address, bit, false);
+    // Only the thread whose bit operation clears a set bit owns the block from here on.
+    if (word != nullptr && (__atomic_fetch_and(word, ~bit, __ATOMIC_ACQ_REL) & bit) != 0)
+        return true;
+    return m_UnmarkedCount.load(std::memory_order_acquire) > 0 && FindUnmarked(user, true);
+}
+
+template<class LLAlloc>
+bool VexelDefaultAllocator<LLAlloc>::FindUnmarked(const void* user, bool remove)
+{
+    Unmarked* found = nullptr;
     {
-        FreeNode(leaf, kLeafSlots);
-        leaf = nullptr;
+        Mutex::AutoLock lock(m_Mutex);
+        for (Unmarked** link = &m_Unmarked; *link != nullptr; link = &(*link)->next)
+        {
+            if ((*link)->user != user)
+                continue;
+            found = *link;
+            if (remove)
+            {
+                *link = found->next;
+                m_UnmarkedCount.fetch_sub(1, std::memory_order_release);
+            }
+            break;
+        }
     }
-    if (freeThird)
-    {
-        FreeNode(third, kThirdEntries + 1);
-        third = nullptr;
-    }
-    if (freeSecond)
-    {
-        FreeNode(second, kSecondEntries + 1);
-        second = nullptr;
-    }
-    if (!freeRoot)
-        return;
-    FreeNode(root, kRootEntries + 1);
-    region->root = nullptr;
+    if (found != nullptr && remove)
+        LLAlloc::Free(found, sizeof(Unmarked));
+    return found != nullptr;
 }

@@ -5,6 +5,7 @@
 #include "Runtime/Foundation/Memory/HeapBlockHeader.h"
 #include "Runtime/Foundation/Memory/LowLevelAllocator.h"
 #include "Runtime/Foundation/Memory/VexelDefaultAllocator.h"
+#include "tests/Foundation/Memory/MemoryTestSupport.h"
 
 namespace
 {
@@ -96,20 +97,37 @@ TEST(VexelDefaultAllocator, ContainsOnlyItsOwnBlockStarts)
     second.Deallocate(b);
 }
 
-TEST(VexelDefaultAllocator, FreeingTheLastBlockOfARangeReleasesItsNodes)
+TEST(VexelDefaultAllocator, AnEmptiedRangeKeepsItsNodesForTheNextBlock)
 {
     VexelDefaultAllocator<LowLevelAllocator> allocator("ALLOC_TEST");
     size_t before = allocator.GetBookKeepingMemorySize();
     void* block = allocator.Allocate(64, 16, kMemDefault, 0, __FILE__, __LINE__);
     // Four nodes (root, second, third, leaf) plus the block's own bookkeeping.
-    EXPECT_EQ(allocator.GetBookKeepingMemorySize(), before + (129 + 129 + 33 + 17) * 8 + 23);
+    const size_t nodes = (129 + 129 + 33 + 17) * 8;
+    EXPECT_EQ(allocator.GetBookKeepingMemorySize(), before + nodes + 23);
     void* neighbour = allocator.Allocate(64, 16, kMemDefault, 0, __FILE__, __LINE__);
+    // The neighbour may lie in the next leaf's range and add a leaf of its own.
+    size_t withBoth = allocator.GetBookKeepingMemorySize();
     allocator.Deallocate(block);
+    EXPECT_FALSE(allocator.Contains(block));
     EXPECT_TRUE(allocator.Contains(neighbour));
     allocator.Deallocate(neighbour);
-    EXPECT_EQ(allocator.GetBookKeepingMemorySize(), before);
+    EXPECT_FALSE(allocator.Contains(neighbour));
+    // The nodes stay (lock-free readers may still be walking them); the blocks' share goes.
+    EXPECT_EQ(allocator.GetBookKeepingMemorySize(), withBoth - 2 * 23);
+    EXPECT_GE(allocator.GetBookKeepingMemorySize(), before + nodes);
     EXPECT_EQ(allocator.GetReservedMemorySize(), 0u);
-    EXPECT_EQ(allocator.GetRegionCount(), 0);
+    EXPECT_EQ(allocator.GetNumberOfAllocations(), 0);
+    EXPECT_EQ(allocator.GetRegionCount(), 1);
+
+    // A block in the same range reuses them.
+    void* again = allocator.Allocate(64, 16, kMemDefault, 0, __FILE__, __LINE__);
+    if ((reinterpret_cast<uintptr_t>(again) >> 13) == (reinterpret_cast<uintptr_t>(block) >> 13))
+    {
+        EXPECT_EQ(allocator.GetBookKeepingMemorySize(), withBoth - 23);
+    }
+    EXPECT_TRUE(allocator.Contains(again));
+    allocator.Deallocate(again);
 }
 
 TEST(VexelDefaultAllocator, ReallocateKeepsTheBytesWhenThePaddingChanges)
@@ -145,7 +163,7 @@ namespace
         std::vector<void*> pages;
         RegionPages(int count)
         {
-            for (uintptr_t region = 0x5000; int(pages.size()) < count && region < 0x5000 + 64; ++region)
+            for (uintptr_t region = 0x5000; int(pages.size()) < count && region < 0x5000 + 256; ++region)
             {
                 void* want = reinterpret_cast<void*>(region << 32 | 0x10000);
                 void* got = mmap(want, 4096, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
@@ -175,22 +193,32 @@ namespace
 
 TEST(VexelDefaultAllocator, AnyNumberOfAddressRegionsIsTracked)
 {
-    RegionPages regions(12);
-    if (regions.pages.size() < 12)
-        GTEST_SKIP() << "could not map pages in twelve 4 GiB regions";
+    // The bitmap covers 64 regions; blocks beyond them are listed, reported, and still owned.
+    const int kRegions = 70;
+    RegionPages regions(kRegions);
+    if (regions.pages.size() < size_t(kRegions))
+        GTEST_SKIP() << "could not map pages in seventy 4 GiB regions";
     VexelDefaultAllocator<RegionLowLevelAllocator> allocator("ALLOC_TEST");
     std::vector<void*> blocks;
-    for (void* page : regions.pages)
     {
-        RegionLowLevelAllocator::next = page;
-        blocks.push_back(allocator.Allocate(32, 16, kMemDefault, 0, __FILE__, __LINE__));
+        CapturedOutput output;
+        for (void* page : regions.pages)
+        {
+            RegionLowLevelAllocator::next = page;
+            blocks.push_back(allocator.Allocate(32, 16, kMemDefault, 0, __FILE__, __LINE__));
+        }
+        EXPECT_EQ(CountOccurrences(output.Take(), "Could not extend the memory ownership map"), kRegions - 64);
     }
-    EXPECT_EQ(allocator.GetRegionCount(), 12);
+    EXPECT_EQ(allocator.GetRegionCount(), 64);
+    EXPECT_EQ(allocator.GetNumberOfAllocations(), kRegions);
     for (void* block : blocks)
         EXPECT_TRUE(allocator.Contains(block));
     for (void* block : blocks)
-        allocator.Deallocate(block);
-    EXPECT_EQ(allocator.GetRegionCount(), 0);
+        EXPECT_TRUE(allocator.TryDeallocate(block));
+    EXPECT_EQ(allocator.GetNumberOfAllocations(), 0);
     for (void* block : blocks)
+    {
         EXPECT_FALSE(allocator.Contains(block));
+        EXPECT_FALSE(allocator.TryDeallocate(block));
+    }
 }
