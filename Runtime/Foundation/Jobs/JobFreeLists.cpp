@@ -1,4 +1,5 @@
 #include "Runtime/Foundation/Jobs/JobFreeLists.h"
+#include <new>
 #include "Runtime/Foundation/Concurrency/LockFreeStack.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Foundation/Threads/Mutex.h"
@@ -32,10 +33,13 @@ struct HolderKind
     }
 };
 
+// Never destroyed: workers still running while the process exits take it after static
+// destructors have begun.
 Mutex& FreeListMutex()
 {
-    static Mutex mutex;
-    return mutex;
+    alignas(Mutex) static unsigned char storage[sizeof(Mutex)];
+    static Mutex* mutex = new (storage) Mutex;
+    return *mutex;
 }
 int32_t g_FreeListUsers = 0;
 LockFreeStack* g_JobFreeList = nullptr;

@@ -1,6 +1,7 @@
 // The allocator of TempAlloc ("ALLOC_TEMP_THREAD"): forwards to the calling thread's own
 // allocator (a StackAllocator), registered per thread by ThreadInitialize. One instance only.
 #pragma once
+#include <new>
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Foundation/Memory/BaseAllocator.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"
@@ -59,10 +60,13 @@ public:
     bool IsInAnotherThreadsStack(const void* ptr);
 
 private:
+    // Never destroyed: a thread starting while the process exits (a worker, the finalizer)
+    // registers its stack under this lock after static destructors have begun.
     static Mutex& TableMutex()
     {
-        static Mutex mutex;
-        return mutex;
+        alignas(Mutex) static unsigned char storage[sizeof(Mutex)];
+        static Mutex* mutex = new (storage) Mutex;
+        return *mutex;
     }
 
     template<class Getter>
