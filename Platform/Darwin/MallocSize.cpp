@@ -42,7 +42,8 @@ namespace
         char* user = static_cast<char*>(system) + (size_t(1) << shift);
         BlockHeader* header = HeaderOf(user);
         header->sizeAndShift = uint64_t(size) | (uint64_t(shift) << 56);
-        header->tag = TagFor(user);
+        // The tag is read by malloc_size from any thread, so it is written atomically.
+        __atomic_store_n(&header->tag, TagFor(user), __ATOMIC_RELAXED);
         return user;
     }
 
@@ -52,9 +53,9 @@ namespace
     __attribute__((no_sanitize_address, no_sanitize("thread")))
     bool ReadHeader(const void* user, BlockHeader& out)
     {
-        const volatile uint64_t* words = reinterpret_cast<const volatile uint64_t*>(user) - 2;
-        out.tag = words[0];
-        out.sizeAndShift = words[1];
+        const uint64_t* words = reinterpret_cast<const uint64_t*>(user) - 2;
+        out.tag = __atomic_load_n(&words[0], __ATOMIC_RELAXED);
+        out.sizeAndShift = __atomic_load_n(&words[1], __ATOMIC_RELAXED);
         return out.tag == TagFor(user);
     }
 
@@ -136,7 +137,7 @@ namespace DarwinHeap
         if (ptr == nullptr)
             return;
         void* system = SystemOf(ptr);
-        HeaderOf(ptr)->tag = 0;
+        __atomic_store_n(&HeaderOf(ptr)->tag, uint64_t(0), __ATOMIC_RELAXED);
         free(system);
     }
 }
