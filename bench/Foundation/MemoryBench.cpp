@@ -41,8 +41,9 @@ namespace
     };
 
     // Runs ours and the peer alternately, one batch each per iteration, and reports the ratio.
+    // A batch is opsPerBatch operations.
     template<class Ours, class Peer>
-    void RunAgainstPeer(benchmark::State& state, Ours ours, Peer peer)
+    void RunAgainstPeer(benchmark::State& state, Ours ours, Peer peer, int opsPerBatch = kBatch)
     {
         typedef std::chrono::steady_clock Clock;
         Clock::duration oursTime{0};
@@ -60,9 +61,9 @@ namespace
         double peerSeconds = std::chrono::duration<double>(peerTime).count();
         double oursSeconds = std::chrono::duration<double>(oursTime).count();
         state.counters["ratio_vs_malloc"] = benchmark::Counter(peerSeconds > 0 ? oursSeconds / peerSeconds : 0, benchmark::Counter::kAvgThreads);
-        state.counters["ns_per_op"] = benchmark::Counter(oursSeconds * 1e9 / double(state.iterations() * kBatch), benchmark::Counter::kAvgThreads);
-        state.counters["malloc_ns_per_op"] = benchmark::Counter(peerSeconds * 1e9 / double(state.iterations() * kBatch), benchmark::Counter::kAvgThreads);
-        state.SetItemsProcessed(state.iterations() * kBatch);
+        state.counters["ns_per_op"] = benchmark::Counter(oursSeconds * 1e9 / double(state.iterations() * opsPerBatch), benchmark::Counter::kAvgThreads);
+        state.counters["malloc_ns_per_op"] = benchmark::Counter(peerSeconds * 1e9 / double(state.iterations() * opsPerBatch), benchmark::Counter::kAvgThreads);
+        state.SetItemsProcessed(state.iterations() * opsPerBatch);
     }
 
     void MallocFreeBatch(void** blocks)
@@ -74,14 +75,19 @@ namespace
             free(blocks[i]);
     }
 
+    // Pairs cost a few nanoseconds each: a timed batch of them repeats the 64 sizes this often,
+    // so that reading the clock stays a small part of either side's time.
+    const int kPairRounds = 16;
+
     void MallocFreePairs()
     {
-        for (int i = 0; i < kBatch; ++i)
-        {
-            void* block = malloc(SizeFor(i));
-            benchmark::DoNotOptimize(block);
-            free(block);
-        }
+        for (int round = 0; round < kPairRounds; ++round)
+            for (int i = 0; i < kBatch; ++i)
+            {
+                void* block = malloc(SizeFor(i));
+                benchmark::DoNotOptimize(block);
+                free(block);
+            }
     }
 
     // A batch of 64 blocks under one label, freed last first.
@@ -112,14 +118,15 @@ namespace
         RunAgainstPeer(
             state,
             [&] {
-                for (int i = 0; i < kBatch; ++i)
-                {
-                    void* block = AllocateWithLabel(SizeFor(i), 16, label, kAllocateOptionNone, __FILE__, __LINE__);
-                    benchmark::DoNotOptimize(block);
-                    FreeWithLabel(block, label);
-                }
+                for (int round = 0; round < kPairRounds; ++round)
+                    for (int i = 0; i < kBatch; ++i)
+                    {
+                        void* block = AllocateWithLabel(SizeFor(i), 16, label, kAllocateOptionNone, __FILE__, __LINE__);
+                        benchmark::DoNotOptimize(block);
+                        FreeWithLabel(block, label);
+                    }
             },
-            [] { MallocFreePairs(); });
+            [] { MallocFreePairs(); }, kBatch * kPairRounds);
         state.SetLabel(GetMemoryLabelName(label));
     }
     BENCHMARK(BM_LabelPair)->Arg(kMemTempAlloc)->Arg(kMemDefault)->Threads(1)->UseRealTime();
@@ -131,14 +138,15 @@ namespace
         RunAgainstPeer(
             state,
             [] {
-                for (int i = 0; i < kBatch; ++i)
-                {
-                    void* block = AllocateWithLabel(SizeFor(i), 16, kMemTempAlloc, kAllocateOptionNone, __FILE__, __LINE__);
-                    benchmark::DoNotOptimize(block);
-                    FreeWithLabel(block, kMemTempAlloc);
-                }
+                for (int round = 0; round < kPairRounds; ++round)
+                    for (int i = 0; i < kBatch; ++i)
+                    {
+                        void* block = AllocateWithLabel(SizeFor(i), 16, kMemTempAlloc, kAllocateOptionNone, __FILE__, __LINE__);
+                        benchmark::DoNotOptimize(block);
+                        FreeWithLabel(block, kMemTempAlloc);
+                    }
             },
-            [] { MallocFreePairs(); });
+            [] { MallocFreePairs(); }, kBatch * kPairRounds);
     }
     BENCHMARK(BM_TempAllocPair)->Threads(1)->UseRealTime();
 

@@ -1,6 +1,6 @@
 // Reading a 100 MB LZ4 archive (128 KiB blocks) through the archive file system, beside
-// LZ4_decompress_safe over the same blocks in memory, measured in the same iteration: the
-// ceiling the reader approaches.
+// LZ4_decompress_safe over the same blocks in memory into the same buffer, measured read by
+// read in the same iteration: the ceiling the reader approaches.
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
@@ -73,61 +73,79 @@ Fixture& GetFixture()
     return fixture;
 }
 
-double Seconds(std::chrono::steady_clock::time_point start)
+typedef std::chrono::steady_clock Clock;
+
+double Seconds(Clock::time_point start, Clock::time_point end) { return std::chrono::duration<double>(end - start).count(); }
+
+// The peer's share of one read: LZ4_decompress_safe of the blocks that the read covered, held
+// in memory, into the same caller buffer at the same places.
+double DecompressInMemory(const Fixture& fixture, size_t firstBlock, uint64_t bytes, std::vector<uint8_t>& buffer)
 {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const auto start = Clock::now();
+    for (size_t block = firstBlock, at = 0; at < bytes && block < fixture.compressed.size(); ++block, at += kChunk)
+    {
+        const std::vector<char>& input = fixture.compressed[block];
+        benchmark::DoNotOptimize(LZ4_decompress_safe(input.data(), reinterpret_cast<char*>(buffer.data()) + at, int(input.size()), int(kChunk)));
+    }
+    return Seconds(start, Clock::now());
 }
 
-// One pass over the archive's node through the archive file system, in 1 MiB reads.
-double ReadThroughFileSystem(ArchiveFileSystem& fs, std::vector<uint8_t>& buffer, uint64_t* total)
+// One pass over the archive's node through the archive file system in 1 MiB reads, each
+// read followed by the peer's decoding of the same blocks, so that both see the same machine
+// from moment to moment. Returns false on a short pass.
+bool ReadPass(ArchiveFileSystem& fs, const Fixture& fixture, std::vector<uint8_t>& buffer, double* ours, double* peer)
 {
-    const auto start = std::chrono::steady_clock::now();
+    auto start = Clock::now();
     FileEntry entry("bench:/data");
     entry.Bind(&fs, &fs);
     FileAccessor file;
-    *total = 0;
     if (!file.Open(entry, kFileOpenRead, 0))
-        return Seconds(start);
-    uint64_t got = 0;
-    while (file.Read(buffer.size(), buffer.data(), &got) && got != 0)
-        *total += got;
-    return Seconds(start);
+        return false;
+    uint64_t total = 0, got = 0;
+    for (;;)
+    {
+        const bool read = file.Read(buffer.size(), buffer.data(), &got);
+        const auto end = Clock::now();
+        *ours += Seconds(start, end);
+        if (!read || got == 0)
+            break;
+        *peer += DecompressInMemory(fixture, size_t(total / kChunk), got, buffer);
+        total += got;
+        start = Clock::now();
+    }
+    start = Clock::now();
+    file.Close();
+    *ours += Seconds(start, Clock::now());
+    return total == kArchiveBytes;
+}
 }
 
-// The peer: LZ4_decompress_safe over the same blocks held in memory.
-double DecompressInMemory(const Fixture& fixture, std::vector<char>& out)
-{
-    const auto start = std::chrono::steady_clock::now();
-    for (const std::vector<char>& block : fixture.compressed)
-        benchmark::DoNotOptimize(LZ4_decompress_safe(block.data(), out.data(), int(block.size()), int(out.size())));
-    return Seconds(start);
-}
-}
-
-// Each iteration reads the archive once and decodes the blocks once in memory; the iteration
-// time is the read's, and peer_ratio is the in-memory decode time over the read time (1 would
-// be a reader that costs nothing beyond the decoding itself).
+// Each iteration reads the archive once, and the peer decodes each read's blocks in memory
+// right after it; the iteration time is the read's, and peer_ratio is the in-memory decode
+// time over the read time (1 would be a reader that costs nothing beyond the decoding itself).
 static void BM_ArchiveFileSystemSequentialRead(benchmark::State& state)
 {
     Fixture& fixture = GetFixture();
     ArchiveFileSystem fs("bench:");
     fs.MountArchive(fixture.path.c_str(), nullptr);
     std::vector<uint8_t> buffer(1 << 20);
-    std::vector<char> out(kChunk);
-    uint64_t total = 0;
-    ReadThroughFileSystem(fs, buffer, &total); // warm-up: the page cache and the decompressor
-    DecompressInMemory(fixture, out);
     double oursTotal = 0.0, peerTotal = 0.0;
+    // Warm-up: the page cache, the decompressor and the buffer.
+    if (!ReadPass(fs, fixture, buffer, &oursTotal, &peerTotal))
+    {
+        state.SkipWithError("short read");
+        return;
+    }
+    oursTotal = peerTotal = 0.0;
     for (auto _ : state)
     {
-        const double ours = ReadThroughFileSystem(fs, buffer, &total);
-        if (total != kArchiveBytes)
+        double ours = 0.0;
+        if (!ReadPass(fs, fixture, buffer, &ours, &peerTotal))
         {
             state.SkipWithError("short read");
             return;
         }
         oursTotal += ours;
-        peerTotal += DecompressInMemory(fixture, out);
         state.SetIterationTime(ours);
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kArchiveBytes));

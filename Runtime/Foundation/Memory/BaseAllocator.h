@@ -45,20 +45,30 @@ protected:
     // thread); the counters are atomic only so that the overview can read them from anywhere.
     void AddLiveBlock(size_t used, size_t bookKeeping)
     {
-        m_NumAllocations.store(m_NumAllocations.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+        AddLiveBlockWithoutBookKeeping(used);
         Add(m_BookKeepingBytes, ptrdiff_t(bookKeeping));
-        AddUsed(ptrdiff_t(used));
     }
     void RemoveLiveBlock(size_t used, size_t bookKeeping)
     {
-        m_NumAllocations.store(m_NumAllocations.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
+        RemoveLiveBlockWithoutBookKeeping(used);
         Add(m_BookKeepingBytes, -ptrdiff_t(bookKeeping));
-        AddUsed(-ptrdiff_t(used));
+    }
+    // The same for allocators whose bookkeeping follows from the live block count.
+    void AddLiveBlockWithoutBookKeeping(size_t used)
+    {
+        m_NumAllocations.store(m_NumAllocations.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+        AddUsed(ptrdiff_t(used));
+    }
+    void RemoveLiveBlockWithoutBookKeeping(size_t used)
+    {
+        m_NumAllocations.store(m_NumAllocations.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
+        // Used only falls here, so the peak stays.
+        m_UsedBytes.store(m_UsedBytes.load(std::memory_order_relaxed) - used, std::memory_order_relaxed);
     }
     void AddUsed(ptrdiff_t delta)
     {
-        Add(m_UsedBytes, delta);
-        size_t used = m_UsedBytes.load(std::memory_order_relaxed);
+        const size_t used = m_UsedBytes.load(std::memory_order_relaxed) + size_t(delta);
+        m_UsedBytes.store(used, std::memory_order_relaxed);
         if (used > m_PeakUsedBytes.load(std::memory_order_relaxed))
             m_PeakUsedBytes.store(used, std::memory_order_relaxed);
     }

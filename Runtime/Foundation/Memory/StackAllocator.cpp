@@ -10,20 +10,35 @@ using AllocatorThreadLane::CurrentThreadTag;
 
 StackAllocator::StackAllocator(size_t blockSize, MemoryLabel fallbackLabel, const char* name)
     : BaseAllocator(name), m_Block(nullptr), m_BlockSize(0), m_FallbackLabel(fallbackLabel),
-      m_Last(nullptr), m_OverflowInUse(0), m_OverflowPeak(0)
+      m_Last(nullptr), m_TopEnd(nullptr), m_BlockEnd(nullptr), m_TopEndFromBelow(false), m_OverflowInUse(0), m_OverflowPeak(0)
 {
     char* block = static_cast<char*>(LowLevelAllocator::Malloc(blockSize));
     if (block != nullptr)
-    {
-        m_Block.store(block, std::memory_order_relaxed);
-        m_BlockSize.store(blockSize, std::memory_order_relaxed);
-        SetReserved(blockSize);
-    }
+        SetBlock(block, blockSize);
 }
 
 StackAllocator::~StackAllocator()
 {
     LowLevelAllocator::Free(m_Block.load(std::memory_order_relaxed), GetBlockSize());
+}
+
+void StackAllocator::SetBlock(char* block, size_t size)
+{
+    m_Block.store(block, std::memory_order_relaxed);
+    m_BlockSize.store(size, std::memory_order_relaxed);
+    m_BlockEnd = block + size;
+    m_TopEnd = block;
+    m_TopEndFromBelow = false;
+    SetReserved(size);
+}
+
+void StackAllocator::PopFreedBelowTop()
+{
+    while (m_Last != nullptr && (HeaderOf(m_Last)->sizeAndFreed & 1))
+        m_Last = HeaderOf(m_Last)->previous;
+    m_TopEnd = m_Last != nullptr ? m_Last + (HeaderOf(m_Last)->sizeAndFreed >> 1) : m_Block.load(std::memory_order_relaxed);
+    if (m_Last == nullptr)
+        m_TopEndFromBelow = false;
 }
 
 BaseAllocator* StackAllocator::Fallback() const { return GetMemoryManager().GetAllocator(m_FallbackLabel); }
@@ -56,12 +71,12 @@ void* StackAllocator::Allocate(size_t size, int alignment, MemoryLabel label, ui
         if (size_t(reinterpret_cast<uintptr_t>(end) - start) >= needed)
         {
             char* user = reinterpret_cast<char*>(start) + headerRoom;
-            Header* header = HeaderOf(user);
-            header->previous = m_Last;
-            header->sizeAndFreed = uint32_t(size) << 1;
-            header->threadTag = CurrentThreadTag();
+            if (reinterpret_cast<uintptr_t>(HeaderOf(user)) != ((top + 15) & ~uintptr_t(15)))
+                m_TopEndFromBelow = true;
+            WriteHeader(user, m_Last, size);
             m_Last = user;
-            AddLiveBlock(size, kHeaderSize);
+            m_TopEnd = user + size;
+            AddLiveBlockWithoutBookKeeping(size);
             return user;
         }
     }
@@ -171,6 +186,10 @@ void* StackAllocator::Reallocate(void* ptr, size_t size, int alignment, MemoryLa
     if (aligned && (ptr == m_Last || size <= oldSize) && oldSize + freeAbove > size && size <= kMaxStackBlock)
     {
         header->sizeAndFreed = (uint32_t(size) << 1) | (header->sizeAndFreed & 1);
+        if (ptr == m_Last)
+            m_TopEnd = static_cast<char*>(ptr) + size;
+        else if (size < oldSize)
+            m_TopEndFromBelow = true;
         AddUsed(ptrdiff_t(size) - ptrdiff_t(oldSize));
         return ptr;
     }
@@ -197,9 +216,7 @@ void StackAllocator::FrameMaintenance(bool)
     if (block == nullptr)
         return;
     LowLevelAllocator::Free(m_Block.load(std::memory_order_relaxed), oldSize);
-    m_Block.store(block, std::memory_order_relaxed);
-    m_BlockSize.store(newSize, std::memory_order_relaxed);
-    SetReserved(newSize);
+    SetBlock(block, newSize);
     m_OverflowInUse = 0;
     m_OverflowPeak = 0;
 }
@@ -215,8 +232,6 @@ bool StackAllocator::SetBlockSize(size_t size)
     char* block = static_cast<char*>(LowLevelAllocator::Realloc(old, size, GetBlockSize()));
     if (block == nullptr)
         return false;
-    m_Block.store(block, std::memory_order_relaxed);
-    m_BlockSize.store(size, std::memory_order_relaxed);
-    SetReserved(size);
+    SetBlock(block, size);
     return true;
 }

@@ -3,6 +3,7 @@
 // frame maintenance then grows the block so that the overflow does not recur.
 #pragma once
 #include <atomic>
+#include <cstddef>
 #include "Runtime/Foundation/Memory/AllocatorThreadLane.h"
 #include "Runtime/Foundation/Memory/BaseAllocator.h"
 
@@ -19,6 +20,8 @@ public:
     bool TryDeallocate(void* ptr) override;
     bool Contains(const void* ptr) override;
     size_t GetPtrSize(const void* ptr) override;
+    // 16 bytes per live stack block.
+    size_t GetBookKeepingMemorySize() const override { return size_t(GetNumberOfAllocations()) * kHeaderSize; }
     // Grows the block after a frame that overflowed, once nothing is outstanding.
     void FrameMaintenance(bool cleanup) override;
 
@@ -37,22 +40,21 @@ public:
     // The common cases without a call, for the memory manager's inline TempAlloc path: a
     // request of alignment 16 that fits the block (null otherwise, with nothing changed), and
     // freeing the live top block of the calling thread (false otherwise, with nothing changed).
-    // Allocate and TryDeallocate handle everything else and give the same results.
+    // Allocate and TryDeallocate handle everything else and give the same results. The top end
+    // and block end are kept in fields, so that an allocation reads no header and a free of the
+    // top needs nothing loaded from memory to find the new top end.
     void* AllocateInline(size_t size)
     {
-        char* block = m_Block.load(std::memory_order_relaxed);
-        uintptr_t end = reinterpret_cast<uintptr_t>(block) + m_BlockSize.load(std::memory_order_relaxed);
-        uintptr_t start = (reinterpret_cast<uintptr_t>(TopEnd()) + 15) & ~uintptr_t(15);
-        size_t needed = (size + 15 + kHeaderSize) & ~size_t(15);
-        if (block == nullptr || size > kMaxStackBlock || start >= end || end - start < needed)
+        const uintptr_t end = reinterpret_cast<uintptr_t>(m_BlockEnd);
+        const uintptr_t start = (reinterpret_cast<uintptr_t>(m_TopEnd) + 15) & ~uintptr_t(15);
+        const size_t needed = (size + 15 + kHeaderSize) & ~size_t(15);
+        if (size > kMaxStackBlock || start >= end || end - start < needed)
             return nullptr;
         char* user = reinterpret_cast<char*>(start) + kHeaderSize;
-        Header* header = HeaderOf(user);
-        header->previous = m_Last;
-        header->sizeAndFreed = uint32_t(size) << 1;
-        header->threadTag = AllocatorThreadLane::CurrentThreadTag();
+        WriteHeader(user, m_Last, size);
         m_Last = user;
-        AddLiveBlock(size, kHeaderSize);
+        m_TopEnd = user + size;
+        AddLiveBlockWithoutBookKeeping(size);
         return user;
     }
     bool DeallocateTopInline(void* ptr)
@@ -60,10 +62,22 @@ public:
         if (ptr != m_Last || ptr == nullptr)
             return false;
         Header* header = HeaderOf(ptr);
-        if (header->threadTag != AllocatorThreadLane::CurrentThreadTag() || (header->sizeAndFreed & 1) != 0)
+        const uint32_t word = header->sizeAndFreed;
+        if (header->threadTag != AllocatorThreadLane::CurrentThreadTag() || (word & 1) != 0)
             return false;
-        MarkFreed(header);
-        PopFreed();
+        header->sizeAndFreed = word | 1;
+        RemoveLiveBlockWithoutBookKeeping(word >> 1);
+        char* below = header->previous;
+        m_Last = below;
+        if (below == nullptr)
+        {
+            m_TopEnd = m_Block.load(std::memory_order_relaxed);
+            m_TopEndFromBelow = false;
+        }
+        else if ((HeaderOf(below)->sizeAndFreed & 1) != 0 || m_TopEndFromBelow)
+            PopFreedBelowTop();
+        else
+            m_TopEnd = reinterpret_cast<char*>(header); // the top end below, rounded up to 16
         return true;
     }
 
@@ -84,24 +98,31 @@ private:
 
     static Header* HeaderOf(const void* user) { return reinterpret_cast<Header*>(const_cast<char*>(static_cast<const char*>(user)) - sizeof(Header)); }
     bool InBlock(const void* ptr) const;
-    char* TopEnd() const
+    char* TopEnd() const { return m_TopEnd; }
+    static void WriteHeader(char* user, char* previous, size_t size)
     {
-        if (m_Last == nullptr)
-            return m_Block.load(std::memory_order_relaxed);
-        return m_Last + (HeaderOf(m_Last)->sizeAndFreed >> 1);
+        Header* header = HeaderOf(user);
+        header->previous = previous;
+        // Size and thread tag in one store, so that the free's loads of either are forwarded.
+        const uint64_t word = (uint64_t(AllocatorThreadLane::CurrentThreadTag()) << 32) | (uint64_t(uint32_t(size)) << 1);
+        static_assert(offsetof(Header, threadTag) == offsetof(Header, sizeAndFreed) + 4, "size word, then thread tag");
+        __builtin_memcpy(&header->sizeAndFreed, &word, sizeof(word));
     }
     void MarkFreed(Header* header)
     {
-        RemoveLiveBlock(header->sizeAndFreed >> 1, kHeaderSize);
+        RemoveLiveBlockWithoutBookKeeping(header->sizeAndFreed >> 1);
         header->sizeAndFreed |= 1;
     }
     // After the top block was marked freed: the top moves down past every freed block.
     void PopFreed()
     {
         m_Last = HeaderOf(m_Last)->previous;
-        while (m_Last != nullptr && (HeaderOf(m_Last)->sizeAndFreed & 1))
-            m_Last = HeaderOf(m_Last)->previous;
+        PopFreedBelowTop();
     }
+    // The top moves down past every freed block from m_Last on, and the top end follows.
+    void PopFreedBelowTop();
+    // The block, its end and the top end for an empty stack.
+    void SetBlock(char* block, size_t size);
     BaseAllocator* Fallback() const;
 
     // The block may be replaced by its owner while other threads look for a pointer's owner.
@@ -109,6 +130,14 @@ private:
     std::atomic<size_t> m_BlockSize;
     MemoryLabel m_FallbackLabel;
     char* m_Last;
+    // The end of the top block (last + its size), or that rounded up to 16, which every use
+    // rounds up to the alignment anyway; the block start when empty. A block's header starts at
+    // the top end below it rounded up to 16 unless it was aligned beyond 16 or the block below
+    // shrank in place: after either, until the stack empties, a free of the top computes the
+    // new top end from the header below.
+    char* m_TopEnd;
+    char* m_BlockEnd;
+    bool m_TopEndFromBelow;
     size_t m_OverflowInUse;
     size_t m_OverflowPeak;
 };

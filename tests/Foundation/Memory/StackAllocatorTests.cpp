@@ -2,6 +2,7 @@
 #include <cstring>
 #include <memory>
 #include <thread>
+#include <vector>
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Foundation/Memory/StackAllocator.h"
 #include "Runtime/Foundation/Memory/TLSAllocator.h"
@@ -200,6 +201,92 @@ TEST(StackAllocator, ResizeOnlyWhileEmpty)
     void* large = Take(stack, 200 * kKiB);
     EXPECT_TRUE(stack.BlockContains(large));
     stack.Deallocate(large);
+}
+
+// The manager serves a thread's common TempAlloc cases inline; a stand-alone stack used only
+// through Allocate, Reallocate and TryDeallocate must place every block at the same offset
+// and keep the same counters, across out-of-order frees, in-place shrinks of a lower block
+// (after which the top end falls once the blocks above it go) and larger alignments.
+TEST(StackAllocator, InlineTempAllocGivesTheSameResultsAsTheGeneralPath)
+{
+    enum Op { kTake, kFree, kShrink };
+    struct Step { Op op; int slot; size_t size; int alignment; };
+    const Step steps[] = {
+        {kTake, 0, 100, 16}, {kTake, 1, 7, 16}, {kTake, 2, 300, 16},
+        {kFree, 2, 0, 0}, {kTake, 2, 33, 16},              // the top goes and its space returns
+        {kFree, 1, 0, 0}, {kFree, 2, 0, 0},                // out of order: both go with the top
+        {kTake, 1, 64, 16}, {kTake, 2, 16, 16},
+        {kShrink, 1, 20, 16}, {kFree, 2, 0, 0},            // the top end falls to the shrunk block
+        {kTake, 2, 50, 16}, {kTake, 3, 8, 32}, {kTake, 4, 1, 16},
+        {kFree, 4, 0, 0}, {kTake, 4, 200, 16},             // above a block of alignment 32
+        {kFree, 4, 0, 0}, {kFree, 3, 0, 0}, {kTake, 3, 10, 16}, // and after it went
+        {kFree, 3, 0, 0}, {kFree, 2, 0, 0}, {kFree, 1, 0, 0},
+        {kTake, 1, 4000, 16}, {kFree, 1, 0, 0},            // overflows to the fallback
+        {kFree, 0, 0, 0}, {kTake, 0, 10, 16}, {kFree, 0, 0, 0},
+    };
+    struct Seen { ptrdiff_t offset; size_t used; int32_t live; size_t bookKeeping; size_t peak; };
+    std::vector<Seen> inlinePath, generalPath;
+    std::thread worker([&] {
+        MemoryManager& manager = GetMemoryManager();
+        manager.ThreadInitialize(4 * kKiB);
+        StackAllocator* own = manager.GetThreadTempAllocator()->GetCurrentAllocator();
+        auto run = [&](StackAllocator& stack, bool throughManager, std::vector<Seen>& seen) {
+            void* slots[5] = {};
+            char* base = nullptr;
+            for (const Step& step : steps)
+            {
+                void*& slot = slots[step.slot];
+                if (step.op == kTake)
+                    slot = throughManager ? AllocateWithLabel(step.size, step.alignment, kMemTempAlloc, kAllocateOptionNone, __FILE__, __LINE__)
+                                          : stack.Allocate(step.size, step.alignment, kMemTempAlloc, 0, __FILE__, __LINE__);
+                else if (step.op == kShrink)
+                    slot = throughManager ? ReallocateWithLabel(slot, step.size, 16, kMemTempAlloc, kAllocateOptionNone, __FILE__, __LINE__)
+                                          : stack.Reallocate(slot, step.size, 16, kMemTempAlloc, 0, __FILE__, __LINE__);
+                else if (throughManager)
+                    FreeWithLabel(slot, kMemTempAlloc);
+                else
+                    EXPECT_TRUE(stack.TryDeallocate(slot));
+                if (base == nullptr)
+                    base = static_cast<char*>(slot);
+                const bool onStack = step.op != kFree && stack.BlockContains(slot);
+                seen.push_back({onStack ? static_cast<char*>(slot) - base : -1, stack.GetAllocatedMemorySize(), stack.GetNumberOfAllocations(),
+                                stack.GetBookKeepingMemorySize(), stack.GetPeakAllocatedMemorySize()});
+            }
+            EXPECT_EQ(stack.GetTop(), nullptr);
+        };
+        // Blocks aligned beyond 16 land where the block's address puts them: the reference
+        // stack's block must sit like the thread stack's, modulo 64.
+        auto placement = [](StackAllocator& stack) {
+            void* probe = stack.Allocate(1, 16, kMemTempAlloc, 0, __FILE__, __LINE__);
+            stack.Deallocate(probe);
+            return reinterpret_cast<uintptr_t>(probe) % 64;
+        };
+        std::vector<std::unique_ptr<StackAllocator>> candidates;
+        StackAllocator* reference = nullptr;
+        for (int i = 0; own != nullptr && reference == nullptr && i < 64; ++i)
+        {
+            candidates.emplace_back(new StackAllocator(4 * kKiB, kMemTempOverflow, "ALLOC_TEST"));
+            if (placement(*candidates.back()) == placement(*own))
+                reference = candidates.back().get();
+        }
+        if (reference != nullptr)
+        {
+            run(*own, true, inlinePath);
+            run(*reference, false, generalPath);
+        }
+        manager.ThreadCleanup();
+    });
+    worker.join();
+    ASSERT_EQ(inlinePath.size(), std::size(steps));
+    ASSERT_EQ(generalPath.size(), std::size(steps));
+    for (size_t i = 0; i < std::size(steps); ++i)
+    {
+        EXPECT_EQ(inlinePath[i].offset, generalPath[i].offset) << "step " << i;
+        EXPECT_EQ(inlinePath[i].used, generalPath[i].used) << "step " << i;
+        EXPECT_EQ(inlinePath[i].live, generalPath[i].live) << "step " << i;
+        EXPECT_EQ(inlinePath[i].bookKeeping, generalPath[i].bookKeeping) << "step " << i;
+        EXPECT_EQ(inlinePath[i].peak, generalPath[i].peak) << "step " << i;
+    }
 }
 
 TEST(TLSAllocator, ThreadWithoutStackGetsNothing)
