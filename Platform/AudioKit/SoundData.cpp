@@ -440,7 +440,17 @@ namespace AudioKit
         {
             // A failed open has cleared the file already.
             delete made;
-            return opened == OV_ENOTVORBIS ? kErrFormat : kErrFileBad;
+            if (opened != OV_ENOTVORBIS)
+                return kErrFileBad;
+            // Vorbis whose headers are cut short is damaged data, not another format.
+            uint8_t head[64] = {};
+            uint32_t got = 0;
+            if (reader->Seek(0) == kOk)
+                reader->Read(head, sizeof(head), &got);
+            for (uint32_t i = 0; i + 7 <= got; ++i)
+                if (head[i] == 1 && std::memcmp(head + i + 1, "vorbis", 6) == 0)
+                    return kErrFileBad;
+            return kErrFormat;
         }
         made->m_Open = true;
         vorbis_info* info = ov_info(&made->m_File, -1);

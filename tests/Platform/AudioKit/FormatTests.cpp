@@ -61,7 +61,7 @@ namespace
                 EXPECT_EQ(reference.size(), length);
                 Capture().Clear();
                 Play(play);
-                ASSERT_EQ(kOk, Capture().Render(uint32_t(reference.size())));
+                ASSERT_EQ(kOk, Capture().Render(uint32_t(reference.size() + 255) / 256 * 256));  // whole blocks
                 for (size_t f = 0; f < reference.size(); ++f)
                 {
                     ASSERT_EQ(reference[f], Capture().At(uint32_t(f), 0)) << "mode " << mode << " bank " << inBank << " frame " << f;
@@ -146,12 +146,13 @@ namespace
         Sound* sound = nullptr;
         EXPECT_EQ(kErrFileNotFound, m_System->createSound("no such file", kModeCreateSample, nullptr, &sound));
         // Cut inside its audio, an Ogg file plays what it holds and ends.
+        std::vector<uint8_t> longer = EncodeVorbis(Sine(96000, 48000), 1, 48000);
         for (Mode mode : {kModeCreateSample, kModeCreateCompressedSample, kModeCreateStream})
         {
-            Sound* cut = Open("ogg cut in its audio", std::vector<uint8_t>(ogg.begin(), ogg.begin() + ogg.size() * 2 / 3), mode);
+            Sound* cut = Open("ogg cut in its audio", std::vector<uint8_t>(longer.begin(), longer.end() - longer.size() / 3), mode);
             ASSERT_NE(nullptr, cut);
             Channel* channel = Play(cut);
-            ASSERT_EQ(kOk, Capture().Render(9600));
+            ASSERT_EQ(kOk, Capture().Render(96000));
             bool playing = false;
             EXPECT_EQ(kErrInvalidObject, channel->isPlaying(&playing)) << "ended, mode " << mode;
             cut->release();
