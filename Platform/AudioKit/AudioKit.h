@@ -428,6 +428,7 @@ namespace AudioKit
         void Update3D(Channel& channel);
         Channel* AllocateChannel();
         void StopSoundChannels(Sound* sound);
+        void DeliverEnds();
         void ForgetDSP(DSP* dsp);
         void ForgetGroup(ChannelGroup* group);
         Result StartVoice(Channel* channel, bool paused, ChannelGroup* group);

@@ -102,6 +102,58 @@ namespace AudioKit
             return made;
         }
 
+        // Mono data in memory, playing forward: runs of frames that need no loop or end check
+        // are resampled in a tight loop, the frames at the edges by Generate. Same arithmetic.
+        template<class T>
+        uint32_t GenerateMono(Channel& ch, const T* data, float scale, uint64_t length, double step, bool loop,
+                              double loopStart, double loopEnd, float* out, uint32_t n, bool& ended)
+        {
+            struct Frames
+            {
+                const T* data;
+                float scale;
+                bool operator()(uint64_t i, float* frame) const
+                {
+                    frame[0] = float(data[i]) * scale;
+                    return true;
+                }
+            } frames{data, scale};
+            if (loopEnd - loopStart <= 0)
+                loop = false;
+            // While the position stays below this, frame i0 + 1 exists and needs no wrap.
+            double safe = (loop ? std::min(loopEnd, double(length)) : double(length)) - 1.0;
+            uint32_t made = 0;
+            while (made < n && !ended)
+            {
+                double position = ch.m_Position;
+                uint32_t run = 0;
+                // One step of margin keeps the summed position clear of the edge.
+                if (position >= 0 && position < safe)
+                    run = uint32_t(std::clamp(std::floor((safe - position) / step) - 1.0, 0.0, double(n - made)));
+                for (uint32_t i = 0; i < run; ++i)
+                {
+                    uint64_t i0 = uint64_t(position);
+                    double fraction = position - double(i0);
+                    float a = float(data[i0]) * scale;
+                    if (fraction == 0.0)
+                    {
+                        out[made + i] = a;
+                    }
+                    else
+                    {
+                        float b = float(data[i0 + 1]) * scale;
+                        out[made + i] = a + (b - a) * float(fraction);
+                    }
+                    position += step;
+                }
+                ch.m_Position = position;
+                made += run;
+                if (made < n)
+                    made += Generate(ch, frames, length, 1, step, loop, loopStart, loopEnd, out + made, 1, ended);
+            }
+            return made;
+        }
+
         void AddScaled(float* dest, const float* source, size_t count, float gain)
         {
             if (gain == 1.0f)
@@ -301,6 +353,10 @@ namespace AudioKit
             float* voice = m_Voice.data();
             if (ch.m_Reader != nullptr)
                 made = Generate(ch, ReaderFrames{ch.m_Reader, channels}, sound.m_Frames, channels, step, loop, loopStart, loopEnd, voice, frames, ended);
+            else if (storage != nullptr && storage->kind == SoundStorage::kMemoryPCM16 && channels == 1 && step > 0)
+                made = GenerateMono(ch, static_cast<const int16_t*>(storage->data.data), 1.0f / 32768.0f, sound.m_Frames, step, loop, loopStart, loopEnd, voice, frames, ended);
+            else if (storage != nullptr && storage->kind == SoundStorage::kMemoryFloat && channels == 1 && step > 0)
+                made = GenerateMono(ch, static_cast<const float*>(storage->data.data), 1.0f, sound.m_Frames, step, loop, loopStart, loopEnd, voice, frames, ended);
             else if (storage != nullptr && storage->kind == SoundStorage::kMemoryPCM16)
                 made = Generate(ch, PCM16Frames{static_cast<const int16_t*>(storage->data.data), channels}, sound.m_Frames, channels, step, loop, loopStart, loopEnd, voice, frames, ended);
             else if (storage != nullptr && storage->kind == SoundStorage::kMemoryFloat)

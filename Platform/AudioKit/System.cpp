@@ -464,12 +464,12 @@ namespace AudioKit
         }
         delete thread;  // joins outside the lock the thread takes
         Mutex::AutoLock lock(KitMutex(this));
+        // Every voice ends, and its owner hears of it, so nothing keeps a record of a dead voice.
         for (Channel* channel : m_ChannelPool)
-        {
             channel->EndVoice();
+        DeliverEnds();
+        for (Channel* channel : m_ChannelPool)
             channel->m_InUse = false;
-            channel->m_EndPending = false;
-        }
         delete m_Capture;
         m_Capture = nullptr;
         m_Initialized = false;
@@ -893,7 +893,13 @@ namespace AudioKit
                     channel->m_Callback(channel, kChannelCallbackVirtualVoice, reinterpret_cast<void*>(uintptr_t(channel->m_Virtual)), nullptr);
             }
         }
-        // End callbacks; a callback may end further voices, which are delivered in this pass.
+        DeliverEnds();
+        return kOk;
+    }
+
+    void System::DeliverEnds()
+    {
+        // A callback may end further voices; they are delivered in the same call.
         for (size_t pass = 0; pass <= m_ChannelPool.size(); ++pass)
         {
             bool any = false;
@@ -911,7 +917,6 @@ namespace AudioKit
             if (!any)
                 break;
         }
-        return kOk;
     }
 
     CaptureOutput* System::getCaptureOutput()

@@ -1,5 +1,7 @@
 // Start-up faults, the result texts, the group graph with its DSP chains, and 3D placement.
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 #include "tests/Platform/AudioKit/AudioKitTestSupport.h"
@@ -260,5 +262,115 @@ namespace
             channel->stop();
             m_System->update();
         }
+    }
+}
+
+namespace
+{
+    TEST_F(Graph, DopplerFollowsTheSpeedOfSoundAndHardwareModePlaysAsSoftware)
+    {
+        Sound* bank = Open("doppler", WriteSoundBank({MakePcm16Entry(std::vector<int16_t>(48000, 100), 1, 48000)}),
+                           kModeCreateSample | kModeHardware | kMode3D);
+        Sound* sound = nullptr;
+        ASSERT_EQ(kOk, bank->getSubSound(0, &sound));
+        Vector forward{0, 0, 1}, up{0, 1, 0}, listener{0, 0, 0};
+        struct Case
+        {
+            float sourceSpeed, listenerSpeed;  // along +z, the source being ahead at z = 10
+            double factor;
+        } cases[] = {{34.0f, 0.0f, 340.0 / 374.0}, {-34.0f, 0.0f, 340.0 / 306.0}, {0.0f, 34.0f, 374.0 / 340.0}, {0.0f, 0.0f, 1.0}};
+        for (const Case& c : cases)
+        {
+            Vector listenerVelocity{0, 0, c.listenerSpeed};
+            ASSERT_EQ(kOk, m_System->set3DListenerAttributes(0, &listener, &listenerVelocity, &forward, &up));
+            Channel* channel = Play(sound);
+            Vector position{0, 0, 10}, velocity{0, 0, c.sourceSpeed};
+            ASSERT_EQ(kOk, channel->set3DAttributes(&position, &velocity));
+            ASSERT_EQ(kOk, m_System->update());
+            ASSERT_EQ(kOk, Capture().Render(2560));
+            uint32_t frames = 0;
+            ASSERT_EQ(kOk, channel->getPosition(&frames, kTimeUnitPCM));
+            EXPECT_NEAR(2560.0 * c.factor, double(frames), 1.0) << c.sourceSpeed << " " << c.listenerSpeed;
+            channel->stop();
+            m_System->update();
+        }
+    }
+
+    struct MemoryCount
+    {
+        int allocations = 0;
+        int samples = 0;
+        int live = 0;
+    };
+    MemoryCount s_Memory;
+    void* CountedAlloc(uint32_t size, uint32_t type, const char*)
+    {
+        ++s_Memory.allocations;
+        ++s_Memory.live;
+        s_Memory.samples += (type & kMemorySample) != 0 ? 1 : 0;
+        return std::malloc(size);
+    }
+    void CountedFree(void* pointer, uint32_t, const char*)
+    {
+        --s_Memory.live;
+        std::free(pointer);
+    }
+
+    TEST(AudioKitMemory, SampleDataGoesThroughTheMemoryCallbacks)
+    {
+        s_Memory = MemoryCount();
+        ASSERT_EQ(kOk, SetMemoryCallbacks(&CountedAlloc, nullptr, &CountedFree));
+        {
+            System* system = nullptr;
+            ASSERT_EQ(kOk, System::Create(&system));
+            InstallMemoryFiles(system);
+            ASSERT_EQ(kOk, system->setOutput(kOutputCapture));
+            ASSERT_EQ(kOk, system->init(4, 0, nullptr));
+            SetFile("counted", WriteSoundBank({MakePcm16Entry(std::vector<int16_t>(4096, 3), 1, 48000)}));
+            Sound* sound = nullptr;
+            ASSERT_EQ(kOk, system->createSound("counted", kModeCreateSample, nullptr, &sound));
+            ASSERT_EQ(kOk, system->getCaptureOutput()->Render(1024));
+            EXPECT_GE(s_Memory.samples, 1);
+            ASSERT_EQ(kOk, system->release());
+        }
+        EXPECT_EQ(0, s_Memory.live) << "all of it given back";
+        ASSERT_EQ(kOk, SetMemoryCallbacks(nullptr, nullptr, nullptr));
+        EXPECT_EQ(kErrInvalidParam, SetMemoryCallbacks(&CountedAlloc, nullptr, nullptr));
+    }
+
+    int s_Ends = 0;
+    Result CountEnd(Channel*, ChannelCallbackType type, void*, void*)
+    {
+        s_Ends += type == kChannelCallbackEnd ? 1 : 0;
+        return kOk;
+    }
+
+    TEST_F(Graph, CloseEndsEveryVoiceWithItsCallbackAndCaptureWritesAWave)
+    {
+        Sound* bank = Open("two", WriteSoundBank({MakePcm16Entry(std::vector<int16_t>(4800, 16384), 1, 48000)}), kModeCreateSample);
+        Sound* sound = nullptr;
+        ASSERT_EQ(kOk, bank->getSubSound(0, &sound));
+        s_Ends = 0;
+        Channel* playing = Play(sound);
+        Channel* stopped = Play(sound);
+        playing->setCallback(&CountEnd);
+        stopped->setCallback(&CountEnd);
+        ASSERT_EQ(kOk, Capture().Render(256));
+        std::string path = testing::TempDir() + "audiokit-capture.wav";
+        ASSERT_TRUE(Capture().WriteWav(path.c_str()));
+        FILE* file = std::fopen(path.c_str(), "rb");
+        ASSERT_NE(nullptr, file);
+        uint8_t header[48] = {};
+        ASSERT_EQ(48u, std::fread(header, 1, 48, file));
+        std::fclose(file);
+        std::remove(path.c_str());
+        EXPECT_EQ(0, std::memcmp(header, "RIFF", 4));
+        EXPECT_EQ(3, header[20]) << "float samples";
+        float first = 0;
+        std::memcpy(&first, header + 44, 4);
+        EXPECT_EQ(1.0f, first) << "two voices of 0.5";
+        stopped->stop();
+        ASSERT_EQ(kOk, m_System->close());
+        EXPECT_EQ(2, s_Ends);
     }
 }
