@@ -132,7 +132,7 @@ namespace AudioKit
                     run = uint32_t(std::clamp(std::floor((safe - position) / step) - 1.0, 0.0, double(n - made)));
                 for (uint32_t i = 0; i < run; ++i)
                 {
-                    uint64_t i0 = uint64_t(position);
+                    int64_t i0 = int64_t(position);  // not negative here; the signed conversion is one instruction
                     double fraction = position - double(i0);
                     float a = float(data[i0]) * scale;
                     if (fraction == 0.0)
@@ -405,6 +405,17 @@ namespace AudioKit
             // A played unit is already in output channels: it is scaled, not panned.
             for (size_t i = 0; i < size_t(frames) * outChannels; ++i)
                 dest[i] += source[i] * base;
+            return;
+        }
+        if (channels == 1 && outChannels == 2)
+        {
+            // The common case in a tight loop; the same sums as below.
+            float toLeft = matrix[0][0], toRight = matrix[0][1];
+            for (uint32_t f = 0; f < frames; ++f)
+            {
+                dest[f * 2] += source[f] * toLeft;
+                dest[f * 2 + 1] += source[f] * toRight;
+            }
             return;
         }
         for (uint32_t f = 0; f < frames; ++f)
