@@ -282,6 +282,8 @@ namespace AudioKit
         // Written by update(), read by the mixer.
         float m_Gain3D[2] = {0.70710678f, 0.70710678f};
         float m_DistanceGain = 1;
+        float m_LastGains[8][2] = {};  // the gains of the last mixed block, where a ramp starts
+        bool m_HasLastGains = false;
         float m_Doppler = 1;
         bool m_Virtual = false;
         bool m_VirtualReported = false;
@@ -405,6 +407,9 @@ namespace AudioKit
         Result update();
         Result close();
 
+        // On by default: a voice whose gains change moves to the new ones over one block, so a
+        // change does not click. Off, a change applies from the next block exactly.
+        Result setVolumeRamp(bool enabled);
         // The capture output once init ran with kOutputCapture, else null.
         CaptureOutput* getCaptureOutput();
         TestControls& testControls() { return m_Test; }
@@ -462,6 +467,7 @@ namespace AudioKit
         int m_SoftwareChannels = 32;
         int m_MaxChannels = 0;
         uint32_t m_StreamBufferSize = 16384;
+        bool m_VolumeRamp = true;
         SystemCallback m_Callback = nullptr;
         RolloffCallback m_Rolloff = nullptr;
         float m_DopplerScale = 1, m_DistanceFactor = 1, m_RolloffScale = 1;

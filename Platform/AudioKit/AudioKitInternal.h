@@ -2,9 +2,7 @@
 // file callbacks, decoders to float frames, and the per-voice window the mixer reads from.
 #pragma once
 #include <cstddef>
-#include <new>
 #include <string>
-#include <utility>
 #include "Platform/AudioKit/AudioKit.h"
 #include "Runtime/Foundation/Threads/Mutex.h"
 
@@ -129,19 +127,4 @@ namespace AudioKit
     {
         static Result Run(System* system, Sound* sound, const std::string& name, Mode mode, const CreateSoundExInfo& info);
     };
-
-    template<class T, class... Args>
-    T* KitNew(Args&&... args)
-    {
-        void* memory = KitAlloc(sizeof(T), kMemoryNormal);
-        return memory != nullptr ? new (memory) T(std::forward<Args>(args)...) : nullptr;
-    }
-    template<class T>
-    void KitDelete(T* object)
-    {
-        if (object == nullptr)
-            return;
-        object->~T();
-        KitFree(object, kMemoryNormal);
-    }
 }

@@ -373,10 +373,10 @@ namespace AudioKit
             ch.EndVoice();
     }
 
-    void Mixer::MixInto(const Channel& ch, const float* source, int channels, uint32_t frames, float* dest)
+    void Mixer::MixInto(Channel& ch, const float* source, int channels, uint32_t frames, float* dest)
     {
         int outChannels = m_System->m_OutChannels;
-        float matrix[8][2];
+        float matrix[8][2] = {};
         float base = ch.m_Mute ? 0.0f : ch.m_Volume;
         bool is3D = (ch.m_Mode & kMode3D) != 0;
         float level = is3D ? ch.m_PanLevel3D : 0.0f;
@@ -399,6 +399,38 @@ namespace AudioKit
             }
             for (int o = 0; o < 2; ++o)
                 matrix[c][o] = base * ((1.0f - level) * twoD[o] + level * ch.m_Gain3D[o] / float(channels));
+        }
+        bool ramp = m_System->m_VolumeRamp && ch.m_HasLastGains && ch.m_PlayDSP == nullptr &&
+                    std::memcmp(ch.m_LastGains, matrix, sizeof(float) * 2 * size_t(std::min(channels, 8))) != 0;
+        float last[8][2];
+        std::memcpy(last, ch.m_LastGains, sizeof(last));
+        std::memcpy(ch.m_LastGains, matrix, sizeof(matrix));
+        ch.m_HasLastGains = true;
+        if (ramp)
+        {
+            // From the last block's gains to the new ones, reached on the block's last frame.
+            for (uint32_t f = 0; f < frames; ++f)
+            {
+                float t = float(f + 1) / float(frames);
+                const float* in = source + size_t(f) * channels;
+                float* out = dest + size_t(f) * outChannels;
+                float l = 0, r = 0;
+                for (int c = 0; c < channels && c < 8; ++c)
+                {
+                    l += in[c] * (last[c][0] + (matrix[c][0] - last[c][0]) * t);
+                    r += in[c] * (last[c][1] + (matrix[c][1] - last[c][1]) * t);
+                }
+                if (outChannels == 1)
+                {
+                    out[0] += (l + r) * 0.5f;
+                }
+                else
+                {
+                    out[0] += l;
+                    out[1] += r;
+                }
+            }
+            return;
         }
         if (ch.m_PlayDSP != nullptr)
         {

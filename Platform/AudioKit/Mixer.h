@@ -21,7 +21,7 @@ namespace AudioKit
         float* Buffer(float*& buffer);
         void SelectRealVoices();
         void RenderVoice(Channel& channel, float* dest);
-        void MixInto(const Channel& channel, const float* source, int channels, uint32_t frames, float* dest);
+        void MixInto(Channel& channel, const float* source, int channels, uint32_t frames, float* dest);
 
         System* m_System;
         uint64_t m_Tick = 0;

@@ -858,10 +858,13 @@ namespace AudioKit
 
     Result System::update()
     {
-        Mutex::AutoLock lock(KitMutex(this));
+        // Waiting for the queued opens happens outside the kit lock, so the mixer goes on.
+        std::vector<NonBlockingOpener::Job> finished;
         if (m_Opener != nullptr && !m_Test.holdNonBlockingOpens)
+            finished = m_Opener->TakeFinished();
+        Mutex::AutoLock lock(KitMutex(this));
         {
-            for (NonBlockingOpener::Job& job : m_Opener->TakeFinished())
+            for (NonBlockingOpener::Job& job : finished)
             {
                 Sound* sound = job.sound;
                 sound->m_OpenState.store(job.result == kOk ? kOpenStateReady : kOpenStateError);
@@ -917,6 +920,13 @@ namespace AudioKit
             if (!any)
                 break;
         }
+    }
+
+    Result System::setVolumeRamp(bool enabled)
+    {
+        Mutex::AutoLock lock(KitMutex(this));
+        m_VolumeRamp = enabled;
+        return kOk;
     }
 
     CaptureOutput* System::getCaptureOutput()

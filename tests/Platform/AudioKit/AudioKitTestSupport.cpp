@@ -220,6 +220,7 @@ namespace AudioKitTest
         ASSERT_EQ(kOk, m_System->setSoftwareFormat(48000, kSoundFormatPCMFloat, 0, 8, kResamplerLinear));
         ASSERT_EQ(kOk, m_System->setSoftwareChannels(realVoices));
         ASSERT_EQ(kOk, m_System->init(virtualVoices, 0, nullptr));
+        ASSERT_EQ(kOk, m_System->setVolumeRamp(false));
         ASSERT_NE(nullptr, m_System->getCaptureOutput());
     }
 

@@ -69,6 +69,34 @@ namespace
         }
     }
 
+    TEST_F(Mixing, VolumeRampMovesAChangeOverOneBlock)
+    {
+        Sound* sound = OpenPcm("constant", Constant(4096, 16384));
+        for (bool ramp : {true, false})
+        {
+            ASSERT_EQ(kOk, m_System->setVolumeRamp(ramp));
+            Capture().Clear();
+            Channel* channel = Play(sound);
+            ASSERT_EQ(kOk, Capture().Render(256));
+            EXPECT_EQ(0.5f, Capture().At(0, 0)) << "a new voice starts at its gains";
+            ASSERT_EQ(kOk, channel->setVolume(0.0f));
+            ASSERT_EQ(kOk, Capture().Render(512));
+            if (ramp)
+            {
+                EXPECT_FLOAT_EQ(0.5f * 255.0f / 256.0f, Capture().At(256, 0));
+                EXPECT_FLOAT_EQ(0.25f, Capture().At(256 + 127, 1));
+                EXPECT_EQ(0.0f, Capture().At(511, 0));
+            }
+            else
+            {
+                EXPECT_EQ(0.0f, Capture().At(256, 0));
+            }
+            EXPECT_EQ(0.0f, Capture().At(512, 0)) << "ramp " << ramp;
+            channel->stop();
+            m_System->update();
+        }
+    }
+
     TEST_F(Mixing, PitchScalesTheStepAndNegativePlaysBackwards)
     {
         const size_t kFrames = 1024;

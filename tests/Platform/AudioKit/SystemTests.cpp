@@ -3,8 +3,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <thread>
 #include "tests/Platform/AudioKit/AudioKitTestSupport.h"
+#include "Platform/AudioKit/AudioKitInternal.h"
+#include "Platform/ManagedRuntime/GarbageCollector.h"
+#include "Platform/ManagedRuntime/ManagedRuntime.h"
+#include "Runtime/Foundation/Threads/CurrentThread.h"
 #include "Tools/SoundBankWriter/SoundBankWriter.h"
 
 using namespace AudioKit;
@@ -372,5 +377,67 @@ namespace
         stopped->stop();
         ASSERT_EQ(kOk, m_System->close());
         EXPECT_EQ(2, s_Ends);
+    }
+}
+
+namespace
+{
+    // Each kit thread is attached to the collector from its start when the managed runtime runs:
+    // the open callback of a non-blocking sound and a DSP on the mixer thread find it attached.
+    bool s_OpenerAttached = false;
+    Result AttachedOpen(const char* name, uint32_t* size, void** handle, void*)
+    {
+        s_OpenerAttached = ManagedThreadCurrent() != nullptr && !CurrentThread::IsMainThread();
+        (void)name;
+        *size = 4;
+        *handle = new int(0);
+        return kOk;
+    }
+    Result AttachedClose(void* handle, void*) { delete static_cast<int*>(handle); return kOk; }
+    Result AttachedRead(void*, void* buffer, uint32_t size, uint32_t* got, void*)
+    {
+        std::memset(buffer, 0, size);
+        *got = std::min<uint32_t>(size, 4);
+        return *got < size ? kErrFileEndOfData : kOk;
+    }
+    Result AttachedSeek(void*, uint32_t, void*) { return kOk; }
+
+    std::promise<bool>* s_MixerAttached = nullptr;
+    Result ReportMixerThread(DSPState*, float*, float*, uint32_t, int, int)
+    {
+        if (s_MixerAttached != nullptr)
+        {
+            s_MixerAttached->set_value(ManagedThreadCurrent() != nullptr && !CurrentThread::IsMainThread());
+            s_MixerAttached = nullptr;
+        }
+        return kOk;
+    }
+
+    TEST(AudioKitThreads, KitThreadsAreRegisteredWithTheCollector)
+    {
+        GCInitialize();
+        System* system = nullptr;
+        ASSERT_EQ(kOk, System::Create(&system));
+        ASSERT_EQ(kOk, system->setFileSystem(&AttachedOpen, &AttachedClose, &AttachedRead, &AttachedSeek, -1));
+        DSPDescription description{};
+        description.read = &ReportMixerThread;
+        std::promise<bool> mixer;
+        {
+            Mutex::AutoLock lock(KitMutex(system));  // the mixer waits until the effect is in place
+            ASSERT_EQ(kOk, system->init(8, 0, nullptr));
+            DSP* dsp = nullptr;
+            ASSERT_EQ(kOk, system->createDSP(&description, &dsp));
+            ChannelGroup* master = nullptr;
+            system->getMasterChannelGroup(&master);
+            ASSERT_EQ(kOk, master->addDSP(dsp, 0));
+            s_MixerAttached = &mixer;
+        }
+        EXPECT_TRUE(mixer.get_future().get()) << "the mixer thread";
+        Sound* sound = nullptr;
+        s_OpenerAttached = false;
+        ASSERT_EQ(kOk, system->createSound("any", kModeCreateSample | kModeNonBlocking, nullptr, &sound));
+        ASSERT_EQ(kOk, system->update());
+        EXPECT_TRUE(s_OpenerAttached) << "the non-blocking thread";
+        ASSERT_EQ(kOk, system->release());
     }
 }
