@@ -1,0 +1,83 @@
+#include "Tools/SoundBankWriter/SoundBankWriter.h"
+#include <cstdio>
+#include <cstring>
+#include "Platform/AudioKit/BankFormat.h"
+
+namespace
+{
+    void Put32(std::vector<uint8_t>& out, size_t at, uint32_t value)
+    {
+        for (int i = 0; i < 4; ++i)
+            out[at + size_t(i)] = uint8_t(value >> (8 * i));
+    }
+
+    template<class T>
+    std::vector<uint8_t> Bytes(const std::vector<T>& samples)
+    {
+        std::vector<uint8_t> bytes(samples.size() * sizeof(T));
+        if (!bytes.empty())
+            std::memcpy(bytes.data(), samples.data(), bytes.size());  // the host is little-endian
+        return bytes;
+    }
+}
+
+SoundBankEntry MakePcm16Entry(const std::vector<int16_t>& samples, uint32_t channels, uint32_t frequency)
+{
+    SoundBankEntry entry;
+    entry.format = AudioKit::kSoundFormatPCM16;
+    entry.channels = channels;
+    entry.frequency = frequency;
+    entry.frames = uint32_t(samples.size() / channels);
+    entry.data = Bytes(samples);
+    return entry;
+}
+
+SoundBankEntry MakeFloatEntry(const std::vector<float>& samples, uint32_t channels, uint32_t frequency)
+{
+    SoundBankEntry entry;
+    entry.format = AudioKit::kSoundFormatPCMFloat;
+    entry.channels = channels;
+    entry.frequency = frequency;
+    entry.frames = uint32_t(samples.size() / channels);
+    entry.data = Bytes(samples);
+    return entry;
+}
+
+std::vector<uint8_t> WriteSoundBank(const std::vector<SoundBankEntry>& entries)
+{
+    size_t table = sizeof(AudioKit::BankHeader) + entries.size() * sizeof(AudioKit::BankEntry);
+    std::vector<uint8_t> out(table, 0);
+    std::memcpy(out.data(), AudioKit::kBankMagic, 4);
+    Put32(out, 4, AudioKit::kBankVersion);
+    Put32(out, 8, uint32_t(entries.size()));
+    for (size_t i = 0; i < entries.size(); ++i)
+    {
+        const SoundBankEntry& entry = entries[i];
+        while (out.size() % 16 != 0)
+            out.push_back(0);
+        size_t at = sizeof(AudioKit::BankHeader) + i * sizeof(AudioKit::BankEntry);
+        uint32_t loopEnd = entry.loopEnd;
+        if (entry.loopStart == 0 && loopEnd == 0 && entry.frames > 0)
+            loopEnd = entry.frames - 1;
+        Put32(out, at, uint32_t(entry.format));
+        Put32(out, at + 4, entry.channels);
+        Put32(out, at + 8, entry.frequency);
+        Put32(out, at + 12, entry.frames);
+        Put32(out, at + 16, entry.loopStart);
+        Put32(out, at + 20, loopEnd);
+        Put32(out, at + 24, uint32_t(out.size()));
+        Put32(out, at + 28, uint32_t(entry.data.size()));
+        out.insert(out.end(), entry.data.begin(), entry.data.end());
+    }
+    return out;
+}
+
+bool WriteSoundBankFile(const std::string& path, const std::vector<SoundBankEntry>& entries)
+{
+    std::vector<uint8_t> bytes = WriteSoundBank(entries);
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr)
+        return false;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && ok;
+}

@@ -1,0 +1,248 @@
+#include "tests/Platform/AudioKit/AudioKitTestSupport.h"
+#include <cmath>
+#include <cstring>
+#include <ogg/ogg.h>
+#include <vorbis/vorbisenc.h>
+#include <vorbis/vorbisfile.h>
+
+using namespace AudioKit;
+
+namespace AudioKitTest
+{
+    namespace
+    {
+        std::map<std::string, std::vector<uint8_t>>& Files()
+        {
+            static std::map<std::string, std::vector<uint8_t>> s_Files;
+            return s_Files;
+        }
+        struct OpenFile
+        {
+            const std::vector<uint8_t>* bytes;
+            size_t position;
+        };
+        Result FileOpen(const char* name, uint32_t* size, void** handle, void*)
+        {
+            auto found = Files().find(name);
+            if (found == Files().end())
+                return kErrFileNotFound;
+            *size = uint32_t(found->second.size());
+            *handle = new OpenFile{&found->second, 0};
+            return kOk;
+        }
+        Result FileClose(void* handle, void*)
+        {
+            if (handle == nullptr)
+                return kErrFileBad;
+            delete static_cast<OpenFile*>(handle);
+            return kOk;
+        }
+        Result FileRead(void* handle, void* buffer, uint32_t size, uint32_t* bytesRead, void*)
+        {
+            if (handle == nullptr)
+                return kErrInvalidHandle;
+            OpenFile* file = static_cast<OpenFile*>(handle);
+            size_t left = file->bytes->size() - std::min(file->position, file->bytes->size());
+            size_t count = std::min<size_t>(size, left);
+            if (count > 0)
+                std::memcpy(buffer, file->bytes->data() + file->position, count);
+            file->position += count;
+            *bytesRead = uint32_t(count);
+            return count < size ? kErrFileEndOfData : kOk;
+        }
+        Result FileSeek(void* handle, uint32_t position, void*)
+        {
+            if (handle == nullptr)
+                return kErrInvalidHandle;
+            static_cast<OpenFile*>(handle)->position = position;
+            return kOk;
+        }
+
+        size_t MemRead(void* out, size_t size, size_t count, void* source)
+        {
+            auto* file = static_cast<OpenFile*>(source);
+            size_t left = file->bytes->size() - std::min(file->position, file->bytes->size());
+            size_t bytes = std::min(size * count, left);
+            std::memcpy(out, file->bytes->data() + file->position, bytes);
+            file->position += bytes;
+            return bytes / size;
+        }
+        int MemSeek(void* source, ogg_int64_t offset, int whence)
+        {
+            auto* file = static_cast<OpenFile*>(source);
+            int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? int64_t(file->position) : int64_t(file->bytes->size());
+            if (base + offset < 0 || base + offset > int64_t(file->bytes->size()))
+                return -1;
+            file->position = size_t(base + offset);
+            return 0;
+        }
+        long MemTell(void* source)
+        {
+            return long(static_cast<OpenFile*>(source)->position);
+        }
+    }
+
+    void SetFile(const std::string& name, const std::vector<uint8_t>& bytes)
+    {
+        Files()[name] = bytes;
+    }
+
+    void InstallMemoryFiles(System* system)
+    {
+        ASSERT_EQ(kOk, system->setFileSystem(&FileOpen, &FileClose, &FileRead, &FileSeek, -1));
+    }
+
+    std::vector<uint8_t> EncodeVorbis(const std::vector<float>& samples, int channels, int rate)
+    {
+        vorbis_info info;
+        vorbis_info_init(&info);
+        EXPECT_EQ(0, vorbis_encode_init_vbr(&info, channels, rate, 0.4f));
+        vorbis_comment comment;
+        vorbis_comment_init(&comment);
+        vorbis_dsp_state dsp;
+        vorbis_block block;
+        vorbis_analysis_init(&dsp, &info);
+        vorbis_block_init(&dsp, &block);
+        ogg_stream_state stream;
+        ogg_stream_init(&stream, 7);
+        std::vector<uint8_t> out;
+        ogg_page page;
+        auto append = [&](const ogg_page& p) {
+            out.insert(out.end(), p.header, p.header + p.header_len);
+            out.insert(out.end(), p.body, p.body + p.body_len);
+        };
+        ogg_packet header, headerComment, headerCode;
+        vorbis_analysis_headerout(&dsp, &comment, &header, &headerComment, &headerCode);
+        ogg_stream_packetin(&stream, &header);
+        ogg_stream_packetin(&stream, &headerComment);
+        ogg_stream_packetin(&stream, &headerCode);
+        while (ogg_stream_flush(&stream, &page) != 0)
+            append(page);
+        size_t frames = samples.size() / size_t(channels);
+        size_t done = 0;
+        bool finished = false;
+        while (!finished)
+        {
+            size_t count = std::min<size_t>(1024, frames - done);
+            if (count == 0)
+            {
+                vorbis_analysis_wrote(&dsp, 0);
+            }
+            else
+            {
+                float** buffer = vorbis_analysis_buffer(&dsp, int(count));
+                for (size_t f = 0; f < count; ++f)
+                    for (int c = 0; c < channels; ++c)
+                        buffer[c][f] = samples[(done + f) * size_t(channels) + size_t(c)];
+                vorbis_analysis_wrote(&dsp, int(count));
+                done += count;
+            }
+            while (vorbis_analysis_blockout(&dsp, &block) == 1)
+            {
+                vorbis_analysis(&block, nullptr);
+                vorbis_bitrate_addblock(&block);
+                ogg_packet packet;
+                while (vorbis_bitrate_flushpacket(&dsp, &packet))
+                {
+                    ogg_stream_packetin(&stream, &packet);
+                    while (ogg_stream_pageout(&stream, &page) != 0)
+                    {
+                        append(page);
+                        if (ogg_page_eos(&page))
+                            finished = true;
+                    }
+                }
+            }
+        }
+        ogg_stream_clear(&stream);
+        vorbis_block_clear(&block);
+        vorbis_dsp_clear(&dsp);
+        vorbis_comment_clear(&comment);
+        vorbis_info_clear(&info);
+        return out;
+    }
+
+    std::vector<float> DecodeVorbis(const std::vector<uint8_t>& bytes, int* channels)
+    {
+        OpenFile source{&bytes, 0};
+        OggVorbis_File file;
+        ov_callbacks callbacks{&MemRead, &MemSeek, nullptr, &MemTell};
+        std::vector<float> out;
+        if (ov_open_callbacks(&source, &file, nullptr, 0, callbacks) != 0)
+            return out;
+        *channels = ov_info(&file, -1)->channels;
+        while (true)
+        {
+            float** pcm = nullptr;
+            int section = 0;
+            long got = ov_read_float(&file, &pcm, 4096, &section);
+            if (got <= 0)
+                break;
+            for (long f = 0; f < got; ++f)
+                for (int c = 0; c < *channels; ++c)
+                    out.push_back(pcm[c][f]);
+        }
+        ov_clear(&file);
+        return out;
+    }
+
+    std::vector<uint8_t> MakeWave(const std::vector<int16_t>& samples, int channels, int rate)
+    {
+        std::vector<uint8_t> out(44);
+        uint32_t data = uint32_t(samples.size() * 2);
+        auto put32 = [&](size_t at, uint32_t v) { for (int i = 0; i < 4; ++i) out[at + size_t(i)] = uint8_t(v >> (8 * i)); };
+        auto put16 = [&](size_t at, uint32_t v) { out[at] = uint8_t(v); out[at + 1] = uint8_t(v >> 8); };
+        std::memcpy(out.data(), "RIFF", 4);
+        put32(4, 36 + data);
+        std::memcpy(out.data() + 8, "WAVEfmt ", 8);
+        put32(16, 16);
+        put16(20, 1);
+        put16(22, uint32_t(channels));
+        put32(24, uint32_t(rate));
+        put32(28, uint32_t(rate * channels * 2));
+        put16(32, uint32_t(channels * 2));
+        put16(34, 16);
+        std::memcpy(out.data() + 36, "data", 4);
+        put32(40, data);
+        const uint8_t* raw = reinterpret_cast<const uint8_t*>(samples.data());
+        out.insert(out.end(), raw, raw + data);
+        return out;
+    }
+
+    void KitFixture::Start(int virtualVoices, int realVoices)
+    {
+        if (m_System != nullptr)
+            m_System->release();
+        ASSERT_EQ(kOk, System::Create(&m_System));
+        InstallMemoryFiles(m_System);
+        ASSERT_EQ(kOk, m_System->setOutput(kOutputCapture));
+        ASSERT_EQ(kOk, m_System->setDSPBufferSize(256, 4));
+        ASSERT_EQ(kOk, m_System->setSoftwareFormat(48000, kSoundFormatPCMFloat, 0, 8, kResamplerLinear));
+        ASSERT_EQ(kOk, m_System->setSoftwareChannels(realVoices));
+        ASSERT_EQ(kOk, m_System->init(virtualVoices, 0, nullptr));
+        ASSERT_EQ(kOk, m_System->setVolumeRamp(false));
+        ASSERT_NE(nullptr, m_System->getCaptureOutput());
+    }
+
+    void KitFixture::TearDown()
+    {
+        if (m_System != nullptr)
+            m_System->release();
+        m_System = nullptr;
+    }
+
+    Sound* KitFixture::Open(const std::string& name, const std::vector<uint8_t>& bytes, Mode mode)
+    {
+        SetFile(name, bytes);
+        Sound* sound = nullptr;
+        EXPECT_EQ(kOk, m_System->createSound(name.c_str(), mode, nullptr, &sound)) << name;
+        return sound;
+    }
+
+    Channel* KitFixture::Play(Sound* sound)
+    {
+        Channel* channel = nullptr;
+        EXPECT_EQ(kOk, m_System->playSound(sound, false, &channel));
+        return channel;
+    }
+}
