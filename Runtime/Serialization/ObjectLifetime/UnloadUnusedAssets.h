@@ -3,6 +3,7 @@
 // and (with managed references) what scripts still reach, that deletes every asset and stray
 // run-time object nothing reaches.
 #pragma once
+#include <cstddef>
 #include "Runtime/Objects/BaseClasses/ObjectDefines.h"
 
 class GarbageCollector;
