@@ -55,6 +55,7 @@ public:
     const EngineString& GetNameSpace() const { return m_Namespace; }
     const EngineString& GetAssemblyName() const { return m_AssemblyName; }
     int32_t GetExecutionOrder() const { return m_ExecutionOrder; }
+    void SetExecutionOrder(int32_t order) { m_ExecutionOrder = order; }
     const Hash128& GetPropertiesHash() const { return m_PropertiesHash; }
     bool IsEditorScript() const { return m_IsEditorScript; }
 

@@ -13,6 +13,9 @@ class Object;
 // the same pass, so a script listed there would be bound before any assembly is open. The caller
 // owns it.
 Object* MakeCraftScript();
+// A script asset naming the class "PlayerTests.<className>" of "VexelEngine.dll" (defined by the
+// test host), woken in the given script execution order. The caller owns it.
+Object* MakeHostScript(const char* className, int executionOrder = 0);
 
 // When the object is the script manager: names the assemblies it opens at start-up, the engine's
 // "VexelEngine.dll" always and the game's "Assembly-CSharp.dll" with game scripts. False otherwise.
