@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <vector>
+#include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
@@ -86,6 +87,10 @@ namespace
         return std::vector<std::string>(events.begin() + std::min(begin, events.size()), events.end());
     }
 
+    // The systems that keep a copy of the quality level are not built; the host counts for them.
+    int s_QualityApplied = 0;
+    void CountQualityApply(const QualitySetting&, int) { ++s_QualityApplied; }
+
     void UnloadUnusedAssets()
     {
         CreateUnloadUnusedAssetsOperation(1)->Release();
@@ -140,12 +145,16 @@ namespace
         const InstanceID keeperScript = keeper->GetScriptReference().GetInstanceID();
 
         // A single-mode load destroys the first scene, then sweeps: the keeper survives the load.
+        // Its clean-up re-applies the quality level.
+        SetQualityLevelApplyFunction(&CountQualityApply);
         SceneLoadRequest request;
         Check(GetRuntimeSceneManager().ResolveSceneLoadRequest("", 1, request), "the second scene is in the build");
         GetRuntimeSceneManager().LoadScene(request.scenePath.c_str(), request.dataPath.c_str(), request.sharedAssetsPath.c_str(), nullptr,
                                            request.buildIndex, kLoadSceneSingle);
         Check(FindGameObject("Craft") == nullptr && FindGameObject("Squad") != nullptr, "the second scene replaced the first");
         Check(IDToPointer(keeperID) == keeper, "the don't-destroy-on-load keeper survives the load");
+        Check(s_QualityApplied == 1, "the scene load's clean-up re-applies the quality level once");
+        SetQualityLevelApplyFunction(nullptr);
         std::vector<InstanceID> kept = {keeperScript, byField, byCoroutine};
         for (const char* name : {"Squad", "Wingman", "Reserve", "Reservist"})
             if (MonoBehaviour* script = ScriptOf(FindGameObject(name)))
