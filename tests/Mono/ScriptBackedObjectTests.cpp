@@ -5,11 +5,15 @@
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "Platform/ManagedRuntime/ManagedRuntime.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/ScriptAssetLiveness.h"
 #include "Runtime/Mono/ScriptBackedObjects.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingManager.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
+#include "Runtime/Objects/Lifetime/BatchDelete.h"
 #include "Runtime/Objects/Lifetime/DestroyObject.h"
+#include "Runtime/Objects/Modules/EngineEventCallbacks.h"
 #include "Runtime/Objects/Transform/Transform.h"
+#include "Runtime/Serialization/ObjectLifetime/UnloadUnusedAssets.h"
 #include "tests/Mono/ScriptBackedTestClasses.h"
 #include "tests/Mono/ScriptTestClasses.h"
 #include "tests/Mono/ScriptingTestImage.h"
@@ -192,4 +196,41 @@ TEST_F(ScriptBackedObjectTest, ScriptableObjectsByNameByTypeAndByConstructor)
     // The engine's own instances are never warned about.
     CreateScriptableObjectForManagedObject(byName);
     EXPECT_EQ(capture.Count(warning), 1);
+}
+
+namespace
+{
+    // Objects of the test environment stay: only the test's own objects are swept.
+    dynamic_array<Object*>* s_Existing = nullptr;
+    void MarkExisting()
+    {
+        for (Object* object : *s_Existing)
+            GarbageCollectorMark(object->GetInstanceID(), *GetActiveGarbageCollector());
+    }
+}
+
+// A scriptable object nothing reaches hears OnDisable before the sweep deletes it.
+TEST_F(ScriptBackedObjectTest, AnUnreachedScriptableObjectHearsOnDisableBeforeTheSweepDeletesIt)
+{
+    Script(GameSettings_Class);
+    WaitForBatchDeleteCompletion();
+    dynamic_array<Object*> existing(kMemTempAlloc);
+    Object::FindAllDerivedObjects(Object::kClassID, existing, false);
+    s_Existing = &existing;
+    GetEngineEventCallbacks().unloadUnusedAssets.Register(&MarkExisting);
+    InstallScriptAssetLiveness();
+
+    ScriptingObject settings = CreateScriptableObjectByName("GameSettings");
+    ASSERT_NE(settings, nullptr);
+    const InstanceID id = ScriptingObjectGetInstanceID(settings);
+    ScriptEvents().clear();
+    UnloadUnusedAssetsImmediate(true);
+    WaitForBatchDeleteCompletion();
+
+    UninstallScriptAssetLiveness();
+    GetEngineEventCallbacks().unloadUnusedAssets.Unregister(&MarkExisting);
+    ASSERT_EQ(ScriptEvents().size(), 1u);
+    EXPECT_EQ(ScriptEvents()[0].text, "OnDisable");
+    EXPECT_EQ(ScriptEvents()[0].instanceID, id);
+    EXPECT_EQ(FindObjectInMemory(id), nullptr);
 }

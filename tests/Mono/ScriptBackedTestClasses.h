@@ -1,5 +1,5 @@
 // Script classes of the script-backed object tests: "ScriptTests.GameSettings", a scriptable
-// object that records its Awake and OnEnable.
+// object that records its Awake, OnEnable and OnDisable.
 #pragma once
 #include "Platform/ManagedRuntime/CompiledCode.h"
 
