@@ -14,6 +14,7 @@
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Serialization/ObjectLifetime/UnloadUnusedAssets.h"
 #include "tests/Objects/Lifetime/LifetimeTestClasses.h"
+#include "tests/Objects/Managers/ResourceTestPersistentManager.h"
 
 namespace
 {
@@ -94,4 +95,19 @@ TEST(UnloadUnusedAssets, FreesExactlyTheUnreferencedAssetsAndKeepsTheGlobalManag
                           static_cast<Object*>(resources)})
         DestroyObjectHighLevel(asset);
     WaitForBatchDeleteCompletion();
+}
+
+// The sweep's deletion takes ids gathered earlier; one whose object has gone meanwhile (script
+// code run by the end-of-life calls may destroy objects) is skipped, never loaded again.
+TEST(UnloadUnusedAssets, BatchDeleteByIdLoadsNothing)
+{
+    ResourceTestPersistentManager files;
+    const InstanceID onDisk = files.Declare("assets/level.assets", 1, TestAsset::kClassID);
+    TestAsset* inMemory = MakeAsset();
+    const InstanceID ids[] = {onDisk, inMemory->GetInstanceID(), 0};
+    BatchDeleteObjectsByInstanceID(ids, 3);
+    WaitForBatchDeleteCompletion();
+    EXPECT_TRUE(files.reads.empty());
+    EXPECT_EQ(FindObjectInMemory(onDisk), nullptr);
+    EXPECT_EQ(FindObjectInMemory(ids[1]), nullptr);
 }
