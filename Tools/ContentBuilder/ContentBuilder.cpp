@@ -74,7 +74,7 @@ namespace
             // Written with the global managers' assets and referred to by the first level.
             if (m_Variant == kScripted)
             {
-                m_Script = Keep(MakeCraftScript());
+                m_Script = Keep(MakeHostScript("CraftPilot"));
                 if (m_Script == nullptr)
                     return false;
             }

@@ -3,8 +3,6 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
 
-Object* MakeCraftScript() { return MakeHostScript("CraftPilot"); }
-
 Object* MakeHostScript(const char* className, int executionOrder)
 {
     MonoScript* script = static_cast<MonoScript*>(Object::Produce(MonoScript::kClassID, 0, kMemBaseObject, kRegisterLocking));

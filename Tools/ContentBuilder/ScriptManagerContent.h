@@ -6,15 +6,13 @@
 class GameObject;
 class Object;
 
-// The script of the craft in the "scripted" data's "level0": the class "PlayerTests.CraftPilot" of
-// "VexelEngine.dll", which only the player's test host defines. Stored with the global managers' assets and listed in
+// A script of the test host's data: the class "PlayerTests.<className>" of "VexelEngine.dll", which
+// only the player's test host defines ("CraftPilot" on the craft of the "scripted" data's "level0"),
+// woken in the given script execution order. Stored with the global managers' assets and listed in
 // their preload data, which the start-up loads after the script manager has opened the
 // assemblies. The script manager's own list stays empty: the references a read meets are read in
 // the same pass, so a script listed there would be bound before any assembly is open. The caller
 // owns it.
-Object* MakeCraftScript();
-// A script asset naming the class "PlayerTests.<className>" of "VexelEngine.dll" (defined by the
-// test host), woken in the given script execution order. The caller owns it.
 Object* MakeHostScript(const char* className, int executionOrder = 0);
 
 // When the object is the script manager: names the assemblies it opens at start-up, the engine's
