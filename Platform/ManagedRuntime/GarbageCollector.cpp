@@ -559,12 +559,14 @@ void LivenessFromStatics(LivenessState* state)
         for (ManagedClassRecord* klass = image->firstClass; klass != nullptr; klass = klass->nextInImage)
             WalkStatics(state, klass);
     Drain(state);
+    Flush(state);
 }
 
 void LivenessFromRoot(ManagedObjectHeader* root, LivenessState* state)
 {
     Push(state, root);
     Drain(state);
+    Flush(state);
 }
 
 void LivenessEnd(LivenessState* state)

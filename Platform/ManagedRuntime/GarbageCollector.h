@@ -45,7 +45,9 @@ bool GCRegisterCurrentThread();
 void GCUnregisterCurrentThread();
 
 // The reachability walk: reports, in batches, every object reachable from the given roots
-// whose class derives from the filter class (each once). No collection runs during the walk.
+// whose class derives from the filter class (each once). Each walk from the statics or from a root
+// has reported everything it reached when it returns, so the caller can act on it before the next
+// root. No collection runs during the walk.
 typedef void (*LivenessReportCallback)(ManagedObjectHeader** objects, int32_t count, void* userData);
 typedef void (*LivenessWorldCallback)();
 struct LivenessState;

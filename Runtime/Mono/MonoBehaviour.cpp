@@ -11,7 +11,7 @@
 #include "Runtime/Objects/Lifetime/DestroyObject.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Messages/MessageHandler.h"
-#include "Runtime/Serialization/Persistent/AwakeAfterLoadQueue.h"
+#include "Runtime/Objects/Lifetime/AwakeAfterLoadQueue.h"
 #include "Runtime/Serialization/Persistent/PersistentManager.h"
 #include "Runtime/Serialization/Transfer/FieldRenames.h"
 #include "Runtime/Serialization/Transfer/ObjectTransfers.h"

@@ -123,6 +123,8 @@ public:
     void StopCoroutineByName(const char* name);
     void StopAllCoroutines();
     size_t GetCoroutineCount() const;
+    // The running coroutines, oldest first (the head node owns no record).
+    const ListNode<Coroutine>& GetCoroutineList() const { return m_Coroutines; }
     // Engine messages reaching script methods.
     bool CanHandleEngineMessage(int messageIndex) const;
     void HandleEngineMessage(int messageIndex, MessageData& data);

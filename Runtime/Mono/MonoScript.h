@@ -6,10 +6,11 @@
 #include "Runtime/Foundation/Strings/EngineString.h"
 #include "Runtime/Mono/MonoScriptCache.h"
 #include "Runtime/Objects/BaseClasses/NamedObject.h"
+#include "Runtime/Objects/BaseClasses/TransferBase.h"
 #include "Runtime/Objects/Misc/StoredHash128.h"
 
-// The text asset MonoScript builds on, reduced to its text: the script-backed asset classes of
-// the scripting manager are not built yet.
+// The text asset: a text file's text or raw bytes and the path of its source file. MonoScript
+// builds on it.
 class TextAsset : public NamedObject
 {
     VEXEL_DECLARE_OBJECT_CLASS(TextAsset, NamedObject, false)
@@ -18,17 +19,22 @@ public:
 
     const EngineString& GetScriptText() const { return m_Script; }
     void SetScriptText(const EngineString& text) { m_Script = text; }
+    const EngineString& GetPathName() const { return m_PathName; }
+    void SetPathName(const EngineString& path) { m_PathName = path; }
 
     template<class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
         Super::Transfer(transfer);
-        transfer.Transfer(m_Script, "m_Script", 1);
+        transfer.Transfer(m_Script, "m_Script", kTransferMetaStringHoldsBytes | kTransferMetaHidden);
+        transfer.Align();
+        transfer.Transfer(m_PathName, "m_PathName", kTransferMetaHidden);
         transfer.Align();
     }
 
 protected:
     EngineString m_Script;
+    EngineString m_PathName;
 };
 
 class MonoScript : public TextAsset
@@ -49,6 +55,7 @@ public:
     const EngineString& GetNameSpace() const { return m_Namespace; }
     const EngineString& GetAssemblyName() const { return m_AssemblyName; }
     int32_t GetExecutionOrder() const { return m_ExecutionOrder; }
+    void SetExecutionOrder(int32_t order) { m_ExecutionOrder = order; }
     const Hash128& GetPropertiesHash() const { return m_PropertiesHash; }
     bool IsEditorScript() const { return m_IsEditorScript; }
 

@@ -37,6 +37,16 @@ namespace
             device->PresentFrameWithStats(nullptr);
     }
     void UpdatePreloading() { GetPreloadManager().UpdatePreloading(); }
+    void InvalidateDeviceState()
+    {
+        if (GfxDevice* device = GetGfxDevice())
+            device->InvalidateState();
+    }
+    void ReapplyQualityLevel()
+    {
+        if (QualitySettings* quality = GetQualitySettingsPtr())
+            quality->ApplySettings(-1, false);
+    }
     int CurrentVSyncCount()
     {
         const QualitySettings* quality = GetQualitySettingsPtr();
@@ -60,6 +70,8 @@ void InstallPlayerLoopSteps()
     SceneLoadHooks hooks = GetSceneLoadHooks();
     hooks.garbageCollectTemporaryRenderTextures = &GarbageCollectTemporaryRenderTextures;
     hooks.collectManagedGarbage = &ScriptingCollectGarbage;
+    hooks.invalidateGraphicsState = &InvalidateDeviceState;
+    hooks.reapplyQualityLevel = &ReapplyQualityLevel;
     SetSceneLoadHooks(hooks);
 }
 
@@ -79,5 +91,7 @@ void UninstallPlayerLoopSteps()
     SceneLoadHooks hooks = GetSceneLoadHooks();
     hooks.garbageCollectTemporaryRenderTextures = nullptr;
     hooks.collectManagedGarbage = nullptr;
+    hooks.invalidateGraphicsState = nullptr;
+    hooks.reapplyQualityLevel = nullptr;
     SetSceneLoadHooks(hooks);
 }

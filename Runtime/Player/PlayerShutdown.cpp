@@ -3,6 +3,8 @@
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/GraphicsDevice/Screenshot/Screenshot.h"
+#include "Runtime/Mono/ScriptAssetLiveness.h"
+#include "Runtime/Mono/ScriptInitializeOnLoad.h"
 #include "Runtime/Mono/ScriptNativeMessages.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Objects/BaseClasses/PersistentManagerInterface.h"
@@ -159,6 +161,8 @@ void CleanupEngine()
     ReleaseScreenManager();
     UninstallPlayerLoopSteps();
     UninstallScriptNativeMessageReceiver();
+    UninstallScriptAssetLiveness();
+    UninstallScriptInitializeOnLoad();
 }
 
 bool PlayerCleanup(bool force)

@@ -7,6 +7,8 @@
 #include "Runtime/Foundation/Utilities/EngineVersion.h"
 #include "Runtime/Foundation/Utilities/PathUtilities.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
+#include "Runtime/Mono/ScriptAssetLiveness.h"
+#include "Runtime/Mono/ScriptInitializeOnLoad.h"
 #include "Runtime/Mono/ScriptNativeMessages.h"
 #include "Runtime/Objects/BaseClasses/Object.h"
 #include "Runtime/Objects/Lifetime/BatchDelete.h"
@@ -93,6 +95,9 @@ bool InitializeEngine()
     Object::CallInitializeClassCallbacks();
     // Messages from native plugins reach the scripts of the game objects they name.
     InstallScriptNativeMessageReceiver();
+    // The unused-asset sweep keeps what scripts reach; marked script methods run at scene loads.
+    InstallScriptAssetLiveness();
+    InstallScriptInitializeOnLoad();
     return true;
 }
 

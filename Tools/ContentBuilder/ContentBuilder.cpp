@@ -9,7 +9,8 @@
 // listed in the preload data, a script component of it on the craft, and the script manager also
 // naming "Assembly-CSharp.dll". The other variants write the player data with one fault each, for
 // the start-up failure tests: "no-managers" (no "globalgamemanagers"), "wrong-class" (a tag manager
-// where the input manager belongs) and "no-preload" (no preload data).
+// where the input manager belongs) and "no-preload" (no preload data). "lifetime" is the player
+// data with the additions of the host's object-lifetime scenario (LifetimeContent.h).
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -27,13 +28,14 @@
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Serialization/Preload/PreloadData.h"
+#include "Tools/ContentBuilder/LifetimeContent.h"
 #include "Tools/ContentBuilder/ScriptManagerContent.h"
 #include "Tools/SerializedFileWriter/ContentIdentifiers.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 
 namespace
 {
-    enum Variant { kFullData, kScripted, kNoManagers, kWrongClass, kNoPreload };
+    enum Variant { kFullData, kScripted, kNoManagers, kWrongClass, kNoPreload, kLifetime };
 
     // The global managers written, by slot; slots whose class this build lacks stay empty.
     const int kWrittenSlots[] = {kPlayerSettings, kInputManager, kTagManager, kMonoManager, kGraphicsSettings, kTimeManager,
@@ -55,7 +57,7 @@ namespace
     class ContentBuilder
     {
     public:
-        ContentBuilder(const std::string& folder, Variant variant) : m_Folder(folder), m_Variant(variant) {}
+        ContentBuilder(const std::string& folder, Variant variant) : m_Folder(folder), m_Variant(variant), m_Lifetime(m_Identifiers) {}
         ~ContentBuilder()
         {
             for (Object* object : m_Assets)
@@ -72,11 +74,14 @@ namespace
             // Written with the global managers' assets and referred to by the first level.
             if (m_Variant == kScripted)
             {
-                m_Script = Keep(MakeCraftScript());
+                m_Script = Keep(MakeHostScript("CraftPilot"));
                 if (m_Script == nullptr)
                     return false;
             }
-            return (m_Variant == kNoManagers || WriteGlobalManagers()) && WriteGlobalManagerAssets() && WriteSharedAssets() && WriteFirstLevel();
+            if (m_Variant == kLifetime && !m_Lifetime.MakeAssets(kGlobalManagerAssets, kScriptPathID))
+                return false;
+            return (m_Variant == kNoManagers || WriteGlobalManagers()) && WriteGlobalManagerAssets() && WriteSharedAssets() && WriteFirstLevel() &&
+                   (m_Variant != kLifetime || m_Lifetime.WriteSecondLevel(m_Folder, m_Roots));
         }
 
     private:
@@ -113,6 +118,8 @@ namespace
             }
             else if (manager != nullptr)
                 FillScriptManager(*manager, m_Variant == kScripted);
+            if (manager != nullptr && m_Variant == kLifetime)
+                m_Lifetime.FillManager(*manager);
             return manager;
         }
 
@@ -140,6 +147,8 @@ namespace
                 PreloadData* preload = static_cast<PreloadData*>(Keep(NewObject(PreloadData::kClassID)));
                 if (m_Script != nullptr)
                     preload->m_Assets.push_back(PPtr<Object>(m_Script));
+                if (m_Variant == kLifetime)
+                    m_Lifetime.AddAssets(writer, *preload);
                 writer.AddObject(*preload, 1);
             }
             if (m_Script != nullptr)
@@ -180,21 +189,14 @@ namespace
             GameObject& camera = NewGameObject("Main Camera", nullptr, Vector3f(0.0f, 3.0f, -10.0f));
             GameObject& light = NewGameObject("Light", nullptr, Vector3f(0.0f, 10.0f, 0.0f));
 
+            std::vector<GameObject*> levelObjects = {&craft, &engine, &camera, &light};
+            if (m_Variant == kLifetime && !m_Lifetime.AddToFirstLevel(levelObjects, m_Roots))
+                return false;
+
             SerializedFileWriter writer(m_Identifiers, "level0", true);
             writer.SetSceneFile(true);
             int64_t pathID = 1;
-            for (GameObject* gameObject : {&craft, &engine, &camera, &light})
-            {
-                writer.AddObject(*gameObject, pathID++);
-                for (size_t i = 0; i < gameObject->GetComponentCount(); ++i)
-                {
-                    Component& component = gameObject->GetComponentAtIndex(i);
-                    if (const InstanceID script = GetScriptOfComponent(component))
-                        writer.AddScriptObject(component, script, pathID++);
-                    else
-                        writer.AddObject(component, pathID++);
-                }
-            }
+            AddSceneObjects(writer, levelObjects, pathID);
             return Write(writer, "level0");
         }
 
@@ -204,12 +206,14 @@ namespace
         std::vector<Object*> m_Assets;
         std::vector<GameObject*> m_Roots;
         Object* m_Script = nullptr;
+        LifetimeContent m_Lifetime;
     };
 
     bool ParseVariant(const char* text, Variant& variant)
     {
         static const struct { const char* name; Variant variant; } kVariants[] = {
-            {"full", kFullData}, {"scripted", kScripted}, {"no-managers", kNoManagers}, {"wrong-class", kWrongClass}, {"no-preload", kNoPreload}};
+            {"full", kFullData}, {"scripted", kScripted}, {"no-managers", kNoManagers}, {"wrong-class", kWrongClass}, {"no-preload", kNoPreload},
+            {"lifetime", kLifetime}};
         for (const auto& entry : kVariants)
             if (std::strcmp(text, entry.name) == 0)
             {
@@ -225,7 +229,7 @@ int main(int argc, char** argv)
     Variant variant = kFullData;
     if (argc < 2 || argc > 3 || (argc == 3 && !ParseVariant(argv[2], variant)))
     {
-        std::fprintf(stderr, "usage: %s <output folder> [full|scripted|no-managers|wrong-class|no-preload]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <output folder> [full|scripted|no-managers|wrong-class|no-preload|lifetime]\n", argv[0]);
         return 2;
     }
     RuntimeInitialize();

@@ -6,13 +6,14 @@
 class GameObject;
 class Object;
 
-// The script of the craft in the "scripted" data's "level0": the class "PlayerTests.CraftPilot" of
-// "VexelEngine.dll", which only the player's test host defines. Stored with the global managers' assets and listed in
+// A script of the test host's data: the class "PlayerTests.<className>" of "VexelEngine.dll", which
+// only the player's test host defines ("CraftPilot" on the craft of the "scripted" data's "level0"),
+// woken in the given script execution order. Stored with the global managers' assets and listed in
 // their preload data, which the start-up loads after the script manager has opened the
 // assemblies. The script manager's own list stays empty: the references a read meets are read in
 // the same pass, so a script listed there would be bound before any assembly is open. The caller
 // owns it.
-Object* MakeCraftScript();
+Object* MakeHostScript(const char* className, int executionOrder = 0);
 
 // When the object is the script manager: names the assemblies it opens at start-up, the engine's
 // "VexelEngine.dll" always and the game's "Assembly-CSharp.dll" with game scripts. False otherwise.

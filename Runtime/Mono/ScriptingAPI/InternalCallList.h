@@ -47,6 +47,7 @@ namespace VexelEngine::SceneManagement
 }
 
 // Headers declaring the native implementations (<Class>ScriptBindings).
+#include "Runtime/Mono/ScriptBackedObjects.h"
 
 #define VEXEL_INTERNAL_CALLS(X) \
     X(Application_Quit, "VexelEngine.Application::Quit()", void (*)()) \
@@ -284,4 +285,11 @@ namespace VexelEngine::SceneManagement
     X(UnhandledExceptionHandler_NativeUnhandledExceptionHandler, "VexelEngine.UnhandledExceptionHandler::NativeUnhandledExceptionHandler()", void (*)()) \
     X(Vector3_INTERNAL_CALL_Slerp, "VexelEngine.Vector3::INTERNAL_CALL_Slerp(VexelEngine.Vector3&,VexelEngine.Vector3&,System.Single,VexelEngine.Vector3&)", void (*)(Vector3* a, Vector3* b, float t, Vector3* value))
 
-#define VEXEL_INTERNAL_CALL_BINDINGS(X)
+#define VEXEL_INTERNAL_CALL_BINDINGS(X) \
+    X(Object_FindObjectsOfType, ScriptBackedObjectBindings::FindObjectsOfType) \
+    X(Object_FindSceneObjectsOfType, ScriptBackedObjectBindings::FindSceneObjectsOfType) \
+    X(Object_FindObjectsOfTypeIncludingAssets, ScriptBackedObjectBindings::FindObjectsOfTypeIncludingAssets) \
+    X(Resources_FindObjectsOfTypeAll, ScriptBackedObjectBindings::FindObjectsOfTypeAll) \
+    X(ScriptableObject_CreateInstance, ScriptBackedObjectBindings::CreateInstance) \
+    X(ScriptableObject_CreateInstanceFromType, ScriptBackedObjectBindings::CreateInstanceFromType) \
+    X(ScriptableObject_Internal_CreateScriptableObject, ScriptBackedObjectBindings::InternalCreateScriptableObject)

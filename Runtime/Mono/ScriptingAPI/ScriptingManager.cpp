@@ -1,4 +1,5 @@
 #include "Runtime/Mono/ScriptingAPI/ScriptingManager.h"
+#include "Runtime/Mono/ScriptingAPI/CommonScriptingClasses.h"
 #include <algorithm>
 #include "Platform/ManagedRuntime/GarbageCollector.h"
 #include "Runtime/Foundation/Threads/Mutex.h"
@@ -248,4 +249,24 @@ bool DetachScriptingThread()
         }
     }
     return false;
+}
+
+int GetClassIDForScriptingType(ScriptingClassPtr klass)
+{
+    const CommonScriptingClasses& common = GetCommonScriptingClasses();
+    if (klass == nullptr || common.object == nullptr)
+        return -1;
+    auto derives = [](ScriptingClassPtr a, ScriptingClassPtr b) { return b != nullptr && ScriptingClassIsSubclassOf(a, b); };
+    for (ScriptingClassPtr walk = klass; walk != nullptr && derives(walk, common.object); walk = ScriptingClassGetParent(walk))
+    {
+        // ScriptableObject has no native class of its own: its objects are script components.
+        const char* name = walk == common.scriptableObject ? "MonoBehaviour" : ScriptingClassGetName(walk);
+        const int classID = StringToClassID(name);
+        if (classID < 0)
+            continue;
+        const bool scriptClass = derives(walk, common.monoBehaviour) || derives(walk, common.scriptableObject);
+        if (scriptClass == IsDerivedFromClassID(classID, kClassID_MonoBehaviour))
+            return classID;
+    }
+    return -1;
 }

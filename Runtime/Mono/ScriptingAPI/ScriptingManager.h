@@ -72,6 +72,12 @@ ScriptingObject InstanceIDToManagedWrapper(InstanceID id);
 // never loaded and woken off the main thread. Null for id 0.
 ScriptingObject InstanceIDToManagedWrapperOnLoadingThread(InstanceID id);
 
+// The native class id that stands for a managed engine type, walking from the class toward its
+// bases: a script class (derived from MonoBehaviour or ScriptableObject) maps only to a class
+// derived from MonoBehaviour, an engine class only to a class that is not. -1 for a class outside
+// the managed Object hierarchy or without an accepted id.
+int GetClassIDForScriptingType(ScriptingClassPtr klass);
+
 // At most four threads other than those the runtime attached itself; a fifth gets null.
 enum { kMaxAttachedScriptingThreads = 4 };
 ScriptingThreadPtr AttachScriptingThread(ScriptingDomainPtr domain);

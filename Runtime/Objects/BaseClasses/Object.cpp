@@ -279,6 +279,14 @@ Object* IDToPointer(InstanceID id)
     return object != nullptr ? object : FindOrLoadObject(id);
 }
 
+Object* FindObjectInMemory(InstanceID id)
+{
+    if (id == 0)
+        return nullptr;
+    ObjectMapAutoLock lock;
+    return FindUnlocked(id);
+}
+
 Object* FindOrLoadObject(InstanceID id)
 {
     if (id <= 0)

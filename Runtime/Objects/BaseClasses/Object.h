@@ -192,6 +192,8 @@ void ReserveRuntimeInstanceIDs();
 
 Object* IDToPointer(InstanceID id);
 Object* FindOrLoadObject(InstanceID id);
+// The object of the id when it is in memory; never loads it.
+Object* FindObjectInMemory(InstanceID id);
 Object* ResolveInstanceID(InstanceID id, bool loadDirect);
 Object* FindObjectIncludingThreadLoaded(InstanceID id, int flags);
 bool IsObjectAvailable(InstanceID id);

@@ -31,7 +31,9 @@ enum : int32_t
     // The stream is aligned to 4 bytes after this field.
     kTransferMetaAlignBytes = 0x4000,
     // Some descendant of this field carries kTransferMetaAlignBytes.
-    kTransferMetaAnyChildAligns = 0x8000
+    kTransferMetaAnyChildAligns = 0x8000,
+    // A string field that may hold raw bytes rather than text (a text asset's contents).
+    kTransferMetaStringHoldsBytes = 0x4000000
 };
 
 class TransferBase

@@ -1,4 +1,5 @@
 #include "Runtime/Objects/GameObjects/GameObject.h"
+#include "Runtime/Objects/Lifetime/AwakeAfterLoadQueue.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Objects/GameObjects/GameObjectUtility.h"
 #include "Runtime/Objects/Messages/MessageHandler.h"
@@ -183,12 +184,13 @@ bool GameObject::IsActiveInHierarchy() const
 
 void GameObject::ActivateAwakeRecursively(int mode)
 {
-    // The queue holds instance ids: a component destroyed by an earlier awake during the same
-    // activation no longer resolves and is skipped.
-    dynamic_array<InstanceID> awakeQueue(kMemTempAlloc);
+    // The after-load queue wakes the newly active components together once the whole walk is
+    // done, in its class buckets with script components by execution order; a component destroyed
+    // by an earlier awake no longer resolves and is skipped.
+    AwakeAfterLoadQueue awakeQueue(kMemTempAlloc);
     struct Walker
     {
-        static void Run(GameObject& go, int mode, dynamic_array<InstanceID>& queue)
+        static void Run(GameObject& go, int mode, AwakeAfterLoadQueue& queue)
         {
             if (go.m_IsActivating)
             {
@@ -224,7 +226,7 @@ void GameObject::ActivateAwakeRecursively(int mode)
                     if (component == nullptr)
                         continue;
                     component->m_GameObject = &go;
-                    queue.push_back(component->GetInstanceID());
+                    queue.Add(component);
                 }
                 go.UpdateActiveListMembership();
             }
@@ -239,9 +241,7 @@ void GameObject::ActivateAwakeRecursively(int mode)
         }
     };
     Walker::Run(*this, mode, awakeQueue);
-    for (InstanceID id : awakeQueue)
-        if (Object* object = IDToPointer(id))
-            object->AwakeAfterLoad(8);
+    awakeQueue.AwakeAll(8);
 }
 
 void GameObject::Activate()

@@ -118,7 +118,6 @@ public:
     template<class TransferFunction> void Transfer(TransferFunction& transfer);
 
 private:
-    void ActivateAwakeRecursivelyInternal(dynamic_array<InstanceID>& awakeQueue);
     void UnlinkFromActiveList() { m_ActiveNode.Unlink(); }
 
     dynamic_array<ComponentPair> m_Component;

@@ -156,7 +156,8 @@ void BatchDeleteObjectsByInstanceID(const InstanceID* ids, size_t count)
         const uint32_t take = batch.capacity;
         for (uint32_t i = 0; i < take; ++i)
         {
-            Object* object = IDToPointer(ids[i]);
+            // Only what is in memory: an object destroyed since its id was taken is not loaded again.
+            Object* object = FindObjectInMemory(ids[i]);
             if (object != nullptr && object->IsPersistent())
             {
                 if (IPersistentManager* manager = GetIPersistentManager())

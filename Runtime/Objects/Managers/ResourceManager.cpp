@@ -5,18 +5,6 @@
 #include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 
-Object* FindObjectInMemory(InstanceID id)
-{
-    if (id == 0)
-        return nullptr;
-    // Under the map lock the answer cannot change between the test and the lookup, and the lookup
-    // of an id that is in the map never reaches the persistent manager.
-    ObjectMapAutoLock lock;
-    InstanceID probe = id;
-    RemoveInstanceIDsInMemory(&probe, 1);
-    return probe == 0 ? IDToPointer(id) : nullptr;
-}
-
 ResourceManager::~ResourceManager()
 {
     m_Container.clear();

@@ -77,5 +77,3 @@ ResourceManager* GetResourceManager();
 // Null when no entry gives one.
 Object* FindResourceByPath(const char* path, int classID);
 
-// The object of the id when it is in the instance-id map; never loads.
-Object* FindObjectInMemory(InstanceID id);

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
+#include "Runtime/Objects/Lifetime/AwakeAfterLoadQueue.h"
 #include "Runtime/Objects/Transform/RectTransform.h"
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Serialization/CacheIO/BlockMemoryCacheWriter.h"
@@ -99,14 +100,6 @@ namespace
         clone.SetName(name.c_str());
     }
 
-    int AwakeBucket(const Object& object)
-    {
-        if (object.GetClassID() == GameObject::kClassID)
-            return 0;
-        if (IsDerivedFromClassID(object.GetClassID(), Transform::kClassID))
-            return 1;
-        return 2;
-    }
 }
 
 InstanceID RemapFunctorTempRemapTable::GenerateInstanceID(InstanceID id, TransferMetaFlags)
@@ -178,21 +171,17 @@ void PlaceClonedObject(Object& clone, const Vector3f& position, const Quaternion
 
 void AwakeClonedObjects(TempRemapTable& table)
 {
-    // Woken the way a load wakes its objects: game objects first, then transforms, then the other
-    // components and assets, each group in table order.
-    dynamic_array<InstanceID> order(kMemTempAlloc);
-    order.reserve(table.size());
-    for (int bucket = 0; bucket < 3; ++bucket)
-        for (const std::pair<InstanceID, InstanceID>& pair : table)
-            if (Object* clone = IDToPointer(pair.second))
-                if (AwakeBucket(*clone) == bucket)
-                    order.push_back(pair.second);
+    // Woken like loaded objects: the queue's class buckets decide the order, script components
+    // last by their scripts' execution order.
+    AwakeAfterLoadQueue queue(kMemTempAlloc);
+    queue.Reserve(table.size());
     for (const std::pair<InstanceID, InstanceID>& pair : table)
         if (Object* clone = IDToPointer(pair.second))
+        {
             clone->SetHideFlags(0);
-    for (InstanceID id : order)
-        if (Object* clone = IDToPointer(id))
-            clone->AwakeAfterLoad(4);
+            queue.Add(clone);
+        }
+    queue.AwakeAll(4);
 }
 
 Object* CloneObject(Object& source)

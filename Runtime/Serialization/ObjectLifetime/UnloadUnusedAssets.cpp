@@ -7,6 +7,8 @@
 #include "Runtime/Objects/BaseClasses/Object.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Runtime/Objects/Lifetime/BatchDelete.h"
+#include "Runtime/Objects/Managers/GameManager.h"
+#include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Modules/EngineEventCallbacks.h"
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Serialization/Transfer/ObjectTransfers.h"
@@ -44,7 +46,7 @@ namespace
 
     double Milliseconds(std::chrono::steady_clock::duration d) { return double(std::chrono::duration<float>(d).count()) * 1000.0; }
 
-    ManagedLivenessHooks s_ManagedHooks = {nullptr};
+    ManagedLivenessHooks s_ManagedHooks = {};
     GarbageCollector* s_ActiveCollector = nullptr;
 }
 
@@ -88,7 +90,7 @@ void SetManagedLivenessHooks(const ManagedLivenessHooks& hooks) { s_ManagedHooks
 
 namespace
 {
-    void TraverseObjectReferences(GarbageCollectorCandidate& candidate, GarbageCollector& collector)
+    void TraverseObjectReferences(GarbageCollectorCandidate& candidate, GarbageCollector& collector, bool includeManagedReferences)
     {
         Object& object = *candidate.object;
         const bool persistent = (candidate.flags & kPersistentBit) != 0;
@@ -116,6 +118,12 @@ namespace
                 GarbageCollectorMark(transform.GetParent()->GetInstanceID(), collector);
             return;
         }
+        // A script component's references are what its script and its managed side reach.
+        if (includeManagedReferences && candidate.ClassID() == kClassID_MonoBehaviour && s_ManagedHooks.traverseScriptBehaviour != nullptr)
+        {
+            s_ManagedHooks.traverseScriptBehaviour(object, collector);
+            return;
+        }
         // Every other class through its reference transfer; a class without one holds none known here.
         if (FindObjectTransfers(candidate.ClassID()) == nullptr)
             return;
@@ -123,14 +131,28 @@ namespace
         TransferObject(object, remapper);
     }
 
-    void Drain(GarbageCollector& collector)
+    void Drain(GarbageCollector& collector, bool includeManagedReferences)
     {
         while (!collector.stack.empty())
         {
             const int32_t index = collector.stack.back();
             collector.stack.pop_back();
-            TraverseObjectReferences((*collector.candidates)[size_t(index)], collector);
+            TraverseObjectReferences((*collector.candidates)[size_t(index)], collector, includeManagedReferences);
         }
+    }
+
+    // A root found after the mapping (a global manager): marked, and queued on the root list.
+    void GarbageCollectorMarkRoot(InstanceID id, GarbageCollector& collector, dynamic_array<int32_t>& roots)
+    {
+        auto found = collector.map.find(id);
+        if (found == collector.map.end())
+            return;
+        GarbageCollectorCandidate& candidate = (*collector.candidates)[size_t(found->second)];
+        if (candidate.flags & kMarkedBit)
+            return;
+        candidate.flags |= kMarkedBit;
+        if (!HoldsNoReferences(candidate.ClassID()))
+            roots.push_back(found->second);
     }
 }
 
@@ -195,20 +217,29 @@ void UnloadUnusedAssetsImmediate(bool includeManagedReferences)
     const Clock::time_point mapped = Clock::now();
 
     // MarkObjects.
+    for (int slot = 0; slot < kGlobalManagerCount; ++slot)
+        if (GameManager* manager = GetManagerFromContext(slot))
+            GarbageCollectorMarkRoot(manager->GetInstanceID(), collector, roots);
+    collector.stack.reserve(candidates.size());
+    const bool managed = includeManagedReferences;
     s_ActiveCollector = &collector;
+    if (managed && s_ManagedHooks.begin != nullptr)
+        s_ManagedHooks.begin(collector, candidates.size());
     GetEngineEventCallbacks().unloadUnusedAssets.Invoke();
-    if (includeManagedReferences && s_ManagedHooks.markReachable != nullptr)
-        s_ManagedHooks.markReachable(collector);
+    if (managed && s_ManagedHooks.markFromStatics != nullptr)
+        s_ManagedHooks.markFromStatics();
     std::atomic<int32_t> next(int32_t(roots.size()));
     for (;;)
     {
         const int32_t index = next.fetch_sub(1, std::memory_order_relaxed) - 1;
         if (index < 0)
             break;
-        TraverseObjectReferences(candidates[size_t(roots[size_t(index)])], collector);
-        Drain(collector);
+        TraverseObjectReferences(candidates[size_t(roots[size_t(index)])], collector, managed);
+        Drain(collector, managed);
     }
-    Drain(collector);
+    Drain(collector, managed);
+    if (managed && s_ManagedHooks.end != nullptr)
+        s_ManagedHooks.end();
     s_ActiveCollector = nullptr;
     if (GetLiveObjectCount() != countAtStart)
         ErrorString("UnloadUnusedAssets incorrect caused some assets to load. This can easily cause deadlocks or crashes.");
@@ -216,9 +247,19 @@ void UnloadUnusedAssetsImmediate(bool includeManagedReferences)
 
     // DeleteObjects.
     dynamic_array<InstanceID> unused(kMemDynamicArray);
+    dynamic_array<InstanceID> unusedBehaviours(kMemDynamicArray);
     for (const GarbageCollectorCandidate& candidate : candidates)
         if (!(candidate.flags & kMarkedBit))
+        {
             unused.push_back(candidate.object->GetInstanceID());
+            if (candidate.ClassID() == kClassID_MonoBehaviour)
+                unusedBehaviours.push_back(candidate.object->GetInstanceID());
+        }
+    // Script code run by these calls may destroy other behaviours: each is looked up again.
+    if (s_ManagedHooks.willUnloadScriptBehaviour != nullptr)
+        for (InstanceID id : unusedBehaviours)
+            if (Object* behaviour = FindObjectInMemory(id))
+                s_ManagedHooks.willUnloadScriptBehaviour(*behaviour);
     BatchDeleteObjectsByInstanceID(unused.data(), unused.size());
     const Clock::time_point deleted = Clock::now();
 

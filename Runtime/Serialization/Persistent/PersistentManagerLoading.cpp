@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include "Runtime/Foundation/Logging/LogAssert.h"
-#include "Runtime/Serialization/Persistent/AwakeAfterLoadQueue.h"
+#include "Runtime/Objects/Lifetime/AwakeAfterLoadQueue.h"
 #include "Runtime/Serialization/Persistent/PersistentManager.h"
 #include "Runtime/Serialization/Preload/PreloadData.h"
 #include "Runtime/Serialization/SerializedFile/SerializedFileFormat.h"

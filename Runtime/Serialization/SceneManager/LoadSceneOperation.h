@@ -5,7 +5,7 @@
 #pragma once
 #include <atomic>
 #include "Runtime/Foundation/Strings/EngineString.h"
-#include "Runtime/Serialization/Persistent/AwakeAfterLoadQueue.h"
+#include "Runtime/Objects/Lifetime/AwakeAfterLoadQueue.h"
 #include "Runtime/Serialization/Preload/LoadOperation.h"
 
 class RuntimeScene;

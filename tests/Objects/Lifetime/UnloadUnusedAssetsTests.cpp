@@ -8,21 +8,16 @@
 #include "Runtime/Objects/GameObjects/GameObjectUtility.h"
 #include "Runtime/Objects/Lifetime/BatchDelete.h"
 #include "Runtime/Objects/Lifetime/DestroyObject.h"
+#include "Runtime/Objects/Managers/GameManager.h"
+#include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Modules/EngineEventCallbacks.h"
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Serialization/ObjectLifetime/UnloadUnusedAssets.h"
 #include "tests/Objects/Lifetime/LifetimeTestClasses.h"
+#include "tests/Objects/Managers/ResourceTestPersistentManager.h"
 
 namespace
 {
-    // Objects other tests keep alive are declared roots, so the sweep sees only this test's.
-    dynamic_array<Object*>* s_Protected = nullptr;
-    void MarkProtected()
-    {
-        for (Object* object : *s_Protected)
-            GarbageCollectorMark(object->GetInstanceID(), *GetActiveGarbageCollector());
-    }
-
     std::string s_Console;
     int CaptureConsole(int, const char* format, va_list args)
     {
@@ -36,15 +31,24 @@ namespace
     {
         return static_cast<TestAsset*>(Object::Produce(TestAsset::kClassID, 0, kMemBaseObject, kRegisterLocking));
     }
+
+    int UnloadedCount(const std::string& console)
+    {
+        int unloaded = -1;
+        std::sscanf(console.c_str(), "\nUnloading %d unused Assets", &unloaded);
+        return unloaded;
+    }
 }
 
-TEST(UnloadUnusedAssets, FreesExactlyTheUnreferencedAssets)
+// Nothing is declared a root by the test: the global managers, the scene's objects and what they
+// reach must survive on their own, while every unreached asset goes.
+TEST(UnloadUnusedAssets, FreesExactlyTheUnreferencedAssetsAndKeepsTheGlobalManagers)
 {
     WaitForBatchDeleteCompletion();
-    dynamic_array<Object*> existing(kMemTempAlloc);
-    Object::FindAllDerivedObjects(Object::kClassID, existing, false);
-    s_Protected = &existing;
-    GetEngineEventCallbacks().unloadUnusedAssets.Register(&MarkProtected);
+    // A global manager in its slot, referred to by nothing.
+    GameManager* resources = static_cast<GameManager*>(Object::Produce(kClassID_ResourceManager, 0, kMemBaseObject, kRegisterLocking));
+    ASSERT_NE(resources, nullptr);
+    SetManagerInContext(kResourceManager, resources);
 
     const char* const components[] = {"Transform", "TestReferencing", nullptr};
     GameObject& holder = CreateGameObject("Holder", components);
@@ -64,28 +68,46 @@ TEST(UnloadUnusedAssets, FreesExactlyTheUnreferencedAssets)
 
     const InstanceID gone[] = {unused->GetInstanceID(), cycleA->GetInstanceID(), cycleB->GetInstanceID()};
     const InstanceID kept[] = {used->GetInstanceID(), chained->GetInstanceID(), keptLoaded->GetInstanceID(), holder.GetInstanceID(),
-                               bare.GetInstanceID(), bare.GetTransform().GetInstanceID()};
+                               bare.GetInstanceID(), bare.GetTransform().GetInstanceID(), resources->GetInstanceID()};
 
+    const size_t before = GetLiveObjectCount();
     s_Console.clear();
     SetConsolePrintHook(&CaptureConsole);
     UnloadUnusedAssetsImmediate(true);
     SetConsolePrintHook(nullptr);
-    GetEngineEventCallbacks().unloadUnusedAssets.Unregister(&MarkProtected);
+    WaitForBatchDeleteCompletion();
 
     for (InstanceID id : gone)
         EXPECT_EQ(IDToPointer(id), nullptr) << id;
     for (InstanceID id : kept)
         EXPECT_NE(IDToPointer(id), nullptr) << id;
-    // Everything that lived before the test is still there: its objects were declared roots.
-    EXPECT_EQ(GetLiveObjectCount(), existing.size() + 8);
-    const std::string expected = "\nUnloading 3 unused Assets to reduce memory usage. Loaded Objects now: " + std::to_string(GetLiveObjectCount()) + ".\n";
-    EXPECT_EQ(s_Console.find(expected), 0u) << s_Console;
+    EXPECT_EQ(GetManagerFromContext(kResourceManager), resources);
+    // The report counts what went and what is left.
+    const std::string left = "Loaded Objects now: " + std::to_string(GetLiveObjectCount()) + ".\n";
+    EXPECT_NE(s_Console.find(left), std::string::npos) << s_Console;
+    EXPECT_EQ(UnloadedCount(s_Console), int(before - GetLiveObjectCount())) << s_Console;
     EXPECT_NE(s_Console.find("ms  DeleteObjects: "), std::string::npos);
 
-    WaitForBatchDeleteCompletion();
+    SetManagerInContext(kResourceManager, nullptr);
     DestroyObjectHighLevel(&holder);
     DestroyObjectHighLevel(&bare);
-    for (Object* asset : {static_cast<Object*>(used), static_cast<Object*>(chained), static_cast<Object*>(keptLoaded)})
+    for (Object* asset : {static_cast<Object*>(used), static_cast<Object*>(chained), static_cast<Object*>(keptLoaded),
+                          static_cast<Object*>(resources)})
         DestroyObjectHighLevel(asset);
     WaitForBatchDeleteCompletion();
+}
+
+// The sweep's deletion takes ids gathered earlier; one whose object has gone meanwhile (script
+// code run by the end-of-life calls may destroy objects) is skipped, never loaded again.
+TEST(UnloadUnusedAssets, BatchDeleteByIdLoadsNothing)
+{
+    ResourceTestPersistentManager files;
+    const InstanceID onDisk = files.Declare("assets/level.assets", 1, TestAsset::kClassID);
+    TestAsset* inMemory = MakeAsset();
+    const InstanceID ids[] = {onDisk, inMemory->GetInstanceID(), 0};
+    BatchDeleteObjectsByInstanceID(ids, 3);
+    WaitForBatchDeleteCompletion();
+    EXPECT_TRUE(files.reads.empty());
+    EXPECT_EQ(FindObjectInMemory(onDisk), nullptr);
+    EXPECT_EQ(FindObjectInMemory(ids[1]), nullptr);
 }

@@ -413,6 +413,17 @@ TEST(ManagedCollector, LivenessWalkReportsReachableObjectsOfTheFilterClassOnce)
     LivenessFromStatics(state);
     LivenessEnd(state);
     EXPECT_EQ(found.size(), 2u);
+
+    // A batch larger than what one root reaches still reports it before the walk returns: the
+    // asset sweep marks and traverses those objects before its next root.
+    found.clear();
+    state = LivenessBegin(&Animal_Class, 1024, report, &found, nullptr, nullptr);
+    LivenessFromRoot(array, state);
+    EXPECT_EQ(found.size(), 2u);
+    LivenessFromRoot(dog, state);
+    EXPECT_EQ(found.size(), 2u) << "an object already reported is not reported again";
+    LivenessEnd(state);
+    EXPECT_EQ(found.size(), 2u);
 }
 
 TEST(ManagedMetadata, LiteralsAndSlotsComeFromTheMetadataFile)

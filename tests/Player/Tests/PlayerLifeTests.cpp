@@ -118,3 +118,19 @@ TEST(PlayerLife, TruncatedGlobalManagersFailTheSettingsLoad)
     EXPECT_EQ(200u, fs::file_size(folder / "globalgamemanagers"));
     fs::remove_all(folder);
 }
+
+// The "lifetime" data through the player's own start-up: the sweeps of a single-mode scene load
+// and of an explicit unload keep every global manager and what the new scene, the
+// don't-destroy-on-load keeper and its script field and coroutine reach, and unload the rest;
+// marked load methods run around the first scene's awakening only; a clone and an activated
+// hierarchy wake their scripts in execution order. The host checks each and prints what failed.
+TEST(PlayerLife, SweepKeepsManagersAndWhatScenesAndScriptsReachAndWakesInExecutionOrder)
+{
+    const HostResult result = RunHost("lifetime", Fixture("lifetime"));
+    EXPECT_EQ(0, result.status) << result.output;
+    EXPECT_FALSE(Contains(result.output, "FAIL:")) << result.output;
+    EXPECT_TRUE(Contains(result.output, "lifetime: ")) << result.output;
+    EXPECT_TRUE(Contains(result.output, "\nUnloading ")) << result.output;
+    EXPECT_TRUE(Contains(result.output, "host: exit 0")) << result.output;
+    EXPECT_FALSE(Contains(result.output, kLeakReport)) << result.output;
+}

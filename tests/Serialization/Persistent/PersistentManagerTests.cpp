@@ -5,7 +5,7 @@
 #include "Runtime/Objects/Lifetime/DestroyObject.h"
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Serialization/IO/AsyncReadManager.h"
-#include "Runtime/Serialization/Persistent/AwakeAfterLoadQueue.h"
+#include "Runtime/Objects/Lifetime/AwakeAfterLoadQueue.h"
 #include "tests/Serialization/Common/LogCapture.h"
 #include "tests/Serialization/Persistent/PersistentTestClasses.h"
 

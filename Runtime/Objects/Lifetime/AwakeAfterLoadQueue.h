@@ -1,6 +1,8 @@
 // Objects produced and read without being announced yet, sorted into ten class buckets, then
 // registered in one locked pass and woken bucket by bucket: managers, assets, transforms and
-// components, script components last.
+// components, script components last. Loading, activation and instantiation all wake through it;
+// an object destroyed by an earlier wake is looked up again (found, else loaded) and skipped when
+// it is gone.
 #pragma once
 #include <cstddef>
 #include <cstdint>

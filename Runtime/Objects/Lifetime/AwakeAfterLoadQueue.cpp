@@ -1,4 +1,4 @@
-#include "Runtime/Serialization/Persistent/AwakeAfterLoadQueue.h"
+#include "Runtime/Objects/Lifetime/AwakeAfterLoadQueue.h"
 #include <algorithm>
 #include <atomic>
 

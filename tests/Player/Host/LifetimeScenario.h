@@ -1,0 +1,18 @@
+// The host's "lifetime" scenario, on the "lifetime" data: the unused-asset sweep after a
+// single-mode scene load and after an explicit unload keeps the global managers and what the new
+// scene, the don't-destroy-on-load objects and scripts reach, and unloads the rest; marked load
+// methods run at the first scene's load only; clones and activation wake script components in
+// script execution order.
+#pragma once
+#include <string>
+
+// The host's own steps, which the scenario runs between its checks.
+struct PlayerHostSteps
+{
+    bool (*startPlayer)(const std::string& data);
+    void (*stopPlayer)();
+    void (*runFrame)();
+};
+
+// 0 on success, 1 when the player did not start, 3 when a check failed ("FAIL: ..." printed).
+int RunLifetimeScenario(const std::string& data, const PlayerHostSteps& steps);
