@@ -37,6 +37,20 @@ namespace
             device->PresentFrameWithStats(nullptr);
     }
     void UpdatePreloading() { GetPreloadManager().UpdatePreloading(); }
+    // The current quality level's upload time slice and buffer size for the device's uploads.
+    void ApplyAsyncUploadLimits()
+    {
+        GfxDevice* device = GetGfxDevice();
+        const QualitySettings* quality = GetQualitySettingsPtr();
+        if (device != nullptr && quality != nullptr)
+            device->SetAsyncUploadLimits(quality->GetCurrent().asyncUploadTimeSlice, quality->GetCurrent().asyncUploadBufferSize);
+    }
+    void SetPreloadUploadLimits(void (*apply)())
+    {
+        PreloadManagerHooks hooks = GetPreloadManagerHooks();
+        hooks.applyAsyncUploadLimits = apply;
+        SetPreloadManagerHooks(hooks);
+    }
     int CurrentVSyncCount()
     {
         const QualitySettings* quality = GetQualitySettingsPtr();
@@ -47,6 +61,7 @@ namespace
 void InstallPlayerLoopSteps()
 {
     PlayerLoopSteps& steps = GetPlayerLoopSteps();
+    steps.ApplyAsyncUploadLimits = &ApplyAsyncUploadLimits;
     steps.IsGfxDeviceValid = &IsDeviceValid;
     steps.HandleInvalidGfxDevice = &HandleInvalidDevice;
     steps.BeginFrame = &BeginDeviceFrame;
@@ -61,11 +76,13 @@ void InstallPlayerLoopSteps()
     hooks.garbageCollectTemporaryRenderTextures = &GarbageCollectTemporaryRenderTextures;
     hooks.collectManagedGarbage = &ScriptingCollectGarbage;
     SetSceneLoadHooks(hooks);
+    SetPreloadUploadLimits(&ApplyAsyncUploadLimits);
 }
 
 void UninstallPlayerLoopSteps()
 {
     PlayerLoopSteps& steps = GetPlayerLoopSteps();
+    steps.ApplyAsyncUploadLimits = nullptr;
     steps.IsGfxDeviceValid = nullptr;
     steps.HandleInvalidGfxDevice = nullptr;
     steps.BeginFrame = nullptr;
@@ -80,4 +97,5 @@ void UninstallPlayerLoopSteps()
     hooks.garbageCollectTemporaryRenderTextures = nullptr;
     hooks.collectManagedGarbage = nullptr;
     SetSceneLoadHooks(hooks);
+    SetPreloadUploadLimits(nullptr);
 }

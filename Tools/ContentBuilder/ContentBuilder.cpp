@@ -7,11 +7,14 @@
 // "scripted" is the player data of the test host, whose own "VexelEngine.dll" defines the craft's
 // script "PlayerTests.CraftPilot": the script asset at path id 2 of "globalgamemanagers.assets",
 // listed in the preload data, a script component of it on the craft, and the script manager also
-// naming "Assembly-CSharp.dll". The other variants write the player data with one fault each, for
+// naming "Assembly-CSharp.dll"; and a second scene "level1" (with "sharedassets1.assets") holding a
+// game object "Listener" with the script "PlayerTests.Listener" (path id 3 of the global managers'
+// assets, also listed in their preload data), which hears the engine's messages. The other variants write the player data with one fault each, for
 // the start-up failure tests: "no-managers" (no "globalgamemanagers"), "wrong-class" (a tag manager
 // where the input manager belongs) and "no-preload" (no preload data).
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 #include "Runtime/Camera/QualitySettings.h"
@@ -43,6 +46,8 @@ namespace
     const char* const kFirstScenePath = "Assets/Scenes/Main.vexel";
     const char* const kGlobalManagerAssets = "globalgamemanagers.assets";
     const int64_t kScriptPathID = 2;
+    const char* const kSecondScenePath = "Assets/Scenes/Second.vexel";
+    const int64_t kListenerScriptPathID = 3;
 
     Object* NewObject(int classID)
     {
@@ -72,11 +77,13 @@ namespace
             // Written with the global managers' assets and referred to by the first level.
             if (m_Variant == kScripted)
             {
-                m_Script = Keep(MakeCraftScript());
-                if (m_Script == nullptr)
+                m_Script = Keep(MakeHostScript("CraftPilot"));
+                m_Listener = Keep(MakeHostScript("Listener"));
+                if (m_Script == nullptr || m_Listener == nullptr)
                     return false;
             }
-            return (m_Variant == kNoManagers || WriteGlobalManagers()) && WriteGlobalManagerAssets() && WriteSharedAssets() && WriteFirstLevel();
+            return (m_Variant == kNoManagers || WriteGlobalManagers()) && WriteGlobalManagerAssets() && WriteSharedAssets() && WriteFirstLevel() &&
+                   (m_Listener == nullptr || WriteSecondLevel());
         }
 
     private:
@@ -107,6 +114,8 @@ namespace
             if (BuildSettings* build = dynamic_pptr_cast<BuildSettings>(manager))
             {
                 build->scenes.push_back(kFirstScenePath);
+                if (m_Variant == kScripted)
+                    build->scenes.push_back(kSecondScenePath);
                 build->m_GraphicsAPIs.push_back(BuildSettings::kGraphicsAPIOpenGLES3);
                 build->m_GraphicsAPIs.push_back(BuildSettings::kGraphicsAPIOpenGLES2);
                 build->m_Version = GetEngineVersionString();
@@ -138,12 +147,15 @@ namespace
             else
             {
                 PreloadData* preload = static_cast<PreloadData*>(Keep(NewObject(PreloadData::kClassID)));
-                if (m_Script != nullptr)
-                    preload->m_Assets.push_back(PPtr<Object>(m_Script));
+                for (Object* script : {m_Script, m_Listener})
+                    if (script != nullptr)
+                        preload->m_Assets.push_back(PPtr<Object>(script));
                 writer.AddObject(*preload, 1);
             }
             if (m_Script != nullptr)
                 writer.AddObject(*m_Script, kScriptPathID);
+            if (m_Listener != nullptr)
+                writer.AddObject(*m_Listener, kListenerScriptPathID);
             return Write(writer, kGlobalManagerAssets);
         }
 
@@ -154,6 +166,20 @@ namespace
             text->SetName("Readme");
             writer.AddObject(*text, 1);
             return Write(writer, "sharedassets0.assets");
+        }
+
+        // "level1" and its shared assets (an empty preload list): one game object with the listener.
+        bool WriteSecondLevel()
+        {
+            SerializedFileWriter shared(m_Identifiers, "sharedassets1.assets", true);
+            PreloadData* preload = static_cast<PreloadData*>(Keep(NewObject(PreloadData::kClassID)));
+            shared.AddObject(*preload, 1);
+            if (!Write(shared, "sharedassets1.assets"))
+                return false;
+            GameObject& listener = NewGameObject("Listener", nullptr, Vector3f(0.0f, 0.0f, 0.0f));
+            if (AddScriptComponent(listener, *m_Listener) == nullptr)
+                return false;
+            return WriteScene({&listener}, "level1");
         }
 
         GameObject& NewGameObject(const char* name, GameObject* parent, const Vector3f& position)
@@ -180,10 +206,16 @@ namespace
             GameObject& camera = NewGameObject("Main Camera", nullptr, Vector3f(0.0f, 3.0f, -10.0f));
             GameObject& light = NewGameObject("Light", nullptr, Vector3f(0.0f, 10.0f, 0.0f));
 
-            SerializedFileWriter writer(m_Identifiers, "level0", true);
+            return WriteScene({&craft, &engine, &camera, &light}, "level0");
+        }
+
+        // The game objects with their components, path ids from 1 in this order.
+        bool WriteScene(std::initializer_list<GameObject*> gameObjects, const char* name)
+        {
+            SerializedFileWriter writer(m_Identifiers, name, true);
             writer.SetSceneFile(true);
             int64_t pathID = 1;
-            for (GameObject* gameObject : {&craft, &engine, &camera, &light})
+            for (GameObject* gameObject : gameObjects)
             {
                 writer.AddObject(*gameObject, pathID++);
                 for (size_t i = 0; i < gameObject->GetComponentCount(); ++i)
@@ -195,7 +227,7 @@ namespace
                         writer.AddObject(component, pathID++);
                 }
             }
-            return Write(writer, "level0");
+            return Write(writer, name);
         }
 
         std::string m_Folder;
@@ -204,6 +236,7 @@ namespace
         std::vector<Object*> m_Assets;
         std::vector<GameObject*> m_Roots;
         Object* m_Script = nullptr;
+        Object* m_Listener = nullptr;
     };
 
     bool ParseVariant(const char* text, Variant& variant)

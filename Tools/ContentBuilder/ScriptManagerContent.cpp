@@ -3,15 +3,15 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
 
-Object* MakeCraftScript()
+Object* MakeHostScript(const char* className)
 {
     MonoScript* script = static_cast<MonoScript*>(Object::Produce(MonoScript::kClassID, 0, kMemBaseObject, kRegisterLocking));
     if (script == nullptr)
         return nullptr;
     script->SetDefaultValues();
-    script->SetName("CraftPilot");
+    script->SetName(className);
     // The class is bound when the player loads the script; the builder runs no scripts.
-    script->Init(EngineString(), EngineString("CraftPilot"), EngineString("PlayerTests"), EngineString("VexelEngine.dll"), false);
+    script->Init(EngineString(), EngineString(className), EngineString("PlayerTests"), EngineString("VexelEngine.dll"), false);
     return script;
 }
 

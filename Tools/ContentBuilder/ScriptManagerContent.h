@@ -6,13 +6,13 @@
 class GameObject;
 class Object;
 
-// The script of the craft in the "scripted" data's "level0": the class "PlayerTests.CraftPilot" of
-// "VexelEngine.dll", which only the player's test host defines. Stored with the global managers' assets and listed in
-// their preload data, which the start-up loads after the script manager has opened the
-// assemblies. The script manager's own list stays empty: the references a read meets are read in
-// the same pass, so a script listed there would be bound before any assembly is open. The caller
-// owns it.
-Object* MakeCraftScript();
+// A script of the "scripted" data: the class "PlayerTests.<className>" of "VexelEngine.dll", which
+// only the player's test host defines ("CraftPilot" on the craft of "level0", "Listener" in
+// "level1"). Stored with the global managers' assets and listed in their preload data, which the
+// start-up loads after the script manager has opened the assemblies. The script manager's own list
+// stays empty: the references a read meets are read in the same pass, so a script listed there
+// would be bound before any assembly is open. The caller owns it.
+Object* MakeHostScript(const char* className);
 
 // When the object is the script manager: names the assemblies it opens at start-up, the engine's
 // "VexelEngine.dll" always and the game's "Assembly-CSharp.dll" with game scripts. False otherwise.

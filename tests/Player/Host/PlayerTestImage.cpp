@@ -3,6 +3,7 @@
 #include "Platform/ManagedRuntime/ManagedClassBuilder.h"
 #include "Platform/ManagedRuntime/ManagedRuntime.h"
 #include "tests/Mono/TestEngineClasses.h"
+#include "tests/Player/Host/MessageScripts.h"
 
 namespace
 {
@@ -22,6 +23,7 @@ namespace
         s_OnPluginMessage.parameterClasses = s_StringParameter;
         ManagedClassBuilder pilot(image, s_CraftPilot_Class, "PlayerTests", "CraftPilot", &EngineMonoBehaviour_Class, sizeof(ScriptingObjectWrapper));
         AddLifecycleRecorders(pilot).Method(s_OnPluginMessage);
+        DefineMessageScripts(image);
     }
 
     ManagedImage s_Image = {"VexelEngine.dll", &DefineClasses, nullptr, nullptr};
