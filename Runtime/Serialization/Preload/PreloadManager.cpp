@@ -121,7 +121,6 @@ void* PreloadManager::ThreadEntry(void* userData)
             return nullptr;
         }
         manager.ProcessSingleOperation();
-        GetMemoryManager().ThreadFrameMaintenance();
     }
 }
 
@@ -147,6 +146,8 @@ void PreloadManager::ProcessSingleOperation()
         return;
     operation->Perform();
     const bool canPerformWhileIntegrating = operation->CanPerformWhileIntegrating();
+    // Before the status is published: the main thread may shut down once it sees it.
+    GetMemoryManager().ThreadFrameMaintenance();
     operation->SetStatus(PreloadManagerOperation::kPerformed);
     if (!canPerformWhileIntegrating)
         m_IntegrationSemaphore.WaitForSignal();
