@@ -39,9 +39,6 @@ namespace
         Thread thread;
         Semaphore work;
         Semaphore drained;
-        // Signalled once the thread is set up, so that nothing it did while starting (its
-        // temporary allocator among it) overlaps a process exit right after the runtime started.
-        Semaphore started;
         Mutex drainLock;
         std::atomic<bool> quit{false};
         std::atomic<bool> drainRequested{false};
@@ -60,7 +57,6 @@ namespace
         FinalizerThreadState* state = static_cast<FinalizerThreadState*>(data);
         ManagedThread* attached = ManagedThreadAttach();
         s_FinalizerThreadId.store(reinterpret_cast<uintptr_t>(reinterpret_cast<void*>(pthread_self())), std::memory_order_release);
-        state->started.Signal();
         for (;;)
         {
             state->work.WaitForSignal();
@@ -517,7 +513,6 @@ void ManagedRuntimeInternal::StartFinalizerThread()
     state->thread.SetName("Finalizer");
     s_Finalizer = state;
     state->thread.Run(&FinalizerThreadMain, state);
-    state->started.WaitForSignal();
 }
 
 void ManagedRuntimeInternal::StopFinalizerThread()
