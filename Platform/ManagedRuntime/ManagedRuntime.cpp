@@ -1,5 +1,6 @@
 #include "Platform/ManagedRuntime/ManagedRuntime.h"
 #include <algorithm>
+#include <atomic>
 #include <pthread.h>
 #include <sched.h>
 #include <string>
@@ -773,8 +774,16 @@ void MemoryBarrier()
     std::atomic_thread_fence(std::memory_order_seq_cst);
 }
 
+namespace
+{
+    std::atomic<uint64_t> s_InvocationCount{0};
+}
+
+uint64_t ManagedRuntimeGetInvocationCount() { return s_InvocationCount.load(std::memory_order_relaxed); }
+
 ManagedObjectHeader* InvokeMethod(const MethodRecord* method, void* target, void** arguments, ManagedException** exception)
 {
+    s_InvocationCount.fetch_add(1, std::memory_order_relaxed);
     if (exception != nullptr)
         *exception = nullptr;
     try

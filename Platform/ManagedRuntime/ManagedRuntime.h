@@ -122,6 +122,9 @@ void MemoryBarrier();
 // Invocation: a managed exception is returned through exception (cleared first), the result is
 // then null. For a method of a value type the target is the address of the value.
 ManagedObjectHeader* InvokeMethod(const MethodRecord* method, void* target, void** arguments, ManagedException** exception);
+// How many calls InvokeMethod has made since the process started (any thread); lets callers
+// show that a method was, or was not, called from native code.
+uint64_t ManagedRuntimeGetInvocationCount();
 // An exception that nothing caught (InvokeMethod without an exception out-parameter, the
 // asynchronous-call thread, the finalizer thread) raises the current domain's UnhandledException
 // event: UnhandledExceptionEventArgs(exception, IsTerminating false, since the process goes on).

@@ -13,6 +13,7 @@
 #include "Runtime/Objects/Messages/MessageHandler.h"
 #include "Runtime/Objects/Lifetime/AwakeAfterLoadQueue.h"
 #include "Runtime/Serialization/Persistent/PersistentManager.h"
+#include "Runtime/Serialization/SerializedFile/SerializedFile.h"
 #include "Runtime/Serialization/Transfer/FieldRenames.h"
 #include "Runtime/Serialization/Transfer/ObjectTransfers.h"
 
@@ -131,6 +132,13 @@ namespace
             return monoScript->GetScriptClassName();
         ScriptingClassPtr klass = script->GetScriptClass();
         return klass != nullptr ? ScriptingClassGetName(klass) : "";
+    }
+
+    std::string ScriptFullClassNameHook(Object& behaviour)
+    {
+        MonoBehaviour* script = dynamic_pptr_cast<MonoBehaviour>(&behaviour);
+        MonoScript* monoScript = script != nullptr ? script->GetScript() : nullptr;
+        return monoScript != nullptr ? std::string(monoScript->GetFullClassName().c_str()) : std::string();
     }
 
     bool HaveSameScriptHook(Object& a, Object& b)
@@ -670,4 +678,5 @@ void InstallMonoBehaviourHooks()
     lifetime.getScriptClassName = &ScriptClassNameHook;
     lifetime.haveSameScript = &HaveSameScriptHook;
     SetScriptLifetimeHooks(lifetime);
+    SetScriptBehaviourClassNameFunction(&ScriptFullClassNameHook);
 }

@@ -320,7 +320,7 @@ void MonoBehaviour::HandleEngineMessage(int messageIndex, MessageData& data)
             argument = ScriptingBox(builtin.systemSingle, &value);
             break;
         }
-        case 100003:
+        case kMessageParamAnyObject:
         {
             argument = reinterpret_cast<ScriptingObject>(data.data);
             ScriptingClassPtr parameter = ScriptingMethodGetParamCount(method) > 0 ? ScriptingMethodGetParamClass(method, 0) : nullptr;

@@ -8,11 +8,14 @@
 #include "Runtime/Mono/ScriptSerialization/ScriptTransferCommandTable.h"
 #include "Runtime/Mono/ScriptingAPI/CommonScriptingClasses.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptingAPI/ScriptingManager.h"
 #include "Runtime/Objects/BaseClasses/Object.h"
+#include "Runtime/Objects/Messages/MessageIdentifier.h"
 
 namespace
 {
     const char* const kSourceFile = "Runtime/Mono/MonoScriptCache";
+    const char* const kEngineAssemblyName = "VexelEngine.dll";
     const int32_t kScriptErrorLogMode = 2052;
     const uint32_t kScriptCacheKeySeed = 0xd00dd00du;
 
@@ -111,6 +114,79 @@ namespace
         // Class records of the runtime carry no enclosing class; a nested class's record name
         // is taken as it stands.
         out += ClassNameOrEmpty(klass);
+    }
+
+    // The type a message's parameter has to be, for its error text.
+    EngineString ExpectedParameterTypeName(const MessageIdentifier& message)
+    {
+        if (message.scriptParameterName != nullptr)
+            return EngineString(message.scriptParameterName);
+        const BuiltinScriptingClasses& builtin = GetBuiltinScriptingClasses();
+        switch (message.parameterType)
+        {
+            case kPseudoClassIDInt32: return ClassNameOrEmpty(builtin.systemInt32);
+            case kPseudoClassIDBoolean: return ClassNameOrEmpty(builtin.systemBoolean);
+            case kPseudoClassIDSingle: return ClassNameOrEmpty(builtin.systemSingle);
+            case kPseudoClassIDCollision: return EngineString("Collision");
+            case kPseudoClassIDCollision2D: return EngineString("Collision2D");
+            default: break;
+        }
+        const char* name = message.parameterType > 0 && message.parameterType < kPseudoClassIDInt32 ? ClassIDToString(message.parameterType) : nullptr;
+        return name != nullptr && name[0] != '\0' ? EngineString(name) : EngineString(FormatString("%d", message.parameterType).c_str());
+    }
+
+    // Whether a method found for an engine message may receive it; a mismatch is reported.
+    bool AcceptsEngineMessage(ScriptingMethodPtr method, const MessageIdentifier& message, Object* behaviour)
+    {
+        const int32_t parameterCount = ScriptingMethodGetParamCount(method);
+        if (parameterCount == 0)
+            return true;
+        const EngineString head = EngineString("Script error: ") + message.name + "\n";
+        if (parameterCount >= 2)
+        {
+            LogScriptError(head + "The message must have 0 or 1 parameters.\nThe message will be ignored.", behaviour);
+            return false;
+        }
+        const int type = message.parameterType;
+        if (type == 0)
+        {
+            LogScriptError(head + "The message may not have any parameters.\nThe message will be ignored.", behaviour);
+            return false;
+        }
+        ScriptingClassPtr parameter = ScriptingMethodGetParamClass(method, 0);
+        if (parameter != nullptr)
+        {
+            if (message.scriptParameterName != nullptr &&
+                parameter == FindScriptingClassOptional(kEngineAssemblyName, "VexelEngine", message.scriptParameterName))
+                return true;
+            if (parameter == GetBuiltinScriptingClasses().systemObject || type == kMessageParamAnyObject)
+                return true;
+            // The script manager's class id of the parameter's class: exact wrapper classes and
+            // the value-type codes.
+            const int parameterID = GetScriptingManager().ScriptingClassToClassID(parameter);
+            if (type >= kPseudoClassIDInt32 && parameterID == type)
+                return true;
+            if (type < kPseudoClassIDInt32 && parameterID >= 0 && parameterID < kPseudoClassIDInt32 && IsDerivedFromClassID(parameterID, type))
+                return true;
+        }
+        LogScriptError(head + "This message parameter has to be of type: " + ExpectedParameterTypeName(message) + "\nThe message will be ignored.",
+                       behaviour);
+        return false;
+    }
+
+    // The engine's messages sent to scripts fill the slots after the message table's, by message index.
+    void FillEngineMessageSlots(MonoScriptCache& cache, ScriptingClassPtr klass, Object* behaviour)
+    {
+        const int count = GetMessageCount();
+        for (int index = 0; index < count; ++index)
+        {
+            const MessageIdentifier& message = GetMessageByID(index);
+            if ((message.options & MessageIdentifier::kSendToScripts) == 0 || message.name == nullptr)
+                continue;
+            ScriptingMethodPtr method = FindMessageMethod(klass, message.name);
+            if (method != nullptr && AcceptsEngineMessage(method, message, behaviour))
+                cache.methods[size_t(kScriptMessageCacheSlots + index)] = method;
+        }
     }
 
     // Registry mutex held.
@@ -253,9 +329,8 @@ MonoScriptCache* BuildMonoScriptCache(const EngineString& key, ScriptingClassPtr
     if (cache->scriptType < 0)
         return cache;
 
-    // Engine messages registered with the object model follow the table slots; no such
-    // registry exists yet, so the array holds the table slots only.
-    cache->methods.resize_initialized(kScriptMessageCacheSlots, nullptr);
+    // The table's slots, then one per numbered engine message.
+    cache->methods.resize_initialized(size_t(kScriptMessageCacheSlots + GetMessageCount()), nullptr);
 
     const char* className = ClassNameOrEmpty(klass);
     ScriptingClassPtr iEnumerator = GetBuiltinScriptingClasses().iEnumerator;
@@ -287,6 +362,8 @@ MonoScriptCache* BuildMonoScriptCache(const EngineString& key, ScriptingClassPtr
         }
         cache->methods[i] = method;
     }
+
+    FillEngineMessageSlots(*cache, klass, behaviour);
 
     RPCMethodHook hook = s_RPCHook.load(std::memory_order_acquire);
     if (hook != nullptr && common.rPC != nullptr)

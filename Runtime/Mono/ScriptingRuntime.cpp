@@ -6,6 +6,7 @@
 #include "Runtime/Mono/ScriptingAPI/ScriptingManager.h"
 #include "Runtime/Objects/BaseClasses/ScriptingWrapperHooks.h"
 #include "Runtime/Objects/Modules/ModuleCallbacks.h"
+#include "Runtime/Serialization/Preload/PreloadManager.h"
 
 // The statically linked engine modules, one declaration each: X(Name) stands for the module's
 // registrar `void RegisterModule_<Name>(EngineModuleCallbacks&)`, defined by the module. In this
@@ -18,6 +19,24 @@ VEXEL_STATIC_MODULES(VEXEL_DECLARE_MODULE_REGISTRAR)
 #undef VEXEL_DECLARE_MODULE_REGISTRAR
 
 const char* const kScriptingRootDomainName = "Kavrel Root Domain";
+
+namespace
+{
+    // The preload thread makes script instances and runs their constructors while it reads, so it
+    // is attached to the runtime for its whole life.
+    void* CurrentDomainForPreloading() { return ScriptingGetDomain(); }
+    void* AttachPreloadThread(void* domain) { return ScriptingThreadAttach(static_cast<ScriptingDomainPtr>(domain)); }
+    void DetachPreloadThread(void* thread) { ScriptingThreadDetach(static_cast<ScriptingThreadPtr>(thread)); }
+
+    void SetPreloadThreadAttachment(bool attach)
+    {
+        PreloadManagerHooks hooks = GetPreloadManagerHooks();
+        hooks.getCurrentDomain = attach ? &CurrentDomainForPreloading : nullptr;
+        hooks.attachThread = attach ? &AttachPreloadThread : nullptr;
+        hooks.detachThread = attach ? &DetachPreloadThread : nullptr;
+        SetPreloadManagerHooks(hooks);
+    }
+}
 
 bool InitializeScriptingRuntime(const char* managedFolder, const char* configFolder, int argumentCount, const char* const* arguments)
 {
@@ -37,12 +56,14 @@ bool InitializeScriptingRuntime(const char* managedFolder, const char* configFol
     // Engine objects keep their managed wrappers (script instances among them) alive through
     // strong collector handles from now on.
     InstallScriptingWrapperHooks();
+    SetPreloadThreadAttachment(true);
     return true;
 }
 
 void CleanupScriptingRuntime()
 {
     SetPreLogHook(nullptr);
+    SetPreloadThreadAttachment(false);
     SetScriptingWrapperHooks(ScriptingWrapperHooks());
     ManagedRuntimeShutdown();
 }

@@ -47,6 +47,20 @@ namespace
         if (QualitySettings* quality = GetQualitySettingsPtr())
             quality->ApplySettings(-1, false);
     }
+    // The current quality level's upload time slice and buffer size for the device's uploads.
+    void ApplyAsyncUploadLimits()
+    {
+        GfxDevice* device = GetGfxDevice();
+        const QualitySettings* quality = GetQualitySettingsPtr();
+        if (device != nullptr && quality != nullptr)
+            device->SetAsyncUploadLimits(quality->GetCurrent().asyncUploadTimeSlice, quality->GetCurrent().asyncUploadBufferSize);
+    }
+    void SetPreloadUploadLimits(void (*apply)())
+    {
+        PreloadManagerHooks hooks = GetPreloadManagerHooks();
+        hooks.applyAsyncUploadLimits = apply;
+        SetPreloadManagerHooks(hooks);
+    }
     int CurrentVSyncCount()
     {
         const QualitySettings* quality = GetQualitySettingsPtr();
@@ -57,6 +71,7 @@ namespace
 void InstallPlayerLoopSteps()
 {
     PlayerLoopSteps& steps = GetPlayerLoopSteps();
+    steps.ApplyAsyncUploadLimits = &ApplyAsyncUploadLimits;
     steps.IsGfxDeviceValid = &IsDeviceValid;
     steps.HandleInvalidGfxDevice = &HandleInvalidDevice;
     steps.BeginFrame = &BeginDeviceFrame;
@@ -73,11 +88,13 @@ void InstallPlayerLoopSteps()
     hooks.invalidateGraphicsState = &InvalidateDeviceState;
     hooks.reapplyQualityLevel = &ReapplyQualityLevel;
     SetSceneLoadHooks(hooks);
+    SetPreloadUploadLimits(&ApplyAsyncUploadLimits);
 }
 
 void UninstallPlayerLoopSteps()
 {
     PlayerLoopSteps& steps = GetPlayerLoopSteps();
+    steps.ApplyAsyncUploadLimits = nullptr;
     steps.IsGfxDeviceValid = nullptr;
     steps.HandleInvalidGfxDevice = nullptr;
     steps.BeginFrame = nullptr;
@@ -94,4 +111,5 @@ void UninstallPlayerLoopSteps()
     hooks.invalidateGraphicsState = nullptr;
     hooks.reapplyQualityLevel = nullptr;
     SetSceneLoadHooks(hooks);
+    SetPreloadUploadLimits(nullptr);
 }

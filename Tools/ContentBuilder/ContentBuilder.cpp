@@ -7,12 +7,15 @@
 // "scripted" is the player data of the test host, whose own "VexelEngine.dll" defines the craft's
 // script "PlayerTests.CraftPilot": the script asset at path id 2 of "globalgamemanagers.assets",
 // listed in the preload data, a script component of it on the craft, and the script manager also
-// naming "Assembly-CSharp.dll". The other variants write the player data with one fault each, for
+// naming "Assembly-CSharp.dll"; and a second scene "level1" (with "sharedassets1.assets") holding a
+// game object "Listener" with the script "PlayerTests.Listener" (path id 3 of the global managers'
+// assets, also listed in their preload data), which hears the engine's messages. The other variants write the player data with one fault each, for
 // the start-up failure tests: "no-managers" (no "globalgamemanagers"), "wrong-class" (a tag manager
 // where the input manager belongs) and "no-preload" (no preload data). "lifetime" is the player
 // data with the additions of the host's object-lifetime scenario (LifetimeContent.h).
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 #include "Runtime/Camera/QualitySettings.h"
@@ -45,6 +48,8 @@ namespace
     const char* const kFirstScenePath = "Assets/Scenes/Main.vexel";
     const char* const kGlobalManagerAssets = "globalgamemanagers.assets";
     const int64_t kScriptPathID = 2;
+    const char* const kSecondScenePath = "Assets/Scenes/Second.vexel";
+    const int64_t kListenerScriptPathID = 3;
 
     Object* NewObject(int classID)
     {
@@ -75,12 +80,14 @@ namespace
             if (m_Variant == kScripted)
             {
                 m_Script = Keep(MakeHostScript("CraftPilot"));
-                if (m_Script == nullptr)
+                m_Listener = Keep(MakeHostScript("Listener"));
+                if (m_Script == nullptr || m_Listener == nullptr)
                     return false;
             }
             if (m_Variant == kLifetime && !m_Lifetime.MakeAssets(kGlobalManagerAssets, kScriptPathID))
                 return false;
             return (m_Variant == kNoManagers || WriteGlobalManagers()) && WriteGlobalManagerAssets() && WriteSharedAssets() && WriteFirstLevel() &&
+                   (m_Listener == nullptr || WriteSecondLevel()) &&
                    (m_Variant != kLifetime || m_Lifetime.WriteSecondLevel(m_Folder, m_Roots));
         }
 
@@ -112,6 +119,8 @@ namespace
             if (BuildSettings* build = dynamic_pptr_cast<BuildSettings>(manager))
             {
                 build->scenes.push_back(kFirstScenePath);
+                if (m_Variant == kScripted)
+                    build->scenes.push_back(kSecondScenePath);
                 build->m_GraphicsAPIs.push_back(BuildSettings::kGraphicsAPIOpenGLES3);
                 build->m_GraphicsAPIs.push_back(BuildSettings::kGraphicsAPIOpenGLES2);
                 build->m_Version = GetEngineVersionString();
@@ -145,14 +154,17 @@ namespace
             else
             {
                 PreloadData* preload = static_cast<PreloadData*>(Keep(NewObject(PreloadData::kClassID)));
-                if (m_Script != nullptr)
-                    preload->m_Assets.push_back(PPtr<Object>(m_Script));
+                for (Object* script : {m_Script, m_Listener})
+                    if (script != nullptr)
+                        preload->m_Assets.push_back(PPtr<Object>(script));
                 if (m_Variant == kLifetime)
                     m_Lifetime.AddAssets(writer, *preload);
                 writer.AddObject(*preload, 1);
             }
             if (m_Script != nullptr)
                 writer.AddObject(*m_Script, kScriptPathID);
+            if (m_Listener != nullptr)
+                writer.AddObject(*m_Listener, kListenerScriptPathID);
             return Write(writer, kGlobalManagerAssets);
         }
 
@@ -163,6 +175,20 @@ namespace
             text->SetName("Readme");
             writer.AddObject(*text, 1);
             return Write(writer, "sharedassets0.assets");
+        }
+
+        // "level1" and its shared assets (an empty preload list): one game object with the listener.
+        bool WriteSecondLevel()
+        {
+            SerializedFileWriter shared(m_Identifiers, "sharedassets1.assets", true);
+            PreloadData* preload = static_cast<PreloadData*>(Keep(NewObject(PreloadData::kClassID)));
+            shared.AddObject(*preload, 1);
+            if (!Write(shared, "sharedassets1.assets"))
+                return false;
+            GameObject& listener = NewGameObject("Listener", nullptr, Vector3f(0.0f, 0.0f, 0.0f));
+            if (AddScriptComponent(listener, *m_Listener) == nullptr)
+                return false;
+            return WriteScene({&listener}, "level1");
         }
 
         GameObject& NewGameObject(const char* name, GameObject* parent, const Vector3f& position)
@@ -192,12 +218,17 @@ namespace
             std::vector<GameObject*> levelObjects = {&craft, &engine, &camera, &light};
             if (m_Variant == kLifetime && !m_Lifetime.AddToFirstLevel(levelObjects, m_Roots))
                 return false;
+            return WriteScene(levelObjects, "level0");
+        }
 
-            SerializedFileWriter writer(m_Identifiers, "level0", true);
+        // The game objects with their components, path ids from 1 in this order.
+        bool WriteScene(const std::vector<GameObject*>& gameObjects, const char* name)
+        {
+            SerializedFileWriter writer(m_Identifiers, name, true);
             writer.SetSceneFile(true);
             int64_t pathID = 1;
-            AddSceneObjects(writer, levelObjects, pathID);
-            return Write(writer, "level0");
+            AddSceneObjects(writer, gameObjects, pathID);
+            return Write(writer, name);
         }
 
         std::string m_Folder;
@@ -207,6 +238,7 @@ namespace
         std::vector<GameObject*> m_Roots;
         Object* m_Script = nullptr;
         LifetimeContent m_Lifetime;
+        Object* m_Listener = nullptr;
     };
 
     bool ParseVariant(const char* text, Variant& variant)

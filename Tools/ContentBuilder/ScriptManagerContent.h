@@ -7,12 +7,12 @@ class GameObject;
 class Object;
 
 // A script of the test host's data: the class "PlayerTests.<className>" of "VexelEngine.dll", which
-// only the player's test host defines ("CraftPilot" on the craft of the "scripted" data's "level0"),
-// woken in the given script execution order. Stored with the global managers' assets and listed in
-// their preload data, which the start-up loads after the script manager has opened the
-// assemblies. The script manager's own list stays empty: the references a read meets are read in
-// the same pass, so a script listed there would be bound before any assembly is open. The caller
-// owns it.
+// only the player's test host defines ("CraftPilot" on the craft of the "scripted" data's "level0",
+// "Listener" in its "level1", the lifetime scripts of the "lifetime" data), woken in the given script
+// execution order. Stored with the global managers' assets and listed in their preload data, which
+// the start-up loads after the script manager has opened the assemblies. The script manager's own
+// list stays empty: the references a read meets are read in the same pass, so a script listed there
+// would be bound before any assembly is open. The caller owns it.
 Object* MakeHostScript(const char* className, int executionOrder = 0);
 
 // When the object is the script manager: names the assemblies it opens at start-up, the engine's

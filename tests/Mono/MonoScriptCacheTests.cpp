@@ -13,6 +13,7 @@
 #include "Runtime/Mono/MonoScriptCache.h"
 #include "Runtime/Mono/ScriptingAPI/CommonScriptingClasses.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingInvocation.h"
+#include "Runtime/Objects/Messages/MessageIdentifier.h"
 #include "Runtime/Serialization/CacheIO/MemoryCacheReader.h"
 #include "Runtime/Serialization/CacheIO/MemoryCacheWriter.h"
 #include "Runtime/Serialization/Transfer/StreamedDataReader.h"
@@ -33,6 +34,7 @@ namespace
     ManagedClassRecord s_Plain;
     ManagedClassRecord s_Generic;
     ManagedClassRecord s_Handlers;
+    ManagedClassRecord s_Listener;
 
     void NoArgs(ManagedObjectHeader*, const MethodRecord*) {}
     void OneArg(ManagedObjectHeader*, ManagedObjectHeader*, const MethodRecord*) {}
@@ -52,10 +54,28 @@ namespace
     MethodRecord s_HandlersAudio = MakeMethod<&TwoArgs>("OnAudioFilterRead");
     MethodRecord s_HandlersEnable = MakeMethod<&OneArg>("OnEnable");
 
+    // Engine message handlers, one per row of EngineMessageSlotsFollowTheirSignatures.
+    MethodRecord s_ListenerLevel = MakeMethod<&OneArg>("OnLevelWasLoaded");
+    MethodRecord s_ListenerFocus = MakeMethod<&OneArg>("OnApplicationFocus");
+    MethodRecord s_ListenerPause = MakeMethod<&OneArg>("OnApplicationPause");
+    MethodRecord s_ListenerQuit = MakeMethod<&OneArg>("OnApplicationQuit");
+    MethodRecord s_ListenerCollision = MakeMethod<&TwoArgs>("OnCollisionEnter");
+    MethodRecord s_ListenerTrigger = MakeMethod<&OneArg>("OnTriggerEnter");
+    MethodRecord s_ListenerParticle = MakeMethod<&OneArg>("OnParticleCollision");
+    MethodRecord s_ListenerJointBreak = MakeMethod<&OneArg>("OnJointBreak2D");
+    MethodRecord s_ListenerControllerHit = MakeMethod<&OneArg>("OnControllerColliderHit");
+    MethodRecord s_ListenerBecameVisible = MakeMethod<&NoArgs>("OnBecameVisible");
+    MethodRecord s_ListenerLayers = MakeMethod<&NoArgs>("OnLayersChanged");
+    MethodRecord s_ListenerStaticInvisible = MakeMethod<&NoArgs>("OnBecameInvisible", kMethodStatic);
+
     ManagedClassRecord* const s_OneObject[] = {&Object_Class};
     ManagedClassRecord* const s_TwoObjects[] = {&Object_Class, &Object_Class};
     ManagedClassRecord* const s_OneString[] = {&String_Class};
     ManagedClassRecord* const s_FloatAndString[] = {&Single_Class, &String_Class};
+    ManagedClassRecord* const s_OneInt[] = {&Int32_Class};
+    ManagedClassRecord* const s_OneBool[] = {&Boolean_Class};
+    ManagedClassRecord* s_OneGameObject[1];
+    ManagedClassRecord* s_OneTransform[1];
 
     void DefineGameClasses(ManagedImage* image)
     {
@@ -65,6 +85,18 @@ namespace
         s_HandlersInstantiate.parameterClasses = s_OneString;
         s_HandlersAudio.parameterClasses = s_FloatAndString;
         s_HandlersEnable.parameterClasses = s_OneObject;
+        ManagedImage* engine = GetImageByName("VexelEngine.dll");
+        s_OneGameObject[0] = ClassFromName(engine, "VexelEngine", "GameObject");
+        s_OneTransform[0] = ClassFromName(engine, "VexelEngine", "Transform");
+        s_ListenerLevel.parameterClasses = s_OneInt;
+        s_ListenerFocus.parameterClasses = s_OneBool;
+        s_ListenerPause.parameterClasses = s_OneString;
+        s_ListenerQuit.parameterClasses = s_OneObject;
+        s_ListenerCollision.parameterClasses = s_TwoObjects;
+        s_ListenerTrigger.parameterClasses = s_OneObject;
+        s_ListenerParticle.parameterClasses = s_OneGameObject;
+        s_ListenerJointBreak.parameterClasses = s_OneTransform;
+        s_ListenerControllerHit.parameterClasses = s_OneString;
         const uint32_t size = sizeof(ScriptingObjectWrapper);
         ManagedClassBuilder(image, s_GameBase, "", "GameBase", monoBehaviour, size).Method(s_BaseUpdate).Method(s_BaseFixedUpdate);
         ManagedClassBuilder(image, s_Player, "", "Player", &s_GameBase, size)
@@ -85,6 +117,19 @@ namespace
             .Method(s_HandlersInstantiate)
             .Method(s_HandlersAudio)
             .Method(s_HandlersEnable);
+        ManagedClassBuilder(image, s_Listener, "", "Listener", monoBehaviour, size)
+            .Method(s_ListenerLevel)
+            .Method(s_ListenerFocus)
+            .Method(s_ListenerPause)
+            .Method(s_ListenerQuit)
+            .Method(s_ListenerCollision)
+            .Method(s_ListenerTrigger)
+            .Method(s_ListenerParticle)
+            .Method(s_ListenerJointBreak)
+            .Method(s_ListenerControllerHit)
+            .Method(s_ListenerBecameVisible)
+            .Method(s_ListenerLayers)
+            .Method(s_ListenerStaticInvisible);
     }
 
     ManagedImage s_GameImage = {"Game", &DefineGameClasses, nullptr, nullptr};
@@ -138,7 +183,7 @@ namespace
             EXPECT_EQ(first->scriptType, row.type);
             EXPECT_EQ(first->key, row.key);
             EXPECT_EQ(first->keyHash, HashScriptCacheKey(row.key));
-            EXPECT_EQ(first->methods.size(), row.hasMethods ? size_t(kScriptMessageCacheSlots) : size_t(0));
+            EXPECT_EQ(first->methods.size(), row.hasMethods ? size_t(kScriptMessageCacheSlots + GetMessageCount()) : size_t(0));
             EXPECT_EQ(FindRegisteredMonoScriptCache(row.key), first.cache);
         }
         Held a(&s_EnemyA);
@@ -218,6 +263,51 @@ namespace
         EXPECT_FALSE(CheckMessageSignature(&s_HandlersAudio, &s_Handlers, &Int32_Class, &String_Class, nullptr));
         EXPECT_EQ(capture.Count("The function parameters have to be of type: Int32 and String."), 1);
         EXPECT_FALSE(CheckMessageSignature(nullptr, &s_Handlers, expected, 1, nullptr));
+    }
+
+    // Each engine message sent to scripts gets the slot 28 + its index when the method's parameter
+    // fits the message; a mismatch is reported once and the slot stays empty.
+    TEST(MonoScriptCacheTest, EngineMessageSlotsFollowTheirSignatures)
+    {
+        ASSERT_GT(GetMessageCount(), 0);
+        ScriptingLogCapture capture;
+        Held listener(&s_Listener);
+        struct Row
+        {
+            const char* message;
+            const MethodRecord* method; // null: the slot stays empty
+            const char* error;          // the error text, or null for none
+        };
+        const Row rows[] = {
+            {"OnLevelWasLoaded", &s_ListenerLevel, nullptr},           // Int32 for the integer code
+            {"OnApplicationFocus", &s_ListenerFocus, nullptr},         // Boolean for the boolean code
+            {"OnApplicationPause", nullptr, "Script error: OnApplicationPause\nThis message parameter has to be of type: Boolean\nThe message will be ignored."},
+            {"OnApplicationQuit", nullptr, "Script error: OnApplicationQuit\nThe message may not have any parameters.\nThe message will be ignored."},
+            {"OnCollisionEnter", nullptr, "Script error: OnCollisionEnter\nThe message must have 0 or 1 parameters.\nThe message will be ignored."},
+            {"OnTriggerEnter", &s_ListenerTrigger, nullptr},           // System.Object fits every message
+            {"OnParticleCollision", &s_ListenerParticle, nullptr},     // the wrapper class of the native class
+            {"OnJointBreak2D", nullptr, "Script error: OnJointBreak2D\nThis message parameter has to be of type: "},
+            {"OnControllerColliderHit", &s_ListenerControllerHit, nullptr}, // any object
+            {"OnBecameVisible", &s_ListenerBecameVisible, nullptr},
+            {"OnLayersChanged", nullptr, nullptr},                     // never sent to scripts
+            {"OnBecameInvisible", nullptr, nullptr},                   // a static method is no message
+            {"OnTriggerExit", nullptr, nullptr},                       // not defined
+        };
+        for (const Row& row : rows)
+        {
+            SCOPED_TRACE(row.message);
+            const int index = FindMessageID(row.message);
+            ASSERT_GE(index, 0);
+            EXPECT_EQ(listener->methods[size_t(kScriptMessageCacheSlots + index)], row.method);
+            if (row.error != nullptr)
+            {
+                EXPECT_EQ(capture.Count(row.error), 1);
+            }
+        }
+        EXPECT_EQ(capture.entries.size(), 4u);
+        // The errors are reported when the cache is built, not again when it is shared.
+        Held again(&s_Listener);
+        EXPECT_EQ(capture.entries.size(), 4u);
     }
 
     TEST(MonoScriptCacheTest, ScriptTypeTexts)

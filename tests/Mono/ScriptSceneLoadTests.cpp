@@ -9,6 +9,8 @@
 #include "Runtime/Objects/Lifetime/DestroyObject.h"
 #include "Runtime/Serialization/IO/AsyncReadManager.h"
 #include "Runtime/Serialization/Persistent/PersistentManager.h"
+#include "Runtime/Serialization/Preload/PreloadData.h"
+#include "Runtime/Serialization/Transfer/StreamedDataWriter.h"
 #include "Tools/SerializedFileWriter/ContentIdentifiers.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 #include "tests/Mono/MonoBehaviourTestSupport.h"
@@ -17,6 +19,12 @@
 namespace
 {
     typedef std::vector<std::string> Texts;
+
+    void WriteRemovedField(StreamedDataWriter& transfer, ScriptingObject, ScriptingClassPtr, const MonoScriptCache*)
+    {
+        int32_t removed = 7;
+        transfer.Transfer(removed, "m_Removed");
+    }
 
     class ScriptSceneLoadTest : public MonoBehaviourTest
     {
@@ -27,6 +35,8 @@ namespace
             m_Previous = GetIPersistentManager();
             if (GetAsyncReadManager() == nullptr)
                 CreateAsyncReadManager();
+            if (Object::FindClassInfo(PreloadData::kClassID) == nullptr)
+                RegisterPreloadDataClass();
             WriteFiles();
             m_Manager = CreatePathNamePersistentManager();
             ScriptEvents().clear();
@@ -52,7 +62,8 @@ namespace
         }
 
         // "scripts.assets" holds the script asset; "level0" a game object with a transform and
-        // the script component referring to it.
+        // the script component referring to it; "level0-flat" the same without type trees, its
+        // script component stored with one field more than its script has.
         void WriteFiles()
         {
             ContentIdentifiers identifiers;
@@ -76,6 +87,16 @@ namespace
             scene.AddScriptObject(*behaviour, script->GetInstanceID(), 3);
             EXPECT_TRUE(scripts.WriteToFile((m_Folder / "scripts.assets").c_str()));
             EXPECT_TRUE(scene.WriteToFile((m_Folder / "level0").c_str()));
+            // Written by a script that had one more field than it has now.
+            typedef ScriptInstanceTransfer<StreamedDataWriter> FieldTransfer;
+            const FieldTransfer::Function fields = FieldTransfer::function;
+            FieldTransfer::function = &WriteRemovedField;
+            SerializedFileWriter flat(identifiers, m_Folder / "level0-flat", false);
+            flat.AddObject(gameObject, 1);
+            flat.AddObject(*gameObject.QueryComponent<Transform>(), 2);
+            flat.AddScriptObject(*behaviour, script->GetInstanceID(), 3);
+            EXPECT_TRUE(flat.WriteToFile((m_Folder / "level0-flat").c_str()));
+            FieldTransfer::function = fields;
 
             DestroyObjectHighLevel(&gameObject);
             Object::DeleteObject(script);
@@ -94,10 +115,10 @@ namespace
         }
 
         // As the scene load operation reads a scene: preallocated ids, then one integration.
-        void LoadScene()
+        void LoadScene(const char* name = "level0")
         {
             LoadProgress progress;
-            ASSERT_FALSE(m_Manager->LoadFileCompletelyThreaded(m_Folder / "level0", nullptr, nullptr, -1, true, progress));
+            ASSERT_FALSE(m_Manager->LoadFileCompletelyThreaded(m_Folder / name, nullptr, nullptr, -1, true, progress));
             m_Manager->IntegrateAllThreadedObjects();
         }
 
@@ -167,6 +188,42 @@ TEST_F(ScriptSceneLoadTest, ScriptNotLoadedBeforeTheSceneGivesABehaviourWithoutC
     EXPECT_NE(nullptr, dynamic_pptr_cast<MonoScript>(IDToPointer(behaviour->GetScriptReference().GetInstanceID())));
     RunFrame();
     EXPECT_TRUE(TakeEvents().empty());
+}
+
+// A preload list is loaded scripts first, whatever order it names them in: the script component
+// listed before its script still gets its class.
+TEST_F(ScriptSceneLoadTest, PreloadListLoadsScriptsFirst)
+{
+    // Neither is read yet: their classes come from their files.
+    const InstanceID script = m_Manager->GetInstanceIDOfPath(m_Folder / "scripts.assets", 1);
+    const InstanceID behaviour = m_Manager->GetInstanceIDOfPath(m_Folder / "level0", 3);
+    PreloadData* preload = static_cast<PreloadData*>(Object::Produce(PreloadData::kClassID, 0, kMemBaseObject, kRegisterLocking));
+    preload->m_Assets.push_back(PPtr<Object>(behaviour));
+    preload->m_Assets.push_back(PPtr<Object>(script));
+    dynamic_array<InstanceID> assets(kMemTempAlloc);
+    ASSERT_TRUE(m_Manager->GetPreloadDataAssets(preload, assets));
+    ASSERT_EQ(2u, assets.size());
+    EXPECT_EQ(script, assets[0]);
+    EXPECT_EQ(behaviour, assets[1]);
+    m_Manager->LoadObjects(assets.data(), int(assets.size()), 0);
+    MonoBehaviour* loaded = dynamic_pptr_cast<MonoBehaviour>(IDToPointer(behaviour));
+    ASSERT_NE(nullptr, loaded);
+    EXPECT_EQ(&LifecycleScript_Class, loaded->GetScriptClass());
+    Object::DeleteObject(preload);
+}
+
+// A script component stored with more bytes than its script reads is reported with the class of
+// its script, which is in memory.
+TEST_F(ScriptSceneLoadTest, LayoutMismatchNamesTheScriptClass)
+{
+    ASSERT_EQ(0, m_Manager->LoadFileCompletely((m_Folder / "scripts.assets").c_str()));
+    ScriptingLogCapture capture;
+    // Without type trees the streamed reader reads it.
+    LoadScene("level0-flat");
+    EXPECT_EQ(1, capture.Count("A script behaviour (probably ScriptTests.LifecycleScript?) has a different serialization layout when loading. "
+                               "(Read "));
+    EXPECT_EQ(1, capture.Count(" bytes but expected "));
+    EXPECT_EQ(0, capture.Count("script unknown or not yet loaded"));
 }
 
 TEST_F(ScriptSceneLoadTest, WrapperLookupOnTheLoadingThreadProducesWithoutWakingTheObject)

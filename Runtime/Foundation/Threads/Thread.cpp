@@ -27,6 +27,7 @@ void Thread::Run(EntryFunction entry, void* userData, uint32_t stackSize, int32_
     m_UserData = userData;
     m_ProcessorMask = processorMask;
     m_Running.store(true, std::memory_order_seq_cst);
+    m_SetUp.store(false, std::memory_order_seq_cst);
 
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);
@@ -44,6 +45,8 @@ void Thread::Run(EntryFunction entry, void* userData, uint32_t stackSize, int32_
                        0, "", 0, kLogModeError, 0, 0, 0);
         return;
     }
+    while (!m_SetUp.load(std::memory_order_acquire))
+        sched_yield();
 
     int policy;
     sched_param parameter;
@@ -165,6 +168,7 @@ void* ThreadMain(Thread* thread)
         if (DarwinSetThreadNameFunction setName = DarwinLookUpThreadNameFunction())
             setName(thread->m_Name);
     }
+    thread->m_SetUp.store(true, std::memory_order_release);
 
     void* result = thread->m_Entry(thread->m_UserData);
 

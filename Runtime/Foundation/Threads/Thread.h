@@ -34,6 +34,8 @@ public:
     Thread& operator=(const Thread&) = delete;
 
     // A stack size of 0 means the platform default. The processor mask (-1: any) has no effect here.
+    // Returns once the new thread is set up, so that a process exit right after it (a failed
+    // start-up) never overlaps the thread's own set-up.
     void Run(EntryFunction entry, void* userData, uint32_t stackSize = 0, int32_t processorMask = -1);
     // Bit 0 of flags: request quit before joining.
     void WaitForExit(uint32_t flags = 0);
@@ -71,6 +73,8 @@ private:
     void* m_UserData = nullptr;
     EntryFunction m_Entry = nullptr;
     std::atomic<bool> m_Running{false};
+    // Set by the new thread once it is set up (temporary allocator, name); Run waits for it.
+    std::atomic<bool> m_SetUp{false};
     std::atomic<bool> m_QuitRequested{false};
     int32_t m_Priority = kNormalPriority;
     const char* m_Name = nullptr;

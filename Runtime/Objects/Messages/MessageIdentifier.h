@@ -41,7 +41,9 @@ struct MessageData
 enum
 {
     kMessageParamInt = 100000,
-    kMessageParamBool = 100001
+    kMessageParamBool = 100001,
+    // Any managed object the sender gives; it must fit the receiving method's parameter.
+    kMessageParamAnyObject = 100003
 };
 
 #define VEXEL_ENGINE_MESSAGES(X)                                                     \

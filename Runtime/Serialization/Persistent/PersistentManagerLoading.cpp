@@ -540,5 +540,12 @@ bool PersistentManager::GetPreloadDataAssets(Object* preloadData, dynamic_array<
     if (data == nullptr)
         return false;
     data->GetAssetInstanceIDs(outAssets);
+    // Scripts first, the rest in list order: a script component reads its script's class when it
+    // is produced, so its script has to be loaded before it, whatever order the list was built in.
+    std::stable_partition(outAssets.begin(), outAssets.end(), [this](InstanceID id) {
+        const Object* object = FindObjectIncludingThreadLoaded(id, 1);
+        const int classID = object != nullptr ? object->GetClassID() : GetClassIDOfInstanceID(id);
+        return classID >= 0 && IsDerivedFromClassID(classID, kClassID_MonoScript);
+    });
     return true;
 }

@@ -3,6 +3,7 @@
 #include <climits>
 #include <ctime>
 #include "Runtime/Foundation/Memory/MemoryManager.h"
+#include "Runtime/Objects/Modules/EngineEventCallbacks.h"
 
 namespace
 {
@@ -11,6 +12,9 @@ namespace
     Mutex s_CreateMutex;
 
     const uint32_t kPreloadStackSize = 0x20000;
+    // Reading a scene allocates more temporary memory than a worker thread's default stack holds.
+    const size_t kPreloadTempAllocatorSize = 0x40000;
+    PreloadManagerHooks s_Hooks;
     // While stopping, performed operations that still refuse integration this many times in a row
     // are dropped (their clean-up runs), so that stopping always ends.
     const int kStopAttemptsWithoutProgress = 3;
@@ -22,6 +26,10 @@ namespace
         return uint64_t(now.tv_sec) * 1000000000ull + uint64_t(now.tv_nsec);
     }
 }
+
+void SetPreloadManagerHooks(const PreloadManagerHooks& hooks) { s_Hooks = hooks; }
+
+const PreloadManagerHooks& GetPreloadManagerHooks() { return s_Hooks; }
 
 void SetPreloadClock(PreloadClockFunction clock) { s_Clock.store(clock, std::memory_order_release); }
 
@@ -99,11 +107,19 @@ bool PreloadManager::IsLoadingOrIntegrating()
 void* PreloadManager::ThreadEntry(void* userData)
 {
     PreloadManager& manager = *static_cast<PreloadManager*>(userData);
+    GetMemoryManager().SetTempAllocatorSize(kPreloadTempAllocatorSize);
+    void* attached = manager.m_AttachThread != nullptr ? manager.m_AttachThread(manager.m_ThreadDomain) : nullptr;
+    manager.m_ThreadDomain = nullptr;
     for (;;)
     {
         manager.m_QueueSemaphore.WaitForSignal();
+        GetEngineEventCallbacks().loadingThreadTurn.Invoke();
         if (manager.m_Thread.IsQuitSignaled())
+        {
+            if (manager.m_DetachThread != nullptr)
+                manager.m_DetachThread(attached);
             return nullptr;
+        }
         manager.ProcessSingleOperation();
     }
 }
@@ -130,6 +146,8 @@ void PreloadManager::ProcessSingleOperation()
         return;
     operation->Perform();
     const bool canPerformWhileIntegrating = operation->CanPerformWhileIntegrating();
+    // Before the status is published: the main thread may shut down once it sees it.
+    GetMemoryManager().ThreadFrameMaintenance();
     operation->SetStatus(PreloadManagerOperation::kPerformed);
     if (!canPerformWhileIntegrating)
         m_IntegrationSemaphore.WaitForSignal();
@@ -147,9 +165,14 @@ bool PreloadManager::UpdatePreloadingSingleStep(int flags, int budgetMs)
         if (start)
         {
             m_Thread.WaitForExit(); // joins a thread that returned earlier
+            m_ThreadDomain = s_Hooks.getCurrentDomain != nullptr ? s_Hooks.getCurrentDomain() : nullptr;
+            m_AttachThread = s_Hooks.attachThread;
+            m_DetachThread = s_Hooks.detachThread;
             m_Thread.Run(&PreloadManager::ThreadEntry, this, kPreloadStackSize);
         }
     }
+    if (s_Hooks.applyAsyncUploadLimits != nullptr)
+        s_Hooks.applyAsyncUploadLimits();
 
     PreloadManagerOperation* operation;
     {

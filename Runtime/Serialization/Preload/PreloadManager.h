@@ -15,6 +15,22 @@ typedef uint64_t (*PreloadClockFunction)();
 void SetPreloadClock(PreloadClockFunction clock); // null: the monotonic clock
 uint64_t PreloadClockNanoseconds();
 
+// What the preload thread needs from layers above this one, installed by them: the managed
+// runtime's attach and detach around the thread's whole life (script instances and their
+// constructors are made while it reads), and the graphics device's upload limits, handed over
+// before each integration step.
+struct PreloadManagerHooks
+{
+    void* (*getCurrentDomain)() = nullptr;         // main thread, when the thread is started
+    void* (*attachThread)(void* domain) = nullptr; // the preload thread, first
+    void (*detachThread)(void* thread) = nullptr;  // the preload thread, last
+    void (*applyAsyncUploadLimits)() = nullptr;    // main thread
+};
+// Main thread, while the preload thread is not running (a running thread keeps the attach and
+// detach it was started with).
+void SetPreloadManagerHooks(const PreloadManagerHooks& hooks);
+const PreloadManagerHooks& GetPreloadManagerHooks();
+
 class PreloadManager
 {
 public:
@@ -44,6 +60,10 @@ private:
     PreloadManagerOperation* TakeNextOperation();
     void DropPerformedIntegrationOperations();
 
+    // Set by the main thread before the thread starts; the thread forgets the domain once attached.
+    void* m_ThreadDomain = nullptr;
+    void* (*m_AttachThread)(void* domain) = nullptr;
+    void (*m_DetachThread)(void* thread) = nullptr;
     Thread m_Thread;
     Semaphore m_QueueSemaphore;
     Semaphore m_IntegrationSemaphore;

@@ -103,7 +103,7 @@ void LoadSceneOperation::Perform()
             object = manager->ReadObjectIntoTable(preloadID);
         if (PreloadData* preloadData = dynamic_pptr_cast<PreloadData>(object))
         {
-            preloadData->GetAssetInstanceIDs(preloadList);
+            manager->GetPreloadDataAssets(preloadData, preloadList);
             if (hooks.collectBundlePreloadObjects != nullptr && !preloadData->m_Dependencies.empty())
             {
                 dynamic_array<EngineString> bundles(kMemTempAlloc);

@@ -546,12 +546,27 @@ void SerializedFile::GetAllFileIDs(dynamic_array<int64_t>& out) const
     }
 }
 
+namespace
+{
+    std::atomic<ScriptBehaviourClassNameFunction> s_ScriptBehaviourClassName{nullptr};
+}
+
+void SetScriptBehaviourClassNameFunction(ScriptBehaviourClassNameFunction function)
+{
+    s_ScriptBehaviourClassName.store(function, std::memory_order_release);
+}
+
 void SerializedFile::ReportMismatch(Object& object, size_t consumed, size_t expected) const
 {
     if (object.GetClassIDVirtual() == kClassID_MonoBehaviour)
+    {
+        ScriptBehaviourClassNameFunction className = s_ScriptBehaviourClassName.load(std::memory_order_acquire);
+        const std::string name = className != nullptr ? className(object) : std::string();
+        const std::string script = name.empty() ? std::string("script unknown or not yet loaded") : FormatString("probably %s?", name.c_str());
         ErrorString(FormatString("A script behaviour (%s) has a different serialization layout when loading. (Read %d bytes but expected %d bytes)\n"
                                  "Did you #ifdef VEXEL_EDITOR a section of your serialized properties in any of your scripts?",
-                                 "script unknown or not yet loaded", int(consumed), int(expected)).c_str());
+                                 script.c_str(), int(consumed), int(expected)).c_str());
+    }
     else
         ErrorString(FormatString("Mismatched serialization in the builtin class '%s'. (Read %d bytes but expected %d bytes)",
                                  ClassIDToString(object.GetClassIDVirtual()), int(consumed), int(expected)).c_str());

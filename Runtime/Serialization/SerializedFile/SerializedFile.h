@@ -55,6 +55,11 @@ struct ScriptTypeReference
     int64_t localID;
 };
 
+// The namespace-qualified class name of a script component's script when that script is already
+// in memory, else empty; installed by the script component, used in the layout mismatch report.
+typedef std::string (*ScriptBehaviourClassNameFunction)(Object& behaviour);
+void SetScriptBehaviourClassNameFunction(ScriptBehaviourClassNameFunction function);
+
 class SerializedFile
 {
 public:

@@ -110,7 +110,7 @@ namespace
         }
     }
 
-    int Run(const std::string& data, const PlayerHostSteps& steps)
+    int Run(const std::string& data, const PlayerHostServices& steps)
     {
         RegisterLogHandler(&RecordWarning);
         if (!steps.startPlayer(data))
@@ -202,4 +202,4 @@ namespace
     }
 }
 
-int RunLifetimeScenario(const std::string& data, const PlayerHostSteps& steps) { return Run(data, steps); }
+int RunLifetimeScenario(const std::string& data, const PlayerHostServices& steps) { return Run(data, steps); }

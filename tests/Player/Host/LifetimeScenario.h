@@ -5,14 +5,7 @@
 // script execution order.
 #pragma once
 #include <string>
-
-// The host's own steps, which the scenario runs between its checks.
-struct PlayerHostSteps
-{
-    bool (*startPlayer)(const std::string& data);
-    void (*stopPlayer)();
-    void (*runFrame)();
-};
+#include "tests/Player/Host/PlayerHostServices.h"
 
 // 0 on success, 1 when the player did not start, 3 when a check failed ("FAIL: ..." printed).
-int RunLifetimeScenario(const std::string& data, const PlayerHostSteps& steps);
+int RunLifetimeScenario(const std::string& data, const PlayerHostServices& steps);

@@ -5,9 +5,10 @@
 // posted from another thread, shutdown; the craft's native probe and its script record their
 // calls; needs the data with the craft's script), "clean" (the player's own data: start-up, the
 // first scene's four game objects, frames and shutdown with no error or warning logged), "startup"
-// (start-up only, then shutdown), "pause" (pause and focus rules on a started player) and
-// "cleanup-first" (shutdown before any manager exists), and "lifetime" (LifetimeScenario.h, on the
-// "lifetime" data). Like the shell, a failed start-up ends
+// (start-up only, then shutdown), "pause" (pause and focus rules on a started player),
+// "cleanup-first" (shutdown before any manager exists), "lifetime" (LifetimeScenario.h, on the
+// "lifetime" data), "messages" and "level-loaded" (MessageScenario.h). Like the shell, a failed
+// start-up ends
 // the process with status 1. Checks print "FAIL: ..." and end with status 3; success is 0.
 #include <algorithm>
 #include <cmath>
@@ -48,6 +49,7 @@
 #include "Runtime/Serialization/FileSystem/FileUtilities.h"
 #include "Runtime/Serialization/SceneManager/RuntimeSceneManager.h"
 #include "tests/Player/Host/LifetimeScenario.h"
+#include "tests/Player/Host/MessageScenario.h"
 #include "tests/Player/Host/PlayerTestImage.h"
 #include "tests/Common/TestClassIDs.h"
 #include "ScriptApi/ScriptApiMetadataUsage.h"
@@ -464,7 +466,7 @@ int main(int argc, char** argv)
 {
     if (argc != 3)
     {
-        std::fprintf(stderr, "usage: %s <run|clean|startup|pause|cleanup-first|lifetime> <data folder>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <run|clean|startup|pause|cleanup-first|lifetime|messages|level-loaded> <data folder>\n", argv[0]);
         return 2;
     }
     const std::string scenario = argv[1];
@@ -493,8 +495,15 @@ int main(int argc, char** argv)
         status = PauseScenario(data);
     else if (scenario == "cleanup-first")
         status = CleanupFirstScenario();
-    else if (scenario == "lifetime")
-        status = RunLifetimeScenario(data, PlayerHostSteps{&StartPlayer, &StopPlayer, &RunFrame});
+    else if (scenario == "lifetime" || scenario == "messages" || scenario == "level-loaded")
+    {
+        const PlayerHostServices services = {&StartPlayer, &StopPlayer, &RunFrame, &FindGameObject, &Check};
+        if (scenario == "lifetime")
+            status = RunLifetimeScenario(data, services);
+        else
+            status = scenario == "messages" ? MessageScenario(data, services) : LevelLoadedScenario(data, services);
+        status = status == 0 && s_Failures != 0 ? 3 : status;
+    }
     else
         std::fprintf(stderr, "unknown scenario %s\n", scenario.c_str());
 

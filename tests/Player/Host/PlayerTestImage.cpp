@@ -4,6 +4,7 @@
 #include "Platform/ManagedRuntime/ManagedRuntime.h"
 #include "tests/Mono/TestEngineClasses.h"
 #include "tests/Player/Host/LifetimeScripts.h"
+#include "tests/Player/Host/MessageScripts.h"
 
 namespace
 {
@@ -24,6 +25,7 @@ namespace
         ManagedClassBuilder pilot(image, s_CraftPilot_Class, "PlayerTests", "CraftPilot", &EngineMonoBehaviour_Class, sizeof(ScriptingObjectWrapper));
         AddLifecycleRecorders(pilot).Method(s_OnPluginMessage);
         DefineLifetimeScripts(image);
+        DefineMessageScripts(image);
     }
 
     ManagedImage s_Image = {"VexelEngine.dll", &DefineClasses, nullptr, nullptr};

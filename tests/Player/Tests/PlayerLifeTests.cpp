@@ -55,6 +55,38 @@ TEST(PlayerLife, OwnDataLoadsLevelAndRunsFramesWithoutErrorsOrWarnings)
     EXPECT_FALSE(Contains(result.output, kLeakReport)) << result.output;
 }
 
+// The scripted data's second scene holds a listener script. Joined additively to level0 it wakes
+// (its constructor ran on the loading thread, attached to the managed runtime, with that thread's
+// 256 KiB temporary allocator); then focus, pause, a trigger through the message registry and the
+// quit at shutdown reach it. A script without a handler is never called for a message, and a
+// handler with the wrong signature is reported once and never called.
+TEST(PlayerLife, ScriptsHearEngineMessagesAndLoadingThreadIsAttached)
+{
+    const HostResult result = RunHost("messages", Fixture("scripted"));
+    EXPECT_EQ(0, result.status) << result.output;
+    EXPECT_FALSE(Contains(result.output, "FAIL:")) << result.output;
+    EXPECT_TRUE(Contains(result.output, "listener constructed on VexelPreload, attached 1, temporary allocator 262144")) << result.output;
+    EXPECT_TRUE(Contains(result.output, "listener: OnApplicationQuit\n")) << result.output;
+    const std::string refused = "Script error: OnCollisionEnter\nThe message must have 0 or 1 parameters.\nThe message will be ignored.";
+    const size_t first = result.output.find(refused);
+    EXPECT_NE(std::string::npos, first) << result.output;
+    EXPECT_EQ(std::string::npos, result.output.find(refused, first + 1)) << "reported once\n" << result.output;
+    EXPECT_TRUE(Contains(result.output, "host: exit 0")) << result.output;
+    EXPECT_FALSE(Contains(result.output, kLeakReport)) << result.output;
+}
+
+// Loaded in single mode, the second scene's listener wakes and then hears OnLevelWasLoaded with
+// the scene's build index.
+TEST(PlayerLife, SingleSceneLoadSendsTheBuildIndexToScripts)
+{
+    const HostResult result = RunHost("level-loaded", Fixture("scripted"));
+    EXPECT_EQ(0, result.status) << result.output;
+    EXPECT_FALSE(Contains(result.output, "FAIL:")) << result.output;
+    EXPECT_TRUE(Contains(result.output, "listener: Awake\nlistener: OnLevelWasLoaded 1\n")) << result.output;
+    EXPECT_TRUE(Contains(result.output, "host: exit 0")) << result.output;
+    EXPECT_FALSE(Contains(result.output, kLeakReport)) << result.output;
+}
+
 TEST(PlayerLife, PauseRulesOnAStartedPlayer)
 {
     const HostResult result = RunHost("pause", VEXEL_PLAYER_DATA_DIR);

@@ -2,7 +2,10 @@
 #include <atomic>
 #include <string>
 #include <thread>
+#include "Runtime/Foundation/Memory/MemoryManager.h"
+#include "Runtime/Foundation/Memory/TLSAllocator.h"
 #include "Runtime/Foundation/Threads/Mutex.h"
+#include "Runtime/Objects/Modules/EngineEventCallbacks.h"
 #include "Runtime/Serialization/Preload/LoadOperation.h"
 #include "Runtime/Serialization/Preload/PreloadManager.h"
 #include "tests/Serialization/Persistent/PersistentTestClasses.h"
@@ -133,6 +136,91 @@ TEST_F(PreloadManagerTest, StopCancelsQueuedOperationsAndEndsWithOneThatNeverInt
     EXPECT_EQ(1, stuck->GetRefCount());
     queued->Release();
     stuck->Release();
+}
+
+namespace
+{
+    // Doubles of the layers above: the domain handed over, and what the preload thread saw.
+    int s_Domain;
+    int s_AttachedThread;
+    thread_local bool t_Attached = false;
+    std::atomic<int> s_DomainQueries{0}, s_Attaches{0}, s_Detaches{0}, s_UploadLimits{0}, s_LoadingTurns{0};
+    std::atomic<bool> s_AttachGotDomain{false}, s_DetachGotThread{false};
+
+    void* QueryDomain()
+    {
+        ++s_DomainQueries;
+        return &s_Domain;
+    }
+    void* Attach(void* domain)
+    {
+        s_AttachGotDomain = domain == &s_Domain;
+        t_Attached = true;
+        ++s_Attaches;
+        return &s_AttachedThread;
+    }
+    void Detach(void* thread)
+    {
+        s_DetachGotThread = thread == &s_AttachedThread && t_Attached;
+        t_Attached = false;
+        ++s_Detaches;
+    }
+    void ApplyUploadLimits() { ++s_UploadLimits; }
+    void CountLoadingTurn() { ++s_LoadingTurns; }
+
+    // Records, while it is performed, whether its thread is attached and its temporary allocator size.
+    class ThreadCheckOperation : public PreloadManagerOperation
+    {
+    public:
+        void Perform() override
+        {
+            attached = t_Attached;
+            TLSAllocator<StackAllocator>* temp = GetMemoryManager().GetThreadTempAllocator();
+            tempBlockSize = temp != nullptr && temp->GetCurrentAllocator() != nullptr ? temp->GetCurrentAllocator()->GetBlockSize() : 0;
+        }
+        bool attached = false;
+        size_t tempBlockSize = 0;
+    };
+}
+
+// The thread is attached with the domain of the thread that started it, before its first
+// operation, and detached by itself when it stops; every turn of its loop runs engine event 4, and
+// every integration step hands the device its upload limits.
+TEST_F(PreloadManagerTest, ThreadIsAttachedForItsLifeAndRunsTheLoadingThreadEvent)
+{
+    PreloadManagerHooks hooks;
+    hooks.getCurrentDomain = &QueryDomain;
+    hooks.attachThread = &Attach;
+    hooks.detachThread = &Detach;
+    hooks.applyAsyncUploadLimits = &ApplyUploadLimits;
+    const PreloadManagerHooks previous = GetPreloadManagerHooks();
+    SetPreloadManagerHooks(hooks);
+    GetEngineEventCallbacks().loadingThreadTurn.Register(&CountLoadingTurn);
+    {
+        PreloadManager manager;
+        ThreadCheckOperation* first = new ThreadCheckOperation();
+        ThreadCheckOperation* second = new ThreadCheckOperation();
+        manager.AddToQueue(first);
+        manager.AddToQueue(second);
+        manager.WaitForAllOperations();
+        EXPECT_TRUE(first->attached && second->attached);
+        EXPECT_EQ(size_t(0x40000), first->tempBlockSize);
+        EXPECT_EQ(1, s_DomainQueries.load());
+        EXPECT_EQ(1, s_Attaches.load());
+        EXPECT_TRUE(s_AttachGotDomain.load());
+        EXPECT_EQ(0, s_Detaches.load());
+        EXPECT_GE(s_LoadingTurns.load(), 2);
+        EXPECT_GE(s_UploadLimits.load(), 1);
+        EXPECT_FALSE(t_Attached); // the main thread itself never is
+        manager.Stop();
+        EXPECT_EQ(1, s_Detaches.load());
+        EXPECT_TRUE(s_DetachGotThread.load());
+        EXPECT_EQ(3, s_LoadingTurns.load()); // two operations and the stop
+        first->Release();
+        second->Release();
+    }
+    GetEngineEventCallbacks().loadingThreadTurn.Unregister(&CountLoadingTurn);
+    SetPreloadManagerHooks(previous);
 }
 
 namespace
