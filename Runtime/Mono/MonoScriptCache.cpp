@@ -161,12 +161,12 @@ namespace
                 return true;
             if (parameter == GetBuiltinScriptingClasses().systemObject || type == kMessageParamAnyObject)
                 return true;
-            // The script manager's class id of the parameter's class: exact wrapper classes and
-            // the value-type codes.
-            const int parameterID = GetScriptingManager().ScriptingClassToClassID(parameter);
-            if (type >= kPseudoClassIDInt32 && parameterID == type)
+            // A value-type code is the script manager's code of the parameter's class; a native
+            // class id is met by the native class the parameter's managed type stands for.
+            if (type >= kPseudoClassIDInt32 && GetScriptingManager().ScriptingClassToClassID(parameter) == type)
                 return true;
-            if (type < kPseudoClassIDInt32 && parameterID >= 0 && parameterID < kPseudoClassIDInt32 && IsDerivedFromClassID(parameterID, type))
+            const int nativeID = type < kPseudoClassIDInt32 ? GetClassIDForScriptingType(parameter) : -1;
+            if (nativeID >= 0 && IsDerivedFromClassID(nativeID, type))
                 return true;
         }
         LogScriptError(head + "This message parameter has to be of type: " + ExpectedParameterTypeName(message) + "\nThe message will be ignored.",

@@ -21,16 +21,9 @@
 
 namespace
 {
-    int s_Failures = 0;
+    const PlayerHostServices* s_Host = nullptr;
 
-    void Check(bool condition, const char* what)
-    {
-        if (!condition)
-        {
-            std::printf("FAIL: lifetime: %s\n", what);
-            ++s_Failures;
-        }
-    }
+    void Check(bool condition, const char* what) { s_Host->check(condition, what); }
 
     std::vector<std::string> s_Warnings;
     void RecordWarning(LogType type, const char* format, va_list args)
@@ -42,15 +35,7 @@ namespace
         s_Warnings.push_back(text);
     }
 
-    GameObject* FindGameObject(const char* name)
-    {
-        dynamic_array<Object*> found(kMemTempAlloc);
-        Object::FindAllDerivedObjects(GameObject::kClassID, found, false);
-        for (Object* object : found)
-            if (std::strcmp(object->GetName(), name) == 0)
-                return static_cast<GameObject*>(object);
-        return nullptr;
-    }
+    GameObject* FindGameObject(const char* name) { return s_Host->findGameObject(name); }
 
     MonoBehaviour* ScriptOf(GameObject* gameObject)
     {
@@ -112,6 +97,7 @@ namespace
 
     int Run(const std::string& data, const PlayerHostServices& steps)
     {
+        s_Host = &steps;
         RegisterLogHandler(&RecordWarning);
         if (!steps.startPlayer(data))
             return 1;
@@ -198,7 +184,7 @@ namespace
 
         steps.stopPlayer();
         Check(GetLiveObjectCount() == 0, "every object gone");
-        return s_Failures == 0 ? 0 : 3;
+        return 0;
     }
 }
 

@@ -7,5 +7,5 @@
 #include <string>
 #include "tests/Player/Host/PlayerHostServices.h"
 
-// 0 on success, 1 when the player did not start, 3 when a check failed ("FAIL: ..." printed).
+// 1 when the player did not start, else 0; failed checks go through the host's check.
 int RunLifetimeScenario(const std::string& data, const PlayerHostServices& steps);
