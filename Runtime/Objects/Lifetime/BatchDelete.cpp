@@ -157,14 +157,9 @@ void BatchDeleteObjectsByInstanceID(const InstanceID* ids, size_t count)
         for (uint32_t i = 0; i < take; ++i)
         {
             // Only what is in memory: an object destroyed since its id was taken is not loaded again.
-            Object* object = FindObjectInMemory(ids[i]);
-            if (object != nullptr && object->IsPersistent())
-            {
-                if (IPersistentManager* manager = GetIPersistentManager())
-                    manager->MakeObjectUnpersistent(object->GetInstanceID(), 1);
-                object->SetIsPersistent(false);
-            }
-            batch.objects[batch.count++] = object;
+            // The sweep unloads rather than destroys: a persistent object keeps its place in its
+            // file under the same id, so a later reference or load reads it again.
+            batch.objects[batch.count++] = FindObjectInMemory(ids[i]);
         }
         CommitBatchDelete(batch);
         ids += take;

@@ -126,7 +126,7 @@ namespace
         const InstanceID keeperID = keeper->GetInstanceID();
         const InstanceID byField = LoadText("lifetime/keptbyfield");
         const InstanceID byCoroutine = LoadText("lifetime/keptbycoroutine");
-        InstanceID unreached = LoadText("lifetime/unreached");
+        const InstanceID unreached = LoadText("lifetime/unreached");
         Check(InMemory(byField) && InMemory(byCoroutine) && InMemory(unreached), "the three text assets are loaded");
         const InstanceID keeperScript = keeper->GetScriptReference().GetInstanceID();
 
@@ -148,14 +148,11 @@ namespace
         Check(kept.size() == 7, "the second scene's scripts are loaded");
         CheckKept(managers, kept, "by the scene load's sweep");
         Check(!InMemory(unreached), "the unreached asset is unloaded by the scene load's sweep");
+        Check(LoadText("lifetime/unreached") == unreached && InMemory(unreached), "an unloaded asset loads again under its id");
         Check(CountEvents("LoadHooks.BeforeSceneLoad") == 1 && CountEvents("LoadHooks.AfterSceneLoad") == 1,
               "a single-mode load runs no marked method");
 
         // An explicit unload: each keeper's reference alone keeps its asset.
-        // An asset made by code that nothing refers to (an unloaded asset is detached from its
-        // file, so the first one cannot come back).
-        Object* made = Object::Produce(kClassID_TextAsset, 0, kMemBaseObject, kRegisterLocking);
-        unreached = made != nullptr ? made->GetInstanceID() : 0;
         UnloadUnusedAssets();
         CheckKept(managers, kept, "by the explicit unload");
         Check(!InMemory(unreached), "the unreached asset is unloaded by the explicit unload");
