@@ -687,6 +687,10 @@ void JobQueue::WaitForGroup(JobGroup* group, int32_t version)
             }
             tag = group->state.GetTag();
         }
+        // Completion is published by the group state's double-word exchange, which the thread
+        // sanitizer does not model; acquiring the count the last job decremented orders that
+        // job's writes before the waiter's for every checker.
+        (void)group->remaining.load(std::memory_order_acquire);
     }
     if (m_WorkerCount == 0)
         ProcessSubmittedGroupInline();
