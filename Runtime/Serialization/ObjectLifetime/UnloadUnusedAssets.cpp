@@ -70,20 +70,26 @@ public:
     dynamic_array<int32_t> stack;
 };
 
-void GarbageCollectorMark(InstanceID id, GarbageCollector& collector)
+namespace
 {
-    if (id == 0)
-        return;
-    auto found = collector.map.find(id);
-    if (found == collector.map.end())
-        return;
-    GarbageCollectorCandidate& candidate = (*collector.candidates)[size_t(found->second)];
-    if (candidate.flags & kMarkedBit)
-        return;
-    candidate.flags |= kMarkedBit;
-    if (!HoldsNoReferences(candidate.ClassID()))
-        collector.stack.push_back(found->second);
+    // Marks a candidate not yet marked; one that can hold references is queued for traversal.
+    void MarkCandidate(InstanceID id, GarbageCollector& collector, dynamic_array<int32_t>& queue)
+    {
+        if (id == 0)
+            return;
+        auto found = collector.map.find(id);
+        if (found == collector.map.end())
+            return;
+        GarbageCollectorCandidate& candidate = (*collector.candidates)[size_t(found->second)];
+        if (candidate.flags & kMarkedBit)
+            return;
+        candidate.flags |= kMarkedBit;
+        if (!HoldsNoReferences(candidate.ClassID()))
+            queue.push_back(found->second);
+    }
 }
+
+void GarbageCollectorMark(InstanceID id, GarbageCollector& collector) { MarkCandidate(id, collector, collector.stack); }
 
 GarbageCollector* GetActiveGarbageCollector() { return s_ActiveCollector; }
 void SetManagedLivenessHooks(const ManagedLivenessHooks& hooks) { s_ManagedHooks = hooks; }
@@ -144,15 +150,7 @@ namespace
     // A root found after the mapping (a global manager): marked, and queued on the root list.
     void GarbageCollectorMarkRoot(InstanceID id, GarbageCollector& collector, dynamic_array<int32_t>& roots)
     {
-        auto found = collector.map.find(id);
-        if (found == collector.map.end())
-            return;
-        GarbageCollectorCandidate& candidate = (*collector.candidates)[size_t(found->second)];
-        if (candidate.flags & kMarkedBit)
-            return;
-        candidate.flags |= kMarkedBit;
-        if (!HoldsNoReferences(candidate.ClassID()))
-            roots.push_back(found->second);
+        MarkCandidate(id, collector, roots);
     }
 }
 
