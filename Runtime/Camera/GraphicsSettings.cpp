@@ -1,5 +1,6 @@
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/GraphicsSettingsTransfer.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 
 namespace
@@ -9,6 +10,9 @@ namespace
 }
 
 GraphicsSettings::GraphicsSettings(MemoryLabel label, ObjectCreationMode mode) : GlobalGameManager(label, mode) {}
+
+void GraphicsSettings::InitializeClass() { CreateRenderManager(); }
+void GraphicsSettings::CleanupClass() { DestroyRenderManager(); }
 
 void GraphicsSettings::Reset()
 {

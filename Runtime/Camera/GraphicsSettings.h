@@ -39,6 +39,10 @@ public:
 
     GraphicsSettings(MemoryLabel label, ObjectCreationMode mode);
 
+    // The class start-up creates the render manager; its clean-up destroys it.
+    static void InitializeClass();
+    static void CleanupClass();
+
     // The three modes back to 1 and screen-space shadows off; references and lists stay.
     void Reset() override;
 

@@ -1,5 +1,6 @@
 #include "Runtime/Camera/QualitySettings.h"
 #include <algorithm>
+#include "Runtime/Foundation/Callbacks/CallbackArray.h"
 #include "Runtime/Camera/QualitySettingsTransfer.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Screen/ScreenManager.h"
@@ -7,7 +8,7 @@
 namespace
 {
     // Main thread only; installed once at start-up by the layers that own them.
-    QualityLevelApplyFunction s_ApplyLevel = nullptr;
+    CallbackArray<const QualitySetting&, int> s_ApplyLevel;
     QualityPreferenceReader s_ReadPreference = nullptr;
 
     const char* const kQualityPreferenceKey = "VexelGraphicsQuality";
@@ -131,8 +132,7 @@ void QualitySettings::SetVSyncCount(int count)
 void QualitySettings::ApplySettings(int previousIndex, bool applyExpensiveChanges)
 {
     const QualitySetting& level = GetCurrent();
-    if (s_ApplyLevel != nullptr)
-        s_ApplyLevel(level, IsWorldPlaying ? m_StrippedMaximumLODLevel : 0);
+    s_ApplyLevel.Invoke(level, IsWorldPlaying ? m_StrippedMaximumLODLevel : 0);
     if (!applyExpensiveChanges || previousIndex < 0 || size_t(previousIndex) >= m_QualitySettings.size())
         return;
     const QualitySetting& previous = m_QualitySettings[size_t(previousIndex)];
@@ -146,7 +146,12 @@ void QualitySettings::ApplyDisplaySettings()
         screen->ReRequestResolution();
 }
 
-void SetQualityLevelApplyFunction(QualityLevelApplyFunction function) { s_ApplyLevel = function; }
+void AddQualityLevelApplyFunction(QualityLevelApplyFunction function)
+{
+    if (function != nullptr && !s_ApplyLevel.IsRegistered(function))
+        s_ApplyLevel.Register(function);
+}
+void RemoveQualityLevelApplyFunction(QualityLevelApplyFunction function) { s_ApplyLevel.Unregister(function); }
 void SetQualityPreferenceReader(QualityPreferenceReader reader) { s_ReadPreference = reader; }
 
 QualitySettings& GetQualitySettings() { return *GetQualitySettingsPtr(); }

@@ -106,9 +106,11 @@ private:
 
 // Where the systems outside this library take the applied level (texture limits, anisotropy, the
 // LOD group manager) and where the stored level preference comes from. Both are installed by the
-// layers that own them; unset, nothing is pushed and the stored index stands.
+// layers that own them; with no receiver nothing is pushed, with no reader the stored index stands.
+// Every receiver hears each apply once, in the order they were added.
 typedef void (*QualityLevelApplyFunction)(const QualitySetting& level, int strippedMaximumLODLevel);
-void SetQualityLevelApplyFunction(QualityLevelApplyFunction function);
+void AddQualityLevelApplyFunction(QualityLevelApplyFunction function);
+void RemoveQualityLevelApplyFunction(QualityLevelApplyFunction function);
 typedef int (*QualityPreferenceReader)(const char* key, int defaultValue);
 void SetQualityPreferenceReader(QualityPreferenceReader reader);
 

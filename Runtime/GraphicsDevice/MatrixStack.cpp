@@ -33,6 +33,10 @@ namespace
 MatrixStack g_WorldStack, g_ViewStack, g_ProjectionStack;
 }
 
+MatrixStack& GetWorldMatrixStack() { return g_WorldStack; }
+MatrixStack& GetViewMatrixStack() { return g_ViewStack; }
+MatrixStack& GetProjectionMatrixStack() { return g_ProjectionStack; }
+
 void GfxPushDeviceMatrices(GfxDevice& device)
 {
     g_ViewStack.Push(device.GetViewMatrix());
@@ -45,7 +49,7 @@ void GfxPopDeviceMatrices(GfxDevice& device)
     g_WorldStack.Pop();
     g_ViewStack.Pop();
     g_ProjectionStack.Pop();
-    device.SetViewMatrix(g_ViewStack.GetTop());
-    device.SetWorldMatrix(g_WorldStack.GetTop());
-    device.SetProjectionMatrix(g_ProjectionStack.GetTop());
+    device.SetViewMatrix(g_ViewStack.GetMatrix());
+    device.SetWorldMatrix(g_WorldStack.GetMatrix());
+    device.SetProjectionMatrix(g_ProjectionStack.GetMatrix());
 }

@@ -9,7 +9,8 @@ public:
     MatrixStack();
     void Push(const Matrix4x4f& matrix);
     void Pop();
-    Matrix4x4f& GetTop() { return m_Matrices[m_Depth - 1]; }
+    // The top: after a push and its pop, the matrix that push saved.
+    Matrix4x4f& GetMatrix() { return m_Matrices[m_Depth - 1]; }
     int32_t GetDepth() const { return m_Depth; }
 
 private:
@@ -18,6 +19,12 @@ private:
 };
 
 class GfxDevice;
-// Push the device's view, world and projection matrices; pop them and set them back.
+// The process's world, view and projection stacks behind the script calls GL.PushMatrix and
+// GL.PopMatrix (main thread only).
+MatrixStack& GetWorldMatrixStack();
+MatrixStack& GetViewMatrixStack();
+MatrixStack& GetProjectionMatrixStack();
+// Push the device's view, world and projection matrices; pop them and set them back (also after
+// a refused pop).
 void GfxPushDeviceMatrices(GfxDevice& device);
 void GfxPopDeviceMatrices(GfxDevice& device);

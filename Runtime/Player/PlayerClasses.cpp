@@ -1,4 +1,6 @@
 #include "Runtime/Player/PlayerClasses.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraTransfer.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/GraphicsSettingsTransfer.h"
 #include "Runtime/Camera/QualitySettings.h"
@@ -15,8 +17,9 @@
 // callbacks and its transfer for every backend.
 #define VEXEL_PLAYER_CLASS_LIST(CLASS)                                                                     \
     VEXEL_OBJECT_CLASS_LIST(CLASS)                                                                         \
-    CLASS(GraphicsSettings, nullptr, nullptr, nullptr)                                                     \
+    CLASS(GraphicsSettings, &GraphicsSettings::InitializeClass, nullptr, &GraphicsSettings::CleanupClass)  \
     CLASS(QualitySettings, nullptr, nullptr, nullptr)                                                      \
+    CLASS(Camera, &Camera::InitializeClass, nullptr, nullptr)                                              \
     CLASS(TextAsset, nullptr, nullptr, nullptr)                                                            \
     CLASS(MonoScript, nullptr, nullptr, nullptr)                                                           \
     CLASS(MonoBehaviour, &MonoBehaviour::InitializeClass, nullptr, &MonoBehaviour::CleanupClass)          \

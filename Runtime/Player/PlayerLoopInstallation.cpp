@@ -1,7 +1,10 @@
 #include "Runtime/Player/PlayerLoopInstallation.h"
+#include "Runtime/Camera/CameraSuperSampling.h"
 #include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
+#include "Runtime/GraphicsDevice/Screenshot/Screenshot.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingBridge.h"
 #include "Runtime/Objects/Misc/TempRenderTexturePool.h"
 #include "Runtime/Objects/PlayerLoop/PlayerLoopSteps.h"
@@ -61,6 +64,27 @@ namespace
         hooks.applyAsyncUploadLimits = apply;
         SetPreloadManagerHooks(hooks);
     }
+    void RenderOffscreenCameras()
+    {
+        if (RenderManager* manager = GetRenderManagerPtr())
+            manager->RenderOffscreenCameras();
+    }
+    void EndFrameWithoutRendering()
+    {
+        if (RenderManager* manager = GetRenderManagerPtr())
+            manager->EndFrameWithoutRendering();
+    }
+    // The texture half (mip biases and anisotropy) joins these when the textures exist.
+    void BeginSuperSampling(int32_t) { BeginCameraSuperSampling(); }
+    void EndSuperSampling() { EndCameraSuperSampling(); }
+    void SetScreenshotCameraHooks(bool install)
+    {
+        ScreenshotRenderHooks& hooks = GetScreenshotRenderHooks();
+        hooks.beginSuperSampling = install ? &BeginSuperSampling : nullptr;
+        hooks.offsetCameras = install ? &OffsetCamerasForSubFrame : nullptr;
+        hooks.renderCameras = install ? &RenderDisplayCameras : nullptr;
+        hooks.endSuperSampling = install ? &EndSuperSampling : nullptr;
+    }
     int CurrentVSyncCount()
     {
         const QualitySettings* quality = GetQualitySettingsPtr();
@@ -81,9 +105,15 @@ void InstallPlayerLoopSteps()
     steps.UpdatePreloading = &UpdatePreloading;
     steps.GarbageCollectTempRenderTextures = &GarbageCollectTemporaryRenderTextures;
     steps.GetVSyncCount = &CurrentVSyncCount;
+    steps.RenderOffscreenCameras = &RenderOffscreenCameras;
+    steps.RenderCameras = &RenderDisplayCameras;
+    steps.ClearCameraIntermediateRenderers = &EndFrameWithoutRendering;
+    steps.UpdateDirtyRenderers = &UpdateDirtyRenderers;
+    SetScreenshotCameraHooks(true);
 
     SceneLoadHooks hooks = GetSceneLoadHooks();
     hooks.garbageCollectTemporaryRenderTextures = &GarbageCollectTemporaryRenderTextures;
+    hooks.updateDirtyRenderers = &UpdateDirtyRenderers;
     hooks.collectManagedGarbage = &ScriptingCollectGarbage;
     hooks.invalidateGraphicsState = &InvalidateDeviceState;
     hooks.reapplyQualityLevel = &ReapplyQualityLevel;
@@ -104,9 +134,15 @@ void UninstallPlayerLoopSteps()
     steps.UpdatePreloading = nullptr;
     steps.GarbageCollectTempRenderTextures = nullptr;
     steps.GetVSyncCount = nullptr;
+    steps.RenderOffscreenCameras = nullptr;
+    steps.RenderCameras = nullptr;
+    steps.ClearCameraIntermediateRenderers = nullptr;
+    steps.UpdateDirtyRenderers = nullptr;
+    SetScreenshotCameraHooks(false);
 
     SceneLoadHooks hooks = GetSceneLoadHooks();
     hooks.garbageCollectTemporaryRenderTextures = nullptr;
+    hooks.updateDirtyRenderers = nullptr;
     hooks.collectManagedGarbage = nullptr;
     hooks.invalidateGraphicsState = nullptr;
     hooks.reapplyQualityLevel = nullptr;

@@ -2,8 +2,8 @@
 // The player data ("full"): "globalgamemanagers" with the global managers at their slots (slot i at
 // path id i + 1; the script manager names "VexelEngine.dll"), "globalgamemanagers.assets" with the
 // preload data at path id 1, "sharedassets0.assets" and the first scene "level0": a craft with a
-// child "Engine", a "Main Camera" and a "Light", each with its transform. It holds no script, so
-// the player needs no assembly of its own to run it.
+// child "Engine", a "Main Camera" (with a Camera of default values) and a "Light", each with its
+// transform. It holds no script, so the player needs no assembly of its own to run it.
 // "scripted" is the player data of the test host, whose own "VexelEngine.dll" defines the craft's
 // script "PlayerTests.CraftPilot": the script asset at path id 2 of "globalgamemanagers.assets",
 // listed in the preload data, a script component of it on the craft, and the script manager also
@@ -213,6 +213,8 @@ namespace
                 return false;
             GameObject& engine = NewGameObject("Engine", &craft, Vector3f(0.0f, 0.0f, -1.5f));
             GameObject& camera = NewGameObject("Main Camera", nullptr, Vector3f(0.0f, 3.0f, -10.0f));
+            if (AddComponentByName(camera, "Camera", nullptr) == nullptr)
+                return false;
             GameObject& light = NewGameObject("Light", nullptr, Vector3f(0.0f, 10.0f, 0.0f));
 
             std::vector<GameObject*> levelObjects = {&craft, &engine, &camera, &light};

@@ -265,7 +265,7 @@ TEST(GfxDeviceStats, ScreenParamsSaveRestoreAndMatrixStack)
     MatrixStack second;
     second.Push(m);
     second.Pop();
-    EXPECT_EQ(second.GetTop()[12], 5.0f);
+    EXPECT_EQ(second.GetMatrix()[12], 5.0f);
 }
 
 TEST(BuiltinShaderParams, BlockNamesAndChannels)

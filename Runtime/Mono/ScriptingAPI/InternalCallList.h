@@ -47,6 +47,8 @@ namespace VexelEngine::SceneManagement
 }
 
 // Headers declaring the native implementations (<Class>ScriptBindings).
+#include "Runtime/Camera/QualitySettingsBindings.h"
+#include "Runtime/Camera/Services/GLMatrixBindings.h"
 #include "Runtime/Mono/ScriptBackedObjects.h"
 
 #define VEXEL_INTERNAL_CALLS(X) \
@@ -125,6 +127,8 @@ namespace VexelEngine::SceneManagement
     X(GameObject_Find, "VexelEngine.GameObject::Find(System.String)", GameObject_Instance* (*)(ManagedString* name)) \
     X(GameObject_SendMessage, "VexelEngine.GameObject::SendMessage(System.String,System.Object,VexelEngine.SendMessageOptions)", void (*)(GameObject_Instance* self, ManagedString* methodName, ManagedObjectHeader* value, SendMessageOptions options)) \
     X(GameObject_BroadcastMessage, "VexelEngine.GameObject::BroadcastMessage(System.String,System.Object,VexelEngine.SendMessageOptions)", void (*)(GameObject_Instance* self, ManagedString* methodName, ManagedObjectHeader* parameter, SendMessageOptions options)) \
+    X(GL_PushMatrix, "VexelEngine.GL::PushMatrix()", void (*)()) \
+    X(GL_PopMatrix, "VexelEngine.GL::PopMatrix()", void (*)()) \
     X(Gradient_Init, "VexelEngine.Gradient::Init()", void (*)(Gradient_Instance* self)) \
     X(Gradient_Cleanup, "VexelEngine.Gradient::Cleanup()", void (*)(Gradient_Instance* self)) \
     X(Input_GetKeyInt, "VexelEngine.Input::GetKeyInt(System.Int32)", ManagedBool (*)(int32_t value)) \
@@ -187,6 +191,13 @@ namespace VexelEngine::SceneManagement
     X(PlayerPrefs_DeleteKey, "VexelEngine.PlayerPrefs::DeleteKey(System.String)", void (*)(ManagedString* key)) \
     X(PlayerPrefs_DeleteAll, "VexelEngine.PlayerPrefs::DeleteAll()", void (*)()) \
     X(PlayerPrefs_Save, "VexelEngine.PlayerPrefs::Save()", void (*)()) \
+    X(QualitySettings_GetQualityLevel, "VexelEngine.QualitySettings::GetQualityLevel()", int32_t (*)()) \
+    X(QualitySettings_get_pixelLightCount, "VexelEngine.QualitySettings::get_pixelLightCount()", int32_t (*)()) \
+    X(QualitySettings_set_pixelLightCount, "VexelEngine.QualitySettings::set_pixelLightCount(System.Int32)", void (*)(int32_t value)) \
+    X(QualitySettings_get_shadowDistance, "VexelEngine.QualitySettings::get_shadowDistance()", float (*)()) \
+    X(QualitySettings_set_shadowDistance, "VexelEngine.QualitySettings::set_shadowDistance(System.Single)", void (*)(float value)) \
+    X(QualitySettings_set_vSyncCount, "VexelEngine.QualitySettings::set_vSyncCount(System.Int32)", void (*)(int32_t value)) \
+    X(QualitySettings_get_activeColorSpace, "VexelEngine.QualitySettings::get_activeColorSpace()", int32_t (*)()) \
     X(Quaternion_INTERNAL_CALL_AngleAxis, "VexelEngine.Quaternion::INTERNAL_CALL_AngleAxis(System.Single,VexelEngine.Vector3&,VexelEngine.Quaternion&)", void (*)(float angle, Vector3* axis, Quaternion* value)) \
     X(Quaternion_INTERNAL_CALL_LookRotation, "VexelEngine.Quaternion::INTERNAL_CALL_LookRotation(VexelEngine.Vector3&,VexelEngine.Vector3&,VexelEngine.Quaternion&)", void (*)(Vector3* forward, Vector3* upwards, Quaternion* value)) \
     X(Quaternion_INTERNAL_CALL_Slerp, "VexelEngine.Quaternion::INTERNAL_CALL_Slerp(VexelEngine.Quaternion&,VexelEngine.Quaternion&,System.Single,VexelEngine.Quaternion&)", void (*)(Quaternion* a, Quaternion* b, float t, Quaternion* value)) \
@@ -286,9 +297,18 @@ namespace VexelEngine::SceneManagement
     X(Vector3_INTERNAL_CALL_Slerp, "VexelEngine.Vector3::INTERNAL_CALL_Slerp(VexelEngine.Vector3&,VexelEngine.Vector3&,System.Single,VexelEngine.Vector3&)", void (*)(Vector3* a, Vector3* b, float t, Vector3* value))
 
 #define VEXEL_INTERNAL_CALL_BINDINGS(X) \
+    X(GL_PushMatrix, GLMatrixBindings::PushMatrix) \
+    X(GL_PopMatrix, GLMatrixBindings::PopMatrix) \
     X(Object_FindObjectsOfType, ScriptBackedObjectBindings::FindObjectsOfType) \
     X(Object_FindSceneObjectsOfType, ScriptBackedObjectBindings::FindSceneObjectsOfType) \
     X(Object_FindObjectsOfTypeIncludingAssets, ScriptBackedObjectBindings::FindObjectsOfTypeIncludingAssets) \
+    X(QualitySettings_GetQualityLevel, QualitySettingsBindings::GetQualityLevel) \
+    X(QualitySettings_get_pixelLightCount, QualitySettingsBindings::GetPixelLightCount) \
+    X(QualitySettings_set_pixelLightCount, QualitySettingsBindings::SetPixelLightCount) \
+    X(QualitySettings_get_shadowDistance, QualitySettingsBindings::GetShadowDistance) \
+    X(QualitySettings_set_shadowDistance, QualitySettingsBindings::SetShadowDistance) \
+    X(QualitySettings_set_vSyncCount, QualitySettingsBindings::SetVSyncCount) \
+    X(QualitySettings_get_activeColorSpace, QualitySettingsBindings::GetActiveColorSpace) \
     X(Resources_FindObjectsOfTypeAll, ScriptBackedObjectBindings::FindObjectsOfTypeAll) \
     X(ScriptableObject_CreateInstance, ScriptBackedObjectBindings::CreateInstance) \
     X(ScriptableObject_CreateInstanceFromType, ScriptBackedObjectBindings::CreateInstanceFromType) \

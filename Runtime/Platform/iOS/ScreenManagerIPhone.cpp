@@ -1,5 +1,6 @@
 #include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
 #include <utility>
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Platform/iOS/EngineEntryPoints.h"
@@ -35,7 +36,9 @@ void SetScreenSizeFromSurface(int width, int height)
 {
     s_Screen.screenWidth = width;
     s_Screen.screenHeight = height;
-    // The render manager's cameras are not built yet; nothing else follows the size.
+    // Cameras whose aspect follows their pixel rectangle take the new size.
+    if (RenderManager* manager = GetRenderManagerPtr())
+        manager->RefreshCameras();
 }
 
 void ScreenManagerIPhone::RequestResolution(int width, int height, int fullscreen, int preferredRefreshRate)

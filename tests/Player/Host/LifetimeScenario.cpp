@@ -132,7 +132,7 @@ namespace
 
         // A single-mode load destroys the first scene, then sweeps: the keeper survives the load.
         // Its clean-up re-applies the quality level.
-        SetQualityLevelApplyFunction(&CountQualityApply);
+        AddQualityLevelApplyFunction(&CountQualityApply);
         SceneLoadRequest request;
         Check(GetRuntimeSceneManager().ResolveSceneLoadRequest("", 1, request), "the second scene is in the build");
         GetRuntimeSceneManager().LoadScene(request.scenePath.c_str(), request.dataPath.c_str(), request.sharedAssetsPath.c_str(), nullptr,
@@ -140,7 +140,7 @@ namespace
         Check(FindGameObject("Craft") == nullptr && FindGameObject("Squad") != nullptr, "the second scene replaced the first");
         Check(IDToPointer(keeperID) == keeper, "the don't-destroy-on-load keeper survives the load");
         Check(s_QualityApplied == 1, "the scene load's clean-up re-applies the quality level once");
-        SetQualityLevelApplyFunction(nullptr);
+        RemoveQualityLevelApplyFunction(&CountQualityApply);
         std::vector<InstanceID> kept = {keeperScript, byField, byCoroutine};
         for (const char* name : {"Squad", "Wingman", "Reserve", "Reservist"})
             if (MonoBehaviour* script = ScriptOf(FindGameObject(name)))

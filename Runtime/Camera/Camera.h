@@ -1,0 +1,226 @@
+// Camera (class 20): the component through which the engine renders. It keeps the view settings
+// a scene stores (clear mode, viewport, clip planes, projection, depth order, layers, render path,
+// target texture and display, HDR, stereo settings), the matrices derived from them with their
+// dirty and implicit flags, its target buffers, and its companions (render loop, shadow cache,
+// intermediate renderers, command-buffer lists), which start empty.
+#pragma once
+#include <cstdint>
+#include "Runtime/Foundation/Math/Color.h"
+#include "Runtime/Foundation/Math/Matrix4x4.h"
+#include "Runtime/Foundation/Math/Rect.h"
+#include "Runtime/Foundation/Strings/EngineString.h"
+#include "Runtime/Objects/GameObjects/Behaviour.h"
+
+struct RenderSurface;
+struct MessageData;
+
+// A layer mask as it is stored ("BitField" with "m_Bits").
+struct BitField
+{
+    uint32_t m_Bits = 0;
+};
+
+// What the set-up of one render takes from its camera.
+struct CameraMatrices
+{
+    Matrix4x4f worldToCamera;
+    Matrix4x4f projection;
+    Vector3f position;
+};
+
+// A pixel rectangle (origin bottom left).
+struct PixelRect
+{
+    int32_t x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const PixelRect& o) const { return x == o.x && y == o.y && width == o.width && height == o.height; }
+};
+
+// A ray with a normalised direction.
+struct CameraRay
+{
+    Vector3f origin;
+    Vector3f direction;
+};
+
+class Camera : public Behaviour
+{
+    VEXEL_DECLARE_OBJECT_CLASS(Camera, Behaviour, false)
+public:
+    enum { kMaxColorBuffers = 8, kCommandBufferEventCount = 23, kLayerCount = 32 };
+    enum ClearFlags { kClearSkybox = 1, kClearSolidColor = 2, kClearDepthOnly = 3, kClearNothing = 4 };
+    enum RenderingPath { kPathPlayerSetting = -1, kPathVertexLit = 0, kPathForward = 1, kPathLegacyDeferred = 2, kPathDeferred = 3 };
+
+    Camera(MemoryLabel label, ObjectCreationMode mode);
+    ~Camera() override;
+
+    static void InitializeClass();
+
+    void CleanupBeforeDelete() override;
+    void AwakeAfterLoad(int mode) override;
+    void CheckConsistency() override;
+    void SetDefaultValues() override;
+    void AddToManager() override;
+    void RemoveFromManager() override;
+
+    template<class TransferFunction> void Transfer(TransferFunction& transfer);
+
+    // Copies everything but m_HDR, the enabled flag and the command buffers.
+    void CopyFrom(const Camera& other);
+
+    // Settings.
+    void SetFieldOfView(float degrees);
+    void SetNear(float distance);
+    void SetFar(float distance);
+    void SetOrthographicSize(float size);
+    void SetOrthographic(bool orthographic);
+    void SetAspect(float aspect);
+    void SetNormalizedViewportRect(const Rectf& rect);
+    void SetBackgroundColor(const ColorRGBA& color) { m_BackGroundColor = color; }
+    void SetClearFlags(uint32_t flags) { m_ClearFlags = flags; }
+    void SetCullingMask(uint32_t mask) { m_CullingMask.m_Bits = mask; }
+    void SetEventMask(uint32_t mask) { m_EventMask = mask; }
+    // Re-sorts a registered camera among the others.
+    void SetDepth(float depth);
+    void SetTargetDisplay(int32_t display) { m_TargetDisplay = display; }
+    void SetHDR(bool hdr) { m_HDR = hdr; }
+
+    float GetNearSetting() const { return m_NearClip; }
+    float GetFarSetting() const { return m_FarClip; }
+    float GetOrthographicSize() const { return m_OrthographicSize; }
+    bool GetOrthographic() const { return m_Orthographic; }
+    float GetDepth() const { return m_Depth; }
+    uint32_t GetClearFlags() const { return m_ClearFlags; }
+    const ColorRGBA& GetBackgroundColor() const { return m_BackGroundColor; }
+    const Rectf& GetNormalizedViewportRect() const { return m_NormalizedViewPortRect; }
+    uint32_t GetCullingMask() const { return m_CullingMask.m_Bits; }
+    uint32_t GetEventMask() const { return m_EventMask; }
+    int32_t GetRenderingPathSetting() const { return m_RenderingPath; }
+    int32_t GetTargetDisplay() const { return m_TargetDisplay; }
+    int32_t GetTargetEye() const { return m_TargetEye; }
+    bool GetHDR() const { return m_HDR; }
+    bool GetOcclusionCulling() const { return m_OcclusionCulling; }
+    float GetStereoConvergence() const { return m_StereoConvergence; }
+    float GetStereoSeparation() const { return m_StereoSeparation; }
+    bool GetStereoMirrorMode() const { return m_StereoMirrorMode; }
+    bool IsRendering() const { return m_IsRendering; }
+    bool GetImplicitAspect() const { return m_ImplicitAspect; }
+
+    // Target texture and buffers. The texture is any object that owns the surfaces (the render
+    // texture); its instance id is what is stored.
+    InstanceID GetTargetTextureID() const { return m_TargetTexture; }
+    // True when the target texture resolves: the camera draws off screen.
+    bool HasResolvedTargetTexture() const;
+    // With a texture, its colour and depth surfaces and the texture as owner; with none, the
+    // device's back-buffer surfaces.
+    void SetTargetTexture(Object* texture, RenderSurface* color, RenderSurface* depth);
+    void SetTargetBuffers(Object* texture, int32_t count, RenderSurface* const* colors, RenderSurface* depth, Object* const* owners);
+    int32_t GetTargetColorBufferCount() const { return m_TargetColorBufferCount; }
+    RenderSurface* GetTargetColorBuffer(int index) const { return m_TargetColorBuffers[index]; }
+    RenderSurface* GetTargetDepthBuffer() const { return m_TargetDepthBuffer; }
+    // Render-texture notices, forwarded by the render manager.
+    void OnRenderSurfaceReleased(RenderSurface* surface, Object* texture);
+    void OnTargetTextureDestroyed(Object* texture);
+
+    // Rectangles and aspect.
+    Rectf GetScreenViewportRect() const;
+    PixelRect GetPixelRect() const;
+    void ResetAspect();
+    float GetAspect() const { return m_Aspect; }
+    float GetFieldOfView() const { return m_FieldOfView; }
+
+    // Matrices (recomputed when dirty and implicit).
+    const Matrix4x4f& GetWorldToCameraMatrix() const;
+    const Matrix4x4f& GetProjectionMatrix() const;
+    const Matrix4x4f& GetWorldToClipMatrix() const;
+    const Matrix4x4f& GetNonObliqueProjectionMatrix() const { return m_NonObliqueProjectionMatrix; }
+    Matrix4x4f GetCameraToWorldMatrix() const;
+    void SetWorldToCameraMatrix(const Matrix4x4f& matrix);
+    void ResetWorldToCameraMatrix();
+    void SetProjectionMatrix(const Matrix4x4f& matrix);
+    // Back to the projection the settings give; the super-sampled screenshot uses it between its
+    // offset sub-frames.
+    void ResetProjectionMatrix();
+    float GetNear() const;
+    float GetFar() const;
+    Matrix4x4f GetSkyboxProjectionMatrix(float nearDistance) const;
+    CameraMatrices GetCameraMatrices() const;
+
+    struct SavedMatrices
+    {
+        Matrix4x4f worldToCamera, projection, nonObliqueProjection;
+        bool implicitWorldToCamera, implicitProjection, implicitNonOblique;
+    };
+    SavedMatrices SaveMatrices() const;
+    void RestoreMatrices(const SavedMatrices& saved);
+
+    Vector3f GetPosition() const;
+    // Conversions; a failure gives the zero vector (and false where a flag is asked for).
+    Vector3f WorldToScreenPoint(const Vector3f& p, bool* ok = nullptr) const;
+    Vector3f ScreenToWorldPoint(const Vector3f& s, bool* ok = nullptr) const;
+    Vector3f WorldToViewportPoint(const Vector3f& p) const;
+    Vector3f ScreenToViewportPoint(const Vector3f& s) const;
+    Vector3f ViewportToWorldPoint(const Vector3f& v) const;
+    Vector3f ViewportToCameraPoint(const Vector3f& v) const;
+    CameraRay ScreenPointToRay(float x, float y) const;
+    float GetFarPlaneWorldWidth() const;
+    // min(far plane, the quality level's shadow distance).
+    float GetShadowDistance() const;
+    // The path this render uses: -1 reads the player setting; the deferred paths fall back to
+    // forward where they cannot run.
+    int GetRenderingPath() const;
+
+private:
+    void MarkProjectionDirty() { m_DirtyProjectionMatrix = m_DirtyWorldToClipMatrix = true; }
+    void OnTransformChanged(MessageData& data);
+    void MakeImplicitProjection(Matrix4x4f& out, float nearDistance) const;
+    Matrix4x4f GetClipToWorldMatrix() const;
+
+    // Stored fields, in transfer order after the Behaviour's.
+    uint32_t m_ClearFlags;
+    ColorRGBA m_BackGroundColor;
+    Rectf m_NormalizedViewPortRect;
+    float m_NearClip;
+    float m_FarClip;
+    float m_FieldOfView;
+    bool m_Orthographic;
+    float m_OrthographicSize;
+    float m_Depth;
+    BitField m_CullingMask;
+    int32_t m_RenderingPath;
+    InstanceID m_TargetTexture;
+    int32_t m_TargetDisplay;
+    int32_t m_TargetEye;
+    bool m_HDR;
+    bool m_OcclusionCulling;
+    float m_StereoConvergence;
+    float m_StereoSeparation;
+    bool m_StereoMirrorMode;
+
+    // Run-time state.
+    uint32_t m_EventMask;
+    float m_Aspect;
+    bool m_ImplicitAspect;
+    bool m_ImplicitFieldOfView;
+    mutable Matrix4x4f m_WorldToCameraMatrix, m_ProjectionMatrix, m_WorldToClipMatrix, m_NonObliqueProjectionMatrix;
+    mutable bool m_DirtyWorldToCameraMatrix, m_DirtyProjectionMatrix, m_DirtyWorldToClipMatrix, m_DirtyNonObliqueProjectionMatrix;
+    bool m_ImplicitWorldToCameraMatrix, m_ImplicitProjectionMatrix, m_ImplicitNonObliqueProjectionMatrix;
+    Matrix4x4f m_StereoViewMatrices[2], m_StereoProjectionMatrices[2];
+    bool m_ImplicitStereoViewMatrices, m_ImplicitStereoProjectionMatrices;
+    int32_t m_StereoViewMode;
+    RenderSurface* m_TargetColorBuffers[kMaxColorBuffers];
+    int32_t m_TargetColorBufferCount;
+    RenderSurface* m_TargetDepthBuffer;
+    Object* m_TargetColorBufferTextures[kMaxColorBuffers];
+    Object* m_CurrentTargetTexture;
+    InstanceID m_ReplacementShader;
+    EngineString m_ReplacementTag;
+    Vector3f m_Velocity;
+    Vector3f m_LastPosition;
+    float m_LayerCullDistances[kLayerCount];
+    bool m_LayerCullSpherical;
+    int32_t m_OpaqueSortMode, m_TransparencySortMode;
+    int32_t m_DepthTextureMode;
+    bool m_ClearStencilAfterLightingPass;
+    bool m_UsingHDR;
+    bool m_IsRendering, m_IsRenderingStereo, m_IsCulling;
+};

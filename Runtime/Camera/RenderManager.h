@@ -1,0 +1,94 @@
+// RenderManager: the process-wide registry of enabled cameras and the driver of the per-frame
+// camera passes. Cameras that draw into a texture (off screen) and cameras that draw into a
+// display (on screen) are kept in two lists of instance ids ordered by depth; changes asked for
+// while a pass runs wait until it ends. It also remembers the current camera, the custom
+// renderables of the forward loop and the behaviours that receive OnRenderObject. Main thread only.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <vector>
+#include "Runtime/Foundation/Containers/ListNode.h"
+#include "Runtime/Objects/BaseClasses/ObjectDefines.h"
+
+class Behaviour;
+class Camera;
+class Object;
+class Renderable;
+struct RenderSurface;
+
+// What a pass does with one camera it visits. Culling and rendering proper stand behind this
+// entry until the render loops exist; the passes call it with kCameraPassCull while the camera is
+// enabled, then with kCameraPassRender while it is still enabled.
+enum CameraPassStage { kCameraPassCull, kCameraPassRender };
+typedef void (*CameraPassEntry)(Camera& camera, CameraPassStage stage);
+void SetCameraPassEntry(CameraPassEntry entry);
+
+// Calls OnRenderObject on one behaviour of the list; installed by the scripting layer.
+typedef void (*OnRenderObjectInvoker)(Behaviour& behaviour);
+void SetOnRenderObjectInvoker(OnRenderObjectInvoker invoker);
+
+class RenderManager
+{
+public:
+    typedef std::vector<InstanceID> CameraList;
+    typedef std::multimap<int32_t, Renderable*> Renderables;
+    typedef ListNode<Behaviour> RenderObjectNode;
+
+    RenderManager();
+    ~RenderManager();
+    RenderManager(const RenderManager&) = delete;
+    RenderManager& operator=(const RenderManager&) = delete;
+
+    void AddCamera(Camera* camera);
+    void RemoveCamera(Camera* camera);
+    void ApplyPendingCameraChanges();
+
+    void RenderOffscreenCameras();
+    void RenderCameras(int32_t display);
+    void RefreshCameras();
+    void EndFrameWithoutRendering();
+
+    // The camera being culled or rendered, or the last one; null when it is gone.
+    Camera* GetCurrentCamera() const;
+    InstanceID GetCurrentCameraID() const { return m_CurrentCamera; }
+    void SetCurrentCamera(Camera* camera);
+
+    const CameraList& GetOnscreenCameras() const { return m_OnscreenCameras; }
+    const CameraList& GetOffscreenCameras() const { return m_OffscreenCameras; }
+    bool IsInsideCameraPass() const { return m_InsideCameraPass; }
+
+    void AddCustomRenderable(Renderable* renderable, int32_t queue);
+    void RemoveCustomRenderable(Renderable* renderable);
+    const Renderables& GetCustomRenderables() const { return m_CustomRenderables; }
+
+    // Behaviours link themselves at the front while they are in their managers.
+    void AddOnRenderObject(RenderObjectNode& node);
+    void InvokeOnRenderObject();
+
+    void OnRenderSurfaceReleased(RenderSurface* surface, Object* renderTexture);
+    void OnRenderTextureDestroyed(Object* renderTexture);
+
+private:
+    void VisitCamera(Camera& camera);
+
+    InstanceID m_CurrentCamera = 0;
+    CameraList m_OnscreenCameras;
+    CameraList m_OffscreenCameras;
+    CameraList m_PendingAdditions;
+    CameraList m_PendingRemovals;
+    bool m_InsideCameraPass = false;
+    Renderables m_CustomRenderables;
+    RenderObjectNode m_OnRenderObjects;
+};
+
+// The single instance: null before the graphics settings' class start-up and after its clean-up.
+RenderManager* GetRenderManagerPtr();
+RenderManager& GetRenderManager();
+void CreateRenderManager();
+void DestroyRenderManager();
+
+// Brings renderers up to date before culling: the particle updates that feed them, then every
+// renderer on the dirty list. Installed by the renderer layer; nothing to do until it exists.
+typedef void (*DirtyRendererUpdate)();
+void SetDirtyRendererUpdate(DirtyRendererUpdate update);
+void UpdateDirtyRenderers();
