@@ -1,0 +1,167 @@
+// The render manager's camera lists and passes, observed through the per-camera entry that
+// stands for culling and rendering.
+#include <algorithm>
+#include <functional>
+#include <string>
+#include "tests/Camera/CameraTestSupport.h"
+
+namespace
+{
+    std::vector<std::string> s_Visits;
+    // Runs after a camera's render stage is recorded (the place of OnPostRender).
+    std::function<void(Camera&)> s_AfterRender;
+
+    void RecordVisit(Camera& camera, CameraPassStage stage)
+    {
+        s_Visits.push_back(std::string(camera.GetGameObject().GetName()) + (stage == kCameraPassCull ? ":cull" : ":render"));
+        if (stage == kCameraPassRender && s_AfterRender)
+            s_AfterRender(camera);
+    }
+
+    // The cameras rendered, in order.
+    std::vector<std::string> Rendered()
+    {
+        std::vector<std::string> out;
+        for (const std::string& visit : s_Visits)
+            if (visit.size() > 7 && visit.compare(visit.size() - 7, 7, ":render") == 0)
+                out.push_back(visit.substr(0, visit.size() - 7));
+        return out;
+    }
+
+    bool Listed(const RenderManager::CameraList& list, const Camera& camera)
+    {
+        return std::find(list.begin(), list.end(), camera.GetInstanceID()) != list.end();
+    }
+
+    class RenderManagerTest : public CameraTest
+    {
+    protected:
+        void SetUp() override
+        {
+            CameraTest::SetUp();
+            s_Visits.clear();
+            s_AfterRender = nullptr;
+            SetCameraPassEntry(&RecordVisit);
+        }
+        void TearDown() override
+        {
+            s_AfterRender = nullptr;
+            CameraTest::TearDown();
+        }
+        RenderManager& Manager() { return GetRenderManager(); }
+    };
+}
+
+TEST_F(RenderManagerTest, CamerasAreVisitedByDepthAndEqualDepthsInOrderAdded)
+{
+    NewCamera("one", 1.0f);
+    NewCamera("zeroA", 0.0f);
+    NewCamera("zeroB", 0.0f);
+    Manager().RenderCameras(0);
+    EXPECT_EQ((std::vector<std::string>{"zeroA:cull", "zeroA:render", "zeroB:cull", "zeroB:render", "one:cull", "one:render"}), s_Visits);
+}
+
+TEST_F(RenderManagerTest, ADepthChangeMovesTheCameraBehindItsNewPeers)
+{
+    Camera& a = NewCamera("a", 0.0f);
+    NewCamera("b", 1.0f);
+    NewCamera("c", 1.0f);
+    NewCamera("d", 2.0f);
+    a.SetDepth(1.0f);
+    Manager().RenderCameras(0);
+    EXPECT_EQ((std::vector<std::string>{"b", "c", "a", "d"}), Rendered());
+}
+
+TEST_F(RenderManagerTest, ACameraEnabledDuringAPassWaitsForTheNextPass)
+{
+    NewCamera("first", 0.0f);
+    Camera& late = NewCamera("late", 1.0f);
+    late.SetEnabled(false);
+    s_AfterRender = [&](Camera& camera) {
+        if (&camera != &late)
+            late.SetEnabled(true);
+    };
+    Manager().RenderCameras(0);
+    EXPECT_EQ((std::vector<std::string>{"first"}), Rendered());
+    EXPECT_TRUE(Listed(Manager().GetOnscreenCameras(), late));
+
+    s_Visits.clear();
+    s_AfterRender = nullptr;
+    Manager().RenderCameras(0);
+    EXPECT_EQ((std::vector<std::string>{"first", "late"}), Rendered());
+}
+
+TEST_F(RenderManagerTest, ACameraDisabledDuringAPassIsSkippedButListedUntilItEnds)
+{
+    NewCamera("first", 0.0f);
+    Camera& second = NewCamera("second", 1.0f);
+    bool listedDuringPass = false;
+    s_AfterRender = [&](Camera& camera) {
+        if (&camera == &second)
+            return;
+        second.SetEnabled(false);
+        listedDuringPass = Listed(Manager().GetOnscreenCameras(), second);
+    };
+    Manager().RenderCameras(0);
+    EXPECT_TRUE(listedDuringPass);
+    EXPECT_EQ((std::vector<std::string>{"first:cull", "first:render"}), s_Visits);
+    EXPECT_FALSE(Listed(Manager().GetOnscreenCameras(), second));
+}
+
+TEST_F(RenderManagerTest, ACullingCallbackThatDisablesItsCameraStopsItsRender)
+{
+    Camera& camera = NewCamera("self", 0.0f);
+    SetCameraPassEntry([](Camera& c, CameraPassStage stage) {
+        s_Visits.push_back(stage == kCameraPassCull ? "cull" : "render");
+        c.SetEnabled(false);
+    });
+    Manager().RenderCameras(0);
+    EXPECT_EQ((std::vector<std::string>{"cull"}), s_Visits);
+    EXPECT_FALSE(Listed(Manager().GetOnscreenCameras(), camera));
+}
+
+TEST_F(RenderManagerTest, OnlyTheCamerasOfTheRenderedDisplayAreVisited)
+{
+    NewCamera("main", 0.0f);
+    Camera& external = NewCamera("external", -1.0f);
+    external.SetTargetDisplay(1);
+    Manager().RenderCameras(0);
+    EXPECT_EQ((std::vector<std::string>{"main"}), Rendered());
+    s_Visits.clear();
+    Manager().RenderCameras(1);
+    EXPECT_EQ((std::vector<std::string>{"external"}), Rendered());
+}
+
+TEST_F(RenderManagerTest, RemovingTheCurrentCameraMakesTheFirstOnscreenCameraCurrent)
+{
+    Camera& first = NewCamera("first", 0.0f);
+    Camera& last = NewCamera("last", 1.0f);
+    Manager().RenderCameras(0);
+    EXPECT_EQ(&last, Manager().GetCurrentCamera());
+    last.SetEnabled(false);
+    EXPECT_EQ(&first, Manager().GetCurrentCamera());
+    first.SetEnabled(false);
+    EXPECT_EQ(nullptr, Manager().GetCurrentCamera());
+}
+
+TEST_F(RenderManagerTest, ACameraWithATargetTextureRendersOffscreenUntilTheTextureGoes)
+{
+    NewCamera("screen", 0.0f);
+    Camera& mirror = NewCamera("mirror", 5.0f);
+    static const char* const kTransformOnly[] = {"Transform", nullptr};
+    GameObject& texture = CreateGameObjectWithHideFlags("texture", false, 0, kTransformOnly);
+    m_GameObjects.push_back(&texture);
+    mirror.SetTargetTexture(&texture, nullptr, nullptr);
+    EXPECT_TRUE(Listed(Manager().GetOffscreenCameras(), mirror));
+    EXPECT_FALSE(Listed(Manager().GetOnscreenCameras(), mirror));
+
+    Manager().RenderOffscreenCameras();
+    Manager().RenderCameras(0);
+    EXPECT_EQ((std::vector<std::string>{"mirror", "screen"}), Rendered());
+
+    // A destroyed target sends the camera back to its display.
+    Manager().OnRenderTextureDestroyed(&texture);
+    EXPECT_EQ(0, mirror.GetTargetTextureID());
+    EXPECT_TRUE(Listed(Manager().GetOnscreenCameras(), mirror));
+    EXPECT_TRUE(Manager().GetOffscreenCameras().empty());
+}
