@@ -40,8 +40,10 @@
 #include "Runtime/Objects/PlayerLoop/PlayerLoop.h"
 #include "Runtime/Objects/Time/TimeManager.h"
 #include "Runtime/Objects/Transform/Transform.h"
-#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Player/PlayerPause.h"
 #include "Runtime/Player/PlayerShutdown.h"
 #include "Runtime/Player/PlayerStartup.h"
@@ -240,7 +242,8 @@ namespace
     void RunFrame()
     {
         s_Now += 1.0 / 60.0;
-        PlayerLoop(kPlayerLoopHeadless, true, nullptr);
+        // A rendered frame, as the shell runs it: the camera passes run on the null device.
+        PlayerLoop(0, true, nullptr);
     }
 
     // Each frame's events in [begin, end): any fixed updates, then exactly one Update and one
@@ -299,6 +302,14 @@ namespace
         Check(fixedCount == probeFixedCount, "script and probe see the same fixed steps");
     }
 
+    // The frames in which the render manager's passes rendered the level's "Main Camera".
+    std::vector<int> s_MainCameraFrames;
+    void RecordMainCamera(Camera& camera, CameraPassStage stage)
+    {
+        if (stage == kCameraPassRender && std::strcmp(camera.GetGameObject().GetName(), "Main Camera") == 0)
+            s_MainCameraFrames.push_back(int(GetTimeManager().GetFrameCount()));
+    }
+
     int RunScenario(const std::string& data)
     {
         if (!StartPlayer(data))
@@ -329,6 +340,7 @@ namespace
         float axisBeforeKeys = 1.0f;
         size_t messageFrameBegin = 0;
         size_t messageFrameEnd = 0;
+        SetCameraPassEntry(&RecordMainCamera);
         for (int frame = 0; frame < 100; ++frame)
         {
             if (frame == 10)
@@ -346,6 +358,13 @@ namespace
             if (frame == 9)
                 axisBeforeKeys = probe->lastAxis;
         }
+        SetCameraPassEntry(nullptr);
+        bool oncePerFrame = s_MainCameraFrames.size() == 100;
+        for (size_t i = 0; oncePerFrame && i < s_MainCameraFrames.size(); ++i)
+            oncePerFrame = s_MainCameraFrames[i] == s_MainCameraFrames[0] + int(i);
+        Check(oncePerFrame, "the main camera is rendered once per frame by the display's camera pass");
+        Check(GetRenderManagerPtr() != nullptr && GetRenderManager().GetCurrentCamera() == FindGameObject("Main Camera")->QueryComponent<Camera>(),
+              "the main camera is the current camera");
         Check(GetNativeMessageQueue().GetMessageCount() == 0, "the frame delivered the queued messages");
         int fixedCount = 0;
         Check(FrameOrderIsValid(Events(), 0, Events().size(), 100, fixedCount), "each frame: fixed updates, Update, LateUpdate");
@@ -391,9 +410,15 @@ namespace
             return 3;
         Check(engine->GetTransform().GetParent() == craft->GetTransformPtr(), "the engine is the craft's child");
         Check(camera->GetTransform().GetParent() == nullptr && light->GetTransform().GetParent() == nullptr, "camera and light are roots");
-        for (GameObject* gameObject : {craft, engine, camera, light})
+        for (GameObject* gameObject : {craft, engine, light})
             Check(gameObject->GetComponentCount() == 1 && gameObject->QueryComponent<Transform>() != nullptr,
-                  "each game object holds its transform only");
+                  "the craft, its engine and the light hold their transforms only");
+        const Camera* mainCamera = camera->QueryComponent<Camera>();
+        Check(camera->GetComponentCount() == 2 && mainCamera != nullptr && mainCamera->GetEnabled(), "the main camera holds an enabled camera");
+        Check(mainCamera != nullptr && mainCamera->GetFieldOfView() == 60.0f && mainCamera->GetFarSetting() == 1000.0f &&
+                  mainCamera->GetDepth() == 0.0f && mainCamera->GetCullingMask() == 0xFFFFFFFFu,
+              "the main camera's stored defaults");
+        Check(GetRenderManagerPtr() != nullptr && GetRenderManager().GetOnscreenCameras().size() == 1, "the main camera is registered on screen");
         Check(craft->GetTransform().GetLocalPosition().y == 1.0f, "the craft's stored position");
 
         const int kFrames = 30;
