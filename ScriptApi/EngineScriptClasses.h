@@ -13,3 +13,4 @@ void DefineApplicationClasses(ManagedImage* image);            // Application/
 void DefineSerializationAttributeClasses(ManagedImage* image); // Serialization/
 void DefineInputClasses(ManagedImage* image);                  // Input/
 void DefinePreferencesClasses(ManagedImage* image);            // Preferences/
+void DefineRenderingClasses(ManagedImage* image);              // Rendering/

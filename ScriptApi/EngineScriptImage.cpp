@@ -16,6 +16,7 @@ namespace
         DefineSerializationAttributeClasses(image);
         DefineInputClasses(image);
         DefinePreferencesClasses(image);
+        DefineRenderingClasses(image);
     }
 
     ManagedImage s_EngineImage = {"VexelEngine.dll", &DefineEngineClasses, nullptr, nullptr};
