@@ -165,3 +165,63 @@ TEST_F(RenderManagerTest, ACameraWithATargetTextureRendersOffscreenUntilTheTextu
     EXPECT_TRUE(Listed(Manager().GetOnscreenCameras(), mirror));
     EXPECT_TRUE(Manager().GetOffscreenCameras().empty());
 }
+
+namespace
+{
+    struct RenderObjectProbe
+    {
+        RenderManager::RenderObjectNode node;
+        std::string name;
+    };
+    std::vector<RenderObjectProbe*> s_Probes;
+    std::function<void(const std::string&)> s_OnCall;
+
+    void CallProbe(Behaviour& behaviour)
+    {
+        for (RenderObjectProbe* probe : s_Probes)
+            if (probe->node.owner == &behaviour)
+            {
+                s_Visits.push_back(probe->name);
+                if (s_OnCall)
+                    s_OnCall(probe->name);
+            }
+    }
+}
+
+TEST_F(RenderManagerTest, OnRenderObjectWalksADetachedListNewestFirst)
+{
+    // The cameras only serve as behaviours for the list's nodes.
+    RenderObjectProbe a, b, c, late;
+    Camera* owners[] = {&NewCamera("a"), &NewCamera("b"), &NewCamera("c"), &NewCamera("late")};
+    RenderObjectProbe* probes[] = {&a, &b, &c, &late};
+    const char* names[] = {"a", "b", "c", "late"};
+    for (int i = 0; i < 4; ++i)
+    {
+        probes[i]->node.owner = owners[i];
+        probes[i]->name = names[i];
+    }
+    s_Probes = {&a, &b, &c, &late};
+    SetOnRenderObjectInvoker(&CallProbe);
+    Manager().AddOnRenderObject(a.node);
+    Manager().AddOnRenderObject(b.node);
+    Manager().AddOnRenderObject(c.node);
+    // c runs first; it unlinks b and links a newcomer, which waits for the next walk.
+    s_OnCall = [&](const std::string& name) {
+        if (name == "c")
+        {
+            b.node.Unlink();
+            Manager().AddOnRenderObject(late.node);
+        }
+    };
+    Manager().InvokeOnRenderObject();
+    EXPECT_EQ((std::vector<std::string>{"c", "a"}), s_Visits);
+    s_Visits.clear();
+    s_OnCall = nullptr;
+    Manager().InvokeOnRenderObject();
+    EXPECT_EQ((std::vector<std::string>{"late", "c", "a"}), s_Visits);
+
+    SetOnRenderObjectInvoker(nullptr);
+    for (RenderObjectProbe* probe : s_Probes)
+        probe->node.Unlink();
+    s_Probes.clear();
+}
