@@ -175,10 +175,12 @@ void FourThreadsRegisterConsistently()
 
 TEST(FastPropertyNameDeathTest, RestartQueuesInOrderAndNeverReusesIds)
 {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(RestartQueuesInOrderAndNeverReusesIds(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(FastPropertyNameDeathTest, FourThreadsRegisterConsistently)
 {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(FourThreadsRegisterConsistently(), ::testing::ExitedWithCode(0), "");
 }

@@ -52,5 +52,6 @@ void LimitIsLoggedOnceAndKeepsIndicesInTheSet()
 
 TEST(ShaderKeywordsDeathTest, LimitIsLoggedOnceAndKeepsIndicesInTheSet)
 {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(LimitIsLoggedOnceAndKeepsIndicesInTheSet(), ::testing::ExitedWithCode(0), "");
 }
