@@ -153,7 +153,9 @@ void InitializePropertyNameMap()
     g_State = VEXEL_NEW(NameState, kMemShader);
     for (size_t i = 0; i < g_PendingCount; ++i)
         *g_Pending[i].target = RegisterLocked(g_Pending[i].name);
-    g_PendingCount = 0;
+    std::free(g_Pending);
+    g_Pending = nullptr;
+    g_PendingCount = g_PendingCapacity = 0;
 }
 
 void CleanupPropertyNameMap()

@@ -474,15 +474,8 @@ void PassState::SelectSubPrograms(ParsedShader* shader, const ShaderKeywordSet& 
                 program->AddUnsupportedKeywords(keywords);
                 program->AddUnsupportedKeywords(actual);
             }
-        for (SubProgram*& slot : out)
-            slot = nullptr;
-        if (++failures < 10)
-            stage = -1;  // start again at the first stage
-        else
-            error = true;
-    }
-    if (failures > 0)
-    {
+        // The failed variants leave every stage before the next attempt, so no sub-program that a
+        // later attempt picks is destroyed behind it.
         for (Program* program : m_Programs)
             if (program != nullptr)
                 for (const ShaderKeywordSet& set : program->GetUnsupportedKeywords())
@@ -490,6 +483,12 @@ void PassState::SelectSubPrograms(ParsedShader* shader, const ShaderKeywordSet& 
                         m_UnsupportedKeywordSets.end())
                         m_UnsupportedKeywordSets.push_back(set);
         RemoveUnsupportedVariants();
+        for (SubProgram*& slot : out)
+            slot = nullptr;
+        if (++failures < 10)
+            stage = -1;  // start again at the first stage
+        else
+            error = true;
     }
     const SubProgram* fragment = out[kProgramStageFragment];
     const bool glslWithoutVertex = out[kProgramStageVertex] == nullptr && fragment != nullptr &&
