@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <cstdio>
+#include <cstring>
 #include <set>
 #include <string>
 #include <thread>
@@ -7,6 +8,10 @@
 #include "Runtime/Foundation/Memory/BaseAllocator.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Graphics/Shaders/FastPropertyName.h"
+#include "Runtime/Serialization/CacheIO/MemoryCacheReader.h"
+#include "Runtime/Serialization/CacheIO/MemoryCacheWriter.h"
+#include "Runtime/Serialization/Transfer/StreamedDataReader.h"
+#include "Runtime/Serialization/Transfer/StreamedDataWriter.h"
 
 namespace
 {
@@ -183,4 +188,47 @@ TEST(FastPropertyNameDeathTest, FourThreadsRegisterConsistently)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(FourThreadsRegisterConsistently(), ::testing::ExitedWithCode(0), "");
+}
+
+namespace
+{
+template<class T>
+dynamic_array<uint8_t> Write(T& value)
+{
+    dynamic_array<uint8_t> bytes(kMemTempAlloc);
+    MemoryCacheWriter cache(bytes);
+    StreamedDataWriter writer;
+    writer.SetupWrite(cache);
+    writer.Transfer(value, "Base");
+    writer.CompleteWriting();
+    return bytes;
+}
+}
+
+TEST(FastPropertyName, StoredAsItsNameAndRegisteredWhenRead)
+{
+    struct Case { const char* name; int32_t expected; };
+    for (const Case& c : {Case{"_StoredColor", PropertyNameToID("_StoredColor")},
+                          Case{"vexel_LightPosition2", int32_t(0x40000000u + 10)}})
+    {
+        FastPropertyName written(c.name);
+        dynamic_array<uint8_t> bytes = Write(written);
+        // A uint32 length, the characters, aligned to 4.
+        EXPECT_EQ(bytes.size(), (4 + std::strlen(written.GetName()) + 3) / 4 * 4) << c.name;
+        FastPropertyName read;
+        MemoryCacheReader cache(bytes);
+        StreamedDataReader reader;
+        reader.SetupRead(cache, 0, bytes.size());
+        reader.Transfer(read, "Base");
+        EXPECT_EQ(read.index, c.expected) << c.name;
+    }
+    FastPropertyName unset;
+    dynamic_array<uint8_t> bytes = Write(unset);
+    FastPropertyName read;
+    MemoryCacheReader cache(bytes);
+    StreamedDataReader reader;
+    reader.SetupRead(cache, 0, bytes.size());
+    reader.Transfer(read, "Base");
+    EXPECT_STREQ(read.GetName(), "<noninit>");  // "<noninit>" is an ordinary user name when read back
+    EXPECT_GE(read.index, 0);
 }

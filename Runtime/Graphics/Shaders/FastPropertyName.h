@@ -3,6 +3,7 @@
 // count up from 0; the top two bits mark built-in vectors (01), matrices (10) and textures (11).
 #pragma once
 #include <cstdint>
+#include <string>
 
 struct FastPropertyName
 {
@@ -25,6 +26,11 @@ struct FastPropertyName
     bool operator==(const FastPropertyName& o) const { return index == o.index; }
     bool operator!=(const FastPropertyName& o) const { return index != o.index; }
     bool operator<(const FastPropertyName& o) const { return index < o.index; }
+
+    // Stored as its name ("<noninit>" for -1); a name read back is registered when it was present.
+    static const char* GetTypeString() { return "FastPropertyName"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer);
 };
 
 // The id of a name, registering it when new; -1 for null or while the map does not exist.
@@ -40,3 +46,22 @@ int32_t FindPropertyIDByNameHash(uint32_t hash);
 // queued before start-up are answered in queue order; ids are never reused, even across a restart.
 void InitializePropertyNameMap();
 void CleanupPropertyNameMap();
+
+template<class TransferFunction>
+void FastPropertyName::Transfer(TransferFunction& transfer)
+{
+    std::string name;
+    if constexpr (!TransferFunction::IsReading())
+        name = GetName();
+    transfer.Transfer(name, "name");
+    transfer.Align();
+    if constexpr (TransferFunction::IsReading())
+    {
+        bool present = true;
+        if constexpr (requires { transfer.DidReadLastProperty(); })
+            present = transfer.DidReadLastProperty();
+        // The name read is a temporary, so it is registered at once instead of being queued.
+        if (present)
+            index = PropertyNameToID(name.c_str());
+    }
+}
