@@ -53,6 +53,8 @@ public:
     int32_t GetKind() const { return m_Kind; }
     size_t GetCodeSize() const { return m_Code.size(); }
     const std::string& GetName() const { return m_Name; }
+    // The user properties the pass reads (the device's program creation takes no such list yet).
+    const PropertyIdList* GetReferencedProperties() const { return m_ReferencedProperties; }
 
 private:
     GpuProgramParameters m_Parameters;
