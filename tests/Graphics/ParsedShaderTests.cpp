@@ -260,3 +260,30 @@ TEST(ShaderErrorList, ErrorsFirstThenLineThenMessageOnce)
     ASSERT_EQ(list.GetErrors().size(), 1u);
     EXPECT_EQ(list.GetErrors().begin()->message, "z");
 }
+
+TEST(ParsedShader, ForwardAddShadowsFromTheTagOrShadowVariants)
+{
+    ShaderTestDevice device;
+    for (int kind = 0; kind < 3; ++kind)
+    {
+        ParsedShader shader;
+        Pass* add = MakePass("ForwardAdd", kind != 2);
+        if (kind == 1)
+            add->GetTags()[kShaderTagShadowSupport] = kShaderTagTrue;
+        if (kind == 2)
+        {
+            GivePrograms(*add);
+            Program* shadowed = MakeProgram(kProgramStageVertex, {{ShaderKeywordSet(), "v"}, {Keywords({7}), "screen"}});
+            add->GetState().SetProgram(kProgramStageVertex, shadowed);
+            shadowed->Release();
+        }
+        SubShader* sub = MakeSubShader({MakePass("ForwardBase"), add});
+        shader.AddSubShader(sub);
+        shader.RemoveUnsupportedSubShaders();
+        shader.SelectActiveSubShader();
+        EXPECT_TRUE(sub->HasForwardAddPass()) << kind;
+        EXPECT_EQ(sub->HasForwardAddShadows(), kind != 0) << kind;
+        EXPECT_EQ(sub->GetRenderPathMask(), 1u << kRenderPathForward) << kind;
+        EXPECT_TRUE(sub->HasLitPasses()) << kind;
+    }
+}

@@ -215,3 +215,25 @@ TEST(PassState, BlendSupportFollowsTheCapabilities)
     }
     caps = saved;
 }
+
+TEST(PassState, ProgramsHashFollowsTheValuesTheChosenVariantsRead)
+{
+    ShaderTestDevice device;
+    Pass* pass = MakePass("ShadowCaster");
+    SubProgram* vertex = pass->GetState().GetProgram(kProgramStageVertex)->GetSubProgramAt(0);
+    vertex->GetParameters().AddVectorParam("_ShadowBiasRead", 0, kShaderParamFloat, 4, -1);
+    const int32_t read = PropertyNameToID("_ShadowBiasRead");
+    const int32_t unread = PropertyNameToID("_ShadowBiasUnread");
+    ShaderPropertySheet material, global;
+    material.SetVector(read, Vector4f(1, 2, 3, 4));
+    material.SetFloat(unread, 1.0f);
+    const uint32_t base = pass->ComputeProgramsHash(ShaderKeywordSet(), &material, &global);
+    EXPECT_EQ(pass->ComputeProgramsHash(ShaderKeywordSet(), &material, &global), base);
+    material.SetFloat(unread, 2.0f);
+    EXPECT_EQ(pass->ComputeProgramsHash(ShaderKeywordSet(), &material, &global), base);
+    material.SetVector(read, Vector4f(1, 2, 3, 5));
+    EXPECT_NE(pass->ComputeProgramsHash(ShaderKeywordSet(), &material, &global), base);
+    EXPECT_NE(pass->ComputeProgramsHash(Keywords({3}), &material, &global),
+              pass->ComputeProgramsHash(ShaderKeywordSet(), &material, &global));
+    pass->Release();
+}
