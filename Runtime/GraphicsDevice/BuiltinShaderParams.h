@@ -1,9 +1,9 @@
-// The engine-wide shader values kept in the device (3360 bytes), the built-in identifier
-// encoding and the lookups between built-in names and their indices.
+// The engine-wide shader values kept in the device (3360 bytes); the built-in names and their ids
+// are the property-name layer's (Runtime/Graphics/Shaders/BuiltinShaderParamNames.h).
 #pragma once
 #include <cstdint>
 #include "Runtime/Foundation/Math/Matrix4x4.h"
-#include "Runtime/GraphicsDevice/BuiltinShaderParamNames.h"
+#include "Runtime/Graphics/Shaders/BuiltinShaderParamNames.h"
 #include "Runtime/GraphicsDevice/GfxDeviceTypes.h"
 
 enum BuiltinVectorIndex
@@ -32,31 +32,7 @@ struct BuiltinShaderParams
 };
 static_assert(sizeof(BuiltinShaderParams) == 3360, "the block is 3360 bytes");
 
-enum : uint32_t
-{
-    kBuiltinVectorIdBit = 0x40000000u,
-    kBuiltinMatrixIdBit = 0x80000000u,
-    kBuiltinTexEnvIdBit = 0xC0000000u,
-    kBuiltinIdMask = 0xC0000000u
-};
-
 void InitBuiltinParamsBlock(BuiltinShaderParams& block);
-
-void InitBuiltinParamNames();
-void CleanupBuiltinParamNames();
-bool FindBuiltinInstanceMatrixParam(const char* name, int32_t& index);
-bool FindBuiltinVectorParam(const char* name, int32_t& index);
-bool FindBuiltinMatrixParam(const char* name, int32_t& index);
-bool FindBuiltinTexEnvParam(const char* name, int32_t& index);
-const char* GetBuiltinVectorParamName(int32_t index);
-const char* GetBuiltinMatrixParamName(int32_t index);
-const char* GetBuiltinTexEnvParamName(int32_t index);
-const char* GetBuiltinInstanceMatrixParamName(int32_t index);
-
-// The built-in identifier of a name (vector, then matrix, then texture), or -1 when it is none.
-int32_t GetBuiltinPropertyId(const char* name);
-// The name of a built-in identifier; "<noninit>" for -1, null for an ordinary identifier.
-const char* GetBuiltinPropertyName(int32_t id);
 
 // Fills the binding of the named per-object matrix; false when the name is not one of them.
 bool SetBuiltinMatrixBinding(BuiltinMatrixBinding* bindings, const char* name, int32_t index, int32_t rowCount,

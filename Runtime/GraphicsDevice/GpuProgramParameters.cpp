@@ -1,59 +1,19 @@
 #include "Runtime/GraphicsDevice/GpuProgramParameters.h"
 #include <algorithm>
-#include <map>
-#include <mutex>
-#include <string>
+#include "Runtime/Graphics/Shaders/FastPropertyName.h"
 #include "Runtime/GraphicsDevice/BuiltinShaderParams.h"
 
 namespace
 {
-using NameMap = std::map<std::string, int32_t, std::less<>, StlLabelAllocator<std::pair<const std::string, int32_t>, kMemShader>>;
-
-struct NameTable
-{
-    std::mutex lock;
-    NameMap ids;
-    dynamic_array<const std::string*> names{kMemShader};
-};
-
-NameTable& Names()
-{
-    static NameTable* table = new NameTable();  // lives for the process: IDs are handed out for good
-    return *table;
-}
-
 uint64_t MakeKey(int32_t nameId, uint32_t buffer, uint32_t index)
 {
     return uint64_t(uint32_t(nameId)) | uint64_t(buffer & 0xFFFFu) << 32 | uint64_t(index & 0xFFFFu) << 48;
 }
 }
 
-int32_t GetShaderPropertyID(const char* name)
-{
-    if (name == nullptr)
-        return -1;
-    const int32_t builtin = GetBuiltinPropertyId(name);
-    if (builtin != -1)
-        return builtin;
-    NameTable& table = Names();
-    std::lock_guard<std::mutex> guard(table.lock);
-    auto found = table.ids.find(std::string_view(name));
-    if (found != table.ids.end())
-        return found->second;
-    const int32_t id = int32_t(table.names.size());
-    auto inserted = table.ids.emplace(name, id).first;
-    table.names.push_back(&inserted->first);
-    return id;
-}
+int32_t GetShaderPropertyID(const char* name) { return PropertyNameToID(name); }
 
-const char* GetShaderPropertyIDName(int32_t id)
-{
-    if (id < 0 || (uint32_t(id) & kBuiltinIdMask) != 0)
-        return id == -1 ? nullptr : GetBuiltinPropertyName(id);
-    NameTable& table = Names();
-    std::lock_guard<std::mutex> guard(table.lock);
-    return size_t(id) < table.names.size() ? table.names[size_t(id)]->c_str() : nullptr;
-}
+const char* GetShaderPropertyIDName(int32_t id) { return FindPropertyName(id); }
 
 GpuProgramParameters::GpuProgramParameters() {}
 

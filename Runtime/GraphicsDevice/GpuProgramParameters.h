@@ -17,8 +17,8 @@ enum ShaderParamType : int32_t
     kShaderParamUInt = 3
 };
 
-// The ID of a shader property name: a built-in ID for the built-in names, else the name's index in
-// the process-wide name table (added on first use). -1 for a null name.
+// The ID of a shader property name in the process's one id space (FastPropertyName), registering
+// the name when new. -1 for a null name.
 int32_t GetShaderPropertyID(const char* name);
 // The name of an ID from GetShaderPropertyID; null when the ID is unknown.
 const char* GetShaderPropertyIDName(int32_t id);

@@ -1,5 +1,6 @@
 #include "Runtime/Player/PlayerShutdown.h"
 #include "Runtime/Foundation/Jobs/JobSystem.h"
+#include "Runtime/Graphics/Shaders/ParsedShader.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/GraphicsDevice/Screenshot/Screenshot.h"
@@ -154,6 +155,7 @@ void CleanupEngine()
     Object::CleanupAllClasses();
     RunModuleCleanupCallbacks();
     // Skybox buffers belong to the rendering layer, which is not built yet.
+    ForgetGrabTextures();
     DestroyTemporaryRenderTexturePool();
     CleanupEngineGraphics();
     CleanupBatchDelete();

@@ -16,6 +16,8 @@
 #include "Runtime/Objects/Managers/BuiltinResourceManager.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Messages/MessageIdentifier.h"
+#include "Runtime/Graphics/Shaders/ParsedShader.h"
+#include "Runtime/Graphics/Shaders/ShaderTimeValues.h"
 #include "Runtime/Objects/Misc/TempRenderTexturePool.h"
 #include "Runtime/Objects/Modules/EngineEventCallbacks.h"
 #include "Runtime/Objects/Modules/ModuleCallbacks.h"
@@ -152,7 +154,8 @@ bool InitializeEngineGraphics()
         return true;
     ConsolePrintf("Initialize engine version: %s\n", GetEngineVersionString());
     InitJobSystem();
-    // Shader state and shaders belong to the shader layer, which is not built yet.
+    Tincture::InitGlobalMaximumLOD();
+    // Loading the built-in shaders waits for the shader asset, which is not built yet.
     // The game object's post-initialise callback builds the message handler tables; building
     // them a second time would start again from the registrations it has already consumed.
     Object::CallPostInitializeClassCallbacks();
@@ -192,7 +195,7 @@ bool PlayerInitEngineGraphics()
             ConsolePrintf("Cannot read '%s': %s.\n", assetsPath.c_str(), reason);
         return false;
     }
-    // Shader time values belong to the shader layer, which is not built yet.
+    SetShaderTimeValues(-1.0);
     return true;
 }
 

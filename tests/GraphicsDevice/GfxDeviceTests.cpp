@@ -278,13 +278,13 @@ TEST(BuiltinShaderParams, BlockNamesAndChannels)
     EXPECT_EQ(block.texEnvs[23].values[3], -1);
 
     int32_t index = -1;
-    EXPECT_TRUE(FindBuiltinMatrixParam("vexel_World2Shadow0", index));
+    EXPECT_TRUE(IsBuiltinMatrixParam("vexel_World2Shadow0", index));
     EXPECT_EQ(index, 5);
-    EXPECT_TRUE(FindBuiltinMatrixParam("_World2Shadow", index));
+    EXPECT_TRUE(IsBuiltinMatrixParam("_World2Shadow", index));
     EXPECT_EQ(index, 5);
-    EXPECT_TRUE(FindBuiltinVectorParam("glstate_light2_position", index));
+    EXPECT_TRUE(IsBuiltinVectorParam("glstate_light2_position", index));
     EXPECT_EQ(index, 10);
-    EXPECT_FALSE(FindBuiltinVectorParam("vexel_lodfade", index));  // case-sensitive
+    EXPECT_FALSE(IsBuiltinVectorParam("vexel_lodfade", index));  // case-sensitive
     EXPECT_EQ(GetBuiltinPropertyId("vexel_LODFade"), int32_t(0x40000000 | 60));
     EXPECT_EQ(GetBuiltinPropertyId("black"), int32_t(0xC0000001u));
     EXPECT_STREQ(GetBuiltinPropertyName(-1), "<noninit>");

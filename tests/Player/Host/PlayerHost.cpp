@@ -24,6 +24,10 @@
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Foundation/RuntimeInitialize.h"
 #include "Runtime/Foundation/Utilities/PathUtilities.h"
+#include "Runtime/Graphics/Shaders/FastPropertyName.h"
+#include "Runtime/Graphics/Shaders/GlobalShaderState.h"
+#include "Runtime/GraphicsDevice/BuiltinShaderParams.h"
+#include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/GraphicsDevice/GfxDeviceNull.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
@@ -319,6 +323,11 @@ namespace
                   GetManagerFromContext(kMonoManager) != nullptr && GetManagerFromContext(kResourceManager) != nullptr,
               "game managers loaded");
         Check(GetQualitySettingsPtr() != nullptr && GetQualitySettingsPtr()->GetLevels().size() == 6, "six quality levels");
+        // The shader runtime came up with the engine: property ids, the global shader state, and the
+        // time values the graphics start-up writes (the delta vector is clamped, never 0).
+        Check(PropertyNameToID("_MainTex") >= 0 && GetGlobalShaderState() != nullptr, "shader property names and state");
+        BuiltinShaderParams& builtins = GetGfxDevice()->GetBuiltinParamValues();
+        Check(builtins.GetVector(74)[0] >= 0.005f && builtins.GetVector(85)[3] == 2.0f, "shader time values written");
 
         PlayerStartFirstScene();
         GameObject* craft = FindGameObject("Craft");

@@ -1,5 +1,8 @@
-// The fixed name tables of the built-in shader parameters and vertex channels, in block order.
+// The fixed name tables of the built-in shader parameters and vertex channels, in block order, and
+// the lookups between built-in names and their indices. The property-name id space classifies names
+// with these, so they sit below the graphics device, which keeps the values.
 #pragma once
+#include <cstdint>
 
 enum { kBuiltinVectorCount = 118, kBuiltinMatrixCount = 17, kBuiltinTexEnvCount = 24 };
 
@@ -69,3 +72,31 @@ inline constexpr const char* kBuiltinTexEnvNames[kBuiltinTexEnvCount] = {
 
 inline constexpr const char* kVertexChannelNames[8] = {
     "VERTEX", "NORMAL", "COLOR", "TEXCOORD", "TEXCOORD1", "TEXCOORD2", "TEXCOORD3", "TANGENT"};
+
+// The class bits of a built-in property id; the low 30 bits are the index within the class.
+enum : uint32_t
+{
+    kBuiltinVectorIdBit = 0x40000000u,
+    kBuiltinMatrixIdBit = 0x80000000u,
+    kBuiltinTexEnvIdBit = 0xC0000000u,
+    kBuiltinIdMask = 0xC0000000u
+};
+
+// Builds the sorted name lists once (the lookups build them on first use); frees them again.
+void InitBuiltinParamNames();
+void CleanupBuiltinParamNames();
+// Exact, case-sensitive lookups; aliases give the index of their canonical entry.
+bool IsBuiltinVectorParam(const char* name, int32_t& index);
+bool IsBuiltinMatrixParam(const char* name, int32_t& index);
+bool IsBuiltinTexParam(const char* name, int32_t& index);
+bool FindBuiltinInstanceMatrixParam(const char* name, int32_t& index);
+// The table name at an index, or null outside the table.
+const char* GetBuiltinVectorParamName(int32_t index);
+const char* GetBuiltinMatrixParamName(int32_t index);
+const char* GetBuiltinTexParamName(int32_t index);
+const char* GetBuiltinInstanceMatrixParamName(int32_t index);
+
+// The built-in id of a name (vector, then matrix, then texture), or -1 when it is none.
+int32_t GetBuiltinPropertyId(const char* name);
+// The name of a built-in id; "<noninit>" for -1, null for a user id or an index beyond its table.
+const char* GetBuiltinPropertyName(int32_t id);

@@ -1,0 +1,134 @@
+// The shader model's two hot lookups, each beside std::unordered_map over the same keys in the same
+// run: the variant of an already seen keyword set, and the id of a registered property name.
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <string>
+#include <unordered_map>
+#include <vector>
+#include "Runtime/Foundation/Memory/MemoryManager.h"
+#include "Runtime/Foundation/RuntimeInitialize.h"
+#include "Runtime/Graphics/Shaders/FastPropertyName.h"
+#include "Runtime/Graphics/Shaders/ShaderProgram.h"
+
+namespace
+{
+enum { kKeySets = 64, kNames = 256 };
+
+std::vector<ShaderKeywordSet> KeySets()
+{
+    std::vector<ShaderKeywordSet> sets;
+    for (int i = 0; i < kKeySets; ++i)
+    {
+        ShaderKeywordSet set;
+        set.Enable(i % 32);
+        set.Enable((i * 5 + 3) % 128);
+        set.Enable(64 + i % 64);
+        sets.push_back(set);
+    }
+    return sets;
+}
+
+struct KeySetHash
+{
+    size_t operator()(const ShaderKeywordSet& s) const { return std::hash<uint64_t>()(s.words[0] ^ (s.words[1] * 0x9E3779B97F4A7C15ull)); }
+};
+
+std::vector<std::string> Names()
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < kNames; ++i)
+        names.push_back("_BenchProperty" + std::to_string(i));
+    return names;
+}
+
+double Seconds(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Each iteration times one batch of ours and one batch of the peer over the same keys, back to back;
+// peer_ratio is the peer's time over ours (1 or more: as fast as the peer or faster).
+template<class Ours, class Peer>
+void RunPair(benchmark::State& state, size_t keyCount, Ours ours, Peer peer)
+{
+    constexpr size_t kBatch = 1024;
+    for (int warm = 0; warm < 4; ++warm)
+        for (size_t i = 0; i < kBatch; ++i)
+        {
+            ours(i % keyCount);
+            peer(i % keyCount);
+        }
+    double oursTime = 0.0, peerTime = 0.0;
+    for (auto _ : state)
+    {
+        auto start = std::chrono::steady_clock::now();
+        for (size_t i = 0; i < kBatch; ++i)
+            ours((i * 7) % keyCount);
+        oursTime += Seconds(start);
+        start = std::chrono::steady_clock::now();
+        for (size_t i = 0; i < kBatch; ++i)
+            peer((i * 7) % keyCount);
+        peerTime += Seconds(start);
+    }
+    const double lookups = double(state.iterations()) * kBatch;
+    state.counters["ns_per_lookup"] = oursTime * 1e9 / lookups;
+    state.counters["peer_ns_per_lookup"] = peerTime * 1e9 / lookups;
+    state.counters["peer_ratio"] = oursTime > 0.0 ? peerTime / oursTime : 0.0;
+}
+
+// The variant of a seen keyword set (KeywordVariantCache) against std::unordered_map.
+void BM_VariantLookupOfSeenKeywordSet(benchmark::State& state)
+{
+    const std::vector<ShaderKeywordSet> sets = KeySets();
+    Tincture::Program* program = VEXEL_NEW(Tincture::Program, kMemShader, kKeySets, kProgramStageVertex);
+    std::unordered_map<ShaderKeywordSet, Tincture::SubProgram*, KeySetHash> peer;
+    for (const ShaderKeywordSet& set : sets)
+    {
+        Tincture::SubProgram* sub = VEXEL_NEW(Tincture::SubProgram, kMemShader, 1, "x", 1, nullptr);
+        sub->SetKeywords(set);
+        program->AddSubProgram(sub);
+        peer[set] = sub;
+    }
+    // No device: variants stay without GPU programs, and each set is scored once here.
+    for (const ShaderKeywordSet& set : sets)
+    {
+        ShaderKeywordSet actual;
+        int32_t status;
+        program->GetSubProgram(set, actual, status);
+    }
+    RunPair(
+        state, sets.size(),
+        [&](size_t i) {
+            ShaderKeywordSet actual;
+            int32_t status;
+            benchmark::DoNotOptimize(program->GetSubProgram(sets[i], actual, status));
+        },
+        [&](size_t i) { benchmark::DoNotOptimize(peer.find(sets[i])->second); });
+    program->Release();
+}
+
+// The id of a registered name (PropertyNameToID) against std::unordered_map.
+void BM_IdLookupOfRegisteredName(benchmark::State& state)
+{
+    const std::vector<std::string> names = Names();
+    std::unordered_map<std::string, int32_t> peer;
+    for (const std::string& name : names)
+        peer[name] = PropertyNameToID(name.c_str());
+    RunPair(
+        state, names.size(), [&](size_t i) { benchmark::DoNotOptimize(PropertyNameToID(names[i].c_str())); },
+        [&](size_t i) { benchmark::DoNotOptimize(peer.find(names[i])->second); });
+}
+}
+
+BENCHMARK(BM_VariantLookupOfSeenKeywordSet);
+BENCHMARK(BM_IdLookupOfRegisteredName);
+
+int main(int argc, char** argv)
+{
+    RuntimeInitialize();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    RuntimeCleanup();
+    return 0;
+}

@@ -1,0 +1,125 @@
+// Shared fixtures of the shader runtime tests: a recording device whose GPU programs fail when
+// their code says so, keyword-set and pass builders.
+#pragma once
+#include <cstring>
+#include <initializer_list>
+#include <string>
+#include "Runtime/Foundation/Memory/MemoryManager.h"
+#include "Runtime/Graphics/Shaders/ParsedShader.h"
+#include "Runtime/Graphics/Shaders/ShaderProgram.h"
+#include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
+#include "Runtime/GraphicsDevice/GfxDeviceRecording.h"
+#include "Runtime/GraphicsDevice/GpuProgram.h"
+
+class FakeGpuProgram : public GpuProgram
+{
+public:
+    FakeGpuProgram(bool supported, int32_t kind)
+    {
+        m_NotSupported = !supported;
+        m_Kind = kind;
+    }
+    void ApplyGpuProgram(const GpuProgramParameters*, const uint8_t*) override {}
+};
+
+// Programs whose code starts with "fail" are unsupported, "none" are not created at all; every
+// other program is a supported GLSL program. The device it installs is the current one while it lives.
+class ShaderTestDevice : public GfxDeviceRecording
+{
+public:
+    explicit ShaderTestDevice(GfxDeviceRenderer renderer = kGfxRendererOpenGLES3x)
+        : GfxDeviceRecording(renderer), m_Previous(GetGfxDevice())
+    {
+        SetGfxDevice(this);
+    }
+    ~ShaderTestDevice() override { SetGfxDevice(m_Previous); }
+
+    GpuProgram* CreateGpuProgram(int32_t, const char* source, CreateGpuProgramOutput&) override
+    {
+        ++created;
+        lastCreatedCode = source;
+        if (std::strncmp(source, "none", 4) == 0)
+            return nullptr;
+        return VEXEL_NEW(FakeGpuProgram, kMemGfxDevice, std::strncmp(source, "fail", 4) != 0, kGpuProgramClassGLSL);
+    }
+    void SetDepthState(const GfxDepthState* state) override
+    {
+        GfxDeviceRecording::SetDepthState(state);
+        boundDepth = state;
+    }
+    void SetBlendState(const GfxBlendState* state) override
+    {
+        GfxDeviceRecording::SetBlendState(state);
+        boundBlend = state;
+    }
+    void SetShadersThreadable(GpuProgram* const* programs, const GpuProgramParameters* const* parameters,
+                              const uint8_t* const* blocks) override
+    {
+        GfxDeviceRecording::SetShadersThreadable(programs, parameters, blocks);
+        for (int i = 0; i < kShaderStageCount; ++i)
+            boundPrograms[i] = programs[i];
+    }
+
+    int created = 0;
+    std::string lastCreatedCode;
+    const GfxDepthState* boundDepth = nullptr;
+    const GfxBlendState* boundBlend = nullptr;
+    GpuProgram* boundPrograms[kShaderStageCount] = {};
+
+private:
+    GfxDevice* m_Previous;
+};
+
+inline ShaderKeywordSet Keywords(std::initializer_list<int32_t> indices)
+{
+    ShaderKeywordSet set;
+    for (int32_t i : indices)
+        set.Enable(i);
+    return set;
+}
+
+// A program of the stage with one variant per keyword set; each variant's code is its given text.
+inline Tincture::Program* MakeProgram(int32_t stage, std::initializer_list<std::pair<ShaderKeywordSet, const char*>> variants)
+{
+    Tincture::Program* program = VEXEL_NEW(Tincture::Program, kMemShader, int32_t(variants.size()), stage);
+    for (const auto& variant : variants)
+    {
+        Tincture::SubProgram* sub =
+            VEXEL_NEW(Tincture::SubProgram, kMemShader, 1, variant.second, std::strlen(variant.second), nullptr);
+        sub->SetKeywords(variant.first);
+        program->AddSubProgram(sub);
+    }
+    return program;
+}
+
+// Gives the pass's state a vertex and a fragment program (one variant each); the pass keeps them.
+inline void GivePrograms(Tincture::Pass& pass, const char* vertexCode = "vertex", const char* fragmentCode = "fragment")
+{
+    Tincture::Program* vertex = MakeProgram(kProgramStageVertex, {{ShaderKeywordSet(), vertexCode}});
+    Tincture::Program* fragment = MakeProgram(kProgramStageFragment, {{ShaderKeywordSet(), fragmentCode}});
+    pass.GetState().SetProgram(kProgramStageVertex, vertex);
+    pass.GetState().SetProgram(kProgramStageFragment, fragment);
+    vertex->Release();
+    fragment->Release();
+}
+
+// A normal pass with programs, tagged LightMode = lightMode unless it is null.
+inline Tincture::Pass* MakePass(const char* lightMode, bool withPrograms = true, const char* name = "")
+{
+    Tincture::Pass* pass = VEXEL_NEW(Tincture::Pass, kMemShader, Tincture::kPassNormal);
+    if (lightMode != nullptr)
+        pass->GetTags()[kShaderTagLightMode] = GetShaderTagID(lightMode);
+    if (withPrograms)
+        GivePrograms(*pass);
+    pass->GetName() = name;
+    return pass;
+}
+
+inline Tincture::SubShader* MakeSubShader(std::initializer_list<Tincture::Pass*> passes, int32_t lod = 0)
+{
+    Tincture::SubShader* subShader = VEXEL_NEW(Tincture::SubShader, kMemShader);
+    for (Tincture::Pass* pass : passes)
+        subShader->AddPass(pass);
+    subShader->SetLOD(lod);
+    return subShader;
+}
