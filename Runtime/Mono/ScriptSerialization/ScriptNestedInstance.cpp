@@ -1,4 +1,6 @@
 #include "Runtime/Mono/ScriptSerialization/ScriptNestedInstance.h"
+#include "Runtime/Foundation/Logging/LogAssert.h"
+#include "Runtime/Foundation/Strings/EngineString.h"
 #include "Runtime/Mono/ScriptSerialization/ScriptFieldKinds.h"
 #include "Runtime/Mono/ScriptSerialization/ScriptTransferBuilder.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingInvocation.h"
@@ -188,4 +190,18 @@ void RunScriptNestedCommands(const ScriptInstanceRef& nested, int32_t count, Scr
     ScriptTransferRunState nestedState = StateOf(nested);
     RunScriptTransferCommandRange(cursor, state.backend, nestedState);
     outer.next = end;
+}
+
+ScriptingObject ResolveScriptReference(InstanceID id, ScriptingClassPtr fieldClass, const char* fieldName, int transferFlags)
+{
+    if (id == 0)
+        return nullptr;
+    ScriptingObject object = ScriptingWrapperForInstanceID(id, transferFlags);
+    if (object == nullptr || fieldClass == nullptr || ScriptingClassIsSubclassOf(ScriptingObjectGetClass(object), fieldClass))
+        return object;
+    WarningString(FormatString("The object referenced by serialized field '%s' is a '%s', not a '%s'; the field is left empty",
+                               fieldName != nullptr ? fieldName : "", ScriptingClassGetName(ScriptingObjectGetClass(object)),
+                               ScriptingClassGetName(fieldClass))
+                      .c_str());
+    return nullptr;
 }

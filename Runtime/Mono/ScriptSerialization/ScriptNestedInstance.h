@@ -72,3 +72,9 @@ void RunScriptClassArrayElements(const ScriptArrayHolder& holder, ScriptingClass
 // Runs the count commands after the current one over the nested instance and moves the cursor
 // past them (the nested-class commands of every backend).
 void RunScriptNestedCommands(const ScriptInstanceRef& nested, int32_t count, ScriptTransferRunState& state);
+
+// The managed object of a stored or remapped reference (null for id 0 or an object that is
+// neither loaded nor loadable). The object's class must be the field's class or derive from it:
+// compiled script code reads a field by its declared type, so an object of another class stays
+// out of it, with a warning naming the field.
+ScriptingObject ResolveScriptReference(InstanceID id, ScriptingClassPtr fieldClass, const char* fieldName, int transferFlags);

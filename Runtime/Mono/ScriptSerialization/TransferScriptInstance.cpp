@@ -1,5 +1,7 @@
 #include "Runtime/Mono/ScriptSerialization/TransferScriptInstance.h"
+#include "Runtime/Mono/ScriptSerialization/ScriptRemapperCommands.h"
 #include "Runtime/Mono/ScriptSerialization/ScriptStreamedReaderCommands.h"
+#include "Runtime/Mono/ScriptSerialization/ScriptStreamedWriterCommands.h"
 
 void RegisterScriptFieldTransfers()
 {
@@ -7,4 +9,6 @@ void RegisterScriptFieldTransfers()
     // built; the others transfer only the behaviour's own fields.
     RegisterScriptTransferCommands<StreamedDataReader>(&GetStreamedDataReaderScriptCommands());
     RegisterScriptTransferCommands<SwappedStreamedDataReader>(&GetSwappedStreamedDataReaderScriptCommands());
+    RegisterScriptTransferCommands<StreamedDataWriter>(&GetStreamedDataWriterScriptCommands());
+    RegisterScriptTransferCommands<PPtrRemapper>(&GetPPtrRemapperScriptCommands());
 }
