@@ -71,10 +71,6 @@ namespace
     // ints, a gradient's keys, times and counts padded to 4, a rectangle offset's four ints.
     constexpr size_t kWrappedValueMinimumBytes[3] = {16, 68, 16};
 
-    // Elements that take no stream bytes (classes without serialized fields) cannot be bounded by
-    // the data; their count is bounded by this instead.
-    constexpr uint32_t kMaxEmptyClassElementCount = 65536;
-
     // Whether an element of a class array takes stream bytes: every field command takes at
     // least 4 (padded values, counts, lengths); callbacks and nested-class commands take none of
     // their own, and the commands they hold are part of the range.
@@ -102,30 +98,12 @@ namespace
             return ReadElementCount(reader, 4);
         int32_t count = 0;
         reader.TransferBasicData(count);
-        if (count < 0 || uint32_t(count) > kMaxEmptyClassElementCount)
+        if (count < 0 || uint32_t(count) > kMaxEmptyElementCount)
         {
             reader.GetCache().ValidateRead(SIZE_MAX);
             return 0;
         }
         return uint32_t(count);
-    }
-
-    // The holder's array when its count is the stream's, otherwise a new array of exactly n
-    // elements set into the holder. Null when the runtime cannot make one (the holder stays).
-    ScriptingArrayPtr HolderArrayFor(ScriptArrayHolder& holder, ScriptingClassPtr elementClass, uint32_t n)
-    {
-        if (holder.array != nullptr && holder.count == int32_t(n))
-            return holder.array;
-        ScriptingArrayPtr array = elementClass != nullptr ? ScriptingArrayNew(elementClass, ScriptingClassGetArrayElementSize(elementClass), int32_t(n)) : nullptr;
-        if (array == nullptr)
-        {
-            ErrorString(FormatString("Could not create an array of %u elements of '%s' for serialized script data", n,
-                                     elementClass != nullptr ? ScriptingClassGetName(elementClass) : "")
-                            .c_str());
-            return nullptr;
-        }
-        holder = ScriptArrayHolder{array, int32_t(n)};
-        return array;
     }
 
     // Single-field commands. Every command consumes its bytes even without an instance to store into.
@@ -191,19 +169,7 @@ namespace
         if (state->instance == nullptr)
             return;
 
-        ScriptingClassPtr elementClass = data->field.classTransferred;
-        ScriptingArrayPtr array = HolderArrayFor(*state->holder, elementClass, n);
-        if (array == nullptr || n == 0)
-            return;
-        const uint32_t elementSize = ScriptingClassGetArrayElementSize(elementClass);
-        if (elementSize != size)
-        {
-            ErrorString(FormatString("Serialized script array '%s' holds elements of %u bytes where %u were read; the elements are not set",
-                                     data->field.fieldName != nullptr ? data->field.fieldName : "", elementSize, unsigned(size))
-                            .c_str());
-            return;
-        }
-        std::memcpy(array->Elements(), values.data(), values.size());
+        StoreScriptValueElements(*state->holder, data->field.classTransferred, data->field.fieldName, values.data(), n, size);
     }
 
     template<class Reader>
@@ -220,7 +186,7 @@ namespace
         }
         if (state->instance == nullptr)
             return;
-        ScriptingArrayPtr array = HolderArrayFor(*state->holder, data->field.classTransferred, n);
+        ScriptingArrayPtr array = ScriptHolderArrayFor(*state->holder, data->field.classTransferred, n);
         if (array == nullptr)
             return;
         for (uint32_t i = 0; i < n; ++i)
@@ -239,7 +205,7 @@ namespace
         if (state->instance == nullptr)
             return;
         ScriptingClassPtr elementClass = data->field.classTransferred;
-        ScriptingArrayPtr array = HolderArrayFor(*state->holder, elementClass, n);
+        ScriptingArrayPtr array = ScriptHolderArrayFor(*state->holder, elementClass, n);
         if (array == nullptr)
             return;
         for (uint32_t i = 0; i < n; ++i)
@@ -272,7 +238,7 @@ namespace
         const int32_t nested = data->field.nestedCommandCount;
         const uint32_t n = ReadClassElementCount(reader, *state->cursor, nested, ScriptTransferBackendTraits<Reader>::kKey.kind);
         ScriptingClassPtr elementClass = data->field.classTransferred;
-        if (state->instance != nullptr && HolderArrayFor(*state->holder, elementClass, n) != nullptr)
+        if (state->instance != nullptr && ScriptHolderArrayFor(*state->holder, elementClass, n) != nullptr)
         {
             RunScriptClassArrayElements(*state->holder, elementClass, nested, *state);
             return;
@@ -325,7 +291,7 @@ namespace
         if (state->instance == nullptr)
             return;
         ScriptingClassPtr elementClass = data->field.classTransferred;
-        ScriptingArrayPtr array = HolderArrayFor(*state->holder, elementClass, n);
+        ScriptingArrayPtr array = ScriptHolderArrayFor(*state->holder, elementClass, n);
         if (array == nullptr)
             return;
         for (uint32_t i = 0; i < n; ++i)

@@ -2,6 +2,7 @@
 #include "Runtime/Mono/ScriptSerialization/ScriptRemapperCommands.h"
 #include "Runtime/Mono/ScriptSerialization/ScriptStreamedReaderCommands.h"
 #include "Runtime/Mono/ScriptSerialization/ScriptStreamedWriterCommands.h"
+#include "Runtime/Mono/ScriptSerialization/ScriptTypeTreeCommands.h"
 
 void RegisterScriptFieldTransfers()
 {
@@ -11,4 +12,6 @@ void RegisterScriptFieldTransfers()
     RegisterScriptTransferCommands<SwappedStreamedDataReader>(&GetSwappedStreamedDataReaderScriptCommands());
     RegisterScriptTransferCommands<StreamedDataWriter>(&GetStreamedDataWriterScriptCommands());
     RegisterScriptTransferCommands<PPtrRemapper>(&GetPPtrRemapperScriptCommands());
+    RegisterScriptTransferCommands<TypeTreeBuilder>(&GetTypeTreeBuilderScriptCommands());
+    RegisterScriptTransferCommands<TypeTreeMatchReader>(&GetTypeTreeMatchReaderScriptCommands());
 }
