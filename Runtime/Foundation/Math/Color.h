@@ -46,8 +46,8 @@ struct ColorRGBA32
     // Channels scaled by 255 and truncated, saturating at 0 and 255; NaN gives 0.
     explicit ColorRGBA32(const ColorRGBA& c);
 
-    // Stored as one 32-bit word holding the four bytes in memory order. A reader of the other byte
-    // order reverses the word; reversing it again keeps the bytes r, g, b, a as they were stored.
+    // Stored as one 32-bit word holding the four bytes in memory order. A backend of the other
+    // byte order reverses the word; reversing it once more keeps the stored bytes r, g, b, a.
     static const char* GetTypeString() { return "ColorRGBA"; }
     template<class TransferFunction>
     void Transfer(TransferFunction& transfer)
@@ -55,6 +55,8 @@ struct ColorRGBA32
         transfer.SetVersion(2);
         uint32_t word;
         std::memcpy(&word, this, sizeof(word));
+        if (transfer.ConvertEndianess())
+            word = __builtin_bswap32(word);
         transfer.Transfer(word, "rgba", TransferFunction::kMetaHidden);
         if constexpr (TransferFunction::IsReading())
         {
