@@ -76,6 +76,15 @@ namespace
         ManagedObjectHeader* nested;
     };
 
+    // A GUI style field between two numbers.
+    struct StyleFields : ScriptingObjectWrapper
+    {
+        int32_t before;
+        ManagedObjectHeader* style;
+        int32_t after;
+    };
+
+    ManagedClassRecord s_Style, s_StyleScript;
     ManagedClassRecord s_Vector3, s_Curve, s_Gradient, s_Offset, s_Receiver, s_Item, s_Empty, s_Script, s_Old, s_New;
 
     // The callbacks in call order, with the instance they ran on.
@@ -156,6 +165,11 @@ namespace
             .Field("gradient", offsetof(CloneFields, gradient), kTypeClass, &s_Gradient, kPublic)
             .Field("offset", offsetof(CloneFields, offset), kTypeClass, &s_Offset, kPublic)
             .Field("empties", offsetof(CloneFields, empties), kTypeSzArray, ArrayClassOf(&s_Empty), kPublic);
+        ManagedClassBuilder(image, s_Style, ns, "StyleStandIn", &Object_Class, sizeof(ManagedObjectHeader));
+        ManagedClassBuilder(image, s_StyleScript, ns, "StyleScript", monoBehaviour, sizeof(StyleFields))
+            .Field("before", offsetof(StyleFields, before), kTypeI4, &Int32_Class, kPublic)
+            .Field("style", offsetof(StyleFields, style), kTypeClass, &s_Style, kPublic)
+            .Field("after", offsetof(StyleFields, after), kTypeI4, &Int32_Class, kPublic);
         ManagedClassBuilder(image, s_Old, ns, "Versioned", monoBehaviour, sizeof(OldFields))
             .Field("kept", offsetof(OldFields, kept), kTypeI4, &Int32_Class, kPublic)
             .Field("removed", offsetof(OldFields, removed), kTypeI4, &Int32_Class, kPublic)
@@ -513,5 +527,35 @@ namespace
         EXPECT_EQ(static_cast<Item*>(current->nested)->value, 8);
         // Each element and the nested object received their after-deserialize callback.
         EXPECT_EQ(CallbacksOn(current->nested), (std::vector<std::string>{"Item.After"}));
+    }
+
+    TEST_F(ScriptFieldBackendTest, AGUIStyleFieldIsSkippedWithAWarningAndMisalignsNothing)
+    {
+        SetScriptGUIStyleClassGetter([] { return &s_Style; });
+        StyleFields* source = static_cast<StyleFields*>(ScriptingObjectNew(&s_StyleScript));
+        source->before = 3;
+        source->style = static_cast<ManagedObjectHeader*>(ScriptingObjectNew(&s_Style));
+        source->after = 4;
+        dynamic_array<uint8_t> bytes(kMemTempAlloc);
+        {
+            MemoryCacheWriter cacher(bytes);
+            StreamedDataWriter writer;
+            writer.SetupWrite(cacher);
+            TransferScriptInstance(writer, source, &s_StyleScript, nullptr);
+            writer.CompleteWriting();
+        }
+        EXPECT_EQ(bytes.size(), 8u);
+        StyleFields* read = static_cast<StyleFields*>(ScriptingObjectNew(&s_StyleScript));
+        ScriptingLogCapture log;
+        MemoryCacheReader cacher(bytes);
+        StreamedDataReader reader;
+        reader.SetupRead(cacher, 0, bytes.size());
+        TransferScriptInstance(reader, read, &s_StyleScript, nullptr);
+        SetScriptGUIStyleClassGetter(nullptr);
+        EXPECT_FALSE(reader.IsOutOfBounds());
+        EXPECT_EQ(read->before, 3);
+        EXPECT_EQ(read->after, 4);
+        EXPECT_EQ(read->style, nullptr);
+        EXPECT_EQ(log.Count("Serialized field 'style' of class 'StyleScript' holds a GUIStyle"), 1);
     }
 }
