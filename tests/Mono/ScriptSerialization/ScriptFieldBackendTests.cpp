@@ -20,8 +20,15 @@
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Serialization/CacheIO/MemoryCacheReader.h"
 #include "Runtime/Serialization/CacheIO/MemoryCacheWriter.h"
+#include "Runtime/Objects/Lifetime/DestroyObject.h"
+#include "Runtime/Serialization/IO/AsyncReadManager.h"
 #include "Runtime/Serialization/ObjectLifetime/CloneObject.h"
+#include "Runtime/Serialization/Persistent/PersistentManager.h"
+#include "Tools/SerializedFileWriter/ContentIdentifiers.h"
+#include "Tools/SerializedFileWriter/SerializedFileWriter.h"
+#include "tests/Serialization/Common/TempFolder.h"
 #include "tests/Mono/MonoBehaviourTestSupport.h"
+#include "tests/Mono/TestGameObjects.h"
 #include "tests/Mono/ScriptingTestImage.h"
 
 namespace
@@ -107,7 +114,9 @@ namespace
     void ItemAfter(ManagedObjectHeader* self, const MethodRecord*) { s_Callbacks.push_back({"Item.After", self}); }
     void ScriptBefore(ManagedObjectHeader* self, const MethodRecord*) { s_Callbacks.push_back({"Script.Before", self}); }
     void ScriptAfter(ManagedObjectHeader* self, const MethodRecord*) { s_Callbacks.push_back({"Script.After", self}); }
+    void NewCtor(NewFields* self, const MethodRecord*) { self->added = 5; }
 
+    MethodRecord s_NewCtor = MakeMethod<&NewCtor>(".ctor");
     MethodRecord s_CurveCtor = MakeMethod<&CurveCtor>(".ctor");
     MethodRecord s_GradientCtor = MakeMethod<&GradientCtor>(".ctor");
     MethodRecord s_OffsetCtor = MakeMethod<&OffsetCtor>(".ctor");
@@ -170,12 +179,14 @@ namespace
             .Field("before", offsetof(StyleFields, before), kTypeI4, &Int32_Class, kPublic)
             .Field("style", offsetof(StyleFields, style), kTypeClass, &s_Style, kPublic)
             .Field("after", offsetof(StyleFields, after), kTypeI4, &Int32_Class, kPublic);
-        ManagedClassBuilder(image, s_Old, ns, "Versioned", monoBehaviour, sizeof(OldFields))
+        // The layout the data was written with; the script asset names the current one.
+        ManagedClassBuilder(image, s_Old, ns, "VersionedBefore", monoBehaviour, sizeof(OldFields))
             .Field("kept", offsetof(OldFields, kept), kTypeI4, &Int32_Class, kPublic)
             .Field("removed", offsetof(OldFields, removed), kTypeI4, &Int32_Class, kPublic)
             .Field("items", offsetof(OldFields, items), kTypeSzArray, ArrayClassOf(&s_Item), kPublic)
             .Field("nested", offsetof(OldFields, nested), kTypeClass, &s_Item, kPublic);
         ManagedClassBuilder(image, s_New, ns, "Versioned", monoBehaviour, sizeof(NewFields))
+            .Method(s_NewCtor)
             .Field("added", offsetof(NewFields, added), kTypeI4, &Int32_Class, kPublic)
             .Field("kept", offsetof(NewFields, kept), kTypeI4, &Int32_Class, kPublic)
             .Field("items", offsetof(NewFields, items), kTypeSzArray, ArrayClassOf(&s_Item), kPublic)
@@ -508,7 +519,7 @@ namespace
         }
 
         NewFields* current = static_cast<NewFields*>(ScriptingObjectNew(&s_New));
-        current->added = 5; // its constructor's value
+        ScriptingRunConstructorAndLog(current);
         ScriptRoot newRoot = {current, &s_New};
         ScriptingLogCapture log;
         MemoryCacheReader cacher(bytes);
@@ -557,5 +568,119 @@ namespace
         EXPECT_EQ(read->after, 4);
         EXPECT_EQ(read->style, nullptr);
         EXPECT_EQ(log.Count("Serialized field 'style' of class 'StyleScript' holds a GUIStyle"), 1);
+    }
+
+    // A scene file with type trees, written by the content writer while the script had its former
+    // layout, loaded through the persistent manager.
+    class ScriptFieldSceneTest : public ScriptFieldBackendTest
+    {
+    protected:
+        void SetUp() override
+        {
+            ScriptFieldBackendTest::SetUp();
+            m_Previous = GetIPersistentManager();
+            if (GetAsyncReadManager() == nullptr)
+                CreateAsyncReadManager();
+        }
+        void TearDown() override
+        {
+            dynamic_array<Object*> loaded(kMemTempAlloc);
+            Object::FindAllDerivedObjects(GameObject::kClassID, loaded, false);
+            for (Object* object : loaded)
+                if (object->GetInstanceID() > 0)
+                    DestroyObjectHighLevel(object);
+            loaded.clear();
+            Object::FindAllDerivedObjects(MonoScript::kClassID, loaded, false);
+            for (Object* object : loaded)
+                if (object->IsPersistent())
+                    Object::DeleteObject(object);
+            if (m_Manager != nullptr)
+            {
+                m_Manager->IntegrateAllThreadedObjects();
+                CleanupPersistentManager();
+            }
+            SetIPersistentManager(m_Previous);
+            DestroyAsyncReadManager();
+            ScriptFieldBackendTest::TearDown();
+        }
+
+        TempFolder m_Folder;
+        PersistentManager* m_Manager = nullptr;
+        IPersistentManager* m_Previous = nullptr;
+    };
+
+    TEST_F(ScriptFieldSceneTest, ASceneWrittenBeforeTheScriptGainedAndLostAFieldLoadsByName)
+    {
+        {
+            ContentIdentifiers identifiers;
+            SetIPersistentManager(&identifiers);
+            const bool playing = IsWorldPlaying;
+            IsWorldPlaying = false;
+            // The scene is written while the script asset named the former layout; the asset file
+            // holds the script as it is now, at the same place.
+            MonoScript* scripts[2];
+            const char* const names[2] = {"VersionedBefore", "Versioned"};
+            for (int i = 0; i < 2; ++i)
+            {
+                scripts[i] = static_cast<MonoScript*>(Object::Produce(MonoScript::kClassID, 0, kMemBaseObject, kRegisterLocking));
+                scripts[i]->Init(EngineString(), EngineString(names[i]), EngineString("FieldBackendTests"), EngineString("ScriptFieldBackendTests.dll"),
+                                 false);
+                scripts[i]->Rebuild();
+            }
+            MonoScript* script = scripts[0];
+            identifiers.SetObjectLocation(script->GetInstanceID(), (m_Folder / "scripts.assets").c_str(), 1);
+            GameObject& gameObject = CreateTestGameObject("Veteran");
+            MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(Object::Produce(MonoBehaviour::kClassID, 0, kMemBaseObject, kRegisterLocking));
+            behaviour->SetScript(PPtr<MonoScript>(script));
+            gameObject.AppendComponentPair(behaviour);
+            OldFields* old = static_cast<OldFields*>(behaviour->GetInstance());
+            ASSERT_NE(old, nullptr);
+            old->kept = 11;
+            old->removed = 99;
+            old->items = ScriptingArrayNew(&s_Item, sizeof(void*), 1);
+            ScriptingArraySetRef(old->items, 0, NewItem(3, "x"));
+            old->nested = NewItem(8, "deep");
+
+            SerializedFileWriter scene(identifiers, m_Folder / "level0", true);
+            scene.AddObject(gameObject, 1);
+            scene.AddObject(*gameObject.QueryComponent<Transform>(), 2);
+            scene.AddScriptObject(*behaviour, script->GetInstanceID(), 3);
+            EXPECT_TRUE(scene.WriteToFile((m_Folder / "level0").c_str()));
+            SerializedFileWriter assets(identifiers, m_Folder / "scripts.assets", true);
+            assets.AddObject(*scripts[1], 1);
+            EXPECT_TRUE(assets.WriteToFile((m_Folder / "scripts.assets").c_str()));
+            DestroyObjectHighLevel(&gameObject);
+            for (MonoScript* written : scripts)
+                Object::DeleteObject(written);
+            IsWorldPlaying = playing;
+            SetIPersistentManager(nullptr);
+        }
+
+        m_Manager = CreatePathNamePersistentManager();
+        ScriptingLogCapture log;
+        ASSERT_EQ(0, m_Manager->LoadFileCompletely((m_Folder / "scripts.assets").c_str()));
+        LoadProgress progress;
+        ASSERT_FALSE(m_Manager->LoadFileCompletelyThreaded(m_Folder / "level0", nullptr, nullptr, -1, true, progress));
+        m_Manager->IntegrateAllThreadedObjects();
+
+        dynamic_array<Object*> found(kMemTempAlloc);
+        Object::FindAllDerivedObjects(MonoBehaviour::kClassID, found, false);
+        MonoBehaviour* loaded = nullptr;
+        for (Object* object : found)
+            if (object->GetInstanceID() > 0)
+                loaded = static_cast<MonoBehaviour*>(object);
+        ASSERT_NE(loaded, nullptr);
+        ASSERT_EQ(loaded->GetScriptClass(), &s_New);
+        const NewFields* current = static_cast<const NewFields*>(loaded->GetInstance());
+        ASSERT_NE(current, nullptr);
+        EXPECT_EQ(current->added, 5);   // the new field keeps its constructor's value
+        EXPECT_EQ(current->kept, 11);   // the old one, "removed", is skipped
+        ASSERT_NE(current->items, nullptr);
+        ASSERT_EQ(current->items->GetLength(), 1);
+        EXPECT_EQ(static_cast<Item*>(ScriptingArrayGetRef(current->items, 0))->value, 3);
+        ASSERT_NE(current->nested, nullptr);
+        EXPECT_EQ(Utf8(static_cast<Item*>(current->nested)->label), "deep");
+        for (const ScriptingLogCapture::Entry& entry : log.entries)
+            ADD_FAILURE() << "logged: " << entry.message;
     }
 }
