@@ -19,8 +19,8 @@ public:
     template<class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
-        transfer.Transfer(m_Center, "m_Center");
-        transfer.Transfer(m_Extent, "m_Extent");
+        transfer.Transfer(m_Center, "m_Center", TransferFunction::kMetaFlowMappingStyle);
+        transfer.Transfer(m_Extent, "m_Extent", TransferFunction::kMetaFlowMappingStyle);
     }
 
     Vector3f GetMin() const { return m_Center - m_Extent; }

@@ -15,7 +15,6 @@ struct Quaternionf
     template<class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
-        transfer.AddMetaFlag(TransferFunction::kMetaFlowMappingStyle);
         transfer.Transfer(x, "x");
         transfer.Transfer(y, "y");
         transfer.Transfer(z, "z");

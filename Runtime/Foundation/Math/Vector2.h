@@ -14,7 +14,6 @@ struct Vector2f
     template<class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
-        transfer.AddMetaFlag(TransferFunction::kMetaFlowMappingStyle);
         transfer.Transfer(x, "x");
         transfer.Transfer(y, "y");
     }

@@ -14,7 +14,6 @@ struct Vector3f
     template<class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
-        transfer.AddMetaFlag(TransferFunction::kMetaFlowMappingStyle);
         transfer.Transfer(x, "x");
         transfer.Transfer(y, "y");
         transfer.Transfer(z, "z");

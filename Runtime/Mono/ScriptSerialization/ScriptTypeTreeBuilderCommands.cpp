@@ -55,6 +55,12 @@ namespace
         builder.EndField();
     }
 
+    // Vector and quaternion fields are marked for the one-line style (colours mark themselves).
+    constexpr bool IsFlowStyleVector(int slot)
+    {
+        return slot == kScriptSlotVector2 || slot == kScriptSlotVector3 || slot == kScriptSlotVector4 || slot == kScriptSlotQuaternion;
+    }
+
     template<int Slot>
     void BuildField(const ScriptTransferCommandData* data, ScriptTransferRunState* state)
     {
@@ -64,7 +70,8 @@ namespace
             BuildReferenceNodes(builder, field.classTransferred, field.fieldName, field.metaFlags);
         else
             BuildValueNodes<Slot>(builder, ScriptFieldAddress(*state, field.offset), field.fieldName,
-                                  field.metaFlags | (IsPaddedScriptValue(Slot) ? kTransferMetaAlignBytes : 0));
+                                  field.metaFlags | (IsPaddedScriptValue(Slot) ? kTransferMetaAlignBytes : 0) |
+                                      (IsFlowStyleVector(Slot) ? kTransferMetaFlowMappingStyle : 0));
     }
 
     // "vector" holding "Array" (its "size" and one "data" element); 1- and 2-byte elements align
@@ -79,7 +86,7 @@ namespace
         if constexpr (Slot == kScriptSlotObjectReference)
             BuildReferenceNodes(builder, field.classTransferred, "data", kNoTransferFlags);
         else
-            BuildValueNodes<Slot>(builder, nullptr, "data", kNoTransferFlags);
+            BuildValueNodes<Slot>(builder, nullptr, "data", IsFlowStyleVector(Slot) ? kTransferMetaFlowMappingStyle : kNoTransferFlags);
         builder.EndArray();
         if constexpr (Slot == kScriptSlotUInt8)
             builder.Align();

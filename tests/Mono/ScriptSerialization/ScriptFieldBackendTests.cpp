@@ -489,6 +489,14 @@ namespace
         // Script fields carry 0x800; a bool adds 0x100 and, being one byte, aligns after itself.
         EXPECT_EQ(FlagsOf(tree, "count"), 0x800u);
         EXPECT_EQ(FlagsOf(tree, "flag"), 0x800u | 0x100u | uint32_t(kTransferMetaAlignBytes));
+        // A vector element is marked for the one-line style.
+        for (TypeTreeIterator child = tree.Root().Children(); !child.IsNull(); child = child.Next())
+        {
+            if (std::strcmp(child.Name(), "path") == 0)
+            {
+                EXPECT_NE(child.Children().Children().Next().GetNode().m_MetaFlag & uint32_t(kTransferMetaFlowMappingStyle), 0u);
+            }
+        }
         // Building the tree made the missing nested object, as the writer does.
         EXPECT_NE(script->nested, nullptr);
         EXPECT_EQ(s_Callbacks.size(), 0u);

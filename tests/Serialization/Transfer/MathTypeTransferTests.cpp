@@ -167,7 +167,7 @@ namespace
     {
         const std::string matrix = "Base:Matrix4x4f(e00:float,e01:float,e02:float,e03:float,e10:float,e11:float,e12:float,e13:float,"
                                    "e20:float,e21:float,e22:float,e23:float,e30:float,e31:float,e32:float,e33:float)";
-        const std::string vector3 = "Vector3f[200000](x:float,y:float,z:float)";
+        const std::string vector3 = "Vector3f(x:float,y:float,z:float)";
         std::string gradient = "Base:GradientNEW[8000](";
         for (int i = 0; i < 8; ++i)
             gradient += "key" + std::to_string(i) + ":ColorRGBA v2[1](rgba:unsigned int),";
@@ -192,12 +192,12 @@ namespace
             {"RectOffset", DescribeTree(RectOffset())},
         };
         const std::string expected[] = {
-            "Base:Vector2f[200000](x:float,y:float)",
+            "Base:Vector2f(x:float,y:float)",
             "Base:" + vector3,
-            "Base:Vector4f[200000](x:float,y:float,z:float,w:float)",
-            "Base:Quaternionf[200000](x:float,y:float,z:float,w:float)",
+            "Base:Vector4f(x:float,y:float,z:float,w:float)",
+            "Base:Quaternionf(x:float,y:float,z:float,w:float)",
             "Base:Rectf v2(x:float,y:float,width:float,height:float)",
-            "Base:AABB(m_Center:" + vector3 + ",m_Extent:" + vector3 + ")",
+            "Base:AABB(m_Center:Vector3f[200000](x:float,y:float,z:float),m_Extent:Vector3f[200000](x:float,y:float,z:float))",
             "Base:ColorRGBA[200000](r:float[1],g:float[1],b:float[1],a:float[1])",
             "Base:ColorRGBA v2(rgba:unsigned int[1])",
             matrix,
