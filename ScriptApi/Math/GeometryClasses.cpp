@@ -1,3 +1,4 @@
+#include "ScriptApi/Math/AnimationCurve.h"
 #include "ScriptApi/Math/Bounds.h"
 #include "ScriptApi/Math/MathClasses.h"
 #include "ScriptApi/Math/Matrix4x4.h"
@@ -21,5 +22,6 @@ namespace VexelEngine
         DefinePlaneClass(image);
         DefineRaycastHitClass(image);
         DefineRectOffsetClass(image);
+        DefineAnimationCurveClass(image);
     }
 }

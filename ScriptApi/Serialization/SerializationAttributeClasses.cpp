@@ -7,6 +7,7 @@ namespace VexelEngine
 {
     ManagedClassRecord SerializeField_Class;
     ManagedClassRecord SerializePrivateVariables_Class;
+    ManagedClassRecord ISerializationCallbackReceiver_Class;
 
     void SerializeField_ctor(ManagedObjectHeader* self, const MethodRecord*)
     {
@@ -43,6 +44,8 @@ namespace VexelEngine
         MethodRecord s_FormerlySerializedAsAttribute_get_oldName =
             MakeMethod<&Serialization::FormerlySerializedAsAttribute_get_oldName>("get_oldName", 0, &String_Class);
         ManagedClassRecord* const s_OneString[] = {&String_Class};
+        MethodRecord s_OnBeforeSerialize = MakeMethodWithoutCode("OnBeforeSerialize", kMethodVirtual | kMethodAbstract, 0);
+        MethodRecord s_OnAfterDeserialize = MakeMethodWithoutCode("OnAfterDeserialize", kMethodVirtual | kMethodAbstract, 0);
     }
 }
 
@@ -53,6 +56,10 @@ void DefineSerializationAttributeClasses(ManagedImage* image)
         .Method(s_SerializeField_ctor);
     ManagedClassBuilder(image, SerializePrivateVariables_Class, "VexelEngine", "SerializePrivateVariables", &Attribute_Class, sizeof(ManagedObjectHeader))
         .Method(s_SerializePrivateVariables_ctor);
+    ManagedClassBuilder(image, ISerializationCallbackReceiver_Class, "VexelEngine", "ISerializationCallbackReceiver", nullptr, 0)
+        .Interface()
+        .Method(s_OnBeforeSerialize)
+        .Method(s_OnAfterDeserialize);
     s_FormerlySerializedAsAttribute_ctor.parameterClasses = s_OneString;
     ManagedClassBuilder(image, Serialization::FormerlySerializedAsAttribute_Class, "VexelEngine.Serialization", "FormerlySerializedAsAttribute",
                         &Attribute_Class, sizeof(Serialization::FormerlySerializedAsAttribute_Instance))

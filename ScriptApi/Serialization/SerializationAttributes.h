@@ -9,6 +9,10 @@ namespace VexelEngine
 {
     extern ManagedClassRecord SerializeField_Class;
     extern ManagedClassRecord SerializePrivateVariables_Class;
+    // VexelEngine.ISerializationCallbackReceiver: OnBeforeSerialize (interface slot 0) runs before
+    // the engine writes or walks an object's serialized fields, OnAfterDeserialize (slot 1) after
+    // it has read them.
+    extern ManagedClassRecord ISerializationCallbackReceiver_Class;
 
     // Both run only the attribute base constructor, which has nothing to do.
     void SerializeField_ctor(ManagedObjectHeader* self, const MethodRecord* method);

@@ -12,7 +12,8 @@
 // assets, also listed in their preload data), which hears the engine's messages. The other variants write the player data with one fault each, for
 // the start-up failure tests: "no-managers" (no "globalgamemanagers"), "wrong-class" (a tag manager
 // where the input manager belongs) and "no-preload" (no preload data). "lifetime" is the player
-// data with the additions of the host's object-lifetime scenario (LifetimeContent.h).
+// data with the additions of the host's object-lifetime scenario (LifetimeContent.h),
+// "script-fields" those of its script-field scenario (ScriptFieldContent.h).
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -32,13 +33,14 @@
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Serialization/Preload/PreloadData.h"
 #include "Tools/ContentBuilder/LifetimeContent.h"
+#include "Tools/ContentBuilder/ScriptFieldContent.h"
 #include "Tools/ContentBuilder/ScriptManagerContent.h"
 #include "Tools/SerializedFileWriter/ContentIdentifiers.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 
 namespace
 {
-    enum Variant { kFullData, kScripted, kNoManagers, kWrongClass, kNoPreload, kLifetime };
+    enum Variant { kFullData, kScripted, kNoManagers, kWrongClass, kNoPreload, kLifetime, kScriptFields };
 
     // The global managers written, by slot; slots whose class this build lacks stay empty.
     const int kWrittenSlots[] = {kPlayerSettings, kInputManager, kTagManager, kMonoManager, kGraphicsSettings, kTimeManager,
@@ -62,7 +64,7 @@ namespace
     class ContentBuilder
     {
     public:
-        ContentBuilder(const std::string& folder, Variant variant) : m_Folder(folder), m_Variant(variant), m_Lifetime(m_Identifiers) {}
+        ContentBuilder(const std::string& folder, Variant variant) : m_Folder(folder), m_Variant(variant), m_Lifetime(m_Identifiers), m_ScriptFields(m_Identifiers) {}
         ~ContentBuilder()
         {
             for (Object* object : m_Assets)
@@ -85,6 +87,8 @@ namespace
                     return false;
             }
             if (m_Variant == kLifetime && !m_Lifetime.MakeAssets(kGlobalManagerAssets, kScriptPathID))
+                return false;
+            if (m_Variant == kScriptFields && !m_ScriptFields.MakeAssets(kGlobalManagerAssets, kScriptPathID))
                 return false;
             return (m_Variant == kNoManagers || WriteGlobalManagers()) && WriteGlobalManagerAssets() && WriteSharedAssets() && WriteFirstLevel() &&
                    (m_Listener == nullptr || WriteSecondLevel()) &&
@@ -159,6 +163,8 @@ namespace
                         preload->m_Assets.push_back(PPtr<Object>(script));
                 if (m_Variant == kLifetime)
                     m_Lifetime.AddAssets(writer, *preload);
+                if (m_Variant == kScriptFields)
+                    m_ScriptFields.AddAssets(writer, *preload);
                 writer.AddObject(*preload, 1);
             }
             if (m_Script != nullptr)
@@ -220,6 +226,8 @@ namespace
             std::vector<GameObject*> levelObjects = {&craft, &engine, &camera, &light};
             if (m_Variant == kLifetime && !m_Lifetime.AddToFirstLevel(levelObjects, m_Roots))
                 return false;
+            if (m_Variant == kScriptFields && !m_ScriptFields.AddToFirstLevel(levelObjects, m_Roots))
+                return false;
             return WriteScene(levelObjects, "level0");
         }
 
@@ -240,6 +248,7 @@ namespace
         std::vector<GameObject*> m_Roots;
         Object* m_Script = nullptr;
         LifetimeContent m_Lifetime;
+        ScriptFieldContent m_ScriptFields;
         Object* m_Listener = nullptr;
     };
 
@@ -247,7 +256,7 @@ namespace
     {
         static const struct { const char* name; Variant variant; } kVariants[] = {
             {"full", kFullData}, {"scripted", kScripted}, {"no-managers", kNoManagers}, {"wrong-class", kWrongClass}, {"no-preload", kNoPreload},
-            {"lifetime", kLifetime}};
+            {"lifetime", kLifetime}, {"script-fields", kScriptFields}};
         for (const auto& entry : kVariants)
             if (std::strcmp(text, entry.name) == 0)
             {
@@ -263,7 +272,7 @@ int main(int argc, char** argv)
     Variant variant = kFullData;
     if (argc < 2 || argc > 3 || (argc == 3 && !ParseVariant(argv[2], variant)))
     {
-        std::fprintf(stderr, "usage: %s <output folder> [full|scripted|no-managers|wrong-class|no-preload|lifetime]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <output folder> [full|scripted|no-managers|wrong-class|no-preload|lifetime|script-fields]\n", argv[0]);
         return 2;
     }
     RuntimeInitialize();

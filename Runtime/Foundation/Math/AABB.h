@@ -15,6 +15,14 @@ public:
     constexpr AABB() : m_Center(), m_Extent() {}
     constexpr AABB(const Vector3f& center, const Vector3f& extent) : m_Center(center), m_Extent(extent) {}
 
+    static const char* GetTypeString() { return "AABB"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_Center, "m_Center", TransferFunction::kMetaFlowMappingStyle);
+        transfer.Transfer(m_Extent, "m_Extent", TransferFunction::kMetaFlowMappingStyle);
+    }
+
     Vector3f GetMin() const { return m_Center - m_Extent; }
     Vector3f GetMax() const { return m_Center + m_Extent; }
 

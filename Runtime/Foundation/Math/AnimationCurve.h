@@ -20,6 +20,16 @@ struct KeyframeTpl
 
     KeyframeTpl() : time(0.0f), value(), inSlope(), outSlope() {}
     KeyframeTpl(float t, const T& v);
+
+    static const char* GetTypeString() { return "Keyframe"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(time, "time");
+        transfer.Transfer(value, "value");
+        transfer.Transfer(inSlope, "inSlope");
+        transfer.Transfer(outSlope, "outSlope");
+    }
 };
 
 typedef KeyframeTpl<float> Keyframe;
@@ -52,6 +62,21 @@ public:
     typedef dynamic_array<KeyframeType> KeyframeContainer;
 
     explicit AnimationCurveTpl(MemoryLabel label = kMemAnimation);
+
+    // Version 2: "m_Curve" (the keys), "m_PreInfinity", "m_PostInfinity", "m_RotationOrder". The
+    // caches are not stored; reading invalidates them.
+    static const char* GetTypeString() { return "AnimationCurve"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.SetVersion(2);
+        transfer.Transfer(m_Curve, "m_Curve");
+        transfer.Transfer(m_PreInfinity, "m_PreInfinity");
+        transfer.Transfer(m_PostInfinity, "m_PostInfinity");
+        transfer.Transfer(m_RotationOrder, "m_RotationOrder");
+        if constexpr (TransferFunction::IsReading())
+            InvalidateCache();
+    }
 
     // Honours the wrap modes; uses cache 0.
     T Evaluate(float t);

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include "Runtime/Foundation/Strings/EngineString.h"
 
 struct ColorRGBA
@@ -11,6 +12,17 @@ struct ColorRGBA
 
     constexpr ColorRGBA() : r(0.0f), g(0.0f), b(0.0f), a(0.0f) {}
     constexpr ColorRGBA(float ir, float ig, float ib, float ia = 1.0f) : r(ir), g(ig), b(ib), a(ia) {}
+
+    static const char* GetTypeString() { return "ColorRGBA"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.AddMetaFlag(TransferFunction::kMetaFlowMappingStyle);
+        transfer.Transfer(r, "r", TransferFunction::kMetaHidden);
+        transfer.Transfer(g, "g", TransferFunction::kMetaHidden);
+        transfer.Transfer(b, "b", TransferFunction::kMetaHidden);
+        transfer.Transfer(a, "a", TransferFunction::kMetaHidden);
+    }
 
     float& operator[](int i) { return (&r)[i]; }
     const float& operator[](int i) const { return (&r)[i]; }
@@ -33,6 +45,26 @@ struct ColorRGBA32
     }
     // Channels scaled by 255 and truncated, saturating at 0 and 255; NaN gives 0.
     explicit ColorRGBA32(const ColorRGBA& c);
+
+    // Stored as one 32-bit word holding the four bytes in memory order. A backend of the other
+    // byte order reverses the word; reversing it once more keeps the stored bytes r, g, b, a.
+    static const char* GetTypeString() { return "ColorRGBA"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.SetVersion(2);
+        uint32_t word;
+        std::memcpy(&word, this, sizeof(word));
+        if (transfer.ConvertEndianess())
+            word = __builtin_bswap32(word);
+        transfer.Transfer(word, "rgba", TransferFunction::kMetaHidden);
+        if constexpr (TransferFunction::IsReading())
+        {
+            if (transfer.ConvertEndianess())
+                word = __builtin_bswap32(word);
+            std::memcpy(this, &word, sizeof(word));
+        }
+    }
 
     constexpr uint32_t GetPacked() const
     {

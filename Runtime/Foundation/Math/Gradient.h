@@ -32,9 +32,44 @@ public:
 
     void BuildLookupRecord(GradientLookupRecord& out) const;
 
+    // "key0" … "key7", "ctime0" … "ctime7", "atime0" … "atime7", the two counts, then the stream
+    // is aligned to 4; every field is hidden. Counts read from data are repaired.
+    static const char* GetTypeString() { return "GradientNEW"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        char name[8];
+        for (int i = 0; i < kMaxKeys; ++i)
+            transfer.Transfer(m_Keys[i], KeyName(name, "key", i), TransferFunction::kMetaHidden);
+        for (int i = 0; i < kMaxKeys; ++i)
+            transfer.Transfer(m_ColorTimes[i], KeyName(name, "ctime", i), TransferFunction::kMetaHidden);
+        for (int i = 0; i < kMaxKeys; ++i)
+            transfer.Transfer(m_AlphaTimes[i], KeyName(name, "atime", i), TransferFunction::kMetaHidden);
+        transfer.Transfer(m_NumColorKeys, "m_NumColorKeys", TransferFunction::kMetaHidden);
+        transfer.Transfer(m_NumAlphaKeys, "m_NumAlphaKeys", TransferFunction::kMetaHidden);
+        transfer.Align();
+        if constexpr (TransferFunction::IsReading())
+            RepairKeyCountsAfterRead();
+    }
+
     // Brings counts read from data back into 2..8: a list with fewer than two keys becomes two
     // keys of key 0's value at times 0 and 65535; counts above eight are cut to eight.
     void RepairKeyCountsAfterRead();
+
+private:
+    // prefix followed by the digit of index (0..7).
+    static const char* KeyName(char (&buffer)[8], const char* prefix, int index)
+    {
+        int n = 0;
+        while (prefix[n] != 0 && n < 6)
+        {
+            buffer[n] = prefix[n];
+            ++n;
+        }
+        buffer[n] = char('0' + index);
+        buffer[n + 1] = 0;
+        return buffer;
+    }
 };
 
 static_assert(offsetof(GradientNEW, m_ColorTimes) == 32 && offsetof(GradientNEW, m_AlphaTimes) == 48 &&

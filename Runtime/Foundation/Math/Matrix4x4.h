@@ -20,6 +20,18 @@ public:
     }
     explicit Matrix4x4f(const Matrix3x3f& m);
 
+    // Stored row by row as "e00", "e01", … "e33" (e, row digit, column digit).
+    static const char* GetTypeString() { return "Matrix4x4f"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        static const char* const kNames[16] = {"e00", "e01", "e02", "e03", "e10", "e11", "e12", "e13",
+                                               "e20", "e21", "e22", "e23", "e30", "e31", "e32", "e33"};
+        for (int row = 0; row < 4; ++row)
+            for (int column = 0; column < 4; ++column)
+                transfer.Transfer(Get(row, column), kNames[row * 4 + column]);
+    }
+
     float& Get(int row, int column) { return m_Data[column * 4 + row]; }
     const float& Get(int row, int column) const { return m_Data[column * 4 + row]; }
     float& operator[](int index) { return m_Data[index]; }

@@ -11,6 +11,16 @@ struct Quaternionf
     constexpr Quaternionf() : x(0.0f), y(0.0f), z(0.0f), w(1.0f) {}
     constexpr Quaternionf(float ix, float iy, float iz, float iw) : x(ix), y(iy), z(iz), w(iw) {}
 
+    static const char* GetTypeString() { return "Quaternionf"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(x, "x");
+        transfer.Transfer(y, "y");
+        transfer.Transfer(z, "z");
+        transfer.Transfer(w, "w");
+    }
+
     float& operator[](int i) { return (&x)[i]; }
     const float& operator[](int i) const { return (&x)[i]; }
     bool operator==(const Quaternionf& o) const { return x == o.x && y == o.y && z == o.z && w == o.w; }

@@ -18,6 +18,20 @@ public:
 
     SphericalHarmonicsL2() { SetZero(); }
 
+    // Stored as 27 floats "sh[ 0]" … "sh[26]".
+    static const char* GetTypeString() { return "SphericalHarmonicsL2"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        char name[8] = "sh[  ]";
+        for (int i = 0; i < kCoefficientCount; ++i)
+        {
+            name[3] = i < 10 ? ' ' : char('0' + i / 10);
+            name[4] = char('0' + i % 10);
+            transfer.Transfer(sh[i], name);
+        }
+    }
+
     float& GetCoefficient(int channel, int k) { return sh[channel * kCoefficientsPerChannel + k]; }
     float GetCoefficient(int channel, int k) const { return sh[channel * kCoefficientsPerChannel + k]; }
 

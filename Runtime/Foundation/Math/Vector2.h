@@ -10,6 +10,14 @@ struct Vector2f
     constexpr Vector2f() : x(0.0f), y(0.0f) {}
     constexpr Vector2f(float ix, float iy) : x(ix), y(iy) {}
 
+    static const char* GetTypeString() { return "Vector2f"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(x, "x");
+        transfer.Transfer(y, "y");
+    }
+
     float& operator[](int i) { return (&x)[i]; }
     const float& operator[](int i) const { return (&x)[i]; }
 

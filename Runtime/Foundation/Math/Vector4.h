@@ -11,6 +11,16 @@ struct Vector4f
     constexpr Vector4f(float ix, float iy, float iz, float iw) : x(ix), y(iy), z(iz), w(iw) {}
     constexpr Vector4f(const Vector3f& v, float iw) : x(v.x), y(v.y), z(v.z), w(iw) {}
 
+    static const char* GetTypeString() { return "Vector4f"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(x, "x");
+        transfer.Transfer(y, "y");
+        transfer.Transfer(z, "z");
+        transfer.Transfer(w, "w");
+    }
+
     float& operator[](int i) { return (&x)[i]; }
     const float& operator[](int i) const { return (&x)[i]; }
     bool operator==(const Vector4f& o) const { return x == o.x && y == o.y && z == o.z && w == o.w; }

@@ -1,4 +1,7 @@
 #include "Runtime/Mono/ScriptSerialization/ScriptNestedInstance.h"
+#include <cstring>
+#include "Runtime/Foundation/Logging/LogAssert.h"
+#include "Runtime/Foundation/Strings/EngineString.h"
 #include "Runtime/Mono/ScriptSerialization/ScriptFieldKinds.h"
 #include "Runtime/Mono/ScriptSerialization/ScriptTransferBuilder.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingInvocation.h"
@@ -167,17 +170,32 @@ bool ScriptClassArrayIterator::Next(ScriptInstanceRef& element)
 
 void RunScriptClassArrayElements(const ScriptArrayHolder& holder, ScriptingClassPtr elementClass, int32_t count, ScriptTransferRunState& state)
 {
+    RunScriptClassArrayElements(holder, elementClass, count, state, ScriptClassElementSteps{nullptr, nullptr});
+}
+
+void RunScriptClassArrayElements(const ScriptArrayHolder& holder, ScriptingClassPtr elementClass, int32_t count, ScriptTransferRunState& state,
+                                 const ScriptClassElementSteps& steps)
+{
     ScriptTransferCursor& outer = *state.cursor;
     const ScriptTransferCursor range = SubRange(outer, count);
     ScriptClassArrayIterator elements(holder, elementClass);
     ScriptInstanceRef element;
     while (elements.Next(element))
     {
+        if (steps.enter != nullptr && !steps.enter(state.backend))
+            continue;
         ScriptTransferCursor cursor = range;
         ScriptTransferRunState elementState = StateOf(element);
         RunScriptTransferCommandRange(cursor, state.backend, elementState);
+        if (steps.leave != nullptr)
+            steps.leave(state.backend);
     }
     outer.next = range.end;
+}
+
+void SkipScriptNestedCommands(int32_t count, ScriptTransferRunState& state)
+{
+    state.cursor->next = SubRange(*state.cursor, count).end;
 }
 
 void RunScriptNestedCommands(const ScriptInstanceRef& nested, int32_t count, ScriptTransferRunState& state)
@@ -188,4 +206,51 @@ void RunScriptNestedCommands(const ScriptInstanceRef& nested, int32_t count, Scr
     ScriptTransferRunState nestedState = StateOf(nested);
     RunScriptTransferCommandRange(cursor, state.backend, nestedState);
     outer.next = end;
+}
+
+ScriptingObject ResolveScriptReference(InstanceID id, ScriptingClassPtr fieldClass, const char* fieldName, int transferFlags)
+{
+    if (id == 0)
+        return nullptr;
+    ScriptingObject object = ScriptingWrapperForInstanceID(id, transferFlags);
+    if (object == nullptr || fieldClass == nullptr || ScriptingClassIsSubclassOf(ScriptingObjectGetClass(object), fieldClass))
+        return object;
+    WarningString(FormatString("The object referenced by serialized field '%s' is a '%s', not a '%s'; the field is left empty",
+                               fieldName != nullptr ? fieldName : "", ScriptingClassGetName(ScriptingObjectGetClass(object)),
+                               ScriptingClassGetName(fieldClass))
+                      .c_str());
+    return nullptr;
+}
+
+ScriptingArrayPtr ScriptHolderArrayFor(ScriptArrayHolder& holder, ScriptingClassPtr elementClass, uint32_t n)
+{
+    if (holder.array != nullptr && holder.count == int32_t(n))
+        return holder.array;
+    ScriptingArrayPtr array = elementClass != nullptr ? ScriptingArrayNew(elementClass, ScriptingClassGetArrayElementSize(elementClass), int32_t(n)) : nullptr;
+    if (array == nullptr)
+    {
+        ErrorString(FormatString("Could not create an array of %u elements of '%s' for serialized script data", n,
+                                 elementClass != nullptr ? ScriptingClassGetName(elementClass) : "")
+                        .c_str());
+        return nullptr;
+    }
+    holder = ScriptArrayHolder{array, int32_t(n)};
+    return array;
+}
+
+void StoreScriptValueElements(ScriptArrayHolder& holder, ScriptingClassPtr elementClass, const char* fieldName, const void* values, uint32_t n,
+                              size_t size)
+{
+    ScriptingArrayPtr array = ScriptHolderArrayFor(holder, elementClass, n);
+    if (array == nullptr || n == 0)
+        return;
+    const uint32_t elementSize = ScriptingClassGetArrayElementSize(elementClass);
+    if (elementSize != size)
+    {
+        ErrorString(FormatString("Serialized script array '%s' holds elements of %u bytes where %u were read; the elements are not set",
+                                 fieldName != nullptr ? fieldName : "", elementSize, unsigned(size))
+                        .c_str());
+        return;
+    }
+    std::memcpy(array->Elements(), values, size_t(n) * size);
 }

@@ -69,6 +69,31 @@ private:
 // cursor) over every element of the holder's array, from their first command each time, and
 // moves the cursor's next past them.
 void RunScriptClassArrayElements(const ScriptArrayHolder& holder, ScriptingClassPtr elementClass, int32_t count, ScriptTransferRunState& state);
+// The same with a backend's steps around each element: enter (false skips the element's
+// commands) before, leave after every entered element.
+struct ScriptClassElementSteps
+{
+    bool (*enter)(void* backend);
+    void (*leave)(void* backend);
+};
+void RunScriptClassArrayElements(const ScriptArrayHolder& holder, ScriptingClassPtr elementClass, int32_t count, ScriptTransferRunState& state,
+                                 const ScriptClassElementSteps& steps);
+// Moves the cursor's next past the count commands after the current one without running them.
+void SkipScriptNestedCommands(int32_t count, ScriptTransferRunState& state);
 // Runs the count commands after the current one over the nested instance and moves the cursor
 // past them (the nested-class commands of every backend).
 void RunScriptNestedCommands(const ScriptInstanceRef& nested, int32_t count, ScriptTransferRunState& state);
+
+// The managed object of a stored or remapped reference (null for id 0 or an object that is
+// neither loaded nor loadable). The object's class must be the field's class or derive from it:
+// compiled script code reads a field by its declared type, so an object of another class stays
+// out of it, with a warning naming the field.
+ScriptingObject ResolveScriptReference(InstanceID id, ScriptingClassPtr fieldClass, const char* fieldName, int transferFlags);
+
+// The holder's array when its count is n, otherwise a new array of exactly n elements of
+// elementClass set into the holder. Null when the runtime cannot make one (the holder stays).
+ScriptingArrayPtr ScriptHolderArrayFor(ScriptArrayHolder& holder, ScriptingClassPtr elementClass, uint32_t n);
+// Copies n values of size bytes each (the elements' managed layout) into the holder's array,
+// made or replaced by ScriptHolderArrayFor. Elements of another size are reported and not set.
+void StoreScriptValueElements(ScriptArrayHolder& holder, ScriptingClassPtr elementClass, const char* fieldName, const void* values, uint32_t n,
+                              size_t size);

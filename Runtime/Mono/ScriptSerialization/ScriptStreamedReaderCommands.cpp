@@ -7,44 +7,13 @@
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Foundation/Strings/EngineString.h"
 #include "Runtime/Mono/ScriptSerialization/ScriptNestedInstance.h"
+#include "Runtime/Mono/ScriptSerialization/ScriptValueLayout.h"
+#include "Runtime/Mono/ScriptSerialization/ScriptWrappedValues.h"
 #include "Runtime/Mono/ScriptSerialization/TransferScriptInstance.h"
 #include "Runtime/Objects/BaseClasses/PPtr.h"
 
 namespace
 {
-    // How a fixed-size value of slots 1 to 20 lies in the stream: components of one width, each
-    // byte-reversed as a whole by the swapped reader. Color32 is four single bytes, so it keeps
-    // its stream order r, g, b, a under both readers.
-    struct ValueLayout
-    {
-        uint8_t componentSize;
-        uint8_t componentCount;
-    };
-    constexpr ValueLayout kValueLayouts[kScriptValueSlotCount] = {
-        {0, 0},            // string
-        {1, 1},  {1, 1},   // sbyte; byte, bool, byte enums
-        {2, 1},  {2, 1},   // short; ushort, char
-        {4, 1},  {4, 1},   // int, int enums; uint
-        {8, 1},  {8, 1},   // long; ulong
-        {4, 1},  {8, 1},   // float; double
-        {4, 3},            // Vector3
-        {4, 2},            // Vector2
-        {4, 4},            // Vector4
-        {4, 4},            // Rect
-        {4, 4},            // Quaternion
-        {4, 16},           // Matrix4x4: row by row in the stream, column-major in memory
-        {4, 6},            // Bounds: center, extent
-        {4, 4},            // Color
-        {1, 4},            // Color32
-        {4, 1},            // LayerMask
-        {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}};
-
-    constexpr size_t ValueSize(int slot) { return size_t(kValueLayouts[slot].componentSize) * kValueLayouts[slot].componentCount; }
-    // Single fields and elements narrower than 4 bytes are padded (fields each, arrays once).
-    constexpr bool IsPadded(int slot) { return slot >= kScriptSlotSInt8 && slot <= kScriptSlotUInt16; }
-    // Stream bytes a PPtr takes: int32 file id, int64 path id.
-    constexpr size_t kPPtrStreamBytes = 12;
-
     template<class Reader>
     Reader& ReaderOf(ScriptTransferRunState* state)
     {
@@ -64,12 +33,10 @@ namespace
     template<class Reader, int Slot>
     void ReadValue(Reader& reader, uint8_t* destination)
     {
-        constexpr ValueLayout layout = kValueLayouts[Slot];
+        constexpr ScriptValueLayout layout = kScriptValueLayouts[Slot];
         for (int i = 0; i < layout.componentCount; ++i)
         {
-            // Stream component i of a matrix is row i / 4, column i % 4; memory index row + 4 · column.
-            const int index = Slot == kScriptSlotMatrix4x4 ? (i / 4) + 4 * (i % 4) : i;
-            uint8_t* component = destination + size_t(index) * layout.componentSize;
+            uint8_t* component = destination + size_t(ScriptValueMemoryIndex(Slot, i)) * layout.componentSize;
             if constexpr (layout.componentSize == 1)
                 ReadComponent<Reader, uint8_t>(reader, component);
             else if constexpr (layout.componentSize == 2)
@@ -100,39 +67,43 @@ namespace
         return uint32_t(count);
     }
 
-    // The holder's array when its count is the stream's, otherwise a new array of exactly n
-    // elements set into the holder. Null when the runtime cannot make one (the holder stays).
-    ScriptingArrayPtr HolderArrayFor(ScriptArrayHolder& holder, ScriptingClassPtr elementClass, uint32_t n)
+    // The fewest stream bytes a value of slots 22 to 24 takes: a curve's key count and three
+    // ints, a gradient's keys, times and counts padded to 4, a rectangle offset's four ints.
+    constexpr size_t kWrappedValueMinimumBytes[3] = {16, 68, 16};
+
+    // Whether an element of a class array takes stream bytes: every field command takes at
+    // least 4 (padded values, counts, lengths); callbacks and nested-class commands take none of
+    // their own, and the commands they hold are part of the range.
+    bool ClassElementTakesBytes(const ScriptTransferCursor& outer, int32_t nested, uint8_t kind)
     {
-        if (holder.array != nullptr && holder.count == int32_t(n))
-            return holder.array;
-        ScriptingArrayPtr array = elementClass != nullptr ? ScriptingArrayNew(elementClass, ScriptingClassGetArrayElementSize(elementClass), int32_t(n)) : nullptr;
-        if (array == nullptr)
+        const ScriptTransferBackendFunctions* functions = GetScriptTransferBackendFunctions(kind);
+        const int32_t available = int32_t(outer.end - (outer.current + 1));
+        const int32_t count = nested < 0 ? 0 : (nested > available ? available : nested);
+        for (const ScriptTransferCommand* command = outer.current + 1; command != outer.current + 1 + count; ++command)
         {
-            ErrorString(FormatString("Could not create an array of %u elements of '%s' for serialized script data", n,
-                                     elementClass != nullptr ? ScriptingClassGetName(elementClass) : "")
-                            .c_str());
-            return nullptr;
+            const bool holdsNoBytes = functions != nullptr && (command->function == functions->callbackCommand ||
+                                                               command->function == functions->nestedClassCommand);
+            if (!holdsNoBytes)
+                return true;
         }
-        holder = ScriptArrayHolder{array, int32_t(n)};
-        return array;
+        return false;
     }
 
-    // The managed object of a stored reference. The class of the object found must be the
-    // field's class or derive from it: compiled script code reads a field by its declared type,
-    // so an object of another class stays out of it.
-    ScriptingObject ResolveReference(InstanceID id, ScriptingClassPtr fieldClass, const char* fieldName, int transferFlags)
+    // A class array's stored count, bounded by what its elements can occupy: at least 4 bytes
+    // each when they hold fields, otherwise a fixed limit.
+    template<class Reader>
+    uint32_t ReadClassElementCount(Reader& reader, const ScriptTransferCursor& outer, int32_t nested, uint8_t kind)
     {
-        if (id == 0)
-            return nullptr;
-        ScriptingObject object = ScriptingWrapperForInstanceID(id, transferFlags);
-        if (object == nullptr || fieldClass == nullptr || ScriptingClassIsSubclassOf(ScriptingObjectGetClass(object), fieldClass))
-            return object;
-        WarningString(FormatString("The object referenced by serialized field '%s' is a '%s', not a '%s'; the field is left empty",
-                                   fieldName != nullptr ? fieldName : "", ScriptingClassGetName(ScriptingObjectGetClass(object)),
-                                   ScriptingClassGetName(fieldClass))
-                          .c_str());
-        return nullptr;
+        if (ClassElementTakesBytes(outer, nested, kind))
+            return ReadElementCount(reader, 4);
+        int32_t count = 0;
+        reader.TransferBasicData(count);
+        if (count < 0 || uint32_t(count) > kMaxEmptyElementCount)
+        {
+            reader.GetCache().ValidateRead(SIZE_MAX);
+            return 0;
+        }
+        return uint32_t(count);
     }
 
     // Single-field commands. Every command consumes its bytes even without an instance to store into.
@@ -141,9 +112,9 @@ namespace
     void ReadValueField(const ScriptTransferCommandData* data, ScriptTransferRunState* state)
     {
         Reader& reader = ReaderOf<Reader>(state);
-        uint8_t value[ValueSize(Slot)];
+        uint8_t value[ScriptValueSize(Slot)];
         ReadValue<Reader, Slot>(reader, value);
-        if constexpr (IsPadded(Slot))
+        if constexpr (IsPaddedScriptValue(Slot))
             reader.Align();
         if (void* address = ScriptFieldAddress(*state, data->field.offset))
             std::memcpy(address, value, sizeof(value));
@@ -168,7 +139,7 @@ namespace
         InstanceID id = 0;
         TransferPPtr(id, reader);
         if (void* address = ScriptFieldAddress(*state, data->field.offset))
-            *static_cast<ScriptingObject*>(address) = ResolveReference(id, data->field.classTransferred, data->field.fieldName, reader.GetFlags());
+            *static_cast<ScriptingObject*>(address) = ResolveScriptReference(id, data->field.classTransferred, data->field.fieldName, reader.GetFlags());
     }
 
     // Element functions: count, then the elements into a native temporary, then into the
@@ -178,7 +149,7 @@ namespace
     void ReadValueElements(const ScriptTransferCommandData* data, ScriptTransferRunState* state)
     {
         Reader& reader = ReaderOf<Reader>(state);
-        constexpr size_t size = ValueSize(Slot);
+        constexpr size_t size = ScriptValueSize(Slot);
         const uint32_t n = ReadElementCount(reader, size);
         dynamic_array<uint8_t> values(kMemTempAlloc);
         values.resize_initialized(size_t(n) * size, 0);
@@ -193,22 +164,12 @@ namespace
             for (uint32_t i = 0; i < n; ++i)
                 ReadValue<Reader, Slot>(reader, values.data() + size_t(i) * size);
         }
-        if constexpr (IsPadded(Slot))
+        if constexpr (IsPaddedScriptValue(Slot))
             reader.Align();
+        if (state->instance == nullptr)
+            return;
 
-        ScriptingClassPtr elementClass = data->field.classTransferred;
-        ScriptingArrayPtr array = HolderArrayFor(*state->holder, elementClass, n);
-        if (array == nullptr || n == 0)
-            return;
-        const uint32_t elementSize = ScriptingClassGetArrayElementSize(elementClass);
-        if (elementSize != size)
-        {
-            ErrorString(FormatString("Serialized script array '%s' holds elements of %u bytes where %u were read; the elements are not set",
-                                     data->field.fieldName != nullptr ? data->field.fieldName : "", elementSize, unsigned(size))
-                            .c_str());
-            return;
-        }
-        std::memcpy(array->Elements(), values.data(), values.size());
+        StoreScriptValueElements(*state->holder, data->field.classTransferred, data->field.fieldName, values.data(), n, size);
     }
 
     template<class Reader>
@@ -223,7 +184,9 @@ namespace
             reader.TransferString(text);
             reader.Align();
         }
-        ScriptingArrayPtr array = HolderArrayFor(*state->holder, data->field.classTransferred, n);
+        if (state->instance == nullptr)
+            return;
+        ScriptingArrayPtr array = ScriptHolderArrayFor(*state->holder, data->field.classTransferred, n);
         if (array == nullptr)
             return;
         for (uint32_t i = 0; i < n; ++i)
@@ -234,17 +197,19 @@ namespace
     void ReadReferenceElements(const ScriptTransferCommandData* data, ScriptTransferRunState* state)
     {
         Reader& reader = ReaderOf<Reader>(state);
-        const uint32_t n = ReadElementCount(reader, kPPtrStreamBytes);
+        const uint32_t n = ReadElementCount(reader, kScriptReferenceStreamBytes);
         dynamic_array<InstanceID> ids(kMemTempAlloc);
         ids.resize_initialized(n, 0);
         for (uint32_t i = 0; i < n; ++i)
             TransferPPtr(ids[i], reader);
+        if (state->instance == nullptr)
+            return;
         ScriptingClassPtr elementClass = data->field.classTransferred;
-        ScriptingArrayPtr array = HolderArrayFor(*state->holder, elementClass, n);
+        ScriptingArrayPtr array = ScriptHolderArrayFor(*state->holder, elementClass, n);
         if (array == nullptr)
             return;
         for (uint32_t i = 0; i < n; ++i)
-            ScriptingArraySetRef(array, int32_t(i), ResolveReference(ids[i], elementClass, data->field.fieldName, reader.GetFlags()));
+            ScriptingArraySetRef(array, int32_t(i), ResolveScriptReference(ids[i], elementClass, data->field.fieldName, reader.GetFlags()));
     }
 
     // Arrays and lists: the holder starts from the field's current array (or list items and
@@ -270,12 +235,10 @@ namespace
     void ReadClassArrayElements(const ScriptTransferCommandData* data, ScriptTransferRunState* state)
     {
         Reader& reader = ReaderOf<Reader>(state);
-        // Elements whose fields take no bytes are rare; every element is counted as at least
-        // one byte, so that a count cannot make an array larger than the data that is left.
-        const uint32_t n = ReadElementCount(reader, 1);
-        ScriptingClassPtr elementClass = data->field.classTransferred;
         const int32_t nested = data->field.nestedCommandCount;
-        if (HolderArrayFor(*state->holder, elementClass, n) != nullptr)
+        const uint32_t n = ReadClassElementCount(reader, *state->cursor, nested, ScriptTransferBackendTraits<Reader>::kKey.kind);
+        ScriptingClassPtr elementClass = data->field.classTransferred;
+        if (state->instance != nullptr && ScriptHolderArrayFor(*state->holder, elementClass, n) != nullptr)
         {
             RunScriptClassArrayElements(*state->holder, elementClass, nested, *state);
             return;
@@ -297,10 +260,42 @@ namespace
     }
 
     // A nested serializable class (made when null) or structure (in place): its commands follow.
+    // Without instance (the validating pass) they run over nothing.
     void ReadNestedClassField(const ScriptTransferCommandData* data, ScriptTransferRunState* state)
     {
-        const ScriptInstanceRef nested = GetNestedScriptInstance(data->field, *state);
+        const ScriptInstanceRef nested = state->instance != nullptr ? GetNestedScriptInstance(data->field, *state)
+                                                                    : ScriptInstanceRef{1, nullptr, data->field.classTransferred};
         RunScriptNestedCommands(nested, data->field.nestedCommandCount, *state);
+    }
+
+    // Slots 22 to 24: the native value's own transfer into a temporary, then into the wrapper
+    // (made when the field is null).
+    template<class Reader, int Slot>
+    void ReadWrappedField(const ScriptTransferCommandData* data, ScriptTransferRunState* state)
+    {
+        typename ScriptWrappedValueType<Slot>::Type value;
+        value.Transfer(ReaderOf<Reader>(state));
+        if (void* address = ScriptFieldAddress(*state, data->field.offset))
+            StoreScriptWrappedValue<Slot>(static_cast<ScriptingObject*>(address), data->field.classTransferred, value, data->field.fieldName);
+    }
+
+    template<class Reader, int Slot>
+    void ReadWrappedElements(const ScriptTransferCommandData* data, ScriptTransferRunState* state)
+    {
+        typedef typename ScriptWrappedValueType<Slot>::Type Type;
+        Reader& reader = ReaderOf<Reader>(state);
+        const uint32_t n = ReadElementCount(reader, kWrappedValueMinimumBytes[Slot - kScriptSlotAnimationCurve]);
+        std::vector<Type, StlLabelAllocator<Type, kMemTempAlloc>> values(n);
+        for (Type& value : values)
+            value.Transfer(reader);
+        if (state->instance == nullptr)
+            return;
+        ScriptingClassPtr elementClass = data->field.classTransferred;
+        ScriptingArrayPtr array = ScriptHolderArrayFor(*state->holder, elementClass, n);
+        if (array == nullptr)
+            return;
+        for (uint32_t i = 0; i < n; ++i)
+            StoreScriptWrappedValue<Slot>(&array->At<ScriptingObject>(i), elementClass, values[i], data->field.fieldName);
     }
 
     template<class Reader, int... Slots>
@@ -313,6 +308,12 @@ namespace
         functions.elementFunctions[kScriptSlotString] = &ReadStringElements<Reader>;
         functions.fieldCommands[kScriptSlotObjectReference] = &ReadReferenceField<Reader>;
         functions.elementFunctions[kScriptSlotObjectReference] = &ReadReferenceElements<Reader>;
+        functions.fieldCommands[kScriptSlotAnimationCurve] = &ReadWrappedField<Reader, kScriptSlotAnimationCurve>;
+        functions.elementFunctions[kScriptSlotAnimationCurve] = &ReadWrappedElements<Reader, kScriptSlotAnimationCurve>;
+        functions.fieldCommands[kScriptSlotGradient] = &ReadWrappedField<Reader, kScriptSlotGradient>;
+        functions.elementFunctions[kScriptSlotGradient] = &ReadWrappedElements<Reader, kScriptSlotGradient>;
+        functions.fieldCommands[kScriptSlotRectOffset] = &ReadWrappedField<Reader, kScriptSlotRectOffset>;
+        functions.elementFunctions[kScriptSlotRectOffset] = &ReadWrappedElements<Reader, kScriptSlotRectOffset>;
         functions.arrayCommand = &ReadArrayField;
         functions.nestedClassCommand = &ReadNestedClassField;
         functions.classArrayElementCommand = &ReadClassArrayElements<Reader>;

@@ -51,6 +51,19 @@ namespace
         EmitLogMessage(message.c_str(), 0, kSourceFile, 0, kLogModeError, 0, 0, 0);
     }
 
+    // GUI style values have no serialized form until the GUI module brings their native type:
+    // such a field gets no command in any backend, so it takes no bytes and misaligns nothing.
+    // Reported once per class, when its reading list is built.
+    void ReportSkippedGUIStyleField(const ScriptFieldDescriptor& descriptor, ScriptValueSlot slot, ScriptTransferCommandFunction function)
+    {
+        if (slot != kScriptSlotGUIStyle || function != nullptr || descriptor.key.kind != kScriptTransferStreamedDataReader)
+            return;
+        ScriptingClassPtr declaring = ScriptingFieldGetParent(descriptor.field);
+        WarningString(FormatString("Serialized field '%s' of class '%s' holds a GUIStyle, which is not serialized yet; the field is skipped",
+                                   descriptor.name != nullptr ? descriptor.name : "", declaring != nullptr ? ScriptingClassGetName(declaring) : "")
+                          .c_str());
+    }
+
     bool IsInScriptAssembly(ScriptingImagePtr image)
     {
         const int32_t count = ScriptingGetAssemblyImageCount();
@@ -290,6 +303,7 @@ void AddScriptFieldCommand(const ScriptFieldDescriptor& descriptor, ScriptTransf
     {
         // A value of a known slot is never inlined, even when this backend has no command for it.
         command.function = descriptor.functions->fieldCommands[slot];
+        ReportSkippedGUIStyleField(descriptor, slot, command.function);
         if (command.function != nullptr && !(OnlyReferences(descriptor) && !references))
             list.Append(command);
         return;
@@ -335,6 +349,7 @@ void AddScriptArrayFieldCommand(const ScriptFieldDescriptor& descriptor, ScriptT
     if (slot != kScriptSlotNone)
     {
         ScriptTransferCommandFunction element = descriptor.functions->elementFunctions[slot];
+        ReportSkippedGUIStyleField(descriptor, slot, element);
         if (element == nullptr || command.function == nullptr || (OnlyReferences(descriptor) && !references))
             return;
         data.elementFunction = reinterpret_cast<void*>(element);

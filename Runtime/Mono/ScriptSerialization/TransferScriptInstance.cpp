@@ -1,5 +1,8 @@
 #include "Runtime/Mono/ScriptSerialization/TransferScriptInstance.h"
+#include "Runtime/Mono/ScriptSerialization/ScriptRemapperCommands.h"
 #include "Runtime/Mono/ScriptSerialization/ScriptStreamedReaderCommands.h"
+#include "Runtime/Mono/ScriptSerialization/ScriptStreamedWriterCommands.h"
+#include "Runtime/Mono/ScriptSerialization/ScriptTypeTreeCommands.h"
 
 void RegisterScriptFieldTransfers()
 {
@@ -7,4 +10,8 @@ void RegisterScriptFieldTransfers()
     // built; the others transfer only the behaviour's own fields.
     RegisterScriptTransferCommands<StreamedDataReader>(&GetStreamedDataReaderScriptCommands());
     RegisterScriptTransferCommands<SwappedStreamedDataReader>(&GetSwappedStreamedDataReaderScriptCommands());
+    RegisterScriptTransferCommands<StreamedDataWriter>(&GetStreamedDataWriterScriptCommands());
+    RegisterScriptTransferCommands<PPtrRemapper>(&GetPPtrRemapperScriptCommands());
+    RegisterScriptTransferCommands<TypeTreeBuilder>(&GetTypeTreeBuilderScriptCommands());
+    RegisterScriptTransferCommands<TypeTreeMatchReader>(&GetTypeTreeMatchReaderScriptCommands());
 }

@@ -20,12 +20,14 @@ template<class T> struct ScriptTransferBackendTraits;
 template<> struct ScriptTransferBackendTraits<StreamedDataReader>
 {
     static constexpr ScriptTransferBackendKey kKey = {kScriptTransferStreamedDataReader, 0};
+    static constexpr bool kValidatesBeforeFilling = true;
     static bool CallsBeforeSerialize(const StreamedDataReader&) { return false; }
     static bool CallsAfterDeserialize(const StreamedDataReader&) { return true; }
 };
 template<> struct ScriptTransferBackendTraits<SwappedStreamedDataReader>
 {
     static constexpr ScriptTransferBackendKey kKey = {kScriptTransferSwappedStreamedDataReader, 0};
+    static constexpr bool kValidatesBeforeFilling = true;
     static bool CallsBeforeSerialize(const SwappedStreamedDataReader&) { return false; }
     static bool CallsAfterDeserialize(const SwappedStreamedDataReader&) { return true; }
 };
@@ -51,16 +53,8 @@ template<> struct ScriptTransferBackendTraits<PPtrRemapper>
 {
     static constexpr ScriptTransferBackendKey kKey = {kScriptTransferPPtrRemapper, 1};
     static bool CallsBeforeSerialize(const PPtrRemapper&) { return true; }
-    // Only a remapper that stores the ids back (cloning) has changed the instance. The remapper
-    // does not tell yet; until it does, the after-deserialize callback is not called.
-    template<class Remapper = PPtrRemapper>
-    static bool CallsAfterDeserialize(const Remapper& remapper)
-    {
-        if constexpr (requires { remapper.IsWritingBackIDs(); })
-            return remapper.IsWritingBackIDs();
-        else
-            return false;
-    }
+    // Only a remapper that stores the ids back (cloning) has changed the instance.
+    static bool CallsAfterDeserialize(const PPtrRemapper& remapper) { return remapper.IsWritingBackIDs(); }
 };
 
 // The callback command of backend T: calls the recorded method on the run state's instance
@@ -79,7 +73,21 @@ void ScriptSerializationCallbackCommand(const ScriptTransferCommandData* data, S
     invocation.Invoke();
 }
 
-// Transfers the serialized fields of one script instance with backend T.
+// Whether backend T first walks the data without an instance, so that data it must refuse
+// (truncated, or with a count beyond its bytes) leaves the instance untouched.
+template<class T>
+constexpr bool ScriptTransferValidatesBeforeFilling()
+{
+    if constexpr (requires { ScriptTransferBackendTraits<T>::kValidatesBeforeFilling; })
+        return ScriptTransferBackendTraits<T>::kValidatesBeforeFilling;
+    else
+        return false;
+}
+
+// Transfers the serialized fields of one script instance with backend T. The streamed readers
+// read the fields twice: once over no instance, which only consumes the bytes, and, when that
+// found every byte where it should be, again from the same position into the instance. Refused
+// data has been reported by the reader and leaves the instance as it was.
 template<class T>
 void TransferScriptInstance(T& transfer, ScriptingObject instance, ScriptingClassPtr klass, const MonoScriptCache* cache)
 {
@@ -96,8 +104,22 @@ void TransferScriptInstance(T& transfer, ScriptingObject instance, ScriptingClas
     }
     ScriptTransferRunState root = {};
     root.isObject = 1;
-    root.instance = instance;
     root.klass = klass;
+    if constexpr (ScriptTransferValidatesBeforeFilling<T>())
+    {
+        // A reader without data source has nothing to validate.
+        if (!list->Empty() && transfer.GetCache().GetCacher() != nullptr)
+        {
+            if (transfer.IsOutOfBounds())
+                return;
+            const size_t start = transfer.GetCache().GetPosition();
+            RunScriptTransferCommands(*list, &transfer, root);
+            if (transfer.IsOutOfBounds())
+                return;
+            transfer.GetCache().SetPosition(start);
+        }
+    }
+    root.instance = instance;
     RunScriptTransferCommands(*list, &transfer, root);
 }
 

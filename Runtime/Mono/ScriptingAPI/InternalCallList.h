@@ -49,9 +49,15 @@ namespace VexelEngine::SceneManagement
 // Headers declaring the native implementations (<Class>ScriptBindings).
 #include "Runtime/Camera/QualitySettingsBindings.h"
 #include "Runtime/Camera/Services/GLMatrixBindings.h"
+#include "Runtime/Mono/AnimationCurveBindings.h"
 #include "Runtime/Mono/ScriptBackedObjects.h"
 
 #define VEXEL_INTERNAL_CALLS(X) \
+    /* VexelEngine.AnimationCurve: the engine curve's life cycle and reads */ \
+    X(AnimationCurve_Init, "VexelEngine.AnimationCurve::Init(VexelEngine.Keyframe[])", void (*)(ManagedObjectHeader* self, ManagedArray* keys)) \
+    X(AnimationCurve_Cleanup, "VexelEngine.AnimationCurve::Cleanup()", void (*)(ManagedObjectHeader* self)) \
+    X(AnimationCurve_Evaluate, "VexelEngine.AnimationCurve::Evaluate(System.Single)", float (*)(ManagedObjectHeader* self, float time)) \
+    X(AnimationCurve_get_length, "VexelEngine.AnimationCurve::get_length()", int32_t (*)(ManagedObjectHeader* self)) \
     X(Application_Quit, "VexelEngine.Application::Quit()", void (*)()) \
     X(Application_get_isPlaying, "VexelEngine.Application::get_isPlaying()", ManagedBool (*)()) \
     X(Application_get_isEditor, "VexelEngine.Application::get_isEditor()", ManagedBool (*)()) \
@@ -297,6 +303,11 @@ namespace VexelEngine::SceneManagement
     X(Vector3_INTERNAL_CALL_Slerp, "VexelEngine.Vector3::INTERNAL_CALL_Slerp(VexelEngine.Vector3&,VexelEngine.Vector3&,System.Single,VexelEngine.Vector3&)", void (*)(Vector3* a, Vector3* b, float t, Vector3* value))
 
 #define VEXEL_INTERNAL_CALL_BINDINGS(X) \
+    /* VexelEngine.AnimationCurve */ \
+    X(AnimationCurve_Init, AnimationCurveBindings::Init) \
+    X(AnimationCurve_Cleanup, AnimationCurveBindings::Cleanup) \
+    X(AnimationCurve_Evaluate, AnimationCurveBindings::Evaluate) \
+    X(AnimationCurve_get_length, AnimationCurveBindings::GetLength) \
     X(GL_PushMatrix, GLMatrixBindings::PushMatrix) \
     X(GL_PopMatrix, GLMatrixBindings::PopMatrix) \
     X(Object_FindObjectsOfType, ScriptBackedObjectBindings::FindObjectsOfType) \

@@ -32,6 +32,8 @@ enum : int32_t
     kTransferMetaAlignBytes = 0x4000,
     // Some descendant of this field carries kTransferMetaAlignBytes.
     kTransferMetaAnyChildAligns = 0x8000,
+    // Small value types (vectors, quaternions, colours) whose fields read best on one line.
+    kTransferMetaFlowMappingStyle = 0x200000,
     // A string field that may hold raw bytes rather than text (a text asset's contents).
     kTransferMetaStringHoldsBytes = 0x4000000
 };
@@ -61,6 +63,13 @@ public:
     // Stream backends read and write in exactly the stored layout; the match reader does not.
     static constexpr bool IsStreamed() { return false; }
 
+    // The meta flags named here for value types below the object layer, which reach them through
+    // their transfer function's type.
+    static constexpr TransferMetaFlags kMetaHidden = kTransferMetaHidden;
+    static constexpr TransferMetaFlags kMetaFlowMappingStyle = kTransferMetaFlowMappingStyle;
+
+    // Adds meta flags to the field being transferred (only the type-tree builder records them).
+    void AddMetaFlag(TransferMetaFlags) {}
     void SetVersion(int) {}
     bool IsCurrentVersion() const { return true; }
     bool IsOldVersion(int) const { return false; }

@@ -1,6 +1,5 @@
-// The serialized fields of Transform and RectTransform, shared by every transfer backend, and how
-// the vector and quaternion values they hold are stored. The backends instantiate them where the
-// class list registers their transfers.
+// The serialized fields of Transform and RectTransform, shared by every transfer backend. The
+// backends instantiate them where the class list registers their transfers.
 #pragma once
 #include <cstdint>
 #include "Runtime/Foundation/Containers/DynamicArray.h"
@@ -12,48 +11,6 @@
 #include "Runtime/Objects/GameObjects/GameObjectTransfer.h"
 #include "Runtime/Objects/Transform/RectTransform.h"
 #include "Runtime/Objects/Transform/Transform.h"
-
-template<>
-struct SerializeTraits<Vector2f>
-{
-    static const char* GetTypeString(const void* = nullptr) { return "Vector2f"; }
-    static constexpr bool kIsBasicType = false;
-    template<class TransferFunction>
-    static void Transfer(Vector2f& data, TransferFunction& transfer)
-    {
-        transfer.Transfer(data.x, "x");
-        transfer.Transfer(data.y, "y");
-    }
-};
-
-template<>
-struct SerializeTraits<Vector3f>
-{
-    static const char* GetTypeString(const void* = nullptr) { return "Vector3f"; }
-    static constexpr bool kIsBasicType = false;
-    template<class TransferFunction>
-    static void Transfer(Vector3f& data, TransferFunction& transfer)
-    {
-        transfer.Transfer(data.x, "x");
-        transfer.Transfer(data.y, "y");
-        transfer.Transfer(data.z, "z");
-    }
-};
-
-template<>
-struct SerializeTraits<Quaternionf>
-{
-    static const char* GetTypeString(const void* = nullptr) { return "Quaternionf"; }
-    static constexpr bool kIsBasicType = false;
-    template<class TransferFunction>
-    static void Transfer(Quaternionf& data, TransferFunction& transfer)
-    {
-        transfer.Transfer(data.x, "x");
-        transfer.Transfer(data.y, "y");
-        transfer.Transfer(data.z, "z");
-        transfer.Transfer(data.w, "w");
-    }
-};
 
 // Meta flags of the stored transform fields.
 enum : int32_t

@@ -92,6 +92,10 @@ public:
     void PushMetaFlag(TransferMetaFlags flags) { m_MetaFlagStack.push_back(flags | CurrentMetaFlags()); }
     void PopMetaFlag() { if (m_MetaFlagStack.size() > 1) m_MetaFlagStack.pop_back(); }
     TransferMetaFlags CurrentMetaFlags() const { return m_MetaFlagStack.back(); }
+    // Whether the ids the functor returns replace the ones passed (cloning), or are only observed.
+    bool IsWritingBackIDs() const { return m_WriteBack != 0; }
+    // The functor's id for id under the current meta flags, without storing it anywhere.
+    InstanceID MapInstanceID(InstanceID id) { return m_Functor->GenerateInstanceID(id, CurrentMetaFlags()); }
 
     void RemapInstanceID(InstanceID& id)
     {

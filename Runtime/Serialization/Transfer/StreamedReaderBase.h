@@ -8,6 +8,10 @@
 #include "Runtime/Objects/BaseClasses/TransferBase.h"
 #include "Runtime/Serialization/CacheIO/BlockCacheReader.h"
 
+// Array elements that take no stored bytes (classes without serialized fields) cannot be
+// bounded by the data that remains; their stored count is bounded by this instead.
+inline constexpr uint32_t kMaxEmptyElementCount = 65536;
+
 template<class Derived>
 class StreamedReaderBase : public TransferBase
 {

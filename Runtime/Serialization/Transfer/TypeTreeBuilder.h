@@ -80,6 +80,7 @@ public:
     void TransferTypelessData(uint32_t, void*, TransferMetaFlags = kNoTransferFlags) { m_InsideTypelessData = false; }
 
     void SetVersion(int version) { CurrentNode().m_Version = uint16_t(version); }
+    void AddMetaFlag(TransferMetaFlags flags) { CurrentNode().m_MetaFlag |= uint32_t(flags); }
     void Align();
 
     // The begin/end vocabulary, also used directly by callers with their own layouts.

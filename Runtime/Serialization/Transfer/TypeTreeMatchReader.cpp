@@ -1,4 +1,5 @@
 #include "Runtime/Serialization/Transfer/TypeTreeMatchReader.h"
+#include "Runtime/Serialization/Transfer/StreamedReaderBase.h"
 #include <climits>
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Objects/Misc/CommonString.h"
@@ -251,8 +252,12 @@ size_t TypeTreeMatchReader::BoundCount(int32_t size)
             position += count.GetNode().m_ByteSize;
         if (!element.IsNull() && element.GetNode().m_ByteSize > 1 && !(element.GetNode().m_MetaFlag & kAligns))
             elementSize = element.GetNode().m_ByteSize;
+        // Elements stored with no bytes at all fit any data; their count has a fixed bound.
+        if (!element.IsNull() && element.GetNode().m_ByteSize == 0)
+            elementSize = 0;
     }
-    if (position < m_BaseBytePosition || position > rangeEnd || int64_t(size) > (rangeEnd - position) / elementSize)
+    const bool beyondData = elementSize == 0 ? uint32_t(size) > kMaxEmptyElementCount : int64_t(size) > (rangeEnd - position) / elementSize;
+    if (position < m_BaseBytePosition || position > rangeEnd || beyondData)
     {
         m_Cache.ValidateRead(SIZE_MAX);
         return 0;

@@ -157,6 +157,8 @@ public:
     void EndField();
     bool BeginArray(const char* name, const char* typeName, int32_t& size);
     void EndArray();
+    // A stored count, bounded by the bytes that remain in the object's range.
+    size_t BoundCount(int32_t size);
     bool DidReadLastProperty() const { return m_DidReadLastProperty; }
     // Stored nodes walked and compared since SetupRead: the work done for the object.
     uint64_t GetSteps() const { return m_Steps; }
@@ -198,8 +200,6 @@ private:
     // The stored size of a field in the stream, stepping p past it.
     void Walk(const TypeTreeIterator& node, int64_t& p, int depth);
     void PushPosition(const PositionEntry& entry);
-    // A stored count, bounded by the bytes that remain in the object's range.
-    size_t BoundCount(int32_t size);
     void ReadBytesAt(int64_t position, void* dst, size_t size);
     bool TryReadPlainArray(void* dst, size_t count, const char* elementType, size_t elementSize);
     template<class T>

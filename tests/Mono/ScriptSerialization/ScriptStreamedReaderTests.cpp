@@ -315,7 +315,7 @@ namespace
         ScriptingObject transformWrapper = GetManagedWrapper(&transform);
         ASSERT_NE(transformWrapper, nullptr);
 
-        // The behaviour's own fields as the engine writes them (no backend writes script fields yet).
+        // The behaviour's own fields as the engine writes them; its script fields follow them.
         dynamic_array<uint8_t> own(kMemTempAlloc);
         WriteObjectToVector(*behaviour, own);
         for (bool swapped : kByteOrders)
@@ -326,8 +326,8 @@ namespace
             out.Reference(gameObject.GetInstanceID()).Byte(1).Align().Reference(behaviour->GetScript()->GetInstanceID()).Text("");
             if (!swapped)
             {
-                ASSERT_EQ(out.Size(), own.size());
-                EXPECT_EQ(std::memcmp(out.Bytes().data(), own.data(), own.size()), 0);
+                ASSERT_LT(out.Size(), own.size());
+                EXPECT_EQ(std::memcmp(out.Bytes().data(), own.data(), out.Size()), 0);
             }
             WriteScriptFields(out, transform.GetInstanceID());
             dynamic_array<uint8_t> bytes = out.Bytes();
@@ -545,19 +545,20 @@ namespace
                 std::memcpy(bytes.data() + c.patchAt, patch.Bytes().data(), 4);
             }
             ReaderFields* script = NewScript();
+            script->count = 9;
+            script->pair.right = 4;
             ScriptingLogCapture log;
             EXPECT_FALSE(ReadScriptFields(c.swapped, script, bytes));
             EXPECT_GE(log.Count("is corrupted"), 1);
-            // Every value read after the fault is zero: the last reference, the pair, the nested item's value.
+            // Refused data leaves the instance as it was: no field is set, nothing is made.
+            EXPECT_EQ(script->count, 9);
+            EXPECT_EQ(script->pair.right, 4);
             EXPECT_EQ(script->target, nullptr);
-            EXPECT_EQ(script->pair.right, c.faultEarly ? 0 : 6);
-            ASSERT_NE(script->nested, nullptr);
-            EXPECT_EQ(static_cast<ReaderItem*>(script->nested)->value, c.faultEarly ? 0 : 77);
-            ASSERT_NE(script->numbers, nullptr);
-            EXPECT_EQ(script->numbers->GetLength(), c.faultEarly ? 0 : 3);
-            ASSERT_NE(script->items, nullptr);
-            EXPECT_EQ(script->items->GetLength(), c.faultEarly ? 0 : 2);
-            ASSERT_NE(script->title, nullptr);
+            EXPECT_EQ(script->nested, nullptr);
+            EXPECT_EQ(script->numbers, nullptr);
+            EXPECT_EQ(script->items, nullptr);
+            EXPECT_EQ(script->title, nullptr);
+            EXPECT_EQ(s_AfterDeserialize.size(), 0u);
         }
     }
 
@@ -576,9 +577,8 @@ namespace
         ScriptingLogCapture log;
         EXPECT_FALSE(ReadScriptFields(false, script, bytes));
         EXPECT_GE(log.Count("is corrupted"), 1);
-        EXPECT_EQ(Ints(script->numbers), (std::vector<int32_t>{100, 101, 102}));
-        ASSERT_NE(script->items, nullptr);
-        EXPECT_EQ(script->items->GetLength(), 0);
+        EXPECT_EQ(script->numbers, nullptr);
+        EXPECT_EQ(script->items, nullptr);
     }
 
     TEST_F(StreamedReaderTest, TheSwappedReadersListIsBuiltPerCallAndTheReadersIntoTheCache)

@@ -218,13 +218,13 @@ namespace
 
     TEST_F(ScriptTransferRunTest, OnlyRegisteredBackendsAreHookedIntoMonoBehaviour)
     {
-        // The two streamed readers have their commands; the other backends transfer no script fields yet.
+        // Every backend with script field commands is hooked into MonoBehaviour's transfer.
         EXPECT_EQ(ScriptInstanceTransfer<StreamedDataReader>::function, &TransferScriptInstance<StreamedDataReader>);
         EXPECT_EQ(ScriptInstanceTransfer<SwappedStreamedDataReader>::function, &TransferScriptInstance<SwappedStreamedDataReader>);
-        EXPECT_EQ(ScriptInstanceTransfer<StreamedDataWriter>::function, nullptr);
-        EXPECT_EQ(ScriptInstanceTransfer<TypeTreeBuilder>::function, nullptr);
-        EXPECT_EQ(ScriptInstanceTransfer<TypeTreeMatchReader>::function, nullptr);
-        EXPECT_EQ(ScriptInstanceTransfer<PPtrRemapper>::function, nullptr);
+        EXPECT_EQ(ScriptInstanceTransfer<StreamedDataWriter>::function, &TransferScriptInstance<StreamedDataWriter>);
+        EXPECT_EQ(ScriptInstanceTransfer<PPtrRemapper>::function, &TransferScriptInstance<PPtrRemapper>);
+        EXPECT_EQ(ScriptInstanceTransfer<TypeTreeBuilder>::function, &TransferScriptInstance<TypeTreeBuilder>);
+        EXPECT_EQ(ScriptInstanceTransfer<TypeTreeMatchReader>::function, &TransferScriptInstance<TypeTreeMatchReader>);
 
         ScriptTransferBackendFunctions functions = TestFunctions();
         RegisterScriptTransferCommands<SwappedStreamedDataReader>(&functions);

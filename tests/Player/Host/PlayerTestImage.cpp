@@ -5,6 +5,7 @@
 #include "tests/Mono/TestEngineClasses.h"
 #include "tests/Player/Host/LifetimeScripts.h"
 #include "tests/Player/Host/MessageScripts.h"
+#include "tests/Player/Host/ScriptFieldScripts.h"
 
 namespace
 {
@@ -26,6 +27,7 @@ namespace
         AddLifecycleRecorders(pilot).Method(s_OnPluginMessage);
         DefineLifetimeScripts(image);
         DefineMessageScripts(image);
+        DefineScriptFieldScripts(image);
     }
 
     ManagedImage s_Image = {"VexelEngine.dll", &DefineClasses, nullptr, nullptr};

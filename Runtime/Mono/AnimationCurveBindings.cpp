@@ -1,0 +1,55 @@
+#include "Runtime/Mono/AnimationCurveBindings.h"
+#include <cstring>
+#include "Runtime/Foundation/Math/AnimationCurve.h"
+
+namespace
+{
+    AnimationCurve*& CurveSlot(ManagedObjectHeader* self)
+    {
+        return *reinterpret_cast<AnimationCurve**>(reinterpret_cast<char*>(self) + sizeof(ManagedObjectHeader));
+    }
+    // A managed key has the engine key's layout: time, value, in slope, out slope.
+    static_assert(sizeof(Keyframe) == 16);
+}
+
+namespace AnimationCurveBindings
+{
+    void Init(ManagedObjectHeader* self, ManagedArray* keys)
+    {
+        if (self == nullptr)
+            return;
+        AnimationCurve* curve = new AnimationCurve();
+        if (keys != nullptr)
+        {
+            const int32_t count = keys->GetLength();
+            for (int32_t i = 0; i < count; ++i)
+            {
+                Keyframe key;
+                std::memcpy(&key, static_cast<const char*>(keys->Elements()) + size_t(i) * sizeof(Keyframe), sizeof(Keyframe));
+                curve->InsertKey(key);
+            }
+        }
+        delete CurveSlot(self);
+        CurveSlot(self) = curve;
+    }
+
+    void Cleanup(ManagedObjectHeader* self)
+    {
+        if (self == nullptr)
+            return;
+        delete CurveSlot(self);
+        CurveSlot(self) = nullptr;
+    }
+
+    float Evaluate(ManagedObjectHeader* self, float time)
+    {
+        AnimationCurve* curve = self != nullptr ? CurveSlot(self) : nullptr;
+        return curve != nullptr ? curve->Evaluate(time) : 0.0f;
+    }
+
+    int32_t GetLength(ManagedObjectHeader* self)
+    {
+        const AnimationCurve* curve = self != nullptr ? CurveSlot(self) : nullptr;
+        return curve != nullptr ? curve->GetKeyCount() : 0;
+    }
+}
