@@ -18,36 +18,18 @@
 #include <cstdint>
 #include "Platform/ManagedRuntime/ManagedObjectModel.h"
 
-// Script-side types the function types name; their layouts are the script assembly's.
-namespace VexelEngine
-{
-    struct AsyncOperation_Instance;
-    struct Behaviour_Instance;
-    struct Component_Instance;
-    struct Coroutine_Instance;
-    struct DebugColor;
-    struct GameObject_Instance;
-    struct Gradient_Instance;
-    struct Matrix4x4;
-    struct MonoBehaviour_Instance;
-    struct Object_Instance;
-    struct Quaternion;
-    struct Resolution;
-    enum SendMessageOptions : int32_t;
-    struct TouchScreenKeyboard_Instance;
-    struct TouchScreenKeyboard_InternalConstructorHelperArguments;
-    struct Touch;
-    struct Transform_Instance;
-    struct Vector3;
-    struct Vector2;
-}
-namespace VexelEngine::SceneManagement
-{
-    struct Scene;
-}
+#include "Runtime/Mono/ScriptingAPI/InternalCallTypes.h"
 
 // Headers declaring the native implementations (<Class>ScriptBindings).
 #include "Runtime/Mono/ScriptBackedObjects.h"
+#include "Runtime/Mono/ScriptBindings/ApplicationScriptBindings.h"
+#include "Runtime/Mono/ScriptBindings/DebugScriptBindings.h"
+#include "Runtime/Mono/ScriptBindings/GameObjectScriptBindings.h"
+#include "Runtime/Mono/ScriptBindings/InputScriptBindings.h"
+#include "Runtime/Mono/ScriptBindings/MathScriptBindings.h"
+#include "Runtime/Mono/ScriptBindings/ScreenScriptBindings.h"
+#include "Runtime/Mono/ScriptBindings/TimeScriptBindings.h"
+#include "Runtime/Mono/ScriptBindings/TransformScriptBindings.h"
 
 #define VEXEL_INTERNAL_CALLS(X) \
     X(Application_Quit, "VexelEngine.Application::Quit()", void (*)()) \
@@ -286,10 +268,116 @@ namespace VexelEngine::SceneManagement
     X(Vector3_INTERNAL_CALL_Slerp, "VexelEngine.Vector3::INTERNAL_CALL_Slerp(VexelEngine.Vector3&,VexelEngine.Vector3&,System.Single,VexelEngine.Vector3&)", void (*)(Vector3* a, Vector3* b, float t, Vector3* value))
 
 #define VEXEL_INTERNAL_CALL_BINDINGS(X) \
+    X(Application_Quit, ApplicationScriptBindings::Quit) \
+    X(Application_get_isPlaying, ApplicationScriptBindings::get_isPlaying) \
+    X(Application_get_isEditor, ApplicationScriptBindings::get_isEditor) \
+    X(Application_get_isWebPlayer, ApplicationScriptBindings::get_isWebPlayer) \
+    X(Application_get_platform, ApplicationScriptBindings::get_platform) \
+    X(Application_get_isHumanControllingUs, ApplicationScriptBindings::get_isHumanControllingUs) \
+    X(Application_Internal_ExternalCall, ApplicationScriptBindings::Internal_ExternalCall) \
+    X(Application_get_vexelVersion, ApplicationScriptBindings::get_vexelVersion) \
+    X(Behaviour_get_enabled, BehaviourScriptBindings::get_enabled) \
+    X(Behaviour_set_enabled, BehaviourScriptBindings::set_enabled) \
+    X(Component_get_transform, ComponentScriptBindings::get_transform) \
+    X(Component_get_gameObject, ComponentScriptBindings::get_gameObject) \
+    X(Component_CompareTag, ComponentScriptBindings::CompareTag) \
+    X(Cursor_set_visible, CursorScriptBindings::set_visible) \
+    X(Debug_INTERNAL_CALL_DrawLine, DebugScriptBindings::INTERNAL_CALL_DrawLine) \
+    X(Debug_get_isDebugBuild, DebugScriptBindings::get_isDebugBuild) \
+    X(DebugLogHandler_Internal_Log, DebugLogHandlerScriptBindings::Internal_Log) \
+    X(GameObject_get_transform, GameObjectScriptBindings::get_transform) \
+    X(GameObject_get_layer, GameObjectScriptBindings::get_layer) \
+    X(GameObject_set_layer, GameObjectScriptBindings::set_layer) \
+    X(GameObject_SetActive, GameObjectScriptBindings::SetActive) \
+    X(GameObject_get_activeSelf, GameObjectScriptBindings::get_activeSelf) \
+    X(GameObject_get_activeInHierarchy, GameObjectScriptBindings::get_activeInHierarchy) \
+    X(GameObject_get_tag, GameObjectScriptBindings::get_tag) \
+    X(GameObject_set_tag, GameObjectScriptBindings::set_tag) \
+    X(GameObject_CompareTag, GameObjectScriptBindings::CompareTag) \
+    X(GameObject_FindGameObjectWithTag, GameObjectScriptBindings::FindGameObjectWithTag) \
+    X(Gradient_Init, GradientScriptBindings::Init) \
+    X(Gradient_Cleanup, GradientScriptBindings::Cleanup) \
+    X(Input_GetKeyInt, InputScriptBindings::GetKeyInt) \
+    X(Input_GetKeyUpInt, InputScriptBindings::GetKeyUpInt) \
+    X(Input_GetKeyDownInt, InputScriptBindings::GetKeyDownInt) \
+    X(Input_GetAxis, InputScriptBindings::GetAxis) \
+    X(Input_GetAxisRaw, InputScriptBindings::GetAxisRaw) \
+    X(Input_GetButton, InputScriptBindings::GetButton) \
+    X(Input_GetMouseButton, InputScriptBindings::GetMouseButton) \
+    X(Input_GetMouseButtonDown, InputScriptBindings::GetMouseButtonDown) \
+    X(Input_GetMouseButtonUp, InputScriptBindings::GetMouseButtonUp) \
+    X(Input_INTERNAL_get_mousePosition, InputScriptBindings::INTERNAL_get_mousePosition) \
+    X(Input_get_anyKeyDown, InputScriptBindings::get_anyKeyDown) \
+    X(Input_get_inputString, InputScriptBindings::get_inputString) \
+    X(Object_get_name, ObjectScriptBindings::get_name) \
+    X(Object_set_name, ObjectScriptBindings::set_name) \
+    X(Object_get_hideFlags, ObjectScriptBindings::get_hideFlags) \
+    X(Object_set_hideFlags, ObjectScriptBindings::set_hideFlags) \
+    X(Object_ToString, ObjectScriptBindings::ToString) \
     X(Object_FindObjectsOfType, ScriptBackedObjectBindings::FindObjectsOfType) \
     X(Object_FindSceneObjectsOfType, ScriptBackedObjectBindings::FindSceneObjectsOfType) \
     X(Object_FindObjectsOfTypeIncludingAssets, ScriptBackedObjectBindings::FindObjectsOfTypeIncludingAssets) \
+    X(Object_DoesObjectWithInstanceIDExist, ObjectScriptBindings::DoesObjectWithInstanceIDExist) \
+    X(Quaternion_INTERNAL_CALL_AngleAxis, QuaternionScriptBindings::INTERNAL_CALL_AngleAxis) \
+    X(Quaternion_INTERNAL_CALL_LookRotation, QuaternionScriptBindings::INTERNAL_CALL_LookRotation) \
+    X(Quaternion_INTERNAL_CALL_Slerp, QuaternionScriptBindings::INTERNAL_CALL_Slerp) \
+    X(Quaternion_INTERNAL_CALL_Lerp, QuaternionScriptBindings::INTERNAL_CALL_Lerp) \
+    X(Quaternion_INTERNAL_CALL_Inverse, QuaternionScriptBindings::INTERNAL_CALL_Inverse) \
+    X(Quaternion_INTERNAL_CALL_Internal_ToEulerRad, QuaternionScriptBindings::INTERNAL_CALL_Internal_ToEulerRad) \
+    X(Quaternion_INTERNAL_CALL_Internal_FromEulerRad, QuaternionScriptBindings::INTERNAL_CALL_Internal_FromEulerRad) \
+    X(Random_Range, RandomScriptBindings::Range) \
+    X(Random_RandomRangeInt, RandomScriptBindings::RandomRangeInt) \
+    X(Random_get_value, RandomScriptBindings::get_value) \
+    X(Random_INTERNAL_get_insideUnitSphere, RandomScriptBindings::INTERNAL_get_insideUnitSphere) \
     X(Resources_FindObjectsOfTypeAll, ScriptBackedObjectBindings::FindObjectsOfTypeAll) \
+    X(Screen_get_currentResolution, ScreenScriptBindings::get_currentResolution) \
+    X(Screen_SetResolution, ScreenScriptBindings::SetResolution) \
+    X(Screen_get_width, ScreenScriptBindings::get_width) \
+    X(Screen_get_height, ScreenScriptBindings::get_height) \
+    X(Screen_get_dpi, ScreenScriptBindings::get_dpi) \
+    X(Screen_get_fullScreen, ScreenScriptBindings::get_fullScreen) \
+    X(Screen_set_fullScreen, ScreenScriptBindings::set_fullScreen) \
+    X(ScriptableObject_Internal_CreateScriptableObject, ScriptBackedObjectBindings::InternalCreateScriptableObject) \
     X(ScriptableObject_CreateInstance, ScriptBackedObjectBindings::CreateInstance) \
     X(ScriptableObject_CreateInstanceFromType, ScriptBackedObjectBindings::CreateInstanceFromType) \
-    X(ScriptableObject_Internal_CreateScriptableObject, ScriptBackedObjectBindings::InternalCreateScriptableObject)
+    X(SystemInfo_get_deviceType, SystemInfoScriptBindings::get_deviceType) \
+    X(Time_get_time, TimeScriptBindings::get_time) \
+    X(Time_get_timeSinceLevelLoad, TimeScriptBindings::get_timeSinceLevelLoad) \
+    X(Time_get_deltaTime, TimeScriptBindings::get_deltaTime) \
+    X(Time_get_unscaledTime, TimeScriptBindings::get_unscaledTime) \
+    X(Time_get_unscaledDeltaTime, TimeScriptBindings::get_unscaledDeltaTime) \
+    X(Time_get_fixedDeltaTime, TimeScriptBindings::get_fixedDeltaTime) \
+    X(Time_get_timeScale, TimeScriptBindings::get_timeScale) \
+    X(Time_set_timeScale, TimeScriptBindings::set_timeScale) \
+    X(Time_get_frameCount, TimeScriptBindings::get_frameCount) \
+    X(Time_get_realtimeSinceStartup, TimeScriptBindings::get_realtimeSinceStartup) \
+    X(Transform_INTERNAL_get_position, TransformScriptBindings::INTERNAL_get_position) \
+    X(Transform_INTERNAL_set_position, TransformScriptBindings::INTERNAL_set_position) \
+    X(Transform_INTERNAL_get_localPosition, TransformScriptBindings::INTERNAL_get_localPosition) \
+    X(Transform_INTERNAL_set_localPosition, TransformScriptBindings::INTERNAL_set_localPosition) \
+    X(Transform_INTERNAL_get_localEulerAngles, TransformScriptBindings::INTERNAL_get_localEulerAngles) \
+    X(Transform_INTERNAL_set_localEulerAngles, TransformScriptBindings::INTERNAL_set_localEulerAngles) \
+    X(Transform_INTERNAL_get_rotation, TransformScriptBindings::INTERNAL_get_rotation) \
+    X(Transform_INTERNAL_set_rotation, TransformScriptBindings::INTERNAL_set_rotation) \
+    X(Transform_INTERNAL_get_localRotation, TransformScriptBindings::INTERNAL_get_localRotation) \
+    X(Transform_INTERNAL_set_localRotation, TransformScriptBindings::INTERNAL_set_localRotation) \
+    X(Transform_INTERNAL_get_localScale, TransformScriptBindings::INTERNAL_get_localScale) \
+    X(Transform_INTERNAL_set_localScale, TransformScriptBindings::INTERNAL_set_localScale) \
+    X(Transform_INTERNAL_get_lossyScale, TransformScriptBindings::INTERNAL_get_lossyScale) \
+    X(Transform_INTERNAL_get_worldToLocalMatrix, TransformScriptBindings::INTERNAL_get_worldToLocalMatrix) \
+    X(Transform_INTERNAL_get_localToWorldMatrix, TransformScriptBindings::INTERNAL_get_localToWorldMatrix) \
+    X(Transform_get_parentInternal, TransformScriptBindings::get_parentInternal) \
+    X(Transform_set_parentInternal, TransformScriptBindings::set_parentInternal) \
+    X(Transform_INTERNAL_CALL_RotateAroundInternal, TransformScriptBindings::INTERNAL_CALL_RotateAroundInternal) \
+    X(Transform_INTERNAL_CALL_LookAt, TransformScriptBindings::INTERNAL_CALL_LookAt) \
+    X(Transform_INTERNAL_CALL_TransformDirection, TransformScriptBindings::INTERNAL_CALL_TransformDirection) \
+    X(Transform_INTERNAL_CALL_InverseTransformDirection, TransformScriptBindings::INTERNAL_CALL_InverseTransformDirection) \
+    X(Transform_INTERNAL_CALL_TransformPoint, TransformScriptBindings::INTERNAL_CALL_TransformPoint) \
+    X(Transform_INTERNAL_CALL_InverseTransformPoint, TransformScriptBindings::INTERNAL_CALL_InverseTransformPoint) \
+    X(Transform_get_childCount, TransformScriptBindings::get_childCount) \
+    X(Transform_GetChild, TransformScriptBindings::GetChild) \
+    X(Transform_DetachChildren, TransformScriptBindings::DetachChildren) \
+    X(Transform_IsChildOf, TransformScriptBindings::IsChildOf) \
+    X(Transform_Find, TransformScriptBindings::Find) \
+    X(Transform_get_hasChanged, TransformScriptBindings::get_hasChanged) \
+    X(Transform_set_hasChanged, TransformScriptBindings::set_hasChanged)
