@@ -6,6 +6,7 @@
 #pragma once
 #include <cstddef>
 #include "Platform/ManagedRuntime/CompiledCode.h"
+#include "Runtime/Mono/ScriptingAPI/InternalCallTypes.h"
 
 namespace VexelEngine
 {
