@@ -1,5 +1,6 @@
 // The internal calls of VexelEngine.Application whose engine side exists: the quit request, the
-// play state, the platform and the command line's interaction mode.
+// play state, the platform, the command line's interaction mode, the folders, the player settings'
+// strings, the target frame rate and the script log listener.
 #pragma once
 #include "Platform/ManagedRuntime/ManagedObjectModel.h"
 
@@ -15,6 +16,16 @@ namespace ApplicationScriptBindings
     // Not supported on this platform: logged as a plain message.
     void Internal_ExternalCall(ManagedString* value);
     ManagedString* get_vexelVersion();
+    ManagedString* get_dataPath();
+    ManagedString* get_streamingAssetsPath();
+    // The documents folder, made when missing.
+    ManagedString* get_persistentDataPath();
+    ManagedString* get_absoluteURL();
+    ManagedString* get_cloudProjectId();
+    // Stored; the shell's display link follows it.
+    void set_targetFrameRate(int32_t value);
+    // Adds or removes the listener that passes log entries to Application.CallLogCallback.
+    void SetLogCallbackDefined(ManagedBool value);
 }
 
 namespace SystemInfoScriptBindings

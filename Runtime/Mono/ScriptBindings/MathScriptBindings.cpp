@@ -5,6 +5,7 @@
 #include "Runtime/Foundation/Math/EulerAngles.h"
 #include "Runtime/Foundation/Math/Gradient.h"
 #include "Runtime/Foundation/Math/Matrix3x3.h"
+#include "Runtime/Foundation/Math/Rect.h"
 #include "Runtime/Foundation/Math/RotationConstruction.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Mono/ScriptBindings/ScriptBindingSupport.h"
@@ -162,5 +163,73 @@ namespace GradientScriptBindings
         VEXEL_DELETE(record, kMemDefault);
         // Cleared, so that a second clean-up (the finaliser after an explicit one) frees nothing.
         record = nullptr;
+    }
+}
+
+namespace Matrix4x4ScriptBindings
+{
+    void INTERNAL_CALL_TRS(VexelEngine::Vector3* pos, VexelEngine::Quaternion* q, VexelEngine::Vector3* s, VexelEngine::Matrix4x4* value)
+    {
+        Matrix4x4f result;
+        result.SetTRS(ScriptingValue<Vector3f>(pos), ScriptingValue<Quaternionf>(q), ScriptingValue<Vector3f>(s));
+        ScriptingValue<Matrix4x4f>(value) = result;
+    }
+
+    void INTERNAL_CALL_Inverse(VexelEngine::Matrix4x4* m, VexelEngine::Matrix4x4* value)
+    {
+        Matrix4x4f copy = ScriptingValue<Matrix4x4f>(m);
+        InvertMatrix4x4Full(copy.m_Data, copy.m_Data);
+        ScriptingValue<Matrix4x4f>(value) = copy;
+    }
+}
+
+namespace RectOffsetScriptBindings
+{
+    namespace
+    {
+        struct Offsets
+        {
+            int32_t left, right, top, bottom;
+        };
+
+        void*& Field(ManagedObjectHeader* self) { return static_cast<ScriptingNativeRecordWrapper*>(ScriptingCheckNotNull(self))->nativeRecord; }
+
+        Offsets& Record(ManagedObjectHeader* self)
+        {
+            void* record = self != nullptr ? Field(self) : nullptr;
+            if (record == nullptr)
+                ScriptingRaiseNullReferenceException("GetRef");
+            return *static_cast<Offsets*>(record);
+        }
+    }
+
+    void Init(ManagedObjectHeader* self) { Field(self) = VEXEL_NEW(Offsets, kMemDefault, Offsets{0, 0, 0, 0}); }
+
+    void Cleanup(ManagedObjectHeader* self)
+    {
+        void*& field = Field(self);
+        if (field == nullptr)
+            return;
+        VEXEL_DELETE(static_cast<Offsets*>(field), kMemDefault);
+        field = nullptr;
+    }
+
+    int32_t get_left(ManagedObjectHeader* self) { return Record(self).left; }
+    void set_left(ManagedObjectHeader* self, int32_t value) { Record(self).left = value; }
+    int32_t get_right(ManagedObjectHeader* self) { return Record(self).right; }
+    void set_right(ManagedObjectHeader* self, int32_t value) { Record(self).right = value; }
+    int32_t get_top(ManagedObjectHeader* self) { return Record(self).top; }
+    void set_top(ManagedObjectHeader* self, int32_t value) { Record(self).top = value; }
+    int32_t get_bottom(ManagedObjectHeader* self) { return Record(self).bottom; }
+    void set_bottom(ManagedObjectHeader* self, int32_t value) { Record(self).bottom = value; }
+    int32_t get_horizontal(ManagedObjectHeader* self) { return Record(self).left + Record(self).right; }
+    int32_t get_vertical(ManagedObjectHeader* self) { return Record(self).top + Record(self).bottom; }
+
+    void INTERNAL_CALL_Remove(ManagedObjectHeader* self, VexelEngine::Rect* rect, VexelEngine::Rect* value)
+    {
+        const Offsets& offsets = Record(self);
+        const Rectf r = ScriptingValue<Rectf>(rect);
+        const float left = float(offsets.left), right = float(offsets.right), top = float(offsets.top), bottom = float(offsets.bottom);
+        ScriptingValue<Rectf>(value) = Rectf(r.x + left, r.y + top, (r.width - left) - right, (r.height - top) - bottom);
     }
 }

@@ -1,5 +1,5 @@
 // The internal calls of the script API's math value types and value-holding classes:
-// VexelEngine.Quaternion, VexelEngine.Random and VexelEngine.Gradient.
+// VexelEngine.Quaternion, Matrix4x4, Random, Gradient and RectOffset.
 #pragma once
 #include "Platform/ManagedRuntime/ManagedObjectModel.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCallTypes.h"
@@ -42,4 +42,32 @@ namespace GradientScriptBindings
 {
     void Init(VexelEngine::Gradient_Instance* self);
     void Cleanup(VexelEngine::Gradient_Instance* self);
+}
+
+namespace Matrix4x4ScriptBindings
+{
+    void INTERNAL_CALL_TRS(VexelEngine::Vector3* pos, VexelEngine::Quaternion* q, VexelEngine::Vector3* s, VexelEngine::Matrix4x4* value);
+    // The full inverse; a singular matrix gives what the inversion leaves (its success is not passed on).
+    void INTERNAL_CALL_Inverse(VexelEngine::Matrix4x4* m, VexelEngine::Matrix4x4* value);
+}
+
+// The managed RectOffset holds the address of four 32-bit offsets (left, right, top, bottom); a
+// call without it raises NullReferenceException "GetRef".
+namespace RectOffsetScriptBindings
+{
+    void Init(ManagedObjectHeader* self);
+    // Frees the held offsets and clears the field, so a second clean-up frees nothing.
+    void Cleanup(ManagedObjectHeader* self);
+    int32_t get_left(ManagedObjectHeader* self);
+    void set_left(ManagedObjectHeader* self, int32_t value);
+    int32_t get_right(ManagedObjectHeader* self);
+    void set_right(ManagedObjectHeader* self, int32_t value);
+    int32_t get_top(ManagedObjectHeader* self);
+    void set_top(ManagedObjectHeader* self, int32_t value);
+    int32_t get_bottom(ManagedObjectHeader* self);
+    void set_bottom(ManagedObjectHeader* self, int32_t value);
+    int32_t get_horizontal(ManagedObjectHeader* self);
+    int32_t get_vertical(ManagedObjectHeader* self);
+    // (x + left, y + top, width - left - right, height - top - bottom).
+    void INTERNAL_CALL_Remove(ManagedObjectHeader* self, VexelEngine::Rect* rect, VexelEngine::Rect* value);
 }

@@ -16,6 +16,7 @@ namespace VexelEngine
     struct MonoBehaviour_Instance;
     struct Object_Instance;
     struct Quaternion;
+    struct Rect;
     enum SendMessageOptions : int32_t;
     struct TouchScreenKeyboard_Instance;
     struct TouchScreenKeyboard_InternalConstructorHelperArguments;
