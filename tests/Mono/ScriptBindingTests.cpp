@@ -10,6 +10,7 @@
 #include "Runtime/Foundation/Math/Quaternion.h"
 #include "Runtime/Foundation/Math/Rect.h"
 #include "Runtime/Foundation/Math/Vector3.h"
+#include "Runtime/Foundation/Utilities/UTF16String.h"
 #include "Runtime/Mono/ScriptBindings/InputScriptBindings.h"
 #include "Runtime/Mono/ScriptBindings/MathScriptBindings.h"
 #include "Runtime/Mono/ScriptBindings/TimeScriptBindings.h"
@@ -294,4 +295,27 @@ TEST(ScriptBindingTransform, WorldValuesGoThroughTheParentAndBadReceiversOrIndex
     EXPECT_EQ(Vector3f(1.0f, 2.0f, 8.0f), child.GetTransform().GetPosition());
     DestroyObjectHighLevel(&child);
     DestroyObjectHighLevel(&parent);
+}
+
+TEST(ScriptBindingStrings, AUTF16StringBorrowsTheManagedCharactersAndFreesWhatItOwned)
+{
+    ManagedString* text = ScriptingStringNew("h\xC3\xA9!");
+    UTF16String borrowed("owned before");
+    ASSERT_TRUE(borrowed.Owns());
+    ScriptingStringToUTF16(text, borrowed);
+    EXPECT_FALSE(borrowed.Owns());
+    ASSERT_EQ(3, borrowed.GetLength());
+    EXPECT_EQ(reinterpret_cast<const uint16_t*>(text->chars), borrowed.GetData());
+    EXPECT_EQ(0xE9, borrowed[1]);
+
+    // A copy owns its units; null and empty strings give an empty one.
+    UTF16String copy(borrowed);
+    EXPECT_TRUE(copy.Owns());
+    EXPECT_EQ(0x21, copy[2]);
+    for (ManagedString* empty : {static_cast<ManagedString*>(nullptr), ScriptingStringNew("")})
+    {
+        ScriptingStringToUTF16(empty, borrowed);
+        EXPECT_EQ(0, borrowed.GetLength());
+        EXPECT_EQ(nullptr, borrowed.GetData());
+    }
 }

@@ -162,6 +162,23 @@ TEST_F(ScriptComponentBindingTest, RefusedAddsFromAScriptLogTheirReasonAndAnswer
     }
 }
 
+TEST_F(ScriptComponentBindingTest, AScriptAddedByNameIsCheckedByItsStatus)
+{
+    // A scriptable object's script names a class that is no behaviour.
+    ASSERT_NE(nullptr, CreateMonoScriptForClass(&s_Settings_Class));
+    GameObject& gameObject = MakeGameObject("Player");
+    EngineString error;
+    EXPECT_EQ(nullptr, AddComponentByName(gameObject, "Settings", &error));
+    EXPECT_STREQ("Can't add script behaviour Settings. The script needs to derive from MonoBehaviour!", error.c_str());
+    EXPECT_EQ(1u, gameObject.GetComponentCount());
+
+    // A loaded script's class is found by its name.
+    ASSERT_NE(nullptr, CreateMonoScriptForClass(&Recorder_Class));
+    EXPECT_NE(nullptr, AddComponentByName(gameObject, "Recorder", &error));
+    EXPECT_EQ((std::vector<std::string>{"Transform", "Recorder"}), ComponentClasses(gameObject));
+    TakeRecorderEvents();
+}
+
 TEST_F(ScriptComponentBindingTest, RequiredScriptComponentsAreAddedBeforeTheComponentThatNeedsThem)
 {
     // The helper needs a script asset to be addable as a requirement.
