@@ -87,10 +87,9 @@ namespace
         for (size_t i = 0; i < transform->GetChildrenCount(); ++i)
         {
             GameObject* child = transform->GetChild(i).GetGameObjectPtr();
+            // A child with its own active flag is searched (and itself looked at as the start
+            // object is) even below an inactive start object.
             if (child == nullptr || !(includeInactive || child->IsActive()))
-                continue;
-            // Below the start object inactive ones contribute nothing unless asked for.
-            if (!includeInactive && !child->IsActiveInHierarchy())
                 continue;
             if (!Descend(*child, includeInactive, type, firstOnly, out))
                 return false;

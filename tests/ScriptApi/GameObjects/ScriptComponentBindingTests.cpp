@@ -22,6 +22,7 @@
 #include "ScriptApi/GameObjects/ComponentAttributes.h"
 #include "ScriptApi/GameObjects/MonoBehaviour.h"
 #include "ScriptApi/Objects/ScriptableObject.h"
+#include "ScriptApi/Transforms/Transform.h"
 #include "tests/ScriptApi/GameObjects/GameObjectTestClasses.h"
 #include "tests/ScriptApi/ScriptApiTestEnvironment.h"
 
@@ -249,4 +250,63 @@ TEST_F(ScriptComponentBindingTest, TagsByNameCompareAndFindAndUndefinedNamesRais
     }
     // A refused tag leaves the old one.
     EXPECT_EQ("Player", ReadString(GameObjectScriptBindings::get_tag(wrapper)));
+}
+
+TEST_F(ScriptComponentBindingTest, ComponentSearchesWalkTheHierarchyByActiveFlags)
+{
+    // root - a - a1 (inactive) - a1x; root - b (inactive)
+    GameObject& root = MakeGameObject("root");
+    GameObject* a = &CreateGameObjectForScript("a");
+    GameObject* a1 = &CreateGameObjectForScript("a1");
+    GameObject* a1x = &CreateGameObjectForScript("a1x");
+    GameObject* b = &CreateGameObjectForScript("b");
+    a->GetTransform().SetParent(root.GetTransformPtr());
+    a1->GetTransform().SetParent(a->GetTransformPtr());
+    a1x->GetTransform().SetParent(a1->GetTransformPtr());
+    b->GetTransform().SetParent(root.GetTransformPtr());
+    a1->SetActive(false);
+    b->SetActive(false);
+
+    ManagedObjectHeader* transformType = TypeFromHandle(&VexelEngine::Transform_Class);
+    auto wrapperOf = [](GameObject& gameObject) { return reinterpret_cast<VexelEngine::GameObject_Instance*>(GetManagedWrapper(&gameObject)); };
+    auto names = [](ManagedArray* found)
+    {
+        std::string text;
+        for (int32_t i = 0; found != nullptr && i < found->GetLength(); ++i)
+        {
+            Object* object = ScriptingObjectGetCachedPtr(found->At<ScriptingObject>(static_cast<uint32_t>(i)));
+            text += std::string(text.empty() ? "" : " ") + static_cast<Component*>(object)->GetGameObject().GetName();
+        }
+        return text;
+    };
+    struct Case
+    {
+        const char* what;
+        GameObject* start;
+        bool recursive, includeInactive, upward;
+        const char* found;
+    };
+    const Case cases[] = {
+        {"this object only, inactive too", a1, false, false, false, "a1"},
+        {"children without inactive", &root, true, false, false, "root a"},
+        {"children with inactive", &root, true, true, false, "root a a1 a1x b"},
+        {"an inactive start and its active child", a1, true, false, false, "a1 a1x"},
+        {"parents skip inactive ancestors and go on", a1x, true, false, true, "a root"},
+        {"parents with inactive", a1x, true, true, true, "a1x a1 a root"},
+    };
+    for (const Case& c : cases)
+    {
+        ManagedArray* found = GameObjectScriptBindings::GetComponentsInternal(wrapperOf(*c.start), transformType, 1, c.recursive, c.includeInactive,
+                                                                             c.upward, nullptr);
+        ASSERT_NE(nullptr, found) << c.what;
+        EXPECT_EQ(ArrayClassOf(&VexelEngine::Transform_Class), found->klass) << c.what;
+        EXPECT_EQ(c.found, names(found)) << c.what;
+    }
+    // The first match alone; a null type raises.
+    auto* first = GameObjectScriptBindings::GetComponentInParent(wrapperOf(*a1x), transformType);
+    EXPECT_EQ(GetManagedWrapper(a->GetTransformPtr()), reinterpret_cast<ScriptingObject>(first));
+    ManagedException* raised = Raised([&] { GameObjectScriptBindings::GetComponent(wrapperOf(root), nullptr); });
+    ASSERT_NE(nullptr, raised);
+    EXPECT_EQ(&ArgumentException_Class, raised->klass);
+    EXPECT_EQ("Type cannot be null.", ExceptionMessage(raised));
 }
