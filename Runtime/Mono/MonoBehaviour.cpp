@@ -1,4 +1,5 @@
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/ScriptComponents.h"
 #include <cstring>
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Mono/ScriptSerialization/TransferScriptInstance.h"
@@ -667,6 +668,8 @@ void RegisterMonoBehaviourClasses()
 void InstallMonoBehaviourHooks()
 {
     RegisterScriptFieldTransfers();
+    // Adding script components: their checks, required types and scripts.
+    InstallScriptComponentHooks();
 
     PersistentScriptHooks hooks;
     hooks.assignScript = &AssignScriptHook;

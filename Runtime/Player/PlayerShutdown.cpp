@@ -6,6 +6,7 @@
 #include "Runtime/GraphicsDevice/Screenshot/Screenshot.h"
 #include "Runtime/Mono/ScriptAssetLiveness.h"
 #include "Runtime/Mono/ScriptInitializeOnLoad.h"
+#include "Runtime/Mono/ScriptDrivenProperties.h"
 #include "Runtime/Mono/ScriptNativeMessages.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Objects/BaseClasses/PersistentManagerInterface.h"
@@ -165,6 +166,7 @@ void CleanupEngine()
     UninstallScriptNativeMessageReceiver();
     UninstallScriptAssetLiveness();
     UninstallScriptInitializeOnLoad();
+    UninstallScriptDrivenProperties();
 }
 
 bool PlayerCleanup(bool force)

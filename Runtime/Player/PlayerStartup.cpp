@@ -9,6 +9,7 @@
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/Mono/ScriptAssetLiveness.h"
 #include "Runtime/Mono/ScriptInitializeOnLoad.h"
+#include "Runtime/Mono/ScriptDrivenProperties.h"
 #include "Runtime/Mono/ScriptNativeMessages.h"
 #include "Runtime/Objects/BaseClasses/Object.h"
 #include "Runtime/Objects/Lifetime/BatchDelete.h"
@@ -100,6 +101,8 @@ bool InitializeEngine()
     // The unused-asset sweep keeps what scripts reach; marked script methods run at scene loads.
     InstallScriptAssetLiveness();
     InstallScriptInitializeOnLoad();
+    // Rect transforms have managed layout code re-apply what it drives.
+    InstallScriptDrivenProperties();
     return true;
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstddef>
 #include "Platform/ManagedRuntime/CompiledCode.h"
+#include "Runtime/Mono/ScriptingAPI/InternalCallTypes.h"
 
 namespace VexelEngine
 {
@@ -16,14 +17,7 @@ namespace VexelEngine
     extern ManagedClassRecord Cursor_Class;
     extern ManagedClassRecord VexelAnalyticsSettings_Class;
 
-    // VexelEngine.Resolution, crossing to the engine by value.
-    struct Resolution
-    {
-        int32_t width;
-        int32_t height;
-        int32_t refreshRate;  // hertz
-    };
-    static_assert(sizeof(Resolution) == 12);
+    // VexelEngine.Resolution (Runtime/Mono/ScriptingAPI/InternalCallTypes.h) crosses to the engine by value.
 
     int32_t Resolution_get_width(Resolution* self, const MethodRecord* method);
     int32_t Resolution_get_height(Resolution* self, const MethodRecord* method);

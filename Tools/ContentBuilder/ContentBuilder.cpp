@@ -13,7 +13,8 @@
 // the start-up failure tests: "no-managers" (no "globalgamemanagers"), "wrong-class" (a tag manager
 // where the input manager belongs) and "no-preload" (no preload data). "lifetime" is the player
 // data with the additions of the host's object-lifetime scenario (LifetimeContent.h),
-// "script-fields" those of its script-field scenario (ScriptFieldContent.h).
+// "script-fields" those of its script-field scenario (ScriptFieldContent.h). "driven" is the
+// player data with a script of vexel-player's own script assembly on level0 (DrivenScriptContent.h).
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -32,6 +33,7 @@
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Serialization/Preload/PreloadData.h"
+#include "Tools/ContentBuilder/DrivenScriptContent.h"
 #include "Tools/ContentBuilder/LifetimeContent.h"
 #include "Tools/ContentBuilder/ScriptFieldContent.h"
 #include "Tools/ContentBuilder/ScriptManagerContent.h"
@@ -40,7 +42,7 @@
 
 namespace
 {
-    enum Variant { kFullData, kScripted, kNoManagers, kWrongClass, kNoPreload, kLifetime, kScriptFields };
+    enum Variant { kFullData, kScripted, kNoManagers, kWrongClass, kNoPreload, kLifetime, kScriptFields, kDriven };
 
     // The global managers written, by slot; slots whose class this build lacks stay empty.
     const int kWrittenSlots[] = {kPlayerSettings, kInputManager, kTagManager, kMonoManager, kGraphicsSettings, kTimeManager,
@@ -90,6 +92,8 @@ namespace
                 return false;
             if (m_Variant == kScriptFields && !m_ScriptFields.MakeAssets(kGlobalManagerAssets, kScriptPathID))
                 return false;
+            if (m_Variant == kDriven && (m_Script = Keep(MakeDrivenScript())) == nullptr)
+                return false;
             return (m_Variant == kNoManagers || WriteGlobalManagers()) && WriteGlobalManagerAssets() && WriteSharedAssets() && WriteFirstLevel() &&
                    (m_Listener == nullptr || WriteSecondLevel()) &&
                    (m_Variant != kLifetime || m_Lifetime.WriteSecondLevel(m_Folder, m_Roots));
@@ -129,6 +133,8 @@ namespace
                 build->m_GraphicsAPIs.push_back(BuildSettings::kGraphicsAPIOpenGLES2);
                 build->m_Version = GetEngineVersionString();
             }
+            else if (manager != nullptr && m_Variant == kDriven)
+                FillScriptManagerAssemblies(*manager, kDrivenScriptAssembly);
             else if (manager != nullptr)
                 FillScriptManager(*manager, m_Variant == kScripted);
             if (manager != nullptr && m_Variant == kLifetime)
@@ -215,7 +221,7 @@ namespace
         bool WriteFirstLevel()
         {
             GameObject& craft = NewGameObject("Craft", nullptr, Vector3f(0.0f, 1.0f, 0.0f));
-            if (m_Script != nullptr && AddScriptComponent(craft, *m_Script) == nullptr)
+            if (m_Variant == kScripted && AddScriptComponent(craft, *m_Script) == nullptr)
                 return false;
             GameObject& engine = NewGameObject("Engine", &craft, Vector3f(0.0f, 0.0f, -1.5f));
             GameObject& camera = NewGameObject("Main Camera", nullptr, Vector3f(0.0f, 3.0f, -10.0f));
@@ -224,6 +230,13 @@ namespace
             GameObject& light = NewGameObject("Light", nullptr, Vector3f(0.0f, 10.0f, 0.0f));
 
             std::vector<GameObject*> levelObjects = {&craft, &engine, &camera, &light};
+            if (m_Variant == kDriven)
+            {
+                GameObject& driven = NewGameObject(kDrivenGameObjectName, nullptr, Vector3f(0.0f, 1.0f, 5.0f));
+                if (!AddDrivenScript(driven, *m_Script))
+                    return false;
+                levelObjects.push_back(&driven);
+            }
             if (m_Variant == kLifetime && !m_Lifetime.AddToFirstLevel(levelObjects, m_Roots))
                 return false;
             if (m_Variant == kScriptFields && !m_ScriptFields.AddToFirstLevel(levelObjects, m_Roots))
@@ -256,7 +269,7 @@ namespace
     {
         static const struct { const char* name; Variant variant; } kVariants[] = {
             {"full", kFullData}, {"scripted", kScripted}, {"no-managers", kNoManagers}, {"wrong-class", kWrongClass}, {"no-preload", kNoPreload},
-            {"lifetime", kLifetime}, {"script-fields", kScriptFields}};
+            {"lifetime", kLifetime}, {"script-fields", kScriptFields}, {"driven", kDriven}};
         for (const auto& entry : kVariants)
             if (std::strcmp(text, entry.name) == 0)
             {
@@ -272,7 +285,7 @@ int main(int argc, char** argv)
     Variant variant = kFullData;
     if (argc < 2 || argc > 3 || (argc == 3 && !ParseVariant(argv[2], variant)))
     {
-        std::fprintf(stderr, "usage: %s <output folder> [full|scripted|no-managers|wrong-class|no-preload|lifetime|script-fields]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <output folder> [full|scripted|no-managers|wrong-class|no-preload|lifetime|script-fields|driven]\n", argv[0]);
         return 2;
     }
     RuntimeInitialize();

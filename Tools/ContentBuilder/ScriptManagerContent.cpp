@@ -3,7 +3,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
 
-Object* MakeHostScript(const char* className, int executionOrder)
+Object* MakeScript(const char* namespaze, const char* className, const char* assemblyName, int executionOrder)
 {
     MonoScript* script = static_cast<MonoScript*>(Object::Produce(MonoScript::kClassID, 0, kMemBaseObject, kRegisterLocking));
     if (script == nullptr)
@@ -11,20 +11,30 @@ Object* MakeHostScript(const char* className, int executionOrder)
     script->SetDefaultValues();
     script->SetName(className);
     // The class is bound when the player loads the script; the builder runs no scripts.
-    script->Init(EngineString(), EngineString(className), EngineString("PlayerTests"), EngineString("VexelEngine.dll"), false);
+    script->Init(EngineString(), EngineString(className), EngineString(namespaze), EngineString(assemblyName), false);
     script->SetExecutionOrder(executionOrder);
     return script;
 }
 
+Object* MakeHostScript(const char* className, int executionOrder)
+{
+    return MakeScript("PlayerTests", className, "VexelEngine.dll", executionOrder);
+}
+
 bool FillScriptManager(Object& manager, bool withGameScripts)
+{
+    return FillScriptManagerAssemblies(manager, withGameScripts ? "Assembly-CSharp.dll" : nullptr);
+}
+
+bool FillScriptManagerAssemblies(Object& manager, const char* scriptAssembly)
 {
     MonoManager* mono = dynamic_pptr_cast<MonoManager>(&manager);
     if (mono == nullptr)
         return false;
     MonoManager::AssemblyNames names;
     names.push_back("VexelEngine.dll");
-    if (withGameScripts)
-        names.push_back("Assembly-CSharp.dll");
+    if (scriptAssembly != nullptr)
+        names.push_back(scriptAssembly);
     mono->SetAssemblyNames(names);
     return true;
 }

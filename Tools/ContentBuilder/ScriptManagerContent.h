@@ -14,10 +14,14 @@ class Object;
 // list stays empty: the references a read meets are read in the same pass, so a script listed there
 // would be bound before any assembly is open. The caller owns it.
 Object* MakeHostScript(const char* className, int executionOrder = 0);
+// The same for a script class of any assembly.
+Object* MakeScript(const char* namespaze, const char* className, const char* assemblyName, int executionOrder = 0);
 
 // When the object is the script manager: names the assemblies it opens at start-up, the engine's
 // "VexelEngine.dll" always and the game's "Assembly-CSharp.dll" with game scripts. False otherwise.
 bool FillScriptManager(Object& manager, bool withGameScripts);
+// The same with "VexelEngine.dll" and the given script assembly (none for null).
+bool FillScriptManagerAssemblies(Object& manager, const char* scriptAssembly);
 
 // A script component bound to the script, appended to the game object's components; destroying
 // the game object destroys it.

@@ -30,6 +30,7 @@
 #include "Platform/Darwin/DeviceProfile.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/QuartzCore/EAGLLayer.h"
+#include "Platform/ManagedRuntime/ManagedRuntime.h"
 #include "Platform/ShellPaths/ShellPaths.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Runtime/Foundation/CommandLine/CommandLine.h"
@@ -42,6 +43,7 @@
 #include "Runtime/Platform/iOS/ShellInterface/ShellState.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "ScriptApi/EngineScriptImage.h"
+#include "Tools/VexelPlayer/DrivenScriptImage.h"
 #include "Tools/VexelPlayer/PlayerFolders.h"
 
 namespace fs = std::filesystem;
@@ -283,7 +285,11 @@ namespace
             RequestScreenshotOf(file);
         if (s_Options.frames > 0 && frame >= s_Options.frames)
             if (InputManager* input = GetInputManagerPtr())
+            {
+                // The engine is cleaned up at the end of this step, before the quit handler runs.
+                PrintDrivenTransforms();
                 input->SetQuitRequested();
+            }
     }
 
     void PrintStatistics()
@@ -338,8 +344,9 @@ int main(int argc, char** argv)
     profile.sandboxPath = s_Options.sandbox.string();
     SetDeviceProfile(profile);
     GetPlayerLoopHooks().LoopEnteredHook = &StepEntered;
-    // The compiled script code this binary links: the engine's own assembly.
+    // The compiled script code this binary links: the engine's own assembly and the driven data's.
     RegisterEngineScriptImage();
+    RegisterManagedImage(GetDrivenScriptImage());
 
     int status = ShellProcessMain(argc, argv);
     // Engine clean-up has joined the writer already unless the start failed; a frame asked for

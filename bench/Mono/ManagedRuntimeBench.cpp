@@ -1,4 +1,5 @@
 #include <benchmark/benchmark.h>
+#include "bench/Mono/TransformPositionBindingBench.h"
 #include <atomic>
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "Platform/ManagedRuntime/CompiledCode.h"
@@ -125,6 +126,7 @@ int main(int argc, char** argv)
     RuntimeInitialize();
     RegisterInternalCall<AddFn>("Bench.Native::Add", &NativeAdd);
     RegisterManagedImage(&s_Image);
+    RegisterTransformBindingBenchImages();
     // The program's metadata file also holds the engine script assembly's rows.
     RegisterScriptApiMetadata();
     if (!ManagedRuntimeStart(VEXEL_MANAGED_METADATA_FILE))

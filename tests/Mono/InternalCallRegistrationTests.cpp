@@ -193,23 +193,23 @@ namespace
 
     TEST(InternalCallRegistration, RowDoubleBindsTheWrapperAndAnotherTypeStaysMissing)
     {
-        typedef VexelEngine::InternalCalls::Object_DoesObjectWithInstanceIDExist Row;
-        // Unbound: the wrapper's call raises with the row's full signature.
-        ManagedException* missing = CatchManaged([] { VEXEL_ICALL(Object_DoesObjectWithInstanceIDExist)(7); });
+        typedef VexelEngine::InternalCalls::SystemInfo_SupportsRenderTextureFormat Row;
+        // A row that waits for its subsystem, unbound: the wrapper's call raises with the row's full signature.
+        ManagedException* missing = CatchManaged([] { VEXEL_ICALL(SystemInfo_SupportsRenderTextureFormat)(7); });
         ASSERT_NE(missing, nullptr);
         EXPECT_EQ(missing->klass, &MissingMethodException_Class);
-        EXPECT_EQ(Utf8(missing->message), "VexelEngine.Object::DoesObjectWithInstanceIDExist(System.Int32)");
+        EXPECT_EQ(Utf8(missing->message), "VexelEngine.SystemInfo::SupportsRenderTextureFormat(VexelEngine.RenderTextureFormat)");
 
         // A stand-in of another type under the row's name never binds.
         ScriptingLogCapture capture;
         ScriptingAddInternalCall<BinaryFn>(Row::kSignature, &First);
-        EXPECT_NE(CatchManaged([] { VEXEL_ICALL(Object_DoesObjectWithInstanceIDExist)(7); }), nullptr);
+        EXPECT_NE(CatchManaged([] { VEXEL_ICALL(SystemInfo_SupportsRenderTextureFormat)(7); }), nullptr);
         EXPECT_EQ(Row::slot.load(), nullptr);
-        EXPECT_EQ(capture.Count("Internal call 'VexelEngine.Object::DoesObjectWithInstanceIDExist(System.Int32)' is registered with a different function type"), 1);
+        EXPECT_EQ(capture.Count("Internal call 'VexelEngine.SystemInfo::SupportsRenderTextureFormat(VexelEngine.RenderTextureFormat)' is registered with a different function type"), 1);
 
-        RegisterInternalCallDouble<Row>([](int32_t id) -> ManagedBool { return id == 7 ? 2 : 0; });
-        EXPECT_EQ(VEXEL_ICALL(Object_DoesObjectWithInstanceIDExist)(7), 2);
-        EXPECT_EQ(VEXEL_ICALL(Object_DoesObjectWithInstanceIDExist)(8), 0);
+        RegisterInternalCallDouble<Row>([](int32_t format) -> ManagedBool { return format == 7 ? 2 : 0; });
+        EXPECT_EQ(VEXEL_ICALL(SystemInfo_SupportsRenderTextureFormat)(7), 2);
+        EXPECT_EQ(VEXEL_ICALL(SystemInfo_SupportsRenderTextureFormat)(8), 0);
     }
 
     TEST(ScriptingRuntimeStartup, HandsCommandLineFoldersAndRootDomainToTheRuntime)

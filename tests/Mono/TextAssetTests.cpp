@@ -39,7 +39,9 @@ TEST(TextAsset, StoresNameTextAndPathInOrder)
         EXPECT_STREQ(field.Type(), "string");
         // The name's flags are the named object's.
         if (expected.flags >= 0)
+        {
             EXPECT_EQ(field.GetNode().m_MetaFlag & (kTransferMetaStringHoldsBytes | kTransferMetaHidden), uint32_t(expected.flags)) << expected.name;
+        }
         field = field.Next();
     }
     EXPECT_TRUE(field.IsNull());

@@ -13,44 +13,33 @@
 //     X(Id, NativeFunction)
 // RegisterAllInternalCalls registers each such row under its row's signature, and the function
 // must have exactly the row's type. A binding file adds its header to the includes below and one
-// row per function, in list order.
+// row per function, in list order. A row still without engine function is named instead in
+// VEXEL_INTERNAL_CALLS_WAITING with what brings it:
+//     X(Id, "what brings it")
+// and leaves that list when its binding row comes. The lists are grouped by class (a block per
+// class), so a class's rows are added together.
 #pragma once
 #include <cstdint>
 #include "Platform/ManagedRuntime/ManagedObjectModel.h"
 
-// Script-side types the function types name; their layouts are the script assembly's.
-namespace VexelEngine
-{
-    struct AsyncOperation_Instance;
-    struct Behaviour_Instance;
-    struct Component_Instance;
-    struct Coroutine_Instance;
-    struct DebugColor;
-    struct GameObject_Instance;
-    struct Gradient_Instance;
-    struct Matrix4x4;
-    struct MonoBehaviour_Instance;
-    struct Object_Instance;
-    struct Quaternion;
-    struct Resolution;
-    enum SendMessageOptions : int32_t;
-    struct TouchScreenKeyboard_Instance;
-    struct TouchScreenKeyboard_InternalConstructorHelperArguments;
-    struct Touch;
-    struct Transform_Instance;
-    struct Vector3;
-    struct Vector2;
-}
-namespace VexelEngine::SceneManagement
-{
-    struct Scene;
-}
+#include "Runtime/Mono/ScriptingAPI/InternalCallTypes.h"
 
 // Headers declaring the native implementations (<Class>ScriptBindings).
 #include "Runtime/Camera/QualitySettingsBindings.h"
 #include "Runtime/Camera/Services/GLMatrixBindings.h"
-#include "Runtime/Mono/AnimationCurveBindings.h"
+#include "Runtime/Mono/ScriptBindings/AnimationCurveScriptBindings.h"
 #include "Runtime/Mono/ScriptBackedObjects.h"
+#include "Runtime/Mono/ScriptBindings/ApplicationScriptBindings.h"
+#include "Runtime/Mono/ScriptBindings/AssetScriptBindings.h"
+#include "Runtime/Mono/ScriptBindings/DebugScriptBindings.h"
+#include "Runtime/Mono/ScriptBindings/GameObjectScriptBindings.h"
+#include "Runtime/Mono/ScriptBindings/InputScriptBindings.h"
+#include "Runtime/Mono/ScriptBindings/MathScriptBindings.h"
+#include "Runtime/Mono/ScriptBindings/MonoBehaviourScriptBindings.h"
+#include "Runtime/Mono/ScriptBindings/PlayerPrefsScriptBindings.h"
+#include "Runtime/Mono/ScriptBindings/ScreenScriptBindings.h"
+#include "Runtime/Mono/ScriptBindings/TimeScriptBindings.h"
+#include "Runtime/Mono/ScriptBindings/TransformScriptBindings.h"
 
 #define VEXEL_INTERNAL_CALLS(X) \
     /* VexelEngine.AnimationCurve: the engine curve's life cycle and reads */ \
@@ -154,6 +143,7 @@ namespace VexelEngine::SceneManagement
     X(Input_INTERNAL_CALL_GetTouch, "VexelEngine.Input::INTERNAL_CALL_GetTouch(System.Int32,VexelEngine.Touch&)", void (*)(int32_t index, Touch* value)) \
     X(Input_get_touchPressureSupported, "VexelEngine.Input::get_touchPressureSupported()", ManagedBool (*)()) \
     X(Input_set_imeCompositionMode, "VexelEngine.Input::set_imeCompositionMode(VexelEngine.IMECompositionMode)", void (*)(int32_t mode)) \
+    X(Input_get_compositionString, "VexelEngine.Input::get_compositionString()", ManagedString* (*)()) \
     X(Input_INTERNAL_set_compositionCursorPos, "VexelEngine.Input::INTERNAL_set_compositionCursorPos(VexelEngine.Vector2&)", void (*)(Vector2* value)) \
     X(LayerMask_NameToLayer, "VexelEngine.LayerMask::NameToLayer(System.String)", int32_t (*)(ManagedString* layerName)) \
     X(Matrix4x4_INTERNAL_CALL_TRS, "VexelEngine.Matrix4x4::INTERNAL_CALL_TRS(VexelEngine.Vector3&,VexelEngine.Quaternion&,VexelEngine.Vector3&,VexelEngine.Matrix4x4&)", void (*)(Vector3* pos, Quaternion* q, Vector3* s, Matrix4x4* value)) \
@@ -216,6 +206,18 @@ namespace VexelEngine::SceneManagement
     X(Random_get_value, "VexelEngine.Random::get_value()", float (*)()) \
     X(Random_INTERNAL_get_insideUnitSphere, "VexelEngine.Random::INTERNAL_get_insideUnitSphere(VexelEngine.Vector3&)", void (*)(Vector3* value)) \
     X(RectOffset_Init, "VexelEngine.RectOffset::Init()", void (*)(ManagedObjectHeader* self)) \
+    X(RectOffset_Cleanup, "VexelEngine.RectOffset::Cleanup()", void (*)(ManagedObjectHeader* self)) \
+    X(RectOffset_get_left, "VexelEngine.RectOffset::get_left()", int32_t (*)(ManagedObjectHeader* self)) \
+    X(RectOffset_set_left, "VexelEngine.RectOffset::set_left(System.Int32)", void (*)(ManagedObjectHeader* self, int32_t value)) \
+    X(RectOffset_get_right, "VexelEngine.RectOffset::get_right()", int32_t (*)(ManagedObjectHeader* self)) \
+    X(RectOffset_set_right, "VexelEngine.RectOffset::set_right(System.Int32)", void (*)(ManagedObjectHeader* self, int32_t value)) \
+    X(RectOffset_get_top, "VexelEngine.RectOffset::get_top()", int32_t (*)(ManagedObjectHeader* self)) \
+    X(RectOffset_set_top, "VexelEngine.RectOffset::set_top(System.Int32)", void (*)(ManagedObjectHeader* self, int32_t value)) \
+    X(RectOffset_get_bottom, "VexelEngine.RectOffset::get_bottom()", int32_t (*)(ManagedObjectHeader* self)) \
+    X(RectOffset_set_bottom, "VexelEngine.RectOffset::set_bottom(System.Int32)", void (*)(ManagedObjectHeader* self, int32_t value)) \
+    X(RectOffset_get_horizontal, "VexelEngine.RectOffset::get_horizontal()", int32_t (*)(ManagedObjectHeader* self)) \
+    X(RectOffset_get_vertical, "VexelEngine.RectOffset::get_vertical()", int32_t (*)(ManagedObjectHeader* self)) \
+    X(RectOffset_INTERNAL_CALL_Remove, "VexelEngine.RectOffset::INTERNAL_CALL_Remove(VexelEngine.RectOffset,VexelEngine.Rect&,VexelEngine.Rect&)", void (*)(ManagedObjectHeader* self, Rect* rect, Rect* value)) \
     X(Resources_Load, "VexelEngine.Resources::Load(System.String,System.Type)", Object_Instance* (*)(ManagedString* path, ManagedObjectHeader* systemTypeInstance)) \
     X(Resources_FindObjectsOfTypeAll, "VexelEngine.Resources::FindObjectsOfTypeAll(System.Type)", ManagedArray* (*)(ManagedObjectHeader* type)) \
     X(Resources_UnloadUnusedAssets, "VexelEngine.Resources::UnloadUnusedAssets()", AsyncOperation_Instance* (*)()) \
@@ -304,15 +306,127 @@ namespace VexelEngine::SceneManagement
 
 #define VEXEL_INTERNAL_CALL_BINDINGS(X) \
     /* VexelEngine.AnimationCurve */ \
-    X(AnimationCurve_Init, AnimationCurveBindings::Init) \
-    X(AnimationCurve_Cleanup, AnimationCurveBindings::Cleanup) \
-    X(AnimationCurve_Evaluate, AnimationCurveBindings::Evaluate) \
-    X(AnimationCurve_get_length, AnimationCurveBindings::GetLength) \
+    X(AnimationCurve_Init, AnimationCurveScriptBindings::Init) \
+    X(AnimationCurve_Cleanup, AnimationCurveScriptBindings::Cleanup) \
+    X(AnimationCurve_Evaluate, AnimationCurveScriptBindings::Evaluate) \
+    X(AnimationCurve_get_length, AnimationCurveScriptBindings::GetLength) \
+    X(Application_Quit, ApplicationScriptBindings::Quit) \
+    X(Application_get_isPlaying, ApplicationScriptBindings::get_isPlaying) \
+    X(Application_get_isEditor, ApplicationScriptBindings::get_isEditor) \
+    X(Application_get_isWebPlayer, ApplicationScriptBindings::get_isWebPlayer) \
+    X(Application_get_platform, ApplicationScriptBindings::get_platform) \
+    X(Application_get_isHumanControllingUs, ApplicationScriptBindings::get_isHumanControllingUs) \
+    X(Application_get_dataPath, ApplicationScriptBindings::get_dataPath) \
+    X(Application_get_streamingAssetsPath, ApplicationScriptBindings::get_streamingAssetsPath) \
+    X(Application_get_persistentDataPath, ApplicationScriptBindings::get_persistentDataPath) \
+    X(Application_get_absoluteURL, ApplicationScriptBindings::get_absoluteURL) \
+    X(Application_Internal_ExternalCall, ApplicationScriptBindings::Internal_ExternalCall) \
+    X(Application_get_vexelVersion, ApplicationScriptBindings::get_vexelVersion) \
+    X(Application_get_cloudProjectId, ApplicationScriptBindings::get_cloudProjectId) \
+    X(Application_set_targetFrameRate, ApplicationScriptBindings::set_targetFrameRate) \
+    X(Application_SetLogCallbackDefined, ApplicationScriptBindings::SetLogCallbackDefined) \
+    X(AsyncOperation_InternalDestroy, AsyncOperationScriptBindings::InternalDestroy) \
+    X(AsyncOperation_get_isDone, AsyncOperationScriptBindings::get_isDone) \
+    X(AsyncOperation_get_progress, AsyncOperationScriptBindings::get_progress) \
+    X(AsyncOperation_get_priority, AsyncOperationScriptBindings::get_priority) \
+    X(AsyncOperation_set_priority, AsyncOperationScriptBindings::set_priority) \
+    X(AsyncOperation_get_allowSceneActivation, AsyncOperationScriptBindings::get_allowSceneActivation) \
+    X(AsyncOperation_set_allowSceneActivation, AsyncOperationScriptBindings::set_allowSceneActivation) \
+    X(Behaviour_get_enabled, BehaviourScriptBindings::get_enabled) \
+    X(Behaviour_set_enabled, BehaviourScriptBindings::set_enabled) \
+    X(Component_get_transform, ComponentScriptBindings::get_transform) \
+    X(Component_get_gameObject, ComponentScriptBindings::get_gameObject) \
+    X(Component_GetComponent, ComponentScriptBindings::GetComponent) \
+    X(Component_GetComponentFastPath, ComponentScriptBindings::GetComponentFastPath) \
+    X(Component_GetComponentsForListInternal, ComponentScriptBindings::GetComponentsForListInternal) \
+    X(Component_CompareTag, ComponentScriptBindings::CompareTag) \
+    X(Component_SendMessageUpwards, ComponentScriptBindings::SendMessageUpwards) \
+    X(Component_SendMessage, ComponentScriptBindings::SendMessage) \
+    X(Component_BroadcastMessage, ComponentScriptBindings::BroadcastMessage) \
+    X(Coroutine_ReleaseCoroutine, CoroutineScriptBindings::ReleaseCoroutine) \
+    X(Cursor_set_visible, CursorScriptBindings::set_visible) \
+    X(Debug_INTERNAL_CALL_DrawLine, DebugScriptBindings::INTERNAL_CALL_DrawLine) \
+    X(Debug_get_isDebugBuild, DebugScriptBindings::get_isDebugBuild) \
+    X(DebugLogHandler_Internal_Log, DebugLogHandlerScriptBindings::Internal_Log) \
+    X(GameObject_Internal_CreateGameObject, GameObjectScriptBindings::Internal_CreateGameObject) \
+    X(GameObject_Internal_AddComponentWithType, GameObjectScriptBindings::Internal_AddComponentWithType) \
+    X(GameObject_GetComponent, GameObjectScriptBindings::GetComponent) \
+    X(GameObject_GetComponentByName, GameObjectScriptBindings::GetComponentByName) \
+    X(GameObject_GetComponentFastPath, GameObjectScriptBindings::GetComponentFastPath) \
+    X(GameObject_GetComponentInChildren, GameObjectScriptBindings::GetComponentInChildren) \
+    X(GameObject_GetComponentInParent, GameObjectScriptBindings::GetComponentInParent) \
+    X(GameObject_GetComponentsInternal, GameObjectScriptBindings::GetComponentsInternal) \
+    X(GameObject_get_transform, GameObjectScriptBindings::get_transform) \
+    X(GameObject_get_layer, GameObjectScriptBindings::get_layer) \
+    X(GameObject_set_layer, GameObjectScriptBindings::set_layer) \
+    X(GameObject_SetActive, GameObjectScriptBindings::SetActive) \
+    X(GameObject_get_activeSelf, GameObjectScriptBindings::get_activeSelf) \
+    X(GameObject_get_activeInHierarchy, GameObjectScriptBindings::get_activeInHierarchy) \
+    X(GameObject_get_tag, GameObjectScriptBindings::get_tag) \
+    X(GameObject_set_tag, GameObjectScriptBindings::set_tag) \
+    X(GameObject_CompareTag, GameObjectScriptBindings::CompareTag) \
+    X(GameObject_FindGameObjectWithTag, GameObjectScriptBindings::FindGameObjectWithTag) \
+    X(GameObject_Find, GameObjectScriptBindings::Find) \
+    X(GameObject_SendMessage, GameObjectScriptBindings::SendMessage) \
+    X(GameObject_BroadcastMessage, GameObjectScriptBindings::BroadcastMessage) \
     X(GL_PushMatrix, GLMatrixBindings::PushMatrix) \
     X(GL_PopMatrix, GLMatrixBindings::PopMatrix) \
+    X(Gradient_Init, GradientScriptBindings::Init) \
+    X(Gradient_Cleanup, GradientScriptBindings::Cleanup) \
+    X(Input_GetKeyInt, InputScriptBindings::GetKeyInt) \
+    X(Input_GetKeyUpInt, InputScriptBindings::GetKeyUpInt) \
+    X(Input_GetKeyDownInt, InputScriptBindings::GetKeyDownInt) \
+    X(Input_GetAxis, InputScriptBindings::GetAxis) \
+    X(Input_GetAxisRaw, InputScriptBindings::GetAxisRaw) \
+    X(Input_GetButton, InputScriptBindings::GetButton) \
+    X(Input_GetMouseButton, InputScriptBindings::GetMouseButton) \
+    X(Input_GetMouseButtonDown, InputScriptBindings::GetMouseButtonDown) \
+    X(Input_GetMouseButtonUp, InputScriptBindings::GetMouseButtonUp) \
+    X(Input_INTERNAL_get_mousePosition, InputScriptBindings::INTERNAL_get_mousePosition) \
+    X(Input_get_anyKeyDown, InputScriptBindings::get_anyKeyDown) \
+    X(Input_get_inputString, InputScriptBindings::get_inputString) \
+    X(LayerMask_NameToLayer, LayerMaskScriptBindings::NameToLayer) \
+    X(Matrix4x4_INTERNAL_CALL_TRS, Matrix4x4ScriptBindings::INTERNAL_CALL_TRS) \
+    X(Matrix4x4_INTERNAL_CALL_Inverse, Matrix4x4ScriptBindings::INTERNAL_CALL_Inverse) \
+    X(MonoBehaviour_Invoke, MonoBehaviourScriptBindings::Invoke) \
+    X(MonoBehaviour_InvokeRepeating, MonoBehaviourScriptBindings::InvokeRepeating) \
+    X(MonoBehaviour_CancelInvoke, MonoBehaviourScriptBindings::CancelInvoke) \
+    X(MonoBehaviour_Internal_CancelInvokeAll, MonoBehaviourScriptBindings::Internal_CancelInvokeAll) \
+    X(MonoBehaviour_IsInvoking, MonoBehaviourScriptBindings::IsInvoking) \
+    X(MonoBehaviour_Internal_IsInvokingAll, MonoBehaviourScriptBindings::Internal_IsInvokingAll) \
+    X(MonoBehaviour_StartCoroutine_Auto, MonoBehaviourScriptBindings::StartCoroutine_Auto) \
+    X(MonoBehaviour_StartCoroutine, MonoBehaviourScriptBindings::StartCoroutine) \
+    X(MonoBehaviour_StopCoroutine, MonoBehaviourScriptBindings::StopCoroutine) \
+    X(MonoBehaviour_StopCoroutineViaEnumerator_Auto, MonoBehaviourScriptBindings::StopCoroutineViaEnumerator_Auto) \
+    X(MonoBehaviour_StopCoroutine_Auto, MonoBehaviourScriptBindings::StopCoroutine_Auto) \
+    X(MonoBehaviour_StopAllCoroutines, MonoBehaviourScriptBindings::StopAllCoroutines) \
+    X(MonoBehaviour_get_useGUILayout, MonoBehaviourScriptBindings::get_useGUILayout) \
+    X(MonoBehaviour_set_useGUILayout, MonoBehaviourScriptBindings::set_useGUILayout) \
+    X(Object_get_name, ObjectScriptBindings::get_name) \
+    X(Object_set_name, ObjectScriptBindings::set_name) \
+    X(Object_get_hideFlags, ObjectScriptBindings::get_hideFlags) \
+    X(Object_set_hideFlags, ObjectScriptBindings::set_hideFlags) \
+    X(Object_ToString, ObjectScriptBindings::ToString) \
+    X(Object_Destroy, ObjectScriptBindings::Destroy) \
+    X(Object_DestroyObject, ObjectScriptBindings::DestroyObject) \
+    X(Object_DestroyImmediate, ObjectScriptBindings::DestroyImmediate) \
+    X(Object_DontDestroyOnLoad, ObjectScriptBindings::DontDestroyOnLoad) \
     X(Object_FindObjectsOfType, ScriptBackedObjectBindings::FindObjectsOfType) \
     X(Object_FindSceneObjectsOfType, ScriptBackedObjectBindings::FindSceneObjectsOfType) \
     X(Object_FindObjectsOfTypeIncludingAssets, ScriptBackedObjectBindings::FindObjectsOfTypeIncludingAssets) \
+    X(Object_DoesObjectWithInstanceIDExist, ObjectScriptBindings::DoesObjectWithInstanceIDExist) \
+    X(Object_Internal_CloneSingle, ObjectScriptBindings::Internal_CloneSingle) \
+    X(Object_INTERNAL_CALL_Internal_InstantiateSingle, ObjectScriptBindings::INTERNAL_CALL_Internal_InstantiateSingle) \
+    X(PlayerPrefs_TrySetInt, PlayerPrefsScriptBindings::TrySetInt) \
+    X(PlayerPrefs_TrySetFloat, PlayerPrefsScriptBindings::TrySetFloat) \
+    X(PlayerPrefs_TrySetSetString, PlayerPrefsScriptBindings::TrySetSetString) \
+    X(PlayerPrefs_GetInt, PlayerPrefsScriptBindings::GetInt) \
+    X(PlayerPrefs_GetFloat, PlayerPrefsScriptBindings::GetFloat) \
+    X(PlayerPrefs_GetString, PlayerPrefsScriptBindings::GetString) \
+    X(PlayerPrefs_HasKey, PlayerPrefsScriptBindings::HasKey) \
+    X(PlayerPrefs_DeleteKey, PlayerPrefsScriptBindings::DeleteKey) \
+    X(PlayerPrefs_DeleteAll, PlayerPrefsScriptBindings::DeleteAll) \
+    X(PlayerPrefs_Save, PlayerPrefsScriptBindings::Save) \
     X(QualitySettings_GetQualityLevel, QualitySettingsBindings::GetQualityLevel) \
     X(QualitySettings_get_pixelLightCount, QualitySettingsBindings::GetPixelLightCount) \
     X(QualitySettings_set_pixelLightCount, QualitySettingsBindings::SetPixelLightCount) \
@@ -320,7 +434,139 @@ namespace VexelEngine::SceneManagement
     X(QualitySettings_set_shadowDistance, QualitySettingsBindings::SetShadowDistance) \
     X(QualitySettings_set_vSyncCount, QualitySettingsBindings::SetVSyncCount) \
     X(QualitySettings_get_activeColorSpace, QualitySettingsBindings::GetActiveColorSpace) \
+    X(Quaternion_INTERNAL_CALL_AngleAxis, QuaternionScriptBindings::INTERNAL_CALL_AngleAxis) \
+    X(Quaternion_INTERNAL_CALL_LookRotation, QuaternionScriptBindings::INTERNAL_CALL_LookRotation) \
+    X(Quaternion_INTERNAL_CALL_Slerp, QuaternionScriptBindings::INTERNAL_CALL_Slerp) \
+    X(Quaternion_INTERNAL_CALL_Lerp, QuaternionScriptBindings::INTERNAL_CALL_Lerp) \
+    X(Quaternion_INTERNAL_CALL_Inverse, QuaternionScriptBindings::INTERNAL_CALL_Inverse) \
+    X(Quaternion_INTERNAL_CALL_Internal_ToEulerRad, QuaternionScriptBindings::INTERNAL_CALL_Internal_ToEulerRad) \
+    X(Quaternion_INTERNAL_CALL_Internal_FromEulerRad, QuaternionScriptBindings::INTERNAL_CALL_Internal_FromEulerRad) \
+    X(Random_Range, RandomScriptBindings::Range) \
+    X(Random_RandomRangeInt, RandomScriptBindings::RandomRangeInt) \
+    X(Random_get_value, RandomScriptBindings::get_value) \
+    X(Random_INTERNAL_get_insideUnitSphere, RandomScriptBindings::INTERNAL_get_insideUnitSphere) \
+    X(RectOffset_Init, RectOffsetScriptBindings::Init) \
+    X(RectOffset_Cleanup, RectOffsetScriptBindings::Cleanup) \
+    X(RectOffset_get_left, RectOffsetScriptBindings::get_left) \
+    X(RectOffset_set_left, RectOffsetScriptBindings::set_left) \
+    X(RectOffset_get_right, RectOffsetScriptBindings::get_right) \
+    X(RectOffset_set_right, RectOffsetScriptBindings::set_right) \
+    X(RectOffset_get_top, RectOffsetScriptBindings::get_top) \
+    X(RectOffset_set_top, RectOffsetScriptBindings::set_top) \
+    X(RectOffset_get_bottom, RectOffsetScriptBindings::get_bottom) \
+    X(RectOffset_set_bottom, RectOffsetScriptBindings::set_bottom) \
+    X(RectOffset_get_horizontal, RectOffsetScriptBindings::get_horizontal) \
+    X(RectOffset_get_vertical, RectOffsetScriptBindings::get_vertical) \
+    X(RectOffset_INTERNAL_CALL_Remove, RectOffsetScriptBindings::INTERNAL_CALL_Remove) \
+    X(Resources_Load, ResourcesScriptBindings::Load) \
     X(Resources_FindObjectsOfTypeAll, ScriptBackedObjectBindings::FindObjectsOfTypeAll) \
+    X(Resources_UnloadUnusedAssets, ResourcesScriptBindings::UnloadUnusedAssets) \
+    X(Scene_GetNameInternal, SceneScriptBindings::GetNameInternal) \
+    X(Scene_GetBuildIndexInternal, SceneScriptBindings::GetBuildIndexInternal) \
+    X(SceneManager_get_sceneCountInBuildSettings, SceneManagerScriptBindings::get_sceneCountInBuildSettings) \
+    X(SceneManager_INTERNAL_CALL_GetActiveScene, SceneManagerScriptBindings::INTERNAL_CALL_GetActiveScene) \
+    X(SceneManager_INTERNAL_CALL_GetSceneAt, SceneManagerScriptBindings::INTERNAL_CALL_GetSceneAt) \
+    X(SceneManager_LoadSceneAsyncNameIndexInternal, SceneManagerScriptBindings::LoadSceneAsyncNameIndexInternal) \
+    X(Screen_get_currentResolution, ScreenScriptBindings::get_currentResolution) \
+    X(Screen_SetResolution, ScreenScriptBindings::SetResolution) \
+    X(Screen_get_width, ScreenScriptBindings::get_width) \
+    X(Screen_get_height, ScreenScriptBindings::get_height) \
+    X(Screen_get_dpi, ScreenScriptBindings::get_dpi) \
+    X(Screen_get_fullScreen, ScreenScriptBindings::get_fullScreen) \
+    X(Screen_set_fullScreen, ScreenScriptBindings::set_fullScreen) \
+    X(ScriptableObject_Internal_CreateScriptableObject, ScriptBackedObjectBindings::InternalCreateScriptableObject) \
     X(ScriptableObject_CreateInstance, ScriptBackedObjectBindings::CreateInstance) \
     X(ScriptableObject_CreateInstanceFromType, ScriptBackedObjectBindings::CreateInstanceFromType) \
-    X(ScriptableObject_Internal_CreateScriptableObject, ScriptBackedObjectBindings::InternalCreateScriptableObject)
+    X(SystemInfo_get_deviceType, SystemInfoScriptBindings::get_deviceType) \
+    X(TextAsset_get_text, TextAssetScriptBindings::get_text) \
+    X(TextAsset_get_bytes, TextAssetScriptBindings::get_bytes) \
+    X(Time_get_time, TimeScriptBindings::get_time) \
+    X(Time_get_timeSinceLevelLoad, TimeScriptBindings::get_timeSinceLevelLoad) \
+    X(Time_get_deltaTime, TimeScriptBindings::get_deltaTime) \
+    X(Time_get_unscaledTime, TimeScriptBindings::get_unscaledTime) \
+    X(Time_get_unscaledDeltaTime, TimeScriptBindings::get_unscaledDeltaTime) \
+    X(Time_get_fixedDeltaTime, TimeScriptBindings::get_fixedDeltaTime) \
+    X(Time_get_timeScale, TimeScriptBindings::get_timeScale) \
+    X(Time_set_timeScale, TimeScriptBindings::set_timeScale) \
+    X(Time_get_frameCount, TimeScriptBindings::get_frameCount) \
+    X(Time_get_realtimeSinceStartup, TimeScriptBindings::get_realtimeSinceStartup) \
+    X(Transform_INTERNAL_get_position, TransformScriptBindings::INTERNAL_get_position) \
+    X(Transform_INTERNAL_set_position, TransformScriptBindings::INTERNAL_set_position) \
+    X(Transform_INTERNAL_get_localPosition, TransformScriptBindings::INTERNAL_get_localPosition) \
+    X(Transform_INTERNAL_set_localPosition, TransformScriptBindings::INTERNAL_set_localPosition) \
+    X(Transform_INTERNAL_get_localEulerAngles, TransformScriptBindings::INTERNAL_get_localEulerAngles) \
+    X(Transform_INTERNAL_set_localEulerAngles, TransformScriptBindings::INTERNAL_set_localEulerAngles) \
+    X(Transform_INTERNAL_get_rotation, TransformScriptBindings::INTERNAL_get_rotation) \
+    X(Transform_INTERNAL_set_rotation, TransformScriptBindings::INTERNAL_set_rotation) \
+    X(Transform_INTERNAL_get_localRotation, TransformScriptBindings::INTERNAL_get_localRotation) \
+    X(Transform_INTERNAL_set_localRotation, TransformScriptBindings::INTERNAL_set_localRotation) \
+    X(Transform_INTERNAL_get_localScale, TransformScriptBindings::INTERNAL_get_localScale) \
+    X(Transform_INTERNAL_set_localScale, TransformScriptBindings::INTERNAL_set_localScale) \
+    X(Transform_INTERNAL_get_lossyScale, TransformScriptBindings::INTERNAL_get_lossyScale) \
+    X(Transform_INTERNAL_get_worldToLocalMatrix, TransformScriptBindings::INTERNAL_get_worldToLocalMatrix) \
+    X(Transform_INTERNAL_get_localToWorldMatrix, TransformScriptBindings::INTERNAL_get_localToWorldMatrix) \
+    X(Transform_get_parentInternal, TransformScriptBindings::get_parentInternal) \
+    X(Transform_set_parentInternal, TransformScriptBindings::set_parentInternal) \
+    X(Transform_INTERNAL_CALL_RotateAroundInternal, TransformScriptBindings::INTERNAL_CALL_RotateAroundInternal) \
+    X(Transform_INTERNAL_CALL_LookAt, TransformScriptBindings::INTERNAL_CALL_LookAt) \
+    X(Transform_INTERNAL_CALL_TransformDirection, TransformScriptBindings::INTERNAL_CALL_TransformDirection) \
+    X(Transform_INTERNAL_CALL_InverseTransformDirection, TransformScriptBindings::INTERNAL_CALL_InverseTransformDirection) \
+    X(Transform_INTERNAL_CALL_TransformPoint, TransformScriptBindings::INTERNAL_CALL_TransformPoint) \
+    X(Transform_INTERNAL_CALL_InverseTransformPoint, TransformScriptBindings::INTERNAL_CALL_InverseTransformPoint) \
+    X(Transform_get_childCount, TransformScriptBindings::get_childCount) \
+    X(Transform_GetChild, TransformScriptBindings::GetChild) \
+    X(Transform_DetachChildren, TransformScriptBindings::DetachChildren) \
+    X(Transform_IsChildOf, TransformScriptBindings::IsChildOf) \
+    X(Transform_Find, TransformScriptBindings::Find) \
+    X(Transform_get_hasChanged, TransformScriptBindings::get_hasChanged) \
+    X(Transform_set_hasChanged, TransformScriptBindings::set_hasChanged)
+
+// Every row without an engine function yet, in list order, with what brings it: each row is in
+// exactly one of the two lists.
+#define VEXEL_INTERNAL_CALLS_WAITING(X) \
+    X(Application_CaptureScreenshot, "the screenshot capture of the graphics device") \
+    X(Application_set_runInBackground, "the player's pause state (Runtime/Player)") \
+    X(Application_get_version, "the platform layer's bundle information") \
+    X(Application_get_bundleIdentifier, "the platform layer's bundle information") \
+    X(Application_get_installMode, "the platform layer's provisioning profile") \
+    X(Application_RequestAdvertisingIdentifierAsync, "the platform layer's advertising-identifier service") \
+    X(Application_OpenURL, "the platform layer's URL opening") \
+    X(Application_get_internetReachability, "the platform layer's network reachability") \
+    X(AssetBundleCreateRequest_get_assetBundle, "the asset-bundle load operations") \
+    X(AssetBundleCreateRequest_DisableCompatibilityChecks, "the asset-bundle load operations") \
+    X(AssetBundleRequest_get_asset, "the asset-bundle load operations") \
+    X(AssetBundleRequest_get_allAssets, "the asset-bundle load operations") \
+    X(VexelAnalyticsSettings_get_enabled, "the analytics settings") \
+    X(VexelAnalyticsSettings_get_testMode, "the analytics settings") \
+    X(VexelAnalyticsSettings_get_testEventUrl, "the analytics settings") \
+    X(VexelAnalyticsSettings_get_testConfigUrl, "the analytics settings") \
+    X(Input_GetJoystickNames, "the platform layer's game controllers") \
+    X(Input_get_touchCount, "the platform layer's touch records") \
+    X(Input_INTERNAL_CALL_GetTouch, "the platform layer's touch records") \
+    X(Input_get_touchPressureSupported, "the platform layer's touch records") \
+    X(Input_set_imeCompositionMode, "the input manager's text-composition state") \
+    X(Input_get_compositionString, "the input manager's text-composition state") \
+    X(Input_INTERNAL_set_compositionCursorPos, "the input manager's text-composition state") \
+    X(SystemInfo_get_operatingSystem, "the platform layer's device facts") \
+    X(SystemInfo_get_processorType, "the platform layer's device facts") \
+    X(SystemInfo_get_systemMemorySize, "the platform layer's device facts") \
+    X(SystemInfo_get_graphicsDeviceID, "the graphics device's capabilities") \
+    X(SystemInfo_get_graphicsDeviceVersion, "the graphics device's capabilities") \
+    X(SystemInfo_get_graphicsShaderLevel, "the graphics device's capabilities") \
+    X(SystemInfo_get_supportsRenderTextures, "the graphics device's capabilities") \
+    X(SystemInfo_get_supportsImageEffects, "the graphics device's capabilities") \
+    X(SystemInfo_get_supports3DTextures, "the graphics device's capabilities") \
+    X(SystemInfo_get_supportsComputeShaders, "the graphics device's capabilities") \
+    X(SystemInfo_SupportsRenderTextureFormat, "the graphics device's capabilities") \
+    X(SystemInfo_get_deviceModel, "the platform layer's device facts") \
+    X(TouchScreenKeyboard_TouchScreenKeyboard_InternalConstructorHelper, "the platform layer's on-screen keyboard") \
+    X(TouchScreenKeyboard_Destroy, "the platform layer's on-screen keyboard") \
+    X(TouchScreenKeyboard_get_text, "the platform layer's on-screen keyboard") \
+    X(TouchScreenKeyboard_set_text, "the platform layer's on-screen keyboard") \
+    X(TouchScreenKeyboard_set_hideInput, "the platform layer's on-screen keyboard") \
+    X(TouchScreenKeyboard_get_active, "the platform layer's on-screen keyboard") \
+    X(TouchScreenKeyboard_set_active, "the platform layer's on-screen keyboard") \
+    X(TouchScreenKeyboard_get_done, "the platform layer's on-screen keyboard") \
+    X(TouchScreenKeyboard_get_wasCanceled, "the platform layer's on-screen keyboard") \
+    X(UnhandledExceptionHandler_NativeUnhandledExceptionHandler, "the shell's forced-crash entry") \
+    X(Vector3_INTERNAL_CALL_Slerp, "the math library's vector spherical interpolation")

@@ -1,4 +1,5 @@
 #include "Runtime/Mono/ScriptingAPI/ScriptingBridge.h"
+#include "Runtime/Foundation/Utilities/UTF16String.h"
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
@@ -159,6 +160,17 @@ ScriptingFieldPtr ScriptingGenericListItemsField(ScriptingClassPtr klass)
         return nullptr;
     EnsureClassLayout(klass);
     return klass->fieldCount >= 2 ? &klass->fields[1] : nullptr;
+}
+
+void ScriptingStringToUTF16(ScriptingStringPtr string, UTF16String& out)
+{
+    static_assert(sizeof(ManagedChar) == sizeof(uint16_t));
+    if (string == nullptr || string->length <= 0)
+    {
+        out.Borrow(nullptr, 0);
+        return;
+    }
+    out.Borrow(reinterpret_cast<const uint16_t*>(string->chars), string->length);
 }
 
 EngineString ScriptingStringToUtf8(ScriptingStringPtr string)

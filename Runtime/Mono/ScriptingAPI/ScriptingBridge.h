@@ -10,6 +10,7 @@
 #include "Runtime/Objects/BaseClasses/ObjectDefines.h"
 
 class Object;
+class UTF16String;
 
 typedef ManagedClassRecord* ScriptingClassPtr;
 typedef const MethodRecord* ScriptingMethodPtr;
@@ -123,6 +124,9 @@ inline ScriptingStringPtr ScriptingStringNew(const char* text) { return StringFr
 inline ScriptingStringPtr ScriptingStringNewLength(const char* text, size_t byteCount) { return StringFromUtf8Length(text, byteCount); }
 EngineString ScriptingStringToUtf8(ScriptingStringPtr string);
 inline bool ScriptingStringRefIsNull(ScriptingStringPtr string) { return string == nullptr; }
+// The UTF-16 string borrows a non-empty managed string's characters (an owned old buffer is freed);
+// a null or empty one leaves it empty. The managed string must stay referenced while it is used.
+void ScriptingStringToUTF16(ScriptingStringPtr string, UTF16String& out);
 inline EngineString ScriptingStringRefToUtf8(ScriptingStringPtr string) { return ScriptingStringToUtf8(string); }
 inline void ScriptingStringRefSet(ScriptingStringPtr* slot, ScriptingStringPtr string) { *slot = string; }
 // The runtime derives the element size from the class; the given size is only the caller's.

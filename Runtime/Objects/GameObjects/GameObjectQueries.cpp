@@ -1,4 +1,5 @@
 #include "Runtime/Objects/GameObjects/GameObjectQueries.h"
+#include "Runtime/Objects/GameObjects/GameObjectUtility.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Objects/GameObjects/Behaviour.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
@@ -49,8 +50,19 @@ Component* FindMainCamera()
     return nullptr;
 }
 
-// Script classes (114) are matched by the scripting bridge; here every class goes by derivation.
-Component* FindComponentOfClassOrScript(GameObject& gameObject, int classID) { return gameObject.FindComponentDerivedFrom(classID); }
+Component* FindComponentOfClassOrScript(GameObject& gameObject, int classID, ManagedClassRecord* scriptClass)
+{
+    if (classID != kClassID_MonoBehaviour)
+        return gameObject.FindComponentDerivedFrom(classID);
+    const ScriptComponentHooks& hooks = GetScriptComponentHooks();
+    if (scriptClass == nullptr || hooks.hasScriptClass == nullptr)
+        return nullptr;
+    for (size_t i = 0; i < gameObject.GetComponentCount(); ++i)
+        if (IsDerivedFromClassID(gameObject.GetComponentClassIDAtIndex(i), kClassID_MonoBehaviour) &&
+            hooks.hasScriptClass(gameObject.GetComponentAtIndex(i), scriptClass))
+            return &gameObject.GetComponentAtIndex(i);
+    return nullptr;
+}
 
 void GetComponentsInChildren(GameObject& gameObject, bool includeInactive, int classID, dynamic_array<Component*>& out)
 {
@@ -80,6 +92,13 @@ EngineString DescribeObjectForScript(Object* object)
 {
     if (object == nullptr)
         return EngineString("null");
+    const ScriptComponentHooks& hooks = GetScriptComponentHooks();
+    if (object->GetClassID() == kClassID_MonoBehaviour && hooks.scriptFullClassName != nullptr)
+    {
+        const std::string className = hooks.scriptFullClassName(*object);
+        if (!className.empty())
+            return EngineString(FormatString("%s (%s)", object->GetName(), className.c_str()).c_str());
+    }
     std::string text = FormatString("%s (VexelEngine.%s)", object->GetName(), Object::GetClassName(*object));
     return EngineString(text.c_str());
 }

@@ -7,15 +7,20 @@
 class Object;
 class GameObject;
 class Component;
+struct ManagedClassRecord;
 
 // Every active game object, also when an earlier receiver destroyed some of them.
 void SendMessageToAllActiveGameObjects(const MessageIdentifier& message, MessageData& data);
 GameObject* FindGameObjectWithTag(int tag);
 // The first enabled Camera among the active objects tagged "MainCamera".
 Component* FindMainCamera();
-Component* FindComponentOfClassOrScript(GameObject& gameObject, int classID);
+// Any class but MonoBehaviour by derivation; MonoBehaviour with a script class: the first script
+// component whose managed instance is of that class or derives from it (null without class).
+Component* FindComponentOfClassOrScript(GameObject& gameObject, int classID, ManagedClassRecord* scriptClass = nullptr);
 void GetComponentsInChildren(GameObject& gameObject, bool includeInactive, int classID, dynamic_array<Component*>& out);
 Component* GetComponentInParents(GameObject& gameObject, int classID);
+// "null", or "<name> (<type>)": a script component's script class with its namespace, any other
+// object "VexelEngine.<class>".
 EngineString DescribeObjectForScript(Object* object);
 EngineString GetHierarchyPath(Object* object);
 EngineString GetSceneHierarchyPathText(Object* object);

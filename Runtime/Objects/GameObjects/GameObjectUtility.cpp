@@ -17,12 +17,8 @@ namespace
         std::set<int> multiple;
     };
     ComponentRequirementTables* s_Tables = nullptr;
-
-    struct ComponentEntry
-    {
-        int classID;
-        ScriptingClassPtr scriptClass;
-    };
+    // Main thread only: installed at start-up.
+    ScriptComponentHooks s_ScriptHooks = {};
 
     // A rule naming a class of the class table applies only while that class is registered (else
     // -1, which the rules ignore); the table's unregistered ids always cover just themselves.
@@ -160,6 +156,9 @@ namespace
         return false;
     }
 
+    bool CollectScriptRequirements(GameObject& g, ScriptingClassPtr s, std::vector<ComponentEntry>& toAdd, std::vector<ComponentEntry>& accepted,
+                                   EngineString* error);
+
     bool CollectComponentsToAdd(GameObject& g, int c, ScriptingClassPtr s, std::vector<ComponentEntry>& toAdd,
                                 std::vector<ComponentEntry>& accepted, EngineString* error)
     {
@@ -223,12 +222,36 @@ namespace
             if (!CollectComponentsToAdd(g, r, nullptr, toAdd, accepted, error))
                 return false;
         }
-        // Script classes (MonoBehaviour) are checked by the scripting bridge; without one, none are known here.
+        if (c == kClassID_MonoBehaviour && s != nullptr && !CollectScriptRequirements(g, s, toAdd, accepted, error))
+            return false;
         toAdd.push_back(ComponentEntry{c, s});
         return true;
     }
 
-    Component* ProduceAndAttachComponent(GameObject& g, int c, EngineString* error)
+    // The script's own checks, then the managed types it requires (added before it, depth first).
+    bool CollectScriptRequirements(GameObject& g, ScriptingClassPtr s, std::vector<ComponentEntry>& toAdd, std::vector<ComponentEntry>& accepted,
+                                   EngineString* error)
+    {
+        if (s_ScriptHooks.checkScriptClass != nullptr && !s_ScriptHooks.checkScriptClass(g, s, error))
+            return false;
+        if (s_ScriptHooks.getRequiredTypes == nullptr || s_ScriptHooks.requiredTypeIsMet == nullptr || s_ScriptHooks.resolveRequiredType == nullptr)
+            return true;
+        std::vector<ScriptingClassPtr> required;
+        s_ScriptHooks.getRequiredTypes(s, required);
+        for (ScriptingClassPtr type : required)
+        {
+            ComponentEntry entry{};
+            if (s_ScriptHooks.requiredTypeIsMet(g, type, accepted) || !s_ScriptHooks.resolveRequiredType(type, entry))
+                continue;
+            if (!CheckRequiredClassNotAbstract(g, entry.classID, error))
+                return false;
+            if (!CollectComponentsToAdd(g, entry.classID, entry.scriptClass, toAdd, accepted, error))
+                return false;
+        }
+        return true;
+    }
+
+    Component* ProduceAndAttachComponent(GameObject& g, int c, ScriptingClassPtr s, EngineString* error)
     {
         if (c == Transform::kClassID && g.FindComponentByClassID(Transform::kClassID) != nullptr)
         {
@@ -247,6 +270,9 @@ namespace
         const InstanceID id = component->GetInstanceID();
         component->SetDefaultValues();
         g.AddComponentInternal(component);
+        // The script's own code (its constructor) may destroy the component.
+        if (c == kClassID_MonoBehaviour && s != nullptr && s_ScriptHooks.bindScript != nullptr)
+            s_ScriptHooks.bindScript(*component, s);
         if (IDToPointer(id) == nullptr)
             return nullptr;
         component->SetDefaultValues();
@@ -259,6 +285,9 @@ namespace
         return component;
     }
 }
+
+void SetScriptComponentHooks(const ScriptComponentHooks& hooks) { s_ScriptHooks = hooks; }
+const ScriptComponentHooks& GetScriptComponentHooks() { return s_ScriptHooks; }
 
 const std::vector<int>& GetRequiredComponentClasses(int classID)
 {
@@ -292,7 +321,7 @@ Component* AddComponent(GameObject& gameObject, int classID, ScriptingClassPtr s
         return nullptr;
     Component* last = nullptr;
     for (const ComponentEntry& entry : toAdd)
-        last = ProduceAndAttachComponent(gameObject, entry.classID, error);
+        last = ProduceAndAttachComponent(gameObject, entry.classID, entry.scriptClass, error);
     return last;
 }
 
@@ -305,7 +334,9 @@ Component* AddComponentByName(GameObject& gameObject, const char* name, EngineSt
     const int classID = StringToClassID(name);
     if (classID != -1 && IsDerivedFromClassID(classID, kClassID_Component))
         return AddComponent(gameObject, classID, nullptr, error);
-    // Script classes by name are resolved by the scripting bridge, which is not part of the core.
+    if (s_ScriptHooks.findScriptClassByName != nullptr)
+        if (ScriptingClassPtr scriptClass = s_ScriptHooks.findScriptClassByName(name))
+            return AddComponent(gameObject, kClassID_MonoBehaviour, scriptClass, error);
     if (classID == -1)
         Append(error, FormatString("Can't add component because class '%s' doesn't exist!", name));
     else

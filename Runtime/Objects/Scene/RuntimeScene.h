@@ -27,6 +27,8 @@ public:
     InstanceID GetHandle() const { return m_Handle; }
     const EngineString& GetPath() const { return m_Path; }
     const EngineString& GetName() const { return m_Name; }
+    // A scene loaded by a name the caller gave keeps that name instead of its path's.
+    void SetName(const char* name) { m_Name = name; }
     const EngineString& GetSharedAssetsName() const { return m_SharedAssetsName; }
     const uint8_t* GetGUID() const { return m_GUID; }
     int GetBuildIndex() const { return m_BuildIndex; }

@@ -66,7 +66,20 @@ void RectTransform::Deactivate(int mode)
     SendReapplyDrivenProperties();
 }
 
-void RectTransform::SendReapplyDrivenProperties() {}
+namespace
+{
+    // Main thread only: set at start-up, read by the transforms' wake-ups and deactivations.
+    RectTransformReapplyHook s_ReapplyHook = nullptr;
+}
+
+void SetRectTransformReapplyHook(RectTransformReapplyHook hook) { s_ReapplyHook = hook; }
+RectTransformReapplyHook GetRectTransformReapplyHook() { return s_ReapplyHook; }
+
+void RectTransform::SendReapplyDrivenProperties()
+{
+    if (s_ReapplyHook != nullptr)
+        s_ReapplyHook(*this);
+}
 
 void RectTransform::AwakeAfterLoad(int mode)
 {

@@ -48,7 +48,8 @@ public:
     void SetPivot(const Vector2f& value);
 
     void OnTransformChanged(MessageData& data);
-    // Calls the managed layout hook; does nothing while no scripting runtime is installed.
+    // Calls the managed layout hook (SetRectTransformReapplyHook); does nothing while none is
+    // installed.
     void SendReapplyDrivenProperties();
 
     // Defined with the serialization backends (TransformTransfer.h).
@@ -71,6 +72,12 @@ private:
     RectTransformRect m_RememberedRect;
     Vector3f m_RememberedPosition;
 };
+
+// Installed by the scripting bridge: has managed layout code re-apply the values it drives on the
+// rect transform. Null removes it.
+typedef void (*RectTransformReapplyHook)(RectTransform& transform);
+void SetRectTransformReapplyHook(RectTransformReapplyHook hook);
+RectTransformReapplyHook GetRectTransformReapplyHook();
 
 // The transform when its class derives from RectTransform, else null.
 RectTransform* DynamicCastToRectTransform(Transform* transform);

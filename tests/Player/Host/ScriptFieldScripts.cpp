@@ -6,7 +6,9 @@
 #include "Runtime/Foundation/Math/AnimationCurve.h"
 #include "Runtime/Foundation/Math/Gradient.h"
 #include "Runtime/Foundation/Math/RectOffset.h"
-#include "Runtime/Mono/AnimationCurveBindings.h"
+#include "Runtime/Foundation/Memory/MemoryManager.h"
+#include "Runtime/Mono/ScriptBindings/AnimationCurveScriptBindings.h"
+#include "Runtime/Mono/ScriptBindings/MathScriptBindings.h"
 #include "tests/Mono/TestEngineClasses.h"
 
 namespace
@@ -26,22 +28,21 @@ namespace
     std::vector<GradientNEW*> s_Gradients;
     std::vector<RectOffset*> s_Offsets;
 
-    // The curve stand-in makes its engine curve through the engine's own call; the gradient's and
-    // the offsets' engine objects are the host's (their calls belong to other modules).
+    // The stand-ins make their engine objects through the engine's own calls.
     void CurveCtor(FieldHolderWrapper* self, const MethodRecord*)
     {
-        AnimationCurveBindings::Init(self, nullptr);
+        AnimationCurveScriptBindings::Init(self, nullptr);
         s_Curves.push_back(static_cast<AnimationCurve*>(self->native));
     }
     void GradientCtor(FieldHolderWrapper* self, const MethodRecord*)
     {
-        s_Gradients.push_back(new GradientNEW());
-        self->native = s_Gradients.back();
+        GradientScriptBindings::Init(reinterpret_cast<VexelEngine::Gradient_Instance*>(self));
+        s_Gradients.push_back(static_cast<GradientNEW*>(self->native));
     }
     void OffsetCtor(FieldHolderWrapper* self, const MethodRecord*)
     {
-        s_Offsets.push_back(new RectOffset());
-        self->native = s_Offsets.back();
+        RectOffsetScriptBindings::Init(self);
+        s_Offsets.push_back(static_cast<RectOffset*>(self->native));
     }
 
     template<const char* Text>
@@ -154,11 +155,11 @@ std::vector<FieldHolderVector> FieldPathPoints(ManagedObjectHeader* path)
 void FreeFieldNatives()
 {
     for (AnimationCurve* curve : s_Curves)
-        delete curve;
+        VEXEL_DELETE(curve, kMemDefault);
     for (GradientNEW* gradient : s_Gradients)
-        delete gradient;
+        VEXEL_DELETE(gradient, kMemDefault);
     for (RectOffset* offset : s_Offsets)
-        delete offset;
+        VEXEL_DELETE(offset, kMemDefault);
     s_Curves.clear();
     s_Gradients.clear();
     s_Offsets.clear();

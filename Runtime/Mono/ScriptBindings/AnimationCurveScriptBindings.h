@@ -4,7 +4,7 @@
 #include <cstdint>
 #include "Platform/ManagedRuntime/ManagedObjectModel.h"
 
-namespace AnimationCurveBindings
+namespace AnimationCurveScriptBindings
 {
     // Makes the engine curve from the managed keys (time, value, in and out slope; none for null).
     void Init(ManagedObjectHeader* self, ManagedArray* keys);

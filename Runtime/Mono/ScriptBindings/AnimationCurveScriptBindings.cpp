@@ -1,24 +1,26 @@
-#include "Runtime/Mono/AnimationCurveBindings.h"
+#include "Runtime/Mono/ScriptBindings/AnimationCurveScriptBindings.h"
 #include <cstring>
 #include "Runtime/Foundation/Math/AnimationCurve.h"
+#include "Runtime/Foundation/Memory/MemoryManager.h"
+#include "Runtime/Mono/ScriptingAPI/ScriptingBridge.h"
 
 namespace
 {
     AnimationCurve*& CurveSlot(ManagedObjectHeader* self)
     {
-        return *reinterpret_cast<AnimationCurve**>(reinterpret_cast<char*>(self) + sizeof(ManagedObjectHeader));
+        return reinterpret_cast<AnimationCurve*&>(static_cast<ScriptingNativeRecordWrapper*>(self)->nativeRecord);
     }
     // A managed key has the engine key's layout: time, value, in slope, out slope.
     static_assert(sizeof(Keyframe) == 16);
 }
 
-namespace AnimationCurveBindings
+namespace AnimationCurveScriptBindings
 {
     void Init(ManagedObjectHeader* self, ManagedArray* keys)
     {
         if (self == nullptr)
             return;
-        AnimationCurve* curve = new AnimationCurve();
+        AnimationCurve* curve = VEXEL_NEW(AnimationCurve, kMemDefault);
         if (keys != nullptr)
         {
             const int32_t count = keys->GetLength();
@@ -29,7 +31,7 @@ namespace AnimationCurveBindings
                 curve->InsertKey(key);
             }
         }
-        delete CurveSlot(self);
+        VEXEL_DELETE(CurveSlot(self), kMemDefault);
         CurveSlot(self) = curve;
     }
 
@@ -37,7 +39,7 @@ namespace AnimationCurveBindings
     {
         if (self == nullptr)
             return;
-        delete CurveSlot(self);
+        VEXEL_DELETE(CurveSlot(self), kMemDefault);
         CurveSlot(self) = nullptr;
     }
 

@@ -1,0 +1,42 @@
+// The script-side types the internal calls' function types name, by forward declaration only: their
+// layouts are the script assembly's (value types share the engine's math layouts).
+#pragma once
+#include <cstdint>
+
+namespace VexelEngine
+{
+    struct AsyncOperation_Instance;
+    struct Behaviour_Instance;
+    struct Component_Instance;
+    struct Coroutine_Instance;
+    struct DebugColor;
+    struct GameObject_Instance;
+    struct Gradient_Instance;
+    struct Matrix4x4;
+    struct MonoBehaviour_Instance;
+    struct Object_Instance;
+    struct Quaternion;
+    struct Rect;
+    enum SendMessageOptions : int32_t;
+    struct TouchScreenKeyboard_Instance;
+    struct TouchScreenKeyboard_InternalConstructorHelperArguments;
+    struct Touch;
+    struct Transform_Instance;
+    struct Vector3;
+    struct Vector2;
+}
+// Returned by value, so complete here; the script assembly's VexelEngine.Resolution.
+namespace VexelEngine
+{
+    struct Resolution
+    {
+        int32_t width;
+        int32_t height;
+        int32_t refreshRate;  // hertz
+    };
+    static_assert(sizeof(Resolution) == 12);
+}
+namespace VexelEngine::SceneManagement
+{
+    struct Scene;
+}
