@@ -1,4 +1,5 @@
 #include "Runtime/Player/PlayerStartup.h"
+#include "Runtime/Camera/CameraInternalCalls.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Foundation/Jobs/JobSystem.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
@@ -103,6 +104,8 @@ bool InitializeEngine()
     InstallScriptInitializeOnLoad();
     // Rect transforms have managed layout code re-apply what it drives.
     InstallScriptDrivenProperties();
+    // The internal calls whose engine side lies above the scripting layer.
+    RegisterCameraInternalCalls();
     return true;
 }
 

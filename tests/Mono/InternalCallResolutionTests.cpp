@@ -11,6 +11,7 @@
 #include <vector>
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "Platform/ManagedRuntime/CompiledCode.h"
+#include "Runtime/Camera/CameraInternalCalls.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCallRegistration.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingBridge.h"
@@ -88,9 +89,16 @@ namespace
 #undef VEXEL_LISTED_ROW
 
 #define VEXEL_ROW_NAME(Id, ...) std::string(Id::kSignature),
-    const std::set<std::string> kBound = {VEXEL_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)};
+    const std::set<std::string> kBound = {VEXEL_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME) VEXEL_CAMERA_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)};
     const std::set<std::string> kWaiting = {VEXEL_INTERNAL_CALLS_WAITING(VEXEL_ROW_NAME)};
 #undef VEXEL_ROW_NAME
+
+    // The core bindings and every library's binding block, as the player registers them.
+    void RegisterEveryBinding()
+    {
+        RegisterAllInternalCalls();
+        RegisterCameraInternalCalls();
+    }
 
     const ListedRow* FindRow(const std::string& name)
     {
@@ -109,7 +117,7 @@ namespace
 
 TEST(InternalCallResolution, EveryEngineCallHasARowThatIsBoundWithItsTypeOrWaitsForItsSubsystem)
 {
-    RegisterAllInternalCalls();
+    RegisterEveryBinding();
     size_t walked = 0;
     for (const ClassCalls& calls : kEngineCalls)
     {
@@ -142,7 +150,7 @@ TEST(InternalCallResolution, EveryEngineCallHasARowThatIsBoundWithItsTypeOrWaits
 
 TEST(InternalCallResolution, EveryRowIsBoundOrWaitingAndBoundRowsResolve)
 {
-    RegisterAllInternalCalls();
+    RegisterEveryBinding();
     for (const ListedRow& row : kRows)
     {
         const bool bound = kBound.count(row.signature) != 0;
@@ -156,7 +164,7 @@ TEST(InternalCallResolution, EveryRowIsBoundOrWaitingAndBoundRowsResolve)
 
 TEST(InternalCallResolution, AnUnknownNameAndAnotherFunctionTypeAreRegistrationErrors)
 {
-    RegisterAllInternalCalls();
+    RegisterEveryBinding();
     // A name nothing registered: the missing method, named by its signature.
     {
         std::atomic<int32_t (*)()> slot{nullptr};

@@ -13,7 +13,9 @@
 //     X(Id, NativeFunction)
 // RegisterAllInternalCalls registers each such row under its row's signature, and the function
 // must have exactly the row's type. A binding file adds its header to the includes below and one
-// row per function, in list order. A row still without engine function is named instead in
+// row per function, in list order. Rows whose engine function lives in a library above the
+// scripting layer go in that library's own block below (VEXEL_<LIBRARY>_INTERNAL_CALL_BINDINGS),
+// which the library registers with VEXEL_REGISTER_INTERNAL_CALL and the player runs at start-up. A row still without engine function is named instead in
 // VEXEL_INTERNAL_CALLS_WAITING with what brings it:
 //     X(Id, "what brings it")
 // and leaves that list when its binding row comes. The lists are grouped by class (a block per
@@ -25,8 +27,6 @@
 #include "Runtime/Mono/ScriptingAPI/InternalCallTypes.h"
 
 // Headers declaring the native implementations (<Class>ScriptBindings).
-#include "Runtime/Camera/QualitySettingsBindings.h"
-#include "Runtime/Camera/Services/GLMatrixBindings.h"
 #include "Runtime/Mono/ScriptBindings/AnimationCurveScriptBindings.h"
 #include "Runtime/Mono/ScriptBackedObjects.h"
 #include "Runtime/Mono/ScriptBindings/ApplicationScriptBindings.h"
@@ -369,8 +369,6 @@
     X(GameObject_Find, GameObjectScriptBindings::Find) \
     X(GameObject_SendMessage, GameObjectScriptBindings::SendMessage) \
     X(GameObject_BroadcastMessage, GameObjectScriptBindings::BroadcastMessage) \
-    X(GL_PushMatrix, GLMatrixBindings::PushMatrix) \
-    X(GL_PopMatrix, GLMatrixBindings::PopMatrix) \
     X(Gradient_Init, GradientScriptBindings::Init) \
     X(Gradient_Cleanup, GradientScriptBindings::Cleanup) \
     X(Input_GetKeyInt, InputScriptBindings::GetKeyInt) \
@@ -427,13 +425,6 @@
     X(PlayerPrefs_DeleteKey, PlayerPrefsScriptBindings::DeleteKey) \
     X(PlayerPrefs_DeleteAll, PlayerPrefsScriptBindings::DeleteAll) \
     X(PlayerPrefs_Save, PlayerPrefsScriptBindings::Save) \
-    X(QualitySettings_GetQualityLevel, QualitySettingsBindings::GetQualityLevel) \
-    X(QualitySettings_get_pixelLightCount, QualitySettingsBindings::GetPixelLightCount) \
-    X(QualitySettings_set_pixelLightCount, QualitySettingsBindings::SetPixelLightCount) \
-    X(QualitySettings_get_shadowDistance, QualitySettingsBindings::GetShadowDistance) \
-    X(QualitySettings_set_shadowDistance, QualitySettingsBindings::SetShadowDistance) \
-    X(QualitySettings_set_vSyncCount, QualitySettingsBindings::SetVSyncCount) \
-    X(QualitySettings_get_activeColorSpace, QualitySettingsBindings::GetActiveColorSpace) \
     X(Quaternion_INTERNAL_CALL_AngleAxis, QuaternionScriptBindings::INTERNAL_CALL_AngleAxis) \
     X(Quaternion_INTERNAL_CALL_LookRotation, QuaternionScriptBindings::INTERNAL_CALL_LookRotation) \
     X(Quaternion_INTERNAL_CALL_Slerp, QuaternionScriptBindings::INTERNAL_CALL_Slerp) \
@@ -521,8 +512,22 @@
     X(Transform_get_hasChanged, TransformScriptBindings::get_hasChanged) \
     X(Transform_set_hasChanged, TransformScriptBindings::set_hasChanged)
 
-// Every row without an engine function yet, in list order, with what brings it: each row is in
-// exactly one of the two lists.
+// Binding rows whose engine functions live in the camera library (above the scripting layer):
+// RegisterCameraInternalCalls (Runtime/Camera/CameraInternalCalls.h) registers them; the player
+// runs it at start-up.
+#define VEXEL_CAMERA_INTERNAL_CALL_BINDINGS(X) \
+    X(GL_PushMatrix, GLMatrixBindings::PushMatrix) \
+    X(GL_PopMatrix, GLMatrixBindings::PopMatrix) \
+    X(QualitySettings_GetQualityLevel, QualitySettingsBindings::GetQualityLevel) \
+    X(QualitySettings_get_pixelLightCount, QualitySettingsBindings::GetPixelLightCount) \
+    X(QualitySettings_set_pixelLightCount, QualitySettingsBindings::SetPixelLightCount) \
+    X(QualitySettings_get_shadowDistance, QualitySettingsBindings::GetShadowDistance) \
+    X(QualitySettings_set_shadowDistance, QualitySettingsBindings::SetShadowDistance) \
+    X(QualitySettings_set_vSyncCount, QualitySettingsBindings::SetVSyncCount) \
+    X(QualitySettings_get_activeColorSpace, QualitySettingsBindings::GetActiveColorSpace)
+
+// Every row without an engine function yet, in list order, with what brings it: each row is either
+// bound (in one binding list) or here.
 #define VEXEL_INTERNAL_CALLS_WAITING(X) \
     X(Application_CaptureScreenshot, "the screenshot capture of the graphics device") \
     X(Application_set_runInBackground, "the player's pause state (Runtime/Player)") \

@@ -4,13 +4,8 @@
 
 namespace
 {
-    // The function must have the row's type exactly: function pointers do not convert.
-#define VEXEL_INTERNAL_CALL_REGISTRAR(Id, Function)                                               \
-    void RegisterIcall_##Id()                                                                     \
-    {                                                                                             \
-        typedef VexelEngine::InternalCalls::Id Row;                                               \
-        ScriptingAddInternalCall<Row::Type>(Row::kSignature, &Function);                          \
-    }
+#define VEXEL_INTERNAL_CALL_REGISTRAR(Id, Function) \
+    void RegisterIcall_##Id() { VEXEL_REGISTER_INTERNAL_CALL(Id, Function) }
     VEXEL_INTERNAL_CALL_BINDINGS(VEXEL_INTERNAL_CALL_REGISTRAR)
 #undef VEXEL_INTERNAL_CALL_REGISTRAR
 
