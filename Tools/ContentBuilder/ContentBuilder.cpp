@@ -12,7 +12,9 @@
 // assets, also listed in their preload data), which hears the engine's messages. The other variants write the player data with one fault each, for
 // the start-up failure tests: "no-managers" (no "globalgamemanagers"), "wrong-class" (a tag manager
 // where the input manager belongs) and "no-preload" (no preload data). "lifetime" is the player
-// data with the additions of the host's object-lifetime scenario (LifetimeContent.h).
+// data with the additions of the host's object-lifetime scenario (LifetimeContent.h). The player
+// data also holds the audio manager's settings and two clips in "sharedassets0.assets" (path ids 2
+// and 3) over the sound banks of "sharedassets0.resource" (AudioContent.h).
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -31,6 +33,7 @@
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Serialization/Preload/PreloadData.h"
+#include "Tools/ContentBuilder/AudioContent.h"
 #include "Tools/ContentBuilder/LifetimeContent.h"
 #include "Tools/ContentBuilder/ScriptManagerContent.h"
 #include "Tools/SerializedFileWriter/ContentIdentifiers.h"
@@ -43,7 +46,7 @@ namespace
     // The global managers written, by slot; slots whose class this build lacks stay empty.
     const int kWrittenSlots[] = {kPlayerSettings, kInputManager, kTagManager, kMonoManager, kGraphicsSettings, kTimeManager,
                                  kDelayedCallManager, kBuildSettings, kQualitySettings, kResourceManager,
-                                 kRuntimeInitializeOnLoadManager};
+                                 kRuntimeInitializeOnLoadManager, kAudioManager};
 
     const char* const kFirstScenePath = "Assets/Scenes/Main.vexel";
     const char* const kGlobalManagerAssets = "globalgamemanagers.assets";
@@ -174,6 +177,12 @@ namespace
             NamedObject* text = static_cast<NamedObject*>(Keep(NewObject(kClassID_TextAsset)));
             text->SetName("Readme");
             writer.AddObject(*text, 1);
+            if (m_Variant == kFullData)
+            {
+                if (!m_Audio.WriteResource(m_Folder))
+                    return false;
+                m_Audio.AddClips(writer, 2);
+            }
             return Write(writer, "sharedassets0.assets");
         }
 
@@ -239,6 +248,7 @@ namespace
         Object* m_Script = nullptr;
         LifetimeContent m_Lifetime;
         Object* m_Listener = nullptr;
+        AudioContent m_Audio;
     };
 
     bool ParseVariant(const char* text, Variant& variant)
