@@ -202,7 +202,9 @@ void SoundChannelInstance::Stop()
         }
         m_StopRequested = true;
     }
-    if (m_KitChannel != nullptr)
+    // A voice that already played out only waits for its end callback.
+    bool playing = false;
+    if (m_KitChannel != nullptr && m_KitChannel->isPlaying(&playing) == AudioKit::kOk && playing)
         Check(m_KitChannel->stop(), __LINE__, "m_KitChannel->stop()");
 }
 

@@ -107,6 +107,7 @@ public:
     Instance* m_FamilyNext = this;
     uint32_t m_UpdateCount = 0;
     bool m_Disposed = false;
+    bool m_ChannelsStopped = false; // by Dispose, so destruction does not stop them twice
     WeakPtrSharedData* m_Shared;
 
     void JoinFamily(Instance& other);

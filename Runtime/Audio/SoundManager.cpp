@@ -201,6 +201,7 @@ void SoundHandle::Instance::Dispose()
 {
     SoundHandle keep(this);
     m_Channels.ForEach([](SoundChannelInstance& channel) { channel.Stop(); });
+    m_ChannelsStopped = true;
     if (m_Shared != nullptr)
     {
         m_Shared->SetObject(nullptr);
@@ -337,7 +338,7 @@ SoundHandle SoundManager::GetHandle(const StreamedResource& resource, int subsou
     {
         SoundHandle::Instance* shared = nullptr;
         m_Loaded.ForEach([&](SoundHandle::Instance& instance) {
-            if (shared == nullptr && (instance.m_Flags & SoundHandle::kFlagShareable) != 0 && instance.m_Source == resource &&
+            if (shared == nullptr && (flags & instance.m_Flags & SoundHandle::kFlagShareable) != 0 && instance.m_Source == resource &&
                 instance.m_SubsoundIndex == subsoundIndex && instance.m_Mode == mode)
                 shared = &instance;
         });
@@ -512,8 +513,10 @@ void SoundManager::DisposeSound(SoundHandle::Instance* instance)
 
 void SoundManager::DestroyInstance(SoundHandle::Instance* instance)
 {
-    instance->m_Channels.ForEach([](SoundChannelInstance& channel) {
-        channel.Stop();
+    const bool stopped = instance->m_ChannelsStopped;
+    instance->m_Channels.ForEach([stopped](SoundChannelInstance& channel) {
+        if (!stopped)
+            channel.Stop();
         // Without a kit channel no end callback will come: the record goes now.
         if (channel.GetKitChannel() == nullptr)
             VEXEL_DELETE(&channel, kMemAudio);

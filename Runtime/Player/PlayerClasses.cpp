@@ -1,6 +1,5 @@
 #include "Runtime/Player/PlayerClasses.h"
-#include "Runtime/Audio/AudioClipTransfer.h"
-#include "Runtime/Audio/AudioManagerTransfer.h"
+#include "Runtime/Audio/AudioClassList.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/GraphicsSettingsTransfer.h"
 #include "Runtime/Camera/QualitySettings.h"
@@ -19,10 +18,7 @@
     VEXEL_OBJECT_CLASS_LIST(CLASS)                                                                         \
     CLASS(GraphicsSettings, nullptr, nullptr, nullptr)                                                     \
     CLASS(QualitySettings, nullptr, nullptr, nullptr)                                                      \
-    CLASS(AudioManager, nullptr, nullptr, nullptr)                                                         \
-    CLASS(AudioBehaviour, nullptr, nullptr, nullptr)                                                       \
-    CLASS(SampleClip, nullptr, nullptr, nullptr)                                                           \
-    CLASS(AudioClip, nullptr, nullptr, nullptr)                                                            \
+    VEXEL_AUDIO_CLASS_LIST(CLASS)                                                                          \
     CLASS(TextAsset, nullptr, nullptr, nullptr)                                                            \
     CLASS(MonoScript, nullptr, nullptr, nullptr)                                                           \
     CLASS(MonoBehaviour, &MonoBehaviour::InitializeClass, nullptr, &MonoBehaviour::CleanupClass)          \
