@@ -312,6 +312,7 @@ SoundHandle::Instance* SoundManager::OpenSound(const char* name, AudioKit::Mode 
     SoundHandle::Instance* instance = VEXEL_NEW(SoundHandle::Instance, kMemAudio, mode, clip,
                                                 nonBlocking ? SoundHandle::kLoadStateContainerOpening : SoundHandle::kLoadStateOpening);
     AudioKit::CreateSoundExInfo info = exinfo != nullptr ? *exinfo : AudioKit::CreateSoundExInfo{};
+    info.size = int32_t(sizeof(info));
     info.userData = &instance->m_UserData;
     AudioKit::Sound* sound = nullptr;
     AudioKit::Result created = m_System->createSound(name, mode, &info, &sound);
