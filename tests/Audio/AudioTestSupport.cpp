@@ -90,8 +90,9 @@ namespace AudioTest
 
     void AudioFixture::SetUp()
     {
-        char pattern[] = "/tmp/vexel-audio-XXXXXX";
-        const char* made = mkdtemp(pattern);
+        const char* root = std::getenv("TEST_TMPDIR");
+        std::string pattern = std::string(root != nullptr && *root != 0 ? root : "/tmp") + "/vexel-audio-XXXXXX";
+        const char* made = mkdtemp(pattern.data());
         ASSERT_NE(made, nullptr);
         m_Folder = made;
         s_NextControls = AudioKit::TestControls();
