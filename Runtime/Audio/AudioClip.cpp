@@ -17,6 +17,10 @@ SampleClip::~SampleClip() { m_ModifiedNode.Unlink(); }
 void SampleClip::CleanupBeforeDelete()
 {
     Super::CleanupBeforeDelete();
+    // The sound outlives no clip: channels still playing it must not reach the clip.
+    if (SoundHandle::Instance* instance = m_Sound.Get())
+        instance->m_Clip = nullptr;
+    ReleaseSound();
     if (SoundManager* manager = GetSoundManager())
         manager->UnregisterModifiedClip(*this);
     m_ModifiedNode.Unlink();

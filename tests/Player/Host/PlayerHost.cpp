@@ -36,10 +36,13 @@
 #include "Runtime/Objects/Messages/MessageHandler.h"
 #include "Runtime/Objects/Misc/TempRenderTexturePool.h"
 #include "Runtime/Objects/Modules/EngineEventCallbacks.h"
+#include "Runtime/Objects/Modules/ModuleRegistry.h"
 #include "Runtime/Objects/PlayerLoop/NativeMessageQueue.h"
 #include "Runtime/Objects/PlayerLoop/PlayerLoop.h"
 #include "Runtime/Objects/Time/TimeManager.h"
 #include "Runtime/Objects/Transform/Transform.h"
+#include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Player/PlayerPause.h"
@@ -47,6 +50,7 @@
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Serialization/FileSystem/FileSystem.h"
 #include "Runtime/Serialization/FileSystem/FileUtilities.h"
+#include "Runtime/Serialization/Persistent/PersistentManager.h"
 #include "Runtime/Serialization/SceneManager/RuntimeSceneManager.h"
 #include "tests/Player/Host/LifetimeScenario.h"
 #include "tests/Player/Host/MessageScenario.h"
@@ -395,6 +399,15 @@ namespace
             Check(gameObject->GetComponentCount() == 1 && gameObject->QueryComponent<Transform>() != nullptr,
                   "each game object holds its transform only");
         Check(craft->GetTransform().GetLocalPosition().y == 1.0f, "the craft's stored position");
+        // The audio settings started the kit; the player data's clips open from their banks and play.
+        AudioManager* audio = GetAudioManagerPtr();
+        Check(audio != nullptr && audio->GetSoundManager() != nullptr && GetIAudio() != nullptr, "the audio manager runs the kit");
+        for (int64_t pathID : {2, 3})
+        {
+            AudioClip* clip = dynamic_pptr_cast<AudioClip>(FindOrLoadObject(GetPersistentManager()->GetInstanceIDOfPath("sharedassets0.assets", pathID)));
+            Check(clip != nullptr && clip->GetLoadState() == SoundHandle::kLoadStateLoaded, "the player data's clips load");
+            Check(clip != nullptr && clip->CreateChannel(false).IsAlive(), "a clip of the player data plays");
+        }
 
         const int kFrames = 30;
         for (int frame = 0; frame < kFrames; ++frame)
