@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <thread>
 #include "tests/Audio/AudioTestSupport.h"
 
 using namespace AudioTest;
@@ -199,4 +200,24 @@ TEST_F(ClipPlaybackTest, ScheduledStartDelaysTheVoiceToItsDSPClock)
     Frame();
     Render(kBlock * 8);
     EXPECT_EQ(Capture().FirstFrameClock() + uint64_t(FirstSoundFrame()), start);
+}
+
+TEST_F(ClipPlaybackTest, SoundOpenedOnTheLoadingThreadIsTakenOverByTheMainThreadAwake)
+{
+    const std::vector<int16_t> samples = Ramp(300, 1500, 2);
+    AudioClip* clip = ClipInsideFile(samples, false);
+    std::thread loading([clip] { clip->AwakeAfterLoadThreaded(); });
+    loading.join();
+    EXPECT_FALSE(clip->GetSound().IsSet());
+    const int kLoadedOnTheLoadingThread = 3;
+    clip->AwakeAfterLoad(kLoadedOnTheLoadingThread);
+    ASSERT_EQ(clip->GetLoadState(), SoundHandle::kLoadStateLoaded);
+    EXPECT_EQ(m_Manager->GetSoundManager()->GetLoadedCount(), 1u);
+    SoundChannel channel = clip->CreateChannel(false);
+    ASSERT_TRUE(channel.IsAlive());
+    channel->set3DPanLevel(0);
+    channel->SetLoop(false);
+    Frame();
+    Render(kBlock * 2);
+    ExpectCaptured(samples, 1.0f);
 }
