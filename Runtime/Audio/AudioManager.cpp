@@ -196,7 +196,8 @@ bool AudioManager::StartKit()
         VEXEL_AUDIO_CHECK(kSource, m_MasterGroup->addDSP(m_MasterDSP, 0));
     if (!CreateGroups())
         return false;
-    m_Active = ActiveSettings{m_Active.speakerMode, m_SampleRate, m_DSPBufferSize, m_VirtualVoiceCount, m_RealVoiceCount, m_VirtualizeEffects};
+    // The configured values, so a later load restarts only when a setting changed.
+    m_Active = ActiveSettings{m_SpeakerMode, m_SampleRate, m_DSPBufferSize, m_VirtualVoiceCount, m_RealVoiceCount, m_VirtualizeEffects};
     m_SoundManager = VEXEL_NEW(SoundManager, kMemAudio, m_System);
     return true;
 }
@@ -229,8 +230,9 @@ bool AudioManager::Configure()
         return false;
     m_Active = ActiveSettings{m_SpeakerMode, m_SampleRate, m_DSPBufferSize, m_VirtualVoiceCount, m_RealVoiceCount, m_VirtualizeEffects};
     // A driver with fewer speakers than asked for sets the mode, except for folded surround.
+    m_KitSpeakerMode = m_SpeakerMode;
     if (m_DriverSpeakerMode < m_SpeakerMode && m_SpeakerMode != AudioKit::kSpeakerModeMatrixStereo)
-        m_Active.speakerMode = m_DriverSpeakerMode;
+        m_KitSpeakerMode = m_DriverSpeakerMode;
 
     struct DriverData
     {
@@ -244,10 +246,10 @@ bool AudioManager::Configure()
         driverData.mixWithOthers = !settings->GetOverrideIPodMusic();
     }
 
-    if (m_System->setSpeakerMode(m_Active.speakerMode) != AudioKit::kOk)
+    if (m_System->setSpeakerMode(m_KitSpeakerMode) != AudioKit::kOk)
     {
         AudioLog(kAudioLogWarning, "The audio kit could not set speaker mode to the one specified in the project settings. Falling back to stereo.");
-        m_Active.speakerMode = AudioKit::kSpeakerModeStereo;
+        m_KitSpeakerMode = AudioKit::kSpeakerModeStereo;
         if (!Checked(m_System->setSpeakerMode(AudioKit::kSpeakerModeStereo), "The audio kit failed to set speaker mode ... "))
             return false;
     }

@@ -62,7 +62,8 @@ public:
     AudioKit::ChannelGroup* GetChannelGroup_FX_UseVolume() const { return m_FXUseVol; }
     AudioKit::ChannelGroup* GetChannelGroup_NoFX_IgnoreVolume() const { return m_NoFXIgnoreVol; }
     AudioKit::ChannelGroup* GetChannelGroup_NoFX_UseVolume() const { return m_NoFXUseVol; }
-    int GetActiveSpeakerMode() const { return m_Active.speakerMode; }
+    // The speaker mode the kit runs in.
+    int GetActiveSpeakerMode() const { return m_KitSpeakerMode; }
     uint64_t GetPausedDSPClockTotal() const { return m_PausedDSPClockTotal; }
     const EngineString& GetLastErrorString() const { return m_LastErrorString; }
     int GetLastErrorCode() const { return m_LastErrorCode; }
@@ -112,6 +113,7 @@ private:
     uint32_t m_DriverCaps = 0;
     int32_t m_DriverSpeakerMode = AudioKit::kSpeakerModeStereo;
     ActiveSettings m_Active;
+    int32_t m_KitSpeakerMode = AudioKit::kSpeakerModeStereo;
     EngineString m_LastErrorString;
     int32_t m_LastErrorCode = 0;
     uint64_t m_PausedDSPClockTotal = 0;

@@ -43,6 +43,10 @@ TEST_F(AudioManagerTest, DriverSpeakerModeLimitsAllButFoldedSurround)
 {
     // The kit's driver reports stereo (2).
     const struct { int32_t configured, active; } kCases[] = {{5, 2}, {7, 7}, {1, 1}, {2, 2}};
+    const std::vector<uint8_t> bank = Pcm16Bank(Ramp(100, 1, 1));
+    StreamedResource resource;
+    resource.m_Source = EngineString(WriteFile("tone.bank", bank).c_str());
+    resource.m_Size = bank.size();
     for (const auto& c : kCases)
     {
         SCOPED_TRACE(c.configured);
@@ -54,6 +58,12 @@ TEST_F(AudioManagerTest, DriverSpeakerModeLimitsAllButFoldedSurround)
         int mode = 0;
         m_Manager->GetKitSystem()->getSpeakerMode(&mode);
         EXPECT_EQ(mode, c.active);
+        // Loading the same settings again restarts nothing: an open sound stays.
+        SoundHandle sound = m_Manager->GetSoundManager()->GetHandle(resource, 0, AudioKit::kModeCreateSample, 0, nullptr, false);
+        ASSERT_NE(sound.Get(), nullptr);
+        m_Manager->AwakeAfterLoad(0);
+        EXPECT_NE(sound.Get(), nullptr);
+        sound.Release();
         StopManager();
     }
 }
