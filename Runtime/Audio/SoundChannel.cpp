@@ -222,7 +222,7 @@ void SoundChannelInstance::Update()
 AudioKit::Result SoundChannelInstance::KitChannelCallback(AudioKit::Channel* channel, AudioKit::ChannelCallbackType type, void*, void*)
 {
     SoundUserDataGeneric* userData = nullptr;
-    Check(channel->getUserData(reinterpret_cast<void**>(&userData)), __LINE__, "fmodchannel->getUserData ((void**)&userData)");
+    Check(channel->getUserData(reinterpret_cast<void**>(&userData)), __LINE__, "kitchannel->getUserData ((void**)&userData)");
     if (userData == nullptr || userData->tag != ChannelTag() || userData->instance == nullptr)
         return AudioKit::kOk;
     SoundChannelInstance* instance = static_cast<SoundChannelInstance*>(userData->instance);
@@ -236,7 +236,7 @@ AudioKit::Result SoundChannelInstance::KitChannelCallback(AudioKit::Channel* cha
         return AudioKit::kOk;
     if (instance->m_Owner != nullptr)
         instance->m_Owner->UpdateEffectActivity(false);
-    Check(channel->setUserData(nullptr), __LINE__, "fmodchannel->setUserData(NULL)");
+    Check(channel->setUserData(nullptr), __LINE__, "kitchannel->setUserData(NULL)");
     instance->m_KitChannel = nullptr;
     // A finished stream is let go by its clip at once.
     if (instance->m_Sound.IsStream())
