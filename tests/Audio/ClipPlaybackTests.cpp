@@ -221,3 +221,39 @@ TEST_F(ClipPlaybackTest, SoundOpenedOnTheLoadingThreadIsTakenOverByTheMainThread
     Render(kBlock * 2);
     ExpectCaptured(samples, 1.0f);
 }
+
+TEST_F(ClipPlaybackTest, AStreamedClipPlayedTwiceOpensASecondSoundAndLetsItGoWhenItEnds)
+{
+    AudioClip* clip = ClipInsideFile(Ramp(24000, 100, 0), false);
+    clip->m_LoadType = SampleClip::kStreaming;
+    clip->m_Length = 0.5f;
+    ASSERT_NE(clip->CalculateKitMode() & AudioKit::kModeCreateStream, 0u);
+    SoundChannel first = clip->CreateChannel(false);
+    ASSERT_TRUE(first.IsAlive());
+    SoundHandle::Instance* firstSound = clip->GetSound().Get();
+    SoundChannel second = clip->CreateChannel(false);
+    ASSERT_TRUE(second.IsAlive());
+    // Both play, each on its own kit sound; the clip refers to the newer one.
+    EXPECT_NE(clip->GetSound().Get(), firstSound);
+    EXPECT_EQ(second->GetSound().Get(), clip->GetSound().Get());
+    EXPECT_EQ(first->GetSound().Get(), firstSound);
+    EXPECT_EQ(m_Manager->GetSoundManager()->GetLoadedCount(), 2u);
+    for (SoundChannel* channel : {&first, &second})
+    {
+        (*channel)->SetLoop(false);
+        bool playing = false;
+        (*channel)->isPlaying(&playing);
+        EXPECT_TRUE(playing);
+    }
+    Frame();
+    Render(24000 + kBlock * 2);
+    Frame();
+    Frame();
+    // A finished stream is released at once: the clip no longer holds the one it played last.
+    EXPECT_FALSE(first.IsAlive());
+    EXPECT_FALSE(second.IsAlive());
+    EXPECT_FALSE(clip->GetSound().IsSet());
+    Frame();
+    EXPECT_EQ(m_Manager->GetSoundManager()->GetLoadedCount(), 0u);
+    EXPECT_EQ(ErrorCount(), 0);
+}
