@@ -1,4 +1,5 @@
 #include "Runtime/Player/PlayerClasses.h"
+#include "Runtime/Audio/AudioClassList.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraTransfer.h"
 #include "Runtime/Camera/GraphicsSettings.h"
@@ -20,6 +21,7 @@
     CLASS(GraphicsSettings, &GraphicsSettings::InitializeClass, nullptr, &GraphicsSettings::CleanupClass)  \
     CLASS(QualitySettings, nullptr, nullptr, nullptr)                                                      \
     CLASS(Camera, &Camera::InitializeClass, nullptr, nullptr)                                              \
+    VEXEL_AUDIO_CLASS_LIST(CLASS)                                                                          \
     CLASS(TextAsset, nullptr, nullptr, nullptr)                                                            \
     CLASS(MonoScript, nullptr, nullptr, nullptr)                                                           \
     CLASS(MonoBehaviour, &MonoBehaviour::InitializeClass, nullptr, &MonoBehaviour::CleanupClass)          \

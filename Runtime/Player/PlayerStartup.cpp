@@ -1,4 +1,5 @@
 #include "Runtime/Player/PlayerStartup.h"
+#include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Camera/CameraInternalCalls.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Foundation/Jobs/JobSystem.h"
@@ -72,6 +73,9 @@ namespace
             ErrorString(FormatString("Cannot read the shared assets file '%s': %s; the first scene loads without it.", path.c_str(), reason).c_str());
     }
 
+    // The statically linked optional modules, each publishing its interface at engine start.
+    void RegisterPlayerStaticModules(EngineModuleCallbacks& callbacks) { RegisterAudioModule(callbacks); }
+
     void ClearIntermediateRenderersAfterRender()
     {
         if (GetPlayerLoopSteps().ClearIntermediateRenderers != nullptr)
@@ -94,6 +98,7 @@ bool InitializeEngine()
     InitializeMessageIdentifiers();
     ManagerTable::InitializeClassIDs(GetManagerTable());
     CreateTemporaryRenderTexturePool();
+    SetRegisterStaticModules(&RegisterPlayerStaticModules);
     RunModuleInitializeCallbacks();
     InitScreenManager();
     Object::CallInitializeClassCallbacks();

@@ -15,6 +15,8 @@
 // data with the additions of the host's object-lifetime scenario (LifetimeContent.h),
 // "script-fields" those of its script-field scenario (ScriptFieldContent.h). "driven" is the
 // player data with a script of vexel-player's own script assembly on level0 (DrivenScriptContent.h).
+// The player data also holds the audio manager's settings and two clips in "sharedassets0.assets"
+// (path ids 2 and 3) over the sound banks of "sharedassets0.resource" (AudioContent.h).
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -33,6 +35,7 @@
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Serialization/Preload/PreloadData.h"
+#include "Tools/ContentBuilder/AudioContent.h"
 #include "Tools/ContentBuilder/DrivenScriptContent.h"
 #include "Tools/ContentBuilder/LifetimeContent.h"
 #include "Tools/ContentBuilder/ScriptFieldContent.h"
@@ -47,7 +50,7 @@ namespace
     // The global managers written, by slot; slots whose class this build lacks stay empty.
     const int kWrittenSlots[] = {kPlayerSettings, kInputManager, kTagManager, kMonoManager, kGraphicsSettings, kTimeManager,
                                  kDelayedCallManager, kBuildSettings, kQualitySettings, kResourceManager,
-                                 kRuntimeInitializeOnLoadManager};
+                                 kRuntimeInitializeOnLoadManager, kAudioManager};
 
     const char* const kFirstScenePath = "Assets/Scenes/Main.vexel";
     const char* const kGlobalManagerAssets = "globalgamemanagers.assets";
@@ -186,6 +189,12 @@ namespace
             NamedObject* text = static_cast<NamedObject*>(Keep(NewObject(kClassID_TextAsset)));
             text->SetName("Readme");
             writer.AddObject(*text, 1);
+            if (m_Variant == kFullData)
+            {
+                if (!m_Audio.WriteResource(m_Folder))
+                    return false;
+                m_Audio.AddClips(writer, 2);
+            }
             return Write(writer, "sharedassets0.assets");
         }
 
@@ -263,6 +272,7 @@ namespace
         LifetimeContent m_Lifetime;
         ScriptFieldContent m_ScriptFields;
         Object* m_Listener = nullptr;
+        AudioContent m_Audio;
     };
 
     bool ParseVariant(const char* text, Variant& variant)

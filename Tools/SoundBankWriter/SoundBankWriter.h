@@ -20,6 +20,12 @@ struct SoundBankEntry
 SoundBankEntry MakePcm16Entry(const std::vector<int16_t>& samples, uint32_t channels, uint32_t frequency);
 SoundBankEntry MakeFloatEntry(const std::vector<float>& samples, uint32_t channels, uint32_t frequency);
 
+// An Ogg Vorbis file of interleaved samples (libvorbisenc, quality 0.4); empty when the encoder
+// refuses the format.
+std::vector<uint8_t> EncodeVorbisFile(const std::vector<float>& samples, int channels, int rate);
+// A Vorbis entry of those samples; frames is their count.
+SoundBankEntry MakeVorbisEntry(const std::vector<float>& samples, uint32_t channels, uint32_t frequency);
+
 // The bank's bytes; data is laid out after the table, 16-byte aligned.
 std::vector<uint8_t> WriteSoundBank(const std::vector<SoundBankEntry>& entries);
 bool WriteSoundBankFile(const std::string& path, const std::vector<SoundBankEntry>& entries);

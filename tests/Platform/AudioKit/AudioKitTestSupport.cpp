@@ -1,8 +1,8 @@
 #include "tests/Platform/AudioKit/AudioKitTestSupport.h"
+#include "Tools/SoundBankWriter/SoundBankWriter.h"
 #include <cmath>
 #include <cstring>
 #include <ogg/ogg.h>
-#include <vorbis/vorbisenc.h>
 #include <vorbis/vorbisfile.h>
 
 using namespace AudioKit;
@@ -94,71 +94,8 @@ namespace AudioKitTest
 
     std::vector<uint8_t> EncodeVorbis(const std::vector<float>& samples, int channels, int rate)
     {
-        vorbis_info info;
-        vorbis_info_init(&info);
-        EXPECT_EQ(0, vorbis_encode_init_vbr(&info, channels, rate, 0.4f));
-        vorbis_comment comment;
-        vorbis_comment_init(&comment);
-        vorbis_dsp_state dsp;
-        vorbis_block block;
-        vorbis_analysis_init(&dsp, &info);
-        vorbis_block_init(&dsp, &block);
-        ogg_stream_state stream;
-        ogg_stream_init(&stream, 7);
-        std::vector<uint8_t> out;
-        ogg_page page;
-        auto append = [&](const ogg_page& p) {
-            out.insert(out.end(), p.header, p.header + p.header_len);
-            out.insert(out.end(), p.body, p.body + p.body_len);
-        };
-        ogg_packet header, headerComment, headerCode;
-        vorbis_analysis_headerout(&dsp, &comment, &header, &headerComment, &headerCode);
-        ogg_stream_packetin(&stream, &header);
-        ogg_stream_packetin(&stream, &headerComment);
-        ogg_stream_packetin(&stream, &headerCode);
-        while (ogg_stream_flush(&stream, &page) != 0)
-            append(page);
-        size_t frames = samples.size() / size_t(channels);
-        size_t done = 0;
-        bool finished = false;
-        while (!finished)
-        {
-            size_t count = std::min<size_t>(1024, frames - done);
-            if (count == 0)
-            {
-                vorbis_analysis_wrote(&dsp, 0);
-            }
-            else
-            {
-                float** buffer = vorbis_analysis_buffer(&dsp, int(count));
-                for (size_t f = 0; f < count; ++f)
-                    for (int c = 0; c < channels; ++c)
-                        buffer[c][f] = samples[(done + f) * size_t(channels) + size_t(c)];
-                vorbis_analysis_wrote(&dsp, int(count));
-                done += count;
-            }
-            while (vorbis_analysis_blockout(&dsp, &block) == 1)
-            {
-                vorbis_analysis(&block, nullptr);
-                vorbis_bitrate_addblock(&block);
-                ogg_packet packet;
-                while (vorbis_bitrate_flushpacket(&dsp, &packet))
-                {
-                    ogg_stream_packetin(&stream, &packet);
-                    while (ogg_stream_pageout(&stream, &page) != 0)
-                    {
-                        append(page);
-                        if (ogg_page_eos(&page))
-                            finished = true;
-                    }
-                }
-            }
-        }
-        ogg_stream_clear(&stream);
-        vorbis_block_clear(&block);
-        vorbis_dsp_clear(&dsp);
-        vorbis_comment_clear(&comment);
-        vorbis_info_clear(&info);
+        std::vector<uint8_t> out = EncodeVorbisFile(samples, channels, rate);
+        EXPECT_FALSE(out.empty());
         return out;
     }
 

@@ -41,10 +41,13 @@
 #include "Runtime/Objects/Messages/MessageHandler.h"
 #include "Runtime/Objects/Misc/TempRenderTexturePool.h"
 #include "Runtime/Objects/Modules/EngineEventCallbacks.h"
+#include "Runtime/Objects/Modules/ModuleRegistry.h"
 #include "Runtime/Objects/PlayerLoop/NativeMessageQueue.h"
 #include "Runtime/Objects/PlayerLoop/PlayerLoop.h"
 #include "Runtime/Objects/Time/TimeManager.h"
 #include "Runtime/Objects/Transform/Transform.h"
+#include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/QualitySettings.h"
@@ -54,6 +57,7 @@
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Serialization/FileSystem/FileSystem.h"
 #include "Runtime/Serialization/FileSystem/FileUtilities.h"
+#include "Runtime/Serialization/Persistent/PersistentManager.h"
 #include "Runtime/Serialization/SceneManager/RuntimeSceneManager.h"
 #include "tests/Player/Host/LifetimeScenario.h"
 #include "tests/Player/Host/MessageScenario.h"
@@ -431,6 +435,15 @@ namespace
               "the main camera's stored defaults");
         Check(GetRenderManagerPtr() != nullptr && GetRenderManager().GetOnscreenCameras().size() == 1, "the main camera is registered on screen");
         Check(craft->GetTransform().GetLocalPosition().y == 1.0f, "the craft's stored position");
+        // The audio settings started the kit; the player data's clips open from their banks and play.
+        AudioManager* audio = GetAudioManagerPtr();
+        Check(audio != nullptr && audio->GetSoundManager() != nullptr && GetIAudio() != nullptr, "the audio manager runs the kit");
+        for (int64_t pathID : {2, 3})
+        {
+            AudioClip* clip = dynamic_pptr_cast<AudioClip>(FindOrLoadObject(GetPersistentManager()->GetInstanceIDOfPath("sharedassets0.assets", pathID)));
+            Check(clip != nullptr && clip->GetLoadState() == SoundHandle::kLoadStateLoaded, "the player data's clips load");
+            Check(clip != nullptr && clip->CreateChannel(false).IsAlive(), "a clip of the player data plays");
+        }
 
         const int kFrames = 30;
         for (int frame = 0; frame < kFrames; ++frame)

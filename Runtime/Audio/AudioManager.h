@@ -1,0 +1,134 @@
+// AudioManager (class 11, manager slot 3): the project's audio settings and the owner of the audio
+// kit's system. It starts, restarts and stops the kit, builds the routing groups every sound plays
+// into, applies the master volume, keeps both pause states with their DSP-clock accounting, follows
+// output-device changes and owns the SoundManager while the kit runs.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include "Platform/AudioKit/AudioKit.h"
+#include "Runtime/Foundation/Strings/EngineString.h"
+#include "Runtime/Objects/Managers/GameManager.h"
+
+class SoundManager;
+
+// The record effect units and script filters read: the DSP clock counted by the master unit, the
+// flags (bit 0: the frame update ran; bit 1: the player is paused), the output rate and block.
+struct DSPTimingState
+{
+    std::atomic<uint64_t> dspClock{0}; // added to by the mixer thread
+    uint32_t flags = 0;
+    int32_t sampleRate = 0;
+    uint32_t bufferLength = 0;
+};
+DSPTimingState& GetDSPTimingState();
+
+class AudioManager : public GlobalGameManager
+{
+    VEXEL_DECLARE_OBJECT_CLASS(AudioManager, GlobalGameManager, false)
+public:
+    AudioManager(MemoryLabel label, ObjectCreationMode mode);
+    ~AudioManager() override;
+
+    void SetDefaultValues() override;
+    void Reset() override { Super::Reset(); SetDefaultValues(); }
+    // The clamps of the settings.
+    void CheckConsistency() override;
+    void AwakeAfterLoad(int mode) override { Super::AwakeAfterLoad(mode); ApplySettings(); }
+    void CleanupBeforeDelete() override;
+
+    // Starts the kit when it is not running, restarts it when an output setting changed, then
+    // applies the volume and 3D settings.
+    void ApplySettings();
+    bool StartKit();
+    void ShutdownKit();
+    void RestartKit();
+    void Update();
+    void SetPause(bool paused);
+    void SetApplicationPause(bool paused);
+    bool IsPausedFor(bool ignoresListenerPause) const { return m_IsApplicationPaused || (!ignoresListenerPause && m_IsPaused); }
+    uint64_t GetDSPClock() const;
+    void SetVolume(float volume);
+    int GetNumOutputDrivers() const;
+    bool SetOutputDriverByGUID(const AudioKit::Guid* guid);
+    void StoreOutputDriverGUID(const AudioKit::Guid* guid);
+    // Runs the native configuration callbacks once per change; nested changes beyond two levels
+    // are refused with an error.
+    void DispatchConfigurationChanged();
+
+    AudioKit::System* GetKitSystem() const { return m_System; }
+    SoundManager* GetSoundManager() const { return m_SoundManager; }
+    AudioKit::ChannelGroup* GetMasterGroup() const { return m_MasterGroup; }
+    AudioKit::ChannelGroup* GetChannelGroup_FX_IgnoreVolume() const { return m_FXIgnoreVol; }
+    AudioKit::ChannelGroup* GetChannelGroup_FX_UseVolume() const { return m_FXUseVol; }
+    AudioKit::ChannelGroup* GetChannelGroup_NoFX_IgnoreVolume() const { return m_NoFXIgnoreVol; }
+    AudioKit::ChannelGroup* GetChannelGroup_NoFX_UseVolume() const { return m_NoFXUseVol; }
+    // The speaker mode the kit runs in.
+    int GetActiveSpeakerMode() const { return m_KitSpeakerMode; }
+    uint64_t GetPausedDSPClockTotal() const { return m_PausedDSPClockTotal; }
+    const EngineString& GetLastErrorString() const { return m_LastErrorString; }
+    int GetLastErrorCode() const { return m_LastErrorCode; }
+
+    template<class TransferFunction> void Transfer(TransferFunction& transfer);
+
+    // Serialized settings.
+    float m_Volume = 1;
+    float m_RolloffScale = 1;
+    float m_DopplerFactor = 1;
+    int32_t m_SpeakerMode = AudioKit::kSpeakerModeStereo;
+    int32_t m_SampleRate = 0;
+    int32_t m_DSPBufferSize = 0;
+    int32_t m_VirtualVoiceCount = 512;
+    int32_t m_RealVoiceCount = 32;
+    EngineString m_SpatializerPlugin;
+    bool m_DisableAudio = false;
+    bool m_VirtualizeEffects = true;
+
+    // Where the kit mixes to (the kit's real-time output by default; tests render the capture),
+    // and a step run on every newly created kit system before it is configured.
+    static void SetKitOutput(AudioKit::OutputType output);
+    typedef void (*KitSetUpFunction)(AudioKit::System* system);
+    static void SetKitSetUp(KitSetUpFunction setUp);
+
+private:
+    struct ActiveSettings
+    {
+        int32_t speakerMode = AudioKit::kSpeakerModeStereo, sampleRate = 0, dspBufferSize = 0, virtualVoices = 512, realVoices = 32;
+        bool virtualizeEffects = false;
+    };
+    bool Configure();
+    bool Checked(AudioKit::Result result, const char* message);
+    bool CreateGroups();
+    void UpdatePauseState();
+    static AudioKit::Result SystemCallback(AudioKit::System* system, AudioKit::SystemCallbackType type, void* data1, void* data2);
+
+    float m_AppliedVolume = 1;
+    bool m_IsPaused = false;
+    bool m_IsApplicationPaused = false;
+    AudioKit::System* m_System = nullptr;
+    AudioKit::ChannelGroup* m_MasterGroup = nullptr;
+    AudioKit::ChannelGroup* m_FXIgnoreVol = nullptr;
+    AudioKit::ChannelGroup* m_FXUseVol = nullptr;
+    AudioKit::ChannelGroup* m_NoFXIgnoreVol = nullptr;
+    AudioKit::ChannelGroup* m_NoFXUseVol = nullptr;
+    uint32_t m_DriverCaps = 0;
+    int32_t m_DriverSpeakerMode = AudioKit::kSpeakerModeStereo;
+    ActiveSettings m_Active;
+    int32_t m_KitSpeakerMode = AudioKit::kSpeakerModeStereo;
+    EngineString m_LastErrorString;
+    int32_t m_LastErrorCode = 0;
+    uint64_t m_PausedDSPClockTotal = 0;
+    uint64_t m_PauseStartDSPClock = 0;
+    uint32_t m_DefaultDSPBufferLength = 0;
+    SoundManager* m_SoundManager = nullptr;
+    bool m_ConfigurationChanged = false;
+    bool m_DeviceWasChanged = false;
+    bool m_ResetRequested = false;
+    int32_t m_ConfigurationCallbackDepth = 0;
+    AudioKit::DSP* m_MasterDSP = nullptr;
+    AudioKit::Guid m_OutputDriverGUID{};
+    AudioKit::Guid m_CurrentDriverGUID{};
+};
+
+// The manager of slot 3; the pointer form is null before the global managers are loaded.
+AudioManager& GetAudioManager();
+AudioManager* GetAudioManagerPtr();
