@@ -107,8 +107,35 @@ TEST_F(KeyboardTest, EmojiIsRefusedInTheTextField)
     EXPECT_FALSE(UIKeyboardInjectText("a\xE2\x98\x80"));
     EXPECT_TRUE(UIKeyboardInjectText("\xC3\xA9"));
     EXPECT_EQ(ShellKeyboardGetText(), std::string("ok\xC3\xA9"));
-    // Malformed text holds no emoji and is not a crash.
-    EXPECT_FALSE(ShellStringContainsEmoji("\xF0\x9F"));
+}
+
+// Emoji are recognised per composed character sequence by its first UTF-16 unit.
+TEST(ShellEmoji, ComposedSequencesFollowTheEmojiRules)
+{
+    const struct
+    {
+        const char* text;
+        bool emoji;
+    } cases[] = {
+        {"abc", false},
+        {"a\xE2\x83\xA3", true},                          // a + combining enclosing keycap
+        {"\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7", true},      // a flag: two regional indicators
+        {"\xC2\xA9", false},                               // U+00A9 alone
+        {"\xE2\x84\xA2", true},                           // U+2122, a single unit in U+2100-27FF
+        {"\xE2\x9C\x8C\xEF\xB8\x8F", true},               // U+270C with a variation selector
+        {"\xE2\x9D\xA4\xEF\xB8\x8F", false},              // U+2764 with a selector: two units, no rule holds
+        {"\xF0\x9F\x98\x80", true},                       // U+1F600
+        {"\xF0\x9D\x84\x9E", true},                       // U+1D11E, the lower end of the pair range
+        {"\xF0\x9F\xA9\xB0", false},                      // U+1FA70, above U+1F9FF
+        {"\xE2\xAD\x90", true},                           // U+2B50 in U+2B05-2BFF
+        {"\xE2\xAC\x80", false},                          // U+2B00, below U+2B05
+        {"\xE2\xA4\xB4", true},                           // U+2934 in U+2900-297F
+        {"e\xCC\x81", false},                              // e + combining acute accent
+        {"\xED\xA0\x80", false},                          // an unpaired high surrogate
+        {"\xF0\x9F", false},                               // cut off: no emoji and no crash
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ShellStringContainsEmoji(c.text), c.emoji) << c.text;
 }
 
 TEST_F(KeyboardTest, InputHidesForTextKeyboardsButNeverForNumberPads)
