@@ -7,6 +7,7 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/RunLoop.h"
+#include "Platform/UIKit/UIDevice.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Platform/iOS/EngineEntryPoints.h"
 #include "Runtime/Platform/iOS/ShellInterface/ShellState.h"
@@ -40,7 +41,8 @@ void RegisterVexelAppControllerClass()
 bool VexelAppController::DidFinishLaunching()
 {
     PrintLifecycle("-> applicationDidFinishLaunching()");
-    // Launch options carry no notification on this platform's application object.
+    if (!UIDeviceIsGeneratingDeviceOrientationNotifications())
+        UIDeviceBeginGeneratingDeviceOrientationNotifications();
     EngineInitNoGraphics(Bundle::Main().BundlePath().c_str());
     SelectRenderingAPI();
     VexelRenderingView::InitializeForAPI(VexelSelectedRenderingAPI());
@@ -92,8 +94,7 @@ void VexelAppController::StartVexel()
     if (gShellState.engineStarted)
         ShellReportProgrammingError("[VexelAppController startVexel:] called after Vexel has been initialized");
     EngineInitGraphics();
-    // Passing the display list (DisplayManager::UpdateDisplayListInVexel) waits for the script
-    // class Display: its event would resolve the common script classes, most of them missing yet.
+    DisplayManager::Instance().UpdateDisplayListInVexel();
     EngineLoadFirstScene();
     ShowGameUI();
     CreateDisplayLink();
@@ -141,7 +142,9 @@ void VexelAppController::DidEnterBackground() { PrintLifecycle("-> applicationDi
 void VexelAppController::WillEnterForeground()
 {
     PrintLifecycle("-> applicationWillEnterForeground()");
-    // The main view's surface re-creation belongs to the view layer.
+    if (gShellState.engineStarted && !m_EngineGone)
+        if (VexelView* view = VexelViewHandling::Instance().GetVexelView())
+            view->RecreateGLESSurfaceIfNeeded();
 }
 
 void VexelAppController::DidReceiveMemoryWarning() { PrintLifecycle("WARNING -> applicationDidReceiveMemoryWarning()"); }

@@ -379,6 +379,13 @@ void DisplayManager::ScreenDidDisconnect(UIScreen* screen)
     UpdateDisplayListInVexel();
 }
 
+DisplayConnection* DisplayManager::DisplayAt(int index) const
+{
+    if (index < 0 || size_t(index) >= m_Connections.size())
+        return nullptr;
+    return m_Connections[size_t(index)].second;
+}
+
 void DisplayManager::UpdateDisplayListInVexel() { EngineUpdateDisplayList(this); }
 
 void PrepareDisplayForRendering(DisplayConnection& connection)
@@ -429,6 +436,12 @@ RenderSurfaceBase* ShellGetMainDisplayDepthSurface()
 
 void ShellStartFrameRendering() { DisplayManager::Instance().StartFrameRendering(); }
 int ShellGetDisplayCount() { return int(DisplayManager::Instance().GetDisplayCount()); }
+
+bool ShellIsDisplayActive(int index)
+{
+    const DisplayConnection* connection = DisplayManager::Instance().DisplayAt(index);
+    return connection != nullptr && connection->GetSurface() != nullptr;
+}
 bool ShellIsDisplayAvailable(void* screen) { return DisplayManager::Instance().DisplayAvailable(static_cast<UIScreen*>(screen)); }
 
 void ShellGetDisplayRenderingSize(void* screen, int* width, int* height)

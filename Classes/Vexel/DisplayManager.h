@@ -80,6 +80,8 @@ public:
 
     DisplayConnection* GetMainDisplay() const { return m_MainDisplay; }
     uint64_t GetDisplayCount() const { return m_Connections.size(); }
+    // The connection at `index` in registration order, or null.
+    DisplayConnection* DisplayAt(int index) const;
     // The screen's connection or null.
     DisplayConnection* Display(const UIScreen* screen) const;
     bool DisplayAvailable(const UIScreen* screen) const { return Display(screen) != nullptr; }

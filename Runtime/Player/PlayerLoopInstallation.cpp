@@ -1,4 +1,5 @@
 #include "Runtime/Player/PlayerLoopInstallation.h"
+#include <cstdint>
 #include "Runtime/Camera/CameraSuperSampling.h"
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Camera/RenderManager.h"
@@ -85,6 +86,65 @@ namespace
         hooks.renderCameras = install ? &RenderDisplayCameras : nullptr;
         hooks.endSuperSampling = install ? &EndSuperSampling : nullptr;
     }
+    // The frame statistics, frame state, display targets and frame index the loop hands the device.
+    int QueryDeviceFrameStatsMode()
+    {
+        GfxDevice* device = GetGfxDevice();
+        return device != nullptr && !device->QueryFrameStatsMode() ? 0 : 1;
+    }
+    void ResetDeviceFrameStats()
+    {
+        if (GfxDevice* device = GetGfxDevice())
+            device->ResetFrameStats();
+    }
+    bool IsDeviceInsideFrame()
+    {
+        GfxDevice* device = GetGfxDevice();
+        return device != nullptr && device->IsInsideFrame();
+    }
+    void SetDeviceActiveDisplay(int displayIndex)
+    {
+        if (GfxDevice* device = GetGfxDevice())
+            device->SetActiveDisplay(displayIndex);
+    }
+    void SetDeviceStereoTarget(int eye)
+    {
+        if (GfxDevice* device = GetGfxDevice())
+            device->SetStereoTarget(eye);
+    }
+    void EndDeviceGeometryJobFrame()
+    {
+        if (GfxDevice* device = GetGfxDevice())
+            device->EndGeometryJobFrame();
+    }
+    bool GetDeviceSRGBWrite()
+    {
+        GfxDevice* device = GetGfxDevice();
+        return device != nullptr && device->GetSRGBWrite();
+    }
+    void SetDeviceSRGBWrite(bool enabled)
+    {
+        if (GfxDevice* device = GetGfxDevice())
+            device->SetSRGBWrite(enabled);
+    }
+    void SetDeviceFlipProjectionY(bool flip)
+    {
+        if (GfxDevice* device = GetGfxDevice())
+            device->SetFlipProjectionY(flip);
+    }
+    void AdvanceDeviceFrame(int frameIndex)
+    {
+        if (GfxDevice* device = GetGfxDevice())
+            device->AdvanceFrame(uint16_t(frameIndex));
+    }
+    // The global render frame index: answered, then counted on; the device keeps its low 16 bits.
+    int s_GlobalFrameIndex = 0;
+    int AdvanceGlobalFrameIndex()
+    {
+        const int index = s_GlobalFrameIndex;
+        s_GlobalFrameIndex = index == INT32_MAX ? 0 : index + 1;
+        return index;
+    }
     int CurrentVSyncCount()
     {
         const QualitySettings* quality = GetQualitySettingsPtr();
@@ -105,6 +165,17 @@ void InstallPlayerLoopSteps()
     steps.UpdatePreloading = &UpdatePreloading;
     steps.GarbageCollectTempRenderTextures = &GarbageCollectTemporaryRenderTextures;
     steps.GetVSyncCount = &CurrentVSyncCount;
+    steps.QueryFrameStatsMode = &QueryDeviceFrameStatsMode;
+    steps.ResetFrameStats = &ResetDeviceFrameStats;
+    steps.IsInsideFrame = &IsDeviceInsideFrame;
+    steps.SetActiveDisplay = &SetDeviceActiveDisplay;
+    steps.SetStereoTarget = &SetDeviceStereoTarget;
+    steps.EndGeometryJobFrame = &EndDeviceGeometryJobFrame;
+    steps.GetSRGBWrite = &GetDeviceSRGBWrite;
+    steps.SetSRGBWrite = &SetDeviceSRGBWrite;
+    steps.SetFlipProjectionY = &SetDeviceFlipProjectionY;
+    steps.AdvanceGfxFrame = &AdvanceDeviceFrame;
+    steps.AdvanceGlobalFrameIndex = &AdvanceGlobalFrameIndex;
     steps.RenderOffscreenCameras = &RenderOffscreenCameras;
     steps.RenderCameras = &RenderDisplayCameras;
     steps.ClearCameraIntermediateRenderers = &EndFrameWithoutRendering;
@@ -134,6 +205,17 @@ void UninstallPlayerLoopSteps()
     steps.UpdatePreloading = nullptr;
     steps.GarbageCollectTempRenderTextures = nullptr;
     steps.GetVSyncCount = nullptr;
+    steps.QueryFrameStatsMode = nullptr;
+    steps.ResetFrameStats = nullptr;
+    steps.IsInsideFrame = nullptr;
+    steps.SetActiveDisplay = nullptr;
+    steps.SetStereoTarget = nullptr;
+    steps.EndGeometryJobFrame = nullptr;
+    steps.GetSRGBWrite = nullptr;
+    steps.SetSRGBWrite = nullptr;
+    steps.SetFlipProjectionY = nullptr;
+    steps.AdvanceGfxFrame = nullptr;
+    steps.AdvanceGlobalFrameIndex = nullptr;
     steps.RenderOffscreenCameras = nullptr;
     steps.RenderCameras = nullptr;
     steps.ClearCameraIntermediateRenderers = nullptr;

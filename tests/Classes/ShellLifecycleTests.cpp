@@ -194,4 +194,29 @@ TEST_F(ShellLife, StartFailuresPrintTheirTextAndEndWithStatusOne)
         EXPECT_FALSE(Contains(r.output, "host: first step")) << c.text << r.output;
     }
 }
+// The generated player settings allow every orientation with auto-rotation: the root controller
+// answers all four after the real start-up, and an engine request for a fixed orientation turns
+// the interface and the view's content.
+TEST_F(ShellLife, StartUpAllowsThePlayerSettingsOrientationsAndAFixedRequestTurnsTheView)
+{
+    LinkPlayerData();
+    const HostResult r = RunHost("rotate", m_Bundle.string());
+    EXPECT_EQ(0, r.status) << r.output;
+    EXPECT_TRUE(Contains(r.output, "host: started: root orientations 30, content orientation 1\n")) << r.output;
+    EXPECT_TRUE(Contains(r.output, "host: rotated: root orientations 8, content orientation 3\n")) << r.output;
+}
+
+// An external screen connected before launch joins the display list; once the engine has asked
+// for its size both displays render every step, and the device is advanced once a step.
+TEST_F(ShellLife, ExternalDisplayRendersEveryStepBesideTheMainOne)
+{
+    LinkPlayerData();
+    const HostResult r = RunHost("external", m_Bundle.string());
+    EXPECT_EQ(0, r.status) << r.output;
+    EXPECT_TRUE(Contains(r.output, "host: external display 1920 x 1080\n")) << r.output;
+    const std::string steps = Steps(kFrames);
+    // The frame index starts at 0 and has been handed on once per finished step.
+    EXPECT_TRUE(Contains(r.output, "host: at quit: displays 2, rendered " + steps + " and " + steps + ", device frame " + std::to_string(kFrames + kStartSteps - 1) + "\n"))
+        << r.output;
+}
 #endif

@@ -5,7 +5,9 @@
 // a target of 30 per second, resign, activate, a script's quit with a quit handler that
 // terminates), "activate-twice", "game-paused", "terminate-early", "quit-no-handler",
 // "no-gfx" (a device without any rendering API) and "gles2" (a device offering Metal and OpenGL ES
-// 2 only, quitting after the frames). Lines beginning "host:" and "message:" report
+// 2 only, quitting after the frames), "external" (an external screen connected before launch,
+// which the engine prepares at the first step) and "rotate" (the engine requests landscape left
+// after the frames). Lines beginning "host:" and "message:" report
 // what happened (steps, frames presented to the main display's drawable, its surface); the test
 // reads them.
 #include <cstdio>
@@ -19,6 +21,12 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/UIKit/UIApplication.h"
+#include "Platform/UIKit/UIScreen.h"
+#include "Platform/UIKit/UIViewController.h"
+#include "Runtime/GraphicsDevice/GfxDevice.h"
+#include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
+#include "Runtime/Objects/Screen/ScreenManager.h"
+#include "Runtime/Platform/iOS/ShellInterface/ShellEntryPoints.h"
 #include "Runtime/Foundation/RuntimeInitialize.h"
 #include "Runtime/Objects/GameObjects/Behaviour.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
@@ -40,6 +48,30 @@ namespace
     int s_Steps = 0;
     bool s_ProbeAdded = false;
     std::string s_Scenario;
+    UIScreen* s_External = nullptr;
+    int s_DisplayRenders[2] = {};
+
+    // Per display, after its cameras.
+    void DisplayRendered(int display)
+    {
+        if (display >= 0 && display < 2)
+            ++s_DisplayRenders[display];
+    }
+
+    // The displays' render counts and the frame index the device was last advanced to.
+    void ReportRendering(const char* when)
+    {
+        GfxDevice* device = GetGfxDevice();
+        std::printf("host: %s: displays %d, rendered %d and %d, device frame %u\n", when, ShellGetDisplayCount(), s_DisplayRenders[0],
+                    s_DisplayRenders[1], device != nullptr ? device->GetDynamicVBO().GetFrame() : 0u);
+    }
+
+    void ReportOrientation(const char* when)
+    {
+        UIViewController* root = static_cast<UIViewController*>(ShellGetRootViewController());
+        std::printf("host: %s: root orientations %u, content orientation %d\n", when, root != nullptr ? root->SupportedInterfaceOrientations() : 0u,
+                    ShellGetContentOrientation());
+    }
 
     double VirtualClock() { return RunLoop::Main().Now(); }
 
@@ -98,6 +130,13 @@ namespace
         if (const VexelDisplaySurfaceBase* surface = main != nullptr ? main->GetSurface() : nullptr)
             std::printf("host: main surface %u x %u, target %u x %u\n", surface->systemWidth, surface->systemHeight, surface->targetWidth,
                         surface->targetHeight);
+        ReportOrientation("started");
+        if (s_External != nullptr)
+        {
+            int width = 0, height = 0;
+            ShellGetDisplayRenderingSize(s_External, &width, &height);
+            std::printf("host: external display %d x %d\n", width, height);
+        }
         if (craft != nullptr)
             AddComponent(*craft, ShellProbe::kClassID, nullptr, nullptr);
         GetEngineEventCallbacks().beforePlayerCleanup.Register(&PlayerCleanupStarted);
@@ -119,6 +158,7 @@ namespace
 
     void RequestQuit()
     {
+        ReportRendering("at quit");
         if (InputManager* input = GetInputManagerPtr())
             input->SetQuitRequested();
     }
@@ -155,8 +195,17 @@ namespace
         }
         else if (s_Scenario == "terminate-early")
             At(0.0, "terminate", &UIApplicationInjectTerminate);
-        else if (s_Scenario == "quit-no-handler" || s_Scenario == "gles2")
+        else if (s_Scenario == "quit-no-handler" || s_Scenario == "gles2" || s_Scenario == "external")
             At(active, "quit", &RequestQuit);
+        else if (s_Scenario == "rotate")
+        {
+            At(active, "rotate", [] {
+                if (ScreenManager* screen = GetScreenManager())
+                    screen->RequestOrientation(kLandscapeLeft);
+            });
+            At(active + Refreshes(4), "rotated", [] { ReportOrientation("rotated"); });
+            At(active + Refreshes(6), "quit", &RequestQuit);
+        }
         else if (s_Scenario == "no-gfx")
             At(active, "terminate", &UIApplicationInjectTerminate);
     }
@@ -190,6 +239,9 @@ int main(int argc, char** argv)
     // The player data's metadata file holds the engine script assembly's rows.
     RegisterScriptApiMetadata();
     GetPlayerLoopHooks().LoopEnteredHook = &LoopEntered;
+    GetPlayerLoopHooks().DisplayCamerasRenderedHook = &DisplayRendered;
+    if (s_Scenario == "external")
+        s_External = UIScreenInjectConnect(960, 540, 2);
     SetTargetFrameRate(30);
     NotificationCenter::Default().AddObserver(UIApplicationDidBecomeActiveNotification, [](const Notification&) {
         std::printf("host: activation delivered, craft %s, steps %d\n", FindGameObject("Craft") != nullptr ? "loaded" : "missing", s_Steps);

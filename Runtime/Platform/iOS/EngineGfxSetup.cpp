@@ -143,6 +143,13 @@ void EnginePlayerLoopStep()
     }
 }
 
+// Commands recorded for the old orientation reach the device before the view turns.
+void EngineBeforeOrientationChange()
+{
+    if (GfxDevice* device = GetGfxDevice())
+        device->FlushCommands();
+}
+
 void EngineUpdateInput()
 {
     if (GetPlayerPauseState() != kPlayerRunning)

@@ -6,6 +6,7 @@
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Foundation/RuntimeInitialize.h"
 #include "Runtime/Foundation/Utilities/PathUtilities.h"
+#include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/Mono/ScriptingAPI/CommonScriptingClasses.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
@@ -119,14 +120,22 @@ void EngineInitNoGraphics(const char* bundlePath)
     // The asset-catalog file system ("res:") is not built yet; nothing is mounted for it.
     if (!PlayerInitEngineNoGraphics(dataFolder.c_str(), bundlePath))
         FailStartup("engine intialization failed");
-    GetPlayerLoopSteps().DeliverPlatformCallbacks = &DispatchPendingPlatformEvents;
+    PlayerLoopSteps& steps = GetPlayerLoopSteps();
+    steps.DeliverPlatformCallbacks = &DispatchPendingPlatformEvents;
+    steps.GetDisplayCount = &ShellGetDisplayCount;
+    steps.IsDisplayActive = &ShellIsDisplayActive;
 
     ScreenManager* screen = GetScreenManager();
     const PlayerSettings* settings = GetPlayerSettingsPtr();
-    // The allowed auto-rotation flags have no reader on the player settings yet, so the screen
-    // manager keeps its default orientation mask.
     if (screen != nullptr && settings != nullptr)
+    {
+        screen->EnableOrientationsFromSettings(AutorotationSettings{
+            settings->IsOrientationAllowed(PlayerSettings::kPortrait),
+            settings->IsOrientationAllowed(PlayerSettings::kPortraitUpsideDown),
+            settings->IsOrientationAllowed(PlayerSettings::kLandscapeRight),
+            settings->IsOrientationAllowed(PlayerSettings::kLandscapeLeft)});
         RequestStartOrientation(*screen, settings->GetDefaultScreenOrientation());
+    }
 }
 
 void EngineInitGraphics()
@@ -143,7 +152,8 @@ void EngineInitGraphics()
 void EngineLoadFirstScene()
 {
     PlayerStartFirstScene();
-    // The device's BeginStats is not part of the device interface yet.
+    if (GfxDevice* device = GetGfxDevice())
+        device->BeginStats();
 }
 
 void EngineCleanup()

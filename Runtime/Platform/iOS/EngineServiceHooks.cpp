@@ -1,5 +1,5 @@
-// Engine entries whose services are not built on this platform yet: Metal display surfaces, the
-// orientation change, notifications, web transfers and camera frames. Each keeps its argument
+// Engine entries whose services are not built on this platform yet: Metal display surfaces,
+// notifications, web transfers and camera frames. Each keeps its argument
 // list and answers as the absent service would (nothing registered, nothing pending), so the
 // shell can call every entry already.
 #include "Runtime/Platform/iOS/EngineEntryPoints.h"
@@ -7,7 +7,6 @@
 RenderSurfaceBase* EngineRegisterMetalSurface(RenderSurfaceBase* surface, void*, void*, const RenderSurfaceCreationDesc*) { return surface; }
 RenderSurfaceBase* EngineRegisterMetalDepthSurface(RenderSurfaceBase* surface, void*, void*, const RenderSurfaceCreationDesc*) { return surface; }
 void EngineSetMetalSurfaceTexture(RenderSurfaceBase*, void*) {}
-void EngineBeforeOrientationChange() {}
 
 const char* EngineGetLaunchScreenName() { return nullptr; }
 void EngineCameraCaptureFrame(void*, void*) {}

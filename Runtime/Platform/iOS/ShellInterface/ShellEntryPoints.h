@@ -66,6 +66,9 @@ void* ShellGetMainScreenGLContext();
 void* ShellGetMainDisplayGLContext();
 void ShellStartFrameRendering();
 int ShellGetDisplayCount();
+// Display `index` (in the order the screens were registered) takes part in rendering: it has a
+// surface. False for an index outside the list.
+bool ShellIsDisplayActive(int index);
 bool ShellIsDisplayAvailable(void* screen);
 void ShellGetDisplayRenderingSize(void* screen, int* width, int* height);
 
