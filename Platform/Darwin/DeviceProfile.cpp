@@ -129,6 +129,7 @@ namespace
         else if (key == "vendorIdentifier") profile.vendorIdentifier = value;
         else if (key == "advertisingIdentifier") profile.advertisingIdentifier = value;
         else if (key == "bundlePath") profile.bundlePath = value;
+        else if (key == "architecture") profile.architecture = value;
         else if (key == "sandboxPath") profile.sandboxPath = value;
         else if (key == "hasAdSupport") return ParseBool(value, profile.hasAdSupport);
         else if (key == "advertisingTrackingEnabled") return ParseBool(value, profile.advertisingTrackingEnabled);
@@ -240,6 +241,13 @@ DeviceProfile GetDefaultDeviceProfile()
     profile.systemName = "iPhone OS";
     profile.systemVersion = "9.3";
     profile.memoryBytes = 2ull << 30;
+    profile.architecture = "arm64";
+    // 16 KB pages; the counts cover a little less than the physical memory, as on a device.
+    profile.vmPageSize = 16384;
+    profile.vmFreePages = 24576;
+    profile.vmActivePages = 40960;
+    profile.vmInactivePages = 32768;
+    profile.vmWiredPages = 28672;
     profile.languages = {"en"};
     profile.vendorIdentifier = "6F1D2C64-3B0A-4E58-9C8E-0F7A1B2C3D4E";
     profile.hasAdSupport = true;
@@ -328,10 +336,25 @@ int sysctlbyname(const char* name, void* value, size_t* length, const void* newV
         const int32_t count = GetProcessorCount();
         return AnswerBytes(&count, sizeof(count), value, length);
     }
-    if (strcmp(name, "hw.memsize") == 0)
+    if (strcmp(name, "hw.memsize") == 0 && profile.memoryBytes != 0)
         return AnswerBytes(&profile.memoryBytes, sizeof(profile.memoryBytes), value, length);
     errno = ENOENT;
     return -1;
+}
+
+bool GetHostVMStatistics(HostVMStatistics& statistics)
+{
+    const DeviceProfile& profile = CurrentProfile();
+    if (profile.vmPageSize == 0)
+        return false;
+    statistics = HostVMStatistics{profile.vmPageSize, profile.vmFreePages, profile.vmActivePages, profile.vmInactivePages, profile.vmWiredPages};
+    return true;
+}
+
+const char* GetLocalArchitectureName()
+{
+    const DeviceProfile& profile = CurrentProfile();
+    return profile.architecture.empty() ? nullptr : profile.architecture.c_str();
 }
 
 int sysctl(const int* mib, unsigned count, void* value, size_t* length, const void* newValue, size_t newLength)

@@ -47,8 +47,16 @@ struct DeviceProfile
     // `UIDevice` names; empty means the device class does not answer.
     std::string systemName;
     std::string systemVersion;
-    // Physical memory in bytes ("hw.memsize").
+    // Physical memory in bytes ("hw.memsize"); 0: the kernel does not answer the query.
     uint64_t memoryBytes = 0;
+    // The local architecture's name as the system reports it; empty: not known.
+    std::string architecture;
+    // The host's virtual-memory statistics: page size (0: the query fails) and page counts.
+    uint64_t vmPageSize = 0;
+    uint64_t vmFreePages = 0;
+    uint64_t vmActivePages = 0;
+    uint64_t vmInactivePages = 0;
+    uint64_t vmWiredPages = 0;
     // The user's preferred languages ("AppleLanguages"), most preferred first.
     std::vector<std::string> languages;
     // `identifierForVendor` as UUID text.
@@ -87,6 +95,19 @@ bool ParseDeviceProfile(const std::string& text, DeviceProfile& profile, std::st
 // "hw.memsize" by name, and CTL_HW with HW_NCPU, HW_MACHINE or HW_MEMSIZE by number. Results follow
 // sysctl: 0 on success, -1 with errno ENOENT for an unknown name and ENOMEM when the buffer is too
 // small (`*length` then holds the size needed).
+// The virtual-memory statistics of the host, answered from the profile: false when it has none.
+struct HostVMStatistics
+{
+    uint64_t pageSize;
+    uint64_t freeCount;
+    uint64_t activeCount;
+    uint64_t inactiveCount;
+    uint64_t wireCount;
+};
+bool GetHostVMStatistics(HostVMStatistics& statistics);
+// The local architecture's name ("arm64"), or null when the system does not know it.
+const char* GetLocalArchitectureName();
+
 enum { CTL_HW = 6, HW_MACHINE = 1, HW_NCPU = 3, HW_MEMSIZE = 24 };
 int sysctlbyname(const char* name, void* value, size_t* length, const void* newValue, size_t newLength);
 int sysctl(const int* mib, unsigned count, void* value, size_t* length, const void* newValue, size_t newLength);

@@ -211,6 +211,35 @@ TEST(SystemInfoIOS, QueriesComeFromTheDeviceProfile)
     EXPECT_EQ("arm64", std::string(GetProcessorTypeString().c_str()));
     EXPECT_EQ(2048, GetPhysicalMemoryMB());
     EXPECT_EQ(0, GetProcessorFrequencyMHz());
+    // The architecture is the system's, not derived from the model; memory falls back to the
+    // virtual-memory statistics, then to 0.
+    const struct
+    {
+        const char* model;
+        const char* architecture;
+        uint64_t memoryBytes;
+        uint64_t vmPageSize;
+        const char* processor;
+        int memoryMB;
+    } cases[] = {
+        {"iPad5,3", "arm64", 1ull << 30, 16384, "arm64", 1024},
+        {"x86_64", "x86_64", 0, 4096, "x86_64", 512},
+        {"iPhone8,1", "", 0, 0, "UNKNOWN", 0},
+    };
+    for (const auto& c : cases)
+    {
+        profile.model = c.model;
+        profile.architecture = c.architecture;
+        profile.memoryBytes = c.memoryBytes;
+        profile.vmPageSize = c.vmPageSize;
+        profile.vmFreePages = 65536;
+        profile.vmActivePages = profile.vmInactivePages = profile.vmWiredPages = 21845;
+        profile.vmFreePages += 1;  // 131072 pages in all
+        SetDeviceProfile(profile);
+        ResetSystemInfoForTests();
+        EXPECT_EQ(c.processor, std::string(GetProcessorTypeString().c_str())) << c.model;
+        EXPECT_EQ(c.memoryMB, GetPhysicalMemoryMB()) << c.model;
+    }
     EXPECT_TRUE(IsMainDisplayIndex(0));
     EXPECT_FALSE(IsMainDisplayIndex(1));
     uint8_t digest[16] = {};

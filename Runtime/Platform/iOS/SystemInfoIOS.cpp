@@ -30,13 +30,8 @@ EngineString GetOperatingSystemString()
 
 EngineString GetProcessorTypeString()
 {
-    // The devices are 64-bit ARM; a simulator reports its host architecture as the model.
-    const std::string model = GetDeviceModel();
-    if (model == "x86_64" || model == "i386")
-        return EngineString(model.c_str());
-    if (model.rfind("iPhone", 0) == 0 || model.rfind("iPad", 0) == 0 || model.rfind("iPod", 0) == 0)
-        return EngineString("arm64");
-    return EngineString("UNKNOWN");
+    const char* name = GetLocalArchitectureName();
+    return EngineString(name != nullptr ? name : "UNKNOWN");
 }
 
 int GetPhysicalMemoryMB()
@@ -45,9 +40,11 @@ int GetPhysicalMemoryMB()
         return s_PhysicalMemoryMB;
     uint64_t bytes = 0;
     size_t length = sizeof(bytes);
-    // No virtual-memory statistics exist on this platform to fall back on: a failed query gives 0.
+    HostVMStatistics vm{};
     if (sysctlbyname("hw.memsize", &bytes, &length, nullptr, 0) == 0)
         s_PhysicalMemoryMB = int(bytes / 1048576u);
+    else if (GetHostVMStatistics(vm))
+        s_PhysicalMemoryMB = int((vm.pageSize * (vm.freeCount + vm.activeCount + vm.inactiveCount + vm.wireCount)) >> 20);
     return s_PhysicalMemoryMB;
 }
 
