@@ -1,6 +1,7 @@
 #include "Classes/VexelAppController.h"
 #include <cstdio>
 #include <cstdlib>
+#include "Classes/PlayerPrefsStore.h"
 #include "Classes/UI/Keyboard.h"
 #include "Classes/UI/VexelAppController+ViewHandling.h"
 #include "Classes/Vexel/DisplayManager.h"
@@ -41,6 +42,7 @@ void RegisterVexelAppControllerClass()
 bool VexelAppController::DidFinishLaunching()
 {
     PrintLifecycle("-> applicationDidFinishLaunching()");
+    InstallPlayerPrefsStore();
     if (!UIDeviceIsGeneratingDeviceOrientationNotifications())
         UIDeviceBeginGeneratingDeviceOrientationNotifications();
     EngineInitNoGraphics(Bundle::Main().BundlePath().c_str());

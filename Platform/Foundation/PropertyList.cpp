@@ -1,5 +1,7 @@
 #include "Platform/Foundation/PropertyList.h"
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -355,4 +357,89 @@ bool ParsePropertyList(const char* data, size_t size, PlistValue& out, std::stri
     }
     out = std::move(value);
     return true;
+}
+
+namespace
+{
+    void AppendEscaped(std::string& out, const std::string& text)
+    {
+        for (char c : text)
+        {
+            switch (c)
+            {
+                case '&': out += "&amp;"; break;
+                case '<': out += "&lt;"; break;
+                case '>': out += "&gt;"; break;
+                default: out += c; break;
+            }
+        }
+    }
+
+    void AppendBase64(std::string& out, const std::string& bytes)
+    {
+        static const char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        for (size_t i = 0; i < bytes.size(); i += 3)
+        {
+            const size_t n = std::min<size_t>(3, bytes.size() - i);
+            uint32_t group = 0;
+            for (size_t k = 0; k < 3; ++k)
+                group = (group << 8) | (k < n ? uint8_t(bytes[i + k]) : 0u);
+            for (size_t k = 0; k < 4; ++k)
+                out += k <= n ? kDigits[(group >> (18 - 6 * k)) & 0x3F] : '=';
+        }
+    }
+
+    void AppendValue(std::string& out, const PlistValue& value)
+    {
+        char number[64];
+        switch (value.type)
+        {
+            case PlistValue::kDictionary:
+                out += "<dict>";
+                for (const auto& entry : value.dictionary)
+                {
+                    out += "<key>";
+                    AppendEscaped(out, entry.first);
+                    out += "</key>";
+                    AppendValue(out, entry.second);
+                }
+                out += "</dict>";
+                break;
+            case PlistValue::kArray:
+                out += "<array>";
+                for (const PlistValue& element : value.array)
+                    AppendValue(out, element);
+                out += "</array>";
+                break;
+            case PlistValue::kString:
+            case PlistValue::kDate:
+                out += value.type == PlistValue::kString ? "<string>" : "<date>";
+                AppendEscaped(out, value.text);
+                out += value.type == PlistValue::kString ? "</string>" : "</date>";
+                break;
+            case PlistValue::kInteger:
+                snprintf(number, sizeof(number), "<integer>%lld</integer>", static_cast<long long>(value.integer));
+                out += number;
+                break;
+            case PlistValue::kReal:
+                snprintf(number, sizeof(number), "<real>%.17g</real>", value.real);
+                out += number;
+                break;
+            case PlistValue::kBoolean: out += value.boolean ? "<true/>" : "<false/>"; break;
+            case PlistValue::kData:
+                out += "<data>";
+                AppendBase64(out, value.text);
+                out += "</data>";
+                break;
+            case PlistValue::kNone: out += "<string></string>"; break;
+        }
+    }
+}
+
+std::string WritePropertyList(const PlistValue& value)
+{
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">";
+    AppendValue(out, value);
+    out += "</plist>";
+    return out;
 }

@@ -1,6 +1,6 @@
 // Property lists in their XML form (NSPropertyListSerialization): dictionaries, arrays, strings,
-// integers, reals, booleans, data and dates. Used for the bundle's information dictionary and the
-// embedded provisioning profile.
+// integers, reals, booleans, data and dates. Used for the bundle's information dictionary, the
+// embedded provisioning profile and the user defaults' store.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -34,3 +34,7 @@ struct PlistValue
 // Parses an XML property list. Nesting is limited to 128 levels; anything malformed fails with
 // a message in `error` and leaves `out` unchanged.
 bool ParsePropertyList(const char* data, size_t size, PlistValue& out, std::string* error);
+
+// The XML form of a value, ending with the closing plist element and nothing after it, so that
+// a copy cut short anywhere no longer parses. Reals keep enough digits to read back exactly.
+std::string WritePropertyList(const PlistValue& value);

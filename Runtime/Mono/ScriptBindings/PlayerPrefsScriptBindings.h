@@ -1,7 +1,5 @@
-// The internal calls of VexelEngine.PlayerPrefs. The preferences store belongs to the platform's
-// user defaults, which the shell does not hand to the engine yet: until it does, nothing is kept,
-// the setters answer true as the store's do, the getters answer the caller's default and no key
-// exists.
+// The internal calls of VexelEngine.PlayerPrefs, over the engine's PlayerPrefs store
+// (Runtime/Objects/Misc/PlayerPrefs.h), which keeps its values in the platform's user defaults.
 #pragma once
 #include "Platform/ManagedRuntime/ManagedObjectModel.h"
 

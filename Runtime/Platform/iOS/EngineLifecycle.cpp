@@ -13,6 +13,7 @@
 #include "Runtime/Objects/GameObjects/GameObjectQueries.h"
 #include "Runtime/Objects/Managers/PlayerSettings.h"
 #include "Runtime/Objects/Messages/MessageIdentifier.h"
+#include "Runtime/Objects/Misc/PlayerPrefs.h"
 #include "Runtime/Objects/Misc/TargetFrameRate.h"
 #include "Runtime/Objects/PlayerLoop/PlayerLoopSteps.h"
 #include "Runtime/Objects/Screen/ScreenManager.h"
@@ -51,6 +52,8 @@ namespace
         std::fflush(stdout);
         std::exit(1);
     }
+
+    void SyncPlayerPrefs() { PlayerPrefs::Sync(); }
 
     void SendApplicationPause(bool paused)
     {
@@ -124,6 +127,7 @@ void EngineInitNoGraphics(const char* bundlePath)
     steps.DeliverPlatformCallbacks = &DispatchPendingPlatformEvents;
     steps.GetDisplayCount = &ShellGetDisplayCount;
     steps.IsDisplayActive = &ShellIsDisplayActive;
+    SetPlayerShutdownHooks(PlayerShutdownHooks{&SyncPlayerPrefs, nullptr});
 
     ScreenManager* screen = GetScreenManager();
     const PlayerSettings* settings = GetPlayerSettingsPtr();
@@ -178,7 +182,7 @@ void EngineSetPaused(bool paused)
         SendApplicationPause(paused);
     s_SkipNextPauseMessage = false;
     SetPlayerPause(paused ? kPlayerPausedInBackground : kPlayerRunning, true);
-    // Player preferences are not built yet: there is nothing to write to storage.
+    PlayerPrefs::Sync();
 }
 
 void EngineWillResignActive()
