@@ -12,6 +12,7 @@
 #include "ScriptApi/GameObjects/MonoBehaviour.h"
 #include "ScriptApi/Input/Input.h"
 #include "ScriptApi/Logging/Debug.h"
+#include "ScriptApi/Preferences/PlayerPrefs.h"
 #include "ScriptApi/Transforms/Transform.h"
 
 namespace
@@ -44,6 +45,12 @@ namespace
         if (self->logged == 0)
         {
             self->logged = 1;
+            // The runs before this one, counted in the player preferences.
+            ManagedString* runsKey = StringFromUtf8("Driven.runs");
+            const int32_t runs = PlayerPrefs_GetInt_Default(nullptr, runsKey, nullptr);
+            PlayerPrefs_SetInt(nullptr, runsKey, runs + 1, nullptr);
+            PlayerPrefs_Save(nullptr, nullptr);
+            Debug_Log(nullptr, StringFromUtf8(FormatString("Driven.Spinner: runs before %d", runs).c_str()), nullptr);
             const std::string line = FormatString("Driven.Spinner: screen %dx%d, mouse (%g, %g), space %s", width, height, mouse.x, mouse.y,
                                                   space != 0 ? "held" : "up");
             Debug_Log(nullptr, StringFromUtf8(line.c_str()), nullptr);

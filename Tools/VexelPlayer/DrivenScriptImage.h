@@ -2,7 +2,8 @@
 // "Driven.Spinner", which the content builder's "driven" data puts on level0's "Driven" game
 // object. Each frame it turns its transform about y by kSpinnerDegreesPerSecond times
 // Time.deltaTime through Transform.Rotate, moves it along x by Time.deltaTime through
-// transform.position, reads Input and Screen, and on its first frame logs one line through
+// transform.position, reads Input and Screen, and on its first frame counts the run in the player
+// preferences ("Driven.runs", saved at once) and logs the runs before it and one line through
 // Debug.Log. The scene's other content never names the assembly, so it costs nothing there.
 #pragma once
 

@@ -73,3 +73,20 @@ TEST(DrivenScript, SixtyFramesTurnAndMoveTheTransformThroughTheEngineCallsAndLog
     fs::remove_all(folder);
 }
 #endif
+
+#ifdef VEXEL_PLAYER_EXECUTABLE
+// A value the script writes with PlayerPrefs in one run is read back in the next one on the same
+// sandbox; a fresh sandbox starts with the default.
+TEST(DrivenScript, PlayerPrefsWrittenInOneRunAreReadInTheNext)
+{
+    const fs::path folder = PlayerTestFolder("vexel_player_driven_prefs");
+    const std::string arguments = "-frames 3 -batchmode -datafolder '" VEXEL_PLAYER_FIXTURES_DIR "/driven'";
+    for (int run = 0; run < 3; ++run)
+    {
+        const ChildProcessResult r = RunPlayer(folder, arguments);
+        EXPECT_EQ(0, r.status) << r.output;
+        EXPECT_EQ(1u, CountOf(r.output, "Driven.Spinner: runs before " + std::to_string(run) + "\n")) << r.output;
+    }
+    fs::remove_all(folder);
+}
+#endif
