@@ -173,6 +173,9 @@ public:
     void BindTextureOnUnit(int32_t unit, uint32_t texture, int32_t dimension);
     uint32_t GenTexture();
     uint32_t CreateTexture(int32_t dimension, int32_t row, int32_t mipCount, int32_t width, int32_t height, int32_t depth);
+    // Sampling that makes the texture bound on `target` complete with `levels` levels (nearest
+    // filtering, base level 0, the highest level where the driver has one).
+    void SetTextureLevelRange(uint32_t target, int32_t mipCount, int32_t levels);
     int32_t AllocateTexture(uint32_t texture, int32_t dimension, int32_t row, int32_t mipCount, int32_t width,
                             int32_t height, int32_t depth);
     void UploadTextureLevel(uint32_t texture, int32_t dimension, int32_t face, int32_t row, int32_t level, int32_t width,
