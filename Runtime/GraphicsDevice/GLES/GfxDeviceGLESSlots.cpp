@@ -41,7 +41,7 @@ const SlotEntry kSlots[] = {
     D(GetProjectionMatrix), D(GetDeviceProjectionMatrix), B(CalculateDeviceProjectionMatrix), B(SetFadeValue),
     D(SetNegativeScaleFlip), D(SetViewport), D(GetViewport), D(SetScissorRect), D(DisableScissor),
     D(IsScissorEnabled), D(GetScissorRect), D(SetTextures), D(SetTextureParams), D(ApplyGpuProgramParameters),
-    B(ApplyGpuProgramParametersShared), B(CreateGpuProgram), B(SetShadersMainThread), D(IsShaderActive),
+    B(ApplyGpuProgramParametersShared), B(CreateGpuProgram), D(SetShadersMainThread) /* refused by the threadable layer */, D(IsShaderActive),
     U(DestroySubProgram), D(DestroyGpuProgram), D(CreateConstantBuffer), D(CreateIndexBuffer),
     D(CreateVertexBuffer), D(UpdateBuffer), D(BeginBufferWrite), D(EndBufferWrite), D(DeleteBuffer),
     D(GetVertexDeclaration), D(DrawBuffers), B(ScheduleGeometryJobs), B(ScheduleDynamicVBOGeometryJobs),
@@ -149,8 +149,13 @@ void GfxDeviceGLES::RestoreDeviceResources()
     if (BufferPoolGLES* pool = BufferPoolGLES::GetIfExists())
         pool->ReleaseAll();
     GetDynamicVBO();
+    // Framebuffer objects of the lost context are forgotten; the master context's state is then
+    // selected again, so the device has a current render-target state as before.
     if (m_Contexts != nullptr)
+    {
         m_Contexts->ForgetAllFramebuffers();
+        ResetContextState(reinterpret_cast<const void*>(GLESContext::kMasterKey));
+    }
     InvalidateState();
 }
 
@@ -255,11 +260,10 @@ void GfxDeviceGLES::UploadSparseTextureTile(TextureHandle texture, int32_t tileX
 
 // Programs and buffers ----------------------------------------------------------------------------
 
-void GfxDeviceGLES::DestroySubProgram(ShaderSubProgram* subProgram)
+void GfxDeviceGLES::DestroySubProgram(ShaderSubProgram*)
 {
     // Sub-program records belong to the shader layer, which does not hand them to this device yet.
-    if (subProgram != nullptr)
-        ReportUnsupportedSlotGLES(kGfxSlot_DestroySubProgram);
+    ReportUnsupportedSlotGLES(kGfxSlot_DestroySubProgram);
 }
 
 DynamicVBO* GfxDeviceGLES::CreateDynamicVBO()
