@@ -22,6 +22,7 @@
 #include "Runtime/Objects/PlayerLoop/PlayerLoopSteps.h"
 #include "Runtime/Objects/Screen/ScreenManager.h"
 #include "Runtime/Objects/Time/TimeManager.h"
+#include "Runtime/Player/AsyncUploadReads.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Player/PlayerLoopInstallation.h"
 #include "Runtime/Serialization/FileSystem/FileAccessor.h"
@@ -152,6 +153,7 @@ bool InitializeEngineGraphics()
         return true;
     ConsolePrintf("Initialize engine version: %s\n", GetEngineVersionString());
     InitJobSystem();
+    CreatePlayerAsyncUploadManager();
     // Shader state and shaders belong to the shader layer, which is not built yet.
     // The game object's post-initialise callback builds the message handler tables; building
     // them a second time would start again from the registrations it has already consumed.
@@ -202,6 +204,7 @@ void CleanupEngineGraphics()
         return;
     GetBuiltinResourceManager().UnloadAllResources();
     GetEngineEventCallbacks().unusedEvent24.Unregister(&ClearIntermediateRenderersAfterRender);
+    DestroyPlayerAsyncUploadManager();
     s_GraphicsInitialized = false;
 }
 

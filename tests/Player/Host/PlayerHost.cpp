@@ -7,7 +7,7 @@
 // first scene's four game objects, frames and shutdown with no error or warning logged), "startup"
 // (start-up only, then shutdown), "pause" (pause and focus rules on a started player),
 // "cleanup-first" (shutdown before any manager exists), "lifetime" (LifetimeScenario.h, on the
-// "lifetime" data), "messages" and "level-loaded" (MessageScenario.h). Like the shell, a failed
+// "lifetime" data), "messages" and "level-loaded" (MessageScenario.h), "upload" (UploadScenario.h). Like the shell, a failed
 // start-up ends
 // the process with status 1. Checks print "FAIL: ..." and end with status 3; success is 0.
 #include <algorithm>
@@ -50,6 +50,7 @@
 #include "Runtime/Serialization/SceneManager/RuntimeSceneManager.h"
 #include "tests/Player/Host/LifetimeScenario.h"
 #include "tests/Player/Host/MessageScenario.h"
+#include "tests/Player/Host/UploadScenario.h"
 #include "tests/Player/Host/PlayerTestImage.h"
 #include "tests/Common/TestClassIDs.h"
 #include "ScriptApi/ScriptApiMetadataUsage.h"
@@ -466,7 +467,7 @@ int main(int argc, char** argv)
 {
     if (argc != 3)
     {
-        std::fprintf(stderr, "usage: %s <run|clean|startup|pause|cleanup-first|lifetime|messages|level-loaded> <data folder>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <run|clean|startup|pause|cleanup-first|lifetime|messages|level-loaded|upload> <data folder>\n", argv[0]);
         return 2;
     }
     const std::string scenario = argv[1];
@@ -495,11 +496,13 @@ int main(int argc, char** argv)
         status = PauseScenario(data);
     else if (scenario == "cleanup-first")
         status = CleanupFirstScenario();
-    else if (scenario == "lifetime" || scenario == "messages" || scenario == "level-loaded")
+    else if (scenario == "lifetime" || scenario == "messages" || scenario == "level-loaded" || scenario == "upload")
     {
         const PlayerHostServices services = {&StartPlayer, &StopPlayer, &RunFrame, &FindGameObject, &Check};
         if (scenario == "lifetime")
             status = RunLifetimeScenario(data, services);
+        else if (scenario == "upload")
+            status = UploadScenario(data, services);
         else
             status = scenario == "messages" ? MessageScenario(data, services) : LevelLoadedScenario(data, services);
         status = status == 0 && s_Failures != 0 ? 3 : status;
