@@ -47,8 +47,10 @@ GfxDeviceGLES::~GfxDeviceGLES()
     if (GetCurrentGLESApi() == &m_Api)
         NotifyGfxDeviceEvent(nullptr, m_Renderer, kGfxDeviceEventShutdown);
     const bool live = m_Api.gl.glDeleteFramebuffers != nullptr && EAGLContext::CurrentContext() != nullptr;
-    // The dynamic buffer's device buffers go first, through this class's DeleteBuffer.
+    // The dynamic buffer's device buffers go first, through this class's DeleteBuffer; the compute
+    // buffers while the pool still takes their storage back.
     ReleaseDynamicVBO();
+    DestroyComputeBuffers();
     DestroyBuffersAndDeclarations();
     // The pool's buffers go with the device; without a live context their GL names are only forgotten.
     m_ConstantBuffers.ReleaseAll();

@@ -11,7 +11,8 @@
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLESTextures.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 
-// The slots this device does not support (GPU skinning, compute and random writes, VR hooks): each
+// The slots this device does not support (GPU skinning, compute constant buffers, uniforms,
+// resource introspection and counter copies, VR hooks): each
 // logs "<slot> is not supported by the OpenGL ES device" the first time it is called and answers a
 // neutral value. X(name, result, (parameters)).
 #define GLES_UNSUPPORTED_SLOTS(X) \
@@ -19,28 +20,12 @@
     X(DeleteGPUSkinPoseBuffer, void, (GPUSkinPoseBuffer* buffer)) \
     X(UpdateSkinPoseBuffer, void, (GPUSkinPoseBuffer* buffer, const Matrix4x4f* bones, int32_t boneCount)) \
     X(SkinOnGPU, void, (const VertexStream& source, VertexBuffer* skinStream, GPUSkinPoseBuffer* pose, VertexBuffer* destination, int32_t vertexCount, int32_t bonesPerVertex, uint32_t channelMask, bool flush)) \
-    X(CreateComputeBufferID, ComputeBufferID, ()) \
-    X(FreeComputeBufferID, void, (ComputeBufferID id)) \
-    X(SetComputeBufferData, void, (ComputeBufferID id, const void* data, size_t size)) \
-    X(GetComputeBufferData, void, (ComputeBufferID id, void* destination, size_t size)) \
     X(CopyComputeBufferCount, void, (ComputeBufferID source, ComputeBufferID destination, uint32_t destinationOffset)) \
-    X(SetRandomWriteTargetTexture, void, (int32_t index, TextureHandle texture)) \
-    X(SetRandomWriteTargetBuffer, void, (int32_t index, ComputeBufferID buffer)) \
-    X(ClearRandomWriteTargets, void, ()) \
-    X(HasRandomWriteTargets, bool, ()) \
-    X(CreateComputeProgram, ComputeProgramHandle, (const uint8_t* source, size_t length)) \
-    X(DestroyComputeProgram, void, (ComputeProgramHandle& program)) \
     X(ResolveComputeProgramResources, void, (ComputeProgramHandle program, void* kernel, void* constantBufferLayouts, void* globalValues, bool flags)) \
     X(CreateComputeConstantBuffers, void, (int32_t count, const uint32_t* sizes, ComputeBufferID* outIds)) \
     X(DestroyComputeConstantBuffers, void, (int32_t count, ComputeBufferID* ids)) \
-    X(CreateComputeBuffer, void, (ComputeBufferID id, size_t count, size_t stride, uint32_t flags)) \
-    X(DestroyComputeBuffer, void, (ComputeBufferID id)) \
     X(SetComputeUniform, void, (ComputeProgramHandle program, const void* parameter, size_t count, const void* data)) \
     X(UpdateComputeConstantBuffers, void, (int32_t count, const ComputeBufferID* ids, uint32_t dirtyMask, const uint8_t* data, const uint32_t* sizes, const uint32_t* offsets, const int32_t* bindPoints)) \
-    X(BindComputeResources, void, (const ComputeResourceBindings& bindings)) \
-    X(ComputeProgramHook, void, (ComputeProgramHandle& program)) \
-    X(DispatchComputeProgram, void, (ComputeProgramHandle& program, int32_t x, int32_t y, int32_t z)) \
-    X(DrawNullGeometryIndirect, void, (int32_t topology, ComputeBufferID arguments, uint32_t byteOffset)) \
     X(VRHookFirst, void, (int32_t value)) \
     X(VRHookSecond, void, (int32_t value)) \
     X(VRHookThird, void, (int32_t value))
@@ -117,6 +102,23 @@ public:
     void DrawBuffers(IndexBuffer* indices, const VertexStream* streams, int32_t streamCount, const DrawRange* ranges,
                      int32_t rangeCount, VertexDeclaration* declaration, const ChannelAssigns& channels) override;
     void DrawNullGeometry(int32_t topology, int32_t vertexCount, int32_t instanceCount) override;
+
+    // Compute programs, compute buffers, random writes and barriers (GfxDeviceGLESCompute.cpp) ----
+    ComputeProgramHandle CreateComputeProgram(const uint8_t* source, size_t length) override;
+    void DestroyComputeProgram(ComputeProgramHandle& program) override;
+    void CreateComputeBuffer(ComputeBufferID id, size_t count, size_t stride, uint32_t flags) override;
+    void DestroyComputeBuffer(ComputeBufferID id) override;
+    void SetComputeBufferData(ComputeBufferID id, const void* data, size_t size) override;
+    void GetComputeBufferData(ComputeBufferID id, void* destination, size_t size) override;
+    void BindComputeResources(const ComputeResourceBindings& bindings) override;
+    void DispatchComputeProgram(ComputeProgramHandle& program, int32_t x, int32_t y, int32_t z) override;
+    void SetRandomWriteTargetTexture(int32_t index, TextureHandle texture) override;
+    void SetRandomWriteTargetBuffer(int32_t index, ComputeBufferID buffer) override;
+    void ClearRandomWriteTargets() override;
+    bool HasRandomWriteTargets() override { return m_State.highestRandomWrite != -1; }
+    void DrawNullGeometryIndirect(int32_t topology, ComputeBufferID arguments, uint32_t byteOffset) override;
+    // The GL buffer of a compute buffer; 0 for an unknown ID.
+    uint32_t GetComputeBufferGLName(ComputeBufferID id) const;
 
     // Textures (GfxDeviceGLESTextures.cpp) -------------------------------------------------------
     void SetTextures(ShaderStage stage, int32_t count, const TextureBinding* textures) override;
@@ -240,6 +242,17 @@ private:
     // Deletes every live buffer and the declaration cache while the buffer pool still exists.
     void DestroyBuffersAndDeclarations();
     class VertexDeclarationCacheGLES* m_VertexDeclarations = nullptr;
+
+    // Barrier bookkeeping: mark a use of kind `kind` of a resource stamped `epoch`, issue that
+    // kind's barrier at once when the resource needs it, and issue the pending ones (masked).
+    void MarkBarrier(int32_t kind, uint64_t epoch);
+    void ImmediateBarrier(int32_t kind, uint64_t epoch);
+    void FlushBarriers();
+    struct ComputeBufferGLES* FindComputeBuffer(ComputeBufferID id) const;
+    void BindStorageBuffer(ComputeBufferID id, int32_t binding, bool written);
+    void BindRandomWriteTargets();
+    void DestroyComputeBuffers();
+    std::map<ComputeBufferID, struct ComputeBufferGLES*> m_ComputeBuffers;
 };
 
 // The GLES branch of device creation for renderers 8, 11 and 17; null when the device cannot start.

@@ -105,6 +105,9 @@ void GfxDeviceGLES::BeforeDrawCall()
     }
     UploadBuiltinMatrices(dirty);
     m_ConstantBuffers.UploadAndBind();
+    if (m_State.highestRandomWrite >= 0 && GetGraphicsCaps().hasComputeShaders)
+        BindRandomWriteTargets();
+    FlushBarriers();
 }
 
 void GfxDeviceGLES::DrawBuffers(IndexBuffer* indices, const VertexStream* streams, int32_t streamCount,

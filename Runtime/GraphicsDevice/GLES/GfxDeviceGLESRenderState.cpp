@@ -36,6 +36,7 @@ void GfxDeviceGLES::InitDeviceState()
         epoch = 0;
     m_State.currentEpoch = 1;
     m_State.pendingBarriers = 0;
+    m_State.barrierMask = 0x3C2F;  // the kinds a draw lets through
     SetCurrentGLESDeviceState(&m_State);
 }
 
