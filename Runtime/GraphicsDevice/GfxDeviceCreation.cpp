@@ -87,8 +87,6 @@ GfxDevice* CreateGfxDevice(int32_t flags)
         g_CreationHooks.createRenderTextureMap();
     if (g_CreationHooks.activateBackBuffer != nullptr)
         g_CreationHooks.activateBackBuffer();
-    else if (RenderSurface* color = device->GetBackBufferColorSurface())
-        device->SetRenderTargets(MakeRenderTargetSetup(1, &color, device->GetBackBufferDepthSurface(), 0, -1, 0));
     return device;
 }
 

@@ -31,8 +31,8 @@ int32_t RendererFromRenderingAPI(int32_t api);
 
 // The steps of CreateGfxDevice that belong to later layers, filled by those layers: the
 // capabilities' finishing step for the created device, the texture module's render-texture map,
-// and making the back buffer the active render texture. Without the last one the device's back
-// buffer is selected as the render target directly.
+// and making the back buffer the active render texture (until then a new device keeps its own
+// default target, which follows the display's surfaces).
 struct GfxDeviceCreationHooks
 {
     void (*finishCapabilities)(GfxDevice& device) = nullptr;

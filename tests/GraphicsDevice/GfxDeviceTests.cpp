@@ -234,9 +234,9 @@ TEST(GfxDeviceCreation, RenderersFromShellApisAndFlags)
 }
 
 // The creation steps of later layers run through their hooks in order, after the device is
-// installed; without the back-buffer hook the device selects its back buffer itself.
+// installed.
 std::vector<std::string> g_CreationSteps;
-TEST(GfxDeviceCreation, LaterLayersStepsRunInOrderAndTheBackBufferBecomesActive)
+TEST(GfxDeviceCreation, LaterLayersStepsRunInOrderOnTheInstalledDevice)
 {
     SetGfxRenderingAPIQuery([] { return 3; });
     SetGfxDeviceFactory([](int32_t renderer) -> GfxDevice* {
@@ -257,16 +257,13 @@ TEST(GfxDeviceCreation, LaterLayersStepsRunInOrderAndTheBackBufferBecomesActive)
                                                          "render-texture map after the id map", "back buffer"}));
     DestroyGfxDeviceForTests();
 
+    // Without hooks the device is made as before, with none of those steps.
     SetGfxDeviceCreationHooks(GfxDeviceCreationHooks());
-    SetGfxDeviceFactory([](int32_t renderer) -> GfxDevice* {
-        GfxDevice* created = VEXEL_NEW(GfxDeviceRecording, kMemGfxDevice, GfxDeviceRenderer(renderer));
-        created->SetBackBufferColorDepthSurface(created->AllocRenderSurface(true), created->AllocRenderSurface(false));
-        return created;
-    });
+    g_CreationSteps.clear();
     GfxDeviceRecording* device = static_cast<GfxDeviceRecording*>(CreateGfxDevice(0));
     ASSERT_NE(device, nullptr);
-    EXPECT_EQ(device->CountCalls(kGfxSlot_SetRenderTargets), 1);
-    EXPECT_EQ(device->GetActiveRenderColorSurface(0), device->GetBackBufferColorSurface());
+    EXPECT_TRUE(g_CreationSteps.empty());
+    EXPECT_EQ(device->CountCalls(kGfxSlot_SetRenderTargets), 0);
     DestroyGfxDeviceForTests();
     SetGfxDeviceFactory(nullptr);
     SetGfxRenderingAPIQuery(nullptr);
