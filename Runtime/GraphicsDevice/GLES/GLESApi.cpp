@@ -62,6 +62,8 @@ void GLESApi::LoadEntryPoints(int32_t level)
     if (gl.slot == nullptr) gl.slot = reinterpret_cast<decltype(gl.slot)>(ExtensionEntry(extension, name));
     GLES_FALLBACK(glPatchParameteri, "GL_OES_tessellation_shader", "glPatchParameteriOES")
     GLES_FALLBACK(glPatchParameteri, "GL_EXT_tessellation_shader", "glPatchParameteriEXT")
+    GLES_FALLBACK(glPatchParameterfv, "GL_OES_tessellation_shader", "glPatchParameterfvOES")
+    GLES_FALLBACK(glPatchParameterfv, "GL_EXT_tessellation_shader", "glPatchParameterfvEXT")
     GLES_FALLBACK(glBufferStorage, "GL_EXT_buffer_storage", "glBufferStorageEXT")
 
     // The EXT renderbuffer multisample call pairs with the EXT render-to-texture attach; it replaces
