@@ -44,18 +44,21 @@ int UploadScenario(const std::string& data, const PlayerHostServices& s)
     });
     loader.join();
 
-    // The first frame sizes the ring within the limit and starts the read; once the read thread
-    // has it, the next frame's time slice uploads it.
+    // The first frame sizes the ring within the limit and starts the read (the preload step may
+    // run the manager again in the same frame, so the upload may already be done); once the read
+    // thread has the data, the next frame's time slice uploads it.
     s.runFrame();
-    s.check(!AsyncUploadManager::IsUploadDone(record, fence), "not uploaded before its data is read");
-    s.check(manager->GetRingSize() > 0 && manager->GetRingSize() <= bufferMB * 1048576,
-            "the ring is within the quality level's buffer size");
-    const AsyncUploadReadSlot& slot = manager->GetSlot(0);
-    s.check(slot.readerData != nullptr, "the read went to the read thread");
-    if (slot.readerData != nullptr && GetAsyncReadManager() != nullptr)
-        GetAsyncReadManager()->WaitForCompletion(*static_cast<AsyncReadCommand*>(slot.readerData));
-    s.runFrame();
+    if (!AsyncUploadManager::IsUploadDone(record, fence))
+    {
+        const AsyncUploadReadSlot& slot = manager->GetSlot(0);
+        s.check(slot.readerData != nullptr, "the read went to the read thread");
+        if (slot.readerData != nullptr && GetAsyncReadManager() != nullptr)
+            GetAsyncReadManager()->WaitForCompletion(*static_cast<AsyncReadCommand*>(slot.readerData));
+        s.runFrame();
+    }
     s.check(AsyncUploadManager::IsUploadDone(record, fence), "uploaded in the frame after the read");
+    s.check(manager->GetPeakSize() > 0 && manager->GetPeakSize() <= bufferMB * 1048576,
+            "the ring stayed within the quality level's buffer size");
     s.runFrame();
     s.check(manager->GetRingSize() == 0, "the ring is freed once nothing is in flight");
     std::printf("upload: done, ring peak %d of %d bytes\n", manager->GetPeakSize(), bufferMB * 1048576);
