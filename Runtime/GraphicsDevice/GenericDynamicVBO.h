@@ -55,6 +55,5 @@ private:
     int32_t m_CurrentVertexBuffer = -1, m_CurrentIndexBuffer = -1;
     uint32_t m_VertexOffset = 0, m_IndexOffset = 0;
     dynamic_array<Chunk> m_Chunks[2] = {dynamic_array<Chunk>(kMemGfxDevice), dynamic_array<Chunk>(kMemGfxDevice)};
-    uint32_t m_NextChunk = 0;
     dynamic_array<uint16_t> m_QuadIndices{kMemTempAlloc};
 };
