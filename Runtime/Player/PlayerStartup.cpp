@@ -27,6 +27,7 @@
 #include "Runtime/Objects/PlayerLoop/PlayerLoopSteps.h"
 #include "Runtime/Objects/Screen/ScreenManager.h"
 #include "Runtime/Objects/Time/TimeManager.h"
+#include "Runtime/Player/AsyncUploadReads.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Player/PlayerLoopInstallation.h"
 #include "Runtime/Serialization/FileSystem/FileAccessor.h"
@@ -165,6 +166,7 @@ bool InitializeEngineGraphics()
         return true;
     ConsolePrintf("Initialize engine version: %s\n", GetEngineVersionString());
     InitJobSystem();
+    CreatePlayerAsyncUploadManager();
     Tincture::InitGlobalMaximumLOD();
     // Loading the built-in shaders waits for the shader asset, which is not built yet.
     // The game object's post-initialise callback builds the message handler tables; building
@@ -216,6 +218,7 @@ void CleanupEngineGraphics()
         return;
     GetBuiltinResourceManager().UnloadAllResources();
     GetEngineEventCallbacks().unusedEvent24.Unregister(&ClearIntermediateRenderersAfterRender);
+    DestroyPlayerAsyncUploadManager();
     s_GraphicsInitialized = false;
 }
 
