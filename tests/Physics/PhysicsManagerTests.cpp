@@ -19,9 +19,9 @@ TEST_F(Manager, DefaultContactOffsetMustBePositive)
 {
     for (float refused : {0.0f, -0.5f})
     {
-        PhysicsLogCapture log;
+        LogCapture log;
         world.manager().SetDefaultContactOffset(refused);
-        EXPECT_EQ(log.Count("The default contact offset must be greater than zero"), 1);
+        EXPECT_EQ(CountMessages(log, "The default contact offset must be greater than zero"), 1);
         EXPECT_EQ(world.manager().GetDefaultContactOffset(), 0.01f);
     }
     world.manager().SetDefaultContactOffset(0.05f);
@@ -79,26 +79,26 @@ TEST_F(Manager, IgnoreCollisionIsSymmetricAndChecksLayers)
     const std::vector<uint32_t> before = m.GetLayerCollisionMatrix();
     for (std::pair<int, int> bad : {std::make_pair(32, 0), std::make_pair(0, -1)})
     {
-        PhysicsLogCapture log;
+        LogCapture log;
         EXPECT_FALSE(m.GetIgnoreCollision(bad.first, bad.second));
-        EXPECT_EQ(log.Count("layer numbers must be between 0 and 31"), 1);
+        EXPECT_EQ(CountMessages(log, "layer numbers must be between 0 and 31"), 1);
         m.IgnoreCollision(bad.first, bad.second, true);
-        EXPECT_EQ(log.Count("layer numbers must be between 0 and 31"), 2);
+        EXPECT_EQ(CountMessages(log, "layer numbers must be between 0 and 31"), 2);
     }
     EXPECT_EQ(m.GetLayerCollisionMatrix(), before);
 }
 
 TEST(PhysicsErrorStreamTest, DropsWarningsLogsInformationOnceAndErrorsWithTheKitsPlace)
 {
-    PhysicsLogCapture log;
+    LogCapture log;
     PhysicsErrorStream& stream = GetPhysicsErrorStream();
     stream.reportError(PhysicsKit::kErrorPerfWarning, "slow path taken", "kit.cpp", 1);
     stream.reportError(PhysicsKit::kErrorDebugWarning, "odd value", "kit.cpp", 2);
     stream.reportError(PhysicsKit::kErrorDebugInfo, "kit information", "kit.cpp", 3);
     stream.reportError(PhysicsKit::kErrorDebugInfo, "kit information", "kit.cpp", 3);
     stream.reportError(PhysicsKit::kErrorInvalidParameter, "bad parameter", "kit.cpp", 4);
-    EXPECT_EQ(log.Count("slow path taken"), 0);
-    EXPECT_EQ(log.Count("odd value"), 0);
-    EXPECT_EQ(log.Count("kit information"), 1);
-    EXPECT_EQ(log.Count("bad parameter"), 1);
+    EXPECT_EQ(CountMessages(log, "slow path taken"), 0);
+    EXPECT_EQ(CountMessages(log, "odd value"), 0);
+    EXPECT_EQ(CountMessages(log, "kit information"), 1);
+    EXPECT_EQ(CountMessages(log, "bad parameter"), 1);
 }

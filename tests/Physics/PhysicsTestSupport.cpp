@@ -1,6 +1,4 @@
 #include "tests/Physics/PhysicsTestSupport.h"
-#include <mutex>
-#include "Runtime/Foundation/Logging/LogMessageCallbacks.h"
 #include "Runtime/Foundation/StaticCallbacks/StaticCallbackRegistry.h"
 #include "Runtime/Objects/GameObjects/GameObjectUtility.h"
 #include "Runtime/Objects/Lifetime/DestroyObject.h"
@@ -13,15 +11,6 @@
 namespace
 {
 std::vector<std::string> s_Log;
-std::mutex s_CaptureMutex;
-std::vector<std::string> s_Captured;
-
-void Capture(const std::string& message, const std::string&, LogType, bool)
-{
-    std::lock_guard<std::mutex> lock(s_CaptureMutex);
-    s_Captured.push_back(message);
-}
-
 const char* NameOf(Component* component)
 {
     return component != nullptr && component->GetGameObjectPtr() != nullptr ? component->GetGameObjectPtr()->GetName() : "null";
@@ -74,19 +63,11 @@ void PhysicsProbe::InitializeClass()
 
 std::vector<std::string>& PhysicsLog() { return s_Log; }
 
-PhysicsLogCapture::PhysicsLogCapture()
+int CountMessages(const LogCapture& log, const std::string& text)
 {
-    std::lock_guard<std::mutex> lock(s_CaptureMutex);
-    s_Captured.clear();
-    GetLogMessageCallbacks().Register(&Capture);
-}
-PhysicsLogCapture::~PhysicsLogCapture() { GetLogMessageCallbacks().Unregister(&Capture); }
-int PhysicsLogCapture::Count(const std::string& text) const
-{
-    std::lock_guard<std::mutex> lock(s_CaptureMutex);
     int n = 0;
-    for (const std::string& message : s_Captured)
-        if (message.find(text) != std::string::npos)
+    for (const LogCapture::Message& message : log.Messages())
+        if (message.message.find(text) != std::string::npos)
             ++n;
     return n;
 }

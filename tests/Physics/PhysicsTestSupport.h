@@ -13,6 +13,7 @@
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/SphereCollider.h"
 #include "tests/Common/TestClassIDs.h"
+#include "tests/Foundation/Logging/LogCapture.h"
 
 // Logs "<message>:<receiver game object>:<argument's game object or null>" into PhysicsLog().
 class PhysicsProbe : public Component
@@ -29,14 +30,8 @@ public:
 };
 
 std::vector<std::string>& PhysicsLog();
-// Counts of log messages containing text, captured while alive.
-class PhysicsLogCapture
-{
-public:
-    PhysicsLogCapture();
-    ~PhysicsLogCapture();
-    int Count(const std::string& text) const;
-};
+// How many captured log messages contain text.
+int CountMessages(const LogCapture& log, const std::string& text);
 
 // Starts the kit over the back end (stopping a running one first) and puts a fresh manager in
 // its slot; the destructor destroys the test's game objects, the manager and the kit.
