@@ -6,6 +6,7 @@
 #include "Runtime/Objects/BaseClasses/ClassIDs.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
+#include "Runtime/Objects/Modules/EngineEventCallbacks.h"
 #include "Runtime/Objects/Modules/ModuleRegistry.h"
 #include "Runtime/Objects/PlayerLoop/PlayerLoopHooks.h"
 #include "Runtime/Objects/Time/TimeManager.h"
@@ -62,6 +63,12 @@ void InterpolateHook()
     if (PhysicsManager* manager = GetPhysicsManagerPtr())
         manager->InterpolateRigidbodies();
 }
+void SceneUnloaded()
+{
+    if (PhysicsManager* manager = GetPhysicsManagerPtr())
+        manager->RecreateSceneIfEmpty();
+}
+
 void FirstFixedStepHook()
 {
     if (PhysicsManager* manager = GetPhysicsManagerPtr())
@@ -140,6 +147,7 @@ void PhysicsManager::InitializePhysics()
     hooks.PhysicsFixedUpdate = &FixedUpdateHook;
     hooks.PhysicsInterpolate = &InterpolateHook;
     hooks.PhysicsFirstFixedStep = &FirstFixedStepHook;
+    GetEngineEventCallbacks().afterPreviousSceneDestroyed.Register(&SceneUnloaded);
 }
 
 void PhysicsManager::CleanupPhysics()
@@ -148,6 +156,7 @@ void PhysicsManager::CleanupPhysics()
     hooks.PhysicsFixedUpdate = nullptr;
     hooks.PhysicsInterpolate = nullptr;
     hooks.PhysicsFirstFixedStep = nullptr;
+    GetEngineEventCallbacks().afterPreviousSceneDestroyed.Unregister(&SceneUnloaded);
     if (GetIRaycast() == s_Raycast)
         SetIRaycast(nullptr);
     delete s_Raycast;
@@ -233,6 +242,26 @@ void PhysicsManager::ApplyDefaultMaterial()
     // The physic-material asset class is not part of this system: the reference resolves to nothing.
     if (PhysicsKit::Material* material = GetKitDefaultMaterial())
         *material = PhysicsKit::Material{0.6f, 0.6f, 0, false};
+}
+
+void PhysicsManager::RecreateSceneIfEmpty()
+{
+    if (!IsKitRunning())
+        return;
+    m_StayPairs.clear();
+    m_PlainPairs.clear();
+    m_StayRemovals.clear();
+    m_PlainRemovals.clear();
+    if (s_Scene->getNbStaticActors() != 0 || s_Scene->getNbDynamicActors() != 0)
+        return;
+    s_Scene->setSimulationEventCallback(nullptr);
+    delete s_Scene;
+    s_Scene = nullptr;
+    CreateScene(m_EnableAdaptiveForce);
+    if (s_Scene == nullptr)
+        return;
+    s_Scene->setSimulationEventCallback(this);
+    AwakeAfterLoad(0);
 }
 
 void PhysicsManager::SetGravity(const Vector3f& gravity)

@@ -93,6 +93,8 @@ public:
     const std::vector<uint32_t>& GetLayerCollisionMatrix() const { return m_LayerCollisionMatrix; }
     double GetSimulatedTime() const { return m_SimulatedTime; }
     void ApplyDefaultMaterial();
+    // After a scene unload: the trigger pairs go; a kit scene left without actors is made anew.
+    void RecreateSceneIfEmpty();
 
     // The layer matrix: both layers in 0..31, else the error and false / nothing.
     bool GetIgnoreCollision(int layer1, int layer2) const;

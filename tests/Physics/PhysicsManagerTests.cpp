@@ -102,3 +102,17 @@ TEST(PhysicsErrorStreamTest, DropsWarningsLogsInformationOnceAndErrorsWithTheKit
     EXPECT_EQ(CountMessages(log, "kit information"), 1);
     EXPECT_EQ(CountMessages(log, "bad parameter"), 1);
 }
+
+TEST_F(Manager, SceneUnloadRemakesOnlyAnEmptyKitScene)
+{
+    GameObject& kept = world.NewObject("kept");
+    world.AddBox(kept);
+    PhysicsManager::GetKitScene()->setGravity(PhysicsKit::Vec3{0, 1, 0});
+    world.manager().RecreateSceneIfEmpty();
+    EXPECT_EQ(PhysicsManager::GetKitScene()->getGravity().y, 1.0f);
+    world.Destroy(kept);
+    world.manager().RecreateSceneIfEmpty();
+    ASSERT_NE(PhysicsManager::GetKitScene(), nullptr);
+    EXPECT_FLOAT_EQ(PhysicsManager::GetKitScene()->getGravity().y, -9.81f);
+    EXPECT_EQ(PhysicsManager::GetKitScene()->getSimulationEventCallback(), &world.manager());
+}
