@@ -22,7 +22,9 @@ Collider::Collider(MemoryLabel label, ObjectCreationMode mode)
         m_ContactOffset = manager->GetDefaultContactOffset();
 }
 
-Collider::~Collider() {}
+// Deactivation released the shape already; a collider deleted without it must not leave the kit a
+// shape that names it.
+Collider::~Collider() { Cleanup(); }
 
 void Collider::InitializeClass()
 {

@@ -34,6 +34,9 @@ class CompletionTask : public PhysicsKit::LightCpuTask
 public:
     void run() override { m_Done.store(true, std::memory_order_release); }
     const char* getName() const override { return "Completion Task"; }
+    // It never has a continuation, and touches nothing after run: the waiter may reset it as soon
+    // as it sees the flag.
+    void release() override {}
     // Before each simulate: the scene's task manager, no continuation, one reference, not done.
     void Reset(PhysicsKit::Scene& scene);
     // Drops the caller's reference and runs pending jobs until the task ran.

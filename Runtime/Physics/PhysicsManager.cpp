@@ -14,7 +14,6 @@
 #include "Runtime/Physics/PhysicsKitGlue.h"
 #include "Runtime/Physics/PhysicsPairFilter.h"
 #include "Runtime/Physics/PhysicsRaycast.h"
-#include "Runtime/Physics/TransformChangedMessageGuard.h"
 #include "Runtime/Serialization/Transfer/FieldRenames.h"
 
 namespace
@@ -437,11 +436,6 @@ void PhysicsManager::FixedUpdate()
     completion.WaitUntilDone();
     s_Scene->fetchResults(true);
     m_SimulatedTime += step;
-
-    {
-        // Rigid bodies write their kit poses here once they exist; colliders hear nothing of it.
-        TransformChangedMessageGuard silence(false);
-    }
 
     ForbidImmediateDestroy forbid;
     DispatchTriggerEvents();

@@ -1,6 +1,7 @@
 // Colliders: kit geometry from fields and scale, shape flags and filter words, poses, stored forms.
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Physics/PhysicsPairFilter.h"
+#include "Runtime/Physics/TransformChangedMessageGuard.h"
 #include "tests/Physics/PhysicsTestSupport.h"
 #include "tests/Physics/TransferReader.h"
 
@@ -182,4 +183,19 @@ TEST(PairFilter, PairFlagsFollowTriggersDisabledShapesAndContinuousDetection)
             EXPECT_EQ(flags, c.flags) << i;
         }
     }
+}
+
+TEST_F(Colliders, PoseWritesUnderTheGuardDoNotReachColliders)
+{
+    GameObject& go = world.NewObject("body");
+    BoxCollider& box = world.AddBox(go);
+    {
+        TransformChangedMessageGuard guard(true);
+        EXPECT_FALSE(TransformChangedMessageGuard::IsPoseWriteBackOn());
+        go.GetTransform().SetPosition(Vector3f(4, 0, 0));
+        EXPECT_FLOAT_EQ(box.GetShape()->getGlobalPose().p.x, 0.0f);
+    }
+    EXPECT_TRUE(TransformChangedMessageGuard::IsPoseWriteBackOn());
+    go.GetTransform().SetPosition(Vector3f(6, 0, 0));
+    EXPECT_FLOAT_EQ(box.GetShape()->getGlobalPose().p.x, 6.0f);
 }
