@@ -87,6 +87,9 @@ protected:
     }
     void TearDown() override
     {
+        // Actors belong to their creators, not to the scene.
+        for (Actor* actor : std::vector<Actor*>(scene->getActors()))
+            actor->release();
         delete scene;
         physics->release();
         foundation->release();
