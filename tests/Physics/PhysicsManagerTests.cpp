@@ -1,7 +1,12 @@
 // The manager's settings, layer matrix and stored form, and the kit glue's error stream.
 #include "Runtime/Physics/PhysicsKitGlue.h"
 #include "Runtime/Physics/PhysicsManagerTransfer.h"
+#include <cstring>
+#include "Runtime/Serialization/CacheIO/MemoryCacheReader.h"
 #include "Runtime/Serialization/Transfer/FieldRenames.h"
+#include "Runtime/Serialization/Transfer/ObjectTransfers.h"
+#include "Runtime/Serialization/Transfer/StreamedDataReader.h"
+#include "Runtime/Serialization/Transfer/TransferUtility.h"
 #include "tests/Physics/PhysicsTestSupport.h"
 #include "tests/Physics/TransferReader.h"
 
@@ -40,6 +45,7 @@ TEST_F(Manager, StoredSettingsAreClampedPaddedAndReadUnderTheirVersionsNames)
     } cases[] = {{2, 0, 31, "m_QueriesHitTriggers", 1}, {2, 500, 40, "m_QueriesHitTriggers", 100}, {1, 7, 32, "m_RaycastsHitTriggers", 7}};
     for (const Case& c : cases)
     {
+        LogCapture log;
         NamedValueReader reader(c.version);
         reader.numbers["m_SolverIterationCount"] = c.iterations;
         reader.numbers[c.hitTriggersName] = 0;
@@ -115,4 +121,31 @@ TEST_F(Manager, SceneUnloadRemakesOnlyAnEmptyKitScene)
     ASSERT_NE(PhysicsManager::GetKitScene(), nullptr);
     EXPECT_FLOAT_EQ(PhysicsManager::GetKitScene()->getGravity().y, -9.81f);
     EXPECT_EQ(PhysicsManager::GetKitScene()->getSimulationEventCallback(), &world.manager());
+}
+
+TEST_F(Manager, SettingsRoundTripThroughTheStreamBackends)
+{
+    world.manager().IgnoreCollision(3, 5, true);
+    world.manager().SetGravity(Vector3f(0, -3, 0));
+    world.manager().SetDefaultContactOffset(0.05f);
+    dynamic_array<uint8_t> bytes(kMemTempAlloc);
+    WriteObjectToVector(world.manager(), bytes);
+    // The matrix is stored last: its count, then its 32 words.
+    ASSERT_GE(bytes.size(), 4u + 32u * 4u);
+    uint32_t count = 0;
+    std::memcpy(&count, bytes.data() + bytes.size() - 33 * 4, 4);
+    EXPECT_EQ(count, 32u);
+
+    PhysicsManager* copy = static_cast<PhysicsManager*>(Object::Produce(kClassID_PhysicsManager, 0, kMemBaseObject, kRegisterLocking));
+    MemoryCacheReader cacher(bytes);
+    StreamedDataReader reader(0, copy->GetMemoryLabel());
+    reader.SetupRead(cacher, 0, bytes.size());
+    TransferObject(*copy, reader);
+    reader.EndReading();
+    EXPECT_FALSE(reader.IsOutOfBounds());
+    EXPECT_EQ(copy->GetLayerCollisionMatrix(), world.manager().GetLayerCollisionMatrix());
+    EXPECT_EQ(copy->GetGravity().y, -3.0f);
+    EXPECT_EQ(copy->GetDefaultContactOffset(), 0.05f);
+    Object::DeleteObject(copy);
+    PhysicsManager::GetKitScene()->setSimulationEventCallback(&world.manager());
 }
