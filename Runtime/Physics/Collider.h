@@ -55,6 +55,7 @@ public:
     InstanceID GetMaterial() const { return m_Material; }
     void SetCollisionsDisabled(bool disabled);
     bool IsIgnoringCollider(const Collider* other) const;
+    // A shape on a rigid body's actor makes the body recompute its mass; no rigid bodies exist yet.
     void UpdateRigidbodyMass() {}
 
     PhysicsKit::Shape* GetShape() const { return m_Shape; }

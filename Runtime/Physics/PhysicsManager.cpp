@@ -450,13 +450,9 @@ void PhysicsManager::FixedUpdate()
     m_PlainRemovals.clear();
 }
 
-// Interpolation and the first-step pose copy act on interpolated rigid bodies, which do not
-// exist yet: without the rigid body class registered there is nothing to move.
-void PhysicsManager::InterpolateRigidbodies()
-{
-    if (Object::FindClassInfo(kClassID_Rigidbody) == nullptr)
-        return;
-}
+// Interpolation and the first-step pose copy move interpolated rigid bodies, which do not exist
+// yet: there is nothing to move.
+void PhysicsManager::InterpolateRigidbodies() {}
 
 void PhysicsManager::CopyPosesBeforeFirstFixedStep() {}
 
