@@ -74,7 +74,10 @@ namespace
             ErrorString(FormatString("Cannot read the shared assets file '%s': %s; the first scene loads without it.", path.c_str(), reason).c_str());
     }
 
-    // The statically linked optional modules, each publishing its interface at engine start.
+    // The statically linked engine modules, in their fixed order (Animation, Audio,
+    // CloudWebServices, ParticleSystem, Physics, Physics2D, TextRendering, VexelAnalytics,
+    // VexelConnect, IMGUI), of which only those built are linked: each registrar adds the module's
+    // callbacks to the engine-module arrays, so it publishes its interface at engine start.
     void RegisterPlayerStaticModules(EngineModuleCallbacks& callbacks) { RegisterAudioModule(callbacks); }
 
     void ClearIntermediateRenderersAfterRender()

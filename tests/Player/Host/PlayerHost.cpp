@@ -44,6 +44,7 @@
 #include "Runtime/Objects/Modules/ModuleRegistry.h"
 #include "Runtime/Objects/PlayerLoop/NativeMessageQueue.h"
 #include "Runtime/Objects/PlayerLoop/PlayerLoop.h"
+#include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Objects/Time/TimeManager.h"
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Audio/AudioClip.h"
@@ -391,6 +392,10 @@ namespace
         Check(probe->lastAxis == 0.0f, "axis back at rest after the key");
         Check(craft->GetTransform().GetLocalPosition().x > startX + 0.5f, "axis moved the craft");
         Check(GetTimeManager().GetFrameCount() >= 100, "time advanced per frame");
+        // The physics manager comes from the global managers and its step runs in every fixed step.
+        Check(GetPhysicsManagerPtr() != nullptr && GetIRaycast() != nullptr, "the physics manager loaded and the raycast module is published");
+        Check(GetPhysicsManagerPtr() != nullptr && std::fabs(GetPhysicsManager().GetSimulatedTime() - 0.02 * fixedCount) < 1e-6,
+              "the physics step ran in each fixed step");
         // The data's version is the engine's, newer than the first one with focus messages.
         SendApplicationFocus(false);
         std::printf("frames: 100, fixed updates: %d, craft x: %.3f\n", fixedCount, craft->GetTransform().GetLocalPosition().x);
