@@ -213,9 +213,9 @@ void VexelAppController::DidFailToRegisterForRemoteNotifications(void* error)
     EngineDidFailToRegisterForRemoteNotifications(error);
 }
 
-bool VexelAppController::OpenURL(const std::string& url, const std::string& sourceApplication)
+bool VexelAppController::OpenURL(const std::string& url, const std::string& sourceApplication, const void* annotation)
 {
-    const OpenURLInfo info{url, sourceApplication};
+    const OpenURLInfo info{url, sourceApplication, annotation};
     ShellPostAppNotification("kVexelOnOpenURL", &info);
     return true;
 }

@@ -16,6 +16,8 @@ struct OpenURLInfo
 {
     std::string url;
     std::string sourceApplication;
+    // The source application's annotation; null when absent.
+    const void* annotation = nullptr;
 };
 
 class VexelAppController : public UIApplicationDelegate
@@ -32,11 +34,11 @@ public:
     void WillEnterForeground() override;
     void DidReceiveMemoryWarning() override;
     void WillTerminate() override;
-    bool OpenURL(const std::string& url, const std::string& sourceApplication) override;
+    bool OpenURL(const std::string& url, const std::string& sourceApplication, const void* annotation) override;
     // All four interface orientations; the view controllers narrow it.
     int SupportedInterfaceOrientations() const { return 30; }
 
-    void DidReceiveLocalNotification(void* notification);
+    void DidReceiveLocalNotification(void* notification) override;
     void DidReceiveRemoteNotification(void* payload);
     // Calls the completion handler, when given, with 1 (no new data).
     void DidReceiveRemoteNotification(void* payload, const std::function<void(int)>& completion);

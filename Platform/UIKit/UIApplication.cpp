@@ -1,4 +1,5 @@
 #include "Platform/UIKit/UIApplication.h"
+#include "Platform/UIKit/UILocalNotification.h"
 #include <map>
 #include "Platform/Darwin/SystemLog.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -202,9 +203,9 @@ void UIApplicationInjectMemoryWarning()
     });
 }
 
-void UIApplicationInjectOpenURL(const std::string& url, const std::string& sourceApplication)
+void UIApplicationInjectOpenURL(const std::string& url, const std::string& sourceApplication, const void* annotation)
 {
-    Queue([url, sourceApplication](ApplicationState& app) { app.delegate->OpenURL(url, sourceApplication); });
+    Queue([url, sourceApplication, annotation](ApplicationState& app) { app.delegate->OpenURL(url, sourceApplication, annotation); });
 }
 
 void UIApplicationInjectTerminate()
@@ -246,4 +247,53 @@ void UIApplicationSetStatusBarOrientation(int orientation)
         return;
     }
     s_StatusBarOrientation = orientation;
+}
+
+namespace
+{
+    struct ScheduledNotification
+    {
+        RunLoopTimerId timer;
+        UILocalNotification notification;
+    };
+    // Main thread only.
+    std::vector<ScheduledNotification> s_Scheduled;
+}
+
+void UIApplicationScheduleLocalNotification(const UILocalNotification& notification)
+{
+    RunLoop& loop = RunLoop::Main();
+    const double delay = notification.fireDate - loop.Now();
+    ScheduledNotification entry{0, notification};
+    // The timer delivers the first notification that is due.
+    entry.timer = loop.AddTimer(delay > 0.0 ? delay : 0.0, 0.0, [] {
+        const double now = RunLoop::Main().Now();
+        for (size_t i = 0; i < s_Scheduled.size(); ++i)
+        {
+            if (s_Scheduled[i].notification.fireDate > now)
+                continue;
+            UILocalNotification fired = s_Scheduled[i].notification;
+            s_Scheduled.erase(s_Scheduled.begin() + std::ptrdiff_t(i));
+            ApplicationState& app = App();
+            if (app.exists && app.delegate)
+                app.delegate->DidReceiveLocalNotification(&fired);
+            return;
+        }
+    });
+    s_Scheduled.push_back(entry);
+}
+
+std::vector<UILocalNotification> UIApplicationScheduledLocalNotifications()
+{
+    std::vector<UILocalNotification> list;
+    for (const ScheduledNotification& entry : s_Scheduled)
+        list.push_back(entry.notification);
+    return list;
+}
+
+void UIApplicationCancelAllLocalNotifications()
+{
+    for (const ScheduledNotification& entry : s_Scheduled)
+        RunLoop::Main().InvalidateTimer(entry.timer);
+    s_Scheduled.clear();
 }

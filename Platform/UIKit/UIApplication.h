@@ -21,7 +21,16 @@ public:
     virtual void WillEnterForeground() {}
     virtual void DidReceiveMemoryWarning() {}
     virtual void WillTerminate() {}
-    virtual bool OpenURL(const std::string& url, const std::string& sourceApplication) { (void)url; (void)sourceApplication; return false; }
+    // A scheduled local notification fired (UILocalNotification, owned by the caller).
+    virtual void DidReceiveLocalNotification(void* notification) { (void)notification; }
+    // The annotation is the source application's object, null when it gave none.
+    virtual bool OpenURL(const std::string& url, const std::string& sourceApplication, const void* annotation)
+    {
+        (void)url;
+        (void)sourceApplication;
+        (void)annotation;
+        return false;
+    }
 };
 
 enum UIApplicationState
@@ -73,7 +82,7 @@ void UIApplicationInjectBecomeActive();
 void UIApplicationInjectEnterBackground();
 void UIApplicationInjectEnterForeground();
 void UIApplicationInjectMemoryWarning();
-void UIApplicationInjectOpenURL(const std::string& url, const std::string& sourceApplication);
+void UIApplicationInjectOpenURL(const std::string& url, const std::string& sourceApplication, const void* annotation = nullptr);
 // Termination: deactivates an active application first, delivers termination and stops the loop.
 void UIApplicationInjectTerminate();
 // Destroys the application and its delegate (tests).

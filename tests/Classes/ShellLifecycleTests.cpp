@@ -219,4 +219,14 @@ TEST_F(ShellLife, ExternalDisplayRendersEveryStepBesideTheMainOne)
     EXPECT_TRUE(Contains(r.output, "host: at quit: displays 2, rendered " + steps + " and " + steps + ", device frame " + std::to_string(kFrames + kStartSteps - 1) + "\n"))
         << r.output;
 }
+// A local notification scheduled for five seconds later arrives then on the virtual clock, is
+// posted by the application controller and kept by the engine.
+TEST_F(ShellLife, LocalNotificationArrivesAtItsFireDateAndTheEngineKeepsIt)
+{
+    LinkPlayerData();
+    const HostResult r = RunHost("notify", m_Bundle.string());
+    EXPECT_EQ(0, r.status) << r.output;
+    EXPECT_EQ(1u, Count(r.output, "host: local notification 5.000 s after scheduling\n")) << r.output;
+    EXPECT_TRUE(Contains(r.output, "host: engine holds 1 local notifications, first \"craft ready\"\n")) << r.output;
+}
 #endif

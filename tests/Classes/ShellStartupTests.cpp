@@ -7,6 +7,7 @@
 #include "Classes/VexelAppController.h"
 #include "Platform/Darwin/DeviceProfile.h"
 #include "Platform/Darwin/SystemLog.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Runtime/Objects/PlayerLoop/NativeMessageQueue.h"
 #include "Runtime/Platform/iOS/EngineEntryPoints.h"
 #include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
@@ -312,4 +313,20 @@ TEST(EntryPoints, EveryEngineAndShellFunctionLinks)
         EXPECT_NE(function, nullptr);
     for (const void* function : shell)
         EXPECT_NE(function, nullptr);
+}
+
+// The open-URL notification carries the URL, the source application and its annotation.
+TEST(ShellOpenURL, UserInfoCarriesTheAnnotation)
+{
+    VexelAppController controller;
+    const int annotation = 7;
+    OpenURLInfo seen;
+    const NotificationObserverId observer = NotificationCenter::Default().AddObserver("kVexelOnOpenURL", [&seen](const Notification& n) {
+        seen = *static_cast<const OpenURLInfo*>(n.userInfo);
+    });
+    EXPECT_TRUE(controller.OpenURL("vexel://world/3", "com.example.source", &annotation));
+    EXPECT_EQ(seen.url, "vexel://world/3");
+    EXPECT_EQ(seen.sourceApplication, "com.example.source");
+    EXPECT_EQ(seen.annotation, &annotation);
+    NotificationCenter::Default().RemoveObserver(observer);
 }

@@ -7,7 +7,8 @@
 // "no-gfx" (a device without any rendering API) and "gles2" (a device offering Metal and OpenGL ES
 // 2 only, quitting after the frames), "external" (an external screen connected before launch,
 // which the engine prepares at the first step) and "rotate" (the engine requests landscape left
-// after the frames). Lines beginning "host:" and "message:" report
+// after the frames) and "notify" (a local notification scheduled at the first step for five seconds
+// later). Lines beginning "host:" and "message:" report
 // what happened (steps, frames presented to the main display's drawable, its surface); the test
 // reads them.
 #include <cstdio>
@@ -21,11 +22,13 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/UIKit/UIApplication.h"
+#include "Platform/UIKit/UILocalNotification.h"
 #include "Platform/UIKit/UIScreen.h"
 #include "Platform/UIKit/UIViewController.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/Objects/Screen/ScreenManager.h"
+#include "Runtime/Platform/iOS/Notifications.h"
 #include "Runtime/Platform/iOS/ShellInterface/ShellEntryPoints.h"
 #include "Runtime/Foundation/RuntimeInitialize.h"
 #include "Runtime/Objects/GameObjects/Behaviour.h"
@@ -49,6 +52,7 @@ namespace
     bool s_ProbeAdded = false;
     std::string s_Scenario;
     UIScreen* s_External = nullptr;
+    double s_ScheduledAt = 0.0;
     int s_DisplayRenders[2] = {};
 
     // Per display, after its cameras.
@@ -131,6 +135,14 @@ namespace
             std::printf("host: main surface %u x %u, target %u x %u\n", surface->systemWidth, surface->systemHeight, surface->targetWidth,
                         surface->targetHeight);
         ReportOrientation("started");
+        if (s_Scenario == "notify")
+        {
+            s_ScheduledAt = VirtualClock();
+            UILocalNotification notification;
+            notification.fireDate = s_ScheduledAt + 5.0;
+            notification.alertBody = "craft ready";
+            UIApplicationScheduleLocalNotification(notification);
+        }
         if (s_External != nullptr)
         {
             int width = 0, height = 0;
@@ -197,6 +209,15 @@ namespace
             At(0.0, "terminate", &UIApplicationInjectTerminate);
         else if (s_Scenario == "quit-no-handler" || s_Scenario == "gles2" || s_Scenario == "external")
             At(active, "quit", &RequestQuit);
+        else if (s_Scenario == "notify")
+        {
+            At(6.0, "engine notifications", [] {
+                const std::vector<UILocalNotification>& received = GetReceivedLocalNotifications();
+                std::printf("host: engine holds %zu local notifications, first \"%s\"\n", received.size(),
+                            received.empty() ? "" : received[0].alertBody.c_str());
+            });
+            At(6.5, "quit", &RequestQuit);
+        }
         else if (s_Scenario == "rotate")
         {
             At(active, "rotate", [] {
@@ -245,6 +266,9 @@ int main(int argc, char** argv)
     SetTargetFrameRate(30);
     NotificationCenter::Default().AddObserver(UIApplicationDidBecomeActiveNotification, [](const Notification&) {
         std::printf("host: activation delivered, craft %s, steps %d\n", FindGameObject("Craft") != nullptr ? "loaded" : "missing", s_Steps);
+    });
+    NotificationCenter::Default().AddObserver("kVexelDidReceiveLocalNotification", [](const Notification&) {
+        std::printf("host: local notification %.3f s after scheduling\n", VirtualClock() - s_ScheduledAt);
     });
     Schedule();
 

@@ -1,5 +1,5 @@
 // Engine entries whose services are not built on this platform yet: Metal display surfaces,
-// notifications, web transfers and camera frames. Each keeps its argument
+// remote notifications, web transfers and camera frames. Each keeps its argument
 // list and answers as the absent service would (nothing registered, nothing pending), so the
 // shell can call every entry already.
 #include "Runtime/Platform/iOS/EngineEntryPoints.h"
@@ -11,7 +11,6 @@ void EngineSetMetalSurfaceTexture(RenderSurfaceBase*, void*) {}
 const char* EngineGetLaunchScreenName() { return nullptr; }
 void EngineCameraCaptureFrame(void*, void*) {}
 
-void EngineDidReceiveLocalNotification(void*) {}
 void EngineDidReceiveRemoteNotification(void*) {}
 void EngineDidRegisterForRemoteNotifications(void*) {}
 void EngineDidFailToRegisterForRemoteNotifications(void*) {}

@@ -28,7 +28,7 @@ namespace
         void WillEnterForeground() override { Record("willEnterForeground"); }
         void DidReceiveMemoryWarning() override { Record("memoryWarning"); }
         void WillTerminate() override { Record("willTerminate"); }
-        bool OpenURL(const std::string& url, const std::string& source) override { return Record("openURL " + url + " " + source); }
+        bool OpenURL(const std::string& url, const std::string& source, const void*) override { return Record("openURL " + url + " " + source); }
 
     private:
         bool Record(const std::string& event)
