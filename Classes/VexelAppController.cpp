@@ -96,7 +96,8 @@ void VexelAppController::StartVexel()
     if (gShellState.engineStarted)
         ShellReportProgrammingError("[VexelAppController startVexel:] called after Vexel has been initialized");
     EngineInitGraphics();
-    DisplayManager::Instance().UpdateDisplayListInVexel();
+    // Passing the display list (DisplayManager::UpdateDisplayListInVexel) waits for the script
+    // class Display: its event would resolve the common script classes, most of them missing yet.
     EngineLoadFirstScene();
     ShowGameUI();
     CreateDisplayLink();

@@ -1,6 +1,8 @@
 #include "Classes/Vexel/DisplayManager.h"
+#include "Classes/VexelAppController.h"
 #include <cmath>
 #include <cstring>
+#include "Classes/UI/VexelView.h"
 #include "Classes/Vexel/GlesHelper.h"
 #include "Platform/EAGL/EAGLContext.h"
 #include "Platform/QuartzCore/EAGLLayer.h"
@@ -95,17 +97,15 @@ void DisplayConnection::CreateView(bool useForRendering, bool showRightAway)
 {
     if (m_Screen == UIScreen::MainScreen())
     {
-        ErrorString("DisplayConnection for mainScreen should be created with createWithWindow:andView:");
+        ShellReportProgrammingError("DisplayConnection for mainScreen should be created with createWithWindow:andView:");
         return;
     }
     if (m_View != nullptr || m_Screen == nullptr)
         return;
-    // A plain view stands for the rendering view until the view layer provides one.
-    (void)useForRendering;
     const CGRect frame = CGRectMake(0.0, 0.0, m_Screen->GetBoundsWidth(), m_Screen->GetBoundsHeight());
     UIWindow* window = VEXEL_NEW(UIWindow, kMemDefault, frame);
     window->SetScreen(m_Screen);
-    UIView* view = VEXEL_NEW(UIView, kMemDefault, frame);
+    UIView* view = useForRendering ? VEXEL_NEW(VexelRenderingView, kMemDefault, frame) : VEXEL_NEW(UIView, kMemDefault, frame);
     view->SetContentScaleFactor(ScreenScale(m_Screen));
     m_OwnsWindowAndView = true;
     CreateWithWindowAndView(window, view);
@@ -262,7 +262,7 @@ void DisplayManager::Initialize()
 {
     if (s_Instance != nullptr)
     {
-        ErrorString("[DisplayManager Initialize] called after creating handler");
+        ShellReportProgrammingError("[DisplayManager Initialize] called after creating handler");
         return;
     }
     s_Instance = VEXEL_NEW(DisplayManager, kMemDefault);

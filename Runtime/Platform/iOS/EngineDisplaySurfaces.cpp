@@ -5,6 +5,7 @@
 #include <map>
 #include <utility>
 #include "Platform/EAGL/EAGLContext.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/GraphicsDevice/GLES/FramebuffersGLES.h"
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
@@ -279,10 +280,21 @@ void EnginePreparePresent(RenderSurfaceBase* source, RenderSurfaceBase* systemCo
         ErrorString("Present: the blit program is not available");
 }
 
-void EngineOnRenderSurfaceDestroyed(RenderSurfaceBase*, RenderSurfaceBase*)
+void EngineOnRenderSurfaceDestroyed(RenderSurfaceBase* color, RenderSurfaceBase* depth)
 {
     if (GLESApi* api = DeviceGLES() != nullptr ? GetCurrentGLESApi() : nullptr)
         api->gl.glFinish();
-    // Cameras and their target textures belong to the camera layer, not built yet: no camera can
-    // target a display surface.
+    // Cameras rendering into the destroyed surfaces fall back to no target.
+    RenderSurface* colorSurface = color != nullptr ? AsGLES(color) : nullptr;
+    RenderSurface* depthSurface = depth != nullptr ? AsGLES(depth) : nullptr;
+    dynamic_array<Object*> cameras(kMemTempAlloc);
+    Object::FindAllDerivedObjects(Camera::kClassID, cameras, false);
+    for (Object* object : cameras)
+    {
+        Camera& camera = *static_cast<Camera*>(object);
+        const bool colorTarget = colorSurface != nullptr && camera.GetTargetColorBuffer(0) == colorSurface;
+        const bool depthTarget = depthSurface != nullptr && camera.GetTargetDepthBuffer() == depthSurface;
+        if (colorTarget || depthTarget)
+            camera.SetTargetTexture(nullptr, nullptr, nullptr);
+    }
 }

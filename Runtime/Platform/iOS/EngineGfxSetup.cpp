@@ -3,6 +3,7 @@
 #include "Runtime/Platform/iOS/EngineGfxSetup.h"
 #include "Platform/EAGL/EAGLContext.h"
 #include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GraphicsDevice/GLES/GLESApi.h"
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
@@ -72,7 +73,9 @@ bool CreateMasterGLContext()
     ShellInitRendering();
     s_MainContext = LookUpMainContext();
     ShellMakeGLContextCurrent(s_MainContext);
-    // The render manager's cameras and the shared blit program belong to layers not built yet.
+    if (RenderManager* renderManager = GetRenderManagerPtr())
+        renderManager->RefreshCameras();
+    // The present blit program belongs to the device's framebuffer state, which starts without one.
     return s_MasterContext != nullptr;
 }
 

@@ -2,6 +2,7 @@
 // framebuffers (separate target, multisampling), a frame resolved, copied to the system size and
 // presented into the layer, re-creation, and an external screen coming and going.
 #include <gtest/gtest.h>
+#include "Classes/UI/VexelView.h"
 #include "Classes/Vexel/DisplayManager.h"
 #include "Classes/Vexel/GlesHelper.h"
 #include "Classes/VexelAppController.h"
@@ -213,12 +214,19 @@ TEST_P(DisplaySurfaceTest, ExternalScreenJoinsWithItsOwnSurfaceAndLeavesOnDiscon
     ASSERT_NE(connection, nullptr);
     EXPECT_EQ(connection->GetView(), nullptr);
     EXPECT_EQ(connection->GetSurface(), nullptr);
+    // Listed but not drawn until the engine asks for its size.
+    EXPECT_TRUE(ShellIsDisplayActive(0));
+    EXPECT_FALSE(ShellIsDisplayActive(1));
+    EXPECT_FALSE(ShellIsDisplayActive(-1));
 
     // The engine asks for its size: a full-screen view and a surface of the screen's pixels.
     int width = 0, height = 0;
     ShellGetDisplayRenderingSize(external, &width, &height);
     EXPECT_EQ(width, 40);
     EXPECT_EQ(height, 20);
+    EXPECT_NE(dynamic_cast<VexelRenderingView*>(connection->GetView()), nullptr);
+    EXPECT_FALSE(ShellIsDisplayActive(2));
+    EXPECT_TRUE(ShellIsDisplayActive(1));
     VexelDisplaySurfaceGLES* surface = connection->GetSurfaceGLES();
     ASSERT_NE(surface, nullptr);
     EXPECT_NE(surface->context, MainSurface().context);
