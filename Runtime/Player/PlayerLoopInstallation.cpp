@@ -2,6 +2,7 @@
 #include "Runtime/Camera/CameraSuperSampling.h"
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/RendererScene.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/GraphicsDevice/Screenshot/Screenshot.h"
@@ -74,6 +75,17 @@ namespace
         if (RenderManager* manager = GetRenderManagerPtr())
             manager->EndFrameWithoutRendering();
     }
+    // Became-invisible notices for the frame before, and the visibility bits moved on.
+    void BeginFrameVisibility()
+    {
+        if (RendererScene* scene = GetRendererScenePtr())
+            scene->NotifyInvisible();
+    }
+    void ClearFrameIntermediateRenderers()
+    {
+        if (RendererScene* scene = GetRendererScenePtr())
+            scene->ClearIntermediateRenderers();
+    }
     // The texture half (mip biases and anisotropy) joins these when the textures exist.
     void BeginSuperSampling(int32_t) { BeginCameraSuperSampling(); }
     void EndSuperSampling() { EndCameraSuperSampling(); }
@@ -108,6 +120,8 @@ void InstallPlayerLoopSteps()
     steps.RenderOffscreenCameras = &RenderOffscreenCameras;
     steps.RenderCameras = &RenderDisplayCameras;
     steps.ClearCameraIntermediateRenderers = &EndFrameWithoutRendering;
+    steps.BeginFrameVisibility = &BeginFrameVisibility;
+    steps.ClearIntermediateRenderers = &ClearFrameIntermediateRenderers;
     steps.UpdateDirtyRenderers = &UpdateDirtyRenderers;
     SetScreenshotCameraHooks(true);
 
@@ -137,6 +151,8 @@ void UninstallPlayerLoopSteps()
     steps.RenderOffscreenCameras = nullptr;
     steps.RenderCameras = nullptr;
     steps.ClearCameraIntermediateRenderers = nullptr;
+    steps.BeginFrameVisibility = nullptr;
+    steps.ClearIntermediateRenderers = nullptr;
     steps.UpdateDirtyRenderers = nullptr;
     SetScreenshotCameraHooks(false);
 
