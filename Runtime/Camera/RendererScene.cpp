@@ -11,7 +11,8 @@ RendererScene* g_RendererScene = nullptr;
 
 void NotifyVisibleAfterCulling(CullingData* data)
 {
-    if (g_RendererScene == nullptr || data == nullptr)
+    // Only a cull of this scene's lists marks its nodes (a cull of other lists says nothing here).
+    if (g_RendererScene == nullptr || data == nullptr || data->rendererLists[kDynamicRenderers].nodes != g_RendererScene->GetDynamicNodes())
         return;
     g_RendererScene->NotifyVisible(data->visibleLists[kStaticRenderers].indices, data->visibleLists[kStaticRenderers].count,
                                    data->visibleLists[kDynamicRenderers].indices, data->visibleLists[kDynamicRenderers].count);
@@ -156,9 +157,11 @@ void RendererScene::NotifyVisible(const int32_t* staticVisible, size_t staticCou
 {
     const size_t k = GetStaticObjectCount();
     for (size_t i = 0; i < staticCount; ++i)
-        m_Visibility[size_t(staticVisible[i])] |= kVisibleThisFrame;
+        if (size_t(staticVisible[i]) < k)
+            m_Visibility[size_t(staticVisible[i])] |= kVisibleThisFrame;
     for (size_t i = 0; i < dynamicCount; ++i)
-        m_Visibility[size_t(dynamicVisible[i]) + k] |= kVisibleThisFrame;
+        if (size_t(dynamicVisible[i]) + k < m_Visibility.size())
+            m_Visibility[size_t(dynamicVisible[i]) + k] |= kVisibleThisFrame;
     SetLocked(true);
     for (size_t i = 0; i < m_Nodes.size(); ++i)
     {

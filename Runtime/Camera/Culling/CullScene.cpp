@@ -115,9 +115,15 @@ void RunOutput(void* userData)
     }
     if (!job.ranges.empty())
     {
-        JobSyncPoint fence;
-        ScheduleJobForEach(fence, &OutputRangeJob, &job, uint32_t(job.ranges.size()), nullptr, kJobSubmitImmediate);
-        SyncFence(fence);
+        if (JobSystemExists())
+        {
+            JobSyncPoint fence;
+            ScheduleJobForEach(fence, &OutputRangeJob, &job, uint32_t(job.ranges.size()), nullptr, kJobSubmitImmediate);
+            SyncFence(fence);
+        }
+        else
+            for (uint32_t r = 0; r < job.ranges.size(); ++r)
+                OutputRangeJob(&job, r);
     }
     // Ranges are in list order, so the callback lists come out in list order.
     for (const OutputRange& range : job.ranges)
@@ -152,14 +158,15 @@ struct CullJobStorage
     OutputJob output;
 };
 
+// The output job fills these on a worker: their memory comes from the job allocator.
 CullResults::CullResults()
-    : visibleRenderers(kMemTempAlloc), onWillRenderObjectRenderers(kMemTempAlloc),
-      visibleRenderersByType{dynamic_array<RenderNodeData>(kMemTempAlloc), dynamic_array<RenderNodeData>(kMemTempAlloc),
-                             dynamic_array<RenderNodeData>(kMemTempAlloc), dynamic_array<RenderNodeData>(kMemTempAlloc),
-                             dynamic_array<RenderNodeData>(kMemTempAlloc), dynamic_array<RenderNodeData>(kMemTempAlloc),
-                             dynamic_array<RenderNodeData>(kMemTempAlloc), dynamic_array<RenderNodeData>(kMemTempAlloc),
-                             dynamic_array<RenderNodeData>(kMemTempAlloc), dynamic_array<RenderNodeData>(kMemTempAlloc),
-                             dynamic_array<RenderNodeData>(kMemTempAlloc)},
+    : visibleRenderers(kMemTempJobAlloc), onWillRenderObjectRenderers(kMemTempJobAlloc),
+      visibleRenderersByType{dynamic_array<RenderNodeData>(kMemTempJobAlloc), dynamic_array<RenderNodeData>(kMemTempJobAlloc),
+                             dynamic_array<RenderNodeData>(kMemTempJobAlloc), dynamic_array<RenderNodeData>(kMemTempJobAlloc),
+                             dynamic_array<RenderNodeData>(kMemTempJobAlloc), dynamic_array<RenderNodeData>(kMemTempJobAlloc),
+                             dynamic_array<RenderNodeData>(kMemTempJobAlloc), dynamic_array<RenderNodeData>(kMemTempJobAlloc),
+                             dynamic_array<RenderNodeData>(kMemTempJobAlloc), dynamic_array<RenderNodeData>(kMemTempJobAlloc),
+                             dynamic_array<RenderNodeData>(kMemTempJobAlloc)},
       lodDataArray(kMemTempAlloc)
 {
 }
@@ -250,11 +257,13 @@ void CullScene(Camera* camera, CullResults& results)
     CullJobStorage& jobs = *results.m_Jobs;
     const SceneCullingParameters& p = results.sceneCullingParameters;
 
-    // 1. One for-each group per non-empty list; an empty list schedules nothing.
+    // 1. One for-each group per non-empty list; an empty list schedules nothing. Without a job
+    // system (tools, early start-up) the same work runs here.
+    const bool useJobs = JobSystemExists();
     int nonEmpty = 0;
     for (int i = 0; i < kRendererListCount; ++i)
         nonEmpty += p.rendererLists[i].count > 0 ? 1 : 0;
-    if (nonEmpty > 0)
+    if (nonEmpty > 0 && useJobs)
         JobSyncPointList::Allocate(results.sceneCullingFence, nonEmpty);
     for (int i = 0; i < kRendererListCount; ++i)
     {
@@ -274,10 +283,17 @@ void CullScene(Camera* camera, CullResults& results)
         job.list = &list;
         job.output = &out;
         job.rangeCount = SplitIntoJobRanges(job.ranges, list.count, kMinimumNodesPerCullRange);
+        if (!useJobs)
+        {
+            for (uint32_t r = 0; r < job.rangeCount; ++r)
+                CullRange(&job, r);
+            CombineRanges(&job);
+            continue;
+        }
         JobSyncPointList::ScheduleForEachAndAdd(results.sceneCullingFence, &CullRange, &job, job.rangeCount, JobSyncPoint(),
                                                 &CombineRanges);
     }
-    if (nonEmpty > 0)
+    if (nonEmpty > 0 && useJobs)
         ScheduleSyncFenceList(results.sceneCullingFence);
 
     // 2. The output job after the culling jobs; the type callbacks are looked at on this thread.
@@ -291,8 +307,10 @@ void CullScene(Camera* camera, CullResults& results)
     results.onWillRenderObjectRenderers.clear();
     for (dynamic_array<RenderNodeData>& byType : results.visibleRenderersByType)
         byType.clear();
-    if (nonEmpty > 0)
+    if (nonEmpty > 0 && useJobs)
         ScheduleJobDepends(results.outputFence, &RunOutput, &output, results.sceneCullingFence);
+    else if (nonEmpty > 0)
+        RunOutput(&output);
 
     // 3. Lights and shadows join here when their set-up exists.
 
