@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <random>
 #include <vector>
@@ -164,7 +165,7 @@ TEST_P(CullSceneWorkers, VisibleListsEqualTheBruteForceReference)
 TEST_P(CullSceneWorkers, EmptyListsScheduleNoWorkAndCallbacksComeInListOrder)
 {
     RandomScene s(99, 3000);
-    int rangesCulled = 0;
+    std::atomic<int> rangesCulled{0};  // the callback runs on the workers
     std::vector<TestRenderer*> told;
     for (size_t i = 0; i < s.renderers.size(); i += 7)
         s.renderers[i]->onWillRender = [&told](TestRenderer& r) { told.push_back(&r); };
@@ -178,7 +179,7 @@ TEST_P(CullSceneWorkers, EmptyListsScheduleNoWorkAndCallbacksComeInListOrder)
     SetCameraPlanes(p, 100.0f);
     p.customCullUserData = &rangesCulled;
     p.customCullCallback = [](const SceneNode*, const AABB*, int32_t*, size_t count, void* user) {
-        ++*static_cast<int*>(user);
+        ++*static_cast<std::atomic<int>*>(user);
         return count;
     };
     SetRendererLists(scene, nullptr, p);
