@@ -2,7 +2,7 @@
 #include <cmath>
 #include <cstring>
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/GraphicsDevice/BuiltinShaderParamNames.h"
+#include "Runtime/Graphics/Shaders/BuiltinShaderParamNames.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/Objects/Screen/ScreenManager.h"
 

@@ -6,10 +6,49 @@
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxTime.h"
+#include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "Runtime/GraphicsDevice/ImageReference.h"
+#include "Runtime/GraphicsDevice/TextureDecompression.h"
+#include "Runtime/GraphicsDevice/TextureFormatInfo.h"
 
 namespace
 {
 AsyncUploadManager* g_Manager = nullptr;
+MasterTextureLimitQuery g_MasterTextureLimit = nullptr;
+
+inline int32_t LevelSize(int32_t size, int32_t level) { return size >> level > 0 ? size >> level : 1; }
+
+// Bytes of every face and level of a conversion target, from its own description: the ring
+// holds the converted images whole, not only their first level.
+int64_t ConvertedBytes(const AsyncUploadImageDesc& target, int32_t faces, int32_t mipCount)
+{
+    if (target.width <= 0 || target.height <= 0 || mipCount < 1 || mipCount > 32)
+        return 0;
+    return CalculateMipChainSize(target.width, target.height, target.format, mipCount) * faces;
+}
+
+// One level of the main image into a target level: compressed sources through the decoder into
+// RGBA32 (dimensions rounded up to whole blocks), then blitted into the target's format.
+bool ConvertLevel(int32_t format, const uint8_t* source, int64_t available, int32_t w, int32_t h,
+                  const AsyncUploadImageDesc& target, uint8_t* destination)
+{
+    ImageReference to(w, h, GetRowBytesFromWidthAndFormat(w, target.format), target.format, destination);
+    if (!IsCompressedTextureFormat(format))
+        return to.BlitImage(ImageReference(w, h, GetRowBytesFromWidthAndFormat(w, format), format,
+                                           const_cast<uint8_t*>(source)), 0);
+    const int32_t edge = GetMinimumBlockDimension(format) > 4 ? GetMinimumBlockDimension(format) : 4;
+    const int32_t bw = (w + edge - 1) / edge * edge, bh = (h + edge - 1) / edge * edge;
+    uint8_t* rgba = static_cast<uint8_t*>(VEXEL_MALLOC(kMemTempJobAlloc, size_t(bw) * size_t(bh) * 4));
+    if (rgba == nullptr)
+        return false;
+    bool ok = DecompressNativeTextureFormat(format, w, h, source, available, bw, bh, rgba);
+    if (ok)
+        ok = to.BlitImage(ImageReference(w, h, bw * 4, kTexFormatRGBA32, rgba), 0);
+    VEXEL_FREE(kMemTempJobAlloc, rgba);
+    return ok;
+}
+
+void ConversionJob(void* userData) { ConvertAsyncUploadImages(*static_cast<AsyncUploadRecord*>(userData)); }
 
 uint32_t NextPowerOfTwo(uint32_t v)
 {
@@ -117,8 +156,8 @@ void UploadRingBuffer::Release(uint32_t n)
     m_Read.store(r, std::memory_order_release);
 }
 
-AsyncUploadManager::AsyncUploadManager(AsyncUploadReadFunction reader)
-    : m_Reader(reader), m_Issued(0), m_Completed(0), m_Queued(0), m_RingSize(0), m_RequestedSize(0),
+AsyncUploadManager::AsyncUploadManager(AsyncUploadReadFunction reader, AsyncUploadReadPollFunction poll)
+    : m_Reader(reader), m_Poll(poll), m_Issued(0), m_Completed(0), m_Queued(0), m_RingSize(0), m_RequestedSize(0),
       m_ReadCheckIndex(0), m_IssueIndex(0), m_PeakSize(0), m_Waiting(nullptr), m_Ring(nullptr)
 {
     m_Pending = VEXEL_NEW(LockFreeQueue, kMemGfxDevice, NewQueueNode());
@@ -190,6 +229,7 @@ void AsyncUploadManager::FinishRecord(AsyncUploadRecord* record)
     if (next == 0)
         next = 1;  // a fence value is never 0
     record->conversionScheduled = false;
+    record->conversionJob = JobSyncPoint();
     record->completionCounter.store(next, std::memory_order_release);
     m_RecordPool.Push(&record->link);
 }
@@ -199,10 +239,26 @@ void AsyncUploadManager::ExamineReads()
     for (int examined = 0; examined < kSlotCount; ++examined)
     {
         AsyncUploadReadSlot& slot = m_Slots[m_ReadCheckIndex];
-        const int32_t status = slot.status.load(std::memory_order_acquire);
+        int32_t status = slot.status.load(std::memory_order_acquire);
+        if (status == 1 && m_Poll != nullptr)
+            status = m_Poll(slot);
         if (status == 1 || status == 3)
             return;
         AsyncUploadRecord* record = slot.record;
+        if (status == 0 && (record->settings & kAsyncUploadNeedsConversion) != 0)
+        {
+            if (!record->conversionScheduled)
+            {
+                record->conversionScheduled = true;
+                if (GetJobWorkerCount() == 0)
+                    ConvertAsyncUploadImages(*record);
+                else
+                    ScheduleJob(record->conversionJob, &ConversionJob, record);
+            }
+            // Looked at again next step until the conversion has finished.
+            if (record->conversionJob.HasGroup() && !IsFenceDone(record->conversionJob))
+                return;
+        }
         if (status == 0)
         {
             LockFreeQueueNode* node = TakeNode(m_NodePoolB);
@@ -226,24 +282,38 @@ bool AsyncUploadManager::Upload(GfxDevice& device, AsyncUploadRecord* r)
 {
     const uint8_t* source = r->ownedData != nullptr ? r->ownedData : r->mainData;
     const bool hasMips = (r->settings & kAsyncUploadHasMipMaps) != 0;
-    if ((r->settings & kAsyncUploadNeedsConversion) != 0)
-        return false;  // CPU conversion needs the texture module's image services
+    const bool converted = (r->settings & kAsyncUploadNeedsConversion) != 0;
     const int32_t dataSize = int32_t(r->imageSize * r->faceCount);
+    const int32_t limit = g_MasterTextureLimit != nullptr ? g_MasterTextureLimit() : 0;
+    // One 2D upload of an image (the file's or a conversion target) with its parameters.
+    auto upload2D = [&](TextureHandle texture, const uint8_t* data, int64_t size, int32_t width, int32_t height,
+                        int32_t format) {
+        const bool ok = UploadTexture2DWithLimits(device, texture, data, size, width, height, r->GetMipCount(), format,
+                                                  uint32_t(r->uploadFlags), r->GetImageVariant(), r->GetColorSpace(), limit);
+        device.SetTextureParams(texture, 2, r->GetFilterMode(), r->GetWrapMode(), r->GetAnisotropy(), hasMips,
+                                r->GetColorSpace(), r->mipBias, 2);
+        return ok;
+    };
+    auto uploadTarget = [&](TextureHandle texture, const AsyncUploadImageDesc& t) {
+        return upload2D(texture, t.data, t.size, t.width, t.height, t.format);
+    };
     switch (r->GetKind())
     {
         case 2:
         {
-            bool ok = device.UploadTexture2D(r->primaryTexture, 2, source, dataSize, r->width, r->height, r->format,
-                                             r->GetMipCount(), uint32_t(r->uploadFlags), r->GetImageVariant(), r->GetColorSpace());
-            device.SetTextureParams(r->primaryTexture, 2, r->GetFilterMode(), r->GetWrapMode(), r->GetAnisotropy(), hasMips,
-                                    r->GetColorSpace(), r->mipBias, 2);
-            if ((r->settings & kAsyncUploadSecondTexture) != 0)
+            const bool second = (r->settings & kAsyncUploadSecondTexture) != 0;
+            if (converted)
             {
-                ok = device.UploadTexture2D(r->secondaryTexture, 2, source, dataSize, r->width, r->height, r->format,
-                                            r->GetMipCount(), uint32_t(r->uploadFlags), r->GetImageVariant(), r->GetColorSpace()) && ok;
-                device.SetTextureParams(r->secondaryTexture, 2, r->GetFilterMode(), r->GetWrapMode(), r->GetAnisotropy(),
-                                        hasMips, r->GetColorSpace(), r->mipBias, 2);
+                if (r->GetImageVariant() == 6)
+                    return uploadTarget(r->primaryTexture, r->converted[1]);
+                bool ok = uploadTarget(r->primaryTexture, r->converted[0]);
+                if (second)
+                    ok = uploadTarget(r->secondaryTexture, r->converted[1]) && ok;
+                return ok;
             }
+            bool ok = upload2D(r->primaryTexture, source, dataSize, r->width, r->height, r->format);
+            if (second)
+                ok = upload2D(r->secondaryTexture, source, dataSize, r->width, r->height, r->format) && ok;
             return ok;
         }
         case 4:
@@ -299,7 +369,12 @@ void AsyncUploadManager::StartReads()
             break;
         AsyncUploadRecord* record = reinterpret_cast<AsyncUploadRecord*>(LoadNodeWord(&node->link, 0));
         const int64_t imageBytes = record->imageSize * record->faceCount;
-        const int64_t needed = (imageBytes + 3) & ~int64_t(3);
+        const bool converts = (record->settings & kAsyncUploadNeedsConversion) != 0;
+        int64_t convertedBytes[2] = {0, 0};
+        if (converts)
+            for (int t = 0; t < 2; ++t)
+                convertedBytes[t] = (ConvertedBytes(record->converted[t], record->faceCount, record->GetMipCount()) + 3) & ~int64_t(3);
+        const int64_t needed = ((imageBytes + 3) & ~int64_t(3)) + convertedBytes[0] + convertedBytes[1];
         if (needed >= m_RingSize)
             m_RequestedSize = int32_t(std::min<int64_t>(std::max<int64_t>(m_RequestedSize, needed), 0x40000000));
         uint8_t* memory = needed <= 0x40000000 ? m_Ring->Allocate(uint32_t(needed)) : nullptr;
@@ -310,6 +385,17 @@ void AsyncUploadManager::StartReads()
         }
         record->ringBytes = int32_t(needed);
         record->mainData = memory;
+        if (converts)
+        {
+            // The conversion targets follow the main image inside the same allocation.
+            uint8_t* behind = memory + ((imageBytes + 3) & ~int64_t(3));
+            for (int t = 0; t < 2; ++t)
+            {
+                record->converted[t].data = convertedBytes[t] != 0 ? behind : nullptr;
+                record->converted[t].size = ConvertedBytes(record->converted[t], record->faceCount, record->GetMipCount());
+                behind += convertedBytes[t];
+            }
+        }
         slot.destination = memory;
         slot.size = uint64_t(imageBytes);
         slot.offset = record->fileOffset;
@@ -362,11 +448,68 @@ void AsyncUploadManager::Update(GfxDevice* device, int32_t timeSliceMs, int32_t 
 
 AsyncUploadManager* GetAsyncUploadManager() { return g_Manager; }
 
-void SetAsyncUploadManagerReader(AsyncUploadReadFunction reader)
+void SetAsyncUploadManagerReader(AsyncUploadReadFunction reader, AsyncUploadReadPollFunction poll)
 {
     if (g_Manager != nullptr)
         VEXEL_DELETE(g_Manager, kMemDefault);
     g_Manager = nullptr;
     if (reader != nullptr)
-        g_Manager = VEXEL_NEW(AsyncUploadManager, kMemDefault, reader);
+        g_Manager = VEXEL_NEW(AsyncUploadManager, kMemDefault, reader, poll);
+}
+
+void SetMasterTextureLimitQuery(MasterTextureLimitQuery query) { g_MasterTextureLimit = query; }
+
+void ConvertAsyncUploadImages(AsyncUploadRecord& r)
+{
+    const int32_t mips = r.GetMipCount() < 1 ? 1 : r.GetMipCount();
+    for (int t = r.GetImageVariant() == 6 ? 1 : 0; t < 2; ++t)
+    {
+        const AsyncUploadImageDesc& target = r.converted[t];
+        if (target.data == nullptr)
+            continue;
+        const int64_t targetFace = target.size / (r.faceCount > 0 ? r.faceCount : 1);
+        for (int32_t face = 0; face < r.faceCount; ++face)
+        {
+            int64_t from = int64_t(face) * r.imageSize, to = int64_t(face) * targetFace;
+            for (int32_t m = 0; m < mips; ++m)
+            {
+                const int32_t w = LevelSize(r.width, m), h = LevelSize(r.height, m);
+                const int64_t sourceBytes = CalculateImageSize(w, h, r.format);
+                const int64_t targetBytes = CalculateImageSize(LevelSize(target.width, m), LevelSize(target.height, m), target.format);
+                if (from + sourceBytes > int64_t(face + 1) * r.imageSize || to + targetBytes > target.size)
+                    break;  // the data holds no more levels
+                ConvertLevel(r.format, r.mainData + from, sourceBytes, w, h, target, target.data + to);
+                from += sourceBytes;
+                to += targetBytes;
+            }
+        }
+    }
+}
+
+bool UploadTexture2DWithLimits(GfxDevice& device, TextureHandle texture, const uint8_t* data, int64_t dataSize,
+                               int32_t width, int32_t height, int32_t mipCount, int32_t format, uint32_t uploadFlags,
+                               int32_t imageVariant, int32_t colorSpace, int32_t masterTextureLimit)
+{
+    const int32_t maxSize = GetGraphicsCaps().maxTextureSize;
+    int32_t skip = 0;
+    // The master limit never takes a side below 8 pixels, nor the last level away.
+    while (skip < masterTextureLimit && skip + 1 < mipCount && LevelSize(width, skip + 1) >= 8 &&
+           LevelSize(height, skip + 1) >= 8)
+        ++skip;
+    while (skip < mipCount && (LevelSize(width, skip) > maxSize || LevelSize(height, skip) > maxSize))
+        ++skip;
+    if (skip >= mipCount)
+    {
+        const uint8_t placeholder[4] = {255, 255, 255, 255};
+        device.UploadTexture2D(texture, 2, placeholder, 4, 1, 1, kTexFormatARGB32, 1, uploadFlags, imageVariant, colorSpace);
+        return true;
+    }
+    int64_t offset = 0;
+    for (int32_t m = 0; m < skip; ++m)
+        offset += CalculateImageSize(LevelSize(width, m), LevelSize(height, m), format);
+    if (data != nullptr && offset > dataSize)
+        return false;
+    return device.UploadTexture2D(texture, 2, data != nullptr ? data + offset : nullptr, int32_t(dataSize - offset),
+                                  LevelSize(width, skip), LevelSize(height, skip), format, mipCount - skip, uploadFlags,
+                                  imageVariant, colorSpace);
 }

@@ -21,6 +21,17 @@ enum AsyncUploadSettingsBits : uint32_t
     kAsyncUploadHasMipMaps = 1u << 31
 };
 
+// Where the CPU conversion of an upload writes one image: the manager sets the data pointer
+// inside the upload's ring allocation; the texture module fills the rest.
+struct AsyncUploadImageDesc
+{
+    uint8_t* data = nullptr;
+    int64_t size = 0;  // bytes of every face and level
+    int32_t width = 0, height = 0;
+    int32_t format = 0;
+    int32_t rowBytes = 0, rowCount = 0;  // of mip 0, for the ring amount
+};
+
 struct AsyncUploadRecord
 {
     LockFreeNode link;  // links the record into the free pool
@@ -36,6 +47,7 @@ struct AsyncUploadRecord
     uint32_t settings;
     uint8_t* mainData;
     uint8_t* ownedData;
+    AsyncUploadImageDesc converted[2];
     uint32_t fileOffset;
     int32_t ringBytes;
     std::atomic<int32_t> completionCounter;
@@ -63,10 +75,14 @@ struct AsyncUploadReadSlot
     uint64_t offset = 0;
     const char* path = nullptr;
     AsyncUploadRecord* record = nullptr;
+    void* readerData = nullptr;  // the reader's own record of the read
 };
 
 // Starts a read of slot.size bytes at slot.offset of slot.path into slot.destination.
 typedef void (*AsyncUploadReadFunction)(AsyncUploadReadSlot& slot);
+// The status of a slot's read while it is reading, for readers that keep it elsewhere (0 done,
+// 1 still reading, 2 failed); without one the reader stores it into the slot itself.
+typedef int32_t (*AsyncUploadReadPollFunction)(AsyncUploadReadSlot& slot);
 
 // The ring buffer the reads go into; allocations are released in allocation order.
 class UploadRingBuffer
@@ -92,7 +108,7 @@ class AsyncUploadManager
 public:
     enum { kSlotCount = 32 };
 
-    explicit AsyncUploadManager(AsyncUploadReadFunction reader);
+    explicit AsyncUploadManager(AsyncUploadReadFunction reader, AsyncUploadReadPollFunction poll = nullptr);
     ~AsyncUploadManager();
 
     AsyncUploadRecord* AcquireRecord();
@@ -120,6 +136,7 @@ private:
     void StartReads();
 
     AsyncUploadReadFunction m_Reader;
+    AsyncUploadReadPollFunction m_Poll;
     int32_t m_Issued;
     int32_t m_Completed;
     std::atomic<int32_t> m_Queued;
@@ -139,5 +156,20 @@ private:
 };
 
 AsyncUploadManager* GetAsyncUploadManager();
-// Brings the process-wide manager up with the read function, or down with null.
-void SetAsyncUploadManagerReader(AsyncUploadReadFunction reader);
+// Brings the process-wide manager up with the read function (and its poll, when the reader keeps
+// the status elsewhere), or down with null.
+void SetAsyncUploadManagerReader(AsyncUploadReadFunction reader, AsyncUploadReadPollFunction poll = nullptr);
+
+// The CPU conversion of an upload (settings bit 29): every face and level of the main image into
+// the first target (not for image variant 6) and into the second target. Runs on a job worker.
+void ConvertAsyncUploadImages(AsyncUploadRecord& record);
+
+// Uploads a 2D image through UploadTexture2D, skipping up to `masterTextureLimit` leading mip
+// levels (never below 8 pixels on a side) and then every level larger than the device allows;
+// when even the last level is too large, a 1 x 1 ARGB32 placeholder is uploaded instead.
+bool UploadTexture2DWithLimits(GfxDevice& device, TextureHandle texture, const uint8_t* data, int64_t dataSize,
+                               int32_t width, int32_t height, int32_t mipCount, int32_t format, uint32_t uploadFlags,
+                               int32_t imageVariant, int32_t colorSpace, int32_t masterTextureLimit);
+// The mip levels every texture upload skips (the texture quality's limit); 0 until one is installed.
+typedef int32_t (*MasterTextureLimitQuery)();
+void SetMasterTextureLimitQuery(MasterTextureLimitQuery query);

@@ -16,6 +16,7 @@ GfxDeviceFactory g_Factory = nullptr;
 GfxRenderingAPIQuery g_RenderingAPIQuery = nullptr;
 GfxRenderingAPIQuery g_ProcessorCountQuery = nullptr;
 int32_t g_LastCreationFlags = 0;
+GfxDeviceCreationHooks g_CreationHooks;
 
 bool IsThreadedRequest()
 {
@@ -76,10 +77,21 @@ GfxDevice* CreateGfxDevice(int32_t flags)
         return nullptr;
     if ((flags & kGfxCreateDontInstall) == 0)
         SetGfxDevice(device);
+    // The active colour space is computed from the capabilities whenever it is asked for
+    // (PlayerSettings::GetEffectiveColorSpace), so it follows the new device without a step here.
+    if (g_CreationHooks.finishCapabilities != nullptr)
+        g_CreationHooks.finishCapabilities(*device);
     if (g_TextureIdMap == nullptr)
         g_TextureIdMap = VEXEL_NEW(TextureIdMap, kMemRenderer);
+    if (g_CreationHooks.createRenderTextureMap != nullptr)
+        g_CreationHooks.createRenderTextureMap();
+    if (g_CreationHooks.activateBackBuffer != nullptr)
+        g_CreationHooks.activateBackBuffer();
     return device;
 }
+
+void SetGfxDeviceCreationHooks(const GfxDeviceCreationHooks& hooks) { g_CreationHooks = hooks; }
+const GfxDeviceCreationHooks& GetGfxDeviceCreationHooks() { return g_CreationHooks; }
 
 GfxDevice* GetGfxDevice() { return g_CurrentDevice; }
 GfxDevice* GetGfxDeviceRaw() { return g_CurrentDevice; }

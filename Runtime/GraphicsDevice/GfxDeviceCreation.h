@@ -29,6 +29,19 @@ void SetGfxProcessorCountQuery(GfxRenderingAPIQuery query);
 // Shell rendering API (2, 3, 4) to renderer number (8, 11, 16); anything else gives 4.
 int32_t RendererFromRenderingAPI(int32_t api);
 
+// The steps of CreateGfxDevice that belong to later layers, filled by those layers: the
+// capabilities' finishing step for the created device, the texture module's render-texture map,
+// and making the back buffer the active render texture (until then a new device keeps its own
+// default target, which follows the display's surfaces).
+struct GfxDeviceCreationHooks
+{
+    void (*finishCapabilities)(GfxDevice& device) = nullptr;
+    void (*createRenderTextureMap)() = nullptr;
+    void (*activateBackBuffer)() = nullptr;
+};
+void SetGfxDeviceCreationHooks(const GfxDeviceCreationHooks& hooks);
+const GfxDeviceCreationHooks& GetGfxDeviceCreationHooks();
+
 GfxDevice* CreateGfxDevice(int32_t flags);
 GfxDevice* CreateRealGfxDevice(int32_t renderer, int32_t passThroughFlag);
 // The flags of the last CreateThreadedOrDirectGfxDevice call (for diagnostics and tests).

@@ -268,6 +268,26 @@ struct SparseTextureInfo
 };
 
 // The resource lists of one compute dispatch, as the compute kernels hand them over.
+// Entries of the binding lists of ComputeResourceBindings. A texture: its handle, dimension,
+// texture unit and sampler-state index. A buffer: its ID, the storage binding and its counter's
+// binding and byte offset (-1 without a counter). A random-write target is a buffer entry whose
+// binding is a storage binding, or, when negative, the image unit (binding & 0x7FFFFFFF) of the
+// texture handle in `buffer`.
+struct ComputeTextureBinding
+{
+    TextureHandle texture;
+    int32_t dimension;
+    int32_t unit;
+    int32_t samplerIndex;
+};
+struct ComputeBufferBinding
+{
+    ComputeBufferID buffer;
+    int32_t binding;
+    int32_t counterBinding;
+    int32_t counterOffset;
+};
+
 struct ComputeResourceBindings
 {
     int32_t textureCount = 0;

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 #include "Runtime/Foundation/Logging/LogAssert.h"
+#include "Runtime/GraphicsDevice/AstcDecoder.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/TextureFormatInfo.h"
@@ -505,7 +506,8 @@ void PrintDecompressionWarning(int32_t format)
 
 bool CanDecompressTextureFormat(int32_t format)
 {
-    return (format >= 10 && format <= 12) || (format >= 30 && format <= 36) || (format >= 41 && format <= 47);
+    return (format >= 10 && format <= 12) || (format >= 30 && format <= 36) || (format >= 41 && format <= 47) ||
+           IsASTCTextureFormat(format);
 }
 
 bool DecompressNativeTextureFormat(int32_t format, int32_t width, int32_t height, const void* source,
@@ -517,6 +519,23 @@ bool DecompressNativeTextureFormat(int32_t format, int32_t width, int32_t height
     const uint8_t* src = static_cast<const uint8_t*>(source);
     uint8_t* dst = static_cast<uint8_t*>(destination);
     const int32_t copyW = width < dstWidth ? width : dstWidth, copyH = height < dstHeight ? height : dstHeight;
+
+    if (IsASTCTextureFormat(format))
+    {
+        const size_t pixels = size_t(width) * size_t(height);
+        uint8_t* scratch = static_cast<uint8_t*>(VEXEL_MALLOC(kMemTexture, pixels * 4));
+        if (scratch == nullptr)
+            return false;
+        const bool decoded = DecompressASTC(format, width, height, src, sourceSize, scratch);
+        if (decoded)
+        {
+            std::memset(dst, 0, size_t(dstWidth) * size_t(dstHeight) * 4);
+            for (int32_t y = 0; y < copyH; ++y)
+                std::memcpy(dst + size_t(y) * size_t(dstWidth) * 4, scratch + size_t(y) * size_t(width) * 4, size_t(copyW) * 4);
+        }
+        VEXEL_FREE(kMemTexture, scratch);
+        return decoded;
+    }
 
     if (format >= kTexFormatPVRTC_RGB2 && format <= kTexFormatPVRTC_RGBA4)
     {

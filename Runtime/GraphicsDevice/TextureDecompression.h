@@ -1,5 +1,5 @@
 // CPU decoders for the compressed texture formats a GPU may lack (DXT1/3/5, PVRTC 2 and 4 bit,
-// ETC1, ETC2 RGB/RGBA1/RGBA8, EAC R11/RG11, ATC RGB/RGBA), with the test for formats the current
+// ETC1, ETC2 RGB/RGBA1/RGBA8, EAC R11/RG11, ATC RGB/RGBA, and ASTC through AstcDecoder), with the test for formats the current
 // device cannot take and the warning printed when an upload is decompressed.
 #pragma once
 #include <cstdint>

@@ -5,18 +5,8 @@
 #include "Runtime/Mono/ScriptingAPI/InternalCallRegistration.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingManager.h"
 #include "Runtime/Objects/BaseClasses/ScriptingWrapperHooks.h"
-#include "Runtime/Objects/Modules/ModuleCallbacks.h"
 #include "Runtime/Serialization/Preload/PreloadManager.h"
 
-// The statically linked engine modules, one declaration each: X(Name) stands for the module's
-// registrar `void RegisterModule_<Name>(EngineModuleCallbacks&)`, defined by the module. In this
-// order: Animation, Audio, CloudWebServices, ParticleSystem, Physics, Physics2D, TextRendering,
-// VexelAnalytics, VexelConnect, IMGUI. None of these modules is part of the build yet.
-#define VEXEL_STATIC_MODULES(X)
-
-#define VEXEL_DECLARE_MODULE_REGISTRAR(Name) void RegisterModule_##Name(EngineModuleCallbacks& callbacks);
-VEXEL_STATIC_MODULES(VEXEL_DECLARE_MODULE_REGISTRAR)
-#undef VEXEL_DECLARE_MODULE_REGISTRAR
 
 const char* const kScriptingRootDomainName = "Kavrel Root Domain";
 
@@ -66,12 +56,4 @@ void CleanupScriptingRuntime()
     SetPreloadThreadAttachment(false);
     SetScriptingWrapperHooks(ScriptingWrapperHooks());
     ManagedRuntimeShutdown();
-}
-
-void RegisterStaticModules(EngineModuleCallbacks& callbacks)
-{
-    (void)callbacks;
-#define VEXEL_CALL_MODULE_REGISTRAR(Name) RegisterModule_##Name(callbacks);
-    VEXEL_STATIC_MODULES(VEXEL_CALL_MODULE_REGISTRAR)
-#undef VEXEL_CALL_MODULE_REGISTRAR
 }

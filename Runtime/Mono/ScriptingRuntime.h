@@ -1,8 +1,5 @@
-// Start and stop of the managed-code runtime for the player, and the build's list of statically
-// linked engine modules.
+// Start and stop of the managed-code runtime for the player.
 #pragma once
-
-struct EngineModuleCallbacks;
 
 // The root domain every script runs in.
 extern const char* const kScriptingRootDomainName;
@@ -13,7 +10,3 @@ extern const char* const kScriptingRootDomainName;
 bool InitializeScriptingRuntime(const char* managedFolder, const char* configFolder, int argumentCount, const char* const* arguments);
 // Removes the log pre-hook and shuts the runtime down.
 void CleanupScriptingRuntime();
-
-// The statically linked modules, in their fixed order: each module's registrar adds its callbacks
-// to the engine-module arrays 1, 0 and 2. Installed with SetRegisterStaticModules.
-void RegisterStaticModules(EngineModuleCallbacks& callbacks);

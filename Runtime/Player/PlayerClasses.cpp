@@ -10,6 +10,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Objects/BaseClasses/ObjectClassList.h"
+#include "Runtime/Physics/PhysicsClassList.h"
 #include "Runtime/Serialization/Preload/PreloadData.h"
 #include "Runtime/Serialization/Transfer/ObjectTransfers.h"
 
@@ -26,7 +27,8 @@
     CLASS(MonoScript, nullptr, nullptr, nullptr)                                                           \
     CLASS(MonoBehaviour, &MonoBehaviour::InitializeClass, nullptr, &MonoBehaviour::CleanupClass)          \
     CLASS(MonoManager, nullptr, nullptr, nullptr)                                                          \
-    CLASS(PreloadData, nullptr, nullptr, nullptr)
+    CLASS(PreloadData, nullptr, nullptr, nullptr)                                                          \
+    VEXEL_PHYSICS_CLASS_LIST(CLASS)
 
 namespace
 {

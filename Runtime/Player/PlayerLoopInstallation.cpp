@@ -52,7 +52,7 @@ namespace
             quality->ApplySettings(-1, false);
     }
     // The current quality level's upload time slice and buffer size for the device's uploads.
-    void ApplyAsyncUploadLimits()
+    void ApplyAsyncUploadSettings()
     {
         GfxDevice* device = GetGfxDevice();
         const QualitySettings* quality = GetQualitySettingsPtr();
@@ -107,7 +107,7 @@ namespace
 void InstallPlayerLoopSteps()
 {
     PlayerLoopSteps& steps = GetPlayerLoopSteps();
-    steps.ApplyAsyncUploadLimits = &ApplyAsyncUploadLimits;
+    steps.ApplyAsyncUploadLimits = &ApplyAsyncUploadSettings;
     steps.IsGfxDeviceValid = &IsDeviceValid;
     steps.HandleInvalidGfxDevice = &HandleInvalidDevice;
     steps.BeginFrame = &BeginDeviceFrame;
@@ -132,7 +132,7 @@ void InstallPlayerLoopSteps()
     hooks.invalidateGraphicsState = &InvalidateDeviceState;
     hooks.reapplyQualityLevel = &ReapplyQualityLevel;
     SetSceneLoadHooks(hooks);
-    SetPreloadUploadLimits(&ApplyAsyncUploadLimits);
+    SetPreloadUploadLimits(&ApplyAsyncUploadSettings);
 }
 
 void UninstallPlayerLoopSteps()

@@ -27,6 +27,7 @@
 #include "Runtime/Objects/PlayerLoop/PlayerLoopSteps.h"
 #include "Runtime/Objects/Screen/ScreenManager.h"
 #include "Runtime/Objects/Time/TimeManager.h"
+#include "Runtime/Player/AsyncUploadReads.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Player/PlayerLoopInstallation.h"
 #include "Runtime/Serialization/FileSystem/FileAccessor.h"
@@ -73,7 +74,10 @@ namespace
             ErrorString(FormatString("Cannot read the shared assets file '%s': %s; the first scene loads without it.", path.c_str(), reason).c_str());
     }
 
-    // The statically linked optional modules, each publishing its interface at engine start.
+    // The statically linked engine modules, in their fixed order (Animation, Audio,
+    // CloudWebServices, ParticleSystem, Physics, Physics2D, TextRendering, VexelAnalytics,
+    // VexelConnect, IMGUI), of which only those built are linked: each registrar adds the module's
+    // callbacks to the engine-module arrays, so it publishes its interface at engine start.
     void RegisterPlayerStaticModules(EngineModuleCallbacks& callbacks) { RegisterAudioModule(callbacks); }
 
     void ClearIntermediateRenderersAfterRender()
@@ -165,6 +169,7 @@ bool InitializeEngineGraphics()
         return true;
     ConsolePrintf("Initialize engine version: %s\n", GetEngineVersionString());
     InitJobSystem();
+    CreatePlayerAsyncUploadManager();
     Tincture::InitGlobalMaximumLOD();
     // Loading the built-in shaders waits for the shader asset, which is not built yet.
     // The game object's post-initialise callback builds the message handler tables; building
@@ -216,6 +221,7 @@ void CleanupEngineGraphics()
         return;
     GetBuiltinResourceManager().UnloadAllResources();
     GetEngineEventCallbacks().unusedEvent24.Unregister(&ClearIntermediateRenderersAfterRender);
+    DestroyPlayerAsyncUploadManager();
     s_GraphicsInitialized = false;
 }
 

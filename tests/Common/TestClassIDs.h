@@ -21,6 +21,8 @@
     CLASS(TestLoadManager, 321, GameManager)                                       \
     CLASS(SceneProbe, 323, Component)                                              \
     CLASS(TestLoadAsset, 316, Object)                                              \
+    /* physics_tests */                                                            \
+    CLASS(PhysicsProbe, 321, Component)                                            \
     /* the fuzzer, the benchmarks and the host executables */                      \
     CLASS(FuzzObject, 314, NamedObject)                                            \
     CLASS(BenchAsset, 314, NamedObject)                                            \

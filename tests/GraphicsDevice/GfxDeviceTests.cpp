@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <set>
+#include <string>
 #include <thread>
 #include <vector>
 #include "Runtime/GraphicsDevice/BuiltinShaderParams.h"
@@ -230,6 +231,42 @@ TEST(GfxDeviceCreation, RenderersFromShellApisAndFlags)
     SetGfxDeviceFactory(nullptr);
     SetGfxRenderingAPIQuery(nullptr);
     SetGfxProcessorCountQuery(nullptr);
+}
+
+// The creation steps of later layers run through their hooks in order, after the device is
+// installed.
+std::vector<std::string> g_CreationSteps;
+TEST(GfxDeviceCreation, LaterLayersStepsRunInOrderOnTheInstalledDevice)
+{
+    SetGfxRenderingAPIQuery([] { return 3; });
+    SetGfxDeviceFactory([](int32_t renderer) -> GfxDevice* {
+        return VEXEL_NEW(GfxDeviceRecording, kMemGfxDevice, GfxDeviceRenderer(renderer));
+    });
+    g_CreationSteps.clear();
+    GfxDeviceCreationHooks hooks;
+    hooks.finishCapabilities = [](GfxDevice& device) {
+        g_CreationSteps.push_back(GetGfxDevice() == &device ? "capabilities of the installed device" : "capabilities");
+    };
+    hooks.createRenderTextureMap = [] {
+        g_CreationSteps.push_back(GetTextureIdMap() != nullptr ? "render-texture map after the id map" : "render-texture map");
+    };
+    hooks.activateBackBuffer = [] { g_CreationSteps.push_back("back buffer"); };
+    SetGfxDeviceCreationHooks(hooks);
+    ASSERT_NE(CreateGfxDevice(0), nullptr);
+    EXPECT_EQ(g_CreationSteps, (std::vector<std::string>{"capabilities of the installed device",
+                                                         "render-texture map after the id map", "back buffer"}));
+    DestroyGfxDeviceForTests();
+
+    // Without hooks the device is made as before, with none of those steps.
+    SetGfxDeviceCreationHooks(GfxDeviceCreationHooks());
+    g_CreationSteps.clear();
+    GfxDeviceRecording* device = static_cast<GfxDeviceRecording*>(CreateGfxDevice(0));
+    ASSERT_NE(device, nullptr);
+    EXPECT_TRUE(g_CreationSteps.empty());
+    EXPECT_EQ(device->CountCalls(kGfxSlot_SetRenderTargets), 0);
+    DestroyGfxDeviceForTests();
+    SetGfxDeviceFactory(nullptr);
+    SetGfxRenderingAPIQuery(nullptr);
 }
 
 TEST(GfxDeviceStats, ScreenParamsSaveRestoreAndMatrixStack)

@@ -127,7 +127,7 @@ TEST(TextureDecompression, RefusesShortSourcesUnknownFormatsAndNonPowerOfTwoPVRT
     std::vector<uint8_t> source(256, 0x11), out(64 * 4, 0xCD);
     EXPECT_FALSE(DecompressNativeTextureFormat(kTexFormatDXT5, 8, 4, source.data(), 31, 8, 4, out.data()));
     EXPECT_FALSE(DecompressNativeTextureFormat(kTexFormatPVRTC_RGB4, 8, 8, source.data(), 31, 8, 8, out.data()));
-    EXPECT_FALSE(DecompressNativeTextureFormat(kTexFormatASTC_RGB_4x4, 4, 4, source.data(), 16, 4, 4, out.data()));
+    EXPECT_FALSE(DecompressNativeTextureFormat(kTexFormatASTC_RGB_4x4, 4, 4, source.data(), 15, 4, 4, out.data()));
     EXPECT_FALSE(DecompressNativeTextureFormat(kTexFormatDXT1Crunched, 4, 4, source.data(), 16, 4, 4, out.data()));
     EXPECT_FALSE(DecompressNativeTextureFormat(kTexFormatPVRTC_RGB4, 12, 8, source.data(), 256, 12, 8, out.data()));
     EXPECT_FALSE(DecompressNativeTextureFormat(kTexFormatRGBA32, 4, 4, source.data(), 64, 4, 4, out.data()));

@@ -47,6 +47,8 @@ GLESContext::Record& GLESContext::MakeCurrent(const void* nativeContext)
         m_Current = record;
         m_CurrentKey = key;
     }
+    // The context's vertex array is bound by the reset: indirect draws need one on ES levels.
+    m_Api.SetContextVertexArray(m_Current->vertexArray);
     m_Api.ResetContextState();
     return *m_Current;
 }

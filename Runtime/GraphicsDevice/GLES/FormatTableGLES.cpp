@@ -14,6 +14,13 @@ const uint32_t kRenderTextureFormatRows[kRenderTextureFormatCount] = {
     3, 0, 21, 0, 15, 17, 16, 0, 11, 0, 0, 25, 23, 20, 22, 19, 12, 28, 27, 26, 7, 0xFFFFFFFFu};
 const uint8_t kDepthFormatRows[3] = {0, 29, 30};
 
+// Swizzle row and bytes (per block, as stored) of the compressed rows 33 to 60.
+const uint8_t kCompressedSwizzleAndBytes[28][2] = {
+    {3, 8},  {3, 8},  {4, 16}, {4, 16}, {4, 16}, {4, 16},                    // 33-38 DXT1, DXT3, DXT5
+    {3, 32}, {3, 32}, {3, 32}, {3, 32}, {4, 32}, {4, 32}, {4, 32}, {4, 32},  // 39-46 PVRTC
+    {3, 8},  {4, 16},                                                         // 47-48 ATC
+    {3, 16}, {3, 16}, {3, 8},  {3, 8},  {4, 8},  {4, 8},  {4, 16}, {4, 16},  // 49-56 ETC1, ETC2
+    {1, 8},  {1, 8},  {2, 16}, {2, 16}};                                      // 57-60 EAC
 const uint32_t kCompressedFormats[] = {
     GL_COMPRESSED_RGB_S3TC_DXT1_EXT, 0, GL_COMPRESSED_RGBA_S3TC_DXT3_EXT, 0, GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, 0,
     GL_COMPRESSED_RGB_PVRTC_2BPPV1_IMG, 0, GL_COMPRESSED_RGB_PVRTC_4BPPV1_IMG, 0, GL_COMPRESSED_RGBA_PVRTC_2BPPV1_IMG, 0,
@@ -119,7 +126,8 @@ void FormatTableGLES::Build(const GraphicsCaps& caps, int32_t level)
         if (internal == 0)
             internal = m_Rows[row - 1].internalFormat;
         uint32_t flags = row <= 38 ? V : (row >= 49 ? S + 3 : S + 1);
-        m_Rows[row] = FormatRowGLES{internal, 0, 0, flags, 4, 16};
+        m_Rows[row] = FormatRowGLES{internal, 0, 0, flags, kCompressedSwizzleAndBytes[row - 33][0],
+                                    kCompressedSwizzleAndBytes[row - 33][1]};
     }
     if (g.hasS3TCSRGB)
     {

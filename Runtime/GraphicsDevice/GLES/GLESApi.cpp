@@ -62,6 +62,8 @@ void GLESApi::LoadEntryPoints(int32_t level)
     if (gl.slot == nullptr) gl.slot = reinterpret_cast<decltype(gl.slot)>(ExtensionEntry(extension, name));
     GLES_FALLBACK(glPatchParameteri, "GL_OES_tessellation_shader", "glPatchParameteriOES")
     GLES_FALLBACK(glPatchParameteri, "GL_EXT_tessellation_shader", "glPatchParameteriEXT")
+    GLES_FALLBACK(glPatchParameterfv, "GL_OES_tessellation_shader", "glPatchParameterfvOES")
+    GLES_FALLBACK(glPatchParameterfv, "GL_EXT_tessellation_shader", "glPatchParameterfvEXT")
     GLES_FALLBACK(glBufferStorage, "GL_EXT_buffer_storage", "glBufferStorageEXT")
 
     // The EXT renderbuffer multisample call pairs with the EXT render-to-texture attach; it replaces
@@ -330,6 +332,17 @@ int32_t MipCountFor(int32_t width, int32_t height, int32_t depth)
 }
 }
 
+void GLESApi::SetTextureLevelRange(uint32_t target, int32_t mipCount, int32_t levels)
+{
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    gl.glTexParameteri(target, GL_TEXTURE_MIN_FILTER, mipCount > 1 ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST);
+    gl.glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    if (caps.gles.hasTextureBaseLevel)
+        gl.glTexParameteri(target, GL_TEXTURE_BASE_LEVEL, 0);
+    if (caps.hasMipMaxLevel)
+        gl.glTexParameteri(target, GL_TEXTURE_MAX_LEVEL, levels - 1);
+}
+
 int32_t GLESApi::AllocateTexture(uint32_t texture, int32_t dimension, int32_t row, int32_t mipCount, int32_t width,
                                  int32_t height, int32_t depth)
 {
@@ -365,12 +378,7 @@ int32_t GLESApi::AllocateTexture(uint32_t texture, int32_t dimension, int32_t ro
             return levels;
         }
     }
-    gl.glTexParameteri(target, GL_TEXTURE_MIN_FILTER, mipCount > 1 ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST);
-    gl.glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    if (caps.gles.hasTextureBaseLevel)
-        gl.glTexParameteri(target, GL_TEXTURE_BASE_LEVEL, 0);
-    if (caps.hasMipMaxLevel)
-        gl.glTexParameteri(target, GL_TEXTURE_MAX_LEVEL, levels - 1);
+    SetTextureLevelRange(target, mipCount, levels);
     if (format.flags & kGLESFormatImmutable)
     {
         if (dimension == 3)

@@ -146,6 +146,10 @@ public:
                          int32_t stride, uint64_t offset);
     void DisableVertexAttrib(int32_t location);
     const GLESVertexAttribRecord& GetVertexAttrib(int32_t location) const { return m_Attribs[location]; }
+    // Changes whenever the vertex attribute state in GL may have changed (attributes, vertex
+    // array, context reset), so that a caller can tell its last set-up still stands.
+    uint32_t GetVertexAttribEpoch() const { return m_AttribEpoch; }
+    void TouchVertexAttribs();
 
     // Clears and draws (GLESApiDraw.cpp). Topologies are engine numbers; a topology without a GL
     // value or a negative count is refused with an error and no GL call.
@@ -173,6 +177,9 @@ public:
     void BindTextureOnUnit(int32_t unit, uint32_t texture, int32_t dimension);
     uint32_t GenTexture();
     uint32_t CreateTexture(int32_t dimension, int32_t row, int32_t mipCount, int32_t width, int32_t height, int32_t depth);
+    // Sampling that makes the texture bound on `target` complete with `levels` levels (nearest
+    // filtering, base level 0, the highest level where the driver has one).
+    void SetTextureLevelRange(uint32_t target, int32_t mipCount, int32_t levels);
     int32_t AllocateTexture(uint32_t texture, int32_t dimension, int32_t row, int32_t mipCount, int32_t width,
                             int32_t height, int32_t depth);
     void UploadTextureLevel(uint32_t texture, int32_t dimension, int32_t face, int32_t row, int32_t level, int32_t width,
@@ -223,6 +230,7 @@ private:
     uint32_t m_ContextDefaultFramebuffer = 0;
     uint32_t m_EnabledAttribs = 0;
     GLESVertexAttribRecord m_Attribs[kGLESVertexAttribCount] = {};
+    uint32_t m_AttribEpoch = 1;
     uint64_t m_Enabled = 0;
     int32_t m_ActiveUnit = 0;
     uint32_t m_UnitTexture[kGLESTextureUnitCount] = {};

@@ -140,8 +140,16 @@ void GLESApi::DeleteVertexArray(uint32_t& name)
         return;
     if (m_VertexArray == name)
         m_VertexArray = kGLESNoObject;
+    TouchVertexAttribs();
     gl.glDeleteVertexArrays(1, &name);
     name = 0;
+}
+
+void GLESApi::TouchVertexAttribs()
+{
+    // One counter for every call layer of the process: an epoch is never seen on two devices.
+    static uint32_t s_Epoch = 1;
+    m_AttribEpoch = ++s_Epoch;
 }
 
 void GLESApi::BindVertexArray(uint32_t name)
@@ -149,6 +157,7 @@ void GLESApi::BindVertexArray(uint32_t name)
     if (gl.glBindVertexArray == nullptr || (m_CacheValid && m_VertexArray == name))
         return;
     m_VertexArray = name;
+    TouchVertexAttribs();
     gl.glBindVertexArray(name);
 }
 
@@ -184,11 +193,13 @@ void GLESApi::SetVertexAttrib(int32_t location, uint32_t buffer, int32_t kind, i
     {
         gl.glEnableVertexAttribArray(GLuint(location));
         m_EnabledAttribs |= bit;
+        TouchVertexAttribs();
     }
     const GLESVertexAttribRecord record{offset, stride, buffer, VertexFormatKey(kind > 2 ? 0 : kind, components, format)};
     if (m_CacheValid && m_Attribs[location] == record)
         return;
     m_Attribs[location] = record;
+    TouchVertexAttribs();
     const GLenum type = GLESVertexComponentType(format);
     if (!m_CacheValid || m_BoundBuffer[kGLESTargetArray] != buffer)
     {
@@ -210,12 +221,14 @@ void GLESApi::DisableVertexAttrib(int32_t location)
     if (m_CacheValid && (m_EnabledAttribs & bit) == 0)
         return;
     m_EnabledAttribs &= ~bit;
+    TouchVertexAttribs();
     gl.glDisableVertexAttribArray(GLuint(location));
 }
 
 void GLESApi::ResetContextState()
 {
     m_CacheValid = false;
+    TouchVertexAttribs();
     if (gl.glBindFramebuffer == nullptr)
         return;
     const GraphicsCaps& caps = GetGraphicsCaps();

@@ -33,7 +33,12 @@ int32_t RendererFromLevel(int32_t level, int32_t fallback)
 void SetGLESSelectedRenderingAPI(int32_t api) { g_SelectedRenderingAPI = api; }
 void SetGLESFramePresentedHandler(GLESFramePresentedHandler handler) { g_FramePresentedHandler = handler; }
 
-GfxDeviceGLES::GfxDeviceGLES() : GfxDeviceNull(kGfxRendererOpenGLES3x) { m_State.api = &m_Api; }
+GfxDeviceGLES::GfxDeviceGLES()
+{
+    m_Renderer = kGfxRendererOpenGLES3x;
+    m_IsThreadable = true;
+    m_State.api = &m_Api;
+}
 
 GfxDeviceGLES::~GfxDeviceGLES()
 {
@@ -42,6 +47,10 @@ GfxDeviceGLES::~GfxDeviceGLES()
     if (GetCurrentGLESApi() == &m_Api)
         NotifyGfxDeviceEvent(nullptr, m_Renderer, kGfxDeviceEventShutdown);
     const bool live = m_Api.gl.glDeleteFramebuffers != nullptr && EAGLContext::CurrentContext() != nullptr;
+    // The dynamic buffer's device buffers go first, through this class's DeleteBuffer; the compute
+    // buffers while the pool still takes their storage back.
+    ReleaseDynamicVBO();
+    DestroyComputeBuffers();
     DestroyBuffersAndDeclarations();
     // The pool's buffers go with the device; without a live context their GL names are only forgotten.
     m_ConstantBuffers.ReleaseAll();
@@ -89,6 +98,7 @@ bool GfxDeviceGLES::Init(int32_t level)
         ErrorString("OpenGL ES device: no GL context is current");
         return false;
     }
+    m_MainContext = EAGLContext::CurrentContext();
     GraphicsCaps& caps = GetGraphicsCaps();
     if (m_Contexts == nullptr)
         m_Contexts = VEXEL_NEW(GLESContext, kMemGfxDevice, m_Api, *this);
@@ -120,8 +130,6 @@ void GfxDeviceGLES::InvalidateState()
     GfxDevice::InvalidateState();
     // Resets GL and the call layer's caches, and makes the default state objects current.
     InvalidateDeviceState(m_State, m_StateSets);
-    m_NegativeScale = false;
-    m_ScissorEnabled = false;
     if (m_Api.gl.glFrontFace != nullptr)
         m_Api.gl.glFrontFace(m_State.negativeScaleFlip == uint8_t(m_UserBackfaceMode) ? GL_CW : GL_CCW);
     if (m_Contexts != nullptr && m_Contexts->HasCurrent())

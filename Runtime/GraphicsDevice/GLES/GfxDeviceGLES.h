@@ -1,6 +1,7 @@
 // GfxDeviceGLES: the OpenGL ES back end. It starts on the GL context the shell made current,
 // renders into framebuffer objects (the display's included) and reaches GL only through its
-// call layer. Operations not yet driven by GL keep the state-keeping behaviour of the null device.
+// call layer. Every operation of the device list is either implemented here (or by the base, where
+// its behaviour is the device's) or reported once as not supported: GetGLESSlotSupport says which.
 #pragma once
 #include <map>
 #include "Runtime/GraphicsDevice/GLES/ConstantBuffersGLES.h"
@@ -8,9 +9,28 @@
 #include "Runtime/GraphicsDevice/GLES/DeviceStateGLES.h"
 #include "Runtime/GraphicsDevice/GLES/GLESApi.h"
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLESTextures.h"
-#include "Runtime/GraphicsDevice/GfxDeviceNull.h"
+#include "Runtime/GraphicsDevice/GfxDevice.h"
 
-class GfxDeviceGLES : public GfxDeviceNull
+// The slots this device does not support (GPU skinning, compute constant buffers, uniforms,
+// resource introspection and counter copies, VR hooks): each
+// logs "<slot> is not supported by the OpenGL ES device" the first time it is called and answers a
+// neutral value. X(name, result, (parameters)).
+#define GLES_UNSUPPORTED_SLOTS(X) \
+    X(CreateGPUSkinPoseBuffer, GPUSkinPoseBuffer*, ()) \
+    X(DeleteGPUSkinPoseBuffer, void, (GPUSkinPoseBuffer* buffer)) \
+    X(UpdateSkinPoseBuffer, void, (GPUSkinPoseBuffer* buffer, const Matrix4x4f* bones, int32_t boneCount)) \
+    X(SkinOnGPU, void, (const VertexStream& source, VertexBuffer* skinStream, GPUSkinPoseBuffer* pose, VertexBuffer* destination, int32_t vertexCount, int32_t bonesPerVertex, uint32_t channelMask, bool flush)) \
+    X(CopyComputeBufferCount, void, (ComputeBufferID source, ComputeBufferID destination, uint32_t destinationOffset)) \
+    X(ResolveComputeProgramResources, void, (ComputeProgramHandle program, void* kernel, void* constantBufferLayouts, void* globalValues, bool flags)) \
+    X(CreateComputeConstantBuffers, void, (int32_t count, const uint32_t* sizes, ComputeBufferID* outIds)) \
+    X(DestroyComputeConstantBuffers, void, (int32_t count, ComputeBufferID* ids)) \
+    X(SetComputeUniform, void, (ComputeProgramHandle program, const void* parameter, size_t count, const void* data)) \
+    X(UpdateComputeConstantBuffers, void, (int32_t count, const ComputeBufferID* ids, uint32_t dirtyMask, const uint8_t* data, const uint32_t* sizes, const uint32_t* offsets, const int32_t* bindPoints)) \
+    X(VRHookFirst, void, (int32_t value)) \
+    X(VRHookSecond, void, (int32_t value)) \
+    X(VRHookThird, void, (int32_t value))
+
+class GfxDeviceGLES : public GfxThreadableDevice
 {
 public:
     GfxDeviceGLES();
@@ -47,22 +67,27 @@ public:
     void SetUserBackfaceMode(bool enable) override;
     void SetCullModeOverride(int32_t cullMode) override;
     void SetNegativeScaleFlip(bool flip) override;
-    void SetWireframe(bool) override {}
-    bool GetWireframe() override { return false; }
-    void SetFlipProjectionY(bool) override {}
+    // Wireframe needs the polygon modes of desktop levels; on ES levels a request is reported once.
+    void SetWireframe(bool wire) override;
+    bool GetWireframe() override { return m_Wireframe; }
     void BlendBarrier() override;
     void SetWorldMatrix(const Matrix4x4f& matrix) override;
     void SetViewMatrix(const Matrix4x4f& matrix) override;
     void SetProjectionMatrix(const Matrix4x4f& matrix) override;
     const Matrix4x4f& GetWorldViewMatrix() override;
     const Matrix4x4f& GetWorldMatrix() override { return m_State.world; }
+    const Matrix4x4f& GetViewMatrix() override { return m_View; }
     const Matrix4x4f& GetProjectionMatrix() override { return m_State.projection; }
     const Matrix4x4f& GetDeviceProjectionMatrix() override { return m_State.projection; }
     void DisableScissor() override;
+    bool IsScissorEnabled() override { return m_State.scissorEnabled != 0; }
+    RectInt GetScissorRect() override { return m_State.scissor; }
+    RectInt GetViewport() override { return m_Viewport; }
     void SetShadersThreadable(GpuProgram* const* programs, const GpuProgramParameters* const* parameters,
                               const uint8_t* const* parameterBlocks) override;
     void ApplyGpuProgramParameters(const uint8_t* parameters) override;
     bool IsShaderActive(ShaderStage stage) override;
+    void DestroySubProgram(ShaderSubProgram* subProgram) override;
     void DestroyGpuProgram(GpuProgram* program) override;
     // A program made current by GL code of the back end (a GLSL program's apply, a test's program):
     // its GL name, the stages it has (bit per ShaderStage) and where it takes the built-in matrices.
@@ -78,6 +103,23 @@ public:
                      int32_t rangeCount, VertexDeclaration* declaration, const ChannelAssigns& channels) override;
     void DrawNullGeometry(int32_t topology, int32_t vertexCount, int32_t instanceCount) override;
 
+    // Compute programs, compute buffers, random writes and barriers (GfxDeviceGLESCompute.cpp) ----
+    ComputeProgramHandle CreateComputeProgram(const uint8_t* source, size_t length) override;
+    void DestroyComputeProgram(ComputeProgramHandle& program) override;
+    void CreateComputeBuffer(ComputeBufferID id, size_t count, size_t stride, uint32_t flags) override;
+    void DestroyComputeBuffer(ComputeBufferID id) override;
+    void SetComputeBufferData(ComputeBufferID id, const void* data, size_t size) override;
+    void GetComputeBufferData(ComputeBufferID id, void* destination, size_t size) override;
+    void BindComputeResources(const ComputeResourceBindings& bindings) override;
+    void DispatchComputeProgram(ComputeProgramHandle& program, int32_t x, int32_t y, int32_t z) override;
+    void SetRandomWriteTargetTexture(int32_t index, TextureHandle texture) override;
+    void SetRandomWriteTargetBuffer(int32_t index, ComputeBufferID buffer) override;
+    void ClearRandomWriteTargets() override;
+    bool HasRandomWriteTargets() override { return m_State.highestRandomWrite != -1; }
+    void DrawNullGeometryIndirect(int32_t topology, ComputeBufferID arguments, uint32_t byteOffset) override;
+    // The GL buffer of a compute buffer; 0 for an unknown ID.
+    uint32_t GetComputeBufferGLName(ComputeBufferID id) const;
+
     // Textures (GfxDeviceGLESTextures.cpp) -------------------------------------------------------
     void SetTextures(ShaderStage stage, int32_t count, const TextureBinding* textures) override;
     void SetTextureParams(TextureHandle texture, int32_t dimension, int32_t filterMode, int32_t wrapMode,
@@ -90,11 +132,20 @@ public:
     bool UploadTextureCube(TextureHandle texture, const void* data, int32_t dataSize, int32_t faceDataSize,
                            int32_t faceWidth, int32_t format, int32_t mipCount, uint32_t uploadFlags,
                            int32_t colorSpace) override;
+    bool UploadTexture3D(TextureHandle texture, const void* data, int32_t dataSize, int32_t width, int32_t height,
+                         int32_t depth, int32_t format, int32_t mipCount, uint32_t uploadFlags) override;
     void DeleteTexture(TextureHandle texture) override;
+    SparseTextureInfo CreateSparseTexture(TextureHandle texture, int32_t width, int32_t height, int32_t format,
+                                          int32_t mipCount, int32_t colorSpace) override;
+    void UploadSparseTextureTile(TextureHandle texture, int32_t tileX, int32_t tileY, int32_t mipLevel, const void* data,
+                                 int32_t dataSize, int32_t rowPitch) override;
     void RegisterNativeTexture(TextureHandle texture, intptr_t nativeTexture, int32_t dimension) override;
     void UnregisterNativeTexture(TextureHandle texture) override;
     void* GetNativeTexturePointer(TextureHandle texture) override;
     void SetTextureName(TextureHandle texture, const char* name) override;
+    void SetRenderSurfaceName(RenderSurface* surface, const char* name) override;
+    void SetBufferName(GfxBuffer* buffer, const char* name) override;
+    void SetGpuProgramName(GpuProgram* program, const char* name) override;
     uint32_t GetGLTexture(TextureHandle texture) const;
 
     // Render targets, contexts and framebuffers (FramebuffersGLES, ContextGLES) -----------------
@@ -106,6 +157,8 @@ public:
     int32_t GetActiveRenderSurfaceCount() override;
     void ReleaseRenderSurface(RenderSurface* surface) override;
     void DiscardContents(RenderSurface*& surface) override;
+    void SetRenderSurfaceFlagBits(RenderSurface*, int32_t, int32_t) override {}
+    void SetStereoTarget(int32_t eye) override;
     void ResolveColorSurface(RenderSurface* source, RenderSurface* destination) override;
     // Copies out of the framebuffer (FramebufferCopyGLES.cpp). ReadbackImage's image is an ImageReference.
     void ResolveDepthIntoTexture(RenderSurface* color, RenderSurface* depth) override;
@@ -137,6 +190,23 @@ public:
     void* BeginBufferWrite(GfxBuffer* buffer, size_t offset, size_t size) override;
     void EndBufferWrite(GfxBuffer* buffer, size_t bytesWritten) override;
     VertexDeclaration* GetVertexDeclaration(const VertexChannelLayout& layout) override;
+    DynamicVBO* CreateDynamicVBO() override;
+
+    // Frame, thread ownership, loss and the small query slots (GfxDeviceGLESSlots.cpp) ------------
+    bool QueryFrameStatsMode() override { return true; }
+    bool IsValidState() override { return true; }
+    bool HandleInvalidState() override;
+    void AcquireThreadOwnership() override;
+    void ReleaseThreadOwnership() override;
+    void RestoreDeviceResources() override;
+    int32_t GetDefaultRenderTextureFormat() override;
+    int32_t GetDefaultHDRRenderTextureFormat() override;
+    int32_t QueryDeviceValue() override { return 0; }
+    bool SetActiveDisplay(int32_t) override { return false; }
+    void SetLineSmoothing(bool on) override;
+#define GLES_DECLARE_UNSUPPORTED(name, ret, params) ret name params override;
+    GLES_UNSUPPORTED_SLOTS(GLES_DECLARE_UNSUPPORTED)
+#undef GLES_DECLARE_UNSUPPORTED
 
 private:
     // Applies a blend, depth or raster object, issuing only the GL calls whose values differ from
@@ -152,9 +222,17 @@ private:
     // The record's GL texture, generated (and recorded with the kind) when it has none yet.
     uint32_t EnsureGLTexture(GLESTextureRecord& record, int32_t kind);
     void ForgetTextureOnUnits(uint32_t name);
+    // The GL name of the texture an upload of that kind goes to, bound on unit 0; 0 (with the
+    // reason logged) when the handle, the size or the texture's kind refuses it.
+    uint32_t PrepareUploadTexture(TextureHandle texture, int32_t kind, int32_t width, int32_t height, int32_t maxSize,
+                                  const char* what);
 
     GLESApi m_Api;
     GLESContext* m_Contexts = nullptr;
+    Matrix4x4f m_View;
+    void* m_MainContext = nullptr;  // the EAGL context the device started on
+    bool m_Wireframe = false;
+    RectInt m_Viewport{};
     GLESStateObjectSets m_StateSets;
     GLESDeviceState m_State;
     // Every texture record this device made, so that the device can delete them with itself.
@@ -164,6 +242,17 @@ private:
     // Deletes every live buffer and the declaration cache while the buffer pool still exists.
     void DestroyBuffersAndDeclarations();
     class VertexDeclarationCacheGLES* m_VertexDeclarations = nullptr;
+
+    // Barrier bookkeeping: mark a use of kind `kind` of a resource stamped `epoch`, issue that
+    // kind's barrier at once when the resource needs it, and issue the pending ones (masked).
+    void MarkBarrier(int32_t kind, uint64_t epoch);
+    void ImmediateBarrier(int32_t kind, uint64_t epoch);
+    void FlushBarriers();
+    struct ComputeBufferGLES* FindComputeBuffer(ComputeBufferID id) const;
+    void BindStorageBuffer(ComputeBufferID id, int32_t binding, bool written);
+    void BindRandomWriteTargets();
+    void DestroyComputeBuffers();
+    std::map<ComputeBufferID, struct ComputeBufferGLES*> m_ComputeBuffers;
 };
 
 // The GLES branch of device creation for renderers 8, 11 and 17; null when the device cannot start.
@@ -174,3 +263,25 @@ void SetGLESSelectedRenderingAPI(int32_t api);
 // Without one the device only flushes its commands.
 typedef void (*GLESFramePresentedHandler)();
 void SetGLESFramePresentedHandler(GLESFramePresentedHandler handler);
+// The platform's context operations the device uses for thread ownership and loss. Without them
+// the device makes the context it started on current itself and never sees a loss.
+struct GLESPlatformContextHooks
+{
+    bool (*makeMainContextCurrent)();
+    void (*clearCurrentContext)();
+    bool (*queryContextLost)(bool* lost);
+};
+void SetGLESPlatformContextHooks(const GLESPlatformContextHooks* hooks);
+
+// How the OpenGL ES device answers each slot of the device list.
+enum GLESSlotSupport : int32_t
+{
+    kGLESSlotDevice,       // implemented by the device
+    kGLESSlotBase,         // the base's behaviour is the device's (shared bookkeeping, statistics, jobs)
+    kGLESSlotUnsupported   // reported once as not supported, answers a neutral value
+};
+// The answer for a slot (kGfxSlot_*); -1 for a slot outside the list.
+int32_t GetGLESSlotSupport(int32_t slot);
+// Logs once per slot that the device does not support it; the reset is for tests.
+void ReportUnsupportedSlotGLES(int32_t slot);
+void ResetUnsupportedSlotReportsGLES();

@@ -4,6 +4,7 @@
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/GraphicsDevice/GLES/DataBufferGLES.h"
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
+#include "Runtime/GraphicsDevice/GLES/GlslProgramGLES.h"
 #include "Runtime/GraphicsDevice/GLES/VertexBufferGLES.h"
 #include "Runtime/GraphicsDevice/GLES/VertexDeclarationGLES.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
@@ -105,6 +106,9 @@ void GfxDeviceGLES::BeforeDrawCall()
     }
     UploadBuiltinMatrices(dirty);
     m_ConstantBuffers.UploadAndBind();
+    if (m_State.highestRandomWrite >= 0 && GetGraphicsCaps().hasComputeShaders)
+        BindRandomWriteTargets();
+    FlushBarriers();
 }
 
 void GfxDeviceGLES::DrawBuffers(IndexBuffer* indices, const VertexStream* streams, int32_t streamCount,
@@ -142,6 +146,12 @@ void GfxDeviceGLES::DrawBuffers(IndexBuffer* indices, const VertexStream* stream
         !SetupVertexAttributes(*this, channels, channelInfo, streams, 0, streamCount, int32_t(vertexCount)))
         return;
     BeforeDrawCall();
+    // The bound GLSL program's geometry shader, whose input topology the ranges must match.
+    const GlslGpuProgramGLES* geometry =
+        m_State.gpuProgram != nullptr && m_State.gpuProgram->GetKind() == kGLESKindGlslProgram &&
+                static_cast<const GlslGpuProgramGLES*>(m_State.gpuProgram)->HasStage(kGlslSlotGeometry)
+            ? static_cast<const GlslGpuProgramGLES*>(m_State.gpuProgram)
+            : nullptr;
     int64_t attributesBase = -1;
     for (int32_t i = 0; i < rangeCount; ++i)
     {
@@ -154,6 +164,9 @@ void GfxDeviceGLES::DrawBuffers(IndexBuffer* indices, const VertexStream* stream
                                        int32_t(vertexCount)))
                 return;
         }
+        if (geometry != nullptr && int32_t(range.topology) != geometry->GetGeometryInputTopology())
+            LogMessageOnce("The given primitive topology does not match with the topology expected by the geometry shader",
+                           kLogModeError, 0);
         const bool points = range.topology == kPrimitivePoints && caps.gles.isES3OrCore;
         if (points)
             m_Api.Enable(kGLESCapProgramPointSize);

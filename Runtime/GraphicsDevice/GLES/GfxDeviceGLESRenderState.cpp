@@ -3,6 +3,7 @@
 // whose values differ from the current object's.
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
+#include "Runtime/GraphicsDevice/GLES/GlslProgramGLES.h"
 #include "Runtime/GraphicsDevice/GpuProgram.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 
@@ -15,7 +16,6 @@ bool Blends(const GfxBlendStateGLES* s)
     return !(d.srcBlend == 1 && d.dstBlend == 0 && d.srcBlendAlpha == 1 && d.dstBlendAlpha == 0);
 }
 
-enum { kGLESKindGlslProgram = 6 };
 }
 
 void GfxDeviceGLES::InitDeviceState()
@@ -36,6 +36,7 @@ void GfxDeviceGLES::InitDeviceState()
         epoch = 0;
     m_State.currentEpoch = 1;
     m_State.pendingBarriers = 0;
+    m_State.barrierMask = 0x3C2F;  // the kinds a draw lets through
     SetCurrentGLESDeviceState(&m_State);
 }
 
@@ -219,7 +220,6 @@ void GfxDeviceGLES::SetNegativeScaleFlip(bool flip)
     if ((m_State.negativeScaleFlip != 0) == flip)
         return;
     m_State.negativeScaleFlip = flip ? 1 : 0;
-    m_NegativeScale = flip;
     m_Api.gl.glFrontFace(m_UserBackfaceMode == flip ? GL_CW : GL_CCW);
 }
 
@@ -279,7 +279,6 @@ void GfxDeviceGLES::SetViewMatrix(const Matrix4x4f& matrix)
 void GfxDeviceGLES::SetProjectionMatrix(const Matrix4x4f& matrix)
 {
     m_State.projection = matrix;
-    m_Projection = matrix;
     m_BuiltinParamValues.matrices[kShaderMatProj] = matrix;
     m_State.matrixDirty |= kGLESProjectionDirty;
 }
@@ -304,7 +303,6 @@ void GfxDeviceGLES::DisableScissor()
         return;
     m_Api.Disable(kGLESCapScissorTest);
     m_State.scissorEnabled = 0;
-    m_ScissorEnabled = false;
 }
 
 // Programs ----------------------------------------------------------------------------------------
@@ -357,5 +355,5 @@ void GfxDeviceGLES::DestroyGpuProgram(GpuProgram* program)
         m_State.gpuProgram = nullptr;
         m_State.programStages = 0;
     }
-    GfxDeviceNull::DestroyGpuProgram(program);
+    GfxDevice::DestroyGpuProgram(program);
 }

@@ -56,7 +56,6 @@ void GfxDeviceGLES::SetScissorRect(const RectInt& rect)
         m_State.scissorEnabled = 1;
     }
     m_State.scissor = rect;
-    GfxDeviceNull::SetScissorRect(rect);
     FramebufferState().SetScissor(rect);
 }
 
@@ -71,7 +70,6 @@ void GfxDeviceGLES::SetRenderTargets(const RenderTargetSetup& setup)
         return;
     m_Stats.renderTargetChanges += 1;
     state.SetRenderTargets(setup);
-    m_Targets = state.GetPendingSetup();
     m_ActiveCubeFace = setup.cubeFace;
     m_Viewport = state.GetViewport();
     if (GetGraphicsCaps().hasSRGBBlitEncode)
@@ -115,7 +113,6 @@ void GfxDeviceGLES::ReleaseRenderSurface(RenderSurface* surface)
     if (s == nullptr || s->backBuffer)
         return;
     FramebufferState().DestroySurface(surface, m_Contexts);
-    m_Targets = FramebufferState().GetPendingSetup();
     if (s->texture != 0)
         DeleteTexture(s->texture);
     m_Api.DeleteRenderbuffer(s->renderbuffer);

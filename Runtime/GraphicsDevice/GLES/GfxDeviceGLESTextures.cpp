@@ -5,35 +5,10 @@
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/GraphicsDevice/GLES/DebugRecordGLES.h"
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
+#include "Runtime/GraphicsDevice/GLES/TextureUploadGLES.h"
+#include "Runtime/GraphicsDevice/TextureFormatInfo.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/TextureIdMap.h"
-
-namespace
-{
-int32_t LevelSize(int32_t size, int32_t level) { return size >> level > 0 ? size >> level : 1; }
-
-// Bytes of `mipCount` levels of an uncompressed image; -1 when the levels cannot exist.
-int64_t MipChainBytes(int32_t width, int32_t height, int32_t mipCount, uint32_t bytesPerPixel)
-{
-    if (width <= 0 || height <= 0 || mipCount < 1 || mipCount > 32)
-        return -1;
-    int64_t total = 0;
-    for (int32_t level = 0; level < mipCount; ++level)
-        total += int64_t(LevelSize(width, level)) * LevelSize(height, level) * bytesPerPixel;
-    return total;
-}
-
-// The format row of an uncompressed texture format the driver supports; 0 otherwise.
-int32_t UploadRow(const FormatTableGLES& formats, int32_t format, int32_t colorSpace)
-{
-    if (format < 0 || format >= kTextureFormatCount || !GetGraphicsCaps().supportsTextureFormat[format])
-        return 0;
-    const int32_t row = formats.TextureFormatRow(format, colorSpace == 1);
-    if (row == 0 || (formats.Row(row).flags & kGLESFormatCompressed) || formats.Row(row).bytes == 0)
-        return 0;
-    return row;
-}
-}
 
 void SetTextureParametersGLES(GLESApi& api, int32_t dimension, int32_t filter, int32_t wrap, int32_t anisotropy,
                               bool hasMipMaps)
@@ -148,66 +123,60 @@ void GfxDeviceGLES::SetTextureParams(TextureHandle texture, int32_t dimension, i
 
 // Uploads ------------------------------------------------------------------------------------------
 
-bool GfxDeviceGLES::UploadTexture2D(TextureHandle texture, int32_t dimension, const void* data, int32_t dataSize,
+uint32_t GfxDeviceGLES::PrepareUploadTexture(TextureHandle texture, int32_t kind, int32_t width, int32_t height,
+                                             int32_t maxSize, const char* what)
+{
+    const GLESTextureRecord* existing = GetTextureRecord(texture);
+    // A GL texture keeps the target it was first bound with: storage of another shape is refused
+    // before anything changes, so the texture's contents stay as they were.
+    if (texture == 0 || width <= 0 || height <= 0 || width > maxSize || height > maxSize ||
+        (existing != nullptr && existing->texture != 0 && existing->kind != uint32_t(kind)))
+    {
+        ErrorString(FormatString("OpenGL ES: %s upload refused (texture %d, %d x %d)", what, texture, width, height).c_str());
+        return 0;
+    }
+    GLESTextureRecord* record = GetOrCreateTextureRecord(texture);
+    const uint32_t name = EnsureGLTexture(*record, kind);
+    if (record->writeEpoch > m_State.barrierEpochs[kGLESBarrierTextureUpdate])
+        m_State.pendingBarriers |= GLESBarrierBit(kGLESBarrierTextureUpdate);
+    // Bound on unit 0 through the device state, so its unit record stays true to GL.
+    if (!SetTextureForDevice(m_State, name, kind, 0, kGLESSamplerStateNone))
+        return 0;
+    return name;
+}
+
+bool GfxDeviceGLES::UploadTexture2D(TextureHandle texture, int32_t, const void* data, int32_t dataSize,
                                     int32_t width, int32_t height, int32_t format, int32_t mipCount, uint32_t,
                                     int32_t, int32_t colorSpace)
 {
-    const int32_t row = UploadRow(m_Api.GetFormats(), format, colorSpace);
-    const GLESTextureRecord* existing = GetTextureRecord(texture);
-    const int64_t needed = row != 0 ? MipChainBytes(width, height, mipCount, m_Api.GetFormats().Row(row).bytes) : -1;
-    // Everything is checked before storage is (re)allocated, so a refused upload leaves an
-    // existing texture's contents untouched.
-    if (texture == 0 || dimension != 2 || row == 0 || needed < 0 || width > GetGraphicsCaps().maxTextureSize ||
-        height > GetGraphicsCaps().maxTextureSize || (data != nullptr && needed > dataSize) ||
-        (existing != nullptr && existing->texture != 0 && existing->kind != 2))
-    {
-        ErrorString(FormatString("OpenGL ES: 2D texture upload refused (texture %d, %d x %d, format %d, %d levels, "
-                                 "%d bytes)", texture, width, height, format, mipCount, dataSize).c_str());
+    // The image is two-dimensional whatever dimension the caller names, and the texture is
+    // recorded as what GL makes of it: a 2D texture.
+    if (!CanUploadTextureGLES(m_Api, 2, format, data, dataSize, width, height, 1, mipCount, colorSpace))
         return false;
-    }
-    GLESTextureRecord* record = GetOrCreateTextureRecord(texture);
-    const uint32_t name = EnsureGLTexture(*record, 2);
-    if (record->writeEpoch > m_State.barrierEpochs[kGLESBarrierTextureUpdate])
-        m_State.pendingBarriers |= GLESBarrierBit(kGLESBarrierTextureUpdate);
-    const int32_t levels = m_Api.AllocateTexture(name, 2, row, mipCount, width, height, 1);
-    m_Api.gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    const uint8_t* bytes = static_cast<const uint8_t*>(data);
-    const uint32_t pixelBytes = m_Api.GetFormats().Row(row).bytes;
-    int64_t offset = 0;
-    for (int32_t level = 0; level < levels && level < mipCount && bytes != nullptr; ++level)
-    {
-        const int32_t w = LevelSize(width, level), h = LevelSize(height, level);
-        const int32_t size = int32_t(int64_t(w) * h * pixelBytes);
-        m_Api.UploadTextureLevel(name, 2, -1, row, level, w, h, 1, size, bytes + offset);
-        offset += size;
-    }
-    return m_Api.gl.glGetError() == GL_NO_ERROR;
+    const uint32_t name = PrepareUploadTexture(texture, 2, width, height, GetGraphicsCaps().maxTextureSize, "2D texture");
+    if (name == 0)
+        return false;
+    const int64_t bytes =
+        UploadTextureGLES(m_Api, name, 2, format, data, dataSize < 0 ? 0 : dataSize, width, height, 1, mipCount, colorSpace);
+    return bytes > 0 && m_Api.gl.glGetError() == GL_NO_ERROR;
 }
 
 void GfxDeviceGLES::UploadTextureSubData2D(TextureHandle texture, const void* data, int32_t dataSize, int32_t mipLevel,
                                            int32_t x, int32_t y, int32_t width, int32_t height, int32_t format,
                                            int32_t colorSpace)
 {
-    const int32_t row = UploadRow(m_Api.GetFormats(), format, colorSpace);
     GLESTextureRecord* record = GetTextureRecord(texture);
-    const int64_t needed = row != 0 ? MipChainBytes(width, height, 1, m_Api.GetFormats().Row(row).bytes) : -1;
     // Only a texture that already has storage can take a part of an image.
-    if (record == nullptr || record->texture == 0 || record->kind != 2 || data == nullptr || row == 0 || needed < 0 ||
-        needed > dataSize || mipLevel < 0 || mipLevel > 31 || x < 0 || y < 0)
+    if (record == nullptr || record->texture == 0 || record->kind != 2 || mipLevel > 31)
     {
-        ErrorString(FormatString("OpenGL ES: texture sub-image upload refused (texture %d, %d x %d at %d, %d, level %d, "
-                                 "format %d, %d bytes)", texture, width, height, x, y, mipLevel, format, dataSize).c_str());
+        ErrorString(FormatString("OpenGL ES: texture sub-image upload refused (texture %d has no 2D storage)", texture).c_str());
         return;
     }
-    if (record->writeEpoch > m_State.barrierEpochs[kGLESBarrierTextureUpdate])
-        m_State.pendingBarriers |= GLESBarrierBit(kGLESBarrierTextureUpdate);
-    const FormatRowGLES& r = m_Api.GetFormats().Row(row);
-    // Bound on unit 0 through the device state, so its unit record stays true to GL.
-    if (!SetTextureForDevice(m_State, record->texture, 2, 0, kGLESSamplerStateNone))
+    if (PrepareUploadTexture(texture, 2, 1, 1, 1, "texture sub-image") == 0)
         return;
-    m_Api.gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    m_Api.gl.glTexSubImage2D(GL_TEXTURE_2D, mipLevel, x, y, width, height, r.format, r.type, data);
-    if (m_Api.gl.glGetError() != GL_NO_ERROR)
+    if (UploadTextureSubDataGLES(m_Api, record->texture, format, data, dataSize < 0 ? 0 : dataSize, mipLevel, x, y, width,
+                                 height, colorSpace) &&
+        m_Api.gl.glGetError() != GL_NO_ERROR)
         ErrorString(FormatString("OpenGL ES: texture sub-image %d x %d at %d, %d does not fit level %d of texture %d",
                                  width, height, x, y, mipLevel, texture).c_str());
 }
@@ -215,37 +184,44 @@ void GfxDeviceGLES::UploadTextureSubData2D(TextureHandle texture, const void* da
 bool GfxDeviceGLES::UploadTextureCube(TextureHandle texture, const void* data, int32_t dataSize, int32_t faceDataSize,
                                       int32_t faceWidth, int32_t format, int32_t mipCount, uint32_t, int32_t colorSpace)
 {
-    const int32_t row = UploadRow(m_Api.GetFormats(), format, colorSpace);
-    const GLESTextureRecord* existing = GetTextureRecord(texture);
-    const int64_t needed = row != 0 ? MipChainBytes(faceWidth, faceWidth, mipCount, m_Api.GetFormats().Row(row).bytes) : -1;
-    if (texture == 0 || row == 0 || needed < 0 || faceWidth > GetGraphicsCaps().maxCubeMapSize ||
-        (data != nullptr && (faceDataSize < needed || int64_t(faceDataSize) * 6 > dataSize)) ||
-        (existing != nullptr && existing->texture != 0 && existing->kind != 4))
+    // The faces are read face after face, each `faceDataSize` bytes apart: the upload reads them
+    // packed, so a padded layout is refused rather than read at the wrong places.
+    const int64_t packed = mipCount >= 1 && mipCount <= 32 ? CalculateMipChainSize(faceWidth, faceWidth, format, mipCount) : -1;
+    if (data != nullptr && (faceDataSize < 0 || packed != faceDataSize || int64_t(faceDataSize) * 6 > dataSize))
     {
-        ErrorString(FormatString("OpenGL ES: cube texture upload refused (texture %d, faces %d wide, format %d, %d levels, "
-                                 "%d bytes, %d per face)", texture, faceWidth, format, mipCount, dataSize, faceDataSize).c_str());
+        ErrorString(FormatString("OpenGL ES: cube texture upload refused (texture %d: %d bytes, %d per face, %lld per face "
+                                 "needed)", texture, dataSize, faceDataSize, static_cast<long long>(packed)).c_str());
         return false;
     }
-    GLESTextureRecord* record = GetOrCreateTextureRecord(texture);
-    const uint32_t name = EnsureGLTexture(*record, 4);
-    if (record->writeEpoch > m_State.barrierEpochs[kGLESBarrierTextureUpdate])
-        m_State.pendingBarriers |= GLESBarrierBit(kGLESBarrierTextureUpdate);
-    const int32_t levels = m_Api.AllocateTexture(name, 4, row, mipCount, faceWidth, faceWidth, 1);
-    m_Api.gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    const uint8_t* bytes = static_cast<const uint8_t*>(data);
-    const uint32_t pixelBytes = m_Api.GetFormats().Row(row).bytes;
-    for (int32_t face = 0; face < 6 && bytes != nullptr; ++face)
+    if (!CanUploadTextureGLES(m_Api, 4, format, data, data != nullptr ? int64_t(faceDataSize) * 6 : 0, faceWidth, faceWidth,
+                              1, mipCount, colorSpace))
+        return false;
+    const uint32_t name = PrepareUploadTexture(texture, 4, faceWidth, faceWidth, GetGraphicsCaps().maxCubeMapSize, "cube texture");
+    if (name == 0)
+        return false;
+    const int64_t bytes = UploadTextureGLES(m_Api, name, 4, format, data, data != nullptr ? int64_t(faceDataSize) * 6 : 0,
+                                            faceWidth, faceWidth, 1, mipCount, colorSpace);
+    return bytes > 0 && m_Api.gl.glGetError() == GL_NO_ERROR;
+}
+
+bool GfxDeviceGLES::UploadTexture3D(TextureHandle texture, const void* data, int32_t dataSize, int32_t width,
+                                    int32_t height, int32_t depth, int32_t format, int32_t mipCount, uint32_t)
+{
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    if (!caps.has3DTextures || depth <= 0 || depth > caps.maxTextureSize)
     {
-        int64_t offset = int64_t(face) * faceDataSize;
-        for (int32_t level = 0; level < levels && level < mipCount; ++level)
-        {
-            const int32_t w = LevelSize(faceWidth, level);
-            const int32_t size = int32_t(int64_t(w) * w * pixelBytes);
-            m_Api.UploadTextureLevel(name, 4, face, row, level, w, w, 1, size, bytes + offset);
-            offset += size;
-        }
+        ErrorString(FormatString("OpenGL ES: 3D texture upload refused (texture %d, depth %d%s)", texture, depth,
+                                 caps.has3DTextures ? "" : ", no 3D textures on this device").c_str());
+        return false;
     }
-    return m_Api.gl.glGetError() == GL_NO_ERROR;
+    if (!CanUploadTextureGLES(m_Api, 3, format, data, dataSize, width, height, depth, mipCount, 0))
+        return false;
+    const uint32_t name = PrepareUploadTexture(texture, 3, width, height, caps.maxTextureSize, "3D texture");
+    if (name == 0)
+        return false;
+    const int64_t bytes = UploadTextureGLES(m_Api, name, 3, format, data, dataSize < 0 ? 0 : dataSize, width, height,
+                                            depth, mipCount, 0);
+    return bytes > 0 && m_Api.gl.glGetError() == GL_NO_ERROR;
 }
 
 // Deletion, native textures and labels ----------------------------------------------------------

@@ -15,6 +15,9 @@ enum { kGlslProgramTypeGLES = 6, kGlslStageSlotCount = 6 };
 // Stage slots of the program: 0 none, 1 vertex, 2 fragment, 3 geometry, 4 hull, 5 domain.
 enum GlslStageSlotGLES { kGlslSlotVertex = 1, kGlslSlotFragment = 2, kGlslSlotGeometry = 3, kGlslSlotHull = 4, kGlslSlotDomain = 5 };
 
+// The GPU program kind of a GLSL program.
+enum { kGLESKindGlslProgram = 6 };
+
 class GlslGpuProgramGLES : public GpuProgram
 {
 public:

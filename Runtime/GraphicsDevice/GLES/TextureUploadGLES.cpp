@@ -118,27 +118,26 @@ bool ConvertImageSlices(int32_t srcFormat, int32_t dstFormat, int32_t width, int
     return true;
 }
 
-int64_t UploadTextureGLES(GLESApi& api, uint32_t texture, int32_t dimension, int32_t format, const void* data,
-                          int64_t dataSize, int32_t width, int32_t height, int32_t depth, int32_t mipCount,
-                          int32_t colorSpace)
+namespace
 {
-    const UploadPlan plan = PlanUpload(api, format, colorSpace);
+// The checks of a whole-texture upload, before any GL call: false with the reason logged.
+bool CheckUpload(const GLESApi& api, const UploadPlan& plan, int32_t dimension, int32_t format, const void* data,
+                 int64_t dataSize, int32_t width, int32_t height, int32_t depth, int32_t mipCount, int64_t& needed)
+{
     if (plan.error != nullptr)
     {
         ReportRefusal("UploadTexture", format, plan.error);
-        return 0;
+        return false;
     }
-    if (dimension != 3)
-        depth = 1;
     const int32_t faces = dimension == 4 ? 6 : 1;
     if ((dimension != 2 && dimension != 3 && dimension != 4) || width <= 0 || height <= 0 || depth <= 0 ||
         mipCount < 1 || mipCount > 32 || (dimension == 4 && width != height))
     {
         ReportRefusal("UploadTexture", format, "bad dimension, size or mip count");
-        return 0;
+        return false;
     }
     // Every level of every face must be in the data before anything reaches GL.
-    int64_t needed = 0;
+    needed = 0;
     for (int32_t m = 0; m < mipCount; ++m)
         needed += CalculateImageSize(LevelSize(width, m), LevelSize(height, m), format) * LevelSize(depth, m);
     needed *= faces;
@@ -151,24 +150,48 @@ int64_t UploadTextureGLES(GLESApi& api, uint32_t texture, int32_t dimension, int
                       static_cast<long long>(dataSize), width, height, depth, format, mipCount,
                       static_cast<long long>(needed));
         ErrorString(message);
-        return 0;
+        return false;
     }
     if (plan.decompress && format >= kTexFormatPVRTC_RGB2 && format <= kTexFormatPVRTC_RGBA4 &&
         ((width & (width - 1)) != 0 || (height & (height - 1)) != 0))
     {
         ReportRefusal("UploadTexture", format, "PVRTC sizes must be powers of two");
-        return 0;
+        return false;
     }
+    const uint32_t target = api.GetTextureTarget(dimension);
+    if (target == kGLESUnsupported || target == kGLESOutOfTable)
+    {
+        ReportRefusal("UploadTexture", format, "the texture dimension is not supported");
+        return false;
+    }
+    return true;
+}
+}
+
+bool CanUploadTextureGLES(const GLESApi& api, int32_t dimension, int32_t format, const void* data, int64_t dataSize,
+                          int32_t width, int32_t height, int32_t depth, int32_t mipCount, int32_t colorSpace)
+{
+    int64_t needed = 0;
+    return CheckUpload(api, PlanUpload(api, format, colorSpace), dimension, format, data, dataSize, width, height,
+                       dimension == 3 ? depth : 1, mipCount, needed);
+}
+
+int64_t UploadTextureGLES(GLESApi& api, uint32_t texture, int32_t dimension, int32_t format, const void* data,
+                          int64_t dataSize, int32_t width, int32_t height, int32_t depth, int32_t mipCount,
+                          int32_t colorSpace)
+{
+    const UploadPlan plan = PlanUpload(api, format, colorSpace);
+    if (dimension != 3)
+        depth = 1;
+    const int32_t faces = dimension == 4 ? 6 : 1;
+    int64_t needed = 0;
+    if (!CheckUpload(api, plan, dimension, format, data, dataSize, width, height, depth, mipCount, needed))
+        return 0;
 
     const GraphicsCaps& caps = GetGraphicsCaps();
     const FormatTableGLES& formats = api.GetFormats();
     const FormatRowGLES& row = formats.Row(plan.row);
     const uint32_t target = api.GetTextureTarget(dimension);
-    if (target == kGLESUnsupported || target == kGLESOutOfTable)
-    {
-        ReportRefusal("UploadTexture", format, "the texture dimension is not supported");
-        return 0;
-    }
     api.BindTexture(texture, dimension);
     if (caps.gles.textureSwizzleMode == 2 &&
         (format == kTexFormatAlpha8 || format == kTexFormatBGR24 || format == kTexFormatR16 || format == kTexFormatBGRA32))
@@ -193,6 +216,8 @@ int64_t UploadTextureGLES(GLESApi& api, uint32_t texture, int32_t dimension, int
     int32_t levels = mipCount;
     if (row.flags & kGLESFormatImmutable)
         levels = api.AllocateTexture(texture, dimension, plan.row, mipCount, width, height, depth);
+    else
+        api.SetTextureLevelRange(target, mipCount, mipCount);
     api.gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
 
     const uint8_t* src = static_cast<const uint8_t*>(data);

@@ -19,6 +19,11 @@ int64_t UploadTextureGLES(GLESApi& api, uint32_t texture, int32_t dimension, int
                           int64_t dataSize, int32_t width, int32_t height, int32_t depth, int32_t mipCount,
                           int32_t colorSpace);
 
+// The checks of UploadTextureGLES alone: true when it would take the upload; else false with the
+// reason logged, and no GL call.
+bool CanUploadTextureGLES(const GLESApi& api, int32_t dimension, int32_t format, const void* data, int64_t dataSize,
+                          int32_t width, int32_t height, int32_t depth, int32_t mipCount, int32_t colorSpace);
+
 // Replaces the rectangle (x, y, width, height) of level `mip` of a 2D texture with `data` in
 // `format`, converting or decompressing it first when the upload format differs. False, with an
 // error and no GL call, for short data or a format that cannot be converted.

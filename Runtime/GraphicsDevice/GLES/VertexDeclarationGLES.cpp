@@ -1,5 +1,6 @@
 #include "Runtime/GraphicsDevice/GLES/VertexDeclarationGLES.h"
 #include <algorithm>
+#include <cstring>
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
@@ -8,6 +9,9 @@
 
 namespace
 {
+// The last set-up that can be skipped when repeated; the thread owning the device only.
+GLESAttributeSetupKey s_LastSetup;
+
 // Bytes of one component by channel format; format 2 (colours) always spans four bytes.
 const uint32_t kComponentBytes[kVertexChannelFormatCountGLES] = {4, 2, 1, 1, 4};
 
@@ -68,6 +72,18 @@ void VertexDeclarationCacheGLES::Clear()
     m_Declarations.clear();
 }
 
+bool GLESAttributeSetupKey::operator==(const GLESAttributeSetupKey& o) const
+{
+    if (channelInfo != o.channelInfo || targetMask != o.targetMask || streamCount != o.streamCount ||
+        firstVertex != o.firstVertex || vertexCount != o.vertexCount || epoch != o.epoch ||
+        std::memcmp(sources, o.sources, sizeof(sources)) != 0)
+        return false;
+    for (int32_t s = 0; s < streamCount && s < kStreams; ++s)
+        if (buffers[s] != o.buffers[s] || strides[s] != o.strides[s] || sizes[s] != o.sizes[s])
+            return false;
+    return true;
+}
+
 bool SetupVertexAttributes(GfxDeviceGLES& device, const ChannelAssigns& channels,
                            const VertexChannelLayout::Channel* channelInfo, const VertexStream* streams,
                            int32_t firstVertex, int32_t streamCount, int32_t vertexCount)
@@ -78,6 +94,29 @@ bool SetupVertexAttributes(GfxDeviceGLES& device, const ChannelAssigns& channels
     {
         ErrorString("OpenGL ES: vertex attributes refused: no channel descriptions, no streams or a negative count");
         return false;
+    }
+    GLESApi& api = device.GetApi();
+    // A set-up equal to the last one, with GL's attributes untouched since, changes nothing.
+    GLESAttributeSetupKey key;
+    bool rememberable = streamCount <= GLESAttributeSetupKey::kStreams;
+    if (rememberable)
+    {
+        key.channelInfo = channelInfo;
+        key.targetMask = mask;
+        std::memcpy(key.sources, channels.sources, sizeof(key.sources));
+        key.streamCount = streamCount;
+        key.firstVertex = firstVertex;
+        key.vertexCount = vertexCount;
+        for (int32_t s = 0; s < streamCount; ++s)
+        {
+            const DrawBufferDataGLES* data = GetDrawBufferDataGLES(streams[s].buffer);
+            key.buffers[s] = data != nullptr ? data->GetGLBuffer() : 0;
+            key.sizes[s] = data != nullptr ? data->size : 0;
+            key.strides[s] = streams[s].stride;
+        }
+        key.epoch = api.GetVertexAttribEpoch();
+        if (key == s_LastSetup)
+            return true;
     }
     // Everything is checked before the first GL call, so a refused draw leaves the GL state alone.
     for (int32_t input = 0; input < ChannelAssigns::kInputCount; ++input)
@@ -98,6 +137,8 @@ bool SetupVertexAttributes(GfxDeviceGLES& device, const ChannelAssigns& channels
                                      source, channel.format, channel.dimension).c_str());
             return false;
         }
+        if (channel.dimension != 0 && channel.stream >= streamCount)
+            rememberable = false;  // the default stream may be made larger by a later draw
         if (channel.dimension == 0 || channel.stream >= streamCount)
             continue;  // absent, or read from the default stream the device sizes itself
         const VertexStream& stream = streams[channel.stream];
@@ -118,7 +159,6 @@ bool SetupVertexAttributes(GfxDeviceGLES& device, const ChannelAssigns& channels
         }
     }
 
-    GLESApi& api = device.GetApi();
     const int32_t maxAttribs = std::min<int32_t>(GetGraphicsCaps().gles.maxVertexAttribs, kGLESVertexAttribCount);
     uint32_t enabled = 0;
     for (int32_t input = 0; input < ChannelAssigns::kInputCount && (mask >> input) != 0; ++input)
@@ -147,6 +187,7 @@ bool SetupVertexAttributes(GfxDeviceGLES& device, const ChannelAssigns& channels
         if (location < 0)
         {
             ConsolePrintf("Warning: unspecified texcoord bound\n");
+            rememberable = false;
             continue;
         }
         if (channel.format == 4)
@@ -154,6 +195,7 @@ bool SetupVertexAttributes(GfxDeviceGLES& device, const ChannelAssigns& channels
         if (location >= maxAttribs)
         {
             ConsolePrintf("Warning: Exceeds maximum vertex attributes.\n");
+            rememberable = false;
             continue;
         }
         enabled |= 1u << location;
@@ -162,5 +204,12 @@ bool SetupVertexAttributes(GfxDeviceGLES& device, const ChannelAssigns& channels
     for (int32_t location = 1; location < maxAttribs; ++location)
         if ((enabled & (1u << location)) == 0)
             api.DisableVertexAttrib(location);
+    if (rememberable)
+    {
+        key.epoch = api.GetVertexAttribEpoch();
+        s_LastSetup = key;
+    }
+    else
+        s_LastSetup = GLESAttributeSetupKey();
     return true;
 }

@@ -43,6 +43,23 @@ private:
     Map m_Declarations;
 };
 
+// What the last SetupVertexAttributes bound, to skip a set-up that would change nothing: the
+// channel descriptions and map, the streams' GL buffers, strides and sizes, the first vertex and
+// count, and the call layer's attribute epoch right after it. Set-ups that read the device's default
+// stream or printed a warning are not remembered.
+struct GLESAttributeSetupKey
+{
+    enum { kStreams = 4 };
+    const void* channelInfo = nullptr;
+    uint32_t targetMask = 0;
+    int8_t sources[ChannelAssigns::kInputCount] = {};
+    int32_t streamCount = -1, firstVertex = 0, vertexCount = 0;
+    uint32_t buffers[kStreams] = {}, strides[kStreams] = {};
+    uint64_t sizes[kStreams] = {};
+    uint32_t epoch = 0;
+    bool operator==(const GLESAttributeSetupKey& o) const;
+};
+
 // Binds the attributes of one draw: for each shader input of the channel map its source channel's
 // description, read from its stream (or, for the stream equal to streamCount, the device's default
 // stream with stride 8). Inputs beyond the attribute limit and the unspecified texture coordinate

@@ -175,3 +175,17 @@ void SendMessageToComponent(Component& component, const MessageIdentifier& messa
     if (s_Table.HasSupport(classID, message.messageID))
         s_Table.HandleMessage(&component, classID, message.messageID, data);
 }
+
+void SetMessageSupport(int classID, int messageID, bool supported)
+{
+    if (classID < 0 || classID >= s_Table.m_ClassCount || messageID < 0 || messageID >= s_Table.m_MessageCount)
+        return;
+    const ClassMessageHandlers& record = s_Table.m_Classes[size_t(classID)];
+    if (supported && record.handlers[size_t(messageID)] == nullptr && record.genericHandler == nullptr)
+        return;
+    const size_t bit = size_t(classID) + size_t(s_Table.m_ClassCount) * size_t(messageID);
+    if (supported)
+        s_Table.m_SupportBits[bit >> 5] |= 1u << (bit & 31);
+    else
+        s_Table.m_SupportBits[bit >> 5] &= ~(1u << (bit & 31));
+}

@@ -42,6 +42,7 @@ public:
 private:
     friend void BuildMessageHandlerTables();
     friend void CleanupMessageHandlerTables();
+    friend void SetMessageSupport(int classID, int messageID, bool supported);
     std::vector<ClassMessageHandlers> m_Classes;
     std::vector<uint32_t> m_SupportBits;
     int m_ClassCount = 0;
@@ -55,6 +56,9 @@ void RegisterAllMessagesHandler(int classID, MessageHandlerFunction handler, Can
 void BuildMessageHandlerTables();
 void CleanupMessageHandlerTables();
 const MessageHandlerTable& GetMessageHandlerTable();
+// Turns one class's support bit of a message off or back on (a class without a handler stays
+// without support): physics silences the transform-change message while it writes poses.
+void SetMessageSupport(int classID, int messageID, bool supported);
 
 // Delivers to one component when its class supports the message.
 void SendMessageToComponent(Component& component, const MessageIdentifier& message, MessageData& data);

@@ -2,8 +2,12 @@
 // only through these, and every caller tests the registry's answer for null (module absent).
 #pragma once
 #include <cstdint>
+#include <vector>
 
 class Mesh;
+class GameObject;
+struct Ray;
+struct RaycastHit;
 class Matrix4x4f;
 
 class IAnimationStateNetworkProvider
@@ -55,10 +59,16 @@ public:
     virtual void Release() = 0;
 };
 
+// The 3D physics queries for modules that do not link physics. The hits are physics' own records.
 class IRaycast
 {
 public:
     virtual ~IRaycast() {}
+    virtual bool Raycast(const Ray& ray, uint32_t layerMask, int triggerMode, RaycastHit& hit, float maxDistance) = 0;
+    // Appends the hits to the caller's array.
+    virtual void RaycastAll(const Ray& ray, uint32_t layerMask, int triggerMode, float maxDistance, std::vector<RaycastHit>& hits) = 0;
+    // The game object of the hit collider's rigid body, else of the collider; null without a collider.
+    virtual GameObject* GetHitGameObject(const RaycastHit& hit) = 0;
 };
 
 class IAudio

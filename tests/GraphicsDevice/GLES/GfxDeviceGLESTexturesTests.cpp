@@ -145,12 +145,14 @@ TEST_P(TexturesGLESTest, RepeatedBindsAreSkippedAndDeletionResetsEveryUnitHoldin
     EXPECT_EQ(m_Device->GetDeviceState().units[0].texture, kGLESNoObject);
     EXPECT_EQ(m_Device->GetDeviceState().units[5].texture, kGLESNoObject);
     EXPECT_EQ(m_Device->GetNativeTexturePointer(a), nullptr);
-    // A new texture may receive the freed GL name; binding it must reach GL on both units.
+    // A new texture may receive the freed GL name; binding it must reach GL on both units (the
+    // upload itself binds it on unit 0 through the device state, so only unit 5 needs a call).
     ASSERT_TRUE(m_Device->UploadTexture2D(b, 2, texel, 4, 1, 1, kRGBA32, 1, 0, 0, 0));
     const TextureBinding again[2] = {{0, 0, b}, {5, 0, b}};
     GLCallCounter counter(Api());
     m_Device->SetTextures(kShaderFragment, 2, again);
-    EXPECT_EQ(counter[glcount::k_glBindTexture], 2);
+    EXPECT_EQ(counter[glcount::k_glBindTexture], 1);
+    EXPECT_EQ(Api().GetBoundTexture(0), m_Device->GetGLTexture(b));
     EXPECT_EQ(Api().GetBoundTexture(5), m_Device->GetGLTexture(b));
     // An unknown handle binds no texture and creates no record.
     const TextureBinding unknown{1, 0, 999999};
@@ -210,7 +212,6 @@ TEST_P(TexturesGLESTest, BadTextureInputIsRefusedWithAnErrorAndNoGLCall)
         {2, 16, 0, 2, kRGBA32, 1},  // empty
         {2, 16, -4, 2, kRGBA32, 1},
         {2, 16, 2, 2, kRGBA32, 0},  // no levels
-        {5, 16, 2, 2, kRGBA32, 1},  // not a 2D upload
         {2, 16, 1 << 20, 1, kRGBA32, 1},  // larger than the driver allows
     };
     for (const Upload& u : uploads)
@@ -233,6 +234,12 @@ TEST_P(TexturesGLESTest, BadTextureInputIsRefusedWithAnErrorAndNoGLCall)
     const uint32_t name = m_Device->GetGLTexture(texture);
     EXPECT_FALSE(m_Device->UploadTexture2D(texture, 2, texels, 8, 2, 2, kRGBA32, 1, 0, 0, 0));
     EXPECT_EQ(m_Device->GetGLTexture(texture), name);
+    // The image of a 2D upload is two-dimensional whatever dimension is named: the texture stays
+    // a 2D texture, bound without GL errors.
+    EXPECT_TRUE(m_Device->UploadTexture2D(texture, 3, texels, 16, 2, 2, kRGBA32, 1, 0, 0, 0));
+    const TextureBinding bind{0, 0, texture};
+    m_Device->SetTextures(kShaderFragment, 1, &bind);
+    EXPECT_EQ(Api().gl.glGetError(), GLenum(GL_NO_ERROR));
 }
 
 TEST_P(TexturesGLESTest, ReadPixelsReturnsWhatWasDrawnOnDefaultAndRenderTextureTargets)

@@ -115,6 +115,40 @@ TEST_P(VertexInputGLES, DrawReadsTheBoundAttributesOfARealVertexBuffer)
     m_Device->DeleteBuffer(buffer);
 }
 
+// A repeated set-up is skipped only while it would change nothing: another buffer, or GL's attribute
+// state reset by a state invalidation, sets the attributes again.
+TEST_P(VertexInputGLES, RepeatedSetUpIsSkippedUntilItsBufferOrGLStateChanges)
+{
+    MakeColorProgram();
+    VertexBuffer* red = MakeTriangle(255, 0, 0);
+    VertexBuffer* blue = MakeTriangle(0, 0, 255);
+    VertexDeclaration* declaration = m_Device->GetVertexDeclaration(TriangleLayout());
+    const auto* channels = static_cast<::VertexDeclarationGLES*>(declaration)->GetChannels();
+    const VertexStream redStream{red, sizeof(Vertex)}, blueStream{blue, sizeof(Vertex)};
+    BeginDrawing();
+    ASSERT_TRUE(SetupVertexAttributes(*m_Device, PositionAndColor(), channels, &redStream, 0, 1, 3));
+    Reset();
+    ASSERT_TRUE(SetupVertexAttributes(*m_Device, PositionAndColor(), channels, &redStream, 0, 1, 3));
+    EXPECT_EQ(AttribCalls(), 0);
+
+    m_Device->InvalidateState();  // GL's attributes are disabled again
+    BeginDrawing();
+    Api().UseProgram(m_Program, false);
+    Reset();
+    ASSERT_TRUE(SetupVertexAttributes(*m_Device, PositionAndColor(), channels, &redStream, 0, 1, 3));
+    EXPECT_EQ(AttribPointers(), 2);
+    Api().DrawArrays(kPrimitiveTriangles, 0, 3, 1);
+    EXPECT_EQ(Pixel(4, 4), 0xFF0000FFu);
+
+    Reset();
+    ASSERT_TRUE(SetupVertexAttributes(*m_Device, PositionAndColor(), channels, &blueStream, 0, 1, 3));
+    EXPECT_EQ(AttribPointers(), 2);
+    Api().DrawArrays(kPrimitiveTriangles, 0, 3, 1);
+    EXPECT_EQ(Pixel(4, 4), 0x0000FFFFu);
+    m_Device->DeleteBuffer(red);
+    m_Device->DeleteBuffer(blue);
+}
+
 TEST_P(VertexInputGLES, ChannelInTheExtraStreamReadsTheDefaultBuffer)
 {
     MakeColorProgram();

@@ -8,7 +8,7 @@
 // (start-up only, then shutdown), "pause" (pause and focus rules on a started player),
 // "cleanup-first" (shutdown before any manager exists), "lifetime" (LifetimeScenario.h, on the
 // "lifetime" data), "messages" and "level-loaded" (MessageScenario.h), "script-fields"
-// (ScriptFieldScenario.h, on the "script-fields" data). Like the shell, a failed
+// (ScriptFieldScenario.h, on the "script-fields" data), "upload" (UploadScenario.h). Like the shell, a failed
 // start-up ends
 // the process with status 1. Checks print "FAIL: ..." and end with status 3; success is 0.
 #include <algorithm>
@@ -44,6 +44,7 @@
 #include "Runtime/Objects/Modules/ModuleRegistry.h"
 #include "Runtime/Objects/PlayerLoop/NativeMessageQueue.h"
 #include "Runtime/Objects/PlayerLoop/PlayerLoop.h"
+#include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Objects/Time/TimeManager.h"
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Audio/AudioClip.h"
@@ -62,6 +63,7 @@
 #include "tests/Player/Host/LifetimeScenario.h"
 #include "tests/Player/Host/MessageScenario.h"
 #include "tests/Player/Host/ScriptFieldScenario.h"
+#include "tests/Player/Host/UploadScenario.h"
 #include "tests/Player/Host/PlayerTestImage.h"
 #include "tests/Common/TestClassIDs.h"
 #include "ScriptApi/ScriptApiMetadataUsage.h"
@@ -390,6 +392,10 @@ namespace
         Check(probe->lastAxis == 0.0f, "axis back at rest after the key");
         Check(craft->GetTransform().GetLocalPosition().x > startX + 0.5f, "axis moved the craft");
         Check(GetTimeManager().GetFrameCount() >= 100, "time advanced per frame");
+        // The physics manager comes from the global managers and its step runs in every fixed step.
+        Check(GetPhysicsManagerPtr() != nullptr && GetIRaycast() != nullptr, "the physics manager loaded and the raycast module is published");
+        Check(GetPhysicsManagerPtr() != nullptr && std::fabs(GetPhysicsManager().GetSimulatedTime() - 0.02 * fixedCount) < 1e-6,
+              "the physics step ran in each fixed step");
         // The data's version is the engine's, newer than the first one with focus messages.
         SendApplicationFocus(false);
         std::printf("frames: 100, fixed updates: %d, craft x: %.3f\n", fixedCount, craft->GetTransform().GetLocalPosition().x);
@@ -515,7 +521,7 @@ int main(int argc, char** argv)
 {
     if (argc != 3)
     {
-        std::fprintf(stderr, "usage: %s <run|clean|startup|pause|cleanup-first|lifetime|messages|level-loaded> <data folder>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <run|clean|startup|pause|cleanup-first|lifetime|messages|level-loaded|upload> <data folder>\n", argv[0]);
         return 2;
     }
     const std::string scenario = argv[1];
@@ -544,13 +550,16 @@ int main(int argc, char** argv)
         status = PauseScenario(data);
     else if (scenario == "cleanup-first")
         status = CleanupFirstScenario();
-    else if (scenario == "lifetime" || scenario == "messages" || scenario == "level-loaded" || scenario == "script-fields")
+    else if (scenario == "lifetime" || scenario == "messages" || scenario == "level-loaded" || scenario == "script-fields" ||
+             scenario == "upload")
     {
         const PlayerHostServices services = {&StartPlayer, &StopPlayer, &RunFrame, &FindGameObject, &Check};
         if (scenario == "lifetime")
             status = RunLifetimeScenario(data, services);
         else if (scenario == "script-fields")
             status = RunScriptFieldScenario(data, services);
+        else if (scenario == "upload")
+            status = UploadScenario(data, services);
         else
             status = scenario == "messages" ? MessageScenario(data, services) : LevelLoadedScenario(data, services);
         status = status == 0 && s_Failures != 0 ? 3 : status;

@@ -87,6 +87,17 @@ TEST(PlayerLife, SingleSceneLoadSendsTheBuildIndexToScripts)
     EXPECT_FALSE(Contains(result.output, kLeakReport)) << result.output;
 }
 
+// The started player has the upload manager: an upload queued from a loading thread is read by
+// the read thread and uploaded in the frame after, within the quality level's buffer size.
+TEST(PlayerLife, AsyncTextureUploadFromALoadingThreadArrivesWithinTheLimits)
+{
+    const HostResult result = RunHost("upload", VEXEL_PLAYER_DATA_DIR);
+    EXPECT_EQ(0, result.status) << result.output;
+    EXPECT_FALSE(Contains(result.output, "FAIL:")) << result.output;
+    EXPECT_FALSE(Contains(result.output, "AsyncResourceUpload failed.")) << result.output;
+    EXPECT_TRUE(Contains(result.output, "upload: done")) << result.output;
+}
+
 TEST(PlayerLife, PauseRulesOnAStartedPlayer)
 {
     const HostResult result = RunHost("pause", VEXEL_PLAYER_DATA_DIR);

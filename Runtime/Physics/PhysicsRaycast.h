@@ -1,0 +1,12 @@
+// The 3D module's IRaycast: the physics manager's queries for modules that do not link physics.
+#pragma once
+#include "Runtime/Objects/Modules/ModuleInterfaces.h"
+#include "Runtime/Physics/PhysicsManager.h"
+
+class PhysicsRaycast : public IRaycast
+{
+public:
+    bool Raycast(const Ray& ray, uint32_t layerMask, int triggerMode, RaycastHit& hit, float maxDistance) override;
+    void RaycastAll(const Ray& ray, uint32_t layerMask, int triggerMode, float maxDistance, std::vector<RaycastHit>& hits) override;
+    GameObject* GetHitGameObject(const RaycastHit& hit) override;
+};

@@ -1,0 +1,151 @@
+// The 3D physics module against the rigid-body library it runs on, in one run: PhysicsManager's
+// fixed step over 500 static box colliders and 50 trigger colliders beside a bare stepSimulation
+// of a world holding the same objects, and a manager Raycast beside a bare rayTest. Each row
+// reports peer_ratio = the library's time / ours (1 or more: no slower than the bare library).
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+#include <chrono>
+#include <memory>
+#include <vector>
+#include "Runtime/Foundation/RuntimeInitialize.h"
+#include "Runtime/Foundation/StaticCallbacks/StaticCallbackRegistry.h"
+#include "Runtime/Objects/GameObjects/GameObjectUtility.h"
+#include "Runtime/Objects/Managers/ManagerTable.h"
+#include "Runtime/Objects/Transform/Transform.h"
+#include "Runtime/Physics/PhysicsClassList.h"
+#include "tests/Common/ObjectClassRegistration.h"
+
+namespace
+{
+typedef std::chrono::steady_clock Clock;
+const int kBoxes = 500;
+const int kTriggers = 50;
+
+Vector3f BoxPosition(int i) { return Vector3f(float(i % 25) * 3.0f, 0, float(i / 25) * 3.0f); }
+Vector3f TriggerPosition(int i) { return Vector3f(float(i % 10) * 7.0f + 1.5f, 2.0f, float(i / 10) * 7.0f + 1.5f); }
+
+// The bare library world with the same objects.
+struct BareWorld
+{
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    btBoxShape box{btVector3(0.5f, 0.5f, 0.5f)};
+    std::vector<std::unique_ptr<btCollisionObject>> objects;
+
+    BareWorld()
+    {
+        for (int i = 0; i < kBoxes + kTriggers; ++i)
+        {
+            const Vector3f p = i < kBoxes ? BoxPosition(i) : TriggerPosition(i - kBoxes);
+            objects.emplace_back(new btCollisionObject());
+            btCollisionObject& object = *objects.back();
+            object.setCollisionShape(&box);
+            object.setWorldTransform(btTransform(btQuaternion(0, 0, 0, 1), btVector3(p.x, p.y, p.z)));
+            object.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | (i < kBoxes ? 0 : btCollisionObject::CF_NO_CONTACT_RESPONSE));
+            world.addCollisionObject(&object);
+        }
+    }
+    ~BareWorld()
+    {
+        for (std::unique_ptr<btCollisionObject>& object : objects)
+            world.removeCollisionObject(object.get());
+    }
+};
+
+struct EngineWorld
+{
+    PhysicsManager* manager = nullptr;
+    EngineWorld()
+    {
+        PhysicsManager::InitializePhysics();
+        manager = static_cast<PhysicsManager*>(Object::Produce(kClassID_PhysicsManager, 0, kMemBaseObject, kRegisterLocking));
+        SetManagerInContext(kPhysicsManager, manager);
+        static const char* const kBox[] = {"Transform", "BoxCollider", nullptr};
+        for (int i = 0; i < kBoxes + kTriggers; ++i)
+        {
+            GameObject& go = CreateGameObjectWithHideFlags("box", true, 0, kBox);
+            go.GetTransform().SetPosition(i < kBoxes ? BoxPosition(i) : TriggerPosition(i - kBoxes));
+            if (i >= kBoxes)
+                go.QueryComponent<BoxCollider>()->SetIsTrigger(true);
+        }
+    }
+};
+
+EngineWorld* s_Engine = nullptr;
+BareWorld* s_Bare = nullptr;
+
+template<class Ours, class Peer>
+void TimeBoth(benchmark::State& state, Ours ours, Peer peer)
+{
+    for (int i = 0; i < 10; ++i)
+    {
+        ours();
+        peer();
+    }
+    Clock::duration oursTime{0}, peerTime{0};
+    for (auto _ : state)
+    {
+        const Clock::time_point start = Clock::now();
+        ours();
+        const Clock::time_point middle = Clock::now();
+        peer();
+        const Clock::time_point end = Clock::now();
+        oursTime += middle - start;
+        peerTime += end - middle;
+    }
+    const double o = std::chrono::duration<double>(oursTime).count();
+    const double p = std::chrono::duration<double>(peerTime).count();
+    state.counters["peer_ratio"] = benchmark::Counter(o > 0 ? p / o : 0);
+    state.counters["ours_us"] = benchmark::Counter(o * 1e6 / double(state.iterations()));
+    state.counters["peer_us"] = benchmark::Counter(p * 1e6 / double(state.iterations()));
+}
+
+void BM_FixedUpdateBesideStepSimulation(benchmark::State& state)
+{
+    TimeBoth(state, [] { s_Engine->manager->FixedUpdate(); }, [] { s_Bare->world.stepSimulation(0.02f, 0); });
+}
+BENCHMARK(BM_FixedUpdateBesideStepSimulation);
+
+void BM_RaycastBesideRayTest(benchmark::State& state)
+{
+    const Ray ray(Vector3f(-5, 0, 0.2f), Vector3f(1, 0, 0));
+    TimeBoth(
+        state,
+        [&] {
+            RaycastHit hit;
+            benchmark::DoNotOptimize(s_Engine->manager->Raycast(ray, hit, ~0u, 0, 1000.0f));
+        },
+        [&] {
+            btCollisionWorld::ClosestRayResultCallback result(btVector3(-5, 0, 0.2f), btVector3(995, 0, 0.2f));
+            s_Bare->world.rayTest(result.m_rayFromWorld, result.m_rayToWorld, result);
+            benchmark::DoNotOptimize(result.hasHit());
+        });
+}
+BENCHMARK(BM_RaycastBesideRayTest);
+} // namespace
+
+int main(int argc, char** argv)
+{
+    RuntimeInitialize();
+    StaticCallbackRegistry::RunInitCallbacks();
+    RegisterObjectClassesWithTransfers();
+    VEXEL_PHYSICS_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
+    Object::InitializeAllClasses();
+    Object::CallInitializeClassCallbacks();
+    Object::CallPostInitializeClassCallbacks();
+    ManagerTable::InitializeClassIDs(GetManagerTable());
+    {
+        BareWorld bare;
+        s_Bare = &bare;
+        s_Engine = new EngineWorld();
+        benchmark::Initialize(&argc, argv);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        s_Bare = nullptr;
+    }
+    RuntimeCleanup();
+    return 0;
+}

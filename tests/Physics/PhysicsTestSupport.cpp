@@ -1,0 +1,136 @@
+#include "tests/Physics/PhysicsTestSupport.h"
+#include "Runtime/Foundation/StaticCallbacks/StaticCallbackRegistry.h"
+#include "Runtime/Objects/GameObjects/GameObjectUtility.h"
+#include "Runtime/Objects/Lifetime/DestroyObject.h"
+#include "Runtime/Objects/Managers/ManagerTable.h"
+#include "Runtime/Objects/Messages/MessageHandler.h"
+#include "Runtime/Objects/Transform/Transform.h"
+#include "Runtime/Physics/PhysicsClassList.h"
+#include "tests/Common/ObjectClassRegistration.h"
+
+namespace
+{
+std::vector<std::string> s_Log;
+const char* NameOf(Component* component)
+{
+    return component != nullptr && component->GetGameObjectPtr() != nullptr ? component->GetGameObjectPtr()->GetName() : "null";
+}
+
+void LogMessage(Component* receiver, int messageID, MessageData& data)
+{
+    const MessageHandlerTable& table = GetMessageHandlerTable();
+    std::string argument = "null";
+    if (data.type == kClassID_Collider)
+        argument = NameOf(data.GetObject<Component>());
+    else if (data.type == 100004)
+    {
+        const CollisionEvent* event = data.GetObject<CollisionEvent>();
+        argument = NameOf(event->colliders[1 - event->side]);
+        argument += "/" + std::to_string(event->points.size());
+    }
+    s_Log.push_back(std::string(table.GetMessageName(messageID)) + ":" + NameOf(receiver) + ":" + argument);
+    PhysicsProbe* probe = static_cast<PhysicsProbe*>(receiver);
+    if (probe->onMessage)
+        probe->onMessage(*probe, table.GetMessageName(messageID));
+}
+
+class PhysicsTestEnvironment : public testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        StaticCallbackRegistry::RunInitCallbacks();
+        RegisterObjectClassesWithTransfers();
+        VEXEL_PHYSICS_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
+        RegisterClassCallbacks(PhysicsProbe::kClassID, &PhysicsProbe::RegisterClass, &PhysicsProbe::InitializeClass, nullptr, nullptr);
+        Object::InitializeAllClasses();
+        Object::CallInitializeClassCallbacks();
+        Object::CallPostInitializeClassCallbacks();
+        ManagerTable::InitializeClassIDs(GetManagerTable());
+    }
+};
+
+testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new PhysicsTestEnvironment);
+} // namespace
+
+void PhysicsProbe::InitializeClass()
+{
+    const MessageIdentifier* messages[] = {&kMsgOnTriggerEnter, &kMsgOnTriggerStay, &kMsgOnTriggerExit,
+                                           &kMsgOnCollisionEnter, &kMsgOnCollisionStay, &kMsgOnCollisionExit};
+    for (const MessageIdentifier* message : messages)
+        RegisterMessageHandler(kClassID, *message, &LogMessage, 0);
+}
+
+std::vector<std::string>& PhysicsLog() { return s_Log; }
+
+int CountMessages(const LogCapture& log, const std::string& text)
+{
+    int n = 0;
+    for (const LogCapture::Message& message : log.Messages())
+        if (message.message.find(text) != std::string::npos)
+            ++n;
+    return n;
+}
+
+PhysicsWorld::PhysicsWorld(PhysicsKit::SceneBackend backend)
+{
+    PhysicsManager::CleanupPhysics();
+    PhysicsManager::SetSceneBackend(backend);
+    PhysicsManager::InitializePhysics();
+    m_Manager = static_cast<PhysicsManager*>(Object::Produce(kClassID_PhysicsManager, 0, kMemBaseObject, kRegisterLocking));
+    SetManagerInContext(kPhysicsManager, m_Manager);
+    s_Log.clear();
+}
+
+PhysicsWorld::~PhysicsWorld()
+{
+    for (size_t i = m_Objects.size(); i-- > 0;)
+        if (m_Objects[i] != nullptr)
+            DestroyObjectHighLevel(m_Objects[i]);
+    SetManagerInContext(kPhysicsManager, nullptr);
+    Object::DeleteObject(m_Manager);
+    PhysicsManager::CleanupPhysics();
+    PhysicsManager::SetSceneBackend(PhysicsKit::kSceneRigidBodyWorld);
+}
+
+GameObject& PhysicsWorld::NewObject(const char* name, const Vector3f& position, uint32_t interest)
+{
+    static const char* const kTransformOnly[] = {"Transform", nullptr};
+    GameObject& go = CreateGameObjectWithHideFlags(name, true, 0, kTransformOnly);
+    go.GetTransform().SetPosition(position);
+    PhysicsProbe& probe = Add<PhysicsProbe>(go);
+    probe.interest = interest;
+    go.UpdateSupportedMessages();
+    m_Objects.push_back(&go);
+    return go;
+}
+
+Component& PhysicsWorld::AddComponentOfClass(GameObject& go, int classID)
+{
+    EngineString error;
+    Component* component = AddComponent(go, classID, nullptr, &error);
+    EXPECT_NE(component, nullptr) << error.c_str();
+    return *component;
+}
+
+BoxCollider& PhysicsWorld::AddBox(GameObject& go, const Vector3f& size, bool trigger)
+{
+    BoxCollider& box = Add<BoxCollider>(go);
+    box.SetIsTrigger(trigger);
+    box.SetSize(size);
+    return box;
+}
+
+void PhysicsWorld::Step(int count)
+{
+    for (int i = 0; i < count; ++i)
+        m_Manager->FixedUpdate();
+}
+
+void PhysicsWorld::Destroy(GameObject& go)
+{
+    for (GameObject*& known : m_Objects)
+        if (known == &go)
+            known = nullptr;
+    DestroyObjectHighLevel(&go);
+}

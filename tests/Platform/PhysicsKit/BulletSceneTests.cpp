@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+#include <cstdlib>
+#include <string>
+#include <vector>
+#include "Platform/PhysicsKit/PhysicsKit.h"
+
+using namespace PhysicsKit;
+
+namespace
+{
+struct MallocAllocator : AllocatorCallback
+{
+    void* allocate(size_t size, const char*, const char*, int) override { return std::aligned_alloc(16, (size + 15) & ~size_t(15)); }
+    void deallocate(void* pointer) override { std::free(pointer); }
+};
+
+struct RecordingErrors : ErrorCallback
+{
+    std::vector<std::string> messages;
+    void reportError(int32_t, const char* message, const char*, int) override { messages.push_back(message); }
+};
+
+// The pair rules the engine's filter uses, reduced to what these tests need: bit 4 of word 2
+// suppresses; triggers get found and lost; contacts resolve and report found, persists and lost.
+uint32_t TestShader(uint32_t attributes0, const FilterData& a, uint32_t attributes1, const FilterData& b, uint32_t& flags)
+{
+    if ((a.word2 & 0x10) != 0 || (b.word2 & 0x10) != 0)
+        return kFilterSuppress;
+    if (((attributes0 | attributes1) & kFilterObjectTrigger) != 0)
+        flags = kPairNotifyTouchFound | kPairNotifyTouchLost;
+    else
+        flags = kPairResolveContacts | kPairNotifyTouchFound | kPairNotifyTouchPersists | kPairNotifyTouchLost | kPairNotifyContactPoints;
+    return kFilterDefault;
+}
+
+struct Event
+{
+    bool trigger;
+    Shape* a;
+    Shape* b;
+    uint32_t status;
+    uint32_t points;
+    bool impulses;
+    uint32_t removed;
+};
+
+struct Recorder : SimulationEventCallback
+{
+    std::vector<Event> events;
+    void onTrigger(TriggerPair* pairs, uint32_t count) override
+    {
+        for (uint32_t i = 0; i < count; ++i)
+            events.push_back(Event{true, pairs[i].triggerShape, pairs[i].otherShape, pairs[i].status, 0, false, pairs[i].flags});
+    }
+    void onContact(const ContactPairHeader&, const ContactPair* pairs, uint32_t count) override
+    {
+        for (uint32_t i = 0; i < count; ++i)
+            events.push_back(Event{false, pairs[i].shapes[0], pairs[i].shapes[1], pairs[i].events, pairs[i].pointCount, pairs[i].hasImpulses,
+                                   pairs[i].flags});
+    }
+    void onConstraintBreak() override {}
+    void onWake(Actor**, uint32_t) override {}
+    void onSleep(Actor**, uint32_t) override {}
+};
+
+class KitScene : public testing::Test
+{
+protected:
+    MallocAllocator allocator;
+    RecordingErrors errors;
+    Foundation* foundation = nullptr;
+    Physics* physics = nullptr;
+    Scene* scene = nullptr;
+    Material* material = nullptr;
+    Recorder recorder;
+
+    void SetUp() override
+    {
+        foundation = CreateFoundation(kKitVersion, allocator, errors);
+        ASSERT_NE(foundation, nullptr);
+        physics = CreatePhysics(kKitVersion, *foundation, TolerancesScale());
+        SceneDesc desc;
+        desc.filterShader = &TestShader;
+        scene = physics->createScene(desc);
+        scene->setSimulationEventCallback(&recorder);
+        material = physics->createMaterial(0.6f, 0.6f, 0);
+    }
+    void TearDown() override
+    {
+        // Actors belong to their creators, not to the scene.
+        for (Actor* actor : std::vector<Actor*>(scene->getActors()))
+            actor->release();
+        delete scene;
+        physics->release();
+        foundation->release();
+    }
+    Pose At(float x, float y, float z)
+    {
+        Pose pose;
+        pose.p = Vec3{x, y, z};
+        return pose;
+    }
+    Shape* StaticBox(Vec3 position, Vec3 halfExtents, uint32_t flags = kShapeSimulation | kShapeSceneQuery)
+    {
+        Actor* actor = physics->createRigidStatic(At(position.x, position.y, position.z));
+        Shape* shape = actor->createShape(Geometry::Box(halfExtents), *material, flags);
+        scene->addActor(*actor);
+        return shape;
+    }
+    void Step(int count = 1)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            scene->simulate(1.0f / 50.0f, nullptr);
+            scene->fetchResults(true);
+        }
+    }
+    std::vector<uint32_t> StatusesOf(bool trigger)
+    {
+        std::vector<uint32_t> out;
+        for (const Event& e : recorder.events)
+            if (e.trigger == trigger)
+                out.push_back(e.status);
+        return out;
+    }
+};
+} // namespace
+
+TEST_F(KitScene, DroppedSphereOnStaticBoxReportsFoundPersistsAndLostWithPointsAndImpulses)
+{
+    Shape* ground = StaticBox(Vec3{0, -0.5f, 0}, Vec3{5, 0.5f, 5});
+    Actor* ball = physics->createRigidDynamic(At(0, 1, 0));
+    Shape* sphere = ball->createShape(Geometry::Sphere(0.5f), *material, kShapeSimulation | kShapeSceneQuery);
+    ball->setMassAndUpdateInertia(1);
+    scene->addActor(*ball);
+
+    Step(100);
+    ASSERT_FALSE(recorder.events.empty());
+    const Event& found = recorder.events.front();
+    EXPECT_EQ(found.status, uint32_t(kPairNotifyTouchFound));
+    EXPECT_TRUE((found.a == ground && found.b == sphere) || (found.a == sphere && found.b == ground));
+    EXPECT_GE(found.points, 1u);
+    EXPECT_LE(found.points, 16u);
+    EXPECT_TRUE(found.impulses);
+    EXPECT_EQ(recorder.events.back().status, uint32_t(kPairNotifyTouchPersists));
+    EXPECT_NEAR(ball->getGlobalPose().p.y, 0.5f, 0.05f);
+
+    recorder.events.clear();
+    ball->setGlobalPose(At(0, 10, 0));
+    Step();
+    ASSERT_EQ(recorder.events.size(), 1u);
+    EXPECT_EQ(recorder.events[0].status, uint32_t(kPairNotifyTouchLost));
+}
+
+TEST_F(KitScene, KinematicActorThroughStaticTriggerReportsFoundThenLost)
+{
+    Shape* pickup = StaticBox(Vec3{0, 0, 0}, Vec3{0.5f, 0.5f, 0.5f}, kShapeTrigger | kShapeSceneQuery);
+    Actor* craft = physics->createRigidDynamic(At(-3, 0, 0));
+    craft->setKinematic(true);
+    Shape* hull = craft->createShape(Geometry::Box(Vec3{0.25f, 0.25f, 0.25f}), *material, kShapeSimulation | kShapeSceneQuery);
+    scene->addActor(*craft);
+
+    std::vector<int> foundAt, lostAt;
+    for (int i = 0; i <= 60; ++i)
+    {
+        craft->setGlobalPose(At(-3.0f + 0.1f * float(i), 0, 0));
+        recorder.events.clear();
+        Step();
+        for (const Event& e : recorder.events)
+        {
+            ASSERT_TRUE(e.trigger);
+            EXPECT_EQ(e.a, pickup);
+            EXPECT_EQ(e.b, hull);
+            (e.status == kStatusTouchFound ? foundAt : lostAt).push_back(i);
+        }
+    }
+    // Overlap starts past x = -0.75 and ends past x = 0.75.
+    ASSERT_EQ(foundAt.size(), 1u);
+    ASSERT_EQ(lostAt.size(), 1u);
+    EXPECT_EQ(foundAt[0], 23);
+    EXPECT_EQ(lostAt[0], 38);
+}
+
+TEST_F(KitScene, TwoTriggersGetOnlyFoundAndLost)
+{
+    StaticBox(Vec3{0, 0, 0}, Vec3{1, 1, 1}, kShapeTrigger);
+    Actor* mover = physics->createRigidDynamic(At(0.5f, 0, 0));
+    mover->setKinematic(true);
+    mover->createShape(Geometry::Sphere(0.5f), *material, kShapeTrigger);
+    scene->addActor(*mover);
+    Step(5);
+    mover->setGlobalPose(At(10, 0, 0));
+    Step(3);
+    EXPECT_EQ(StatusesOf(true), (std::vector<uint32_t>{kStatusTouchFound, kStatusTouchLost}));
+    EXPECT_TRUE(StatusesOf(false).empty());
+}
+
+TEST_F(KitScene, ShapeWithCollisionsDisabledNeverPairs)
+{
+    StaticBox(Vec3{0, -0.5f, 0}, Vec3{5, 0.5f, 5});
+    Actor* ball = physics->createRigidDynamic(At(0, 1, 0));
+    Shape* sphere = ball->createShape(Geometry::Sphere(0.5f), *material, kShapeSimulation);
+    FilterData data;
+    data.word2 = 0x10 | 2;
+    sphere->setSimulationFilterData(data);
+    scene->addActor(*ball);
+    Step(60);
+    EXPECT_TRUE(recorder.events.empty());
+    EXPECT_LT(ball->getGlobalPose().p.y, -1.0f); // it fell through
+}
+
+TEST_F(KitScene, ReleasedShapeIsReportedLostAtTheNextFetchWithItsRemovedFlag)
+{
+    StaticBox(Vec3{0, 0, 0}, Vec3{1, 1, 1}, kShapeTrigger);
+    Actor* mover = physics->createRigidDynamic(At(0, 0, 0));
+    mover->setKinematic(true);
+    mover->createShape(Geometry::Sphere(0.5f), *material, kShapeSimulation);
+    scene->addActor(*mover);
+    Step();
+    ASSERT_EQ(StatusesOf(true), (std::vector<uint32_t>{kStatusTouchFound}));
+    recorder.events.clear();
+    mover->release();
+    EXPECT_TRUE(recorder.events.empty());
+    Step();
+    ASSERT_EQ(recorder.events.size(), 1u);
+    EXPECT_EQ(recorder.events[0].status, uint32_t(kStatusTouchLost));
+    EXPECT_EQ(recorder.events[0].removed, uint32_t(TriggerPair::kRemovedOtherShape));
+}
+
+TEST_F(KitScene, ChangingTheSceneDuringAStepIsRefused)
+{
+    struct Holding : CpuDispatcher
+    {
+        std::vector<BaseTask*> tasks;
+        void submitTask(BaseTask& task) override { tasks.push_back(&task); }
+        uint32_t getWorkerCount() const override { return 0; }
+    } dispatcher;
+    SceneDesc desc;
+    desc.filterShader = &TestShader;
+    desc.cpuDispatcher = &dispatcher;
+    Scene* held = physics->createScene(desc);
+    held->simulate(0.02f, nullptr);
+    Actor* actor = physics->createRigidStatic(At(0, 0, 0));
+    held->addActor(*actor);
+    EXPECT_EQ(actor->getScene(), nullptr);
+    ASSERT_EQ(errors.messages.size(), 1u);
+    EXPECT_NE(errors.messages[0].find("not allowed while the scene simulates"), std::string::npos);
+    EXPECT_FALSE(held->fetchResults(false));
+    ASSERT_EQ(dispatcher.tasks.size(), 1u);
+    dispatcher.tasks[0]->run();
+    dispatcher.tasks[0]->release();
+    EXPECT_TRUE(held->fetchResults(false));
+    actor->release();
+    delete held;
+}
