@@ -5,6 +5,7 @@
 // intermediate renderers, command-buffer lists), which start empty.
 #pragma once
 #include "Runtime/Camera/IntermediateRenderers.h"
+#include <algorithm>
 #include <cstdint>
 #include "Runtime/Foundation/Math/Color.h"
 #include "Runtime/Foundation/Math/Matrix4x4.h"
@@ -110,6 +111,8 @@ public:
     void ClearIntermediateRenderers(size_t first = 0) { m_IntermediateRenderers.Clear(first); }
     const float* GetLayerCullDistances() const { return m_LayerCullDistances; }
     bool GetLayerCullSpherical() const { return m_LayerCullSpherical; }
+    void SetLayerCullDistances(const float distances[kLayerCount]) { std::copy(distances, distances + kLayerCount, m_LayerCullDistances); }
+    void SetLayerCullSpherical(bool spherical) { m_LayerCullSpherical = spherical; }
 
     // Target texture and buffers. The texture is any object that owns the surfaces (the render
     // texture); its instance id is what is stored.
