@@ -1,5 +1,6 @@
 #include "Runtime/Player/PlayerLoopInstallation.h"
 #include "Runtime/Camera/CameraSuperSampling.h"
+#include "Runtime/Camera/Culling/LODGroupManager.h"
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RendererScene.h"
@@ -124,6 +125,7 @@ void InstallPlayerLoopSteps()
     steps.ClearIntermediateRenderers = &ClearFrameIntermediateRenderers;
     steps.UpdateDirtyRenderers = &UpdateDirtyRenderers;
     SetScreenshotCameraHooks(true);
+    AddQualityLevelApplyFunction(&ApplyQualityLevelToLODGroups);
 
     SceneLoadHooks hooks = GetSceneLoadHooks();
     hooks.garbageCollectTemporaryRenderTextures = &GarbageCollectTemporaryRenderTextures;
@@ -155,6 +157,7 @@ void UninstallPlayerLoopSteps()
     steps.ClearIntermediateRenderers = nullptr;
     steps.UpdateDirtyRenderers = nullptr;
     SetScreenshotCameraHooks(false);
+    RemoveQualityLevelApplyFunction(&ApplyQualityLevelToLODGroups);
 
     SceneLoadHooks hooks = GetSceneLoadHooks();
     hooks.garbageCollectTemporaryRenderTextures = nullptr;

@@ -112,10 +112,12 @@ TEST_F(QualityTest, ScriptSettersStoreOnTheCurrentLevel)
     QualitySettingsBindings::SetVSyncCount(2);
 }
 
-// The LOD group manager receives every applied level from its start-up on.
+// The LOD group manager's receiver (the player installs it with its loop steps) takes the applied
+// level's bias and maximum level.
 TEST_F(QualityTest, AppliedLevelReachesTheLODGroupManager)
 {
     ASSERT_NE(GetLODGroupManagerPtr(), nullptr);
+    AddQualityLevelApplyFunction(&ApplyQualityLevelToLODGroups);
     s_Preference = 2;
     SetQualityPreferenceReader(&ReadPreference);
     m_Quality->AwakeAfterLoad(0);
@@ -126,4 +128,5 @@ TEST_F(QualityTest, AppliedLevelReachesTheLODGroupManager)
     EXPECT_NE(m_Quality->GetCurrent().lodBias, 0.7f);
     EXPECT_EQ(GetLODGroupManagerPtr()->GetLODBias(), m_Quality->GetCurrent().lodBias);
     EXPECT_EQ(GetLODGroupManagerPtr()->GetMaximumLODLevel(), uint32_t(m_Quality->GetCurrent().maximumLODLevel));
+    RemoveQualityLevelApplyFunction(&ApplyQualityLevelToLODGroups);
 }

@@ -263,15 +263,7 @@ void ApplyQualityLevelToLODGroups(const QualitySetting& level, int strippedMaxim
 
 namespace
 {
-void InitLODGroupManager(void*)
-{
-    CreateLODGroupManager();
-    AddQualityLevelApplyFunction(&ApplyQualityLevelToLODGroups);
-}
-void CleanupLODGroupManager(void*)
-{
-    RemoveQualityLevelApplyFunction(&ApplyQualityLevelToLODGroups);
-    DestroyLODGroupManager();
-}
+void InitLODGroupManager(void*) { CreateLODGroupManager(); }
+void CleanupLODGroupManager(void*) { DestroyLODGroupManager(); }
 StaticCallbackRegistrar s_LODGroupManagerRegistrar(&InitLODGroupManager, &CleanupLODGroupManager, 0, nullptr);
 }
