@@ -4,6 +4,8 @@
 // dirty and implicit flags, its target buffers, and its companions (render loop, shadow cache,
 // intermediate renderers, command-buffer lists), which start empty.
 #pragma once
+#include "Runtime/Camera/IntermediateRenderers.h"
+#include <algorithm>
 #include <cstdint>
 #include "Runtime/Foundation/Math/Color.h"
 #include "Runtime/Foundation/Math/Matrix4x4.h"
@@ -104,6 +106,13 @@ public:
     bool GetStereoMirrorMode() const { return m_StereoMirrorMode; }
     bool IsRendering() const { return m_IsRendering; }
     bool GetImplicitAspect() const { return m_ImplicitAspect; }
+    // Renderers drawn by this camera's next render only.
+    IntermediateRenderers& GetIntermediateRenderers() { return m_IntermediateRenderers; }
+    void ClearIntermediateRenderers(size_t first = 0) { m_IntermediateRenderers.Clear(first); }
+    const float* GetLayerCullDistances() const { return m_LayerCullDistances; }
+    bool GetLayerCullSpherical() const { return m_LayerCullSpherical; }
+    void SetLayerCullDistances(const float distances[kLayerCount]) { std::copy(distances, distances + kLayerCount, m_LayerCullDistances); }
+    void SetLayerCullSpherical(bool spherical) { m_LayerCullSpherical = spherical; }
 
     // Target texture and buffers. The texture is any object that owns the surfaces (the render
     // texture); its instance id is what is stored.
@@ -218,6 +227,7 @@ private:
     Vector3f m_LastPosition;
     float m_LayerCullDistances[kLayerCount];
     bool m_LayerCullSpherical;
+    IntermediateRenderers m_IntermediateRenderers;
     int32_t m_OpaqueSortMode, m_TransparencySortMode;
     int32_t m_DepthTextureMode;
     bool m_ClearStencilAfterLightingPass;

@@ -1,4 +1,5 @@
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/RendererScene.h"
 #include <algorithm>
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Objects/BaseClasses/PPtr.h"
@@ -146,8 +147,12 @@ void RenderManager::RefreshCameras()
 
 void RenderManager::EndFrameWithoutRendering()
 {
-    // The renderer scene's bounds and the cameras' intermediate renderers come with the renderer
-    // scene; there is nothing per camera to clear yet.
+    if (RendererScene* scene = GetRendererScenePtr())
+        scene->UpdateDirtyBounds();
+    for (const CameraList* list : {&m_OffscreenCameras, &m_OnscreenCameras})
+        for (InstanceID id : *list)
+            if (Camera* camera = Resolve(id))
+                camera->ClearIntermediateRenderers();
 }
 
 Camera* RenderManager::GetCurrentCamera() const { return Resolve(m_CurrentCamera); }

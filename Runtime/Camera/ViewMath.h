@@ -3,17 +3,11 @@
 // full-screen orthographic matrices, and scopes that save and restore the device's matrices.
 #pragma once
 #include "Runtime/Foundation/Math/Matrix4x4.h"
+#include "Runtime/Foundation/Math/Plane.h"
 #include "Runtime/Foundation/Math/Rect.h"
 
 class GfxDevice;
 struct PixelRect;
-
-// (normal, distance) with |normal| = 1; p is inside when dot(normal, p) + distance >= 0.
-struct Plane
-{
-    Vector3f normal;
-    float distance = 0.0f;
-};
 
 PixelRect RoundToPixelRect(const Rectf& rect);
 // Intersects rect with bounds in place; a negative width or height becomes 0.

@@ -1,8 +1,10 @@
 #include "Runtime/Player/PlayerLoopInstallation.h"
 #include <cstdint>
 #include "Runtime/Camera/CameraSuperSampling.h"
+#include "Runtime/Camera/Culling/LODGroupManager.h"
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/RendererScene.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/GraphicsDevice/Screenshot/Screenshot.h"
@@ -74,6 +76,17 @@ namespace
     {
         if (RenderManager* manager = GetRenderManagerPtr())
             manager->EndFrameWithoutRendering();
+    }
+    // Became-invisible notices for the frame before, and the visibility bits moved on.
+    void BeginFrameVisibility()
+    {
+        if (RendererScene* scene = GetRendererScenePtr())
+            scene->NotifyInvisible();
+    }
+    void ClearFrameIntermediateRenderers()
+    {
+        if (RendererScene* scene = GetRendererScenePtr())
+            scene->ClearIntermediateRenderers();
     }
     // The texture half (mip biases and anisotropy) joins these when the textures exist.
     void BeginSuperSampling(int32_t) { BeginCameraSuperSampling(); }
@@ -179,8 +192,11 @@ void InstallPlayerLoopSteps()
     steps.RenderOffscreenCameras = &RenderOffscreenCameras;
     steps.RenderCameras = &RenderDisplayCameras;
     steps.ClearCameraIntermediateRenderers = &EndFrameWithoutRendering;
+    steps.BeginFrameVisibility = &BeginFrameVisibility;
+    steps.ClearIntermediateRenderers = &ClearFrameIntermediateRenderers;
     steps.UpdateDirtyRenderers = &UpdateDirtyRenderers;
     SetScreenshotCameraHooks(true);
+    AddQualityLevelApplyFunction(&ApplyQualityLevelToLODGroups);
 
     SceneLoadHooks hooks = GetSceneLoadHooks();
     hooks.garbageCollectTemporaryRenderTextures = &GarbageCollectTemporaryRenderTextures;
@@ -219,8 +235,11 @@ void UninstallPlayerLoopSteps()
     steps.RenderOffscreenCameras = nullptr;
     steps.RenderCameras = nullptr;
     steps.ClearCameraIntermediateRenderers = nullptr;
+    steps.BeginFrameVisibility = nullptr;
+    steps.ClearIntermediateRenderers = nullptr;
     steps.UpdateDirtyRenderers = nullptr;
     SetScreenshotCameraHooks(false);
+    RemoveQualityLevelApplyFunction(&ApplyQualityLevelToLODGroups);
 
     SceneLoadHooks hooks = GetSceneLoadHooks();
     hooks.garbageCollectTemporaryRenderTextures = nullptr;

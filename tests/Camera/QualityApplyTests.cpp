@@ -1,6 +1,7 @@
 // A quality level applied to its receivers, and the script calls' setters.
 #include <string>
 #include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Camera/Culling/LODGroupManager.h"
 #include "Runtime/Camera/QualitySettingsBindings.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "tests/Camera/CameraTestSupport.h"
@@ -109,4 +110,23 @@ TEST_F(QualityTest, ScriptSettersStoreOnTheCurrentLevel)
     SetManagerInContext(kQualitySettings, nullptr);
     EXPECT_EQ(0, QualitySettingsBindings::GetQualityLevel());
     QualitySettingsBindings::SetVSyncCount(2);
+}
+
+// The LOD group manager's receiver (the player installs it with its loop steps) takes the applied
+// level's bias and maximum level.
+TEST_F(QualityTest, AppliedLevelReachesTheLODGroupManager)
+{
+    ASSERT_NE(GetLODGroupManagerPtr(), nullptr);
+    AddQualityLevelApplyFunction(&ApplyQualityLevelToLODGroups);
+    s_Preference = 2;
+    SetQualityPreferenceReader(&ReadPreference);
+    m_Quality->AwakeAfterLoad(0);
+    EXPECT_EQ(GetLODGroupManagerPtr()->GetLODBias(), m_Quality->GetCurrent().lodBias);
+    EXPECT_EQ(GetLODGroupManagerPtr()->GetLODBias(), 0.7f);
+    s_Preference = 5;
+    m_Quality->AwakeAfterLoad(0);
+    EXPECT_NE(m_Quality->GetCurrent().lodBias, 0.7f);
+    EXPECT_EQ(GetLODGroupManagerPtr()->GetLODBias(), m_Quality->GetCurrent().lodBias);
+    EXPECT_EQ(GetLODGroupManagerPtr()->GetMaximumLODLevel(), uint32_t(m_Quality->GetCurrent().maximumLODLevel));
+    RemoveQualityLevelApplyFunction(&ApplyQualityLevelToLODGroups);
 }

@@ -1,0 +1,125 @@
+// The record one cull is asked with (SceneCullingParameters) and the record it fills (CullResults).
+#pragma once
+#include <cstdint>
+#include "Runtime/Camera/Culling/Intersection.h"
+#include "Runtime/Camera/SceneNode.h"
+#include "Runtime/Foundation/Containers/DynamicArray.h"
+#include "Runtime/Foundation/Jobs/JobTypes.h"
+
+class Camera;
+struct CullJobStorage;
+
+enum RendererListIndex
+{
+    kStaticRenderers = 0,
+    kDynamicRenderers = 1,
+    kFrameIntermediateRenderers = 2,
+    kCameraIntermediateRenderers = 3,
+    kExtensionRenderers = 4,
+    kRendererListCount = 5
+};
+
+enum LayerCullMode
+{
+    kLayerCullNone = 0,
+    kLayerCullPlanar = 1,
+    kLayerCullSpherical = 2
+};
+
+constexpr int kMaxCullingPlanes = 10;
+constexpr int kMaxOptimizedPlaneGroups = 3;
+
+struct RendererList
+{
+    const AABB* bounds = nullptr;
+    const SceneNode* nodes = nullptr;
+    size_t count = 0;
+};
+
+// One LOD group manager's selection for the camera: a mask and a fade per group.
+struct LODDataArrayEntry
+{
+    const uint8_t* masks = nullptr;
+    const float* fades = nullptr;
+    size_t count = 0;
+};
+
+struct VisibleIndexList
+{
+    int32_t* indices = nullptr;
+    size_t count = 0;
+    size_t capacity = 0;
+};
+
+typedef size_t (*CustomCullCallback)(const SceneNode* nodes, const AABB* bounds, int32_t* indices, size_t count, void* userData);
+
+struct SceneCullingParameters
+{
+    bool orthographic = false;
+    Vector3f lodPosition;
+    float lodFieldOfView = 60.0f;
+    float lodOrthoSize = 5.0f;
+    int32_t cameraPixelHeight = 0;
+    Plane cullingPlanes[kMaxCullingPlanes];
+    int32_t cullingPlaneCount = 0;
+    uint32_t cullingMask = 0xFFFFFFFFu;
+    float layerFarCullDistances[32] = {};
+    int32_t layerCullMode = kLayerCullNone;
+    Vector3f shadowCullDirection;
+    OptimizedPlaneGroup optimizedPlanes[kMaxOptimizedPlaneGroups] = {};
+    int32_t optimizedPlaneCount = 0;
+    Matrix4x4f worldToClipMatrix;
+    Vector3f position;
+    RendererList rendererLists[kRendererListCount];
+    const LODDataArrayEntry* lodDataArray = nullptr;
+    size_t lodDataCount = 0;
+    bool isForward = true;
+    bool cullLights = false;
+    int32_t renderingPath = 1;
+    int32_t stereoViewMode = 0;
+    CustomCullCallback customCullCallback = nullptr;
+    void* customCullUserData = nullptr;
+};
+
+// Handed to the after-culling callbacks.
+struct CullingData
+{
+    const VisibleIndexList* visibleLists;
+    const RendererList* rendererLists;
+};
+
+// What the render loop hands to the callbacks of one renderer type.
+struct RenderNodeData
+{
+    BaseRenderer* renderer;
+};
+
+struct VisibleRendererData
+{
+    TransformInfo transform;
+    BaseRenderer* renderer = nullptr;
+    float lodFade = 0.0f;
+    uint8_t offscreenLit = 0;
+};
+
+struct CullResults
+{
+    CullResults();
+    ~CullResults();
+    CullResults(const CullResults&) = delete;
+    CullResults& operator=(const CullResults&) = delete;
+
+    // Waits for every fence before the results are read.
+    void SyncFences();
+
+    JobSyncPoint sceneCullingFence;
+    JobSyncPoint outputFence;
+    VisibleIndexList visibleNodes[kRendererListCount];
+    dynamic_array<VisibleRendererData> visibleRenderers;
+    dynamic_array<BaseRenderer*> onWillRenderObjectRenderers;
+    dynamic_array<RenderNodeData> visibleRenderersByType[kRendererTypeCount];
+    SceneCullingParameters sceneCullingParameters;
+    dynamic_array<LODDataArrayEntry> lodDataArray;
+    // The culling and output jobs' data, kept until the fences have been waited for.
+    CullJobStorage* m_Jobs = nullptr;
+};

@@ -1,0 +1,77 @@
+#include <memory>
+#include "CameraTestSupport.h"
+#include "CullingTestSupport.h"
+#include "Runtime/Camera/Culling/CullScene.h"
+#include "Runtime/Camera/RendererScene.h"
+
+namespace
+{
+class CameraCullingTest : public CameraTest
+{
+protected:
+    // Renderers on layers 1 (no distance) and 2 at the given points, culled by a camera at the
+    // origin looking along +z with a far plane at 100.
+    std::vector<int32_t> Cull(Camera& camera, const std::vector<Vector3f>& points, int layer)
+    {
+        RendererScene scene;
+        renderers.clear();
+        for (const Vector3f& p : points)
+        {
+            renderers.push_back(std::make_unique<TestRenderer>(AABB(p, Vector3f(0.5f, 0.5f, 0.5f)), layer));
+            scene.AddRenderer(*renderers.back());
+        }
+        CullResults results;
+        SetupSceneCullingParameters(camera, results.sceneCullingParameters);
+        SetRendererLists(scene, &camera.GetIntermediateRenderers(), results.sceneCullingParameters);
+        CullScene(&camera, results);
+        const VisibleIndexList& list = results.visibleNodes[kDynamicRenderers];
+        return std::vector<int32_t>(list.indices, list.indices + list.count);
+    }
+
+    std::vector<std::unique_ptr<TestRenderer>> renderers;
+};
+
+TEST_F(CameraCullingTest, LayerDistancesFromTheCamera)
+{
+    Camera& camera = NewCamera("Main");
+    camera.SetFar(100.0f);
+    float distances[32] = {};
+    distances[2] = 30.0f;
+    camera.SetLayerCullDistances(distances);
+    const std::vector<Vector3f> points = {Vector3f(0, 0, 20), Vector3f(0, 0, 40), Vector3f(0, 0, 99), Vector3f(0, 0, 102)};
+    // Planar: distance 0 is the far plane itself; 30 cuts at 30 along the view direction.
+    EXPECT_EQ(Cull(camera, points, 1), (std::vector<int32_t>{0, 1, 2}));
+    EXPECT_EQ(Cull(camera, points, 2), (std::vector<int32_t>{0}));
+    // Spherical: measured from the camera's position to the box centre.
+    camera.SetLayerCullSpherical(true);
+    EXPECT_EQ(Cull(camera, {Vector3f(0, 0, 25), Vector3f(10, 0, 29), Vector3f(0, 0, 30)}, 2), (std::vector<int32_t>{0, 2}));
+    EXPECT_EQ(Cull(camera, points, 1), (std::vector<int32_t>{0, 1, 2}));
+    // The culling mask drops a layer whatever its bounds.
+    camera.SetCullingMask(~(1u << 1));
+    EXPECT_TRUE(Cull(camera, points, 1).empty());
+}
+
+TEST_F(CameraCullingTest, EndOfAnUnrenderedFrameClearsTheCamerasIntermediateRenderers)
+{
+    Camera& camera = NewCamera("Main");
+    int destroyed = 0;
+    struct Counted : TestRenderer
+    {
+        explicit Counted(int& n) : count(n) {}
+        ~Counted() override { ++count; }
+        int& count;
+    };
+    camera.GetIntermediateRenderers().AddNode().renderer = new Counted(destroyed);
+    camera.GetIntermediateRenderers().AddBounds(AABB(Vector3f(0, 0, 10), Vector3f(1, 1, 1)));
+    // The camera's own list is culled as list 3.
+    RendererScene scene;
+    CullResults results;
+    SetupSceneCullingParameters(camera, results.sceneCullingParameters);
+    SetRendererLists(scene, &camera.GetIntermediateRenderers(), results.sceneCullingParameters);
+    CullScene(&camera, results);
+    EXPECT_EQ(results.visibleNodes[kCameraIntermediateRenderers].count, 1u);
+    GetRenderManager().EndFrameWithoutRendering();
+    EXPECT_EQ(camera.GetIntermediateRenderers().GetCount(), 0u);
+    EXPECT_EQ(destroyed, 1);
+}
+}

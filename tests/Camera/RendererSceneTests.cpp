@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+#include "CameraTestSupport.h"
+#include "CullingTestSupport.h"
+#include "Runtime/Camera/IntermediateRenderers.h"
+#include "Runtime/Camera/RendererScene.h"
+
+namespace
+{
+class RendererSceneTest : public testing::Test
+{
+protected:
+    // Renderers i at x = i, each joined to the scene with its handle stored.
+    void Fill(int count)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            renderers.push_back(std::make_unique<TestRenderer>(AABB(Vector3f(float(i), 0, 0), Vector3f(0.5f, 0.5f, 0.5f))));
+            renderers.back()->SetSceneHandle(scene.AddRenderer(*renderers.back()));
+        }
+    }
+    void Remove(int handle)
+    {
+        if (BaseRenderer* removed = scene.RemoveRenderer(handle))
+            removed->SetSceneHandle(kInvalidSceneHandle);
+    }
+    void Frame(const std::vector<int32_t>& visible)
+    {
+        scene.NotifyInvisible();
+        scene.NotifyVisible(nullptr, 0, visible.data(), visible.size());
+    }
+
+    RendererScene scene;
+    std::vector<std::unique_ptr<TestRenderer>> renderers;
+};
+
+TEST_F(RendererSceneTest, RemovalMovesTheLastNodeIntoTheHoleAndTellsItsRenderer)
+{
+    Fill(10);
+    Remove(3);
+    ASSERT_EQ(scene.GetRendererCount(), 9u);
+    EXPECT_EQ(scene.GetNodes()[3].renderer, renderers[9].get());
+    EXPECT_EQ(renderers[9]->GetSceneHandle(), 3);
+    EXPECT_EQ(scene.GetBounds()[3].m_Center.x, 9.0f);
+    EXPECT_EQ(renderers[3]->GetSceneHandle(), kInvalidSceneHandle);
+    // Removing the last node moves nothing; removing the only one leaves an empty scene.
+    Remove(8);
+    EXPECT_EQ(renderers[9]->GetSceneHandle(), 3);
+    RendererScene single;
+    TestRenderer lone;
+    ASSERT_EQ(single.AddRenderer(lone), 0);
+    EXPECT_EQ(single.RemoveRenderer(0), &lone);
+    EXPECT_EQ(single.GetRendererCount(), 0u);
+}
+
+TEST_F(RendererSceneTest, InvalidHandleIsAnErrorAndChangesNothing)
+{
+    Fill(3);
+    ClearLogged();
+    for (int handle : {-1, 3})
+        EXPECT_EQ(scene.RemoveRenderer(handle), nullptr);
+    ASSERT_EQ(Logged().size(), 2u);
+    for (const std::string& message : Logged())
+        EXPECT_EQ(message.rfind("Invalid SceneHandle", 0), 0u) << message;
+    EXPECT_EQ(scene.GetRendererCount(), 3u);
+}
+
+TEST_F(RendererSceneTest, RemovalsWhileLockedWaitAndApplyHighestFirst)
+{
+    Fill(10);
+    scene.SetLocked(true);
+    TestRenderer late;
+    EXPECT_EQ(scene.AddRenderer(late), kInvalidSceneHandle);
+    Remove(2);
+    Remove(7);
+    EXPECT_EQ(scene.GetRendererCount(), 10u);
+    EXPECT_EQ(scene.GetNodes()[2].removalPending, 1);
+    scene.SetLocked(false);
+    scene.ApplyPendingRemovals();
+    // 7 first: node 9 moves to 7; then 2: node 8 moves to 2. Removing 2 first would have put 9
+    // into 2 and then moved 8 into 7's slot, losing the removal of renderer 7.
+    ASSERT_EQ(scene.GetRendererCount(), 8u);
+    EXPECT_EQ(scene.GetNodes()[7].renderer, renderers[9].get());
+    EXPECT_EQ(scene.GetNodes()[2].renderer, renderers[8].get());
+    for (size_t i = 0; i < scene.GetRendererCount(); ++i)
+    {
+        EXPECT_NE(scene.GetNodes()[i].renderer, renderers[2].get());
+        EXPECT_NE(scene.GetNodes()[i].renderer, renderers[7].get());
+        EXPECT_EQ(scene.GetNodes()[i].renderer->GetSceneHandle(), int(i));
+    }
+}
+
+TEST_F(RendererSceneTest, VisibilityNoticesOncePerChange)
+{
+    Fill(2);
+    Frame({0});
+    Frame({0, 0});  // frame 2, seen by two cameras
+    scene.NotifyVisible(nullptr, 0, std::vector<int32_t>{0}.data(), 1);
+    EXPECT_EQ(renderers[0]->becameVisible, 1);
+    EXPECT_EQ(renderers[0]->becameInvisible, 0);
+    Frame({});       // frame 3: not seen
+    EXPECT_EQ(renderers[0]->becameInvisible, 0);
+    scene.NotifyInvisible();  // end of frame 3
+    EXPECT_EQ(renderers[0]->becameInvisible, 1);
+    EXPECT_EQ(renderers[1]->becameVisible + renderers[1]->becameInvisible, 0);
+}
+
+TEST_F(RendererSceneTest, MovedNodeKeepsItsVisibilityHistory)
+{
+    Fill(3);
+    Frame({2});
+    Remove(0);  // renderer 2 moves to slot 0
+    Frame({0});
+    EXPECT_EQ(renderers[2]->becameVisible, 1);
+    Frame({});
+    scene.NotifyInvisible();
+    EXPECT_EQ(renderers[2]->becameInvisible, 1);
+}
+
+TEST_F(RendererSceneTest, MovedRenderersBoundsAreRecomputedOnce)
+{
+    Fill(2);
+    renderers[1]->Move(AABB(Vector3f(50, 0, 0), Vector3f(1, 1, 1)));
+    scene.SetBoundsDirty(1);
+    scene.SetBoundsDirty(1);
+    EXPECT_EQ(scene.GetBounds()[1].m_Center.x, 1.0f);
+    const int before = renderers[1]->transformUpdates;
+    scene.UpdateDirtyBounds();
+    EXPECT_EQ(scene.GetBounds()[1].m_Center.x, 50.0f);
+    EXPECT_EQ(renderers[1]->transformUpdates, before + 1);
+    EXPECT_EQ(scene.GetNodes()[1].boundsDirty, 0);
+}
+
+class CountedRenderer : public TestRenderer
+{
+public:
+    explicit CountedRenderer(int& destroyed) : m_Destroyed(destroyed) {}
+    ~CountedRenderer() override { ++m_Destroyed; }
+
+private:
+    int& m_Destroyed;
+};
+
+TEST(IntermediateRenderers, ClearDestroysFromFirstOn)
+{
+    int destroyed = 0;
+    IntermediateRenderers list;
+    list.Clear(0);
+    for (int i = 0; i < 3; ++i)
+    {
+        list.AddNode().renderer = new CountedRenderer(destroyed);
+        list.AddBounds(AABB());
+    }
+    list.Clear(3);
+    EXPECT_EQ(destroyed, 0);
+    EXPECT_EQ(list.GetCount(), 3u);
+    list.Clear(1);
+    EXPECT_EQ(destroyed, 2);
+    EXPECT_EQ(list.GetCount(), 1u);
+    list.Clear(0);
+    EXPECT_EQ(destroyed, 3);
+    EXPECT_EQ(list.GetCount(), 0u);
+}
+}
