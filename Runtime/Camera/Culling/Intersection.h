@@ -2,6 +2,7 @@
 // transposed four-planes-at-a-time layout the culling jobs use.
 #pragma once
 #include <cstdint>
+#include <vector>
 #include "Runtime/Foundation/Math/AABB.h"
 #include "Runtime/Foundation/Math/Matrix4x4.h"
 #include "Runtime/Foundation/Math/Plane.h"
@@ -50,3 +51,44 @@ float CalculateTriangleArea(const Vector3f& a, const Vector3f& b, const Vector3f
 void GetFrustumCorners(const Matrix4x4f& m, Vector3f out[8]);
 // The slice between fractions a and b of the near-to-far edges.
 void GetFrustumSlice(const Vector3f corners[8], Vector3f out[8], float a, float b);
+
+// Clips a polygon by a plane, keeping the positive side. `out` needs room for 2 * vertexCount
+// points; every crossing point is also appended to `capPoints` (room for vertexCount more) and
+// `capCount` raised. Fewer than 3 vertices give nothing. True when vertices remain.
+bool ClipPolygonByPlane(int vertexCount, const Vector3f* vertices, const Plane& plane, int& outCount, Vector3f* out,
+                        int& capCount, Vector3f* capPoints);
+
+// Clips each polygon by the plane, projects the remaining points by the matrix (divided by w) and
+// grows the box by them; afterwards x and y are limited to -1..1. Polygons of more than
+// kMaxClipRectPolygonVertices vertices are skipped.
+constexpr int kMaxClipRectPolygonVertices = 64;
+void ProjectPolygonsToClipRect(const Vector3f* points, const int* vertexCounts, int polygonCount, const Plane& plane,
+                               const Matrix4x4f& m, MinMaxAABB& box);
+
+// The slice's faces clipped to the box, each remaining vertex followed by its exit point from the
+// box along -lightDirection when that ray meets the box. `out` is replaced.
+void CalculateFocusedHull(const Vector3f corners[8], const Vector3f& lightDirection, const MinMaxAABB& box,
+                          std::vector<Vector3f>& out);
+
+// A sphere containing the slice whose corners are given (near face, then far face).
+void CalculateBoundingSphere(const Vector3f corners[8], Vector3f& center, float& radius);
+// The sphere through four points. Coplanar points have no such sphere: the result is then false
+// with the sphere about their mean that contains all four.
+bool CalculateSphereFrom4Points(const Vector3f points[4], Vector3f& center, float& radius);
+
+// Apex (the translation) and far quad of a spot light's pyramid along the matrix's Z axis: range r,
+// half-size r / k.
+void CalculateSpotLightCorners(const Matrix4x4f& m, float range, float factor, Vector3f out[5]);
+
+// True when the sphere reaches the local box under the matrix; `transformType` holds the scale
+// flags of the transform (uniform 1, non-uniform 2).
+bool IntersectTransformedAABBSphere(const AABB& localBox, const Matrix4x4f& m, int transformType, const Sphere& sphere);
+
+class BaseRenderer;
+// The renderer's world bounds, refreshed first; false with the zero box when there is no renderer
+// or every extent is 0.
+bool GetRendererWorldBounds(BaseRenderer* renderer, AABB& out);
+// The renderer's bounds in its transform's space (`worldToLocal`, the transform's inverse
+// position-rotation-scale matrix); false with the zero box when there is no renderer or its local
+// bounds are empty.
+bool GetRendererLocalBounds(BaseRenderer* renderer, const Matrix4x4f& worldToLocal, AABB& out);
