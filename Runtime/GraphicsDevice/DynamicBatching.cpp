@@ -26,13 +26,16 @@ void TransformDirection(const Matrix4x4f& matrix, const uint8_t* in, uint8_t* ou
 
 // Writes the vertices into the chunk: positions are transformed as points, normals (right after
 // the position) and tangents (the last 16 bytes, w kept) as directions, everything else copied.
-// A normal or tangent is transformed only when both the mesh and the pass carry it.
+// A normal or tangent is transformed only when both the mesh and the pass carry it and the
+// vertex is large enough to hold it.
 void TransformBatchVertices(const Matrix4x4f& matrix, const BatchVertexData& vertices, uint32_t firstVertex,
                             uint32_t vertexCount, uint32_t sourceChannels, uint8_t* out, uint32_t outStride)
 {
     const uint32_t channels = vertices.channelMask & sourceChannels;
     const bool normal = (channels & kBatchNormalBit) != 0 && vertices.stride >= 24 && outStride >= 24;
-    const bool tangent = (channels & kBatchTangentBit) != 0 && normal && vertices.stride >= 40 && outStride >= 40;
+    const uint32_t tangentEnd = normal ? 40 : 28;
+    const bool tangent =
+        (channels & kBatchTangentBit) != 0 && vertices.stride >= tangentEnd && outStride >= tangentEnd;
     const uint8_t* in = vertices.data + size_t(firstVertex) * vertices.stride;
     if (vertices.stride == outStride)
     {

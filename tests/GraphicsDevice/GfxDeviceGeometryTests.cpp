@@ -161,8 +161,8 @@ TEST(DynamicBatching, NormalsAndTangentsTurnWithTheMatrixWhenMeshAndPassCarryThe
         {"all channels, kernel", all, all, 52, true, true},
         {"all channels, general copy", all, all, 56, true, true},
         {"pass without tangent", all, all & ~0x80u, 52, true, false},
-        {"pass without normal", all, all & ~0x2u, 52, false, false},
-        {"mesh without normal", all & ~0x2u, all, 52, false, false},
+        {"pass without normal", all, all & ~0x2u, 52, false, true},
+        {"mesh without normal: the tangent still turns", all & ~0x2u, all, 52, false, true},
     };
     for (const Case& c : cases)
     {
