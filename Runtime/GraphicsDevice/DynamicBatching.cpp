@@ -2,9 +2,71 @@
 // vertex buffer and drawn with one call.
 #include <cstring>
 #include "Runtime/Foundation/Containers/DynamicArray.h"
+#include "Runtime/Foundation/Math/VertexTransformKernels.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxTime.h"
 #include "Runtime/GraphicsDevice/ImmediateModeBuffer.h"
+
+namespace
+{
+enum : uint32_t
+{
+    kBatchNormalBit = 1u << 1,
+    kBatchTangentBit = 1u << 7
+};
+
+void TransformDirection(const Matrix4x4f& matrix, const uint8_t* in, uint8_t* out)
+{
+    float d[3];
+    std::memcpy(d, in, sizeof(d));
+    const Vector3f t = matrix.MultiplyVector3(Vector3f(d[0], d[1], d[2]));
+    const float r[3] = {t.x, t.y, t.z};
+    std::memcpy(out, r, sizeof(r));
+}
+
+// Writes the vertices into the chunk: positions are transformed as points, normals (right after
+// the position) and tangents (the last 16 bytes, w kept) as directions, everything else copied.
+// A normal or tangent is transformed only when both the mesh and the pass carry it and the
+// vertex is large enough to hold it.
+void TransformBatchVertices(const Matrix4x4f& matrix, const BatchVertexData& vertices, uint32_t firstVertex,
+                            uint32_t vertexCount, uint32_t sourceChannels, uint8_t* out, uint32_t outStride)
+{
+    const uint32_t channels = vertices.channelMask & sourceChannels;
+    const bool normal = (channels & kBatchNormalBit) != 0 && vertices.stride >= 24 && outStride >= 24;
+    const uint32_t tangentEnd = normal ? 40 : 28;
+    const bool tangent =
+        (channels & kBatchTangentBit) != 0 && vertices.stride >= tangentEnd && outStride >= tangentEnd;
+    const uint8_t* in = vertices.data + size_t(firstVertex) * vertices.stride;
+    if (vertices.stride == outStride)
+    {
+        const uint32_t extra = outStride - 12 - (normal ? 12 : 0) - (tangent ? 16 : 0);
+        const uint32_t extraOffset = normal ? 24 : 12;
+        if (VertexTransformKernel kernel = SelectVertexTransformKernel(normal, tangent, extra, true, 0))
+        {
+            kernel(in, in + size_t(vertexCount) * outStride, in + extraOffset, matrix, out, int(outStride),
+                   in + outStride - 16);
+            return;
+        }
+    }
+    const uint32_t copyStride = vertices.stride < outStride ? vertices.stride : outStride;
+    for (uint32_t v = 0; v < vertexCount; ++v, in += vertices.stride, out += outStride)
+    {
+        std::memcpy(out, in, copyStride);
+        float p[3];
+        std::memcpy(p, in, sizeof(p));
+        const Vector3f t = matrix.MultiplyPoint3(Vector3f(p[0], p[1], p[2]));
+        const float q[3] = {t.x, t.y, t.z};
+        std::memcpy(out, q, sizeof(q));
+        if (normal)
+            TransformDirection(matrix, in + 12, out + 12);
+        if (tangent)
+        {
+            TransformDirection(matrix, in + vertices.stride - 16, out + outStride - 16);
+            std::memcpy(out + outStride - 4, in + vertices.stride - 4, 4);
+        }
+    }
+}
+} // namespace
 
 uint32_t CopyIndicesWithOffset(uint16_t* destination, const uint16_t* source, uint32_t count, uint32_t firstVertex,
                                uint32_t baseVertex, bool strip, bool firstInBatch)
@@ -68,7 +130,7 @@ void GfxDevice::DynamicBatchMesh(const Matrix4x4f& matrix, const BatchVertexData
     const uint32_t stitch = b.topology == kPrimitiveTriangleStrip ? 3 : 0;
     const uint32_t expanded = b.topology == kPrimitiveQuads ? indexCount / 4 * 6 : indexCount;
     if (b.verticesWritten + vertexCount > b.maxVertices || b.indicesWritten + expanded + stitch > b.maxIndices ||
-        vertices.data == nullptr || vertices.stride < 12 || firstVertex + vertexCount > vertices.vertexCount)
+        vertices.data == nullptr || vertices.stride < 12 || b.stride < 12 || firstVertex + vertexCount > vertices.vertexCount)
         return;
 
     const uint16_t* source = indices;
@@ -89,19 +151,7 @@ void GfxDevice::DynamicBatchMesh(const Matrix4x4f& matrix, const BatchVertexData
     b.indexWrite += written;
     b.indicesWritten += written;
 
-    // Positions are transformed by the object matrix; the other channels are copied.
-    const uint32_t copyStride = vertices.stride < b.stride ? vertices.stride : b.stride;
-    for (uint32_t v = 0; v < vertexCount; ++v)
-    {
-        const uint8_t* in = vertices.data + size_t(firstVertex + v) * vertices.stride;
-        uint8_t* out = b.vertexWrite + size_t(v) * b.stride;
-        std::memcpy(out, in, copyStride);
-        float p[3];
-        std::memcpy(p, in, sizeof(p));
-        Vector3f t = matrix.MultiplyPoint3(Vector3f(p[0], p[1], p[2]));
-        const float q[3] = {t.x, t.y, t.z};
-        std::memcpy(out, q, sizeof(q));
-    }
+    TransformBatchVertices(matrix, vertices, firstVertex, vertexCount, b.sourceChannels, b.vertexWrite, b.stride);
     b.vertexWrite += size_t(vertexCount) * b.stride;
     b.verticesWritten += vertexCount;
     b.meshCount += 1;
@@ -120,4 +170,22 @@ void GfxDevice::EndDynamicBatching(int32_t transformType)
     AddDrawStats(GetPrimitiveCount(topology, int32_t(b.indicesWritten)), int32_t(b.verticesWritten), int32_t(b.meshCount));
     m_Stats.dynamicBatchingTicks += GetGfxTicks() - b.startTicks;
     b.active = false;
+}
+
+void AppendSpriteGeometry(uint8_t*& vertexWrite, uint16_t*& indexWrite, uint32_t flags, const uint8_t* spriteVertices,
+                          const Matrix4x4f& transform, uint32_t vertexCount, const uint16_t* indices,
+                          uint32_t indexCount, ColorRGBA32 color, uint32_t indexOffset)
+{
+    const SpriteTransformKernel kernel = SelectSpriteTransformKernel(flags);
+    const uint32_t stride = (flags & kSpriteChannelNormalBit) == 0 ? 24 : ((flags & kSpriteChannelTangentBit) != 0 ? 52 : 36);
+    uint32_t packed;
+    std::memcpy(&packed, &color, sizeof(packed));
+    kernel(spriteVertices, spriteVertices + size_t(vertexCount) * 20, transform, vertexWrite, packed);
+    vertexWrite += size_t(vertexCount) * stride;
+    if (indexOffset == 0)
+        std::memcpy(indexWrite, indices, size_t(indexCount) * sizeof(uint16_t));
+    else
+        for (uint32_t i = 0; i < indexCount; ++i)
+            indexWrite[i] = uint16_t(indices[i] + indexOffset);
+    indexWrite += indexCount;
 }

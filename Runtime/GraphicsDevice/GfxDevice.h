@@ -145,3 +145,10 @@ void FlipRectVertically(RectInt& rect, int32_t surfaceHeight);
 // is stitched to the previous one. Returns the indices written.
 uint32_t CopyIndicesWithOffset(uint16_t* destination, const uint16_t* source, uint32_t count, uint32_t firstVertex,
                                uint32_t baseVertex, bool strip, bool firstInBatch);
+
+// Writes sprite vertices (20 bytes each: position, texture coordinate) transformed, with the
+// colour and, by the flags, a normal and a tangent (24, 36 or 52 bytes a vertex), and the indices
+// plus the offset; both write pointers advance past what was written.
+void AppendSpriteGeometry(uint8_t*& vertexWrite, uint16_t*& indexWrite, uint32_t flags, const uint8_t* spriteVertices,
+                          const Matrix4x4f& transform, uint32_t vertexCount, const uint16_t* indices,
+                          uint32_t indexCount, ColorRGBA32 color, uint32_t indexOffset);

@@ -114,6 +114,152 @@ TEST(DynamicBatching, QuadsBecomeTrianglesAndOverflowingMeshesAreRefused)
     EXPECT_EQ(vbo.GetDraws().size(), 1u);
 }
 
+// A mesh vertex: position, normal, colour, texture coordinate, tangent (52 bytes).
+struct LitVertex
+{
+    float position[3];
+    float normal[3];
+    uint8_t color[4];
+    float uv[2];
+    float tangent[4];
+};
+static_assert(sizeof(LitVertex) == 52, "packed interleaved layout");
+
+void ExpectVector(const float* actual, float x, float y, float z)
+{
+    EXPECT_NEAR(actual[0], x, 1e-5f);
+    EXPECT_NEAR(actual[1], y, 1e-5f);
+    EXPECT_NEAR(actual[2], z, 1e-5f);
+}
+
+TEST(DynamicBatching, NormalsAndTangentsTurnWithTheMatrixWhenMeshAndPassCarryThem)
+{
+    // Rotation of 90 degrees about Z plus a translation: x goes to y, y to -x.
+    Matrix4x4f m;
+    m.SetTranslate(Vector3f(10, 0, 0));
+    m.m_Data[0] = 0; m.m_Data[1] = 1; m.m_Data[4] = -1; m.m_Data[5] = 0;
+    LitVertex source[2] = {};
+    for (LitVertex& v : source)
+    {
+        v.position[0] = 1;
+        v.normal[0] = 1;
+        v.color[0] = 200; v.color[3] = 255;
+        v.uv[0] = 0.25f; v.uv[1] = 0.75f;
+        v.tangent[1] = 1; v.tangent[3] = -1;
+    }
+    struct Case
+    {
+        const char* name;
+        uint32_t meshChannels;
+        uint32_t passChannels;
+        uint32_t outStride;  // the same stride takes the kernel path, another one the general copy
+        bool normalTurns;
+        bool tangentTurns;
+    };
+    const uint32_t all = 0x1 | 0x2 | 0x4 | 0x8 | 0x80;
+    const Case cases[] = {
+        {"all channels, kernel", all, all, 52, true, true},
+        {"all channels, general copy", all, all, 56, true, true},
+        {"pass without tangent", all, all & ~0x80u, 52, true, false},
+        {"pass without normal", all, all & ~0x2u, 52, false, true},
+        {"mesh without normal: the tangent still turns", all & ~0x2u, all, 52, false, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        GfxDeviceRecording device;
+        BatchVertexData data;
+        data.data = reinterpret_cast<const uint8_t*>(source);
+        data.stride = sizeof(LitVertex);
+        data.channelMask = c.meshChannels;
+        data.vertexCount = 2;
+        const uint16_t indices[3] = {0, 1, 1};
+        ChannelAssigns channels;
+        device.BeginDynamicBatching(channels, c.passChannels, c.outStride, nullptr, 2, 3, kPrimitiveTriangles);
+        device.DynamicBatchMesh(m, data, 0, 2, indices, 3, 0);
+        device.EndDynamicBatching(0);
+        auto& vbo = static_cast<MemoryDynamicVBO&>(device.GetDynamicVBO());
+        ASSERT_EQ(vbo.GetDraws().size(), 1u);
+        const uint8_t* out = vbo.GetLastVertices().data() + c.outStride;  // the second vertex
+        float f[4];
+        std::memcpy(f, out, 12);
+        ExpectVector(f, 10, 1, 0);
+        std::memcpy(f, out + 12, 12);
+        if (c.normalTurns)
+            ExpectVector(f, 0, 1, 0);
+        else
+            ExpectVector(f, 1, 0, 0);
+        EXPECT_EQ(std::memcmp(out + 24, source[1].color, 12), 0);  // colour and uv copied
+        std::memcpy(f, out + c.outStride - 16, 16);
+        if (c.tangentTurns)
+        {
+            ExpectVector(f, -1, 0, 0);
+        }
+        else if (c.outStride == 52)
+        {
+            ExpectVector(f, 0, 1, 0);
+        }
+        if (c.outStride == 52 || c.tangentTurns)
+        {
+            EXPECT_EQ(f[3], -1.0f);
+        }
+    }
+}
+
+TEST(SpriteGeometry, AppendsVerticesByFlagsAndOffsetsIndices)
+{
+    // Two sprite vertices: position, texture coordinate.
+    const float sprite[2][5] = {{0, 0, 0, 0.0f, 1.0f}, {2, 1, 0, 1.0f, 0.5f}};
+    Matrix4x4f m;
+    m.SetTranslate(Vector3f(5, 6, 7));
+    const ColorRGBA32 color(10, 20, 30, 40);
+    const uint16_t indices[3] = {0, 1, 0};
+    struct Case
+    {
+        uint32_t flags;
+        uint32_t stride;
+        uint32_t indexOffset;
+    };
+    const Case cases[] = {{0, 24, 0}, {1u << 1, 36, 4}, {(1u << 1) | (1u << 7), 52, 100}, {1u << 7, 24, 1}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.flags);
+        uint8_t vertices[2 * 52 + 8];
+        std::memset(vertices, 0xEE, sizeof(vertices));
+        uint16_t written[4] = {0xEEEE, 0xEEEE, 0xEEEE, 0xEEEE};
+        uint8_t* vertexWrite = vertices;
+        uint16_t* indexWrite = written;
+        AppendSpriteGeometry(vertexWrite, indexWrite, c.flags, reinterpret_cast<const uint8_t*>(sprite), m, 2,
+                             indices, 3, color, c.indexOffset);
+        EXPECT_EQ(vertexWrite - vertices, ptrdiff_t(2 * c.stride));
+        EXPECT_EQ(indexWrite - written, 3);
+        EXPECT_EQ(vertices[2 * c.stride], 0xEE);  // nothing beyond the advanced pointer
+        EXPECT_EQ(written[0], c.indexOffset);
+        EXPECT_EQ(written[1], 1 + c.indexOffset);
+        EXPECT_EQ(written[3], 0xEEEE);
+        const uint8_t* second = vertices + c.stride;
+        float f[4];
+        std::memcpy(f, second, 12);
+        ExpectVector(f, 7, 7, 7);
+        const uint32_t colorOffset = c.stride == 24 ? 12 : 24;
+        EXPECT_EQ(std::memcmp(second + colorOffset, &color, 4), 0);
+        std::memcpy(f, second + colorOffset + 4, 8);
+        EXPECT_EQ(f[0], 1.0f);
+        EXPECT_EQ(f[1], 0.5f);
+        if (c.stride >= 36)
+        {
+            std::memcpy(f, second + 12, 12);
+            ExpectVector(f, 0, 0, -1);
+        }
+        if (c.stride == 52)
+        {
+            std::memcpy(f, second + 36, 16);
+            ExpectVector(f, 1, 0, 0);
+            EXPECT_EQ(f[3], -1.0f);
+        }
+    }
+}
+
 class GeometryJobsTest : public testing::TestWithParam<uint32_t>
 {
 protected:
