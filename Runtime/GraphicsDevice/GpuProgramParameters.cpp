@@ -1,7 +1,11 @@
 #include "Runtime/GraphicsDevice/GpuProgramParameters.h"
 #include <algorithm>
+#include <cstring>
+#include "Runtime/Foundation/Logging/LogAssert.h"
+#include "Runtime/Graphics/Shaders/BuiltinShaderParamNames.h"
 #include "Runtime/Graphics/Shaders/FastPropertyName.h"
 #include "Runtime/GraphicsDevice/BuiltinShaderParams.h"
+#include "Runtime/GraphicsDevice/GfxDevice.h"
 
 namespace
 {
@@ -9,6 +13,64 @@ uint64_t MakeKey(int32_t nameId, uint32_t buffer, uint32_t index)
 {
     return uint64_t(uint32_t(nameId)) | uint64_t(buffer & 0xFFFFu) << 32 | uint64_t(index & 0xFFFFu) << 48;
 }
+
+static_assert(sizeof(TextureBinding) == 12, "a prepared texture entry is three words");
+
+// Built-in ids (vector, matrix and texture classes) stay out of the name sets; -1 goes in.
+void AddToNameSet(ShaderNameIdSet* names, int32_t id)
+{
+    if (names == nullptr)
+        return;
+    const uint32_t u = uint32_t(id);
+    if (u >= 0x40000000u && u <= 0xFFFFFFFEu)
+        return;
+    names->insert(id);
+}
+
+void AppendWord(dynamic_array<uint8_t>& stream, int32_t word)
+{
+    const size_t at = stream.size();
+    stream.resize_uninitialized(at + 4, true);
+    std::memcpy(stream.data() + at, &word, 4);
+}
+
+void AppendBytes(dynamic_array<uint8_t>& stream, const void* bytes, size_t size)
+{
+    const size_t at = stream.size();
+    stream.resize_uninitialized(at + size, true);
+    std::memcpy(stream.data() + at, bytes, size);
+}
+
+// The bytes a value parameter takes in a prepared stream.
+size_t ValueBytes(const GpuProgramParameters::ValueParameter& value)
+{
+    return value.isMatrix || value.arraySize > 1 ? 64 : 16;
+}
+
+bool ReadWord(const uint8_t* stream, size_t size, size_t& at, int32_t& word)
+{
+    if (size < 4 || at > size - 4)
+        return false;
+    std::memcpy(&word, stream + at, 4);
+    at += 4;
+    return true;
+}
+}
+
+bool ShaderNameIdSet::insert(int32_t id)
+{
+    int32_t* position = std::lower_bound(m_Ids.data(), m_Ids.data() + m_Ids.size(), id);
+    const size_t at = size_t(position - m_Ids.data());
+    if (at < m_Ids.size() && m_Ids[at] == id)
+        return false;
+    m_Ids.push_back(id);
+    std::rotate(m_Ids.data() + at, m_Ids.data() + m_Ids.size() - 1, m_Ids.data() + m_Ids.size());
+    return true;
+}
+
+bool ShaderNameIdSet::contains(int32_t id) const
+{
+    return std::binary_search(m_Ids.data(), m_Ids.data() + m_Ids.size(), id);
 }
 
 int32_t GetShaderPropertyID(const char* name) { return PropertyNameToID(name); }
@@ -27,17 +89,20 @@ dynamic_array<GpuProgramParameters::ValueParameter>* GpuProgramParameters::Group
 }
 
 void GpuProgramParameters::AddVectorParam(const char* name, int32_t index, int32_t dataType, int32_t columnCount,
-                                          int32_t constantBuffer, int32_t arraySize)
+                                          int32_t constantBuffer, int32_t arraySize, ShaderNameIdSet* names)
 {
     dynamic_array<ValueParameter>* group = GroupOf(constantBuffer);
     if (group == nullptr || name == nullptr)
         return;
-    group->push_back(ValueParameter{GetShaderPropertyID(name), index, arraySize, dataType, 1, uint8_t(columnCount), false});
+    const int32_t id = GetShaderPropertyID(name);
+    group->push_back(ValueParameter{id, index, arraySize, dataType, 1, uint8_t(columnCount), false});
     m_Status = kStatusDirty;
+    AddToNameSet(names, id);
 }
 
 void GpuProgramParameters::AddMatrixParam(int32_t index, int32_t dataType, const char* name, int32_t rowCount,
-                                          int32_t columnCount, int32_t constantBuffer, int32_t arraySize)
+                                          int32_t columnCount, int32_t constantBuffer, int32_t arraySize,
+                                          ShaderNameIdSet* names)
 {
     if (name == nullptr)
         return;
@@ -52,20 +117,25 @@ void GpuProgramParameters::AddMatrixParam(int32_t index, int32_t dataType, const
     dynamic_array<ValueParameter>* group = GroupOf(constantBuffer);
     if (group == nullptr)
         return;
-    group->push_back(ValueParameter{GetShaderPropertyID(name), index, arraySize, dataType, uint8_t(rowCount),
-                                    uint8_t(columnCount), true});
+    const int32_t id = GetShaderPropertyID(name);
+    group->push_back(ValueParameter{id, index, arraySize, dataType, uint8_t(rowCount), uint8_t(columnCount), true});
     m_Status = kStatusDirty;
+    AddToNameSet(names, id);
 }
 
-void GpuProgramParameters::AddTextureParam(const char* name, int32_t index, int32_t samplerValue, int32_t dimension)
+void GpuProgramParameters::AddTextureParam(const char* name, int32_t index, int32_t samplerValue, int32_t dimension,
+                                           ShaderNameIdSet* names)
 {
     if (name == nullptr)
         return;
-    m_Textures.push_back(TextureParameter{GetShaderPropertyID(name), index, samplerValue, dimension});
+    const int32_t id = GetShaderPropertyID(name);
+    m_Textures.push_back(TextureParameter{id, index, samplerValue, dimension});
     m_Status = kStatusDirty;
+    AddToNameSet(names, id);
 }
 
-void GpuProgramParameters::AddBufferParam(const char* name, int32_t bindIndex, int32_t value0, int32_t value1)
+void GpuProgramParameters::AddBufferParam(const char* name, int32_t bindIndex, int32_t value0, int32_t value1,
+                                          ShaderNameIdSet* names)
 {
     if (name == nullptr)
         return;
@@ -79,6 +149,7 @@ void GpuProgramParameters::AddBufferParam(const char* name, int32_t bindIndex, i
         m_Buffers[size_t(bindIndex)] = record;
     }
     m_Status = kStatusDirty;
+    AddToNameSet(names, record.nameId);
 }
 
 int32_t GpuProgramParameters::AddConstantBuffer(const char* name, int32_t bindPoint, int32_t size)
@@ -135,4 +206,200 @@ const GpuProgramParameters::TextureParameter* GpuProgramParameters::FindTextureP
         if (texture.nameId == id)
             return &texture;
     return nullptr;
+}
+
+void GpuProgramParameters::Prepare(const GpuProgramValueSource& source, dynamic_array<uint8_t>& stream, bool forDevice,
+                                   dynamic_array<GpuProgramParameterPatch>* patches, int32_t baseOffset,
+                                   bool& hasMissingTexture) const
+{
+    auto patch = [&](int32_t kind, int32_t sourceIndex, int32_t nameId) {
+        if (patches == nullptr)
+            return;
+        if (kind == GpuProgramValueSource::kSourceGlobal || kind == GpuProgramValueSource::kSourceBuiltin)
+            patches->push_back(GpuProgramParameterPatch{sourceIndex, nameId, int32_t(stream.size()) + baseOffset});
+        else if (kind == GpuProgramValueSource::kSourceNotFound)
+            patches->push_back(GpuProgramParameterPatch{-1, nameId, int32_t(stream.size()) + baseOffset});
+    };
+    auto writeGroup = [&](const dynamic_array<ValueParameter>& group) {
+        for (size_t i = 0; i < group.size(); ++i)
+        {
+            const ValueParameter& value = group[i];
+            int32_t sourceIndex = -1;
+            int32_t kind;
+            float words[16] = {};
+            if (value.isMatrix || value.arraySize > 1)
+            {
+                Matrix4x4f m;
+                kind = source.LookupMatrix(value.nameId, m, sourceIndex);
+                std::memcpy(words, m.m_Data, sizeof(words));
+            }
+            else if (value.columnCount == 1)
+                kind = source.LookupFloat(value.nameId, words[0], sourceIndex);
+            else
+            {
+                Vector4f v;
+                kind = source.LookupVector(value.nameId, v, sourceIndex);
+                words[0] = v.x;
+                words[1] = v.y;
+                words[2] = v.z;
+                words[3] = v.w;
+            }
+            if (forDevice && !GpuProgramValueSource::IsFound(kind))
+                continue;
+            AppendWord(stream, int32_t(i));
+            patch(kind, sourceIndex, value.nameId);
+            AppendBytes(stream, words, ValueBytes(value));
+        }
+        AppendWord(stream, -1);
+    };
+    writeGroup(m_Values);
+    for (const ConstantBufferParameter& buffer : m_ConstantBuffers)
+        writeGroup(buffer.values);
+
+    const size_t countAt = stream.size();
+    AppendWord(stream, 0);
+    int32_t count = 0;
+    for (const TextureParameter& texture : m_Textures)
+    {
+        int32_t sourceIndex = -1;
+        TextureHandle handle = 0;
+        const int32_t kind = source.LookupTexture(texture.nameId, texture.dimension, handle, sourceIndex);
+        if (!GpuProgramValueSource::IsFound(kind))
+        {
+            if (kind == GpuProgramValueSource::kSourceNotFound)
+                hasMissingTexture = true;
+            continue;
+        }
+        if (patches != nullptr && kind == GpuProgramValueSource::kSourceBuiltin)
+            patches->push_back(GpuProgramParameterPatch{sourceIndex, int32_t(uint32_t(sourceIndex) | kBuiltinTexEnvIdBit),
+                                                        int32_t(stream.size()) + baseOffset});
+        else if (patches != nullptr && kind == GpuProgramValueSource::kSourceGlobal)
+            patches->push_back(GpuProgramParameterPatch{sourceIndex, texture.nameId, int32_t(stream.size()) + baseOffset});
+        const TextureBinding binding{texture.index, texture.samplerValue, handle};
+        AppendBytes(stream, &binding, sizeof(binding));
+        ++count;
+    }
+    std::memcpy(stream.data() + countAt, &count, 4);
+
+    if (!forDevice)
+        for (size_t i = 0; i < m_Buffers.size(); ++i)
+        {
+            const BufferParameter& buffer = m_Buffers[i];
+            if (buffer.nameId == -1)
+                continue; // a gap of the bind-index layout
+            int32_t sourceIndex = -1;
+            int32_t id = 0;
+            source.LookupBuffer(buffer.nameId, id, sourceIndex);
+            AppendWord(stream, int32_t(i));
+            AppendWord(stream, id);
+        }
+    AppendWord(stream, -1);
+}
+
+void GpuProgramParameters::PrepareValues(const GpuProgramValueSource& source, dynamic_array<uint8_t>& stream,
+                                         dynamic_array<GpuProgramParameterPatch>* patches, int32_t baseOffset,
+                                         bool& hasMissingTexture) const
+{
+    hasMissingTexture = false;
+    Prepare(source, stream, false, patches, baseOffset, hasMissingTexture);
+}
+
+void GpuProgramParameters::PrepareValuesForDevice(const GpuProgramValueSource& source,
+                                                  dynamic_array<uint8_t>& stream) const
+{
+    bool missing = false;
+    Prepare(source, stream, true, nullptr, 0, missing);
+}
+
+bool GpuProgramParameters::ReadPreparedValues(const uint8_t* stream, size_t size, bool withBuffers,
+                                              PreparedParameterLayout& layout, std::string& error) const
+{
+    if (stream == nullptr)
+        size = 0;
+    size_t at = 0;
+    int32_t word = 0;
+    const size_t groups = 1 + m_ConstantBuffers.size();
+    for (size_t g = 0; g < groups; ++g)
+    {
+        const dynamic_array<ValueParameter>& group = g == 0 ? m_Values : m_ConstantBuffers[g - 1].values;
+        for (;;)
+        {
+            if (!ReadWord(stream, size, at, word))
+            {
+                error = FormatString("Prepared parameters end at byte %zu inside value group %zu", size, g);
+                return false;
+            }
+            if (word == -1)
+                break;
+            if (word < 0 || size_t(word) >= group.size())
+            {
+                error = FormatString("Prepared parameters name value %d of group %zu, which has %zu values", word, g,
+                                     group.size());
+                return false;
+            }
+            const size_t bytes = ValueBytes(group[size_t(word)]);
+            if (size - at < bytes)
+            {
+                error = FormatString("Prepared parameters end inside value %d of group %zu", word, g);
+                return false;
+            }
+            at += bytes;
+        }
+    }
+    layout.texturesOffset = at;
+    if (!ReadWord(stream, size, at, word))
+    {
+        error = "Prepared parameters end before the texture count";
+        return false;
+    }
+    if (word < 0 || size_t(word) > m_Textures.size())
+    {
+        error = FormatString("Prepared parameters give %d textures for a program with %zu", word, m_Textures.size());
+        return false;
+    }
+    if ((size - at) / sizeof(TextureBinding) < size_t(word))
+    {
+        error = FormatString("Prepared parameters end inside the %d texture entries", word);
+        return false;
+    }
+    at += size_t(word) * sizeof(TextureBinding);
+    layout.buffersOffset = at;
+    for (;;)
+    {
+        if (!ReadWord(stream, size, at, word))
+        {
+            error = "Prepared parameters end without their closing -1";
+            return false;
+        }
+        if (word == -1)
+            break;
+        if (!withBuffers)
+        {
+            error = FormatString("Prepared parameters carry %d where the stream should close", word);
+            return false;
+        }
+        if (word < 0 || size_t(word) >= m_Buffers.size())
+        {
+            error = FormatString("Prepared parameters name buffer %d of a program with %zu", word, m_Buffers.size());
+            return false;
+        }
+        if (!ReadWord(stream, size, at, word))
+        {
+            error = "Prepared parameters end inside a buffer entry";
+            return false;
+        }
+    }
+    layout.endOffset = at;
+    return true;
+}
+
+const uint8_t* BindPreparedTextures(const uint8_t* textures, GfxDevice& device, ShaderStage stage)
+{
+    int32_t count = 0;
+    std::memcpy(&count, textures, 4);
+    textures += 4;
+    if (count <= 0)
+        return textures;
+    device.SetTextures(stage, count, reinterpret_cast<const TextureBinding*>(textures));
+    return textures + size_t(count) * sizeof(TextureBinding);
 }

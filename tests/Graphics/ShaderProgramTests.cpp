@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include "Runtime/Graphics/Shaders/GlobalShaderState.h"
 #include "Runtime/Graphics/Shaders/ShaderProgram.h"
+#include "Runtime/Graphics/Shaders/ShaderPropertySheet.h"
 #include "tests/Graphics/ShaderTestSupport.h"
 
 using namespace Tincture;
@@ -197,4 +198,31 @@ TEST(ShaderVariants, ShadowKeywordsMarkShadowVariants)
         shadowed->UpdateShadowVariantFlag();
         EXPECT_TRUE(shadowed->HasShadowVariants()) << keyword;
     }
+}
+
+TEST(ShaderVariants, ThreadedBindingHandsTheDeviceEachStagesPreparedValues)
+{
+    ShaderTestDevice device;
+    ParsedShader shader;
+    Pass* pass = MakePass(nullptr, false);
+    GivePrograms(*pass, "vert", "frag");
+    shader.AddSubShader(MakeSubShader({pass}));
+    GpuProgramParameters& vertex =
+        pass->GetState().GetProgram(kProgramStageVertex)->GetSubProgramAt(0)->GetParameters();
+    vertex.AddVectorParam("pv_Tint", 0, kShaderParamFloat, 4, -1);
+    vertex.AddVectorParam("pv_Fade", 1, kShaderParamFloat, 1, -1);
+    vertex.MakeReady();
+    ShaderPropertySheet material;
+    material.SetVector(GetShaderPropertyID("pv_Tint"), Vector4f(1, 2, 3, 4));
+    GlobalShaderState context;
+    context.properties.SetFloat(GetShaderPropertyID("pv_Fade"), 0.5f);
+
+    pass->ApplyPass(0, &material, context, &shader, 0);
+    ASSERT_EQ(device.boundValues[kShaderVertex].size(), 2u);
+    for (const ShaderTestDevice::BoundValue& v : device.boundValues[kShaderVertex])
+        if (v.nameId == GetShaderPropertyID("pv_Tint"))
+            EXPECT_EQ(v.w, 4.0f);
+        else
+            EXPECT_EQ(v.x, 0.5f); // from the global sheet
+    EXPECT_TRUE(device.boundValues[kShaderFragment].empty());
 }

@@ -4,12 +4,14 @@
 #include <cstring>
 #include <initializer_list>
 #include <string>
+#include <vector>
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Graphics/Shaders/ParsedShader.h"
 #include "Runtime/Graphics/Shaders/ShaderProgram.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/GraphicsDevice/GfxDeviceRecording.h"
 #include "Runtime/GraphicsDevice/GpuProgram.h"
+#include "Runtime/GraphicsDevice/GpuProgramParameters.h"
 
 class FakeGpuProgram : public GpuProgram
 {
@@ -57,7 +59,20 @@ public:
     {
         GfxDeviceRecording::SetShadersThreadable(programs, parameters, blocks);
         for (int i = 0; i < kShaderStageCount; ++i)
+        {
             boundPrograms[i] = programs[i];
+            // The global value group of each stage's prepared stream: index, then four words.
+            boundValues[i].clear();
+            const uint8_t* cursor = blocks != nullptr ? blocks[i] : nullptr;
+            for (int32_t index; cursor != nullptr && (std::memcpy(&index, cursor, 4), index != -1);)
+            {
+                const auto& value = parameters[i]->GetValueParams()[size_t(index)];
+                float words[4];
+                std::memcpy(words, cursor + 4, 16);
+                boundValues[i].push_back({value.nameId, words[0], words[1], words[2], words[3]});
+                cursor += 4 + (value.isMatrix || value.arraySize > 1 ? 64 : 16);
+            }
+        }
     }
 
     int created = 0;
@@ -65,6 +80,12 @@ public:
     const GfxDepthState* boundDepth = nullptr;
     const GfxBlendState* boundBlend = nullptr;
     GpuProgram* boundPrograms[kShaderStageCount] = {};
+    struct BoundValue
+    {
+        int32_t nameId;
+        float x, y, z, w;
+    };
+    std::vector<BoundValue> boundValues[kShaderStageCount];
 
 private:
     GfxDevice* m_Previous;

@@ -12,6 +12,7 @@
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/GraphicsDevice/GpuProgram.h"
+#include "Runtime/GraphicsDevice/GpuProgramParameters.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 
 namespace
@@ -228,6 +229,56 @@ int32_t LookupBufferProperty(const ShaderPropertySheet* material, const ShaderPr
         }
     SetSource(source, kPropertySourceNotFound, -1);
     return 0;
+}
+
+namespace
+{
+// The property lookups above as the value source of a prepared parameter stream.
+class SheetValueSource : public GpuProgramValueSource
+{
+public:
+    SheetValueSource(const ShaderPropertySheet* material, const ShaderPropertySheet* global)
+        : m_Material(material), m_Global(global) {}
+    int32_t LookupFloat(int32_t id, float& value, int32_t& sourceIndex) const override
+    {
+        PropertySource source;
+        value = LookupFloatProperty(m_Material, m_Global, id, &source);
+        return Split(source, sourceIndex);
+    }
+    int32_t LookupVector(int32_t id, Vector4f& value, int32_t& sourceIndex) const override
+    {
+        PropertySource source;
+        value = LookupVectorProperty(m_Material, m_Global, id, &source);
+        return Split(source, sourceIndex);
+    }
+    int32_t LookupMatrix(int32_t id, Matrix4x4f& value, int32_t& sourceIndex) const override
+    {
+        PropertySource source;
+        value = LookupMatrixProperty(m_Material, m_Global, id, &source);
+        return Split(source, sourceIndex);
+    }
+    int32_t LookupTexture(int32_t id, int32_t dimension, TextureHandle& texture, int32_t& sourceIndex) const override
+    {
+        PropertySource source;
+        texture = LookupTextureProperty(m_Material, m_Global, id, dimension, &source);
+        return Split(source, sourceIndex);
+    }
+    int32_t LookupBuffer(int32_t id, int32_t& buffer, int32_t& sourceIndex) const override
+    {
+        PropertySource source;
+        buffer = LookupBufferProperty(m_Material, m_Global, id, &source);
+        return Split(source, sourceIndex);
+    }
+
+private:
+    static int32_t Split(PropertySource source, int32_t& sourceIndex)
+    {
+        sourceIndex = int32_t(uint32_t(source));
+        return int32_t(GetPropertySourceKind(source));
+    }
+    const ShaderPropertySheet* m_Material;
+    const ShaderPropertySheet* m_Global;
+};
 }
 
 uint32_t ComputeStatePropertiesHash(const PropertyIdList& ids, const ShaderPropertySheet* material,
@@ -539,6 +590,9 @@ const ChannelAssigns* PassState::Apply(uint32_t stateHash, const ShaderPropertyS
         GpuProgram* gpuPrograms[kShaderStageCount] = {};
         const GpuProgramParameters* parameters[kShaderStageCount] = {};
         const uint8_t* values[kShaderStageCount] = {};
+        // Each stage's current values, prepared for the device; it applies them before this returns.
+        const SheetValueSource source(material, &context.properties);
+        dynamic_array<uint8_t> streams[kShaderStageCount];
         for (int32_t i = 0; i < kShaderStageCount; ++i)
         {
             SubProgram* subProgram = kDeviceOrder[i] != kProgramStageNone ? programs[kDeviceOrder[i]] : nullptr;
@@ -546,6 +600,9 @@ const ChannelAssigns* PassState::Apply(uint32_t stateHash, const ShaderPropertyS
                 continue;
             gpuPrograms[i] = subProgram->GetGpuProgram();
             parameters[i] = &subProgram->GetParameters();
+            bool missingTexture = false;
+            parameters[i]->PrepareValues(source, streams[i], nullptr, 0, missingTexture);
+            values[i] = streams[i].data();
         }
         static_cast<GfxThreadableDevice*>(device)->SetShadersThreadable(gpuPrograms, parameters, values);
     }
