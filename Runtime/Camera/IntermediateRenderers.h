@@ -4,6 +4,8 @@
 #include "Runtime/Camera/SceneNode.h"
 #include "Runtime/Foundation/Containers/DynamicArray.h"
 
+class PoolAllocator;
+
 class IntermediateRenderers
 {
 public:
@@ -27,3 +29,16 @@ private:
     dynamic_array<SceneNode> m_Nodes;
     dynamic_array<AABB> m_Bounds;
 };
+
+// The two kinds of intermediate renderer, each allocated one per block from its own pool.
+enum IntermediateRendererKind
+{
+    kMeshIntermediateRenderer,
+    kCanvasBatchIntermediateRenderer,
+    kIntermediateRendererKindCount
+};
+
+// The pool of a kind: made at runtime initialisation and destroyed at its clean-up. A kind's class
+// allocates from it in its operator new and returns the block in its operator delete, so that
+// Clear's delete hands the block back. Null outside the runtime's lifetime.
+PoolAllocator* GetIntermediateRendererPool(IntermediateRendererKind kind);

@@ -5,6 +5,7 @@
 #include "CullingTestSupport.h"
 #include "Runtime/Camera/IntermediateRenderers.h"
 #include "Runtime/Camera/RendererScene.h"
+#include "Runtime/Foundation/Pools/PoolAllocator.h"
 
 namespace
 {
@@ -161,5 +162,45 @@ TEST(IntermediateRenderers, ClearDestroysFromFirstOn)
     list.Clear(0);
     EXPECT_EQ(destroyed, 3);
     EXPECT_EQ(list.GetCount(), 0u);
+}
+
+// A renderer of the mesh kind, allocated from that kind's pool as a real kind's class would be.
+class PooledRenderer : public CountedRenderer
+{
+public:
+    using CountedRenderer::CountedRenderer;
+    static void* operator new(size_t size) { return GetIntermediateRendererPool(kMeshIntermediateRenderer)->Allocate(int(size)); }
+    static void operator delete(void* block) { GetIntermediateRendererPool(kMeshIntermediateRenderer)->Deallocate(block); }
+};
+
+TEST(IntermediateRenderers, KindsHaveTheirPoolsAndClearReturnsTheBlocks)
+{
+    struct Row
+    {
+        IntermediateRendererKind kind;
+        int blockSize;
+    };
+    for (const Row& row : {Row{kMeshIntermediateRenderer, 264}, Row{kCanvasBatchIntermediateRenderer, 312}})
+    {
+        PoolAllocator* pool = GetIntermediateRendererPool(row.kind);
+        ASSERT_NE(pool, nullptr);
+        EXPECT_EQ(pool->GetBlockSize(), row.blockSize);
+        EXPECT_EQ(pool->GetBubbleSize(), 64 * 1024);
+        EXPECT_EQ(pool->GetLabel(), kMemPoolAlloc);
+    }
+    EXPECT_EQ(GetIntermediateRendererPool(kIntermediateRendererKindCount), nullptr);
+
+    static_assert(sizeof(PooledRenderer) <= 264, "a mesh intermediate renderer fits its pool's block");
+    int destroyed = 0;
+    IntermediateRenderers list;
+    PooledRenderer* first = new PooledRenderer(destroyed);
+    list.AddNode().renderer = first;
+    list.AddBounds(AABB());
+    list.Clear(0);
+    EXPECT_EQ(destroyed, 1);
+    // The freed block is the pool's next one.
+    PooledRenderer* again = new PooledRenderer(destroyed);
+    EXPECT_EQ(static_cast<void*>(again), static_cast<void*>(first));
+    delete again;
 }
 }

@@ -7,6 +7,7 @@
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Camera/ViewMath.h"
 #include "Runtime/Foundation/Jobs/JobSystem.h"
+#include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Graphics/JobRanges.h"
 #include "Runtime/Objects/Modules/EngineEventCallbacks.h"
 
@@ -175,8 +176,8 @@ CullResults::~CullResults()
 {
     SyncFences();
     for (VisibleIndexList& list : visibleNodes)
-        delete[] list.indices;
-    delete m_Jobs;
+        VEXEL_FREE(kMemTempJobAlloc, list.indices);
+    VEXEL_DELETE(m_Jobs, kMemTempJobAlloc);
 }
 
 void CullResults::SyncFences()
@@ -253,7 +254,7 @@ void CullScene(Camera* camera, CullResults& results)
 {
     results.SyncFences();
     if (results.m_Jobs == nullptr)
-        results.m_Jobs = new CullJobStorage();
+        results.m_Jobs = VEXEL_NEW(CullJobStorage, kMemTempJobAlloc);
     CullJobStorage& jobs = *results.m_Jobs;
     const SceneCullingParameters& p = results.sceneCullingParameters;
 
@@ -274,8 +275,9 @@ void CullScene(Camera* camera, CullResults& results)
             continue;
         if (out.capacity < list.count)
         {
-            delete[] out.indices;
-            out.indices = new int32_t[list.count];
+            // Per-cull buffers come from the job allocator: the cull jobs write them on workers.
+            VEXEL_FREE(kMemTempJobAlloc, out.indices);
+            out.indices = static_cast<int32_t*>(VEXEL_MALLOC(kMemTempJobAlloc, list.count * sizeof(int32_t)));
             out.capacity = list.count;
         }
         ListCullJob& job = jobs.lists[i];
