@@ -183,6 +183,7 @@ void InvalidateDeviceState(GLESDeviceState& state, GLESStateObjectSets& sets)
     state.programStages = 0;
     for (GLESBuiltinMatrixSlot& slot : state.matrixSlots)
         slot = GLESBuiltinMatrixSlot{};
+    state.matrixSlotMask = 0;
     state.stencilReference = -1;
     state.negativeScaleFlip = 0;
     state.srgbWriteRequested = 0;

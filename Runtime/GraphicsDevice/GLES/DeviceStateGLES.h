@@ -79,6 +79,7 @@ struct GLESDeviceState
     GpuProgram* gpuProgram = nullptr;
     uint32_t programStages = 0;  // bit n: ShaderStage n
     GLESBuiltinMatrixSlot matrixSlots[kGLESBuiltinMatrixCount];
+    uint32_t matrixSlotMask = 0;  // bit n: matrix slot n has a location
 
     const GfxDepthStateGLES* depth = nullptr;
     const GfxStencilStateGLES* stencil = nullptr;

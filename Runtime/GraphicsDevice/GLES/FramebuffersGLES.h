@@ -70,7 +70,12 @@ public:
     void SelectSetUp(SetUp which, bool markNotNeeded);
     void Apply(SetUp which);
     void Sync();
-    void Prepare();
+    // Applies a pending set-up before a draw; nothing to do when none is pending.
+    void Prepare()
+    {
+        if (m_PendingNotApplied)
+            ApplyPending();
+    }
     void DiscardContents(RenderSurface* surface);
     void InvalidateAttachments(const bool* colorFlags, bool depthFlag);
     void EndFrame();
@@ -105,6 +110,7 @@ public:
     BlitProgramGLES& GetBlitProgram() { return m_Blit; }
 
 private:
+    void ApplyPending();
     // Colour count; texture and renderbuffer of 8 colour surfaces; depth present, its renderbuffer,
     // texture and stencil renderbuffer; mip level; cube face.
     using Key = std::array<uint32_t, 23>;

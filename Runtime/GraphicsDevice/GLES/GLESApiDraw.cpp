@@ -8,12 +8,18 @@ namespace
 {
 bool HasGLValue(uint32_t value) { return value != kGLESUnsupported && value != kGLESOutOfTable; }
 
-bool CheckDraw(int32_t topology, int32_t first, int32_t count, int32_t instances, const char* what)
+[[gnu::cold, gnu::noinline]] void ReportRefusedDraw(int32_t topology, int32_t first, int32_t count, int32_t instances,
+                                                   const char* what)
+{
+    ErrorString(FormatString("OpenGL ES: %s refused (topology %d, first %d, count %d, instances %d)", what, topology,
+                             first, count, instances).c_str());
+}
+
+inline bool CheckDraw(int32_t topology, int32_t first, int32_t count, int32_t instances, const char* what)
 {
     if (!HasGLValue(GLESTopology(topology)) || first < 0 || count < 0 || instances < 0)
     {
-        ErrorString(FormatString("OpenGL ES: %s refused (topology %d, first %d, count %d, instances %d)", what,
-                                 topology, first, count, instances).c_str());
+        ReportRefusedDraw(topology, first, count, instances, what);
         return false;
     }
     return true;

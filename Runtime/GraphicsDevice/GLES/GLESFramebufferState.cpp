@@ -398,10 +398,8 @@ void GLESFramebufferState::ClearMarked(const bool* colorFlags, bool depthFlag)
     }
 }
 
-void GLESFramebufferState::Prepare()
+void GLESFramebufferState::ApplyPending()
 {
-    if (!m_PendingNotApplied)
-        return;
     Apply(kPending);
     bool colorFlags[kMaxSupportedRenderTargets] = {};
     bool depthFlag = false, any = false;

@@ -25,6 +25,12 @@ int32_t PrimitiveCount(uint32_t topology, int32_t count)
     }
 }
 
+// Kept out of line so that the draw path carries no string temporaries.
+[[gnu::cold, gnu::noinline]] void ReportRefusedDraw(int32_t rangeCount, int32_t streamCount)
+{
+    ErrorString(FormatString("OpenGL ES: DrawBuffers refused (%d ranges, %d streams)", rangeCount, streamCount).c_str());
+}
+
 void MarkBufferUsed(GfxBuffer* buffer)
 {
     if (DrawBufferDataGLES* data = buffer != nullptr ? GetDrawBufferDataGLES(buffer) : nullptr)
@@ -42,7 +48,7 @@ void GfxDeviceGLES::UploadBuiltinMatrices(uint32_t dirty)
     for (int32_t i = 0; i < kGLESBuiltinMatrixCount; ++i)
     {
         const GLESBuiltinMatrixSlot& slot = m_State.matrixSlots[i];
-        if (slot.location < 0)
+        if ((m_State.matrixSlotMask & (1u << i)) == 0)
             continue;
         Matrix4x4f value;
         switch (i)
@@ -104,11 +110,14 @@ void GfxDeviceGLES::BeforeDrawCall()
         // The projection bit stays: the product with the projection is sent before every draw.
         m_State.matrixDirty &= ~uint32_t(kGLESWorldDirty | kGLESViewDirty);
     }
-    UploadBuiltinMatrices(dirty);
-    m_ConstantBuffers.UploadAndBind();
+    if (m_State.matrixSlotMask != 0)
+        UploadBuiltinMatrices(dirty);
+    if (m_ConstantBuffers.GetCount() != 0)
+        m_ConstantBuffers.UploadAndBind();
     if (m_State.highestRandomWrite >= 0 && GetGraphicsCaps().hasComputeShaders)
         BindRandomWriteTargets();
-    FlushBarriers();
+    if (m_State.pendingBarriers != 0)
+        FlushBarriers();
 }
 
 void GfxDeviceGLES::DrawBuffers(IndexBuffer* indices, const VertexStream* streams, int32_t streamCount,
@@ -120,7 +129,7 @@ void GfxDeviceGLES::DrawBuffers(IndexBuffer* indices, const VertexStream* stream
     if (rangeCount <= 0 || ranges == nullptr || streamCount < 0 || streamCount > kVertexStreamLimitGLES ||
         (streamCount > 0 && streams == nullptr))
     {
-        ErrorString(FormatString("OpenGL ES: DrawBuffers refused (%d ranges, %d streams)", rangeCount, streamCount).c_str());
+        ReportRefusedDraw(rangeCount, streamCount);
         return;
     }
     uint32_t indexBuffer = 0;
@@ -191,7 +200,8 @@ void GfxDeviceGLES::DrawBuffers(IndexBuffer* indices, const VertexStream* stream
         m_Stats.rangeVertices += int32_t(range.vertexCount);
     }
     MarkBufferUsed(indices);
-    m_ConstantBuffers.MarkUsed();
+    if (m_ConstantBuffers.GetCount() != 0)
+        m_ConstantBuffers.MarkUsed();
     for (int32_t s = 0; s < streamCount; ++s)
         MarkBufferUsed(streams[s].buffer);
 }

@@ -314,8 +314,13 @@ void GfxDeviceGLES::SetProgramForDevice(uint32_t program, GpuProgram* owner, uin
     UseProgramForDevice(m_State, program, hasTessellation, patchVertices);
     m_State.gpuProgram = owner;
     m_State.programStages = program != 0 ? stages : 0;
+    m_State.matrixSlotMask = 0;
     for (int32_t i = 0; i < kGLESBuiltinMatrixCount; ++i)
+    {
         m_State.matrixSlots[i] = slots[i];
+        if (slots[i].location >= 0)
+            m_State.matrixSlotMask |= 1u << i;
+    }
 }
 
 void GfxDeviceGLES::SetShadersThreadable(GpuProgram* const* programs, const GpuProgramParameters* const* parameters,
@@ -334,6 +339,7 @@ void GfxDeviceGLES::SetShadersThreadable(GpuProgram* const* programs, const GpuP
     m_State.programStages = 0;
     for (GLESBuiltinMatrixSlot& slot : m_State.matrixSlots)
         slot = GLESBuiltinMatrixSlot{};
+    m_State.matrixSlotMask = 0;
 }
 
 void GfxDeviceGLES::ApplyGpuProgramParameters(const uint8_t* parameters)

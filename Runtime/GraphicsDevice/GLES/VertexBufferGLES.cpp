@@ -31,8 +31,6 @@ void DrawBufferDataGLES::ReleaseData()
     data = nullptr;
 }
 
-uint32_t DrawBufferDataGLES::GetGLBuffer() const { return data != nullptr && data->HasStorage() ? data->GetBuffer() : 0; }
-
 bool DrawBufferDataGLES::EnsureStorage(uint64_t bytes)
 {
     if (!FitsDataBuffer(bytes, "buffer storage"))
@@ -161,14 +159,6 @@ void DrawBufferDataGLES::EndWrite(size_t bytesWritten)
         data->Upload(int32_t(writeOffset), int32_t(bytesWritten), staging.data() + writeOffset);
     if (engineUsage == 0)
         staging = dynamic_array<uint8_t>(kMemDynamicArray);
-}
-
-DrawBufferDataGLES* GetDrawBufferDataGLES(GfxBuffer* buffer)
-{
-    if (buffer == nullptr)
-        return nullptr;
-    return buffer->GetKind() == GfxBuffer::kIndexBuffer ? &static_cast<IndexBufferGLES*>(buffer)->m_Data
-                                                        : &static_cast<VertexBufferGLES*>(buffer)->m_Data;
 }
 
 // The device's buffer slots ------------------------------------------------------------------

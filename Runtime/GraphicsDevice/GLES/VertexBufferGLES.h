@@ -6,9 +6,8 @@
 #include <cstdint>
 #include <type_traits>
 #include "Runtime/Foundation/Containers/DynamicArray.h"
+#include "Runtime/GraphicsDevice/GLES/DataBufferGLES.h"
 #include "Runtime/GraphicsDevice/GfxDeviceTypes.h"
-
-class DataBufferGLES;
 
 // Engine usage (0 static, 1 dynamic, 2 stream, others passed through) to data-buffer usage.
 struct IndexBufferUsageMapperGLES
@@ -37,7 +36,7 @@ struct DrawBufferDataGLES
     // Ends the write begun last; bytesWritten must lie inside the range that was begun.
     void EndWrite(size_t bytesWritten);
     // The GL buffer name, 0 while the buffer has no storage.
-    uint32_t GetGLBuffer() const;
+    uint32_t GetGLBuffer() const { return data != nullptr && data->HasStorage() ? data->GetBuffer() : 0; }
 
     uint32_t kind;  // 1 index buffer, 0 vertex buffer
     uint32_t engineUsage = 0;
@@ -69,5 +68,11 @@ public:
 typedef DrawBufferGLES<IndexBuffer, IndexBufferUsageMapperGLES> IndexBufferGLES;
 typedef DrawBufferGLES<VertexBuffer, VertexBufferUsageMapperGLES> VertexBufferGLES;
 
-// The shared state of a buffer the OpenGL ES device created.
-DrawBufferDataGLES* GetDrawBufferDataGLES(GfxBuffer* buffer);
+// The shared state of a buffer the OpenGL ES device created (read on every draw, so inline).
+inline DrawBufferDataGLES* GetDrawBufferDataGLES(GfxBuffer* buffer)
+{
+    if (buffer == nullptr)
+        return nullptr;
+    return buffer->GetKind() == GfxBuffer::kIndexBuffer ? &static_cast<IndexBufferGLES*>(buffer)->m_Data
+                                                        : &static_cast<VertexBufferGLES*>(buffer)->m_Data;
+}

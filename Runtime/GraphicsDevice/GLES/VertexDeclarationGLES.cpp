@@ -44,6 +44,24 @@ void LocationOfInput(int32_t input, int32_t& location, int32_t& kind)
     else
         location = input - 12, kind = 1;
 }
+
+bool MatchesLastSetup(const GLESAttributeSetupKey& last, const VertexChannelLayout::Channel* channelInfo, uint32_t mask,
+                      const ChannelAssigns& channels, const VertexStream* streams, int32_t firstVertex,
+                      int32_t streamCount, int32_t vertexCount, uint32_t epoch)
+{
+    if (last.channelInfo != channelInfo || last.targetMask != mask || last.streamCount != streamCount ||
+        last.firstVertex != firstVertex || last.vertexCount != vertexCount || last.epoch != epoch ||
+        std::memcmp(last.sources, channels.sources, sizeof(last.sources)) != 0)
+        return false;
+    for (int32_t s = 0; s < streamCount; ++s)
+    {
+        const DrawBufferDataGLES* data = GetDrawBufferDataGLES(streams[s].buffer);
+        if (last.strides[s] != streams[s].stride || last.buffers[s] != (data != nullptr ? data->GetGLBuffer() : 0) ||
+            last.sizes[s] != (data != nullptr ? data->size : 0))
+            return false;
+    }
+    return true;
+}
 }
 
 VertexDeclaration* VertexDeclarationCacheGLES::GetVertexDecl(const VertexChannelLayout& layout)
@@ -72,18 +90,6 @@ void VertexDeclarationCacheGLES::Clear()
     m_Declarations.clear();
 }
 
-bool GLESAttributeSetupKey::operator==(const GLESAttributeSetupKey& o) const
-{
-    if (channelInfo != o.channelInfo || targetMask != o.targetMask || streamCount != o.streamCount ||
-        firstVertex != o.firstVertex || vertexCount != o.vertexCount || epoch != o.epoch ||
-        std::memcmp(sources, o.sources, sizeof(sources)) != 0)
-        return false;
-    for (int32_t s = 0; s < streamCount && s < kStreams; ++s)
-        if (buffers[s] != o.buffers[s] || strides[s] != o.strides[s] || sizes[s] != o.sizes[s])
-            return false;
-    return true;
-}
-
 bool SetupVertexAttributes(GfxDeviceGLES& device, const ChannelAssigns& channels,
                            const VertexChannelLayout::Channel* channelInfo, const VertexStream* streams,
                            int32_t firstVertex, int32_t streamCount, int32_t vertexCount)
@@ -96,9 +102,14 @@ bool SetupVertexAttributes(GfxDeviceGLES& device, const ChannelAssigns& channels
         return false;
     }
     GLESApi& api = device.GetApi();
-    // A set-up equal to the last one, with GL's attributes untouched since, changes nothing.
-    GLESAttributeSetupKey key;
+    // A set-up equal to the last one, with GL's attributes untouched since, changes nothing. It is
+    // compared in place first (the common case on unchanged state); the key is built only when it
+    // differs and may be remembered.
     bool rememberable = streamCount <= GLESAttributeSetupKey::kStreams;
+    if (rememberable && MatchesLastSetup(s_LastSetup, channelInfo, mask, channels, streams, firstVertex, streamCount,
+                                         vertexCount, api.GetVertexAttribEpoch()))
+        return true;
+    GLESAttributeSetupKey key;
     if (rememberable)
     {
         key.channelInfo = channelInfo;
@@ -114,9 +125,6 @@ bool SetupVertexAttributes(GfxDeviceGLES& device, const ChannelAssigns& channels
             key.sizes[s] = data != nullptr ? data->size : 0;
             key.strides[s] = streams[s].stride;
         }
-        key.epoch = api.GetVertexAttribEpoch();
-        if (key == s_LastSetup)
-            return true;
     }
     // Everything is checked before the first GL call, so a refused draw leaves the GL state alone.
     for (int32_t input = 0; input < ChannelAssigns::kInputCount; ++input)

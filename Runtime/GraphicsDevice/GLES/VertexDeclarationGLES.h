@@ -57,7 +57,6 @@ struct GLESAttributeSetupKey
     uint32_t buffers[kStreams] = {}, strides[kStreams] = {};
     uint64_t sizes[kStreams] = {};
     uint32_t epoch = 0;
-    bool operator==(const GLESAttributeSetupKey& o) const;
 };
 
 // Binds the attributes of one draw: for each shader input of the channel map its source channel's
