@@ -1,4 +1,5 @@
 #include "Runtime/Foundation/Utilities/FolderUtilities.h"
+#include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Foundation/Utilities/PathUtilities.h"
 #include "Runtime/Foundation/Utilities/TextUtilities.h"
 #include <atomic>

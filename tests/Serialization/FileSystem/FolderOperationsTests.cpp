@@ -12,6 +12,7 @@
 #include "Runtime/Serialization/FileSystem/FileSystem.h"
 #include "Runtime/Serialization/FileSystem/FileUtilities.h"
 #include "Runtime/Serialization/FileSystem/FolderOperations.h"
+#include "Runtime/Serialization/FileSystem/LocalFileSystem.h"
 #include "Runtime/Serialization/FileSystem/MemoryFileSystem.h"
 #include "tests/Serialization/Common/TempFolder.h"
 
@@ -39,10 +40,10 @@ public:
                 AcquireMemoryFileSystem();
                 break;
             case kArchive:
-                m_Root = "folderarchive:/layout";
+                m_Root = "folderarchive:";
                 WriteArchive(m_Temp / "layout.vexelfs");
                 m_Archive = new ArchiveFileSystem("folderarchive:/");
-                EXPECT_TRUE(m_Archive->MountArchive((m_Temp / "layout.vexelfs").c_str(), "layout/"));
+                EXPECT_TRUE(m_Archive->MountArchive((m_Temp / "layout.vexelfs").c_str(), nullptr));
                 GetFileSystem().Mount(m_Archive);
                 return;
             default:
@@ -150,7 +151,7 @@ TEST(FolderOperations, BehaveAlikeOnLocalMemoryAndArchiveFileSystems)
         for (int kind = 0; kind < kKindCount; ++kind)
         {
             SCOPED_TRACE(std::string(c.name) + " on " + kKindNames[kind]);
-            FolderLayout layout(Kind(kind));
+            FolderLayout layout{Kind(kind)};
             const bool result = c.operation(layout);
             EXPECT_EQ(result, c.expected[kind]);
             c.check(layout, result);
@@ -163,7 +164,7 @@ TEST(FolderOperations, EnumerationAndTimesGoThroughTheServingHandler)
     for (int kind = 0; kind < kKindCount; ++kind)
     {
         SCOPED_TRACE(kKindNames[kind]);
-        FolderLayout layout(Kind(kind));
+        FolderLayout layout{Kind(kind)};
         std::set<std::string> contents;
         EXPECT_TRUE(GetFolderContentsAtPath(layout.Path(""), 0, contents));
         EXPECT_EQ(contents, (std::set<std::string>{layout.Path("dir"), layout.Path("top.txt")}));
