@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <unistd.h>
 
@@ -228,5 +229,17 @@ TEST_F(ShellLife, LocalNotificationArrivesAtItsFireDateAndTheEngineKeepsIt)
     EXPECT_EQ(0, r.status) << r.output;
     EXPECT_EQ(1u, Count(r.output, "host: local notification 5.000 s after scheduling\n")) << r.output;
     EXPECT_TRUE(Contains(r.output, "host: engine holds 1 local notifications, first \"craft ready\"\n")) << r.output;
+}
+
+// The shell's start mounts the asset catalog: a data asset of the bundle reads as a "res:" file
+// through the engine's file system.
+TEST_F(ShellLife, DataAssetsReadAsResFilesAfterTheStart)
+{
+    LinkPlayerData();
+    std::filesystem::create_directory(m_Bundle / "DataAssets");
+    std::ofstream(m_Bundle / "DataAssets" / "greeting") << "hello from the catalog";
+    const HostResult r = RunHost("res", m_Bundle.string());
+    EXPECT_EQ(0, r.status) << r.output;
+    EXPECT_TRUE(Contains(r.output, "host: res:greeting read \"hello from the catalog\", res:missing absent\n")) << r.output;
 }
 #endif

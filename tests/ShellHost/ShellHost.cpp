@@ -8,7 +8,8 @@
 // 2 only, quitting after the frames), "external" (an external screen connected before launch,
 // which the engine prepares at the first step) and "rotate" (the engine requests landscape left
 // after the frames) and "notify" (a local notification scheduled at the first step for five seconds
-// later). Lines beginning "host:" and "message:" report
+// later) and "res" (reads the asset catalog's "res:" files at the first step). Lines beginning
+// "host:" and "message:" report
 // what happened (steps, frames presented to the main display's drawable, its surface); the test
 // reads them.
 #include <cstdio>
@@ -42,6 +43,7 @@
 #include "Runtime/Objects/PlayerLoop/PlayerLoopHooks.h"
 #include "Runtime/Objects/Time/TimeManager.h"
 #include "Runtime/Player/PlayerStartup.h"
+#include "Runtime/Serialization/FileSystem/FileUtilities.h"
 #include "tests/Common/TestClassIDs.h"
 #include "ScriptApi/ScriptApiMetadataUsage.h"
 
@@ -143,6 +145,13 @@ namespace
             notification.alertBody = "craft ready";
             UIApplicationScheduleLocalNotification(notification);
         }
+        if (s_Scenario == "res")
+        {
+            std::string text;
+            const bool read = ReadStringFromFile(&text, "res:greeting");
+            std::printf("host: res:greeting %s \"%s\", res:missing %s\n", read ? "read" : "unreadable", text.c_str(),
+                        FileExists("res:missing") ? "exists" : "absent");
+        }
         if (s_External != nullptr)
         {
             int width = 0, height = 0;
@@ -207,7 +216,7 @@ namespace
         }
         else if (s_Scenario == "terminate-early")
             At(0.0, "terminate", &UIApplicationInjectTerminate);
-        else if (s_Scenario == "quit-no-handler" || s_Scenario == "gles2" || s_Scenario == "external")
+        else if (s_Scenario == "quit-no-handler" || s_Scenario == "gles2" || s_Scenario == "external" || s_Scenario == "res")
             At(active, "quit", &RequestQuit);
         else if (s_Scenario == "notify")
         {
