@@ -241,5 +241,7 @@ TEST_F(ShellLife, DataAssetsReadAsResFilesAfterTheStart)
     const HostResult r = RunHost("res", m_Bundle.string());
     EXPECT_EQ(0, r.status) << r.output;
     EXPECT_TRUE(Contains(r.output, "host: res:greeting read \"hello from the catalog\", res:missing absent\n")) << r.output;
+    // The start installs the loop's Game Center step too.
+    EXPECT_TRUE(Contains(r.output, "host: game center step installed\n")) << r.output;
 }
 #endif

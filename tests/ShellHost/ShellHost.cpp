@@ -41,6 +41,7 @@
 #include "Runtime/Objects/Modules/EngineEventCallbacks.h"
 #include "Runtime/Objects/PlayerLoop/PlayerLoop.h"
 #include "Runtime/Objects/PlayerLoop/PlayerLoopHooks.h"
+#include "Runtime/Objects/PlayerLoop/PlayerLoopSteps.h"
 #include "Runtime/Objects/Time/TimeManager.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Serialization/FileSystem/FileUtilities.h"
@@ -151,6 +152,7 @@ namespace
             const bool read = ReadStringFromFile(&text, "res:greeting");
             std::printf("host: res:greeting %s \"%s\", res:missing %s\n", read ? "read" : "unreadable", text.c_str(),
                         FileExists("res:missing") ? "exists" : "absent");
+            std::printf("host: game center step %s\n", GetPlayerLoopSteps().SendOneGameCenterReport != nullptr ? "installed" : "missing");
         }
         if (s_External != nullptr)
         {

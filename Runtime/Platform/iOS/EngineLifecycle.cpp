@@ -21,6 +21,7 @@
 #include "Runtime/Platform/iOS/AssetCatalogFileSystem.h"
 #include "Runtime/Platform/iOS/EngineEntryPoints.h"
 #include "Runtime/Platform/iOS/EngineGfxSetup.h"
+#include "Runtime/Platform/iOS/GameCenterReportQueue.h"
 #include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
 #include "Runtime/Platform/iOS/ShellInterface/ShellEntryPoints.h"
 #include "Runtime/Platform/iOS/TouchInput.h"
@@ -137,6 +138,7 @@ void EngineInitNoGraphics(const char* bundlePath)
     steps.DeliverPlatformCallbacks = &DispatchPendingPlatformEvents;
     steps.GetDisplayCount = &ShellGetDisplayCount;
     steps.IsDisplayActive = &ShellIsDisplayActive;
+    steps.SendOneGameCenterReport = &GameCenterReportQueue::SendOne;
     SetPlayerShutdownHooks(PlayerShutdownHooks{&SyncPlayerPrefs, nullptr});
 
     ScreenManager* screen = GetScreenManager();
