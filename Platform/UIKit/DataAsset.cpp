@@ -1,4 +1,5 @@
 #include "Platform/UIKit/DataAsset.h"
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <sys/stat.h>

@@ -1,4 +1,5 @@
 #include "Runtime/Platform/iOS/AssetCatalogFileSystem.h"
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include "Platform/UIKit/DataAsset.h"
@@ -55,7 +56,8 @@ bool AssetCatalogFileSystemHandler::Open(FileEntry& entry, FileOpenMode mode, ui
     std::shared_ptr<const DataAsset> asset = LoadAsset(AssetNameOf(entry.GetPath()));
     if (asset == nullptr)
         return false;
-    Close(entry); // an entry opened again lets go of its old asset
+    if (entry.GetHandler() == this)
+        Close(entry); // an entry opened again lets go of its old asset
     entry.SetOpenFile(VEXEL_NEW(OpenAsset, kMemFile, OpenAsset{asset, uint64_t(asset->Data().size()), 0}));
     entry.Bind(this, this);
     return true;
