@@ -39,9 +39,31 @@ void RegisterVexelAppControllerClass()
     UIApplicationRegisterDelegateClass("VexelAppController", [] { return std::unique_ptr<UIApplicationDelegate>(new VexelAppController()); });
 }
 
+bool VexelAppController::DidFinishLaunchingWithOptions(const UIApplicationLaunchOptions& options)
+{
+    PrintLifecycle("-> applicationDidFinishLaunching()");
+    // The engine only stores these before its start.
+    if (options.hasLocalNotification)
+    {
+        UILocalNotification notification = options.localNotification;
+        EngineDidReceiveLocalNotification(&notification);
+    }
+    if (options.hasRemoteNotification)
+    {
+        PlistValue payload = options.remoteNotification;
+        EngineDidReceiveRemoteNotification(&payload);
+    }
+    return Launch();
+}
+
 bool VexelAppController::DidFinishLaunching()
 {
     PrintLifecycle("-> applicationDidFinishLaunching()");
+    return Launch();
+}
+
+bool VexelAppController::Launch()
+{
     InstallPlayerPrefsStore();
     if (!UIDeviceIsGeneratingDeviceOrientationNotifications())
         UIDeviceBeginGeneratingDeviceOrientationNotifications();

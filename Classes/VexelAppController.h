@@ -28,6 +28,8 @@ public:
 
     bool WillFinishLaunching() override { return true; }
     bool DidFinishLaunching() override;
+    // Hands the launch options' notifications to the engine, then launches.
+    bool DidFinishLaunchingWithOptions(const UIApplicationLaunchOptions& options) override;
     void DidBecomeActive() override;
     void WillResignActive() override;
     void DidEnterBackground() override;
@@ -39,11 +41,11 @@ public:
     int SupportedInterfaceOrientations() const { return 30; }
 
     void DidReceiveLocalNotification(void* notification) override;
-    void DidReceiveRemoteNotification(void* payload);
+    void DidReceiveRemoteNotification(void* payload) override;
     // Calls the completion handler, when given, with 1 (no new data).
     void DidReceiveRemoteNotification(void* payload, const std::function<void(int)>& completion);
-    void DidRegisterForRemoteNotifications(void* deviceToken);
-    void DidFailToRegisterForRemoteNotifications(void* error);
+    void DidRegisterForRemoteNotifications(void* deviceToken) override;
+    void DidFailToRegisterForRemoteNotifications(void* error) override;
 
     // Runs once, one run-loop turn after the first activation.
     void StartVexel();
@@ -77,6 +79,8 @@ public:
     static VexelAppController* Current();
 
 private:
+    // The launch after the options are handled: engine start without graphics, window and views.
+    bool Launch();
     void ShowGameUI();
     void CreateSnapshotView();
 

@@ -23,6 +23,7 @@ namespace
         UIApplicationState state = kUIApplicationNotRunning;
         bool idleTimerDisabled = false;
         bool ignoringInteraction = false;
+        UIApplicationLaunchOptions launchOptions;
     };
 
     ApplicationState& App()
@@ -81,7 +82,9 @@ namespace
         ApplicationState& app = App();
         app.state = kUIApplicationInactive;
         app.delegate->WillFinishLaunching();
-        app.delegate->DidFinishLaunching();
+        const UIApplicationLaunchOptions options = std::move(app.launchOptions);
+        app.launchOptions = UIApplicationLaunchOptions();
+        app.delegate->DidFinishLaunchingWithOptions(options);
         Post(UIApplicationDidFinishLaunchingNotification);
         DeliverActivate();
     }
@@ -208,6 +211,32 @@ void UIApplicationInjectOpenURL(const std::string& url, const std::string& sourc
     Queue([url, sourceApplication, annotation](ApplicationState& app) { app.delegate->OpenURL(url, sourceApplication, annotation); });
 }
 
+void UIApplicationInjectRemoteNotification(const PlistValue& payload)
+{
+    Queue([payload](ApplicationState& app) {
+        PlistValue copy = payload;
+        app.delegate->DidReceiveRemoteNotification(&copy);
+    });
+}
+
+void UIApplicationInjectRemoteRegistration(const std::vector<uint8_t>& deviceToken)
+{
+    Queue([deviceToken](ApplicationState& app) {
+        std::vector<uint8_t> copy = deviceToken;
+        app.delegate->DidRegisterForRemoteNotifications(&copy);
+    });
+}
+
+void UIApplicationInjectRemoteRegistrationFailure(const UIApplicationError& error)
+{
+    Queue([error](ApplicationState& app) {
+        UIApplicationError copy = error;
+        app.delegate->DidFailToRegisterForRemoteNotifications(&copy);
+    });
+}
+
+void UIApplicationSetLaunchOptions(const UIApplicationLaunchOptions& options) { App().launchOptions = options; }
+
 void UIApplicationInjectTerminate()
 {
     Queue([](ApplicationState& app) {
@@ -227,6 +256,7 @@ void UIApplicationReset()
     app.state = kUIApplicationNotRunning;
     app.idleTimerDisabled = false;
     app.ignoringInteraction = false;
+    app.launchOptions = UIApplicationLaunchOptions();
 }
 
 namespace

@@ -6,7 +6,25 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
+#include "Platform/Foundation/PropertyList.h"
 #include "Platform/UIKit/UIGeometry.h"
+#include "Platform/UIKit/UILocalNotification.h"
+
+// What the system hands the application at launch: the notification that launched it, if any.
+struct UIApplicationLaunchOptions
+{
+    bool hasLocalNotification = false;
+    UILocalNotification localNotification;
+    bool hasRemoteNotification = false;
+    PlistValue remoteNotification; // the payload dictionary
+};
+
+// A failure the system reports (NSError): its localised description, empty when it has none.
+struct UIApplicationError
+{
+    std::string localizedDescription;
+};
 
 // Every operation is optional; the defaults do what the platform does for an absent method.
 class UIApplicationDelegate
@@ -15,6 +33,8 @@ public:
     virtual ~UIApplicationDelegate() = default;
     virtual bool WillFinishLaunching() { return true; }
     virtual bool DidFinishLaunching() { return true; }
+    // The launch as the application delivers it; by default the plain form.
+    virtual bool DidFinishLaunchingWithOptions(const UIApplicationLaunchOptions&) { return DidFinishLaunching(); }
     virtual void DidBecomeActive() {}
     virtual void WillResignActive() {}
     virtual void DidEnterBackground() {}
@@ -23,6 +43,12 @@ public:
     virtual void WillTerminate() {}
     // A scheduled local notification fired (UILocalNotification, owned by the caller).
     virtual void DidReceiveLocalNotification(void* notification) { (void)notification; }
+    // A remote notification arrived (its payload, a PlistValue dictionary owned by the caller).
+    virtual void DidReceiveRemoteNotification(void* payload) { (void)payload; }
+    // Registration for remote notifications gave a device token (std::vector<uint8_t>) or failed
+    // (UIApplicationError), each owned by the caller.
+    virtual void DidRegisterForRemoteNotifications(void* deviceToken) { (void)deviceToken; }
+    virtual void DidFailToRegisterForRemoteNotifications(void* error) { (void)error; }
     // The annotation is the source application's object, null when it gave none.
     virtual bool OpenURL(const std::string& url, const std::string& sourceApplication, const void* annotation)
     {
@@ -83,6 +109,11 @@ void UIApplicationInjectEnterBackground();
 void UIApplicationInjectEnterForeground();
 void UIApplicationInjectMemoryWarning();
 void UIApplicationInjectOpenURL(const std::string& url, const std::string& sourceApplication, const void* annotation = nullptr);
+void UIApplicationInjectRemoteNotification(const PlistValue& payload);
+void UIApplicationInjectRemoteRegistration(const std::vector<uint8_t>& deviceToken);
+void UIApplicationInjectRemoteRegistrationFailure(const UIApplicationError& error);
+// The options the next launch delivers (tests set them before launching); the launch uses them up.
+void UIApplicationSetLaunchOptions(const UIApplicationLaunchOptions& options);
 // Termination: deactivates an active application first, delivers termination and stops the loop.
 void UIApplicationInjectTerminate();
 // Destroys the application and its delegate (tests).

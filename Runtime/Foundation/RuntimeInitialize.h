@@ -10,6 +10,6 @@ bool IsRuntimeInitialized();
 
 // The process-wide file system lives above the foundation: the layer that owns it installs its
 // creation and destruction here before RuntimeInitialize (either may be null). Destruction also
-// resets the current directory that relative paths resolve against.
+// clears the data folder that relative paths resolve against.
 typedef void (*RuntimeFileSystemFunction)();
 void SetRuntimeFileSystemHooks(RuntimeFileSystemFunction create, RuntimeFileSystemFunction destroy);

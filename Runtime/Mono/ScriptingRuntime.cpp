@@ -31,7 +31,7 @@ namespace
 bool InitializeScriptingRuntime(const char* managedFolder, const char* configFolder, int argumentCount, const char* const* arguments)
 {
     // Every internal call is in the table before the first managed code can run.
-    RegisterAllInternalCalls();
+    RegisterAllInternalCallsForRuntime();
     ManagedRuntimeSetCommandLine(argumentCount, arguments);
     ManagedRuntimeSetDirectories(managedFolder, configFolder);
     EngineString metadataPath(managedFolder != nullptr ? managedFolder : "");

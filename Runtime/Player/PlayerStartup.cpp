@@ -87,7 +87,16 @@ namespace
     }
 }
 
-void InstallPlayerRuntimeHooks() { SetRuntimeFileSystemHooks(&CreateFileSystem, &DestroyFileSystem); }
+namespace
+{
+void DestroyRuntimeFileSystem()
+{
+    DestroyFileSystem();
+    FileSystem::SetDataFolder("");
+}
+}
+
+void InstallPlayerRuntimeHooks() { SetRuntimeFileSystemHooks(&CreateFileSystem, &DestroyRuntimeFileSystem); }
 
 void SetGPUSupportCheck(GPUSupportCheck check) { s_GPUSupportCheck = check; }
 
@@ -125,7 +134,7 @@ bool PlayerInitEngineNoGraphics(const char* dataFolder, const char* applicationF
     const std::string application = applicationFolder != nullptr ? applicationFolder : "";
 
     // The data folder is where relative file names (the player data) resolve.
-    SetCurrentDirectory(data);
+    FileSystem::SetDataFolder(data);
     PersistentManager* persistent = GetPersistentManager();
     if (persistent == nullptr)
         persistent = CreatePathNamePersistentManager();

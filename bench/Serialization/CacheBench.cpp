@@ -5,7 +5,7 @@
 #include <string>
 #include "Platform/ShellPaths/ShellPaths.h"
 #include "Runtime/Foundation/Hash/Hash128.h"
-#include "Runtime/Foundation/Utilities/FolderUtilities.h"
+#include "Runtime/Serialization/FileSystem/FolderOperations.h"
 #include "Runtime/Serialization/Caching/Cache.h"
 #include "Runtime/Serialization/Caching/CacheFolders.h"
 

@@ -104,3 +104,38 @@ TEST_F(PlayerPrefsTest, KeysSpellingsInvalidTextAndDeleteAll)
     UserDefaults::Standard().ForgetLoadedDomain();
     EXPECT_EQ(PlayerPrefs::GetInt("level", 0), 9);
 }
+
+TEST_F(PlayerPrefsTest, TextAndYesNoPreferencesReadBackWithTheirDefaults)
+{
+    SetPrefString("report", "sent on 2026-12-16");
+    EXPECT_EQ(GetPrefString("report"), "sent on 2026-12-16");
+    EXPECT_EQ(GetPrefString("missing"), "");
+    SetPrefBool("on", true);
+    SetPrefBool("off", false);
+    EXPECT_EQ(GetPrefString("on"), "yes");
+    EXPECT_EQ(GetPrefString("off"), "no");
+    SetPrefString("shouting", "YES");
+    PlayerPrefs::SetInt("number", 1);
+    const struct
+    {
+        const char* key;
+        bool whenDefaultFalse;
+        bool whenDefaultTrue;
+    } cases[] = {
+        {"on", true, true},
+        {"off", false, false},
+        {"shouting", false, true}, // only the exact small-letter texts count
+        {"number", false, true},   // another type is no text
+        {"missing", false, true},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(GetPrefBool(c.key, false), c.whenDefaultFalse) << c.key;
+        EXPECT_EQ(GetPrefBool(c.key, true), c.whenDefaultTrue) << c.key;
+    }
+    // What was written is in the platform store and survives it being loaded again.
+    EXPECT_TRUE(PlayerPrefs::Sync());
+    UserDefaults::Standard().ForgetLoadedDomain();
+    EXPECT_EQ(GetPrefString("report"), "sent on 2026-12-16");
+    EXPECT_TRUE(GetPrefBool("on", false));
+}

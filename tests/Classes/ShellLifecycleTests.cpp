@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <unistd.h>
 
@@ -220,13 +221,30 @@ TEST_F(ShellLife, ExternalDisplayRendersEveryStepBesideTheMainOne)
         << r.output;
 }
 // A local notification scheduled for five seconds later arrives then on the virtual clock, is
-// posted by the application controller and kept by the engine.
+// posted by the application controller and kept by the engine, after those of the launch options.
 TEST_F(ShellLife, LocalNotificationArrivesAtItsFireDateAndTheEngineKeepsIt)
 {
     LinkPlayerData();
     const HostResult r = RunHost("notify", m_Bundle.string());
     EXPECT_EQ(0, r.status) << r.output;
     EXPECT_EQ(1u, Count(r.output, "host: local notification 5.000 s after scheduling\n")) << r.output;
-    EXPECT_TRUE(Contains(r.output, "host: engine holds 1 local notifications, first \"craft ready\"\n")) << r.output;
+    // The launch options' notifications come first; the remote ones and the token are kept too.
+    EXPECT_TRUE(Contains(r.output, "host: engine holds 2 local notifications, first \"launch alarm\", last \"craft ready\"\n")) << r.output;
+    EXPECT_TRUE(Contains(r.output, "host: engine holds 2 remote notifications, first \"launch relay\", last \"relay open\", token of 2 bytes\n"))
+        << r.output;
+}
+
+// The shell's start mounts the asset catalog: a data asset of the bundle reads as a "res:" file
+// through the engine's file system.
+TEST_F(ShellLife, DataAssetsReadAsResFilesAfterTheStart)
+{
+    LinkPlayerData();
+    std::filesystem::create_directory(m_Bundle / "DataAssets");
+    std::ofstream(m_Bundle / "DataAssets" / "greeting") << "hello from the catalog";
+    const HostResult r = RunHost("res", m_Bundle.string());
+    EXPECT_EQ(0, r.status) << r.output;
+    EXPECT_TRUE(Contains(r.output, "host: res:greeting read \"hello from the catalog\", res:missing absent\n")) << r.output;
+    // The start installs the loop's Game Center step too.
+    EXPECT_TRUE(Contains(r.output, "host: game center step installed\n")) << r.output;
 }
 #endif

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <mutex>
+#include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Foundation/StaticCallbacks/StaticCallbackRegistry.h"
 #include "Runtime/Objects/GameObjects/Component.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
@@ -81,3 +82,38 @@ int LogCapture::Count(const std::string& text) const
 }
 
 const std::vector<std::string>& LogCapture::Messages() const { return s_Messages; }
+
+namespace
+{
+std::string s_Console;
+ConsolePrintHook s_PreviousConsoleHook = nullptr;
+int32_t s_PreviousStackTraceType = 0;
+
+int CaptureConsole(int, const char* format, va_list args)
+{
+    std::lock_guard<std::mutex> lock(s_LogMutex);
+    s_Console += FormatStringV(format, args);
+    return 0;
+}
+}
+
+ConsoleCapture::ConsoleCapture()
+{
+    s_Console.clear();
+    s_PreviousConsoleHook = GetConsolePrintHook();
+    s_PreviousStackTraceType = GetStackTraceLogType();
+    SetStackTraceLogType(kStackTraceLogScriptOnly);
+    SetConsolePrintHook(&CaptureConsole);
+}
+
+ConsoleCapture::~ConsoleCapture()
+{
+    SetConsolePrintHook(s_PreviousConsoleHook);
+    SetStackTraceLogType(s_PreviousStackTraceType);
+}
+
+std::string ConsoleCapture::Text() const
+{
+    std::lock_guard<std::mutex> lock(s_LogMutex);
+    return s_Console;
+}

@@ -19,3 +19,13 @@ public:
     int Count(const std::string& text) const;
     const std::vector<std::string>& Messages() const;
 };
+
+// Collects what the console prints while it lives, trailers included (the stack-trace setting is
+// raised so that every message prints its "(Filename: ... Line: ...)" trailer).
+class ConsoleCapture
+{
+public:
+    ConsoleCapture();
+    ~ConsoleCapture();
+    std::string Text() const;
+};

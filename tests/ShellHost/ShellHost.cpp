@@ -7,8 +7,10 @@
 // "no-gfx" (a device without any rendering API) and "gles2" (a device offering Metal and OpenGL ES
 // 2 only, quitting after the frames), "external" (an external screen connected before launch,
 // which the engine prepares at the first step) and "rotate" (the engine requests landscape left
-// after the frames) and "notify" (a local notification scheduled at the first step for five seconds
-// later). Lines beginning "host:" and "message:" report
+// after the frames) and "notify" (launched by a local and a remote notification; a local
+// notification scheduled at the first step for five seconds later, a remote one and a device
+// token delivered once active) and "res" (reads the asset catalog's "res:" files at the first step). Lines beginning
+// "host:" and "message:" report
 // what happened (steps, frames presented to the main display's drawable, its surface); the test
 // reads them.
 #include <cstdio>
@@ -40,8 +42,10 @@
 #include "Runtime/Objects/Modules/EngineEventCallbacks.h"
 #include "Runtime/Objects/PlayerLoop/PlayerLoop.h"
 #include "Runtime/Objects/PlayerLoop/PlayerLoopHooks.h"
+#include "Runtime/Objects/PlayerLoop/PlayerLoopSteps.h"
 #include "Runtime/Objects/Time/TimeManager.h"
 #include "Runtime/Player/PlayerStartup.h"
+#include "Runtime/Serialization/FileSystem/FileUtilities.h"
 #include "tests/Common/TestClassIDs.h"
 #include "ScriptApi/ScriptApiMetadataUsage.h"
 
@@ -143,6 +147,14 @@ namespace
             notification.alertBody = "craft ready";
             UIApplicationScheduleLocalNotification(notification);
         }
+        if (s_Scenario == "res")
+        {
+            std::string text;
+            const bool read = ReadStringFromFile(&text, "res:greeting");
+            std::printf("host: res:greeting %s \"%s\", res:missing %s\n", read ? "read" : "unreadable", text.c_str(),
+                        FileExists("res:missing") ? "exists" : "absent");
+            std::printf("host: game center step %s\n", GetPlayerLoopSteps().SendOneGameCenterReport != nullptr ? "installed" : "missing");
+        }
         if (s_External != nullptr)
         {
             int width = 0, height = 0;
@@ -207,14 +219,32 @@ namespace
         }
         else if (s_Scenario == "terminate-early")
             At(0.0, "terminate", &UIApplicationInjectTerminate);
-        else if (s_Scenario == "quit-no-handler" || s_Scenario == "gles2" || s_Scenario == "external")
+        else if (s_Scenario == "quit-no-handler" || s_Scenario == "gles2" || s_Scenario == "external" || s_Scenario == "res")
             At(active, "quit", &RequestQuit);
         else if (s_Scenario == "notify")
         {
+            At(active, "remote notification", [] {
+                PlistValue alert;
+                alert.type = PlistValue::kString;
+                alert.text = "relay open";
+                PlistValue aps;
+                aps.type = PlistValue::kDictionary;
+                aps.dictionary.emplace_back("alert", alert);
+                PlistValue payload;
+                payload.type = PlistValue::kDictionary;
+                payload.dictionary.emplace_back("aps", aps);
+                UIApplicationInjectRemoteNotification(payload);
+                UIApplicationInjectRemoteRegistration({0xAB, 0xCD});
+            });
             At(6.0, "engine notifications", [] {
                 const std::vector<UILocalNotification>& received = GetReceivedLocalNotifications();
-                std::printf("host: engine holds %zu local notifications, first \"%s\"\n", received.size(),
-                            received.empty() ? "" : received[0].alertBody.c_str());
+                const std::vector<RemoteNotificationData>& remote = GetReceivedRemoteNotifications();
+                const std::vector<uint8_t>* token = GetRemoteNotificationDeviceToken();
+                std::printf("host: engine holds %zu local notifications, first \"%s\", last \"%s\"\n", received.size(),
+                            received.empty() ? "" : received.front().alertBody.c_str(), received.empty() ? "" : received.back().alertBody.c_str());
+                std::printf("host: engine holds %zu remote notifications, first \"%s\", last \"%s\", token of %zu bytes\n", remote.size(),
+                            remote.empty() ? "" : remote.front().alertBody.c_str(), remote.empty() ? "" : remote.back().alertBody.c_str(),
+                            token != nullptr ? token->size() : size_t(0));
             });
             At(6.5, "quit", &RequestQuit);
         }
@@ -250,6 +280,23 @@ int main(int argc, char** argv)
         profile.graphicsAPIs = {4, 2};
     SetDeviceProfile(profile);
     RunLoop::Main().UseVirtualClock(true);
+    // The notify scenario's application is launched by a local and a remote notification.
+    if (s_Scenario == "notify")
+    {
+        UIApplicationLaunchOptions options;
+        options.hasLocalNotification = true;
+        options.localNotification.alertBody = "launch alarm";
+        options.hasRemoteNotification = true;
+        options.remoteNotification.type = PlistValue::kDictionary;
+        PlistValue alert;
+        alert.type = PlistValue::kString;
+        alert.text = "launch relay";
+        PlistValue aps;
+        aps.type = PlistValue::kDictionary;
+        aps.dictionary.emplace_back("alert", alert);
+        options.remoteNotification.dictionary.emplace_back("aps", aps);
+        UIApplicationSetLaunchOptions(options);
+    }
 
     // The engine's early start, so that the probe class joins the registry before the engine's
     // initialisation; the process entry then finds the runtime up.

@@ -17,13 +17,6 @@ inline float4 Abs4(float4 v) { return float4{std::fabs(v[0]), std::fabs(v[1]), s
 inline bool AnyNegative(float4 v) { return v[0] < 0.0f || v[1] < 0.0f || v[2] < 0.0f || v[3] < 0.0f; }
 }
 
-bool IntersectAABBAABB(const AABB& a, const AABB& b)
-{
-    const Vector3f d = Abs(a.m_Center - b.m_Center);
-    const Vector3f s = a.m_Extent + b.m_Extent;
-    return d.x <= s.x && d.y <= s.y && d.z <= s.z;
-}
-
 bool IntersectAABBAABBStrict(const AABB& a, const AABB& b)
 {
     const Vector3f d = Abs(a.m_Center - b.m_Center);

@@ -21,7 +21,7 @@ struct OptimizedPlaneGroup
     float4 x, y, z, d;
 };
 
-bool IntersectAABBAABB(const AABB& a, const AABB& b);         // overlap or touch
+// IntersectAABBAABB (overlap or touch) is with the boxes, in Runtime/Foundation/Math/AABB.h.
 bool IntersectAABBAABBStrict(const AABB& a, const AABB& b);   // positive depth on every axis
 bool IntersectMinMaxAABB(const MinMaxAABB& a, const MinMaxAABB& b);
 bool IntersectionMinMaxAABB(const MinMaxAABB& a, const MinMaxAABB& b, MinMaxAABB& out);

@@ -101,3 +101,6 @@ void PrintLongMessageByLines(const char* text, int32_t maxLineLength = -1);
 #define WarningString(message) VEXEL_LOG_AT(message, kLogModeScriptingWarning, 0)
 #define WarningStringObject(message, instanceID) VEXEL_LOG_AT(message, kLogModeScriptingWarning, instanceID)
 #define LogString(message) VEXEL_LOG_AT(message, kLogModeLog, 0)
+// An error about an object whose console trailer names no source file (file "", line 0): the
+// messages about data, where the engine's own source location means nothing to the reader.
+#define ErrorStringObjectWithoutFile(message, instanceID) EmitLogMessage((message), 0, "", 0, kLogModeError, (instanceID), 0, 0)

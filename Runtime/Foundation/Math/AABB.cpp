@@ -1,5 +1,7 @@
 #include "Runtime/Foundation/Math/AABB.h"
 #include <cmath>
+#include <initializer_list>
+#include <limits>
 #include "Runtime/Foundation/Math/MathUtility.h"
 
 namespace
@@ -110,4 +112,33 @@ bool IsAABBInsideAABB(const AABB& a, const AABB& b)
         if (aMin[i] < bMin[i] || aMax[i] > bMax[i])
             return false;
     return true;
+}
+
+bool IntersectAABBAABB(const AABB& a, const AABB& b)
+{
+    const Vector3f d = Abs(a.m_Center - b.m_Center);
+    const Vector3f s = a.m_Extent + b.m_Extent;
+    return d.x <= s.x && d.y <= s.y && d.z <= s.z;
+}
+
+bool IntersectsAnyAABB(const MinMaxAABB& box, const AABB* boxes, size_t count)
+{
+    const AABB converted((box.m_Min + box.m_Max) * 0.5f, Abs(box.m_Max - box.m_Min) * 0.5f);
+    for (size_t i = 0; i < count; ++i)
+        if (IntersectAABBAABB(converted, boxes[i]))
+            return true;
+    return false;
+}
+
+MinMaxAABB CalculateBoundsOfAABBs(const MinMaxAABB* boxes, size_t count)
+{
+    const float infinity = std::numeric_limits<float>::infinity();
+    MinMaxAABB bounds(Vector3f(infinity, infinity, infinity), Vector3f(-infinity, -infinity, -infinity));
+    for (size_t i = 0; i < count; ++i)
+        for (const Vector3f& corner : {boxes[i].m_Min, boxes[i].m_Max})
+        {
+            bounds.m_Min = Min(bounds.m_Min, corner);
+            bounds.m_Max = Max(bounds.m_Max, corner);
+        }
+    return bounds;
 }

@@ -62,3 +62,10 @@ void TransformMinMaxAABB(const MinMaxAABB& box, const Matrix4x4f& m, MinMaxAABB&
 
 // True when a lies within b; touching faces count as inside.
 bool IsAABBInsideAABB(const AABB& a, const AABB& b);
+// True when the boxes overlap or touch.
+bool IntersectAABBAABB(const AABB& a, const AABB& b);
+// True when the box given by its corners overlaps or touches any of the count boxes.
+bool IntersectsAnyAABB(const MinMaxAABB& box, const AABB* boxes, size_t count);
+// The per-axis minimum and maximum over the corners of every box; without boxes the minimum is
+// +infinity and the maximum -infinity on every axis.
+MinMaxAABB CalculateBoundsOfAABBs(const MinMaxAABB* boxes, size_t count);

@@ -1,5 +1,4 @@
 #include "Runtime/Foundation/Utilities/FolderUtilities.h"
-#include "Runtime/Foundation/Hash/GUID.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Foundation/Utilities/PathUtilities.h"
 #include "Runtime/Foundation/Utilities/TextUtilities.h"
@@ -11,7 +10,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
-#include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,86 +17,6 @@ namespace
 {
 // The empty path names the current folder.
 const char* NativePath(const std::string& path) { return path.empty() ? "." : path.c_str(); }
-
-bool Exists(const std::string& path)
-{
-    struct stat info;
-    return lstat(NativePath(path), &info) == 0;
-}
-
-int RemoveEntry(const char* path, const struct stat*, int type, struct FTW*)
-{
-    return type == FTW_DP ? rmdir(path) : unlink(path);
-}
-}
-
-bool IsDirectoryCreated(const std::string& path)
-{
-    struct stat info;
-    return stat(NativePath(path), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-bool IsFileCreated(const std::string& path)
-{
-    struct stat info;
-    return stat(NativePath(path), &info) == 0 && !S_ISDIR(info.st_mode);
-}
-
-bool CreateDirectoryRecursive(const std::string& path)
-{
-    if (path.empty() || IsDirectoryCreated(path))
-        return true;
-    const std::string parent = ParentPath(path);
-    if (!IsDirectoryCreated(parent) && !CreateDirectoryRecursive(parent))
-        return false;
-    if (Exists(path))
-        return false;
-    return mkdir(path.c_str(), 0755) == 0 || (errno == EEXIST && IsDirectoryCreated(path));
-}
-
-bool CreateDirectoryIfMissing(const std::string& path, bool recursive)
-{
-    if (Exists(path))
-        return IsDirectoryCreated(path);
-    if (recursive)
-        return CreateDirectoryRecursive(path);
-    return mkdir(path.c_str(), 0755) == 0;
-}
-
-bool CreateFileIfMissing(const std::string& path)
-{
-    if (Exists(path))
-        return !IsDirectoryCreated(path);
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-    close(fd);
-    return true;
-}
-
-bool DeleteFileOrDirectory(const std::string& path, bool recursive)
-{
-    if (path.empty() || !Exists(path))
-        return false;
-    struct stat info;
-    if (lstat(path.c_str(), &info) != 0)
-        return false;
-    if (!S_ISDIR(info.st_mode))
-        return unlink(path.c_str()) == 0;
-    if (!recursive)
-        return rmdir(path.c_str()) == 0;
-    return nftw(path.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS) == 0;
-}
-
-bool MoveReplaceFile(const std::string& from, const std::string& to)
-{
-    const std::string parent = ParentPath(to, "//");
-    if (!parent.empty() && !IsDirectoryCreated(parent))
-        return false;
-    if (StrICmp(from.c_str(), to.c_str()) != 0 && IsDirectoryCreated(to))
-        return false;
-    // rename replaces an existing target file in one step, so a failure leaves both in place.
-    return rename(from.c_str(), to.c_str()) == 0;
 }
 
 bool WriteFileReplacing(const std::string& path, const void* bytes, size_t size, std::string* error)
@@ -186,24 +104,4 @@ int RemoveStaleReplacingFiles(const std::string& folder, const std::string& name
     }
     closedir(directory);
     return removed;
-}
-
-std::string CreateTemporaryCacheDirectory(const std::string& basePath, int attempts)
-{
-    for (int attempt = 0; attempt < attempts; ++attempt)
-    {
-        const std::string path = basePath + GUIDToString(CreateGUID());
-        if (Exists(path))
-        {
-            WarningString(FormatString("Temporary cache directory '%s' exists", path.c_str()).c_str());
-            continue;
-        }
-        if (mkdir(path.c_str(), 0755) != 0)
-        {
-            WarningString(FormatString("Failed to create temporary cache directory '%s'", path.c_str()).c_str());
-            continue;
-        }
-        return path;
-    }
-    return std::string();
 }

@@ -6,6 +6,7 @@
 #include <sstream>
 #include "Runtime/Foundation/CommandLine/CommandLine.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
+#include "Runtime/Foundation/Utilities/PhysicalMemory.h"
 #include "Runtime/GraphicsDevice/GLES/GLESApi.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 
@@ -54,8 +55,8 @@ int32_t BackBufferFormat(const Detector& d)
 
 float VideoMemoryMB()
 {
-    const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGE_SIZE);
-    uint64_t mb = (pages > 0 && pageSize > 0) ? uint64_t(pages) * uint64_t(pageSize) / (1024u * 1024u) : 0;
+    const int physical = GetPhysicalMemoryMB();
+    const uint64_t mb = physical > 0 ? uint64_t(physical) : 0;
     uint64_t power = 1;
     while (power < mb)
         power <<= 1;

@@ -29,6 +29,8 @@ void RegisterAllInternalCalls()
         kInternalCallList[i].registrar();
 }
 
+void RegisterAllInternalCallsForRuntime() { RegisterAllInternalCalls(); }
+
 int32_t GetInternalCallCount()
 {
     return kInternalCallCount;

@@ -14,6 +14,8 @@
 
 // One ScriptingAddInternalCall per binding row, in list order, under the row's signature.
 void RegisterAllInternalCalls();
+// The scripting runtime's start-up entry: RegisterAllInternalCalls, once.
+void RegisterAllInternalCallsForRuntime();
 
 // The registered rows' signatures as data, in list order.
 int32_t GetInternalCallCount();

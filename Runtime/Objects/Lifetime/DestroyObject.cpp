@@ -15,7 +15,7 @@ namespace
     ScriptLifetimeHooks s_ScriptHooks = {nullptr, nullptr, nullptr};
 
     // Refusals are errors without a source file.
-    void LogDestroyError(const char* message, InstanceID id) { EmitLogMessage(message, 0, "", 0, kLogModeError, id, 0, 0); }
+    void LogDestroyError(const char* message, InstanceID id) { ErrorStringObjectWithoutFile(message, id); }
 
     bool IsBeingActivated(GameObject& gameObject) { return gameObject.IsActivating(); }
 

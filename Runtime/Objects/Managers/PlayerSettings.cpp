@@ -157,3 +157,20 @@ int PlayerSettings::GetEffectiveColorSpace() const
 PlayerSettings& GetPlayerSettings() { return *GetPlayerSettingsPtr(); }
 
 PlayerSettings* GetPlayerSettingsPtr() { return static_cast<PlayerSettings*>(GetManagerFromContext(kPlayerSettings)); }
+
+namespace
+{
+// Main thread only.
+int s_CachedActiveColorSpace = -1;
+}
+
+int GetActiveColorSpace()
+{
+    const PlayerSettings* settings = GetPlayerSettingsPtr();
+    if (settings == nullptr)
+        return -1;
+    s_CachedActiveColorSpace = settings->GetEffectiveColorSpace();
+    return s_CachedActiveColorSpace;
+}
+
+int GetCachedActiveColorSpace() { return s_CachedActiveColorSpace; }

@@ -220,3 +220,9 @@ private:
 // expects one.
 PlayerSettings& GetPlayerSettings();
 PlayerSettings* GetPlayerSettingsPtr();
+
+// The colour space rendering uses: -1 without player settings, else their effective colour space,
+// which is also kept as the cached value. GetCachedActiveColorSpace answers the value of the last
+// GetActiveColorSpace that found player settings (-1 before the first).
+int GetActiveColorSpace();
+int GetCachedActiveColorSpace();

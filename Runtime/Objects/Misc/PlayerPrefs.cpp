@@ -135,3 +135,23 @@ void PlayerPrefs::DeleteAll()
 }
 
 bool PlayerPrefs::Sync() { return !s_HasStore || s_Store.sync(); }
+
+std::string GetPrefString(const char* key)
+{
+    const EngineString text = PlayerPrefs::GetString(key);
+    return std::string(text.c_str(), text.size());
+}
+
+void SetPrefString(const char* key, const std::string& value) { PlayerPrefs::SetString(key, EngineString(value.c_str(), value.size())); }
+
+bool GetPrefBool(const char* key, bool defaultValue)
+{
+    const std::string text = GetPrefString(key);
+    if (text == "yes")
+        return true;
+    if (text == "no")
+        return false;
+    return defaultValue;
+}
+
+void SetPrefBool(const char* key, bool value) { SetPrefString(key, value ? "yes" : "no"); }

@@ -51,3 +51,11 @@ namespace PlayerPrefs
     // Writes the store to disk; false when it could not be written.
     bool Sync();
 }
+
+// Text and yes/no preferences of the engine's own, over the same store. GetPrefString answers an
+// empty string for a missing key (or one holding another type); GetPrefBool answers true for the
+// text "yes", false for "no" and the default for anything else; SetPrefBool stores "yes" or "no".
+std::string GetPrefString(const char* key);
+void SetPrefString(const char* key, const std::string& value);
+bool GetPrefBool(const char* key, bool defaultValue);
+void SetPrefBool(const char* key, bool value);

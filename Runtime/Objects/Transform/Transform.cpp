@@ -630,7 +630,7 @@ bool Transform::SetParent(Transform* newParent, int options)
     GameObject* oldParentGO = m_Father != nullptr ? m_Father->m_GameObject : nullptr;
     if ((oldParentGO != nullptr && oldParentGO->IsActivating()) || (newParentGO != nullptr && newParentGO->IsActivating()))
     {
-        ErrorStringObject("Cannot change GameObject hierarchy while activating or deactivating the parent.", GetInstanceID());
+        ErrorStringObjectWithoutFile("Cannot change GameObject hierarchy while activating or deactivating the parent.", GetInstanceID());
         return false;
     }
     for (const Transform* t = newParent; t != nullptr; t = t->m_Father)
@@ -891,7 +891,7 @@ void Transform::CheckConsistency()
     // the hierarchy would then never end, so the link to the parent is cut.
     if (IsOnParentCycle(this))
     {
-        ErrorStringObject("CheckConsistency: Transform is its own ancestor; detached from its parent", GetInstanceID());
+        ErrorStringObjectWithoutFile("CheckConsistency: Transform is its own ancestor; detached from its parent", GetInstanceID());
         m_Father->RemoveChild(m_Father->FindChild(this));
         m_Father = nullptr;
     }
@@ -904,13 +904,13 @@ void Transform::CheckConsistency()
         Transform* child = m_Children[i];
         if (child == nullptr)
         {
-            ErrorStringObject("CheckConsistency: Transform child can't be loaded", GetInstanceID());
+            ErrorStringObjectWithoutFile("CheckConsistency: Transform child can't be loaded", GetInstanceID());
             RemoveChild(m_Children.begin() + i);
             continue;
         }
         if (child->m_Father != this)
         {
-            ErrorStringObject("CheckConsistency: Transform child has another parent", child->GetInstanceID());
+            ErrorStringObjectWithoutFile("CheckConsistency: Transform child has another parent", child->GetInstanceID());
             RemoveChild(m_Children.begin() + i);
             continue;
         }
@@ -928,7 +928,7 @@ void Transform::CheckConsistency()
             }
         }
         if (duplicated)
-            ErrorStringObject("CheckConsistency: Transform child is linked multiple times to parent; removed extraneous links from parent",
+            ErrorStringObjectWithoutFile("CheckConsistency: Transform child is linked multiple times to parent; removed extraneous links from parent",
                               child->GetInstanceID());
         ++i;
     }

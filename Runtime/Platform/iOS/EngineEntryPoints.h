@@ -96,6 +96,8 @@ const char* EngineGetLaunchScreenName();
 void EngineCameraCaptureFrame(void* nativeTexture, void* cameraTexture);
 
 // Services.
+// The notification entries (Notifications.h): a UILocalNotification, a payload PlistValue
+// dictionary, a device token std::vector<uint8_t> and a UIApplicationError, each copied.
 void EngineDidReceiveLocalNotification(void* notification);
 void EngineDidReceiveRemoteNotification(void* payload);
 void EngineDidRegisterForRemoteNotifications(void* deviceToken);

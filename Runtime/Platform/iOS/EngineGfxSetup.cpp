@@ -208,11 +208,7 @@ int EngineGetQualityAntiAliasing(int defaultSamples)
     return samples < 0 ? 0 : (samples > 4 ? 4 : samples);
 }
 
-bool EngineIsLinearColorSpace()
-{
-    const PlayerSettings* settings = GetPlayerSettingsPtr();
-    return settings != nullptr && settings->GetEffectiveColorSpace() == PlayerSettings::kLinearColorSpace;
-}
+bool EngineIsLinearColorSpace() { return GetActiveColorSpace() == PlayerSettings::kLinearColorSpace; }
 
 bool EngineUseAnimatedAutorotation()
 {

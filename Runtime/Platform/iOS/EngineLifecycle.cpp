@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include "Runtime/Foundation/CommandLine/CommandLine.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
+#include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Foundation/RuntimeInitialize.h"
 #include "Runtime/Foundation/Utilities/PathUtilities.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
@@ -17,20 +18,25 @@
 #include "Runtime/Objects/Misc/TargetFrameRate.h"
 #include "Runtime/Objects/PlayerLoop/PlayerLoopSteps.h"
 #include "Runtime/Objects/Screen/ScreenManager.h"
+#include "Runtime/Platform/iOS/AssetCatalogFileSystem.h"
 #include "Runtime/Platform/iOS/EngineEntryPoints.h"
 #include "Runtime/Platform/iOS/EngineGfxSetup.h"
+#include "Runtime/Platform/iOS/GameCenterReportQueue.h"
 #include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
 #include "Runtime/Platform/iOS/ShellInterface/ShellEntryPoints.h"
 #include "Runtime/Platform/iOS/TouchInput.h"
 #include "Runtime/Player/PlayerPause.h"
 #include "Runtime/Player/PlayerShutdown.h"
 #include "Runtime/Player/PlayerStartup.h"
+#include "Runtime/Serialization/FileSystem/FileSystem.h"
 
 namespace
 {
     // Main thread only.
     bool s_SkipNextPauseMessage = false;
     bool s_CleanedUp = false;
+    // The "res:" handler, mounted from the no-graphics start until the clean-up.
+    AssetCatalogFileSystemHandler* s_AssetCatalog = nullptr;
 
     enum PendingEvent
     {
@@ -120,13 +126,19 @@ void EngineInitNoGraphics(const char* bundlePath)
     const char* arguments[] = {""};
     if (!InitializeScriptingRuntime(managedFolder.c_str(), managedFolder.c_str(), 1, arguments))
         FailStartup("Kavrel intialization failed");
-    // The asset-catalog file system ("res:") is not built yet; nothing is mounted for it.
+    // The asset catalog's data assets are read as "res:" paths from here on.
+    if (s_AssetCatalog == nullptr)
+    {
+        s_AssetCatalog = VEXEL_NEW(AssetCatalogFileSystemHandler, kMemFile, "res:");
+        GetFileSystem().Mount(s_AssetCatalog);
+    }
     if (!PlayerInitEngineNoGraphics(dataFolder.c_str(), bundlePath))
         FailStartup("engine intialization failed");
     PlayerLoopSteps& steps = GetPlayerLoopSteps();
     steps.DeliverPlatformCallbacks = &DispatchPendingPlatformEvents;
     steps.GetDisplayCount = &ShellGetDisplayCount;
     steps.IsDisplayActive = &ShellIsDisplayActive;
+    steps.SendOneGameCenterReport = &GameCenterReportQueue::SendOne;
     SetPlayerShutdownHooks(PlayerShutdownHooks{&SyncPlayerPrefs, nullptr});
 
     ScreenManager* screen = GetScreenManager();
@@ -171,6 +183,12 @@ void EngineCleanup()
     // The player's clean-up has no touch hook on this platform: touch input ends with it here.
     StopTouchInput();
     ReleaseEngineGfxSetup();
+    if (s_AssetCatalog != nullptr)
+    {
+        GetFileSystem().Unmount(s_AssetCatalog);
+        VEXEL_DELETE(s_AssetCatalog, kMemFile);
+        s_AssetCatalog = nullptr;
+    }
     RuntimeCleanup();
 }
 

@@ -1,5 +1,5 @@
 // Engine entries whose services are not built on this platform yet: Metal display surfaces,
-// remote notifications, web transfers and camera frames. Each keeps its argument
+// web transfers and camera frames. Each keeps its argument
 // list and answers as the absent service would (nothing registered, nothing pending), so the
 // shell can call every entry already.
 #include "Runtime/Platform/iOS/EngineEntryPoints.h"
@@ -10,10 +10,6 @@ void EngineSetMetalSurfaceTexture(RenderSurfaceBase*, void*) {}
 
 const char* EngineGetLaunchScreenName() { return nullptr; }
 void EngineCameraCaptureFrame(void*, void*) {}
-
-void EngineDidReceiveRemoteNotification(void*) {}
-void EngineDidRegisterForRemoteNotifications(void*) {}
-void EngineDidFailToRegisterForRemoteNotifications(void*) {}
 
 void EngineWWWOnStatus(void*, int, const char*) {}
 void EngineWWWOnResponseHeaders(void*, int, int64_t, const char*) {}

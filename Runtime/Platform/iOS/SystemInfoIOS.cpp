@@ -4,14 +4,12 @@
 #include <string>
 #include "Platform/Darwin/DeviceProfile.h"
 #include "Runtime/Foundation/Hash/Digest.h"
+#include "Runtime/Foundation/Utilities/PhysicalMemory.h"
 #include "Runtime/Platform/iOS/ShellInterface/ShellEntryPoints.h"
 #include "Runtime/Platform/iOS/SystemLanguage.h"
 
 namespace
 {
-    // Main thread only.
-    int s_PhysicalMemoryMB = 0;
-
     const char* OrEmpty(const char* text) { return text != nullptr ? text : ""; }
 }
 
@@ -32,20 +30,6 @@ EngineString GetProcessorTypeString()
 {
     const char* name = GetLocalArchitectureName();
     return EngineString(name != nullptr ? name : "UNKNOWN");
-}
-
-int GetPhysicalMemoryMB()
-{
-    if (s_PhysicalMemoryMB != 0)
-        return s_PhysicalMemoryMB;
-    uint64_t bytes = 0;
-    size_t length = sizeof(bytes);
-    HostVMStatistics vm{};
-    if (sysctlbyname("hw.memsize", &bytes, &length, nullptr, 0) == 0)
-        s_PhysicalMemoryMB = int(bytes / 1048576u);
-    else if (GetHostVMStatistics(vm))
-        s_PhysicalMemoryMB = int((vm.pageSize * (vm.freeCount + vm.activeCount + vm.inactiveCount + vm.wireCount)) >> 20);
-    return s_PhysicalMemoryMB;
 }
 
 int GetProcessorFrequencyMHz() { return 0; }
@@ -74,4 +58,4 @@ bool RequestAdvertisingIdentifier(AdvertisingIdentifierRequest& request)
 
 bool IsMainDisplayIndex(int displayIndex) { return displayIndex == 0; }
 
-void ResetSystemInfoForTests() { s_PhysicalMemoryMB = 0; }
+void ResetSystemInfoForTests() { ResetPhysicalMemoryCache(); }

@@ -1,9 +1,11 @@
 // The engine's system information on this platform: thin calls through the shell's device
-// queries (processor count: Platform/Darwin/DeviceProfile.h's GetProcessorCount).
+// queries (processor count: Platform/Darwin/DeviceProfile.h's GetProcessorCount; physical memory:
+// Runtime/Foundation/Utilities/PhysicalMemory.h, shared with the graphics capabilities).
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include "Runtime/Foundation/Strings/EngineString.h"
+#include "Runtime/Foundation/Utilities/PhysicalMemory.h"
 
 const char* GetDeviceModel();
 const char* GetDeviceUniqueIdentifier();
@@ -13,8 +15,6 @@ const char* GetSystemVersion();
 EngineString GetOperatingSystemString();
 // The device's architecture name, or "UNKNOWN".
 EngineString GetProcessorTypeString();
-// Physical memory in megabytes, computed once; 0 when the system cannot tell.
-int GetPhysicalMemoryMB();
 int GetProcessorFrequencyMHz();
 int32_t GetSystemLanguage();
 EngineString GetDocumentsFolder();

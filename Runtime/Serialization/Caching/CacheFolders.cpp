@@ -9,10 +9,10 @@
 #include "Runtime/Foundation/Hash/Hash128.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Foundation/Threads/Mutex.h"
-#include "Runtime/Foundation/Utilities/FolderUtilities.h"
 #include "Runtime/Foundation/Utilities/PathUtilities.h"
 #include "Runtime/Serialization/FileSystem/FileEntry.h"
 #include "Runtime/Serialization/FileSystem/FileUtilities.h"
+#include "Runtime/Serialization/FileSystem/FolderOperations.h"
 
 namespace
 {
@@ -107,7 +107,7 @@ std::string GetCacheFolder(const std::string& relativePath, bool create)
     const std::string path = relativePath.empty() ? root : JoinPath(root, relativePath);
     if (!create)
         return path;
-    if (IsDirectoryCreated(path))
+    if (DirectoryExists(path))
         return path;
     Mutex::AutoLock lock(CacheFolderMutex());
     return CreateDirectoryRecursive(path) ? path : std::string();

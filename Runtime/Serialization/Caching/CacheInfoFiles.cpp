@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Foundation/Utilities/FolderUtilities.h"
+#include "Runtime/Serialization/FileSystem/FolderOperations.h"
 #include "Runtime/Foundation/Utilities/PathUtilities.h"
 #include "Runtime/Serialization/Caching/CacheFolders.h"
 #include "Runtime/Serialization/FileSystem/FileUtilities.h"

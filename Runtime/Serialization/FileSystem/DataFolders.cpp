@@ -1,6 +1,6 @@
 #include "Runtime/Serialization/FileSystem/DataFolders.h"
 #include "Platform/ShellPaths/ShellPaths.h"
-#include "Runtime/Foundation/Utilities/FolderUtilities.h"
+#include "Runtime/Serialization/FileSystem/FolderOperations.h"
 #include "Runtime/Foundation/Utilities/PathUtilities.h"
 #include "Runtime/Serialization/FileSystem/FileSystem.h"
 #include "Runtime/Serialization/FileSystem/FileUtilities.h"

@@ -32,13 +32,13 @@ std::string GetCurrentDirectory()
     return s_CurrentDirectory;
 }
 
-std::string SetCurrentDirectory(const std::string& path)
+std::string FileSystem::SetDataFolder(const std::string& path)
 {
     Mutex::AutoLock lock(CurrentDirectoryMutex());
     std::string previous = s_CurrentDirectory;
     if (path.size() > kMaxFilePathLength)
     {
-        ErrorString(FormatString("Current directory path is too long (%zu characters, at most %zu)", path.size(), kMaxFilePathLength).c_str());
+        ErrorString(FormatString("Data folder path is too long (%zu characters, at most %zu)", path.size(), kMaxFilePathLength).c_str());
         return previous;
     }
     std::memcpy(s_CurrentDirectory, path.c_str(), path.size() + 1);
@@ -183,5 +183,4 @@ void DestroyFileSystem()
     Mutex::AutoLock lock(CreationMutex());
     FileSystem* fileSystem = s_FileSystem.exchange(nullptr, std::memory_order_acq_rel);
     VEXEL_DELETE(fileSystem, kMemFile);
-    SetCurrentDirectory("");
 }

@@ -1,6 +1,6 @@
 // The process-wide file system: owns the local handler, keeps the handlers that other parts
 // mount, and decides for every path which handler serves it (the last mounted first, else the
-// top handler). Also the process-wide current directory that relative paths resolve against.
+// top handler). Also the process-wide data folder that relative paths resolve against.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -33,6 +33,11 @@ public:
     bool IsAbsolutePath(const char* path);
     bool Enumerate(const char* path, FileInfoList& list, bool recursive, uint32_t flags);
 
+    // Sets the data folder that relative paths resolve against ("" clears it) and returns the
+    // previous one; a path that does not fit in a file entry is refused (logged) and the folder
+    // stays.
+    static std::string SetDataFolder(const std::string& folder);
+
     LocalFileSystemHandler& GetLocalFileSystem() { return *m_Local; }
     FileSystemHandler* GetTopHandler() const { return m_Top; }
     std::string GetApplicationContentsPath();
@@ -58,7 +63,5 @@ FileSystem& GetFileSystem();
 void CreateFileSystem();
 void DestroyFileSystem();
 
+// The data folder that relative paths resolve against (FileSystem::SetDataFolder).
 std::string GetCurrentDirectory();
-// Replaces the current directory and returns the previous one; a path that does not fit in a
-// file entry is refused (logged) and the current directory stays.
-std::string SetCurrentDirectory(const std::string& path);

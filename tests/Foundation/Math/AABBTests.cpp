@@ -1,4 +1,5 @@
 #include "Runtime/Foundation/Math/AABB.h"
+#include <limits>
 #include "Runtime/Foundation/Math/MathUtility.h"
 #include "tests/Foundation/Math/MathTestHelpers.h"
 
@@ -77,4 +78,33 @@ TEST(AABB, CornersDistanceAndContainment)
     EXPECT_TRUE(IsAABBInsideAABB(AABB(Vector3f(0.5f, 0, 0), Vector3f(0.5f, 1, 1)), box));
     EXPECT_FALSE(IsAABBInsideAABB(AABB(Vector3f(0.6f, 0, 0), Vector3f(0.5f, 1, 1)), box));
     EXPECT_FALSE(IsAABBInsideAABB(box, AABB::zero));
+}
+
+TEST(AABB, IntersectsAnyAndBoundsOfBoxes)
+{
+    const AABB boxes[] = {AABB(Vector3f(0, 0, 0), Vector3f(1, 1, 1)), AABB(Vector3f(10, 0, 0), Vector3f(1, 1, 1))};
+    struct Case
+    {
+        MinMaxAABB box;
+        bool hits;
+    };
+    const Case cases[] = {
+        {MinMaxAABB(Vector3f(0.5f, 0.5f, 0.5f), Vector3f(3, 3, 3)), true},   // overlaps the first
+        {MinMaxAABB(Vector3f(1, -1, -1), Vector3f(2, 1, 1)), true},          // touches a face
+        {MinMaxAABB(Vector3f(4, 4, 4), Vector3f(2, 2, 2)), false},           // corners given the wrong way round, apart
+        {MinMaxAABB(Vector3f(12, 1, 1), Vector3f(8.5f, -1, -1)), true},      // the wrong way round, over the second
+        {MinMaxAABB(Vector3f(1.01f, 0, 0), Vector3f(8.99f, 0, 0)), false},  // between them
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IntersectsAnyAABB(c.box, boxes, 2), c.hits) << c.box.m_Min.x << " " << c.box.m_Max.x;
+    EXPECT_FALSE(IntersectsAnyAABB(cases[0].box, boxes, 0));
+
+    const MinMaxAABB records[] = {MinMaxAABB(Vector3f(0, 5, -1), Vector3f(1, 6, 0)), MinMaxAABB(Vector3f(-2, 7, 3), Vector3f(-3, 4, 2))};
+    const MinMaxAABB bounds = CalculateBoundsOfAABBs(records, 2);
+    EXPECT_EQ(bounds.m_Min, Vector3f(-3, 4, -1));
+    EXPECT_EQ(bounds.m_Max, Vector3f(1, 7, 3));
+    const MinMaxAABB none = CalculateBoundsOfAABBs(nullptr, 0);
+    const float infinity = std::numeric_limits<float>::infinity();
+    EXPECT_EQ(none.m_Min, Vector3f(infinity, infinity, infinity));
+    EXPECT_EQ(none.m_Max, Vector3f(-infinity, -infinity, -infinity));
 }

@@ -5,10 +5,8 @@
 #include <fstream>
 #include <set>
 #include <string>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include "Runtime/Foundation/Logging/LogMessageCallbacks.h"
 #include "Runtime/Foundation/Utilities/FileDateTime.h"
 #include "Runtime/Foundation/Utilities/FolderUtilities.h"
 #include "Runtime/Foundation/Utilities/PathUtilities.h"
@@ -16,13 +14,6 @@
 
 namespace
 {
-int g_CacheWarnings = 0;
-void CountCacheWarnings(const std::string& message, const std::string&, LogType type, bool)
-{
-    if (type == kLogTypeWarning && message.find("Failed to create temporary cache directory '") == 0)
-        ++g_CacheWarnings;
-}
-
 class FolderUtilitiesTest : public testing::Test
 {
 protected:
@@ -32,7 +23,7 @@ protected:
         ASSERT_NE(mkdtemp(pattern), nullptr);
         m_Root = pattern;
     }
-    void TearDown() override { DeleteFileOrDirectory(m_Root, true); }
+    void TearDown() override { std::filesystem::remove_all(m_Root); }
 
     std::string Path(const char* relative) const { return JoinPath(m_Root, relative); }
     void WriteFile(const std::string& path, const char* text) const { std::ofstream(path) << text; }
@@ -44,77 +35,6 @@ protected:
 
     std::string m_Root;
 };
-}
-
-TEST_F(FolderUtilitiesTest, CreateDirectoryRecursiveBuildsParents)
-{
-    EXPECT_TRUE(CreateDirectoryRecursive(""));
-    EXPECT_TRUE(CreateDirectoryRecursive(Path("a/b/c")));
-    EXPECT_TRUE(IsDirectoryCreated(Path("a/b/c")));
-    EXPECT_TRUE(CreateDirectoryRecursive(Path("a/b/c")));
-
-    WriteFile(Path("file"), "x");
-    EXPECT_FALSE(CreateDirectoryRecursive(Path("file")));
-    EXPECT_FALSE(CreateDirectoryRecursive(Path("file/sub")));
-    EXPECT_EQ(ReadFile(Path("file")), "x");
-}
-
-TEST_F(FolderUtilitiesTest, CreateIfMissing)
-{
-    EXPECT_FALSE(CreateDirectoryIfMissing(Path("x/y"), false));
-    EXPECT_TRUE(CreateDirectoryIfMissing(Path("x/y"), true));
-    EXPECT_TRUE(CreateDirectoryIfMissing(Path("x/y"), false));
-
-    EXPECT_TRUE(CreateFileIfMissing(Path("x/f")));
-    EXPECT_TRUE(IsFileCreated(Path("x/f")));
-    WriteFile(Path("x/f"), "kept");
-    EXPECT_TRUE(CreateFileIfMissing(Path("x/f")));
-    EXPECT_EQ(ReadFile(Path("x/f")), "kept");
-    EXPECT_FALSE(CreateFileIfMissing(Path("x/y")));
-    EXPECT_FALSE(CreateDirectoryIfMissing(Path("x/f"), true));
-}
-
-TEST_F(FolderUtilitiesTest, DeleteFileOrDirectory)
-{
-    EXPECT_FALSE(DeleteFileOrDirectory(Path("missing"), true));
-    ASSERT_TRUE(CreateDirectoryRecursive(Path("d/e")));
-    WriteFile(Path("d/e/f"), "x");
-    EXPECT_FALSE(DeleteFileOrDirectory(Path("d"), false));
-    EXPECT_TRUE(IsFileCreated(Path("d/e/f")));
-
-    // A recursive delete removes a link, not what it points at.
-    ASSERT_TRUE(CreateDirectoryRecursive(Path("outside")));
-    WriteFile(Path("outside/keep"), "x");
-    ASSERT_EQ(symlink(Path("outside").c_str(), Path("d/link").c_str()), 0);
-    EXPECT_TRUE(DeleteFileOrDirectory(Path("d"), true));
-    EXPECT_FALSE(IsDirectoryCreated(Path("d")));
-    EXPECT_TRUE(IsFileCreated(Path("outside/keep")));
-
-    EXPECT_TRUE(DeleteFileOrDirectory(Path("outside/keep"), false));
-    EXPECT_FALSE(IsFileCreated(Path("outside/keep")));
-}
-
-TEST_F(FolderUtilitiesTest, MoveReplaceFile)
-{
-    WriteFile(Path("from"), "new");
-    WriteFile(Path("to"), "old");
-    EXPECT_TRUE(MoveReplaceFile(Path("from"), Path("to")));
-    EXPECT_EQ(ReadFile(Path("to")), "new");
-    EXPECT_FALSE(IsFileCreated(Path("from")));
-
-    // No parent folder: fails and keeps the source.
-    EXPECT_FALSE(MoveReplaceFile(Path("to"), Path("nowhere/to")));
-    EXPECT_EQ(ReadFile(Path("to")), "new");
-
-    // A folder is never replaced.
-    ASSERT_TRUE(CreateDirectoryRecursive(Path("folder")));
-    EXPECT_FALSE(MoveReplaceFile(Path("to"), Path("folder")));
-    EXPECT_TRUE(IsFileCreated(Path("to")));
-    EXPECT_TRUE(IsDirectoryCreated(Path("folder")));
-
-    // Renaming to a different case is a move.
-    EXPECT_TRUE(MoveReplaceFile(Path("to"), Path("TO")));
-    EXPECT_EQ(ReadFile(Path("TO")), "new");
 }
 
 TEST_F(FolderUtilitiesTest, WriteFileReplacingLeavesTheOldFileWholeOnFailure)
@@ -131,7 +51,7 @@ TEST_F(FolderUtilitiesTest, WriteFileReplacingLeavesTheOldFileWholeOnFailure)
     EXPECT_EQ(ReadFile(Path("empty")), "");
 
     // Failures give the reason and change nothing.
-    ASSERT_TRUE(CreateDirectoryRecursive(Path("folder/inside")));
+    ASSERT_TRUE(std::filesystem::create_directories(Path("folder/inside")));
     struct Case
     {
         const char* target;
@@ -150,7 +70,7 @@ TEST_F(FolderUtilitiesTest, WriteFileReplacingLeavesTheOldFileWholeOnFailure)
         EXPECT_EQ(error, c.reason);
     }
     EXPECT_FALSE(WriteFileReplacing(Path("folder"), bytes.data(), bytes.size(), nullptr));
-    EXPECT_TRUE(IsDirectoryCreated(Path("folder/inside")));
+    EXPECT_TRUE(std::filesystem::is_directory(Path("folder/inside")));
     EXPECT_EQ(ReadFile(Path("f")), bytes);
 
     // A write stopped part-way keeps the whole old file.
@@ -204,36 +124,14 @@ TEST_F(FolderUtilitiesTest, StaleReplacingFilesOfDeadProcessesAreRemoved)
         WriteFile(Path(c.name.c_str()), "part of a frame");
     // A folder of that form is not a file the writer left.
     const std::string folder = "shot.png." + dead + "-1.tmp";
-    ASSERT_TRUE(CreateDirectoryRecursive(Path(folder.c_str())));
+    ASSERT_TRUE(std::filesystem::create_directories(Path(folder.c_str())));
 
     EXPECT_EQ(RemoveStaleReplacingFiles(m_Root, "shot"), 2);
     for (const Case& c : cases)
-        EXPECT_EQ(IsFileCreated(Path(c.name.c_str())), !c.removed) << c.name;
-    EXPECT_TRUE(IsDirectoryCreated(Path(folder.c_str())));
+        EXPECT_EQ(std::filesystem::is_regular_file(Path(c.name.c_str())), !c.removed) << c.name;
+    EXPECT_TRUE(std::filesystem::is_directory(Path(folder.c_str())));
     EXPECT_EQ(RemoveStaleReplacingFiles(m_Root, "shot"), 0);
     EXPECT_EQ(RemoveStaleReplacingFiles(Path("no-such-folder"), ""), 0);
-}
-
-TEST_F(FolderUtilitiesTest, TemporaryCacheDirectory)
-{
-    const std::string base = Path("cache-");
-    const std::string first = CreateTemporaryCacheDirectory(base, 100);
-    ASSERT_FALSE(first.empty());
-    EXPECT_TRUE(IsDirectoryCreated(first));
-    EXPECT_EQ(first.size(), base.size() + 32);
-    EXPECT_EQ(first.compare(0, base.size(), base), 0);
-    const std::string second = CreateTemporaryCacheDirectory(base, 100);
-    EXPECT_NE(first, second);
-
-    // Under a file nothing can be created: every attempt fails with a warning and the result
-    // is empty.
-    WriteFile(Path("blocker"), "x");
-    g_CacheWarnings = 0;
-    GetLogMessageCallbacks().Register(CountCacheWarnings);
-    const std::string failed = CreateTemporaryCacheDirectory(Path("blocker/"), 100);
-    GetLogMessageCallbacks().Unregister(CountCacheWarnings);
-    EXPECT_EQ(failed, "");
-    EXPECT_EQ(g_CacheWarnings, 100);
 }
 
 TEST(FileDateTime, SplitsSeconds)

@@ -78,9 +78,13 @@ TEST_F(Hierarchy, ReentrantActivationIsRefused)
         }
     };
     parent->SetActive(true);
+    ConsoleCapture console;
     parent->SetActive(false);
     childProbe->onMessage = nullptr;
     EXPECT_EQ(log.Count("Cannot change GameObject hierarchy while activating or deactivating the parent."), 1);
+    // The refusal names no source file of the engine.
+    EXPECT_NE(console.Text().find("(Filename:  Line: 0)"), std::string::npos) << console.Text();
+    EXPECT_EQ(console.Text().find(".cpp"), std::string::npos) << console.Text();
     DestroyTestGameObject(other);
 }
 

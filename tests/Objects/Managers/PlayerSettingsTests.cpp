@@ -329,6 +329,19 @@ TEST_F(PlayerSettingsTest, EffectiveColorSpaceNeedsSRGBSupport)
     EXPECT_EQ(settings.GetActiveColorSpace(), 1);
     s_SRGB = true;
     EXPECT_EQ(settings.GetEffectiveColorSpace(), 1);
+
+    // The active colour space is that of the loaded settings, and the last one found is cached.
+    ASSERT_EQ(GetPlayerSettingsPtr(), nullptr);
+    EXPECT_EQ(GetActiveColorSpace(), -1);
+    EXPECT_EQ(GetCachedActiveColorSpace(), -1);
+    SetManagerInContext(kPlayerSettings, &settings);
+    EXPECT_EQ(GetActiveColorSpace(), 1);
+    s_SRGB = false;
+    EXPECT_EQ(GetCachedActiveColorSpace(), 1); // not asked again yet
+    EXPECT_EQ(GetActiveColorSpace(), 0);
+    SetManagerInContext(kPlayerSettings, nullptr);
+    EXPECT_EQ(GetActiveColorSpace(), -1);
+    EXPECT_EQ(GetCachedActiveColorSpace(), 0);
 }
 
 TEST_F(PlayerSettingsTest, SetDefaultValuesKeepsTheConstructorOwnedFields)

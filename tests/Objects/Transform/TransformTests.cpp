@@ -140,11 +140,16 @@ TEST(TransformHierarchy, PathSearchAndRepair)
     EXPECT_EQ(a.GetTransform().FindChildByPath(deep.c_str(), false), nullptr);
 
     LogCapture log;
+    ConsoleCapture console;
     Transform& r = root.GetTransform();
     const_cast<dynamic_array<Transform*>&>(r.GetChildren()).push_back(&a.GetTransform());
     r.CheckConsistency();
     EXPECT_EQ(r.GetChildrenCount(), 2u);
     EXPECT_EQ(log.Count("CheckConsistency: Transform child is linked multiple times to parent; removed extraneous links from parent"), 1);
+    // A message about the data names no source file of the engine.
+    EXPECT_NE(console.Text().find("removed extraneous links from parent"), std::string::npos);
+    EXPECT_NE(console.Text().find("(Filename:  Line: 0)"), std::string::npos) << console.Text();
+    EXPECT_EQ(console.Text().find(".cpp"), std::string::npos) << console.Text();
     DestroyTestGameObject(root);
 }
 

@@ -573,7 +573,7 @@ int main(int argc, char** argv)
         StopPlayer();
     SetRealTimeSource(nullptr);
     RuntimeCleanup();
-    // The runtime's clean-up destroyed the file system, which forgets the data folder.
+    // The runtime's clean-up clears the data folder.
     if (!GetCurrentDirectory().empty())
     {
         std::printf("FAIL: the data folder outlived the runtime\n");

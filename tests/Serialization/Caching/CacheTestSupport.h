@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 #include "Platform/ShellPaths/ShellPaths.h"
-#include "Runtime/Foundation/Utilities/FolderUtilities.h"
+#include "Runtime/Serialization/FileSystem/FolderOperations.h"
 #include "Runtime/Serialization/Caching/CacheFolders.h"
 #include "Runtime/Serialization/Caching/CacheInfoFiles.h"
 #include "tests/Serialization/Common/TempFolder.h"

@@ -163,7 +163,7 @@ TEST(FileSystem, AbsolutePathsResolveAgainstCurrentDirectoryAndHome)
 {
     const std::string home = UseTemporaryHome();
     TempFolder temp;
-    const std::string previous = SetCurrentDirectory(temp.Path());
+    const std::string previous = FileSystem::SetDataFolder(temp.Path());
     FileSystem& fs = GetFileSystem();
     EXPECT_EQ(fs.ToAbsolutePath("a/b"), temp / "a/b");
     EXPECT_EQ(fs.ToAbsolutePath("/x/y"), "/x/y");
@@ -174,5 +174,5 @@ TEST(FileSystem, AbsolutePathsResolveAgainstCurrentDirectoryAndHome)
     FileEntry relative("relative.txt");
     EXPECT_TRUE(relative.Exists());
     EXPECT_EQ(relative.Size(), 5u);
-    EXPECT_EQ(SetCurrentDirectory(previous), temp.Path());
+    EXPECT_EQ(FileSystem::SetDataFolder(previous), temp.Path());
 }

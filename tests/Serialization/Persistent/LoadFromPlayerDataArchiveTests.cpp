@@ -35,7 +35,7 @@ protected:
             DestroyFileSystem();
             CreateFileSystem();
             GetFileSystem().Mount(&memory);
-            SetCurrentDirectory(m_PreviousDirectory);
+            FileSystem::SetDataFolder(m_PreviousDirectory);
         }
         EXPECT_FALSE(GetFileSystem().IsPlayerDataArchiveMounted());
     }
