@@ -461,8 +461,10 @@ ParsedShader* BuildParsedShader(const ParserShader& tree, BuildContext& build, u
 }
 }
 
-ParsedShader* ParseAndBuildShader(const char* text, size_t length, std::vector<int32_t>& dependencies, uint32_t dependencyFlags,
-                                  ParserShader*& outTree, ShaderErrorList& errors, int32_t renderer, const ShaderSource* source)
+namespace
+{
+ParsedShader* ParseAndBuild(const char* text, size_t length, std::vector<int32_t>& dependencies, uint32_t dependencyFlags,
+                            ParserShader*& outTree, ShaderErrorList& errors, int32_t renderer, const ShaderSource* source)
 {
     errors.ClearNonProgramErrors();
     outTree = ParseShader(text, length, renderer, errors);
@@ -492,5 +494,19 @@ ParsedShader* ParseAndBuildShader(const char* text, size_t length, std::vector<i
                         -1, true, false);
     VEXEL_DELETE(shader, kMemShader);
     return nullptr;
+}
+}
+
+ParsedShader* ParseAndBuildShader(const char* text, size_t length, std::vector<int32_t>& dependencies, uint32_t dependencyFlags,
+                                  ParserShader*& outTree, ShaderErrorList& errors, int32_t renderer, const ShaderSource* source)
+{
+    // A shader built for a fallback or use-pass of another hands the name back to that shader's
+    // messages when it is done.
+    const bool nested = !g_ShadersBeingBuilt.empty();
+    const std::string caller = nested ? GetCurrentShaderName() : std::string();
+    ParsedShader* shader = ParseAndBuild(text, length, dependencies, dependencyFlags, outTree, errors, renderer, source);
+    if (nested)
+        SetCurrentShaderName(caller);
+    return shader;
 }
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 #include "Runtime/Graphics/Shaders/ParsedShader.h"
 #include "Runtime/Graphics/Shaders/Tincture/TinctureParseTree.h"
@@ -39,6 +40,20 @@ private:
     size_t m_Size;
     int32_t m_InstanceID;
 };
+
+// The scanner alone: every token of a text with its name ("SUBSHADER", "NUMBER", "{"), value
+// and the line counter after it, up to the end or a lexical error (which goes to errors).
+struct ScannedToken
+{
+    int code = 0;
+    std::string name;
+    int32_t value = 0;
+    float number = 0.0f;
+    std::string text;
+    int32_t line = 0;
+};
+std::vector<ScannedToken> ScanTokens(const char* text, size_t length, ShaderErrorList& errors);
+size_t CountTokens(const char* text, size_t length, ShaderErrorList& errors);
 
 // True when a sub-program written for `platform` is to be skipped on the renderer.
 bool IsOtherPlatform(int32_t renderer, const char* platform);

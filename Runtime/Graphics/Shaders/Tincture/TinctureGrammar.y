@@ -6,6 +6,7 @@
 %define api.prefix {tincture_}
 %define api.token.prefix {TK_}
 %define parse.error simple
+%token-table
 %parse-param {Tincture::ParseContext* ctx}
 %lex-param {Tincture::ParseContext* ctx}
 
@@ -725,4 +726,58 @@ keyword_list
 namespace Tincture
 {
 int RunParser(ParseContext& context) { return tincture_parse(&context); }
+
+std::vector<ScannedToken> ScanTokens(const char* text, size_t length, ShaderErrorList& errors)
+{
+    std::vector<ScannedToken> tokens;
+    ParseContext context(errors, 16);
+    if (!BeginScan(context, text, length))
+        return tokens;
+    for (;;)
+    {
+        TINCTURE_STYPE value;
+        std::memset(&value, 0, sizeof(value));
+        const int code = ScanToken(context, &value);
+        if (code == 0)
+            break;
+        ScannedToken token;
+        token.code = code;
+        token.line = context.line;
+        const int symbol = YYTRANSLATE(code);
+        token.name = code < 256 ? std::string(1, char(code)) : yytname[symbol];
+        switch (symbol)
+        {
+            case YYSYMBOL_NUMBER: token.number = value.fval; break;
+            case YYSYMBOL_IDENTIFIER:
+            case YYSYMBOL_STRING:
+            case YYSYMBOL_BRACKETED_NAME:
+                token.text = value.str;
+                context.FreeString(value.str);
+                break;
+            default: token.value = value.ival; break;
+        }
+        tokens.push_back(std::move(token));
+    }
+    return tokens;
+}
+
+size_t CountTokens(const char* text, size_t length, ShaderErrorList& errors)
+{
+    ParseContext context(errors, 16);
+    size_t count = 0;
+    if (!BeginScan(context, text, length))
+        return 0;
+    for (;;)
+    {
+        TINCTURE_STYPE value;
+        const int code = ScanToken(context, &value);
+        if (code == 0)
+            break;
+        const int symbol = YYTRANSLATE(code);
+        if (symbol == YYSYMBOL_IDENTIFIER || symbol == YYSYMBOL_STRING || symbol == YYSYMBOL_BRACKETED_NAME)
+            context.FreeString(value.str);
+        ++count;
+    }
+    return count;
+}
 }

@@ -1,0 +1,325 @@
+#include "Tools/ContentBuilder/ShaderContent.h"
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <lz4.h>
+#include <map>
+#include <memory>
+#include <set>
+#include "Runtime/Graphics/Shaders/ShaderErrorList.h"
+#include "Runtime/Graphics/Shaders/Tincture/TinctureBuild.h"
+#include "Runtime/Objects/BaseClasses/ClassIDs.h"
+#include "Runtime/Serialization/Shaders/BinaryShaderData.h"
+#include "Tools/SerializedFileWriter/SerializedFileWriter.h"
+
+extern char** environ;
+
+namespace
+{
+// Program types of the binary records: OpenGL ES 3 and OpenGL ES 2 GLSL.
+enum : uint32_t { kProgramTypeGLES3 = 4, kProgramTypeGLES2 = 5 };
+
+// Combined GLSL: the shared lines, then one "#ifdef" block per stage.
+const char kErrorGLES3[] =
+    "#version 300 es\n"
+    "#ifdef VERTEX\n"
+    "in highp vec4 in_POSITION0;\n"
+    "uniform highp mat4 glstate_matrix_mvp;\n"
+    "void main() { gl_Position = glstate_matrix_mvp * in_POSITION0; }\n"
+    "#endif\n"
+    "#ifdef FRAGMENT\n"
+    "precision mediump float;\n"
+    "layout(location = 0) out mediump vec4 SV_Target0;\n"
+    "void main() { SV_Target0 = vec4(1.0, 0.0, 1.0, 1.0); }\n"
+    "#endif\n";
+const char kErrorGLES2[] =
+    "#version 100\n"
+    "#ifdef VERTEX\n"
+    "attribute highp vec4 _glesVertex;\n"
+    "uniform highp mat4 glstate_matrix_mvp;\n"
+    "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n"
+    "#endif\n"
+    "#ifdef FRAGMENT\n"
+    "precision mediump float;\n"
+    "void main() { gl_FragColor = vec4(1.0, 0.0, 1.0, 1.0); }\n"
+    "#endif\n";
+const char kColorGLES3[] =
+    "#version 300 es\n"
+    "#ifdef VERTEX\n"
+    "in highp vec4 in_POSITION0;\n"
+    "uniform highp mat4 glstate_matrix_mvp;\n"
+    "void main() { gl_Position = glstate_matrix_mvp * in_POSITION0; }\n"
+    "#endif\n"
+    "#ifdef FRAGMENT\n"
+    "precision mediump float;\n"
+    "uniform mediump vec4 _Color;\n"
+    "layout(location = 0) out mediump vec4 SV_Target0;\n"
+    "void main() { SV_Target0 = _Color; }\n"
+    "#endif\n";
+const char kColorGLES2[] =
+    "#version 100\n"
+    "#ifdef VERTEX\n"
+    "attribute highp vec4 _glesVertex;\n"
+    "uniform highp mat4 glstate_matrix_mvp;\n"
+    "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n"
+    "#endif\n"
+    "#ifdef FRAGMENT\n"
+    "precision mediump float;\n"
+    "uniform mediump vec4 _Color;\n"
+    "void main() { gl_FragColor = _Color; }\n"
+    "#endif\n";
+
+// Blob entries: the vertex record (the combined program) and an empty fragment record per platform.
+const char kProgramBlocks[] =
+    "    Program \"vp\" {\n"
+    "      SubProgram \"gles3 \" {\n"
+    "        GpuProgramIndex 0\n"
+    "      }\n"
+    "      SubProgram \"gles \" {\n"
+    "        GpuProgramIndex 2\n"
+    "      }\n"
+    "    }\n"
+    "    Program \"fp\" {\n"
+    "      SubProgram \"gles3 \" {\n"
+    "        GpuProgramIndex 1\n"
+    "      }\n"
+    "      SubProgram \"gles \" {\n"
+    "        GpuProgramIndex 3\n"
+    "      }\n"
+    "    }\n";
+
+std::string ErrorShaderText()
+{
+    return std::string("Shader \"Internal-ErrorShader\" {\n"
+                       "  SubShader {\n"
+                       "    Pass {\n") +
+           kProgramBlocks +
+           "    }\n"
+           "  }\n"
+           "  Fallback Off\n"
+           "}\n";
+}
+
+std::string UnlitColorText()
+{
+    return std::string("Shader \"Unlit/Color\" {\n"
+                       "  Properties {\n"
+                       "    _Color (\"Main Color\", Color) = (1.0, 1.0, 1.0, 1.0)\n"
+                       "  }\n"
+                       "  SubShader {\n"
+                       "    Tags { \"Queue\" = \"Geometry\" \"RenderType\" = \"Opaque\" }\n"
+                       "    Pass {\n") +
+           kProgramBlocks +
+           "    }\n"
+           "  }\n"
+           "}\n";
+}
+
+std::vector<uint8_t> ProgramBlob(const char* gles3, const char* gles2)
+{
+    return MakeSubProgramBlob({MakeBinaryShaderRecord(kProgramTypeGLES3, gles3), MakeBinaryShaderRecord(kProgramTypeGLES3, ""),
+                               MakeBinaryShaderRecord(kProgramTypeGLES2, gles2), MakeBinaryShaderRecord(kProgramTypeGLES2, "")});
+}
+
+void PutU32(std::vector<uint8_t>& out, uint32_t value)
+{
+    const uint8_t bytes[4] = {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16), uint8_t(value >> 24)};
+    out.insert(out.end(), bytes, bytes + 4);
+}
+
+void PadTo4(std::vector<uint8_t>& out)
+{
+    while (out.size() % 4 != 0)
+        out.push_back(0);
+}
+
+// A length-prefixed string padded to 4 bytes (the form of the binary records and of the stream).
+void PutString(std::vector<uint8_t>& out, const std::string& text)
+{
+    PutU32(out, uint32_t(text.size()));
+    out.insert(out.end(), text.begin(), text.end());
+    PadTo4(out);
+}
+
+bool RunValidator(const char* stage, const char* define, const std::string& path, std::string& error)
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const std::string defineArgument = std::string("-D") + define;
+    const char* argv[] = {"glslangValidator", "-S", stage, defineArgument.c_str(), path.c_str(), nullptr};
+    pid_t child = 0;
+    const int spawned = posix_spawnp(&child, "glslangValidator", &actions, nullptr, const_cast<char* const*>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+    {
+        error = "glslangValidator could not be run";
+        return false;
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    {
+        error = std::string("the ") + stage + " stage does not compile";
+        return false;
+    }
+    return true;
+}
+}
+
+std::vector<uint8_t> MakeBinaryShaderRecord(uint32_t programType, const std::string& code, const std::vector<std::string>& keywords)
+{
+    std::vector<uint8_t> out;
+    PutU32(out, kBinaryShaderDataMagic);
+    PutU32(out, programType);
+    for (int i = 0; i < 3; ++i)
+        PutU32(out, 0);
+    PutU32(out, uint32_t(keywords.size()));
+    for (const std::string& keyword : keywords)
+        PutString(out, keyword);
+    PutString(out, code);
+    PutU32(out, 0);  // channel mask
+    PutU32(out, 0);  // channel pairs
+    PutU32(out, 0);  // constant buffers
+    PutU32(out, 0);  // bindings
+    return out;
+}
+
+std::vector<uint8_t> MakeSubProgramBlob(const std::vector<std::vector<uint8_t>>& records)
+{
+    std::vector<uint8_t> blob;
+    PutU32(blob, uint32_t(records.size()));
+    uint32_t offset = uint32_t(4 + 8 * records.size());
+    for (const std::vector<uint8_t>& record : records)
+    {
+        PutU32(blob, offset);
+        PutU32(blob, uint32_t(record.size()));
+        offset += uint32_t(record.size());
+    }
+    for (const std::vector<uint8_t>& record : records)
+        blob.insert(blob.end(), record.begin(), record.end());
+    return blob;
+}
+
+std::vector<BuiltinShaderContent> MakeBuiltinShaders()
+{
+    return {{"Internal-ErrorShader", ErrorShaderText(), ProgramBlob(kErrorGLES3, kErrorGLES2), kErrorShaderPathID},
+            {"Unlit/Color", UnlitColorText(), ProgramBlob(kColorGLES3, kColorGLES2), kUnlitColorShaderPathID}};
+}
+
+bool CheckGlslWithValidator(const std::string& glsl, std::string& error)
+{
+    // glslangValidator takes the stage from the command line and the text from a file.
+    char path[] = "/tmp/vexel-glsl-XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0)
+    {
+        error = "no temporary file for the GLSL check";
+        return false;
+    }
+    const bool written = write(fd, glsl.data(), glsl.size()) == ssize_t(glsl.size());
+    close(fd);
+    const bool ok = written && RunValidator("vert", "VERTEX", path, error) && RunValidator("frag", "FRAGMENT", path, error);
+    unlink(path);
+    if (!written)
+        error = "the GLSL text could not be written";
+    return ok;
+}
+
+bool CheckShaderReferences(const std::vector<BuiltinShaderContent>& shaders, std::string& error)
+{
+    // Edges from each shader to the shaders its fallback and use-passes name.
+    std::map<std::string, std::vector<std::string>> edges;
+    for (const BuiltinShaderContent& shader : shaders)
+    {
+        Tincture::ShaderErrorList errors;
+        std::unique_ptr<Tincture::ParserShader> tree(
+            Tincture::ParseShader(shader.text.data(), shader.text.size(), 16, errors));
+        if (tree == nullptr)
+        {
+            error = "'" + shader.name + "' does not parse";
+            return false;
+        }
+        std::vector<std::string>& to = edges[tree->name];
+        if (!tree->fallbackName.empty())
+            to.push_back(tree->fallbackName);
+        for (const Tincture::ParserSubShader* sub : tree->subShaders)
+            for (const Tincture::ParserBasePass* pass : sub->passes)
+                if (pass->GetKind() == Tincture::ParserBasePass::kUse)
+                {
+                    const std::string& name = static_cast<const Tincture::ParserUsePass*>(pass)->name;
+                    to.push_back(name.substr(0, name.rfind('/')));
+                }
+    }
+    for (const auto& start : edges)
+    {
+        // Depth-first from each shader: reaching it again is a cycle.
+        std::vector<std::string> pending(start.second);
+        std::set<std::string> seen;
+        while (!pending.empty())
+        {
+            const std::string next = pending.back();
+            pending.pop_back();
+            if (next == start.first)
+            {
+                error = "'" + start.first + "' refers back to itself through fallbacks or UsePass";
+                return false;
+            }
+            if (!seen.insert(next).second)
+                continue;
+            const auto found = edges.find(next);
+            if (found != edges.end())
+                pending.insert(pending.end(), found->second.begin(), found->second.end());
+        }
+    }
+    return true;
+}
+
+bool AddBuiltinShaders(SerializedFileWriter& writer)
+{
+    const std::vector<BuiltinShaderContent> shaders = MakeBuiltinShaders();
+    std::string error;
+    if (!CheckShaderReferences(shaders, error))
+    {
+        std::fprintf(stderr, "vexel_content_builder: %s\n", error.c_str());
+        return false;
+    }
+    for (const char* glsl : {kErrorGLES3, kErrorGLES2, kColorGLES3, kColorGLES2})
+        if (!CheckGlslWithValidator(glsl, error))
+        {
+            std::fprintf(stderr, "vexel_content_builder: a built-in shader's GLSL fails: %s\n", error.c_str());
+            return false;
+        }
+    for (const BuiltinShaderContent& shader : shaders)
+    {
+        // The shader's stream: the text asset's fields, the blob's size, the LZ4 blob, the
+        // dependencies (none) and the baked flag.
+        std::vector<uint8_t> compressed(size_t(LZ4_compressBound(int(shader.blob.size()))));
+        const int compressedSize = LZ4_compress_default(reinterpret_cast<const char*>(shader.blob.data()),
+                                                        reinterpret_cast<char*>(compressed.data()), int(shader.blob.size()),
+                                                        int(compressed.size()));
+        if (compressedSize <= 0)
+        {
+            std::fprintf(stderr, "vexel_content_builder: the blob of '%s' does not compress\n", shader.name.c_str());
+            return false;
+        }
+        compressed.resize(size_t(compressedSize));
+        std::vector<uint8_t> stream;
+        PutString(stream, shader.name);  // m_Name
+        PutString(stream, shader.text);  // m_Script
+        PutString(stream, "");           // m_PathName
+        PutU32(stream, uint32_t(shader.blob.size()));
+        PutU32(stream, uint32_t(compressed.size()));
+        stream.insert(stream.end(), compressed.begin(), compressed.end());
+        PadTo4(stream);
+        PutU32(stream, 0);  // m_Dependencies
+        stream.push_back(1);  // m_ShaderIsBaked
+        PadTo4(stream);
+        writer.AddRawObject(kClassID_Shader, stream, shader.pathID);
+    }
+    return true;
+}
