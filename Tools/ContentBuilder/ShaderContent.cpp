@@ -145,14 +145,38 @@ void PutString(std::vector<uint8_t>& out, const std::string& text)
     PadTo4(out);
 }
 
-bool RunValidator(const char* stage, const char* define, const std::string& path, std::string& error)
+// The stage's text: the define of its block right after the "#version" line.
+std::string StageText(const std::string& glsl, const char* define)
+{
+    const size_t lineEnd = glsl.find('\n');
+    const size_t split = lineEnd == std::string::npos ? 0 : lineEnd + 1;
+    return glsl.substr(0, split) + "#define " + define + "\n" + glsl.substr(split);
+}
+
+// A temporary file with the suffix glslangValidator takes the stage from; empty path on failure.
+std::string WriteTemporary(const std::string& text, const char* suffix)
+{
+    std::string path = std::string("/tmp/vexel-glsl-XXXXXX") + suffix;
+    const int fd = mkstemps(&path[0], int(std::strlen(suffix)));
+    if (fd < 0)
+        return std::string();
+    const bool written = write(fd, text.data(), text.size()) == ssize_t(text.size());
+    close(fd);
+    if (!written)
+    {
+        unlink(path.c_str());
+        return std::string();
+    }
+    return path;
+}
+
+bool RunValidator(const std::string& vertexPath, const std::string& fragmentPath, std::string& error)
 {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const std::string defineArgument = std::string("-D") + define;
-    const char* argv[] = {"glslangValidator", "-S", stage, defineArgument.c_str(), path.c_str(), nullptr};
+    const char* argv[] = {"glslangValidator", "-l", vertexPath.c_str(), fragmentPath.c_str(), nullptr};
     pid_t child = 0;
     const int spawned = posix_spawnp(&child, "glslangValidator", &actions, nullptr, const_cast<char* const*>(argv), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -164,7 +188,7 @@ bool RunValidator(const char* stage, const char* define, const std::string& path
     int status = 0;
     if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
     {
-        error = std::string("the ") + stage + " stage does not compile";
+        error = "the vertex and fragment stages do not compile and link";
         return false;
     }
     return true;
@@ -213,20 +237,16 @@ std::vector<BuiltinShaderContent> MakeBuiltinShaders()
 
 bool CheckGlslWithValidator(const std::string& glsl, std::string& error)
 {
-    // glslangValidator takes the stage from the command line and the text from a file.
-    char path[] = "/tmp/vexel-glsl-XXXXXX";
-    const int fd = mkstemp(path);
-    if (fd < 0)
-    {
-        error = "no temporary file for the GLSL check";
-        return false;
-    }
-    const bool written = write(fd, glsl.data(), glsl.size()) == ssize_t(glsl.size());
-    close(fd);
-    const bool ok = written && RunValidator("vert", "VERTEX", path, error) && RunValidator("frag", "FRAGMENT", path, error);
-    unlink(path);
-    if (!written)
-        error = "the GLSL text could not be written";
+    const std::string vertex = WriteTemporary(StageText(glsl, "VERTEX"), ".vert");
+    const std::string fragment = WriteTemporary(StageText(glsl, "FRAGMENT"), ".frag");
+    bool ok = false;
+    if (vertex.empty() || fragment.empty())
+        error = "no temporary files for the GLSL check";
+    else
+        ok = RunValidator(vertex, fragment, error);
+    for (const std::string& path : {vertex, fragment})
+        if (!path.empty())
+            unlink(path.c_str());
     return ok;
 }
 
@@ -279,21 +299,28 @@ bool CheckShaderReferences(const std::vector<BuiltinShaderContent>& shaders, std
     return true;
 }
 
+bool CheckBuiltinShaders(std::string& error)
+{
+    if (!CheckShaderReferences(MakeBuiltinShaders(), error))
+        return false;
+    for (const char* glsl : {kErrorGLES3, kErrorGLES2, kColorGLES3, kColorGLES2})
+        if (!CheckGlslWithValidator(glsl, error))
+        {
+            error = "a built-in shader's GLSL fails: " + error;
+            return false;
+        }
+    return true;
+}
+
 bool AddBuiltinShaders(SerializedFileWriter& writer)
 {
-    const std::vector<BuiltinShaderContent> shaders = MakeBuiltinShaders();
     std::string error;
-    if (!CheckShaderReferences(shaders, error))
+    if (!CheckBuiltinShaders(error))
     {
         std::fprintf(stderr, "vexel_content_builder: %s\n", error.c_str());
         return false;
     }
-    for (const char* glsl : {kErrorGLES3, kErrorGLES2, kColorGLES3, kColorGLES2})
-        if (!CheckGlslWithValidator(glsl, error))
-        {
-            std::fprintf(stderr, "vexel_content_builder: a built-in shader's GLSL fails: %s\n", error.c_str());
-            return false;
-        }
+    const std::vector<BuiltinShaderContent> shaders = MakeBuiltinShaders();
     for (const BuiltinShaderContent& shader : shaders)
     {
         // The shader's stream: the text asset's fields, the blob's size, the LZ4 blob, the

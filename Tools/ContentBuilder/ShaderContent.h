@@ -35,5 +35,8 @@ bool CheckGlslWithValidator(const std::string& glsl, std::string& error);
 // False with the reason when the shaders' fallbacks or use-passes lead back to a shader.
 bool CheckShaderReferences(const std::vector<BuiltinShaderContent>& shaders, std::string& error);
 
+// The reference check and the GLSL check of every built-in shader.
+bool CheckBuiltinShaders(std::string& error);
+
 // Checks the shaders and adds them to the built-in resources file at their path ids.
 bool AddBuiltinShaders(SerializedFileWriter& writer);

@@ -127,5 +127,6 @@ TEST(TinctureGLSL, BuilderGlslPassesTheValidatorAndBrokenGlslDoesNot)
     const std::string broken = "#version 300 es\n#ifdef VERTEX\nvoid main() { gl_Position = undefinedThing; }\n#endif\n"
                                "#ifdef FRAGMENT\nvoid main() {}\n#endif\n";
     EXPECT_FALSE(CheckGlslWithValidator(broken, error));
-    EXPECT_NE(error.find("vert"), std::string::npos) << error;
+    EXPECT_NE(error.find("do not compile"), std::string::npos) << error;
+    EXPECT_TRUE(CheckBuiltinShaders(error)) << error;
 }
