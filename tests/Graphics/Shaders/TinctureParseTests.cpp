@@ -216,6 +216,20 @@ TEST(TinctureParse, RenderStateDefaultsScopesAndConversion)
         EXPECT_EQ(state.slopeDepthBias.value, e.factor) << i;
         EXPECT_EQ(state.depthBias.value, e.units) << i;
     }
+    // A pass without commands anywhere above it has the base scope's state.
+    std::unique_ptr<Parsed> plain = Parse(WithPass(""));
+    ASSERT_NE(plain->tree, nullptr);
+    Tincture::PassState state;
+    PropertyIdList referenced;
+    Tincture::ConvertPassState(state, FirstPass(*plain).state, referenced);
+    EXPECT_EQ(state.depthCompare, FloatOrProperty(4.0f));
+    EXPECT_EQ(state.depthWrite, FloatOrProperty(1.0f));
+    EXPECT_EQ(state.cullMode, FloatOrProperty(2.0f));
+    const float blend[] = {1, 0, 1, 0};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(state.blend[i], FloatOrProperty(blend[i])) << i;
+    EXPECT_EQ(state.blend[Tincture::PassState::kWriteMask], FloatOrProperty(15.0f));
+
     const Tincture::ParserPass& third = static_cast<const Tincture::ParserPass&>(*passes[2]);
     EXPECT_EQ(third.state.state.stencil.compare.value, 3.0f);
     EXPECT_EQ(third.state.state.stencil.pass.value, 2.0f);
@@ -278,6 +292,9 @@ TEST(TinctureBuild, BlobRecordsAndTheirWarnings)
     std::vector<uint8_t> blob = MakeSubProgramBlob(records);
     // A record cut short fails to decode.
     std::vector<uint8_t> truncated = MakeSubProgramBlob({std::vector<uint8_t>(records[0].begin(), records[0].begin() + 20)});
+    // A table entry whose size reaches past the blob's end.
+    std::vector<uint8_t> misSized = MakeSubProgramBlob({records[0]});
+    misSized[8] = uint8_t(misSized[8] + 1);
     struct Row
     {
         const std::vector<uint8_t>* blob;
@@ -286,7 +303,8 @@ TEST(TinctureBuild, BlobRecordsAndTheirWarnings)
     };
     const Row rows[] = {{&blob, 4, nullptr},
                         {&blob, 5, "Failed to find expected binary shader data in 'Blobby'."},
-                        {&truncated, 0, "Failed to load GpuProgram from binary shader data in 'Blobby'."}};
+                        {&truncated, 0, "Failed to load GpuProgram from binary shader data in 'Blobby'."},
+                        {&misSized, 0, "Failed to find expected binary shader data in 'Blobby'."}};
     for (const Row& row : rows)
     {
         Tincture::BlobShaderSource source("Blobby", row.blob->data(), row.blob->size());
