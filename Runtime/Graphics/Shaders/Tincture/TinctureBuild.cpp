@@ -303,15 +303,12 @@ ParserShader* ParseShader(const char* text, size_t length, int32_t renderer, Sha
     }
     context.scopes.push_back(new ParserState);
     InitBaseState(*context.scopes.back());
-    std::string& name = const_cast<std::string&>(GetCurrentShaderName());
-    name.clear();
-    name.reserve(99);
+    ClearCurrentShaderName();
     context.shader = new ParserShader;
     int result = 2;
     if (BeginScan(context, text, length))
         result = RunParser(context);
     EndScan(context);
-    name.shrink_to_fit();
     if (result != 0 || context.scannerFailed)
         return nullptr;
     ParserShader* tree = context.shader;
