@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <lz4.h>
 #include <map>
 #include <memory>
@@ -250,30 +251,44 @@ bool CheckGlslWithValidator(const std::string& glsl, std::string& error)
     return ok;
 }
 
+namespace
+{
+// The shaders a text names through its fallback and use-passes; false when it does not parse.
+bool ReferencedShaders(const BuiltinShaderContent& shader, std::string& name, std::vector<std::string>& referenced)
+{
+    Tincture::ShaderErrorList errors;
+    std::unique_ptr<Tincture::ParserShader> tree(Tincture::ParseShader(shader.text.data(), shader.text.size(), 16, errors));
+    if (tree == nullptr)
+        return false;
+    name = tree->name;
+    if (!tree->fallbackName.empty())
+        referenced.push_back(tree->fallbackName);
+    for (const Tincture::ParserSubShader* sub : tree->subShaders)
+        for (const Tincture::ParserBasePass* pass : sub->passes)
+            if (pass->GetKind() == Tincture::ParserBasePass::kUse)
+            {
+                const std::string& reference = static_cast<const Tincture::ParserUsePass*>(pass)->name;
+                referenced.push_back(reference.substr(0, reference.rfind('/')));
+            }
+    return true;
+}
+}
+
 bool CheckShaderReferences(const std::vector<BuiltinShaderContent>& shaders, std::string& error)
 {
     // Edges from each shader to the shaders its fallback and use-passes name.
     std::map<std::string, std::vector<std::string>> edges;
     for (const BuiltinShaderContent& shader : shaders)
     {
-        Tincture::ShaderErrorList errors;
-        std::unique_ptr<Tincture::ParserShader> tree(
-            Tincture::ParseShader(shader.text.data(), shader.text.size(), 16, errors));
-        if (tree == nullptr)
+        std::string name;
+        std::vector<std::string> referenced;
+        if (!ReferencedShaders(shader, name, referenced))
         {
             error = "'" + shader.name + "' does not parse";
             return false;
         }
-        std::vector<std::string>& to = edges[tree->name];
-        if (!tree->fallbackName.empty())
-            to.push_back(tree->fallbackName);
-        for (const Tincture::ParserSubShader* sub : tree->subShaders)
-            for (const Tincture::ParserBasePass* pass : sub->passes)
-                if (pass->GetKind() == Tincture::ParserBasePass::kUse)
-                {
-                    const std::string& name = static_cast<const Tincture::ParserUsePass*>(pass)->name;
-                    to.push_back(name.substr(0, name.rfind('/')));
-                }
+        std::vector<std::string>& to = edges[name];
+        to.insert(to.end(), referenced.begin(), referenced.end());
     }
     for (const auto& start : edges)
     {
@@ -295,6 +310,34 @@ bool CheckShaderReferences(const std::vector<BuiltinShaderContent>& shaders, std
             if (found != edges.end())
                 pending.insert(pending.end(), found->second.begin(), found->second.end());
         }
+    }
+    return true;
+}
+
+bool BuiltinShaderDependencies(const std::vector<BuiltinShaderContent>& shaders, const BuiltinShaderContent& shader,
+                               std::vector<int64_t>& pathIDs, std::string& error)
+{
+    std::string name;
+    std::vector<std::string> referenced;
+    if (!ReferencedShaders(shader, name, referenced))
+    {
+        error = "'" + shader.name + "' does not parse";
+        return false;
+    }
+    for (const std::string& reference : referenced)
+    {
+        const BuiltinShaderContent* found = nullptr;
+        for (const BuiltinShaderContent& other : shaders)
+            if (other.name == reference)
+                found = &other;
+        if (found == nullptr)
+        {
+            // A baked shader resolves names among its dependencies only.
+            error = "'" + shader.name + "' refers to '" + reference + "', which is no built-in shader";
+            return false;
+        }
+        if (std::find(pathIDs.begin(), pathIDs.end(), found->pathID) == pathIDs.end())
+            pathIDs.push_back(found->pathID);
     }
     return true;
 }
@@ -343,7 +386,19 @@ bool AddBuiltinShaders(SerializedFileWriter& writer)
         PutU32(stream, uint32_t(compressed.size()));
         stream.insert(stream.end(), compressed.begin(), compressed.end());
         PadTo4(stream);
-        PutU32(stream, 0);  // m_Dependencies
+        std::vector<int64_t> dependencies;
+        if (!BuiltinShaderDependencies(shaders, shader, dependencies, error))
+        {
+            std::fprintf(stderr, "vexel_content_builder: %s\n", error.c_str());
+            return false;
+        }
+        PutU32(stream, uint32_t(dependencies.size()));
+        for (int64_t pathID : dependencies)
+        {
+            PutU32(stream, 0);  // in this file
+            PutU32(stream, uint32_t(uint64_t(pathID)));
+            PutU32(stream, uint32_t(uint64_t(pathID) >> 32));
+        }
         stream.push_back(1);  // m_ShaderIsBaked
         PadTo4(stream);
         writer.AddRawObject(kClassID_Shader, stream, shader.pathID);

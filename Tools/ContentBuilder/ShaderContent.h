@@ -38,5 +38,10 @@ bool CheckShaderReferences(const std::vector<BuiltinShaderContent>& shaders, std
 // The reference check and the GLSL check of every built-in shader.
 bool CheckBuiltinShaders(std::string& error);
 
+// The path ids, in this file, of the shaders that one shader's fallback and use-passes name; false
+// with the reason when it names a shader that is not among them.
+bool BuiltinShaderDependencies(const std::vector<BuiltinShaderContent>& shaders, const BuiltinShaderContent& shader,
+                               std::vector<int64_t>& pathIDs, std::string& error);
+
 // Checks the shaders and adds them to the built-in resources file at their path ids.
 bool AddBuiltinShaders(SerializedFileWriter& writer);

@@ -242,7 +242,7 @@ namespace
             full.insert(full.end(), shader.blob.begin(), shader.blob.end());
             const Bytes cut(full.begin(), full.begin() + std::ptrdiff_t(textEnd + shader.blob.size() / 2));
             const Bytes textOnly(shader.text.begin(), shader.text.end());
-            for (const Bytes* seed : {&full, &cut, &textOnly})
+            for (const Bytes* seed : {static_cast<const Bytes*>(&full), &cut, &textOnly})
                 if (!Save(folder, "shader-" + std::to_string(index++), *seed))
                     return false;
         }

@@ -131,6 +131,8 @@ TEST(TinctureParse, MalformedTexts)
         {"Shader \"A\" {\n SubShader {\n  Pass { ZWrite Sometimes }\n }\n}", "Parse error: syntax error", 3},
         {"Shader \"A\" {\n/* open", "Parse error: Block comment not closed (EOF in comment)", 2},
         {"Shader \"A\" { SubShader { } }", "Parse error: syntax error", 1},
+        // The property list already moved into the shader is not freed again when the parse fails.
+        {"Shader \"A\" { Properties { _F (\"f\", Float) = 1 } SubShader { } }", "Parse error: syntax error", 1},
         {"Shader \"A\" { SubShader { Pass { } Cull Off } }", "Parse error: syntax error", 1},
         {"Shader \"A\" { } trailing", "Parse error: syntax error", 1},
         // The comparison word of a later unquoted tag value ends ZTest's property form.
@@ -434,4 +436,16 @@ TEST(TinctureBuild, BuilderShadersReferToNoCycle)
                                                {"B", "Shader \"B\" { SubShader { UsePass \"A/P\" } }", {}, 2}};
     EXPECT_FALSE(CheckShaderReferences(cyclic, error));
     EXPECT_NE(error.find("refers back to itself"), std::string::npos);
+
+    // Dependencies: the named built-in shaders' path ids, each once; a name outside them is refused.
+    const std::vector<BuiltinShaderContent> shaders = {
+        {"A", "Shader \"A\" { SubShader { UsePass \"B/P\" UsePass \"B/Q\" } Fallback \"C\" }", {}, 1},
+        {"B", "Shader \"B\" { }", {}, 2}, {"C", "Shader \"C\" { }", {}, 3},
+        {"D", "Shader \"D\" { Fallback \"Elsewhere\" }", {}, 4}};
+    std::vector<int64_t> pathIDs;
+    EXPECT_TRUE(BuiltinShaderDependencies(shaders, shaders[0], pathIDs, error)) << error;
+    EXPECT_EQ(pathIDs, (std::vector<int64_t>{3, 2}));
+    pathIDs.clear();
+    EXPECT_FALSE(BuiltinShaderDependencies(shaders, shaders[3], pathIDs, error));
+    EXPECT_NE(error.find("'Elsewhere'"), std::string::npos) << error;
 }

@@ -234,6 +234,8 @@ shader
           if ($5 != nullptr)
               ctx->shader->properties = std::move(*$5);
           delete $5;
+          // Still on the stack until the rule ends: a later syntax error must not free it again.
+          $5 = nullptr;
       }
       shader_body '}'
     ;
