@@ -85,7 +85,7 @@ void SerializedFileWriter::AddObject(Object& object, int64_t pathID)
     if (pathID == 0)
         pathID = m_NextPathID;
     m_NextPathID = std::max(m_NextPathID, pathID + 1);
-    m_Objects.push_back(PendingObject{&object, pathID, 0});
+    m_Objects.push_back(PendingObject{&object, pathID, 0, 0, {}});
     m_Identifiers->SetObjectLocation(object.GetInstanceID(), m_Path, pathID);
 }
 
@@ -93,6 +93,17 @@ void SerializedFileWriter::AddScriptObject(Object& object, InstanceID script, in
 {
     AddObject(object, pathID);
     m_Objects.back().script = script;
+}
+
+void SerializedFileWriter::AddRawObject(int32_t classID, const std::vector<uint8_t>& bytes, int64_t pathID)
+{
+    if (pathID == 0)
+        pathID = m_NextPathID;
+    m_NextPathID = std::max(m_NextPathID, pathID + 1);
+    PendingObject pending{nullptr, pathID, 0, 0, {}};
+    pending.rawClassID = classID;
+    pending.raw = bytes;
+    m_Objects.push_back(std::move(pending));
 }
 
 bool SerializedFileWriter::WriteToVector(dynamic_array<uint8_t>& out)
@@ -137,6 +148,19 @@ bool SerializedFileWriter::WriteToVector(dynamic_array<uint8_t>& out)
         m_Identifiers->BeginFile(m_Path, &externalPaths, true);
         for (size_t i = 0; i < objects.size() && ok; ++i)
         {
+            if (objects[i].object == nullptr)
+            {
+                if (m_TypeTrees)
+                {
+                    ErrorString("Serialized file writer: raw objects need a file without type trees.");
+                    ok = false;
+                    break;
+                }
+                data[i].assign(objects[i].raw.data(), objects[i].raw.data() + objects[i].raw.size());
+                typeIDs[i] = objects[i].rawClassID;
+                types[objects[i].rawClassID];
+                continue;
+            }
             Object& object = *objects[i].object;
             const int32_t classID = object.GetClassIDVirtual();
             WriteObjectToVector(object, data[i], kReadWriteFromSerializedFile);
@@ -234,7 +258,7 @@ bool SerializedFileWriter::WriteToVector(dynamic_array<uint8_t>& out)
             meta.Put(starts[i]);
             meta.Put(uint32_t(data[i].size()));
             meta.Put(typeIDs[i]);
-            meta.Put(uint16_t(objects[i].object->GetClassIDVirtual()));
+            meta.Put(uint16_t(objects[i].object != nullptr ? objects[i].object->GetClassIDVirtual() : objects[i].rawClassID));
             meta.Put(scriptIndices[i]);
             meta.Put(uint8_t(0));
         }

@@ -27,6 +27,9 @@ public:
     // Adds a script component: script is the instance id of its script asset, which the object's
     // "m_Script" reference must name. With type trees each script gets its own type and tree.
     void AddScriptObject(Object& object, InstanceID script, int64_t pathID = 0);
+    // Adds an object of a class as bytes already in its stream form (a class whose own transfer
+    // writes less than the file is to hold); only in files without type trees.
+    void AddRawObject(int32_t classID, const std::vector<uint8_t>& bytes, int64_t pathID);
     // Scene files: path ids must be 1..n without gaps (instance ids are derived from them).
     void SetSceneFile(bool scene) { m_SceneFile = scene; }
     // The version text written (the engine version string unless set).
@@ -42,6 +45,8 @@ private:
         Object* object;
         int64_t pathID;
         InstanceID script; // 0 for objects that are not script components
+        int32_t rawClassID = 0;  // raw objects: object is null
+        std::vector<uint8_t> raw;
     };
 
     ContentIdentifiers* m_Identifiers;

@@ -13,6 +13,9 @@
 #include "Runtime/Serialization/Transfer/SwapEndianBytes.h"
 #include "Runtime/Serialization/TypeTree/TypeTree.h"
 #include "tests/fuzz/TypeTreeFuzz.h"
+#if VEXEL_FUZZ_SHADER_SEEDS
+#include "Tools/ContentBuilder/ShaderContent.h"
+#endif
 
 namespace
 {
@@ -225,6 +228,56 @@ namespace
         return joined;
     }
 
+#if VEXEL_FUZZ_SHADER_SEEDS
+    // The builder's shaders as text, a zero byte and their blob; the same with the blob cut short
+    // and with no blob; and a text using the render-state commands and sub-program items.
+    bool WriteShaderSeeds(const std::string& folder)
+    {
+        int index = 0;
+        for (const BuiltinShaderContent& shader : MakeBuiltinShaders())
+        {
+            Bytes full(shader.text.begin(), shader.text.end());
+            full.push_back(0);
+            const size_t textEnd = full.size();
+            full.insert(full.end(), shader.blob.begin(), shader.blob.end());
+            const Bytes cut(full.begin(), full.begin() + std::ptrdiff_t(textEnd + shader.blob.size() / 2));
+            const Bytes textOnly(shader.text.begin(), shader.text.end());
+            for (const Bytes* seed : {static_cast<const Bytes*>(&full), &cut, &textOnly})
+                if (!Save(folder, "shader-" + std::to_string(index++), *seed))
+                    return false;
+        }
+        return Save(folder, "shader-commands",
+                    std::string("Shader \"Seed/Commands\" {\n"
+                                "  Properties {\n"
+                                "    [HDR] _Color (\"Color\", Color) = (1.0, 0.5, 0.25, 1.0)\n"
+                                "    _MainTex (\"Texture\", 2D) = \"white\" {}\n"
+                                "    _Cut (\"Cut\", Range(0.0, 1.0)) = 0.5\n"
+                                "  }\n"
+                                "  Category {\n"
+                                "    Cull Off ZWrite Off\n"
+                                "    SubShader {\n"
+                                "      Tags { \"Queue\" = \"Transparent\" }\n"
+                                "      LOD 100\n"
+                                "      Pass {\n"
+                                "        Name \"Main\"\n"
+                                "        Blend SrcAlpha OneMinusSrcAlpha, One Zero BlendOp Add\n"
+                                "        ZTest [_ZTest] ColorMask RGB Offset -1.0, -1.0\n"
+                                "        Stencil { Ref 2 Comp Always Pass Replace }\n"
+                                "        Fog { Mode Linear Color (1.0, 1.0, 1.0, 1.0) }\n"
+                                "        BindChannels { Bind \"vertex\", vertex Bind \"texcoord\", texcoord0 }\n"
+                                "        Program \"vp\" { SubProgram \"gles3 \" { Keywords { \"SPOT\" } Vector 0 [_Color] "
+                                "ConstBuffer \"CB\" 16 Matrix 0 [_M] SetTexture 0 [_MainTex] 2D 0 GpuProgramIndex 0 \"code\" } }\n"
+                                "        Program \"fp\" { SubProgram { \"\" } }\n"
+                                "        SetTexture [_MainTex] { combine texture * primary double, texture }\n"
+                                "      }\n"
+                                "      GrabPass { Name \"Grab\" \"_Grabbed\" }\n"
+                                "    }\n"
+                                "  }\n"
+                                "  Fallback Off\n"
+                                "}\n"));
+    }
+#endif
+
     struct SeedTarget
     {
         const char* target;
@@ -259,6 +312,9 @@ namespace
                  Arguments({"vexel-player", "-FRAMES", "-3", "-frames", "7", "-", "--", "-automated"}),
              });
          }},
+#if VEXEL_FUZZ_SHADER_SEEDS
+        {"shader_parse_fuzzer", WriteShaderSeeds},
+#endif
         {"cache_info_fuzzer", [](const std::string& folder) {
              return WriteTexts(folder, {"1700000000\n1\n1690000000\n", "1700000000\n",
                                         "-1\n1700000000\n2\nCAB-first\nCAB-first.resS\n", "-1\n1700000000\n0\n"});

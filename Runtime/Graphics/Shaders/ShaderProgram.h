@@ -48,6 +48,7 @@ public:
     GpuProgram* GetGpuProgram() const { return m_GpuProgram; }
     GpuProgramParameters& GetParameters() { return m_Parameters; }
     const ChannelAssigns& GetChannels() const { return m_Channels; }
+    ChannelAssigns& GetChannels() { return m_Channels; }
     const ShaderKeywordSet& GetKeywords() const { return m_Keywords; }
     void SetKeywords(const ShaderKeywordSet& keywords) { m_Keywords = keywords; }
     int32_t GetKind() const { return m_Kind; }

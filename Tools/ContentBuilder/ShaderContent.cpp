@@ -1,0 +1,407 @@
+#include "Tools/ContentBuilder/ShaderContent.h"
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <algorithm>
+#include <lz4.h>
+#include <map>
+#include <memory>
+#include <set>
+#include "Runtime/Graphics/Shaders/ShaderErrorList.h"
+#include "Runtime/Graphics/Shaders/Tincture/TinctureBuild.h"
+#include "Runtime/Objects/BaseClasses/ClassIDs.h"
+#include "Runtime/Serialization/Shaders/BinaryShaderData.h"
+#include "Tools/SerializedFileWriter/SerializedFileWriter.h"
+
+extern char** environ;
+
+namespace
+{
+// Program types of the binary records: OpenGL ES 3 and OpenGL ES 2 GLSL.
+enum : uint32_t { kProgramTypeGLES3 = 4, kProgramTypeGLES2 = 5 };
+
+// Combined GLSL: the shared lines, then one "#ifdef" block per stage.
+const char kErrorGLES3[] =
+    "#version 300 es\n"
+    "#ifdef VERTEX\n"
+    "in highp vec4 in_POSITION0;\n"
+    "uniform highp mat4 glstate_matrix_mvp;\n"
+    "void main() { gl_Position = glstate_matrix_mvp * in_POSITION0; }\n"
+    "#endif\n"
+    "#ifdef FRAGMENT\n"
+    "precision mediump float;\n"
+    "layout(location = 0) out mediump vec4 SV_Target0;\n"
+    "void main() { SV_Target0 = vec4(1.0, 0.0, 1.0, 1.0); }\n"
+    "#endif\n";
+const char kErrorGLES2[] =
+    "#version 100\n"
+    "#ifdef VERTEX\n"
+    "attribute highp vec4 _glesVertex;\n"
+    "uniform highp mat4 glstate_matrix_mvp;\n"
+    "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n"
+    "#endif\n"
+    "#ifdef FRAGMENT\n"
+    "precision mediump float;\n"
+    "void main() { gl_FragColor = vec4(1.0, 0.0, 1.0, 1.0); }\n"
+    "#endif\n";
+const char kColorGLES3[] =
+    "#version 300 es\n"
+    "#ifdef VERTEX\n"
+    "in highp vec4 in_POSITION0;\n"
+    "uniform highp mat4 glstate_matrix_mvp;\n"
+    "void main() { gl_Position = glstate_matrix_mvp * in_POSITION0; }\n"
+    "#endif\n"
+    "#ifdef FRAGMENT\n"
+    "precision mediump float;\n"
+    "uniform mediump vec4 _Color;\n"
+    "layout(location = 0) out mediump vec4 SV_Target0;\n"
+    "void main() { SV_Target0 = _Color; }\n"
+    "#endif\n";
+const char kColorGLES2[] =
+    "#version 100\n"
+    "#ifdef VERTEX\n"
+    "attribute highp vec4 _glesVertex;\n"
+    "uniform highp mat4 glstate_matrix_mvp;\n"
+    "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n"
+    "#endif\n"
+    "#ifdef FRAGMENT\n"
+    "precision mediump float;\n"
+    "uniform mediump vec4 _Color;\n"
+    "void main() { gl_FragColor = _Color; }\n"
+    "#endif\n";
+
+// Blob entries: the vertex record (the combined program) and an empty fragment record per platform.
+const char kProgramBlocks[] =
+    "    Program \"vp\" {\n"
+    "      SubProgram \"gles3 \" {\n"
+    "        GpuProgramIndex 0\n"
+    "      }\n"
+    "      SubProgram \"gles \" {\n"
+    "        GpuProgramIndex 2\n"
+    "      }\n"
+    "    }\n"
+    "    Program \"fp\" {\n"
+    "      SubProgram \"gles3 \" {\n"
+    "        GpuProgramIndex 1\n"
+    "      }\n"
+    "      SubProgram \"gles \" {\n"
+    "        GpuProgramIndex 3\n"
+    "      }\n"
+    "    }\n";
+
+std::string ErrorShaderText()
+{
+    return std::string("Shader \"Internal-ErrorShader\" {\n"
+                       "  SubShader {\n"
+                       "    Pass {\n") +
+           kProgramBlocks +
+           "    }\n"
+           "  }\n"
+           "  Fallback Off\n"
+           "}\n";
+}
+
+std::string UnlitColorText()
+{
+    return std::string("Shader \"Unlit/Color\" {\n"
+                       "  Properties {\n"
+                       "    _Color (\"Main Color\", Color) = (1.0, 1.0, 1.0, 1.0)\n"
+                       "  }\n"
+                       "  SubShader {\n"
+                       "    Tags { \"Queue\" = \"Geometry\" \"RenderType\" = \"Opaque\" }\n"
+                       "    Pass {\n") +
+           kProgramBlocks +
+           "    }\n"
+           "  }\n"
+           "}\n";
+}
+
+std::vector<uint8_t> ProgramBlob(const char* gles3, const char* gles2)
+{
+    return MakeSubProgramBlob({MakeBinaryShaderRecord(kProgramTypeGLES3, gles3), MakeBinaryShaderRecord(kProgramTypeGLES3, ""),
+                               MakeBinaryShaderRecord(kProgramTypeGLES2, gles2), MakeBinaryShaderRecord(kProgramTypeGLES2, "")});
+}
+
+void PutU32(std::vector<uint8_t>& out, uint32_t value)
+{
+    const uint8_t bytes[4] = {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16), uint8_t(value >> 24)};
+    out.insert(out.end(), bytes, bytes + 4);
+}
+
+void PadTo4(std::vector<uint8_t>& out)
+{
+    while (out.size() % 4 != 0)
+        out.push_back(0);
+}
+
+// A length-prefixed string padded to 4 bytes (the form of the binary records and of the stream).
+void PutString(std::vector<uint8_t>& out, const std::string& text)
+{
+    PutU32(out, uint32_t(text.size()));
+    out.insert(out.end(), text.begin(), text.end());
+    PadTo4(out);
+}
+
+// The stage's text: the define of its block right after the "#version" line.
+std::string StageText(const std::string& glsl, const char* define)
+{
+    const size_t lineEnd = glsl.find('\n');
+    const size_t split = lineEnd == std::string::npos ? 0 : lineEnd + 1;
+    return glsl.substr(0, split) + "#define " + define + "\n" + glsl.substr(split);
+}
+
+// A temporary file with the suffix glslangValidator takes the stage from; empty path on failure.
+std::string WriteTemporary(const std::string& text, const char* suffix)
+{
+    std::string path = std::string("/tmp/vexel-glsl-XXXXXX") + suffix;
+    const int fd = mkstemps(&path[0], int(std::strlen(suffix)));
+    if (fd < 0)
+        return std::string();
+    const bool written = write(fd, text.data(), text.size()) == ssize_t(text.size());
+    close(fd);
+    if (!written)
+    {
+        unlink(path.c_str());
+        return std::string();
+    }
+    return path;
+}
+
+bool RunValidator(const std::string& vertexPath, const std::string& fragmentPath, std::string& error)
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const char* argv[] = {"glslangValidator", "-l", vertexPath.c_str(), fragmentPath.c_str(), nullptr};
+    pid_t child = 0;
+    const int spawned = posix_spawnp(&child, "glslangValidator", &actions, nullptr, const_cast<char* const*>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+    {
+        error = "glslangValidator could not be run";
+        return false;
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    {
+        error = "the vertex and fragment stages do not compile and link";
+        return false;
+    }
+    return true;
+}
+}
+
+std::vector<uint8_t> MakeBinaryShaderRecord(uint32_t programType, const std::string& code, const std::vector<std::string>& keywords)
+{
+    std::vector<uint8_t> out;
+    PutU32(out, kBinaryShaderDataMagic);
+    PutU32(out, programType);
+    for (int i = 0; i < 3; ++i)
+        PutU32(out, 0);
+    PutU32(out, uint32_t(keywords.size()));
+    for (const std::string& keyword : keywords)
+        PutString(out, keyword);
+    PutString(out, code);
+    PutU32(out, 0);  // channel mask
+    PutU32(out, 0);  // channel pairs
+    PutU32(out, 0);  // constant buffers
+    PutU32(out, 0);  // bindings
+    return out;
+}
+
+std::vector<uint8_t> MakeSubProgramBlob(const std::vector<std::vector<uint8_t>>& records)
+{
+    std::vector<uint8_t> blob;
+    PutU32(blob, uint32_t(records.size()));
+    uint32_t offset = uint32_t(4 + 8 * records.size());
+    for (const std::vector<uint8_t>& record : records)
+    {
+        PutU32(blob, offset);
+        PutU32(blob, uint32_t(record.size()));
+        offset += uint32_t(record.size());
+    }
+    for (const std::vector<uint8_t>& record : records)
+        blob.insert(blob.end(), record.begin(), record.end());
+    return blob;
+}
+
+std::vector<BuiltinShaderContent> MakeBuiltinShaders()
+{
+    return {{"Internal-ErrorShader", ErrorShaderText(), ProgramBlob(kErrorGLES3, kErrorGLES2), kErrorShaderPathID},
+            {"Unlit/Color", UnlitColorText(), ProgramBlob(kColorGLES3, kColorGLES2), kUnlitColorShaderPathID}};
+}
+
+bool CheckGlslWithValidator(const std::string& glsl, std::string& error)
+{
+    const std::string vertex = WriteTemporary(StageText(glsl, "VERTEX"), ".vert");
+    const std::string fragment = WriteTemporary(StageText(glsl, "FRAGMENT"), ".frag");
+    bool ok = false;
+    if (vertex.empty() || fragment.empty())
+        error = "no temporary files for the GLSL check";
+    else
+        ok = RunValidator(vertex, fragment, error);
+    for (const std::string& path : {vertex, fragment})
+        if (!path.empty())
+            unlink(path.c_str());
+    return ok;
+}
+
+namespace
+{
+// The shaders a text names through its fallback and use-passes; false when it does not parse.
+bool ReferencedShaders(const BuiltinShaderContent& shader, std::string& name, std::vector<std::string>& referenced)
+{
+    Tincture::ShaderErrorList errors;
+    std::unique_ptr<Tincture::ParserShader> tree(Tincture::ParseShader(shader.text.data(), shader.text.size(), 16, errors));
+    if (tree == nullptr)
+        return false;
+    name = tree->name;
+    if (!tree->fallbackName.empty())
+        referenced.push_back(tree->fallbackName);
+    for (const Tincture::ParserSubShader* sub : tree->subShaders)
+        for (const Tincture::ParserBasePass* pass : sub->passes)
+            if (pass->GetKind() == Tincture::ParserBasePass::kUse)
+            {
+                const std::string& reference = static_cast<const Tincture::ParserUsePass*>(pass)->name;
+                referenced.push_back(reference.substr(0, reference.rfind('/')));
+            }
+    return true;
+}
+}
+
+bool CheckShaderReferences(const std::vector<BuiltinShaderContent>& shaders, std::string& error)
+{
+    // Edges from each shader to the shaders its fallback and use-passes name.
+    std::map<std::string, std::vector<std::string>> edges;
+    for (const BuiltinShaderContent& shader : shaders)
+    {
+        std::string name;
+        std::vector<std::string> referenced;
+        if (!ReferencedShaders(shader, name, referenced))
+        {
+            error = "'" + shader.name + "' does not parse";
+            return false;
+        }
+        std::vector<std::string>& to = edges[name];
+        to.insert(to.end(), referenced.begin(), referenced.end());
+    }
+    for (const auto& start : edges)
+    {
+        // Depth-first from each shader: reaching it again is a cycle.
+        std::vector<std::string> pending(start.second);
+        std::set<std::string> seen;
+        while (!pending.empty())
+        {
+            const std::string next = pending.back();
+            pending.pop_back();
+            if (next == start.first)
+            {
+                error = "'" + start.first + "' refers back to itself through fallbacks or UsePass";
+                return false;
+            }
+            if (!seen.insert(next).second)
+                continue;
+            const auto found = edges.find(next);
+            if (found != edges.end())
+                pending.insert(pending.end(), found->second.begin(), found->second.end());
+        }
+    }
+    return true;
+}
+
+bool BuiltinShaderDependencies(const std::vector<BuiltinShaderContent>& shaders, const BuiltinShaderContent& shader,
+                               std::vector<int64_t>& pathIDs, std::string& error)
+{
+    std::string name;
+    std::vector<std::string> referenced;
+    if (!ReferencedShaders(shader, name, referenced))
+    {
+        error = "'" + shader.name + "' does not parse";
+        return false;
+    }
+    for (const std::string& reference : referenced)
+    {
+        const BuiltinShaderContent* found = nullptr;
+        for (const BuiltinShaderContent& other : shaders)
+            if (other.name == reference)
+                found = &other;
+        if (found == nullptr)
+        {
+            // A baked shader resolves names among its dependencies only.
+            error = "'" + shader.name + "' refers to '" + reference + "', which is no built-in shader";
+            return false;
+        }
+        if (std::find(pathIDs.begin(), pathIDs.end(), found->pathID) == pathIDs.end())
+            pathIDs.push_back(found->pathID);
+    }
+    return true;
+}
+
+bool CheckBuiltinShaders(std::string& error)
+{
+    if (!CheckShaderReferences(MakeBuiltinShaders(), error))
+        return false;
+    for (const char* glsl : {kErrorGLES3, kErrorGLES2, kColorGLES3, kColorGLES2})
+        if (!CheckGlslWithValidator(glsl, error))
+        {
+            error = "a built-in shader's GLSL fails: " + error;
+            return false;
+        }
+    return true;
+}
+
+bool AddBuiltinShaders(SerializedFileWriter& writer)
+{
+    std::string error;
+    if (!CheckBuiltinShaders(error))
+    {
+        std::fprintf(stderr, "vexel_content_builder: %s\n", error.c_str());
+        return false;
+    }
+    const std::vector<BuiltinShaderContent> shaders = MakeBuiltinShaders();
+    for (const BuiltinShaderContent& shader : shaders)
+    {
+        // The shader's stream: the text asset's fields, the blob's size, the LZ4 blob, the
+        // dependencies (none) and the baked flag.
+        std::vector<uint8_t> compressed(size_t(LZ4_compressBound(int(shader.blob.size()))));
+        const int compressedSize = LZ4_compress_default(reinterpret_cast<const char*>(shader.blob.data()),
+                                                        reinterpret_cast<char*>(compressed.data()), int(shader.blob.size()),
+                                                        int(compressed.size()));
+        if (compressedSize <= 0)
+        {
+            std::fprintf(stderr, "vexel_content_builder: the blob of '%s' does not compress\n", shader.name.c_str());
+            return false;
+        }
+        compressed.resize(size_t(compressedSize));
+        std::vector<uint8_t> stream;
+        PutString(stream, shader.name);  // m_Name
+        PutString(stream, shader.text);  // m_Script
+        PutString(stream, "");           // m_PathName
+        PutU32(stream, uint32_t(shader.blob.size()));
+        PutU32(stream, uint32_t(compressed.size()));
+        stream.insert(stream.end(), compressed.begin(), compressed.end());
+        PadTo4(stream);
+        std::vector<int64_t> dependencies;
+        if (!BuiltinShaderDependencies(shaders, shader, dependencies, error))
+        {
+            std::fprintf(stderr, "vexel_content_builder: %s\n", error.c_str());
+            return false;
+        }
+        PutU32(stream, uint32_t(dependencies.size()));
+        for (int64_t pathID : dependencies)
+        {
+            PutU32(stream, 0);  // in this file
+            PutU32(stream, uint32_t(uint64_t(pathID)));
+            PutU32(stream, uint32_t(uint64_t(pathID) >> 32));
+        }
+        stream.push_back(1);  // m_ShaderIsBaked
+        PadTo4(stream);
+        writer.AddRawObject(kClassID_Shader, stream, shader.pathID);
+    }
+    return true;
+}

@@ -1,0 +1,112 @@
+// The built-in shaders as the content builder stores them: each a shader object of the built-in
+// resources file at its path id, whose stream holds the text, the LZ4 blob and the baked flag, and
+// whose text and decompressed blob parse and build again.
+#include <gtest/gtest.h>
+#include <cstring>
+#include <lz4.h>
+#include <string>
+#include <vector>
+#include "Runtime/Graphics/Shaders/ShaderErrorList.h"
+#include "Runtime/Graphics/Shaders/Tincture/TinctureBuild.h"
+#include "Runtime/Objects/BaseClasses/ClassIDs.h"
+#include "Runtime/Serialization/CacheIO/MemoryCacheReader.h"
+#include "Runtime/Serialization/SerializedFile/SerializedFile.h"
+#include "Tools/ContentBuilder/ShaderContent.h"
+#include "Tools/SerializedFileWriter/ContentIdentifiers.h"
+#include "Tools/SerializedFileWriter/SerializedFileWriter.h"
+#include "tests/Graphics/ShaderTestSupport.h"
+
+namespace
+{
+// Reads the shader stream back field by field.
+struct StreamReader
+{
+    const uint8_t* at;
+    const uint8_t* end;
+    bool ok = true;
+
+    uint32_t U32()
+    {
+        uint32_t v = 0;
+        if (end - at < 4)
+            ok = false;
+        else
+        {
+            std::memcpy(&v, at, 4);
+            at += 4;
+        }
+        return v;
+    }
+    std::vector<uint8_t> Bytes(uint32_t count)
+    {
+        std::vector<uint8_t> out;
+        if (uint64_t(end - at) < count)
+        {
+            ok = false;
+            return out;
+        }
+        out.assign(at, at + count);
+        at += (uint64_t(count) + 3) & ~uint64_t(3);
+        return out;
+    }
+    std::string String()
+    {
+        const std::vector<uint8_t> b = Bytes(U32());
+        return std::string(b.begin(), b.end());
+    }
+};
+}
+
+TEST(TinctureBuiltinResources, ShadersAreStoredWithTheirBlobsAndBuildAgain)
+{
+    ContentIdentifiers identifiers;
+    SerializedFileWriter writer(identifiers, "vexel default resources", false);
+    ASSERT_TRUE(AddBuiltinShaders(writer));
+    dynamic_array<uint8_t> bytes;
+    ASSERT_TRUE(writer.WriteToVector(bytes));
+    SerializedFile* file = VEXEL_NEW(SerializedFile, kMemSerialization);
+    ASSERT_EQ(file->OpenFromSource(VEXEL_NEW(MemoryCacheReader, kMemFile, bytes), "vexel default resources", 0), 0);
+
+    // The null device takes every program type and keeps every platform's sub-programs.
+    ShaderTestDevice device(kGfxRendererNone);
+    for (const BuiltinShaderContent& expected : MakeBuiltinShaders())
+    {
+        ASSERT_EQ(file->GetClassID(expected.pathID), kClassID_Shader) << expected.name;
+        const SerializedObjectInfo* info = nullptr;
+        for (const SerializedObjectInfo& object : file->GetObjects())
+            if (object.pathID == expected.pathID)
+                info = &object;
+        ASSERT_NE(info, nullptr);
+        StreamReader in{bytes.data() + info->byteStart, bytes.data() + info->byteStart + info->byteSize};
+        EXPECT_EQ(in.String(), expected.name);
+        const std::string text = in.String();
+        EXPECT_EQ(text, expected.text);
+        EXPECT_EQ(in.String(), "");
+        const uint32_t decompressedSize = in.U32();
+        const std::vector<uint8_t> compressed = in.Bytes(in.U32());
+        EXPECT_EQ(in.U32(), 0u) << "no dependencies";
+        EXPECT_EQ(in.Bytes(1), std::vector<uint8_t>{1}) << "baked";
+        EXPECT_TRUE(in.ok);
+        EXPECT_EQ(in.at, in.end);
+
+        std::vector<uint8_t> blob(decompressedSize);
+        ASSERT_EQ(LZ4_decompress_safe(reinterpret_cast<const char*>(compressed.data()), reinterpret_cast<char*>(blob.data()),
+                                      int(compressed.size()), int(blob.size())),
+                  int(decompressedSize));
+        EXPECT_EQ(blob, expected.blob);
+
+        Tincture::BlobShaderSource source(expected.name.c_str(), blob.data(), blob.size());
+        std::vector<int32_t> dependencies;
+        Tincture::ParserShader* tree = nullptr;
+        Tincture::ShaderErrorList errors;
+        Tincture::ParsedShader* shader = Tincture::ParseAndBuildShader(text.data(), text.size(), dependencies, 0, tree, errors,
+                                                                      kGfxRendererNone, &source);
+        ASSERT_NE(shader, nullptr) << expected.name;
+        EXPECT_EQ(shader->GetSubShaderCount(), 1);
+        // Both records of the vertex program: OpenGL ES 3 and OpenGL ES 2.
+        EXPECT_EQ(shader->GetSubShader(0)->GetPass(0)->GetState().GetProgram(kProgramStageVertex)->GetSubProgramCount(), 2u);
+        VEXEL_DELETE(shader, kMemShader);
+        Tincture::DestroyParserShader(tree);
+    }
+    file->Release();
+}
