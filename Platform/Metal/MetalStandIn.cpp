@@ -178,8 +178,9 @@ namespace
     class StandInLibrary : public MetalLibrary
     {
     public:
-        explicit StandInLibrary(const std::string& source)
+        explicit StandInLibrary(const std::string& text)
         {
+            const std::string source = WithoutComments(text);
             Scan(source, "vertex", kMetalFunctionTypeVertex);
             Scan(source, "fragment", kMetalFunctionTypeFragment);
         }
@@ -194,6 +195,26 @@ namespace
         }
 
     private:
+        static std::string WithoutComments(const std::string& text)
+        {
+            std::string out;
+            out.reserve(text.size());
+            for (size_t i = 0; i < text.size(); ++i)
+            {
+                if (text.compare(i, 2, "//") == 0)
+                    i = std::min(text.find('\n', i), text.size()) - 1;
+                else if (text.compare(i, 2, "/*") == 0)
+                {
+                    const size_t end = text.find("*/", i + 2);
+                    i = end == std::string::npos ? text.size() - 1 : end + 1;
+                    out += ' ';
+                }
+                else
+                    out += text[i];
+            }
+            return out;
+        }
+
         static bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
         void Scan(const std::string& source, const char* keyword, MetalFunctionType type)
@@ -1091,9 +1112,8 @@ namespace
             m_Wake.notify_all();
         }
 
-        void WaitIdle()
+        void WaitHandlers()
         {
-            ReleaseAll();
             std::unique_lock<std::mutex> lock(m_Mutex);
             m_Idle.wait(lock, [this] { return m_Ready.empty() && !m_Running; });
         }
@@ -1409,7 +1429,13 @@ const MetalBundle* MetalStandInBundle()
 MetalDevice* MetalStandInCreateSystemDefaultDevice() { return new StandInDevice; }
 
 void MetalStandInCompletePending() { CompletionThread::Get().ReleaseAll(); }
-void MetalStandInWaitIdle() { CompletionThread::Get().WaitIdle(); }
+void MetalStandInWaitForHandlers() { CompletionThread::Get().WaitHandlers(); }
+
+void MetalStandInWaitIdle()
+{
+    CompletionThread::Get().ReleaseAll();
+    CompletionThread::Get().WaitHandlers();
+}
 
 std::vector<std::string> MetalStandInValidationLog()
 {

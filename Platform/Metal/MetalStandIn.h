@@ -41,6 +41,8 @@ MetalDevice* MetalStandInCreateSystemDefaultDevice();
 
 // Completes every committed buffer still waiting (on-demand and frames-behind modes).
 void MetalStandInCompletePending();
+// Waits until the handlers of every buffer already due to complete have run.
+void MetalStandInWaitForHandlers();
 // Completes everything and waits until every completion handler has run.
 void MetalStandInWaitIdle();
 
