@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include "Runtime/Foundation/Logging/LogAssert.h"
+#include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 
@@ -113,12 +114,6 @@ GpuProgramMetal::GpuProgramMetal(MetalFunction* function, const char* debugName)
 
 GpuProgramMetal::~GpuProgramMetal() { MetalRelease(m_Function); }
 
-template<class T> T* GfxDeviceMetal::NewDescriptor() const
-{
-    const MetalClass* c = m_Context.classes[MetalClassKindOf<T>::value];
-    return c != nullptr ? c->newAs<T>() : nullptr;
-}
-template MetalRenderPipelineDescriptor* GfxDeviceMetal::NewDescriptor<MetalRenderPipelineDescriptor>() const;
 
 GfxDeviceMetal::GfxDeviceMetal() : GfxDeviceNull(kGfxRendererMetal), m_Context(s_Context)
 {
@@ -179,6 +174,7 @@ GfxDeviceMetal::~GfxDeviceMetal()
     m_Context.renderEncoder = nullptr;
     m_Context.passOpen = false;
     m_Context.activeSetup = RenderTargetSetup();
+    m_Context.activeViewport = m_Context.activeScissor = RectInt();
     MetalRelease(m_Context.commandQueue);
     MetalRelease(m_Context.device);
 }
@@ -228,7 +224,7 @@ GfxDevice* CreateGfxDeviceMetal()
     }
     MetalAssign(s_Context.device, device);
     InitMetalCaps(*device);
-    return new GfxDeviceMetal();
+    return VEXEL_NEW(GfxDeviceMetal, kMemGfxDevice);
 }
 
 GfxDeviceMetal* GetGfxDeviceMetal()
@@ -356,6 +352,12 @@ void GfxDeviceMetal::BeginRenderPassMetal(uint32_t clearFlags, const ColorRGBA& 
     if (m_Context.commandBuffer == nullptr)
         AcquireCommandBufferMetal();
     const RenderTargetSetup& setup = m_Context.activeSetup;
+    // A pass needs something to render into: before the first frame's targets there is none.
+    bool anyAttachment = SurfaceTexture(setup.depth) != nullptr;
+    for (int32_t i = 0; i < setup.colorCount; ++i)
+        anyAttachment = anyAttachment || SurfaceTexture(setup.color[i]) != nullptr;
+    if (!anyAttachment)
+        return;
     const uint64_t slice = uint64_t(std::clamp(setup.cubeFace, 0, 5));
     MetalRenderPassDescriptor* pass = NewDescriptor<MetalRenderPassDescriptor>();
     if (pass == nullptr || m_Context.commandBuffer == nullptr)
@@ -480,20 +482,6 @@ void GfxDeviceMetal::Clear(uint32_t clearFlags, const ColorRGBA& color, float de
         BeginRenderPassMetal(clearFlags, color, stencil, depth);
     else
         ClearByDrawing(clearFlags, color, depth, stencil);
-}
-
-void GfxDeviceMetal::ClearByDrawing(uint32_t clearFlags, const ColorRGBA& color, float depth, int32_t stencil)
-{
-    // The drawn clear of the shader layer (a full-target quad with the internal clear shader)
-    // is not built yet; the open pass is ended and a new one clears through its load actions,
-    // which gives the same pixels.
-    const RenderTargetSetup setup = m_Context.activeSetup;
-    EndRenderPassMetal();
-    m_Context.activeSetup = setup;
-    FullTargetRect(m_Context.activeViewport);
-    m_Context.activeScissor = m_Context.activeViewport;
-    InvalidateState();
-    BeginRenderPassMetal(clearFlags, color, stencil, depth);
 }
 
 RectInt GfxDeviceMetal::ToAttachmentRect(const RectInt& rect) const

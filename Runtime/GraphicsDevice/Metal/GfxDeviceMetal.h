@@ -6,6 +6,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <vector>
 #include "Platform/Metal/MetalApi.h"
@@ -243,7 +244,12 @@ private:
     void BindTexture(int32_t stage, int32_t unit);
     bool EnsureClearProgram();
     void ReleaseSurfaceTextures(RenderSurfaceMetal& surface);
-    template<class T> T* NewDescriptor() const;
+    // A new descriptor through the class looked up in the framework bundle.
+    template<class T> T* NewDescriptor() const
+    {
+        const MetalClass* c = m_Context.classes[MetalClassKindOf<T>::value];
+        return c != nullptr ? c->newAs<T>() : nullptr;
+    }
 
     MetalContext& m_Context;
     std::map<GfxBlendStateDesc, GfxBlendState*, MetalKeyLess<GfxBlendStateDesc>> m_BlendCache;
