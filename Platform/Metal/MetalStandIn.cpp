@@ -1449,6 +1449,15 @@ void MetalStandInClearValidationLog()
     s_ValidationLog.clear();
 }
 
+void MetalStandInTrimRecording()
+{
+    for (MetalRecordedPass& pass : s_Passes)
+    {
+        pass.calls.clear();
+        pass.draws.clear();
+    }
+}
+
 const std::vector<MetalRecordedPass>& MetalStandInRecordedPasses() { return s_Passes; }
 uint64_t MetalStandInRecordedBytes() { return s_RecordedBytes; }
 

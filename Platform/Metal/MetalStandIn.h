@@ -116,6 +116,8 @@ struct MetalRecordedPass
 const std::vector<MetalRecordedPass>& MetalStandInRecordedPasses();
 uint64_t MetalStandInRecordedBytes();
 void MetalStandInClearRecording();
+// Empties the calls and draws recorded so far but keeps the passes, so open encoders go on recording.
+void MetalStandInTrimRecording();
 
 // Stand-in views of the objects the device made, for tests.
 struct MetalPipelineSnapshot
