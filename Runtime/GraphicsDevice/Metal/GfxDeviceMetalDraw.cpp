@@ -7,6 +7,11 @@
 #include "Runtime/GraphicsDevice/Metal/GfxDeviceMetal.h"
 #include "Runtime/GraphicsDevice/TextureIdMap.h"
 
+// The state caches compare whole descriptors as bytes: none may hold padding.
+static_assert(sizeof(GfxBlendStateDesc) == 12 && sizeof(GfxDepthStateDesc) == 2 && sizeof(GfxStencilStateDesc) == 11 &&
+                  sizeof(GfxRasterStateDesc) == 12,
+              "render-state descriptors have no padding");
+
 namespace
 {
     uint64_t BlendOperationMetal(uint8_t op) { return op <= 4 ? op : 0; }
