@@ -206,7 +206,7 @@ void GfxDeviceMetal::CopyRenderSurfaceDesc(RenderSurface* destination, const Ren
 
 GfxDevice* CreateGfxDeviceMetal()
 {
-    LoadMetalClasses();
+    const bool haveClasses = LoadMetalClasses();
     if (s_Shell.initRendering != nullptr)
         s_Shell.initRendering();
     uint32_t width = 0, height = 0;
@@ -217,7 +217,7 @@ GfxDevice* CreateGfxDeviceMetal()
     if (device == nullptr)
         return nullptr;
     // Without every descriptor class nothing could be built: no device rather than one that fails later.
-    if (!LoadMetalClasses())
+    if (!haveClasses)
     {
         ErrorString("Metal: the framework bundle lacks a descriptor class");
         return nullptr;
@@ -541,7 +541,8 @@ void GfxDeviceMetal::InvalidateState()
         m_BoundVertexOffsets[i] = -1;
     }
     m_BoundPipeline = nullptr;
-    m_StencilRef = -1;
+    // The stencil reference the caller gave stays: it is sent again with the next draw's
+    // depth-stencil state rather than replaced by -1, which the next draw would send as 0xFFFFFFFF.
 }
 
 void GfxDeviceMetal::SetFlipProjectionY(bool flip)

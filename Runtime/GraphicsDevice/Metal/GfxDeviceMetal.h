@@ -264,7 +264,7 @@ private:
     const GfxRasterState* m_CurrentRaster = nullptr;
     const GfxDepthState* m_CurrentDepth = nullptr;
     const GfxStencilState* m_CurrentStencil = nullptr;
-    int32_t m_StencilRef = -1;
+    int32_t m_StencilRef = 0;
     bool m_RasterDirty = true;
     bool m_DepthStencilDirty = true;
     bool m_TexturesDirty = true;

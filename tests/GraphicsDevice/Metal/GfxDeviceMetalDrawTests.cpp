@@ -118,6 +118,21 @@ TEST_F(MetalDraws, WithoutDepthNoDepthStencilStateIsSentButTheStencilReferenceIs
     FinishFrame();
 }
 
+TEST_F(MetalDraws, AnInvalidationResendsTheStencilReferenceTheCallerGave)
+{
+    RenderSurfaceMetal* target = Surface(kMetalPixelFormatRGBA8Unorm, 32, 32, 1, true);
+    Frame();
+    RenderSurfaceMetal* targetDepth = Surface(kMetalPixelFormatDepth32Float, 32, 32, 1, false);
+    device->SetStencilState(device->CreateStencilState(GfxStencilStateDesc()), 5);
+    Draw();
+    device->SetRenderTargets(Targets(target, targetDepth));
+    Draw();
+    ASSERT_EQ(Passes().size(), 2u);
+    EXPECT_EQ(Passes()[1].CountCalls("setStencilReferenceValue"), 1);
+    EXPECT_EQ(LastDraw().stencilReference, 5u);
+    FinishFrame();
+}
+
 TEST_F(MetalDraws, OnlyANewBaseVertexRebindsAtBaseTimesStride)
 {
     DrawRange ranges[3];
