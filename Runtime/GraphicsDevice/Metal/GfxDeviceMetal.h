@@ -276,6 +276,10 @@ private:
     MetalBuffer* m_BoundVertexBuffers[4] = {};
     int64_t m_BoundVertexOffsets[4] = {-1, -1, -1, -1};
     MetalRenderPipelineState* m_BoundPipeline = nullptr;
+    // The last key looked up and its (cached, never evicted) result.
+    PipelineKeyMetal m_LastPipelineKey;
+    MetalRenderPipelineState* m_LastPipeline = nullptr;
+    bool m_HaveLastPipelineKey = false;
 
     MetalBuffer* m_DefaultStream = nullptr;
     VertexChannelLayout::Channel m_DefaultChannel = {4, 0, 0, 4};

@@ -527,7 +527,17 @@ void GfxDeviceMetal::DrawBuffers(IndexBuffer* indices, const VertexStream* strea
     const VertexDeclarationMetal& decl = *static_cast<const VertexDeclarationMetal*>(declaration);
     PipelineKeyMetal key;
     BuildPipelineKey(key, streams, streamCount, decl, channels);
-    MetalRenderPipelineState* pipeline = GetPipelineStateMetal(key);
+    // Draws in a row mostly repeat the key: the last one is checked before the cache.
+    MetalRenderPipelineState* pipeline;
+    if (m_HaveLastPipelineKey && std::memcmp(&key, &m_LastPipelineKey, sizeof(key)) == 0)
+        pipeline = m_LastPipeline;
+    else
+    {
+        pipeline = GetPipelineStateMetal(key);
+        std::memcpy(static_cast<void*>(&m_LastPipelineKey), &key, sizeof(key));
+        m_LastPipeline = pipeline;
+        m_HaveLastPipelineKey = true;
+    }
     if (pipeline == nullptr)
     {
         // Metal refused this combination (reported when it was built): never encode a nil pipeline.
