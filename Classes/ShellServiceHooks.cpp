@@ -1,12 +1,9 @@
-// Shell functions of services whose shell side is not built yet: the Metal command queue and web
-// transfers. Each keeps its argument list and answers as the absent service would (no queue, no
-// request). The GL context calls are real.
+// Shell functions of services whose shell side is not built yet: web transfers. Each keeps its
+// argument list and answers as the absent service would (no request). The GL context calls are real.
 #include <cstring>
 #include "Platform/EAGL/EAGLContext.h"
 #include "Platform/UIKit/UIDevice.h"
 #include "Runtime/Platform/iOS/ShellInterface/ShellEntryPoints.h"
-
-void* ShellGetMetalCommandQueue() { return nullptr; }
 
 void ShellMakeGLContextCurrent(void* context) { EAGLContext::SetCurrentContext(static_cast<EAGLContext*>(context)); }
 void* ShellGetCurrentGLContext() { return EAGLContext::CurrentContext(); }

@@ -1,12 +1,12 @@
 // The rendering half of the application controller: the rendering-API choice at launch, the
 // display link that drives one frame per refresh, and the callbacks the engine's device makes.
-#include <dlfcn.h>
 #include "Classes/UI/VexelAppController+ViewHandling.h"
 #include "Classes/Vexel/DisplayManager.h"
 #include "Classes/Vexel/GlesHelper.h"
 #include "Classes/VexelAppController.h"
 #include "Platform/Darwin/DeviceProfile.h"
 #include "Platform/EAGL/EAGLContext.h"
+#include "Platform/Metal/MetalStandIn.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Runtime/Platform/iOS/EngineEntryPoints.h"
@@ -17,15 +17,13 @@ namespace
     // Shell-wide, main thread only.
     RenderingAPI s_SelectedAPI = apiNone;
     EAGLContext* s_GLContext = nullptr;
-    void* s_MetalBundle = nullptr;
-    void* s_MetalDevice = nullptr;
+    const MetalBundle* s_MetalBundle = nullptr;
+    MetalDevice* s_MetalDevice = nullptr;
+    MetalCommandQueue* s_MetalQueue = nullptr;
     bool s_AcceptInputAfterFrame = false;
     bool s_HaveFirstFrameDate = false;
     double s_FirstFrameDate = 0.0;
     MetalDeviceCreator s_MetalDeviceCreator = nullptr;
-
-    // The Metal framework bundle: present when the device offers Metal.
-    int s_MetalFrameworkToken = 0;
 
     bool DeviceOffers(int api)
     {
@@ -48,16 +46,25 @@ namespace
         return s_GLContext != nullptr;
     }
 
+    void ReleaseMetal()
+    {
+        MetalRelease(s_MetalQueue);
+        MetalRelease(s_MetalDevice);
+        s_MetalBundle = nullptr;
+    }
+
+    // The Metal framework (the platform's stand-in here) is loaded only when the device offers
+    // Metal; its system default device is the one the engine renders with.
     bool TryMetal()
     {
-        s_MetalDevice = nullptr;
-        s_MetalBundle = DeviceOffers(apiMetal) ? &s_MetalFrameworkToken : nullptr;
-        if (s_MetalBundle == nullptr)
+        ReleaseMetal();
+        if (!DeviceOffers(apiMetal))
             return false;
-        MetalDeviceCreator create = s_MetalDeviceCreator;
-        if (create == nullptr)
-            create = reinterpret_cast<MetalDeviceCreator>(dlsym(RTLD_DEFAULT, "MTLCreateSystemDefaultDevice"));
-        s_MetalDevice = create != nullptr ? create() : nullptr;
+        s_MetalBundle = MetalStandInBundle();
+        if (s_MetalDeviceCreator != nullptr)
+            s_MetalDevice = static_cast<MetalDevice*>(s_MetalDeviceCreator());
+        else
+            s_MetalDevice = MetalStandInCreateSystemDefaultDevice();
         if (s_MetalDevice == nullptr)
             s_MetalBundle = nullptr;  // unloaded again
         return s_MetalDevice != nullptr;
@@ -79,7 +86,7 @@ void ResetShellRenderingForTests()
 {
     ReplaceGLContext(nullptr);
     s_SelectedAPI = apiNone;
-    s_MetalBundle = s_MetalDevice = nullptr;
+    ReleaseMetal();
     s_AcceptInputAfterFrame = false;
     s_HaveFirstFrameDate = false;
     s_FirstFrameDate = 0.0;
@@ -223,7 +230,15 @@ void ShellNotifyFramerateChange(int frameRate)
 
 RenderingAPI VexelSelectedRenderingAPI() { return s_SelectedAPI; }
 void* ShellGetGLContext() { return s_GLContext; }
-void* ShellGetMetalBundle() { return s_MetalBundle; }
+void* ShellGetMetalBundle() { return const_cast<MetalBundle*>(s_MetalBundle); }
 void* ShellGetMetalDevice() { return s_MetalDevice; }
+
+// The main display's queue: one for the shell's device, made on first request.
+void* ShellGetMetalCommandQueue()
+{
+    if (s_MetalQueue == nullptr && s_MetalDevice != nullptr)
+        s_MetalQueue = s_MetalDevice->newCommandQueue();
+    return s_MetalQueue;
+}
 
 bool ShellAcceptsInputAfterFrame() { return s_AcceptInputAfterFrame; }

@@ -103,7 +103,8 @@ void RegisterVexelAppControllerClass();
 bool ShellAcceptsInputAfterFrame();
 // Shell-wide rendering state back to its start (tests).
 void ResetShellRenderingForTests();
-// The Metal device lookup ("MTLCreateSystemDefaultDevice"); tests may replace it.
+// The Metal device lookup (the platform's system default device, a new MetalDevice the shell
+// then owns; null when the system has none); tests may replace it.
 typedef void* (*MetalDeviceCreator)();
 void SetMetalDeviceCreatorForTests(MetalDeviceCreator creator);
 // Selects an OpenGL ES API (2 or 3) with a new launch context, as the launch would (tests).

@@ -131,7 +131,8 @@ void DisplayConnection::InitRendering()
     const RenderingAPI api = VexelSelectedRenderingAPI();
     if (!IsGLES(api))
     {
-        // No Metal back end exists on this machine: there is nothing a Metal surface could render with.
+        // Metal display surfaces are not made yet (their textures come with the Metal device's render
+        // surfaces and final blit), so a Metal choice has no display to render into.
         ErrorString("DisplayConnection: display surfaces need an OpenGL ES rendering API");
         return;
     }

@@ -46,8 +46,7 @@ struct VexelDisplaySurfaceGLES : VexelDisplaySurfaceBase
     uint32_t depthFormat;
 };
 
-// Metal displays have no back end on this machine; the record keeps its shape for the shell's
-// accessors.
+// Metal display surfaces are not made yet; the record keeps its shape for the shell's accessors.
 struct VexelDisplaySurfaceMTL : VexelDisplaySurfaceBase
 {
     void* layer;

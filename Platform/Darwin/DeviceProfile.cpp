@@ -253,7 +253,8 @@ DeviceProfile GetDefaultDeviceProfile()
     profile.hasAdSupport = true;
     profile.advertisingIdentifier = "00000000-0000-0000-0000-000000000000";
     profile.advertisingTrackingEnabled = false;
-    profile.graphicsAPIs = {4, 3, 2};
+    // Metal is left out: its stand-in rasterises nothing, so the player renders with OpenGL ES.
+    profile.graphicsAPIs = {3, 2};
     profile.screens = {DeviceScreen{375.0f, 667.0f, 2.0f, 60}};
     profile.fonts = {
         DeviceFont{"Helvetica", "Helvetica", "Regular", "/System/Library/Fonts/Cache/Helvetica.ttc", false, false},

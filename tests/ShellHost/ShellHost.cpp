@@ -277,7 +277,10 @@ int main(int argc, char** argv)
         profile.graphicsAPIs.clear();
     // Metal offered without a Metal device, OpenGL ES 3 not offered: the choice falls to ES 2.
     if (s_Scenario == "gles2")
+    {
         profile.graphicsAPIs = {4, 2};
+        SetMetalDeviceCreatorForTests([]() -> void* { return nullptr; });
+    }
     SetDeviceProfile(profile);
     RunLoop::Main().UseVirtualClock(true);
     // The notify scenario's application is launched by a local and a remote notification.

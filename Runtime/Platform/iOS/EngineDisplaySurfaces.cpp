@@ -9,6 +9,7 @@
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/GraphicsDevice/GLES/FramebuffersGLES.h"
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
+#include "Runtime/GraphicsDevice/Metal/GfxDeviceMetal.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/Screenshot/Screenshot.h"
@@ -207,6 +208,11 @@ namespace
 
 void EngineBeginFrame(RenderSurfaceBase* color, RenderSurfaceBase* depth)
 {
+    if (GetGfxDeviceMetal() != nullptr)
+    {
+        BeginFrameMetal(reinterpret_cast<RenderSurface*>(color), reinterpret_cast<RenderSurface*>(depth));
+        return;
+    }
     // Without display surfaces the device renders into the display buffers it made itself.
     GfxDeviceGLES* device = InstallDefaultSurfaces(color, depth);
     if (device == nullptr)
@@ -218,7 +224,12 @@ void EngineBeginFrame(RenderSurfaceBase* color, RenderSurfaceBase* depth)
 
 void EngineResizeRenderSurfaces(RenderSurfaceBase* color, RenderSurfaceBase* depth)
 {
-    // Metal surfaces have no back end on this machine; without a device nothing renders yet.
+    if (GetGfxDeviceMetal() != nullptr)
+    {
+        ResizeBackBufferMetal(reinterpret_cast<RenderSurface*>(color), reinterpret_cast<RenderSurface*>(depth));
+        return;
+    }
+    // The OpenGL ES device's surfaces; without a device nothing renders yet.
     GfxDeviceGLES* device = InstallDefaultSurfaces(color, depth);
     if (device == nullptr)
         return;
@@ -226,7 +237,15 @@ void EngineResizeRenderSurfaces(RenderSurfaceBase* color, RenderSurfaceBase* dep
     device->SetRenderTargets(PairSetup(AsGLES(color), AsGLES(depth)));
 }
 
-void EngineEndFrame() {}
+void EngineEndFrame()
+{
+    // The Metal frame's command buffer is committed here, after the shell scheduled its present.
+    if (MetalCommandBuffer* buffer = EndFrameMetal())
+    {
+        buffer->commit();
+        buffer->release();
+    }
+}
 
 bool EngineIsScreenshotPending() { return IsScreenshotPending(); }
 
@@ -245,6 +264,16 @@ void EngineCaptureScreenshot()
 
 void EngineMetalPreparePresent(RenderSurfaceBase* color, RenderSurfaceBase* depth)
 {
+    if (GetGfxDeviceMetal() != nullptr && color != nullptr)
+    {
+        // Straight to the surfaces: no change test and no state invalidation.
+        RenderTargetSetup setup;
+        setup.colorCount = 1;
+        setup.color[0] = reinterpret_cast<RenderSurface*>(color);
+        setup.depth = reinterpret_cast<RenderSurface*>(depth);
+        ApplyRenderTargetsMetal(setup);
+        return;
+    }
     if (GfxDeviceGLES* device = DeviceGLES(); device != nullptr && color != nullptr)
         device->SetRenderTargets(PairSetup(AsGLES(color), AsGLES(depth)));
 }

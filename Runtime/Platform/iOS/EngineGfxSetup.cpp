@@ -1,6 +1,7 @@
 // The engine side of the rendering set-up: the device factory, the OpenGL ES context glue and the
 // frame entries the shell calls every display refresh.
 #include "Runtime/Platform/iOS/EngineGfxSetup.h"
+#include <algorithm>
 #include "Platform/EAGL/EAGLContext.h"
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Camera/RenderManager.h"
@@ -8,13 +9,17 @@
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
+#include "Runtime/GraphicsDevice/Metal/GfxDeviceMetal.h"
 #include "Runtime/Objects/Input/InputManager.h"
 #include "Runtime/Objects/Managers/BuildSettings.h"
 #include "Runtime/Objects/Managers/PlayerSettings.h"
 #include "Runtime/Objects/Misc/TargetFrameRate.h"
 #include "Runtime/Objects/PlayerLoop/PlayerLoop.h"
+#include "Runtime/Objects/Screen/ScreenManager.h"
 #include "Runtime/Platform/iOS/EngineEntryPoints.h"
 #include "Runtime/Platform/iOS/ShellInterface/ShellEntryPoints.h"
+#include "Runtime/Platform/iOS/ShellInterface/ShellState.h"
+#include "Runtime/Platform/iOS/SystemInfoIOS.h"
 #include "Runtime/Platform/iOS/TouchInput.h"
 #include "Runtime/Player/PlayerPause.h"
 
@@ -27,12 +32,38 @@ namespace
     int32_t SelectedAPIQuery() { return GetSelectedRenderingAPI(); }
     int32_t ProcessorCountQuery() { return ShellGetProcessorCount(); }
 
-    // The OpenGL ES back end renders on the shell's context, current before the device starts. No
-    // Metal back end is built: a Metal renderer gives no device.
+    // What the Metal device takes from the shell: its framework bundle, device and queue, the
+    // main display's surfaces and the facts recorded at start-up.
+    MetalShellInterface MetalShellForEngine()
+    {
+        MetalShellInterface shell;
+        shell.getBundle = [] { return static_cast<const MetalBundle*>(ShellGetMetalBundle()); };
+        shell.getDevice = [] { return static_cast<MetalDevice*>(ShellGetMetalDevice()); };
+        shell.getCommandQueue = [] { return static_cast<MetalCommandQueue*>(ShellGetMetalCommandQueue()); };
+        shell.initRendering = &ShellInitRendering;
+        shell.startFrameRendering = &ShellStartFrameRendering;
+        shell.getMainColorSurface = [] { return reinterpret_cast<RenderSurface*>(ShellGetMainDisplayColorSurface()); };
+        shell.getMainDepthSurface = [] { return reinterpret_cast<RenderSurface*>(ShellGetMainDisplayDepthSurface()); };
+        shell.notifyPresent = &NotifyFramePresented;
+        shell.isAtLeast81 = [] { return gShellState.osAtLeast81; };
+        shell.getPhysicalMemoryMB = [] { return uint32_t(std::max(0, GetPhysicalMemoryMB())); };
+        shell.getScreenSize = [](uint32_t& width, uint32_t& height) {
+            const ScreenManager* screen = GetScreenManager();
+            width = screen != nullptr ? uint32_t(std::max(0, screen->GetWidth())) : 0;
+            height = screen != nullptr ? uint32_t(std::max(0, screen->GetHeight())) : 0;
+        };
+        return shell;
+    }
+
+    // The OpenGL ES back end renders on the shell's context, current before the device starts;
+    // the Metal back end on the shell's Metal device and queue.
     GfxDevice* CreateDeviceForShell(int32_t renderer)
     {
         if (renderer == kGfxRendererMetal)
-            return nullptr;
+        {
+            SetMetalShellInterface(MetalShellForEngine());
+            return CreateGfxDeviceMetal();
+        }
         SetGLESSelectedRenderingAPI(GetSelectedRenderingAPI());
         if (!CreateMasterGLContext())
             return nullptr;
