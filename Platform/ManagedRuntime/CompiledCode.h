@@ -88,8 +88,9 @@ inline T* CastClass(ManagedObjectHeader* object, ManagedClassRecord* klass)
 {
     if (object == nullptr)
         return nullptr;
-    ManagedObjectHeader* result = klass->IsInterface() || klass->HasFlag(kClassArray) ? IsInstanceOfClass(object, klass)
-                                                                                       : IsInstClass(object, klass);
+    ManagedObjectHeader* result = klass->IsInterface() || klass->HasFlag(kClassArray) || klass->HasFlag(kClassVariant)
+                                      ? IsInstanceOfClass(object, klass)
+                                      : IsInstClass(object, klass);
     if (MANAGED_UNLIKELY(result == nullptr))
         RaiseInvalidCast(object->klass, klass);
     return static_cast<T*>(result);

@@ -57,6 +57,16 @@ const MethodRecord* GetVirtualMethod(ManagedObjectHeader* object, const MethodRe
 bool ClassHasAttribute(ManagedClassRecord* klass, ManagedClassRecord* attributeClass);
 bool FieldHasAttribute(const FieldRecord* field, ManagedClassRecord* attributeClass);
 bool MethodHasAttribute(const MethodRecord* method, ManagedClassRecord* attributeClass);
+// Reflection over custom-attribute data: new attribute objects, in declaration order, of every
+// attribute of the owner whose class is the filter or derives from it (every attribute when the
+// filter is null), each made by the constructor that takes its arguments and then given its named
+// values. The array is an array of the filter class (object[] without a filter). With inherit a
+// class's own attributes come first, then those of each base class. Raises MissingMethodException
+// when the data names no constructor, field or property that takes it, and passes on what the
+// constructor or a setter raises.
+ManagedArray* GetClassCustomAttributes(ManagedClassRecord* klass, ManagedClassRecord* filter, bool inherit);
+ManagedArray* GetFieldCustomAttributes(const FieldRecord* field, ManagedClassRecord* filter);
+ManagedArray* GetMethodCustomAttributes(const MethodRecord* method, ManagedClassRecord* filter);
 // Class, subclass or implemented interface.
 bool ClassIsSubclassOf(ManagedClassRecord* klass, ManagedClassRecord* other);
 // The element size of an array of the class: the value size for value types, 8 for references.

@@ -1,5 +1,5 @@
 // Class-library services beyond the core records: the application domain with its
-// unhandled-exception event, stack traces of the managed call stack, Type.InvokeMember, and
+// unhandled-exception event, stack traces of the managed call stack, Type.InvokeMember, Type.GetCustomAttributes, and
 // System.DateTime's members. Compiled code calls the functions below directly.
 #pragma once
 #include <cstddef>
@@ -102,6 +102,12 @@ enum BindingFlags : int32_t
 ManagedObjectHeader* Type_InvokeMember(ManagedObjectHeader* self, ManagedString* name, int32_t invokeAttr, ManagedObjectHeader* binder,
                                        ManagedObjectHeader* target, ManagedArray* args, ManagedArray* modifiers, ManagedObjectHeader* culture,
                                        ManagedArray* namedParameters, const MethodRecord* method);
+// Type.GetCustomAttributes(inherit) and GetCustomAttributes(attributeType, inherit): the class's
+// attribute objects made from its attribute data (GetClassCustomAttributes); a null attribute
+// type raises ArgumentNullException, an object that is not a runtime type ArgumentException.
+ManagedArray* Type_GetCustomAttributes(ManagedObjectHeader* self, ManagedBool inherit, const MethodRecord* method);
+ManagedArray* Type_GetCustomAttributes_Type(ManagedObjectHeader* self, ManagedObjectHeader* attributeType, ManagedBool inherit,
+                                            const MethodRecord* method);
 
 // ---- System.DateTime and System.DateTimeKind (DateTime.cpp) ----
 extern ManagedClassRecord DateTimeKind_Class;
