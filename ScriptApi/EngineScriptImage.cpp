@@ -14,6 +14,7 @@ namespace
         DefineTransformClasses(image);
         DefineApplicationClasses(image);
         DefineSerializationAttributeClasses(image);
+        DefineEventClasses(image);
         DefineInputClasses(image);
         DefinePreferencesClasses(image);
         DefineRenderingClasses(image);
