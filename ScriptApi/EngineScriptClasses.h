@@ -15,3 +15,4 @@ void DefineEventClasses(ManagedImage* image);                  // Events/
 void DefineInputClasses(ManagedImage* image);                  // Input/
 void DefinePreferencesClasses(ManagedImage* image);            // Preferences/
 void DefineRenderingClasses(ManagedImage* image);              // Rendering/
+void DefineRecordClasses(ManagedImage* image);                 // Records/

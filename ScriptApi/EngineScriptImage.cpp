@@ -18,6 +18,7 @@ namespace
         DefineInputClasses(image);
         DefinePreferencesClasses(image);
         DefineRenderingClasses(image);
+        DefineRecordClasses(image);
     }
 
     ManagedImage s_EngineImage = {"VexelEngine.dll", &DefineEngineClasses, nullptr, nullptr};

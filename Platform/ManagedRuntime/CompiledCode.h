@@ -106,6 +106,16 @@ inline R VirtualCall(int32_t slot, ManagedObjectHeader* object, A... arguments)
     return reinterpret_cast<R (*)(ManagedObjectHeader*, A..., const MethodRecord*)>(code)(object, arguments..., entry.method);
 }
 
+// A base class's implementation of a virtual slot, called directly ("base.Finalize()"), not through
+// the object's own virtual table.
+template<class R, class... A>
+inline R BaseCall(ManagedClassRecord* base, int32_t slot, ManagedObjectHeader* object, A... arguments)
+{
+    const VirtualSlot& entry = base->vtable[slot];
+    void* code = MANAGED_LIKELY(entry.code != nullptr) ? entry.code : GetMethodCode(entry.method);
+    return reinterpret_cast<R (*)(ManagedObjectHeader*, A..., const MethodRecord*)>(code)(object, arguments..., entry.method);
+}
+
 inline int32_t InterfaceSlot(ManagedClassRecord* klass, ManagedClassRecord* interfaceClass, int32_t index)
 {
     const InterfaceOffset* offsets = klass->interfaceOffsets;

@@ -127,6 +127,14 @@ ManagedString* StringFromUtf16(const ManagedChar* units, int32_t length);
 // An uninitialised string of the given length (the zero terminator is set).
 ManagedString* AllocateManagedString(int32_t length);
 void FreeNative(void* pointer);
+// String arrays crossing by value: a new native array of UTF-8 copies (StringToUtf8; a null
+// element gives an empty text) with one more slot than the array's length, left null; null for a
+// null array.
+char** StringArrayToUtf8(ManagedArray* strings);
+// A string[] of the native texts before the first null slot; null for a null array.
+ManagedArray* StringArrayFromUtf8(char* const* texts);
+// Frees the texts of a native array made by StringArrayToUtf8, then the array; null is ignored.
+void FreeNativeStringArray(char** texts);
 void MemoryBarrier();
 
 // Invocation: a managed exception is returned through exception (cleared first), the result is

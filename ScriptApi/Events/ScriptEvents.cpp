@@ -36,12 +36,6 @@ namespace VexelEngine::Events
             return text;
         }
 
-        ManagedString* ObjectToString(ManagedObjectHeader* self)
-        {
-            // The base conversion, called directly rather than through the object's own slot.
-            const VirtualSlot& slot = Object_Class.vtable[kSlotToString];
-            return reinterpret_cast<ManagedString* (*)(ManagedObjectHeader*, const MethodRecord*)>(GetMethodCode(slot.method))(self, slot.method);
-        }
     }
 
     void ScriptEventBase_ctor(ScriptEventBase_Instance* self, const MethodRecord*)
@@ -82,7 +76,7 @@ namespace VexelEngine::Events
         NullCheck(self);
         MethodMetadataGuard(s_ToStringMetadata, kUsage_ScriptEventBaseToString);
         ManagedString* name = StringFromUtf8(self->klass->name);
-        return String_Concat3(nullptr, ObjectToString(self), MetadataSlotValue<ManagedString>(kSlot_ScriptEventToStringSeparator), name, nullptr);
+        return String_Concat3(nullptr, BaseCall<ManagedString*>(&Object_Class, kSlotToString, self), MetadataSlotValue<ManagedString>(kSlot_ScriptEventToStringSeparator), name, nullptr);
     }
 
     namespace
