@@ -11,6 +11,8 @@ void DefineGameObjectClasses(ManagedImage* image);             // GameObjects/
 void DefineTransformClasses(ManagedImage* image);              // Transforms/
 void DefineApplicationClasses(ManagedImage* image);            // Application/
 void DefineSerializationAttributeClasses(ManagedImage* image); // Serialization/
+void DefineEventClasses(ManagedImage* image);                  // Events/
 void DefineInputClasses(ManagedImage* image);                  // Input/
 void DefinePreferencesClasses(ManagedImage* image);            // Preferences/
 void DefineRenderingClasses(ManagedImage* image);              // Rendering/
+void DefineRecordClasses(ManagedImage* image);                 // Records/

@@ -14,9 +14,11 @@ namespace
         DefineTransformClasses(image);
         DefineApplicationClasses(image);
         DefineSerializationAttributeClasses(image);
+        DefineEventClasses(image);
         DefineInputClasses(image);
         DefinePreferencesClasses(image);
         DefineRenderingClasses(image);
+        DefineRecordClasses(image);
     }
 
     ManagedImage s_EngineImage = {"VexelEngine.dll", &DefineEngineClasses, nullptr, nullptr};

@@ -88,8 +88,9 @@ inline T* CastClass(ManagedObjectHeader* object, ManagedClassRecord* klass)
 {
     if (object == nullptr)
         return nullptr;
-    ManagedObjectHeader* result = klass->IsInterface() || klass->HasFlag(kClassArray) ? IsInstanceOfClass(object, klass)
-                                                                                       : IsInstClass(object, klass);
+    ManagedObjectHeader* result = klass->IsInterface() || klass->HasFlag(kClassArray) || klass->HasFlag(kClassVariant)
+                                      ? IsInstanceOfClass(object, klass)
+                                      : IsInstClass(object, klass);
     if (MANAGED_UNLIKELY(result == nullptr))
         RaiseInvalidCast(object->klass, klass);
     return static_cast<T*>(result);
@@ -101,6 +102,16 @@ inline R VirtualCall(int32_t slot, ManagedObjectHeader* object, A... arguments)
 {
     NullCheck(object);
     const VirtualSlot& entry = object->klass->vtable[slot];
+    void* code = MANAGED_LIKELY(entry.code != nullptr) ? entry.code : GetMethodCode(entry.method);
+    return reinterpret_cast<R (*)(ManagedObjectHeader*, A..., const MethodRecord*)>(code)(object, arguments..., entry.method);
+}
+
+// A base class's implementation of a virtual slot, called directly ("base.Finalize()"), not through
+// the object's own virtual table.
+template<class R, class... A>
+inline R BaseCall(ManagedClassRecord* base, int32_t slot, ManagedObjectHeader* object, A... arguments)
+{
+    const VirtualSlot& entry = base->vtable[slot];
     void* code = MANAGED_LIKELY(entry.code != nullptr) ? entry.code : GetMethodCode(entry.method);
     return reinterpret_cast<R (*)(ManagedObjectHeader*, A..., const MethodRecord*)>(code)(object, arguments..., entry.method);
 }

@@ -1,5 +1,34 @@
 #include "Platform/ManagedRuntime/ManagedClassBuilder.h"
 #include "Platform/ManagedRuntime/RuntimeInternal.h"
+#include <algorithm>
+
+namespace
+{
+    template<class T>
+    const T* CopyToRecord(std::initializer_list<T> values)
+    {
+        if (values.size() == 0)
+            return nullptr;
+        T* copy = static_cast<T*>(VEXEL_MALLOC(kMemMono, sizeof(T) * values.size()));
+        std::copy(values.begin(), values.end(), copy);
+        return copy;
+    }
+
+    // Appends one attribute to an owner's class list and, in the same place, its data.
+    void AddAttribute(ManagedClassRecord* const*& classes, const CustomAttributeRecord*& data, int32_t& count, ManagedClassRecord* attributeClass,
+                      std::initializer_list<CustomAttributeValue> arguments, std::initializer_list<CustomAttributeNamedValue> namedValues)
+    {
+        CustomAttributeRecord record{attributeClass, CopyToRecord(arguments), static_cast<int32_t>(arguments.size()), CopyToRecord(namedValues),
+                                     static_cast<int32_t>(namedValues.size())};
+        ManagedClassRecord** classList = const_cast<ManagedClassRecord**>(classes);
+        CustomAttributeRecord* dataList = const_cast<CustomAttributeRecord*>(data);
+        int32_t dataCount = count;
+        AppendToRecordArray(classList, count, attributeClass);
+        AppendToRecordArray(dataList, dataCount, record);
+        classes = classList;
+        data = dataList;
+    }
+}
 
 ManagedClassBuilder::ManagedClassBuilder(ManagedImage* image, ManagedClassRecord& klass, const char* namespaze, const char* name,
                                          ManagedClassRecord* parent, uint32_t instanceSize, ManagedTypeCode typeCode)
@@ -89,6 +118,19 @@ ManagedClassBuilder& ManagedClassBuilder::GenericDefinition(int32_t argumentCoun
     return *this;
 }
 
+ManagedClassBuilder& ManagedClassBuilder::Variance(int32_t argument, ManagedGenericVariance variance)
+{
+    if (argument < 0 || argument >= m_Class.genericArgumentCount)
+        return *this;
+    if (m_Class.genericVariance == nullptr)
+    {
+        m_Class.genericVariance = static_cast<ManagedGenericVariance*>(VEXEL_MALLOC(kMemMono, sizeof(ManagedGenericVariance) * m_Class.genericArgumentCount));
+        std::fill(m_Class.genericVariance, m_Class.genericVariance + m_Class.genericArgumentCount, kVarianceNone);
+    }
+    m_Class.genericVariance[argument] = variance;
+    return *this;
+}
+
 ManagedClassBuilder& ManagedClassBuilder::Field(const char* name, uint32_t offset, ManagedTypeCode typeCode,
                                                 ManagedClassRecord* fieldClass, uint16_t attributes)
 {
@@ -126,20 +168,20 @@ ManagedClassBuilder& ManagedClassBuilder::StaticSize(uint32_t size)
     return *this;
 }
 
-ManagedClassBuilder& ManagedClassBuilder::FieldAttribute(ManagedClassRecord* attributeClass)
+ManagedClassBuilder& ManagedClassBuilder::FieldAttribute(ManagedClassRecord* attributeClass, std::initializer_list<CustomAttributeValue> arguments,
+                                                        std::initializer_list<CustomAttributeNamedValue> namedValues)
 {
     if (m_Class.fieldCount == 0)
         return *this;
     FieldRecord& field = m_Class.fields[m_Class.fieldCount - 1];
-    ManagedClassRecord** list = const_cast<ManagedClassRecord**>(field.customAttributes);
-    AppendToRecordArray(list, field.customAttributeCount, attributeClass);
-    field.customAttributes = list;
+    AddAttribute(field.customAttributes, field.customAttributeData, field.customAttributeCount, attributeClass, arguments, namedValues);
     return *this;
 }
 
 ManagedClassBuilder& ManagedClassBuilder::Method(MethodRecord& method)
 {
     method.declaringClass = &m_Class;
+    m_LastMethod = &method;
     AppendToRecordArray(m_Class.methods, m_Class.methodCount, static_cast<const MethodRecord*>(&method));
     ManagedRuntimeInternal::RegisterMethodCode(&method);
     return *this;
@@ -172,10 +214,18 @@ ManagedClassBuilder& ManagedClassBuilder::StaticConstructor(MethodRecord& method
     return *this;
 }
 
-ManagedClassBuilder& ManagedClassBuilder::Attribute(ManagedClassRecord* attributeClass)
+ManagedClassBuilder& ManagedClassBuilder::Attribute(ManagedClassRecord* attributeClass, std::initializer_list<CustomAttributeValue> arguments,
+                                                   std::initializer_list<CustomAttributeNamedValue> namedValues)
 {
-    ManagedClassRecord** list = const_cast<ManagedClassRecord**>(m_Class.customAttributes);
-    AppendToRecordArray(list, m_Class.customAttributeCount, attributeClass);
-    m_Class.customAttributes = list;
+    AddAttribute(m_Class.customAttributes, m_Class.customAttributeData, m_Class.customAttributeCount, attributeClass, arguments, namedValues);
+    return *this;
+}
+
+ManagedClassBuilder& ManagedClassBuilder::MethodAttribute(ManagedClassRecord* attributeClass, std::initializer_list<CustomAttributeValue> arguments,
+                                                         std::initializer_list<CustomAttributeNamedValue> namedValues)
+{
+    if (m_LastMethod != nullptr)
+        AddAttribute(m_LastMethod->customAttributes, m_LastMethod->customAttributeData, m_LastMethod->customAttributeCount, attributeClass,
+                     arguments, namedValues);
     return *this;
 }

@@ -2,6 +2,7 @@
 // offsetof), methods, virtual slots, interfaces and attributes. The layout itself (hierarchy,
 // virtual table, reference maps, static block) is completed later by EnsureClassLayout.
 #pragma once
+#include <initializer_list>
 #include "Platform/ManagedRuntime/ManagedObjectModel.h"
 
 struct ManagedImage;
@@ -23,6 +24,8 @@ public:
     ManagedClassBuilder& Delegate();
     ManagedClassBuilder& TypeAttributes(uint32_t attributes);
     ManagedClassBuilder& GenericDefinition(int32_t argumentCount);
+    // After GenericDefinition, on an interface or delegate: the declared variance of one argument.
+    ManagedClassBuilder& Variance(int32_t argument, ManagedGenericVariance variance);
 
     ManagedClassBuilder& Field(const char* name, uint32_t offset, ManagedTypeCode typeCode, ManagedClassRecord* fieldClass,
                                uint16_t attributes = kFieldAttrPublic);
@@ -33,19 +36,43 @@ public:
                                      uint16_t attributes = kFieldAttrPublic);
     // Size of the static-field block (a struct of the class's statics).
     ManagedClassBuilder& StaticSize(uint32_t size);
-    // Adds a custom attribute to the field declared last.
-    ManagedClassBuilder& FieldAttribute(ManagedClassRecord* attributeClass);
+    // Adds a custom attribute, with its constructor arguments and named values, to the field
+    // declared last.
+    ManagedClassBuilder& FieldAttribute(ManagedClassRecord* attributeClass, std::initializer_list<CustomAttributeValue> arguments = {},
+                                        std::initializer_list<CustomAttributeNamedValue> namedValues = {});
 
     ManagedClassBuilder& Method(MethodRecord& method);
     // A method that fills (or overrides) one virtual slot.
     ManagedClassBuilder& Virtual(int32_t slot, MethodRecord& method);
     ManagedClassBuilder& Implements(ManagedClassRecord* interfaceClass, int32_t firstSlot);
     ManagedClassBuilder& StaticConstructor(MethodRecord& method);
-    ManagedClassBuilder& Attribute(ManagedClassRecord* attributeClass);
+    // A custom attribute of the class, with its constructor arguments and named values.
+    ManagedClassBuilder& Attribute(ManagedClassRecord* attributeClass, std::initializer_list<CustomAttributeValue> arguments = {},
+                                   std::initializer_list<CustomAttributeNamedValue> namedValues = {});
+    // The same for the method added last.
+    ManagedClassBuilder& MethodAttribute(ManagedClassRecord* attributeClass, std::initializer_list<CustomAttributeValue> arguments = {},
+                                         std::initializer_list<CustomAttributeNamedValue> namedValues = {});
 
 private:
     ManagedClassRecord& m_Class;
+    MethodRecord* m_LastMethod = nullptr;
 };
+
+// Values of custom-attribute data.
+inline CustomAttributeValue AttributeInt32(int32_t value) { return CustomAttributeValue{kTypeI4, nullptr, nullptr, value, 0.0}; }
+inline CustomAttributeValue AttributeInt64(int64_t value) { return CustomAttributeValue{kTypeI8, nullptr, nullptr, value, 0.0}; }
+inline CustomAttributeValue AttributeBool(bool value) { return CustomAttributeValue{kTypeBoolean, nullptr, nullptr, value ? 1 : 0, 0.0}; }
+inline CustomAttributeValue AttributeSingle(float value) { return CustomAttributeValue{kTypeR4, nullptr, nullptr, 0, value}; }
+inline CustomAttributeValue AttributeDouble(double value) { return CustomAttributeValue{kTypeR8, nullptr, nullptr, 0, value}; }
+inline CustomAttributeValue AttributeString(const char* text) { return CustomAttributeValue{kTypeString, nullptr, text, 0, 0.0}; }
+// A System.Type argument (typeof of the class; null gives a null type).
+inline CustomAttributeValue AttributeType(ManagedClassRecord* klass) { return CustomAttributeValue{kTypeClass, klass, nullptr, 0, 0.0}; }
+inline CustomAttributeValue AttributeEnum(ManagedClassRecord* enumClass, int64_t value)
+{
+    return CustomAttributeValue{kTypeValueType, enumClass, nullptr, value, 0.0};
+}
+inline CustomAttributeNamedValue AttributeField(const char* name, CustomAttributeValue value) { return CustomAttributeNamedValue{name, false, value}; }
+inline CustomAttributeNamedValue AttributeProperty(const char* name, CustomAttributeValue value) { return CustomAttributeNamedValue{name, true, value}; }
 
 // Virtual slots of System.Object, inherited by every class.
 enum ObjectVirtualSlots

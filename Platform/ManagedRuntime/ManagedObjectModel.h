@@ -127,7 +127,18 @@ enum ManagedClassFlags : uint32_t
     kClassGenericDefinition = 1u << 11,
     kClassGenericInstance = 1u << 12,
     kClassGenericParameter = 1u << 13,
-    kClassDelegate = 1u << 14
+    kClassDelegate = 1u << 14,
+    // A generic instance of an interface or delegate whose definition declares variant arguments:
+    // type tests against it go through IsAssignableFrom.
+    kClassVariant = 1u << 15
+};
+
+// Declared variance of a generic interface's or delegate's type argument.
+enum ManagedGenericVariance : uint8_t
+{
+    kVarianceNone = 0,
+    kVarianceCovariant = 1,     // out T: I<Derived> is an I<Base>
+    kVarianceContravariant = 2  // in T: I<Base> is an I<Derived>
 };
 
 // ECMA-335 type attributes used here.
@@ -161,6 +172,38 @@ enum ManagedMethodFlags : uint32_t
     kMethodGenericDefinition = 0x10000
 };
 
+// One value of a custom attribute's data, as the compiled code declares it: a constructor argument
+// or the value of a named field or property. typeCode says which member holds it: kTypeBoolean to
+// kTypeU8 (integer), kTypeR4 and kTypeR8 (real), kTypeString (text, null for a null string),
+// kTypeClass (klass: a System.Type argument, null for a null type) or kTypeValueType (an
+// enumeration value of klass in integer).
+struct CustomAttributeValue
+{
+    ManagedTypeCode typeCode;
+    ManagedClassRecord* klass;
+    const char* text;
+    int64_t integer;
+    double real;
+};
+
+struct CustomAttributeNamedValue
+{
+    const char* name;
+    bool isProperty;  // a property setter ("set_" and the name) rather than a field
+    CustomAttributeValue value;
+};
+
+// One custom attribute on a class, field or method: its class, its constructor arguments in order
+// and its named values in order. Reflection makes a new attribute object from it on every request.
+struct CustomAttributeRecord
+{
+    ManagedClassRecord* attributeClass;
+    const CustomAttributeValue* arguments;
+    int32_t argumentCount;
+    const CustomAttributeNamedValue* namedValues;
+    int32_t namedValueCount;
+};
+
 struct VirtualSlot
 {
     void* code;
@@ -192,6 +235,8 @@ struct MethodRecord
     ManagedClassRecord* returnClass;
     ManagedClassRecord* const* customAttributes;
     int32_t customAttributeCount;
+    // The data of each attribute of customAttributes, in the same order.
+    const CustomAttributeRecord* customAttributeData;
 
     bool IsStatic() const { return (flags & kMethodStatic) != 0; }
 };
@@ -210,6 +255,7 @@ struct FieldRecord
     ManagedClassRecord* declaringClass;
     ManagedClassRecord* const* customAttributes;
     int32_t customAttributeCount;
+    const CustomAttributeRecord* customAttributeData;
 
     bool IsStatic() const { return (attributes & kFieldAttrStatic) != 0; }
 };
@@ -251,9 +297,13 @@ struct ManagedClassRecord
     int32_t interfaceCount;
     ManagedClassRecord* const* customAttributes;
     int32_t customAttributeCount;
+    const CustomAttributeRecord* customAttributeData;
     ManagedClassRecord* genericDefinition;
     ManagedClassRecord** genericArguments;
     int32_t genericArgumentCount;
+    // Generic definitions of interfaces and delegates: the declared variance of each type argument
+    // (null when every argument is invariant).
+    ManagedGenericVariance* genericVariance;
     // Enums: the underlying integer class; nullable: the wrapped value class.
     ManagedClassRecord* underlyingClass;
     const MethodRecord* staticConstructor;

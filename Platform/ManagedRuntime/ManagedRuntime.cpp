@@ -552,6 +552,7 @@ ManagedClassRecord* MakeGenericClass(ManagedClassRecord* definition, ManagedClas
     klass->methodCount = definition->methodCount;
     klass->customAttributes = definition->customAttributes;
     klass->customAttributeCount = definition->customAttributeCount;
+    klass->customAttributeData = definition->customAttributeData;
     klass->staticConstructor = definition->staticConstructor;
     klass->underlyingClass = definition->underlyingClass;
     klass->genericDefinition = definition;
@@ -561,7 +562,8 @@ ManagedClassRecord* MakeGenericClass(ManagedClassRecord* definition, ManagedClas
     *klass->definition = *definition->definition;
     uint32_t keep = kClassValueType | kClassInterface | kClassSealed | kClassAbstract | kClassNullable | kClassHasStaticConstructor |
                     kClassHasFinalizer | kClassDelegate;
-    klass->flags.store((definition->flags.load(std::memory_order_relaxed) & keep) | kClassGenericInstance, std::memory_order_relaxed);
+    uint32_t variant = definition->genericVariance != nullptr && (definition->IsInterface() || definition->HasFlag(kClassDelegate)) ? kClassVariant : 0u;
+    klass->flags.store((definition->flags.load(std::memory_order_relaxed) & keep) | kClassGenericInstance | variant, std::memory_order_relaxed);
 
     for (int32_t i = 0; i < definition->fieldCount; ++i)
     {
@@ -594,6 +596,50 @@ ManagedClassRecord* MakeGenericClass(ManagedClassRecord* definition, ManagedClas
     return klass;
 }
 
+namespace
+{
+    // Whether source, an instance of the same generic definition as the variant target, may stand
+    // for it: each argument the same, or, where the definition declares it, a reference type
+    // convertible the declared way (out: source argument to target argument; in: the reverse).
+    bool VariantArgumentsAccept(ManagedClassRecord* target, ManagedClassRecord* source)
+    {
+        if (source->genericDefinition != target->genericDefinition || source->genericArgumentCount != target->genericArgumentCount)
+            return false;
+        const ManagedGenericVariance* variance = target->genericDefinition->genericVariance;
+        for (int32_t i = 0; i < target->genericArgumentCount; ++i)
+        {
+            ManagedClassRecord* to = target->genericArguments[i];
+            ManagedClassRecord* from = source->genericArguments[i];
+            if (to == from)
+                continue;
+            // Variance never converts value types: I<int> is not an I<object>.
+            if (to->IsValueType() || from->IsValueType())
+                return false;
+            if (variance[i] == kVarianceCovariant && IsAssignableFrom(to, from))
+                continue;
+            if (variance[i] == kVarianceContravariant && IsAssignableFrom(from, to))
+                continue;
+            return false;
+        }
+        return true;
+    }
+
+    bool VariantAssignable(ManagedClassRecord* target, ManagedClassRecord* source)
+    {
+        if (source->HasFlag(kClassGenericInstance) && VariantArgumentsAccept(target, source))
+            return true;
+        if (!target->IsInterface())
+            return false;
+        for (int32_t i = 0; i < source->interfaceCount; ++i)
+        {
+            ManagedClassRecord* implemented = source->interfaces[i];
+            if (implemented == target || (implemented->HasFlag(kClassGenericInstance) && VariantArgumentsAccept(target, implemented)))
+                return true;
+        }
+        return false;
+    }
+}
+
 bool IsAssignableFrom(ManagedClassRecord* target, ManagedClassRecord* source)
 {
     if (target == source)
@@ -604,6 +650,8 @@ bool IsAssignableFrom(ManagedClassRecord* target, ManagedClassRecord* source)
     EnsureClassLayout(source);
     if (target == &Object_Class)
         return true;
+    if (target->HasFlag(kClassVariant))
+        return VariantAssignable(target, source);
     if (target->IsInterface())
         return ClassIsSubclassOf(source, target);
     if (target->HasFlag(kClassArray))

@@ -57,6 +57,16 @@ const MethodRecord* GetVirtualMethod(ManagedObjectHeader* object, const MethodRe
 bool ClassHasAttribute(ManagedClassRecord* klass, ManagedClassRecord* attributeClass);
 bool FieldHasAttribute(const FieldRecord* field, ManagedClassRecord* attributeClass);
 bool MethodHasAttribute(const MethodRecord* method, ManagedClassRecord* attributeClass);
+// Reflection over custom-attribute data: new attribute objects, in declaration order, of every
+// attribute of the owner whose class is the filter or derives from it (every attribute when the
+// filter is null), each made by the constructor that takes its arguments and then given its named
+// values. The array is an array of the filter class (object[] without a filter). With inherit a
+// class's own attributes come first, then those of each base class. Raises MissingMethodException
+// when the data names no constructor, field or property that takes it, and passes on what the
+// constructor or a setter raises.
+ManagedArray* GetClassCustomAttributes(ManagedClassRecord* klass, ManagedClassRecord* filter, bool inherit);
+ManagedArray* GetFieldCustomAttributes(const FieldRecord* field, ManagedClassRecord* filter);
+ManagedArray* GetMethodCustomAttributes(const MethodRecord* method, ManagedClassRecord* filter);
 // Class, subclass or implemented interface.
 bool ClassIsSubclassOf(ManagedClassRecord* klass, ManagedClassRecord* other);
 // The element size of an array of the class: the value size for value types, 8 for references.
@@ -117,6 +127,14 @@ ManagedString* StringFromUtf16(const ManagedChar* units, int32_t length);
 // An uninitialised string of the given length (the zero terminator is set).
 ManagedString* AllocateManagedString(int32_t length);
 void FreeNative(void* pointer);
+// String arrays crossing by value: a new native array of UTF-8 copies (StringToUtf8; a null
+// element gives an empty text) with one more slot than the array's length, left null; null for a
+// null array.
+char** StringArrayToUtf8(ManagedArray* strings);
+// A string[] of the native texts before the first null slot; null for a null array.
+ManagedArray* StringArrayFromUtf8(char* const* texts);
+// Frees the texts of a native array made by StringArrayToUtf8, then the array; null is ignored.
+void FreeNativeStringArray(char** texts);
 void MemoryBarrier();
 
 // Invocation: a managed exception is returned through exception (cleared first), the result is

@@ -114,3 +114,46 @@ char* StringToUtf8(ManagedString* string)
     *p = '\0';
     return out;
 }
+
+char** StringArrayToUtf8(ManagedArray* strings)
+{
+    if (strings == nullptr)
+        return nullptr;
+    const int32_t length = strings->GetLength();
+    char** texts = static_cast<char**>(VEXEL_MALLOC(kMemMono, sizeof(char*) * (static_cast<size_t>(length) + 1)));
+    for (int32_t i = 0; i < length; ++i)
+    {
+        // A null element becomes an empty text: a null slot would end the array early.
+        char* text = StringToUtf8(strings->At<ManagedString*>(static_cast<uint32_t>(i)));
+        if (text == nullptr)
+        {
+            text = static_cast<char*>(VEXEL_MALLOC(kMemMono, 1));
+            text[0] = '\0';
+        }
+        texts[i] = text;
+    }
+    texts[length] = nullptr;
+    return texts;
+}
+
+ManagedArray* StringArrayFromUtf8(char* const* texts)
+{
+    if (texts == nullptr)
+        return nullptr;
+    int32_t count = 0;
+    while (texts[count] != nullptr)
+        ++count;
+    ManagedArray* strings = NewManagedArray(ArrayClassOf(&String_Class), count);
+    for (int32_t i = 0; i < count; ++i)
+        strings->At<ManagedString*>(static_cast<uint32_t>(i)) = StringFromUtf8(texts[i]);
+    return strings;
+}
+
+void FreeNativeStringArray(char** texts)
+{
+    if (texts == nullptr)
+        return;
+    for (int32_t i = 0; texts[i] != nullptr; ++i)
+        FreeNative(texts[i]);
+    FreeNative(texts);
+}

@@ -27,7 +27,8 @@
     X(EmptyString, "") \
     X(TrueString, "True") \
     X(FalseString, "False") \
-    X(CollectionModifiedMessage, "Collection was modified; enumeration operation may not execute.")
+    X(CollectionModifiedMessage, "Collection was modified; enumeration operation may not execute.") \
+    X(SerializationMessage, "Serialization error.")
 
 // Class(id, namespace, name)
 #define VEXEL_METADATA_CLASSES(X) \
@@ -69,4 +70,5 @@
     X(StringEmpty, kSlot_EmptyString) \
     X(BooleanToString, kSlot_TrueString, kSlot_FalseString) \
     X(EnumeratorMoveNext, kSlot_CollectionModifiedMessage) \
+    X(SerializationExceptionCtor, kSlot_SerializationMessage) \
     X(MetadataSelfTest, kSlot_StringClass, kSlot_ObjectArrayElementClass, kSlot_ObjectToString, kSlot_ListItems, kSlot_StringType, kSlot_EmptyString)

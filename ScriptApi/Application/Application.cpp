@@ -3,7 +3,10 @@
 #include "Platform/ManagedRuntime/ClassLibrary/GenericCollections.h"
 #include "Platform/ManagedRuntime/ClassLibrary/NumberFormatting.h"
 #include "Platform/ManagedRuntime/ClassLibrary/StringMethods.h"
+#include "Platform/ManagedRuntime/ClassLibrary/SystemClasses.h"
 #include "Platform/ManagedRuntime/CompiledCode.h"
+#include "Platform/ManagedRuntime/ManagedClassBuilder.h"
+#include "ScriptApi/SceneManagement/SceneManager.h"
 #include "ScriptApi/Logging/Logger.h"
 #include "ScriptApi/ScriptApiMetadataUsage.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
@@ -232,6 +235,27 @@ namespace VexelEngine
     {
         EnterApplication();
         Statics()->s_LogHandlerThreaded = AsLogCallback(DelegateRemove(Statics()->s_LogHandlerThreaded, handler));
+    }
+
+    int32_t Application_get_loadedLevel(void*, const MethodRecord*)
+    {
+        SceneManagement::Scene active = SceneManagement::SceneManager_GetActiveScene(nullptr, nullptr);
+        return SceneManagement::Scene_get_buildIndex(&active, nullptr);
+    }
+
+    void Application_LoadLevel_Index(void*, int32_t index, const MethodRecord*)
+    {
+        SceneManagement::SceneManager_LoadScene_IndexMode(nullptr, index, SceneManagement::LoadSceneMode_Single, nullptr);
+    }
+
+    void Application_LoadLevel_Name(void*, ManagedString* name, const MethodRecord*)
+    {
+        SceneManagement::SceneManager_LoadScene_NameMode(nullptr, name, SceneManagement::LoadSceneMode_Single, nullptr);
+    }
+
+    void Application_LoadLevelAdditive(void*, ManagedString* name, const MethodRecord*)
+    {
+        SceneManagement::SceneManager_LoadScene_NameMode(nullptr, name, SceneManagement::LoadSceneMode_Additional, nullptr);
     }
 
     void Application_RegisterLogCallback(void*, ManagedDelegate* handler, const MethodRecord*)
@@ -469,6 +493,12 @@ namespace VexelEngine
             WithParameterClasses(MakeMethod<&Application_RegisterLogCallback>("RegisterLogCallback", kMethodStatic), s_HandlerParameter);
         MethodRecord s_RegisterLogCallbackThreaded = WithParameterClasses(
             MakeMethod<&Application_RegisterLogCallback_Threaded>("RegisterLogCallback", kMethodStatic), s_HandlerThreadedParameters);
+        ManagedClassRecord* const s_LevelIndexParameter[] = {&::Int32_Class};
+        MethodRecord s_LoadedLevel = MakeMethod<&Application_get_loadedLevel>("get_loadedLevel", kMethodStatic, &::Int32_Class);
+        MethodRecord s_LoadLevelIndex = WithParameterClasses(MakeMethod<&Application_LoadLevel_Index>("LoadLevel", kMethodStatic), s_LevelIndexParameter);
+        MethodRecord s_LoadLevelName = WithParameterClasses(MakeMethod<&Application_LoadLevel_Name>("LoadLevel", kMethodStatic), s_StringParameter);
+        MethodRecord s_LoadLevelAdditive =
+            WithParameterClasses(MakeMethod<&Application_LoadLevelAdditive>("LoadLevelAdditive", kMethodStatic), s_StringParameter);
         MethodRecord s_CallLogCallback =
             WithParameterClasses(MakeMethod<&Application_CallLogCallback>("CallLogCallback", kMethodStatic), s_CallLogCallbackParameters);
         MethodRecord s_ExternalCall = MakeMethod<&Application_ExternalCall>("ExternalCall", kMethodStatic);
@@ -539,7 +569,17 @@ namespace VexelEngine
             .Method(s_AddLogThreaded)
             .Method(s_RemoveLogThreaded)
             .Method(s_RegisterLogCallback)
+            .MethodAttribute(&::ObsoleteAttribute_Class,
+                             {AttributeString("Application.RegisterLogCallback is deprecated. Use Application.logMessageReceived instead.")})
             .Method(s_RegisterLogCallbackThreaded)
+            .Method(s_LoadedLevel)
+            .MethodAttribute(&::ObsoleteAttribute_Class, {AttributeString("Use SceneManager to determine what scenes have been loaded")})
+            .Method(s_LoadLevelIndex)
+            .MethodAttribute(&::ObsoleteAttribute_Class, {AttributeString("Use SceneManager.LoadScene")})
+            .Method(s_LoadLevelName)
+            .MethodAttribute(&::ObsoleteAttribute_Class, {AttributeString("Use SceneManager.LoadScene")})
+            .Method(s_LoadLevelAdditive)
+            .MethodAttribute(&::ObsoleteAttribute_Class, {AttributeString("Use SceneManager.LoadScene")})
             .Method(s_CallLogCallback)
             .Method(s_ExternalCall)
             .Method(s_ExternalEval)

@@ -47,6 +47,15 @@ namespace VexelEngine
     void Application_CallLogCallback(void*, ManagedString* message, ManagedString* stackTrace, int32_t type, ManagedBool invokedOnMainThread,
                                      const MethodRecord* method);
 
+    // Legacy level loading over the scene manager. Each is marked obsolete (System.ObsoleteAttribute
+    // with the text of its replacement). loadedLevel: the active scene's build index.
+    int32_t Application_get_loadedLevel(void*, const MethodRecord* method);
+    // LoadLevel by build index or by name loads as LoadSceneMode.Single, LoadLevelAdditive by name
+    // additively; the scene manager completes the load in the next frame.
+    void Application_LoadLevel_Index(void*, int32_t index, const MethodRecord* method);
+    void Application_LoadLevel_Name(void*, ManagedString* name, const MethodRecord* method);
+    void Application_LoadLevelAdditive(void*, ManagedString* name, const MethodRecord* method);
+
     // Browser calls.
     void Application_ExternalCall(void*, ManagedString* functionName, ManagedArray* arguments, const MethodRecord* method);
     void Application_ExternalEval(void*, ManagedString* script, const MethodRecord* method);

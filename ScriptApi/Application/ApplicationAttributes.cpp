@@ -3,6 +3,7 @@
 
 namespace VexelEngine
 {
+    ManagedClassRecord PropertyAttribute_Class;
     ManagedClassRecord AssemblyIsEditorAssembly_Class;
     ManagedClassRecord RunInEditModeAttribute_Class;
     ManagedClassRecord FieldTooltipAttribute_Class;
@@ -13,15 +14,18 @@ namespace VexelEngine
         // System.Attribute's constructor does nothing.
         void MarkerAttribute_ctor(ManagedObjectHeader* self, const MethodRecord*) { NullCheck(self); }
 
+        MethodRecord s_PropertyAttributeCtor = MakeMethod<&MarkerAttribute_ctor>(".ctor");
+        ManagedClassRecord* const s_OneString[] = {&::String_Class};
         MethodRecord s_AssemblyIsEditorAssemblyCtor = MakeMethod<&MarkerAttribute_ctor>(".ctor");
         MethodRecord s_RunInEditModeCtor = MakeMethod<&MarkerAttribute_ctor>(".ctor");
-        MethodRecord s_FieldTooltipCtor = MakeMethod<&FieldTooltipAttribute_ctor>(".ctor");
-        MethodRecord s_ComponentMenuCommandCtor = MakeMethod<&ComponentMenuCommandAttribute_ctor>(".ctor");
+        MethodRecord s_FieldTooltipCtor = WithParameterClasses(MakeMethod<&FieldTooltipAttribute_ctor>(".ctor"), s_OneString);
+        MethodRecord s_ComponentMenuCommandCtor = WithParameterClasses(MakeMethod<&ComponentMenuCommandAttribute_ctor>(".ctor"), s_OneString);
     }
 
     void FieldTooltipAttribute_ctor(FieldTooltipAttribute_Instance* self, ManagedString* tooltip, const MethodRecord*)
     {
         NullCheck(self);
+        // The property-attribute base constructor does nothing.
         self->tooltip = tooltip;
     }
 
@@ -33,6 +37,9 @@ namespace VexelEngine
 
     void DefineApplicationAttributeClasses(ManagedImage* image)
     {
+        ManagedClassBuilder(image, PropertyAttribute_Class, "VexelEngine", "PropertyAttribute", &::Attribute_Class, sizeof(ManagedObjectHeader))
+            .Abstract()
+            .Method(s_PropertyAttributeCtor);
         ManagedClassBuilder(image, AssemblyIsEditorAssembly_Class, "VexelEngine", "AssemblyIsEditorAssembly", &::Attribute_Class,
                             sizeof(ManagedObjectHeader))
             .Method(s_AssemblyIsEditorAssemblyCtor);
@@ -40,8 +47,7 @@ namespace VexelEngine
                             sizeof(ManagedObjectHeader))
             .Sealed()
             .Method(s_RunInEditModeCtor);
-        // Derives from System.Attribute directly: the script assembly has no PropertyAttribute yet.
-        ManagedClassBuilder(image, FieldTooltipAttribute_Class, "VexelEngine", "FieldTooltipAttribute", &::Attribute_Class,
+        ManagedClassBuilder(image, FieldTooltipAttribute_Class, "VexelEngine", "FieldTooltipAttribute", &PropertyAttribute_Class,
                             sizeof(FieldTooltipAttribute_Instance))
             .Field("tooltip", offsetof(FieldTooltipAttribute_Instance, tooltip), kTypeString, &::String_Class, kFieldAttrPublic | kFieldAttrInitOnly)
             .Method(s_FieldTooltipCtor);

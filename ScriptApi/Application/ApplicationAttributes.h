@@ -1,4 +1,5 @@
-// Marker attributes: AssemblyIsEditorAssembly, VexelEngine.RunInEditModeAttribute (script components
+// VexelEngine.PropertyAttribute, the abstract base of the attributes that change how a script field
+// is shown, and the marker attributes: AssemblyIsEditorAssembly, VexelEngine.RunInEditModeAttribute (script components
 // that also run in the editor), VexelEngine.FieldTooltipAttribute (a field's tooltip text) and
 // VexelEngine.ComponentMenuCommandAttribute (a menu item's name). No run-time behaviour.
 #pragma once
@@ -7,6 +8,7 @@
 
 namespace VexelEngine
 {
+    extern ManagedClassRecord PropertyAttribute_Class;
     extern ManagedClassRecord AssemblyIsEditorAssembly_Class;
     extern ManagedClassRecord RunInEditModeAttribute_Class;
     extern ManagedClassRecord FieldTooltipAttribute_Class;

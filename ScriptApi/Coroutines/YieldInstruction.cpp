@@ -42,9 +42,7 @@ namespace VexelEngine
             raised = wrapper.exception;
         }
         // The base finalizer, called directly as compiled code calls a base method.
-        const VirtualSlot& base = ::Object_Class.vtable[kSlotFinalize];
-        void* code = base.code != nullptr ? base.code : GetMethodCode(base.method);
-        reinterpret_cast<void (*)(ManagedObjectHeader*, const MethodRecord*)>(code)(self, base.method);
+        BaseCall<void>(&::Object_Class, kSlotFinalize, self);
         if (raised != nullptr)
             RaiseManagedException(raised);
     }

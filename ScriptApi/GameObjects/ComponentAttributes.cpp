@@ -9,53 +9,23 @@ namespace VexelEngine
     ManagedClassRecord RequiredComponentsAttribute_Class;
     ManagedClassRecord EditModeExecutionAttribute_Class;
 
-    namespace
-    {
-        // Linked at image definition, before any reader runs; read-only afterwards.
-        RequiredComponentsDeclaration* s_FirstDeclaration = nullptr;
-        RequiredComponentsDeclaration* s_LastDeclaration = nullptr;
-    }
-
-    void DeclareRequiredComponents(ManagedClassBuilder& builder, ManagedClassRecord& owner, RequiredComponentsDeclaration& declaration)
-    {
-        // A declaration links once; declaring it again would make the list a cycle.
-        if (declaration.owner != nullptr)
-            return;
-        builder.Attribute(&RequiredComponentsAttribute_Class);
-        declaration.owner = &owner;
-        declaration.next = nullptr;
-        if (s_LastDeclaration != nullptr)
-            s_LastDeclaration->next = &declaration;
-        else
-            s_FirstDeclaration = &declaration;
-        s_LastDeclaration = &declaration;
-    }
-
     ManagedArray* GetOwnRequiredComponentsAttributes(ManagedClassRecord* klass)
     {
-        int32_t count = 0;
-        for (const RequiredComponentsDeclaration* d = s_FirstDeclaration; d != nullptr; d = d->next)
-            if (d->owner == klass)
-                ++count;
-        ManagedArray* attributes = NewManagedArray(ArrayClassOf(&RequiredComponentsAttribute_Class), count);
-        int32_t index = 0;
-        for (const RequiredComponentsDeclaration* d = s_FirstDeclaration; d != nullptr; d = d->next)
-        {
-            if (d->owner != klass)
-                continue;
-            auto* attribute = static_cast<RequiredComponentsAttribute_Instance*>(NewManagedObject(&RequiredComponentsAttribute_Class));
-            RequiredComponentsAttribute_ctor(attribute, TypeFromHandle(d->types[0]), TypeFromHandle(d->types[1]), TypeFromHandle(d->types[2]), nullptr);
-            ArrayStoreReference(attributes, index++, attribute);
-        }
-        return attributes;
+        return GetClassCustomAttributes(klass, &RequiredComponentsAttribute_Class, false);
     }
 
-    void RequiredComponentsAttribute_ctor(RequiredComponentsAttribute_Instance* self, ManagedObjectHeader* type0, ManagedObjectHeader* type1, ManagedObjectHeader* type2,
-                                          const MethodRecord*)
+    void RequiredComponentsAttribute_ctor(RequiredComponentsAttribute_Instance* self, ManagedObjectHeader* type0, const MethodRecord*)
     {
+        NullCheck(self);
+        self->m_Type0 = type0;
+    }
+
+    void RequiredComponentsAttribute_ctor_TwoTypes(RequiredComponentsAttribute_Instance* self, ManagedObjectHeader* type0, ManagedObjectHeader* type1,
+                                                   const MethodRecord*)
+    {
+        NullCheck(self);
         self->m_Type0 = type0;
         self->m_Type1 = type1;
-        self->m_Type2 = type2;
     }
 
     namespace
@@ -64,7 +34,11 @@ namespace VexelEngine
 
         MethodRecord s_SingleComponentAttribute_ctor = MakeMethod<&Attribute_ctor>(".ctor");
         MethodRecord s_EditModeExecutionAttribute_ctor = MakeMethod<&Attribute_ctor>(".ctor");
-        MethodRecord s_RequiredComponentsAttribute_ctor = MakeMethod<&RequiredComponentsAttribute_ctor>(".ctor");
+        ManagedClassRecord* const s_OneType[] = {&Type_Class};
+        ManagedClassRecord* const s_TwoTypes[] = {&Type_Class, &Type_Class};
+        MethodRecord s_RequiredComponentsAttribute_ctor = WithParameterClasses(MakeMethod<&RequiredComponentsAttribute_ctor>(".ctor"), s_OneType);
+        MethodRecord s_RequiredComponentsAttribute_ctor_TwoTypes =
+            WithParameterClasses(MakeMethod<&RequiredComponentsAttribute_ctor_TwoTypes>(".ctor"), s_TwoTypes);
     }
 
     void DefineComponentAttributeClasses(ManagedImage* image)
@@ -78,7 +52,8 @@ namespace VexelEngine
             .Field("m_Type0", offsetof(RequiredComponentsAttribute_Instance, m_Type0), kTypeClass, &Type_Class)
             .Field("m_Type1", offsetof(RequiredComponentsAttribute_Instance, m_Type1), kTypeClass, &Type_Class)
             .Field("m_Type2", offsetof(RequiredComponentsAttribute_Instance, m_Type2), kTypeClass, &Type_Class)
-            .Method(s_RequiredComponentsAttribute_ctor);
+            .Method(s_RequiredComponentsAttribute_ctor)
+            .Method(s_RequiredComponentsAttribute_ctor_TwoTypes);
         ManagedClassBuilder(image, EditModeExecutionAttribute_Class, ns, "EditModeExecutionAttribute", &Attribute_Class, sizeof(ManagedObjectHeader))
             .Sealed()
             .Method(s_EditModeExecutionAttribute_ctor);

@@ -9,12 +9,7 @@ namespace VexelEngine
     namespace
     {
         // System.Object's Finalize, called directly (not through the virtual table).
-        void BaseFinalize(AnimationCurve_Instance* self)
-        {
-            const VirtualSlot& base = ::Object_Class.vtable[kSlotFinalize];
-            void* code = base.code != nullptr ? base.code : GetMethodCode(base.method);
-            reinterpret_cast<void (*)(ManagedObjectHeader*, const MethodRecord*)>(code)(self, base.method);
-        }
+        void BaseFinalize(AnimationCurve_Instance* self) { BaseCall<void>(&::Object_Class, kSlotFinalize, self); }
     }
 
     void AnimationCurve_ctor(AnimationCurve_Instance* self, const MethodRecord*)

@@ -8,7 +8,9 @@
     X(RectToStringFormat, "(x:{0:F2}, y:{1:F2}, width:{2:F2}, height:{3:F2})") \
     X(BoundsToStringFormat, "Center: {0}, Extents: {1}") \
     X(RayToStringFormat, "Origin: {0}, Dir: {1}") \
-    X(RaycastHitMarshalMessage, "Cannot marshal field 'm_Collider' of type 'RaycastHit': Reference type field marshaling is not supported.")
+    X(RaycastHitMarshalMessage, "Cannot marshal field 'm_Collider' of type 'RaycastHit': Reference type field marshaling is not supported.") \
+    X(RectOffsetToStringFormat, "RectOffset (left {0}, right {1}, top {2}, bottom {3})") \
+    X(RectOffsetMarshalMessage, "Cannot marshal field 'm_SourceStyle' of type 'RectOffset': Reference type field marshaling is not supported.")
 #define VEXEL_GEOMETRY_METADATA_CLASSES(X)
 #define VEXEL_GEOMETRY_METADATA_METHODS(X)
 #define VEXEL_GEOMETRY_METADATA_FIELDS(X)
@@ -25,4 +27,6 @@
     X(RectToString, kSlot_RectToStringFormat) \
     X(BoundsToString, kSlot_BoundsToStringFormat) \
     X(RayToString, kSlot_RayToStringFormat) \
-    X(RaycastHitMarshal, kSlot_RaycastHitMarshalMessage)
+    X(RaycastHitMarshal, kSlot_RaycastHitMarshalMessage) \
+    X(RectOffsetToString, kSlot_RectOffsetToStringFormat) \
+    X(RectOffsetMarshal, kSlot_RectOffsetMarshalMessage)

@@ -12,12 +12,7 @@ namespace VexelEngine
 
 
         // System.Object's Finalize, called directly (not through the virtual table).
-        void BaseFinalize(Gradient_Instance* self)
-        {
-            const VirtualSlot& base = ::Object_Class.vtable[kSlotFinalize];
-            void* code = base.code != nullptr ? base.code : GetMethodCode(base.method);
-            reinterpret_cast<void (*)(ManagedObjectHeader*, const MethodRecord*)>(code)(self, base.method);
-        }
+        void BaseFinalize(Gradient_Instance* self) { BaseCall<void>(&::Object_Class, kSlotFinalize, self); }
 
         MethodRecord s_Ctor = MakeMathMethod<&Gradient_ctor>(".ctor", 0, nullptr);
         MethodRecord s_Finalize = MakeMathMethod<&Gradient_Finalize>("Finalize", 0, nullptr);

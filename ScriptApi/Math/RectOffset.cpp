@@ -1,6 +1,10 @@
 #include "ScriptApi/Math/RectOffset.h"
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
+#include "Platform/ManagedRuntime/ClassLibrary/Exceptions.h"
+#include "Platform/ManagedRuntime/ClassLibrary/StringMethods.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
+#include "ScriptApi/Records/GUILayoutRecords.h"
+#include "ScriptApi/ScriptApiMetadataUsage.h"
 
 namespace VexelEngine
 {
@@ -8,6 +12,14 @@ namespace VexelEngine
 
     namespace
     {
+        std::atomic<uint8_t> s_ToStringMetadata{0};
+        std::atomic<uint8_t> s_MarshalMetadata{0};
+
+        [[noreturn]] void RaiseReferenceFieldMarshaling()
+        {
+            MethodMetadataGuard(s_MarshalMetadata, kUsage_RectOffsetMarshal);
+            RaiseWithMessage(&MarshalDirectiveException_Class, MetadataSlotValue<ManagedString>(kSlot_RectOffsetMarshalMessage));
+        }
     }
 
     void RectOffset_ctor(RectOffset_Instance* self, const MethodRecord*)
@@ -21,10 +33,51 @@ namespace VexelEngine
         VEXEL_ICALL(RectOffset_Init)(self);
     }
 
+    void RectOffset_Cleanup(RectOffset_Instance* self, const MethodRecord*)
+    {
+        VEXEL_ICALL(RectOffset_Cleanup)(self);
+    }
+
+    void RectOffset_Finalize(RectOffset_Instance* self, const MethodRecord*)
+    {
+        ManagedException* raised = nullptr;
+        try
+        {
+            if (self->m_SourceStyle == nullptr)
+                RectOffset_Cleanup(self, nullptr);
+        }
+        catch (const KavrelExceptionWrapper& wrapper)
+        {
+            raised = wrapper.exception;
+        }
+        BaseCall<void>(&::Object_Class, kSlotFinalize, self);
+        if (raised != nullptr)
+            RaiseManagedException(raised);
+    }
+
+    ManagedString* RectOffset_ToString(RectOffset_Instance* self, const MethodRecord*)
+    {
+        NullCheck(self);
+        MethodMetadataGuard(s_ToStringMetadata, kUsage_RectOffsetToString);
+        const int32_t values[4] = {VEXEL_ICALL(RectOffset_get_left)(self), VEXEL_ICALL(RectOffset_get_right)(self),
+                                   VEXEL_ICALL(RectOffset_get_top)(self), VEXEL_ICALL(RectOffset_get_bottom)(self)};
+        ManagedArray* arguments = NewManagedArray(ArrayClassOf(&::Object_Class), 4);
+        for (int32_t i = 0; i < 4; ++i)
+            ArrayStoreReference(arguments, i, BoxValue(&::Int32_Class, &values[i]));
+        return String_Format(nullptr, MetadataSlotValue<ManagedString>(kSlot_RectOffsetToStringFormat), arguments, nullptr);
+    }
+
+    void RectOffset_MarshalToNative(const RectOffset_Instance*, void*) { RaiseReferenceFieldMarshaling(); }
+    void RectOffset_MarshalFromNative(const void*, RectOffset_Instance*) { RaiseReferenceFieldMarshaling(); }
+    void RectOffset_MarshalCleanup(void*) {}
+
     namespace
     {
         MethodRecord s_RectOffset_ctor = MakeMethod<&RectOffset_ctor>(".ctor");
         MethodRecord s_RectOffset_Init = MakeMethod<&RectOffset_Init>("Init");
+        MethodRecord s_RectOffset_Cleanup = MakeMethod<&RectOffset_Cleanup>("Cleanup");
+        MethodRecord s_RectOffset_Finalize = MakeMethod<&RectOffset_Finalize>("Finalize");
+        MethodRecord s_RectOffset_ToString = MakeMethod<&RectOffset_ToString>("ToString", 0, &::String_Class);
     }
 
     void DefineRectOffsetClass(ManagedImage* image)
@@ -32,7 +85,11 @@ namespace VexelEngine
         ManagedClassBuilder(image, RectOffset_Class, "VexelEngine", "RectOffset", &::Object_Class, sizeof(RectOffset_Instance))
             .TypeAttributes(kTypeAttrSerializable)
             .Field("m_Ptr", offsetof(RectOffset_Instance, m_Ptr), kTypeI, &IntPtr_Class, kFieldAttrPrivate)
+            .Field("m_SourceStyle", offsetof(RectOffset_Instance, m_SourceStyle), kTypeClass, &GUIStyle_Class, kFieldAttrPrivate)
             .Method(s_RectOffset_ctor)
-            .Method(s_RectOffset_Init);
+            .Method(s_RectOffset_Init)
+            .Method(s_RectOffset_Cleanup)
+            .Virtual(kSlotFinalize, s_RectOffset_Finalize)
+            .Virtual(kSlotToString, s_RectOffset_ToString);
     }
 }

@@ -5,7 +5,7 @@
 namespace VexelEngine
 {
     ManagedClassRecord RectTransform_Class;
-    ManagedClassRecord ReapplyDrivenProperties_Class;
+    ManagedClassRecord DrivenPropertiesCallback_Class;
 
     namespace
     {
@@ -15,21 +15,21 @@ namespace VexelEngine
             return static_cast<RectTransform_Statics*>(RectTransform_Class.staticFields);
         }
 
-        ManagedDelegate* AsReapply(ManagedDelegate* chain) { return CastClass<ManagedDelegate>(chain, &ReapplyDrivenProperties_Class); }
+        ManagedDelegate* AsReapply(ManagedDelegate* chain) { return CastClass<ManagedDelegate>(chain, &DrivenPropertiesCallback_Class); }
 
-        void ReapplyDrivenProperties_Invoke(ManagedDelegate* self, RectTransform_Instance* driven, const MethodRecord*)
+        void DrivenPropertiesCallback_Invoke(ManagedDelegate* self, RectTransform_Instance* driven, const MethodRecord*)
         {
             InvokeDelegate<void, RectTransform_Instance*>(self, driven);
         }
 
-        ManagedObjectHeader* ReapplyDrivenProperties_BeginInvoke(ManagedDelegate* self, RectTransform_Instance* driven, ManagedDelegate* callback,
+        ManagedObjectHeader* DrivenPropertiesCallback_BeginInvoke(ManagedDelegate* self, RectTransform_Instance* driven, ManagedDelegate* callback,
                                                                  ManagedObjectHeader* state, const MethodRecord*)
         {
             void* arguments[1] = {driven};
             return DelegateBeginInvoke(self, arguments, callback, state);
         }
 
-        void ReapplyDrivenProperties_EndInvoke(ManagedDelegate*, ManagedObjectHeader* result, const MethodRecord*) { DelegateEndInvoke(result, nullptr); }
+        void DrivenPropertiesCallback_EndInvoke(ManagedDelegate*, ManagedObjectHeader* result, const MethodRecord*) { DelegateEndInvoke(result, nullptr); }
     }
 
     void RectTransform_ctor(RectTransform_Instance* self, const MethodRecord*)
@@ -54,13 +54,13 @@ namespace VexelEngine
         // Read once: a subscriber may change the event while it runs.
         ManagedDelegate* subscribers = Statics()->reapplyDrivenProperties;
         if (subscribers != nullptr)
-            ReapplyDrivenProperties_Invoke(subscribers, driven, nullptr);
+            DrivenPropertiesCallback_Invoke(subscribers, driven, nullptr);
     }
 
     namespace
     {
         ManagedClassRecord* const s_DrivenParameter[] = {&RectTransform_Class};
-        ManagedClassRecord* const s_HandlerParameter[] = {&ReapplyDrivenProperties_Class};
+        ManagedClassRecord* const s_HandlerParameter[] = {&DrivenPropertiesCallback_Class};
 
         MethodRecord s_RectTransform_ctor = MakeMethod<&RectTransform_ctor>(".ctor");
         MethodRecord s_AddReapply =
@@ -70,15 +70,15 @@ namespace VexelEngine
         MethodRecord s_SendReapply =
             WithParameterClasses(MakeMethod<&RectTransform_SendReapplyDrivenProperties>("SendReapplyDrivenProperties", kMethodStatic), s_DrivenParameter);
 
-        MethodRecord s_ReapplyInvoke = WithParameterClasses(MakeMethod<&ReapplyDrivenProperties_Invoke>("Invoke", kMethodVirtual), s_DrivenParameter);
-        MethodRecord s_ReapplyBeginInvoke = MakeMethod<&ReapplyDrivenProperties_BeginInvoke>("BeginInvoke", kMethodVirtual, &IAsyncResult_Class);
-        MethodRecord s_ReapplyEndInvoke = MakeMethod<&ReapplyDrivenProperties_EndInvoke>("EndInvoke", kMethodVirtual);
+        MethodRecord s_ReapplyInvoke = WithParameterClasses(MakeMethod<&DrivenPropertiesCallback_Invoke>("Invoke", kMethodVirtual), s_DrivenParameter);
+        MethodRecord s_ReapplyBeginInvoke = MakeMethod<&DrivenPropertiesCallback_BeginInvoke>("BeginInvoke", kMethodVirtual, &IAsyncResult_Class);
+        MethodRecord s_ReapplyEndInvoke = MakeMethod<&DrivenPropertiesCallback_EndInvoke>("EndInvoke", kMethodVirtual);
     }
 
     // The engine wraps its rect transforms in this class (same registered name).
     void DefineRectTransformClass(ManagedImage* image)
     {
-        ManagedClassBuilder(image, ReapplyDrivenProperties_Class, "VexelEngine", "RectTransform/ReapplyDrivenProperties", &::MulticastDelegate_Class,
+        ManagedClassBuilder(image, DrivenPropertiesCallback_Class, "VexelEngine", "RectTransform/DrivenPropertiesCallback", &::MulticastDelegate_Class,
                             sizeof(ManagedDelegate))
             .Delegate()
             .Sealed()
@@ -86,7 +86,7 @@ namespace VexelEngine
             .Method(s_ReapplyBeginInvoke)
             .Method(s_ReapplyEndInvoke);
         ManagedClassBuilder(image, RectTransform_Class, "VexelEngine", "RectTransform", &Transform_Class, sizeof(RectTransform_Instance))
-            .StaticField("reapplyDrivenProperties", offsetof(RectTransform_Statics, reapplyDrivenProperties), kTypeClass, &ReapplyDrivenProperties_Class,
+            .StaticField("reapplyDrivenProperties", offsetof(RectTransform_Statics, reapplyDrivenProperties), kTypeClass, &DrivenPropertiesCallback_Class,
                          kFieldAttrPrivate)
             .StaticSize(sizeof(RectTransform_Statics))
             .Method(s_RectTransform_ctor)

@@ -14,12 +14,12 @@ namespace VexelEngine
 
     struct RectTransform_Statics
     {
-        ManagedDelegate* reapplyDrivenProperties;  // RectTransform/ReapplyDrivenProperties or null
+        ManagedDelegate* reapplyDrivenProperties;  // RectTransform/DrivenPropertiesCallback or null
     };
 
     extern ManagedClassRecord RectTransform_Class;
     // The delegate type void (RectTransform driven).
-    extern ManagedClassRecord ReapplyDrivenProperties_Class;
+    extern ManagedClassRecord DrivenPropertiesCallback_Class;
 
     void RectTransform_ctor(RectTransform_Instance* self, const MethodRecord* method);
     void RectTransform_add_reapplyDrivenProperties(void*, ManagedDelegate* value, const MethodRecord* method);

@@ -16,8 +16,10 @@
 // "script-fields" those of its script-field scenario (ScriptFieldContent.h). "driven" is the
 // player data with a script of vexel-player's own script assembly on level0 (DrivenScriptContent.h).
 // The player data also holds the audio manager's settings and two clips in "sharedassets0.assets"
-// (path ids 2 and 3) over the sound banks of "sharedassets0.resource" (AudioContent.h). Every variant
-// holds the built-in resources file "vexel default resources" (BuiltinResourcesContent.h).
+// (path ids 2 and 3) over the sound banks of "sharedassets0.resource" (AudioContent.h). "levels" is
+// the player data with three scenes in the build, each with vexel-player's level-walking script
+// (LevelContent.h). Every variant holds the built-in resources file "vexel default resources"
+// (BuiltinResourcesContent.h).
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -39,6 +41,7 @@
 #include "Tools/ContentBuilder/AudioContent.h"
 #include "Tools/ContentBuilder/BuiltinResourcesContent.h"
 #include "Tools/ContentBuilder/DrivenScriptContent.h"
+#include "Tools/ContentBuilder/LevelContent.h"
 #include "Tools/ContentBuilder/LifetimeContent.h"
 #include "Tools/ContentBuilder/ScriptFieldContent.h"
 #include "Tools/ContentBuilder/ScriptManagerContent.h"
@@ -47,7 +50,7 @@
 
 namespace
 {
-    enum Variant { kFullData, kScripted, kNoManagers, kWrongClass, kNoPreload, kLifetime, kScriptFields, kDriven };
+    enum Variant { kFullData, kScripted, kNoManagers, kWrongClass, kNoPreload, kLifetime, kScriptFields, kDriven, kLevels };
 
     // The global managers written, by slot; slots whose class this build lacks stay empty.
     const int kWrittenSlots[] = {kPlayerSettings, kInputManager, kTagManager, kMonoManager, kGraphicsSettings, kTimeManager,
@@ -99,9 +102,11 @@ namespace
                 return false;
             if (m_Variant == kDriven && (m_Script = Keep(MakeDrivenScript())) == nullptr)
                 return false;
+            if (m_Variant == kLevels && (m_Script = Keep(MakeLevelWalkerScript())) == nullptr)
+                return false;
             return (m_Variant == kNoManagers || WriteGlobalManagers()) && WriteBuiltinResources(m_Folder, m_Identifiers) &&
                    WriteGlobalManagerAssets() && WriteSharedAssets() && WriteFirstLevel() &&
-                   (m_Listener == nullptr || WriteSecondLevel()) &&
+                   (m_Listener == nullptr || WriteSecondLevel()) && (m_Variant != kLevels || (WriteWalkerLevel(1) && WriteWalkerLevel(2))) &&
                    (m_Variant != kLifetime || m_Lifetime.WriteSecondLevel(m_Folder, m_Roots));
         }
 
@@ -135,11 +140,14 @@ namespace
                 build->scenes.push_back(kFirstScenePath);
                 if (m_Variant == kScripted)
                     build->scenes.push_back(kSecondScenePath);
+                if (m_Variant == kLevels)
+                    for (const char* path : kLevelExtraScenePaths)
+                        build->scenes.push_back(path);
                 build->m_GraphicsAPIs.push_back(BuildSettings::kGraphicsAPIOpenGLES3);
                 build->m_GraphicsAPIs.push_back(BuildSettings::kGraphicsAPIOpenGLES2);
                 build->m_Version = GetEngineVersionString();
             }
-            else if (manager != nullptr && m_Variant == kDriven)
+            else if (manager != nullptr && (m_Variant == kDriven || m_Variant == kLevels))
                 FillScriptManagerAssemblies(*manager, kDrivenScriptAssembly);
             else if (manager != nullptr)
                 FillScriptManager(*manager, m_Variant == kScripted);
@@ -215,6 +223,20 @@ namespace
             return WriteScene({&listener}, "level1");
         }
 
+        // "level<index>" and its shared assets (an empty preload list): the walker alone.
+        bool WriteWalkerLevel(int index)
+        {
+            const std::string shared = "sharedassets" + std::to_string(index) + ".assets";
+            SerializedFileWriter sharedWriter(m_Identifiers, shared.c_str(), true);
+            sharedWriter.AddObject(*Keep(NewObject(PreloadData::kClassID)), 1);
+            if (!Write(sharedWriter, shared.c_str()))
+                return false;
+            GameObject& walker = NewGameObject(kLevelWalkerGameObjectName, nullptr, Vector3f(0.0f, 0.0f, 0.0f));
+            if (AddScriptComponent(walker, *m_Script) == nullptr)
+                return false;
+            return WriteScene({&walker}, ("level" + std::to_string(index)).c_str());
+        }
+
         GameObject& NewGameObject(const char* name, GameObject* parent, const Vector3f& position)
         {
             static const char* const kTransformOnly[] = {"Transform", nullptr};
@@ -249,6 +271,13 @@ namespace
                     return false;
                 levelObjects.push_back(&driven);
             }
+            if (m_Variant == kLevels)
+            {
+                GameObject& walker = NewGameObject(kLevelWalkerGameObjectName, nullptr, Vector3f(0.0f, 0.0f, 0.0f));
+                if (AddScriptComponent(walker, *m_Script) == nullptr)
+                    return false;
+                levelObjects.push_back(&walker);
+            }
             if (m_Variant == kLifetime && !m_Lifetime.AddToFirstLevel(levelObjects, m_Roots))
                 return false;
             if (m_Variant == kScriptFields && !m_ScriptFields.AddToFirstLevel(levelObjects, m_Roots))
@@ -282,7 +311,7 @@ namespace
     {
         static const struct { const char* name; Variant variant; } kVariants[] = {
             {"full", kFullData}, {"scripted", kScripted}, {"no-managers", kNoManagers}, {"wrong-class", kWrongClass}, {"no-preload", kNoPreload},
-            {"lifetime", kLifetime}, {"script-fields", kScriptFields}, {"driven", kDriven}};
+            {"lifetime", kLifetime}, {"script-fields", kScriptFields}, {"driven", kDriven}, {"levels", kLevels}};
         for (const auto& entry : kVariants)
             if (std::strcmp(text, entry.name) == 0)
             {
@@ -298,7 +327,7 @@ int main(int argc, char** argv)
     Variant variant = kFullData;
     if (argc < 2 || argc > 3 || (argc == 3 && !ParseVariant(argv[2], variant)))
     {
-        std::fprintf(stderr, "usage: %s <output folder> [full|scripted|no-managers|wrong-class|no-preload|lifetime|script-fields|driven]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <output folder> [full|scripted|no-managers|wrong-class|no-preload|lifetime|script-fields|driven|levels]\n", argv[0]);
         return 2;
     }
     RuntimeInitialize();

@@ -8,6 +8,7 @@
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Runtime/Objects/Transform/Transform.h"
+#include "ScriptApi/Application/Application.h"
 #include "ScriptApi/Application/EnvironmentClasses.h"
 #include "ScriptApi/GameObjects/MonoBehaviour.h"
 #include "ScriptApi/Input/Input.h"
@@ -59,11 +60,53 @@ namespace
 
     MethodRecord s_Update = MakeMethod<&Spinner_Update>("Update");
 
+    ManagedClassRecord s_LevelWalker_Class;
+
+    struct LevelWalker_Statics
+    {
+        int32_t s_Step;  // the walk's next step, kept across the level loads
+    };
+
+    // Each walker that starts takes the walk's next step, after logging it with loadedLevel.
+    void LevelWalker_Start(MonoBehaviour_Instance*, const MethodRecord*)
+    {
+        LevelWalker_Statics* statics = static_cast<LevelWalker_Statics*>(s_LevelWalker_Class.staticFields);
+        const int32_t step = statics->s_Step++;
+        const int32_t loaded = Application_get_loadedLevel(nullptr, nullptr);
+        Debug_Log(nullptr, StringFromUtf8(FormatString("Driven.LevelWalker: step %d, loadedLevel %d", step, loaded).c_str()), nullptr);
+        switch (step)
+        {
+            case 0:
+                Application_LoadLevel_Index(nullptr, 1, nullptr);
+                break;
+            case 1:
+                Application_LoadLevel_Name(nullptr, StringFromUtf8("Third"), nullptr);
+                break;
+            case 2:
+                Application_LoadLevelAdditive(nullptr, StringFromUtf8("Second"), nullptr);
+                break;
+            case 3:
+                // Neither is in the build: the name is reported, the index refused quietly.
+                Application_LoadLevel_Name(nullptr, StringFromUtf8("Missing"), nullptr);
+                Application_LoadLevel_Index(nullptr, kLevelWalkerOutsideIndex, nullptr);
+                Debug_Log(nullptr, StringFromUtf8("Driven.LevelWalker: done"), nullptr);
+                break;
+            default:
+                break;
+        }
+    }
+
+    MethodRecord s_WalkerStart = MakeMethod<&LevelWalker_Start>("Start");
+
     void DefineClasses(ManagedImage* image)
     {
         ManagedClassBuilder(image, s_Spinner_Class, "Driven", "Spinner", &MonoBehaviour_Class, sizeof(Spinner_Instance))
             .Field("logged", offsetof(Spinner_Instance, logged), kTypeBoolean, &::Boolean_Class, kFieldAttrPrivate)
             .Method(s_Update);
+        ManagedClassBuilder(image, s_LevelWalker_Class, "Driven", "LevelWalker", &MonoBehaviour_Class, sizeof(MonoBehaviour_Instance))
+            .StaticField("s_Step", offsetof(LevelWalker_Statics, s_Step), kTypeI4, &::Int32_Class, kFieldAttrPrivate)
+            .StaticSize(sizeof(LevelWalker_Statics))
+            .Method(s_WalkerStart);
     }
 
     ManagedImage s_Image = {"DrivenScripts.dll", &DefineClasses, nullptr, nullptr};

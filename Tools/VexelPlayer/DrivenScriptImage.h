@@ -5,11 +5,16 @@
 // transform.position, reads Input and Screen, and on its first frame counts the run in the player
 // preferences ("Driven.runs", saved at once) and logs the runs before it and one line through
 // Debug.Log. The scene's other content never names the assembly, so it costs nothing there.
+// "Driven.LevelWalker" (on the "Walker" of each level of the "levels" data) walks the levels with
+// the legacy level loading: each walker that starts logs "Driven.LevelWalker: step <n>, loadedLevel
+// <level>" and takes the next step: level 1 by index, "Third" by name, "Second" additively, then
+// the name "Missing" and the index kLevelWalkerOutsideIndex, neither in the build, and "done".
 #pragma once
 
 struct ManagedImage;
 
 constexpr float kSpinnerDegreesPerSecond = 45.0f;
+constexpr int kLevelWalkerOutsideIndex = 9;
 
 // Registered with the managed runtime before it starts.
 ManagedImage* GetDrivenScriptImage();

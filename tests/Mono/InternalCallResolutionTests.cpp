@@ -50,6 +50,7 @@ namespace
         {"VexelEngine.Matrix4x4", "INTERNAL_CALL_Inverse INTERNAL_CALL_TRS"},
         {"VexelEngine.AnimationCurve", "Init Cleanup Evaluate get_length INTERNAL_CALL_GetKey_Internal GetKeys"},
         {"VexelEngine.Gradient", "Init Cleanup"},
+        {"VexelEngine.GUIStyle", "Internal_CalcMinMaxWidth Internal_CalcHeight"},
         {"VexelEngine.RectOffset", "Init Cleanup get_left get_right get_top get_bottom set_left set_right set_top set_bottom get_horizontal get_vertical INTERNAL_CALL_Remove"},
         {"VexelEngine.AssetBundleCreateRequest", "get_assetBundle DisableCompatibilityChecks"},
         {"VexelEngine.AssetBundleRequest", "get_asset get_allAssets"},

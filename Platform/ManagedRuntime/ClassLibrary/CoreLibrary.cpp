@@ -208,15 +208,18 @@ void DefineCoreClasses(ManagedImage* image)
     ManagedClassBuilder(image, Hashtable_Class, "System.Collections", "Hashtable", &Object_Class, sizeof(ManagedObjectHeader))
         .TypeAttributes(kTypeAttrSerializable)
         .Implements(&IDictionary_Class, kObjectVirtualSlotCount);
+    // Both are covariant (out T): an enumerable of strings is an enumerable of objects.
     ManagedClassBuilder(image, IEnumeratorOfT_Class, "System.Collections.Generic", "IEnumerator`1", nullptr, 0)
         .Interface()
         .GenericDefinition(1)
+        .Variance(0, kVarianceCovariant)
         .Method(s_EnumeratorOfTGetCurrent)
         .Implements(&IDisposable_Class, 0)
         .Implements(&IEnumerator_Class, 0);
     ManagedClassBuilder(image, IEnumerableOfT_Class, "System.Collections.Generic", "IEnumerable`1", nullptr, 0)
         .Interface()
         .GenericDefinition(1)
+        .Variance(0, kVarianceCovariant)
         .Method(s_EnumerableOfTGetEnumerator)
         .Implements(&IEnumerable_Class, 0);
 

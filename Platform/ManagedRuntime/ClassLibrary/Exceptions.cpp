@@ -32,6 +32,7 @@ ManagedClassRecord KeyNotFoundException_Class;
 ManagedClassRecord SecurityException_Class;
 ManagedClassRecord OutOfMemoryException_Class;
 ManagedClassRecord FormatException_Class;
+ManagedClassRecord SerializationException_Class;
 
 namespace
 {
@@ -68,6 +69,8 @@ namespace
         {&KeyNotFoundException_Class, "System.Collections.Generic", "KeyNotFoundException", &SystemException_Class, kUsage_KeyNotFoundExceptionCtor, kSlot_KeyNotFoundMessage},
         {&SecurityException_Class, "System.Security", "SecurityException", &SystemException_Class, kUsage_SecurityExceptionCtor, kSlot_SecurityMessage},
         {&OutOfMemoryException_Class, "System", "OutOfMemoryException", &SystemException_Class, kUsage_ExceptionCtor, kSlot_ExceptionMessage},
+        {&SerializationException_Class, "System.Runtime.Serialization", "SerializationException", &SystemException_Class,
+         kUsage_SerializationExceptionCtor, kSlot_SerializationMessage},
     };
     constexpr int kExceptionCount = sizeof(kExceptions) / sizeof(kExceptions[0]);
 

@@ -4,6 +4,10 @@
 #pragma once
 #include "Platform/ManagedRuntime/ManagedObjectModel.h"
 
+// System.Runtime.Serialization.SerializationException (derived from System.SystemException), which
+// SerializationInfo raises.
+extern ManagedClassRecord SerializationException_Class;
+
 // System.FormatException (derived from System.SystemException; result code 0x80131537).
 extern ManagedClassRecord FormatException_Class;
 

@@ -1,4 +1,4 @@
-// System.Reflection.BindingFlags and System.Type.InvokeMember for methods.
+// System.Reflection.BindingFlags, System.Type.InvokeMember for methods and System.Type.GetCustomAttributes.
 #include <alloca.h>
 #include <cstring>
 #include <string>
@@ -49,6 +49,35 @@ namespace
     ManagedClassRecord* const s_InvokeMemberParameters[] = {&String_Class, &BindingFlags_Class, &Object_Class, &Object_Class,
                                                             nullptr,        nullptr,             &Object_Class, nullptr};
     MethodRecord s_InvokeMember = WithParameterClasses(MakeMethod<&Type_InvokeMember>("InvokeMember", 0, &Object_Class), s_InvokeMemberParameters);
+    ManagedClassRecord* const s_GetAttributesParameters[] = {&Boolean_Class};
+    ManagedClassRecord* const s_GetAttributesOfTypeParameters[] = {&Type_Class, &Boolean_Class};
+    MethodRecord s_GetCustomAttributes =
+        WithParameterClasses(MakeMethod<&Type_GetCustomAttributes>("GetCustomAttributes", 0, nullptr), s_GetAttributesParameters);
+    MethodRecord s_GetCustomAttributesOfType =
+        WithParameterClasses(MakeMethod<&Type_GetCustomAttributes_Type>("GetCustomAttributes", 0, nullptr), s_GetAttributesOfTypeParameters);
+}
+
+ManagedArray* Type_GetCustomAttributes(ManagedObjectHeader* self, ManagedBool inherit, const MethodRecord*)
+{
+    NullCheck(self);
+    ManagedClassRecord* klass = ClassFromSystemType(self);
+    if (klass == nullptr)
+        Raise(GetArgumentException("The object is not a runtime type."));
+    return GetClassCustomAttributes(klass, nullptr, inherit != 0);
+}
+
+ManagedArray* Type_GetCustomAttributes_Type(ManagedObjectHeader* self, ManagedObjectHeader* attributeType, ManagedBool inherit, const MethodRecord*)
+{
+    NullCheck(self);
+    ManagedClassRecord* klass = ClassFromSystemType(self);
+    if (klass == nullptr)
+        Raise(GetArgumentException("The object is not a runtime type."));
+    if (attributeType == nullptr)
+        Raise(GetArgumentNullException("Value cannot be null.\nParameter name: attributeType"));
+    ManagedClassRecord* filter = ClassFromSystemType(attributeType);
+    if (filter == nullptr)
+        Raise(GetArgumentException("Type passed in must be derived from System.Attribute or System.Attribute itself."));
+    return GetClassCustomAttributes(klass, filter, inherit != 0);
 }
 
 ManagedObjectHeader* Type_InvokeMember(ManagedObjectHeader* self, ManagedString* name, int32_t invokeAttr, ManagedObjectHeader* binder,
@@ -132,4 +161,6 @@ void DefineReflectionClasses(ManagedImage* image)
     ManagedClassBuilder(image, BindingFlags_Class, "System.Reflection", "BindingFlags", &Enum_Class, 0).Enum(&Int32_Class).TypeAttributes(kTypeAttrSerializable);
     // Type is defined with the core classes; InvokeMember joins it here.
     ManagedRuntimeInternal::AttachMethod(Type_Class, s_InvokeMember);
+    ManagedRuntimeInternal::AttachMethod(Type_Class, s_GetCustomAttributes);
+    ManagedRuntimeInternal::AttachMethod(Type_Class, s_GetCustomAttributesOfType);
 }

@@ -1,10 +1,13 @@
 #include "Platform/ManagedRuntime/ClassLibrary/SystemClasses.h"
 
-// The definition functions of AppDomain.cpp, StackTrace.cpp, Reflection.cpp and DateTime.cpp.
+// The definition functions of AppDomain.cpp, StackTrace.cpp, Reflection.cpp, DateTime.cpp,
+// ObsoleteAttribute.cpp and SerializationInfo.cpp.
 void DefineAppDomainClasses(ManagedImage* image);
 void DefineStackTraceClasses(ManagedImage* image);
 void DefineReflectionClasses(ManagedImage* image);
 void DefineDateTimeClasses(ManagedImage* image);
+void DefineObsoleteAttributeClass(ManagedImage* image);
+void DefineSerializationInfoClass(ManagedImage* image);
 
 void DefineSystemClasses(ManagedImage* image)
 {
@@ -12,4 +15,6 @@ void DefineSystemClasses(ManagedImage* image)
     DefineStackTraceClasses(image);
     DefineReflectionClasses(image);
     DefineDateTimeClasses(image);
+    DefineObsoleteAttributeClass(image);
+    DefineSerializationInfoClass(image);
 }

@@ -1,5 +1,5 @@
 // Class-library services beyond the core records: the application domain with its
-// unhandled-exception event, stack traces of the managed call stack, Type.InvokeMember, and
+// unhandled-exception event, stack traces of the managed call stack, Type.InvokeMember, Type.GetCustomAttributes, and
 // System.DateTime's members. Compiled code calls the functions below directly.
 #pragma once
 #include <cstddef>
@@ -102,6 +102,12 @@ enum BindingFlags : int32_t
 ManagedObjectHeader* Type_InvokeMember(ManagedObjectHeader* self, ManagedString* name, int32_t invokeAttr, ManagedObjectHeader* binder,
                                        ManagedObjectHeader* target, ManagedArray* args, ManagedArray* modifiers, ManagedObjectHeader* culture,
                                        ManagedArray* namedParameters, const MethodRecord* method);
+// Type.GetCustomAttributes(inherit) and GetCustomAttributes(attributeType, inherit): the class's
+// attribute objects made from its attribute data (GetClassCustomAttributes); a null attribute
+// type raises ArgumentNullException, an object that is not a runtime type ArgumentException.
+ManagedArray* Type_GetCustomAttributes(ManagedObjectHeader* self, ManagedBool inherit, const MethodRecord* method);
+ManagedArray* Type_GetCustomAttributes_Type(ManagedObjectHeader* self, ManagedObjectHeader* attributeType, ManagedBool inherit,
+                                            const MethodRecord* method);
 
 // ---- System.DateTime and System.DateTimeKind (DateTime.cpp) ----
 extern ManagedClassRecord DateTimeKind_Class;
@@ -141,3 +147,49 @@ ManagedDateTime DateTime_ToUniversalTime(ManagedDateTime* self, const MethodReco
 // Builds the classes above and attaches their members to the core records (Exception, Type,
 // DateTime); called by the core library's definition after the core and exception classes.
 void DefineSystemClasses(ManagedImage* image);
+
+// ---- System.ObsoleteAttribute (ObsoleteAttribute.cpp) ----
+extern ManagedClassRecord ObsoleteAttribute_Class;
+
+struct ManagedObsoleteAttribute : ManagedObjectHeader
+{
+    ManagedString* _message;
+    ManagedBool _error;
+};
+static_assert(offsetof(ManagedObsoleteAttribute, _message) == 16);
+
+// ObsoleteAttribute(), (message) and (message, error); Message and IsError read them back.
+void ObsoleteAttribute_ctor(ManagedObsoleteAttribute* self, const MethodRecord* method);
+void ObsoleteAttribute_ctor_Message(ManagedObsoleteAttribute* self, ManagedString* message, const MethodRecord* method);
+void ObsoleteAttribute_ctor_MessageError(ManagedObsoleteAttribute* self, ManagedString* message, ManagedBool error, const MethodRecord* method);
+ManagedString* ObsoleteAttribute_get_Message(ManagedObsoleteAttribute* self, const MethodRecord* method);
+ManagedBool ObsoleteAttribute_get_IsError(ManagedObsoleteAttribute* self, const MethodRecord* method);
+
+// ---- System.Runtime.Serialization.SerializationInfo (SerializationInfo.cpp) ----
+extern ManagedClassRecord SerializationInfo_Class;
+
+// Parallel arrays of the members' names, values and the types they were added as, of which the
+// first m_currMember are in use (they grow by doubling).
+struct ManagedSerializationInfo : ManagedObjectHeader
+{
+    ManagedArray* m_members;  // string[]
+    ManagedArray* m_data;     // object[]
+    ManagedArray* m_types;    // Type[]
+    int32_t m_currMember;
+    ManagedString* m_fullTypeName;
+    ManagedObjectHeader* objectType;  // System.Type
+};
+
+// SerializationInfo(type): a null type raises ArgumentNullException; the full type name is the
+// type's full name.
+void SerializationInfo_ctor(ManagedSerializationInfo* self, ManagedObjectHeader* type, const MethodRecord* method);
+// AddValue(name, value): a null name raises ArgumentNullException, a name added before
+// SerializationException "Cannot add the same member twice to a SerializationInfo object.".
+void SerializationInfo_AddValue(ManagedSerializationInfo* self, ManagedString* name, ManagedObjectHeader* value, const MethodRecord* method);
+// GetValue(name, type): the value added under the name; SerializationException "Member '<name>'
+// was not found." when there is none, InvalidCastException when it is not of the type.
+ManagedObjectHeader* SerializationInfo_GetValue(ManagedSerializationInfo* self, ManagedString* name, ManagedObjectHeader* type,
+                                                const MethodRecord* method);
+int32_t SerializationInfo_get_MemberCount(ManagedSerializationInfo* self, const MethodRecord* method);
+ManagedString* SerializationInfo_get_FullTypeName(ManagedSerializationInfo* self, const MethodRecord* method);
+ManagedObjectHeader* SerializationInfo_get_ObjectType(ManagedSerializationInfo* self, const MethodRecord* method);

@@ -126,6 +126,8 @@
     X(GL_PopMatrix, "VexelEngine.GL::PopMatrix()", void (*)()) \
     X(Gradient_Init, "VexelEngine.Gradient::Init()", void (*)(Gradient_Instance* self)) \
     X(Gradient_Cleanup, "VexelEngine.Gradient::Cleanup()", void (*)(Gradient_Instance* self)) \
+    X(GUIStyle_Internal_CalcMinMaxWidth, "VexelEngine.GUIStyle::Internal_CalcMinMaxWidth(System.IntPtr,VexelEngine.GUIContent,System.Single&,System.Single&)", void (*)(void* target, ManagedObjectHeader* content, float* minWidth, float* maxWidth)) \
+    X(GUIStyle_Internal_CalcHeight, "VexelEngine.GUIStyle::Internal_CalcHeight(System.IntPtr,VexelEngine.GUIContent,System.Single)", float (*)(void* target, ManagedObjectHeader* content, float width)) \
     X(Input_GetKeyInt, "VexelEngine.Input::GetKeyInt(System.Int32)", ManagedBool (*)(int32_t value)) \
     X(Input_GetKeyUpInt, "VexelEngine.Input::GetKeyUpInt(System.Int32)", ManagedBool (*)(int32_t value)) \
     X(Input_GetKeyDownInt, "VexelEngine.Input::GetKeyDownInt(System.Int32)", ManagedBool (*)(int32_t value)) \
@@ -545,6 +547,8 @@
     X(VexelAnalyticsSettings_get_testMode, "the analytics settings") \
     X(VexelAnalyticsSettings_get_testEventUrl, "the analytics settings") \
     X(VexelAnalyticsSettings_get_testConfigUrl, "the analytics settings") \
+    X(GUIStyle_Internal_CalcMinMaxWidth, "the immediate-mode GUI's styles") \
+    X(GUIStyle_Internal_CalcHeight, "the immediate-mode GUI's styles") \
     X(Input_GetJoystickNames, "the platform layer's game controllers") \
     X(Input_get_touchCount, "the platform layer's touch records") \
     X(Input_INTERNAL_CALL_GetTouch, "the platform layer's touch records") \

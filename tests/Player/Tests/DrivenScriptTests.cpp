@@ -14,14 +14,6 @@ namespace
 {
     namespace fs = std::filesystem;
 
-    size_t CountOf(const std::string& text, const std::string& part)
-    {
-        size_t count = 0;
-        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
-            ++count;
-        return count;
-    }
-
     struct DrivenTransform
     {
         float position[3];

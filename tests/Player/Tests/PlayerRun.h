@@ -28,4 +28,13 @@ inline ChildProcessResult RunPlayer(const std::filesystem::path& folder, const s
 {
     return RunChildProcess(environment + " " + PlayerCommand(folder / "Sandbox", arguments));
 }
+
+// How often the part occurs in a run's output.
+inline size_t CountOf(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
 #endif

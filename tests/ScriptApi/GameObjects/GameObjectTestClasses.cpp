@@ -49,12 +49,6 @@ namespace GameObjectTests
         MethodRecord s_Update = MakeMethod<&Record<kUpdate>>("Update");
         MethodRecord s_OnDestroy = MakeMethod<&Record<kOnDestroy>>("OnDestroy");
 
-        RequiredComponentsDeclaration s_DirectRequires = {{&Rigid_Class, nullptr, &Other_Class}, nullptr, nullptr};
-        RequiredComponentsDeclaration s_DeeperRequires = {{&Rigid_Class, nullptr, &Other_Class}, nullptr, nullptr};
-        RequiredComponentsDeclaration s_TwoFirst = {{&Rigid_Class, nullptr, nullptr}, nullptr, nullptr};
-        RequiredComponentsDeclaration s_TwoSecond = {{&Other_Class, nullptr, nullptr}, nullptr, nullptr};
-        RequiredComponentsDeclaration s_MiddleRequires = {{&Other_Class, nullptr, nullptr}, nullptr, nullptr};
-        RequiredComponentsDeclaration s_BelowRequires = {{&Rigid_Class, nullptr, nullptr}, nullptr, nullptr};
 
         void DefineTestClasses(ManagedImage* image)
         {
@@ -70,25 +64,27 @@ namespace GameObjectTests
                 .Method(s_OnDestroy);
             {
                 ManagedClassBuilder builder(image, Direct_Class, ns, "Direct", &MonoBehaviour_Class, size);
-                DeclareRequiredComponents(builder, Direct_Class, s_DirectRequires);
+                builder.Attribute(&RequiredComponentsAttribute_Class, {AttributeType(&Rigid_Class), AttributeType(nullptr)},
+                                  {AttributeField("m_Type2", AttributeType(&Other_Class))});
             }
             ManagedClassBuilder(image, Middle_Class, ns, "Middle", &MonoBehaviour_Class, size);
             {
                 ManagedClassBuilder builder(image, Deeper_Class, ns, "Deeper", &Middle_Class, size);
-                DeclareRequiredComponents(builder, Deeper_Class, s_DeeperRequires);
+                builder.Attribute(&RequiredComponentsAttribute_Class, {AttributeType(&Rigid_Class), AttributeType(nullptr)},
+                                  {AttributeField("m_Type2", AttributeType(&Other_Class))});
             }
             {
                 ManagedClassBuilder builder(image, TwoOnDirect_Class, ns, "TwoOnDirect", &MonoBehaviour_Class, size);
-                DeclareRequiredComponents(builder, TwoOnDirect_Class, s_TwoFirst);
-                DeclareRequiredComponents(builder, TwoOnDirect_Class, s_TwoSecond);
+                builder.Attribute(&RequiredComponentsAttribute_Class, {AttributeType(&Rigid_Class)});
+                builder.Attribute(&RequiredComponentsAttribute_Class, {AttributeType(&Other_Class)});
             }
             {
                 ManagedClassBuilder builder(image, MiddleRequires_Class, ns, "MiddleRequires", &MonoBehaviour_Class, size);
-                DeclareRequiredComponents(builder, MiddleRequires_Class, s_MiddleRequires);
+                builder.Attribute(&RequiredComponentsAttribute_Class, {AttributeType(&Other_Class)});
             }
             {
                 ManagedClassBuilder builder(image, BelowRequires_Class, ns, "BelowRequires", &MiddleRequires_Class, size);
-                DeclareRequiredComponents(builder, BelowRequires_Class, s_BelowRequires);
+                builder.Attribute(&RequiredComponentsAttribute_Class, {AttributeType(&Rigid_Class)});
             }
             ManagedClassBuilder(image, SingleBase_Class, ns, "SingleBase", &MonoBehaviour_Class, size).Attribute(&SingleComponentAttribute_Class);
             ManagedClassBuilder(image, SingleSub_Class, ns, "SingleSub", &SingleBase_Class, size).Attribute(&SingleComponentAttribute_Class);

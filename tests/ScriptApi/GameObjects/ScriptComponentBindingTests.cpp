@@ -35,8 +35,6 @@ namespace
     ManagedClassRecord s_AbstractScript_Class;
     ManagedClassRecord s_Settings_Class;
 
-    VexelEngine::RequiredComponentsDeclaration s_NeedyRequires = {{&s_Helper_Class, nullptr, nullptr}, nullptr, nullptr};
-
     void DefineClasses(ManagedImage* image)
     {
         const char* ns = "BindingTests";
@@ -44,7 +42,7 @@ namespace
         ManagedClassBuilder(image, s_Helper_Class, ns, "Helper", &VexelEngine::MonoBehaviour_Class, size);
         {
             ManagedClassBuilder builder(image, s_Needy_Class, ns, "Needy", &VexelEngine::MonoBehaviour_Class, size);
-            VexelEngine::DeclareRequiredComponents(builder, s_Needy_Class, s_NeedyRequires);
+            builder.Attribute(&VexelEngine::RequiredComponentsAttribute_Class, {AttributeType(&s_Helper_Class)});
         }
         ManagedClassBuilder(image, s_AbstractScript_Class, ns, "AbstractScript", &VexelEngine::MonoBehaviour_Class, size).Abstract();
         ManagedClassBuilder(image, s_Settings_Class, ns, "Settings", &VexelEngine::ScriptableObject_Class, size);
