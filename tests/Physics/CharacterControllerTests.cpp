@@ -8,48 +8,12 @@
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Physics/CharacterController.h"
 #include "Tools/ContentBuilder/PhysicsContent.h"
-#include "tests/Physics/PhysicsTestSupport.h"
+#include "tests/Physics/ControllerSceneFixture.h"
 #include "tests/Physics/TransferReader.h"
 
 namespace
 {
 constexpr float kDegrees = 3.14159265f / 180.0f;
-
-Vector3f V(const float (&v)[3]) { return Vector3f(v[0], v[1], v[2]); }
-
-// The test scene in memory: every box of the layout and the craft with its antenna.
-class ControllerScene : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        for (const PhysicsTestScene::Box& box : PhysicsTestScene::kBoxes)
-        {
-            GameObject& go = world.NewObject(box.name, V(box.position));
-            go.GetTransform().SetRotation(EulerToQuaternion(Vector3f(0, 0, box.rotationZDegrees * kDegrees), kOrderZXY));
-            world.AddBox(go, V(box.size), box.trigger);
-        }
-        craft = &world.NewObject("Craft", V(PhysicsTestScene::kCraftStart));
-        controller = &world.Add<CharacterController>(*craft);
-        controller->SetRadius(0.3f); // adding a component resets it to radius 0.5
-        GameObject& antenna = world.NewObject("Antenna", V(PhysicsTestScene::kCraftStart) + V(PhysicsTestScene::kAntennaOffset));
-        antenna.GetTransform().SetParent(&craft->GetTransform());
-        world.AddBox(antenna);
-    }
-
-    // Places the craft and lets it settle onto what lies below.
-    void PlaceAt(float x, float y, float lane, bool settle = true)
-    {
-        craft->GetTransform().SetPosition(Vector3f(x, y, lane));
-        if (settle)
-            controller->Move(Vector3f(0, -1, 0));
-    }
-    Vector3f Position() const { return craft->GetTransform().GetPosition(); }
-
-    PhysicsWorld world{PhysicsKit::kSceneRigidBodyWorld};
-    GameObject* craft = nullptr;
-    CharacterController* controller = nullptr;
-};
 
 // The height of the craft's centre when it rests on a surface at this height.
 float RestingY(float surface) { return surface + 1.0f + 0.08f; }
