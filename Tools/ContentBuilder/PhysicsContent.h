@@ -1,11 +1,11 @@
 // The character-controller test scene: a craft with a CharacterController (and a child carrying a
 // box collider of its own) over a floor, in lanes along +X each holding one obstacle: a wall, a
 // 0.2 step, a 60 degree slope, a ceiling and a pickup trigger. The layout is plain data that the
-// content builder writes as the scene of its "physics" variant and the physics tests build in
+// content builder writes into the first level of its "physics" variant and the physics tests build in
 // memory, so both see the same scene.
 #pragma once
 #include <cstdint>
-#include <string>
+#include <vector>
 
 namespace PhysicsTestScene
 {
@@ -36,14 +36,16 @@ inline constexpr Box kBoxes[] = {
     {"Pickup", {3, 1, kPickupLane}, {1, 2, 1}, 0, true},
 };
 
-// The craft: a controller of default size (height 2, radius 0.3) resting on the floor, and its
-// child "Antenna" with a unit box collider 1 ahead of it in its path.
+// The craft "Glider": a controller of default size (height 2, radius 0.3) just above the floor,
+// and its child "Antenna" with a unit box collider 1 ahead of it in its path.
+inline constexpr const char* kCraftName = "Glider";
 inline constexpr float kCraftStart[3] = {0, 1.1f, kWallLane};
 inline constexpr float kAntennaOffset[3] = {1, 0, 0};
 } // namespace PhysicsTestScene
 
-class ContentIdentifiers;
+class GameObject;
 
-// Writes the scene "level0" of the "physics" variant into the folder: the boxes above as game
-// objects with box colliders, the craft with its controller and the antenna. False on a write error.
-bool WritePhysicsTestScene(const std::string& folder, ContentIdentifiers& identifiers);
+// The scene's game objects for the first level of the "physics" variant: the boxes as game objects
+// with box colliders, the craft with its controller and the antenna. They are appended to
+// levelObjects, their roots to roots (the caller destroys those). False when a component is refused.
+bool AddPhysicsTestScene(std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots);

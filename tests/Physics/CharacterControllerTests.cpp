@@ -290,11 +290,11 @@ TEST_F(ControllerScene, APickupTriggerDoesNotBlockAndHearsEnterAndExit)
     EXPECT_NEAR(Position().x, 3, 0.001f);
     EXPECT_TRUE(PhysicsLog().empty());
     world.Step();
-    EXPECT_EQ(PhysicsLog(), (std::vector<std::string>{"OnTriggerEnter:Pickup:Craft", "OnTriggerEnter:Craft:Pickup"}));
+    EXPECT_EQ(PhysicsLog(), (std::vector<std::string>{"OnTriggerEnter:Pickup:Glider", "OnTriggerEnter:Glider:Pickup"}));
     PhysicsLog().clear();
     const uint32_t out = controller->Move(Vector3f(4, 0, 0));
     EXPECT_EQ(out & CharacterController::kCollidedSides, 0u);
     EXPECT_NEAR(Position().x, 7, 0.001f);
     world.Step();
-    EXPECT_EQ(PhysicsLog(), (std::vector<std::string>{"OnTriggerExit:Pickup:Craft", "OnTriggerExit:Craft:Pickup"}));
+    EXPECT_EQ(PhysicsLog(), (std::vector<std::string>{"OnTriggerExit:Pickup:Glider", "OnTriggerExit:Glider:Pickup"}));
 }

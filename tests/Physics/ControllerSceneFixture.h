@@ -21,7 +21,7 @@ protected:
             go.GetTransform().SetRotation(EulerToQuaternion(Vector3f(0, 0, box.rotationZDegrees * (3.14159265f / 180.0f)), kOrderZXY));
             world.AddBox(go, LayoutVector(box.size), box.trigger);
         }
-        craft = &world.NewObject("Craft", LayoutVector(PhysicsTestScene::kCraftStart));
+        craft = &world.NewObject(PhysicsTestScene::kCraftName, LayoutVector(PhysicsTestScene::kCraftStart));
         controller = &world.Add<CharacterController>(*craft);
         controller->SetRadius(0.3f); // adding a component resets it to radius 0.5
         GameObject& antenna = world.NewObject("Antenna", LayoutVector(PhysicsTestScene::kCraftStart) + LayoutVector(PhysicsTestScene::kAntennaOffset));
