@@ -298,3 +298,19 @@ TEST_F(ControllerScene, APickupTriggerDoesNotBlockAndHearsEnterAndExit)
     world.Step();
     EXPECT_EQ(PhysicsLog(), (std::vector<std::string>{"OnTriggerExit:Pickup:Glider", "OnTriggerExit:Glider:Pickup"}));
 }
+
+TEST_F(ControllerScene, ControllersBlockEachOtherUnlessTheirLayersIgnoreEachOther)
+{
+    GameObject& other = world.NewObject("Other", Vector3f(2, 3, PhysicsTestScene::kWallLane));
+    world.Add<CharacterController>(other).SetRadius(0.3f);
+    other.SetLayer(8);
+    PlaceAt(-1, 3, PhysicsTestScene::kWallLane, false);
+    // The other's proxy (0.8 of its radius) stops the capsule grown by its skin.
+    EXPECT_EQ(controller->Move(Vector3f(3, 0, 0)), uint32_t(CharacterController::kCollidedSides));
+    EXPECT_NEAR(Position().x, 2 - 0.24f - 0.38f, 0.01f);
+
+    world.manager().IgnoreCollision(0, 8, true);
+    PlaceAt(-1, 3, PhysicsTestScene::kWallLane, false);
+    EXPECT_EQ(controller->Move(Vector3f(3, 0, 0)), 0u);
+    EXPECT_NEAR(Position().x, 2, 0.001f);
+}
