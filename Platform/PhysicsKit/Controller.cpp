@@ -41,8 +41,11 @@ bool Finite(float v) { return std::isfinite(v); }
 
 bool CapsuleControllerDesc::isValid() const
 {
-    return type <= kControllerCapsule && scaleCoeff >= 0 && volumeGrowth >= 1 && density >= 0 && slopeLimit >= 0 && stepOffset >= 0 &&
-           contactOffset > 0 && material != nullptr && radius > 0 && height > 0 && stepOffset <= 2 * radius + height;
+    // Sizes and the position must also be finite: stored data may hold anything.
+    const bool finite = Finite(radius) && Finite(height) && Finite(contactOffset) && Finite(stepOffset) && std::isfinite(position.x) &&
+                        std::isfinite(position.y) && std::isfinite(position.z);
+    return finite && type <= kControllerCapsule && scaleCoeff >= 0 && volumeGrowth >= 1 && density >= 0 && slopeLimit >= 0 &&
+           stepOffset >= 0 && contactOffset > 0 && material != nullptr && radius > 0 && height > 0 && stepOffset <= 2 * radius + height;
 }
 
 // What one move gathers: the query set-up and the shapes reported so far.
@@ -133,13 +136,24 @@ void Controller::updateProxy()
 
 bool Controller::setPosition(const ExtendedVec3& position)
 {
+    if (!std::isfinite(position.x) || !std::isfinite(position.y) || !std::isfinite(position.z))
+    {
+        ReportError(kErrorInvalidParameter, "Controller::setPosition: the position must be finite", __FILE__, __LINE__);
+        return false;
+    }
     m_Position = position;
     m_Actor->setGlobalPose(Pose{Quat(), ToVec3(m_Position)}, true);
     return true;
 }
 
+// A size that is not a positive finite number would poison the scene's bounds: it is refused.
 bool CapsuleController::setRadius(float radius)
 {
+    if (!(radius > 0) || !Finite(radius))
+    {
+        ReportError(kErrorInvalidParameter, "CapsuleController::setRadius: the radius must be positive and finite", __FILE__, __LINE__);
+        return false;
+    }
     m_Radius = radius;
     updateProxy();
     return true;
@@ -147,6 +161,11 @@ bool CapsuleController::setRadius(float radius)
 
 bool CapsuleController::setHeight(float height)
 {
+    if (!(height > 0) || !Finite(height))
+    {
+        ReportError(kErrorInvalidParameter, "CapsuleController::setHeight: the height must be positive and finite", __FILE__, __LINE__);
+        return false;
+    }
     m_Height = height;
     updateProxy();
     return true;

@@ -314,3 +314,30 @@ TEST_F(ControllerScene, ControllersBlockEachOtherUnlessTheirLayersIgnoreEachOthe
     EXPECT_EQ(controller->Move(Vector3f(3, 0, 0)), 0u);
     EXPECT_NEAR(Position().x, 2, 0.001f);
 }
+
+TEST(CharacterControllerSetup, NonFiniteSizesNeverReachTheKit)
+{
+    const float bad[] = {std::nanf(""), INFINITY, -1};
+    for (float value : bad)
+    {
+        PhysicsWorld world(PhysicsKit::kSceneRigidBodyWorld);
+        GameObject& craft = world.NewObject("Craft", Vector3f(0, 5, 0));
+        CharacterController& controller = world.Add<CharacterController>(craft);
+        ASSERT_NE(controller.GetKitController(), nullptr);
+        const float radius = controller.GetKitController()->getRadius();
+        controller.SetRadius(value);
+        EXPECT_FLOAT_EQ(controller.GetKitController()->getRadius(), value < 0 ? 0.00001f : radius) << value;
+        controller.Move(Vector3f(1, 0, 0));
+        EXPECT_TRUE(std::isfinite(craft.GetTransform().GetPosition().x)) << value;
+
+        // A stored size that is not finite is refused at creation.
+        if (!std::isfinite(value))
+        {
+            LogCapture log;
+            controller.SetEnabled(false);
+            controller.SetEnabled(true);
+            EXPECT_EQ(controller.GetKitController(), nullptr) << value;
+            EXPECT_EQ(controller.Move(Vector3f(1, 0, 0)), 0u);
+        }
+    }
+}
