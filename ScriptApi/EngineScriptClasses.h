@@ -16,3 +16,4 @@ void DefineInputClasses(ManagedImage* image);                  // Input/
 void DefinePreferencesClasses(ManagedImage* image);            // Preferences/
 void DefineRenderingClasses(ManagedImage* image);              // Rendering/
 void DefineRecordClasses(ManagedImage* image);                 // Records/
+void DefinePhysicsClasses(ManagedImage* image);                // Physics/

@@ -19,6 +19,7 @@ namespace
         DefinePreferencesClasses(image);
         DefineRenderingClasses(image);
         DefineRecordClasses(image);
+        DefinePhysicsClasses(image);
     }
 
     ManagedImage s_EngineImage = {"VexelEngine.dll", &DefineEngineClasses, nullptr, nullptr};

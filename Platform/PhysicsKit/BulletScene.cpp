@@ -143,6 +143,8 @@ public:
                          QueryFilterCallback* callback, HitBatchCallback& batches) override;
     bool sweepCapsule(float radius, float halfHeight, const Pose& pose, const Vec3& unitDirection, float distance,
                       const QueryFilter& filter, QueryFilterCallback* callback, QueryHit& hit) override;
+    void capsulePenetrations(float radius, float halfHeight, const Pose& pose, const QueryFilter& filter,
+                             QueryFilterCallback* callback, std::vector<Penetration>& found) override;
 
     btDiscreteDynamicsWorld& world() { return *m_World; }
 
@@ -833,6 +835,73 @@ bool BulletScene::sweepCapsule(float radius, float halfHeight, const Pose& pose,
         return false;
     hit = collector.block;
     return true;
+}
+
+namespace
+{
+// Collects the deepest overlap per shape of a contact test of one probe object.
+struct PenetrationCollector : btCollisionWorld::ContactResultCallback
+{
+    const btCollisionObject* probe = nullptr;
+    const QueryFilter* filter = nullptr;
+    QueryFilterCallback* callback = nullptr;
+    std::vector<Penetration>* found = nullptr;
+
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int, int index0,
+                             const btCollisionObjectWrapper* wrap1, int, int index1) override
+    {
+        if (!(point.getDistance() < 0))
+            return 0;
+        const bool probeFirst = wrap0->getCollisionObject() == probe;
+        const btCollisionObject* object = probeFirst ? wrap1->getCollisionObject() : wrap0->getCollisionObject();
+        ObjectInfo* info = static_cast<ObjectInfo*>(object->getUserPointer());
+        if (info == nullptr)
+            return 0;
+        Shape* shape = BulletScene::ShapeAt(object, probeFirst ? index1 : index0);
+        if (shape == nullptr || (shape->getFlags() & kShapeSceneQuery) == 0 || !PassesKind(*filter, *info->actor))
+            return 0;
+        if (callback != nullptr && callback->preFilter(filter->data, *shape, *info->actor) == kQueryHitNone)
+            return 0;
+        // The library's normal points from the second object toward the first.
+        const btVector3 normal = probeFirst ? point.m_normalWorldOnB : -point.m_normalWorldOnB;
+        const float depth = float(-point.getDistance());
+        for (Penetration& known : *found)
+            if (known.shape == shape)
+            {
+                if (depth > known.depth)
+                {
+                    known.depth = depth;
+                    known.normal = FromBt(normal);
+                }
+                return 0;
+            }
+        Penetration penetration;
+        penetration.shape = shape;
+        penetration.actor = info->actor;
+        penetration.normal = FromBt(normal);
+        penetration.depth = depth;
+        found->push_back(penetration);
+        return 0;
+    }
+};
+} // namespace
+
+void BulletScene::capsulePenetrations(float radius, float halfHeight, const Pose& pose, const QueryFilter& filter,
+                                      QueryFilterCallback* callback, std::vector<Penetration>& found)
+{
+    found.clear();
+    if (!(radius > 0) || !(halfHeight >= 0) || !std::isfinite(radius) || !std::isfinite(halfHeight))
+        return;
+    btCapsuleShapeX capsule(radius, 2.0f * halfHeight);
+    btCollisionObject probe;
+    probe.setCollisionShape(&capsule);
+    probe.setWorldTransform(ToBt(pose));
+    PenetrationCollector collector;
+    collector.probe = &probe;
+    collector.filter = &filter;
+    collector.callback = callback;
+    collector.found = &found;
+    m_World->contactTest(&probe, collector);
 }
 
 Scene* CreateRigidBodyWorldScene(const SceneDesc& desc) { return new BulletScene(desc); }

@@ -268,6 +268,7 @@ private:
     friend class Scene;
     friend class BulletScene;
     friend class Shape;
+    friend class Controller; // makes its kinematic actor
     explicit Actor(Kind kind) : m_Kind(kind) {}
     ~Actor() = default;
     Kind m_Kind;
@@ -386,6 +387,15 @@ public:
 
 enum : uint32_t { kHitBatchSize = 128 };
 
+// A shape that overlaps a query volume: moving the volume by depth along normal separates them.
+struct Penetration
+{
+    Shape* shape = nullptr;
+    Actor* actor = nullptr;
+    Vec3 normal;
+    float depth = 0;
+};
+
 struct SceneDesc
 {
     Vec3 gravity{0, -9.81f, 0};
@@ -431,6 +441,13 @@ public:
     // A capsule (along its local X axis) swept along the direction: the closest blocking hit.
     virtual bool sweepCapsule(float radius, float halfHeight, const Pose& pose, const Vec3& unitDirection, float distance,
                               const QueryFilter& filter, QueryFilterCallback* callback, QueryHit& hit) = 0;
+    // The shapes a capsule (along its local X axis) at the pose overlaps, with the push that frees
+    // it of each; a scene without geometry finds none.
+    virtual void capsulePenetrations(float radius, float halfHeight, const Pose& pose, const QueryFilter& filter,
+                                     QueryFilterCallback* callback, std::vector<Penetration>& found)
+    {
+        (void)radius, (void)halfHeight, (void)pose, (void)filter, (void)callback, (void)found;
+    }
 
 protected:
     friend class Actor;

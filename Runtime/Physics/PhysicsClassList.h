@@ -4,6 +4,7 @@
 #pragma once
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/CapsuleCollider.h"
+#include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/PhysicsManagerTransfer.h"
 #include "Runtime/Physics/SphereCollider.h"
@@ -15,4 +16,5 @@
     CLASS(Collider, &Collider::InitializeClass, nullptr, nullptr)                                          \
     CLASS(BoxCollider, nullptr, nullptr, nullptr)                                                          \
     CLASS(SphereCollider, nullptr, nullptr, nullptr)                                                       \
-    CLASS(CapsuleCollider, nullptr, nullptr, nullptr)
+    CLASS(CapsuleCollider, nullptr, nullptr, nullptr)                                                      \
+    CLASS(CharacterController, &CharacterController::InitializeClass, nullptr, nullptr)

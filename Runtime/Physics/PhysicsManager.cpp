@@ -22,6 +22,7 @@ namespace
 PhysicsKit::Foundation* s_Foundation = nullptr;
 PhysicsKit::Physics* s_Physics = nullptr;
 PhysicsKit::Scene* s_Scene = nullptr;
+PhysicsKit::ControllerManager* s_ControllerManager = nullptr;
 PhysicsRaycast* s_Raycast = nullptr;
 PhysicsKit::SceneBackend s_SceneBackend = PhysicsKit::kSceneRigidBodyWorld;
 
@@ -40,6 +41,8 @@ void CreateScene(bool adaptiveForce)
     desc.enableCCD = true;
     desc.adaptiveForce = adaptiveForce;
     s_Scene = s_Physics->createScene(desc, s_SceneBackend);
+    if (s_Scene != nullptr)
+        s_ControllerManager = PhysicsKit::CreateControllerManager(*s_Scene);
     // The kit's first material (the default) and a frictionless bouncy one: made on the first
     // scene, reset to those values on later ones.
     PhysicsKit::Material* materials[2] = {nullptr, nullptr};
@@ -50,6 +53,19 @@ void CreateScene(bool adaptiveForce)
     }
     *materials[0] = PhysicsKit::Material{1, 1, 0.01f, false};
     *materials[1] = PhysicsKit::Material{0, 0, 1, true};
+}
+
+// The controller manager goes first: its controllers' actors live in the scene.
+void ReleaseScene()
+{
+    if (s_ControllerManager != nullptr)
+    {
+        s_ControllerManager->release();
+        s_ControllerManager = nullptr;
+    }
+    s_Scene->setSimulationEventCallback(nullptr);
+    delete s_Scene;
+    s_Scene = nullptr;
 }
 
 void FixedUpdateHook()
@@ -114,6 +130,7 @@ PhysicsKit::Material* PhysicsManager::GetKitDefaultMaterial()
         s_Physics->getMaterials(&first, 1, 0);
     return first;
 }
+PhysicsKit::ControllerManager* PhysicsManager::GetKitControllerManager() { return s_Scene != nullptr ? s_ControllerManager : nullptr; }
 void PhysicsManager::SetSceneBackend(PhysicsKit::SceneBackend backend) { s_SceneBackend = backend; }
 
 void PhysicsManager::InitializePhysics()
@@ -161,11 +178,7 @@ void PhysicsManager::CleanupPhysics()
     delete s_Raycast;
     s_Raycast = nullptr;
     if (s_Scene != nullptr)
-    {
-        s_Scene->setSimulationEventCallback(nullptr);
-        delete s_Scene;
-        s_Scene = nullptr;
-    }
+        ReleaseScene();
     if (s_Physics != nullptr)
     {
         s_Physics->release();
@@ -253,9 +266,7 @@ void PhysicsManager::RecreateSceneIfEmpty()
     m_PlainRemovals.clear();
     if (s_Scene->getNbStaticActors() != 0 || s_Scene->getNbDynamicActors() != 0)
         return;
-    s_Scene->setSimulationEventCallback(nullptr);
-    delete s_Scene;
-    s_Scene = nullptr;
+    ReleaseScene();
     CreateScene(m_EnableAdaptiveForce);
     if (s_Scene == nullptr)
         return;

@@ -7,6 +7,7 @@
 #include <map>
 #include <utility>
 #include <vector>
+#include "Platform/PhysicsKit/Controller.h"
 #include "Platform/PhysicsKit/PhysicsKit.h"
 #include "Runtime/Foundation/Math/Ray.h"
 #include "Runtime/Foundation/Math/Vector2.h"
@@ -66,6 +67,8 @@ public:
     static PhysicsKit::Physics* GetKitPhysics();
     static PhysicsKit::Scene* GetKitScene();
     static PhysicsKit::Material* GetKitDefaultMaterial();
+    // The character controllers of the kit scene; made and released with the scene.
+    static PhysicsKit::ControllerManager* GetKitControllerManager();
     // The scene back end InitializePhysics creates; tests choose the scripted one.
     static void SetSceneBackend(PhysicsKit::SceneBackend backend);
 

@@ -2,6 +2,7 @@
 #include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Camera/CameraInternalCalls.h"
 #include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Physics/PhysicsInternalCalls.h"
 #include "Runtime/Foundation/Jobs/JobSystem.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Foundation/RuntimeInitialize.h"
@@ -124,6 +125,7 @@ bool InitializeEngine()
     InstallScriptDrivenProperties();
     // The internal calls whose engine side lies above the scripting layer.
     RegisterCameraInternalCalls();
+    RegisterPhysicsInternalCalls();
     return true;
 }
 

@@ -37,8 +37,8 @@ namespace VexelEngine
 
     void DefineRaycastHitClass(ManagedImage* image)
     {
-        // The physics classes come later; until VexelEngine.Collider exists the collider field is
-        // typed by its base, VexelEngine.Component.
+        // The physics group, with VexelEngine.Collider, is defined after this one: the collider
+        // field is typed by its base, VexelEngine.Component.
         ManagedClassBuilder(image, RaycastHit_Class, "VexelEngine", "RaycastHit", &ValueType_Class, 0)
             .ValueType(sizeof(RaycastHit), alignof(RaycastHit))
             .Field("m_Point", BoxedFieldOffset(offsetof(RaycastHit, m_Point)), kTypeValueType, &Vector3_Class, kFieldAttrPrivate)

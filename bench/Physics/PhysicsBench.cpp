@@ -1,7 +1,10 @@
 // The 3D physics module against the rigid-body library it runs on, in one run: PhysicsManager's
 // fixed step over 500 static box colliders and 50 trigger colliders beside a bare stepSimulation
-// of a world holding the same objects, and a manager Raycast beside a bare rayTest. Each row
-// reports peer_ratio = the library's time / ours (1 or more: no slower than the bare library).
+// of a world holding the same objects, a manager Raycast beside a bare rayTest, a character
+// controller's Move beside the three bare convexSweepTest calls of its up, side and down passes,
+// and the fixed step with that controller moving beside stepSimulation of the world with a moving
+// kinematic capsule. Each row reports peer_ratio = the library's time / ours (1 or more: no slower
+// than the bare library).
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 #include <chrono>
@@ -12,6 +15,7 @@
 #include "Runtime/Objects/GameObjects/GameObjectUtility.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Transform/Transform.h"
+#include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/PhysicsClassList.h"
 #include "tests/Common/ObjectClassRegistration.h"
 
@@ -23,6 +27,9 @@ const int kTriggers = 50;
 
 Vector3f BoxPosition(int i) { return Vector3f(float(i % 25) * 3.0f, 0, float(i / 25) * 3.0f); }
 Vector3f TriggerPosition(int i) { return Vector3f(float(i % 10) * 7.0f + 1.5f, 2.0f, float(i / 10) * 7.0f + 1.5f); }
+// The controller hovers between the boxes, inside the first trigger, and moves back and forth.
+const Vector3f kControllerStart(1.5f, 1.6f, 1.5f);
+const float kControllerStep = 0.1f;
 
 // The bare library world with the same objects.
 struct BareWorld
@@ -34,6 +41,11 @@ struct BareWorld
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     btBoxShape box{btVector3(0.5f, 0.5f, 0.5f)};
     std::vector<std::unique_ptr<btCollisionObject>> objects;
+    // The controller's stand-ins: its kinematic proxy (0.8 of its capsule) and the swept capsule
+    // (radius and skin).
+    btCapsuleShape proxyShape{0.24f, 1.12f};
+    btCapsuleShape sweptShape{0.38f, 1.4f};
+    std::unique_ptr<btRigidBody> proxy;
 
     BareWorld()
     {
@@ -47,17 +59,32 @@ struct BareWorld
             object.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | (i < kBoxes ? 0 : btCollisionObject::CF_NO_CONTACT_RESPONSE));
             world.addCollisionObject(&object);
         }
+        btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, &proxyShape);
+        info.m_startWorldTransform = btTransform(btQuaternion(0, 0, 0, 1), btVector3(kControllerStart.x, kControllerStart.y, kControllerStart.z));
+        proxy.reset(new btRigidBody(info));
+        proxy->setCollisionFlags(proxy->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        proxy->setActivationState(DISABLE_DEACTIVATION);
+        world.addRigidBody(proxy.get());
     }
     ~BareWorld()
     {
+        world.removeRigidBody(proxy.get());
         for (std::unique_ptr<btCollisionObject>& object : objects)
             world.removeCollisionObject(object.get());
+    }
+    // One sweep of the controller's capsule from p along d.
+    bool Sweep(const btVector3& p, const btVector3& d)
+    {
+        btCollisionWorld::ClosestConvexResultCallback result(p, p + d);
+        world.convexSweepTest(&sweptShape, btTransform(btQuaternion(0, 0, 0, 1), p), btTransform(btQuaternion(0, 0, 0, 1), p + d), result);
+        return result.hasHit();
     }
 };
 
 struct EngineWorld
 {
     PhysicsManager* manager = nullptr;
+    CharacterController* controller = nullptr;
     EngineWorld()
     {
         PhysicsManager::InitializePhysics();
@@ -71,11 +98,26 @@ struct EngineWorld
             if (i >= kBoxes)
                 go.QueryComponent<BoxCollider>()->SetIsTrigger(true);
         }
+        static const char* const kController[] = {"Transform", "CharacterController", nullptr};
+        GameObject& craft = CreateGameObjectWithHideFlags("craft", true, 0, kController);
+        craft.GetTransform().SetPosition(kControllerStart);
+        controller = craft.QueryComponent<CharacterController>();
+        controller->SetRadius(0.3f);
     }
 };
 
+// Alternates the direction of each move so both worlds stay where they started.
+float NextStep()
+{
+    static float sign = 1;
+    sign = -sign;
+    return sign * kControllerStep;
+}
+
 EngineWorld* s_Engine = nullptr;
 BareWorld* s_Bare = nullptr;
+
+void ReportRatio(benchmark::State& state, Clock::duration oursTime, Clock::duration peerTime);
 
 template<class Ours, class Peer>
 void TimeBoth(benchmark::State& state, Ours ours, Peer peer)
@@ -96,6 +138,11 @@ void TimeBoth(benchmark::State& state, Ours ours, Peer peer)
         oursTime += middle - start;
         peerTime += end - middle;
     }
+    ReportRatio(state, oursTime, peerTime);
+}
+
+void ReportRatio(benchmark::State& state, Clock::duration oursTime, Clock::duration peerTime)
+{
     const double o = std::chrono::duration<double>(oursTime).count();
     const double p = std::chrono::duration<double>(peerTime).count();
     state.counters["peer_ratio"] = benchmark::Counter(o > 0 ? p / o : 0);
@@ -125,6 +172,47 @@ void BM_RaycastBesideRayTest(benchmark::State& state)
         });
 }
 BENCHMARK(BM_RaycastBesideRayTest);
+
+// A move through open space sweeps three times: up by the step offset, sideways, down again.
+void BM_MoveBesideConvexSweeps(benchmark::State& state)
+{
+    const btVector3 p(kControllerStart.x, kControllerStart.y, kControllerStart.z);
+    TimeBoth(
+        state, [] { benchmark::DoNotOptimize(s_Engine->controller->Move(Vector3f(NextStep(), 0, 0))); },
+        [&] {
+            const float side = NextStep();
+            benchmark::DoNotOptimize(s_Bare->Sweep(p, btVector3(0, 0.3f, 0)));
+            benchmark::DoNotOptimize(s_Bare->Sweep(p + btVector3(0, 0.3f, 0), btVector3(side, 0, 0)));
+            benchmark::DoNotOptimize(s_Bare->Sweep(p + btVector3(side, 0.3f, 0), btVector3(0, -0.3f, 0)));
+        });
+}
+BENCHMARK(BM_MoveBesideConvexSweeps);
+
+// Only the steps are timed: between them the controller moves (by Move) and the bare world's
+// kinematic capsule is placed.
+void BM_FixedUpdateWithAMovingControllerBesideStepSimulation(benchmark::State& state)
+{
+    Clock::duration oursTime{0}, peerTime{0};
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        s_Engine->controller->Move(Vector3f(NextStep(), 0, 0));
+        btTransform pose = s_Bare->proxy->getWorldTransform();
+        pose.setOrigin(pose.getOrigin() + btVector3(NextStep(), 0, 0));
+        s_Bare->proxy->setWorldTransform(pose);
+        s_Bare->world.updateSingleAabb(s_Bare->proxy.get());
+        state.ResumeTiming();
+        const Clock::time_point start = Clock::now();
+        s_Engine->manager->FixedUpdate();
+        const Clock::time_point middle = Clock::now();
+        s_Bare->world.stepSimulation(0.02f, 0);
+        const Clock::time_point end = Clock::now();
+        oursTime += middle - start;
+        peerTime += end - middle;
+    }
+    ReportRatio(state, oursTime, peerTime);
+}
+BENCHMARK(BM_FixedUpdateWithAMovingControllerBesideStepSimulation);
 } // namespace
 
 int main(int argc, char** argv)

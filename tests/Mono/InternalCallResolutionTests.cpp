@@ -15,6 +15,7 @@
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCallRegistration.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingBridge.h"
+#include "Runtime/Physics/PhysicsInternalCalls.h"
 #include "tests/Mono/ScriptingTestImage.h"
 
 namespace
@@ -62,6 +63,12 @@ namespace
         {"VexelEngine.Random", "Range RandomRangeInt get_value INTERNAL_get_insideUnitSphere"},
         {"VexelEngine.PlayerPrefs", "TrySetInt TrySetFloat TrySetSetString GetInt GetFloat GetString HasKey DeleteKey DeleteAll Save"},
         {"VexelEngine.Screen", "get_currentResolution SetResolution get_width get_height get_dpi get_fullScreen set_fullScreen"},
+        {"VexelEngine.Physics", "INTERNAL_get_gravity INTERNAL_CALL_RaycastAll IgnoreLayerCollision INTERNAL_CALL_Internal_Raycast INTERNAL_CALL_Internal_CapsuleCast INTERNAL_CALL_Internal_RaycastTest"},
+        {"VexelEngine.Collider", "get_enabled set_enabled get_attachedRigidbody set_isTrigger INTERNAL_get_bounds"},
+        {"VexelEngine.BoxCollider", "INTERNAL_get_center INTERNAL_set_center INTERNAL_set_size"},
+        {"VexelEngine.SphereCollider", "get_radius set_radius"},
+        {"VexelEngine.CapsuleCollider", "get_radius set_radius"},
+        {"VexelEngine.CharacterController", "INTERNAL_CALL_Move INTERNAL_get_velocity get_radius set_radius get_height set_height INTERNAL_get_center set_detectCollisions"},
     };
     // Calls whose rows the animation-curve work adds with its managed class.
     const char* const kRowsAddedElsewhere[] = {"VexelEngine.AnimationCurve::"};
@@ -90,7 +97,8 @@ namespace
 #undef VEXEL_LISTED_ROW
 
 #define VEXEL_ROW_NAME(Id, ...) std::string(Id::kSignature),
-    const std::set<std::string> kBound = {VEXEL_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME) VEXEL_CAMERA_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)};
+    const std::set<std::string> kBound = {VEXEL_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME) VEXEL_CAMERA_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)
+                                        VEXEL_PHYSICS_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)};
     const std::set<std::string> kWaiting = {VEXEL_INTERNAL_CALLS_WAITING(VEXEL_ROW_NAME)};
 #undef VEXEL_ROW_NAME
 
@@ -99,6 +107,7 @@ namespace
     {
         RegisterAllInternalCalls();
         RegisterCameraInternalCalls();
+        RegisterPhysicsInternalCalls();
     }
 
     const ListedRow* FindRow(const std::string& name)

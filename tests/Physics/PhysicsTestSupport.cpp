@@ -1,4 +1,13 @@
 #include "tests/Physics/PhysicsTestSupport.h"
+#include "Platform/ManagedRuntime/ManagedRuntime.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/ScriptingAPI/CommonScriptingClasses.h"
+#include "Runtime/Mono/ScriptingAPI/InternalCallRegistration.h"
+#include "Runtime/Mono/ScriptingAPI/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptingAPI/ScriptingManager.h"
+#include "Runtime/Physics/PhysicsInternalCalls.h"
+#include "ScriptApi/EngineScriptImage.h"
 #include "Runtime/Foundation/StaticCallbacks/StaticCallbackRegistry.h"
 #include "Runtime/Objects/GameObjects/GameObjectUtility.h"
 #include "Runtime/Objects/Lifetime/DestroyObject.h"
@@ -42,12 +51,29 @@ public:
         StaticCallbackRegistry::RunInitCallbacks();
         RegisterObjectClassesWithTransfers();
         VEXEL_PHYSICS_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
+        RegisterMonoBehaviourClasses();
         RegisterClassCallbacks(PhysicsProbe::kClassID, &PhysicsProbe::RegisterClass, &PhysicsProbe::InitializeClass, nullptr, nullptr);
         Object::InitializeAllClasses();
         Object::CallInitializeClassCallbacks();
         Object::CallPostInitializeClassCallbacks();
         ManagerTable::InitializeClassIDs(GetManagerTable());
+        RegisterMonoScriptClasses();
+
+        // The engine's script assembly and the tests' scripts over the managed runtime, with the
+        // engine's own internal calls, as the player starts them.
+        RegisterEngineScriptImage();
+        RegisterManagedImage(&PhysicsTestScriptImage());
+        ASSERT_TRUE(ManagedRuntimeStart(VEXEL_MANAGED_METADATA_FILE));
+        ManagedImage* images[] = {GetImageByName("VexelEngine.dll"), &PhysicsTestScriptImage()};
+        ScriptingSetAssemblyImages(images, 2);
+        InstallScriptingWrapperHooks();
+        GetCommonScriptingClasses();
+        FillBuiltinScriptingClasses();
+        GetScriptingManager().RebuildClassIDToScriptingClass();
+        RegisterAllInternalCalls();
+        RegisterPhysicsInternalCalls();
     }
+    void TearDown() override { ManagedRuntimeShutdown(); }
 };
 
 testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new PhysicsTestEnvironment);

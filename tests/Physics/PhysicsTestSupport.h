@@ -30,6 +30,9 @@ public:
 };
 
 std::vector<std::string>& PhysicsLog();
+// The tests' script assembly "PhysicsTests.dll" (PhysicsScriptTests.cpp), started with the engine's.
+struct ManagedImage;
+ManagedImage& PhysicsTestScriptImage();
 // How many captured log messages contain text.
 int CountMessages(const LogCapture& log, const std::string& text);
 

@@ -83,6 +83,25 @@
     X(AsyncOperation_set_allowSceneActivation, "VexelEngine.AsyncOperation::set_allowSceneActivation(System.Boolean)", void (*)(AsyncOperation_Instance* self, ManagedBool value)) \
     X(Behaviour_get_enabled, "VexelEngine.Behaviour::get_enabled()", ManagedBool (*)(Behaviour_Instance* self)) \
     X(Behaviour_set_enabled, "VexelEngine.Behaviour::set_enabled(System.Boolean)", void (*)(Behaviour_Instance* self, ManagedBool value)) \
+    /* VexelEngine.BoxCollider, VexelEngine.CapsuleCollider, VexelEngine.CharacterController, VexelEngine.Collider: the 3D physics components */ \
+    X(BoxCollider_INTERNAL_get_center, "VexelEngine.BoxCollider::INTERNAL_get_center(VexelEngine.Vector3&)", void (*)(BoxCollider_Instance* self, Vector3* value)) \
+    X(BoxCollider_INTERNAL_set_center, "VexelEngine.BoxCollider::INTERNAL_set_center(VexelEngine.Vector3&)", void (*)(BoxCollider_Instance* self, Vector3* value)) \
+    X(BoxCollider_INTERNAL_set_size, "VexelEngine.BoxCollider::INTERNAL_set_size(VexelEngine.Vector3&)", void (*)(BoxCollider_Instance* self, Vector3* value)) \
+    X(CapsuleCollider_get_radius, "VexelEngine.CapsuleCollider::get_radius()", float (*)(CapsuleCollider_Instance* self)) \
+    X(CapsuleCollider_set_radius, "VexelEngine.CapsuleCollider::set_radius(System.Single)", void (*)(CapsuleCollider_Instance* self, float value)) \
+    X(CharacterController_INTERNAL_CALL_Move, "VexelEngine.CharacterController::INTERNAL_CALL_Move(VexelEngine.CharacterController,VexelEngine.Vector3&)", int32_t (*)(CharacterController_Instance* self, Vector3* motion)) \
+    X(CharacterController_INTERNAL_get_velocity, "VexelEngine.CharacterController::INTERNAL_get_velocity(VexelEngine.Vector3&)", void (*)(CharacterController_Instance* self, Vector3* value)) \
+    X(CharacterController_get_radius, "VexelEngine.CharacterController::get_radius()", float (*)(CharacterController_Instance* self)) \
+    X(CharacterController_set_radius, "VexelEngine.CharacterController::set_radius(System.Single)", void (*)(CharacterController_Instance* self, float value)) \
+    X(CharacterController_get_height, "VexelEngine.CharacterController::get_height()", float (*)(CharacterController_Instance* self)) \
+    X(CharacterController_set_height, "VexelEngine.CharacterController::set_height(System.Single)", void (*)(CharacterController_Instance* self, float value)) \
+    X(CharacterController_INTERNAL_get_center, "VexelEngine.CharacterController::INTERNAL_get_center(VexelEngine.Vector3&)", void (*)(CharacterController_Instance* self, Vector3* value)) \
+    X(CharacterController_set_detectCollisions, "VexelEngine.CharacterController::set_detectCollisions(System.Boolean)", void (*)(CharacterController_Instance* self, ManagedBool value)) \
+    X(Collider_get_enabled, "VexelEngine.Collider::get_enabled()", ManagedBool (*)(Collider_Instance* self)) \
+    X(Collider_set_enabled, "VexelEngine.Collider::set_enabled(System.Boolean)", void (*)(Collider_Instance* self, ManagedBool value)) \
+    X(Collider_get_attachedRigidbody, "VexelEngine.Collider::get_attachedRigidbody()", Component_Instance* (*)(Collider_Instance* self)) \
+    X(Collider_set_isTrigger, "VexelEngine.Collider::set_isTrigger(System.Boolean)", void (*)(Collider_Instance* self, ManagedBool value)) \
+    X(Collider_INTERNAL_get_bounds, "VexelEngine.Collider::INTERNAL_get_bounds(VexelEngine.Bounds&)", void (*)(Collider_Instance* self, Bounds* value)) \
     X(Component_get_transform, "VexelEngine.Component::get_transform()", Component_Instance* (*)(Component_Instance* self)) \
     X(Component_get_gameObject, "VexelEngine.Component::get_gameObject()", GameObject_Instance* (*)(Component_Instance* self)) \
     X(Component_GetComponent, "VexelEngine.Component::GetComponent(System.String)", Component_Instance* (*)(Component_Instance* self, ManagedString* type)) \
@@ -179,6 +198,13 @@
     X(Object_DoesObjectWithInstanceIDExist, "VexelEngine.Object::DoesObjectWithInstanceIDExist(System.Int32)", ManagedBool (*)(int32_t instanceID)) \
     X(Object_Internal_CloneSingle, "VexelEngine.Object::Internal_CloneSingle(VexelEngine.Object)", ManagedObjectHeader* (*)(ManagedObjectHeader* data)) \
     X(Object_INTERNAL_CALL_Internal_InstantiateSingle, "VexelEngine.Object::INTERNAL_CALL_Internal_InstantiateSingle(VexelEngine.Object,VexelEngine.Vector3&,VexelEngine.Quaternion&)", ManagedObjectHeader* (*)(ManagedObjectHeader* data, Vector3* pos, Quaternion* rot)) \
+    /* VexelEngine.Physics: gravity, the layer matrix and the scene queries */ \
+    X(Physics_INTERNAL_get_gravity, "VexelEngine.Physics::INTERNAL_get_gravity(VexelEngine.Vector3&)", void (*)(Vector3* value)) \
+    X(Physics_INTERNAL_CALL_RaycastAll, "VexelEngine.Physics::INTERNAL_CALL_RaycastAll(VexelEngine.Vector3&,VexelEngine.Vector3&,System.Single,System.Int32,VexelEngine.QueryTriggerInteraction)", ManagedArray* (*)(Vector3* origin, Vector3* direction, float maxDistance, int32_t layerMask, int32_t queryTriggerInteraction)) \
+    X(Physics_IgnoreLayerCollision, "VexelEngine.Physics::IgnoreLayerCollision(System.Int32,System.Int32,System.Boolean)", void (*)(int32_t layer1, int32_t layer2, ManagedBool ignore)) \
+    X(Physics_INTERNAL_CALL_Internal_Raycast, "VexelEngine.Physics::INTERNAL_CALL_Internal_Raycast(VexelEngine.Vector3&,VexelEngine.Vector3&,VexelEngine.RaycastHit&,System.Single,System.Int32,VexelEngine.QueryTriggerInteraction)", ManagedBool (*)(Vector3* origin, Vector3* direction, RaycastHit* hit, float maxDistance, int32_t layerMask, int32_t queryTriggerInteraction)) \
+    X(Physics_INTERNAL_CALL_Internal_CapsuleCast, "VexelEngine.Physics::INTERNAL_CALL_Internal_CapsuleCast(VexelEngine.Vector3&,VexelEngine.Vector3&,System.Single,VexelEngine.Vector3&,VexelEngine.RaycastHit&,System.Single,System.Int32,VexelEngine.QueryTriggerInteraction)", ManagedBool (*)(Vector3* point1, Vector3* point2, float radius, Vector3* direction, RaycastHit* hit, float maxDistance, int32_t layerMask, int32_t queryTriggerInteraction)) \
+    X(Physics_INTERNAL_CALL_Internal_RaycastTest, "VexelEngine.Physics::INTERNAL_CALL_Internal_RaycastTest(VexelEngine.Vector3&,VexelEngine.Vector3&,System.Single,System.Int32,VexelEngine.QueryTriggerInteraction)", ManagedBool (*)(Vector3* origin, Vector3* direction, float maxDistance, int32_t layerMask, int32_t queryTriggerInteraction)) \
     X(PlayerPrefs_TrySetInt, "VexelEngine.PlayerPrefs::TrySetInt(System.String,System.Int32)", ManagedBool (*)(ManagedString* key, int32_t value)) \
     X(PlayerPrefs_TrySetFloat, "VexelEngine.PlayerPrefs::TrySetFloat(System.String,System.Single)", ManagedBool (*)(ManagedString* key, float value)) \
     X(PlayerPrefs_TrySetSetString, "VexelEngine.PlayerPrefs::TrySetSetString(System.String,System.String)", ManagedBool (*)(ManagedString* key, ManagedString* value)) \
@@ -239,6 +265,9 @@
     X(ScriptableObject_Internal_CreateScriptableObject, "VexelEngine.ScriptableObject::Internal_CreateScriptableObject(VexelEngine.ScriptableObject)", void (*)(ManagedObjectHeader* self)) \
     X(ScriptableObject_CreateInstance, "VexelEngine.ScriptableObject::CreateInstance(System.String)", ManagedObjectHeader* (*)(ManagedString* className)) \
     X(ScriptableObject_CreateInstanceFromType, "VexelEngine.ScriptableObject::CreateInstanceFromType(System.Type)", ManagedObjectHeader* (*)(ManagedObjectHeader* type)) \
+    /* VexelEngine.SphereCollider */ \
+    X(SphereCollider_get_radius, "VexelEngine.SphereCollider::get_radius()", float (*)(SphereCollider_Instance* self)) \
+    X(SphereCollider_set_radius, "VexelEngine.SphereCollider::set_radius(System.Single)", void (*)(SphereCollider_Instance* self, float value)) \
     X(SystemInfo_get_operatingSystem, "VexelEngine.SystemInfo::get_operatingSystem()", ManagedString* (*)()) \
     X(SystemInfo_get_processorType, "VexelEngine.SystemInfo::get_processorType()", ManagedString* (*)()) \
     X(SystemInfo_get_systemMemorySize, "VexelEngine.SystemInfo::get_systemMemorySize()", int32_t (*)()) \
@@ -527,6 +556,37 @@
     X(QualitySettings_set_shadowDistance, QualitySettingsBindings::SetShadowDistance) \
     X(QualitySettings_set_vSyncCount, QualitySettingsBindings::SetVSyncCount) \
     X(QualitySettings_get_activeColorSpace, QualitySettingsBindings::GetActiveColorSpace)
+
+// Binding rows whose engine functions live in the 3D physics library (above the scripting layer):
+// RegisterPhysicsInternalCalls (Runtime/Physics/PhysicsInternalCalls.h) registers them; the player
+// runs it at start-up.
+#define VEXEL_PHYSICS_INTERNAL_CALL_BINDINGS(X) \
+    X(BoxCollider_INTERNAL_get_center, PhysicsScriptBindings::BoxCollider_INTERNAL_get_center) \
+    X(BoxCollider_INTERNAL_set_center, PhysicsScriptBindings::BoxCollider_INTERNAL_set_center) \
+    X(BoxCollider_INTERNAL_set_size, PhysicsScriptBindings::BoxCollider_INTERNAL_set_size) \
+    X(CapsuleCollider_get_radius, PhysicsScriptBindings::CapsuleCollider_get_radius) \
+    X(CapsuleCollider_set_radius, PhysicsScriptBindings::CapsuleCollider_set_radius) \
+    X(CharacterController_INTERNAL_CALL_Move, PhysicsScriptBindings::CharacterController_INTERNAL_CALL_Move) \
+    X(CharacterController_INTERNAL_get_velocity, PhysicsScriptBindings::CharacterController_INTERNAL_get_velocity) \
+    X(CharacterController_get_radius, PhysicsScriptBindings::CharacterController_get_radius) \
+    X(CharacterController_set_radius, PhysicsScriptBindings::CharacterController_set_radius) \
+    X(CharacterController_get_height, PhysicsScriptBindings::CharacterController_get_height) \
+    X(CharacterController_set_height, PhysicsScriptBindings::CharacterController_set_height) \
+    X(CharacterController_INTERNAL_get_center, PhysicsScriptBindings::CharacterController_INTERNAL_get_center) \
+    X(CharacterController_set_detectCollisions, PhysicsScriptBindings::CharacterController_set_detectCollisions) \
+    X(Collider_get_enabled, PhysicsScriptBindings::Collider_get_enabled) \
+    X(Collider_set_enabled, PhysicsScriptBindings::Collider_set_enabled) \
+    X(Collider_get_attachedRigidbody, PhysicsScriptBindings::Collider_get_attachedRigidbody) \
+    X(Collider_set_isTrigger, PhysicsScriptBindings::Collider_set_isTrigger) \
+    X(Collider_INTERNAL_get_bounds, PhysicsScriptBindings::Collider_INTERNAL_get_bounds) \
+    X(Physics_INTERNAL_get_gravity, PhysicsScriptBindings::Physics_INTERNAL_get_gravity) \
+    X(Physics_INTERNAL_CALL_RaycastAll, PhysicsScriptBindings::Physics_INTERNAL_CALL_RaycastAll) \
+    X(Physics_IgnoreLayerCollision, PhysicsScriptBindings::Physics_IgnoreLayerCollision) \
+    X(Physics_INTERNAL_CALL_Internal_Raycast, PhysicsScriptBindings::Physics_INTERNAL_CALL_Internal_Raycast) \
+    X(Physics_INTERNAL_CALL_Internal_CapsuleCast, PhysicsScriptBindings::Physics_INTERNAL_CALL_Internal_CapsuleCast) \
+    X(Physics_INTERNAL_CALL_Internal_RaycastTest, PhysicsScriptBindings::Physics_INTERNAL_CALL_Internal_RaycastTest) \
+    X(SphereCollider_get_radius, PhysicsScriptBindings::SphereCollider_get_radius) \
+    X(SphereCollider_set_radius, PhysicsScriptBindings::SphereCollider_set_radius)
 
 // Every row without an engine function yet, in list order, with what brings it: each row is either
 // bound (in one binding list) or here.

@@ -7,6 +7,11 @@ namespace VexelEngine
 {
     struct AsyncOperation_Instance;
     struct Behaviour_Instance;
+    struct Bounds;
+    struct BoxCollider_Instance;
+    struct CapsuleCollider_Instance;
+    struct CharacterController_Instance;
+    struct Collider_Instance;
     struct Component_Instance;
     struct Coroutine_Instance;
     struct DebugColor;
@@ -16,8 +21,10 @@ namespace VexelEngine
     struct MonoBehaviour_Instance;
     struct Object_Instance;
     struct Quaternion;
+    struct RaycastHit;
     struct Rect;
     enum SendMessageOptions : int32_t;
+    struct SphereCollider_Instance;
     struct TouchScreenKeyboard_Instance;
     struct TouchScreenKeyboard_InternalConstructorHelperArguments;
     struct Touch;

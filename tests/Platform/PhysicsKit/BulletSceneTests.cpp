@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
+#include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
+#include "Platform/PhysicsKit/Controller.h"
 #include "Platform/PhysicsKit/PhysicsKit.h"
 
 using namespace PhysicsKit;
@@ -252,4 +256,102 @@ TEST_F(KitScene, ChangingTheSceneDuringAStepIsRefused)
     EXPECT_TRUE(held->fetchResults(false));
     actor->release();
     delete held;
+}
+
+// ---- character controllers ----
+
+namespace
+{
+struct HitRecorder : UserControllerHitReport
+{
+    std::vector<const Shape*> shapes;
+    void onShapeHit(const ControllerShapeHit& hit) override { shapes.push_back(hit.shape); }
+    void onControllerHit(const ControllersHit&) override {}
+};
+
+CapsuleControllerDesc ValidDesc(const Material* material)
+{
+    CapsuleControllerDesc desc;
+    desc.material = material;
+    desc.radius = 0.3f;
+    desc.height = 1.4f;
+    desc.stepOffset = 0.3f;
+    desc.contactOffset = 0.08f;
+    return desc;
+}
+} // namespace
+
+TEST_F(KitScene, ControllerDescriptionsBreakingARuleAreRefused)
+{
+    EXPECT_TRUE(ValidDesc(material).isValid());
+    const std::function<void(CapsuleControllerDesc&)> breaks[] = {
+        [](CapsuleControllerDesc& d) { d.type = ControllerShapeType(2); },
+        [](CapsuleControllerDesc& d) { d.scaleCoeff = -0.1f; },
+        [](CapsuleControllerDesc& d) { d.volumeGrowth = 0.9f; },
+        [](CapsuleControllerDesc& d) { d.density = -1; },
+        [](CapsuleControllerDesc& d) { d.slopeLimit = -0.5f; },
+        [](CapsuleControllerDesc& d) { d.stepOffset = -0.1f; },
+        [](CapsuleControllerDesc& d) { d.contactOffset = 0; },
+        [](CapsuleControllerDesc& d) { d.material = nullptr; },
+        [](CapsuleControllerDesc& d) { d.radius = 0; },
+        [](CapsuleControllerDesc& d) { d.height = 0; },
+        [](CapsuleControllerDesc& d) { d.stepOffset = 2.1f; }, // above 2 x 0.3 + 1.4
+        [](CapsuleControllerDesc& d) { d.radius = std::nanf(""); },
+        [](CapsuleControllerDesc& d) { d.position.y = INFINITY; },
+    };
+    ControllerManager* manager = CreateControllerManager(*scene);
+    for (size_t i = 0; i < std::size(breaks); ++i)
+    {
+        CapsuleControllerDesc desc = ValidDesc(material);
+        breaks[i](desc);
+        EXPECT_FALSE(desc.isValid()) << "rule " << i;
+        errors.messages.clear();
+        EXPECT_EQ(manager->createController(desc), nullptr) << "rule " << i;
+        EXPECT_EQ(errors.messages.size(), 1u) << "rule " << i;
+    }
+    CapsuleControllerDesc edge = ValidDesc(material);
+    edge.stepOffset = 2.0f; // exactly 2 x radius + height
+    EXPECT_TRUE(edge.isValid());
+    EXPECT_EQ(manager->getNbControllers(), 0u);
+    manager->release();
+}
+
+TEST_F(KitScene, AControllerInsideABoxIsPushedOutBeforeItMoves)
+{
+    StaticBox(Vec3{0, 0, 0}, Vec3{1, 1, 1});
+    ControllerManager* manager = CreateControllerManager(*scene);
+    CapsuleControllerDesc desc = ValidDesc(material);
+    desc.position = ExtendedVec3{1.1, 0, 0};
+    Controller* controller = manager->createController(desc);
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(controller->move(Vec3{0, 0, 0.01f}, 0.001f, 0, ControllerFilters()), 0u);
+    EXPECT_GT(controller->getPosition().x, 1 + 0.3 + 0.04 - 1e-3);
+    EXPECT_NEAR(controller->getPosition().z, 0.01, 1e-4);
+    manager->release();
+}
+
+TEST_F(KitScene, AMoveReportsEachBlockingShapeOnceAndPassesTriggers)
+{
+    Shape* wall = StaticBox(Vec3{3, 0, 0}, Vec3{0.5f, 3, 3});
+    Shape* trigger = StaticBox(Vec3{1.5f, 0, 0}, Vec3{0.3f, 0.3f, 0.3f}, kShapeSceneQuery | kShapeTrigger);
+    StaticBox(Vec3{1.5f, 0, 2}, Vec3{0.3f, 0.3f, 0.3f}, kShapeSimulation); // outside queries
+    ControllerManager* manager = CreateControllerManager(*scene);
+    HitRecorder hits;
+    CapsuleControllerDesc desc = ValidDesc(material);
+    desc.reportCallback = &hits;
+    Controller* controller = manager->createController(desc);
+    ASSERT_NE(controller, nullptr);
+    // Slanting into the wall: several slides along it, one report; the trigger never blocks.
+    EXPECT_EQ(controller->move(Vec3{5, 0, 1}, 0.001f, 0, ControllerFilters()), uint32_t(kCollisionSides));
+    EXPECT_EQ(hits.shapes, (std::vector<const Shape*>{wall}));
+    EXPECT_NEAR(controller->getPosition().x, 2.5 - 0.38, 0.01);
+    EXPECT_GT(controller->getPosition().z, 0.9);
+    (void)trigger;
+
+    // The same path after a move across the untouched query-less box.
+    controller->setPosition(ExtendedVec3{1.5, 0, 0.5});
+    hits.shapes.clear();
+    EXPECT_EQ(controller->move(Vec3{0, 0, 3}, 0.001f, 0, ControllerFilters()), 0u);
+    EXPECT_TRUE(hits.shapes.empty());
+    manager->release();
 }

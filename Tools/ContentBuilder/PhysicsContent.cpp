@@ -1,0 +1,57 @@
+#include "Tools/ContentBuilder/PhysicsContent.h"
+#include "Runtime/Foundation/Math/EulerAngles.h"
+#include "Runtime/Objects/GameObjects/GameObject.h"
+#include "Runtime/Objects/GameObjects/GameObjectUtility.h"
+#include "Runtime/Objects/Transform/Transform.h"
+#include "Runtime/Physics/BoxCollider.h"
+#include "Runtime/Physics/CharacterController.h"
+
+namespace
+{
+    constexpr float kDegrees = 3.14159265f / 180.0f;
+
+    Vector3f FromLayout(const float (&v)[3]) { return Vector3f(v[0], v[1], v[2]); }
+
+    GameObject& NewGameObject(const char* name, const Vector3f& position)
+    {
+        static const char* const kTransformOnly[] = {"Transform", nullptr};
+        GameObject& gameObject = CreateGameObjectWithHideFlags(name, true, 0, kTransformOnly);
+        gameObject.GetTransform().SetPosition(position);
+        return gameObject;
+    }
+
+    BoxCollider* AddBox(GameObject& gameObject, const Vector3f& size, bool trigger)
+    {
+        BoxCollider* box = static_cast<BoxCollider*>(AddComponentByName(gameObject, "BoxCollider", nullptr));
+        if (box == nullptr)
+            return nullptr;
+        box->SetSize(size);
+        box->SetIsTrigger(trigger);
+        return box;
+    }
+}
+
+bool AddPhysicsTestScene(std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots)
+{
+    for (const PhysicsTestScene::Box& layout : PhysicsTestScene::kBoxes)
+    {
+        GameObject& box = NewGameObject(layout.name, FromLayout(layout.position));
+        roots.push_back(&box);
+        levelObjects.push_back(&box);
+        box.GetTransform().SetRotation(EulerToQuaternion(Vector3f(0, 0, layout.rotationZDegrees * kDegrees), kOrderZXY));
+        if (AddBox(box, FromLayout(layout.size), layout.trigger) == nullptr)
+            return false;
+    }
+    GameObject& craft = NewGameObject(PhysicsTestScene::kCraftName, FromLayout(PhysicsTestScene::kCraftStart));
+    roots.push_back(&craft);
+    levelObjects.push_back(&craft);
+    CharacterController* controller = static_cast<CharacterController*>(AddComponentByName(craft, "CharacterController", nullptr));
+    if (controller == nullptr)
+        return false;
+    // An added component is reset to the renderer-less size; the scene keeps the class defaults.
+    controller->SetDefaultValues();
+    GameObject& antenna = NewGameObject("Antenna", FromLayout(PhysicsTestScene::kCraftStart) + FromLayout(PhysicsTestScene::kAntennaOffset));
+    antenna.GetTransform().SetParent(&craft.GetTransform());
+    levelObjects.push_back(&antenna);
+    return AddBox(antenna, Vector3f(1, 1, 1), false) != nullptr;
+}
