@@ -50,6 +50,7 @@ struct AsyncUploadRecord
     AsyncUploadImageDesc converted[2];
     uint32_t fileOffset;
     int32_t ringBytes;
+    int64_t readSlack;  // zero bytes kept behind the main image for whole-block reads
     std::atomic<int32_t> completionCounter;
     JobSyncPoint conversionJob;
     std::string path;

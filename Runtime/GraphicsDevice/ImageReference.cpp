@@ -98,6 +98,8 @@ Pixel Read(const uint8_t* p, int32_t format)
         case kTexFormatRGFloat: return {LoadF(p, 0), LoadF(p, 1), 0, 1};
         case kTexFormatRGBAFloat: return {LoadF(p, 0), LoadF(p, 1), LoadF(p, 2), LoadF(p, 3)};
         case kTexFormatARGBFloat: return {LoadF(p, 1), LoadF(p, 2), LoadF(p, 3), LoadF(p, 0)};
+        case kTexFormatRGBFloat: return {LoadF(p, 0), LoadF(p, 1), LoadF(p, 2), 1};
+        case kTexFormatABGR32: return {Unorm(p[3], 255), Unorm(p[2], 255), Unorm(p[1], 255), Unorm(p[0], 255)};
         default: return {0, 0, 0, 0};
     }
 }
@@ -145,6 +147,11 @@ void Write(uint8_t* p, int32_t format, const Pixel& c)
         case kTexFormatRGFloat: StoreF(p, 0, c.r), StoreF(p, 1, c.g); break;
         case kTexFormatRGBAFloat: StoreF(p, 0, c.r), StoreF(p, 1, c.g), StoreF(p, 2, c.b), StoreF(p, 3, c.a); break;
         case kTexFormatARGBFloat: StoreF(p, 1, c.r), StoreF(p, 2, c.g), StoreF(p, 3, c.b), StoreF(p, 0, c.a); break;
+        case kTexFormatRGBFloat: StoreF(p, 0, c.r), StoreF(p, 1, c.g), StoreF(p, 2, c.b); break;
+        case kTexFormatABGR32:
+            p[3] = uint8_t(ToUnorm(c.r, 255)), p[2] = uint8_t(ToUnorm(c.g, 255)), p[1] = uint8_t(ToUnorm(c.b, 255));
+            p[0] = uint8_t(ToUnorm(c.a, 255));
+            break;
         default: break;
     }
 }
@@ -152,16 +159,55 @@ void Write(uint8_t* p, int32_t format, const Pixel& c)
 
 bool ImageReference::CanConvert(int32_t format)
 {
-    return format >= 1 && format <= 20 && format != 10 && format != 11 && format != 12;
+    return (format >= 1 && format <= 20 && format != 10 && format != 11 && format != 12) || format == kTexFormatRGBFloat ||
+           format == kTexFormatABGR32;
 }
 
-bool ImageReference::BlitImage(const ImageReference& source, int32_t)
+bool ImageReference::IsViewable(int32_t width, int32_t height, int32_t format)
 {
-    if (!CanConvert(m_Format) || !CanConvert(source.m_Format) || m_Data == nullptr || source.m_Data == nullptr)
+    return width > 0 && height > 0 && (IsImageFormat(format) || format == kTexFormatR16);
+}
+
+bool ScaleImageWithFilter(const ImageReference& destination, const ImageReference& source);
+
+bool ImageReference::BlitImage(const ImageReference& source, int32_t mode) const
+{
+    if (!CanConvert(m_Format) || !CanConvert(source.m_Format) || m_Data == nullptr || source.m_Data == nullptr || mode > 3 ||
+        mode < 0)
         return false;
+    if (mode == 3)
+        return ScaleImageWithFilter(*this, source);
+    const int32_t srcBytes = GetBytesFromTextureFormat(source.m_Format), dstBytes = GetBytesFromTextureFormat(m_Format);
+    if (mode == 2 && (m_Width != source.m_Width || m_Height != source.m_Height))
+    {
+        // Each destination pixel is the average of the source pixels that fall on it (at least
+        // the nearest one when the destination is the larger).
+        for (int32_t y = 0; y < m_Height; ++y)
+        {
+            const int32_t y0 = int32_t(int64_t(y) * source.m_Height / m_Height);
+            int32_t y1 = int32_t(int64_t(y + 1) * source.m_Height / m_Height);
+            y1 = y1 > y0 ? y1 : y0 + 1;
+            uint8_t* d = GetRowPtr(y);
+            for (int32_t x = 0; x < m_Width; ++x)
+            {
+                const int32_t x0 = int32_t(int64_t(x) * source.m_Width / m_Width);
+                int32_t x1 = int32_t(int64_t(x + 1) * source.m_Width / m_Width);
+                x1 = x1 > x0 ? x1 : x0 + 1;
+                Pixel sum{0, 0, 0, 0};
+                for (int32_t sy = y0; sy < y1; ++sy)
+                    for (int32_t sx = x0; sx < x1; ++sx)
+                    {
+                        const Pixel p = Read(source.GetRowPtr(sy) + sx * srcBytes, source.m_Format);
+                        sum.r += p.r, sum.g += p.g, sum.b += p.b, sum.a += p.a;
+                    }
+                const float n = float((y1 - y0) * (x1 - x0));
+                Write(d + x * dstBytes, m_Format, Pixel{sum.r / n, sum.g / n, sum.b / n, sum.a / n});
+            }
+        }
+        return true;
+    }
     const int32_t width = m_Width < source.m_Width ? m_Width : source.m_Width;
     const int32_t height = m_Height < source.m_Height ? m_Height : source.m_Height;
-    const int32_t srcBytes = GetBytesFromTextureFormat(source.m_Format), dstBytes = GetBytesFromTextureFormat(m_Format);
     for (int32_t y = 0; y < height; ++y)
     {
         const uint8_t* s = source.GetRowPtr(y);
@@ -175,4 +221,18 @@ bool ImageReference::BlitImage(const ImageReference& source, int32_t)
             Write(d + x * dstBytes, m_Format, Read(s + x * srcBytes, source.m_Format));
     }
     return true;
+}
+
+ImageReference ImageReference::ClipImage(int32_t x, int32_t y, int32_t width, int32_t height) const
+{
+    if (m_Data == nullptr)
+        return ImageReference(0, 0, m_RowBytes, m_Format, nullptr);
+    const int32_t cx = x >= 0 ? (x < m_Width ? x : m_Width) : 0;
+    const int32_t cy = y >= 0 ? (y < m_Height ? y : m_Height) : 0;
+    int32_t w = (int64_t(width) + cx < m_Width ? width + cx : m_Width) - cx;
+    int32_t h = (int64_t(height) + cy < m_Height ? height + cy : m_Height) - cy;
+    w = w > 0 ? w : 0;
+    h = h > 0 ? h : 0;
+    return ImageReference(w, h, m_RowBytes, m_Format,
+                          m_Data + int64_t(cy) * m_RowBytes + int64_t(cx) * GetBytesFromTextureFormat(m_Format));
 }
