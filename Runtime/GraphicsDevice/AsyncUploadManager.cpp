@@ -15,6 +15,7 @@ namespace
 {
 AsyncUploadManager* g_Manager = nullptr;
 MasterTextureLimitQuery g_MasterTextureLimit = nullptr;
+AsyncTextureUploadFunction g_TextureUpload = nullptr;
 
 inline int32_t LevelSize(int32_t size, int32_t level) { return size >> level > 0 ? size >> level : 1; }
 
@@ -466,6 +467,15 @@ void SetAsyncUploadManagerReader(AsyncUploadReadFunction reader, AsyncUploadRead
 }
 
 void SetMasterTextureLimitQuery(MasterTextureLimitQuery query) { g_MasterTextureLimit = query; }
+
+void SetAsyncTextureUploadFunction(AsyncTextureUploadFunction function) { g_TextureUpload = function; }
+
+bool UploadTextureAsync(Object& object, AsyncUploadRecord*& record, int32_t& fence)
+{
+    record = nullptr;
+    fence = 0;
+    return g_TextureUpload != nullptr && g_TextureUpload(object, record, fence);
+}
 
 void ConvertAsyncUploadImages(AsyncUploadRecord& r)
 {
