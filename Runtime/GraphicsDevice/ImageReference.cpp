@@ -165,7 +165,8 @@ bool ImageReference::CanConvert(int32_t format)
 
 bool ImageReference::IsViewable(int32_t width, int32_t height, int32_t format)
 {
-    return width > 0 && height > 0 && (IsImageFormat(format) || format == kTexFormatR16);
+    // Compressed formats keep their pointer too: the upload's block views address levels by it.
+    return width > 0 && height > 0 && format > 0;
 }
 
 bool ScaleImageWithFilter(const ImageReference& destination, const ImageReference& source);

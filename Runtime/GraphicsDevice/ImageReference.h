@@ -10,8 +10,8 @@ class ImageReference
 {
 public:
     ImageReference() = default;
-    // The view keeps its data only for a positive size and an image format (or Alpha16, which
-    // the device converts); otherwise it has no data and every operation on it does nothing.
+    // The view keeps its data only for a positive size and a format; otherwise it has no data and
+    // every operation on it does nothing. Pixel operations act on image formats only.
     ImageReference(int32_t width, int32_t height, int32_t rowBytes, int32_t format, void* data)
         : m_Width(width), m_Height(height), m_RowBytes(rowBytes), m_Format(format),
           m_Data(IsViewable(width, height, format) ? static_cast<uint8_t*>(data) : nullptr)

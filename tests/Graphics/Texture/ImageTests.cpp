@@ -7,10 +7,11 @@
 
 namespace
 {
-TEST(Images, ViewsKeepDataOnlyForImageFormats)
+TEST(Images, ViewsKeepDataOnlyWithAPointerASizeAndAFormat)
 {
     uint8_t bytes[64] = {};
-    EXPECT_FALSE(ImageReference(2, 2, 8, kTexFormatDXT1, bytes).HasData());
+    EXPECT_FALSE(ImageReference(2, 2, 8, kTexFormatDXT1, nullptr).HasData());
+    EXPECT_FALSE(ImageReference(2, 2, 8, 0, bytes).HasData());
     EXPECT_FALSE(ImageReference(2, 2, 8, kTexFormatR16, nullptr).HasData());
     EXPECT_FALSE(ImageReference(2, 2, 8, kTexFormatRGBA32, nullptr).HasData());
     EXPECT_FALSE(ImageReference(0, 2, 8, kTexFormatRGBA32, bytes).HasData());
