@@ -16,7 +16,8 @@
 // "script-fields" those of its script-field scenario (ScriptFieldContent.h). "driven" is the
 // player data with a script of vexel-player's own script assembly on level0 (DrivenScriptContent.h).
 // The player data also holds the audio manager's settings and two clips in "sharedassets0.assets"
-// (path ids 2 and 3) over the sound banks of "sharedassets0.resource" (AudioContent.h).
+// (path ids 2 and 3) over the sound banks of "sharedassets0.resource" (AudioContent.h), and the
+// texture "Checker" at path id 4 (TextureContent.h).
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -40,6 +41,7 @@
 #include "Tools/ContentBuilder/LifetimeContent.h"
 #include "Tools/ContentBuilder/ScriptFieldContent.h"
 #include "Tools/ContentBuilder/ScriptManagerContent.h"
+#include "Tools/ContentBuilder/TextureContent.h"
 #include "Tools/SerializedFileWriter/ContentIdentifiers.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 
@@ -194,6 +196,8 @@ namespace
                 if (!m_Audio.WriteResource(m_Folder))
                     return false;
                 m_Audio.AddClips(writer, 2);
+                if (!m_Textures.AddTextures(writer, 4))
+                    return false;
             }
             return Write(writer, "sharedassets0.assets");
         }
@@ -273,6 +277,7 @@ namespace
         ScriptFieldContent m_ScriptFields;
         Object* m_Listener = nullptr;
         AudioContent m_Audio;
+        TextureContent m_Textures;
     };
 
     bool ParseVariant(const char* text, Variant& variant)
