@@ -3,6 +3,7 @@
 // non-power-of-two textures on a device with restricted support, upload flags and readability.
 #include "tests/Graphics/Texture/TextureTestSupport.h"
 #include "Runtime/Camera/Services/SharedTextureData.h"
+#include "Runtime/GraphicsDevice/TextureDecompression.h"
 #include "Runtime/GraphicsDevice/TextureFormatInfo.h"
 #include "tests/Foundation/Logging/LogCapture.h"
 
@@ -224,5 +225,28 @@ TEST_F(Texture2DUpload, MipLevelsAreRebuiltFromLevelZero)
     compressed->RegenerateMipLevels();
     ASSERT_EQ(log.Messages().size(), 1u);
     EXPECT_EQ(log.Messages()[0].message, "Rebuilding mipmaps of compressed textures is not supported");
+}
+
+TEST_F(Texture2DUpload, BitSizedCompressedLevelsKeepWholeBlocksBehindThem)
+{
+    // 6 x 4 ETC_RGB4 states 12 bytes; the driver and the decoder read two whole 8-byte blocks. The
+    // block keeps the 4 bytes behind, zeroed, so neither read passes its end (run under ASan).
+    Texture2D* texture = NewTexture();
+    ASSERT_TRUE(texture->InitTexture(6, 4, kTexFormatETC_RGB4, 0));
+    SharedTextureData& data = *texture->GetTextureData();
+    EXPECT_EQ(data.GetImagesByteSize(), 12);
+    ASSERT_EQ(data.GetData().size(), 16u);
+    for (size_t i = 12; i < 16; ++i)
+        EXPECT_EQ(data.GetData()[i], 0);
+    uint8_t rgba[8 * 4 * 4];
+    EXPECT_TRUE(DecompressNativeTextureFormat(kTexFormatETC_RGB4, 6, 4, data.GetData().data(), int64_t(data.GetData().size()), 8, 4,
+                                              rgba));
+    // Not whole blocks: the device gets an 8 x 4 decoded copy and the blocks widened to 8 x 4.
+    m_Device.uploads.clear();
+    texture->Apply(false, false);
+    ASSERT_EQ(m_Device.uploads.size(), 2u);
+    EXPECT_EQ(m_Device.uploads[0].format, kTexFormatRGBA32);
+    EXPECT_EQ(m_Device.uploads[1].format, kTexFormatETC_RGB4);
+    EXPECT_EQ(m_Device.uploads[1].width, 8);
 }
 }

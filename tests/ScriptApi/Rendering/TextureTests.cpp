@@ -48,7 +48,7 @@ TEST(TextureScript, ConstructorsApplyAndGettersReachTheirCalls)
 {
     RegisterTextureDoubles();
     s_Calls.clear();
-    Object_Instance* texture = static_cast<Object_Instance*>(NewObject(&Texture2D_Class));
+    Object_Instance* texture = static_cast<Object_Instance*>(NewManagedObject(&Texture2D_Class));
     Texture2D_ctor(texture, 4, 2, nullptr);
     Texture2D_ctor_Format(texture, 8, 8, 10, 0, nullptr);
     Texture2D_ctor_Linear(texture, 8, 8, 4, 1, 1, nullptr);
