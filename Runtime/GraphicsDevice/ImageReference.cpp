@@ -171,6 +171,64 @@ bool ImageReference::IsViewable(int32_t width, int32_t height, int32_t format)
 
 bool ScaleImageWithFilter(const ImageReference& destination, const ImageReference& source);
 
+namespace
+{
+// Byte positions of R, G, B and A in the four-byte 8-bit formats; null for other formats.
+const uint8_t* ByteOrder(int32_t format)
+{
+    static const uint8_t kRGBA[4] = {0, 1, 2, 3}, kARGB[4] = {1, 2, 3, 0}, kBGRA[4] = {2, 1, 0, 3}, kABGR[4] = {3, 2, 1, 0};
+    switch (format)
+    {
+        case kTexFormatRGBA32: return kRGBA;
+        case kTexFormatARGB32: return kARGB;
+        case kTexFormatBGRA32: return kBGRA;
+        case kTexFormatABGR32: return kABGR;
+        default: return nullptr;
+    }
+}
+
+// The same conversion as the per-pixel path for these formats (8-bit channels survive it
+// unchanged), as a byte shuffle.
+void ShuffleBytes(const ImageReference& to, const ImageReference& from, const uint8_t* toOrder, const uint8_t* fromOrder,
+                  int32_t width, int32_t height)
+{
+    uint8_t map[4];
+    for (int c = 0; c < 4; ++c)
+        map[toOrder[c]] = fromOrder[c];
+    for (int32_t y = 0; y < height; ++y)
+    {
+        const uint8_t* s = from.GetRowPtr(y);
+        uint8_t* d = to.GetRowPtr(y);
+        for (int32_t x = 0; x < width; ++x, s += 4, d += 4)
+        {
+            const uint8_t p0 = s[map[0]], p1 = s[map[1]], p2 = s[map[2]], p3 = s[map[3]];
+            d[0] = p0, d[1] = p1, d[2] = p2, d[3] = p3;
+        }
+    }
+}
+
+// A level half the size of its source (or 1 where the source is 1), in a four-byte 8-bit format:
+// each byte the rounded average of the 2 x 2 (or 2 x 1) bytes below it.
+bool HalveBytes(const ImageReference& to, const ImageReference& from)
+{
+    const bool halfX = from.GetWidth() == 2 * to.GetWidth() || (from.GetWidth() == 1 && to.GetWidth() == 1);
+    const bool halfY = from.GetHeight() == 2 * to.GetHeight() || (from.GetHeight() == 1 && to.GetHeight() == 1);
+    if (!halfX || !halfY || to.GetFormat() != from.GetFormat() || ByteOrder(to.GetFormat()) == nullptr)
+        return false;
+    const int32_t stepX = from.GetWidth() > 1 ? 4 : 0;
+    for (int32_t y = 0; y < to.GetHeight(); ++y)
+    {
+        const uint8_t* a = from.GetRowPtr(from.GetHeight() > 1 ? 2 * y : 0);
+        const uint8_t* b = from.GetRowPtr(from.GetHeight() > 1 ? 2 * y + 1 : 0);
+        uint8_t* d = to.GetRowPtr(y);
+        for (int32_t x = 0; x < to.GetWidth(); ++x, a += 4 + stepX, b += 4 + stepX, d += 4)
+            for (int c = 0; c < 4; ++c)
+                d[c] = uint8_t((uint32_t(a[c]) + a[c + stepX] + b[c] + b[c + stepX] + 2) >> 2);
+    }
+    return true;
+}
+}
+
 bool ImageReference::BlitImage(const ImageReference& source, int32_t mode) const
 {
     if (!CanConvert(m_Format) || !CanConvert(source.m_Format) || m_Data == nullptr || source.m_Data == nullptr || mode > 3 ||
@@ -181,6 +239,8 @@ bool ImageReference::BlitImage(const ImageReference& source, int32_t mode) const
     const int32_t srcBytes = GetBytesFromTextureFormat(source.m_Format), dstBytes = GetBytesFromTextureFormat(m_Format);
     if (mode == 2 && (m_Width != source.m_Width || m_Height != source.m_Height))
     {
+        if (HalveBytes(*this, source))
+            return true;
         // Each destination pixel is the average of the source pixels that fall on it (at least
         // the nearest one when the destination is the larger).
         for (int32_t y = 0; y < m_Height; ++y)
@@ -209,6 +269,13 @@ bool ImageReference::BlitImage(const ImageReference& source, int32_t mode) const
     }
     const int32_t width = m_Width < source.m_Width ? m_Width : source.m_Width;
     const int32_t height = m_Height < source.m_Height ? m_Height : source.m_Height;
+    const uint8_t* toOrder = ByteOrder(m_Format);
+    const uint8_t* fromOrder = ByteOrder(source.m_Format);
+    if (toOrder != nullptr && fromOrder != nullptr && source.m_Format != m_Format)
+    {
+        ShuffleBytes(*this, source, toOrder, fromOrder, width, height);
+        return true;
+    }
     for (int32_t y = 0; y < height; ++y)
     {
         const uint8_t* s = source.GetRowPtr(y);

@@ -1,6 +1,7 @@
 // Image views and owning images: validity, clipping, the scaled blit through its working
 // formats, reshaping, edge padding, mip chains (2D and volume) and the block copy.
 #include <gtest/gtest.h>
+#include <cstring>
 #include <vector>
 #include "Runtime/GraphicsDevice/ImageReference.h"
 #include "Runtime/GraphicsDevice/TextureFormatInfo.h"
@@ -140,5 +141,40 @@ TEST(Images, BlockCopyWidensRowsAndZeroPads)
         EXPECT_EQ(destination[i], source[i]);
     for (size_t i = 16; i < 64; ++i)
         EXPECT_EQ(destination[i], 0) << i;
+}
+}
+
+namespace
+{
+TEST(Images, FourByteConversionsAndHalvingKeepEveryChannel)
+{
+    uint8_t rgba[2 * 2 * 4] = {10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120, 131, 141, 151, 161};
+    const ImageReference source(2, 2, 8, kTexFormatRGBA32, rgba);
+    struct Case
+    {
+        int32_t format;
+        uint8_t first[4];  // the first pixel in the format's byte order
+    };
+    const Case cases[] = {
+        {kTexFormatARGB32, {40, 10, 20, 30}},
+        {kTexFormatBGRA32, {30, 20, 10, 40}},
+        {kTexFormatABGR32, {40, 30, 20, 10}},
+    };
+    for (const Case& c : cases)
+    {
+        Image converted(2, 2, c.format);
+        ASSERT_TRUE(converted.BlitImage(source, 0));
+        EXPECT_EQ(std::vector<uint8_t>(converted.GetImageData(), converted.GetImageData() + 4),
+                  std::vector<uint8_t>(c.first, c.first + 4))
+            << c.format;
+        Image back(2, 2, kTexFormatRGBA32);
+        ASSERT_TRUE(back.BlitImage(converted, 0));
+        EXPECT_EQ(std::memcmp(back.GetImageData(), rgba, sizeof(rgba)), 0) << c.format;
+    }
+    // The down-sampling copy of a 2 x 2 level: each channel the rounded average of four.
+    Image half(1, 1, kTexFormatRGBA32);
+    ASSERT_TRUE(half.BlitImage(source, 2));
+    const uint8_t expected[4] = {70, 80, 90, 100};  // (10 + 50 + 90 + 131 + 2) / 4 = 70
+    EXPECT_EQ(std::vector<uint8_t>(half.GetImageData(), half.GetImageData() + 4), std::vector<uint8_t>(expected, expected + 4));
 }
 }
