@@ -15,6 +15,7 @@ namespace
 {
 AsyncUploadManager* g_Manager = nullptr;
 MasterTextureLimitQuery g_MasterTextureLimit = nullptr;
+AsyncTextureUploadFunction g_TextureUpload = nullptr;
 
 inline int32_t LevelSize(int32_t size, int32_t level) { return size >> level > 0 ? size >> level : 1; }
 
@@ -373,8 +374,15 @@ void AsyncUploadManager::StartReads()
         int64_t convertedBytes[2] = {0, 0};
         if (converts)
             for (int t = 0; t < 2; ++t)
-                convertedBytes[t] = (ConvertedBytes(record->converted[t], record->faceCount, record->GetMipCount()) + 3) & ~int64_t(3);
-        const int64_t needed = ((imageBytes + 3) & ~int64_t(3)) + convertedBytes[0] + convertedBytes[1];
+            {
+                // Each target keeps its format's spare bytes behind its images.
+                const int64_t bytes = ConvertedBytes(record->converted[t], record->faceCount, record->GetMipCount());
+                convertedBytes[t] = bytes != 0 ? (bytes + GetTextureFormatExtraSize(record->converted[t].format) + 3) & ~int64_t(3) : 0;
+            }
+        // The format's spare bytes and the whole-block slack of the last level stay behind the data.
+        record->readSlack = CalculateMipChainReadSlack(record->width, record->height, record->format, record->GetMipCount());
+        const int64_t mainBytes = imageBytes + GetTextureFormatExtraSize(record->format) + record->readSlack;
+        const int64_t needed = ((mainBytes + 3) & ~int64_t(3)) + convertedBytes[0] + convertedBytes[1];
         if (needed >= m_RingSize)
             m_RequestedSize = int32_t(std::min<int64_t>(std::max<int64_t>(m_RequestedSize, needed), 0x40000000));
         uint8_t* memory = needed <= 0x40000000 ? m_Ring->Allocate(uint32_t(needed)) : nullptr;
@@ -385,10 +393,11 @@ void AsyncUploadManager::StartReads()
         }
         record->ringBytes = int32_t(needed);
         record->mainData = memory;
+        std::memset(memory + imageBytes, 0, size_t(mainBytes - imageBytes));
         if (converts)
         {
             // The conversion targets follow the main image inside the same allocation.
-            uint8_t* behind = memory + ((imageBytes + 3) & ~int64_t(3));
+            uint8_t* behind = memory + ((mainBytes + 3) & ~int64_t(3));
             for (int t = 0; t < 2; ++t)
             {
                 record->converted[t].data = convertedBytes[t] != 0 ? behind : nullptr;
@@ -459,6 +468,15 @@ void SetAsyncUploadManagerReader(AsyncUploadReadFunction reader, AsyncUploadRead
 
 void SetMasterTextureLimitQuery(MasterTextureLimitQuery query) { g_MasterTextureLimit = query; }
 
+void SetAsyncTextureUploadFunction(AsyncTextureUploadFunction function) { g_TextureUpload = function; }
+
+bool UploadTextureAsync(Object& object, AsyncUploadRecord*& record, int32_t& fence)
+{
+    record = nullptr;
+    fence = 0;
+    return g_TextureUpload != nullptr && g_TextureUpload(object, record, fence);
+}
+
 void ConvertAsyncUploadImages(AsyncUploadRecord& r)
 {
     const int32_t mips = r.GetMipCount() < 1 ? 1 : r.GetMipCount();
@@ -478,7 +496,9 @@ void ConvertAsyncUploadImages(AsyncUploadRecord& r)
                 const int64_t targetBytes = CalculateImageSize(LevelSize(target.width, m), LevelSize(target.height, m), target.format);
                 if (from + sourceBytes > int64_t(face + 1) * r.imageSize || to + targetBytes > target.size)
                     break;  // the data holds no more levels
-                ConvertLevel(r.format, r.mainData + from, sourceBytes, w, h, target, target.data + to);
+                // The decoders read whole blocks: the level's data reaches up to the ring's slack.
+                ConvertLevel(r.format, r.mainData + from, int64_t(face + 1) * r.imageSize - from + r.readSlack, w, h,
+                             target, target.data + to);
                 from += sourceBytes;
                 to += targetBytes;
             }
@@ -496,11 +516,11 @@ bool UploadTexture2DWithLimits(GfxDevice& device, TextureHandle texture, const u
     while (skip < masterTextureLimit && skip + 1 < mipCount && LevelSize(width, skip + 1) >= 8 &&
            LevelSize(height, skip + 1) >= 8)
         ++skip;
-    while (skip < mipCount && (LevelSize(width, skip) > maxSize || LevelSize(height, skip) > maxSize))
+    while (skip + 1 < mipCount && (LevelSize(width, skip) > maxSize || LevelSize(height, skip) > maxSize))
         ++skip;
-    if (skip >= mipCount)
+    if (LevelSize(width, skip) > maxSize || LevelSize(height, skip) > maxSize)
     {
-        const uint8_t placeholder[4] = {255, 255, 255, 255};
+        const uint8_t placeholder[4] = {0xFF, 0x80, 0x80, 0xFF};
         device.UploadTexture2D(texture, 2, placeholder, 4, 1, 1, kTexFormatARGB32, 1, uploadFlags, imageVariant, colorSpace);
         return true;
     }

@@ -10,6 +10,7 @@
 #include "Runtime/GraphicsDevice/GfxDeviceTypes.h"
 
 class GfxDevice;
+class Object;
 
 enum AsyncUploadSettingsBits : uint32_t
 {
@@ -50,6 +51,7 @@ struct AsyncUploadRecord
     AsyncUploadImageDesc converted[2];
     uint32_t fileOffset;
     int32_t ringBytes;
+    int64_t readSlack;  // zero bytes kept behind the main image for whole-block reads
     std::atomic<int32_t> completionCounter;
     JobSyncPoint conversionJob;
     std::string path;
@@ -173,3 +175,11 @@ bool UploadTexture2DWithLimits(GfxDevice& device, TextureHandle texture, const u
 // The mip levels every texture upload skips (the texture quality's limit); 0 until one is installed.
 typedef int32_t (*MasterTextureLimitQuery)();
 void SetMasterTextureLimitQuery(MasterTextureLimitQuery query);
+
+// How the texture module queues an object's own asynchronous upload: false (record null, fence 0)
+// for an object that has none.
+typedef bool (*AsyncTextureUploadFunction)(Object& object, AsyncUploadRecord*& record, int32_t& fence);
+void SetAsyncTextureUploadFunction(AsyncTextureUploadFunction function);
+// Asks a loaded object to queue its upload; the record and fence value to wait on, or null and 0
+// when the object is no texture with an asynchronous upload (or no texture module is installed).
+bool UploadTextureAsync(Object& object, AsyncUploadRecord*& record, int32_t& fence);

@@ -91,9 +91,10 @@ struct GraphicsCaps
     bool hasColorFactorBlend = false, hasSeparateAlphaBlend = false, hasBlendSubtract = false, hasBlendMinMax = false;
     bool hasBlendAdvanced = false, hasBlendAdvancedCoherent = false, hasS3TCCompression = false, hasTimerQuery = false;
     bool hasRenderTextureMipMaps = false;
-    // By texture-format number; formats 0 to 21 are supported until a back end says otherwise.
-    bool supportsTextureFormat[kTextureFormatCount] = {true, true, true, true, true, true, true, true, true, true, true,
-                                                       true, true, true, true, true, true, true, true, true, true, true};
+    // By texture-format number; the uncompressed formats 0 to 21 are supported until a back end says
+    // otherwise, the compressed ones (DXT 10 to 12 among them) are not.
+    bool supportsTextureFormat[kTextureFormatCount] = {true, true, true, true, true, true, true, true, true, true, false,
+                                                       false, false, true, true, true, true, true, true, true, true, true};
     bool supportsRenderTextureFormat[kRenderTextureFormatCount] = {};
     bool supportsRandomWriteFormat[kRenderTextureFormatCount] = {};
     bool usesOpenGLES = false, has3DTextures = false;
@@ -106,8 +107,30 @@ struct GraphicsCaps
     bool hasTransformFeedback = false, hasHalfVertexFormat = false;
     int32_t sparseTextureSupport = 0;
     bool isOpenGLES2 = false, hasSRGBBlitDecode = false, hasSRGBBlitEncode = false;
+    // With restricted non-power-of-two support, compressed textures must be powers of two.
+    bool requiresPOTCompressedTextures = false;
+    // Derived right after device creation (SetupDerivedGraphicsCaps): camera rendering paths 2 and 3.
+    bool hasPrePassLighting = false, hasDeferredShading = false;
 
     GraphicsCapsGLES gles;
 };
 
 GraphicsCaps& GetGraphicsCaps();
+
+// Gives the record its values from before any device exists.
+void InitDefaultGraphicsCaps(GraphicsCaps& caps);
+// The flags derived from what the created device filled in; systemMemoryMB 0 when unknown.
+void SetupDerivedGraphicsCaps(GraphicsCaps& caps, int32_t systemMemoryMB);
+// Empty when the device's GL version is new enough for its level, else the message that stops
+// the player (naming the renderer and the version found).
+std::string CheckGPUMinimumVersion(const GraphicsCaps& caps);
+
+// Records of devices for tests and tools: what an iOS OpenGL ES 2 or ES 3 device and the Mesa
+// driver of this machine report, applied over the defaults.
+enum GraphicsCapsProfile
+{
+    kGraphicsCapsProfileIOSES2,
+    kGraphicsCapsProfileIOSES3,
+    kGraphicsCapsProfileMesa
+};
+void ApplyGraphicsCapsProfile(GraphicsCaps& caps, GraphicsCapsProfile profile);

@@ -514,7 +514,7 @@ bool DecompressNativeTextureFormat(int32_t format, int32_t width, int32_t height
                                    int64_t sourceSize, int32_t dstWidth, int32_t dstHeight, void* destination)
 {
     if (!CanDecompressTextureFormat(format) || source == nullptr || destination == nullptr || width <= 0 ||
-        height <= 0 || dstWidth <= 0 || dstHeight <= 0 || sourceSize < CalculateImageSize(width, height, format))
+        height <= 0 || dstWidth <= 0 || dstHeight <= 0 || sourceSize < CalculateImageBlockBytes(width, height, format))
         return false;
     const uint8_t* src = static_cast<const uint8_t*>(source);
     uint8_t* dst = static_cast<uint8_t*>(destination);
@@ -559,7 +559,7 @@ bool DecompressNativeTextureFormat(int32_t format, int32_t width, int32_t height
         return true;
     }
 
-    const int32_t blockBytes = int32_t(CalculateImageSize(4, 4, format));
+    const int32_t blockBytes = int32_t(CalculateImageBlockBytes(4, 4, format));
     const int32_t bx = (width + 3) / 4, by = (height + 3) / 4;
     std::memset(dst, 0, size_t(dstWidth) * size_t(dstHeight) * 4);
     Block block;

@@ -14,8 +14,8 @@ void PrintDecompressionWarning(int32_t format);
 // True when DecompressNativeTextureFormat can decode the format.
 bool CanDecompressTextureFormat(int32_t format);
 
-// Decodes one `width` x `height` image of `format` from `source` (which must hold
-// CalculateImageSize bytes; `sourceSize` is what it does hold) into 32-bit RGBA pixels (bytes R, G,
+// Decodes one `width` x `height` image of `format` from `source` (which must hold its whole
+// blocks, CalculateImageBlockBytes; `sourceSize` is what it does hold) into 32-bit RGBA pixels (bytes R, G,
 // B, A) at `destination`, an image of `dstWidth` x `dstHeight` with rows of dstWidth * 4 bytes. The
 // overlap of the two sizes is written, the rest of the destination is cleared. Signed EAC channels
 // are mapped from [-1, 1] to [0, 255]. False, with the destination untouched, for a format it

@@ -22,6 +22,9 @@
 #include "Runtime/Objects/Messages/MessageIdentifier.h"
 #include "Runtime/Graphics/Shaders/ParsedShader.h"
 #include "Runtime/Graphics/Shaders/ShaderTimeValues.h"
+#include "Runtime/Graphics/Texture/TextureInternalCalls.h"
+#include "Runtime/Graphics/Texture/TextureModule.h"
+#include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/Objects/Misc/TempRenderTexturePool.h"
 #include "Runtime/Objects/Modules/EngineEventCallbacks.h"
 #include "Runtime/Objects/Modules/ModuleCallbacks.h"
@@ -43,7 +46,14 @@ namespace
 {
     // Main thread only.
     bool s_GraphicsInitialized = false;
-    GPUSupportCheck s_GPUSupportCheck = nullptr;
+    // The device's GL version against what its level needs (empty when accepted).
+    const char* CheckDeviceGPUVersion()
+    {
+        static std::string message;
+        message = CheckGPUMinimumVersion(GetGraphicsCaps());
+        return message.c_str();
+    }
+    GPUSupportCheck s_GPUSupportCheck = &CheckDeviceGPUVersion;
 
     const char* const kGlobalManagersFile = "globalgamemanagers";
     const char* const kGlobalManagersAssetsFile = "globalgamemanagers.assets";
@@ -126,6 +136,10 @@ bool InitializeEngine()
     // The internal calls whose engine side lies above the scripting layer.
     RegisterCameraInternalCalls();
     RegisterPhysicsInternalCalls();
+    // Texture uploads, the device's capabilities finishing step and the quality level's texture
+    // settings, before the device is made.
+    InstallTextureModule();
+    RegisterTextureInternalCalls();
     return true;
 }
 

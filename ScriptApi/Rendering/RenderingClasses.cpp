@@ -1,9 +1,11 @@
 #include "ScriptApi/EngineScriptClasses.h"
 #include "ScriptApi/Rendering/GL.h"
 #include "ScriptApi/Rendering/QualitySettings.h"
+#include "ScriptApi/Rendering/Texture.h"
 
 void DefineRenderingClasses(ManagedImage* image)
 {
     VexelEngine::DefineGLClass(image);
     VexelEngine::DefineQualitySettingsClass(image);
+    VexelEngine::DefineTextureClasses(image);
 }

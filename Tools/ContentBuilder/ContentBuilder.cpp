@@ -18,10 +18,10 @@
 // "physics" is the player data with the character-controller test scene added to level0
 // (PhysicsContent.h).
 // The player data also holds the audio manager's settings and two clips in "sharedassets0.assets"
-// (path ids 2 and 3) over the sound banks of "sharedassets0.resource" (AudioContent.h). "levels" is
-// the player data with three scenes in the build, each with vexel-player's level-walking script
-// (LevelContent.h). Every variant holds the built-in resources file "vexel default resources"
-// (BuiltinResourcesContent.h).
+// (path ids 2 and 3) over the sound banks of "sharedassets0.resource" (AudioContent.h), and the
+// texture "Checker" at path id 4 (TextureContent.h). "levels" is the player data with three scenes
+// in the build, each with vexel-player's level-walking script (LevelContent.h). Every variant holds
+// the built-in resources file "vexel default resources" (BuiltinResourcesContent.h).
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -48,6 +48,7 @@
 #include "Tools/ContentBuilder/PhysicsContent.h"
 #include "Tools/ContentBuilder/ScriptFieldContent.h"
 #include "Tools/ContentBuilder/ScriptManagerContent.h"
+#include "Tools/ContentBuilder/TextureContent.h"
 #include "Tools/SerializedFileWriter/ContentIdentifiers.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 
@@ -208,6 +209,8 @@ namespace
                 if (!m_Audio.WriteResource(m_Folder))
                     return false;
                 m_Audio.AddClips(writer, 2);
+                if (!m_Textures.AddTextures(writer, 4))
+                    return false;
             }
             return Write(writer, "sharedassets0.assets");
         }
@@ -310,6 +313,7 @@ namespace
         ScriptFieldContent m_ScriptFields;
         Object* m_Listener = nullptr;
         AudioContent m_Audio;
+        TextureContent m_Textures;
     };
 
     bool ParseVariant(const char* text, Variant& variant)

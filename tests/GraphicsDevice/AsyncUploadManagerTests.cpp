@@ -132,7 +132,9 @@ TEST(AsyncUploadConversion, ConvertedTargetsAreUploadedInsteadOfTheFileData)
         r->path = "memory";
         const int32_t fence = manager.QueueUpload(r);
         manager.Update(&device, 1000, 1);  // ring, read started (and done at once)
-        EXPECT_EQ(r->ringBytes, 8 + 8 + 8);  // the image rounded to 4 bytes, then both targets whole
+        // The image and its one spare RGB24 texel rounded to 4 bytes, then both targets whole, each
+        // with its spare RGBA32 texel.
+        EXPECT_EQ(r->ringBytes, 12 + 12 + 12);
         manager.Update(&device, 1000, 1);  // converted and uploaded
         ASSERT_TRUE(AsyncUploadManager::IsUploadDone(r, fence));
         ASSERT_EQ(device.uploads.size(), c.textures.size());

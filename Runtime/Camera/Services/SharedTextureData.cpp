@@ -1,5 +1,6 @@
 #include "Runtime/Camera/Services/SharedTextureData.h"
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/GraphicsDevice/AsyncUploadImageDesc.h"
@@ -13,8 +14,11 @@ SharedTextureData::SharedTextureData(MemoryLabel label, int32_t width, int32_t h
     if (!allocate)
         return;
     // One spare pixel after the images for an uncompressed format, none for a compressed one.
-    const int64_t spare = IsCompressedTextureFormat(int32_t(format)) ? 0 : GetBytesFromTextureFormat(int32_t(format));
-    const int64_t size = int64_t(imageSize) * int64_t(imageCount) + spare;
+    const int64_t spare = GetTextureFormatExtraSize(int32_t(format));
+    // Drivers and decoders read bit-sized compressed levels as whole blocks: the block keeps that
+    // overrun behind its last image, zero-filled, so no read passes its end.
+    const int64_t slack = CalculateMipChainReadSlack(width, height, int32_t(format), mipCount);
+    const int64_t size = int64_t(imageSize) * int64_t(imageCount) + spare + slack;
     if (imageSize < 0 || imageCount < 0 || size > std::numeric_limits<int32_t>::max())
     {
         char message[160];
@@ -26,6 +30,8 @@ SharedTextureData::SharedTextureData(MemoryLabel label, int32_t width, int32_t h
         m_Data.resize_initialized(size_t(size), uint8_t(0xCD));
     else
         m_Data.resize_uninitialized(size_t(size));
+    if (slack != 0)
+        std::memset(m_Data.data() + (size - slack), 0, size_t(slack));
 }
 
 bool SharedTextureData::GetImageReference(ImageReference& out, int32_t image, int32_t mip) const

@@ -12,7 +12,8 @@ public:
     // The object itself lives under kMemTexture (VEXEL_NEW); the block under `label`. Without
     // `allocate` the block stays empty for the caller to fill; with it the block holds
     // imageSize x imageCount bytes plus one spare pixel of an uncompressed format, filled with 0xCD
-    // when `initialize` is set. A block whose size does not fit in 32 bits is not allocated.
+    // when `initialize` is set, and for a compressed format whose bit-sized levels end inside a
+    // block the zero bytes a whole-block read of them passes the end by. A block whose size does not fit in 32 bits is not allocated.
     SharedTextureData(MemoryLabel label, int32_t width, int32_t height, uint32_t format, int32_t imageSize, int32_t imageCount,
                       int32_t mipCount, bool initialize, bool allocate);
 
@@ -30,6 +31,8 @@ public:
     int32_t GetImageSize() const { return m_ImageSize; }
     int32_t GetImageCount() const { return m_ImageCount; }
     int32_t GetMipCount() const { return m_MipCount; }
+    // The stated bytes of every image (without the spare bytes behind them).
+    int64_t GetImagesByteSize() const { return int64_t(m_ImageSize) * m_ImageCount; }
 
 private:
     dynamic_array<uint8_t> m_Data;

@@ -137,10 +137,17 @@ bool CheckUpload(const GLESApi& api, const UploadPlan& plan, int32_t dimension, 
         return false;
     }
     // Every level of every face must be in the data before anything reaches GL.
-    needed = 0;
+    // Levels follow one another by their stated sizes; the driver and the decoders read each as
+    // whole blocks, so the last read may pass the stated end by a block's remainder.
+    int64_t stated = 0, furthest = 0;
     for (int32_t m = 0; m < mipCount; ++m)
-        needed += CalculateImageSize(LevelSize(width, m), LevelSize(height, m), format) * LevelSize(depth, m);
-    needed *= faces;
+    {
+        const int32_t w = LevelSize(width, m), h = LevelSize(height, m), d = LevelSize(depth, m);
+        const int64_t end = stated + CalculateImageBlockBytes(w, h, format) * d;
+        furthest = end > furthest ? end : furthest;
+        stated += CalculateImageSize(w, h, format) * d;
+    }
+    needed = stated * (faces - 1) + (furthest > stated ? furthest : stated);
     if (data != nullptr && dataSize < needed)
     {
         char message[256];
@@ -228,7 +235,7 @@ int64_t UploadTextureGLES(GLESApi& api, uint32_t texture, int32_t dimension, int
         {
             const int32_t w = LevelSize(width, m), h = LevelSize(height, m), d = LevelSize(depth, m);
             const int64_t srcBytes = CalculateImageSize(w, h, format) * d;
-            const int64_t uploadBytes = CalculateImageSize(w, h, plan.uploadFormat) * d;
+            const int64_t uploadBytes = CalculateImageBlockBytes(w, h, plan.uploadFormat) * d;
             if (m < levels)
             {
                 const uint8_t* levelData = src;
@@ -263,7 +270,7 @@ bool UploadTextureSubDataGLES(GLESApi& api, uint32_t texture, int32_t format, co
         ReportRefusal("UploadTextureSubData", format, "no data or a bad rectangle");
         return false;
     }
-    const int64_t needed = CalculateImageSize(width, height, format);
+    const int64_t needed = CalculateImageBlockBytes(width, height, format);
     if (dataSize < needed)
     {
         char message[200];

@@ -7,7 +7,9 @@
 #include "Runtime/Foundation/Utilities/PathUtilities.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
-#include "Runtime/GraphicsDevice/Screenshot/Image.h"
+#include "Runtime/GraphicsDevice/ImageReference.h"
+#include "Runtime/GraphicsDevice/Screenshot/ImagePNG.h"
+#include "Runtime/GraphicsDevice/TextureFormatInfo.h"
 #include "Runtime/Objects/PlayerLoop/PlayerLoopHooks.h"
 #include "Runtime/Objects/Screen/ScreenManager.h"
 
@@ -47,11 +49,13 @@ void* WriteScreenshot(void* userData)
 {
     ScreenshotJob* job = static_cast<ScreenshotJob*>(userData);
     std::string error;
-    bool stored = job->image->Reformat(kImageFormatRGB24);
+    Image& image = *job->image;
+    image.ResizeImage(image.GetWidth(), image.GetHeight(), kTexFormatRGB24, 0);
+    bool stored = image.HasData();
     if (!stored)
         error = "no memory to convert the image";
     else
-        stored = job->image->WritePNG(job->path, &error);
+        stored = WriteImagePNG(image, job->path, &error);
     if (!stored)
     {
         ErrorString("Failed to store screen shot");
@@ -70,8 +74,8 @@ void CallHook(PlayerLoopHook hook)
 
 Image* CaptureFrame(GfxDevice& device, int32_t width, int32_t height)
 {
-    Image* image = VEXEL_NEW(Image, kMemTexture, width, height, kImageFormatRGBA32);
-    if (image != nullptr && image->IsValid() && device.ReadPixels(0, 0, width, height, image->GetData()))
+    Image* image = VEXEL_NEW(Image, kMemTexture, width, height, kTexFormatRGBA32);
+    if (image != nullptr && image->HasData() && device.ReadPixels(0, 0, width, height, image->GetImageData()))
         return image;
     if (image != nullptr)
         VEXEL_DELETE(image, kMemTexture);
@@ -80,9 +84,9 @@ Image* CaptureFrame(GfxDevice& device, int32_t width, int32_t height)
 
 Image* CaptureSuperSampled(GfxDevice& device, int32_t width, int32_t height, int32_t n)
 {
-    Image* result = VEXEL_NEW(Image, kMemTexture, width * n, height * n, kImageFormatRGBA32);
-    Image frame(width, height, kImageFormatRGBA32);
-    if (result == nullptr || !result->IsValid() || !frame.IsValid())
+    Image* result = VEXEL_NEW(Image, kMemTexture, width * n, height * n, kTexFormatRGBA32);
+    Image frame(width, height, kTexFormatRGBA32);
+    if (result == nullptr || !result->HasData() || !frame.HasData())
     {
         ErrorString(FormatString("Screen shot of %dx%d at super size %d does not fit in memory", width, height, n).c_str());
         if (result != nullptr)
@@ -114,10 +118,10 @@ Image* CaptureSuperSampled(GfxDevice& device, int32_t width, int32_t height, int
                 loopHooks.DisplayCamerasRenderedHook(0);
 
             // A failed sub-frame read leaves that sub-frame's pixels as they were.
-            device.ReadPixels(0, 0, width, height, frame.GetData());
+            device.ReadPixels(0, 0, width, height, frame.GetImageData());
             for (int32_t y = 0; y < height; ++y)
                 for (int32_t x = 0; x < width; ++x)
-                    memcpy(result->GetPixel(x * n + j, y * n + i), frame.GetPixel(x, y), 4);
+                    memcpy(result->GetRowPtr(y * n + i) + (x * n + j) * 4, frame.GetRowPtr(y) + x * 4, 4);
         }
     }
     if (hooks.endSuperSampling != nullptr)
@@ -145,7 +149,7 @@ int32_t FitScreenshotSuperSize(int32_t width, int32_t height, int32_t superSize)
 {
     int32_t n = superSize;
     while (n >= 2 && (int64_t(width) * n > kMaxScreenshotDimension || int64_t(height) * n > kMaxScreenshotDimension ||
-                      Image::ComputeByteSize(int64_t(width) * n, int64_t(height) * n, kImageFormatRGBA32) > kMaxScreenshotBytes))
+                      size_t(Image::ComputeByteSize(int64_t(width) * n, int64_t(height) * n, kTexFormatRGBA32)) > kMaxScreenshotBytes))
         --n;
     return n;
 }

@@ -283,6 +283,15 @@
     X(SystemInfo_get_deviceType, "VexelEngine.SystemInfo::get_deviceType()", int32_t (*)()) \
     X(TextAsset_get_text, "VexelEngine.TextAsset::get_text()", ManagedString* (*)(Object_Instance* self)) \
     X(TextAsset_get_bytes, "VexelEngine.TextAsset::get_bytes()", ManagedArray* (*)(Object_Instance* self)) \
+    /* VexelEngine.Texture and VexelEngine.Texture2D: sizes, sampler settings, creation, Apply */ \
+    X(Texture_Internal_GetWidth, "VexelEngine.Texture::Internal_GetWidth(VexelEngine.Texture)", int32_t (*)(Object_Instance* texture)) \
+    X(Texture_Internal_GetHeight, "VexelEngine.Texture::Internal_GetHeight(VexelEngine.Texture)", int32_t (*)(Object_Instance* texture)) \
+    X(Texture_set_filterMode, "VexelEngine.Texture::set_filterMode(VexelEngine.FilterMode)", void (*)(Object_Instance* self, int32_t value)) \
+    X(Texture_set_anisoLevel, "VexelEngine.Texture::set_anisoLevel(System.Int32)", void (*)(Object_Instance* self, int32_t value)) \
+    X(Texture_set_wrapMode, "VexelEngine.Texture::set_wrapMode(VexelEngine.TextureWrapMode)", void (*)(Object_Instance* self, int32_t value)) \
+    X(Texture_INTERNAL_get_texelSize, "VexelEngine.Texture::INTERNAL_get_texelSize(VexelEngine.Vector2&)", void (*)(Object_Instance* self, Vector2* value)) \
+    X(Texture2D_Internal_Create, "VexelEngine.Texture2D::Internal_Create(VexelEngine.Texture2D,System.Int32,System.Int32,VexelEngine.TextureFormat,System.Boolean,System.Boolean,System.IntPtr)", void (*)(Object_Instance* mono, int32_t width, int32_t height, int32_t format, ManagedBool mipmap, ManagedBool linear, intptr_t nativeTexture)) \
+    X(Texture2D_Apply, "VexelEngine.Texture2D::Apply(System.Boolean,System.Boolean)", void (*)(Object_Instance* self, ManagedBool updateMipmaps, ManagedBool makeNoLongerReadable)) \
     X(Time_get_time, "VexelEngine.Time::get_time()", float (*)()) \
     X(Time_get_timeSinceLevelLoad, "VexelEngine.Time::get_timeSinceLevelLoad()", float (*)()) \
     X(Time_get_deltaTime, "VexelEngine.Time::get_deltaTime()", float (*)()) \
@@ -587,6 +596,18 @@
     X(Physics_INTERNAL_CALL_Internal_RaycastTest, PhysicsScriptBindings::Physics_INTERNAL_CALL_Internal_RaycastTest) \
     X(SphereCollider_get_radius, PhysicsScriptBindings::SphereCollider_get_radius) \
     X(SphereCollider_set_radius, PhysicsScriptBindings::SphereCollider_set_radius)
+
+// Binding rows whose engine functions live in the texture library: RegisterTextureInternalCalls
+// (Runtime/Graphics/Texture/TextureInternalCalls.h) registers them; the player runs it at start-up.
+#define VEXEL_TEXTURE_INTERNAL_CALL_BINDINGS(X) \
+    X(Texture_Internal_GetWidth, TextureBindings::Internal_GetWidth) \
+    X(Texture_Internal_GetHeight, TextureBindings::Internal_GetHeight) \
+    X(Texture_set_filterMode, TextureBindings::SetFilterMode) \
+    X(Texture_set_anisoLevel, TextureBindings::SetAnisoLevel) \
+    X(Texture_set_wrapMode, TextureBindings::SetWrapMode) \
+    X(Texture_INTERNAL_get_texelSize, TextureBindings::GetTexelSize) \
+    X(Texture2D_Internal_Create, TextureBindings::Internal_Create) \
+    X(Texture2D_Apply, TextureBindings::Apply)
 
 // Every row without an engine function yet, in list order, with what brings it: each row is either
 // bound (in one binding list) or here.

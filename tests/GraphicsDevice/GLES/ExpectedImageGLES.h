@@ -9,7 +9,9 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include "Runtime/GraphicsDevice/Screenshot/Image.h"
+#include "Runtime/GraphicsDevice/ImageReference.h"
+#include "Runtime/GraphicsDevice/Screenshot/ImagePNG.h"
+#include "Runtime/GraphicsDevice/TextureFormatInfo.h"
 
 namespace glestest
 {
@@ -73,9 +75,9 @@ inline void ExpectImage(const std::string& name, const ExpectedScene& scene, con
     const std::string path = TestDataPath(name + ".png");
     if (const char* write = std::getenv("VEXEL_WRITE_EXPECTED_IMAGES"); write != nullptr && write[0] == '1')
     {
-        Image image(scene.width, scene.height, kImageFormatRGBA32);
-        std::memcpy(image.GetData(), described.data(), described.size());
-        ASSERT_TRUE(image.WritePNG(path));
+        Image image(scene.width, scene.height, kTexFormatRGBA32);
+        std::memcpy(image.GetImageData(), described.data(), described.size());
+        ASSERT_TRUE(WriteImagePNG(image, path));
     }
     std::vector<uint8_t> expected;
     ASSERT_TRUE(ReadPNGBottomUp(path, scene.width, scene.height, expected)) << path;

@@ -8,7 +8,9 @@
 #include "Platform/ShellPaths/ShellPaths.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/GraphicsDevice/GfxDeviceNull.h"
-#include "Runtime/GraphicsDevice/Screenshot/Image.h"
+#include "Runtime/GraphicsDevice/ImageReference.h"
+#include "Runtime/GraphicsDevice/Screenshot/ImagePNG.h"
+#include "Runtime/GraphicsDevice/TextureFormatInfo.h"
 #include "Runtime/GraphicsDevice/Screenshot/Screenshot.h"
 #include "Runtime/Objects/PlayerLoop/PlayerLoopHooks.h"
 #include "Runtime/Objects/Screen/ScreenManager.h"
@@ -263,13 +265,13 @@ TEST(ScreenshotSize, LargeFactorsAreLoweredUntilTheImageFits)
         EXPECT_EQ(n, c.kept) << c.width << "x" << c.height;
         if (n >= 2)
         {
-            EXPECT_LE(Image::ComputeByteSize(int64_t(c.width) * n, int64_t(c.height) * n, kImageFormatRGBA32), kMaxScreenshotBytes);
+            EXPECT_LE(size_t(Image::ComputeByteSize(int64_t(c.width) * n, int64_t(c.height) * n, kTexFormatRGBA32)), kMaxScreenshotBytes);
         }
     }
     // An image that cannot exist is invalid rather than a null to write through.
-    Image huge(2147483647, 2147483647, kImageFormatRGBA32);
-    EXPECT_FALSE(huge.IsValid());
+    Image huge(2147483647, 2147483647, kTexFormatRGBA32);
+    EXPECT_FALSE(huge.HasData());
     EXPECT_EQ(huge.GetWidth(), 0);
     std::vector<uint8_t> bytes;
-    EXPECT_FALSE(huge.EncodePNG(bytes));
+    EXPECT_FALSE(EncodeImagePNG(huge, bytes));
 }

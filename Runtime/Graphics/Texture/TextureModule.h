@@ -1,0 +1,12 @@
+// What the texture module installs in the layers below it: the capabilities' finishing step of
+// device creation, the upload manager's master texture limit and its asynchronous texture upload,
+// the load operation's upload query, and the quality level's texture receiver.
+#pragma once
+
+struct QualitySetting;
+
+// The quality level's texture limit (with reloading) and anisotropic filtering mode.
+void ApplyQualityLevelToTextures(const QualitySetting& level, int strippedMaximumLODLevel);
+
+// Run once by the player's start-up, before the graphics device is created.
+void InstallTextureModule();
