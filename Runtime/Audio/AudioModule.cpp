@@ -1,4 +1,5 @@
 #include "Runtime/Audio/AudioModule.h"
+#include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/SoundManager.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"
@@ -11,13 +12,21 @@ namespace
     class AudioModule : public IAudio
     {
     public:
+        void SetPause(bool paused) override
+        {
+            if (AudioManager* manager = GetAudioManagerPtr())
+                manager->SetPause(paused);
+        }
         void SetApplicationPause(bool paused) override
         {
             if (AudioManager* manager = GetAudioManagerPtr())
                 manager->SetApplicationPause(paused);
         }
-        // Listeners and sources step here once they exist.
-        void FixedUpdate() override {}
+        void FixedUpdate() override
+        {
+            if (AudioManager* manager = GetAudioManagerPtr())
+                manager->FixedUpdate();
+        }
         void Update() override
         {
             AudioManager* manager = GetAudioManagerPtr();
@@ -27,9 +36,20 @@ namespace
             if (SoundManager* sounds = manager->GetSoundManager())
                 sounds->Update();
         }
-        // The quit and end-of-frame broadcasts go over a player list that nothing fills.
+        // The quit, end-of-frame and scene-load broadcasts go over a player list that nothing fills.
         void BroadcastQuit() override {}
         void BroadcastEndOfFrame() override {}
+        void BroadcastSceneLoad() override {}
+        void* GetFilterDSP(MonoBehaviour& behaviour) override
+        {
+            AudioCustomFilter* filter = FindAudioCustomFilter(reinterpret_cast<Component&>(behaviour));
+            return filter != nullptr ? filter->GetOrCreateDSP() : nullptr;
+        }
+        int SetDSPBypass(void* dsp, bool bypass) override
+        {
+            return dsp != nullptr ? int(VEXEL_AUDIO_CHECK_TEXT("Runtime/Audio/AudioModule", static_cast<AudioKit::DSP*>(dsp)->setBypass(bypass), "dsp->setBypass(bypass)")) : 0;
+        }
+        void DestroyAudioCustomFilter(MonoBehaviour& behaviour) override { DestroyAudioCustomFilterOf(behaviour); }
     };
 
     AudioModule* s_Module = nullptr; // main thread only
