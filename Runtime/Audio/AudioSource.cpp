@@ -590,6 +590,9 @@ void AudioSource::RemoveChannel(SoundChannelInstance& channel)
         }
         node = next;
     }
+    // Nothing left to place: the source leaves the manager's active list.
+    if (m_OneShots.next == &m_OneShots && !m_Channel.IsAlive() && !m_WaitingNode.IsLinked())
+        m_ActiveNode.Unlink();
 }
 
 bool AudioSource::IsPlaying() const
@@ -827,7 +830,8 @@ float AudioSource::GetAttenuation()
         const float scale = GetAudioManager().m_RolloffScale;
         if (scale != 1.0f && d > minDistance)
             d = minDistance + scale * (d - minDistance);
-        value = minDistance / std::max(d, 0.000001f);
+        // Inside the minimum distance (a source at the listener included) the sound is full.
+        value = d <= minDistance ? 1.0f : minDistance / std::max(d, 0.000001f);
         break;
     }
     case kRolloffLinear:
