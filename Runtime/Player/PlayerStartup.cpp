@@ -1,5 +1,6 @@
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Audio/AudioModule.h"
+#include "Runtime/Audio/AudioScriptBindings.h"
 #include "Runtime/Camera/CameraInternalCalls.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Foundation/Jobs/JobSystem.h"
@@ -24,6 +25,8 @@
 #include "Runtime/Objects/Misc/TempRenderTexturePool.h"
 #include "Runtime/Objects/Modules/EngineEventCallbacks.h"
 #include "Runtime/Objects/Modules/ModuleCallbacks.h"
+#include "Runtime/Objects/Modules/ModuleInterfaces.h"
+#include "Runtime/Objects/Modules/ModuleRegistry.h"
 #include "Runtime/Objects/PlayerLoop/PlayerLoopSteps.h"
 #include "Runtime/Objects/Screen/ScreenManager.h"
 #include "Runtime/Objects/Time/TimeManager.h"
@@ -37,6 +40,7 @@
 #include "Runtime/Serialization/Persistent/PersistentManager.h"
 #include "Runtime/Serialization/SceneManager/LoadSceneOperation.h"
 #include "Runtime/Serialization/SceneManager/RuntimeSceneManager.h"
+#include "Runtime/Serialization/SceneManager/SceneLoadSteps.h"
 
 namespace
 {
@@ -80,6 +84,12 @@ namespace
     // callbacks to the engine-module arrays, so it publishes its interface at engine start.
     void RegisterPlayerStaticModules(EngineModuleCallbacks& callbacks) { RegisterAudioModule(callbacks); }
 
+    void BroadcastAudioSceneLoad()
+    {
+        if (IAudio* audio = GetIAudio())
+            audio->BroadcastSceneLoad();
+    }
+
     void ClearIntermediateRenderersAfterRender()
     {
         if (GetPlayerLoopSteps().ClearIntermediateRenderers != nullptr)
@@ -115,6 +125,11 @@ bool InitializeEngine()
     InstallScriptDrivenProperties();
     // The internal calls whose engine side lies above the scripting layer.
     RegisterCameraInternalCalls();
+    RegisterAudioInternalCalls();
+    // A single-mode scene load tells the audio module it unloads everything.
+    SceneLoadHooks sceneHooks = GetSceneLoadHooks();
+    sceneHooks.broadcastAudioSceneLoad = &BroadcastAudioSceneLoad;
+    SetSceneLoadHooks(sceneHooks);
     return true;
 }
 
