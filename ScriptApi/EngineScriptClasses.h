@@ -14,3 +14,4 @@ void DefineSerializationAttributeClasses(ManagedImage* image); // Serialization/
 void DefineInputClasses(ManagedImage* image);                  // Input/
 void DefinePreferencesClasses(ManagedImage* image);            // Preferences/
 void DefineRenderingClasses(ManagedImage* image);              // Rendering/
+void DefineAudioClasses(ManagedImage* image);                  // Audio/

@@ -17,6 +17,7 @@ namespace
         DefineInputClasses(image);
         DefinePreferencesClasses(image);
         DefineRenderingClasses(image);
+        DefineAudioClasses(image);
     }
 
     ManagedImage s_EngineImage = {"VexelEngine.dll", &DefineEngineClasses, nullptr, nullptr};
