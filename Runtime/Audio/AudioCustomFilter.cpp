@@ -83,7 +83,7 @@ AudioKit::DSP* AudioCustomFilter::GetOrCreateDSP()
         if (m_DSP != nullptr)
         {
             VEXEL_AUDIO_CHECK_TEXT(kSource, m_DSP->setUserData(this), "m_DSP->setUserData(this)");
-            VEXEL_AUDIO_CHECK_TEXT(kSource, m_DSP->setBypass(m_Behaviour == nullptr || !m_Behaviour->GetEnabled()), "m_DSP->setBypass(true)");
+            VEXEL_AUDIO_CHECK_TEXT(kSource, m_DSP->setBypass(m_Behaviour == nullptr || !m_Behaviour->IsAddedToManager()), "m_DSP->setBypass(true)");
         }
     }
     m_Domain = ScriptingGetDomain();
@@ -180,4 +180,14 @@ void DestroyAudioCustomFilterOf(MonoBehaviour& behaviour)
     AudioCustomFilter* filter = found->second;
     Filters().erase(found);
     VEXEL_DELETE(filter, kMemAudio);
+}
+
+void ReleaseAllAudioCustomFilterDSPs()
+{
+    for (const auto& entry : Filters())
+    {
+        if (AudioKit::DSP* dsp = entry.second->GetDSP())
+            dsp->getBypass(&entry.second->m_SavedBypassState);
+        entry.second->Release();
+    }
 }

@@ -49,3 +49,5 @@ AudioCustomFilter* FindAudioCustomFilter(Component& component, bool create = tru
 AudioCustomFilter* GetAudioCustomFilterOfDSP(AudioKit::DSP* dsp);
 // Destroys the filter of a script component that goes away (the component's destruction path).
 void DestroyAudioCustomFilterOf(MonoBehaviour& behaviour);
+// Releases every filter's effect before the kit shuts down; each is made again on its next use.
+void ReleaseAllAudioCustomFilterDSPs();

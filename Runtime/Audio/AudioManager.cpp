@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/Audio/AudioKitError.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioSource.h"
@@ -301,6 +302,7 @@ void AudioManager::ShutdownKit()
     // Sources and listeners let go of their kit objects first.
     m_SourcesWithGroups.ForEach([](AudioSource& source) { source.Stop(true); source.ReleaseAudioResources(); });
     m_Listeners.ForEach([](AudioListener& listener) { listener.ReleaseFilters(); });
+    ReleaseAllAudioCustomFilterDSPs();
     for (AudioKit::ChannelGroup** group : {&m_NoFXUseVol, &m_NoFXIgnoreVol, &m_FXUseVol, &m_FXIgnoreVol})
         if (*group != nullptr)
         {

@@ -45,6 +45,11 @@ namespace
             AudioCustomFilter* filter = FindAudioCustomFilter(reinterpret_cast<Component&>(behaviour));
             return filter != nullptr ? filter->GetOrCreateDSP() : nullptr;
         }
+        void* GetDSPOfFilter(MonoBehaviour& behaviour) override
+        {
+            AudioCustomFilter* filter = FindAudioCustomFilter(reinterpret_cast<Component&>(behaviour), false);
+            return filter != nullptr ? filter->GetDSP() : nullptr;
+        }
         int SetDSPBypass(void* dsp, bool bypass) override
         {
             return dsp != nullptr ? int(VEXEL_AUDIO_CHECK_TEXT("Runtime/Audio/AudioModule", static_cast<AudioKit::DSP*>(dsp)->setBypass(bypass), "dsp->setBypass(bypass)")) : 0;

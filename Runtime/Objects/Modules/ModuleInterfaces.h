@@ -93,6 +93,7 @@ public:
     // Script components whose class reads audio: the filter's effect is made on first use,
     // bypassed while the component is disabled and released when the component goes.
     virtual void* GetFilterDSP(MonoBehaviour& behaviour) { (void)behaviour; return nullptr; }
+    virtual void* GetDSPOfFilter(MonoBehaviour& behaviour) { (void)behaviour; return nullptr; }
     virtual int SetDSPBypass(void* dsp, bool bypass) { (void)dsp; (void)bypass; return 0; }
     virtual void DestroyAudioCustomFilter(MonoBehaviour& behaviour) { (void)behaviour; }
 };
