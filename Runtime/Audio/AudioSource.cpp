@@ -66,13 +66,17 @@ AudioSource::~AudioSource()
     m_ActiveNode.Unlink();
     m_AllNode.Unlink();
     DropMainChannel();
+    DropOneShots();
+}
+
+void AudioSource::DropOneShots()
+{
     while (m_OneShots.next != &m_OneShots)
     {
         OneShot* shot = m_OneShots.next->owner;
         shot->node.Unlink();
-        if (SoundChannelInstance* instance = shot->channel.Get())
-            if (instance->m_Owner == this)
-                instance->m_Owner = nullptr;
+        if (SoundChannelInstance* voice = shot->channel.Get(); voice != nullptr && voice->m_Owner == this)
+            voice->m_Owner = nullptr;
         VEXEL_DELETE(shot, kMemAudio);
     }
 }
@@ -545,6 +549,8 @@ void AudioSource::Stop(bool stopOneShots)
                     voices.push_back(voice);
         for (SoundChannelInstance* voice : voices)
             voice->Stop();
+        // The stopped one-shots leave at once, so the source stops playing at once.
+        DropOneShots();
     }
     if (m_PlayingDSP != nullptr)
     {

@@ -136,6 +136,8 @@ private:
     // The filter effects of the game object's script components, in component order.
     void CollectFilterDSPs(dynamic_array<AudioKit::DSP*>& dsps, bool create);
     void DropMainChannel();
+    // Forgets every one-shot record (their voices no longer report to this source).
+    void DropOneShots();
     template<class F> void ForEachVoice(F&& apply);
     void SendVolume();
     void LoadFromVersion1(float minVolume, float maxVolume, float rolloffFactor);

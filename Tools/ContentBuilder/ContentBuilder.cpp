@@ -16,7 +16,8 @@
 // "script-fields" those of its script-field scenario (ScriptFieldContent.h). "driven" is the
 // player data with a script of vexel-player's own script assembly on level0 (DrivenScriptContent.h).
 // The player data also holds the audio manager's settings and two clips in "sharedassets0.assets"
-// (path ids 2 and 3) over the sound banks of "sharedassets0.resource" (AudioContent.h).
+// (path ids 2 and 3) over the sound banks of "sharedassets0.resource" (AudioContent.h). "audio" is
+// the player data with the audio scene of AudioContent.h (its third clip at path id 4).
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -45,7 +46,7 @@
 
 namespace
 {
-    enum Variant { kFullData, kScripted, kNoManagers, kWrongClass, kNoPreload, kLifetime, kScriptFields, kDriven };
+    enum Variant { kFullData, kScripted, kNoManagers, kWrongClass, kNoPreload, kLifetime, kScriptFields, kDriven, kAudio };
 
     // The global managers written, by slot; slots whose class this build lacks stay empty.
     const int kWrittenSlots[] = {kPlayerSettings, kInputManager, kTagManager, kMonoManager, kGraphicsSettings, kTimeManager,
@@ -142,6 +143,8 @@ namespace
                 FillScriptManager(*manager, m_Variant == kScripted);
             if (manager != nullptr && m_Variant == kLifetime)
                 m_Lifetime.FillManager(*manager);
+            if (manager != nullptr && m_Variant == kAudio)
+                AudioContent::FillManager(*manager);
             return manager;
         }
 
@@ -189,9 +192,9 @@ namespace
             NamedObject* text = static_cast<NamedObject*>(Keep(NewObject(kClassID_TextAsset)));
             text->SetName("Readme");
             writer.AddObject(*text, 1);
-            if (m_Variant == kFullData)
+            if (m_Variant == kFullData || m_Variant == kAudio)
             {
-                if (!m_Audio.WriteResource(m_Folder))
+                if (!m_Audio.WriteResource(m_Folder, m_Variant == kAudio))
                     return false;
                 m_Audio.AddClips(writer, 2);
             }
@@ -250,6 +253,8 @@ namespace
                 return false;
             if (m_Variant == kScriptFields && !m_ScriptFields.AddToFirstLevel(levelObjects, m_Roots))
                 return false;
+            if (m_Variant == kAudio && !m_Audio.AddToFirstLevel(levelObjects, m_Roots))
+                return false;
             return WriteScene(levelObjects, "level0");
         }
 
@@ -279,7 +284,7 @@ namespace
     {
         static const struct { const char* name; Variant variant; } kVariants[] = {
             {"full", kFullData}, {"scripted", kScripted}, {"no-managers", kNoManagers}, {"wrong-class", kWrongClass}, {"no-preload", kNoPreload},
-            {"lifetime", kLifetime}, {"script-fields", kScriptFields}, {"driven", kDriven}};
+            {"lifetime", kLifetime}, {"script-fields", kScriptFields}, {"driven", kDriven}, {"audio", kAudio}};
         for (const auto& entry : kVariants)
             if (std::strcmp(text, entry.name) == 0)
             {
@@ -295,7 +300,7 @@ int main(int argc, char** argv)
     Variant variant = kFullData;
     if (argc < 2 || argc > 3 || (argc == 3 && !ParseVariant(argv[2], variant)))
     {
-        std::fprintf(stderr, "usage: %s <output folder> [full|scripted|no-managers|wrong-class|no-preload|lifetime|script-fields|driven]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <output folder> [full|scripted|no-managers|wrong-class|no-preload|lifetime|script-fields|driven|audio]\n", argv[0]);
         return 2;
     }
     RuntimeInitialize();

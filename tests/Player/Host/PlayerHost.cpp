@@ -8,7 +8,8 @@
 // (start-up only, then shutdown), "pause" (pause and focus rules on a started player),
 // "cleanup-first" (shutdown before any manager exists), "lifetime" (LifetimeScenario.h, on the
 // "lifetime" data), "messages" and "level-loaded" (MessageScenario.h), "script-fields"
-// (ScriptFieldScenario.h, on the "script-fields" data), "upload" (UploadScenario.h). Like the shell, a failed
+// (ScriptFieldScenario.h, on the "script-fields" data), "upload" (UploadScenario.h), "audio"
+// (AudioScenario.h, on the "audio" data). Like the shell, a failed
 // start-up ends
 // the process with status 1. Checks print "FAIL: ..." and end with status 3; success is 0.
 #include <algorithm>
@@ -63,6 +64,7 @@
 #include "tests/Player/Host/LifetimeScenario.h"
 #include "tests/Player/Host/MessageScenario.h"
 #include "tests/Player/Host/ScriptFieldScenario.h"
+#include "tests/Player/Host/AudioScenario.h"
 #include "tests/Player/Host/UploadScenario.h"
 #include "tests/Player/Host/PlayerTestImage.h"
 #include "tests/Common/TestClassIDs.h"
@@ -521,7 +523,7 @@ int main(int argc, char** argv)
 {
     if (argc != 3)
     {
-        std::fprintf(stderr, "usage: %s <run|clean|startup|pause|cleanup-first|lifetime|messages|level-loaded|upload> <data folder>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <run|clean|startup|pause|cleanup-first|lifetime|messages|level-loaded|upload|audio> <data folder>\n", argv[0]);
         return 2;
     }
     const std::string scenario = argv[1];
@@ -551,7 +553,7 @@ int main(int argc, char** argv)
     else if (scenario == "cleanup-first")
         status = CleanupFirstScenario();
     else if (scenario == "lifetime" || scenario == "messages" || scenario == "level-loaded" || scenario == "script-fields" ||
-             scenario == "upload")
+             scenario == "upload" || scenario == "audio")
     {
         const PlayerHostServices services = {&StartPlayer, &StopPlayer, &RunFrame, &FindGameObject, &Check};
         if (scenario == "lifetime")
@@ -560,6 +562,8 @@ int main(int argc, char** argv)
             status = RunScriptFieldScenario(data, services);
         else if (scenario == "upload")
             status = UploadScenario(data, services);
+        else if (scenario == "audio")
+            status = AudioScenario(data, services);
         else
             status = scenario == "messages" ? MessageScenario(data, services) : LevelLoadedScenario(data, services);
         status = status == 0 && s_Failures != 0 ? 3 : status;
