@@ -6,6 +6,7 @@
 #include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/Audio/AudioKitError.h"
 #include "Runtime/Audio/AudioListener.h"
+#include "Runtime/Audio/AudioMixerRuntime.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Audio/SoundManager.h"
 #include "Runtime/Foundation/CommandLine/CommandLine.h"
@@ -303,6 +304,10 @@ void AudioManager::ShutdownKit()
     m_SourcesWithGroups.ForEach([](AudioSource& source) { source.Stop(true); source.ReleaseAudioResources(); });
     m_Listeners.ForEach([](AudioListener& listener) { listener.ReleaseFilters(); });
     ReleaseAllAudioCustomFilterDSPs();
+    for (AudioMixerInstance* mixer : m_Mixers)
+        VEXEL_DELETE(mixer, kMemAudio);
+    m_Mixers.clear();
+    m_MixerGroups.clear();
     for (AudioKit::ChannelGroup** group : {&m_NoFXUseVol, &m_NoFXIgnoreVol, &m_FXUseVol, &m_FXIgnoreVol})
         if (*group != nullptr)
         {
@@ -455,6 +460,9 @@ void AudioManager::Update()
     });
     m_Listeners.ForEach([](AudioListener& listener) { listener.Update(); });
     m_ActiveSources.ForEach([](AudioSource& source) { source.Update(); });
+    const TimeManager* time = GetTimeManagerPtr();
+    for (AudioMixerInstance* mixer : m_Mixers)
+        mixer->Update(time != nullptr ? time->GetDeltaTime() : 0.0f);
     VEXEL_AUDIO_CHECK(kSource, m_System->update());
     if (m_ResetRequested)
     {
@@ -504,8 +512,30 @@ void AudioManager::AddSourceWithGroups(AudioSource& source)
         m_SourcesWithGroups.PushBack(source.m_AllNode);
 }
 
-// The player loads no mixer, so no mixer group reference resolves to a kit group.
-AudioKit::ChannelGroup* AudioManager::GetMixerGroupOutput(int32_t) const { return nullptr; }
+void AudioManager::AddMixer(AudioMixerInstance* mixer)
+{
+    if (mixer == nullptr)
+        return;
+    m_Mixers.push_back(mixer);
+    mixer->Route(m_FXUseVol);
+}
+
+void AudioManager::SetMixerGroupReference(int32_t mixerGroupInstanceID, AudioMixerInstance* mixer, const uint32_t identity[4])
+{
+    MixerGroupReference reference{mixerGroupInstanceID, mixer, {}};
+    std::memcpy(reference.identity, identity, sizeof(reference.identity));
+    m_MixerGroups.push_back(reference);
+}
+
+AudioKit::ChannelGroup* AudioManager::GetMixerGroupOutput(int32_t mixerGroupInstanceID) const
+{
+    if (mixerGroupInstanceID == 0)
+        return nullptr;
+    for (const MixerGroupReference& reference : m_MixerGroups)
+        if (reference.instanceID == mixerGroupInstanceID)
+            return reference.mixer->GetGroupOutput(reference.identity);
+    return nullptr;
+}
 
 int AudioManager::VelocityUpdateModeFor(const GameObject& gameObject)
 {

@@ -5,6 +5,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <vector>
 #include "Platform/AudioKit/AudioKit.h"
 #include "Runtime/Audio/AudioKitError.h"
 #include "Runtime/Foundation/Math/Vector3.h"
@@ -12,6 +13,7 @@
 #include "Runtime/Objects/Managers/GameManager.h"
 
 class AudioListener;
+class AudioMixerInstance;
 class AudioSource;
 class GameObject;
 class SoundManager;
@@ -90,6 +92,11 @@ public:
     void AddSourceWithGroups(AudioSource& source);
     size_t GetActiveSourceCount() const { return m_ActiveSources.Size(); }
     bool HasSpatializerPlugin() const { return !m_SpatializerPlugin.empty(); }
+    // Mixers: the manager owns each one added (routed to "FX_UseVol", updated every frame, destroyed
+    // when the kit shuts down); a mixer group reference (the instance id a source's output group
+    // holds) names one group of one of them.
+    void AddMixer(AudioMixerInstance* mixer);
+    void SetMixerGroupReference(int32_t mixerGroupInstanceID, AudioMixerInstance* mixer, const uint32_t identity[4]);
     // The kit group of a mixer group; null when the reference names none.
     AudioKit::ChannelGroup* GetMixerGroupOutput(int32_t mixerGroupInstanceID) const;
     // 1 when the game object or an ancestor has a Rigidbody (placed in the fixed step), else 2.
@@ -160,6 +167,14 @@ private:
     AudioList<AudioSource> m_WaitingSources;
     AudioList<AudioSource> m_ActiveSources;
     AudioList<AudioSource> m_SourcesWithGroups;
+    struct MixerGroupReference
+    {
+        int32_t instanceID;
+        AudioMixerInstance* mixer;
+        uint32_t identity[4];
+    };
+    std::vector<AudioMixerInstance*> m_Mixers;
+    std::vector<MixerGroupReference> m_MixerGroups;
 };
 
 // The manager of slot 3; the pointer form is null before the global managers are loaded.

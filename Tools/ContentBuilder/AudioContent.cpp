@@ -4,6 +4,7 @@
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioMixerRuntime.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Runtime/Objects/GameObjects/GameObjectUtility.h"
@@ -23,6 +24,32 @@ namespace
         for (uint32_t i = 0; i < kFrames; ++i)
             samples[i] = 0.25f * std::sin(2.0f * 3.14159265f * frequency * float(i) / float(kRate));
         return samples;
+    }
+}
+
+namespace
+{
+    bool WriteMixer(const std::string& folder)
+    {
+        AudioMixerConstant mixer;
+        mixer.parameterCount = 2;
+        mixer.groups.resize(2);
+        mixer.groups[0].name = "Master";
+        mixer.groups[0].volumeParameter = 0;
+        mixer.groups[0].identity[0] = 1;
+        mixer.groups[1].name = "Music";
+        mixer.groups[1].parent = 0;
+        mixer.groups[1].volumeParameter = 1;
+        mixer.groups[1].identity[0] = 2;
+        mixer.snapshots.resize(2);
+        mixer.snapshots[0].values = {0.0f, -6.0206f};
+        mixer.snapshots[1].values = {0.0f, -80.0f};
+        const std::vector<uint8_t> bytes = WriteAudioMixerConstant(mixer);
+        const std::string path = JoinPath(folder, AudioContent::MixerName());
+        if (WriteBytesToFile(bytes.data(), bytes.size(), path))
+            return true;
+        std::fprintf(stderr, "vexel_content_builder: could not write %s\n", path.c_str());
+        return false;
     }
 }
 
@@ -66,7 +93,7 @@ bool AudioContent::WriteResource(const std::string& folder, bool audioScene)
         file.insert(file.end(), bytes.begin(), bytes.end());
     }
     const std::string path = JoinPath(folder, ResourceName());
-    if (WriteBytesToFile(file.data(), file.size(), path))
+    if (WriteBytesToFile(file.data(), file.size(), path) && (!audioScene || WriteMixer(folder)))
         return true;
     std::fprintf(stderr, "vexel_content_builder: could not write %s\n", path.c_str());
     return false;

@@ -3,7 +3,10 @@
 // points at its bank inside that file. The AudioManager is written with its default settings.
 // The audio scene ("audio" data) adds a third bank and clip "Half" (two seconds of constant 0.5), a
 // listener "Ear" at the origin and a play-on-awake source "Speaker" of that clip at volume 0.5 in
-// the first level, and listener volume 0.5 in the audio settings.
+// the first level, and listener volume 0.5 in the audio settings; and "Mixer.bytes", the constant
+// data of a test mixer (AudioMixerRuntime.h): a master and a group "Music" under it, whose volume
+// is 0 dB and -6.0206 dB (a gain of one half) in snapshot 0 and -80 dB (silent) in snapshot 1,
+// reached by a linear transition.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -32,6 +35,7 @@ public:
     bool AddToFirstLevel(std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots) const;
 
     static const char* ResourceName() { return "sharedassets0.resource"; }
+    static const char* MixerName() { return "Mixer.bytes"; }
 
 private:
     std::vector<AudioClip*> m_Clips;
