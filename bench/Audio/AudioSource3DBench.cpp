@@ -4,10 +4,10 @@
 // voice: 3D attributes, pan level, spread, pan, reverb properties and volume from the same curves,
 // then the kit's update), in the same run. Reports ratio_vs_peer = our time / the peer's time.
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <vector>
-#include <algorithm>
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioModule.h"
