@@ -12,6 +12,7 @@
 #include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Runtime/Objects/GameObjects/GameObjectUtility.h"
 #include "Runtime/Objects/Lifetime/DestroyObject.h"
+#include "Runtime/Objects/Modules/EngineEventCallbacks.h"
 #include "Runtime/Objects/Transform/Transform.h"
 #include "ScriptApi/Audio/AudioClasses.h"
 #include "ScriptApi/GameObjects/MonoBehaviour.h"
@@ -197,4 +198,24 @@ TEST_F(AudioScriptTest, ReleasingAFilterThatASourcePlaysStopsTheSourceFirst)
     EXPECT_EQ(filter->GetDSP(), nullptr);
     Frame();
     Render(kBlock);
+}
+
+namespace
+{
+    std::vector<int> s_ConfigurationCalls;
+    void OnConfiguration(ManagedObjectHeader*, ManagedBool deviceWasChanged, const MethodRecord*) { s_ConfigurationCalls.push_back(deviceWasChanged); }
+    MethodRecord s_OnConfiguration = MakeMethod<&OnConfiguration>("OnConfiguration", kMethodStatic);
+}
+
+// The audio manager's configuration change reaches AudioSettings.OnAudioConfigurationChanged.
+TEST_F(AudioScriptTest, AConfigurationChangeRaisesTheScriptEvent)
+{
+    ManagedDelegate* handler = NewDelegate(&VexelEngine::AudioConfigurationChangeHandler_Class, nullptr, &s_OnConfiguration);
+    VexelEngine::AudioSettings_add_OnAudioConfigurationChanged(nullptr, handler, nullptr);
+    s_ConfigurationCalls.clear();
+    GetEngineEventCallbacks().audioConfigurationChanged.Invoke(true);
+    GetEngineEventCallbacks().audioConfigurationChanged.Invoke(false);
+    VexelEngine::AudioSettings_remove_OnAudioConfigurationChanged(nullptr, handler, nullptr);
+    GetEngineEventCallbacks().audioConfigurationChanged.Invoke(true);
+    EXPECT_EQ(s_ConfigurationCalls, (std::vector<int>{1, 0}));
 }
