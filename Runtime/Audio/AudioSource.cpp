@@ -400,7 +400,7 @@ void AudioSource::Play(double startTime)
     if (SoundChannelInstance* voice = m_Channel.Get())
     {
         voice->setChannelGroup(m_DryGroup);
-        if (voice->m_Paused && m_Paused)
+        if (voice->m_Paused && !voice->IsWaiting() && !m_WaitingNode.IsLinked())
         {
             // Play resumes a paused voice.
             ApplyAll();

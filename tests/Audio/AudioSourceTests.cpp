@@ -256,3 +256,26 @@ TEST_F(AudioSourceTest, FilterReadWithoutARunningScriptPassesTheDrySound)
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(out[i], in[i]);
 }
+
+// Playing again restarts the voice (handles to the old one die at once); while audio is paused,
+// Play resumes the paused voice instead.
+TEST_F(AudioSourceTest, PlayAgainRestartsButResumesAPausedVoice)
+{
+    NewListener();
+    AudioSource& source = NewSource(HalfClip());
+    source.Play();
+    Frame();
+    SoundChannel first = source.GetMainChannel();
+    source.Play();
+    EXPECT_FALSE(first.IsAlive());
+    Frame();
+    SoundChannel second = source.GetMainChannel();
+    GetAudioManager().SetPause(true);
+    source.Play();
+    EXPECT_TRUE(second.IsAlive());
+    EXPECT_EQ(source.GetMainChannel().Get(), second.Get());
+    GetAudioManager().SetPause(false);
+    Frame();
+    Render(kBlock);
+    EXPECT_FLOAT_EQ(Last(0), kHalf * 0.5f);
+}
