@@ -126,7 +126,7 @@ bool ReadAudioMixerConstant(const uint8_t* bytes, size_t size, AudioMixerConstan
 {
     ByteReader r{bytes, size};
     AudioMixerConstant read;
-    read.parameterCount = int32_t(r.Count(4 + 8)); // every snapshot holds each parameter
+    read.parameterCount = int32_t(r.Count(4)); // each snapshot holds a float per parameter
     const uint32_t groups = r.Count(12 + 3 + 16 + 4);
     for (uint32_t i = 0; i < groups && r.ok; ++i)
     {

@@ -107,6 +107,16 @@ TEST(AudioMixer, DamagedConstantDataIsRefused)
     huge[4] = 0xFF; // the group count
     huge[7] = 0x7F;
     EXPECT_FALSE(ReadAudioMixerConstant(huge.data(), huge.size(), constant));
+    // Many parameters in one snapshot read back whole.
+    AudioMixerConstant wide;
+    wide.parameterCount = 40;
+    wide.groups.resize(1);
+    wide.groups[0].volumeParameter = 39;
+    wide.snapshots.resize(1);
+    wide.snapshots[0].values.assign(40, -3.0f);
+    const std::vector<uint8_t> wideBytes = WriteAudioMixerConstant(wide);
+    ASSERT_TRUE(ReadAudioMixerConstant(wideBytes.data(), wideBytes.size(), constant));
+    EXPECT_EQ(constant.snapshots[0].values.size(), 40u);
     AudioMixerConstant cyclic;
     cyclic.parameterCount = 1;
     cyclic.groups.resize(2);
