@@ -17,3 +17,4 @@ void DefinePreferencesClasses(ManagedImage* image);            // Preferences/
 void DefineRenderingClasses(ManagedImage* image);              // Rendering/
 void DefineRecordClasses(ManagedImage* image);                 // Records/
 void DefinePhysicsClasses(ManagedImage* image);                // Physics/
+void DefineAudioClasses(ManagedImage* image);                  // Audio/

@@ -20,6 +20,7 @@ namespace
         DefineRenderingClasses(image);
         DefineRecordClasses(image);
         DefinePhysicsClasses(image);
+        DefineAudioClasses(image);
     }
 
     ManagedImage s_EngineImage = {"VexelEngine.dll", &DefineEngineClasses, nullptr, nullptr};

@@ -3,14 +3,21 @@
 #include <cstdlib>
 #include <cstring>
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/Audio/AudioKitError.h"
+#include "Runtime/Audio/AudioListener.h"
+#include "Runtime/Audio/AudioMixerRuntime.h"
+#include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Audio/SoundManager.h"
 #include "Runtime/Foundation/CommandLine/CommandLine.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Managers/PlayerSettings.h"
+#include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Runtime/Objects/Modules/EngineEventCallbacks.h"
+#include "Runtime/Objects/Time/TimeManager.h"
+#include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Serialization/FileSystem/FileAccessor.h"
 #include "Runtime/Serialization/FileSystem/FileSystem.h"
 
@@ -196,6 +203,7 @@ bool AudioManager::StartKit()
         VEXEL_AUDIO_CHECK(kSource, m_MasterGroup->addDSP(m_MasterDSP, 0));
     if (!CreateGroups())
         return false;
+    VEXEL_AUDIO_CHECK(kSource, m_System->set3DRolloffCallback(&AudioSource::RolloffCallback));
     // The configured values, so a later load restarts only when a setting changed.
     m_Active = ActiveSettings{m_SpeakerMode, m_SampleRate, m_DSPBufferSize, m_VirtualVoiceCount, m_RealVoiceCount, m_VirtualizeEffects};
     m_SoundManager = VEXEL_NEW(SoundManager, kMemAudio, m_System);
@@ -292,6 +300,14 @@ void AudioManager::ShutdownKit()
 {
     if (m_System == nullptr)
         return;
+    // Sources and listeners let go of their kit objects first.
+    m_SourcesWithGroups.ForEach([](AudioSource& source) { source.Stop(true); source.ReleaseAudioResources(); });
+    m_Listeners.ForEach([](AudioListener& listener) { listener.ReleaseFilters(); });
+    ReleaseAllAudioCustomFilterDSPs();
+    for (AudioMixerInstance* mixer : m_Mixers)
+        VEXEL_DELETE(mixer, kMemAudio);
+    m_Mixers.clear();
+    m_MixerGroups.clear();
     for (AudioKit::ChannelGroup** group : {&m_NoFXUseVol, &m_NoFXIgnoreVol, &m_FXUseVol, &m_FXIgnoreVol})
         if (*group != nullptr)
         {
@@ -423,6 +439,7 @@ void AudioManager::UpdatePauseState()
         m_PausedDSPClockTotal += clock - m_PauseStartDSPClock;
         m_PauseStartDSPClock = 0;
     }
+    m_ActiveSources.ForEach([](AudioSource& source) { source.UpdatePauseState(); });
 }
 
 void AudioManager::Update()
@@ -435,6 +452,17 @@ void AudioManager::Update()
     m_System->getSoftwareFormat(&rate, &format, &outChannels, &inChannels, &resampler, &bits);
     s_DSPTiming.sampleRate = rate;
     s_DSPTiming.flags = 1u | (m_IsApplicationPaused ? 2u : 0u);
+    // Sources played since the last update start now, on the clock this update reads.
+    m_WaitingSources.ForEach([](AudioSource& source)
+    {
+        source.m_WaitingNode.Unlink();
+        source.StartScheduled(source.m_StartTime);
+    });
+    m_Listeners.ForEach([](AudioListener& listener) { listener.Update(); });
+    m_ActiveSources.ForEach([](AudioSource& source) { source.Update(); });
+    const TimeManager* time = GetTimeManagerPtr();
+    for (AudioMixerInstance* mixer : m_Mixers)
+        mixer->Update(time != nullptr ? time->GetDeltaTime() : 0.0f);
     VEXEL_AUDIO_CHECK(kSource, m_System->update());
     if (m_ResetRequested)
     {
@@ -442,6 +470,85 @@ void AudioManager::Update()
         RestartKit();
     }
     DispatchConfigurationChanged();
+}
+
+void AudioManager::FixedUpdate()
+{
+    if (m_System == nullptr)
+        return;
+    m_Listeners.ForEach([](AudioListener& listener) { listener.FixedUpdate(); });
+    m_ActiveSources.ForEach([](AudioSource& source) { source.FixedUpdate(); });
+}
+
+void AudioManager::AddAudioListener(AudioListener& listener) { m_Listeners.PushBack(listener.m_ListenerNode); }
+
+AudioListener* AudioManager::GetActiveListener() const { return m_Listeners.Empty() ? nullptr : m_Listeners.head.previous->owner; }
+
+void AudioManager::Set3DListenerAttributes(int listener, const Vector3f& position, const Vector3f& velocity, const Vector3f& forward, const Vector3f& up)
+{
+    if (m_System == nullptr)
+        return;
+    const AudioKit::Vector p{position.x, position.y, position.z}, v{velocity.x, velocity.y, velocity.z};
+    const AudioKit::Vector f{forward.x, forward.y, forward.z}, u{up.x, up.y, up.z};
+    VEXEL_AUDIO_CHECK_TEXT(kSource, m_System->set3DListenerAttributes(listener, &p, &v, &f, &u),
+                           "m_FMODSystem->set3DListenerAttributes(listenerNumber, &pos, &vel, &forward, &up)");
+}
+
+void AudioManager::AddWaitingSource(AudioSource& source, double startTime)
+{
+    source.m_StartTime = startTime;
+    m_WaitingSources.PushBack(source.m_WaitingNode);
+}
+
+void AudioManager::AddActiveSource(AudioSource& source)
+{
+    if (!source.m_ActiveNode.IsLinked())
+        m_ActiveSources.PushBack(source.m_ActiveNode);
+}
+
+void AudioManager::AddSourceWithGroups(AudioSource& source)
+{
+    if (!source.m_AllNode.IsLinked())
+        m_SourcesWithGroups.PushBack(source.m_AllNode);
+}
+
+void AudioManager::AddMixer(AudioMixerInstance* mixer)
+{
+    if (mixer == nullptr)
+        return;
+    m_Mixers.push_back(mixer);
+    mixer->Route(m_FXUseVol);
+}
+
+void AudioManager::SetMixerGroupReference(int32_t mixerGroupInstanceID, AudioMixerInstance* mixer, const uint32_t identity[4])
+{
+    MixerGroupReference reference{mixerGroupInstanceID, mixer, {}};
+    std::memcpy(reference.identity, identity, sizeof(reference.identity));
+    m_MixerGroups.push_back(reference);
+}
+
+AudioKit::ChannelGroup* AudioManager::GetMixerGroupOutput(int32_t mixerGroupInstanceID) const
+{
+    if (mixerGroupInstanceID == 0)
+        return nullptr;
+    for (const MixerGroupReference& reference : m_MixerGroups)
+        if (reference.instanceID == mixerGroupInstanceID)
+            return reference.mixer->GetGroupOutput(reference.identity);
+    return nullptr;
+}
+
+int AudioManager::VelocityUpdateModeFor(const GameObject& gameObject)
+{
+    for (const Transform* transform = gameObject.GetTransformPtr(); transform != nullptr; transform = transform->GetParent())
+        if (transform->GetGameObject().FindComponentByClassID(kClassID_Rigidbody) != nullptr)
+            return 1;
+    return 2;
+}
+
+float AudioManager::InverseDeltaTime()
+{
+    const TimeManager* time = GetTimeManagerPtr();
+    return time != nullptr ? time->GetInvDeltaTime() : 1.0f;
 }
 
 int AudioManager::GetNumOutputDrivers() const

@@ -5,10 +5,17 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <vector>
 #include "Platform/AudioKit/AudioKit.h"
+#include "Runtime/Audio/AudioKitError.h"
+#include "Runtime/Foundation/Math/Vector3.h"
 #include "Runtime/Foundation/Strings/EngineString.h"
 #include "Runtime/Objects/Managers/GameManager.h"
 
+class AudioListener;
+class AudioMixerInstance;
+class AudioSource;
+class GameObject;
 class SoundManager;
 
 // The record effect units and script filters read: the DSP clock counted by the master unit, the
@@ -42,7 +49,11 @@ public:
     bool StartKit();
     void ShutdownKit();
     void RestartKit();
+    // Starts the sources that wait, places the listeners and the sources of the frame, then runs
+    // the kit's update.
     void Update();
+    // The listeners and sources that follow a Rigidbody.
+    void FixedUpdate();
     void SetPause(bool paused);
     void SetApplicationPause(bool paused);
     bool IsPausedFor(bool ignoresListenerPause) const { return m_IsApplicationPaused || (!ignoresListenerPause && m_IsPaused); }
@@ -67,6 +78,31 @@ public:
     uint64_t GetPausedDSPClockTotal() const { return m_PausedDSPClockTotal; }
     const EngineString& GetLastErrorString() const { return m_LastErrorString; }
     int GetLastErrorCode() const { return m_LastErrorCode; }
+
+    // Listeners and sources.
+    void AddAudioListener(AudioListener& listener);
+    // The most recently enabled listener, or null.
+    AudioListener* GetActiveListener() const;
+    void Set3DListenerAttributes(int listener, const Vector3f& position, const Vector3f& velocity, const Vector3f& forward, const Vector3f& up);
+    // A played source starts at the next update: start time 0 at once, negative a delay from the
+    // DSP clock that update reads, positive a time on the audio clock (the DSP clock less pauses).
+    void AddWaitingSource(AudioSource& source, double startTime);
+    void AddActiveSource(AudioSource& source);
+    // Sources that own kit groups, released before the kit shuts down.
+    void AddSourceWithGroups(AudioSource& source);
+    size_t GetActiveSourceCount() const { return m_ActiveSources.Size(); }
+    bool HasSpatializerPlugin() const { return !m_SpatializerPlugin.empty(); }
+    // Mixers: the manager owns each one added (routed to "FX_UseVol", updated every frame, destroyed
+    // when the kit shuts down); a mixer group reference (the instance id a source's output group
+    // holds) names one group of one of them.
+    void AddMixer(AudioMixerInstance* mixer);
+    void SetMixerGroupReference(int32_t mixerGroupInstanceID, AudioMixerInstance* mixer, const uint32_t identity[4]);
+    // The kit group of a mixer group; null when the reference names none.
+    AudioKit::ChannelGroup* GetMixerGroupOutput(int32_t mixerGroupInstanceID) const;
+    // 1 when the game object or an ancestor has a Rigidbody (placed in the fixed step), else 2.
+    static int VelocityUpdateModeFor(const GameObject& gameObject);
+    // The time manager's inverse delta time (1 without time manager).
+    static float InverseDeltaTime();
 
     template<class TransferFunction> void Transfer(TransferFunction& transfer);
 
@@ -127,6 +163,18 @@ private:
     AudioKit::DSP* m_MasterDSP = nullptr;
     AudioKit::Guid m_OutputDriverGUID{};
     AudioKit::Guid m_CurrentDriverGUID{};
+    AudioList<AudioListener> m_Listeners;
+    AudioList<AudioSource> m_WaitingSources;
+    AudioList<AudioSource> m_ActiveSources;
+    AudioList<AudioSource> m_SourcesWithGroups;
+    struct MixerGroupReference
+    {
+        int32_t instanceID;
+        AudioMixerInstance* mixer;
+        uint32_t identity[4];
+    };
+    std::vector<AudioMixerInstance*> m_Mixers;
+    std::vector<MixerGroupReference> m_MixerGroups;
 };
 
 // The manager of slot 3; the pointer form is null before the global managers are loaded.

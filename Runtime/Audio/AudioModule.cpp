@@ -1,23 +1,90 @@
 #include "Runtime/Audio/AudioModule.h"
+#include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/SoundManager.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"
+#include "Runtime/Mono/ScriptingAPI/ScriptingBridge.h"
+#include "Runtime/Mono/ScriptingAPI/ScriptingInvocation.h"
+#include "Runtime/Objects/Modules/EngineEventCallbacks.h"
 #include "Runtime/Objects/Modules/ModuleCallbacks.h"
 #include "Runtime/Objects/Modules/ModuleInterfaces.h"
 #include "Runtime/Objects/Modules/ModuleRegistry.h"
 
 namespace
 {
+    // The managed methods the audio code calls back, looked up on first use and again whenever the
+    // managed classes are reloaded.
+    struct AudioScriptClasses
+    {
+        bool built = false;
+        ScriptingMethodPtr invokePCMReaderCallback = nullptr;
+        ScriptingMethodPtr invokePCMSetPositionCallback = nullptr;
+        ScriptingMethodPtr invokeOnAudioConfigurationChanged = nullptr;
+        ScriptingClassPtr webCamDevice = nullptr;
+    };
+    AudioScriptClasses s_ScriptClasses; // main thread only
+    bool s_CacheRegistered = false;
+
+    void BuildAudioScriptClasses()
+    {
+        const char* const assembly = "VexelEngine.dll";
+        s_ScriptClasses.invokePCMReaderCallback = FindScriptingMethodOptional(assembly, "VexelEngine", "AudioClip", "InvokePCMReaderCallback_Internal");
+        s_ScriptClasses.invokePCMSetPositionCallback =
+            FindScriptingMethodOptional(assembly, "VexelEngine", "AudioClip", "InvokePCMSetPositionCallback_Internal");
+        s_ScriptClasses.invokeOnAudioConfigurationChanged =
+            FindScriptingMethodOptional(assembly, "VexelEngine", "AudioSettings", "InvokeOnAudioConfigurationChanged");
+        s_ScriptClasses.webCamDevice = FindScriptingClassOptional(assembly, "VexelEngine", "WebCamDevice");
+        s_ScriptClasses.built = true;
+    }
+
+    void ClearAudioScriptClasses() { s_ScriptClasses = AudioScriptClasses(); }
+
+    const AudioScriptClasses& GetAudioScriptClasses()
+    {
+        if (!s_CacheRegistered)
+        {
+            s_CacheRegistered = true;
+            RegisterScriptClassCacheCallbacks(&BuildAudioScriptClasses, &ClearAudioScriptClasses);
+        }
+        if (!s_ScriptClasses.built)
+            BuildAudioScriptClasses();
+        return s_ScriptClasses;
+    }
+
+    // A configuration change reaches the scripts' AudioSettings.OnAudioConfigurationChanged.
+    void DispatchConfigurationToScripts(bool deviceWasChanged)
+    {
+        if (ScriptingGetDomain() == nullptr)
+            return;
+        ScriptingMethodPtr method = GetAudioScriptClasses().invokeOnAudioConfigurationChanged;
+        if (method == nullptr)
+            return;
+        ManagedBool changed = deviceWasChanged ? 1 : 0;
+        void* arguments[] = {&changed};
+        ScriptingExceptionPtr exception = nullptr;
+        ScriptingInvokeMethodDirect(method, nullptr, arguments, &exception);
+        if (exception != nullptr)
+            LogScriptingException(exception, 0, "");
+    }
+
     class AudioModule : public IAudio
     {
     public:
+        void SetPause(bool paused) override
+        {
+            if (AudioManager* manager = GetAudioManagerPtr())
+                manager->SetPause(paused);
+        }
         void SetApplicationPause(bool paused) override
         {
             if (AudioManager* manager = GetAudioManagerPtr())
                 manager->SetApplicationPause(paused);
         }
-        // Listeners and sources step here once they exist.
-        void FixedUpdate() override {}
+        void FixedUpdate() override
+        {
+            if (AudioManager* manager = GetAudioManagerPtr())
+                manager->FixedUpdate();
+        }
         void Update() override
         {
             AudioManager* manager = GetAudioManagerPtr();
@@ -27,9 +94,25 @@ namespace
             if (SoundManager* sounds = manager->GetSoundManager())
                 sounds->Update();
         }
-        // The quit and end-of-frame broadcasts go over a player list that nothing fills.
+        // The quit, end-of-frame and scene-load broadcasts go over a player list that nothing fills.
         void BroadcastQuit() override {}
         void BroadcastEndOfFrame() override {}
+        void BroadcastSceneLoad() override {}
+        void* GetFilterDSP(MonoBehaviour& behaviour) override
+        {
+            AudioCustomFilter* filter = FindAudioCustomFilter(reinterpret_cast<Component&>(behaviour));
+            return filter != nullptr ? filter->GetOrCreateDSP() : nullptr;
+        }
+        void* GetDSPOfFilter(MonoBehaviour& behaviour) override
+        {
+            AudioCustomFilter* filter = FindAudioCustomFilter(reinterpret_cast<Component&>(behaviour), false);
+            return filter != nullptr ? filter->GetDSP() : nullptr;
+        }
+        int SetDSPBypass(void* dsp, bool bypass) override
+        {
+            return dsp != nullptr ? int(VEXEL_AUDIO_CHECK_TEXT("Runtime/Audio/AudioModule", static_cast<AudioKit::DSP*>(dsp)->setBypass(bypass), "dsp->setBypass(bypass)")) : 0;
+        }
+        void DestroyAudioCustomFilter(MonoBehaviour& behaviour) override { DestroyAudioCustomFilterOf(behaviour); }
     };
 
     AudioModule* s_Module = nullptr; // main thread only
@@ -39,11 +122,13 @@ namespace
         if (s_Module == nullptr)
             s_Module = VEXEL_NEW(AudioModule, kMemAudio);
         SetIAudio(s_Module);
+        GetEngineEventCallbacks().audioConfigurationChanged.Register(&DispatchConfigurationToScripts);
     }
 
     void StopAudioModule()
     {
         SetIAudio(nullptr);
+        GetEngineEventCallbacks().audioConfigurationChanged.Unregister(&DispatchConfigurationToScripts);
         VEXEL_DELETE(s_Module, kMemAudio);
         s_Module = nullptr;
     }

@@ -1,4 +1,6 @@
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Objects/Modules/ModuleInterfaces.h"
+#include "Runtime/Objects/Modules/ModuleRegistry.h"
 #include "Runtime/Mono/ScriptComponents.h"
 #include <cstring>
 #include "Runtime/Foundation/Logging/LogAssert.h"
@@ -196,6 +198,9 @@ void MonoBehaviour::CleanupBeforeDelete()
     // delayed-call manager once this id is gone).
     while (m_Coroutines.next != &m_Coroutines)
         Coroutine::Stop(m_Coroutines.next->owner);
+    // The audio filter of this script reads it on the mixer thread: it goes first.
+    if (IAudio* audio = GetIAudio())
+        audio->DestroyAudioCustomFilter(*this);
     ReleaseScriptCache();
     Super::CleanupBeforeDelete();
 }
@@ -559,6 +564,10 @@ void MonoBehaviour::AddToManagerLists()
         GetFixedBehaviourManager().AddBehaviour(m_FixedUpdateNode, order);
     if (GetMethod(kLateUpdate) != nullptr)
         GetLateBehaviourManager().AddBehaviour(m_LateUpdateNode, order);
+    // A script that reads audio lets its filter effect through while enabled.
+    if (GetMethod(kOnAudioFilterRead) != nullptr)
+        if (IAudio* audio = GetIAudio())
+            audio->SetDSPBypass(audio->GetFilterDSP(*this), false);
     // The render manager's OnRenderObject list and the GUI list join here once those modules exist.
     if (GetMethod(kOnGUI) != nullptr)
         ConsolePrintf("OnGUI function detected on MonoBehaviour, but not called, because IMGUI module is stripped.\n");
@@ -569,6 +578,9 @@ void MonoBehaviour::RemoveFromManagerLists()
     m_UpdateNode.Unlink();
     m_FixedUpdateNode.Unlink();
     m_LateUpdateNode.Unlink();
+    if (IAudio* audio = GetIAudio())
+        if (void* dsp = audio->GetDSPOfFilter(*this))
+            audio->SetDSPBypass(dsp, true);
 }
 
 void MonoBehaviour::AddToManager()

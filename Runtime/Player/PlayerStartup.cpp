@@ -1,5 +1,6 @@
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Audio/AudioModule.h"
+#include "Runtime/Audio/AudioScriptBindings.h"
 #include "Runtime/Camera/CameraInternalCalls.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Physics/PhysicsInternalCalls.h"
@@ -28,6 +29,8 @@
 #include "Runtime/Objects/Misc/TempRenderTexturePool.h"
 #include "Runtime/Objects/Modules/EngineEventCallbacks.h"
 #include "Runtime/Objects/Modules/ModuleCallbacks.h"
+#include "Runtime/Objects/Modules/ModuleInterfaces.h"
+#include "Runtime/Objects/Modules/ModuleRegistry.h"
 #include "Runtime/Objects/PlayerLoop/PlayerLoopSteps.h"
 #include "Runtime/Objects/Screen/ScreenManager.h"
 #include "Runtime/Objects/Time/TimeManager.h"
@@ -41,6 +44,7 @@
 #include "Runtime/Serialization/Persistent/PersistentManager.h"
 #include "Runtime/Serialization/SceneManager/LoadSceneOperation.h"
 #include "Runtime/Serialization/SceneManager/RuntimeSceneManager.h"
+#include "Runtime/Serialization/SceneManager/SceneLoadSteps.h"
 
 namespace
 {
@@ -91,6 +95,12 @@ namespace
     // callbacks to the engine-module arrays, so it publishes its interface at engine start.
     void RegisterPlayerStaticModules(EngineModuleCallbacks& callbacks) { RegisterAudioModule(callbacks); }
 
+    void BroadcastAudioSceneLoad()
+    {
+        if (IAudio* audio = GetIAudio())
+            audio->BroadcastSceneLoad();
+    }
+
     void ClearIntermediateRenderersAfterRender()
     {
         if (GetPlayerLoopSteps().ClearIntermediateRenderers != nullptr)
@@ -140,6 +150,11 @@ bool InitializeEngine()
     // settings, before the device is made.
     InstallTextureModule();
     RegisterTextureInternalCalls();
+    RegisterAudioInternalCalls();
+    // A single-mode scene load tells the audio module it unloads everything.
+    SceneLoadHooks sceneHooks = GetSceneLoadHooks();
+    sceneHooks.broadcastAudioSceneLoad = &BroadcastAudioSceneLoad;
+    SetSceneLoadHooks(sceneHooks);
     return true;
 }
 

@@ -2,6 +2,12 @@
 #include <cmath>
 #include <cstdio>
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioListener.h"
+#include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioMixerRuntime.h"
+#include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Objects/GameObjects/GameObject.h"
+#include "Runtime/Objects/GameObjects/GameObjectUtility.h"
 #include "Runtime/Foundation/Utilities/PathUtilities.h"
 #include "Runtime/Serialization/FileSystem/FileUtilities.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
@@ -21,23 +27,53 @@ namespace
     }
 }
 
+namespace
+{
+    bool WriteMixer(const std::string& folder)
+    {
+        AudioMixerConstant mixer;
+        mixer.parameterCount = 2;
+        mixer.groups.resize(2);
+        mixer.groups[0].name = "Master";
+        mixer.groups[0].volumeParameter = 0;
+        mixer.groups[0].identity[0] = 1;
+        mixer.groups[1].name = "Music";
+        mixer.groups[1].parent = 0;
+        mixer.groups[1].volumeParameter = 1;
+        mixer.groups[1].identity[0] = 2;
+        mixer.snapshots.resize(2);
+        mixer.snapshots[0].values = {0.0f, -6.0206f};
+        mixer.snapshots[1].values = {0.0f, -80.0f};
+        const std::vector<uint8_t> bytes = WriteAudioMixerConstant(mixer);
+        const std::string path = JoinPath(folder, AudioContent::MixerName());
+        if (WriteBytesToFile(bytes.data(), bytes.size(), path))
+            return true;
+        std::fprintf(stderr, "vexel_content_builder: could not write %s\n", path.c_str());
+        return false;
+    }
+}
+
 AudioContent::~AudioContent()
 {
     for (AudioClip* clip : m_Clips)
         Object::DeleteObject(clip);
 }
 
-bool AudioContent::WriteResource(const std::string& folder)
+bool AudioContent::WriteResource(const std::string& folder, bool audioScene)
 {
     std::vector<int16_t> pcm;
     for (float sample : Tone(440.0f))
         pcm.push_back(int16_t(std::lround(sample * 32767.0f)));
-    const struct { const char* name; SoundBankEntry entry; int32_t compression; } kBanks[] = {
-        {"Beep", MakePcm16Entry(pcm, 1, kRate), 0},
-        {"Hum", MakeVorbisEntry(Tone(220.0f), 1, kRate), 2}};
+    const uint32_t kHalfFrames = kRate * 2;
+    const struct { const char* name; SoundBankEntry entry; int32_t compression; uint32_t frames; } kBanks[] = {
+        {"Beep", MakePcm16Entry(pcm, 1, kRate), 0, kFrames},
+        {"Hum", MakeVorbisEntry(Tone(220.0f), 1, kRate), 2, kFrames},
+        {"Half", MakePcm16Entry(std::vector<int16_t>(kHalfFrames, int16_t(16384)), 1, kRate), 0, kHalfFrames}};
     std::vector<uint8_t> file;
     for (const auto& bank : kBanks)
     {
+        if (!audioScene && std::string(bank.name) == "Half")
+            break;
         if (bank.entry.data.empty())
             return false;
         file.resize((file.size() + 15) & ~size_t(15), 0);
@@ -48,7 +84,7 @@ bool AudioContent::WriteResource(const std::string& folder)
         clip->m_Channels = 1;
         clip->m_Frequency = int32_t(kRate);
         clip->m_BitsPerSample = 16;
-        clip->m_Length = float(kFrames) / float(kRate);
+        clip->m_Length = float(bank.frames) / float(kRate);
         clip->m_CompressionFormat = bank.compression;
         clip->m_Resource.m_Source = EngineString(ResourceName());
         clip->m_Resource.m_Offset = file.size();
@@ -57,7 +93,7 @@ bool AudioContent::WriteResource(const std::string& folder)
         file.insert(file.end(), bytes.begin(), bytes.end());
     }
     const std::string path = JoinPath(folder, ResourceName());
-    if (WriteBytesToFile(file.data(), file.size(), path))
+    if (WriteBytesToFile(file.data(), file.size(), path) && (!audioScene || WriteMixer(folder)))
         return true;
     std::fprintf(stderr, "vexel_content_builder: could not write %s\n", path.c_str());
     return false;
@@ -67,4 +103,32 @@ void AudioContent::AddClips(SerializedFileWriter& writer, int64_t pathID)
 {
     for (AudioClip* clip : m_Clips)
         writer.AddObject(*clip, pathID++);
+}
+
+void AudioContent::FillManager(Object& manager)
+{
+    if (AudioManager* audio = dynamic_pptr_cast<AudioManager>(&manager))
+        audio->m_Volume = 0.5f;
+}
+
+bool AudioContent::AddToFirstLevel(std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots) const
+{
+    if (m_Clips.size() < 3)
+        return false;
+    static const char* const kEar[] = {"Transform", "AudioListener", nullptr};
+    static const char* const kSpeaker[] = {"Transform", "AudioSource", nullptr};
+    GameObject& ear = CreateGameObjectWithHideFlags("Ear", true, 0, kEar);
+    GameObject& speaker = CreateGameObjectWithHideFlags("Speaker", true, 0, kSpeaker);
+    AudioSource* source = speaker.QueryComponent<AudioSource>();
+    if (ear.QueryComponent<AudioListener>() == nullptr || source == nullptr)
+        return false;
+    source->m_AudioClip = m_Clips[2];
+    source->m_Volume = 0.5f;
+    source->m_PlayOnAwake = true;
+    for (GameObject* gameObject : {&ear, &speaker})
+    {
+        roots.push_back(gameObject);
+        levelObjects.push_back(gameObject);
+    }
+    return true;
 }

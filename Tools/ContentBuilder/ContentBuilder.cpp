@@ -18,10 +18,11 @@
 // "physics" is the player data with the character-controller test scene added to level0
 // (PhysicsContent.h).
 // The player data also holds the audio manager's settings and two clips in "sharedassets0.assets"
-// (path ids 2 and 3) over the sound banks of "sharedassets0.resource" (AudioContent.h), and the
-// texture "Checker" at path id 4 (TextureContent.h). "levels" is the player data with three scenes
-// in the build, each with vexel-player's level-walking script (LevelContent.h). Every variant holds
-// the built-in resources file "vexel default resources" (BuiltinResourcesContent.h).
+// (path ids 2 and 3, and a third at 4 in "audio") over the sound banks of "sharedassets0.resource"
+// (AudioContent.h), and behind them the texture "Checker" (TextureContent.h). "levels" is the
+// player data with three scenes in the build, each with vexel-player's level-walking script
+// (LevelContent.h). "audio" is the player data with the audio scene of AudioContent.h. Every
+// variant holds the built-in resources file "vexel default resources" (BuiltinResourcesContent.h).
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -54,7 +55,7 @@
 
 namespace
 {
-    enum Variant { kFullData, kScripted, kNoManagers, kWrongClass, kNoPreload, kLifetime, kScriptFields, kDriven, kLevels, kPhysics };
+    enum Variant { kFullData, kScripted, kNoManagers, kWrongClass, kNoPreload, kLifetime, kScriptFields, kDriven, kLevels, kPhysics, kAudio };
 
     // The global managers written, by slot; slots whose class this build lacks stay empty.
     const int kWrittenSlots[] = {kPlayerSettings, kInputManager, kTagManager, kMonoManager, kGraphicsSettings, kTimeManager,
@@ -157,6 +158,8 @@ namespace
                 FillScriptManager(*manager, m_Variant == kScripted);
             if (manager != nullptr && m_Variant == kLifetime)
                 m_Lifetime.FillManager(*manager);
+            if (manager != nullptr && m_Variant == kAudio)
+                AudioContent::FillManager(*manager);
             return manager;
         }
 
@@ -204,12 +207,12 @@ namespace
             NamedObject* text = static_cast<NamedObject*>(Keep(NewObject(kClassID_TextAsset)));
             text->SetName("Readme");
             writer.AddObject(*text, 1);
-            if (m_Variant == kFullData)
+            if (m_Variant == kFullData || m_Variant == kAudio)
             {
-                if (!m_Audio.WriteResource(m_Folder))
+                if (!m_Audio.WriteResource(m_Folder, m_Variant == kAudio))
                     return false;
                 m_Audio.AddClips(writer, 2);
-                if (!m_Textures.AddTextures(writer, 4))
+                if (!m_Textures.AddTextures(writer, 2 + int64_t(m_Audio.GetClipCount())))
                     return false;
             }
             return Write(writer, "sharedassets0.assets");
@@ -290,6 +293,8 @@ namespace
                 return false;
             if (m_Variant == kPhysics && !AddPhysicsTestScene(levelObjects, m_Roots))
                 return false;
+            if (m_Variant == kAudio && !m_Audio.AddToFirstLevel(levelObjects, m_Roots))
+                return false;
             return WriteScene(levelObjects, "level0");
         }
 
@@ -320,7 +325,7 @@ namespace
     {
         static const struct { const char* name; Variant variant; } kVariants[] = {
             {"full", kFullData}, {"scripted", kScripted}, {"no-managers", kNoManagers}, {"wrong-class", kWrongClass}, {"no-preload", kNoPreload},
-            {"lifetime", kLifetime}, {"script-fields", kScriptFields}, {"driven", kDriven}, {"levels", kLevels}, {"physics", kPhysics}};
+            {"lifetime", kLifetime}, {"script-fields", kScriptFields}, {"driven", kDriven}, {"levels", kLevels}, {"physics", kPhysics}, {"audio", kAudio}};
         for (const auto& entry : kVariants)
             if (std::strcmp(text, entry.name) == 0)
             {
@@ -336,7 +341,7 @@ int main(int argc, char** argv)
     Variant variant = kFullData;
     if (argc < 2 || argc > 3 || (argc == 3 && !ParseVariant(argv[2], variant)))
     {
-        std::fprintf(stderr, "usage: %s <output folder> [full|scripted|no-managers|wrong-class|no-preload|lifetime|script-fields|driven|levels|physics]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <output folder> [full|scripted|no-managers|wrong-class|no-preload|lifetime|script-fields|driven|levels|physics|audio]\n", argv[0]);
         return 2;
     }
     RuntimeInitialize();

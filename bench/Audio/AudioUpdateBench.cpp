@@ -18,10 +18,14 @@
 #include "Runtime/Serialization/Transfer/ObjectTransfers.h"
 #include "Tools/SoundBankWriter/SoundBankWriter.h"
 
+// The bench's sound bank, written by main.
+extern const char* const kAudioBenchBankPath;
+const char* const kAudioBenchBankPath = "/tmp/vexel-audio-bench.bank";
+
 namespace
 {
+    const char* const kBankPath = kAudioBenchBankPath;
     const int kChannels = 64;
-    const char* const kBankPath = "/tmp/vexel-audio-bench.bank";
 
     void SetUpKit(AudioKit::System* system) { system->setVolumeRamp(false); }
 

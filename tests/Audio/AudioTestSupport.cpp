@@ -4,7 +4,18 @@
 #include <ftw.h>
 #include <mutex>
 #include <unistd.h>
+#include "Platform/ManagedRuntime/ManagedRuntime.h"
 #include "Runtime/Audio/AudioClassList.h"
+#include "Runtime/Audio/AudioModule.h"
+#include "Runtime/Objects/Modules/ModuleCallbacks.h"
+#include "Runtime/Audio/AudioScriptBindings.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/ScriptingAPI/CommonScriptingClasses.h"
+#include "Runtime/Mono/ScriptingAPI/InternalCallRegistration.h"
+#include "Runtime/Mono/ScriptingAPI/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptingAPI/ScriptingManager.h"
+#include "ScriptApi/EngineScriptImage.h"
 #include "Runtime/Foundation/Logging/LogMessageCallbacks.h"
 #include "Runtime/Foundation/StaticCallbacks/StaticCallbackRegistry.h"
 #include "Runtime/Foundation/Threads/CurrentThread.h"
@@ -20,6 +31,12 @@ namespace AudioTest
         std::mutex s_LogMutex;
         std::vector<LoggedMessage> s_Log;
         AudioKit::TestControls s_NextControls;
+
+        std::vector<ManagedImage*>& TestImages()
+        {
+            static std::vector<ManagedImage*> images;
+            return images;
+        }
 
         void CaptureMessage(const std::string& message, const std::string&, LogType type, bool)
         {
@@ -41,19 +58,54 @@ namespace AudioTest
                 CurrentThread::RecordAsMainThread();
                 StaticCallbackRegistry::RunInitCallbacks();
                 RegisterObjectClassesWithTransfers();
+                RegisterMonoBehaviourClasses();
                 VEXEL_AUDIO_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
                 Object::InitializeAllClasses();
+                Object::CallInitializeClassCallbacks();
+                Object::CallPostInitializeClassCallbacks();
                 ManagerTable::InitializeClassIDs(GetManagerTable());
+                RegisterMonoScriptClasses();
+                // The engine's script assembly with the tests' scripts, and the audio calls.
+                RegisterEngineScriptImage();
+                for (ManagedImage* image : TestImages())
+                    RegisterManagedImage(image);
+                ASSERT_TRUE(ManagedRuntimeStart(VEXEL_MANAGED_METADATA_FILE));
+                std::vector<ManagedImage*> images = {GetImageByName("VexelEngine.dll")};
+                images.insert(images.end(), TestImages().begin(), TestImages().end());
+                ScriptingSetAssemblyImages(images.data(), static_cast<int>(images.size()));
+                InstallScriptingWrapperHooks();
+                GetCommonScriptingClasses();
+                FillBuiltinScriptingClasses();
+                GetScriptingManager().RebuildClassIDToScriptingClass();
+                RegisterAllInternalCalls();
+                RegisterAudioInternalCalls();
+                // The module's interface, through which script components reach their filters.
+                RegisterAudioModule(m_Modules);
+                m_Modules.moduleStart.Invoke();
                 GetLogMessageCallbacks().Register(&CaptureMessage);
                 AudioManager::SetKitOutput(AudioKit::kOutputCapture);
                 AudioManager::SetKitSetUp(&SetUpKit);
             }
+            void TearDown() override
+            {
+                m_Modules.moduleStop.Invoke();
+                ManagedRuntimeShutdown();
+            }
+
+        private:
+            EngineModuleCallbacks m_Modules;
         };
 
         testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new AudioTestEnvironment);
     }
 
     AudioKit::TestControls& NextKitControls() { return s_NextControls; }
+
+    bool AddAudioTestImage(ManagedImage* image)
+    {
+        TestImages().push_back(image);
+        return true;
+    }
 
     const std::vector<LoggedMessage>& Log() { return s_Log; }
     void ClearLog()

@@ -1,6 +1,7 @@
 // Shared fixture of the audio module tests: an AudioManager in slot 3 whose kit mixes into the
 // capture output at 48 kHz in blocks of 256 frames (the same rate and block in its settings, so
-// the configuration path runs), with ramps off; bank files in a temporary folder; captured log.
+// the configuration path runs), with ramps off; bank files in a temporary folder; captured log; the
+// engine's script assembly with the tests' script classes on the managed runtime.
 #pragma once
 #include <gtest/gtest.h>
 #include <string>
@@ -10,10 +11,16 @@
 #include "Runtime/Audio/SoundManager.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 
+struct ManagedImage;
+
 namespace AudioTest
 {
     const int kRate = 48000;
     const int kBlock = 256;
+
+    // A test image of script classes, registered with the engine's script assembly before the
+    // managed runtime starts. Call at static initialisation.
+    bool AddAudioTestImage(ManagedImage* image);
 
     // Faults set on the next kit system the manager creates.
     AudioKit::TestControls& NextKitControls();

@@ -63,17 +63,17 @@ public:
 
     explicit AnimationCurveTpl(MemoryLabel label = kMemAnimation);
 
-    // Version 2: "m_Curve" (the keys), "m_PreInfinity", "m_PostInfinity", "m_RotationOrder". The
-    // caches are not stored; reading invalidates them.
+    // Version 2: "m_Curve" (the keys), "m_PreInfinity", "m_PostInfinity", "m_RotationOrder", each
+    // hidden (meta flag 0x1). The caches are not stored; reading invalidates them.
     static const char* GetTypeString() { return "AnimationCurve"; }
     template<class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
         transfer.SetVersion(2);
-        transfer.Transfer(m_Curve, "m_Curve");
-        transfer.Transfer(m_PreInfinity, "m_PreInfinity");
-        transfer.Transfer(m_PostInfinity, "m_PostInfinity");
-        transfer.Transfer(m_RotationOrder, "m_RotationOrder");
+        transfer.Transfer(m_Curve, "m_Curve", TransferFunction::kMetaHidden);
+        transfer.Transfer(m_PreInfinity, "m_PreInfinity", TransferFunction::kMetaHidden);
+        transfer.Transfer(m_PostInfinity, "m_PostInfinity", TransferFunction::kMetaHidden);
+        transfer.Transfer(m_RotationOrder, "m_RotationOrder", TransferFunction::kMetaHidden);
         if constexpr (TransferFunction::IsReading())
             InvalidateCache();
     }

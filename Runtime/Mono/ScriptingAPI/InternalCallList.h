@@ -81,6 +81,26 @@
     X(AsyncOperation_set_priority, "VexelEngine.AsyncOperation::set_priority(System.Int32)", void (*)(AsyncOperation_Instance* self, int32_t value)) \
     X(AsyncOperation_get_allowSceneActivation, "VexelEngine.AsyncOperation::get_allowSceneActivation()", ManagedBool (*)(AsyncOperation_Instance* self)) \
     X(AsyncOperation_set_allowSceneActivation, "VexelEngine.AsyncOperation::set_allowSceneActivation(System.Boolean)", void (*)(AsyncOperation_Instance* self, ManagedBool value)) \
+    X(AudioClip_get_length, "VexelEngine.AudioClip::get_length()", float (*)(AudioClip_Instance* self)) \
+    X(AudioListener_set_volume, "VexelEngine.AudioListener::set_volume(System.Single)", void (*)(float value)) \
+    X(AudioListener_set_pause, "VexelEngine.AudioListener::set_pause(System.Boolean)", void (*)(ManagedBool value)) \
+    X(AudioSettings_get_speakerMode, "VexelEngine.AudioSettings::get_speakerMode()", int32_t (*)()) \
+    X(AudioSource_get_volume, "VexelEngine.AudioSource::get_volume()", float (*)(AudioSource_Instance* self)) \
+    X(AudioSource_set_volume, "VexelEngine.AudioSource::set_volume(System.Single)", void (*)(AudioSource_Instance* self, float value)) \
+    X(AudioSource_set_pitch, "VexelEngine.AudioSource::set_pitch(System.Single)", void (*)(AudioSource_Instance* self, float value)) \
+    X(AudioSource_get_clip, "VexelEngine.AudioSource::get_clip()", AudioClip_Instance* (*)(AudioSource_Instance* self)) \
+    X(AudioSource_set_clip, "VexelEngine.AudioSource::set_clip(VexelEngine.AudioClip)", void (*)(AudioSource_Instance* self, AudioClip_Instance* value)) \
+    X(AudioSource_Play, "VexelEngine.AudioSource::Play(System.UInt64)", void (*)(AudioSource_Instance* self, uint64_t delay)) \
+    X(AudioSource_Stop, "VexelEngine.AudioSource::Stop()", void (*)(AudioSource_Instance* self)) \
+    X(AudioSource_get_isPlaying, "VexelEngine.AudioSource::get_isPlaying()", ManagedBool (*)(AudioSource_Instance* self)) \
+    X(AudioSource_PlayOneShot, "VexelEngine.AudioSource::PlayOneShot(VexelEngine.AudioClip,System.Single)", void (*)(AudioSource_Instance* self, AudioClip_Instance* clip, float volumeScale)) \
+    X(AudioSource_set_loop, "VexelEngine.AudioSource::set_loop(System.Boolean)", void (*)(AudioSource_Instance* self, ManagedBool value)) \
+    X(AudioSource_set_ignoreListenerVolume, "VexelEngine.AudioSource::set_ignoreListenerVolume(System.Boolean)", void (*)(AudioSource_Instance* self, ManagedBool value)) \
+    X(AudioSource_set_spatialBlend, "VexelEngine.AudioSource::set_spatialBlend(System.Single)", void (*)(AudioSource_Instance* self, float value)) \
+    X(AudioSource_set_dopplerLevel, "VexelEngine.AudioSource::set_dopplerLevel(System.Single)", void (*)(AudioSource_Instance* self, float value)) \
+    X(AudioSource_set_priority, "VexelEngine.AudioSource::set_priority(System.Int32)", void (*)(AudioSource_Instance* self, int32_t value)) \
+    X(AudioSource_set_minDistance, "VexelEngine.AudioSource::set_minDistance(System.Single)", void (*)(AudioSource_Instance* self, float value)) \
+    X(AudioSource_set_maxDistance, "VexelEngine.AudioSource::set_maxDistance(System.Single)", void (*)(AudioSource_Instance* self, float value)) \
     X(Behaviour_get_enabled, "VexelEngine.Behaviour::get_enabled()", ManagedBool (*)(Behaviour_Instance* self)) \
     X(Behaviour_set_enabled, "VexelEngine.Behaviour::set_enabled(System.Boolean)", void (*)(Behaviour_Instance* self, ManagedBool value)) \
     /* VexelEngine.BoxCollider, VexelEngine.CapsuleCollider, VexelEngine.CharacterController, VexelEngine.Collider: the 3D physics components */ \
@@ -608,6 +628,31 @@
     X(Texture_INTERNAL_get_texelSize, TextureBindings::GetTexelSize) \
     X(Texture2D_Internal_Create, TextureBindings::Internal_Create) \
     X(Texture2D_Apply, TextureBindings::Apply)
+
+// Binding rows whose engine functions live in the audio library (above the scripting layer):
+// RegisterAudioInternalCalls (Runtime/Audio/AudioScriptBindings.h) registers them; the player runs
+// it at start-up.
+#define VEXEL_AUDIO_INTERNAL_CALL_BINDINGS(X) \
+    X(AudioClip_get_length, AudioClipScriptBindings::get_length) \
+    X(AudioListener_set_volume, AudioListenerScriptBindings::set_volume) \
+    X(AudioListener_set_pause, AudioListenerScriptBindings::set_pause) \
+    X(AudioSettings_get_speakerMode, AudioSettingsScriptBindings::get_speakerMode) \
+    X(AudioSource_get_volume, AudioSourceScriptBindings::get_volume) \
+    X(AudioSource_set_volume, AudioSourceScriptBindings::set_volume) \
+    X(AudioSource_set_pitch, AudioSourceScriptBindings::set_pitch) \
+    X(AudioSource_get_clip, AudioSourceScriptBindings::get_clip) \
+    X(AudioSource_set_clip, AudioSourceScriptBindings::set_clip) \
+    X(AudioSource_Play, AudioSourceScriptBindings::Play) \
+    X(AudioSource_Stop, AudioSourceScriptBindings::Stop) \
+    X(AudioSource_get_isPlaying, AudioSourceScriptBindings::get_isPlaying) \
+    X(AudioSource_PlayOneShot, AudioSourceScriptBindings::PlayOneShot) \
+    X(AudioSource_set_loop, AudioSourceScriptBindings::set_loop) \
+    X(AudioSource_set_ignoreListenerVolume, AudioSourceScriptBindings::set_ignoreListenerVolume) \
+    X(AudioSource_set_spatialBlend, AudioSourceScriptBindings::set_spatialBlend) \
+    X(AudioSource_set_dopplerLevel, AudioSourceScriptBindings::set_dopplerLevel) \
+    X(AudioSource_set_priority, AudioSourceScriptBindings::set_priority) \
+    X(AudioSource_set_minDistance, AudioSourceScriptBindings::set_minDistance) \
+    X(AudioSource_set_maxDistance, AudioSourceScriptBindings::set_maxDistance)
 
 // Every row without an engine function yet, in list order, with what brings it: each row is either
 // bound (in one binding list) or here.

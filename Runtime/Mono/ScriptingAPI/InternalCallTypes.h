@@ -6,6 +6,8 @@
 namespace VexelEngine
 {
     struct AsyncOperation_Instance;
+    struct AudioClip_Instance;
+    struct AudioSource_Instance;
     struct Behaviour_Instance;
     struct Bounds;
     struct BoxCollider_Instance;

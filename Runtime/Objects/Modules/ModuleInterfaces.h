@@ -3,7 +3,10 @@
 #pragma once
 #include <cstdint>
 #include <vector>
+#include "Runtime/Foundation/Math/Vector3.h"
 
+class Component;
+class MonoBehaviour;
 class Mesh;
 class GameObject;
 struct Ray;
@@ -49,6 +52,9 @@ public:
     virtual void* CreateCookedShape(Mesh* mesh, CookedShapeKind kind, const Matrix4x4f& transform, uint32_t flags) = 0;
     virtual void ReleaseTriangleMeshShape(void* shape) = 0;
     virtual void ReleaseConvexShape(void* shape) = 0;
+    // The linear velocity of a Rigidbody component (the audio source's velocity under one); zero
+    // until the physics module answers it.
+    virtual Vector3f GetRigidbodyVelocity(Component& rigidbody) { (void)rigidbody; return Vector3f(0, 0, 0); }
 };
 
 class ITextRendering
@@ -75,11 +81,21 @@ class IAudio
 {
 public:
     virtual ~IAudio() {}
+    // The listener pause (scripts) and the application pause (the player's pause and focus path).
+    virtual void SetPause(bool paused) { (void)paused; }
     virtual void SetApplicationPause(bool paused) = 0;
     virtual void FixedUpdate() = 0;
     virtual void Update() = 0;
     virtual void BroadcastQuit() = 0;
     virtual void BroadcastEndOfFrame() = 0;
+    // A single-mode scene load is unloading everything.
+    virtual void BroadcastSceneLoad() {}
+    // Script components whose class reads audio: the filter's effect is made on first use,
+    // bypassed while the component is disabled and released when the component goes.
+    virtual void* GetFilterDSP(MonoBehaviour& behaviour) { (void)behaviour; return nullptr; }
+    virtual void* GetDSPOfFilter(MonoBehaviour& behaviour) { (void)behaviour; return nullptr; }
+    virtual int SetDSPBypass(void* dsp, bool bypass) { (void)dsp; (void)bypass; return 0; }
+    virtual void DestroyAudioCustomFilter(MonoBehaviour& behaviour) { (void)behaviour; }
 };
 
 class IParticleSystem

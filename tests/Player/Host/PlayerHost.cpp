@@ -9,9 +9,9 @@
 // "cleanup-first" (shutdown before any manager exists), "lifetime" (LifetimeScenario.h, on the
 // "lifetime" data), "messages" and "level-loaded" (MessageScenario.h), "script-fields"
 // (ScriptFieldScenario.h, on the "script-fields" data), "upload" (UploadScenario.h), "physics"
-// (PhysicsScenario.h, on the "physics" data). Like the shell, a failed
-// start-up ends
-// the process with status 1. Checks print "FAIL: ..." and end with status 3; success is 0.
+// (PhysicsScenario.h, on the "physics" data), "audio" (AudioScenario.h, on the "audio" data). Like
+// the shell, a failed start-up ends the process with status 1. Checks print "FAIL: ..." and end
+// with status 3; success is 0.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -61,6 +61,7 @@
 #include "Runtime/Serialization/FileSystem/FileUtilities.h"
 #include "Runtime/Serialization/Persistent/PersistentManager.h"
 #include "Runtime/Serialization/SceneManager/RuntimeSceneManager.h"
+#include "tests/Player/Host/AudioScenario.h"
 #include "tests/Player/Host/LifetimeScenario.h"
 #include "tests/Player/Host/MessageScenario.h"
 #include "tests/Player/Host/PhysicsScenario.h"
@@ -523,7 +524,7 @@ int main(int argc, char** argv)
 {
     if (argc != 3)
     {
-        std::fprintf(stderr, "usage: %s <run|clean|startup|pause|cleanup-first|lifetime|messages|level-loaded|upload|physics> <data folder>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <run|clean|startup|pause|cleanup-first|lifetime|messages|level-loaded|upload|physics|audio> <data folder>\n", argv[0]);
         return 2;
     }
     const std::string scenario = argv[1];
@@ -553,7 +554,7 @@ int main(int argc, char** argv)
     else if (scenario == "cleanup-first")
         status = CleanupFirstScenario();
     else if (scenario == "lifetime" || scenario == "messages" || scenario == "level-loaded" || scenario == "script-fields" ||
-             scenario == "upload" || scenario == "physics")
+             scenario == "upload" || scenario == "physics" || scenario == "audio")
     {
         const PlayerHostServices services = {&StartPlayer, &StopPlayer, &RunFrame, &FindGameObject, &Check};
         if (scenario == "lifetime")
@@ -564,6 +565,8 @@ int main(int argc, char** argv)
             status = UploadScenario(data, services);
         else if (scenario == "physics")
             status = PhysicsScenario(data, services);
+        else if (scenario == "audio")
+            status = AudioScenario(data, services);
         else
             status = scenario == "messages" ? MessageScenario(data, services) : LevelLoadedScenario(data, services);
         status = status == 0 && s_Failures != 0 ? 3 : status;

@@ -203,8 +203,8 @@ namespace
             matrix,
             "Base:SphericalHarmonicsL2(" + Names("sh", 27, "float", true) + ")",
             gradient,
-            "Base:AnimationCurve v2(m_Curve:vector(Array:Array(size:int,data:Keyframe(time:float,value:float,inSlope:float,outSlope:float))),"
-            "m_PreInfinity:int,m_PostInfinity:int,m_RotationOrder:int)",
+            "Base:AnimationCurve v2(m_Curve:vector[1](Array:Array(size:int,data:Keyframe(time:float,value:float,inSlope:float,outSlope:float))),"
+            "m_PreInfinity:int[1],m_PostInfinity:int[1],m_RotationOrder:int[1])",
             "Base:RectOffset(m_Left:int,m_Right:int,m_Top:int,m_Bottom:int)",
         };
         for (size_t i = 0; i < std::size(cases); ++i)
