@@ -6,6 +6,7 @@
 #include "Runtime/Camera/GraphicsSettingsTransfer.h"
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Camera/QualitySettingsTransfer.h"
+#include "Runtime/Graphics/Mesh/MeshTransfer.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
@@ -22,6 +23,7 @@
     CLASS(GraphicsSettings, &GraphicsSettings::InitializeClass, nullptr, &GraphicsSettings::CleanupClass)  \
     CLASS(QualitySettings, nullptr, nullptr, nullptr)                                                      \
     CLASS(Camera, &Camera::InitializeClass, nullptr, nullptr)                                              \
+    CLASS(Mesh, nullptr, nullptr, nullptr)                                                                 \
     VEXEL_AUDIO_CLASS_LIST(CLASS)                                                                          \
     CLASS(TextAsset, nullptr, nullptr, nullptr)                                                            \
     CLASS(MonoScript, nullptr, nullptr, nullptr)                                                           \

@@ -9,6 +9,7 @@
 #include "Runtime/Foundation/Utilities/EngineVersion.h"
 #include "Runtime/Foundation/Utilities/PathUtilities.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
+#include "Runtime/Graphics/Mesh/MeshInternalCalls.h"
 #include "Runtime/Mono/ScriptAssetLiveness.h"
 #include "Runtime/Mono/ScriptInitializeOnLoad.h"
 #include "Runtime/Mono/ScriptDrivenProperties.h"
@@ -115,6 +116,7 @@ bool InitializeEngine()
     InstallScriptDrivenProperties();
     // The internal calls whose engine side lies above the scripting layer.
     RegisterCameraInternalCalls();
+    RegisterMeshInternalCalls();
     return true;
 }
 
