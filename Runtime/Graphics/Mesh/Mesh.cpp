@@ -176,7 +176,7 @@ void Mesh::AddRendererUser(MeshRendererUser& user)
 
 void Mesh::NotifyUsers(int message)
 {
-    if (message < 0)
+    if (m_ObjectUsers.next == &m_ObjectUsers || message < 0 || message >= GetMessageCount())
         return;
     const MessageIdentifier& identifier = GetMessageByID(message);
     for (ListNode<Object>* node = m_ObjectUsers.next; node != &m_ObjectUsers;)

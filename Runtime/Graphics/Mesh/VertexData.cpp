@@ -3,6 +3,7 @@
 #include <cmath>
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"
+#include "Runtime/GraphicsDevice/ImageReference.h"
 
 const ChannelFormats kDefaultChannelFormats = {{kChannelFormatFloat, 3}, {kChannelFormatFloat, 3}, {kChannelFormatColor, 4},
                                                {kChannelFormatFloat, 2}, {kChannelFormatFloat, 2}, {kChannelFormatFloat, 2},
@@ -25,34 +26,6 @@ void FreeVertexDataBlock(void* block)
 {
     if (block != nullptr)
         VEXEL_FREE(kMemVertexData, block);
-}
-
-float HalfToFloat(uint16_t half)
-{
-    const uint32_t sign = uint32_t(half & 0x8000u) << 16;
-    uint32_t exponent = (half >> 10) & 0x1Fu;
-    uint32_t mantissa = half & 0x3FFu;
-    uint32_t bits;
-    if (exponent == 0x1F)
-        bits = sign | 0x7F800000u | (mantissa << 13); // infinities and NaNs
-    else if (exponent != 0)
-        bits = sign | ((exponent + 112) << 23) | (mantissa << 13);
-    else if (mantissa == 0)
-        bits = sign;
-    else
-    {
-        // Subnormal half: normalise into a single.
-        exponent = 113;
-        while ((mantissa & 0x400u) == 0)
-        {
-            mantissa <<= 1;
-            --exponent;
-        }
-        bits = sign | (exponent << 23) | ((mantissa & 0x3FFu) << 13);
-    }
-    float f;
-    std::memcpy(&f, &bits, 4);
-    return f;
 }
 
 namespace
@@ -94,6 +67,20 @@ int8_t FloatToSignedByte(float x)
     if (x > 1.0f)
         return 127;
     return int8_t(std::floor(x * 127.0f + 0.5f));
+}
+
+void WriteOne(uint32_t vertexCount, uint8_t* dst, uint32_t stride, uint8_t format)
+{
+    const float one = 1.0f;
+    const uint16_t halfOne = 0x3C00;
+    for (uint32_t v = 0; v < vertexCount; ++v, dst += stride)
+        switch (format)
+        {
+        case kChannelFormatFloat: std::memcpy(dst, &one, 4); break;
+        case kChannelFormatFloat16: std::memcpy(dst, &halfOne, 2); break;
+        case kChannelFormatColor: *dst = 255; break;
+        default: *dst = 127; break;
+        }
 }
 
 bool IsSupportedConversion(uint8_t from, uint8_t to)
@@ -147,6 +134,9 @@ void CopyChannels(uint32_t vertexCount, uint32_t channelMask, const ChannelInfo*
         if (s.format == d.format)
         {
             CopySameFormat(vertexCount, src, srcStride, s.GetBytes(), dst, dstStride, d.GetBytes());
+            // A position widened to four components is a point: its w is 1, as in a conversion.
+            if (c == kShaderChannelVertex && s.dimension < 4 && d.dimension == 4)
+                WriteOne(vertexCount, dst + 3 * GetChannelFormatSize(d.format), dstStride, d.format);
             continue;
         }
         if (!IsSupportedConversion(s.format, d.format))

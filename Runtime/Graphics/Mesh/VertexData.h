@@ -198,9 +198,6 @@ uint32_t BuildVertexChannelLayoutWithDefaults(uint32_t maskA, const ChannelForma
                                               const ChannelFormats formatsB, ChannelInfo* out);
 uint32_t ComputeChannelOffsets(uint32_t channelMask, const ChannelFormats formats, uint32_t* outOffsets);
 
-// Exact IEEE half to single conversion.
-float HalfToFloat(uint16_t half);
-
 // The serialized form of one channel entry.
 struct SerializedChannelInfo
 {
