@@ -16,7 +16,8 @@
 // "script-fields" those of its script-field scenario (ScriptFieldContent.h). "driven" is the
 // player data with a script of vexel-player's own script assembly on level0 (DrivenScriptContent.h).
 // The player data also holds the audio manager's settings and two clips in "sharedassets0.assets"
-// (path ids 2 and 3) over the sound banks of "sharedassets0.resource" (AudioContent.h).
+// (path ids 2 and 3) over the sound banks of "sharedassets0.resource" (AudioContent.h). Every
+// variant also writes the built-in resources file "vexel default resources" (BuiltinResourcesContent.h).
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -36,6 +37,7 @@
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Serialization/Preload/PreloadData.h"
 #include "Tools/ContentBuilder/AudioContent.h"
+#include "Tools/ContentBuilder/BuiltinResourcesContent.h"
 #include "Tools/ContentBuilder/DrivenScriptContent.h"
 #include "Tools/ContentBuilder/LifetimeContent.h"
 #include "Tools/ContentBuilder/ScriptFieldContent.h"
@@ -97,7 +99,8 @@ namespace
                 return false;
             if (m_Variant == kDriven && (m_Script = Keep(MakeDrivenScript())) == nullptr)
                 return false;
-            return (m_Variant == kNoManagers || WriteGlobalManagers()) && WriteGlobalManagerAssets() && WriteSharedAssets() && WriteFirstLevel() &&
+            return (m_Variant == kNoManagers || WriteGlobalManagers()) && WriteGlobalManagerAssets() && WriteSharedAssets() &&
+                   WriteBuiltinResources(m_Folder, m_Identifiers) && WriteFirstLevel() &&
                    (m_Listener == nullptr || WriteSecondLevel()) &&
                    (m_Variant != kLifetime || m_Lifetime.WriteSecondLevel(m_Folder, m_Roots));
         }

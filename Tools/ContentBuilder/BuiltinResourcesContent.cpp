@@ -1,0 +1,19 @@
+#include "Tools/ContentBuilder/BuiltinResourcesContent.h"
+#include <cstdio>
+#include "Runtime/Foundation/Utilities/PathUtilities.h"
+#include "Tools/ContentBuilder/MeshContent.h"
+#include "Tools/SerializedFileWriter/ContentIdentifiers.h"
+#include "Tools/SerializedFileWriter/SerializedFileWriter.h"
+
+bool WriteBuiltinResources(const std::string& folder, ContentIdentifiers& identifiers)
+{
+    const char kName[] = "vexel default resources";
+    SerializedFileWriter writer(identifiers, kName, true);
+    AddBuiltinMeshes(writer);
+    const std::string path = JoinPath(folder, kName);
+    const bool written = writer.WriteToFile(path.c_str());
+    ReleaseBuiltinMeshes();
+    if (!written)
+        std::fprintf(stderr, "vexel_content_builder: could not write %s\n", path.c_str());
+    return written;
+}
