@@ -12,11 +12,21 @@ class BitWriter
 {
 public:
     explicit BitWriter(std::vector<uint8_t>& data) : m_Data(data) {}
+    // Values straddle bytes: the bits go in a few bytes at a time, least significant first.
     void Write(uint32_t value, int bits)
     {
-        for (int i = 0; i < bits; ++i, ++m_Bit)
-            if ((value >> i) & 1u)
-                m_Data[m_Bit >> 3] |= uint8_t(1u << (m_Bit & 7));
+        uint64_t v = bits >= 32 ? value : (value & ((1u << bits) - 1u));
+        int left = bits;
+        while (left > 0)
+        {
+            const size_t byte = m_Bit >> 3;
+            const int shift = int(m_Bit & 7);
+            const int take = std::min(left, 8 - shift);
+            m_Data[byte] |= uint8_t((v & ((1u << take) - 1u)) << shift);
+            v >>= take;
+            left -= take;
+            m_Bit += size_t(take);
+        }
     }
 
 private:
@@ -28,16 +38,25 @@ class BitReader
 {
 public:
     BitReader(const std::vector<uint8_t>& data, uint64_t startBit) : m_Data(data), m_Bit(startBit) {}
+    // Up to 32 bits from the five bytes that hold them; bytes past the end read as 0.
     uint32_t Read(int bits)
     {
-        uint32_t value = 0;
-        for (int i = 0; i < bits; ++i, ++m_Bit)
+        if (bits <= 0)
+            return 0;
+        const uint64_t byte = m_Bit >> 3;
+        const int shift = int(m_Bit & 7);
+        uint64_t word = 0;
+        if (byte + 8 <= m_Data.size())
+            std::memcpy(&word, m_Data.data() + byte, 8); // the stream is little-endian, as is this machine
+        else if (byte < m_Data.size())
         {
-            const uint64_t byte = m_Bit >> 3;
-            if (byte < m_Data.size() && ((m_Data[byte] >> (m_Bit & 7)) & 1u))
-                value |= 1u << i;
+            const size_t available = std::min<size_t>(5, m_Data.size() - size_t(byte));
+            for (size_t i = 0; i < available; ++i)
+                word |= uint64_t(m_Data[size_t(byte) + i]) << (8 * i);
         }
-        return value;
+        m_Bit += uint64_t(bits);
+        const uint64_t mask = bits >= 32 ? 0xFFFFFFFFull : ((1ull << bits) - 1ull);
+        return uint32_t((word >> shift) & mask);
     }
 
 private:
