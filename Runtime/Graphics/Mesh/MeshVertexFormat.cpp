@@ -49,6 +49,11 @@ uint32_t MeshVertexFormat::GetStreamCount() const
 
 VertexDeclaration* MeshVertexFormat::GetVertexDeclaration(GfxDevice& device, uint32_t wantedChannels, const MeshVertexFormat* second)
 {
+    if (m_Device != &device)
+    {
+        m_Declarations.clear();
+        m_Device = &device;
+    }
     wantedChannels &= m_ChannelMask | AlwaysBoundChannels() | kVertexTexCoordChannelMask;
     const uint64_t key = uint64_t(wantedChannels) | (second != nullptr ? uint64_t(second->m_Id) << 32 : 0);
     auto it = std::lower_bound(m_Declarations.begin(), m_Declarations.end(), key,
@@ -109,6 +114,12 @@ MeshVertexFormatManager::~MeshVertexFormatManager()
 {
     for (auto& entry : m_Formats)
         VEXEL_DELETE(entry.second, kMemVertexData);
+}
+
+void MeshVertexFormatManager::ClearDeclarationCaches()
+{
+    for (auto& entry : m_Formats)
+        entry.second->ClearDeclarations();
 }
 
 MeshVertexFormat* MeshVertexFormatManager::GetMeshVertexFormat(const VertexChannelLayout& layout)

@@ -26,12 +26,19 @@ public:
     // this format's when given; cached per (wanted, second format id).
     VertexDeclaration* GetVertexDeclaration(GfxDevice& device, uint32_t wantedChannels, const MeshVertexFormat* second = nullptr);
     size_t GetCachedDeclarationCount() const { return m_Declarations.size(); }
+    // Declarations belong to the device that made them.
+    void ClearDeclarations()
+    {
+        m_Declarations.clear();
+        m_Device = nullptr;
+    }
 
 private:
     VertexDeclaration* CreateVertexDeclaration(GfxDevice& device, uint32_t wanted, const MeshVertexFormat* second) const;
 
     uint32_t m_Id;
     uint32_t m_ChannelMask;
+    GfxDevice* m_Device = nullptr; // the device of the cached declarations
     VertexChannelLayout m_Layout;
     std::vector<std::pair<uint64_t, VertexDeclaration*>> m_Declarations; // sorted by key
 };
@@ -49,6 +56,8 @@ public:
     // The one-stream layout of the mask in the default channel formats.
     MeshVertexFormat* GetMeshVertexFormatForChannels(uint32_t channelMask);
     size_t GetFormatCount() const { return m_Formats.size(); }
+    // Forgets every cached declaration: for a process that destroys its device and makes another.
+    void ClearDeclarationCaches();
 
 private:
     std::map<VertexChannelLayout, MeshVertexFormat*> m_Formats;

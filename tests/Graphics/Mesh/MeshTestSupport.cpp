@@ -1,6 +1,7 @@
 #include "tests/Graphics/Mesh/MeshTestSupport.h"
 #include "Runtime/Foundation/StaticCallbacks/StaticCallbackRegistry.h"
 #include "Runtime/Foundation/Threads/CurrentThread.h"
+#include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
 #include "Runtime/Serialization/Transfer/TypeTreeMatchReader.h"
 #include "tests/Common/ObjectClassRegistration.h"
 
@@ -110,6 +111,7 @@ namespace MeshTest
 
     UploadRecordingDevice::~UploadRecordingDevice()
     {
+        GetMeshVertexFormatManager().ClearDeclarationCaches();
         for (auto& entry : declarations)
             delete entry.second;
     }
