@@ -12,6 +12,7 @@
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "Platform/ManagedRuntime/CompiledCode.h"
 #include "Runtime/Camera/CameraInternalCalls.h"
+#include "Runtime/Graphics/Mesh/MeshInternalCalls.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCallRegistration.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingBridge.h"
@@ -89,7 +90,8 @@ namespace
 #undef VEXEL_LISTED_ROW
 
 #define VEXEL_ROW_NAME(Id, ...) std::string(Id::kSignature),
-    const std::set<std::string> kBound = {VEXEL_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME) VEXEL_CAMERA_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)};
+    const std::set<std::string> kBound = {VEXEL_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME) VEXEL_CAMERA_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)
+                                           VEXEL_MESH_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)};
     const std::set<std::string> kWaiting = {VEXEL_INTERNAL_CALLS_WAITING(VEXEL_ROW_NAME)};
 #undef VEXEL_ROW_NAME
 
@@ -98,6 +100,7 @@ namespace
     {
         RegisterAllInternalCalls();
         RegisterCameraInternalCalls();
+        RegisterMeshInternalCalls();
     }
 
     const ListedRow* FindRow(const std::string& name)
