@@ -10,6 +10,8 @@
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/Objects/GameObjects/Component.h"
+#include "Runtime/Objects/Managers/ManagerTable.h"
+#include "Runtime/Serialization/Transfer/TransferUtility.h"
 #include "Runtime/Objects/Messages/MessageHandler.h"
 #include "Runtime/Objects/Messages/MessageIdentifier.h"
 
@@ -817,4 +819,33 @@ bool Mesh::ValidateLoadedData(const SharedMeshData& data, const char* meshName)
         return true;
     ErrorString(FormatString("Corrupt mesh '%s': %s; the mesh keeps its previous data", meshName, fault).c_str());
     return false;
+}
+
+Mesh* Mesh::GetInstantiatedMesh(Mesh* mesh, Object& owner)
+{
+    if (mesh != nullptr && mesh->m_InstanceOwner == owner.GetInstanceID())
+        return mesh;
+    if (!IsWorldPlaying)
+        ErrorStringObject("Instantiating mesh due to calling MeshFilter.mesh during edit mode. This will leak meshes. Please use MeshFilter.sharedMesh instead.",
+                          owner.GetInstanceID());
+    if (mesh != nullptr && mesh->GetVertexCount() != 0)
+    {
+        Mesh* instance = static_cast<Mesh*>(Object::Produce(kClassID, 0, kMemBaseObject, kRegisterLocking));
+        if (instance == nullptr)
+            return nullptr;
+        // A serialized copy (cloning) carries the exact data even of a compressed mesh.
+        CopySerializedData(*mesh, *instance);
+        instance->SetName((std::string(mesh->GetName()) + " Instance").c_str());
+        instance->m_InstanceOwner = owner.GetInstanceID();
+        return instance;
+    }
+    if (mesh == nullptr)
+        mesh = static_cast<Mesh*>(Object::Produce(kClassID, 0, kMemBaseObject, kRegisterLocking));
+    if (mesh == nullptr)
+        return nullptr;
+    mesh->SetDefaultValues();
+    mesh->SetName(owner.GetName());
+    mesh->m_InstanceOwner = owner.GetInstanceID();
+    mesh->AwakeAfterLoad(4);
+    return mesh;
 }

@@ -253,6 +253,9 @@ public:
     void SetColorsInDeviceOrder(bool convert);
     void CopyTransformed(const Mesh& source, const Matrix4x4f& matrix);
     uint32_t GetInternalMeshID() const { return m_InternalMeshID; }
+    // The owner's own copy of mesh (the mesh filter's per-object mesh): mesh itself when the owner
+    // already has it, else a new mesh with mesh's serialized state, named after it.
+    static Mesh* GetInstantiatedMesh(Mesh* mesh, Object& owner);
 
     // Bind poses and bone weights.
     void SetBindPoses(const Matrix4x4f* poses, uint32_t count);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <vector>
+#include "Runtime/Objects/Managers/ManagerTable.h"
 #include "tests/Graphics/Mesh/MeshTestSupport.h"
 
 using MeshTest::CountErrors;
@@ -214,4 +215,25 @@ TEST(Mesh, CopyTransformedMovesPositionsAndTurnsNormals)
     std::vector<uint32_t> triangles;
     copy->GetTriangles(triangles, 0);
     EXPECT_EQ(triangles.size(), 6u);
+}
+
+TEST(Mesh, InstantiatedMeshIsOneCopyPerOwner)
+{
+    ScopedMesh source, owner;
+    MakeQuad(*source);
+    source->SetName("Hull");
+    owner->SetName("Ship");
+    const bool wasPlaying = IsWorldPlaying;
+    IsWorldPlaying = false;
+    LogCapture log;
+    Mesh* instance = Mesh::GetInstantiatedMesh(&*source, *owner);
+    ASSERT_NE(instance, &*source);
+    EXPECT_STREQ(instance->GetName(), "Hull Instance");
+    EXPECT_EQ(instance->GetVertexCount(), 4u);
+    EXPECT_EQ(Positions(*instance)[2].y, 1.0f);
+    EXPECT_EQ(Mesh::GetInstantiatedMesh(instance, *owner), instance);
+    // Outside play mode each new instance is reported.
+    EXPECT_EQ(CountErrors(log, "Instantiating mesh due to calling MeshFilter.mesh during edit mode."), 1);
+    IsWorldPlaying = wasPlaying;
+    Object::DeleteObject(instance);
 }
