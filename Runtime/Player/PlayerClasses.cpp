@@ -6,6 +6,7 @@
 #include "Runtime/Camera/GraphicsSettingsTransfer.h"
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Camera/QualitySettingsTransfer.h"
+#include "Runtime/Graphics/Mesh/MeshTransfer.h"
 #include "Runtime/Graphics/Texture/TextureClassList.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -24,6 +25,7 @@
     CLASS(QualitySettings, nullptr, nullptr, nullptr)                                                      \
     CLASS(Camera, &Camera::InitializeClass, nullptr, nullptr)                                              \
     VEXEL_TEXTURE_CLASS_LIST(CLASS)                                                                        \
+    CLASS(Mesh, nullptr, nullptr, nullptr)                                                                 \
     VEXEL_AUDIO_CLASS_LIST(CLASS)                                                                          \
     CLASS(TextAsset, nullptr, nullptr, nullptr)                                                            \
     CLASS(MonoScript, nullptr, nullptr, nullptr)                                                           \

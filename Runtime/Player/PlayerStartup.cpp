@@ -11,6 +11,7 @@
 #include "Runtime/Foundation/Utilities/EngineVersion.h"
 #include "Runtime/Foundation/Utilities/PathUtilities.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
+#include "Runtime/Graphics/Mesh/MeshInternalCalls.h"
 #include "Runtime/Mono/ScriptAssetLiveness.h"
 #include "Runtime/Mono/ScriptInitializeOnLoad.h"
 #include "Runtime/Mono/ScriptDrivenProperties.h"
@@ -155,6 +156,7 @@ bool InitializeEngine()
     SceneLoadHooks sceneHooks = GetSceneLoadHooks();
     sceneHooks.broadcastAudioSceneLoad = &BroadcastAudioSceneLoad;
     SetSceneLoadHooks(sceneHooks);
+    RegisterMeshInternalCalls();
     return true;
 }
 

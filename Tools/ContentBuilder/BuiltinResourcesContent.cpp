@@ -1,17 +1,22 @@
 #include "Tools/ContentBuilder/BuiltinResourcesContent.h"
 #include <cstdio>
 #include "Runtime/Foundation/Utilities/PathUtilities.h"
+#include "Tools/ContentBuilder/MeshContent.h"
 #include "Tools/ContentBuilder/ShaderContent.h"
+#include "Tools/SerializedFileWriter/ContentIdentifiers.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 
 bool WriteBuiltinResources(const std::string& folder, ContentIdentifiers& identifiers)
 {
-    SerializedFileWriter writer(identifiers, "vexel default resources", false);
+    const char kName[] = "vexel default resources";
+    SerializedFileWriter writer(identifiers, kName, false);
     if (!AddBuiltinShaders(writer))
         return false;
-    const std::string path = JoinPath(folder, "vexel default resources");
-    if (writer.WriteToFile(path.c_str()))
-        return true;
-    std::fprintf(stderr, "vexel_content_builder: could not write %s\n", path.c_str());
-    return false;
+    AddBuiltinMeshes(writer);
+    const std::string path = JoinPath(folder, kName);
+    const bool written = writer.WriteToFile(path.c_str());
+    ReleaseBuiltinMeshes();
+    if (!written)
+        std::fprintf(stderr, "vexel_content_builder: could not write %s\n", path.c_str());
+    return written;
 }

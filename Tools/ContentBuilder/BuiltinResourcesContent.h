@@ -1,5 +1,6 @@
-// The built-in resources file "vexel default resources" of the data folder, which the player
-// finds under "library/vexel default resources": the built-in shaders at their fixed path ids.
+// The built-in resources file "vexel default resources" in the data folder (the player remaps
+// "library/vexel default resources" to it): the built-in shaders and meshes at their fixed path
+// ids, without type trees.
 #pragma once
 #include <string>
 

@@ -16,6 +16,10 @@
 #if VEXEL_FUZZ_SHADER_SEEDS
 #include "Tools/ContentBuilder/ShaderContent.h"
 #endif
+#ifdef VEXEL_FUZZ_SEED_MESHES
+#include "Tools/ContentBuilder/MeshContent.h"
+#include "tests/fuzz/MeshFuzz.h"
+#endif
 
 namespace
 {
@@ -278,6 +282,31 @@ namespace
     }
 #endif
 
+#ifdef VEXEL_FUZZ_SEED_MESHES
+    // ---- Meshes: the content builder's built-in meshes, through every reader, plain and packed.
+
+    bool WriteMeshSeeds(const std::string& folder)
+    {
+        RegisterMeshFuzzClasses();
+        bool ok = true;
+        for (Mesh* mesh : {MakeBuiltinCubeMesh(), MakeBuiltinQuadMesh()})
+        {
+            if (mesh == nullptr)
+                return false;
+            const std::string name = mesh->GetName();
+            for (uint8_t mode = 0; mode < 4; ++mode)
+            {
+                // The swapped readers get the stream as it is: a valid start for mutation all the same.
+                ok = ok && Save(folder, name + "-" + std::to_string(mode), MeshFuzzSeed(*mesh, mode));
+            }
+            mesh->m_MeshCompression = 2;
+            ok = ok && Save(folder, name + "-packed", MeshFuzzSeed(*mesh, 0));
+            Object::DeleteObject(mesh);
+        }
+        return ok;
+    }
+#endif
+
     struct SeedTarget
     {
         const char* target;
@@ -290,6 +319,9 @@ namespace
         // archive in pieces of 16 then growing.
         {"archive_converter_fuzzer", [](const std::string& folder) { return WriteArchiveSeeds(folder, {0x00, 0x07, 0x90}); }},
         {"type_tree_fuzzer", WriteTypeTreeSeeds},
+#ifdef VEXEL_FUZZ_SEED_MESHES
+        {"mesh_reader_fuzzer", WriteMeshSeeds},
+#endif
         {"property_list_fuzzer", [](const std::string& folder) {
              return WriteTexts(folder, {
                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "

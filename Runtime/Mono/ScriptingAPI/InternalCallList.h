@@ -41,6 +41,12 @@
 #include "Runtime/Mono/ScriptBindings/TimeScriptBindings.h"
 #include "Runtime/Mono/ScriptBindings/TransformScriptBindings.h"
 
+// Script-side value types named only by the rows of libraries above the scripting layer.
+namespace VexelEngine
+{
+    struct Bounds;
+}
+
 #define VEXEL_INTERNAL_CALLS(X) \
     /* VexelEngine.AnimationCurve: the engine curve's life cycle and reads */ \
     X(AnimationCurve_Init, "VexelEngine.AnimationCurve::Init(VexelEngine.Keyframe[])", void (*)(ManagedObjectHeader* self, ManagedArray* keys)) \
@@ -189,6 +195,24 @@
     X(LayerMask_NameToLayer, "VexelEngine.LayerMask::NameToLayer(System.String)", int32_t (*)(ManagedString* layerName)) \
     X(Matrix4x4_INTERNAL_CALL_TRS, "VexelEngine.Matrix4x4::INTERNAL_CALL_TRS(VexelEngine.Vector3&,VexelEngine.Quaternion&,VexelEngine.Vector3&,VexelEngine.Matrix4x4&)", void (*)(Vector3* pos, Quaternion* q, Vector3* s, Matrix4x4* value)) \
     X(Matrix4x4_INTERNAL_CALL_Inverse, "VexelEngine.Matrix4x4::INTERNAL_CALL_Inverse(VexelEngine.Matrix4x4&,VexelEngine.Matrix4x4&)", void (*)(Matrix4x4* m, Matrix4x4* value)) \
+    /* VexelEngine.Mesh: the mesh asset's geometry */ \
+    X(Mesh_Internal_Create, "VexelEngine.Mesh::Internal_Create(VexelEngine.Mesh)", void (*)(ManagedObjectHeader* mono)) \
+    X(Mesh_Clear, "VexelEngine.Mesh::Clear(System.Boolean)", void (*)(ManagedObjectHeader* self, ManagedBool keepVertexLayout)) \
+    X(Mesh_get_vertices, "VexelEngine.Mesh::get_vertices()", ManagedArray* (*)(ManagedObjectHeader* self)) \
+    X(Mesh_set_vertices, "VexelEngine.Mesh::set_vertices(VexelEngine.Vector3[])", void (*)(ManagedObjectHeader* self, ManagedArray* value)) \
+    X(Mesh_get_normals, "VexelEngine.Mesh::get_normals()", ManagedArray* (*)(ManagedObjectHeader* self)) \
+    X(Mesh_set_normals, "VexelEngine.Mesh::set_normals(VexelEngine.Vector3[])", void (*)(ManagedObjectHeader* self, ManagedArray* value)) \
+    X(Mesh_set_tangents, "VexelEngine.Mesh::set_tangents(VexelEngine.Vector4[])", void (*)(ManagedObjectHeader* self, ManagedArray* value)) \
+    X(Mesh_set_uv, "VexelEngine.Mesh::set_uv(VexelEngine.Vector2[])", void (*)(ManagedObjectHeader* self, ManagedArray* value)) \
+    X(Mesh_set_uv2, "VexelEngine.Mesh::set_uv2(VexelEngine.Vector2[])", void (*)(ManagedObjectHeader* self, ManagedArray* value)) \
+    X(Mesh_INTERNAL_get_bounds, "VexelEngine.Mesh::INTERNAL_get_bounds(VexelEngine.Bounds&)", void (*)(ManagedObjectHeader* self, Bounds* value)) \
+    X(Mesh_set_colors32, "VexelEngine.Mesh::set_colors32(VexelEngine.Color32[])", void (*)(ManagedObjectHeader* self, ManagedArray* value)) \
+    X(Mesh_RecalculateBounds, "VexelEngine.Mesh::RecalculateBounds()", void (*)(ManagedObjectHeader* self)) \
+    X(Mesh_Optimize, "VexelEngine.Mesh::Optimize()", void (*)(ManagedObjectHeader* self)) \
+    X(Mesh_set_triangles, "VexelEngine.Mesh::set_triangles(System.Int32[])", void (*)(ManagedObjectHeader* self, ManagedArray* value)) \
+    X(Mesh_get_vertexCount, "VexelEngine.Mesh::get_vertexCount()", int32_t (*)(ManagedObjectHeader* self)) \
+    X(Mesh_CombineMeshes, "VexelEngine.Mesh::CombineMeshes(VexelEngine.CombineInstance[],System.Boolean,System.Boolean)", void (*)(ManagedObjectHeader* self, ManagedArray* combine, ManagedBool mergeSubMeshes, ManagedBool useMatrices)) \
+    X(Mesh_MarkDynamic, "VexelEngine.Mesh::MarkDynamic()", void (*)(ManagedObjectHeader* self)) \
     X(MonoBehaviour_Invoke, "VexelEngine.MonoBehaviour::Invoke(System.String,System.Single)", void (*)(MonoBehaviour_Instance* self, ManagedString* methodName, float time)) \
     X(MonoBehaviour_InvokeRepeating, "VexelEngine.MonoBehaviour::InvokeRepeating(System.String,System.Single,System.Single)", void (*)(MonoBehaviour_Instance* self, ManagedString* methodName, float time, float repeatRate)) \
     X(MonoBehaviour_CancelInvoke, "VexelEngine.MonoBehaviour::CancelInvoke(System.String)", void (*)(MonoBehaviour_Instance* self, ManagedString* methodName)) \
@@ -654,6 +678,27 @@
     X(AudioSource_set_minDistance, AudioSourceScriptBindings::set_minDistance) \
     X(AudioSource_set_maxDistance, AudioSourceScriptBindings::set_maxDistance)
 
+// Binding rows whose engine functions live in the mesh library (above the scripting layer):
+// RegisterMeshInternalCalls (Runtime/Graphics/Mesh/MeshInternalCalls.h) registers them; the player
+// runs it at start-up.
+#define VEXEL_MESH_INTERNAL_CALL_BINDINGS(X) \
+    X(Mesh_Internal_Create, MeshScriptBindings::Internal_Create) \
+    X(Mesh_Clear, MeshScriptBindings::Clear) \
+    X(Mesh_get_vertices, MeshScriptBindings::get_vertices) \
+    X(Mesh_set_vertices, MeshScriptBindings::set_vertices) \
+    X(Mesh_get_normals, MeshScriptBindings::get_normals) \
+    X(Mesh_set_normals, MeshScriptBindings::set_normals) \
+    X(Mesh_set_tangents, MeshScriptBindings::set_tangents) \
+    X(Mesh_set_uv, MeshScriptBindings::set_uv) \
+    X(Mesh_set_uv2, MeshScriptBindings::set_uv2) \
+    X(Mesh_INTERNAL_get_bounds, MeshScriptBindings::INTERNAL_get_bounds) \
+    X(Mesh_set_colors32, MeshScriptBindings::set_colors32) \
+    X(Mesh_RecalculateBounds, MeshScriptBindings::RecalculateBounds) \
+    X(Mesh_Optimize, MeshScriptBindings::Optimize) \
+    X(Mesh_set_triangles, MeshScriptBindings::set_triangles) \
+    X(Mesh_get_vertexCount, MeshScriptBindings::get_vertexCount) \
+    X(Mesh_MarkDynamic, MeshScriptBindings::MarkDynamic)
+
 // Every row without an engine function yet, in list order, with what brings it: each row is either
 // bound (in one binding list) or here.
 #define VEXEL_INTERNAL_CALLS_WAITING(X) \
@@ -682,6 +727,7 @@
     X(Input_set_imeCompositionMode, "the input manager's text-composition state") \
     X(Input_get_compositionString, "the input manager's text-composition state") \
     X(Input_INTERNAL_set_compositionCursorPos, "the input manager's text-composition state") \
+    X(Mesh_CombineMeshes, "mesh combining (Runtime/Graphics/Mesh)") \
     X(SystemInfo_get_operatingSystem, "the platform layer's device facts") \
     X(SystemInfo_get_processorType, "the platform layer's device facts") \
     X(SystemInfo_get_systemMemorySize, "the platform layer's device facts") \

@@ -1,0 +1,134 @@
+#include "tests/Graphics/Mesh/MeshTestSupport.h"
+#include "Runtime/Foundation/StaticCallbacks/StaticCallbackRegistry.h"
+#include "Runtime/Foundation/Threads/CurrentThread.h"
+#include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
+#include "Runtime/Serialization/Transfer/TypeTreeMatchReader.h"
+#include "tests/Common/ObjectClassRegistration.h"
+
+namespace MeshTest
+{
+    namespace
+    {
+        class MeshTestEnvironment : public testing::Environment
+        {
+        public:
+            void SetUp() override
+            {
+                CurrentThread::RecordAsMainThread();
+                StaticCallbackRegistry::RunInitCallbacks();
+                RegisterObjectClassesWithTransfers();
+                VEXEL_REGISTER_CLASS_WITH_TRANSFERS(Mesh, nullptr, nullptr, nullptr)
+                Object::InitializeAllClasses();
+            }
+        };
+
+        testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new MeshTestEnvironment);
+
+        void SwapWalk(const TypeTreeIterator& node, uint8_t* data, size_t size, size_t& position)
+        {
+            const TypeTreeNode& n = node.GetNode();
+            if (n.m_IsArray)
+            {
+                TypeTreeIterator element = node.Children().Next();
+                int32_t count = 0;
+                if (position + 4 > size)
+                    return;
+                std::memcpy(&count, data + position, 4);
+                std::reverse(data + position, data + position + 4);
+                position += 4;
+                if (element.GetNode().m_ByteSize == 1 && !element.Children())
+                    position += size_t(count);
+                else
+                    for (int32_t i = 0; i < count; ++i)
+                        SwapWalk(element, data, size, position);
+            }
+            else if (!node.Children())
+            {
+                if (position + size_t(n.m_ByteSize) <= size)
+                    std::reverse(data + position, data + position + n.m_ByteSize);
+                position += size_t(n.m_ByteSize);
+            }
+            else
+                for (TypeTreeIterator child = node.Children(); child; child = child.Next())
+                    SwapWalk(child, data, size, position);
+            if (n.m_MetaFlag & kTransferMetaAlignBytes)
+                position = (position + 3) & ~size_t(3);
+        }
+    }
+
+    ScopedMesh::ScopedMesh() : m_Mesh(static_cast<Mesh*>(Object::Produce(Mesh::kClassID, 0, kMemBaseObject, kRegisterLocking))) {}
+    ScopedMesh::~ScopedMesh() { Object::DeleteObject(m_Mesh); }
+
+    int CountErrors(const LogCapture& log, const std::string& text)
+    {
+        int count = 0;
+        for (const LogCapture::Message& message : log.Messages())
+            count += message.type == kLogTypeError && message.message.find(text) != std::string::npos;
+        return count;
+    }
+
+    void MakeQuad(Mesh& mesh)
+    {
+        const Vector3f positions[4] = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
+        const Vector3f normals[4] = {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}};
+        const float uvs[8] = {0, 0, 1, 0, 1, 1, 0, 1};
+        const uint32_t triangles[6] = {0, 1, 2, 0, 2, 3};
+        mesh.SetVertices(positions, 4);
+        mesh.SetNormals(normals, 4);
+        mesh.SetUVs(0, uvs, 2, 4);
+        mesh.SetTriangles(triangles, 6, 0);
+    }
+
+    std::vector<Vector3f> Positions(const Mesh& mesh)
+    {
+        std::vector<Vector3f> out(mesh.GetVertexCount());
+        mesh.GetVertices(out.data());
+        return out;
+    }
+
+    dynamic_array<uint8_t> Write(Mesh& mesh, TransferInstructionFlags flags)
+    {
+        dynamic_array<uint8_t> bytes(kMemTempAlloc);
+        WriteObjectToVector(mesh, bytes, flags);
+        return bytes;
+    }
+
+    bool MatchRead(Mesh& mesh, dynamic_array<uint8_t>& bytes, const TypeTree& stored, TransferInstructionFlags flags)
+    {
+        MemoryCacheReader cacher(bytes);
+        TypeTreeMatchReader reader(flags, mesh.GetMemoryLabel());
+        reader.SetupRead(cacher, 0, bytes.size(), stored.Root());
+        TransferObject(mesh, reader);
+        reader.EndReading();
+        return !reader.IsOutOfBounds();
+    }
+
+    void SwapStream(const TypeTree& tree, dynamic_array<uint8_t>& bytes)
+    {
+        size_t position = 0;
+        SwapWalk(tree.Root(), bytes.data(), bytes.size(), position);
+    }
+
+    UploadRecordingDevice::~UploadRecordingDevice()
+    {
+        GetMeshVertexFormatManager().ClearDeclarationCaches();
+        for (auto& entry : declarations)
+            delete entry.second;
+    }
+
+    void UploadRecordingDevice::UpdateBuffer(GfxBuffer* buffer, int32_t usage, int32_t mode, size_t size, const void* data, uint32_t flags)
+    {
+        usages.push_back(usage);
+        GfxDeviceRecording::UpdateBuffer(buffer, usage, mode, size, data, flags);
+    }
+
+    VertexDeclaration* UploadRecordingDevice::GetVertexDeclaration(const VertexChannelLayout& layout)
+    {
+        GfxDeviceRecording::GetVertexDeclaration(layout);
+        for (auto& entry : declarations)
+            if (entry.first == layout)
+                return entry.second;
+        declarations.emplace_back(layout, new VertexDeclaration());
+        return declarations.back().second;
+    }
+}
