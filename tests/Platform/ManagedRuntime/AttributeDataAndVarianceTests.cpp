@@ -6,9 +6,13 @@
 #include "Platform/ManagedRuntime/ClassLibrary/SystemClasses.h"
 #include "Platform/ManagedRuntime/CompiledCode.h"
 #include "Platform/ManagedRuntime/ManagedClassBuilder.h"
+#include "tests/Platform/ManagedRuntime/ClassLibrary/ClassLibraryTestSupport.h"
 
 namespace
 {
+    using ClassLibraryTests::Catch;
+    using ClassLibraryTests::Utf8;
+
     struct TagAttribute : ManagedObjectHeader
     {
         int32_t number;
@@ -129,28 +133,6 @@ namespace
 
     ManagedImage s_Image = {"ReflectionTests.dll", &DefineClasses, nullptr, nullptr};
     const bool s_Registered = (RegisterManagedImage(&s_Image), true);
-
-    template<class F>
-    ManagedException* Catch(F body)
-    {
-        try
-        {
-            body();
-        }
-        catch (const KavrelExceptionWrapper& wrapper)
-        {
-            return wrapper.exception;
-        }
-        return nullptr;
-    }
-
-    std::string Utf8(ManagedString* string)
-    {
-        char* text = StringToUtf8(string);
-        std::string result = text != nullptr ? text : "<null>";
-        FreeNative(text);
-        return result;
-    }
 
     TagAttribute* TagAt(ManagedArray* attributes, uint32_t index)
     {

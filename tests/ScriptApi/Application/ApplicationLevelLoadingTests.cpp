@@ -10,6 +10,7 @@
 #include "ScriptApi/Coroutines/AsyncOperation.h"
 #include "tests/ScriptApi/Coroutines/CoroutineTestClasses.h"
 #include "tests/ScriptApi/GameObjects/GameObjectTestClasses.h"
+#include "tests/Platform/ManagedRuntime/ClassLibrary/ClassLibraryTestSupport.h"
 
 using namespace CoroutineTests;
 using namespace VexelEngine;
@@ -17,6 +18,8 @@ using GameObjectTests::NewString;
 
 namespace
 {
+    using ClassLibraryTests::Utf8;
+
     class ApplicationLevelLoadingTest : public testing::Test
     {
     protected:
@@ -26,13 +29,6 @@ namespace
 
     const char* const kSceneManager = "VexelEngine.SceneManagement.SceneManager::";
 
-    std::string Utf8(ManagedString* string)
-    {
-        char* text = StringToUtf8(string);
-        std::string result = text != nullptr ? text : "<null>";
-        FreeNative(text);
-        return result;
-    }
 }
 
 TEST_F(ApplicationLevelLoadingTest, LoadedLevelIsTheActiveScenesBuildIndex)

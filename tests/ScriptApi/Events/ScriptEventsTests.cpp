@@ -6,33 +6,15 @@
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "ScriptApi/Events/ScriptEvents.h"
 #include "ScriptApi/Serialization/SerializationAttributes.h"
+#include "tests/Platform/ManagedRuntime/ClassLibrary/ClassLibraryTestSupport.h"
 
 using namespace VexelEngine;
 using namespace VexelEngine::Events;
 
 namespace
 {
-    std::string Utf8(ManagedString* string)
-    {
-        char* text = StringToUtf8(string);
-        std::string result = text != nullptr ? text : "<null>";
-        FreeNative(text);
-        return result;
-    }
-
-    template<class F>
-    ManagedException* Catch(F body)
-    {
-        try
-        {
-            body();
-        }
-        catch (const KavrelExceptionWrapper& wrapper)
-        {
-            return wrapper.exception;
-        }
-        return nullptr;
-    }
+    using ClassLibraryTests::Catch;
+    using ClassLibraryTests::Utf8;
 
     // A new event of the class, made by the constructor its class record lists.
     ScriptEvent_Instance* NewEvent(ManagedClassRecord* klass)

@@ -12,11 +12,15 @@
 #include "ScriptApi/Records/BoneRecords.h"
 #include "ScriptApi/Records/GUILayoutRecords.h"
 #include "ScriptApi/Records/HostData.h"
+#include "tests/Platform/ManagedRuntime/ClassLibrary/ClassLibraryTestSupport.h"
 
 using namespace VexelEngine;
 
 namespace
 {
+    using ClassLibraryTests::Catch;
+    using ClassLibraryTests::Utf8;
+
     // The style's answers and what it was asked.
     struct StyleDouble
     {
@@ -49,28 +53,6 @@ namespace
         RegisterInternalCallDouble<InternalCalls::RectOffset_get_bottom>([](ManagedObjectHeader*) { return g_Offsets[3]; });
         return true;
     }();
-
-    template<class F>
-    ManagedException* Catch(F body)
-    {
-        try
-        {
-            body();
-        }
-        catch (const KavrelExceptionWrapper& wrapper)
-        {
-            return wrapper.exception;
-        }
-        return nullptr;
-    }
-
-    std::string Utf8(ManagedString* string)
-    {
-        char* text = StringToUtf8(string);
-        std::string result = text != nullptr ? text : "<null>";
-        FreeNative(text);
-        return result;
-    }
 
     WordWrapLayoutEntry_Instance* NewEntry()
     {

@@ -6,30 +6,12 @@
 #include "Platform/ManagedRuntime/ClassLibrary/Exceptions.h"
 #include "Platform/ManagedRuntime/ClassLibrary/SystemClasses.h"
 #include "Platform/ManagedRuntime/CompiledCode.h"
+#include "tests/Platform/ManagedRuntime/ClassLibrary/ClassLibraryTestSupport.h"
 
 namespace
 {
-    template<class F>
-    ManagedException* Catch(F body)
-    {
-        try
-        {
-            body();
-        }
-        catch (const KavrelExceptionWrapper& wrapper)
-        {
-            return wrapper.exception;
-        }
-        return nullptr;
-    }
-
-    std::string Utf8(ManagedString* string)
-    {
-        char* text = StringToUtf8(string);
-        std::string result = text != nullptr ? text : "<null>";
-        FreeNative(text);
-        return result;
-    }
+    using ClassLibraryTests::Catch;
+    using ClassLibraryTests::Utf8;
 
     ManagedSerializationInfo* NewInfo(ManagedClassRecord* klass)
     {
