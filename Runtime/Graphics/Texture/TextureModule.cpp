@@ -1,5 +1,6 @@
 #include "Runtime/Graphics/Texture/TextureModule.h"
 #include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Foundation/Utilities/PhysicalMemory.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/GraphicsDevice/AsyncUploadManager.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
@@ -8,9 +9,8 @@
 
 namespace
 {
-// The platform layer's physical memory does not reach the device library yet: 0 is "unknown",
-// which the derived flags accept.
-void FinishCapabilities(GfxDevice&) { SetupDerivedGraphicsCaps(GetGraphicsCaps(), 0); }
+// The device's physical memory (0 when unknown, which the derived flags accept).
+void FinishCapabilities(GfxDevice&) { SetupDerivedGraphicsCaps(GetGraphicsCaps(), GetPhysicalMemoryMB()); }
 
 bool QueueTextureUpload(Object& object, AsyncUploadRecord*& record, int32_t& fence)
 {
