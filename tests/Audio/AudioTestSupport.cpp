@@ -23,6 +23,7 @@
 #include "Runtime/Serialization/FileSystem/FileUtilities.h"
 #include "Tools/SoundBankWriter/SoundBankWriter.h"
 #include "tests/Common/ObjectClassRegistration.h"
+#include "tests/Common/ScriptRuntimeTestSupport.h"
 
 namespace AudioTest
 {
@@ -64,20 +65,8 @@ namespace AudioTest
                 Object::CallInitializeClassCallbacks();
                 Object::CallPostInitializeClassCallbacks();
                 ManagerTable::InitializeClassIDs(GetManagerTable());
-                RegisterMonoScriptClasses();
                 // The engine's script assembly with the tests' scripts, and the audio calls.
-                RegisterEngineScriptImage();
-                for (ManagedImage* image : TestImages())
-                    RegisterManagedImage(image);
-                ASSERT_TRUE(ManagedRuntimeStart(VEXEL_MANAGED_METADATA_FILE));
-                std::vector<ManagedImage*> images = {GetImageByName("VexelEngine.dll")};
-                images.insert(images.end(), TestImages().begin(), TestImages().end());
-                ScriptingSetAssemblyImages(images.data(), static_cast<int>(images.size()));
-                InstallScriptingWrapperHooks();
-                GetCommonScriptingClasses();
-                FillBuiltinScriptingClasses();
-                GetScriptingManager().RebuildClassIDToScriptingClass();
-                RegisterAllInternalCalls();
+                ASSERT_TRUE(StartScriptRuntimeForTests(VEXEL_MANAGED_METADATA_FILE, TestImages()));
                 RegisterAudioInternalCalls();
                 // The module's interface, through which script components reach their filters.
                 RegisterAudioModule(m_Modules);

@@ -16,6 +16,7 @@
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Physics/PhysicsClassList.h"
 #include "tests/Common/ObjectClassRegistration.h"
+#include "tests/Common/ScriptRuntimeTestSupport.h"
 
 namespace
 {
@@ -57,20 +58,10 @@ public:
         Object::CallInitializeClassCallbacks();
         Object::CallPostInitializeClassCallbacks();
         ManagerTable::InitializeClassIDs(GetManagerTable());
-        RegisterMonoScriptClasses();
 
         // The engine's script assembly and the tests' scripts over the managed runtime, with the
         // engine's own internal calls, as the player starts them.
-        RegisterEngineScriptImage();
-        RegisterManagedImage(&PhysicsTestScriptImage());
-        ASSERT_TRUE(ManagedRuntimeStart(VEXEL_MANAGED_METADATA_FILE));
-        ManagedImage* images[] = {GetImageByName("VexelEngine.dll"), &PhysicsTestScriptImage()};
-        ScriptingSetAssemblyImages(images, 2);
-        InstallScriptingWrapperHooks();
-        GetCommonScriptingClasses();
-        FillBuiltinScriptingClasses();
-        GetScriptingManager().RebuildClassIDToScriptingClass();
-        RegisterAllInternalCalls();
+        ASSERT_TRUE(StartScriptRuntimeForTests(VEXEL_MANAGED_METADATA_FILE, {&PhysicsTestScriptImage()}));
         RegisterPhysicsInternalCalls();
     }
     void TearDown() override { ManagedRuntimeShutdown(); }

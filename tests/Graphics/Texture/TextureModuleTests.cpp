@@ -8,7 +8,10 @@
 #include "Runtime/GraphicsDevice/AsyncUploadManager.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/GraphicsDevice/TextureFormatInfo.h"
+#include "Runtime/Mono/ScriptingAPI/ScriptingBridge.h"
 #include "tests/Foundation/Logging/LogCapture.h"
+#include "tests/Platform/ManagedRuntime/ClassLibrary/ClassLibraryTestSupport.h"
+#include "ScriptApi/Rendering/Texture.h"
 
 namespace
 {
@@ -72,5 +75,26 @@ TEST_F(TextureModule, ScriptCreationRefusedLeavesNoObject)
     EXPECT_EQ(texture->GetMipLevelCount(), 3);
     EXPECT_EQ(LiveTextures(), before + 1);
     Object::DeleteObject(texture);
+}
+
+// Through the managed class: `new Texture2D(-1, 4)` raises the engine's exception with its text and
+// leaves no texture; a valid one is made and bound to its wrapper.
+TEST_F(TextureModule, AScriptTextureOfInvalidSizeRaisesAndLeavesNoObject)
+{
+    LogCapture log;
+    const size_t before = LiveTextures();
+    auto* refused = reinterpret_cast<VexelEngine::Object_Instance*>(NewManagedObject(&VexelEngine::Texture2D_Class));
+    ManagedException* raised = ClassLibraryTests::Catch([&] { VexelEngine::Texture2D_ctor(refused, -1, 4, nullptr); });
+    ASSERT_NE(raised, nullptr);
+    EXPECT_EQ(ClassLibraryTests::ClassName(raised), "VexelEngine.VexelException");
+    EXPECT_EQ(ClassLibraryTests::Utf8(raised->message), "Failed to create texture because of invalid parameters.");
+    EXPECT_EQ(LiveTextures(), before);
+
+    auto* made = reinterpret_cast<VexelEngine::Object_Instance*>(NewManagedObject(&VexelEngine::Texture2D_Class));
+    EXPECT_EQ(ClassLibraryTests::Catch([&] { VexelEngine::Texture2D_ctor(made, 4, 2, nullptr); }), nullptr);
+    ASSERT_EQ(LiveTextures(), before + 1);
+    EXPECT_EQ(VexelEngine::Texture_get_width(made, nullptr), 4);
+    EXPECT_EQ(VexelEngine::Texture_get_height(made, nullptr), 2);
+    Object::DeleteObject(ScriptingObjectGetCachedPtr(reinterpret_cast<ScriptingObject>(made)));
 }
 }

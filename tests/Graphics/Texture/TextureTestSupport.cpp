@@ -1,10 +1,13 @@
 #include "tests/Graphics/Texture/TextureTestSupport.h"
 #include "Runtime/Foundation/StaticCallbacks/StaticCallbackRegistry.h"
 #include "Runtime/Graphics/Texture/TextureClassList.h"
+#include "Runtime/Graphics/Texture/TextureInternalCalls.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Objects/Lifetime/DestroyObject.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "tests/Common/ObjectClassRegistration.h"
+#include "tests/Common/ScriptRuntimeTestSupport.h"
 
 namespace
 {
@@ -16,11 +19,16 @@ public:
         StaticCallbackRegistry::RunInitCallbacks();
         RegisterObjectClassesWithTransfers();
         VEXEL_TEXTURE_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
+        RegisterMonoBehaviourClasses();
         Object::InitializeAllClasses();
         Object::CallInitializeClassCallbacks();
         Object::CallPostInitializeClassCallbacks();
         ManagerTable::InitializeClassIDs(GetManagerTable());
+        // The engine's script assembly with the texture calls, for the script-side tests.
+        ASSERT_TRUE(StartScriptRuntimeForTests(VEXEL_MANAGED_METADATA_FILE));
+        RegisterTextureInternalCalls();
     }
+    void TearDown() override { ManagedRuntimeShutdown(); }
 };
 
 testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new TextureTestEnvironment);
