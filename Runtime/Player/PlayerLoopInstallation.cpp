@@ -5,6 +5,7 @@
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RendererScene.h"
+#include "Runtime/Graphics/Texture/TextureSuperSampling.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/GraphicsDevice/Screenshot/Screenshot.h"
@@ -88,9 +89,17 @@ namespace
         if (RendererScene* scene = GetRendererScenePtr())
             scene->ClearIntermediateRenderers();
     }
-    // The texture half (mip biases and anisotropy) joins these when the textures exist.
-    void BeginSuperSampling(int32_t) { BeginCameraSuperSampling(); }
-    void EndSuperSampling() { EndCameraSuperSampling(); }
+    // Cameras first, then the textures' mip biases and anisotropy; restored in the other order.
+    void BeginSuperSampling(int32_t superSize)
+    {
+        BeginCameraSuperSampling();
+        BeginTextureSuperSampling(superSize);
+    }
+    void EndSuperSampling()
+    {
+        EndTextureSuperSampling();
+        EndCameraSuperSampling();
+    }
     void SetScreenshotCameraHooks(bool install)
     {
         ScreenshotRenderHooks& hooks = GetScreenshotRenderHooks();
