@@ -6,6 +6,8 @@
 #include "Runtime/Graphics/Mesh/MeshBuffers.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "Runtime/GraphicsDevice/PluginInterfaces.h"
+#include "Runtime/Objects/Modules/EngineEventCallbacks.h"
 
 static_assert(sizeof(VertexChannelLayout) == sizeof(ChannelInfo) * kShaderChannelCount, "layouts are eight channel entries");
 
@@ -13,17 +15,20 @@ namespace
 {
 MeshVertexFormatManager* s_Manager = nullptr; // main thread only
 
-void NoInit(void*) {}
+// The cached declarations belong to the device that made them: they are forgotten when it shuts down.
+void ForgetDeclarationsOfClosingDevice(int32_t eventType, int32_t)
+{
+    if (eventType == kGfxDeviceEventShutdown && s_Manager != nullptr)
+        s_Manager->ClearDeclarationCaches();
+}
+void ListenForDeviceShutdown(void*) { GetEngineEventCallbacks().gfxDeviceEvent.Register(&ForgetDeclarationsOfClosingDevice); }
 void DestroyMeshVertexFormatManager(void*)
 {
+    GetEngineEventCallbacks().gfxDeviceEvent.Unregister(&ForgetDeclarationsOfClosingDevice);
     VEXEL_DELETE(s_Manager, kMemVertexData);
     s_Manager = nullptr;
 }
-
-struct ManagerCleanupRegistration
-{
-    ManagerCleanupRegistration() { StaticCallbackRegistry::Register(&NoInit, &DestroyMeshVertexFormatManager, 0, nullptr); }
-} s_ManagerCleanup;
+StaticCallbackRegistrar s_ManagerRegistrar(&ListenForDeviceShutdown, &DestroyMeshVertexFormatManager, 0, nullptr);
 
 // The default stream type that serves a channel: 1 for normal and tangent, 0 for the others.
 int DefaultStreamType(int channel) { return channel == kShaderChannelNormal || channel == kShaderChannelTangent ? 1 : 0; }

@@ -56,7 +56,8 @@ public:
     // The one-stream layout of the mask in the default channel formats.
     MeshVertexFormat* GetMeshVertexFormatForChannels(uint32_t channelMask);
     size_t GetFormatCount() const { return m_Formats.size(); }
-    // Forgets every cached declaration: for a process that destroys its device and makes another.
+    // Forgets every cached declaration; done when a device reports its shutdown, and by devices
+    // that report none (test devices).
     void ClearDeclarationCaches();
 
 private:

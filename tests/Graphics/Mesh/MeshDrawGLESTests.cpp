@@ -8,15 +8,10 @@
 
 namespace
 {
+    // The device goes with each test; the declarations it made go with it, through its shutdown
+    // notice (the ES 2 run after the ES 3 one would otherwise draw with freed declarations).
     class MeshDrawGLES : public glestest::BackEndTest
     {
-    protected:
-        // The device goes with the test: so do the declarations it made.
-        void TearDown() override
-        {
-            GetMeshVertexFormatManager().ClearDeclarationCaches();
-            glestest::BackEndTest::TearDown();
-        }
     };
 
     uint8_t Red(uint32_t rgba) { return uint8_t(rgba >> 24); }
