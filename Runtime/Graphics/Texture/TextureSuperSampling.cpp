@@ -1,5 +1,6 @@
 #include "Runtime/Graphics/Texture/TextureSuperSampling.h"
 #include <cmath>
+#include <vector>
 #include "Runtime/Foundation/Containers/DynamicArray.h"
 #include "Runtime/Graphics/Texture/Texture.h"
 #include "Runtime/Objects/BaseClasses/PPtr.h"
@@ -11,7 +12,8 @@ struct SavedTextureMipBias
     InstanceID texture;
     float mipBias;
 };
-dynamic_array<SavedTextureMipBias> s_SavedBiases(kMemDefault);
+// A plain vector: this static outlives the engine's memory manager at process exit.
+std::vector<SavedTextureMipBias> s_SavedBiases;
 int32_t s_SavedMinAniso = 1, s_SavedMaxAniso = 16;
 bool s_Active = false;
 
