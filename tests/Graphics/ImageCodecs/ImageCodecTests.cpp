@@ -198,12 +198,15 @@ TEST(ImageEncoders, JpegIsACompleteStreamThatDecodesNearItsSource)
     EXPECT_EQ((std::vector<int>{tiny[tiny.size() - 2], tiny[tiny.size() - 1]}), (std::vector<int>{0xFF, 0xD9}));
 
     // Larger than the encoder's 65535-byte buffer, so its refills are exercised; RGBA input.
+    // Red and green smooth, blue noise (so the stream is large).
     Image rgba(300, 200, kTexFormatRGBA32);
+    uint32_t seed = 5;
     for (int32_t y = 0; y < 200; ++y)
         for (int32_t x = 0; x < 300; ++x)
         {
             uint8_t* p = rgba.GetRowPtr(y) + x * 4;
-            p[0] = uint8_t(x), p[1] = uint8_t(y), p[2] = uint8_t((x * 7 + y * 13) & 255), p[3] = 255;
+            seed = seed * 1664525u + 1013904223u;
+            p[0] = uint8_t(x), p[1] = uint8_t(y), p[2] = uint8_t(seed >> 24), p[3] = 255;
         }
     dynamic_array<uint8_t> bytes;
     ASSERT_TRUE(EncodeImageToJPG(rgba, bytes, 100));
@@ -218,7 +221,7 @@ TEST(ImageEncoders, JpegIsACompleteStreamThatDecodesNearItsSource)
         const int32_t bpp = GetBytesFromTextureFormat(format);
         const uint8_t* p = &d.pixels[size_t(10 * bpp)];
         const int r = format == kTexFormatARGB32 ? p[1] : (format == kTexFormatBGR24 || format == kTexFormatBGRA32) ? p[2] : p[0];
-        EXPECT_NEAR(r, 10, 6) << format;
+        EXPECT_NEAR(r, 10, 12) << format;
     }
     EXPECT_FALSE(DecodeJpeg(ToVector(bytes), kTexFormatRGB565).ok);
 }
@@ -227,14 +230,23 @@ TEST(JpegDecoder, TruncatedStreamDecodesTheScanlinesItHolds)
 {
     dynamic_array<uint8_t> bytes;
     ASSERT_TRUE(EncodeImageToJPG(Gradient(64, 64), bytes, 90));
-    std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + int64_t(bytes.size() * 6 / 10));
+    // Cut 40% into the entropy-coded data (after the start-of-scan marker).
+    size_t scan = 0;
+    for (size_t i = 0; i + 1 < bytes.size(); ++i)
+        if (bytes[i] == 0xFF && bytes[i + 1] == 0xDA)
+            scan = i;
+    ASSERT_NE(scan, 0u);
+    std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + int64_t(scan + (bytes.size() - scan) * 4 / 10));
     const Decoded d = DecodeJpeg(cut);
     ASSERT_TRUE(d.ok);
     ASSERT_EQ(d.height, 64u);
-    // The file's first rows (the image's top, the last rows decoded bottom-up) are there.
+    // The file's first rows (the image's top, the last rows of the bottom-up result) are there;
+    // its last rows are past the end marker and come out grey.
     const uint8_t* top = &d.pixels[size_t(63 * 64 * 3)];
     EXPECT_NEAR(top[1], 255, 8);
     EXPECT_NEAR(top[63 * 3], 255, 8);
+    const uint8_t* bottom = &d.pixels[0];
+    EXPECT_NEAR(bottom[63 * 3], 128, 8);
 }
 
 TEST(ImageCodecs, CutAndFlippedFilesFailOrDecodeWithoutHarm)

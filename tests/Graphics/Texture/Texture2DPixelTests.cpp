@@ -204,6 +204,7 @@ protected:
         auto* managed = reinterpret_cast<VexelEngine::Object_Instance*>(NewManagedObject(&VexelEngine::Texture2D_Class));
         VexelEngine::Texture2D_ctor_Format(managed, width, height, format, 0, nullptr);
         m_Made.push_back(managed);
+        Native(managed).SetName("pixels");
         return managed;
     }
     Texture2D& Native(VexelEngine::Object_Instance* managed)

@@ -40,9 +40,9 @@ protected:
     // A 300 x 200 target, red, with green over x 100-199 and y 50-149 (bottom-up), made active.
     void DrawTarget()
     {
+        m_Device->BeginFrame();
         m_Target = MakeColor(300, 200);
         SetTargets({m_Target}, nullptr);
-        m_Device->BeginFrame();
         m_Device->Clear(kGfxClearColor, ColorRGBA(1, 0, 0, 1), 1.0f, 0);
         Api().gl.glEnable(GL_SCISSOR_TEST);
         Api().gl.glScissor(100, 50, 100, 100);
@@ -58,7 +58,12 @@ protected:
         return data.GetData().data() + (int64_t(y) * data.GetWidth() + x) * 3;
     }
     static bool IsUnwritten(const uint8_t* p) { return p[0] == 0xCD && p[1] == 0xCD && p[2] == 0xCD; }
-    static bool IsRGB(const uint8_t* p, uint8_t r, uint8_t g, uint8_t b) { return p[0] == r && p[1] == g && p[2] == b; }
+    static ::testing::AssertionResult IsRGB(const uint8_t* p, uint8_t r, uint8_t g, uint8_t b)
+    {
+        if (p[0] == r && p[1] == g && p[2] == b)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "pixel is " << int(p[0]) << "," << int(p[1]) << "," << int(p[2]);
+    }
 
     RenderSurface* m_Target = nullptr;
     std::vector<Texture2D*> m_Textures;
