@@ -224,6 +224,10 @@ TEST(ImageEncoders, JpegIsACompleteStreamThatDecodesNearItsSource)
         EXPECT_NEAR(r, 10, 12) << format;
     }
     EXPECT_FALSE(DecodeJpeg(ToVector(bytes), kTexFormatRGB565).ok);
+    // Cut one byte short of the source buffer: the first fill is short by one and the end marker
+    // goes behind it (the buffer keeps room for both marker bytes).
+    const std::vector<uint8_t> all = ToVector(bytes);
+    EXPECT_TRUE(DecodeJpeg(std::vector<uint8_t>(all.begin(), all.begin() + int64_t(JpegDecoder::kSourceBufferSize - 1))).ok);
 }
 
 TEST(JpegDecoder, TruncatedStreamDecodesTheScanlinesItHolds)

@@ -3,6 +3,7 @@
 // into an image, and LoadImage of PNG, JPEG and undecodable bytes; the script calls through the
 // managed class (the readability gate, GetPixels' mip-level sizes, EncodeToPNG's null).
 #include "tests/Graphics/Texture/TextureTestSupport.h"
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include "Runtime/Camera/Services/SharedTextureData.h"
@@ -233,6 +234,10 @@ TEST_F(Texture2DPixelScripts, PixelCallsReachTheTextureBehindTheReadabilityGate)
     native.InitTexture(16, 4, kTexFormatRGBA32, Texture2D::kMipMapsWanted);
     EXPECT_EQ(GetScriptingArrayLength(VexelEngine::Texture2D_GetPixels_Mip(texture, 3, nullptr)), 2);
     EXPECT_EQ(GetScriptingArrayLength(VexelEngine::Texture2D_GetPixels_Mip(texture, 35, nullptr)), 2);  // the level's low five bits
+    VexelEngine::Object_Instance* square = Script(4, 4, kTexFormatRGBA32);
+    EXPECT_EQ(GetScriptingArrayLength(VexelEngine::Texture2D_GetPixels_Mip(square, 3, nullptr)), 1);
+    // A rectangle of any floats reaches the engine truncated or saturated, never undefined.
+    VexelEngine::Texture2D_ReadPixels(texture, VexelEngine::Rect{std::nanf(""), 1e30f, -1e30f, 5.9f}, 0, 0, nullptr);
     ManagedArray* png = VexelEngine::Texture2D_EncodeToPNG(texture, nullptr);
     ASSERT_NE(png, nullptr);
     EXPECT_EQ(static_cast<uint8_t*>(ScriptingArrayElementPtr(png, 1, 1))[0], 'P');
