@@ -171,6 +171,23 @@ TEST_F(Texture2DPixels, LoadImageDecodesPngAndJpegAndFallsBackToTheQuestionMark)
     EXPECT_EQ(Bytes(pixels[2]), (std::vector<int>{255, 0, 0, 10}));
     EXPECT_EQ(Bytes(pixels[3]), (std::vector<int>{255, 0, 0, 10}));
 
+    // 16-bit grey: 8-bit grey in R, G and B with alpha 255; a gamma chunk of 1/2.2 darkens mid-grey
+    // slightly under screen gamma 2.0.
+    pngfixtures::PngSpec grey;
+    grey.width = 1, grey.height = 1, grey.colorType = PNG_COLOR_TYPE_GRAY, grey.bitDepth = 16;
+    grey.rows = {0x34, 0x12};  // 0x1234, little-endian
+    pngfixtures::PngSpec gamma;
+    gamma.width = 1, gamma.height = 1, gamma.colorType = PNG_COLOR_TYPE_RGB, gamma.gamma = 1.0 / 2.2;
+    gamma.rows = {128, 128, 128};
+    const std::vector<uint8_t> greyPng = pngfixtures::MakePng(grey), gammaPng = pngfixtures::MakePng(gamma);
+    ASSERT_TRUE(texture->LoadImage(greyPng.data(), greyPng.size(), false, false));
+    ASSERT_TRUE(texture->GetPixels32(0, 0, 1, 1, 0, pixels));
+    EXPECT_EQ(Bytes(pixels[0]), (std::vector<int>{0x12, 0x12, 0x12, 255}));
+    ASSERT_TRUE(texture->LoadImage(gammaPng.data(), gammaPng.size(), false, false));
+    ASSERT_TRUE(texture->GetPixels32(0, 0, 1, 1, 0, pixels));
+    EXPECT_GE(pixels[0].r, 117);
+    EXPECT_LE(pixels[0].r, 122);
+
     Image rgb(16, 8, kTexFormatRGB24);
     ClearImage(rgb, ColorRGBA32(200, 40, 40, 255));
     dynamic_array<uint8_t> jpeg;
