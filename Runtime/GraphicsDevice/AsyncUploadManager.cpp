@@ -42,7 +42,7 @@ bool ConvertLevel(int32_t format, const uint8_t* source, int64_t available, int3
     uint8_t* rgba = static_cast<uint8_t*>(VEXEL_MALLOC(kMemTempJobAlloc, size_t(bw) * size_t(bh) * 4));
     if (rgba == nullptr)
         return false;
-    bool ok = DecompressNativeTextureFormat(format, w, h, source, available, bw, bh, rgba);
+    bool ok = DecompressTextureForUpload(format, w, h, source, available, bw, bh, rgba);
     if (ok)
         ok = to.BlitImage(ImageReference(w, h, bw * 4, kTexFormatRGBA32, rgba), 0);
     VEXEL_FREE(kMemTempJobAlloc, rgba);

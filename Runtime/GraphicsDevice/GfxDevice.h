@@ -92,6 +92,8 @@ public:
     float GetGlobalDepthBias() const { return m_GlobalDepthBias; }
     float GetGlobalSlopeDepthBias() const { return m_GlobalSlopeDepthBias; }
     bool GetFlipProjectionY() const { return m_FlipProjectionY; }
+    // True when ReadbackImage delivers the top row first, so readers of bottom-up images flip it.
+    bool GetReadbackFlipsImage() const { return m_ReadbackFlipsImage; }
     int32_t GetActiveCubeFace() const { return m_ActiveCubeFace; }
     void SetActiveCubeFace(int32_t face) { m_ActiveCubeFace = face; }
     const DynamicBatchingState& GetDynamicBatchingState() const { return m_Batching; }
@@ -113,6 +115,7 @@ protected:
     float m_GlobalSlopeDepthBias;
     int32_t m_StencilReferenceBits;
     bool m_FlipProjectionY;
+    bool m_ReadbackFlipsImage = false;  // OpenGL ES reads back bottom row first, as images store it
     bool m_UserBackfaceMode;
     int32_t m_CullModeOverride;
     GfxDeviceRenderer m_Renderer;

@@ -1,8 +1,8 @@
 #include "Runtime/GraphicsDevice/TextureDecompression.h"
 #include <cstdio>
 #include <cstring>
+#include "Platform/ASTC/ASTCKit.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
-#include "Runtime/GraphicsDevice/AstcDecoder.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/TextureFormatInfo.h"
@@ -371,7 +371,7 @@ inline bool IsPowerOfTwo(int32_t v) { return v > 0 && (v & (v - 1)) == 0; }
 
 // Decodes a whole PVRTC image of w x h (powers of two, at least 2 x 2 blocks) into RGBA rows of w.
 void DecodePVRTC(const uint8_t* src, int32_t w, int32_t h, bool twoBit, uint8_t* out, int8_t* mod, uint8_t* punch,
-                 uint8_t* modeOf)
+                 uint8_t* modeOf, Colour5554* colours)
 {
     const int32_t bw = twoBit ? 8 : 4, bh = 4, bx = w / bw, by = h / bh;
     auto word = [&](int32_t i, int32_t j, int32_t half) {
@@ -436,19 +436,33 @@ void DecodePVRTC(const uint8_t* src, int32_t w, int32_t h, bool twoBit, uint8_t*
             else
                 m = int8_t((horizontal + vertical + 2) / 4);
         }
+    // Colours A and B of every block, unpacked once: each pixel blends the four blocks around it.
+    for (int32_t j = 0; j < by; ++j)
+        for (int32_t i = 0; i < bx; ++i)
+        {
+            const uint32_t c = word(i, j, 1);
+            colours[(size_t(j) * size_t(bx) + size_t(i)) * 2] = ColourA(c);
+            colours[(size_t(j) * size_t(bx) + size_t(i)) * 2 + 1] = ColourB(c);
+        }
     // Colours A and B are upscaled bilinearly between block centres, then blended by modulation.
+    const int32_t scale = twoBit ? 2 : 1;  // weights sum to 16 (4-bit) or 32 (2-bit)
     for (int32_t y = 0; y < h; ++y)
+    {
+        const int32_t py = y - bh / 2;
+        const int32_t j0 = (py >= 0 ? py : py - bh + 1) / bh, fy = py - j0 * bh;
+        const size_t rowP = size_t((j0 + by) % by) * size_t(bx), rowR = size_t((j0 + 1 + by) % by) * size_t(bx);
         for (int32_t x = 0; x < w; ++x)
         {
-            const int32_t px = x - bw / 2, py = y - bh / 2;
-            const int32_t i0 = (px >= 0 ? px : px - bw + 1) / bw, j0 = (py >= 0 ? py : py - bh + 1) / bh;
-            const int32_t fx = px - i0 * bw, fy = py - j0 * bh;
-            const uint32_t cP = word(i0, j0, 1), cQ = word(i0 + 1, j0, 1), cR = word(i0, j0 + 1, 1),
-                           cS = word(i0 + 1, j0 + 1, 1);
+            const int32_t px = x - bw / 2;
+            const int32_t i0 = (px >= 0 ? px : px - bw + 1) / bw, fx = px - i0 * bw;
+            const size_t colP = size_t((i0 + bx) % bx), colQ = size_t((i0 + 1 + bx) % bx);
+            const Colour5554* cP = colours + (rowP + colP) * 2;
+            const Colour5554* cQ = colours + (rowP + colQ) * 2;
+            const Colour5554* cR = colours + (rowR + colP) * 2;
+            const Colour5554* cS = colours + (rowR + colQ) * 2;
             const int32_t wP = (bw - fx) * (bh - fy), wQ = fx * (bh - fy), wR = (bw - fx) * fy, wS = fx * fy;
-            const int32_t scale = twoBit ? 2 : 1;  // weights sum to 16 (4-bit) or 32 (2-bit)
-            auto blend = [&](Colour5554 (*get)(uint32_t), int32_t out4[4]) {
-                const Colour5554 p = get(cP), q = get(cQ), r = get(cR), s = get(cS);
+            auto blend = [&](int32_t k, int32_t out4[4]) {
+                const Colour5554 &p = cP[k], &q = cQ[k], &r = cR[k], &s = cS[k];
                 out4[0] = (p.r * wP + q.r * wQ + r.r * wR + s.r * wS) / scale;
                 out4[1] = (p.g * wP + q.g * wQ + r.g * wR + s.g * wS) / scale;
                 out4[2] = (p.b * wP + q.b * wQ + r.b * wR + s.b * wS) / scale;
@@ -459,8 +473,8 @@ void DecodePVRTC(const uint8_t* src, int32_t w, int32_t h, bool twoBit, uint8_t*
                 out4[3] = out4[3] + (out4[3] >> 4);
             };
             int32_t a[4], b[4];
-            blend(&ColourA, a);
-            blend(&ColourB, b);
+            blend(0, a);
+            blend(1, b);
             const size_t at = size_t(y) * size_t(w) + size_t(x);
             const int32_t m = mod[at];
             uint8_t* o = out + at * 4;
@@ -469,8 +483,94 @@ void DecodePVRTC(const uint8_t* src, int32_t w, int32_t h, bool twoBit, uint8_t*
             if (punch[at])
                 o[3] = 0;
         }
+    }
 }
 }
+
+namespace
+{
+inline bool IsPVRTC(int32_t format) { return format >= kTexFormatPVRTC_RGB2 && format <= kTexFormatPVRTC_RGBA4; }
+inline bool IsETC(int32_t format) { return format == kTexFormatETC_RGB4 || (format >= kTexFormatETC2_RGB && format <= kTexFormatETC2_RGBA8); }
+
+// The 4 x 4 block walk of the block formats over blocks [firstX, firstX + countX) x [firstY,
+// firstY + countY) of a level `blocksPerRow` blocks wide. Blocks are fetched in raster order from the
+// level's `levelBytes`: a block that ends past them (bit-sized ETC and EAC levels end inside their
+// last blocks) reads zeros for the missing bytes. Each block writes the part of itself inside
+// clipWidth x clipHeight (counted from the first block), into rows `pitch` bytes apart.
+void DecodeBlocks(int32_t format, const uint8_t* src, int64_t levelBytes, int32_t blocksPerRow, int32_t firstX, int32_t firstY,
+                  int32_t countX, int32_t countY, uint8_t* dst, int64_t pitch, int32_t clipWidth, int32_t clipHeight)
+{
+    const int32_t blockBytes = int32_t(CalculateImageBlockBytes(4, 4, format));
+    Block block;
+    uint8_t bytes[16];
+    for (int32_t j = 0; j < countY && j * 4 < clipHeight; ++j)
+        for (int32_t i = 0; i < countX && i * 4 < clipWidth; ++i)
+        {
+            const int64_t offset = (int64_t(firstY + j) * blocksPerRow + firstX + i) * blockBytes;
+            const int64_t present = levelBytes - offset < blockBytes ? levelBytes - offset : blockBytes;
+            std::memset(bytes, 0, sizeof(bytes));
+            if (present > 0)
+                std::memcpy(bytes, src + offset, size_t(present));
+            DecodeBlock(format, bytes, block);
+            const int32_t rows = clipHeight - j * 4 < 4 ? clipHeight - j * 4 : 4;
+            const int32_t columns = clipWidth - i * 4 < 4 ? clipWidth - i * 4 : 4;
+            for (int32_t y = 0; y < rows; ++y)
+                std::memcpy(dst + (int64_t(j) * 4 + y) * pitch + int64_t(i) * 16, block[y * 4], size_t(columns) * 4);
+        }
+}
+
+void DecodeLevelBlocks(int32_t format, const uint8_t* src, int64_t levelBytes, int32_t width, int32_t height, uint8_t* dst,
+                       int64_t pitch, int32_t clipWidth, int32_t clipHeight)
+{
+    const int32_t bx = (width + 3) / 4, by = (height + 3) / 4;
+    DecodeBlocks(format, src, levelBytes, bx, 0, 0, bx, by, dst, pitch, clipWidth, clipHeight);
+}
+
+// A whole PVRTC level decoded, then its overlap with the destination copied.
+bool DecodePVRTCLevel(int32_t format, const uint8_t* src, int32_t width, int32_t height, uint8_t* dst, int32_t dstWidth,
+                      int32_t copyWidth, int32_t copyHeight)
+{
+    const bool twoBit = format <= kTexFormatPVRTC_RGBA2;
+    const int32_t w = width < (twoBit ? 16 : 8) ? (twoBit ? 16 : 8) : width, h = height < 8 ? 8 : height;
+    if (!IsPowerOfTwo(w) || !IsPowerOfTwo(h))
+    {
+        ErrorString("PVRTC texture size must be a power of two; cannot decompress");
+        return false;
+    }
+    const size_t pixels = size_t(w) * size_t(h), blocks = pixels / (twoBit ? 32 : 16);
+    uint8_t* scratch = static_cast<uint8_t*>(VEXEL_MALLOC(kMemTexture, pixels * 7 + blocks * 2 * sizeof(Colour5554)));
+    if (scratch == nullptr)
+        return false;
+    DecodePVRTC(src, w, h, twoBit, scratch, reinterpret_cast<int8_t*>(scratch + pixels * 4), scratch + pixels * 5, scratch + pixels * 6,
+                reinterpret_cast<Colour5554*>(scratch + pixels * 7));
+    for (int32_t y = 0; y < copyHeight; ++y)
+        std::memcpy(dst + size_t(y) * size_t(dstWidth) * 4, scratch + size_t(y) * size_t(w) * 4, size_t(copyWidth) * 4);
+    VEXEL_FREE(kMemTexture, scratch);
+    return true;
+}
+
+// A whole ASTC level decoded by the kit into a level-sized image, then its overlap copied.
+bool DecodeASTCLevel(int32_t format, const uint8_t* src, int32_t width, int32_t height, uint8_t* dst, int32_t dstWidth,
+                     int32_t copyWidth, int32_t copyHeight)
+{
+    ASTCKitInitialize(&ASTCKitErrorHook);
+    static const int32_t kEdges[6] = {4, 5, 6, 8, 10, 12};
+    const int32_t edge = kEdges[(format - kTexFormatASTC_RGB_4x4) % 6];
+    const size_t rowBytes = size_t(width) * 4;
+    uint8_t* image = static_cast<uint8_t*>(VEXEL_MALLOC(kMemTexture, rowBytes * size_t(height)));
+    if (image == nullptr)
+        return false;
+    const bool decoded =
+        ASTCKitDecompressImage(edge, edge, width, height, src, size_t(CalculateImageSize(width, height, format)), image);
+    if (decoded)
+        for (int32_t y = 0; y < copyHeight; ++y)
+            std::memcpy(dst + size_t(y) * size_t(dstWidth) * 4, image + size_t(y) * rowBytes, size_t(copyWidth) * 4);
+    VEXEL_FREE(kMemTexture, image);
+    return decoded;
+}
+}
+
+void ASTCKitErrorHook(const char* file, int line) { ConsolePrintf("ASTCenc: Internal error: File=%s Line=%d\n", file, line); }
 
 bool IsUnsupportedCompressedFormat(const GraphicsCaps& caps, int32_t format)
 {
@@ -506,79 +606,69 @@ void PrintDecompressionWarning(int32_t format)
 
 bool CanDecompressTextureFormat(int32_t format)
 {
-    return (format >= 10 && format <= 12) || (format >= 30 && format <= 36) || (format >= 41 && format <= 47) ||
-           IsASTCTextureFormat(format);
+    return (format >= 10 && format <= 12) || (format >= 30 && format <= 36) || (format >= 41 && format <= 47) || IsASTCFormat(format);
 }
 
-bool DecompressNativeTextureFormat(int32_t format, int32_t width, int32_t height, const void* source,
-                                   int64_t sourceSize, int32_t dstWidth, int32_t dstHeight, void* destination)
+bool DecompressNativeTextureFormat(int32_t format, int32_t width, int32_t height, const void* source, int32_t dstWidth,
+                                   int32_t dstHeight, void* destination)
 {
-    if (!CanDecompressTextureFormat(format) || source == nullptr || destination == nullptr || width <= 0 ||
-        height <= 0 || dstWidth <= 0 || dstHeight <= 0 || sourceSize < CalculateImageBlockBytes(width, height, format))
+    if (!(IsPVRTC(format) || IsETC(format) || IsASTCFormat(format)) || source == nullptr || destination == nullptr || width <= 0 ||
+        height <= 0 || dstWidth <= 0 || dstHeight <= 0)
         return false;
     const uint8_t* src = static_cast<const uint8_t*>(source);
     uint8_t* dst = static_cast<uint8_t*>(destination);
     const int32_t copyW = width < dstWidth ? width : dstWidth, copyH = height < dstHeight ? height : dstHeight;
+    if (IsASTCFormat(format))
+        return DecodeASTCLevel(format, src, width, height, dst, dstWidth, copyW, copyH);
+    if (IsPVRTC(format))
+        return DecodePVRTCLevel(format, src, width, height, dst, dstWidth, copyW, copyH);
+    DecodeLevelBlocks(format, src, CalculateImageSize(width, height, format), width, height, dst, int64_t(dstWidth) * 4, dstWidth,
+                      dstHeight);
+    return true;
+}
 
-    if (IsASTCTextureFormat(format))
+bool DecompressTextureForUpload(int32_t format, int32_t width, int32_t height, const void* source, int64_t sourceSize,
+                                int32_t dstWidth, int32_t dstHeight, void* destination)
+{
+    if (!CanDecompressTextureFormat(format) || source == nullptr || destination == nullptr || width <= 0 || height <= 0 ||
+        dstWidth <= 0 || dstHeight <= 0 || sourceSize < CalculateImageSize(width, height, format))
+        return false;
+    const uint8_t* src = static_cast<const uint8_t*>(source);
+    uint8_t* dst = static_cast<uint8_t*>(destination);
+    const int32_t copyW = width < dstWidth ? width : dstWidth, copyH = height < dstHeight ? height : dstHeight;
+    if (IsASTCFormat(format) || IsPVRTC(format))
     {
-        const size_t pixels = size_t(width) * size_t(height);
-        uint8_t* scratch = static_cast<uint8_t*>(VEXEL_MALLOC(kMemTexture, pixels * 4));
-        if (scratch == nullptr)
+        // Decoded into scratch first: a refusal leaves the destination untouched.
+        const size_t bytes = size_t(copyW) * size_t(copyH) * 4;
+        uint8_t* overlap = static_cast<uint8_t*>(VEXEL_MALLOC(kMemTexture, bytes));
+        if (overlap == nullptr)
             return false;
-        const bool decoded = DecompressASTC(format, width, height, src, sourceSize, scratch);
+        const bool decoded = IsASTCFormat(format) ? DecodeASTCLevel(format, src, width, height, overlap, copyW, copyW, copyH)
+                                                  : DecodePVRTCLevel(format, src, width, height, overlap, copyW, copyW, copyH);
         if (decoded)
         {
             std::memset(dst, 0, size_t(dstWidth) * size_t(dstHeight) * 4);
             for (int32_t y = 0; y < copyH; ++y)
-                std::memcpy(dst + size_t(y) * size_t(dstWidth) * 4, scratch + size_t(y) * size_t(width) * 4, size_t(copyW) * 4);
+                std::memcpy(dst + size_t(y) * size_t(dstWidth) * 4, overlap + size_t(y) * size_t(copyW) * 4, size_t(copyW) * 4);
         }
-        VEXEL_FREE(kMemTexture, scratch);
+        VEXEL_FREE(kMemTexture, overlap);
         return decoded;
     }
-
-    if (format >= kTexFormatPVRTC_RGB2 && format <= kTexFormatPVRTC_RGBA4)
-    {
-        const bool twoBit = format <= kTexFormatPVRTC_RGBA2;
-        const int32_t w = width < (twoBit ? 16 : 8) ? (twoBit ? 16 : 8) : width, h = height < 8 ? 8 : height;
-        if (!IsPowerOfTwo(w) || !IsPowerOfTwo(h))
-        {
-            ErrorString("PVRTC texture size must be a power of two; cannot decompress");
-            return false;
-        }
-        const size_t pixels = size_t(w) * size_t(h);
-        uint8_t* scratch = static_cast<uint8_t*>(VEXEL_MALLOC(kMemTexture, pixels * 7));
-        if (scratch == nullptr)
-            return false;
-        DecodePVRTC(src, w, h, twoBit, scratch, reinterpret_cast<int8_t*>(scratch + pixels * 4), scratch + pixels * 5,
-                    scratch + pixels * 6);
-        std::memset(dst, 0, size_t(dstWidth) * size_t(dstHeight) * 4);
-        for (int32_t y = 0; y < copyH; ++y)
-            std::memcpy(dst + size_t(y) * size_t(dstWidth) * 4, scratch + size_t(y) * size_t(w) * 4, size_t(copyW) * 4);
-        VEXEL_FREE(kMemTexture, scratch);
-        return true;
-    }
-
-    const int32_t blockBytes = int32_t(CalculateImageBlockBytes(4, 4, format));
-    const int32_t bx = (width + 3) / 4, by = (height + 3) / 4;
     std::memset(dst, 0, size_t(dstWidth) * size_t(dstHeight) * 4);
-    Block block;
-    for (int32_t j = 0; j < by; ++j)
-        for (int32_t i = 0; i < bx; ++i)
-        {
-            DecodeBlock(format, src + (size_t(j) * size_t(bx) + size_t(i)) * size_t(blockBytes), block);
-            for (int32_t y = 0; y < 4; ++y)
-            {
-                const int32_t py = j * 4 + y;
-                if (py >= copyH)
-                    break;
-                for (int32_t x = 0; x < 4; ++x)
-                {
-                    const int32_t pxl = i * 4 + x;
-                    if (pxl < copyW)
-                        std::memcpy(dst + (size_t(py) * size_t(dstWidth) + size_t(pxl)) * 4, block[y * 4 + x], 4);
-                }
-            }
-        }
+    const int64_t blockBytes = CalculateImageBlockBytes(width, height, format);
+    DecodeLevelBlocks(format, src, sourceSize < blockBytes ? sourceSize : blockBytes, width, height, dst, int64_t(dstWidth) * 4, copyW,
+                      copyH);
+    return true;
+}
+
+bool DecompressETCRegion(int32_t format, int32_t levelWidth, int32_t levelHeight, const void* source, int32_t x, int32_t y,
+                         int32_t width, int32_t height, void* destination)
+{
+    if (!IsETC(format) || source == nullptr || destination == nullptr || levelWidth <= 0 || levelHeight <= 0 || width <= 0 ||
+        height <= 0 || x < 0 || y < 0 || (x | y | width | height) % 4 != 0 || int64_t(x) + width > (int64_t(levelWidth) + 3) / 4 * 4 ||
+        int64_t(y) + height > (int64_t(levelHeight) + 3) / 4 * 4)
+        return false;
+    DecodeBlocks(format, static_cast<const uint8_t*>(source), CalculateImageSize(levelWidth, levelHeight, format), (levelWidth + 3) / 4,
+                 x / 4, y / 4, width / 4, height / 4, static_cast<uint8_t*>(destination), int64_t(width) * 4, width, height);
     return true;
 }

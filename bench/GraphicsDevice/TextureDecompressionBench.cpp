@@ -1,4 +1,10 @@
+// The CPU block decoders in megapixels per second, each against a memcpy of its output size in
+// the same run (peer_ratio: the copy's time over the decode's), and ASTC also against
+// libastcenc's own decode of the same blocks through a context kept for the run.
 #include <benchmark/benchmark.h>
+#include <astcenc.h>
+#include <chrono>
+#include <cstring>
 #include <vector>
 #include "Runtime/GraphicsDevice/ImageReference.h"
 #include "Runtime/GraphicsDevice/TextureDecompression.h"
@@ -6,24 +12,125 @@
 
 namespace
 {
-// CPU decompression of one 256 x 256 image, the cost an upload pays on a GPU without the format.
-void BM_Decompress256(benchmark::State& state)
+const int32_t kSize = 256;
+
+std::vector<uint8_t> RandomLevel(int32_t format)
 {
-    const int32_t format = int32_t(state.range(0)), size = 256;
-    std::vector<uint8_t> source(size_t(CalculateImageSize(size, size, format)));
+    std::vector<uint8_t> source(size_t(CalculateImageSize(kSize, kSize, format)));
     uint32_t seed = 1;
     for (uint8_t& b : source)
         b = uint8_t((seed = seed * 1664525u + 1013904223u) >> 24);
-    std::vector<uint8_t> pixels(size_t(size * size * 4));
+    return source;
+}
+
+double Seconds(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Times `ours` and `peer` alternately in each iteration; both produce kSize x kSize pixels.
+template<class Ours, class Peer>
+void AgainstPeer(benchmark::State& state, Ours ours, Peer peer)
+{
+    double oursTime = 0.0, peerTime = 0.0;
     for (auto _ : state)
     {
-        DecompressNativeTextureFormat(format, size, size, source.data(), int64_t(source.size()), size, size, pixels.data());
-        benchmark::DoNotOptimize(pixels.data());
+        auto start = std::chrono::steady_clock::now();
+        ours();
+        oursTime += Seconds(start);
+        start = std::chrono::steady_clock::now();
+        peer();
+        peerTime += Seconds(start);
     }
-    state.SetItemsProcessed(int64_t(state.iterations()) * size * size);
+    const double megapixels = double(state.iterations()) * kSize * kSize / 1e6;
+    state.counters["megapixels_per_second"] = oursTime > 0.0 ? megapixels / oursTime : 0.0;
+    state.counters["peer_megapixels_per_second"] = peerTime > 0.0 ? megapixels / peerTime : 0.0;
+    state.counters["peer_ratio"] = oursTime > 0.0 ? peerTime / oursTime : 0.0;
 }
-BENCHMARK(BM_Decompress256)->Arg(kTexFormatDXT1)->Arg(kTexFormatDXT5)->Arg(kTexFormatETC2_RGBA8)
-    ->Arg(kTexFormatPVRTC_RGBA4)->Arg(kTexFormatPVRTC_RGB2)->Arg(kTexFormatATC_RGBA8);
+
+// The texture classes' decoders (PVRTC, ETC, ETC2, ASTC), against a memcpy of the output.
+void BM_DecodeLevel256(benchmark::State& state)
+{
+    const int32_t format = int32_t(state.range(0));
+    const std::vector<uint8_t> source = RandomLevel(format);
+    std::vector<uint8_t> pixels(size_t(kSize) * kSize * 4), copy(pixels.size()), from(pixels.size(), 0x5A);
+    if (!DecompressNativeTextureFormat(format, kSize, kSize, source.data(), kSize, kSize, pixels.data()))
+    {
+        state.SkipWithError("the format does not decode");
+        return;
+    }
+    AgainstPeer(
+        state,
+        [&] {
+            DecompressNativeTextureFormat(format, kSize, kSize, source.data(), kSize, kSize, pixels.data());
+            benchmark::DoNotOptimize(pixels.data());
+        },
+        [&] {
+            std::memcpy(copy.data(), from.data(), copy.size());
+            benchmark::DoNotOptimize(copy.data());
+        });
+}
+BENCHMARK(BM_DecodeLevel256)->Arg(kTexFormatETC_RGB4)->Arg(kTexFormatETC2_RGBA1)->Arg(kTexFormatETC2_RGBA8)
+    ->Arg(kTexFormatPVRTC_RGB2)->Arg(kTexFormatPVRTC_RGBA4)->Arg(kTexFormatASTC_RGB_4x4)->Arg(kTexFormatASTC_RGBA_12x12);
+
+// ASTC through the kit against libastcenc called directly on the same encoded blocks.
+void BM_DecodeASTC256AgainstLibastcenc(benchmark::State& state)
+{
+    const int32_t block = int32_t(state.range(0));
+    const int32_t format = block == 4 ? kTexFormatASTC_RGBA_4x4 : kTexFormatASTC_RGBA_12x12;
+    std::vector<uint8_t> image(size_t(kSize) * kSize * 4);
+    for (size_t i = 0; i < image.size(); ++i)
+        image[i] = uint8_t((i * 7) ^ (i >> 9));
+    astcenc_config config;
+    astcenc_config_init(ASTCENC_PRF_LDR, unsigned(block), unsigned(block), 1, ASTCENC_PRE_FASTEST, 0, &config);
+    astcenc_context* context = nullptr;
+    if (astcenc_context_alloc(&config, 1, &context) != ASTCENC_SUCCESS)
+    {
+        state.SkipWithError("no libastcenc context");
+        return;
+    }
+    void* slices[1] = {image.data()};
+    astcenc_image view{unsigned(kSize), unsigned(kSize), 1, ASTCENC_TYPE_U8, slices};
+    const astcenc_swizzle swizzle{ASTCENC_SWZ_R, ASTCENC_SWZ_G, ASTCENC_SWZ_B, ASTCENC_SWZ_A};
+    std::vector<uint8_t> blocks(size_t(CalculateImageSize(kSize, kSize, format)));
+    astcenc_compress_image(context, &view, &swizzle, blocks.data(), blocks.size(), 0);
+    std::vector<uint8_t> ours(image.size()), theirs(image.size());
+    void* outSlices[1] = {theirs.data()};
+    astcenc_image out{unsigned(kSize), unsigned(kSize), 1, ASTCENC_TYPE_U8, outSlices};
+    AgainstPeer(
+        state,
+        [&] {
+            DecompressNativeTextureFormat(format, kSize, kSize, blocks.data(), kSize, kSize, ours.data());
+            benchmark::DoNotOptimize(ours.data());
+        },
+        [&] {
+            astcenc_decompress_image(context, blocks.data(), blocks.size(), &out, &swizzle, 0);
+            astcenc_decompress_reset(context);
+            benchmark::DoNotOptimize(theirs.data());
+        });
+    astcenc_context_free(context);
+}
+BENCHMARK(BM_DecodeASTC256AgainstLibastcenc)->Arg(4)->Arg(12);
+
+// The device's conversion of the formats only it decodes, the cost an upload pays on a GPU
+// without the format, against a memcpy of the output.
+void BM_DecompressForUpload256(benchmark::State& state)
+{
+    const int32_t format = int32_t(state.range(0));
+    const std::vector<uint8_t> source = RandomLevel(format);
+    std::vector<uint8_t> pixels(size_t(kSize) * kSize * 4), copy(pixels.size()), from(pixels.size(), 0x5A);
+    AgainstPeer(
+        state,
+        [&] {
+            DecompressTextureForUpload(format, kSize, kSize, source.data(), int64_t(source.size()), kSize, kSize, pixels.data());
+            benchmark::DoNotOptimize(pixels.data());
+        },
+        [&] {
+            std::memcpy(copy.data(), from.data(), copy.size());
+            benchmark::DoNotOptimize(copy.data());
+        });
+}
+BENCHMARK(BM_DecompressForUpload256)->Arg(kTexFormatDXT1)->Arg(kTexFormatDXT5)->Arg(kTexFormatATC_RGBA8)->Arg(kTexFormatEAC_RG);
 
 // Channel-order conversion of one 256 x 256 ARGB32 image to RGBA32 before upload.
 void BM_ConvertARGBToRGBA256(benchmark::State& state)

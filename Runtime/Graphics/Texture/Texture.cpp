@@ -64,6 +64,12 @@ Texture::Texture(MemoryLabel label, ObjectCreationMode mode) : NamedObject(label
 
 Texture::~Texture() = default;
 
+bool Texture::ReadImageInto(const ImageReference&, int32_t, bool, int32_t) const
+{
+    ErrorStringObject("Texture is not accessible.", GetInstanceID());
+    return false;
+}
+
 void Texture::CleanupBeforeDelete()
 {
     RemoveFromTextureIDMap(m_TexID);

@@ -8,6 +8,7 @@
 #include "Runtime/GraphicsDevice/GfxDeviceTypes.h"
 #include "Runtime/Objects/BaseClasses/NamedObject.h"
 
+class ImageReference;
 class SharedTextureData;
 
 struct GLTextureSettings
@@ -66,6 +67,10 @@ public:
     virtual void ApplySamplerState();
     virtual void UnloadDeviceCopy(bool force) = 0;
     virtual void ReloadDeviceCopy() = 0;
+    // Copies one image of the texture into `destination` (converted, with the blit mode; mode 0
+    // pads the edges beyond the level). With nearestMip the level nearest the destination's size
+    // is read. False when the texture keeps no CPU copy.
+    virtual bool ReadImageInto(const ImageReference& destination, int32_t blitMode, bool nearestMip, int32_t image) const;
 
     TextureHandle GetTextureHandle() const { return m_TexID; }
     const GLTextureSettings& GetSettings() const { return m_TextureSettings; }

@@ -258,7 +258,7 @@ void Texture2D::FillDeviceImages(SharedTextureData* scaled, SharedTextureData& u
                     const int32_t bw = (sw + edge - 1) / edge * edge, bh = (sh + edge - 1) / edge * edge;
                     Image decoded(bw, bh, kTexFormatRGBA32);
                     const int64_t available = int64_t(source.GetData().size()) - (from - source.GetData().data());
-                    if (decoded.HasData() && DecompressNativeTextureFormat(format, sw, sh, from, available, bw, bh, decoded.GetImageData()))
+                    if (decoded.HasData() && DecompressTextureForUpload(format, sw, sh, from, available, bw, bh, decoded.GetImageData()))
                         to.BlitImage(decoded.ClipImage(0, 0, sw, sh), 2);
                 }
                 else

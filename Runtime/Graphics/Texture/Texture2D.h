@@ -5,10 +5,13 @@
 // file) is uploaded through the asynchronous upload manager.
 #pragma once
 #include <cstdint>
+#include "Runtime/Foundation/Containers/DynamicArray.h"
+#include "Runtime/Foundation/Math/Color.h"
 #include "Runtime/Graphics/Texture/Texture.h"
 #include "Runtime/Serialization/Transfer/StreamedResource.h"
 
 struct AsyncUploadRecord;
+class ImageReference;
 class SharedTextureData;
 
 class Texture2D : public Texture
@@ -82,9 +85,34 @@ public:
     const StreamedResource& GetStreamData() const { return m_StreamData; }
     void SetStreamData(const StreamedResource& data) { m_StreamData = data; }
 
+    // Pixel access of the CPU copy (Texture2DPixels.cpp). Changes reach the device through Apply.
+    // True when a data block of non-zero size exists; otherwise reports why, once per text.
+    bool CheckPixelAccess() const;
+    // The write view of one level of one image: only for a data block with bytes and an
+    // uncompressed format; a block another reference holds is copied first.
+    bool GetWriteImageReference(ImageReference* out, int32_t image, int32_t mip);
+    // Writes level 0 of the image at (x, y), wrapped or, with clamp wrap mode, clamped.
+    void SetPixel(int32_t image, int32_t x, int32_t y, const ColorRGBA& color);
+    // A block of a level, row-major from row y; a zero-sized block is true at once.
+    bool GetPixels(int32_t x, int32_t y, int32_t width, int32_t height, int32_t mip, ColorRGBA* colors, int32_t image = 0) const;
+    bool GetPixels32(int32_t x, int32_t y, int32_t width, int32_t height, int32_t mip, ColorRGBA32* colors, int32_t image = 0) const;
+    // Replaces level `mip` of image 0 when `count` is its pixel count; otherwise does nothing.
+    void SetPixels32(int32_t mip, const ColorRGBA32* colors, int32_t count);
+    // Copies a rectangle of the device's active render target into level 0 of the image at
+    // (destX, destY), clipped to both; flipped vertically with `flip`.
+    void ReadPixels(int32_t image, int32_t sourceX, int32_t sourceY, int32_t width, int32_t height, int32_t destX, int32_t destY,
+                    bool flip, bool rebuildMipLevels);
+    // PNG bytes of level 0 of image 0.
+    bool EncodeToPNG(dynamic_array<uint8_t>& output);
+    bool ReadImageInto(const ImageReference& destination, int32_t blitMode, bool nearestMip, int32_t image) const override;
+    // PNG or JPEG bytes loaded into the texture (LoadImageIntoTexture), then applied.
+    bool LoadImage(const uint8_t* bytes, size_t size, bool compress, bool markNonReadable);
+
     template<class TransferFunction> void Transfer(TransferFunction& transfer);
 
 private:
+    // Where level `mip` of image `image` starts in the data block; -1 when the block does not hold it.
+    int64_t LevelOffset(int32_t image, int32_t mip) const;
     // The data block a load or a creation makes; null when the counts do not fit in memory.
     SharedTextureData* MakeTextureData(int32_t width, int32_t height, int32_t format, int32_t imageSize, int32_t imageCount,
                                        int32_t mipCount, bool allocate, bool fill) const;

@@ -1,6 +1,8 @@
 // The texture library's rows of the internal-call list (its binding block in InternalCallList.h):
-// the Texture sizes, sampler settings and texel size, Texture2D creation and Apply. The player
-// registers them at start-up, before any managed code runs.
+// the Texture sizes, sampler settings and texel size, Texture2D creation, pixels, Apply, the
+// read-back of the active target and PNG encoding. The player registers them at start-up, before
+// any managed code runs. The pixel calls raise the readability exception for a texture that is
+// not readable.
 #pragma once
 #include <cstdint>
 #include "Platform/ManagedRuntime/ManagedObjectModel.h"
@@ -20,9 +22,24 @@ namespace TextureBindings
     // the size or format; no object is left behind.
     void Internal_Create(VexelEngine::Object_Instance* mono, int32_t width, int32_t height, int32_t format, ManagedBool mipmap,
                          ManagedBool linear, intptr_t nativeTexture);
-    // Raises for a texture that is not readable.
+    // Level 0 of image 0.
+    void INTERNAL_CALL_SetPixel(VexelEngine::Object_Instance* self, int32_t x, int32_t y, VexelEngine::Color* color);
+    // A new Color array of blockWidth x blockHeight elements.
+    ManagedArray* GetPixels(VexelEngine::Object_Instance* self, int32_t x, int32_t y, int32_t blockWidth, int32_t blockHeight,
+                            int32_t miplevel);
     void Apply(VexelEngine::Object_Instance* self, ManagedBool updateMipmaps, ManagedBool makeNoLongerReadable);
+    // Raises SecurityException once the screen-read permission is withdrawn. The rectangle is
+    // truncated toward zero; the device's read-back flip flag is passed on.
+    void INTERNAL_CALL_ReadPixels(VexelEngine::Object_Instance* self, VexelEngine::Rect* source, int32_t destX, int32_t destY,
+                                  ManagedBool recalculateMipMaps);
+    // A new byte array with the PNG file, or null when encoding fails.
+    ManagedArray* EncodeToPNG(VexelEngine::Object_Instance* self);
 }
+
+// The process-wide screen-read permission of ReadPixels: true from start-up until a downloaded
+// texture is used without permission, then never again.
+bool IsScriptScreenReadAllowed();
+void WithdrawScriptScreenReadPermission();
 
 // The engine half of a script's new Texture2D: created, given its defaults and initialised; null,
 // with the object deleted again, when InitTexture refuses.

@@ -72,7 +72,7 @@ bool PrepareLevel(const UploadPlan& plan, int32_t format, int32_t w, int32_t h, 
         return ConvertImageSlices(format, plan.uploadFormat, w, h, slices, src, dst);
     const int64_t srcSlice = CalculateImageSize(w, h, format), dstSlice = CalculateImageSize(w, h, plan.uploadFormat);
     for (int32_t s = 0; s < slices; ++s)
-        if (!DecompressNativeTextureFormat(format, w, h, src + srcSlice * s, available - srcSlice * s, w, h,
+        if (!DecompressTextureForUpload(format, w, h, src + srcSlice * s, available - srcSlice * s, w, h,
                                            dst + dstSlice * s))
             return false;
     return true;
@@ -302,7 +302,7 @@ bool UploadTextureSubDataGLES(GLESApi& api, uint32_t texture, int32_t format, co
     if (plan.decompress)
     {
         PrintDecompressionWarning(format);
-        ok = DecompressNativeTextureFormat(format, width, height, data, dataSize, width, height, temp);
+        ok = DecompressTextureForUpload(format, width, height, data, dataSize, width, height, temp);
     }
     else
         ok = ConvertImageSlices(format, plan.uploadFormat, width, height, 1, data, temp);

@@ -8,7 +8,7 @@
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/GraphicsDevice/ImageReference.h"
-#include "Runtime/GraphicsDevice/Screenshot/ImagePNG.h"
+#include "Runtime/Graphics/ImageCodecs/ImageEncoders.h"
 #include "Runtime/GraphicsDevice/TextureFormatInfo.h"
 #include "Runtime/Objects/PlayerLoop/PlayerLoopHooks.h"
 #include "Runtime/Objects/Screen/ScreenManager.h"
@@ -55,7 +55,7 @@ void* WriteScreenshot(void* userData)
     if (!stored)
         error = "no memory to convert the image";
     else
-        stored = WriteImagePNG(image, job->path, &error);
+        stored = WriteImageToPNGFile(image, job->path, &error);
     if (!stored)
     {
         ErrorString("Failed to store screen shot");

@@ -327,7 +327,7 @@ namespace VexelEngine
     X(SystemInfo_get_deviceType, "VexelEngine.SystemInfo::get_deviceType()", int32_t (*)()) \
     X(TextAsset_get_text, "VexelEngine.TextAsset::get_text()", ManagedString* (*)(Object_Instance* self)) \
     X(TextAsset_get_bytes, "VexelEngine.TextAsset::get_bytes()", ManagedArray* (*)(Object_Instance* self)) \
-    /* VexelEngine.Texture and VexelEngine.Texture2D: sizes, sampler settings, creation, Apply */ \
+    /* VexelEngine.Texture and VexelEngine.Texture2D: sizes, sampler settings, creation, pixels, Apply, read-back, PNG */ \
     X(Texture_Internal_GetWidth, "VexelEngine.Texture::Internal_GetWidth(VexelEngine.Texture)", int32_t (*)(Object_Instance* texture)) \
     X(Texture_Internal_GetHeight, "VexelEngine.Texture::Internal_GetHeight(VexelEngine.Texture)", int32_t (*)(Object_Instance* texture)) \
     X(Texture_set_filterMode, "VexelEngine.Texture::set_filterMode(VexelEngine.FilterMode)", void (*)(Object_Instance* self, int32_t value)) \
@@ -335,7 +335,11 @@ namespace VexelEngine
     X(Texture_set_wrapMode, "VexelEngine.Texture::set_wrapMode(VexelEngine.TextureWrapMode)", void (*)(Object_Instance* self, int32_t value)) \
     X(Texture_INTERNAL_get_texelSize, "VexelEngine.Texture::INTERNAL_get_texelSize(VexelEngine.Vector2&)", void (*)(Object_Instance* self, Vector2* value)) \
     X(Texture2D_Internal_Create, "VexelEngine.Texture2D::Internal_Create(VexelEngine.Texture2D,System.Int32,System.Int32,VexelEngine.TextureFormat,System.Boolean,System.Boolean,System.IntPtr)", void (*)(Object_Instance* mono, int32_t width, int32_t height, int32_t format, ManagedBool mipmap, ManagedBool linear, intptr_t nativeTexture)) \
+    X(Texture2D_INTERNAL_CALL_SetPixel, "VexelEngine.Texture2D::INTERNAL_CALL_SetPixel(VexelEngine.Texture2D,System.Int32,System.Int32,VexelEngine.Color&)", void (*)(Object_Instance* self, int32_t x, int32_t y, Color* color)) \
+    X(Texture2D_GetPixels, "VexelEngine.Texture2D::GetPixels(System.Int32,System.Int32,System.Int32,System.Int32,System.Int32)", ManagedArray* (*)(Object_Instance* self, int32_t x, int32_t y, int32_t blockWidth, int32_t blockHeight, int32_t miplevel)) \
     X(Texture2D_Apply, "VexelEngine.Texture2D::Apply(System.Boolean,System.Boolean)", void (*)(Object_Instance* self, ManagedBool updateMipmaps, ManagedBool makeNoLongerReadable)) \
+    X(Texture2D_INTERNAL_CALL_ReadPixels, "VexelEngine.Texture2D::INTERNAL_CALL_ReadPixels(VexelEngine.Texture2D,VexelEngine.Rect&,System.Int32,System.Int32,System.Boolean)", void (*)(Object_Instance* self, Rect* source, int32_t destX, int32_t destY, ManagedBool recalculateMipMaps)) \
+    X(Texture2D_EncodeToPNG, "VexelEngine.Texture2D::EncodeToPNG()", ManagedArray* (*)(Object_Instance* self)) \
     X(Time_get_time, "VexelEngine.Time::get_time()", float (*)()) \
     X(Time_get_timeSinceLevelLoad, "VexelEngine.Time::get_timeSinceLevelLoad()", float (*)()) \
     X(Time_get_deltaTime, "VexelEngine.Time::get_deltaTime()", float (*)()) \
@@ -651,7 +655,11 @@ namespace VexelEngine
     X(Texture_set_wrapMode, TextureBindings::SetWrapMode) \
     X(Texture_INTERNAL_get_texelSize, TextureBindings::GetTexelSize) \
     X(Texture2D_Internal_Create, TextureBindings::Internal_Create) \
-    X(Texture2D_Apply, TextureBindings::Apply)
+    X(Texture2D_INTERNAL_CALL_SetPixel, TextureBindings::INTERNAL_CALL_SetPixel) \
+    X(Texture2D_GetPixels, TextureBindings::GetPixels) \
+    X(Texture2D_Apply, TextureBindings::Apply) \
+    X(Texture2D_INTERNAL_CALL_ReadPixels, TextureBindings::INTERNAL_CALL_ReadPixels) \
+    X(Texture2D_EncodeToPNG, TextureBindings::EncodeToPNG)
 
 // Binding rows whose engine functions live in the audio library (above the scripting layer):
 // RegisterAudioInternalCalls (Runtime/Audio/AudioScriptBindings.h) registers them; the player runs

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include "Runtime/Graphics/ImageCodecs/ImageEncoders.h"
+#include "Runtime/GraphicsDevice/TextureFormatInfo.h"
 
 namespace displayscene
 {
@@ -117,12 +119,14 @@ bool WritePNGFile(const std::string& path, const RGBAImage& image)
 {
     if (image.width <= 0 || image.height <= 0 || image.rgba.size() != size_t(image.width) * size_t(image.height) * 4)
         return false;
-    png_image png = {};
-    png.version = PNG_IMAGE_VERSION;
-    png.width = png_uint_32(image.width);
-    png.height = png_uint_32(image.height);
-    png.format = PNG_FORMAT_RGBA;
-    return png_image_write_to_file(&png, path.c_str(), 0, image.rgba.data(), 0, nullptr) != 0;
+    // The engine's writer takes images bottom row first.
+    Image bottomUp(image.width, image.height, kTexFormatRGBA32);
+    if (!bottomUp.HasData())
+        return false;
+    const size_t rowBytes = size_t(image.width) * 4;
+    for (int32_t y = 0; y < image.height; ++y)
+        std::memcpy(bottomUp.GetRowPtr(image.height - 1 - y), image.rgba.data() + size_t(y) * rowBytes, rowBytes);
+    return WriteImageToPNGFile(bottomUp, path);
 }
 
 std::string ExpectedImagePath(const char* name)

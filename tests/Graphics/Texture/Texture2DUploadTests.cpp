@@ -239,7 +239,7 @@ TEST_F(Texture2DUpload, BitSizedCompressedLevelsKeepWholeBlocksBehindThem)
     for (size_t i = 12; i < 16; ++i)
         EXPECT_EQ(data.GetData()[i], 0);
     uint8_t rgba[8 * 4 * 4];
-    EXPECT_TRUE(DecompressNativeTextureFormat(kTexFormatETC_RGB4, 6, 4, data.GetData().data(), int64_t(data.GetData().size()), 8, 4,
+    EXPECT_TRUE(DecompressTextureForUpload(kTexFormatETC_RGB4, 6, 4, data.GetData().data(), int64_t(data.GetData().size()), 8, 4,
                                               rgba));
     // Not whole blocks: the device gets an 8 x 4 decoded copy and the blocks widened to 8 x 4.
     m_Device.uploads.clear();

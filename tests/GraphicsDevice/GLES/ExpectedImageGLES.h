@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 #include "Runtime/GraphicsDevice/ImageReference.h"
-#include "Runtime/GraphicsDevice/Screenshot/ImagePNG.h"
+#include "Runtime/Graphics/ImageCodecs/ImageEncoders.h"
 #include "Runtime/GraphicsDevice/TextureFormatInfo.h"
 
 namespace glestest
@@ -77,7 +77,7 @@ inline void ExpectImage(const std::string& name, const ExpectedScene& scene, con
     {
         Image image(scene.width, scene.height, kTexFormatRGBA32);
         std::memcpy(image.GetImageData(), described.data(), described.size());
-        ASSERT_TRUE(WriteImagePNG(image, path));
+        ASSERT_TRUE(WriteImageToPNGFile(image, path));
     }
     std::vector<uint8_t> expected;
     ASSERT_TRUE(ReadPNGBottomUp(path, scene.width, scene.height, expected)) << path;

@@ -132,7 +132,7 @@ TEST_P(GLESTextureUpload, CompressedFormatsTheDriverLacksAreDecompressedOnTheCPU
         caps.supportsTextureFormat[format] = false;  // as on a GPU without this family
         const std::vector<uint8_t> data = Pattern(size_t(CalculateImageSize(w, h, format)), uint32_t(format));
         std::vector<uint8_t> expected(size_t(w * h * 4));
-        ASSERT_TRUE(DecompressNativeTextureFormat(format, w, h, data.data(), int64_t(data.size()), w, h, expected.data()));
+        ASSERT_TRUE(DecompressTextureForUpload(format, w, h, data.data(), int64_t(data.size()), w, h, expected.data()));
         ResetCounts();
         const uint32_t texture = NewTexture();
         EXPECT_EQ(UploadTextureGLES(Api(), texture, 2, format, data.data(), int64_t(data.size()), w, h, 1, 1, 0),
@@ -350,7 +350,7 @@ TEST_P(GLESTextureUpload, CPUDecodersAgreeWithTheDriverOnFormatsItHas)
             for (size_t b = 3; b < data.size(); b += 8)
                 data[b] &= 0xFD;
         std::vector<uint8_t> expected(size_t(w * h * 4));
-        ASSERT_TRUE(DecompressNativeTextureFormat(format, w, h, data.data(), int64_t(data.size()), w, h, expected.data()));
+        ASSERT_TRUE(DecompressTextureForUpload(format, w, h, data.data(), int64_t(data.size()), w, h, expected.data()));
         const uint32_t texture = NewTexture();
         ResetCounts();
         ASSERT_GT(UploadTextureGLES(api, texture, 2, format, data.data(), int64_t(data.size()), w, h, 1, 1, 0), 0);

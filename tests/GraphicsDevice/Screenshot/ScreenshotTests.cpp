@@ -9,7 +9,7 @@
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/GraphicsDevice/GfxDeviceNull.h"
 #include "Runtime/GraphicsDevice/ImageReference.h"
-#include "Runtime/GraphicsDevice/Screenshot/ImagePNG.h"
+#include "Runtime/Graphics/ImageCodecs/ImageEncoders.h"
 #include "Runtime/GraphicsDevice/TextureFormatInfo.h"
 #include "Runtime/GraphicsDevice/Screenshot/Screenshot.h"
 #include "Runtime/Objects/PlayerLoop/PlayerLoopHooks.h"
@@ -272,6 +272,6 @@ TEST(ScreenshotSize, LargeFactorsAreLoweredUntilTheImageFits)
     Image huge(2147483647, 2147483647, kTexFormatRGBA32);
     EXPECT_FALSE(huge.HasData());
     EXPECT_EQ(huge.GetWidth(), 0);
-    std::vector<uint8_t> bytes;
-    EXPECT_FALSE(EncodeImagePNG(huge, bytes));
+    dynamic_array<uint8_t> bytes;
+    EXPECT_FALSE(EncodeImageToPNG(huge, bytes));
 }

@@ -1,0 +1,158 @@
+// The image codecs against the libraries' plain calls in the same run (peer_ratio: the plain
+// call's time over ours): PNG encoding of an 800 x 600 RGB24 image (what Texture2D::EncodeToPNG
+// encodes) against libpng writing the same rows at the same level into a vector, and JPEG
+// decoding of a 800 x 600 file against libjpeg's memory source reading the same scanlines.
+#include <benchmark/benchmark.h>
+#include <csetjmp>
+#include <cstdio>
+#include <jpeglib.h>
+#include <png.h>
+#include <chrono>
+#include <vector>
+#include "Runtime/Graphics/ImageCodecs/ImageEncoders.h"
+#include "Runtime/Graphics/ImageCodecs/JpegDecoder.h"
+#include "Runtime/GraphicsDevice/TextureFormatInfo.h"
+
+namespace
+{
+const int32_t kWidth = 800, kHeight = 600;
+
+double Seconds(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// A photo-like test image: smooth gradients with some texture.
+struct TestImage : Image
+{
+    TestImage() : Image(kWidth, kHeight, kTexFormatRGB24)
+    {
+        uint32_t seed = 9;
+        for (int32_t y = 0; y < kHeight; ++y)
+            for (int32_t x = 0; x < kWidth; ++x)
+            {
+                uint8_t* p = GetRowPtr(y) + x * 3;
+                seed = seed * 1664525u + 1013904223u;
+                p[0] = uint8_t(x * 255 / kWidth), p[1] = uint8_t(y * 255 / kHeight), p[2] = uint8_t(128 + ((seed >> 28) & 7));
+            }
+    }
+};
+
+void AppendPng(png_structp png, png_bytep bytes, size_t length)
+{
+    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), bytes, bytes + length);
+}
+void FlushPng(png_structp) {}
+
+// The plain libpng call: the same header, level and bottom-up rows.
+bool PlainPng(const ImageReference& image, std::vector<uint8_t>& out)
+{
+    out.clear();
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png)))
+    {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_set_write_fn(png, &out, &AppendPng, &FlushPng);
+    png_set_compression_level(png, 1);
+    png_set_IHDR(png, info, png_uint_32(image.GetWidth()), png_uint_32(image.GetHeight()), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int32_t y = image.GetHeight() - 1; y >= 0; --y)
+        png_write_row(png, image.GetRowPtr(y));
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+void BM_EncodeToPNG800x600(benchmark::State& state)
+{
+    const TestImage image;
+    dynamic_array<uint8_t> ours;
+    std::vector<uint8_t> plain;
+    double oursTime = 0.0, plainTime = 0.0;
+    for (auto _ : state)
+    {
+        auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(EncodeImageToPNG(image, ours));
+        oursTime += Seconds(start);
+        start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(PlainPng(image, plain));
+        plainTime += Seconds(start);
+    }
+    const double images = double(state.iterations());
+    state.counters["images_per_second"] = oursTime > 0.0 ? images / oursTime : 0.0;
+    state.counters["peer_images_per_second"] = plainTime > 0.0 ? images / plainTime : 0.0;
+    state.counters["peer_ratio"] = oursTime > 0.0 ? plainTime / oursTime : 0.0;
+    state.counters["bytes"] = double(ours.size());
+}
+BENCHMARK(BM_EncodeToPNG800x600)->Unit(benchmark::kMillisecond);
+
+struct PlainJpegError
+{
+    jpeg_error_mgr manager;
+    jmp_buf jump;
+};
+void PlainJpegExit(j_common_ptr info) { longjmp(reinterpret_cast<PlainJpegError*>(info->err)->jump, 1); }
+
+// The plain libjpeg call: its own memory source, RGB scanlines into the same rows.
+bool PlainJpegDecode(const dynamic_array<uint8_t>& bytes, std::vector<uint8_t>& out)
+{
+    jpeg_decompress_struct info;
+    PlainJpegError error;
+    info.err = jpeg_std_error(&error.manager);
+    error.manager.error_exit = &PlainJpegExit;
+    if (setjmp(error.jump))
+    {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&info);
+    const size_t rowBytes = size_t(info.output_width) * 3;
+    out.resize(rowBytes * info.output_height);
+    while (info.output_scanline < info.output_height)
+    {
+        JSAMPROW row = out.data() + size_t(info.output_height - 1 - info.output_scanline) * rowBytes;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+
+void BM_DecodeJPEG800x600(benchmark::State& state)
+{
+    dynamic_array<uint8_t> jpeg;
+    if (!EncodeImageToJPG(TestImage(), jpeg, 85))
+    {
+        state.SkipWithError("the test image does not encode");
+        return;
+    }
+    std::vector<uint8_t> ours(size_t(kWidth) * kHeight * 3), plain;
+    double oursTime = 0.0, plainTime = 0.0;
+    for (auto _ : state)
+    {
+        auto start = std::chrono::steady_clock::now();
+        JpegDecoder decoder;
+        SetSourceMemory(decoder, jpeg.data(), jpeg.size());
+        decoder.Decode(ours.data(), kWidth * 3, true, kTexFormatRGB24);
+        benchmark::DoNotOptimize(ours.data());
+        oursTime += Seconds(start);
+        start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(PlainJpegDecode(jpeg, plain));
+        plainTime += Seconds(start);
+    }
+    const double megapixels = double(state.iterations()) * kWidth * kHeight / 1e6;
+    state.counters["megapixels_per_second"] = oursTime > 0.0 ? megapixels / oursTime : 0.0;
+    state.counters["peer_megapixels_per_second"] = plainTime > 0.0 ? megapixels / plainTime : 0.0;
+    state.counters["peer_ratio"] = oursTime > 0.0 ? plainTime / oursTime : 0.0;
+}
+BENCHMARK(BM_DecodeJPEG800x600)->Unit(benchmark::kMillisecond);
+}
