@@ -1,0 +1,7 @@
+#include "Runtime/Platform/iOS/PlatformInternalCalls.h"
+#include "Runtime/Mono/ScriptingAPI/InternalCallList.h"
+#include "Runtime/Mono/ScriptingAPI/InternalCallRegistration.h"
+#include "Runtime/Platform/iOS/KeyboardScriptBindings.h"
+#include "Runtime/Platform/iOS/NotificationScriptBindings.h"
+
+void RegisterPlatformInternalCalls() { VEXEL_PLATFORM_IOS_INTERNAL_CALL_BINDINGS(VEXEL_REGISTER_INTERNAL_CALL) }
