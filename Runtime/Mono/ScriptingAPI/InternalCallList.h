@@ -732,7 +732,7 @@ namespace VexelEngine
     X(Mesh_MarkDynamic, MeshScriptBindings::MarkDynamic)
 
 // Binding rows whose engine functions live in the engine's iOS layer (Runtime/Platform/iOS, above the
-// player): RegisterPlatformInternalCalls (Runtime/Platform/iOS/PlatformInternalCalls.h) registers
+// player; the keyboard, the notifications and the forced crash): RegisterPlatformInternalCalls (Runtime/Platform/iOS/PlatformInternalCalls.h) registers
 // them; the no-graphics start runs it once the script runtime is up.
 #define VEXEL_PLATFORM_IOS_INTERNAL_CALL_BINDINGS(X) \
     X(LocalNotification_InitWrapper, LocalNotificationScriptBindings::InitWrapper) \
@@ -774,7 +774,8 @@ namespace VexelEngine
     X(TouchScreenKeyboard_get_active, TouchScreenKeyboardScriptBindings::get_active) \
     X(TouchScreenKeyboard_set_active, TouchScreenKeyboardScriptBindings::set_active) \
     X(TouchScreenKeyboard_get_done, TouchScreenKeyboardScriptBindings::get_done) \
-    X(TouchScreenKeyboard_get_wasCanceled, TouchScreenKeyboardScriptBindings::get_wasCanceled)
+    X(TouchScreenKeyboard_get_wasCanceled, TouchScreenKeyboardScriptBindings::get_wasCanceled) \
+    X(UnhandledExceptionHandler_NativeUnhandledExceptionHandler, UnhandledExceptionHandlerScriptBindings::NativeUnhandledExceptionHandler)
 
 // Every row without an engine function yet, in list order, with what brings it: each row is either
 // bound (in one binding list) or here.
@@ -817,5 +818,4 @@ namespace VexelEngine
     X(SystemInfo_get_supportsComputeShaders, "the graphics device's capabilities") \
     X(SystemInfo_SupportsRenderTextureFormat, "the graphics device's capabilities") \
     X(SystemInfo_get_deviceModel, "the platform layer's device facts") \
-    X(UnhandledExceptionHandler_NativeUnhandledExceptionHandler, "the shell's forced-crash entry") \
     X(Vector3_INTERNAL_CALL_Slerp, "the math library's vector spherical interpolation")
