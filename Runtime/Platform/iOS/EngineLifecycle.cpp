@@ -73,6 +73,38 @@ namespace
         SendMessageToAllActiveGameObjects(kMsgOnApplicationPause, data);
     }
 
+    // The script class Display's two methods the engine calls, looked up at each domain load. A
+    // cache of the layer's own, so that handing over the display list resolves nothing else.
+    struct DisplayScriptMethods
+    {
+        ScriptingMethodPtr recreateDisplayList = nullptr;
+        ScriptingMethodPtr fireDisplaysUpdated = nullptr;
+        bool built = false;
+    };
+    DisplayScriptMethods s_DisplayMethods;
+
+    void FillDisplayScriptMethods()
+    {
+        s_DisplayMethods.recreateDisplayList = FindScriptingMethodOptional("VexelEngine.dll", "VexelEngine", "Display", "RecreateDisplayList");
+        s_DisplayMethods.fireDisplaysUpdated = FindScriptingMethodOptional("VexelEngine.dll", "VexelEngine", "Display", "FireDisplaysUpdated");
+        s_DisplayMethods.built = true;
+    }
+
+    void ClearDisplayScriptMethods() { s_DisplayMethods = DisplayScriptMethods(); }
+
+    const DisplayScriptMethods& GetDisplayScriptMethods()
+    {
+        static bool s_Registered = false;
+        if (!s_Registered)
+        {
+            s_Registered = true;
+            RegisterScriptClassCacheCallbacks(&FillDisplayScriptMethods, &ClearDisplayScriptMethods);
+        }
+        if (!s_DisplayMethods.built)
+            FillDisplayScriptMethods();
+        return s_DisplayMethods;
+    }
+
     // A static script method without arguments; absent methods (older script assemblies) are skipped.
     void InvokeStaticScriptMethod(ScriptingMethodPtr method)
     {
@@ -86,7 +118,7 @@ namespace
     {
         switch (event)
         {
-            case kPendingDisplayListChanged: InvokeStaticScriptMethod(GetCommonScriptingClasses().display_FireDisplaysUpdated); break;
+            case kPendingDisplayListChanged: InvokeStaticScriptMethod(GetDisplayScriptMethods().fireDisplaysUpdated); break;
             case kPendingBannerActionFinished: InvokeStaticScriptMethod(GetCommonScriptingClasses().ios_aDBannerView_FireBannerWasClicked); break;
             case kPendingBannerLoaded: InvokeStaticScriptMethod(GetCommonScriptingClasses().ios_aDBannerView_FireBannerWasLoaded); break;
             case kPendingBannerFailed: InvokeStaticScriptMethod(GetCommonScriptingClasses().ios_aDBannerView_FireBannerFailedToLoad); break;
@@ -238,7 +270,7 @@ void EngineUpdateDisplayList(void*)
 {
     // Scripts hear of the change in the next player-loop step; they see the new list at once.
     s_Pending[kPendingDisplayListChanged] = true;
-    ScriptingMethodPtr recreate = ManagedRuntimeIsRunning() ? GetCommonScriptingClasses().display_RecreateDisplayList : nullptr;
+    ScriptingMethodPtr recreate = ManagedRuntimeIsRunning() ? GetDisplayScriptMethods().recreateDisplayList : nullptr;
     ScriptingClassPtr pointerClass = GetBuiltinScriptingClasses().intPtr;
     if (recreate == nullptr || pointerClass == nullptr)
         return;
