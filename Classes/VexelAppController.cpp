@@ -118,8 +118,7 @@ void VexelAppController::StartVexel()
     if (gShellState.engineStarted)
         ShellReportProgrammingError("[VexelAppController startVexel:] called after Vexel has been initialized");
     EngineInitGraphics();
-    // Passing the display list (DisplayManager::UpdateDisplayListInVexel) waits for the script
-    // class Display: its event would resolve the common script classes, most of them missing yet.
+    DisplayManager::Instance().UpdateDisplayListInVexel();
     EngineLoadFirstScene();
     ShowGameUI();
     CreateDisplayLink();

@@ -18,3 +18,4 @@ void DefineRenderingClasses(ManagedImage* image);              // Rendering/
 void DefineRecordClasses(ManagedImage* image);                 // Records/
 void DefinePhysicsClasses(ManagedImage* image);                // Physics/
 void DefineAudioClasses(ManagedImage* image);                  // Audio/
+void DefineIOSClasses(ManagedImage* image);                    // iOS/

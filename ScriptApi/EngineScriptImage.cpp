@@ -21,6 +21,7 @@ namespace
         DefineRecordClasses(image);
         DefinePhysicsClasses(image);
         DefineAudioClasses(image);
+        DefineIOSClasses(image);
     }
 
     ManagedImage s_EngineImage = {"VexelEngine.dll", &DefineEngineClasses, nullptr, nullptr};

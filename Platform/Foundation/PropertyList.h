@@ -15,6 +15,9 @@ struct PlistValue
     int64_t integer = 0;
     double real = 0.0;
     bool boolean = false;
+    // A number's type code as the platform's number objects keep it ('i' int, 'q' long long, 'f'
+    // float, 'd' double); 0 for what the XML form reads, which counts as 'q' or 'd'.
+    char numberType = 0;
     std::vector<PlistValue> array;
     std::vector<std::pair<std::string, PlistValue>> dictionary;
 

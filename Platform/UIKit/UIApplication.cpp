@@ -279,6 +279,8 @@ void UIApplicationSetStatusBarOrientation(int orientation)
     s_StatusBarOrientation = orientation;
 }
 
+const char* const UILocalNotificationDefaultSoundName = "UILocalNotificationDefaultSoundName";
+
 namespace
 {
     struct ScheduledNotification

@@ -1,10 +1,12 @@
 #include "ScriptApi/EngineScriptClasses.h"
+#include "ScriptApi/Rendering/Display.h"
 #include "ScriptApi/Rendering/GL.h"
 #include "ScriptApi/Rendering/QualitySettings.h"
 #include "ScriptApi/Rendering/Texture.h"
 
 void DefineRenderingClasses(ManagedImage* image)
 {
+    VexelEngine::DefineDisplayClasses(image);
     VexelEngine::DefineGLClass(image);
     VexelEngine::DefineQualitySettingsClass(image);
     VexelEngine::DefineTextureClasses(image);

@@ -219,6 +219,47 @@ TEST_F(ShellLife, ExternalDisplayRendersEveryStepBesideTheMainOne)
     // The frame index starts at 0 and has been handed on once per finished step.
     EXPECT_TRUE(Contains(r.output, "host: at quit: displays 2, rendered " + steps + " and " + steps + ", device frame " + std::to_string(kFrames + kStartSteps - 1) + "\n"))
         << r.output;
+    // The start hands the display list over: scripts see both displays, the main one first, and
+    // hear of the list once, in the first step.
+    EXPECT_TRUE(Contains(r.output, "host: started: script displays 2: main external, main first\n")) << r.output;
+    EXPECT_EQ(1u, Count(r.output, "host: displays updated at step")) << r.output;
+    EXPECT_TRUE(Contains(r.output, "host: displays updated at step 1\n")) << r.output;
+    EXPECT_TRUE(Contains(r.output, "host: at quit: script displays 2: main external, main first\n")) << r.output;
+}
+
+// A screen connected while running joins the scripts' display list at once, and scripts hear of
+// it in the next step; a disconnected one leaves it.
+TEST_F(ShellLife, ScriptsSeeTheDisplayListChangeAndHearOfItInTheNextStep)
+{
+    LinkPlayerData();
+    const HostResult r = RunHost("display-change", m_Bundle.string());
+    EXPECT_EQ(0, r.status) << r.output;
+    EXPECT_TRUE(InOrder(r.output, {"host: connect after 12 steps", "host: displays updated at step 13\n",
+                                   "host: updated: script displays 3: main external second, main first\n", "host: disconnect after 14 steps",
+                                   "host: displays updated at step 15\n", "host: updated: script displays 2: main external, main first\n"}))
+        << r.output;
+    // The unrendered screen never drew; the others did every step.
+    EXPECT_TRUE(Contains(r.output, "host: at quit: displays 2, rendered 16 and 16, device frame 15\n")) << r.output;
+}
+
+// A script's on-screen keyboard: configured by the call and up only from the next step's repaint;
+// typed text and Done reach the script; a scene load hides a keyboard opened again.
+TEST_F(ShellLife, ScriptKeyboardOpensAtTheNextRepaintAndASceneLoadHidesIt)
+{
+    LinkPlayerData();
+    const HostResult r = RunHost("keyboard", m_Bundle.string());
+    EXPECT_EQ(0, r.status) << r.output;
+    EXPECT_TRUE(InOrder(r.output, {
+                                      "host: keyboard opened: active 0, done 0, canceled 0, text \"pilot\", field idle\n",
+                                      "host: keyboard next step: active 1, done 0, canceled 0, text \"pilot\", field editing\n",
+                                      "host: keyboard typed: active 1, done 0, canceled 0, text \"pilot one\", field editing\n",
+                                      "host: keyboard after Done: active 0, done 1, canceled 0, text \"pilot one\", field idle\n",
+                                      "host: keyboard opened: active 0, done 0, canceled 0, text \"again\", field idle\n",
+                                      "host: keyboard next step: active 1, done 0, canceled 0, text \"again\", field editing\n",
+                                      "host: keyboard before the load: active 1, done 0",
+                                      "host: keyboard after the load: active 0, done 1, canceled 0, text \"again\", field idle\n",
+                                  }))
+        << r.output;
 }
 // A local notification scheduled for five seconds later arrives then on the virtual clock, is
 // posted by the application controller and kept by the engine, after those of the launch options.

@@ -72,6 +72,9 @@ namespace
         {"VexelEngine.SphereCollider", "get_radius set_radius"},
         {"VexelEngine.CapsuleCollider", "get_radius set_radius"},
         {"VexelEngine.CharacterController", "INTERNAL_CALL_Move INTERNAL_get_velocity get_radius set_radius get_height set_height INTERNAL_get_center set_detectCollisions"},
+        {"VexelEngine.TouchScreenKeyboard", "TouchScreenKeyboard_InternalConstructorHelper Destroy get_text set_text set_hideInput get_active set_active get_done get_wasCanceled"},
+        {"VexelEngine.iOS.LocalNotification", "InitWrapper GetFireDate SetFireDate get_timeZone set_timeZone get_repeatInterval set_repeatInterval get_repeatCalendar set_repeatCalendar get_alertBody set_alertBody get_alertAction set_alertAction get_hasAction set_hasAction get_alertLaunchImage set_alertLaunchImage get_applicationIconBadgeNumber set_applicationIconBadgeNumber get_soundName set_soundName get_defaultSoundName get_userInfo set_userInfo Destroy"},
+        {"VexelEngine.iOS.RemoteNotification", "get_alertBody get_hasAction get_applicationIconBadgeNumber get_soundName get_userInfo Destroy"},
     };
     // Calls whose rows the animation-curve work adds with its managed class.
     const char* const kRowsAddedElsewhere[] = {"VexelEngine.AnimationCurve::"};
@@ -103,6 +106,8 @@ namespace
     const std::set<std::string> kBound = {VEXEL_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME) VEXEL_CAMERA_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)
                                           VEXEL_PHYSICS_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME) VEXEL_TEXTURE_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME) VEXEL_AUDIO_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)
                                           VEXEL_MESH_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)};
+    // The engine's iOS layer binds these; it links with the shell, so the shell's tests resolve them.
+    const std::set<std::string> kBoundInIOSLayer = {VEXEL_PLATFORM_IOS_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)};
     const std::set<std::string> kWaiting = {VEXEL_INTERNAL_CALLS_WAITING(VEXEL_ROW_NAME)};
 #undef VEXEL_ROW_NAME
 
@@ -153,10 +158,11 @@ TEST(InternalCallResolution, EveryEngineCallHasARowThatIsBoundWithItsTypeOrWaits
                 EXPECT_TRUE(elsewhere) << "no row for " << name;
                 continue;
             }
-            const bool bound = kBound.count(row->signature) != 0;
+            const bool boundHere = kBound.count(row->signature) != 0;
+            const bool bound = boundHere || kBoundInIOSLayer.count(row->signature) != 0;
             const bool waiting = kWaiting.count(row->signature) != 0;
             EXPECT_NE(bound, waiting) << row->signature << (bound ? " is bound and waiting" : " is neither bound nor waiting");
-            if (bound)
+            if (boundHere)
             {
                 EXPECT_TRUE(row->resolves()) << row->signature << " does not resolve with its row's type";
             }
@@ -170,9 +176,11 @@ TEST(InternalCallResolution, EveryRowIsBoundOrWaitingAndBoundRowsResolve)
     RegisterEveryBinding();
     for (const ListedRow& row : kRows)
     {
-        const bool bound = kBound.count(row.signature) != 0;
+        const bool boundHere = kBound.count(row.signature) != 0;
+        const bool bound = boundHere || kBoundInIOSLayer.count(row.signature) != 0;
         EXPECT_NE(bound, kWaiting.count(row.signature) != 0) << row.signature;
-        if (bound)
+        EXPECT_FALSE(boundHere && kBoundInIOSLayer.count(row.signature) != 0) << row.signature << " is bound twice";
+        if (boundHere)
         {
             EXPECT_TRUE(row.resolves()) << row.signature;
         }

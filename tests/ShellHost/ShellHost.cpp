@@ -9,7 +9,11 @@
 // which the engine prepares at the first step) and "rotate" (the engine requests landscape left
 // after the frames) and "notify" (launched by a local and a remote notification; a local
 // notification scheduled at the first step for five seconds later, a remote one and a device
-// token delivered once active) and "res" (reads the asset catalog's "res:" files at the first step). Lines beginning
+// token delivered once active) and "res" (reads the asset catalog's "res:" files at the first step),
+// "display-change" (a second external screen connected and disconnected while running, the
+// scripts' display list and its event reported) and "keyboard" (a script's on-screen keyboard:
+// opened at the first step, typed into and closed with Done, opened again and hidden by a scene
+// load). Lines beginning
 // "host:" and "message:" report
 // what happened (steps, frames presented to the main display's drawable, its surface); the test
 // reads them.
@@ -18,6 +22,7 @@
 #include <string>
 #include "Classes/ProcessEntry.h"
 #include "Classes/VexelAppController.h"
+#include "Classes/UI/Keyboard.h"
 #include "Classes/Vexel/DisplayManager.h"
 #include "Platform/QuartzCore/EAGLLayer.h"
 #include "Platform/Darwin/DeviceProfile.h"
@@ -26,6 +31,7 @@
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UILocalNotification.h"
 #include "Platform/UIKit/UIScreen.h"
+#include "Platform/UIKit/UITextInput.h"
 #include "Platform/UIKit/UIViewController.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
@@ -47,7 +53,11 @@
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Serialization/FileSystem/FileUtilities.h"
 #include "tests/Common/TestClassIDs.h"
-#include "ScriptApi/ScriptApiMetadataUsage.h"
+#include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
+#include "ScriptApi/Application/Application.h"
+#include "ScriptApi/EngineScriptImage.h"
+#include "ScriptApi/Input/TouchScreenKeyboard.h"
+#include "ScriptApi/Rendering/Display.h"
 
 namespace
 {
@@ -56,6 +66,7 @@ namespace
     bool s_ProbeAdded = false;
     std::string s_Scenario;
     UIScreen* s_External = nullptr;
+    UIScreen* s_Second = nullptr;
     double s_ScheduledAt = 0.0;
     int s_DisplayRenders[2] = {};
 
@@ -79,6 +90,60 @@ namespace
         UIViewController* root = static_cast<UIViewController*>(ShellGetRootViewController());
         std::printf("host: %s: root orientations %u, content orientation %d\n", when, root != nullptr ? root->SupportedInterfaceOrientations() : 0u,
                     ShellGetContentOrientation());
+    }
+
+    // What scripts see in Display.displays: each display's native pointer named after its screen.
+    void ReportScriptDisplays(const char* when)
+    {
+        VexelEngine::Display_Statics* statics = VexelEngine::DisplayStatics();
+        std::string names;
+        for (int32_t i = 0; i < statics->displays->GetLength(); ++i)
+        {
+            void* native = statics->displays->At<VexelEngine::Display_Instance*>(i)->nativeDisplay;
+            names += native == UIScreen::MainScreen() ? " main" : native == s_External ? " external" : native == s_Second ? " second" : " other";
+        }
+        const bool mainFirst = statics->_mainDisplay == statics->displays->At<VexelEngine::Display_Instance*>(0);
+        std::printf("host: %s: script displays %d:%s, main %s\n", when, statics->displays->GetLength(), names.c_str(),
+                    mainFirst ? "first" : "elsewhere");
+    }
+
+    // A script's Display.onDisplaysUpdated subscriber.
+    void OnDisplaysUpdated(void*, const MethodRecord*)
+    {
+        std::printf("host: displays updated at step %d\n", s_Steps);
+        ReportScriptDisplays("updated");
+    }
+    MethodRecord s_OnDisplaysUpdated = MakeMethod<&OnDisplaysUpdated>("OnDisplaysUpdated", kMethodStatic);
+    ManagedClassRecord s_HostScripts_Class;
+    void DefineHostScripts(ManagedImage* image)
+    {
+        ManagedClassBuilder(image, s_HostScripts_Class, "ShellHost", "DisplayListener", &Object_Class, sizeof(ManagedObjectHeader))
+            .Method(s_OnDisplaysUpdated);
+    }
+    ManagedImage s_HostImage = {"ShellHostScripts.dll", &DefineHostScripts, nullptr, nullptr};
+
+    // The script's keyboard, in static storage (seen by the collector).
+    VexelEngine::TouchScreenKeyboard_Instance* s_Keyboard = nullptr;
+    int s_KeyboardOpenedAt = -1;
+
+    void ReportKeyboard(const char* when)
+    {
+        using namespace VexelEngine;
+        KeyboardDelegate* shell = KeyboardDelegate::Existing();
+        char* text = StringToUtf8(TouchScreenKeyboard_get_text(s_Keyboard, nullptr));
+        std::printf("host: keyboard %s: active %d, done %d, canceled %d, text \"%s\", field %s\n", when,
+                    TouchScreenKeyboard_get_active(s_Keyboard, nullptr), TouchScreenKeyboard_get_done(s_Keyboard, nullptr),
+                    TouchScreenKeyboard_get_wasCanceled(s_Keyboard, nullptr), text != nullptr ? text : "",
+                    shell != nullptr && shell->GetTextField().IsFirstResponder() ? "editing" : "idle");
+        FreeNative(text);
+    }
+
+    void OpenScriptKeyboard(const char* text)
+    {
+        using namespace VexelEngine;
+        s_Keyboard = TouchScreenKeyboard_Open(nullptr, StringFromUtf8(text), 0, 1, 0, 0, nullptr);
+        s_KeyboardOpenedAt = s_Steps;
+        ReportKeyboard("opened");
     }
 
     double VirtualClock() { return RunLoop::Main().Now(); }
@@ -129,6 +194,8 @@ namespace
     void LoopEntered()
     {
         ++s_Steps;
+        if (s_Keyboard != nullptr && s_Steps == s_KeyboardOpenedAt + 1)
+            ReportKeyboard("next step");
         if (s_ProbeAdded)
             return;
         s_ProbeAdded = true;
@@ -160,7 +227,12 @@ namespace
             int width = 0, height = 0;
             ShellGetDisplayRenderingSize(s_External, &width, &height);
             std::printf("host: external display %d x %d\n", width, height);
+            ReportScriptDisplays("started");
+            VexelEngine::Display_add_onDisplaysUpdated(
+                nullptr, NewDelegate(&VexelEngine::DisplaysUpdatedDelegate_Class, nullptr, &s_OnDisplaysUpdated), nullptr);
         }
+        if (s_Scenario == "keyboard")
+            OpenScriptKeyboard("pilot");
         if (craft != nullptr)
             AddComponent(*craft, ShellProbe::kClassID, nullptr, nullptr);
         GetEngineEventCallbacks().beforePlayerCleanup.Register(&PlayerCleanupStarted);
@@ -183,6 +255,8 @@ namespace
     void RequestQuit()
     {
         ReportRendering("at quit");
+        if (s_External != nullptr)
+            ReportScriptDisplays("at quit");
         if (InputManager* input = GetInputManagerPtr())
             input->SetQuitRequested();
     }
@@ -257,6 +331,31 @@ namespace
             At(active + Refreshes(4), "rotated", [] { ReportOrientation("rotated"); });
             At(active + Refreshes(6), "quit", &RequestQuit);
         }
+        else if (s_Scenario == "display-change")
+        {
+            At(active, "connect", [] { s_Second = UIScreenInjectConnect(400, 300, 1); });
+            At(active + Refreshes(4), "disconnect", [] { UIScreenInjectDisconnect(s_Second); });
+            At(active + Refreshes(8), "quit", &RequestQuit);
+        }
+        else if (s_Scenario == "keyboard")
+        {
+            At(active, "type", [] {
+                UIKeyboardInjectText(" one");
+                ReportKeyboard("typed");
+                if (KeyboardDelegate* shell = KeyboardDelegate::Existing())
+                    UIToolbarInjectTap(&shell->GetFieldToolbar(), 1);
+                ReportKeyboard("after Done");
+                OpenScriptKeyboard("again");
+            });
+            At(active + Refreshes(4), "load scene", [] {
+                ReportKeyboard("before the load");
+                VexelEngine::Application_LoadLevel_Index(nullptr, 0, nullptr);
+            });
+            At(active + Refreshes(10), "quit", [] {
+                ReportKeyboard("after the load");
+                RequestQuit();
+            });
+        }
         else if (s_Scenario == "no-gfx")
             At(active, "terminate", &UIApplicationInjectTerminate);
     }
@@ -308,10 +407,11 @@ int main(int argc, char** argv)
     SetRealTimeSource(&VirtualClock);
     RegisterClassCallbacks(ShellProbe::kClassID, &ShellProbe::RegisterClass, &ShellProbe::InitializeClass, nullptr, nullptr);
     // The player data's metadata file holds the engine script assembly's rows.
-    RegisterScriptApiMetadata();
+    RegisterEngineScriptImage();
     GetPlayerLoopHooks().LoopEnteredHook = &LoopEntered;
     GetPlayerLoopHooks().DisplayCamerasRenderedHook = &DisplayRendered;
-    if (s_Scenario == "external")
+    RegisterManagedImage(&s_HostImage);
+    if (s_Scenario == "external" || s_Scenario == "display-change")
         s_External = UIScreenInjectConnect(960, 540, 2);
     SetTargetFrameRate(30);
     NotificationCenter::Default().AddObserver(UIApplicationDidBecomeActiveNotification, [](const Notification&) {

@@ -5,3 +5,4 @@ void DefineCoreClasses(ManagedImage* image);
 void DefineExceptionClasses(ManagedImage* image);
 void DefineStringClasses(ManagedImage* image);
 void DefineCollectionClasses(ManagedImage* image);
+void DefineNonGenericCollectionClasses(ManagedImage* image);

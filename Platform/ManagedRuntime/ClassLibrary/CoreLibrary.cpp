@@ -127,6 +127,7 @@ namespace
         DefineExceptionClasses(image);
         DefineStringClasses(image);
         DefineCollectionClasses(image);
+        DefineNonGenericCollectionClasses(image);
         DefineSystemClasses(image);
     }
 
@@ -200,14 +201,7 @@ void DefineCoreClasses(ManagedImage* image)
     ManagedClassBuilder(image, IEnumerable_Class, "System.Collections", "IEnumerable", nullptr, 0)
         .Interface()
         .Method(s_EnumerableGetEnumerator);
-    ManagedClassBuilder(image, IList_Class, "System.Collections", "IList", nullptr, 0).Interface();
-    ManagedClassBuilder(image, IDictionary_Class, "System.Collections", "IDictionary", nullptr, 0).Interface();
-    ManagedClassBuilder(image, ArrayList_Class, "System.Collections", "ArrayList", &Object_Class, sizeof(ManagedObjectHeader))
-        .TypeAttributes(kTypeAttrSerializable)
-        .Implements(&IList_Class, kObjectVirtualSlotCount);
-    ManagedClassBuilder(image, Hashtable_Class, "System.Collections", "Hashtable", &Object_Class, sizeof(ManagedObjectHeader))
-        .TypeAttributes(kTypeAttrSerializable)
-        .Implements(&IDictionary_Class, kObjectVirtualSlotCount);
+    // IList, IDictionary, ArrayList and Hashtable: Collections.cpp.
     // Both are covariant (out T): an enumerable of strings is an enumerable of objects.
     ManagedClassBuilder(image, IEnumeratorOfT_Class, "System.Collections.Generic", "IEnumerator`1", nullptr, 0)
         .Interface()

@@ -1,6 +1,7 @@
 // System.Collections.Generic.List`1 and Dictionary`2. One body serves every reference-type
 // argument (T = ManagedObjectHeader*); value-type instances use the same templates with their
-// value type. Array classes come from the instance's own field records (its generic context).
+// value type. Array classes come from the instance's own field records (its generic context); the
+// non-generic ArrayList and Hashtable share these layouts and bodies with object[] storage.
 #pragma once
 #include <cstring>
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
@@ -31,6 +32,14 @@ struct ManagedDictionary : ManagedObjectHeader
 
 enum { kListItemsField = 1, kDictionaryKeysField = 3, kDictionaryValuesField = 4 };
 
+// The array class of a storage field: the instance's own field class, or object[] for the
+// non-generic collections, whose fields are declared before array classes can be made.
+inline ManagedClassRecord* CollectionStorageClass(ManagedObjectHeader* self, int32_t field)
+{
+    ManagedClassRecord* arrayClass = self->klass->fields[field].fieldClass;
+    return arrayClass != nullptr ? arrayClass : ArrayClassOf(&Object_Class);
+}
+
 template<class T>
 void List_Grow(ManagedList* self, int32_t minimum)
 {
@@ -40,7 +49,7 @@ void List_Grow(ManagedList* self, int32_t minimum)
         grown = minimum;
     if (grown > 0x7FEFFFFF)
         grown = 0x7FEFFFFF;
-    ManagedArray* items = NewManagedArray(self->klass->fields[kListItemsField].fieldClass, static_cast<int32_t>(grown));
+    ManagedArray* items = NewManagedArray(CollectionStorageClass(self, kListItemsField), static_cast<int32_t>(grown));
     if (self->_size > 0)
         std::memcpy(items->Elements(), self->_items->Elements(), sizeof(T) * self->_size);
     self->_items = items;
@@ -153,8 +162,8 @@ void Dictionary_Resize(ManagedDictionary* self, int32_t capacity)
     ManagedArray* buckets = NewManagedArray(intArray, capacity);
     ManagedArray* hashes = NewManagedArray(intArray, capacity);
     ManagedArray* next = NewManagedArray(intArray, capacity);
-    ManagedArray* keys = NewManagedArray(self->klass->fields[kDictionaryKeysField].fieldClass, capacity);
-    ManagedArray* values = NewManagedArray(self->klass->fields[kDictionaryValuesField].fieldClass, capacity);
+    ManagedArray* keys = NewManagedArray(CollectionStorageClass(self, kDictionaryKeysField), capacity);
+    ManagedArray* values = NewManagedArray(CollectionStorageClass(self, kDictionaryValuesField), capacity);
     int32_t used = self->_count;
     if (used > 0)
     {

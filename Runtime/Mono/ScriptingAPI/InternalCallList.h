@@ -192,6 +192,38 @@ namespace VexelEngine
     X(Input_set_imeCompositionMode, "VexelEngine.Input::set_imeCompositionMode(VexelEngine.IMECompositionMode)", void (*)(int32_t mode)) \
     X(Input_get_compositionString, "VexelEngine.Input::get_compositionString()", ManagedString* (*)()) \
     X(Input_INTERNAL_set_compositionCursorPos, "VexelEngine.Input::INTERNAL_set_compositionCursorPos(VexelEngine.Vector2&)", void (*)(Vector2* value)) \
+    /* VexelEngine.iOS.LocalNotification and RemoteNotification: the platform layer's notifications */ \
+    X(LocalNotification_InitWrapper, "VexelEngine.iOS.LocalNotification::InitWrapper()", void (*)(iOS::LocalNotification_Instance* self)) \
+    X(LocalNotification_GetFireDate, "VexelEngine.iOS.LocalNotification::GetFireDate()", double (*)(iOS::LocalNotification_Instance* self)) \
+    X(LocalNotification_SetFireDate, "VexelEngine.iOS.LocalNotification::SetFireDate(System.Double)", void (*)(iOS::LocalNotification_Instance* self, double seconds)) \
+    X(LocalNotification_get_timeZone, "VexelEngine.iOS.LocalNotification::get_timeZone()", ManagedString* (*)(iOS::LocalNotification_Instance* self)) \
+    X(LocalNotification_set_timeZone, "VexelEngine.iOS.LocalNotification::set_timeZone(System.String)", void (*)(iOS::LocalNotification_Instance* self, ManagedString* value)) \
+    X(LocalNotification_get_repeatInterval, "VexelEngine.iOS.LocalNotification::get_repeatInterval()", int32_t (*)(iOS::LocalNotification_Instance* self)) \
+    X(LocalNotification_set_repeatInterval, "VexelEngine.iOS.LocalNotification::set_repeatInterval(VexelEngine.iOS.CalendarUnit)", void (*)(iOS::LocalNotification_Instance* self, int32_t value)) \
+    X(LocalNotification_get_repeatCalendar, "VexelEngine.iOS.LocalNotification::get_repeatCalendar()", int32_t (*)(iOS::LocalNotification_Instance* self)) \
+    X(LocalNotification_set_repeatCalendar, "VexelEngine.iOS.LocalNotification::set_repeatCalendar(VexelEngine.iOS.CalendarIdentifier)", void (*)(iOS::LocalNotification_Instance* self, int32_t value)) \
+    X(LocalNotification_get_alertBody, "VexelEngine.iOS.LocalNotification::get_alertBody()", ManagedString* (*)(iOS::LocalNotification_Instance* self)) \
+    X(LocalNotification_set_alertBody, "VexelEngine.iOS.LocalNotification::set_alertBody(System.String)", void (*)(iOS::LocalNotification_Instance* self, ManagedString* value)) \
+    X(LocalNotification_get_alertAction, "VexelEngine.iOS.LocalNotification::get_alertAction()", ManagedString* (*)(iOS::LocalNotification_Instance* self)) \
+    X(LocalNotification_set_alertAction, "VexelEngine.iOS.LocalNotification::set_alertAction(System.String)", void (*)(iOS::LocalNotification_Instance* self, ManagedString* value)) \
+    X(LocalNotification_get_hasAction, "VexelEngine.iOS.LocalNotification::get_hasAction()", ManagedBool (*)(iOS::LocalNotification_Instance* self)) \
+    X(LocalNotification_set_hasAction, "VexelEngine.iOS.LocalNotification::set_hasAction(System.Boolean)", void (*)(iOS::LocalNotification_Instance* self, ManagedBool value)) \
+    X(LocalNotification_get_alertLaunchImage, "VexelEngine.iOS.LocalNotification::get_alertLaunchImage()", ManagedString* (*)(iOS::LocalNotification_Instance* self)) \
+    X(LocalNotification_set_alertLaunchImage, "VexelEngine.iOS.LocalNotification::set_alertLaunchImage(System.String)", void (*)(iOS::LocalNotification_Instance* self, ManagedString* value)) \
+    X(LocalNotification_get_applicationIconBadgeNumber, "VexelEngine.iOS.LocalNotification::get_applicationIconBadgeNumber()", int32_t (*)(iOS::LocalNotification_Instance* self)) \
+    X(LocalNotification_set_applicationIconBadgeNumber, "VexelEngine.iOS.LocalNotification::set_applicationIconBadgeNumber(System.Int32)", void (*)(iOS::LocalNotification_Instance* self, int32_t value)) \
+    X(LocalNotification_get_soundName, "VexelEngine.iOS.LocalNotification::get_soundName()", ManagedString* (*)(iOS::LocalNotification_Instance* self)) \
+    X(LocalNotification_set_soundName, "VexelEngine.iOS.LocalNotification::set_soundName(System.String)", void (*)(iOS::LocalNotification_Instance* self, ManagedString* value)) \
+    X(LocalNotification_get_defaultSoundName, "VexelEngine.iOS.LocalNotification::get_defaultSoundName()", ManagedString* (*)()) \
+    X(LocalNotification_get_userInfo, "VexelEngine.iOS.LocalNotification::get_userInfo()", ManagedObjectHeader* (*)(iOS::LocalNotification_Instance* self)) \
+    X(LocalNotification_set_userInfo, "VexelEngine.iOS.LocalNotification::set_userInfo(System.Collections.IDictionary)", void (*)(iOS::LocalNotification_Instance* self, ManagedObjectHeader* value)) \
+    X(LocalNotification_Destroy, "VexelEngine.iOS.LocalNotification::Destroy()", void (*)(iOS::LocalNotification_Instance* self)) \
+    X(RemoteNotification_get_alertBody, "VexelEngine.iOS.RemoteNotification::get_alertBody()", ManagedString* (*)(iOS::RemoteNotification_Instance* self)) \
+    X(RemoteNotification_get_hasAction, "VexelEngine.iOS.RemoteNotification::get_hasAction()", ManagedBool (*)(iOS::RemoteNotification_Instance* self)) \
+    X(RemoteNotification_get_applicationIconBadgeNumber, "VexelEngine.iOS.RemoteNotification::get_applicationIconBadgeNumber()", int32_t (*)(iOS::RemoteNotification_Instance* self)) \
+    X(RemoteNotification_get_soundName, "VexelEngine.iOS.RemoteNotification::get_soundName()", ManagedString* (*)(iOS::RemoteNotification_Instance* self)) \
+    X(RemoteNotification_get_userInfo, "VexelEngine.iOS.RemoteNotification::get_userInfo()", ManagedObjectHeader* (*)(iOS::RemoteNotification_Instance* self)) \
+    X(RemoteNotification_Destroy, "VexelEngine.iOS.RemoteNotification::Destroy()", void (*)(iOS::RemoteNotification_Instance* self)) \
     X(LayerMask_NameToLayer, "VexelEngine.LayerMask::NameToLayer(System.String)", int32_t (*)(ManagedString* layerName)) \
     X(Matrix4x4_INTERNAL_CALL_TRS, "VexelEngine.Matrix4x4::INTERNAL_CALL_TRS(VexelEngine.Vector3&,VexelEngine.Quaternion&,VexelEngine.Vector3&,VexelEngine.Matrix4x4&)", void (*)(Vector3* pos, Quaternion* q, Vector3* s, Matrix4x4* value)) \
     X(Matrix4x4_INTERNAL_CALL_Inverse, "VexelEngine.Matrix4x4::INTERNAL_CALL_Inverse(VexelEngine.Matrix4x4&,VexelEngine.Matrix4x4&)", void (*)(Matrix4x4* m, Matrix4x4* value)) \
@@ -707,6 +739,52 @@ namespace VexelEngine
     X(Mesh_get_vertexCount, MeshScriptBindings::get_vertexCount) \
     X(Mesh_MarkDynamic, MeshScriptBindings::MarkDynamic)
 
+// Binding rows whose engine functions live in the engine's iOS layer (Runtime/Platform/iOS, above the
+// player; the keyboard, the notifications and the forced crash): RegisterPlatformInternalCalls (Runtime/Platform/iOS/PlatformInternalCalls.h) registers
+// them; the no-graphics start runs it once the script runtime is up.
+#define VEXEL_PLATFORM_IOS_INTERNAL_CALL_BINDINGS(X) \
+    X(LocalNotification_InitWrapper, LocalNotificationScriptBindings::InitWrapper) \
+    X(LocalNotification_GetFireDate, LocalNotificationScriptBindings::GetFireDate) \
+    X(LocalNotification_SetFireDate, LocalNotificationScriptBindings::SetFireDate) \
+    X(LocalNotification_get_timeZone, LocalNotificationScriptBindings::get_timeZone) \
+    X(LocalNotification_set_timeZone, LocalNotificationScriptBindings::set_timeZone) \
+    X(LocalNotification_get_repeatInterval, LocalNotificationScriptBindings::get_repeatInterval) \
+    X(LocalNotification_set_repeatInterval, LocalNotificationScriptBindings::set_repeatInterval) \
+    X(LocalNotification_get_repeatCalendar, LocalNotificationScriptBindings::get_repeatCalendar) \
+    X(LocalNotification_set_repeatCalendar, LocalNotificationScriptBindings::set_repeatCalendar) \
+    X(LocalNotification_get_alertBody, LocalNotificationScriptBindings::get_alertBody) \
+    X(LocalNotification_set_alertBody, LocalNotificationScriptBindings::set_alertBody) \
+    X(LocalNotification_get_alertAction, LocalNotificationScriptBindings::get_alertAction) \
+    X(LocalNotification_set_alertAction, LocalNotificationScriptBindings::set_alertAction) \
+    X(LocalNotification_get_hasAction, LocalNotificationScriptBindings::get_hasAction) \
+    X(LocalNotification_set_hasAction, LocalNotificationScriptBindings::set_hasAction) \
+    X(LocalNotification_get_alertLaunchImage, LocalNotificationScriptBindings::get_alertLaunchImage) \
+    X(LocalNotification_set_alertLaunchImage, LocalNotificationScriptBindings::set_alertLaunchImage) \
+    X(LocalNotification_get_applicationIconBadgeNumber, LocalNotificationScriptBindings::get_applicationIconBadgeNumber) \
+    X(LocalNotification_set_applicationIconBadgeNumber, LocalNotificationScriptBindings::set_applicationIconBadgeNumber) \
+    X(LocalNotification_get_soundName, LocalNotificationScriptBindings::get_soundName) \
+    X(LocalNotification_set_soundName, LocalNotificationScriptBindings::set_soundName) \
+    X(LocalNotification_get_defaultSoundName, LocalNotificationScriptBindings::get_defaultSoundName) \
+    X(LocalNotification_get_userInfo, LocalNotificationScriptBindings::get_userInfo) \
+    X(LocalNotification_set_userInfo, LocalNotificationScriptBindings::set_userInfo) \
+    X(LocalNotification_Destroy, LocalNotificationScriptBindings::Destroy) \
+    X(RemoteNotification_get_alertBody, RemoteNotificationScriptBindings::get_alertBody) \
+    X(RemoteNotification_get_hasAction, RemoteNotificationScriptBindings::get_hasAction) \
+    X(RemoteNotification_get_applicationIconBadgeNumber, RemoteNotificationScriptBindings::get_applicationIconBadgeNumber) \
+    X(RemoteNotification_get_soundName, RemoteNotificationScriptBindings::get_soundName) \
+    X(RemoteNotification_get_userInfo, RemoteNotificationScriptBindings::get_userInfo) \
+    X(RemoteNotification_Destroy, RemoteNotificationScriptBindings::Destroy) \
+    X(TouchScreenKeyboard_TouchScreenKeyboard_InternalConstructorHelper, TouchScreenKeyboardScriptBindings::TouchScreenKeyboard_InternalConstructorHelper) \
+    X(TouchScreenKeyboard_Destroy, TouchScreenKeyboardScriptBindings::Destroy) \
+    X(TouchScreenKeyboard_get_text, TouchScreenKeyboardScriptBindings::get_text) \
+    X(TouchScreenKeyboard_set_text, TouchScreenKeyboardScriptBindings::set_text) \
+    X(TouchScreenKeyboard_set_hideInput, TouchScreenKeyboardScriptBindings::set_hideInput) \
+    X(TouchScreenKeyboard_get_active, TouchScreenKeyboardScriptBindings::get_active) \
+    X(TouchScreenKeyboard_set_active, TouchScreenKeyboardScriptBindings::set_active) \
+    X(TouchScreenKeyboard_get_done, TouchScreenKeyboardScriptBindings::get_done) \
+    X(TouchScreenKeyboard_get_wasCanceled, TouchScreenKeyboardScriptBindings::get_wasCanceled) \
+    X(UnhandledExceptionHandler_NativeUnhandledExceptionHandler, UnhandledExceptionHandlerScriptBindings::NativeUnhandledExceptionHandler)
+
 // Every row without an engine function yet, in list order, with what brings it: each row is either
 // bound (in one binding list) or here.
 #define VEXEL_INTERNAL_CALLS_WAITING(X) \
@@ -748,14 +826,4 @@ namespace VexelEngine
     X(SystemInfo_get_supportsComputeShaders, "the graphics device's capabilities") \
     X(SystemInfo_SupportsRenderTextureFormat, "the graphics device's capabilities") \
     X(SystemInfo_get_deviceModel, "the platform layer's device facts") \
-    X(TouchScreenKeyboard_TouchScreenKeyboard_InternalConstructorHelper, "the platform layer's on-screen keyboard") \
-    X(TouchScreenKeyboard_Destroy, "the platform layer's on-screen keyboard") \
-    X(TouchScreenKeyboard_get_text, "the platform layer's on-screen keyboard") \
-    X(TouchScreenKeyboard_set_text, "the platform layer's on-screen keyboard") \
-    X(TouchScreenKeyboard_set_hideInput, "the platform layer's on-screen keyboard") \
-    X(TouchScreenKeyboard_get_active, "the platform layer's on-screen keyboard") \
-    X(TouchScreenKeyboard_set_active, "the platform layer's on-screen keyboard") \
-    X(TouchScreenKeyboard_get_done, "the platform layer's on-screen keyboard") \
-    X(TouchScreenKeyboard_get_wasCanceled, "the platform layer's on-screen keyboard") \
-    X(UnhandledExceptionHandler_NativeUnhandledExceptionHandler, "the shell's forced-crash entry") \
     X(Vector3_INTERNAL_CALL_Slerp, "the math library's vector spherical interpolation")

@@ -50,3 +50,8 @@ namespace VexelEngine::SceneManagement
 {
     struct Scene;
 }
+namespace VexelEngine::iOS
+{
+    struct LocalNotification_Instance;
+    struct RemoteNotification_Instance;
+}

@@ -3,13 +3,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include "Runtime/Foundation/CommandLine/CommandLine.h"
+#include "Runtime/Foundation/Containers/DynamicArray.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Foundation/RuntimeInitialize.h"
 #include "Runtime/Foundation/Utilities/PathUtilities.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
+#include "Platform/UIKit/UIScreen.h"
 #include "Runtime/Mono/ScriptingAPI/CommonScriptingClasses.h"
+#include "Runtime/Mono/ScriptingAPI/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Objects/GameObjects/GameObjectQueries.h"
 #include "Runtime/Objects/Managers/PlayerSettings.h"
@@ -22,6 +25,8 @@
 #include "Runtime/Platform/iOS/EngineEntryPoints.h"
 #include "Runtime/Platform/iOS/EngineGfxSetup.h"
 #include "Runtime/Platform/iOS/GameCenterReportQueue.h"
+#include "Runtime/Platform/iOS/OnScreenKeyboard.h"
+#include "Runtime/Platform/iOS/PlatformInternalCalls.h"
 #include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
 #include "Runtime/Platform/iOS/ShellInterface/ShellEntryPoints.h"
 #include "Runtime/Platform/iOS/TouchInput.h"
@@ -29,6 +34,7 @@
 #include "Runtime/Player/PlayerShutdown.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Serialization/FileSystem/FileSystem.h"
+#include "Runtime/Serialization/SceneManager/SceneLoadSteps.h"
 
 namespace
 {
@@ -67,6 +73,38 @@ namespace
         SendMessageToAllActiveGameObjects(kMsgOnApplicationPause, data);
     }
 
+    // The script class Display's two methods the engine calls, looked up at each domain load. A
+    // cache of the layer's own, so that handing over the display list resolves nothing else.
+    struct DisplayScriptMethods
+    {
+        ScriptingMethodPtr recreateDisplayList = nullptr;
+        ScriptingMethodPtr fireDisplaysUpdated = nullptr;
+        bool built = false;
+    };
+    DisplayScriptMethods s_DisplayMethods;
+
+    void FillDisplayScriptMethods()
+    {
+        s_DisplayMethods.recreateDisplayList = FindScriptingMethodOptional("VexelEngine.dll", "VexelEngine", "Display", "RecreateDisplayList");
+        s_DisplayMethods.fireDisplaysUpdated = FindScriptingMethodOptional("VexelEngine.dll", "VexelEngine", "Display", "FireDisplaysUpdated");
+        s_DisplayMethods.built = true;
+    }
+
+    void ClearDisplayScriptMethods() { s_DisplayMethods = DisplayScriptMethods(); }
+
+    const DisplayScriptMethods& GetDisplayScriptMethods()
+    {
+        static bool s_Registered = false;
+        if (!s_Registered)
+        {
+            s_Registered = true;
+            RegisterScriptClassCacheCallbacks(&FillDisplayScriptMethods, &ClearDisplayScriptMethods);
+        }
+        if (!s_DisplayMethods.built)
+            FillDisplayScriptMethods();
+        return s_DisplayMethods;
+    }
+
     // A static script method without arguments; absent methods (older script assemblies) are skipped.
     void InvokeStaticScriptMethod(ScriptingMethodPtr method)
     {
@@ -80,7 +118,7 @@ namespace
     {
         switch (event)
         {
-            case kPendingDisplayListChanged: InvokeStaticScriptMethod(GetCommonScriptingClasses().display_FireDisplaysUpdated); break;
+            case kPendingDisplayListChanged: InvokeStaticScriptMethod(GetDisplayScriptMethods().fireDisplaysUpdated); break;
             case kPendingBannerActionFinished: InvokeStaticScriptMethod(GetCommonScriptingClasses().ios_aDBannerView_FireBannerWasClicked); break;
             case kPendingBannerLoaded: InvokeStaticScriptMethod(GetCommonScriptingClasses().ios_aDBannerView_FireBannerWasLoaded); break;
             case kPendingBannerFailed: InvokeStaticScriptMethod(GetCommonScriptingClasses().ios_aDBannerView_FireBannerFailedToLoad); break;
@@ -126,6 +164,7 @@ void EngineInitNoGraphics(const char* bundlePath)
     const char* arguments[] = {""};
     if (!InitializeScriptingRuntime(managedFolder.c_str(), managedFolder.c_str(), 1, arguments))
         FailStartup("Kavrel intialization failed");
+    RegisterPlatformInternalCalls();
     // The asset catalog's data assets are read as "res:" paths from here on.
     if (s_AssetCatalog == nullptr)
     {
@@ -140,6 +179,10 @@ void EngineInitNoGraphics(const char* bundlePath)
     steps.IsDisplayActive = &ShellIsDisplayActive;
     steps.SendOneGameCenterReport = &GameCenterReportQueue::SendOne;
     SetPlayerShutdownHooks(PlayerShutdownHooks{&SyncPlayerPrefs, nullptr});
+    // A single-mode scene load hides the on-screen keyboard before it replaces the scene.
+    SceneLoadHooks sceneHooks = GetSceneLoadHooks();
+    sceneHooks.hideOnScreenKeyboard = &CloseOnScreenKeyboard;
+    SetSceneLoadHooks(sceneHooks);
 
     ScreenManager* screen = GetScreenManager();
     const PlayerSettings* settings = GetPlayerSettingsPtr();
@@ -223,7 +266,27 @@ int EngineGetBackgroundBehavior()
     return settings != nullptr ? settings->GetIOSAppInBackgroundBehavior() : 0;
 }
 
-void EngineUpdateDisplayList(void*) { s_Pending[kPendingDisplayListChanged] = true; }
+void EngineUpdateDisplayList(void*)
+{
+    // Scripts hear of the change in the next player-loop step; they see the new list at once.
+    s_Pending[kPendingDisplayListChanged] = true;
+    ScriptingMethodPtr recreate = ManagedRuntimeIsRunning() ? GetDisplayScriptMethods().recreateDisplayList : nullptr;
+    ScriptingClassPtr pointerClass = GetBuiltinScriptingClasses().intPtr;
+    if (recreate == nullptr || pointerClass == nullptr)
+        return;
+    dynamic_array<void*> displays(kMemTempAlloc);
+    for (UIScreen* screen : UIScreen::Screens())
+        if (ShellIsDisplayAvailable(screen))
+            displays.push_back(screen);
+    ScriptingArrayPtr list = ScriptingArrayNew(pointerClass, sizeof(void*), static_cast<int32_t>(displays.size()));
+    for (size_t i = 0; i < displays.size(); ++i)
+        *static_cast<void**>(ScriptingArrayElementPtr(list, static_cast<int32_t>(i), sizeof(void*))) = displays[i];
+    void* arguments[] = {list};
+    ScriptingExceptionPtr exception = nullptr;
+    ScriptingInvokeMethodDirect(recreate, nullptr, arguments, &exception);
+    if (exception != nullptr)
+        LogScriptingException(exception, 0, nullptr);
+}
 void EngineAdBannerActionFinished() { s_Pending[kPendingBannerActionFinished] = true; }
 void EngineAdBannerLoaded() { s_Pending[kPendingBannerLoaded] = true; }
 void EngineAdBannerFailed() { s_Pending[kPendingBannerFailed] = true; }

@@ -1,0 +1,4 @@
+#include "ScriptApi/EngineScriptClasses.h"
+#include "ScriptApi/iOS/Notifications.h"
+
+void DefineIOSClasses(ManagedImage* image) { VexelEngine::iOS::DefineNotificationClasses(image); }
