@@ -83,7 +83,10 @@ namespace
         caps.hasTwoSidedStencil = true;
         caps.usesOpenGLES = false;
         caps.isOpenGLES2 = false;
-        for (int f : {9, 10, 11, 12})
+        for (int f : {9, 10, 11, 12, 28, 29, 34, 35, 36})
+            caps.supportsTextureFormat[f] = false;
+        // ASTC is decompressed on this device.
+        for (int f = 48; f <= 59; ++f)
             caps.supportsTextureFormat[f] = false;
         for (int f = 14; f <= 20; ++f)
             caps.supportsTextureFormat[f] = true;
@@ -151,7 +154,16 @@ GfxDeviceMetal::GfxDeviceMetal() : GfxDeviceNull(kGfxRendererMetal), m_Context(s
 GfxDeviceMetal::~GfxDeviceMetal()
 {
     SetMetalGpuProgramCreator(nullptr);
+    // The dynamic vertex memory's buffers are this device's: they go while it is still whole.
+    ReleaseDynamicVBO();
     EndRenderPassMetal();
+    // Work encoded but never committed (a frame the process ended in) still reaches the GPU and
+    // its drawables the screen; the device waits for it before its objects go.
+    if (m_Context.commandBuffer != nullptr)
+    {
+        m_Context.commandBuffer->commit();
+        m_Context.commandBuffer->waitUntilCompleted();
+    }
     // The records the device made go with it; the handles leave the engine's map.
     TextureIdMap* map = GetTextureIdMap();
     for (auto& entry : m_TextureRecords)
@@ -624,7 +636,7 @@ MetalCommandBuffer* EndFrameMetal()
     return device != nullptr ? device->EndFrameMetal() : nullptr;
 }
 
-MetalCommandBuffer* EngineGetMetalCommandBuffer() { return s_Context.commandBuffer; }
+MetalCommandBuffer* GetMetalFrameCommandBuffer() { return s_Context.commandBuffer; }
 
 void ResizeBackBufferMetal(RenderSurface* color, RenderSurface* depth)
 {

@@ -266,6 +266,8 @@ public:
     bool ReadbackSurfaceMetal(RenderSurfaceMetal* surface, int32_t x, int32_t y, int32_t width, int32_t height,
                               dynamic_array<uint8_t>& pixels, int32_t& format, int32_t& rowBytes);
     FinalBlitMetal& GetFinalBlitMetal() { return m_FinalBlit; }
+    // A surface record about to be freed: the targets fall back to the back buffer when they hold it.
+    void ForgetRenderSurfaceMetal(const RenderSurface* surface);
 
     // Draws skipped because Metal refused their pipeline state or their constants.
     int32_t GetSkippedDrawCount() const { return m_SkippedDraws; }
@@ -372,7 +374,7 @@ private:
 GfxDevice* CreateGfxDeviceMetal();
 void BeginFrameMetal(RenderSurface* color, RenderSurface* depth);
 MetalCommandBuffer* EndFrameMetal();
-MetalCommandBuffer* EngineGetMetalCommandBuffer();
+MetalCommandBuffer* GetMetalFrameCommandBuffer();
 void ResizeBackBufferMetal(RenderSurface* color, RenderSurface* depth);
 void ApplyRenderTargetsMetal(const RenderTargetSetup& setup);
 // The Metal device when it is the current device, else null.

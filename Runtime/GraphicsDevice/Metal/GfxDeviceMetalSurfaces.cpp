@@ -153,6 +153,23 @@ void GfxDeviceMetal::SetRenderSurfaceName(RenderSurface* surface, const char* na
 
 // ---- Shell surfaces ----------------------------------------------------------------------------
 
+void GfxDeviceMetal::ForgetRenderSurfaceMetal(const RenderSurface* surface)
+{
+    if (surface == nullptr)
+        return;
+    const RenderTargetSetup& setup = m_Context.activeSetup;
+    bool held = setup.depth == surface;
+    for (int32_t i = 0; i < kMaxSupportedRenderTargets; ++i)
+        held = held || setup.color[i] == surface;
+    if (!held)
+        return;
+    RenderTargetSetup fallback;
+    fallback.colorCount = 1;
+    fallback.color[0] = &m_BackColor;
+    fallback.depth = &m_BackDepth;
+    ApplyRenderTargetsMetal(fallback);
+}
+
 RenderSurfaceMetal* GfxDeviceMetal::CreateShellSurfaceMetal(bool color, const ShellSurfaceSizeMetal& size)
 {
     return FillShellSurfaceMetal(nullptr, color, 2, 0, kSurfaceNoStorage, size);
