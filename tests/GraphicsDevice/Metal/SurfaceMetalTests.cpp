@@ -175,6 +175,8 @@ TEST_F(MetalSurfaces, TheFinalBlitBuildsOnePipelinePerDrawableFormatAndClosesIts
     RenderSurfaceMetal* targets[3] = {color, color, other};
     for (RenderSurfaceMetal* target : targets)
     {
+        // Only the last frame's passes stay recorded: an earlier pipeline goes when the next is built.
+        MetalStandInClearRecording();
         Frame();
         device->Clear(kGfxClearColor, ColorRGBA(0, 0, 0, 1), 1.0f, 0);
         device->PresentFrame();
