@@ -3,6 +3,7 @@
 #include "Classes/UI/VexelAppController+ViewHandling.h"
 #include "Classes/Vexel/DisplayManager.h"
 #include "Classes/Vexel/GlesHelper.h"
+#include "Classes/Vexel/MetalHelper.h"
 #include "Classes/VexelAppController.h"
 #include "Platform/Darwin/DeviceProfile.h"
 #include "Platform/EAGL/EAGLContext.h"
@@ -80,6 +81,16 @@ bool SelectOpenGLESForTests(RenderingAPI api)
         if (TryOpenGLES(EAGLRenderingAPI(api)))
             s_SelectedAPI = api;
     return s_SelectedAPI != apiNone;
+}
+
+bool SelectMetalForTests()
+{
+    ReleaseMetal();
+    s_SelectedAPI = apiNone;
+    s_MetalBundle = MetalStandInBundle();
+    s_MetalDevice = MetalStandInCreateSystemDefaultDevice();
+    s_SelectedAPI = apiMetal;
+    return true;
 }
 
 void ResetShellRenderingForTests()
@@ -193,6 +204,8 @@ void VexelAppController::CallbackGfxInited()
 {
     if (s_SelectedAPI == apiOpenGLES2 || s_SelectedAPI == apiOpenGLES3)
         InitRenderingGLES();
+    else if (s_SelectedAPI == apiMetal)
+        InitRenderingMTL();
     gShellState.renderingInited = true;
     ShouldAttachRenderDelegate();
     // The main display's surface is made now, at the view's size.
@@ -233,9 +246,14 @@ void* ShellGetGLContext() { return s_GLContext; }
 void* ShellGetMetalBundle() { return const_cast<MetalBundle*>(s_MetalBundle); }
 void* ShellGetMetalDevice() { return s_MetalDevice; }
 
-// The main display's queue: one for the shell's device, made on first request.
+// The main display's queue; before the main display has a Metal surface, one the shell makes for
+// its device on first request.
 void* ShellGetMetalCommandQueue()
 {
+    if (DisplayConnection* main = DisplayManager::Instance().GetMainDisplay())
+        if (main->GetSurface() != nullptr && main->GetSurface()->api == apiMetal)
+            if (MetalCommandQueue* queue = static_cast<VexelDisplaySurfaceMTL*>(main->GetSurface())->commandQueue)
+                return queue;
     if (s_MetalQueue == nullptr && s_MetalDevice != nullptr)
         s_MetalQueue = s_MetalDevice->newCommandQueue();
     return s_MetalQueue;

@@ -109,3 +109,5 @@ typedef void* (*MetalDeviceCreator)();
 void SetMetalDeviceCreatorForTests(MetalDeviceCreator creator);
 // Selects an OpenGL ES API (2 or 3) with a new launch context, as the launch would (tests).
 bool SelectOpenGLESForTests(RenderingAPI api);
+// Selects Metal with the stand-in's framework and device, whatever the device profile offers.
+bool SelectMetalForTests();

@@ -4,8 +4,11 @@
 #include <cstring>
 #include "Classes/UI/VexelView.h"
 #include "Classes/Vexel/GlesHelper.h"
+#include "Classes/Vexel/MetalHelper.h"
 #include "Platform/EAGL/EAGLContext.h"
+#include "Platform/Metal/MetalApi.h"
 #include "Platform/QuartzCore/EAGLLayer.h"
+#include "Platform/QuartzCore/MetalLayer.h"
 #include "Platform/UIKit/UIScreen.h"
 #include "Platform/UIKit/UIWindow.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
@@ -49,6 +52,8 @@ DisplayConnection::~DisplayConnection()
     ReleaseSurface();
     VEXEL_DELETE(m_Layer, kMemDefault);
     m_Layer = nullptr;
+    VEXEL_DELETE(m_MetalLayer, kMemDefault);
+    m_MetalLayer = nullptr;
     if (m_OwnsWindowAndView)
     {
         VEXEL_DELETE(m_View, kMemDefault);
@@ -74,6 +79,8 @@ void DisplayConnection::ReleaseSurface()
         surface->context = nullptr;
         surface->layer = nullptr;
     }
+    else if (m_Surface->api == apiMetal)
+        ReleaseSurfaceMTL(static_cast<VexelDisplaySurfaceMTL*>(m_Surface));
     VEXEL_FREE(kMemDefault, m_Surface);
     m_Surface = nullptr;
 }
@@ -84,11 +91,22 @@ void DisplayConnection::CreateWithWindowAndView(UIWindow* window, UIView* view)
     m_View = view;
     if (m_View == nullptr)
         return;
-    if (m_Layer == nullptr)
-        m_Layer = VEXEL_NEW(CAEAGLLayer, kMemDefault);
+    // The rendering view's layer class follows the rendering API chosen at launch.
     const CGRect bounds = m_View->GetBounds();
-    m_Layer->SetBounds(std::round(bounds.size.width), std::round(bounds.size.height));
-    m_Layer->SetContentsScale(m_View->GetContentScaleFactor());
+    if (VexelRenderingView::LayerClass() == kLayerMetal)
+    {
+        if (m_MetalLayer == nullptr)
+            m_MetalLayer = VEXEL_NEW(CAMetalLayer, kMemDefault);
+        m_MetalLayer->SetBounds(std::round(bounds.size.width), std::round(bounds.size.height));
+        m_MetalLayer->SetContentsScale(m_View->GetContentScaleFactor());
+    }
+    else
+    {
+        if (m_Layer == nullptr)
+            m_Layer = VEXEL_NEW(CAEAGLLayer, kMemDefault);
+        m_Layer->SetBounds(std::round(bounds.size.width), std::round(bounds.size.height));
+        m_Layer->SetContentsScale(m_View->GetContentScaleFactor());
+    }
     m_ScreenSize.width = m_View->GetContentScaleFactor() * std::round(bounds.size.width);
     m_ScreenSize.height = m_View->GetContentScaleFactor() * std::round(bounds.size.height);
 }
@@ -129,11 +147,31 @@ void DisplayConnection::InitRendering()
     if (m_Surface != nullptr)
         return;
     const RenderingAPI api = VexelSelectedRenderingAPI();
+    if (api == apiMetal)
+    {
+        MetalDevice* device = static_cast<MetalDevice*>(ShellGetMetalDevice());
+        if (device == nullptr)
+        {
+            ErrorString("DisplayConnection: the Metal display needs the Metal device");
+            return;
+        }
+        if (m_MetalLayer == nullptr)
+            m_MetalLayer = VEXEL_NEW(CAMetalLayer, kMemDefault);
+        void* memory = VEXEL_MALLOC(kMemDefault, sizeof(VexelDisplaySurfaceMTL));
+        if (memory == nullptr)
+            return;
+        std::memset(memory, 0, sizeof(VexelDisplaySurfaceMTL));
+        VexelDisplaySurfaceMTL* surface = static_cast<VexelDisplaySurfaceMTL*>(memory);
+        surface->layer = m_MetalLayer;
+        MetalAssign(surface->device, device);
+        surface->commandQueue = device->newCommandQueue();
+        surface->api = api;
+        m_Surface = surface;
+        return;
+    }
     if (!IsGLES(api))
     {
-        // Metal display surfaces are not made yet (their textures come with the Metal device's render
-        // surfaces and final blit), so a Metal choice has no display to render into.
-        ErrorString("DisplayConnection: display surfaces need an OpenGL ES rendering API");
+        ErrorString("DisplayConnection: display surfaces need a rendering API");
         return;
     }
     EAGLContext* context = CreateSharedGLContext(static_cast<EAGLContext*>(EngineGetMainGLContext()));
@@ -159,19 +197,28 @@ void DisplayConnection::InitRendering()
 void DisplayConnection::RecreateSurface(const RenderingSurfaceParams& params)
 {
     InitRendering();
-    if (m_Surface == nullptr || !IsGLES(m_Surface->api))
+    if (m_Surface == nullptr)
         return;
-    VexelDisplaySurfaceGLES* surface = static_cast<VexelDisplaySurfaceGLES*>(m_Surface);
-    if (m_View == nullptr || m_Layer == nullptr)
+    const bool metal = m_Surface->api == apiMetal;
+    if (m_View == nullptr || (metal ? m_MetalLayer == nullptr : m_Layer == nullptr))
     {
         ErrorString("DisplayConnection: a surface needs the display's view");
         return;
     }
     // The layer is the view's backing: it follows the view's bounds and scale.
     const CGRect bounds = m_View->GetBounds();
-    m_Layer->SetBounds(bounds.size.width, bounds.size.height);
-    m_Layer->SetContentsScale(m_View->GetContentScaleFactor());
-    surface->layer = m_Layer;
+    if (metal)
+    {
+        m_MetalLayer->SetBounds(bounds.size.width, bounds.size.height);
+        m_MetalLayer->SetContentsScale(m_View->GetContentScaleFactor());
+    }
+    else
+    {
+        m_Layer->SetBounds(bounds.size.width, bounds.size.height);
+        m_Layer->SetContentsScale(m_View->GetContentScaleFactor());
+        static_cast<VexelDisplaySurfaceGLES*>(m_Surface)->layer = m_Layer;
+    }
+    VexelDisplaySurfaceBase* surface = m_Surface;
 
     const double scale = ScreenScale(m_Screen);
     m_ScreenSize.width = bounds.size.width * scale;
@@ -196,25 +243,51 @@ void DisplayConnection::RecreateSurface(const RenderingSurfaceParams& params)
     surface->useTextureCache = params.useTextureCache;
     surface->sRGB = params.sRGB;
 
-    const bool systemStep = systemSizeChanged || surface->systemFramebuffer == 0;
-    if (systemStep)
-        SetupSystemFramebufferGLES(surface);
     const bool sizes = systemSizeChanged || targetSizeChanged || sampleCountChanged;
+    if (metal)
+    {
+        // Outside a frame no drawable texture is held, so the system step always runs there.
+        VexelDisplaySurfaceMTL* mtl = static_cast<VexelDisplaySurfaceMTL*>(surface);
+        const bool systemStep = systemSizeChanged || mtl->drawableTexture == nullptr;
+        if (systemStep)
+            SetupSystemLayerMTL(mtl);
+        if (sizes || textureCacheChanged)
+            SetupTargetTexturesMTL(mtl);
+        if (sizes || depthChanged)
+            SetupDepthTexturesMTL(mtl);
+        if (systemStep || sizes || textureCacheChanged)
+            RegisterEngineSurfacesMTL(mtl);
+        return;
+    }
+    VexelDisplaySurfaceGLES* gles = static_cast<VexelDisplaySurfaceGLES*>(surface);
+    const bool systemStep = systemSizeChanged || gles->systemFramebuffer == 0;
+    if (systemStep)
+        SetupSystemFramebufferGLES(gles);
     if (sizes || textureCacheChanged)
-        SetupTargetFramebufferGLES(surface);
+        SetupTargetFramebufferGLES(gles);
     if (sizes || depthChanged)
-        SetupDepthBufferGLES(surface);
+        SetupDepthBufferGLES(gles);
     if (systemStep || sizes || textureCacheChanged)
-        RegisterEngineSurfacesGLES(surface);
+        RegisterEngineSurfacesGLES(gles);
 }
 
 void DisplayConnection::Present()
 {
-    if (m_Surface == nullptr || !IsGLES(m_Surface->api))
+    if (m_Surface == nullptr)
         return;
-    VexelDisplaySurfaceGLES* surface = static_cast<VexelDisplaySurfaceGLES*>(m_Surface);
-    PreparePresentGLES(surface);
-    PresentSurfaceGLES(surface);
+    VexelDisplaySurfaceBase* surface = m_Surface;
+    if (surface->api == apiMetal)
+    {
+        PreparePresentMTL(static_cast<VexelDisplaySurfaceMTL*>(surface));
+        PresentSurfaceMTL(static_cast<VexelDisplaySurfaceMTL*>(surface));
+    }
+    else if (IsGLES(surface->api))
+    {
+        PreparePresentGLES(static_cast<VexelDisplaySurfaceGLES*>(surface));
+        PresentSurfaceGLES(static_cast<VexelDisplaySurfaceGLES*>(surface));
+    }
+    else
+        return;
     if (m_NeedRecreateSurface)
     {
         RenderingSurfaceParams params = {surface->sampleCount, int32_t(m_RequestedRenderingSize.width),
@@ -337,16 +410,22 @@ void DisplayManager::RegisterScreen(UIScreen* screen)
 void DisplayManager::StartFrameRendering()
 {
     EnumerateDisplays([](DisplayConnection& display) {
-        if (VexelDisplaySurfaceGLES* surface = display.GetSurfaceGLES())
-            BeginDisplayFrameGLES(surface);
+        VexelDisplaySurfaceBase* surface = display.GetSurface();
+        if (surface->api == apiMetal)
+            BeginDisplayFrameMTL(static_cast<VexelDisplaySurfaceMTL*>(surface));
+        else
+            BeginDisplayFrameGLES(static_cast<VexelDisplaySurfaceGLES*>(surface));
     });
 }
 
 void DisplayManager::EndFrameRendering()
 {
     EnumerateDisplays([](DisplayConnection& display) {
-        if (VexelDisplaySurfaceGLES* surface = display.GetSurfaceGLES())
-            EndDisplayFrameGLES(surface);
+        VexelDisplaySurfaceBase* surface = display.GetSurface();
+        if (surface->api == apiMetal)
+            EndDisplayFrameMTL(static_cast<VexelDisplaySurfaceMTL*>(surface));
+        else
+            EndDisplayFrameGLES(static_cast<VexelDisplaySurfaceGLES*>(surface));
     });
 }
 
@@ -399,6 +478,12 @@ void PrepareDisplayForRendering(DisplayConnection& connection)
         return;
     RenderingSurfaceParams params = {0, -1, -1, 0, EngineGetSurfaceCreationSetting() != 0 ? 1 : 0, 0};
     connection.RecreateSurface(params);
+    // A display prepared inside a frame takes part in it from now on.
+    if (VexelDisplaySurfaceBase* prepared = connection.GetSurface(); prepared != nullptr && prepared->api == apiMetal)
+    {
+        BeginDisplayFrameMTL(static_cast<VexelDisplaySurfaceMTL*>(prepared));
+        return;
+    }
     ShellMakeGLContextCurrent(ShellGetMainScreenGLContext());
     if (DisplayConnection* main = DisplayManager::Instance().GetMainDisplay())
         if (VexelDisplaySurfaceGLES* mainSurface = main->GetSurfaceGLES())
@@ -416,7 +501,10 @@ void ShellInitRendering()
 void* ShellGetMainScreenGLContext()
 {
     DisplayConnection* main = DisplayManager::Instance().GetMainDisplay();
-    VexelDisplaySurfaceGLES* surface = main != nullptr ? main->GetSurfaceGLES() : nullptr;
+    const VexelDisplaySurfaceBase* base = main != nullptr ? main->GetSurface() : nullptr;
+    // A Metal display has no context: the context chosen at launch (none under Metal) stands.
+    const VexelDisplaySurfaceGLES* surface =
+        base != nullptr && base->api != apiMetal ? static_cast<const VexelDisplaySurfaceGLES*>(base) : nullptr;
     // Before the main display has a surface the engine renders with the context chosen at launch.
     return surface != nullptr && surface->context != nullptr ? surface->context : ShellGetGLContext();
 }

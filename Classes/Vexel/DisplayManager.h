@@ -13,6 +13,7 @@
 #include "Platform/UIKit/UIGeometry.h"
 
 class CAEAGLLayer;
+class CAMetalLayer;
 class UIScreen;
 class UIView;
 class UIWindow;
@@ -40,8 +41,10 @@ public:
     UIScreen* GetScreen() const { return m_Screen; }
     UIWindow* GetWindow() const { return m_Window; }
     UIView* GetView() const { return m_View; }
-    // The view's layer (the rendering view's CAEAGLLayer); null without a view.
+    // The view's layer: the rendering view's CAEAGLLayer, or its CAMetalLayer under Metal; null
+    // without a view (or for the other API).
     CAEAGLLayer* GetLayer() const { return m_Layer; }
+    CAMetalLayer* GetMetalLayer() const { return m_MetalLayer; }
     CGSize GetScreenSize() const { return m_ScreenSize; }
     CGSize GetRequestedRenderingSize() const { return m_RequestedRenderingSize; }
     bool NeedsRecreateSurface() const { return m_NeedRecreateSurface; }
@@ -60,6 +63,7 @@ private:
     UIView* m_View = nullptr;
     bool m_OwnsWindowAndView = false;
     CAEAGLLayer* m_Layer = nullptr;
+    CAMetalLayer* m_MetalLayer = nullptr;
     CGSize m_ScreenSize;
     VexelDisplaySurfaceBase* m_Surface = nullptr;
 };

@@ -7,7 +7,12 @@
 
 struct RenderSurfaceBase;
 class CAEAGLLayer;
+class CAMetalDrawable;
+class CAMetalLayer;
 class EAGLContext;
+class MetalCommandQueue;
+class MetalDevice;
+class MetalTexture;
 
 struct VexelDisplaySurfaceBase
 {
@@ -46,19 +51,19 @@ struct VexelDisplaySurfaceGLES : VexelDisplaySurfaceBase
     uint32_t depthFormat;
 };
 
-// Metal display surfaces are not made yet; the record keeps its shape for the shell's accessors.
+// The Metal objects are held strongly; the drawable and its texture only inside a frame.
 struct VexelDisplaySurfaceMTL : VexelDisplaySurfaceBase
 {
-    void* layer;
-    void* device;
-    void* commandQueue;
-    void* drawable;
-    void* drawableTexture;
-    void* targetColorTexture;
-    void* targetAAColorTexture;
-    void* depthTexture;
-    void* stencilTexture;
-    uint32_t colorFormat;
+    CAMetalLayer* layer;  // the view's layer (the connection's)
+    MetalDevice* device;
+    MetalCommandQueue* commandQueue;
+    CAMetalDrawable* drawable;      // the frame's, until it is scheduled for presenting
+    MetalTexture* drawableTexture;  // the frame's drawable's texture
+    MetalTexture* targetColorTexture;
+    MetalTexture* targetAAColorTexture;
+    MetalTexture* depthTexture;
+    MetalTexture* stencilTexture;
+    uint32_t colorFormat;  // 81 (BGRA8 sRGB) with sRGB, else 80 (BGRA8)
 };
 
 // The request of recreateSurface: width and height of 0 or less mean the system size.

@@ -14,13 +14,37 @@
 enum MetalPixelFormat : uint64_t
 {
     kMetalPixelFormatInvalid = 0,
+    kMetalPixelFormatA8Unorm = 1,
     kMetalPixelFormatR8Unorm = 10,
+    kMetalPixelFormatR8Unorm_sRGB = 11,
+    kMetalPixelFormatR16Unorm = 20,
+    kMetalPixelFormatR16Float = 25,
+    kMetalPixelFormatB5G6R5Unorm = 40,
+    kMetalPixelFormatA1BGR5Unorm = 41,
+    kMetalPixelFormatABGR4Unorm = 42,
+    kMetalPixelFormatR32Uint = 53,
+    kMetalPixelFormatR32Float = 55,
+    kMetalPixelFormatRG16Float = 65,
     kMetalPixelFormatRGBA8Unorm = 70,
     kMetalPixelFormatRGBA8Unorm_sRGB = 71,
     kMetalPixelFormatBGRA8Unorm = 80,
     kMetalPixelFormatBGRA8Unorm_sRGB = 81,
+    kMetalPixelFormatRGB10A2Unorm = 90,
+    kMetalPixelFormatRG11B10Float = 92,
+    kMetalPixelFormatRG32Uint = 103,
+    kMetalPixelFormatRG32Float = 105,
     kMetalPixelFormatRGBA16Float = 115,
+    kMetalPixelFormatRGBA32Uint = 123,
     kMetalPixelFormatRGBA32Float = 125,
+    // Block formats: PVRTC (160-167), EAC and ETC2 (170-183), ASTC sRGB (186-200) and LDR (204-218).
+    kMetalPixelFormatPVRTC_RGB_2BPP = 160,
+    kMetalPixelFormatPVRTC_RGBA_4BPP_sRGB = 167,
+    kMetalPixelFormatEAC_R11Unorm = 170,
+    kMetalPixelFormatETC2_RGB8A1_sRGB = 183,
+    kMetalPixelFormatASTC_4x4_sRGB = 186,
+    kMetalPixelFormatASTC_12x12_sRGB = 200,
+    kMetalPixelFormatASTC_4x4_LDR = 204,
+    kMetalPixelFormatASTC_12x12_LDR = 218,
     kMetalPixelFormatDepth16Unorm = 250,
     kMetalPixelFormatDepth32Float = 252,
     kMetalPixelFormatStencil8 = 253,
@@ -36,6 +60,24 @@ enum MetalTextureType : uint64_t
     kMetalTextureTypeCube = 5,
     kMetalTextureType3D = 7
 };
+
+// MTLTextureUsage bits. A layer that is framebuffer-only hands out textures of RenderTarget alone,
+// which can be neither read back nor sampled.
+enum MetalTextureUsage : uint64_t
+{
+    kMetalTextureUsageShaderRead = 1,
+    kMetalTextureUsageShaderWrite = 2,
+    kMetalTextureUsageRenderTarget = 4
+};
+
+enum MetalSamplerMinMagFilter : uint64_t { kMetalSamplerMinMagFilterNearest = 0, kMetalSamplerMinMagFilterLinear = 1 };
+enum MetalSamplerMipFilter : uint64_t
+{
+    kMetalSamplerMipFilterNotMipmapped = 0,
+    kMetalSamplerMipFilterNearest = 1,
+    kMetalSamplerMipFilterLinear = 2
+};
+enum MetalSamplerAddressMode : uint64_t { kMetalSamplerAddressModeClampToEdge = 0, kMetalSamplerAddressModeRepeat = 2 };
 
 enum MetalLoadAction : uint64_t { kMetalLoadActionDontCare = 0, kMetalLoadActionLoad = 1, kMetalLoadActionClear = 2 };
 enum MetalStoreAction : uint64_t
@@ -160,7 +202,9 @@ public:
     MetalTextureType textureType = kMetalTextureType2D;
     MetalPixelFormat pixelFormat = kMetalPixelFormatRGBA8Unorm;
     uint64_t width = 1, height = 1, depth = 1, mipmapLevelCount = 1, sampleCount = 1, arrayLength = 1;
+    uint64_t usage = kMetalTextureUsageShaderRead;
     void setTextureType(MetalTextureType v) { textureType = v; }
+    void setUsage(uint64_t v) { usage = v; }
     void setPixelFormat(MetalPixelFormat v) { pixelFormat = v; }
     void setWidth(uint64_t v) { width = v; }
     void setHeight(uint64_t v) { height = v; }
@@ -439,8 +483,10 @@ public:
     virtual uint64_t mipmapLevelCount() const = 0;
     virtual uint64_t arrayLength() const = 0;
     virtual uint64_t sampleCount() const = 0;
+    virtual uint64_t usage() const = 0;
     // `replaceRegion:mipmapLevel:slice:withBytes:bytesPerRow:bytesPerImage:`; false (and
-    // nothing written) when the region, level or slice lies outside the texture.
+    // nothing written) when the region, level or slice lies outside the texture. Block formats take
+    // rows of blocks; PVRTC takes whole levels with bytesPerRow and bytesPerImage 0.
     virtual bool replaceRegion(const MetalRegion& region, uint64_t level, uint64_t slice, const void* bytes,
                                uint64_t bytesPerRow, uint64_t bytesPerImage) = 0;
     // `getBytes:bytesPerRow:bytesPerImage:fromRegion:mipmapLevel:slice:`, bounded the same way.
@@ -460,6 +506,16 @@ class MetalLibrary : public MetalObject
 public:
     // A new function, or null when the library declares none of that name.
     virtual MetalFunction* newFunctionWithName(const char* name) = 0;
+};
+
+// A displayable texture of a layer (the drawable protocol). A command buffer presents it once its
+// work is done (`presentDrawable:`); a drawable is presented at most once.
+class MetalDrawable : public MetalObject
+{
+public:
+    virtual MetalTexture* texture() const = 0;
+    virtual void present() = 0;
+    virtual bool isPresented() const = 0;
 };
 
 class MetalRenderPipelineState : public MetalObject {};
@@ -524,6 +580,8 @@ public:
     virtual MetalBlitCommandEncoder* blitCommandEncoder() = 0;
     // `addCompletedHandler:`: run on a thread of the platform once the GPU finished the buffer.
     virtual void addCompletedHandler(Handler handler) = 0;
+    // `presentDrawable:`: the drawable is presented after the buffer's work, once committed.
+    virtual void presentDrawable(MetalDrawable* drawable) = 0;
     virtual void commit() = 0;
     virtual void waitUntilCompleted() = 0;
     virtual MetalCommandBufferStatus status() const = 0;

@@ -62,16 +62,16 @@ namespace
     class StandInTexture : public MetalTexture
     {
     public:
-        StandInTexture(const MetalTextureDescriptor& d, uint32_t bytesPerPixel)
+        StandInTexture(const MetalTextureDescriptor& d, const MetalStandInFormatInfo& info)
             : m_Type(d.textureType), m_Format(d.pixelFormat), m_Width(d.width), m_Height(d.height),
               m_Depth(d.textureType == kMetalTextureType3D ? d.depth : 1), m_Levels(d.mipmapLevelCount),
               m_Slices(d.textureType == kMetalTextureTypeCube ? 6 : d.arrayLength), m_Samples(d.sampleCount),
-              m_BytesPerPixel(bytesPerPixel)
+              m_Usage(d.usage), m_Info(info)
         {
             m_Images.resize(size_t(m_Slices * m_Levels));
             for (uint64_t slice = 0; slice < m_Slices; ++slice)
                 for (uint64_t level = 0; level < m_Levels; ++level)
-                    Image(level, slice).assign(size_t(LevelWidth(level) * LevelHeight(level) * LevelDepth(level) * m_BytesPerPixel), 0);
+                    Image(level, slice).assign(size_t(UnitsWide(level) * UnitsHigh(level) * LevelDepth(level) * m_Info.bytesPerBlock), 0);
         }
 
         MetalTextureType textureType() const override { return m_Type; }
@@ -82,12 +82,21 @@ namespace
         uint64_t mipmapLevelCount() const override { return m_Levels; }
         uint64_t arrayLength() const override { return m_Type == kMetalTextureTypeCube ? 1 : m_Slices; }
         uint64_t sampleCount() const override { return m_Samples; }
+        uint64_t usage() const override { return m_Usage; }
 
         uint64_t SliceCount() const { return m_Slices; }
-        uint32_t BytesPerPixel() const { return m_BytesPerPixel; }
+        // Bytes per pixel of a pixel format; 0 for a block format.
+        uint32_t BytesPerPixel() const { return IsBlockFormat() ? 0 : m_Info.bytesPerBlock; }
+        bool IsBlockFormat() const { return m_Info.blockWidth > 1 || m_Info.blockHeight > 1; }
+        bool Readable() const { return (m_Usage & kMetalTextureUsageShaderRead) != 0; }
         uint64_t LevelWidth(uint64_t level) const { return std::max<uint64_t>(1, m_Width >> level); }
         uint64_t LevelHeight(uint64_t level) const { return std::max<uint64_t>(1, m_Height >> level); }
         uint64_t LevelDepth(uint64_t level) const { return std::max<uint64_t>(1, m_Depth >> level); }
+        // A level's size in blocks (pixels for pixel formats); PVRTC levels hold at least 2 x 2 blocks.
+        uint64_t UnitsWide(uint64_t level) const { return Units(LevelWidth(level), m_Info.blockWidth); }
+        uint64_t UnitsHigh(uint64_t level) const { return Units(LevelHeight(level), m_Info.blockHeight); }
+        // The bytes one level of one slice holds.
+        uint64_t LevelBytes(uint64_t level) const { return UnitsWide(level) * UnitsHigh(level) * LevelDepth(level) * m_Info.bytesPerBlock; }
         bool HasImage(uint64_t level, uint64_t slice) const { return level < m_Levels && slice < m_Slices; }
         std::vector<uint8_t>& Image(uint64_t level, uint64_t slice) { return m_Images[size_t(slice * m_Levels + level)]; }
         const std::vector<uint8_t>& Image(uint64_t level, uint64_t slice) const { return m_Images[size_t(slice * m_Levels + level)]; }
@@ -96,15 +105,20 @@ namespace
         {
             if (!HasImage(level, slice))
                 return false;
-            return r.size.width <= LevelWidth(level) && r.origin.x <= LevelWidth(level) - r.size.width &&
-                   r.size.height <= LevelHeight(level) && r.origin.y <= LevelHeight(level) - r.size.height &&
-                   r.size.depth <= LevelDepth(level) && r.origin.z <= LevelDepth(level) - r.size.depth;
+            const uint64_t w = LevelWidth(level), h = LevelHeight(level);
+            if (!(r.size.width <= w && r.origin.x <= w - r.size.width && r.size.height <= h && r.origin.y <= h - r.size.height &&
+                  r.size.depth <= LevelDepth(level) && r.origin.z <= LevelDepth(level) - r.size.depth))
+                return false;
+            // Block formats take whole blocks: a region starts on a block and ends on one or at the edge.
+            const uint64_t bw = m_Info.blockWidth, bh = m_Info.blockHeight;
+            return r.origin.x % bw == 0 && r.origin.y % bh == 0 && (r.size.width % bw == 0 || r.origin.x + r.size.width == w) &&
+                   (r.size.height % bh == 0 || r.origin.y + r.size.height == h);
         }
 
         bool replaceRegion(const MetalRegion& r, uint64_t level, uint64_t slice, const void* bytes, uint64_t bytesPerRow,
                            uint64_t bytesPerImage) override
         {
-            if (bytes == nullptr || !RegionFits(r, level, slice) || bytesPerRow < r.size.width * m_BytesPerPixel)
+            if (bytes == nullptr || !RegionFits(r, level, slice) || !RowsFit(r, level, bytesPerRow))
             {
                 Validation("replaceRegion: region, level or slice outside the texture");
                 return false;
@@ -116,7 +130,12 @@ namespace
         bool getBytes(void* bytes, uint64_t bytesPerRow, uint64_t bytesPerImage, const MetalRegion& r, uint64_t level,
                       uint64_t slice) const override
         {
-            if (bytes == nullptr || !RegionFits(r, level, slice) || bytesPerRow < r.size.width * m_BytesPerPixel)
+            if (!Readable())
+            {
+                Validation("getBytes: the texture is framebuffer-only");
+                return false;
+            }
+            if (bytes == nullptr || !RegionFits(r, level, slice) || !RowsFit(r, level, bytesPerRow))
             {
                 Validation("getBytes: region, level or slice outside the texture");
                 return false;
@@ -128,24 +147,55 @@ namespace
 
         void Fill(uint64_t level, uint64_t slice, const uint8_t* pixel)
         {
+            const uint32_t size = BytesPerPixel();
             std::vector<uint8_t>& image = Image(level, slice);
-            for (size_t i = 0; i + m_BytesPerPixel <= image.size(); i += m_BytesPerPixel)
-                std::memcpy(&image[i], pixel, m_BytesPerPixel);
+            for (size_t i = 0; size != 0 && i + size <= image.size(); i += size)
+                std::memcpy(&image[i], pixel, size);
         }
 
     private:
+        uint64_t Units(uint64_t texels, uint32_t block) const
+        {
+            return std::max<uint64_t>(m_Info.minBlocks, (texels + block - 1) / block);
+        }
+
+        bool IsPVRTC() const { return m_Format >= 160 && m_Format <= 167; }
+
+        // PVRTC goes by whole levels with 0 row bytes; other formats need rows at least as long
+        // as the region's row of units.
+        bool RowsFit(const MetalRegion& r, uint64_t level, uint64_t bytesPerRow) const
+        {
+            if (IsPVRTC())
+                return bytesPerRow == 0 && r.origin.x == 0 && r.origin.y == 0 && r.size.width == LevelWidth(level) &&
+                       r.size.height == LevelHeight(level);
+            return bytesPerRow >= RegionUnitsWide(r) * m_Info.bytesPerBlock;
+        }
+
+        uint64_t RegionUnitsWide(const MetalRegion& r) const { return (r.size.width + m_Info.blockWidth - 1) / m_Info.blockWidth; }
+        uint64_t RegionUnitsHigh(const MetalRegion& r) const { return (r.size.height + m_Info.blockHeight - 1) / m_Info.blockHeight; }
+
         void CopyRows(const MetalRegion& r, uint64_t level, uint64_t slice, const uint8_t* in, uint64_t bytesPerRow,
                       uint64_t bytesPerImage, bool write, uint8_t* out)
         {
             std::vector<uint8_t>& image = Image(level, slice);
-            const uint64_t w = LevelWidth(level), h = LevelHeight(level);
-            const uint64_t rowBytes = r.size.width * m_BytesPerPixel;
+            if (IsPVRTC())
+            {
+                if (write)
+                    std::memcpy(image.data(), in, image.size());
+                else
+                    std::memcpy(out, image.data(), image.size());
+                return;
+            }
+            const uint64_t w = UnitsWide(level), h = UnitsHigh(level);
+            const uint64_t x0 = r.origin.x / m_Info.blockWidth, y0 = r.origin.y / m_Info.blockHeight;
+            const uint64_t unitsHigh = RegionUnitsHigh(r);
+            const uint64_t rowBytes = RegionUnitsWide(r) * m_Info.bytesPerBlock;
             if (bytesPerImage == 0)
-                bytesPerImage = bytesPerRow * r.size.height;
+                bytesPerImage = bytesPerRow * unitsHigh;
             for (uint64_t z = 0; z < r.size.depth; ++z)
-                for (uint64_t y = 0; y < r.size.height; ++y)
+                for (uint64_t y = 0; y < unitsHigh; ++y)
                 {
-                    uint8_t* texel = &image[size_t((((r.origin.z + z) * h + r.origin.y + y) * w + r.origin.x) * m_BytesPerPixel)];
+                    uint8_t* texel = &image[size_t((((r.origin.z + z) * h + y0 + y) * w + x0) * m_Info.bytesPerBlock)];
                     const uint64_t outside = z * bytesPerImage + y * bytesPerRow;
                     if (write)
                         std::memcpy(texel, in + outside, size_t(rowBytes));
@@ -156,8 +206,8 @@ namespace
 
         MetalTextureType m_Type;
         MetalPixelFormat m_Format;
-        uint64_t m_Width, m_Height, m_Depth, m_Levels, m_Slices, m_Samples;
-        uint32_t m_BytesPerPixel;
+        uint64_t m_Width, m_Height, m_Depth, m_Levels, m_Slices, m_Samples, m_Usage;
+        MetalStandInFormatInfo m_Info;
         std::vector<std::vector<uint8_t>> m_Images;
     };
 
@@ -256,8 +306,11 @@ namespace
     class StandInSamplerState : public MetalSamplerState
     {
     public:
-        explicit StandInSamplerState(const MetalSamplerDescriptor& d) : minFilter(d.minFilter), magFilter(d.magFilter) {}
-        uint64_t minFilter, magFilter;
+        explicit StandInSamplerState(const MetalSamplerDescriptor& d)
+            : snapshot{d.minFilter, d.magFilter, d.mipFilter, d.sAddressMode, d.tAddressMode, d.rAddressMode, d.maxAnisotropy}
+        {
+        }
+        MetalSamplerSnapshot snapshot;
     };
 
     // ---- Commands ------------------------------------------------------------------------------
@@ -429,6 +482,8 @@ namespace
             Record("setFragmentTexture", uint64_t(uintptr_t(texture)), index);
             if (!CheckIndex("setFragmentTexture", index, 31))
                 return;
+            if (texture != nullptr && (texture->usage() & kMetalTextureUsageShaderRead) == 0)
+                Validation("setFragmentTexture: the texture is framebuffer-only");
             Keep(texture);
             m_State.fragmentTextures[index] = texture;
         }
@@ -554,6 +609,8 @@ namespace
     public:
         ~StandInCommandBuffer() override
         {
+            for (MetalDrawable* drawable : m_Drawables)
+                drawable->release();
             for (MetalObject* encoder : m_Encoders)
                 encoder->release();
             for (PassWork& work : m_Work)
@@ -619,6 +676,27 @@ namespace
             m_Handlers.push_back(std::move(handler));
         }
 
+        void presentDrawable(MetalDrawable* drawable) override
+        {
+            if (drawable == nullptr)
+            {
+                Validation("presentDrawable: nil drawable");
+                return;
+            }
+            if (status() != kMetalCommandBufferStatusNotEnqueued)
+            {
+                Validation("presentDrawable after commit");
+                return;
+            }
+            for (MetalDrawable* scheduled : m_Drawables)
+                if (scheduled == drawable)
+                {
+                    Validation("presentDrawable: the drawable is already scheduled on this command buffer");
+                    return;
+                }
+            m_Drawables.push_back(drawable);
+            drawable->retain();
+        }
         void commit() override;
         void waitUntilCompleted() override;
         MetalCommandBufferStatus status() const override
@@ -718,6 +796,7 @@ namespace
         std::vector<Handler> m_Handlers;
         std::vector<MetalObject*> m_Encoders;
         std::vector<PassWork> m_Work;
+        std::vector<MetalDrawable*> m_Drawables;
         bool m_OpenEncoder = false;
 
         friend class CompletionThread;
@@ -776,7 +855,12 @@ namespace
         Record("copyFromTexture", uint64_t(uintptr_t(source)), uint64_t(uintptr_t(destination)));
         StandInTexture* s = static_cast<StandInTexture*>(source);
         StandInTexture* d = static_cast<StandInTexture*>(destination);
-        if (s == nullptr || d == nullptr || s->pixelFormat() != d->pixelFormat() ||
+        if (s != nullptr && !s->Readable())
+        {
+            Validation("copyFromTexture: the source texture is framebuffer-only");
+            return;
+        }
+        if (s == nullptr || d == nullptr || s->pixelFormat() != d->pixelFormat() || s->IsBlockFormat() ||
             !s->RegionFits({sourceOrigin, sourceSize}, sourceLevel, sourceSlice) ||
             !d->RegionFits({destinationOrigin, sourceSize}, destinationLevel, destinationSlice))
         {
@@ -1045,6 +1129,16 @@ namespace
         for (PassWork& work : m_Work)
             ReleaseWork(work);
         m_Work.clear();
+        // The work is done: the scheduled drawables reach the screen, each once.
+        for (MetalDrawable* drawable : m_Drawables)
+        {
+            if (drawable->isPresented())
+                Validation("presentDrawable: the drawable was already presented");
+            else
+                drawable->present();
+            drawable->release();
+        }
+        m_Drawables.clear();
     }
 
     // ---- Completion ----------------------------------------------------------------------------
@@ -1233,15 +1327,15 @@ namespace
         }
         MetalTexture* newTextureWithDescriptor(const MetalTextureDescriptor* d) override
         {
-            const uint32_t bpp = d != nullptr ? MetalStandInBytesPerPixel(d->pixelFormat) : 0;
-            if (d == nullptr || bpp == 0 || d->width == 0 || d->height == 0 || d->mipmapLevelCount == 0 ||
+            const MetalStandInFormatInfo info = d != nullptr ? MetalStandInGetFormatInfo(d->pixelFormat) : MetalStandInFormatInfo{};
+            if (d == nullptr || info.bytesPerBlock == 0 || d->width == 0 || d->height == 0 || d->mipmapLevelCount == 0 ||
                 d->arrayLength == 0 || !IsValidSampleCount(d->sampleCount) ||
                 (d->sampleCount > 1 && (d->mipmapLevelCount != 1 || d->textureType != kMetalTextureType2DMultisample)))
             {
                 Validation("newTextureWithDescriptor: unsupported descriptor");
                 return nullptr;
             }
-            return new StandInTexture(*d, bpp);
+            return new StandInTexture(*d, info);
         }
         MetalSamplerState* newSamplerStateWithDescriptor(const MetalSamplerDescriptor* d) override
         {
@@ -1472,26 +1566,68 @@ const MetalPipelineSnapshot* MetalStandInPipelineSnapshot(const MetalRenderPipel
     return state != nullptr ? &static_cast<const StandInPipelineState*>(state)->snapshot : nullptr;
 }
 
+const MetalSamplerSnapshot* MetalStandInSamplerSnapshot(const MetalSamplerState* state)
+{
+    return state != nullptr ? &static_cast<const StandInSamplerState*>(state)->snapshot : nullptr;
+}
+
 const MetalDepthStencilSnapshot* MetalStandInDepthStencilSnapshot(const MetalDepthStencilState* state)
 {
     return state != nullptr ? &static_cast<const StandInDepthStencilState*>(state)->snapshot : nullptr;
+}
+
+MetalStandInFormatInfo MetalStandInGetFormatInfo(MetalPixelFormat format)
+{
+    const uint32_t f = uint32_t(format);
+    // PVRTC: 4 x 4 blocks of 4 bits per pixel, 8 x 4 of 2, each level at least 2 x 2 blocks.
+    if (f >= 160 && f <= 167)
+        return {f <= 161 || f == 164 || f == 165 ? 8u : 4u, 4, 8, 2};
+    // EAC R11 and ETC2 RGB8 / RGB8A1 take 8 bytes a 4 x 4 block; EAC RG11 and RGBA8 take 16.
+    if (f >= 170 && f <= 183)
+        return {4, 4, (f >= 174 && f <= 179) ? 16u : 8u, 1};
+    // ASTC, LDR and sRGB: 16 bytes a block of the format's footprint.
+    static const uint8_t kASTCFootprints[15][2] = {{4, 4}, {5, 4}, {5, 5}, {6, 5}, {6, 6}, {0, 0}, {8, 5}, {8, 6},
+                                                   {8, 8}, {10, 5}, {10, 6}, {10, 8}, {10, 10}, {12, 10}, {12, 12}};
+    if ((f >= 186 && f <= 200) || (f >= 204 && f <= 218))
+    {
+        const uint8_t* footprint = kASTCFootprints[f >= 204 ? f - 204 : f - 186];
+        if (footprint[0] != 0)
+            return {footprint[0], footprint[1], 16, 1};
+        return {1, 1, 0, 1};
+    }
+    return {1, 1, MetalStandInBytesPerPixel(format), 1};
 }
 
 uint32_t MetalStandInBytesPerPixel(MetalPixelFormat format)
 {
     switch (format)
     {
+        case kMetalPixelFormatA8Unorm:
         case kMetalPixelFormatR8Unorm:
+        case kMetalPixelFormatR8Unorm_sRGB:
         case kMetalPixelFormatStencil8: return 1;
+        case kMetalPixelFormatR16Unorm:
+        case kMetalPixelFormatR16Float:
+        case kMetalPixelFormatB5G6R5Unorm:
+        case kMetalPixelFormatA1BGR5Unorm:
+        case kMetalPixelFormatABGR4Unorm:
         case kMetalPixelFormatDepth16Unorm: return 2;
+        case kMetalPixelFormatR32Uint:
+        case kMetalPixelFormatR32Float:
+        case kMetalPixelFormatRG16Float:
         case kMetalPixelFormatRGBA8Unorm:
         case kMetalPixelFormatRGBA8Unorm_sRGB:
         case kMetalPixelFormatBGRA8Unorm:
         case kMetalPixelFormatBGRA8Unorm_sRGB:
+        case kMetalPixelFormatRGB10A2Unorm:
+        case kMetalPixelFormatRG11B10Float:
         case kMetalPixelFormatDepth32Float:
         case kMetalPixelFormatDepth24Unorm_Stencil8: return 4;
+        case kMetalPixelFormatRG32Uint:
+        case kMetalPixelFormatRG32Float:
         case kMetalPixelFormatRGBA16Float:
         case kMetalPixelFormatDepth32Float_Stencil8: return 8;
+        case kMetalPixelFormatRGBA32Uint:
         case kMetalPixelFormatRGBA32Float: return 16;
         default: return 0;
     }

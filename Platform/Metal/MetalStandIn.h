@@ -159,5 +159,18 @@ struct MetalDepthStencilSnapshot
 };
 const MetalDepthStencilSnapshot* MetalStandInDepthStencilSnapshot(const MetalDepthStencilState* state);
 
-// Bytes per pixel of a format the stand-in stores (0: not stored).
+struct MetalSamplerSnapshot
+{
+    uint64_t minFilter, magFilter, mipFilter, sAddressMode, tAddressMode, rAddressMode, maxAnisotropy;
+};
+const MetalSamplerSnapshot* MetalStandInSamplerSnapshot(const MetalSamplerState* state);
+
+// Bytes per pixel of a pixel format the stand-in stores (0: a block format or one it does not store).
 uint32_t MetalStandInBytesPerPixel(MetalPixelFormat format);
+// How the stand-in stores a format: block size in texels (1 x 1 for pixel formats), bytes per block
+// (0: not stored) and the fewest blocks a level's side holds.
+struct MetalStandInFormatInfo
+{
+    uint32_t blockWidth = 1, blockHeight = 1, bytesPerBlock = 0, minBlocks = 1;
+};
+MetalStandInFormatInfo MetalStandInGetFormatInfo(MetalPixelFormat format);

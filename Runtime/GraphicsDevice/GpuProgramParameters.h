@@ -17,7 +17,10 @@ enum ShaderParamType : int32_t
     kShaderParamFloat = 0,
     kShaderParamInt = 1,
     kShaderParamBool = 2,
-    kShaderParamUInt = 3
+    kShaderParamUInt = 3,
+    // Precisions kept for the devices that store constants in them (Metal's constant buffers).
+    kShaderParamHalf = 4,
+    kShaderParamShort = 5
 };
 
 // The ID of a shader property name in the process's one id space (FastPropertyName), registering

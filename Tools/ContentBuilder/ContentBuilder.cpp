@@ -148,6 +148,8 @@ namespace
                 if (m_Variant == kLevels)
                     for (const char* path : kLevelExtraScenePaths)
                         build->scenes.push_back(path);
+                // Metal first: a device that offers it renders with it, the others with OpenGL ES.
+                build->m_GraphicsAPIs.push_back(BuildSettings::kGraphicsAPIMetal);
                 build->m_GraphicsAPIs.push_back(BuildSettings::kGraphicsAPIOpenGLES3);
                 build->m_GraphicsAPIs.push_back(BuildSettings::kGraphicsAPIOpenGLES2);
                 build->m_Version = GetEngineVersionString();

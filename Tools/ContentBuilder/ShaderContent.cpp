@@ -11,9 +11,11 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <utility>
 #include "Runtime/Graphics/Shaders/ShaderErrorList.h"
 #include "Runtime/Graphics/Shaders/Tincture/TinctureBuild.h"
 #include "Runtime/Objects/BaseClasses/ClassIDs.h"
+#include "Platform/Metal/MetalStandIn.h"
 #include "Runtime/Serialization/Shaders/BinaryShaderData.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 
@@ -21,8 +23,8 @@ extern char** environ;
 
 namespace
 {
-// Program types of the binary records: OpenGL ES 3 and OpenGL ES 2 GLSL.
-enum : uint32_t { kProgramTypeGLES3 = 4, kProgramTypeGLES2 = 5 };
+// Program types of the binary records: OpenGL ES 3 and OpenGL ES 2 GLSL, Metal vertex and fragment.
+enum : uint32_t { kProgramTypeGLES3 = 4, kProgramTypeGLES2 = 5, kProgramTypeMetalVertex = 23, kProgramTypeMetalFragment = 24 };
 
 // Combined GLSL: the shared lines, then one "#ifdef" block per stage.
 const char kErrorGLES3[] =
@@ -74,7 +76,31 @@ const char kColorGLES2[] =
     "void main() { gl_FragColor = _Color; }\n"
     "#endif\n";
 
-// Blob entries: the vertex record (the combined program) and an empty fragment record per platform.
+// Metal: one program per stage, entry point "xlatMtlMain", constants in buffer 0 of the stage.
+const char kMetalVertex[] =
+    "#include <metal_stdlib>\n"
+    "using namespace metal;\n"
+    "struct VexelVertexInput { float4 position [[attribute(0)]]; };\n"
+    "struct VexelVertexOutput { float4 position [[position]]; };\n"
+    "struct VexelVertexConstants { float4x4 glstate_matrix_mvp; };\n"
+    "vertex VexelVertexOutput xlatMtlMain(VexelVertexInput input [[stage_in]], constant VexelVertexConstants& constants [[buffer(0)]])\n"
+    "{\n"
+    "    VexelVertexOutput output;\n"
+    "    output.position = constants.glstate_matrix_mvp * input.position;\n"
+    "    return output;\n"
+    "}\n";
+const char kErrorMetalFragment[] =
+    "#include <metal_stdlib>\n"
+    "using namespace metal;\n"
+    "fragment half4 xlatMtlMain() { return half4(1.0h, 0.0h, 1.0h, 1.0h); }\n";
+const char kColorMetalFragment[] =
+    "#include <metal_stdlib>\n"
+    "using namespace metal;\n"
+    "struct VexelFragmentConstants { float4 _Color; };\n"
+    "fragment half4 xlatMtlMain(constant VexelFragmentConstants& constants [[buffer(0)]]) { return half4(constants._Color); }\n";
+
+// Blob entries: the vertex record (the combined program) and an empty fragment record per OpenGL ES
+// platform, then Metal's vertex and fragment records.
 const char kProgramBlocks[] =
     "    Program \"vp\" {\n"
     "      SubProgram \"gles3 \" {\n"
@@ -83,6 +109,9 @@ const char kProgramBlocks[] =
     "      SubProgram \"gles \" {\n"
     "        GpuProgramIndex 2\n"
     "      }\n"
+    "      SubProgram \"metal \" {\n"
+    "        GpuProgramIndex 4\n"
+    "      }\n"
     "    }\n"
     "    Program \"fp\" {\n"
     "      SubProgram \"gles3 \" {\n"
@@ -90,6 +119,9 @@ const char kProgramBlocks[] =
     "      }\n"
     "      SubProgram \"gles \" {\n"
     "        GpuProgramIndex 3\n"
+    "      }\n"
+    "      SubProgram \"metal \" {\n"
+    "        GpuProgramIndex 5\n"
     "      }\n"
     "    }\n";
 
@@ -120,10 +152,19 @@ std::string UnlitColorText()
            "}\n";
 }
 
-std::vector<uint8_t> ProgramBlob(const char* gles3, const char* gles2)
+// The Metal vertex program's constants: the model-view-projection matrix at offset 0.
+const MetalShaderConstant kMetalVertexConstants[] = {{"glstate_matrix_mvp", 0, true, 4, 0}};
+// The colour shader's fragment constants: "_Color" at offset 0.
+const MetalShaderConstant kMetalColorConstants[] = {{"_Color", 0, false, 4, 0}};
+
+std::vector<uint8_t> ProgramBlob(const char* gles3, const char* gles2, const char* metalFragment,
+                                 const std::vector<MetalShaderConstant>& fragmentConstants)
 {
+    const std::vector<MetalShaderConstant> vertexConstants(std::begin(kMetalVertexConstants), std::end(kMetalVertexConstants));
     return MakeSubProgramBlob({MakeBinaryShaderRecord(kProgramTypeGLES3, gles3), MakeBinaryShaderRecord(kProgramTypeGLES3, ""),
-                               MakeBinaryShaderRecord(kProgramTypeGLES2, gles2), MakeBinaryShaderRecord(kProgramTypeGLES2, "")});
+                               MakeBinaryShaderRecord(kProgramTypeGLES2, gles2), MakeBinaryShaderRecord(kProgramTypeGLES2, ""),
+                               MakeMetalShaderRecord(kProgramTypeMetalVertex, kMetalVertex, vertexConstants),
+                               MakeMetalShaderRecord(kProgramTypeMetalFragment, metalFragment, fragmentConstants)});
 }
 
 void PutU32(std::vector<uint8_t>& out, uint32_t value)
@@ -214,6 +255,53 @@ std::vector<uint8_t> MakeBinaryShaderRecord(uint32_t programType, const std::str
     return out;
 }
 
+std::vector<uint8_t> MakeMetalShaderRecord(uint32_t programType, const std::string& code,
+                                           const std::vector<MetalShaderConstant>& constants)
+{
+    std::vector<uint8_t> out;
+    PutU32(out, kBinaryShaderDataMagic);
+    PutU32(out, programType);
+    for (int i = 0; i < 3; ++i)
+        PutU32(out, 0);
+    PutU32(out, 0);  // keywords
+    PutString(out, code);
+    PutU32(out, 0);  // channel mask
+    PutU32(out, 0);  // channel pairs
+    if (constants.empty())
+    {
+        PutU32(out, 0);  // constant buffers
+        PutU32(out, 0);  // bindings
+        return out;
+    }
+    // The global entry (empty), then the stage's buffer 0 with its parameters.
+    uint32_t size = 0;
+    for (const MetalShaderConstant& c : constants)
+        size = std::max(size, c.offset + (c.matrix ? 64u : 16u));
+    PutU32(out, 2);
+    PutString(out, "");
+    PutU32(out, 0);
+    PutU32(out, 0);
+    PutString(out, "VexelConstants");
+    PutU32(out, size);
+    PutU32(out, uint32_t(constants.size()));
+    for (const MetalShaderConstant& c : constants)
+    {
+        PutString(out, c.name);
+        PutU32(out, c.offset);
+        PutU32(out, c.matrix ? c.components : 1);  // rows
+        PutU32(out, c.matrix ? 4 : c.components);  // columns
+        PutU32(out, c.matrix ? 1 : 0);
+        PutU32(out, 0);
+        PutU32(out, c.type);
+    }
+    PutU32(out, 1);  // the buffer's binding at index 0
+    PutString(out, "VexelConstants");
+    PutU32(out, 1);
+    PutU32(out, 0);
+    PutU32(out, 0);
+    return out;
+}
+
 std::vector<uint8_t> MakeSubProgramBlob(const std::vector<std::vector<uint8_t>>& records)
 {
     std::vector<uint8_t> blob;
@@ -232,8 +320,9 @@ std::vector<uint8_t> MakeSubProgramBlob(const std::vector<std::vector<uint8_t>>&
 
 std::vector<BuiltinShaderContent> MakeBuiltinShaders()
 {
-    return {{"Internal-ErrorShader", ErrorShaderText(), ProgramBlob(kErrorGLES3, kErrorGLES2), kErrorShaderPathID},
-            {"Unlit/Color", UnlitColorText(), ProgramBlob(kColorGLES3, kColorGLES2), kUnlitColorShaderPathID}};
+    const std::vector<MetalShaderConstant> color(std::begin(kMetalColorConstants), std::end(kMetalColorConstants));
+    return {{"Internal-ErrorShader", ErrorShaderText(), ProgramBlob(kErrorGLES3, kErrorGLES2, kErrorMetalFragment, {}), kErrorShaderPathID},
+            {"Unlit/Color", UnlitColorText(), ProgramBlob(kColorGLES3, kColorGLES2, kColorMetalFragment, color), kUnlitColorShaderPathID}};
 }
 
 bool CheckGlslWithValidator(const std::string& glsl, std::string& error)
@@ -342,10 +431,36 @@ bool BuiltinShaderDependencies(const std::vector<BuiltinShaderContent>& shaders,
     return true;
 }
 
+bool CheckMetalSource(const std::string& source, bool vertex, std::string& error)
+{
+    // No Metal compiler exists here: the platform's stand-in reads the entry points and their stages.
+    MetalDevice* device = MetalStandInCreateSystemDefaultDevice();
+    MetalError* compileError = nullptr;
+    MetalLibrary* library = device->newLibraryWithSource(source.c_str(), &compileError);
+    MetalFunction* function = library != nullptr ? library->newFunctionWithName("xlatMtlMain") : nullptr;
+    const MetalFunctionType wanted = vertex ? kMetalFunctionTypeVertex : kMetalFunctionTypeFragment;
+    const bool ok = function != nullptr && function->functionType() == wanted;
+    if (!ok)
+        error = compileError != nullptr ? compileError->localizedFailureReason()
+                                        : std::string("no ") + (vertex ? "vertex" : "fragment") + " entry point \"xlatMtlMain\"";
+    MetalRelease(function);
+    MetalRelease(library);
+    MetalRelease(compileError);
+    MetalRelease(device);
+    return ok;
+}
+
 bool CheckBuiltinShaders(std::string& error)
 {
     if (!CheckShaderReferences(MakeBuiltinShaders(), error))
         return false;
+    const std::pair<const char*, bool> metal[] = {{kMetalVertex, true}, {kErrorMetalFragment, false}, {kColorMetalFragment, false}};
+    for (const auto& program : metal)
+        if (!CheckMetalSource(program.first, program.second, error))
+        {
+            error = "a built-in shader's Metal source fails: " + error;
+            return false;
+        }
     for (const char* glsl : {kErrorGLES3, kErrorGLES2, kColorGLES3, kColorGLES2})
         if (!CheckGlslWithValidator(glsl, error))
         {

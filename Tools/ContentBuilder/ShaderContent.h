@@ -1,7 +1,8 @@
 // The built-in shaders the content builder writes: "Internal-ErrorShader" (one untagged magenta
 // pass, no fallback) and "Unlit/Color" (one pass of the colour "_Color"). Each is a Tincture text
-// whose programs are records of its sub-program blob: GLSL for OpenGL ES 3 under "gles3 " and
-// for OpenGL ES 2 under "gles ".
+// whose programs are records of its sub-program blob: GLSL for OpenGL ES 3 under "gles3 ", for
+// OpenGL ES 2 under "gles ", and Metal source (types 23 and 24, entry "xlatMtlMain", constants in
+// buffer 0 of each stage) under "metal ".
 #pragma once
 #include <cstdint>
 #include <string>
@@ -25,6 +26,22 @@ std::vector<BuiltinShaderContent> MakeBuiltinShaders();
 // One binary sub-program record of the given program type holding the code.
 std::vector<uint8_t> MakeBinaryShaderRecord(uint32_t programType, const std::string& code,
                                             const std::vector<std::string>& keywords = {});
+// One constant of a Metal program's buffer 0: a vector of `components` or a matrix of that many rows,
+// at a byte offset, of a parameter type (0 float, 1 int, 2 bool, 3 half, 4 short).
+struct MetalShaderConstant
+{
+    const char* name;
+    uint32_t offset;
+    bool matrix;
+    uint32_t components;
+    uint32_t type;
+};
+// A Metal program's record: its source and, when it has constants, its buffer 0 bound at index 0.
+std::vector<uint8_t> MakeMetalShaderRecord(uint32_t programType, const std::string& code,
+                                           const std::vector<MetalShaderConstant>& constants);
+// False with the reason when the Metal source lacks an "xlatMtlMain" entry of the stage.
+bool CheckMetalSource(const std::string& source, bool vertex, std::string& error);
+
 // A blob of the records: count, (offset, size) per record, then the records.
 std::vector<uint8_t> MakeSubProgramBlob(const std::vector<std::vector<uint8_t>>& records);
 

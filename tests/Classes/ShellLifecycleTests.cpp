@@ -165,6 +165,40 @@ TEST_F(ShellLife, WithoutMetalOrOpenGLES3TheShellChoosesOpenGLES2AndPresentsWith
     EXPECT_TRUE(Contains(r.output, "host: exit 0 after ")) << r.output;
 }
 
+// A device that offers Metal renders with the Metal device over the stand-in: every presented frame
+// takes one drawable from the main display's Metal layer and presents it once, and the stand-in
+// sees no misuse. At a requested resolution other than the screen's, the final blit copies the
+// target onto each presented drawable.
+TEST_F(ShellLife, WithMetalOfferedThePlayerPresentsEachFramesDrawableOnce)
+{
+    LinkPlayerData();
+    struct Case
+    {
+        const char* scenario;
+        int steps;   // the resolution change runs one frame more, unpresented
+        int blits;
+    };
+    const Case cases[] = {{"metal", kFrames, 0}, {"metal-scaled", kFrames + 1, kFrames + kStartSteps - 1}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.scenario);
+        const HostResult r = RunHost(c.scenario, m_Bundle.string());
+        EXPECT_EQ(0, r.status) << r.output;
+        EXPECT_TRUE(Contains(r.output, "Initializing Metal device caps: Vexel Stand-in GPU")) << r.output;
+        EXPECT_FALSE(Contains(r.output, "OPENGL LOG: Creating")) << r.output;
+        const int presented = kFrames + kStartSteps - 1;
+        EXPECT_TRUE(Contains(r.output, "host: quit after " + Steps(c.steps) + " steps, " + std::to_string(presented) + " presents"))
+            << r.output;
+        // Every frame took a drawable; the unpresented ones (the first, a re-creation's) presented nothing.
+        EXPECT_TRUE(Contains(r.output, "host: metal layer handed out " + Steps(c.steps) + " drawables, presented " +
+                                           std::to_string(presented) + ", final blits " + std::to_string(c.blits)))
+            << r.output;
+        EXPECT_FALSE(Contains(r.output, "host: metal validation")) << r.output;
+        EXPECT_FALSE(Contains(r.output, "apiMetal")) << r.output;
+        EXPECT_FALSE(Contains(r.output, "Metal: ")) << r.output;
+    }
+}
+
 // Each failing start prints its fixed text and ends the process with status 1.
 TEST_F(ShellLife, StartFailuresPrintTheirTextAndEndWithStatusOne)
 {

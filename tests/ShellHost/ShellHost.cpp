@@ -5,7 +5,10 @@
 // a target of 30 per second, resign, activate, a script's quit with a quit handler that
 // terminates), "activate-twice", "game-paused", "terminate-early", "quit-no-handler",
 // "no-gfx" (a device without any rendering API) and "gles2" (a device offering Metal and OpenGL ES
-// 2 only, quitting after the frames), "external" (an external screen connected before launch,
+// 2 only, quitting after the frames), "metal" (a device offering Metal, OpenGL ES 3 and 2: the
+// player renders with the Metal stand-in and presents to the main display's Metal layer; at quit it
+// reports the layer's drawables and the stand-in's validation log) and "metal-scaled" (the same at a
+// requested resolution other than the screen's, which the final blit copies onto each drawable), "external" (an external screen connected before launch,
 // which the engine prepares at the first step) and "rotate" (the engine requests landscape left
 // after the frames) and "notify" (launched by a local and a remote notification; a local
 // notification scheduled at the first step for five seconds later, a remote one and a device
@@ -24,7 +27,9 @@
 #include "Classes/VexelAppController.h"
 #include "Classes/UI/Keyboard.h"
 #include "Classes/Vexel/DisplayManager.h"
+#include "Platform/Metal/MetalStandIn.h"
 #include "Platform/QuartzCore/EAGLLayer.h"
+#include "Platform/QuartzCore/MetalLayer.h"
 #include "Platform/Darwin/DeviceProfile.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/RunLoop.h"
@@ -148,12 +153,38 @@ namespace
 
     double VirtualClock() { return RunLoop::Main().Now(); }
 
+    bool IsMetalScenario() { return s_Scenario == "metal" || s_Scenario == "metal-scaled"; }
+
     // Frames the main display presented to its layer's drawable.
     unsigned long long Presents()
     {
         DisplayConnection* main = DisplayManager::Instance().GetMainDisplay();
+        if (const CAMetalLayer* metal = main != nullptr ? main->GetMetalLayer() : nullptr)
+            return static_cast<unsigned long long>(metal->GetPresentCount());
         const CAEAGLLayer* layer = main != nullptr ? main->GetLayer() : nullptr;
         return layer != nullptr ? static_cast<unsigned long long>(layer->GetPresentCount()) : 0;
+    }
+
+    // What the Metal scenarios check at quit: the drawables taken and presented, the final blit's
+    // passes and every misuse the stand-in saw.
+    void ReportMetal()
+    {
+        DisplayConnection* main = DisplayManager::Instance().GetMainDisplay();
+        const CAMetalLayer* layer = main != nullptr ? main->GetMetalLayer() : nullptr;
+        if (layer == nullptr)
+            return;
+        MetalStandInWaitIdle();
+        int blits = 0;
+        for (const MetalRecordedPass& pass : MetalStandInRecordedPasses())
+            for (const MetalRecordedDraw& draw : pass.draws)
+                if (const MetalPipelineSnapshot* pipeline = MetalStandInPipelineSnapshot(draw.pipeline))
+                    blits += pipeline->vertexFunction == "vprog" ? 1 : 0;
+        MetalStandInClearRecording();
+        std::printf("host: metal layer handed out %llu drawables, presented %llu, final blits %d\n",
+                    static_cast<unsigned long long>(layer->GetDrawableCount()), static_cast<unsigned long long>(layer->GetPresentCount()),
+                    blits);
+        for (const std::string& line : MetalStandInValidationLog())
+            std::printf("host: metal validation: %s\n", line.c_str());
     }
     double Refreshes(double count) { return count / 60.0; }
 
@@ -206,6 +237,10 @@ namespace
             std::printf("host: main surface %u x %u, target %u x %u\n", surface->systemWidth, surface->systemHeight, surface->targetWidth,
                         surface->targetHeight);
         ReportOrientation("started");
+        // Half the screen's resolution: the next repaint re-creates the surface with a target.
+        if (s_Scenario == "metal-scaled")
+            if (ScreenManager* screen = GetScreenManager())
+                screen->RequestResolution(screen->GetWidth() / 2, screen->GetHeight() / 2, 1, 0);
         if (s_Scenario == "notify")
         {
             s_ScheduledAt = VirtualClock();
@@ -257,6 +292,7 @@ namespace
         ReportRendering("at quit");
         if (s_External != nullptr)
             ReportScriptDisplays("at quit");
+        ReportMetal();
         if (InputManager* input = GetInputManagerPtr())
             input->SetQuitRequested();
     }
@@ -293,7 +329,8 @@ namespace
         }
         else if (s_Scenario == "terminate-early")
             At(0.0, "terminate", &UIApplicationInjectTerminate);
-        else if (s_Scenario == "quit-no-handler" || s_Scenario == "gles2" || s_Scenario == "external" || s_Scenario == "res")
+        else if (s_Scenario == "quit-no-handler" || s_Scenario == "gles2" || s_Scenario == "external" || s_Scenario == "res" ||
+                 IsMetalScenario())
             At(active, "quit", &RequestQuit);
         else if (s_Scenario == "notify")
         {
@@ -380,6 +417,9 @@ int main(int argc, char** argv)
         profile.graphicsAPIs = {4, 2};
         SetMetalDeviceCreatorForTests([]() -> void* { return nullptr; });
     }
+    // Metal offered first: the shell loads the Metal stand-in and the player renders with it.
+    if (IsMetalScenario())
+        profile.graphicsAPIs = {4, 3, 2};
     SetDeviceProfile(profile);
     RunLoop::Main().UseVirtualClock(true);
     // The notify scenario's application is launched by a local and a remote notification.

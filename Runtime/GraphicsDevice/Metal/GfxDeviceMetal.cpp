@@ -1,5 +1,5 @@
-// The Metal device's creation, capabilities, frames, render targets and passes, viewport and
-// scissor, and state invalidation.
+// The Metal device's creation, capabilities, frames and their phases, render targets and passes,
+// viewport and scissor, matrices and state invalidation.
 #include "Runtime/GraphicsDevice/Metal/GfxDeviceMetal.h"
 #include <algorithm>
 #include <cstring>
@@ -7,12 +7,22 @@
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "Runtime/GraphicsDevice/TextureIdMap.h"
 
 namespace
 {
     MetalShellInterface s_Shell;
     MetalContext s_Context;
-    std::atomic<uint64_t> s_NextProgramId{0};
+
+    const char* FramePhaseName(MetalFramePhase phase)
+    {
+        switch (phase)
+        {
+            case kMetalFrameRendering: return "rendering";
+            case kMetalFramePresenting: return "presenting";
+            default: return "between frames";
+        }
+    }
 
     // The descriptor classes, in the order they are looked up.
     const char* const kMetalClassNames[MetalClass::kKindCount] = {
@@ -73,7 +83,10 @@ namespace
         caps.hasTwoSidedStencil = true;
         caps.usesOpenGLES = false;
         caps.isOpenGLES2 = false;
-        for (int f : {9, 10, 11, 12})
+        for (int f : {9, 10, 11, 12, 28, 29, 34, 35, 36})
+            caps.supportsTextureFormat[f] = false;
+        // ASTC is decompressed on this device.
+        for (int f = 48; f <= 59; ++f)
             caps.supportsTextureFormat[f] = false;
         for (int f = 14; f <= 20; ++f)
             caps.supportsTextureFormat[f] = true;
@@ -104,16 +117,12 @@ void SetMetalShellInterface(const MetalShellInterface& shell) { s_Shell = shell;
 const MetalShellInterface& GetMetalShellInterface() { return s_Shell; }
 MetalContext& GetMetalContext() { return s_Context; }
 
-GpuProgramMetal::GpuProgramMetal(MetalFunction* function, const char* debugName)
-    : m_Function(nullptr), m_ProgramId(++s_NextProgramId), m_DebugName(debugName != nullptr ? debugName : "")
+MetalBuffer* CreateMetalBuffer(const void* bytes, uint64_t length)
 {
-    MetalAssign(m_Function, function);
-    m_Kind = kGpuProgramKindMetal;
-    m_NotSupported = function == nullptr;
+    if (s_Context.device == nullptr || length == 0)
+        return nullptr;
+    return bytes != nullptr ? s_Context.device->newBufferWithBytes(bytes, length, 0) : s_Context.device->newBufferWithLength(length, 0);
 }
-
-GpuProgramMetal::~GpuProgramMetal() { MetalRelease(m_Function); }
-
 
 GfxDeviceMetal::GfxDeviceMetal() : GfxDeviceNull(kGfxRendererMetal), m_Context(s_Context)
 {
@@ -135,26 +144,42 @@ GfxDeviceMetal::GfxDeviceMetal() : GfxDeviceNull(kGfxRendererMetal), m_Context(s
     m_GlobalDepthBias = m_GlobalSlopeDepthBias = 0.0f;
     m_UserBackfaceMode = false;
     const float ones[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    m_DefaultStream = m_Context.device->newBufferWithBytes(ones, sizeof(ones), 0);
+    m_DefaultStream = CreateMetalBuffer(ones, sizeof(ones));
     m_DefaultStream->setLabel("DefaultVertexStream");
-    // Until texture parameters reach the device every texture samples bilinear, clamped.
-    MetalSamplerDescriptor* sampler = NewDescriptor<MetalSamplerDescriptor>();
-    sampler->setMinFilter(1);
-    sampler->setMagFilter(1);
-    sampler->setLabel("Sampler_flt1_wrap1");
-    m_DefaultSampler = m_Context.device->newSamplerStateWithDescriptor(sampler);
-    sampler->release();
+    m_Ring.reset(new ConstantBufferRing(m_Context));
+    m_Context.framePhase = kMetalFrameNone;
+    SetMetalGpuProgramCreator(&CreateGpuProgramMetal);
 }
 
 GfxDeviceMetal::~GfxDeviceMetal()
 {
+    SetMetalGpuProgramCreator(nullptr);
+    // The dynamic vertex memory's buffers are this device's: they go while it is still whole.
+    ReleaseDynamicVBO();
     EndRenderPassMetal();
+    // Work encoded but never committed (a frame the process ended in) still reaches the GPU and
+    // its drawables the screen; the device waits for it before its objects go.
+    if (m_Context.commandBuffer != nullptr)
+    {
+        m_Context.commandBuffer->commit();
+        m_Context.commandBuffer->waitUntilCompleted();
+    }
+    // The records the device made go with it; the handles leave the engine's map.
+    TextureIdMap* map = GetTextureIdMap();
+    for (auto& entry : m_TextureRecords)
+    {
+        MetalRelease(entry.second->texture);
+        m_RecordPool.Free(entry.second);
+        if (map != nullptr)
+            map->Remove(entry.first);
+    }
+    m_TextureRecords.clear();
+    m_Samplers.Clear();
+    m_Ring.reset();
     for (auto& entry : m_Pipelines)
         MetalRelease(entry.second);
     for (auto& entry : m_DepthStencils)
         MetalRelease(entry.second);
-    for (auto& entry : m_Declarations)
-        delete entry.second;
     for (auto& entry : m_BlendCache)
         delete entry.second;
     for (auto& entry : m_DepthCache)
@@ -164,44 +189,19 @@ GfxDeviceMetal::~GfxDeviceMetal()
     for (auto& entry : m_RasterCache)
         delete entry.second;
     MetalRelease(m_DefaultStream);
-    MetalRelease(m_DefaultSampler);
-    delete m_ClearVertex;
-    delete m_ClearFragment;
+    VEXEL_DELETE(m_ClearVertex, kMemGfxDevice);
+    VEXEL_DELETE(m_ClearFragment, kMemGfxDevice);
     ReleaseSurfaceTextures(m_BackColor);
     ReleaseSurfaceTextures(m_BackDepth);
     m_BackBufferColor = m_BackBufferDepth = nullptr;
     MetalRelease(m_Context.commandBuffer);
     m_Context.renderEncoder = nullptr;
     m_Context.passOpen = false;
+    m_Context.framePhase = kMetalFrameNone;
     m_Context.activeSetup = RenderTargetSetup();
     m_Context.activeViewport = m_Context.activeScissor = RectInt();
     MetalRelease(m_Context.commandQueue);
     MetalRelease(m_Context.device);
-}
-
-void GfxDeviceMetal::ReleaseSurfaceTextures(RenderSurfaceMetal& surface)
-{
-    MetalRelease(surface.metalTexture);
-    MetalRelease(surface.stencilTexture);
-    MetalRelease(surface.resolveTexture);
-}
-
-void GfxDeviceMetal::ReleaseRenderSurface(RenderSurface* surface)
-{
-    if (surface != nullptr)
-        ReleaseSurfaceTextures(*static_cast<RenderSurfaceMetal*>(surface));
-}
-
-void GfxDeviceMetal::CopyRenderSurfaceDesc(RenderSurface* destination, const RenderSurface* source)
-{
-    if (destination == nullptr || source == nullptr || destination == source)
-        return;
-    RenderSurfaceMetal& to = *static_cast<RenderSurfaceMetal*>(destination);
-    const RenderSurfaceMetal& from = *static_cast<const RenderSurfaceMetal*>(source);
-    static_cast<RenderSurface&>(to) = static_cast<const RenderSurface&>(from);
-    MetalAssign(to.metalTexture, from.metalTexture);
-    MetalAssign(to.stencilTexture, from.stencilTexture);
-    MetalAssign(to.resolveTexture, from.resolveTexture);
 }
 
 GfxDevice* CreateGfxDeviceMetal()
@@ -243,9 +243,23 @@ void GfxDeviceMetal::AcquireCommandBufferMetal()
         m_Context.commandBuffer = m_Context.commandQueue->commandBuffer();
 }
 
+bool GfxDeviceMetal::CheckFramePhaseMetal(MetalFramePhase phase, const char* what)
+{
+    if (m_Context.framePhase == phase)
+        return true;
+    ErrorString(FormatString("Metal: %s needs a frame %s, but the frame is %s", what, FramePhaseName(phase),
+                             FramePhaseName(m_Context.framePhase))
+                    .c_str());
+    return false;
+}
+
 void GfxDeviceMetal::BeginFrameMetal(RenderSurface* color, RenderSurface* depth)
 {
+    // A frame that was never ended keeps its command buffer: the new frame goes on in it.
+    CheckFramePhaseMetal(kMetalFrameNone, "beginning a frame");
+    m_Context.framePhase = kMetalFrameRendering;
     m_Context.frameCounter.fetch_add(1, std::memory_order_seq_cst);
+    m_Ring->StepFrame();
     AcquireCommandBufferMetal();
     SetBackBufferColorDepthSurface(color, depth);
     m_BackColor.loadAction = 1;
@@ -277,13 +291,23 @@ void GfxDeviceMetal::EndFrame() { m_InsideFrame = false; }
 void GfxDeviceMetal::PresentFrame()
 {
     EndRenderPassMetal();
+    // The shell prepares and presents its displays now (the final blit among them); draws after
+    // the present go on in passes of their own.
+    const bool framed = m_Context.framePhase == kMetalFrameRendering;
+    if (framed)
+        m_Context.framePhase = kMetalFramePresenting;
     if (s_Shell.notifyPresent != nullptr)
         s_Shell.notifyPresent();
+    EndRenderPassMetal();
     InvalidateState();
 }
 
 MetalCommandBuffer* GfxDeviceMetal::EndFrameMetal()
 {
+    if (m_Context.framePhase == kMetalFrameNone)
+        ErrorString("Metal: a frame ended that never began");
+    EndRenderPassMetal();
+    m_Context.framePhase = kMetalFrameNone;
     MetalCommandBuffer* buffer = m_Context.commandBuffer;
     m_Context.commandBuffer = nullptr;
     if (buffer != nullptr)
@@ -422,6 +446,14 @@ void GfxDeviceMetal::BeginRenderPassMetal(uint32_t clearFlags, const ColorRGBA& 
     m_Context.renderEncoder = m_Context.commandBuffer->renderCommandEncoderWithDescriptor(pass);
     pass->release();
     m_Context.passOpen = m_Context.renderEncoder != nullptr;
+    // A new encoder holds no state: everything the draws send goes again.
+    m_BoundPipeline = nullptr;
+    for (int32_t i = 0; i < 4; ++i)
+    {
+        m_BoundVertexBuffers[i] = nullptr;
+        m_BoundVertexOffsets[i] = -1;
+    }
+    m_RasterDirty = m_DepthStencilDirty = m_TexturesDirty = true;
     SendViewportAndScissor();
 }
 
@@ -553,6 +585,43 @@ void GfxDeviceMetal::SetFlipProjectionY(bool flip)
     m_RasterDirty = m_DepthStencilDirty = true;
 }
 
+// ---- Matrices ----------------------------------------------------------------------------------
+
+void GfxDeviceMetal::SetWorldMatrix(const Matrix4x4f& matrix)
+{
+    m_WorldMatrix = matrix;
+    m_WorldChanged = true;
+}
+
+void GfxDeviceMetal::SetViewMatrix(const Matrix4x4f& matrix)
+{
+    // A new view starts from an identity world.
+    m_ViewMatrix = matrix;
+    m_ViewProjection = m_DeviceProjection * m_ViewMatrix;
+    m_WorldMatrix.SetIdentity();
+    m_WorldChanged = m_ViewChanged = true;
+    m_BuiltinParamValues.matrices[kShaderMatView] = matrix;
+}
+
+void GfxDeviceMetal::SetProjectionMatrix(const Matrix4x4f& matrix)
+{
+    m_CallerProjection = matrix;
+    m_DeviceProjection = matrix;
+    CalculateDeviceProjectionMatrix(m_DeviceProjection, GetGraphicsCaps().usesOpenGLES, m_FlipProjectionY);
+    m_ProjectionChanged = true;
+    m_BuiltinParamValues.matrices[kShaderMatProj] = m_DeviceProjection;
+}
+
+const Matrix4x4f& GfxDeviceMetal::GetWorldViewMatrix()
+{
+    if (m_WorldChanged || m_ViewChanged)
+    {
+        m_WorldViewMatrix = m_ViewMatrix * m_WorldMatrix;
+        m_WorldChanged = m_ViewChanged = false;
+    }
+    return m_WorldViewMatrix;
+}
+
 // ---- The shell's frame entries -----------------------------------------------------------------
 
 void BeginFrameMetal(RenderSurface* color, RenderSurface* depth)
@@ -567,7 +636,7 @@ MetalCommandBuffer* EndFrameMetal()
     return device != nullptr ? device->EndFrameMetal() : nullptr;
 }
 
-MetalCommandBuffer* EngineGetMetalCommandBuffer() { return s_Context.commandBuffer; }
+MetalCommandBuffer* GetMetalFrameCommandBuffer() { return s_Context.commandBuffer; }
 
 void ResizeBackBufferMetal(RenderSurface* color, RenderSurface* depth)
 {

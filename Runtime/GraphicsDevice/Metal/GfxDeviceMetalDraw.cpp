@@ -1,8 +1,9 @@
-// The Metal device's render-state caches and setters, the pipeline-state and depth-stencil
-// caches, buffers and declarations as the draws read them, the drawn clear and DrawBuffers.
+// The Metal device's render-state caches and setters, programs and their constants, the
+// pipeline-state and depth-stencil caches, the built-in matrices, the drawn clear and DrawBuffers.
 #include <algorithm>
 #include <cstring>
 #include "Runtime/Foundation/Logging/LogAssert.h"
+#include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/GraphicsDevice/ImmediateModeBuffer.h"
 #include "Runtime/GraphicsDevice/Metal/GfxDeviceMetal.h"
 #include "Runtime/GraphicsDevice/TextureIdMap.h"
@@ -181,102 +182,93 @@ void GfxDeviceMetal::SetGlobalDepthBias(float bias, float slopeBias)
     m_RasterDirty = true;
 }
 
-void GfxDeviceMetal::SetShadersThreadable(GpuProgram* const* programs, const GpuProgramParameters* const*,
-                                          const uint8_t* const*)
+void GfxDeviceMetal::SetShadersThreadable(GpuProgram* const* programs, const GpuProgramParameters* const* parameters,
+                                          const uint8_t* const* parameterBlocks)
 {
+    EnsureRenderPassMetal();
+    ConstantBufferRing& ring = *m_Ring;
+    ring.BeginArea();
     // Only Metal programs can feed a Metal pipeline; anything else binds nothing at its stage.
-    for (int stage = 0; stage < kShaderStageCount; ++stage)
+    for (int32_t stage = 0; stage < kShaderStageCount; ++stage)
     {
         GpuProgram* program = programs != nullptr ? programs[stage] : nullptr;
-        m_Programs[stage] = program != nullptr && program->GetKind() == kGpuProgramKindMetal
-                                ? static_cast<GpuProgramMetal*>(program)
-                                : nullptr;
+        m_Programs[stage] = program != nullptr && program->GetKind() == kGpuProgramKindMetal ? static_cast<GpuProgramMetal*>(program)
+                                                                                            : nullptr;
+        m_Layouts[stage] = m_Programs[stage] != nullptr && parameters != nullptr ? parameters[stage] : nullptr;
+        const GpuProgramParameters* layout = m_Layouts[stage];
+        if (m_Programs[stage] != nullptr && layout != nullptr && !layout->GetConstantBuffers().empty())
+            ring.ReserveStage(stage, uint32_t(std::max(0, layout->GetConstantBuffers()[0].size)));
     }
-    EnsureRenderPassMetal();
-}
-
-// ---- Buffers and declarations ------------------------------------------------------------------
-
-namespace
-{
-    BufferMetalImpl* ImplOf(GfxBuffer* buffer)
+    m_ConstantsRefused = !ring.FinishLayout();
+    if (m_ConstantsRefused)
     {
-        if (buffer == nullptr)
-            return nullptr;
-        if (buffer->GetKind() == GfxBuffer::kVertexBuffer)
-            return static_cast<VertexBufferMetal*>(static_cast<VertexBuffer*>(buffer));
-        return static_cast<IndexBufferMetal*>(static_cast<IndexBuffer*>(buffer));
-    }
-}
-
-IndexBuffer* GfxDeviceMetal::CreateIndexBuffer()
-{
-    IndexBufferMetal* buffer = new IndexBufferMetal;
-    RegisterBuffer(buffer);
-    return buffer;
-}
-
-VertexBuffer* GfxDeviceMetal::CreateVertexBuffer()
-{
-    VertexBufferMetal* buffer = new VertexBufferMetal;
-    RegisterBuffer(buffer);
-    return buffer;
-}
-
-void GfxDeviceMetal::UpdateBuffer(GfxBuffer* buffer, int32_t, int32_t, size_t size, const void* data, uint32_t)
-{
-    BufferMetalImpl* impl = ImplOf(buffer);
-    if (impl == nullptr)
+        // A buffer of 512 KB holds every draw's constants; these programs draw nothing.
+        ErrorString("Metal: the programs' constants do not fit a constant buffer of 512 KB; their draws are skipped");
         return;
-    // A fresh Metal buffer each time: command buffers still in flight keep the old one.
-    MetalRelease(impl->current);
-    impl->size = size;
-    if (size > 0)
-        impl->current = data != nullptr ? m_Context.device->newBufferWithBytes(data, size, 0)
-                                        : m_Context.device->newBufferWithLength(size, 0);
-    if (buffer->GetKind() == GfxBuffer::kVertexBuffer)
-    {
-        m_Stats.vertexBufferUploads++;
-        m_Stats.vertexBufferUploadBytes += int32_t(size);
     }
-    else
-    {
-        m_Stats.indexBufferUploads++;
-        m_Stats.indexBufferUploadBytes += int32_t(size);
-    }
+    for (int32_t stage = 0; stage < kShaderStageCount; ++stage)
+        if (m_Programs[stage] != nullptr && m_Layouts[stage] != nullptr && parameterBlocks != nullptr && parameterBlocks[stage] != nullptr)
+            ApplyConstantsMetal(*m_Layouts[stage], parameterBlocks[stage], ring.GetStageBlock(stage), ring.GetStageSize(stage), *this,
+                                ShaderStage(stage));
 }
 
-void* GfxDeviceMetal::BeginBufferWrite(GfxBuffer* buffer, size_t offset, size_t size)
+void GfxDeviceMetal::ApplyProgramConstants(GpuProgramMetal& program, const GpuProgramParameters& parameters, const uint8_t* stream)
 {
-    BufferMetalImpl* impl = ImplOf(buffer);
-    if (impl == nullptr || impl->current == nullptr || offset > impl->size || size > impl->size - offset)
-        return nullptr;
-    return static_cast<uint8_t*>(impl->current->contents()) + offset;
+    for (int32_t stage = 0; stage < kShaderStageCount; ++stage)
+        if (m_Programs[stage] == &program && m_Layouts[stage] == &parameters)
+        {
+            ApplyConstantsMetal(parameters, stream, m_Ring->GetStageBlock(stage), m_Ring->GetStageSize(stage), *this, ShaderStage(stage));
+            return;
+        }
 }
 
-void GfxDeviceMetal::EndBufferWrite(GfxBuffer*, size_t) {}
-
-void GfxDeviceMetal::DeleteBuffer(GfxBuffer* buffer)
+void GfxDeviceMetal::ApplyGpuProgramParameters(const uint8_t* parameters)
 {
-    BufferMetalImpl* impl = ImplOf(buffer);
-    if (impl == nullptr)
+    // The stream belongs to the bound program (the vertex stage's, else the fragment's), as on the
+    // other devices; it rewrites the current area, which no draw has used yet.
+    if (parameters == nullptr)
         return;
-    MetalRelease(impl->current);
-    UnregisterBuffer(buffer);
-    if (buffer->GetKind() == GfxBuffer::kVertexBuffer)
-        delete static_cast<VertexBufferMetal*>(static_cast<VertexBuffer*>(buffer));
-    else
-        delete static_cast<IndexBufferMetal*>(static_cast<IndexBuffer*>(buffer));
+    for (int32_t stage : {int32_t(kShaderVertex), int32_t(kShaderFragment)})
+        if (m_Programs[stage] != nullptr && m_Layouts[stage] != nullptr)
+        {
+            ApplyConstantsMetal(*m_Layouts[stage], parameters, m_Ring->GetStageBlock(stage), m_Ring->GetStageSize(stage), *this,
+                                ShaderStage(stage));
+            return;
+        }
 }
 
-VertexDeclaration* GfxDeviceMetal::GetVertexDeclaration(const VertexChannelLayout& layout)
+bool GfxDeviceMetal::IsShaderActive(ShaderStage stage)
 {
-    auto found = m_Declarations.find(layout);
-    if (found != m_Declarations.end())
-        return found->second;
-    VertexDeclarationMetal* declaration = new VertexDeclarationMetal(layout);
-    m_Declarations.emplace(layout, declaration);
-    return declaration;
+    return stage >= 0 && stage < kShaderStageCount && m_Programs[stage] != nullptr;
+}
+
+void GfxDeviceMetal::ForgetProgram(const GpuProgram* program)
+{
+    if (program == nullptr)
+        return;
+    for (int32_t stage = 0; stage < kShaderStageCount; ++stage)
+        if (m_Programs[stage] == program)
+        {
+            m_Programs[stage] = nullptr;
+            m_Layouts[stage] = nullptr;
+        }
+}
+
+void GfxDeviceMetal::DestroyGpuProgram(GpuProgram* program)
+{
+    ForgetProgram(program);
+    GfxDevice::DestroyGpuProgram(program);
+}
+
+void GfxDeviceMetal::DestroySubProgram(ShaderSubProgram*)
+{
+    // The sub-program's owner frees it right after; its GPU program goes through DestroyGpuProgram.
+}
+
+void GfxDeviceMetal::SetGpuProgramName(GpuProgram* program, const char* name)
+{
+    if (program != nullptr && program->GetKind() == kGpuProgramKindMetal)
+        static_cast<GpuProgramMetal*>(program)->SetDebugName(name);
 }
 
 // ---- Pipeline and depth-stencil caches ---------------------------------------------------------
@@ -459,62 +451,69 @@ void GfxDeviceMetal::BuildPipelineKey(PipelineKeyMetal& key, const VertexStream*
     }
 }
 
-void GfxDeviceMetal::BeforeDrawCall() { EnsureRenderPassMetal(); }
-
-// ---- Textures ----------------------------------------------------------------------------------
-
-void* GfxDeviceMetal::GetNativeTexturePointer(TextureHandle texture)
+void GfxDeviceMetal::WriteBuiltinMatrices()
 {
-    const TextureIdMap* map = GetTextureIdMap();
-    return map != nullptr ? reinterpret_cast<void*>(map->Get(texture)) : nullptr;
-}
-
-void GfxDeviceMetal::BindTexture(int32_t stage, int32_t unit)
-{
-    const TextureSlot& slot = m_Textures[stage][unit];
+    if (m_WorldChanged || m_ViewChanged)
+        GetWorldViewMatrix();
+    const Matrix4x4f& mv = m_WorldViewMatrix;
+    // Inverses and transposes are made only for the programs that read them.
+    Matrix4x4f values[kBuiltinInstanceMatrixCount];
+    bool made[kBuiltinInstanceMatrixCount] = {};
+    auto value = [&](int32_t which) -> const Matrix4x4f& {
+        if (!made[which])
+        {
+            made[which] = true;
+            Matrix4x4f& m = values[which];
+            switch (which)
+            {
+                case 0: m = m_DeviceProjection * mv; break;
+                case 1: m = mv; break;
+                case 2: m = m_WorldMatrix; break;
+                case 3: InvertMatrix3D(m_WorldMatrix, m); break;
+                case 4:
+                    m = mv;
+                    m.Transpose();
+                    break;
+                default:
+                    InvertMatrix3D(mv, m);
+                    m.Transpose();
+                    break;
+            }
+        }
+        return values[which];
+    };
     MetalRenderCommandEncoder* encoder = m_Context.renderEncoder;
-    if (encoder == nullptr || slot.texture == -1)
-        return;
-    MetalTexture* texture = static_cast<MetalTexture*>(GetNativeTexturePointer(slot.texture));
-    const uint64_t samplerIndex = uint64_t(slot.sampler >= 0 && slot.sampler < 16 ? slot.sampler : unit);
-    if (stage == kShaderVertex)
-    {
-        encoder->setVertexTexture(texture, uint64_t(unit));
-        encoder->setVertexSamplerState(m_DefaultSampler, samplerIndex);
-    }
-    else if (stage == kShaderFragment)
-    {
-        encoder->setFragmentTexture(texture, uint64_t(unit));
-        encoder->setFragmentSamplerState(m_DefaultSampler, samplerIndex);
-    }
-}
-
-void GfxDeviceMetal::SetTextures(ShaderStage stage, int32_t count, const TextureBinding* textures)
-{
-    if (stage < 0 || stage >= kShaderStageCount || count < 0 || (count > 0 && textures == nullptr))
-    {
-        ErrorString(FormatString("Metal: SetTextures refused (stage %d, %d bindings)", int32_t(stage), count).c_str());
-        return;
-    }
-    for (int32_t i = 0; i < count; ++i)
-    {
-        const TextureBinding& binding = textures[i];
-        if (binding.unit < 0 || binding.unit >= 32)
-            continue;
-        m_Textures[stage][binding.unit] = {binding.texture, binding.sampler};
-        if (m_Context.passOpen)
-            BindTexture(stage, binding.unit);
-    }
-}
-
-void GfxDeviceMetal::RebindTextures()
-{
-    // Each texture goes back with the sampler index SetTextures gave it, not its unit.
     for (int32_t stage = 0; stage < kShaderStageCount; ++stage)
-        for (int32_t unit = 0; unit < 32; ++unit)
-            if (m_Textures[stage][unit].texture != -1)
-                BindTexture(stage, unit);
-    m_TexturesDirty = false;
+    {
+        if (m_Programs[stage] == nullptr)
+            continue;
+        const GpuProgramParameters* layout = m_Layouts[stage];
+        const BuiltinMatrixBinding* bindings = layout != nullptr ? layout->GetBuiltinMatrixBindings() : nullptr;
+        m_InstanceMatrixBindings[stage] = bindings != nullptr ? bindings : m_DefaultInstanceMatrixBindings;
+        uint8_t* block = m_Ring->GetStageBlock(stage);
+        const uint32_t blockSize = m_Ring->GetStageSize(stage);
+        if (block != nullptr && bindings != nullptr)
+            for (int32_t which = 0; which < kBuiltinInstanceMatrixCount; ++which)
+            {
+                const int32_t offset = bindings[which].index;
+                if (offset >= 0 && uint64_t(offset) + sizeof(Matrix4x4f) <= blockSize)
+                    std::memcpy(block + offset, value(which).m_Data, sizeof(Matrix4x4f));
+            }
+        if (encoder == nullptr || blockSize == 0)
+            continue;
+        if (stage == kShaderVertex)
+            encoder->setVertexBuffer(m_Ring->GetBuffer(), m_Ring->GetStageOffset(stage), 0);
+        else
+            encoder->setFragmentBuffer(m_Ring->GetBuffer(), m_Ring->GetStageOffset(stage), 0);
+    }
+}
+
+void GfxDeviceMetal::BeforeDrawCall()
+{
+    EnsureRenderPassMetal();
+    WriteBuiltinMatrices();
+    // The area just bound stays as it is; the next draw works on a copy.
+    m_Ring->CopyForward();
 }
 
 void GfxDeviceMetal::DrawBuffers(IndexBuffer* indices, const VertexStream* streams, int32_t streamCount,
@@ -524,6 +523,12 @@ void GfxDeviceMetal::DrawBuffers(IndexBuffer* indices, const VertexStream* strea
     if (declaration == nullptr || rangeCount <= 0 || ranges == nullptr || streamCount < 0 ||
         (streamCount > 0 && streams == nullptr))
         return;
+    if (m_ConstantsRefused)
+    {
+        ++m_SkippedDraws;
+        LogMessageOnce("Metal: draw skipped, its programs' constants do not fit a constant buffer", kLogModeError, 0);
+        return;
+    }
     const VertexDeclarationMetal& decl = *static_cast<const VertexDeclarationMetal*>(declaration);
     PipelineKeyMetal key;
     BuildPipelineKey(key, streams, streamCount, decl, channels);
@@ -584,7 +589,14 @@ void GfxDeviceMetal::DrawBuffers(IndexBuffer* indices, const VertexStream* strea
     if (m_TexturesDirty)
         RebindTextures();
 
-    const BufferMetalImpl* indexImpl = indices != nullptr ? static_cast<IndexBufferMetal*>(indices) : nullptr;
+    // The buffers this draw reads are in use until the GPU finishes this frame.
+    const uint32_t frame = m_Context.frameCounter.load(std::memory_order_relaxed);
+    BufferMetalImpl* indexImpl = GetBufferMetalImpl(indices);
+    if (indexImpl != nullptr)
+        indexImpl->MarkUsed(frame);
+    for (int32_t k = 0; k < std::min(streamCount, 4); ++k)
+        if (BufferMetalImpl* impl = GetBufferMetalImpl(streams[k].buffer))
+            impl->MarkUsed(frame);
     for (int32_t j = 0; j < rangeCount; ++j)
     {
         const DrawRange& range = ranges[j];
@@ -594,9 +606,8 @@ void GfxDeviceMetal::DrawBuffers(IndexBuffer* indices, const VertexStream* strea
         if (j == 0 || range.baseVertex != ranges[j - 1].baseVertex)
             for (int32_t k = 0; k < std::min(streamCount, 4); ++k)
             {
-                const BufferMetalImpl* impl =
-                    streams[k].buffer != nullptr ? static_cast<VertexBufferMetal*>(streams[k].buffer) : nullptr;
-                MetalBuffer* buffer = impl != nullptr ? impl->current : nullptr;
+                const BufferMetalImpl* impl = GetBufferMetalImpl(streams[k].buffer);
+                MetalBuffer* buffer = impl != nullptr ? impl->GetCurrent() : nullptr;
                 const int64_t offset = int64_t(range.baseVertex) * int64_t(streams[k].stride);
                 if (buffer != m_BoundVertexBuffers[k] || offset != m_BoundVertexOffsets[k])
                 {
@@ -610,7 +621,7 @@ void GfxDeviceMetal::DrawBuffers(IndexBuffer* indices, const VertexStream* strea
         int32_t n;
         if (indexImpl != nullptr)
         {
-            encoder->drawIndexedPrimitives(type, range.indexCount, kMetalIndexTypeUInt16, indexImpl->current,
+            encoder->drawIndexedPrimitives(type, range.indexCount, kMetalIndexTypeUInt16, indexImpl->GetCurrent(),
                                            range.firstIndexByte);
             n = int32_t(range.indexCount);
         }
@@ -720,8 +731,8 @@ bool GfxDeviceMetal::EnsureClearProgram()
     library->release();
     if (vertex != nullptr && fragment != nullptr)
     {
-        m_ClearVertex = new GpuProgramMetal(vertex, "Clear");
-        m_ClearFragment = new GpuProgramMetal(fragment, "Clear");
+        m_ClearVertex = VEXEL_NEW(GpuProgramMetal, kMemGfxDevice, vertex, "Clear", kShaderVertex);
+        m_ClearFragment = VEXEL_NEW(GpuProgramMetal, kMemGfxDevice, fragment, "Clear", kShaderFragment);
         GfxBlendStateDesc noColor;
         noColor.renderTargetWriteMask = 0;
         m_NoColorWrite = CreateBlendState(noColor);

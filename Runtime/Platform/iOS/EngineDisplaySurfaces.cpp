@@ -1,7 +1,8 @@
 // The engine's side of display surfaces: the shell's framebuffers registered as render surfaces of
 // the OpenGL ES back end, the frame's default surfaces and their re-creation, the copy of a separately sized target onto
 // the system framebuffer, screenshots from the presented target and the back end following the
-// shell's context switches.
+// shell's context switches. The entries serving both back ends hand the Metal device's cases to
+// EngineDisplaySurfacesMetal.
 #include <map>
 #include <utility>
 #include "Platform/EAGL/EAGLContext.h"
@@ -14,6 +15,7 @@
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/Screenshot/Screenshot.h"
 #include "Runtime/Platform/iOS/DisplaySurfaceGLES.h"
+#include "Runtime/Platform/iOS/EngineDisplaySurfacesMetal.h"
 #include "Runtime/Platform/iOS/EngineEntryPoints.h"
 #include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
 #include "Runtime/Platform/iOS/ShellInterface/DisplaySurfaceGL.h"
@@ -140,6 +142,8 @@ RenderSurfaceBase* EngineRegisterGLESSurface(RenderSurfaceBase* surface, bool co
 
 RenderSurfaceBase* EngineCreateRenderSurface(RenderSurfaceBase* surface, bool color, const RenderSurfaceCreationDesc* desc)
 {
+    if (GfxDeviceMetal* metal = GetGfxDeviceMetal())
+        return CreateRenderSurfaceMetal(*metal, surface, color, desc);
     GfxDeviceGLES* device = DeviceGLES();
     if (device == nullptr || !ValidDesc(desc))
         return surface;
@@ -165,6 +169,11 @@ RenderSurfaceBase* EngineCreateRenderSurface(RenderSurfaceBase* surface, bool co
 
 void EngineDestroyRenderSurface(RenderSurfaceBase* surface)
 {
+    if (GfxDeviceMetal* metal = GetGfxDeviceMetal())
+    {
+        DestroyRenderSurfaceMetal(*metal, surface);
+        return;
+    }
     GfxDeviceGLES* device = DeviceGLES();
     RenderSurfaceGLES* s = AsGLES(surface);
     if (device == nullptr || s == nullptr)
@@ -280,6 +289,11 @@ void EngineMetalPreparePresent(RenderSurfaceBase* color, RenderSurfaceBase* dept
 
 void EnginePreparePresent(RenderSurfaceBase* source, RenderSurfaceBase* systemColor, RenderSurfaceBase* systemDepth)
 {
+    if (GfxDeviceMetal* metal = GetGfxDeviceMetal())
+    {
+        PreparePresentMetal(*metal, source, systemColor, systemDepth);
+        return;
+    }
     GfxDeviceGLES* device = DeviceGLES();
     RenderSurfaceGLES* src = AsGLES(source);
     if (device == nullptr || src == nullptr || systemColor == nullptr)

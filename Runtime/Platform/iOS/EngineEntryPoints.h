@@ -56,7 +56,12 @@ RenderSurfaceBase* EngineRegisterGLESSurface(RenderSurfaceBase* surface, bool co
 void EngineGLESRegisterFramebuffer(RenderSurfaceBase* color, RenderSurfaceBase* depth, uint32_t framebuffer);
 RenderSurfaceBase* EngineRegisterMetalSurface(RenderSurfaceBase* surface, void* texture, void* resolveTexture, const RenderSurfaceCreationDesc* desc);
 RenderSurfaceBase* EngineRegisterMetalDepthSurface(RenderSurfaceBase* surface, void* depthTexture, void* stencilTexture, const RenderSurfaceCreationDesc* desc);
-void EngineSetMetalSurfaceTexture(RenderSurfaceBase* surface, void* texture);
+// A Metal texture of the shell as an engine surface of its own (colour or depth), the record made
+// when null; the Register forms add the colour surface's resolve texture or the depth surface's
+// stencil texture. Textures are MetalTexture objects.
+RenderSurfaceBase* EngineSetMetalSurfaceTexture(RenderSurfaceBase* surface, bool color, void* texture, const RenderSurfaceCreationDesc* desc);
+// The Metal frame's command buffer (a MetalCommandBuffer), null outside a frame or without Metal.
+void* EngineGetMetalCommandBuffer();
 RenderSurfaceBase* EngineCreateRenderSurface(RenderSurfaceBase* surface, bool color, const RenderSurfaceCreationDesc* desc);
 void EngineDestroyRenderSurface(RenderSurfaceBase* surface);
 void EngineOnRenderSurfaceDestroyed(RenderSurfaceBase* color, RenderSurfaceBase* depth);

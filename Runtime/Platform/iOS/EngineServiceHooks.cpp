@@ -1,12 +1,8 @@
-// Engine entries whose services are not built on this platform yet: Metal display surfaces,
-// web transfers and camera frames. Each keeps its argument
+// Engine entries whose services are not built on this platform yet: web transfers and camera
+// frames. Each keeps its argument
 // list and answers as the absent service would (nothing registered, nothing pending), so the
 // shell can call every entry already.
 #include "Runtime/Platform/iOS/EngineEntryPoints.h"
-
-RenderSurfaceBase* EngineRegisterMetalSurface(RenderSurfaceBase* surface, void*, void*, const RenderSurfaceCreationDesc*) { return surface; }
-RenderSurfaceBase* EngineRegisterMetalDepthSurface(RenderSurfaceBase* surface, void*, void*, const RenderSurfaceCreationDesc*) { return surface; }
-void EngineSetMetalSurfaceTexture(RenderSurfaceBase*, void*) {}
 
 const char* EngineGetLaunchScreenName() { return nullptr; }
 void EngineCameraCaptureFrame(void*, void*) {}

@@ -103,8 +103,8 @@ TEST(TinctureBuiltinResources, ShadersAreStoredWithTheirBlobsAndBuildAgain)
                                                                       kGfxRendererNone, &source);
         ASSERT_NE(shader, nullptr) << expected.name;
         EXPECT_EQ(shader->GetSubShaderCount(), 1);
-        // Both records of the vertex program: OpenGL ES 3 and OpenGL ES 2.
-        EXPECT_EQ(shader->GetSubShader(0)->GetPass(0)->GetState().GetProgram(kProgramStageVertex)->GetSubProgramCount(), 2u);
+        // Every record of the vertex program: OpenGL ES 3, OpenGL ES 2 and Metal.
+        EXPECT_EQ(shader->GetSubShader(0)->GetPass(0)->GetState().GetProgram(kProgramStageVertex)->GetSubProgramCount(), 3u);
         VEXEL_DELETE(shader, kMemShader);
         Tincture::DestroyParserShader(tree);
     }

@@ -167,6 +167,16 @@ protected:
         buffer->release();
     }
 
+    // Present and end the frame; the buffer completes as the stand-in's completion mode says.
+    void FinishFrameWithoutWaiting()
+    {
+        device->PresentFrame();
+        MetalCommandBuffer* buffer = device->EndFrameMetal();
+        ASSERT_NE(buffer, nullptr);
+        buffer->commit();
+        buffer->release();
+    }
+
     RenderTargetSetup Targets(RenderSurface* colorSurface, RenderSurface* depthSurface, int32_t cubeFace = -1)
     {
         RenderSurface* colors[1] = {colorSurface};

@@ -389,3 +389,154 @@ TEST_F(MetalStandIn, CompletionAtOnceOnDemandOrFramesBehindOnTheHandlerThread)
             buffer->release();
     }
 }
+
+namespace
+{
+    // A drawable as a layer hands it out: its texture, and whether it was shown.
+    class TestDrawable : public MetalDrawable
+    {
+    public:
+        explicit TestDrawable(MetalTexture* texture) : m_Texture(texture) {}
+        ~TestDrawable() override { MetalRelease(m_Texture); }
+        MetalTexture* texture() const override { return m_Texture; }
+        void present() override
+        {
+            m_Presented = true;
+            ++presents;
+        }
+        bool isPresented() const override { return m_Presented; }
+        int presents = 0;
+
+    private:
+        MetalTexture* m_Texture;
+        bool m_Presented = false;
+    };
+}
+
+TEST_F(MetalStandIn, BlockFormatsStoreWholeBlocksAndPVRTCWholeLevels)
+{
+    struct Case
+    {
+        MetalPixelFormat format;
+        uint32_t blockWidth, blockHeight, bytes, minBlocks;
+    };
+    const Case cases[] = {{MetalPixelFormat(162), 4, 4, 8, 2}, {MetalPixelFormat(160), 8, 4, 8, 2}, {MetalPixelFormat(180), 4, 4, 8, 1},
+                          {MetalPixelFormat(178), 4, 4, 16, 1}, {MetalPixelFormat(212), 8, 8, 16, 1}, {MetalPixelFormat(200), 12, 12, 16, 1}};
+    for (const Case& c : cases)
+    {
+        const MetalStandInFormatInfo info = MetalStandInGetFormatInfo(c.format);
+        EXPECT_EQ(info.blockWidth, c.blockWidth) << c.format;
+        EXPECT_EQ(info.blockHeight, c.blockHeight) << c.format;
+        EXPECT_EQ(info.bytesPerBlock, c.bytes) << c.format;
+        EXPECT_EQ(info.minBlocks, c.minBlocks) << c.format;
+    }
+    // PVRTC: a whole level with 0 row bytes; a level below 8 x 8 still holds 2 x 2 blocks.
+    MetalTexture* pvrtc = Texture(MetalPixelFormat(162), 16, 16, 3);
+    std::vector<uint8_t> level(128, 7), out(128, 0);
+    EXPECT_TRUE(pvrtc->replaceRegion({{0, 0, 0}, {16, 16, 1}}, 0, 0, level.data(), 0, 0));
+    EXPECT_TRUE(pvrtc->getBytes(out.data(), 0, 0, {{0, 0, 0}, {16, 16, 1}}, 0, 0));
+    EXPECT_EQ(out, level);
+    EXPECT_TRUE(pvrtc->replaceRegion({{0, 0, 0}, {4, 4, 1}}, 2, 0, level.data(), 0, 0));
+    EXPECT_FALSE(pvrtc->replaceRegion({{0, 0, 0}, {16, 16, 1}}, 0, 0, level.data(), 32, 0));
+    EXPECT_FALSE(pvrtc->replaceRegion({{4, 0, 0}, {4, 4, 1}}, 0, 0, level.data(), 0, 0));
+    // ETC2: rows of 4 x 4 blocks; a region must start and end on blocks (or the level's edge).
+    MetalTexture* etc = Texture(MetalPixelFormat(180), 12, 8);
+    std::vector<uint8_t> blocks(48, 3);
+    EXPECT_TRUE(etc->replaceRegion({{0, 0, 0}, {12, 8, 1}}, 0, 0, blocks.data(), 24, 0));
+    EXPECT_TRUE(etc->replaceRegion({{8, 4, 0}, {4, 4, 1}}, 0, 0, blocks.data(), 8, 0));
+    EXPECT_FALSE(etc->replaceRegion({{2, 0, 0}, {4, 4, 1}}, 0, 0, blocks.data(), 8, 0));
+    EXPECT_FALSE(etc->replaceRegion({{0, 0, 0}, {12, 8, 1}}, 0, 0, blocks.data(), 16, 0));
+    // Blits copy pixel formats only.
+    MetalTexture* other = Texture(MetalPixelFormat(180), 12, 8);
+    MetalCommandBuffer* buffer = queue->commandBuffer();
+    MetalBlitCommandEncoder* blit = buffer->blitCommandEncoder();
+    blit->copyFromTexture(etc, 0, 0, {0, 0, 0}, {4, 4, 1}, other, 0, 0, {0, 0, 0});
+    blit->endEncoding();
+    buffer->commit();
+    buffer->release();
+    const std::vector<std::string> log = MetalStandInValidationLog();
+    MetalStandInClearValidationLog();
+    EXPECT_EQ(log.size(), 5u);
+    EXPECT_EQ(log.back(), "copyFromTexture: textures, formats or regions do not fit");
+    for (MetalTexture* t : {pvrtc, etc, other})
+        t->release();
+}
+
+TEST_F(MetalStandIn, FramebufferOnlyTexturesCanBeNeitherReadNorSampledNorCopied)
+{
+    MetalTextureDescriptor* d = New<MetalTextureDescriptor>("MTLTextureDescriptor");
+    d->setWidth(4);
+    d->setHeight(4);
+    d->setPixelFormat(kMetalPixelFormatBGRA8Unorm);
+    d->setUsage(kMetalTextureUsageRenderTarget);
+    MetalTexture* onlyTarget = device->newTextureWithDescriptor(d);
+    d->setUsage(kMetalTextureUsageRenderTarget | kMetalTextureUsageShaderRead);
+    MetalTexture* readable = device->newTextureWithDescriptor(d);
+    d->release();
+    EXPECT_EQ(onlyTarget->usage(), uint64_t(kMetalTextureUsageRenderTarget));
+    uint8_t pixel[4];
+    EXPECT_FALSE(onlyTarget->getBytes(pixel, 4, 0, {{0, 0, 0}, {1, 1, 1}}, 0, 0));
+    EXPECT_TRUE(readable->getBytes(pixel, 4, 0, {{0, 0, 0}, {1, 1, 1}}, 0, 0));
+    MetalCommandBuffer* buffer = queue->commandBuffer();
+    MetalBlitCommandEncoder* blit = buffer->blitCommandEncoder();
+    blit->copyFromTexture(onlyTarget, 0, 0, {0, 0, 0}, {1, 1, 1}, readable, 0, 0, {0, 0, 0});
+    blit->endEncoding();
+    MetalRenderPassDescriptor* pass = Pass(readable, kMetalLoadActionLoad, kMetalStoreActionStore);
+    MetalRenderCommandEncoder* encoder = buffer->renderCommandEncoderWithDescriptor(pass);
+    encoder->setFragmentTexture(onlyTarget, 0);
+    encoder->endEncoding();
+    pass->release();
+    buffer->commit();
+    buffer->release();
+    EXPECT_EQ(MetalStandInValidationLog(),
+              (std::vector<std::string>{"getBytes: the texture is framebuffer-only", "copyFromTexture: the source texture is framebuffer-only",
+                                        "setFragmentTexture: the texture is framebuffer-only"}));
+    MetalStandInClearValidationLog();
+    onlyTarget->release();
+    readable->release();
+}
+
+TEST_F(MetalStandIn, ScheduledDrawablesArePresentedOnceWhenTheirBufferIsCommitted)
+{
+    TestDrawable* drawable = new TestDrawable(Texture(kMetalPixelFormatBGRA8Unorm, 4, 4));
+    MetalCommandBuffer* buffer = queue->commandBuffer();
+    buffer->presentDrawable(drawable);
+    buffer->presentDrawable(drawable);  // once per buffer
+    EXPECT_EQ(drawable->presents, 0);
+    buffer->commit();
+    EXPECT_EQ(drawable->presents, 1);
+    buffer->presentDrawable(drawable);  // after commit
+    buffer->release();
+    // A drawable already shown is not shown again by another buffer.
+    MetalCommandBuffer* second = queue->commandBuffer();
+    second->presentDrawable(drawable);
+    second->commit();
+    second->release();
+    EXPECT_EQ(drawable->presents, 1);
+    EXPECT_EQ(MetalStandInValidationLog(),
+              (std::vector<std::string>{"presentDrawable: the drawable is already scheduled on this command buffer",
+                                        "presentDrawable after commit", "presentDrawable: the drawable was already presented"}));
+    MetalStandInClearValidationLog();
+    drawable->release();
+}
+
+TEST_F(MetalStandIn, SamplersKeepTheirDescriptorsSettings)
+{
+    MetalSamplerDescriptor* d = New<MetalSamplerDescriptor>("MTLSamplerDescriptor");
+    d->setMinFilter(kMetalSamplerMinMagFilterLinear);
+    d->setMipFilter(kMetalSamplerMipFilterLinear);
+    d->setSAddressMode(kMetalSamplerAddressModeRepeat);
+    d->setMaxAnisotropy(8);
+    d->setLabel("Sampler");
+    MetalSamplerState* sampler = device->newSamplerStateWithDescriptor(d);
+    d->release();
+    const MetalSamplerSnapshot& s = *MetalStandInSamplerSnapshot(sampler);
+    EXPECT_EQ(s.minFilter, 1u);
+    EXPECT_EQ(s.magFilter, 0u);
+    EXPECT_EQ(s.mipFilter, 2u);
+    EXPECT_EQ(s.sAddressMode, 2u);
+    EXPECT_EQ(s.tAddressMode, 0u);
+    EXPECT_EQ(s.maxAnisotropy, 8u);
+    EXPECT_EQ(sampler->label(), "Sampler");
+    sampler->release();
+}

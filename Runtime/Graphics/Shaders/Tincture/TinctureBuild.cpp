@@ -32,17 +32,22 @@ void AddReferencedProperty(PropertyIdList& list, int32_t id)
         list.push_back(id);
 }
 
-int32_t ParamType(int32_t parsedType)
+int32_t ParamType(int32_t parsedType, bool keepPrecision)
 {
-    // Half-precision values travel as floats and shorts as ints.
+    // Half-precision values travel as floats and shorts as ints, except into the programs that
+    // store constants in those precisions (Metal's).
     switch (parsedType)
     {
-        case 1:
-        case 4: return kShaderParamInt;
+        case 1: return kShaderParamInt;
         case 2: return kShaderParamBool;
+        case 3: return keepPrecision ? kShaderParamHalf : kShaderParamFloat;
+        case 4: return keepPrecision ? kShaderParamShort : kShaderParamInt;
         default: return kShaderParamFloat;
     }
 }
+
+// Metal programs (types 23 and 24) keep their constants' half and 16-bit types.
+bool KeepsConstantPrecision(int32_t programType) { return programType == 23 || programType == 24; }
 
 void LogBlobWarning(const char* format, const ShaderSource* source)
 {
@@ -91,16 +96,17 @@ void CopyBinaryRecord(const BinaryShaderProgram& in, ParserSubProgram& out)
 }
 
 void AddValueParams(GpuProgramParameters& table, const std::vector<ParserParameter>& vectors,
-                    const std::vector<ParserParameter>& matrices, int32_t constantBuffer, PropertyIdList& referenced)
+                    const std::vector<ParserParameter>& matrices, int32_t constantBuffer, PropertyIdList& referenced,
+                    bool keepPrecision)
 {
     for (const ParserParameter& p : vectors)
     {
-        table.AddVectorParam(p.name.c_str(), p.index, ParamType(p.valueType), p.count, constantBuffer);
+        table.AddVectorParam(p.name.c_str(), p.index, ParamType(p.valueType, keepPrecision), p.count, constantBuffer);
         AddReferencedProperty(referenced, PropertyNameToID(p.name.c_str()));
     }
     for (const ParserParameter& p : matrices)
     {
-        table.AddMatrixParam(p.index, ParamType(p.valueType), p.name.c_str(), p.count, 4, constantBuffer);
+        table.AddMatrixParam(p.index, ParamType(p.valueType, keepPrecision), p.name.c_str(), p.count, 4, constantBuffer);
         AddReferencedProperty(referenced, PropertyNameToID(p.name.c_str()));
     }
 }
@@ -232,7 +238,8 @@ SubProgram* CreateVariant(const ParserSubProgram& record, PropertyIdList& refere
     if (channels.targetMask == 0)
         BindChannel(channels, 0, 0, false, nullptr);
     GpuProgramParameters& table = sub->GetParameters();
-    AddValueParams(table, record.vectorParams, record.matrixParams, -1, referencedProperties);
+    const bool keepPrecision = KeepsConstantPrecision(record.programType);
+    AddValueParams(table, record.vectorParams, record.matrixParams, -1, referencedProperties, keepPrecision);
     for (size_t i = 0; i < record.constantBuffers.size(); ++i)
     {
         const ParserConstantBuffer& buffer = record.constantBuffers[i];
@@ -247,7 +254,7 @@ SubProgram* CreateVariant(const ParserSubProgram& record, PropertyIdList& refere
         const int32_t index = table.AddConstantBuffer(buffer.name.c_str(), bindIndex, size);
         if (GfxDevice* device = GetGfxDevice())
             device->CreateConstantBuffer(PropertyNameToID(buffer.name.c_str()), size);
-        AddValueParams(table, buffer.vectors, buffer.matrices, index, referencedProperties);
+        AddValueParams(table, buffer.vectors, buffer.matrices, index, referencedProperties, keepPrecision);
     }
     table.MakeReady();
     for (const ParserTextureParameter& t : record.textureParams)

@@ -1,0 +1,125 @@
+// The builder's built-in shaders on the Metal device over the stand-in: parsed for Metal, only their
+// "metal " programs kept and compiled, and a pass applied before a draw puts the material's colour
+// and the built-in matrix into the draw's constant blocks.
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#include "Runtime/Graphics/Shaders/FastPropertyName.h"
+#include "Runtime/Graphics/Shaders/GlobalShaderState.h"
+#include "Runtime/Graphics/Shaders/ShaderErrorList.h"
+#include "Runtime/Graphics/Shaders/ShaderPropertySheet.h"
+#include "Runtime/Graphics/Shaders/Tincture/TinctureBuild.h"
+#include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
+#include "Tools/ContentBuilder/ShaderContent.h"
+#include "tests/GraphicsDevice/Metal/MetalDeviceTestSupport.h"
+
+namespace
+{
+class TinctureMetal : public MetalDeviceTest
+{
+protected:
+    void SetUp() override
+    {
+        MetalDeviceTest::SetUp();
+        SetGfxDevice(device.get());
+    }
+    void TearDown() override
+    {
+        VEXEL_DELETE(m_Shader, kMemShader);
+        m_Shader = nullptr;
+        SetGfxDevice(nullptr);
+        MetalDeviceTest::TearDown();
+    }
+
+    Tincture::ParsedShader* Build(const std::string& name)
+    {
+        for (const BuiltinShaderContent& shader : MakeBuiltinShaders())
+            if (shader.name == name)
+            {
+                m_Blob = shader.blob;
+                Tincture::BlobShaderSource source(shader.name.c_str(), m_Blob.data(), m_Blob.size());
+                std::vector<int32_t> dependencies;
+                Tincture::ParserShader* tree = nullptr;
+                Tincture::ShaderErrorList errors;
+                m_Shader = Tincture::ParseAndBuildShader(shader.text.data(), shader.text.size(), dependencies, 0, tree, errors,
+                                                         kGfxRendererMetal, &source);
+                Tincture::DestroyParserShader(tree);
+                EXPECT_FALSE(errors.HasErrors());
+                return m_Shader;
+            }
+        return nullptr;
+    }
+
+    // Applies the pass and draws a triangle; the values of the draw's blocks of both stages.
+    void DrawWith(Tincture::ParsedShader& shader, const ShaderPropertySheet& material, float (&mvp)[16], float (&color)[4])
+    {
+        Frame();
+        Matrix4x4f identity;
+        device->SetProjectionMatrix(identity);
+        device->SetViewMatrix(identity);
+        GlobalShaderState context;
+        Tincture::Pass* pass = shader.GetSubShader(0)->GetPass(0);
+        pass->ApplyPass(0, &material, context, &shader, 0);
+        MetalStandInTrimRecording();
+        Draw();
+        ASSERT_FALSE(Passes().empty());
+        const MetalRecordedPass& recorded = Passes().back();
+        for (const MetalRecordedCall& call : recorded.calls)
+        {
+            const bool vertex = std::strcmp(call.selector, "setVertexBuffer") == 0, fragment = std::strcmp(call.selector, "setFragmentBuffer") == 0;
+            if ((!vertex && !fragment) || call.args[2] != 0)
+                continue;
+            const uint8_t* at = static_cast<const uint8_t*>(reinterpret_cast<MetalBuffer*>(call.args[0])->contents()) + call.args[1];
+            if (vertex)
+                std::memcpy(mvp, at, sizeof(mvp));
+            else
+                std::memcpy(color, at, sizeof(color));
+        }
+        FinishFrame();
+    }
+
+    Tincture::ParsedShader* m_Shader = nullptr;
+    std::vector<uint8_t> m_Blob;
+};
+}
+
+TEST_F(TinctureMetal, OnlyTheMetalProgramsAreKeptAndCompiled)
+{
+    for (const char* name : {"Internal-ErrorShader", "Unlit/Color"})
+    {
+        SCOPED_TRACE(name);
+        Tincture::ParsedShader* shader = Build(name);
+        ASSERT_NE(shader, nullptr);
+        for (int32_t stage : {int32_t(kProgramStageVertex), int32_t(kProgramStageFragment)})
+        {
+            Tincture::Program* program = shader->GetSubShader(0)->GetPass(0)->GetState().GetProgram(stage);
+            ASSERT_NE(program, nullptr);
+            ASSERT_EQ(program->GetSubProgramCount(), 1u);
+            Tincture::SubProgram* sub = program->GetSubProgramAt(0);
+            sub->CreateGpuProgram();
+            ASSERT_NE(sub->GetGpuProgram(), nullptr);
+            EXPECT_EQ(sub->GetGpuProgram()->GetKind(), kGpuProgramKindMetal);
+            EXPECT_TRUE(sub->GetGpuProgram()->IsSupported());
+            EXPECT_EQ(static_cast<GpuProgramMetal*>(sub->GetGpuProgram())->GetStage(),
+                      stage == kProgramStageVertex ? kShaderVertex : kShaderFragment);
+        }
+        VEXEL_DELETE(m_Shader, kMemShader);
+        m_Shader = nullptr;
+    }
+}
+
+TEST_F(TinctureMetal, TheColourAndTheMatrixReachTheDrawsConstantBlocks)
+{
+    Tincture::ParsedShader* shader = Build("Unlit/Color");
+    ASSERT_NE(shader, nullptr);
+    ShaderPropertySheet material;
+    material.SetVector(PropertyNameToID("_Color"), Vector4f(0.25f, 0.5f, 0.75f, 1.0f));
+    float mvp[16] = {}, color[4] = {};
+    DrawWith(*shader, material, mvp, color);
+    EXPECT_EQ(std::vector<float>(color, color + 4), (std::vector<float>{0.25f, 0.5f, 0.75f, 1.0f}));
+    // The device projection of the identity: depth mapped from [-1, 1] to [0, 1].
+    EXPECT_EQ(mvp[0], 1.0f);
+    EXPECT_EQ(mvp[10], 0.5f);
+    EXPECT_EQ(mvp[14], 0.5f);
+    EXPECT_EQ(mvp[15], 1.0f);
+}
