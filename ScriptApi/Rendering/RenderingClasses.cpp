@@ -1,6 +1,7 @@
 #include "ScriptApi/EngineScriptClasses.h"
 #include "ScriptApi/Rendering/GL.h"
 #include "ScriptApi/Rendering/QualitySettings.h"
+#include "ScriptApi/Rendering/Shader.h"
 #include "ScriptApi/Rendering/Texture.h"
 
 void DefineRenderingClasses(ManagedImage* image)
@@ -8,4 +9,5 @@ void DefineRenderingClasses(ManagedImage* image)
     VexelEngine::DefineGLClass(image);
     VexelEngine::DefineQualitySettingsClass(image);
     VexelEngine::DefineTextureClasses(image);
+    VexelEngine::DefineShaderClass(image);
 }

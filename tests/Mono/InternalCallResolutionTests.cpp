@@ -14,6 +14,7 @@
 #include "Runtime/Audio/AudioScriptBindings.h"
 #include "Runtime/Camera/CameraInternalCalls.h"
 #include "Runtime/Graphics/Mesh/MeshInternalCalls.h"
+#include "Runtime/Graphics/Shaders/ShaderInternalCalls.h"
 #include "Runtime/Graphics/Texture/TextureInternalCalls.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCallRegistration.h"
@@ -72,6 +73,7 @@ namespace
         {"VexelEngine.SphereCollider", "get_radius set_radius"},
         {"VexelEngine.CapsuleCollider", "get_radius set_radius"},
         {"VexelEngine.CharacterController", "INTERNAL_CALL_Move INTERNAL_get_velocity get_radius set_radius get_height set_height INTERNAL_get_center set_detectCollisions"},
+        {"VexelEngine.Shader", "Find get_isSupported EnableKeyword DisableKeyword set_maximumLOD INTERNAL_CALL_SetGlobalMatrix PropertyToID"},
     };
     // Calls whose rows the animation-curve work adds with its managed class.
     const char* const kRowsAddedElsewhere[] = {"VexelEngine.AnimationCurve::"};
@@ -102,7 +104,7 @@ namespace
 #define VEXEL_ROW_NAME(Id, ...) std::string(Id::kSignature),
     const std::set<std::string> kBound = {VEXEL_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME) VEXEL_CAMERA_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)
                                           VEXEL_PHYSICS_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME) VEXEL_TEXTURE_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME) VEXEL_AUDIO_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)
-                                          VEXEL_MESH_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)};
+                                          VEXEL_MESH_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME) VEXEL_SHADER_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)};
     const std::set<std::string> kWaiting = {VEXEL_INTERNAL_CALLS_WAITING(VEXEL_ROW_NAME)};
 #undef VEXEL_ROW_NAME
 
@@ -115,6 +117,7 @@ namespace
         RegisterTextureInternalCalls();
         RegisterAudioInternalCalls();
         RegisterMeshInternalCalls();
+        RegisterShaderInternalCalls();
     }
 
     const ListedRow* FindRow(const std::string& name)
