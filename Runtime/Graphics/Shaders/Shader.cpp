@@ -1,4 +1,5 @@
 #include "Runtime/Graphics/Shaders/Shader.h"
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include "Runtime/Foundation/Logging/LogAssert.h"
@@ -17,11 +18,15 @@
 
 namespace
 {
-// The process-wide shader state; main thread only.
-Tincture::ParsedShader* s_DefaultParsed = nullptr;  // the error shader's parsed form, shared
+// The error shader's parsed form, shared by every unusable shader. Written on the main thread;
+// shaders constructed and marked on a loading thread read it too.
+std::atomic<Tincture::ParsedShader*> s_DefaultParsedForm{nullptr};
+Tincture::ParsedShader* DefaultForm() { return s_DefaultParsedForm.load(std::memory_order_acquire); }
+// Set by the first construction, which may run on a loading thread.
+std::atomic<bool> s_GlobalMaximumLODSet{false};
+// The rest of the process-wide shader state: main thread only.
 Shader* s_ErrorShader = nullptr;
 Shader* s_ClearShader = nullptr;
-bool s_GlobalMaximumLODSet = false;
 dynamic_array<InstanceID> s_PendingReset(kMemShader);
 dynamic_array<InstanceID> s_PendingRecheck(kMemShader);
 
@@ -68,13 +73,13 @@ Tincture::ParsedShader* FindShaderForReference(const char* name, std::vector<int
         return nullptr;
     // A shader that cannot be used itself lends nothing: its form is the error shader's.
     Tincture::ParsedShader* parsed = shader->GetParsedForm();
-    return parsed != s_DefaultParsed ? parsed : nullptr;
+    return parsed != DefaultForm() ? parsed : nullptr;
 }
 
 Tincture::ParsedShader* GetErrorParsedForm()
 {
     Shader::GetDefault();
-    return s_DefaultParsed;
+    return DefaultForm();
 }
 }
 
@@ -96,13 +101,10 @@ private:
 };
 
 Shader::Shader(MemoryLabel label, ObjectCreationMode mode)
-    : TextAsset(label, mode), m_Parsed(s_DefaultParsed), m_SubProgramBlob(kMemDynamicArray)
+    : TextAsset(label, mode), m_Parsed(DefaultForm()), m_SubProgramBlob(kMemDynamicArray)
 {
-    if (!s_GlobalMaximumLODSet)
-    {
+    if (!s_GlobalMaximumLODSet.exchange(true, std::memory_order_acq_rel))
         Tincture::InitGlobalMaximumLOD();
-        s_GlobalMaximumLODSet = true;
-    }
     if (mode != kNoRegistration)
         FindShadowCasterPass();
 }
@@ -126,14 +128,14 @@ void Shader::CleanupBeforeDelete()
 
 void Shader::ReleaseOwnParsedForm()
 {
-    if (m_Parsed != nullptr && m_Parsed != s_DefaultParsed)
+    if (m_Parsed != nullptr && m_Parsed != DefaultForm())
         VEXEL_DELETE(m_Parsed, kMemShader);
 }
 
 void Shader::TakeDefaultParsedForm()
 {
     ReleaseOwnParsedForm();
-    m_Parsed = s_DefaultParsed;
+    m_Parsed = DefaultForm();
     m_ShadowCasterPass = nullptr;
     m_ShadowCasterPassIndex = 0;
 }
@@ -141,7 +143,7 @@ void Shader::TakeDefaultParsedForm()
 void Shader::AwakeAfterLoadThreaded()
 {
     TextAsset::AwakeAfterLoadThreaded();
-    if (m_Parsed == s_DefaultParsed)
+    if (m_Parsed == DefaultForm())
     {
         m_Parsed = nullptr;
         m_ShadowCasterPass = nullptr;
@@ -166,7 +168,7 @@ bool Shader::SetScript(const EngineString& text)
     return IsSupported();
 }
 
-bool Shader::IsSupported() const { return m_Parsed != nullptr && m_Parsed != s_DefaultParsed; }
+bool Shader::IsSupported() const { return m_Parsed != nullptr && m_Parsed != DefaultForm(); }
 
 void Shader::ParseIfNeeded()
 {
@@ -225,7 +227,7 @@ void Shader::Parse()
     if (parsed == nullptr)
     {
         ConsolePrintf("WARNING: Shader Unsupported: '%s' - Setting to default shader.\n", m_ShaderName.c_str());
-        m_Parsed = s_DefaultParsed;
+        m_Parsed = DefaultForm();
         return;
     }
     if (parsed->GetSubShaderCount() == 0)
@@ -235,7 +237,7 @@ void Shader::Parse()
         std::snprintf(message, sizeof(message), "No valid subshaders in '%s'.shader", m_ShaderName.c_str());
         ErrorStringObject(message, GetInstanceID());
         VEXEL_DELETE(parsed, kMemShader);
-        m_Parsed = s_DefaultParsed;
+        m_Parsed = DefaultForm();
         return;
     }
     parsed->SetOwner(this);
@@ -377,12 +379,12 @@ Shader* Shader::GetDefault()
 {
     if (s_ErrorShader == nullptr)
         s_ErrorShader = dynamic_pptr_cast<Shader>(GetBuiltinResourceManager().GetResource(kClassID, "Internal-ErrorShader.shader"));
-    if (s_ErrorShader != nullptr && s_DefaultParsed == nullptr)
+    if (s_ErrorShader != nullptr && DefaultForm() == nullptr)
     {
         // Every shader constructed so far shares the null form; the first parsed error form is
         // the one they share from now on.
         s_ErrorShader->ParseIfNeeded();
-        s_DefaultParsed = s_ErrorShader->m_Parsed;
+        s_DefaultParsedForm.store(s_ErrorShader->m_Parsed, std::memory_order_release);
     }
     return s_ErrorShader;
 }
@@ -408,7 +410,7 @@ void Shader::ProcessPendingChanges()
     for (InstanceID id : s_PendingRecheck)
     {
         Shader* shader = InMemoryShader(id);
-        if (shader == nullptr || shader->m_Parsed == nullptr || shader->m_Parsed == s_DefaultParsed)
+        if (shader == nullptr || shader->m_Parsed == nullptr || shader->m_Parsed == DefaultForm())
             continue;
         Tincture::SetCurrentShaderName(shader->m_ShaderName.c_str());
         shader->m_Parsed->RemoveUnsupportedSubShaders();
@@ -422,7 +424,7 @@ void Shader::ProcessPendingChanges()
     for (InstanceID id : s_PendingReset)
     {
         Shader* shader = InMemoryShader(id);
-        if (shader != nullptr && shader->m_Parsed != s_DefaultParsed)
+        if (shader != nullptr && shader->m_Parsed != DefaultForm())
             shader->TakeDefaultParsedForm();
     }
     dynamic_array<InstanceID>(kMemShader).swap(s_PendingReset);
@@ -438,7 +440,7 @@ void Shader::ParseShadersWaitingForDevice()
 
 void Shader::CleanupShaderModule()
 {
-    if (s_DefaultParsed != nullptr)
+    if (DefaultForm() != nullptr)
     {
         // No shader may keep the form that is going away.
         dynamic_array<Object*> shaders(kMemTempAlloc);
@@ -446,19 +448,20 @@ void Shader::CleanupShaderModule()
         for (Object* object : shaders)
         {
             Shader* shader = static_cast<Shader*>(object);
-            if (shader->m_Parsed == s_DefaultParsed)
+            if (shader->m_Parsed == DefaultForm())
             {
                 shader->m_Parsed = nullptr;
                 shader->m_ShadowCasterPass = nullptr;
                 shader->m_ShadowCasterPassIndex = 0;
             }
         }
-        VEXEL_DELETE(s_DefaultParsed, kMemShader);
-        s_DefaultParsed = nullptr;
+        Tincture::ParsedShader* form = DefaultForm();
+        s_DefaultParsedForm.store(nullptr, std::memory_order_release);
+        VEXEL_DELETE(form, kMemShader);
     }
     FreePendingLists(nullptr);
     Tincture::ClearCurrentShaderName();
-    s_GlobalMaximumLODSet = false;
+    s_GlobalMaximumLODSet.store(false, std::memory_order_release);
 }
 
 void Shader::InstallShaderAssetServices()

@@ -12,9 +12,11 @@ namespace
 void SwitchGlobalKeyword(ManagedString* keyword, bool enable)
 {
     GlobalShaderState* state = GetGlobalShaderState();
-    if (state == nullptr)
+    const EngineString name = ScriptingStringArgument(keyword);
+    // A null or empty name is no keyword: it would take one of the 128 indices for nothing.
+    if (state == nullptr || name.empty())
         return;
-    const int32_t index = ShaderKeywordMap::Create(ScriptingStringArgument(keyword).c_str());
+    const int32_t index = ShaderKeywordMap::Create(name.c_str());
     if (enable)
         state->keywords.Enable(index);
     else

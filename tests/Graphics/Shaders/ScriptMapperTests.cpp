@@ -198,6 +198,14 @@ TEST_F(ScriptMapperTest, ScriptsFindShadersAndSwitchTheGlobalState)
     EXPECT_TRUE(state.keywords.IsEnabled(22));
     VexelEngine::Shader_DisableKeyword(nullptr, ScriptingStringNew("FOG_EXP2"), nullptr);
     EXPECT_FALSE(state.keywords.IsEnabled(22));
+    // A null or empty name switches nothing and takes no keyword index.
+    const ShaderKeywordSet before = state.keywords;
+    VexelEngine::Shader_EnableKeyword(nullptr, nullptr, nullptr);
+    VexelEngine::Shader_EnableKeyword(nullptr, ScriptingStringNew(""), nullptr);
+    EXPECT_EQ(state.keywords, before);
+    const int32_t next = ShaderKeywordMap::Create("SCRIPT_KEYWORD_AFTER_EMPTY");
+    ASSERT_GT(next, 0);
+    EXPECT_STRNE(ShaderKeywordMap::GetName(next - 1), "");  // the name registered last is not the empty one
     state.keywords = saved;
 
     const int32_t id = VexelEngine::Shader_PropertyToID(nullptr, ScriptingStringNew("_ScriptGlobalMatrix"), nullptr);
