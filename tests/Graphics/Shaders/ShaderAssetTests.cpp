@@ -378,3 +378,19 @@ TEST_F(ShaderAssetTest, FallbacksAreFoundByNameOrAmongTheDependencies)
     EXPECT_EQ(loop2->GetParsedForm()->GetSubShaderCount(), 1);
     EXPECT_EQ(loop->GetParsedForm()->GetSubShaderCount(), 2);
 }
+
+// The module's clean-up frees the shared error form: no shader keeps it, so deleting them later
+// frees nothing twice.
+TEST_F(ShaderAssetTest, CleanupLeavesNoShaderWithTheFreedErrorForm)
+{
+    WriteAndLoad();
+    ASSERT_NE(Shader::GetDefault(), nullptr);
+    Shader* broken = FromText("Shader \"Test/Unusable\" { SubShader { Pass { ZWrite Sometimes } } }");
+    ASSERT_EQ(broken->GetParsedForm(), Shader::GetDefault()->GetParsedForm());
+    Shader* usable = FromText("Shader \"Test/Usable\" { SubShader {\n" + PassWith("") + "} }");
+    Tincture::ParsedShader* own = usable->GetParsedForm();
+    Shader::CleanupShaderModule();
+    EXPECT_EQ(broken->GetParsedForm(), nullptr);
+    EXPECT_FALSE(broken->IsSupported());
+    EXPECT_EQ(usable->GetParsedForm(), own);  // its own form stays until it is deleted
+}
