@@ -9,6 +9,7 @@ namespace
     // Main thread only.
     RenderManager* s_RenderManager = nullptr;
     CameraPassEntry s_PassEntry = nullptr;
+    CameraRenderEndHook s_RenderEndHook = nullptr;
     OnRenderObjectInvoker s_OnRenderObject = nullptr;
     DirtyRendererUpdate s_DirtyRendererUpdate = nullptr;
 
@@ -18,6 +19,7 @@ namespace
 }
 
 void SetCameraPassEntry(CameraPassEntry entry) { s_PassEntry = entry; }
+void SetCameraRenderEndHook(CameraRenderEndHook hook) { s_RenderEndHook = hook; }
 void SetOnRenderObjectInvoker(OnRenderObjectInvoker invoker) { s_OnRenderObject = invoker; }
 void SetDirtyRendererUpdate(DirtyRendererUpdate update) { s_DirtyRendererUpdate = update; }
 
@@ -103,8 +105,12 @@ void RenderManager::VisitCamera(Camera& camera)
     // A culling callback may disable the camera: it is culled but then not rendered.
     if (camera.GetEnabled() && s_PassEntry != nullptr)
         s_PassEntry(camera, kCameraPassCull);
-    if (camera.GetEnabled() && s_PassEntry != nullptr)
+    if (!camera.GetEnabled())
+        return;
+    if (s_PassEntry != nullptr)
         s_PassEntry(camera, kCameraPassRender);
+    if (s_RenderEndHook != nullptr)
+        s_RenderEndHook();
 }
 
 void RenderManager::RenderOffscreenCameras()

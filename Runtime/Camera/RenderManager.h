@@ -22,6 +22,10 @@ struct RenderSurface;
 enum CameraPassStage { kCameraPassCull, kCameraPassRender };
 typedef void (*CameraPassEntry)(Camera& camera, CameraPassStage stage);
 void SetCameraPassEntry(CameraPassEntry entry);
+// Runs at the end of every camera's rendering (after its render stage); the shader layer works
+// off the shaders queued while the camera drew.
+typedef void (*CameraRenderEndHook)();
+void SetCameraRenderEndHook(CameraRenderEndHook hook);
 
 // Calls OnRenderObject on one behaviour of the list; installed by the scripting layer.
 typedef void (*OnRenderObjectInvoker)(Behaviour& behaviour);

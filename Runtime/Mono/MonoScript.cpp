@@ -66,7 +66,7 @@ void MonoScript::RebindClass(ScriptingClassPtr klass)
 void MonoScript::Init(const EngineString& scriptText, const EngineString& className, const EngineString& nameSpace,
                       const EngineString& assemblyName, bool isEditorScript)
 {
-    SetScriptText(scriptText);
+    AssignScript(scriptText);
     m_ClassName = className;
     m_Namespace = nameSpace;
     m_AssemblyName = assemblyName;

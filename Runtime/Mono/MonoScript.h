@@ -18,7 +18,17 @@ public:
     TextAsset(MemoryLabel label, ObjectCreationMode mode) : NamedObject(label, mode) {}
 
     const EngineString& GetScriptText() const { return m_Script; }
-    void SetScriptText(const EngineString& text) { m_Script = text; }
+    // Takes the text as it is.
+    virtual bool AssignScript(const EngineString& text)
+    {
+        m_Script = text;
+        return true;
+    }
+    // Takes a new text: a plain text asset only assigns it, a shader parses it again and answers
+    // whether it can be used.
+    virtual bool SetScript(const EngineString& text) { return AssignScript(text); }
+    // The name the text declares for itself (a shader's); empty for a plain text asset.
+    virtual const char* GetScriptName() const { return ""; }
     const EngineString& GetPathName() const { return m_PathName; }
     void SetPathName(const EngineString& path) { m_PathName = path; }
 

@@ -7,6 +7,7 @@
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Camera/QualitySettingsTransfer.h"
 #include "Runtime/Graphics/Mesh/MeshTransfer.h"
+#include "Runtime/Graphics/Shaders/ShaderClassList.h"
 #include "Runtime/Graphics/Texture/TextureClassList.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -28,6 +29,7 @@
     CLASS(Mesh, nullptr, nullptr, nullptr)                                                                 \
     VEXEL_AUDIO_CLASS_LIST(CLASS)                                                                          \
     CLASS(TextAsset, nullptr, nullptr, nullptr)                                                            \
+    VEXEL_SHADER_CLASS_LIST(CLASS)                                                                         \
     CLASS(MonoScript, nullptr, nullptr, nullptr)                                                           \
     CLASS(MonoBehaviour, &MonoBehaviour::InitializeClass, nullptr, &MonoBehaviour::CleanupClass)          \
     CLASS(MonoManager, nullptr, nullptr, nullptr)                                                          \

@@ -5,6 +5,7 @@
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RendererScene.h"
+#include "Runtime/Graphics/Shaders/Shader.h"
 #include "Runtime/Graphics/Texture/TextureSuperSampling.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
@@ -204,6 +205,10 @@ void InstallPlayerLoopSteps()
     steps.BeginFrameVisibility = &BeginFrameVisibility;
     steps.ClearIntermediateRenderers = &ClearFrameIntermediateRenderers;
     steps.UpdateDirtyRenderers = &UpdateDirtyRenderers;
+    // Shaders whose passes failed while drawing are reset or re-checked after each camera and
+    // once a frame.
+    steps.ProcessPendingShaderChanges = &Shader::ProcessPendingChanges;
+    SetCameraRenderEndHook(&Shader::ProcessPendingChanges);
     SetScreenshotCameraHooks(true);
     AddQualityLevelApplyFunction(&ApplyQualityLevelToLODGroups);
 
@@ -247,6 +252,8 @@ void UninstallPlayerLoopSteps()
     steps.BeginFrameVisibility = nullptr;
     steps.ClearIntermediateRenderers = nullptr;
     steps.UpdateDirtyRenderers = nullptr;
+    steps.ProcessPendingShaderChanges = nullptr;
+    SetCameraRenderEndHook(nullptr);
     SetScreenshotCameraHooks(false);
     RemoveQualityLevelApplyFunction(&ApplyQualityLevelToLODGroups);
 

@@ -23,6 +23,8 @@
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Messages/MessageIdentifier.h"
 #include "Runtime/Graphics/Shaders/ParsedShader.h"
+#include "Runtime/Graphics/Shaders/Shader.h"
+#include "Runtime/Graphics/Shaders/ShaderInternalCalls.h"
 #include "Runtime/Graphics/Shaders/ShaderTimeValues.h"
 #include "Runtime/Graphics/Texture/TextureInternalCalls.h"
 #include "Runtime/Graphics/Texture/TextureModule.h"
@@ -157,6 +159,9 @@ bool InitializeEngine()
     sceneHooks.broadcastAudioSceneLoad = &BroadcastAudioSceneLoad;
     SetSceneLoadHooks(sceneHooks);
     RegisterMeshInternalCalls();
+    // Shaders find each other by name, share the error shader's form and queue failed passes.
+    Shader::InstallShaderAssetServices();
+    RegisterShaderInternalCalls();
     return true;
 }
 
@@ -213,11 +218,14 @@ bool InitializeEngineGraphics()
     InitJobSystem();
     CreatePlayerAsyncUploadManager();
     Tincture::InitGlobalMaximumLOD();
-    // Loading the built-in shaders waits for the shader asset, which is not built yet.
     // The game object's post-initialise callback builds the message handler tables; building
     // them a second time would start again from the registrations it has already consumed.
     Object::CallPostInitializeClassCallbacks();
     InitializeBuiltinResources();
+    // The built-in shaders, then the shaders loaded before the device could parse them.
+    Shader::GetDefault();
+    Shader::GetClearShader();
+    Shader::ParseShadersWaitingForDevice();
     if (GraphicsSettings* settings = GetGraphicsSettingsPtr())
         settings->WarmUpPreloadedShaders();
     GetEngineEventCallbacks().unusedEvent24.Register(&ClearIntermediateRenderersAfterRender);
@@ -261,6 +269,7 @@ void CleanupEngineGraphics()
 {
     if (!s_GraphicsInitialized)
         return;
+    Shader::CleanupShaderModule();
     GetBuiltinResourceManager().UnloadAllResources();
     GetEngineEventCallbacks().unusedEvent24.Unregister(&ClearIntermediateRenderersAfterRender);
     DestroyPlayerAsyncUploadManager();

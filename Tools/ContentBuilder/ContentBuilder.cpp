@@ -22,7 +22,8 @@
 // (AudioContent.h), and behind them the texture "Checker" (TextureContent.h). "levels" is the
 // player data with three scenes in the build, each with vexel-player's level-walking script
 // (LevelContent.h). "audio" is the player data with the audio scene of AudioContent.h. Every
-// variant holds the built-in resources file "vexel default resources" (BuiltinResourcesContent.h).
+// variant holds the built-in resources file "vexel default resources" (BuiltinResourcesContent.h),
+// whose shaders the script mapper of "globalgamemanagers" lists by name.
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -49,6 +50,7 @@
 #include "Tools/ContentBuilder/PhysicsContent.h"
 #include "Tools/ContentBuilder/ScriptFieldContent.h"
 #include "Tools/ContentBuilder/ScriptManagerContent.h"
+#include "Tools/ContentBuilder/ShaderContent.h"
 #include "Tools/ContentBuilder/TextureContent.h"
 #include "Tools/SerializedFileWriter/ContentIdentifiers.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
@@ -60,7 +62,7 @@ namespace
     // The global managers written, by slot; slots whose class this build lacks stay empty.
     const int kWrittenSlots[] = {kPlayerSettings, kInputManager, kTagManager, kMonoManager, kGraphicsSettings, kTimeManager,
                                  kDelayedCallManager, kBuildSettings, kQualitySettings, kResourceManager,
-                                 kRuntimeInitializeOnLoadManager, kAudioManager, kPhysicsManager};
+                                 kRuntimeInitializeOnLoadManager, kAudioManager, kPhysicsManager, kScriptMapper};
 
     const char* const kFirstScenePath = "Assets/Scenes/Main.vexel";
     const char* const kGlobalManagerAssets = "globalgamemanagers.assets";
@@ -158,6 +160,8 @@ namespace
                 FillScriptManagerAssemblies(*manager, kDrivenScriptAssembly);
             else if (manager != nullptr)
                 FillScriptManager(*manager, m_Variant == kScripted);
+            if (manager != nullptr)
+                FillScriptMapper(*manager, m_Identifiers);
             if (manager != nullptr && m_Variant == kLifetime)
                 m_Lifetime.FillManager(*manager);
             if (manager != nullptr && m_Variant == kAudio)

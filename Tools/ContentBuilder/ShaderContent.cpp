@@ -12,14 +12,18 @@
 #include <memory>
 #include <set>
 #include <utility>
+#include "Runtime/Graphics/Shaders/ScriptMapper.h"
 #include "Runtime/Graphics/Shaders/ShaderErrorList.h"
 #include "Runtime/Graphics/Shaders/Tincture/TinctureBuild.h"
 #include "Runtime/Objects/BaseClasses/ClassIDs.h"
 #include "Platform/Metal/MetalStandIn.h"
 #include "Runtime/Serialization/Shaders/BinaryShaderData.h"
+#include "Tools/SerializedFileWriter/ContentIdentifiers.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 
 extern char** environ;
+
+const char* const kBuiltinResourcesReferencePath = "Library/vexel default resources";
 
 namespace
 {
@@ -99,6 +103,56 @@ const char kColorMetalFragment[] =
     "struct VexelFragmentConstants { float4 _Color; };\n"
     "fragment half4 xlatMtlMain(constant VexelFragmentConstants& constants [[buffer(0)]]) { return half4(constants._Color); }\n";
 
+// The clear shader's Metal programs: the vertex colour of the clear quad.
+const char kVertexColorMetalVertex[] =
+    "#include <metal_stdlib>\n"
+    "using namespace metal;\n"
+    "struct VexelVertexInput { float4 position [[attribute(0)]]; half4 color [[attribute(1)]]; };\n"
+    "struct VexelVertexOutput { float4 position [[position]]; half4 color; };\n"
+    "struct VexelVertexConstants { float4x4 glstate_matrix_mvp; };\n"
+    "vertex VexelVertexOutput xlatMtlMain(VexelVertexInput input [[stage_in]], constant VexelVertexConstants& constants [[buffer(0)]])\n"
+    "{\n"
+    "    VexelVertexOutput output;\n"
+    "    output.position = constants.glstate_matrix_mvp * input.position;\n"
+    "    output.color = input.color;\n"
+    "    return output;\n"
+    "}\n";
+const char kVertexColorMetalFragment[] =
+    "#include <metal_stdlib>\n"
+    "using namespace metal;\n"
+    "struct VexelFragmentInput { half4 color; };\n"
+    "fragment half4 xlatMtlMain(VexelFragmentInput input [[stage_in]]) { return input.color; }\n";
+
+// The clear shader's programs: the vertex colour of the clear quad.
+const char kVertexColorGLES3[] =
+    "#version 300 es\n"
+    "#ifdef VERTEX\n"
+    "in highp vec4 in_POSITION0;\n"
+    "in lowp vec4 in_COLOR0;\n"
+    "uniform highp mat4 glstate_matrix_mvp;\n"
+    "out lowp vec4 vs_COLOR0;\n"
+    "void main() { gl_Position = glstate_matrix_mvp * in_POSITION0; vs_COLOR0 = in_COLOR0; }\n"
+    "#endif\n"
+    "#ifdef FRAGMENT\n"
+    "precision mediump float;\n"
+    "in lowp vec4 vs_COLOR0;\n"
+    "layout(location = 0) out mediump vec4 SV_Target0;\n"
+    "void main() { SV_Target0 = vs_COLOR0; }\n"
+    "#endif\n";
+const char kVertexColorGLES2[] =
+    "#version 100\n"
+    "#ifdef VERTEX\n"
+    "attribute highp vec4 _glesVertex;\n"
+    "attribute lowp vec4 _glesColor;\n"
+    "uniform highp mat4 glstate_matrix_mvp;\n"
+    "varying lowp vec4 xlv_COLOR;\n"
+    "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; xlv_COLOR = _glesColor; }\n"
+    "#endif\n"
+    "#ifdef FRAGMENT\n"
+    "varying lowp vec4 xlv_COLOR;\n"
+    "void main() { gl_FragColor = xlv_COLOR; }\n"
+    "#endif\n";
+
 // Blob entries: the vertex record (the combined program) and an empty fragment record per OpenGL ES
 // platform, then Metal's vertex and fragment records.
 const char kProgramBlocks[] =
@@ -157,13 +211,35 @@ const MetalShaderConstant kMetalVertexConstants[] = {{"glstate_matrix_mvp", 0, t
 // The colour shader's fragment constants: "_Color" at offset 0.
 const MetalShaderConstant kMetalColorConstants[] = {{"_Color", 0, false, 4, 0}};
 
-std::vector<uint8_t> ProgramBlob(const char* gles3, const char* gles2, const char* metalFragment,
-                                 const std::vector<MetalShaderConstant>& fragmentConstants)
+// "Hidden/Internal-Clear": eight passes, pass i clearing colour (bit 0), depth (bit 1) and stencil
+// (bit 2, to 0) with the colour of the quad's vertices.
+std::string InternalClearText()
+{
+    std::string text = "Shader \"Hidden/Internal-Clear\" {\n"
+                       "  SubShader {\n"
+                       "    ZTest Always Cull Off\n";
+    for (int pass = 0; pass < 8; ++pass)
+    {
+        text += "    Pass {\n";
+        if ((pass & 1) == 0)
+            text += "      ColorMask 0\n";
+        text += (pass & 2) != 0 ? "      ZWrite On\n" : "      ZWrite Off\n";
+        if ((pass & 4) != 0)
+            text += "      Stencil { Ref 0 Comp Always Pass Replace }\n";
+        text += kProgramBlocks;
+        text += "    }\n";
+    }
+    return text + "  }\n  Fallback Off\n}\n";
+}
+
+std::vector<uint8_t> ProgramBlob(const char* gles3, const char* gles2, const char* metalVertex, const char* metalFragment,
+                                 const std::vector<MetalShaderConstant>& fragmentConstants,
+                                 const std::vector<std::pair<int32_t, int32_t>>& channels = {})
 {
     const std::vector<MetalShaderConstant> vertexConstants(std::begin(kMetalVertexConstants), std::end(kMetalVertexConstants));
-    return MakeSubProgramBlob({MakeBinaryShaderRecord(kProgramTypeGLES3, gles3), MakeBinaryShaderRecord(kProgramTypeGLES3, ""),
-                               MakeBinaryShaderRecord(kProgramTypeGLES2, gles2), MakeBinaryShaderRecord(kProgramTypeGLES2, ""),
-                               MakeMetalShaderRecord(kProgramTypeMetalVertex, kMetalVertex, vertexConstants),
+    return MakeSubProgramBlob({MakeBinaryShaderRecord(kProgramTypeGLES3, gles3, {}, channels), MakeBinaryShaderRecord(kProgramTypeGLES3, ""),
+                               MakeBinaryShaderRecord(kProgramTypeGLES2, gles2, {}, channels), MakeBinaryShaderRecord(kProgramTypeGLES2, ""),
+                               MakeMetalShaderRecord(kProgramTypeMetalVertex, metalVertex, vertexConstants),
                                MakeMetalShaderRecord(kProgramTypeMetalFragment, metalFragment, fragmentConstants)});
 }
 
@@ -237,7 +313,8 @@ bool RunValidator(const std::string& vertexPath, const std::string& fragmentPath
 }
 }
 
-std::vector<uint8_t> MakeBinaryShaderRecord(uint32_t programType, const std::string& code, const std::vector<std::string>& keywords)
+std::vector<uint8_t> MakeBinaryShaderRecord(uint32_t programType, const std::string& code, const std::vector<std::string>& keywords,
+                                            const std::vector<std::pair<int32_t, int32_t>>& channels)
 {
     std::vector<uint8_t> out;
     PutU32(out, kBinaryShaderDataMagic);
@@ -249,7 +326,12 @@ std::vector<uint8_t> MakeBinaryShaderRecord(uint32_t programType, const std::str
         PutString(out, keyword);
     PutString(out, code);
     PutU32(out, 0);  // channel mask
-    PutU32(out, 0);  // channel pairs
+    PutU32(out, uint32_t(channels.size()));
+    for (const std::pair<int32_t, int32_t>& channel : channels)
+    {
+        PutU32(out, uint32_t(channel.first));
+        PutU32(out, uint32_t(channel.second));
+    }
     PutU32(out, 0);  // constant buffers
     PutU32(out, 0);  // bindings
     return out;
@@ -302,6 +384,30 @@ std::vector<uint8_t> MakeMetalShaderRecord(uint32_t programType, const std::stri
     return out;
 }
 
+std::vector<uint8_t> MakeShaderObjectStream(const std::string& name, const std::string& text, uint32_t decompressedSize,
+                                            const std::vector<uint8_t>& compressed, const std::vector<int64_t>& dependencies,
+                                            bool baked)
+{
+    std::vector<uint8_t> stream;
+    PutString(stream, name);  // m_Name
+    PutString(stream, text);  // m_Script
+    PutString(stream, "");    // m_PathName
+    PutU32(stream, decompressedSize);
+    PutU32(stream, uint32_t(compressed.size()));
+    stream.insert(stream.end(), compressed.begin(), compressed.end());
+    PadTo4(stream);
+    PutU32(stream, uint32_t(dependencies.size()));
+    for (int64_t pathID : dependencies)
+    {
+        PutU32(stream, 0);  // in this file
+        PutU32(stream, uint32_t(uint64_t(pathID)));
+        PutU32(stream, uint32_t(uint64_t(pathID) >> 32));
+    }
+    stream.push_back(baked ? 1 : 0);  // m_ShaderIsBaked
+    PadTo4(stream);
+    return stream;
+}
+
 std::vector<uint8_t> MakeSubProgramBlob(const std::vector<std::vector<uint8_t>>& records)
 {
     std::vector<uint8_t> blob;
@@ -321,8 +427,14 @@ std::vector<uint8_t> MakeSubProgramBlob(const std::vector<std::vector<uint8_t>>&
 std::vector<BuiltinShaderContent> MakeBuiltinShaders()
 {
     const std::vector<MetalShaderConstant> color(std::begin(kMetalColorConstants), std::end(kMetalColorConstants));
-    return {{"Internal-ErrorShader", ErrorShaderText(), ProgramBlob(kErrorGLES3, kErrorGLES2, kErrorMetalFragment, {}), kErrorShaderPathID},
-            {"Unlit/Color", UnlitColorText(), ProgramBlob(kColorGLES3, kColorGLES2, kColorMetalFragment, color), kUnlitColorShaderPathID}};
+    return {{"Internal-ErrorShader", ErrorShaderText(), ProgramBlob(kErrorGLES3, kErrorGLES2, kMetalVertex, kErrorMetalFragment, {}),
+             kErrorShaderPathID},
+            {"Unlit/Color", UnlitColorText(), ProgramBlob(kColorGLES3, kColorGLES2, kMetalVertex, kColorMetalFragment, color),
+             kUnlitColorShaderPathID},
+            // Position (source 0) and colour (source 2) feed the vertex inputs 0 and 1.
+            {"Hidden/Internal-Clear", InternalClearText(),
+             ProgramBlob(kVertexColorGLES3, kVertexColorGLES2, kVertexColorMetalVertex, kVertexColorMetalFragment, {}, {{0, 0}, {2, 1}}),
+             kInternalClearShaderPathID}};
 }
 
 bool CheckGlslWithValidator(const std::string& glsl, std::string& error)
@@ -454,14 +566,15 @@ bool CheckBuiltinShaders(std::string& error)
 {
     if (!CheckShaderReferences(MakeBuiltinShaders(), error))
         return false;
-    const std::pair<const char*, bool> metal[] = {{kMetalVertex, true}, {kErrorMetalFragment, false}, {kColorMetalFragment, false}};
+    const std::pair<const char*, bool> metal[] = {{kMetalVertex, true}, {kErrorMetalFragment, false}, {kColorMetalFragment, false},
+                                                  {kVertexColorMetalVertex, true}, {kVertexColorMetalFragment, false}};
     for (const auto& program : metal)
         if (!CheckMetalSource(program.first, program.second, error))
         {
             error = "a built-in shader's Metal source fails: " + error;
             return false;
         }
-    for (const char* glsl : {kErrorGLES3, kErrorGLES2, kColorGLES3, kColorGLES2})
+    for (const char* glsl : {kErrorGLES3, kErrorGLES2, kColorGLES3, kColorGLES2, kVertexColorGLES3, kVertexColorGLES2})
         if (!CheckGlslWithValidator(glsl, error))
         {
             error = "a built-in shader's GLSL fails: " + error;
@@ -493,30 +606,32 @@ bool AddBuiltinShaders(SerializedFileWriter& writer)
             return false;
         }
         compressed.resize(size_t(compressedSize));
-        std::vector<uint8_t> stream;
-        PutString(stream, shader.name);  // m_Name
-        PutString(stream, shader.text);  // m_Script
-        PutString(stream, "");           // m_PathName
-        PutU32(stream, uint32_t(shader.blob.size()));
-        PutU32(stream, uint32_t(compressed.size()));
-        stream.insert(stream.end(), compressed.begin(), compressed.end());
-        PadTo4(stream);
         std::vector<int64_t> dependencies;
         if (!BuiltinShaderDependencies(shaders, shader, dependencies, error))
         {
             std::fprintf(stderr, "vexel_content_builder: %s\n", error.c_str());
             return false;
         }
-        PutU32(stream, uint32_t(dependencies.size()));
-        for (int64_t pathID : dependencies)
-        {
-            PutU32(stream, 0);  // in this file
-            PutU32(stream, uint32_t(uint64_t(pathID)));
-            PutU32(stream, uint32_t(uint64_t(pathID) >> 32));
-        }
-        stream.push_back(1);  // m_ShaderIsBaked
-        PadTo4(stream);
-        writer.AddRawObject(kClassID_Shader, stream, shader.pathID);
+        writer.AddRawObject(kClassID_Shader,
+                            MakeShaderObjectStream(shader.name, shader.text, uint32_t(shader.blob.size()), compressed, dependencies, true),
+                            shader.pathID);
+    }
+    return true;
+}
+
+bool FillScriptMapper(Object& manager, ContentIdentifiers& identifiers)
+{
+    ScriptMapper* mapper = dynamic_pptr_cast<ScriptMapper>(&manager);
+    if (mapper == nullptr)
+        return false;
+    for (const BuiltinShaderContent& shader : MakeBuiltinShaders())
+    {
+        std::string name;
+        std::vector<std::string> referenced;
+        if (!ReferencedShaders(shader, name, referenced))
+            return false;
+        const InstanceID id = identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, shader.pathID);
+        mapper->GetShaders().Add(PPtr<Shader>(id), name);
     }
     return true;
 }

@@ -1,14 +1,21 @@
 // The built-in shaders the content builder writes: "Internal-ErrorShader" (one untagged magenta
-// pass, no fallback) and "Unlit/Color" (one pass of the colour "_Color"). Each is a Tincture text
+// pass, no fallback), "Unlit/Color" (one pass of the colour "_Color") and "Hidden/Internal-Clear"
+// (eight passes clearing colour, depth and stencil with the vertex colour). Each is a Tincture text
 // whose programs are records of its sub-program blob: GLSL for OpenGL ES 3 under "gles3 ", for
 // OpenGL ES 2 under "gles ", and Metal source (types 23 and 24, entry "xlatMtlMain", constants in
 // buffer 0 of each stage) under "metal ".
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
+class ContentIdentifiers;
+class Object;
 class SerializedFileWriter;
+
+// The name other files' references give the built-in resources file (the player remaps it).
+extern const char* const kBuiltinResourcesReferencePath;
 
 struct BuiltinShaderContent
 {
@@ -18,14 +25,16 @@ struct BuiltinShaderContent
     int64_t pathID;
 };
 
-enum : int64_t { kErrorShaderPathID = 17, kUnlitColorShaderPathID = 18 };
+enum : int64_t { kErrorShaderPathID = 17, kUnlitColorShaderPathID = 18, kInternalClearShaderPathID = 68 };
 
 // The shaders with their texts and blobs.
 std::vector<BuiltinShaderContent> MakeBuiltinShaders();
 
-// One binary sub-program record of the given program type holding the code.
+// One binary sub-program record of the given program type holding the code, with its vertex
+// channel pairs (source, target).
 std::vector<uint8_t> MakeBinaryShaderRecord(uint32_t programType, const std::string& code,
-                                            const std::vector<std::string>& keywords = {});
+                                            const std::vector<std::string>& keywords = {},
+                                            const std::vector<std::pair<int32_t, int32_t>>& channels = {});
 // One constant of a Metal program's buffer 0: a vector of `components` or a matrix of that many rows,
 // at a byte offset, of a parameter type (0 float, 1 int, 2 bool, 3 half, 4 short).
 struct MetalShaderConstant
@@ -41,6 +50,11 @@ std::vector<uint8_t> MakeMetalShaderRecord(uint32_t programType, const std::stri
                                            const std::vector<MetalShaderConstant>& constants);
 // False with the reason when the Metal source lacks an "xlatMtlMain" entry of the stage.
 bool CheckMetalSource(const std::string& source, bool vertex, std::string& error);
+// The stream of a shader object: the text asset's fields (name, text, empty path), the size of the
+// decompressed blob, the LZ4 blob, the dependencies (path ids in the same file) and the baked flag.
+std::vector<uint8_t> MakeShaderObjectStream(const std::string& name, const std::string& text, uint32_t decompressedSize,
+                                            const std::vector<uint8_t>& compressed, const std::vector<int64_t>& dependencies,
+                                            bool baked);
 
 // A blob of the records: count, (offset, size) per record, then the records.
 std::vector<uint8_t> MakeSubProgramBlob(const std::vector<std::vector<uint8_t>>& records);
@@ -62,3 +76,7 @@ bool BuiltinShaderDependencies(const std::vector<BuiltinShaderContent>& shaders,
 
 // Checks the shaders and adds them to the built-in resources file at their path ids.
 bool AddBuiltinShaders(SerializedFileWriter& writer);
+
+// Enters the built-in shaders into the script mapper's table under the names their texts declare,
+// as references into the built-in resources file; false when the manager is no script mapper.
+bool FillScriptMapper(Object& manager, ContentIdentifiers& identifiers);

@@ -1,14 +1,19 @@
-// The shader model's two hot lookups, each beside std::unordered_map over the same keys in the same
-// run: the variant of an already seen keyword set, and the id of a registered property name.
+// The shader model's hot paths, each beside a peer measured in the same run: the variant of an
+// already seen keyword set and the id of a registered property name (against std::unordered_map),
+// a value found in property sheets of 8, 16 and 64 properties (against reading it by a known index),
+// and the content hash of a flat sheet (against memcpy of the same bytes).
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <vector>
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Foundation/RuntimeInitialize.h"
 #include "Runtime/Graphics/Shaders/FastPropertyName.h"
+#include "Runtime/Foundation/Hash/MurmurHash.h"
 #include "Runtime/Graphics/Shaders/ShaderProgram.h"
+#include "Runtime/Graphics/Shaders/ShaderPropertySheet.h"
 
 namespace
 {
@@ -118,10 +123,64 @@ void BM_IdLookupOfRegisteredName(benchmark::State& state)
         state, names.size(), [&](size_t i) { benchmark::DoNotOptimize(PropertyNameToID(names[i].c_str())); },
         [&](size_t i) { benchmark::DoNotOptimize(peer.find(names[i])->second); });
 }
+
+// A sheet of n properties as a material's: a quarter floats, half vectors, the rest textures (each
+// with its three vector companions), until n are held.
+std::vector<int32_t> FillSheet(ShaderPropertySheet& sheet, int32_t count)
+{
+    std::vector<int32_t> vectors;
+    for (int32_t i = 0; sheet.GetPropertyCount() < count; ++i)
+    {
+        const int32_t id = PropertyNameToID(("_BenchSheet" + std::to_string(i)).c_str());
+        if (i % 4 == 0)
+            sheet.SetFloat(id, float(i));
+        else if (i % 4 == 3 && sheet.GetPropertyCount() + 4 <= count)
+            sheet.AddTexture(id, nullptr);
+        else
+        {
+            sheet.SetVector(id, Vector4f(float(i), 0, 0, 1));
+            vectors.push_back(id);
+        }
+    }
+    return vectors;
+}
+
+// A vector found by id in the sheet (a linear scan of its group) against the same values read from
+// an array by an index known beforehand.
+void BM_SheetVectorLookup(benchmark::State& state)
+{
+    ShaderPropertySheet sheet;
+    const std::vector<int32_t> ids = FillSheet(sheet, int32_t(state.range(0)));
+    std::vector<Vector4f> byIndex;
+    for (int32_t id : ids)
+        byIndex.push_back(sheet.GetVectorAtOffset(sheet.FindVector(id)));
+    RunPair(
+        state, ids.size(), [&](size_t i) { benchmark::DoNotOptimize(sheet.GetVectorAtOffset(sheet.FindVector(ids[i]))); },
+        [&](size_t i) { benchmark::DoNotOptimize(byIndex[i]); });
+    state.counters["properties"] = double(sheet.GetPropertyCount());
+}
+
+// MurmurHash2A over a sheet's flat form against memcpy of the same bytes.
+void BM_FlatSheetHash(benchmark::State& state)
+{
+    ShaderPropertySheet sheet;
+    FillSheet(sheet, int32_t(state.range(0)));
+    std::vector<uint8_t> flat(sheet.GetFlatSize()), copy(flat.size());
+    sheet.WriteFlat(flat.data());
+    RunPair(
+        state, 1, [&](size_t) { benchmark::DoNotOptimize(MurmurHash2A(flat.data(), uint32_t(flat.size()), kMurmurSeedShader)); },
+        [&](size_t) {
+            std::memcpy(copy.data(), flat.data(), flat.size());
+            benchmark::ClobberMemory();
+        });
+    state.counters["bytes"] = double(flat.size());
+}
 }
 
 BENCHMARK(BM_VariantLookupOfSeenKeywordSet);
 BENCHMARK(BM_IdLookupOfRegisteredName);
+BENCHMARK(BM_SheetVectorLookup)->Arg(8)->Arg(16)->Arg(64);
+BENCHMARK(BM_FlatSheetHash)->Arg(8)->Arg(16)->Arg(64);
 
 int main(int argc, char** argv)
 {

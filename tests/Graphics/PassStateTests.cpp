@@ -86,12 +86,14 @@ TEST(PassState, TextureLookupTriesTheBuiltinDefaultOfAnEmptyEntry)
 {
     ShaderTestDevice device;
     const int32_t mainTex = PropertyNameToID("_LookupTex");
-    const int32_t white = PropertyNameToID("white");
     BuiltinTexEnv& slot = device.GetBuiltinParamValues().texEnvs[0];
     slot.values[0] = 77;
     slot.values[1] = 2;
     ShaderPropertySheet material, global;
-    material.SetTextureDefault(mainTex, white, 2);
+    TexturePropertyDeclaration declaration;
+    declaration.defaultTextureName = "white";
+    declaration.dimension = 2;
+    material.AddTexture(mainTex, &declaration);
     PropertySource source;
     EXPECT_EQ(LookupTextureProperty(&material, &global, mainTex, 2, &source), 77);
     EXPECT_EQ(GetPropertySourceKind(source), kPropertySourceBuiltin);

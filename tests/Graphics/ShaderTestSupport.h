@@ -1,5 +1,5 @@
 // Shared fixtures of the shader runtime tests: a recording device whose GPU programs fail when
-// their code says so, keyword-set and pass builders.
+// their code says so, keyword-set and pass builders, and a linear colour space.
 #pragma once
 #include <cstring>
 #include <initializer_list>
@@ -12,6 +12,14 @@
 #include "Runtime/GraphicsDevice/GfxDeviceRecording.h"
 #include "Runtime/GraphicsDevice/GpuProgram.h"
 #include "Runtime/GraphicsDevice/GpuProgramParameters.h"
+#include "Runtime/Objects/Managers/ManagerTable.h"
+#include "Runtime/Objects/Managers/PlayerSettings.h"
+#include "Runtime/Serialization/CacheIO/MemoryCacheReader.h"
+#include "Runtime/Serialization/CacheIO/MemoryCacheWriter.h"
+#include "Runtime/Serialization/Transfer/ObjectTransfers.h"
+#include "Runtime/Serialization/Transfer/StreamedDataWriter.h"
+#include "Runtime/Serialization/Transfer/TypeTreeBuilder.h"
+#include "Runtime/Serialization/Transfer/TypeTreeMatchReader.h"
 
 class FakeGpuProgram : public GpuProgram
 {
@@ -144,3 +152,58 @@ inline Tincture::SubShader* MakeSubShader(std::initializer_list<Tincture::Pass*>
     subShader->SetLOD(lod);
     return subShader;
 }
+
+// Player settings as a file stores only their colour space (the other fields keep their defaults).
+struct StoredLinearColorSpace
+{
+    int32_t colorSpace = 1;
+    static const char* GetTypeString() { return "PlayerSettings"; }
+    template<class TransferFunction> void Transfer(TransferFunction& transfer) { transfer.Transfer(colorSpace, "m_ActiveColorSpace"); }
+};
+
+// While it lives the project renders in linear colour space: player settings asking for linear
+// space fill the manager slot, on a device that reads and writes sRGB.
+class LinearColorSpaceScope
+{
+public:
+    LinearColorSpaceScope()
+        : m_Settings(static_cast<PlayerSettings*>(Object::Produce(PlayerSettings::kClassID, 0, kMemBaseObject, kRegisterLocking))),
+          m_Hooks(GetPlayerSettingsHooks()), m_Previous(GetManagerFromContext(kPlayerSettings))
+    {
+        m_Settings->SetDefaultValues();
+        StoredLinearColorSpace stored;
+        TypeTree tree;
+        TypeTreeBuilder builder(tree);
+        builder.Transfer(stored, "Base");
+        dynamic_array<uint8_t> bytes(kMemTempAlloc);
+        {
+            MemoryCacheWriter cache(bytes);
+            StreamedDataWriter writer;
+            writer.SetupWrite(cache);
+            writer.Transfer(stored, "Base");
+            writer.CompleteWriting();
+        }
+        MemoryCacheReader cache(bytes);
+        TypeTreeMatchReader reader(0, kMemBaseObject);
+        reader.SetupRead(cache, 0, bytes.size(), tree.Root());
+        TransferObject(*m_Settings, reader);
+        reader.EndReading();
+        PlayerSettingsHooks hooks = m_Hooks;
+        hooks.hasSRGBReadWrite = [] { return true; };
+        SetPlayerSettingsHooks(hooks);
+        SetManagerInContext(kPlayerSettings, m_Settings);
+    }
+    ~LinearColorSpaceScope()
+    {
+        SetManagerInContext(kPlayerSettings, m_Previous);
+        SetPlayerSettingsHooks(m_Hooks);
+        Object::DeleteObject(m_Settings);
+    }
+    LinearColorSpaceScope(const LinearColorSpaceScope&) = delete;
+    LinearColorSpaceScope& operator=(const LinearColorSpaceScope&) = delete;
+
+private:
+    PlayerSettings* m_Settings;
+    PlayerSettingsHooks m_Hooks;
+    GameManager* m_Previous;
+};

@@ -14,6 +14,7 @@
 #include "Runtime/Audio/AudioScriptBindings.h"
 #include "Runtime/Camera/CameraInternalCalls.h"
 #include "Runtime/Graphics/Mesh/MeshInternalCalls.h"
+#include "Runtime/Graphics/Shaders/ShaderInternalCalls.h"
 #include "Runtime/Graphics/Texture/TextureInternalCalls.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCallRegistration.h"
@@ -75,6 +76,7 @@ namespace
         {"VexelEngine.TouchScreenKeyboard", "TouchScreenKeyboard_InternalConstructorHelper Destroy get_text set_text set_hideInput get_active set_active get_done get_wasCanceled"},
         {"VexelEngine.iOS.LocalNotification", "InitWrapper GetFireDate SetFireDate get_timeZone set_timeZone get_repeatInterval set_repeatInterval get_repeatCalendar set_repeatCalendar get_alertBody set_alertBody get_alertAction set_alertAction get_hasAction set_hasAction get_alertLaunchImage set_alertLaunchImage get_applicationIconBadgeNumber set_applicationIconBadgeNumber get_soundName set_soundName get_defaultSoundName get_userInfo set_userInfo Destroy"},
         {"VexelEngine.iOS.RemoteNotification", "get_alertBody get_hasAction get_applicationIconBadgeNumber get_soundName get_userInfo Destroy"},
+        {"VexelEngine.Shader", "Find get_isSupported EnableKeyword DisableKeyword set_maximumLOD INTERNAL_CALL_SetGlobalMatrix PropertyToID"},
     };
     // Calls whose rows the animation-curve work adds with its managed class.
     const char* const kRowsAddedElsewhere[] = {"VexelEngine.AnimationCurve::"};
@@ -105,7 +107,7 @@ namespace
 #define VEXEL_ROW_NAME(Id, ...) std::string(Id::kSignature),
     const std::set<std::string> kBound = {VEXEL_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME) VEXEL_CAMERA_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)
                                           VEXEL_PHYSICS_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME) VEXEL_TEXTURE_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME) VEXEL_AUDIO_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)
-                                          VEXEL_MESH_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)};
+                                          VEXEL_MESH_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME) VEXEL_SHADER_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)};
     // The engine's iOS layer binds these; it links with the shell, so the shell's tests resolve them.
     const std::set<std::string> kBoundInIOSLayer = {VEXEL_PLATFORM_IOS_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)};
     const std::set<std::string> kWaiting = {VEXEL_INTERNAL_CALLS_WAITING(VEXEL_ROW_NAME)};
@@ -120,6 +122,7 @@ namespace
         RegisterTextureInternalCalls();
         RegisterAudioInternalCalls();
         RegisterMeshInternalCalls();
+        RegisterShaderInternalCalls();
     }
 
     const ListedRow* FindRow(const std::string& name)

@@ -54,7 +54,7 @@ TEST(TextAsset, BytesAndPathRoundTrip)
     ASSERT_NE(text, nullptr);
     text->SetName("Readme");
     // Raw bytes, a zero included, and a path of an odd length (the stream aligns after it).
-    text->SetScriptText(EngineString("a\0b\xff", 4));
+    text->AssignScript(EngineString("a\0b\xff", 4));
     text->SetPathName(EngineString("Assets/Docs/Readme.txt"));
     dynamic_array<uint8_t> bytes;
     {

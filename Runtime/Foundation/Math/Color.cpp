@@ -1,4 +1,5 @@
 #include "Runtime/Foundation/Math/Color.h"
+#include <cmath>
 #include "Runtime/Foundation/Math/MathUtility.h"
 
 namespace
@@ -97,4 +98,28 @@ bool ParseColorText(const EngineString& text, ColorRGBA32& out)
         c[i] = uint8_t(pairs[i]);
     out = c;
     return true;
+}
+
+float GammaToLinearSpace(float value)
+{
+    if (value <= 0.04045f)
+        return value / 12.92f;
+    if (value < 1.0f)
+        return powf((value + 0.055f) / 1.055f, 2.4f);
+    if (value == 1.0f)
+        return 1.0f;
+    return powf(value, 2.2f);
+}
+
+float LinearToGammaSpace(float value)
+{
+    if (value <= 0.0f)
+        return 0.0f;
+    if (value <= 0.0031308f)
+        return value * 12.92f;
+    if (value < 1.0f)
+        return powf(value, 0.41666667f) * 1.055f - 0.055f;
+    if (value == 1.0f)
+        return 1.0f;
+    return powf(value, 0.45454547f);
 }

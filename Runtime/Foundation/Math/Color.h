@@ -83,3 +83,8 @@ static_assert(sizeof(ColorRGBA32) == 4 && offsetof(ColorRGBA32, a) == 3, "ColorR
 // Parses "#rgb", "#rgba", "#rrggbb", "#rrggbbaa" or one of the named colours (ASCII case
 // ignored). On failure returns false and leaves out opaque white.
 bool ParseColorText(const EngineString& text, ColorRGBA32& out);
+
+// One colour channel from gamma (sRGB-encoded) to linear space and back; values above 1 follow the
+// 2.2 power curve both ways.
+float GammaToLinearSpace(float value);
+float LinearToGammaSpace(float value);

@@ -99,7 +99,7 @@ void Pass::ApplyGrab(ShaderStateContext& context)
     }
     services->SetFilterMode(texture, 1);
     const int32_t name = m_GrabTextureName != -1 ? m_GrabTextureName : g_GrabTextureId;
-    context.properties.SetTextureWithScaleOffset(name, services->GetTextureId(texture), services->GetDimension(texture),
-                                                 1.0f, 1.0f, 0.0f, 0.0f);
+    context.properties.SetTextureByID(name, services->GetTextureId(texture), services->GetDimension(texture));
+    context.properties.SetTextureScaleAndOffset(name, Vector2f(1.0f, 1.0f), Vector2f(0.0f, 0.0f));
 }
 }

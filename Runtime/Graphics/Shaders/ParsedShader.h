@@ -199,8 +199,9 @@ void InitTincture();
 void CleanupTincture();
 }
 
-// What the shader asset provides to the runtime shader. The asset is built later; until it
-// installs these, fallbacks and dependencies are not found and failed passes bind no programs.
+// What the shader asset provides to the runtime shader; the asset installs it
+// (Shader::InstallShaderAssetServices). Without it fallbacks and dependencies are not found and
+// failed passes bind no programs.
 struct ShaderAssetServices
 {
     // The parsed shader of the shader found by name (FindShaderForReference), or null when none;

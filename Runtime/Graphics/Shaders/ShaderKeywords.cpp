@@ -67,7 +67,7 @@ int32_t ShaderKeywordMap::Create(const char* name)
             message += entry.first;
         }
         LogMessageOnce(message, kLogModeError, 0);
-        return kMaxShaderKeywords - 1;
+        return -1;
     }
     const size_t length = std::strlen(name);
     char* copy = static_cast<char*>(VEXEL_MALLOC(kMemShader, length + 1));
@@ -92,30 +92,48 @@ void ShaderKeywordSet::FromString(const char* text)
     Clear();
     if (text == nullptr)
         return;
-    std::string name;
-    for (const char* p = text;; ++p)
+    // The names are cut apart in a scratch copy: on the stack for ordinary texts.
+    const size_t length = std::strlen(text);
+    const size_t scratchSize = length + 16;
+    char stackScratch[2000];
+    char* scratch = scratchSize <= sizeof(stackScratch)
+                        ? stackScratch
+                        : static_cast<char*>(AllocateWithLabel(scratchSize, 16, kMemTempAlloc, kAllocateOptionNone, __FILE__, __LINE__));
+    std::memcpy(scratch, text, length + 1);
+    for (char* name = scratch;;)
     {
-        if (*p == ' ' || *p == '\0')
-        {
-            if (!name.empty())
-                Enable(ShaderKeywordMap::Create(name.c_str()));
-            name.clear();
-            if (*p == '\0')
-                break;
-        }
-        else
-            name += *p;
+        char* space = std::strchr(name, ' ');
+        if (space != nullptr)
+            *space = '\0';
+        if (*name != '\0')
+            Enable(ShaderKeywordMap::Create(name));
+        if (space == nullptr)
+            break;
+        name = space + 1;
     }
+    if (scratch != stackScratch)
+        FreeWithLabel(scratch, kMemTempAlloc);
 }
 
-std::string ShaderKeywordSet::ToString() const
+std::vector<std::string> ShaderKeywordSet::GetNames() const
 {
     std::vector<std::string> names;
+    names.reserve(size_t(Count()));
     for (int32_t i = 0; i < kMaxShaderKeywords; ++i)
         if (IsEnabled(i))
             names.push_back(ShaderKeywordMap::GetName(i));
     std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string ShaderKeywordSet::ToString() const
+{
+    const std::vector<std::string> names = GetNames();
+    size_t length = 0;
+    for (const std::string& name : names)
+        length += name.size() + 1;
     std::string text;
+    text.reserve(length);
     for (const std::string& name : names)
     {
         if (!text.empty())

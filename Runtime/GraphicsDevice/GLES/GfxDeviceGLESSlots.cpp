@@ -42,7 +42,7 @@ const SlotEntry kSlots[] = {
     D(SetNegativeScaleFlip), D(SetViewport), D(GetViewport), D(SetScissorRect), D(DisableScissor),
     D(IsScissorEnabled), D(GetScissorRect), D(SetTextures), D(SetTextureParams), D(ApplyGpuProgramParameters),
     B(ApplyGpuProgramParametersShared), B(CreateGpuProgram), D(SetShadersMainThread) /* refused by the threadable layer */, D(IsShaderActive),
-    U(DestroySubProgram), D(DestroyGpuProgram), D(CreateConstantBuffer), D(CreateIndexBuffer),
+    D(DestroySubProgram), D(DestroyGpuProgram), D(CreateConstantBuffer), D(CreateIndexBuffer),
     D(CreateVertexBuffer), D(UpdateBuffer), D(BeginBufferWrite), D(EndBufferWrite), D(DeleteBuffer),
     D(GetVertexDeclaration), D(DrawBuffers), B(ScheduleGeometryJobs), B(ScheduleDynamicVBOGeometryJobs),
     B(WaitGeometryJob), B(EndGeometryJobFrame), B(AddBatchStats), B(BeginDynamicBatching), B(DynamicBatchMesh),
@@ -262,8 +262,8 @@ void GfxDeviceGLES::UploadSparseTextureTile(TextureHandle texture, int32_t tileX
 
 void GfxDeviceGLES::DestroySubProgram(ShaderSubProgram*)
 {
-    // Sub-program records belong to the shader layer, which does not hand them to this device yet.
-    ReportUnsupportedSlotGLES(kGfxSlot_DestroySubProgram);
+    // This device is bound GPU programs (SetShadersThreadable), never sub-program records: it holds
+    // nothing of a sub-program the shader layer destroys.
 }
 
 DynamicVBO* GfxDeviceGLES::CreateDynamicVBO()

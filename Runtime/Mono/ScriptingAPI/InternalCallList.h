@@ -341,6 +341,14 @@ namespace VexelEngine
     X(ScriptableObject_Internal_CreateScriptableObject, "VexelEngine.ScriptableObject::Internal_CreateScriptableObject(VexelEngine.ScriptableObject)", void (*)(ManagedObjectHeader* self)) \
     X(ScriptableObject_CreateInstance, "VexelEngine.ScriptableObject::CreateInstance(System.String)", ManagedObjectHeader* (*)(ManagedString* className)) \
     X(ScriptableObject_CreateInstanceFromType, "VexelEngine.ScriptableObject::CreateInstanceFromType(System.Type)", ManagedObjectHeader* (*)(ManagedObjectHeader* type)) \
+    /* VexelEngine.Shader: lookup by name, support and LOD, the global keywords and matrices, property ids */ \
+    X(Shader_Find, "VexelEngine.Shader::Find(System.String)", Object_Instance* (*)(ManagedString* name)) \
+    X(Shader_get_isSupported, "VexelEngine.Shader::get_isSupported()", ManagedBool (*)(Object_Instance* self)) \
+    X(Shader_EnableKeyword, "VexelEngine.Shader::EnableKeyword(System.String)", void (*)(ManagedString* keyword)) \
+    X(Shader_DisableKeyword, "VexelEngine.Shader::DisableKeyword(System.String)", void (*)(ManagedString* keyword)) \
+    X(Shader_set_maximumLOD, "VexelEngine.Shader::set_maximumLOD(System.Int32)", void (*)(Object_Instance* self, int32_t value)) \
+    X(Shader_INTERNAL_CALL_SetGlobalMatrix, "VexelEngine.Shader::INTERNAL_CALL_SetGlobalMatrix(System.Int32,VexelEngine.Matrix4x4&)", void (*)(int32_t nameID, Matrix4x4* matrix)) \
+    X(Shader_PropertyToID, "VexelEngine.Shader::PropertyToID(System.String)", int32_t (*)(ManagedString* name)) \
     /* VexelEngine.SphereCollider */ \
     X(SphereCollider_get_radius, "VexelEngine.SphereCollider::get_radius()", float (*)(SphereCollider_Instance* self)) \
     X(SphereCollider_set_radius, "VexelEngine.SphereCollider::set_radius(System.Single)", void (*)(SphereCollider_Instance* self, float value)) \
@@ -692,6 +700,18 @@ namespace VexelEngine
     X(Texture2D_Apply, TextureBindings::Apply) \
     X(Texture2D_INTERNAL_CALL_ReadPixels, TextureBindings::INTERNAL_CALL_ReadPixels) \
     X(Texture2D_EncodeToPNG, TextureBindings::EncodeToPNG)
+
+// Binding rows whose engine functions live in the shader layer of the graphics library (above the
+// scripting layer): RegisterShaderInternalCalls (Runtime/Graphics/Shaders/ShaderInternalCalls.h)
+// registers them; the player runs it at start-up.
+#define VEXEL_SHADER_INTERNAL_CALL_BINDINGS(X) \
+    X(Shader_Find, ShaderBindings::Find) \
+    X(Shader_get_isSupported, ShaderBindings::get_isSupported) \
+    X(Shader_EnableKeyword, ShaderBindings::EnableKeyword) \
+    X(Shader_DisableKeyword, ShaderBindings::DisableKeyword) \
+    X(Shader_set_maximumLOD, ShaderBindings::set_maximumLOD) \
+    X(Shader_INTERNAL_CALL_SetGlobalMatrix, ShaderBindings::INTERNAL_CALL_SetGlobalMatrix) \
+    X(Shader_PropertyToID, ShaderBindings::PropertyToID)
 
 // Binding rows whose engine functions live in the audio library (above the scripting layer):
 // RegisterAudioInternalCalls (Runtime/Audio/AudioScriptBindings.h) registers them; the player runs

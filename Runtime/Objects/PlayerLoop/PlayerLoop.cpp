@@ -469,6 +469,7 @@ namespace
         StartNewFrameInput();
         Run(steps.ClearGUIEvents);
         Run(steps.ProcessQueuedMaterials);
+        Run(steps.ProcessPendingShaderChanges);
         if (GetFrameTextFieldInput() && !frame.textFieldInputBefore)
             ResetFrameInputAxes();
         GetMemoryManager().FrameMaintenance(false);

@@ -39,6 +39,7 @@
     STEP(UpdateDirtyRenderers, void, ()) \
     STEP(UpdateAllSkinnedMeshes, void, ()) \
     STEP(ProcessQueuedMaterials, void, ()) \
+    STEP(ProcessPendingShaderChanges, void, ())     /* Shader::ProcessPendingChanges, once a frame */ \
     STEP(AdvanceGlobalFrameIndex, int, ())          /* empty: no frame index, the device is not advanced */ \
     /* Shell */ \
     STEP(DeliverPlatformCallbacks, void, ()) \

@@ -1,29 +1,11 @@
 #include "tests/Graphics/Mesh/MeshTestSupport.h"
-#include "Runtime/Foundation/StaticCallbacks/StaticCallbackRegistry.h"
-#include "Runtime/Foundation/Threads/CurrentThread.h"
 #include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
 #include "Runtime/Serialization/Transfer/TypeTreeMatchReader.h"
-#include "tests/Common/ObjectClassRegistration.h"
 
 namespace MeshTest
 {
     namespace
     {
-        class MeshTestEnvironment : public testing::Environment
-        {
-        public:
-            void SetUp() override
-            {
-                CurrentThread::RecordAsMainThread();
-                StaticCallbackRegistry::RunInitCallbacks();
-                RegisterObjectClassesWithTransfers();
-                VEXEL_REGISTER_CLASS_WITH_TRANSFERS(Mesh, nullptr, nullptr, nullptr)
-                Object::InitializeAllClasses();
-            }
-        };
-
-        testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new MeshTestEnvironment);
-
         void SwapWalk(const TypeTreeIterator& node, uint8_t* data, size_t size, size_t& position)
         {
             const TypeTreeNode& n = node.GetNode();

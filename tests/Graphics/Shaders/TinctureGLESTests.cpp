@@ -38,8 +38,10 @@ protected:
         return nullptr;
     }
 
-    // Draws a quad over the whole 16 x 8 target with the pass applied and reads the target back.
-    std::vector<uint8_t> DrawWith(Tincture::ParsedShader& shader, const ShaderPropertySheet& material)
+    // Draws a quad over the whole 16 x 8 target with the pass applied (in the vertices' colour,
+    // when given) and reads the target back.
+    std::vector<uint8_t> DrawWith(Tincture::ParsedShader& shader, const ShaderPropertySheet& material, int32_t passIndex = 0,
+                                  const ColorRGBA* vertexColor = nullptr)
     {
         m_Device->BeginFrame();
         RenderSurface* color = MakeColor(16, 8);
@@ -52,11 +54,13 @@ protected:
         m_Device->SetViewMatrix(identity);
         m_Device->SetProjectionMatrix(identity);
         GlobalShaderState context;
-        Tincture::Pass* pass = shader.GetSubShader(0)->GetPass(0);
-        const ChannelAssigns* channels = pass->ApplyPass(0, &material, context, &shader, 0);
+        Tincture::Pass* pass = shader.GetSubShader(0)->GetPass(passIndex);
+        const ChannelAssigns* channels = pass->ApplyPass(0, &material, context, &shader, passIndex);
         // Both windings, so that the pass's back-face culling keeps one whichever way the target
         // is oriented.
         m_Device->ImmediateBegin(kPrimitiveQuads, channels);
+        if (vertexColor != nullptr)
+            m_Device->ImmediateColor(vertexColor->r, vertexColor->g, vertexColor->b, vertexColor->a);
         const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
         for (int i = 0; i < 4; ++i)
             m_Device->ImmediateVertex(corners[i][0], corners[i][1], 0.0f);
@@ -114,6 +118,24 @@ TEST_P(TinctureGLES, UnlitColorDrawsItsColor)
     ShaderPropertySheet material;
     material.SetVector(PropertyNameToID("_Color"), Vector4f(0.0f, 1.0f, 0.0f, 1.0f));
     EXPECT_TRUE(AllPixels(DrawWith(*shader, material), 0, 255, 0, 255));
+    VEXEL_DELETE(shader, kMemShader);
+}
+
+// The clear shader's eight passes: pass 1 writes the quad's vertex colour, pass 0 writes no colour.
+TEST_P(TinctureGLES, ClearShaderWritesTheVertexColourOnlyInItsColourPasses)
+{
+    Tincture::ShaderErrorList errors;
+    std::vector<uint8_t> blob;
+    Tincture::ParsedShader* shader = BuildBuiltin("Hidden/Internal-Clear", blob, errors);
+    ASSERT_NE(shader, nullptr);
+    EXPECT_FALSE(errors.HasErrors());
+    ASSERT_EQ(shader->GetSubShaderCount(), 1);
+    ASSERT_EQ(shader->GetSubShader(0)->GetPassCount(), 8);
+    ShaderPropertySheet material;
+    const ColorRGBA blue(0.0f, 0.0f, 1.0f, 1.0f);
+    EXPECT_TRUE(AllPixels(DrawWith(*shader, material, 1, &blue), 0, 0, 255, 255));
+    EXPECT_TRUE(AllPixels(DrawWith(*shader, material, 0, &blue), 0, 0, 0, 0));
+    EXPECT_TRUE(AllPixels(DrawWith(*shader, material, 7, &blue), 0, 0, 255, 255));
     VEXEL_DELETE(shader, kMemShader);
 }
 

@@ -82,7 +82,7 @@ TEST_F(PlayerLoopTest, OneFrameRunsEveryStepInOrder)
         // end of frame and presentation
         "Delayed:32", "EndOfFrameHook", "EndFrame", "PresentNotification:1", "SetFlipProjectionY:0",
         "PresentFrameWithStats", "PresentNotification:0", "ClearIntermediateRenderers", "ClearGUIEvents",
-        "ProcessQueuedMaterials", "SendOneGameCenterReport", "AdvanceGlobalFrameIndex", "AdvanceGfxFrame:7",
+        "ProcessQueuedMaterials", "ProcessPendingShaderChanges", "SendOneGameCenterReport", "AdvanceGlobalFrameIndex", "AdvanceGfxFrame:7",
         "ResetFrameStats"};
     EXPECT_EQ(LoopEvents(), expected);
     EXPECT_EQ(Count("AnimationUpdateSpare"), 0);

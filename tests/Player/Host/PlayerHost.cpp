@@ -9,7 +9,8 @@
 // "cleanup-first" (shutdown before any manager exists), "lifetime" (LifetimeScenario.h, on the
 // "lifetime" data), "messages" and "level-loaded" (MessageScenario.h), "script-fields"
 // (ScriptFieldScenario.h, on the "script-fields" data), "upload" (UploadScenario.h), "physics"
-// (PhysicsScenario.h, on the "physics" data), "audio" (AudioScenario.h, on the "audio" data). Like
+// (PhysicsScenario.h, on the "physics" data), "audio" (AudioScenario.h, on the "audio" data),
+// "shaders" (ShaderScenario.h). Like
 // the shell, a failed start-up ends the process with status 1. Checks print "FAIL: ..." and end
 // with status 3; success is 0.
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -66,6 +68,7 @@
 #include "tests/Player/Host/MessageScenario.h"
 #include "tests/Player/Host/PhysicsScenario.h"
 #include "tests/Player/Host/ScriptFieldScenario.h"
+#include "tests/Player/Host/ShaderScenario.h"
 #include "tests/Player/Host/UploadScenario.h"
 #include "tests/Player/Host/PlayerTestImage.h"
 #include "tests/Common/TestClassIDs.h"
@@ -198,8 +201,30 @@ namespace
     int s_PauseEvents = 0;
     void CountPauseEvent(bool) { ++s_PauseEvents; }
 
-    // What the shell does before and at start-up; false with status 1 as the shell would.
-    bool StartPlayer(const std::string& data)
+    // The application bundle the shell runs from holds the data as its "Data" folder (where the
+    // engine finds the built-in resources): a temporary one whose "Data" links to the data folder.
+    std::filesystem::path s_Bundle;
+    std::string ApplicationFolder(const std::string& data)
+    {
+        char pattern[] = "/tmp/vexel-host-bundle-XXXXXX";
+        if (s_Bundle.empty() && mkdtemp(pattern) != nullptr)
+        {
+            s_Bundle = pattern;
+            std::error_code failed;
+            std::filesystem::create_directory_symlink(data, s_Bundle / "Data", failed);
+        }
+        return s_Bundle.string();
+    }
+    void RemoveBundle()
+    {
+        std::error_code ignored;
+        if (!s_Bundle.empty())
+            std::filesystem::remove_all(s_Bundle, ignored);  // removes the link, not what it links to
+    }
+
+    // What the shell does before and at start-up, up to the engine without graphics; false with
+    // status 1 as the shell would.
+    bool StartPlayerWithoutGraphics(const std::string& data)
     {
         // The engine's script assembly, with the script of the craft.
         RegisterManagedImage(GetPlayerTestImage());
@@ -215,14 +240,21 @@ namespace
             return false;
         }
         RegisterHostClasses();
-        if (!PlayerInitEngineNoGraphics(data.c_str(), JoinPath(data, "..").c_str()))
+        if (!PlayerInitEngineNoGraphics(data.c_str(), ApplicationFolder(data).c_str()))
         {
             std::printf("host: engine initialization failed\n");
             return false;
         }
+        return true;
+    }
+
+    // The rest of the start-up: the device (from the factory given, else the null device), then the
+    // engine's graphics.
+    bool StartPlayerGraphics(GfxDevice* (*factory)(int32_t renderer))
+    {
         // The shell's rendering API: OpenGL ES 3, served by the null device here.
         SetGfxRenderingAPIQuery([]() -> int32_t { return 3; });
-        SetGfxDeviceFactory(&CreateNullDevice);
+        SetGfxDeviceFactory(factory != nullptr ? factory : &CreateNullDevice);
         if (CreateGfxDevice(0) == nullptr)
         {
             std::printf("host: gfx device initialization failed\n");
@@ -235,6 +267,8 @@ namespace
         }
         return true;
     }
+
+    bool StartPlayer(const std::string& data) { return StartPlayerWithoutGraphics(data) && StartPlayerGraphics(nullptr); }
 
     void StopPlayer()
     {
@@ -524,7 +558,7 @@ int main(int argc, char** argv)
 {
     if (argc != 3)
     {
-        std::fprintf(stderr, "usage: %s <run|clean|startup|pause|cleanup-first|lifetime|messages|level-loaded|upload|physics|audio> <data folder>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <run|clean|startup|pause|cleanup-first|lifetime|messages|level-loaded|upload|physics|audio|shaders> <data folder>\n", argv[0]);
         return 2;
     }
     const std::string scenario = argv[1];
@@ -554,9 +588,10 @@ int main(int argc, char** argv)
     else if (scenario == "cleanup-first")
         status = CleanupFirstScenario();
     else if (scenario == "lifetime" || scenario == "messages" || scenario == "level-loaded" || scenario == "script-fields" ||
-             scenario == "upload" || scenario == "physics" || scenario == "audio")
+             scenario == "upload" || scenario == "physics" || scenario == "audio" || scenario == "shaders")
     {
-        const PlayerHostServices services = {&StartPlayer, &StopPlayer, &RunFrame, &FindGameObject, &Check};
+        const PlayerHostServices services = {&StartPlayer, &StopPlayer, &RunFrame, &FindGameObject, &Check,
+                                             &StartPlayerWithoutGraphics, &StartPlayerGraphics};
         if (scenario == "lifetime")
             status = RunLifetimeScenario(data, services);
         else if (scenario == "script-fields")
@@ -567,6 +602,8 @@ int main(int argc, char** argv)
             status = PhysicsScenario(data, services);
         else if (scenario == "audio")
             status = AudioScenario(data, services);
+        else if (scenario == "shaders")
+            status = ShaderScenario(data, services);
         else
             status = scenario == "messages" ? MessageScenario(data, services) : LevelLoadedScenario(data, services);
         status = status == 0 && s_Failures != 0 ? 3 : status;
@@ -580,6 +617,7 @@ int main(int argc, char** argv)
         StopPlayer();
     SetRealTimeSource(nullptr);
     RuntimeCleanup();
+    RemoveBundle();
     // The runtime's clean-up clears the data folder.
     if (!GetCurrentDirectory().empty())
     {

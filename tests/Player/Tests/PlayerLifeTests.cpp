@@ -98,6 +98,20 @@ TEST(PlayerLife, AsyncTextureUploadFromALoadingThreadArrivesWithinTheLimits)
     EXPECT_TRUE(Contains(result.output, "upload: done")) << result.output;
 }
 
+// The shader asset in the player: a shader loaded before the device is parsed at the graphics
+// start, which also loads the error and clear shaders; the script mapper finds the built-in
+// shaders; a shader queued for reset is reset after the camera that drew it, or by the frame.
+TEST(PlayerLife, ShadersLoadParseAndAreResetAfterTheCameraOrTheFrame)
+{
+    const HostResult result = RunHost("shaders", VEXEL_PLAYER_DATA_DIR);
+    EXPECT_EQ(0, result.status) << result.output;
+    EXPECT_FALSE(Contains(result.output, "FAIL:")) << result.output;
+    EXPECT_TRUE(Contains(result.output, "shaders: Unlit/Color reset, 3 shaders found by name")) << result.output;
+    EXPECT_FALSE(Contains(result.output, "WARNING: Shader Unsupported: 'Internal-ErrorShader'")) << result.output;
+    EXPECT_TRUE(Contains(result.output, "host: exit 0")) << result.output;
+    EXPECT_FALSE(Contains(result.output, kLeakReport)) << result.output;
+}
+
 TEST(PlayerLife, PauseRulesOnAStartedPlayer)
 {
     const HostResult result = RunHost("pause", VEXEL_PLAYER_DATA_DIR);

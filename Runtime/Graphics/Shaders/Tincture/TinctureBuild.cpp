@@ -453,7 +453,14 @@ ParsedShader* BuildParsedShader(const ParserShader& tree, BuildContext& build, u
             case ParserProperty::kVector: defaults.SetVector(id, value, gamma); break;
             case ParserProperty::kFloat:
             case ParserProperty::kRange: defaults.SetFloat(id, p.defaultValue[0], gamma); break;
-            default: defaults.SetTextureDefault(id, PropertyNameToID(p.textureDefault.c_str()), p.textureDimension); break;
+            default:
+            {
+                TexturePropertyDeclaration declaration;
+                declaration.defaultTextureName = p.textureDefault.empty() ? nullptr : p.textureDefault.c_str();
+                declaration.dimension = p.textureDimension;
+                defaults.AddTexture(id, &declaration);
+                break;
+            }
         }
     }
     for (const ParserSubShader* node : tree.subShaders)

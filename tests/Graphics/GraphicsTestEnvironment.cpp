@@ -1,0 +1,39 @@
+// The environment of the graphics test binary: the object library's classes, the mesh, texture,
+// text asset and shader classes with their transfers, on the recorded main thread, and the engine's
+// script assembly with the shader layer's internal calls.
+#include <gtest/gtest.h>
+#include "Runtime/Foundation/StaticCallbacks/StaticCallbackRegistry.h"
+#include "Runtime/Foundation/Threads/CurrentThread.h"
+#include "Runtime/Graphics/Mesh/MeshTransfer.h"
+#include "Runtime/Graphics/Shaders/ShaderClassList.h"
+#include "Runtime/Graphics/Shaders/ShaderInternalCalls.h"
+#include "Runtime/Graphics/Texture/TextureClassList.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Objects/Managers/ManagerTable.h"
+#include "tests/Common/ObjectClassRegistration.h"
+#include "tests/Common/ScriptRuntimeTestSupport.h"
+
+namespace
+{
+class GraphicsTestEnvironment : public testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        CurrentThread::RecordAsMainThread();
+        StaticCallbackRegistry::RunInitCallbacks();
+        RegisterObjectClassesWithTransfers();
+        VEXEL_REGISTER_CLASS_WITH_TRANSFERS(Mesh, nullptr, nullptr, nullptr)
+        VEXEL_TEXTURE_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
+        VEXEL_REGISTER_CLASS_WITH_TRANSFERS(TextAsset, nullptr, nullptr, nullptr)
+        VEXEL_SHADER_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
+        Object::InitializeAllClasses();
+        ManagerTable::InitializeClassIDs(GetManagerTable());
+        ASSERT_TRUE(StartScriptRuntimeForTests(VEXEL_MANAGED_METADATA_FILE));
+        RegisterShaderInternalCalls();
+    }
+    void TearDown() override { ManagedRuntimeShutdown(); }
+};
+
+testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new GraphicsTestEnvironment);
+}
