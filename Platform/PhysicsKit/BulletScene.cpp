@@ -227,7 +227,7 @@ protected:
         rebuild(*shape.getActor());
     }
     void onShapeChanged(Shape& shape) override { rebuild(*shape.getActor()); }
-    void onActorPoseChanged(Actor& actor) override;
+    void onActorPoseChanged(Actor& actor, bool wake) override;
     void onActorChanged(Actor& actor) override { rebuild(actor); }
     void onActorMassChanged(Actor& actor) override;
     void onResetFiltering(Actor& actor) override;
@@ -598,7 +598,7 @@ void BulletScene::placeStandalone(Actor& actor)
     }
 }
 
-void BulletScene::onActorPoseChanged(Actor& actor)
+void BulletScene::onActorPoseChanged(Actor& actor, bool wake)
 {
     ActorObjects* objects = ObjectsOf(actor);
     if (objects == nullptr)
@@ -609,7 +609,8 @@ void BulletScene::onActorPoseChanged(Actor& actor)
         btRigidBody& body = *objects->body->body;
         body.setWorldTransform(ToBt(actor.getGlobalPose()) * objects->body->centreOfMass);
         body.setInterpolationWorldTransform(body.getWorldTransform());
-        body.activate(true);
+        if (wake)
+            body.activate(true);
         m_World->updateSingleAabb(&body);
     }
     placeStandalone(actor);

@@ -289,10 +289,9 @@ void Actor::detachShape(Shape& shape, bool wakeOnLostTouch)
 
 void Actor::setGlobalPose(const Pose& pose, bool wake)
 {
-    (void)wake;
     m_Pose = pose;
     if (m_Scene != nullptr)
-        m_Scene->onActorPoseChanged(*this);
+        m_Scene->onActorPoseChanged(*this, wake);
 }
 
 void Actor::release()
@@ -448,14 +447,14 @@ void Actor::setLinearVelocity(const Vec3& velocity, bool wake)
 {
     m_LinearVelocity = velocity;
     if (m_Scene != nullptr)
-        m_Scene->backendSetLinearVelocity(*this, velocity, wake);
+        m_Scene->backendSetLinearVelocity(*this, velocity, wake && (velocity.x != 0 || velocity.y != 0 || velocity.z != 0));
 }
 Vec3 Actor::getAngularVelocity() const { return m_Scene != nullptr ? m_Scene->backendAngularVelocity(*this) : m_AngularVelocity; }
 void Actor::setAngularVelocity(const Vec3& velocity, bool wake)
 {
     m_AngularVelocity = velocity;
     if (m_Scene != nullptr)
-        m_Scene->backendSetAngularVelocity(*this, velocity, wake);
+        m_Scene->backendSetAngularVelocity(*this, velocity, wake && (velocity.x != 0 || velocity.y != 0 || velocity.z != 0));
 }
 
 void Actor::addForce(const Vec3& vector, ForceMode mode, bool wake)

@@ -303,6 +303,7 @@ public:
     // massLocalPosition when given, else to the shapes' centre. Without any shape of volume the
     // inertia becomes (1, 1, 1) and the centre of mass the origin (or massLocalPosition); false then.
     bool setMassAndUpdateInertia(float mass, const Vec3* massLocalPosition = nullptr, bool includeNonSimulationShapes = false);
+    // A non-zero velocity set with wake wakes the actor; a zero one leaves its sleep alone.
     Vec3 getLinearVelocity() const;
     void setLinearVelocity(const Vec3& velocity, bool wake = true);
     Vec3 getAngularVelocity() const;
@@ -536,7 +537,7 @@ protected:
     virtual void onShapeAdded(Shape& shape) = 0;
     virtual void onShapeRemoved(Shape& shape) = 0;
     virtual void onShapeChanged(Shape& shape) = 0;
-    virtual void onActorPoseChanged(Actor& actor) = 0;
+    virtual void onActorPoseChanged(Actor& actor, bool wake) = 0;
     virtual void onActorChanged(Actor& actor) = 0;
     // Mass, inertia, centre of mass or sleep threshold changed; the shapes did not.
     virtual void onActorMassChanged(Actor& actor) { onActorChanged(actor); }

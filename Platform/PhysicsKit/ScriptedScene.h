@@ -32,7 +32,7 @@ protected:
     void onShapeAdded(Shape&) override {}
     void onShapeRemoved(Shape&) override {}
     void onShapeChanged(Shape&) override {}
-    void onActorPoseChanged(Actor&) override {}
+    void onActorPoseChanged(Actor&, bool) override {}
     void onActorChanged(Actor&) override {}
     void onResetFiltering(Actor&) override {}
     Vec3 backendLinearVelocity(const Actor&) const override { return Vec3(); }

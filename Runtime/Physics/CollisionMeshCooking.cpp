@@ -61,7 +61,8 @@ bool ExtractCollisionData(const Mesh& mesh, std::vector<Vector3f>& positions, st
     const uint32_t indexTotal = mesh.GetSharedData().GetIndexCount();
     for (uint32_t s = 0; s < mesh.GetSubMeshCount(); ++s)
     {
-        const SubMesh submesh = mesh.GetSubMesh(s, false);
+        // The submesh as stored: quads and strips with their own topology.
+        const SubMesh& submesh = mesh.GetSharedData().m_SubMeshes[s];
         const uint16_t* data = mesh.GetSubMeshIndexData(s);
         // Index data that does not lie inside the mesh's index buffer counts as none.
         if (data == nullptr || uint64_t(submesh.firstByte / 2) + submesh.indexCount > indexTotal)
