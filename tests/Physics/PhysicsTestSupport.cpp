@@ -19,6 +19,7 @@
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Graphics/Mesh/MeshTransfer.h"
 #include "Runtime/Physics/PhysicsClassList.h"
+#include "Tools/ContentBuilder/PhysicsContent.h"
 #include "tests/Common/ObjectClassRegistration.h"
 #include "tests/Common/ScriptRuntimeTestSupport.h"
 
@@ -177,17 +178,7 @@ Mesh& PhysicsWorld::NewFloorMesh(float size, int cells)
 {
     std::vector<Vector3f> vertices;
     std::vector<uint16_t> triangles;
-    const float step = size / float(cells);
-    for (int z = 0; z <= cells; ++z)
-        for (int x = 0; x <= cells; ++x)
-            vertices.push_back(Vector3f(-size * 0.5f + float(x) * step, 0, -size * 0.5f + float(z) * step));
-    for (int z = 0; z < cells; ++z)
-        for (int x = 0; x < cells; ++x)
-        {
-            const uint16_t a = uint16_t(z * (cells + 1) + x), b = uint16_t(a + 1), c = uint16_t(a + cells + 1), d = uint16_t(c + 1);
-            // Wound so that the faces look up (+y).
-            triangles.insert(triangles.end(), {a, c, b, b, c, d});
-        }
+    PhysicsTestScene::FloorGrid(size, cells, vertices, triangles);
     return NewMesh(vertices, {triangles});
 }
 
