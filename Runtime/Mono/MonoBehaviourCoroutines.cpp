@@ -336,8 +336,9 @@ void MonoBehaviour::HandleEngineMessage(int messageIndex, MessageData& data)
             break;
         }
         case kPseudoClassIDCollision:
-            // The 3D physics module turns the event and its side byte into the managed Collision.
-            if (IPhysics* physics = GetIPhysics())
+            // The 3D physics module turns the event and its side byte into the managed Collision,
+            // for a method that takes it.
+            if (IPhysics* physics = GetIPhysics(); physics != nullptr && data.data != 0 && ScriptingMethodGetParamCount(method) > 0)
                 argument = static_cast<ScriptingObject>(physics->CreateCollision(*data.GetObject<CollisionEvent>()));
             break;
         case kPseudoClassIDCollision2D:
