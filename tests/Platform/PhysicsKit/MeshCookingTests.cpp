@@ -23,7 +23,8 @@ struct VectorStream : OutputStream, InputStream
     uint32_t read(void* destination, uint32_t count) override
     {
         const uint32_t n = uint32_t(std::min<size_t>(count, bytes.size() - position));
-        std::memcpy(destination, bytes.data() + position, n);
+        if (n != 0)
+            std::memcpy(destination, bytes.data() + position, n);
         position += n;
         return n;
     }
