@@ -1,15 +1,19 @@
 // The kit scene over the rigid-body library: a discrete dynamics world with a dynamic AABB tree
 // broadphase. A static actor is one collision object per shape; a dynamic actor is one rigid body
 // with a compound of its simulation shapes, while its trigger and query-only shapes are standalone
-// objects that follow it. Reports come from diffing the contact manifolds per shape pair after
-// each step.
+// objects that follow it. A body's frame is its actor's centre-of-mass pose, in which the kit's
+// mass-space inertia is diagonal: the compound's children sit at their local poses seen from that
+// frame. Reports come from diffing the contact manifolds per shape pair after each step.
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
+#include <LinearMath/btConvexHullComputer.h>
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
 #include "Platform/PhysicsKit/KitMath.h"
+#include "Platform/PhysicsKit/Meshes.h"
 #include "Platform/PhysicsKit/PhysicsKit.h"
 
 namespace PhysicsKit
@@ -42,7 +46,44 @@ btVector3 ToBt(const Vec3& v) { return btVector3(v.x, v.y, v.z); }
 Vec3 FromBt(const btVector3& v) { return Vec3{float(v.x()), float(v.y()), float(v.z())}; }
 btTransform ToBt(const Pose& pose) { return btTransform(btQuaternion(pose.q.x, pose.q.y, pose.q.z, pose.q.w), ToBt(pose.p)); }
 
-std::unique_ptr<btCollisionShape> MakeShape(const Geometry& g)
+Pose FromBt(const btTransform& t)
+{
+    const btQuaternion r = t.getRotation();
+    return Pose{Quat{float(r.x()), float(r.y()), float(r.z()), float(r.w())}, FromBt(t.getOrigin())};
+}
+
+// A hull of the scaled mesh vertices, shrunk by the margin the library then adds back round it,
+// so that the shape keeps the mesh's size. A flat hull cannot shrink and keeps no margin.
+std::unique_ptr<btCollisionShape> MakeConvexShape(const Geometry& g)
+{
+    const ConvexMesh& mesh = *g.convexMesh;
+    btAlignedObjectArray<btVector3> points;
+    btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT);
+    for (uint32_t i = 0; i < mesh.getNbVertices(); ++i)
+    {
+        points.push_back(ToBt(ApplyMeshScale(g.meshScale, mesh.getVertices()[i])));
+        lo.setMin(points[points.size() - 1]);
+        hi.setMax(points[points.size() - 1]);
+    }
+    const btVector3 extents = (hi - lo) * 0.5f;
+    const float margin = std::min(0.04f, float(extents[extents.minAxis()]));
+    btConvexHullComputer hull;
+    const btScalar shrunk = margin > 0 ? hull.compute(&points[0].x(), int(sizeof(btVector3)), points.size(), margin, 0.25f) : btScalar(-1);
+    std::unique_ptr<btConvexHullShape> shape;
+    if (shrunk > 0 && hull.vertices.size() >= 4)
+    {
+        shape.reset(new btConvexHullShape(&hull.vertices[0].x(), hull.vertices.size(), int(sizeof(btVector3))));
+        shape->setMargin(shrunk);
+    }
+    else
+    {
+        shape.reset(new btConvexHullShape(&points[0].x(), points.size(), int(sizeof(btVector3))));
+        shape->setMargin(0);
+    }
+    return shape;
+}
+
+std::unique_ptr<btCollisionShape> MakeShape(const Geometry& g, btBvhTriangleMeshShape* triangles)
 {
     switch (g.type)
     {
@@ -55,6 +96,12 @@ std::unique_ptr<btCollisionShape> MakeShape(const Geometry& g)
     }
     case kGeometryCapsule:
         return std::unique_ptr<btCollisionShape>(new btCapsuleShapeX(g.radius, 2.0f * g.halfHeight));
+    case kGeometryConvexMesh:
+        return MakeConvexShape(g);
+    case kGeometryTriangleMesh:
+        // The scene's shared structure of the mesh, scaled for this shape (the scale's rotation is
+        // not taken: the engine gives triangle meshes axis-aligned scales only).
+        return std::unique_ptr<btCollisionShape>(new btScaledBvhTriangleMeshShape(triangles, ToBt(g.meshScale.scale)));
     default:
         return std::unique_ptr<btCollisionShape>(new btSphereShape(g.radius));
     }
@@ -77,6 +124,7 @@ struct StandaloneObject
     std::unique_ptr<btCollisionShape> geometry;
     std::unique_ptr<btCollisionObject> object;
     ObjectInfo info;
+    const TriangleMesh* triangles = nullptr; // the mesh whose structure the geometry uses
 };
 
 struct BodyObject
@@ -87,7 +135,23 @@ struct BodyObject
     std::unique_ptr<btEmptyShape> empty;
     std::unique_ptr<btRigidBody> body;
     ObjectInfo info;
+    btTransform centreOfMass; // the actor's centre-of-mass pose the children were placed for
 };
+
+// The library's triangle structure of one mesh, shared by the scene's shapes of that mesh.
+struct TriangleMeshObject
+{
+    btTriangleIndexVertexArray array;
+    std::unique_ptr<btBvhTriangleMeshShape> shape;
+    uint32_t users = 0;
+};
+
+bool SamePose(const btTransform& a, const btTransform& b)
+{
+    return a.getOrigin() == b.getOrigin() && a.getRotation() == b.getRotation();
+}
+
+float SleepVelocity(float threshold) { return std::sqrt(2.0f * std::max(threshold, 0.0f)); }
 
 struct ActorObjects
 {
@@ -163,20 +227,22 @@ protected:
         rebuild(*shape.getActor());
     }
     void onShapeChanged(Shape& shape) override { rebuild(*shape.getActor()); }
-    void onActorPoseChanged(Actor& actor) override;
+    void onActorPoseChanged(Actor& actor, bool wake) override;
     void onActorChanged(Actor& actor) override { rebuild(actor); }
+    void onActorMassChanged(Actor& actor) override;
     void onResetFiltering(Actor& actor) override;
     Vec3 backendLinearVelocity(const Actor& actor) const override
     {
         const BodyObject* body = bodyOf(actor);
         return body != nullptr ? FromBt(body->body->getLinearVelocity()) : Vec3();
     }
-    void backendSetLinearVelocity(Actor& actor, const Vec3& velocity) override
+    void backendSetLinearVelocity(Actor& actor, const Vec3& velocity, bool wake) override
     {
         if (BodyObject* body = bodyOf(actor))
         {
             body->body->setLinearVelocity(ToBt(velocity));
-            body->body->activate(true);
+            if (wake)
+                body->body->activate(true);
         }
     }
     Vec3 backendAngularVelocity(const Actor& actor) const override
@@ -184,12 +250,13 @@ protected:
         const BodyObject* body = bodyOf(actor);
         return body != nullptr ? FromBt(body->body->getAngularVelocity()) : Vec3();
     }
-    void backendSetAngularVelocity(Actor& actor, const Vec3& velocity) override
+    void backendSetAngularVelocity(Actor& actor, const Vec3& velocity, bool wake) override
     {
         if (BodyObject* body = bodyOf(actor))
         {
             body->body->setAngularVelocity(ToBt(velocity));
-            body->body->activate(true);
+            if (wake)
+                body->body->activate(true);
         }
     }
     bool backendIsSleeping(const Actor& actor) const override
@@ -264,19 +331,36 @@ private:
 
     void build(Actor& actor);
     void destroy(Actor& actor);
+    // The actor's objects made again from its records, keeping its velocities and its sleep.
     void rebuild(Actor& actor)
     {
         if (actor.getScene() != this)
             return;
-        Vec3 linear = backendLinearVelocity(actor), angular = backendAngularVelocity(actor);
+        const Vec3 linear = backendLinearVelocity(actor), angular = backendAngularVelocity(actor);
+        const bool sleeping = backendIsSleeping(actor);
+        // The actor's triangle structures are held over the rebuild rather than built again.
+        std::vector<const TriangleMesh*> held;
+        for (Shape* shape : actorShapes(actor))
+            if (const TriangleMesh* mesh = shape->getGeometry().triangleMesh)
+            {
+                acquireTriangles(*mesh);
+                held.push_back(mesh);
+            }
         destroy(actor);
         build(actor);
-        if (actor.isDynamic())
+        for (const TriangleMesh* mesh : held)
+            releaseTriangles(*mesh);
+        if (BodyObject* body = bodyOf(actor))
         {
-            backendSetLinearVelocity(actor, linear);
-            backendSetAngularVelocity(actor, angular);
+            body->body->setLinearVelocity(ToBt(linear));
+            body->body->setAngularVelocity(ToBt(angular));
+            if (sleeping && !actor.isKinematic())
+                body->body->setActivationState(ISLAND_SLEEPING);
         }
     }
+    btBvhTriangleMeshShape* acquireTriangles(const TriangleMesh& mesh);
+    void releaseTriangles(const TriangleMesh& mesh);
+    void applyMass(Actor& actor, BodyObject& body);
     void placeStandalone(Actor& actor);
     void dropPairs(Shape& shape);
     void diffManifolds();
@@ -291,6 +375,7 @@ private:
     std::unique_ptr<btDiscreteDynamicsWorld> m_World;
     OverlapFilter m_Filter;
     std::map<PairKey, PairState> m_Touching;
+    std::map<const TriangleMesh*, std::unique_ptr<TriangleMeshObject>> m_TriangleMeshes;
     std::vector<TriggerPair> m_TriggerReports;
     std::vector<ContactReport> m_ContactReports;
 };
@@ -323,12 +408,45 @@ BulletScene::BulletScene(const SceneDesc& desc) : Scene(desc)
     m_Broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&m_Filter);
     gCalculateCombinedFrictionCallback = &AverageFriction;
     gCalculateCombinedRestitutionCallback = &AverageRestitution;
+    // The wake counter's reset value: a body at rest this long falls asleep.
+    gDeactivationTime = 0.4f;
 }
 
 BulletScene::~BulletScene()
 {
     for (Actor* actor : std::vector<Actor*>(m_Actors))
         destroy(*actor);
+    m_TriangleMeshes.clear();
+}
+
+btBvhTriangleMeshShape* BulletScene::acquireTriangles(const TriangleMesh& mesh)
+{
+    std::unique_ptr<TriangleMeshObject>& object = m_TriangleMeshes[&mesh];
+    if (!object)
+    {
+        object.reset(new TriangleMeshObject());
+        btIndexedMesh part;
+        part.m_numTriangles = int(mesh.getNbTriangles());
+        part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(mesh.getTriangles());
+        part.m_triangleIndexStride = 3 * int(sizeof(uint16_t));
+        part.m_numVertices = int(mesh.getNbVertices());
+        part.m_vertexBase = reinterpret_cast<const unsigned char*>(mesh.getVertices());
+        part.m_vertexStride = int(sizeof(Vec3));
+        part.m_indexType = PHY_SHORT;
+        part.m_vertexType = PHY_FLOAT;
+        object->array.addIndexedMesh(part, PHY_SHORT);
+        object->shape.reset(new btBvhTriangleMeshShape(&object->array, true));
+    }
+    ++object->users;
+    return object->shape.get();
+}
+
+// A structure goes with its last user: its mesh may be freed right after.
+void BulletScene::releaseTriangles(const TriangleMesh& mesh)
+{
+    std::map<const TriangleMesh*, std::unique_ptr<TriangleMeshObject>>::iterator it = m_TriangleMeshes.find(&mesh);
+    if (it != m_TriangleMeshes.end() && --it->second->users == 0)
+        m_TriangleMeshes.erase(it);
 }
 
 void BulletScene::build(Actor& actor)
@@ -341,13 +459,15 @@ void BulletScene::build(Actor& actor)
         BodyObject* body = new BodyObject();
         objects->body.reset(body);
         body->info = ObjectInfo{&actor, nullptr};
+        body->centreOfMass = ToBt(actor.getCMassLocalPose());
+        const btTransform fromBody = body->centreOfMass.inverse();
         body->compound.reset(new btCompoundShape(true, int(actor.getNbShapes())));
         for (Shape* shape : actorShapes(actor))
         {
             if (IsStandalone(*shape, actor))
                 continue;
-            body->children.push_back(MakeShape(shape->getGeometry()));
-            body->compound->addChildShape(ToBt(shape->getLocalPose()), body->children.back().get());
+            body->children.push_back(MakeShape(shape->getGeometry(), nullptr));
+            body->compound->addChildShape(fromBody * ToBt(shape->getLocalPose()), body->children.back().get());
             body->childShapes.push_back(shape);
         }
         btCollisionShape* collisionShape = body->compound.get();
@@ -357,14 +477,8 @@ void BulletScene::build(Actor& actor)
             collisionShape = body->empty.get();
         }
         const bool kinematic = actor.isKinematic();
-        btVector3 inertia(0, 0, 0);
-        const float mass = kinematic ? 0.0f : actor.getMass();
-        if (!kinematic && !body->childShapes.empty())
-            body->compound->calculateLocalInertia(mass, inertia);
-        else if (!kinematic)
-            inertia = btVector3(mass, mass, mass);
-        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, collisionShape, inertia);
-        info.m_startWorldTransform = actorPose;
+        btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, collisionShape, btVector3(0, 0, 0));
+        info.m_startWorldTransform = actorPose * body->centreOfMass;
         info.m_linearDamping = 0;  // the kit damps before each step
         info.m_angularDamping = 0;
         const Shape* first = body->childShapes.empty() ? nullptr : body->childShapes[0];
@@ -380,9 +494,22 @@ void BulletScene::build(Actor& actor)
             body->body->setCollisionFlags(body->body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
             body->body->setActivationState(DISABLE_DEACTIVATION);
         }
+        if ((actor.getActorFlags() & kActorDisableGravity) != 0)
+            body->body->setFlags(body->body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        if ((actor.getRigidBodyFlags() & kRigidBodyEnableCCD) != 0 && !body->childShapes.empty())
+        {
+            // Motion beyond the compound's smallest half extent in one step is swept.
+            btVector3 lo, hi;
+            body->compound->getAabb(btTransform::getIdentity(), lo, hi);
+            const btVector3 extents = (hi - lo) * 0.5f;
+            const float reach = float(extents[extents.minAxis()]);
+            body->body->setCcdMotionThreshold(reach);
+            body->body->setCcdSweptSphereRadius(reach * 0.5f);
+        }
+        applyMass(actor, *body);
         m_World->addRigidBody(body->body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
         if (!kinematic)
-            body->body->setGravity(m_World->getGravity());
+            body->body->setGravity((actor.getActorFlags() & kActorDisableGravity) != 0 ? btVector3(0, 0, 0) : m_World->getGravity());
     }
     for (Shape* shape : actorShapes(actor))
     {
@@ -391,7 +518,13 @@ void BulletScene::build(Actor& actor)
         StandaloneObject* standalone = new StandaloneObject();
         objects->standalone.emplace_back(standalone);
         standalone->info = ObjectInfo{&actor, shape};
-        standalone->geometry = MakeShape(shape->getGeometry());
+        btBvhTriangleMeshShape* triangles = nullptr;
+        if (const TriangleMesh* mesh = shape->getGeometry().triangleMesh)
+        {
+            triangles = acquireTriangles(*mesh);
+            standalone->triangles = mesh;
+        }
+        standalone->geometry = MakeShape(shape->getGeometry(), triangles);
         standalone->object.reset(new btCollisionObject());
         standalone->object->setCollisionShape(standalone->geometry.get());
         standalone->object->setUserPointer(&standalone->info);
@@ -410,6 +543,31 @@ void BulletScene::build(Actor& actor)
     }
 }
 
+// Mass and inertia of the actor's records on its body; a kinematic body has none.
+void BulletScene::applyMass(Actor& actor, BodyObject& body)
+{
+    btRigidBody& rb = *body.body;
+    if (actor.isKinematic())
+        rb.setMassProps(0, btVector3(0, 0, 0));
+    else
+        rb.setMassProps(actor.getMass(), ToBt(actor.getMassSpaceInertiaTensor()));
+    rb.updateInertiaTensor();
+    const float sleep = SleepVelocity(actor.getSleepThreshold());
+    rb.setSleepingThresholds(sleep, sleep);
+}
+
+void BulletScene::onActorMassChanged(Actor& actor)
+{
+    BodyObject* body = bodyOf(actor);
+    if (body == nullptr || !SamePose(body->centreOfMass, ToBt(actor.getCMassLocalPose())))
+    {
+        // A new centre of mass moves the children within the body.
+        rebuild(actor);
+        return;
+    }
+    applyMass(actor, *body);
+}
+
 void BulletScene::destroy(Actor& actor)
 {
     ActorObjects* objects = ObjectsOf(actor);
@@ -419,8 +577,14 @@ void BulletScene::destroy(Actor& actor)
         m_World->removeCollisionObject(standalone->object.get());
     if (objects->body)
         m_World->removeRigidBody(objects->body->body.get());
+    std::vector<const TriangleMesh*> meshes;
+    for (std::unique_ptr<StandaloneObject>& standalone : objects->standalone)
+        if (standalone->triangles != nullptr)
+            meshes.push_back(standalone->triangles);
     delete objects;
     BackendOf(actor) = nullptr;
+    for (const TriangleMesh* mesh : meshes)
+        releaseTriangles(*mesh);
 }
 
 void BulletScene::placeStandalone(Actor& actor)
@@ -434,18 +598,19 @@ void BulletScene::placeStandalone(Actor& actor)
     }
 }
 
-void BulletScene::onActorPoseChanged(Actor& actor)
+void BulletScene::onActorPoseChanged(Actor& actor, bool wake)
 {
     ActorObjects* objects = ObjectsOf(actor);
     if (objects == nullptr)
         return;
     if (objects->body)
     {
+        // A pose set directly is a teleport, for kinematic bodies too: no velocity comes of it.
         btRigidBody& body = *objects->body->body;
-        body.setWorldTransform(ToBt(actor.getGlobalPose()));
-        if (!actor.isKinematic())
-            body.setInterpolationWorldTransform(body.getWorldTransform());
-        body.activate(true);
+        body.setWorldTransform(ToBt(actor.getGlobalPose()) * objects->body->centreOfMass);
+        body.setInterpolationWorldTransform(body.getWorldTransform());
+        if (wake)
+            body.activate(true);
         m_World->updateSingleAabb(&body);
     }
     placeStandalone(actor);
@@ -534,26 +699,40 @@ void BulletScene::reportPair(const PairKey& key, const PairState& state, uint32_
 
 void BulletScene::step(float elapsed)
 {
-    // The kit damps; the library's own damping stays off.
-    for (Actor* actor : m_Actors)
-    {
-        BodyObject* body = bodyOf(*actor);
-        if (body == nullptr || actor->isKinematic())
-            continue;
-        btRigidBody& rb = *body->body;
-        rb.setLinearVelocity(rb.getLinearVelocity() * (1.0f / (1.0f + elapsed * actor->getLinearDamping())));
-        rb.setAngularVelocity(rb.getAngularVelocity() * (1.0f / (1.0f + elapsed * actor->getAngularDamping())));
-    }
-    m_World->stepSimulation(elapsed, 0);
-    // Standalone shapes of dynamic actors follow their body.
+    uint32_t iterations = 0;
     for (Actor* actor : m_Actors)
     {
         BodyObject* body = bodyOf(*actor);
         if (body == nullptr)
             continue;
-        const btTransform& t = body->body->getWorldTransform();
-        const btQuaternion r = t.getRotation();
-        actor->m_Pose = Pose{Quat{float(r.x()), float(r.y()), float(r.z()), float(r.w())}, FromBt(t.getOrigin())};
+        btRigidBody& rb = *body->body;
+        if (actor->isKinematic())
+        {
+            // Moved to its target over the step: the library derives the velocity from the
+            // interpolation pose, which still holds where the body was.
+            if (actor->m_HasKinematicTarget)
+                rb.setWorldTransform(ToBt(actor->m_KinematicTarget) * body->centreOfMass);
+            continue;
+        }
+        iterations = std::max(iterations, actor->m_PositionIterations);
+        if (actor->m_Force.x != 0 || actor->m_Force.y != 0 || actor->m_Force.z != 0)
+            rb.applyCentralForce(ToBt(actor->m_Force));
+        // The kit damps; the library's own damping, clamped to [0, 1], stays off.
+        rb.setLinearVelocity(rb.getLinearVelocity() * (1.0f / (1.0f + elapsed * actor->getLinearDamping())));
+        rb.setAngularVelocity(rb.getAngularVelocity() * (1.0f / (1.0f + elapsed * actor->getAngularDamping())));
+    }
+    if (iterations > 0)
+        m_World->getSolverInfo().m_numIterations = int(iterations);
+    m_World->stepSimulation(elapsed, 0);
+    // Actors take their bodies' poses; standalone shapes of dynamic actors follow them.
+    for (Actor* actor : m_Actors)
+    {
+        BodyObject* body = bodyOf(*actor);
+        if (body == nullptr)
+            continue;
+        actor->m_Pose = FromBt(body->body->getWorldTransform() * body->centreOfMass.inverse());
+        actor->m_HasKinematicTarget = false;
+        actor->m_Force = Vec3();
         placeStandalone(*actor);
     }
     diffManifolds();
@@ -675,6 +854,16 @@ namespace
 {
 bool PassesKind(const QueryFilter& filter, const Actor& actor) { return actor.isDynamic() ? filter.dynamics : filter.statics; }
 
+// The source triangle of a triangle-mesh hit, through the mesh's remap table; none for others.
+uint32_t FaceIndex(const Shape& shape, int triangle)
+{
+    const TriangleMesh* mesh = shape.getGeometry().triangleMesh;
+    if (shape.getGeometry().type != kGeometryTriangleMesh || mesh == nullptr || triangle < 0 || uint32_t(triangle) >= mesh->getNbTriangles())
+        return 0xFFFFFFFFu;
+    const uint32_t* remap = mesh->getTrianglesRemap();
+    return remap != nullptr ? remap[triangle] : uint32_t(triangle);
+}
+
 struct RayCollector : btCollisionWorld::RayResultCallback
 {
     Vec3 origin, direction;
@@ -707,6 +896,8 @@ struct RayCollector : btCollisionWorld::RayResultCallback
         const btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal
                                                     : object->getWorldTransform().getBasis() * result.m_hitNormalLocal;
         hit.normal = FromBt(normal.fuzzyZero() ? normal : normal.normalized());
+        if (result.m_localShapeInfo != nullptr)
+            hit.faceIndex = FaceIndex(*shape, result.m_localShapeInfo->m_triangleIndex);
         if (callback != nullptr)
             type = callback->postFilter(filter->data, hit);
         if (type == kQueryHitNone)

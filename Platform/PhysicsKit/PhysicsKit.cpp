@@ -4,6 +4,8 @@
 #include <string>
 #include <thread>
 #include "Platform/PhysicsKit/KitMath.h"
+#include "Platform/PhysicsKit/MassProperties.h"
+#include "Platform/PhysicsKit/Meshes.h"
 #include "Platform/PhysicsKit/ScriptedScene.h"
 
 namespace PhysicsKit
@@ -16,6 +18,29 @@ namespace
 Foundation* s_Foundation = nullptr; // one per process, main thread
 
 bool Finite(float v) { return std::isfinite(v); }
+bool Finite(const Vec3& v) { return Finite(v.x) && Finite(v.y) && Finite(v.z); }
+
+bool ValidMeshScale(const MeshScale& s)
+{
+    return Finite(s.scale) && s.scale.x != 0 && s.scale.y != 0 && s.scale.z != 0 && Finite(s.rotation.x) && Finite(s.rotation.y) &&
+           Finite(s.rotation.z) && Finite(s.rotation.w);
+}
+
+void AcquireMeshes(const Geometry& g)
+{
+    if (g.convexMesh != nullptr)
+        g.convexMesh->acquireReference();
+    if (g.triangleMesh != nullptr)
+        g.triangleMesh->acquireReference();
+}
+
+void ReleaseMeshes(const Geometry& g)
+{
+    if (g.convexMesh != nullptr)
+        g.convexMesh->release();
+    if (g.triangleMesh != nullptr)
+        g.triangleMesh->release();
+}
 
 bool ValidGeometry(const Geometry& g)
 {
@@ -28,6 +53,10 @@ bool ValidGeometry(const Geometry& g)
         return Finite(g.radius) && g.radius > 0;
     case kGeometryCapsule:
         return Finite(g.radius) && Finite(g.halfHeight) && g.radius > 0 && g.halfHeight > 0;
+    case kGeometryConvexMesh:
+        return g.convexMesh != nullptr && g.triangleMesh == nullptr && ValidMeshScale(g.meshScale);
+    case kGeometryTriangleMesh:
+        return g.triangleMesh != nullptr && g.convexMesh == nullptr && ValidMeshScale(g.meshScale);
     default:
         return false;
     }
@@ -54,6 +83,23 @@ Geometry Geometry::Capsule(float radius, float halfHeight)
     g.type = kGeometryCapsule;
     g.radius = radius;
     g.halfHeight = halfHeight;
+    return g;
+}
+
+Geometry Geometry::Convex(ConvexMesh& mesh, const MeshScale& scale)
+{
+    Geometry g;
+    g.type = kGeometryConvexMesh;
+    g.convexMesh = &mesh;
+    g.meshScale = scale;
+    return g;
+}
+Geometry Geometry::Triangles(TriangleMesh& mesh, const MeshScale& scale)
+{
+    Geometry g;
+    g.type = kGeometryTriangleMesh;
+    g.triangleMesh = &mesh;
+    g.meshScale = scale;
     return g;
 }
 
@@ -103,6 +149,8 @@ void LightCpuTask::release()
 
 // ---- shapes ----
 
+Shape::~Shape() { ReleaseMeshes(m_Geometry); }
+
 void Shape::setGeometry(const Geometry& geometry)
 {
     if (!ValidGeometry(geometry))
@@ -110,9 +158,13 @@ void Shape::setGeometry(const Geometry& geometry)
         ReportError(kErrorInvalidParameter, "Shape::setGeometry: invalid geometry", __FILE__, __LINE__);
         return;
     }
+    // The old meshes go only once the scene has let go of them.
+    AcquireMeshes(geometry);
+    const Geometry old = m_Geometry;
     m_Geometry = geometry;
     if (m_Actor != nullptr && m_Actor->m_Scene != nullptr)
         m_Actor->m_Scene->onShapeChanged(*this);
+    ReleaseMeshes(old);
 }
 
 void Shape::setLocalPose(const Pose& pose)
@@ -156,6 +208,18 @@ Pose Shape::getGlobalPose() const { return m_Actor != nullptr ? Multiply(m_Actor
 void Shape::getWorldBounds(Vec3& minimum, Vec3& maximum, float inflation) const
 {
     const Pose pose = getGlobalPose();
+    const float grow = m_ContactOffset * inflation;
+    if (m_Geometry.type == kGeometryConvexMesh || m_Geometry.type == kGeometryTriangleMesh)
+    {
+        if (m_Geometry.convexMesh != nullptr)
+            MeshWorldBounds(m_Geometry.convexMesh->getVertices(), m_Geometry.convexMesh->getNbVertices(), m_Geometry.meshScale, pose, minimum, maximum);
+        else
+            MeshWorldBounds(m_Geometry.triangleMesh->getVertices(), m_Geometry.triangleMesh->getNbVertices(), m_Geometry.meshScale, pose, minimum,
+                            maximum);
+        minimum = Vec3{minimum.x - grow, minimum.y - grow, minimum.z - grow};
+        maximum = Vec3{maximum.x + grow, maximum.y + grow, maximum.z + grow};
+        return;
+    }
     Vec3 extents;
     switch (m_Geometry.type)
     {
@@ -173,7 +237,6 @@ void Shape::getWorldBounds(Vec3& minimum, Vec3& maximum, float inflation) const
         extents = Vec3{m_Geometry.radius, m_Geometry.radius, m_Geometry.radius};
         break;
     }
-    const float grow = m_ContactOffset * inflation;
     extents = Vec3{extents.x + grow, extents.y + grow, extents.z + grow};
     minimum = Vec3{pose.p.x - extents.x, pose.p.y - extents.y, pose.p.z - extents.z};
     maximum = Vec3{pose.p.x + extents.x, pose.p.y + extents.y, pose.p.z + extents.z};
@@ -191,6 +254,7 @@ Shape* Actor::createShape(const Geometry& geometry, const Material& material, ui
     if (m_Scene != nullptr && m_Scene->reportsErrorDuringStep("Actor::createShape"))
         return nullptr;
     Shape* shape = new Shape();
+    AcquireMeshes(geometry);
     shape->m_Geometry = geometry;
     shape->m_Flags = (flags & kShapeTrigger) != 0 ? (flags & ~uint32_t(kShapeSimulation)) : flags;
     shape->m_Material = &material;
@@ -225,10 +289,9 @@ void Actor::detachShape(Shape& shape, bool wakeOnLostTouch)
 
 void Actor::setGlobalPose(const Pose& pose, bool wake)
 {
-    (void)wake;
     m_Pose = pose;
     if (m_Scene != nullptr)
-        m_Scene->onActorPoseChanged(*this);
+        m_Scene->onActorPoseChanged(*this, wake);
 }
 
 void Actor::release()
@@ -252,41 +315,211 @@ void Actor::release()
     delete this;
 }
 
-void Actor::setKinematic(bool kinematic)
+void Actor::setActorFlag(ActorFlag flag, bool value)
 {
-    if (!isDynamic() || m_Kinematic == kinematic)
+    const uint32_t flags = value ? (m_ActorFlags | flag) : (m_ActorFlags & ~uint32_t(flag));
+    if (flags == m_ActorFlags)
         return;
-    m_Kinematic = kinematic;
+    m_ActorFlags = flags;
+    if (m_Scene != nullptr && isDynamic())
+        m_Scene->onActorChanged(*this);
+}
+
+void Actor::setRigidBodyFlag(RigidBodyFlag flag, bool value)
+{
+    if (!isDynamic())
+        return;
+    const uint32_t flags = value ? (m_RigidBodyFlags | flag) : (m_RigidBodyFlags & ~uint32_t(flag));
+    if (flags == m_RigidBodyFlags)
+        return;
+    if (m_Scene != nullptr && m_Scene->reportsErrorDuringStep("Actor::setRigidBodyFlag"))
+        return;
+    if (flag == kRigidBodyKinematic)
+        m_HasKinematicTarget = false;
+    m_RigidBodyFlags = flags;
     if (m_Scene != nullptr)
         m_Scene->onActorChanged(*this);
 }
 
-void Actor::setMassAndUpdateInertia(float mass)
+void Actor::setMass(float mass)
+{
+    if (!(mass > 0) || !Finite(mass))
+    {
+        ReportError(kErrorInvalidParameter, "Actor::setMass: the mass must be positive", __FILE__, __LINE__);
+        return;
+    }
+    m_Mass = mass;
+    if (m_Scene != nullptr && isDynamic())
+        m_Scene->onActorMassChanged(*this);
+}
+
+void Actor::setCMassLocalPose(const Pose& pose)
+{
+    if (!Finite(pose.p) || !Finite(pose.q.x) || !Finite(pose.q.y) || !Finite(pose.q.z) || !Finite(pose.q.w))
+    {
+        ReportError(kErrorInvalidParameter, "Actor::setCMassLocalPose: the pose must be finite", __FILE__, __LINE__);
+        return;
+    }
+    m_CMassLocalPose = pose;
+    if (m_Scene != nullptr && isDynamic())
+        m_Scene->onActorMassChanged(*this);
+}
+
+void Actor::setMassSpaceInertiaTensor(const Vec3& inertia)
+{
+    if (!Finite(inertia) || inertia.x < 0 || inertia.y < 0 || inertia.z < 0)
+    {
+        ReportError(kErrorInvalidParameter, "Actor::setMassSpaceInertiaTensor: the tensor must not be negative", __FILE__, __LINE__);
+        return;
+    }
+    m_Inertia = inertia;
+    if (m_Scene != nullptr && isDynamic())
+        m_Scene->onActorMassChanged(*this);
+}
+
+bool Actor::setMassAndUpdateInertia(float mass, const Vec3* massLocalPosition, bool includeNonSimulationShapes)
 {
     if (!(mass > 0) || !Finite(mass))
     {
         ReportError(kErrorInvalidParameter, "Actor::setMassAndUpdateInertia: the mass must be positive", __FILE__, __LINE__);
-        return;
+        return false;
+    }
+    // The shapes' moments at unit density, in the actor's frame.
+    struct Part
+    {
+        float volume;
+        Vec3 centre;
+        Inertia3 inertia;
+    };
+    std::vector<Part> parts;
+    double volume = 0;
+    for (const Shape* shape : m_Shapes)
+    {
+        const uint32_t flags = shape->getFlags();
+        if ((flags & kShapeTrigger) != 0 || (!includeNonSimulationShapes && (flags & kShapeSimulation) == 0))
+            continue;
+        const MassProperties properties = GeometryMassProperties(shape->getGeometry());
+        if (!(properties.volume > 0))
+            continue;
+        const Pose& local = shape->getLocalPose();
+        parts.push_back(Part{properties.volume, Add(local.p, Rotate(local.q, properties.centre)), RotateInertia(properties.inertia, local.q)});
+        volume += properties.volume;
     }
     m_Mass = mass;
-    if (m_Scene != nullptr)
-        m_Scene->onActorChanged(*this);
+    if (parts.empty())
+    {
+        m_CMassLocalPose = Pose{Quat(), massLocalPosition != nullptr ? *massLocalPosition : Vec3()};
+        m_Inertia = Vec3{1, 1, 1};
+        if (m_Scene != nullptr && isDynamic())
+            m_Scene->onActorMassChanged(*this);
+        return false;
+    }
+    const double density = mass / volume;
+    Vec3 centre;
+    for (const Part& part : parts)
+        centre = Add(centre, Scale(part.centre, float(part.volume / volume)));
+    if (massLocalPosition != nullptr)
+        centre = *massLocalPosition;
+    // Each part's tensor about the common centre (parallel axes), scaled to the density.
+    Inertia3 total;
+    for (const Part& part : parts)
+    {
+        const Vec3 d = Sub(part.centre, centre);
+        const double m = part.volume * density;
+        const double d2 = Dot(d, d);
+        const float dv[3] = {d.x, d.y, d.z};
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                total.m[i][j] += float(part.inertia.m[i][j] * density + m * ((i == j ? d2 : 0) - double(dv[i]) * dv[j]));
+    }
+    Vec3 moments;
+    Quat rotation;
+    DiagonalizeInertia(total, moments, rotation);
+    m_Inertia = Vec3{std::max(moments.x, 0.0f), std::max(moments.y, 0.0f), std::max(moments.z, 0.0f)};
+    m_CMassLocalPose = Pose{rotation, centre};
+    if (m_Scene != nullptr && isDynamic())
+        m_Scene->onActorMassChanged(*this);
+    return true;
 }
 
 Vec3 Actor::getLinearVelocity() const { return m_Scene != nullptr ? m_Scene->backendLinearVelocity(*this) : m_LinearVelocity; }
-void Actor::setLinearVelocity(const Vec3& velocity)
+void Actor::setLinearVelocity(const Vec3& velocity, bool wake)
 {
     m_LinearVelocity = velocity;
     if (m_Scene != nullptr)
-        m_Scene->backendSetLinearVelocity(*this, velocity);
+        m_Scene->backendSetLinearVelocity(*this, velocity, wake && (velocity.x != 0 || velocity.y != 0 || velocity.z != 0));
 }
 Vec3 Actor::getAngularVelocity() const { return m_Scene != nullptr ? m_Scene->backendAngularVelocity(*this) : m_AngularVelocity; }
-void Actor::setAngularVelocity(const Vec3& velocity)
+void Actor::setAngularVelocity(const Vec3& velocity, bool wake)
 {
     m_AngularVelocity = velocity;
     if (m_Scene != nullptr)
-        m_Scene->backendSetAngularVelocity(*this, velocity);
+        m_Scene->backendSetAngularVelocity(*this, velocity, wake && (velocity.x != 0 || velocity.y != 0 || velocity.z != 0));
 }
+
+void Actor::addForce(const Vec3& vector, ForceMode mode, bool wake)
+{
+    if (!isDynamic() || isKinematic() || !Finite(vector))
+        return;
+    switch (mode)
+    {
+    case kForceModeImpulse:
+        setLinearVelocity(Add(getLinearVelocity(), Scale(vector, 1.0f / m_Mass)), wake);
+        break;
+    case kForceModeVelocityChange:
+        setLinearVelocity(Add(getLinearVelocity(), vector), wake);
+        break;
+    case kForceModeAcceleration:
+        m_Force = Add(m_Force, Scale(vector, m_Mass));
+        break;
+    default:
+        m_Force = Add(m_Force, vector);
+        break;
+    }
+    if (wake && (mode == kForceModeForce || mode == kForceModeAcceleration))
+        wakeUp();
+}
+
+void Actor::setKinematicTarget(const Pose& target)
+{
+    if (!isKinematic() || m_Scene == nullptr)
+    {
+        ReportError(kErrorInvalidOperation, "Actor::setKinematicTarget: the actor is not a kinematic actor in a scene", __FILE__, __LINE__);
+        return;
+    }
+    m_KinematicTarget = target;
+    m_HasKinematicTarget = true;
+}
+
+bool Actor::getKinematicTarget(Pose& target) const
+{
+    if (!m_HasKinematicTarget)
+        return false;
+    target = m_KinematicTarget;
+    return true;
+}
+
+void Actor::setSleepThreshold(float threshold)
+{
+    if (!(threshold >= 0) || !Finite(threshold))
+        return;
+    m_SleepThreshold = threshold;
+    if (m_Scene != nullptr && isDynamic())
+        m_Scene->onActorMassChanged(*this);
+}
+
+void Actor::getSolverIterationCounts(uint32_t& position, uint32_t& velocity) const
+{
+    position = m_PositionIterations;
+    velocity = m_VelocityIterations;
+}
+
+void Actor::setSolverIterationCounts(uint32_t position, uint32_t velocity)
+{
+    m_PositionIterations = std::clamp<uint32_t>(position, 1, 255);
+    m_VelocityIterations = std::clamp<uint32_t>(velocity, 1, 255);
+}
+
 bool Actor::isSleeping() const { return m_Scene != nullptr && isDynamic() && m_Scene->backendIsSleeping(*this); }
 void Actor::wakeUp()
 {
@@ -343,8 +576,8 @@ void Scene::addActor(Actor& actor)
     onActorAdded(actor);
     if (actor.isDynamic())
     {
-        backendSetLinearVelocity(actor, actor.m_LinearVelocity);
-        backendSetAngularVelocity(actor, actor.m_AngularVelocity);
+        backendSetLinearVelocity(actor, actor.m_LinearVelocity, true);
+        backendSetAngularVelocity(actor, actor.m_AngularVelocity, true);
     }
 }
 
@@ -362,6 +595,8 @@ void Scene::removeActor(Actor& actor)
         actor.m_LinearVelocity = backendLinearVelocity(actor);
         actor.m_AngularVelocity = backendAngularVelocity(actor);
     }
+    actor.m_HasKinematicTarget = false;
+    actor.m_Force = Vec3();
     onActorRemoved(actor);
     m_Actors.erase(std::find(m_Actors.begin(), m_Actors.end(), &actor));
     (actor.isDynamic() ? m_DynamicCount : m_StaticCount)--;

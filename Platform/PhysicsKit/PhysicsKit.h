@@ -1,7 +1,7 @@
 // The physics kit: rigid actors with shapes in a scene, stepped on the caller's worker threads, with
 // pair filtering, contact and trigger reports and scene queries. Two scene back ends share these
 // records: the rigid-body library's world (CreateScene) and a scripted scene for tests that
-// delivers injected reports (ScriptedScene.h).
+// delivers injected reports (ScriptedScene.h). Collision meshes and their cooking are in Meshes.h.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -21,6 +21,17 @@ struct Pose
 {
     Quat q;
     Vec3 p;
+};
+
+class ConvexMesh;
+class TriangleMesh;
+class InputStream;
+
+// The scale of a mesh geometry, applied along the axes of its rotation.
+struct MeshScale
+{
+    Vec3 scale{1, 1, 1};
+    Quat rotation;
 };
 
 // Four 32-bit words the filter shader and the query filter read; the kit never interprets them.
@@ -46,10 +57,16 @@ struct Geometry
     Vec3 halfExtents;       // box
     float radius = 0;       // sphere, capsule
     float halfHeight = 0;   // capsule: half the length of its cylinder
+    MeshScale meshScale;    // convex and triangle meshes
+    ConvexMesh* convexMesh = nullptr;
+    TriangleMesh* triangleMesh = nullptr;
 
     static Geometry Box(Vec3 halfExtents);
     static Geometry Sphere(float radius);
     static Geometry Capsule(float radius, float halfHeight);
+    // A shape made with a mesh geometry holds a reference on the mesh until the shape is freed.
+    static Geometry Convex(ConvexMesh& mesh, const MeshScale& scale);
+    static Geometry Triangles(TriangleMesh& mesh, const MeshScale& scale);
 };
 
 enum ShapeFlag : uint32_t
@@ -78,6 +95,30 @@ enum FilterObjectAttribute : uint32_t
     kFilterObjectDynamic = 1,
     kFilterObjectKinematic = 0x10,
     kFilterObjectTrigger = 0x20
+};
+
+// Bits of a dynamic actor's rigid-body flags.
+enum RigidBodyFlag : uint32_t
+{
+    kRigidBodyKinematic = 1,
+    kRigidBodyEnableCCD = 4
+};
+
+// Bits of an actor's flags.
+enum ActorFlag : uint32_t
+{
+    kActorVisualization = 1,
+    kActorDisableGravity = 2
+};
+
+// How addForce applies its vector: a force or an acceleration over the next step, an impulse or a
+// velocity change at once.
+enum ForceMode : int32_t
+{
+    kForceModeForce = 0,
+    kForceModeImpulse = 1,
+    kForceModeVelocityChange = 2,
+    kForceModeAcceleration = 3
 };
 
 enum FilterResult : uint32_t
@@ -210,6 +251,7 @@ private:
     friend class Scene;
     friend class BulletScene;
     Shape() = default;
+    ~Shape();
     Geometry m_Geometry;
     Pose m_LocalPose;
     uint32_t m_Flags = 0;
@@ -239,23 +281,49 @@ public:
     Shape* getShape(uint32_t index) const { return m_Shapes[index]; }
     const Pose& getGlobalPose() const { return m_Pose; }
     void setGlobalPose(const Pose& pose, bool wake = true);
+    uint32_t getActorFlags() const { return m_ActorFlags; }
+    void setActorFlag(ActorFlag flag, bool value);
     // Releases the actor and its shapes (removed from its scene first).
     void release();
 
-    // Dynamic actors.
-    bool isKinematic() const { return m_Kinematic; }
-    void setKinematic(bool kinematic);
+    // Dynamic actors. The body's frame is its centre-of-mass pose (relative to the actor), in which
+    // its inertia tensor is diagonal.
+    uint32_t getRigidBodyFlags() const { return m_RigidBodyFlags; }
+    void setRigidBodyFlag(RigidBodyFlag flag, bool value);
+    bool isKinematic() const { return (m_RigidBodyFlags & kRigidBodyKinematic) != 0; }
+    void setKinematic(bool kinematic) { setRigidBodyFlag(kRigidBodyKinematic, kinematic); }
     float getMass() const { return m_Mass; }
-    // Mass with the inertia of the simulation shapes as solids of uniform density.
-    void setMassAndUpdateInertia(float mass);
+    void setMass(float mass);
+    const Pose& getCMassLocalPose() const { return m_CMassLocalPose; }
+    void setCMassLocalPose(const Pose& pose);
+    const Vec3& getMassSpaceInertiaTensor() const { return m_Inertia; }
+    void setMassSpaceInertiaTensor(const Vec3& inertia);
+    // Mass with the inertia of the shapes as solids of uniform density: simulation shapes only,
+    // or every shape but triggers with includeNonSimulationShapes. The centre of mass goes to
+    // massLocalPosition when given, else to the shapes' centre. Without any shape of volume the
+    // inertia becomes (1, 1, 1) and the centre of mass the origin (or massLocalPosition); false then.
+    bool setMassAndUpdateInertia(float mass, const Vec3* massLocalPosition = nullptr, bool includeNonSimulationShapes = false);
+    // A non-zero velocity set with wake wakes the actor; a zero one leaves its sleep alone.
     Vec3 getLinearVelocity() const;
-    void setLinearVelocity(const Vec3& velocity);
+    void setLinearVelocity(const Vec3& velocity, bool wake = true);
     Vec3 getAngularVelocity() const;
-    void setAngularVelocity(const Vec3& velocity);
+    void setAngularVelocity(const Vec3& velocity, bool wake = true);
+    // A force or an acceleration acts over the next step; an impulse or a velocity change at once.
+    // Kinematic actors take none.
+    void addForce(const Vec3& vector, ForceMode mode, bool wake = true);
     float getLinearDamping() const { return m_LinearDamping; }
     void setLinearDamping(float damping) { m_LinearDamping = damping; }
     float getAngularDamping() const { return m_AngularDamping; }
     void setAngularDamping(float damping) { m_AngularDamping = damping; }
+    // A kinematic actor in a scene reaches the target at the end of the next step, moving there
+    // with the velocity that takes; the target is then spent.
+    void setKinematicTarget(const Pose& target);
+    bool getKinematicTarget(Pose& target) const;
+    // The mass-normalised kinetic energy below which the actor may fall asleep.
+    float getSleepThreshold() const { return m_SleepThreshold; }
+    void setSleepThreshold(float threshold);
+    void getSolverIterationCounts(uint32_t& position, uint32_t& velocity) const;
+    void setSolverIterationCounts(uint32_t position, uint32_t velocity = 1);
     bool isSleeping() const;
     void wakeUp();
     // Pairs of this actor's shapes are filtered again at the next step.
@@ -275,12 +343,21 @@ private:
     Pose m_Pose;
     std::vector<Shape*> m_Shapes;
     Scene* m_Scene = nullptr;
-    bool m_Kinematic = false;
+    uint32_t m_ActorFlags = kActorVisualization;
+    uint32_t m_RigidBodyFlags = 0;
     float m_Mass = 1.0f;
+    Pose m_CMassLocalPose;
+    Vec3 m_Inertia{1, 1, 1};
     float m_LinearDamping = 0.0f;
     float m_AngularDamping = 0.05f;
+    float m_SleepThreshold = 0.005f;
+    uint32_t m_PositionIterations = 4;
+    uint32_t m_VelocityIterations = 1;
     Vec3 m_LinearVelocity;   // kept while not in a scene
     Vec3 m_AngularVelocity;
+    Vec3 m_Force;            // forces of the next step, applied at the centre of mass
+    bool m_HasKinematicTarget = false;
+    Pose m_KinematicTarget;
     void* m_Backend = nullptr;
 };
 
@@ -460,13 +537,15 @@ protected:
     virtual void onShapeAdded(Shape& shape) = 0;
     virtual void onShapeRemoved(Shape& shape) = 0;
     virtual void onShapeChanged(Shape& shape) = 0;
-    virtual void onActorPoseChanged(Actor& actor) = 0;
+    virtual void onActorPoseChanged(Actor& actor, bool wake) = 0;
     virtual void onActorChanged(Actor& actor) = 0;
+    // Mass, inertia, centre of mass or sleep threshold changed; the shapes did not.
+    virtual void onActorMassChanged(Actor& actor) { onActorChanged(actor); }
     virtual void onResetFiltering(Actor& actor) = 0;
     virtual Vec3 backendLinearVelocity(const Actor& actor) const = 0;
-    virtual void backendSetLinearVelocity(Actor& actor, const Vec3& velocity) = 0;
+    virtual void backendSetLinearVelocity(Actor& actor, const Vec3& velocity, bool wake) = 0;
     virtual Vec3 backendAngularVelocity(const Actor& actor) const = 0;
-    virtual void backendSetAngularVelocity(Actor& actor, const Vec3& velocity) = 0;
+    virtual void backendSetAngularVelocity(Actor& actor, const Vec3& velocity, bool wake) = 0;
     virtual bool backendIsSleeping(const Actor& actor) const = 0;
     virtual void backendWakeUp(Actor& actor) = 0;
     // Runs one step (on a worker thread).
@@ -550,6 +629,10 @@ public:
     Actor* createRigidStatic(const Pose& pose);
     Actor* createRigidDynamic(const Pose& pose);
     Material* createMaterial(float staticFriction, float dynamicFriction, float restitution);
+    // Meshes from the cooked bytes of Cooking (Meshes.h); null, with a report, for bytes of another
+    // kind or format or cut short. The caller holds the one reference.
+    ConvexMesh* createConvexMesh(InputStream& stream);
+    TriangleMesh* createTriangleMesh(InputStream& stream);
     // Copies at most count materials from index start; the count copied.
     uint32_t getMaterials(Material** buffer, uint32_t count, uint32_t start = 0) const;
     const TolerancesScale& getTolerancesScale() const { return m_Scale; }

@@ -32,13 +32,13 @@ protected:
     void onShapeAdded(Shape&) override {}
     void onShapeRemoved(Shape&) override {}
     void onShapeChanged(Shape&) override {}
-    void onActorPoseChanged(Actor&) override {}
+    void onActorPoseChanged(Actor&, bool) override {}
     void onActorChanged(Actor&) override {}
     void onResetFiltering(Actor&) override {}
     Vec3 backendLinearVelocity(const Actor&) const override { return Vec3(); }
-    void backendSetLinearVelocity(Actor&, const Vec3&) override {}
+    void backendSetLinearVelocity(Actor&, const Vec3&, bool) override {}
     Vec3 backendAngularVelocity(const Actor&) const override { return Vec3(); }
-    void backendSetAngularVelocity(Actor&, const Vec3&) override {}
+    void backendSetAngularVelocity(Actor&, const Vec3&, bool) override {}
     bool backendIsSleeping(const Actor&) const override { return false; }
     void backendWakeUp(Actor&) override {}
     void step(float) override { ++m_StepCount; }

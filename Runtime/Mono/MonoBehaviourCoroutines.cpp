@@ -10,6 +10,8 @@
 #include "Runtime/Mono/ScriptingAPI/ScriptingManager.h"
 #include "Runtime/Objects/DelayedCall/DelayedCallManager.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
+#include "Runtime/Objects/Modules/ModuleInterfaces.h"
+#include "Runtime/Objects/Modules/ModuleRegistry.h"
 
 namespace
 {
@@ -334,8 +336,13 @@ void MonoBehaviour::HandleEngineMessage(int messageIndex, MessageData& data)
             break;
         }
         case kPseudoClassIDCollision:
+            // The 3D physics module turns the event and its side byte into the managed Collision,
+            // for a method that takes it.
+            if (IPhysics* physics = GetIPhysics(); physics != nullptr && data.data != 0 && ScriptingMethodGetParamCount(method) > 0)
+                argument = static_cast<ScriptingObject>(physics->CreateCollision(*data.GetObject<CollisionEvent>()));
+            break;
         case kPseudoClassIDCollision2D:
-            // The physics modules build the managed collision objects; none is installed here.
+            // The 2D physics module would build the managed Collision2D; it is not built.
             break;
         default: argument = GetManagedWrapper(data.GetObject<Object>()); break;
     }

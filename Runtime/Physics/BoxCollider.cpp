@@ -49,7 +49,7 @@ Vector3f BoxCollider::GetScaledHalfExtents() const
     return ScaledHalfExtents(m_Size, scale);
 }
 
-void BoxCollider::Create(Component* ignoreRigidbody)
+void BoxCollider::Create(Rigidbody* ignoreRigidbody)
 {
     if (m_Shape != nullptr)
         Cleanup();
@@ -69,7 +69,7 @@ Matrix4x4f BoxCollider::GetShapeWorldMatrix(const Transform& transform) const
     return matrix;
 }
 
-void BoxCollider::TransformChanged(int mask) { ApplyTransformChange(mask, true, m_Center); }
+void BoxCollider::TransformChanged(int mask) { ApplyTransformChange(mask, true, m_Center, kChangeScale | kOwnPlacementChanged); }
 void BoxCollider::SetStaticActorPose() { SetStaticActorPoseWithCenter(m_Center); }
 
 void BoxCollider::SetSize(const Vector3f& size)

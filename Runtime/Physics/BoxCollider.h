@@ -13,7 +13,7 @@ public:
     void AwakeAfterLoad(int mode) override;
     void SetDefaultValues() override;
     void Reset() override;
-    void Create(Component* ignoreRigidbody) override;
+    void Create(Rigidbody* ignoreRigidbody) override;
     void ScaleChanged() override;
     Matrix4x4f GetShapeWorldMatrix(const Transform& transform) const override;
     void TransformChanged(int mask) override;

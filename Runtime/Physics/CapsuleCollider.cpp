@@ -84,7 +84,7 @@ AABB CapsuleCollider::GetBounds() const
                 Vector3f(std::fabs(w.x) + g.radius, std::fabs(w.y) + g.radius, std::fabs(w.z) + g.radius));
 }
 
-void CapsuleCollider::Create(Component* ignoreRigidbody)
+void CapsuleCollider::Create(Rigidbody* ignoreRigidbody)
 {
     if (m_Shape != nullptr)
         Cleanup();
@@ -109,7 +109,7 @@ Matrix4x4f CapsuleCollider::GetShapeWorldMatrix(const Transform& transform) cons
     return matrix;
 }
 
-void CapsuleCollider::TransformChanged(int mask) { ApplyTransformChange(mask, false, m_Center); }
+void CapsuleCollider::TransformChanged(int mask) { ApplyTransformChange(mask, false, m_Center, kChangeScale | kOwnPlacementChanged); }
 
 void CapsuleCollider::SetStaticActorPose()
 {

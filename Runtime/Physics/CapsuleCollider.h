@@ -15,7 +15,7 @@ public:
     void SetDefaultValues() override;
     void Reset() override;
     AABB GetBounds() const override;
-    void Create(Component* ignoreRigidbody) override;
+    void Create(Rigidbody* ignoreRigidbody) override;
     void ScaleChanged() override;
     Matrix4x4f GetShapeWorldMatrix(const Transform& transform) const override;
     void TransformChanged(int mask) override;

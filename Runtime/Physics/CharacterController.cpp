@@ -190,7 +190,7 @@ AABB CharacterController::GetBounds() const
     return AABB(CenterInWorld(), Vector3f(r, r + h * 0.5f, r));
 }
 
-void CharacterController::Create(Component*)
+void CharacterController::Create(Rigidbody*)
 {
     PhysicsKit::ControllerManager* kit = PhysicsManager::GetKitControllerManager();
     if (kit == nullptr)
@@ -414,7 +414,7 @@ void CharacterController::OnAnimatorMoveBuiltin(MessageData& data)
 {
     if (!m_Enabled)
         return;
-    AnimatorRootMotion* motion = data.GetObject<AnimatorRootMotion>();
+    RootMotionData* motion = data.GetObject<RootMotionData>();
     if (motion == nullptr)
         return;
     TimeManager* time = GetTimeManagerPtr();

@@ -4,6 +4,7 @@
 // touched as "OnControllerColliderHit" and answers the collision flags.
 #pragma once
 #include "Platform/PhysicsKit/Controller.h"
+#include "Runtime/Objects/Misc/RootMotionData.h"
 #include "Runtime/Objects/Transform/TransformTransfer.h"
 #include "Runtime/Physics/Collider.h"
 
@@ -41,7 +42,7 @@ public:
 
     void SetIsTrigger(bool trigger) override;
     AABB GetBounds() const override;
-    void Create(Component* ignoreRigidbody) override;
+    void Create(Rigidbody* ignoreRigidbody) override;
     void ScaleChanged() override;
     void Cleanup() override;
     void TransformChanged(int mask) override;
@@ -92,15 +93,6 @@ private:
     Vector3f m_Velocity;
     uint32_t m_CollisionFlags;
     double m_LastMoveTime;
-};
-
-// The animator's root motion for one step, the argument of "OnAnimatorMoveBuiltin".
-struct AnimatorRootMotion
-{
-    Vector3f displacement;
-    Quaternionf rotation;
-    float gravityWeight;
-    uint8_t applied;
 };
 
 template<class TransferFunction>

@@ -2,12 +2,15 @@
 #include <algorithm>
 #include <cmath>
 #include "Runtime/Foundation/Logging/LogAssert.h"
+#include "Runtime/Foundation/Math/RotationConstruction.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
+#include "Runtime/Objects/GameObjects/GameObjectQueries.h"
 #include "Runtime/Objects/Messages/MessageHandler.h"
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Objects/Transform/TransformChangeMask.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PhysicsPairFilter.h"
+#include "Runtime/Physics/Rigidbody.h"
 
 namespace
 {
@@ -119,12 +122,106 @@ void Collider::CreateIfActive()
         Create(nullptr);
 }
 
-void Collider::CreateShape(const PhysicsKit::Geometry& geometry, Component* ignoreRigidbody)
+Rigidbody* Collider::GetAttachedRigidbody() const
 {
-    (void)ignoreRigidbody;
+    if (m_Shape == nullptr || m_Shape->getActor() == nullptr)
+        return nullptr;
+    return static_cast<Rigidbody*>(m_Shape->getActor()->userData);
+}
+
+Rigidbody* Collider::FindNewAttachedRigidbody(const Rigidbody* ignore) const
+{
+    if (m_GameObject == nullptr)
+        return nullptr;
+    Rigidbody* own = m_GameObject->QueryComponent<Rigidbody>();
+    if (own != nullptr && own != ignore && m_GameObject->IsActiveInHierarchy())
+        return own;
+    for (Transform* t = m_GameObject->GetTransform().GetParent(); t != nullptr; t = t->GetParent())
+    {
+        GameObject* go = t->GetGameObjectPtr();
+        Rigidbody* body = go != nullptr ? go->QueryComponent<Rigidbody>() : nullptr;
+        if (body != nullptr && body != ignore && go->IsActiveInHierarchy())
+            return body;
+    }
+    return nullptr;
+}
+
+void Collider::RecreateIgnoring(Rigidbody* rigidbody)
+{
+    if (IsActiveAndEnabled())
+        Create(rigidbody);
+}
+
+void Collider::UpdateRigidbodyMass()
+{
+    if (Rigidbody* body = GetAttachedRigidbody())
+        body->UpdateMassDistribution();
+}
+
+bool Collider::ComputeLocalShapeMatrix(const Transform& rigidbodyTransform, Matrix4x4f& out) const
+{
+    out = rigidbodyTransform.GetWorldToLocalMatrixNoScale() * GetShapeWorldMatrix(m_GameObject->GetTransform());
+    bool finite = true;
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 4; ++column)
+            if ((row < 3 || column == 3) && !std::isfinite(out.Get(row, column)))
+                finite = false;
+    if (!finite)
+        ErrorStringObject((std::string("Infinity or NaN floating point numbers appear when calculating the transform matrix for a Collider. ") +
+                           GetSceneHierarchyPathText(m_GameObject).c_str())
+                              .c_str(),
+                          GetInstanceID());
+    return finite;
+}
+
+namespace
+{
+PhysicsKit::Pose PoseOfMatrix(const Matrix4x4f& matrix)
+{
+    Quaternionf rotation;
+    MatrixToQuaternion(matrix, rotation);
+    return PhysicsKit::Pose{ToKit(Normalize(rotation)), ToKit(matrix.GetPosition())};
+}
+} // namespace
+
+void Collider::SetLocalPoseAndWake(const Matrix4x4f& matrix)
+{
+    if (m_Shape == nullptr)
+        return;
+    m_Shape->setLocalPose(PoseOfMatrix(matrix));
+    PhysicsKit::Actor* actor = m_Shape->getActor();
+    if (actor != nullptr && actor->isDynamic() && actor->getScene() != nullptr && !actor->isKinematic())
+        actor->wakeUp();
+}
+
+void Collider::CreateShape(const PhysicsKit::Geometry& geometry, Rigidbody* ignoreRigidbody)
+{
     if (!PhysicsManager::IsKitRunning())
         return;
-    // Without a rigid body class every collider sits on a static actor of its own.
+    if (Rigidbody* body = FindNewAttachedRigidbody(ignoreRigidbody))
+    {
+        body->Create(true);
+        PhysicsKit::Actor* actor = body->GetActor();
+        if (actor == nullptr)
+        {
+            ErrorStringObject(kActorCreationError, GetInstanceID());
+            return;
+        }
+        const int detection = body->GetCollisionDetectionMode();
+        actor->setRigidBodyFlag(PhysicsKit::kRigidBodyEnableCCD, detection == Rigidbody::kContinuous || detection == Rigidbody::kContinuousDynamic);
+        CreateShapeOnActor(geometry, *actor, detection, !body->GetDetectCollisions());
+        if (m_Shape == nullptr)
+        {
+            ErrorStringObject(kActorCreationError, GetInstanceID());
+            return;
+        }
+        Matrix4x4f local;
+        if (ComputeLocalShapeMatrix(body->GetGameObject().GetTransform(), local))
+            m_Shape->setLocalPose(PoseOfMatrix(local));
+        if (body->HasAutomaticInertia() && (m_Shape->getFlags() & PhysicsKit::kShapeSimulation) != 0 && !actor->isKinematic())
+            actor->setMassAndUpdateInertia(actor->getMass());
+        return;
+    }
     PhysicsKit::Actor* actor = PhysicsManager::GetKitPhysics()->createRigidStatic(PhysicsKit::Pose());
     if (actor == nullptr)
     {
@@ -170,7 +267,7 @@ void Collider::CreateShapeOnActor(const PhysicsKit::Geometry& geometry, PhysicsK
     const uint32_t flags = ShapeFlagsFor(m_Shape->getFlags(), actor);
 
     uint32_t mask = m_GameObject != nullptr ? m_GameObject->GetSupportedMessages() : 0;
-    if (Component* body = static_cast<Component*>(actor.userData))
+    if (Rigidbody* body = static_cast<Rigidbody*>(actor.userData))
         if (body->GetGameObjectPtr() != nullptr)
             mask |= body->GetGameObjectPtr()->GetSupportedMessages();
     const uint64_t address = uint64_t(uintptr_t(this));
@@ -224,22 +321,34 @@ void Collider::SetStaticActorPoseWithCenter(const Vector3f& center)
 
 void Collider::TransformChanged(int mask)
 {
-    // A parent change may change the rigid body that should carry the shape; without rigid bodies
-    // the static actor stays.
-    (void)mask;
+    // A new parent may carry another rigid body than the one holding the shape.
+    if ((mask & kChangeParent) != 0 && m_Shape != nullptr && GetAttachedRigidbody() != FindNewAttachedRigidbody(nullptr))
+        ReCreate();
 }
 
-void Collider::ApplyTransformChange(int mask, bool poseWithCenter, const Vector3f& center)
+void Collider::ApplyTransformChange(int mask, bool poseWithCenter, const Vector3f& center, int massMask)
 {
     Collider::TransformChanged(mask);
     if (m_Shape == nullptr)
         return;
     if ((mask & kChangeScale) != 0)
         ScaleChanged();
-    if (poseWithCenter)
-        SetStaticActorPoseWithCenter(center);
-    else
-        SetStaticActorPose();
+    if (m_Shape == nullptr)
+        return;
+    Rigidbody* body = GetAttachedRigidbody();
+    if (body == nullptr)
+    {
+        if (poseWithCenter)
+            SetStaticActorPoseWithCenter(center);
+        else
+            SetStaticActorPose();
+        return;
+    }
+    Matrix4x4f local;
+    if (ComputeLocalShapeMatrix(body->GetGameObject().GetTransform(), local))
+        SetLocalPoseAndWake(local);
+    if ((mask & massMask) != 0 || body->GetGameObjectPtr() != m_GameObject)
+        UpdateRigidbodyMass();
 }
 
 void Collider::SupportedMessagesDidChange(uint32_t mask)

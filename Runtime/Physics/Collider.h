@@ -1,7 +1,7 @@
 // Collider: the abstract base of the 3D colliders. It owns the collider's one kit shape, places it
-// on a static actor of its own (no rigid body class exists yet to carry it), and keeps the shape's
-// material, flags, filter words and pose in step with its fields, its game object's layer and
-// message interest, and its transform.
+// on the actor of the nearest active Rigidbody up the hierarchy or on a static actor of its own,
+// and keeps the shape's material, flags, filter words and pose in step with its fields, its game
+// object's layer and message interest, and its transform.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -15,6 +15,7 @@
 
 struct StoredPhysicMaterial { static const char* TypeString() { return "PPtr<PhysicMaterial>"; } };
 
+class Rigidbody;
 class Transform;
 
 class Collider : public Component
@@ -39,10 +40,10 @@ public:
     virtual bool SupportsTrigger() const { return true; }
     virtual void SetIsTrigger(bool trigger);
     virtual bool GetIsTrigger() const { return m_IsTrigger; }
-    // The rigid body carrying the shape; always null until rigid bodies exist.
-    virtual Component* GetAttachedRigidbody() const { return nullptr; }
+    // The rigid body whose actor carries the shape; null without a shape or on a static actor.
+    virtual Rigidbody* GetAttachedRigidbody() const;
     virtual AABB GetBounds() const;
-    virtual void Create(Component* ignoreRigidbody) = 0;
+    virtual void Create(Rigidbody* ignoreRigidbody) = 0;
     virtual void ScaleChanged() = 0;
     virtual void Cleanup();
     virtual void ReCreate();
@@ -55,8 +56,14 @@ public:
     InstanceID GetMaterial() const { return m_Material; }
     void SetCollisionsDisabled(bool disabled);
     bool IsIgnoringCollider(const Collider* other) const;
-    // A shape on a rigid body's actor makes the body recompute its mass; no rigid bodies exist yet.
-    void UpdateRigidbodyMass() {}
+    // A shape on a rigid body's actor makes the body recompute its mass distribution.
+    void UpdateRigidbodyMass();
+    // The nearest active rigid body of the game object or its ancestors other than ignore.
+    Rigidbody* FindNewAttachedRigidbody(const Rigidbody* ignore) const;
+    // The rigid body releasing its actor asks its colliders to settle elsewhere.
+    void RecreateIgnoring(Rigidbody* rigidbody);
+    // The shape's pose relative to the rigid body's transform; false (logged) when not finite.
+    bool ComputeLocalShapeMatrix(const Transform& rigidbodyTransform, Matrix4x4f& out) const;
 
     PhysicsKit::Shape* GetShape() const { return m_Shape; }
     float GetContactOffset() const { return m_ContactOffset; }
@@ -66,12 +73,14 @@ public:
     template<class TransferFunction> void Transfer(TransferFunction& transfer);
 
 protected:
-    void CreateShape(const PhysicsKit::Geometry& geometry, Component* ignoreRigidbody);
+    void CreateShape(const PhysicsKit::Geometry& geometry, Rigidbody* ignoreRigidbody);
     void CreateShapeOnActor(const PhysicsKit::Geometry& geometry, PhysicsKit::Actor& actor, int collisionDetection, bool collisionsDisabled);
     void SetStaticActorPoseWithCenter(const Vector3f& center);
     void SetStaticActorPoseFrom(const Vector3f& position, const Quaternionf& rotation);
-    // The concrete classes' transform-change steps after the base.
-    void ApplyTransformChange(int mask, bool poseWithCenter, const Vector3f& center);
+    // The concrete classes' transform-change steps after the base; massMask holds the change bits
+    // that make the rigid body recompute its mass.
+    void ApplyTransformChange(int mask, bool poseWithCenter, const Vector3f& center, int massMask);
+    void SetLocalPoseAndWake(const Matrix4x4f& matrix);
     bool IsActiveAndEnabled() const;
 
     InstanceID m_Material;

@@ -6,7 +6,9 @@
 #include "Runtime/Physics/CapsuleCollider.h"
 #include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/PhysicsManagerTransfer.h"
+#include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/SphereCollider.h"
 
 // CLASS(Type, initialize, postInitialize, cleanup). The manager's callbacks start and stop the kit
@@ -17,4 +19,6 @@
     CLASS(BoxCollider, nullptr, nullptr, nullptr)                                                          \
     CLASS(SphereCollider, nullptr, nullptr, nullptr)                                                       \
     CLASS(CapsuleCollider, nullptr, nullptr, nullptr)                                                      \
-    CLASS(CharacterController, &CharacterController::InitializeClass, nullptr, nullptr)
+    CLASS(CharacterController, &CharacterController::InitializeClass, nullptr, nullptr)                    \
+    CLASS(Rigidbody, &Rigidbody::InitializeClass, nullptr, nullptr)                                        \
+    CLASS(MeshCollider, &MeshCollider::InitializeClass, nullptr, nullptr)

@@ -7,8 +7,10 @@
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/CapsuleCollider.h"
 #include "Runtime/Physics/CharacterController.h"
+#include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PhysicsScriptClasses.h"
+#include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/SphereCollider.h"
 
 static_assert(sizeof(AABB) == 24);
@@ -90,6 +92,14 @@ namespace PhysicsScriptBindings
         ScriptingValue<AABB>(value) = ScriptingObjectToNative<Collider>(self).GetBounds();
     }
 
+    void MeshCollider_set_sharedMesh(MeshCollider_Instance* self, ManagedObjectHeader* value)
+    {
+        MeshCollider& collider = ScriptingObjectToNative<MeshCollider>(self);
+        collider.SetSharedMesh(value != nullptr ? ScriptingObjectGetInstanceID(value) : 0);
+    }
+
+    void MeshCollider_set_convex(MeshCollider_Instance* self, ManagedBool value) { ScriptingObjectToNative<MeshCollider>(self).SetConvex(B(value)); }
+
     void Physics_INTERNAL_get_gravity(Vector3* value)
     {
         PhysicsManager* manager = GetPhysicsManagerPtr();
@@ -157,6 +167,29 @@ namespace PhysicsScriptBindings
         if (manager == nullptr || !UnitDirection(V(direction), unit))
             return ScriptingBool(false);
         return ScriptingBool(manager->RaycastTest(Ray(V(origin), unit), uint32_t(layerMask), queryTriggerInteraction, maxDistance));
+    }
+
+    void Rigidbody_INTERNAL_get_velocity(Rigidbody_Instance* self, Vector3* value) { V(value) = ScriptingObjectToNative<Rigidbody>(self).GetVelocity(); }
+    void Rigidbody_INTERNAL_set_velocity(Rigidbody_Instance* self, Vector3* value) { ScriptingObjectToNative<Rigidbody>(self).SetVelocity(V(value)); }
+    void Rigidbody_INTERNAL_get_angularVelocity(Rigidbody_Instance* self, Vector3* value)
+    {
+        V(value) = ScriptingObjectToNative<Rigidbody>(self).GetAngularVelocity();
+    }
+    void Rigidbody_INTERNAL_set_angularVelocity(Rigidbody_Instance* self, Vector3* value)
+    {
+        ScriptingObjectToNative<Rigidbody>(self).SetAngularVelocity(V(value));
+    }
+    float Rigidbody_get_mass(Rigidbody_Instance* self) { return ScriptingObjectToNative<Rigidbody>(self).GetMass(); }
+    void Rigidbody_set_useGravity(Rigidbody_Instance* self, ManagedBool value) { ScriptingObjectToNative<Rigidbody>(self).SetUseGravity(B(value)); }
+    void Rigidbody_set_isKinematic(Rigidbody_Instance* self, ManagedBool value) { ScriptingObjectToNative<Rigidbody>(self).SetIsKinematic(B(value)); }
+    void Rigidbody_set_freezeRotation(Rigidbody_Instance* self, ManagedBool value) { ScriptingObjectToNative<Rigidbody>(self).SetFreezeRotation(B(value)); }
+    void Rigidbody_INTERNAL_CALL_AddForce(Rigidbody_Instance* self, Vector3* force, int32_t mode)
+    {
+        ScriptingObjectToNative<Rigidbody>(self).AddForce(V(force), mode);
+    }
+    void Rigidbody_set_detectCollisions(Rigidbody_Instance* self, ManagedBool value)
+    {
+        ScriptingObjectToNative<Rigidbody>(self).SetDetectCollisions(B(value));
     }
 
     float SphereCollider_get_radius(SphereCollider_Instance* self) { return ScriptingObjectToNative<SphereCollider>(self).GetRadius(); }

@@ -1,6 +1,6 @@
 // The 3D physics library's rows of the internal-call list (its binding block in InternalCallList.h):
-// the engine side of VexelEngine.Physics, Collider, BoxCollider, SphereCollider, CapsuleCollider
-// and CharacterController. Each is a thin adapter over the component or the manager; a null or
+// the engine side of VexelEngine.Physics, Rigidbody, Collider, BoxCollider, SphereCollider,
+// MeshCollider, CapsuleCollider and CharacterController. Each is a thin adapter over the component or the manager; a null or
 // destroyed receiver raises the script's NullReferenceException before anything else happens.
 // The player registers them at start-up, before any managed code runs.
 #pragma once
@@ -30,6 +30,9 @@ namespace PhysicsScriptBindings
     Component_Instance* Collider_get_attachedRigidbody(Collider_Instance* self);
     void Collider_set_isTrigger(Collider_Instance* self, ManagedBool value);
     void Collider_INTERNAL_get_bounds(Collider_Instance* self, Bounds* value);
+    // A null mesh stores instance id 0: the collider is left without a shape.
+    void MeshCollider_set_sharedMesh(MeshCollider_Instance* self, ManagedObjectHeader* value);
+    void MeshCollider_set_convex(MeshCollider_Instance* self, ManagedBool value);
     void Physics_INTERNAL_get_gravity(Vector3* value);
     // Queries: a direction not longer than 0.00001 answers at once (false, or an empty array);
     // otherwise the unit direction goes to the manager's query.
@@ -41,6 +44,16 @@ namespace PhysicsScriptBindings
                                                            float maxDistance, int32_t layerMask, int32_t queryTriggerInteraction);
     ManagedBool Physics_INTERNAL_CALL_Internal_RaycastTest(Vector3* origin, Vector3* direction, float maxDistance, int32_t layerMask,
                                                            int32_t queryTriggerInteraction);
+    void Rigidbody_INTERNAL_get_velocity(Rigidbody_Instance* self, Vector3* value);
+    void Rigidbody_INTERNAL_set_velocity(Rigidbody_Instance* self, Vector3* value);
+    void Rigidbody_INTERNAL_get_angularVelocity(Rigidbody_Instance* self, Vector3* value);
+    void Rigidbody_INTERNAL_set_angularVelocity(Rigidbody_Instance* self, Vector3* value);
+    float Rigidbody_get_mass(Rigidbody_Instance* self);
+    void Rigidbody_set_useGravity(Rigidbody_Instance* self, ManagedBool value);
+    void Rigidbody_set_isKinematic(Rigidbody_Instance* self, ManagedBool value);
+    void Rigidbody_set_freezeRotation(Rigidbody_Instance* self, ManagedBool value);
+    void Rigidbody_INTERNAL_CALL_AddForce(Rigidbody_Instance* self, Vector3* force, int32_t mode);
+    void Rigidbody_set_detectCollisions(Rigidbody_Instance* self, ManagedBool value);
     float SphereCollider_get_radius(SphereCollider_Instance* self);
     void SphereCollider_set_radius(SphereCollider_Instance* self, float value);
 }

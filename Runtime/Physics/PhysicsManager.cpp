@@ -10,10 +10,17 @@
 #include "Runtime/Objects/Modules/ModuleRegistry.h"
 #include "Runtime/Objects/PlayerLoop/PlayerLoopHooks.h"
 #include "Runtime/Objects/Time/TimeManager.h"
+#include "Platform/PhysicsKit/Meshes.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Objects/GameObjects/GameObjectQueries.h"
+#include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/PhysicsKitGlue.h"
 #include "Runtime/Physics/PhysicsPairFilter.h"
 #include "Runtime/Physics/PhysicsRaycast.h"
+#include "Runtime/Physics/Rigidbody.h"
+#include "Runtime/Physics/TransformChangedMessageGuard.h"
 #include "Runtime/Serialization/Transfer/FieldRenames.h"
 
 namespace
@@ -21,6 +28,7 @@ namespace
 // The process-wide kit objects, main thread only; released in the reverse order of creation.
 PhysicsKit::Foundation* s_Foundation = nullptr;
 PhysicsKit::Physics* s_Physics = nullptr;
+PhysicsKit::Cooking* s_Cooking = nullptr;
 PhysicsKit::Scene* s_Scene = nullptr;
 PhysicsKit::ControllerManager* s_ControllerManager = nullptr;
 PhysicsRaycast* s_Raycast = nullptr;
@@ -105,6 +113,32 @@ void Send(GameObject* target, const MessageIdentifier& message, MessageData& dat
         target->SendMessageAny(message, data);
 }
 
+template<class T>
+void InitListHead(ListNode<T>& head)
+{
+    head.next = head.previous = &head;
+    head.owner = nullptr;
+}
+
+template<class T>
+void UnlinkAll(ListNode<T>& head)
+{
+    while (head.next != &head)
+        head.next->Unlink();
+}
+
+// The pose goes into the transform; with notify false no one hears of it.
+void WritePose(Transform& transform, const PhysicsKit::Pose& pose, bool notify)
+{
+    if (notify)
+    {
+        transform.SetPositionAndRotation(FromKit(pose.p), FromKit(pose.q));
+        return;
+    }
+    transform.SetPositionAndRotationSilently(FromKit(pose.p), FromKit(pose.q));
+    transform.InvalidateCachesRecursive();
+}
+
 // Immediate destruction is refused while messages are dispatched.
 class ForbidImmediateDestroy
 {
@@ -123,6 +157,7 @@ PhysicsManager* GetPhysicsManagerPtr() { return static_cast<PhysicsManager*>(Get
 bool PhysicsManager::IsKitRunning() { return s_Physics != nullptr && s_Scene != nullptr; }
 PhysicsKit::Physics* PhysicsManager::GetKitPhysics() { return s_Physics; }
 PhysicsKit::Scene* PhysicsManager::GetKitScene() { return s_Scene; }
+PhysicsKit::Cooking* PhysicsManager::GetKitCooking() { return s_Physics != nullptr ? s_Cooking : nullptr; }
 PhysicsKit::Material* PhysicsManager::GetKitDefaultMaterial()
 {
     PhysicsKit::Material* first = nullptr;
@@ -152,6 +187,10 @@ void PhysicsManager::InitializePhysics()
         ErrorString("Couldn't load physics");
         return;
     }
+    PhysicsKit::CookingParams cooking;
+    cooking.scale = s_Physics->getTolerancesScale();
+    cooking.targetPlatform = PhysicsKit::kCookingPlatformARM;
+    s_Cooking = PhysicsKit::CreateCooking(PhysicsKit::kKitVersion, *s_Foundation, cooking);
     CreateScene(false);
     if (s_Scene == nullptr)
     {
@@ -179,6 +218,11 @@ void PhysicsManager::CleanupPhysics()
     s_Raycast = nullptr;
     if (s_Scene != nullptr)
         ReleaseScene();
+    if (s_Cooking != nullptr)
+    {
+        s_Cooking->release();
+        s_Cooking = nullptr;
+    }
     if (s_Physics != nullptr)
     {
         s_Physics->release();
@@ -202,8 +246,13 @@ PhysicsManager::PhysicsManager(MemoryLabel label, ObjectCreationMode mode)
       m_QueriesHitTriggers(true),
       m_EnableAdaptiveForce(false),
       m_LayerCollisionMatrix(kLayerCount, 0xFFFFFFFFu),
-      m_SimulatedTime(0)
+      m_SimulatedTime(0),
+      m_RigidbodyRegistered(Object::FindClassInfo(kClassID_Rigidbody) != nullptr)
 {
+    InitListHead(m_InterpolationList);
+    for (ListNode<Rigidbody>& list : m_DepthLists)
+        InitListHead(list);
+    InitListHead(m_PendingMessages);
     if (IsKitRunning())
     {
         ApplyDefaultMaterial();
@@ -215,10 +264,18 @@ PhysicsManager::~PhysicsManager()
 {
     for (CollisionEvent* event : m_CollisionEvents)
         delete event;
+    UnlinkAll(m_InterpolationList);
+    for (ListNode<Rigidbody>& list : m_DepthLists)
+        UnlinkAll(list);
+    UnlinkAll(m_PendingMessages);
 }
 
 void PhysicsManager::CleanupBeforeDelete()
 {
+    UnlinkAll(m_InterpolationList);
+    for (ListNode<Rigidbody>& list : m_DepthLists)
+        UnlinkAll(list);
+    UnlinkAll(m_PendingMessages);
     if (IsKitRunning() && s_Scene->getSimulationEventCallback() == this)
         s_Scene->setSimulationEventCallback(nullptr);
     Super::CleanupBeforeDelete();
@@ -412,7 +469,7 @@ void PhysicsManager::onContact(const PhysicsKit::ContactPairHeader& header, cons
         {
             event->colliders[s] = ColliderOf(pair.shapes[s]);
             PhysicsKit::Actor* actor = header.actors[s];
-            event->rigidbodies[s] = actor != nullptr ? static_cast<Component*>(actor->userData) : nullptr;
+            event->rigidbodies[s] = actor != nullptr ? static_cast<Rigidbody*>(actor->userData) : nullptr;
         }
         Vector3f velocity[2];
         for (int s = 0; s < 2; ++s)
@@ -434,12 +491,46 @@ void PhysicsManager::onContact(const PhysicsKit::ContactPairHeader& header, cons
 
 // ---- the fixed step ----
 
+void PhysicsManager::AddToDepthList(ListNode<Rigidbody>& node, int depth)
+{
+    if (depth >= kDepthListCount - 1)
+    {
+        ErrorString("Too deep hierarchy to perform rigidbody ordering. Nested rigidbodies might look strange");
+        depth = kDepthListCount - 1;
+    }
+    node.InsertBefore(m_DepthLists[std::max(depth, 0)]);
+}
+
 void PhysicsManager::FixedUpdate()
 {
     TimeManager* time = GetTimeManagerPtr();
     const float step = time != nullptr ? time->GetFixedDeltaTime() : 0.02f;
+
+    while (m_PendingMessages.next != &m_PendingMessages)
+    {
+        PendingColliderMessage& message = *m_PendingMessages.next->owner;
+        message.link.Unlink();
+        std::string text = std::string(message.text) + " ";
+        text += GetSceneHierarchyPathText(message.collider).c_str();
+        if (MeshCollider* meshCollider = dynamic_pptr_cast<MeshCollider>(message.collider))
+            if (Mesh* mesh = meshCollider->GetSharedMeshPtr())
+                text += FormatString(", Mesh asset path \"\" Mesh name \"%s\"", mesh->GetName());
+        ErrorStringObject(text.c_str(), message.collider->GetInstanceID());
+    }
     if (!IsKitRunning())
         return;
+
+    for (ListNode<RigidbodyInterpolationInfo>* node = m_InterpolationList.next; node != &m_InterpolationList; node = node->next)
+    {
+        RigidbodyInterpolationInfo& info = *node->owner;
+        info.skip = false;
+        if (info.body->GetInterpolation() == Rigidbody::kInterpolate && info.body->GetActor() != nullptr)
+        {
+            const PhysicsKit::Pose& pose = info.body->GetActor()->getGlobalPose();
+            info.position = FromKit(pose.p);
+            info.rotation = FromKit(pose.q);
+        }
+    }
 
     CompletionTask& completion = GetPhysicsCompletionTask();
     completion.Reset(*s_Scene);
@@ -447,6 +538,33 @@ void PhysicsManager::FixedUpdate()
     completion.WaitUntilDone();
     s_Scene->fetchResults(true);
     m_SimulatedTime += step;
+
+    {
+        // The poses physics computed go into the transforms, colliders hearing nothing of it.
+        TransformChangedMessageGuard guard(false);
+        for (ListNode<Rigidbody>& list : m_DepthLists)
+            for (ListNode<Rigidbody>* node = list.next; node != &list;)
+            {
+                Rigidbody& body = *node->owner;
+                node = node->next;
+                PhysicsKit::Actor* actor = body.GetActor();
+                if (actor == nullptr || actor->isSleeping())
+                    continue;
+                if (body.GetConstraints() != 0)
+                    body.ApplyConstraints();
+                if (body.IsPoseFromTransformPending())
+                    body.ClearPoseFromTransformPending();
+                else if (GameObject* go = body.GetGameObjectPtr())
+                    WritePose(go->GetTransform(), actor->getGlobalPose(), true);
+                GameObject* go = body.GetGameObjectPtr();
+                if (go != nullptr && (go->GetSupportedMessages() & kSupportsOnDidVelocityChange) != 0)
+                {
+                    Vector3f velocity = FromKit(actor->getLinearVelocity());
+                    MessageData data(100005, intptr_t(&velocity));
+                    go->SendMessageAny(kMsgOnDidVelocityChange, data);
+                }
+            }
+    }
 
     ForbidImmediateDestroy forbid;
     DispatchTriggerEvents();
@@ -461,11 +579,61 @@ void PhysicsManager::FixedUpdate()
     m_PlainRemovals.clear();
 }
 
-// Interpolation and the first-step pose copy move interpolated rigid bodies, which do not exist
-// yet: there is nothing to move.
-void PhysicsManager::InterpolateRigidbodies() {}
+void PhysicsManager::InterpolateRigidbodies()
+{
+    if (!m_RigidbodyRegistered || !IsKitRunning())
+        return;
+    TimeManager* time = GetTimeManagerPtr();
+    if (time == nullptr)
+        return;
+    const float d = float(time->GetCurTime() - time->GetFixedTime());
+    const float fixedStep = time->GetFixedDeltaTime();
+    const float f = fixedStep > 0 ? std::clamp(d / fixedStep, 0.0f, 1.0f) : 1.0f;
+    TransformChangedMessageGuard guard(true);
+    for (ListNode<RigidbodyInterpolationInfo>* node = m_InterpolationList.next; node != &m_InterpolationList; node = node->next)
+    {
+        RigidbodyInterpolationInfo& info = *node->owner;
+        Rigidbody& body = *info.body;
+        PhysicsKit::Actor* actor = body.GetActor();
+        if (info.skip || actor == nullptr || actor->isKinematic() || body.GetGameObjectPtr() == nullptr)
+            continue;
+        const PhysicsKit::Pose& kit = actor->getGlobalPose();
+        PhysicsKit::Pose pose = kit;
+        if (body.GetInterpolation() == Rigidbody::kInterpolate)
+        {
+            pose.p = ToKit(Lerp(info.position, FromKit(kit.p), f));
+            pose.q = ToKit(QuaternionSlerp(info.rotation, FromKit(kit.q), f));
+        }
+        else if (body.GetInterpolation() == Rigidbody::kExtrapolate)
+        {
+            pose.p = ToKit(FromKit(kit.p) + FromKit(actor->getLinearVelocity()) * d);
+            const Vector3f w = FromKit(actor->getAngularVelocity());
+            const float h = Magnitude(w);
+            if (h > 1e-5f)
+            {
+                const float s = std::sin(d * h * 0.5f);
+                Quaternionf q(w.x / h * s, w.y / h * s, w.z / h * s, std::cos(d * h * 0.5f));
+                const float length = Magnitude(q);
+                q = length < 1e-5f ? Quaternionf(0, 0, 0, 1) : q / length;
+                pose.q = ToKit(q * FromKit(kit.q));
+            }
+        }
+        WritePose(body.GetGameObjectPtr()->GetTransform(), pose, true);
+    }
+}
 
-void PhysicsManager::CopyPosesBeforeFirstFixedStep() {}
+void PhysicsManager::CopyPosesBeforeFirstFixedStep()
+{
+    if (!IsKitRunning())
+        return;
+    for (ListNode<RigidbodyInterpolationInfo>* node = m_InterpolationList.next; node != &m_InterpolationList; node = node->next)
+    {
+        Rigidbody& body = *node->owner->body;
+        PhysicsKit::Actor* actor = body.GetActor();
+        if (actor != nullptr && !actor->isKinematic() && body.GetGameObjectPtr() != nullptr)
+            WritePose(body.GetGameObjectPtr()->GetTransform(), actor->getGlobalPose(), false);
+    }
+}
 
 void PhysicsManager::SendTriggerMessage(const MessageIdentifier& message, Collider& trigger, Collider& other)
 {
@@ -619,6 +787,14 @@ void PhysicsManager::CopyLiveTriggerPairsToStayMap(const Collider& collider)
             m_StayPairs[entry.first] = entry.second;
 }
 
+void PhysicsManager::CopyLiveTriggerPairsToStayMap(const Rigidbody& rigidbody)
+{
+    for (TriggerPairMap::value_type& entry : m_PlainPairs)
+        if (!entry.second.removed &&
+            (entry.second.trigger->GetAttachedRigidbody() == &rigidbody || entry.second.other->GetAttachedRigidbody() == &rigidbody))
+            m_StayPairs[entry.first] = entry.second;
+}
+
 // ---- queries ----
 
 bool PhysicsManager::HitsTriggers(int triggerMode) const
@@ -638,10 +814,13 @@ class CastFilter : public PhysicsKit::QueryFilterCallback
 public:
     CastFilter(PhysicsKit::QueryHitType kind, uint32_t layerMask, bool hitTriggers) : m_Kind(kind), m_LayerMask(layerMask), m_HitTriggers(hitTriggers) {}
 
-    PhysicsKit::QueryHitType preFilter(const PhysicsKit::FilterData& queryData, const PhysicsKit::Shape& shape, const PhysicsKit::Actor&) override
+    PhysicsKit::QueryHitType preFilter(const PhysicsKit::FilterData& queryData, const PhysicsKit::Shape& shape, const PhysicsKit::Actor& actor) override
     {
         if ((shape.getFlags() & PhysicsKit::kShapeTrigger) != 0 && !m_HitTriggers)
             return PhysicsKit::kQueryHitNone;
+        if (const Rigidbody* body = static_cast<const Rigidbody*>(actor.userData))
+            if (!body->GetDetectCollisions())
+                return PhysicsKit::kQueryHitNone;
         if (IgnorePair(queryData, shape.getQueryFilterData()))
             return PhysicsKit::kQueryHitNone;
         const uint32_t layer = shape.getQueryFilterData().word0 & 0xFF;
@@ -666,7 +845,7 @@ void ConvertHit(const PhysicsKit::QueryHit& in, RaycastHit& out, bool ray)
     out.point = FromKit(in.position);
     out.normal = FromKit(in.normal);
     out.distance = in.distance;
-    out.faceID = -1;
+    out.faceID = in.shape != nullptr && in.shape->getGeometry().type == PhysicsKit::kGeometryTriangleMesh ? int32_t(in.faceIndex) : -1;
     out.uv = ray ? Vector2f(in.u, in.v) : Vector2f(0, 0);
     if (!ray && in.distance <= 0)
         out.point = Vector3f(0, 0, 0);

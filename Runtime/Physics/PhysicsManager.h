@@ -9,6 +9,8 @@
 #include <vector>
 #include "Platform/PhysicsKit/Controller.h"
 #include "Platform/PhysicsKit/PhysicsKit.h"
+#include "Runtime/Foundation/Containers/ListNode.h"
+#include "Runtime/Foundation/Math/Quaternion.h"
 #include "Runtime/Foundation/Math/Ray.h"
 #include "Runtime/Foundation/Math/Vector2.h"
 #include "Runtime/Foundation/Math/Vector3.h"
@@ -17,6 +19,9 @@
 
 class Collider;
 class Component;
+class Rigidbody;
+
+namespace PhysicsKit { class Cooking; }
 
 // One buffered touching pair: the argument of the collision messages (type 100004).
 struct CollisionEvent
@@ -30,11 +35,30 @@ struct CollisionEvent
     };
     uint32_t events;        // touch found 4, persists 8, lost 16
     uint8_t side;           // 0 while the message goes to side 0, 1 for side 1
-    Component* rigidbodies[2];
+    Rigidbody* rigidbodies[2];
     Collider* colliders[2];
     Vector3f impulse;
     Vector3f relativeVelocity;
     std::vector<Point> points;
+};
+
+// A rigid body's poses around the fixed steps, kept while it interpolates and is in the scene. A
+// new record skips its first frame: it has no previous pose yet.
+struct RigidbodyInterpolationInfo
+{
+    ListNode<RigidbodyInterpolationInfo> link;
+    Rigidbody* body = nullptr;
+    bool skip = true; // the pose was set directly since the last step
+    Vector3f position{0, 0, 0};
+    Quaternionf rotation{0, 0, 0, 1};
+};
+
+// A message a collider queued for the next fixed step, which logs it with the collider's context.
+struct PendingColliderMessage
+{
+    ListNode<PendingColliderMessage> link;
+    const char* text = nullptr;
+    Collider* collider = nullptr;
 };
 
 // The native form of a query hit.
@@ -52,7 +76,7 @@ class PhysicsManager : public GlobalGameManager, public PhysicsKit::SimulationEv
 {
     VEXEL_DECLARE_OBJECT_CLASS(PhysicsManager, GlobalGameManager, false)
 public:
-    enum { kClassVersion = 2, kLayerCount = 32, kMaxContactPoints = 16 };
+    enum { kClassVersion = 2, kLayerCount = 32, kMaxContactPoints = 16, kDepthListCount = 64 };
     // Query trigger modes.
     enum { kTriggersUseGlobal = 0, kTriggersIgnore = 1, kTriggersCollide = 2 };
 
@@ -67,6 +91,7 @@ public:
     static PhysicsKit::Physics* GetKitPhysics();
     static PhysicsKit::Scene* GetKitScene();
     static PhysicsKit::Material* GetKitDefaultMaterial();
+    static PhysicsKit::Cooking* GetKitCooking();
     // The character controllers of the kit scene; made and released with the scene.
     static PhysicsKit::ControllerManager* GetKitControllerManager();
     // The scene back end InitializePhysics creates; tests choose the scripted one.
@@ -110,12 +135,20 @@ public:
     void InterpolateRigidbodies();
     void CopyPosesBeforeFirstFixedStep();
 
+    // Rigid bodies in the step: the interpolation list and the lists by hierarchy depth, written
+    // back shallowest first so that nested bodies land on their parents' new poses.
+    void AddInterpolation(RigidbodyInterpolationInfo& info) { info.link.InsertBefore(m_InterpolationList); }
+    void AddToDepthList(ListNode<Rigidbody>& node, int depth);
+    // A collider's message for the next fixed step; queued once however often it is asked.
+    void QueueColliderMessage(PendingColliderMessage& message) { if (!message.link.IsLinked()) message.link.InsertBefore(m_PendingMessages); }
+
     // Pair maintenance.
     void RemoveTriggerPairsOf(const Collider& collider);
     // A collider leaving the scene (deactivated or destroyed): its live trigger pairs are removed
     // and each partner still hears "OnTriggerExit" at the next dispatch.
     void ColliderLeaves(const Collider& collider);
     void CopyLiveTriggerPairsToStayMap(const Collider& collider);
+    void CopyLiveTriggerPairsToStayMap(const Rigidbody& rigidbody);
 
     // Queries; trigger mode 0 follows m_QueriesHitTriggers. The direction is a unit vector.
     bool Raycast(const Ray& ray, RaycastHit& hit, uint32_t layerMask, int triggerMode, float maxDistance);
@@ -172,6 +205,10 @@ private:
     std::vector<ShapePair> m_PlainRemovals;
     std::vector<RaycastHit> m_RaycastHits;
     std::vector<DepartedPair> m_DepartedPairs;
+    ListNode<RigidbodyInterpolationInfo> m_InterpolationList;
+    ListNode<Rigidbody> m_DepthLists[kDepthListCount];
+    ListNode<PendingColliderMessage> m_PendingMessages;
+    bool m_RigidbodyRegistered;
 };
 
 PhysicsManager& GetPhysicsManager();

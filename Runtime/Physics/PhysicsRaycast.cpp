@@ -1,4 +1,5 @@
 #include "Runtime/Physics/PhysicsRaycast.h"
+#include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/Collider.h"
 
 bool PhysicsRaycast::Raycast(const Ray& ray, uint32_t layerMask, int triggerMode, RaycastHit& hit, float maxDistance)

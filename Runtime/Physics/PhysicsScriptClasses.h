@@ -44,6 +44,33 @@ static_assert(offsetof(ScriptingControllerColliderHit, moveDirection) == 56);
 static_assert(offsetof(ScriptingControllerColliderHit, moveLength) == 68);
 static_assert(offsetof(ScriptingControllerColliderHit, push) == 72);
 
+// The managed VexelEngine.Collision as the engine fills it for one side of a collision event.
+struct ScriptingCollision : ManagedObjectHeader
+{
+    Vector3f impulse;
+    Vector3f relativeVelocity;
+    ScriptingObject rigidbody; // the other side's, or null
+    ScriptingObject collider;  // the other side's
+    ManagedArray* contacts;    // of ScriptingContactPoint
+};
+static_assert(offsetof(ScriptingCollision, impulse) == 16);
+static_assert(offsetof(ScriptingCollision, relativeVelocity) == 28);
+static_assert(offsetof(ScriptingCollision, rigidbody) == 40);
+static_assert(offsetof(ScriptingCollision, collider) == 48);
+static_assert(offsetof(ScriptingCollision, contacts) == 56);
+
+// One element of the managed VexelEngine.ContactPoint array of a Collision.
+struct ScriptingContactPoint
+{
+    Vector3f point;
+    Vector3f normal;
+    int32_t thisColliderInstanceID;
+    int32_t otherColliderInstanceID;
+};
+static_assert(offsetof(ScriptingContactPoint, normal) == 12);
+static_assert(offsetof(ScriptingContactPoint, thisColliderInstanceID) == 24);
+static_assert(sizeof(ScriptingContactPoint) == 32);
+
 // One element of a managed VexelEngine.RaycastHit array: the native hit's values with the managed
 // collider in the last slot.
 struct ScriptingRaycastHit

@@ -54,7 +54,7 @@ AABB SphereCollider::GetBounds() const
     return AABB(m_GameObject->GetTransform().TransformPoint(m_Center), Vector3f(r, r, r));
 }
 
-void SphereCollider::Create(Component* ignoreRigidbody)
+void SphereCollider::Create(Rigidbody* ignoreRigidbody)
 {
     if (m_Shape != nullptr)
         Cleanup();
@@ -74,7 +74,7 @@ Matrix4x4f SphereCollider::GetShapeWorldMatrix(const Transform& transform) const
     return matrix;
 }
 
-void SphereCollider::TransformChanged(int mask) { ApplyTransformChange(mask, true, m_Center); }
+void SphereCollider::TransformChanged(int mask) { ApplyTransformChange(mask, true, m_Center, kChangeScale | kOwnPlacementChanged); }
 void SphereCollider::SetStaticActorPose() { SetStaticActorPoseWithCenter(m_Center); }
 
 void SphereCollider::SetRadius(float radius)

@@ -28,6 +28,7 @@
 #include "Runtime/Graphics/Shaders/ShaderTimeValues.h"
 #include "Runtime/Graphics/Texture/TextureInternalCalls.h"
 #include "Runtime/Graphics/Texture/TextureModule.h"
+#include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/Objects/Misc/TempRenderTexturePool.h"
 #include "Runtime/Objects/Modules/EngineEventCallbacks.h"
@@ -96,7 +97,11 @@ namespace
     // CloudWebServices, ParticleSystem, Physics, Physics2D, TextRendering, VexelAnalytics,
     // VexelConnect, IMGUI), of which only those built are linked: each registrar adds the module's
     // callbacks to the engine-module arrays, so it publishes its interface at engine start.
-    void RegisterPlayerStaticModules(EngineModuleCallbacks& callbacks) { RegisterAudioModule(callbacks); }
+    void RegisterPlayerStaticModules(EngineModuleCallbacks& callbacks)
+    {
+        RegisterAudioModule(callbacks);
+        RegisterPhysicsModule(callbacks);
+    }
 
     void BroadcastAudioSceneLoad()
     {

@@ -10,6 +10,7 @@ namespace VexelEngine
     ManagedClassRecord BoxCollider_Class;
     ManagedClassRecord SphereCollider_Class;
     ManagedClassRecord CapsuleCollider_Class;
+    ManagedClassRecord MeshCollider_Class;
     ManagedClassRecord CharacterController_Class;
 
     ManagedBool Collider_get_enabled(Collider_Instance* self, const MethodRecord*) { return VEXEL_ICALL(Collider_get_enabled)(self); }
@@ -39,6 +40,12 @@ namespace VexelEngine
     void SphereCollider_set_radius(SphereCollider_Instance* self, float value, const MethodRecord*) { VEXEL_ICALL(SphereCollider_set_radius)(self, value); }
     float CapsuleCollider_get_radius(CapsuleCollider_Instance* self, const MethodRecord*) { return VEXEL_ICALL(CapsuleCollider_get_radius)(self); }
     void CapsuleCollider_set_radius(CapsuleCollider_Instance* self, float value, const MethodRecord*) { VEXEL_ICALL(CapsuleCollider_set_radius)(self, value); }
+
+    void MeshCollider_set_sharedMesh(MeshCollider_Instance* self, Object_Instance* value, const MethodRecord*)
+    {
+        VEXEL_ICALL(MeshCollider_set_sharedMesh)(self, value);
+    }
+    void MeshCollider_set_convex(MeshCollider_Instance* self, ManagedBool value, const MethodRecord*) { VEXEL_ICALL(MeshCollider_set_convex)(self, value); }
 
     int32_t CharacterController_Move(CharacterController_Instance* self, Vector3 motion, const MethodRecord*)
     {
@@ -97,6 +104,10 @@ namespace VexelEngine
             MakeMethod<&CapsuleCollider_get_radius>("get_radius", 0, &Single_Class),
             MakeMethod<&CapsuleCollider_set_radius>("set_radius"),
         };
+        MethodRecord s_MeshCollider[] = {
+            MakeMethod<&MeshCollider_set_sharedMesh>("set_sharedMesh"),
+            MakeMethod<&MeshCollider_set_convex>("set_convex"),
+        };
         MethodRecord s_CharacterController[] = {
             MakeMethod<&CharacterController_Move>("Move", 0, &Int32_Class),
             MakeMethod<&CharacterController_get_velocity>("get_velocity", 0, &Vector3_Class),
@@ -123,6 +134,7 @@ namespace VexelEngine
         Define(image, BoxCollider_Class, "BoxCollider", &Collider_Class, s_BoxCollider);
         Define(image, SphereCollider_Class, "SphereCollider", &Collider_Class, s_SphereCollider);
         Define(image, CapsuleCollider_Class, "CapsuleCollider", &Collider_Class, s_CapsuleCollider);
+        Define(image, MeshCollider_Class, "MeshCollider", &Collider_Class, s_MeshCollider);
         Define(image, CharacterController_Class, "CharacterController", &Collider_Class, s_CharacterController);
     }
 }

@@ -1,6 +1,6 @@
-// VexelEngine.Collider and its kinds (BoxCollider, SphereCollider, CapsuleCollider) and
-// VexelEngine.CharacterController: component wrappers whose members are internal calls; value
-// types cross through locals. The rigid body and the mesh collider come with their own classes.
+// VexelEngine.Collider and its kinds (BoxCollider, SphereCollider, CapsuleCollider, MeshCollider)
+// and VexelEngine.CharacterController: component wrappers whose members are internal calls; value
+// types cross through locals.
 #pragma once
 #include "Platform/ManagedRuntime/CompiledCode.h"
 #include "ScriptApi/GameObjects/Component.h"
@@ -21,6 +21,9 @@ namespace VexelEngine
     struct CapsuleCollider_Instance : Collider_Instance
     {
     };
+    struct MeshCollider_Instance : Collider_Instance
+    {
+    };
     struct CharacterController_Instance : Collider_Instance
     {
     };
@@ -30,6 +33,7 @@ namespace VexelEngine
     extern ManagedClassRecord BoxCollider_Class;
     extern ManagedClassRecord SphereCollider_Class;
     extern ManagedClassRecord CapsuleCollider_Class;
+    extern ManagedClassRecord MeshCollider_Class;
     extern ManagedClassRecord CharacterController_Class;
 
     ManagedBool Collider_get_enabled(Collider_Instance* self, const MethodRecord* method);
@@ -46,6 +50,9 @@ namespace VexelEngine
     void SphereCollider_set_radius(SphereCollider_Instance* self, float value, const MethodRecord* method);
     float CapsuleCollider_get_radius(CapsuleCollider_Instance* self, const MethodRecord* method);
     void CapsuleCollider_set_radius(CapsuleCollider_Instance* self, float value, const MethodRecord* method);
+    // A VexelEngine.Mesh, or null.
+    void MeshCollider_set_sharedMesh(MeshCollider_Instance* self, Object_Instance* value, const MethodRecord* method);
+    void MeshCollider_set_convex(MeshCollider_Instance* self, ManagedBool value, const MethodRecord* method);
 
     // The collision flags of the engine's move, unchanged: 1 sides, 2 above, 4 below.
     int32_t CharacterController_Move(CharacterController_Instance* self, Vector3 motion, const MethodRecord* method);

@@ -1,10 +1,13 @@
 #include "ScriptApi/Physics/PhysicsReports.h"
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "Platform/ManagedRuntime/ManagedClassBuilder.h"
+#include "ScriptApi/Math/VectorClasses.h"
 #include "ScriptApi/Objects/Object.h"
+#include "ScriptApi/Physics/Rigidbody.h"
 
 namespace VexelEngine
 {
+    ManagedClassRecord ContactPoint_Class;
     ManagedClassRecord Collision_Class;
     ManagedClassRecord ControllerColliderHit_Class;
 
@@ -18,6 +21,9 @@ namespace VexelEngine
             return self->m_Collider;
         }
     }
+
+    Vector3 ContactPoint_get_point(ContactPoint* self, const MethodRecord*) { return self->m_Point; }
+    Vector3 ContactPoint_get_normal(ContactPoint* self, const MethodRecord*) { return self->m_Normal; }
 
     void Collision_ctor(Collision_Instance*, const MethodRecord*) {}
     Vector3 Collision_get_relativeVelocity(Collision_Instance* self, const MethodRecord*) { return self->m_RelativeVelocity; }
@@ -75,6 +81,12 @@ namespace VexelEngine
 
     namespace
     {
+        MethodRecord s_ContactPoint_get_point = MakeMethod<&ContactPoint_get_point>("get_point", 0, &Vector3_Class);
+        MethodRecord s_ContactPoint_get_normal = MakeMethod<&ContactPoint_get_normal>("get_normal", 0, &Vector3_Class);
+    }
+
+    namespace
+    {
         MethodRecord s_Collision[] = {
             MakeMethod<&Collision_ctor>(".ctor"),
             MakeMethod<&Collision_get_relativeVelocity>("get_relativeVelocity", 0, &Vector3_Class),
@@ -106,11 +118,20 @@ namespace VexelEngine
 
     void DefinePhysicsReportClasses(ManagedImage* image)
     {
+        ManagedClassBuilder(image, ContactPoint_Class, "VexelEngine", "ContactPoint", &ValueType_Class, 0)
+            .ValueType(sizeof(ContactPoint), alignof(ContactPoint))
+            .Field("m_Point", BoxedFieldOffset(offsetof(ContactPoint, m_Point)), kTypeValueType, &Vector3_Class, kFieldAttrPrivate)
+            .Field("m_Normal", BoxedFieldOffset(offsetof(ContactPoint, m_Normal)), kTypeValueType, &Vector3_Class, kFieldAttrPrivate)
+            .Field("m_ThisColliderInstanceID", BoxedFieldOffset(offsetof(ContactPoint, m_ThisColliderInstanceID)), kTypeI4, &Int32_Class, kFieldAttrPrivate)
+            .Field("m_OtherColliderInstanceID", BoxedFieldOffset(offsetof(ContactPoint, m_OtherColliderInstanceID)), kTypeI4, &Int32_Class,
+                   kFieldAttrPrivate)
+            .Method(s_ContactPoint_get_point)
+            .Method(s_ContactPoint_get_normal);
         {
             ManagedClassBuilder builder(image, Collision_Class, "VexelEngine", "Collision", &Object_Class, sizeof(Collision_Instance));
             builder.Field("m_Impulse", offsetof(Collision_Instance, m_Impulse), kTypeValueType, &Vector3_Class, kFieldAttrPrivate)
                 .Field("m_RelativeVelocity", offsetof(Collision_Instance, m_RelativeVelocity), kTypeValueType, &Vector3_Class, kFieldAttrPrivate)
-                .Field("m_Rigidbody", offsetof(Collision_Instance, m_Rigidbody), kTypeClass, &Component_Class, kFieldAttrPrivate)
+                .Field("m_Rigidbody", offsetof(Collision_Instance, m_Rigidbody), kTypeClass, &Rigidbody_Class, kFieldAttrPrivate)
                 .Field("m_Collider", offsetof(Collision_Instance, m_Collider), kTypeClass, &Collider_Class, kFieldAttrPrivate)
                 .Field("m_Contacts", offsetof(Collision_Instance, m_Contacts), kTypeObject, &Object_Class, kFieldAttrPrivate);
             for (MethodRecord& method : s_Collision)

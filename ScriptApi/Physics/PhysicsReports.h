@@ -1,6 +1,7 @@
 // The report objects the engine hands to physics messages: VexelEngine.Collision (one per collision
-// message) and VexelEngine.ControllerColliderHit (one per hit of a character controller's move).
-// The engine fills their fields; the script side only reads them (and sets push).
+// message) with its VexelEngine.ContactPoint values, and VexelEngine.ControllerColliderHit (one per
+// hit of a character controller's move). The engine fills their fields; the script side only reads
+// them (and sets push).
 #pragma once
 #include <cstddef>
 #include "Platform/ManagedRuntime/CompiledCode.h"
@@ -11,6 +12,18 @@
 
 namespace VexelEngine
 {
+    // One contact of a collision, seen from the side that receives the message.
+    struct ContactPoint
+    {
+        Vector3 m_Point;
+        Vector3 m_Normal;
+        int32_t m_ThisColliderInstanceID;
+        int32_t m_OtherColliderInstanceID;
+    };
+    static_assert(offsetof(ContactPoint, m_Normal) == 12);
+    static_assert(offsetof(ContactPoint, m_ThisColliderInstanceID) == 24);
+    static_assert(sizeof(ContactPoint) == 32);
+
     struct Collision_Instance : ManagedObjectHeader
     {
         Vector3 m_Impulse;
@@ -42,8 +55,12 @@ namespace VexelEngine
     static_assert(offsetof(ControllerColliderHit_Instance, m_MoveLength) == 68);
     static_assert(offsetof(ControllerColliderHit_Instance, m_Push) == 72);
 
+    extern ManagedClassRecord ContactPoint_Class;
     extern ManagedClassRecord Collision_Class;
     extern ManagedClassRecord ControllerColliderHit_Class;
+
+    Vector3 ContactPoint_get_point(ContactPoint* self, const MethodRecord* method);
+    Vector3 ContactPoint_get_normal(ContactPoint* self, const MethodRecord* method);
 
     void Collision_ctor(Collision_Instance* self, const MethodRecord* method);
     Vector3 Collision_get_relativeVelocity(Collision_Instance* self, const MethodRecord* method);

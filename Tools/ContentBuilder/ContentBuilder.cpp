@@ -15,8 +15,10 @@
 // data with the additions of the host's object-lifetime scenario (LifetimeContent.h),
 // "script-fields" those of its script-field scenario (ScriptFieldContent.h). "driven" is the
 // player data with a script of vexel-player's own script assembly on level0 (DrivenScriptContent.h).
-// "physics" is the player data with the character-controller test scene added to level0
-// (PhysicsContent.h).
+// "physics" is the player data with the character-controller test scene and the rigid-body
+// corner added to level0 (PhysicsContent.h): the corner's floor mesh at path id 2 of
+// "sharedassets0.assets" and the crate's host script "PlayerTests.CrateWatcher" at path id 2 of
+// "globalgamemanagers.assets", listed in the preload data.
 // The player data also holds the audio manager's settings and two clips in "sharedassets0.assets"
 // (path ids 2 and 3, and a third at 4 in "audio") over the sound banks of "sharedassets0.resource"
 // (AudioContent.h), and behind them the texture "Checker" (TextureContent.h). "levels" is the
@@ -31,6 +33,7 @@
 #include <vector>
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Foundation/RuntimeInitialize.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Foundation/Utilities/EngineVersion.h"
 #include "Runtime/Foundation/Utilities/PathUtilities.h"
 #include "Runtime/Objects/BaseClasses/PersistentManagerInterface.h"
@@ -69,6 +72,7 @@ namespace
     const int64_t kScriptPathID = 2;
     const char* const kSecondScenePath = "Assets/Scenes/Second.vexel";
     const int64_t kListenerScriptPathID = 3;
+    const int64_t kFloorMeshPathID = 2;
 
     Object* NewObject(int classID)
     {
@@ -110,6 +114,9 @@ namespace
             if (m_Variant == kDriven && (m_Script = Keep(MakeDrivenScript())) == nullptr)
                 return false;
             if (m_Variant == kLevels && (m_Script = Keep(MakeLevelWalkerScript())) == nullptr)
+                return false;
+            if (m_Variant == kPhysics && ((m_Script = Keep(MakeHostScript(PhysicsTestScene::kCrateScript))) == nullptr ||
+                                          (m_FloorMesh = static_cast<Mesh*>(Keep(MakeMeshFloor()))) == nullptr))
                 return false;
             return (m_Variant == kNoManagers || WriteGlobalManagers()) && WriteBuiltinResources(m_Folder, m_Identifiers) &&
                    WriteGlobalManagerAssets() && WriteSharedAssets() && WriteFirstLevel() &&
@@ -213,6 +220,8 @@ namespace
             NamedObject* text = static_cast<NamedObject*>(Keep(NewObject(kClassID_TextAsset)));
             text->SetName("Readme");
             writer.AddObject(*text, 1);
+            if (m_FloorMesh != nullptr)
+                writer.AddObject(*m_FloorMesh, kFloorMeshPathID);
             if (m_Variant == kFullData || m_Variant == kAudio)
             {
                 if (!m_Audio.WriteResource(m_Folder, m_Variant == kAudio))
@@ -297,7 +306,8 @@ namespace
                 return false;
             if (m_Variant == kScriptFields && !m_ScriptFields.AddToFirstLevel(levelObjects, m_Roots))
                 return false;
-            if (m_Variant == kPhysics && !AddPhysicsTestScene(levelObjects, m_Roots))
+            if (m_Variant == kPhysics && (!AddPhysicsTestScene(levelObjects, m_Roots) ||
+                                          !AddRigidbodyTestScene(levelObjects, m_Roots, *m_FloorMesh, *m_Script)))
                 return false;
             if (m_Variant == kAudio && !m_Audio.AddToFirstLevel(levelObjects, m_Roots))
                 return false;
@@ -320,6 +330,7 @@ namespace
         std::vector<Object*> m_Assets;
         std::vector<GameObject*> m_Roots;
         Object* m_Script = nullptr;
+        Mesh* m_FloorMesh = nullptr;
         LifetimeContent m_Lifetime;
         ScriptFieldContent m_ScriptFields;
         Object* m_Listener = nullptr;

@@ -2,9 +2,13 @@
 #include "Runtime/Foundation/Math/EulerAngles.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Runtime/Objects/GameObjects/GameObjectUtility.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/CharacterController.h"
+#include "Runtime/Physics/MeshCollider.h"
+#include "Runtime/Physics/Rigidbody.h"
+#include "Tools/ContentBuilder/ScriptManagerContent.h"
 
 namespace
 {
@@ -54,4 +58,39 @@ bool AddPhysicsTestScene(std::vector<GameObject*>& levelObjects, std::vector<Gam
     antenna.GetTransform().SetParent(&craft.GetTransform());
     levelObjects.push_back(&antenna);
     return AddBox(antenna, Vector3f(1, 1, 1), false) != nullptr;
+}
+
+Mesh* MakeMeshFloor()
+{
+    Mesh* mesh = static_cast<Mesh*>(Object::Produce(Mesh::kClassID, 0, kMemBaseObject, kRegisterLocking));
+    if (mesh == nullptr)
+        return nullptr;
+    mesh->SetDefaultValues();
+    mesh->SetName(PhysicsTestScene::kMeshFloorName);
+    std::vector<Vector3f> vertices;
+    std::vector<uint16_t> triangles;
+    PhysicsTestScene::FloorGrid(PhysicsTestScene::kMeshFloorSize, PhysicsTestScene::kMeshFloorCells, vertices, triangles);
+    mesh->SetVertices(vertices.data(), uint32_t(vertices.size()));
+    mesh->SetIndices(triangles.data(), uint32_t(triangles.size()), 0, kMeshTopologyTriangles, Mesh::kIndices16Bit);
+    mesh->RecalculateBounds();
+    return mesh;
+}
+
+bool AddRigidbodyTestScene(std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots, Mesh& floorMesh, Object& script)
+{
+    GameObject& floor = NewGameObject(PhysicsTestScene::kMeshFloorName, FromLayout(PhysicsTestScene::kMeshFloorCentre));
+    roots.push_back(&floor);
+    levelObjects.push_back(&floor);
+    MeshCollider* collider = static_cast<MeshCollider*>(AddComponentByName(floor, "MeshCollider", nullptr));
+    if (collider == nullptr)
+        return false;
+    collider->SetSharedMesh(floorMesh.GetInstanceID());
+
+    GameObject& crate = NewGameObject(PhysicsTestScene::kCrateName, FromLayout(PhysicsTestScene::kCrateStart));
+    roots.push_back(&crate);
+    levelObjects.push_back(&crate);
+    if (AddBox(crate, Vector3f(1, 1, 1), false) == nullptr || AddComponentByName(crate, "Rigidbody", nullptr) == nullptr ||
+        AddComponentByName(crate, "AudioListener", nullptr) == nullptr)
+        return false;
+    return AddScriptComponent(crate, script) != nullptr;
 }

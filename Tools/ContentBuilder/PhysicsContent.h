@@ -1,11 +1,13 @@
-// The character-controller test scene: a craft with a CharacterController (and a child carrying a
-// box collider of its own) over a floor, in lanes along +X each holding one obstacle: a wall, a
-// 0.2 step, a 60 degree slope, a ceiling and a pickup trigger. The layout is plain data that the
-// content builder writes into the first level of its "physics" variant and the physics tests build in
-// memory, so both see the same scene.
+// The physics test scenes. The character-controller scene: a craft with a CharacterController (and
+// a child carrying a box collider of its own) over a floor, in lanes along +X each holding one
+// obstacle: a wall, a 0.2 step, a 60 degree slope, a ceiling and a pickup trigger. The rigid-body
+// corner, far from the lanes: a concave mesh-collider floor and a crate with a rigid body above it.
+// The layouts are plain data that the content builder writes into the first level of its
+// "physics" variant and the physics tests build in memory, so both see the same scenes.
 #pragma once
 #include <cstdint>
 #include <vector>
+#include "Runtime/Foundation/Math/Vector3.h"
 
 namespace PhysicsTestScene
 {
@@ -41,11 +43,45 @@ inline constexpr Box kBoxes[] = {
 inline constexpr const char* kCraftName = "Glider";
 inline constexpr float kCraftStart[3] = {0, 1.1f, kWallLane};
 inline constexpr float kAntennaOffset[3] = {1, 0, 0};
+// The rigid-body corner: a floor of kMeshFloorCells x kMeshFloorCells quads, kMeshFloorSize wide,
+// in the xz plane with its top at y = 0 around kMeshFloorCentre, under a concave MeshCollider; the
+// crate "Crate", a unit box with a Rigidbody, the host's script kCrateScript (which hears its
+// collisions) and an AudioListener, dropped from kCrateStart.
+inline constexpr const char* kMeshFloorName = "MeshFloor";
+inline constexpr float kMeshFloorCentre[3] = {100, 0, 0};
+inline constexpr float kMeshFloorSize = 10;
+inline constexpr int kMeshFloorCells = 4;
+inline constexpr const char* kCrateName = "Crate";
+inline constexpr float kCrateStart[3] = {100.3f, 3, -0.2f};
+inline constexpr const char* kCrateScript = "CrateWatcher";
+
+// A flat square grid in the xz plane, size wide in cells x cells quads, its triangles facing up.
+inline void FloorGrid(float size, int cells, std::vector<Vector3f>& vertices, std::vector<uint16_t>& triangles)
+{
+    vertices.clear();
+    triangles.clear();
+    const float step = size / float(cells);
+    for (int z = 0; z <= cells; ++z)
+        for (int x = 0; x <= cells; ++x)
+            vertices.push_back(Vector3f(-size * 0.5f + float(x) * step, 0, -size * 0.5f + float(z) * step));
+    for (int z = 0; z < cells; ++z)
+        for (int x = 0; x < cells; ++x)
+        {
+            const uint16_t a = uint16_t(z * (cells + 1) + x), b = uint16_t(a + 1), c = uint16_t(a + cells + 1), d = uint16_t(c + 1);
+            triangles.insert(triangles.end(), {a, c, b, b, c, d});
+        }
+}
 } // namespace PhysicsTestScene
 
 class GameObject;
+class Mesh;
+class Object;
 
 // The scene's game objects for the first level of the "physics" variant: the boxes as game objects
 // with box colliders, the craft with its controller and the antenna. They are appended to
 // levelObjects, their roots to roots (the caller destroys those). False when a component is refused.
 bool AddPhysicsTestScene(std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots);
+// A new floor mesh of the grid above, named "MeshFloor"; the caller deletes it.
+Mesh* MakeMeshFloor();
+// The rigid-body corner's game objects over the floor mesh, the crate with a component of the script.
+bool AddRigidbodyTestScene(std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots, Mesh& floor, Object& script);

@@ -3,20 +3,27 @@
 // of a world holding the same objects, a manager Raycast beside a bare rayTest, a character
 // controller's Move beside the three bare convexSweepTest calls of its up, side and down passes,
 // and the fixed step with that controller moving beside stepSimulation of the world with a moving
-// kinematic capsule. Each row reports peer_ratio = the library's time / ours (1 or more: no slower
-// than the bare library).
+// kinematic capsule; last, with 200 dynamic boxes (rigid bodies) dropped onto a concave mesh-collider
+// floor added to both worlds, the fixed step beside stepSimulation of the bare world holding the
+// same boxes on a triangle-mesh floor. Each row reports peer_ratio = the library's time / ours (1 or
+// more: no slower than the bare library).
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 #include <chrono>
 #include <memory>
 #include <vector>
 #include "Runtime/Foundation/RuntimeInitialize.h"
 #include "Runtime/Foundation/StaticCallbacks/StaticCallbackRegistry.h"
+#include "Runtime/Graphics/Mesh/MeshTransfer.h"
+#include "Runtime/Objects/Modules/ModuleCallbacks.h"
 #include "Runtime/Objects/GameObjects/GameObjectUtility.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/PhysicsClassList.h"
+#include "Runtime/Physics/PhysicsModule.h"
+#include "Tools/ContentBuilder/PhysicsContent.h"
 #include "tests/Common/ObjectClassRegistration.h"
 
 namespace
@@ -30,6 +37,11 @@ Vector3f TriggerPosition(int i) { return Vector3f(float(i % 10) * 7.0f + 1.5f, 2
 // The controller hovers between the boxes, inside the first trigger, and moves back and forth.
 const Vector3f kControllerStart(1.5f, 1.6f, 1.5f);
 const float kControllerStep = 0.1f;
+// The falling boxes: 20 x 10, a metre apart in x and z, half a metre above a 40 m floor far from
+// the static boxes, in 4 x 4 m cells.
+const int kFallingBoxes = 200;
+const Vector3f kFloorCentre(300, 0, 0);
+Vector3f FallingPosition(int i) { return kFloorCentre + Vector3f(float(i % 20) * 1.5f - 14, 1.0f + float(i % 3) * 0.3f, float(i / 20) * 1.5f - 7); }
 
 // The bare library world with the same objects.
 struct BareWorld
@@ -66,8 +78,53 @@ struct BareWorld
         proxy->setActivationState(DISABLE_DEACTIVATION);
         world.addRigidBody(proxy.get());
     }
+    // The floor and the falling boxes.
+    std::vector<Vector3f> floorVertices;
+    std::vector<uint16_t> floorTriangles;
+    std::unique_ptr<btTriangleIndexVertexArray> floorArray;
+    std::unique_ptr<btBvhTriangleMeshShape> floorShape;
+    std::unique_ptr<btCollisionObject> floor;
+    std::vector<std::unique_ptr<btRigidBody>> falling;
+
+    void AddFallingBoxes()
+    {
+        PhysicsTestScene::FloorGrid(1, 8, floorVertices, floorTriangles);
+        btIndexedMesh part;
+        part.m_numTriangles = int(floorTriangles.size() / 3);
+        part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(floorTriangles.data());
+        part.m_triangleIndexStride = 6;
+        part.m_numVertices = int(floorVertices.size());
+        part.m_vertexBase = reinterpret_cast<const unsigned char*>(floorVertices.data());
+        part.m_vertexStride = 12;
+        part.m_indexType = PHY_SHORT;
+        floorArray.reset(new btTriangleIndexVertexArray());
+        floorArray->addIndexedMesh(part, PHY_SHORT);
+        floorShape.reset(new btBvhTriangleMeshShape(floorArray.get(), true));
+        scaledFloor.reset(new btScaledBvhTriangleMeshShape(floorShape.get(), btVector3(40, 1, 40)));
+        floor.reset(new btCollisionObject());
+        floor->setCollisionShape(scaledFloor.get());
+        floor->setWorldTransform(btTransform(btQuaternion(0, 0, 0, 1), btVector3(kFloorCentre.x, kFloorCentre.y, kFloorCentre.z)));
+        world.addCollisionObject(floor.get());
+        btVector3 inertia;
+        box.calculateLocalInertia(1, inertia);
+        for (int i = 0; i < kFallingBoxes; ++i)
+        {
+            const Vector3f p = FallingPosition(i);
+            btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &box, inertia);
+            info.m_startWorldTransform = btTransform(btQuaternion(0, 0, 0, 1), btVector3(p.x, p.y, p.z));
+            info.m_friction = 0.6f;
+            falling.emplace_back(new btRigidBody(info));
+            world.addRigidBody(falling.back().get());
+        }
+    }
+    std::unique_ptr<btScaledBvhTriangleMeshShape> scaledFloor;
+
     ~BareWorld()
     {
+        for (std::unique_ptr<btRigidBody>& body : falling)
+            world.removeRigidBody(body.get());
+        if (floor)
+            world.removeCollisionObject(floor.get());
         world.removeRigidBody(proxy.get());
         for (std::unique_ptr<btCollisionObject>& object : objects)
             world.removeCollisionObject(object.get());
@@ -103,6 +160,29 @@ struct EngineWorld
         craft.GetTransform().SetPosition(kControllerStart);
         controller = craft.QueryComponent<CharacterController>();
         controller->SetRadius(0.3f);
+    }
+    // The same floor under a concave mesh collider and the boxes with rigid bodies.
+    Mesh* floorMesh = nullptr;
+    void AddFallingBoxes()
+    {
+        floorMesh = static_cast<Mesh*>(Object::Produce(Mesh::kClassID, 0, kMemBaseObject, kRegisterLocking));
+        floorMesh->SetDefaultValues();
+        std::vector<Vector3f> vertices;
+        std::vector<uint16_t> triangles;
+        PhysicsTestScene::FloorGrid(1, 8, vertices, triangles);
+        floorMesh->SetVertices(vertices.data(), uint32_t(vertices.size()));
+        floorMesh->SetIndices(triangles.data(), uint32_t(triangles.size()), 0, kMeshTopologyTriangles, Mesh::kIndices16Bit);
+        static const char* const kFloor[] = {"Transform", "MeshCollider", nullptr};
+        GameObject& floor = CreateGameObjectWithHideFlags("floor", true, 0, kFloor);
+        floor.GetTransform().SetPosition(kFloorCentre);
+        floor.GetTransform().SetLocalScale(Vector3f(40, 1, 40));
+        floor.QueryComponent<MeshCollider>()->SetSharedMesh(floorMesh->GetInstanceID());
+        static const char* const kBody[] = {"Transform", "BoxCollider", "Rigidbody", nullptr};
+        for (int i = 0; i < kFallingBoxes; ++i)
+        {
+            GameObject& go = CreateGameObjectWithHideFlags("falling", true, 0, kBody);
+            go.GetTransform().SetPosition(FallingPosition(i));
+        }
     }
 };
 
@@ -213,6 +293,21 @@ void BM_FixedUpdateWithAMovingControllerBesideStepSimulation(benchmark::State& s
     ReportRatio(state, oursTime, peerTime);
 }
 BENCHMARK(BM_FixedUpdateWithAMovingControllerBesideStepSimulation);
+
+// Both worlds drop their boxes at the first run and step in turn, so they hold the same scene in
+// every iteration.
+void BM_FixedUpdateOfFallingBoxesBesideStepSimulation(benchmark::State& state)
+{
+    static bool added = false;
+    if (!added)
+    {
+        added = true;
+        s_Engine->AddFallingBoxes();
+        s_Bare->AddFallingBoxes();
+    }
+    TimeBoth(state, [] { s_Engine->manager->FixedUpdate(); }, [] { s_Bare->world.stepSimulation(0.02f, 0); });
+}
+BENCHMARK(BM_FixedUpdateOfFallingBoxesBesideStepSimulation);
 } // namespace
 
 int main(int argc, char** argv)
@@ -221,10 +316,15 @@ int main(int argc, char** argv)
     StaticCallbackRegistry::RunInitCallbacks();
     RegisterObjectClassesWithTransfers();
     VEXEL_PHYSICS_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
+    VEXEL_REGISTER_CLASS_WITH_TRANSFERS(Mesh, nullptr, nullptr, nullptr)
     Object::InitializeAllClasses();
     Object::CallInitializeClassCallbacks();
     Object::CallPostInitializeClassCallbacks();
     ManagerTable::InitializeClassIDs(GetManagerTable());
+    // The physics module's IPhysics cooks the floor mesh's shared data, as at the engine's start.
+    EngineModuleCallbacks modules;
+    RegisterPhysicsModule(modules);
+    modules.moduleStart.Invoke();
     {
         BareWorld bare;
         s_Bare = &bare;
@@ -234,6 +334,7 @@ int main(int argc, char** argv)
         benchmark::Shutdown();
         s_Bare = nullptr;
     }
+    modules.moduleStop.Invoke();
     RuntimeCleanup();
     return 0;
 }

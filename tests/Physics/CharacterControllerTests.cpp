@@ -185,7 +185,7 @@ TEST_F(ControllerScene, LandingZeroesOnlyANegativeVerticalSpeed)
         world.manager().SetGravity(Vector3f(0, gravity, 0));
         PlaceAt(0, 3, PhysicsTestScene::kWallLane, false);
         // Root motion with full gravity weight: the vertical speed gathers dt * gravity.
-        AnimatorRootMotion motion{Vector3f(0, 0, 0), Quaternionf(0, 0, 0, 1), 0, 0};
+        RootMotionData motion{Vector3f(0, 0, 0), Quaternionf(0, 0, 0, 1), 0, 0};
         MessageData data(100006, intptr_t(&motion));
         craft->SendMessageAny(kMsgOnAnimatorMoveBuiltin, data);
         EXPECT_EQ(motion.applied, 1);

@@ -1,6 +1,7 @@
 // The 3D physics script calls through the real managed classes of "VexelEngine.dll" and the
 // engine's own bindings: queries with degenerate and scaled directions, the character
-// controller's move and its hits delivered to a script, destroyed components and layer ranges.
+// controller's move and its hits delivered to a script, collisions delivered to a script, the
+// rigid body's and mesh collider's calls, destroyed components and layer ranges.
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "ScriptApi/Physics/Colliders.h"
 #include "ScriptApi/Physics/Physics.h"
 #include "ScriptApi/Physics/PhysicsReports.h"
+#include "ScriptApi/Physics/Rigidbody.h"
 #include "tests/Physics/ControllerSceneFixture.h"
 
 namespace
@@ -50,15 +52,47 @@ void HitListener_OnControllerColliderHit(ManagedObjectHeader*, ControllerCollide
         Collider_set_enabled(ControllerColliderHit_get_controller(hit, nullptr), 0, nullptr);
 }
 
+struct RecordedCollision
+{
+    ManagedObjectHeader* receiver;
+    ManagedObjectHeader* collider;
+    ManagedObjectHeader* rigidbody;
+    ManagedObjectHeader* gameObject;
+    Vector3f relativeVelocity;
+    std::vector<Vector3f> normals;
+};
+std::vector<RecordedCollision> s_Collisions;
+
+// PhysicsTests.CollisionListener: records each collision it hears through the Collision's members.
+void CollisionListener_OnCollisionEnter(ManagedObjectHeader* self, Collision_Instance* collision, const MethodRecord*)
+{
+    RecordedCollision record{self, Collision_get_collider(collision, nullptr), Collision_get_rigidbody(collision, nullptr),
+                             Collision_get_gameObject(collision, nullptr), Vector3f(), {}};
+    const Vector3 relative = Collision_get_relativeVelocity(collision, nullptr);
+    record.relativeVelocity = Vector3f(relative.x, relative.y, relative.z);
+    ManagedArray* contacts = Collision_get_contacts(collision, nullptr);
+    for (int32_t i = 0; contacts != nullptr && i < contacts->GetLength(); ++i)
+    {
+        const Vector3 normal = ContactPoint_get_normal(&contacts->At<ContactPoint>(i), nullptr);
+        record.normals.push_back(Vector3f(normal.x, normal.y, normal.z));
+    }
+    s_Collisions.push_back(record);
+}
+
 ManagedClassRecord s_HitListener_Class;
+ManagedClassRecord s_CollisionListener_Class;
 ManagedClassRecord* const s_HitParameter[] = {&ControllerColliderHit_Class};
+ManagedClassRecord* const s_CollisionParameter[] = {&Collision_Class};
 MethodRecord s_OnControllerColliderHit =
     WithParameterClasses(MakeMethod<&HitListener_OnControllerColliderHit>("OnControllerColliderHit"), s_HitParameter);
+MethodRecord s_OnCollisionEnter = WithParameterClasses(MakeMethod<&CollisionListener_OnCollisionEnter>("OnCollisionEnter"), s_CollisionParameter);
 
 void DefineTestScripts(ManagedImage* image)
 {
     ManagedClassBuilder(image, s_HitListener_Class, "PhysicsTests", "HitListener", &MonoBehaviour_Class, sizeof(Object_Instance))
         .Method(s_OnControllerColliderHit);
+    ManagedClassBuilder(image, s_CollisionListener_Class, "PhysicsTests", "CollisionListener", &MonoBehaviour_Class, sizeof(Object_Instance))
+        .Method(s_OnCollisionEnter);
 }
 
 ManagedImage s_TestImage = {"PhysicsTests.dll", &DefineTestScripts, nullptr, nullptr};
@@ -95,20 +129,26 @@ protected:
             Object::DeleteObject(object);
     }
 
-    // The hit listener as a script component of the craft.
-    void ListenOnCraft()
+    // A script of the test assembly as a component of the game object.
+    void AddScript(GameObject& go, const char* className)
     {
         MonoScript* script = static_cast<MonoScript*>(Object::Produce(MonoScript::kClassID, 0, kMemBaseObject, kRegisterLocking));
-        script->Init(EngineString(), EngineString("HitListener"), EngineString("PhysicsTests"), EngineString("PhysicsTests.dll"), false);
+        script->Init(EngineString(), EngineString(className), EngineString("PhysicsTests"), EngineString("PhysicsTests.dll"), false);
         script->Rebuild();
         m_Owned.push_back(script);
         MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(Object::Produce(MonoBehaviour::kClassID, 0, kMemBaseObject, kRegisterLocking));
         behaviour->SetScript(PPtr<MonoScript>(script));
-        craft->AddComponentInternal(behaviour);
+        go.AddComponentInternal(behaviour);
+    }
+    // The hit listener as a script component of the craft.
+    void ListenOnCraft()
+    {
+        AddScript(*craft, "HitListener");
         ASSERT_TRUE(craft->WillHandleMessage(kMsgOnControllerColliderHit));
     }
 
     CharacterController_Instance* Managed() { return reinterpret_cast<CharacterController_Instance*>(GetManagedWrapper(controller)); }
+    template<class T> T* Wrapper(Object* object) { return reinterpret_cast<T*>(GetManagedWrapper(object)); }
 
     std::vector<Object*> m_Owned;
     bool m_WasPlaying = false;
@@ -235,4 +275,92 @@ TEST(ControllerColliderHitClass, AnUnfilledHitAndItsPushFlag)
     EXPECT_EQ(hit->m_Push, 1);
     EXPECT_EQ(PhysicsScriptClasses::Get().controllerColliderHit, &ControllerColliderHit_Class);
     EXPECT_EQ(PhysicsScriptClasses::Get().collision, &Collision_Class);
+}
+
+TEST_F(ScriptedControllerScene, ScriptsHearCollisionsWithTheOtherSideAndTheirOwnNormal)
+{
+    // A crate with a rigid body resting on the scene's floor; both hear collisions.
+    GameObject& crate = world.NewObject("Crate", Vector3f(-10, 0.6f, 20));
+    world.AddBox(crate);
+    Rigidbody& body = world.Add<Rigidbody>(crate);
+    AddScript(crate, "CollisionListener");
+    s_Collisions.clear();
+    for (int i = 0; i < 30 && s_Collisions.empty(); ++i)
+        world.Step();
+    ASSERT_EQ(s_Collisions.size(), 1u);
+    const RecordedCollision& heard = s_Collisions[0];
+    EXPECT_EQ(heard.receiver, GetManagedWrapper(crate.FindComponentByClassID(MonoBehaviour::kClassID)));
+    Collider* other = dynamic_pptr_cast<Collider>(ScriptingObjectGetCachedPtr(heard.collider));
+    ASSERT_NE(other, nullptr);
+    EXPECT_STREQ(other->GetGameObjectPtr()->GetName(), "Floor");
+    EXPECT_EQ(heard.rigidbody, nullptr) << "the floor has no rigid body";
+    EXPECT_EQ(heard.gameObject, GetManagedWrapper(other->GetGameObjectPtr()));
+    ASSERT_FALSE(heard.normals.empty());
+    for (const Vector3f& normal : heard.normals)
+        EXPECT_NEAR(normal.y, 1.0f, 1e-3f) << "the crate's view: the normal points at it";
+    // The floor's velocity minus the crate's: the crate moved down into it.
+    EXPECT_NEAR(heard.relativeVelocity.y, -body.GetVelocity().y, 1e-4f);
+    for (int i = 0; i < 5; ++i)
+        world.Step();
+    EXPECT_EQ(s_Collisions.size(), 1u) << "OnCollisionEnter once";
+}
+
+TEST_F(ScriptedControllerScene, RigidbodyAndMeshColliderCallsReachTheirComponents)
+{
+    GameObject& crate = world.NewObject("Crate", Vector3f(-10, 5, 20));
+    BoxCollider& box = world.AddBox(crate);
+    Rigidbody& body = world.Add<Rigidbody>(crate);
+    Rigidbody_Instance* managed = Wrapper<Rigidbody_Instance>(&body);
+    Rigidbody_set_velocity(managed, Vector3{1, 2, 3}, nullptr);
+    EXPECT_EQ(Rigidbody_get_velocity(managed, nullptr).z, 3.0f);
+    Rigidbody_set_angularVelocity(managed, Vector3{0, 1, 0}, nullptr);
+    EXPECT_EQ(Rigidbody_get_angularVelocity(managed, nullptr).y, 1.0f);
+    body.SetMass(2);
+    EXPECT_EQ(Rigidbody_get_mass(managed, nullptr), 2.0f);
+    Rigidbody_AddForce(managed, Vector3{1, 0, 0}, ForceMode_VelocityChange, nullptr);
+    EXPECT_NEAR(Rigidbody_get_velocity(managed, nullptr).x, 2.0f, 1e-6f);
+    Rigidbody_set_freezeRotation(managed, 1, nullptr);
+    EXPECT_EQ(body.GetConstraints(), Rigidbody::kFreezeRotation);
+    Rigidbody_set_useGravity(managed, 0, nullptr);
+    EXPECT_FALSE(body.GetUseGravity());
+    Rigidbody_set_isKinematic(managed, 1, nullptr);
+    EXPECT_TRUE(body.GetActor()->isKinematic());
+    EXPECT_EQ(Collider_get_attachedRigidbody(Wrapper<Collider_Instance>(&box), nullptr), managed);
+
+    // Without collision detection the colliders are made again, pairing and queried no more.
+    Rigidbody_set_detectCollisions(managed, 0, nullptr);
+    ASSERT_NE(box.GetShape(), nullptr);
+    EXPECT_NE(box.GetShape()->getSimulationFilterData().word2 & 0x10u, 0u);
+    EXPECT_FALSE(world.manager().RaycastTest(::Ray(Vector3f(-10, 9, 20), Vector3f(0, -1, 0)), ~0u, 0, 4.0f));
+    Rigidbody_set_detectCollisions(managed, 1, nullptr);
+    EXPECT_TRUE(world.manager().RaycastTest(::Ray(Vector3f(-10, 9, 20), Vector3f(0, -1, 0)), ~0u, 0, 4.0f));
+
+    // A null mesh stores instance id 0 and leaves no shape.
+    GameObject& wall = world.NewObject("MeshWall", Vector3f(-20, 0, 20));
+    MeshCollider& meshCollider = world.AddMeshCollider(wall, world.NewFloorMesh(2, 1), true);
+    ASSERT_NE(meshCollider.GetShape(), nullptr);
+    MeshCollider_Instance* managedMesh = Wrapper<MeshCollider_Instance>(&meshCollider);
+    MeshCollider_set_convex(managedMesh, 0, nullptr);
+    EXPECT_FALSE(meshCollider.GetConvex());
+    MeshCollider_set_sharedMesh(managedMesh, nullptr, nullptr);
+    EXPECT_EQ(meshCollider.GetSharedMesh(), 0);
+    EXPECT_EQ(meshCollider.GetShape(), nullptr);
+
+    // Destroyed components raise before anything happens.
+    DestroyObjectHighLevel(&body);
+    DestroyObjectHighLevel(&meshCollider);
+    const std::function<void()> calls[] = {
+        [&] { Rigidbody_get_velocity(managed, nullptr); },
+        [&] { Rigidbody_AddForce(managed, Vector3{1, 0, 0}, ForceMode_Force, nullptr); },
+        [&] { Rigidbody_get_mass(managed, nullptr); },
+        [&] { Rigidbody_set_detectCollisions(managed, 1, nullptr); },
+        [&] { MeshCollider_set_convex(managedMesh, 1, nullptr); },
+        [&] { MeshCollider_set_sharedMesh(managedMesh, nullptr, nullptr); },
+    };
+    for (const std::function<void()>& call : calls)
+    {
+        ManagedException* raised = Raised(call);
+        ASSERT_NE(raised, nullptr);
+        EXPECT_EQ(raised->klass, &NullReferenceException_Class);
+    }
 }

@@ -1,4 +1,5 @@
 #include "tests/Physics/PhysicsTestSupport.h"
+#include <algorithm>
 #include "Platform/ManagedRuntime/ManagedRuntime.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript.h"
@@ -6,7 +7,9 @@
 #include "Runtime/Mono/ScriptingAPI/InternalCallRegistration.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingManager.h"
+#include "Runtime/Objects/Modules/ModuleCallbacks.h"
 #include "Runtime/Physics/PhysicsInternalCalls.h"
+#include "Runtime/Physics/PhysicsModule.h"
 #include "ScriptApi/EngineScriptImage.h"
 #include "Runtime/Foundation/StaticCallbacks/StaticCallbackRegistry.h"
 #include "Runtime/Objects/GameObjects/GameObjectUtility.h"
@@ -14,7 +17,9 @@
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Messages/MessageHandler.h"
 #include "Runtime/Objects/Transform/Transform.h"
+#include "Runtime/Graphics/Mesh/MeshTransfer.h"
 #include "Runtime/Physics/PhysicsClassList.h"
+#include "Tools/ContentBuilder/PhysicsContent.h"
 #include "tests/Common/ObjectClassRegistration.h"
 #include "tests/Common/ScriptRuntimeTestSupport.h"
 
@@ -52,6 +57,7 @@ public:
         StaticCallbackRegistry::RunInitCallbacks();
         RegisterObjectClassesWithTransfers();
         VEXEL_PHYSICS_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
+        VEXEL_REGISTER_CLASS_WITH_TRANSFERS(Mesh, nullptr, nullptr, nullptr)
         RegisterMonoBehaviourClasses();
         RegisterClassCallbacks(PhysicsProbe::kClassID, &PhysicsProbe::RegisterClass, &PhysicsProbe::InitializeClass, nullptr, nullptr);
         Object::InitializeAllClasses();
@@ -63,8 +69,18 @@ public:
         // engine's own internal calls, as the player starts them.
         ASSERT_TRUE(StartScriptRuntimeForTests(VEXEL_MANAGED_METADATA_FILE, {&PhysicsTestScriptImage()}));
         RegisterPhysicsInternalCalls();
+        // The physics module's IPhysics, as the player's engine start publishes it.
+        RegisterPhysicsModule(m_Modules);
+        m_Modules.moduleStart.Invoke();
     }
-    void TearDown() override { ManagedRuntimeShutdown(); }
+    void TearDown() override
+    {
+        m_Modules.moduleStop.Invoke();
+        ManagedRuntimeShutdown();
+    }
+
+private:
+    EngineModuleCallbacks m_Modules;
 };
 
 testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new PhysicsTestEnvironment);
@@ -104,6 +120,8 @@ PhysicsWorld::~PhysicsWorld()
     for (size_t i = m_Objects.size(); i-- > 0;)
         if (m_Objects[i] != nullptr)
             DestroyObjectHighLevel(m_Objects[i]);
+    for (Mesh* mesh : m_Meshes)
+        Object::DeleteObject(mesh);
     SetManagerInContext(kPhysicsManager, nullptr);
     Object::DeleteObject(m_Manager);
     PhysicsManager::CleanupPhysics();
@@ -136,6 +154,46 @@ BoxCollider& PhysicsWorld::AddBox(GameObject& go, const Vector3f& size, bool tri
     box.SetIsTrigger(trigger);
     box.SetSize(size);
     return box;
+}
+
+Mesh& PhysicsWorld::NewMesh(const std::vector<Vector3f>& vertices, const std::vector<std::vector<uint16_t>>& submeshes,
+                            const std::vector<MeshTopology>& topologies, bool readable)
+{
+    Mesh* mesh = static_cast<Mesh*>(Object::Produce(Mesh::kClassID, 0, kMemBaseObject, kRegisterLocking));
+    mesh->SetDefaultValues();
+    mesh->SetName("TestMesh");
+    mesh->SetVertices(vertices.data(), uint32_t(vertices.size()));
+    mesh->SetSubMeshCount(uint32_t(submeshes.size()), false);
+    for (size_t i = 0; i < submeshes.size(); ++i)
+    {
+        const MeshTopology topology = i < topologies.size() ? topologies[i] : kMeshTopologyTriangles;
+        mesh->SetIndices(submeshes[i].data(), uint32_t(submeshes[i].size()), uint32_t(i), topology, Mesh::kIndices16Bit);
+    }
+    mesh->SetIsReadable(readable);
+    m_Meshes.push_back(mesh);
+    return *mesh;
+}
+
+Mesh& PhysicsWorld::NewFloorMesh(float size, int cells)
+{
+    std::vector<Vector3f> vertices;
+    std::vector<uint16_t> triangles;
+    PhysicsTestScene::FloorGrid(size, cells, vertices, triangles);
+    return NewMesh(vertices, {triangles});
+}
+
+void PhysicsWorld::DeleteMesh(Mesh& mesh)
+{
+    m_Meshes.erase(std::remove(m_Meshes.begin(), m_Meshes.end(), &mesh), m_Meshes.end());
+    DestroyObjectHighLevel(&mesh);
+}
+
+MeshCollider& PhysicsWorld::AddMeshCollider(GameObject& go, Mesh& mesh, bool convex)
+{
+    MeshCollider& collider = Add<MeshCollider>(go);
+    collider.SetConvex(convex);
+    collider.SetSharedMesh(mesh.GetInstanceID());
+    return collider;
 }
 
 void PhysicsWorld::Step(int count)

@@ -8,9 +8,12 @@
 #include <gtest/gtest.h>
 #include "Platform/PhysicsKit/ScriptedScene.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/CapsuleCollider.h"
+#include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/SphereCollider.h"
 #include "tests/Common/TestClassIDs.h"
 #include "tests/Foundation/Logging/LogCapture.h"
@@ -37,7 +40,8 @@ ManagedImage& PhysicsTestScriptImage();
 int CountMessages(const LogCapture& log, const std::string& text);
 
 // Starts the kit over the back end (stopping a running one first) and puts a fresh manager in
-// its slot; the destructor destroys the test's game objects, the manager and the kit.
+// its slot; the destructor destroys the test's game objects and meshes, the manager and the kit.
+// The physics module is published (IPhysics) for the whole test binary.
 class PhysicsWorld
 {
 public:
@@ -49,6 +53,14 @@ public:
     GameObject& NewObject(const char* name, const Vector3f& position = Vector3f(0, 0, 0), uint32_t interest = 0);
     template<class T> T& Add(GameObject& go) { return static_cast<T&>(AddComponentOfClass(go, T::kClassID)); }
     BoxCollider& AddBox(GameObject& go, const Vector3f& size = Vector3f(1, 1, 1), bool trigger = false);
+    // A mesh of the vertices with one submesh per index list (triangles unless a topology is
+    // given for it); destroyed with the world.
+    Mesh& NewMesh(const std::vector<Vector3f>& vertices, const std::vector<std::vector<uint16_t>>& submeshes,
+                  const std::vector<MeshTopology>& topologies = {}, bool readable = true);
+    // A flat square floor mesh in the xz plane, facing up: size x size, in cells x cells quads.
+    Mesh& NewFloorMesh(float size, int cells);
+    void DeleteMesh(Mesh& mesh);
+    MeshCollider& AddMeshCollider(GameObject& go, Mesh& mesh, bool convex = false);
     void Step(int count = 1);
     void Destroy(GameObject& go);
 
@@ -56,4 +68,5 @@ private:
     Component& AddComponentOfClass(GameObject& go, int classID);
     PhysicsManager* m_Manager = nullptr;
     std::vector<GameObject*> m_Objects;
+    std::vector<Mesh*> m_Meshes;
 };

@@ -14,6 +14,8 @@
 #include "Runtime/Serialization/Transfer/TransferUtility.h"
 #include "Runtime/Objects/Messages/MessageHandler.h"
 #include "Runtime/Objects/Messages/MessageIdentifier.h"
+#include "Runtime/Objects/Modules/ModuleInterfaces.h"
+#include "Runtime/Objects/Modules/ModuleRegistry.h"
 
 const int32_t kMeshCompressionBits[4][4] = {{-1, -1, -1, -1}, {20, 8, 16, 8}, {16, 8, 10, 6}, {10, 6, 8, 4}};
 
@@ -167,6 +169,16 @@ void Mesh::GetVertexDataForBatching(BatchVertexData& out) const
     out.stride = vd.GetStream(0).stride;
     out.channelMask = vd.GetStream(0).channelMask;
     out.vertexCount = vd.GetVertexCount();
+}
+
+void Mesh::AdoptBakedCollisionMeshes(const std::vector<uint8_t>& convex, const std::vector<uint8_t>& triangles)
+{
+    IPhysics* physics = GetIPhysics();
+    if (physics == nullptr || (convex.empty() && triangles.empty()))
+        return;
+    void* convexMesh = convex.empty() ? nullptr : physics->CreateMeshFromBakedBytes(true, convex.data(), uint32_t(convex.size()));
+    void* triangleMesh = triangles.empty() ? nullptr : physics->CreateMeshFromBakedBytes(false, triangles.data(), uint32_t(triangles.size()));
+    m_CollisionData.AdoptBaked(convexMesh, triangleMesh);
 }
 
 void Mesh::AddObjectUser(ListNode<Object>& node) { node.InsertBefore(m_ObjectUsers); }

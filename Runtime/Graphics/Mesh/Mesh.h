@@ -279,6 +279,10 @@ public:
     void ReleaseSkinBuffers();
     void ClearSkinCaches();
 
+    // The shared cooked physics shapes (convex and triangle mesh), cooked on first request.
+    MeshCollisionData& GetCollisionData() { return m_CollisionData; }
+    const MeshCollisionData& GetCollisionData() const { return m_CollisionData; }
+
     // Users.
     void AddObjectUser(ListNode<Object>& node);
     void AddRendererUser(MeshRendererUser& user);
@@ -302,6 +306,9 @@ private:
     void SetIndexData(uint32_t submesh, const void* indices, uint32_t count, MeshTopology topology, uint32_t flags);
     void UpdateSubMeshVertexRange(uint32_t submesh);
     void CopyChannelOut(ShaderChannel channel, void* out, uint8_t format, uint8_t dimension) const;
+    // Baked collision bytes a reader found become the collision data's shapes, through the
+    // physics module when there is one.
+    void AdoptBakedCollisionMeshes(const std::vector<uint8_t>& convex, const std::vector<uint8_t>& triangles);
     // Checks loaded data against what it describes; logs and answers false on a mismatch.
     static bool ValidateLoadedData(const SharedMeshData& data, const char* meshName);
 

@@ -181,8 +181,8 @@ void Mesh::Transfer(TransferFunction& transfer)
 
     transfer.Transfer(localAABB, "m_LocalAABB", kTransferMetaHidden);
     transfer.Transfer(usageFlags, "m_MeshUsageFlags", kTransferMetaHidden);
-    // Baked collision shapes are not kept: written empty, and dropped on load (the physics
-    // module takes no baked bytes).
+    // Baked collision shapes are written empty; read ones become the physics module's shapes
+    // (dropped without the module, or when it cannot read them).
     std::vector<uint8_t> bakedConvex, bakedTriangles;
     transfer.Transfer(bakedConvex, "m_BakedConvexCollisionMesh", kTransferMetaHidden | kTransferMetaAlignBytes);
     transfer.Transfer(bakedTriangles, "m_BakedTriangleCollisionMesh", kTransferMetaHidden | kTransferMetaAlignBytes);
@@ -216,6 +216,7 @@ void Mesh::Transfer(TransferFunction& transfer)
         m_KeepIndices = keepIndices;
         m_LocalAABB = localAABB;
         m_MeshUsageFlags = usageFlags;
+        AdoptBakedCollisionMeshes(bakedConvex, bakedTriangles);
         ClearSkinCaches();
         m_StateFlags |= kVertexDataChanged | kIndicesChanged;
     }

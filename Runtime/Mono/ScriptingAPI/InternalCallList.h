@@ -245,6 +245,9 @@ namespace VexelEngine
     X(Mesh_get_vertexCount, "VexelEngine.Mesh::get_vertexCount()", int32_t (*)(ManagedObjectHeader* self)) \
     X(Mesh_CombineMeshes, "VexelEngine.Mesh::CombineMeshes(VexelEngine.CombineInstance[],System.Boolean,System.Boolean)", void (*)(ManagedObjectHeader* self, ManagedArray* combine, ManagedBool mergeSubMeshes, ManagedBool useMatrices)) \
     X(Mesh_MarkDynamic, "VexelEngine.Mesh::MarkDynamic()", void (*)(ManagedObjectHeader* self)) \
+    /* VexelEngine.MeshCollider */ \
+    X(MeshCollider_set_sharedMesh, "VexelEngine.MeshCollider::set_sharedMesh(VexelEngine.Mesh)", void (*)(MeshCollider_Instance* self, ManagedObjectHeader* value)) \
+    X(MeshCollider_set_convex, "VexelEngine.MeshCollider::set_convex(System.Boolean)", void (*)(MeshCollider_Instance* self, ManagedBool value)) \
     X(MonoBehaviour_Invoke, "VexelEngine.MonoBehaviour::Invoke(System.String,System.Single)", void (*)(MonoBehaviour_Instance* self, ManagedString* methodName, float time)) \
     X(MonoBehaviour_InvokeRepeating, "VexelEngine.MonoBehaviour::InvokeRepeating(System.String,System.Single,System.Single)", void (*)(MonoBehaviour_Instance* self, ManagedString* methodName, float time, float repeatRate)) \
     X(MonoBehaviour_CancelInvoke, "VexelEngine.MonoBehaviour::CancelInvoke(System.String)", void (*)(MonoBehaviour_Instance* self, ManagedString* methodName)) \
@@ -325,6 +328,17 @@ namespace VexelEngine
     X(Resources_Load, "VexelEngine.Resources::Load(System.String,System.Type)", Object_Instance* (*)(ManagedString* path, ManagedObjectHeader* systemTypeInstance)) \
     X(Resources_FindObjectsOfTypeAll, "VexelEngine.Resources::FindObjectsOfTypeAll(System.Type)", ManagedArray* (*)(ManagedObjectHeader* type)) \
     X(Resources_UnloadUnusedAssets, "VexelEngine.Resources::UnloadUnusedAssets()", AsyncOperation_Instance* (*)()) \
+    /* VexelEngine.Rigidbody: the 3D rigid body */ \
+    X(Rigidbody_INTERNAL_get_velocity, "VexelEngine.Rigidbody::INTERNAL_get_velocity(VexelEngine.Vector3&)", void (*)(Rigidbody_Instance* self, Vector3* value)) \
+    X(Rigidbody_INTERNAL_set_velocity, "VexelEngine.Rigidbody::INTERNAL_set_velocity(VexelEngine.Vector3&)", void (*)(Rigidbody_Instance* self, Vector3* value)) \
+    X(Rigidbody_INTERNAL_get_angularVelocity, "VexelEngine.Rigidbody::INTERNAL_get_angularVelocity(VexelEngine.Vector3&)", void (*)(Rigidbody_Instance* self, Vector3* value)) \
+    X(Rigidbody_INTERNAL_set_angularVelocity, "VexelEngine.Rigidbody::INTERNAL_set_angularVelocity(VexelEngine.Vector3&)", void (*)(Rigidbody_Instance* self, Vector3* value)) \
+    X(Rigidbody_get_mass, "VexelEngine.Rigidbody::get_mass()", float (*)(Rigidbody_Instance* self)) \
+    X(Rigidbody_set_useGravity, "VexelEngine.Rigidbody::set_useGravity(System.Boolean)", void (*)(Rigidbody_Instance* self, ManagedBool value)) \
+    X(Rigidbody_set_isKinematic, "VexelEngine.Rigidbody::set_isKinematic(System.Boolean)", void (*)(Rigidbody_Instance* self, ManagedBool value)) \
+    X(Rigidbody_set_freezeRotation, "VexelEngine.Rigidbody::set_freezeRotation(System.Boolean)", void (*)(Rigidbody_Instance* self, ManagedBool value)) \
+    X(Rigidbody_INTERNAL_CALL_AddForce, "VexelEngine.Rigidbody::INTERNAL_CALL_AddForce(VexelEngine.Rigidbody,VexelEngine.Vector3&,VexelEngine.ForceMode)", void (*)(Rigidbody_Instance* self, Vector3* force, int32_t mode)) \
+    X(Rigidbody_set_detectCollisions, "VexelEngine.Rigidbody::set_detectCollisions(System.Boolean)", void (*)(Rigidbody_Instance* self, ManagedBool value)) \
     X(Scene_GetNameInternal, "VexelEngine.SceneManagement.Scene::GetNameInternal(System.Int32)", ManagedString* (*)(int32_t sceneHandle)) \
     X(Scene_GetBuildIndexInternal, "VexelEngine.SceneManagement.Scene::GetBuildIndexInternal(System.Int32)", int32_t (*)(int32_t sceneHandle)) \
     X(SceneManager_get_sceneCountInBuildSettings, "VexelEngine.SceneManagement.SceneManager::get_sceneCountInBuildSettings()", int32_t (*)()) \
@@ -676,12 +690,24 @@ namespace VexelEngine
     X(Collider_get_attachedRigidbody, PhysicsScriptBindings::Collider_get_attachedRigidbody) \
     X(Collider_set_isTrigger, PhysicsScriptBindings::Collider_set_isTrigger) \
     X(Collider_INTERNAL_get_bounds, PhysicsScriptBindings::Collider_INTERNAL_get_bounds) \
+    X(MeshCollider_set_sharedMesh, PhysicsScriptBindings::MeshCollider_set_sharedMesh) \
+    X(MeshCollider_set_convex, PhysicsScriptBindings::MeshCollider_set_convex) \
     X(Physics_INTERNAL_get_gravity, PhysicsScriptBindings::Physics_INTERNAL_get_gravity) \
     X(Physics_INTERNAL_CALL_RaycastAll, PhysicsScriptBindings::Physics_INTERNAL_CALL_RaycastAll) \
     X(Physics_IgnoreLayerCollision, PhysicsScriptBindings::Physics_IgnoreLayerCollision) \
     X(Physics_INTERNAL_CALL_Internal_Raycast, PhysicsScriptBindings::Physics_INTERNAL_CALL_Internal_Raycast) \
     X(Physics_INTERNAL_CALL_Internal_CapsuleCast, PhysicsScriptBindings::Physics_INTERNAL_CALL_Internal_CapsuleCast) \
     X(Physics_INTERNAL_CALL_Internal_RaycastTest, PhysicsScriptBindings::Physics_INTERNAL_CALL_Internal_RaycastTest) \
+    X(Rigidbody_INTERNAL_get_velocity, PhysicsScriptBindings::Rigidbody_INTERNAL_get_velocity) \
+    X(Rigidbody_INTERNAL_set_velocity, PhysicsScriptBindings::Rigidbody_INTERNAL_set_velocity) \
+    X(Rigidbody_INTERNAL_get_angularVelocity, PhysicsScriptBindings::Rigidbody_INTERNAL_get_angularVelocity) \
+    X(Rigidbody_INTERNAL_set_angularVelocity, PhysicsScriptBindings::Rigidbody_INTERNAL_set_angularVelocity) \
+    X(Rigidbody_get_mass, PhysicsScriptBindings::Rigidbody_get_mass) \
+    X(Rigidbody_set_useGravity, PhysicsScriptBindings::Rigidbody_set_useGravity) \
+    X(Rigidbody_set_isKinematic, PhysicsScriptBindings::Rigidbody_set_isKinematic) \
+    X(Rigidbody_set_freezeRotation, PhysicsScriptBindings::Rigidbody_set_freezeRotation) \
+    X(Rigidbody_INTERNAL_CALL_AddForce, PhysicsScriptBindings::Rigidbody_INTERNAL_CALL_AddForce) \
+    X(Rigidbody_set_detectCollisions, PhysicsScriptBindings::Rigidbody_set_detectCollisions) \
     X(SphereCollider_get_radius, PhysicsScriptBindings::SphereCollider_get_radius) \
     X(SphereCollider_set_radius, PhysicsScriptBindings::SphereCollider_set_radius)
 

@@ -21,11 +21,13 @@ namespace VexelEngine
     struct GameObject_Instance;
     struct Gradient_Instance;
     struct Matrix4x4;
+    struct MeshCollider_Instance;
     struct MonoBehaviour_Instance;
     struct Object_Instance;
     struct Quaternion;
     struct RaycastHit;
     struct Rect;
+    struct Rigidbody_Instance;
     enum SendMessageOptions : int32_t;
     struct SphereCollider_Instance;
     struct TouchScreenKeyboard_Instance;

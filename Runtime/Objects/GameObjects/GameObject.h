@@ -34,6 +34,7 @@ enum
     kSupportsOnCollisionEnterExit = 0x2,
     kSupportsTransformChanged = 0x8,
     kSupportsOnWillRenderObject = 0x10,
+    kSupportsOnDidVelocityChange = 0x20,
     kSupportsOnAnimatorMove = 0x40,
     kSupportsOnAnimatorIK = 0x80,
     kSupportsCollision2D = 0x100,

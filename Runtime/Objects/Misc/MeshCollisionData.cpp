@@ -55,3 +55,20 @@ void MeshCollisionData::Release()
     m_TriangleMesh = nullptr;
     m_ConvexMesh = nullptr;
 }
+
+void MeshCollisionData::AdoptBaked(void* convex, void* triangleMesh)
+{
+    IPhysics* physics = GetIPhysics();
+    if (convex != nullptr)
+    {
+        if (m_ConvexMesh != nullptr && physics != nullptr)
+            physics->ReleaseConvexShape(m_ConvexMesh);
+        m_ConvexMesh = convex;
+    }
+    if (triangleMesh != nullptr)
+    {
+        if (m_TriangleMesh != nullptr && physics != nullptr)
+            physics->ReleaseTriangleMeshShape(m_TriangleMesh);
+        m_TriangleMesh = triangleMesh;
+    }
+}

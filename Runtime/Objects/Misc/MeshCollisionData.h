@@ -26,6 +26,9 @@ public:
     void MarkChanged();
     // Returns every shape to the physics module.
     void Release();
+    // Keeps the shapes a mesh reader made from baked bytes, giving back those held before; a null
+    // shape leaves that kind as it is.
+    void AdoptBaked(void* convex, void* triangleMesh);
 
     void* GetStoredTriangleMesh() const { return m_TriangleMesh; }
     void* GetStoredConvexMesh() const { return m_ConvexMesh; }

@@ -3,9 +3,12 @@
 #pragma once
 #include <cstdint>
 #include <vector>
+#include "Runtime/Foundation/Math/Quaternion.h"
 #include "Runtime/Foundation/Math/Vector3.h"
+#include "Runtime/Objects/BaseClasses/ObjectDefines.h"
 
 class Component;
+struct CollisionEvent;
 class MonoBehaviour;
 class Mesh;
 class GameObject;
@@ -43,18 +46,49 @@ public:
     virtual ~IPhysics2D() {}
 };
 
+// The 3D physics module for the modules that do not link it (meshes, audio, the script message
+// dispatch). Kit meshes cross as opaque handles.
 class IPhysics
 {
 public:
     enum CookedShapeKind : int32_t { kTriangleMeshShape = 0, kConvexShape = 1 };
+    struct RigidbodyState
+    {
+        Vector3f position;
+        Quaternionf rotation;
+        Vector3f velocity;
+        Vector3f angularVelocity;
+    };
+
     virtual ~IPhysics() {}
-    // An opaque handle of the cooked shape, null on failure.
+    // The rigid body's position, rotation, velocity and angular velocity, set in that order.
+    virtual void SetRigidbodyState(Component& rigidbody, const RigidbodyState& state) { (void)rigidbody, (void)state; }
+    virtual void GetRigidbodyState(Component& rigidbody, RigidbodyState& state) { (void)rigidbody, (void)state; }
+    // The linear velocity of a Rigidbody component (the audio source's velocity under one).
+    virtual Vector3f GetRigidbodyVelocity(Component& rigidbody) { (void)rigidbody; return Vector3f(0, 0, 0); }
+    virtual Vector3f GetGravity() { return Vector3f(0, 0, 0); }
+    virtual void SetCapsuleHeight(Component& capsule, float height) { (void)capsule, (void)height; }
+    // The script's Collision for the side of the event that its side byte names; null when the
+    // script classes are missing.
+    virtual ScriptingObjectPtr CreateCollision(const CollisionEvent& event) { (void)event; return nullptr; }
+    virtual InstanceID GetColliderMaterial(Component& collider) { (void)collider; return 0; }
+    virtual InstanceID GetMeshColliderMesh(Component& meshCollider) { (void)meshCollider; return 0; }
+    // An opaque handle of the cooked shape, null on failure; flags are the transform's scale type.
     virtual void* CreateCookedShape(Mesh* mesh, CookedShapeKind kind, const Matrix4x4f& transform, uint32_t flags) = 0;
+    // The mesh cooked untransformed for a platform; empty when it cannot be cooked.
+    virtual void BakeCollisionMesh(Mesh* mesh, bool convex, int targetPlatform, std::vector<uint8_t>& bytes)
+    {
+        (void)mesh, (void)convex, (void)targetPlatform;
+        bytes.clear();
+    }
     virtual void ReleaseTriangleMeshShape(void* shape) = 0;
     virtual void ReleaseConvexShape(void* shape) = 0;
-    // The linear velocity of a Rigidbody component (the audio source's velocity under one); zero
-    // until the physics module answers it.
-    virtual Vector3f GetRigidbodyVelocity(Component& rigidbody) { (void)rigidbody; return Vector3f(0, 0, 0); }
+    // A shape from baked collision bytes (read, not kept); null for bytes the module cannot read.
+    virtual void* CreateMeshFromBakedBytes(bool convex, const void* bytes, uint32_t size)
+    {
+        (void)convex, (void)bytes, (void)size;
+        return nullptr;
+    }
 };
 
 class ITextRendering

@@ -1,12 +1,21 @@
 #include "tests/Player/Host/PhysicsScenario.h"
 #include <cmath>
 #include <cstdio>
+#include "Platform/PhysicsKit/PhysicsKit.h"
+#include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Objects/Modules/ModuleInterfaces.h"
+#include "Runtime/Objects/Modules/ModuleRegistry.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Runtime/Objects/Transform/Transform.h"
+#include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/CharacterController.h"
+#include "Runtime/Physics/MeshCollider.h"
+#include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Tools/ContentBuilder/PhysicsContent.h"
+#include "tests/Player/Host/PhysicsScripts.h"
 
 namespace
 {
@@ -22,6 +31,51 @@ namespace
         {
             return false;
         }
+    }
+
+    // The rigid-body corner: the crate falls onto the concave floor, comes to rest on it, falls
+    // asleep and its script hears one collision; its listener follows it in the fixed step.
+    void RigidbodyCorner(const PlayerHostServices& s)
+    {
+        GameObject* crate = s.findGameObject(PhysicsTestScene::kCrateName);
+        GameObject* floor = s.findGameObject(PhysicsTestScene::kMeshFloorName);
+        Rigidbody* body = crate != nullptr ? crate->QueryComponent<Rigidbody>() : nullptr;
+        BoxCollider* box = crate != nullptr ? crate->QueryComponent<BoxCollider>() : nullptr;
+        MeshCollider* meshCollider = floor != nullptr ? floor->QueryComponent<MeshCollider>() : nullptr;
+        s.check(body != nullptr && box != nullptr && meshCollider != nullptr, "the corner's crate and floor loaded with their components");
+        if (body == nullptr || box == nullptr || meshCollider == nullptr)
+            return;
+        IPhysics* physics = GetIPhysics();
+        s.check(physics != nullptr, "the engine start published the physics module");
+        s.check(meshCollider->GetShape() != nullptr && meshCollider->GetShape()->getGeometry().type == PhysicsKit::kGeometryTriangleMesh &&
+                    meshCollider->UsesSharedData(),
+                "the loaded concave collider took the loaded mesh's shared triangle mesh");
+        s.check(box->GetAttachedRigidbody() == body && body->IsInScene(), "the crate's box sits on its rigid body");
+        int frames = 0;
+        while (!body->IsSleeping() && frames < 600)
+        {
+            s.runFrame();
+            ++frames;
+        }
+        std::printf("physics: the crate slept after %d frames at y = %.5f\n", frames, double(crate->GetTransform().GetPosition().y));
+        s.check(body->IsSleeping(), "the crate falls asleep");
+        const float offset = GetPhysicsManager().GetDefaultContactOffset();
+        s.check(std::fabs(crate->GetTransform().GetPosition().y - (PhysicsTestScene::kMeshFloorCentre[1] + 0.5f)) <= offset,
+                "the crate rests half its size above the floor");
+        const std::vector<HeardCollision>& heard = HeardCollisions();
+        s.check(heard.size() == 1, "the crate's script heard OnCollisionEnter once");
+        if (heard.size() == 1)
+        {
+            const HeardCollision& c = heard[0];
+            s.check(c.otherColliderInstanceID == meshCollider->GetInstanceID() && !c.hasRigidbody, "the collision names the floor, which has no rigid body");
+            bool contacts = !c.points.empty();
+            for (size_t i = 0; i < c.points.size(); ++i)
+                contacts = contacts && std::fabs(c.normals[i].y - 1) < 1e-3f && std::fabs(c.points[i].y) < 0.05f && c.thisColliders[i] == box->GetInstanceID();
+            s.check(contacts, "its contacts lie on the floor with normals toward the crate");
+        }
+        s.check(AudioManager::VelocityUpdateModeFor(*crate) == 1, "the crate's audio listener updates in the fixed step");
+        body->SetVelocity(Vector3f(0, 0, 2));
+        s.check(physics->GetRigidbodyVelocity(*body).z == 2, "the module answers the rigid body's velocity");
     }
 }
 
@@ -51,9 +105,11 @@ int PhysicsScenario(const std::string& data, const PlayerHostServices& s)
     for (int frame = 0; frame < 3; ++frame)
         s.runFrame();
 
+    RigidbodyCorner(s);
+
     using namespace VexelEngine::InternalCalls;
     s.check(Resolves<CharacterController_INTERNAL_CALL_Move>() && Resolves<Physics_INTERNAL_CALL_Internal_Raycast>() &&
-                Resolves<Collider_set_isTrigger>(),
+                Resolves<Collider_set_isTrigger>() && Resolves<Rigidbody_INTERNAL_CALL_AddForce>() && Resolves<MeshCollider_set_sharedMesh>(),
             "the start-up registered the physics internal calls");
     std::printf("physics: done\n");
     return 0;

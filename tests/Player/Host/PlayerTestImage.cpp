@@ -5,6 +5,7 @@
 #include "tests/Mono/TestEngineClasses.h"
 #include "tests/Player/Host/LifetimeScripts.h"
 #include "tests/Player/Host/MessageScripts.h"
+#include "tests/Player/Host/PhysicsScripts.h"
 #include "tests/Player/Host/ScriptFieldScripts.h"
 
 namespace
@@ -28,6 +29,7 @@ namespace
         DefineLifetimeScripts(image);
         DefineMessageScripts(image);
         DefineScriptFieldScripts(image);
+        DefinePhysicsScripts(image);
     }
 
     ManagedImage s_Image = {"VexelEngine.dll", &DefineClasses, nullptr, nullptr};

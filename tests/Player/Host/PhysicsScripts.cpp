@@ -1,0 +1,57 @@
+#include "tests/Player/Host/PhysicsScripts.h"
+#include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
+#include "Platform/ManagedRuntime/ManagedClassBuilder.h"
+#include "Runtime/Physics/PhysicsScriptClasses.h"
+#include "tests/Mono/TestEngineClasses.h"
+
+namespace
+{
+    ManagedClassRecord s_ContactPoint_Class;
+    ManagedClassRecord s_Collision_Class;
+    ManagedClassRecord s_ControllerColliderHit_Class;
+    ManagedClassRecord s_CrateWatcher_Class;
+
+    void OnCollisionEnter(ManagedObjectHeader* self, ManagedObjectHeader* argument, const MethodRecord*)
+    {
+        RecordScriptEvent(self, "OnCollisionEnter");
+        const ScriptingCollision* collision = reinterpret_cast<const ScriptingCollision*>(argument);
+        if (collision == nullptr)
+            return;
+        HeardCollision heard{ScriptingObjectGetInstanceID(collision->collider), collision->rigidbody != nullptr, collision->relativeVelocity,
+                             collision->impulse, {}, {}, {}};
+        for (int32_t i = 0; i < GetScriptingArrayLength(collision->contacts); ++i)
+        {
+            const ScriptingContactPoint& point =
+                *static_cast<const ScriptingContactPoint*>(ScriptingArrayElementPtr(collision->contacts, i, sizeof(ScriptingContactPoint)));
+            heard.points.push_back(point.point);
+            heard.normals.push_back(point.normal);
+            heard.thisColliders.push_back(point.thisColliderInstanceID);
+        }
+        HeardCollisions().push_back(heard);
+    }
+
+    MethodRecord s_OnCollisionEnter = MakeMethod<&OnCollisionEnter>("OnCollisionEnter");
+    ManagedClassRecord* const s_CollisionParameter[] = {&s_Collision_Class};
+}
+
+std::vector<HeardCollision>& HeardCollisions()
+{
+    static std::vector<HeardCollision> heard;
+    return heard;
+}
+
+void DefinePhysicsScripts(ManagedImage* image)
+{
+    ManagedClassBuilder(image, s_ContactPoint_Class, "VexelEngine", "ContactPoint", &ValueType_Class, 0)
+        .ValueType(sizeof(ScriptingContactPoint), alignof(ScriptingContactPoint));
+    ManagedClassBuilder(image, s_Collision_Class, "VexelEngine", "Collision", &Object_Class, sizeof(ScriptingCollision))
+        .Field("m_Rigidbody", offsetof(ScriptingCollision, rigidbody), kTypeClass, &EngineComponent_Class, kFieldAttrPrivate)
+        .Field("m_Collider", offsetof(ScriptingCollision, collider), kTypeClass, &EngineComponent_Class, kFieldAttrPrivate)
+        .Field("m_Contacts", offsetof(ScriptingCollision, contacts), kTypeObject, &Object_Class, kFieldAttrPrivate);
+    ManagedClassBuilder(image, s_ControllerColliderHit_Class, "VexelEngine", "ControllerColliderHit", &Object_Class, sizeof(ScriptingControllerColliderHit))
+        .Field("m_Controller", offsetof(ScriptingControllerColliderHit, controller), kTypeClass, &EngineComponent_Class, kFieldAttrPrivate)
+        .Field("m_Collider", offsetof(ScriptingControllerColliderHit, collider), kTypeClass, &EngineComponent_Class, kFieldAttrPrivate);
+    s_OnCollisionEnter.parameterClasses = s_CollisionParameter;
+    ManagedClassBuilder(image, s_CrateWatcher_Class, "PlayerTests", "CrateWatcher", &EngineMonoBehaviour_Class, sizeof(ScriptingObjectWrapper))
+        .Method(s_OnCollisionEnter);
+}
