@@ -92,6 +92,13 @@ namespace
 
 }
 
+// The surface's other API form is a programming error, which ends the process.
+TEST_P(DisplaySurfaceTest, AskingForTheMetalFormIsAProgrammingError)
+{
+    EXPECT_DEATH(Main().GetSurfaceMTL(), "_surface->api == apiMetal");
+    EXPECT_EQ(Main().GetSurfaceGLES(), Main().GetSurface());
+}
+
 TEST_P(DisplaySurfaceTest, MultisampledTargetOfOwnSizeIsResolvedCopiedAndPresented)
 {
     Main().RecreateSurface(RenderingSurfaceParams{4, 64, 32, 0, 0, 0});
