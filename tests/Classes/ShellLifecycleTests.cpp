@@ -301,14 +301,15 @@ TEST_F(ShellLife, RenderPluginDelegateHearsTheMainDisplayAndTheLifecycle)
     EXPECT_EQ(activated, 1);
 }
 
-// An external screen connected before launch joins the display list; once the engine has asked
-// for its size both displays render every step, and the device is advanced once a step.
+// An external screen connected before launch joins the display list; once a camera targets it
+// both displays render every step, and the device is advanced once a step.
 TEST_F(ShellLife, ExternalDisplayRendersEveryStepBesideTheMainOne)
 {
     LinkPlayerData();
     const HostResult r = RunHost("external", m_Bundle.string());
     EXPECT_EQ(0, r.status) << r.output;
-    EXPECT_TRUE(Contains(r.output, "host: external display 1920 x 1080\n")) << r.output;
+    // A camera targeting the second display prepares it through the engine's display query.
+    EXPECT_TRUE(Contains(r.output, "host: second display camera 1920 x 1080, display active 1\n")) << r.output;
     const std::string steps = Steps(kFrames);
     // The frame index starts at 0 and has been handed on once per finished step.
     EXPECT_TRUE(Contains(r.output, "host: at quit: displays 2, rendered " + steps + " and " + steps + ", device frame " + std::to_string(kFrames + kStartSteps - 1) + "\n"))

@@ -9,7 +9,7 @@
 // player renders with the Metal stand-in and presents to the main display's Metal layer; at quit it
 // reports the layer's drawables and the stand-in's validation log) and "metal-scaled" (the same at a
 // requested resolution other than the screen's, which the final blit copies onto each drawable), "external" (an external screen connected before launch,
-// which the engine prepares at the first step) and "rotate" (the engine requests landscape left
+// which a camera targeting it prepares at the first step) and "rotate" (the engine requests landscape left
 // after the frames) and "notify" (launched by a local and a remote notification; a local
 // notification scheduled at the first step for five seconds later, a remote one and a device
 // token delivered once active) and "res" (reads the asset catalog's "res:" files at the first step),
@@ -45,6 +45,7 @@
 #include "Platform/UIKit/UIViewController.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UIKit/UIDevice.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/GraphicsDevice/GLES/GLESApi.h"
@@ -367,9 +368,16 @@ namespace
         }
         if (s_External != nullptr)
         {
-            int width = 0, height = 0;
-            ShellGetDisplayRenderingSize(s_External, &width, &height);
-            std::printf("host: external display %d x %d\n", width, height);
+            // A camera for the second display joins the scene, as a script would add one: its
+            // viewport asks the engine's display query for that display's size, which prepares it.
+            const char* const components[] = {"Transform", "Camera", nullptr};
+            GameObject& second = CreateGameObjectWithHideFlags("Second Display Camera", false, 0, components);
+            Camera* camera = second.QueryComponent<Camera>();
+            if (camera != nullptr)
+                camera->SetTargetDisplay(1);
+            second.Activate();
+            const PixelRect rect = camera != nullptr ? camera->GetPixelRect() : PixelRect{};
+            std::printf("host: second display camera %d x %d, display active %d\n", rect.width, rect.height, ShellIsDisplayActive(1) ? 1 : 0);
             ReportScriptDisplays("started");
             VexelEngine::Display_add_onDisplaysUpdated(
                 nullptr, NewDelegate(&VexelEngine::DisplaysUpdatedDelegate_Class, nullptr, &s_OnDisplaysUpdated), nullptr);
