@@ -59,6 +59,17 @@ namespace
     public:
         using CameraTest::NewCamera;
     };
+
+    // The pixel size of a new camera targeting `display` on that platform.
+    Values PixelSizeOnDisplay(CameraTest& t, int display)
+    {
+        Camera& c = static_cast<CameraMatricesTest&>(t).NewCamera("c");
+        SetDisplayRecordQuery(&SecondDisplayOnly);
+        c.SetTargetDisplay(display);
+        const Values v{double(c.GetPixelRect().width), double(c.GetPixelRect().height)};
+        SetDisplayRecordQuery(nullptr);
+        return v;
+    }
 }
 
 TEST_F(CameraMatricesTest, MatricesAndConversionsMatchTheReference)
@@ -91,25 +102,9 @@ TEST_F(CameraMatricesTest, MatricesAndConversionsMatchTheReference)
              return Values{double(c.GetPixelRect().width), double(c.GetPixelRect().height), c.GetAspect()};
          },
          [] { return Values{256, 128, 2}; }, 0.0},
-        {"display 1 known to the platform gives its rendering size",
-         [](CameraTest& t) {
-             Camera& c = static_cast<CameraMatricesTest&>(t).NewCamera("c");
-             SetDisplayRecordQuery(&SecondDisplayOnly);
-             c.SetTargetDisplay(1);
-             const Values v{double(c.GetPixelRect().width), double(c.GetPixelRect().height)};
-             SetDisplayRecordQuery(nullptr);
-             return v;
-         },
+        {"display 1 known to the platform gives its rendering size", [](CameraTest& t) { return PixelSizeOnDisplay(t, 1); },
          [] { return Values{640, 360}; }, 0.0},
-        {"a display the platform does not know gives the screen's size",
-         [](CameraTest& t) {
-             Camera& c = static_cast<CameraMatricesTest&>(t).NewCamera("c");
-             SetDisplayRecordQuery(&SecondDisplayOnly);
-             c.SetTargetDisplay(2);
-             const Values v{double(c.GetPixelRect().width), double(c.GetPixelRect().height)};
-             SetDisplayRecordQuery(nullptr);
-             return v;
-         },
+        {"a display the platform does not know gives the screen's size", [](CameraTest& t) { return PixelSizeOnDisplay(t, 2); },
          [] { return Values{1000, 500}; }, 0.0},
         {"projection of the default perspective camera",
          [](CameraTest& t) {

@@ -414,6 +414,9 @@ namespace
                         "resigned %d, activated %d\n",
                         s_Plugin->inited, mainSurface ? "main surface" : "other surface", s_Plugin->before, s_Plugin->after, s_Plugin->resolved,
                         Presents(), s_Plugin->resigned, s_Plugin->activated);
+            if (VexelAppController* controller = VexelAppController::Current())
+                controller->SetRenderDelegate(nullptr);
+            s_Plugin = nullptr;
         }
         if (s_External != nullptr)
             ReportScriptDisplays("at quit");
