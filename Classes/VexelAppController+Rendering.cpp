@@ -208,6 +208,11 @@ void VexelAppController::CallbackGfxInited()
         InitRenderingMTL();
     gShellState.renderingInited = true;
     ShouldAttachRenderDelegate();
+    if (m_RenderDelegate != nullptr)
+    {
+        DisplayConnection* main = DisplayManager::Instance().GetMainDisplay();
+        m_RenderDelegate->MainDisplayInited(main != nullptr ? main->GetSurface() : nullptr);
+    }
     // The main display's surface is made now, at the view's size.
     if (VexelView* view = VexelViewHandling::Instance().GetVexelView())
         view->RecreateGLESSurface();

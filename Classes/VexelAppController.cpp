@@ -24,6 +24,9 @@ namespace
 
 void ShellReportProgrammingError(const char* text)
 {
+    // Standard error first, as an assertion failure reports: the process ends right after.
+    std::fprintf(stderr, "Assertion failure: %s\n", text);
+    std::fflush(stderr);
     ErrorString(text);
     std::fflush(stdout);
     std::abort();

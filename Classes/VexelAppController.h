@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include "Classes/RenderPluginDelegate.h"
 #include "Platform/QuartzCore/DisplayLink.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Runtime/Platform/iOS/ShellInterface/ShellEntryPoints.h"
@@ -74,6 +75,9 @@ public:
     void SetQuitHandler(std::function<void()> handler) { m_QuitHandler = std::move(handler); }
     const std::function<void()>& GetQuitHandler() const { return m_QuitHandler; }
     int GetInterfaceOrientation() const { return m_CurOrientation; }
+    // The render plugin delegate, which native plugins set (the shell sets none).
+    RenderPluginDelegate* GetRenderDelegate() const { return m_RenderDelegate.get(); }
+    void SetRenderDelegate(std::shared_ptr<RenderPluginDelegate> delegate) { m_RenderDelegate = std::move(delegate); }
 
     // The application's delegate when it is this class, else null.
     static VexelAppController* Current();
@@ -88,6 +92,7 @@ private:
     bool m_SnapshotView = false;
     int m_CurOrientation = 0;
     std::function<void()> m_QuitHandler;
+    std::shared_ptr<RenderPluginDelegate> m_RenderDelegate;
     friend void ShellQuitApplication();
     // Set once the engine is cleaned up: no engine entry point may be called after that.
     bool m_EngineGone = false;

@@ -1,4 +1,5 @@
 #include "Classes/UI/VexelView.h"
+#include "Classes/RenderPluginDelegate.h"
 #include "Classes/UI/OrientationSupport.h"
 #include "Classes/Vexel/DisplayManager.h"
 #include "Classes/iPhone_Sensors.h"
@@ -114,10 +115,12 @@ void VexelView::RecreateGLESSurface()
     if (gShellState.renderingInited)
     {
         ++m_RecreateCount;
-        // No render delegate exists on this platform to hear about the re-creation.
+        const RenderingSurfaceParams params = RequestedSurfaceParams();
+        ShellNotifyRenderDelegate(kPluginOnBeforeMainDisplaySurfaceRecreate, &params);
         if (DisplayConnection* main = MainDisplay())
-            main->RecreateSurface(RequestedSurfaceParams());
+            main->RecreateSurface(params);
         EngineResizeRenderSurfaces(ShellGetMainDisplayColorSurface(), ShellGetMainDisplayDepthSurface());
+        ShellNotifyRenderDelegate(kPluginOnAfterMainDisplaySurfaceRecreate);
         if (gShellState.engineStarted)
         {
             // The engine renders into the new surface without presenting it.

@@ -311,10 +311,7 @@ VexelDisplaySurfaceGLES* DisplayConnection::GetSurfaceGLES() const
     if (m_Surface == nullptr)
         return nullptr;
     if (m_Surface->api == apiMetal)
-    {
-        ErrorString("_surface->api != apiMetal");
-        return nullptr;
-    }
+        ShellReportProgrammingError("_surface->api != apiMetal");
     return static_cast<VexelDisplaySurfaceGLES*>(m_Surface);
 }
 
@@ -323,10 +320,7 @@ VexelDisplaySurfaceMTL* DisplayConnection::GetSurfaceMTL() const
     if (m_Surface == nullptr)
         return nullptr;
     if (m_Surface->api != apiMetal)
-    {
-        ErrorString("_surface->api == apiMetal");
-        return nullptr;
-    }
+        ShellReportProgrammingError("_surface->api == apiMetal");
     return static_cast<VexelDisplaySurfaceMTL*>(m_Surface);
 }
 

@@ -49,7 +49,8 @@ public:
     CGSize GetRequestedRenderingSize() const { return m_RequestedRenderingSize; }
     bool NeedsRecreateSurface() const { return m_NeedRecreateSurface; }
     VexelDisplaySurfaceBase* GetSurface() const { return m_Surface; }
-    // The surface in its API's form; null (reported) when the surface has the other API.
+    // The surface in its API's form, null before it exists; asking for the other API's form is a
+    // programming error that ends the process.
     VexelDisplaySurfaceGLES* GetSurfaceGLES() const;
     VexelDisplaySurfaceMTL* GetSurfaceMTL() const;
 

@@ -1,5 +1,6 @@
 #include "Classes/Vexel/GlesHelper.h"
 #include <cstdio>
+#include "Classes/RenderPluginDelegate.h"
 #include "Classes/VexelAppController.h"
 #include "Platform/EAGL/EAGLContext.h"
 #include "Platform/EAGL/EAGLDrawable.h"
@@ -405,7 +406,7 @@ void PreparePresentGLES(VexelDisplaySurfaceGLES* surface)
             EngineCaptureScreenshot();
         }
     }
-    // The render delegate's onFrameResolved belongs to the render-delegate layer, not built yet.
+    ShellNotifyRenderDelegate(kPluginOnFrameResolved);
     if (surface->targetTexture != 0)
     {
         if (surface->systemColorBuffer == nullptr || surface->systemDepthBuffer == nullptr)

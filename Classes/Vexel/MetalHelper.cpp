@@ -1,4 +1,5 @@
 #include "Classes/Vexel/MetalHelper.h"
+#include "Classes/RenderPluginDelegate.h"
 #include "Classes/VexelAppController.h"
 #include "Platform/Metal/MetalApi.h"
 #include "Platform/QuartzCore/MetalLayer.h"
@@ -227,7 +228,7 @@ void PreparePresentMTL(VexelDisplaySurfaceMTL* surface)
             ShellReportProgrammingError("surface->systemColorBuffer != 0 && surface->systemDepthBuffer != 0");
         EnginePreparePresent(surface->renderColorBuffer, surface->systemColorBuffer, surface->systemDepthBuffer);
     }
-    // The render delegate's onFrameResolved belongs to the render-delegate layer, not built yet.
+    ShellNotifyRenderDelegate(kPluginOnFrameResolved);
 }
 
 void PresentSurfaceMTL(VexelDisplaySurfaceMTL* surface)

@@ -2,8 +2,10 @@
 
 NotificationCenter& NotificationCenter::Default()
 {
-    static NotificationCenter center;
-    return center;
+    // Lives as long as the process: observers held by other statics remove themselves while the
+    // process exits.
+    static NotificationCenter* const center = new NotificationCenter();
+    return *center;
 }
 
 NotificationObserverId NotificationCenter::AddObserver(const std::string& name, std::function<void(const Notification&)> callback)

@@ -26,9 +26,14 @@ Rectf Camera::GetScreenViewportRect() const
         width = float(m_TargetColorBuffers[0]->width);
         height = float(m_TargetColorBuffers[0]->height);
     }
+    else if (const DisplayRecord* display = m_TargetDisplay != 0 ? QueryDisplayRecord(m_TargetDisplay) : nullptr)
+    {
+        // Another display the platform knows: its rendering size (asking prepares it for rendering).
+        width = float(display->renderingWidth);
+        height = float(display->renderingHeight);
+    }
     else if (const ScreenManager* screen = GetScreenManager())
     {
-        // Displays other than the main one are not rendered to by this system: the screen decides.
         width = float(screen->GetWidth());
         height = float(screen->GetHeight());
     }

@@ -5,6 +5,7 @@
 #include <string>
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/GraphicsDevice/GfxDeviceTypes.h"
+#include "Runtime/Objects/Screen/ScreenManager.h"
 #include "tests/Camera/CameraTestSupport.h"
 
 namespace
@@ -46,11 +47,29 @@ namespace
         double tolerance;
     };
 
+    // A platform with one other display, number 1, rendered at 640 x 360.
+    const DisplayRecord* SecondDisplayOnly(int index)
+    {
+        static const DisplayRecord s_Second{640, 360};
+        return index == 1 ? &s_Second : nullptr;
+    }
+
     class CameraMatricesTest : public CameraTest
     {
     public:
         using CameraTest::NewCamera;
     };
+
+    // The pixel size of a new camera targeting `display` on that platform.
+    Values PixelSizeOnDisplay(CameraTest& t, int display)
+    {
+        Camera& c = static_cast<CameraMatricesTest&>(t).NewCamera("c");
+        SetDisplayRecordQuery(&SecondDisplayOnly);
+        c.SetTargetDisplay(display);
+        const Values v{double(c.GetPixelRect().width), double(c.GetPixelRect().height)};
+        SetDisplayRecordQuery(nullptr);
+        return v;
+    }
 }
 
 TEST_F(CameraMatricesTest, MatricesAndConversionsMatchTheReference)
@@ -83,6 +102,10 @@ TEST_F(CameraMatricesTest, MatricesAndConversionsMatchTheReference)
              return Values{double(c.GetPixelRect().width), double(c.GetPixelRect().height), c.GetAspect()};
          },
          [] { return Values{256, 128, 2}; }, 0.0},
+        {"display 1 known to the platform gives its rendering size", [](CameraTest& t) { return PixelSizeOnDisplay(t, 1); },
+         [] { return Values{640, 360}; }, 0.0},
+        {"a display the platform does not know gives the screen's size", [](CameraTest& t) { return PixelSizeOnDisplay(t, 2); },
+         [] { return Values{1000, 500}; }, 0.0},
         {"projection of the default perspective camera",
          [](CameraTest& t) {
              Camera& c = static_cast<CameraMatricesTest&>(t).NewCamera("c");

@@ -239,16 +239,77 @@ TEST_F(ShellLife, StartUpAllowsThePlayerSettingsOrientationsAndAFixedRequestTurn
     EXPECT_EQ(0, r.status) << r.output;
     EXPECT_TRUE(Contains(r.output, "host: started: root orientations 30, content orientation 1\n")) << r.output;
     EXPECT_TRUE(Contains(r.output, "host: rotated: root orientations 8, content orientation 3\n")) << r.output;
+    // The turn flushes the device once; the frames before it flushed nothing.
+    EXPECT_TRUE(Contains(r.output, "host: flushes before the turn 0\n")) << r.output;
+    EXPECT_TRUE(Contains(r.output, "host: flushes since the request 1\n")) << r.output;
+    // The launch started the device's orientation notifications; the first scene's load began the
+    // device statistics; the start left none of the loop's device and shell steps empty.
+    EXPECT_TRUE(Contains(r.output, "host: device statistics timing, orientation notifications on\n")) << r.output;
+    EXPECT_TRUE(Contains(r.output, "host: empty loop steps: none\n")) << r.output;
 }
 
-// An external screen connected before launch joins the display list; once the engine has asked
-// for its size both displays render every step, and the device is advanced once a step.
+// Pausing saves the preferences to disk; a resolution requested in the background re-creates the
+// main display's surface as the application enters the foreground, before any frame runs.
+TEST_F(ShellLife, PauseSavesThePreferencesAndTheForegroundRecreatesTheSurface)
+{
+    LinkPlayerData();
+    const HostResult r = RunHost("background", m_Bundle.string());
+    EXPECT_EQ(0, r.status) << r.output;
+    EXPECT_TRUE(InOrder(r.output, {"host: store on disk lacks the preference before the pause\n", "-> applicationWillResignActive()",
+                                   "-> applicationDidEnterBackground()", "host: store on disk holds the preference after the pause\n"}))
+        << r.output;
+    const DeviceScreen screen = GetDefaultDeviceProfile().screens.at(0);
+    const int width = int(screen.widthPoints * screen.scale), height = int(screen.heightPoints * screen.scale);
+    const std::string system = "main surface " + std::to_string(width) + " x " + std::to_string(height);
+    EXPECT_TRUE(InOrder(r.output, {("host: in the background: " + system + ", target " + std::to_string(width) + " x " + std::to_string(height)).c_str(),
+                                   "-> applicationWillEnterForeground()",
+                                   ("host: in the foreground: " + system + ", target " + std::to_string(width / 2) + " x " +
+                                    std::to_string(height / 2) + "\n")
+                                       .c_str(),
+                                   "-> applicationDidBecomeActive()"}))
+        << r.output;
+}
+
+// A native plugin's render delegate hears of the main display's surface once rendering is set
+// up, of each re-creation before and after it, of every resolved frame, and of the lifecycle
+// operations it answers from then on.
+TEST_F(ShellLife, RenderPluginDelegateHearsTheMainDisplayAndTheLifecycle)
+{
+    LinkPlayerData();
+    const HostResult r = RunHost("plugin", m_Bundle.string());
+    EXPECT_EQ(0, r.status) << r.output;
+    const size_t at = r.output.find("host: plugin: ");
+    ASSERT_NE(at, std::string::npos) << r.output;
+    int inited = 0, before = 0, after = 0, resolved = 0, resigned = 0, activated = 0;
+    unsigned long long presents = 0;
+    char surface[32] = {};
+    ASSERT_EQ(std::sscanf(r.output.c_str() + at,
+                          "host: plugin: inited %d with the %31[a-z] surface, recreations %d before and %d after, frames resolved %d of %llu "
+                          "presents, resigned %d, activated %d",
+                          &inited, surface, &before, &after, &resolved, &presents, &resigned, &activated),
+              8)
+        << r.output;
+    EXPECT_EQ(inited, 1);
+    EXPECT_STREQ(surface, "main");
+    EXPECT_GE(before, 1);
+    EXPECT_EQ(before, after);
+    EXPECT_GT(presents, 0u);
+    EXPECT_EQ((unsigned long long)resolved, presents);
+    // Registered at the graphics start, after the first activation: it hears the one resign and
+    // the activation that follows.
+    EXPECT_EQ(resigned, 1);
+    EXPECT_EQ(activated, 1);
+}
+
+// An external screen connected before launch joins the display list; once a camera targets it
+// both displays render every step, and the device is advanced once a step.
 TEST_F(ShellLife, ExternalDisplayRendersEveryStepBesideTheMainOne)
 {
     LinkPlayerData();
     const HostResult r = RunHost("external", m_Bundle.string());
     EXPECT_EQ(0, r.status) << r.output;
-    EXPECT_TRUE(Contains(r.output, "host: external display 1920 x 1080\n")) << r.output;
+    // A camera targeting the second display prepares it through the engine's display query.
+    EXPECT_TRUE(Contains(r.output, "host: second display camera 1920 x 1080, display active 1\n")) << r.output;
     const std::string steps = Steps(kFrames);
     // The frame index starts at 0 and has been handed on once per finished step.
     EXPECT_TRUE(Contains(r.output, "host: at quit: displays 2, rendered " + steps + " and " + steps + ", device frame " + std::to_string(kFrames + kStartSteps - 1) + "\n"))

@@ -9,21 +9,26 @@
 // player renders with the Metal stand-in and presents to the main display's Metal layer; at quit it
 // reports the layer's drawables and the stand-in's validation log) and "metal-scaled" (the same at a
 // requested resolution other than the screen's, which the final blit copies onto each drawable), "external" (an external screen connected before launch,
-// which the engine prepares at the first step) and "rotate" (the engine requests landscape left
+// which a camera targeting it prepares at the first step) and "rotate" (the engine requests landscape left
 // after the frames) and "notify" (launched by a local and a remote notification; a local
 // notification scheduled at the first step for five seconds later, a remote one and a device
 // token delivered once active) and "res" (reads the asset catalog's "res:" files at the first step),
 // "display-change" (a second external screen connected and disconnected while running, the
 // scripts' display list and its event reported) and "keyboard" (a script's on-screen keyboard:
 // opened at the first step, typed into and closed with Done, opened again and hidden by a scene
-// load). Lines beginning
+// load), "background" (a preference set, then resign and background, a resolution requested while
+// in the background, foreground and activation) and "plugin" (a render plugin delegate set once
+// launched, a resign and an activation). Lines beginning
 // "host:" and "message:" report
 // what happened (steps, frames presented to the main display's drawable, its surface); the test
 // reads them.
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include "Classes/ProcessEntry.h"
+#include "Classes/RenderPluginDelegate.h"
 #include "Classes/VexelAppController.h"
 #include "Classes/UI/Keyboard.h"
 #include "Classes/Vexel/DisplayManager.h"
@@ -38,8 +43,12 @@
 #include "Platform/UIKit/UIScreen.h"
 #include "Platform/UIKit/UITextInput.h"
 #include "Platform/UIKit/UIViewController.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/UIKit/UIDevice.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
+#include "Runtime/GraphicsDevice/GLES/GLESApi.h"
 #include "Runtime/Objects/Screen/ScreenManager.h"
 #include "Runtime/Platform/iOS/Notifications.h"
 #include "Runtime/Platform/iOS/ShellInterface/ShellEntryPoints.h"
@@ -49,6 +58,7 @@
 #include "Runtime/Objects/GameObjects/GameObjectUtility.h"
 #include "Runtime/Objects/Input/InputManager.h"
 #include "Runtime/Objects/Messages/MessageHandler.h"
+#include "Runtime/Objects/Misc/PlayerPrefs.h"
 #include "Runtime/Objects/Misc/TargetFrameRate.h"
 #include "Runtime/Objects/Modules/EngineEventCallbacks.h"
 #include "Runtime/Objects/PlayerLoop/PlayerLoop.h"
@@ -96,6 +106,99 @@ namespace
         std::printf("host: %s: root orientations %u, content orientation %d\n", when, root != nullptr ? root->SupportedInterfaceOrientations() : 0u,
                     ShellGetContentOrientation());
     }
+
+    // The device's command flushes (glFinish), counted from the first step on.
+    decltype(EntryPointsGLES::glFinish) s_RealFinish = nullptr;
+    int s_Finishes = 0;
+    void CountingFinish()
+    {
+        ++s_Finishes;
+        s_RealFinish();
+    }
+    void CountFinishes()
+    {
+        GLESApi* api = GetCurrentGLESApi();
+        if (api == nullptr || api->gl.glFinish == &CountingFinish)
+            return;
+        s_RealFinish = api->gl.glFinish;
+        api->gl.glFinish = &CountingFinish;
+    }
+
+    // The loop steps of the device and the shell that the start-up leaves empty.
+    void ReportEmptyLoopSteps()
+    {
+        const PlayerLoopSteps& steps = GetPlayerLoopSteps();
+        const struct
+        {
+            const char* name;
+            bool installed;
+        } named[] = {
+            {"QueryFrameStatsMode", steps.QueryFrameStatsMode != nullptr},
+            {"ResetFrameStats", steps.ResetFrameStats != nullptr},
+            {"IsInsideFrame", steps.IsInsideFrame != nullptr},
+            {"SetActiveDisplay", steps.SetActiveDisplay != nullptr},
+            {"SetStereoTarget", steps.SetStereoTarget != nullptr},
+            {"EndGeometryJobFrame", steps.EndGeometryJobFrame != nullptr},
+            {"GetSRGBWrite", steps.GetSRGBWrite != nullptr},
+            {"SetSRGBWrite", steps.SetSRGBWrite != nullptr},
+            {"SetFlipProjectionY", steps.SetFlipProjectionY != nullptr},
+            {"AdvanceGlobalFrameIndex", steps.AdvanceGlobalFrameIndex != nullptr},
+            {"AdvanceGfxFrame", steps.AdvanceGfxFrame != nullptr},
+            {"ApplyAsyncUploadLimits", steps.ApplyAsyncUploadLimits != nullptr},
+            {"DeliverPlatformCallbacks", steps.DeliverPlatformCallbacks != nullptr},
+            {"GetDisplayCount", steps.GetDisplayCount != nullptr},
+            {"IsDisplayActive", steps.IsDisplayActive != nullptr},
+            {"SendOneGameCenterReport", steps.SendOneGameCenterReport != nullptr},
+        };
+        std::string empty;
+        for (const auto& step : named)
+            if (!step.installed)
+                empty += std::string(" ") + step.name;
+        std::printf("host: empty loop steps:%s\n", empty.empty() ? " none" : empty.c_str());
+    }
+
+    void ReportMainSurface(const char* when)
+    {
+        DisplayConnection* main = DisplayManager::Instance().GetMainDisplay();
+        if (const VexelDisplaySurfaceBase* surface = main != nullptr ? main->GetSurface() : nullptr)
+            std::printf("host: %s: main surface %u x %u, target %u x %u\n", when, surface->systemWidth, surface->systemHeight, surface->targetWidth,
+                        surface->targetHeight);
+    }
+
+    // Whether the preferences store on disk holds the key (the file, not the loaded domain).
+    bool StoreOnDiskHolds(const char* key)
+    {
+        std::ifstream file(UserDefaults::Standard().StorePath(), std::ios::binary);
+        std::ostringstream bytes;
+        bytes << file.rdbuf();
+        return bytes.str().find(key) != std::string::npos;
+    }
+
+    // A native plugin's render delegate: counts what the shell tells it.
+    class HostPlugin : public RenderPluginDelegate
+    {
+    public:
+        bool Answers(PluginOperation operation) const override
+        {
+            return operation == kPluginWillResignActive || operation == kPluginDidBecomeActive ||
+                   operation == kPluginOnBeforeMainDisplaySurfaceRecreate || operation == kPluginOnAfterMainDisplaySurfaceRecreate ||
+                   operation == kPluginOnFrameResolved;
+        }
+        void MainDisplayInited(VexelDisplaySurfaceBase* surface) override
+        {
+            ++inited;
+            RenderPluginDelegate::MainDisplayInited(surface);
+        }
+        void WillResignActive(const Notification&) override { ++resigned; }
+        void DidBecomeActive(const Notification&) override { ++activated; }
+        void OnBeforeMainDisplaySurfaceRecreate(const RenderingSurfaceParams&) override { ++before; }
+        void OnAfterMainDisplaySurfaceRecreate() override { ++after; }
+        void OnFrameResolved() override { ++resolved; }
+
+        int inited = 0, resigned = 0, activated = 0, before = 0, after = 0, resolved = 0;
+    };
+    // Owned by the application controller, which goes before the notification centre at exit.
+    HostPlugin* s_Plugin = nullptr;
 
     // What scripts see in Display.displays: each display's native pointer named after its screen.
     void ReportScriptDisplays(const char* when)
@@ -237,6 +340,12 @@ namespace
             std::printf("host: main surface %u x %u, target %u x %u\n", surface->systemWidth, surface->systemHeight, surface->targetWidth,
                         surface->targetHeight);
         ReportOrientation("started");
+        GfxDevice* device = GetGfxDevice();
+        std::printf("host: device statistics %s, orientation notifications %s\n",
+                    device != nullptr && device->GetFrameStats().timing ? "timing" : "idle",
+                    UIDeviceIsGeneratingDeviceOrientationNotifications() ? "on" : "off");
+        ReportEmptyLoopSteps();
+        CountFinishes();
         // Half the screen's resolution: the next repaint re-creates the surface with a target.
         if (s_Scenario == "metal-scaled")
             if (ScreenManager* screen = GetScreenManager())
@@ -259,9 +368,16 @@ namespace
         }
         if (s_External != nullptr)
         {
-            int width = 0, height = 0;
-            ShellGetDisplayRenderingSize(s_External, &width, &height);
-            std::printf("host: external display %d x %d\n", width, height);
+            // A camera for the second display joins the scene, as a script would add one: its
+            // viewport asks the engine's display query for that display's size, which prepares it.
+            const char* const components[] = {"Transform", "Camera", nullptr};
+            GameObject& second = CreateGameObjectWithHideFlags("Second Display Camera", false, 0, components);
+            Camera* camera = second.QueryComponent<Camera>();
+            if (camera != nullptr)
+                camera->SetTargetDisplay(1);
+            second.Activate();
+            const PixelRect rect = camera != nullptr ? camera->GetPixelRect() : PixelRect{};
+            std::printf("host: second display camera %d x %d, display active %d\n", rect.width, rect.height, ShellIsDisplayActive(1) ? 1 : 0);
             ReportScriptDisplays("started");
             VexelEngine::Display_add_onDisplaysUpdated(
                 nullptr, NewDelegate(&VexelEngine::DisplaysUpdatedDelegate_Class, nullptr, &s_OnDisplaysUpdated), nullptr);
@@ -290,6 +406,18 @@ namespace
     void RequestQuit()
     {
         ReportRendering("at quit");
+        if (s_Plugin != nullptr)
+        {
+            DisplayConnection* main = DisplayManager::Instance().GetMainDisplay();
+            const bool mainSurface = main != nullptr && s_Plugin->GetMainDisplaySurface() == main->GetSurface();
+            std::printf("host: plugin: inited %d with the %s, recreations %d before and %d after, frames resolved %d of %llu presents, "
+                        "resigned %d, activated %d\n",
+                        s_Plugin->inited, mainSurface ? "main surface" : "other surface", s_Plugin->before, s_Plugin->after, s_Plugin->resolved,
+                        Presents(), s_Plugin->resigned, s_Plugin->activated);
+            if (VexelAppController* controller = VexelAppController::Current())
+                controller->SetRenderDelegate(nullptr);
+            s_Plugin = nullptr;
+        }
         if (s_External != nullptr)
             ReportScriptDisplays("at quit");
         ReportMetal();
@@ -306,7 +434,7 @@ namespace
     void Schedule()
     {
         const double active = Refreshes(2 * kFrames + 0.5);
-        if (s_Scenario == "run")
+        if (s_Scenario == "run" || s_Scenario == "plugin")
         {
             At(active, "resign", &UIApplicationInjectResignActive);
             At(active + Refreshes(6), "activate", &UIApplicationInjectBecomeActive);
@@ -362,10 +490,15 @@ namespace
         else if (s_Scenario == "rotate")
         {
             At(active, "rotate", [] {
+                std::printf("host: flushes before the turn %d\n", s_Finishes);
+                s_Finishes = 0;
                 if (ScreenManager* screen = GetScreenManager())
                     screen->RequestOrientation(kLandscapeLeft);
             });
-            At(active + Refreshes(4), "rotated", [] { ReportOrientation("rotated"); });
+            At(active + Refreshes(4), "rotated", [] {
+                ReportOrientation("rotated");
+                std::printf("host: flushes since the request %d\n", s_Finishes);
+            });
             At(active + Refreshes(6), "quit", &RequestQuit);
         }
         else if (s_Scenario == "display-change")
@@ -392,6 +525,28 @@ namespace
                 ReportKeyboard("after the load");
                 RequestQuit();
             });
+        }
+        else if (s_Scenario == "background")
+        {
+            // The application's events arrive on the run loop's next turn.
+            At(active, "background", [] {
+                PlayerPrefs::SetInt("Host.pausedAt", s_Steps);
+                std::printf("host: store on disk %s the preference before the pause\n", StoreOnDiskHolds("Host.pausedAt") ? "holds" : "lacks");
+                UIApplicationInjectResignActive();
+                UIApplicationInjectEnterBackground();
+            });
+            At(active + Refreshes(2), "in the background", [] {
+                std::printf("host: store on disk %s the preference after the pause\n", StoreOnDiskHolds("Host.pausedAt") ? "holds" : "lacks");
+                if (ScreenManager* screen = GetScreenManager())
+                    screen->RequestResolution(screen->GetWidth() / 2, screen->GetHeight() / 2, 1, 0);
+                ReportMainSurface("in the background");
+                UIApplicationInjectEnterForeground();
+            });
+            At(active + Refreshes(4), "foreground", [] {
+                ReportMainSurface("in the foreground");
+                UIApplicationInjectBecomeActive();
+            });
+            At(active + Refreshes(8), "quit", &RequestQuit);
         }
         else if (s_Scenario == "no-gfx")
             At(active, "terminate", &UIApplicationInjectTerminate);
@@ -457,6 +612,14 @@ int main(int argc, char** argv)
     NotificationCenter::Default().AddObserver(UIApplicationDidBecomeActiveNotification, [](const Notification&) {
         std::printf("host: activation delivered, craft %s, steps %d\n", FindGameObject("Craft") != nullptr ? "loaded" : "missing", s_Steps);
     });
+    // A native plugin sets its render delegate once the application has launched.
+    if (s_Scenario == "plugin")
+        NotificationCenter::Default().AddObserver(UIApplicationDidFinishLaunchingNotification, [](const Notification&) {
+            std::shared_ptr<HostPlugin> plugin = std::make_shared<HostPlugin>();
+            s_Plugin = plugin.get();
+            if (VexelAppController* controller = VexelAppController::Current())
+                controller->SetRenderDelegate(plugin);
+        });
     NotificationCenter::Default().AddObserver("kVexelDidReceiveLocalNotification", [](const Notification&) {
         std::printf("host: local notification %.3f s after scheduling\n", VirtualClock() - s_ScheduledAt);
     });

@@ -7,6 +7,7 @@ namespace
     // Main thread only, but kept atomic: the shell installs its hooks before the engine starts.
     std::atomic<ScreenManagerFactory> s_Factory{nullptr};
     std::atomic<AttemptRotationHook> s_AttemptRotation{nullptr};
+    std::atomic<DisplayRecordQuery> s_DisplayRecordQuery{nullptr};
     ScreenManager* s_ScreenManager = nullptr;
 
     // Hidden, not saved, not unloaded by the unused-asset sweep (0x3D).
@@ -144,6 +145,14 @@ Object* CreateLowerResBlitTexture(int classID)
 
 void SetScreenManagerFactory(ScreenManagerFactory factory) { s_Factory.store(factory, std::memory_order_release); }
 void SetShellAttemptRotationHook(AttemptRotationHook hook) { s_AttemptRotation.store(hook, std::memory_order_release); }
+
+void SetDisplayRecordQuery(DisplayRecordQuery query) { s_DisplayRecordQuery.store(query, std::memory_order_release); }
+
+const DisplayRecord* QueryDisplayRecord(int index)
+{
+    DisplayRecordQuery query = s_DisplayRecordQuery.load(std::memory_order_acquire);
+    return query != nullptr ? query(index) : nullptr;
+}
 
 void InitScreenManager()
 {

@@ -144,6 +144,19 @@ void SetScreenManagerFactory(ScreenManagerFactory factory);
 typedef void (*AttemptRotationHook)();
 void SetShellAttemptRotationHook(AttemptRotationHook hook);
 
+// One display as the platform reports it: the size the engine renders it at, in pixels.
+struct DisplayRecord
+{
+    int32_t renderingWidth;
+    int32_t renderingHeight;
+};
+// The platform's display query: the record of display `index` (its index in the platform's screen
+// list), or null for a display the platform does not know. Main thread only.
+typedef const DisplayRecord* (*DisplayRecordQuery)(int index);
+void SetDisplayRecordQuery(DisplayRecordQuery query);
+// Null while no query is installed.
+const DisplayRecord* QueryDisplayRecord(int index);
+
 // Engine initialisation makes the global instance through the installed factory (none without
 // one); cleanup destroys it.
 void InitScreenManager();

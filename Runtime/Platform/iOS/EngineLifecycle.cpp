@@ -29,6 +29,7 @@
 #include "Runtime/Platform/iOS/PlatformInternalCalls.h"
 #include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
 #include "Runtime/Platform/iOS/ShellInterface/ShellEntryPoints.h"
+#include "Runtime/Platform/iOS/SystemInfoIOS.h"
 #include "Runtime/Platform/iOS/TouchInput.h"
 #include "Runtime/Player/PlayerPause.h"
 #include "Runtime/Player/PlayerShutdown.h"
@@ -158,6 +159,7 @@ void EngineInitNoGraphics(const char* bundlePath)
     // The engine's services that live on the shell's side of the boundary.
     SetScreenManagerFactory(&CreateScreenManagerIPhone);
     SetShellAttemptRotationHook(&ShellAttemptRotationToDeviceOrientation);
+    SetDisplayRecordQuery(&GetDisplayRecord);
     SetTargetFrameRateListener(&ShellNotifyFramerateChange);
     InstallEngineGfxSetup();
 
@@ -233,6 +235,7 @@ void EngineCleanup()
         s_AssetCatalog = nullptr;
     }
     RuntimeCleanup();
+    SetDisplayRecordQuery(nullptr);
 }
 
 bool EngineIsPaused() { return GetPlayerPauseState() == kPlayerPausedInBackground; }

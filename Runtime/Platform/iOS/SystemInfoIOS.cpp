@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 #include "Platform/Darwin/DeviceProfile.h"
+#include "Platform/UIKit/UIScreen.h"
 #include "Runtime/Foundation/Hash/Digest.h"
 #include "Runtime/Foundation/Utilities/PhysicalMemory.h"
 #include "Runtime/Platform/iOS/ShellInterface/ShellEntryPoints.h"
@@ -10,6 +11,9 @@
 
 namespace
 {
+    // The platform's displays the engine can address.
+    const int kMaxDisplayRecords = 8;
+
     const char* OrEmpty(const char* text) { return text != nullptr ? text : ""; }
 }
 
@@ -57,5 +61,16 @@ bool RequestAdvertisingIdentifier(AdvertisingIdentifierRequest& request)
 }
 
 bool IsMainDisplayIndex(int displayIndex) { return displayIndex == 0; }
+
+const DisplayRecord* GetDisplayRecord(int displayIndex)
+{
+    static DisplayRecord s_Records[kMaxDisplayRecords];
+    const std::vector<UIScreen*> screens = UIScreen::Screens();
+    if (displayIndex < 0 || displayIndex >= kMaxDisplayRecords || size_t(displayIndex) >= screens.size())
+        return nullptr;
+    DisplayRecord& record = s_Records[displayIndex];
+    ShellGetDisplayRenderingSize(screens[size_t(displayIndex)], &record.renderingWidth, &record.renderingHeight);
+    return &record;
+}
 
 void ResetSystemInfoForTests() { ResetPhysicalMemoryCache(); }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include "Runtime/Foundation/Strings/EngineString.h"
 #include "Runtime/Foundation/Utilities/PhysicalMemory.h"
+#include "Runtime/Objects/Screen/ScreenManager.h"
 
 const char* GetDeviceModel();
 const char* GetDeviceUniqueIdentifier();
@@ -28,7 +29,11 @@ struct AdvertisingIdentifierRequest
 };
 // Completes at once; true.
 bool RequestAdvertisingIdentifier(AdvertisingIdentifierRequest& request);
-// Only display 0 renders its cameras itself.
+// Whether the display is the main one: only display 0 is.
 bool IsMainDisplayIndex(int displayIndex);
+// The record of display 0..7 when it names one of the platform's screens, refreshed with that
+// screen's rendering size (which prepares an external display for rendering); null otherwise. The
+// engine's display query (SetDisplayRecordQuery).
+const DisplayRecord* GetDisplayRecord(int displayIndex);
 // Forgets the cached memory size (tests).
 void ResetSystemInfoForTests();

@@ -18,6 +18,7 @@
 #include "Runtime/Platform/iOS/EngineGfxSetup.h"
 #include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
 #include "Runtime/Platform/iOS/ShellInterface/ShellEntryPoints.h"
+#include "Runtime/Platform/iOS/SystemInfoIOS.h"
 #include "Runtime/Platform/iOS/ShellInterface/ShellState.h"
 
 namespace
@@ -90,6 +91,13 @@ namespace
         GfxDeviceGLES* m_Device = nullptr;
     };
 
+}
+
+// The surface's other API form is a programming error, which ends the process.
+TEST_P(DisplaySurfaceTest, AskingForTheMetalFormIsAProgrammingError)
+{
+    EXPECT_DEATH(Main().GetSurfaceMTL(), "_surface->api == apiMetal");
+    EXPECT_EQ(Main().GetSurfaceGLES(), Main().GetSurface());
 }
 
 TEST_P(DisplaySurfaceTest, MultisampledTargetOfOwnSizeIsResolvedCopiedAndPresented)
@@ -219,11 +227,20 @@ TEST_P(DisplaySurfaceTest, ExternalScreenJoinsWithItsOwnSurfaceAndLeavesOnDiscon
     EXPECT_FALSE(ShellIsDisplayActive(1));
     EXPECT_FALSE(ShellIsDisplayActive(-1));
 
-    // The engine asks for its size: a full-screen view and a surface of the screen's pixels.
-    int width = 0, height = 0;
-    ShellGetDisplayRenderingSize(external, &width, &height);
-    EXPECT_EQ(width, 40);
-    EXPECT_EQ(height, 20);
+    // The engine's display query names displays by their index in the screen list: none beyond it.
+    EXPECT_EQ(GetDisplayRecord(2), nullptr);
+    EXPECT_EQ(GetDisplayRecord(8), nullptr);
+    EXPECT_EQ(GetDisplayRecord(-1), nullptr);
+    const DisplayRecord* main = GetDisplayRecord(0);
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(uint32_t(main->renderingWidth), MainSurface().targetWidth);
+    EXPECT_EQ(uint32_t(main->renderingHeight), MainSurface().targetHeight);
+    EXPECT_FALSE(ShellIsDisplayActive(1));
+    // Asking for the external one's size gives it a full-screen view and a surface of its pixels.
+    const DisplayRecord* record = GetDisplayRecord(1);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->renderingWidth, 40);
+    EXPECT_EQ(record->renderingHeight, 20);
     EXPECT_NE(dynamic_cast<VexelRenderingView*>(connection->GetView()), nullptr);
     EXPECT_FALSE(ShellIsDisplayActive(2));
     EXPECT_TRUE(ShellIsDisplayActive(1));

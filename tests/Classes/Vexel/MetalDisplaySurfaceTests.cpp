@@ -101,6 +101,13 @@ namespace
     };
 }
 
+// The surface's other API form is a programming error, which ends the process.
+TEST_F(MetalDisplaySurface, AskingForTheOpenGLESFormIsAProgrammingError)
+{
+    EXPECT_DEATH(Main().GetSurfaceGLES(), "_surface->api != apiMetal");
+    EXPECT_EQ(Main().GetSurfaceMTL(), Main().GetSurface());
+}
+
 TEST_F(MetalDisplaySurface, AtTheSystemSizeTheEngineRendersIntoEachFramesDrawable)
 {
     Main().RecreateSurface(RenderingSurfaceParams{0, -1, -1, 0, 0, 0});
