@@ -196,6 +196,10 @@ TEST(TextureDecompression, NativeEntryWritesItsLevelAndNothingBeyond)
         EXPECT_EQ(written, c.written);
         for (size_t i = pixels * 4; i < out.size(); ++i)
             ASSERT_EQ(out[i], 0xCD) << "byte " << i << " beyond the destination";
+        // The entry that takes its caller's level index decodes the same.
+        std::vector<uint8_t> again(out.size(), 0xCD);
+        ASSERT_TRUE(DecompressNativeTextureFormat(c.format, c.width, c.height, 3, source.get(), c.width, c.height, again.data()));
+        EXPECT_EQ(again, out);
     }
     EXPECT_EQ(CalculateImageSize(6, 6, kTexFormatETC_RGB4), 18);
 }
