@@ -4,6 +4,7 @@
 #include "Runtime/Camera/CameraTransfer.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
+#include "Runtime/Graphics/Shaders/ShaderKeywords.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/Objects/BaseClasses/PPtr.h"
@@ -15,6 +16,9 @@
 namespace
 {
     const ColorRGBA kDefaultBackground(49.0f / 255.0f, 77.0f / 255.0f, 121.0f / 255.0f, 5.0f / 255.0f);
+    // Set at class initialisation on the main thread.
+    int32_t s_HDRKeyword = -1;
+    int32_t s_ColorSpaceGammaKeyword = -1;
 }
 
 Camera::Camera(MemoryLabel label, ObjectCreationMode mode)
@@ -78,7 +82,14 @@ void Camera::InitializeClass()
 {
     RegisterMessageHandler(kClassID, kMsgOnTransformChanged, &MemberMessageHandler<Camera, &Camera::OnTransformChanged>, kMessageParamInt);
     RegisterFieldRename("Camera", "is ortho graphic", "orthographic");
+    // The camera module's keywords; the render set-up switches the last two.
+    ShaderKeywordMap::Create("SOFTPARTICLES_ON");
+    s_HDRKeyword = ShaderKeywordMap::Create("VEXEL_HDR_ON");
+    s_ColorSpaceGammaKeyword = ShaderKeywordMap::Create("VEXEL_COLORSPACE_GAMMA");
 }
+
+int32_t Camera::GetHDRKeyword() { return s_HDRKeyword; }
+int32_t Camera::GetColorSpaceGammaKeyword() { return s_ColorSpaceGammaKeyword; }
 
 void Camera::OnTransformChanged(MessageData&)
 {

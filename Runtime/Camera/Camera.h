@@ -55,7 +55,12 @@ public:
     Camera(MemoryLabel label, ObjectCreationMode mode);
     ~Camera() override;
 
+    // Registers the message handler, the old field name and the camera's shader keywords.
     static void InitializeClass();
+    // The keyword indices a render switches: "VEXEL_HDR_ON" with HDR, "VEXEL_COLORSPACE_GAMMA" in
+    // gamma colour space (-1 until the class is initialised).
+    static int32_t GetHDRKeyword();
+    static int32_t GetColorSpaceGammaKeyword();
 
     void CleanupBeforeDelete() override;
     void AwakeAfterLoad(int mode) override;

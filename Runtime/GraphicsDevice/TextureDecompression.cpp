@@ -627,6 +627,12 @@ bool DecompressNativeTextureFormat(int32_t format, int32_t width, int32_t height
     return true;
 }
 
+bool DecompressNativeTextureFormat(int32_t format, int32_t width, int32_t height, int32_t /*level*/, const void* source,
+                                   int32_t dstWidth, int32_t dstHeight, void* destination)
+{
+    return DecompressNativeTextureFormat(format, width, height, source, dstWidth, dstHeight, destination);
+}
+
 bool DecompressTextureForUpload(int32_t format, int32_t width, int32_t height, const void* source, int64_t sourceSize,
                                 int32_t dstWidth, int32_t dstHeight, void* destination)
 {

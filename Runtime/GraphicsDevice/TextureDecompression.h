@@ -26,6 +26,9 @@ bool CanDecompressTextureFormat(int32_t format);
 // - PVRTC and ASTC write the overlap of the level and the destination.
 bool DecompressNativeTextureFormat(int32_t format, int32_t width, int32_t height, const void* source, int32_t dstWidth,
                                    int32_t dstHeight, void* destination);
+// The same for callers that walk a mip chain: `level`, the caller's level index, plays no part.
+bool DecompressNativeTextureFormat(int32_t format, int32_t width, int32_t height, int32_t level, const void* source,
+                                   int32_t dstWidth, int32_t dstHeight, void* destination);
 
 // The blocks of an ETC_RGB4 or ETC2 level of levelWidth x levelHeight (CalculateImageSize bytes at
 // `source`) that cover the rectangle (x, y, width, height), all multiples of 4 inside the level's

@@ -1,9 +1,10 @@
 // The camera's stored fields: defaults, the three readers, the old field name, the consistency
-// repairs and what CopyFrom leaves alone.
+// repairs and what CopyFrom leaves alone; the keywords the class start-up registers.
 #include <cstring>
 #include <string>
 #include <utility>
 #include "Runtime/Camera/CameraTransfer.h"
+#include "Runtime/Graphics/Shaders/ShaderKeywords.h"
 #include "Runtime/Serialization/CacheIO/MemoryCacheReader.h"
 #include "Runtime/Serialization/Transfer/ObjectTransfers.h"
 #include "Runtime/Serialization/Transfer/SwappedStreamedDataReader.h"
@@ -121,6 +122,17 @@ TEST_F(CameraTest, DefaultsFollowTheTable)
     EXPECT_FALSE(camera.GetHDR());
     EXPECT_TRUE(camera.GetOcclusionCulling());
     EXPECT_FALSE(camera.GetStereoMirrorMode());
+}
+
+// The player's class start-up gives the camera its keywords: the built-in HDR keyword keeps its
+// index and the gamma keyword gets one of the new indices.
+TEST_F(CameraTest, ClassStartUpRegistersTheCameraKeywords)
+{
+    EXPECT_EQ(ShaderKeywordMap::Create("VEXEL_HDR_ON"), 28);
+    EXPECT_EQ(Camera::GetHDRKeyword(), 28);
+    const int32_t gamma = Camera::GetColorSpaceGammaKeyword();
+    ASSERT_GE(gamma, 32);
+    EXPECT_STREQ(ShaderKeywordMap::GetName(gamma), "VEXEL_COLORSPACE_GAMMA");
 }
 
 TEST_F(CameraTest, StoredFieldsRoundTripThroughEveryReader)

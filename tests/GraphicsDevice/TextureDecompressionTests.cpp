@@ -2,9 +2,11 @@
 // the texture classes' entry against the device's, and ASTC against libastcenc's own decode.
 #include <gtest/gtest.h>
 #include <astcenc.h>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 #include "Platform/ASTC/ASTCKit.h"
 #include "Runtime/Foundation/Math/FloatToHalf.h"
@@ -196,6 +198,10 @@ TEST(TextureDecompression, NativeEntryWritesItsLevelAndNothingBeyond)
         EXPECT_EQ(written, c.written);
         for (size_t i = pixels * 4; i < out.size(); ++i)
             ASSERT_EQ(out[i], 0xCD) << "byte " << i << " beyond the destination";
+        // The entry that takes its caller's level index decodes the same.
+        std::vector<uint8_t> again(out.size(), 0xCD);
+        ASSERT_TRUE(DecompressNativeTextureFormat(c.format, c.width, c.height, 3, source.get(), c.width, c.height, again.data()));
+        EXPECT_EQ(again, out);
     }
     EXPECT_EQ(CalculateImageSize(6, 6, kTexFormatETC_RGB4), 18);
 }
@@ -305,6 +311,32 @@ TEST(TextureDecompression, AstcLevelDecodesLikeLibastcencItself)
     std::vector<uint8_t> smallOut(8 * 4 * 4);
     ASSERT_TRUE(DecompressNativeTextureFormat(kTexFormatASTC_RGB_4x4, 8, 4, small.data(), 8, 4, smallOut.data()));
     EXPECT_EQ(smallOut, DecodeASTCDirectly(4, 8, 4, small));
+}
+
+// Decodes of one footprint share its context and take turns on it; other footprints decode beside
+// them. Every decode on every thread equals libastcenc's own.
+TEST(TextureDecompression, AstcDecodesOnSeveralThreadsAtOnce)
+{
+    const int32_t k6x6 = kTexFormatASTC_RGB_4x4 + 2;
+    const std::vector<uint8_t> blocks6 = EncodeASTC(6, 30, 18), blocks12 = EncodeASTC(12, 25, 13);
+    const std::vector<uint8_t> direct6 = DecodeASTCDirectly(6, 30, 18, blocks6), direct12 = DecodeASTCDirectly(12, 25, 13, blocks12);
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            const bool six = t % 2 == 0;
+            for (int i = 0; i < 10; ++i)
+            {
+                std::vector<uint8_t> out(six ? direct6.size() : direct12.size());
+                const bool ok = six ? DecompressNativeTextureFormat(k6x6, 30, 18, blocks6.data(), 30, 18, out.data())
+                                    : DecompressNativeTextureFormat(kTexFormatASTC_RGBA_12x12, 25, 13, blocks12.data(), 25, 13, out.data());
+                if (!ok || out != (six ? direct6 : direct12))
+                    wrong.fetch_add(1, std::memory_order_relaxed);
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(wrong.load(), 0);
 }
 
 TEST(TextureDecompression, AstcKitReportsItsFailuresThroughTheErrorHook)

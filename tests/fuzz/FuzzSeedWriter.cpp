@@ -20,6 +20,11 @@
 #include "Tools/ContentBuilder/MeshContent.h"
 #include "tests/fuzz/MeshFuzz.h"
 #endif
+#ifdef VEXEL_FUZZ_IMAGE_SEEDS
+#include "Runtime/Graphics/ImageCodecs/ImageEncoders.h"
+#include "Runtime/GraphicsDevice/TextureFormatInfo.h"
+#include "tests/Graphics/ImageCodecs/PngFixtures.h"
+#endif
 
 namespace
 {
@@ -307,6 +312,60 @@ namespace
     }
 #endif
 
+#ifdef VEXEL_FUZZ_IMAGE_SEEDS
+    // ---- Images: the engine's own PNG and JPEG files, and PNG layouts its writer never makes
+    // (palette with transparency, interlaced; 16-bit grey; a gamma chunk), behind format bytes.
+
+    bool WriteImageSeeds(const std::string& folder)
+    {
+        Image gradient(24, 16, kTexFormatRGBA32);
+        for (int32_t y = 0; y < 16; ++y)
+            for (int32_t x = 0; x < 24; ++x)
+            {
+                uint8_t* p = gradient.GetRowPtr(y) + x * 4;
+                p[0] = uint8_t(x * 10), p[1] = uint8_t(y * 15), p[2] = uint8_t(x * y), p[3] = uint8_t(255 - x * 5);
+            }
+        Image rgb(24, 16, kTexFormatRGB24);
+        rgb.BlitImage(gradient, 0);
+        std::vector<Bytes> files;
+        for (const ImageReference* image : {static_cast<const ImageReference*>(&gradient), static_cast<const ImageReference*>(&rgb)})
+        {
+            dynamic_array<uint8_t> png;
+            if (!EncodeImageToPNG(*image, png))
+                return false;
+            files.emplace_back(png.begin(), png.end());
+        }
+        dynamic_array<uint8_t> jpeg;
+        if (!EncodeImageToJPG(rgb, jpeg, 75))
+            return false;
+        files.emplace_back(jpeg.begin(), jpeg.end());
+        pngfixtures::PngSpec palette;
+        palette.width = 9, palette.height = 7, palette.colorType = PNG_COLOR_TYPE_PALETTE, palette.interlace = true;
+        palette.palette = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+        palette.transparency = {0, 128};
+        for (int32_t i = 0; i < 9 * 7; ++i)
+            palette.rows.push_back(uint8_t(i % 3));
+        pngfixtures::PngSpec grey;
+        grey.width = 3, grey.height = 2, grey.colorType = PNG_COLOR_TYPE_GRAY, grey.bitDepth = 16;
+        grey.rows = {0x34, 0x12, 0, 0, 0xFF, 0xFF, 1, 2, 3, 4, 5, 6};
+        pngfixtures::PngSpec gamma;
+        gamma.width = 2, gamma.height = 2, gamma.colorType = PNG_COLOR_TYPE_RGB, gamma.gamma = 1.0 / 2.2;
+        gamma.rows = {128, 128, 128, 0, 64, 255, 10, 20, 30, 200, 100, 50};
+        for (const pngfixtures::PngSpec* spec : {&palette, &grey, &gamma})
+            files.push_back(pngfixtures::MakePng(*spec));
+        int index = 0;
+        for (const Bytes& file : files)
+            for (uint8_t choice : {uint8_t(0x00), uint8_t(0x81), uint8_t(0x04)})
+            {
+                Bytes seed(1, choice);
+                seed.insert(seed.end(), file.begin(), file.end());
+                if (file.empty() || !Save(folder, "image-" + std::to_string(index++), seed))
+                    return false;
+            }
+        return true;
+    }
+#endif
+
     struct SeedTarget
     {
         const char* target;
@@ -346,6 +405,9 @@ namespace
          }},
 #if VEXEL_FUZZ_SHADER_SEEDS
         {"shader_parse_fuzzer", WriteShaderSeeds},
+#endif
+#ifdef VEXEL_FUZZ_IMAGE_SEEDS
+        {"image_decode_fuzzer", WriteImageSeeds},
 #endif
         {"cache_info_fuzzer", [](const std::string& folder) {
              return WriteTexts(folder, {"1700000000\n1\n1690000000\n", "1700000000\n",

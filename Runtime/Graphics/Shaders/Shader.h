@@ -95,8 +95,7 @@ private:
     // Takes the LZ4 blob read from a file: decompressed to the stored size, or, when it does not
     // decompress to exactly that size or its table points outside it, rejected.
     void ReadSubProgramBlob(const dynamic_array<uint8_t>& compressed, uint32_t decompressedSize);
-    // Deletes an own parsed form (forgetting the remembered script pass of it) and takes the
-    // shared error form.
+    // Deletes an own parsed form and takes the shared error form.
     void TakeDefaultParsedForm();
     void ReleaseOwnParsedForm();
 

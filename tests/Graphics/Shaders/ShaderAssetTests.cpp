@@ -3,31 +3,18 @@
 // share the error shader's form; the written form; shadow casters, LOD and batching; the pending
 // reset and re-check queues; fallbacks found by name.
 #include <gtest/gtest.h>
-#include <lz4.h>
-#include <stdlib.h>
-#include <unistd.h>
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
-#include "Runtime/Graphics/Shaders/ParsedShader.h"
-#include "Runtime/Graphics/Shaders/ScriptMapper.h"
-#include "Runtime/Graphics/Shaders/Shader.h"
 #include "Runtime/Graphics/Shaders/ShaderPropertySheet.h"
 #include "Runtime/Graphics/Shaders/ShaderTags.h"
-#include "Runtime/Objects/Managers/BuiltinResourceManager.h"
-#include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Serialization/CacheIO/MemoryCacheReader.h"
 #include "Runtime/Serialization/CacheIO/MemoryCacheWriter.h"
-#include "Runtime/Serialization/IO/AsyncReadManager.h"
-#include "Runtime/Serialization/Persistent/PersistentManager.h"
 #include "Runtime/Serialization/Transfer/ObjectTransfers.h"
-#include "Tools/ContentBuilder/ShaderContent.h"
-#include "Tools/SerializedFileWriter/ContentIdentifiers.h"
-#include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 #include "tests/Foundation/Logging/LogCapture.h"
 #include "tests/Graphics/ShaderTestSupport.h"
+#include "tests/Graphics/Shaders/ShaderResourcesTestSupport.h"
 
 namespace
 {
@@ -37,96 +24,19 @@ const char kPrograms[] =
 
 std::string PassWith(const std::string& inside) { return "    Pass {\n" + inside + kPrograms + "    }\n"; }
 
-std::vector<uint8_t> Compress(const std::vector<uint8_t>& blob)
-{
-    std::vector<uint8_t> out(size_t(LZ4_compressBound(int(blob.size()))));
-    const int size = LZ4_compress_default(reinterpret_cast<const char*>(blob.data()), reinterpret_cast<char*>(out.data()),
-                                          int(blob.size()), int(out.size()));
-    out.resize(size_t(size));
-    return out;
-}
-
-const BuiltinShaderContent& Builtin(const char* name)
-{
-    static const std::vector<BuiltinShaderContent> shaders = MakeBuiltinShaders();
-    for (const BuiltinShaderContent& shader : shaders)
-        if (shader.name == name)
-            return shader;
-    return shaders.front();
-}
-
-// The built-in resources file of the content builder with the test's own shader objects beside the
-// built-in ones, loaded through a persistent manager as the player loads it.
+// The built-in resources file on a device of the renderer that takes every program.
 class ShaderAssetTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        m_PreviousManager = GetIPersistentManager();
-        Shader::InstallShaderAssetServices();
-        char folder[] = "/tmp/vexel-shader-asset-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        m_Folder = folder;
-        m_File = m_Folder + "/vexel default resources";
-    }
-
-    void TearDown() override
-    {
-        SetManagerInContext(kScriptMapper, nullptr);
-        for (Object* object : m_Created)
-            Object::DeleteObject(object);
-        dynamic_array<Object*> shaders(kMemTempAlloc);
-        Object::FindAllDerivedObjects(Shader::kClassID, shaders, false);
-        for (Object* object : shaders)
-            if (object->IsPersistent())
-                Object::DeleteObject(object);
-        Shader::CleanupShaderModule();
-        GetBuiltinResourceManager().UnloadAllResources();
-        if (m_Manager != nullptr)
-            CleanupPersistentManager();
-        SetIPersistentManager(m_PreviousManager);
-        std::filesystem::remove_all(m_Folder);
-        SetShaderAssetServices(ShaderAssetServices());
-    }
-
-    // Writes the built-in shaders and the extra objects (raw shader streams by path id), then loads
-    // the file as the built-in resources.
     void WriteAndLoad(const std::vector<std::pair<int64_t, std::vector<uint8_t>>>& extra = {})
     {
-        {
-            ContentIdentifiers identifiers;
-            SetIPersistentManager(&identifiers);
-            SerializedFileWriter writer(identifiers, "vexel default resources", false);
-            ASSERT_TRUE(AddBuiltinShaders(writer));
-            for (const auto& object : extra)
-                writer.AddRawObject(kClassID_Shader, object.second, object.first);
-            ASSERT_TRUE(writer.WriteToFile(m_File.c_str()));
-            SetIPersistentManager(nullptr);
-        }
-        if (GetAsyncReadManager() == nullptr)
-            CreateAsyncReadManager();
-        m_Manager = CreatePathNamePersistentManager();
-        m_Manager->SetPathRemap("library/vexel default resources", m_File);
-        InitializeBuiltinResources();
+        ASSERT_TRUE(m_Resources.WriteAndLoad(extra));
     }
-
-    // Through the name the built-in resource table uses, so that both find the same objects.
-    Shader* Load(int64_t pathID) { return PPtr<Shader>(m_Manager->GetInstanceIDOfPath(kBuiltinResourcesReferencePath, pathID)).Get(); }
-
-    // A shader made at run time from its text.
-    Shader* FromText(const std::string& text)
-    {
-        Shader* shader = static_cast<Shader*>(Object::Produce(Shader::kClassID, 0, kMemBaseObject, kRegisterLocking));
-        m_Created.push_back(shader);
-        shader->SetScript(EngineString(text.c_str()));
-        return shader;
-    }
+    Shader* Load(int64_t pathID) { return m_Resources.Load(pathID); }
+    Shader* FromText(const std::string& text) { return m_Resources.FromText(text); }
 
     ShaderTestDevice m_Device{kGfxRendererNone};
-    IPersistentManager* m_PreviousManager = nullptr;
-    PersistentManager* m_Manager = nullptr;
-    std::string m_Folder, m_File;
-    std::vector<Object*> m_Created;
+    BuiltinShaderResources m_Resources;
 };
 
 int CountErrors(const LogCapture& log, const std::string& text)
@@ -201,8 +111,8 @@ TEST_F(ShaderAssetTest, UnusableSourceSharesTheErrorShadersForm)
 
 TEST_F(ShaderAssetTest, BlobThatDoesNotHoldTogetherRejectsTheShader)
 {
-    const BuiltinShaderContent& color = Builtin("Unlit/Color");
-    const std::vector<uint8_t> compressed = Compress(color.blob);
+    const BuiltinShaderContent& color = BuiltinShader("Unlit/Color");
+    const std::vector<uint8_t> compressed = CompressShaderBlob(color.blob);
     std::vector<uint8_t> pointingOutside = color.blob;
     const uint32_t farOffset = 0x10000;
     std::memcpy(&pointingOutside[4], &farOffset, 4);  // entry 0 starts past the end
@@ -212,7 +122,7 @@ TEST_F(ShaderAssetTest, BlobThatDoesNotHoldTogetherRejectsTheShader)
         {101, "cut short", size, std::vector<uint8_t>(compressed.begin(), compressed.begin() + compressed.size() / 2),
          "do not decompress to the"},
         {102, "stored size too large", size + 64, compressed, "do not decompress to the"},
-        {103, "table outside the blob", size, Compress(pointingOutside), "a sub-program lies outside the blob"},
+        {103, "table outside the blob", size, CompressShaderBlob(pointingOutside), "a sub-program lies outside the blob"},
         {104, "size beyond any ratio", 0x7FFFFF00u, compressed, "claim"},
     };
     std::vector<std::pair<int64_t, std::vector<uint8_t>>> extra;
@@ -249,12 +159,12 @@ TEST_F(ShaderAssetTest, WrittenShaderHoldsNoBlobAndIsBaked)
         ASSERT_TRUE(TransferObject(*color, writer));
         writer.CompleteWriting();
     }
-    const std::vector<uint8_t> expected = MakeShaderObjectStream("Unlit/Color", Builtin("Unlit/Color").text, 0, {}, {}, true);
+    const std::vector<uint8_t> expected = MakeShaderObjectStream("Unlit/Color", BuiltinShader("Unlit/Color").text, 0, {}, {}, true);
     EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.end()), expected);
 
     // Read back: no sub-programs.
     Shader* copy = static_cast<Shader*>(Object::Produce(Shader::kClassID, 0, kMemBaseObject, kRegisterLocking));
-    m_Created.push_back(copy);
+    m_Resources.DeleteAtEnd(copy);
     MemoryCacheReader cache(bytes);
     StreamedDataReader reader;
     reader.SetupRead(cache, 0, bytes.size());
@@ -269,9 +179,9 @@ TEST_F(ShaderAssetTest, WrittenShaderHoldsNoBlobAndIsBaked)
 
 TEST_F(ShaderAssetTest, SubProgramsAreTheBlobsEntries)
 {
-    const BuiltinShaderContent& color = Builtin("Unlit/Color");
+    const BuiltinShaderContent& color = BuiltinShader("Unlit/Color");
     // Not parsed while no device exists, so the blob is still held.
-    WriteAndLoad({{105, MakeShaderObjectStream("Test/Blob", color.text, uint32_t(color.blob.size()), Compress(color.blob), {}, true)}});
+    WriteAndLoad({{105, MakeShaderObjectStream("Test/Blob", color.text, uint32_t(color.blob.size()), CompressShaderBlob(color.blob), {}, true)}});
     GfxDevice* device = GetGfxDevice();
     SetGfxDevice(nullptr);
     Shader* shader = Load(105);
@@ -348,7 +258,7 @@ TEST_F(ShaderAssetTest, FallbacksAreFoundByNameOrAmongTheDependencies)
 {
     WriteAndLoad();
     ScriptMapper* mapper = static_cast<ScriptMapper*>(Object::Produce(ScriptMapper::kClassID, 0, kMemBaseObject, kRegisterLocking));
-    m_Created.push_back(mapper);
+    m_Resources.DeleteAtEnd(mapper);
     SetManagerInContext(kScriptMapper, mapper);
     Shader* base = FromText("Shader \"Test/Base\" { SubShader {\n    LOD 100\n" + PassWith("") + "} }");
     mapper->GetShaders().Add(PPtr<Shader>(base), "Test/Base");
@@ -363,13 +273,13 @@ TEST_F(ShaderAssetTest, FallbacksAreFoundByNameOrAmongTheDependencies)
     // not undone beneath it: Loop2, loaded but not parsed yet, is parsed while Loop looks for it.
     const std::string loopText = "Shader \"Test/Loop\" { SubShader {\n" + PassWith("") + "} Fallback \"Test/Loop2\" }";
     Shader* loop2 = static_cast<Shader*>(Object::Produce(Shader::kClassID, 0, kMemBaseObject, kRegisterLocking));
-    m_Created.push_back(loop2);
+    m_Resources.DeleteAtEnd(loop2);
     loop2->AssignScript(EngineString(("Shader \"Test/Loop2\" { SubShader {\n" + PassWith("") + "} Fallback \"Test/Loop\" }").c_str()));
     loop2->AwakeAfterLoadThreaded();
     ASSERT_TRUE(loop2->NeedsParse());
     mapper->GetShaders().Add(PPtr<Shader>(loop2), "Test/Loop2");
     Shader* loop = static_cast<Shader*>(Object::Produce(Shader::kClassID, 0, kMemBaseObject, kRegisterLocking));
-    m_Created.push_back(loop);
+    m_Resources.DeleteAtEnd(loop);
     mapper->GetShaders().Add(PPtr<Shader>(loop), "Test/Loop");
     LogCapture log;
     EXPECT_TRUE(loop->SetScript(EngineString(loopText.c_str())));

@@ -1,6 +1,6 @@
 // The builder's built-in shaders on Mesa: parsed for the context's platform, built with one
 // subshader, their programs compiled and linked, and a full-target quad drawn through ApplyPass
-// reads back the shader's colour.
+// reads back the shader's colour; shader assets that cannot be used draw with the error shader's.
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -12,6 +12,7 @@
 #include "Runtime/Graphics/Shaders/Tincture/TinctureBuild.h"
 #include "Runtime/GraphicsDevice/GpuProgram.h"
 #include "Tools/ContentBuilder/ShaderContent.h"
+#include "tests/Graphics/Shaders/ShaderResourcesTestSupport.h"
 #include "tests/GraphicsDevice/GLES/GLESDeviceFixture.h"
 
 namespace
@@ -137,6 +138,38 @@ TEST_P(TinctureGLES, ClearShaderWritesTheVertexColourOnlyInItsColourPasses)
     EXPECT_TRUE(AllPixels(DrawWith(*shader, material, 0, &blue), 0, 0, 0, 0));
     EXPECT_TRUE(AllPixels(DrawWith(*shader, material, 7, &blue), 0, 0, 255, 255));
     VEXEL_DELETE(shader, kMemShader);
+}
+
+// Shader assets loaded from the built-in resources file on this device as the player loads them:
+// a source that does not parse and a blob cut short both draw with the error shader's passes, while
+// the usable shader beside them draws its own colour.
+TEST_P(TinctureGLES, UnusableShaderAssetsDrawWithTheErrorShadersPasses)
+{
+    const BuiltinShaderContent& color = BuiltinShader("Unlit/Color");
+    std::vector<uint8_t> cut = CompressShaderBlob(color.blob);
+    cut.resize(cut.size() / 2);
+    BuiltinShaderResources resources;
+    ASSERT_TRUE(resources.WriteAndLoad(
+        {{101, MakeShaderObjectStream("Test/Cut", color.text, uint32_t(color.blob.size()), cut, {}, true)}}));
+    Shader* error = Shader::GetDefault();
+    ASSERT_NE(error, nullptr);
+    Shader* usable = resources.Load(kUnlitColorShaderPathID);
+    Shader* truncated = resources.Load(101);
+    Shader* broken = resources.FromText("Shader \"Test/Broken\" { SubShader { Pass { ZWrite Sometimes } } }");
+    ASSERT_NE(usable, nullptr);
+    ASSERT_NE(truncated, nullptr);
+    for (Shader* shader : {truncated, broken})
+    {
+        SCOPED_TRACE(shader->GetName());
+        EXPECT_FALSE(shader->IsSupported());
+        ASSERT_EQ(shader->GetParsedForm(), error->GetParsedForm());
+        ShaderPropertySheet material;
+        EXPECT_TRUE(AllPixels(DrawWith(*shader->GetParsedForm(), material), 255, 0, 255, 255));
+    }
+    ASSERT_TRUE(usable->IsSupported());
+    ShaderPropertySheet* defaults = usable->MakeDefaultPropertiesCopy(kMemShader);
+    EXPECT_TRUE(AllPixels(DrawWith(*usable->GetParsedForm(), *defaults), 255, 255, 255, 255));
+    defaults->Release();
 }
 
 INSTANTIATE_TEST_SUITE_P(ES, TinctureGLES, ::testing::Values(3, 2), [](const auto& info) {

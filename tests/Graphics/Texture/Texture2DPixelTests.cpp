@@ -192,8 +192,12 @@ TEST_F(Texture2DPixels, LoadImageDecodesPngAndJpegAndFallsBackToTheQuestionMark)
     ClearImage(rgb, ColorRGBA32(200, 40, 40, 255));
     dynamic_array<uint8_t> jpeg;
     ASSERT_TRUE(EncodeImageToJPG(rgb, jpeg, 95));
+    // A compress request on a device with S3TC would ask for DXT5, which nothing can compress to:
+    // the load keeps RGB24 and succeeds.
+    GetGraphicsCaps().hasS3TCCompression = true;
+    GetGraphicsCaps().supportsTextureFormat[kTexFormatDXT5] = true;
     ASSERT_TRUE(texture->LoadImage(jpeg.data(), jpeg.size(), true, false));
-    EXPECT_EQ(texture->GetStoredFormat(), kTexFormatRGB24);  // no compressor: the request keeps RGB24
+    EXPECT_EQ(texture->GetStoredFormat(), kTexFormatRGB24);
     EXPECT_EQ(texture->GetStoredWidth(), 16);
     ASSERT_TRUE(texture->GetPixels32(8, 4, 1, 1, 0, pixels));
     EXPECT_NEAR(pixels[0].r, 200, 4);

@@ -1,5 +1,5 @@
 // Texture2D::ReadPixels on the real driver (Mesa): a render target cleared red with a green
-// rectangle drawn into it is read back into textures, clipped to the texture and to the target's
+// quad drawn into it is read back into textures, clipped to the texture and to the target's
 // origin, and flipped on request; formats the read-back cannot write are refused.
 #include <cstring>
 #include <vector>
@@ -37,18 +37,36 @@ protected:
         return texture;
     }
 
-    // A 300 x 200 target, red, with green over x 100-199 and y 50-149 (bottom-up), made active.
+    // A 300 x 200 target, cleared red, with a green quad drawn over x 100-199 and y 50-149
+    // (bottom-up), made active.
     void DrawTarget()
     {
         m_Device->BeginFrame();
         m_Target = MakeColor(300, 200);
         SetTargets({m_Target}, nullptr);
         m_Device->Clear(kGfxClearColor, ColorRGBA(1, 0, 0, 1), 1.0f, 0);
-        Api().gl.glEnable(GL_SCISSOR_TEST);
-        Api().gl.glScissor(100, 50, 100, 100);
-        Api().gl.glClearColor(0, 1, 0, 1);
-        Api().gl.glClear(GL_COLOR_BUFFER_BIT);
-        Api().gl.glDisable(GL_SCISSOR_TEST);
+        GLESApi& api = Api();
+        MakeColorProgram();
+        const float x0 = 100.0f / 150.0f - 1.0f, x1 = 200.0f / 150.0f - 1.0f, y0 = 50.0f / 100.0f - 1.0f, y1 = 150.0f / 100.0f - 1.0f;
+        const float vertices[6][6] = {{x0, y0, 0, 1, 0, 1}, {x1, y0, 0, 1, 0, 1}, {x0, y1, 0, 1, 0, 1},
+                                      {x0, y1, 0, 1, 0, 1}, {x1, y0, 0, 1, 0, 1}, {x1, y1, 0, 1, 0, 1}};
+        GLuint buffer = 0;
+        api.gl.glGenBuffers(1, &buffer);
+        api.gl.glBindBuffer(GL_ARRAY_BUFFER, buffer);
+        api.gl.glBufferData(GL_ARRAY_BUFFER, sizeof(vertices), vertices, GL_STATIC_DRAW);
+        api.gl.glDisable(GL_SCISSOR_TEST);
+        api.SetViewport(0, 0, 300, 200);
+        api.Disable(kGLESCapBlend);
+        api.SetCullMode(0);
+        api.gl.glEnableVertexAttribArray(0);
+        api.gl.glEnableVertexAttribArray(1);
+        api.gl.glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(vertices[0]), nullptr);
+        api.gl.glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(vertices[0]), reinterpret_cast<const void*>(2 * sizeof(float)));
+        api.gl.glDrawArrays(GL_TRIANGLES, 0, 6);
+        api.gl.glDisableVertexAttribArray(0);
+        api.gl.glDisableVertexAttribArray(1);
+        api.gl.glBindBuffer(GL_ARRAY_BUFFER, 0);
+        api.gl.glDeleteBuffers(1, &buffer);
         m_Device->InvalidateState();
     }
 

@@ -124,7 +124,9 @@ TEST_P(GLESTextureUpload, CompressedFormatsTheDriverLacksAreDecompressedOnTheCPU
                                kTexFormatPVRTC_RGBA2, kTexFormatPVRTC_RGB4, kTexFormatPVRTC_RGBA4, kTexFormatETC_RGB4,
                                kTexFormatATC_RGB4, kTexFormatATC_RGBA8, kTexFormatEAC_R, kTexFormatEAC_R_SIGNED,
                                kTexFormatEAC_RG, kTexFormatEAC_RG_SIGNED, kTexFormatETC2_RGB, kTexFormatETC2_RGBA1,
-                               kTexFormatETC2_RGBA8};
+                               kTexFormatETC2_RGBA8,
+                               // Mesa decodes ASTC itself: switched off here, it goes through the ASTC kit.
+                               kTexFormatASTC_RGB_4x4, kTexFormatASTC_RGB_4x4 + 2, kTexFormatASTC_RGBA_12x12};
     const int32_t w = 16, h = 8;
     for (int32_t format : formats)
     {
