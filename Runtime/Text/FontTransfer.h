@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <utility>
 #include <vector>
 #include "Runtime/Foundation/Logging/LogAssert.h"
@@ -105,9 +106,9 @@ void Font::Transfer(TransferFunction& transfer)
     const TransferMetaFlags kHiddenAligned = kTransferMetaHidden | kTransferMetaAlignBytes;
 
     // What a refused read restores, taken before any field is read.
-    Snapshot* snapshot = nullptr;
+    std::optional<Snapshot> snapshot;
     if constexpr (kReading)
-        snapshot = VEXEL_NEW(Snapshot, kMemTempAlloc, *this);
+        snapshot.emplace(*this);
 
     Super::Transfer(transfer);
     transfer.SetVersion(kClassVersion);
@@ -187,6 +188,5 @@ void Font::Transfer(TransferFunction& transfer)
                 m_FontData.swap(data);
             }
         }
-        VEXEL_DELETE(snapshot, kMemTempAlloc);
     }
 }

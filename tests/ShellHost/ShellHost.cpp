@@ -227,6 +227,25 @@ namespace
     void PlayerCleanupStarted() { std::printf("host: player cleanup\n"); }
 
     // Counts the player-loop steps; the first one puts the probe on the scene's craft.
+    // The built-in font makes glyphs from its own file; the installed fonts come through the
+    // platform layer the start installed.
+    void ReportFonts()
+    {
+        Font* font = dynamic_pptr_cast<Font>(GetBuiltinResourceManager().GetResource(kClassID_Font, "Arial.ttf"));
+        if (font == nullptr)
+        {
+            std::printf("host: built-in font missing\n");
+            return;
+        }
+        const uint16_t text[] = {'V', 'e', 'x', 'e', 'l'};
+        const bool made = font->RequestCharacters(text, 5, 0, 0, nullptr, 0, 1.0f);
+        std::printf("host: built-in font %s %s, first name %s, glyphs %s %zu\n", font->GetName(), font->IsDynamic() ? "dynamic" : "static",
+                    font->m_FontNames.empty() ? "none" : font->m_FontNames[0].c_str(), made ? "made" : "refused",
+                    font->GetCharacterRects().size());
+        FT_Face face = GetFontFace(font->GetFaceMap(), FontFaceKey{EngineString("DejaVu Sans"), kFontStyleBold}, font->m_FallbackFonts);
+        std::printf("host: installed face %s %s\n", face != nullptr ? face->family_name : "none", face != nullptr ? face->style_name : "");
+    }
+
     void LoopEntered()
     {
         ++s_Steps;
@@ -284,25 +303,6 @@ namespace
                 std::printf("host: quit handler\n");
                 UIApplicationInjectTerminate();
             });
-    }
-
-    // The built-in font makes glyphs from its own file; the installed fonts come through the
-    // platform layer the start installed.
-    void ReportFonts()
-    {
-        Font* font = dynamic_pptr_cast<Font>(GetBuiltinResourceManager().GetResource(kClassID_Font, "Arial.ttf"));
-        if (font == nullptr)
-        {
-            std::printf("host: built-in font missing\n");
-            return;
-        }
-        const uint16_t text[] = {'V', 'e', 'x', 'e', 'l'};
-        const bool made = font->RequestCharacters(text, 5, 0, 0, nullptr, 0, 1.0f);
-        std::printf("host: built-in font %s %s, first name %s, glyphs %s %zu\n", font->GetName(), font->IsDynamic() ? "dynamic" : "static",
-                    font->m_FontNames.empty() ? "none" : font->m_FontNames[0].c_str(), made ? "made" : "refused",
-                    font->GetCharacterRects().size());
-        FT_Face face = GetFontFace(font->GetFaceMap(), FontFaceKey{EngineString("DejaVu Sans"), kFontStyleBold}, font->m_FallbackFonts);
-        std::printf("host: installed face %s %s\n", face != nullptr ? face->family_name : "none", face != nullptr ? face->style_name : "");
     }
 
     void At(double seconds, const char* what, void (*action)())

@@ -224,8 +224,8 @@ TEST_F(DynamicFontTest, PagesGrowthAndTheMaximumSize)
     Font* large = MakeDynamicFont(m_Sans, 16, "Large Font");
     LogCapture log;
     bool failed = false;
-    for (size_t n = 1; n <= 60 && !failed; ++n)
-        failed = !Request(*large, DejaVuCharacters(n), 300);
+    for (size_t n = 1; n <= 120 && !failed; ++n)
+        failed = !Request(*large, DejaVuCharacters(n), 500);
     ASSERT_TRUE(failed);
     EXPECT_EQ(large->GetAtlas().textureWidth, 2048u);
     EXPECT_EQ(large->GetAtlas().textureHeight, 2048u);

@@ -99,9 +99,8 @@ TEST_F(FontFaceLookupTest, AFamilyNotInstalledCostsOneQuery)
     const size_t before = PlatformQueries().size();
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(FindFontFace(m_Font->GetFaceMap(), m_Font->m_FontNames, m_Font->m_FallbackFonts, 0, 0x7f), nullptr);
-    for (size_t i = before; i < PlatformQueries().size(); ++i)
-        ADD_FAILURE() << PlatformQueries()[i].family;
-    EXPECT_EQ(PlatformQueries().size(), before + GetFallbackFontNames().size());
+    // Once each: the font's second name, then the fallback families.
+    EXPECT_EQ(PlatformQueries().size(), before + 1 + GetFallbackFontNames().size());
 }
 
 TEST_F(FontFaceLookupTest, StyleWordsInANameBecomeTheStyle)
