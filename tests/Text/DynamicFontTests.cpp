@@ -392,3 +392,18 @@ TEST_F(DynamicFontTest, MetricsComeFromTheFaceAtTheFontSize)
     EXPECT_EQ(font->m_FontNames[0], "DejaVu Sans");
     EXPECT_EQ(font->m_FontNames[1], "Test Font");
 }
+
+TEST_F(DynamicFontTest, ARebuildAsksAgainForTheCharactersOfItsGlyphs)
+{
+    // With a start offset, a glyph's table index is its character less the offset: the rebuild
+    // asks for the character again, not for the index.
+    Font* font = MakeDynamicFont(m_Sans);
+    font->m_AsciiStartOffset = 32;
+    const std::u16string text = DejaVuCharacters(500);
+    ASSERT_TRUE(Request(*font, text));
+    EXPECT_GT(font->GetAtlas().textureHeight, 256u);  // it was rebuilt, larger
+    EXPECT_EQ(font->GetCharacterRects().size(), text.size());
+    for (char16_t c : text)
+        ASSERT_TRUE(font->HasCharacterInTexture(c, 0, 0)) << int(c);
+    EXPECT_EQ(font->GetCharacterRects().front().index, uint32_t(text.front() - 32));
+}
