@@ -1,13 +1,17 @@
 #include "Platform/CoreText/FontDescriptor.h"
-#include "Platform/Darwin/DeviceProfile.h"
+#include <cstdlib>
+#include <tuple>
+#include "Platform/CoreText/InstalledFonts.h"
 
 namespace
 {
-    uint32_t TraitsOf(const DeviceFont& font) { return (font.italic ? kCTFontItalicTrait : 0u) | (font.bold ? kCTFontBoldTrait : 0u); }
-
-    CTFontDescriptor DescriptorOf(const DeviceFont& font)
+    // Lower is better: traits first, then the normal width, then the weight of the style asked
+    // for (Book or Regular for a plain request), then the file and face for a stable choice.
+    std::tuple<int32_t, int32_t, int32_t, const std::string&, int32_t> Rank(const InstalledFontFace& face, uint32_t traits)
     {
-        return CTFontDescriptor{font.family, font.name, font.style, font.path, true, TraitsOf(font)};
+        const bool bold = (traits & kCTFontBoldTrait) != 0, italic = (traits & kCTFontItalicTrait) != 0;
+        const int32_t mismatches = (face.bold != bold ? 1 : 0) + (face.italic != italic ? 1 : 0);
+        return {mismatches, std::abs(face.width - 100), std::abs(face.weight - (bold ? 200 : 80)), face.path, face.index};
     }
 }
 
@@ -21,21 +25,23 @@ bool CTFontDescriptorCreateWithAttributes(const char* family, uint32_t symbolicT
 
 bool CTFontDescriptorCreateMatchingFontDescriptor(const CTFontDescriptor& request, CTFontDescriptor& match)
 {
-    const DeviceFont* first = nullptr;
-    for (const DeviceFont& font : GetDeviceProfile().fonts)
-    {
-        if (font.family != request.family)
-            continue;
-        if (TraitsOf(font) == request.symbolicTraits)
-        {
-            match = DescriptorOf(font);
-            return true;
-        }
-        if (first == nullptr)
-            first = &font;
-    }
-    if (first == nullptr)
+    const std::vector<InstalledFontFace> faces = ListInstalledFontFaces(request.family);
+    if (faces.empty())
         return false;
-    match = DescriptorOf(*first);
+    const InstalledFontFace* best = &faces.front();
+    for (const InstalledFontFace& face : faces)
+        if (Rank(face, request.symbolicTraits) < Rank(*best, request.symbolicTraits))
+            best = &face;
+
+    // The names and traits FreeType gives the face, which is how the engine will see it.
+    FaceNames names;
+    if (!ReadFaceNames(best->path, best->index, names))
+    {
+        names.family = request.family;
+        names.bold = best->bold;
+        names.italic = best->italic;
+    }
+    const uint32_t traits = (names.italic ? kCTFontItalicTrait : 0u) | (names.bold ? kCTFontBoldTrait : 0u);
+    match = CTFontDescriptor{names.family, best->fullName, names.style, best->path, true, traits};
     return true;
 }

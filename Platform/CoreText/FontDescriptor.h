@@ -1,5 +1,7 @@
-// Font descriptors (CoreText) over the device profile's installed fonts: a request by family and
-// symbolic traits, matched with the family as the only mandatory attribute.
+// Font descriptors (CoreText) over the stand-in's installed fonts: a request by family and symbolic
+// traits, matched with the family as the only mandatory attribute. The installed fonts come from
+// fontconfig or a scanned folder (CoreTextStandIn.h); a match reports FreeType's own family and
+// style names of the chosen face.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -19,6 +21,7 @@ struct CTFontDescriptor
 
 // The request; false for an empty family name (the descriptor cannot be created).
 bool CTFontDescriptorCreateWithAttributes(const char* family, uint32_t symbolicTraits, CTFontDescriptor& request);
-// The installed font of the request's family with the same traits, else the family's first font;
-// false when the family is not installed.
+// The installed font of exactly the request's family (never a merely similar one) that suits the
+// traits best: the same bold and italic traits first, then the normal width, then the weight
+// nearest the regular (Book) or bold one. False when the family is not installed.
 bool CTFontDescriptorCreateMatchingFontDescriptor(const CTFontDescriptor& request, CTFontDescriptor& match);

@@ -99,24 +99,8 @@ namespace
         return true;
     }
 
-    bool ParseFont(const std::string& text, DeviceFont& font)
-    {
-        std::vector<std::string> parts = Split(text, '|');
-        if (parts.size() != 6 || parts[0].empty())
-            return false;
-        DeviceFont result;
-        result.family = parts[0];
-        result.name = parts[1];
-        result.style = parts[2];
-        result.path = parts[3];
-        if (!ParseBool(parts[4], result.bold) || !ParseBool(parts[5], result.italic))
-            return false;
-        font = result;
-        return true;
-    }
-
     // Applies one "key = value" pair; false for an unknown key or a bad value.
-    bool ApplyEntry(const std::string& key, const std::string& value, DeviceProfile& profile, bool& screensSeen, bool& fontsSeen)
+    bool ApplyEntry(const std::string& key, const std::string& value, DeviceProfile& profile, bool& screensSeen)
     {
         long long integer = 0;
         if (key == "model") profile.model = value;
@@ -183,16 +167,6 @@ namespace
             screensSeen = true;
             profile.screens.push_back(screen);
         }
-        else if (key == "font")
-        {
-            DeviceFont font;
-            if (!ParseFont(value, font))
-                return false;
-            if (!fontsSeen)
-                profile.fonts.clear();
-            fontsSeen = true;
-            profile.fonts.push_back(font);
-        }
         else
             return false;
         return true;
@@ -256,12 +230,6 @@ DeviceProfile GetDefaultDeviceProfile()
     // Metal is left out: its stand-in rasterises nothing, so the player renders with OpenGL ES.
     profile.graphicsAPIs = {3, 2};
     profile.screens = {DeviceScreen{375.0f, 667.0f, 2.0f, 60}};
-    profile.fonts = {
-        DeviceFont{"Helvetica", "Helvetica", "Regular", "/System/Library/Fonts/Cache/Helvetica.ttc", false, false},
-        DeviceFont{"Helvetica", "Helvetica-Bold", "Bold", "/System/Library/Fonts/Cache/Helvetica.ttc", true, false},
-        DeviceFont{"Helvetica", "Helvetica-Oblique", "Oblique", "/System/Library/Fonts/Cache/Helvetica.ttc", false, true},
-        DeviceFont{"Helvetica", "Helvetica-BoldOblique", "Bold Oblique", "/System/Library/Fonts/Cache/Helvetica.ttc", true, true},
-    };
     return profile;
 }
 
@@ -284,7 +252,7 @@ int32_t GetProcessorCount()
 bool ParseDeviceProfile(const std::string& text, DeviceProfile& profile, std::string* error)
 {
     DeviceProfile result = profile;
-    bool screensSeen = false, fontsSeen = false;
+    bool screensSeen = false;
     std::istringstream lines(text);
     std::string line;
     int number = 0;
@@ -296,7 +264,7 @@ bool ParseDeviceProfile(const std::string& text, DeviceProfile& profile, std::st
             continue;
         const size_t equals = content.find('=');
         const std::string key = equals == std::string::npos ? content : Trim(content.substr(0, equals));
-        if (equals == std::string::npos || !ApplyEntry(key, Trim(content.substr(equals + 1)), result, screensSeen, fontsSeen))
+        if (equals == std::string::npos || !ApplyEntry(key, Trim(content.substr(equals + 1)), result, screensSeen))
         {
             if (error != nullptr)
                 *error = "device profile line " + std::to_string(number) + ": bad entry \"" + content + "\"";

@@ -16,17 +16,6 @@ struct DeviceScreen
     int32_t maximumFramesPerSecond = 60;
 };
 
-// An installed font as the font service describes it.
-struct DeviceFont
-{
-    std::string family;
-    std::string name;
-    std::string style;
-    std::string path;
-    bool bold = false;
-    bool italic = false;
-};
-
 struct DeviceProfile
 {
     // The main bundle's "CFBundleIdentifier".
@@ -69,8 +58,6 @@ struct DeviceProfile
     std::vector<int32_t> graphicsAPIs;
     // Displays; the first is the main screen.
     std::vector<DeviceScreen> screens;
-    // Installed fonts.
-    std::vector<DeviceFont> fonts;
     // The application bundle folder; empty means the folder of the running executable.
     std::string bundlePath;
     // The application sandbox (holds Documents and Library); empty means HOME.
@@ -85,8 +72,8 @@ int32_t GetProcessorCount();
 DeviceProfile GetDefaultDeviceProfile();
 
 // Reads a profile file of "key = value" lines ('#' starts a comment) over the default profile.
-// Lists are comma-separated; each "screen = W x H @ S [, fps]" and "font = family|name|style|path|
-// bold|italic" line adds one entry (the first such line replaces the defaults). On any bad line the
+// Lists are comma-separated; each "screen = W x H @ S [, fps]" line adds one screen (the first such
+// line replaces the defaults). On any bad line the
 // profile is left unchanged, false is returned and `error` names the line.
 bool LoadDeviceProfile(const char* path, DeviceProfile& profile, std::string* error);
 bool ParseDeviceProfile(const std::string& text, DeviceProfile& profile, std::string* error);

@@ -75,6 +75,9 @@ struct GraphicsCaps
     bool useHighImmediateInputs = false;
     bool hasHalfFloatRenderTargets = false;
     bool hasGPUSkinning = false;
+    // Textures that change in parts are written into their CPU image and applied whole, instead of
+    // device sub-uploads (the dynamic fonts' glyph atlas). No back end of this build asks for it.
+    bool updateTexturesThroughCPUImage = false;
 
     // Filled from the driver by the back end.
     std::string rendererString, vendorString, driverVersionString, deviceVersionString, driverString;

@@ -16,6 +16,7 @@
 #include "Runtime/Physics/PhysicsClassList.h"
 #include "Runtime/Serialization/Preload/PreloadData.h"
 #include "Runtime/Serialization/Transfer/ObjectTransfers.h"
+#include "Runtime/Text/TextClassList.h"
 
 // Every class the player uses: the object library's part, then the classes of the layers above it.
 // Each entry, CLASS(Type, initialize, postInitialize, cleanup), registers the class with its
@@ -34,7 +35,8 @@
     CLASS(MonoBehaviour, &MonoBehaviour::InitializeClass, nullptr, &MonoBehaviour::CleanupClass)          \
     CLASS(MonoManager, nullptr, nullptr, nullptr)                                                          \
     CLASS(PreloadData, nullptr, nullptr, nullptr)                                                          \
-    VEXEL_PHYSICS_CLASS_LIST(CLASS)
+    VEXEL_PHYSICS_CLASS_LIST(CLASS)                                                                        \
+    VEXEL_TEXT_CLASS_LIST(CLASS)
 
 namespace
 {

@@ -1,6 +1,7 @@
 #include "Tools/ContentBuilder/BuiltinResourcesContent.h"
 #include <cstdio>
 #include "Runtime/Foundation/Utilities/PathUtilities.h"
+#include "Tools/ContentBuilder/FontContent.h"
 #include "Tools/ContentBuilder/MeshContent.h"
 #include "Tools/ContentBuilder/ShaderContent.h"
 #include "Tools/SerializedFileWriter/ContentIdentifiers.h"
@@ -14,7 +15,8 @@ bool WriteBuiltinResources(const std::string& folder, ContentIdentifiers& identi
         return false;
     AddBuiltinMeshes(writer);
     const std::string path = JoinPath(folder, kName);
-    const bool written = writer.WriteToFile(path.c_str());
+    const bool written = AddBuiltinFont(writer, identifiers, kName) && writer.WriteToFile(path.c_str());
+    ReleaseBuiltinFont();
     ReleaseBuiltinMeshes();
     if (!written)
         std::fprintf(stderr, "vexel_content_builder: could not write %s\n", path.c_str());

@@ -27,6 +27,7 @@
 #include "Classes/ProcessEntry.h"
 #include "Classes/Vexel/DisplayManager.h"
 #include "Classes/VexelAppController.h"
+#include "Platform/CoreText/CoreTextStandIn.h"
 #include "Platform/Darwin/DeviceProfile.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/QuartzCore/EAGLLayer.h"
@@ -343,6 +344,8 @@ int main(int argc, char** argv)
     profile.bundlePath = s_Bundle.string();
     profile.sandboxPath = s_Options.sandbox.string();
     SetDeviceProfile(profile);
+    // The game names iOS font families; on this host they are found as their DejaVu counterparts.
+    CTStandInSetFamilyAliases(true);
     GetPlayerLoopHooks().LoopEnteredHook = &StepEntered;
     // The compiled script code this binary links: the engine's own assembly and the driven data's.
     RegisterEngineScriptImage();

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <filesystem>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Runtime/Platform/iOS/PlatformFileFlags.h"
 #include "Runtime/Platform/iOS/SystemFonts.h"
+#include "Platform/CoreText/CoreTextStandIn.h"
 #include "Runtime/Platform/iOS/SystemLanguage.h"
 
 namespace
@@ -210,30 +212,43 @@ TEST_F(ShellDeviceTest, LanguageNumbersFromCodes)
 
 TEST_F(ShellDeviceTest, SystemFontsByFamilyAndStyle)
 {
-    DeviceProfile profile = GetDefaultDeviceProfile();
-    profile.fonts = {
-        DeviceFont{"Menlo", "Menlo-Regular", "Regular", "/fonts/Menlo.ttc", false, false},
-        DeviceFont{"Menlo", "Menlo-BoldItalic", "Bold Italic", "/fonts/Menlo.ttc", true, true},
-        DeviceFont{"Long", "Long-Regular", "Regular", std::string(300, 'p'), false, false},
-    };
-    Use(profile);
-    SystemFontRecord bold = FindSystemFont("Menlo", true, true);
-    EXPECT_EQ(std::string(bold.fontName.c_str()), "Menlo-BoldItalic");
-    EXPECT_EQ(std::string(bold.styleName.c_str()), "Bold Italic");
-    EXPECT_EQ(std::string(bold.filePath.c_str()), "/fonts/Menlo.ttc");
+    // A folder of fonts: the family must be the face's own, the traits choose among its faces.
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("vexel-system-fonts-" + std::to_string(getpid()));
+    const std::filesystem::path dejavu = "/usr/share/fonts/truetype/dejavu";
+    std::filesystem::create_directories(folder);
+    for (const char* name : {"DejaVuSansMono.ttf", "DejaVuSansMono-Bold.ttf"})
+        std::filesystem::create_symlink(dejavu / name, folder / name);
+    ASSERT_TRUE(CTStandInUseFontFolder(folder.c_str()));
+    SystemFontRecord bold = FindSystemFontFile("DejaVu Sans Mono", true, true);  // no bold italic face: the bold one
+    EXPECT_EQ(std::string(bold.familyName.c_str()), "DejaVu Sans Mono");
+    EXPECT_EQ(std::string(bold.styleName.c_str()), "Bold");
+    EXPECT_EQ(std::string(bold.fontName.c_str()), "DejaVu Sans Mono Bold");
+    EXPECT_EQ(std::string(bold.filePath.c_str()), (folder / "DejaVuSansMono-Bold.ttf").string());
     EXPECT_TRUE(bold.bold);
-    EXPECT_TRUE(bold.italic);
-    SystemFontRecord fallback = FindSystemFont("Menlo", true, false); // no bold-only face: family match
-    EXPECT_EQ(std::string(fallback.fontName.c_str()), "Menlo-Regular");
-    EXPECT_FALSE(fallback.bold);
-    EXPECT_TRUE(FindSystemFont("Long", false, false).filePath.empty()); // does not fit the path buffer
-    for (const char* family : {"Not Installed", ""})
+    EXPECT_FALSE(bold.italic);
+    SystemFontRecord regular = FindSystemFontFile("DejaVu Sans Mono", false, true);
+    EXPECT_EQ(std::string(regular.styleName.c_str()), "Book");
+    EXPECT_FALSE(regular.bold);
+    for (const char* family : {"Not Installed", "", "dejavu sans mono", "DejaVu Sans"})
     {
-        SystemFontRecord none = FindSystemFont(family, false, false);
-        EXPECT_TRUE(none.fontName.empty() && none.familyName.empty() && none.styleName.empty() && none.filePath.empty());
+        SystemFontRecord none = FindSystemFontFile(family, false, false);
+        EXPECT_TRUE(none.fontName.empty() && none.familyName.empty() && none.styleName.empty() && none.filePath.empty()) << family;
         EXPECT_FALSE(none.bold || none.italic);
     }
-    const char** names = GetFallbackFontNames();
+    // A path that does not fit the platform's 256-byte buffer is not reported.
+    const std::filesystem::path deep = folder / std::string(200, 'd') / std::string(60, 'e');
+    std::filesystem::create_directories(deep);
+    std::filesystem::create_symlink(dejavu / "DejaVuSerif.ttf", deep / "DejaVuSerif.ttf");
+    ASSERT_TRUE(CTStandInUseFontFolder(deep.c_str()));
+    EXPECT_TRUE(FindSystemFontFile("DejaVu Serif", false, false).filePath.empty());
+    EXPECT_EQ(std::string(FindSystemFontFile("DejaVu Serif", false, false).familyName.c_str()), "DejaVu Serif");
+    CTStandInUseSystemFonts();
+    std::filesystem::remove_all(folder);
+
+    // The host's fonts through fontconfig.
+    EXPECT_EQ(std::filesystem::path(FindSystemFontFile("DejaVu Sans", true, false).filePath.c_str()).filename(), "DejaVuSans-Bold.ttf");
+
+    const char** names = GetPlatformFallbackFontNames();
     int count = 0;
     while (names[count] != nullptr)
         ++count;

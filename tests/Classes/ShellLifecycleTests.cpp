@@ -383,4 +383,15 @@ TEST_F(ShellLife, DataAssetsReadAsResFilesAfterTheStart)
     // The start installs the loop's Game Center step too.
     EXPECT_TRUE(Contains(r.output, "host: game center step installed\n")) << r.output;
 }
+
+// The player data's built-in font draws from the DejaVu Sans file it embeds, and the start hands
+// the text module the installed fonts of the platform layer (fontconfig here).
+TEST_F(ShellLife, TheBuiltinFontMakesGlyphsAndInstalledFontsAreFound)
+{
+    LinkPlayerData();
+    const HostResult r = RunHost("fonts", m_Bundle.string());
+    EXPECT_EQ(0, r.status) << r.output;
+    EXPECT_TRUE(Contains(r.output, "host: built-in font Arial dynamic, first name DejaVu Sans, glyphs made 4\n")) << r.output;
+    EXPECT_TRUE(Contains(r.output, "host: installed face DejaVu Sans Bold\n")) << r.output;
+}
 #endif

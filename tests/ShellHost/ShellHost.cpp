@@ -17,8 +17,9 @@
 // scripts' display list and its event reported) and "keyboard" (a script's on-screen keyboard:
 // opened at the first step, typed into and closed with Done, opened again and hidden by a scene
 // load), "background" (a preference set, then resign and background, a resolution requested while
-// in the background, foreground and activation) and "plugin" (a render plugin delegate set once
-// launched, a resign and an activation). Lines beginning
+// in the background, foreground and activation), "plugin" (a render plugin delegate set once
+// launched, a resign and an activation) and "fonts" (the built-in font of the player data asked for
+// glyphs at the first step, and a face of an installed font found through the platform layer). Lines beginning
 // "host:" and "message:" report
 // what happened (steps, frames presented to the main display's drawable, its surface); the test
 // reads them.
@@ -65,6 +66,10 @@
 #include "Runtime/Objects/PlayerLoop/PlayerLoopHooks.h"
 #include "Runtime/Objects/PlayerLoop/PlayerLoopSteps.h"
 #include "Runtime/Objects/Time/TimeManager.h"
+#include "Runtime/Objects/Managers/BuiltinResourceManager.h"
+#include "Runtime/Text/Font.h"
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Serialization/FileSystem/FileUtilities.h"
 #include "tests/Common/TestClassIDs.h"
@@ -325,6 +330,25 @@ namespace
     void PlayerCleanupStarted() { std::printf("host: player cleanup\n"); }
 
     // Counts the player-loop steps; the first one puts the probe on the scene's craft.
+    // The built-in font makes glyphs from its own file; the installed fonts come through the
+    // platform layer the start installed.
+    void ReportFonts()
+    {
+        Font* font = dynamic_pptr_cast<Font>(GetBuiltinResourceManager().GetResource(kClassID_Font, "Arial.ttf"));
+        if (font == nullptr)
+        {
+            std::printf("host: built-in font missing\n");
+            return;
+        }
+        const uint16_t text[] = {'V', 'e', 'x', 'e', 'l'};
+        const bool made = font->RequestCharacters(text, 5, 0, 0, nullptr, 0, 1.0f);
+        std::printf("host: built-in font %s %s, first name %s, glyphs %s %zu\n", font->GetName(), font->IsDynamic() ? "dynamic" : "static",
+                    font->m_FontNames.empty() ? "none" : font->m_FontNames[0].c_str(), made ? "made" : "refused",
+                    font->GetCharacterRects().size());
+        FT_Face face = GetFontFace(font->GetFaceMap(), FontFaceKey{EngineString("DejaVu Sans"), kFontStyleBold}, font->m_FallbackFonts);
+        std::printf("host: installed face %s %s\n", face != nullptr ? face->family_name : "none", face != nullptr ? face->style_name : "");
+    }
+
     void LoopEntered()
     {
         ++s_Steps;
@@ -384,6 +408,8 @@ namespace
         }
         if (s_Scenario == "keyboard")
             OpenScriptKeyboard("pilot");
+        if (s_Scenario == "fonts")
+            ReportFonts();
         if (craft != nullptr)
             AddComponent(*craft, ShellProbe::kClassID, nullptr, nullptr);
         GetEngineEventCallbacks().beforePlayerCleanup.Register(&PlayerCleanupStarted);
@@ -458,7 +484,7 @@ namespace
         else if (s_Scenario == "terminate-early")
             At(0.0, "terminate", &UIApplicationInjectTerminate);
         else if (s_Scenario == "quit-no-handler" || s_Scenario == "gles2" || s_Scenario == "external" || s_Scenario == "res" ||
-                 IsMetalScenario())
+                 s_Scenario == "fonts" || IsMetalScenario())
             At(active, "quit", &RequestQuit);
         else if (s_Scenario == "notify")
         {

@@ -29,6 +29,7 @@
 #include "Runtime/Platform/iOS/PlatformInternalCalls.h"
 #include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
 #include "Runtime/Platform/iOS/ShellInterface/ShellEntryPoints.h"
+#include "Runtime/Platform/iOS/SystemFonts.h"
 #include "Runtime/Platform/iOS/SystemInfoIOS.h"
 #include "Runtime/Platform/iOS/TouchInput.h"
 #include "Runtime/Player/PlayerPause.h"
@@ -162,6 +163,8 @@ void EngineInitNoGraphics(const char* bundlePath)
     SetDisplayRecordQuery(&GetDisplayRecord);
     SetTargetFrameRateListener(&ShellNotifyFramerateChange);
     InstallEngineGfxSetup();
+    // Dynamic fonts find the installed fonts and the fallback families through the platform.
+    InstallSystemFontServices(true);
 
     const char* arguments[] = {""};
     if (!InitializeScriptingRuntime(managedFolder.c_str(), managedFolder.c_str(), 1, arguments))
@@ -228,6 +231,7 @@ void EngineCleanup()
     // The player's clean-up has no touch hook on this platform: touch input ends with it here.
     StopTouchInput();
     ReleaseEngineGfxSetup();
+    InstallSystemFontServices(false);
     if (s_AssetCatalog != nullptr)
     {
         GetFileSystem().Unmount(s_AssetCatalog);

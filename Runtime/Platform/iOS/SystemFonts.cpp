@@ -1,5 +1,4 @@
 #include "Runtime/Platform/iOS/SystemFonts.h"
-#include <cstring>
 #include "Platform/CoreText/FontDescriptor.h"
 #include "Runtime/Platform/iOS/ShellInterface/ShellDeviceQueries.h"
 
@@ -23,17 +22,28 @@ namespace
     }
 }
 
-SystemFontRecord FindSystemFont(const char* familyName, bool bold, bool italic)
+SystemFontRecord FindSystemFontFile(const char* familyName, bool bold, bool italic)
 {
     CTFontDescriptor request, match;
-    if (!CTFontDescriptorCreateWithAttributes(familyName, (italic ? 1u : 0u) | (bold ? 2u : 0u), request))
+    if (!CTFontDescriptorCreateWithAttributes(familyName, (italic ? kCTFontItalicTrait : 0u) | (bold ? kCTFontBoldTrait : 0u), request))
         return SystemFontRecord();
     if (!CTFontDescriptorCreateMatchingFontDescriptor(request, match))
         return SystemFontRecord();
     return GetFontDescriptorInfo(match);
 }
 
-const char** GetFallbackFontNames()
+const char** GetPlatformFallbackFontNames()
 {
     return ShellGetFallbackFontNames();
+}
+
+void InstallSystemFontServices(bool install)
+{
+    SystemFontServices services;
+    if (install)
+    {
+        services.findSystemFontFile = &FindSystemFontFile;
+        services.getPlatformFallbackFontNames = &GetPlatformFallbackFontNames;
+    }
+    SetSystemFontServices(services);
 }

@@ -1,18 +1,12 @@
-// Installed fonts for the text module: lookup by family and style, and the shell's fallback list.
+// Installed fonts for the text module: the font file of a family with bold and italic traits (over
+// CoreText font descriptors) and the platform's fallback family names (from the shell), installed
+// as the text module's system font services by the no-graphics start.
 #pragma once
-#include "Runtime/Foundation/Strings/EngineString.h"
-
-struct SystemFontRecord
-{
-    EngineString fontName;
-    EngineString familyName;
-    EngineString styleName;
-    EngineString filePath;
-    bool bold = false;
-    bool italic = false;
-};
+#include "Runtime/Text/SystemFontServices.h"
 
 // The empty record when the family is not installed.
-SystemFontRecord FindSystemFont(const char* familyName, bool bold, bool italic);
-// Null-terminated list of fallback family names.
-const char** GetFallbackFontNames();
+SystemFontRecord FindSystemFontFile(const char* familyName, bool bold, bool italic);
+// Null-terminated list of the platform's 16 fallback family names.
+const char** GetPlatformFallbackFontNames();
+// Hands both to the text module; with false takes them back.
+void InstallSystemFontServices(bool install);

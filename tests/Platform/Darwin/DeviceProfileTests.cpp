@@ -10,7 +10,7 @@ TEST(DeviceProfile, ParsesEveryKeyOverTheDefaults)
     const char* text =
         "# an iPad\nmodel = iPad6,8\nsystemVersion = 10.2\nprocessorCount = 4\nmemoryBytes = 4294967296\n"
         "languages = pt-BR, en\nscreen = 1024 x 1366 @ 2, 120\nscreen = 1920x1080@1\n"
-        "font = Menlo|Menlo-Regular|Regular|/fonts/Menlo.ttc|false|false\nhasAdSupport = false\n"
+        "hasAdSupport = false\n"
         "graphicsAPIs = 4, 3\nsandboxPath = /sandbox\n";
     ASSERT_TRUE(ParseDeviceProfile(text, profile, &error)) << error;
     EXPECT_EQ(profile.model, "iPad6,8");
@@ -24,8 +24,6 @@ TEST(DeviceProfile, ParsesEveryKeyOverTheDefaults)
     EXPECT_EQ(profile.screens[0].maximumFramesPerSecond, 120);
     EXPECT_EQ(profile.screens[1].scale, 1.0f);
     EXPECT_EQ(profile.screens[1].maximumFramesPerSecond, 60);
-    ASSERT_EQ(profile.fonts.size(), 1u);
-    EXPECT_EQ(profile.fonts[0].path, "/fonts/Menlo.ttc");
     EXPECT_FALSE(profile.hasAdSupport);
     EXPECT_EQ(profile.graphicsAPIs, (std::vector<int32_t>{4, 3}));
     EXPECT_EQ(profile.sandboxPath, "/sandbox");
@@ -34,7 +32,7 @@ TEST(DeviceProfile, ParsesEveryKeyOverTheDefaults)
 TEST(DeviceProfile, BadLinesAreNamedAndChangeNothing)
 {
     const char* cases[] = {"processorCount = 0", "processorCount = many", "screen = 100x@2", "screen = 0x10@1",
-                           "installMode = 9", "graphicsAPIs = 2, 7", "font = a|b|c", "unknownKey = 1", "no equals sign",
+                           "installMode = 9", "graphicsAPIs = 2, 7", "unknownKey = 1", "no equals sign",
                            "languages = en,,fr"};
     for (const char* text : cases)
     {
