@@ -1457,6 +1457,8 @@ namespace
         s.sampleCount = d->sampleCount;
         s.vertexFunction = d->vertexFunction()->name();
         s.fragmentFunction = d->fragmentFunction() != nullptr ? d->fragmentFunction()->name() : std::string();
+        s.vertex = d->vertexFunction();
+        s.fragment = d->fragmentFunction();
         return state;
     }
 

@@ -142,6 +142,9 @@ struct MetalPipelineSnapshot
     MetalPixelFormat stencilFormat = kMetalPixelFormatInvalid;
     uint64_t sampleCount = 1;
     std::string vertexFunction, fragmentFunction;
+    // Which functions the pipeline was made from, for identity only (not held).
+    const MetalFunction* vertex = nullptr;
+    const MetalFunction* fragment = nullptr;
 };
 const MetalPipelineSnapshot* MetalStandInPipelineSnapshot(const MetalRenderPipelineState* state);
 

@@ -211,8 +211,12 @@ bool GfxDeviceGLES::CreateColorSurface(RenderSurface* surface, int32_t format)
     GLESTextureRecord* record = surface->texture != 0 ? GetOrCreateTextureRecord(surface->texture) : nullptr;
     if (surface->texture != 0 && record == nullptr)
         return false;
-    return CreateColorSurfaceGLES(m_Api, *s, row, record != nullptr ? &record->texture : nullptr,
-                                  record != nullptr ? &record->kind : nullptr);
+    if (!CreateColorSurfaceGLES(m_Api, *s, row, record != nullptr ? &record->texture : nullptr,
+                                record != nullptr ? &record->kind : nullptr))
+        return false;
+    if (record != nullptr)
+        record->renderTextureFormat = format;
+    return true;
 }
 
 bool GfxDeviceGLES::CreateDepthSurface(RenderSurface* surface, int32_t format)

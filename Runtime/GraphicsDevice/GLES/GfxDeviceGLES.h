@@ -11,24 +11,20 @@
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLESTextures.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 
-// The slots this device does not support (GPU skinning, compute constant buffers, uniforms,
-// resource introspection and counter copies, VR hooks): each
-// logs "<slot> is not supported by the OpenGL ES device" the first time it is called and answers a
-// neutral value. X(name, result, (parameters)).
+// The slots this device does not support (GPU skinning, VR hooks): each logs "<slot> is not
+// supported by the OpenGL ES device" the first time it is called and answers a neutral value.
+// X(name, result, (parameters)).
 #define GLES_UNSUPPORTED_SLOTS(X) \
     X(CreateGPUSkinPoseBuffer, GPUSkinPoseBuffer*, ()) \
     X(DeleteGPUSkinPoseBuffer, void, (GPUSkinPoseBuffer* buffer)) \
     X(UpdateSkinPoseBuffer, void, (GPUSkinPoseBuffer* buffer, const Matrix4x4f* bones, int32_t boneCount)) \
     X(SkinOnGPU, void, (const VertexStream& source, VertexBuffer* skinStream, GPUSkinPoseBuffer* pose, VertexBuffer* destination, int32_t vertexCount, int32_t bonesPerVertex, uint32_t channelMask, bool flush)) \
-    X(CopyComputeBufferCount, void, (ComputeBufferID source, ComputeBufferID destination, uint32_t destinationOffset)) \
-    X(ResolveComputeProgramResources, void, (ComputeProgramHandle program, void* kernel, void* constantBufferLayouts, void* globalValues, bool flags)) \
-    X(CreateComputeConstantBuffers, void, (int32_t count, const uint32_t* sizes, ComputeBufferID* outIds)) \
-    X(DestroyComputeConstantBuffers, void, (int32_t count, ComputeBufferID* ids)) \
-    X(SetComputeUniform, void, (ComputeProgramHandle program, const void* parameter, size_t count, const void* data)) \
-    X(UpdateComputeConstantBuffers, void, (int32_t count, const ComputeBufferID* ids, uint32_t dirtyMask, const uint8_t* data, const uint32_t* sizes, const uint32_t* offsets, const int32_t* bindPoints)) \
     X(VRHookFirst, void, (int32_t value)) \
     X(VRHookSecond, void, (int32_t value)) \
     X(VRHookThird, void, (int32_t value))
+
+// Counters of append and counter buffers share one buffer of this many 4-byte slots while bound.
+enum { kGLESCounterSlotCount = 256 };
 
 class GfxDeviceGLES : public GfxThreadableDevice
 {
@@ -117,6 +113,18 @@ public:
     void ClearRandomWriteTargets() override;
     bool HasRandomWriteTargets() override { return m_State.highestRandomWrite != -1; }
     void DrawNullGeometryIndirect(int32_t topology, ComputeBufferID arguments, uint32_t byteOffset) override;
+    void CopyComputeBufferCount(ComputeBufferID source, ComputeBufferID destination, uint32_t destinationOffset) override;
+    // Fills a ComputeKernelResources, ComputeConstantBufferLayouts and ComputeGlobalValues
+    // (ComputeProgramResources.h) from the program; with `flags` (refresh) the kernel's lists keep
+    // their entries and take the program's new places.
+    void ResolveComputeProgramResources(ComputeProgramHandle program, void* kernel, void* constantBufferLayouts,
+                                        void* globalValues, bool flags) override;
+    void CreateComputeConstantBuffers(int32_t count, const uint32_t* sizes, ComputeBufferID* outIds) override;
+    void DestroyComputeConstantBuffers(int32_t count, ComputeBufferID* ids) override;
+    void UpdateComputeConstantBuffers(int32_t count, const ComputeBufferID* ids, uint32_t dirtyMask, const uint8_t* data,
+                                      const uint32_t* sizes, const uint32_t* offsets, const int32_t* bindPoints) override;
+    // `parameter` is a ComputeParameterDesc; `count` the bytes of `data`.
+    void SetComputeUniform(ComputeProgramHandle program, const void* parameter, size_t count, const void* data) override;
     // The GL buffer of a compute buffer; 0 for an unknown ID.
     uint32_t GetComputeBufferGLName(ComputeBufferID id) const;
 
@@ -249,10 +257,21 @@ private:
     void ImmediateBarrier(int32_t kind, uint64_t epoch);
     void FlushBarriers();
     struct ComputeBufferGLES* FindComputeBuffer(ComputeBufferID id) const;
-    void BindStorageBuffer(ComputeBufferID id, int32_t binding, bool written);
+    // Binds a compute buffer as a storage buffer (binding 0x7FFFFFFF: only its counter) and puts
+    // its counter, when it has one and a placement, into the shared counter buffer's slot
+    // offset / 4 at the atomic-counter binding, reset to 0 when asked.
+    void BindStorageBuffer(ComputeBufferID id, int32_t binding, int32_t counterBinding, int32_t counterOffset,
+                           bool resetCounter, bool written);
+    void PlaceCounter(struct ComputeBufferGLES& buffer, int32_t binding, int32_t offset, bool reset);
+    // Binds the texture of a colour surface the device gave storage as a write-only image.
+    void BindImage(TextureHandle texture, int32_t unit);
     void BindRandomWriteTargets();
+    // Every compute buffer, compute constant buffer and the shared counter buffer.
     void DestroyComputeBuffers();
     std::map<ComputeBufferID, struct ComputeBufferGLES*> m_ComputeBuffers;
+    std::map<ComputeBufferID, class DataBufferGLES*> m_ComputeConstantBuffers;
+    class DataBufferGLES* m_CounterBuffer = nullptr;
+    struct ComputeBufferGLES* m_CounterSlots[kGLESCounterSlotCount] = {};
 };
 
 // The GLES branch of device creation for renderers 8, 11 and 17; null when the device cannot start.

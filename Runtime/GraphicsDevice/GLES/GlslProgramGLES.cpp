@@ -1,5 +1,7 @@
 #include "Runtime/GraphicsDevice/GLES/GlslProgramGLES.h"
+#include <algorithm>
 #include <cstring>
+#include <vector>
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Foundation/Math/Matrix3x3.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"
@@ -103,6 +105,26 @@ int32_t SamplerDimensionOf(GLenum type)
     }
 }
 
+bool IsImageType(GLenum type)
+{
+    switch (type)
+    {
+        case GL_IMAGE_2D: case GL_IMAGE_3D: case GL_IMAGE_CUBE: case GL_IMAGE_2D_ARRAY:
+        case GL_INT_IMAGE_2D: case GL_INT_IMAGE_3D: case GL_INT_IMAGE_CUBE: case GL_INT_IMAGE_2D_ARRAY:
+        case GL_UNSIGNED_INT_IMAGE_2D: case GL_UNSIGNED_INT_IMAGE_3D: case GL_UNSIGNED_INT_IMAGE_CUBE:
+        case GL_UNSIGNED_INT_IMAGE_2D_ARRAY: return true;
+        default: return false;
+    }
+}
+
+// An atomic counter named "<buffer>_counter", set aside until its storage block is found.
+struct AsideCounter
+{
+    int32_t nameId;
+    int32_t binding;
+    int32_t offset;
+};
+
 int32_t TopologyFromGeometryInput(GLint type)
 {
     switch (type)
@@ -200,10 +222,14 @@ bool BindGlslVertexAttributesGLES(GLESApi& api, uint32_t program, const std::str
     return true;
 }
 
-void IntrospectGlslProgramGLES(GLESApi& api, uint32_t program, GpuProgramParameters& parameters)
+void IntrospectGlslProgramGLES(GLESApi& api, uint32_t program, GpuProgramParameters& parameters,
+                               dynamic_array<GlslImageParameterGLES>* images)
 {
     EntryPointsGLES& gl = api.gl;
     const GraphicsCapsGLES& caps = GetGraphicsCaps().gles;
+    // Images, atomic counters and storage blocks are read through the program interface queries.
+    const bool compute = GetGraphicsCaps().hasComputeShaders && gl.glGetProgramInterfaceiv != nullptr &&
+                         gl.glGetProgramResourceiv != nullptr && gl.glGetProgramResourceName != nullptr;
     char name[kMaxNameLength + 1];
     if (caps.hasUniformBuffer && gl.glGetActiveUniformBlockName != nullptr)
     {
@@ -219,6 +245,22 @@ void IntrospectGlslProgramGLES(GLESApi& api, uint32_t program, GpuProgramParamet
             gl.glGetActiveUniformBlockiv(program, GLuint(i), GL_UNIFORM_BLOCK_DATA_SIZE, &size);
             parameters.AddConstantBuffer(name, i, size);
             gl.glUniformBlockBinding(program, GLuint(i), GLuint(i));
+        }
+    }
+
+    // The binding of each atomic-counter buffer, by buffer index.
+    dynamic_array<int32_t> counterBufferBindings(kMemTempAlloc);
+    std::vector<AsideCounter> asideCounters;
+    if (compute)
+    {
+        GLint counterBuffers = 0;
+        gl.glGetProgramInterfaceiv(program, GL_ATOMIC_COUNTER_BUFFER, GL_ACTIVE_RESOURCES, &counterBuffers);
+        for (GLint i = 0; i < counterBuffers; ++i)
+        {
+            const GLenum property = GL_BUFFER_BINDING;
+            GLint binding = -1;
+            gl.glGetProgramResourceiv(program, GL_ATOMIC_COUNTER_BUFFER, GLuint(i), 1, &property, 1, nullptr, &binding);
+            counterBufferBindings.push_back(binding);
         }
     }
 
@@ -303,9 +345,71 @@ void IntrospectGlslProgramGLES(GLESApi& api, uint32_t program, GpuProgramParamet
             const int32_t unit = textureCount++;
             gl.glUniform1i(location, unit);
             parameters.AddTextureParam((isArray ? baseName : registration).c_str(), unit, unit, dimension);
+            continue;
         }
-        // Images, atomic counters and storage blocks need compute contexts; other types are ignored.
+        if (IsImageType(type))
+        {
+            GLint unit = -1;
+            if (location >= 0)
+                gl.glGetUniformiv(program, location, &unit);
+            if (images != nullptr)
+                images->push_back(GlslImageParameterGLES{GetShaderPropertyID(registration.c_str()), unit});
+            continue;
+        }
+        if (compute && type == GL_UNSIGNED_INT_ATOMIC_COUNTER && registration.size() > 8 &&
+            registration.compare(registration.size() - 8, 8, "_counter") == 0)
+        {
+            // Active uniform indices are the indices of the uniform interface.
+            const GLenum properties[2] = {GL_ATOMIC_COUNTER_BUFFER_INDEX, GL_OFFSET};
+            GLint values[2] = {-1, 0};
+            gl.glGetProgramResourceiv(program, GL_UNIFORM, GLuint(i), 2, properties, 2, nullptr, values);
+            const GLint bufferIndex = values[0], offset = values[1];
+            const int32_t binding =
+                bufferIndex >= 0 && size_t(bufferIndex) < counterBufferBindings.size() ? counterBufferBindings[size_t(bufferIndex)] : -1;
+            const std::string buffer = registration.substr(0, registration.size() - 8);
+            asideCounters.push_back(AsideCounter{GetShaderPropertyID(buffer.c_str()), binding, offset});
+        }
+        // Any other type is ignored.
     }
+    if (!compute)
+        return;
+
+    // Storage blocks, each with the counter of its name, in binding order; counters without a block last.
+    struct StorageBlock
+    {
+        int32_t binding;
+        std::string name;
+        int32_t counterBinding, counterOffset;
+    };
+    std::vector<StorageBlock> blocks;
+    GLint storageBlocks = 0;
+    gl.glGetProgramInterfaceiv(program, GL_SHADER_STORAGE_BLOCK, GL_ACTIVE_RESOURCES, &storageBlocks);
+    for (GLint i = 0; i < storageBlocks; ++i)
+    {
+        GLsizei length = 0;
+        gl.glGetProgramResourceName(program, GL_SHADER_STORAGE_BLOCK, GLuint(i), kMaxNameLength, &length, name);
+        name[std::min<GLsizei>(std::max<GLsizei>(length, 0), kMaxNameLength)] = '\0';
+        const GLenum property = GL_BUFFER_BINDING;
+        GLint binding = -1;
+        gl.glGetProgramResourceiv(program, GL_SHADER_STORAGE_BLOCK, GLuint(i), 1, &property, 1, nullptr, &binding);
+        StorageBlock block{binding, name, -1, -1};
+        const int32_t nameId = GetShaderPropertyID(name);
+        for (size_t c = 0; c < asideCounters.size(); ++c)
+            if (asideCounters[c].nameId == nameId)
+            {
+                block.counterBinding = asideCounters[c].binding;
+                block.counterOffset = asideCounters[c].offset;
+                asideCounters.erase(asideCounters.begin() + c);
+                break;
+            }
+        blocks.push_back(std::move(block));
+    }
+    std::stable_sort(blocks.begin(), blocks.end(), [](const StorageBlock& a, const StorageBlock& b) { return a.binding < b.binding; });
+    for (const StorageBlock& block : blocks)
+        parameters.AddBufferParam(block.name.c_str(), block.binding, block.counterBinding, block.counterOffset);
+    for (const AsideCounter& counter : asideCounters)
+        if (const char* counterName = GetShaderPropertyIDName(counter.nameId))
+            parameters.AddBufferParam(counterName, -1, counter.binding, counter.offset);
 }
 
 GlslGpuProgramGLES::GlslGpuProgramGLES(const std::string& source, GpuProgramParameters& parameters,

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include "Runtime/Foundation/Containers/DynamicArray.h"
 #include "Runtime/GraphicsDevice/GLES/UniformCacheGLES.h"
 #include "Runtime/GraphicsDevice/GpuProgram.h"
 
@@ -42,6 +43,8 @@ public:
     int32_t GetGeometryInputTopology() const { return m_GeometryInputTopology; }
     int32_t GetTessellationOutputVertices() const { return m_TessOutputVertices; }
     GlslUniformCache& GetUniformCache() { return m_UniformCache; }
+    // The parameters the program was built with (its buffer list places the draws' random writes).
+    const GpuProgramParameters* GetParameters() const { return m_Parameters; }
 
 private:
     bool Create(GLESApi& api, const std::string& source, GpuProgramParameters& parameters, ChannelAssigns& channels);
@@ -61,8 +64,19 @@ private:
 // location is not below the attribute limit.
 bool BindGlslVertexAttributesGLES(GLESApi& api, uint32_t program, const std::string& vertexText, ChannelAssigns& channels);
 
-// Reads the uniforms, uniform blocks and samplers of a linked program (current) into the parameters.
-void IntrospectGlslProgramGLES(GLESApi& api, uint32_t program, GpuProgramParameters& parameters);
+// An image a program writes or reads: its name id and image unit.
+struct GlslImageParameterGLES
+{
+    int32_t nameId;
+    int32_t unit;
+};
+
+// Reads the uniforms, uniform blocks and samplers of a linked program (current) into the parameters;
+// on compute contexts also its storage blocks, each with the atomic counter named after it
+// ("<block>_counter": counter binding and offset as the buffer entry's two values), and its images
+// into `images` when given.
+void IntrospectGlslProgramGLES(GLESApi& api, uint32_t program, GpuProgramParameters& parameters,
+                               dynamic_array<GlslImageParameterGLES>* images = nullptr);
 
 // The engine name of a GL uniform name ("_glesLightSource[0].diffuse" to "vexel_LightColor0",
 // "hlslcc_zcmp" names without the prefix); the name itself when it has no translation.

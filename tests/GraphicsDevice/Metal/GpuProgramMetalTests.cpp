@@ -271,6 +271,65 @@ TEST_F(MetalPrograms, SetViewMatrixResetsTheWorldAndTheDrawsBuiltInsFollowTheMat
     FinishFrame();
 }
 
+TEST_F(MetalPrograms, EachBuiltInMatrixGoesWhereTheLayoutPutsIt)
+{
+    // Rows as written; stored column-major.
+    auto rows = [](std::initializer_list<float> values) {
+        Matrix4x4f m;
+        int i = 0;
+        for (float v : values)
+        {
+            m.Get(i / 4, i % 4) = v;
+            ++i;
+        }
+        return m;
+    };
+    // W: scale 2 then move by (1, 2, 3); V: move by (0, 0, -5); so MV moves by (1, 2, -2).
+    const Matrix4x4f world = rows({2, 0, 0, 1, 0, 2, 0, 2, 0, 0, 2, 3, 0, 0, 0, 1});
+    const Matrix4x4f view = rows({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, -5, 0, 0, 0, 1});
+    const Matrix4x4f mv = rows({2, 0, 0, 1, 0, 2, 0, 2, 0, 0, 2, -2, 0, 0, 0, 1});
+    const Matrix4x4f mvTransposed = rows({2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 1, 2, -2, 1});
+    const Matrix4x4f mvInverseTransposed = rows({0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, -0.5f, -1, 1, 1});
+    const Matrix4x4f worldInverse = rows({0.5f, 0, 0, -0.5f, 0, 0.5f, 0, -1, 0, 0, 0.5f, -1.5f, 0, 0, 0, 1});
+    Matrix4x4f projection;
+    projection.SetIdentity();
+    device->SetProjectionMatrix(projection);
+    device->SetViewMatrix(view);
+    device->SetWorldMatrix(world);
+    const Matrix4x4f mvp = device->GetDeviceProjectionMatrix() * mv;
+
+    // The six in reverse order of their offsets, and a seventh block left for nothing.
+    const char* const names[6] = {"glstate_matrix_mvp", "glstate_matrix_modelview0", "_Object2World", "_World2Object",
+                                  "glstate_matrix_transpose_modelview0", "glstate_matrix_invtrans_modelview0"};
+    const Matrix4x4f* const expected[6] = {&mvp, &mv, &world, &worldInverse, &mvTransposed, &mvInverseTransposed};
+    GpuProgramParameters all;
+    all.AddConstantBuffer("VertexConstants", 0, 7 * 64);
+    for (int i = 0; i < 6; ++i)
+        all.AddMatrixParam((6 - i) * 64, kShaderParamFloat, names[i], 4, 4, 0);
+    all.MakeReady();
+    Frame();
+    const float none[4] = {};
+    const std::vector<uint8_t> stream = Stream(-1, none);
+    GpuProgram* programs[kShaderStageCount] = {vertex.get(), fragment.get()};
+    const GpuProgramParameters* layouts[kShaderStageCount] = {&all, &fragmentLayout};
+    const uint8_t* streams[kShaderStageCount] = {stream.data(), stream.data()};
+    device->SetShadersThreadable(programs, layouts, streams);
+    std::memset(device->GetConstantRing().GetStageBlock(kShaderVertex), 0xAA, 64);
+    Draw();
+    const uint8_t* block = At(Binding("setVertexBuffer", 0));
+    for (int i = 0; i < 6; ++i)
+    {
+        SCOPED_TRACE(names[i]);
+        float written[16];
+        std::memcpy(written, block + (6 - i) * 64, sizeof(written));
+        for (int e = 0; e < 16; ++e)
+            EXPECT_NEAR(written[e], expected[i]->m_Data[e], 1e-5f) << e;
+    }
+    for (int b = 0; b < 64; ++b)
+        ASSERT_EQ(block[b], 0xAA) << "the block nothing names stays untouched";
+    FinishFrame();
+}
+
 TEST_F(MetalPrograms, ACompileErrorPrintsTheMessageAndTheSourceAndMarksTheProgramFailed)
 {
     MetalStandInSettings settings;
