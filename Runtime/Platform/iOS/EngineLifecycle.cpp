@@ -21,6 +21,7 @@
 #include "Runtime/Objects/Misc/TargetFrameRate.h"
 #include "Runtime/Objects/PlayerLoop/PlayerLoopSteps.h"
 #include "Runtime/Objects/Screen/ScreenManager.h"
+#include "Runtime/Platform/iOS/iPhoneWWW.h"
 #include "Runtime/Platform/iOS/AssetCatalogFileSystem.h"
 #include "Runtime/Platform/iOS/EngineEntryPoints.h"
 #include "Runtime/Platform/iOS/EngineGfxSetup.h"
@@ -160,6 +161,8 @@ void EngineInitNoGraphics(const char* bundlePath)
     SetShellAttemptRotationHook(&ShellAttemptRotationToDeviceOrientation);
     SetTargetFrameRateListener(&ShellNotifyFramerateChange);
     InstallEngineGfxSetup();
+    // Downloads run over the shell's web transfers; nothing here starts one.
+    InstallPlatformWebRequests();
 
     const char* arguments[] = {""};
     if (!InitializeScriptingRuntime(managedFolder.c_str(), managedFolder.c_str(), 1, arguments))

@@ -147,6 +147,20 @@ void UnloadAssetBundle(AssetBundle& bundle, bool unloadAllObjects)
     }
 }
 
+void UnloadAllAssetBundles()
+{
+    if (Object::FindClassInfo(kClassID_AssetBundle) == nullptr)
+        return;
+    dynamic_array<Object*> bundles(kMemTempAlloc);
+    Object::FindAllDerivedObjects(kClassID_AssetBundle, bundles, false);
+    for (Object* object : bundles)
+    {
+        AssetBundle* bundle = static_cast<AssetBundle*>(object);
+        if (bundle->GetArchiveReader() != nullptr)
+            UnloadAssetBundle(*bundle, false);
+    }
+}
+
 void RegisterAssetBundleClass()
 {
     AssetBundle::RegisterClass();

@@ -122,6 +122,9 @@ void GetSceneNamesOfBundle(const AssetBundle& bundle, std::vector<std::string>& 
 // and discards the stored data.
 void UnloadAssetBundle(AssetBundle& bundle, bool unloadAllObjects);
 
+// Unloads every loaded bundle, keeping the objects loaded from them (the engine clean-up).
+void UnloadAllAssetBundles();
+
 // Registers the class and its transfers and rebuilds the class tables, for environments without
 // the player, whose class list registers the class.
 void RegisterAssetBundleClass();
