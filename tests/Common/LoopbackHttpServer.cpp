@@ -2,6 +2,7 @@
 #include <arpa/inet.h>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ftw.h>
 #include <httplib.h>
 #include <netinet/in.h>
@@ -90,8 +91,8 @@ void LoopbackHttpServer::Start()
     m_Port = m_Server->bind_to_any_port("127.0.0.1");
     if (m_Port <= 0)
         return;
+    // The socket listens from the bind on: connections wait in its backlog until the loop accepts.
     m_Thread = std::thread([this] { m_Server->listen_after_bind(); });
-    m_Server->wait_until_ready();
 }
 
 LoopbackHttpServer::~LoopbackHttpServer()

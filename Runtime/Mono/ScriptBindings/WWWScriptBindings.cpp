@@ -3,6 +3,7 @@
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Mono/ScriptBindings/ScriptBindingSupport.h"
 #include "Runtime/Mono/ScriptingAPI/CommonScriptingClasses.h"
+#include "Runtime/Mono/ScriptingAPI/ScriptingInvocation.h"
 #include "Runtime/Serialization/WWW/WWW.h"
 
 namespace WWWScriptBindings

@@ -1,5 +1,6 @@
 #include "Runtime/Serialization/WWW/WWW.h"
 #include <cstring>
+#include <strings.h>
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Objects/BaseClasses/Object.h"
 #include "Runtime/Objects/DelayedCall/DelayedCallManager.h"
@@ -197,6 +198,12 @@ void WWW::FeedBundleStream(bool final)
         if (!archive && !final && size < 16)
             return;
         m_FirstBytesTested = true;
+        if (archive && GetAssetBundleStreamOperationFactory() == nullptr)
+        {
+            // Without bundle loading the stream would never finish: the download fails instead.
+            SetError(std::string("Asset bundles cannot be loaded in this program. URL: ") + GetUrl());
+            return;
+        }
         if (archive)
         {
             m_BundleStream = AssetBundleWebStream::Create(GetUrl(), m_BundleVersion, m_BundleCrc, m_BundleCrc, m_CacheBundle);

@@ -20,6 +20,7 @@
 #include "Runtime/Serialization/Caching/CacheFolders.h"
 #include "Runtime/Serialization/Caching/CachingManager.h"
 #include "Runtime/Serialization/FileSystem/FileUtilities.h"
+#include "Runtime/Serialization/FileSystem/FolderOperations.h"
 #include "Runtime/Serialization/IO/AsyncReadManager.h"
 #include "Runtime/Serialization/Persistent/PersistentManager.h"
 #include "Runtime/Serialization/SceneManager/RuntimeSceneManager.h"
