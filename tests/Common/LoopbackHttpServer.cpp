@@ -93,6 +93,9 @@ void LoopbackHttpServer::Start()
         return;
     // The socket listens from the bind on: connections wait in its backlog until the loop accepts.
     m_Thread = std::thread([this] { m_Server->listen_after_bind(); });
+    // stop() only ends a loop that runs, so the loop must be running before anyone may stop it.
+    while (!m_Server->is_running())
+        std::this_thread::yield();
 }
 
 LoopbackHttpServer::~LoopbackHttpServer()

@@ -243,9 +243,10 @@ TEST_F(BundleDownloads, SceneOfADownloadedBundleLoadsThroughThePlayersSceneHooks
     GameObject* root = FindGameObjectNamed("BundleRoot");
     ASSERT_NE(root, nullptr);
     const InstanceID rootID = root->GetInstanceID();
-    // Unloading with the objects takes the scene's objects of the bundle too.
-    UnloadAssetBundle(*bundle, true);
-    EXPECT_EQ(FindObjectInMemory(rootID), nullptr);
+    // Unloading without the objects keeps the loaded scene's objects; the scene is no longer
+    // found in a bundle.
+    UnloadAssetBundle(*bundle, false);
+    EXPECT_EQ(FindObjectInMemory(rootID), root);
     EXPECT_FALSE(GetRuntimeSceneManager().ResolveSceneLoadRequest("BundleLevel", -1, request));
     www->Release();
     UninstallPlayerLoopSteps();

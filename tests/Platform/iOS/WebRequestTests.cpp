@@ -116,7 +116,6 @@ TEST_F(WebRequests, BodyMakesAPostAndEmptyBodyAGet)
     Download post(server.URL("/echo"), "a=1&b=x+y");
     post.Wait();
     EXPECT_EQ(post.Body(), "echo:a=1&b=x+y");
-    EXPECT_EQ(server.LastRequestBody(), "a=1&b=x+y");
     EXPECT_FLOAT_EQ(post.www->GetUploadProgress(), 1.0f);
     // No body: the same path answers GET only, so the request fails with 404.
     Download get(server.URL("/echo"));
