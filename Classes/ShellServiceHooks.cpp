@@ -1,5 +1,5 @@
-// Shell functions of services whose shell side is not built yet: web transfers. Each keeps its
-// argument list and answers as the absent service would (no request). The GL context calls are real.
+// Shell functions without a home of their own: the GL context calls and the release of objects
+// handed to the engine.
 #include <cstring>
 #include "Platform/EAGL/EAGLContext.h"
 #include "Platform/UIKit/UIDevice.h"
@@ -7,13 +7,6 @@
 
 void ShellMakeGLContextCurrent(void* context) { EAGLContext::SetCurrentContext(static_cast<EAGLContext*>(context)); }
 void* ShellGetCurrentGLContext() { return EAGLContext::CurrentContext(); }
-
-void* ShellWWWCreateRequest(void*, const char*, const char*, const void*, size_t, const char* const*, int) { return nullptr; }
-void ShellWWWStartRequest(void*) {}
-bool ShellWWWIsDone(void*) { return true; }
-void ShellWWWWaitForCompletion(void*) {}
-void ShellWWWAbort(void*) {}
-void ShellWWWDestroy(void*) {}
 
 // Objects handed to the engine are owned by the shell here; nothing is retained for the engine.
 void ShellReleaseObject(void*) {}

@@ -1,3 +1,4 @@
+#include "Runtime/Serialization/WWW/WWW.h"
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -110,8 +111,13 @@ namespace
         }
         if (Derives(klass, common.wWW))
         {
-            // Downloads wait through the WWW object, which this engine does not have yet: the
-            // coroutine ends as it does for a download without native object.
+            // The download resumes the coroutine once it is done; a disposed download (no native
+            // object) ends the coroutine without resuming it.
+            WWW* download = static_cast<WWW*>(static_cast<ScriptingNativeRecordWrapper*>(value)->nativeRecord);
+            if (download == nullptr)
+                return;
+            ++coroutine->refCount;
+            download->CallWhenDone(&Coroutine::Continue, coroutine->owner, coroutine, &Coroutine::Release);
             return;
         }
         if (Derives(klass, common.asyncOperation))

@@ -14,6 +14,7 @@
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Objects/BaseClasses/ObjectClassList.h"
 #include "Runtime/Physics/PhysicsClassList.h"
+#include "Runtime/Serialization/AssetBundles/AssetBundle.h"
 #include "Runtime/Serialization/Preload/PreloadData.h"
 #include "Runtime/Serialization/Transfer/ObjectTransfers.h"
 #include "Runtime/Text/TextClassList.h"
@@ -35,6 +36,7 @@
     CLASS(MonoBehaviour, &MonoBehaviour::InitializeClass, nullptr, &MonoBehaviour::CleanupClass)          \
     CLASS(MonoManager, nullptr, nullptr, nullptr)                                                          \
     CLASS(PreloadData, nullptr, nullptr, nullptr)                                                          \
+    CLASS(AssetBundle, nullptr, nullptr, nullptr)                                                          \
     VEXEL_PHYSICS_CLASS_LIST(CLASS)                                                                        \
     VEXEL_TEXT_CLASS_LIST(CLASS)
 

@@ -14,6 +14,8 @@
 #include "Runtime/Objects/Misc/TempRenderTexturePool.h"
 #include "Runtime/Objects/PlayerLoop/PlayerLoopSteps.h"
 #include "Runtime/Serialization/SceneManager/SceneLoadSteps.h"
+#include "Runtime/Serialization/AssetBundles/AssetBundleManager.h"
+#include "Runtime/Serialization/AssetBundles/BackgroundWorkers.h"
 #include "Runtime/Serialization/WWW/AssetBundleWebStream.h"
 #include "Runtime/Serialization/Preload/PreloadManager.h"
 
@@ -175,6 +177,22 @@ namespace
     }
 }
 
+namespace
+{
+    bool ScenePathInBundle(const char* sceneName, EngineString& outPath)
+    {
+        outPath = GetAssetBundleManager().GetScenePathInBundle(sceneName != nullptr ? sceneName : "");
+        return !outPath.empty();
+    }
+    void CollectBundlePreloadObjects(const EngineString* bundleNames, size_t count, dynamic_array<InstanceID>& preloadList)
+    {
+        std::vector<std::string> dependencies;
+        for (size_t i = 0; i < count; ++i)
+            dependencies.push_back(bundleNames[i].c_str());
+        GetAssetBundleManager().CollectPreloadObjects(nullptr, dependencies, false, preloadList);
+    }
+}
+
 void InstallPlayerLoopSteps()
 {
     PlayerLoopSteps& steps = GetPlayerLoopSteps();
@@ -184,6 +202,7 @@ void InstallPlayerLoopSteps()
     steps.BeginFrame = &BeginDeviceFrame;
     steps.EndFrame = &EndDeviceFrame;
     steps.PresentFrameWithStats = &PresentDeviceFrame;
+    steps.ExecuteBackgroundMainThreadJobs = &RunBackgroundWorkerCallbacks;
     steps.UpdateAssetBundleWebStreams = &UpdateAssetBundleWebStreams;
     steps.UpdatePreloading = &UpdatePreloading;
     steps.GarbageCollectTempRenderTextures = &GarbageCollectTemporaryRenderTextures;
@@ -218,6 +237,8 @@ void InstallPlayerLoopSteps()
     hooks.collectManagedGarbage = &ScriptingCollectGarbage;
     hooks.invalidateGraphicsState = &InvalidateDeviceState;
     hooks.reapplyQualityLevel = &ReapplyQualityLevel;
+    hooks.getScenePathInBundle = &ScenePathInBundle;
+    hooks.collectBundlePreloadObjects = &CollectBundlePreloadObjects;
     SetSceneLoadHooks(hooks);
     SetPreloadUploadLimits(&ApplyAsyncUploadSettings);
 }
@@ -231,6 +252,7 @@ void UninstallPlayerLoopSteps()
     steps.BeginFrame = nullptr;
     steps.EndFrame = nullptr;
     steps.PresentFrameWithStats = nullptr;
+    steps.ExecuteBackgroundMainThreadJobs = nullptr;
     steps.UpdateAssetBundleWebStreams = nullptr;
     steps.UpdatePreloading = nullptr;
     steps.GarbageCollectTempRenderTextures = nullptr;
@@ -263,6 +285,8 @@ void UninstallPlayerLoopSteps()
     hooks.collectManagedGarbage = nullptr;
     hooks.invalidateGraphicsState = nullptr;
     hooks.reapplyQualityLevel = nullptr;
+    hooks.getScenePathInBundle = nullptr;
+    hooks.collectBundlePreloadObjects = nullptr;
     SetSceneLoadHooks(hooks);
     SetPreloadUploadLimits(nullptr);
 }

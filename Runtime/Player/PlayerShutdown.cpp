@@ -1,5 +1,7 @@
 #include "Runtime/Player/PlayerShutdown.h"
 #include "Runtime/Foundation/Jobs/JobSystem.h"
+#include "Runtime/Serialization/AssetBundles/AssetBundle.h"
+#include "Runtime/Serialization/AssetBundles/BackgroundWorkers.h"
 #include "Runtime/Graphics/Shaders/ParsedShader.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
@@ -152,6 +154,8 @@ void CleanupEngine()
 {
     if (IsGfxDeviceCreated())
         GetGfxDevice()->FlushCommands();
+    // Bundles still loaded give their archives and stored data back before every object goes.
+    UnloadAllAssetBundles();
     CleanupAllObjects();
     Object::CleanupAllClasses();
     RunModuleCleanupCallbacks();
@@ -160,6 +164,7 @@ void CleanupEngine()
     DestroyTemporaryRenderTexturePool();
     CleanupEngineGraphics();
     CleanupBatchDelete();
+    StopBackgroundWorkers();
     CleanupJobSystem();
     ReleaseScreenManager();
     UninstallPlayerLoopSteps();

@@ -1,4 +1,5 @@
 #include "Runtime/Player/PlayerStartup.h"
+#include "Runtime/Serialization/AssetBundles/AssetBundleLoadOperation.h"
 #include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Audio/AudioScriptBindings.h"
 #include "Runtime/Camera/CameraInternalCalls.h"
@@ -167,6 +168,8 @@ bool InitializeEngine()
     // Shaders find each other by name, share the error shader's form and queue failed passes.
     Shader::InstallShaderAssetServices();
     RegisterShaderInternalCalls();
+    // Downloads whose data is an archive stream into a bundle load.
+    InstallAssetBundleLoading();
     return true;
 }
 

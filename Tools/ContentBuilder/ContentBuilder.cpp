@@ -3,7 +3,8 @@
 // path id i + 1; the script manager names "VexelEngine.dll"), "globalgamemanagers.assets" with the
 // preload data at path id 1, "sharedassets0.assets" and the first scene "level0": a craft with a
 // child "Engine", a "Main Camera" (with a Camera of default values) and a "Light", each with its
-// transform. It holds no script, so the player needs no assembly of its own to run it.
+// transform. It holds no script, so the player needs no assembly of its own to run it. Beside it
+// the folder "Bundles" holds the test asset bundles (AssetBundleContent.h).
 // "scripted" is the player data of the test host, whose own "VexelEngine.dll" defines the craft's
 // script "PlayerTests.CraftPilot": the script asset at path id 2 of "globalgamemanagers.assets",
 // listed in the preload data, a script component of it on the craft, and the script manager also
@@ -45,6 +46,7 @@
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Serialization/Preload/PreloadData.h"
+#include "Tools/ContentBuilder/AssetBundleContent.h"
 #include "Tools/ContentBuilder/AudioContent.h"
 #include "Tools/ContentBuilder/BuiltinResourcesContent.h"
 #include "Tools/ContentBuilder/DrivenScriptContent.h"
@@ -121,7 +123,8 @@ namespace
             return (m_Variant == kNoManagers || WriteGlobalManagers()) && WriteBuiltinResources(m_Folder, m_Identifiers) &&
                    WriteGlobalManagerAssets() && WriteSharedAssets() && WriteFirstLevel() &&
                    (m_Listener == nullptr || WriteSecondLevel()) && (m_Variant != kLevels || (WriteWalkerLevel(1) && WriteWalkerLevel(2))) &&
-                   (m_Variant != kLifetime || m_Lifetime.WriteSecondLevel(m_Folder, m_Roots));
+                   (m_Variant != kLifetime || m_Lifetime.WriteSecondLevel(m_Folder, m_Roots)) &&
+                   (m_Variant != kFullData || WriteTestAssetBundles(JoinPath(m_Folder, "Bundles"), m_Identifiers));
         }
 
     private:

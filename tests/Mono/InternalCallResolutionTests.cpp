@@ -59,6 +59,7 @@ namespace
         {"VexelEngine.RectOffset", "Init Cleanup get_left get_right get_top get_bottom set_left set_right set_top set_bottom get_horizontal get_vertical INTERNAL_CALL_Remove"},
         {"VexelEngine.AssetBundleCreateRequest", "get_assetBundle DisableCompatibilityChecks"},
         {"VexelEngine.AssetBundleRequest", "get_asset get_allAssets"},
+        {"VexelEngine.WWW", "InitWWW DestroyWWW get_isDone get_responseHeadersString get_bytes get_error GetTexture"},
         {"VexelEngine.Resources", "Load FindObjectsOfTypeAll UnloadUnusedAssets"},
         {"VexelEngine.TextAsset", "get_text get_bytes"},
         {"VexelEngine.AsyncOperation", "InternalDestroy get_isDone get_progress get_priority set_priority get_allowSceneActivation set_allowSceneActivation"},

@@ -36,6 +36,14 @@ namespace TextureBindings
     ManagedArray* EncodeToPNG(VexelEngine::Object_Instance* self);
 }
 
+// VexelEngine.WWW::GetTexture: a new texture made at run time into which the downloaded PNG or
+// JPEG bytes are decoded (none while the download is not complete); a texture from a download
+// without access permission is not readable and withdraws the screen-read permission.
+namespace WWWScriptBindings
+{
+    VexelEngine::Object_Instance* GetTexture(VexelEngine::WWW_Instance* self, ManagedBool markNonReadable);
+}
+
 // The process-wide screen-read permission of ReadPixels: true from start-up until a downloaded
 // texture is used without permission, then never again.
 bool IsScriptScreenReadAllowed();

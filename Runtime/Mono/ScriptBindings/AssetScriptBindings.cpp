@@ -13,6 +13,8 @@
 #include "Runtime/Objects/Managers/BuildSettings.h"
 #include "Runtime/Objects/Managers/ResourceManager.h"
 #include "Runtime/Objects/Scene/RuntimeScene.h"
+#include "Runtime/Serialization/AssetBundles/AssetBundleLoadOperation.h"
+#include "Runtime/Serialization/AssetBundles/BundleAssetRequestOperation.h"
 #include "Runtime/Serialization/Preload/UnloadUnusedAssetsOperation.h"
 #include "Runtime/Serialization/SceneManager/LoadSceneOperation.h"
 #include "Runtime/Serialization/SceneManager/RuntimeSceneManager.h"
@@ -127,6 +129,56 @@ namespace AsyncOperationScriptBindings
 
     ManagedBool get_allowSceneActivation(AsyncOperation_Instance* self) { return ScriptingBool(Self(self).GetAllowSceneActivation()); }
     void set_allowSceneActivation(AsyncOperation_Instance* self, ManagedBool value) { Self(self).SetAllowSceneActivation(value != 0); }
+}
+
+namespace
+{
+    template<class T>
+    T& OperationOf(VexelEngine::AsyncOperation_Instance* self)
+    {
+        ScriptingNativeRecordWrapper* managed = reinterpret_cast<ScriptingNativeRecordWrapper*>(self);
+        AsyncOperation* operation = managed != nullptr ? static_cast<AsyncOperation*>(managed->nativeRecord) : nullptr;
+        T* typed = dynamic_cast<T*>(operation);
+        if (typed == nullptr)
+            ScriptingRaiseNullReferenceException("GetRef");
+        return *typed;
+    }
+
+    VexelEngine::Object_Instance* WrapperOf(Object* object)
+    {
+        return object != nullptr ? reinterpret_cast<VexelEngine::Object_Instance*>(GetManagedWrapper(object)) : nullptr;
+    }
+}
+
+namespace AssetBundleCreateRequestScriptBindings
+{
+    VexelEngine::Object_Instance* get_assetBundle(AsyncOperation_Instance* self)
+    {
+        return WrapperOf(OperationOf<AssetBundleLoadFromAsyncOperation>(self).GetResultBundle());
+    }
+
+    void DisableCompatibilityChecks(AsyncOperation_Instance* self) { OperationOf<AssetBundleLoadFromAsyncOperation>(self).DisableCompatibilityChecks(); }
+}
+
+namespace AssetBundleRequestScriptBindings
+{
+    VexelEngine::Object_Instance* get_asset(AsyncOperation_Instance* self)
+    {
+        std::vector<Object*> objects;
+        OperationOf<BundleAssetRequestOperation>(self).GetLoadedObjects(kClassID_Object, objects);
+        return objects.empty() ? nullptr : WrapperOf(objects.front());
+    }
+
+    ManagedArray* get_allAssets(AsyncOperation_Instance* self)
+    {
+        std::vector<Object*> objects;
+        OperationOf<BundleAssetRequestOperation>(self).GetLoadedObjects(kClassID_Object, objects);
+        ScriptingArrayPtr array = ScriptingArrayNew(GetScriptingManager().ClassIDToScriptingClass(kClassID_Object), sizeof(void*),
+                                                    static_cast<int32_t>(objects.size()));
+        for (size_t i = 0; i < objects.size(); ++i)
+            *static_cast<ScriptingObject*>(ScriptingArrayElementPtr(array, int32_t(i), sizeof(void*))) = GetManagedWrapper(objects[i]);
+        return array;
+    }
 }
 
 namespace SceneManagerScriptBindings

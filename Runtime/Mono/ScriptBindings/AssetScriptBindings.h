@@ -40,6 +40,24 @@ namespace AsyncOperationScriptBindings
     void set_allowSceneActivation(AsyncOperation_Instance* self, ManagedBool value);
 }
 
+// The asset-bundle operations: the load's bundle and its checks, and an asset request's objects.
+namespace AssetBundleCreateRequestScriptBindings
+{
+    using VexelEngine::AsyncOperation_Instance;
+
+    VexelEngine::Object_Instance* get_assetBundle(AsyncOperation_Instance* self);
+    void DisableCompatibilityChecks(AsyncOperation_Instance* self);
+}
+
+namespace AssetBundleRequestScriptBindings
+{
+    using VexelEngine::AsyncOperation_Instance;
+
+    VexelEngine::Object_Instance* get_asset(AsyncOperation_Instance* self);
+    // VexelEngine.Object[] of the request's objects in name order.
+    ManagedArray* get_allAssets(AsyncOperation_Instance* self);
+}
+
 namespace SceneManagerScriptBindings
 {
     using VexelEngine::SceneManagement::Scene;

@@ -40,6 +40,7 @@
 #include "Runtime/Mono/ScriptBindings/ScreenScriptBindings.h"
 #include "Runtime/Mono/ScriptBindings/TimeScriptBindings.h"
 #include "Runtime/Mono/ScriptBindings/TransformScriptBindings.h"
+#include "Runtime/Mono/ScriptBindings/WWWScriptBindings.h"
 
 // Script-side value types named only by the rows of libraries above the scripting layer.
 namespace VexelEngine
@@ -444,7 +445,15 @@ namespace VexelEngine
     X(Transform_get_hasChanged, "VexelEngine.Transform::get_hasChanged()", ManagedBool (*)(Transform_Instance* self)) \
     X(Transform_set_hasChanged, "VexelEngine.Transform::set_hasChanged(System.Boolean)", void (*)(Transform_Instance* self, ManagedBool value)) \
     X(UnhandledExceptionHandler_NativeUnhandledExceptionHandler, "VexelEngine.UnhandledExceptionHandler::NativeUnhandledExceptionHandler()", void (*)()) \
-    X(Vector3_INTERNAL_CALL_Slerp, "VexelEngine.Vector3::INTERNAL_CALL_Slerp(VexelEngine.Vector3&,VexelEngine.Vector3&,System.Single,VexelEngine.Vector3&)", void (*)(Vector3* a, Vector3* b, float t, Vector3* value))
+    X(Vector3_INTERNAL_CALL_Slerp, "VexelEngine.Vector3::INTERNAL_CALL_Slerp(VexelEngine.Vector3&,VexelEngine.Vector3&,System.Single,VexelEngine.Vector3&)", void (*)(Vector3* a, Vector3* b, float t, Vector3* value)) \
+    /* VexelEngine.WWW: one download */ \
+    X(WWW_InitWWW, "VexelEngine.WWW::InitWWW(System.String,System.Byte[],System.String[])", void (*)(WWW_Instance* self, ManagedString* url, ManagedArray* postData, ManagedArray* headers)) \
+    X(WWW_DestroyWWW, "VexelEngine.WWW::DestroyWWW(System.Boolean)", void (*)(WWW_Instance* self, ManagedBool cancel)) \
+    X(WWW_get_isDone, "VexelEngine.WWW::get_isDone()", ManagedBool (*)(WWW_Instance* self)) \
+    X(WWW_get_responseHeadersString, "VexelEngine.WWW::get_responseHeadersString()", ManagedString* (*)(WWW_Instance* self)) \
+    X(WWW_get_bytes, "VexelEngine.WWW::get_bytes()", ManagedArray* (*)(WWW_Instance* self)) \
+    X(WWW_get_error, "VexelEngine.WWW::get_error()", ManagedString* (*)(WWW_Instance* self)) \
+    X(WWW_GetTexture, "VexelEngine.WWW::GetTexture(System.Boolean)", Object_Instance* (*)(WWW_Instance* self, ManagedBool markNonReadable))
 
 #define VEXEL_INTERNAL_CALL_BINDINGS(X) \
     /* VexelEngine.AnimationCurve */ \
@@ -467,6 +476,10 @@ namespace VexelEngine
     X(Application_get_cloudProjectId, ApplicationScriptBindings::get_cloudProjectId) \
     X(Application_set_targetFrameRate, ApplicationScriptBindings::set_targetFrameRate) \
     X(Application_SetLogCallbackDefined, ApplicationScriptBindings::SetLogCallbackDefined) \
+    X(AssetBundleCreateRequest_get_assetBundle, AssetBundleCreateRequestScriptBindings::get_assetBundle) \
+    X(AssetBundleCreateRequest_DisableCompatibilityChecks, AssetBundleCreateRequestScriptBindings::DisableCompatibilityChecks) \
+    X(AssetBundleRequest_get_asset, AssetBundleRequestScriptBindings::get_asset) \
+    X(AssetBundleRequest_get_allAssets, AssetBundleRequestScriptBindings::get_allAssets) \
     X(AsyncOperation_InternalDestroy, AsyncOperationScriptBindings::InternalDestroy) \
     X(AsyncOperation_get_isDone, AsyncOperationScriptBindings::get_isDone) \
     X(AsyncOperation_get_progress, AsyncOperationScriptBindings::get_progress) \
@@ -652,7 +665,14 @@ namespace VexelEngine
     X(Transform_IsChildOf, TransformScriptBindings::IsChildOf) \
     X(Transform_Find, TransformScriptBindings::Find) \
     X(Transform_get_hasChanged, TransformScriptBindings::get_hasChanged) \
-    X(Transform_set_hasChanged, TransformScriptBindings::set_hasChanged)
+    X(Transform_set_hasChanged, TransformScriptBindings::set_hasChanged) \
+    /* VexelEngine.WWW */ \
+    X(WWW_InitWWW, WWWScriptBindings::InitWWW) \
+    X(WWW_DestroyWWW, WWWScriptBindings::DestroyWWW) \
+    X(WWW_get_isDone, WWWScriptBindings::get_isDone) \
+    X(WWW_get_responseHeadersString, WWWScriptBindings::get_responseHeadersString) \
+    X(WWW_get_bytes, WWWScriptBindings::get_bytes) \
+    X(WWW_get_error, WWWScriptBindings::get_error)
 
 // Binding rows whose engine functions live in the camera library (above the scripting layer):
 // RegisterCameraInternalCalls (Runtime/Camera/CameraInternalCalls.h) registers them; the player
@@ -725,7 +745,8 @@ namespace VexelEngine
     X(Texture2D_GetPixels, TextureBindings::GetPixels) \
     X(Texture2D_Apply, TextureBindings::Apply) \
     X(Texture2D_INTERNAL_CALL_ReadPixels, TextureBindings::INTERNAL_CALL_ReadPixels) \
-    X(Texture2D_EncodeToPNG, TextureBindings::EncodeToPNG)
+    X(Texture2D_EncodeToPNG, TextureBindings::EncodeToPNG) \
+    X(WWW_GetTexture, WWWScriptBindings::GetTexture)
 
 // Binding rows whose engine functions live in the shader layer of the graphics library (above the
 // scripting layer): RegisterShaderInternalCalls (Runtime/Graphics/Shaders/ShaderInternalCalls.h)
@@ -842,10 +863,6 @@ namespace VexelEngine
     X(Application_RequestAdvertisingIdentifierAsync, "the platform layer's advertising-identifier service") \
     X(Application_OpenURL, "the platform layer's URL opening") \
     X(Application_get_internetReachability, "the platform layer's network reachability") \
-    X(AssetBundleCreateRequest_get_assetBundle, "the asset-bundle load operations") \
-    X(AssetBundleCreateRequest_DisableCompatibilityChecks, "the asset-bundle load operations") \
-    X(AssetBundleRequest_get_asset, "the asset-bundle load operations") \
-    X(AssetBundleRequest_get_allAssets, "the asset-bundle load operations") \
     X(VexelAnalyticsSettings_get_enabled, "the analytics settings") \
     X(VexelAnalyticsSettings_get_testMode, "the analytics settings") \
     X(VexelAnalyticsSettings_get_testEventUrl, "the analytics settings") \

@@ -112,6 +112,8 @@ void EngineAdBannerFailed();
 void EngineAdBannerActionFinished();
 void EngineInterstitialLoaded();
 void EngineInterstitialActionBegan();
+// Web transfers (WebRequestTransport.cpp): called on the shell's transfer threads with the user
+// data given to ShellWWWCreateRequest.
 void EngineWWWOnStatus(void* request, int status, const char* error);
 void EngineWWWOnResponseHeaders(void* request, int status, int64_t expectedLength, const char* headers);
 void EngineWWWOnData(void* request, const void* data, int64_t length, int64_t expectedLength);

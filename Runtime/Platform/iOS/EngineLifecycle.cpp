@@ -21,6 +21,7 @@
 #include "Runtime/Objects/Misc/TargetFrameRate.h"
 #include "Runtime/Objects/PlayerLoop/PlayerLoopSteps.h"
 #include "Runtime/Objects/Screen/ScreenManager.h"
+#include "Runtime/Platform/iOS/iPhoneWWW.h"
 #include "Runtime/Platform/iOS/AssetCatalogFileSystem.h"
 #include "Runtime/Platform/iOS/EngineEntryPoints.h"
 #include "Runtime/Platform/iOS/EngineGfxSetup.h"
@@ -165,6 +166,8 @@ void EngineInitNoGraphics(const char* bundlePath)
     InstallEngineGfxSetup();
     // Dynamic fonts find the installed fonts and the fallback families through the platform.
     InstallSystemFontServices(true);
+    // Downloads run over the shell's web transfers; nothing here starts one.
+    InstallPlatformWebRequests();
 
     const char* arguments[] = {""};
     if (!InitializeScriptingRuntime(managedFolder.c_str(), managedFolder.c_str(), 1, arguments))

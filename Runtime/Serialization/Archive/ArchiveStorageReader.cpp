@@ -1,4 +1,5 @@
 #include "Runtime/Serialization/Archive/ArchiveStorageReader.h"
+#include "Runtime/Serialization/AssetBundles/AssetBundleCompatibility.h"
 #include <chrono>
 #include <cstring>
 #include "Runtime/Foundation/Containers/ScopedTempBuffer.h"
@@ -41,13 +42,7 @@ uint64_t MaxDecodedSize(CompressionType kind, uint64_t compressed)
 
 uint32_t OldNodeFlags(const std::string& path)
 {
-    const size_t slash = path.rfind('/');
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    const size_t dot = name.rfind('.');
-    if (dot == std::string::npos)
-        return ArchiveNodeFlags::SerializedFile;
-    const std::string extension = name.substr(dot + 1);
-    return extension == "assets" || extension == "sharedAssets" ? uint32_t(ArchiveNodeFlags::SerializedFile) : 0u;
+    return IsSerializedFileName(path) ? uint32_t(ArchiveNodeFlags::SerializedFile) : 0u;
 }
 
 // The old directory: count, then (path, u32 offset, u32 size) per node. A record takes at least

@@ -143,6 +143,22 @@ void Cache::ReleaseInUse(const std::string& path)
     m_InUse.erase(path);
 }
 
+void Cache::RemoveEntry(const std::string& path)
+{
+    {
+        Mutex::AutoLock lock(m_Mutex);
+        m_InUse.erase(path);
+        for (EntryMap::iterator it = m_Entries.begin(); it != m_Entries.end(); ++it)
+            if (it->second.path == path)
+            {
+                m_UsedBytes -= int64_t(it->second.size);
+                m_Entries.erase(it);
+                break;
+            }
+    }
+    DeleteFileOrDirectory(path, true);
+}
+
 bool Cache::IsInUse(const std::string& path)
 {
     Mutex::AutoLock lock(m_Mutex);

@@ -44,6 +44,8 @@ public:
     void TouchEntry(const std::string& path, uint64_t time);
     void MarkInUse(const std::string& path);
     void ReleaseInUse(const std::string& path);
+    // Forgets the entry (its bytes and in-use mark) and deletes its folder: data that proved bad.
+    void RemoveEntry(const std::string& path);
 
     uint64_t GetAvailableSpace();
     // Deletes least recently used entries until bytes fit in the available space.

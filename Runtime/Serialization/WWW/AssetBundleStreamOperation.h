@@ -1,11 +1,14 @@
 // What an asset-bundle download stream needs of the asynchronous bundle load that reads from a
-// stream: it takes the bytes as they arrive and is told when the stream ended. The bundle code
-// implements it and installs the factory that makes one for a URL.
+// stream: it takes the bytes as they arrive, is told when the stream ended, and makes the bundle
+// on the main thread once everything arrived. The bundle code implements it and installs the
+// factory that makes one for a URL.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include "Runtime/Serialization/Preload/PreloadManagerOperation.h"
+
+class AssetBundle;
 
 class AssetBundleStreamOperation : public PreloadManagerOperation
 {
@@ -17,6 +20,15 @@ public:
     virtual std::string GetStreamError() = 0;
     // The name of the bundle that was loaded, empty when none.
     virtual std::string GetLoadedBundleName() = 0;
+    // Main thread, after FinishStream succeeded: mounts the archive and makes the bundle; false
+    // (with GetStreamError) when that fails.
+    virtual bool IntegrateStream() { return true; }
+    // The bundle made, or null.
+    virtual AssetBundle* GetResultBundle() { return nullptr; }
+    // Whether the bundle was written into the bundle cache.
+    virtual bool IsCommittedToCache() { return false; }
+    // The total size of the archive as its header states, 0 before it is known.
+    virtual uint64_t GetExpectedSize() { return 0; }
 
     void SetCacheTarget(const std::string& entryName) { m_CacheTarget = entryName; }
     const std::string& GetCacheTarget() const { return m_CacheTarget; }

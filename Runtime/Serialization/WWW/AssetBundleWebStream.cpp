@@ -227,9 +227,24 @@ void AssetBundleWebStream::SetPriority(int priority)
 
 void AssetBundleWebStream::Finalize()
 {
-    Mutex::AutoLock lock(Streams()->mutex);
-    if (m_Error || m_Operation == nullptr || !m_AllDataFed)
-        return;
+    Mutex& mutex = Streams()->mutex;
+    {
+        Mutex::AutoLock lock(mutex);
+        if (m_Error || m_Operation == nullptr || !m_AllDataFed || m_Finished)
+            return;
+    }
+    // All data arrived and the local archive is open: the bundle is made here, on the main
+    // thread, so that the download is done exactly when its bundle can be used.
+    const bool integrated = m_Operation->IntegrateStream();
+    const std::string error = integrated ? std::string() : m_Operation->GetStreamError();
+    Mutex::AutoLock lock(mutex);
+    if (!integrated)
+    {
+        m_Error = true;
+        m_ErrorText = error;
+    }
+    else if (m_Operation->GetResultBundle() != nullptr)
+        m_HasBundle = true;
     m_Finished = true;
     m_Node.Unlink();
 }

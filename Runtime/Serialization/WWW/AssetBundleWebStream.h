@@ -27,7 +27,8 @@ public:
 
     // Download thread. Bytes go to the load; a refusal is an error at once. isLast ends the stream.
     void FeedData(const void* bytes, size_t count, bool isLast);
-    // Main thread: an error, or all data fed and finished by a frame update or WaitUntilDone.
+    // Main thread: an error, or all data fed and finished by a frame update or WaitUntilDone,
+    // which make the bundle.
     bool IsDone();
     bool HasAssetBundle();
     bool HasError();
@@ -43,7 +44,7 @@ public:
     AssetBundleStreamOperation* GetOperation() const { return m_Operation; }
     bool IsListed();
 
-    // Finalises every listed stream; the player loop calls it once per frame.
+    // Finalises every listed stream (main thread); the player loop calls it once per frame.
     static void UpdateAll();
     static size_t GetListedCount();
 

@@ -1,6 +1,7 @@
-// The download object of this build: reads "file://" URLs through the file system (so "mem:"
-// and archive paths work too) when it is created; any other address ends at once with an
-// error, since network transfers belong to the application shell.
+// The download object without a platform layer (tools and tests of the lower layers): reads
+// "file://" URLs through the engine's file system (so "mem:" and archive paths work too) when it
+// is created; any other address ends at once with an error, since network transfers belong to
+// the application shell.
 #pragma once
 #include "Runtime/Foundation/Containers/DynamicArray.h"
 #include "Runtime/Serialization/WWW/WWW.h"

@@ -1,47 +1,132 @@
 #include "Runtime/Serialization/WWW/WWW.h"
 #include <cstring>
+#include <strings.h>
 #include "Runtime/Foundation/Memory/MemoryManager.h"
+#include "Runtime/Objects/BaseClasses/Object.h"
+#include "Runtime/Objects/DelayedCall/DelayedCallManager.h"
+#include "Runtime/Objects/Time/TimeManager.h"
 #include "Runtime/Serialization/Archive/ArchiveFormat.h"
 #include "Runtime/Serialization/Archive/ArchiveStorageReader.h"
 #include "Runtime/Serialization/FileSystem/FileAccessor.h"
 #include "Runtime/Serialization/FileSystem/MemoryFileSystem.h"
+#include "Runtime/Serialization/WWW/AssetBundleStreamOperation.h"
+#include "Runtime/Serialization/WWW/AssetBundleWebStream.h"
+#include "Runtime/Serialization/WWW/CachedWWW.h"
 #include "Runtime/Serialization/WWW/FileWWW.h"
 #include "Runtime/Serialization/WWW/IFileAdapter.h"
+
+namespace
+{
+std::atomic<PlatformWWWFactory> s_PlatformFactory{nullptr};
+
+// The record of one CallWhenDone wait.
+struct WaitRecord
+{
+    WWW* download;
+    WWW::DoneCallback callback;
+    void* userData;
+    WWW::CleanupCallback cleanup;
+};
+
+void CheckWaitDone(Object* behaviour, void* userData)
+{
+    WaitRecord* record = static_cast<WaitRecord*>(userData);
+    if (!record->download->IsDone())
+        return;
+    record->callback(behaviour, record->userData);
+    // Cancelling runs the record's clean-up.
+    if (DelayedCallManager* manager = GetDelayedCallManagerPtr())
+        manager->CancelCallDelayed(
+            behaviour != nullptr ? behaviour->GetInstanceID() : InstanceID(0), &CheckWaitDone, [](void* data, void* argument) { return data == argument; },
+            record);
+}
+
+void CleanupWait(void* userData)
+{
+    WaitRecord* record = static_cast<WaitRecord*>(userData);
+    record->download->Release();
+    if (record->cleanup != nullptr)
+        record->cleanup(record->userData);
+    VEXEL_DELETE(record, kMemWebRequest);
+}
+}
+
+void SetPlatformWWWFactory(PlatformWWWFactory factory) { s_PlatformFactory.store(factory, std::memory_order_release); }
+PlatformWWWFactory GetPlatformWWWFactory() { return s_PlatformFactory.load(std::memory_order_acquire); }
+
+double EstimateDownloadSecondsLeft(uint64_t received, uint64_t expected, double startTime)
+{
+    double elapsed = GetSecondsSinceStart() - startTime;
+    if (elapsed < 0.1)
+        elapsed = 0.1;
+    const double rate = double(received) / elapsed;
+    const double remaining = expected > received ? double(expected - received) : 0.0;
+    if (remaining == 0.0)
+        return 0.0;
+    return rate > 0.0 ? remaining / rate : 0.0;
+}
 
 WWW::WWW(bool cacheBundle, const Hash128& bundleVersion, uint32_t bundleCrc)
     : m_CacheBundle(cacheBundle), m_BundleVersion(bundleVersion), m_BundleCrc(bundleCrc)
 {
 }
 
-WWW::~WWW() {}
+WWW::~WWW()
+{
+    if (m_BundleStream != nullptr)
+        m_BundleStream->Release();
+}
 
 WWWHeaders WWW::PrepareRequestHeaders(const char* url, const WWWHeaders& headers)
 {
     WWWHeaders prepared = headers;
     if (url != nullptr && std::strlen(url) >= 4 && std::strncmp(url, "http", 4) == 0)
+    {
+        // The caller's own header goes in whatever letter case it was written.
+        for (auto it = prepared.begin(); it != prepared.end();)
+        {
+            if (it->first.size() == 15 && strncasecmp(it->first.c_str(), "X-Vexel-Version", 15) == 0)
+                it = prepared.erase(it);
+            else
+                ++it;
+        }
         prepared["X-Vexel-Version"] = GetEngineVersionString();
+    }
     return prepared;
 }
 
-WWW* WWW::Create(const char* url, const void*, int32_t, const WWWHeaders& headers, bool cacheBundle,
-                 const Hash128& bundleVersion, uint32_t bundleCrc)
+WWW* WWW::Create(const char* url, const void* body, int32_t bodyLength, const WWWHeaders& headers, bool cacheBundle, const Hash128& bundleVersion,
+                 uint32_t bundleCrc)
 {
-    return VEXEL_NEW(FileWWW, kMemFile, url != nullptr ? url : "", PrepareRequestHeaders(url, headers), cacheBundle, bundleVersion, bundleCrc);
+    const char* address = url != nullptr ? url : "";
+    if (cacheBundle)
+        if (WWW* cached = CachedWWW::CreateIfCached(address, bundleVersion, bundleCrc))
+            return cached;
+    const WWWHeaders prepared = PrepareRequestHeaders(address, headers);
+    if (PlatformWWWFactory factory = GetPlatformWWWFactory())
+        return factory(address, body, bodyLength, prepared, cacheBundle, bundleVersion, bundleCrc);
+    return new FileWWW(address, prepared, cacheBundle, bundleVersion, bundleCrc);
 }
 
 void WWW::Release()
 {
     if (m_RefCount.fetch_sub(1, std::memory_order_acq_rel) != 1)
         return;
-    this->~WWW();
-    FreeWithLabel(this, kMemFile);
+    delete this;
 }
 
-bool WWW::IsDone() { return IsTransferDone(); }
+bool WWW::IsDone()
+{
+    if (m_BundleStream != nullptr)
+        return m_BundleStream->IsDone();
+    return IsTransferDone();
+}
 
 const char* WWW::GetError()
 {
     Mutex::AutoLock lock(m_Mutex);
+    if (m_Error.empty() && m_BundleStream != nullptr && m_BundleStream->HasError())
+        m_Error = m_BundleStream->GetError() + " URL: " + GetUrl();
     return m_Error.empty() ? nullptr : m_Error.c_str();
 }
 
@@ -53,30 +138,105 @@ void WWW::SetError(const std::string& error)
 
 std::string WWW::GetResponseHeaders() { return m_ResponseHeaders; }
 
-void WWW::FeedBundleStream(bool)
+bool WWW::IsBundleCached()
 {
-    if (m_FirstBytesTested)
+    if (m_BundleStream != nullptr)
+        return m_BundleStream->GetOperation() != nullptr && m_BundleStream->GetOperation()->IsCommittedToCache();
+    return m_CacheBundle;
+}
+
+void WWW::SetPriority(int32_t priority)
+{
+    m_Priority = priority;
+    if (m_BundleStream != nullptr)
+        m_BundleStream->SetPriority(priority);
+}
+
+uint64_t WWW::GetExpectedBundleSize()
+{
+    if (m_BundleStream == nullptr || m_BundleStream->GetOperation() == nullptr)
+        return 0;
+    return m_BundleStream->GetOperation()->GetExpectedSize();
+}
+
+AssetBundle* WWW::GetAssetBundle()
+{
+    if (m_BundleStream == nullptr || !IsDone() || m_BundleStream->HasError())
+        return nullptr;
+    AssetBundleStreamOperation* operation = m_BundleStream->GetOperation();
+    return operation != nullptr ? operation->GetResultBundle() : nullptr;
+}
+
+void WWW::WaitForBundleStream()
+{
+    if (m_BundleStream != nullptr)
+        m_BundleStream->WaitUntilDone();
+}
+
+void WWW::FeedBundleStream(bool final)
+{
+    if (!m_FirstBytesTested)
+    {
+        BeginPartialRead();
+        const uint64_t size = GetPartialSize();
+        bool archive = false;
+        if (size != 0)
+        {
+            uint8_t* copy = static_cast<uint8_t*>(VEXEL_MALLOC(kMemFile, size_t(size)));
+            if (copy != nullptr)
+            {
+                std::memcpy(copy, GetPartialData(), size_t(size));
+                FileAccessor file;
+                // The memory file takes the copy; closing the accessor frees both.
+                if (file.Open(CreateMemoryFileEntry(kMemFile, kFileOpenRead, copy, size, true), kFileOpenRead, 0) && file.Seek(0, kFileSeekBegin))
+                    archive = IsArchiveStream(file);
+                file.Close();
+            }
+        }
+        EndPartialRead();
+        // Too few bytes to tell: wait for more unless the data has ended.
+        if (!archive && !final && size < 16)
+            return;
+        m_FirstBytesTested = true;
+        if (archive && GetAssetBundleStreamOperationFactory() == nullptr)
+        {
+            // Without bundle loading the stream would never finish: the download fails instead.
+            SetError(std::string("Asset bundles cannot be loaded in this program. URL: ") + GetUrl());
+            return;
+        }
+        if (archive)
+        {
+            m_BundleStream = AssetBundleWebStream::Create(GetUrl(), m_BundleVersion, m_BundleCrc, m_BundleCrc, m_CacheBundle);
+            if (m_BundleStream != nullptr)
+                m_BundleStream->SetPriority(m_Priority);
+        }
+    }
+    if (m_BundleStream == nullptr)
         return;
     BeginPartialRead();
     const uint64_t size = GetPartialSize();
-    bool archive = false;
-    if (size != 0)
-    {
-        uint8_t* copy = static_cast<uint8_t*>(VEXEL_MALLOC(kMemFile, size_t(size)));
-        std::memcpy(copy, GetPartialData(), size_t(size));
-        FileAccessor file;
-        // The memory file takes the copy; closing the accessor frees both.
-        if (file.Open(CreateMemoryFileEntry(kMemFile, kFileOpenRead, copy, size, true), kFileOpenRead, 0) && file.Seek(0, kFileSeekBegin))
-            archive = IsArchiveStream(file);
-        file.Close();
-    }
+    const uint8_t* data = GetPartialData();
+    const uint64_t from = m_BytesGivenToStream;
+    m_BytesGivenToStream = size;
+    // The stream copies what it is fed, so the partial data may be released before it decodes.
+    m_BundleStream->FeedData(data + from, size_t(size - from), final);
     EndPartialRead();
-    m_FirstBytesTested = true;
-    if (archive)
+}
+
+void WWW::CallWhenDone(DoneCallback callback, Object* behaviour, void* userData, CleanupCallback cleanup)
+{
+    Retain();
+    WaitRecord* record = VEXEL_NEW(WaitRecord, kMemWebRequest);
+    record->download = this;
+    record->callback = callback;
+    record->userData = userData;
+    record->cleanup = cleanup;
+    DelayedCallManager* manager = GetDelayedCallManagerPtr();
+    if (manager == nullptr)
     {
-        // Bundles arriving as downloads are handed to the bundle stream, which this build does
-        // not have yet: report it rather than give the archive's bytes out as if they were data.
-        m_ArchiveData = true;
-        SetError(std::string("Loading an asset bundle from a download is not supported yet URL: ") + GetUrl());
+        CleanupWait(record);
+        return;
     }
+    manager->CallDelayed(&CheckWaitDone, behaviour != nullptr ? behaviour->GetInstanceID() : InstanceID(0), record, &CleanupWait,
+                         DelayedCallManager::kRunDynamicFrameRate | DelayedCallManager::kWaitForNextFrame, 0.0f, -1.0f);
 }

@@ -2,6 +2,7 @@
 #include "Runtime/Serialization/Archive/ArchiveFormat.h"
 #include "Runtime/Serialization/FileSystem/FileAccessor.h"
 #include "Runtime/Serialization/FileSystem/MemoryFileSystem.h"
+#include "Runtime/Serialization/AssetBundles/AssetBundleLoadOperation.h"
 #include "Runtime/Serialization/WWW/FileWWW.h"
 #include "tests/Serialization/Archive/ArchiveTestUtilities.h"
 
@@ -33,7 +34,7 @@ TEST(WWW, FileUrlReadsThroughTheFileSystem)
     EXPECT_TRUE(www->IsDone());
     EXPECT_EQ(www->GetError(), nullptr);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(www->GetData()), size_t(www->GetSize())), "hello from disk");
-    EXPECT_FALSE(static_cast<FileWWW*>(www.www)->IsArchiveData());
+    EXPECT_EQ(www->GetBundleStream(), nullptr);
 
     AcquireMemoryFileSystem();
     FileAccessor writer;
@@ -61,8 +62,12 @@ TEST(WWW, MissingFilesNetworkAddressesAndBundlesReportErrors)
     fixtures::CurrentForm form = fixtures::Split(fixtures::Pattern(1000), 1000, fixtures::kLz4);
     WriteBytes(temp / "bundle", fixtures::Build(form));
     const std::string url = "file://" + (temp / "bundle");
-    WWWHolder bundle{WWW::Create(url.c_str(), nullptr, 0, {}, true, Hash128(), 0)};
-    EXPECT_TRUE(static_cast<FileWWW*>(bundle.www)->IsArchiveData());
+    // An archive without a serialized file streams into a bundle load, which refuses it.
+    InstallAssetBundleLoading();
+    WWWHolder bundle{WWW::Create(url.c_str(), nullptr, 0, {}, false, Hash128(), 0)};
+    EXPECT_NE(bundle->GetBundleStream(), nullptr);
+    EXPECT_TRUE(bundle->IsDone());
     ASSERT_NE(bundle->GetError(), nullptr);
-    EXPECT_NE(std::string(bundle->GetError()).find(" URL: " + url), std::string::npos);
+    EXPECT_EQ(std::string(bundle->GetError()), "The '" + url + "' file is not a valid AssetBundle. URL: " + url);
+    EXPECT_EQ(bundle->GetAssetBundle(), nullptr);
 }

@@ -84,10 +84,13 @@ bool ShellKeyboardIsDone();
 bool ShellKeyboardWasCanceled();
 void ShellKeyboardSetInputHidden(bool hidden);
 
-// Web transfers.
-void* ShellWWWCreateRequest(void* engineRequest, const char* url, const char* method, const void* body, size_t bodyLength,
-                            const char* const* headers, int headerCount);
-void ShellWWWStartRequest(void* request);
+// Web transfers (Classes/Vexel/VexelWWWConnectionDelegate). `headers` is the platform's dictionary
+// of header names to values (a URLHeaderFields of Platform/Foundation); `userData` comes back in
+// every engine callback. The request is returned owned; ShellWWWDestroy releases it.
+void* ShellWWWCreateRequest(void* userData, const char* method, const void* headers, const char* url);
+// Attaches the body (none when null or empty) and starts the transfer; with handleRedirect a
+// redirect is reported instead of followed and the call returns once the request has finished.
+void ShellWWWStartRequest(void* request, const void* body, uint32_t length, bool handleRedirect);
 bool ShellWWWIsDone(void* request);
 void ShellWWWWaitForCompletion(void* request);
 void ShellWWWAbort(void* request);

@@ -1,0 +1,262 @@
+// Downloads through the engine's WWW over the shell's web transfers and the URL-loading stand-in,
+// against a real HTTP server on loopback: bodies, methods, status and headers, the engine version
+// header, errors of the server and of the connection, redirects, credentials, TLS with its
+// certificate checked, a server that breaks off, and cancellation.
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <cstring>
+#include <string>
+#include "Platform/Foundation/URLConnection.h"
+#include "Runtime/Foundation/Utilities/EngineVersion.h"
+#include "Runtime/Objects/Time/TimeManager.h"
+#include "Runtime/Platform/iOS/iPhoneWWW.h"
+#include "tests/Common/LoopbackHttpServer.h"
+
+namespace
+{
+// One download: made, waited for, and released at the end of the scope.
+struct Download
+{
+    explicit Download(const std::string& url, const std::string& body = std::string(), const WWWHeaders& headers = WWWHeaders())
+    {
+        InstallPlatformWebRequests();
+        www = WWW::Create(url.c_str(), body.empty() ? nullptr : body.data(), body.empty() ? -1 : int32_t(body.size()), headers, false, Hash128(), 0);
+    }
+    ~Download() { www->Release(); }
+    Download& Wait()
+    {
+        www->WaitForCompletion();
+        return *this;
+    }
+    std::string Body() const { return std::string(reinterpret_cast<const char*>(www->GetData()), size_t(www->GetSize())); }
+    std::string Error() const
+    {
+        const char* error = www->GetError();
+        return error != nullptr ? error : "";
+    }
+    int64_t Status() const { return static_cast<iPhoneWWW*>(www)->GetStatusCode(); }
+    WWW* www;
+};
+
+class WebRequests : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        httplib::Server& routes = server.Routes();
+        routes.Get("/hello", [](const httplib::Request&, httplib::Response& response) {
+            response.set_header("X-Answer", "42");
+            response.set_content("hello from loopback", "text/plain");
+        });
+        routes.Post("/echo", [](const httplib::Request& request, httplib::Response& response) {
+            response.set_content("echo:" + request.body, "text/plain");
+        });
+        routes.Get("/missing", [](const httplib::Request&, httplib::Response& response) {
+            response.status = 404;
+            response.set_content("nothing here", "text/plain");
+        });
+        routes.Get("/moved", [](const httplib::Request&, httplib::Response& response) {
+            response.status = 302;
+            response.set_header("Location", "/hello");
+            response.set_content("this body is dropped", "text/plain");
+        });
+        routes.Get("/private", [](const httplib::Request& request, httplib::Response& response) {
+            if (request.get_header_value("Authorization") == "Basic dXNlcjpzZWNyZXQ=")
+                response.set_content("welcome", "text/plain");
+            else
+            {
+                response.status = 401;
+                response.set_header("WWW-Authenticate", "Basic realm=\"test\"");
+                response.set_content("who are you", "text/plain");
+            }
+        });
+        routes.Get("/broken", [](const httplib::Request&, httplib::Response& response) {
+            // Announces 1000 bytes, sends 100 and closes.
+            response.set_content_provider(1000, "application/octet-stream", [](size_t offset, size_t, httplib::DataSink& sink) {
+                if (offset > 0)
+                    return false;
+                const std::string piece(100, 'x');
+                sink.write(piece.data(), piece.size());
+                return false;
+            });
+        });
+        server.Start();
+        ASSERT_TRUE(server.IsRunning());
+    }
+
+    LoopbackHttpServer server;
+};
+}
+
+TEST_F(WebRequests, GetReturnsBodyStatusAndHeadersAndSendsTheEngineVersion)
+{
+    WWWHeaders headers;
+    headers["x-vexel-version"] = "forged";
+    headers["X-Custom"] = "kept";
+    Download download(server.URL("/hello"), std::string(), headers);
+    download.Wait();
+    EXPECT_TRUE(download.www->IsDone());
+    EXPECT_TRUE(download.www->IsDownloadComplete());
+    EXPECT_EQ(download.Error(), "");
+    EXPECT_EQ(download.Status(), 200);
+    EXPECT_EQ(download.Body(), "hello from loopback");
+    EXPECT_FLOAT_EQ(download.www->GetProgress(), 1.0f);
+    const std::string responseHeaders = download.www->GetResponseHeaders();
+    EXPECT_NE(responseHeaders.find("X-Answer: 42\r\n"), std::string::npos) << responseHeaders;
+    EXPECT_NE(responseHeaders.find("Status: HTTP/1.1 200 no error\r\n"), std::string::npos) << responseHeaders;
+    const auto sent = server.LastRequestHeaders();
+    ASSERT_EQ(sent.count("X-Vexel-Version"), 1u);
+    EXPECT_EQ(sent.at("X-Vexel-Version"), GetEngineVersionString());
+    EXPECT_EQ(sent.count("x-vexel-version"), 0u);
+    EXPECT_EQ(sent.at("X-Custom"), "kept");
+}
+
+TEST_F(WebRequests, BodyMakesAPostAndEmptyBodyAGet)
+{
+    Download post(server.URL("/echo"), "a=1&b=x+y");
+    post.Wait();
+    EXPECT_EQ(post.Body(), "echo:a=1&b=x+y");
+    EXPECT_FLOAT_EQ(post.www->GetUploadProgress(), 1.0f);
+    // No body: the same path answers GET only, so the request fails with 404.
+    Download get(server.URL("/echo"));
+    get.Wait();
+    EXPECT_EQ(get.Status(), 404);
+}
+
+TEST_F(WebRequests, ServerAndConnectionErrorsAreReported)
+{
+    Download missing(server.URL("/missing"));
+    missing.Wait();
+    EXPECT_TRUE(missing.www->IsDone());
+    EXPECT_EQ(missing.Status(), 404);
+    EXPECT_EQ(missing.Error(), "not found");
+    EXPECT_EQ(missing.Body(), "nothing here");
+
+    Download refused("http://127.0.0.1:" + std::to_string(LoopbackHttpServer::UnusedPort()) + "/hello");
+    refused.Wait();
+    EXPECT_TRUE(refused.www->IsDone());
+    EXPECT_EQ(refused.Error(), "Could not connect to the server.");
+    EXPECT_EQ(refused.Body(), "");
+
+    Download broken(server.URL("/broken"));
+    broken.Wait();
+    EXPECT_EQ(broken.Error(), "The network connection was lost.");
+    EXPECT_LT(broken.www->GetSize(), 1000u);
+
+    Download unsupported("gopher://127.0.0.1/");
+    unsupported.Wait();
+    EXPECT_EQ(unsupported.Error(), "unsupported URL");
+}
+
+TEST_F(WebRequests, RedirectIsFollowedWithoutItsBody)
+{
+    Download download(server.URL("/moved"));
+    download.Wait();
+    EXPECT_EQ(download.Error(), "");
+    EXPECT_EQ(download.Status(), 200);
+    EXPECT_EQ(download.Body(), "hello from loopback");
+    EXPECT_EQ(server.RequestCount(), 2);
+}
+
+TEST_F(WebRequests, CredentialsOfTheURLAnswerTheChallengeOnce)
+{
+    Download allowed("http://user:secret@127.0.0.1:" + std::to_string(server.Port()) + "/private");
+    allowed.Wait();
+    EXPECT_EQ(allowed.Body(), "welcome");
+    // Wrong credentials are offered once; the second challenge is cancelled.
+    Download refused("http://user:wrong@127.0.0.1:" + std::to_string(server.Port()) + "/private");
+    refused.Wait();
+    EXPECT_EQ(refused.Error(), "The operation couldn't be completed. (NSURLErrorDomain error -1012.)");
+    // Without credentials the challenge is cancelled at once.
+    Download anonymous(server.URL("/private"));
+    anonymous.Wait();
+    EXPECT_FALSE(anonymous.Error().empty());
+}
+
+TEST_F(WebRequests, CancelBeforeTheAnswerEndsTheDownloadWithoutError)
+{
+    Download download(server.URL("/hello"));
+    download.www->Cancel();
+    EXPECT_TRUE(download.www->IsDone());
+    EXPECT_EQ(download.www->GetError(), nullptr);
+}
+
+TEST(SecureWebRequests, CertificateIsVerifiedAgainstTheTrustStore)
+{
+    LoopbackHttpServer server(true);
+    server.Routes().Get("/secret", [](const httplib::Request&, httplib::Response& response) { response.set_content("over tls", "text/plain"); });
+    server.Start();
+    ASSERT_TRUE(server.IsRunning());
+    {
+        Download untrusted(server.URL("/secret"));
+        untrusted.Wait();
+        EXPECT_EQ(untrusted.Body(), "");
+        EXPECT_EQ(untrusted.Error().rfind("The certificate for this server is invalid.", 0), 0u) << untrusted.Error();
+    }
+    // With the test's certificate as the trust anchor the same server verifies.
+    URLLoadingSetTrustAnchorsFile(server.CertificatePath());
+    {
+        Download trusted(server.URL("/secret"));
+        trusted.Wait();
+        EXPECT_EQ(trusted.Error(), "");
+        EXPECT_EQ(trusted.Body(), "over tls");
+        EXPECT_EQ(server.LastRequestHeaders().count("X-Vexel-Version"), 1u);
+    }
+    URLLoadingSetTrustAnchorsFile(std::string());
+}
+
+TEST(FileURLs, ReadInsideTheSandboxOnly)
+{
+    char pattern[] = "/tmp/vexel-sandbox-XXXXXX";
+    const std::string sandbox = mkdtemp(pattern);
+    const std::string inside = sandbox + "/inside.txt";
+    FILE* file = std::fopen(inside.c_str(), "w");
+    std::fputs("sandboxed", file);
+    std::fclose(file);
+    URLLoadingSetSandboxRoots({sandbox});
+    {
+        Download allowed("file://" + inside);
+        allowed.Wait();
+        EXPECT_EQ(allowed.Body(), "sandboxed");
+        EXPECT_EQ(allowed.Error(), "");
+        // A link out of the sandbox does not lead outside.
+        const std::string link = sandbox + "/escape";
+        ASSERT_EQ(symlink("/etc/hostname", link.c_str()), 0);
+        Download escaped("file://" + link);
+        escaped.Wait();
+        EXPECT_EQ(escaped.Body(), "");
+        EXPECT_EQ(escaped.Error(), "You do not have permission to access the requested resource.");
+        Download outside("file:///etc/hostname");
+        outside.Wait();
+        EXPECT_EQ(outside.Error(), "You do not have permission to access the requested resource.");
+        Download absent("file://" + sandbox + "/absent.txt");
+        absent.Wait();
+        EXPECT_EQ(absent.Error(), "The requested URL was not found on this server.");
+        std::remove(link.c_str());
+    }
+    URLLoadingSetSandboxRoots({});
+    std::remove(inside.c_str());
+    rmdir(sandbox.c_str());
+}
+
+TEST(WebHeaderText, ParsesTheShellsHeaderTextIntoOneEntryPerName)
+{
+    WebHeaderMap map;
+    map.ParseHeaderText("Status: HTTP/1.1 200 no error\nContent-Type: text/html\r\ncontent-type:   text/plain\nno colon here\nX-Empty:   \n");
+    ASSERT_EQ(map.Size(), 3u);
+    ASSERT_NE(map.Find("CONTENT-TYPE"), nullptr);
+    EXPECT_EQ(*map.Find("content-type"), "text/plain");
+    EXPECT_EQ(map.Entries().begin()->first, "Content-Type");
+    EXPECT_EQ(*map.Find("X-Empty"), "");
+    EXPECT_EQ(map.FormatAsText(), "Content-Type: text/plain\r\nStatus: HTTP/1.1 200 no error\r\nX-Empty: \r\n");
+    WebHeaderMap blank;
+    blank.ParseHeaderText("  \r\n ");
+    EXPECT_TRUE(blank.Empty());
+}
+
+TEST(DownloadEstimate, CountsAtLeastATenthOfASecond)
+{
+    // 1000 of 3000 bytes after (at most) 0.05 s: 10000 bytes a second, 0.2 s left.
+    EXPECT_DOUBLE_EQ(EstimateDownloadSecondsLeft(1000, 3000, GetSecondsSinceStart() + 1.0), 0.2);
+    EXPECT_DOUBLE_EQ(EstimateDownloadSecondsLeft(3000, 3000, GetSecondsSinceStart()), 0.0);
+}
