@@ -6,6 +6,11 @@
 #include "Runtime/Objects/Misc/RootMotionData.h"
 #include "Runtime/Objects/Time/TimeManager.h"
 #include "Runtime/Objects/Transform/Transform.h"
+#include "Runtime/Serialization/CacheIO/MemoryCacheReader.h"
+#include "Runtime/Serialization/Transfer/ObjectTransfers.h"
+#include "Runtime/Serialization/Transfer/TransferUtility.h"
+#include "Runtime/Serialization/Transfer/TypeTreeMatchReader.h"
+#include "Runtime/Serialization/TypeTree/TypeTree.h"
 #include "tests/Physics/PhysicsTestSupport.h"
 #include "tests/Physics/TransferReader.h"
 
@@ -136,6 +141,45 @@ TEST_F(Rigidbodies, StoredFormsAndTheFirstVersionsFreezeFlag)
     EXPECT_EQ(body.GetConstraints(), 10);
     body.CheckConsistency();
     EXPECT_FLOAT_EQ(body.GetStoredMass(), 1e-7f) << "a stored mass of 0 is raised";
+}
+
+// First-version data as the type-tree reader meets it in a file: a bool "m_FreezeRotation",
+// aligned to 4, where the current form stores the int "m_Constraints".
+TEST_F(Rigidbodies, FirstVersionFilesLoadTheirFreezeFlagAsConstraints)
+{
+    for (bool freeze : {true, false})
+    {
+        Rigidbody& written = Body("written");
+        written.SetConstraints(freeze ? 1 : 0); // the int's first byte is the stored bool
+        written.SetCollisionDetectionMode(Rigidbody::kContinuousDynamic);
+        const TransferInstructionFlags flags = kTransferSkipHierarchyReferences;
+        TypeTree tree;
+        GenerateTypeTree(written, tree, flags);
+        tree.GetNode(tree.Root()).m_Version = 1;
+        bool renamed = false;
+        for (TypeTreeIterator it = tree.Root().Children(); it; it = it.Next())
+            if (std::string(it.Name()) == "m_Constraints")
+            {
+                tree.SetName(it, "m_FreezeRotation");
+                tree.SetType(it, "bool");
+                tree.GetNode(it).m_ByteSize = 1;
+                tree.GetNode(it).m_MetaFlag = kTransferMetaAlignBytes;
+                renamed = true;
+            }
+        ASSERT_TRUE(renamed);
+        dynamic_array<uint8_t> bytes(kMemTempAlloc);
+        WriteObjectToVector(written, bytes, flags);
+
+        Rigidbody& read = Body("read");
+        MemoryCacheReader cacher(bytes);
+        TypeTreeMatchReader reader(flags, read.GetMemoryLabel());
+        reader.SetupRead(cacher, 0, bytes.size(), tree.Root());
+        TransferObject(read, reader);
+        reader.EndReading();
+        ASSERT_FALSE(reader.IsOutOfBounds());
+        EXPECT_EQ(read.GetConstraints(), freeze ? 112 : 0);
+        EXPECT_EQ(read.GetCollisionDetectionMode(), Rigidbody::kContinuousDynamic) << "the fields after the flag keep their places";
+    }
 }
 
 TEST_F(Rigidbodies, ForcesApplyOnlyToFreeBodiesInTheScene)
