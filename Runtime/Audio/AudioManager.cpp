@@ -107,7 +107,26 @@ void AudioManager::SetKitSetUp(KitSetUpFunction setUp) { s_KitSetUp = setUp; }
 
 AudioManager::AudioManager(MemoryLabel label, ObjectCreationMode mode) : GlobalGameManager(label, mode) {}
 
-AudioManager::~AudioManager() {}
+AudioManager::~AudioManager() { ClearEffectDefinitions(m_EffectDefinitions); }
+
+AudioEffectDefinitionList& AudioManager::GetEffectDefinitionList()
+{
+    if (m_EffectDefinitions.capacity() == 0)
+        m_EffectDefinitions.reserve(1024);
+    return m_EffectDefinitions;
+}
+
+AudioEffectDefinitionHandle* AudioManager::FindSpatializerDefinition()
+{
+    if (m_SpatializerPlugin.empty())
+        return nullptr;
+    dynamic_array<AudioEffectDefinitionHandle*> spatializers(kMemTempAlloc);
+    GetSpatializerDefinitions(spatializers);
+    for (AudioEffectDefinitionHandle* handle : spatializers)
+        if (std::strncmp(handle->wrapper->GetDefinition().name, m_SpatializerPlugin.c_str(), sizeof(AudioEffectDefinition::name)) == 0)
+            return handle;
+    return nullptr;
+}
 
 void AudioManager::SetDefaultValues()
 {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 #include "Platform/AudioKit/AudioKit.h"
+#include "Runtime/Audio/AudioEffectDefinition.h"
 #include "Runtime/Audio/AudioKitError.h"
 #include "Runtime/Foundation/Math/Vector3.h"
 #include "Runtime/Foundation/Strings/EngineString.h"
@@ -92,6 +93,10 @@ public:
     void AddSourceWithGroups(AudioSource& source);
     size_t GetActiveSourceCount() const { return m_ActiveSources.Size(); }
     bool HasSpatializerPlugin() const { return !m_SpatializerPlugin.empty(); }
+    // The refreshed spatializer definition named by m_SpatializerPlugin, or null.
+    AudioEffectDefinitionHandle* FindSpatializerDefinition();
+    // The effect definitions known to the module (AudioEffectDefinition.h refreshes them).
+    AudioEffectDefinitionList& GetEffectDefinitionList();
     // Mixers: the manager owns each one added (routed to "FX_UseVol", updated every frame, destroyed
     // when the kit shuts down); a mixer group reference (the instance id a source's output group
     // holds) names one group of one of them.
@@ -175,6 +180,7 @@ private:
     };
     std::vector<AudioMixerInstance*> m_Mixers;
     std::vector<MixerGroupReference> m_MixerGroups;
+    AudioEffectDefinitionList m_EffectDefinitions{kMemAudio};
 };
 
 // The manager of slot 3; the pointer form is null before the global managers are loaded.

@@ -1,6 +1,7 @@
 #include "Runtime/Serialization/Transfer/TypeTreeMatchReader.h"
 #include "Runtime/Serialization/Transfer/StreamedReaderBase.h"
 #include <climits>
+#include <cstring>
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Objects/Misc/CommonString.h"
 
@@ -282,6 +283,42 @@ bool TypeTreeMatchReader::TryReadPlainArray(void* dst, size_t count, const char*
     if (result != kFoundFixedSize || size_t(CurrentNode().m_ByteSize) != elementSize)
     {
         // Converted or oddly sized elements go one by one; undo the first lookup.
+        EndField();
+        m_CurrentArray->arrayIndex = 0;
+        return false;
+    }
+    ReadBytesAt(GetCurrentPosition(), dst, count * elementSize);
+    EndField();
+    return true;
+}
+
+namespace
+{
+    // The same names, types, stream sizes and versions, node for node.
+    bool SameLayout(const TypeTreeIterator& stored, const TypeTreeIterator& expected)
+    {
+        const TypeTreeNode& a = stored.GetNode();
+        const TypeTreeNode& b = expected.GetNode();
+        if (a.m_ByteSize != b.m_ByteSize || a.m_IsArray != b.m_IsArray || a.m_Version != b.m_Version ||
+            std::strcmp(stored.Type(), expected.Type()) != 0 || std::strcmp(stored.Name(), expected.Name()) != 0)
+            return false;
+        TypeTreeIterator s = stored.Children(), e = expected.Children();
+        for (; !s.IsNull() && !e.IsNull(); s = s.Next(), e = e.Next())
+            if (!SameLayout(s, e))
+                return false;
+        return s.IsNull() && e.IsNull();
+    }
+}
+
+bool TypeTreeMatchReader::TryReadPlainRecords(void* dst, size_t count, const TypeTreeIterator& layout, size_t elementSize)
+{
+    ConversionFunction converter = nullptr;
+    const int result = BeginField("data", layout.Type(), &converter, false);
+    if (result == kNotFound)
+        return true; // no stored element: the elements keep their values
+    if (result != kFoundFixedSize || size_t(CurrentNode().m_ByteSize) != elementSize || !SameLayout(m_Top->type, layout))
+    {
+        // Stored differently: the elements go one by one; undo the first lookup.
         EndField();
         m_CurrentArray->arrayIndex = 0;
         return false;

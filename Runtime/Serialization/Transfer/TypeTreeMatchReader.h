@@ -11,6 +11,7 @@
 #include "Runtime/Serialization/CacheIO/BlockCacheReader.h"
 #include "Runtime/Serialization/Transfer/FieldRenames.h"
 #include "Runtime/Serialization/Transfer/SwapEndianBytes.h"
+#include "Runtime/Serialization/Transfer/TypeTreeBuilder.h"
 #include "Runtime/Serialization/TypeTree/TypeTree.h"
 
 class TypeTreeMatchReader;
@@ -99,8 +100,20 @@ public:
         if (data.size() == count && count != 0)
         {
             bool done = false;
-            if constexpr (IsBlockTransferable<Element>::value)
+            if constexpr (std::is_arithmetic_v<Element> && IsBlockTransferable<Element>::value)
                 done = TryReadPlainArray(data.data(), count, SerializeTraits<Element>::GetTypeString());
+            else if constexpr (IsBlockTransferable<Element>::value)
+            {
+                // Block records of this byte order whose stored element is laid out as ours.
+                if ((m_Flags & kSwapEndianess) == 0)
+                {
+                    TypeTree layout(kMemTempAlloc);
+                    TypeTreeBuilder builder(layout);
+                    Element sample{};
+                    builder.Transfer(sample, "data");
+                    done = TryReadPlainRecords(data.data(), count, layout.Root(), sizeof(Element));
+                }
+            }
             if (!done)
                 for (Element& element : data)
                     Transfer(element, "data", metaFlags);
@@ -202,6 +215,8 @@ private:
     void PushPosition(const PositionEntry& entry);
     void ReadBytesAt(int64_t position, void* dst, size_t size);
     bool TryReadPlainArray(void* dst, size_t count, const char* elementType, size_t elementSize);
+    // As TryReadPlainArray for records: only when the stored element's tree is the layout's.
+    bool TryReadPlainRecords(void* dst, size_t count, const TypeTreeIterator& layout, size_t elementSize);
     template<class T>
     bool TryReadPlainArray(T* dst, size_t count, const char* elementType)
     {
