@@ -155,6 +155,13 @@ TEST_F(AudioScriptTest, ScriptCallsRefuseBadValuesAndNullClips)
     source.SetEnabled(false);
     VexelEngine::AudioSource_Play(Managed(source), nullptr);
     EXPECT_TRUE(Logged("Can not play a disabled audio source", kLogTypeWarning));
+
+    AudioSource& silent = NewSource(nullptr);
+    silent.GetGameObject().SetName("Mute Speaker");
+    ClearLog();
+    VexelEngine::AudioSource_Play(Managed(silent), nullptr);
+    EXPECT_TRUE(Logged("Only custom filters can be played. Please add a custom filter or an audioclip to the audiosource (Mute Speaker).", kLogTypeWarning));
+    EXPECT_FALSE(VexelEngine::AudioSource_get_isPlaying(Managed(silent), nullptr));
 }
 
 TEST_F(AudioScriptTest, AScriptFilterThatHalvesItsSamplesHalvesTheCapture)

@@ -36,6 +36,18 @@ namespace
         return *source;
     }
 
+    // Reads stored bytes described by their type tree into target, as a file load does.
+    void MatchRead(AudioSource& target, dynamic_array<uint8_t>& bytes, const TypeTree& tree)
+    {
+        MemoryCacheReader cacher(bytes);
+        TypeTreeMatchReader reader(0, target.GetMemoryLabel());
+        reader.SetupRead(cacher, 0, bytes.size(), tree.Root());
+        TransferObject(target, reader);
+        reader.EndReading();
+        ASSERT_FALSE(reader.IsOutOfBounds());
+        target.CheckConsistency();
+    }
+
     // Reads bytes written in the current layout as data stored with another class version.
     void ReadAsVersion(AudioSource& target, AudioSource& written, int version)
     {
@@ -45,13 +57,7 @@ namespace
         tree.GetNode(tree.Root()).m_Version = int16_t(version);
         dynamic_array<uint8_t> bytes(kMemTempAlloc);
         WriteObjectToVector(written, bytes);
-        MemoryCacheReader cacher(bytes);
-        TypeTreeMatchReader reader(0, target.GetMemoryLabel());
-        reader.SetupRead(cacher, 0, bytes.size(), tree.Root());
-        TransferObject(target, reader);
-        reader.EndReading();
-        ASSERT_FALSE(reader.IsOutOfBounds());
-        target.CheckConsistency();
+        MatchRead(target, bytes, tree);
     }
 }
 
@@ -168,13 +174,7 @@ namespace
         writer.SetupWrite(cacheWriter);
         writer.Transfer(stored, "Base");
         writer.CompleteWriting();
-        MemoryCacheReader cacher(bytes);
-        TypeTreeMatchReader reader(0, target.GetMemoryLabel());
-        reader.SetupRead(cacher, 0, bytes.size(), tree.Root());
-        TransferObject(target, reader);
-        reader.EndReading();
-        ASSERT_FALSE(reader.IsOutOfBounds());
-        target.CheckConsistency();
+        MatchRead(target, bytes, tree);
     }
 }
 

@@ -274,24 +274,6 @@ void TypeTreeMatchReader::ReadBytesAt(int64_t position, void* dst, size_t size)
     m_Cache.ReadDirect(dst, size);
 }
 
-bool TypeTreeMatchReader::TryReadPlainArray(void* dst, size_t count, const char* elementType, size_t elementSize)
-{
-    ConversionFunction converter = nullptr;
-    const int result = BeginField("data", elementType, &converter, false);
-    if (result == kNotFound)
-        return true; // no stored element: the elements keep their values
-    if (result != kFoundFixedSize || size_t(CurrentNode().m_ByteSize) != elementSize)
-    {
-        // Converted or oddly sized elements go one by one; undo the first lookup.
-        EndField();
-        m_CurrentArray->arrayIndex = 0;
-        return false;
-    }
-    ReadBytesAt(GetCurrentPosition(), dst, count * elementSize);
-    EndField();
-    return true;
-}
-
 namespace
 {
     // The same names, types, stream sizes and versions, node for node.
@@ -310,15 +292,15 @@ namespace
     }
 }
 
-bool TypeTreeMatchReader::TryReadPlainRecords(void* dst, size_t count, const TypeTreeIterator& layout, size_t elementSize)
+bool TypeTreeMatchReader::TryReadPlainArray(void* dst, size_t count, const char* elementType, size_t elementSize, const TypeTreeIterator* layout)
 {
     ConversionFunction converter = nullptr;
-    const int result = BeginField("data", layout.Type(), &converter, false);
+    const int result = BeginField("data", elementType, &converter, false);
     if (result == kNotFound)
         return true; // no stored element: the elements keep their values
-    if (result != kFoundFixedSize || size_t(CurrentNode().m_ByteSize) != elementSize || !SameLayout(m_Top->type, layout))
+    if (result != kFoundFixedSize || size_t(CurrentNode().m_ByteSize) != elementSize || (layout != nullptr && !SameLayout(m_Top->type, *layout)))
     {
-        // Stored differently: the elements go one by one; undo the first lookup.
+        // Converted, oddly sized or otherwise laid out elements go one by one; undo the first lookup.
         EndField();
         m_CurrentArray->arrayIndex = 0;
         return false;

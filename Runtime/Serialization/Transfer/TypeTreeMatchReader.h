@@ -111,7 +111,8 @@ public:
                     TypeTreeBuilder builder(layout);
                     Element sample{};
                     builder.Transfer(sample, "data");
-                    done = TryReadPlainRecords(data.data(), count, layout.Root(), sizeof(Element));
+                    const TypeTreeIterator root = layout.Root();
+                    done = TryReadPlainArray(data.data(), count, root.Type(), sizeof(Element), &root);
                 }
             }
             if (!done)
@@ -214,9 +215,9 @@ private:
     void Walk(const TypeTreeIterator& node, int64_t& p, int depth);
     void PushPosition(const PositionEntry& entry);
     void ReadBytesAt(int64_t position, void* dst, size_t size);
-    bool TryReadPlainArray(void* dst, size_t count, const char* elementType, size_t elementSize);
-    // As TryReadPlainArray for records: only when the stored element's tree is the layout's.
-    bool TryReadPlainRecords(void* dst, size_t count, const TypeTreeIterator& layout, size_t elementSize);
+    // The elements as one block when the stored element is of that type and size (and, for
+    // records, laid out as layout is).
+    bool TryReadPlainArray(void* dst, size_t count, const char* elementType, size_t elementSize, const TypeTreeIterator* layout = nullptr);
     template<class T>
     bool TryReadPlainArray(T* dst, size_t count, const char* elementType)
     {
