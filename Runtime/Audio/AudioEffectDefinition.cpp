@@ -21,15 +21,16 @@ namespace
             std::memcpy(destination, source, length);
     }
 
-    // The clock fields every callback refreshes; read without a lock, as the mixer thread runs.
+    // The clock fields every callback refreshes, read on the mixer thread while the main thread
+    // may write them.
     void RefreshState(AudioEffectState& state)
     {
         const DSPTimingState& timing = *state.timing;
-        state.sampleRate = uint32_t(timing.sampleRate);
-        state.dspBufferLength = timing.bufferLength;
+        state.sampleRate = uint32_t(timing.sampleRate.load(std::memory_order_relaxed));
+        state.dspBufferLength = timing.bufferLength.load(std::memory_order_relaxed);
         state.currentDSPTick = timing.dspClock.load(std::memory_order_relaxed);
         state.flags = (state.flags & ~uint32_t(AudioEffectState::kFlagFrameUpdateRan | AudioEffectState::kFlagPaused)) |
-                      (timing.flags & (AudioEffectState::kFlagFrameUpdateRan | AudioEffectState::kFlagPaused));
+                      (timing.flags.load(std::memory_order_relaxed) & (AudioEffectState::kFlagFrameUpdateRan | AudioEffectState::kFlagPaused));
     }
 
     // The state behind a kit callback: the DSP's user data.

@@ -211,8 +211,8 @@ bool AudioManager::StartKit()
     uint32_t bufferLength = 0;
     int numBuffers = 0;
     m_System->getDSPBufferSize(&bufferLength, &numBuffers);
-    s_DSPTiming.sampleRate = sampleRate;
-    s_DSPTiming.bufferLength = bufferLength;
+    s_DSPTiming.sampleRate.store(sampleRate, std::memory_order_relaxed);
+    s_DSPTiming.bufferLength.store(bufferLength, std::memory_order_relaxed);
     s_DSPTiming.dspClock.store(GetDSPClock(), std::memory_order_relaxed);
 
     AudioKit::DSPDescription description{};
@@ -469,8 +469,8 @@ void AudioManager::Update()
     AudioKit::SoundFormat format = AudioKit::kSoundFormatNone;
     AudioKit::Resampler resampler = AudioKit::kResamplerLinear;
     m_System->getSoftwareFormat(&rate, &format, &outChannels, &inChannels, &resampler, &bits);
-    s_DSPTiming.sampleRate = rate;
-    s_DSPTiming.flags = 1u | (m_IsApplicationPaused ? 2u : 0u);
+    s_DSPTiming.sampleRate.store(rate, std::memory_order_relaxed);
+    s_DSPTiming.flags.store(1u | (m_IsApplicationPaused ? 2u : 0u), std::memory_order_relaxed);
     // Sources played since the last update start now, on the clock this update reads.
     m_WaitingSources.ForEach([](AudioSource& source)
     {

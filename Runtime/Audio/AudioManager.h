@@ -21,12 +21,13 @@ class SoundManager;
 
 // The record effect units and script filters read: the DSP clock counted by the master unit, the
 // flags (bit 0: the frame update ran; bit 1: the player is paused), the output rate and block.
+// The main thread writes the flags, rate and block; effects read them on the mixer thread.
 struct DSPTimingState
 {
     std::atomic<uint64_t> dspClock{0}; // added to by the mixer thread
-    uint32_t flags = 0;
-    int32_t sampleRate = 0;
-    uint32_t bufferLength = 0;
+    std::atomic<uint32_t> flags{0};
+    std::atomic<int32_t> sampleRate{0};
+    std::atomic<uint32_t> bufferLength{0};
 };
 DSPTimingState& GetDSPTimingState();
 
