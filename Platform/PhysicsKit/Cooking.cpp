@@ -43,7 +43,7 @@ bool WriteMesh(OutputStream& stream, CookedFormat::Kind kind, const std::vector<
     header.kind = kind;
     header.vertexCount = uint32_t(vertices.size());
     header.triangleCount = uint32_t(triangles.size() / 3);
-    header.flags = remap != nullptr ? CookedFormat::kHasRemap : 0;
+    header.flags = remap != nullptr ? uint32_t(CookedFormat::kHasRemap) : 0u;
     const uint16_t padding = 0;
     bool ok = Write(stream, &header, sizeof(header)) && Write(stream, vertices.data(), vertices.size() * sizeof(Vec3)) &&
               Write(stream, triangles.data(), triangles.size() * sizeof(uint16_t)) &&

@@ -107,7 +107,26 @@ void AudioManager::SetKitSetUp(KitSetUpFunction setUp) { s_KitSetUp = setUp; }
 
 AudioManager::AudioManager(MemoryLabel label, ObjectCreationMode mode) : GlobalGameManager(label, mode) {}
 
-AudioManager::~AudioManager() {}
+AudioManager::~AudioManager() { ClearEffectDefinitions(m_EffectDefinitions); }
+
+AudioEffectDefinitionList& AudioManager::GetEffectDefinitionList()
+{
+    if (m_EffectDefinitions.capacity() == 0)
+        m_EffectDefinitions.reserve(1024);
+    return m_EffectDefinitions;
+}
+
+AudioEffectDefinitionHandle* AudioManager::FindSpatializerDefinition()
+{
+    if (m_SpatializerPlugin.empty())
+        return nullptr;
+    dynamic_array<AudioEffectDefinitionHandle*> spatializers(kMemTempAlloc);
+    GetSpatializerDefinitions(spatializers);
+    for (AudioEffectDefinitionHandle* handle : spatializers)
+        if (std::strncmp(handle->wrapper->GetDefinition().name, m_SpatializerPlugin.c_str(), sizeof(AudioEffectDefinition::name)) == 0)
+            return handle;
+    return nullptr;
+}
 
 void AudioManager::SetDefaultValues()
 {
@@ -192,8 +211,8 @@ bool AudioManager::StartKit()
     uint32_t bufferLength = 0;
     int numBuffers = 0;
     m_System->getDSPBufferSize(&bufferLength, &numBuffers);
-    s_DSPTiming.sampleRate = sampleRate;
-    s_DSPTiming.bufferLength = bufferLength;
+    s_DSPTiming.sampleRate.store(sampleRate, std::memory_order_relaxed);
+    s_DSPTiming.bufferLength.store(bufferLength, std::memory_order_relaxed);
     s_DSPTiming.dspClock.store(GetDSPClock(), std::memory_order_relaxed);
 
     AudioKit::DSPDescription description{};
@@ -450,8 +469,8 @@ void AudioManager::Update()
     AudioKit::SoundFormat format = AudioKit::kSoundFormatNone;
     AudioKit::Resampler resampler = AudioKit::kResamplerLinear;
     m_System->getSoftwareFormat(&rate, &format, &outChannels, &inChannels, &resampler, &bits);
-    s_DSPTiming.sampleRate = rate;
-    s_DSPTiming.flags = 1u | (m_IsApplicationPaused ? 2u : 0u);
+    s_DSPTiming.sampleRate.store(rate, std::memory_order_relaxed);
+    s_DSPTiming.flags.store(1u | (m_IsApplicationPaused ? 2u : 0u), std::memory_order_relaxed);
     // Sources played since the last update start now, on the clock this update reads.
     m_WaitingSources.ForEach([](AudioSource& source)
     {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 #include "Platform/AudioKit/AudioKit.h"
+#include "Runtime/Audio/AudioEffectDefinition.h"
 #include "Runtime/Audio/AudioKitError.h"
 #include "Runtime/Foundation/Math/Vector3.h"
 #include "Runtime/Foundation/Strings/EngineString.h"
@@ -20,12 +21,13 @@ class SoundManager;
 
 // The record effect units and script filters read: the DSP clock counted by the master unit, the
 // flags (bit 0: the frame update ran; bit 1: the player is paused), the output rate and block.
+// The main thread writes the flags, rate and block; effects read them on the mixer thread.
 struct DSPTimingState
 {
     std::atomic<uint64_t> dspClock{0}; // added to by the mixer thread
-    uint32_t flags = 0;
-    int32_t sampleRate = 0;
-    uint32_t bufferLength = 0;
+    std::atomic<uint32_t> flags{0};
+    std::atomic<int32_t> sampleRate{0};
+    std::atomic<uint32_t> bufferLength{0};
 };
 DSPTimingState& GetDSPTimingState();
 
@@ -92,6 +94,10 @@ public:
     void AddSourceWithGroups(AudioSource& source);
     size_t GetActiveSourceCount() const { return m_ActiveSources.Size(); }
     bool HasSpatializerPlugin() const { return !m_SpatializerPlugin.empty(); }
+    // The refreshed spatializer definition named by m_SpatializerPlugin, or null.
+    AudioEffectDefinitionHandle* FindSpatializerDefinition();
+    // The effect definitions known to the module (AudioEffectDefinition.h refreshes them).
+    AudioEffectDefinitionList& GetEffectDefinitionList();
     // Mixers: the manager owns each one added (routed to "FX_UseVol", updated every frame, destroyed
     // when the kit shuts down); a mixer group reference (the instance id a source's output group
     // holds) names one group of one of them.
@@ -175,6 +181,7 @@ private:
     };
     std::vector<AudioMixerInstance*> m_Mixers;
     std::vector<MixerGroupReference> m_MixerGroups;
+    AudioEffectDefinitionList m_EffectDefinitions{kMemAudio};
 };
 
 // The manager of slot 3; the pointer form is null before the global managers are loaded.

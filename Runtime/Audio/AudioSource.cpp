@@ -1,7 +1,9 @@
 #include "Runtime/Audio/AudioSource.h"
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include "Runtime/Audio/AudioCustomFilter.h"
+#include "Runtime/Audio/AudioEffectDefinition.h"
 #include "Runtime/Audio/AudioKitError.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioManager.h"
@@ -225,6 +227,7 @@ void AudioSource::ReleaseAudioResources()
                     filter->m_Source = nullptr;
                     filter->Release();
                 }
+    ReleaseSpatializer();
     if (m_DryGroup != nullptr)
         VEXEL_AUDIO_CHECK(kSource, m_DryGroup->release());
     if (m_WetGroup != nullptr)
@@ -266,11 +269,21 @@ bool AudioSource::BuildOutputGroups()
     if (m_DryGroup == nullptr || m_WetGroup == nullptr)
         return false;
     manager.AddSourceWithGroups(*this);
-    // No spatializer effect is registered in this system: a named plugin is never found.
-    if (m_Spatialize && manager.HasSpatializerPlugin())
-        AudioLog(kAudioLogWarning,
-                 "Audio source failed to initialize audio spatializer. An audio spatializer is specified in the audio project settings, but the associated plugin was not found or initialized properly. Please make sure that the selected spatializer is compatible with the target.",
-                 GetInstanceID());
+    if (!m_Spatialize)
+        ReleaseSpatializer();
+    else if (m_SpatializerDSP == nullptr && manager.HasSpatializerPlugin())
+    {
+        if (AudioEffectDefinitionHandle* definition = manager.FindSpatializerDefinition(); definition == nullptr)
+            AudioLog(kAudioLogWarning,
+                     "Audio source failed to initialize audio spatializer. An audio spatializer is specified in the audio project settings, but the associated plugin was not found or initialized properly. Please make sure that the selected spatializer is compatible with the target.",
+                     GetInstanceID());
+        else if ((m_SpatializerDSP = CreateEffectDSP(*definition, *system, nullptr, &m_SpatializerData)) == nullptr)
+            AudioLog(kAudioLogWarning,
+                     "Audio source failed to initialize audio spatializer. Please check that the project audio settings and make sure that the selected spatializer is compatible with the target.",
+                     GetInstanceID());
+        else
+            VEXEL_AUDIO_CHECK_TEXT(kSource, m_DryGroup->addDSP(m_SpatializerDSP, 0), "m_dryGroup->addDSP(m_SpatializerDSP, 0)");
+    }
     ApplyOutputRouting();
     UpdateAllChannels3D();
     return true;
@@ -336,9 +349,41 @@ void AudioSource::AttachFiltersToWetGroup()
     }
 }
 
-// Built-in filter components and spatializer effects are not registered in this system, so the
-// only effect activity left to drive would be theirs.
-void AudioSource::UpdateEffectActivity(bool) {}
+void AudioSource::ReleaseSpatializer()
+{
+    m_SpatializerData = nullptr;
+    if (m_SpatializerDSP != nullptr)
+        VEXEL_AUDIO_CHECK_TEXT(kSource, m_SpatializerDSP->release(), "m_SpatializerDSP->release()");
+    m_SpatializerDSP = nullptr;
+}
+
+bool AudioSource::AllVoicesVirtual()
+{
+    bool isVirtual = true;
+    SoundChannelInstance* main = m_Channel.Get();
+    if (main != nullptr && (main->isVirtual(&isVirtual) != AudioKit::kOk || !isVirtual))
+        return false;
+    for (ListNode<OneShot>* node = m_OneShots.next; node != &m_OneShots; node = node->next)
+        if (SoundChannelInstance* shot = node->owner->channel.Get(); shot != nullptr && shot->GetKitChannel() != nullptr)
+            if (shot->isVirtual(&isVirtual) != AudioKit::kOk || !isVirtual)
+                return false;
+    return true;
+}
+
+// The built-in filter components whose effects would also follow are not registered in this
+// system: the spatializer is the one effect driven here.
+void AudioSource::UpdateEffectActivity(bool force)
+{
+    AudioManager* manager = GetAudioManagerPtr();
+    if (manager == nullptr || m_SpatializerDSP == nullptr)
+        return;
+    bool active = true;
+    if (manager->m_VirtualizeEffects)
+        active = !AllVoicesVirtual();
+    else if (!force)
+        return;
+    VEXEL_AUDIO_CHECK_TEXT(kSource, m_SpatializerDSP->setActive(active), "m_SpatializerDSP->setActive (active)");
+}
 
 // ---- Playing ----
 
@@ -362,9 +407,11 @@ void AudioSource::ApplyAll()
 
 void AudioSource::SendVolume()
 {
+    // A spatializer attenuates through the volume, by as much as the sound is 3D.
+    const float volume = m_SpatializerDSP != nullptr ? m_Volume * (1.0f + (GetAttenuation() - 1.0f) * m_SpatialBlendValue) : m_Volume;
     ForEachVoice([&](SoundChannelInstance& voice)
     {
-        voice.m_SourceVolume = m_Volume;
+        voice.m_SourceVolume = volume;
         voice.UpdateVolume();
     });
 }
@@ -737,8 +784,9 @@ void AudioSource::SetMute(bool mute)
 void AudioSource::SetSpatialize(bool spatialize)
 {
     m_Spatialize = spatialize;
-    // No spatializer effect can exist in this system, so only turning it on needs the groups.
-    if (spatialize && m_DryGroup != nullptr)
+    // Groups that exist are rebuilt, making or releasing the spatializer; without them the next
+    // play builds them.
+    if (spatialize != (m_SpatializerDSP != nullptr) && m_DryGroup != nullptr)
         BuildOutputGroups();
 }
 
@@ -801,15 +849,43 @@ void AudioSource::UpdateChannel3D(SoundChannelInstance& voice)
     const float spread = spreadValue < 0 ? 0.0f : spreadValue > 1 ? 360.0f : spreadValue * 360.0f;
     const float pan = std::clamp(m_Pan2D, -1.0f, 1.0f);
     m_SpatialBlendValue = blend;
-    VEXEL_AUDIO_CHECK_TEXT(kSource, voice.set3DPanLevel(blend), "channel->set3DPanLevel (spatialBlendLevel)");
-    VEXEL_AUDIO_CHECK_TEXT(kSource, voice.set3DSpread(spread), "channel->set3DSpread (spread * 360.0f)");
-    VEXEL_AUDIO_CHECK_TEXT(kSource, voice.setPan(pan), "channel->setPan (stereoPan)");
+    if (m_SpatializerDSP != nullptr)
+    {
+        // The spatializer places the sound itself: the kit's own 3D panning stays out of it.
+        VEXEL_AUDIO_CHECK_TEXT(kSource, voice.set3DPanLevel(1.0f), "channel->set3DPanLevel (1.0f)");
+        VEXEL_AUDIO_CHECK_TEXT(kSource, voice.set3DSpread(180.0f), "channel->set3DSpread (180.0f)");
+        VEXEL_AUDIO_CHECK_TEXT(kSource, voice.setPan(0.0f), "channel->setPan (0.0f)");
+    }
+    else
+    {
+        VEXEL_AUDIO_CHECK_TEXT(kSource, voice.set3DPanLevel(blend), "channel->set3DPanLevel (spatialBlendLevel)");
+        VEXEL_AUDIO_CHECK_TEXT(kSource, voice.set3DSpread(spread), "channel->set3DSpread (spread * 360.0f)");
+        VEXEL_AUDIO_CHECK_TEXT(kSource, voice.setPan(pan), "channel->setPan (stereoPan)");
+    }
+    if (m_SpatializerData != nullptr)
+    {
+        m_SpatializerData->spatialBlend = blend;
+        m_SpatializerData->spread = spread;
+        m_SpatializerData->stereoPan = pan;
+    }
 
     const float mix = m_BypassReverbZones ? 0.0f : std::clamp(CurveValue(m_ReverbZoneMixCustomCurve, distance), 0.0f, 1.1f);
     AudioKit::ReverbChannelProperties properties{};
     VEXEL_AUDIO_CHECK_TEXT(kSource, voice.getReverbProperties(&properties), "channel->getReverbProperties (&props)");
     properties.room = int32_t(ReverbRoomLevel(mix));
     VEXEL_AUDIO_CHECK_TEXT(kSource, voice.setReverbProperties(&properties), "channel->setReverbProperties(&props)");
+    if (m_SpatializerData != nullptr)
+        m_SpatializerData->reverbZoneMix = mix;
+
+    if (m_SpatializerDSP != nullptr && m_SpatializerData != nullptr)
+    {
+        const Matrix4x4f sourceMatrix = gameObject.GetTransform().GetLocalToWorldMatrix();
+        AudioManager* manager = GetAudioManagerPtr();
+        const AudioListener* listener = manager != nullptr ? manager->GetActiveListener() : nullptr;
+        std::memcpy(m_SpatializerData->sourceMatrix, sourceMatrix.m_Data, sizeof(m_SpatializerData->sourceMatrix));
+        std::memcpy(m_SpatializerData->listenerMatrix, listener != nullptr ? listener->GetInverseLocalMatrix().m_Data : sourceMatrix.m_Data,
+                    sizeof(m_SpatializerData->listenerMatrix));
+    }
 
     m_LastPosition = position;
     SetVolume(m_Volume);
@@ -847,9 +923,19 @@ float AudioSource::GetAttenuation()
         value = maxDistance > 0 ? m_RolloffCustomCurve.Evaluate(d / maxDistance) : 1.0f;
         break;
     default:
-        return 1.0f;
+        value = 1.0f;
+        break;
     }
-    return std::clamp(value, 0.0f, 1.0f);
+    value = std::clamp(value, 0.0f, 1.0f);
+    // A spatializer may answer its own attenuation; one whose state cannot be read leaves ours.
+    if (m_SpatializerDSP != nullptr && m_SpatializerData != nullptr && m_SpatializerData->distanceAttenuation != nullptr)
+        if (AudioEffectState* state = GetEffectState(m_SpatializerDSP))
+        {
+            float answer = value;
+            if (m_SpatializerData->distanceAttenuation(state, d, value, &answer) == 0)
+                return answer;
+        }
+    return value;
 }
 
 float AudioSource::RolloffCallback(AudioKit::Channel* channel, float)
@@ -862,5 +948,6 @@ float AudioSource::RolloffCallback(AudioKit::Channel* channel, float)
         return 1.0f;
     SoundChannelInstance* instance = static_cast<SoundChannelInstance*>(userData->instance);
     AudioSource* source = dynamic_cast<AudioSource*>(instance->m_Owner);
-    return source != nullptr ? source->GetAttenuation() : 1.0f;
+    // A spatialized source attenuates through its volume instead.
+    return source != nullptr && source->m_SpatializerDSP == nullptr ? source->GetAttenuation() : 1.0f;
 }

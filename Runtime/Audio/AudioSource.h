@@ -3,7 +3,7 @@
 // voices play into and a wet group with the game object's filter effects, routed to one of the
 // audio manager's four output groups. Play starts at the next audio update, on the DSP clock when
 // scheduled. Each frame (or fixed step under a Rigidbody) the voices are placed in 3D relative to
-// the active listener through the four distance curves.
+// the active listener through the four distance curves, or handed to a spatializer effect.
 #pragma once
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Foundation/Containers/ListNode.h"
@@ -12,6 +12,7 @@
 #include "Runtime/Objects/BaseClasses/PPtr.h"
 
 class AudioCustomFilter;
+struct AudioSpatializerData;
 
 // A reference to a mixer group. No mixer group class is loaded by the player, so the reference is
 // kept as its instance id and resolved by the audio manager's mixers.
@@ -86,6 +87,10 @@ public:
     static float RolloffCallback(AudioKit::Channel* channel, float distance);
 
     const SoundChannel& GetMainChannel() const { return m_Channel; }
+    // The spatializer effect on the dry group and the record it reads, while Spatialize is set
+    // and the audio settings name a spatializer that was found.
+    AudioKit::DSP* GetSpatializerDSP() const { return m_SpatializerDSP; }
+    AudioSpatializerData* GetSpatializerData() const { return m_SpatializerData; }
     AudioKit::ChannelGroup* GetDryGroup() const { return m_DryGroup; }
     AudioKit::ChannelGroup* GetWetGroup() const { return m_WetGroup; }
     bool HasScheduledStart() const { return m_HasScheduledStart; }
@@ -140,6 +145,9 @@ private:
     void DropOneShots();
     template<class F> void ForEachVoice(F&& apply);
     void SendVolume();
+    void ReleaseSpatializer();
+    // Every voice virtual, a source without a live main voice and one-shots not bound counting so.
+    bool AllVoicesVirtual();
     void LoadFromVersion1(float minVolume, float maxVolume, float rolloffFactor);
     template<class TransferFunction> void TransferCurves(TransferFunction& transfer);
 
@@ -156,6 +164,8 @@ private:
     uint32_t m_StartSample = 0;
     bool m_Paused = true;
     AudioKit::DSP* m_PlayingDSP = nullptr;
+    AudioKit::DSP* m_SpatializerDSP = nullptr;
+    AudioSpatializerData* m_SpatializerData = nullptr; // inside the spatializer's state
     bool m_LoadedFromOlderVersion = false;
     float m_SpatialBlendValue = 0; // the last placement's spatial blend
 };

@@ -1,4 +1,5 @@
 #include "Runtime/Player/PlayerShutdown.h"
+#include "Runtime/Audio/AudioEffectDefinition.h"
 #include "Runtime/Foundation/Jobs/JobSystem.h"
 #include "Runtime/Serialization/AssetBundles/AssetBundle.h"
 #include "Runtime/Serialization/AssetBundles/BackgroundWorkers.h"
@@ -159,6 +160,7 @@ void CleanupEngine()
     CleanupAllObjects();
     Object::CleanupAllClasses();
     RunModuleCleanupCallbacks();
+    SetAudioPluginRegistry(nullptr);
     // Skybox buffers belong to the rendering layer, which is not built yet.
     ForgetGrabTextures();
     DestroyTemporaryRenderTexturePool();

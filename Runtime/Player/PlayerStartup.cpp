@@ -1,4 +1,5 @@
 #include "Runtime/Player/PlayerStartup.h"
+#include "Runtime/Audio/AudioEffectDefinition.h"
 #include "Runtime/Serialization/AssetBundles/AssetBundleLoadOperation.h"
 #include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Audio/AudioScriptBindings.h"
@@ -12,6 +13,7 @@
 #include "Runtime/Foundation/Utilities/EngineVersion.h"
 #include "Runtime/Foundation/Utilities/PathUtilities.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
+#include "Runtime/GraphicsDevice/PluginInterfaces.h"
 #include "Runtime/Graphics/Mesh/MeshInternalCalls.h"
 #include "Runtime/Mono/ScriptAssetLiveness.h"
 #include "Runtime/Mono/ScriptInitializeOnLoad.h"
@@ -104,6 +106,9 @@ namespace
         RegisterPhysicsModule(callbacks);
     }
 
+    // The audio module's native effects: those the linked native plug-ins offer.
+    const AudioPluginRegistry s_AudioPluginRegistry = {&GetNativePluginCount, &GetPluginAudioEffectDefinitions};
+
     void BroadcastAudioSceneLoad()
     {
         if (IAudio* audio = GetIAudio())
@@ -160,6 +165,7 @@ bool InitializeEngine()
     InstallTextureModule();
     RegisterTextureInternalCalls();
     RegisterAudioInternalCalls();
+    SetAudioPluginRegistry(&s_AudioPluginRegistry);
     // A single-mode scene load tells the audio module it unloads everything.
     SceneLoadHooks sceneHooks = GetSceneLoadHooks();
     sceneHooks.broadcastAudioSceneLoad = &BroadcastAudioSceneLoad;

@@ -8,6 +8,8 @@
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Runtime/Objects/GameObjects/GameObjectUtility.h"
+#include "Runtime/Objects/Transform/Transform.h"
+#include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Foundation/Utilities/PathUtilities.h"
 #include "Runtime/Serialization/FileSystem/FileUtilities.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
@@ -125,7 +127,19 @@ bool AudioContent::AddToFirstLevel(std::vector<GameObject*>& levelObjects, std::
     source->m_AudioClip = m_Clips[2];
     source->m_Volume = 0.5f;
     source->m_PlayOnAwake = true;
-    for (GameObject* gameObject : {&ear, &speaker})
+    // A silent source on a free rigid body: its voice moves with the body's velocity.
+    static const char* const kMover[] = {"Transform", "Rigidbody", "AudioSource", nullptr};
+    GameObject& mover = CreateGameObjectWithHideFlags("Mover", true, 0, kMover);
+    mover.GetTransform().SetPosition(Vector3f(0, 0, 5));
+    Rigidbody* body = mover.QueryComponent<Rigidbody>();
+    AudioSource* silent = mover.QueryComponent<AudioSource>();
+    if (body == nullptr || silent == nullptr)
+        return false;
+    body->SetUseGravity(false);
+    silent->m_AudioClip = m_Clips[2];
+    silent->m_Volume = 0.0f;
+    silent->m_PlayOnAwake = true;
+    for (GameObject* gameObject : {&ear, &speaker, &mover})
     {
         roots.push_back(gameObject);
         levelObjects.push_back(gameObject);

@@ -2,8 +2,9 @@
 // an Ogg Vorbis tone) at 16-byte aligned offsets, and one AudioClip for each, whose m_Resource
 // points at its bank inside that file. The AudioManager is written with its default settings.
 // The audio scene ("audio" data) adds a third bank and clip "Half" (two seconds of constant 0.5), a
-// listener "Ear" at the origin and a play-on-awake source "Speaker" of that clip at volume 0.5 in
-// the first level, and listener volume 0.5 in the audio settings; and "Mixer.bytes", the constant
+// listener "Ear" at the origin, a play-on-awake source "Speaker" of that clip at volume 0.5 and
+// "Mover", a Rigidbody without gravity with a silent play-on-awake source of it, in the first
+// level, and listener volume 0.5 in the audio settings; and "Mixer.bytes", the constant
 // data of a test mixer (AudioMixerRuntime.h): a master and a group "Music" under it, whose volume
 // is 0 dB and -6.0206 dB (a gain of one half) in snapshot 0 and -80 dB (silent) in snapshot 1,
 // reached by a linear transition.

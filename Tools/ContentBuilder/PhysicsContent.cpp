@@ -85,6 +85,9 @@ bool AddRigidbodyTestScene(std::vector<GameObject*>& levelObjects, std::vector<G
     if (collider == nullptr)
         return false;
     collider->SetSharedMesh(floorMesh.GetInstanceID());
+    // The floor's script hears the other side of the crate's collisions.
+    if (AddScriptComponent(floor, script) == nullptr)
+        return false;
 
     GameObject& crate = NewGameObject(PhysicsTestScene::kCrateName, FromLayout(PhysicsTestScene::kCrateStart));
     roots.push_back(&crate);

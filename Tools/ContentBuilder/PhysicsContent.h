@@ -44,9 +44,9 @@ inline constexpr const char* kCraftName = "Glider";
 inline constexpr float kCraftStart[3] = {0, 1.1f, kWallLane};
 inline constexpr float kAntennaOffset[3] = {1, 0, 0};
 // The rigid-body corner: a floor of kMeshFloorCells x kMeshFloorCells quads, kMeshFloorSize wide,
-// in the xz plane with its top at y = 0 around kMeshFloorCentre, under a concave MeshCollider; the
-// crate "Crate", a unit box with a Rigidbody, the host's script kCrateScript (which hears its
-// collisions) and an AudioListener, dropped from kCrateStart.
+// in the xz plane with its top at y = 0 around kMeshFloorCentre, under a concave MeshCollider and
+// with the host's script kCrateScript (which hears its collisions); the crate "Crate", a unit box
+// with a Rigidbody, the same script and an AudioListener, dropped from kCrateStart.
 inline constexpr const char* kMeshFloorName = "MeshFloor";
 inline constexpr float kMeshFloorCentre[3] = {100, 0, 0};
 inline constexpr float kMeshFloorSize = 10;
@@ -83,5 +83,6 @@ class Object;
 bool AddPhysicsTestScene(std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots);
 // A new floor mesh of the grid above, named "MeshFloor"; the caller deletes it.
 Mesh* MakeMeshFloor();
-// The rigid-body corner's game objects over the floor mesh, the crate with a component of the script.
+// The rigid-body corner's game objects over the floor mesh, the floor and the crate each with a
+// component of the script.
 bool AddRigidbodyTestScene(std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots, Mesh& floor, Object& script);

@@ -155,6 +155,13 @@ TEST_F(AudioScriptTest, ScriptCallsRefuseBadValuesAndNullClips)
     source.SetEnabled(false);
     VexelEngine::AudioSource_Play(Managed(source), nullptr);
     EXPECT_TRUE(Logged("Can not play a disabled audio source", kLogTypeWarning));
+
+    AudioSource& silent = NewSource(nullptr);
+    silent.GetGameObject().SetName("Mute Speaker");
+    ClearLog();
+    VexelEngine::AudioSource_Play(Managed(silent), nullptr);
+    EXPECT_TRUE(Logged("Only custom filters can be played. Please add a custom filter or an audioclip to the audiosource (Mute Speaker).", kLogTypeWarning));
+    EXPECT_FALSE(VexelEngine::AudioSource_get_isPlaying(Managed(silent), nullptr));
 }
 
 TEST_F(AudioScriptTest, AScriptFilterThatHalvesItsSamplesHalvesTheCapture)
@@ -218,4 +225,38 @@ TEST_F(AudioScriptTest, AConfigurationChangeRaisesTheScriptEvent)
     VexelEngine::AudioSettings_remove_OnAudioConfigurationChanged(nullptr, handler, nullptr);
     GetEngineEventCallbacks().audioConfigurationChanged.Invoke(true);
     EXPECT_EQ(s_ConfigurationCalls, (std::vector<int>{1, 0}));
+}
+
+// A listener's script filter hangs on "FX_IgnoreVol": it filters every source that plays through
+// the listener effects, and none that bypasses them.
+TEST_F(AudioScriptTest, AListenersFilterProcessesTheSourcesThatUseListenerEffects)
+{
+    const char* names[] = {"Transform", nullptr};
+    GameObject& ear = CreateGameObject("FilteredEar", names);
+    m_Objects.push_back(&ear);
+    ear.SetActive(false);
+    MonoBehaviour& script = *static_cast<MonoBehaviour*>(AddComponent(ear, MonoBehaviour::kClassID, &s_HalfFilter_Class, nullptr));
+    AddComponent(ear, AudioListener::kClassID, nullptr, nullptr);
+    ear.SetActive(true);
+    AudioCustomFilter* filter = FindAudioCustomFilter(script, false);
+    ASSERT_NE(filter, nullptr);
+    ASSERT_NE(filter->GetDSP(), nullptr);
+    EXPECT_NE(filter->m_Listener, nullptr);
+
+    struct Case
+    {
+        bool bypassListenerEffects;
+        float expected;
+    };
+    for (const Case& c : {Case{false, 0.25f}, Case{true, 0.5f}})
+    {
+        AudioSource& source = NewSource(ConstantClip(16384));
+        source.m_BypassListenerEffects = c.bypassListenerEffects;
+        source.Play();
+        Frame();
+        Render(kBlock * 2);
+        EXPECT_FLOAT_EQ(Last(0), c.expected) << c.bypassListenerEffects;
+        source.Stop(true);
+        Frame();
+    }
 }

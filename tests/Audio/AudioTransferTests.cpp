@@ -1,8 +1,11 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Serialization/CacheIO/MemoryCacheReader.h"
+#include "Runtime/Serialization/CacheIO/MemoryCacheWriter.h"
 #include "Runtime/Serialization/Transfer/ObjectTransfers.h"
+#include "Runtime/Serialization/Transfer/StreamedDataWriter.h"
 #include "Runtime/Serialization/Transfer/TransferUtility.h"
 #include "Runtime/Serialization/Transfer/TypeTreeMatchReader.h"
 #include "Runtime/Serialization/Transfer/TypeTreeBuilder.h"
@@ -33,6 +36,18 @@ namespace
         return *source;
     }
 
+    // Reads stored bytes described by their type tree into target, as a file load does.
+    void MatchRead(AudioSource& target, dynamic_array<uint8_t>& bytes, const TypeTree& tree)
+    {
+        MemoryCacheReader cacher(bytes);
+        TypeTreeMatchReader reader(0, target.GetMemoryLabel());
+        reader.SetupRead(cacher, 0, bytes.size(), tree.Root());
+        TransferObject(target, reader);
+        reader.EndReading();
+        ASSERT_FALSE(reader.IsOutOfBounds());
+        target.CheckConsistency();
+    }
+
     // Reads bytes written in the current layout as data stored with another class version.
     void ReadAsVersion(AudioSource& target, AudioSource& written, int version)
     {
@@ -42,13 +57,7 @@ namespace
         tree.GetNode(tree.Root()).m_Version = int16_t(version);
         dynamic_array<uint8_t> bytes(kMemTempAlloc);
         WriteObjectToVector(written, bytes);
-        MemoryCacheReader cacher(bytes);
-        TypeTreeMatchReader reader(0, target.GetMemoryLabel());
-        reader.SetupRead(cacher, 0, bytes.size(), tree.Root());
-        TransferObject(target, reader);
-        reader.EndReading();
-        ASSERT_FALSE(reader.IsOutOfBounds());
-        target.CheckConsistency();
+        MatchRead(target, bytes, tree);
     }
 }
 
@@ -129,4 +138,105 @@ TEST(AudioTransfer, VersionTwoCurvesAreScaledToTheNormalisedDistance)
     }
     for (Object* object : objects)
         Object::DeleteObject(object);
+}
+
+namespace
+{
+    // The first version's stored source: a volume range and a rolloff factor instead of curves.
+    struct FirstVersionSource
+    {
+        bool playOnAwake = true;
+        float volume = 1, pitch = 1, minVolume = 0, maxVolume = 1, rolloffFactor = 1;
+        bool loop = true;
+        static const char* GetTypeString() { return "AudioSource"; }
+        template<class TransferFunction>
+        void Transfer(TransferFunction& transfer)
+        {
+            transfer.SetVersion(1);
+            transfer.Transfer(playOnAwake, "m_PlayOnAwake", kTransferMetaAlignBytes);
+            transfer.Transfer(volume, "m_Volume");
+            transfer.Transfer(pitch, "m_Pitch");
+            transfer.Transfer(minVolume, "m_MinVolume");
+            transfer.Transfer(maxVolume, "m_MaxVolume");
+            transfer.Transfer(rolloffFactor, "m_RolloffFactor");
+            transfer.Transfer(loop, "Loop");
+        }
+    };
+
+    void ReadFirstVersion(AudioSource& target, FirstVersionSource& stored)
+    {
+        TypeTree tree;
+        TypeTreeBuilder builder(tree);
+        builder.Transfer(stored, "Base");
+        dynamic_array<uint8_t> bytes(kMemTempAlloc);
+        MemoryCacheWriter cacheWriter(bytes);
+        StreamedDataWriter writer;
+        writer.SetupWrite(cacheWriter);
+        writer.Transfer(stored, "Base");
+        writer.CompleteWriting();
+        MatchRead(target, bytes, tree);
+    }
+}
+
+// The first version's volume range and rolloff factor become a custom rolloff curve with keys at
+// 0, 0.1, 0.2, 0.4, ... below MaxDistance and at MaxDistance.
+TEST(AudioTransfer, FirstVersionRolloffBecomesACustomCurve)
+{
+    struct Case
+    {
+        const char* what;
+        float volume, minVolume, maxVolume, rolloffFactor, maxDistance;
+        int keys;
+    };
+    const Case cases[] = {
+        {"the inverse rolloff", 1, 0, 1, 1, 10, 9},
+        {"a factor of 0 is flat at the limited volume", 0.8f, 0.1f, 0.5f, 0, 500, 15},
+        {"a reach of 0.1 keeps the two ends", 1, 0, 1, 0.5f, 0.1f, 2},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<Object*> objects;
+        AudioSource& read = NewSource(objects);
+        read.m_MaxDistance = c.maxDistance;
+        FirstVersionSource stored;
+        stored.volume = c.volume;
+        stored.minVolume = c.minVolume;
+        stored.maxVolume = c.maxVolume;
+        stored.rolloffFactor = c.rolloffFactor;
+        ReadFirstVersion(read, stored);
+
+        // f(d) = volume / ((d - 1) x factor + 1) (1 where that is not above 0), limited.
+        auto f = [&](float d)
+        {
+            const float denominator = (d - 1.0f) * c.rolloffFactor + 1.0f;
+            return std::max(std::min(c.volume * (denominator > 0.0f ? 1.0f / denominator : 1.0f), c.maxVolume), c.minVolume);
+        };
+        EXPECT_EQ(read.m_RolloffMode, AudioSource::kRolloffCustom) << c.what;
+        EXPECT_TRUE(read.m_Loop) << c.what;
+        const AnimationCurve& curve = read.m_RolloffCustomCurve;
+        ASSERT_EQ(curve.GetKeyCount(), c.keys) << c.what;
+        EXPECT_EQ(curve.GetKey(0).time, 0.0f) << c.what;
+        EXPECT_EQ(curve.GetKey(c.keys - 1).time, c.maxDistance) << c.what;
+        EXPECT_EQ(curve.GetKey(c.keys - 1).outSlope, 0.0f) << c.what;
+        float e = 0.1f;
+        for (int i = 0; i < c.keys; ++i)
+        {
+            const Keyframe& key = curve.GetKey(i);
+            EXPECT_FLOAT_EQ(key.value, f(key.time)) << c.what << " key " << i;
+            if (i == 0 || i == c.keys - 1)
+                continue;
+            EXPECT_FLOAT_EQ(key.time, e) << c.what << " key " << i;
+            const float h = e / 10.0f;
+            EXPECT_FLOAT_EQ(key.inSlope, (f(e) - f(e - h)) / h) << c.what << " key " << i;
+            EXPECT_FLOAT_EQ(key.outSlope, (f(e + h) - f(e)) / h) << c.what << " key " << i;
+            e *= 2.0f;
+        }
+        if (c.rolloffFactor == 0)
+        {
+            for (int i = 0; i < c.keys; ++i)
+                EXPECT_EQ(curve.GetKey(i).value, 0.5f) << c.what;
+        }
+        for (Object* object : objects)
+            Object::DeleteObject(object);
+    }
 }

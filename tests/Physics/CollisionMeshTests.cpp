@@ -181,31 +181,51 @@ TEST_F(CollisionMeshes, AMeshReadWithBakedBytesKeepsTheModulesShapes)
     std::vector<uint8_t> baked;
     BakeCollisionMesh(source, true, PhysicsKit::kCookingPlatformARM, baked);
     ASSERT_FALSE(baked.empty());
+    // Bytes of another cooking format: the same bytes under another magic.
+    std::vector<uint8_t> foreign = baked;
+    foreign[0] = 'Z';
 
-    // The writer stores both baked arrays empty as the record's last fields: the convex one gets
-    // the baked bytes (count, bytes, alignment to 4).
-    dynamic_array<uint8_t> bytes(kMemTempAlloc);
-    WriteObjectToVector(source, bytes, 0);
-    ASSERT_GE(bytes.size(), 8u);
-    bytes.resize_uninitialized(bytes.size() - 8);
-    const uint32_t count = uint32_t(baked.size()), none = 0;
-    const size_t at = bytes.size();
-    bytes.resize_uninitialized(at + 4 + ((baked.size() + 3) & ~size_t(3)) + 4);
-    std::memset(bytes.data() + at, 0, bytes.size() - at);
-    std::memcpy(bytes.data() + at, &count, 4);
-    std::memcpy(bytes.data() + at + 4, baked.data(), baked.size());
-    std::memcpy(bytes.data() + bytes.size() - 4, &none, 4);
+    struct Case
+    {
+        const char* what;
+        const std::vector<uint8_t>* bytes;
+        bool held;
+    };
+    const Case cases[] = {{"our cooked bytes", &baked, true}, {"foreign cooked bytes", &foreign, false}};
+    for (const Case& c : cases)
+    {
+        // The writer stores both baked arrays empty as the record's last fields: the convex one
+        // gets the baked bytes (count, bytes, alignment to 4).
+        dynamic_array<uint8_t> bytes(kMemTempAlloc);
+        WriteObjectToVector(source, bytes, 0);
+        ASSERT_GE(bytes.size(), 8u);
+        bytes.resize_uninitialized(bytes.size() - 8);
+        const uint32_t count = uint32_t(c.bytes->size()), none = 0;
+        const size_t at = bytes.size();
+        bytes.resize_uninitialized(at + 4 + ((c.bytes->size() + 3) & ~size_t(3)) + 4);
+        std::memset(bytes.data() + at, 0, bytes.size() - at);
+        std::memcpy(bytes.data() + at, &count, 4);
+        std::memcpy(bytes.data() + at + 4, c.bytes->data(), c.bytes->size());
+        std::memcpy(bytes.data() + bytes.size() - 4, &none, 4);
 
-    Mesh& loaded = world.NewMesh({}, {});
-    MemoryCacheReader cacher(bytes);
-    StreamedDataReader reader(0, loaded.GetMemoryLabel());
-    reader.SetupRead(cacher, 0, bytes.size());
-    TransferObject(loaded, reader);
-    reader.EndReading();
-    ASSERT_FALSE(reader.IsOutOfBounds());
-    EXPECT_EQ(loaded.GetVertexCount(), 5u);
-    void* convex = loaded.GetCollisionData().GetStoredConvexMesh();
-    ASSERT_NE(convex, nullptr) << "the baked convex mesh is held";
-    EXPECT_GE(static_cast<PhysicsKit::ConvexMesh*>(convex)->getNbVertices(), 3u);
-    EXPECT_EQ(loaded.GetCollisionData().GetStoredTriangleMesh(), nullptr) << "no baked triangles";
+        Mesh& loaded = world.NewMesh({}, {});
+        MemoryCacheReader cacher(bytes);
+        StreamedDataReader reader(0, loaded.GetMemoryLabel());
+        reader.SetupRead(cacher, 0, bytes.size());
+        TransferObject(loaded, reader);
+        reader.EndReading();
+        ASSERT_FALSE(reader.IsOutOfBounds()) << c.what;
+        EXPECT_EQ(loaded.GetVertexCount(), 5u) << c.what;
+        void* convex = loaded.GetCollisionData().GetStoredConvexMesh();
+        EXPECT_EQ(convex != nullptr, c.held) << c.what << ": only our own bytes give a held convex mesh";
+        EXPECT_EQ(loaded.GetCollisionData().GetStoredTriangleMesh(), nullptr) << c.what << ": no baked triangles";
+        // Whatever was read, the convex mesh is there on first use: cooked now when it was not held.
+        void* used = loaded.GetCollisionData().GetConvexMesh(&loaded);
+        ASSERT_NE(used, nullptr) << c.what;
+        if (c.held)
+        {
+            EXPECT_EQ(used, convex) << c.what;
+        }
+        EXPECT_GE(static_cast<PhysicsKit::ConvexMesh*>(used)->getNbVertices(), 3u) << c.what;
+    }
 }

@@ -5,6 +5,7 @@
 #include "Runtime/Objects/Modules/ModuleCallbacks.h"
 #include "Runtime/Objects/Modules/ModuleInterfaces.h"
 #include "Runtime/Objects/Modules/ModuleRegistry.h"
+#include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Physics/PhysicsScriptClasses.h"
 #include "tests/Physics/PhysicsTestSupport.h"
@@ -50,10 +51,29 @@ TEST_F(Module, IsPublishedAndForwardsToThePhysicsClasses)
     capsule.SetMaterial(12);
     EXPECT_EQ(physics->GetColliderMaterial(capsule), 12);
 
-    // The module's own start and stop: a second module stops and clears the registry.
+}
+
+TEST_F(Module, StopWithdrawsTheInterfaceAndItsCallersFallBack)
+{
     EngineModuleCallbacks callbacks;
     RegisterPhysicsModule(callbacks);
+    EXPECT_EQ(callbacks.moduleStart.GetCount(), 1u);
     EXPECT_EQ(callbacks.moduleRegistered.GetCount(), 1u);
+    EXPECT_EQ(callbacks.moduleStop.GetCount(), 1u);
+    ASSERT_NE(GetIPhysics(), nullptr);
+
+    callbacks.moduleStop.Invoke();
+    EXPECT_EQ(GetIPhysics(), nullptr) << "stopping clears the registry";
+    // Without the module meshes cook nothing and mesh colliders build no shape.
+    Mesh& mesh = world.NewFloorMesh(4, 1);
+    EXPECT_EQ(mesh.GetCollisionData().GetTriangleMesh(&mesh), nullptr);
+    MeshCollider& collider = world.AddMeshCollider(world.NewObject("floor"), mesh, false);
+    EXPECT_EQ(collider.GetShape(), nullptr);
+
+    callbacks.moduleStart.Invoke();
+    ASSERT_NE(GetIPhysics(), nullptr) << "starting publishes it again";
+    collider.GetGameObject().GetTransform().SetPosition(Vector3f(0, 1, 0));
+    EXPECT_NE(collider.GetShape(), nullptr) << "the next transform change builds the shape";
 }
 
 TEST_F(Module, CollisionsShowEachSideTheOtherWithTheNormalTowardItself)

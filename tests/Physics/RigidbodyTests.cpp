@@ -6,6 +6,12 @@
 #include "Runtime/Objects/Misc/RootMotionData.h"
 #include "Runtime/Objects/Time/TimeManager.h"
 #include "Runtime/Objects/Transform/Transform.h"
+#include "Runtime/Serialization/CacheIO/MemoryCacheReader.h"
+#include "Runtime/Serialization/Transfer/ObjectTransfers.h"
+#include "Runtime/Serialization/Transfer/TransferUtility.h"
+#include "Runtime/Serialization/Transfer/TypeTreeMatchReader.h"
+#include "Runtime/Serialization/TypeTree/TypeTree.h"
+#include "Runtime/Physics/PhysicsPairFilter.h"
 #include "tests/Physics/PhysicsTestSupport.h"
 #include "tests/Physics/TransferReader.h"
 
@@ -136,6 +142,45 @@ TEST_F(Rigidbodies, StoredFormsAndTheFirstVersionsFreezeFlag)
     EXPECT_EQ(body.GetConstraints(), 10);
     body.CheckConsistency();
     EXPECT_FLOAT_EQ(body.GetStoredMass(), 1e-7f) << "a stored mass of 0 is raised";
+}
+
+// First-version data as the type-tree reader meets it in a file: a bool "m_FreezeRotation",
+// aligned to 4, where the current form stores the int "m_Constraints".
+TEST_F(Rigidbodies, FirstVersionFilesLoadTheirFreezeFlagAsConstraints)
+{
+    for (bool freeze : {true, false})
+    {
+        Rigidbody& written = Body("written");
+        written.SetConstraints(freeze ? 1 : 0); // the int's first byte is the stored bool
+        written.SetCollisionDetectionMode(Rigidbody::kContinuousDynamic);
+        const TransferInstructionFlags flags = kTransferSkipHierarchyReferences;
+        TypeTree tree;
+        GenerateTypeTree(written, tree, flags);
+        tree.GetNode(tree.Root()).m_Version = 1;
+        bool renamed = false;
+        for (TypeTreeIterator it = tree.Root().Children(); it; it = it.Next())
+            if (std::string(it.Name()) == "m_Constraints")
+            {
+                tree.SetName(it, "m_FreezeRotation");
+                tree.SetType(it, "bool");
+                tree.GetNode(it).m_ByteSize = 1;
+                tree.GetNode(it).m_MetaFlag = kTransferMetaAlignBytes;
+                renamed = true;
+            }
+        ASSERT_TRUE(renamed);
+        dynamic_array<uint8_t> bytes(kMemTempAlloc);
+        WriteObjectToVector(written, bytes, flags);
+
+        Rigidbody& read = Body("read");
+        MemoryCacheReader cacher(bytes);
+        TypeTreeMatchReader reader(flags, read.GetMemoryLabel());
+        reader.SetupRead(cacher, 0, bytes.size(), tree.Root());
+        TransferObject(read, reader);
+        reader.EndReading();
+        ASSERT_FALSE(reader.IsOutOfBounds());
+        EXPECT_EQ(read.GetConstraints(), freeze ? 112 : 0);
+        EXPECT_EQ(read.GetCollisionDetectionMode(), Rigidbody::kContinuousDynamic) << "the fields after the flag keep their places";
+    }
 }
 
 TEST_F(Rigidbodies, ForcesApplyOnlyToFreeBodiesInTheScene)
@@ -428,4 +473,62 @@ TEST_F(Rigidbodies, ADestroyedBodyHandsItsCollidersBackToStaticActors)
     ASSERT_NE(box.GetShape(), nullptr);
     EXPECT_EQ(box.GetAttachedRigidbody(), nullptr);
     EXPECT_FALSE(box.GetShape()->getActor()->isDynamic());
+}
+
+TEST_F(Rigidbodies, CollisionSettingsRebuildTheCollidersOnlyWhenTheyChange)
+{
+    GameObject& go = world.NewObject("body", Vector3f(0, 10, 0));
+    BoxCollider& box = world.AddBox(go);
+    Rigidbody& body = world.Add<Rigidbody>(go);
+    PhysicsKit::Shape* first = box.GetShape();
+    ASSERT_NE(first, nullptr);
+    body.SetCollisionDetectionMode(Rigidbody::kDiscrete);
+    body.SetDetectCollisions(true);
+    EXPECT_EQ(box.GetShape(), first) << "unchanged values rebuild nothing";
+
+    body.SetCollisionDetectionMode(Rigidbody::kContinuousDynamic);
+    ASSERT_NE(box.GetShape(), first) << "a new mode rebuilds the shape";
+    EXPECT_EQ(box.GetShape()->getSimulationFilterData().word2 & (kFilterContinuous | kFilterContinuousDynamic),
+              uint32_t(kFilterContinuous | kFilterContinuousDynamic));
+    EXPECT_NE(body.GetActor()->getRigidBodyFlags() & PhysicsKit::kRigidBodyEnableCCD, 0u);
+
+    // The report request of the actor's shapes follows the game object's message interest.
+    EXPECT_EQ(box.GetShape()->getSimulationFilterData().word0 & ~0xFFu, 0u);
+    go.QueryComponent<PhysicsProbe>()->interest = kSupportsOnCollisionStay;
+    go.UpdateSupportedMessages();
+    EXPECT_EQ(box.GetShape()->getSimulationFilterData().word0 & ~0xFFu, 0x21C00u);
+}
+
+TEST_F(Rigidbodies, NestedBodiesAreWrittenBackShallowestFirst)
+{
+    // Both fall alike; written child first, the parent's write would carry the child off its pose.
+    // The child's body is made first, so only the depth puts the parent ahead of it.
+    GameObject& parentObject = world.NewObject("parent", Vector3f(0, 10, 0));
+    GameObject& childObject = world.NewObject("child", Vector3f(3, 12, 0));
+    childObject.GetTransform().SetParent(&parentObject.GetTransform());
+    world.AddBox(childObject);
+    Rigidbody& child = world.Add<Rigidbody>(childObject);
+    world.AddBox(parentObject);
+    Rigidbody& parent = world.Add<Rigidbody>(parentObject);
+    world.Step(10);
+    ExpectVector(child.GetGameObject().GetTransform().GetPosition(), KitPosition(child), 1e-5f, "the child at its own kit pose");
+    ExpectVector(parent.GetGameObject().GetTransform().GetPosition(), KitPosition(parent), 1e-5f);
+    EXPECT_LT(KitPosition(child).y, 12.0f);
+
+    // Depth 63 and deeper share the last list, with the message at each placement (adding a
+    // component awakes it twice).
+    LogCapture log;
+    GameObject* above = &world.NewObject("level 0", Vector3f(20, 10, 0));
+    for (int level = 1; level < 65; ++level)
+    {
+        GameObject& next = world.NewObject("level", Vector3f(20, 10, 0));
+        next.GetTransform().SetParent(&above->GetTransform());
+        above = &next;
+    }
+    world.AddBox(*above);
+    Rigidbody& deep = world.Add<Rigidbody>(*above);
+    EXPECT_GE(CountMessages(log, "Too deep hierarchy to perform rigidbody ordering. Nested rigidbodies might look strange"), 1);
+    world.Step(3);
+    ExpectVector(above->GetTransform().GetPosition(), KitPosition(deep), 1e-5f, "the deep body is written back");
+    EXPECT_LT(KitPosition(deep).y, 10.0f);
 }

@@ -2,7 +2,9 @@
 // evaluation caches holding the polynomial of the segment last used. Evaluation writes the
 // caches, so one curve is evaluated by one thread at a time.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 #include "Runtime/Foundation/Containers/DynamicArray.h"
 #include "Runtime/Foundation/Math/Quaternion.h"
@@ -22,6 +24,8 @@ struct KeyframeTpl
     KeyframeTpl(float t, const T& v);
 
     static const char* GetTypeString() { return "Keyframe"; }
+    // A float key is four floats stored in memory order: arrays of them move as one block.
+    static constexpr bool kStoredAsBlock = std::is_same_v<T, float>;
     template<class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
@@ -33,6 +37,7 @@ struct KeyframeTpl
 };
 
 typedef KeyframeTpl<float> Keyframe;
+static_assert(sizeof(Keyframe) == 16 && offsetof(Keyframe, outSlope) == 12, "a stored key is its four floats");
 
 // Behaviour before the first and after the last key; values outside 0..2 behave as repeat.
 enum AnimationCurveWrapMode

@@ -45,11 +45,19 @@ VEXEL_BASIC_SERIALIZE_TRAITS(char, "char")
 VEXEL_BASIC_SERIALIZE_TRAITS(bool, "bool")
 #undef VEXEL_BASIC_SERIALIZE_TRAITS
 
-// Element types whose arrays move as one block of bytes in the native stream. bool is excluded:
-// a stored byte other than 0 or 1 must not become a bool's object representation.
+// A record that says kStoredAsBlock: numbers only, no padding, stored field by field in memory
+// order, so that its native stream is its object representation.
+template<class T, class = void>
+struct DeclaresBlockStorage : std::false_type {};
+template<class T>
+struct DeclaresBlockStorage<T, std::void_t<decltype(T::kStoredAsBlock)>> : std::bool_constant<T::kStoredAsBlock> {};
+
+// Element types whose arrays move as one block of bytes in the native stream: numbers and block
+// records. bool is excluded: a stored byte other than 0 or 1 must not become a bool's object
+// representation.
 template<class T>
 struct IsBlockTransferable
-    : std::bool_constant<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>> {};
+    : std::bool_constant<(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) || DeclaresBlockStorage<T>::value> {};
 
 template<class Char, class Traits, class Allocator>
 struct SerializeTraits<std::basic_string<Char, Traits, Allocator>>

@@ -1,6 +1,7 @@
 #include "Runtime/Serialization/Transfer/TypeTreeMatchReader.h"
 #include "Runtime/Serialization/Transfer/StreamedReaderBase.h"
 #include <climits>
+#include <cstring>
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Objects/Misc/CommonString.h"
 
@@ -273,15 +274,33 @@ void TypeTreeMatchReader::ReadBytesAt(int64_t position, void* dst, size_t size)
     m_Cache.ReadDirect(dst, size);
 }
 
-bool TypeTreeMatchReader::TryReadPlainArray(void* dst, size_t count, const char* elementType, size_t elementSize)
+namespace
+{
+    // The same names, types, stream sizes and versions, node for node.
+    bool SameLayout(const TypeTreeIterator& stored, const TypeTreeIterator& expected)
+    {
+        const TypeTreeNode& a = stored.GetNode();
+        const TypeTreeNode& b = expected.GetNode();
+        if (a.m_ByteSize != b.m_ByteSize || a.m_IsArray != b.m_IsArray || a.m_Version != b.m_Version ||
+            std::strcmp(stored.Type(), expected.Type()) != 0 || std::strcmp(stored.Name(), expected.Name()) != 0)
+            return false;
+        TypeTreeIterator s = stored.Children(), e = expected.Children();
+        for (; !s.IsNull() && !e.IsNull(); s = s.Next(), e = e.Next())
+            if (!SameLayout(s, e))
+                return false;
+        return s.IsNull() && e.IsNull();
+    }
+}
+
+bool TypeTreeMatchReader::TryReadPlainArray(void* dst, size_t count, const char* elementType, size_t elementSize, const TypeTreeIterator* layout)
 {
     ConversionFunction converter = nullptr;
     const int result = BeginField("data", elementType, &converter, false);
     if (result == kNotFound)
         return true; // no stored element: the elements keep their values
-    if (result != kFoundFixedSize || size_t(CurrentNode().m_ByteSize) != elementSize)
+    if (result != kFoundFixedSize || size_t(CurrentNode().m_ByteSize) != elementSize || (layout != nullptr && !SameLayout(m_Top->type, *layout)))
     {
-        // Converted or oddly sized elements go one by one; undo the first lookup.
+        // Converted, oddly sized or otherwise laid out elements go one by one; undo the first lookup.
         EndField();
         m_CurrentArray->arrayIndex = 0;
         return false;

@@ -11,6 +11,7 @@
 #include "Runtime/Serialization/CacheIO/BlockCacheReader.h"
 #include "Runtime/Serialization/Transfer/FieldRenames.h"
 #include "Runtime/Serialization/Transfer/SwapEndianBytes.h"
+#include "Runtime/Serialization/Transfer/TypeTreeBuilder.h"
 #include "Runtime/Serialization/TypeTree/TypeTree.h"
 
 class TypeTreeMatchReader;
@@ -99,8 +100,21 @@ public:
         if (data.size() == count && count != 0)
         {
             bool done = false;
-            if constexpr (IsBlockTransferable<Element>::value)
+            if constexpr (std::is_arithmetic_v<Element> && IsBlockTransferable<Element>::value)
                 done = TryReadPlainArray(data.data(), count, SerializeTraits<Element>::GetTypeString());
+            else if constexpr (IsBlockTransferable<Element>::value)
+            {
+                // Block records of this byte order whose stored element is laid out as ours.
+                if ((m_Flags & kSwapEndianess) == 0)
+                {
+                    TypeTree layout(kMemTempAlloc);
+                    TypeTreeBuilder builder(layout);
+                    Element sample{};
+                    builder.Transfer(sample, "data");
+                    const TypeTreeIterator root = layout.Root();
+                    done = TryReadPlainArray(data.data(), count, root.Type(), sizeof(Element), &root);
+                }
+            }
             if (!done)
                 for (Element& element : data)
                     Transfer(element, "data", metaFlags);
@@ -201,7 +215,9 @@ private:
     void Walk(const TypeTreeIterator& node, int64_t& p, int depth);
     void PushPosition(const PositionEntry& entry);
     void ReadBytesAt(int64_t position, void* dst, size_t size);
-    bool TryReadPlainArray(void* dst, size_t count, const char* elementType, size_t elementSize);
+    // The elements as one block when the stored element is of that type and size (and, for
+    // records, laid out as layout is).
+    bool TryReadPlainArray(void* dst, size_t count, const char* elementType, size_t elementSize, const TypeTreeIterator* layout = nullptr);
     template<class T>
     bool TryReadPlainArray(T* dst, size_t count, const char* elementType)
     {

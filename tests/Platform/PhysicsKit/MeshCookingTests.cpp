@@ -270,3 +270,30 @@ TEST_F(Cooked, ABoxComesToRestOnAConcaveFloorAndFallsAsleep)
     EXPECT_TRUE(box->isSleeping());
     EXPECT_NEAR(box->getGlobalPose().p.y, 0.5f, 0.01f);
 }
+
+TEST_F(Cooked, AConvexShapeKeepsItsMeshsSizeUnderItsScale)
+{
+    // The library adds a margin round a hull: the kit shrinks the hull by it first.
+    VectorStream stream;
+    ASSERT_TRUE(CookHull(CubeCorners(0.5f), stream));
+    ConvexMesh* cube = physics->createConvexMesh(stream);
+    ASSERT_NE(cube, nullptr);
+    MeshScale scale;
+    scale.scale = Vec3{2, 1, 1};
+    Actor* block = physics->createRigidStatic(At(0, 0, 0));
+    block->createShape(Geometry::Convex(*cube, scale), *material, kShapeSimulation | kShapeSceneQuery);
+    scene->addActor(*block);
+    cube->release();
+    struct Case
+    {
+        Vec3 origin, direction;
+        float distance; // to the scaled cube's face
+    };
+    const Case cases[] = {{{0, 5, 0}, {0, -1, 0}, 4.5f}, {{5, 0, 0}, {-1, 0, 0}, 4.0f}, {{0, 0, -5}, {0, 0, 1}, 4.5f}};
+    for (const Case& c : cases)
+    {
+        QueryHit hit;
+        ASSERT_TRUE(scene->raycast(c.origin, c.direction, 10, QueryFilter(), nullptr, hit));
+        EXPECT_NEAR(hit.distance, c.distance, 2e-3f) << c.origin.x << " " << c.origin.y << " " << c.origin.z;
+    }
+}

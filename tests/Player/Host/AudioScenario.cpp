@@ -4,6 +4,8 @@
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
+#include "Runtime/Objects/Transform/Transform.h"
+#include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Player/PlayerStartup.h"
 
 namespace
@@ -61,6 +63,29 @@ int AudioScenario(const std::string& data, const PlayerHostServices& s)
     s.runFrame();
     RenderBlocks(*capture, 1024, left, right);
     s.check(left == 0.0f && right == 0.0f, "Stop gives zeros");
+
+    // The mover's voice takes its rigid body's velocity from the physics module, placed in the
+    // fixed step: teleported back after every frame, its position alone would tell another speed.
+    GameObject* mover = s.findGameObject("Mover");
+    Rigidbody* body = mover != nullptr ? mover->QueryComponent<Rigidbody>() : nullptr;
+    AudioSource* moving = mover != nullptr ? mover->QueryComponent<AudioSource>() : nullptr;
+    s.check(body != nullptr && moving != nullptr && moving->IsPlaying() && AudioManager::VelocityUpdateModeFor(*mover) == 1,
+            "the mover's silent source plays on its rigid body, placed in the fixed step");
+    if (body != nullptr && moving != nullptr)
+    {
+        body->SetVelocity(Vector3f(0, 0, 3));
+        bool followed = true;
+        for (int frame = 0; frame < 6; ++frame)
+        {
+            s.runFrame();
+            AudioKit::Channel* voice = moving->GetMainChannel().IsAlive() ? moving->GetMainChannel()->GetKitChannel() : nullptr;
+            AudioKit::Vector position{}, velocity{};
+            followed = followed && voice != nullptr && voice->get3DAttributes(&position, &velocity) == AudioKit::kOk && velocity.x == 0 &&
+                       velocity.y == 0 && velocity.z == 3 && body->GetVelocity().z == 3;
+            mover->GetTransform().SetPosition(Vector3f(0, 0, 5));
+        }
+        s.check(followed, "the voice's velocity is the rigid body's");
+    }
     s.stopPlayer();
     return 0;
 }

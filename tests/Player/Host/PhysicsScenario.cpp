@@ -62,16 +62,33 @@ namespace
         const float offset = GetPhysicsManager().GetDefaultContactOffset();
         s.check(std::fabs(crate->GetTransform().GetPosition().y - (PhysicsTestScene::kMeshFloorCentre[1] + 0.5f)) <= offset,
                 "the crate rests half its size above the floor");
+        // Both sides heard the one touch: the crate with the floor as the other side, the floor
+        // with the crate and its rigid body.
         const std::vector<HeardCollision>& heard = HeardCollisions();
-        s.check(heard.size() == 1, "the crate's script heard OnCollisionEnter once");
-        if (heard.size() == 1)
+        const HeardCollision* byCrate = nullptr;
+        const HeardCollision* byFloor = nullptr;
+        for (const HeardCollision& c : heard)
+            (c.receiverInstanceID == crate->GetInstanceID() ? byCrate : byFloor) = &c;
+        s.check(heard.size() == 2 && byCrate != nullptr && byFloor != nullptr && byFloor->receiverInstanceID == floor->GetInstanceID(),
+                "the crate's and the floor's scripts each heard OnCollisionEnter once");
+        if (byCrate != nullptr && byFloor != nullptr)
         {
-            const HeardCollision& c = heard[0];
-            s.check(c.otherColliderInstanceID == meshCollider->GetInstanceID() && !c.hasRigidbody, "the collision names the floor, which has no rigid body");
+            const HeardCollision& c = *byCrate;
+            s.check(c.otherColliderInstanceID == meshCollider->GetInstanceID() && !c.hasRigidbody, "the crate's collision names the floor, which has no rigid body");
+            s.check(byFloor->otherColliderInstanceID == box->GetInstanceID() && byFloor->hasRigidbody, "the floor's names the crate's box and rigid body");
             bool contacts = !c.points.empty();
             for (size_t i = 0; i < c.points.size(); ++i)
                 contacts = contacts && std::fabs(c.normals[i].y - 1) < 1e-3f && std::fabs(c.points[i].y) < 0.05f && c.thisColliders[i] == box->GetInstanceID();
             s.check(contacts, "its contacts lie on the floor with normals toward the crate");
+            bool mirrored = byFloor->points.size() == c.points.size();
+            for (size_t i = 0; mirrored && i < c.points.size(); ++i)
+                mirrored = byFloor->points[i] == c.points[i] && byFloor->normals[i] == -c.normals[i] && byFloor->thisColliders[i] == meshCollider->GetInstanceID();
+            s.check(mirrored, "the floor sees the same points with the normals negated");
+            // The relative velocity is the other side's minus this side's, as the event read them.
+            s.check(c.relativeVelocity == c.otherVelocity - c.ownVelocity && byFloor->relativeVelocity == byFloor->otherVelocity - byFloor->ownVelocity &&
+                        byFloor->relativeVelocity == -c.relativeVelocity && c.impulse == byFloor->impulse,
+                    "each side's relative velocity is the other's velocity minus its own, the impulse the same");
+            std::printf("physics: relative velocity %.5f, impulse %.5f, %zu contacts\n", double(c.relativeVelocity.y), double(c.impulse.y), c.points.size());
         }
         s.check(AudioManager::VelocityUpdateModeFor(*crate) == 1, "the crate's audio listener updates in the fixed step");
         body->SetVelocity(Vector3f(0, 0, 2));

@@ -1,7 +1,11 @@
 #include "tests/Player/Host/PhysicsScripts.h"
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "Platform/ManagedRuntime/ManagedClassBuilder.h"
+#include "Runtime/Objects/GameObjects/GameObject.h"
+#include "Runtime/Objects/Modules/ModuleInterfaces.h"
+#include "Runtime/Objects/Modules/ModuleRegistry.h"
 #include "Runtime/Physics/PhysicsScriptClasses.h"
+#include "Runtime/Physics/Rigidbody.h"
 #include "tests/Mono/TestEngineClasses.h"
 
 namespace
@@ -17,8 +21,18 @@ namespace
         const ScriptingCollision* collision = reinterpret_cast<const ScriptingCollision*>(argument);
         if (collision == nullptr)
             return;
-        HeardCollision heard{ScriptingObjectGetInstanceID(collision->collider), collision->rigidbody != nullptr, collision->relativeVelocity,
-                             collision->impulse, {}, {}, {}};
+        Component* script = dynamic_pptr_cast<Component>(ScriptingObjectGetCachedPtr(self));
+        GameObject* receiver = script != nullptr ? script->GetGameObjectPtr() : nullptr;
+        HeardCollision heard{receiver != nullptr ? receiver->GetInstanceID() : 0,
+                             ScriptingObjectGetInstanceID(collision->collider), collision->rigidbody != nullptr, collision->relativeVelocity,
+                             collision->impulse, {}, {}, {}, Vector3f(0, 0, 0), Vector3f(0, 0, 0)};
+        if (IPhysics* physics = GetIPhysics())
+        {
+            if (Component* own = receiver != nullptr ? receiver->FindComponentByClassID(Rigidbody::kClassID) : nullptr)
+                heard.ownVelocity = physics->GetRigidbodyVelocity(*own);
+            if (Component* other = dynamic_pptr_cast<Component>(ScriptingObjectGetCachedPtr(collision->rigidbody)))
+                heard.otherVelocity = physics->GetRigidbodyVelocity(*other);
+        }
         for (int32_t i = 0; i < GetScriptingArrayLength(collision->contacts); ++i)
         {
             const ScriptingContactPoint& point =

@@ -1,6 +1,7 @@
 // The player host's physics classes: "VexelEngine.Collision", "VexelEngine.ContactPoint" and
 // "VexelEngine.ControllerColliderHit" with the layouts the engine fills, and the crate's script
-// "PlayerTests.CrateWatcher" of the "physics" data, which records the collisions it hears.
+// "PlayerTests.CrateWatcher" of the "physics" data (on the crate and on its floor), which records
+// the collisions it hears.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -13,6 +14,7 @@ void DefinePhysicsScripts(ManagedImage* image);
 // One OnCollisionEnter the watcher heard, read from the managed Collision.
 struct HeardCollision
 {
+    int32_t receiverInstanceID;      // of the game object whose script heard it
     int32_t otherColliderInstanceID; // of the managed collider
     bool hasRigidbody;
     Vector3f relativeVelocity;
@@ -20,5 +22,9 @@ struct HeardCollision
     std::vector<Vector3f> points;
     std::vector<Vector3f> normals;
     std::vector<int32_t> thisColliders;
+    // The rigid bodies' velocities as the physics module answered them when the message came:
+    // the receiver's own and the other side's (zero without a rigid body).
+    Vector3f ownVelocity;
+    Vector3f otherVelocity;
 };
 std::vector<HeardCollision>& HeardCollisions();

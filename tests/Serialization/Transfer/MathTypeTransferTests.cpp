@@ -352,4 +352,96 @@ namespace
         curveReader.Transfer(target, "Base");
         EXPECT_EQ(target.Evaluate(0.5f), 5.0f);
     }
+
+    // Keys of other stored layouts, as older data may hold them: one float more, or the slopes
+    // in the other order (the same size as ours, so only the field names tell them apart).
+    struct WideKey
+    {
+        float time, value, inSlope, outSlope, weight;
+        static const char* GetTypeString() { return "Keyframe"; }
+        template<class TransferFunction>
+        void Transfer(TransferFunction& transfer)
+        {
+            transfer.Transfer(time, "time");
+            transfer.Transfer(value, "value");
+            transfer.Transfer(inSlope, "inSlope");
+            transfer.Transfer(outSlope, "outSlope");
+            transfer.Transfer(weight, "weight");
+        }
+    };
+    struct ReorderedKey
+    {
+        float time, value, inSlope, outSlope;
+        static const char* GetTypeString() { return "Keyframe"; }
+        template<class TransferFunction>
+        void Transfer(TransferFunction& transfer)
+        {
+            transfer.Transfer(time, "time");
+            transfer.Transfer(value, "value");
+            transfer.Transfer(outSlope, "outSlope");
+            transfer.Transfer(inSlope, "inSlope");
+        }
+    };
+    template<class Key>
+    struct StoredCurve
+    {
+        std::vector<Key> m_Curve;
+        int32_t m_PreInfinity = 0, m_PostInfinity = 1, m_RotationOrder = 4;
+        static const char* GetTypeString() { return "AnimationCurve"; }
+        template<class TransferFunction>
+        void Transfer(TransferFunction& transfer)
+        {
+            transfer.SetVersion(2);
+            transfer.Transfer(m_Curve, "m_Curve");
+            transfer.Transfer(m_PreInfinity, "m_PreInfinity");
+            transfer.Transfer(m_PostInfinity, "m_PostInfinity");
+            transfer.Transfer(m_RotationOrder, "m_RotationOrder");
+        }
+    };
+
+    template<class Key>
+    void ExpectKeysReadByName()
+    {
+        StoredCurve<Key> stored;
+        for (int i = 0; i < 3; ++i)
+        {
+            Key key{};
+            key.time = float(i);
+            key.value = 10.0f + float(i);
+            key.inSlope = 20.0f + float(i);
+            key.outSlope = 30.0f + float(i);
+            stored.m_Curve.push_back(key);
+        }
+        TypeTree tree;
+        BuildTree(stored, tree);
+        dynamic_array<uint8_t> bytes = ToArray(WriteNative(stored));
+        MemoryCacheReader cacher(bytes);
+        TypeTreeMatchReader reader;
+        reader.SetupRead(cacher, 0, bytes.size(), tree.Root());
+        AnimationCurve read;
+        reader.Transfer(read, "Base");
+        ASSERT_FALSE(reader.IsOutOfBounds());
+        ASSERT_EQ(read.GetKeyCount(), 3);
+        for (int i = 0; i < 3; ++i)
+        {
+            EXPECT_EQ(read.GetKey(i).time, float(i));
+            EXPECT_EQ(read.GetKey(i).value, 10.0f + float(i));
+            EXPECT_EQ(read.GetKey(i).inSlope, 20.0f + float(i));
+            EXPECT_EQ(read.GetKey(i).outSlope, 30.0f + float(i));
+        }
+        EXPECT_EQ(read.GetPostInfinity(), 1);
+        EXPECT_EQ(read.GetRotationOrder(), 4);
+    }
+
+    TEST(MathTypeTransfer, CurveKeysOfAnotherStoredLayoutAreReadKeyByKey)
+    {
+        {
+            SCOPED_TRACE("a key of five floats");
+            ExpectKeysReadByName<WideKey>();
+        }
+        {
+            SCOPED_TRACE("a key with its slopes swapped");
+            ExpectKeysReadByName<ReorderedKey>();
+        }
+    }
 }
