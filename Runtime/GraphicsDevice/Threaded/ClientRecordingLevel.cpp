@@ -23,4 +23,5 @@ void ClientRecordingLevel::Reset()
     m_Stream->ResetWriter();
     for (dynamic_array<DisplayListPatch>& patches : m_Patches)
         patches.clear();
+    calledLists.clear();
 }

@@ -36,13 +36,15 @@ public:
     ClientRecordingLevel(const ClientRecordingLevel&) = delete;
     ClientRecordingLevel& operator=(const ClientRecordingLevel&) = delete;
 
-    // Empties the stream (keeping its memory), the patches and the flags.
+    // Empties the stream (keeping its memory), the patches, the called lists and the flags.
     void Reset();
 
     CommandStreamBuffer& GetStream() { return *m_Stream; }
     dynamic_array<DisplayListPatch>& GetPatches(int32_t kind) { return m_Patches[kind]; }
     const dynamic_array<DisplayListPatch>& GetPatches(int32_t kind) const { return m_Patches[kind]; }
 
+    // The lists called while this level recorded, one reference each, which the new list takes over.
+    dynamic_array<GfxDisplayList*> calledLists{kMemDynamicArray};
     bool notReplayable = false;
     bool stageFlagsValid = false;
     uint8_t stageFlags[kShaderStageCount] = {};

@@ -379,7 +379,10 @@ void GfxDeviceClient::FlushCommands()
         WaitForRenderThread();
 }
 
-bool GfxDeviceClient::IsValidState() { return m_Real == nullptr || m_Real->IsValidState(); }
+bool GfxDeviceClient::IsValidState()
+{
+    return m_Real == nullptr || AskRealDevice([&] { return m_Real->IsValidState(); });
+}
 
 bool GfxDeviceClient::HandleInvalidState()
 {
@@ -401,7 +404,7 @@ void GfxDeviceClient::FrameBoundaryHook()
 {
     GfxDevice* real = GetRealGfxDevice();
     if (real != nullptr && real != this)
-        real->FrameBoundaryHook();
+        AskRealDevice([&] { real->FrameBoundaryHook(); });
 }
 
 // CPU fences and the GPU context -------------------------------------------------------------
@@ -423,7 +426,7 @@ void GfxDeviceClient::WaitOnCPUFence(uint32_t fence)
 {
     if (!m_Threaded)
         return;
-    if (int32_t(fence - uint32_t(m_CPUFenceCounter)) >= 1)
+    if (IsCPUFenceAhead(fence, uint32_t(m_CPUFenceCounter)))
     {
         ErrorString("CPU fence is invalid or very old!");
         return;
@@ -538,7 +541,10 @@ void GfxDeviceClient::SynchronizeStats()
 void GfxDeviceClient::BeforePluginRender() {}
 void GfxDeviceClient::AfterPluginRender() {}
 void GfxDeviceClient::RestoreDeviceResources() {}
-int32_t GfxDeviceClient::GetDeviceLevel() { return m_Real != nullptr ? m_Real->GetDeviceLevel() : 0; }
+int32_t GfxDeviceClient::GetDeviceLevel()
+{
+    return m_Real != nullptr ? AskRealDevice([&] { return m_Real->GetDeviceLevel(); }) : 0;
+}
 
 void GfxDeviceClient::SetStencilReferenceBits(int32_t value)
 {
@@ -551,40 +557,42 @@ bool GfxDeviceClient::GetWireframe() { return m_Wireframe != 0; }
 
 bool GfxDeviceClient::CheckRenderTargetSize(int32_t width, int32_t height, int32_t colorFormat, int32_t depthFormat)
 {
-    return m_Real != nullptr ? m_Real->CheckRenderTargetSize(width, height, colorFormat, depthFormat)
-                             : GfxDevice::CheckRenderTargetSize(width, height, colorFormat, depthFormat);
+    if (m_Real == nullptr)
+        return GfxDevice::CheckRenderTargetSize(width, height, colorFormat, depthFormat);
+    return AskRealDevice([&] { return m_Real->CheckRenderTargetSize(width, height, colorFormat, depthFormat); });
 }
 
 int32_t GfxDeviceClient::GetDefaultRenderTextureFormat()
 {
-    return m_Real != nullptr ? m_Real->GetDefaultRenderTextureFormat() : GfxDevice::GetDefaultRenderTextureFormat();
+    if (m_Real == nullptr)
+        return GfxDevice::GetDefaultRenderTextureFormat();
+    return AskRealDevice([&] { return m_Real->GetDefaultRenderTextureFormat(); });
 }
 
 int32_t GfxDeviceClient::GetDefaultHDRRenderTextureFormat()
 {
-    return m_Real != nullptr ? m_Real->GetDefaultHDRRenderTextureFormat() : GfxDevice::GetDefaultHDRRenderTextureFormat();
+    if (m_Real == nullptr)
+        return GfxDevice::GetDefaultHDRRenderTextureFormat();
+    return AskRealDevice([&] { return m_Real->GetDefaultHDRRenderTextureFormat(); });
 }
 
-bool GfxDeviceClient::QueryDeviceFlag() { return m_Real != nullptr ? m_Real->QueryDeviceFlag() : GfxDevice::QueryDeviceFlag(); }
+bool GfxDeviceClient::QueryDeviceFlag()
+{
+    return m_Real != nullptr ? AskRealDevice([&] { return m_Real->QueryDeviceFlag(); }) : GfxDevice::QueryDeviceFlag();
+}
 
 void* GfxDeviceClient::GetNativeDevicePointer()
 {
     if (m_Real == nullptr)
         return nullptr;
-    AcquireThreadOwnership();
-    void* pointer = m_Real->GetNativeDevicePointer();
-    ReleaseThreadOwnership();
-    return pointer;
+    return AskRealDevice([&] { return m_Real->GetNativeDevicePointer(); });
 }
 
 void* GfxDeviceClient::GetNativeTexturePointer(TextureHandle texture)
 {
     if (m_Real == nullptr)
         return nullptr;
-    AcquireThreadOwnership();
-    void* pointer = m_Real->GetNativeTexturePointer(texture);
-    ReleaseThreadOwnership();
-    return pointer;
+    return AskRealDevice([&] { return m_Real->GetNativeTexturePointer(texture); });
 }
 
 int64_t GfxDeviceClient::GetRenderTextureKeyBits(const void*) { return m_RenderTextureKeyBits; }

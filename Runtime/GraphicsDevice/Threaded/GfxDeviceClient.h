@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <type_traits>
 #include "Runtime/Foundation/Concurrency/CommandStreamBuffer.h"
 #include "Runtime/Foundation/Memory/StlLabelAllocator.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
@@ -283,6 +284,23 @@ private:
     bool BeginResultCommand(uint32_t id);
     void EndResultCommand(bool switched);
     void MarkNotReplayable() { m_CurrentLevel->notReplayable = true; }
+    // A question for the real device from this thread: while the render thread drives it, inside
+    // an ownership bracket, so that the two threads never touch it at once.
+    template<class F> auto AskRealDevice(F question)
+    {
+        AcquireThreadOwnership();
+        if constexpr (std::is_void_v<decltype(question())>)
+        {
+            question();
+            ReleaseThreadOwnership();
+        }
+        else
+        {
+            auto answer = question();
+            ReleaseThreadOwnership();
+            return answer;
+        }
+    }
     // Tests of the operation tables: recorded when serializing (S), when threaded (T).
     bool S() const { return m_Serializing; }
     bool T() const { return m_Threaded && m_Serializing; }

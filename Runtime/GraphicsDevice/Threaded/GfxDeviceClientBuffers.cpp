@@ -618,7 +618,7 @@ ComputeConstantBufferCell* GfxDeviceClient::FindConstantBufferCell(ComputeBuffer
 
 void GfxDeviceClient::CreateComputeConstantBuffers(int32_t count, const uint32_t* sizes, ComputeBufferID* outIds)
 {
-    if (count <= 0 || sizes == nullptr || outIds == nullptr)
+    if (count < 0 || (count > 0 && (sizes == nullptr || outIds == nullptr)))
         return;
     if (count > int32_t(kGfxMaxComputeListEntries))
     {
@@ -642,7 +642,7 @@ void GfxDeviceClient::CreateComputeConstantBuffers(int32_t count, const uint32_t
             RecordValue<ComputeConstantBufferCell*>(cells[i]);
         return;
     }
-    if (m_Real == nullptr)
+    if (m_Real == nullptr || count == 0)
         return;
     ComputeBufferID real[kGfxMaxComputeListEntries] = {};
     m_Real->CreateComputeConstantBuffers(count, sizes, real);

@@ -255,8 +255,8 @@ void GfxDeviceClient::SetProjectionMatrix(const Matrix4x4f& matrix)
 {
     m_Projection = matrix;
     m_DeviceProjection = matrix;
-    GfxDevice& calculator = m_Real != nullptr ? *m_Real : *this;
-    calculator.CalculateDeviceProjectionMatrix(m_DeviceProjection, GetGraphicsCaps().usesOpenGLES, m_FlipProjectionY);
+    // The base calculation, on this thread: no back end replaces it.
+    CalculateDeviceProjectionMatrix(m_DeviceProjection, GetGraphicsCaps().usesOpenGLES, m_FlipProjectionY);
     m_BuiltinParamValues.matrices[kShaderMatProj] = matrix;
     m_TransformDirty |= 4;
     if (S())

@@ -70,10 +70,10 @@ RenderTargetSetup GfxDeviceClient::ToRealSetup(const RenderTargetSetup& setup) c
             continue;
         }
         RenderSurface* surface = RealSurfaceOf(setup.color[i]);
-        real.color[i] = surface != nullptr ? surface : RealSurfaceOf(m_BackBufferColor);
+        real.color[i] = surface != nullptr ? surface : m_Real->GetBackBufferColorSurface();
     }
     RenderSurface* depth = RealSurfaceOf(setup.depth);
-    real.depth = depth != nullptr ? depth : RealSurfaceOf(m_BackBufferDepth);
+    real.depth = depth != nullptr ? depth : m_Real->GetBackBufferDepthSurface();
     return real;
 }
 
@@ -157,6 +157,12 @@ void GfxDeviceClient::SetBackBufferColorDepthSurface(RenderSurface* color, Rende
     else if (m_Real != nullptr)
         m_Real->SetBackBufferColorDepthSurface(RealSurfaceOf(color), RealSurfaceOf(depth));
     GfxDevice::SetBackBufferColorDepthSurface(color, depth);
+    // Direct, the back-buffer records name the real device's own back buffer as it is now.
+    if (!S() && m_Real != nullptr)
+    {
+        AsClientSurface(m_BackBufferColor)->real = m_Real->GetBackBufferColorSurface();
+        AsClientSurface(m_BackBufferDepth)->real = m_Real->GetBackBufferDepthSurface();
+    }
 }
 
 // Render surfaces --------------------------------------------------------------------------------

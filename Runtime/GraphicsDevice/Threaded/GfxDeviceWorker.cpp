@@ -152,8 +152,7 @@ void GfxDeviceWorker::WaitForSignal(int32_t index)
 
 void GfxDeviceWorker::WaitForCPUFence(uint32_t fence)
 {
-    // Differences, so that the counters may wrap.
-    while (int32_t(fence - uint32_t(m_CompletedFences.load(std::memory_order_acquire))) > 0)
+    while (IsCPUFenceAhead(fence, uint32_t(m_CompletedFences.load(std::memory_order_acquire))))
         m_Signals[kSignalCPUFence].WaitForSignal();
 }
 

@@ -15,6 +15,10 @@
 
 class GfxDevice;
 class Thread;
+
+// True while a CPU fence lies ahead of the count of fences reached: the 32-bit difference, so
+// that it holds across a wrap of the counters.
+inline bool IsCPUFenceAhead(uint32_t fence, uint32_t reached) { return int32_t(fence - reached) > 0; }
 class ThreadedDisplayList;
 
 class GfxDeviceWorker

@@ -315,13 +315,21 @@ struct GfxDeviceWorkerCommands
     {
         READ_ITEM(GfxCmdEndBufferWrite, r);
         const GfxCmdEndBufferWrite record = *r;
+        const uint64_t bufferSize = record.buffer != nullptr ? ThreadedBufferStateOf(record.buffer).size : 0;
+        // Each term on its own, so that a sum past 64 bits is refused as well.
+        const bool outside = record.offset > bufferSize || record.size > bufferSize || record.offset + record.size > bufferSize;
+        // The data is consumed first, so that the stream stays in step; a size no stream block can
+        // have (more than 32 bits) was never written and is refused at once.
+        if (record.size > 0xFFFFFFFFu)
+        {
+            ErrorString("Illegal offset/size in BeginBufferWrite()");
+            return;
+        }
         const void* data = w.ReadBufferData(stream, size_t(record.size), false);
         if (data == nullptr && record.size != 0)
             return;
         GfxBuffer* real = RealBufferOf(record.buffer);
-        const uint64_t bufferSize = record.buffer != nullptr ? ThreadedBufferStateOf(record.buffer).size : 0;
-        // Each term on its own, so that a sum past 64 bits is refused as well.
-        if (record.offset > bufferSize || record.size > bufferSize || record.offset + record.size > bufferSize)
+        if (outside)
         {
             ErrorString("Illegal offset/size in BeginBufferWrite()");
             return;
@@ -635,10 +643,11 @@ struct GfxDeviceWorkerCommands
         GfxDevice& device = Device(w);
         RenderTargetSetup setup = *r;
         const int32_t count = setup.colorCount < 0 ? 0 : (setup.colorCount > kMaxSupportedRenderTargets ? kMaxSupportedRenderTargets : setup.colorCount);
-        for (int32_t i = 0; i < count; ++i)
+        for (int32_t i = 0; i < kMaxSupportedRenderTargets; ++i)
         {
-            RenderSurface* real = RealSurfaceOf(setup.color[i]);
-            setup.color[i] = real != nullptr ? real : device.GetBackBufferColorSurface();
+            // Entries past the count are not surfaces of this device: none reaches it.
+            RenderSurface* real = i < count ? RealSurfaceOf(setup.color[i]) : nullptr;
+            setup.color[i] = i >= count ? nullptr : (real != nullptr ? real : device.GetBackBufferColorSurface());
         }
         RenderSurface* depth = RealSurfaceOf(setup.depth);
         setup.depth = depth != nullptr ? depth : device.GetBackBufferDepthSurface();
@@ -1275,7 +1284,10 @@ struct GfxDeviceWorkerCommands
         if (list == nullptr)
             return;
         list->ReadParameters(stream);
-        // The reference the call took travels with the command; the list's end drops it.
+        // From the main stream the reference the call took travels with the command; a call
+        // inside a list is replayed with it, so it takes its own. The list's end drops it.
+        if (w.m_Level > 0)
+            list->Retain();
         w.EnterDisplayList(list);
     }
     static void EndDisplayList(GfxDeviceWorker& w, CommandStreamBuffer&) { w.LeaveDisplayList(); }

@@ -16,6 +16,13 @@ ThreadedDisplayList::ThreadedDisplayList(GfxDeviceClient& client, const void* by
     for (int32_t kind = 0; kind < kPatchKindCount; ++kind)
         m_Patches[kind] = level.GetPatches(kind);
     std::memcpy(m_StageFlags, level.stageFlags, sizeof(m_StageFlags));
+    m_CalledLists.assign(level.calledLists.begin(), level.calledLists.end());
+}
+
+ThreadedDisplayList::~ThreadedDisplayList()
+{
+    for (GfxDisplayList* called : m_CalledLists)
+        called->Release();
 }
 
 void ThreadedDisplayList::EvaluatePatch(int32_t kind, const DisplayListPatch& patch, const BuiltinShaderParams& builtins,
@@ -120,8 +127,12 @@ void ThreadedDisplayList::Call(const void* properties)
     GfxDeviceClient& client = *m_Client;
     if (client.IsSerializing())
     {
-        // The reference travels with the command; the worker drops it at the list's end.
+        // In the main stream the reference travels with the command and the worker drops it at
+        // the list's end. Recorded into another list, the call is replayed with every call of that
+        // list: that list holds the reference, and the worker takes one per replay.
         Retain();
+        if (client.IsRecording())
+            client.GetCurrentLevel().calledLists.push_back(this);
         CommandStreamBuffer& stream = client.GetCurrentStream();
         WriteCommandValue<uint32_t>(stream, kGfxCommandCallDisplayList);
         WriteCommandValue<ThreadedDisplayList*>(stream, this);

@@ -44,12 +44,14 @@ public:
                               const void* properties, uint8_t* value);
 
 private:
-    ~ThreadedDisplayList() override = default;
+    ~ThreadedDisplayList() override;
     void WriteValueAt(uint64_t offset, const uint8_t* value, uint32_t size);
 
     GfxDeviceClient* m_Client;
     dynamic_array<uint8_t> m_Bytes{kMemGfxDevice};
     dynamic_array<DisplayListPatch> m_Patches[kPatchKindCount];
+    // The lists this one calls: their calls are in the bytes, replayed with every call of this one.
+    dynamic_array<GfxDisplayList*> m_CalledLists{kMemGfxDevice};
     bool m_StageFlagsValid;
     uint8_t m_StageFlags[kShaderStageCount];
     int32_t m_StencilReferenceBits;
