@@ -459,7 +459,12 @@ void GfxDeviceClient::ReleaseThreadOwnership()
     if (--m_OwnershipDepth != 0)
         return;
     if (m_Real != nullptr)
+    {
+        // Whatever this thread did with the device may have replaced its back-buffer records.
+        AsClientSurface(m_BackBufferColor)->real = m_Real->GetBackBufferColorSurface();
+        AsClientSurface(m_BackBufferDepth)->real = m_Real->GetBackBufferDepthSurface();
         m_Real->ReleaseThreadOwnership();
+    }
     m_Serializing = true;
     CommandStreamBuffer& main = m_Levels[0]->GetStream();
     WriteCommandValue<uint32_t>(main, kGfxCommand_AcquireThreadOwnership);
