@@ -307,6 +307,7 @@ private:
     // The state of every active surface, when tracking.
     void SetActiveSurfaceStates(int32_t state, bool colors, bool depth);
     RenderTargetSetup ToRealSetup(const RenderTargetSetup& setup) const;
+    bool CreateSurface(RenderSurface* surface, int32_t format, bool color);
     void FillDefaultStateTables();
     void ResetTransformMirrors();
     void UpdateStageFlags(ShaderSubProgram* const* programs);

@@ -204,39 +204,26 @@ void GfxDeviceClient::DeallocRenderSurface(RenderSurface* surface)
     FreeClientRenderSurface(surface);
 }
 
-bool GfxDeviceClient::CreateColorSurface(RenderSurface* surface, int32_t format)
+bool GfxDeviceClient::CreateSurface(RenderSurface* surface, int32_t format, bool color)
 {
     if (surface == nullptr)
         return false;
     if (S())
     {
-        RecordCommand(kGfxCommand_CreateColorSurface, surface);
+        RecordCommand(color ? kGfxCommand_CreateColorSurface : kGfxCommand_CreateDepthSurface, surface);
         RecordValue<int32_t>(format);
         return true;
     }
     RenderSurface* real = RealSurfaceOf(surface);
     if (real == nullptr || m_Real == nullptr)
         return false;
+    // The record's leading fields are the real surface's before it is created.
     std::memcpy(static_cast<void*>(real), static_cast<const RenderSurface*>(surface), sizeof(RenderSurface));
-    return m_Real->CreateColorSurface(real, format);
+    return color ? m_Real->CreateColorSurface(real, format) : m_Real->CreateDepthSurface(real, format);
 }
 
-bool GfxDeviceClient::CreateDepthSurface(RenderSurface* surface, int32_t format)
-{
-    if (surface == nullptr)
-        return false;
-    if (S())
-    {
-        RecordCommand(kGfxCommand_CreateDepthSurface, surface);
-        RecordValue<int32_t>(format);
-        return true;
-    }
-    RenderSurface* real = RealSurfaceOf(surface);
-    if (real == nullptr || m_Real == nullptr)
-        return false;
-    std::memcpy(static_cast<void*>(real), static_cast<const RenderSurface*>(surface), sizeof(RenderSurface));
-    return m_Real->CreateDepthSurface(real, format);
-}
+bool GfxDeviceClient::CreateColorSurface(RenderSurface* surface, int32_t format) { return CreateSurface(surface, format, true); }
+bool GfxDeviceClient::CreateDepthSurface(RenderSurface* surface, int32_t format) { return CreateSurface(surface, format, false); }
 
 void GfxDeviceClient::ReleaseRenderSurface(RenderSurface* surface)
 {
