@@ -186,7 +186,6 @@ void GfxDeviceClient::WaitForRenderThread()
 {
     if (m_Threaded && m_Worker != nullptr && (m_CreationFlags & kGfxCreateDontInstall) == 0)
         m_Worker->WaitForReply();
-    std::atomic_thread_fence(std::memory_order_seq_cst);
 }
 
 void GfxDeviceClient::WriteBufferData(const void* data, size_t size, bool byReference)

@@ -132,17 +132,10 @@ void GfxDeviceWorker::FreeScratch()
     m_Scratch.swap(empty);
 }
 
-void GfxDeviceWorker::Reply()
-{
-    std::atomic_thread_fence(std::memory_order_seq_cst);
-    m_Reply.Signal();
-}
-
-void GfxDeviceWorker::WaitForReply()
-{
-    m_Reply.WaitForSignal();
-    std::atomic_thread_fence(std::memory_order_seq_cst);
-}
+// The semaphore orders the reply: what the render thread stored before its signal (results,
+// destinations, real objects) is seen by the thread that waited for it.
+void GfxDeviceWorker::Reply() { m_Reply.Signal(); }
+void GfxDeviceWorker::WaitForReply() { m_Reply.WaitForSignal(); }
 
 void GfxDeviceWorker::WaitForSignal(int32_t index)
 {

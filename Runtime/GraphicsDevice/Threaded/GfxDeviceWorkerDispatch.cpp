@@ -847,8 +847,7 @@ struct GfxDeviceWorkerCommands
             Device(w).PresentFrame();
         if (r.signal != 0)
             w.Signal(GfxDeviceWorker::kSignalPresent);
-        std::atomic_thread_fence(std::memory_order_seq_cst);
-        w.m_LastPresentedFrame.store(r.presentCount, std::memory_order_release);
+        w.m_LastPresentedFrame.store(r.presentCount, std::memory_order_seq_cst);
         stream.ReleaseReads();
     }
     static void AdvanceFrame(GfxDeviceWorker& w, CommandStreamBuffer& stream)

@@ -243,6 +243,31 @@ TEST_F(GfxDeviceWorkerTest, ThreadedObjectsAreMadeAndFreedByTheRenderThread)
     EXPECT_EQ(real.CountCalls(kGfxSlot_DestroyComputeConstantBuffers), 1);
 }
 
+// Compute commands reach the operations their layout names: 10131 copies a counter, 10140 creates
+// a buffer, 10142 updates constant buffers named by their cells.
+TEST_F(GfxDeviceWorkerTest, ComputeCommandsReplayTheOperationsTheirLayoutsName)
+{
+    ClientPtr client = MakeClient(kGfxCreateThreaded);
+    client->CopyComputeBufferCount(3, 4, 16);
+    client->CreateComputeBuffer(9, 100, 12, 2);
+    const uint32_t sizes[2] = {16, 32};
+    ComputeBufferID ids[2] = {};
+    client->CreateComputeConstantBuffers(2, sizes, ids);
+    uint8_t data[48];
+    for (int i = 0; i < 48; ++i)
+        data[i] = uint8_t(i);
+    const uint32_t offsets[2] = {0, 16};
+    const int32_t bindPoints[2] = {1, 5};
+    client->UpdateComputeConstantBuffers(2, ids, 3, data, sizes, offsets, bindPoints);
+    client->DestroyComputeConstantBuffers(2, ids);
+    client->FlushCommands();
+    const std::vector<std::string>& log = Real(*client).log;
+    ASSERT_GE(log.size(), 3u);
+    EXPECT_EQ(log[log.size() - 3], "CopyComputeBufferCount 3 4 16");
+    EXPECT_EQ(log[log.size() - 2], "CreateComputeBuffer 9 100 12 2");
+    EXPECT_EQ(log[log.size() - 1], "UpdateComputeConstantBuffers 2 3 (16 0 1 first 0) (32 16 5 first 16)");
+}
+
 TEST_F(GfxDeviceWorkerTest, LargeBlocksStreamThroughTheRingWhileTheRenderThreadReadsThem)
 {
     ClientPtr client = MakeClient(kGfxCreateThreaded);

@@ -221,6 +221,25 @@ public:
         Log(FormatString("CreateGpuProgram %d %s", programType, source));
         return VEXEL_NEW(FakeGpuProgram, kMemGfxDevice, programType);
     }
+    void CopyComputeBufferCount(ComputeBufferID source, ComputeBufferID destination, uint32_t offset) override
+    {
+        GfxDeviceRecording::CopyComputeBufferCount(source, destination, offset);
+        Log(FormatString("CopyComputeBufferCount %d %d %u", source, destination, offset));
+    }
+    void CreateComputeBuffer(ComputeBufferID id, size_t count, size_t stride, uint32_t flags) override
+    {
+        GfxDeviceRecording::CreateComputeBuffer(id, count, stride, flags);
+        Log(FormatString("CreateComputeBuffer %d %zu %zu %u", id, count, stride, flags));
+    }
+    void UpdateComputeConstantBuffers(int32_t count, const ComputeBufferID* ids, uint32_t dirtyMask, const uint8_t* data,
+                                      const uint32_t* sizes, const uint32_t* offsets, const int32_t* bindPoints) override
+    {
+        GfxDeviceRecording::UpdateComputeConstantBuffers(count, ids, dirtyMask, data, sizes, offsets, bindPoints);
+        std::string line = FormatString("UpdateComputeConstantBuffers %d %x", count, dirtyMask);
+        for (int32_t i = 0; i < count; ++i)
+            line += FormatString(" (%u %u %d first %u)", sizes[i], offsets[i], bindPoints[i], data[offsets[i]]);
+        Log(line);
+    }
     // How many bytes of stage 0's block the log keeps.
     void SetLoggedBlockSize(size_t size) { m_BlockSize = size; }
 
