@@ -135,6 +135,21 @@ void GfxGeometryJobs::Wait(GfxDevice& device, uint32_t handle)
     Finish(device, EntryFor(handle));
 }
 
+bool GfxGeometryJobs::ReleaseHandle(uint32_t handle)
+{
+    if (!m_Handles.IsValid(handle))
+        return false;
+    m_Handles.Free(handle);
+    return true;
+}
+
+void GfxGeometryJobs::WaitIndex(GfxDevice& device, uint32_t index)
+{
+    // An index that no job used has nothing to finish (and must not grow the table).
+    if (index < m_Entries.size())
+        Finish(device, m_Entries[index]);
+}
+
 void GfxGeometryJobs::EndFrame(GfxDevice& device)
 {
     for (GeometryJobEntry& entry : m_Entries)

@@ -56,6 +56,11 @@ public:
                             int32_t topology, DynamicVBOChunkHandle* chunk);
     void Wait(GfxDevice& device, uint32_t handle);
     void EndFrame(GfxDevice& device);
+    // The threaded client checks and frees handles on its own table and its worker finishes the
+    // real device's job by slot index.
+    bool ReleaseHandle(uint32_t handle);
+    void ReleaseAllHandles() { m_Handles.FreeAll(); }
+    void WaitIndex(GfxDevice& device, uint32_t index);
 
 private:
     GeometryJobEntry& EntryFor(uint32_t handle);

@@ -98,6 +98,8 @@ public:
     void SetActiveCubeFace(int32_t face) { m_ActiveCubeFace = face; }
     const DynamicBatchingState& GetDynamicBatchingState() const { return m_Batching; }
     const BuiltinMatrixBinding* GetInstanceMatrixBindings(ShaderStage stage) const { return m_InstanceMatrixBindings[stage]; }
+    // The geometry-job runner (the threaded worker finishes jobs on it by slot index).
+    GfxGeometryJobs& GetGeometryJobs() { return m_GeometryJobs; }
 
 protected:
     BuiltinShaderParams m_BuiltinParamValues;

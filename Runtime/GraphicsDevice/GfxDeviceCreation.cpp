@@ -1,16 +1,20 @@
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
+#include <atomic>
 #include <thread>
 #include "Runtime/Foundation/CommandLine/CommandLine.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/TextureIdMap.h"
+#include "Runtime/GraphicsDevice/Threaded/GfxDeviceClient.h"
 #include "Runtime/Objects/Modules/EngineEventCallbacks.h"
 
 namespace
 {
 GfxDevice* g_CurrentDevice = nullptr;
-GfxDevice* g_RealDevice = nullptr;
-std::thread::id g_RenderThread;
+// The real device and the render thread are written by the render thread when it starts and
+// takes the device over, and read by the thread that drives the client.
+std::atomic<GfxDevice*> g_RealDevice{nullptr};
+std::atomic<std::thread::id> g_RenderThread{};
 TextureIdMap* g_TextureIdMap = nullptr;
 GfxDeviceFactory g_Factory = nullptr;
 GfxRenderingAPIQuery g_RenderingAPIQuery = nullptr;
@@ -60,8 +64,9 @@ GfxDevice* CreateRealGfxDevice(int32_t renderer, int32_t)
 GfxDevice* CreateThreadedOrDirectGfxDevice(int32_t renderer, int32_t flags)
 {
     g_LastCreationFlags = flags;
-    // The threaded client is not built on this platform: every renderer is created directly.
-    return CreateRealGfxDevice(renderer, flags & kGfxCreatePassThrough);
+    if ((flags & kGfxCreateDirect) != 0)
+        return CreateRealGfxDevice(renderer, flags & kGfxCreatePassThrough);
+    return CreateGfxDeviceClient(renderer, flags);
 }
 
 GfxDevice* CreateGfxDevice(int32_t flags)
@@ -97,28 +102,34 @@ GfxDevice* GetGfxDevice() { return g_CurrentDevice; }
 GfxDevice* GetGfxDeviceRaw() { return g_CurrentDevice; }
 bool IsGfxDeviceCreated() { return g_CurrentDevice != nullptr; }
 void SetGfxDevice(GfxDevice* device) { g_CurrentDevice = device; }
-GfxDevice* GetRealGfxDevice() { return g_RealDevice != nullptr ? g_RealDevice : g_CurrentDevice; }
+GfxDevice* GetRealGfxDevice()
+{
+    GfxDevice* real = g_RealDevice.load(std::memory_order_acquire);
+    return real != nullptr ? real : g_CurrentDevice;
+}
 GfxDevice* GetRealGfxDeviceForResources() { return GetRealGfxDevice(); }
 
 void SetRealGfxDevice(GfxDevice* device)
 {
-    g_RealDevice = device;
     SetRenderThread();
+    g_RealDevice.store(device, std::memory_order_release);
 }
 
-void SetRenderThread() { g_RenderThread = std::this_thread::get_id(); }
+void SetRenderThread() { g_RenderThread.store(std::this_thread::get_id(), std::memory_order_release); }
 
 bool IsRenderThread()
 {
-    return g_RealDevice == nullptr || std::this_thread::get_id() == g_RenderThread;
+    return g_RealDevice.load(std::memory_order_acquire) == nullptr ||
+           std::this_thread::get_id() == g_RenderThread.load(std::memory_order_acquire);
 }
 
 void DestroyRealGfxDevice()
 {
-    if (g_RealDevice == nullptr)
+    GfxDevice* real = g_RealDevice.load(std::memory_order_acquire);
+    if (real == nullptr)
         return;
-    VEXEL_DELETE(g_RealDevice, kMemGfxDevice);
-    g_RealDevice = nullptr;
+    VEXEL_DELETE(real, kMemGfxDevice);
+    g_RealDevice.store(nullptr, std::memory_order_release);
 }
 
 void DestroyGfxDeviceForTests()

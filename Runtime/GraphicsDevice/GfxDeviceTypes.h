@@ -239,7 +239,13 @@ public:
     virtual ~VertexDeclaration() {}
 };
 
-class GPUSkinPoseBuffer;
+// A device's buffer of skinning poses; back ends (and the threaded client) derive their own.
+class GPUSkinPoseBuffer
+{
+public:
+    virtual ~GPUSkinPoseBuffer() {}
+};
+
 class GfxDisplayList;
 class ShaderSubProgram;
 class GpuProgram;

@@ -212,13 +212,13 @@ void GpuProgramParameters::Prepare(const GpuProgramValueSource& source, dynamic_
                                    dynamic_array<GpuProgramParameterPatch>* patches, int32_t baseOffset,
                                    bool& hasMissingTexture) const
 {
-    auto patch = [&](int32_t kind, int32_t sourceIndex, int32_t nameId) {
+    auto patch = [&](int32_t kind, int32_t sourceIndex, int32_t nameId, int32_t patchKind) {
         if (patches == nullptr)
             return;
         if (kind == GpuProgramValueSource::kSourceGlobal || kind == GpuProgramValueSource::kSourceBuiltin)
-            patches->push_back(GpuProgramParameterPatch{sourceIndex, nameId, int32_t(stream.size()) + baseOffset});
+            patches->push_back(GpuProgramParameterPatch{sourceIndex, nameId, int32_t(stream.size()) + baseOffset, patchKind});
         else if (kind == GpuProgramValueSource::kSourceNotFound)
-            patches->push_back(GpuProgramParameterPatch{-1, nameId, int32_t(stream.size()) + baseOffset});
+            patches->push_back(GpuProgramParameterPatch{-1, nameId, int32_t(stream.size()) + baseOffset, patchKind});
     };
     auto writeGroup = [&](const dynamic_array<ValueParameter>& group) {
         for (size_t i = 0; i < group.size(); ++i)
@@ -226,15 +226,20 @@ void GpuProgramParameters::Prepare(const GpuProgramValueSource& source, dynamic_
             const ValueParameter& value = group[i];
             int32_t sourceIndex = -1;
             int32_t kind;
+            int32_t patchKind;
             float words[16] = {};
             if (value.isMatrix || value.arraySize > 1)
             {
                 Matrix4x4f m;
                 kind = source.LookupMatrix(value.nameId, m, sourceIndex);
                 std::memcpy(words, m.m_Data, sizeof(words));
+                patchKind = kPatchMatrix;
             }
             else if (value.columnCount == 1)
+            {
                 kind = source.LookupFloat(value.nameId, words[0], sourceIndex);
+                patchKind = kPatchFloat;
+            }
             else
             {
                 Vector4f v;
@@ -243,11 +248,12 @@ void GpuProgramParameters::Prepare(const GpuProgramValueSource& source, dynamic_
                 words[1] = v.y;
                 words[2] = v.z;
                 words[3] = v.w;
+                patchKind = kPatchVector;
             }
             if (forDevice && !GpuProgramValueSource::IsFound(kind))
                 continue;
             AppendWord(stream, int32_t(i));
-            patch(kind, sourceIndex, value.nameId);
+            patch(kind, sourceIndex, value.nameId, patchKind);
             AppendBytes(stream, words, ValueBytes(value));
         }
         AppendWord(stream, -1);
@@ -272,9 +278,10 @@ void GpuProgramParameters::Prepare(const GpuProgramValueSource& source, dynamic_
         }
         if (patches != nullptr && kind == GpuProgramValueSource::kSourceBuiltin)
             patches->push_back(GpuProgramParameterPatch{sourceIndex, int32_t(uint32_t(sourceIndex) | kBuiltinTexEnvIdBit),
-                                                        int32_t(stream.size()) + baseOffset});
+                                                        int32_t(stream.size()) + baseOffset, kPatchTexture});
         else if (patches != nullptr && kind == GpuProgramValueSource::kSourceGlobal)
-            patches->push_back(GpuProgramParameterPatch{sourceIndex, texture.nameId, int32_t(stream.size()) + baseOffset});
+            patches->push_back(GpuProgramParameterPatch{sourceIndex, texture.nameId, int32_t(stream.size()) + baseOffset,
+                                                        kPatchTexture});
         const TextureBinding binding{texture.index, texture.samplerValue, handle};
         AppendBytes(stream, &binding, sizeof(binding));
         ++count;
@@ -289,8 +296,9 @@ void GpuProgramParameters::Prepare(const GpuProgramValueSource& source, dynamic_
                 continue; // a gap of the bind-index layout
             int32_t sourceIndex = -1;
             int32_t id = 0;
-            source.LookupBuffer(buffer.nameId, id, sourceIndex);
+            const int32_t kind = source.LookupBuffer(buffer.nameId, id, sourceIndex);
             AppendWord(stream, int32_t(i));
+            patch(kind, sourceIndex, buffer.nameId, kPatchBuffer);
             AppendWord(stream, id);
         }
     AppendWord(stream, -1);

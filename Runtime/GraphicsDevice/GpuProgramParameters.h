@@ -72,14 +72,27 @@ public:
     static bool IsFound(int32_t kind) { return kind >= kSourceMaterial && kind <= kSourceBuiltin; }
 };
 
+// The kinds of values a patch refreshes, with the bytes each writes: a float (4), a vector (16), a
+// matrix or array (64), a texture binding (12), a buffer id (4).
+enum GpuProgramPatchKind : int32_t
+{
+    kPatchFloat = 0,
+    kPatchVector,
+    kPatchMatrix,
+    kPatchTexture,
+    kPatchBuffer,
+    kPatchKindCount
+};
+
 // A value in a prepared stream that a recorded display list refreshes later: the source index (-1
 // for a value that was not found), the name id (for a built-in texture its index with 0xC0000000
-// set) and the byte offset of the value in the output array plus the caller's base offset.
+// set), the byte offset of the value in the output array plus the caller's base offset, and its kind.
 struct GpuProgramParameterPatch
 {
     int32_t sourceIndex;
     int32_t nameId;
     int32_t offset;
+    int32_t kind = kPatchVector;
 };
 
 // The sections of a prepared stream, as byte offsets from its start.

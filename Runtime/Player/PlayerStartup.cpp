@@ -25,6 +25,7 @@
 #include "Runtime/Objects/Managers/BuiltinResourceManager.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Messages/MessageIdentifier.h"
+#include "Runtime/Graphics/Shaders/ClientShaderServicesInstall.h"
 #include "Runtime/Graphics/Shaders/ParsedShader.h"
 #include "Runtime/Graphics/Shaders/Shader.h"
 #include "Runtime/Graphics/Shaders/ShaderInternalCalls.h"
@@ -173,6 +174,8 @@ bool InitializeEngine()
     RegisterMeshInternalCalls();
     // Shaders find each other by name, share the error shader's form and queue failed passes.
     Shader::InstallShaderAssetServices();
+    // A threaded device client prepares shader parameters through the shader layer.
+    InstallClientShaderServices();
     RegisterShaderInternalCalls();
     // Downloads whose data is an archive stream into a bundle load.
     InstallAssetBundleLoading();

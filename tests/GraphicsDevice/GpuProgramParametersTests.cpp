@@ -200,9 +200,10 @@ TEST_F(PreparedParameters, RecorderStreamCarriesEveryValueBuffersAndPatches)
         const char* name;
         int32_t sourceIndex;
         bool builtinTexture;
+        int32_t kind;
     };
-    const Expected expected[] = {{"pp_Tint", 4, false}, {"pp_Bones", 9, false}, {"pp_Waves", -1, false},
-                                 {"pp_Main", 3, true}};
+    const Expected expected[] = {{"pp_Tint", 4, false, kPatchVector}, {"pp_Bones", 9, false, kPatchMatrix},
+                                 {"pp_Waves", -1, false, kPatchMatrix}, {"pp_Main", 3, true, kPatchTexture}};
     ASSERT_EQ(patches.size(), 4u);
     for (const Expected& e : expected)
     {
@@ -215,6 +216,7 @@ TEST_F(PreparedParameters, RecorderStreamCarriesEveryValueBuffersAndPatches)
                 found = &p;
         ASSERT_NE(found, nullptr);
         EXPECT_EQ(found->sourceIndex, e.sourceIndex);
+        EXPECT_EQ(found->kind, e.kind);
         const size_t at = size_t(found->offset - 100);
         if (e.builtinTexture)
         {

@@ -98,6 +98,8 @@ void CommandStreamBuffer::Release()
     m_ReaderSleeping.store(0, std::memory_order_relaxed);
     m_ReaderSleepSeconds = 0.0;
     m_WriterSleepSeconds = 0.0;
+    m_ReaderSleeps.store(0, std::memory_order_relaxed);
+    m_WriterSleeps.store(0, std::memory_order_relaxed);
     ResetPositions();
 }
 
@@ -192,6 +194,7 @@ void CommandStreamBuffer::HandleWriteOverflow(uint32_t& start, uint32_t& end)
             WakeReader();
             if (m_WriterWaitCallback != nullptr)
                 m_WriterWaitCallback(true);
+            m_WriterSleeps.fetch_add(1, std::memory_order_relaxed);
             const uint64_t before = mach_absolute_time();
             m_WriterWakeSemaphore->WaitForSignal();
             m_WriterSleepSeconds += float(TicksToSeconds(mach_absolute_time() - before));
@@ -243,6 +246,7 @@ bool CommandStreamBuffer::HandleReadOverflow(uint32_t& start, uint32_t& end)
             WakeWriter();
             if (m_ReaderWaitCallback != nullptr)
                 m_ReaderWaitCallback(true);
+            m_ReaderSleeps.fetch_add(1, std::memory_order_relaxed);
             const uint64_t before = mach_absolute_time();
             m_ReaderWakeSemaphore->WaitForSignal();
             m_ReaderSleepSeconds += float(TicksToSeconds(mach_absolute_time() - before));

@@ -105,6 +105,9 @@ public:
     // Seconds each side spent asleep; read them once the other side has stopped.
     double GetReaderSleepSeconds() const { return m_ReaderSleepSeconds; }
     double GetWriterSleepSeconds() const { return m_WriterSleepSeconds; }
+    // How often each side went to sleep, readable from either thread at any time.
+    uint32_t GetReaderSleepCount() const { return m_ReaderSleeps.load(std::memory_order_relaxed); }
+    uint32_t GetWriterSleepCount() const { return m_WriterSleeps.load(std::memory_order_relaxed); }
 
     static constexpr uint32_t kStreamingMarker = 1234;
 
@@ -145,6 +148,8 @@ private:
     std::atomic<int32_t> m_ReaderSleeping{0};
     double m_ReaderSleepSeconds = 0.0;
     double m_WriterSleepSeconds = 0.0;
+    std::atomic<uint32_t> m_ReaderSleeps{0};
+    std::atomic<uint32_t> m_WriterSleeps{0};
 
     PublishedPosition m_ReaderPublished;
     PublishedPosition m_WriterPublished;

@@ -281,6 +281,14 @@ private:
 };
 }
 
+void PrepareStageValues(const GpuProgramParameters& parameters, const ShaderPropertySheet* material,
+                        const ShaderPropertySheet* global, dynamic_array<uint8_t>& out,
+                        dynamic_array<GpuProgramParameterPatch>* patches, int32_t baseOffset, bool& hasMissingTexture)
+{
+    const SheetValueSource source(material, global);
+    parameters.PrepareValues(source, out, patches, baseOffset, hasMissingTexture);
+}
+
 uint32_t ComputeStatePropertiesHash(const PropertyIdList& ids, const ShaderPropertySheet* material,
                                     const ShaderPropertySheet* global)
 {
@@ -581,33 +589,37 @@ const ChannelAssigns* PassState::Apply(uint32_t stateHash, const ShaderPropertyS
         return nullptr;
     SubProgram* programs[kProgramStageCount];
     SelectSubPrograms(shader, context.keywords, programs);
+    // The stages in the device's order: vertex, fragment, hull, domain, geometry, compute.
+    static const int32_t kDeviceOrder[kShaderStageCount] = {kProgramStageVertex, kProgramStageFragment,
+                                                            kProgramStageHull, kProgramStageDomain,
+                                                            kProgramStageGeometry, kProgramStageNone};
+    SubProgram* deviceOrder[kShaderStageCount] = {};
+    for (int32_t i = 0; i < kShaderStageCount; ++i)
+        deviceOrder[i] = kDeviceOrder[i] != kProgramStageNone ? programs[kDeviceOrder[i]] : nullptr;
     if (device->IsThreadable())
     {
-        // The stages in the device's order: vertex, fragment, hull, domain, geometry, compute.
-        static const int32_t kDeviceOrder[kShaderStageCount] = {kProgramStageVertex, kProgramStageFragment,
-                                                                kProgramStageHull, kProgramStageDomain,
-                                                                kProgramStageGeometry, kProgramStageNone};
         GpuProgram* gpuPrograms[kShaderStageCount] = {};
         const GpuProgramParameters* parameters[kShaderStageCount] = {};
         const uint8_t* values[kShaderStageCount] = {};
         // Each stage's current values, prepared for the device; it applies them before this returns.
-        const SheetValueSource source(material, &context.properties);
         dynamic_array<uint8_t> streams[kShaderStageCount];
         for (int32_t i = 0; i < kShaderStageCount; ++i)
         {
-            SubProgram* subProgram = kDeviceOrder[i] != kProgramStageNone ? programs[kDeviceOrder[i]] : nullptr;
+            SubProgram* subProgram = deviceOrder[i];
             if (subProgram == nullptr)
                 continue;
             gpuPrograms[i] = subProgram->GetGpuProgram();
             parameters[i] = &subProgram->GetParameters();
             bool missingTexture = false;
-            parameters[i]->PrepareValues(source, streams[i], nullptr, 0, missingTexture);
+            PrepareStageValues(*parameters[i], material, &context.properties, streams[i], nullptr, 0, missingTexture);
             values[i] = streams[i].data();
         }
         static_cast<GfxThreadableDevice*>(device)->SetShadersThreadable(gpuPrograms, parameters, values);
     }
     else
-        device->SetShadersMainThread(programs, material);
+        // A device that prepares values itself (the threaded client) takes the sub-programs in its
+        // stage order as well.
+        device->SetShadersMainThread(deviceOrder, material);
 
     uint32_t hash = stateHash;
     if (m_UsesUndeclaredProperties)

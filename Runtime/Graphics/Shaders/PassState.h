@@ -51,6 +51,13 @@ int32_t LookupTextureProperty(const ShaderPropertySheet* material, const ShaderP
 int32_t LookupBufferProperty(const ShaderPropertySheet* material, const ShaderPropertySheet* global, int32_t id,
                              PropertySource* source = nullptr);
 
+// One stage's prepared values (GpuProgramParameters::PrepareValues) from the material and global
+// sheets: the parameter builder of devices that take prepared parameters, which the threaded
+// client uses too. Patches and their base offset as PrepareValues takes them.
+void PrepareStageValues(const GpuProgramParameters& parameters, const ShaderPropertySheet* material,
+                        const ShaderPropertySheet* global, dynamic_array<uint8_t>& out,
+                        dynamic_array<GpuProgramParameterPatch>* patches, int32_t baseOffset, bool& hasMissingTexture);
+
 // MurmurHash2 of the float values of the listed properties; 0 for an empty list.
 uint32_t ComputeStatePropertiesHash(const PropertyIdList& ids, const ShaderPropertySheet* material,
                                     const ShaderPropertySheet* global);
