@@ -67,7 +67,7 @@ namespace
     // The global managers written, by slot; slots whose class this build lacks stay empty.
     const int kWrittenSlots[] = {kPlayerSettings, kInputManager, kTagManager, kMonoManager, kGraphicsSettings, kTimeManager,
                                  kDelayedCallManager, kBuildSettings, kQualitySettings, kResourceManager,
-                                 kRuntimeInitializeOnLoadManager, kAudioManager, kPhysicsManager, kScriptMapper};
+                                 kRuntimeInitializeOnLoadManager, kAudioManager, kPhysicsManager, kPhysics2DSettings, kScriptMapper};
 
     const char* const kFirstScenePath = "Assets/Scenes/Main.vexel";
     const char* const kGlobalManagerAssets = "globalgamemanagers.assets";
@@ -310,7 +310,8 @@ namespace
             if (m_Variant == kScriptFields && !m_ScriptFields.AddToFirstLevel(levelObjects, m_Roots))
                 return false;
             if (m_Variant == kPhysics && (!AddPhysicsTestScene(levelObjects, m_Roots) ||
-                                          !AddRigidbodyTestScene(levelObjects, m_Roots, *m_FloorMesh, *m_Script)))
+                                          !AddRigidbodyTestScene(levelObjects, m_Roots, *m_FloorMesh, *m_Script) ||
+                                          !AddPhysics2DTestScene(levelObjects, m_Roots, *m_Script)))
                 return false;
             if (m_Variant == kAudio && !m_Audio.AddToFirstLevel(levelObjects, m_Roots))
                 return false;
