@@ -196,6 +196,12 @@ void Collider2D::DestroyFixtures(bool rebuild)
     m_RelativeTransform.SetIdentity();
 }
 
+void Collider2D::ForgetFixtures()
+{
+    m_Fixtures.clear();
+    m_RelativeTransform.SetIdentity();
+}
+
 void Collider2D::WakeTouchingBodies()
 {
     if (m_Fixtures.empty())

@@ -37,6 +37,8 @@ public:
     // Builds the fixtures on the chosen body (never on the excluded rigid body).
     virtual void CreateFixtures(Rigidbody2D* excluded) = 0;
     void DestroyFixtures(bool rebuild);
+    // The world is going away with its fixtures: only the collider's pointers to them are dropped.
+    void ForgetFixtures();
     void Recreate(bool rebuild, Rigidbody2D* excluded);
     void Refilter();
     void TransformChanged(int mask);

@@ -4,7 +4,9 @@
 #include "Runtime/Objects/Modules/ModuleInterfaces.h"
 #include "Runtime/Objects/Modules/ModuleRegistry.h"
 #include "Runtime/Objects/PlayerLoop/PlayerLoopHooks.h"
+#include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
+#include "Runtime/Physics2D/Rigidbody2D.h"
 
 namespace
 {
@@ -56,6 +58,15 @@ void Physics2DWorld::Destroy()
         hooks.Physics2DFixedUpdate = nullptr;
     if (hooks.Physics2DAfterFixedSteps == &InterpolateHook)
         hooks.Physics2DAfterFixedSteps = nullptr;
+    // Components still holding fixtures or bodies of this world must not reach them afterwards.
+    for (b2Body* body = s_World->m_World->GetBodyList(); body != nullptr; body = body->GetNext())
+    {
+        for (b2Fixture* fixture = body->GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext())
+            if (Collider2D* collider = Box2D::ColliderOf(fixture))
+                collider->ForgetFixtures();
+        if (Rigidbody2D* rigidbody = Box2D::RigidbodyOf(body))
+            rigidbody->ForgetBody();
+    }
     s_World->m_World->DestroyBody(s_World->m_GroundBody);
     delete s_World->m_World;
     s_World->m_Manager = nullptr;

@@ -233,6 +233,14 @@ void Rigidbody2D::DestroyBody()
         manager->RemoveRigidbody(*this);
 }
 
+void Rigidbody2D::ForgetBody()
+{
+    m_Body = nullptr;
+    m_FreezeJoints[0] = m_FreezeJoints[1] = nullptr;
+    if (Physics2DManager* manager = GetPhysics2DManager())
+        manager->RemoveRigidbody(*this);
+}
+
 void Rigidbody2D::ResetMassData()
 {
     if (m_Body == nullptr || m_Body->GetType() != b2_dynamicBody)

@@ -47,6 +47,8 @@ public:
 
     void CreateBody();
     void DestroyBody();
+    // The world is going away with its bodies and joints: only the pointers to them are dropped.
+    void ForgetBody();
     // Recomputes the body's mass data (the body's type and fixtures decide it).
     void ResetMassData();
     void SetMass(float mass);

@@ -51,3 +51,21 @@ TEST(World2D, AsleepBodiesAreNotWrittenAndAnEmptyWorldIsRemade)
     EXPECT_FLOAT_EQ(Physics2DWorld::GetWorld()->GetGravity().y, -2);
     EXPECT_EQ(Physics2DWorld::GetWorld()->GetBodyCount(), 1);
 }
+
+TEST(World2D, ComponentsOutliveADestroyedWorldSafely)
+{
+    World2D world;
+    GameObject& go = world.NewObject("body", Vector3f(0, 1, 0));
+    BoxCollider2D& box = world.AddBox(go);
+    Rigidbody2D& body = world.AddBody(go);
+    body.SetConstraints(Rigidbody2D::kFreezePositionX);
+    Physics2DWorld::Destroy();
+    EXPECT_EQ(body.GetBody(), nullptr);
+    EXPECT_EQ(body.GetFreezeJoint(0), nullptr);
+    EXPECT_TRUE(box.GetFixtures().empty());
+    // Changes and destruction afterwards touch no freed Box2D object.
+    box.SetOffset(Vector2f(1, 0));
+    body.SetMass(2);
+    Physics2DWorld::Create(Vector2f(0, -9.81f));
+    world.Destroy(go);
+}
