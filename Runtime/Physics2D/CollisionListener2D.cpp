@@ -46,10 +46,8 @@ bool ContactFilter2D::ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB)
     const Collider2D* b = Box2D::ColliderOf(fixtureB);
     if (a == nullptr || b == nullptr || !a->IsEnabledBehaviour() || !b->IsEnabledBehaviour())
         return false;
-    // No effector class exists in this system: a collider used by an effector never has one, and
-    // its side of the effector test fails.
-    if (a->GetUsedByEffector() || b->GetUsedByEffector())
-        return false;
+    // No effector class exists in this system, so no collider carries an effector in use and the
+    // layer matrix decides for every pair.
     const Physics2DSettings* settings = GetPhysics2DSettings();
     if (settings == nullptr || a->GetGameObjectPtr() == nullptr || b->GetGameObjectPtr() == nullptr)
         return true;

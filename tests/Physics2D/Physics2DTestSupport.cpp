@@ -1,5 +1,4 @@
 #include "tests/Physics2D/Physics2DTestSupport.h"
-#include <algorithm>
 #include "Platform/ManagedRuntime/ManagedRuntime.h"
 #include "Runtime/Foundation/StaticCallbacks/StaticCallbackRegistry.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -118,8 +117,8 @@ World2D::World2D()
 World2D::~World2D()
 {
     for (size_t i = m_Objects.size(); i-- > 0;)
-        if (m_Objects[i] != nullptr)
-            DestroyObjectHighLevel(m_Objects[i]);
+        if (Object* object = IDToPointer(m_Objects[i]))
+            DestroyObjectHighLevel(object);
     SetManagerInContext(kPhysics2DSettings, nullptr);
     SetManagerInContext(kTimeManager, nullptr);
     Object::DeleteObject(m_Settings);
@@ -136,7 +135,7 @@ GameObject& World2D::NewObject(const char* name, const Vector3f& position, GameO
     go.GetTransform().SetPosition(position);
     EngineString error;
     EXPECT_NE(AddComponent(go, Physics2DProbe::kClassID, nullptr, &error), nullptr) << error.c_str();
-    m_Objects.push_back(&go);
+    m_Objects.push_back(go.GetInstanceID());
     return go;
 }
 
@@ -164,10 +163,4 @@ void World2D::Step(int count)
         GetIPhysics2D()->FixedUpdate();
 }
 
-void World2D::Destroy(GameObject& go)
-{
-    auto it = std::find(m_Objects.begin(), m_Objects.end(), &go);
-    if (it != m_Objects.end())
-        *it = nullptr;
-    DestroyObjectHighLevel(&go);
-}
+void World2D::Destroy(GameObject& go) { DestroyObjectHighLevel(&go); }

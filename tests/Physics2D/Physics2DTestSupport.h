@@ -49,5 +49,6 @@ public:
 private:
     Physics2DSettings* m_Settings = nullptr;
     TimeManager* m_Time = nullptr;
-    std::vector<GameObject*> m_Objects;
+    // By instance id: destroying a parent takes its children with it.
+    std::vector<InstanceID> m_Objects;
 };
