@@ -124,3 +124,28 @@ TEST(Contacts2D, StaticTriggerHearsADynamicBodyEnterAndLeave)
     EXPECT_EQ(Count(Physics2DMessages("OnTriggerExit2D"), "OnTriggerExit2D:ball:zone"), 1);
     EXPECT_TRUE(Physics2DMessages("OnCollision").empty());
 }
+
+TEST(Contacts2D, RebuiltTouchingColliderContinuesWithoutNewEnterOrExit)
+{
+    World2D world;
+    GameObject& a = world.NewObject("a");
+    BoxCollider2D& box = world.AddBox(a);
+    GameObject& b = world.NewObject("b", Vector3f(0.5f, 0, 0));
+    world.AddBox(b);
+    world.AddBody(b).SetGravityScale(0);
+    world.Step();
+    ASSERT_EQ(Physics2DMessages("OnCollisionEnter2D").size(), 2u);
+    Physics2DLog().clear();
+    // A rebuilt shape that still touches keeps the pair.
+    box.SetSize(Vector2f(1.2f, 1.2f));
+    world.Step(2);
+    EXPECT_TRUE(Physics2DMessages("OnCollisionEnter2D").empty());
+    EXPECT_TRUE(Physics2DMessages("OnCollisionExit2D").empty());
+    EXPECT_FALSE(Physics2DMessages("OnCollisionStay2D").empty());
+    // One that no longer touches exits.
+    Physics2DLog().clear();
+    box.SetOffset(Vector2f(-5, 0));
+    world.Step(2);
+    EXPECT_EQ(Physics2DMessages("OnCollisionExit2D").size(), 2u);
+    EXPECT_TRUE(Physics2DMessages("OnCollisionEnter2D").empty());
+}

@@ -1,4 +1,6 @@
 #include <cmath>
+#include "Runtime/Objects/Messages/MessageIdentifier.h"
+#include "Runtime/Objects/Misc/RootMotionData.h"
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Physics2D/Physics2DWorld.h"
 #include "tests/Common/TransferReader.h"
@@ -130,4 +132,34 @@ TEST(Rigidbody2D, NonFinitePoseIsResetBeforeItReachesTheTransform)
     const Vector3f position = go.GetTransform().GetPosition();
     EXPECT_TRUE(std::isfinite(position.x) && std::isfinite(position.y));
     EXPECT_NEAR(position.x, 0, 1e-3f);
+}
+
+TEST(Rigidbody2D, RootMotionMovesKinematicBodiesAndSteersDynamicOnes)
+{
+    World2D world;
+    GameObject& go = world.NewObject("body", Vector3f(1, 1, 0));
+    world.AddBox(go);
+    Rigidbody2D& body = world.AddBody(go);
+    body.SetIsKinematic(true);
+    const float half = 0.5f * 1.5707964f;
+    RootMotionData motion{Vector3f(2, 0, 0), Quaternionf(0, 0, std::sin(half), std::cos(half)), 1, 0};
+    MessageData data(100006, reinterpret_cast<intptr_t>(&motion));
+    go.SendMessageAny(kMsgOnAnimatorMoveBuiltin, data);
+    EXPECT_EQ(motion.applied, 1);
+    EXPECT_NEAR(body.GetBody()->GetPosition().x, 3, 1e-5f);
+    EXPECT_NEAR(body.GetBody()->GetAngle(), 1.5707964f, 1e-5f);
+    // An applied record is left alone.
+    go.SendMessageAny(kMsgOnAnimatorMoveBuiltin, data);
+    EXPECT_NEAR(body.GetBody()->GetPosition().x, 3, 1e-5f);
+
+    // A dynamic body turns by velocity for one step, then gets its angular velocity back.
+    body.SetIsKinematic(false);
+    body.GetBody()->SetAngularVelocity(0.5f);
+    RootMotionData turn{Vector3f(0, 0, 0), Quaternionf(0, 0, 0, 1), 1, 0};
+    MessageData turnData(100006, reinterpret_cast<intptr_t>(&turn));
+    go.SendMessageAny(kMsgOnAnimatorMoveBuiltin, turnData);
+    EXPECT_NEAR(body.GetBody()->GetAngularVelocity(), -1.5707964f / 0.02f, 1e-2f);
+    EXPECT_NEAR(body.GetAngularVelocity(), 0.5f * 57.29578f, 1e-3f) << "the saved velocity while the turn is pending";
+    world.Step();
+    EXPECT_NEAR(body.GetBody()->GetAngularVelocity(), 0.5f, 1e-3f);
 }
