@@ -114,6 +114,8 @@ namespace VexelEngine
     X(BoxCollider_INTERNAL_get_center, "VexelEngine.BoxCollider::INTERNAL_get_center(VexelEngine.Vector3&)", void (*)(BoxCollider_Instance* self, Vector3* value)) \
     X(BoxCollider_INTERNAL_set_center, "VexelEngine.BoxCollider::INTERNAL_set_center(VexelEngine.Vector3&)", void (*)(BoxCollider_Instance* self, Vector3* value)) \
     X(BoxCollider_INTERNAL_set_size, "VexelEngine.BoxCollider::INTERNAL_set_size(VexelEngine.Vector3&)", void (*)(BoxCollider_Instance* self, Vector3* value)) \
+    /* VexelEngine.BoxCollider2D: the 2D box size */ \
+    X(BoxCollider2D_INTERNAL_set_size, "VexelEngine.BoxCollider2D::INTERNAL_set_size(VexelEngine.Vector2&)", void (*)(BoxCollider2D_Instance* self, Vector2* value)) \
     X(CapsuleCollider_get_radius, "VexelEngine.CapsuleCollider::get_radius()", float (*)(CapsuleCollider_Instance* self)) \
     X(CapsuleCollider_set_radius, "VexelEngine.CapsuleCollider::set_radius(System.Single)", void (*)(CapsuleCollider_Instance* self, float value)) \
     X(CharacterController_INTERNAL_CALL_Move, "VexelEngine.CharacterController::INTERNAL_CALL_Move(VexelEngine.CharacterController,VexelEngine.Vector3&)", int32_t (*)(CharacterController_Instance* self, Vector3* motion)) \
@@ -129,6 +131,9 @@ namespace VexelEngine
     X(Collider_get_attachedRigidbody, "VexelEngine.Collider::get_attachedRigidbody()", Component_Instance* (*)(Collider_Instance* self)) \
     X(Collider_set_isTrigger, "VexelEngine.Collider::set_isTrigger(System.Boolean)", void (*)(Collider_Instance* self, ManagedBool value)) \
     X(Collider_INTERNAL_get_bounds, "VexelEngine.Collider::INTERNAL_get_bounds(VexelEngine.Bounds&)", void (*)(Collider_Instance* self, Bounds* value)) \
+    /* VexelEngine.Collider2D: the 2D collider's trigger flag and offset */ \
+    X(Collider2D_set_isTrigger, "VexelEngine.Collider2D::set_isTrigger(System.Boolean)", void (*)(Collider2D_Instance* self, ManagedBool value)) \
+    X(Collider2D_INTERNAL_set_offset, "VexelEngine.Collider2D::INTERNAL_set_offset(VexelEngine.Vector2&)", void (*)(Collider2D_Instance* self, Vector2* value)) \
     X(Component_get_transform, "VexelEngine.Component::get_transform()", Component_Instance* (*)(Component_Instance* self)) \
     X(Component_get_gameObject, "VexelEngine.Component::get_gameObject()", GameObject_Instance* (*)(Component_Instance* self)) \
     X(Component_GetComponent, "VexelEngine.Component::GetComponent(System.String)", Component_Instance* (*)(Component_Instance* self, ManagedString* type)) \
@@ -285,6 +290,9 @@ namespace VexelEngine
     X(Physics_INTERNAL_CALL_Internal_Raycast, "VexelEngine.Physics::INTERNAL_CALL_Internal_Raycast(VexelEngine.Vector3&,VexelEngine.Vector3&,VexelEngine.RaycastHit&,System.Single,System.Int32,VexelEngine.QueryTriggerInteraction)", ManagedBool (*)(Vector3* origin, Vector3* direction, RaycastHit* hit, float maxDistance, int32_t layerMask, int32_t queryTriggerInteraction)) \
     X(Physics_INTERNAL_CALL_Internal_CapsuleCast, "VexelEngine.Physics::INTERNAL_CALL_Internal_CapsuleCast(VexelEngine.Vector3&,VexelEngine.Vector3&,System.Single,VexelEngine.Vector3&,VexelEngine.RaycastHit&,System.Single,System.Int32,VexelEngine.QueryTriggerInteraction)", ManagedBool (*)(Vector3* point1, Vector3* point2, float radius, Vector3* direction, RaycastHit* hit, float maxDistance, int32_t layerMask, int32_t queryTriggerInteraction)) \
     X(Physics_INTERNAL_CALL_Internal_RaycastTest, "VexelEngine.Physics::INTERNAL_CALL_Internal_RaycastTest(VexelEngine.Vector3&,VexelEngine.Vector3&,System.Single,System.Int32,VexelEngine.QueryTriggerInteraction)", ManagedBool (*)(Vector3* origin, Vector3* direction, float maxDistance, int32_t layerMask, int32_t queryTriggerInteraction)) \
+    /* VexelEngine.Physics2D: the point queries */ \
+    X(Physics2D_INTERNAL_CALL_OverlapPoint, "VexelEngine.Physics2D::INTERNAL_CALL_OverlapPoint(VexelEngine.Vector2&,System.Int32,System.Single,System.Single)", Collider2D_Instance* (*)(Vector2* point, int32_t layerMask, float minDepth, float maxDepth)) \
+    X(Physics2D_INTERNAL_CALL_OverlapPointAll, "VexelEngine.Physics2D::INTERNAL_CALL_OverlapPointAll(VexelEngine.Vector2&,System.Int32,System.Single,System.Single)", ManagedArray* (*)(Vector2* point, int32_t layerMask, float minDepth, float maxDepth)) \
     X(PlayerPrefs_TrySetInt, "VexelEngine.PlayerPrefs::TrySetInt(System.String,System.Int32)", ManagedBool (*)(ManagedString* key, int32_t value)) \
     X(PlayerPrefs_TrySetFloat, "VexelEngine.PlayerPrefs::TrySetFloat(System.String,System.Single)", ManagedBool (*)(ManagedString* key, float value)) \
     X(PlayerPrefs_TrySetSetString, "VexelEngine.PlayerPrefs::TrySetSetString(System.String,System.String)", ManagedBool (*)(ManagedString* key, ManagedString* value)) \
@@ -730,6 +738,16 @@ namespace VexelEngine
     X(Rigidbody_set_detectCollisions, PhysicsScriptBindings::Rigidbody_set_detectCollisions) \
     X(SphereCollider_get_radius, PhysicsScriptBindings::SphereCollider_get_radius) \
     X(SphereCollider_set_radius, PhysicsScriptBindings::SphereCollider_set_radius)
+
+// Binding rows whose engine functions live in the 2D physics library (above the scripting layer):
+// RegisterPhysics2DInternalCalls (Runtime/Physics2D/Physics2DInternalCalls.h) registers them; the
+// player runs it at start-up.
+#define VEXEL_PHYSICS2D_INTERNAL_CALL_BINDINGS(X) \
+    X(BoxCollider2D_INTERNAL_set_size, Physics2DScriptBindings::BoxCollider2D_INTERNAL_set_size) \
+    X(Collider2D_set_isTrigger, Physics2DScriptBindings::Collider2D_set_isTrigger) \
+    X(Collider2D_INTERNAL_set_offset, Physics2DScriptBindings::Collider2D_INTERNAL_set_offset) \
+    X(Physics2D_INTERNAL_CALL_OverlapPoint, Physics2DScriptBindings::Physics2D_INTERNAL_CALL_OverlapPoint) \
+    X(Physics2D_INTERNAL_CALL_OverlapPointAll, Physics2DScriptBindings::Physics2D_INTERNAL_CALL_OverlapPointAll)
 
 // Binding rows whose engine functions live in the texture library: RegisterTextureInternalCalls
 // (Runtime/Graphics/Texture/TextureInternalCalls.h) registers them; the player runs it at start-up.
