@@ -425,7 +425,7 @@ bool RenderTexture::SetActiveSurfaces(int32_t count, RenderSurface** colors, Ren
     if (flags & kFlagDontRestoreDepthLoad)
         setup.depthLoadAction = 2;
     // The mip level is that of the first colour surface's chain, 0 for the back buffer.
-    const bool backBuffer = targets[0]->backBuffer != 0;
+    const bool backBuffer = targets[0] == nullptr || targets[0]->backBuffer != 0;
     int32_t maxMip = first != nullptr ? first->GetMipLevelCount() - 1 : 0;
     if (backBuffer || maxMip < 0)
         maxMip = 0;
@@ -463,7 +463,7 @@ bool RenderTexture::SetActiveSurfaces(int32_t count, RenderSurface** colors, Ren
                 const Rectf rect = camera->GetScreenViewportRect();
                 viewport = {int32_t(rect.x), int32_t(rect.y), int32_t(rect.width), int32_t(rect.height)};
             }
-            else
+            else if (targets[0] != nullptr)
                 viewport = {0, 0, targets[0]->width, targets[0]->height};
         }
         else
