@@ -259,7 +259,8 @@ bool BuiltinDitherPixel(int32_t pattern, int32_t pixel)
 void CreateBuiltinTextures()
 {
     GfxDevice* device = GetGfxDevice();
-    if (s_Created || device == nullptr)
+    // Once per process; again only when an engine clean-up has destroyed them.
+    if ((s_Created && Resolve<Texture>(kWhite) != nullptr) || device == nullptr)
         return;
     s_Created = true;
     const GraphicsCaps& caps = GetGraphicsCaps();
