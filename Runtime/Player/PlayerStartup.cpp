@@ -30,6 +30,7 @@
 #include "Runtime/Graphics/Shaders/Shader.h"
 #include "Runtime/Graphics/Shaders/ShaderInternalCalls.h"
 #include "Runtime/Graphics/Shaders/ShaderTimeValues.h"
+#include "Runtime/Graphics/Texture/BuiltinTextures.h"
 #include "Runtime/Graphics/Texture/TextureInternalCalls.h"
 #include "Runtime/Graphics/Texture/TextureModule.h"
 #include "Runtime/Physics/PhysicsModule.h"
@@ -247,6 +248,7 @@ bool InitializeEngineGraphics()
     Shader::GetDefault();
     Shader::GetClearShader();
     Shader::ParseShadersWaitingForDevice();
+    CreateBuiltinTextures();
     if (GraphicsSettings* settings = GetGraphicsSettingsPtr())
         settings->WarmUpPreloadedShaders();
     GetEngineEventCallbacks().unusedEvent24.Register(&ClearIntermediateRenderersAfterRender);

@@ -22,7 +22,8 @@
 // "globalgamemanagers.assets", listed in the preload data.
 // The player data also holds the audio manager's settings and two clips in "sharedassets0.assets"
 // (path ids 2 and 3, and a third at 4 in "audio") over the sound banks of "sharedassets0.resource"
-// (AudioContent.h), and behind them the texture "Checker" (TextureContent.h). "levels" is the
+// (AudioContent.h), and behind them the textures "Checker", "Sky Cube" and "Fog Volume"
+// (TextureContent.h). "levels" is the
 // player data with three scenes in the build, each with vexel-player's level-walking script
 // (LevelContent.h). "audio" is the player data with the audio scene of AudioContent.h. Every
 // variant holds the built-in resources file "vexel default resources" (BuiltinResourcesContent.h),

@@ -29,6 +29,7 @@ namespace VexelEngine
     struct Quaternion;
     struct RaycastHit;
     struct Rect;
+    struct RenderBuffer;
     struct Rigidbody_Instance;
     enum SendMessageOptions : int32_t;
     struct SphereCollider_Instance;
