@@ -115,8 +115,11 @@ TEST_P(RenderQueueSortTest, DepthAndReplacementItemsSortByTheirKeys)
     std::mt19937 random(7u);
     std::vector<ReplacementPassItem> items(5000);
     for (size_t i = 0; i < items.size(); ++i)
-        items[i] = ReplacementPassItem{MakeDepthSortKey(int32_t(random() % 4), int32_t(random()), -float(random() % 1000), int32_t(random())),
-                                       uint32_t(i), 0, nullptr, 0, 0.0f, uint32_t(random() % 3)};
+    {
+        items[i].sortKey = MakeDepthSortKey(int32_t(random() % 4), int32_t(random()), -float(random() % 1000), int32_t(random()));
+        items[i].nodeIndex = uint32_t(i);
+        items[i].sortingKey = uint32_t(random() % 3);
+    }
     std::vector<ReplacementPassItem> expected = items;
     std::stable_sort(expected.begin(), expected.end(), ReplacementPassItemLess{});
     JobSyncPoint fence;

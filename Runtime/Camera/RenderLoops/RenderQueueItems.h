@@ -37,14 +37,9 @@ struct DepthPassItem
     float lodFade;
 };
 
-struct ReplacementPassItem
+// A depth item with the renderer's sorting key.
+struct ReplacementPassItem : DepthPassItem
 {
-    uint32_t sortKey;
-    uint32_t nodeIndex;
-    int32_t subShaderIndex;
-    Shader* shader;
-    int32_t subMesh;
-    float lodFade;
     uint32_t sortingKey;
 };
 

@@ -23,6 +23,21 @@ int CompareShaderThenMaterial(const RenderObjectData& a, const RenderObjectData&
     }
     return 0;
 }
+
+// The keys both orders share after their own: lightmaps ascending, batch key descending, shader or
+// material, pass index. Negative when a goes first, 0 when they tie.
+int CompareStateKeys(const ForwardPassItem& a, const ForwardPassItem& b, const RenderObjectData& oa, const RenderObjectData& ob)
+{
+    if (oa.lightmapIndices != ob.lightmapIndices)
+        return uint32_t(oa.lightmapIndices) < uint32_t(ob.lightmapIndices) ? -1 : 1;
+    if (oa.meshBatchKey != ob.meshBatchKey)
+        return oa.meshBatchKey > ob.meshBatchKey ? -1 : 1;
+    if (const int order = CompareShaderThenMaterial(oa, ob))
+        return order;
+    if (a.PassIndex() != b.PassIndex())
+        return a.PassIndex() < b.PassIndex() ? -1 : 1;
+    return 0;
+}
 }
 
 bool OpaqueForwardItemLess::operator()(const ForwardPassItem& a, const ForwardPassItem& b) const
@@ -42,14 +57,8 @@ bool OpaqueForwardItemLess::operator()(const ForwardPassItem& a, const ForwardPa
         if (da != db)
             return da < db;
     }
-    if (oa.lightmapIndices != ob.lightmapIndices)
-        return uint32_t(oa.lightmapIndices) < uint32_t(ob.lightmapIndices);
-    if (oa.meshBatchKey != ob.meshBatchKey)
-        return oa.meshBatchKey > ob.meshBatchKey;
-    if (const int order = CompareShaderThenMaterial(oa, ob))
+    if (const int order = CompareStateKeys(a, b, oa, ob))
         return order < 0;
-    if (a.PassIndex() != b.PassIndex())
-        return a.PassIndex() < b.PassIndex();
     if (oa.distanceKey != ob.distanceKey)
         return oa.distanceKey > ob.distanceKey;
     return a.objectIndex < b.objectIndex;
@@ -70,14 +79,8 @@ bool TransparentForwardItemLess::operator()(const ForwardPassItem& a, const Forw
     const uint32_t firstA = a.flags & kForwardFirstPassBit, firstB = b.flags & kForwardFirstPassBit;
     if (firstA != firstB)
         return firstA != 0;
-    if (oa.lightmapIndices != ob.lightmapIndices)
-        return uint32_t(oa.lightmapIndices) < uint32_t(ob.lightmapIndices);
-    if (oa.meshBatchKey != ob.meshBatchKey)
-        return oa.meshBatchKey > ob.meshBatchKey;
-    if (const int order = CompareShaderThenMaterial(oa, ob))
+    if (const int order = CompareStateKeys(a, b, oa, ob))
         return order < 0;
-    if (a.PassIndex() != b.PassIndex())
-        return a.PassIndex() < b.PassIndex();
     return a.objectIndex < b.objectIndex;
 }
 
