@@ -4,11 +4,13 @@
 // from a bundle through the player's scene hooks.
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <set>
 #include <string>
 #include "Platform/ShellPaths/ShellPaths.h"
 #include "Runtime/Foundation/Utilities/PathUtilities.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
+#include "Runtime/Objects/Lifetime/DestroyObject.h"
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Platform/iOS/iPhoneWWW.h"
 #include "Runtime/Player/PlayerClasses.h"
@@ -72,6 +74,8 @@ protected:
         m_Sandbox = mkdtemp(pattern);
         ShellPathsOverride(nullptr, (m_Sandbox + "/Library/Caches").c_str(), (m_Sandbox + "/Documents").c_str());
         GetCachingManager().Init();
+        for (Object* object : LiveObjects())
+            m_ObjectsBefore.insert(object->GetInstanceID());
         httplib::Server& routes = m_Server.Routes();
         routes.Get(R"(/bundles/([a-z0-9-]+\.bundle))", [](const httplib::Request& request, httplib::Response& response) {
             const std::string bytes = ReadFile(JoinPath(BundleFolder(), request.matches[1].str()));
@@ -111,9 +115,33 @@ protected:
     void TearDown() override
     {
         UnloadAllAssetBundles();
+        DestroyObjectsMadeByTheTest();
         GetCachingManager().Init();
         ShellPathsReset();
         DeleteFileOrDirectory(m_Sandbox, true);
+    }
+
+    static dynamic_array<Object*> LiveObjects()
+    {
+        dynamic_array<Object*> objects(kMemTempAlloc);
+        Object::FindAllDerivedObjects(kClassID_Object, objects, false);
+        return objects;
+    }
+
+    // What Unload(false) kept alive is its caller's to destroy: nothing a bundle made outlives
+    // the test. Game objects go first and take their components along; managers stay.
+    void DestroyObjectsMadeByTheTest()
+    {
+        std::vector<InstanceID> made;
+        for (Object* object : LiveObjects())
+            if (m_ObjectsBefore.count(object->GetInstanceID()) == 0 && !object->IsDerivedFrom(kClassID_GameManager))
+                made.push_back(object->GetInstanceID());
+        for (InstanceID id : made)
+            if (GameObject* gameObject = dynamic_pptr_cast<GameObject>(FindObjectInMemory(id)))
+                DestroyObjectHighLevel(gameObject, 1);
+        for (InstanceID id : made)
+            if (Object* object = FindObjectInMemory(id))
+                DestroyObjectHighLevel(object, 1);
     }
 
     // Downloads and waits (on this, the main thread) until the bundle stream is done too.
@@ -141,6 +169,7 @@ protected:
 
     LoopbackHttpServer m_Server;
     std::string m_Sandbox;
+    std::set<InstanceID> m_ObjectsBefore;
 };
 }
 
