@@ -45,6 +45,8 @@
 #include "Runtime/Player/AsyncUploadReads.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Player/PlayerLoopInstallation.h"
+#include "Runtime/Text/TextRenderingModule.h"
+#include "Runtime/Text/TextScriptBindings.h"
 #include "Runtime/Serialization/FileSystem/FileAccessor.h"
 #include "Runtime/Serialization/FileSystem/FileSystem.h"
 #include "Runtime/Serialization/FileSystem/FileUtilities.h"
@@ -105,6 +107,7 @@ namespace
     {
         RegisterAudioModule(callbacks);
         RegisterPhysicsModule(callbacks);
+        RegisterTextRenderingModule(callbacks);
     }
 
     // The audio module's native effects: those the linked native plug-ins offer.
@@ -172,6 +175,7 @@ bool InitializeEngine()
     sceneHooks.broadcastAudioSceneLoad = &BroadcastAudioSceneLoad;
     SetSceneLoadHooks(sceneHooks);
     RegisterMeshInternalCalls();
+    RegisterTextInternalCalls();
     // Shaders find each other by name, share the error shader's form and queue failed passes.
     Shader::InstallShaderAssetServices();
     // A threaded device client prepares shader parameters through the shader layer.

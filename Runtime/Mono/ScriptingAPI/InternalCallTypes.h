@@ -13,6 +13,7 @@ namespace VexelEngine
     struct BoxCollider_Instance;
     struct CapsuleCollider_Instance;
     struct CharacterController_Instance;
+    struct CharacterInfo;
     struct Color;
     struct Collider_Instance;
     struct Component_Instance;
