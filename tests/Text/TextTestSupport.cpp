@@ -24,6 +24,7 @@
 #include "Tools/SerializedFileWriter/ContentIdentifiers.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 #include "tests/Common/ScriptRuntimeTestSupport.h"
+#include "tests/Common/StandInClass.h"
 #include "Tools/ContentBuilder/FontContent.h"
 #include "tests/Common/ObjectClassRegistration.h"
 
@@ -47,6 +48,8 @@ namespace
             RegisterObjectClassesWithTransfers();
             VEXEL_TEXTURE_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
             RegisterClassWithTransfers<Mesh>(nullptr, nullptr, nullptr);
+            // The text mesh requires a mesh renderer; the renderer classes are not linked here.
+            StandInClass<kClassID_MeshRenderer>::RegisterClass();
             VEXEL_TEXT_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
             RegisterMonoBehaviourClasses();
             Object::InitializeAllClasses();
