@@ -29,12 +29,14 @@ float TextLayout::Snap(float value) const
     return m_PixelCorrection ? std::floor(value * m_PixelsPerPoint + 0.5f) / m_PixelsPerPoint : value;
 }
 
-float TextLayout::LineHeight(float size) const
+float FontLineHeight(const Font& font, float size)
 {
-    if (size != 0.0f && m_Font.m_FontSize != 0)
-        return m_Font.m_LineSpacing * std::min(size, float(Font::kMaxFontSize)) / float(m_Font.m_FontSize);
-    return m_Font.m_LineSpacing;
+    if (size != 0.0f && font.m_FontSize != 0)
+        return font.m_LineSpacing * std::min(size, float(Font::kMaxFontSize)) / float(font.m_FontSize);
+    return font.m_LineSpacing;
 }
+
+float TextLayout::LineHeight(float size) const { return FontLineHeight(m_Font, size); }
 
 void TextLayout::Setup()
 {

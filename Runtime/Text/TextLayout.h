@@ -21,6 +21,10 @@ struct TextVertex
     Vector2f uv;
 };
 
+// The line height of a text size in a font: its line spacing scaled from its own size (sizes cap
+// at 500); the line spacing itself for size 0 or a font without a size.
+float FontLineHeight(const Font& font, float size);
+
 class TextLayout
 {
 public:

@@ -96,10 +96,7 @@ float TextMeshGenerator::GetLineHeight() const
     Font* object = PPtr<Font>(font).Get();
     if (object == nullptr)
         return 0.0f;
-    const int32_t size = fontSize != 0 ? fontSize : object->m_FontSize;
-    float height = object->m_LineSpacing;
-    if (size != 0 && object->m_FontSize != 0)
-        height = object->m_LineSpacing * std::min(float(size), float(Font::kMaxFontSize)) / float(object->m_FontSize);
+    const float height = FontLineHeight(*object, float(fontSize != 0 ? fontSize : object->m_FontSize));
     return pixelCorrection ? std::floor(height + 0.5f) : height;
 }
 
