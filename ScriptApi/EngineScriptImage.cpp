@@ -23,6 +23,7 @@ namespace
         DefineAudioClasses(image);
         DefineTextClasses(image);
         DefineIOSClasses(image);
+        DefineWebClasses(image);
     }
 
     ManagedImage s_EngineImage = {"VexelEngine.dll", &DefineEngineClasses, nullptr, nullptr};
