@@ -152,6 +152,12 @@ namespace VexelEngine
     X(Debug_INTERNAL_CALL_DrawLine, "VexelEngine.Debug::INTERNAL_CALL_DrawLine(VexelEngine.Vector3&,VexelEngine.Vector3&,VexelEngine.Color&,System.Single,System.Boolean)", void (*)(Vector3* start, Vector3* end, DebugColor* color, float duration, ManagedBool depthTest)) \
     X(Debug_get_isDebugBuild, "VexelEngine.Debug::get_isDebugBuild()", ManagedBool (*)()) \
     X(DebugLogHandler_Internal_Log, "VexelEngine.DebugLogHandler::Internal_Log(VexelEngine.LogType,System.String,VexelEngine.Object)", void (*)(int32_t logType, ManagedString* text, ManagedObjectHeader* context)) \
+    /* VexelEngine.Font: glyph requests and queries, the names and the material */ \
+    X(Font_get_material, "VexelEngine.Font::get_material()", ManagedObjectHeader* (*)(ManagedObjectHeader* self)) \
+    X(Font_HasCharacter, "VexelEngine.Font::HasCharacter(System.Char)", ManagedBool (*)(ManagedObjectHeader* self, uint16_t character)) \
+    X(Font_get_fontNames, "VexelEngine.Font::get_fontNames()", ManagedArray* (*)(ManagedObjectHeader* self)) \
+    X(Font_RequestCharactersInTexture, "VexelEngine.Font::RequestCharactersInTexture(System.String,System.Int32,VexelEngine.FontStyle)", void (*)(ManagedObjectHeader* self, ManagedString* characters, int32_t size, int32_t style)) \
+    X(Font_GetCharacterInfo, "VexelEngine.Font::GetCharacterInfo(System.Char,VexelEngine.CharacterInfo&,System.Int32,VexelEngine.FontStyle)", ManagedBool (*)(ManagedObjectHeader* self, uint16_t character, CharacterInfo* info, int32_t size, int32_t style)) \
     X(GameObject_Internal_CreateGameObject, "VexelEngine.GameObject::Internal_CreateGameObject(VexelEngine.GameObject,System.String)", void (*)(GameObject_Instance* mono, ManagedString* name)) \
     X(GameObject_Internal_AddComponentWithType, "VexelEngine.GameObject::Internal_AddComponentWithType(System.Type)", Component_Instance* (*)(GameObject_Instance* self, ManagedObjectHeader* componentType)) \
     X(GameObject_GetComponent, "VexelEngine.GameObject::GetComponent(System.Type)", Component_Instance* (*)(GameObject_Instance* self, ManagedObjectHeader* type)) \
@@ -410,6 +416,10 @@ namespace VexelEngine
     X(SystemInfo_get_deviceType, "VexelEngine.SystemInfo::get_deviceType()", int32_t (*)()) \
     X(TextAsset_get_text, "VexelEngine.TextAsset::get_text()", ManagedString* (*)(Object_Instance* self)) \
     X(TextAsset_get_bytes, "VexelEngine.TextAsset::get_bytes()", ManagedArray* (*)(Object_Instance* self)) \
+    /* VexelEngine.TextMesh: its text and colour */ \
+    X(TextMesh_set_text, "VexelEngine.TextMesh::set_text(System.String)", void (*)(ManagedObjectHeader* self, ManagedString* value)) \
+    X(TextMesh_INTERNAL_get_color, "VexelEngine.TextMesh::INTERNAL_get_color(VexelEngine.Color&)", void (*)(ManagedObjectHeader* self, Color* value)) \
+    X(TextMesh_INTERNAL_set_color, "VexelEngine.TextMesh::INTERNAL_set_color(VexelEngine.Color&)", void (*)(ManagedObjectHeader* self, Color* value)) \
     /* VexelEngine.Texture and VexelEngine.Texture2D: sizes, sampler settings, creation, pixels, Apply, read-back, PNG */ \
     X(Texture_Internal_GetWidth, "VexelEngine.Texture::Internal_GetWidth(VexelEngine.Texture)", int32_t (*)(Object_Instance* texture)) \
     X(Texture_Internal_GetHeight, "VexelEngine.Texture::Internal_GetHeight(VexelEngine.Texture)", int32_t (*)(Object_Instance* texture)) \
@@ -869,6 +879,19 @@ namespace VexelEngine
     X(Mesh_set_triangles, MeshScriptBindings::set_triangles) \
     X(Mesh_get_vertexCount, MeshScriptBindings::get_vertexCount) \
     X(Mesh_MarkDynamic, MeshScriptBindings::MarkDynamic)
+
+// Binding rows whose engine functions live in the text library (above the scripting layer):
+// RegisterTextInternalCalls (Runtime/Text/TextScriptBindings.h) registers them; the player runs it
+// at start-up.
+#define VEXEL_TEXT_INTERNAL_CALL_BINDINGS(X) \
+    X(Font_get_material, FontScriptBindings::get_material) \
+    X(Font_HasCharacter, FontScriptBindings::HasCharacter) \
+    X(Font_get_fontNames, FontScriptBindings::get_fontNames) \
+    X(Font_RequestCharactersInTexture, FontScriptBindings::RequestCharactersInTexture) \
+    X(Font_GetCharacterInfo, FontScriptBindings::GetCharacterInfo) \
+    X(TextMesh_set_text, TextMeshScriptBindings::set_text) \
+    X(TextMesh_INTERNAL_get_color, TextMeshScriptBindings::INTERNAL_get_color) \
+    X(TextMesh_INTERNAL_set_color, TextMeshScriptBindings::INTERNAL_set_color)
 
 // Binding rows whose engine functions live in the engine's iOS layer (Runtime/Platform/iOS, above the
 // player; the keyboard, the notifications and the forced crash): RegisterPlatformInternalCalls (Runtime/Platform/iOS/PlatformInternalCalls.h) registers
