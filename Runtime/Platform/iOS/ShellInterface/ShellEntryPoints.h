@@ -84,6 +84,13 @@ bool ShellKeyboardIsDone();
 bool ShellKeyboardWasCanceled();
 void ShellKeyboardSetInputHidden(bool hidden);
 
+// String dictionaries (Classes/Vexel/StringDictionary), the platform's dictionary of strings that
+// request headers travel in: a new dictionary with room for `capacity` entries, owned by the caller
+// until ShellReleaseStringDictionary; a value stored under a key already there replaces it.
+void* CreateStringDictionary(int capacity);
+void SetStringDictionaryValue(void* dictionary, const char* key, const char* value);
+void ShellReleaseStringDictionary(void* dictionary);
+
 // Web transfers (Classes/Vexel/VexelWWWConnectionDelegate). `headers` is the platform's dictionary
 // of header names to values (a URLHeaderFields of Platform/Foundation); `userData` comes back in
 // every engine callback. The request is returned owned; ShellWWWDestroy releases it.
