@@ -2,7 +2,7 @@
 #include <string>
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIScreen.h"
-#include "Runtime/Platform/iOS/EngineEntryPoints.h"
+#include "Runtime/Platform/iOS/ShellInterface/ShellEntryPoints.h"
 
 namespace
 {
@@ -48,7 +48,6 @@ void ShellHideActivityIndicator()
     s_Indicator = nullptr;
 }
 
-// The engine function behind the script call Application.OpenURL: no result is reported.
 void OpenURL(const char* url)
 {
     UIApplicationOpenURL(url != nullptr ? url : "");

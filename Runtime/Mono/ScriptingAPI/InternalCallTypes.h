@@ -53,6 +53,10 @@ namespace VexelEngine::SceneManagement
 {
     struct Scene;
 }
+namespace VexelEngine::SocialPlatforms::GameCenter
+{
+    struct GcLeaderboard_Instance;
+}
 namespace VexelEngine::iOS
 {
     struct LocalNotification_Instance;

@@ -103,10 +103,16 @@ void ShellWWWWaitForCompletion(void* request);
 void ShellWWWAbort(void* request);
 void ShellWWWDestroy(void* request);
 
+// Opens the URL (UTF-8) in the platform's default handler (Classes/UI/ActivityIndicator); no
+// result is reported.
+void OpenURL(const char* url);
+
 // Executes a trap instruction; never returns.
 [[noreturn]] void ShellForceCrash();
 
-// Objects handed to the engine. The second form accepts null.
+// Objects handed to the engine (ads among them): the engine's release ends the shell's hold on one
+// handed over with ShellHandObjectToEngine; other objects stay the shell's. The second form
+// accepts null.
 void ShellReleaseObject(void* object);
 void ShellReleaseObjectIfAny(void* object);
 
