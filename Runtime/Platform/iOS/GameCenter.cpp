@@ -6,6 +6,7 @@
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Foundation/Threads/CurrentThread.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
+#include "Runtime/Objects/BaseClasses/Object.h"
 #include "Runtime/Graphics/Texture/TextureInternalCalls.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingBridge.h"
 #include "Runtime/Platform/iOS/EngineEntryPoints.h"
@@ -32,7 +33,8 @@ namespace
     {
         bool created = false;
         bool available = false;
-        Texture2D* userImage = nullptr;
+        // By instance id: the texture may be unloaded while the state lives on.
+        InstanceID userImage = 0;
         ScriptingDomainPtr domain = nullptr;
     };
     GameCenterState s_State;
@@ -311,7 +313,8 @@ namespace GameCenter
             if (!player.IsAuthenticated())
                 return Queue("AuthenticateCallbackWrapper", 0);
             player.LoadPhotoForSize(0, [](GKImagePtr photo, const GKError*) {
-                State().userImage = PhotoOrDefault(photo);
+                Texture2D* image = PhotoOrDefault(photo);
+                State().userImage = image != nullptr ? image->GetInstanceID() : 0;
                 Queue("AuthenticateCallbackWrapper", 1);
             });
         });
@@ -325,10 +328,12 @@ namespace GameCenter
     Texture2D* GetUserImage()
     {
         GameCenterState& state = State();
-        if (IsAuthenticated() && state.userImage != nullptr)
-            return state.userImage;
-        state.userImage = NewDefaultImage();
-        return state.userImage;
+        if (IsAuthenticated() && state.userImage != 0)
+            if (Texture2D* stored = dynamic_cast<Texture2D*>(IDToPointer(state.userImage)))
+                return stored;
+        Texture2D* image = NewDefaultImage();
+        state.userImage = image != nullptr ? image->GetInstanceID() : 0;
+        return image;
     }
 
     void LoadFriends()

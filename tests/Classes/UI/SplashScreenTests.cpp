@@ -8,7 +8,9 @@
 #include "Platform/ObjCRuntime/ObjCRuntime.h"
 #include "Platform/UIKit/UIViewController.h"
 #include "Runtime/Platform/iOS/EngineEntryPoints.h"
+#include "Runtime/Objects/Screen/ScreenManager.h"
 #include "Runtime/Platform/iOS/LaunchScreenName.h"
+#include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
 #include "Runtime/Platform/iOS/ShellInterface/ShellState.h"
 #include "tests/Classes/ShellBundleFixture.h"
 
@@ -242,6 +244,9 @@ TEST_F(SplashScreenTest, UICreationShowsTheSplashWithItsIndicatorAndTheGameRemov
 {
     bundle.WriteInfo(std::string(kAllOrientations) + "<key>Vexel_LoadingActivityIndicatorStyle</key><integer>2</integer>\n");
     Device("iPhone5,1", 320, 568, 2, true, true);
+    // The root controller follows the engine's screen manager.
+    SetScreenManagerFactory(&CreateScreenManagerIPhone);
+    InitScreenManager();
     VexelViewHandling::ResetForTests();
     VexelViewHandling& views = VexelViewHandling::Instance();
     views.CreateWindowAndView();
@@ -272,4 +277,7 @@ TEST_F(SplashScreenTest, UICreationShowsTheSplashWithItsIndicatorAndTheGameRemov
     EXPECT_EQ(ActivityIndicator::Instance(), nullptr);
     VexelViewHandling::ResetForTests();
     EXPECT_EQ(SplashScreen::Instance(), nullptr);
+    ReleaseScreenManager();
+    SetScreenManagerFactory(nullptr);
+    ResetScreenStateIPhone();
 }
