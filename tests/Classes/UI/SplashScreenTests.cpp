@@ -245,8 +245,10 @@ TEST_F(SplashScreenTest, UICreationShowsTheSplashWithItsIndicatorAndTheGameRemov
     bundle.WriteInfo(std::string(kAllOrientations) + "<key>Vexel_LoadingActivityIndicatorStyle</key><integer>2</integer>\n");
     Device("iPhone5,1", 320, 568, 2, true, true);
     // The root controller follows the engine's screen manager.
+    ResetScreenStateIPhone();
     SetScreenManagerFactory(&CreateScreenManagerIPhone);
     InitScreenManager();
+    GetScreenManager()->RequestOrientation(kPortrait);
     VexelViewHandling::ResetForTests();
     VexelViewHandling& views = VexelViewHandling::Instance();
     views.CreateWindowAndView();
