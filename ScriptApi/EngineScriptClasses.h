@@ -19,3 +19,4 @@ void DefineRecordClasses(ManagedImage* image);                 // Records/
 void DefinePhysicsClasses(ManagedImage* image);                // Physics/
 void DefineAudioClasses(ManagedImage* image);                  // Audio/
 void DefineIOSClasses(ManagedImage* image);                    // iOS/
+void DefineWebClasses(ManagedImage* image);                    // Web/

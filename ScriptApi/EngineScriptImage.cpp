@@ -22,6 +22,7 @@ namespace
         DefinePhysicsClasses(image);
         DefineAudioClasses(image);
         DefineIOSClasses(image);
+        DefineWebClasses(image);
     }
 
     ManagedImage s_EngineImage = {"VexelEngine.dll", &DefineEngineClasses, nullptr, nullptr};

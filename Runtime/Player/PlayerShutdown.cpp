@@ -3,6 +3,7 @@
 #include "Runtime/Foundation/Jobs/JobSystem.h"
 #include "Runtime/Serialization/AssetBundles/AssetBundle.h"
 #include "Runtime/Serialization/AssetBundles/BackgroundWorkers.h"
+#include "Runtime/Serialization/WWW/WWW.h"
 #include "Runtime/Graphics/Shaders/ParsedShader.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
@@ -155,6 +156,8 @@ void CleanupEngine()
 {
     if (IsGfxDeviceCreated())
         GetGfxDevice()->FlushCommands();
+    // Transfers still running stop first: their callbacks feed downloads and bundle streams.
+    WWW::CancelAllInFlight();
     // Bundles still loaded give their archives and stored data back before every object goes.
     UnloadAllAssetBundles();
     CleanupAllObjects();

@@ -30,9 +30,12 @@
 #include "Runtime/Graphics/Shaders/Shader.h"
 #include "Runtime/Graphics/Shaders/ShaderInternalCalls.h"
 #include "Runtime/Graphics/Shaders/ShaderTimeValues.h"
+#include "Runtime/Graphics/Texture/BuiltinTextures.h"
 #include "Runtime/Graphics/Texture/TextureInternalCalls.h"
 #include "Runtime/Graphics/Texture/TextureModule.h"
 #include "Runtime/Physics/PhysicsModule.h"
+#include "Runtime/Physics2D/Physics2DInternalCalls.h"
+#include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/Objects/Misc/TempRenderTexturePool.h"
 #include "Runtime/Objects/Modules/EngineEventCallbacks.h"
@@ -105,6 +108,7 @@ namespace
     {
         RegisterAudioModule(callbacks);
         RegisterPhysicsModule(callbacks);
+        RegisterPhysics2DModule(callbacks);
     }
 
     // The audio module's native effects: those the linked native plug-ins offer.
@@ -161,6 +165,7 @@ bool InitializeEngine()
     // The internal calls whose engine side lies above the scripting layer.
     RegisterCameraInternalCalls();
     RegisterPhysicsInternalCalls();
+    RegisterPhysics2DInternalCalls();
     // Texture uploads, the device's capabilities finishing step and the quality level's texture
     // settings, before the device is made.
     InstallTextureModule();
@@ -243,6 +248,7 @@ bool InitializeEngineGraphics()
     Shader::GetDefault();
     Shader::GetClearShader();
     Shader::ParseShadersWaitingForDevice();
+    CreateBuiltinTextures();
     if (GraphicsSettings* settings = GetGraphicsSettingsPtr())
         settings->WarmUpPreloadedShaders();
     GetEngineEventCallbacks().unusedEvent24.Register(&ClearIntermediateRenderersAfterRender);

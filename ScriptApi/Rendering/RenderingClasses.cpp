@@ -2,6 +2,7 @@
 #include "ScriptApi/Rendering/Display.h"
 #include "ScriptApi/Rendering/GL.h"
 #include "ScriptApi/Rendering/QualitySettings.h"
+#include "ScriptApi/Rendering/RenderTexture.h"
 #include "ScriptApi/Rendering/Shader.h"
 #include "ScriptApi/Rendering/Texture.h"
 
@@ -11,5 +12,6 @@ void DefineRenderingClasses(ManagedImage* image)
     VexelEngine::DefineGLClass(image);
     VexelEngine::DefineQualitySettingsClass(image);
     VexelEngine::DefineTextureClasses(image);
+    VexelEngine::DefineRenderTextureClasses(image);
     VexelEngine::DefineShaderClass(image);
 }

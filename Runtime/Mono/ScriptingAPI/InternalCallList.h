@@ -114,6 +114,8 @@ namespace VexelEngine
     X(BoxCollider_INTERNAL_get_center, "VexelEngine.BoxCollider::INTERNAL_get_center(VexelEngine.Vector3&)", void (*)(BoxCollider_Instance* self, Vector3* value)) \
     X(BoxCollider_INTERNAL_set_center, "VexelEngine.BoxCollider::INTERNAL_set_center(VexelEngine.Vector3&)", void (*)(BoxCollider_Instance* self, Vector3* value)) \
     X(BoxCollider_INTERNAL_set_size, "VexelEngine.BoxCollider::INTERNAL_set_size(VexelEngine.Vector3&)", void (*)(BoxCollider_Instance* self, Vector3* value)) \
+    /* VexelEngine.BoxCollider2D: the 2D box size */ \
+    X(BoxCollider2D_INTERNAL_set_size, "VexelEngine.BoxCollider2D::INTERNAL_set_size(VexelEngine.Vector2&)", void (*)(BoxCollider2D_Instance* self, Vector2* value)) \
     X(CapsuleCollider_get_radius, "VexelEngine.CapsuleCollider::get_radius()", float (*)(CapsuleCollider_Instance* self)) \
     X(CapsuleCollider_set_radius, "VexelEngine.CapsuleCollider::set_radius(System.Single)", void (*)(CapsuleCollider_Instance* self, float value)) \
     X(CharacterController_INTERNAL_CALL_Move, "VexelEngine.CharacterController::INTERNAL_CALL_Move(VexelEngine.CharacterController,VexelEngine.Vector3&)", int32_t (*)(CharacterController_Instance* self, Vector3* motion)) \
@@ -129,6 +131,9 @@ namespace VexelEngine
     X(Collider_get_attachedRigidbody, "VexelEngine.Collider::get_attachedRigidbody()", Component_Instance* (*)(Collider_Instance* self)) \
     X(Collider_set_isTrigger, "VexelEngine.Collider::set_isTrigger(System.Boolean)", void (*)(Collider_Instance* self, ManagedBool value)) \
     X(Collider_INTERNAL_get_bounds, "VexelEngine.Collider::INTERNAL_get_bounds(VexelEngine.Bounds&)", void (*)(Collider_Instance* self, Bounds* value)) \
+    /* VexelEngine.Collider2D: the 2D collider's trigger flag and offset */ \
+    X(Collider2D_set_isTrigger, "VexelEngine.Collider2D::set_isTrigger(System.Boolean)", void (*)(Collider2D_Instance* self, ManagedBool value)) \
+    X(Collider2D_INTERNAL_set_offset, "VexelEngine.Collider2D::INTERNAL_set_offset(VexelEngine.Vector2&)", void (*)(Collider2D_Instance* self, Vector2* value)) \
     X(Component_get_transform, "VexelEngine.Component::get_transform()", Component_Instance* (*)(Component_Instance* self)) \
     X(Component_get_gameObject, "VexelEngine.Component::get_gameObject()", GameObject_Instance* (*)(Component_Instance* self)) \
     X(Component_GetComponent, "VexelEngine.Component::GetComponent(System.String)", Component_Instance* (*)(Component_Instance* self, ManagedString* type)) \
@@ -289,6 +294,9 @@ namespace VexelEngine
     X(Physics_INTERNAL_CALL_Internal_Raycast, "VexelEngine.Physics::INTERNAL_CALL_Internal_Raycast(VexelEngine.Vector3&,VexelEngine.Vector3&,VexelEngine.RaycastHit&,System.Single,System.Int32,VexelEngine.QueryTriggerInteraction)", ManagedBool (*)(Vector3* origin, Vector3* direction, RaycastHit* hit, float maxDistance, int32_t layerMask, int32_t queryTriggerInteraction)) \
     X(Physics_INTERNAL_CALL_Internal_CapsuleCast, "VexelEngine.Physics::INTERNAL_CALL_Internal_CapsuleCast(VexelEngine.Vector3&,VexelEngine.Vector3&,System.Single,VexelEngine.Vector3&,VexelEngine.RaycastHit&,System.Single,System.Int32,VexelEngine.QueryTriggerInteraction)", ManagedBool (*)(Vector3* point1, Vector3* point2, float radius, Vector3* direction, RaycastHit* hit, float maxDistance, int32_t layerMask, int32_t queryTriggerInteraction)) \
     X(Physics_INTERNAL_CALL_Internal_RaycastTest, "VexelEngine.Physics::INTERNAL_CALL_Internal_RaycastTest(VexelEngine.Vector3&,VexelEngine.Vector3&,System.Single,System.Int32,VexelEngine.QueryTriggerInteraction)", ManagedBool (*)(Vector3* origin, Vector3* direction, float maxDistance, int32_t layerMask, int32_t queryTriggerInteraction)) \
+    /* VexelEngine.Physics2D: the point queries */ \
+    X(Physics2D_INTERNAL_CALL_OverlapPoint, "VexelEngine.Physics2D::INTERNAL_CALL_OverlapPoint(VexelEngine.Vector2&,System.Int32,System.Single,System.Single)", Collider2D_Instance* (*)(Vector2* point, int32_t layerMask, float minDepth, float maxDepth)) \
+    X(Physics2D_INTERNAL_CALL_OverlapPointAll, "VexelEngine.Physics2D::INTERNAL_CALL_OverlapPointAll(VexelEngine.Vector2&,System.Int32,System.Single,System.Single)", ManagedArray* (*)(Vector2* point, int32_t layerMask, float minDepth, float maxDepth)) \
     X(PlayerPrefs_TrySetInt, "VexelEngine.PlayerPrefs::TrySetInt(System.String,System.Int32)", ManagedBool (*)(ManagedString* key, int32_t value)) \
     X(PlayerPrefs_TrySetFloat, "VexelEngine.PlayerPrefs::TrySetFloat(System.String,System.Single)", ManagedBool (*)(ManagedString* key, float value)) \
     X(PlayerPrefs_TrySetSetString, "VexelEngine.PlayerPrefs::TrySetSetString(System.String,System.String)", ManagedBool (*)(ManagedString* key, ManagedString* value)) \
@@ -330,6 +338,26 @@ namespace VexelEngine
     X(RectOffset_get_horizontal, "VexelEngine.RectOffset::get_horizontal()", int32_t (*)(ManagedObjectHeader* self)) \
     X(RectOffset_get_vertical, "VexelEngine.RectOffset::get_vertical()", int32_t (*)(ManagedObjectHeader* self)) \
     X(RectOffset_INTERNAL_CALL_Remove, "VexelEngine.RectOffset::INTERNAL_CALL_Remove(VexelEngine.RectOffset,VexelEngine.Rect&,VexelEngine.Rect&)", void (*)(ManagedObjectHeader* self, Rect* rect, Rect* value)) \
+    /* VexelEngine.RenderTexture: creation, temporaries, sizes, formats, depth, surfaces, the active target */ \
+    X(RenderTexture_Internal_CreateRenderTexture, "VexelEngine.RenderTexture::Internal_CreateRenderTexture(VexelEngine.RenderTexture)", void (*)(Object_Instance* rt)) \
+    X(RenderTexture_GetTemporary, "VexelEngine.RenderTexture::GetTemporary(System.Int32,System.Int32,System.Int32,VexelEngine.RenderTextureFormat,VexelEngine.RenderTextureReadWrite,System.Int32)", Object_Instance* (*)(int32_t width, int32_t height, int32_t depthBuffer, int32_t format, int32_t readWrite, int32_t antiAliasing)) \
+    X(RenderTexture_ReleaseTemporary, "VexelEngine.RenderTexture::ReleaseTemporary(VexelEngine.RenderTexture)", void (*)(Object_Instance* temp)) \
+    X(RenderTexture_Internal_GetWidth, "VexelEngine.RenderTexture::Internal_GetWidth(VexelEngine.RenderTexture)", int32_t (*)(Object_Instance* mono)) \
+    X(RenderTexture_Internal_SetWidth, "VexelEngine.RenderTexture::Internal_SetWidth(VexelEngine.RenderTexture,System.Int32)", void (*)(Object_Instance* mono, int32_t width)) \
+    X(RenderTexture_Internal_GetHeight, "VexelEngine.RenderTexture::Internal_GetHeight(VexelEngine.RenderTexture)", int32_t (*)(Object_Instance* mono)) \
+    X(RenderTexture_Internal_SetHeight, "VexelEngine.RenderTexture::Internal_SetHeight(VexelEngine.RenderTexture,System.Int32)", void (*)(Object_Instance* mono, int32_t height)) \
+    X(RenderTexture_Internal_SetSRGBReadWrite, "VexelEngine.RenderTexture::Internal_SetSRGBReadWrite(VexelEngine.RenderTexture,System.Boolean)", void (*)(Object_Instance* mono, ManagedBool sRGB)) \
+    X(RenderTexture_set_depth, "VexelEngine.RenderTexture::set_depth(System.Int32)", void (*)(Object_Instance* self, int32_t value)) \
+    X(RenderTexture_set_isPowerOfTwo, "VexelEngine.RenderTexture::set_isPowerOfTwo(System.Boolean)", void (*)(Object_Instance* self, ManagedBool value)) \
+    X(RenderTexture_get_format, "VexelEngine.RenderTexture::get_format()", int32_t (*)(Object_Instance* self)) \
+    X(RenderTexture_set_format, "VexelEngine.RenderTexture::set_format(VexelEngine.RenderTextureFormat)", void (*)(Object_Instance* self, int32_t value)) \
+    X(RenderTexture_INTERNAL_CALL_Create, "VexelEngine.RenderTexture::INTERNAL_CALL_Create(VexelEngine.RenderTexture)", ManagedBool (*)(Object_Instance* self)) \
+    X(RenderTexture_INTERNAL_CALL_Release, "VexelEngine.RenderTexture::INTERNAL_CALL_Release(VexelEngine.RenderTexture)", void (*)(Object_Instance* self)) \
+    X(RenderTexture_INTERNAL_CALL_DiscardContents, "VexelEngine.RenderTexture::INTERNAL_CALL_DiscardContents(VexelEngine.RenderTexture)", void (*)(Object_Instance* self)) \
+    X(RenderTexture_INTERNAL_CALL_MarkRestoreExpected, "VexelEngine.RenderTexture::INTERNAL_CALL_MarkRestoreExpected(VexelEngine.RenderTexture)", void (*)(Object_Instance* self)) \
+    X(RenderTexture_GetColorBuffer, "VexelEngine.RenderTexture::GetColorBuffer(VexelEngine.RenderBuffer&)", void (*)(Object_Instance* self, RenderBuffer* res)) \
+    X(RenderTexture_GetDepthBuffer, "VexelEngine.RenderTexture::GetDepthBuffer(VexelEngine.RenderBuffer&)", void (*)(Object_Instance* self, RenderBuffer* res)) \
+    X(RenderTexture_set_active, "VexelEngine.RenderTexture::set_active(VexelEngine.RenderTexture)", void (*)(Object_Instance* value)) \
     X(Resources_Load, "VexelEngine.Resources::Load(System.String,System.Type)", Object_Instance* (*)(ManagedString* path, ManagedObjectHeader* systemTypeInstance)) \
     X(Resources_FindObjectsOfTypeAll, "VexelEngine.Resources::FindObjectsOfTypeAll(System.Type)", ManagedArray* (*)(ManagedObjectHeader* type)) \
     X(Resources_UnloadUnusedAssets, "VexelEngine.Resources::UnloadUnusedAssets()", AsyncOperation_Instance* (*)()) \
@@ -422,6 +450,10 @@ namespace VexelEngine
     X(Texture2D_Apply, "VexelEngine.Texture2D::Apply(System.Boolean,System.Boolean)", void (*)(Object_Instance* self, ManagedBool updateMipmaps, ManagedBool makeNoLongerReadable)) \
     X(Texture2D_INTERNAL_CALL_ReadPixels, "VexelEngine.Texture2D::INTERNAL_CALL_ReadPixels(VexelEngine.Texture2D,VexelEngine.Rect&,System.Int32,System.Int32,System.Boolean)", void (*)(Object_Instance* self, Rect* source, int32_t destX, int32_t destY, ManagedBool recalculateMipMaps)) \
     X(Texture2D_EncodeToPNG, "VexelEngine.Texture2D::EncodeToPNG()", ManagedArray* (*)(Object_Instance* self)) \
+    /* VexelEngine.Texture3D: creation, level writes, Apply */ \
+    X(Texture3D_Internal_Create, "VexelEngine.Texture3D::Internal_Create(VexelEngine.Texture3D,System.Int32,System.Int32,System.Int32,VexelEngine.TextureFormat,System.Boolean)", void (*)(Object_Instance* mono, int32_t width, int32_t height, int32_t depth, int32_t format, ManagedBool mipmap)) \
+    X(Texture3D_SetPixels, "VexelEngine.Texture3D::SetPixels(VexelEngine.Color[],System.Int32)", void (*)(Object_Instance* self, ManagedArray* colors, int32_t miplevel)) \
+    X(Texture3D_Apply, "VexelEngine.Texture3D::Apply(System.Boolean)", void (*)(Object_Instance* self, ManagedBool updateMipmaps)) \
     X(Time_get_time, "VexelEngine.Time::get_time()", float (*)()) \
     X(Time_get_timeSinceLevelLoad, "VexelEngine.Time::get_timeSinceLevelLoad()", float (*)()) \
     X(Time_get_deltaTime, "VexelEngine.Time::get_deltaTime()", float (*)()) \
@@ -758,6 +790,16 @@ namespace VexelEngine
     X(SphereCollider_get_radius, PhysicsScriptBindings::SphereCollider_get_radius) \
     X(SphereCollider_set_radius, PhysicsScriptBindings::SphereCollider_set_radius)
 
+// Binding rows whose engine functions live in the 2D physics library (above the scripting layer):
+// RegisterPhysics2DInternalCalls (Runtime/Physics2D/Physics2DInternalCalls.h) registers them; the
+// player runs it at start-up.
+#define VEXEL_PHYSICS2D_INTERNAL_CALL_BINDINGS(X) \
+    X(BoxCollider2D_INTERNAL_set_size, Physics2DScriptBindings::BoxCollider2D_INTERNAL_set_size) \
+    X(Collider2D_set_isTrigger, Physics2DScriptBindings::Collider2D_set_isTrigger) \
+    X(Collider2D_INTERNAL_set_offset, Physics2DScriptBindings::Collider2D_INTERNAL_set_offset) \
+    X(Physics2D_INTERNAL_CALL_OverlapPoint, Physics2DScriptBindings::Physics2D_INTERNAL_CALL_OverlapPoint) \
+    X(Physics2D_INTERNAL_CALL_OverlapPointAll, Physics2DScriptBindings::Physics2D_INTERNAL_CALL_OverlapPointAll)
+
 // Binding rows whose engine functions live in the texture library: RegisterTextureInternalCalls
 // (Runtime/Graphics/Texture/TextureInternalCalls.h) registers them; the player runs it at start-up.
 #define VEXEL_TEXTURE_INTERNAL_CALL_BINDINGS(X) \
@@ -773,6 +815,28 @@ namespace VexelEngine
     X(Texture2D_Apply, TextureBindings::Apply) \
     X(Texture2D_INTERNAL_CALL_ReadPixels, TextureBindings::INTERNAL_CALL_ReadPixels) \
     X(Texture2D_EncodeToPNG, TextureBindings::EncodeToPNG) \
+    X(Texture3D_Internal_Create, Texture3DBindings::Internal_Create) \
+    X(Texture3D_SetPixels, Texture3DBindings::SetPixels) \
+    X(Texture3D_Apply, Texture3DBindings::Apply) \
+    X(RenderTexture_Internal_CreateRenderTexture, RenderTextureBindings::Internal_CreateRenderTexture) \
+    X(RenderTexture_GetTemporary, RenderTextureBindings::GetTemporary) \
+    X(RenderTexture_ReleaseTemporary, RenderTextureBindings::ReleaseTemporary) \
+    X(RenderTexture_Internal_GetWidth, RenderTextureBindings::Internal_GetWidth) \
+    X(RenderTexture_Internal_SetWidth, RenderTextureBindings::Internal_SetWidth) \
+    X(RenderTexture_Internal_GetHeight, RenderTextureBindings::Internal_GetHeight) \
+    X(RenderTexture_Internal_SetHeight, RenderTextureBindings::Internal_SetHeight) \
+    X(RenderTexture_Internal_SetSRGBReadWrite, RenderTextureBindings::Internal_SetSRGBReadWrite) \
+    X(RenderTexture_set_depth, RenderTextureBindings::set_depth) \
+    X(RenderTexture_set_isPowerOfTwo, RenderTextureBindings::set_isPowerOfTwo) \
+    X(RenderTexture_get_format, RenderTextureBindings::get_format) \
+    X(RenderTexture_set_format, RenderTextureBindings::set_format) \
+    X(RenderTexture_INTERNAL_CALL_Create, RenderTextureBindings::INTERNAL_CALL_Create) \
+    X(RenderTexture_INTERNAL_CALL_Release, RenderTextureBindings::INTERNAL_CALL_Release) \
+    X(RenderTexture_INTERNAL_CALL_DiscardContents, RenderTextureBindings::INTERNAL_CALL_DiscardContents) \
+    X(RenderTexture_INTERNAL_CALL_MarkRestoreExpected, RenderTextureBindings::INTERNAL_CALL_MarkRestoreExpected) \
+    X(RenderTexture_GetColorBuffer, RenderTextureBindings::GetColorBuffer) \
+    X(RenderTexture_GetDepthBuffer, RenderTextureBindings::GetDepthBuffer) \
+    X(RenderTexture_set_active, RenderTextureBindings::set_active) \
     X(WWW_GetTexture, WWWScriptBindings::GetTexture)
 
 // Binding rows whose engine functions live in the shader layer of the graphics library (above the

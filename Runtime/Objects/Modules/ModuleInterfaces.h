@@ -40,10 +40,26 @@ public:
     virtual ~IIMGUI() {}
 };
 
+struct ContactPair2D;
+struct RaycastHit2D;
+struct ParticleSegment2D;
+struct ParticleHit2D;
+
+// The 2D physics module: its fixed step and interpolation (the player loop's 2D hooks), the
+// script's Collision2D for a buffered contact, and the queries other modules make.
 class IPhysics2D
 {
 public:
     virtual ~IPhysics2D() {}
+    virtual void FixedUpdate() = 0;
+    virtual void InterpolatePoses() = 0;
+    // The managed Collision2D for the side the record's perspective names; null without the class.
+    virtual ScriptingObjectPtr ConvertContactToScript(const ContactPair2D& record) = 0;
+    // A camera's 3D ray against the 2D colliders at their depths; the first hit goes to hit.
+    virtual bool RaycastFromCamera(const Vector3f& origin, const Vector3f& direction, uint32_t layerMask, RaycastHit2D& hit, float distance) = 0;
+    virtual GameObject* GetHitObject(const RaycastHit2D& hit) = 0;
+    // Circle casts of particle segments; answers the number of hits written (at most limit).
+    virtual int CastParticleSegments(const ParticleSegment2D* segments, int count, ParticleHit2D* hits, uint32_t layerMask, int limit) = 0;
 };
 
 // The 3D physics module for the modules that do not link it (meshes, audio, the script message

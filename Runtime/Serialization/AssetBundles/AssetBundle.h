@@ -95,6 +95,9 @@ public:
     }
     const std::string& GetStoragePath() const { return m_StoragePath; }
     bool IsStorageCacheEntry() const { return m_StorageIsCacheEntry; }
+    // The objects scene loads from this bundle made; Unload(true) destroys those still alive.
+    void AddSceneObjects(const InstanceID* ids, size_t count) { m_SceneObjectIDs.insert(m_SceneObjectIDs.end(), ids, ids + count); }
+    const std::vector<InstanceID>& GetSceneObjects() const { return m_SceneObjectIDs; }
 
     std::vector<PPtr<Object>> m_PreloadTable;
     AssetBundleContainer m_Container;
@@ -111,6 +114,7 @@ private:
     ArchiveStorageReader* m_ArchiveReader = nullptr;
     std::string m_StoragePath;
     bool m_StorageIsCacheEntry = false;
+    std::vector<InstanceID> m_SceneObjectIDs;
 };
 
 // The scene names a bundle carries: empty unless it is a streamed-scene bundle; otherwise each

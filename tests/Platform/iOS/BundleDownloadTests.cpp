@@ -9,6 +9,7 @@
 #include "Runtime/Foundation/Utilities/PathUtilities.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
+#include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Platform/iOS/iPhoneWWW.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Player/PlayerLoopInstallation.h"
@@ -248,6 +249,36 @@ TEST_F(BundleDownloads, SceneOfADownloadedBundleLoadsThroughThePlayersSceneHooks
     UnloadAssetBundle(*bundle, false);
     EXPECT_EQ(FindObjectInMemory(rootID), root);
     EXPECT_FALSE(GetRuntimeSceneManager().ResolveSceneLoadRequest("BundleLevel", -1, request));
+    www->Release();
+    UninstallPlayerLoopSteps();
+}
+
+TEST_F(BundleDownloads, UnloadWithObjectsDestroysTheObjectsOfASceneLoadedFromTheBundle)
+{
+    InstallPlayerLoopSteps();
+    WWW* www = Download("/bundles/scene.bundle");
+    AssetBundle* bundle = www->GetAssetBundle();
+    ASSERT_NE(bundle, nullptr) << ErrorOf(www);
+    SceneLoadRequest request;
+    ASSERT_TRUE(GetRuntimeSceneManager().ResolveSceneLoadRequest("BundleLevel", -1, request));
+    const uint8_t guid[16] = {};
+    ASSERT_NE(GetRuntimeSceneManager().LoadScene(request.scenePath.c_str(), request.dataPath.c_str(), request.sharedAssetsPath.c_str(), guid,
+                                                  -1, 1),
+              nullptr);
+    GameObject* root = FindGameObjectNamed("BundleRoot");
+    ASSERT_NE(root, nullptr);
+    const InstanceID rootID = root->GetInstanceID();
+    ASSERT_NE(root->GetTransformPtr(), nullptr);
+    const InstanceID transformID = root->GetTransformPtr()->GetInstanceID();
+    UnloadAssetBundle(*bundle, true);
+    // Every object the scene load made from the bundle is gone with it, components included.
+    EXPECT_EQ(FindObjectInMemory(rootID), nullptr);
+    EXPECT_EQ(FindObjectInMemory(transformID), nullptr);
+    EXPECT_EQ(FindGameObjectNamed("BundleRoot"), nullptr);
+    EXPECT_EQ(GetAssetBundleManager().GetBundleCount(), 0u);
+    // Nor does a later load find the scene, so nothing of the bundle comes back.
+    EXPECT_FALSE(GetRuntimeSceneManager().ResolveSceneLoadRequest("BundleLevel", -1, request));
+    EXPECT_EQ(FindGameObjectNamed("BundleRoot"), nullptr);
     www->Release();
     UninstallPlayerLoopSteps();
 }
