@@ -57,6 +57,10 @@ namespace VexelEngine::SceneManagement
 {
     struct Scene;
 }
+namespace VexelEngine::SocialPlatforms::GameCenter
+{
+    struct GcLeaderboard_Instance;
+}
 namespace VexelEngine::iOS
 {
     struct LocalNotification_Instance;
