@@ -21,6 +21,7 @@ namespace
         DefineRecordClasses(image);
         DefinePhysicsClasses(image);
         DefineAudioClasses(image);
+        DefineTextClasses(image);
         DefineIOSClasses(image);
         DefineWebClasses(image);
     }

@@ -1,7 +1,7 @@
-// View controllers (UIViewController), the transition coordinator of a size change, and the
-// window (UIWindow) whose root view controller the interface rotation asks. When the device turns
+// View controllers (UIViewController) and the transition coordinator of a size change; the
+// window whose root view controller the interface rotation asks is UIWindow (UIWindow.h). When the device turns
 // (UIDeviceInjectOrientation) or the application asks (attemptRotationToDeviceOrientation), the
-// key window's root controller is rotated to the device's orientation when it auto-rotates and its
+// interface window's root controller is rotated to the device's orientation when it auto-rotates and its
 // supported mask holds that orientation: it is told of the size change with a coordinator whose
 // target transform is the quarter turns between the two orientations, then the interface
 // orientation and the root view's size change and the coordinator's completions run.
@@ -21,6 +21,11 @@ enum UIInterfaceOrientation
     UIInterfaceOrientationLandscapeRight = 3,
     UIInterfaceOrientationLandscapeLeft = 4
 };
+
+inline bool UIInterfaceOrientationIsLandscape(int orientation)
+{
+    return orientation == UIInterfaceOrientationLandscapeRight || orientation == UIInterfaceOrientationLandscapeLeft;
+}
 
 class UIViewControllerTransitionCoordinator
 {
@@ -75,32 +80,12 @@ private:
     bool m_WantsFullScreenLayout = false;
 };
 
-class UIWindow : public UIView
-{
-public:
-    using UIView::UIView;
-    ~UIWindow() override;
-    UIViewController* GetRootViewController() const { return m_Root; }
-    // The controller's view is added to the window and laid out; appearance callbacks are sent.
-    // The interface keeps its orientation when the new root allows it, else it takes the first
-    // one the root allows (and the window's size turns with it).
-    void SetRootViewController(UIViewController* controller);
-    int GetInterfaceOrientation() const { return m_InterfaceOrientation; }
-    // The interface turns to `orientation`: the window's size swaps for a quarter turn and the
-    // root's view takes the window's bounds.
-    void ApplyInterfaceOrientation(int orientation);
-    // The key window receives the interface rotations.
-    void MakeKeyAndVisible();
-    static UIWindow* KeyWindow();
-
-private:
-    UIViewController* m_Root = nullptr;
-    int m_InterfaceOrientation = UIInterfaceOrientationPortrait;
-};
-
 // Rotates the key window's root controller to the device orientation when allowed.
 void UIViewControllerAttemptRotationToDeviceOrientation();
 int UIViewControllerAttemptRotationCount();
 // The rotation angle in degrees (multiples of 90, in (-180, 180]) from one interface orientation
 // to another, as the coordinator's target transform carries it.
 int UIInterfaceRotationDegrees(int from, int to);
+
+// Every user of the controllers also sees the window that holds them.
+#include "Platform/UIKit/UIWindow.h"

@@ -106,6 +106,9 @@ void CleanupAllObjects()
 {
     GetEngineEventCallbacks().startCleanupAllObjects.Invoke();
 
+    // Cached text layouts go before the scene's objects (their meshes are objects too).
+    if (ITextRendering* text = GetITextRendering())
+        text->FlushTextMeshGenerators();
     // Scene objects first, through the high-level destruction (messages, hierarchy).
     DestroyGameObjects([](const Object& object) { return object.IsPersistent() || IsDontSave(object); });
     DestroyGameObjects([](const Object& object) { return object.IsPersistent(); });
@@ -127,8 +130,6 @@ void CleanupAllObjects()
         PersistentManager* manager;
     } fileLock(GetPersistentManager());
     ObjectMapAutoLock lock;
-    if (ITextRendering* text = GetITextRendering())
-        text->Release();
     ReleaseAllTemporaryRenderTextures();
     DeleteObjects([](const Object& object) { return IsManager(object) || IsDontSave(object); });
     GetEngineEventCallbacks().beforeDeleteNonManagerObjects.Invoke();

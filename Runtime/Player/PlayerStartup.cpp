@@ -48,6 +48,8 @@
 #include "Runtime/Player/AsyncUploadReads.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Player/PlayerLoopInstallation.h"
+#include "Runtime/Text/TextRenderingModule.h"
+#include "Runtime/Text/TextScriptBindings.h"
 #include "Runtime/Serialization/FileSystem/FileAccessor.h"
 #include "Runtime/Serialization/FileSystem/FileSystem.h"
 #include "Runtime/Serialization/FileSystem/FileUtilities.h"
@@ -109,6 +111,7 @@ namespace
         RegisterAudioModule(callbacks);
         RegisterPhysicsModule(callbacks);
         RegisterPhysics2DModule(callbacks);
+        RegisterTextRenderingModule(callbacks);
     }
 
     // The audio module's native effects: those the linked native plug-ins offer.
@@ -177,6 +180,7 @@ bool InitializeEngine()
     sceneHooks.broadcastAudioSceneLoad = &BroadcastAudioSceneLoad;
     SetSceneLoadHooks(sceneHooks);
     RegisterMeshInternalCalls();
+    RegisterTextInternalCalls();
     // Shaders find each other by name, share the error shader's form and queue failed passes.
     Shader::InstallShaderAssetServices();
     // A threaded device client prepares shader parameters through the shader layer.

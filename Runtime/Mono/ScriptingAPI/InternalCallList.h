@@ -152,6 +152,12 @@ namespace VexelEngine
     X(Debug_INTERNAL_CALL_DrawLine, "VexelEngine.Debug::INTERNAL_CALL_DrawLine(VexelEngine.Vector3&,VexelEngine.Vector3&,VexelEngine.Color&,System.Single,System.Boolean)", void (*)(Vector3* start, Vector3* end, DebugColor* color, float duration, ManagedBool depthTest)) \
     X(Debug_get_isDebugBuild, "VexelEngine.Debug::get_isDebugBuild()", ManagedBool (*)()) \
     X(DebugLogHandler_Internal_Log, "VexelEngine.DebugLogHandler::Internal_Log(VexelEngine.LogType,System.String,VexelEngine.Object)", void (*)(int32_t logType, ManagedString* text, ManagedObjectHeader* context)) \
+    /* VexelEngine.Font: glyph requests and queries, the names and the material */ \
+    X(Font_get_material, "VexelEngine.Font::get_material()", ManagedObjectHeader* (*)(ManagedObjectHeader* self)) \
+    X(Font_HasCharacter, "VexelEngine.Font::HasCharacter(System.Char)", ManagedBool (*)(ManagedObjectHeader* self, uint16_t character)) \
+    X(Font_get_fontNames, "VexelEngine.Font::get_fontNames()", ManagedArray* (*)(ManagedObjectHeader* self)) \
+    X(Font_RequestCharactersInTexture, "VexelEngine.Font::RequestCharactersInTexture(System.String,System.Int32,VexelEngine.FontStyle)", void (*)(ManagedObjectHeader* self, ManagedString* characters, int32_t size, int32_t style)) \
+    X(Font_GetCharacterInfo, "VexelEngine.Font::GetCharacterInfo(System.Char,VexelEngine.CharacterInfo&,System.Int32,VexelEngine.FontStyle)", ManagedBool (*)(ManagedObjectHeader* self, uint16_t character, CharacterInfo* info, int32_t size, int32_t style)) \
     X(GameObject_Internal_CreateGameObject, "VexelEngine.GameObject::Internal_CreateGameObject(VexelEngine.GameObject,System.String)", void (*)(GameObject_Instance* mono, ManagedString* name)) \
     X(GameObject_Internal_AddComponentWithType, "VexelEngine.GameObject::Internal_AddComponentWithType(System.Type)", Component_Instance* (*)(GameObject_Instance* self, ManagedObjectHeader* componentType)) \
     X(GameObject_GetComponent, "VexelEngine.GameObject::GetComponent(System.Type)", Component_Instance* (*)(GameObject_Instance* self, ManagedObjectHeader* type)) \
@@ -198,6 +204,10 @@ namespace VexelEngine
     X(Input_set_imeCompositionMode, "VexelEngine.Input::set_imeCompositionMode(VexelEngine.IMECompositionMode)", void (*)(int32_t mode)) \
     X(Input_get_compositionString, "VexelEngine.Input::get_compositionString()", ManagedString* (*)()) \
     X(Input_INTERNAL_set_compositionCursorPos, "VexelEngine.Input::INTERNAL_set_compositionCursorPos(VexelEngine.Vector2&)", void (*)(Vector2* value)) \
+    /* VexelEngine.iOS.ADBannerView, ADInterstitialAd and Device: the shell's ads and the device generation */ \
+    X(ADBannerView_Native_DestroyBanner, "VexelEngine.iOS.ADBannerView::Native_DestroyBanner(System.IntPtr)", void (*)(intptr_t banner)) \
+    X(ADInterstitialAd_Native_DestroyInterstitial, "VexelEngine.iOS.ADInterstitialAd::Native_DestroyInterstitial(System.IntPtr)", void (*)(intptr_t interstitial)) \
+    X(Device_get_generation, "VexelEngine.iOS.Device::get_generation()", int32_t (*)()) \
     /* VexelEngine.iOS.LocalNotification and RemoteNotification: the platform layer's notifications */ \
     X(LocalNotification_InitWrapper, "VexelEngine.iOS.LocalNotification::InitWrapper()", void (*)(iOS::LocalNotification_Instance* self)) \
     X(LocalNotification_GetFireDate, "VexelEngine.iOS.LocalNotification::GetFireDate()", double (*)(iOS::LocalNotification_Instance* self)) \
@@ -392,6 +402,29 @@ namespace VexelEngine
     X(Shader_set_maximumLOD, "VexelEngine.Shader::set_maximumLOD(System.Int32)", void (*)(Object_Instance* self, int32_t value)) \
     X(Shader_INTERNAL_CALL_SetGlobalMatrix, "VexelEngine.Shader::INTERNAL_CALL_SetGlobalMatrix(System.Int32,VexelEngine.Matrix4x4&)", void (*)(int32_t nameID, Matrix4x4* matrix)) \
     X(Shader_PropertyToID, "VexelEngine.Shader::PropertyToID(System.String)", int32_t (*)(ManagedString* name)) \
+    /* VexelEngine.SocialPlatforms.GameCenter.GameCenterPlatform and GcLeaderboard: the shell's Game Center bridge */ \
+    X(GameCenterPlatform_Internal_Authenticate, "VexelEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_Authenticate()", void (*)()) \
+    X(GameCenterPlatform_Internal_Authenticated, "VexelEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_Authenticated()", ManagedBool (*)()) \
+    X(GameCenterPlatform_Internal_UserName, "VexelEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_UserName()", ManagedString* (*)()) \
+    X(GameCenterPlatform_Internal_UserID, "VexelEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_UserID()", ManagedString* (*)()) \
+    X(GameCenterPlatform_Internal_Underage, "VexelEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_Underage()", ManagedBool (*)()) \
+    X(GameCenterPlatform_Internal_UserImage, "VexelEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_UserImage()", Object_Instance* (*)()) \
+    X(GameCenterPlatform_Internal_LoadFriends, "VexelEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_LoadFriends()", void (*)()) \
+    X(GameCenterPlatform_Internal_LoadAchievementDescriptions, "VexelEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_LoadAchievementDescriptions()", void (*)()) \
+    X(GameCenterPlatform_Internal_LoadAchievements, "VexelEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_LoadAchievements()", void (*)()) \
+    X(GameCenterPlatform_Internal_ReportProgress, "VexelEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_ReportProgress(System.String,System.Double)", void (*)(ManagedString* identifier, double progress)) \
+    X(GameCenterPlatform_Internal_ReportScore, "VexelEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_ReportScore(System.Int64,System.String)", void (*)(int64_t score, ManagedString* leaderboard)) \
+    X(GameCenterPlatform_Internal_LoadScores, "VexelEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_LoadScores(System.String)", void (*)(ManagedString* leaderboard)) \
+    X(GameCenterPlatform_Internal_ShowAchievementsUI, "VexelEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_ShowAchievementsUI()", void (*)()) \
+    X(GameCenterPlatform_Internal_ShowLeaderboardUI, "VexelEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_ShowLeaderboardUI()", void (*)()) \
+    X(GameCenterPlatform_Internal_LoadUsers, "VexelEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_LoadUsers(System.String[])", void (*)(ManagedArray* userIDs)) \
+    X(GameCenterPlatform_Internal_ResetAllAchievements, "VexelEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_ResetAllAchievements()", void (*)()) \
+    X(GameCenterPlatform_Internal_ShowDefaultAchievementBanner, "VexelEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_ShowDefaultAchievementBanner(System.Boolean)", void (*)(ManagedBool show)) \
+    X(GameCenterPlatform_Internal_ShowSpecificLeaderboardUI, "VexelEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_ShowSpecificLeaderboardUI(System.String,System.Int32)", void (*)(ManagedString* leaderboard, int32_t timeScope)) \
+    X(GcLeaderboard_Internal_LoadScores, "VexelEngine.SocialPlatforms.GameCenter.GcLeaderboard::Internal_LoadScores(System.String,System.Int32,System.Int32,System.Int32,System.Int32)", void (*)(SocialPlatforms::GameCenter::GcLeaderboard_Instance* self, ManagedString* leaderboard, int32_t from, int32_t count, int32_t playerScope, int32_t timeScope)) \
+    X(GcLeaderboard_Internal_LoadScoresWithUsers, "VexelEngine.SocialPlatforms.GameCenter.GcLeaderboard::Internal_LoadScoresWithUsers(System.String,System.Int32,System.String[])", void (*)(SocialPlatforms::GameCenter::GcLeaderboard_Instance* self, ManagedString* leaderboard, int32_t timeScope, ManagedArray* userIDs)) \
+    X(GcLeaderboard_Loading, "VexelEngine.SocialPlatforms.GameCenter.GcLeaderboard::Loading()", ManagedBool (*)(SocialPlatforms::GameCenter::GcLeaderboard_Instance* self)) \
+    X(GcLeaderboard_Dispose, "VexelEngine.SocialPlatforms.GameCenter.GcLeaderboard::Dispose()", void (*)(SocialPlatforms::GameCenter::GcLeaderboard_Instance* self)) \
     /* VexelEngine.SphereCollider */ \
     X(SphereCollider_get_radius, "VexelEngine.SphereCollider::get_radius()", float (*)(SphereCollider_Instance* self)) \
     X(SphereCollider_set_radius, "VexelEngine.SphereCollider::set_radius(System.Single)", void (*)(SphereCollider_Instance* self, float value)) \
@@ -410,6 +443,10 @@ namespace VexelEngine
     X(SystemInfo_get_deviceType, "VexelEngine.SystemInfo::get_deviceType()", int32_t (*)()) \
     X(TextAsset_get_text, "VexelEngine.TextAsset::get_text()", ManagedString* (*)(Object_Instance* self)) \
     X(TextAsset_get_bytes, "VexelEngine.TextAsset::get_bytes()", ManagedArray* (*)(Object_Instance* self)) \
+    /* VexelEngine.TextMesh: its text and colour */ \
+    X(TextMesh_set_text, "VexelEngine.TextMesh::set_text(System.String)", void (*)(ManagedObjectHeader* self, ManagedString* value)) \
+    X(TextMesh_INTERNAL_get_color, "VexelEngine.TextMesh::INTERNAL_get_color(VexelEngine.Color&)", void (*)(ManagedObjectHeader* self, Color* value)) \
+    X(TextMesh_INTERNAL_set_color, "VexelEngine.TextMesh::INTERNAL_set_color(VexelEngine.Color&)", void (*)(ManagedObjectHeader* self, Color* value)) \
     /* VexelEngine.Texture and VexelEngine.Texture2D: sizes, sampler settings, creation, pixels, Apply, read-back, PNG */ \
     X(Texture_Internal_GetWidth, "VexelEngine.Texture::Internal_GetWidth(VexelEngine.Texture)", int32_t (*)(Object_Instance* texture)) \
     X(Texture_Internal_GetHeight, "VexelEngine.Texture::Internal_GetHeight(VexelEngine.Texture)", int32_t (*)(Object_Instance* texture)) \
@@ -870,10 +907,28 @@ namespace VexelEngine
     X(Mesh_get_vertexCount, MeshScriptBindings::get_vertexCount) \
     X(Mesh_MarkDynamic, MeshScriptBindings::MarkDynamic)
 
+// Binding rows whose engine functions live in the text library (above the scripting layer):
+// RegisterTextInternalCalls (Runtime/Text/TextScriptBindings.h) registers them; the player runs it
+// at start-up.
+#define VEXEL_TEXT_INTERNAL_CALL_BINDINGS(X) \
+    X(Font_get_material, FontScriptBindings::get_material) \
+    X(Font_HasCharacter, FontScriptBindings::HasCharacter) \
+    X(Font_get_fontNames, FontScriptBindings::get_fontNames) \
+    X(Font_RequestCharactersInTexture, FontScriptBindings::RequestCharactersInTexture) \
+    X(Font_GetCharacterInfo, FontScriptBindings::GetCharacterInfo) \
+    X(TextMesh_set_text, TextMeshScriptBindings::set_text) \
+    X(TextMesh_INTERNAL_get_color, TextMeshScriptBindings::INTERNAL_get_color) \
+    X(TextMesh_INTERNAL_set_color, TextMeshScriptBindings::INTERNAL_set_color)
+
 // Binding rows whose engine functions live in the engine's iOS layer (Runtime/Platform/iOS, above the
-// player; the keyboard, the notifications and the forced crash): RegisterPlatformInternalCalls (Runtime/Platform/iOS/PlatformInternalCalls.h) registers
+// player; URL opening, the ads' release, the device generation, the notifications, Game Center, the
+// keyboard and the forced crash): RegisterPlatformInternalCalls (Runtime/Platform/iOS/PlatformInternalCalls.h) registers
 // them; the no-graphics start runs it once the script runtime is up.
 #define VEXEL_PLATFORM_IOS_INTERNAL_CALL_BINDINGS(X) \
+    X(Application_OpenURL, ApplicationPlatformScriptBindings::OpenURL) \
+    X(ADBannerView_Native_DestroyBanner, ADBannerViewScriptBindings::Native_DestroyBanner) \
+    X(ADInterstitialAd_Native_DestroyInterstitial, ADInterstitialAdScriptBindings::Native_DestroyInterstitial) \
+    X(Device_get_generation, DeviceScriptBindings::get_generation) \
     X(LocalNotification_InitWrapper, LocalNotificationScriptBindings::InitWrapper) \
     X(LocalNotification_GetFireDate, LocalNotificationScriptBindings::GetFireDate) \
     X(LocalNotification_SetFireDate, LocalNotificationScriptBindings::SetFireDate) \
@@ -905,6 +960,28 @@ namespace VexelEngine
     X(RemoteNotification_get_soundName, RemoteNotificationScriptBindings::get_soundName) \
     X(RemoteNotification_get_userInfo, RemoteNotificationScriptBindings::get_userInfo) \
     X(RemoteNotification_Destroy, RemoteNotificationScriptBindings::Destroy) \
+    X(GameCenterPlatform_Internal_Authenticate, GameCenterPlatformScriptBindings::Internal_Authenticate) \
+    X(GameCenterPlatform_Internal_Authenticated, GameCenterPlatformScriptBindings::Internal_Authenticated) \
+    X(GameCenterPlatform_Internal_UserName, GameCenterPlatformScriptBindings::Internal_UserName) \
+    X(GameCenterPlatform_Internal_UserID, GameCenterPlatformScriptBindings::Internal_UserID) \
+    X(GameCenterPlatform_Internal_Underage, GameCenterPlatformScriptBindings::Internal_Underage) \
+    X(GameCenterPlatform_Internal_UserImage, GameCenterPlatformScriptBindings::Internal_UserImage) \
+    X(GameCenterPlatform_Internal_LoadFriends, GameCenterPlatformScriptBindings::Internal_LoadFriends) \
+    X(GameCenterPlatform_Internal_LoadAchievementDescriptions, GameCenterPlatformScriptBindings::Internal_LoadAchievementDescriptions) \
+    X(GameCenterPlatform_Internal_LoadAchievements, GameCenterPlatformScriptBindings::Internal_LoadAchievements) \
+    X(GameCenterPlatform_Internal_ReportProgress, GameCenterPlatformScriptBindings::Internal_ReportProgress) \
+    X(GameCenterPlatform_Internal_ReportScore, GameCenterPlatformScriptBindings::Internal_ReportScore) \
+    X(GameCenterPlatform_Internal_LoadScores, GameCenterPlatformScriptBindings::Internal_LoadScores) \
+    X(GameCenterPlatform_Internal_ShowAchievementsUI, GameCenterPlatformScriptBindings::Internal_ShowAchievementsUI) \
+    X(GameCenterPlatform_Internal_ShowLeaderboardUI, GameCenterPlatformScriptBindings::Internal_ShowLeaderboardUI) \
+    X(GameCenterPlatform_Internal_LoadUsers, GameCenterPlatformScriptBindings::Internal_LoadUsers) \
+    X(GameCenterPlatform_Internal_ResetAllAchievements, GameCenterPlatformScriptBindings::Internal_ResetAllAchievements) \
+    X(GameCenterPlatform_Internal_ShowDefaultAchievementBanner, GameCenterPlatformScriptBindings::Internal_ShowDefaultAchievementBanner) \
+    X(GameCenterPlatform_Internal_ShowSpecificLeaderboardUI, GameCenterPlatformScriptBindings::Internal_ShowSpecificLeaderboardUI) \
+    X(GcLeaderboard_Internal_LoadScores, GcLeaderboardScriptBindings::Internal_LoadScores) \
+    X(GcLeaderboard_Internal_LoadScoresWithUsers, GcLeaderboardScriptBindings::Internal_LoadScoresWithUsers) \
+    X(GcLeaderboard_Loading, GcLeaderboardScriptBindings::Loading) \
+    X(GcLeaderboard_Dispose, GcLeaderboardScriptBindings::Dispose) \
     X(TouchScreenKeyboard_TouchScreenKeyboard_InternalConstructorHelper, TouchScreenKeyboardScriptBindings::TouchScreenKeyboard_InternalConstructorHelper) \
     X(TouchScreenKeyboard_Destroy, TouchScreenKeyboardScriptBindings::Destroy) \
     X(TouchScreenKeyboard_get_text, TouchScreenKeyboardScriptBindings::get_text) \
@@ -925,7 +1002,6 @@ namespace VexelEngine
     X(Application_get_bundleIdentifier, "the platform layer's bundle information") \
     X(Application_get_installMode, "the platform layer's provisioning profile") \
     X(Application_RequestAdvertisingIdentifierAsync, "the platform layer's advertising-identifier service") \
-    X(Application_OpenURL, "the platform layer's URL opening") \
     X(Application_get_internetReachability, "the platform layer's network reachability") \
     X(VexelAnalyticsSettings_get_enabled, "the analytics settings") \
     X(VexelAnalyticsSettings_get_testMode, "the analytics settings") \

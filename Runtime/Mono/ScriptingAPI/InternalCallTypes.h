@@ -14,6 +14,7 @@ namespace VexelEngine
     struct BoxCollider2D_Instance;
     struct CapsuleCollider_Instance;
     struct CharacterController_Instance;
+    struct CharacterInfo;
     struct Color;
     struct Collider_Instance;
     struct Collider2D_Instance;
@@ -55,6 +56,10 @@ namespace VexelEngine
 namespace VexelEngine::SceneManagement
 {
     struct Scene;
+}
+namespace VexelEngine::SocialPlatforms::GameCenter
+{
+    struct GcLeaderboard_Instance;
 }
 namespace VexelEngine::iOS
 {

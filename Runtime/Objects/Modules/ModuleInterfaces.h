@@ -107,13 +107,36 @@ public:
     }
 };
 
+class Font;
+class UTF16String;
+class TextMeshGenerator;
+struct ColorRGBA32;
+struct Rectf;
+struct Vector2f;
+
+namespace TextRendering
+{
+// Laid-out text for the modules that do not link the text module (the GUI's styles, the player's
+// clean-up). The cache keeps ownership of every generator; none outlives the frame.
 class ITextRendering
 {
 public:
     virtual ~ITextRendering() {}
-    // Frees the text module's font data at shutdown.
-    virtual void Release() = 0;
+    // 0: the cached generator for exactly these settings (a null font is the built-in font).
+    virtual TextMeshGenerator* GetTextMeshGenerator(const UTF16String& text, Font* font, int anchor, int alignment, bool richText,
+                                                    bool pixelCorrection, ColorRGBA32 color, int fontSize, float wrapWidth, float tabSize,
+                                                    float lineSpacing, float pixelsPerPoint, int fontStyle) = 0;
+    // 1: the cursor before character index in the content rectangle.
+    virtual Vector2f GetCursorPosition(TextMeshGenerator& generator, const Rectf& rect, int index) = 0;
+    // 2: the character index nearest to the point.
+    virtual int GetCursorStringIndex(TextMeshGenerator& generator, const Rectf& rect, const Vector2f& point) = 0;
+    // 3: deletes every cached generator.
+    virtual void FlushTextMeshGenerators() = 0;
+    // 4: how many leading characters fit in the width; -1 when one has no advance.
+    virtual int GetCharacterIndexAtWidth(Font& font, const UTF16String& text, int fontSize, int fontStyle, float width) = 0;
 };
+}
+using TextRendering::ITextRendering;
 
 // The 3D physics queries for modules that do not link physics. The hits are physics' own records.
 class IRaycast

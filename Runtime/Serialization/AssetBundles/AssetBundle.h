@@ -140,10 +140,12 @@ void AssetBundle::Transfer(TransferFunction& transfer)
     transfer.SetVersion(kClassVersion);
     if constexpr (TransferFunction::IsReading())
     {
+        // Only a stored m_RuntimeCompatibility vouches for this runtime: older forms lack it, and
+        // a stored tree without it leaves it 0.
+        m_RuntimeCompatibility = 0;
         if (transfer.IsOldVersion(1))
         {
             // The first form: names straight to objects, nothing else.
-            m_RuntimeCompatibility = 0;
             std::map<std::string, PPtr<Object>> oldContainer;
             PPtr<Object> oldMainAsset;
             transfer.Transfer(oldContainer, "m_Container");
@@ -160,8 +162,6 @@ void AssetBundle::Transfer(TransferFunction& transfer)
             BuildLookupTables();
             return;
         }
-        if (transfer.IsOldVersion(2))
-            m_RuntimeCompatibility = 0;
     }
     transfer.Transfer(m_PreloadTable, "m_PreloadTable");
     transfer.Transfer(m_Container, "m_Container");

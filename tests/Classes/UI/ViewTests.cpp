@@ -9,7 +9,9 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIDevice.h"
+#include "Platform/UIKit/UIScreen.h"
 #include "Platform/UIKit/UIViewController.h"
+#include "Platform/UIKit/UIWindow.h"
 #include "Runtime/Objects/Screen/ScreenManager.h"
 #include "Runtime/Platform/iOS/EngineEntryPoints.h"
 #include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
@@ -151,6 +153,31 @@ TEST_F(ViewTest, TurningTheDeviceFollowsOnlyEnabledOrientationsIntoTheScreenMana
     UIDeviceInjectOrientation(1);
     EXPECT_EQ(screen->GetScreenOrientation(), kPortrait);
     EXPECT_LT(screen->GetWidth(), screen->GetHeight());
+}
+
+// A window on an external screen can become the key window, but the device still turns the main
+// screen's interface; once that window is gone, rotations keep reaching the main window.
+TEST_F(ViewTest, AKeyWindowOnAnExternalScreenLeavesTheRotationsToTheMainWindow)
+{
+    screen->RequestOrientation(kAutoRotation);
+    screen->SetIsOrientationEnabled(kPortraitMask | kLandscapeLeftMask, true);
+    VexelViewHandling& views = Launch();
+    UIScreen* external = UIScreenInjectConnect(1920, 1080, 1);
+    ASSERT_NE(external, nullptr);
+    {
+        UIWindow outside(CGRectMake(0, 0, 1920, 1080));
+        outside.SetScreen(external);
+        outside.MakeKeyAndVisible();
+        EXPECT_EQ(UIWindow::KeyWindow(), &outside);
+        EXPECT_EQ(UIWindow::InterfaceWindow(), views.GetWindow());
+        UIDeviceInjectOrientation(3);
+        EXPECT_EQ(views.GetRootController()->GetInterfaceOrientation(), 3);
+        EXPECT_EQ(ShellGetContentOrientation(), 3);
+    }
+    EXPECT_EQ(UIWindow::KeyWindow(), nullptr);
+    UIDeviceInjectOrientation(1);
+    EXPECT_EQ(ShellGetContentOrientation(), 1);
+    EXPECT_TRUE(UIScreenInjectDisconnect(external));
 }
 
 TEST_F(ViewTest, FixedRequestsTransitionToTheirControllerAndIgnoreTheDevice)

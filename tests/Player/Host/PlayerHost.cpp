@@ -67,6 +67,9 @@
 #include "Runtime/Serialization/FileSystem/FileUtilities.h"
 #include "Runtime/Serialization/Persistent/PersistentManager.h"
 #include "Runtime/Serialization/SceneManager/RuntimeSceneManager.h"
+#include "Runtime/Objects/Modules/ModuleRegistry.h"
+#include "Runtime/Objects/PlayerLoop/PlayerLoopHooks.h"
+#include "Runtime/Text/TextMeshGenerator.h"
 #include "tests/Player/Host/AudioScenario.h"
 #include "tests/Player/Host/LifetimeScenario.h"
 #include "tests/Player/Host/MessageScenario.h"
@@ -458,6 +461,10 @@ namespace
     {
         if (!StartPlayer(data))
             return 1;
+        // The text module came up with the engine. (Laying a text out in the built-in font would load
+        // the font's material, which cannot be made before the material class exists.)
+        Check(GetITextRendering() != nullptr && GetPlayerLoopHooks().TextRenderingUpdate == &CollectTextMeshGenerators,
+              "the text module is published with its frame hook");
         MarkFirstScene();
         PlayerStartFirstScene();
         dynamic_array<Object*> gameObjects(kMemTempAlloc);
@@ -516,6 +523,7 @@ namespace
         StopPlayer();
         Check(GetLiveObjectCount() == 0, "every object gone");
         Check(GetTemporaryRenderTexturePool() == nullptr, "the temporary render texture pool is gone");
+        Check(GetITextRendering() == nullptr, "the text module is withdrawn");
 
         std::lock_guard<std::mutex> lock(Problems().mutex);
         const std::vector<std::string>& messages = Problems().messages;
