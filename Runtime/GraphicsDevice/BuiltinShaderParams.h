@@ -9,8 +9,11 @@
 enum BuiltinVectorIndex
 {
     kShaderVecLightPosition0 = 8,
+    kShaderVecWorldTransformParams = 37,
     kShaderVecProjectionParams = 38,
-    kShaderVecLODFade = 60
+    kShaderVecLODFade = 60,
+    kShaderVecLightmapST = 61,
+    kShaderVecDynamicLightmapST = 62
 };
 
 enum BuiltinMatrixIndex

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include "Runtime/Camera/Culling/Intersection.h"
+#include "Runtime/Camera/Culling/LightCulling.h"
 #include "Runtime/Camera/SceneNode.h"
 #include "Runtime/Foundation/Containers/DynamicArray.h"
 #include "Runtime/Foundation/Jobs/JobTypes.h"
@@ -77,6 +78,12 @@ struct SceneCullingParameters
     bool cullLights = false;
     int32_t renderingPath = 1;
     int32_t stereoViewMode = 0;
+    // What the light set-up reads of the camera and the quality level.
+    Vector3f viewDirection = Vector3f(0.0f, 0.0f, 1.0f);
+    float nearClip = 0.3f;
+    float farClip = 1000.0f;
+    float shadowDistance = 0.0f;
+    int32_t qualityShadows = 0;
     CustomCullCallback customCullCallback = nullptr;
     void* customCullUserData = nullptr;
 };
@@ -120,6 +127,13 @@ struct CullResults
     dynamic_array<RenderNodeData> visibleRenderersByType[kRendererTypeCount];
     SceneCullingParameters sceneCullingParameters;
     dynamic_array<LODDataArrayEntry> lodDataArray;
+    // With cullLights: the lights in their sections, and per visible renderer i its lights
+    // perObjectLightIndices[perObjectLightOffsets[i] .. perObjectLightOffsets[i + 1]).
+    ActiveLights activeLights;
+    LocalLightLists lightLists;
+    JobSyncPoint perObjectLightsFence;
+    dynamic_array<PerObjectLightEntry> perObjectLightIndices{kMemTempJobAlloc};
+    dynamic_array<int32_t> perObjectLightOffsets{kMemTempJobAlloc};
     // The culling and output jobs' data, kept until the fences have been waited for.
     CullJobStorage* m_Jobs = nullptr;
 };

@@ -3,6 +3,8 @@
 #include <vector>
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Culling/LODGroupManager.h"
+#include "Runtime/Camera/Culling/LightSetup.h"
+#include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Camera/Culling/RendererVisibility.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Camera/ViewMath.h"
@@ -184,6 +186,7 @@ void CullResults::SyncFences()
 {
     SyncFence(sceneCullingFence);
     SyncFence(outputFence);
+    SyncFence(perObjectLightsFence);
 }
 
 void SetupSceneCullingParameters(const Camera& camera, SceneCullingParameters& p)
@@ -211,6 +214,14 @@ void SetupSceneCullingParameters(const Camera& camera, SceneCullingParameters& p
     }
     p.renderingPath = camera.GetRenderingPath();
     p.isForward = p.renderingPath == 1;
+    // The view looks down -z of camera space: forward is the negated third row of world-to-camera.
+    const Matrix4x4f& worldToCamera = camera.GetWorldToCameraMatrix();
+    p.viewDirection = -Vector3f(worldToCamera.Get(2, 0), worldToCamera.Get(2, 1), worldToCamera.Get(2, 2));
+    p.nearClip = camera.GetNear();
+    p.farClip = camera.GetFar();
+    p.shadowDistance = camera.GetShadowDistance();
+    if (const QualitySettings* quality = GetQualitySettingsPtr())
+        p.qualityShadows = quality->GetCurrent().shadows;
     PrepareOptimizedPlanes(p);
 }
 
@@ -314,7 +325,9 @@ void CullScene(Camera* camera, CullResults& results)
     else if (nonEmpty > 0)
         RunOutput(&output);
 
-    // 3. Lights and shadows join here when their set-up exists.
+    // 3. Lights (shadowed-light records and caster culling join with the shadows).
+    if (p.cullLights)
+        SetupLightsAndShadows(p, results);
 
     // 4-5. The after-culling callbacks (the renderer scene's became-visible notices among them).
     SyncFence(results.sceneCullingFence);
@@ -339,4 +352,9 @@ void CullScene(Camera* camera, CullResults& results)
         }
         entry.transform = entry.renderer->GetTransformInfo();
     }
+
+    // 10. The per-object light lists, read after CullResults::SyncFences.
+    if (p.cullLights)
+        ComputePerObjectLights(results.perObjectLightsFence, p.renderingPath, results.visibleRenderers, results.activeLights,
+                               results.perObjectLightIndices, results.perObjectLightOffsets);
 }

@@ -5,10 +5,32 @@
 #include <cstdint>
 #include "Runtime/Foundation/Math/AABB.h"
 #include "Runtime/Foundation/Math/Matrix4x4.h"
+#include "Runtime/Foundation/Math/Vector4.h"
+#include "Runtime/Objects/BaseClasses/ObjectDefines.h"
+
+struct BatchDesc;
+struct ChannelAssigns;
 
 typedef int32_t SceneHandle;
 constexpr SceneHandle kInvalidSceneHandle = -1;
 constexpr int kRendererTypeCount = 11;
+// A lightmap index of 0xFFFE or above means no lightmap.
+constexpr uint16_t kNoLightmapIndex = 0xFFFE;
+
+enum ShadowCastingMode : uint8_t
+{
+    kShadowCastingOff = 0,
+    kShadowCastingOn = 1,
+    kShadowCastingTwoSided = 2,
+    kShadowCastingShadowsOnly = 3
+};
+
+enum LightProbeUsage : uint8_t
+{
+    kLightProbeUsageOff = 0,
+    kLightProbeUsageBlendProbes = 1,
+    kLightProbeUsageSecondSet = 2
+};
 
 // Copied as one block into each visible renderer's record.
 struct TransformInfo
@@ -45,6 +67,22 @@ public:
     virtual bool NeedsCullCallback() const { return false; }
     virtual void SendOnWillRenderObject() {}
 
+    // Drawing: one sub-mesh with the applied pass's channels, or several queued items at once.
+    // Renderers that draw nothing keep the defaults.
+    virtual void Render(int32_t /*subMesh*/, const ChannelAssigns& /*channels*/) {}
+    virtual bool CanBatch() const { return false; }
+    // Called only for renderers whose CanBatch answers true.
+    virtual void RenderMultiple(const BatchDesc& /*batch*/, const ChannelAssigns& /*channels*/) {}
+    // Queue sorting: a bias subtracted from the distance (particle renderers), the material
+    // slots, the sub-mesh each slot draws, and the key that groups statically batched meshes.
+    virtual float GetSortFudge() const { return 0.0f; }
+    virtual int32_t GetMaterialCount() const { return 0; }
+    virtual InstanceID GetMaterialID(int32_t /*slot*/) const { return 0; }
+    virtual int32_t GetSubMeshIndex(int32_t slot) const { return slot; }
+    virtual int32_t GetMeshBatchKey() const { return 0; }
+    // Lightmap scale and offset, static or realtime; a renderer that keeps lightmaps stores them.
+    virtual Vector4f GetLightmapST(bool /*dynamic*/) const { return Vector4f(1.0f, 1.0f, 0.0f, 0.0f); }
+
     // World bounds, refreshing dirty transform information first.
     const AABB& GetWorldAABB()
     {
@@ -63,8 +101,19 @@ public:
     const RendererLODData& GetLODData() const { return m_LODData; }
     bool IsVisibleInScene() const { return m_Visible; }
 
+    bool HasLightmap() const { return m_LightmapIndex < kNoLightmapIndex || m_LightmapIndexDynamic < kNoLightmapIndex; }
+    // Static index in the low 16 bits, realtime index in the high 16 bits.
+    uint32_t GetLightmapIndices() const { return uint32_t(m_LightmapIndex) | (uint32_t(m_LightmapIndexDynamic) << 16); }
+
     TransformInfo m_TransformInfo;
     RendererLODData m_LODData;
+    uint8_t m_CastShadows = kShadowCastingOn;
+    uint8_t m_ReceiveShadows = 1;
+    uint8_t m_LightProbeUsage = kLightProbeUsageBlendProbes;
+    uint16_t m_LightmapIndex = 0xFFFF;
+    uint16_t m_LightmapIndexDynamic = 0xFFFF;
+    uint32_t m_SortingKey = 0x80008000u;
+    int32_t m_PropertyBlockKey = 0;
     bool m_TransformDirty = true;
     bool m_BoundsDirty = true;
 

@@ -68,6 +68,8 @@ RenderTexture* GetTemporaryRenderTexture(int32_t width, int32_t height, int32_t 
     request.flags = flags & (kTempBufferCube | kTempBufferDepthSurfaceOption);
     const bool scriptOwned = (flags & kTempBufferScriptOwned) != 0;
 
+    // Of the free textures that match, the one released first is lent.
+    TempRenderTextureEntry* oldest = nullptr;
     for (TempRenderTextureEntry& entry : pool->GetEntries())
     {
         if (entry.inUse || !TempRenderTextureEntryMatches(entry, request))
@@ -75,7 +77,13 @@ RenderTexture* GetTemporaryRenderTexture(int32_t width, int32_t height, int32_t 
         Object* object = IDToPointer(entry.texture);
         if (object == nullptr || object->GetClassID() != kClassID_RenderTexture)
             continue;
-        RenderTexture* texture = static_cast<RenderTexture*>(object);
+        if (oldest == nullptr || entry.releaseSerial < oldest->releaseSerial)
+            oldest = &entry;
+    }
+    if (oldest != nullptr)
+    {
+        TempRenderTextureEntry& entry = *oldest;
+        RenderTexture* texture = static_cast<RenderTexture*>(IDToPointer(entry.texture));
         entry.inUse = true;
         GLTextureSettings& settings = texture->GetSettings();
         settings.Reset();
@@ -120,6 +128,7 @@ void ReleaseTemporaryRenderTexture(RenderTexture* texture)
         {
             entry.inUse = false;
             entry.lastUsedFrame = pool->GetFrame();
+            entry.releaseSerial = pool->NextReleaseSerial();
             return;
         }
     ErrorStringObject("Attempting to release RenderTexture that were not gotten as a temp buffer", texture->GetInstanceID());

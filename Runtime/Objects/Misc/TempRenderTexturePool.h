@@ -35,6 +35,7 @@ struct TempRenderTextureEntry
     TempRenderTextureRequest request;
     InstanceID texture = 0;
     uint32_t lastUsedFrame = 0;
+    uint64_t releaseSerial = 0;  // orders the free entries by release: the oldest is lent first
     bool inUse = false;
 };
 
@@ -58,6 +59,7 @@ public:
     size_t GetRequestCount() const { return m_Requests.size(); }
     uint32_t GetFrame() const { return m_Frame; }
     int32_t GetCount() const { return m_Count; }
+    uint64_t NextReleaseSerial() { return ++m_ReleaseSerial; }
 
 private:
     void Erase(EntryList::iterator entry, bool destroyTexture);
@@ -66,6 +68,7 @@ private:
     RequestMap m_Requests;
     uint32_t m_Frame = 0;
     int32_t m_Count = 0;
+    uint64_t m_ReleaseSerial = 0;
 };
 
 void CreateTemporaryRenderTexturePool();

@@ -334,3 +334,30 @@ TEST_F(RenderTextureTest, TemporaryTexturesAreReusedAndCollected)
     DestroyTemporaryRenderTexturePool();
 }
 }
+
+namespace
+{
+TEST_F(RenderTextureTest, TemporaryTexturesAreLentInReleaseOrderAndReleasedOnce)
+{
+    CreateTemporaryRenderTexturePool();
+    RenderTexture* a = GetTemporaryRenderTexture(32, 32, 0, 7, 0, 0, 1);
+    RenderTexture* b = GetTemporaryRenderTexture(32, 32, 0, 7, 0, 0, 1);
+    ASSERT_TRUE(a != nullptr && b != nullptr && a != b);
+    const std::string nameOfB = b->GetName();
+    // b goes back first, so b is lent first although a was made first.
+    ReleaseTemporaryRenderTexture(b);
+    ReleaseTemporaryRenderTexture(a);
+    GetTemporaryRenderTexturePool()->GarbageCollect(15);
+    EXPECT_EQ(GetTemporaryRenderTexture(32, 32, 0, 7, 0, 0, 1), b);
+    EXPECT_EQ(b->GetName(), nameOfB);
+    EXPECT_EQ(GetTemporaryRenderTexture(32, 32, 0, 7, 0, 0, 1), a);
+
+    LogCapture log;
+    ReleaseTemporaryRenderTexture(a);
+    EXPECT_TRUE(Texts(log).empty());
+    ReleaseTemporaryRenderTexture(a);
+    EXPECT_EQ(Texts(log), std::vector<std::string>{"Attempting to release RenderTexture that were not gotten as a temp buffer"});
+    GetTemporaryRenderTexturePool()->ReleaseAll();
+    DestroyTemporaryRenderTexturePool();
+}
+}

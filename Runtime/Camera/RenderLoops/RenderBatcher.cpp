@@ -1,0 +1,184 @@
+#include "Runtime/Camera/RenderLoops/RenderBatcher.h"
+#include <cmath>
+#include "Runtime/Camera/Culling/CullResults.h"
+#include "Runtime/Camera/RenderLoops/RenderObjectData.h"
+#include "Runtime/Graphics/Shaders/ShaderKeywords.h"
+#include "Runtime/GraphicsDevice/BuiltinShaderParams.h"
+#include "Runtime/GraphicsDevice/GfxDevice.h"
+#include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
+#include "Runtime/Objects/Managers/BuildSettings.h"
+
+namespace
+{
+constexpr int32_t kBuiltinVectorIDBits = 0x40000000;
+constexpr int32_t kLODFadePercentageKeyword = 29;
+constexpr int32_t kLODFadeCrossfadeKeyword = 30;
+
+bool DynamicBatchingEnabled()
+{
+    const BuildSettings* settings = GetBuildSettingsPtr();
+    return settings == nullptr || settings->enableDynamicBatching;
+}
+
+void WriteBuiltinVector(GfxDevice& device, int32_t index, const Vector4f& value)
+{
+    float* v = device.GetBuiltinParamValues().GetVector(index);
+    v[0] = value.x;
+    v[1] = value.y;
+    v[2] = value.z;
+    v[3] = value.w;
+}
+
+void DrawItem(const BatchItem& item, const ChannelAssigns* pass)
+{
+    if (GfxDevice* device = GetGfxDevice())
+        device->SetWorldMatrixAndType(item.worldMatrix, item.transformType);
+    if (pass != nullptr)
+        item.renderer->Render(item.subMesh, *pass);
+}
+}
+
+RenderBatcher::RenderBatcher(void* ownerData) : m_Properties(kMemTempAlloc), m_OwnerData(ownerData)
+{
+    m_Items.reserve(128);
+}
+
+void RenderBatcher::ApplyProperties()
+{
+    // The per-object values are built-in vectors: they go into the device's built-in block,
+    // which the next pass application uploads with the program's other built-ins.
+    if (GfxDevice* device = GetGfxDevice())
+    {
+        for (int32_t i = 0; i < m_Properties.GetPropertyCount(); ++i)
+        {
+            const int32_t id = m_Properties.GetPropertyId(i);
+            if ((uint32_t(id) & 0xC0000000u) == uint32_t(kBuiltinVectorIDBits) && (id & 0x3FFFFFFF) < kBuiltinVectorCount)
+                WriteBuiltinVector(*device, id & 0x3FFFFFFF, m_Properties.GetVectorAt(i));
+        }
+    }
+    m_Properties.Clear(true);
+}
+
+void RenderBatcher::AddRenderer(BaseRenderer& renderer, const VisibleRendererData& node, int32_t subMesh, const ChannelAssigns* pass,
+                                uint32_t passFlags)
+{
+    ApplyPendingProperties();
+    const bool canBatch = renderer.CanBatch() && (passFlags & kPassFlagCanBatch) != 0;
+    const int32_t batchType = renderer.GetRendererType();
+    if (pass != m_CurrentPass || batchType != m_CurrentBatchType || !canBatch)
+    {
+        Flush();
+        m_CurrentPass = pass;
+        m_CurrentBatchType = batchType;
+    }
+    const BatchItem item{node.transform.worldMatrix, &renderer, -1, subMesh, node.transform.transformType};
+    if (canBatch)
+        m_Items.push_back(item);
+    else
+        DrawItem(item, pass);
+}
+
+void RenderBatcher::Flush()
+{
+    if (m_Items.empty())
+        return;
+    ApplyPendingProperties();
+    if (m_Items.size() == 1)
+        DrawItem(m_Items[0], m_CurrentPass);
+    else if (m_CurrentPass != nullptr)
+    {
+        const BatchDesc batch{m_Items.data(), int32_t(m_Items.size()), uint8_t(m_BatchingAllowed && DynamicBatchingEnabled() ? 1 : 0)};
+        m_Items[0].renderer->RenderMultiple(batch, *m_CurrentPass);
+    }
+    m_Items.clear();
+}
+
+void RenderBatcher::DrawRendererNow(BaseRenderer& renderer, const VisibleRendererData& node, int32_t subMesh, const ChannelAssigns* pass)
+{
+    ApplyPendingProperties();
+    DrawItem(BatchItem{node.transform.worldMatrix, &renderer, -1, subMesh, node.transform.transformType}, pass);
+}
+
+DrawState DrawState::Build(const RenderObjectData& entry)
+{
+    DrawState state;
+    state.material = entry.material;
+    state.shader = entry.shader;
+    state.subShaderAndSign = entry.subShaderAndFlags;
+    state.lightmapIndices = entry.lightmapIndices;
+    if (entry.visibleNode != nullptr)
+    {
+        state.lodFade = entry.visibleNode->lodFade;
+        if (entry.visibleNode->renderer != nullptr)
+            state.propertyBlockKey = entry.visibleNode->renderer->m_PropertyBlockKey;
+    }
+    return state;
+}
+
+bool DrawState::Differs(const DrawState& a, const DrawState& b)
+{
+    if (a.material != b.material || a.shader != b.shader || a.propertyBlockKey != b.propertyBlockKey ||
+        a.subShaderAndSign != b.subShaderAndSign || a.lightmapIndices != b.lightmapIndices)
+        return true;
+    auto fadeClass = [](float fade) { return fade > 0.0f ? 1 : (fade < 0.0f ? -1 : 0); };
+    const int classA = fadeClass(a.lodFade), classB = fadeClass(b.lodFade);
+    if (classA != classB)
+        return true;
+    if (classA < 0)
+        return std::fabs(a.lodFade - b.lodFade) > 1e-6f;
+    if (classA > 0)
+        return std::floor(16.0f * a.lodFade) != std::floor(16.0f * b.lodFade);
+    return false;
+}
+
+void SetLODFade(GfxDevice& device, ShaderKeywordSet& keywords, float fade)
+{
+    device.SetFadeValue(std::fabs(fade));
+    keywords.Disable(kLODFadePercentageKeyword);
+    keywords.Disable(kLODFadeCrossfadeKeyword);
+    if (fade > 0.0f)
+        keywords.Enable(kLODFadeCrossfadeKeyword);
+    else if (fade < 0.0f)
+        keywords.Enable(kLODFadePercentageKeyword);
+}
+
+void SetObjectSign(GfxDevice& device, bool mirrored)
+{
+    device.GetBuiltinParamValues().GetVector(kShaderVecWorldTransformParams)[3] = mirrored ? -1.0f : 1.0f;
+}
+
+void LightmapSTState::Init(RenderBatcher& batcher)
+{
+    m_Batcher = &batcher;
+    Write(Vector4f(1.0f, 1.0f, 0.0f, 0.0f), Vector4f(1.0f, 1.0f, 0.0f, 0.0f));
+    m_DefaultsSet = true;
+}
+
+void LightmapSTState::Set(const BaseRenderer& renderer, int32_t meshBatchKey)
+{
+    if (m_Batcher == nullptr)
+        return;
+    if (meshBatchKey == 0 && renderer.HasLightmap())
+    {
+        Write(renderer.GetLightmapST(false), renderer.GetLightmapST(true));
+        m_DefaultsSet = false;
+    }
+    else if (!m_DefaultsSet)
+    {
+        Write(Vector4f(1.0f, 1.0f, 0.0f, 0.0f), Vector4f(1.0f, 1.0f, 0.0f, 0.0f));
+        m_DefaultsSet = true;
+    }
+}
+
+void LightmapSTState::Write(const Vector4f& lightmapST, const Vector4f& dynamicST)
+{
+    // Queued draws were set up with the previous vectors.
+    m_Batcher->Flush();
+    if (GfxDevice* device = GetGfxDevice())
+    {
+        WriteBuiltinVector(*device, kShaderVecLightmapST, lightmapST);
+        WriteBuiltinVector(*device, kShaderVecDynamicLightmapST, dynamicST);
+    }
+    m_Batcher->GetProperties().SetVector(kBuiltinVectorIDBits | kShaderVecLightmapST, lightmapST);
+    m_Batcher->GetProperties().SetVector(kBuiltinVectorIDBits | kShaderVecDynamicLightmapST, dynamicST);
+}

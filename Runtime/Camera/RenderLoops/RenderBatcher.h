@@ -1,0 +1,90 @@
+// The per-draw facilities of every pass that draws objects one by one: the batcher that queues
+// consecutive draws of one applied pass and renderer type for the renderer's multi-draw entry, the
+// per-object draw state whose change forces a new pass set-up, the LOD fade and mirroring values,
+// and the lightmap scale-offset vectors set only when they change.
+#pragma once
+#include <cstdint>
+#include "Runtime/Foundation/Containers/DynamicArray.h"
+#include "Runtime/Graphics/Renderers/BatchDesc.h"
+#include "Runtime/Graphics/Shaders/ShaderPropertySheet.h"
+
+class GfxDevice;
+struct ChannelAssigns;
+class Object;
+class Shader;
+struct RenderObjectData;
+struct ShaderKeywordSet;
+struct VisibleRendererData;
+
+// Bit 0 of a pass's flags: its draws may be queued and submitted together.
+constexpr uint32_t kPassFlagCanBatch = 1u << 0;
+
+class RenderBatcher
+{
+public:
+    explicit RenderBatcher(void* ownerData = nullptr);
+    RenderBatcher(const RenderBatcher&) = delete;
+    RenderBatcher& operator=(const RenderBatcher&) = delete;
+
+    // Per-object built-in values (spherical harmonics, probes, lightmap scale-offset) set between draws.
+    ShaderPropertySheet& GetProperties() { return m_Properties; }
+    // Hands the sheet's values to the device's built-in block and empties the sheet (storage kept).
+    void ApplyProperties();
+
+    void AddRenderer(BaseRenderer& renderer, const VisibleRendererData& node, int32_t subMesh, const ChannelAssigns* pass,
+                     uint32_t passFlags);
+    void Flush();
+    void DrawRendererNow(BaseRenderer& renderer, const VisibleRendererData& node, int32_t subMesh, const ChannelAssigns* pass);
+
+    size_t GetPendingCount() const { return m_Items.size(); }
+    void SetBatchingAllowed(bool allowed) { m_BatchingAllowed = allowed; }
+    void* GetOwnerData() const { return m_OwnerData; }
+
+private:
+    void ApplyPendingProperties()
+    {
+        if (m_Properties.GetPropertyCount() > 0)
+            ApplyProperties();
+    }
+
+    ShaderPropertySheet m_Properties;
+    dynamic_array<BatchItem> m_Items{kMemTempAlloc};
+    const ChannelAssigns* m_CurrentPass = nullptr;
+    int32_t m_CurrentBatchType = -1;
+    bool m_BatchingAllowed = true;
+    void* m_OwnerData;
+};
+
+struct DrawState
+{
+    const Object* material = nullptr;
+    const Shader* shader = nullptr;
+    int32_t propertyBlockKey = 0;
+    uint32_t subShaderAndSign = 0;
+    int32_t lightmapIndices = 0;
+    float lodFade = 0.0f;
+
+    static DrawState Build(const RenderObjectData& entry);
+    // LOD fades compare by class (zero, positive, negative): cross-fades in sixteenths,
+    // percentage fades to 1e-6.
+    static bool Differs(const DrawState& a, const DrawState& b);
+};
+
+// The device's fade value and the keywords "LOD_FADE_CROSSFADE" (fade > 0) or "LOD_FADE_PERCENTAGE" (fade < 0).
+void SetLODFade(GfxDevice& device, ShaderKeywordSet& keywords, float fade);
+// -1 in the w of "vexel_WorldTransformParams" for a mirroring transform, else 1.
+void SetObjectSign(GfxDevice& device, bool mirrored);
+
+class LightmapSTState
+{
+public:
+    // Writes the defaults (1, 1, 0, 0) unconditionally.
+    void Init(RenderBatcher& batcher);
+    void Set(const BaseRenderer& renderer, int32_t meshBatchKey);
+
+private:
+    void Write(const Vector4f& lightmapST, const Vector4f& dynamicST);
+
+    RenderBatcher* m_Batcher = nullptr;
+    bool m_DefaultsSet = false;
+};
