@@ -79,7 +79,6 @@ bool VexelAppController::Launch()
     DisplayManager::Initialize();
     if (DisplayConnection* main = DisplayManager::Instance().GetMainDisplay())
         main->CreateWithWindowAndView(views.GetWindow(), views.GetVexelView());
-    // The splash screen belongs to a layer not built yet.
     views.CreateUI();
     KeyboardDelegate::Initialize();
     PreStartVexel();

@@ -18,4 +18,6 @@ void DefineRenderingClasses(ManagedImage* image);              // Rendering/
 void DefineRecordClasses(ManagedImage* image);                 // Records/
 void DefinePhysicsClasses(ManagedImage* image);                // Physics/
 void DefineAudioClasses(ManagedImage* image);                  // Audio/
+void DefineTextClasses(ManagedImage* image);                   // Text/
 void DefineIOSClasses(ManagedImage* image);                    // iOS/
+void DefineWebClasses(ManagedImage* image);                    // Web/

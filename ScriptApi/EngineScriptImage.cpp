@@ -21,7 +21,9 @@ namespace
         DefineRecordClasses(image);
         DefinePhysicsClasses(image);
         DefineAudioClasses(image);
+        DefineTextClasses(image);
         DefineIOSClasses(image);
+        DefineWebClasses(image);
     }
 
     ManagedImage s_EngineImage = {"VexelEngine.dll", &DefineEngineClasses, nullptr, nullptr};

@@ -1,9 +1,12 @@
 #include "Classes/UI/VexelAppController+ViewHandling.h"
 #include <algorithm>
 #include <vector>
+#include "Classes/UI/ActivityIndicator.h"
 #include "Classes/UI/Keyboard.h"
+#include "Classes/UI/SplashScreen.h"
 #include "Classes/UI/OrientationSupport.h"
 #include "Classes/VexelAppController.h"
+#include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/QuartzCore/CATransaction.h"
 #include "Platform/UIKit/UIApplication.h"
@@ -32,6 +35,8 @@ VexelViewHandling& VexelViewHandling::Instance()
 
 void VexelViewHandling::ResetForTests()
 {
+    ShellHideActivityIndicator();
+    HideSplashScreen();
     delete s_Handling;
     s_Handling = nullptr;
 }
@@ -138,12 +143,16 @@ void VexelViewHandling::CreateUI()
         ShellReportProgrammingError("_rootController should be inited at this point");
     m_Window->MakeKeyAndVisible();
     UIViewSetAnimationsEnabled(false);
-    // The splash screen and its activity indicator are shown here once they exist.
+    ShowSplashScreen(m_Window.get());
+    const PlistValue info = Bundle::Main().InfoDictionary();
+    const PlistValue* style = info.Find("Vexel_LoadingActivityIndicatorStyle");
+    ShellShowActivityIndicator(SplashScreen::Instance(), style != nullptr && style->type == PlistValue::kInteger ? int(style->integer) : -1);
 }
 
 void VexelViewHandling::ShowGameUI()
 {
-    // The splash screen and the activity indicator are hidden here once they exist.
+    ShellHideActivityIndicator();
+    HideSplashScreen();
     if (m_VexelView == nullptr || m_Window == nullptr || m_RootController == nullptr)
         CreateUI();
     m_VexelView->RecreateGLESSurface();

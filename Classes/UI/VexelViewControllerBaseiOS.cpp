@@ -4,6 +4,7 @@
 #include "Classes/UI/VexelAppController+ViewHandling.h"
 #include "Classes/VexelAppController.h"
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/ObjCRuntime/ObjCRuntime.h"
 #include "Runtime/Platform/iOS/EngineEntryPoints.h"
 #include "Runtime/Platform/iOS/ShellInterface/ShellState.h"
 
@@ -20,6 +21,55 @@ namespace
     // -1 not read yet.
     int s_StatusBarHidden = -1;
     int s_StatusBarStyle = -1;
+}
+
+const char* const kSelectorViewWillTransitionToSize = "viewWillTransitionToSize:withTransitionCoordinator:";
+const char* const kSelectorWillRotateToOrientation = "willRotateToInterfaceOrientation:duration:";
+const char* const kSelectorDidRotateFromOrientation = "didRotateFromInterfaceOrientation:";
+
+namespace
+{
+    const char* const kTypesSizeTransition = "v@:{CGSize=dd}@";
+    const char* const kTypesWillRotate = "v@:id";
+    const char* const kTypesDidRotate = "v@:i";
+
+    void PlatformSizeTransition(UIViewController* self, const CGSize& size, UIViewControllerTransitionCoordinator* coordinator)
+    {
+        self->UIViewController::ViewWillTransitionToSize(size, coordinator);
+    }
+    void PlatformWillRotate(UIViewController* self, int to, double duration) { self->UIViewController::WillRotateToInterfaceOrientation(to, duration); }
+    void PlatformDidRotate(UIViewController* self, int from) { self->UIViewController::DidRotateFromInterfaceOrientation(from); }
+
+    void BaseSizeTransition(UIViewController* self, const CGSize& size, UIViewControllerTransitionCoordinator* coordinator)
+    {
+        static_cast<VexelViewControllerBase*>(self)->VexelViewControllerBase::ViewWillTransitionToSize(size, coordinator);
+    }
+    void BaseWillRotate(UIViewController* self, int to, double duration)
+    {
+        static_cast<VexelViewControllerBase*>(self)->VexelViewControllerBase::WillRotateToInterfaceOrientation(to, duration);
+    }
+    void BaseDidRotate(UIViewController* self, int from)
+    {
+        static_cast<VexelViewControllerBase*>(self)->VexelViewControllerBase::DidRotateFromInterfaceOrientation(from);
+    }
+
+    void AddRotationHooks(ObjCClass* cls, ViewWillTransitionToSizeIMP size, WillRotateToOrientationIMP will, DidRotateFromOrientationIMP did)
+    {
+        ObjCClassAddMethod(cls, kSelectorViewWillTransitionToSize, reinterpret_cast<IMP>(size), kTypesSizeTransition);
+        ObjCClassAddMethod(cls, kSelectorWillRotateToOrientation, reinterpret_cast<IMP>(will), kTypesWillRotate);
+        ObjCClassAddMethod(cls, kSelectorDidRotateFromOrientation, reinterpret_cast<IMP>(did), kTypesDidRotate);
+    }
+}
+
+ObjCClass* VexelViewControllerBaseObjCClass()
+{
+    if (ObjCClass* existing = ObjCGetClass("VexelViewControllerBase"))
+        return existing;
+    ObjCClass* platform = ObjCRegisterClass("UIViewController", nullptr);
+    AddRotationHooks(platform, &PlatformSizeTransition, &PlatformWillRotate, &PlatformDidRotate);
+    ObjCClass* base = ObjCRegisterClass("VexelViewControllerBase", platform);
+    AddRotationHooks(base, &BaseSizeTransition, &BaseWillRotate, &BaseDidRotate);
+    return base;
 }
 
 void VexelViewControllerBase::ResetCachedAnswersForTests() { s_StatusBarHidden = s_StatusBarStyle = -1; }

@@ -4,6 +4,8 @@
 #pragma once
 #include "Platform/UIKit/UIViewController.h"
 
+struct ObjCClass;
+
 // View notification names, posted with the root view controller as object.
 extern const char* const kVexelViewDidLayoutSubviews;
 extern const char* const kVexelViewDidDisappear;
@@ -33,6 +35,17 @@ public:
     // The status-bar answers are read again (tests).
     static void ResetCachedAnswersForTests();
 };
+
+// The rotation hooks' selectors and implementation types in the class runtime.
+extern const char* const kSelectorViewWillTransitionToSize;   // viewWillTransitionToSize:withTransitionCoordinator:
+extern const char* const kSelectorWillRotateToOrientation;     // willRotateToInterfaceOrientation:duration:
+extern const char* const kSelectorDidRotateFromOrientation;    // didRotateFromInterfaceOrientation:
+typedef void (*ViewWillTransitionToSizeIMP)(UIViewController* self, const CGSize& size, UIViewControllerTransitionCoordinator* coordinator);
+typedef void (*WillRotateToOrientationIMP)(UIViewController* self, int to, double duration);
+typedef void (*DidRotateFromOrientationIMP)(UIViewController* self, int from);
+// "VexelViewControllerBase" in the class runtime, under "UIViewController", each with its rotation
+// hooks; registered on first use.
+ObjCClass* VexelViewControllerBaseObjCClass();
 
 class VexelDefaultViewController : public VexelViewControllerBase
 {

@@ -3,6 +3,7 @@
 #include <map>
 #include "Platform/Darwin/SystemLog.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/URL.h"
 #include "Platform/Foundation/RunLoop.h"
 
 const char* const UIApplicationDidFinishLaunchingNotification = "UIApplicationDidFinishLaunchingNotification";
@@ -266,6 +267,23 @@ namespace
 }
 
 CGRect UIApplicationGetStatusBarFrame() { return s_StatusBarFrame; }
+namespace
+{
+    bool s_StatusBarHidden = false;
+    std::vector<std::string> s_OpenedURLs;
+}
+bool UIApplicationIsStatusBarHidden() { return s_StatusBarHidden; }
+void UIApplicationSetStatusBarHidden(bool hidden) { s_StatusBarHidden = hidden; }
+
+bool UIApplicationOpenURL(const std::string& text)
+{
+    URL url;
+    if (!URL::Parse(text, url))
+        return false;
+    s_OpenedURLs.push_back(url.AbsoluteString());
+    return true;
+}
+const std::vector<std::string>& UIApplicationOpenedURLs() { return s_OpenedURLs; }
 void UIApplicationSetStatusBarFrame(const CGRect& frame) { s_StatusBarFrame = frame; }
 int UIApplicationGetStatusBarOrientation() { return s_StatusBarOrientation; }
 

@@ -99,6 +99,11 @@ CGRect UIApplicationGetStatusBarFrame();
 void UIApplicationSetStatusBarFrame(const CGRect& frame);
 int UIApplicationGetStatusBarOrientation();
 void UIApplicationSetStatusBarOrientation(int orientation);
+bool UIApplicationIsStatusBarHidden();
+void UIApplicationSetStatusBarHidden(bool hidden);
+// openURL: false for a text that is no URL; the URLs opened so far, in order (tests read them).
+bool UIApplicationOpenURL(const std::string& text);
+const std::vector<std::string>& UIApplicationOpenedURLs();
 
 // System events (the injection interface). Each is queued on the main run loop; an event that the
 // state does not allow (for example foreground while active) is logged and dropped, and an event

@@ -25,6 +25,8 @@ std::string UIDeviceModel()
     return "iPhone";
 }
 
+int UIDeviceUserInterfaceIdiom() { return UIDeviceModel() == "iPad" ? 1 : 0; }
+
 std::string UIDeviceIdentifierForVendor()
 {
     return GetDeviceProfile().vendorIdentifier;

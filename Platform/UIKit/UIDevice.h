@@ -8,6 +8,8 @@ const char* UIDeviceSystemName();
 const char* UIDeviceSystemVersion();
 // "iPhone", "iPad" or "iPod touch", from the hardware model.
 std::string UIDeviceModel();
+// userInterfaceIdiom: 1 (pad) for an iPad model, else 0 (phone).
+int UIDeviceUserInterfaceIdiom();
 // identifierForVendor as UUID text; empty when the profile has none.
 std::string UIDeviceIdentifierForVendor();
 

@@ -44,7 +44,7 @@ struct GraphicsCapsGLES
     bool hasDrawBuffers = false, setDrawBuffersOnBind = false, hasDepth24 = false;
     int32_t textureSwizzleMode = 0;
     bool hasTextureStorage = false, hasAlphaFormats = false;
-    bool hasHalfFloatLinearFilter = false, hasFloatLinearFilter = false;
+    bool hasHalfFloatLinearFilter = false, hasFloatLinearFilter = false, hasDepthLinearFilter = false;
     bool isNotES = false, hasTextureMultisample = false, hasTextureBaseLevel = false;
     bool useDesktopContextState = false, hasTextureStorageES2 = false, hasSamplerObjects = false;
     bool hasMapBuffer = false, hasMapBufferRange = false, hasQueryBufferObject = false, hasCopyBuffer = false;
@@ -112,6 +112,20 @@ struct GraphicsCaps
     bool isOpenGLES2 = false, hasSRGBBlitDecode = false, hasSRGBBlitEncode = false;
     // With restricted non-power-of-two support, compressed textures must be powers of two.
     bool requiresPOTCompressedTextures = false;
+    // Sample counts a render texture may have: bit n for each count n of 2, 4 and 8, per colour
+    // format (and its sRGB form) and per depth format; -1 until a back end narrows them.
+    int32_t sampleCountMask[kRenderTextureFormatCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                                                          -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    int32_t sampleCountMaskSRGB[kRenderTextureFormatCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                                                              -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    int32_t depthSampleCountMask[3] = {-1, -1, -1};
+    // The device's clear can be limited to the viewport; without it partial clears draw a quad.
+    bool hasViewportClear = true;
+    // Cube and volume render textures may have mip levels.
+    bool hasRenderToCubemapMipLevels = true, hasRenderTo3DMipLevels = true;
+    // Device workarounds: every clear draws a quad; render textures keep their depth in a surface
+    // that is not a sampleable texture.
+    bool forceQuadClears = false, noDepthTextureForRenderTextures = false;
     // Derived right after device creation (SetupDerivedGraphicsCaps): camera rendering paths 2 and 3.
     bool hasPrePassLighting = false, hasDeferredShading = false;
 

@@ -342,7 +342,10 @@ void MonoBehaviour::HandleEngineMessage(int messageIndex, MessageData& data)
                 argument = static_cast<ScriptingObject>(physics->CreateCollision(*data.GetObject<CollisionEvent>()));
             break;
         case kPseudoClassIDCollision2D:
-            // The 2D physics module would build the managed Collision2D; it is not built.
+            // The 2D physics module turns the pair record and its perspective into the managed
+            // Collision2D, for a method that takes it.
+            if (IPhysics2D* physics2D = GetIPhysics2D(); physics2D != nullptr && data.data != 0 && ScriptingMethodGetParamCount(method) > 0)
+                argument = static_cast<ScriptingObject>(physics2D->ConvertContactToScript(*data.GetObject<ContactPair2D>()));
             break;
         default: argument = GetManagedWrapper(data.GetObject<Object>()); break;
     }

@@ -15,6 +15,7 @@
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Objects/BaseClasses/ObjectClassList.h"
 #include "Runtime/Physics/PhysicsClassList.h"
+#include "Runtime/Physics2D/Physics2DClassList.h"
 #include "Runtime/Serialization/AssetBundles/AssetBundle.h"
 #include "Runtime/Serialization/Preload/PreloadData.h"
 #include "Runtime/Serialization/Transfer/ObjectTransfers.h"
@@ -40,6 +41,7 @@
     CLASS(PreloadData, nullptr, nullptr, nullptr)                                                          \
     CLASS(AssetBundle, nullptr, nullptr, nullptr)                                                          \
     VEXEL_PHYSICS_CLASS_LIST(CLASS)                                                                        \
+    VEXEL_PHYSICS2D_CLASS_LIST(CLASS)                                                                      \
     VEXEL_TEXT_CLASS_LIST(CLASS)
 
 namespace

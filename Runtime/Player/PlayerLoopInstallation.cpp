@@ -6,6 +6,7 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Graphics/Shaders/Shader.h"
+#include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Runtime/Graphics/Texture/TextureSuperSampling.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
@@ -47,6 +48,7 @@ namespace
             device->PresentFrameWithStats(nullptr);
     }
     void UpdatePreloading() { GetPreloadManager().UpdatePreloading(); }
+    void ActivateBackBuffer() { RenderTexture::SetActive(nullptr, 0, -1, 0); }
     void InvalidateDeviceState()
     {
         if (GfxDevice* device = GetGfxDevice())
@@ -206,6 +208,7 @@ void InstallPlayerLoopSteps()
     steps.UpdateAssetBundleWebStreams = &UpdateAssetBundleWebStreams;
     steps.UpdatePreloading = &UpdatePreloading;
     steps.GarbageCollectTempRenderTextures = &GarbageCollectTemporaryRenderTextures;
+    steps.ActivateBackBuffer = &ActivateBackBuffer;
     steps.GetVSyncCount = &CurrentVSyncCount;
     steps.QueryFrameStatsMode = &QueryDeviceFrameStatsMode;
     steps.ResetFrameStats = &ResetDeviceFrameStats;
@@ -256,6 +259,7 @@ void UninstallPlayerLoopSteps()
     steps.UpdateAssetBundleWebStreams = nullptr;
     steps.UpdatePreloading = nullptr;
     steps.GarbageCollectTempRenderTextures = nullptr;
+    steps.ActivateBackBuffer = nullptr;
     steps.GetVSyncCount = nullptr;
     steps.QueryFrameStatsMode = nullptr;
     steps.ResetFrameStats = nullptr;

@@ -4,6 +4,7 @@
 #include "Runtime/Serialization/AssetBundles/AssetBundle.h"
 #include "Runtime/Serialization/AssetBundles/BackgroundWorkers.h"
 #include "Runtime/Graphics/Materials/Material.h"
+#include "Runtime/Serialization/WWW/WWW.h"
 #include "Runtime/Graphics/Shaders/ParsedShader.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
@@ -106,6 +107,9 @@ void CleanupAllObjects()
 {
     GetEngineEventCallbacks().startCleanupAllObjects.Invoke();
 
+    // Cached text layouts go before the scene's objects (their meshes are objects too).
+    if (ITextRendering* text = GetITextRendering())
+        text->FlushTextMeshGenerators();
     // Scene objects first, through the high-level destruction (messages, hierarchy).
     DestroyGameObjects([](const Object& object) { return object.IsPersistent() || IsDontSave(object); });
     DestroyGameObjects([](const Object& object) { return object.IsPersistent(); });
@@ -129,8 +133,6 @@ void CleanupAllObjects()
         PersistentManager* manager;
     } fileLock(GetPersistentManager());
     ObjectMapAutoLock lock;
-    if (ITextRendering* text = GetITextRendering())
-        text->Release();
     ReleaseAllTemporaryRenderTextures();
     DeleteObjects([](const Object& object) { return IsManager(object) || IsDontSave(object); });
     GetEngineEventCallbacks().beforeDeleteNonManagerObjects.Invoke();
@@ -157,6 +159,8 @@ void CleanupEngine()
 {
     if (IsGfxDeviceCreated())
         GetGfxDevice()->FlushCommands();
+    // Transfers still running stop first: their callbacks feed downloads and bundle streams.
+    WWW::CancelAllInFlight();
     // Bundles still loaded give their archives and stored data back before every object goes.
     UnloadAllAssetBundles();
     CleanupAllObjects();

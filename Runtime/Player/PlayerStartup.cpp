@@ -31,9 +31,12 @@
 #include "Runtime/Graphics/Materials/MaterialInternalCalls.h"
 #include "Runtime/Graphics/Shaders/ShaderInternalCalls.h"
 #include "Runtime/Graphics/Shaders/ShaderTimeValues.h"
+#include "Runtime/Graphics/Texture/BuiltinTextures.h"
 #include "Runtime/Graphics/Texture/TextureInternalCalls.h"
 #include "Runtime/Graphics/Texture/TextureModule.h"
 #include "Runtime/Physics/PhysicsModule.h"
+#include "Runtime/Physics2D/Physics2DInternalCalls.h"
+#include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/Objects/Misc/TempRenderTexturePool.h"
 #include "Runtime/Objects/Modules/EngineEventCallbacks.h"
@@ -46,6 +49,8 @@
 #include "Runtime/Player/AsyncUploadReads.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Player/PlayerLoopInstallation.h"
+#include "Runtime/Text/TextRenderingModule.h"
+#include "Runtime/Text/TextScriptBindings.h"
 #include "Runtime/Serialization/FileSystem/FileAccessor.h"
 #include "Runtime/Serialization/FileSystem/FileSystem.h"
 #include "Runtime/Serialization/FileSystem/FileUtilities.h"
@@ -106,6 +111,8 @@ namespace
     {
         RegisterAudioModule(callbacks);
         RegisterPhysicsModule(callbacks);
+        RegisterPhysics2DModule(callbacks);
+        RegisterTextRenderingModule(callbacks);
     }
 
     // The audio module's native effects: those the linked native plug-ins offer.
@@ -162,6 +169,7 @@ bool InitializeEngine()
     // The internal calls whose engine side lies above the scripting layer.
     RegisterCameraInternalCalls();
     RegisterPhysicsInternalCalls();
+    RegisterPhysics2DInternalCalls();
     // Texture uploads, the device's capabilities finishing step and the quality level's texture
     // settings, before the device is made.
     InstallTextureModule();
@@ -173,6 +181,7 @@ bool InitializeEngine()
     sceneHooks.broadcastAudioSceneLoad = &BroadcastAudioSceneLoad;
     SetSceneLoadHooks(sceneHooks);
     RegisterMeshInternalCalls();
+    RegisterTextInternalCalls();
     // Shaders find each other by name, share the error shader's form and queue failed passes.
     Shader::InstallShaderAssetServices();
     // A threaded device client prepares shader parameters through the shader layer.
@@ -245,6 +254,7 @@ bool InitializeEngineGraphics()
     Shader::GetDefault();
     Shader::GetClearShader();
     Shader::ParseShadersWaitingForDevice();
+    CreateBuiltinTextures();
     if (GraphicsSettings* settings = GetGraphicsSettingsPtr())
         settings->WarmUpPreloadedShaders();
     GetEngineEventCallbacks().unusedEvent24.Register(&ClearIntermediateRenderersAfterRender);

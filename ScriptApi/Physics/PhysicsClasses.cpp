@@ -1,6 +1,7 @@
 #include "ScriptApi/EngineScriptClasses.h"
 #include "ScriptApi/Physics/Colliders.h"
 #include "ScriptApi/Physics/Physics.h"
+#include "ScriptApi/Physics/Physics2D.h"
 #include "ScriptApi/Physics/PhysicsReports.h"
 #include "ScriptApi/Physics/Rigidbody.h"
 
@@ -10,4 +11,5 @@ void DefinePhysicsClasses(ManagedImage* image)
     VexelEngine::DefineRigidbodyClasses(image);
     VexelEngine::DefineColliderClasses(image);
     VexelEngine::DefinePhysicsReportClasses(image);
+    VexelEngine::DefinePhysics2DClasses(image);
 }

@@ -4,6 +4,7 @@
 #include "ScriptApi/Rendering/GL.h"
 #include "ScriptApi/Rendering/Material.h"
 #include "ScriptApi/Rendering/QualitySettings.h"
+#include "ScriptApi/Rendering/RenderTexture.h"
 #include "ScriptApi/Rendering/Shader.h"
 #include "ScriptApi/Rendering/Texture.h"
 
@@ -13,6 +14,7 @@ void DefineRenderingClasses(ManagedImage* image)
     VexelEngine::DefineGLClass(image);
     VexelEngine::DefineQualitySettingsClass(image);
     VexelEngine::DefineTextureClasses(image);
+    VexelEngine::DefineRenderTextureClasses(image);
     VexelEngine::DefineShaderClass(image);
     VexelEngine::DefineMaterialClass(image);
     VexelEngine::DefineComputeBufferClass(image);

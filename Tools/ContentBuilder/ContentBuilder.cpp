@@ -16,13 +16,14 @@
 // data with the additions of the host's object-lifetime scenario (LifetimeContent.h),
 // "script-fields" those of its script-field scenario (ScriptFieldContent.h). "driven" is the
 // player data with a script of vexel-player's own script assembly on level0 (DrivenScriptContent.h).
-// "physics" is the player data with the character-controller test scene and the rigid-body
-// corner added to level0 (PhysicsContent.h): the corner's floor mesh at path id 2 of
+// "physics" is the player data with the character-controller test scene, the rigid-body corner and
+// the 2D corner added to level0 (PhysicsContent.h): the corner's floor mesh at path id 2 of
 // "sharedassets0.assets" and the crate's host script "PlayerTests.CrateWatcher" at path id 2 of
 // "globalgamemanagers.assets", listed in the preload data.
 // The player data also holds the audio manager's settings and two clips in "sharedassets0.assets"
 // (path ids 2 and 3, and a third at 4 in "audio") over the sound banks of "sharedassets0.resource"
-// (AudioContent.h), and behind them the texture "Checker" (TextureContent.h). "levels" is the
+// (AudioContent.h), and behind them the textures "Checker", "Sky Cube" and "Fog Volume"
+// (TextureContent.h). "levels" is the
 // player data with three scenes in the build, each with vexel-player's level-walking script
 // (LevelContent.h). "audio" is the player data with the audio scene of AudioContent.h. Every
 // variant holds the built-in resources file "vexel default resources" (BuiltinResourcesContent.h),
@@ -67,7 +68,7 @@ namespace
     // The global managers written, by slot; slots whose class this build lacks stay empty.
     const int kWrittenSlots[] = {kPlayerSettings, kInputManager, kTagManager, kMonoManager, kGraphicsSettings, kTimeManager,
                                  kDelayedCallManager, kBuildSettings, kQualitySettings, kResourceManager,
-                                 kRuntimeInitializeOnLoadManager, kAudioManager, kPhysicsManager, kScriptMapper};
+                                 kRuntimeInitializeOnLoadManager, kAudioManager, kPhysicsManager, kPhysics2DSettings, kScriptMapper};
 
     const char* const kFirstScenePath = "Assets/Scenes/Main.vexel";
     const char* const kGlobalManagerAssets = "globalgamemanagers.assets";
@@ -310,7 +311,8 @@ namespace
             if (m_Variant == kScriptFields && !m_ScriptFields.AddToFirstLevel(levelObjects, m_Roots))
                 return false;
             if (m_Variant == kPhysics && (!AddPhysicsTestScene(levelObjects, m_Roots) ||
-                                          !AddRigidbodyTestScene(levelObjects, m_Roots, *m_FloorMesh, *m_Script)))
+                                          !AddRigidbodyTestScene(levelObjects, m_Roots, *m_FloorMesh, *m_Script) ||
+                                          !AddPhysics2DTestScene(levelObjects, m_Roots, *m_Script)))
                 return false;
             if (m_Variant == kAudio && !m_Audio.AddToFirstLevel(levelObjects, m_Roots))
                 return false;

@@ -8,6 +8,7 @@
 #include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/Rigidbody.h"
+#include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Tools/ContentBuilder/ScriptManagerContent.h"
 
 namespace
@@ -94,6 +95,24 @@ bool AddRigidbodyTestScene(std::vector<GameObject*>& levelObjects, std::vector<G
     levelObjects.push_back(&crate);
     if (AddBox(crate, Vector3f(1, 1, 1), false) == nullptr || AddComponentByName(crate, "Rigidbody", nullptr) == nullptr ||
         AddComponentByName(crate, "AudioListener", nullptr) == nullptr)
+        return false;
+    return AddScriptComponent(crate, script) != nullptr;
+}
+
+bool AddPhysics2DTestScene(std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots, Object& script)
+{
+    GameObject& ground = NewGameObject(PhysicsTestScene::kGround2DName, FromLayout(PhysicsTestScene::kGround2DCentre));
+    roots.push_back(&ground);
+    levelObjects.push_back(&ground);
+    BoxCollider2D* groundBox = static_cast<BoxCollider2D*>(AddComponentByName(ground, "BoxCollider2D", nullptr));
+    if (groundBox == nullptr || AddScriptComponent(ground, script) == nullptr)
+        return false;
+    groundBox->SetSize(Vector2f(10, 1));
+
+    GameObject& crate = NewGameObject(PhysicsTestScene::kCrate2DName, FromLayout(PhysicsTestScene::kCrate2DStart));
+    roots.push_back(&crate);
+    levelObjects.push_back(&crate);
+    if (AddComponentByName(crate, "BoxCollider2D", nullptr) == nullptr || AddComponentByName(crate, "Rigidbody2D", nullptr) == nullptr)
         return false;
     return AddScriptComponent(crate, script) != nullptr;
 }

@@ -54,6 +54,12 @@ inline constexpr int kMeshFloorCells = 4;
 inline constexpr const char* kCrateName = "Crate";
 inline constexpr float kCrateStart[3] = {100.3f, 3, -0.2f};
 inline constexpr const char* kCrateScript = "CrateWatcher";
+// The 2D corner, in the 2D world: a static 10 x 1 box "Ground2D" whose top is at y = 0.5 and a unit
+// box "Crate2D" with a Rigidbody2D dropped onto it, both with the script kCrateScript.
+inline constexpr const char* kGround2DName = "Ground2D";
+inline constexpr float kGround2DCentre[3] = {200, 0, 0};
+inline constexpr const char* kCrate2DName = "Crate2D";
+inline constexpr float kCrate2DStart[3] = {200.2f, 2, 0};
 
 // A flat square grid in the xz plane, size wide in cells x cells quads, its triangles facing up.
 inline void FloorGrid(float size, int cells, std::vector<Vector3f>& vertices, std::vector<uint16_t>& triangles)
@@ -86,3 +92,5 @@ Mesh* MakeMeshFloor();
 // The rigid-body corner's game objects over the floor mesh, the floor and the crate each with a
 // component of the script.
 bool AddRigidbodyTestScene(std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots, Mesh& floor, Object& script);
+// The 2D corner's ground and crate, each with a component of the script.
+bool AddPhysics2DTestScene(std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots, Object& script);

@@ -23,6 +23,8 @@
     CLASS(TestLoadAsset, 316, Object)                                              \
     /* physics_tests */                                                            \
     CLASS(PhysicsProbe, 321, Component)                                            \
+    /* physics2d_tests */                                                          \
+    CLASS(Physics2DProbe, 321, Component)                                          \
     /* the fuzzer, the benchmarks and the host executables */                      \
     CLASS(FuzzObject, 314, NamedObject)                                            \
     CLASS(BenchAsset, 314, NamedObject)                                            \

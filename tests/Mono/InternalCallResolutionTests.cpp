@@ -21,6 +21,8 @@
 #include "Runtime/Mono/ScriptingAPI/InternalCallRegistration.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingBridge.h"
 #include "Runtime/Physics/PhysicsInternalCalls.h"
+#include "Runtime/Physics2D/Physics2DInternalCalls.h"
+#include "Runtime/Text/TextScriptBindings.h"
 #include "tests/Mono/ScriptingTestImage.h"
 
 namespace
@@ -76,6 +78,9 @@ namespace
         {"VexelEngine.SphereCollider", "get_radius set_radius"},
         {"VexelEngine.MeshCollider", "set_sharedMesh set_convex"},
         {"VexelEngine.CapsuleCollider", "get_radius set_radius"},
+        {"VexelEngine.Physics2D", "INTERNAL_CALL_OverlapPoint INTERNAL_CALL_OverlapPointAll"},
+        {"VexelEngine.Collider2D", "set_isTrigger INTERNAL_set_offset"},
+        {"VexelEngine.BoxCollider2D", "INTERNAL_set_size"},
         {"VexelEngine.CharacterController", "INTERNAL_CALL_Move INTERNAL_get_velocity get_radius set_radius get_height set_height INTERNAL_get_center set_detectCollisions"},
         {"VexelEngine.TouchScreenKeyboard", "TouchScreenKeyboard_InternalConstructorHelper Destroy get_text set_text set_hideInput get_active set_active get_done get_wasCanceled"},
         {"VexelEngine.iOS.LocalNotification", "InitWrapper GetFireDate SetFireDate get_timeZone set_timeZone get_repeatInterval set_repeatInterval get_repeatCalendar set_repeatCalendar get_alertBody set_alertBody get_alertAction set_alertAction get_hasAction set_hasAction get_alertLaunchImage set_alertLaunchImage get_applicationIconBadgeNumber set_applicationIconBadgeNumber get_soundName set_soundName get_defaultSoundName get_userInfo set_userInfo Destroy"},
@@ -110,9 +115,9 @@ namespace
 
 #define VEXEL_ROW_NAME(Id, ...) std::string(Id::kSignature),
     const std::set<std::string> kBound = {VEXEL_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME) VEXEL_CAMERA_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)
-                                          VEXEL_PHYSICS_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME) VEXEL_TEXTURE_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME) VEXEL_AUDIO_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)
+                                          VEXEL_PHYSICS_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME) VEXEL_PHYSICS2D_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME) VEXEL_TEXTURE_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME) VEXEL_AUDIO_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)
                                           VEXEL_MESH_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME) VEXEL_SHADER_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)
-                                          VEXEL_MATERIAL_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)};
+                                          VEXEL_TEXT_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME) VEXEL_MATERIAL_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)};
     // The engine's iOS layer binds these; it links with the shell, so the shell's tests resolve them.
     const std::set<std::string> kBoundInIOSLayer = {VEXEL_PLATFORM_IOS_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)};
     const std::set<std::string> kWaiting = {VEXEL_INTERNAL_CALLS_WAITING(VEXEL_ROW_NAME)};
@@ -124,10 +129,12 @@ namespace
         RegisterAllInternalCalls();
         RegisterCameraInternalCalls();
         RegisterPhysicsInternalCalls();
+        RegisterPhysics2DInternalCalls();
         RegisterTextureInternalCalls();
         RegisterAudioInternalCalls();
         RegisterMeshInternalCalls();
         RegisterShaderInternalCalls();
+        RegisterTextInternalCalls();
         RegisterMaterialInternalCalls();
     }
 

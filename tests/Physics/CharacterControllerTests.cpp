@@ -9,7 +9,7 @@
 #include "Runtime/Physics/CharacterController.h"
 #include "Tools/ContentBuilder/PhysicsContent.h"
 #include "tests/Physics/ControllerSceneFixture.h"
-#include "tests/Physics/TransferReader.h"
+#include "tests/Common/TransferReader.h"
 
 namespace
 {

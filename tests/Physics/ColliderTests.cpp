@@ -3,7 +3,7 @@
 #include "Runtime/Physics/PhysicsPairFilter.h"
 #include "Runtime/Physics/TransformChangedMessageGuard.h"
 #include "tests/Physics/PhysicsTestSupport.h"
-#include "tests/Physics/TransferReader.h"
+#include "tests/Common/TransferReader.h"
 
 namespace
 {

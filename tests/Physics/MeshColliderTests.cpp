@@ -4,7 +4,7 @@
 #include "Platform/PhysicsKit/Meshes.h"
 #include "Runtime/Objects/Transform/Transform.h"
 #include "tests/Physics/PhysicsTestSupport.h"
-#include "tests/Physics/TransferReader.h"
+#include "tests/Common/TransferReader.h"
 
 namespace
 {

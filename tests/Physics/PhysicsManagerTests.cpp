@@ -8,7 +8,7 @@
 #include "Runtime/Serialization/Transfer/StreamedDataReader.h"
 #include "Runtime/Serialization/Transfer/TransferUtility.h"
 #include "tests/Physics/PhysicsTestSupport.h"
-#include "tests/Physics/TransferReader.h"
+#include "tests/Common/TransferReader.h"
 
 namespace
 {

@@ -13,7 +13,7 @@
 #include "Runtime/Serialization/TypeTree/TypeTree.h"
 #include "Runtime/Physics/PhysicsPairFilter.h"
 #include "tests/Physics/PhysicsTestSupport.h"
-#include "tests/Physics/TransferReader.h"
+#include "tests/Common/TransferReader.h"
 
 namespace
 {

@@ -2,61 +2,14 @@
 // loaded through the persistent manager as the player loads it: a dynamic font embedding DejaVu
 // Sans with its texture and material references, and the font that fonts without a face for a
 // character draw it with.
-#include <filesystem>
 #include <string>
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/GraphicsDevice/TextureFormatInfo.h"
 #include "Runtime/Objects/Managers/BuiltinResourceManager.h"
-#include "Runtime/Serialization/IO/AsyncReadManager.h"
-#include "Runtime/Serialization/Persistent/PersistentManager.h"
 #include "Tools/ContentBuilder/FontContent.h"
-#include "Tools/SerializedFileWriter/ContentIdentifiers.h"
-#include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 #include "tests/Text/TextTestSupport.h"
 
-namespace
-{
 using namespace texttest;
-
-class BuiltinFontTest : public FontTest
-{
-protected:
-    void SetUp() override
-    {
-        FontTest::SetUp();
-        GetGraphicsCaps().updateTexturesThroughCPUImage = true;
-        m_Previous = GetIPersistentManager();
-        m_Folder = MakeTempFolder("builtin-font");
-        const std::string file = m_Folder + "/vexel default resources";
-        {
-            ContentIdentifiers identifiers;
-            SetIPersistentManager(&identifiers);
-            SerializedFileWriter writer(identifiers, "vexel default resources", false);
-            ASSERT_TRUE(AddBuiltinFont(writer, identifiers, "vexel default resources"));
-            ASSERT_TRUE(writer.WriteToFile(file.c_str()));
-            ReleaseBuiltinFont();
-            SetIPersistentManager(nullptr);
-        }
-        if (GetAsyncReadManager() == nullptr)
-            CreateAsyncReadManager();
-        m_Manager = CreatePathNamePersistentManager();
-        m_Manager->SetPathRemap("library/vexel default resources", file);
-        InitializeBuiltinResources();
-    }
-    void TearDown() override
-    {
-        FontTest::TearDown();
-        GetBuiltinResourceManager().UnloadAllResources();
-        CleanupPersistentManager();
-        SetIPersistentManager(m_Previous);
-        std::filesystem::remove_all(m_Folder);
-    }
-
-    IPersistentManager* m_Previous = nullptr;
-    PersistentManager* m_Manager = nullptr;
-    std::string m_Folder;
-};
-}
 
 TEST_F(BuiltinFontTest, ArialIsADynamicFontEmbeddingDejaVuSans)
 {

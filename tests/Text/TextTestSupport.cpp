@@ -2,6 +2,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
@@ -13,7 +14,17 @@
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Platform/iOS/SystemFonts.h"
 #include "Runtime/Text/FontRebuildHooks.h"
+#include "Runtime/Graphics/Mesh/MeshTransfer.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Serialization/IO/AsyncReadManager.h"
+#include "Runtime/Serialization/Persistent/PersistentManager.h"
+#include "Runtime/Objects/Managers/BuiltinResourceManager.h"
 #include "Runtime/Text/TextClassList.h"
+#include "Runtime/Text/TextScriptBindings.h"
+#include "Tools/SerializedFileWriter/ContentIdentifiers.h"
+#include "Tools/SerializedFileWriter/SerializedFileWriter.h"
+#include "tests/Common/ScriptRuntimeTestSupport.h"
+#include "tests/Common/StandInClass.h"
 #include "Tools/ContentBuilder/FontContent.h"
 #include "tests/Common/ObjectClassRegistration.h"
 
@@ -36,12 +47,20 @@ namespace
             StaticCallbackRegistry::RunInitCallbacks();
             RegisterObjectClassesWithTransfers();
             VEXEL_TEXTURE_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
+            RegisterClassWithTransfers<Mesh>(nullptr, nullptr, nullptr);
+            // The text mesh requires a mesh renderer; the renderer classes are not linked here.
+            StandInClass<kClassID_MeshRenderer>::RegisterClass();
             VEXEL_TEXT_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
+            RegisterMonoBehaviourClasses();
             Object::InitializeAllClasses();
             Object::CallInitializeClassCallbacks();
             Object::CallPostInitializeClassCallbacks();
             ManagerTable::InitializeClassIDs(GetManagerTable());
+            // The engine's script assembly with the font and text-mesh calls.
+            ASSERT_TRUE(StartScriptRuntimeForTests(VEXEL_MANAGED_METADATA_FILE));
+            RegisterTextInternalCalls();
         }
+        void TearDown() override { ManagedRuntimeShutdown(); }
     };
 
     testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new TextTestEnvironment);
@@ -234,5 +253,39 @@ std::vector<uint8_t> FontTest::TexturePixels(const Font& font) const
                                                      << (at < image.size() ? int(image[at]) : -1) << ", FreeType drew " << int(expected);
         }
     return ::testing::AssertionSuccess();
+}
+}
+
+namespace texttest
+{
+void BuiltinFontTest::SetUp()
+{
+    FontTest::SetUp();
+    GetGraphicsCaps().updateTexturesThroughCPUImage = true;
+    m_Previous = GetIPersistentManager();
+    m_Folder = MakeTempFolder("builtin-font");
+    const std::string file = m_Folder + "/vexel default resources";
+    {
+        ContentIdentifiers identifiers;
+        SetIPersistentManager(&identifiers);
+        SerializedFileWriter writer(identifiers, "vexel default resources", false);
+        ASSERT_TRUE(AddBuiltinFont(writer, identifiers, "vexel default resources"));
+        ASSERT_TRUE(writer.WriteToFile(file.c_str()));
+        ReleaseBuiltinFont();
+        SetIPersistentManager(nullptr);
+    }
+    if (GetAsyncReadManager() == nullptr)
+        CreateAsyncReadManager();
+    CreatePathNamePersistentManager()->SetPathRemap("library/vexel default resources", file);
+    InitializeBuiltinResources();
+}
+
+void BuiltinFontTest::TearDown()
+{
+    FontTest::TearDown();
+    GetBuiltinResourceManager().UnloadAllResources();
+    CleanupPersistentManager();
+    SetIPersistentManager(m_Previous);
+    std::filesystem::remove_all(m_Folder);
 }
 }

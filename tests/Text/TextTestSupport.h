@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "Runtime/Objects/BaseClasses/PersistentManagerInterface.h"
 #include "Runtime/Text/Font.h"
 #include "Runtime/Text/SystemFontServices.h"
 
@@ -66,6 +67,18 @@ protected:
 
     GraphicsCaps m_SavedCaps;
     std::vector<Object*> m_Objects;
+};
+
+// FontTest with the built-in resources file as the content builder writes it (the font "Arial.ttf"
+// embedding DejaVu Sans), loaded through a persistent manager of its own.
+class BuiltinFontTest : public FontTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    ::IPersistentManager* m_Previous = nullptr;
+    std::string m_Folder;
 };
 
 // Whether a glyph stored at (x, y) of an image of the given width equals FreeType's bitmap,

@@ -6,3 +6,6 @@ void DefineExceptionClasses(ManagedImage* image);
 void DefineStringClasses(ManagedImage* image);
 void DefineCollectionClasses(ManagedImage* image);
 void DefineNonGenericCollectionClasses(ManagedImage* image);
+void DefineStringComparerClasses(ManagedImage* image);
+void DefineTextEncodingClasses(ManagedImage* image);
+void DefineStreamClasses(ManagedImage* image);

@@ -129,6 +129,9 @@ namespace
         DefineCollectionClasses(image);
         DefineNonGenericCollectionClasses(image);
         DefineSystemClasses(image);
+        DefineStringComparerClasses(image);
+        DefineTextEncodingClasses(image);
+        DefineStreamClasses(image);
     }
 
     ManagedImage s_Corlib = {"mscorlib", &DefineCorlib, nullptr, nullptr};

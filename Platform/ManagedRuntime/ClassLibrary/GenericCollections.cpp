@@ -11,6 +11,12 @@ namespace
 
     void List_ctor(ManagedList*, const MethodRecord*) {}
     void Dictionary_ctor(ManagedDictionary*, const MethodRecord*) {}
+    // Dictionary(IEqualityComparer<TKey>): the class library's comparers are StringComparers.
+    void Dictionary_ctor_Comparer(ManagedDictionary* self, ManagedObjectHeader* comparer, const MethodRecord*)
+    {
+        NullCheck(self);
+        self->_comparer = comparer;
+    }
     int32_t ListCount(ManagedList* self, const MethodRecord* method) { return List_get_Count(self, method); }
     int32_t DictionaryCount(ManagedDictionary* self, const MethodRecord* method) { return Dictionary_get_Count(self, method); }
 
@@ -23,6 +29,7 @@ namespace
     MethodRecord s_ListGetCount = MakeMethod<&ListCount>("get_Count", 0, &Int32_Class);
 
     MethodRecord s_DictCtor = MakeMethod<&Dictionary_ctor>(".ctor");
+    MethodRecord s_DictCtorComparer = MakeMethod<&Dictionary_ctor_Comparer>(".ctor");
     MethodRecord s_DictAdd = MakeMethod<&Dictionary_Add<Ref, Ref>>("Add");
     MethodRecord s_DictSetItem = MakeMethod<&Dictionary_set_Item<Ref, Ref>>("set_Item");
     MethodRecord s_DictGetItem = MakeMethod<&Dictionary_get_Item<Ref, Ref>>("get_Item");
@@ -61,7 +68,9 @@ void DefineCollectionClasses(ManagedImage* image)
         .Field("_freeList", offsetof(ManagedDictionary, _freeList), kTypeI4, &Int32_Class, kFieldAttrPrivate)
         .Field("_freeCount", offsetof(ManagedDictionary, _freeCount), kTypeI4, &Int32_Class, kFieldAttrPrivate)
         .Field("_version", offsetof(ManagedDictionary, _version), kTypeI4, &Int32_Class, kFieldAttrPrivate)
+        .Field("_comparer", offsetof(ManagedDictionary, _comparer), kTypeObject, &Object_Class, kFieldAttrPrivate)
         .Method(s_DictCtor)
+        .Method(s_DictCtorComparer)
         .Method(s_DictAdd)
         .Method(s_DictSetItem)
         .Method(s_DictGetItem)

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstring>
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
+#include "Platform/ManagedRuntime/ClassLibrary/StringComparer.h"
 #include "Platform/ManagedRuntime/CompiledCode.h"
 
 // The item array is the second declared field (the first is the constant _defaultCapacity),
@@ -28,6 +29,7 @@ struct ManagedDictionary : ManagedObjectHeader
     int32_t _freeList;
     int32_t _freeCount;
     int32_t _version;
+    ManagedObjectHeader* _comparer;  // a StringComparer for string keys, or null: the keys' own Equals and GetHashCode
 };
 
 enum { kListItemsField = 1, kDictionaryKeysField = 3, kDictionaryValuesField = 4 };
@@ -113,14 +115,17 @@ inline int32_t List_get_Count(ManagedList* self, const MethodRecord* = nullptr)
     return self->_size;
 }
 
-// Keys: references hash and compare through their virtual GetHashCode and Equals; values by bytes.
+// Keys: references hash and compare through their virtual GetHashCode and Equals, or through the
+// dictionary's comparer when it has one; values by bytes.
 template<class K>
-inline int32_t DictionaryHash(const K& key)
+inline int32_t DictionaryHash(const ManagedDictionary* self, const K& key)
 {
     if constexpr (std::is_pointer_v<K>)
     {
         if (key == nullptr)
             RaiseManagedException(GetArgumentNullException("Value cannot be null.\nParameter name: key"));
+        if (self->_comparer != nullptr)
+            return VirtualCall<int32_t, ManagedObjectHeader*>(kSlotComparerGetHashCode, self->_comparer, key) & 0x7FFFFFFF;
         return VirtualCall<int32_t>(kSlotGetHashCode, key) & 0x7FFFFFFF;
     }
     else
@@ -143,14 +148,27 @@ inline bool DictionaryKeysEqual(const K& a, const K& b)
 }
 
 template<class K>
+inline bool DictionaryKeysEqual(const ManagedDictionary* self, const K& a, const K& b)
+{
+    if constexpr (std::is_pointer_v<K>)
+    {
+        if (self->_comparer != nullptr)
+            return VirtualCall<ManagedBool, ManagedObjectHeader*, ManagedObjectHeader*>(kSlotComparerEquals, self->_comparer, a, b) != 0;
+        return DictionaryKeysEqual(a, b);
+    }
+    else
+        return std::memcmp(&a, &b, sizeof(K)) == 0;
+}
+
+template<class K>
 int32_t Dictionary_FindEntry(ManagedDictionary* self, const K& key)
 {
-    int32_t hash = DictionaryHash(key);
+    int32_t hash = DictionaryHash(self, key);
     if (self->_buckets == nullptr)
         return -1;
     int32_t bucket = hash % self->_buckets->GetLength();
     for (int32_t i = self->_buckets->At<int32_t>(bucket) - 1; i >= 0; i = self->_next->At<int32_t>(i) - 1)
-        if (self->_hashes->At<int32_t>(i) == hash && DictionaryKeysEqual(self->_keys->At<K>(i), key))
+        if (self->_hashes->At<int32_t>(i) == hash && DictionaryKeysEqual(self, self->_keys->At<K>(i), key))
             return i;
     return -1;
 }
@@ -204,7 +222,7 @@ void Dictionary_Insert(ManagedDictionary* self, K key, V value, bool add)
         ++self->_version;
         return;
     }
-    int32_t hash = DictionaryHash(key);
+    int32_t hash = DictionaryHash(self, key);
     int32_t index;
     if (self->_freeCount > 0)
     {
@@ -297,4 +315,37 @@ inline int32_t Dictionary_get_Count(ManagedDictionary* self, const MethodRecord*
 {
     NullCheck(self);
     return self->_count - self->_freeCount;
+}
+
+// Dictionary`2's enumerator (a value type, as foreach uses it): entries in slot order, removed
+// slots skipped. MoveNext raises InvalidOperationException once the dictionary changed.
+struct ManagedDictionaryEnumerator
+{
+    ManagedDictionary* dictionary;
+    int32_t version;
+    int32_t index;
+};
+
+inline ManagedDictionaryEnumerator Dictionary_GetEnumerator(ManagedDictionary* self, const MethodRecord* = nullptr)
+{
+    NullCheck(self);
+    return ManagedDictionaryEnumerator{self, self->_version, 0};
+}
+
+template<class K, class V>
+bool DictionaryEnumerator_MoveNext(ManagedDictionaryEnumerator& enumerator, K* key, V* value)
+{
+    ManagedDictionary* self = enumerator.dictionary;
+    if (enumerator.version != self->_version)
+        RaiseManagedException(GetInvalidOperationException("Collection was modified; enumeration operation may not execute."));
+    while (enumerator.index < self->_count)
+    {
+        const int32_t slot = enumerator.index++;
+        if (self->_hashes->At<int32_t>(slot) < 0)
+            continue;
+        *key = self->_keys->At<K>(slot);
+        *value = self->_values->At<V>(slot);
+        return true;
+    }
+    return false;
 }

@@ -138,6 +138,11 @@ namespace
     MethodRecord s_Contains = MakeMethod<&String_Contains>("Contains", 0, &Boolean_Class);
     MethodRecord s_CompareOrdinal = MakeMethod<&String_CompareOrdinal>("CompareOrdinal", kMethodStatic, &Int32_Class);
     MethodRecord s_GetEmpty = MakeMethod<&String_get_Empty>("get_Empty", kMethodStatic);
+    ManagedClassRecord* const kIntParameter[] = {&Int32_Class};
+    MethodRecord s_SubstringStart = WithParameters(MakeMethod<&String_Substring_Start>("Substring", 0, &String_Class), kIntParameter);
+    MethodRecord s_IndexOfStringComparison = MakeMethod<&String_IndexOf_StringComparison>("IndexOf", 0, &Int32_Class);
+    MethodRecord s_TrimChars = MakeMethod<&String_Trim_Chars>("Trim", 0, &String_Class);
+    MethodRecord s_ToUpper = MakeMethod<&String_ToUpper>("ToUpper", 0, &String_Class);
 
     MethodRecord s_SbCtor = MakeMethod<&StringBuilder_ctor>(".ctor");
     MethodRecord s_SbAppend = MakeMethod<&StringBuilder_Append>("Append");
@@ -229,6 +234,72 @@ ManagedString* String_Substring(ManagedString* self, int32_t start, int32_t leng
     return StringFromUtf16(self->chars + start, length);
 }
 
+ManagedString* String_Substring_Start(ManagedString* self, int32_t start, const MethodRecord* method)
+{
+    NullCheck(self);
+    if (start < 0 || start > self->length)
+        RaiseManagedException(GetArgumentOutOfRangeException("startIndex cannot be larger than length of string."));
+    return String_Substring(self, start, self->length - start, method);
+}
+
+ManagedChar CharToUpper(ManagedChar unit)
+{
+    if (unit < 0x80)
+        return unit >= u'a' && unit <= u'z' ? ManagedChar(unit - 32) : unit;
+    if (unit == 0xB5)
+        return 0x39C;
+    if (unit >= 0xE0 && unit <= 0xFE && unit != 0xF7)
+        return ManagedChar(unit - 32);
+    if (unit == 0xFF)
+        return 0x178;
+    // Latin Extended-A: upper case at the even unit of each pair, except the odd-based runs.
+    if ((unit >= 0x100 && unit <= 0x137) || (unit >= 0x14A && unit <= 0x177))
+        return ManagedChar(unit & ~1u);
+    if ((unit >= 0x139 && unit <= 0x148) || (unit >= 0x179 && unit <= 0x17E))
+        return (unit & 1u) == 0 ? ManagedChar(unit - 1) : unit;
+    if (unit >= 0x3B1 && unit <= 0x3C9 && unit != 0x3C2)
+        return ManagedChar(unit - 32);
+    if (unit >= 0x430 && unit <= 0x44F)
+        return ManagedChar(unit - 32);
+    if (unit >= 0x450 && unit <= 0x45F)
+        return ManagedChar(unit - 80);
+    return unit;
+}
+
+ManagedString* String_ToUpper(ManagedString* self, const MethodRecord*)
+{
+    NullCheck(self);
+    int32_t first = 0;
+    while (first < self->length && CharToUpper(self->chars[first]) == self->chars[first])
+        ++first;
+    if (first == self->length)
+        return self;
+    ManagedString* result = StringFromUtf16(self->chars, self->length);
+    for (int32_t i = first; i < result->length; ++i)
+        result->chars[i] = CharToUpper(result->chars[i]);
+    return result;
+}
+
+int32_t String_IndexOf_StringComparison(ManagedString* self, ManagedString* value, int32_t comparisonType, const MethodRecord* method)
+{
+    NullCheck(self);
+    RequireValue(value, "Value cannot be null.\nParameter name: value");
+    if (comparisonType < 0 || comparisonType > 5)
+        RaiseManagedException(GetArgumentException("The string comparison type passed in is currently not supported.\nParameter name: comparisonType"));
+    const bool ignoreCase = comparisonType == 1 || comparisonType == 3 || comparisonType == 5;
+    if (!ignoreCase)
+        return String_IndexOf_StringInt(self, value, 0, method);
+    for (int32_t start = 0; start + value->length <= self->length; ++start)
+    {
+        int32_t i = 0;
+        while (i < value->length && CharToUpper(self->chars[start + i]) == CharToUpper(value->chars[i]))
+            ++i;
+        if (i == value->length)
+            return start;
+    }
+    return -1;
+}
+
 int32_t String_IndexOf(ManagedString* self, ManagedChar value, const MethodRecord*)
 {
     NullCheck(self);
@@ -273,6 +344,28 @@ ManagedString* String_Trim(ManagedString* self, const MethodRecord*)
     while (start < end && Char_IsWhiteSpace(nullptr, self->chars[start], nullptr))
         ++start;
     while (end > start && Char_IsWhiteSpace(nullptr, self->chars[end - 1], nullptr))
+        --end;
+    if (start == 0 && end == self->length)
+        return self;
+    return StringFromUtf16(self->chars + start, end - start);
+}
+
+ManagedString* String_Trim_Chars(ManagedString* self, ManagedArray* trimChars, const MethodRecord* method)
+{
+    NullCheck(self);
+    if (trimChars == nullptr || trimChars->GetLength() == 0)
+        return String_Trim(self, method);
+    auto inSet = [trimChars](ManagedChar unit) {
+        for (int32_t i = 0; i < trimChars->GetLength(); ++i)
+            if (trimChars->At<ManagedChar>(i) == unit)
+                return true;
+        return false;
+    };
+    int32_t start = 0;
+    int32_t end = self->length;
+    while (start < end && inSet(self->chars[start]))
+        ++start;
+    while (end > start && inSet(self->chars[end - 1]))
         --end;
     if (start == 0 && end == self->length)
         return self;
@@ -525,7 +618,11 @@ void DefineStringClasses(ManagedImage* image)
         .Method(s_EndsWith)
         .Method(s_Contains)
         .Method(s_CompareOrdinal)
-        .Method(s_GetEmpty);
+        .Method(s_GetEmpty)
+        .Method(s_SubstringStart)
+        .Method(s_IndexOfStringComparison)
+        .Method(s_TrimChars)
+        .Method(s_ToUpper);
     ManagedClassBuilder(image, StringBuilder_Class, "System.Text", "StringBuilder", &Object_Class, sizeof(ManagedStringBuilder))
         .Sealed()
         .Field("m_ChunkChars", offsetof(ManagedStringBuilder, m_ChunkChars), kTypeSzArray, nullptr, kFieldAttrPrivate)

@@ -14,14 +14,27 @@ ManagedString* String_Concat(void*, ManagedString* a, ManagedString* b, const Me
 ManagedString* String_Concat3(void*, ManagedString* a, ManagedString* b, ManagedString* c, const MethodRecord* method);
 // Substring(start, length); out-of-range arguments raise ArgumentOutOfRangeException.
 ManagedString* String_Substring(ManagedString* self, int32_t start, int32_t length, const MethodRecord* method);
+// Substring(start): from start to the end.
+ManagedString* String_Substring_Start(ManagedString* self, int32_t start, const MethodRecord* method);
 int32_t String_IndexOf(ManagedString* self, ManagedChar value, const MethodRecord* method);
 // IndexOf(string) and IndexOf(string, startIndex): ordinal search, -1 when absent; an empty value
 // is found at the start. LastIndexOf(string): an empty value is found at the last index.
 int32_t String_IndexOf_String(ManagedString* self, ManagedString* value, const MethodRecord* method);
 int32_t String_IndexOf_StringInt(ManagedString* self, ManagedString* value, int32_t startIndex, const MethodRecord* method);
+// IndexOf(string, StringComparison): the ignore-case comparisons (1, 3, 5) compare upper-cased
+// units (CharToUpper), the others units as they are.
+int32_t String_IndexOf_StringComparison(ManagedString* self, ManagedString* value, int32_t comparisonType, const MethodRecord* method);
 int32_t String_LastIndexOf_String(ManagedString* self, ManagedString* value, const MethodRecord* method);
 // Trim(): without the leading and trailing Char.IsWhiteSpace characters (the same string when none).
 ManagedString* String_Trim(ManagedString* self, const MethodRecord* method);
+// Trim(params char[] trimChars): without the leading and trailing characters of the set; a null or
+// empty set trims white space.
+ManagedString* String_Trim_Chars(ManagedString* self, ManagedArray* trimChars, const MethodRecord* method);
+// ToUpper(): each unit through CharToUpper (the same string when nothing changes).
+ManagedString* String_ToUpper(ManagedString* self, const MethodRecord* method);
+// The upper case of one UTF-16 unit: ASCII, Latin-1, Latin Extended-A pairs, Greek and Cyrillic;
+// every other unit is its own upper case.
+ManagedChar CharToUpper(ManagedChar unit);
 // Split(params char[] separator): string[] of the segments between separators, empty ones
 // included; a null or empty separator list splits at white space.
 ManagedArray* String_Split(ManagedString* self, ManagedArray* separator, const MethodRecord* method);

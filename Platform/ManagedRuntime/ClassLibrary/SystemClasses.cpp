@@ -1,13 +1,14 @@
 #include "Platform/ManagedRuntime/ClassLibrary/SystemClasses.h"
 
 // The definition functions of AppDomain.cpp, StackTrace.cpp, Reflection.cpp, DateTime.cpp,
-// ObsoleteAttribute.cpp and SerializationInfo.cpp.
+// ObsoleteAttribute.cpp, SerializationInfo.cpp and Action.cpp.
 void DefineAppDomainClasses(ManagedImage* image);
 void DefineStackTraceClasses(ManagedImage* image);
 void DefineReflectionClasses(ManagedImage* image);
 void DefineDateTimeClasses(ManagedImage* image);
 void DefineObsoleteAttributeClass(ManagedImage* image);
 void DefineSerializationInfoClass(ManagedImage* image);
+void DefineActionClasses(ManagedImage* image);
 
 void DefineSystemClasses(ManagedImage* image)
 {
@@ -17,4 +18,5 @@ void DefineSystemClasses(ManagedImage* image)
     DefineDateTimeClasses(image);
     DefineObsoleteAttributeClass(image);
     DefineSerializationInfoClass(image);
+    DefineActionClasses(image);
 }

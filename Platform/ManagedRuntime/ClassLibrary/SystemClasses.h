@@ -149,6 +149,10 @@ ManagedDateTime DateTime_ToUniversalTime(ManagedDateTime* self, const MethodReco
 void DefineSystemClasses(ManagedImage* image);
 
 // ---- System.ObsoleteAttribute (ObsoleteAttribute.cpp) ----
+// System.Action`1: one argument, no result (one record for every argument type).
+extern ManagedClassRecord Action1_Class;
+void Action1_Invoke(ManagedDelegate* self, ManagedObjectHeader* argument, const MethodRecord* method);
+
 extern ManagedClassRecord ObsoleteAttribute_Class;
 
 struct ManagedObsoleteAttribute : ManagedObjectHeader

@@ -213,6 +213,12 @@ void Mesh::NotifyBoundsChanged()
         node->owner->OnMeshBoundsChanged(*this);
 }
 
+void Mesh::SetBounds(const AABB& bounds)
+{
+    m_LocalAABB = bounds;
+    NotifyBoundsChanged();
+}
+
 void Mesh::GetStreamLayout(StreamMasks out) const
 {
     if (!m_SharedData->m_Skin.empty() || !m_Shapes.channels.empty())

@@ -248,6 +248,8 @@ public:
     bool GetIsReadable() const { return m_IsReadable; }
     void SetIsReadable(bool readable) { m_IsReadable = readable; }
     const AABB& GetBounds() const { return m_LocalAABB; }
+    // Bounds that the mesh's maker computed (generated meshes whose layout knows them).
+    void SetBounds(const AABB& bounds);
     uint8_t GetStateFlags() const { return m_StateFlags; }
     void SetBufferLabel(bool set) { m_StateFlags = set ? (m_StateFlags | kBufferLabel) : (m_StateFlags & ~kBufferLabel); }
     void SetColorsInDeviceOrder(bool convert);

@@ -154,7 +154,8 @@ bool Texture2D::ValidateStoredCounts(int32_t width, int32_t height, int32_t form
                                      int32_t mipCount, uint32_t byteCount) const
 {
     if (width <= 0 || height <= 0 || width > kMaxSize || height > kMaxSize || !IsValidTextureFormat(format) ||
-        CalculateImageSize(width, height, format) == 0 || imageCount < 1 || imageCount > 6)
+        CalculateImageSize(width, height, format) == 0 || imageCount < 1 || imageCount > 6 ||
+        !AcceptsStoredImages(width, height, imageCount))
         return false;
     const int32_t storedChain = CalculateMipMapCount3D(width, height, 1);
     const int32_t deviceChain = CalculateMipMapCount3D(ComputeDeviceTextureSize(width, true, format),

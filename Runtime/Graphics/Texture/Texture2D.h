@@ -110,7 +110,16 @@ public:
 
     template<class TransferFunction> void Transfer(TransferFunction& transfer);
 
-private:
+protected:
+    // Stored image layouts the kind accepts beyond the format's sizes (a cube map: six square faces).
+    virtual bool AcceptsStoredImages(int32_t width, int32_t height, int32_t imageCount) const
+    {
+        (void)width;
+        (void)height;
+        (void)imageCount;
+        return true;
+    }
+
     // Where level `mip` of image `image` starts in the data block; -1 when the block does not hold it.
     int64_t LevelOffset(int32_t image, int32_t mip) const;
     // The data block a load or a creation makes; null when the counts do not fit in memory.

@@ -36,6 +36,46 @@ namespace TextureBindings
     ManagedArray* EncodeToPNG(VexelEngine::Object_Instance* self);
 }
 
+// VexelEngine.Texture3D: creation raises the creation exception for refused parameters; SetPixels
+// has no readability gate (a volume texture keeps its voxels).
+namespace Texture3DBindings
+{
+    void Internal_Create(VexelEngine::Object_Instance* mono, int32_t width, int32_t height, int32_t depth, int32_t format,
+                         ManagedBool mipmap);
+    void SetPixels(VexelEngine::Object_Instance* self, ManagedArray* colors, int32_t miplevel);
+    void Apply(VexelEngine::Object_Instance* self, ManagedBool updateMipmaps);
+}
+
+// VexelEngine.RenderTexture. A script's render texture is script-owned; depth bits map to depth
+// formats (0 or less none, up to 16 a 16-bit buffer, above a 24-bit one). The colour and depth
+// buffers of a null or destroyed texture are empty (no exception).
+namespace RenderTextureBindings
+{
+    void Internal_CreateRenderTexture(VexelEngine::Object_Instance* rt);
+    VexelEngine::Object_Instance* GetTemporary(int32_t width, int32_t height, int32_t depthBuffer, int32_t format, int32_t readWrite,
+                                               int32_t antiAliasing);
+    void ReleaseTemporary(VexelEngine::Object_Instance* temp);
+    int32_t Internal_GetWidth(VexelEngine::Object_Instance* mono);
+    void Internal_SetWidth(VexelEngine::Object_Instance* mono, int32_t width);
+    int32_t Internal_GetHeight(VexelEngine::Object_Instance* mono);
+    void Internal_SetHeight(VexelEngine::Object_Instance* mono, int32_t height);
+    void Internal_SetSRGBReadWrite(VexelEngine::Object_Instance* mono, ManagedBool sRGB);
+    void set_depth(VexelEngine::Object_Instance* self, int32_t value);
+    void set_isPowerOfTwo(VexelEngine::Object_Instance* self, ManagedBool value);
+    int32_t get_format(VexelEngine::Object_Instance* self);
+    void set_format(VexelEngine::Object_Instance* self, int32_t value);
+    ManagedBool INTERNAL_CALL_Create(VexelEngine::Object_Instance* self);
+    void INTERNAL_CALL_Release(VexelEngine::Object_Instance* self);
+    void INTERNAL_CALL_DiscardContents(VexelEngine::Object_Instance* self);
+    void INTERNAL_CALL_MarkRestoreExpected(VexelEngine::Object_Instance* self);
+    void GetColorBuffer(VexelEngine::Object_Instance* self, VexelEngine::RenderBuffer* res);
+    void GetDepthBuffer(VexelEngine::Object_Instance* self, VexelEngine::RenderBuffer* res);
+    void set_active(VexelEngine::Object_Instance* value);
+}
+
+// The depth-buffer format of a script's depth-bit count.
+int32_t DepthFormatFromBits(int32_t bits);
+
 // VexelEngine.WWW::GetTexture: a new texture made at run time into which the downloaded PNG or
 // JPEG bytes are decoded (none while the download is not complete); a texture from a download
 // without access permission is not readable and withdraws the screen-read permission.

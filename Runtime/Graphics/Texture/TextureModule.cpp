@@ -1,6 +1,8 @@
 #include "Runtime/Graphics/Texture/TextureModule.h"
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Foundation/Utilities/PhysicalMemory.h"
+#include "Runtime/Graphics/Texture/RenderSurfaceMap.h"
+#include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/GraphicsDevice/AsyncUploadManager.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
@@ -11,6 +13,9 @@ namespace
 {
 // The device's physical memory (0 when unknown, which the derived flags accept).
 void FinishCapabilities(GfxDevice&) { SetupDerivedGraphicsCaps(GetGraphicsCaps(), GetPhysicalMemoryMB()); }
+
+// A new device starts with the back buffer as the active render target.
+void ActivateBackBuffer() { RenderTexture::SetActive(nullptr, 0, -1, 0); }
 
 bool QueueTextureUpload(Object& object, AsyncUploadRecord*& record, int32_t& fence)
 {
@@ -50,6 +55,8 @@ void InstallTextureModule()
 {
     GfxDeviceCreationHooks hooks = GetGfxDeviceCreationHooks();
     hooks.finishCapabilities = &FinishCapabilities;
+    hooks.createRenderTextureMap = &CreateRenderSurfaceMap;
+    hooks.activateBackBuffer = &ActivateBackBuffer;
     SetGfxDeviceCreationHooks(hooks);
     SetMasterTextureLimitQuery(&Texture::GetMasterTextureLimit);
     SetAsyncTextureUploadFunction(&QueueTextureUpload);

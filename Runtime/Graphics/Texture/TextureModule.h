@@ -1,5 +1,6 @@
-// What the texture module installs in the layers below it: the capabilities' finishing step of
-// device creation, the upload manager's master texture limit and its asynchronous texture upload,
+// What the texture module installs in the layers below it: the device-creation steps (the
+// capabilities' finishing step, the render-surface map and the back buffer made the active render
+// texture), the upload manager's master texture limit and its asynchronous texture upload,
 // the load operation's upload query, and the quality level's texture receiver.
 #pragma once
 

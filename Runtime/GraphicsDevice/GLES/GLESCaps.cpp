@@ -241,6 +241,15 @@ void DetectMultisampling(const Detector& d, GraphicsCaps& caps)
             g.maxSamples = 1;
         }
     }
+    // Every format takes the counts up to the driver's limit.
+    int32_t mask = 0;
+    for (int32_t samples = 2; samples <= 8; samples *= 2)
+        if (samples <= g.maxSamples)
+            mask |= 1 << samples;
+    for (int32_t format = 0; format < kRenderTextureFormatCount; ++format)
+        caps.sampleCountMask[format] = caps.sampleCountMaskSRGB[format] = mask;
+    for (int32_t& depth : caps.depthSampleCountMask)
+        depth = mask;
 }
 
 // sRGB textures, decode control and compressed sRGB formats.
@@ -322,6 +331,8 @@ void DetectRenderTargets(const Detector& d, GraphicsCaps& caps)
 {
     GraphicsCapsGLES& g = caps.gles;
     caps.hasRenderTextures = caps.hasRenderTextureMipMaps = caps.hasRenderToCubemap = true;
+    // glClear ignores the viewport (only the scissor limits it).
+    caps.hasViewportClear = false;
     caps.hasStencil = true;
     caps.hasRenderTargetStencil = !(d.ES2() && g.isAdreno) || d.Has("GL_OES_depth_texture_cube_map");
     caps.hasNativeDepthTexture = !d.ES2() || d.Has("GL_OES_depth_texture") || d.Has("GL_GOOGLE_depth_texture") ||

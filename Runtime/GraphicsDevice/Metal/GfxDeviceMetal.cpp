@@ -80,6 +80,7 @@ namespace
         caps.hasHalfVertexFormat = true;
         caps.hasTransformFeedback = false;
         caps.hasRenderTextures = caps.hasRenderToCubemap = caps.hasStencil = caps.hasRenderTargetStencil = true;
+        caps.hasViewportClear = false;
         caps.hasTwoSidedStencil = true;
         caps.usesOpenGLES = false;
         caps.isOpenGLES2 = false;

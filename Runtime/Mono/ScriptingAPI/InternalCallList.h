@@ -114,6 +114,8 @@ namespace VexelEngine
     X(BoxCollider_INTERNAL_get_center, "VexelEngine.BoxCollider::INTERNAL_get_center(VexelEngine.Vector3&)", void (*)(BoxCollider_Instance* self, Vector3* value)) \
     X(BoxCollider_INTERNAL_set_center, "VexelEngine.BoxCollider::INTERNAL_set_center(VexelEngine.Vector3&)", void (*)(BoxCollider_Instance* self, Vector3* value)) \
     X(BoxCollider_INTERNAL_set_size, "VexelEngine.BoxCollider::INTERNAL_set_size(VexelEngine.Vector3&)", void (*)(BoxCollider_Instance* self, Vector3* value)) \
+    /* VexelEngine.BoxCollider2D: the 2D box size */ \
+    X(BoxCollider2D_INTERNAL_set_size, "VexelEngine.BoxCollider2D::INTERNAL_set_size(VexelEngine.Vector2&)", void (*)(BoxCollider2D_Instance* self, Vector2* value)) \
     X(CapsuleCollider_get_radius, "VexelEngine.CapsuleCollider::get_radius()", float (*)(CapsuleCollider_Instance* self)) \
     X(CapsuleCollider_set_radius, "VexelEngine.CapsuleCollider::set_radius(System.Single)", void (*)(CapsuleCollider_Instance* self, float value)) \
     X(CharacterController_INTERNAL_CALL_Move, "VexelEngine.CharacterController::INTERNAL_CALL_Move(VexelEngine.CharacterController,VexelEngine.Vector3&)", int32_t (*)(CharacterController_Instance* self, Vector3* motion)) \
@@ -129,6 +131,9 @@ namespace VexelEngine
     X(Collider_get_attachedRigidbody, "VexelEngine.Collider::get_attachedRigidbody()", Component_Instance* (*)(Collider_Instance* self)) \
     X(Collider_set_isTrigger, "VexelEngine.Collider::set_isTrigger(System.Boolean)", void (*)(Collider_Instance* self, ManagedBool value)) \
     X(Collider_INTERNAL_get_bounds, "VexelEngine.Collider::INTERNAL_get_bounds(VexelEngine.Bounds&)", void (*)(Collider_Instance* self, Bounds* value)) \
+    /* VexelEngine.Collider2D: the 2D collider's trigger flag and offset */ \
+    X(Collider2D_set_isTrigger, "VexelEngine.Collider2D::set_isTrigger(System.Boolean)", void (*)(Collider2D_Instance* self, ManagedBool value)) \
+    X(Collider2D_INTERNAL_set_offset, "VexelEngine.Collider2D::INTERNAL_set_offset(VexelEngine.Vector2&)", void (*)(Collider2D_Instance* self, Vector2* value)) \
     X(Component_get_transform, "VexelEngine.Component::get_transform()", Component_Instance* (*)(Component_Instance* self)) \
     X(Component_get_gameObject, "VexelEngine.Component::get_gameObject()", GameObject_Instance* (*)(Component_Instance* self)) \
     X(Component_GetComponent, "VexelEngine.Component::GetComponent(System.String)", Component_Instance* (*)(Component_Instance* self, ManagedString* type)) \
@@ -152,6 +157,12 @@ namespace VexelEngine
     X(Debug_INTERNAL_CALL_DrawLine, "VexelEngine.Debug::INTERNAL_CALL_DrawLine(VexelEngine.Vector3&,VexelEngine.Vector3&,VexelEngine.Color&,System.Single,System.Boolean)", void (*)(Vector3* start, Vector3* end, DebugColor* color, float duration, ManagedBool depthTest)) \
     X(Debug_get_isDebugBuild, "VexelEngine.Debug::get_isDebugBuild()", ManagedBool (*)()) \
     X(DebugLogHandler_Internal_Log, "VexelEngine.DebugLogHandler::Internal_Log(VexelEngine.LogType,System.String,VexelEngine.Object)", void (*)(int32_t logType, ManagedString* text, ManagedObjectHeader* context)) \
+    /* VexelEngine.Font: glyph requests and queries, the names and the material */ \
+    X(Font_get_material, "VexelEngine.Font::get_material()", ManagedObjectHeader* (*)(ManagedObjectHeader* self)) \
+    X(Font_HasCharacter, "VexelEngine.Font::HasCharacter(System.Char)", ManagedBool (*)(ManagedObjectHeader* self, uint16_t character)) \
+    X(Font_get_fontNames, "VexelEngine.Font::get_fontNames()", ManagedArray* (*)(ManagedObjectHeader* self)) \
+    X(Font_RequestCharactersInTexture, "VexelEngine.Font::RequestCharactersInTexture(System.String,System.Int32,VexelEngine.FontStyle)", void (*)(ManagedObjectHeader* self, ManagedString* characters, int32_t size, int32_t style)) \
+    X(Font_GetCharacterInfo, "VexelEngine.Font::GetCharacterInfo(System.Char,VexelEngine.CharacterInfo&,System.Int32,VexelEngine.FontStyle)", ManagedBool (*)(ManagedObjectHeader* self, uint16_t character, CharacterInfo* info, int32_t size, int32_t style)) \
     X(GameObject_Internal_CreateGameObject, "VexelEngine.GameObject::Internal_CreateGameObject(VexelEngine.GameObject,System.String)", void (*)(GameObject_Instance* mono, ManagedString* name)) \
     X(GameObject_Internal_AddComponentWithType, "VexelEngine.GameObject::Internal_AddComponentWithType(System.Type)", Component_Instance* (*)(GameObject_Instance* self, ManagedObjectHeader* componentType)) \
     X(GameObject_GetComponent, "VexelEngine.GameObject::GetComponent(System.Type)", Component_Instance* (*)(GameObject_Instance* self, ManagedObjectHeader* type)) \
@@ -198,6 +209,10 @@ namespace VexelEngine
     X(Input_set_imeCompositionMode, "VexelEngine.Input::set_imeCompositionMode(VexelEngine.IMECompositionMode)", void (*)(int32_t mode)) \
     X(Input_get_compositionString, "VexelEngine.Input::get_compositionString()", ManagedString* (*)()) \
     X(Input_INTERNAL_set_compositionCursorPos, "VexelEngine.Input::INTERNAL_set_compositionCursorPos(VexelEngine.Vector2&)", void (*)(Vector2* value)) \
+    /* VexelEngine.iOS.ADBannerView, ADInterstitialAd and Device: the shell's ads and the device generation */ \
+    X(ADBannerView_Native_DestroyBanner, "VexelEngine.iOS.ADBannerView::Native_DestroyBanner(System.IntPtr)", void (*)(intptr_t banner)) \
+    X(ADInterstitialAd_Native_DestroyInterstitial, "VexelEngine.iOS.ADInterstitialAd::Native_DestroyInterstitial(System.IntPtr)", void (*)(intptr_t interstitial)) \
+    X(Device_get_generation, "VexelEngine.iOS.Device::get_generation()", int32_t (*)()) \
     /* VexelEngine.iOS.LocalNotification and RemoteNotification: the platform layer's notifications */ \
     X(LocalNotification_InitWrapper, "VexelEngine.iOS.LocalNotification::InitWrapper()", void (*)(iOS::LocalNotification_Instance* self)) \
     X(LocalNotification_GetFireDate, "VexelEngine.iOS.LocalNotification::GetFireDate()", double (*)(iOS::LocalNotification_Instance* self)) \
@@ -315,6 +330,9 @@ namespace VexelEngine
     X(Physics_INTERNAL_CALL_Internal_Raycast, "VexelEngine.Physics::INTERNAL_CALL_Internal_Raycast(VexelEngine.Vector3&,VexelEngine.Vector3&,VexelEngine.RaycastHit&,System.Single,System.Int32,VexelEngine.QueryTriggerInteraction)", ManagedBool (*)(Vector3* origin, Vector3* direction, RaycastHit* hit, float maxDistance, int32_t layerMask, int32_t queryTriggerInteraction)) \
     X(Physics_INTERNAL_CALL_Internal_CapsuleCast, "VexelEngine.Physics::INTERNAL_CALL_Internal_CapsuleCast(VexelEngine.Vector3&,VexelEngine.Vector3&,System.Single,VexelEngine.Vector3&,VexelEngine.RaycastHit&,System.Single,System.Int32,VexelEngine.QueryTriggerInteraction)", ManagedBool (*)(Vector3* point1, Vector3* point2, float radius, Vector3* direction, RaycastHit* hit, float maxDistance, int32_t layerMask, int32_t queryTriggerInteraction)) \
     X(Physics_INTERNAL_CALL_Internal_RaycastTest, "VexelEngine.Physics::INTERNAL_CALL_Internal_RaycastTest(VexelEngine.Vector3&,VexelEngine.Vector3&,System.Single,System.Int32,VexelEngine.QueryTriggerInteraction)", ManagedBool (*)(Vector3* origin, Vector3* direction, float maxDistance, int32_t layerMask, int32_t queryTriggerInteraction)) \
+    /* VexelEngine.Physics2D: the point queries */ \
+    X(Physics2D_INTERNAL_CALL_OverlapPoint, "VexelEngine.Physics2D::INTERNAL_CALL_OverlapPoint(VexelEngine.Vector2&,System.Int32,System.Single,System.Single)", Collider2D_Instance* (*)(Vector2* point, int32_t layerMask, float minDepth, float maxDepth)) \
+    X(Physics2D_INTERNAL_CALL_OverlapPointAll, "VexelEngine.Physics2D::INTERNAL_CALL_OverlapPointAll(VexelEngine.Vector2&,System.Int32,System.Single,System.Single)", ManagedArray* (*)(Vector2* point, int32_t layerMask, float minDepth, float maxDepth)) \
     X(PlayerPrefs_TrySetInt, "VexelEngine.PlayerPrefs::TrySetInt(System.String,System.Int32)", ManagedBool (*)(ManagedString* key, int32_t value)) \
     X(PlayerPrefs_TrySetFloat, "VexelEngine.PlayerPrefs::TrySetFloat(System.String,System.Single)", ManagedBool (*)(ManagedString* key, float value)) \
     X(PlayerPrefs_TrySetSetString, "VexelEngine.PlayerPrefs::TrySetSetString(System.String,System.String)", ManagedBool (*)(ManagedString* key, ManagedString* value)) \
@@ -356,6 +374,26 @@ namespace VexelEngine
     X(RectOffset_get_horizontal, "VexelEngine.RectOffset::get_horizontal()", int32_t (*)(ManagedObjectHeader* self)) \
     X(RectOffset_get_vertical, "VexelEngine.RectOffset::get_vertical()", int32_t (*)(ManagedObjectHeader* self)) \
     X(RectOffset_INTERNAL_CALL_Remove, "VexelEngine.RectOffset::INTERNAL_CALL_Remove(VexelEngine.RectOffset,VexelEngine.Rect&,VexelEngine.Rect&)", void (*)(ManagedObjectHeader* self, Rect* rect, Rect* value)) \
+    /* VexelEngine.RenderTexture: creation, temporaries, sizes, formats, depth, surfaces, the active target */ \
+    X(RenderTexture_Internal_CreateRenderTexture, "VexelEngine.RenderTexture::Internal_CreateRenderTexture(VexelEngine.RenderTexture)", void (*)(Object_Instance* rt)) \
+    X(RenderTexture_GetTemporary, "VexelEngine.RenderTexture::GetTemporary(System.Int32,System.Int32,System.Int32,VexelEngine.RenderTextureFormat,VexelEngine.RenderTextureReadWrite,System.Int32)", Object_Instance* (*)(int32_t width, int32_t height, int32_t depthBuffer, int32_t format, int32_t readWrite, int32_t antiAliasing)) \
+    X(RenderTexture_ReleaseTemporary, "VexelEngine.RenderTexture::ReleaseTemporary(VexelEngine.RenderTexture)", void (*)(Object_Instance* temp)) \
+    X(RenderTexture_Internal_GetWidth, "VexelEngine.RenderTexture::Internal_GetWidth(VexelEngine.RenderTexture)", int32_t (*)(Object_Instance* mono)) \
+    X(RenderTexture_Internal_SetWidth, "VexelEngine.RenderTexture::Internal_SetWidth(VexelEngine.RenderTexture,System.Int32)", void (*)(Object_Instance* mono, int32_t width)) \
+    X(RenderTexture_Internal_GetHeight, "VexelEngine.RenderTexture::Internal_GetHeight(VexelEngine.RenderTexture)", int32_t (*)(Object_Instance* mono)) \
+    X(RenderTexture_Internal_SetHeight, "VexelEngine.RenderTexture::Internal_SetHeight(VexelEngine.RenderTexture,System.Int32)", void (*)(Object_Instance* mono, int32_t height)) \
+    X(RenderTexture_Internal_SetSRGBReadWrite, "VexelEngine.RenderTexture::Internal_SetSRGBReadWrite(VexelEngine.RenderTexture,System.Boolean)", void (*)(Object_Instance* mono, ManagedBool sRGB)) \
+    X(RenderTexture_set_depth, "VexelEngine.RenderTexture::set_depth(System.Int32)", void (*)(Object_Instance* self, int32_t value)) \
+    X(RenderTexture_set_isPowerOfTwo, "VexelEngine.RenderTexture::set_isPowerOfTwo(System.Boolean)", void (*)(Object_Instance* self, ManagedBool value)) \
+    X(RenderTexture_get_format, "VexelEngine.RenderTexture::get_format()", int32_t (*)(Object_Instance* self)) \
+    X(RenderTexture_set_format, "VexelEngine.RenderTexture::set_format(VexelEngine.RenderTextureFormat)", void (*)(Object_Instance* self, int32_t value)) \
+    X(RenderTexture_INTERNAL_CALL_Create, "VexelEngine.RenderTexture::INTERNAL_CALL_Create(VexelEngine.RenderTexture)", ManagedBool (*)(Object_Instance* self)) \
+    X(RenderTexture_INTERNAL_CALL_Release, "VexelEngine.RenderTexture::INTERNAL_CALL_Release(VexelEngine.RenderTexture)", void (*)(Object_Instance* self)) \
+    X(RenderTexture_INTERNAL_CALL_DiscardContents, "VexelEngine.RenderTexture::INTERNAL_CALL_DiscardContents(VexelEngine.RenderTexture)", void (*)(Object_Instance* self)) \
+    X(RenderTexture_INTERNAL_CALL_MarkRestoreExpected, "VexelEngine.RenderTexture::INTERNAL_CALL_MarkRestoreExpected(VexelEngine.RenderTexture)", void (*)(Object_Instance* self)) \
+    X(RenderTexture_GetColorBuffer, "VexelEngine.RenderTexture::GetColorBuffer(VexelEngine.RenderBuffer&)", void (*)(Object_Instance* self, RenderBuffer* res)) \
+    X(RenderTexture_GetDepthBuffer, "VexelEngine.RenderTexture::GetDepthBuffer(VexelEngine.RenderBuffer&)", void (*)(Object_Instance* self, RenderBuffer* res)) \
+    X(RenderTexture_set_active, "VexelEngine.RenderTexture::set_active(VexelEngine.RenderTexture)", void (*)(Object_Instance* value)) \
     X(Resources_Load, "VexelEngine.Resources::Load(System.String,System.Type)", Object_Instance* (*)(ManagedString* path, ManagedObjectHeader* systemTypeInstance)) \
     X(Resources_FindObjectsOfTypeAll, "VexelEngine.Resources::FindObjectsOfTypeAll(System.Type)", ManagedArray* (*)(ManagedObjectHeader* type)) \
     X(Resources_UnloadUnusedAssets, "VexelEngine.Resources::UnloadUnusedAssets()", AsyncOperation_Instance* (*)()) \
@@ -394,6 +432,29 @@ namespace VexelEngine
     X(Shader_set_maximumLOD, "VexelEngine.Shader::set_maximumLOD(System.Int32)", void (*)(Object_Instance* self, int32_t value)) \
     X(Shader_INTERNAL_CALL_SetGlobalMatrix, "VexelEngine.Shader::INTERNAL_CALL_SetGlobalMatrix(System.Int32,VexelEngine.Matrix4x4&)", void (*)(int32_t nameID, Matrix4x4* matrix)) \
     X(Shader_PropertyToID, "VexelEngine.Shader::PropertyToID(System.String)", int32_t (*)(ManagedString* name)) \
+    /* VexelEngine.SocialPlatforms.GameCenter.GameCenterPlatform and GcLeaderboard: the shell's Game Center bridge */ \
+    X(GameCenterPlatform_Internal_Authenticate, "VexelEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_Authenticate()", void (*)()) \
+    X(GameCenterPlatform_Internal_Authenticated, "VexelEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_Authenticated()", ManagedBool (*)()) \
+    X(GameCenterPlatform_Internal_UserName, "VexelEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_UserName()", ManagedString* (*)()) \
+    X(GameCenterPlatform_Internal_UserID, "VexelEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_UserID()", ManagedString* (*)()) \
+    X(GameCenterPlatform_Internal_Underage, "VexelEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_Underage()", ManagedBool (*)()) \
+    X(GameCenterPlatform_Internal_UserImage, "VexelEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_UserImage()", Object_Instance* (*)()) \
+    X(GameCenterPlatform_Internal_LoadFriends, "VexelEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_LoadFriends()", void (*)()) \
+    X(GameCenterPlatform_Internal_LoadAchievementDescriptions, "VexelEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_LoadAchievementDescriptions()", void (*)()) \
+    X(GameCenterPlatform_Internal_LoadAchievements, "VexelEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_LoadAchievements()", void (*)()) \
+    X(GameCenterPlatform_Internal_ReportProgress, "VexelEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_ReportProgress(System.String,System.Double)", void (*)(ManagedString* identifier, double progress)) \
+    X(GameCenterPlatform_Internal_ReportScore, "VexelEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_ReportScore(System.Int64,System.String)", void (*)(int64_t score, ManagedString* leaderboard)) \
+    X(GameCenterPlatform_Internal_LoadScores, "VexelEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_LoadScores(System.String)", void (*)(ManagedString* leaderboard)) \
+    X(GameCenterPlatform_Internal_ShowAchievementsUI, "VexelEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_ShowAchievementsUI()", void (*)()) \
+    X(GameCenterPlatform_Internal_ShowLeaderboardUI, "VexelEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_ShowLeaderboardUI()", void (*)()) \
+    X(GameCenterPlatform_Internal_LoadUsers, "VexelEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_LoadUsers(System.String[])", void (*)(ManagedArray* userIDs)) \
+    X(GameCenterPlatform_Internal_ResetAllAchievements, "VexelEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_ResetAllAchievements()", void (*)()) \
+    X(GameCenterPlatform_Internal_ShowDefaultAchievementBanner, "VexelEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_ShowDefaultAchievementBanner(System.Boolean)", void (*)(ManagedBool show)) \
+    X(GameCenterPlatform_Internal_ShowSpecificLeaderboardUI, "VexelEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_ShowSpecificLeaderboardUI(System.String,System.Int32)", void (*)(ManagedString* leaderboard, int32_t timeScope)) \
+    X(GcLeaderboard_Internal_LoadScores, "VexelEngine.SocialPlatforms.GameCenter.GcLeaderboard::Internal_LoadScores(System.String,System.Int32,System.Int32,System.Int32,System.Int32)", void (*)(SocialPlatforms::GameCenter::GcLeaderboard_Instance* self, ManagedString* leaderboard, int32_t from, int32_t count, int32_t playerScope, int32_t timeScope)) \
+    X(GcLeaderboard_Internal_LoadScoresWithUsers, "VexelEngine.SocialPlatforms.GameCenter.GcLeaderboard::Internal_LoadScoresWithUsers(System.String,System.Int32,System.String[])", void (*)(SocialPlatforms::GameCenter::GcLeaderboard_Instance* self, ManagedString* leaderboard, int32_t timeScope, ManagedArray* userIDs)) \
+    X(GcLeaderboard_Loading, "VexelEngine.SocialPlatforms.GameCenter.GcLeaderboard::Loading()", ManagedBool (*)(SocialPlatforms::GameCenter::GcLeaderboard_Instance* self)) \
+    X(GcLeaderboard_Dispose, "VexelEngine.SocialPlatforms.GameCenter.GcLeaderboard::Dispose()", void (*)(SocialPlatforms::GameCenter::GcLeaderboard_Instance* self)) \
     /* VexelEngine.SphereCollider */ \
     X(SphereCollider_get_radius, "VexelEngine.SphereCollider::get_radius()", float (*)(SphereCollider_Instance* self)) \
     X(SphereCollider_set_radius, "VexelEngine.SphereCollider::set_radius(System.Single)", void (*)(SphereCollider_Instance* self, float value)) \
@@ -412,6 +473,10 @@ namespace VexelEngine
     X(SystemInfo_get_deviceType, "VexelEngine.SystemInfo::get_deviceType()", int32_t (*)()) \
     X(TextAsset_get_text, "VexelEngine.TextAsset::get_text()", ManagedString* (*)(Object_Instance* self)) \
     X(TextAsset_get_bytes, "VexelEngine.TextAsset::get_bytes()", ManagedArray* (*)(Object_Instance* self)) \
+    /* VexelEngine.TextMesh: its text and colour */ \
+    X(TextMesh_set_text, "VexelEngine.TextMesh::set_text(System.String)", void (*)(ManagedObjectHeader* self, ManagedString* value)) \
+    X(TextMesh_INTERNAL_get_color, "VexelEngine.TextMesh::INTERNAL_get_color(VexelEngine.Color&)", void (*)(ManagedObjectHeader* self, Color* value)) \
+    X(TextMesh_INTERNAL_set_color, "VexelEngine.TextMesh::INTERNAL_set_color(VexelEngine.Color&)", void (*)(ManagedObjectHeader* self, Color* value)) \
     /* VexelEngine.Texture and VexelEngine.Texture2D: sizes, sampler settings, creation, pixels, Apply, read-back, PNG */ \
     X(Texture_Internal_GetWidth, "VexelEngine.Texture::Internal_GetWidth(VexelEngine.Texture)", int32_t (*)(Object_Instance* texture)) \
     X(Texture_Internal_GetHeight, "VexelEngine.Texture::Internal_GetHeight(VexelEngine.Texture)", int32_t (*)(Object_Instance* texture)) \
@@ -425,6 +490,10 @@ namespace VexelEngine
     X(Texture2D_Apply, "VexelEngine.Texture2D::Apply(System.Boolean,System.Boolean)", void (*)(Object_Instance* self, ManagedBool updateMipmaps, ManagedBool makeNoLongerReadable)) \
     X(Texture2D_INTERNAL_CALL_ReadPixels, "VexelEngine.Texture2D::INTERNAL_CALL_ReadPixels(VexelEngine.Texture2D,VexelEngine.Rect&,System.Int32,System.Int32,System.Boolean)", void (*)(Object_Instance* self, Rect* source, int32_t destX, int32_t destY, ManagedBool recalculateMipMaps)) \
     X(Texture2D_EncodeToPNG, "VexelEngine.Texture2D::EncodeToPNG()", ManagedArray* (*)(Object_Instance* self)) \
+    /* VexelEngine.Texture3D: creation, level writes, Apply */ \
+    X(Texture3D_Internal_Create, "VexelEngine.Texture3D::Internal_Create(VexelEngine.Texture3D,System.Int32,System.Int32,System.Int32,VexelEngine.TextureFormat,System.Boolean)", void (*)(Object_Instance* mono, int32_t width, int32_t height, int32_t depth, int32_t format, ManagedBool mipmap)) \
+    X(Texture3D_SetPixels, "VexelEngine.Texture3D::SetPixels(VexelEngine.Color[],System.Int32)", void (*)(Object_Instance* self, ManagedArray* colors, int32_t miplevel)) \
+    X(Texture3D_Apply, "VexelEngine.Texture3D::Apply(System.Boolean)", void (*)(Object_Instance* self, ManagedBool updateMipmaps)) \
     X(Time_get_time, "VexelEngine.Time::get_time()", float (*)()) \
     X(Time_get_timeSinceLevelLoad, "VexelEngine.Time::get_timeSinceLevelLoad()", float (*)()) \
     X(Time_get_deltaTime, "VexelEngine.Time::get_deltaTime()", float (*)()) \
@@ -761,6 +830,16 @@ namespace VexelEngine
     X(SphereCollider_get_radius, PhysicsScriptBindings::SphereCollider_get_radius) \
     X(SphereCollider_set_radius, PhysicsScriptBindings::SphereCollider_set_radius)
 
+// Binding rows whose engine functions live in the 2D physics library (above the scripting layer):
+// RegisterPhysics2DInternalCalls (Runtime/Physics2D/Physics2DInternalCalls.h) registers them; the
+// player runs it at start-up.
+#define VEXEL_PHYSICS2D_INTERNAL_CALL_BINDINGS(X) \
+    X(BoxCollider2D_INTERNAL_set_size, Physics2DScriptBindings::BoxCollider2D_INTERNAL_set_size) \
+    X(Collider2D_set_isTrigger, Physics2DScriptBindings::Collider2D_set_isTrigger) \
+    X(Collider2D_INTERNAL_set_offset, Physics2DScriptBindings::Collider2D_INTERNAL_set_offset) \
+    X(Physics2D_INTERNAL_CALL_OverlapPoint, Physics2DScriptBindings::Physics2D_INTERNAL_CALL_OverlapPoint) \
+    X(Physics2D_INTERNAL_CALL_OverlapPointAll, Physics2DScriptBindings::Physics2D_INTERNAL_CALL_OverlapPointAll)
+
 // Binding rows whose engine functions live in the texture library: RegisterTextureInternalCalls
 // (Runtime/Graphics/Texture/TextureInternalCalls.h) registers them; the player runs it at start-up.
 #define VEXEL_TEXTURE_INTERNAL_CALL_BINDINGS(X) \
@@ -776,6 +855,28 @@ namespace VexelEngine
     X(Texture2D_Apply, TextureBindings::Apply) \
     X(Texture2D_INTERNAL_CALL_ReadPixels, TextureBindings::INTERNAL_CALL_ReadPixels) \
     X(Texture2D_EncodeToPNG, TextureBindings::EncodeToPNG) \
+    X(Texture3D_Internal_Create, Texture3DBindings::Internal_Create) \
+    X(Texture3D_SetPixels, Texture3DBindings::SetPixels) \
+    X(Texture3D_Apply, Texture3DBindings::Apply) \
+    X(RenderTexture_Internal_CreateRenderTexture, RenderTextureBindings::Internal_CreateRenderTexture) \
+    X(RenderTexture_GetTemporary, RenderTextureBindings::GetTemporary) \
+    X(RenderTexture_ReleaseTemporary, RenderTextureBindings::ReleaseTemporary) \
+    X(RenderTexture_Internal_GetWidth, RenderTextureBindings::Internal_GetWidth) \
+    X(RenderTexture_Internal_SetWidth, RenderTextureBindings::Internal_SetWidth) \
+    X(RenderTexture_Internal_GetHeight, RenderTextureBindings::Internal_GetHeight) \
+    X(RenderTexture_Internal_SetHeight, RenderTextureBindings::Internal_SetHeight) \
+    X(RenderTexture_Internal_SetSRGBReadWrite, RenderTextureBindings::Internal_SetSRGBReadWrite) \
+    X(RenderTexture_set_depth, RenderTextureBindings::set_depth) \
+    X(RenderTexture_set_isPowerOfTwo, RenderTextureBindings::set_isPowerOfTwo) \
+    X(RenderTexture_get_format, RenderTextureBindings::get_format) \
+    X(RenderTexture_set_format, RenderTextureBindings::set_format) \
+    X(RenderTexture_INTERNAL_CALL_Create, RenderTextureBindings::INTERNAL_CALL_Create) \
+    X(RenderTexture_INTERNAL_CALL_Release, RenderTextureBindings::INTERNAL_CALL_Release) \
+    X(RenderTexture_INTERNAL_CALL_DiscardContents, RenderTextureBindings::INTERNAL_CALL_DiscardContents) \
+    X(RenderTexture_INTERNAL_CALL_MarkRestoreExpected, RenderTextureBindings::INTERNAL_CALL_MarkRestoreExpected) \
+    X(RenderTexture_GetColorBuffer, RenderTextureBindings::GetColorBuffer) \
+    X(RenderTexture_GetDepthBuffer, RenderTextureBindings::GetDepthBuffer) \
+    X(RenderTexture_set_active, RenderTextureBindings::set_active) \
     X(WWW_GetTexture, WWWScriptBindings::GetTexture)
 
 // Binding rows whose engine functions live in the shader layer of the graphics library (above the
@@ -869,10 +970,28 @@ namespace VexelEngine
     X(Mesh_get_vertexCount, MeshScriptBindings::get_vertexCount) \
     X(Mesh_MarkDynamic, MeshScriptBindings::MarkDynamic)
 
+// Binding rows whose engine functions live in the text library (above the scripting layer):
+// RegisterTextInternalCalls (Runtime/Text/TextScriptBindings.h) registers them; the player runs it
+// at start-up.
+#define VEXEL_TEXT_INTERNAL_CALL_BINDINGS(X) \
+    X(Font_get_material, FontScriptBindings::get_material) \
+    X(Font_HasCharacter, FontScriptBindings::HasCharacter) \
+    X(Font_get_fontNames, FontScriptBindings::get_fontNames) \
+    X(Font_RequestCharactersInTexture, FontScriptBindings::RequestCharactersInTexture) \
+    X(Font_GetCharacterInfo, FontScriptBindings::GetCharacterInfo) \
+    X(TextMesh_set_text, TextMeshScriptBindings::set_text) \
+    X(TextMesh_INTERNAL_get_color, TextMeshScriptBindings::INTERNAL_get_color) \
+    X(TextMesh_INTERNAL_set_color, TextMeshScriptBindings::INTERNAL_set_color)
+
 // Binding rows whose engine functions live in the engine's iOS layer (Runtime/Platform/iOS, above the
-// player; the keyboard, the notifications and the forced crash): RegisterPlatformInternalCalls (Runtime/Platform/iOS/PlatformInternalCalls.h) registers
+// player; URL opening, the ads' release, the device generation, the notifications, Game Center, the
+// keyboard and the forced crash): RegisterPlatformInternalCalls (Runtime/Platform/iOS/PlatformInternalCalls.h) registers
 // them; the no-graphics start runs it once the script runtime is up.
 #define VEXEL_PLATFORM_IOS_INTERNAL_CALL_BINDINGS(X) \
+    X(Application_OpenURL, ApplicationPlatformScriptBindings::OpenURL) \
+    X(ADBannerView_Native_DestroyBanner, ADBannerViewScriptBindings::Native_DestroyBanner) \
+    X(ADInterstitialAd_Native_DestroyInterstitial, ADInterstitialAdScriptBindings::Native_DestroyInterstitial) \
+    X(Device_get_generation, DeviceScriptBindings::get_generation) \
     X(LocalNotification_InitWrapper, LocalNotificationScriptBindings::InitWrapper) \
     X(LocalNotification_GetFireDate, LocalNotificationScriptBindings::GetFireDate) \
     X(LocalNotification_SetFireDate, LocalNotificationScriptBindings::SetFireDate) \
@@ -904,6 +1023,28 @@ namespace VexelEngine
     X(RemoteNotification_get_soundName, RemoteNotificationScriptBindings::get_soundName) \
     X(RemoteNotification_get_userInfo, RemoteNotificationScriptBindings::get_userInfo) \
     X(RemoteNotification_Destroy, RemoteNotificationScriptBindings::Destroy) \
+    X(GameCenterPlatform_Internal_Authenticate, GameCenterPlatformScriptBindings::Internal_Authenticate) \
+    X(GameCenterPlatform_Internal_Authenticated, GameCenterPlatformScriptBindings::Internal_Authenticated) \
+    X(GameCenterPlatform_Internal_UserName, GameCenterPlatformScriptBindings::Internal_UserName) \
+    X(GameCenterPlatform_Internal_UserID, GameCenterPlatformScriptBindings::Internal_UserID) \
+    X(GameCenterPlatform_Internal_Underage, GameCenterPlatformScriptBindings::Internal_Underage) \
+    X(GameCenterPlatform_Internal_UserImage, GameCenterPlatformScriptBindings::Internal_UserImage) \
+    X(GameCenterPlatform_Internal_LoadFriends, GameCenterPlatformScriptBindings::Internal_LoadFriends) \
+    X(GameCenterPlatform_Internal_LoadAchievementDescriptions, GameCenterPlatformScriptBindings::Internal_LoadAchievementDescriptions) \
+    X(GameCenterPlatform_Internal_LoadAchievements, GameCenterPlatformScriptBindings::Internal_LoadAchievements) \
+    X(GameCenterPlatform_Internal_ReportProgress, GameCenterPlatformScriptBindings::Internal_ReportProgress) \
+    X(GameCenterPlatform_Internal_ReportScore, GameCenterPlatformScriptBindings::Internal_ReportScore) \
+    X(GameCenterPlatform_Internal_LoadScores, GameCenterPlatformScriptBindings::Internal_LoadScores) \
+    X(GameCenterPlatform_Internal_ShowAchievementsUI, GameCenterPlatformScriptBindings::Internal_ShowAchievementsUI) \
+    X(GameCenterPlatform_Internal_ShowLeaderboardUI, GameCenterPlatformScriptBindings::Internal_ShowLeaderboardUI) \
+    X(GameCenterPlatform_Internal_LoadUsers, GameCenterPlatformScriptBindings::Internal_LoadUsers) \
+    X(GameCenterPlatform_Internal_ResetAllAchievements, GameCenterPlatformScriptBindings::Internal_ResetAllAchievements) \
+    X(GameCenterPlatform_Internal_ShowDefaultAchievementBanner, GameCenterPlatformScriptBindings::Internal_ShowDefaultAchievementBanner) \
+    X(GameCenterPlatform_Internal_ShowSpecificLeaderboardUI, GameCenterPlatformScriptBindings::Internal_ShowSpecificLeaderboardUI) \
+    X(GcLeaderboard_Internal_LoadScores, GcLeaderboardScriptBindings::Internal_LoadScores) \
+    X(GcLeaderboard_Internal_LoadScoresWithUsers, GcLeaderboardScriptBindings::Internal_LoadScoresWithUsers) \
+    X(GcLeaderboard_Loading, GcLeaderboardScriptBindings::Loading) \
+    X(GcLeaderboard_Dispose, GcLeaderboardScriptBindings::Dispose) \
     X(TouchScreenKeyboard_TouchScreenKeyboard_InternalConstructorHelper, TouchScreenKeyboardScriptBindings::TouchScreenKeyboard_InternalConstructorHelper) \
     X(TouchScreenKeyboard_Destroy, TouchScreenKeyboardScriptBindings::Destroy) \
     X(TouchScreenKeyboard_get_text, TouchScreenKeyboardScriptBindings::get_text) \
@@ -924,7 +1065,6 @@ namespace VexelEngine
     X(Application_get_bundleIdentifier, "the platform layer's bundle information") \
     X(Application_get_installMode, "the platform layer's provisioning profile") \
     X(Application_RequestAdvertisingIdentifierAsync, "the platform layer's advertising-identifier service") \
-    X(Application_OpenURL, "the platform layer's URL opening") \
     X(Application_get_internetReachability, "the platform layer's network reachability") \
     X(VexelAnalyticsSettings_get_enabled, "the analytics settings") \
     X(VexelAnalyticsSettings_get_testMode, "the analytics settings") \

@@ -11,10 +11,13 @@ namespace VexelEngine
     struct Behaviour_Instance;
     struct Bounds;
     struct BoxCollider_Instance;
+    struct BoxCollider2D_Instance;
     struct CapsuleCollider_Instance;
     struct CharacterController_Instance;
+    struct CharacterInfo;
     struct Color;
     struct Collider_Instance;
+    struct Collider2D_Instance;
     struct Component_Instance;
     struct Coroutine_Instance;
     struct DebugColor;
@@ -27,6 +30,7 @@ namespace VexelEngine
     struct Quaternion;
     struct RaycastHit;
     struct Rect;
+    struct RenderBuffer;
     struct Rigidbody_Instance;
     enum SendMessageOptions : int32_t;
     struct SphereCollider_Instance;
@@ -53,6 +57,10 @@ namespace VexelEngine
 namespace VexelEngine::SceneManagement
 {
     struct Scene;
+}
+namespace VexelEngine::SocialPlatforms::GameCenter
+{
+    struct GcLeaderboard_Instance;
 }
 namespace VexelEngine::iOS
 {

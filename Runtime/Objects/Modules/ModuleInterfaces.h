@@ -40,10 +40,26 @@ public:
     virtual ~IIMGUI() {}
 };
 
+struct ContactPair2D;
+struct RaycastHit2D;
+struct ParticleSegment2D;
+struct ParticleHit2D;
+
+// The 2D physics module: its fixed step and interpolation (the player loop's 2D hooks), the
+// script's Collision2D for a buffered contact, and the queries other modules make.
 class IPhysics2D
 {
 public:
     virtual ~IPhysics2D() {}
+    virtual void FixedUpdate() = 0;
+    virtual void InterpolatePoses() = 0;
+    // The managed Collision2D for the side the record's perspective names; null without the class.
+    virtual ScriptingObjectPtr ConvertContactToScript(const ContactPair2D& record) = 0;
+    // A camera's 3D ray against the 2D colliders at their depths; the first hit goes to hit.
+    virtual bool RaycastFromCamera(const Vector3f& origin, const Vector3f& direction, uint32_t layerMask, RaycastHit2D& hit, float distance) = 0;
+    virtual GameObject* GetHitObject(const RaycastHit2D& hit) = 0;
+    // Circle casts of particle segments; answers the number of hits written (at most limit).
+    virtual int CastParticleSegments(const ParticleSegment2D* segments, int count, ParticleHit2D* hits, uint32_t layerMask, int limit) = 0;
 };
 
 // The 3D physics module for the modules that do not link it (meshes, audio, the script message
@@ -91,13 +107,36 @@ public:
     }
 };
 
+class Font;
+class UTF16String;
+class TextMeshGenerator;
+struct ColorRGBA32;
+struct Rectf;
+struct Vector2f;
+
+namespace TextRendering
+{
+// Laid-out text for the modules that do not link the text module (the GUI's styles, the player's
+// clean-up). The cache keeps ownership of every generator; none outlives the frame.
 class ITextRendering
 {
 public:
     virtual ~ITextRendering() {}
-    // Frees the text module's font data at shutdown.
-    virtual void Release() = 0;
+    // 0: the cached generator for exactly these settings (a null font is the built-in font).
+    virtual TextMeshGenerator* GetTextMeshGenerator(const UTF16String& text, Font* font, int anchor, int alignment, bool richText,
+                                                    bool pixelCorrection, ColorRGBA32 color, int fontSize, float wrapWidth, float tabSize,
+                                                    float lineSpacing, float pixelsPerPoint, int fontStyle) = 0;
+    // 1: the cursor before character index in the content rectangle.
+    virtual Vector2f GetCursorPosition(TextMeshGenerator& generator, const Rectf& rect, int index) = 0;
+    // 2: the character index nearest to the point.
+    virtual int GetCursorStringIndex(TextMeshGenerator& generator, const Rectf& rect, const Vector2f& point) = 0;
+    // 3: deletes every cached generator.
+    virtual void FlushTextMeshGenerators() = 0;
+    // 4: how many leading characters fit in the width; -1 when one has no advance.
+    virtual int GetCharacterIndexAtWidth(Font& font, const UTF16String& text, int fontSize, int fontStyle, float width) = 0;
 };
+}
+using TextRendering::ITextRendering;
 
 // The 3D physics queries for modules that do not link physics. The hits are physics' own records.
 class IRaycast

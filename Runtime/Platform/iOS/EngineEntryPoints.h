@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdarg>
 #include <cstdint>
+#include <string>
 
 struct RenderSurfaceBase;
 struct RenderSurfaceCreationDesc;
@@ -123,6 +124,9 @@ void EngineWWWOnUploadProgress(void* request, int64_t bytesSent, int64_t bytesEx
 
 // Called by the player loop in its platform-callback phase: raises the pending platform events.
 void DispatchPendingPlatformEvents();
+// The ad events waiting for the next step, as "loaded", "failed", "clicked", "interstitial loaded"
+// and "interstitial viewed" joined by ';' in that order (tests).
+std::string PendingAdEventsForTests();
 // The OpenGL ES context glue of the OpenGL ES device.
 bool CreateMasterGLContext();
 bool IsGLContextValid();

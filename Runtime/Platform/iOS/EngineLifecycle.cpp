@@ -26,6 +26,7 @@
 #include "Runtime/Platform/iOS/EngineEntryPoints.h"
 #include "Runtime/Platform/iOS/EngineGfxSetup.h"
 #include "Runtime/Platform/iOS/GameCenterReportQueue.h"
+#include "Runtime/Platform/iOS/GameCenterScriptBindings.h"
 #include "Runtime/Platform/iOS/OnScreenKeyboard.h"
 #include "Runtime/Platform/iOS/PlatformInternalCalls.h"
 #include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
@@ -185,6 +186,8 @@ void EngineInitNoGraphics(const char* bundlePath)
     steps.DeliverPlatformCallbacks = &DispatchPendingPlatformEvents;
     steps.GetDisplayCount = &ShellGetDisplayCount;
     steps.IsDisplayActive = &ShellIsDisplayActive;
+    // Game Center results reach the script API: at once, or one queued report a frame.
+    InstallManagedGameCenterCalls();
     steps.SendOneGameCenterReport = &GameCenterReportQueue::SendOne;
     SetPlayerShutdownHooks(PlayerShutdownHooks{&SyncPlayerPrefs, nullptr});
     // A single-mode scene load hides the on-screen keyboard before it replaces the scene.
@@ -302,6 +305,18 @@ void EngineAdBannerLoaded() { s_Pending[kPendingBannerLoaded] = true; }
 void EngineAdBannerFailed() { s_Pending[kPendingBannerFailed] = true; }
 void EngineInterstitialLoaded() { s_Pending[kPendingInterstitialLoaded] = true; }
 void EngineInterstitialActionBegan() { s_Pending[kPendingInterstitialActionBegan] = true; }
+
+std::string PendingAdEventsForTests()
+{
+    const std::pair<int, const char*> events[] = {{kPendingBannerLoaded, "loaded"}, {kPendingBannerFailed, "failed"},
+                                                  {kPendingBannerActionFinished, "clicked"}, {kPendingInterstitialLoaded, "interstitial loaded"},
+                                                  {kPendingInterstitialActionBegan, "interstitial viewed"}};
+    std::string text;
+    for (const auto& event : events)
+        if (s_Pending[event.first])
+            text += std::string(text.empty() ? "" : ";") + event.second;
+    return text;
+}
 
 void DispatchPendingPlatformEvents()
 {

@@ -1,7 +1,7 @@
 #include "Runtime/Platform/iOS/GameCenterReportQueue.h"
 #include <deque>
 #include "Runtime/Foundation/Threads/Mutex.h"
-#include "Runtime/Mono/ScriptingAPI/ScriptingInvocation.h"
+#include "Runtime/Platform/iOS/GameCenter.h"
 
 namespace
 {
@@ -42,14 +42,15 @@ void GameCenterReportQueue::SendOne()
         report = Queue().front();
         Queue().pop_front();
     }
-    // Invoked outside the lock: the method may queue the next report itself.
-    ScriptingMethodPtr method = FindScriptingMethodOptional("VexelEngine.dll", "VexelEngine.SocialPlatforms.GameCenter", "GameCenterPlatform", report.method);
-    if (method == nullptr)
-        return;
-    ScriptingInvocation invocation(method);
-    if (report.argument != kNoArgument)
-        invocation.Arguments().AddInt(report.argument);
-    invocation.Invoke();
+    // Delivered outside the lock: the method may queue the next report itself.
+    if (GameCenterScriptCalls* calls = GetGameCenterScriptCalls())
+        calls->Call(report.method, report.argument);
+}
+
+void GameCenterReportQueue::ClearForTests()
+{
+    Mutex::AutoLock lock(QueueMutex());
+    Queue().clear();
 }
 
 size_t GameCenterReportQueue::GetCount()

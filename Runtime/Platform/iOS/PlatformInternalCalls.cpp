@@ -2,8 +2,10 @@
 #include "Runtime/Foundation/Threads/CurrentThread.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCallList.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCallRegistration.h"
+#include "Runtime/Platform/iOS/GameCenterScriptBindings.h"
 #include "Runtime/Platform/iOS/KeyboardScriptBindings.h"
 #include "Runtime/Platform/iOS/NotificationScriptBindings.h"
+#include "Runtime/Platform/iOS/PlatformServiceScriptBindings.h"
 #include "Runtime/Platform/iOS/ShellInterface/ShellEntryPoints.h"
 
 namespace UnhandledExceptionHandlerScriptBindings

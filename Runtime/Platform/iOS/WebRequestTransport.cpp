@@ -1,5 +1,4 @@
 #include "Runtime/Platform/iOS/WebRequestTransport.h"
-#include "Platform/Foundation/URLRequest.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Platform/iOS/EngineEntryPoints.h"
 #include "Runtime/Platform/iOS/ShellInterface/ShellEntryPoints.h"
@@ -33,18 +32,16 @@ bool WebRequestTransport::Start(const char* url, int64_t sizeHint, uint32_t meth
     if (IsAborted())
         return false;
     const char* methodText = MethodText(method, customMethod);
-    URLHeaderFields fields;
+    void* fields = CreateStringDictionary(headers != nullptr ? int(headers->Size()) : 0);
     if (headers != nullptr)
-    {
-        fields.reserve(headers->Size());
         for (const auto& entry : headers->Entries())
-            fields.emplace_back(entry.first, entry.second);
-    }
+            SetStringDictionaryValue(fields, entry.first.c_str(), entry.second.c_str());
     m_Upload = upload;
     m_Download.store(download, std::memory_order_release);
     m_Sink = sink;
     m_CompleteDownloadAtEnd.store(sizeHint == -1 && download != nullptr ? 1 : 0, std::memory_order_release);
-    m_ShellRequest = ShellWWWCreateRequest(this, methodText, &fields, url != nullptr ? url : "");
+    m_ShellRequest = ShellWWWCreateRequest(this, methodText, fields, url != nullptr ? url : "");
+    ShellReleaseStringDictionary(fields);
 
     // The body is read whole into one block for the platform request.
     uint8_t* body = nullptr;

@@ -273,7 +273,8 @@ bool ArchiveStorageConverter::OpenOutput(const char* path, CompressionType targe
             ErrorString(FormatString("Unable to open archive file for writing: '%s'", path).c_str());
             return false;
         }
-        m_Total = m_SourceHeader.size;
+        // A header without a file size (old streamed form, version 1) ends with its data.
+        m_Total = m_SourceHeader.size != 0 ? m_SourceHeader.size : m_Reader->GetDataEnd();
         m_WorkBufferSize = kCopyBufferSize;
     }
     m_WorkBuffer = static_cast<uint8_t*>(VEXEL_MALLOC(kMemFile, size_t(m_WorkBufferSize)));

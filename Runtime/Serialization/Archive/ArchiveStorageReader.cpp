@@ -651,6 +651,12 @@ bool ArchiveStorageReader::ValidateNodes(const ArchiveNodeList& nodes) const
     return true;
 }
 
+uint64_t ArchiveStorageReader::GetDataEnd() const
+{
+    const uint64_t stored = m_CompressedStarts.empty() ? 0 : m_CompressedStarts.back();
+    return m_DataStart + stored + (m_SkipLzmaLength ? 8 : 0);
+}
+
 bool ArchiveStorageReader::HasStreamedCompressedBlocks() const
 {
     for (const ArchiveBlock& block : m_BlocksInfo.blocks)

@@ -61,6 +61,9 @@ public:
     bool IsDirectoryComplete() const { return m_DirectoryComplete.load(std::memory_order_acquire); }
     bool HasStreamedCompressedBlocks() const;
     uint64_t GetUncompressedSize() const { return m_UncompressedStarts.empty() ? 0 : m_UncompressedStarts.back(); }
+    // The file offset just past the data area: where an archive ends whose header records no file
+    // size (the old streamed form before version 2).
+    uint64_t GetDataEnd() const;
     const std::string& GetMountPrefix() const { return m_MountPrefix; }
     void SetMountPrefix(const std::string& prefix) { m_MountPrefix = prefix; }
     const std::string& GetPath() const { return m_Path; }

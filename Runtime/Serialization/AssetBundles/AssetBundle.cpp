@@ -3,6 +3,8 @@
 #include <set>
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Foundation/Utilities/PathUtilities.h"
+#include "Runtime/Objects/GameObjects/GameObject.h"
+#include "Runtime/Objects/Lifetime/DestroyObject.h"
 #include "Runtime/Serialization/Archive/ArchiveStorageReader.h"
 #include "Runtime/Serialization/AssetBundles/AssetBundleCompatibility.h"
 #include "Runtime/Serialization/AssetBundles/AssetBundleManager.h"
@@ -114,6 +116,18 @@ void UnloadAssetBundle(AssetBundle& bundle, bool unloadAllObjects)
         if ((node.flags & ArchiveNodeFlags::SerializedFile) != 0)
             paths.push_back(JoinPath(mountPath, node.path));
 
+    if (unloadAllObjects)
+    {
+        // Scene objects are not tied to the bundle's files once loaded; the bundle keeps their
+        // ids. Game objects go first, through the high-level destroy, so that they leave their
+        // scene and take their components along; what remains are the scene's other objects.
+        for (InstanceID id : bundle.GetSceneObjects())
+            if (GameObject* gameObject = dynamic_pptr_cast<GameObject>(FindObjectInMemory(id)))
+                DestroyObjectHighLevel(gameObject, 1);
+        for (InstanceID id : bundle.GetSceneObjects())
+            if (Object* object = FindObjectInMemory(id))
+                DestroyObjectHighLevel(object, 1);
+    }
     PersistentManager* manager = GetPersistentManager();
     for (const std::string& path : paths)
     {

@@ -95,6 +95,9 @@ public:
     }
     const std::string& GetStoragePath() const { return m_StoragePath; }
     bool IsStorageCacheEntry() const { return m_StorageIsCacheEntry; }
+    // The objects scene loads from this bundle made; Unload(true) destroys those still alive.
+    void AddSceneObjects(const InstanceID* ids, size_t count) { m_SceneObjectIDs.insert(m_SceneObjectIDs.end(), ids, ids + count); }
+    const std::vector<InstanceID>& GetSceneObjects() const { return m_SceneObjectIDs; }
 
     std::vector<PPtr<Object>> m_PreloadTable;
     AssetBundleContainer m_Container;
@@ -111,6 +114,7 @@ private:
     ArchiveStorageReader* m_ArchiveReader = nullptr;
     std::string m_StoragePath;
     bool m_StorageIsCacheEntry = false;
+    std::vector<InstanceID> m_SceneObjectIDs;
 };
 
 // The scene names a bundle carries: empty unless it is a streamed-scene bundle; otherwise each
@@ -136,10 +140,12 @@ void AssetBundle::Transfer(TransferFunction& transfer)
     transfer.SetVersion(kClassVersion);
     if constexpr (TransferFunction::IsReading())
     {
+        // Only a stored m_RuntimeCompatibility vouches for this runtime: older forms lack it, and
+        // a stored tree without it leaves it 0.
+        m_RuntimeCompatibility = 0;
         if (transfer.IsOldVersion(1))
         {
             // The first form: names straight to objects, nothing else.
-            m_RuntimeCompatibility = 0;
             std::map<std::string, PPtr<Object>> oldContainer;
             PPtr<Object> oldMainAsset;
             transfer.Transfer(oldContainer, "m_Container");
@@ -156,8 +162,6 @@ void AssetBundle::Transfer(TransferFunction& transfer)
             BuildLookupTables();
             return;
         }
-        if (transfer.IsOldVersion(2))
-            m_RuntimeCompatibility = 0;
     }
     transfer.Transfer(m_PreloadTable, "m_PreloadTable");
     transfer.Transfer(m_Container, "m_Container");

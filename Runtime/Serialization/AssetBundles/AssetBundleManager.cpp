@@ -62,6 +62,19 @@ void AssetBundleManager::UnregisterBundle(AssetBundle& bundle)
     }
 }
 
+AssetBundle* AssetBundleManager::FindBundleOfScenePath(const std::string& scenePath)
+{
+    std::vector<std::pair<std::string, AssetBundle*>> scenes;
+    {
+        Mutex::AutoLock lock(m_Lock);
+        scenes.assign(m_Scenes.begin(), m_Scenes.end());
+    }
+    for (const auto& scene : scenes)
+        if (std::string(GetScenePathInBundle(scene.first).c_str()) == scenePath)
+            return scene.second;
+    return nullptr;
+}
+
 AssetBundle* AssetBundleManager::FindBundleByName(const std::string& name)
 {
     auto at = std::lower_bound(m_Bundles.begin(), m_Bundles.end(), name, &NameLess);

@@ -20,6 +20,8 @@ public:
     AssetBundle* FindBundleByName(const std::string& name);
     // "archive:/<prefix>BuildPlayer-<scene>" of the bundle that carries the scene, or empty.
     EngineString GetScenePathInBundle(const std::string& sceneName);
+    // Main thread: the loaded bundle whose scene lives at scenePath, or null.
+    AssetBundle* FindBundleOfScenePath(const std::string& scenePath);
     // Widens ids with what the listed objects need from the bundles (bundle first, then the named
     // dependencies), without duplicates when there are dependencies, sorted for loading.
     void CollectPreloadObjects(AssetBundle* bundle, const std::vector<std::string>& dependencies, bool scriptsOnly, dynamic_array<InstanceID>& ids);

@@ -8,6 +8,8 @@
 #include "Runtime/Objects/Modules/EngineEventCallbacks.h"
 #include "Runtime/Objects/Scene/RuntimeScene.h"
 #include "Runtime/Objects/Time/TimeManager.h"
+#include "Runtime/Serialization/AssetBundles/AssetBundle.h"
+#include "Runtime/Serialization/AssetBundles/AssetBundleManager.h"
 #include "Runtime/Serialization/Preload/PreloadData.h"
 #include "Runtime/Serialization/SceneManager/RuntimeSceneManager.h"
 #include "Runtime/Serialization/SceneManager/SceneLoadSteps.h"
@@ -184,6 +186,15 @@ bool LoadSceneOperation::IntegrateTimeSliced(int budgetMs)
 
 void LoadSceneOperation::IntegrateMainThread()
 {
+    // A scene of a loaded bundle: the bundle keeps what the load made, for Unload(true).
+    if (AssetBundle* bundle = GetAssetBundleManager().FindBundleOfScenePath(m_ScenePath.c_str()))
+    {
+        dynamic_array<InstanceID> made(kMemTempAlloc);
+        for (int bucket = 0; bucket < AwakeAfterLoadQueue::kBucketCount; ++bucket)
+            for (const AwakeAfterLoadQueue::Item& item : m_AwakeQueue.Bucket(bucket))
+                made.push_back(item.instanceID);
+        bundle->AddSceneObjects(made.data(), made.size());
+    }
     RuntimeSceneManager& scenes = GetRuntimeSceneManager();
     if (m_Scene != nullptr && !scenes.IsSceneInList(m_Scene))
         m_Scene = nullptr;

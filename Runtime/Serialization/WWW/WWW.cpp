@@ -1,4 +1,5 @@
 #include "Runtime/Serialization/WWW/WWW.h"
+#include <vector>
 #include <cstring>
 #include <strings.h>
 #include "Runtime/Foundation/Memory/MemoryManager.h"
@@ -66,13 +67,63 @@ double EstimateDownloadSecondsLeft(uint64_t received, uint64_t expected, double 
     return rate > 0.0 ? remaining / rate : 0.0;
 }
 
+namespace
+{
+Mutex s_LiveLock;
+WWW* s_FirstLive = nullptr;  // guarded by s_LiveLock
+}
+
 WWW::WWW(bool cacheBundle, const Hash128& bundleVersion, uint32_t bundleCrc)
     : m_CacheBundle(cacheBundle), m_BundleVersion(bundleVersion), m_BundleCrc(bundleCrc)
 {
+    Mutex::AutoLock lock(s_LiveLock);
+    m_NextLive = s_FirstLive;
+    if (s_FirstLive != nullptr)
+        s_FirstLive->m_PreviousLive = this;
+    s_FirstLive = this;
+}
+
+int WWW::CancelAllInFlight()
+{
+    // A reference on each (taken only while one is still held) keeps it alive outside the lock:
+    // Cancel may wait for the transfer thread, which never takes the list's lock.
+    std::vector<WWW*> live;
+    {
+        Mutex::AutoLock lock(s_LiveLock);
+        for (WWW* www = s_FirstLive; www != nullptr; www = www->m_NextLive)
+        {
+            int32_t count = www->m_RefCount.load(std::memory_order_acquire);
+            while (count > 0 && !www->m_RefCount.compare_exchange_weak(count, count + 1, std::memory_order_acq_rel))
+            {
+            }
+            if (count > 0)
+                live.push_back(www);
+        }
+    }
+    int cancelled = 0;
+    for (WWW* www : live)
+    {
+        if (!www->IsTransferDone())
+        {
+            www->Cancel();
+            ++cancelled;
+        }
+        www->Release();
+    }
+    return cancelled;
 }
 
 WWW::~WWW()
 {
+    {
+        Mutex::AutoLock lock(s_LiveLock);
+        if (m_PreviousLive != nullptr)
+            m_PreviousLive->m_NextLive = m_NextLive;
+        else
+            s_FirstLive = m_NextLive;
+        if (m_NextLive != nullptr)
+            m_NextLive->m_PreviousLive = m_PreviousLive;
+    }
     if (m_BundleStream != nullptr)
         m_BundleStream->Release();
 }

@@ -39,6 +39,10 @@ public:
     WWW(const WWW&) = delete;
     WWW& operator=(const WWW&) = delete;
 
+    // Engine shutdown: cancels every transfer still in flight, so that no transfer thread calls
+    // into engine state that is going away. Returns how many were cancelled.
+    static int CancelAllInFlight();
+
     void Retain() { m_RefCount.fetch_add(1, std::memory_order_acq_rel); }
     void Release();
     int32_t GetRefCount() const { return m_RefCount.load(std::memory_order_acquire); }
@@ -113,6 +117,9 @@ private:
     int32_t m_Priority = 2;
     std::string m_ResponseHeaders;
     std::atomic<int32_t> m_RefCount{1};
+    // The list of live downloads (CancelAllInFlight), guarded by its own lock.
+    WWW* m_PreviousLive = nullptr;
+    WWW* m_NextLive = nullptr;
 };
 
 // The download buffer's estimate of the time left: the rate so far (at least 0.1 s counted as

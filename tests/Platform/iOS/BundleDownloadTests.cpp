@@ -4,11 +4,14 @@
 // from a bundle through the player's scene hooks.
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <set>
 #include <string>
 #include "Platform/ShellPaths/ShellPaths.h"
 #include "Runtime/Foundation/Utilities/PathUtilities.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
+#include "Runtime/Objects/Lifetime/DestroyObject.h"
+#include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Platform/iOS/iPhoneWWW.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Player/PlayerLoopInstallation.h"
@@ -71,6 +74,8 @@ protected:
         m_Sandbox = mkdtemp(pattern);
         ShellPathsOverride(nullptr, (m_Sandbox + "/Library/Caches").c_str(), (m_Sandbox + "/Documents").c_str());
         GetCachingManager().Init();
+        for (Object* object : LiveObjects())
+            m_ObjectsBefore.insert(object->GetInstanceID());
         httplib::Server& routes = m_Server.Routes();
         routes.Get(R"(/bundles/([a-z0-9-]+\.bundle))", [](const httplib::Request& request, httplib::Response& response) {
             const std::string bytes = ReadFile(JoinPath(BundleFolder(), request.matches[1].str()));
@@ -83,6 +88,26 @@ protected:
             const std::string bytes = ReadFile(JoinPath(BundleFolder(), "assets-lz4.bundle"));
             response.set_content(bytes.substr(0, bytes.size() / 2), "application/octet-stream");
         });
+        // Bodies that disagree with their Content-Length: the whole bundle announced but cut off
+        // half way by a closed connection, and the whole bundle sent after only half of it was
+        // announced (the client takes the announced bytes).
+        routes.Get("/cut.bundle", [](const httplib::Request&, httplib::Response& response) {
+            const std::string bytes = ReadFile(JoinPath(BundleFolder(), "assets-lz4.bundle"));
+            response.set_content_provider(bytes.size(), "application/octet-stream", [bytes](size_t offset, size_t, httplib::DataSink& sink) {
+                if (offset == 0)
+                    sink.write(bytes.data(), bytes.size() / 2);
+                return false;
+            });
+        });
+        routes.Get("/overlong.bundle", [](const httplib::Request&, httplib::Response& response) {
+            const std::string bytes = ReadFile(JoinPath(BundleFolder(), "assets-lz4.bundle"));
+            response.set_content_provider(bytes.size() / 2, "application/octet-stream", [bytes](size_t offset, size_t, httplib::DataSink& sink) {
+                if (offset == 0)
+                    sink.write(bytes.data(), bytes.size());
+                return false;
+            });
+            response.set_header("Connection", "close");
+        });
         m_Server.Start();
         ASSERT_TRUE(m_Server.IsRunning());
     }
@@ -90,9 +115,33 @@ protected:
     void TearDown() override
     {
         UnloadAllAssetBundles();
+        DestroyObjectsMadeByTheTest();
         GetCachingManager().Init();
         ShellPathsReset();
         DeleteFileOrDirectory(m_Sandbox, true);
+    }
+
+    static dynamic_array<Object*> LiveObjects()
+    {
+        dynamic_array<Object*> objects(kMemTempAlloc);
+        Object::FindAllDerivedObjects(kClassID_Object, objects, false);
+        return objects;
+    }
+
+    // What Unload(false) kept alive is its caller's to destroy: nothing a bundle made outlives
+    // the test. Game objects go first and take their components along; managers stay.
+    void DestroyObjectsMadeByTheTest()
+    {
+        std::vector<InstanceID> made;
+        for (Object* object : LiveObjects())
+            if (m_ObjectsBefore.count(object->GetInstanceID()) == 0 && !object->IsDerivedFrom(kClassID_GameManager))
+                made.push_back(object->GetInstanceID());
+        for (InstanceID id : made)
+            if (GameObject* gameObject = dynamic_pptr_cast<GameObject>(FindObjectInMemory(id)))
+                DestroyObjectHighLevel(gameObject, 1);
+        for (InstanceID id : made)
+            if (Object* object = FindObjectInMemory(id))
+                DestroyObjectHighLevel(object, 1);
     }
 
     // Downloads and waits (on this, the main thread) until the bundle stream is done too.
@@ -104,6 +153,13 @@ protected:
         return www;
     }
 
+    static std::vector<CacheEntry> CacheEntries()
+    {
+        std::vector<CacheEntry> entries;
+        GetCachingManager().GetCurrentCache()->GetEntries(entries);
+        return entries;
+    }
+
     static std::string ErrorOf(WWW* www) { return www->GetError() != nullptr ? www->GetError() : ""; }
 
     std::string CacheEntryFolder(const std::string& path, const Hash128& version)
@@ -113,6 +169,7 @@ protected:
 
     LoopbackHttpServer m_Server;
     std::string m_Sandbox;
+    std::set<InstanceID> m_ObjectsBefore;
 };
 }
 
@@ -199,6 +256,7 @@ TEST_F(BundleDownloads, CRCMismatchIsRefusedAndLeavesNoCacheEntry)
     std::set<std::string> temporary;
     GetFolderContentsAtPath(GetCacheFolder("Temp", false), 0, temporary);
     EXPECT_TRUE(temporary.empty());
+    EXPECT_TRUE(CacheEntries().empty());
     EXPECT_EQ(GetAssetBundleManager().GetBundleCount(), 0u);
 
     // The right CRC loads and caches; a later load with a wrong one removes the entry.
@@ -212,6 +270,7 @@ TEST_F(BundleDownloads, CRCMismatchIsRefusedAndLeavesNoCacheEntry)
     EXPECT_EQ(again->GetAssetBundle(), nullptr);
     EXPECT_FALSE(ErrorOf(again).empty());
     EXPECT_FALSE(PathExists(entry));
+    EXPECT_TRUE(CacheEntries().empty());
     again->Release();
 }
 
@@ -225,6 +284,40 @@ TEST_F(BundleDownloads, TruncatedAndForeignDataIsRefusedWithoutABundle)
     truncated->Release();
     EXPECT_EQ(GetAssetBundleManager().GetBundleCount(), 0u);
     EXPECT_EQ(AssetBundleWebStream::GetListedCount(), 0u);
+}
+
+// A cached download whose body does not match its Content-Length is refused with the error of
+// what went wrong and leaves no cache entry, no temporary folder, no stream and no bundle.
+TEST_F(BundleDownloads, BodyThatDisagreesWithItsLengthLeavesNoCacheEntry)
+{
+    Hash128 version;
+    version.u64[0] = 5;
+    const struct
+    {
+        const char* path;
+        bool connectionLost; // else the bundle is refused as it stands
+    } cases[] = {
+        {"/cut.bundle", true},
+        {"/overlong.bundle", false},
+    };
+    for (const auto& entry : cases)
+    {
+        SCOPED_TRACE(entry.path);
+        const std::string url = m_Server.URL(entry.path);
+        WWW* www = Download(entry.path, true, version);
+        EXPECT_TRUE(www->IsDone());
+        EXPECT_EQ(www->GetAssetBundle(), nullptr);
+        EXPECT_EQ(ErrorOf(www), entry.connectionLost ? std::string("The network connection was lost.")
+                                                      : "Failed to decompress data for the AssetBundle '" + url + "'. URL: " + url);
+        www->Release();
+        EXPECT_EQ(GetAssetBundleManager().GetBundleCount(), 0u);
+        EXPECT_EQ(AssetBundleWebStream::GetListedCount(), 0u);
+        EXPECT_FALSE(PathExists(CacheEntryFolder(entry.path, version)));
+        std::set<std::string> temporary;
+        GetFolderContentsAtPath(GetCacheFolder("Temp", false), 0, temporary);
+        EXPECT_TRUE(temporary.empty());
+        EXPECT_TRUE(CacheEntries().empty());
+    }
 }
 
 TEST_F(BundleDownloads, SceneOfADownloadedBundleLoadsThroughThePlayersSceneHooks)
@@ -248,6 +341,36 @@ TEST_F(BundleDownloads, SceneOfADownloadedBundleLoadsThroughThePlayersSceneHooks
     UnloadAssetBundle(*bundle, false);
     EXPECT_EQ(FindObjectInMemory(rootID), root);
     EXPECT_FALSE(GetRuntimeSceneManager().ResolveSceneLoadRequest("BundleLevel", -1, request));
+    www->Release();
+    UninstallPlayerLoopSteps();
+}
+
+TEST_F(BundleDownloads, UnloadWithObjectsDestroysTheObjectsOfASceneLoadedFromTheBundle)
+{
+    InstallPlayerLoopSteps();
+    WWW* www = Download("/bundles/scene.bundle");
+    AssetBundle* bundle = www->GetAssetBundle();
+    ASSERT_NE(bundle, nullptr) << ErrorOf(www);
+    SceneLoadRequest request;
+    ASSERT_TRUE(GetRuntimeSceneManager().ResolveSceneLoadRequest("BundleLevel", -1, request));
+    const uint8_t guid[16] = {};
+    ASSERT_NE(GetRuntimeSceneManager().LoadScene(request.scenePath.c_str(), request.dataPath.c_str(), request.sharedAssetsPath.c_str(), guid,
+                                                  -1, 1),
+              nullptr);
+    GameObject* root = FindGameObjectNamed("BundleRoot");
+    ASSERT_NE(root, nullptr);
+    const InstanceID rootID = root->GetInstanceID();
+    ASSERT_NE(root->GetTransformPtr(), nullptr);
+    const InstanceID transformID = root->GetTransformPtr()->GetInstanceID();
+    UnloadAssetBundle(*bundle, true);
+    // Every object the scene load made from the bundle is gone with it, components included.
+    EXPECT_EQ(FindObjectInMemory(rootID), nullptr);
+    EXPECT_EQ(FindObjectInMemory(transformID), nullptr);
+    EXPECT_EQ(FindGameObjectNamed("BundleRoot"), nullptr);
+    EXPECT_EQ(GetAssetBundleManager().GetBundleCount(), 0u);
+    // Nor does a later load find the scene, so nothing of the bundle comes back.
+    EXPECT_FALSE(GetRuntimeSceneManager().ResolveSceneLoadRequest("BundleLevel", -1, request));
+    EXPECT_EQ(FindGameObjectNamed("BundleRoot"), nullptr);
     www->Release();
     UninstallPlayerLoopSteps();
 }

@@ -4,7 +4,9 @@
 // certificate checked, a server that breaks off, and cancellation.
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include "Platform/Foundation/URLConnection.h"
 #include "Runtime/Foundation/Utilities/EngineVersion.h"
@@ -259,4 +261,56 @@ TEST(DownloadEstimate, CountsAtLeastATenthOfASecond)
     // 1000 of 3000 bytes after (at most) 0.05 s: 10000 bytes a second, 0.2 s left.
     EXPECT_DOUBLE_EQ(EstimateDownloadSecondsLeft(1000, 3000, GetSecondsSinceStart() + 1.0), 0.2);
     EXPECT_DOUBLE_EQ(EstimateDownloadSecondsLeft(3000, 3000, GetSecondsSinceStart()), 0.0);
+}
+
+// The engine's shutdown cancels what is still in flight: after it no data reaches the download,
+// even though the server goes on sending.
+TEST(WebRequestShutdown, TransfersInFlightAreCancelledAndGetNoFurtherData)
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool firstSent = false, release = false, finished = false;
+    LoopbackHttpServer server;
+    server.Routes().Get("/stall", [&](const httplib::Request&, httplib::Response& response) {
+        response.set_chunked_content_provider("application/octet-stream", [&](size_t offset, httplib::DataSink& sink) {
+            const std::string piece(64, 'x');
+            if (offset == 0)
+            {
+                sink.write(piece.data(), piece.size());
+                std::lock_guard<std::mutex> lock(mutex);
+                firstSent = true;
+                changed.notify_all();
+                return true;
+            }
+            std::unique_lock<std::mutex> lock(mutex);
+            changed.wait(lock, [&] { return release; });
+            lock.unlock();
+            sink.write(piece.data(), piece.size());
+            sink.done();
+            lock.lock();
+            finished = true;
+            changed.notify_all();
+            return true;
+        });
+    });
+    server.Start();
+    ASSERT_TRUE(server.IsRunning());
+    Download download(server.URL("/stall"));
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [&] { return firstSent; });
+    }
+    EXPECT_FALSE(download.www->IsDone());
+    EXPECT_GE(WWW::CancelAllInFlight(), 1);
+    EXPECT_TRUE(download.www->IsDone());
+    const uint64_t received = download.www->GetSize();
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        release = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return finished; });
+    }
+    EXPECT_EQ(download.www->GetSize(), received);
+    // Nothing is left to cancel.
+    EXPECT_EQ(WWW::CancelAllInFlight(), 0);
 }

@@ -13,6 +13,9 @@
 #include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/Rigidbody.h"
+#include "Runtime/Physics2D/BoxCollider2D.h"
+#include "Runtime/Physics2D/Physics2DSettings.h"
+#include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Tools/ContentBuilder/PhysicsContent.h"
 #include "tests/Player/Host/PhysicsScripts.h"
@@ -94,6 +97,49 @@ namespace
         body->SetVelocity(Vector3f(0, 0, 2));
         s.check(physics->GetRigidbodyVelocity(*body).z == 2, "the module answers the rigid body's velocity");
     }
+
+    // The 2D corner: the loaded 2D settings gave the world its gravity; the 2D crate falls onto the
+    // 2D ground in the fixed steps, sleeps, and both scripts hear one OnCollisionEnter2D whose
+    // managed Collision2D names the other side with normals toward the receiver.
+    void Physics2DCorner(const PlayerHostServices& s)
+    {
+        GameObject* crate = s.findGameObject(PhysicsTestScene::kCrate2DName);
+        GameObject* ground = s.findGameObject(PhysicsTestScene::kGround2DName);
+        Rigidbody2D* body = crate != nullptr ? crate->QueryComponent<Rigidbody2D>() : nullptr;
+        BoxCollider2D* crateBox = crate != nullptr ? crate->QueryComponent<BoxCollider2D>() : nullptr;
+        BoxCollider2D* groundBox = ground != nullptr ? ground->QueryComponent<BoxCollider2D>() : nullptr;
+        s.check(body != nullptr && crateBox != nullptr && groundBox != nullptr, "the 2D corner loaded with its components");
+        s.check(GetPhysics2DSettings() != nullptr && GetIPhysics2D() != nullptr, "the 2D settings loaded and the 2D module is published");
+        if (body == nullptr || crateBox == nullptr || groundBox == nullptr)
+            return;
+        s.check(body->GetBody() != nullptr && crateBox->GetAttachedRigidbody() == body && !groundBox->GetFixtures().empty(),
+                "the loaded 2D boxes have their fixtures, the crate's on its body");
+        int frames = 0;
+        while (!body->IsSleeping() && frames < 600)
+        {
+            s.runFrame();
+            ++frames;
+        }
+        const float y = crate->GetTransform().GetPosition().y;
+        std::printf("physics: the 2D crate slept after %d frames at y = %.5f\n", frames, double(y));
+        s.check(body->IsSleeping() && std::fabs(y - 1.0f) < 0.05f, "the 2D crate rests on the 2D ground and sleeps");
+        const std::vector<HeardCollision2D>& heard = HeardCollisions2D();
+        const HeardCollision2D* byCrate = nullptr;
+        const HeardCollision2D* byGround = nullptr;
+        for (const HeardCollision2D& c : heard)
+            (c.receiverInstanceID == crate->GetInstanceID() ? byCrate : byGround) = &c;
+        s.check(heard.size() == 2 && byCrate != nullptr && byGround != nullptr && byGround->receiverInstanceID == ground->GetInstanceID(),
+                "the 2D crate's and ground's scripts each heard OnCollisionEnter2D once");
+        if (byCrate == nullptr || byGround == nullptr)
+            return;
+        s.check(byCrate->otherColliderInstanceID == groundBox->GetInstanceID() && !byCrate->hasRigidbody &&
+                    byGround->otherColliderInstanceID == crateBox->GetInstanceID() && byGround->hasRigidbody,
+                "each Collision2D names the other side's collider and rigid body");
+        bool towardReceiver = !byCrate->normals.empty() && byCrate->normals.size() == byGround->normals.size();
+        for (size_t i = 0; towardReceiver && i < byCrate->normals.size(); ++i)
+            towardReceiver = std::fabs(byCrate->normals[i].y - 1) < 1e-3f && std::fabs(byGround->normals[i].y + 1) < 1e-3f;
+        s.check(towardReceiver, "the contact normals point toward each receiver");
+    }
 }
 
 int PhysicsScenario(const std::string& data, const PlayerHostServices& s)
@@ -123,11 +169,15 @@ int PhysicsScenario(const std::string& data, const PlayerHostServices& s)
         s.runFrame();
 
     RigidbodyCorner(s);
+    Physics2DCorner(s);
 
     using namespace VexelEngine::InternalCalls;
     s.check(Resolves<CharacterController_INTERNAL_CALL_Move>() && Resolves<Physics_INTERNAL_CALL_Internal_Raycast>() &&
                 Resolves<Collider_set_isTrigger>() && Resolves<Rigidbody_INTERNAL_CALL_AddForce>() && Resolves<MeshCollider_set_sharedMesh>(),
             "the start-up registered the physics internal calls");
+    s.check(Resolves<Physics2D_INTERNAL_CALL_OverlapPoint>() && Resolves<Physics2D_INTERNAL_CALL_OverlapPointAll>() && Resolves<Collider2D_set_isTrigger>() &&
+                Resolves<Collider2D_INTERNAL_set_offset>() && Resolves<BoxCollider2D_INTERNAL_set_size>(),
+            "the start-up registered the 2D physics internal calls");
     std::printf("physics: done\n");
     return 0;
 }

@@ -1,10 +1,12 @@
 // The player host's physics classes: "VexelEngine.Collision", "VexelEngine.ContactPoint" and
-// "VexelEngine.ControllerColliderHit" with the layouts the engine fills, and the crate's script
+// "VexelEngine.ControllerColliderHit", and the 2D "VexelEngine.Collision2D" and
+// "VexelEngine.ContactPoint2D", with the layouts the engine fills, and the crate's script
 // "PlayerTests.CrateWatcher" of the "physics" data (on the crate and on its floor), which records
 // the collisions it hears.
 #pragma once
 #include <cstdint>
 #include <vector>
+#include "Runtime/Foundation/Math/Vector2.h"
 #include "Runtime/Foundation/Math/Vector3.h"
 
 struct ManagedImage;
@@ -28,3 +30,13 @@ struct HeardCollision
     Vector3f otherVelocity;
 };
 std::vector<HeardCollision>& HeardCollisions();
+
+// One OnCollisionEnter2D the watcher heard, read from the managed Collision2D.
+struct HeardCollision2D
+{
+    int32_t receiverInstanceID;      // of the game object whose script heard it
+    int32_t otherColliderInstanceID; // of the managed collider
+    bool hasRigidbody;
+    std::vector<Vector2f> normals;
+};
+std::vector<HeardCollision2D>& HeardCollisions2D();

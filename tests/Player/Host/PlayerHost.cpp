@@ -43,6 +43,10 @@
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Messages/MessageHandler.h"
 #include "Runtime/Objects/Misc/TempRenderTexturePool.h"
+#include "Runtime/Graphics/Texture/BuiltinTextures.h"
+#include "Runtime/Graphics/Texture/Cubemap.h"
+#include "Runtime/Graphics/Texture/RenderTexture.h"
+#include "Runtime/Graphics/Texture/Texture3D.h"
 #include "Runtime/Objects/Modules/EngineEventCallbacks.h"
 #include "Runtime/Objects/Modules/ModuleRegistry.h"
 #include "Runtime/Objects/PlayerLoop/NativeMessageQueue.h"
@@ -63,6 +67,9 @@
 #include "Runtime/Serialization/FileSystem/FileUtilities.h"
 #include "Runtime/Serialization/Persistent/PersistentManager.h"
 #include "Runtime/Serialization/SceneManager/RuntimeSceneManager.h"
+#include "Runtime/Objects/Modules/ModuleRegistry.h"
+#include "Runtime/Objects/PlayerLoop/PlayerLoopHooks.h"
+#include "Runtime/Text/TextMeshGenerator.h"
 #include "tests/Player/Host/AudioScenario.h"
 #include "tests/Player/Host/LifetimeScenario.h"
 #include "tests/Player/Host/MessageScenario.h"
@@ -454,6 +461,10 @@ namespace
     {
         if (!StartPlayer(data))
             return 1;
+        // The text module came up with the engine. (Laying a text out in the built-in font would load
+        // the font's material, which cannot be made before the material class exists.)
+        Check(GetITextRendering() != nullptr && GetPlayerLoopHooks().TextRenderingUpdate == &CollectTextMeshGenerators,
+              "the text module is published with its frame hook");
         MarkFirstScene();
         PlayerStartFirstScene();
         dynamic_array<Object*> gameObjects(kMemTempAlloc);
@@ -487,6 +498,19 @@ namespace
             Check(clip != nullptr && clip->GetLoadState() == SoundHandle::kLoadStateLoaded, "the player data's clips load");
             Check(clip != nullptr && clip->CreateChannel(false).IsAlive(), "a clip of the player data plays");
         }
+        // Behind the clips the cube map and the volume texture: loaded, uploaded, the cube clamped.
+        Cubemap* cube = dynamic_pptr_cast<Cubemap>(FindOrLoadObject(GetPersistentManager()->GetInstanceIDOfPath("sharedassets0.assets", 5)));
+        Check(cube != nullptr && cube->GetTextureData() != nullptr && cube->GetTextureData()->GetImageCount() == 6 &&
+                  cube->GetGLWidth() == 8 && cube->GetMipLevelCount() == 4,
+              "the player data's cube map loads with its six faces");
+        Check(cube != nullptr && cube->IsUploaded() && cube->GetSettings().m_WrapMode == 1, "the cube map samples clamped after its upload");
+        Texture3D* volume = dynamic_pptr_cast<Texture3D>(FindOrLoadObject(GetPersistentManager()->GetInstanceIDOfPath("sharedassets0.assets", 6)));
+        Check(volume != nullptr && volume->GetDepth() == 4 && volume->GetDataSize() == 64 + 8 + 1 && volume->GetVoxelData()[63] == 180,
+              "the player data's volume texture loads with its mip chain");
+        // The graphics start made the built-in textures and the back buffer the active target.
+        Check(GetWhiteTexture() != nullptr && GetDefaultTextureID(5) != 0 && GetDefaultTextureID(5) == GetDefaultTextureID(2),
+              "the built-in textures exist with their default texture per dimension");
+        Check(RenderTexture::GetActive() == nullptr, "the back buffer is the active render target");
 
         const int kFrames = 30;
         for (int frame = 0; frame < kFrames; ++frame)
@@ -499,6 +523,7 @@ namespace
         StopPlayer();
         Check(GetLiveObjectCount() == 0, "every object gone");
         Check(GetTemporaryRenderTexturePool() == nullptr, "the temporary render texture pool is gone");
+        Check(GetITextRendering() == nullptr, "the text module is withdrawn");
 
         std::lock_guard<std::mutex> lock(Problems().mutex);
         const std::vector<std::string>& messages = Problems().messages;

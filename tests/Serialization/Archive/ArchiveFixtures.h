@@ -242,15 +242,18 @@ inline Bytes BuildOldStreamed(bool web, const std::vector<std::pair<std::string,
     header.Str(GetEngineVersionString());
     if (version >= 4)
         for (int i = 0; i < 16 + 4; ++i) header.U8(0);
-    const size_t headerSize = header.bytes.size() + 4 * 4 + 8 + 4 + 4;
+    // The file size comes with version 2, one more ignored field with version 3.
+    const size_t headerSize = header.bytes.size() + 4 * 4 + 8 + (version >= 2 ? 4 : 0) + (version >= 3 ? 4 : 0);
     header.U32(0);                          // ignored
     header.U32(uint32_t(headerSize));       // data start
     header.U32(1);                          // limit
     header.U32(1);                          // pairs
     header.U32(uint32_t(stored.size()));    // compressed end
     header.U32(uint32_t(stream.size()));    // uncompressed end
-    header.U32(uint32_t(headerSize + stored.size()));
-    header.U32(0);
+    if (version >= 2)
+        header.U32(uint32_t(headerSize + stored.size()));
+    if (version >= 3)
+        header.U32(0);
     header.Raw(stored);
     return header.bytes;
 }

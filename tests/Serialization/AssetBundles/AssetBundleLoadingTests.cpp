@@ -1,6 +1,7 @@
-// Bundles loaded from memory and from files in every compression, their assets, their
-// unloading with and without the loaded objects, and the refusals of damaged, mismatching and
-// incompatible data, which leave nothing registered.
+// Bundles loaded from memory and from files in every compression and every archive form and
+// stored version the reader accepts, their assets, their unloading with and without the loaded
+// objects, and the refusals of damaged, mismatching and incompatible data, which leave nothing
+// registered.
 #include <gtest/gtest.h>
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Foundation/Utilities/PathUtilities.h"
@@ -11,6 +12,8 @@
 #include "Runtime/Serialization/FileSystem/ArchiveFileSystem.h"
 #include "Runtime/Serialization/FileSystem/FileUtilities.h"
 #include "Runtime/Serialization/FileSystem/MemoryFileSystem.h"
+#include "Runtime/Serialization/Persistent/PersistentManager.h"
+#include "tests/Serialization/Archive/ArchiveFixtures.h"
 #include "tests/Serialization/AssetBundles/AssetBundleTestSupport.h"
 #include "tests/Serialization/Common/LogCapture.h"
 
@@ -31,6 +34,28 @@ size_t MemoryFolderCount()
             if (PathExists(name + suffix))
                 ++count;
     return count;
+}
+
+// The path under which the test bundle's serialized file is registered while it is loaded.
+const char* const kFixtureStreamPath = "archive:/CAB-fixture/CAB-fixture";
+
+size_t LiveObjectCount(int classID)
+{
+    dynamic_array<Object*> objects(kMemTempAlloc);
+    Object::FindAllDerivedObjects(classID, objects, false);
+    return objects.size();
+}
+
+// After a refusal nothing of the bundle stays: no bundle, no mounted archive, no registered
+// serialized file, no object made from it, no memory folder.
+void ExpectNothingOfTheBundleLeft(size_t memoryFoldersBefore)
+{
+    EXPECT_EQ(GetAssetBundleManager().GetBundleCount(), 0u);
+    EXPECT_FALSE(GetAssetBundleFileSystem().IsRegistered());
+    EXPECT_FALSE(GetPersistentManager()->IsStreamPath(kFixtureStreamPath));
+    EXPECT_EQ(LiveObjectCount(kClassID_AssetBundle), 0u);
+    EXPECT_EQ(LiveObjectCount(TestLoadAsset::kClassID), 0u);
+    EXPECT_EQ(MemoryFolderCount(), memoryFoldersBefore);
 }
 }
 
@@ -129,44 +154,70 @@ TEST_F(AssetBundleTest, SecondLoadOfTheSameFilesIsRefusedAndUnloadingTwiceLogs)
 
 TEST_F(AssetBundleTest, DamagedDataIsRefusedWithoutLeavingAnythingRegistered)
 {
-    TestBundleOptions options;
-    options.compression = kCompressionLz4;
-    const std::vector<uint8_t> bytes = MakeTestBundle(options);
-    ASSERT_GT(bytes.size(), 200u);
-    std::vector<uint8_t> flipped = bytes;
-    for (size_t i = 0; i < 7; ++i)
-        flipped[i] ^= 0x5A;
-    const uint64_t headerSize = ArchiveHeaderSize(ArchiveHeader());
-    const struct
+    for (CompressionType compression : {kCompressionNone, kCompressionLz4, kCompressionLzma})
     {
-        const char* name;
-        std::vector<uint8_t> data;
-    } cases[] = {
-        {"flipped signature", flipped},
-        {"cut inside the header", std::vector<uint8_t>(bytes.begin(), bytes.begin() + 20)},
-        {"cut inside the table of offsets", std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(headerSize + 30))},
-        {"cut inside the data", std::vector<uint8_t>(bytes.begin(), bytes.end() - 40)},
-    };
-    const size_t foldersBefore = MemoryFolderCount();
-    for (const auto& entry : cases)
-    {
-        SCOPED_TRACE(entry.name);
-        std::string error;
-        LogCapture log;
-        EXPECT_EQ(LoadAssetBundleFromMemory(entry.data.data(), entry.data.size(), 0, &error), nullptr);
-        EXPECT_EQ(error, "Failed to decompress data for the AssetBundle 'memory'.");
-        EXPECT_EQ(GetAssetBundleManager().GetBundleCount(), 0u);
-        EXPECT_FALSE(GetAssetBundleFileSystem().IsRegistered());
-        EXPECT_EQ(MemoryFolderCount(), foldersBefore);
-        const std::string path = PathOf("damaged.bundle");
-        ASSERT_TRUE(WriteBytesToFile(entry.data.data(), entry.data.size(), path));
-        EXPECT_EQ(LoadAssetBundleFromFile(path.c_str(), 0, &error), nullptr);
-        EXPECT_EQ(error, "The '" + path + "' file is not a valid AssetBundle.");
+        SCOPED_TRACE(int(compression));
+        TestBundleOptions options;
+        options.compression = compression;
+        const std::vector<uint8_t> bytes = MakeTestBundle(options);
+        ASSERT_GT(bytes.size(), 200u);
+        const uint64_t headerSize = ArchiveHeaderSize(ArchiveHeader());
+        std::vector<uint8_t> flippedSignature = bytes;
+        for (size_t i = 0; i < 7; ++i)
+            flippedSignature[i] ^= 0x5A;
+        // The last twelve header bytes: both blocks-info sizes and the flags.
+        std::vector<uint8_t> flippedSizes = bytes;
+        for (size_t i = size_t(headerSize) - 12; i < size_t(headerSize); ++i)
+            flippedSizes[i] ^= 0xA5;
+        std::vector<uint8_t> flippedVersion = bytes;
+        flippedVersion[8] ^= 0x80;
+        const struct
+        {
+            const char* name;
+            std::vector<uint8_t> data;
+        } cases[] = {
+            {"flipped signature", flippedSignature},
+            {"flipped format version", flippedVersion},
+            {"flipped blocks-info sizes and flags", flippedSizes},
+            {"cut inside the header", std::vector<uint8_t>(bytes.begin(), bytes.begin() + 20)},
+            {"cut inside the table of offsets", std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(headerSize + 30))},
+            {"cut inside the data", std::vector<uint8_t>(bytes.begin(), bytes.end() - 40)},
+        };
+        const size_t foldersBefore = MemoryFolderCount();
+        for (const auto& entry : cases)
+        {
+            SCOPED_TRACE(entry.name);
+            const std::string path = PathOf("damaged.bundle");
+            ASSERT_TRUE(WriteBytesToFile(entry.data.data(), entry.data.size(), path));
+            std::string memoryError, fileError;
+            AssetBundle* fromMemory;
+            AssetBundle* fromFile;
+            {
+                LogCapture log;
+                fromMemory = LoadAssetBundleFromMemory(entry.data.data(), entry.data.size(), 0, &memoryError);
+            }
+            EXPECT_EQ(fromMemory, nullptr);
+            EXPECT_EQ(memoryError, "Failed to decompress data for the AssetBundle 'memory'.");
+            ExpectNothingOfTheBundleLeft(foldersBefore);
+            {
+                LogCapture log;
+                fromFile = LoadAssetBundleFromFile(path.c_str(), 0, &fileError);
+            }
+            EXPECT_EQ(fromFile, nullptr);
+            EXPECT_EQ(fileError, "The '" + path + "' file is not a valid AssetBundle.");
+            ExpectNothingOfTheBundleLeft(foldersBefore);
+        }
+        // The undamaged bundle still loads afterwards: nothing of the refusals is in its way.
+        AssetBundle* bundle = LoadAssetBundleFromMemory(bytes.data(), bytes.size(), 0, nullptr);
+        ASSERT_NE(bundle, nullptr);
+        UnloadAssetBundle(*bundle, true);
+        ExpectNothingOfTheBundleLeft(foldersBefore);
     }
 }
 
 TEST_F(AssetBundleTest, CRCMismatchIsRefusedWithTheProvidedAndComputedValues)
 {
+    const size_t foldersBefore = MemoryFolderCount();
     for (CompressionType compression : {kCompressionNone, kCompressionLz4})
     {
         TestBundleOptions options;
@@ -181,25 +232,192 @@ TEST_F(AssetBundleTest, CRCMismatchIsRefusedWithTheProvidedAndComputedValues)
         ASSERT_TRUE(WriteBytesToFile(bytes.data(), bytes.size(), path));
         EXPECT_EQ(LoadAssetBundleFromFile(path.c_str(), crc ^ 1, &error), nullptr);
         EXPECT_EQ(error, FormatString("CRC Mismatch. Provided %x, calculated %x from data. Will not load AssetBundle '%s'", crc ^ 1, crc, path.c_str()));
-        EXPECT_EQ(GetAssetBundleManager().GetBundleCount(), 0u);
+        ExpectNothingOfTheBundleLeft(foldersBefore);
         AssetBundle* bundle = LoadAssetBundleFromFile(path.c_str(), crc, &error);
         ASSERT_NE(bundle, nullptr) << error;
         UnloadAssetBundle(*bundle, true);
     }
 }
 
-TEST_F(AssetBundleTest, BundleOfAnotherRuntimeIsRefusedWithItsObjects)
+// A bundle built for an older runtime is made and then unloaded with its objects; one whose file
+// names another build target is refused when its file is registered.
+TEST_F(AssetBundleTest, BundleOfAnotherRuntimeOrBuildTargetIsRefusedWithItsObjects)
 {
-    TestBundleOptions options;
-    options.runtimeCompatibility = 0;
-    const std::vector<uint8_t> bytes = MakeTestBundle(options);
-    std::string error;
-    LogCapture log;
-    EXPECT_EQ(LoadAssetBundleFromMemory(bytes.data(), bytes.size(), 0, &error), nullptr);
-    EXPECT_EQ(error, "The AssetBundle 'memory' could not be loaded because it is not compatible with this newer version of the Vexel runtime. "
-                     "Rebuild the AssetBundle to fix this error.");
-    EXPECT_EQ(GetAssetBundleManager().GetBundleCount(), 0u);
-    EXPECT_FALSE(GetAssetBundleFileSystem().IsRegistered());
+    TestBundleOptions otherRuntime;
+    otherRuntime.runtimeCompatibility = 0;
+    TestBundleOptions otherTarget;
+    otherTarget.targetPlatform = 13;
+    const struct
+    {
+        const char* name;
+        TestBundleOptions options;
+        const char* error;
+    } cases[] = {
+        {"another runtime", otherRuntime,
+         "The AssetBundle 'memory' could not be loaded because it is not compatible with this newer version of the Vexel runtime. "
+         "Rebuild the AssetBundle to fix this error."},
+        {"another build target", otherTarget,
+         "The AssetBundle 'memory' can't be loaded because it was not built with the right version or build target."},
+    };
+    for (const auto& entry : cases)
+    {
+        SCOPED_TRACE(entry.name);
+        const std::vector<uint8_t> bytes = MakeTestBundle(entry.options);
+        ASSERT_FALSE(bytes.empty());
+        const size_t foldersBefore = MemoryFolderCount();
+        std::string error;
+        AssetBundle* bundle;
+        {
+            LogCapture log;
+            bundle = LoadAssetBundleFromMemory(bytes.data(), bytes.size(), 0, &error);
+        }
+        EXPECT_EQ(bundle, nullptr);
+        EXPECT_EQ(error, entry.error);
+        ExpectNothingOfTheBundleLeft(foldersBefore);
+    }
+}
+
+// The test bundle's serialized file in every archive form and format version the reader
+// accepts. A file is loaded in place, so a form that can only be decoded forwards (the old LZMA
+// web form) is refused there; a stream is converted into a local archive, which every form but
+// the old archive form allows.
+TEST_F(AssetBundleTest, EveryAcceptedArchiveFormCarriesTheBundle)
+{
+    using namespace fixtures;
+    const Bytes file = MakeTestBundleFile(TestBundleOptions());
+    ASSERT_FALSE(file.empty());
+    const std::vector<Node> node = {{"CAB-fixture", 0, file.size(), 4}};
+    auto current = [&](uint32_t version, uint16_t kind, const char* signature) {
+        CurrentForm form = Split(file, 4096, kind);
+        form.version = version;
+        form.signature = signature;
+        if (std::string(signature) == "VexelWeb")
+            form.flags |= 0x100;
+        form.nodes = node;
+        return Build(form);
+    };
+    const struct
+    {
+        const char* name;
+        Bytes data;
+        bool fromFile;
+        bool fromMemory;
+    } forms[] = {
+        {"current form, version 6, stored", current(6, kStored, "VexelFS"), true, true},
+        {"current form, version 5, LZ4", current(5, kLz4, "VexelFS"), true, true},
+        {"current form, version 1, LZ4HC", current(1, kLz4HC, "VexelFS"), true, true},
+        {"current form behind the web signature", current(6, kLz4, "VexelWeb"), true, true},
+        {"old raw form, version 1", BuildOldStreamed(false, {{"CAB-fixture", file}}, 1), true, true},
+        {"old raw form, version 2", BuildOldStreamed(false, {{"CAB-fixture", file}}, 2), true, true},
+        {"old raw form, version 3", BuildOldStreamed(false, {{"CAB-fixture", file}}, 3), true, true},
+        {"old raw form, version 4", BuildOldStreamed(false, {{"CAB-fixture", file}}, 4), true, true},
+        {"old web form, version 3", BuildOldStreamed(true, {{"CAB-fixture", file}}, 3), false, true},
+        {"old web form, version 4", BuildOldStreamed(true, {{"CAB-fixture", file}}, 4), false, true},
+        {"old archive form", BuildOldArchive(Split(file, 4096, kLz4).blocks, node), true, false},
+    };
+    const size_t foldersBefore = MemoryFolderCount();
+    for (const auto& form : forms)
+    {
+        SCOPED_TRACE(form.name);
+        const std::string path = PathOf("form.bundle");
+        ASSERT_TRUE(WriteBytesToFile(form.data.data(), form.data.size(), path));
+        for (bool fromFile : {true, false})
+        {
+            SCOPED_TRACE(fromFile ? "from a file" : "from memory");
+            std::string error;
+            AssetBundle* bundle;
+            {
+                LogCapture log;
+                bundle = fromFile ? LoadAssetBundleFromFile(path.c_str(), 0, &error)
+                                  : LoadAssetBundleFromMemory(form.data.data(), form.data.size(), 0, &error);
+            }
+            if (!(fromFile ? form.fromFile : form.fromMemory))
+            {
+                EXPECT_EQ(bundle, nullptr);
+                EXPECT_EQ(error, fromFile ? "The '" + path + "' file is not a valid AssetBundle."
+                                          : std::string("Failed to decompress data for the AssetBundle 'memory'."));
+                ExpectNothingOfTheBundleLeft(foldersBefore);
+                continue;
+            }
+            ASSERT_NE(bundle, nullptr) << error;
+            EXPECT_EQ(bundle->m_AssetBundleName, "fixture");
+            TestLoadAsset* second = LoadTestAsset(*bundle, "assets/second");
+            ASSERT_NE(second, nullptr);
+            EXPECT_EQ(second->m_Value, 12);
+            TestLoadAsset* first = dynamic_pptr_cast<TestLoadAsset>(IDToPointer(second->m_Ref.GetInstanceID()));
+            ASSERT_NE(first, nullptr);
+            EXPECT_EQ(first->m_Value, 11);
+            UnloadAssetBundle(*bundle, true);
+            ExpectNothingOfTheBundleLeft(foldersBefore);
+        }
+    }
+}
+
+// Tables of contents stored in the older class versions are read into the current layout; they
+// were built for an older runtime, so with the checks on they are refused with their objects.
+TEST_F(AssetBundleTest, OlderStoredVersionsReadIntoTheCurrentTableAndAreRefusedAsOfAnotherRuntime)
+{
+    for (int version : {1, 2})
+    {
+        SCOPED_TRACE(version);
+        TestBundleOptions options;
+        options.storedVersion = version;
+        options.compression = kCompressionLz4;
+        const std::vector<uint8_t> bytes = MakeTestBundle(options);
+        ASSERT_FALSE(bytes.empty());
+        const size_t foldersBefore = MemoryFolderCount();
+
+        AssetBundleLoadFromStreamAsyncOperation* operation = new AssetBundleLoadFromStreamAsyncOperation("memory");
+        operation->SetThreadedConversion(false);
+        operation->DisableCompatibilityChecks();
+        const bool loaded = operation->FeedData(bytes.data(), bytes.size()) && operation->FinishStream() && operation->Integrate();
+        const std::string message = operation->GetResultMessage();
+        AssetBundle* bundle = loaded ? operation->GetResultBundle() : nullptr;
+        operation->Release();
+        ASSERT_NE(bundle, nullptr) << message;
+        EXPECT_EQ(bundle->m_RuntimeCompatibility, 0u);
+        ASSERT_EQ(bundle->m_Container.size(), 2u);
+        const AssetInfo& firstInfo = bundle->m_Container.begin()->second;
+        const AssetInfo& secondInfo = std::next(bundle->m_Container.begin())->second;
+        EXPECT_EQ(bundle->m_Container.begin()->first, "assets/first");
+        if (version == 1)
+        {
+            // Names straight to objects: no preloads, no name.
+            EXPECT_TRUE(bundle->m_PreloadTable.empty());
+            EXPECT_EQ(bundle->m_AssetBundleName, "");
+            EXPECT_EQ(secondInfo.preloadIndex, 0);
+            EXPECT_EQ(secondInfo.preloadSize, 0);
+            EXPECT_EQ(bundle->m_MainAsset.preloadSize, 0);
+        }
+        else
+        {
+            EXPECT_EQ(bundle->m_PreloadTable.size(), 3u);
+            EXPECT_EQ(bundle->m_AssetBundleName, "fixture");
+            EXPECT_EQ(secondInfo.preloadIndex, 1);
+            EXPECT_EQ(secondInfo.preloadSize, 2);
+        }
+        EXPECT_EQ(bundle->m_MainAsset.asset.GetInstanceID(), firstInfo.asset.GetInstanceID());
+        TestLoadAsset* second = LoadTestAsset(*bundle, "assets/second");
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(second->m_Value, 12);
+        EXPECT_EQ(second->m_Ref.GetInstanceID(), firstInfo.asset.GetInstanceID());
+        dynamic_array<InstanceID> preloads(kMemTempAlloc);
+        EXPECT_TRUE(bundle->AppendAssetPreloads(second->GetInstanceID(), preloads));
+        EXPECT_EQ(preloads.size(), version == 1 ? 0u : 2u);
+        UnloadAssetBundle(*bundle, true);
+        ExpectNothingOfTheBundleLeft(foldersBefore);
+
+        std::string error;
+        AssetBundle* refused;
+        {
+            LogCapture log;
+            refused = LoadAssetBundleFromMemory(bytes.data(), bytes.size(), 0, &error);
+        }
+        EXPECT_EQ(refused, nullptr);
+        EXPECT_EQ(error, "The AssetBundle 'memory' could not be loaded because it is not compatible with this newer version of the Vexel runtime. "
+                         "Rebuild the AssetBundle to fix this error.");
+        ExpectNothingOfTheBundleLeft(foldersBefore);
+    }
 }
 
 TEST(AssetBundlePaths, ArchivePrefixesAndSerializedFileNames)

@@ -84,6 +84,13 @@ bool ShellKeyboardIsDone();
 bool ShellKeyboardWasCanceled();
 void ShellKeyboardSetInputHidden(bool hidden);
 
+// String dictionaries (Classes/Vexel/StringDictionary), the platform's dictionary of strings that
+// request headers travel in: a new dictionary with room for `capacity` entries, owned by the caller
+// until ShellReleaseStringDictionary; a value stored under a key already there replaces it.
+void* CreateStringDictionary(int capacity);
+void SetStringDictionaryValue(void* dictionary, const char* key, const char* value);
+void ShellReleaseStringDictionary(void* dictionary);
+
 // Web transfers (Classes/Vexel/VexelWWWConnectionDelegate). `headers` is the platform's dictionary
 // of header names to values (a URLHeaderFields of Platform/Foundation); `userData` comes back in
 // every engine callback. The request is returned owned; ShellWWWDestroy releases it.
@@ -96,10 +103,16 @@ void ShellWWWWaitForCompletion(void* request);
 void ShellWWWAbort(void* request);
 void ShellWWWDestroy(void* request);
 
+// Opens the URL (UTF-8) in the platform's default handler (Classes/UI/ActivityIndicator); no
+// result is reported.
+void OpenURL(const char* url);
+
 // Executes a trap instruction; never returns.
 [[noreturn]] void ShellForceCrash();
 
-// Objects handed to the engine. The second form accepts null.
+// Objects handed to the engine (ads among them): the engine's release ends the shell's hold on one
+// handed over with ShellHandObjectToEngine; other objects stay the shell's. The second form
+// accepts null.
 void ShellReleaseObject(void* object);
 void ShellReleaseObjectIfAny(void* object);
 

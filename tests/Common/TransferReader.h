@@ -5,6 +5,8 @@
 #include <string>
 #include <type_traits>
 #include <vector>
+#include "Runtime/Foundation/Containers/DynamicArray.h"
+#include "Runtime/Foundation/Math/Vector2.h"
 #include "Runtime/Foundation/Math/Vector3.h"
 #include "Runtime/Objects/BaseClasses/TransferBase.h"
 #include "Runtime/Objects/GameObjects/GameObjectTransfer.h"
@@ -38,10 +40,20 @@ public:
             if (vectors.count(name) != 0)
                 value = vectors[name];
         }
+        else if constexpr (std::is_same_v<T, Vector2f>)
+        {
+            if (vectors.count(name) != 0)
+                value = Vector2f(vectors[name].x, vectors[name].y);
+        }
         else if constexpr (std::is_same_v<T, std::vector<uint32_t>>)
         {
             if (words.count(name) != 0)
                 value = words[name];
+        }
+        else if constexpr (std::is_same_v<T, dynamic_array<uint32_t>>)
+        {
+            if (words.count(name) != 0)
+                value.assign(words[name].data(), words[name].data() + words[name].size());
         }
     }
 
