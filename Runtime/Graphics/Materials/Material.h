@@ -98,6 +98,13 @@ public:
     void SetLightmapFlags(uint32_t flags) { m_LightmapFlags = flags; }
     InstanceID GetOwnerRenderer() const { return m_OwnerRenderer; }
     const VexelPropertySheet& GetSavedProperties() const { return m_SavedProperties; }
+    // For content tools writing a material whose shader is not loaded: the shader reference and the
+    // saved values exactly as they are to be stored.
+    void SetStoredForm(PPtr<Shader> shader, const VexelPropertySheet& saved)
+    {
+        m_Shader = shader;
+        m_SavedProperties = saved;
+    }
 
     // Shared data and passes ---------------------------------------------------------------------
     SharedMaterialData& GetSharedMaterialData();
