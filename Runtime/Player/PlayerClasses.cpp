@@ -6,6 +6,7 @@
 #include "Runtime/Camera/GraphicsSettingsTransfer.h"
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Camera/QualitySettingsTransfer.h"
+#include "Runtime/Graphics/Materials/MaterialClassList.h"
 #include "Runtime/Graphics/Mesh/MeshTransfer.h"
 #include "Runtime/Graphics/Shaders/ShaderClassList.h"
 #include "Runtime/Graphics/Texture/TextureClassList.h"
@@ -33,6 +34,7 @@
     VEXEL_AUDIO_CLASS_LIST(CLASS)                                                                          \
     CLASS(TextAsset, nullptr, nullptr, nullptr)                                                            \
     VEXEL_SHADER_CLASS_LIST(CLASS)                                                                         \
+    VEXEL_MATERIAL_CLASS_LIST(CLASS)                                                                       \
     CLASS(MonoScript, nullptr, nullptr, nullptr)                                                           \
     CLASS(MonoBehaviour, &MonoBehaviour::InitializeClass, nullptr, &MonoBehaviour::CleanupClass)          \
     CLASS(MonoManager, nullptr, nullptr, nullptr)                                                          \

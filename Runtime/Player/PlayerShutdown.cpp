@@ -3,6 +3,7 @@
 #include "Runtime/Foundation/Jobs/JobSystem.h"
 #include "Runtime/Serialization/AssetBundles/AssetBundle.h"
 #include "Runtime/Serialization/AssetBundles/BackgroundWorkers.h"
+#include "Runtime/Graphics/Materials/Material.h"
 #include "Runtime/Serialization/WWW/WWW.h"
 #include "Runtime/Graphics/Shaders/ParsedShader.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
@@ -112,6 +113,8 @@ void CleanupAllObjects()
     // Scene objects first, through the high-level destruction (messages, hierarchy).
     DestroyGameObjects([](const Object& object) { return object.IsPersistent() || IsDontSave(object); });
     DestroyGameObjects([](const Object& object) { return object.IsPersistent(); });
+    // Materials let go of their sheets' contents while the device still exists.
+    Vexel::Material::ClearAllMaterialProperties();
 
     // Loading takes the persistent manager's file lock before the object lock; the managers are
     // made unpersistent below under both, so the file lock is taken first here too.
@@ -148,7 +151,6 @@ void CleanupAllObjects()
         SetManagerInContext(slot, nullptr);
     }
     DeleteObjects([](const Object&) { return false; });
-    // Materials' shutdown clean-up belongs to the material layer, which is not built yet.
     // A screenshot still being written is finished before the process can end.
     WaitForScreenshotThread();
 }

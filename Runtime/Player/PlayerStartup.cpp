@@ -28,6 +28,7 @@
 #include "Runtime/Graphics/Shaders/ClientShaderServicesInstall.h"
 #include "Runtime/Graphics/Shaders/ParsedShader.h"
 #include "Runtime/Graphics/Shaders/Shader.h"
+#include "Runtime/Graphics/Materials/MaterialInternalCalls.h"
 #include "Runtime/Graphics/Shaders/ShaderInternalCalls.h"
 #include "Runtime/Graphics/Shaders/ShaderTimeValues.h"
 #include "Runtime/Graphics/Texture/BuiltinTextures.h"
@@ -186,6 +187,7 @@ bool InitializeEngine()
     // A threaded device client prepares shader parameters through the shader layer.
     InstallClientShaderServices();
     RegisterShaderInternalCalls();
+    RegisterMaterialInternalCalls();
     // Downloads whose data is an archive stream into a bundle load.
     InstallAssetBundleLoading();
     return true;

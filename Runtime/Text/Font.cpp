@@ -3,6 +3,8 @@
 #include FT_FREETYPE_H
 #include <algorithm>
 #include "Runtime/Foundation/Logging/LogAssert.h"
+#include "Runtime/Graphics/Materials/Material.h"
+#include "Runtime/Graphics/Shaders/FastPropertyName.h"
 #include "Runtime/Graphics/Texture/Texture.h"
 #include "Runtime/Objects/Time/TimeManager.h"
 #include "Runtime/Serialization/Transfer/FieldRenames.h"
@@ -174,8 +176,11 @@ InstanceID Font::GetTexture() const
 {
     if (Texture* texture = m_Texture.Get())
         return texture->GetInstanceID();
-    // The default material's main texture comes with the material class.
-    return 0;
+    // A font without a texture of its own draws with its material's main texture.
+    static const int32_t kMainTex = PropertyNameToID("_MainTex");
+    Vexel::Material* material = m_DefaultMaterial.Get();
+    Texture* texture = material != nullptr ? material->GetTexture(kMainTex) : nullptr;
+    return texture != nullptr ? texture->GetInstanceID() : 0;
 }
 
 void Font::InsertIntoTables(const CharacterInfo& glyph)

@@ -19,6 +19,10 @@
 
 class Texture;
 class Texture2D;
+namespace Vexel
+{
+class Material;
+}
 
 enum FontStyle : int32_t
 {
@@ -116,7 +120,7 @@ public:
 
     float m_LineSpacing = 0.1f;
     int32_t m_FontSize = 0;
-    InstanceID m_DefaultMaterial = 0;  // stored as "PPtr<Material>"
+    PPtr<Vexel::Material> m_DefaultMaterial;
     PPtr<Texture> m_Texture;
     KerningValues m_KerningValues;
     float m_Tracking = 1.0f;

@@ -10,11 +10,10 @@
 #include <utility>
 #include <vector>
 #include "Runtime/Foundation/Logging/LogAssert.h"
+#include "Runtime/Graphics/Materials/Material.h"
 #include "Runtime/Graphics/Texture/Texture.h"
-#include "Runtime/Objects/Managers/StoredReference.h"
+#include "Runtime/Objects/GameObjects/GameObjectTransfer.h"
 #include "Runtime/Text/Font.h"
-
-struct StoredMaterial { static const char* TypeString() { return "PPtr<Material>"; } };
 
 namespace FontTransferDetail
 {
@@ -52,7 +51,7 @@ struct Snapshot
 
     float lineSpacing;
     int32_t fontSize;
-    InstanceID defaultMaterial;
+    PPtr<Vexel::Material> defaultMaterial;
     PPtr<Texture> texture;
     Font::KerningValues kerning;
     float tracking;
@@ -118,7 +117,7 @@ void Font::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_CharacterSpacing, "m_CharacterSpacing");
     transfer.Transfer(m_CharacterPadding, "m_CharacterPadding");
     transfer.Transfer(m_ConvertCase, "m_ConvertCase");
-    TransferStoredReference<StoredMaterial>(m_DefaultMaterial, "m_DefaultMaterial", transfer);
+    transfer.Transfer(m_DefaultMaterial, "m_DefaultMaterial");
 
     // A dynamic font makes its glyphs at run time: it stores none and drops what it reads.
     // Reads go into these and are taken only when the whole record is sound.

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include "Runtime/Foundation/Math/Color.h"
 #include "Runtime/Foundation/Utilities/UTF16String.h"
+#include "Runtime/Graphics/Materials/Material.h"
 #include "Runtime/Mono/ScriptBindings/ScriptBindingSupport.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCallRegistration.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingInvocation.h"
@@ -40,7 +41,7 @@ namespace FontScriptBindings
     ManagedObjectHeader* get_material(ManagedObjectHeader* self)
     {
         Font& font = ScriptingObjectToNative<Font>(self);
-        Object* material = PPtr<Object>(font.m_DefaultMaterial).Get();
+        Object* material = font.m_DefaultMaterial.Get();
         return material != nullptr ? static_cast<ManagedObjectHeader*>(GetManagedWrapper(material)) : nullptr;
     }
 

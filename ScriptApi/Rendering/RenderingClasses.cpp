@@ -1,6 +1,8 @@
 #include "ScriptApi/EngineScriptClasses.h"
+#include "ScriptApi/Rendering/ComputeBuffer.h"
 #include "ScriptApi/Rendering/Display.h"
 #include "ScriptApi/Rendering/GL.h"
+#include "ScriptApi/Rendering/Material.h"
 #include "ScriptApi/Rendering/QualitySettings.h"
 #include "ScriptApi/Rendering/RenderTexture.h"
 #include "ScriptApi/Rendering/Shader.h"
@@ -14,4 +16,6 @@ void DefineRenderingClasses(ManagedImage* image)
     VexelEngine::DefineTextureClasses(image);
     VexelEngine::DefineRenderTextureClasses(image);
     VexelEngine::DefineShaderClass(image);
+    VexelEngine::DefineMaterialClass(image);
+    VexelEngine::DefineComputeBufferClass(image);
 }

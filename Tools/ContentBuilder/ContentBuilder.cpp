@@ -22,8 +22,9 @@
 // "globalgamemanagers.assets", listed in the preload data.
 // The player data also holds the audio manager's settings and two clips in "sharedassets0.assets"
 // (path ids 2 and 3, and a third at 4 in "audio") over the sound banks of "sharedassets0.resource"
-// (AudioContent.h), and behind them the textures "Checker", "Sky Cube" and "Fog Volume"
-// (TextureContent.h). "levels" is the
+// (AudioContent.h), behind them the textures "Checker", "Sky Cube" and "Fog Volume"
+// (TextureContent.h) and after those the material "Checker Material" (the built-in "Unlit/Color",
+// "_Color" (1, 0.5, 0.25, 1), "_MainTex" the checker). "levels" is the
 // player data with three scenes in the build, each with vexel-player's level-walking script
 // (LevelContent.h). "audio" is the player data with the audio scene of AudioContent.h. Every
 // variant holds the built-in resources file "vexel default resources" (BuiltinResourcesContent.h),
@@ -34,8 +35,10 @@
 #include <string>
 #include <vector>
 #include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Graphics/Materials/Material.h"
 #include "Runtime/Foundation/RuntimeInitialize.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Foundation/Utilities/EngineVersion.h"
 #include "Runtime/Foundation/Utilities/PathUtilities.h"
 #include "Runtime/Objects/BaseClasses/PersistentManagerInterface.h"
@@ -53,6 +56,7 @@
 #include "Tools/ContentBuilder/DrivenScriptContent.h"
 #include "Tools/ContentBuilder/LevelContent.h"
 #include "Tools/ContentBuilder/LifetimeContent.h"
+#include "Tools/ContentBuilder/MaterialContent.h"
 #include "Tools/ContentBuilder/PhysicsContent.h"
 #include "Tools/ContentBuilder/ScriptFieldContent.h"
 #include "Tools/ContentBuilder/ScriptManagerContent.h"
@@ -231,8 +235,15 @@ namespace
                 if (!m_Audio.WriteResource(m_Folder, m_Variant == kAudio))
                     return false;
                 m_Audio.AddClips(writer, 2);
-                if (!m_Textures.AddTextures(writer, 2 + int64_t(m_Audio.GetClipCount())))
+                const int64_t texturePathID = 2 + int64_t(m_Audio.GetClipCount());
+                if (!m_Textures.AddTextures(writer, texturePathID))
                     return false;
+                Object* material = Keep(MakeContentMaterial(
+                    "Checker Material", m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kUnlitColorShaderPathID),
+                    {{"_Color", ColorRGBA(1.0f, 0.5f, 0.25f, 1.0f)}}, {{"_MainTex", m_Textures.GetChecker()->GetInstanceID()}}));
+                if (material == nullptr)
+                    return false;
+                writer.AddObject(*material, texturePathID + TextureContent::kTextureCount);
             }
             return Write(writer, "sharedassets0.assets");
         }

@@ -3,8 +3,11 @@
 #include <fstream>
 #include <sstream>
 #include <vector>
+#include "Runtime/Graphics/Materials/Material.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Text/Font.h"
+#include "Tools/ContentBuilder/MaterialContent.h"
+#include "Tools/ContentBuilder/ShaderContent.h"
 #include "Tools/SerializedFileWriter/ContentIdentifiers.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 
@@ -12,21 +15,7 @@ namespace
 {
     Font* s_Font = nullptr;
     Texture2D* s_Texture = nullptr;
-
-    // The material in the least form its class allows (its name): the material class is not
-    // part of this build, so its own transfer cannot write it.
-    std::vector<uint8_t> MaterialRecord(const char* name)
-    {
-        const std::string text(name);
-        std::vector<uint8_t> bytes;
-        const uint32_t length = uint32_t(text.size());
-        for (int i = 0; i < 4; ++i)
-            bytes.push_back(uint8_t(length >> (8 * i)));
-        bytes.insert(bytes.end(), text.begin(), text.end());
-        while (bytes.size() % 4 != 0)
-            bytes.push_back(0);
-        return bytes;
-    }
+    Vexel::Material* s_Material = nullptr;
 }
 
 const char* GetBuiltinFontFilePath() { return VEXEL_BUILTIN_FONT_FILE; }
@@ -63,10 +52,15 @@ bool AddBuiltinFont(SerializedFileWriter& writer, ContentIdentifiers& identifier
     s_Font->m_FontSize = 16;
     s_Font->m_FontNames.push_back(EngineString("Arial"));
     s_Font->m_Texture = PPtr<Texture>(s_Texture);
-    s_Font->m_DefaultMaterial = identifiers.GetOrAssignInstanceID(fileName, kBuiltinFontMaterialPathID);
+    // The font's glyphs draw with the colour shader, white, over the font's own texture.
+    s_Material = MakeContentMaterial("Font Material", identifiers.GetOrAssignInstanceID(fileName, kUnlitColorShaderPathID),
+                                     {{"_Color", ColorRGBA(1.0f, 1.0f, 1.0f, 1.0f)}}, {{"_MainTex", s_Texture->GetInstanceID()}});
+    if (s_Material == nullptr)
+        return false;
+    s_Font->m_DefaultMaterial = PPtr<Vexel::Material>(s_Material);
     s_Font->SetFontData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 
-    writer.AddRawObject(kClassID_Material, MaterialRecord("Font Material"), kBuiltinFontMaterialPathID);
+    writer.AddObject(*s_Material, kBuiltinFontMaterialPathID);
     writer.AddObject(*s_Font, kBuiltinFontPathID);
     writer.AddObject(*s_Texture, kBuiltinFontTexturePathID);
     return true;
@@ -78,6 +72,9 @@ void ReleaseBuiltinFont()
         Object::DeleteObject(s_Font);
     if (s_Texture != nullptr)
         Object::DeleteObject(s_Texture);
+    if (s_Material != nullptr)
+        Object::DeleteObject(s_Material);
+    s_Material = nullptr;
     s_Font = nullptr;
     s_Texture = nullptr;
 }

@@ -23,6 +23,7 @@ public:
     // Makes the textures and adds them at pathID, pathID + 1 (the cube map) and pathID + 2 (the
     // volume); false when one cannot be made.
     bool AddTextures(SerializedFileWriter& writer, int64_t pathID);
+    Texture2D* GetChecker() const { return m_Checker; }
 
 private:
     Texture2D* m_Checker = nullptr;

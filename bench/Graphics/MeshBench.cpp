@@ -9,36 +9,18 @@
 #include <chrono>
 #include <cstring>
 #include <vector>
-#include "Platform/EAGL/EAGLContext.h"
-#include "Runtime/Foundation/Threads/CurrentThread.h"
 #include "Runtime/Graphics/Mesh/CompressedMesh.h"
-#include "Runtime/Graphics/Mesh/MeshTransfer.h"
 #include "Runtime/GraphicsDevice/GLES/EnumTranslationGLES.h"
-#include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
-#include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
-#include "Runtime/Serialization/Transfer/ObjectTransfers.h"
-#include "tests/Common/ObjectClassRegistration.h"
+#include "bench/Graphics/GraphicsBenchSupport.h"
 
 namespace
 {
 const uint32_t kVertexCount = 65000;
 using Clock = std::chrono::steady_clock;
 
-void EnsureClasses()
-{
-    static const bool registered = [] {
-        CurrentThread::RecordAsMainThread();
-        RegisterObjectClassesWithTransfers();
-        VEXEL_REGISTER_CLASS_WITH_TRANSFERS(Mesh, nullptr, nullptr, nullptr)
-        Object::InitializeAllClasses();
-        return true;
-    }();
-    (void)registered;
-}
-
 Mesh* MakeGrid(bool colours)
 {
-    EnsureClasses();
+    EnsureGraphicsBenchClasses();
     Mesh* mesh = static_cast<Mesh*>(Object::Produce(Mesh::kClassID, 0, kMemBaseObject, kRegisterLocking));
     std::vector<Vector3f> positions(kVertexCount), normals(kVertexCount);
     std::vector<Vector2f> uvs(kVertexCount);
@@ -114,31 +96,12 @@ void BM_CopyChannels(benchmark::State& state)
 }
 BENCHMARK(BM_CopyChannels)->Unit(benchmark::kMicrosecond);
 
-int32_t QueryES3() { return 3; }
-
 void BM_MeshUploadGLES(benchmark::State& state)
 {
-    if (!EAGLIsAvailable())
-    {
-        state.SkipWithError("no EGL");
-        return;
-    }
-    EAGLContext* context = EAGLContext::Create(EAGLRenderingAPI(3));
-    if (context == nullptr || !EAGLContext::SetCurrentContext(context))
-    {
-        state.SkipWithError("no GL ES 3 context");
-        return;
-    }
-    SetGLESSelectedRenderingAPI(3);
-    SetGfxRenderingAPIQuery(&QueryES3);
-    SetGfxDeviceFactory(&CreateGfxDeviceGLES);
-    GfxDeviceGLES* device = static_cast<GfxDeviceGLES*>(CreateGfxDevice(0));
+    BenchDeviceGLES gles(state);
+    GfxDeviceGLES* device = gles.Get();
     if (device == nullptr)
-    {
-        state.SkipWithError("no GLES device");
-        EAGLContext::Destroy(context);
         return;
-    }
     {
         Mesh* mesh = MakeGrid(false);
         MeshBuffers buffers;
@@ -170,10 +133,6 @@ void BM_MeshUploadGLES(benchmark::State& state)
         api.DeleteBuffer(raw[1]);
         Object::DeleteObject(mesh);
     }
-    DestroyGfxDeviceForTests();
-    SetGfxDeviceFactory(nullptr);
-    SetGfxRenderingAPIQuery(nullptr);
-    EAGLContext::Destroy(context);
 }
 BENCHMARK(BM_MeshUploadGLES)->Unit(benchmark::kMillisecond);
 }

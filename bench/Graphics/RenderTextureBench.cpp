@@ -3,34 +3,13 @@
 // actions, mip clamp, the resolve check of the targets left, viewport and flip) against
 // SetRenderTargets with a set-up of the same surfaces (ratio_vs_device: our time over the
 // device call's).
-#include <benchmark/benchmark.h>
 #include <chrono>
-#include "Platform/EAGL/EAGLContext.h"
-#include "Runtime/Foundation/Threads/CurrentThread.h"
 #include "Runtime/Graphics/Texture/RenderSurfaceMap.h"
-#include "Runtime/Graphics/Texture/TextureClassList.h"
-#include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
-#include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
-#include "Runtime/Serialization/Transfer/ObjectTransfers.h"
-#include "tests/Common/ObjectClassRegistration.h"
+#include "bench/Graphics/GraphicsBenchSupport.h"
 
 namespace
 {
 using Clock = std::chrono::steady_clock;
-
-void EnsureTextureClasses()
-{
-    static const bool registered = [] {
-        CurrentThread::RecordAsMainThread();
-        RegisterObjectClassesWithTransfers();
-        VEXEL_TEXTURE_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
-        Object::InitializeAllClasses();
-        return true;
-    }();
-    (void)registered;
-}
-
-int32_t QueryES3() { return 3; }
 
 RenderTexture* MakeTarget()
 {
@@ -45,58 +24,40 @@ RenderTexture* MakeTarget()
 
 void BM_RenderTextureSetActive(benchmark::State& state)
 {
-    EnsureTextureClasses();
-    if (!EAGLIsAvailable())
-    {
-        state.SkipWithError("no EGL");
+    EnsureGraphicsBenchClasses();
+    BenchDeviceGLES bench(state);
+    GfxDeviceGLES* device = bench.Get();
+    if (device == nullptr)
         return;
-    }
-    EAGLContext* context = EAGLContext::Create(EAGLRenderingAPI(3));
-    if (context == nullptr || !EAGLContext::SetCurrentContext(context))
+    if (!device->SetDefaultSurfacesOwnFramebuffer(64, 64))
     {
-        state.SkipWithError("no GL ES 3 context");
-        return;
-    }
-    SetGLESSelectedRenderingAPI(3);
-    SetGfxRenderingAPIQuery(&QueryES3);
-    SetGfxDeviceFactory(&CreateGfxDeviceGLES);
-    GfxDeviceGLES* device = static_cast<GfxDeviceGLES*>(CreateGfxDevice(0));
-    if (device == nullptr || !device->SetDefaultSurfacesOwnFramebuffer(64, 64))
-    {
-        state.SkipWithError("no GLES device");
-        EAGLContext::Destroy(context);
+        state.SkipWithError("no default surfaces");
         return;
     }
     CreateRenderSurfaceMap();
+    RenderTexture* targets[2] = {MakeTarget(), MakeTarget()};
+    if (!targets[0]->IsCreated() || !targets[1]->IsCreated())
+        state.SkipWithError("render textures could not be created");
+    Clock::duration oursTime{}, deviceTime{};
+    for (auto _ : state)
     {
-        RenderTexture* targets[2] = {MakeTarget(), MakeTarget()};
-        if (!targets[0]->IsCreated() || !targets[1]->IsCreated())
-            state.SkipWithError("render textures could not be created");
-        Clock::duration oursTime{}, deviceTime{};
-        for (auto _ : state)
+        const Clock::time_point start = Clock::now();
+        for (int i = 0; i < 64; ++i)
+            RenderTexture::SetActive(targets[i & 1]);
+        const Clock::time_point middle = Clock::now();
+        for (int i = 0; i < 64; ++i)
         {
-            const Clock::time_point start = Clock::now();
-            for (int i = 0; i < 64; ++i)
-                RenderTexture::SetActive(targets[i & 1]);
-            const Clock::time_point middle = Clock::now();
-            for (int i = 0; i < 64; ++i)
-            {
-                RenderSurface* color = targets[i & 1]->GetColorSurface();
-                device->SetRenderTargets(MakeRenderTargetSetup(1, &color, targets[i & 1]->GetDepthSurface(), 0, -1, 0));
-            }
-            const Clock::time_point end = Clock::now();
-            oursTime += middle - start;
-            deviceTime += end - middle;
+            RenderSurface* color = targets[i & 1]->GetColorSurface();
+            device->SetRenderTargets(MakeRenderTargetSetup(1, &color, targets[i & 1]->GetDepthSurface(), 0, -1, 0));
         }
-        state.counters["ratio_vs_device"] = deviceTime.count() > 0 ? double(oursTime.count()) / double(deviceTime.count()) : 0.0;
-        RenderTexture::SetActive(nullptr);
-        Object::DeleteObject(targets[0]);
-        Object::DeleteObject(targets[1]);
+        const Clock::time_point end = Clock::now();
+        oursTime += middle - start;
+        deviceTime += end - middle;
     }
-    DestroyGfxDeviceForTests();
-    SetGfxDeviceFactory(nullptr);
-    SetGfxRenderingAPIQuery(nullptr);
-    EAGLContext::Destroy(context);
+    state.counters["ratio_vs_device"] = deviceTime.count() > 0 ? double(oursTime.count()) / double(deviceTime.count()) : 0.0;
+    RenderTexture::SetActive(nullptr);
+    Object::DeleteObject(targets[0]);
+    Object::DeleteObject(targets[1]);
 }
 BENCHMARK(BM_RenderTextureSetActive)->Unit(benchmark::kMicrosecond);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include "Runtime/Foundation/StaticCallbacks/StaticCallbackRegistry.h"
 #include "Runtime/Foundation/Threads/CurrentThread.h"
+#include "Runtime/Graphics/Materials/MaterialClassList.h"
 #include "Runtime/Graphics/Mesh/MeshTransfer.h"
 #include "Runtime/Graphics/Shaders/ShaderClassList.h"
 #include "Runtime/Graphics/Shaders/ShaderInternalCalls.h"
@@ -27,6 +28,7 @@ public:
         VEXEL_TEXTURE_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
         VEXEL_REGISTER_CLASS_WITH_TRANSFERS(TextAsset, nullptr, nullptr, nullptr)
         VEXEL_SHADER_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
+        VEXEL_MATERIAL_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
         Object::InitializeAllClasses();
         ManagerTable::InitializeClassIDs(GetManagerTable());
         ASSERT_TRUE(StartScriptRuntimeForTests(VEXEL_MANAGED_METADATA_FILE));

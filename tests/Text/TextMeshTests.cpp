@@ -261,7 +261,7 @@ TEST_F(TextMeshTest, ScriptsReadGlyphsOnceTheyAreRequested)
     names = VexelEngine::Font_get_fontNames(managed, nullptr);
     ASSERT_EQ(names->length, 1u);
     EXPECT_EQ(ScriptingStringToUtf8(names->At<ManagedString*>(0)), "Vexel Sans");
-    // The font's material does not resolve here (no material class is loaded).
+    // A font without a material answers none.
     EXPECT_EQ(VexelEngine::Font_get_material(managed, nullptr), nullptr);
 }
 

@@ -9,6 +9,8 @@
 #include "Platform/CoreText/CoreTextStandIn.h"
 #include "Runtime/Camera/Services/SharedTextureData.h"
 #include "Runtime/Foundation/StaticCallbacks/StaticCallbackRegistry.h"
+#include "Runtime/Graphics/Materials/MaterialClassList.h"
+#include "Runtime/Graphics/Shaders/ShaderClassList.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Graphics/Texture/TextureClassList.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
@@ -50,6 +52,9 @@ namespace
             RegisterClassWithTransfers<Mesh>(nullptr, nullptr, nullptr);
             // The text mesh requires a mesh renderer; the renderer classes are not linked here.
             StandInClass<kClassID_MeshRenderer>::RegisterClass();
+            // Fonts refer to materials, which build from shaders.
+            VEXEL_SHADER_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
+            VEXEL_MATERIAL_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
             VEXEL_TEXT_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
             RegisterMonoBehaviourClasses();
             Object::InitializeAllClasses();

@@ -2,6 +2,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include "Runtime/Graphics/Materials/MaterialInternalCalls.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Foundation/StaticCallbacks/StaticCallbackRegistry.h"
@@ -129,7 +130,11 @@ void Shader::CleanupBeforeDelete()
 void Shader::ReleaseOwnParsedForm()
 {
     if (m_Parsed != nullptr && m_Parsed != DefaultForm())
+    {
+        // The script SetPass's current pass may hold channels of this form.
+        ForgetScriptMaterialPassOf(m_Parsed);
         VEXEL_DELETE(m_Parsed, kMemShader);
+    }
 }
 
 void Shader::TakeDefaultParsedForm()
@@ -457,6 +462,7 @@ void Shader::CleanupShaderModule()
         }
         Tincture::ParsedShader* form = DefaultForm();
         s_DefaultParsedForm.store(nullptr, std::memory_order_release);
+        ForgetScriptMaterialPassOf(form);
         VEXEL_DELETE(form, kMemShader);
     }
     FreePendingLists(nullptr);

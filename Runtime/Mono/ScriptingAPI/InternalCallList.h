@@ -143,6 +143,11 @@ namespace VexelEngine
     X(Component_SendMessageUpwards, "VexelEngine.Component::SendMessageUpwards(System.String,System.Object,VexelEngine.SendMessageOptions)", void (*)(Component_Instance* self, ManagedString* methodName, ManagedObjectHeader* value, SendMessageOptions options)) \
     X(Component_SendMessage, "VexelEngine.Component::SendMessage(System.String,System.Object,VexelEngine.SendMessageOptions)", void (*)(Component_Instance* self, ManagedString* methodName, ManagedObjectHeader* value, SendMessageOptions options)) \
     X(Component_BroadcastMessage, "VexelEngine.Component::BroadcastMessage(System.String,System.Object,VexelEngine.SendMessageOptions)", void (*)(Component_Instance* self, ManagedString* methodName, ManagedObjectHeader* parameter, SendMessageOptions options)) \
+    /* VexelEngine.ComputeBuffer: the native record of a GPU data buffer */ \
+    X(ComputeBuffer_InitBuffer, "VexelEngine.ComputeBuffer::InitBuffer(VexelEngine.ComputeBuffer,System.Int32,System.Int32,VexelEngine.ComputeBufferType)", void (*)(ManagedObjectHeader* buffer, int32_t count, int32_t stride, int32_t type)) \
+    X(ComputeBuffer_DestroyBuffer, "VexelEngine.ComputeBuffer::DestroyBuffer(VexelEngine.ComputeBuffer)", void (*)(ManagedObjectHeader* buffer)) \
+    X(ComputeBuffer_InternalSetData, "VexelEngine.ComputeBuffer::InternalSetData(System.Array,System.Int32)", void (*)(ManagedObjectHeader* self, ManagedArray* data, int32_t elemSize)) \
+    X(ComputeBuffer_CopyCount, "VexelEngine.ComputeBuffer::CopyCount(VexelEngine.ComputeBuffer,VexelEngine.ComputeBuffer,System.Int32)", void (*)(ManagedObjectHeader* src, ManagedObjectHeader* dst, int32_t dstOffset)) \
     X(VexelAnalyticsSettings_get_enabled, "VexelEngine.Connect.VexelAnalyticsSettings::get_enabled()", ManagedBool (*)()) \
     X(VexelAnalyticsSettings_get_testMode, "VexelEngine.Connect.VexelAnalyticsSettings::get_testMode()", ManagedBool (*)()) \
     X(VexelAnalyticsSettings_get_testEventUrl, "VexelEngine.Connect.VexelAnalyticsSettings::get_testEventUrl()", ManagedString* (*)()) \
@@ -241,6 +246,31 @@ namespace VexelEngine
     X(RemoteNotification_get_userInfo, "VexelEngine.iOS.RemoteNotification::get_userInfo()", ManagedObjectHeader* (*)(iOS::RemoteNotification_Instance* self)) \
     X(RemoteNotification_Destroy, "VexelEngine.iOS.RemoteNotification::Destroy()", void (*)(iOS::RemoteNotification_Instance* self)) \
     X(LayerMask_NameToLayer, "VexelEngine.LayerMask::NameToLayer(System.String)", int32_t (*)(ManagedString* layerName)) \
+    /* VexelEngine.Material: the material's properties, keywords, tags and passes */ \
+    X(Material_Internal_CreateWithShader, "VexelEngine.Material::Internal_CreateWithShader(VexelEngine.Material,VexelEngine.Shader)", void (*)(Object_Instance* mono, Object_Instance* shader)) \
+    X(Material_Internal_CreateWithMaterial, "VexelEngine.Material::Internal_CreateWithMaterial(VexelEngine.Material,VexelEngine.Material)", void (*)(Object_Instance* mono, Object_Instance* source)) \
+    X(Material_get_shader, "VexelEngine.Material::get_shader()", Object_Instance* (*)(Object_Instance* self)) \
+    X(Material_set_shader, "VexelEngine.Material::set_shader(VexelEngine.Shader)", void (*)(Object_Instance* self, Object_Instance* value)) \
+    X(Material_INTERNAL_CALL_SetColor, "VexelEngine.Material::INTERNAL_CALL_SetColor(VexelEngine.Material,System.Int32,VexelEngine.Color&)", void (*)(Object_Instance* self, int32_t nameID, Color* color)) \
+    X(Material_INTERNAL_CALL_GetColor, "VexelEngine.Material::INTERNAL_CALL_GetColor(VexelEngine.Material,System.Int32,VexelEngine.Color&)", void (*)(Object_Instance* self, int32_t nameID, Color* value)) \
+    X(Material_SetTexture, "VexelEngine.Material::SetTexture(System.Int32,VexelEngine.Texture)", void (*)(Object_Instance* self, int32_t nameID, Object_Instance* texture)) \
+    X(Material_GetTexture, "VexelEngine.Material::GetTexture(System.Int32)", Object_Instance* (*)(Object_Instance* self, int32_t nameID)) \
+    X(Material_Internal_GetTextureScaleAndOffset, "VexelEngine.Material::Internal_GetTextureScaleAndOffset(VexelEngine.Material,System.String,VexelEngine.Vector4&)", void (*)(Object_Instance* self, ManagedString* propertyName, Vector4* value)) \
+    X(Material_INTERNAL_CALL_SetTextureOffset, "VexelEngine.Material::INTERNAL_CALL_SetTextureOffset(VexelEngine.Material,System.String,VexelEngine.Vector2&)", void (*)(Object_Instance* self, ManagedString* propertyName, Vector2* offset)) \
+    X(Material_INTERNAL_CALL_SetTextureScale, "VexelEngine.Material::INTERNAL_CALL_SetTextureScale(VexelEngine.Material,System.String,VexelEngine.Vector2&)", void (*)(Object_Instance* self, ManagedString* propertyName, Vector2* scale)) \
+    X(Material_INTERNAL_CALL_SetMatrix, "VexelEngine.Material::INTERNAL_CALL_SetMatrix(VexelEngine.Material,System.Int32,VexelEngine.Matrix4x4&)", void (*)(Object_Instance* self, int32_t nameID, Matrix4x4* matrix)) \
+    X(Material_SetFloat, "VexelEngine.Material::SetFloat(System.Int32,System.Single)", void (*)(Object_Instance* self, int32_t nameID, float value)) \
+    X(Material_GetFloat, "VexelEngine.Material::GetFloat(System.Int32)", float (*)(Object_Instance* self, int32_t nameID)) \
+    X(Material_SetBuffer, "VexelEngine.Material::SetBuffer(System.String,VexelEngine.ComputeBuffer)", void (*)(Object_Instance* self, ManagedString* propertyName, ManagedObjectHeader* buffer)) \
+    X(Material_HasProperty, "VexelEngine.Material::HasProperty(System.Int32)", ManagedBool (*)(Object_Instance* self, int32_t nameID)) \
+    X(Material_GetTag, "VexelEngine.Material::GetTag(System.String,System.Boolean,System.String)", ManagedString* (*)(Object_Instance* self, ManagedString* tag, ManagedBool searchFallbacks, ManagedString* defaultValue)) \
+    X(Material_get_passCount, "VexelEngine.Material::get_passCount()", int32_t (*)(Object_Instance* self)) \
+    X(Material_SetPass, "VexelEngine.Material::SetPass(System.Int32)", ManagedBool (*)(Object_Instance* self, int32_t pass)) \
+    X(Material_get_renderQueue, "VexelEngine.Material::get_renderQueue()", int32_t (*)(Object_Instance* self)) \
+    X(Material_set_renderQueue, "VexelEngine.Material::set_renderQueue(System.Int32)", void (*)(Object_Instance* self, int32_t value)) \
+    X(Material_CopyPropertiesFromMaterial, "VexelEngine.Material::CopyPropertiesFromMaterial(VexelEngine.Material)", void (*)(Object_Instance* self, Object_Instance* other)) \
+    X(Material_EnableKeyword, "VexelEngine.Material::EnableKeyword(System.String)", void (*)(Object_Instance* self, ManagedString* keyword)) \
+    X(Material_get_shaderKeywords, "VexelEngine.Material::get_shaderKeywords()", ManagedArray* (*)(Object_Instance* self)) \
     X(Matrix4x4_INTERNAL_CALL_TRS, "VexelEngine.Matrix4x4::INTERNAL_CALL_TRS(VexelEngine.Vector3&,VexelEngine.Quaternion&,VexelEngine.Vector3&,VexelEngine.Matrix4x4&)", void (*)(Vector3* pos, Quaternion* q, Vector3* s, Matrix4x4* value)) \
     X(Matrix4x4_INTERNAL_CALL_Inverse, "VexelEngine.Matrix4x4::INTERNAL_CALL_Inverse(VexelEngine.Matrix4x4&,VexelEngine.Matrix4x4&)", void (*)(Matrix4x4* m, Matrix4x4* value)) \
     /* VexelEngine.Mesh: the mesh asset's geometry */ \
@@ -860,6 +890,39 @@ namespace VexelEngine
     X(Shader_set_maximumLOD, ShaderBindings::set_maximumLOD) \
     X(Shader_INTERNAL_CALL_SetGlobalMatrix, ShaderBindings::INTERNAL_CALL_SetGlobalMatrix) \
     X(Shader_PropertyToID, ShaderBindings::PropertyToID)
+
+// Binding rows whose engine functions live in the material layer of the graphics library (above
+// the scripting layer): RegisterMaterialInternalCalls (Runtime/Graphics/Materials/MaterialInternalCalls.h)
+// registers them; the player runs it at start-up.
+#define VEXEL_MATERIAL_INTERNAL_CALL_BINDINGS(X) \
+    X(ComputeBuffer_InitBuffer, ComputeBufferBindings::InitBuffer) \
+    X(ComputeBuffer_DestroyBuffer, ComputeBufferBindings::DestroyBuffer) \
+    X(ComputeBuffer_InternalSetData, ComputeBufferBindings::InternalSetData) \
+    X(ComputeBuffer_CopyCount, ComputeBufferBindings::CopyCount) \
+    X(Material_Internal_CreateWithShader, MaterialBindings::Internal_CreateWithShader) \
+    X(Material_Internal_CreateWithMaterial, MaterialBindings::Internal_CreateWithMaterial) \
+    X(Material_get_shader, MaterialBindings::get_shader) \
+    X(Material_set_shader, MaterialBindings::set_shader) \
+    X(Material_INTERNAL_CALL_SetColor, MaterialBindings::INTERNAL_CALL_SetColor) \
+    X(Material_INTERNAL_CALL_GetColor, MaterialBindings::INTERNAL_CALL_GetColor) \
+    X(Material_SetTexture, MaterialBindings::SetTexture) \
+    X(Material_GetTexture, MaterialBindings::GetTexture) \
+    X(Material_Internal_GetTextureScaleAndOffset, MaterialBindings::Internal_GetTextureScaleAndOffset) \
+    X(Material_INTERNAL_CALL_SetTextureOffset, MaterialBindings::INTERNAL_CALL_SetTextureOffset) \
+    X(Material_INTERNAL_CALL_SetTextureScale, MaterialBindings::INTERNAL_CALL_SetTextureScale) \
+    X(Material_INTERNAL_CALL_SetMatrix, MaterialBindings::INTERNAL_CALL_SetMatrix) \
+    X(Material_SetFloat, MaterialBindings::SetFloat) \
+    X(Material_GetFloat, MaterialBindings::GetFloat) \
+    X(Material_SetBuffer, MaterialBindings::SetBuffer) \
+    X(Material_HasProperty, MaterialBindings::HasProperty) \
+    X(Material_GetTag, MaterialBindings::GetTag) \
+    X(Material_get_passCount, MaterialBindings::get_passCount) \
+    X(Material_SetPass, MaterialBindings::SetPass) \
+    X(Material_get_renderQueue, MaterialBindings::get_renderQueue) \
+    X(Material_set_renderQueue, MaterialBindings::set_renderQueue) \
+    X(Material_CopyPropertiesFromMaterial, MaterialBindings::CopyPropertiesFromMaterial) \
+    X(Material_EnableKeyword, MaterialBindings::EnableKeyword) \
+    X(Material_get_shaderKeywords, MaterialBindings::get_shaderKeywords)
 
 // Binding rows whose engine functions live in the audio library (above the scripting layer):
 // RegisterAudioInternalCalls (Runtime/Audio/AudioScriptBindings.h) registers them; the player runs

@@ -40,6 +40,7 @@ namespace VexelEngine
     struct Transform_Instance;
     struct Vector3;
     struct Vector2;
+    struct Vector4;
     struct WWW_Instance;
 }
 // Returned by value, so complete here; the script assembly's VexelEngine.Resolution.

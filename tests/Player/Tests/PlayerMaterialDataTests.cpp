@@ -1,0 +1,100 @@
+// The materials of the player data as the content builder writes them, read back in process through
+// a persistent manager over the data folder: each finds its shader in the built-in resources file,
+// its texture and its saved values.
+#include <gtest/gtest.h>
+#include <string>
+#include "Runtime/Graphics/Materials/Material.h"
+#include "Runtime/Graphics/Shaders/FastPropertyName.h"
+#include "Runtime/Graphics/Shaders/Shader.h"
+#include "Runtime/Graphics/Texture/Texture2D.h"
+#include "Runtime/Objects/BaseClasses/Object.h"
+#include "Runtime/Player/PlayerClasses.h"
+#include "Runtime/Serialization/IO/AsyncReadManager.h"
+#include "Runtime/Serialization/Persistent/PersistentManager.h"
+
+namespace
+{
+    const std::string kDataFolder = VEXEL_PLAYER_DATA_DIR;
+    const char* const kBuiltinPath = "library/vexel default resources";
+
+    class PlayerMaterialDataTest : public testing::Test
+    {
+    protected:
+        static void SetUpTestSuite()
+        {
+            RegisterPlayerClasses();
+            Object::CallInitializeClassCallbacks();
+            Object::CallPostInitializeClassCallbacks();
+        }
+        void SetUp() override
+        {
+            m_Previous = GetIPersistentManager();
+            if (GetAsyncReadManager() == nullptr)
+                CreateAsyncReadManager();
+            CreatePathNamePersistentManager()->SetPathRemap(kBuiltinPath, kDataFolder + "/vexel default resources");
+        }
+        void TearDown() override
+        {
+            CleanupPersistentManager();
+            SetIPersistentManager(m_Previous);
+        }
+
+        template<class T>
+        static T* Load(const std::string& path, int64_t pathID)
+        {
+            return dynamic_pptr_cast<T>(PPtr<Object>(GetPersistentManager()->GetInstanceIDOfPath(path, pathID)).Get());
+        }
+
+        IPersistentManager* m_Previous = nullptr;
+    };
+
+    struct ExpectedMaterial
+    {
+        const char* file;
+        int64_t pathID;
+        const char* name;
+        int64_t shaderPathID;
+        const char* shaderName;
+        const char* textureName;
+        ColorRGBA color;
+    };
+}
+
+TEST_F(PlayerMaterialDataTest, BuiltMaterialsFindTheirShadersTexturesAndSavedValues)
+{
+    // The checker material follows the two clips and three textures of the shared assets; the
+    // font's material is the built-in resource "Arial.ttf" of class Material.
+    const ExpectedMaterial cases[] = {
+        {"sharedassets0.assets", 7, "Checker Material", 18, "Unlit/Color", "Checker", ColorRGBA(1.0f, 0.5f, 0.25f, 1.0f)},
+        {"vexel default resources", 10100, "Font Material", 18, "Unlit/Color", "Font Texture", ColorRGBA(1.0f, 1.0f, 1.0f, 1.0f)},
+    };
+    const int32_t mainTex = PropertyNameToID("_MainTex"), color = PropertyNameToID("_Color");
+    for (const ExpectedMaterial& expected : cases)
+    {
+        SCOPED_TRACE(expected.name);
+        const std::string file = std::string(expected.file) == "vexel default resources" ? std::string(kBuiltinPath) : kDataFolder + "/" + expected.file;
+        Vexel::Material* material = Load<Vexel::Material>(file, expected.pathID);
+        ASSERT_NE(material, nullptr);
+        EXPECT_STREQ(material->GetName(), expected.name);
+
+        EXPECT_EQ(material->GetShaderInstanceID(), GetPersistentManager()->GetInstanceIDOfPath(kBuiltinPath, expected.shaderPathID));
+        Shader* shader = PPtr<Shader>(material->GetShaderInstanceID()).Get();
+        ASSERT_NE(shader, nullptr);
+        // No device parses it here: its text names it.
+        const std::string declaration = std::string("Shader \"") + expected.shaderName + "\"";
+        EXPECT_EQ(std::string(shader->GetScriptText().c_str()).rfind(declaration, 0), 0u) << shader->GetScriptText().c_str();
+
+        Texture* texture = material->GetTexture(mainTex);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_STREQ(texture->GetName(), expected.textureName);
+
+        const VexelPropertySheet& saved = material->GetSavedProperties();
+        ASSERT_EQ(saved.m_Colors.count(color), 1u);
+        const ColorRGBA& stored = saved.m_Colors.at(color);
+        EXPECT_EQ(stored.r, expected.color.r);
+        EXPECT_EQ(stored.g, expected.color.g);
+        EXPECT_EQ(stored.b, expected.color.b);
+        EXPECT_EQ(stored.a, expected.color.a);
+        EXPECT_EQ(material->GetCustomRenderQueue(), -1);
+    }
+}
