@@ -20,3 +20,4 @@ void DefinePhysicsClasses(ManagedImage* image);                // Physics/
 void DefineAudioClasses(ManagedImage* image);                  // Audio/
 void DefineIOSClasses(ManagedImage* image);                    // iOS/
 void DefineWebClasses(ManagedImage* image);                    // Web/
+void DefineSocialClasses(ManagedImage* image);                 // Social/

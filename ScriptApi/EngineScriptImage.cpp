@@ -23,6 +23,7 @@ namespace
         DefineAudioClasses(image);
         DefineIOSClasses(image);
         DefineWebClasses(image);
+        DefineSocialClasses(image);
     }
 
     ManagedImage s_EngineImage = {"VexelEngine.dll", &DefineEngineClasses, nullptr, nullptr};
