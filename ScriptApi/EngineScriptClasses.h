@@ -21,3 +21,4 @@ void DefineAudioClasses(ManagedImage* image);                  // Audio/
 void DefineTextClasses(ManagedImage* image);                   // Text/
 void DefineIOSClasses(ManagedImage* image);                    // iOS/
 void DefineWebClasses(ManagedImage* image);                    // Web/
+void DefineSocialClasses(ManagedImage* image);                 // Social/

@@ -24,6 +24,7 @@ namespace
         DefineTextClasses(image);
         DefineIOSClasses(image);
         DefineWebClasses(image);
+        DefineSocialClasses(image);
     }
 
     ManagedImage s_EngineImage = {"VexelEngine.dll", &DefineEngineClasses, nullptr, nullptr};

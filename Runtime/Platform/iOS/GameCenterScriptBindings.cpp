@@ -1,4 +1,5 @@
 #include "Runtime/Platform/iOS/GameCenterScriptBindings.h"
+#include <cstring>
 #include <string>
 #include <vector>
 #include "Runtime/Foundation/Strings/EngineString.h"
@@ -42,10 +43,70 @@ namespace
         return record;
     }
 
+    const char* const kAssembly = "VexelEngine.dll";
+    const char* const kNamespace = "VexelEngine.SocialPlatforms.GameCenter";
+
+    // One Game Center record written in place by field name, in the layout the script class
+    // declares (unboxed: the field offsets are those of the boxed form).
+    class RecordWriter
+    {
+    public:
+        RecordWriter(ScriptingClassPtr klass, void* value) : m_Class(klass), m_Value(static_cast<char*>(value)) {}
+        template<class T> void Set(const char* field, T value)
+        {
+            if (const FieldRecord* record = FindField(m_Class, field))
+                std::memcpy(m_Value + record->offset - sizeof(ManagedObjectHeader), &value, sizeof(T));
+        }
+        void SetString(const char* field, const std::string& text) { Set(field, ScriptingStringNew(text.c_str())); }
+        void SetTexture(const char* field, Texture2D* texture) { Set(field, texture != nullptr ? GetManagedWrapper(texture) : ScriptingObject(nullptr)); }
+
+    private:
+        ScriptingClassPtr m_Class;
+        char* m_Value;
+    };
+
+    void WriteScore(ScriptingClassPtr klass, void* value, const GcScoreRecord& r)
+    {
+        RecordWriter w(klass, value);
+        w.SetString("m_Category", r.category);
+        w.Set("m_ValueLow", r.valueLow);
+        w.Set("m_ValueHigh", r.valueHigh);
+        w.Set("m_Date", r.date);
+        w.SetString("m_FormattedValue", r.formattedValue);
+        w.SetString("m_PlayerID", r.playerID);
+        w.Set("m_Rank", r.rank);
+    }
+
+    void WriteAchievement(ScriptingClassPtr klass, void* value, const GcAchievementRecord& r)
+    {
+        RecordWriter w(klass, value);
+        w.SetString("m_Identifier", r.identifier);
+        w.Set("m_PercentCompleted", r.percentCompleted);
+        w.Set("m_Completed", r.completed);
+        w.Set("m_Hidden", r.hidden);
+        w.Set("m_LastReportedDate", r.lastReportedDate);
+    }
+
+    // Room for one record on the stack, where the collector sees its references.
+    struct alignas(16) RecordStorage
+    {
+        unsigned char bytes[128];
+    };
+
+    // An array of records, each written by the writer, in the records' order.
+    template<class Record, class Write>
+    ScriptingArrayPtr RecordArray(ScriptingClassPtr klass, const std::vector<Record>& records, Write write)
+    {
+        EnsureClassLayout(klass);
+        const uint32_t size = ClassGetArrayElementSize(klass);
+        ManagedArray* array = NewManagedArray(ArrayClassOf(klass), int32_t(records.size()));
+        for (size_t i = 0; i < records.size(); ++i)
+            write(klass, array->Data<char>() + i * size, records[i]);
+        return reinterpret_cast<ScriptingArrayPtr>(array);
+    }
+
     // The static methods of the script class GameCenterPlatform and the instance methods of its
-    // GcLeaderboard, found by name. Methods taking the Game Center records are reached once the
-    // script API defines those records; until then such a result is dropped like one whose method
-    // is missing.
+    // GcLeaderboard, found by name; a result whose method or record class is missing is dropped.
     class ManagedGameCenterCalls : public GameCenterScriptCalls
     {
     public:
@@ -59,7 +120,23 @@ namespace
                 invocation.Arguments().AddInt(argument);
             invocation.Invoke();
         }
-        void CallWithProfile(const char* method, const GcUserProfileRecord&, int32_t) override { Find(method); }
+        void CallWithProfile(const char* method, const GcUserProfileRecord& record, int32_t index) override
+        {
+            ScriptingMethodPtr found = Find(method);
+            ScriptingClassPtr klass = Record("GcUserProfileData");
+            if (found == nullptr || klass == nullptr)
+                return;
+            RecordStorage value{};
+            RecordWriter w(klass, value.bytes);
+            w.SetString("userName", record.userName);
+            w.SetString("userID", record.userID);
+            w.Set("isFriend", record.isFriend);
+            w.SetTexture("image", record.image);
+            ScriptingInvocation invocation(found);
+            invocation.Arguments().AddStruct(value.bytes);
+            invocation.Arguments().AddInt(index);
+            invocation.Invoke();
+        }
         void CallWithImage(const char* method, Texture2D* image, int32_t index) override
         {
             ScriptingMethodPtr found = Find(method);
@@ -70,15 +147,76 @@ namespace
             invocation.Arguments().AddInt(index);
             invocation.Invoke();
         }
-        void CallWithDescription(const char* method, const GcAchievementDescriptionRecord&, int32_t) override { Find(method); }
-        void CallWithAchievements(const char* method, const std::vector<GcAchievementRecord>&) override { Find(method); }
-        void CallWithScores(const char* method, const std::vector<GcScoreRecord>&) override { Find(method); }
-        void CallLeaderboardScores(uint32_t, const std::vector<GcScoreRecord>&) override {}
-        void CallLeaderboardLocalScore(uint32_t, const GcScoreRecord&) override {}
+        void CallWithDescription(const char* method, const GcAchievementDescriptionRecord& record, int32_t index) override
+        {
+            ScriptingMethodPtr found = Find(method);
+            ScriptingClassPtr klass = Record("GcAchievementDescriptionData");
+            if (found == nullptr || klass == nullptr)
+                return;
+            RecordStorage value{};
+            RecordWriter w(klass, value.bytes);
+            w.SetString("m_Identifier", record.identifier);
+            w.SetString("m_Title", record.title);
+            w.SetTexture("m_Image", record.image);
+            w.SetString("m_AchievedDescription", record.achievedDescription);
+            w.SetString("m_UnachievedDescription", record.unachievedDescription);
+            w.Set("m_Hidden", record.hidden);
+            w.Set("m_Points", record.points);
+            ScriptingInvocation invocation(found);
+            invocation.Arguments().AddStruct(value.bytes);
+            invocation.Arguments().AddInt(index);
+            invocation.Invoke();
+        }
+        void CallWithAchievements(const char* method, const std::vector<GcAchievementRecord>& records) override
+        {
+            ScriptingMethodPtr found = Find(method);
+            ScriptingClassPtr klass = Record("GcAchievementData");
+            if (found == nullptr || klass == nullptr)
+                return;
+            ScriptingInvocation invocation(found);
+            invocation.Arguments().AddArray(RecordArray(klass, records, &WriteAchievement));
+            invocation.Invoke();
+        }
+        void CallWithScores(const char* method, const std::vector<GcScoreRecord>& records) override
+        {
+            ScriptingMethodPtr found = Find(method);
+            ScriptingClassPtr klass = Record("GcScoreData");
+            if (found == nullptr || klass == nullptr)
+                return;
+            ScriptingInvocation invocation(found);
+            invocation.Arguments().AddArray(RecordArray(klass, records, &WriteScore));
+            invocation.Invoke();
+        }
+        void CallLeaderboardScores(uint32_t leaderboard, const std::vector<GcScoreRecord>& records) override
+        {
+            ScriptingObject target = ScriptingGCHandleGetTarget(leaderboard);
+            ScriptingMethodPtr found = FindLeaderboard("SetScores");
+            ScriptingClassPtr klass = Record("GcScoreData");
+            if (target == nullptr || found == nullptr || klass == nullptr)
+                return;
+            ScriptingInvocation invocation(found);
+            invocation.object = target;
+            invocation.Arguments().AddArray(RecordArray(klass, records, &WriteScore));
+            invocation.Invoke();
+        }
+        void CallLeaderboardLocalScore(uint32_t leaderboard, const GcScoreRecord& record) override
+        {
+            ScriptingObject target = ScriptingGCHandleGetTarget(leaderboard);
+            ScriptingMethodPtr found = FindLeaderboard("SetLocalScore");
+            ScriptingClassPtr klass = Record("GcScoreData");
+            if (target == nullptr || found == nullptr || klass == nullptr)
+                return;
+            RecordStorage value{};
+            WriteScore(klass, value.bytes, record);
+            ScriptingInvocation invocation(found);
+            invocation.object = target;
+            invocation.Arguments().AddStruct(value.bytes);
+            invocation.Invoke();
+        }
         void CallLeaderboardMaxRange(uint32_t leaderboard, uint32_t maxRange) override
         {
             ScriptingObject target = ScriptingGCHandleGetTarget(leaderboard);
-            ScriptingMethodPtr found = FindScriptingMethodOptional("VexelEngine.dll", "VexelEngine.SocialPlatforms.GameCenter", "GcLeaderboard", "SetMaxRange");
+            ScriptingMethodPtr found = FindLeaderboard("SetMaxRange");
             if (target == nullptr || found == nullptr)
                 return;
             ScriptingInvocation invocation(found);
@@ -89,7 +227,7 @@ namespace
         void CallLeaderboardTitle(uint32_t leaderboard, const std::string& title) override
         {
             ScriptingObject target = ScriptingGCHandleGetTarget(leaderboard);
-            ScriptingMethodPtr found = FindScriptingMethodOptional("VexelEngine.dll", "VexelEngine.SocialPlatforms.GameCenter", "GcLeaderboard", "SetTitle");
+            ScriptingMethodPtr found = FindLeaderboard("SetTitle");
             if (target == nullptr || found == nullptr)
                 return;
             ScriptingInvocation invocation(found);
@@ -99,10 +237,9 @@ namespace
         }
 
     private:
-        static ScriptingMethodPtr Find(const char* method)
-        {
-            return FindScriptingMethodOptional("VexelEngine.dll", "VexelEngine.SocialPlatforms.GameCenter", "GameCenterPlatform", method);
-        }
+        static ScriptingMethodPtr Find(const char* method) { return FindScriptingMethodOptional(kAssembly, kNamespace, "GameCenterPlatform", method); }
+        static ScriptingMethodPtr FindLeaderboard(const char* method) { return FindScriptingMethodOptional(kAssembly, kNamespace, "GcLeaderboard", method); }
+        static ScriptingClassPtr Record(const char* name) { return ScriptingFindClass(kAssembly, kNamespace, name); }
     };
     ManagedGameCenterCalls s_ManagedCalls;
 }
