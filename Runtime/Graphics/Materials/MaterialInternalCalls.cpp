@@ -4,6 +4,8 @@
 #include "Runtime/Camera/Services/ShaderPropertyNames.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Foundation/Math/Color.h"
+#include "Runtime/Foundation/Messaging/MainThreadCallbackQueue.h"
+#include "Runtime/Foundation/Threads/CurrentThread.h"
 #include "Runtime/Graphics/ComputeBuffer.h"
 #include "Runtime/Graphics/Materials/Material.h"
 #include "Runtime/Graphics/Shaders/GlobalShaderState.h"
@@ -208,6 +210,11 @@ namespace ComputeBufferBindings
     {
         ComputeBuffer* buffer = NativeBufferOrNull(self);
         if (buffer == nullptr)
+            return;
+        NativeBuffer(self) = nullptr;
+        // The finaliser of an undisposed buffer runs on the collector's thread, but the live list
+        // and the device belong to the main thread: the buffer is handed over and deleted there.
+        if (!CurrentThread::IsMainThread() && PostMainThreadCallback([buffer] { delete buffer; }))
             return;
         delete buffer;
     }

@@ -2,8 +2,12 @@
 // copies only from append and counter buffers, and membership of the live list.
 #include <gtest/gtest.h>
 #include <cstring>
+#include <thread>
 #include <vector>
+#include "Runtime/Foundation/Messaging/MainThreadCallbackQueue.h"
 #include "Runtime/Graphics/ComputeBuffer.h"
+#include "Runtime/Graphics/Materials/MaterialInternalCalls.h"
+#include "Runtime/Mono/ScriptingAPI/ScriptingBridge.h"
 #include "tests/Graphics/ShaderTestSupport.h"
 
 namespace
@@ -144,4 +148,35 @@ TEST(ComputeBuffer, DeviceWithoutComputeStillGivesAnIdButKeepsNoStorage)
         EXPECT_EQ(back[0], 9);
     }
     SetGfxDevice(previous);
+}
+
+// A script buffer destroyed on the main thread goes at once; one the collector's finaliser destroys
+// leaves its managed object at once but reaches the live list and the device only on the main
+// thread, when the frame runs the queued callbacks.
+TEST(ComputeBuffer, TheFinalizersDestroyIsHandedToTheMainThread)
+{
+    ComputeTestDevice device;
+    ASSERT_NE(MainThreadCallbackQueue::Get(), nullptr);
+    MainThreadCallbackQueue::Get()->ExecuteAll();
+    const size_t live = ComputeBuffer::GetLiveCount();
+
+    ScriptingNativeRecordWrapper onMain{};
+    ComputeBufferBindings::InitBuffer(&onMain, 4, 4, 0);
+    ASSERT_NE(onMain.nativeRecord, nullptr);
+    ComputeBufferBindings::DestroyBuffer(&onMain);
+    EXPECT_EQ(onMain.nativeRecord, nullptr);
+    EXPECT_EQ(ComputeBuffer::GetLiveCount(), live);
+    EXPECT_EQ(device.destroyed.size(), 1u);
+
+    ScriptingNativeRecordWrapper finalized{};
+    ComputeBufferBindings::InitBuffer(&finalized, 4, 4, 0);
+    ASSERT_NE(finalized.nativeRecord, nullptr);
+    std::thread collector([&] { ComputeBufferBindings::DestroyBuffer(&finalized); });
+    collector.join();
+    EXPECT_EQ(finalized.nativeRecord, nullptr);
+    EXPECT_EQ(ComputeBuffer::GetLiveCount(), live + 1);
+    EXPECT_EQ(device.destroyed.size(), 1u);
+    MainThreadCallbackQueue::Get()->ExecuteAll();
+    EXPECT_EQ(ComputeBuffer::GetLiveCount(), live);
+    EXPECT_EQ(device.destroyed.size(), 2u);
 }
