@@ -1,0 +1,26 @@
+// The camera's way up to its render loop. The loop draws with materials, shaders and render
+// textures, which sit above the camera library, so the camera reaches it through this table,
+// filled by the render loops' library (InstallCameraRenderLoop) when the engine starts.
+#pragma once
+
+class Camera;
+class RenderTexture;
+struct CullResults;
+struct RenderLoop;
+struct ShadowMapCache;
+
+struct CameraRenderLoopFunctions
+{
+    RenderLoop* (*create)(Camera& camera);
+    void (*destroy)(RenderLoop* loop);
+    // path: the cull results' render path (0 vertex-lit, 1 forward, 2 legacy deferred, 3 deferred).
+    void (*run)(RenderLoop& loop, int path, CullResults& cullResults, ShadowMapCache* shadowCache,
+                bool skipQueueRenderables);
+    void (*runImageEffectStage)(RenderLoop& loop, RenderTexture* target, bool opaqueStage);
+    RenderTexture* (*getBuiltinTexture)(RenderLoop& loop, int index);
+    void (*releaseBuiltinTextures)(RenderLoop& loop);
+};
+
+// Null uninstalls; the table must outlive every camera that uses it.
+void SetCameraRenderLoopFunctions(const CameraRenderLoopFunctions* functions);
+const CameraRenderLoopFunctions* GetCameraRenderLoopFunctions();
