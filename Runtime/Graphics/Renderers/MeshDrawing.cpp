@@ -79,6 +79,17 @@ bool DrawMeshData::GetDrawBuffers(GfxDevice& device, uint32_t wantedChannels, Me
     return out.indexBuffer != nullptr || out.streamCount != 0;
 }
 
+DrawRange SubMeshDrawRange(const SubMesh& subMesh)
+{
+    DrawRange range;
+    range.topology = uint32_t(subMesh.topology);
+    range.firstIndexByte = subMesh.firstByte;
+    range.indexCount = subMesh.indexCount;
+    range.firstVertex = subMesh.firstVertex;
+    range.vertexCount = subMesh.vertexCount;
+    return range;
+}
+
 bool DrawAsTriangles(GfxDevice& device, int32_t topology)
 {
     const bool tessellating = device.IsShaderActive(kShaderHull) || device.IsShaderActive(kShaderDomain);
@@ -108,12 +119,7 @@ void DrawMeshBuffers(const MeshBuffers& buffers, Mesh& mesh, const ChannelAssign
     const SubMesh subMesh = mesh.GetSubMesh(index, tessellating);
     if (subMesh.indexCount == 0)
         return;
-    DrawRange range;
-    range.topology = uint32_t(subMesh.topology);
-    range.firstIndexByte = subMesh.firstByte;
-    range.indexCount = subMesh.indexCount;
-    range.firstVertex = subMesh.firstVertex;
-    range.vertexCount = subMesh.vertexCount;
+    const DrawRange range = SubMeshDrawRange(subMesh);
     device->DrawBuffers(buffers.indexBuffer, buffers.streams, buffers.streamCount, &range, 1, buffers.declaration, channels);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include "Runtime/Foundation/Math/Matrix4x4.h"
 #include "Runtime/Graphics/Mesh/MeshBuffers.h"
+#include "Runtime/GraphicsDevice/GfxDeviceTypes.h"
 
 class GfxDevice;
 class Mesh;
@@ -32,6 +33,9 @@ struct DrawMeshData
     // the buffers cleared, when the mesh has no vertex format or no vertices.
     bool GetDrawBuffers(GfxDevice& device, uint32_t wantedChannels, MeshBuffers& out, uint32_t flags = 0) const;
 };
+
+// The device's draw range of one submesh as stored.
+DrawRange SubMeshDrawRange(const SubMesh& subMesh);
 
 // Whether a submesh must be drawn as its triangle form on this device: a strip while a hull (or
 // domain) program is active, quads otherwise.

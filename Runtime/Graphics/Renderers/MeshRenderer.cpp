@@ -173,12 +173,7 @@ void MeshRenderer::DrawNode(const RenderNodeQueue& queue, int32_t nodeIndex, con
     if (!data.GetDrawBuffers(*device, channels.sourceMask, buffers))
         return;
     const SubMesh& subMesh = subMeshes[index];
-    DrawRange range;
-    range.topology = uint32_t(subMesh.topology);
-    range.firstIndexByte = subMesh.firstByte;
-    range.indexCount = subMesh.indexCount;
-    range.firstVertex = subMesh.firstVertex;
-    range.vertexCount = subMesh.vertexCount;
+    DrawRange range = SubMeshDrawRange(subMesh);
     if (DrawAsTriangles(*device, subMesh.topology))
     {
         range.topology = kMeshTopologyTriangles;

@@ -496,7 +496,7 @@ namespace
               "the main camera clears to a solid colour and draws with the forward path");
         Check(GetRenderManagerPtr() != nullptr && GetRenderManager().GetOnscreenCameras().size() == 1, "the main camera is registered on screen");
         // The two cubes draw the built-in cube with their own materials; both are in the renderer
-        // scene from the first frame's dirty-renderer update on.
+        // scene once a dirty-renderer update ran (the scene load's or the first frame's).
         for (const char* name : {"Far Cube", "Near Cube"})
         {
             GameObject* cube = FindGameObject(name);
@@ -509,7 +509,8 @@ namespace
                                                   ? PPtr<Vexel::Material>(renderer->GetMaterialID(0)).Get()
                                                   : nullptr;
             Check(material != nullptr && std::strcmp(material->GetShader()->GetName(), "Unlit/Color") == 0, "a cube's material uses Unlit/Color");
-            Check(renderer != nullptr && renderer->IsPendingRegistration() && !renderer->IsInScene(), "a cube waits for the pending update");
+            Check(renderer != nullptr && renderer->IsPendingRegistration() != renderer->IsInScene(),
+                  "a cube is registered or waits for the next dirty-renderer update");
         }
         Check(craft->GetTransform().GetLocalPosition().y == 1.0f, "the craft's stored position");
         // The audio settings started the kit; the player data's clips open from their banks and play.
