@@ -38,7 +38,8 @@
 #include "Runtime/Physics2D/Physics2DInternalCalls.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
-#include "Runtime/Objects/Misc/TempRenderTexturePool.h"
+#include "Runtime/Camera/Effects/TempRenderTexturePool.h"
+#include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Objects/Modules/EngineEventCallbacks.h"
 #include "Runtime/Objects/Modules/ModuleCallbacks.h"
 #include "Runtime/Objects/Modules/ModuleInterfaces.h"
@@ -188,6 +189,9 @@ bool InitializeEngine()
     InstallClientShaderServices();
     RegisterShaderInternalCalls();
     RegisterMaterialInternalCalls();
+    // Cameras reach their render loops, grab passes the current camera and the temporary pool,
+    // and scripts' temporary render textures the pool.
+    InstallCameraRenderLoop();
     // Downloads whose data is an archive stream into a bundle load.
     InstallAssetBundleLoading();
     return true;

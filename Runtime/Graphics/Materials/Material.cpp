@@ -601,4 +601,29 @@ const ChannelAssigns* Material::SetPassWithShader(Tincture::Pass* pass, ShaderSt
         return nullptr;
     return pass->ApplyPass(uint32_t(data.stateKey), &data.GetProperties(), context, parsed, passIndex);
 }
+
+int32_t SelectSubShaderForReplacement(const Material& material, Shader* replacement, int32_t tagId, int32_t subShaderHint)
+{
+    Shader* shader = material.GetShader();
+    if (replacement == nullptr)
+        return shader != nullptr ? shader->GetActiveSubShaderIndex() : 0;
+    if (tagId < 0)
+        return 0;
+    int32_t valueId = material.GetTagOverride(tagId);
+    if (valueId < 0 && shader != nullptr && shader->GetParsedForm() != nullptr)
+    {
+        const Tincture::ParsedShader& parsed = *shader->GetParsedForm();
+        if (subShaderHint < 0)
+            valueId = parsed.GetTag(tagId, false);
+        else if (subShaderHint < parsed.GetSubShaderCount())
+        {
+            const Tincture::ShaderTagMap& tags = parsed.GetSubShader(subShaderHint)->GetTags();
+            const auto found = tags.find(tagId);
+            valueId = found != tags.end() ? found->second : -1;
+        }
+    }
+    if (valueId < 0)
+        return -1;
+    return replacement->GetSubShaderWithTagValue(tagId, valueId);
+}
 }

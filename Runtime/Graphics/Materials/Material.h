@@ -147,4 +147,11 @@ private:
     SharedMaterialData* m_SharedData = nullptr;
     TagMap m_TagOverrides;
 };
+
+// The subshader a material draws with under a replacement shader: without one the material
+// shader's active subshader; with one but no tag (-1) subshader 0; otherwise the replacement's
+// subshader whose value for the tag equals the material's (its own override, else its shader's,
+// read from the hint subshader or, for a negative hint, from the first subshader with the tag).
+// -1 when there is no such value or subshader.
+int32_t SelectSubShaderForReplacement(const Material& material, Shader* replacement, int32_t tagId, int32_t subShaderHint);
 }
