@@ -32,24 +32,16 @@ namespace
 
 void Camera::SendCameraMessage(CameraMessage message)
 {
-    const CommonScriptingClasses& classes = GetCommonScriptingClasses();
-    const MessageIdentifier* identifier = &kMsgOnPreCull;
-    ScriptingMethodPtr fire = classes.camera_FireOnPreCull;
-    if (message == kCameraMessagePreRender)
-    {
-        identifier = &kMsgOnPreRender;
-        fire = classes.camera_FireOnPreRender;
-    }
-    else if (message == kCameraMessagePostRender)
-    {
-        identifier = &kMsgOnPostRender;
-        fire = classes.camera_FireOnPostRender;
-    }
+    static const MessageIdentifier* const kMessages[] = {&kMsgOnPreCull, &kMsgOnPreRender, &kMsgOnPostRender};
     if (GetGameObjectPtr() != nullptr)
-        SendMessageToGameObject(*identifier);
+        SendMessageToGameObject(*kMessages[message]);
     // The script class's static event, only while the script runtime is up.
-    if (fire != nullptr && GetManagerFromContext(kMonoManager) != nullptr)
-        InvokeStaticWithEngineObject(fire, this);
+    if (GetManagerFromContext(kMonoManager) == nullptr)
+        return;
+    const CommonScriptingClasses& classes = GetCommonScriptingClasses();
+    const ScriptingMethodPtr fire[] = {classes.camera_FireOnPreCull, classes.camera_FireOnPreRender, classes.camera_FireOnPostRender};
+    if (fire[message] != nullptr)
+        InvokeStaticWithEngineObject(fire[message], this);
 }
 
 bool Camera::IsValidToRender() const
@@ -86,13 +78,18 @@ void Camera::CullWithRequest(CullResults& results, Shader* replacement, int32_t 
     }
     if (!IsValidToRender())
         return;
+    // The camera counts as culling from its OnPreCull on: a script that culls or renders this
+    // camera from there gets the recursion error instead of recursing without end.
+    m_IsCulling = true;
     SendCameraMessage(kCameraMessagePreCull);
     // OnPreCull may have deactivated the camera.
     const bool active = GetGameObjectPtr() != nullptr && GetGameObjectPtr()->IsActiveInHierarchy() && GetEnabled();
     if (!active && (request & kCullRequestIgnoreEnabled) == 0)
+    {
+        m_IsCulling = false;
         return;
+    }
 
-    m_IsCulling = true;
     SceneCullingParameters& p = results.sceneCullingParameters;
     SetupSceneCullingParameters(*this, p);
     results.renderPath = p.renderingPath;

@@ -3,6 +3,8 @@
 #pragma once
 #include <vector>
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraRenderLoop.h"
+#include "Runtime/Camera/Culling/CullResults.h"
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Graphics/Shaders/GlobalShaderState.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
@@ -57,6 +59,63 @@ private:
     RenderSurface m_Color{}, m_Depth{};
 };
 
+// A test double of the render loops' table: each loop is a record of its camera, and every call
+// the camera makes of its loop is kept.
+struct RecordedRenderLoops
+{
+    struct Loop
+    {
+        Camera* camera;
+    };
+    struct Run
+    {
+        Camera* camera;
+        int path;
+        CullResults* results;
+        ShadowMapCache* shadowCache;
+        bool skipQueueRenderables;
+    };
+    struct Stage
+    {
+        Camera* camera;
+        RenderTexture* target;
+        bool opaque;
+    };
+    static RecordedRenderLoops& Get()
+    {
+        static RecordedRenderLoops calls;
+        return calls;
+    }
+    static Loop& Of(RenderLoop& loop) { return *reinterpret_cast<Loop*>(&loop); }
+    static const CameraRenderLoopFunctions& Table()
+    {
+        static const CameraRenderLoopFunctions table = {
+            [](Camera& camera) {
+                ++Get().created;
+                return reinterpret_cast<RenderLoop*>(new Loop{&camera});
+            },
+            [](RenderLoop* loop) {
+                ++Get().destroyed;
+                delete reinterpret_cast<Loop*>(loop);
+            },
+            [](RenderLoop& loop, int path, CullResults& results, ShadowMapCache* cache, bool skip) {
+                Get().runs.push_back({Of(loop).camera, path, &results, cache, skip});
+                if (Get().onRun)
+                    Get().onRun(*Of(loop).camera);
+            },
+            [](RenderLoop& loop, RenderTexture* target, bool opaque) { Get().stages.push_back({Of(loop).camera, target, opaque}); },
+            [](RenderLoop&, int) -> RenderTexture* { return nullptr; },
+            [](RenderLoop&) { ++Get().released; }};
+        return table;
+    }
+    void Reset() { *this = RecordedRenderLoops(); }
+
+    int created = 0, destroyed = 0, released = 0;
+    std::vector<Run> runs;
+    std::vector<Stage> stages;
+    std::function<void(Camera&)> onRun;
+};
+
 class CameraRenderTest : public CameraTest
 {
 protected:
@@ -70,13 +129,25 @@ protected:
         m_PreviousQuality = GetManagerFromContext(kQualitySettings);
         SetManagerInContext(kQualitySettings, m_Quality);
         m_Device = new CameraRecordingDevice();
+        RecordedRenderLoops::Get().Reset();
+        SetCameraRenderLoopFunctions(&RecordedRenderLoops::Table());
     }
     void TearDown() override
     {
-        delete m_Device;
         SetManagerInContext(kQualitySettings, m_PreviousQuality);
-        GetGraphicsCaps() = m_SavedCaps;
+        // The cameras give their loops back to the table as they go.
         CameraTest::TearDown();
+        SetCameraRenderLoopFunctions(nullptr);
+        RecordedRenderLoops::Get().Reset();
+        delete m_Device;
+        GetGraphicsCaps() = m_SavedCaps;
+    }
+    // Culls the camera and renders it from the results as the render manager's pass does.
+    void CullAndRender(Camera& camera, uint32_t flags = kRenderFlagSetRenderTarget)
+    {
+        CullResults results;
+        camera.Cull(results);
+        camera.Render(results, State(), nullptr, flags);
     }
     QualitySetting& Quality() { return m_Quality->GetLevels()[size_t(m_Quality->GetCurrentIndex())]; }
     GlobalShaderState& State() { return *GetGlobalShaderState(); }

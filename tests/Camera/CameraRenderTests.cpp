@@ -2,9 +2,12 @@
 // which buffers each clear mode clears, the keywords and built-in constants of the set-up, the
 // rectangle it draws into and the questions the render loops ask before drawing.
 #include <cmath>
+#include <functional>
 #include "Runtime/Graphics/Shaders/BuiltinShaderParamNames.h"
 #include "Runtime/Graphics/Shaders/FastPropertyName.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
+#include "Runtime/Objects/Modules/EngineEventCallbacks.h"
+#include "Runtime/Objects/Time/TimeManager.h"
 #include "tests/Camera/CameraRenderTestSupport.h"
 #include "tests/Graphics/ShaderTestSupport.h"
 
@@ -210,4 +213,206 @@ TEST_F(CameraRenderTest, WhatTheRenderLoopsAskBeforeDrawing)
     Quality().shadows = 2;
     caps.hasShadows = false;
     EXPECT_FALSE(camera.NeedsShadowDepthTexture());
+}
+
+TEST_F(CameraRenderTest, InvalidCamerasAreNeitherCulledNorRenderedAndSayNothing)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(Camera&)> spoil;
+    } cases[] = {
+        {"viewport width 0", [](Camera& c) { c.SetNormalizedViewportRect(Rectf(0.0f, 0.0f, 0.0f, 1.0f)); }},
+        {"viewport height 0", [](Camera& c) { c.SetNormalizedViewportRect(Rectf(0.0f, 0.0f, 1.0f, 0.0f)); }},
+        {"viewport right of the screen", [](Camera& c) { c.SetNormalizedViewportRect(Rectf(1.0f, 0.0f, 0.5f, 1.0f)); }},
+        {"viewport below the screen", [](Camera& c) { c.SetNormalizedViewportRect(Rectf(0.0f, -1.0f, 1.0f, 1.0f)); }},
+        {"far before near", [](Camera& c) { c.SetFar(0.1f); }},
+        {"perspective near 0", [](Camera& c) { c.SetNear(0.0f); }},
+        {"field of view 0", [](Camera& c) { c.SetFieldOfView(0.0f); }},
+        {"orthographic size 0", [](Camera& c) { c.SetOrthographic(true), c.SetOrthographicSize(0.0f); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Camera& camera = NewProbedCamera(c.name);
+        ASSERT_TRUE(camera.IsValidToRender());
+        c.spoil(camera);
+        EXPECT_FALSE(camera.IsValidToRender());
+        CullResults results;
+        camera.Cull(results);
+        EXPECT_FALSE(results.isValid);
+        // Even from results that say they are valid, the camera does not render.
+        results.isValid = true;
+        camera.Render(results, State(), nullptr, kRenderFlagSetRenderTarget);
+    }
+    EXPECT_TRUE(CameraProbe::Messages().empty());
+    EXPECT_TRUE(RecordedRenderLoops::Get().runs.empty());
+    EXPECT_TRUE(Logged().empty());
+}
+
+TEST_F(CameraRenderTest, ARenderRunsTheLoopWithTheCullResultsPathBetweenTheScriptMessages)
+{
+    Camera& camera = NewProbedCamera("Main");
+    RecordedRenderLoops& loops = RecordedRenderLoops::Get();
+    loops.onRun = [](Camera&) { CameraProbe::Messages().push_back("run"); };
+    CullResults results;
+    camera.Cull(results);
+    ASSERT_TRUE(results.isValid);
+    EXPECT_EQ(results.renderPath, Camera::kPathForward);
+    camera.Render(results, State(), nullptr, kRenderFlagSetRenderTarget);
+    EXPECT_EQ(CameraProbe::Messages(), (std::vector<std::string>{"OnPreCull:Main", "OnPreRender:Main", "run", "OnPostRender:Main"}));
+    ASSERT_EQ(loops.runs.size(), 1u);
+    EXPECT_EQ(loops.runs[0].camera, &camera);
+    EXPECT_EQ(loops.runs[0].path, results.renderPath);
+    EXPECT_EQ(loops.runs[0].results, &results);
+    EXPECT_EQ(loops.runs[0].shadowCache, nullptr);
+    EXPECT_FALSE(loops.runs[0].skipQueueRenderables);
+    // The final image-effect stage into the camera's target (the back buffer), then the clean-up.
+    ASSERT_EQ(loops.stages.size(), 1u);
+    EXPECT_FALSE(loops.stages[0].opaque);
+    EXPECT_EQ(loops.stages[0].target, nullptr);
+    EXPECT_EQ(loops.released, 1);
+    EXPECT_FALSE(camera.IsRendering());
+    EXPECT_EQ(GetRenderManager().GetCurrentCamera(), &camera);
+    EXPECT_EQ(m_Device->GetViewport(), (RectInt{0, 0, 1000, 500}));
+
+    // One loop for the camera's lifetime, given back when the camera goes.
+    CullAndRender(camera);
+    EXPECT_EQ(loops.runs.size(), 2u);
+    EXPECT_EQ(loops.created, 1);
+    EXPECT_TRUE(Logged().empty());
+    DestroyObjectHighLevel(&camera.GetGameObject());
+    m_GameObjects.clear();
+    EXPECT_EQ(loops.destroyed, 1);
+}
+
+TEST_F(CameraRenderTest, FlagThirtyTwoSendsNeitherRenderMessage)
+{
+    Camera& camera = NewProbedCamera("Main");
+    CullAndRender(camera, kRenderFlagSetRenderTarget | kRenderFlagDontSendScriptMessages);
+    EXPECT_EQ(CameraProbe::Messages(), (std::vector<std::string>{"OnPreCull:Main"}));
+    EXPECT_EQ(RecordedRenderLoops::Get().runs.size(), 1u);
+}
+
+TEST_F(CameraRenderTest, RenderingTheCameraFromItsOwnOnPreRenderIsRefusedAndTheOuterRenderCompletes)
+{
+    Camera& camera = NewProbedCamera("Main");
+    CameraProbe::s_OnMessage = [this, &camera](const std::string& message, GameObject&) {
+        if (message != "OnPreRender" || CameraProbe::Messages().size() > 2)
+            return;
+        CullResults inner;
+        camera.Cull(inner);
+        camera.Render(inner, State(), nullptr, kRenderFlagSetRenderTarget);
+    };
+    CullAndRender(camera);
+    EXPECT_EQ(CountLogged("Attempting to render from a camera that is currently rendering. Create a copy of the camera "
+                          "(Camera.CopyFrom) if you wish to do this."),
+              1u);
+    EXPECT_EQ(Logged().size(), 1u);
+    EXPECT_EQ(RecordedRenderLoops::Get().runs.size(), 1u);
+    EXPECT_EQ(CameraProbe::Messages().back(), "OnPostRender:Main");
+    EXPECT_FALSE(camera.IsRendering());
+}
+
+TEST_F(CameraRenderTest, ACullInsideACullOfTheSameCameraIsRefused)
+{
+    Camera& camera = NewProbedCamera("Main");
+    static Camera* s_Camera;
+    static int s_InnerValid;
+    s_Camera = &camera;
+    s_InnerValid = 0;
+    auto cullAgain = [] {
+        CullResults inner;
+        s_Camera->Cull(inner);
+        s_InnerValid += inner.isValid ? 1 : 0;
+    };
+    // From the after-culling callbacks, and from OnPreCull.
+    void (*afterCulling)(CullingData*) = [](CullingData*) {
+        CullResults inner;
+        s_Camera->Cull(inner);
+        s_InnerValid += inner.isValid ? 1 : 0;
+    };
+    GetEngineEventCallbacks().cullingAndShadowSetup.Register(afterCulling);
+    CullResults outer;
+    camera.Cull(outer);
+    GetEngineEventCallbacks().cullingAndShadowSetup.Unregister(afterCulling);
+    EXPECT_TRUE(outer.isValid);
+
+    CameraProbe::s_OnMessage = [&cullAgain](const std::string& message, GameObject&) {
+        if (message == "OnPreCull")
+            cullAgain();
+    };
+    CullResults second;
+    camera.Cull(second);
+    EXPECT_TRUE(second.isValid);
+    EXPECT_EQ(s_InnerValid, 0);
+    EXPECT_EQ(CountLogged("Recursive culling with the same camera is not possible."), 2u);
+    EXPECT_FALSE(camera.IsCulling());
+}
+
+TEST_F(CameraRenderTest, ADisabledCameraIsCulledOnlyOnRequestAndThenRendersLikeAnEnabledOneWithFlagOne)
+{
+    Camera& camera = NewProbedCamera("Main");
+    camera.SetEnabled(false);
+    CullResults results;
+    camera.Cull(results);
+    EXPECT_FALSE(results.isValid);
+    // OnPreCull is sent before the enabled test.
+    EXPECT_EQ(CameraProbe::Messages(), (std::vector<std::string>{"OnPreCull:Main"}));
+
+    camera.CullWithReplacement(nullptr, "", results);
+    ASSERT_TRUE(results.isValid);
+    EXPECT_EQ(results.replacementTag, -1);
+    RecordedRenderLoops& loops = RecordedRenderLoops::Get();
+    camera.Render(results, State(), nullptr, kRenderFlagSetRenderTarget);
+    EXPECT_EQ(loops.runs.size(), 1u);
+    EXPECT_TRUE(loops.stages.empty());
+    camera.Render(results, State(), nullptr, kRenderFlagSetRenderTarget | kRenderFlagExplicitRender);
+    EXPECT_EQ(loops.runs.size(), 2u);
+    EXPECT_EQ(loops.stages.size(), 1u);
+}
+
+TEST_F(CameraRenderTest, VelocityComesFromThePositionsOfTwoRenders)
+{
+    TimeManager* time = static_cast<TimeManager*>(Object::Produce(TimeManager::kClassID, 0, kMemBaseObject, kRegisterLocking));
+    time->SetDefaultValues();
+    m_Objects.push_back(time);
+    GameManager* previous = GetManagerFromContext(kTimeManager);
+    SetManagerInContext(kTimeManager, time);
+    time->SetCaptureFrameRate(50);
+    time->Update();
+    time->Update();
+    ASSERT_FLOAT_EQ(time->GetInvDeltaTime(), 50.0f);
+
+    Camera& camera = NewCamera("Main", 0.0f, Vector3f(1.0f, 0.0f, 0.0f));
+    camera.GetGameObject().GetTransform().SetPosition(Vector3f(1.0f, 0.0f, 2.0f));
+    CullAndRender(camera);
+    EXPECT_NEAR(camera.GetVelocity().z, 100.0f, 1e-3f);
+    EXPECT_NEAR(camera.GetVelocity().x, 0.0f, 1e-3f);
+    camera.GetGameObject().GetTransform().SetPosition(Vector3f(1.5f, 0.0f, 2.0f));
+    CullAndRender(camera);
+    EXPECT_NEAR(camera.GetVelocity().x, 25.0f, 1e-3f);
+    EXPECT_NEAR(camera.GetVelocity().z, 0.0f, 1e-3f);
+    SetManagerInContext(kTimeManager, previous);
+}
+
+TEST_F(CameraRenderTest, TheBeforeRenderEventAndTheRenderManagersCurrentCamera)
+{
+    Camera& first = NewCamera("first", 0.0f);
+    Camera& second = NewCamera("second", 1.0f);
+    static std::vector<Camera*> s_Events;
+    s_Events.clear();
+    void (*record)(Camera*, void*) = [](Camera* camera, void*) { s_Events.push_back(camera); };
+    GetEngineEventCallbacks().cameraRender.Register(record);
+    // The player's camera step: each camera of the pass is culled, then rendered.
+    SetCameraPassEntry(&RunCameraPassStage);
+    GetRenderManager().RenderCameras(0);
+    GetEngineEventCallbacks().cameraRender.Unregister(record);
+    EXPECT_EQ(s_Events, (std::vector<Camera*>{&first, &second}));
+    const RecordedRenderLoops& loops = RecordedRenderLoops::Get();
+    ASSERT_EQ(loops.runs.size(), 2u);
+    EXPECT_EQ(loops.runs[0].camera, &first);
+    EXPECT_EQ(loops.runs[1].camera, &second);
+    EXPECT_EQ(loops.runs[1].path, Camera::kPathForward);
+    EXPECT_EQ(GetRenderManager().GetCurrentCamera(), &second);
 }
