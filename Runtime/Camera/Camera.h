@@ -140,8 +140,6 @@ public:
     bool GetImplicitAspect() const { return m_ImplicitAspect; }
     int32_t GetOpaqueSortMode() const { return m_OpaqueSortMode; }
     int32_t GetTransparencySortMode() const { return m_TransparencySortMode; }
-    // The texture the camera draws into now (an image effect's or its target texture), or null.
-    Object* GetCurrentTargetTexture() const { return m_CurrentTargetTexture; }
     // Renderers drawn by this camera's next render only.
     IntermediateRenderers& GetIntermediateRenderers() { return m_IntermediateRenderers; }
     void ClearIntermediateRenderers(size_t first = 0) { m_IntermediateRenderers.Clear(first); }

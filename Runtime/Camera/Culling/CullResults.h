@@ -143,9 +143,6 @@ struct CullResults
     JobSyncPoint perObjectLightsFence;
     dynamic_array<PerObjectLightEntry> perObjectLightIndices{kMemTempJobAlloc};
     dynamic_array<int32_t> perObjectLightOffsets{kMemTempJobAlloc};
-    // The request's replacement shader and tag id, else the camera's; null and -1 for none.
-    Shader* replacementShader = nullptr;
-    int32_t replacementTag = -1;
     // The culling and output jobs' data, kept until the fences have been waited for.
     CullJobStorage* m_Jobs = nullptr;
 };

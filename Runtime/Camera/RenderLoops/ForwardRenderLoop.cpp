@@ -143,7 +143,7 @@ void RunForwardRenderLoop(RenderLoop& loop, RenderObjectDataList& list, bool opa
     VEXEL_ASSERT(loop.cullResults != nullptr);
     CullResults& results = *loop.cullResults;
     const QualitySettings* quality = GetQualitySettingsPtr();
-    const bool vertexLitPath = results.sceneCullingParameters.renderingPath == kRenderLoopVertexLit;
+    const bool vertexLitPath = results.renderPath == kRenderLoopVertexLit;
     ForwardLightingInput input;
     input.pixelLightCount = vertexLitPath || quality == nullptr ? 0 : quality->GetCurrent().pixelLightCount;
     const uint32_t enabledOptions = quality != nullptr && quality->GetCurrent().softVegetation ? 1u : 0u;
@@ -227,9 +227,10 @@ void RunForwardRenderLoop(RenderLoop& loop, RenderObjectDataList& list, bool opa
 
 void ForwardRenderLoop::Draw(JobSyncPoint& sortFence, bool insideDeferred, bool clearFirst, bool opaque, uint32_t setupFlags)
 {
+    // The command buffers of camera events 10/11 (opaque) and 16/17 (transparent) and the shadow
+    // maps, after which the camera is set up again with setupFlags, are not built.
     (void)opaque;
     (void)setupFlags;
-    (void)clearFirst;
     GfxDevice* device = GetGfxDevice();
     GlobalShaderState* state = GetGlobalShaderState();
     if (device == nullptr || state == nullptr)
@@ -240,7 +241,10 @@ void ForwardRenderLoop::Draw(JobSyncPoint& sortFence, bool insideDeferred, bool 
     SetNoShadowsKeywords(state->keywords);
     const ScissorState scissor(*device);
     device->SetViewMatrix(loop.worldToCamera);
-    device->ResetActiveRenderTargetFlags();
+    if (clearFirst && loop.camera != nullptr)
+        loop.camera->Clear(false);
+    else
+        device->ResetActiveRenderTargetFlags();
     SyncFence(sortFence);
 
     RenderBatcher batcher(this);

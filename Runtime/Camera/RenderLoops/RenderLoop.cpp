@@ -64,8 +64,7 @@ void RenderLoop::PrepareCameraData(bool skipQueues, bool replacement)
     cameraPosition = camera->GetPosition();
     // An image effect's texture is drawn whole; the camera's own target and the screen by the
     // camera's viewport.
-    Object* current = camera->GetCurrentTargetTexture();
-    RenderTexture* currentTexture = current != nullptr && current->GetClassID() == kClassID_RenderTexture ? static_cast<RenderTexture*>(current) : nullptr;
+    RenderTexture* currentTexture = camera->GetCurrentTargetTexture();
     if (currentTexture != nullptr && currentTexture->GetInstanceID() != camera->GetTargetTextureID())
         renderRect = Rectf(0.0f, 0.0f, float(currentTexture->GetWidth()), float(currentTexture->GetHeight()));
     else
@@ -165,9 +164,8 @@ void RenderLoop::Run(int32_t path, CullResults& results, ShadowMapCache* cache, 
     queueRangeLast = kTransparentQueueRangeFirst;
     RunForwardRenderLoop(*this, opaqueObjects, true, false, results.activeLights, true, 0);
 
-    Object* target = camera->GetCurrentTargetTexture();
-    RunImageEffectStage(*this, target != nullptr && target->GetClassID() == kClassID_RenderTexture ? static_cast<RenderTexture*>(target) : nullptr,
-                        true);
+    camera->RenderSkybox();
+    RunImageEffectStage(*this, camera->GetCurrentTargetTexture(), true);
 
     queueRangeFirst = kTransparentQueueRangeFirst;
     queueRangeLast = kQueueRangeEnd;

@@ -35,7 +35,7 @@ public:
         info.viewportHeight = viewport.height;
         const PixelRect rect = camera->GetPixelRect();
         info.pixelRect = RectInt{rect.x, rect.y, rect.width, rect.height};
-        info.usingHDR = camera->GetHDR();
+        info.usingHDR = camera->GetUsingHDR();
         return true;
     }
     bool GetActiveRenderTextureSize(int32_t& width, int32_t& height) override

@@ -154,7 +154,7 @@ TEST_F(ForwardRenderLoopTest, EveryPathDrawsForwardAndTheVertexLitPathUsesVertex
     for (int32_t path : {kRenderLoopForward, kRenderLoopLegacyDeferred, kRenderLoopDeferred, kRenderLoopVertexLit})
     {
         m_Draws.clear();
-        m_Results->sceneCullingParameters.renderingPath = path;
+        m_Results->renderPath = path;
         Run(path);
         EXPECT_EQ(DrawnNames(), (std::vector<std::string>{"plain", "lightmapped"})) << path;
     }

@@ -96,7 +96,7 @@ protected:
         m_Camera = &NewCamera("Render Loop Camera");
         m_Loop = CreateRenderLoop(*m_Camera);
         m_Results = std::make_unique<CullResults>();
-        m_Results->sceneCullingParameters.renderingPath = kRenderLoopForward;
+        m_Results->renderPath = kRenderLoopForward;
     }
     void TearDown() override
     {
