@@ -24,6 +24,7 @@
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Messages/MessageIdentifier.h"
 #include "Runtime/Camera/Effects/TempRenderTexturePool.h"
+#include "Runtime/Camera/Culling/LightSetup.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Objects/Modules/EngineEventCallbacks.h"
 #include "Runtime/Objects/Modules/ModuleCallbacks.h"
@@ -182,6 +183,7 @@ void CleanupEngine()
     UninstallScriptInitializeOnLoad();
     UninstallScriptDrivenProperties();
     UninstallCameraRenderLoop();
+    SetRendererNeedsForwardLightsFunction(nullptr);
 }
 
 bool PlayerCleanup(bool force)

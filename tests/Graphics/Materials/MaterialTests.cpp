@@ -6,6 +6,7 @@
 #include <vector>
 #include "Runtime/Graphics/Materials/Material.h"
 #include "Runtime/Graphics/Materials/MaterialTransfer.h"
+#include "Runtime/Graphics/Renderers/BaseRenderer.h"
 #include "Runtime/Graphics/Shaders/FastPropertyName.h"
 #include "Runtime/Graphics/Shaders/ParsedShader.h"
 #include "Runtime/Graphics/Shaders/ShaderTags.h"
@@ -362,4 +363,56 @@ TEST_F(MaterialTest, RunTimeMaterialWritesEveryDefaultSortedAndReadKeepsTheFirst
     std::map<int32_t, float> out;
     MaterialTransferDetail::ReadStored(floats, out, [](float v) { return v; });
     EXPECT_EQ(out.at(ID("_Gloss")), 0.125f);
+}
+
+namespace
+{
+// Material slots only: what the deferred paths' light question reads of a renderer.
+class SlotRenderer : public BaseRenderer
+{
+public:
+    explicit SlotRenderer(std::vector<InstanceID> slots) : BaseRenderer(1), m_Slots(std::move(slots)) {}
+    int GetLayer() const override { return 0; }
+    void UpdateTransformInfo() override {}
+    int32_t GetMaterialCount() const override { return int32_t(m_Slots.size()); }
+    InstanceID GetMaterialID(int32_t slot) const override { return m_Slots[size_t(slot)]; }
+
+private:
+    std::vector<InstanceID> m_Slots;
+};
+}
+
+TEST_F(MaterialTest, DeferredPathsLightInTheForwardLoopWhatTheyCannotDraw)
+{
+    auto shaderWith = [this](const char* name, const char* lightMode) {
+        return m_Resources.FromText(std::string("Shader \"") + name + "\" {\n  SubShader {\n    Pass {\n      Tags { \"LightMode\" = \"" +
+                                    lightMode + "\" }\n" + kPrograms + "    }\n  }\n}\n");
+    };
+    Material* deferred = Make(shaderWith("Test/Deferred", "Deferred"));
+    Material* prepass = Make(shaderWith("Test/Prepass", "PrepassBase"));
+    Material* transparent = Make(shaderWith("Test/DeferredBlended", "Deferred"));
+    transparent->SetCustomRenderQueue(3000);
+    Material* forward = Make(m_Shader);
+    struct Case
+    {
+        const char* name;
+        std::vector<InstanceID> slots;
+        int32_t path;
+        bool needsLights;
+    };
+    const Case cases[] = {
+        {"deferred-shaded opaque", {deferred->GetInstanceID()}, 3, false},
+        {"one transparent slot", {deferred->GetInstanceID(), transparent->GetInstanceID()}, 3, true},
+        {"a shader without the path's pass", {deferred->GetInstanceID(), forward->GetInstanceID()}, 3, true},
+        {"an empty slot (the default material)", {deferred->GetInstanceID(), 0}, 3, true},
+        {"legacy deferred with its base pass", {prepass->GetInstanceID()}, 2, false},
+        {"legacy deferred without it", {deferred->GetInstanceID()}, 2, true},
+        {"forward lights everything", {deferred->GetInstanceID()}, 1, true},
+        {"vertex-lit lights everything", {deferred->GetInstanceID()}, 0, true},
+    };
+    for (const Case& c : cases)
+    {
+        SlotRenderer renderer(c.slots);
+        EXPECT_EQ(Vexel::RendererNeedsForwardLights(renderer, c.path), c.needsLights) << c.name;
+    }
 }
