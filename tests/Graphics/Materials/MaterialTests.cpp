@@ -388,11 +388,11 @@ TEST_F(MaterialTest, DeferredPathsLightInTheForwardLoopWhatTheyCannotDraw)
         return m_Resources.FromText(std::string("Shader \"") + name + "\" {\n  SubShader {\n    Pass {\n      Tags { \"LightMode\" = \"" +
                                     lightMode + "\" }\n" + kPrograms + "    }\n  }\n}\n");
     };
-    Material* deferred = Make(shaderWith("Test/Deferred", "Deferred"));
     Material* prepass = Make(shaderWith("Test/Prepass", "PrepassBase"));
-    Material* transparent = Make(shaderWith("Test/DeferredBlended", "Deferred"));
+    Material* transparent = Make(shaderWith("Test/PrepassBlended", "PrepassBase"));
     transparent->SetCustomRenderQueue(3000);
     Material* forward = Make(m_Shader);
+    const InstanceID base = prepass->GetInstanceID();
     struct Case
     {
         const char* name;
@@ -401,14 +401,15 @@ TEST_F(MaterialTest, DeferredPathsLightInTheForwardLoopWhatTheyCannotDraw)
         bool needsLights;
     };
     const Case cases[] = {
-        {"deferred-shaded opaque", {deferred->GetInstanceID()}, 3, false},
-        {"one transparent slot", {deferred->GetInstanceID(), transparent->GetInstanceID()}, 3, true},
-        {"a shader without the path's pass", {deferred->GetInstanceID(), forward->GetInstanceID()}, 3, true},
-        {"an empty slot (the default material)", {deferred->GetInstanceID(), 0}, 3, true},
-        {"legacy deferred with its base pass", {prepass->GetInstanceID()}, 2, false},
-        {"legacy deferred without it", {deferred->GetInstanceID()}, 2, true},
-        {"forward lights everything", {deferred->GetInstanceID()}, 1, true},
-        {"vertex-lit lights everything", {deferred->GetInstanceID()}, 0, true},
+        {"opaque with the path's base pass", {base}, 2, false},
+        {"one transparent slot", {base, transparent->GetInstanceID()}, 2, true},
+        {"a shader without the path's pass", {base, forward->GetInstanceID()}, 2, true},
+        {"an empty slot (the default material)", {base, 0}, 2, true},
+        {"no slots", {}, 2, false},
+        // The shader text drops deferred-shading passes, so nothing draws on path 3 itself.
+        {"deferred shading without its pass", {base}, 3, true},
+        {"forward lights everything", {base}, 1, true},
+        {"vertex-lit lights everything", {base}, 0, true},
     };
     for (const Case& c : cases)
     {
