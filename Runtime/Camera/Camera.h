@@ -266,6 +266,12 @@ private:
     void SendCameraMessage(CameraMessage message);
     void CullWithRequest(CullResults& results, Shader* replacement, int32_t replacementTag, uint32_t request);
     void UpdateDepthTextures(CullResults& results, GlobalShaderState& state);
+    struct DepthTextureKind;
+    static const DepthTextureKind kDepthTextureKinds[2];
+    // Takes a fresh temporary texture into `texture`, clears it and lets the depth pass draw it;
+    // false when the pool had none.
+    bool DrawDepthTexture(RenderTexture*& texture, const DepthTextureKind& kind, Shader* replacement, CullResults& results,
+                          GlobalShaderState& state);
     // Makes the current texture (or the camera's target buffers) the device's render target.
     void ActivateTargets();
     void CleanupAfterRender(CullResults& results);

@@ -6,6 +6,7 @@
 #include "Runtime/Graphics/Shaders/BuiltinShaderParamNames.h"
 #include "Runtime/Graphics/Shaders/FastPropertyName.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
+#include "Runtime/Objects/Misc/TempRenderTexturePool.h"
 #include "Runtime/Objects/Modules/EngineEventCallbacks.h"
 #include "Runtime/Objects/Time/TimeManager.h"
 #include "tests/Camera/CameraRenderTestSupport.h"
@@ -415,4 +416,82 @@ TEST_F(CameraRenderTest, TheBeforeRenderEventAndTheRenderManagersCurrentCamera)
     EXPECT_EQ(loops.runs[1].camera, &second);
     EXPECT_EQ(loops.runs[1].path, Camera::kPathForward);
     EXPECT_EQ(GetRenderManager().GetCurrentCamera(), &second);
+}
+
+namespace
+{
+struct DepthPassCall
+{
+    CameraDepthPassKind kind;
+    bool softParticles;
+    Shader* replacement;
+};
+std::vector<DepthPassCall> s_DepthPasses;
+void RecordDepthPass(Camera&, CullResults&, GlobalShaderState& state, CameraDepthPassKind kind, Shader* replacement)
+{
+    s_DepthPasses.push_back({kind, (state.stateWord & kShaderStateSoftParticlesBit) != 0, replacement});
+}
+
+int32_t BoundTexture(GlobalShaderState& state, const char* name)
+{
+    const int32_t offset = state.properties.FindTextureProperty(PropertyNameToID(name));
+    return offset < 0 ? -1 : state.properties.GetTextureAtOffset(offset).textureId;
+}
+}
+
+TEST_F(CameraRenderTest, ADepthTextureModeOneCameraDrawsItsDepthTextureAndGivesItBackAfterTheRender)
+{
+    const bool ownPool = GetTemporaryRenderTexturePool() == nullptr;
+    if (ownPool)
+        CreateTemporaryRenderTexturePool();
+    GraphicsCaps& caps = GetGraphicsCaps();
+    caps.hasRenderTextures = true;
+    caps.supportsRenderTextureFormat[1] = true;
+    Quality().softParticles = true;
+    s_DepthPasses.clear();
+    Camera& camera = NewCamera("Main");
+    camera.SetDepthTextureMode(1);
+
+    // Without the depth pass no texture is made, but soft particles still hear of the mode.
+    CullAndRender(camera);
+    EXPECT_TRUE(s_DepthPasses.empty());
+    EXPECT_NE(State().stateWord & kShaderStateSoftParticlesBit, 0u);
+
+    SetCameraDepthPassFunction(&RecordDepthPass);
+    RenderTexture* during = nullptr;
+    int32_t boundDuring = -1, lastBoundDuring = -1;
+    RecordedRenderLoops::Get().onRun = [&](Camera& c) {
+        during = c.GetDepthTexture();
+        boundDuring = BoundTexture(State(), "_CameraDepthTexture");
+        lastBoundDuring = BoundTexture(State(), "_LastCameraDepthTexture");
+    };
+    CullAndRender(camera);
+    SetCameraDepthPassFunction(nullptr);
+    ASSERT_EQ(s_DepthPasses.size(), 1u);
+    ASSERT_NE(during, nullptr);
+    EXPECT_EQ(s_DepthPasses[0].kind, kCameraDepthPassDepth);
+    EXPECT_TRUE(s_DepthPasses[0].softParticles);
+    EXPECT_STREQ(during->GetName(), "Camera DepthTexture");
+    EXPECT_EQ(during->GetWidth(), 1000);
+    EXPECT_EQ(during->GetHeight(), 500);
+    EXPECT_EQ(boundDuring, int32_t(during->GetTextureHandle()));
+    EXPECT_EQ(lastBoundDuring, boundDuring);
+    // Cleared to white before it was drawn.
+    ASSERT_FALSE(m_Device->clears.empty());
+    EXPECT_EQ(m_Device->clears[0].flags, 7u);
+    EXPECT_FLOAT_EQ(m_Device->clears[0].color.r, 1.0f);
+
+    // After the render the camera holds no depth texture and the pool has it back.
+    EXPECT_EQ(camera.GetDepthTexture(), nullptr);
+    bool returned = false;
+    for (const TempRenderTextureEntry& entry : GetTemporaryRenderTexturePool()->GetEntries())
+        if (entry.texture == during->GetInstanceID())
+            returned = !entry.inUse;
+    EXPECT_TRUE(returned);
+    // An orthographic camera reads no depth texture from soft particles.
+    camera.SetOrthographic(true);
+    CullAndRender(camera);
+    EXPECT_EQ(State().stateWord & kShaderStateSoftParticlesBit, 0u);
+    if (ownPool)
+        DestroyTemporaryRenderTexturePool();
 }
