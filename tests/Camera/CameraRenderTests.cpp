@@ -5,11 +5,14 @@
 #include <functional>
 #include "Runtime/Graphics/Shaders/BuiltinShaderParamNames.h"
 #include "Runtime/Graphics/Shaders/FastPropertyName.h"
+#include "Runtime/Graphics/Shaders/Shader.h"
+#include "Runtime/Graphics/Shaders/ShaderTags.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Runtime/Objects/Misc/TempRenderTexturePool.h"
 #include "Runtime/Objects/Modules/EngineEventCallbacks.h"
 #include "Runtime/Objects/Time/TimeManager.h"
 #include "tests/Camera/CameraRenderTestSupport.h"
+#include "tests/Camera/CullingTestSupport.h"
 #include "tests/Graphics/ShaderTestSupport.h"
 
 namespace
@@ -494,4 +497,51 @@ TEST_F(CameraRenderTest, ADepthTextureModeOneCameraDrawsItsDepthTextureAndGivesI
     EXPECT_EQ(State().stateWord & kShaderStateSoftParticlesBit, 0u);
     if (ownPool)
         DestroyTemporaryRenderTexturePool();
+}
+
+TEST_F(CameraRenderTest, ReplacementShadersBuiltinTexturesAndTheIntermediateRenderersARenderLeaves)
+{
+    Camera& camera = NewCamera("Main");
+    Shader* shader = static_cast<Shader*>(Object::Produce(Shader::kClassID, 0, kMemBaseObject, kRegisterLocking));
+    m_Objects.push_back(shader);
+
+    // The request's shader and tag, else the camera's own; an empty tag has id -1.
+    CullResults replaced;
+    camera.CullWithReplacement(shader, "RenderType", replaced);
+    EXPECT_EQ(replaced.replacementShader, shader);
+    EXPECT_EQ(replaced.replacementTag, GetShaderTagID("RenderType"));
+    CullResults plain;
+    camera.Cull(plain);
+    EXPECT_EQ(plain.replacementShader, nullptr);
+    EXPECT_EQ(plain.replacementTag, -1);
+    camera.SetReplacementShader(shader, "");
+    CullResults own;
+    camera.Cull(own);
+    EXPECT_EQ(own.replacementShader, shader);
+    EXPECT_EQ(own.replacementTag, -1);
+    camera.SetReplacementShader(nullptr, "");
+
+    // Index 2 is the current target; the others come from the loop.
+    RenderTexture* texture = static_cast<RenderTexture*>(Object::Produce(RenderTexture::kClassID, 0, kMemBaseObject, kRegisterLocking));
+    m_Objects.push_back(texture);
+    camera.SetCurrentTargetTexture(texture);
+    EXPECT_EQ(camera.GetBuiltinTexture(2), texture);
+    EXPECT_EQ(camera.GetBuiltinTexture(4), nullptr);
+    camera.SetCurrentTargetTexture(nullptr);
+
+    // The camera's intermediate renderers last one render, or longer with flag 64.
+    int destroyed = 0;
+    struct Counted : TestRenderer
+    {
+        explicit Counted(int& n) : count(n) {}
+        ~Counted() override { ++count; }
+        int& count;
+    };
+    camera.GetIntermediateRenderers().AddNode().renderer = new Counted(destroyed);
+    camera.GetIntermediateRenderers().AddBounds(AABB(Vector3f(0, 0, 10), Vector3f(1, 1, 1)));
+    CullAndRender(camera, kRenderFlagSetRenderTarget | kRenderFlagKeepIntermediateRenderers);
+    EXPECT_EQ(camera.GetIntermediateRenderers().GetCount(), 1u);
+    CullAndRender(camera);
+    EXPECT_EQ(camera.GetIntermediateRenderers().GetCount(), 0u);
+    EXPECT_EQ(destroyed, 1);
 }
