@@ -175,6 +175,7 @@ public:
     const Matrix4x4f& GetWorldToClipMatrix() const;
     const Matrix4x4f& GetNonObliqueProjectionMatrix() const { return m_NonObliqueProjectionMatrix; }
     Matrix4x4f GetCameraToWorldMatrix() const;
+    bool IsWorldToCameraMatrixImplicit() const { return m_ImplicitWorldToCameraMatrix; }
     void SetWorldToCameraMatrix(const Matrix4x4f& matrix);
     void ResetWorldToCameraMatrix();
     void SetProjectionMatrix(const Matrix4x4f& matrix);
