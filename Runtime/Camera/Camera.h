@@ -177,6 +177,7 @@ public:
     const Matrix4x4f& GetWorldToClipMatrix() const;
     const Matrix4x4f& GetNonObliqueProjectionMatrix() const { return m_NonObliqueProjectionMatrix; }
     Matrix4x4f GetCameraToWorldMatrix() const;
+    bool IsWorldToCameraMatrixImplicit() const { return m_ImplicitWorldToCameraMatrix; }
     void SetWorldToCameraMatrix(const Matrix4x4f& matrix);
     void ResetWorldToCameraMatrix();
     void SetProjectionMatrix(const Matrix4x4f& matrix);
@@ -268,6 +269,12 @@ private:
     void SendCameraMessage(CameraMessage message);
     void CullWithRequest(CullResults& results, Shader* replacement, int32_t replacementTag, uint32_t request);
     void UpdateDepthTextures(CullResults& results, GlobalShaderState& state);
+    struct DepthTextureKind;
+    static const DepthTextureKind kDepthTextureKinds[2];
+    // Takes a fresh temporary texture into `texture`, clears it and lets the depth pass draw it;
+    // false when the pool had none.
+    bool DrawDepthTexture(RenderTexture*& texture, const DepthTextureKind& kind, Shader* replacement, CullResults& results,
+                          GlobalShaderState& state);
     // Makes the current texture (or the camera's target buffers) the device's render target.
     void ActivateTargets();
     void CleanupAfterRender(CullResults& results);

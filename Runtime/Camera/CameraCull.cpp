@@ -9,7 +9,6 @@
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Graphics/Shaders/Shader.h"
 #include "Runtime/Graphics/Shaders/ShaderTags.h"
-#include "Runtime/Mono/ScriptingAPI/CommonScriptingClasses.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingInvocation.h"
 #include "Runtime/Objects/BaseClasses/PPtr.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
@@ -28,6 +27,39 @@ namespace
     };
 
     int32_t TagIDOf(const char* tag) { return tag != nullptr && tag[0] != '\0' ? GetShaderTagID(tag) : -1; }
+
+    // The script class's static Fire methods, in CameraMessage order: looked up without a report
+    // at each domain load (the engine's script assembly may not have them yet). Main thread only.
+    ScriptingMethodPtr s_FireMethods[3] = {};
+    bool s_FireMethodsFilled = false;
+
+    void FillFireMethods()
+    {
+        static const char* const kNames[] = {"FireOnPreCull", "FireOnPreRender", "FireOnPostRender"};
+        for (int i = 0; i < 3; ++i)
+            s_FireMethods[i] = FindScriptingMethodOptional("VexelEngine.dll", "VexelEngine", "Camera", kNames[i]);
+        s_FireMethodsFilled = true;
+    }
+
+    void ClearFireMethods()
+    {
+        for (ScriptingMethodPtr& method : s_FireMethods)
+            method = nullptr;
+        s_FireMethodsFilled = false;
+    }
+
+    ScriptingMethodPtr GetFireMethod(int message)
+    {
+        static bool s_Registered = false;
+        if (!s_Registered)
+        {
+            s_Registered = true;
+            RegisterScriptClassCacheCallbacks(&FillFireMethods, &ClearFireMethods);
+        }
+        if (!s_FireMethodsFilled)
+            FillFireMethods();
+        return s_FireMethods[message];
+    }
 }
 
 void Camera::SendCameraMessage(CameraMessage message)
@@ -38,10 +70,8 @@ void Camera::SendCameraMessage(CameraMessage message)
     // The script class's static event, only while the script runtime is up.
     if (GetManagerFromContext(kMonoManager) == nullptr)
         return;
-    const CommonScriptingClasses& classes = GetCommonScriptingClasses();
-    const ScriptingMethodPtr fire[] = {classes.camera_FireOnPreCull, classes.camera_FireOnPreRender, classes.camera_FireOnPostRender};
-    if (fire[message] != nullptr)
-        InvokeStaticWithEngineObject(fire[message], this);
+    if (ScriptingMethodPtr fire = GetFireMethod(message))
+        InvokeStaticWithEngineObject(fire, this);
 }
 
 bool Camera::IsValidToRender() const

@@ -106,6 +106,24 @@ namespace
 
 void SetCameraDepthPassFunction(CameraDepthPassFunction function) { s_DepthPass = function; }
 
+// The two depth textures a render can make: their formats, name, clear colour and global names.
+struct Camera::DepthTextureKind
+{
+    CameraDepthPassKind kind;
+    int32_t depthFormat;
+    int32_t format;
+    const char* name;
+    ColorRGBA clearColor;
+    const char* globalName;
+    const char* lastGlobalName;
+};
+
+const Camera::DepthTextureKind Camera::kDepthTextureKinds[2] = {
+    {kCameraDepthPassDepth, 2, 1, "Camera DepthTexture", ColorRGBA(1.0f, 1.0f, 1.0f, 1.0f), "_CameraDepthTexture",
+     "_LastCameraDepthTexture"},
+    {kCameraDepthPassDepthNormals, 1, 0, "Camera DepthNormalsTexture", ColorRGBA(0.5f, 0.5f, 1.0f, 1.0f),
+     "_CameraDepthNormalsTexture", "_LastCameraDepthNormalsTexture"}};
+
 void RunCameraPassStage(Camera& camera, CameraPassStage stage, CullResults& results)
 {
     if (stage == kCameraPassCull)
@@ -315,6 +333,23 @@ void ClearWithSkybox(bool clearDepth, Camera* camera)
     (void)camera;
 }
 
+bool Camera::DrawDepthTexture(RenderTexture*& texture, const DepthTextureKind& kind, Shader* replacement, CullResults& results,
+                              GlobalShaderState& state)
+{
+    ReleaseTemporaryRenderTexture(texture);
+    texture = GetDepthTextureBuffer(*this, kind.depthFormat, kind.format, kind.name);
+    if (texture == nullptr)
+        return false;
+    RenderTexture::SetActive(texture);
+    ClearRenderTarget(7, kind.clearColor, 1.0f, 0, state);
+    SetupRender(state, 0);
+    s_DepthPass(*this, results, state, kind.kind, replacement);
+    GetGfxDevice()->SetNegativeScaleFlip(false);
+    SetGlobalTexture(state, kind.globalName, *texture);
+    SetGlobalTexture(state, kind.lastGlobalName, *texture);
+    return true;
+}
+
 void Camera::UpdateDepthTextures(CullResults& results, GlobalShaderState& state)
 {
     state.stateWord &= ~kShaderStateSoftParticlesBit;
@@ -344,38 +379,10 @@ void Camera::UpdateDepthTextures(CullResults& results, GlobalShaderState& state)
     GfxDevice& device = *GetGfxDevice();
     bool drew = false;
     if ((mode & 1u) != 0)
-    {
-        ReleaseTemporaryRenderTexture(m_DepthTexture);
-        m_DepthTexture = GetDepthTextureBuffer(*this, 2, 1, "Camera DepthTexture");
-        if (m_DepthTexture != nullptr)
-        {
-            RenderTexture::SetActive(m_DepthTexture);
-            ClearRenderTarget(7, ColorRGBA(1.0f, 1.0f, 1.0f, 1.0f), 1.0f, 0, state);
-            SetupRender(state, 0);
-            s_DepthPass(*this, results, state, kCameraDepthPassDepth, nullptr);
-            device.SetNegativeScaleFlip(false);
-            SetGlobalTexture(state, "_CameraDepthTexture", *m_DepthTexture);
-            SetGlobalTexture(state, "_LastCameraDepthTexture", *m_DepthTexture);
-            drew = true;
-        }
-    }
+        drew |= DrawDepthTexture(m_DepthTexture, kDepthTextureKinds[kCameraDepthPassDepth], nullptr, results, state);
     Shader* depthNormals = (mode & 2u) != 0 ? GetDepthNormalsShader() : nullptr;
     if (depthNormals != nullptr)
-    {
-        ReleaseTemporaryRenderTexture(m_DepthNormalsTexture);
-        m_DepthNormalsTexture = GetDepthTextureBuffer(*this, 1, 0, "Camera DepthNormalsTexture");
-        if (m_DepthNormalsTexture != nullptr)
-        {
-            RenderTexture::SetActive(m_DepthNormalsTexture);
-            ClearRenderTarget(7, ColorRGBA(0.5f, 0.5f, 1.0f, 1.0f), 1.0f, 0, state);
-            SetupRender(state, 0);
-            s_DepthPass(*this, results, state, kCameraDepthPassDepthNormals, depthNormals);
-            device.SetNegativeScaleFlip(false);
-            SetGlobalTexture(state, "_CameraDepthNormalsTexture", *m_DepthNormalsTexture);
-            SetGlobalTexture(state, "_LastCameraDepthNormalsTexture", *m_DepthNormalsTexture);
-            drew = true;
-        }
-    }
+        drew |= DrawDepthTexture(m_DepthNormalsTexture, kDepthTextureKinds[kCameraDepthPassDepthNormals], depthNormals, results, state);
     const GfxDeviceRenderer renderer = device.GetRenderer();
     if (drew && (renderer == kGfxRendererOpenGLES20 || renderer == kGfxRendererOpenGLES3x || renderer == kGfxRendererOpenGLCore))
         ActivateTargets();

@@ -5,10 +5,14 @@
 #include <functional>
 #include "Runtime/Graphics/Shaders/BuiltinShaderParamNames.h"
 #include "Runtime/Graphics/Shaders/FastPropertyName.h"
+#include "Runtime/Graphics/Shaders/Shader.h"
+#include "Runtime/Graphics/Shaders/ShaderTags.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
+#include "Runtime/Objects/Misc/TempRenderTexturePool.h"
 #include "Runtime/Objects/Modules/EngineEventCallbacks.h"
 #include "Runtime/Objects/Time/TimeManager.h"
 #include "tests/Camera/CameraRenderTestSupport.h"
+#include "tests/Camera/CullingTestSupport.h"
 #include "tests/Graphics/ShaderTestSupport.h"
 
 namespace
@@ -415,4 +419,129 @@ TEST_F(CameraRenderTest, TheBeforeRenderEventAndTheRenderManagersCurrentCamera)
     EXPECT_EQ(loops.runs[1].camera, &second);
     EXPECT_EQ(loops.runs[1].path, Camera::kPathForward);
     EXPECT_EQ(GetRenderManager().GetCurrentCamera(), &second);
+}
+
+namespace
+{
+struct DepthPassCall
+{
+    CameraDepthPassKind kind;
+    bool softParticles;
+    Shader* replacement;
+};
+std::vector<DepthPassCall> s_DepthPasses;
+void RecordDepthPass(Camera&, CullResults&, GlobalShaderState& state, CameraDepthPassKind kind, Shader* replacement)
+{
+    s_DepthPasses.push_back({kind, (state.stateWord & kShaderStateSoftParticlesBit) != 0, replacement});
+}
+
+int32_t BoundTexture(GlobalShaderState& state, const char* name)
+{
+    const int32_t offset = state.properties.FindTextureProperty(PropertyNameToID(name));
+    return offset < 0 ? -1 : state.properties.GetTextureAtOffset(offset).textureId;
+}
+}
+
+TEST_F(CameraRenderTest, ADepthTextureModeOneCameraDrawsItsDepthTextureAndGivesItBackAfterTheRender)
+{
+    const bool ownPool = GetTemporaryRenderTexturePool() == nullptr;
+    if (ownPool)
+        CreateTemporaryRenderTexturePool();
+    GraphicsCaps& caps = GetGraphicsCaps();
+    caps.hasRenderTextures = true;
+    caps.supportsRenderTextureFormat[1] = true;
+    Quality().softParticles = true;
+    s_DepthPasses.clear();
+    Camera& camera = NewCamera("Main");
+    camera.SetDepthTextureMode(1);
+
+    // Without the depth pass no texture is made, but soft particles still hear of the mode.
+    CullAndRender(camera);
+    EXPECT_TRUE(s_DepthPasses.empty());
+    EXPECT_NE(State().stateWord & kShaderStateSoftParticlesBit, 0u);
+
+    SetCameraDepthPassFunction(&RecordDepthPass);
+    RenderTexture* during = nullptr;
+    int32_t boundDuring = -1, lastBoundDuring = -1;
+    RecordedRenderLoops::Get().onRun = [&](Camera& c) {
+        during = c.GetDepthTexture();
+        boundDuring = BoundTexture(State(), "_CameraDepthTexture");
+        lastBoundDuring = BoundTexture(State(), "_LastCameraDepthTexture");
+    };
+    CullAndRender(camera);
+    SetCameraDepthPassFunction(nullptr);
+    ASSERT_EQ(s_DepthPasses.size(), 1u);
+    ASSERT_NE(during, nullptr);
+    EXPECT_EQ(s_DepthPasses[0].kind, kCameraDepthPassDepth);
+    EXPECT_TRUE(s_DepthPasses[0].softParticles);
+    EXPECT_STREQ(during->GetName(), "Camera DepthTexture");
+    EXPECT_EQ(during->GetWidth(), 1000);
+    EXPECT_EQ(during->GetHeight(), 500);
+    EXPECT_EQ(boundDuring, int32_t(during->GetTextureHandle()));
+    EXPECT_EQ(lastBoundDuring, boundDuring);
+    // Cleared to white before it was drawn.
+    ASSERT_FALSE(m_Device->clears.empty());
+    EXPECT_EQ(m_Device->clears[0].flags, 7u);
+    EXPECT_FLOAT_EQ(m_Device->clears[0].color.r, 1.0f);
+
+    // After the render the camera holds no depth texture and the pool has it back.
+    EXPECT_EQ(camera.GetDepthTexture(), nullptr);
+    bool returned = false;
+    for (const TempRenderTextureEntry& entry : GetTemporaryRenderTexturePool()->GetEntries())
+        if (entry.texture == during->GetInstanceID())
+            returned = !entry.inUse;
+    EXPECT_TRUE(returned);
+    // An orthographic camera reads no depth texture from soft particles.
+    camera.SetOrthographic(true);
+    CullAndRender(camera);
+    EXPECT_EQ(State().stateWord & kShaderStateSoftParticlesBit, 0u);
+    if (ownPool)
+        DestroyTemporaryRenderTexturePool();
+}
+
+TEST_F(CameraRenderTest, ReplacementShadersBuiltinTexturesAndTheIntermediateRenderersARenderLeaves)
+{
+    Camera& camera = NewCamera("Main");
+    Shader* shader = static_cast<Shader*>(Object::Produce(Shader::kClassID, 0, kMemBaseObject, kRegisterLocking));
+    m_Objects.push_back(shader);
+
+    // The request's shader and tag, else the camera's own; an empty tag has id -1.
+    CullResults replaced;
+    camera.CullWithReplacement(shader, "RenderType", replaced);
+    EXPECT_EQ(replaced.replacementShader, shader);
+    EXPECT_EQ(replaced.replacementTag, GetShaderTagID("RenderType"));
+    CullResults plain;
+    camera.Cull(plain);
+    EXPECT_EQ(plain.replacementShader, nullptr);
+    EXPECT_EQ(plain.replacementTag, -1);
+    camera.SetReplacementShader(shader, "");
+    CullResults own;
+    camera.Cull(own);
+    EXPECT_EQ(own.replacementShader, shader);
+    EXPECT_EQ(own.replacementTag, -1);
+    camera.SetReplacementShader(nullptr, "");
+
+    // Index 2 is the current target; the others come from the loop.
+    RenderTexture* texture = static_cast<RenderTexture*>(Object::Produce(RenderTexture::kClassID, 0, kMemBaseObject, kRegisterLocking));
+    m_Objects.push_back(texture);
+    camera.SetCurrentTargetTexture(texture);
+    EXPECT_EQ(camera.GetBuiltinTexture(2), texture);
+    EXPECT_EQ(camera.GetBuiltinTexture(4), nullptr);
+    camera.SetCurrentTargetTexture(nullptr);
+
+    // The camera's intermediate renderers last one render, or longer with flag 64.
+    int destroyed = 0;
+    struct Counted : TestRenderer
+    {
+        explicit Counted(int& n) : count(n) {}
+        ~Counted() override { ++count; }
+        int& count;
+    };
+    camera.GetIntermediateRenderers().AddNode().renderer = new Counted(destroyed);
+    camera.GetIntermediateRenderers().AddBounds(AABB(Vector3f(0, 0, 10), Vector3f(1, 1, 1)));
+    CullAndRender(camera, kRenderFlagSetRenderTarget | kRenderFlagKeepIntermediateRenderers);
+    EXPECT_EQ(camera.GetIntermediateRenderers().GetCount(), 1u);
+    CullAndRender(camera);
+    EXPECT_EQ(camera.GetIntermediateRenderers().GetCount(), 0u);
+    EXPECT_EQ(destroyed, 1);
 }

@@ -406,6 +406,7 @@ namespace
         size_t messageFrameEnd = 0;
         // Recorded on the way to the player's own camera step, which goes back in afterwards.
         s_PlayerCameraStep = GetCameraPassEntry();
+        Check(s_PlayerCameraStep == &RunCameraPassStage, "the player culls and renders its cameras");
         SetCameraPassEntry(&RecordMainCamera);
         for (int frame = 0; frame < 100; ++frame)
         {
