@@ -17,6 +17,7 @@
 #include "Runtime/Graphics/Mesh/MeshInternalCalls.h"
 #include "Runtime/Graphics/Shaders/ShaderInternalCalls.h"
 #include "Runtime/Graphics/Texture/TextureInternalCalls.h"
+#include "Runtime/IMGUI/GUIElementScriptBindings.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCallRegistration.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingBridge.h"
@@ -117,7 +118,8 @@ namespace
     const std::set<std::string> kBound = {VEXEL_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME) VEXEL_CAMERA_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)
                                           VEXEL_PHYSICS_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME) VEXEL_PHYSICS2D_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME) VEXEL_TEXTURE_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME) VEXEL_AUDIO_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)
                                           VEXEL_MESH_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME) VEXEL_SHADER_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)
-                                          VEXEL_TEXT_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME) VEXEL_MATERIAL_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)};
+                                          VEXEL_TEXT_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME) VEXEL_MATERIAL_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)
+                                          VEXEL_IMGUI_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)};
     // The engine's iOS layer binds these; it links with the shell, so the shell's tests resolve them.
     const std::set<std::string> kBoundInIOSLayer = {VEXEL_PLATFORM_IOS_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)};
     const std::set<std::string> kWaiting = {VEXEL_INTERNAL_CALLS_WAITING(VEXEL_ROW_NAME)};
@@ -136,6 +138,7 @@ namespace
         RegisterShaderInternalCalls();
         RegisterTextInternalCalls();
         RegisterMaterialInternalCalls();
+        RegisterIMGUIInternalCalls();
     }
 
     const ListedRow* FindRow(const std::string& name)
