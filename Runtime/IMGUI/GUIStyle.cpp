@@ -350,3 +350,171 @@ void GUIStyle::DrawContent(GUIState& state, const Rectf& R, const GUIContent& co
     if (clipped)
         SetGUIClipTextureMatrix(visible);
 }
+
+namespace
+{
+    Vector2f TextSize(TextMeshGenerator* generator) { return generator != nullptr ? Vector2f(generator->rect.width, generator->rect.height) : Vector2f(0, 0); }
+
+    Vector2f ImageSize(const GUIContent& content)
+    {
+        Texture* image = ResolveTexture(content.image);
+        return image != nullptr ? Vector2f(float(image->GetStoredWidth()), float(image->GetStoredHeight())) : Vector2f(0, 0);
+    }
+}
+
+Vector2f GUIStyle::GetContentSize(const GUIState& state, const GUIContent& content, Vector2f limits) const
+{
+    if (m_FixedWidth != 0 && m_FixedHeight != 0)
+        return Vector2f(m_FixedWidth, m_FixedHeight);
+    const bool hasText = content.text.GetLength() != 0 && m_ImagePosition != kImageOnly;
+    const Vector2f t = hasText ? TextSize(GetGeneratedText(state, Rectf(), content, m_States[kNormal])) : Vector2f(0, 0);
+    Vector2f i = m_ImagePosition != kTextOnly ? ImageSize(content) : Vector2f(0, 0);
+    const float mw = limits.x, mh = limits.y;
+    Vector2f size;
+    switch (m_ImagePosition)
+    {
+        case kImageLeft:
+        {
+            auto fitWidth = [&]() {
+                const float width = mw - t.x;
+                i.y = i.x > 0 ? i.y * width / i.x : 0.0f;
+                i.x = width;
+            };
+            if (i.x > 0 && mh > 0 && i.y > mh)
+            {
+                if (mw > 0 && t.x + i.x > mw && mh / i.y >= mw / i.x)
+                    fitWidth();
+                else
+                {
+                    i.x *= mh / i.y;
+                    i.y = mh;
+                }
+            }
+            else if (i.x > 0 && mw > 0 && t.x + i.x > mw)
+                fitWidth();
+            size = Vector2f(t.x + i.x, std::max(t.y, i.y));
+            break;
+        }
+        case kImageAbove:
+            if (i.y > 0 && mh > 0 && t.y + i.y > mh)
+            {
+                if (mw > 0 && i.x > mw && mh / i.y >= mw / i.x)
+                {
+                    i.y *= mw / i.x;
+                    i.x = mw;
+                }
+                else
+                {
+                    const float height = mh - t.y;
+                    i.x *= height / i.y;
+                    i.y = height;
+                }
+            }
+            // Only a width limit: an image wider than it is scaled down to it. (The test is on the
+            // image: the text does not shrink, so a wide text has no reason to scale an image that fits.)
+            else if (i.x > 0 && mw > 0 && i.x > mw)
+            {
+                i.y *= mw / i.x;
+                i.x = mw;
+            }
+            size = Vector2f(std::max(t.x, i.x), t.y + i.y);
+            break;
+        case kImageOnly:
+            size = i;
+            break;
+        case kTextOnly:
+            size = t;
+            break;
+        default:
+            break;
+    }
+    if (m_ImagePosition != kImageOnly && i.x == 0 && i.y == 0 && !hasText)
+        size.y = GetLineHeight();
+    size.x += float(m_Padding.left + m_Padding.right);
+    size.y += float(m_Padding.top + m_Padding.bottom);
+    if (m_FixedWidth != 0)
+        size.x = m_FixedWidth;
+    if (m_FixedHeight != 0)
+        size.y = m_FixedHeight;
+    return size;
+}
+
+float GUIStyle::GetContentHeight(const GUIState& state, const GUIContent& content, float width) const
+{
+    if (m_FixedHeight != 0)
+        return m_FixedHeight;
+    const float ih = ImageSize(content).y;
+    const bool hasText = content.text.GetLength() != 0 && m_ImagePosition != kImageOnly;
+    const float th = hasText ? TextSize(GetGeneratedText(state, Rectf(0, 0, width, 1000), content, m_States[kNormal])).y : 0.0f;
+    float height = 0.0f;
+    switch (m_ImagePosition)
+    {
+        case kImageLeft: height = std::max(ih, th); break;
+        case kImageAbove: height = ih + th; break;
+        case kImageOnly: height = ih; break;
+        case kTextOnly: height = th; break;
+        default: break;
+    }
+    return height + float(m_Padding.top + m_Padding.bottom);
+}
+
+void GUIStyle::GetContentMinMaxWidth(const GUIState& state, const GUIContent& content, float& minWidth, float& maxWidth) const
+{
+    if (m_FixedWidth != 0)
+    {
+        minWidth = maxWidth = m_FixedWidth;
+        return;
+    }
+    if (GetITextRendering() == nullptr)
+        return;
+    GUIStyle unwrapped = *this;
+    unwrapped.m_WordWrap = false;
+    const bool hasText = content.text.GetLength() != 0 && m_ImagePosition != kImageOnly;
+    maxWidth = hasText ? TextSize(unwrapped.GetGeneratedText(state, Rectf(), content, m_States[kNormal])).x : 0.0f;
+    minWidth = m_WordWrap ? std::min(maxWidth, 32.0f) : maxWidth;
+    const float w = ImageSize(content).x;
+    if (w > 0)
+    {
+        if (m_ImagePosition == kImageOnly)
+            minWidth = maxWidth = w;
+        else if (m_ImagePosition == kImageAbove)
+        {
+            minWidth = std::max(minWidth, w);
+            maxWidth = std::max(maxWidth, w);
+        }
+        else if (m_ImagePosition == kImageLeft)
+        {
+            minWidth += w;
+            maxWidth += w;
+        }
+    }
+    minWidth += float(m_Padding.left + m_Padding.right);
+    maxWidth += float(m_Padding.left + m_Padding.right);
+}
+
+Vector2f GUIStyle::GetCursorPixelPosition(const GUIState& state, const Rectf& rect, const GUIContent& content, int index) const
+{
+    ITextRendering* text = GetITextRendering();
+    TextMeshGenerator* generator = GetGeneratedText(state, rect, content, m_States[kNormal]);
+    if (text == nullptr || generator == nullptr)
+        return Vector2f(0, 0);
+    return text->GetCursorPosition(*generator, ContentRect(rect, m_Padding), index) + m_ContentOffset + m_ClipOffset;
+}
+
+int GUIStyle::GetCursorStringIndex(const GUIState& state, const Rectf& rect, const GUIContent& content, const Vector2f& point) const
+{
+    ITextRendering* text = GetITextRendering();
+    TextMeshGenerator* generator = GetGeneratedText(state, rect, content, m_States[kNormal]);
+    if (text == nullptr || generator == nullptr)
+        return 0;
+    return text->GetCursorStringIndex(*generator, ContentRect(rect, m_Padding), point - m_ContentOffset - m_ClipOffset);
+}
+
+int GUIStyle::GetNumCharactersThatFitWithinWidth(const UTF16String& text, float width) const
+{
+    ITextRendering* rendering = GetITextRendering();
+    Font* font = GetCurrentFont();
+    if (rendering == nullptr || font == nullptr)
+        return 0;
+    return rendering->GetCharacterIndexAtWidth(*font, text, m_FontSize, m_FontStyle, width - float(m_Padding.left + m_Padding.right));
+}

@@ -54,6 +54,15 @@ public:
     float GetLineHeight() const;
     Font* GetCurrentFont() const;
 
+    // Measuring, in the normal state's text colour. Limits of 0 mean none.
+    Vector2f GetContentSize(const GUIState& state, const GUIContent& content, Vector2f limits = Vector2f(0, 0)) const;
+    float GetContentHeight(const GUIState& state, const GUIContent& content, float width) const;
+    // Nothing is written without a text module.
+    void GetContentMinMaxWidth(const GUIState& state, const GUIContent& content, float& minWidth, float& maxWidth) const;
+    Vector2f GetCursorPixelPosition(const GUIState& state, const Rectf& rect, const GUIContent& content, int index) const;
+    int GetCursorStringIndex(const GUIState& state, const Rectf& rect, const GUIContent& content, const Vector2f& point) const;
+    int GetNumCharactersThatFitWithinWidth(const UTF16String& text, float width) const;
+
     EngineString m_Name;
     GUIStyleState m_States[kStateCount];
     RectOffset m_Border;

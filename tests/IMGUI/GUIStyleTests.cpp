@@ -25,6 +25,14 @@ namespace
             m_Objects.push_back(texture);
             return texture->GetInstanceID();
         }
+        InstanceID Image(int32_t width, int32_t height)
+        {
+            Texture2D* texture = static_cast<Texture2D*>(Object::Produce(Texture2D::kClassID, 0, kMemBaseObject, kRegisterLocking));
+            texture->SetDefaultValues();
+            EXPECT_TRUE(texture->InitTexture(width, height, kTexFormatRGBA32, 0, 1));
+            m_Objects.push_back(texture);
+            return texture->GetInstanceID();
+        }
         const GUIStyleState* Chosen(bool hover, bool active, bool on, bool focus)
         {
             return &m_Style.GetStyleState(m_State, hover, active, on, focus);
@@ -100,4 +108,39 @@ TEST_F(GUIStyleTest, ContentIsPlacedByAlignmentAndImagesShrinkToFit)
     // A roomy rect keeps the image at its own size.
     m_Style.CalcContentRects(Rectf(0, 0, 500, 400), Vector2f(40, 40), Vector2f(40, 10), image, text, total);
     EXPECT_EQ(image.width, 40.0f);
+}
+
+TEST_F(GUIStyleTest, ImagesAreMeasuredWithPaddingLimitsAndFixedSizes)
+{
+    GUIContent content;
+    content.image = Image(64, 32);
+    m_Style.m_ImagePosition = GUIStyle::kImageOnly;
+    m_Style.m_Padding.left = 2;
+    m_Style.m_Padding.right = 3;
+    m_Style.m_Padding.top = 4;
+    Vector2f size = m_Style.GetContentSize(m_State, content);
+    EXPECT_EQ(size.x, 69.0f);
+    EXPECT_EQ(size.y, 36.0f);
+    EXPECT_EQ(m_Style.GetContentHeight(m_State, content, 10), 36.0f);
+
+    // Above the text with only a width limit: an image wider than the limit scales down to it.
+    m_Style.m_ImagePosition = GUIStyle::kImageAbove;
+    size = m_Style.GetContentSize(m_State, content, Vector2f(32, 0));
+    EXPECT_EQ(size.x, 37.0f);
+    EXPECT_EQ(size.y, 20.0f);
+    // Left of the text with a height limit: fitted to the height.
+    m_Style.m_ImagePosition = GUIStyle::kImageLeft;
+    size = m_Style.GetContentSize(m_State, content, Vector2f(0, 16));
+    EXPECT_EQ(size.x, 37.0f);
+    EXPECT_EQ(size.y, 20.0f);
+
+    m_Style.m_FixedWidth = 100;
+    EXPECT_EQ(m_Style.GetContentSize(m_State, content).x, 100.0f);
+    m_Style.m_FixedHeight = 7;
+    EXPECT_EQ(m_Style.GetContentSize(m_State, content), Vector2f(100, 7));
+    EXPECT_EQ(m_Style.GetContentHeight(m_State, content, 10), 7.0f);
+    float minWidth = -1, maxWidth = -1;
+    m_Style.GetContentMinMaxWidth(m_State, content, minWidth, maxWidth);
+    EXPECT_EQ(minWidth, 100.0f);
+    EXPECT_EQ(maxWidth, 100.0f);
 }
