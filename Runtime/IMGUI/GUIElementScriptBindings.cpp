@@ -7,11 +7,8 @@
 #include "Runtime/IMGUI/GUILayer.h"
 #include "Runtime/IMGUI/GUITexture.h"
 #include "Runtime/Mono/ScriptBindings/ScriptBindingSupport.h"
-#include "Runtime/Mono/ScriptingAPI/InternalCallRegistration.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingManager.h"
 #include "Runtime/Objects/Screen/ScreenManager.h"
-
-void RegisterIMGUIInternalCalls() { VEXEL_IMGUI_INTERNAL_CALL_BINDINGS(VEXEL_REGISTER_INTERNAL_CALL) }
 
 namespace
 {

@@ -1,7 +1,7 @@
 // The engine side of the script classes VexelEngine.GUIElement, VexelEngine.GUITexture,
-// VexelEngine.GUILayer and VexelEngine.Gizmos: this library's rows of the internal-call list (its
-// binding block), which RegisterIMGUIInternalCalls registers; the player runs it at start-up. A
-// null or destroyed script object raises the script's NullReferenceException.
+// VexelEngine.GUILayer and VexelEngine.Gizmos (rows of this library's binding block, registered by
+// RegisterIMGUIInternalCalls). A null or destroyed script object raises the script's
+// NullReferenceException.
 #pragma once
 #include "Platform/ManagedRuntime/ManagedObjectModel.h"
 
@@ -12,8 +12,6 @@ namespace VexelEngine
     struct Rect;
     struct Vector3;
 }
-
-void RegisterIMGUIInternalCalls();
 
 namespace GUIElementScriptBindings
 {

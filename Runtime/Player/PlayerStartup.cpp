@@ -34,7 +34,7 @@
 #include "Runtime/Graphics/Texture/BuiltinTextures.h"
 #include "Runtime/Graphics/Texture/TextureInternalCalls.h"
 #include "Runtime/Graphics/Texture/TextureModule.h"
-#include "Runtime/IMGUI/GUIElementScriptBindings.h"
+#include "Runtime/IMGUI/IMGUIInternalCalls.h"
 #include "Runtime/IMGUI/IMGUIModule.h"
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Physics2D/Physics2DInternalCalls.h"

@@ -6,6 +6,7 @@
 #include <vector>
 #include "Runtime/IMGUI/GUIEventManager.h"
 #include "Runtime/IMGUI/GUIStyle.h"
+#include "Runtime/IMGUI/GUIStyleScriptBindings.h"
 #include "Runtime/IMGUI/GUIWindows.h"
 #include "Runtime/IMGUI/IMGUIControls.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -224,4 +225,18 @@ TEST_F(GUIManagerTest, WithoutBehavioursAnEventKeepsItsTypeAndClearsMouseUsed)
     GetGUIManager()->DoGUIEvent(event, true);
     EXPECT_EQ(event.type, InputEvent::kMouseDown);
     EXPECT_FALSE(GetGUIManager()->GetMouseUsed());
+}
+
+TEST_F(GUIManagerTest, TheStyleMeasuringCallsTreatANullContentAsEmpty)
+{
+    m_Style.m_Padding.top = 3;
+    m_Style.m_Padding.bottom = 4;
+    m_Style.m_ImagePosition = GUIStyle::kTextOnly;
+    EXPECT_EQ(GUIStyleScriptBindings::Internal_CalcHeight(&m_Style, nullptr, 50), 7.0f);
+    EXPECT_EQ(CountLogged("GUIContent is null. Use GUIContent.none."), 1);
+    m_Style.m_FixedWidth = 40;
+    float minWidth = 0, maxWidth = 0;
+    GUIStyleScriptBindings::Internal_CalcMinMaxWidth(&m_Style, nullptr, &minWidth, &maxWidth);
+    EXPECT_EQ(minWidth, 40.0f);
+    EXPECT_EQ(maxWidth, 40.0f);
 }

@@ -6,7 +6,7 @@
 #include "Runtime/Foundation/Logging/LogMessageCallbacks.h"
 #include "Runtime/Foundation/StaticCallbacks/StaticCallbackRegistry.h"
 #include "Runtime/Foundation/Threads/CurrentThread.h"
-#include "Runtime/IMGUI/GUIElementScriptBindings.h"
+#include "Runtime/IMGUI/IMGUIInternalCalls.h"
 #include "Runtime/IMGUI/GUIEventManager.h"
 #include "Runtime/IMGUI/IMGUIModule.h"
 #include "Runtime/Mono/MonoBehaviour.h"

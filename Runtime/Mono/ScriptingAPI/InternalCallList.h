@@ -999,7 +999,7 @@ namespace VexelEngine
     X(TextMesh_INTERNAL_set_color, TextMeshScriptBindings::INTERNAL_set_color)
 
 // Binding rows whose engine functions live in the immediate-mode GUI's library (above the scripting
-// layer): RegisterIMGUIInternalCalls (Runtime/IMGUI/GUIElementScriptBindings.h) registers them; the
+// layer): RegisterIMGUIInternalCalls (Runtime/IMGUI/IMGUIInternalCalls.h) registers them; the
 // player runs it at start-up.
 #define VEXEL_IMGUI_INTERNAL_CALL_BINDINGS(X) \
     X(Gizmos_INTERNAL_CALL_DrawLine, GizmosScriptBindings::INTERNAL_CALL_DrawLine) \
@@ -1009,6 +1009,8 @@ namespace VexelEngine
     X(Gizmos_INTERNAL_CALL_DrawFrustum, GizmosScriptBindings::INTERNAL_CALL_DrawFrustum) \
     X(GUIElement_INTERNAL_CALL_HitTest, GUIElementScriptBindings::INTERNAL_CALL_HitTest) \
     X(GUILayer_INTERNAL_CALL_HitTest, GUILayerScriptBindings::INTERNAL_CALL_HitTest) \
+    X(GUIStyle_Internal_CalcMinMaxWidth, GUIStyleScriptBindings::Internal_CalcMinMaxWidth) \
+    X(GUIStyle_Internal_CalcHeight, GUIStyleScriptBindings::Internal_CalcHeight) \
     X(GUITexture_INTERNAL_get_color, GUITextureScriptBindings::INTERNAL_get_color) \
     X(GUITexture_INTERNAL_set_color, GUITextureScriptBindings::INTERNAL_set_color) \
     X(GUITexture_get_texture, GUITextureScriptBindings::get_texture) \
@@ -1102,8 +1104,6 @@ namespace VexelEngine
     X(VexelAnalyticsSettings_get_testMode, "the analytics settings") \
     X(VexelAnalyticsSettings_get_testEventUrl, "the analytics settings") \
     X(VexelAnalyticsSettings_get_testConfigUrl, "the analytics settings") \
-    X(GUIStyle_Internal_CalcMinMaxWidth, "the immediate-mode GUI's styles") \
-    X(GUIStyle_Internal_CalcHeight, "the immediate-mode GUI's styles") \
     X(Input_GetJoystickNames, "the platform layer's game controllers") \
     X(Input_get_touchCount, "the platform layer's touch records") \
     X(Input_INTERNAL_CALL_GetTouch, "the platform layer's touch records") \
