@@ -9,6 +9,7 @@
 #include "Runtime/IMGUI/GUIStyleScriptBindings.h"
 #include "Runtime/IMGUI/GUIWindows.h"
 #include "Runtime/IMGUI/IMGUIControls.h"
+#include "Platform/ManagedRuntime/ManagedRuntime.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Objects/Modules/ModuleRegistry.h"
 #include "Runtime/Objects/PlayerLoop/PlayerLoopHooks.h"
@@ -239,4 +240,39 @@ TEST_F(GUIManagerTest, TheStyleMeasuringCallsTreatANullContentAsEmpty)
     GUIStyleScriptBindings::Internal_CalcMinMaxWidth(&m_Style, nullptr, &minWidth, &maxWidth);
     EXPECT_EQ(minWidth, 40.0f);
     EXPECT_EQ(maxWidth, 40.0f);
+}
+
+TEST_F(GUIManagerTest, AThrowingOnGUIIsLoggedAndTheNextCallStartsWithTheTopLevelClip)
+{
+    AddGUIBehaviour("Thrower", [](MonoBehaviour&) {
+        GUIState& state = GetCurrentGUIState();
+        state.m_ClipState.Push(state, state.GetEvent(), Rectf(0, 0, 10, 10), Vector2f(0, 0), Vector2f(0, 0), false);
+        RaiseIndexOutOfRange();
+    });
+    std::vector<size_t> depths;
+    AddGUIBehaviour("After", [&depths](MonoBehaviour&) { depths.push_back(GetCurrentGUIState().m_ClipState.GetCount()); });
+    Log().clear();
+    GUIManager::RepaintDisplay(0);
+    // Logged once per call (layout and repaint); the other behaviour still runs with a clean stack.
+    EXPECT_EQ(CountLogged("IndexOutOfRangeException"), 2);
+    EXPECT_EQ(depths, (std::vector<size_t>{1, 1}));
+    EXPECT_EQ(CountLogged("You are pushing more GUIClips"), 0);
+    EXPECT_EQ(GetCurrentGUIState().m_OnGUINesting, 0);
+}
+
+TEST_F(GUIManagerTest, AnEventForADisplayOutsideZeroToSevenIsDropped)
+{
+    int clicks = 0;
+    AddButton(clicks);
+    for (int display : {-1, 8, 1000})
+    {
+        InputEvent event = MakeEvent(InputEvent::kMouseDown, 20, 20, display);
+        GetGUIManager()->DoGUIEvent(event, true);
+        EXPECT_EQ(event.type, InputEvent::kMouseDown) << "display " << display;
+        GetGUIEventManager().QueueEvent(event);
+    }
+    GUIManager::ProcessQueuedEvents();
+    GUIManager::RepaintDisplay(8);
+    EXPECT_EQ(GetGlobalGUIState()->hotControl, 0);
+    EXPECT_EQ(GetGUIEventManager().GetEventCount(), 3u);
 }
