@@ -1,12 +1,18 @@
-// RenderTexture on the real driver (Mesa): anti-aliased textures resolved before they are read, and
-// activation with the back buffer. The thumbnail path, which draws through a material, is in
+// RenderTexture on the real driver (Mesa): anti-aliased textures resolved before they are read,
+// activation with the back buffer, and a lost context's restore releasing render textures, which
+// are created again on use. The thumbnail path, which draws through a material, is in
 // tests/Graphics/Materials/MaterialDrawGLESTests.cpp.
 #include <vector>
 #include "Runtime/Camera/Services/SharedTextureData.h"
+#include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Graphics/Texture/RenderSurfaceMap.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
+#include "Runtime/Graphics/Texture/TextureModule.h"
+#include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
+#include "Runtime/GraphicsDevice/GfxResourceReload.h"
 #include "Runtime/GraphicsDevice/TextureFormatInfo.h"
+#include "tests/Foundation/Logging/LogCapture.h"
 #include "tests/Graphics/Texture/TextureTestSupport.h"
 #include "tests/GraphicsDevice/GLES/GLESBackEndTestSupport.h"
 
@@ -67,6 +73,52 @@ TEST_P(RenderTextureGLES, AntiAliasedTextureResolvesItsClearedColour)
     EXPECT_TRUE(AllPixels(ReadSurface(target->GetResolveSurface(), 64, 32), 0, 255, 0, 255));
     EXPECT_EQ(RenderTexture::GetActive(), nullptr);
     EXPECT_EQ(glestest::g_Errors, 0) << glestest::g_LastError;
+}
+
+bool ReportContextLost(bool* lost)
+{
+    *lost = true;
+    return true;
+}
+
+// The platform reports a new context: the device's restore runs the resource reload that the texture
+// module installs. Render textures are released with the back buffer active, textures upload again,
+// and a released texture is created again when it is next made active.
+TEST_P(RenderTextureGLES, ALostContextReleasesRenderTexturesUntilTheirNextUse)
+{
+    const GfxDeviceCreationHooks savedCreation = GetGfxDeviceCreationHooks();
+    const GfxResourceReloadHooks savedReload = GetGfxResourceReloadHooks();
+    InstallTextureModule();
+    RemoveQualityLevelApplyFunction(&ApplyQualityLevelToTextures);
+    Texture2D* texture = New<Texture2D>(kClassID_Texture2D);
+    ASSERT_TRUE(texture->InitTexture(4, 4, kTexFormatRGBA32, 0));
+    texture->Apply(false, false);
+    RenderTexture* target = NewRenderTexture(64, 32);
+    m_Device->BeginFrame();
+    ASSERT_TRUE(RenderTexture::SetActive(target));
+    m_Device->Clear(kGfxClearColor, ColorRGBA(1.0f, 0.0f, 0.0f, 1.0f), 1.0f, 0);
+
+    const GLESPlatformContextHooks lost{nullptr, nullptr, &ReportContextLost};
+    SetGLESPlatformContextHooks(&lost);
+    {
+        LogCapture log;
+        EXPECT_TRUE(m_Device->HandleInvalidState());
+        ASSERT_EQ(log.Messages().size(), 1u);
+        EXPECT_EQ(log.Messages()[0].message, "Cannot reload shaders on this platform");
+    }
+    glestest::g_Errors = 0;  // the one error above is expected; GL errors count from here
+    SetGLESPlatformContextHooks(nullptr);
+    EXPECT_FALSE(target->IsCreated());
+    EXPECT_EQ(RenderTexture::GetActive(), nullptr);
+
+    ASSERT_TRUE(RenderTexture::SetActive(target));
+    EXPECT_TRUE(target->IsCreated());
+    m_Device->Clear(kGfxClearColor, ColorRGBA(0.0f, 1.0f, 0.0f, 1.0f), 1.0f, 0);
+    EXPECT_TRUE(AllPixels(ReadSurface(target->GetColorSurface(), 64, 32), 0, 255, 0, 255));
+    RenderTexture::SetActive(nullptr);
+    EXPECT_EQ(glestest::g_Errors, 0) << glestest::g_LastError;
+    SetGfxResourceReloadHooks(savedReload);
+    SetGfxDeviceCreationHooks(savedCreation);
 }
 
 INSTANTIATE_TEST_SUITE_P(API, RenderTextureGLES, ::testing::Values(2, 3));
