@@ -1,5 +1,6 @@
 #include "Runtime/Player/PlayerLoopInstallation.h"
 #include <cstdint>
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraSuperSampling.h"
 #include "Runtime/Camera/Culling/LODGroupManager.h"
 #include "Runtime/Camera/QualitySettings.h"
@@ -231,6 +232,8 @@ void InstallPlayerLoopSteps()
     // once a frame.
     steps.ProcessPendingShaderChanges = &Shader::ProcessPendingChanges;
     SetCameraRenderEndHook(&Shader::ProcessPendingChanges);
+    // Each camera a pass visits is culled and rendered.
+    SetCameraPassEntry(&RunCameraPassStage);
     SetScreenshotCameraHooks(true);
     AddQualityLevelApplyFunction(&ApplyQualityLevelToLODGroups);
 
@@ -280,6 +283,7 @@ void UninstallPlayerLoopSteps()
     steps.UpdateDirtyRenderers = nullptr;
     steps.ProcessPendingShaderChanges = nullptr;
     SetCameraRenderEndHook(nullptr);
+    SetCameraPassEntry(nullptr);
     SetScreenshotCameraHooks(false);
     RemoveQualityLevelApplyFunction(&ApplyQualityLevelToLODGroups);
 

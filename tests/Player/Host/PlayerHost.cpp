@@ -362,10 +362,13 @@ namespace
 
     // The frames in which the render manager's passes rendered the level's "Main Camera".
     std::vector<int> s_MainCameraFrames;
-    void RecordMainCamera(Camera& camera, CameraPassStage stage)
+    CameraPassEntry s_PlayerCameraStep = nullptr;
+    void RecordMainCamera(Camera& camera, CameraPassStage stage, CullResults& results)
     {
         if (stage == kCameraPassRender && std::strcmp(camera.GetGameObject().GetName(), "Main Camera") == 0)
             s_MainCameraFrames.push_back(int(GetTimeManager().GetFrameCount()));
+        if (s_PlayerCameraStep != nullptr)
+            s_PlayerCameraStep(camera, stage, results);
     }
 
     int RunScenario(const std::string& data)
@@ -403,6 +406,9 @@ namespace
         float axisBeforeKeys = 1.0f;
         size_t messageFrameBegin = 0;
         size_t messageFrameEnd = 0;
+        // Recorded on the way to the player's own camera step, which goes back in afterwards.
+        s_PlayerCameraStep = GetCameraPassEntry();
+        Check(s_PlayerCameraStep == &RunCameraPassStage, "the player culls and renders its cameras");
         SetCameraPassEntry(&RecordMainCamera);
         for (int frame = 0; frame < 100; ++frame)
         {
@@ -421,7 +427,7 @@ namespace
             if (frame == 9)
                 axisBeforeKeys = probe->lastAxis;
         }
-        SetCameraPassEntry(nullptr);
+        SetCameraPassEntry(s_PlayerCameraStep);
         bool oncePerFrame = s_MainCameraFrames.size() == 100;
         for (size_t i = 0; oncePerFrame && i < s_MainCameraFrames.size(); ++i)
             oncePerFrame = s_MainCameraFrames[i] == s_MainCameraFrames[0] + int(i);
