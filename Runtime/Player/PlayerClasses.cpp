@@ -10,6 +10,7 @@
 #include "Runtime/Graphics/Mesh/MeshTransfer.h"
 #include "Runtime/Graphics/Shaders/ShaderClassList.h"
 #include "Runtime/Graphics/Texture/TextureClassList.h"
+#include "Runtime/IMGUI/IMGUIClassList.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
@@ -42,7 +43,8 @@
     CLASS(AssetBundle, nullptr, nullptr, nullptr)                                                          \
     VEXEL_PHYSICS_CLASS_LIST(CLASS)                                                                        \
     VEXEL_PHYSICS2D_CLASS_LIST(CLASS)                                                                      \
-    VEXEL_TEXT_CLASS_LIST(CLASS)
+    VEXEL_TEXT_CLASS_LIST(CLASS)                                                                           \
+    VEXEL_IMGUI_CLASS_LIST(CLASS)
 
 namespace
 {

@@ -35,6 +35,8 @@
 #include "Runtime/Graphics/Texture/BuiltinTextures.h"
 #include "Runtime/Graphics/Texture/TextureInternalCalls.h"
 #include "Runtime/Graphics/Texture/TextureModule.h"
+#include "Runtime/IMGUI/IMGUIInternalCalls.h"
+#include "Runtime/IMGUI/IMGUIModule.h"
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Physics2D/Physics2DInternalCalls.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
@@ -116,6 +118,7 @@ namespace
         RegisterPhysicsModule(callbacks);
         RegisterPhysics2DModule(callbacks);
         RegisterTextRenderingModule(callbacks);
+        RegisterIMGUIModule(callbacks);
     }
 
     // The audio module's native effects: those the linked native plug-ins offer.
@@ -185,6 +188,7 @@ bool InitializeEngine()
     SetSceneLoadHooks(sceneHooks);
     RegisterMeshInternalCalls();
     RegisterTextInternalCalls();
+    RegisterIMGUIInternalCalls();
     // Shaders find each other by name, share the error shader's form and queue failed passes.
     Shader::InstallShaderAssetServices();
     // A threaded device client prepares shader parameters through the shader layer.

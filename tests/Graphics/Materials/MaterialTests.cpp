@@ -219,9 +219,18 @@ TEST_F(MaterialTest, MissingShaderUsesTheErrorShaderAndKeepsHashesZero)
     EXPECT_EQ(material->GetSharedMaterialData().shadowCasterHash, 0);
     EXPECT_EQ(material->GetSharedMaterialData().stateKey, 0);
     EXPECT_EQ(material->GetPassCount(), 1);
-    // SetPass applies the error shader's pass.
+    // SetPass applies the error shader's pass: the programs and channels of a material made with
+    // the error shader itself.
     GlobalShaderState context;
-    material->SetPass(0, context, 0);
+    const ChannelAssigns* channels = material->SetPass(0, context, 0);
+    ASSERT_NE(channels, nullptr);
+    GpuProgram* const program = m_Device.boundPrograms[kShaderVertex];
+    ASSERT_NE(program, nullptr);
+    EXPECT_EQ(Make(Shader::GetDefault())->SetPass(0, context, 0), channels);
+    EXPECT_EQ(m_Device.boundPrograms[kShaderVertex], program);
+    // A material of a usable shader binds its own.
+    Make(m_Shader)->SetPass(0, context, 0);
+    EXPECT_NE(m_Device.boundPrograms[kShaderVertex], program);
     EXPECT_EQ(material->GetTag("RenderType", false, "none"), "none");
 }
 

@@ -1,11 +1,17 @@
 // RenderTexture on the recording device: the creation rules (size fallback and refusals, sample
 // counts, depth-only formats), the setters' refusal once created, activation with the back buffer,
-// viewport and flip, the surface map behind GetActive, release of the active texture.
+// viewport and flip, the surface map behind GetActive, release of the active texture, and the
+// device's resource reload as the texture module installs it.
 #include <cstring>
 #include <string>
 #include <vector>
+#include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Graphics/Texture/RenderSurfaceMap.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
+#include "Runtime/Graphics/Texture/TextureModule.h"
+#include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
+#include "Runtime/GraphicsDevice/GfxResourceReload.h"
+#include "Runtime/GraphicsDevice/TextureFormatInfo.h"
 #include "Runtime/Objects/Lifetime/DestroyObject.h"
 #include "Runtime/Serialization/Transfer/TransferUtility.h"
 #include "tests/Foundation/Logging/LogCapture.h"
@@ -272,6 +278,57 @@ TEST_F(RenderTextureTest, ReleasingTheActiveTextureLeavesTheBackBufferActive)
     RenderTexture::ReleaseAll();
     EXPECT_FALSE(texture->IsCreated());
     EXPECT_EQ(RenderTexture::GetActive(), nullptr);
+}
+
+// Each flag of the reload runs its own part through the hooks the texture module installs: render
+// textures released with the back buffer made active (so no release complains of the active one),
+// textures uploaded again from their data, and the shaders' message.
+TEST_F(RenderTextureTest, TheDevicesResourceReloadRunsThePartsItsFlagsName)
+{
+    const GfxDeviceCreationHooks savedCreation = GetGfxDeviceCreationHooks();
+    const GfxResourceReloadHooks savedReload = GetGfxResourceReloadHooks();
+    InstallTextureModule();
+    RemoveQualityLevelApplyFunction(&ApplyQualityLevelToTextures);
+    Texture2D* texture = NewTexture();
+    ASSERT_TRUE(texture->InitTexture(4, 4, kTexFormatRGBA32, 0));
+    texture->Apply(false, false);
+
+    struct Case
+    {
+        uint32_t flags;
+        bool released, uploaded, message;
+    };
+    const Case cases[] = {{kGfxReloadReleaseRenderTextures, true, false, false},
+                          {kGfxReloadShaders, false, false, true},
+                          {kGfxReloadTextures, false, true, false},
+                          {kGfxReloadAll, true, true, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.flags);
+        RenderTexture* active = NewRenderTexture(64, 64);
+        RenderTexture* other = NewRenderTexture(32, 32);
+        ASSERT_TRUE(other->Create());
+        ASSERT_TRUE(RenderTexture::SetActive(active));
+        m_Device.uploads.clear();
+        LogCapture log;
+        ReloadGfxResources(c.flags);
+        EXPECT_EQ(active->IsCreated(), !c.released);
+        EXPECT_EQ(other->IsCreated(), !c.released);
+        EXPECT_EQ(RenderTexture::GetActive() == nullptr, c.released);
+        ASSERT_EQ(m_Device.uploads.size(), c.uploaded ? 1u : 0u);
+        if (c.uploaded)
+        {
+            EXPECT_EQ(m_Device.uploads[0].texture, texture->GetTextureHandle());
+            EXPECT_EQ(m_Device.uploads[0].flags & 2u, 2u);  // made anew
+        }
+        EXPECT_EQ(Texts(log), c.message ? std::vector<std::string>{"Cannot reload shaders on this platform"} : std::vector<std::string>{});
+        // A released texture is created again on use.
+        ASSERT_TRUE(RenderTexture::SetActive(active));
+        EXPECT_TRUE(active->IsCreated());
+        RenderTexture::SetActive(nullptr);
+    }
+    SetGfxResourceReloadHooks(savedReload);
+    SetGfxDeviceCreationHooks(savedCreation);
 }
 
 TEST_F(RenderTextureTest, MemoryCounterFollowsCreationAndRelease)

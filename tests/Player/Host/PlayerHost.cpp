@@ -69,7 +69,9 @@
 #include "Runtime/Serialization/SceneManager/RuntimeSceneManager.h"
 #include "Runtime/Objects/Modules/ModuleRegistry.h"
 #include "Runtime/Objects/PlayerLoop/PlayerLoopHooks.h"
+#include "Runtime/Objects/PlayerLoop/PlayerLoopSteps.h"
 #include "Runtime/Text/TextMeshGenerator.h"
+#include "Runtime/IMGUI/GUIManager.h"
 #include "tests/Player/Host/AudioScenario.h"
 #include "tests/Player/Host/LifetimeScenario.h"
 #include "tests/Player/Host/MessageScenario.h"
@@ -471,6 +473,9 @@ namespace
         // the font's material, which cannot be made before the material class exists.)
         Check(GetITextRendering() != nullptr && GetPlayerLoopHooks().TextRenderingUpdate == &CollectTextMeshGenerators,
               "the text module is published with its frame hook");
+        Check(GetIIMGUI() != nullptr && GetGUIManager() != nullptr && GetPlayerLoopHooks().IMGUIProcessInput == &GUIManager::ProcessQueuedEvents &&
+                  GetPlayerLoopHooks().IMGUIRenderDisplay == &GUIManager::RepaintDisplay && GetPlayerLoopSteps().ClearGUIEvents != nullptr,
+              "the GUI module is published with its input and repaint hooks and the end-of-frame clear");
         MarkFirstScene();
         PlayerStartFirstScene();
         dynamic_array<Object*> gameObjects(kMemTempAlloc);
@@ -530,6 +535,8 @@ namespace
         Check(GetLiveObjectCount() == 0, "every object gone");
         Check(GetTemporaryRenderTexturePool() == nullptr, "the temporary render texture pool is gone");
         Check(GetITextRendering() == nullptr, "the text module is withdrawn");
+        Check(GetIIMGUI() == nullptr && GetGUIManager() == nullptr && GetPlayerLoopHooks().IMGUIProcessInput == nullptr,
+              "the GUI module is withdrawn");
 
         std::lock_guard<std::mutex> lock(Problems().mutex);
         const std::vector<std::string>& messages = Problems().messages;
