@@ -138,6 +138,8 @@ public:
     bool GetStereoMirrorMode() const { return m_StereoMirrorMode; }
     bool IsRendering() const { return m_IsRendering; }
     bool GetImplicitAspect() const { return m_ImplicitAspect; }
+    int32_t GetOpaqueSortMode() const { return m_OpaqueSortMode; }
+    int32_t GetTransparencySortMode() const { return m_TransparencySortMode; }
     // Renderers drawn by this camera's next render only.
     IntermediateRenderers& GetIntermediateRenderers() { return m_IntermediateRenderers; }
     void ClearIntermediateRenderers(size_t first = 0) { m_IntermediateRenderers.Clear(first); }

@@ -6,6 +6,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRenderLoop.h"
 #include "Runtime/Camera/Culling/CullResults.h"
+#include "Runtime/Camera/Effects/TempRenderTexturePool.h"
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/Shadows/ShadowSettings.h"
@@ -18,7 +19,6 @@
 #include "Runtime/Graphics/Shaders/Shader.h"
 #include "Runtime/Graphics/Shaders/ShaderTimeValues.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
-#include "Runtime/Graphics/Texture/TemporaryRenderTextures.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/GraphicsDevice/GfxTime.h"
@@ -95,12 +95,19 @@ namespace
     RenderTexture* GetDepthTextureBuffer(const Camera& camera, int32_t depthFormat, int32_t format, const char* name)
     {
         const PixelRect size = camera.GetPixelRect();
-        RenderTexture* texture = GetTemporaryRenderTexture(size.width, size.height, depthFormat, format, 0, 1, 1);
+        TempRenderTexturePool* pool = GetTemporaryRenderTexturePool();
+        RenderTexture* texture = pool != nullptr ? pool->GetTempBuffer(size.width, size.height, depthFormat, format, 0, 1, 1) : nullptr;
         if (texture == nullptr)
             return nullptr;
         texture->SetName(name);
         texture->SetFilterMode(0);
         return texture;
+    }
+
+    void ReleaseDepthTextureBuffer(RenderTexture* texture)
+    {
+        if (TempRenderTexturePool* pool = GetTemporaryRenderTexturePool())
+            pool->ReleaseTempBuffer(texture);
     }
 }
 
@@ -336,7 +343,7 @@ void ClearWithSkybox(bool clearDepth, Camera* camera)
 bool Camera::DrawDepthTexture(RenderTexture*& texture, const DepthTextureKind& kind, Shader* replacement, CullResults& results,
                               GlobalShaderState& state)
 {
-    ReleaseTemporaryRenderTexture(texture);
+    ReleaseDepthTextureBuffer(texture);
     texture = GetDepthTextureBuffer(*this, kind.depthFormat, kind.format, kind.name);
     if (texture == nullptr)
         return false;
@@ -394,9 +401,9 @@ void Camera::CleanupAfterRender(CullResults& results)
     if (const CameraRenderLoopFunctions* functions = GetCameraRenderLoopFunctions())
         if (m_RenderLoop != nullptr)
             functions->releaseBuiltinTextures(*m_RenderLoop);
-    ReleaseTemporaryRenderTexture(m_DepthTexture);
+    ReleaseDepthTextureBuffer(m_DepthTexture);
     m_DepthTexture = nullptr;
-    ReleaseTemporaryRenderTexture(m_DepthNormalsTexture);
+    ReleaseDepthTextureBuffer(m_DepthNormalsTexture);
     m_DepthNormalsTexture = nullptr;
 }
 

@@ -13,7 +13,7 @@
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/GraphicsDevice/Screenshot/Screenshot.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingBridge.h"
-#include "Runtime/Objects/Misc/TempRenderTexturePool.h"
+#include "Runtime/Camera/Effects/TempRenderTexturePool.h"
 #include "Runtime/Objects/PlayerLoop/PlayerLoopSteps.h"
 #include "Runtime/Serialization/SceneManager/SceneLoadSteps.h"
 #include "Runtime/Serialization/AssetBundles/AssetBundleManager.h"

@@ -28,6 +28,7 @@
 #include "Runtime/Graphics/Shaders/ClientShaderServicesInstall.h"
 #include "Runtime/Graphics/Shaders/ParsedShader.h"
 #include "Runtime/Graphics/Shaders/Shader.h"
+#include "Runtime/Graphics/Materials/Material.h"
 #include "Runtime/Graphics/Materials/MaterialInternalCalls.h"
 #include "Runtime/Graphics/Shaders/ShaderInternalCalls.h"
 #include "Runtime/Graphics/Shaders/ShaderTimeValues.h"
@@ -40,7 +41,9 @@
 #include "Runtime/Physics2D/Physics2DInternalCalls.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
-#include "Runtime/Objects/Misc/TempRenderTexturePool.h"
+#include "Runtime/Camera/Effects/TempRenderTexturePool.h"
+#include "Runtime/Camera/Culling/LightSetup.h"
+#include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Objects/Modules/EngineEventCallbacks.h"
 #include "Runtime/Objects/Modules/ModuleCallbacks.h"
 #include "Runtime/Objects/Modules/ModuleInterfaces.h"
@@ -192,6 +195,11 @@ bool InitializeEngine()
     InstallClientShaderServices();
     RegisterShaderInternalCalls();
     RegisterMaterialInternalCalls();
+    // Cameras reach their render loops, grab passes the current camera and the temporary pool,
+    // and scripts' temporary render textures the pool.
+    InstallCameraRenderLoop();
+    // On the deferred paths the materials say which renderers the forward loop lights.
+    SetRendererNeedsForwardLightsFunction(&Vexel::RendererNeedsForwardLights);
     // Downloads whose data is an archive stream into a bundle load.
     InstallAssetBundleLoading();
     return true;

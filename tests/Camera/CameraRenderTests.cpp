@@ -8,7 +8,7 @@
 #include "Runtime/Graphics/Shaders/Shader.h"
 #include "Runtime/Graphics/Shaders/ShaderTags.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
-#include "Runtime/Objects/Misc/TempRenderTexturePool.h"
+#include "Runtime/Camera/Effects/TempRenderTexturePool.h"
 #include "Runtime/Objects/Modules/EngineEventCallbacks.h"
 #include "Runtime/Objects/Time/TimeManager.h"
 #include "tests/Camera/CameraRenderTestSupport.h"
@@ -486,11 +486,9 @@ TEST_F(CameraRenderTest, ADepthTextureModeOneCameraDrawsItsDepthTextureAndGivesI
 
     // After the render the camera holds no depth texture and the pool has it back.
     EXPECT_EQ(camera.GetDepthTexture(), nullptr);
-    bool returned = false;
-    for (const TempRenderTextureEntry& entry : GetTemporaryRenderTexturePool()->GetEntries())
-        if (entry.texture == during->GetInstanceID())
-            returned = !entry.inUse;
-    EXPECT_TRUE(returned);
+    TempRenderTexturePool& pool = *GetTemporaryRenderTexturePool();
+    EXPECT_EQ(pool.GetUsedCount(), 0u);
+    EXPECT_EQ(pool.GetFreeCount(), 1u);
     // An orthographic camera reads no depth texture from soft particles.
     camera.SetOrthographic(true);
     CullAndRender(camera);

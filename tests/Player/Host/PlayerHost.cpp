@@ -42,7 +42,7 @@
 #include "Runtime/Objects/Input/KeyCodeNames.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Messages/MessageHandler.h"
-#include "Runtime/Objects/Misc/TempRenderTexturePool.h"
+#include "Runtime/Camera/Effects/TempRenderTexturePool.h"
 #include "Runtime/Graphics/Texture/BuiltinTextures.h"
 #include "Runtime/Graphics/Texture/Cubemap.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
@@ -529,7 +529,7 @@ namespace
         Check(GetTimeManager().GetFrameCount() >= kFrames, "time advanced per frame");
         // Every frame collects the temporary render textures, which advances the pool's frame.
         const TempRenderTexturePool* pool = GetTemporaryRenderTexturePool();
-        Check(pool != nullptr && pool->GetFrame() >= uint32_t(kFrames), "the temporary render textures are collected each frame");
+        Check(pool != nullptr && pool->GetFrame() >= kFrames, "the temporary render textures are collected each frame");
         std::printf("frames: %d\n", kFrames);
         StopPlayer();
         Check(GetLiveObjectCount() == 0, "every object gone");
