@@ -19,6 +19,7 @@ void DefineRecordClasses(ManagedImage* image);                 // Records/
 void DefinePhysicsClasses(ManagedImage* image);                // Physics/
 void DefineAudioClasses(ManagedImage* image);                  // Audio/
 void DefineTextClasses(ManagedImage* image);                   // Text/
+void DefineGUIElementClasses(ManagedImage* image);             // IMGUI/
 void DefineIOSClasses(ManagedImage* image);                    // iOS/
 void DefineWebClasses(ManagedImage* image);                    // Web/
 void DefineSocialClasses(ManagedImage* image);                 // Social/

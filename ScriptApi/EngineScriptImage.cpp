@@ -22,6 +22,7 @@ namespace
         DefinePhysicsClasses(image);
         DefineAudioClasses(image);
         DefineTextClasses(image);
+        DefineGUIElementClasses(image);
         DefineIOSClasses(image);
         DefineWebClasses(image);
         DefineSocialClasses(image);

@@ -1,5 +1,6 @@
 #include "Platform/ManagedRuntime/ManagedClassBuilder.h"
 #include "Platform/ManagedRuntime/RuntimeInternal.h"
+#include "Runtime/Foundation/Logging/Assert.h"
 #include <algorithm>
 
 namespace
@@ -68,6 +69,14 @@ ManagedClassBuilder& ManagedClassBuilder::Enum(ManagedClassRecord* underlying)
     m_Class.flags.fetch_or(kClassEnum, std::memory_order_relaxed);
     m_Class.underlyingClass = underlying;
     return ValueType(underlying->valueSize, underlying->valueAlignment);
+}
+
+ManagedClassBuilder& ManagedClassBuilder::EnumMembers(const ManagedEnumMember* members, int32_t count)
+{
+    VEXEL_ASSERT(m_Class.HasFlag(kClassEnum));
+    m_Class.enumMembers = members;
+    m_Class.enumMemberCount = count;
+    return *this;
 }
 
 ManagedClassBuilder& ManagedClassBuilder::Nullable(ManagedClassRecord* valueClass)

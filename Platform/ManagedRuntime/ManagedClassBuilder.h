@@ -17,6 +17,13 @@ public:
     // Field offsets of a value type are those of its boxed form (header included), as for classes.
     ManagedClassBuilder& ValueType(uint32_t valueSize, uint32_t alignment = 0);
     ManagedClassBuilder& Enum(ManagedClassRecord* underlying);
+    // After Enum: the enumeration's named constants (the array outlives the record).
+    template<size_t N>
+    ManagedClassBuilder& EnumMembers(const ManagedEnumMember (&members)[N])
+    {
+        return EnumMembers(members, int32_t(N));
+    }
+    ManagedClassBuilder& EnumMembers(const ManagedEnumMember* members, int32_t count);
     ManagedClassBuilder& Nullable(ManagedClassRecord* valueClass);
     ManagedClassBuilder& Interface();
     ManagedClassBuilder& Sealed();

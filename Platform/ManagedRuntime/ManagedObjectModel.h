@@ -260,6 +260,13 @@ struct FieldRecord
     bool IsStatic() const { return (attributes & kFieldAttrStatic) != 0; }
 };
 
+// One named constant of an enumeration.
+struct ManagedEnumMember
+{
+    const char* name;
+    int64_t value;
+};
+
 struct ManagedClassRecord
 {
     // What compiled code reads in place.
@@ -306,6 +313,9 @@ struct ManagedClassRecord
     ManagedGenericVariance* genericVariance;
     // Enums: the underlying integer class; nullable: the wrapped value class.
     ManagedClassRecord* underlyingClass;
+    // Enums: the named constants, which Enum.ToString prints (none: the value in decimal).
+    const struct ManagedEnumMember* enumMembers;
+    int32_t enumMemberCount;
     const MethodRecord* staticConstructor;
     // Offsets (from the object start, or the value start for value types) of every reference
     // slot of an instance, inline value fields included; and of the static block.

@@ -1,7 +1,10 @@
 #include "Runtime/Camera/Camera.h"
 #include <algorithm>
 #include <cstring>
+#include "Runtime/Camera/CameraRenderLoop.h"
 #include "Runtime/Camera/CameraTransfer.h"
+#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Graphics/Shaders/ShaderKeywords.h"
@@ -70,13 +73,55 @@ Camera::Camera(MemoryLabel label, ObjectCreationMode mode)
       m_UsingHDR(false),
       m_IsRendering(false),
       m_IsRenderingStereo(false),
-      m_IsCulling(false)
+      m_IsCulling(false),
+      m_RenderLoop(nullptr),
+      m_DepthTexture(nullptr),
+      m_DepthNormalsTexture(nullptr)
 {
     m_CullingMask.m_Bits = 0xFFFFFFFFu;
     m_UpdateNode.owner = nullptr;
 }
 
-Camera::~Camera() = default;
+Camera::~Camera()
+{
+    DestroyRenderLoop();
+}
+
+RenderLoop* Camera::GetRenderLoop()
+{
+    const CameraRenderLoopFunctions* functions = GetCameraRenderLoopFunctions();
+    if (m_RenderLoop == nullptr && functions != nullptr)
+        m_RenderLoop = functions->create(*this);
+    return m_RenderLoop;
+}
+
+void Camera::DestroyRenderLoop()
+{
+    if (m_RenderLoop == nullptr)
+        return;
+    const CameraRenderLoopFunctions* functions = GetCameraRenderLoopFunctions();
+    VEXEL_ASSERT(functions != nullptr);
+    if (functions != nullptr)
+        functions->destroy(m_RenderLoop);
+    m_RenderLoop = nullptr;
+}
+
+bool Camera::GetUsingHDR() const
+{
+    GfxDevice* device = GetGfxDevice();
+    if (device == nullptr || !m_HDR)
+        return false;
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    const int32_t format = device->GetDefaultHDRRenderTextureFormat();
+    if (format < 0 || format >= kRenderTextureFormatCount || !caps.supportsRenderTextureFormat[format])
+        return false;
+    const int path = GetRenderingPath();
+    if (path == kPathDeferred && !caps.hasDeferredShadingHDR)
+        return false;
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    const bool antiAliasing = quality != nullptr && quality->GetCurrent().antiAliasing != 0;
+    return !antiAliasing || path == kPathLegacyDeferred || path == kPathDeferred;
+}
 
 void Camera::InitializeClass()
 {
@@ -100,8 +145,9 @@ void Camera::OnTransformChanged(MessageData&)
 void Camera::CleanupBeforeDelete()
 {
     Super::CleanupBeforeDelete();
-    // The render loop's after-render clean-up, the command buffers and the LOD-group managers
-    // come with their subsystems; a camera still registered leaves the lists here.
+    DestroyRenderLoop();
+    // The command buffers and the LOD-group managers come with their subsystems; a camera still
+    // registered leaves the lists here.
     if (RenderManager* manager = GetRenderManagerPtr())
         if (IsAddedToManager())
             manager->RemoveCamera(this);

@@ -5,6 +5,7 @@
 // intermediate renderers, command-buffer lists), which start empty.
 #pragma once
 #include "Runtime/Camera/IntermediateRenderers.h"
+#include "Runtime/Camera/RenderManager.h"
 #include <algorithm>
 #include <cstdint>
 #include "Runtime/Foundation/Math/Color.h"
@@ -15,6 +16,11 @@
 
 struct RenderSurface;
 struct MessageData;
+struct CullResults;
+struct GlobalShaderState;
+struct RenderLoop;
+class RenderTexture;
+class Shader;
 
 // A layer mask as it is stored ("BitField" with "m_Bits").
 struct BitField
@@ -43,6 +49,27 @@ struct CameraRay
     Vector3f origin;
     Vector3f direction;
 };
+
+// Flags of Camera::Render (and, with kRenderFlagPrepareImageFilters added, of the set-up).
+enum CameraRenderFlags : uint32_t
+{
+    // Render a disabled camera; the steps after the loop run as for an enabled one.
+    kRenderFlagExplicitRender = 1 << 0,
+    // The set-up activates the camera's target and sets the viewport.
+    kRenderFlagSetRenderTarget = 1 << 1,
+    kRenderFlagPrepareImageFilters = 1 << 2,
+    kRenderFlagStandalone = 1 << 3,
+    // The set-up takes the image filters' second texture as the current target.
+    kRenderFlagSetRenderTargetFinal = 1 << 4,
+    // No script messages and callbacks (replacement-shader renders).
+    kRenderFlagDontSendScriptMessages = 1 << 5,
+    kRenderFlagKeepIntermediateRenderers = 1 << 6,
+    // The set-up does not copy the target texture into the intermediate texture.
+    kRenderFlagDontCopyTargetTexture = 1 << 7
+};
+
+// The shader-state flag bit that says soft particles may read the camera's depth texture.
+constexpr uint32_t kShaderStateSoftParticlesBit = 1u << 25;
 
 class Camera : public Behaviour
 {
@@ -111,6 +138,8 @@ public:
     bool GetStereoMirrorMode() const { return m_StereoMirrorMode; }
     bool IsRendering() const { return m_IsRendering; }
     bool GetImplicitAspect() const { return m_ImplicitAspect; }
+    int32_t GetOpaqueSortMode() const { return m_OpaqueSortMode; }
+    int32_t GetTransparencySortMode() const { return m_TransparencySortMode; }
     // Renderers drawn by this camera's next render only.
     IntermediateRenderers& GetIntermediateRenderers() { return m_IntermediateRenderers; }
     void ClearIntermediateRenderers(size_t first = 0) { m_IntermediateRenderers.Clear(first); }
@@ -148,6 +177,7 @@ public:
     const Matrix4x4f& GetWorldToClipMatrix() const;
     const Matrix4x4f& GetNonObliqueProjectionMatrix() const { return m_NonObliqueProjectionMatrix; }
     Matrix4x4f GetCameraToWorldMatrix() const;
+    bool IsWorldToCameraMatrixImplicit() const { return m_ImplicitWorldToCameraMatrix; }
     void SetWorldToCameraMatrix(const Matrix4x4f& matrix);
     void ResetWorldToCameraMatrix();
     void SetProjectionMatrix(const Matrix4x4f& matrix);
@@ -182,12 +212,73 @@ public:
     // The path this render uses: -1 reads the player setting; the deferred paths fall back to
     // forward where they cannot run.
     int GetRenderingPath() const;
+    // Whether this render uses HDR: the device's HDR format can be rendered to, m_HDR is set, the
+    // path allows it, and anti-aliasing is off or the path is deferred.
+    bool GetUsingHDR() const;
+
+    // Culling and rendering (CameraCull.cpp, below the shader layer; CameraRender.cpp, in the
+    // render loops' library, which sees the shader state and the render textures).
+    // False for an empty or off-screen viewport, far <= near, a perspective near <= 0, or a
+    // vanishing field of view or orthographic size: such a camera is neither culled nor rendered.
+    bool IsValidToRender() const;
+    void Cull(CullResults& results);
+    // Culls even a disabled camera, with the given replacement shader and tag ("" for none).
+    void CullWithReplacement(Shader* shader, const char* tag, CullResults& results);
+    // matrices null: the camera's own. Flags: CameraRenderFlags.
+    void Render(CullResults& results, GlobalShaderState& state, const CameraMatrices* matrices, uint32_t flags);
+    void RenderWithCullResults(CullResults& results, GlobalShaderState& state, uint32_t flags) { Render(results, state, nullptr, flags); }
+    // Loads the target, viewport, matrices and built-in shader constants of this camera.
+    void SetupRender(GlobalShaderState& state, const CameraMatrices& matrices, uint32_t flags);
+    void SetupRender(GlobalShaderState& state, uint32_t flags);
+    // Called back by the render loops: the clear of m_ClearFlags (colourOnly keeps only colour)
+    // and the skybox of clear flags 1.
+    void Clear(bool colourOnly);
+    void RenderSkybox();
+    // The rectangle the camera draws into in its current target.
+    Rectf GetRenderRect() const;
+    bool NeedsIntermediateTexture() const;
+    bool DrawsStraightToBackBuffer() const;
+    // Shadows are on with a shadow distance and the projection has no oblique near plane.
+    bool NeedsShadowDepthTexture() const;
+    // Index 2 is the current target; the others are the render loop's built-in textures.
+    RenderTexture* GetBuiltinTexture(int index);
+    // "Hidden/Camera-DepthNormalTexture" of the script mapper; null when missing or unsupported.
+    static Shader* GetDepthNormalsShader();
+    // The texture the set-up made current (null: the back buffer or the target buffers).
+    RenderTexture* GetCurrentTargetTexture() const;
+    void SetCurrentTargetTexture(RenderTexture* texture);
+    RenderTexture* GetDepthTexture() const { return m_DepthTexture; }
+    RenderTexture* GetDepthNormalsTexture() const { return m_DepthNormalsTexture; }
+    int32_t GetDepthTextureMode() const { return m_DepthTextureMode; }
+    void SetDepthTextureMode(int32_t mode) { m_DepthTextureMode = mode; }
+    bool IsCulling() const { return m_IsCulling; }
+    const Vector3f& GetVelocity() const { return m_Velocity; }
+    // Created through the render loops' table on first use; null without the table.
+    RenderLoop* GetRenderLoop();
+    void SetReplacementShader(Shader* shader, const char* tag);
+    InstanceID GetReplacementShaderID() const { return m_ReplacementShader; }
+    const EngineString& GetReplacementTag() const { return m_ReplacementTag; }
 
 private:
     void MarkProjectionDirty() { m_DirtyProjectionMatrix = m_DirtyWorldToClipMatrix = true; }
     void OnTransformChanged(MessageData& data);
     void MakeImplicitProjection(Matrix4x4f& out, float nearDistance) const;
     Matrix4x4f GetClipToWorldMatrix() const;
+    enum CameraMessage { kCameraMessagePreCull, kCameraMessagePreRender, kCameraMessagePostRender };
+    // The message to the game object, then the script class's static Fire call.
+    void SendCameraMessage(CameraMessage message);
+    void CullWithRequest(CullResults& results, Shader* replacement, int32_t replacementTag, uint32_t request);
+    void UpdateDepthTextures(CullResults& results, GlobalShaderState& state);
+    struct DepthTextureKind;
+    static const DepthTextureKind kDepthTextureKinds[2];
+    // Takes a fresh temporary texture into `texture`, clears it and lets the depth pass draw it;
+    // false when the pool had none.
+    bool DrawDepthTexture(RenderTexture*& texture, const DepthTextureKind& kind, Shader* replacement, CullResults& results,
+                          GlobalShaderState& state);
+    // Makes the current texture (or the camera's target buffers) the device's render target.
+    void ActivateTargets();
+    void CleanupAfterRender(CullResults& results);
+    void DestroyRenderLoop();
 
     // Stored fields, in transfer order after the Behaviour's.
     uint32_t m_ClearFlags;
@@ -225,7 +316,7 @@ private:
     int32_t m_TargetColorBufferCount;
     RenderSurface* m_TargetDepthBuffer;
     Object* m_TargetColorBufferTextures[kMaxColorBuffers];
-    Object* m_CurrentTargetTexture;
+    RenderTexture* m_CurrentTargetTexture;
     InstanceID m_ReplacementShader;
     EngineString m_ReplacementTag;
     Vector3f m_Velocity;
@@ -238,4 +329,22 @@ private:
     bool m_ClearStencilAfterLightingPass;
     bool m_UsingHDR;
     bool m_IsRendering, m_IsRenderingStereo, m_IsCulling;
+    RenderLoop* m_RenderLoop;
+    RenderTexture* m_DepthTexture;
+    RenderTexture* m_DepthNormalsTexture;
 };
+
+// GL.ClearWithSkybox: nothing without a camera or a skybox material.
+void ClearWithSkybox(bool clearDepth, Camera* camera);
+
+// Draws the cull results' visible objects into the active depth texture, or with the replacement
+// shader (tag "RenderType") into the active depth-normals texture. Filled by the depth pass;
+// without it a render makes no depth textures.
+enum CameraDepthPassKind { kCameraDepthPassDepth = 0, kCameraDepthPassDepthNormals = 1 };
+typedef void (*CameraDepthPassFunction)(Camera& camera, CullResults& results, GlobalShaderState& state, CameraDepthPassKind kind,
+                                        Shader* replacement);
+void SetCameraDepthPassFunction(CameraDepthPassFunction function);
+
+// The render manager's camera step, installed by the player: Camera::Cull at kCameraPassCull,
+// Camera::Render with the global shader state and kRenderFlagSetRenderTarget at kCameraPassRender.
+void RunCameraPassStage(Camera& camera, CameraPassStage stage, CullResults& results);

@@ -161,3 +161,11 @@ QualitySettings* GetQualitySettingsPtr()
     GameManager* manager = GetManagerFromContext(kQualitySettings);
     return manager != nullptr && manager->IsDerivedFrom(QualitySettings::kClassID) ? static_cast<QualitySettings*>(manager) : nullptr;
 }
+
+int32_t GetQualityRenderOptions()
+{
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    if (quality == nullptr || quality->GetCurrentIndex() < 0 || size_t(quality->GetCurrentIndex()) >= quality->GetLevels().size())
+        return 0;
+    return quality->GetCurrent().softVegetation ? kQualityRenderOptionSoftVegetation : 0;
+}

@@ -117,3 +117,9 @@ void SetQualityPreferenceReader(QualityPreferenceReader reader);
 // The manager of slot 11; the pointer form is null before the global managers are loaded.
 QualitySettings& GetQualitySettings();
 QualitySettings* GetQualitySettingsPtr();
+
+// The render options a shader pass can require (its "RequireOptions" tag) and a quality level
+// enables.
+enum QualityRenderOption : int32_t { kQualityRenderOptionSoftVegetation = 1 };
+// The current level's render options; none before the quality settings are loaded.
+int32_t GetQualityRenderOptions();

@@ -2,6 +2,7 @@
 #include "Runtime/Camera/RendererScene.h"
 #include <algorithm>
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Culling/CullResults.h"
 #include "Runtime/Objects/BaseClasses/PPtr.h"
 
 namespace
@@ -19,6 +20,7 @@ namespace
 }
 
 void SetCameraPassEntry(CameraPassEntry entry) { s_PassEntry = entry; }
+CameraPassEntry GetCameraPassEntry() { return s_PassEntry; }
 void SetCameraRenderEndHook(CameraRenderEndHook hook) { s_RenderEndHook = hook; }
 void SetOnRenderObjectInvoker(OnRenderObjectInvoker invoker) { s_OnRenderObject = invoker; }
 void SetDirtyRendererUpdate(DirtyRendererUpdate update) { s_DirtyRendererUpdate = update; }
@@ -108,13 +110,15 @@ void RenderManager::ApplyPendingCameraChanges()
 
 void RenderManager::VisitCamera(Camera& camera)
 {
-    // A culling callback may disable the camera: it is culled but then not rendered.
+    // One cull results per camera and pass, destroyed after its render. A culling callback may
+    // disable the camera: it is culled but then not rendered.
+    CullResults results;
     if (camera.GetEnabled() && s_PassEntry != nullptr)
-        s_PassEntry(camera, kCameraPassCull);
+        s_PassEntry(camera, kCameraPassCull, results);
     if (!camera.GetEnabled())
         return;
     if (s_PassEntry != nullptr)
-        s_PassEntry(camera, kCameraPassRender);
+        s_PassEntry(camera, kCameraPassRender, results);
     if (s_RenderEndHook != nullptr)
         s_RenderEndHook();
 }

@@ -16,12 +16,15 @@ class Object;
 class Renderable;
 struct RenderSurface;
 
-// What a pass does with one camera it visits. Culling and rendering proper stand behind this
-// entry until the render loops exist; the passes call it with kCameraPassCull while the camera is
-// enabled, then with kCameraPassRender while it is still enabled.
+// What a pass does with one camera it visits: for each camera the pass makes one empty
+// CullResults and calls the entry with kCameraPassCull while the camera is enabled, then with
+// kCameraPassRender while it is still enabled (a culling callback may disable it). The player
+// installs the camera's cull and render (RunCameraPassStage, Camera.h).
 enum CameraPassStage { kCameraPassCull, kCameraPassRender };
-typedef void (*CameraPassEntry)(Camera& camera, CameraPassStage stage);
+struct CullResults;
+typedef void (*CameraPassEntry)(Camera& camera, CameraPassStage stage, CullResults& results);
 void SetCameraPassEntry(CameraPassEntry entry);
+CameraPassEntry GetCameraPassEntry();
 // Runs at the end of every camera's rendering (after its render stage); the shader layer works
 // off the shaders queued while the camera drew.
 typedef void (*CameraRenderEndHook)();

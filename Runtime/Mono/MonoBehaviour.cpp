@@ -27,8 +27,7 @@ namespace
         kAwakeModeDidLoadAnimation = 16,
         kAwakeModeCreatedFromCode = 4,
         // Fixed step, frame and start-up passes.
-        kDelayedStartMode = 7,
-        kGUILayoutStateSize = 64
+        kDelayedStartMode = 7
     };
     const float kDelayedStartDelay = -10.0f;
 
@@ -158,12 +157,13 @@ MonoBehaviour::MonoBehaviour(MemoryLabel label, ObjectCreationMode mode) : Behav
     m_Coroutines.next = &m_Coroutines;
     m_FixedUpdateNode.owner = this;
     m_LateUpdateNode.owner = this;
+    m_GUINode.owner = this;
 }
 
 MonoBehaviour::~MonoBehaviour()
 {
-    if (m_GUILayoutState != nullptr)
-        FreeWithLabel(m_GUILayoutState, kMemBaseObject);
+    m_GUINode.Unlink();
+    VEXEL_DELETE(m_ObjectGUIState, kMemBaseObject);
     m_Coroutines.previous = &m_Coroutines;
     m_Coroutines.next = &m_Coroutines;
     m_FixedUpdateNode.Unlink();
@@ -282,15 +282,23 @@ ScriptingMethodPtr MonoBehaviour::FindMethod(const char* name) const
     return FindMethodWithOptions(GetScriptClass(), name, kFindMethodInstanceOnly);
 }
 
-void* MonoBehaviour::GetGUILayoutState()
+ObjectGUIState& MonoBehaviour::GetObjectGUIState()
 {
-    if (m_GUILayoutState == nullptr)
-    {
-        m_GUILayoutState = NewWithLabel(kGUILayoutStateSize, kMemBaseObject, 16, __FILE__, __LINE__);
-        if (m_GUILayoutState != nullptr)
-            std::memset(m_GUILayoutState, 0, kGUILayoutStateSize);
-    }
-    return m_GUILayoutState;
+    if (m_ObjectGUIState == nullptr)
+        m_ObjectGUIState = VEXEL_NEW(ObjectGUIState, kMemBaseObject);
+    return *m_ObjectGUIState;
+}
+
+bool MonoBehaviour::DoGUI(int layoutType, int skinMode, int displayIndex)
+{
+    IIMGUI* gui = GetIIMGUI();
+    ScriptingMethodPtr method = GetMethod(kOnGUI);
+    if (gui == nullptr || method == nullptr || !IsLive())
+        return false;
+    EnsureStarted();
+    if (!IsLive())
+        return false;
+    return gui->CallOnGUI(displayIndex, GetObjectGUIState(), layoutType, skinMode, method, 0, GetInstanceID());
 }
 
 // Binding a script
@@ -568,9 +576,17 @@ void MonoBehaviour::AddToManagerLists()
     if (GetMethod(kOnAudioFilterRead) != nullptr)
         if (IAudio* audio = GetIAudio())
             audio->SetDSPBypass(audio->GetFilterDSP(*this), false);
-    // The render manager's OnRenderObject list and the GUI list join here once those modules exist.
+    // The render manager's OnRenderObject list joins here once the render loops call it.
     if (GetMethod(kOnGUI) != nullptr)
-        ConsolePrintf("OnGUI function detected on MonoBehaviour, but not called, because IMGUI module is stripped.\n");
+    {
+        if (IIMGUI* gui = GetIIMGUI())
+        {
+            m_GUIDisplayMask = gui->GetGUITargetDisplayMask(GetScriptClass());
+            gui->AddGUIBehaviour(m_GUINode);
+        }
+        else
+            ConsolePrintf("OnGUI function detected on MonoBehaviour, but not called, because IMGUI module is stripped.\n");
+    }
 }
 
 void MonoBehaviour::RemoveFromManagerLists()
@@ -578,6 +594,7 @@ void MonoBehaviour::RemoveFromManagerLists()
     m_UpdateNode.Unlink();
     m_FixedUpdateNode.Unlink();
     m_LateUpdateNode.Unlink();
+    m_GUINode.Unlink();
     if (IAudio* audio = GetIAudio())
         if (void* dsp = audio->GetDSPOfFilter(*this))
             audio->SetDSPBypass(dsp, true);

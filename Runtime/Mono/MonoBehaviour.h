@@ -9,6 +9,7 @@
 #include "Runtime/Mono/MonoScriptCache.h"
 #include "Runtime/Objects/BaseClasses/PPtr.h"
 #include "Runtime/Objects/GameObjects/Behaviour.h"
+#include "Runtime/Objects/Modules/ObjectGUIState.h"
 
 // Transfers the serialized fields of a script instance with backend T. Script field
 // serialization installs one function per backend; until then only the native fields transfer.
@@ -94,8 +95,12 @@ public:
     bool IsDestroying() const { return m_IsDestroying; }
     bool GetUseGUILayout() const { return m_UseGUILayout; }
     void SetUseGUILayout(bool use) { m_UseGUILayout = use; }
-    // The 64-byte layout record handed to the immediate-mode GUI, made on first use.
-    void* GetGUILayoutState();
+    // The control ids of the behaviour's OnGUI, made on first use.
+    ObjectGUIState& GetObjectGUIState();
+    // Bit n set: the behaviour's OnGUI draws on display n.
+    int32_t GetGUIDisplayMask() const { return m_GUIDisplayMask; }
+    // One OnGUI call through the GUI module; true when it used the event.
+    bool DoGUI(int layoutType, int skinMode, int displayIndex);
     // A template state-machine behaviour receives no calls; the animator works on copies.
     bool IsTemplate() const;
     // Not a template, with an instance whose wrapper still points here.
@@ -147,8 +152,10 @@ private:
     ListNode<Coroutine> m_Coroutines;
     BehaviourListNode m_FixedUpdateNode;
     BehaviourListNode m_LateUpdateNode;
-    void* m_GUILayoutState = nullptr;
-    int32_t m_GUIValue = 1;
+    // The node of the GUI manager's list while the behaviour is active and has OnGUI.
+    ListNode<MonoBehaviour> m_GUINode;
+    ObjectGUIState* m_ObjectGUIState = nullptr;
+    int32_t m_GUIDisplayMask = 1;
     bool m_DidAwake = false;
     bool m_DidStart = false;
     bool m_UseGUILayout = true;

@@ -11,6 +11,7 @@
 #include "Runtime/Graphics/Renderers/RendererClassList.h"
 #include "Runtime/Graphics/Shaders/ShaderClassList.h"
 #include "Runtime/Graphics/Texture/TextureClassList.h"
+#include "Runtime/IMGUI/IMGUIClassList.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
@@ -44,7 +45,8 @@
     CLASS(AssetBundle, nullptr, nullptr, nullptr)                                                          \
     VEXEL_PHYSICS_CLASS_LIST(CLASS)                                                                        \
     VEXEL_PHYSICS2D_CLASS_LIST(CLASS)                                                                      \
-    VEXEL_TEXT_CLASS_LIST(CLASS)
+    VEXEL_TEXT_CLASS_LIST(CLASS)                                                                           \
+    VEXEL_IMGUI_CLASS_LIST(CLASS)
 
 namespace
 {

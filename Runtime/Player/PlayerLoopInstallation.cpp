@@ -1,5 +1,6 @@
 #include "Runtime/Player/PlayerLoopInstallation.h"
 #include <cstdint>
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraSuperSampling.h"
 #include "Runtime/Camera/Culling/LODGroupManager.h"
 #include "Runtime/Camera/QualitySettings.h"
@@ -13,7 +14,7 @@
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/GraphicsDevice/Screenshot/Screenshot.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingBridge.h"
-#include "Runtime/Objects/Misc/TempRenderTexturePool.h"
+#include "Runtime/Camera/Effects/TempRenderTexturePool.h"
 #include "Runtime/Objects/PlayerLoop/PlayerLoopSteps.h"
 #include "Runtime/Serialization/SceneManager/SceneLoadSteps.h"
 #include "Runtime/Serialization/AssetBundles/AssetBundleManager.h"
@@ -233,6 +234,8 @@ void InstallPlayerLoopSteps()
     // once a frame.
     steps.ProcessPendingShaderChanges = &Shader::ProcessPendingChanges;
     SetCameraRenderEndHook(&Shader::ProcessPendingChanges);
+    // Each camera a pass visits is culled and rendered.
+    SetCameraPassEntry(&RunCameraPassStage);
     SetScreenshotCameraHooks(true);
     AddQualityLevelApplyFunction(&ApplyQualityLevelToLODGroups);
 
@@ -283,6 +286,7 @@ void UninstallPlayerLoopSteps()
     SetDirtyRendererUpdate(nullptr);
     steps.ProcessPendingShaderChanges = nullptr;
     SetCameraRenderEndHook(nullptr);
+    SetCameraPassEntry(nullptr);
     SetScreenshotCameraHooks(false);
     RemoveQualityLevelApplyFunction(&ApplyQualityLevelToLODGroups);
 

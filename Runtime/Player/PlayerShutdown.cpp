@@ -23,7 +23,9 @@
 #include "Runtime/Objects/Managers/GameManager.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Messages/MessageIdentifier.h"
-#include "Runtime/Objects/Misc/TempRenderTexturePool.h"
+#include "Runtime/Camera/Effects/TempRenderTexturePool.h"
+#include "Runtime/Camera/Culling/LightSetup.h"
+#include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Objects/Modules/EngineEventCallbacks.h"
 #include "Runtime/Objects/Modules/ModuleCallbacks.h"
 #include "Runtime/Objects/Modules/ModuleRegistry.h"
@@ -133,7 +135,7 @@ void CleanupAllObjects()
         PersistentManager* manager;
     } fileLock(GetPersistentManager());
     ObjectMapAutoLock lock;
-    ReleaseAllTemporaryRenderTextures();
+    DestroyAllTemporaryRenderTextures();
     DeleteObjects([](const Object& object) { return IsManager(object) || IsDontSave(object); });
     GetEngineEventCallbacks().beforeDeleteNonManagerObjects.Invoke();
     DeleteObjects([](const Object& object) { return IsManager(object); });
@@ -180,6 +182,8 @@ void CleanupEngine()
     UninstallScriptAssetLiveness();
     UninstallScriptInitializeOnLoad();
     UninstallScriptDrivenProperties();
+    UninstallCameraRenderLoop();
+    SetRendererNeedsForwardLightsFunction(nullptr);
 }
 
 bool PlayerCleanup(bool force)

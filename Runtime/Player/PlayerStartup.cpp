@@ -29,17 +29,22 @@
 #include "Runtime/Graphics/Shaders/ClientShaderServicesInstall.h"
 #include "Runtime/Graphics/Shaders/ParsedShader.h"
 #include "Runtime/Graphics/Shaders/Shader.h"
+#include "Runtime/Graphics/Materials/Material.h"
 #include "Runtime/Graphics/Materials/MaterialInternalCalls.h"
 #include "Runtime/Graphics/Shaders/ShaderInternalCalls.h"
 #include "Runtime/Graphics/Shaders/ShaderTimeValues.h"
 #include "Runtime/Graphics/Texture/BuiltinTextures.h"
 #include "Runtime/Graphics/Texture/TextureInternalCalls.h"
 #include "Runtime/Graphics/Texture/TextureModule.h"
+#include "Runtime/IMGUI/IMGUIInternalCalls.h"
+#include "Runtime/IMGUI/IMGUIModule.h"
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Physics2D/Physics2DInternalCalls.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
-#include "Runtime/Objects/Misc/TempRenderTexturePool.h"
+#include "Runtime/Camera/Effects/TempRenderTexturePool.h"
+#include "Runtime/Camera/Culling/LightSetup.h"
+#include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Objects/Modules/EngineEventCallbacks.h"
 #include "Runtime/Objects/Modules/ModuleCallbacks.h"
 #include "Runtime/Objects/Modules/ModuleInterfaces.h"
@@ -114,6 +119,7 @@ namespace
         RegisterPhysicsModule(callbacks);
         RegisterPhysics2DModule(callbacks);
         RegisterTextRenderingModule(callbacks);
+        RegisterIMGUIModule(callbacks);
     }
 
     // The audio module's native effects: those the linked native plug-ins offer.
@@ -184,12 +190,18 @@ bool InitializeEngine()
     RegisterMeshInternalCalls();
     RegisterRendererInternalCalls();
     RegisterTextInternalCalls();
+    RegisterIMGUIInternalCalls();
     // Shaders find each other by name, share the error shader's form and queue failed passes.
     Shader::InstallShaderAssetServices();
     // A threaded device client prepares shader parameters through the shader layer.
     InstallClientShaderServices();
     RegisterShaderInternalCalls();
     RegisterMaterialInternalCalls();
+    // Cameras reach their render loops, grab passes the current camera and the temporary pool,
+    // and scripts' temporary render textures the pool.
+    InstallCameraRenderLoop();
+    // On the deferred paths the materials say which renderers the forward loop lights.
+    SetRendererNeedsForwardLightsFunction(&Vexel::RendererNeedsForwardLights);
     // Downloads whose data is an archive stream into a bundle load.
     InstallAssetBundleLoading();
     return true;

@@ -1,6 +1,7 @@
 #include "ScriptApi/Social/Social.h"
 #include <ctime>
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
+#include "Platform/ManagedRuntime/ClassLibrary/NumberFormatting.h"
 #include "Platform/ManagedRuntime/ClassLibrary/StringMethods.h"
 #include "ScriptApi/Rendering/Texture.h"
 #include "ScriptApi/ScriptApiMetadataUsage.h"
@@ -334,6 +335,92 @@ namespace VexelEngine::SocialPlatforms
     }
 }
 
+// ---- Text forms ------------------------------------------------------------------------------------
+
+namespace VexelEngine::SocialPlatforms
+{
+    namespace
+    {
+        std::atomic<uint8_t> s_ProfileTextFlag, s_AchievementTextFlag, s_DescriptionTextFlag, s_ScoreTextFlag, s_LeaderboardTextFlag;
+
+        // string.Concat(string[]), as a longer concatenation compiles: null parts add nothing.
+        ManagedString* Concat(std::initializer_list<ManagedString*> parts)
+        {
+            auto* builder = static_cast<ManagedStringBuilder*>(NewManagedObject(&::StringBuilder_Class));
+            StringBuilder_ctor(builder, nullptr);
+            for (ManagedString* part : parts)
+                StringBuilder_Append(builder, part, nullptr);
+            return StringBuilder_ToString(builder, nullptr);
+        }
+
+        ManagedString* Text(ManagedBool value) { return Boolean_ToString(&value, nullptr); }
+        ManagedString* Text(int32_t value) { return Int32_ToString(&value, nullptr); }
+        ManagedString* Text(uint32_t value) { return UInt32_ToString(&value, nullptr); }
+        ManagedString* Text(int64_t value) { return Int64_ToString(&value, nullptr); }
+        ManagedString* Text(double value) { return Double_ToString(&value, nullptr); }
+        ManagedString* Text(ManagedDateTime value) { return DateTime_ToString(&value, nullptr); }
+        // An enumeration field concatenated: boxed, then its virtual ToString (the member's name).
+        ManagedString* EnumText(ManagedClassRecord* klass, int32_t value)
+        {
+            return VirtualCall<ManagedString*>(kSlotToString, BoxValue(klass, &value));
+        }
+        // The length of an array field (ldlen): null raises NullReferenceException.
+        int32_t Length(ManagedArray* array)
+        {
+            NullCheck(array);
+            return array->GetLength();
+        }
+        ManagedString* Separator() { return MetadataSlotValue<ManagedString>(kSlot_SocialTextSeparator); }
+    }
+
+    ManagedString* UserProfile_ToString(UserProfile_Instance* self, const MethodRecord*)
+    {
+        NullCheck(self);
+        MethodMetadataGuard(s_ProfileTextFlag, kUsage_SocialSeparatedText);
+        return Concat({self->id, Separator(), self->userName, Separator(), Text(self->isFriend), Separator(), EnumText(&UserState_Class, self->state)});
+    }
+
+    ManagedString* Achievement_ToString(Achievement_Instance* self, const MethodRecord*)
+    {
+        NullCheck(self);
+        MethodMetadataGuard(s_AchievementTextFlag, kUsage_SocialSeparatedText);
+        return Concat({self->id, Separator(), Text(self->percentCompleted), Separator(), Text(self->completed), Separator(), Text(self->hidden),
+                       Separator(), Text(self->lastReportedDate)});
+    }
+
+    ManagedString* AchievementDescription_ToString(AchievementDescription_Instance* self, const MethodRecord*)
+    {
+        NullCheck(self);
+        MethodMetadataGuard(s_DescriptionTextFlag, kUsage_SocialSeparatedText);
+        return Concat({self->id, Separator(), self->title, Separator(), self->achievedDescription, Separator(), self->unachievedDescription,
+                       Separator(), Text(self->points), Separator(), Text(self->hidden)});
+    }
+
+    ManagedString* Score_ToString(Score_Instance* self, const MethodRecord*)
+    {
+        NullCheck(self);
+        MethodMetadataGuard(s_ScoreTextFlag, kUsage_SocialScoreText);
+        auto label = [](ScriptApiMetadataSlot slot) { return MetadataSlotValue<ManagedString>(slot); };
+        return Concat({label(kSlot_ScoreRankLabel), Text(self->rank), label(kSlot_ScoreValueLabel), Text(self->value),
+                       label(kSlot_ScoreLeaderboardLabel), self->leaderboardID, label(kSlot_ScoreUserLabel), self->userID,
+                       label(kSlot_ScoreDateLabel), Text(self->date)});
+    }
+
+    ManagedString* Leaderboard_ToString(Leaderboard_Instance* self, const MethodRecord*)
+    {
+        NullCheck(self);
+        MethodMetadataGuard(s_LeaderboardTextFlag, kUsage_SocialLeaderboardText);
+        auto label = [](ScriptApiMetadataSlot slot) { return MetadataSlotValue<ManagedString>(slot); };
+        return Concat({label(kSlot_LeaderboardIdLabel), self->id, label(kSlot_LeaderboardTitleLabel), self->title,
+                       label(kSlot_LeaderboardLoadingLabel), Text(self->loading), label(kSlot_LeaderboardRangeFromLabel), Text(self->range.from),
+                       label(kSlot_LeaderboardRangeCountLabel), Text(self->range.count), label(kSlot_LeaderboardMaxRangeLabel),
+                       Text(self->maxRange), label(kSlot_LeaderboardScoresLabel), Text(Length(self->scores)),
+                       label(kSlot_LeaderboardUserScopeLabel), EnumText(&UserScope_Class, self->userScope),
+                       label(kSlot_LeaderboardTimeScopeLabel), EnumText(&TimeScope_Class, self->timeScope),
+                       label(kSlot_LeaderboardUserFilterLabel), Text(Length(self->userIDs))});
+    }
+}
+
 // ---- The facade ----------------------------------------------------------------------------------
 
 namespace VexelEngine
@@ -507,6 +594,11 @@ namespace VexelEngine::SocialPlatforms
             MakeMethod<&Range_ctor>(".ctor"), MakeMethod<&Range_get_from>("get_from", 0, &::Int32_Class),
             MakeMethod<&Range_get_count>("get_count", 0, &::Int32_Class),
         };
+        MethodRecord s_UserProfileToString = MakeMethod<&UserProfile_ToString>("ToString", 0, &::String_Class);
+        MethodRecord s_AchievementToString = MakeMethod<&Achievement_ToString>("ToString", 0, &::String_Class);
+        MethodRecord s_DescriptionToString = MakeMethod<&AchievementDescription_ToString>("ToString", 0, &::String_Class);
+        MethodRecord s_ScoreToString = MakeMethod<&Score_ToString>("ToString", 0, &::String_Class);
+        MethodRecord s_LeaderboardToString = MakeMethod<&Leaderboard_ToString>("ToString", 0, &::String_Class);
         MethodRecord s_ActiveMethods[] = {MakeMethod<&ActivePlatform_get_Instance>("get_Instance", kStatic, &ISocialPlatform_Class)};
         MethodRecord s_SocialMethods[] = {
             MakeMethod<&Social_get_Active>("get_Active", kStatic, &ISocialPlatform_Class),
@@ -540,10 +632,16 @@ namespace VexelEngine::SocialPlatforms
                 builder.Method(method);
         }
 
-        void DefineInt32Enum(ManagedImage* image, ManagedClassRecord& klass, const char* name)
+        const ManagedEnumMember s_UserScopeMembers[] = {{"Global", 0}, {"FriendsOnly", 1}};
+        const ManagedEnumMember s_TimeScopeMembers[] = {{"Today", 0}, {"Week", 1}, {"AllTime", 2}};
+        const ManagedEnumMember s_UserStateMembers[] = {{"Online", 0}, {"OnlineAndAway", 1}, {"OnlineAndBusy", 2}, {"Offline", 3}, {"Playing", 4}};
+
+        template<size_t N>
+        void DefineInt32Enum(ManagedImage* image, ManagedClassRecord& klass, const char* name, const ManagedEnumMember (&members)[N])
         {
             ManagedClassBuilder(image, klass, "VexelEngine.SocialPlatforms", name, &::Enum_Class, 0)
                 .Enum(&::Int32_Class)
+                .EnumMembers(members)
                 .Sealed()
                 .Field("value__", sizeof(ManagedObjectHeader), kTypeI4, &::Int32_Class);
         }
@@ -553,9 +651,9 @@ namespace VexelEngine::SocialPlatforms
 
     void DefineSocialDataClasses(ManagedImage* image)
     {
-        DefineInt32Enum(image, UserScope_Class, "UserScope");
-        DefineInt32Enum(image, TimeScope_Class, "TimeScope");
-        DefineInt32Enum(image, UserState_Class, "UserState");
+        DefineInt32Enum(image, UserScope_Class, "UserScope", s_UserScopeMembers);
+        DefineInt32Enum(image, TimeScope_Class, "TimeScope", s_TimeScopeMembers);
+        DefineInt32Enum(image, UserState_Class, "UserState", s_UserStateMembers);
 
         ManagedClassBuilder range(image, Range_Class, "VexelEngine.SocialPlatforms", "Range", &::ValueType_Class, 0);
         range.ValueType(sizeof(Range), alignof(Range))
@@ -579,6 +677,7 @@ namespace VexelEngine::SocialPlatforms
             .Field("isFriend", offsetof(UserProfile_Instance, isFriend), kTypeBoolean, &::Boolean_Class, kFieldAttrFamily)
             .Field("state", offsetof(UserProfile_Instance, state), kTypeValueType, &UserState_Class, kFieldAttrFamily)
             .Field("image", offsetof(UserProfile_Instance, image), kTypeClass, &Texture2D_Class, kFieldAttrFamily);
+        profile.Virtual(kSlotToString, s_UserProfileToString);
         AddMethods(profile, s_UserProfileMethods);
         ImplementSlots(profile, &IUserProfile_Class, kProfileFirst, s_UserProfileSlots);
 
@@ -597,6 +696,7 @@ namespace VexelEngine::SocialPlatforms
             .Field("lastReportedDate", offsetof(Achievement_Instance, lastReportedDate), kTypeValueType, &::DateTime_Class, kFieldAttrPrivate)
             .Field("id", offsetof(Achievement_Instance, id), kTypeString, &::String_Class, kFieldAttrPrivate)
             .Field("percentCompleted", offsetof(Achievement_Instance, percentCompleted), kTypeR8, &::Double_Class, kFieldAttrPrivate);
+        achievement.Virtual(kSlotToString, s_AchievementToString);
         AddMethods(achievement, s_AchievementMethods);
         ImplementSlots(achievement, &IAchievement_Class, kOwnFirst, s_AchievementSlots);
 
@@ -611,6 +711,7 @@ namespace VexelEngine::SocialPlatforms
             .Field("hidden", offsetof(AchievementDescription_Instance, hidden), kTypeBoolean, &::Boolean_Class, kFieldAttrPrivate)
             .Field("points", offsetof(AchievementDescription_Instance, points), kTypeI4, &::Int32_Class, kFieldAttrPrivate)
             .Field("id", offsetof(AchievementDescription_Instance, id), kTypeString, &::String_Class, kFieldAttrPrivate);
+        description.Virtual(kSlotToString, s_DescriptionToString);
         AddMethods(description, s_DescriptionMethods);
         ImplementSlots(description, &IAchievementDescription_Class, kOwnFirst, s_DescriptionSlots);
 
@@ -621,6 +722,7 @@ namespace VexelEngine::SocialPlatforms
             .Field("rank", offsetof(Score_Instance, rank), kTypeI4, &::Int32_Class, kFieldAttrPrivate)
             .Field("leaderboardID", offsetof(Score_Instance, leaderboardID), kTypeString, &::String_Class, kFieldAttrPrivate)
             .Field("value", offsetof(Score_Instance, value), kTypeI8, &::Int64_Class, kFieldAttrPrivate);
+        score.Virtual(kSlotToString, s_ScoreToString);
         AddMethods(score, s_ScoreMethods);
         ImplementSlots(score, &IScore_Class, kOwnFirst, s_ScoreSlots);
 
@@ -636,6 +738,7 @@ namespace VexelEngine::SocialPlatforms
             .Field("userScope", offsetof(Leaderboard_Instance, userScope), kTypeValueType, &UserScope_Class, kFieldAttrPrivate)
             .Field("range", offsetof(Leaderboard_Instance, range), kTypeValueType, &Range_Class, kFieldAttrPrivate)
             .Field("timeScope", offsetof(Leaderboard_Instance, timeScope), kTypeValueType, &TimeScope_Class, kFieldAttrPrivate);
+        board.Virtual(kSlotToString, s_LeaderboardToString);
         AddMethods(board, s_LeaderboardMethods);
         ImplementSlots(board, &ILeaderboard_Class, kOwnFirst, s_LeaderboardSlots);
 

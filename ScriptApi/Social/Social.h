@@ -214,6 +214,15 @@ namespace VexelEngine::SocialPlatforms
     void Leaderboard_SetUserFilter(Leaderboard_Instance* self, ManagedArray* userIDs, const MethodRecord* method);
     ManagedArray* Leaderboard_GetUserFilter(Leaderboard_Instance* self, const MethodRecord* method);
 
+    // Text forms: the fields in a fixed order between the separator or label literals; an enumeration
+    // shows its member's name. A leaderboard whose scores or user filter is null raises
+    // NullReferenceException.
+    ManagedString* UserProfile_ToString(UserProfile_Instance* self, const MethodRecord* method);
+    ManagedString* Achievement_ToString(Achievement_Instance* self, const MethodRecord* method);
+    ManagedString* AchievementDescription_ToString(AchievementDescription_Instance* self, const MethodRecord* method);
+    ManagedString* Score_ToString(Score_Instance* self, const MethodRecord* method);
+    ManagedString* Leaderboard_ToString(Leaderboard_Instance* self, const MethodRecord* method);
+
     void DefineSocialDataClasses(ManagedImage* image);
 }
 

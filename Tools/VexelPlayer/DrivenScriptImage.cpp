@@ -107,6 +107,7 @@ namespace
             .StaticField("s_Step", offsetof(LevelWalker_Statics, s_Step), kTypeI4, &::Int32_Class, kFieldAttrPrivate)
             .StaticSize(sizeof(LevelWalker_Statics))
             .Method(s_WalkerStart);
+        DefineGameCenterReporterClass(image);
     }
 
     ManagedImage s_Image = {"DrivenScripts.dll", &DefineClasses, nullptr, nullptr};

@@ -9,12 +9,25 @@
 // the legacy level loading: each walker that starts logs "Driven.LevelWalker: step <n>, loadedLevel
 // <level>" and takes the next step: level 1 by index, "Third" by name, "Second" additively, then
 // the name "Missing" and the index kLevelWalkerOutsideIndex, neither in the build, and "done".
+// "Driven.GameCenterReporter" (on the "GameCenter" object of the "gamecenter" data) signs in to Game
+// Center and reports and reads back a score and an achievement through VexelEngine.Social, logging
+// each answer with its frame (GameCenterReporter.cpp).
 #pragma once
+#include <cstdint>
 
 struct ManagedImage;
 
 constexpr float kSpinnerDegreesPerSecond = 45.0f;
 constexpr int kLevelWalkerOutsideIndex = 9;
+// What the Game Center reporter reports: the score to kGameCenterReporterLeaderboard, and
+// kGameCenterReporterAchievement as completed; each log line starts with the prefix.
+constexpr int64_t kGameCenterReporterScore = (int64_t(1) << 32) + 4242;
+constexpr const char* kGameCenterReporterLogPrefix = "Driven.GameCenterReporter: ";
+constexpr const char* kGameCenterReporterLeaderboard = "vexel.distance";
+constexpr const char* kGameCenterReporterAchievement = "vexel.first_flight";
+
+// Defines "Driven.GameCenterReporter" in the driven assembly.
+void DefineGameCenterReporterClass(ManagedImage* image);
 
 // Registered with the managed runtime before it starts.
 ManagedImage* GetDrivenScriptImage();

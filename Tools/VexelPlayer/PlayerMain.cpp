@@ -13,6 +13,8 @@
 //                          that cannot be written ends the run with status 1)
 //   -screenshot-every N    write every Nth presented frame instead, as <file>-<frame>.png
 //   -batchmode             a non-interactive run (the engine reads it)
+//   -gamecenter <file>     the Game Center service the GameKit stand-in answers for: the account,
+//                          its sign-in, the game's achievements and leaderboards (GameCenterService.h)
 // Statistics go to standard output at exit; lines begin with "player:". The application bundle
 // is a temporary folder of this run; bundles of runs that were killed, and the temporary files of
 // screenshots they were writing, are removed at the next start.
@@ -45,6 +47,7 @@
 #include "Runtime/Player/PlayerStartup.h"
 #include "ScriptApi/EngineScriptImage.h"
 #include "Tools/VexelPlayer/DrivenScriptImage.h"
+#include "Tools/VexelPlayer/GameCenterService.h"
 #include "Tools/VexelPlayer/PlayerFolders.h"
 
 namespace fs = std::filesystem;
@@ -58,6 +61,7 @@ namespace
         fs::path sandbox;  // empty: the default under the user's data home
         fs::path screenshot;  // empty: none
         long screenshotEvery = 0;  // 0: the last frame only
+        fs::path gameCenter;  // empty: the GameKit stand-in's defaults
     };
 
     struct Statistics
@@ -91,7 +95,8 @@ namespace
     }
 
     const char kUsage[] =
-        "usage: vexel-player [-frames N] [-datafolder <path>] [-sandbox <path>] [-screenshot <file.png> [-screenshot-every N]] [-batchmode]";
+        "usage: vexel-player [-frames N] [-datafolder <path>] [-sandbox <path>] [-screenshot <file.png> [-screenshot-every N]] [-batchmode] "
+        "[-gamecenter <file>]";
 
     // A positive decimal count, or 0.
     long ParseCount(const std::string& text)
@@ -163,7 +168,9 @@ namespace
         if (!ReadCount(arguments, "frames", options.frames, error) ||
             !ReadCount(arguments, "screenshot-every", options.screenshotEvery, error) ||
             !ReadPath(arguments, "datafolder", options.dataFolder, error) || !ReadPath(arguments, "sandbox", options.sandbox, error) ||
-            !ReadPath(arguments, "screenshot", options.screenshot, error))
+            !ReadPath(arguments, "screenshot", options.screenshot, error) || !ReadPath(arguments, "gamecenter", options.gameCenter, error))
+            return false;
+        if (!options.gameCenter.empty() && !LoadGameCenterService(options.gameCenter, error))
             return false;
         if (options.sandbox.empty())
         {

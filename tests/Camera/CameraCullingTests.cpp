@@ -3,6 +3,7 @@
 #include "CullingTestSupport.h"
 #include "Runtime/Camera/Culling/CullScene.h"
 #include "Runtime/Camera/RendererScene.h"
+#include "Runtime/Camera/ViewMath.h"
 
 namespace
 {
@@ -74,4 +75,28 @@ TEST_F(CameraCullingTest, EndOfAnUnrenderedFrameClearsTheCamerasIntermediateRend
     EXPECT_EQ(camera.GetIntermediateRenderers().GetCount(), 0u);
     EXPECT_EQ(destroyed, 1);
 }
+}
+
+TEST_F(CameraCullingTest, AnImplicitViewRebuildsTheNearAndFarPlanesFromTheCamera)
+{
+    Camera& camera = NewCamera("Main", 0.0f, Vector3f(1.0f, 2.0f, 3.0f));
+    camera.SetNear(0.5f);
+    camera.SetFar(5000.0f);
+    SceneCullingParameters p;
+    SetupSceneCullingParameters(camera, p);
+    // Looking along +z from (1, 2, 3): near at z = 3.5 facing forward, far at z = 5003 facing back.
+    EXPECT_EQ(p.cullingPlanes[4].normal, Vector3f(0.0f, 0.0f, 1.0f));
+    EXPECT_FLOAT_EQ(p.cullingPlanes[4].distance, -3.5f);
+    EXPECT_EQ(p.cullingPlanes[5].normal, Vector3f(0.0f, 0.0f, -1.0f));
+    EXPECT_FLOAT_EQ(p.cullingPlanes[5].distance, 5003.0f);
+
+    // An explicit view keeps the planes of its clip matrix.
+    Matrix4x4f view = camera.GetWorldToCameraMatrix();
+    view.Get(0, 3) += 10.0f;
+    camera.SetWorldToCameraMatrix(view);
+    SetupSceneCullingParameters(camera, p);
+    Plane extracted[6];
+    ExtractProjectionPlanes(camera.GetWorldToClipMatrix(), extracted);
+    EXPECT_FLOAT_EQ(p.cullingPlanes[5].distance, extracted[5].distance);
+    EXPECT_FLOAT_EQ(p.cullingPlanes[4].distance, extracted[4].distance);
 }

@@ -10,7 +10,10 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"
+#include <functional>
 #include "Runtime/Objects/GameObjects/GameObject.h"
+#include "Runtime/Objects/Messages/MessageHandler.h"
+#include "tests/Common/TestClassIDs.h"
 #include "Runtime/Objects/GameObjects/GameObjectUtility.h"
 #include "Runtime/Objects/Lifetime/DestroyObject.h"
 #include "Runtime/Objects/Screen/ScreenManager.h"
@@ -51,6 +54,37 @@ inline size_t CountLogged(const std::string& text)
     return count;
 }
 
+// Records the camera messages ("OnPreCull", "OnPreRender", "OnPostRender") its game object gets,
+// as "<message>:<game object>", and runs s_OnMessage (when set) after recording.
+class CameraProbe : public Component
+{
+    VEXEL_DECLARE_OBJECT_CLASS(CameraProbe, Component, false)
+public:
+    CameraProbe(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode) {}
+    static void InitializeClass()
+    {
+        RegisterMessageHandler(kClassID, kMsgOnPreCull, &Record<0>, 0);
+        RegisterMessageHandler(kClassID, kMsgOnPreRender, &Record<1>, 0);
+        RegisterMessageHandler(kClassID, kMsgOnPostRender, &Record<2>, 0);
+    }
+    static std::vector<std::string>& Messages()
+    {
+        static std::vector<std::string> messages;
+        return messages;
+    }
+    static inline std::function<void(const std::string& message, GameObject& go)> s_OnMessage;
+
+private:
+    template<int N> static void Record(Component* receiver, int, MessageData&)
+    {
+        static const char* const kNames[] = {"OnPreCull", "OnPreRender", "OnPostRender"};
+        GameObject& go = receiver->GetGameObject();
+        Messages().push_back(std::string(kNames[N]) + ":" + go.GetName());
+        if (s_OnMessage)
+            s_OnMessage(kNames[N], go);
+    }
+};
+
 class CameraTest : public testing::Test
 {
 protected:
@@ -58,7 +92,8 @@ protected:
     // message tables the camera's transform notices go through.
     static void SetUpTestSuite()
     {
-        static const bool started = (RegisterPlayerClasses(), Object::CallInitializeClassCallbacks(),
+        static const bool started = (RegisterClassCallbacks(CameraProbe::kClassID, &CameraProbe::RegisterClass, &CameraProbe::InitializeClass, nullptr, nullptr),
+                                     RegisterPlayerClasses(), Object::CallInitializeClassCallbacks(),
                                      Object::CallPostInitializeClassCallbacks(), true);
         (void)started;
     }
@@ -68,12 +103,15 @@ protected:
         TestScreen::s_Width = 1000;
         TestScreen::s_Height = 500;
         ClearLogged();
+        CameraProbe::Messages().clear();
+        CameraProbe::s_OnMessage = nullptr;
         SetScreenManagerFactory([]() -> ScreenManager* { return VEXEL_NEW(TestScreen, kMemManager); });
         InitScreenManager();
     }
 
     void TearDown() override
     {
+        CameraProbe::s_OnMessage = nullptr;
         SetCameraPassEntry(nullptr);
         for (GameObject* go : m_GameObjects)
             DestroyObjectHighLevel(go);
@@ -94,6 +132,15 @@ protected:
         go.GetTransform().SetPosition(position);
         Camera& camera = *static_cast<Camera*>(go.FindComponentByClassID(Camera::kClassID));
         camera.SetDepth(depth);
+        return camera;
+    }
+
+    // NewCamera with a CameraProbe beside the camera.
+    Camera& NewProbedCamera(const char* name, float depth = 0.0f, const Vector3f& position = Vector3f::zero)
+    {
+        Camera& camera = NewCamera(name, depth, position);
+        EngineString error;
+        EXPECT_NE(AddComponent(camera.GetGameObject(), CameraProbe::kClassID, nullptr, &error), nullptr) << error.c_str();
         return camera;
     }
 

@@ -7,6 +7,7 @@
 #include "WorkerCountTestSupport.h"
 #include "Runtime/Camera/Culling/LightSetup.h"
 #include "Runtime/Camera/ViewMath.h"
+#include "Runtime/Lighting/ForwardLightsBlock.h"
 #include "Runtime/Lighting/LightList.h"
 
 namespace
@@ -349,4 +350,28 @@ TEST_P(PerObjectLightWorkers, ListsEqualTheSingleThreadedOnes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Workers, PerObjectLightWorkers, testing::Values(0u, 4u));
+}
+
+TEST(ForwardLightsBlock, AmbientOnlyBlocksFollowEachOtherWithoutLights)
+{
+    dynamic_array<uint8_t> buffer(kMemTempAlloc);
+    ForwardLightingInput input;
+    for (int i = 0; i < kSHCoefficientCount; ++i)
+        input.ambientSH[i] = float(i) * 0.5f;
+    AppendAmbientOnlyLightsBlock(buffer, input);
+    const size_t second = buffer.size();
+    input.flags = kForwardLightingVertexLit;
+    AppendAmbientOnlyLightsBlock(buffer, input);
+    ASSERT_EQ(second, sizeof(ForwardLightsBlock));
+    ASSERT_EQ(buffer.size(), 2 * sizeof(ForwardLightsBlock));
+    const ForwardLightsBlock& pixelLit = GetForwardLightsBlock(buffer, 0);
+    const ForwardLightsBlock& vertexLit = GetForwardLightsBlock(buffer, second);
+    EXPECT_EQ(pixelLit.sh[26], 13.0f);  // the ambient coefficients
+    EXPECT_EQ(vertexLit.sh[26], 0.0f);  // vertex-lit objects get none
+    for (const ForwardLightsBlock* block : {&pixelLit, &vertexLit})
+    {
+        EXPECT_EQ(block->mainLight, nullptr);
+        EXPECT_EQ(block->addLightCount + block->vertexLightCount, 0);
+        EXPECT_EQ(block->GetSize(), sizeof(ForwardLightsBlock));
+    }
 }

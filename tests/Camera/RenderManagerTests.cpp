@@ -1,5 +1,5 @@
-// The render manager's camera lists and passes, observed through the per-camera entry that
-// stands for culling and rendering.
+// The render manager's camera lists and passes, observed through a recording per-camera entry in
+// place of the camera's cull and render.
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -11,7 +11,7 @@ namespace
     // Runs after a camera's render stage is recorded (the place of OnPostRender).
     std::function<void(Camera&)> s_AfterRender;
 
-    void RecordVisit(Camera& camera, CameraPassStage stage)
+    void RecordVisit(Camera& camera, CameraPassStage stage, CullResults&)
     {
         s_Visits.push_back(std::string(camera.GetGameObject().GetName()) + (stage == kCameraPassCull ? ":cull" : ":render"));
         if (stage == kCameraPassRender && s_AfterRender)
@@ -111,7 +111,7 @@ TEST_F(RenderManagerTest, ACameraDisabledDuringAPassIsSkippedButListedUntilItEnd
 TEST_F(RenderManagerTest, ACullingCallbackThatDisablesItsCameraStopsItsRender)
 {
     Camera& camera = NewCamera("self", 0.0f);
-    SetCameraPassEntry([](Camera& c, CameraPassStage stage) {
+    SetCameraPassEntry([](Camera& c, CameraPassStage stage, CullResults&) {
         s_Visits.push_back(stage == kCameraPassCull ? "cull" : "render");
         c.SetEnabled(false);
     });

@@ -8,6 +8,7 @@
 #include "WorkerCountTestSupport.h"
 #include "Runtime/Camera/RenderLoops/ParallelIntroSort.h"
 #include "Runtime/Camera/RenderLoops/RenderQueueSort.h"
+#include "Runtime/Graphics/Materials/Material.h"
 #include "Runtime/Graphics/Shaders/Shader.h"
 
 namespace
@@ -19,7 +20,7 @@ struct RandomQueue
     std::vector<ForwardPassItem> items;
 };
 
-RandomQueue MakeRandomQueue(size_t count, uint32_t seed, const std::vector<Object*>& materials, const std::vector<Shader*>& shaders)
+RandomQueue MakeRandomQueue(size_t count, uint32_t seed, const std::vector<Vexel::Material*>& materials, const std::vector<Shader*>& shaders)
 {
     std::mt19937 random(seed);
     auto pick = [&](int n) { return int(random() % uint32_t(n)); };
@@ -59,9 +60,9 @@ protected:
             Object* shader = Object::Produce(kClassID_Shader, 0, kMemBaseObject, kRegisterLocking);
             m_Objects.push_back(shader);
             m_Shaders.push_back(static_cast<Shader*>(shader));
-            Object* material = Object::Produce(kClassID_TextAsset, 0, kMemBaseObject, kRegisterLocking);
+            Object* material = Object::Produce(kClassID_Material, 0, kMemBaseObject, kRegisterLocking);
             m_Objects.push_back(material);
-            m_Materials.push_back(material);
+            m_Materials.push_back(static_cast<Vexel::Material*>(material));
         }
         m_Workers = std::make_unique<JobWorkerScope>(GetParam());
     }
@@ -72,7 +73,7 @@ protected:
     }
 
     std::unique_ptr<JobWorkerScope> m_Workers;
-    std::vector<Object*> m_Materials;
+    std::vector<Vexel::Material*> m_Materials;
     std::vector<Shader*> m_Shaders;
 };
 

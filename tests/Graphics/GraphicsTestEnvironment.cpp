@@ -1,7 +1,10 @@
-// The environment of the graphics test binary: the object library's classes, the mesh, texture,
-// text asset, shader, material and renderer classes with their transfers, on the recorded main thread, and the engine's
+// The environment of the graphics test binary: the object library's classes, the quality settings,
+// the mesh, texture, text asset, shader, material and renderer classes with their transfers, on the
+// recorded main thread, and the engine's
 // script assembly with the shader layer's internal calls.
 #include <gtest/gtest.h>
+#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Camera/QualitySettingsTransfer.h"
 #include "Runtime/Foundation/StaticCallbacks/StaticCallbackRegistry.h"
 #include "Runtime/Foundation/Threads/CurrentThread.h"
 #include "Runtime/Graphics/Materials/MaterialClassList.h"
@@ -26,6 +29,7 @@ public:
         CurrentThread::RecordAsMainThread();
         StaticCallbackRegistry::RunInitCallbacks();
         RegisterObjectClassesWithTransfers();
+        VEXEL_REGISTER_CLASS_WITH_TRANSFERS(QualitySettings, nullptr, nullptr, nullptr)
         VEXEL_REGISTER_CLASS_WITH_TRANSFERS(Mesh, nullptr, nullptr, nullptr)
         VEXEL_TEXTURE_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
         VEXEL_REGISTER_CLASS_WITH_TRANSFERS(TextAsset, nullptr, nullptr, nullptr)

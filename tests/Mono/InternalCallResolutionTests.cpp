@@ -18,6 +18,7 @@
 #include "Runtime/Graphics/Renderers/RendererScriptBindings.h"
 #include "Runtime/Graphics/Shaders/ShaderInternalCalls.h"
 #include "Runtime/Graphics/Texture/TextureInternalCalls.h"
+#include "Runtime/IMGUI/IMGUIInternalCalls.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCallRegistration.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingBridge.h"
@@ -60,6 +61,10 @@ namespace
         {"VexelEngine.AnimationCurve", "Init Cleanup Evaluate get_length INTERNAL_CALL_GetKey_Internal GetKeys"},
         {"VexelEngine.Gradient", "Init Cleanup"},
         {"VexelEngine.GUIStyle", "Internal_CalcMinMaxWidth Internal_CalcHeight"},
+        {"VexelEngine.GUIElement", "INTERNAL_CALL_HitTest"},
+        {"VexelEngine.GUILayer", "INTERNAL_CALL_HitTest"},
+        {"VexelEngine.GUITexture", "INTERNAL_get_color INTERNAL_set_color get_texture INTERNAL_get_pixelInset INTERNAL_set_pixelInset"},
+        {"VexelEngine.Gizmos", "INTERNAL_CALL_DrawLine INTERNAL_CALL_DrawWireCube INTERNAL_set_color INTERNAL_set_matrix INTERNAL_CALL_DrawFrustum"},
         {"VexelEngine.RectOffset", "Init Cleanup get_left get_right get_top get_bottom set_left set_right set_top set_bottom get_horizontal get_vertical INTERNAL_CALL_Remove"},
         {"VexelEngine.AssetBundleCreateRequest", "get_assetBundle DisableCompatibilityChecks"},
         {"VexelEngine.AssetBundleRequest", "get_asset get_allAssets"},
@@ -119,7 +124,7 @@ namespace
                                           VEXEL_PHYSICS_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME) VEXEL_PHYSICS2D_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME) VEXEL_TEXTURE_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME) VEXEL_AUDIO_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)
                                           VEXEL_MESH_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME) VEXEL_SHADER_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)
                                           VEXEL_TEXT_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME) VEXEL_MATERIAL_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)
-                                          VEXEL_RENDERER_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)};
+                                          VEXEL_RENDERER_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME) VEXEL_IMGUI_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)};
     // The engine's iOS layer binds these; it links with the shell, so the shell's tests resolve them.
     const std::set<std::string> kBoundInIOSLayer = {VEXEL_PLATFORM_IOS_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)};
     const std::set<std::string> kWaiting = {VEXEL_INTERNAL_CALLS_WAITING(VEXEL_ROW_NAME)};
@@ -139,6 +144,7 @@ namespace
         RegisterTextInternalCalls();
         RegisterMaterialInternalCalls();
         RegisterRendererInternalCalls();
+        RegisterIMGUIInternalCalls();
     }
 
     const ListedRow* FindRow(const std::string& name)

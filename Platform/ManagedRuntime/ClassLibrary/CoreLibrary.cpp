@@ -153,7 +153,7 @@ void DefineCoreClasses(ManagedImage* image)
         .Virtual(kSlotToString, s_ObjectToString)
         .Method(s_ObjectGetType);
     ManagedClassBuilder(image, ValueType_Class, "System", "ValueType", &Object_Class, sizeof(ManagedObjectHeader)).Abstract();
-    ManagedClassBuilder(image, Enum_Class, "System", "Enum", &ValueType_Class, sizeof(ManagedObjectHeader)).Abstract();
+    DefineEnumTextMembers(ManagedClassBuilder(image, Enum_Class, "System", "Enum", &ValueType_Class, sizeof(ManagedObjectHeader)).Abstract());
     ManagedClassBuilder(image, Attribute_Class, "System", "Attribute", &Object_Class, sizeof(ManagedObjectHeader)).Abstract();
     ManagedClassBuilder(image, Array_Class, "System", "Array", &Object_Class, sizeof(ManagedArray)).Abstract().Method(s_ArrayGetLength);
     ManagedClassBuilder(image, Type_Class, "System", "Type", &Object_Class, sizeof(ManagedSystemType))
@@ -192,8 +192,9 @@ void DefineCoreClasses(ManagedImage* image)
     Primitive(image, Double_Class, "Double", 8, kTypeR8);
     Primitive(image, IntPtr_Class, "IntPtr", 8, kTypeI);
     Primitive(image, UIntPtr_Class, "UIntPtr", 8, kTypeU);
-    // Its members are attached by DateTime.cpp.
-    ManagedClassBuilder(image, DateTime_Class, "System", "DateTime", &ValueType_Class, 0, kTypeValueType).ValueType(8).TypeAttributes(kTypeAttrSerializable);
+    // Its other members are attached by DateTime.cpp.
+    DefineDateTimeTextMembers(
+        ManagedClassBuilder(image, DateTime_Class, "System", "DateTime", &ValueType_Class, 0, kTypeValueType).ValueType(8).TypeAttributes(kTypeAttrSerializable));
 
     ManagedClassBuilder(image, IDisposable_Class, "System", "IDisposable", nullptr, 0).Interface().Method(s_DisposableDispose);
     ManagedClassBuilder(image, IEnumerator_Class, "System.Collections", "IEnumerator", nullptr, 0)

@@ -1,6 +1,8 @@
-// System.DateTime's construction from ticks and from date parts, Ticks, Kind and
-// ToUniversalTime, and System.DateTimeKind.
+// System.DateTime's construction from ticks and from date parts, Ticks, Kind, ToUniversalTime
+// and ToString, and System.DateTimeKind.
+#include <cstdio>
 #include <ctime>
+#include "Platform/ManagedRuntime/ClassLibrary/ClassLibraryInternal.h"
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "Platform/ManagedRuntime/ClassLibrary/SystemClasses.h"
 #include "Platform/ManagedRuntime/CompiledCode.h"
@@ -66,6 +68,7 @@ namespace
     MethodRecord s_GetTicks = MakeMethod<&DateTime_get_Ticks>("get_Ticks", 0, &Int64_Class);
     MethodRecord s_GetKind = MakeMethod<&DateTime_get_Kind>("get_Kind", 0, &DateTimeKind_Class);
     MethodRecord s_ToUniversalTime = MakeMethod<&DateTime_ToUniversalTime>("ToUniversalTime", 0, &DateTime_Class);
+    MethodRecord s_ToString = MakeValueToString<&DateTime_ToString>();
 }
 
 void DateTime_ctor_Int64(ManagedDateTime* self, int64_t ticks, const MethodRecord* method)
@@ -134,9 +137,41 @@ ManagedDateTime DateTime_ToUniversalTime(ManagedDateTime* self, const MethodReco
     return Make(utc, DateTimeKind_Utc);
 }
 
+ManagedString* DateTime_ToString(ManagedDateTime* self, const MethodRecord*)
+{
+    NullCheck(self);
+    const int64_t ticks = DateTime_get_Ticks(self, nullptr);
+    int64_t days = ticks / kTicksPerDay;
+    const int64_t secondOfDay = (ticks % kTicksPerDay) / kDateTimeTicksPerSecond;
+    // Whole 400-, 100- and 4-year cycles, then single years, from 0001-01-01.
+    int32_t year = 1 + int32_t(days / 146097) * 400;
+    days %= 146097;
+    const int64_t centuries = days / 36524 < 3 ? days / 36524 : 3;
+    year += int32_t(centuries) * 100;
+    days -= centuries * 36524;
+    year += int32_t(days / 1461) * 4;
+    days %= 1461;
+    const int64_t years = days / 365 < 3 ? days / 365 : 3;
+    year += int32_t(years);
+    days -= years * 365;
+    int32_t month = 1;
+    while (days >= DaysInMonth(year, month))
+        days -= DaysInMonth(year, month++);
+    char text[64];
+    std::snprintf(text, sizeof(text), "%02d/%02d/%04d %02d:%02d:%02d", month, int(days) + 1, year, int(secondOfDay / 3600),
+                  int(secondOfDay / 60 % 60), int(secondOfDay % 60));
+    return StringFromUtf8(text);
+}
+
+void DefineDateTimeTextMembers(ManagedClassBuilder& builder) { builder.Virtual(kSlotToString, s_ToString); }
+
 void DefineDateTimeClasses(ManagedImage* image)
 {
-    ManagedClassBuilder(image, DateTimeKind_Class, "System", "DateTimeKind", &Enum_Class, 0).Enum(&Int32_Class).TypeAttributes(kTypeAttrSerializable);
+    static const ManagedEnumMember kKindMembers[] = {{"Unspecified", DateTimeKind_Unspecified}, {"Utc", DateTimeKind_Utc}, {"Local", DateTimeKind_Local}};
+    ManagedClassBuilder(image, DateTimeKind_Class, "System", "DateTimeKind", &Enum_Class, 0)
+        .Enum(&Int32_Class)
+        .EnumMembers(kKindMembers)
+        .TypeAttributes(kTypeAttrSerializable);
     // DateTime itself is defined with the core classes; its members join it here.
     for (MethodRecord* method : {&s_CtorTicks, &s_CtorTicksKind, &s_CtorParts, &s_CtorPartsKind, &s_GetTicks, &s_GetKind, &s_ToUniversalTime})
         ManagedRuntimeInternal::AttachMethod(DateTime_Class, *method);

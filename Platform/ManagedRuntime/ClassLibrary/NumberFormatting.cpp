@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include "Platform/ManagedRuntime/ClassLibrary/ClassLibraryInternal.h"
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "Platform/ManagedRuntime/ClassLibrary/Exceptions.h"
 #include "Platform/ManagedRuntime/CompiledCode.h"
@@ -288,25 +289,6 @@ namespace
 
     std::atomic<uint8_t> s_BooleanToStringFlag;
 
-    template<auto Function>
-    struct UnboxingEntry;
-
-    template<class R, class T, class... A, R (*Function)(T*, A...)>
-    struct UnboxingEntry<Function>
-    {
-        static R Call(ManagedObjectHeader* box, A... arguments) { return Function(static_cast<T*>(UnboxValue(box)), arguments...); }
-    };
-
-    // ToString's virtual slot: the table holds the unboxing entry; reflective invocation, which
-    // passes the address of the value, calls the method itself.
-    template<auto Function>
-    MethodRecord MakeValueToString()
-    {
-        MethodRecord record = MakeMethod<Function>("ToString", 0, &String_Class);
-        record.code = reinterpret_cast<void*>(&UnboxingEntry<Function>::Call);
-        return record;
-    }
-
     struct NumberMembers
     {
         ManagedClassRecord* klass;
@@ -324,6 +306,8 @@ namespace
 #undef VEXEL_NUMBER_MEMBERS
 
     MethodRecord s_BooleanToString = MakeValueToString<&Boolean_ToString>();
+    // Receives the box itself: enumerations inherit it from System.Enum, a reference class.
+    MethodRecord s_EnumToString = MakeMethod<&Enum_ToString>("ToString", 0, &String_Class);
     MethodRecord s_CharToString = MakeValueToString<&Char_ToString>();
     MethodRecord s_CharIsWhiteSpace = MakeMethod<&Char_IsWhiteSpace>("IsWhiteSpace", kMethodStatic, &Boolean_Class);
 }
@@ -332,6 +316,30 @@ ManagedString* Boolean_ToString(ManagedBool* self, const MethodRecord*)
 {
     MethodMetadataGuard(s_BooleanToStringFlag, kUsage_BooleanToString);
     return MetadataSlotValue<ManagedString>(*self != 0 ? kSlot_TrueString : kSlot_FalseString);
+}
+
+ManagedString* Enum_ToString(ManagedObjectHeader* self, const MethodRecord*)
+{
+    NullCheck(self);
+    const ManagedClassRecord* klass = self->klass;
+    const void* data = reinterpret_cast<const char*>(self) + ManagedBox::kValueOffset;
+    const ManagedClassRecord* underlying = klass->underlyingClass != nullptr ? klass->underlyingClass : &Int32_Class;
+    int64_t value = 0;
+    switch (underlying->typeCode)
+    {
+        case kTypeI1: value = *static_cast<const int8_t*>(data); break;
+        case kTypeU1: value = *static_cast<const uint8_t*>(data); break;
+        case kTypeI2: value = *static_cast<const int16_t*>(data); break;
+        case kTypeU2: value = *static_cast<const uint16_t*>(data); break;
+        case kTypeU4: value = *static_cast<const uint32_t*>(data); break;
+        case kTypeI8:
+        case kTypeU8: value = *static_cast<const int64_t*>(data); break;
+        default: value = *static_cast<const int32_t*>(data); break;
+    }
+    for (int32_t i = 0; i < klass->enumMemberCount; ++i)
+        if (klass->enumMembers[i].value == value)
+            return StringFromUtf8(klass->enumMembers[i].name);
+    return underlying->typeCode == kTypeU8 ? FormatUnsigned(static_cast<uint64_t>(value), nullptr) : FormatSigned(value, nullptr);
 }
 
 ManagedString* Char_ToString(ManagedChar* self, const MethodRecord*)
@@ -403,6 +411,8 @@ ManagedString* FormatBoxedNumber(ManagedObjectHeader* value, ManagedString* form
         return Double_ToString_Format(static_cast<double*>(data), format, nullptr);
     return nullptr;
 }
+
+void DefineEnumTextMembers(ManagedClassBuilder& builder) { builder.Virtual(kSlotToString, s_EnumToString); }
 
 void DefinePrimitiveTextMembers(ManagedClassBuilder& builder, ManagedClassRecord& klass)
 {

@@ -37,6 +37,10 @@ ManagedString* UInt64_ToString_Format(uint64_t* self, ManagedString* format, con
 ManagedString* Single_ToString_Format(float* self, ManagedString* format, const MethodRecord* method);
 ManagedString* Double_ToString_Format(double* self, ManagedString* format, const MethodRecord* method);
 
+// System.Enum.ToString on a boxed enumeration value: the name of the constant with that value
+// (the first declared when several share it), else the value in decimal.
+ManagedString* Enum_ToString(ManagedObjectHeader* self, const MethodRecord* method);
+
 // Static System.Char.IsWhiteSpace(char): the Unicode space separators, the line and paragraph
 // separators, U+0009..U+000D, U+0085 and U+00A0.
 ManagedBool Char_IsWhiteSpace(void*, ManagedChar c, const MethodRecord* method);
@@ -49,3 +53,5 @@ ManagedString* FormatBoxedNumber(ManagedObjectHeader* value, ManagedString* form
 // Adds the text members of the primitive klass (called as each primitive is defined); the
 // classes without them (IntPtr, UIntPtr) get nothing.
 void DefinePrimitiveTextMembers(ManagedClassBuilder& builder, ManagedClassRecord& klass);
+// Adds System.Enum's ToString to its class (inherited by every enumeration).
+void DefineEnumTextMembers(ManagedClassBuilder& builder);

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include "Platform/ManagedRuntime/ManagedObjectModel.h"
 
+class ManagedClassBuilder;
+
 struct ManagedImage;
 
 // ---- System.AppDomain and the unhandled-exception event (AppDomain.cpp) ----
@@ -143,6 +145,10 @@ int64_t DateTime_get_Ticks(ManagedDateTime* self, const MethodRecord* method);
 int32_t DateTime_get_Kind(ManagedDateTime* self, const MethodRecord* method);
 // UTC stays; local and unspecified dates go through the current time zone, clamped to the range.
 ManagedDateTime DateTime_ToUniversalTime(ManagedDateTime* self, const MethodRecord* method);
+// ToString(): the invariant culture's general form "MM/dd/yyyy HH:mm:ss" (the kind is not shown).
+ManagedString* DateTime_ToString(ManagedDateTime* self, const MethodRecord* method);
+// Adds DateTime's ToString to its class as it is defined with the core classes.
+void DefineDateTimeTextMembers(ManagedClassBuilder& builder);
 
 // Builds the classes above and attaches their members to the core records (Exception, Type,
 // DateTime); called by the core library's definition after the core and exception classes.

@@ -8,6 +8,7 @@
 #include "Runtime/Foundation/Jobs/JobTypes.h"
 
 class Camera;
+class Shader;
 struct CullJobStorage;
 
 enum RendererListIndex
@@ -118,6 +119,14 @@ struct CullResults
 
     // Waits for every fence before the results are read.
     void SyncFences();
+
+    // Set by Camera::Cull once the cull ran: a camera renders only from valid results.
+    bool isValid = false;
+    // The render path the cull was made for (0 vertex-lit, 1 forward, 2 legacy deferred, 3
+    // deferred), and the replacement shader and tag the render loop draws with (null, -1: none).
+    int32_t renderPath = 1;
+    Shader* replacementShader = nullptr;
+    int32_t replacementTag = -1;
 
     JobSyncPoint sceneCullingFence;
     JobSyncPoint outputFence;

@@ -200,6 +200,17 @@ void SetupSceneCullingParameters(const Camera& camera, SceneCullingParameters& p
     p.worldToClipMatrix = camera.GetWorldToClipMatrix();
     ExtractProjectionPlanes(p.worldToClipMatrix, p.cullingPlanes);
     p.cullingPlaneCount = 6;
+    if (camera.IsWorldToCameraMatrixImplicit())
+    {
+        // Planes extracted from the clip matrix lose precision at the far plane: an implicit view
+        // rebuilds near and far from the camera's position and forward axis.
+        const Matrix4x4f& view = camera.GetWorldToCameraMatrix();
+        const Vector3f forward = -Vector3f(view.Get(2, 0), view.Get(2, 1), view.Get(2, 2));
+        const Vector3f nearPoint = p.position + forward * camera.GetNear();
+        const Vector3f farPoint = p.position + forward * camera.GetFar();
+        p.cullingPlanes[4] = Plane(forward, -Dot(forward, nearPoint));
+        p.cullingPlanes[5] = Plane(-forward, Dot(forward, farPoint));
+    }
     p.cullingMask = camera.GetCullingMask();
     p.layerCullMode = camera.GetLayerCullSpherical() ? kLayerCullSpherical : kLayerCullPlanar;
     const float* distances = camera.GetLayerCullDistances();

@@ -6,8 +6,9 @@
 #include "Runtime/Camera/Culling/CullResults.h"
 
 // The deferred paths light a renderer in the forward loop only when this answers true for it
-// (a transparent material, or a shader without the path's pass). Installed by the material
-// layer; without it every renderer keeps its lights.
+// (a transparent material, or a shader without the path's pass). The material layer answers
+// (Vexel::RendererNeedsForwardLights) and the player installs it; without a function every
+// renderer keeps its lights.
 typedef bool (*RendererNeedsForwardLightsFunction)(BaseRenderer& renderer, int32_t renderingPath);
 void SetRendererNeedsForwardLightsFunction(RendererNeedsForwardLightsFunction function);
 

@@ -10,11 +10,14 @@
 
 class GfxDevice;
 struct ChannelAssigns;
-class Object;
 class Shader;
 struct RenderObjectData;
 struct ShaderKeywordSet;
 struct VisibleRendererData;
+namespace Vexel
+{
+class Material;
+}
 
 // Bit 0 of a pass's flags: its draws may be queued and submitted together.
 constexpr uint32_t kPassFlagCanBatch = 1u << 0;
@@ -57,7 +60,7 @@ private:
 
 struct DrawState
 {
-    const Object* material = nullptr;
+    const Vexel::Material* material = nullptr;
     const Shader* shader = nullptr;
     int32_t propertyBlockKey = 0;
     uint32_t subShaderAndSign = 0;

@@ -3,8 +3,11 @@
 #pragma once
 #include <cstdint>
 
-class Object;
 class Shader;
+namespace Vexel
+{
+class Material;
+}
 struct VisibleRendererData;
 
 constexpr int kOpaqueQueueLast = 2500;
@@ -13,7 +16,7 @@ constexpr uint16_t kOddNegativeScaleBit = 0x8000;
 
 struct RenderObjectData
 {
-    Object* material = nullptr;  // the slot's material, or the default material for an empty slot
+    Vexel::Material* material = nullptr;  // the slot's material, or the default material for an empty slot
     int16_t queue = 0;
     int16_t subMesh = 0;
     // Bits 0-14 the replacement shader's subshader (0x7FFF: none chosen); bit 15 odd negative scale.

@@ -1,5 +1,6 @@
 #include "Runtime/Camera/RenderLoops/RenderQueueSort.h"
 #include "Runtime/Camera/RenderLoops/ParallelIntroSort.h"
+#include "Runtime/Graphics/Materials/Material.h"
 #include "Runtime/Graphics/Shaders/Shader.h"
 
 namespace

@@ -3,6 +3,7 @@
 #include "Runtime/Foundation/Logging/Assert.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"
+#include "Runtime/Graphics/Renderers/BaseRenderer.h"
 #include "Runtime/Graphics/Shaders/FastPropertyName.h"
 #include "Runtime/Graphics/Shaders/ParsedShader.h"
 #include "Runtime/Graphics/Shaders/PassState.h"
@@ -600,5 +601,52 @@ const ChannelAssigns* Material::SetPassWithShader(Tincture::Pass* pass, ShaderSt
     if (pass == nullptr || parsed == nullptr)
         return nullptr;
     return pass->ApplyPass(uint32_t(data.stateKey), &data.GetProperties(), context, parsed, passIndex);
+}
+
+int32_t SelectSubShaderForReplacement(const Material& material, Shader* replacement, int32_t tagId, int32_t subShaderHint)
+{
+    Shader* shader = material.GetShader();
+    if (replacement == nullptr)
+        return shader != nullptr ? shader->GetActiveSubShaderIndex() : 0;
+    if (tagId < 0)
+        return 0;
+    int32_t valueId = material.GetTagOverride(tagId);
+    if (valueId < 0 && shader != nullptr && shader->GetParsedForm() != nullptr)
+    {
+        const Tincture::ParsedShader& parsed = *shader->GetParsedForm();
+        if (subShaderHint < 0)
+            valueId = parsed.GetTag(tagId, false);
+        else if (subShaderHint < parsed.GetSubShaderCount())
+        {
+            const Tincture::ShaderTagMap& tags = parsed.GetSubShader(subShaderHint)->GetTags();
+            const auto found = tags.find(tagId);
+            valueId = found != tags.end() ? found->second : -1;
+        }
+    }
+    if (valueId < 0)
+        return -1;
+    return replacement->GetSubShaderWithTagValue(tagId, valueId);
+}
+
+bool RendererNeedsForwardLights(BaseRenderer& renderer, int32_t renderingPath)
+{
+    if (renderingPath != 2 && renderingPath != 3)
+        return true;
+    const int32_t group = renderingPath == 2 ? kRenderPathPrepass : kRenderPathDeferred;
+    for (int32_t slot = 0; slot < renderer.GetMaterialCount(); ++slot)
+    {
+        Material* material = PPtr<Material>(renderer.GetMaterialID(slot)).Get();
+        if (material == nullptr)
+            material = Material::GetDefault();
+        if (material == nullptr)
+            continue;
+        if (material->GetActualRenderQueue() > 2500)
+            return true;
+        Shader* shader = material->GetShader();
+        const Tincture::ParsedShader* parsed = shader != nullptr ? shader->GetParsedForm() : nullptr;
+        if (parsed == nullptr || parsed->GetPathChoice(group) < 0)
+            return true;
+    }
+    return false;
 }
 }

@@ -18,6 +18,7 @@
 #include "Runtime/Objects/BaseClasses/NamedObject.h"
 #include "Runtime/Objects/BaseClasses/PPtr.h"
 
+class BaseRenderer;
 struct ChannelAssigns;
 class Texture;
 namespace Tincture
@@ -147,4 +148,17 @@ private:
     SharedMaterialData* m_SharedData = nullptr;
     TagMap m_TagOverrides;
 };
+
+// The subshader a material draws with under a replacement shader: without one the material
+// shader's active subshader; with one but no tag (-1) subshader 0; otherwise the replacement's
+// subshader whose value for the tag equals the material's (its own override, else its shader's,
+// read from the hint subshader or, for a negative hint, from the first subshader with the tag).
+// -1 when there is no such value or subshader.
+int32_t SelectSubShaderForReplacement(const Material& material, Shader* replacement, int32_t tagId, int32_t subShaderHint);
+
+// Whether a renderer on a deferred path (2 legacy deferred, 3 deferred shading) is lit in the
+// forward loop: one of its materials (an empty slot counts as the default material) is
+// transparent (queue above 2500) or its shader has no subshader for the path. The light set-up
+// asks it (SetRendererNeedsForwardLightsFunction); other paths light every renderer.
+bool RendererNeedsForwardLights(BaseRenderer& renderer, int32_t renderingPath);
 }

@@ -1,6 +1,7 @@
 #include "Runtime/Graphics/Materials/MaterialInternalCalls.h"
 #include <new>
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
+#include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Camera/Services/ShaderPropertyNames.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Foundation/Math/Color.h"
@@ -8,6 +9,8 @@
 #include "Runtime/Foundation/Threads/CurrentThread.h"
 #include "Runtime/Graphics/ComputeBuffer.h"
 #include "Runtime/Graphics/Materials/Material.h"
+#include "Runtime/Graphics/Shaders/ParsedShader.h"
+#include "Runtime/Graphics/Shaders/Shader.h"
 #include "Runtime/Graphics/Shaders/GlobalShaderState.h"
 #include "Runtime/Graphics/Texture/Texture.h"
 #include "Runtime/Mono/ScriptBindings/ScriptBindingSupport.h"
@@ -43,6 +46,23 @@ ComputeBuffer*& NativeBuffer(ManagedObjectHeader* self)
 }
 
 ComputeBuffer* NativeBufferOrNull(ManagedObjectHeader* self) { return self != nullptr ? NativeBuffer(self) : nullptr; }
+
+// Subshader 0 of the material's shader, which script SetPass applies; null without a parsed form.
+const Tincture::SubShader* FirstSubShader(const Material& material)
+{
+    Shader* shader = material.GetShader();
+    const Tincture::ParsedShader* parsed = shader != nullptr ? shader->GetParsedForm() : nullptr;
+    return parsed != nullptr && parsed->GetSubShaderCount() > 0 ? parsed->GetSubShader(0) : nullptr;
+}
+}
+
+bool ShouldRenderPass(int32_t pass, const Material& material)
+{
+    const Tincture::SubShader* sub = FirstSubShader(material);
+    if (sub == nullptr || pass < 0 || pass >= sub->GetPassCount())
+        return false;
+    const int32_t required = sub->GetPass(pass)->GetSoftVegetation() ? kQualityRenderOptionSoftVegetation : 0;
+    return (GetQualityRenderOptions() & required) == required;
 }
 
 const ScriptMaterialPass& GetScriptMaterialPass() { return s_CurrentPass; }
@@ -144,14 +164,22 @@ namespace MaterialBindings
     ManagedBool SetPass(VexelEngine::Object_Instance* self, int32_t pass)
     {
         Material& material = Self(self);
-        const int32_t count = material.GetPassCount();
-        if (pass < 0 || pass >= count)
+        // The count is the active subshader's, but the pass applied is subshader 0's: an index
+        // within the first and beyond the second is refused as well rather than read past its
+        // passes.
+        const Tincture::SubShader* first = FirstSubShader(material);
+        int32_t count = material.GetPassCount();
+        if (pass >= 0 && pass < count && first != nullptr && pass >= first->GetPassCount())
+            count = first->GetPassCount();
+        if (pass < 0 || pass >= count || first == nullptr)
         {
             ErrorString(FormatString("Trying to access pass %d, but material '%s' subshader (0) has only %d valid passes.", pass,
                                      material.GetName(), count)
                             .c_str());
             return 0;
         }
+        if (!ShouldRenderPass(pass, material))
+            return 0;
         GlobalShaderState* state = GetGlobalShaderState();
         if (state == nullptr)
             return 0;

@@ -14,6 +14,10 @@ namespace Tincture
 {
 class ParsedShader;
 }
+namespace Vexel
+{
+class Material;
+}
 
 namespace MaterialBindings
 {
@@ -39,8 +43,9 @@ namespace MaterialBindings
     ManagedString* GetTag(VexelEngine::Object_Instance* self, ManagedString* tag, ManagedBool searchFallbacks,
                           ManagedString* defaultValue);
     int32_t get_passCount(VexelEngine::Object_Instance* self);
-    // Rejects a pass outside the pass count with a logged error; otherwise applies pass `pass` of
-    // subshader 0 with the global shader state and makes the material the current pass.
+    // Rejects a pass outside the pass count, or outside subshader 0's passes, with a logged error,
+    // and a pass the current quality level does not allow without one; otherwise applies pass
+    // `pass` of subshader 0 with the global shader state and makes the material the current pass.
     ManagedBool SetPass(VexelEngine::Object_Instance* self, int32_t pass);
     int32_t get_renderQueue(VexelEngine::Object_Instance* self);
     void set_renderQueue(VexelEngine::Object_Instance* self, int32_t queue);
@@ -69,5 +74,10 @@ struct ScriptMaterialPass
 };
 const ScriptMaterialPass& GetScriptMaterialPass();
 void ForgetScriptMaterialPassOf(const Tincture::ParsedShader* parsed);
+
+// Whether the current quality level enables every render option that pass `pass` of the
+// material's subshader 0 requires (a pass that requires soft vegetation is skipped on levels
+// without it); false for a pass that subshader has not.
+bool ShouldRenderPass(int32_t pass, const Vexel::Material& material);
 
 void RegisterMaterialInternalCalls();

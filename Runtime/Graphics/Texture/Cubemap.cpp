@@ -1,6 +1,7 @@
 #include "Runtime/Graphics/Texture/Cubemap.h"
 #include "Runtime/Camera/Services/SharedTextureData.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
+#include "Runtime/GraphicsDevice/AsyncUploadManager.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/GraphicsDevice/ImageReference.h"
@@ -59,6 +60,28 @@ void Cubemap::UploadImageData(bool forceRecreate)
     device->SetTextureName(m_TexID, GetName());
     if (!m_IsReadable)
         ReleaseTextureData();
+}
+
+void Cubemap::QueueAsyncUpload()
+{
+    if (GetAsyncUploadManager() == nullptr || m_TexData == nullptr || m_StreamData.m_Source.empty())
+        return;
+    // The same refusal as the synchronous upload: six square faces or nothing.
+    if (GetGLWidth() != GetGLHeight() || m_TexData->GetImageCount() != kFaceCount)
+    {
+        ErrorString("GetGLWidth() != GetGLHeight() || GetImageCount() != 6");
+        return;
+    }
+    AsyncUploadRecord* r = AcquireAsyncUploadRecord();
+    if (r == nullptr)
+        return;
+    // The faces go to the device as stored, always sampled clamped.
+    r->width = m_GLWidth;
+    r->height = m_GLHeight;
+    m_TextureSettings.m_WrapMode = 1;
+    m_TexelSizeX = 1.0f / float(m_Width);
+    m_TexelSizeY = 1.0f / float(m_Height);
+    QueueAcquiredUpload(r, AsyncUploadSettings(GetMipLevelCount(), 4));
 }
 
 void Cubemap::RegenerateMipLevels()

@@ -1,7 +1,7 @@
 // Cubemap (class 89): a Texture2D whose data block holds six square faces as six images. It keeps
 // Texture2D's data model, serialized fields, pixel access and CPU-copy rules and changes creation,
-// upload (through the device's cube slot, clamped, without the master texture limit) and mip
-// regeneration.
+// upload (through the device's cube slot, clamped, without the master texture limit), the streamed
+// upload's description (six faces, unconverted) and mip regeneration.
 #pragma once
 #include "Runtime/Foundation/Containers/DynamicArray.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
@@ -22,6 +22,8 @@ public:
     bool InitTexture(int32_t width, int32_t height, int32_t format, int32_t flags = kMipMapsWanted, int32_t imageCount = 1,
                      int32_t mipCount = -1, intptr_t nativeTexture = 0) override;
     void UploadImageData(bool forceRecreate) override;
+    // The six faces of m_StreamData for the upload manager's cube upload, without conversion.
+    void QueueAsyncUpload() override;
     void RegenerateMipLevels() override;
 
     const dynamic_array<InstanceID>& GetSourceTextures() const { return m_SourceTextures; }

@@ -1,7 +1,6 @@
-// Lending and taking back the temporary render textures of the process's pool
-// (Runtime/Objects/Misc/TempRenderTexturePool): a free texture of the same description is reused,
-// otherwise a new one is made. The pool's per-frame collection destroys free textures nobody took
-// back for more than 15 frames.
+// The texture library's way to the temporary render-texture pool, which sits above it
+// (Runtime/Camera/Effects/TempRenderTexturePool): the pool installs these functions when the
+// engine starts, and the script calls of RenderTexture lend and take back through them.
 #pragma once
 #include <cstdint>
 
@@ -16,11 +15,17 @@ enum TemporaryRenderTextureFlags : uint32_t
     kTempBufferDepthSurfaceOption = 1 << 2
 };
 
-// depthFormat: 0 none, 1 16-bit, 2 24-bit. format 7 and 9 are the device's default and default
-// HDR formats; readWrite 1 is linear. A width or height below 1 takes the current camera's size
-// divided by the negated value (-2: half). Null without a pool, for an invalid anti-aliasing value
-// or cube size, or without a camera to size from.
+struct TemporaryRenderTextureFunctions
+{
+    // depthFormat: 0 none, 1 16-bit, 2 24-bit; the pool documents the other parameters.
+    RenderTexture* (*get)(int32_t width, int32_t height, int32_t depthFormat, int32_t format, uint32_t flags, int32_t readWrite,
+                          int32_t antiAliasing);
+    void (*release)(RenderTexture* texture);
+};
+
+// Null uninstalls; the table must outlive its use.
+void SetTemporaryRenderTextureFunctions(const TemporaryRenderTextureFunctions* functions);
+// Null while no pool is installed.
 RenderTexture* GetTemporaryRenderTexture(int32_t width, int32_t height, int32_t depthFormat, int32_t format, uint32_t flags,
                                          int32_t readWrite, int32_t antiAliasing);
-// Gives a lent texture back (null is ignored); a texture the pool did not lend is reported.
 void ReleaseTemporaryRenderTexture(RenderTexture* texture);

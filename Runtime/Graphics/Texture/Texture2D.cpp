@@ -495,14 +495,14 @@ void Texture2D::AwakeAfterLoadThreaded()
         QueueAsyncUpload();
 }
 
-void Texture2D::QueueAsyncUpload()
+AsyncUploadRecord* Texture2D::AcquireAsyncUploadRecord()
 {
     AsyncUploadManager* manager = GetAsyncUploadManager();
     if (manager == nullptr || m_TexData == nullptr || m_StreamData.m_Source.empty())
-        return;
+        return nullptr;
     AsyncUploadRecord* r = manager->AcquireRecord();
     if (r == nullptr)
-        return;
+        return nullptr;
     r->textureDescription = this;
     r->primaryTexture = m_TexID;
     r->secondaryTexture = 0;
@@ -515,21 +515,41 @@ void Texture2D::QueueAsyncUpload()
     r->fileOffset = uint32_t(m_StreamData.m_Offset);
     r->path = GetFileSystem().ToAbsolutePath(m_StreamData.m_Source.c_str());
     r->name = GetName();
-    uint32_t flags = m_Uploaded ? 1u : 3u;
+    r->uploadFlags = m_Uploaded ? 1 : 3;
+    for (AsyncUploadImageDesc& target : r->converted)
+        target = AsyncUploadImageDesc();
+    return r;
+}
+
+uint32_t Texture2D::AsyncUploadSettings(int32_t mipCount, uint32_t kind) const
+{
+    uint32_t settings = uint32_t(mipCount & 0xFF) | (uint32_t(m_TextureSettings.GetEffectiveAniso() & 0x3F) << 8) |
+                        (kind << kAsyncUploadKindShift) | (uint32_t(m_TextureSettings.m_FilterMode & 0x7) << 22) |
+                        (uint32_t(m_TextureSettings.m_WrapMode & 0x3) << 25) | (uint32_t(GetActiveTextureColorSpace() & 0x3) << 27);
+    if (m_TexData->GetMipCount() > 1)
+        settings |= kAsyncUploadHasMipMaps;
+    return settings;
+}
+
+void Texture2D::QueueAcquiredUpload(AsyncUploadRecord* record, uint32_t settings)
+{
+    record->settings = settings;
+    m_Uploaded = true;
+    m_AsyncRecord = record;
+    m_AsyncFence = GetAsyncUploadManager()->QueueUpload(record);
+}
+
+void Texture2D::QueueAsyncUpload()
+{
+    AsyncUploadRecord* r = AcquireAsyncUploadRecord();
+    if (r == nullptr)
+        return;
     if (GetClassID() == kClassID_Texture2D && (m_CreationFlags & kUploadFlag4))
-        flags += 4;
-    r->uploadFlags = int32_t(flags);
+        r->uploadFlags += 4;
 
     // The same decisions as the synchronous upload.
     const int32_t mips = HasMipLevels() ? CalculateMipMapCount3D(m_GLWidth, m_GLHeight, 1) : 1;
-    uint32_t settings = uint32_t(mips & 0xFF) | (uint32_t(m_TextureSettings.GetEffectiveAniso() & 0x3F) << 8) |
-                        (2u << kAsyncUploadKindShift) | (uint32_t(m_LightmapFormat & 0xF) << kAsyncUploadVariantShift) |
-                        (uint32_t(m_TextureSettings.m_FilterMode & 0x7) << 22) | (uint32_t(m_TextureSettings.m_WrapMode & 0x3) << 25) |
-                        (uint32_t(GetActiveTextureColorSpace() & 0x3) << 27);
-    if (m_TexData->GetMipCount() > 1)
-        settings |= kAsyncUploadHasMipMaps;
-    for (AsyncUploadImageDesc& target : r->converted)
-        target = AsyncUploadImageDesc();
+    uint32_t settings = AsyncUploadSettings(mips, 2) | (uint32_t(m_LightmapFormat & 0xF) << kAsyncUploadVariantShift);
     if (NeedsDeviceImages())
     {
         settings |= kAsyncUploadNeedsConversion;
@@ -560,8 +580,5 @@ void Texture2D::QueueAsyncUpload()
         r->secondaryTexture = m_UnscaledTexID;
         settings |= kAsyncUploadSecondTexture;
     }
-    r->settings = settings;
-    m_Uploaded = true;
-    m_AsyncRecord = r;
-    m_AsyncFence = manager->QueueUpload(r);
+    QueueAcquiredUpload(r, settings);
 }

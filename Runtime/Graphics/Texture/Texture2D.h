@@ -132,6 +132,11 @@ protected:
     bool NeedsDeviceImages() const;
     // Fills the device-sized scaled and unscaled blocks from the data block.
     void FillDeviceImages(SharedTextureData* scaled, SharedTextureData& unscaled) const;
+    // The streamed upload's record with the fields every kind shares (null without a manager, data
+    // block or stream); the settings word of a kind with the sampler state; queuing it.
+    AsyncUploadRecord* AcquireAsyncUploadRecord();
+    uint32_t AsyncUploadSettings(int32_t mipCount, uint32_t kind) const;
+    void QueueAcquiredUpload(AsyncUploadRecord* record, uint32_t settings);
     // Checks the stored counts against the format's sizes before anything is allocated.
     bool ValidateStoredCounts(int32_t width, int32_t height, int32_t format, int32_t imageSize, int32_t imageCount, int32_t mipCount,
                               uint32_t byteCount) const;

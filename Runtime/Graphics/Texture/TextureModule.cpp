@@ -6,6 +6,7 @@
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/GraphicsDevice/AsyncUploadManager.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
+#include "Runtime/GraphicsDevice/GfxResourceReload.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/Serialization/Preload/LoadOperation.h"
 
@@ -16,6 +17,8 @@ void FinishCapabilities(GfxDevice&) { SetupDerivedGraphicsCaps(GetGraphicsCaps()
 
 // A new device starts with the back buffer as the active render target.
 void ActivateBackBuffer() { RenderTexture::SetActive(nullptr, 0, -1, 0); }
+
+void ReloadAllTextures() { Texture::ReloadAll(true, true); }
 
 bool QueueTextureUpload(Object& object, AsyncUploadRecord*& record, int32_t& fence)
 {
@@ -58,6 +61,10 @@ void InstallTextureModule()
     hooks.createRenderTextureMap = &CreateRenderSurfaceMap;
     hooks.activateBackBuffer = &ActivateBackBuffer;
     SetGfxDeviceCreationHooks(hooks);
+    GfxResourceReloadHooks reload;
+    reload.releaseRenderTextures = &RenderTexture::ReleaseAll;
+    reload.reloadTextures = &ReloadAllTextures;
+    SetGfxResourceReloadHooks(reload);
     SetMasterTextureLimitQuery(&Texture::GetMasterTextureLimit);
     SetAsyncTextureUploadFunction(&QueueTextureUpload);
     AddQualityLevelApplyFunction(&ApplyQualityLevelToTextures);

@@ -11,6 +11,7 @@
 #include "Runtime/GraphicsDevice/GLES/GlslProgramGLES.h"
 #include "Runtime/GraphicsDevice/GLES/RenderSurfaceStorageGLES.h"
 #include "Runtime/GraphicsDevice/GLES/TextureUploadGLES.h"
+#include "Runtime/GraphicsDevice/GfxResourceReload.h"
 #include "Runtime/GraphicsDevice/GLES/VertexBufferGLES.h"
 #include "Runtime/GraphicsDevice/GenericDynamicVBO.h"
 #include "Runtime/GraphicsDevice/GfxDeviceOperationTable.h"
@@ -149,6 +150,8 @@ void GfxDeviceGLES::RestoreDeviceResources()
     if (BufferPoolGLES* pool = BufferPoolGLES::GetIfExists())
         pool->ReleaseAll();
     GetDynamicVBO();
+    // Textures upload again and render textures are released, to be created again on use.
+    ReloadGfxResources(kGfxReloadAll);
     // Framebuffer objects of the lost context are forgotten; the master context's state is then
     // selected again, so the device has a current render-target state as before.
     if (m_Contexts != nullptr)

@@ -155,8 +155,11 @@ GfxDeviceMetal::GfxDeviceMetal() : GfxDeviceNull(kGfxRendererMetal), m_Context(s
 GfxDeviceMetal::~GfxDeviceMetal()
 {
     SetMetalGpuProgramCreator(nullptr);
-    // The dynamic vertex memory's buffers are this device's: they go while it is still whole.
+    // The dynamic vertex memory's buffers, the immediate-mode buffers and the default streams are
+    // this device's: they go while it is still whole, through its own DeleteBuffer (the base's
+    // destructor would hand them to the null device's, which does not own them).
     ReleaseDynamicVBO();
+    ReleaseDeviceResources();
     EndRenderPassMetal();
     // Work encoded but never committed (a frame the process ended in) still reaches the GPU and
     // its drawables the screen; the device waits for it before its objects go.

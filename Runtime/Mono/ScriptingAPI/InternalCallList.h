@@ -184,12 +184,27 @@ namespace VexelEngine
     X(GameObject_Find, "VexelEngine.GameObject::Find(System.String)", GameObject_Instance* (*)(ManagedString* name)) \
     X(GameObject_SendMessage, "VexelEngine.GameObject::SendMessage(System.String,System.Object,VexelEngine.SendMessageOptions)", void (*)(GameObject_Instance* self, ManagedString* methodName, ManagedObjectHeader* value, SendMessageOptions options)) \
     X(GameObject_BroadcastMessage, "VexelEngine.GameObject::BroadcastMessage(System.String,System.Object,VexelEngine.SendMessageOptions)", void (*)(GameObject_Instance* self, ManagedString* methodName, ManagedObjectHeader* parameter, SendMessageOptions options)) \
+    /* VexelEngine.Gizmos: accepted and ignored, nothing draws gizmos */ \
+    X(Gizmos_INTERNAL_CALL_DrawLine, "VexelEngine.Gizmos::INTERNAL_CALL_DrawLine(VexelEngine.Vector3&,VexelEngine.Vector3&)", void (*)(Vector3* from, Vector3* to)) \
+    X(Gizmos_INTERNAL_CALL_DrawWireCube, "VexelEngine.Gizmos::INTERNAL_CALL_DrawWireCube(VexelEngine.Vector3&,VexelEngine.Vector3&)", void (*)(Vector3* center, Vector3* size)) \
+    X(Gizmos_INTERNAL_set_color, "VexelEngine.Gizmos::INTERNAL_set_color(VexelEngine.Color&)", void (*)(Color* value)) \
+    X(Gizmos_INTERNAL_set_matrix, "VexelEngine.Gizmos::INTERNAL_set_matrix(VexelEngine.Matrix4x4&)", void (*)(Matrix4x4* value)) \
+    X(Gizmos_INTERNAL_CALL_DrawFrustum, "VexelEngine.Gizmos::INTERNAL_CALL_DrawFrustum(VexelEngine.Vector3&,System.Single,System.Single,System.Single,System.Single)", void (*)(Vector3* center, float fov, float maxRange, float minRange, float aspect)) \
     X(GL_PushMatrix, "VexelEngine.GL::PushMatrix()", void (*)()) \
     X(GL_PopMatrix, "VexelEngine.GL::PopMatrix()", void (*)()) \
     X(Gradient_Init, "VexelEngine.Gradient::Init()", void (*)(Gradient_Instance* self)) \
     X(Gradient_Cleanup, "VexelEngine.Gradient::Cleanup()", void (*)(Gradient_Instance* self)) \
+    /* VexelEngine.GUIElement and VexelEngine.GUILayer: hit tests of the legacy GUI elements */ \
+    X(GUIElement_INTERNAL_CALL_HitTest, "VexelEngine.GUIElement::INTERNAL_CALL_HitTest(VexelEngine.GUIElement,VexelEngine.Vector3&,VexelEngine.Camera)", ManagedBool (*)(ManagedObjectHeader* self, Vector3* screenPosition, ManagedObjectHeader* camera)) \
+    X(GUILayer_INTERNAL_CALL_HitTest, "VexelEngine.GUILayer::INTERNAL_CALL_HitTest(VexelEngine.GUILayer,VexelEngine.Vector3&)", ManagedObjectHeader* (*)(ManagedObjectHeader* self, Vector3* screenPosition)) \
     X(GUIStyle_Internal_CalcMinMaxWidth, "VexelEngine.GUIStyle::Internal_CalcMinMaxWidth(System.IntPtr,VexelEngine.GUIContent,System.Single&,System.Single&)", void (*)(void* target, ManagedObjectHeader* content, float* minWidth, float* maxWidth)) \
     X(GUIStyle_Internal_CalcHeight, "VexelEngine.GUIStyle::Internal_CalcHeight(System.IntPtr,VexelEngine.GUIContent,System.Single)", float (*)(void* target, ManagedObjectHeader* content, float width)) \
+    /* VexelEngine.GUITexture: colour, texture and pixel inset */ \
+    X(GUITexture_INTERNAL_get_color, "VexelEngine.GUITexture::INTERNAL_get_color(VexelEngine.Color&)", void (*)(ManagedObjectHeader* self, Color* value)) \
+    X(GUITexture_INTERNAL_set_color, "VexelEngine.GUITexture::INTERNAL_set_color(VexelEngine.Color&)", void (*)(ManagedObjectHeader* self, Color* value)) \
+    X(GUITexture_get_texture, "VexelEngine.GUITexture::get_texture()", ManagedObjectHeader* (*)(ManagedObjectHeader* self)) \
+    X(GUITexture_INTERNAL_get_pixelInset, "VexelEngine.GUITexture::INTERNAL_get_pixelInset(VexelEngine.Rect&)", void (*)(ManagedObjectHeader* self, Rect* value)) \
+    X(GUITexture_INTERNAL_set_pixelInset, "VexelEngine.GUITexture::INTERNAL_set_pixelInset(VexelEngine.Rect&)", void (*)(ManagedObjectHeader* self, Rect* value)) \
     X(Input_GetKeyInt, "VexelEngine.Input::GetKeyInt(System.Int32)", ManagedBool (*)(int32_t value)) \
     X(Input_GetKeyUpInt, "VexelEngine.Input::GetKeyUpInt(System.Int32)", ManagedBool (*)(int32_t value)) \
     X(Input_GetKeyDownInt, "VexelEngine.Input::GetKeyDownInt(System.Int32)", ManagedBool (*)(int32_t value)) \
@@ -1023,6 +1038,25 @@ namespace VexelEngine
     X(TextMesh_INTERNAL_get_color, TextMeshScriptBindings::INTERNAL_get_color) \
     X(TextMesh_INTERNAL_set_color, TextMeshScriptBindings::INTERNAL_set_color)
 
+// Binding rows whose engine functions live in the immediate-mode GUI's library (above the scripting
+// layer): RegisterIMGUIInternalCalls (Runtime/IMGUI/IMGUIInternalCalls.h) registers them; the
+// player runs it at start-up.
+#define VEXEL_IMGUI_INTERNAL_CALL_BINDINGS(X) \
+    X(Gizmos_INTERNAL_CALL_DrawLine, GizmosScriptBindings::INTERNAL_CALL_DrawLine) \
+    X(Gizmos_INTERNAL_CALL_DrawWireCube, GizmosScriptBindings::INTERNAL_CALL_DrawWireCube) \
+    X(Gizmos_INTERNAL_set_color, GizmosScriptBindings::INTERNAL_set_color) \
+    X(Gizmos_INTERNAL_set_matrix, GizmosScriptBindings::INTERNAL_set_matrix) \
+    X(Gizmos_INTERNAL_CALL_DrawFrustum, GizmosScriptBindings::INTERNAL_CALL_DrawFrustum) \
+    X(GUIElement_INTERNAL_CALL_HitTest, GUIElementScriptBindings::INTERNAL_CALL_HitTest) \
+    X(GUILayer_INTERNAL_CALL_HitTest, GUILayerScriptBindings::INTERNAL_CALL_HitTest) \
+    X(GUIStyle_Internal_CalcMinMaxWidth, GUIStyleScriptBindings::Internal_CalcMinMaxWidth) \
+    X(GUIStyle_Internal_CalcHeight, GUIStyleScriptBindings::Internal_CalcHeight) \
+    X(GUITexture_INTERNAL_get_color, GUITextureScriptBindings::INTERNAL_get_color) \
+    X(GUITexture_INTERNAL_set_color, GUITextureScriptBindings::INTERNAL_set_color) \
+    X(GUITexture_get_texture, GUITextureScriptBindings::get_texture) \
+    X(GUITexture_INTERNAL_get_pixelInset, GUITextureScriptBindings::INTERNAL_get_pixelInset) \
+    X(GUITexture_INTERNAL_set_pixelInset, GUITextureScriptBindings::INTERNAL_set_pixelInset)
+
 // Binding rows whose engine functions live in the engine's iOS layer (Runtime/Platform/iOS, above the
 // player; URL opening, the ads' release, the device generation, the notifications, Game Center, the
 // keyboard and the forced crash): RegisterPlatformInternalCalls (Runtime/Platform/iOS/PlatformInternalCalls.h) registers
@@ -1110,8 +1144,6 @@ namespace VexelEngine
     X(VexelAnalyticsSettings_get_testMode, "the analytics settings") \
     X(VexelAnalyticsSettings_get_testEventUrl, "the analytics settings") \
     X(VexelAnalyticsSettings_get_testConfigUrl, "the analytics settings") \
-    X(GUIStyle_Internal_CalcMinMaxWidth, "the immediate-mode GUI's styles") \
-    X(GUIStyle_Internal_CalcHeight, "the immediate-mode GUI's styles") \
     X(Input_GetJoystickNames, "the platform layer's game controllers") \
     X(Input_get_touchCount, "the platform layer's touch records") \
     X(Input_INTERNAL_CALL_GetTouch, "the platform layer's touch records") \

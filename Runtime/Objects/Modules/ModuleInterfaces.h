@@ -34,10 +34,33 @@ public:
     virtual ~IEnlighten() {}
 };
 
+struct ObjectGUIState;
+template<class T> struct ListNode;
+// Opaque here: the types the scripting bridge names.
+struct ManagedClassRecord;
+struct MethodRecord;
+typedef ManagedClassRecord* ScriptingClassPtr;
+typedef const MethodRecord* ScriptingMethodPtr;
+
+// The immediate-mode GUI module: script behaviours with an OnGUI method join its list and have
+// their OnGUI run through it. Slots 3 to 5 have no caller; they stay so that the slot order holds.
 class IIMGUI
 {
 public:
     virtual ~IIMGUI() {}
+    // 0: one OnGUI call of the behaviour with that instance id on the display; true when it used
+    // the event.
+    virtual bool CallOnGUI(int displayIndex, ObjectGUIState& state, int layoutType, int skinMode, ScriptingMethodPtr method,
+                           int methodFlag, InstanceID instanceID) = 0;
+    // 1: links the behaviour's GUI list node at the end of the GUI manager's list.
+    virtual void AddGUIBehaviour(ListNode<MonoBehaviour>& node) = 0;
+    // 2: the managed GUIStyle class, null while the script assembly has none.
+    virtual ScriptingClassPtr GetGUIStyleClass() = 0;
+    virtual void Unused3() {}
+    virtual void Unused4() {}
+    virtual int Unused5() { return 0; }
+    // 6: the displays the class's OnGUI draws on (bit n: display n); 1 when it does not say.
+    virtual int GetGUITargetDisplayMask(ScriptingClassPtr scriptClass) = 0;
 };
 
 struct ContactPair2D;

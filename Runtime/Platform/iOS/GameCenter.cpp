@@ -192,11 +192,31 @@ namespace
             (*s_AchievementCache)[achievement->identifier] = achievement;
     }
 
+    // After a report the service refused: the cache goes back to what the service holds, so that
+    // the same progress reported again is sent (an entry the report added goes, a moved percentage
+    // goes back), unless a later report has changed the entry since. Completions of GameKit reach
+    // the cache on the main thread, as those of the achievement load do.
+    void ForgetRefusedProgress(const std::string& identifier, const std::weak_ptr<GKAchievement>& reported, bool added, double previous,
+                               double progress)
+    {
+        const std::shared_ptr<GKAchievement> achievement = reported.lock();
+        if (s_AchievementCache == nullptr || achievement == nullptr)
+            return;
+        auto found = s_AchievementCache->find(identifier);
+        if (found == s_AchievementCache->end() || found->second != achievement || achievement->percentComplete != progress)
+            return;
+        if (added)
+            s_AchievementCache->erase(found);
+        else
+            achievement->percentComplete = previous;
+    }
+
     void ReportProgressWithCache(const std::string& identifier, double progress)
     {
         std::shared_ptr<GKAchievement> achievement;
         auto found = s_AchievementCache->find(identifier);
-        if (found != s_AchievementCache->end())
+        const bool added = found == s_AchievementCache->end();
+        if (!added)
         {
             // A cached achievement is reported only when the report moves it forward.
             if (found->second->percentComplete < 100.0 && found->second->percentComplete < progress)
@@ -209,9 +229,15 @@ namespace
         }
         if (achievement == nullptr)
             return Queue("ProgressCallbackWrapper", 0);
+        const double previous = achievement->percentComplete;
         achievement->showsCompletionBanner = s_ShowBanner;
         achievement->percentComplete = progress;
-        achievement->Report([](const GKError* error) { Queue("ProgressCallbackWrapper", error == nullptr ? 1 : 0); });
+        std::weak_ptr<GKAchievement> reported = achievement;
+        achievement->Report([identifier, reported, added, previous, progress](const GKError* error) {
+            if (error != nullptr)
+                ForgetRefusedProgress(identifier, reported, added, previous, progress);
+            Queue("ProgressCallbackWrapper", error == nullptr ? 1 : 0);
+        });
     }
 
     // ---- Scores ----------------------------------------------------------------------------------

@@ -6,10 +6,9 @@
 #include "Platform/UIKit/UIDevice.h"
 #include "Platform/UIKit/UITouch.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
+#include "Runtime/IMGUI/GUIEventManager.h"
 #include "Runtime/Objects/Input/InputManager.h"
-#include "Runtime/Objects/PlayerLoop/PlayerLoopSteps.h"
 #include "Runtime/Platform/iOS/EngineEntryPoints.h"
-#include "Runtime/Platform/iOS/GUIEventQueue.h"
 #include "Runtime/Platform/iOS/MotionInput.h"
 #include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
 #include "Runtime/Platform/iOS/ShellInterface/ShellEntryPoints.h"
@@ -167,10 +166,8 @@ namespace
         const InputManager& input = GetInputManager();
         const float* position = input.GetMousePosition();
         const float* delta = input.GetMouseDelta();
-        event.position[0] = position[0];
-        event.position[1] = float(GetScreenStateIPhone().screenHeight) - position[1];
-        event.delta[0] = delta[0];
-        event.delta[1] = delta[1];
+        event.mousePosition = Vector2f(position[0], float(GetScreenStateIPhone().screenHeight) - position[1]);
+        event.delta = Vector2f(delta[0], delta[1]);
         event.pressure = 1.0f;
         event.clickCount = 1;
         const int active = std::min<int>(GetActiveTouchCount(), int(s_Snapshot.count));
@@ -190,7 +187,7 @@ namespace
             // Moves the GUI's idea of the pointer off every control.
             InputEvent away(display);
             away.type = InputEvent::kMouseUp;
-            away.position[0] = away.position[1] = FLT_MAX;
+            away.mousePosition = Vector2f(FLT_MAX, FLT_MAX);
             GetGUIEventManager().QueueEvent(away);
         }
     }
@@ -222,8 +219,6 @@ namespace
             }
         }
     }
-
-    void ClearGUIEvents() { GetGUIEventManager().ClearEvents(); }
 }
 
 void ProcessTouches(const void* touchSet, const void* allTouchSet)
@@ -308,11 +303,6 @@ void StartTouchInput()
     g_TouchFrame.store(1, std::memory_order_release);
     ResetTouches();
     ClearAccelerationQueue();
-    // The GUI that would consume the mouse events is not part of this engine: the queue is
-    // emptied every frame unless a GUI installed its own step.
-    PlayerLoopSteps& steps = GetPlayerLoopSteps();
-    if (steps.ClearGUIEvents == nullptr)
-        steps.ClearGUIEvents = &ClearGUIEvents;
 }
 
 void StopTouchInput()

@@ -2,7 +2,9 @@
 // a pass applied through SetPass and the builder's quad drawn with DrawBuffers. The fragment is
 // _MainTex x _Color x _Tint, where only _Tint is undeclared: a 2 x 2 texture bound through the
 // material, the material's _Color winning over a global one, _Tint from the global shader state;
-// the read-back equals the expected image of the scene's description.
+// the read-back equals the expected image of the scene's description. The thumbnail path draws the
+// builder's colour material into an 800 x 600 render texture, reads it back into a Texture2D and
+// encodes it to PNG; the decoded PNG equals the scene's description.
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
@@ -10,6 +12,8 @@
 #include "Runtime/Foundation/Math/Matrix4x4.h"
 #include "Runtime/Graphics/Materials/Material.h"
 #include "Runtime/Graphics/Shaders/FastPropertyName.h"
+#include "Runtime/Graphics/Texture/RenderSurfaceMap.h"
+#include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Tools/ContentBuilder/MeshContent.h"
 #include "tests/Graphics/Mesh/MeshTestSupport.h"
@@ -109,6 +113,28 @@ glestest::ExpectedScene TintedScene()
 
 class MaterialDrawGLES : public glestest::BackEndTest
 {
+protected:
+    // Draws the builder's quad (-0.5..0.5 in x and y) through pass 0 of the material, with identity
+    // matrices.
+    void DrawQuadThrough(Vexel::Material& material, Mesh& quad)
+    {
+        Matrix4x4f identity;
+        identity.SetIdentity();
+        m_Device->SetWorldMatrix(identity);
+        m_Device->SetViewMatrix(identity);
+        m_Device->SetProjectionMatrix(identity);
+        const ChannelAssigns* channels = material.SetPass(0, *GetGlobalShaderState(), 0);
+        ASSERT_NE(channels, nullptr);
+        MeshBuffers buffers;
+        ASSERT_TRUE(quad.PrepareDrawBuffers(*m_Device, buffers, (1u << kShaderChannelVertex) | (1u << kShaderChannelTexCoord0)));
+        const SubMesh sm = quad.GetSubMesh(0, false);
+        DrawRange range;
+        range.topology = kPrimitiveTriangles;
+        range.firstIndexByte = sm.firstByte;
+        range.indexCount = sm.indexCount;
+        range.vertexCount = quad.GetVertexCount();
+        m_Device->DrawBuffers(buffers.indexBuffer, buffers.streams, buffers.streamCount, &range, 1, buffers.declaration, *channels);
+    }
 };
 }
 
@@ -143,25 +169,10 @@ TEST_P(MaterialDrawGLES, SetPassDrawsTheMaterialsValuesOverTheGlobalOnes)
 
     Mesh* quad = MakeBuiltinQuadMesh();
     ASSERT_NE(quad, nullptr);
+    resources.DeleteAtEnd(quad);
     BeginDrawing();
-    Matrix4x4f identity;
-    identity.SetIdentity();
-    m_Device->SetWorldMatrix(identity);
-    m_Device->SetViewMatrix(identity);
-    m_Device->SetProjectionMatrix(identity);
-    const ChannelAssigns* channels = material->SetPass(0, global, 0);
-    ASSERT_NE(channels, nullptr);
+    ASSERT_NO_FATAL_FAILURE(DrawQuadThrough(*material, *quad));
     EXPECT_EQ(global.keywords, keywordsBefore);
-
-    MeshBuffers buffers;
-    ASSERT_TRUE(quad->PrepareDrawBuffers(*m_Device, buffers, (1u << kShaderChannelVertex) | (1u << kShaderChannelTexCoord0)));
-    const SubMesh sm = quad->GetSubMesh(0, false);
-    DrawRange range;
-    range.topology = kPrimitiveTriangles;
-    range.firstIndexByte = sm.firstByte;
-    range.indexCount = sm.indexCount;
-    range.vertexCount = quad->GetVertexCount();
-    m_Device->DrawBuffers(buffers.indexBuffer, buffers.streams, buffers.streamCount, &range, 1, buffers.declaration, *channels);
     Api().gl.glFinish();
 
     std::vector<uint8_t> readBack(16 * 8 * 4);
@@ -177,7 +188,72 @@ TEST_P(MaterialDrawGLES, SetPassDrawsTheMaterialsValuesOverTheGlobalOnes)
 
     global.properties.Clear(false);
     global.keywords.Clear();
-    Object::DeleteObject(quad);
+}
+
+// The game's thumbnail: an 800 x 600 render texture made active and cleared to blue, the builder's
+// colour material ("Unlit/Color", loaded from the built-in resources as the player loads it) drawn
+// yellow over the quad, the texture read back into a Texture2D and encoded to PNG. The decoded PNG
+// is blue with a yellow rectangle over pixels x 200-599, y 150-449, pixel for pixel.
+TEST_P(MaterialDrawGLES, ThumbnailOfARenderTextureThroughPNG)
+{
+    const int32_t width = 800, height = 600;
+    BuiltinShaderResources resources;
+    ASSERT_TRUE(resources.WriteAndLoad());
+    Shader* shader = resources.Load(kUnlitColorShaderPathID);
+    ASSERT_NE(shader, nullptr);
+    ASSERT_TRUE(shader->IsSupported());
+    Vexel::Material* material = Vexel::Material::CreateMaterial(shader, 0);
+    resources.DeleteAtEnd(material);
+    material->SetColor(PropertyNameToID("_Color"), ColorRGBA(1, 1, 0, 1));
+    Mesh* quad = MakeBuiltinQuadMesh();
+    ASSERT_NE(quad, nullptr);
+    resources.DeleteAtEnd(quad);
+
+    CreateRenderSurfaceMap();
+    auto produce = [&](int32_t classID) {
+        Object* object = Object::Produce(classID, 0, kMemBaseObject, kRegisterLocking);
+        object->SetDefaultValues();
+        resources.DeleteAtEnd(object);
+        return object;
+    };
+    RenderTexture* target = static_cast<RenderTexture*>(produce(kClassID_RenderTexture));
+    target->SetWidth(width);
+    target->SetHeight(height);
+    target->AwakeAfterLoad(4);
+
+    m_Device->BeginFrame();
+    ASSERT_TRUE(RenderTexture::SetActive(target));
+    ASSERT_TRUE(target->IsCreated());
+    EXPECT_EQ(RenderTexture::GetActive(), target);
+    EXPECT_EQ(m_Device->GetViewport(), (RectInt{0, 0, width, height}));
+    m_Device->Clear(kGfxClearColor | kGfxClearDepth, ColorRGBA(0.0f, 0.0f, 1.0f, 1.0f), 1.0f, 0);
+    ASSERT_NO_FATAL_FAILURE(DrawQuadThrough(*material, *quad));
+
+    Texture2D* thumbnail = static_cast<Texture2D*>(produce(kClassID_Texture2D));
+    ASSERT_TRUE(thumbnail->InitTexture(width, height, kTexFormatRGB24, 0));
+    thumbnail->ReadPixels(0, 0, 0, width, height, 0, 0, false, false);
+    dynamic_array<uint8_t> png(kMemTempAlloc);
+    ASSERT_TRUE(thumbnail->EncodeToPNG(png));
+    RenderTexture::SetActive(nullptr);
+    target->Release();
+
+    Texture2D* decoded = static_cast<Texture2D*>(produce(kClassID_Texture2D));
+    ASSERT_TRUE(decoded->LoadImage(png.data(), png.size(), false, false));
+    ASSERT_EQ(decoded->GetStoredWidth(), width);
+    ASSERT_EQ(decoded->GetStoredHeight(), height);
+    std::vector<ColorRGBA32> pixels(size_t(width * height));
+    ASSERT_TRUE(decoded->GetPixels32(0, 0, width, height, 0, pixels.data()));
+    int32_t wrong = 0;
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x)
+        {
+            const bool inside = x >= 200 && x < 600 && y >= 150 && y < 450;
+            const ColorRGBA32 expected = inside ? ColorRGBA32(255, 255, 0, 255) : ColorRGBA32(0, 0, 255, 255);
+            const ColorRGBA32& p = pixels[size_t(y * width + x)];
+            wrong += (p.r != expected.r || p.g != expected.g || p.b != expected.b || p.a != expected.a) ? 1 : 0;
+        }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(glestest::g_Errors, 0) << glestest::g_LastError;
 }
 
 INSTANTIATE_TEST_SUITE_P(ES, MaterialDrawGLES, ::testing::Values(3, 2), [](const auto& info) {

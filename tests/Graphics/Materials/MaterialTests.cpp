@@ -6,6 +6,7 @@
 #include <vector>
 #include "Runtime/Graphics/Materials/Material.h"
 #include "Runtime/Graphics/Materials/MaterialTransfer.h"
+#include "Runtime/Graphics/Renderers/BaseRenderer.h"
 #include "Runtime/Graphics/Shaders/FastPropertyName.h"
 #include "Runtime/Graphics/Shaders/ParsedShader.h"
 #include "Runtime/Graphics/Shaders/ShaderTags.h"
@@ -218,9 +219,18 @@ TEST_F(MaterialTest, MissingShaderUsesTheErrorShaderAndKeepsHashesZero)
     EXPECT_EQ(material->GetSharedMaterialData().shadowCasterHash, 0);
     EXPECT_EQ(material->GetSharedMaterialData().stateKey, 0);
     EXPECT_EQ(material->GetPassCount(), 1);
-    // SetPass applies the error shader's pass.
+    // SetPass applies the error shader's pass: the programs and channels of a material made with
+    // the error shader itself.
     GlobalShaderState context;
-    material->SetPass(0, context, 0);
+    const ChannelAssigns* channels = material->SetPass(0, context, 0);
+    ASSERT_NE(channels, nullptr);
+    GpuProgram* const program = m_Device.boundPrograms[kShaderVertex];
+    ASSERT_NE(program, nullptr);
+    EXPECT_EQ(Make(Shader::GetDefault())->SetPass(0, context, 0), channels);
+    EXPECT_EQ(m_Device.boundPrograms[kShaderVertex], program);
+    // A material of a usable shader binds its own.
+    Make(m_Shader)->SetPass(0, context, 0);
+    EXPECT_NE(m_Device.boundPrograms[kShaderVertex], program);
     EXPECT_EQ(material->GetTag("RenderType", false, "none"), "none");
 }
 
@@ -362,4 +372,57 @@ TEST_F(MaterialTest, RunTimeMaterialWritesEveryDefaultSortedAndReadKeepsTheFirst
     std::map<int32_t, float> out;
     MaterialTransferDetail::ReadStored(floats, out, [](float v) { return v; });
     EXPECT_EQ(out.at(ID("_Gloss")), 0.125f);
+}
+
+namespace
+{
+// Material slots only: what the deferred paths' light question reads of a renderer.
+class SlotRenderer : public BaseRenderer
+{
+public:
+    explicit SlotRenderer(std::vector<InstanceID> slots) : BaseRenderer(1), m_Slots(std::move(slots)) {}
+    int GetLayer() const override { return 0; }
+    void UpdateTransformInfo() override {}
+    int32_t GetMaterialCount() const override { return int32_t(m_Slots.size()); }
+    InstanceID GetMaterialID(int32_t slot) const override { return m_Slots[size_t(slot)]; }
+
+private:
+    std::vector<InstanceID> m_Slots;
+};
+}
+
+TEST_F(MaterialTest, DeferredPathsLightInTheForwardLoopWhatTheyCannotDraw)
+{
+    auto shaderWith = [this](const char* name, const char* lightMode) {
+        return m_Resources.FromText(std::string("Shader \"") + name + "\" {\n  SubShader {\n    Pass {\n      Tags { \"LightMode\" = \"" +
+                                    lightMode + "\" }\n" + kPrograms + "    }\n  }\n}\n");
+    };
+    Material* prepass = Make(shaderWith("Test/Prepass", "PrepassBase"));
+    Material* transparent = Make(shaderWith("Test/PrepassBlended", "PrepassBase"));
+    transparent->SetCustomRenderQueue(3000);
+    Material* forward = Make(m_Shader);
+    const InstanceID base = prepass->GetInstanceID();
+    struct Case
+    {
+        const char* name;
+        std::vector<InstanceID> slots;
+        int32_t path;
+        bool needsLights;
+    };
+    const Case cases[] = {
+        {"opaque with the path's base pass", {base}, 2, false},
+        {"one transparent slot", {base, transparent->GetInstanceID()}, 2, true},
+        {"a shader without the path's pass", {base, forward->GetInstanceID()}, 2, true},
+        {"an empty slot (the default material)", {base, 0}, 2, true},
+        {"no slots", {}, 2, false},
+        // The shader text drops deferred-shading passes, so nothing draws on path 3 itself.
+        {"deferred shading without its pass", {base}, 3, true},
+        {"forward lights everything", {base}, 1, true},
+        {"vertex-lit lights everything", {base}, 0, true},
+    };
+    for (const Case& c : cases)
+    {
+        SlotRenderer renderer(c.slots);
+        EXPECT_EQ(Vexel::RendererNeedsForwardLights(renderer, c.path), c.needsLights) << c.name;
+    }
 }

@@ -1,6 +1,6 @@
 // Cube maps and volume textures: their creation rules and messages, the sizes of volume mip
-// chains, level writes, the cube upload through the device's cube slot (always clamped), mip
-// regeneration per face, and stored records whose counts disagree with their format or that are cut
+// chains, level writes, the cube upload through the device's cube slot (always clamped), also when
+// the faces are streamed through the upload manager, mip regeneration per face, and stored records whose counts disagree with their format or that are cut
 // short, which are refused and change nothing.
 #include <cstring>
 #include <string>
@@ -8,7 +8,9 @@
 #include "Runtime/Camera/Services/SharedTextureData.h"
 #include "Runtime/Graphics/Texture/Cubemap.h"
 #include "Runtime/Graphics/Texture/Texture3D.h"
+#include "Runtime/GraphicsDevice/AsyncUploadManager.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
+#include "Runtime/GraphicsDevice/TextureFormatInfo.h"
 #include "Runtime/Objects/Lifetime/DestroyObject.h"
 #include "Runtime/Serialization/Transfer/TransferUtility.h"
 #include "tests/Foundation/Logging/LogCapture.h"
@@ -24,6 +26,7 @@ public:
         TextureHandle texture;
         int32_t dataSize, faceSize, faceWidth, format, mipCount;
         uint32_t flags;
+        std::vector<uint8_t> bytes;
     };
     struct VolumeUpload
     {
@@ -34,7 +37,9 @@ public:
     bool UploadTextureCube(TextureHandle texture, const void* data, int32_t dataSize, int32_t faceDataSize, int32_t faceWidth, int32_t format,
                            int32_t mipCount, uint32_t uploadFlags, int32_t colorSpace) override
     {
-        cubes.push_back({texture, dataSize, faceDataSize, faceWidth, format, mipCount, uploadFlags});
+        const uint8_t* bytes = static_cast<const uint8_t*>(data);
+        cubes.push_back({texture, dataSize, faceDataSize, faceWidth, format, mipCount, uploadFlags,
+                         std::vector<uint8_t>(bytes, bytes + (bytes != nullptr ? dataSize : 0))});
         return TextureRecordingDevice::UploadTextureCube(texture, data, dataSize, faceDataSize, faceWidth, format, mipCount, uploadFlags,
                                                          colorSpace);
     }
@@ -143,6 +148,66 @@ TEST_F(CubeAndVolumeTest, CubemapUploadsSixFacesClampedAndRebuildsEachFace)
     flat->UploadImageData(false);
     EXPECT_EQ(Texts(log), std::vector<std::string>{"GetGLWidth() != GetGLHeight() || GetImageCount() != 6"});
     EXPECT_EQ(m_Device.cubes.size(), 2u);
+}
+
+std::vector<uint8_t> s_StreamFile;
+
+void ReadStreamFile(AsyncUploadReadSlot& slot)
+{
+    std::memcpy(slot.destination, s_StreamFile.data() + slot.offset, size_t(slot.size));
+    slot.status.store(0, std::memory_order_release);
+}
+
+// Faces stored beside the file reach the device's cube slot through the upload manager: six faces
+// as stored, with the cube's mip count, clamped whatever wrap mode was loaded.
+TEST_F(CubeAndVolumeTest, StreamedCubemapUploadsItsSixFacesThroughTheCubeSlot)
+{
+    SetAsyncUploadManagerReader(&ReadStreamFile);
+    Cubemap* cube = New<Cubemap>(kClassID_Cubemap);
+    ASSERT_TRUE(cube->InitTexture(4, 4, kTexFormatRGBA32, Texture2D::kMipMapsWanted, 6));
+    cube->GetSettings().m_WrapMode = 0;
+    const int64_t imageSize = cube->GetTextureData()->GetImageSize();
+    s_StreamFile.assign(size_t(16 + imageSize * 6), 0);
+    for (int64_t face = 0; face < 6; ++face)
+        std::memset(s_StreamFile.data() + 16 + face * imageSize, int(10 + face), size_t(imageSize));
+    StreamedResource stream;
+    stream.m_Source = "cube.resource";
+    stream.m_Offset = 16;
+    stream.m_Size = uint64_t(imageSize * 6);
+    cube->SetStreamData(stream);
+
+    cube->AwakeAfterLoadThreaded();
+    AsyncUploadRecord* record = nullptr;
+    int32_t fence = 0;
+    cube->GetAsyncUploadTicket(record, fence);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->GetKind(), 4);
+    EXPECT_EQ(record->faceCount, 6);
+    EXPECT_EQ(record->GetWrapMode(), 1);
+    EXPECT_EQ(record->settings & kAsyncUploadNeedsConversion, 0u);
+    EXPECT_EQ(cube->GetSettings().m_WrapMode, 1);
+    for (int i = 0; i < 4 && !AsyncUploadManager::IsUploadDone(record, fence); ++i)
+        GetAsyncUploadManager()->Update(&m_Device, 1000, 1);
+    ASSERT_TRUE(AsyncUploadManager::IsUploadDone(record, fence));
+    EXPECT_TRUE(m_Device.uploads.empty());  // nothing went through the 2D slot
+    ASSERT_EQ(m_Device.cubes.size(), 1u);
+    const CubeRecordingDevice::CubeUpload& upload = m_Device.cubes[0];
+    EXPECT_EQ(upload.texture, cube->GetTextureHandle());
+    EXPECT_EQ(upload.dataSize, imageSize * 6);
+    EXPECT_EQ(upload.faceSize, imageSize);
+    EXPECT_EQ(upload.faceWidth, 4);
+    EXPECT_EQ(upload.mipCount, 3);
+    EXPECT_EQ(upload.flags, 3u);
+    ASSERT_EQ(upload.bytes.size(), size_t(imageSize * 6));
+    for (int64_t face = 0; face < 6; ++face)
+        EXPECT_EQ(upload.bytes[size_t(face * imageSize + imageSize - 1)], uint8_t(10 + face)) << face;
+    ASSERT_FALSE(m_Device.params.empty());
+    EXPECT_EQ(m_Device.params.back().wrapMode, 1);
+    // The main-thread step finds the upload done and drops the CPU copy.
+    cube->AwakeAfterLoad(0);
+    EXPECT_EQ(cube->GetTextureData(), nullptr);
+    EXPECT_EQ(Texture::FindTextureByID(cube->GetTextureHandle()), cube);
+    SetAsyncUploadManagerReader(nullptr);
 }
 
 TEST_F(CubeAndVolumeTest, Texture3DCreationRulesAndSizes)

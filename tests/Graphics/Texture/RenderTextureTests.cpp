@@ -1,15 +1,18 @@
 // RenderTexture on the recording device: the creation rules (size fallback and refusals, sample
 // counts, depth-only formats), the setters' refusal once created, activation with the back buffer,
 // viewport and flip, the surface map behind GetActive, release of the active texture, and the
-// temporary textures lent from the pool.
+// device's resource reload as the texture module installs it.
 #include <cstring>
 #include <string>
 #include <vector>
+#include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Graphics/Texture/RenderSurfaceMap.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
-#include "Runtime/Graphics/Texture/TemporaryRenderTextures.h"
+#include "Runtime/Graphics/Texture/TextureModule.h"
+#include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
+#include "Runtime/GraphicsDevice/GfxResourceReload.h"
+#include "Runtime/GraphicsDevice/TextureFormatInfo.h"
 #include "Runtime/Objects/Lifetime/DestroyObject.h"
-#include "Runtime/Objects/Misc/TempRenderTexturePool.h"
 #include "Runtime/Serialization/Transfer/TransferUtility.h"
 #include "tests/Foundation/Logging/LogCapture.h"
 #include "tests/Graphics/Texture/TextureTestSupport.h"
@@ -277,6 +280,57 @@ TEST_F(RenderTextureTest, ReleasingTheActiveTextureLeavesTheBackBufferActive)
     EXPECT_EQ(RenderTexture::GetActive(), nullptr);
 }
 
+// Each flag of the reload runs its own part through the hooks the texture module installs: render
+// textures released with the back buffer made active (so no release complains of the active one),
+// textures uploaded again from their data, and the shaders' message.
+TEST_F(RenderTextureTest, TheDevicesResourceReloadRunsThePartsItsFlagsName)
+{
+    const GfxDeviceCreationHooks savedCreation = GetGfxDeviceCreationHooks();
+    const GfxResourceReloadHooks savedReload = GetGfxResourceReloadHooks();
+    InstallTextureModule();
+    RemoveQualityLevelApplyFunction(&ApplyQualityLevelToTextures);
+    Texture2D* texture = NewTexture();
+    ASSERT_TRUE(texture->InitTexture(4, 4, kTexFormatRGBA32, 0));
+    texture->Apply(false, false);
+
+    struct Case
+    {
+        uint32_t flags;
+        bool released, uploaded, message;
+    };
+    const Case cases[] = {{kGfxReloadReleaseRenderTextures, true, false, false},
+                          {kGfxReloadShaders, false, false, true},
+                          {kGfxReloadTextures, false, true, false},
+                          {kGfxReloadAll, true, true, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.flags);
+        RenderTexture* active = NewRenderTexture(64, 64);
+        RenderTexture* other = NewRenderTexture(32, 32);
+        ASSERT_TRUE(other->Create());
+        ASSERT_TRUE(RenderTexture::SetActive(active));
+        m_Device.uploads.clear();
+        LogCapture log;
+        ReloadGfxResources(c.flags);
+        EXPECT_EQ(active->IsCreated(), !c.released);
+        EXPECT_EQ(other->IsCreated(), !c.released);
+        EXPECT_EQ(RenderTexture::GetActive() == nullptr, c.released);
+        ASSERT_EQ(m_Device.uploads.size(), c.uploaded ? 1u : 0u);
+        if (c.uploaded)
+        {
+            EXPECT_EQ(m_Device.uploads[0].texture, texture->GetTextureHandle());
+            EXPECT_EQ(m_Device.uploads[0].flags & 2u, 2u);  // made anew
+        }
+        EXPECT_EQ(Texts(log), c.message ? std::vector<std::string>{"Cannot reload shaders on this platform"} : std::vector<std::string>{});
+        // A released texture is created again on use.
+        ASSERT_TRUE(RenderTexture::SetActive(active));
+        EXPECT_TRUE(active->IsCreated());
+        RenderTexture::SetActive(nullptr);
+    }
+    SetGfxResourceReloadHooks(savedReload);
+    SetGfxDeviceCreationHooks(savedCreation);
+}
+
 TEST_F(RenderTextureTest, MemoryCounterFollowsCreationAndRelease)
 {
     const int64_t before = m_Device.GetFrameStats().renderTextureBytes;
@@ -290,74 +344,5 @@ TEST_F(RenderTextureTest, MemoryCounterFollowsCreationAndRelease)
     EXPECT_EQ(CalculateRenderTextureMemorySize(16, 16, 1, 0, 0, 4, false), 16 * 16 * 4 * 6);
     EXPECT_EQ(CalculateRenderTextureMemorySize(16, 16, 8, 2, 1, 3, false), 16 * 16 * 8 * 8 + 16 * 16 * 2);
     EXPECT_EQ(CalculateRenderTextureMemorySize(12, 12, 1, 0, 0, 2, true), 12 * 12 * 4 + 12 * 12 * 4 / 3);
-}
-
-TEST_F(RenderTextureTest, TemporaryTexturesAreReusedAndCollected)
-{
-    CreateTemporaryRenderTexturePool();
-    TempRenderTexturePool& pool = *GetTemporaryRenderTexturePool();
-    RenderTexture* first = GetTemporaryRenderTexture(128, 64, 2, 7, 0, 0, 1);
-    ASSERT_NE(first, nullptr);
-    EXPECT_TRUE(first->IsCreated());
-    EXPECT_EQ(std::string(first->GetName()).rfind("TempBuffer ", 0), 0u);
-    EXPECT_NE(std::string(first->GetName()).find(" 128x64"), std::string::npos);
-    EXPECT_EQ(first->GetHideFlags(), 61);
-    RenderTexture* second = GetTemporaryRenderTexture(128, 64, 2, 7, 0, 0, 1);
-    EXPECT_NE(second, first);  // the first is still lent
-
-    ReleaseTemporaryRenderTexture(first);
-    first->SetFilterMode(0);
-    EXPECT_EQ(GetTemporaryRenderTexture(128, 64, 2, 7, 0, 0, 1), first);  // reused, settings reset
-    EXPECT_EQ(first->GetSettings().m_FilterMode, 1);
-    EXPECT_EQ(first->GetSettings().m_WrapMode, 1);
-    EXPECT_NE(GetTemporaryRenderTexture(128, 64, 1, 7, 0, 0, 1), first);  // another depth format
-
-    // Refused requests give null without a message; a foreign texture is reported.
-    LogCapture log;
-    EXPECT_EQ(GetTemporaryRenderTexture(64, 64, 0, 0, 0, 0, 3), nullptr);
-    EXPECT_EQ(GetTemporaryRenderTexture(64, 32, 0, 0, kTempBufferCube, 0, 1), nullptr);
-    EXPECT_EQ(GetTemporaryRenderTexture(-1, -1, 0, 0, 0, 0, 1), nullptr);  // no camera to size from
-    RenderTexture* foreign = NewRenderTexture(8, 8);
-    ReleaseTemporaryRenderTexture(foreign);
-    ReleaseTemporaryRenderTexture(nullptr);
-    EXPECT_EQ(Texts(log), std::vector<std::string>{"Attempting to release RenderTexture that were not gotten as a temp buffer"});
-
-    // A texture released in frame f is destroyed by the collection of frame f + 16.
-    const InstanceID id = second->GetInstanceID();
-    ReleaseTemporaryRenderTexture(second);
-    for (int i = 0; i < 15; ++i)
-        pool.GarbageCollect(15);
-    EXPECT_NE(IDToPointer(id), nullptr);
-    pool.GarbageCollect(15);
-    EXPECT_EQ(IDToPointer(id), nullptr);
-    pool.ReleaseAll();
-    DestroyTemporaryRenderTexturePool();
-}
-}
-
-namespace
-{
-TEST_F(RenderTextureTest, TemporaryTexturesAreLentInReleaseOrderAndReleasedOnce)
-{
-    CreateTemporaryRenderTexturePool();
-    RenderTexture* a = GetTemporaryRenderTexture(32, 32, 0, 7, 0, 0, 1);
-    RenderTexture* b = GetTemporaryRenderTexture(32, 32, 0, 7, 0, 0, 1);
-    ASSERT_TRUE(a != nullptr && b != nullptr && a != b);
-    const std::string nameOfB = b->GetName();
-    // b goes back first, so b is lent first although a was made first.
-    ReleaseTemporaryRenderTexture(b);
-    ReleaseTemporaryRenderTexture(a);
-    GetTemporaryRenderTexturePool()->GarbageCollect(15);
-    EXPECT_EQ(GetTemporaryRenderTexture(32, 32, 0, 7, 0, 0, 1), b);
-    EXPECT_EQ(b->GetName(), nameOfB);
-    EXPECT_EQ(GetTemporaryRenderTexture(32, 32, 0, 7, 0, 0, 1), a);
-
-    LogCapture log;
-    ReleaseTemporaryRenderTexture(a);
-    EXPECT_TRUE(Texts(log).empty());
-    ReleaseTemporaryRenderTexture(a);
-    EXPECT_EQ(Texts(log), std::vector<std::string>{"Attempting to release RenderTexture that were not gotten as a temp buffer"});
-    GetTemporaryRenderTexturePool()->ReleaseAll();
-    DestroyTemporaryRenderTexturePool();
 }
 }

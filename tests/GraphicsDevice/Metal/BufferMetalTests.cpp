@@ -32,6 +32,17 @@ namespace
     };
 }
 
+// The device's own streams (the default constant streams, the immediate-mode buffers) are Metal
+// buffers: destroying the device releases them as such and leaves no Metal object behind (the
+// fixture's tear-down counts them).
+TEST_F(MetalBuffers, TheDevicesOwnStreamsGoWithTheDevice)
+{
+    int32_t stride = 0;
+    VertexBuffer* stream = device->GetDefaultVertexBuffer(0, 36, stride);
+    ASSERT_NE(stream, nullptr);
+    EXPECT_NE(Impl(stream).GetCopy(0).buffer, nullptr);
+}
+
 TEST_F(MetalBuffers, StaticUpdatesMakeNewBuffersDynamicOnesReuseTheirFourCopies)
 {
     VertexBuffer* buffer = device->CreateVertexBuffer();

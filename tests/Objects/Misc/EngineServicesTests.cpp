@@ -3,7 +3,6 @@
 #include "Runtime/Foundation/Math/Matrix4x4.h"
 #include "Runtime/Objects/BaseClasses/Object.h"
 #include "Runtime/Objects/Misc/MeshCollisionData.h"
-#include "Runtime/Objects/Misc/TempRenderTexturePool.h"
 #include "Runtime/Objects/Modules/ModuleInterfaces.h"
 #include "Runtime/Objects/Modules/ModuleRegistry.h"
 #include "tests/Objects/ObjectTestSupport.h"
@@ -97,50 +96,3 @@ TEST_F(MeshCollisionTest, WithoutAPhysicsModuleNothingIsCooked)
     EXPECT_EQ(data.GetStoredConvexMesh(), nullptr);
 }
 
-TEST(TempRenderTexturePool, LifetimeAndGarbageCollection)
-{
-    EXPECT_EQ(GetTemporaryRenderTexturePool(), nullptr);
-    GarbageCollectTemporaryRenderTextures(15);  // no pool: nothing happens
-    CreateTemporaryRenderTexturePool();
-    TempRenderTexturePool* pool = GetTemporaryRenderTexturePool();
-    ASSERT_NE(pool, nullptr);
-    EXPECT_EQ(pool->GetCount(), 0);
-
-    TempRenderTextureRequest request;
-    request.width = 256;
-    request.height = 128;
-    request.depth = 24;
-    auto makeTexture = []() { return Object::Produce(kClassID_Texture2D, 0, kMemBaseObject, kRegisterLocking)->GetInstanceID(); };
-    const InstanceID borrowed = makeTexture();
-    const InstanceID idle = makeTexture();
-    const InstanceID recent = makeTexture();
-    pool->AddEntry(request, borrowed, true);
-    pool->AddEntry(request, idle, false);
-    EXPECT_TRUE(TempRenderTextureEntryMatches(pool->GetEntries().front(), request));
-    TempRenderTextureRequest other = request;
-    other.antiAliasing = 4;
-    EXPECT_FALSE(TempRenderTextureEntryMatches(pool->GetEntries().front(), other));
-
-    for (int frame = 0; frame < 15; ++frame)
-        GarbageCollectTemporaryRenderTextures(15);
-    pool->AddEntry(request, recent, false);
-    EXPECT_EQ(pool->GetCount(), 3);
-    GarbageCollectTemporaryRenderTextures(15);  // idle is now 16 frames old
-    EXPECT_EQ(pool->GetCount(), 2);
-    EXPECT_EQ(IDToPointer(idle), nullptr);
-    EXPECT_NE(IDToPointer(borrowed), nullptr);
-    EXPECT_EQ(pool->GetRequestCount(), 2u);
-
-    // 0 frames: every free texture goes; the borrowed one stays until released.
-    GarbageCollectTemporaryRenderTextures(0);
-    EXPECT_EQ(IDToPointer(recent), nullptr);
-    EXPECT_EQ(pool->GetCount(), 1);
-    ReleaseAllTemporaryRenderTextures();
-    EXPECT_EQ(IDToPointer(borrowed), nullptr);
-    EXPECT_EQ(pool->GetCount(), 0);
-    EXPECT_EQ(pool->GetRequestCount(), 0u);
-    EXPECT_FALSE(TempRenderTextureEntryMatches(TempRenderTextureEntry{request, borrowed, 0, false}, request));
-
-    DestroyTemporaryRenderTexturePool();
-    EXPECT_EQ(GetTemporaryRenderTexturePool(), nullptr);
-}

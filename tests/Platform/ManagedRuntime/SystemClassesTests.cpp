@@ -635,6 +635,34 @@ TEST(DateTimeMembers, PartsTicksAndKind)
     EXPECT_EQ(5, *static_cast<int64_t*>(UnboxValue(boxed)));
 }
 
+TEST(DateTimeMembers, TextIsTheInvariantGeneralForm)
+{
+    const struct
+    {
+        ManagedDateTime value;
+        const char* expected;
+    } cases[] = {
+        {DateOf(1, 1, 1, 0, 0, 0, DateTimeKind_Unspecified), "01/01/0001 00:00:00"},
+        {DateOf(1970, 1, 1, 0, 16, 40, DateTimeKind_Utc), "01/01/1970 00:16:40"},
+        {DateOf(2000, 2, 29, 23, 5, 9, DateTimeKind_Local), "02/29/2000 23:05:09"},  // a leap day divisible by 400
+        {DateOf(2100, 3, 1, 12, 0, 0, DateTimeKind_Utc), "03/01/2100 12:00:00"},     // 2100 has no leap day
+        {DateOf(2004, 12, 31, 6, 7, 8, DateTimeKind_Utc), "12/31/2004 06:07:08"},    // the last day of a leap year
+        {DateOf(9999, 12, 31, 23, 59, 59, DateTimeKind_Utc), "12/31/9999 23:59:59"},
+    };
+    for (const auto& c : cases)
+    {
+        ManagedDateTime value = c.value;
+        EXPECT_EQ(c.expected, Utf8(DateTime_ToString(&value, nullptr)));
+    }
+    // Boxed, through the virtual table, as composite formatting reaches it.
+    ManagedDateTime epoch = DateOf(1970, 1, 1, 0, 0, 0, DateTimeKind_Utc);
+    EnsureClassLayout(&DateTime_Class);
+    EXPECT_EQ("01/01/1970 00:00:00", Utf8(VirtualCall<ManagedString*>(kSlotToString, BoxValue(&DateTime_Class, &epoch))));
+    ManagedDateTime last{};
+    DateTime_ctor_Int64(&last, kDateTimeMaxTicks, nullptr);
+    EXPECT_EQ("12/31/9999 23:59:59", Utf8(DateTime_ToString(&last, nullptr))) << "fractions of a second are not shown";
+}
+
 TEST(DateTimeMembers, ImpossibleValuesRaiseInsteadOfWrapping)
 {
     struct Case

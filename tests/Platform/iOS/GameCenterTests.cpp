@@ -241,6 +241,45 @@ TEST_F(GameCenterTest, ProgressIsReportedOnlyWhenItMovesAnAchievementForward)
     EXPECT_EQ(GameCenterReportQueue::GetCount(), 0u);
 }
 
+// A report the service refuses leaves the achievement cache as it was: the same progress sent
+// again is reported, not taken for one the service already has.
+TEST_F(GameCenterTest, AFailedProgressReportLeavesTheCacheSoTheRetryIsSent)
+{
+    SignIn();
+    struct Row
+    {
+        const char* identifier;
+        double progress;
+        const char* failure;  // every service call fails with this while the row reports
+        const char* report;
+        double stored;
+    };
+    const Row rows[] = {
+        {"vexel.level_25", 60, "", "ProgressCallbackWrapper(1)", 60},
+        {"vexel.level_25", 80, "offline", "ProgressCallbackWrapper(0)", 60},
+        {"vexel.level_25", 80, "", "ProgressCallbackWrapper(1)", 80},  // the retry reaches the service
+        {"vexel.first_run", 40, "offline", "ProgressCallbackWrapper(0)", -1},
+        {"vexel.first_run", 40, "", "ProgressCallbackWrapper(1)", 40},  // not cached by the failed first report
+        {"vexel.unknown", 10, "", "ProgressCallbackWrapper(0)", -1},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(testing::Message() << row.identifier << " " << row.progress << " " << row.failure);
+        GameKitFailEverythingForTests(row.failure);
+        GameCenter::ReportProgress(row.identifier, row.progress);
+        Completions();
+        EXPECT_EQ(Frame(), row.report);
+        GameKitFailEverythingForTests("");
+        EXPECT_EQ(GameKitReportedPercentForTests(row.identifier), row.stored);
+    }
+    // The refused identifier left no entry behind: once the game defines it, the same report goes.
+    GameKitDefineAchievementForTests({"vexel.unknown", "Late", "Done", "Not yet", false, 5});
+    GameCenter::ReportProgress("vexel.unknown", 10);
+    Completions();
+    EXPECT_EQ(Frame(), "ProgressCallbackWrapper(1)");
+    EXPECT_EQ(GameKitReportedPercentForTests("vexel.unknown"), 10);
+}
+
 TEST_F(GameCenterTest, DescriptionsFriendsAndUsersArriveWithTheirImagesAndTriggers)
 {
     SignIn();

@@ -254,3 +254,57 @@ TEST_F(SocialScript, EngineAnswersWithBadIndicesAreLoggedOrRaiseAsTheirKindSays)
     DateTime_ctor_Parts(&epoch, 1970, 1, 1, 0, 0, 0, nullptr);
     EXPECT_EQ(DateTime_get_Ticks(&score->date, nullptr), DateTime_get_Ticks(&epoch, nullptr));
 }
+
+TEST_F(SocialScript, TextFormsListTheFieldsInOrderWithEnumerationNames)
+{
+    ManagedDateTime reported{};
+    DateTime_ctor_Parts(&reported, 1970, 1, 1, 0, 16, 40, nullptr);
+
+    auto* achievement = static_cast<Achievement_Instance*>(NewManagedObject(&Achievement_Class));
+    Achievement_ctor_Values(achievement, Text("vexel.first_run"), 50.5, 0, 1, reported, nullptr);
+    auto* description = static_cast<AchievementDescription_Instance*>(NewManagedObject(&AchievementDescription_Class));
+    AchievementDescription_ctor(description, Text("vexel.first_run"), Text("First run"), nullptr, Text("Done"), Text("Not yet"), 0, 10, nullptr);
+    auto* untitled = static_cast<AchievementDescription_Instance*>(NewManagedObject(&AchievementDescription_Class));
+    AchievementDescription_ctor(untitled, Text("x"), nullptr, nullptr, nullptr, nullptr, 1, -3, nullptr);
+    auto* score = static_cast<Score_Instance*>(NewManagedObject(&Score_Class));
+    Score_ctor_Values(score, Text("vexel.score"), (int64_t(1) << 32) + 7, Text("G:1"), reported, Text("4,294,967,303"), 2, nullptr);
+    Leaderboard_Instance* friendsToday = NewLeaderboard();
+    friendsToday->userScope = 1;
+    friendsToday->timeScope = 0;
+    friendsToday->range = Range{11, 5};
+    friendsToday->maxRange = 40;
+    friendsToday->loading = 1;
+    ManagedArray* filter = NewManagedArray(ArrayClassOf(&::String_Class), 2);
+    Leaderboard_SetUserFilter(friendsToday, filter, nullptr);
+
+    const struct
+    {
+        ManagedObjectHeader* object;
+        const char* expected;
+    } cases[] = {
+        {NewUserProfile(Text("Player One"), Text("G:1"), true, 3, nullptr), "G:1 - Player One - True - Offline"},
+        {NewUserProfile(Text("Away"), Text("G:2"), false, 1, nullptr), "G:2 - Away - False - OnlineAndAway"},
+        {NewUserProfile(nullptr, nullptr, false, 9, nullptr), " -  - False - 9"},  // no member of that value
+        {NewLocalUser(), "0 - Uninitialized - False - Offline"},                    // the profile's form, inherited
+        {achievement, "vexel.first_run - 50.5 - False - True - 01/01/1970 00:16:40"},
+        {NewAchievement(), "unknown - 0 - False - False - 01/01/0001 00:00:00"},
+        {description, "vexel.first_run - First run - Done - Not yet - 10 - False"},
+        {untitled, "x -  -  -  - -3 - True"},
+        {score, "Rank: 2, value: 4294967303, leaderboard: vexel.score, user: G:1, date: 01/01/1970 00:16:40"},
+        {NewLeaderboard(), "ID: unkown_general_leaderboard, title: unkown_general_leaderboard, loading: False, range from: 1, count: 10, "
+                           "max range: 0, scores: 0, user scope: Global, time scope: AllTime, user filter: 0"},
+        {friendsToday, "ID: unkown_general_leaderboard, title: unkown_general_leaderboard, loading: True, range from: 11, count: 5, "
+                       "max range: 40, scores: 0, user scope: FriendsOnly, time scope: Today, user filter: 2"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Utf8(VirtualCall<ManagedString*>(kSlotToString, c.object)), c.expected);
+
+    // A leaderboard without its score array or user filter cannot count them.
+    Leaderboard_Instance* noScores = NewLeaderboard();
+    noScores->scores = nullptr;
+    Leaderboard_Instance* noFilter = NewLeaderboard();
+    Leaderboard_SetUserFilter(noFilter, nullptr, nullptr);
+    for (Leaderboard_Instance* board : {noScores, noFilter})
+        EXPECT_EQ(Describe(Catch([&] { VirtualCall<ManagedString*>(kSlotToString, board); })),
+                  "System.NullReferenceException: Object reference not set to an instance of an object.");
+}

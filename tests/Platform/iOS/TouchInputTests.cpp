@@ -3,7 +3,7 @@
 #include <cfloat>
 #include "Platform/UIKit/UITouch.h"
 #include "Runtime/Platform/iOS/EngineEntryPoints.h"
-#include "Runtime/Platform/iOS/GUIEventQueue.h"
+#include "Runtime/IMGUI/GUIEventManager.h"
 #include "Runtime/Platform/iOS/TouchInput.h"
 #include "tests/Classes/InputTestSupport.h"
 
@@ -28,20 +28,20 @@ namespace
             ShellInputFixture::SetUp();
             ResetTouchInputForTests();
             StartTouchInput();
-            GetGUIEventManager().ClearEvents();
+            GetGUIEventManager().Clear();
         }
         void TearDown() override
         {
             injector.reset();
             StopTouchInput();
             ResetTouchInputForTests();
-            GetGUIEventManager().ClearEvents();
+            GetGUIEventManager().Clear();
             ShellInputFixture::TearDown();
         }
         // One frame's step and the input manager's end of frame.
         void Frame()
         {
-            GetGUIEventManager().ClearEvents();
+            GetGUIEventManager().Clear();
             input->NewInputFrame();
             UpdateTouches();
         }
@@ -253,22 +253,29 @@ TEST_F(TouchInputTest, LiftingTheLastFingerQueuesMouseUpThenAnUpFarAway)
     injector->Move(touch, CGPoint{110, 100}, 1.1);
     Frame();
     {
-        const GUIEventManager::Events& events = GetGUIEventManager().GetEvents();
-        ASSERT_EQ(events.size(), 1u);
-        EXPECT_EQ(events[0].type, InputEvent::kMouseDrag);
+        const GUIEventManager& events = GetGUIEventManager();
+        ASSERT_EQ(events.GetEventCount(), 1u);
+        EXPECT_EQ(events.GetEventAt(0).type, InputEvent::kMouseDrag);
     }
     injector->End(touch, 1.2);
     Frame();
-    const GUIEventManager::Events& events = GetGUIEventManager().GetEvents();
-    ASSERT_EQ(events.size(), 2u);
-    EXPECT_EQ(events[0].type, InputEvent::kMouseUp);
-    EXPECT_EQ(events[0].button, 0);
+    const GUIEventManager& queue = GetGUIEventManager();
+    ASSERT_EQ(queue.GetEventCount(), 2u);
+    const InputEvent& up = queue.GetEventAt(0);
+    EXPECT_EQ(up.type, InputEvent::kMouseUp);
+    EXPECT_EQ(up.button, 0);
+    EXPECT_EQ(up.pressure, 1.0f);
     // The GUI's y runs downwards: 960 - (960 - 200).
-    EXPECT_FLOAT_EQ(events[0].position[0], 220.0f);
-    EXPECT_FLOAT_EQ(events[0].position[1], 200.0f);
-    EXPECT_EQ(events[1].type, InputEvent::kMouseUp);
-    EXPECT_EQ(events[1].position[0], FLT_MAX);
-    EXPECT_EQ(events[1].position[1], FLT_MAX);
+    EXPECT_FLOAT_EQ(up.mousePosition.x, 220.0f);
+    EXPECT_FLOAT_EQ(up.mousePosition.y, 200.0f);
+    // The second is fresh but for its type and position, off every control.
+    const InputEvent& away = queue.GetEventAt(1);
+    EXPECT_EQ(away.type, InputEvent::kMouseUp);
+    EXPECT_EQ(away.mousePosition.x, 3.4028235e38f);
+    EXPECT_EQ(away.mousePosition.y, 3.4028235e38f);
+    EXPECT_EQ(away.button, 0);
+    EXPECT_EQ(away.clickCount, 0);
+    EXPECT_EQ(away.pressure, 0.0f);
     // With no touches the mouse stays where the last one left it.
     Frame();
     EXPECT_FLOAT_EQ(input->GetMousePosition()[0], 220.0f);

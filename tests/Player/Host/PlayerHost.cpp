@@ -42,7 +42,7 @@
 #include "Runtime/Objects/Input/KeyCodeNames.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Messages/MessageHandler.h"
-#include "Runtime/Objects/Misc/TempRenderTexturePool.h"
+#include "Runtime/Camera/Effects/TempRenderTexturePool.h"
 #include "Runtime/Graphics/Texture/BuiltinTextures.h"
 #include "Runtime/Graphics/Texture/Cubemap.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
@@ -73,7 +73,9 @@
 #include "Runtime/Serialization/SceneManager/RuntimeSceneManager.h"
 #include "Runtime/Objects/Modules/ModuleRegistry.h"
 #include "Runtime/Objects/PlayerLoop/PlayerLoopHooks.h"
+#include "Runtime/Objects/PlayerLoop/PlayerLoopSteps.h"
 #include "Runtime/Text/TextMeshGenerator.h"
+#include "Runtime/IMGUI/GUIManager.h"
 #include "tests/Player/Host/AudioScenario.h"
 #include "tests/Player/Host/LifetimeScenario.h"
 #include "tests/Player/Host/MessageScenario.h"
@@ -364,10 +366,13 @@ namespace
 
     // The frames in which the render manager's passes rendered the level's "Main Camera".
     std::vector<int> s_MainCameraFrames;
-    void RecordMainCamera(Camera& camera, CameraPassStage stage)
+    CameraPassEntry s_PlayerCameraStep = nullptr;
+    void RecordMainCamera(Camera& camera, CameraPassStage stage, CullResults& results)
     {
         if (stage == kCameraPassRender && std::strcmp(camera.GetGameObject().GetName(), "Main Camera") == 0)
             s_MainCameraFrames.push_back(int(GetTimeManager().GetFrameCount()));
+        if (s_PlayerCameraStep != nullptr)
+            s_PlayerCameraStep(camera, stage, results);
     }
 
     int RunScenario(const std::string& data)
@@ -405,6 +410,9 @@ namespace
         float axisBeforeKeys = 1.0f;
         size_t messageFrameBegin = 0;
         size_t messageFrameEnd = 0;
+        // Recorded on the way to the player's own camera step, which goes back in afterwards.
+        s_PlayerCameraStep = GetCameraPassEntry();
+        Check(s_PlayerCameraStep == &RunCameraPassStage, "the player culls and renders its cameras");
         SetCameraPassEntry(&RecordMainCamera);
         for (int frame = 0; frame < 100; ++frame)
         {
@@ -423,7 +431,7 @@ namespace
             if (frame == 9)
                 axisBeforeKeys = probe->lastAxis;
         }
-        SetCameraPassEntry(nullptr);
+        SetCameraPassEntry(s_PlayerCameraStep);
         bool oncePerFrame = s_MainCameraFrames.size() == 100;
         for (size_t i = 0; oncePerFrame && i < s_MainCameraFrames.size(); ++i)
             oncePerFrame = s_MainCameraFrames[i] == s_MainCameraFrames[0] + int(i);
@@ -469,6 +477,9 @@ namespace
         // the font's material, which cannot be made before the material class exists.)
         Check(GetITextRendering() != nullptr && GetPlayerLoopHooks().TextRenderingUpdate == &CollectTextMeshGenerators,
               "the text module is published with its frame hook");
+        Check(GetIIMGUI() != nullptr && GetGUIManager() != nullptr && GetPlayerLoopHooks().IMGUIProcessInput == &GUIManager::ProcessQueuedEvents &&
+                  GetPlayerLoopHooks().IMGUIRenderDisplay == &GUIManager::RepaintDisplay && GetPlayerLoopSteps().ClearGUIEvents != nullptr,
+              "the GUI module is published with its input and repaint hooks and the end-of-frame clear");
         MarkFirstScene();
         PlayerStartFirstScene();
         dynamic_array<Object*> gameObjects(kMemTempAlloc);
@@ -547,12 +558,14 @@ namespace
         }
         // Every frame collects the temporary render textures, which advances the pool's frame.
         const TempRenderTexturePool* pool = GetTemporaryRenderTexturePool();
-        Check(pool != nullptr && pool->GetFrame() >= uint32_t(kFrames), "the temporary render textures are collected each frame");
+        Check(pool != nullptr && pool->GetFrame() >= kFrames, "the temporary render textures are collected each frame");
         std::printf("frames: %d\n", kFrames);
         StopPlayer();
         Check(GetLiveObjectCount() == 0, "every object gone");
         Check(GetTemporaryRenderTexturePool() == nullptr, "the temporary render texture pool is gone");
         Check(GetITextRendering() == nullptr, "the text module is withdrawn");
+        Check(GetIIMGUI() == nullptr && GetGUIManager() == nullptr && GetPlayerLoopHooks().IMGUIProcessInput == nullptr,
+              "the GUI module is withdrawn");
 
         std::lock_guard<std::mutex> lock(Problems().mutex);
         const std::vector<std::string>& messages = Problems().messages;

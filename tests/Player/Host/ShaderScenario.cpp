@@ -24,8 +24,12 @@ int s_SupportedAtEndOfFrame = -1;
 // host's own null device renders OpenGL ES 3 and can make none of the built-in programs.
 GfxDevice* CreateDeviceTakingEveryProgram(int32_t) { return VEXEL_NEW(GfxDeviceNull, kMemGfxDevice, kGfxRendererNone); }
 
-void QueueWhileDrawing(Camera&, CameraPassStage stage)
+CameraPassEntry s_PlayerCameraStep = nullptr;
+
+void QueueWhileDrawing(Camera& camera, CameraPassStage stage, CullResults& results)
 {
+    if (s_PlayerCameraStep != nullptr)
+        s_PlayerCameraStep(camera, stage, results);
     if (stage == kCameraPassRender && s_Queued != nullptr && !s_QueuedWhileDrawing)
     {
         Shader::QueueResetToDefault(s_Queued);
@@ -80,6 +84,7 @@ int ShaderScenario(const std::string& data, const PlayerHostServices& s)
         return 3;
     s.check(GetPlayerLoopSteps().ProcessPendingShaderChanges != nullptr, "the frame works off the shader queues");
     s_Queued = early;
+    s_PlayerCameraStep = GetCameraPassEntry();
     SetCameraPassEntry(&QueueWhileDrawing);
     GetPlayerLoopHooks().EndOfFrameHook = &RecordAtEndOfFrame;
     s.runFrame();
@@ -95,7 +100,7 @@ int ShaderScenario(const std::string& data, const PlayerHostServices& s)
     std::printf("shaders: %s reset, %zu shaders found by name\n", early->GetName(), mapper->GetShaders().GetObjectToName().size());
 
     GetPlayerLoopHooks().EndOfFrameHook = nullptr;
-    SetCameraPassEntry(nullptr);
+    SetCameraPassEntry(s_PlayerCameraStep);
     s_Queued = nullptr;
     s.stopPlayer();
     return 0;

@@ -1,0 +1,39 @@
+// The forward loop: draws one list of RenderObjectData with forward shading. It chooses each
+// object's subshader and accepted passes, builds its light block, sorts the pass items and draws
+// them with state caching and dynamic batching, running the render manager's queue-keyed
+// renderables at their queues. Main thread only.
+#pragma once
+#include <cstdint>
+#include "Runtime/Camera/RenderLoops/RenderLoop.h"
+#include "Runtime/Camera/RenderLoops/RenderQueueItems.h"
+#include "Runtime/Foundation/Jobs/JobTypes.h"
+
+struct ActiveLights;
+
+// opaque selects the opaque order (else the transparent one); insideDeferred marks the deferred
+// paths' fallback objects; clearFirst clears the camera target before drawing; setupFlags are the
+// camera set-up's flags after shadow rendering. The queue range comes from the loop.
+void RunForwardRenderLoop(RenderLoop& loop, RenderObjectDataList& list, bool opaque, bool insideDeferred, const ActiveLights& activeLights,
+                          bool clearFirst, uint32_t setupFlags);
+
+// Whether a pass of that light mode (pass type) is drawn for the object: every required option
+// must be enabled; vertex-lit objects take "ALWAYS", "VERTEX" unlit by lightmaps, "VERTEXLM" and
+// "VERTEXLMRGBM" by the lightmap encoding; pixel-lit ones "ALWAYS", "FORWARDBASE" and, with
+// additive lights, "FORWARDADD".
+bool IsForwardPassAccepted(uint32_t enabledOptions, uint32_t requiredOptions, int32_t passType, bool lightmapped, bool rgbm, bool vertexLit,
+                           bool hasAdditiveLights);
+
+// One call's context: the list, each object's light block, and the sorted pass items.
+struct ForwardRenderLoop
+{
+    explicit ForwardRenderLoop(RenderLoop& renderLoop, RenderObjectDataList& objects);
+
+    // The drawing half, once the sort's fence has been waited for.
+    void Draw(JobSyncPoint& sortFence, bool insideDeferred, bool clearFirst, bool opaque, uint32_t setupFlags);
+
+    RenderLoop& loop;
+    RenderObjectDataList& list;
+    dynamic_array<uint32_t> blockOffsets{kMemTempAlloc};  // per object, into lightBlocks
+    dynamic_array<uint8_t> lightBlocks{kMemTempAlloc};
+    dynamic_array<ForwardPassItem> items{kMemTempAlloc};
+};

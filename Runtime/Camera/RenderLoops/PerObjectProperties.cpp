@@ -1,0 +1,88 @@
+#include "Runtime/Camera/RenderLoops/PerObjectProperties.h"
+#include <cstring>
+#include "Runtime/Camera/RenderLoops/RenderBatcher.h"
+#include "Runtime/Graphics/Shaders/BuiltinShaderParamNames.h"
+#include "Runtime/GraphicsDevice/GfxDevice.h"
+#include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
+
+namespace
+{
+// A built-in vector by name, in the device's block and in the batcher's sheet.
+void SetBuiltinVector(RenderBatcher& batcher, const char* name, const Vector4f& value)
+{
+    int32_t index = -1;
+    if (!IsBuiltinVectorParam(name, index))
+        return;
+    if (GfxDevice* device = GetGfxDevice())
+    {
+        float* v = device->GetBuiltinParamValues().GetVector(index);
+        v[0] = value.x;
+        v[1] = value.y;
+        v[2] = value.z;
+        v[3] = value.w;
+    }
+    batcher.GetProperties().SetVector(int32_t(kBuiltinVectorIdBit) | index, value);
+}
+
+const char* const kSHA[3] = {"vexel_SHAr", "vexel_SHAg", "vexel_SHAb"};
+const char* const kSHB[3] = {"vexel_SHBr", "vexel_SHBg", "vexel_SHBb"};
+}
+
+void SetSHProperties(RenderBatcher& batcher, const float c[kSHCoefficientCount])
+{
+    for (int ch = 0; ch < 3; ++ch)
+    {
+        const float* k = c + ch * 9;
+        SetBuiltinVector(batcher, kSHA[ch], Vector4f(k[3], k[1], k[2], k[0] - k[6]));
+        SetBuiltinVector(batcher, kSHB[ch], Vector4f(k[4], k[5], 3.0f * k[6], k[7]));
+    }
+    SetBuiltinVector(batcher, "vexel_SHC", Vector4f(c[8], c[17], c[26], 1.0f));
+}
+
+void SHPropertySetter::Init(RenderBatcher& batcher)
+{
+    m_Batcher = &batcher;
+    std::memset(m_Current, 0, sizeof(m_Current));
+    SetSHProperties(batcher, m_Current);
+}
+
+void SHPropertySetter::Set(const float coefficients[kSHCoefficientCount])
+{
+    if (m_Batcher == nullptr || std::memcmp(coefficients, m_Current, sizeof(m_Current)) == 0)
+        return;
+    m_Batcher->Flush();
+    std::memcpy(m_Current, coefficients, sizeof(m_Current));
+    SetSHProperties(*m_Batcher, m_Current);
+}
+
+void SetReflectionProbeProperties(RenderBatcher& batcher, const ReflectionProbeBlendInfo& info)
+{
+    batcher.Flush();
+    const ReflectionProbeData& p0 = info.probes[0];
+    const ReflectionProbeData& p1 = info.probes[1];
+    SetBuiltinVector(batcher, "vexel_SpecCube0_HDR", p0.hdrDecode);
+    const Vector3f min0 = p0.center - p0.extents, max0 = p0.center + p0.extents;
+    SetBuiltinVector(batcher, "vexel_SpecCube0_BoxMin", Vector4f(min0.x, min0.y, min0.z, info.blend));
+    SetBuiltinVector(batcher, "vexel_SpecCube0_BoxMax", Vector4f(max0.x, max0.y, max0.z, 1.0f));
+    SetBuiltinVector(batcher, "vexel_SpecCube0_ProbePosition", p0.position);
+    SetBuiltinVector(batcher, "vexel_SpecCube1_HDR", p1.hdrDecode);
+    const Vector3f min1 = p1.center - p1.extents, max1 = p1.center + p1.extents;
+    SetBuiltinVector(batcher, "vexel_SpecCube1_BoxMin", Vector4f(min1.x, min1.y, min1.z, 1.0f));
+    SetBuiltinVector(batcher, "vexel_SpecCube1_BoxMax", Vector4f(max1.x, max1.y, max1.z, 1.0f));
+    SetBuiltinVector(batcher, "vexel_SpecCube1_ProbePosition", p1.position);
+}
+
+void ReflectionProbeProperties::Init(RenderBatcher& batcher)
+{
+    m_Batcher = &batcher;
+    m_Current = ReflectionProbeBlendInfo();
+    SetReflectionProbeProperties(batcher, m_Current);
+}
+
+void ReflectionProbeProperties::Set(const ReflectionProbeBlendInfo& info)
+{
+    if (m_Batcher == nullptr || info == m_Current)
+        return;
+    m_Current = info;
+    SetReflectionProbeProperties(*m_Batcher, m_Current);
+}

@@ -1,0 +1,87 @@
+// What the render loops hand to the layers below them: the camera's table of render-loop calls,
+// the grab passes' camera and texture services, and the script calls' way to the temporary pool.
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraRenderLoop.h"
+#include "Runtime/Camera/Effects/TempRenderTexturePool.h"
+#include "Runtime/Camera/RenderLoops/RenderLoop.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Graphics/Shaders/ParsedShader.h"
+#include "Runtime/Graphics/Texture/RenderTexture.h"
+
+namespace
+{
+void Run(RenderLoop& loop, int path, CullResults& results, ShadowMapCache* cache, bool skipQueueRenderables)
+{
+    loop.Run(path, results, cache, skipQueueRenderables);
+}
+RenderTexture* GetBuiltin(RenderLoop& loop, int index) { return loop.GetBuiltinTexture(index); }
+void ReleaseBuiltins(RenderLoop& loop) { loop.ReleaseBuiltinTextures(); }
+
+const CameraRenderLoopFunctions kCameraRenderLoopFunctions = {&CreateRenderLoop, &DeleteRenderLoop, &Run,
+                                                              &RunImageEffectStage, &GetBuiltin, &ReleaseBuiltins};
+
+// The current camera, the active render texture and the temporary pool, for grab passes.
+class GrabPassTextureServices : public GrabPassServices
+{
+public:
+    bool GetCurrentCamera(CameraInfo& info) override
+    {
+        RenderManager* manager = GetRenderManagerPtr();
+        Camera* camera = manager != nullptr ? manager->GetCurrentCamera() : nullptr;
+        if (camera == nullptr)
+            return false;
+        const Rectf viewport = camera->GetScreenViewportRect();
+        info.viewportWidth = viewport.width;
+        info.viewportHeight = viewport.height;
+        const PixelRect rect = camera->GetPixelRect();
+        info.pixelRect = RectInt{rect.x, rect.y, rect.width, rect.height};
+        info.usingHDR = camera->GetUsingHDR();
+        return true;
+    }
+    bool GetActiveRenderTextureSize(int32_t& width, int32_t& height) override
+    {
+        const RenderTexture* active = RenderTexture::GetActive();
+        if (active == nullptr)
+            return false;
+        width = active->GetWidth();
+        height = active->GetHeight();
+        return true;
+    }
+    RenderTexture* GetTempBuffer(int32_t width, int32_t height, int32_t depth, int32_t format, int32_t flags, int32_t readWrite,
+                                 int32_t antiAliasing) override
+    {
+        TempRenderTexturePool* pool = GetTemporaryRenderTexturePool();
+        return pool != nullptr ? pool->GetTempBuffer(width, height, depth, format, uint32_t(flags), readWrite, antiAliasing) : nullptr;
+    }
+    void ReleaseTempBuffer(RenderTexture* texture) override
+    {
+        if (TempRenderTexturePool* pool = GetTemporaryRenderTexturePool())
+            pool->ReleaseTempBuffer(texture);
+    }
+    void SetName(RenderTexture* texture, const char* name) override { texture->SetName(name); }
+    void GrabPixels(RenderTexture* texture, int32_t x, int32_t y, int32_t width, int32_t height) override
+    {
+        texture->GrabPixels(x, y, width, height);
+    }
+    void SetFlipped(RenderTexture* texture, bool flipped) override { texture->CorrectTexelSizeSign(flipped); }
+    void SetFilterMode(RenderTexture* texture, int32_t mode) override { texture->SetFilterMode(mode); }
+    int32_t GetTextureId(RenderTexture* texture) override { return int32_t(texture->GetUnscaledHandle()); }
+    int32_t GetDimension(RenderTexture* texture) override { return texture->GetDimension(); }
+};
+
+GrabPassTextureServices g_GrabServices;
+}
+
+void InstallCameraRenderLoop()
+{
+    SetCameraRenderLoopFunctions(&kCameraRenderLoopFunctions);
+    SetGrabPassServices(&g_GrabServices);
+    InstallTemporaryRenderTextureFunctions(true);
+}
+
+void UninstallCameraRenderLoop()
+{
+    InstallTemporaryRenderTextureFunctions(false);
+    SetGrabPassServices(nullptr);
+    SetCameraRenderLoopFunctions(nullptr);
+}

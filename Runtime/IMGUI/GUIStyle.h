@@ -1,0 +1,98 @@
+// GUIStyle: how a control looks natively: a background and text colour per interaction state,
+// four rectangle offsets, font settings, alignment and image placement. It chooses the drawn
+// state, places and draws backgrounds and content through the GUI clip, and owns the GUI's
+// default font. The managed GUIStyle owns one and forwards to it; the layout is shared with it.
+#pragma once
+#include <cstdint>
+#include "Runtime/Foundation/Math/Color.h"
+#include "Runtime/Foundation/Math/Rect.h"
+#include "Runtime/Foundation/Math/Vector2.h"
+#include "Runtime/Foundation/Strings/EngineString.h"
+#include "Runtime/IMGUI/GUIContent.h"
+#include "Runtime/Mono/ScriptingAPI/ScriptingBridge.h"
+#include "Runtime/Objects/BaseClasses/ObjectDefines.h"
+
+class Font;
+class TextMeshGenerator;
+struct GUIState;
+
+struct GUIStyleState
+{
+    InstanceID background = 0;  // a Texture2D; 0 = none
+    ColorRGBA textColor{0, 0, 0, 1};
+};
+
+static_assert(sizeof(GUIStyleState) == 20, "GUIStyleState layout is shared with the managed GUI");
+
+struct RectOffset
+{
+    int32_t left = 0, right = 0, top = 0, bottom = 0;
+};
+static_assert(sizeof(RectOffset) == 16, "RectOffset layout is shared with the managed GUI");
+
+class GUIStyle
+{
+public:
+    enum StateIndex { kNormal = 0, kHover, kActive, kFocused, kOnNormal, kOnHover, kOnActive, kOnFocused, kStateCount };
+    enum ImagePosition { kImageLeft = 0, kImageAbove = 1, kImageOnly = 2, kTextOnly = 3 };
+
+    // The native style of a managed GUIStyle (its first field), null for none.
+    static GUIStyle* FromManaged(ScriptingObject style);
+
+    // Draws background then content into the rect snapped to whole pixels; only on Repaint.
+    void Draw(GUIState& state, const Rectf& rect, const GUIContent& content, bool isHover, bool isActive, bool on,
+              bool hasKeyboardFocus) const;
+    // The rect Draw fills: the fixed sizes applied, the edges snapped to whole pixels.
+    Rectf GetDrawRect(const Rectf& rect) const;
+    // Hover, active and focus from the pointer and the control's id.
+    void DrawWithControlID(GUIState& state, const Rectf& rect, const GUIContent& content, int32_t controlID, bool on) const;
+    // The state drawn for the flags: one qualifies only when its background resolves.
+    const GUIStyleState& GetStyleState(const GUIState& state, bool isHover, bool isActive, bool on, bool hasKeyboardFocus) const;
+    // Image and text rects within the content rect, and the total content size.
+    void CalcContentRects(const Rectf& contentRect, Vector2f imageSize, Vector2f textSize, Rectf& imageRect, Rectf& textRect,
+                          Vector2f& total) const;
+    float GetLineHeight() const;
+    Font* GetCurrentFont() const;
+
+    // Measuring, in the normal state's text colour. Limits of 0 mean none.
+    Vector2f GetContentSize(const GUIState& state, const GUIContent& content, Vector2f limits = Vector2f(0, 0)) const;
+    float GetContentHeight(const GUIState& state, const GUIContent& content, float width) const;
+    // Nothing is written without a text module.
+    void GetContentMinMaxWidth(const GUIState& state, const GUIContent& content, float& minWidth, float& maxWidth) const;
+    Vector2f GetCursorPixelPosition(const GUIState& state, const Rectf& rect, const GUIContent& content, int index) const;
+    int GetCursorStringIndex(const GUIState& state, const Rectf& rect, const GUIContent& content, const Vector2f& point) const;
+    int GetNumCharactersThatFitWithinWidth(const UTF16String& text, float width) const;
+
+    EngineString m_Name;
+    GUIStyleState m_States[kStateCount];
+    RectOffset m_Border;
+    RectOffset m_Margin;
+    RectOffset m_Padding;
+    RectOffset m_Overflow;
+    InstanceID m_Font = 0;
+    int32_t m_Alignment = 0;
+    bool m_WordWrap = false;
+    bool m_RichText = true;
+    int32_t m_Clipping = 0;
+    int32_t m_ImagePosition = 0;
+    Vector2f m_ContentOffset;
+    Vector2f m_ClipOffset;
+    float m_FixedWidth = 0.0f;
+    float m_FixedHeight = 0.0f;
+    int32_t m_FontSize = 0;
+    int32_t m_FontStyle = 0;
+    bool m_StretchWidth = true;
+    bool m_StretchHeight = false;
+
+private:
+    void DrawBackground(GUIState& state, const Rectf& rect, const GUIStyleState& drawn) const;
+    void DrawContent(GUIState& state, const Rectf& rect, const GUIContent& content, const GUIStyleState& drawn) const;
+    // The text laid out for the content rect of the rect, in the colour of the state; null without
+    // a text module.
+    TextMeshGenerator* GetGeneratedText(const GUIState& state, const Rectf& rect, const GUIContent& content,
+                                        const GUIStyleState& colorState) const;
+};
+
+// The built-in "Arial.ttf", remembered on first use; logs when it is missing.
+Font* GetDefaultGUIFont();
+void SetGUIDefaultFont(Font* font);

@@ -1,0 +1,126 @@
+#include "Tools/VexelPlayer/GameCenterService.h"
+#include <cstdlib>
+#include <fstream>
+#include <vector>
+#include "Platform/GameKit/GameKit.h"
+
+namespace
+{
+    struct Service
+    {
+        bool hasPlayer = false;
+        std::string playerID, alias;
+        bool hasSignIn = false;
+        GameKitAuthenticationOutcome outcome = kGameKitSignsIn;
+        std::string refusal;
+        std::vector<GameKitAchievementDefinition> achievements;
+        std::vector<std::pair<std::string, std::string>> leaderboards;
+    };
+
+    // The next space-separated field of line from at (advanced past it and its space); empty when none.
+    std::string NextField(const std::string& line, size_t& at)
+    {
+        if (at >= line.size())
+            return std::string();
+        const size_t space = line.find(' ', at);
+        const size_t end = space == std::string::npos ? line.size() : space;
+        std::string field = line.substr(at, end - at);
+        at = space == std::string::npos ? line.size() : space + 1;
+        return field;
+    }
+
+    std::string Rest(const std::string& line, size_t at) { return at < line.size() ? line.substr(at) : std::string(); }
+
+    // Parses one entry into service; the reason when it is not one.
+    std::string ParseEntry(const std::string& line, Service& service)
+    {
+        size_t at = 0;
+        const std::string keyword = NextField(line, at);
+        if (keyword == "player")
+        {
+            service.playerID = NextField(line, at);
+            service.alias = Rest(line, at);
+            if (service.playerID.empty() || service.alias.empty())
+                return "a player needs an identifier and an alias";
+            service.hasPlayer = true;
+            return std::string();
+        }
+        if (keyword == "signin")
+        {
+            const std::string outcome = NextField(line, at);
+            service.hasSignIn = true;
+            service.refusal = Rest(line, at);
+            if (outcome == "signs-in" && service.refusal.empty())
+                service.outcome = kGameKitSignsIn;
+            else if (outcome == "refuses")
+                service.outcome = kGameKitRefuses;
+            else
+                return "a sign-in is \"signs-in\" or \"refuses <error text>\"";
+            return std::string();
+        }
+        if (keyword == "achievement")
+        {
+            GameKitAchievementDefinition definition;
+            definition.identifier = NextField(line, at);
+            const std::string points = NextField(line, at);
+            definition.title = Rest(line, at);
+            char* end = nullptr;
+            const long value = std::strtol(points.c_str(), &end, 10);
+            if (definition.identifier.empty() || points.empty() || *end != '\0' || value < 0 || value > 1000 || definition.title.empty())
+                return "an achievement needs an identifier, its points (0 to 1000) and a title";
+            definition.maximumPoints = value;
+            service.achievements.push_back(definition);
+            return std::string();
+        }
+        if (keyword == "leaderboard")
+        {
+            std::string identifier = NextField(line, at);
+            std::string title = Rest(line, at);
+            if (identifier.empty() || title.empty())
+                return "a leaderboard needs an identifier and a title";
+            service.leaderboards.emplace_back(std::move(identifier), std::move(title));
+            return std::string();
+        }
+        return "unknown entry \"" + keyword + "\"";
+    }
+}
+
+bool LoadGameCenterService(const std::filesystem::path& file, std::string& error)
+{
+    std::ifstream in(file);
+    if (!in)
+    {
+        error = file.string() + ": cannot be read";
+        return false;
+    }
+    Service service;
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number)
+    {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty() || line[0] == '#')
+            continue;
+        const std::string reason = ParseEntry(line, service);
+        if (!reason.empty())
+        {
+            error = file.string() + ":" + std::to_string(number) + ": " + reason;
+            return false;
+        }
+    }
+    if (in.bad())
+    {
+        error = file.string() + ": cannot be read";
+        return false;
+    }
+    // Only a whole file reaches the stand-in.
+    if (service.hasPlayer)
+        GameKitSetLocalPlayerForTests(service.playerID, service.alias, false);
+    if (service.hasSignIn)
+        GameKitSetAuthenticationOutcomeForTests(service.outcome, service.refusal);
+    for (const GameKitAchievementDefinition& definition : service.achievements)
+        GameKitDefineAchievementForTests(definition);
+    for (const auto& [identifier, title] : service.leaderboards)
+        GameKitDefineLeaderboardForTests(identifier, title);
+    return true;
+}

@@ -1,0 +1,237 @@
+// The forward loop on the recording device: what is drawn and in which order (culled objects,
+// blended objects back to front, the opaque order), pass set-ups shared by equal draws, the
+// render manager's queue-keyed renderables, the pass acceptance table, subshader choice on the
+// vertex-lit path, and the spherical-harmonics values.
+#include "Runtime/Camera/RenderLoops/ForwardRenderLoop.h"
+#include "Runtime/Camera/RenderLoops/PerObjectProperties.h"
+#include "Runtime/Camera/RenderLoops/RenderBatcher.h"
+#include "Runtime/Camera/Renderable.h"
+#include "Runtime/Graphics/Shaders/ShaderTags.h"
+#include "tests/Camera/RenderLoops/RenderLoopTestSupport.h"
+
+namespace
+{
+// Logs its runs into the renderers' draw log, under its own name.
+class LoggingRenderable : public Renderable
+{
+public:
+    LoggingRenderable(std::vector<DrawRecord>& log, InstanceID camera) : m_Log(log), m_Camera(camera) {}
+    void RenderRenderable(InstanceID cameraID, ShaderPropertySheet&) override
+    {
+        EXPECT_EQ(cameraID, m_Camera);
+        m_Log.push_back({"renderable", 0});
+    }
+
+private:
+    std::vector<DrawRecord>& m_Log;
+    InstanceID m_Camera;
+};
+
+class ForwardRenderLoopTest : public RenderLoopTest
+{
+protected:
+    void SetUp() override
+    {
+        RenderLoopTest::SetUp();
+        m_Unlit = MakeShader(ShaderText("Test/Unlit", "", {""}));
+        m_Blended = MakeShader(ShaderText("Test/Blended", "\"Queue\" = \"Transparent\"", {""}));
+    }
+    int32_t PassSetUps() { return m_Device.CountCalls(kGfxSlot_SetShadersThreadable); }
+
+    Shader* m_Unlit = nullptr;
+    Shader* m_Blended = nullptr;
+};
+
+TEST_F(ForwardRenderLoopTest, OnlyWhatCullingLeftVisibleIsDrawn)
+{
+    Material* material = MakeMaterial(m_Unlit);
+    AddVisible("visible", {material}, Vector3f(0, 0, 5));
+    // Culled: on no visible list, so it adds no draw.
+    LoggingRenderer culled("culled", m_Draws, AABB(Vector3f(0, 0, -5), Vector3f(1, 1, 1)));
+    culled.materials.push_back(material->GetInstanceID());
+    Run();
+    EXPECT_EQ(DrawnNames(), std::vector<std::string>{"visible"});
+}
+
+TEST_F(ForwardRenderLoopTest, BlendedObjectsDrawBackToFront)
+{
+    Material* material = MakeMaterial(m_Blended);
+    ASSERT_EQ(material->GetActualRenderQueue(), 3000);
+    AddVisible("near", {material}, Vector3f(0, 0, 4));
+    AddVisible("far", {material}, Vector3f(0, 0, 12));
+    AddVisible("middle", {material}, Vector3f(1, 0, 8));
+    Run();
+    EXPECT_EQ(DrawnNames(), (std::vector<std::string>{"far", "middle", "near"}));
+    // Orthographic sorting orders by view depth: a far object off to the side is still far.
+    m_Draws.clear();
+    m_Results = std::make_unique<CullResults>();
+    AddVisible("deep", {material}, Vector3f(0, 0, 10));
+    AddVisible("wide", {material}, Vector3f(30, 0, 6));
+    m_Camera->SetOrthographic(true);
+    Run();
+    EXPECT_EQ(DrawnNames(), (std::vector<std::string>{"deep", "wide"}));
+}
+
+TEST_F(ForwardRenderLoopTest, TwoOpaqueObjectsWithOneMaterialSetThePassOnce)
+{
+    Material* material = MakeMaterial(m_Unlit);
+    LoggingRenderer& a = AddVisible("a", {material}, Vector3f(0, 0, 5), true);
+    AddVisible("b", {material}, Vector3f(2, 0, 6), true);
+    m_Device.Reset();
+    Run();
+    EXPECT_EQ(PassSetUps(), 1);
+    // Batched into one submission through the first renderer.
+    EXPECT_EQ(a.multiDraws, 1);
+    EXPECT_EQ(m_Draws.size(), 2u);
+
+    // Two materials: two set-ups, one draw each.
+    m_Draws.clear();
+    m_Results = std::make_unique<CullResults>();
+    AddVisible("c", {material}, Vector3f(0, 0, 5), true);
+    AddVisible("d", {MakeMaterial(m_Unlit)}, Vector3f(0, 0, 6), true);
+    m_Device.Reset();
+    Run();
+    EXPECT_EQ(PassSetUps(), 2);
+    EXPECT_EQ(m_Draws.size(), 2u);
+}
+
+TEST_F(ForwardRenderLoopTest, MultiPassObjectsDrawEachAcceptedPassAndStayUnbatched)
+{
+    Shader* twoPasses = MakeShader(ShaderText("Test/TwoPasses", "", {"", ""}));
+    Material* material = MakeMaterial(twoPasses);
+    LoggingRenderer& a = AddVisible("a", {material}, Vector3f(0, 0, 5), true);
+    AddVisible("b", {material}, Vector3f(0, 0, 6), true);
+    Run();
+    // Per pass both objects (nearer first), never submitted together.
+    EXPECT_EQ(DrawnNames(), (std::vector<std::string>{"a", "b", "a", "b"}));
+    EXPECT_EQ(a.multiDraws, 0);
+}
+
+TEST_F(ForwardRenderLoopTest, AQueueRenderableRunsOncePerCameraBeforeTheFirstObjectOfItsQueue)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<int32_t> queues;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"objects at and above 3000", {2000, 2900, 3000, 3100},
+         {"q2000", "q2900", "renderable", "q3000", "q3100"}},
+        {"the first object above 3000", {2900, 3200}, {"q2900", "renderable", "q3200"}},
+        {"nothing at 3000 or above", {2000, 2600}, {"q2000", "q2600", "renderable"}},
+        {"no objects", {}, {"renderable"}},
+    };
+    LoggingRenderable renderable(m_Draws, m_Camera->GetInstanceID());
+    GetRenderManager().AddCustomRenderable(&renderable, 3000);
+    for (const Case& c : cases)
+    {
+        m_Draws.clear();
+        m_Results = std::make_unique<CullResults>();
+        float z = 5.0f;
+        for (int32_t queue : c.queues)
+            AddVisible("q" + std::to_string(queue), {MakeMaterial(m_Blended, queue)}, Vector3f(0, 0, z += 1.0f));
+        Run();
+        EXPECT_EQ(DrawnNames(), c.expected) << c.name;
+    }
+    // Skipped when the camera asks for it.
+    m_Draws.clear();
+    m_Results = std::make_unique<CullResults>();
+    Run(kRenderLoopForward, true);
+    EXPECT_TRUE(m_Draws.empty());
+    GetRenderManager().RemoveCustomRenderable(&renderable);
+}
+
+TEST_F(ForwardRenderLoopTest, EveryPathDrawsForwardAndTheVertexLitPathUsesVertexPasses)
+{
+    Shader* lit = MakeShader(ShaderText("Test/Lit", "", {"ForwardBase", "Vertex", "VertexLM"}));
+    Material* material = MakeMaterial(lit);
+    AddVisible("plain", {material}, Vector3f(0, 0, 5));
+    LoggingRenderer& lightmapped = AddVisible("lightmapped", {material}, Vector3f(0, 0, 6));
+    lightmapped.m_LightmapIndex = 0;
+    // Forward and the deferred paths (drawn forward): one ForwardBase draw each; vertex-lit: the
+    // plain object's "VERTEX" and the lightmapped object's "VERTEXLM" pass, one each.
+    for (int32_t path : {kRenderLoopForward, kRenderLoopLegacyDeferred, kRenderLoopDeferred, kRenderLoopVertexLit})
+    {
+        m_Draws.clear();
+        m_Results->renderPath = path;
+        Run(path);
+        EXPECT_EQ(DrawnNames(), (std::vector<std::string>{"plain", "lightmapped"})) << path;
+    }
+}
+
+TEST_F(ForwardRenderLoopTest, AShaderWithoutAUsableSubShaderDrawsNothing)
+{
+    // Only a shadow caster pass: neither a pixel-lit nor a vertex-lit subshader.
+    Shader* casterOnly = MakeShader(ShaderText("Test/CasterOnly", "", {"ShadowCaster"}));
+    AddVisible("caster", {MakeMaterial(casterOnly)}, Vector3f(0, 0, 5));
+    AddVisible("unlit", {MakeMaterial(m_Unlit)}, Vector3f(0, 0, 6));
+    Run();
+    EXPECT_EQ(DrawnNames(), std::vector<std::string>{"unlit"});
+}
+
+TEST(ForwardPassAcceptance, FollowsTheObjectsLightingAndTheRequiredOptions)
+{
+    struct Case
+    {
+        int32_t type;
+        bool lightmapped, rgbm, vertexLit, additive;
+        uint32_t required;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {kLightModeAlways, false, false, true, false, 0, true},
+        {kLightModeVertex, false, false, true, false, 0, true},
+        {kLightModeVertex, true, false, true, false, 0, false},
+        {kLightModeVertexLM, true, false, true, false, 0, true},
+        {kLightModeVertexLM, true, true, true, false, 0, false},
+        {kLightModeVertexLMRGBM, true, true, true, false, 0, true},
+        {kLightModeVertexLMRGBM, true, false, true, false, 0, false},
+        {kLightModeForwardBase, false, false, true, false, 0, false},
+        {kLightModeAlways, false, false, false, false, 0, true},
+        {kLightModeForwardBase, true, false, false, false, 0, true},
+        {kLightModeForwardAdd, false, false, false, false, 0, false},
+        {kLightModeForwardAdd, false, false, false, true, 0, true},
+        {kLightModeVertex, false, false, false, false, 0, false},
+        {kLightModeShadowCaster, false, false, false, false, 0, false},
+        {kLightModeAlways, false, false, false, false, 1, false},  // soft vegetation not enabled
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsForwardPassAccepted(0, c.required, c.type, c.lightmapped, c.rgbm, c.vertexLit, c.additive), c.accepted)
+            << GetLightModeName(c.type) << " lightmapped " << c.lightmapped << " vertex-lit " << c.vertexLit;
+    EXPECT_TRUE(IsForwardPassAccepted(1, 1, kLightModeAlways, false, false, false, false));
+}
+
+TEST_F(ForwardRenderLoopTest, SphericalHarmonicsGoToTheBuiltinVectors)
+{
+    float c[kSHCoefficientCount];
+    for (int i = 0; i < kSHCoefficientCount; ++i)
+        c[i] = float(i + 1);
+    RenderBatcher batcher;
+    SetSHProperties(batcher, c);
+    auto vector = [this](const char* name) {
+        int32_t index = -1;
+        EXPECT_TRUE(IsBuiltinVectorParam(name, index));
+        const float* v = m_Device.GetBuiltinParamValues().GetVector(index);
+        return Vector4f(v[0], v[1], v[2], v[3]);
+    };
+    // Red: c0..c8 = 1..9; green from 10, blue from 19.
+    EXPECT_EQ(vector("vexel_SHAr"), Vector4f(4, 2, 3, 1 - 7));
+    EXPECT_EQ(vector("vexel_SHBr"), Vector4f(5, 6, 21, 8));
+    EXPECT_EQ(vector("vexel_SHAg"), Vector4f(13, 11, 12, 10 - 16));
+    EXPECT_EQ(vector("vexel_SHBb"), Vector4f(23, 24, 75, 26));
+    EXPECT_EQ(vector("vexel_SHC"), Vector4f(9, 18, 27, 1));
+    EXPECT_EQ(batcher.GetProperties().GetPropertyCount(), 7);
+
+    // The setter writes only changes.
+    batcher.ApplyProperties();
+    SHPropertySetter setter;
+    setter.Init(batcher);
+    batcher.ApplyProperties();
+    const float zeros[kSHCoefficientCount] = {};
+    setter.Set(zeros);
+    EXPECT_EQ(batcher.GetProperties().GetPropertyCount(), 0);
+    setter.Set(c);
+    EXPECT_EQ(batcher.GetProperties().GetPropertyCount(), 7);
+}
+}

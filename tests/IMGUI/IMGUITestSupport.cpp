@@ -1,0 +1,153 @@
+#include "tests/IMGUI/IMGUITestSupport.h"
+#include <map>
+#include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
+#include "Platform/ManagedRuntime/ManagedClassBuilder.h"
+#include "Platform/ManagedRuntime/ManagedRuntime.h"
+#include "Runtime/Foundation/Logging/LogMessageCallbacks.h"
+#include "Runtime/Foundation/StaticCallbacks/StaticCallbackRegistry.h"
+#include "Runtime/Foundation/Threads/CurrentThread.h"
+#include "Runtime/IMGUI/IMGUIInternalCalls.h"
+#include "Runtime/IMGUI/GUIEventManager.h"
+#include "Runtime/IMGUI/IMGUIModule.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Objects/GameObjects/GameObject.h"
+#include "Runtime/Objects/GameObjects/GameObjectUtility.h"
+#include "Runtime/Objects/Lifetime/DestroyObject.h"
+#include "Runtime/Objects/Managers/ManagerTable.h"
+#include "ScriptApi/GameObjects/MonoBehaviour.h"
+#include "Runtime/Player/PlayerClasses.h"
+#include "tests/Common/ScriptRuntimeTestSupport.h"
+
+namespace imguitest
+{
+namespace
+{
+    std::vector<std::string> s_Log;
+    std::map<MonoBehaviour*, OnGUIFunction> s_Functions;
+    WindowFunction s_WindowFunction;
+
+    enum { kBehaviourCount = 4 };
+    ManagedClassRecord s_Behaviour_Class[kBehaviourCount];
+    ManagedClassRecord s_GUI_Class;
+    ManagedClassRecord s_FunctionObject_Class;
+    int s_NextBehaviourClass = 0;
+
+    void OnGUI(VexelEngine::Object_Instance* self, const MethodRecord*)
+    {
+        MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(self->m_NativeObjectPtr);
+        std::map<MonoBehaviour*, OnGUIFunction>::iterator it = s_Functions.find(behaviour);
+        if (it != s_Functions.end())
+            it->second(*behaviour);
+    }
+    MethodRecord s_OnGUI = MakeMethod<&OnGUI>("OnGUI");
+
+    void CallWindowDelegate(void*, ManagedObjectHeader*, int32_t id, ManagedObjectHeader*, int32_t, float, float, ManagedObjectHeader*,
+                            const MethodRecord*)
+    {
+        if (s_WindowFunction)
+            s_WindowFunction(id);
+    }
+    ManagedClassRecord* const s_WindowParameters[] = {&::Object_Class, &::Int32_Class, &::Object_Class, &::Int32_Class,
+                                                      &::Single_Class, &::Single_Class, &::Object_Class};
+    MethodRecord s_CallWindowDelegate = WithParameterClasses(MakeMethod<&CallWindowDelegate>("CallWindowDelegate", kMethodStatic), s_WindowParameters);
+
+    void DefineClasses(ManagedImage* image)
+    {
+        const uint32_t size = sizeof(VexelEngine::Object_Instance);
+        for (int i = 0; i < kBehaviourCount; ++i)
+        {
+            static std::string names[kBehaviourCount];
+            names[i] = "GUIBehaviour" + std::to_string(i);
+            ManagedClassBuilder(image, s_Behaviour_Class[i], "IMGUITests", names[i].c_str(), &VexelEngine::MonoBehaviour_Class, size).Method(s_OnGUI);
+        }
+        ManagedClassBuilder(image, s_GUI_Class, "VexelEngine", "GUI", &::Object_Class, sizeof(ManagedObjectHeader)).Method(s_CallWindowDelegate);
+        ManagedClassBuilder(image, s_FunctionObject_Class, "IMGUITests", "WindowFunction", &::Object_Class, sizeof(ManagedObjectHeader));
+    }
+    ManagedImage s_Image = {"IMGUITests.dll", &DefineClasses, nullptr, nullptr};
+
+    void CaptureMessage(const std::string& message, const std::string&, LogType, bool) { s_Log.push_back(message); }
+
+    class GUITestEnvironment : public testing::Environment
+    {
+    public:
+        void SetUp() override
+        {
+            CurrentThread::RecordAsMainThread();
+            StaticCallbackRegistry::RunInitCallbacks();
+            RegisterPlayerClasses();
+            Object::CallInitializeClassCallbacks();
+            Object::CallPostInitializeClassCallbacks();
+            ManagerTable::InitializeClassIDs(GetManagerTable());
+            ASSERT_TRUE(StartScriptRuntimeForTests(VEXEL_MANAGED_METADATA_FILE, {&s_Image}));
+            RegisterIMGUIInternalCalls();
+            GetLogMessageCallbacks().Register(&CaptureMessage);
+        }
+        void TearDown() override { ManagedRuntimeShutdown(); }
+    };
+    testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new GUITestEnvironment);
+}
+
+std::vector<std::string>& Log() { return s_Log; }
+
+int CountLogged(const std::string& part)
+{
+    int count = 0;
+    for (const std::string& message : s_Log)
+        count += message.find(part) != std::string::npos;
+    return count;
+}
+
+void GUITest::SetUp()
+{
+    s_Log.clear();
+    s_NextBehaviourClass = 0;
+    GetGUIEventManager().Clear();
+    CreateIMGUIModule();
+}
+
+void GUITest::TearDown()
+{
+    for (GameObject* gameObject : m_Objects)
+        DestroyObjectHighLevel(gameObject);
+    m_Objects.clear();
+    s_Functions.clear();
+    s_WindowFunction = nullptr;
+    if (m_FunctionHandle != 0)
+        ScriptingGCHandleFree(m_FunctionHandle);
+    m_FunctionHandle = 0;
+    DestroyIMGUIModule();
+    GetGUIEventManager().Clear();
+}
+
+MonoBehaviour& GUITest::AddGUIBehaviour(const char* name, OnGUIFunction function, bool useGUILayout)
+{
+    const char* names[] = {"Transform", nullptr};
+    GameObject& gameObject = CreateGameObject(name, names);
+    m_Objects.push_back(&gameObject);
+    gameObject.SetActive(false);
+    ManagedClassRecord& klass = s_Behaviour_Class[s_NextBehaviourClass++ % kBehaviourCount];
+    MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(AddComponent(gameObject, MonoBehaviour::kClassID, &klass, nullptr));
+    EXPECT_NE(behaviour, nullptr);
+    behaviour->SetUseGUILayout(useGUILayout);
+    s_Functions[behaviour] = std::move(function);
+    gameObject.SetActive(true);
+    return *behaviour;
+}
+
+void GUITest::SetWindowFunction(WindowFunction function) { s_WindowFunction = std::move(function); }
+
+ScriptingObject GUITest::FunctionObject()
+{
+    if (m_FunctionHandle == 0)
+        m_FunctionHandle = ScriptingGCHandleNew(ScriptingObjectNew(&s_FunctionObject_Class));
+    return ScriptingGCHandleGetTarget(m_FunctionHandle);
+}
+
+InputEvent GUITest::MakeEvent(int64_t type, float x, float y, int display)
+{
+    InputEvent event(display);
+    event.type = type;
+    event.mousePosition = Vector2f(x, y);
+    return event;
+}
+}

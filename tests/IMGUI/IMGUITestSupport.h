@@ -1,0 +1,46 @@
+// The GUI tests' set-up: the object and script classes, the managed runtime with the tests'
+// script classes (a behaviour whose OnGUI runs a C++ function, and the GUI's window-function
+// entry), the GUI module started as the player starts it, and captured log messages.
+#pragma once
+#include <gtest/gtest.h>
+#include <functional>
+#include <string>
+#include <vector>
+#include "Runtime/IMGUI/GUIManager.h"
+#include "Runtime/IMGUI/GUIState.h"
+#include "Runtime/IMGUI/InputEvent.h"
+#include "Runtime/Mono/ScriptingAPI/ScriptingBridge.h"
+
+class GameObject;
+class MonoBehaviour;
+
+namespace imguitest
+{
+// What a test behaviour's OnGUI does; the behaviour is the one whose OnGUI runs.
+typedef std::function<void(MonoBehaviour& behaviour)> OnGUIFunction;
+// What a window's function does, by window id.
+typedef std::function<void(int windowID)> WindowFunction;
+
+std::vector<std::string>& Log();
+int CountLogged(const std::string& part);
+
+class GUITest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // An active game object with a script component whose OnGUI runs the function.
+    MonoBehaviour& AddGUIBehaviour(const char* name, OnGUIFunction function, bool useGUILayout = true);
+    // The window function that CallWindowDelegate runs for every window.
+    void SetWindowFunction(WindowFunction function);
+    // A managed object to hand over as a window function (its identity is all that matters),
+    // kept alive by a handle until the test ends.
+    ScriptingObject FunctionObject();
+
+    static InputEvent MakeEvent(int64_t type, float x, float y, int display = 0);
+
+    std::vector<GameObject*> m_Objects;
+    uint32_t m_FunctionHandle = 0;
+};
+}
