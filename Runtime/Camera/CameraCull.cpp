@@ -127,7 +127,7 @@ void Camera::CullWithRequest(CullResults& results, Shader* replacement, int32_t 
     p.cullLights = (request & kCullRequestLights) != 0;
     // Occlusion data comes with the culling extension, which this system never has.
 
-    UpdateDirtyRenderers();
+    UpdateDirtyRenderersBeforeCull();
     RendererScene* scene = GetRendererScenePtr();
     if (scene != nullptr)
     {

@@ -28,7 +28,13 @@ void SetDirtyRendererUpdate(DirtyRendererUpdate update) { s_DirtyRendererUpdate 
 void UpdateDirtyRenderers()
 {
     if (s_DirtyRendererUpdate != nullptr)
-        s_DirtyRendererUpdate();
+        s_DirtyRendererUpdate(true);
+}
+
+void UpdateDirtyRenderersBeforeCull()
+{
+    if (s_DirtyRendererUpdate != nullptr)
+        s_DirtyRendererUpdate(false);
 }
 
 RenderManager::RenderManager()

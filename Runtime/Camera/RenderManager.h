@@ -94,8 +94,12 @@ RenderManager& GetRenderManager();
 void CreateRenderManager();
 void DestroyRenderManager();
 
-// Brings renderers up to date before culling: the particle updates that feed them, then every
-// renderer on the dirty list. Installed by the renderer layer; nothing to do until it exists.
-typedef void (*DirtyRendererUpdate)();
+// Brings renderers up to date before culling: every renderer on the dirty (pending-registration)
+// list enters or leaves the renderer scene. The player installs the renderer layer's update
+// (Renderer::UpdatePendingRenderers). The player loop's step and the scene loads run it taking the
+// renderers deferred by an earlier update too; a camera's cull runs it just before it culls,
+// without them.
+typedef void (*DirtyRendererUpdate)(bool takeDeferred);
 void SetDirtyRendererUpdate(DirtyRendererUpdate update);
 void UpdateDirtyRenderers();
+void UpdateDirtyRenderersBeforeCull();

@@ -55,6 +55,9 @@ public:
     const SceneNode* GetDynamicNodes() const { return m_Nodes.data() + GetStaticObjectCount(); }
     const AABB* GetDynamicBounds() const { return m_Bounds.data() + GetStaticObjectCount(); }
     uint8_t GetVisibility(SceneHandle handle) const { return m_Visibility[size_t(handle)]; }
+    // A registered renderer writes its node and bounds through these (the handle is its own).
+    SceneNode& GetNode(SceneHandle handle) { return m_Nodes[size_t(handle)]; }
+    void SetBounds(SceneHandle handle, const AABB& bounds) { m_Bounds[size_t(handle)] = bounds; }
     IntermediateRenderers& GetIntermediateRenderers() { return m_IntermediateRenderers; }
 
 private:

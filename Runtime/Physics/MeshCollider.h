@@ -6,13 +6,12 @@
 // deletion notices.
 #pragma once
 #include "Runtime/Foundation/Containers/ListNode.h"
+#include "Runtime/Objects/Managers/StoredReference.h"
 #include "Runtime/Objects/Transform/TransformTransfer.h"
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/PhysicsManager.h"
 
 class Mesh;
-
-struct StoredMesh { static const char* TypeString() { return "PPtr<Mesh>"; } };
 
 class MeshCollider : public Collider
 {

@@ -6,6 +6,7 @@
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RendererScene.h"
+#include "Runtime/Graphics/Renderers/Renderer.h"
 #include "Runtime/Graphics/Shaders/Shader.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Runtime/Graphics/Texture/TextureSuperSampling.h"
@@ -228,6 +229,7 @@ void InstallPlayerLoopSteps()
     steps.BeginFrameVisibility = &BeginFrameVisibility;
     steps.ClearIntermediateRenderers = &ClearFrameIntermediateRenderers;
     steps.UpdateDirtyRenderers = &UpdateDirtyRenderers;
+    SetDirtyRendererUpdate(&Renderer::UpdatePendingRenderers);
     // Shaders whose passes failed while drawing are reset or re-checked after each camera and
     // once a frame.
     steps.ProcessPendingShaderChanges = &Shader::ProcessPendingChanges;
@@ -281,6 +283,7 @@ void UninstallPlayerLoopSteps()
     steps.BeginFrameVisibility = nullptr;
     steps.ClearIntermediateRenderers = nullptr;
     steps.UpdateDirtyRenderers = nullptr;
+    SetDirtyRendererUpdate(nullptr);
     steps.ProcessPendingShaderChanges = nullptr;
     SetCameraRenderEndHook(nullptr);
     SetCameraPassEntry(nullptr);

@@ -15,6 +15,7 @@
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/GraphicsDevice/PluginInterfaces.h"
 #include "Runtime/Graphics/Mesh/MeshInternalCalls.h"
+#include "Runtime/Graphics/Renderers/RendererScriptBindings.h"
 #include "Runtime/Mono/ScriptAssetLiveness.h"
 #include "Runtime/Mono/ScriptInitializeOnLoad.h"
 #include "Runtime/Mono/ScriptDrivenProperties.h"
@@ -187,6 +188,7 @@ bool InitializeEngine()
     sceneHooks.broadcastAudioSceneLoad = &BroadcastAudioSceneLoad;
     SetSceneLoadHooks(sceneHooks);
     RegisterMeshInternalCalls();
+    RegisterRendererInternalCalls();
     RegisterTextInternalCalls();
     RegisterIMGUIInternalCalls();
     // Shaders find each other by name, share the error shader's form and queue failed passes.

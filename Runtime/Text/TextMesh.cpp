@@ -4,6 +4,7 @@
 #include "Runtime/Foundation/Math/Matrix4x4.h"
 #include "Runtime/Foundation/Utilities/UTF16String.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/Renderers/MeshRenderer.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Runtime/Objects/Messages/MessageHandler.h"
 #include "Runtime/Objects/Messages/MessageIdentifier.h"
@@ -87,9 +88,15 @@ void TextMesh::SetupMeshRenderer()
 {
     if (!IsActive())
         return;
-    // The mesh and the font's default material go to the game object's MeshRenderer once the
-    // renderer classes exist (Runtime/Graphics/Renderers); until then the mesh is built and kept,
-    // and nothing draws it.
+    MeshRenderer* renderer = static_cast<MeshRenderer*>(m_GameObject->FindComponentByClassID(MeshRenderer::kClassID));
+    Mesh* mesh = GetMesh();
+    if (renderer == nullptr || mesh == nullptr)
+        return;
+    renderer->SetSharedMesh(mesh->GetInstanceID());
+    // The font's material fills an empty first slot only: a material set on the renderer stays.
+    Font* font = GetFont();
+    if (font != nullptr && renderer->GetMaterialCount() > 0 && renderer->GetMaterialID(0) == 0)
+        renderer->SetMaterial(font->m_DefaultMaterial.GetInstanceID(), 0);
 }
 
 void TextMesh::UpdateMesh()
@@ -124,8 +131,8 @@ void TextMesh::UpdateMesh()
     mesh->CopyTransformed(*laidOut, matrix);
     AABB bounds;
     TransformAABB(laidOut->GetBounds(), matrix, bounds);
+    // The renderer hears of the new bounds through the mesh's user list.
     mesh->SetBounds(bounds);
-    // The renderer gets the mesh again here once it exists (see SetupMeshRenderer).
 }
 }
 

@@ -5,6 +5,7 @@
 #include "ScriptApi/Rendering/Material.h"
 #include "ScriptApi/Rendering/QualitySettings.h"
 #include "ScriptApi/Rendering/RenderTexture.h"
+#include "ScriptApi/Rendering/Renderer.h"
 #include "ScriptApi/Rendering/Shader.h"
 #include "ScriptApi/Rendering/Texture.h"
 
@@ -17,5 +18,6 @@ void DefineRenderingClasses(ManagedImage* image)
     VexelEngine::DefineRenderTextureClasses(image);
     VexelEngine::DefineShaderClass(image);
     VexelEngine::DefineMaterialClass(image);
+    VexelEngine::DefineRendererClasses(image);
     VexelEngine::DefineComputeBufferClass(image);
 }

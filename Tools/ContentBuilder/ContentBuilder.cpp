@@ -3,7 +3,9 @@
 // path id i + 1; the script manager names "VexelEngine.dll"), "globalgamemanagers.assets" with the
 // preload data at path id 1, "sharedassets0.assets" and the first scene "level0": a craft with a
 // child "Engine", a "Main Camera" (with a Camera of default values) and a "Light", each with its
-// transform. It holds no script, so the player needs no assembly of its own to run it. Beside it
+// transform; in the player data the camera clears to a solid colour and looks at two cubes with
+// their own materials (CubeSceneContent.h; the materials in "sharedassets0.assets" after the
+// "Checker Material"). It holds no script, so the player needs no assembly of its own to run it. Beside it
 // the folder "Bundles" holds the test asset bundles (AssetBundleContent.h).
 // "scripted" is the player data of the test host, whose own "VexelEngine.dll" defines the craft's
 // script "PlayerTests.CraftPilot": the script asset at path id 2 of "globalgamemanagers.assets",
@@ -60,6 +62,8 @@
 #include "Tools/ContentBuilder/LevelContent.h"
 #include "Tools/ContentBuilder/LifetimeContent.h"
 #include "Tools/ContentBuilder/MaterialContent.h"
+#include "Tools/ContentBuilder/CubeSceneContent.h"
+#include "Tools/ContentBuilder/MeshContent.h"
 #include "Tools/ContentBuilder/PhysicsContent.h"
 #include "Tools/ContentBuilder/ScriptFieldContent.h"
 #include "Tools/ContentBuilder/ScriptManagerContent.h"
@@ -249,6 +253,14 @@ namespace
                 if (material == nullptr)
                     return false;
                 writer.AddObject(*material, texturePathID + TextureContent::kTextureCount);
+                if (m_Variant == kFullData)
+                {
+                    m_CubeMaterials = CubeScene::MakeMaterials(
+                        m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kUnlitColorShaderPathID));
+                    int64_t pathID = texturePathID + TextureContent::kTextureCount + 1;
+                    for (Vexel::Material* cubeMaterial : m_CubeMaterials)
+                        writer.AddObject(*Keep(cubeMaterial), pathID++);
+                }
             }
             return Write(writer, "sharedassets0.assets");
         }
@@ -308,6 +320,10 @@ namespace
             GameObject& light = NewGameObject("Light", nullptr, Vector3f(0.0f, 10.0f, 0.0f));
 
             std::vector<GameObject*> levelObjects = {&craft, &engine, &camera, &light};
+            if (m_Variant == kFullData &&
+                !CubeScene::AddToLevel(camera, m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kBuiltinCubeMeshPathID),
+                                       m_CubeMaterials, levelObjects, m_Roots))
+                return false;
             if (m_Variant == kDriven)
             {
                 GameObject& driven = NewGameObject(kDrivenGameObjectName, nullptr, Vector3f(0.0f, 1.0f, 5.0f));
@@ -364,6 +380,7 @@ namespace
         Object* m_Listener = nullptr;
         AudioContent m_Audio;
         TextureContent m_Textures;
+        std::vector<Vexel::Material*> m_CubeMaterials;
     };
 
     bool ParseVariant(const char* text, Variant& variant)

@@ -62,6 +62,7 @@ namespace
         fs::path screenshot;  // empty: none
         long screenshotEvery = 0;  // 0: the last frame only
         fs::path gameCenter;  // empty: the GameKit stand-in's defaults
+        long processors = 0;  // 0: the device profile's count (the job system starts one worker fewer)
     };
 
     struct Statistics
@@ -96,7 +97,7 @@ namespace
 
     const char kUsage[] =
         "usage: vexel-player [-frames N] [-datafolder <path>] [-sandbox <path>] [-screenshot <file.png> [-screenshot-every N]] [-batchmode] "
-        "[-gamecenter <file>]";
+        "[-gamecenter <file>] [-processors N]";
 
     // A positive decimal count, or 0.
     long ParseCount(const std::string& text)
@@ -135,7 +136,8 @@ namespace
         const char* const* m_Arguments;
     };
 
-    bool ReadCount(const OptionArguments& arguments, const char* name, long& out, std::string& error)
+    bool ReadCount(const OptionArguments& arguments, const char* name, long& out, std::string& error,
+                   const char* unit = "frames")
     {
         const int index = arguments.Find(name);
         if (index < 0)
@@ -143,8 +145,8 @@ namespace
         const std::string value = arguments.ValueAfter(index);
         out = ParseCount(value);
         if (out <= 0)
-            error = value.empty() ? std::string("-") + name + " needs a positive number of frames"
-                                  : std::string("-") + name + " needs a positive number of frames, not \"" + value + "\"";
+            error = value.empty() ? std::string("-") + name + " needs a positive number of " + unit
+                                  : std::string("-") + name + " needs a positive number of " + unit + ", not \"" + value + "\"";
         return out > 0;
     }
 
@@ -167,6 +169,7 @@ namespace
     {
         if (!ReadCount(arguments, "frames", options.frames, error) ||
             !ReadCount(arguments, "screenshot-every", options.screenshotEvery, error) ||
+            !ReadCount(arguments, "processors", options.processors, error, "processors") ||
             !ReadPath(arguments, "datafolder", options.dataFolder, error) || !ReadPath(arguments, "sandbox", options.sandbox, error) ||
             !ReadPath(arguments, "screenshot", options.screenshot, error) || !ReadPath(arguments, "gamecenter", options.gameCenter, error))
             return false;
@@ -350,6 +353,8 @@ int main(int argc, char** argv)
     DeviceProfile profile = GetDefaultDeviceProfile();
     profile.bundlePath = s_Bundle.string();
     profile.sandboxPath = s_Options.sandbox.string();
+    if (s_Options.processors > 0)
+        profile.processorCount = int32_t(s_Options.processors);  // the job system caps its workers
     SetDeviceProfile(profile);
     // The game names iOS font families; on this host they are found as their DejaVu counterparts.
     CTStandInSetFamilyAliases(true);

@@ -133,10 +133,14 @@ TEST_F(RendererSceneTest, MovedRenderersBoundsAreRecomputedOnce)
     EXPECT_EQ(scene.GetNodes()[1].boundsDirty, 0);
 }
 
-class CountedRenderer : public TestRenderer
+// Only a renderer's own part and a destruction count, so that it stays as small as an
+// intermediate renderer.
+class CountedRenderer : public BaseRenderer
 {
 public:
-    explicit CountedRenderer(int& destroyed) : m_Destroyed(destroyed) {}
+    explicit CountedRenderer(int& destroyed) : BaseRenderer(1), m_Destroyed(destroyed) {}
+    int GetLayer() const override { return 0; }
+    void UpdateTransformInfo() override {}
     ~CountedRenderer() override { ++m_Destroyed; }
 
 private:

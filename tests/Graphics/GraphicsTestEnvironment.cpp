@@ -1,5 +1,6 @@
 // The environment of the graphics test binary: the object library's classes, the quality settings,
-// the mesh, texture, text asset and shader classes with their transfers, on the recorded main thread, and the engine's
+// the mesh, texture, text asset, shader, material and renderer classes with their transfers, on the
+// recorded main thread, and the engine's
 // script assembly with the shader layer's internal calls.
 #include <gtest/gtest.h>
 #include "Runtime/Camera/QualitySettings.h"
@@ -8,6 +9,8 @@
 #include "Runtime/Foundation/Threads/CurrentThread.h"
 #include "Runtime/Graphics/Materials/MaterialClassList.h"
 #include "Runtime/Graphics/Mesh/MeshTransfer.h"
+#include "Runtime/Graphics/Renderers/RendererClassList.h"
+#include "Runtime/Graphics/Renderers/RendererScriptBindings.h"
 #include "Runtime/Graphics/Shaders/ShaderClassList.h"
 #include "Runtime/Graphics/Shaders/ShaderInternalCalls.h"
 #include "Runtime/Graphics/Texture/TextureClassList.h"
@@ -32,10 +35,15 @@ public:
         VEXEL_REGISTER_CLASS_WITH_TRANSFERS(TextAsset, nullptr, nullptr, nullptr)
         VEXEL_SHADER_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
         VEXEL_MATERIAL_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
+        VEXEL_RENDERER_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
         Object::InitializeAllClasses();
+        // The renderers' message handlers and the dispatch table built from them.
+        Object::CallInitializeClassCallbacks();
+        Object::CallPostInitializeClassCallbacks();
         ManagerTable::InitializeClassIDs(GetManagerTable());
         ASSERT_TRUE(StartScriptRuntimeForTests(VEXEL_MANAGED_METADATA_FILE));
         RegisterShaderInternalCalls();
+        RegisterRendererInternalCalls();
     }
     void TearDown() override { ManagedRuntimeShutdown(); }
 };

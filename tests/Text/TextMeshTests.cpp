@@ -1,11 +1,13 @@
 // TextMesh: its mesh built from the cached generator in the built-in font (anchoring, alignment,
 // scale, the z offset), rebuilt only on change and after a font texture rebuild, its stored form,
-// and the font and text-mesh script calls through the engine's script assembly.
+// the mesh renderer that draws it, and the font and text-mesh script calls through the engine's
+// script assembly.
 #include <cmath>
 #include <string>
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "Platform/ManagedRuntime/ClassLibrary/SystemClasses.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/Renderers/MeshRenderer.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingBridge.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingManager.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
@@ -100,6 +102,28 @@ TEST_F(TextMeshTest, ANewTextMeshStartsAtItsOriginAndExtendsRightAndDown)
         EXPECT_EQ(v.z, 0.0f);
     }
     EXPECT_EQ(textMesh.GetMesh()->GetHideFlags(), 61);
+}
+
+TEST_F(TextMeshTest, ItsMeshRendererDrawsTheTextWithTheFontMaterialInAnEmptySlot)
+{
+    TextMesh& textMesh = NewTextMesh("abc");
+    MeshRenderer* renderer = textMesh.GetGameObject().QueryComponent<MeshRenderer>();
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_EQ(renderer->GetCachedMesh(), textMesh.GetMesh());
+    const InstanceID fontMaterial = textMesh.GetFont()->m_DefaultMaterial.GetInstanceID();
+    EXPECT_NE(fontMaterial, 0);
+    ASSERT_EQ(renderer->GetMaterialCount(), 1);
+    EXPECT_EQ(renderer->GetMaterialID(0), fontMaterial);
+    // The renderer's bounds follow the text.
+    textMesh.SetText("abcdef");
+    const AABB& mesh = textMesh.GetMesh()->GetBounds();
+    const AABB& local = renderer->GetLocalAABB();
+    EXPECT_FLOAT_EQ(local.m_Extent.x, mesh.m_Extent.x);
+    EXPECT_FLOAT_EQ(local.m_Center.x, mesh.m_Center.x);
+    // A material of the renderer's own stays in its slot.
+    renderer->SetMaterial(fontMaterial + 1000, 0);
+    textMesh.SetupMeshRenderer();
+    EXPECT_EQ(renderer->GetMaterialID(0), fontMaterial + 1000);
 }
 
 TEST_F(TextMeshTest, TheAnchorPlacesTheRectangleAndAlignmentKeepsTheBlockInPlace)

@@ -10,6 +10,7 @@
 #include "Runtime/Camera/Services/SharedTextureData.h"
 #include "Runtime/Foundation/StaticCallbacks/StaticCallbackRegistry.h"
 #include "Runtime/Graphics/Materials/MaterialClassList.h"
+#include "Runtime/Graphics/Renderers/RendererClassList.h"
 #include "Runtime/Graphics/Shaders/ShaderClassList.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Graphics/Texture/TextureClassList.h"
@@ -26,7 +27,6 @@
 #include "Tools/SerializedFileWriter/ContentIdentifiers.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 #include "tests/Common/ScriptRuntimeTestSupport.h"
-#include "tests/Common/StandInClass.h"
 #include "Tools/ContentBuilder/FontContent.h"
 #include "tests/Common/ObjectClassRegistration.h"
 
@@ -50,11 +50,11 @@ namespace
             RegisterObjectClassesWithTransfers();
             VEXEL_TEXTURE_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
             RegisterClassWithTransfers<Mesh>(nullptr, nullptr, nullptr);
-            // The text mesh requires a mesh renderer; the renderer classes are not linked here.
-            StandInClass<kClassID_MeshRenderer>::RegisterClass();
-            // Fonts refer to materials, which build from shaders.
+            // Fonts refer to materials, which build from shaders; a text mesh draws through the
+            // game object's mesh renderer.
             VEXEL_SHADER_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
             VEXEL_MATERIAL_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
+            VEXEL_RENDERER_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
             VEXEL_TEXT_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
             RegisterMonoBehaviourClasses();
             Object::InitializeAllClasses();

@@ -1,6 +1,7 @@
-// The part of a renderer that culling and the renderer scene see: bounds, layer, LOD data, the
-// scene handle, the transform data copied for drawing and the visibility notices. The renderer
-// classes derive from it.
+// The part of a renderer that culling, the renderer scene and the render loops see: bounds, layer,
+// LOD data, the scene handle, the transform data copied for drawing, lightmap and probe data, the
+// sorting key, the property block and the visibility notices. The renderer component (Renderer,
+// Renderers/Renderer.h) derives from it.
 #pragma once
 #include <cstdint>
 #include "Runtime/Foundation/Math/AABB.h"
@@ -10,6 +11,8 @@
 
 struct BatchDesc;
 struct ChannelAssigns;
+class RenderNodeQueue;
+class ShaderPropertySheet;
 
 typedef int32_t SceneHandle;
 constexpr SceneHandle kInvalidSceneHandle = -1;
@@ -81,7 +84,14 @@ public:
     virtual int32_t GetSubMeshIndex(int32_t slot) const { return slot; }
     virtual int32_t GetMeshBatchKey() const { return 0; }
     // Lightmap scale and offset, static or realtime; a renderer that keeps lightmaps stores them.
-    virtual Vector4f GetLightmapST(bool /*dynamic*/) const { return Vector4f(1.0f, 1.0f, 0.0f, 0.0f); }
+    virtual Vector4f GetLightmapST(bool dynamic) const { return dynamic ? m_LightmapTilingOffsetDynamic : m_LightmapTilingOffset; }
+    // Appends the renderer's render node to the queue and answers its index, or -1 when the
+    // renderer adds no node. The node of every drawing renderer is filled by Renderer (see
+    // RenderNodeQueue.h); a renderer that is no Renderer adds none.
+    virtual int32_t AddAsRenderNode(RenderNodeQueue& /*queue*/, int32_t /*listIndex*/, int32_t /*rendererIndex*/, int32_t /*replacementTagID*/)
+    {
+        return -1;
+    }
 
     // World bounds, refreshing dirty transform information first.
     const AABB& GetWorldAABB()
@@ -92,6 +102,11 @@ public:
             m_TransformDirty = m_BoundsDirty = false;
         }
         return m_TransformInfo.worldAABB;
+    }
+    const AABB& GetLocalAABB()
+    {
+        GetWorldAABB();
+        return m_TransformInfo.localAABB;
     }
     const TransformInfo& GetTransformInfo() const { return m_TransformInfo; }
 
@@ -107,6 +122,15 @@ public:
 
     TransformInfo m_TransformInfo;
     RendererLODData m_LODData;
+    Vector4f m_LightmapTilingOffset = Vector4f(1.0f, 1.0f, 0.0f, 0.0f);
+    Vector4f m_LightmapTilingOffsetDynamic = Vector4f(1.0f, 1.0f, 0.0f, 0.0f);
+    // Handed to the render node unchanged.
+    int32_t m_ReflectionProbeUsage = 0;
+    // The transform whose position stands in for the bounds' centre when probes are sampled (0: none).
+    InstanceID m_ProbeAnchor = 0;
+    // The property block: a reference-counted sheet shared with render nodes in flight; null without
+    // one. Its owner (Renderer) releases it.
+    ShaderPropertySheet* m_CustomProperties = nullptr;
     uint8_t m_CastShadows = kShadowCastingOn;
     uint8_t m_ReceiveShadows = 1;
     uint8_t m_LightProbeUsage = kLightProbeUsageBlendProbes;

@@ -309,6 +309,11 @@ namespace VexelEngine
     /* VexelEngine.MeshCollider */ \
     X(MeshCollider_set_sharedMesh, "VexelEngine.MeshCollider::set_sharedMesh(VexelEngine.Mesh)", void (*)(MeshCollider_Instance* self, ManagedObjectHeader* value)) \
     X(MeshCollider_set_convex, "VexelEngine.MeshCollider::set_convex(System.Boolean)", void (*)(MeshCollider_Instance* self, ManagedBool value)) \
+    /* VexelEngine.MeshFilter: the mesh a game object shows */ \
+    X(MeshFilter_get_mesh, "VexelEngine.MeshFilter::get_mesh()", ManagedObjectHeader* (*)(ManagedObjectHeader* self)) \
+    X(MeshFilter_set_mesh, "VexelEngine.MeshFilter::set_mesh(VexelEngine.Mesh)", void (*)(ManagedObjectHeader* self, ManagedObjectHeader* value)) \
+    X(MeshFilter_get_sharedMesh, "VexelEngine.MeshFilter::get_sharedMesh()", ManagedObjectHeader* (*)(ManagedObjectHeader* self)) \
+    X(MeshFilter_set_sharedMesh, "VexelEngine.MeshFilter::set_sharedMesh(VexelEngine.Mesh)", void (*)(ManagedObjectHeader* self, ManagedObjectHeader* value)) \
     X(MonoBehaviour_Invoke, "VexelEngine.MonoBehaviour::Invoke(System.String,System.Single)", void (*)(MonoBehaviour_Instance* self, ManagedString* methodName, float time)) \
     X(MonoBehaviour_InvokeRepeating, "VexelEngine.MonoBehaviour::InvokeRepeating(System.String,System.Single,System.Single)", void (*)(MonoBehaviour_Instance* self, ManagedString* methodName, float time, float repeatRate)) \
     X(MonoBehaviour_CancelInvoke, "VexelEngine.MonoBehaviour::CancelInvoke(System.String)", void (*)(MonoBehaviour_Instance* self, ManagedString* methodName)) \
@@ -389,6 +394,20 @@ namespace VexelEngine
     X(RectOffset_get_horizontal, "VexelEngine.RectOffset::get_horizontal()", int32_t (*)(ManagedObjectHeader* self)) \
     X(RectOffset_get_vertical, "VexelEngine.RectOffset::get_vertical()", int32_t (*)(ManagedObjectHeader* self)) \
     X(RectOffset_INTERNAL_CALL_Remove, "VexelEngine.RectOffset::INTERNAL_CALL_Remove(VexelEngine.RectOffset,VexelEngine.Rect&,VexelEngine.Rect&)", void (*)(ManagedObjectHeader* self, Rect* rect, Rect* value)) \
+    /* VexelEngine.Renderer: enabling, shadows, materials, bounds and sorting order */ \
+    X(Renderer_get_enabled, "VexelEngine.Renderer::get_enabled()", ManagedBool (*)(ManagedObjectHeader* self)) \
+    X(Renderer_set_enabled, "VexelEngine.Renderer::set_enabled(System.Boolean)", void (*)(ManagedObjectHeader* self, ManagedBool value)) \
+    X(Renderer_set_shadowCastingMode, "VexelEngine.Renderer::set_shadowCastingMode(VexelEngine.Rendering.ShadowCastingMode)", void (*)(ManagedObjectHeader* self, int32_t value)) \
+    X(Renderer_set_castShadows, "VexelEngine.Renderer::set_castShadows(System.Boolean)", void (*)(ManagedObjectHeader* self, ManagedBool value)) \
+    X(Renderer_set_receiveShadows, "VexelEngine.Renderer::set_receiveShadows(System.Boolean)", void (*)(ManagedObjectHeader* self, ManagedBool value)) \
+    X(Renderer_get_material, "VexelEngine.Renderer::get_material()", ManagedObjectHeader* (*)(ManagedObjectHeader* self)) \
+    X(Renderer_set_material, "VexelEngine.Renderer::set_material(VexelEngine.Material)", void (*)(ManagedObjectHeader* self, ManagedObjectHeader* value)) \
+    X(Renderer_get_sharedMaterial, "VexelEngine.Renderer::get_sharedMaterial()", ManagedObjectHeader* (*)(ManagedObjectHeader* self)) \
+    X(Renderer_set_sharedMaterial, "VexelEngine.Renderer::set_sharedMaterial(VexelEngine.Material)", void (*)(ManagedObjectHeader* self, ManagedObjectHeader* value)) \
+    X(Renderer_set_sharedMaterials, "VexelEngine.Renderer::set_sharedMaterials(VexelEngine.Material[])", void (*)(ManagedObjectHeader* self, ManagedArray* value)) \
+    X(Renderer_INTERNAL_get_bounds, "VexelEngine.Renderer::INTERNAL_get_bounds(VexelEngine.Bounds&)", void (*)(ManagedObjectHeader* self, Bounds* value)) \
+    X(Renderer_get_sortingOrder, "VexelEngine.Renderer::get_sortingOrder()", int32_t (*)(ManagedObjectHeader* self)) \
+    X(Renderer_set_sortingOrder, "VexelEngine.Renderer::set_sortingOrder(System.Int32)", void (*)(ManagedObjectHeader* self, int32_t value)) \
     /* VexelEngine.RenderTexture: creation, temporaries, sizes, formats, depth, surfaces, the active target */ \
     X(RenderTexture_Internal_CreateRenderTexture, "VexelEngine.RenderTexture::Internal_CreateRenderTexture(VexelEngine.RenderTexture)", void (*)(Object_Instance* rt)) \
     X(RenderTexture_GetTemporary, "VexelEngine.RenderTexture::GetTemporary(System.Int32,System.Int32,System.Int32,VexelEngine.RenderTextureFormat,VexelEngine.RenderTextureReadWrite,System.Int32)", Object_Instance* (*)(int32_t width, int32_t height, int32_t depthBuffer, int32_t format, int32_t readWrite, int32_t antiAliasing)) \
@@ -984,6 +1003,27 @@ namespace VexelEngine
     X(Mesh_set_triangles, MeshScriptBindings::set_triangles) \
     X(Mesh_get_vertexCount, MeshScriptBindings::get_vertexCount) \
     X(Mesh_MarkDynamic, MeshScriptBindings::MarkDynamic)
+
+// Binding rows whose engine functions live in the renderer classes (Runtime/Graphics/Renderers):
+// RegisterRendererInternalCalls registers them; the player runs it at start-up.
+#define VEXEL_RENDERER_INTERNAL_CALL_BINDINGS(X) \
+    X(MeshFilter_get_mesh, MeshFilterScriptBindings::get_mesh) \
+    X(MeshFilter_set_mesh, MeshFilterScriptBindings::set_mesh) \
+    X(MeshFilter_get_sharedMesh, MeshFilterScriptBindings::get_sharedMesh) \
+    X(MeshFilter_set_sharedMesh, MeshFilterScriptBindings::set_sharedMesh) \
+    X(Renderer_get_enabled, RendererScriptBindings::get_enabled) \
+    X(Renderer_set_enabled, RendererScriptBindings::set_enabled) \
+    X(Renderer_set_shadowCastingMode, RendererScriptBindings::set_shadowCastingMode) \
+    X(Renderer_set_castShadows, RendererScriptBindings::set_castShadows) \
+    X(Renderer_set_receiveShadows, RendererScriptBindings::set_receiveShadows) \
+    X(Renderer_get_material, RendererScriptBindings::get_material) \
+    X(Renderer_set_material, RendererScriptBindings::set_material) \
+    X(Renderer_get_sharedMaterial, RendererScriptBindings::get_sharedMaterial) \
+    X(Renderer_set_sharedMaterial, RendererScriptBindings::set_sharedMaterial) \
+    X(Renderer_set_sharedMaterials, RendererScriptBindings::set_sharedMaterials) \
+    X(Renderer_INTERNAL_get_bounds, RendererScriptBindings::INTERNAL_get_bounds) \
+    X(Renderer_get_sortingOrder, RendererScriptBindings::get_sortingOrder) \
+    X(Renderer_set_sortingOrder, RendererScriptBindings::set_sortingOrder)
 
 // Binding rows whose engine functions live in the text library (above the scripting layer):
 // RegisterTextInternalCalls (Runtime/Text/TextScriptBindings.h) registers them; the player runs it

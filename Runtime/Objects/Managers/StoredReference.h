@@ -8,6 +8,9 @@
 
 struct StoredTexture2D { static const char* TypeString() { return "PPtr<Texture2D>"; } };
 struct StoredObject { static const char* TypeString() { return "PPtr<Object>"; } };
+struct StoredMesh { static const char* TypeString() { return "PPtr<Mesh>"; } };
+struct StoredMaterial { static const char* TypeString() { return "PPtr<Material>"; } };
+struct StoredTransform { static const char* TypeString() { return "PPtr<Transform>"; } };
 
 template<class Tag>
 struct StoredReference
@@ -21,10 +24,10 @@ struct StoredReference
 
 // One reference field; a reader that finds no stored field, or fails, leaves the id as it was.
 template<class Tag, class TransferFunction>
-void TransferStoredReference(InstanceID& id, const char* name, TransferFunction& transfer)
+void TransferStoredReference(InstanceID& id, const char* name, TransferFunction& transfer, TransferMetaFlags metaFlags = kNoTransferFlags)
 {
     StoredReference<Tag> reference{id};
-    transfer.Transfer(reference, name);
+    transfer.Transfer(reference, name, metaFlags);
     if constexpr (TransferFunction::IsReadingPPtr() || TransferFunction::IsRemapPPtrTransfer())
         if (!SceneGraphTransfer::ReadFailed(transfer))
             id = reference.id;

@@ -60,6 +60,10 @@
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Graphics/Materials/Material.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/Renderers/MeshFilter.h"
+#include "Runtime/Graphics/Renderers/MeshRenderer.h"
 #include "Runtime/Player/PlayerPause.h"
 #include "Runtime/Player/PlayerShutdown.h"
 #include "Runtime/Player/PlayerStartup.h"
@@ -480,7 +484,7 @@ namespace
         PlayerStartFirstScene();
         dynamic_array<Object*> gameObjects(kMemTempAlloc);
         Object::FindAllDerivedObjects(GameObject::kClassID, gameObjects, false);
-        Check(gameObjects.size() == 4, "level0 holds four game objects");
+        Check(gameObjects.size() == 6, "level0 holds six game objects");
         GameObject* craft = FindGameObject("Craft");
         GameObject* engine = FindGameObject("Engine");
         GameObject* camera = FindGameObject("Main Camera");
@@ -498,7 +502,27 @@ namespace
         Check(mainCamera != nullptr && mainCamera->GetFieldOfView() == 60.0f && mainCamera->GetFarSetting() == 1000.0f &&
                   mainCamera->GetDepth() == 0.0f && mainCamera->GetCullingMask() == 0xFFFFFFFFu,
               "the main camera's stored defaults");
+        Check(mainCamera != nullptr && mainCamera->GetClearFlags() == 2 && !mainCamera->GetOrthographic() &&
+                  mainCamera->GetRenderingPath() == Camera::kPathForward,
+              "the main camera clears to a solid colour and draws with the forward path");
         Check(GetRenderManagerPtr() != nullptr && GetRenderManager().GetOnscreenCameras().size() == 1, "the main camera is registered on screen");
+        // The two cubes draw the built-in cube with their own materials; both are in the renderer
+        // scene once a dirty-renderer update ran (the scene load's or the first frame's).
+        for (const char* name : {"Far Cube", "Near Cube"})
+        {
+            GameObject* cube = FindGameObject(name);
+            const MeshFilter* filter = cube != nullptr ? cube->QueryComponent<MeshFilter>() : nullptr;
+            const MeshRenderer* renderer = cube != nullptr ? cube->QueryComponent<MeshRenderer>() : nullptr;
+            Check(filter != nullptr && renderer != nullptr && filter->GetSharedMesh() != nullptr &&
+                      std::strcmp(filter->GetSharedMesh()->GetName(), "Cube") == 0 && renderer->GetCachedMesh() == filter->GetSharedMesh(),
+                  "a cube's renderer draws the built-in cube of its filter");
+            const Vexel::Material* material = renderer != nullptr && renderer->GetMaterialCount() == 1
+                                                  ? PPtr<Vexel::Material>(renderer->GetMaterialID(0)).Get()
+                                                  : nullptr;
+            Check(material != nullptr && std::strcmp(material->GetShader()->GetName(), "Unlit/Color") == 0, "a cube's material uses Unlit/Color");
+            Check(renderer != nullptr && renderer->IsPendingRegistration() != renderer->IsInScene(),
+                  "a cube is registered or waits for the next dirty-renderer update");
+        }
         Check(craft->GetTransform().GetLocalPosition().y == 1.0f, "the craft's stored position");
         // The audio settings started the kit; the player data's clips open from their banks and play.
         AudioManager* audio = GetAudioManagerPtr();
@@ -527,6 +551,11 @@ namespace
         for (int frame = 0; frame < kFrames; ++frame)
             RunFrame();
         Check(GetTimeManager().GetFrameCount() >= kFrames, "time advanced per frame");
+        for (const char* name : {"Far Cube", "Near Cube"})
+        {
+            const MeshRenderer* renderer = FindGameObject(name)->QueryComponent<MeshRenderer>();
+            Check(renderer->IsInScene() && !renderer->IsPendingRegistration(), "the frames' dirty-renderer update put a cube in the renderer scene");
+        }
         // Every frame collects the temporary render textures, which advances the pool's frame.
         const TempRenderTexturePool* pool = GetTemporaryRenderTexturePool();
         Check(pool != nullptr && pool->GetFrame() >= kFrames, "the temporary render textures are collected each frame");

@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 #include "Platform/Darwin/DeviceProfile.h"
+#include "tests/Player/Tests/CubeSceneFrame.h"
 
 #ifdef VEXEL_PLAYER_EXECUTABLE
 namespace
@@ -239,6 +241,7 @@ TEST(PlayerExecutable, BadOptionsAreRefusedWithAUsageLineBeforeTheEngineStarts)
         {"-frames 3 -datafolder", "-datafolder needs a path"},
         {"-screenshot -batchmode", "-screenshot needs a path"},
         {"-frames 3 -sandbox", "-sandbox needs a path"},
+        {"-frames 3 -processors 0", "-processors needs a positive number of processors, not \"0\""},
     };
     const fs::path folder = PlayerTestFolder("vexel_player_exe_bad_options");
     for (const Case& c : cases)
@@ -366,4 +369,47 @@ TEST(PlayerExecutable, AKillWhileFramesAreWrittenLeavesTheLastWholeAndTheNextRun
     EXPECT_TRUE(BundlesOf(killed).empty());
     fs::remove_all(folder);
 }
+// level0 as the player draws it: the camera's two cubes match the expected image everywhere but
+// within a pixel of an outline, and the frame is the same whether the job system runs no worker
+// (one processor) or four (five processors).
+TEST(PlayerExecutable, DrawsLevel0AsTheExpectedImageWithAnyNumberOfJobWorkers)
+{
+    const fs::path folder = PlayerTestFolder("vexel_player_exe_level0");
+    uint32_t expectedWidth = 0, expectedHeight = 0;
+    std::vector<uint8_t> expected;
+    ASSERT_TRUE(ReadRGBAPNG(CubeSceneExpectedImagePath(), expectedWidth, expectedHeight, expected));
+    const CubeSceneFrame frame = ComputeCubeSceneFrame(expectedWidth, expectedHeight);
+
+    std::vector<uint8_t> shots[2];
+    const char* processors[2] = {"1", "5"};
+    for (int run = 0; run < 2; ++run)
+    {
+        SCOPED_TRACE(processors[run]);
+        const fs::path shot = folder / (std::string("level0-") + processors[run] + ".png");
+        const RunResult r = RunPlayer(folder, std::string("-frames 10 -processors ") + processors[run] + " -screenshot '" + shot.string() + "'");
+        ASSERT_EQ(0, r.status) << r.output;
+        EXPECT_EQ("", LoggedMessages(r.output)) << r.output;
+        uint32_t width = 0, height = 0;
+        ASSERT_TRUE(ReadRGBAPNG(shot.string(), width, height, shots[run])) << r.output;
+        ASSERT_EQ(expectedWidth, width);
+        ASSERT_EQ(expectedHeight, height);
+        size_t wrong = 0, compared = 0;
+        for (size_t i = 0; i < size_t(width) * height; ++i)
+        {
+            if (frame.nearOutline[i] != 0)
+                continue;
+            ++compared;
+            for (int c = 0; c < 3; ++c)
+                if (std::abs(int(shots[run][i * 4 + c]) - int(expected[i * 4 + c])) > 1)
+                {
+                    ++wrong;
+                    break;
+                }
+        }
+        EXPECT_EQ(0u, wrong) << "of " << compared << " pixels away from the outlines";
+    }
+    EXPECT_TRUE(shots[0] == shots[1]) << "the frames with 0 and 4 job workers differ";
+    fs::remove_all(folder);
+}
+
 #endif

@@ -1,0 +1,187 @@
+// The renderers' part of a forward frame for 5,000 mesh renderers: registering them through the
+// pending list (Renderer::UpdatePendingRenderers) against adding the same renderers to the scene
+// directly, and appending their render nodes (AddAsRenderNode) against filling the same nodes from
+// plain arrays of the values they hold. Each peer runs in the same iteration as ours; the counter
+// peer_ratio is the peer's time over ours.
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <vector>
+#include "Runtime/Camera/RendererScene.h"
+#include "Runtime/Graphics/Materials/Material.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/Renderers/MeshDrawing.h"
+#include "Runtime/Graphics/Renderers/MeshFilter.h"
+#include "Runtime/Graphics/Renderers/MeshRenderer.h"
+#include "Runtime/Graphics/Renderers/RenderNodeQueue.h"
+#include "Runtime/Objects/GameObjects/GameObject.h"
+#include "Runtime/Objects/GameObjects/GameObjectUtility.h"
+#include "Runtime/Objects/Lifetime/DestroyObject.h"
+#include "Runtime/Objects/Managers/ManagerTable.h"
+#include "Runtime/Objects/Transform/Transform.h"
+#include "Runtime/Player/PlayerClasses.h"
+
+namespace
+{
+typedef std::chrono::steady_clock Clock;
+constexpr int kRendererCount = 5000;
+
+void RegisterClassesOnce()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    RegisterPlayerClasses();
+    Object::CallInitializeClassCallbacks();
+    Object::CallPostInitializeClassCallbacks();
+    ManagerTable::InitializeClassIDs(GetManagerTable());
+}
+
+// 5,000 game objects in a grid, each with a filter on one quad mesh and a renderer with one material.
+class RendererField
+{
+public:
+    RendererField()
+    {
+        RegisterClassesOnce();
+        m_Mesh = static_cast<Mesh*>(Object::Produce(Mesh::kClassID, 0, kMemBaseObject, kRegisterLocking));
+        const Vector3f positions[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+        const uint32_t triangles[6] = {0, 1, 2, 0, 2, 3};
+        m_Mesh->SetVertices(positions, 4);
+        m_Mesh->SetTriangles(triangles, 6, 0);
+        m_Material = Vexel::Material::CreateMaterial(nullptr, 0);
+        static const char* const kComponents[] = {"Transform", "MeshFilter", "MeshRenderer", nullptr};
+        for (int i = 0; i < kRendererCount; ++i)
+        {
+            GameObject& gameObject = CreateGameObject("Bench Renderer", kComponents);
+            gameObject.GetTransform().SetPosition(Vector3f(float(i % 100), 0.0f, float(i / 100)));
+            gameObject.QueryComponent<MeshFilter>()->SetSharedMesh(m_Mesh->GetInstanceID());
+            MeshRenderer* renderer = gameObject.QueryComponent<MeshRenderer>();
+            renderer->SetMaterial(m_Material->GetInstanceID(), 0);
+            m_Objects.push_back(&gameObject);
+            renderers.push_back(renderer);
+        }
+        Renderer::UpdatePendingRenderers(true);
+    }
+    ~RendererField()
+    {
+        for (GameObject* gameObject : m_Objects)
+            DestroyObjectHighLevel(gameObject);
+        Object::DeleteObject(m_Material);
+        Object::DeleteObject(m_Mesh);
+    }
+
+    std::vector<MeshRenderer*> renderers;
+
+private:
+    Mesh* m_Mesh = nullptr;
+    Vexel::Material* m_Material = nullptr;
+    std::vector<GameObject*> m_Objects;
+};
+
+void UpdatePendingRenderersVsDirectAdds(benchmark::State& state)
+{
+    RendererField field;
+    RendererScene& scene = GetRendererScene();
+    double ours = 0.0, peer = 0.0;
+    for (auto _ : state)
+    {
+        // Out of the scene and queued again (not timed): leaving is immediate, entering queued.
+        for (MeshRenderer* renderer : field.renderers)
+            renderer->SetEnabled(false);
+        for (MeshRenderer* renderer : field.renderers)
+            renderer->SetEnabled(true);
+        const Clock::time_point start = Clock::now();
+        Renderer::UpdatePendingRenderers(true);
+        const Clock::time_point middle = Clock::now();
+        benchmark::DoNotOptimize(scene.GetNodes());
+        // The peer adds the same renderers to the scene itself, node and bounds, then takes them out.
+        for (MeshRenderer* renderer : field.renderers)
+            renderer->SetEnabled(false);
+        const Clock::time_point peerStart = Clock::now();
+        for (MeshRenderer* renderer : field.renderers)
+            renderer->SetSceneHandle(scene.AddRenderer(*renderer));
+        const Clock::time_point peerEnd = Clock::now();
+        for (MeshRenderer* renderer : field.renderers)
+        {
+            scene.RemoveRenderer(renderer->GetSceneHandle());
+            renderer->SetSceneHandle(kInvalidSceneHandle);
+        }
+        for (MeshRenderer* renderer : field.renderers)
+            renderer->SetEnabled(true);
+        Renderer::UpdatePendingRenderers(true);
+        ours += std::chrono::duration<double>(middle - start).count();
+        peer += std::chrono::duration<double>(peerEnd - peerStart).count();
+    }
+    state.counters["peer_ratio"] = ours > 0.0 ? peer / ours : 0.0;
+    state.SetItemsProcessed(int64_t(state.iterations()) * kRendererCount);
+}
+BENCHMARK(UpdatePendingRenderersVsDirectAdds)->Unit(benchmark::kMicrosecond);
+
+// What the peer fills a node from: the values a renderer holds, gathered into plain arrays.
+struct PlainRenderer
+{
+    Matrix4x4f world;
+    AABB bounds;
+    SharedMaterialData* material;
+    BaseRenderer* renderer;
+    uint8_t type;
+};
+
+void AddAsRenderNodeVsDirectFill(benchmark::State& state)
+{
+    RendererField field;
+    std::vector<PlainRenderer> plain;
+    for (MeshRenderer* renderer : field.renderers)
+    {
+        const AABB& bounds = renderer->GetWorldAABB();
+        Vexel::Material* material = PPtr<Vexel::Material>(renderer->GetMaterialID(0)).Get();
+        plain.push_back({renderer->GetTransformInfo().worldMatrix, bounds, &material->GetSharedMaterialData(), renderer, renderer->GetRendererType()});
+    }
+    double ours = 0.0, peer = 0.0;
+    for (auto _ : state)
+    {
+        const Clock::time_point start = Clock::now();
+        {
+            RenderNodeQueue queue;
+            queue.Reserve(kRendererCount, size_t(kRendererCount) * 96);
+            for (int i = 0; i < kRendererCount; ++i)
+                field.renderers[size_t(i)]->AddAsRenderNode(queue, 1, i, -1);
+            benchmark::DoNotOptimize(queue[0]);
+        }
+        const Clock::time_point middle = Clock::now();
+        {
+            RenderNodeQueue queue;
+            queue.Reserve(kRendererCount, size_t(kRendererCount) * 96);
+            for (int i = 0; i < kRendererCount; ++i)
+            {
+                const PlainRenderer& from = plain[size_t(i)];
+                RenderNode& node = queue[size_t(queue.AddNode())];
+                node.listIndex = 1;
+                node.rendererIndex = i;
+                node.worldMatrix = from.world;
+                node.worldAABB = from.bounds;
+                node.materialCount = 1;
+                node.rendererType = from.type;
+                node.renderer = from.renderer;
+                node.rendererDataOffset = -1;
+                const uint32_t materials = queue.ReserveData(sizeof(RenderNodeMaterial));
+                const uint32_t subsets = queue.ReserveData(sizeof(int32_t));
+                RenderNode& filled = queue[queue.size() - 1];
+                filled.materialsOffset = materials;
+                filled.subsetIndicesOffset = subsets;
+                from.material->Retain();
+                *queue.GetData<RenderNodeMaterial>(materials) = RenderNodeMaterial{from.material, -1};
+                *queue.GetData<int32_t>(subsets) = 0;
+            }
+            benchmark::DoNotOptimize(queue[0]);
+        }
+        const Clock::time_point end = Clock::now();
+        ours += std::chrono::duration<double>(middle - start).count();
+        peer += std::chrono::duration<double>(end - middle).count();
+    }
+    state.counters["peer_ratio"] = ours > 0.0 ? peer / ours : 0.0;
+    state.SetItemsProcessed(int64_t(state.iterations()) * kRendererCount);
+}
+BENCHMARK(AddAsRenderNodeVsDirectFill)->Unit(benchmark::kMicrosecond);
+}

@@ -1,0 +1,142 @@
+#include "tests/Player/Tests/CubeSceneFrame.h"
+#include <png.h>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include "Runtime/Foundation/Math/EulerAngles.h"
+#include "Tools/ContentBuilder/CubeSceneContent.h"
+
+namespace
+{
+float Cross(const Vector2f& o, const Vector2f& a, const Vector2f& b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+
+// Andrew's monotone chain; counter-clockwise in a y-down plane means clockwise on screen, which
+// does not matter for the inside test below as long as the winding is consistent.
+std::vector<Vector2f> ConvexHull(std::vector<Vector2f> points)
+{
+    std::sort(points.begin(), points.end(), [](const Vector2f& a, const Vector2f& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    std::vector<Vector2f> hull(2 * points.size());
+    size_t k = 0;
+    for (size_t i = 0; i < points.size(); ++i)
+    {
+        while (k >= 2 && Cross(hull[k - 2], hull[k - 1], points[i]) <= 0)
+            --k;
+        hull[k++] = points[i];
+    }
+    for (size_t i = points.size() - 1, t = k + 1; i > 0; --i)
+    {
+        while (k >= t && Cross(hull[k - 2], hull[k - 1], points[i - 1]) <= 0)
+            --k;
+        hull[k++] = points[i - 1];
+    }
+    hull.resize(k - 1);
+    return hull;
+}
+
+bool Inside(const std::vector<Vector2f>& hull, const Vector2f& p)
+{
+    for (size_t i = 0; i < hull.size(); ++i)
+        if (Cross(hull[i], hull[(i + 1) % hull.size()], p) < 0)
+            return false;
+    return true;
+}
+
+float DistanceToSegment(const Vector2f& a, const Vector2f& b, const Vector2f& p)
+{
+    const float dx = b.x - a.x, dy = b.y - a.y;
+    const float length2 = dx * dx + dy * dy;
+    float t = length2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / length2 : 0.0f;
+    t = std::clamp(t, 0.0f, 1.0f);
+    const float ex = a.x + t * dx - p.x, ey = a.y + t * dy - p.y;
+    return std::sqrt(ex * ex + ey * ey);
+}
+
+uint8_t Byte(float channel) { return uint8_t(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f)); }
+}
+
+CubeSceneFrame ComputeCubeSceneFrame(uint32_t width, uint32_t height)
+{
+    using namespace CubeScene;
+    CubeSceneFrame frame;
+    frame.width = width;
+    frame.height = height;
+    const double tanHalf = std::tan(double(kFieldOfView) * 0.5 * M_PI / 180.0);
+    const double aspect = double(width) / double(height);
+    for (int c = 0; c < 2; ++c)
+    {
+        const Cube& cube = kCubes[c];
+        const Quaternionf rotation = EulerToQuaternion(cube.eulerDegrees * float(M_PI / 180.0), kOrderZXY);
+        std::vector<Vector2f> projected;
+        frame.nearestDepth[c] = 1e30f;
+        frame.farthestDepth[c] = -1e30f;
+        for (int corner = 0; corner < 8; ++corner)
+        {
+            const Vector3f local((corner & 1) ? 0.5f : -0.5f, (corner & 2) ? 0.5f : -0.5f, (corner & 4) ? 0.5f : -0.5f);
+            // The camera looks along +z without rotation: camera space is the offset from it.
+            const Vector3f view = RotateVectorByQuat(rotation, local * cube.scale) + cube.position - kCameraPosition;
+            frame.nearestDepth[c] = std::min(frame.nearestDepth[c], view.z);
+            frame.farthestDepth[c] = std::max(frame.farthestDepth[c], view.z);
+            const double ndcX = view.x / (view.z * tanHalf * aspect), ndcY = view.y / (view.z * tanHalf);
+            projected.push_back(Vector2f(float((ndcX + 1.0) * 0.5 * width), float((1.0 - ndcY) * 0.5 * height)));
+        }
+        frame.hulls[c] = ConvexHull(projected);
+    }
+
+    frame.rgba.resize(size_t(width) * height * 4);
+    frame.nearOutline.assign(size_t(width) * height, 0);
+    const ColorRGBA colors[3] = {kBackground, kCubes[0].color, kCubes[1].color};
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x)
+        {
+            const Vector2f centre(float(x) + 0.5f, float(y) + 0.5f);
+            int shown = 0;
+            bool outline = false;
+            for (int c = 0; c < 2; ++c)
+            {
+                const std::vector<Vector2f>& hull = frame.hulls[c];
+                if (Inside(hull, centre))
+                {
+                    shown = c + 1;  // the near cube (1) is painted last: on top
+                    ++frame.hullPixels[c];
+                }
+                for (size_t i = 0; i < hull.size(); ++i)
+                    outline = outline || DistanceToSegment(hull[i], hull[(i + 1) % hull.size()], centre) <= 1.0f;
+            }
+            uint8_t* out = &frame.rgba[(size_t(y) * width + x) * 4];
+            out[0] = Byte(colors[shown].r);
+            out[1] = Byte(colors[shown].g);
+            out[2] = Byte(colors[shown].b);
+            out[3] = 255;
+            frame.nearOutline[size_t(y) * width + x] = outline ? 1 : 0;
+        }
+    return frame;
+}
+
+std::string CubeSceneExpectedImagePath() { return std::string(VEXEL_PLAYER_TEST_DATA_DIR) + "/Level0Frame.png"; }
+
+bool ReadRGBAPNG(const std::string& path, uint32_t& width, uint32_t& height, std::vector<uint8_t>& rgba)
+{
+    png_image image;
+    std::memset(&image, 0, sizeof(image));
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        return false;
+    image.format = PNG_FORMAT_RGBA;
+    rgba.resize(PNG_IMAGE_SIZE(image));
+    const bool decoded = png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr) != 0;
+    width = image.width;
+    height = image.height;
+    png_image_free(&image);
+    return decoded;
+}
+
+bool WriteRGBAPNG(const std::string& path, uint32_t width, uint32_t height, const std::vector<uint8_t>& rgba)
+{
+    png_image image;
+    std::memset(&image, 0, sizeof(image));
+    image.version = PNG_IMAGE_VERSION;
+    image.width = width;
+    image.height = height;
+    image.format = PNG_FORMAT_RGBA;
+    return png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr) != 0;
+}
