@@ -463,7 +463,10 @@ void Camera::Render(CullResults& results, GlobalShaderState& state, const Camera
     }
     m_CurrentTargetTexture = PPtr<RenderTexture>(m_TargetTexture).Get();
     m_IsRendering = false;
-    // The GUI layer and the command buffers of camera event 20 come with their subsystems.
+    if (postSteps && scriptMessages)
+        if (CameraGUILayerRender renderGUILayer = GetCameraGUILayerRender())
+            renderGUILayer(*this);
+    // The command buffers of camera event 20 come with their subsystem.
 
     results.SyncFences();
     if ((flags & kRenderFlagKeepIntermediateRenderers) == 0)

@@ -24,3 +24,10 @@ struct CameraRenderLoopFunctions
 // Null uninstalls; the table must outlive every camera that uses it.
 void SetCameraRenderLoopFunctions(const CameraRenderLoopFunctions* functions);
 const CameraRenderLoopFunctions* GetCameraRenderLoopFunctions();
+
+// Draws the GUI layer of the camera's game object, when it has an enabled one, after the camera's
+// scene and image effects. The GUI sits above the camera library: its module installs this while
+// it runs. Null: no GUI layer is drawn.
+typedef void (*CameraGUILayerRender)(Camera& camera);
+void SetCameraGUILayerRender(CameraGUILayerRender render);
+CameraGUILayerRender GetCameraGUILayerRender();

@@ -102,6 +102,15 @@ void GUILayer::Render()
         device->SetSRGBWrite(sRGBWrite);
 }
 
+void RenderCameraGUILayer(Camera& camera)
+{
+    if (camera.GetGameObjectPtr() == nullptr)
+        return;
+    GUILayer* layer = camera.GetGameObject().QueryComponent<GUILayer>();
+    if (layer != nullptr && layer->GetEnabled())
+        layer->Render();
+}
+
 GUIElement* GUILayer::HitTestPoint(const Vector2f& screenPoint)
 {
     if (s_Registry == nullptr || GetGameObjectPtr() == nullptr)

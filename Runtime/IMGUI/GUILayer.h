@@ -31,6 +31,10 @@ public:
     template<class TransferFunction> void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
 };
 
+// What a camera's render calls after its scene and image effects: the enabled GUI layer of the
+// camera's game object draws; without one nothing happens. The GUI module installs it.
+void RenderCameraGUILayer(Camera& camera);
+
 // The element registry: additions and removals queue up and are applied in call order.
 void QueueGUIElementChange(bool add, InstanceID element);
 void ApplyGUIElementChanges();

@@ -1,5 +1,7 @@
 #include "Runtime/IMGUI/IMGUIModule.h"
+#include "Runtime/Camera/CameraRenderLoop.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"
+#include "Runtime/IMGUI/GUILayer.h"
 #include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/IMGUI/IMGUIScriptingClasses.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -109,10 +111,12 @@ void CreateIMGUIModule()
         s_Module = VEXEL_NEW(IMGUIModule, kMemInput);
     SetIIMGUI(s_Module);
     InitGUIManager();
+    SetCameraGUILayerRender(&RenderCameraGUILayer);
 }
 
 void DestroyIMGUIModule()
 {
+    SetCameraGUILayerRender(nullptr);
     CleanupGUIManager();
     VEXEL_DELETE(s_Module, kMemInput);
     s_Module = nullptr;

@@ -298,6 +298,34 @@ TEST_F(CameraRenderTest, FlagThirtyTwoSendsNeitherRenderMessage)
     EXPECT_EQ(RecordedRenderLoops::Get().runs.size(), 1u);
 }
 
+// The GUI layer draws after the scene and the final image-effect stage, for an enabled camera or
+// an explicit render, never with flag 32.
+TEST_F(CameraRenderTest, TheGUILayerDrawsAfterTheSceneUnlessFlagThirtyTwo)
+{
+    static std::vector<Camera*> drawn;
+    drawn.clear();
+    const CameraGUILayerRender saved = GetCameraGUILayerRender();
+    SetCameraGUILayerRender([](Camera& c) {
+        drawn.push_back(&c);
+        CameraProbe::Messages().push_back("GUILayer");
+    });
+    Camera& camera = NewProbedCamera("Main");
+    CullAndRender(camera);
+    EXPECT_EQ(CameraProbe::Messages(), (std::vector<std::string>{"OnPreCull:Main", "OnPreRender:Main", "OnPostRender:Main", "GUILayer"}));
+    EXPECT_EQ(drawn, (std::vector<Camera*>{&camera}));
+    CullAndRender(camera, kRenderFlagSetRenderTarget | kRenderFlagDontSendScriptMessages);
+    EXPECT_EQ(drawn.size(), 1u);
+
+    camera.SetEnabled(false);
+    CullResults results;
+    camera.CullWithReplacement(nullptr, "", results);
+    camera.Render(results, State(), nullptr, kRenderFlagSetRenderTarget);
+    EXPECT_EQ(drawn.size(), 1u);
+    camera.Render(results, State(), nullptr, kRenderFlagSetRenderTarget | kRenderFlagExplicitRender);
+    EXPECT_EQ(drawn.size(), 2u);
+    SetCameraGUILayerRender(saved);
+}
+
 TEST_F(CameraRenderTest, RenderingTheCameraFromItsOwnOnPreRenderIsRefusedAndTheOuterRenderCompletes)
 {
     Camera& camera = NewProbedCamera("Main");

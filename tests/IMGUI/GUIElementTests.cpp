@@ -3,10 +3,12 @@
 // the element registry, and DrawGUITexture's refusal of a null texture.
 #include <gtest/gtest.h>
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraRenderLoop.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/IMGUI/DrawGUITexture.h"
 #include "Runtime/IMGUI/GUILayer.h"
 #include "Runtime/IMGUI/GUITexture.h"
+#include "Runtime/IMGUI/IMGUIModule.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Runtime/Objects/GameObjects/GameObjectUtility.h"
 #include "Runtime/Objects/Lifetime/DestroyObject.h"
@@ -152,4 +154,23 @@ TEST(GUIGeometry, NineSliceIndicesCoverEveryCell)
     // The last cell (row 2, column 2) starts at vertex 10.
     EXPECT_EQ(indices[48], 10);
     EXPECT_EQ(indices[53], 15);
+}
+
+// The GUI module gives cameras their GUI layer's draw: a camera whose game object has an enabled
+// layer runs it (which first applies the queued element changes), a disabled layer stays still.
+TEST_F(GUIElementTest, TheModuleInstallsTheCamerasGUILayerDrawForEnabledLayersOnly)
+{
+    CreateIMGUIModule();
+    const CameraGUILayerRender render = GetCameraGUILayerRender();
+    ASSERT_EQ(render, &RenderCameraGUILayer);
+    const size_t before = GetRegisteredGUIElementCount();
+    AddTexture(Vector3f(0.5f, 0.5f, 0), Vector3f(1, 1, 1));
+    m_Layer->SetEnabled(false);
+    render(*m_Camera);
+    EXPECT_EQ(GetRegisteredGUIElementCount(), before);
+    m_Layer->SetEnabled(true);
+    render(*m_Camera);
+    EXPECT_EQ(GetRegisteredGUIElementCount(), before + 1);
+    DestroyIMGUIModule();
+    EXPECT_EQ(GetCameraGUILayerRender(), nullptr);
 }

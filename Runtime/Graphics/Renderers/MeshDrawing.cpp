@@ -96,6 +96,18 @@ bool DrawAsTriangles(GfxDevice& device, int32_t topology)
     return tessellating ? topology == kMeshTopologyTriangleStrip : topology == kMeshTopologyQuads;
 }
 
+DrawRange SubMeshDeviceDrawRange(GfxDevice& device, const SubMesh& subMesh)
+{
+    DrawRange range = SubMeshDrawRange(subMesh);
+    if (DrawAsTriangles(device, subMesh.topology))
+    {
+        range.topology = kMeshTopologyTriangles;
+        range.firstIndexByte = subMesh.trianglesFirstByte;
+        range.indexCount = subMesh.trianglesIndexCount;
+    }
+    return range;
+}
+
 void DrawSubMesh(const ChannelAssigns& channels, Mesh& mesh, int32_t subsetIndex, Mesh* additionalStreams)
 {
     GfxDevice* device = GetGfxDevice();

@@ -41,6 +41,10 @@ DrawRange SubMeshDrawRange(const SubMesh& subMesh);
 // domain) program is active, quads otherwise.
 bool DrawAsTriangles(GfxDevice& device, int32_t topology);
 
+// The range that draws a stored submesh on this device: its triangle form where DrawAsTriangles
+// says so.
+DrawRange SubMeshDeviceDrawRange(GfxDevice& device, const SubMesh& subMesh);
+
 // Prepares the mesh's buffers for the pass's channels and draws one submesh; nothing without an
 // index buffer.
 void DrawSubMesh(const ChannelAssigns& channels, Mesh& mesh, int32_t subsetIndex, Mesh* additionalStreams);

@@ -3,6 +3,7 @@
 #include <limits>
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Renderers/BatchDesc.h"
+#include "Runtime/Graphics/Renderers/MeshBatching.h"
 #include "Runtime/Graphics/Renderers/MeshDrawing.h"
 #include "Runtime/Graphics/Renderers/RenderNodeQueue.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
@@ -118,18 +119,33 @@ void MeshRenderer::Render(int32_t subsetIndex, const ChannelAssigns& channels)
 void MeshRenderer::RenderMultiple(const BatchDesc& batch, const ChannelAssigns& channels)
 {
     GfxDevice* device = GetGfxDevice();
-    if (device == nullptr)
+    if (device == nullptr || batch.count <= 0)
         return;
-    // Each item at its own matrix.
+    // The renderers' meshes are held through the same records a render node keeps, released after the draws.
+    dynamic_array<DrawMeshData> records(kMemTempAlloc);
+    dynamic_array<MeshBatchNode> nodes(kMemTempAlloc);
+    records.resize_uninitialized(size_t(batch.count));
+    nodes.resize_uninitialized(size_t(batch.count));
     for (int32_t i = 0; i < batch.count; ++i)
     {
         const BatchItem& item = batch.items[i];
         MeshRenderer* renderer = static_cast<MeshRenderer*>(item.renderer);
-        if (renderer->m_CachedMesh == nullptr)
-            continue;
-        device->SetWorldMatrixAndType(item.worldMatrix, item.transformType);
-        DrawSubMesh(channels, *renderer->m_CachedMesh, item.subMesh, renderer->GetAdditionalVertexStreams());
+        Mesh* mesh = renderer->m_CachedMesh;
+        DrawMeshData& record = records[size_t(i)];
+        if (mesh != nullptr)
+        {
+            if ((mesh->GetStateFlags() & (Mesh::kVertexDataChanged | Mesh::kIndicesChanged)) != 0)
+                mesh->UploadToDevice(*device);
+            record.Init(*mesh, renderer->GetAdditionalVertexStreams(), renderer->GetInstanceID(), nullptr);
+        }
+        else
+            record = DrawMeshData{nullptr, nullptr, nullptr, nullptr, renderer->GetInstanceID(), nullptr};
+        nodes[size_t(i)] = MeshBatchNode{mesh != nullptr ? &record : nullptr, &item.worldMatrix, item.transformType, item.subMesh,
+                                         renderer->GetMeshBatchKey(), renderer->CanBatch()};
     }
+    DrawMeshBatchNodes(nodes.data(), batch.count, channels, batch.dynamicBatching != 0);
+    for (DrawMeshData& record : records)
+        record.Release();
 }
 
 int32_t MeshRenderer::GetMeshBatchKey() const
@@ -153,7 +169,7 @@ int32_t MeshRenderer::AddAsRenderNode(RenderNodeQueue& queue, int32_t listIndex,
     node.staticBatchMeshID = GetMeshBatchKey();
     node.rendererDataOffset = int32_t(dataOffset);
     node.draw = &MeshRenderer::DrawNode;
-    node.drawBatched = &MeshRenderer::DrawNodesBatched;
+    node.drawBatched = &MeshRenderer::RenderMultipleFromNodeQueue;
     node.release = &MeshRenderer::ReleaseNode;
     return index;
 }
@@ -165,30 +181,33 @@ void MeshRenderer::DrawNode(const RenderNodeQueue& queue, int32_t nodeIndex, con
     if (device == nullptr || node.rendererDataOffset < 0)
         return;
     const DrawMeshData& data = *queue.GetData<DrawMeshData>(uint32_t(node.rendererDataOffset));
-    const std::vector<SubMesh>& subMeshes = data.meshData->m_SubMeshes;
-    if (subMeshes.empty())
+    if (data.meshData == nullptr || data.meshData->m_SubMeshes.empty())
         return;
+    const std::vector<SubMesh>& subMeshes = data.meshData->m_SubMeshes;
     const size_t index = uint32_t(subsetIndex) < subMeshes.size() ? uint32_t(subsetIndex) : subMeshes.size() - 1;
     MeshBuffers buffers;
     if (!data.GetDrawBuffers(*device, channels.sourceMask, buffers))
         return;
-    const SubMesh& subMesh = subMeshes[index];
-    DrawRange range = SubMeshDrawRange(subMesh);
-    if (DrawAsTriangles(*device, subMesh.topology))
-    {
-        range.topology = kMeshTopologyTriangles;
-        range.firstIndexByte = subMesh.trianglesFirstByte;
-        range.indexCount = subMesh.trianglesIndexCount;
-    }
+    const DrawRange range = SubMeshDeviceDrawRange(*device, subMeshes[index]);
     device->SetWorldMatrixAndType(node.worldMatrix, node.transformType);
     device->DrawBuffers(buffers.indexBuffer, buffers.streams, buffers.streamCount, &range, 1, buffers.declaration, channels);
 }
 
-void MeshRenderer::DrawNodesBatched(const RenderNodeQueue& queue, const BatchDesc& batch, const ChannelAssigns& channels)
+void MeshRenderer::RenderMultipleFromNodeQueue(const RenderNodeQueue& queue, const BatchDesc& batch, const ChannelAssigns& channels)
 {
+    dynamic_array<MeshBatchNode> nodes(kMemTempAlloc);
+    nodes.reserve(size_t(batch.count > 0 ? batch.count : 0));
     for (int32_t i = 0; i < batch.count; ++i)
-        if (batch.items[i].nodeIndex >= 0)
-            DrawNode(queue, batch.items[i].nodeIndex, channels, batch.items[i].subMesh);
+    {
+        const BatchItem& item = batch.items[i];
+        if (item.nodeIndex < 0 || size_t(item.nodeIndex) >= queue.size())
+            continue;
+        const RenderNode& node = queue[size_t(item.nodeIndex)];
+        const DrawMeshData* data = node.rendererDataOffset >= 0 ? queue.GetData<DrawMeshData>(uint32_t(node.rendererDataOffset)) : nullptr;
+        nodes.push_back(MeshBatchNode{data, &node.worldMatrix, node.transformType, item.subMesh, node.staticBatchMeshID,
+                                      (node.flags & kRenderNodeCanBatch) != 0});
+    }
+    DrawMeshBatchNodes(nodes.data(), int32_t(nodes.size()), channels, batch.dynamicBatching != 0);
 }
 
 void MeshRenderer::ReleaseNode(RenderNodeQueue& queue, int32_t nodeIndex)

@@ -35,7 +35,8 @@ public:
 
     // The render node callbacks.
     static void DrawNode(const RenderNodeQueue& queue, int32_t nodeIndex, const ChannelAssigns& channels, int32_t subsetIndex);
-    static void DrawNodesBatched(const RenderNodeQueue& queue, const BatchDesc& batch, const ChannelAssigns& channels);
+    // The multi-draw entry of the render-node queue (same policy as RenderMultiple, MeshBatching.h).
+    static void RenderMultipleFromNodeQueue(const RenderNodeQueue& queue, const BatchDesc& batch, const ChannelAssigns& channels);
     static void ReleaseNode(RenderNodeQueue& queue, int32_t nodeIndex);
 
     // The mesh ---------------------------------------------------------------------------
