@@ -1,4 +1,6 @@
-// The renderers' part of a forward frame for 5,000 mesh renderers: registering them through the
+// A forward frame on the recording device: 1,000 cubes of 10 materials culled and drawn through
+// Camera::Render with the forward loop, against a plain loop of SetPass and DrawBuffers over the
+// same items. The renderers' part of it for 5,000 mesh renderers: registering them through the
 // pending list (Renderer::UpdatePendingRenderers) against adding the same renderers to the scene
 // directly, and appending their render nodes (AddAsRenderNode) against filling the same nodes from
 // plain arrays of the values they hold. Each peer runs in the same iteration as ours; the counter
@@ -6,7 +8,16 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <vector>
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Culling/CullResults.h"
+#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RendererScene.h"
+#include "Runtime/Graphics/Shaders/GlobalShaderState.h"
+#include "Runtime/Graphics/Shaders/ParsedShader.h"
+#include "Runtime/Graphics/Shaders/Shader.h"
+#include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
+#include "Runtime/Objects/Screen/ScreenManager.h"
 #include "Runtime/Graphics/Materials/Material.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Renderers/MeshDrawing.h"
@@ -19,6 +30,8 @@
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Player/PlayerClasses.h"
+#include "Tools/ContentBuilder/MeshContent.h"
+#include "bench/Camera/CameraBenchSupport.h"
 
 namespace
 {
@@ -184,4 +197,123 @@ void AddAsRenderNodeVsDirectFill(benchmark::State& state)
     state.SetItemsProcessed(int64_t(state.iterations()) * kRendererCount);
 }
 BENCHMARK(AddAsRenderNodeVsDirectFill)->Unit(benchmark::kMicrosecond);
+
+// The screen the frame's camera renders to: the recording device's 1000 x 500 back buffer.
+class BenchScreen : public ScreenManager
+{
+public:
+    int GetWidth() const override { return 1000; }
+    int GetHeight() const override { return 500; }
+};
+
+void ForwardFrameVsSetPassAndDrawBuffers(benchmark::State& state)
+{
+    RegisterClassesOnce();
+    constexpr int kCubes = 1000, kMaterials = 10;
+    BenchRecordingDevice device;
+    GfxDevice* previousDevice = GetGfxDevice();
+    SetGfxDevice(&device);
+    SetScreenManagerFactory([]() -> ScreenManager* { return VEXEL_NEW(BenchScreen, kMemManager); });
+    InitScreenManager();
+    QualitySettings* quality = static_cast<QualitySettings*>(Object::Produce(QualitySettings::kClassID, 0, kMemBaseObject, kRegisterLocking));
+    quality->SetDefaultValues();
+    GameManager* previousQuality = GetManagerFromContext(kQualitySettings);
+    SetManagerInContext(kQualitySettings, quality);
+    InstallCameraRenderLoop();
+
+    Shader* shader = static_cast<Shader*>(Object::Produce(Shader::kClassID, 0, kMemBaseObject, kRegisterLocking));
+    shader->SetScript(EngineString(kBenchShaderText));
+    std::vector<Vexel::Material*> materials;
+    for (int m = 0; m < kMaterials; ++m)
+        materials.push_back(Vexel::Material::CreateMaterial(shader, 0));
+    Mesh* cube = MakeBuiltinCubeMesh();
+
+    // The camera at the origin looking down +z; the cubes in a 40 x 25 grid in front of it, every
+    // one inside the view.
+    static const char* const kCameraComponents[] = {"Transform", "Camera", nullptr};
+    GameObject& cameraObject = CreateGameObject("Bench Camera", kCameraComponents);
+    Camera& camera = *cameraObject.QueryComponent<Camera>();
+    camera.SetClearFlags(Camera::kClearSolidColor);
+    camera.SetFar(200.0f);
+    static const char* const kCubeComponents[] = {"Transform", "MeshFilter", "MeshRenderer", nullptr};
+    std::vector<GameObject*> cubes;
+    for (int i = 0; i < kCubes; ++i)
+    {
+        GameObject& gameObject = CreateGameObject("Bench Cube", kCubeComponents);
+        gameObject.GetTransform().SetPosition(Vector3f(float(i % 40) * 2.0f - 39.0f, float(i / 40) * 2.0f - 24.0f, 60.0f));
+        gameObject.QueryComponent<MeshFilter>()->SetSharedMesh(cube->GetInstanceID());
+        gameObject.QueryComponent<MeshRenderer>()->SetMaterial(materials[size_t(i % kMaterials)]->GetInstanceID(), 0);
+        cubes.push_back(&gameObject);
+    }
+    Renderer::UpdatePendingRenderers(true);
+
+    // The peer's items: each cube's world matrix and material, grouped by material as the forward
+    // loop orders them, drawn from the cube's buffers prepared once for the pass's channels.
+    struct PlainItem
+    {
+        Matrix4x4f world;
+        Vexel::Material* material;
+    };
+    std::vector<PlainItem> items;
+    for (int m = 0; m < kMaterials; ++m)
+        for (int i = m; i < kCubes; i += kMaterials)
+            items.push_back({cubes[size_t(i)]->GetTransform().GetLocalToWorldMatrix(), materials[size_t(m)]});
+    Tincture::Pass* pass = shader->GetParsedForm()->GetSubShader(0)->GetPass(0);
+    GlobalShaderState& global = *GetGlobalShaderState();
+    const ChannelAssigns* firstChannels = materials[0]->SetPassWithShader(pass, global, shader, 0);
+    MeshBuffers buffers;
+    const bool prepared = firstChannels != nullptr && cube->PrepareDrawBuffers(device, buffers, firstChannels->sourceMask);
+    const DrawRange range = SubMeshDrawRange(cube->GetSubMesh(0, false));
+
+    double oursTime = 0.0, peerTime = 0.0;
+    int64_t oursChanges = 0, peerChanges = 0, oursDraws = 0, peerDraws = 0;
+    for (auto _ : state)
+    {
+        CullResults results;
+        camera.Cull(results);
+        device.Reset();
+        const Clock::time_point start = Clock::now();
+        camera.Render(results, global, nullptr, kRenderFlagSetRenderTarget);
+        const Clock::time_point middle = Clock::now();
+        oursDraws += device.CountCalls(kGfxSlot_DrawBuffers);
+        oursChanges += device.CountCalls(kGfxSlot_SetShadersThreadable);
+        device.Reset();
+        const Clock::time_point peerStart = Clock::now();
+        for (const PlainItem& item : items)
+        {
+            const ChannelAssigns* channels = item.material->SetPassWithShader(pass, global, shader, 0);
+            device.SetWorldMatrixAndType(item.world, 0);
+            if (channels != nullptr && prepared)
+                device.DrawBuffers(buffers.indexBuffer, buffers.streams, buffers.streamCount, &range, 1, buffers.declaration, *channels);
+        }
+        const Clock::time_point end = Clock::now();
+        peerDraws += device.CountCalls(kGfxSlot_DrawBuffers);
+        peerChanges += device.CountCalls(kGfxSlot_SetShadersThreadable);
+        oursTime += std::chrono::duration<double>(middle - start).count();
+        peerTime += std::chrono::duration<double>(end - peerStart).count();
+    }
+    state.counters["draws_per_frame"] = state.iterations() > 0 ? double(oursDraws) / double(state.iterations()) : 0.0;
+    state.counters["draws_per_second"] = oursTime > 0.0 ? double(oursDraws) / oursTime : 0.0;
+    state.counters["peer_draws_per_second"] = peerTime > 0.0 ? double(peerDraws) / peerTime : 0.0;
+    state.counters["state_changes_per_1000_draws"] = oursDraws > 0 ? 1000.0 * double(oursChanges) / double(oursDraws) : 0.0;
+    state.counters["peer_state_changes_per_1000_draws"] = peerDraws > 0 ? 1000.0 * double(peerChanges) / double(peerDraws) : 0.0;
+    state.counters["peer_ratio"] = oursTime > 0.0 ? peerTime / oursTime : 0.0;
+    state.SetItemsProcessed(int64_t(state.iterations()) * kCubes);
+
+    for (GameObject* gameObject : cubes)
+        DestroyObjectHighLevel(gameObject);
+    DestroyObjectHighLevel(&cameraObject);
+    Renderer::UpdatePendingRenderers(true);
+    Object::DeleteObject(cube);
+    for (Vexel::Material* material : materials)
+        Object::DeleteObject(material);
+    Object::DeleteObject(shader);
+    UninstallCameraRenderLoop();
+    SetManagerInContext(kQualitySettings, previousQuality);
+    Object::DeleteObject(quality);
+    ReleaseScreenManager();
+    SetScreenManagerFactory(nullptr);
+    SetGfxDevice(previousDevice);
+}
+BENCHMARK(ForwardFrameVsSetPassAndDrawBuffers)->Unit(benchmark::kMicrosecond);
 }

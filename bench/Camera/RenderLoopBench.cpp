@@ -20,8 +20,7 @@
 #include "Runtime/Graphics/Shaders/GlobalShaderState.h"
 #include "Runtime/Graphics/Shaders/ParsedShader.h"
 #include "Runtime/Graphics/Shaders/ShaderProgram.h"
-#include "Runtime/GraphicsDevice/GfxDeviceRecording.h"
-#include "Runtime/GraphicsDevice/GpuProgram.h"
+#include "bench/Camera/CameraBenchSupport.h"
 #include "bench/Graphics/GraphicsBenchSupport.h"
 
 namespace
@@ -71,21 +70,6 @@ BENCHMARK(RenderQueueSortVsStdSort)->Arg(100)->Arg(1000)->Arg(10000)->Unit(bench
 
 namespace
 {
-class BenchGpuProgram : public GpuProgram
-{
-public:
-    BenchGpuProgram() { m_Kind = kGpuProgramClassGLSL; }
-    void ApplyGpuProgram(const GpuProgramParameters*, const uint8_t*) override {}
-};
-
-// The recording device with programs that apply, so that shaders made from text can set passes.
-class BenchRecordingDevice : public GfxDeviceRecording
-{
-public:
-    explicit BenchRecordingDevice() : GfxDeviceRecording(kGfxRendererNone) {}
-    GpuProgram* CreateGpuProgram(int32_t, const char*, CreateGpuProgramOutput&) override { return VEXEL_NEW(BenchGpuProgram, kMemGfxDevice); }
-};
-
 // A 36-vertex mesh: one DrawBuffers alone, and one DrawBuffers for a whole batch.
 class BenchMeshRenderer : public BaseRenderer
 {
@@ -106,11 +90,6 @@ private:
     VertexStream m_Stream;
     DrawRange m_Range;
 };
-
-const char kBenchShaderText[] = "Shader \"Bench/Unlit\" {\n  SubShader {\n    Pass {\n"
-                                "      Program \"vp\" { SubProgram \"gles3 \" { \"vertex\" } }\n"
-                                "      Program \"fp\" { SubProgram \"gles3 \" { \"fragment\" } }\n"
-                                "    }\n  }\n}\n";
 
 void RenderBatcherVsSetPassPerItem(benchmark::State& state)
 {

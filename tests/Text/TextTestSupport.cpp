@@ -11,6 +11,8 @@
 #include "Runtime/Foundation/StaticCallbacks/StaticCallbackRegistry.h"
 #include "Runtime/Graphics/Materials/MaterialClassList.h"
 #include "Runtime/Graphics/Renderers/RendererClassList.h"
+#include "Runtime/Graphics/Shaders/ParsedShader.h"
+#include "Runtime/Graphics/Shaders/Shader.h"
 #include "Runtime/Graphics/Shaders/ShaderClassList.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Graphics/Texture/TextureClassList.h"
@@ -28,6 +30,7 @@
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 #include "tests/Common/ScriptRuntimeTestSupport.h"
 #include "Tools/ContentBuilder/FontContent.h"
+#include "Tools/ContentBuilder/ShaderContent.h"
 #include "tests/Common/ObjectClassRegistration.h"
 
 // The shell's list as the platform layer hands it on; the tests' own, shorter than the device's.
@@ -263,34 +266,64 @@ std::vector<uint8_t> FontTest::TexturePixels(const Font& font) const
 
 namespace texttest
 {
-void BuiltinFontTest::SetUp()
+BuiltinFontResources::BuiltinFontResources(bool withShaders) : m_Previous(GetIPersistentManager()), m_WithShaders(withShaders)
 {
-    FontTest::SetUp();
-    GetGraphicsCaps().updateTexturesThroughCPUImage = true;
-    m_Previous = GetIPersistentManager();
+    if (m_WithShaders)
+        Shader::InstallShaderAssetServices();
     m_Folder = MakeTempFolder("builtin-font");
     const std::string file = m_Folder + "/vexel default resources";
     {
         ContentIdentifiers identifiers;
         SetIPersistentManager(&identifiers);
         SerializedFileWriter writer(identifiers, "vexel default resources", false);
-        ASSERT_TRUE(AddBuiltinFont(writer, identifiers, "vexel default resources"));
-        ASSERT_TRUE(writer.WriteToFile(file.c_str()));
+        const bool written = (!m_WithShaders || AddBuiltinShaders(writer)) && AddBuiltinFont(writer, identifiers, "vexel default resources") &&
+                             writer.WriteToFile(file.c_str());
         ReleaseBuiltinFont();
         SetIPersistentManager(nullptr);
+        if (!written)
+            return;
     }
     if (GetAsyncReadManager() == nullptr)
         CreateAsyncReadManager();
     CreatePathNamePersistentManager()->SetPathRemap("library/vexel default resources", file);
     InitializeBuiltinResources();
+    m_Loaded = true;
+}
+
+BuiltinFontResources::~BuiltinFontResources()
+{
+    if (m_WithShaders)
+    {
+        // The loaded shaders go before the shader module, which forgets the error shader with them;
+        // the script mapper that named them goes first.
+        SetManagerInContext(kScriptMapper, nullptr);
+        dynamic_array<Object*> shaders(kMemTempAlloc);
+        Object::FindAllDerivedObjects(Shader::kClassID, shaders, false);
+        for (Object* object : shaders)
+            if (object->IsPersistent())
+                Object::DeleteObject(object);
+        Shader::CleanupShaderModule();
+    }
+    GetBuiltinResourceManager().UnloadAllResources();
+    if (m_Loaded)
+        CleanupPersistentManager();
+    SetIPersistentManager(m_Previous);
+    std::filesystem::remove_all(m_Folder);
+    if (m_WithShaders)
+        SetShaderAssetServices(ShaderAssetServices());
+}
+
+void BuiltinFontTest::SetUp()
+{
+    FontTest::SetUp();
+    GetGraphicsCaps().updateTexturesThroughCPUImage = true;
+    m_Resources = std::make_unique<BuiltinFontResources>();
+    ASSERT_TRUE(m_Resources->IsLoaded());
 }
 
 void BuiltinFontTest::TearDown()
 {
     FontTest::TearDown();
-    GetBuiltinResourceManager().UnloadAllResources();
-    CleanupPersistentManager();
-    SetIPersistentManager(m_Previous);
-    std::filesystem::remove_all(m_Folder);
+    m_Resources.reset();
 }
 }

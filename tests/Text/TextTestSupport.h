@@ -5,6 +5,7 @@
 #pragma once
 #include <gtest/gtest.h>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
@@ -69,16 +70,34 @@ protected:
     std::vector<Object*> m_Objects;
 };
 
-// FontTest with the built-in resources file as the content builder writes it (the font "Arial.ttf"
-// embedding DejaVu Sans), loaded through a persistent manager of its own.
+// The built-in resources file as the content builder writes it (the font "Arial.ttf" embedding
+// DejaVu Sans, and with `withShaders` the built-in shaders its material draws with), loaded through
+// a persistent manager of its own while it lives, on whatever device is current.
+class BuiltinFontResources
+{
+public:
+    explicit BuiltinFontResources(bool withShaders = false);
+    ~BuiltinFontResources();
+    BuiltinFontResources(const BuiltinFontResources&) = delete;
+    BuiltinFontResources& operator=(const BuiltinFontResources&) = delete;
+
+    bool IsLoaded() const { return m_Loaded; }
+
+private:
+    ::IPersistentManager* m_Previous = nullptr;
+    std::string m_Folder;
+    bool m_WithShaders = false;
+    bool m_Loaded = false;
+};
+
+// FontTest with the built-in font's resources file loaded.
 class BuiltinFontTest : public FontTest
 {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    ::IPersistentManager* m_Previous = nullptr;
-    std::string m_Folder;
+    std::unique_ptr<BuiltinFontResources> m_Resources;
 };
 
 // Whether a glyph stored at (x, y) of an image of the given width equals FreeType's bitmap,
