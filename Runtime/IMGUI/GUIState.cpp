@@ -49,6 +49,14 @@ void GUIState::ReplaceEvent(InputEvent* record)
     m_OwnsEvent = false;
 }
 
+void GUIState::ReleaseEvent(const InputEvent* record)
+{
+    if (record != m_CurrentEvent || m_OwnsEvent)
+        return;
+    m_CurrentEvent = VEXEL_NEW(InputEvent, kMemInput, *record);
+    m_OwnsEvent = true;
+}
+
 void GUIState::BeginOnGUI(ObjectGUIState& objectState)
 {
     m_ObjectGUIState = &objectState;

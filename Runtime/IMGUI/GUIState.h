@@ -46,6 +46,9 @@ struct GUIState
     void SetEvent(const InputEvent& event);
     // Uses the record as the current event (the managed Event points the state at its own).
     void ReplaceEvent(InputEvent* record);
+    // Before a record given to ReplaceEvent is freed: when it is the current event, the state
+    // goes on with a copy it owns.
+    void ReleaseEvent(const InputEvent* record);
     void BeginOnGUI(ObjectGUIState& objectState);
     void EndOnGUI();
 

@@ -3,6 +3,7 @@
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/IMGUI/GUILayer.h"
 #include "Runtime/IMGUI/GUIManager.h"
+#include "Runtime/IMGUI/GUISystemCopyBuffer.h"
 #include "Runtime/IMGUI/IMGUIScriptingClasses.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingInvocation.h"
@@ -118,6 +119,7 @@ void DestroyIMGUIModule()
 {
     SetCameraGUILayerRender(nullptr);
     CleanupGUIManager();
+    ClearGUISystemCopyBuffer();
     VEXEL_DELETE(s_Module, kMemInput);
     s_Module = nullptr;
     SetIIMGUI(nullptr);

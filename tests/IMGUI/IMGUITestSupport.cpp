@@ -30,6 +30,7 @@ namespace
     ManagedClassRecord s_Behaviour_Class[kBehaviourCount];
     ManagedClassRecord s_GUI_Class;
     ManagedClassRecord s_FunctionObject_Class;
+    ManagedClassRecord s_NativeRecord_Class;
     int s_NextBehaviourClass = 0;
 
     void OnGUI(VexelEngine::Object_Instance* self, const MethodRecord*)
@@ -62,6 +63,7 @@ namespace
         }
         ManagedClassBuilder(image, s_GUI_Class, "VexelEngine", "GUI", &::Object_Class, sizeof(ManagedObjectHeader)).Method(s_CallWindowDelegate);
         ManagedClassBuilder(image, s_FunctionObject_Class, "IMGUITests", "WindowFunction", &::Object_Class, sizeof(ManagedObjectHeader));
+        ManagedClassBuilder(image, s_NativeRecord_Class, "IMGUITests", "NativeRecord", &::Object_Class, sizeof(ScriptingNativeRecordWrapper));
     }
     ManagedImage s_Image = {"IMGUITests.dll", &DefineClasses, nullptr, nullptr};
 
@@ -142,6 +144,8 @@ ScriptingObject GUITest::FunctionObject()
         m_FunctionHandle = ScriptingGCHandleNew(ScriptingObjectNew(&s_FunctionObject_Class));
     return ScriptingGCHandleGetTarget(m_FunctionHandle);
 }
+
+ScriptingObject NewNativeRecordObject() { return ScriptingObjectNew(&s_NativeRecord_Class); }
 
 InputEvent GUITest::MakeEvent(int64_t type, float x, float y, int display)
 {

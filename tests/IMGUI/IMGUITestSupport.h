@@ -22,6 +22,9 @@ typedef std::function<void(MonoBehaviour& behaviour)> OnGUIFunction;
 typedef std::function<void(int windowID)> WindowFunction;
 
 std::vector<std::string>& Log();
+// A managed object laid out as the GUI's managed events, styles and style states are: the native
+// record in its first field, null when new.
+ScriptingObject NewNativeRecordObject();
 int CountLogged(const std::string& part);
 
 class GUITest : public ::testing::Test

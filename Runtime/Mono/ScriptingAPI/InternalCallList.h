@@ -46,6 +46,8 @@
 namespace VexelEngine
 {
     struct Bounds;
+    struct Internal_DrawArguments;
+    struct Internal_DrawWithTextSelectionArguments;
 }
 
 #define VEXEL_INTERNAL_CALLS(X) \
@@ -157,6 +159,26 @@ namespace VexelEngine
     X(Debug_INTERNAL_CALL_DrawLine, "VexelEngine.Debug::INTERNAL_CALL_DrawLine(VexelEngine.Vector3&,VexelEngine.Vector3&,VexelEngine.Color&,System.Single,System.Boolean)", void (*)(Vector3* start, Vector3* end, DebugColor* color, float duration, ManagedBool depthTest)) \
     X(Debug_get_isDebugBuild, "VexelEngine.Debug::get_isDebugBuild()", ManagedBool (*)()) \
     X(DebugLogHandler_Internal_Log, "VexelEngine.DebugLogHandler::Internal_Log(VexelEngine.LogType,System.String,VexelEngine.Object)", void (*)(int32_t logType, ManagedString* text, ManagedObjectHeader* context)) \
+    /* VexelEngine.Event: the event's own native record, filtered by the GUI state of its display */ \
+    X(Event_Init, "VexelEngine.Event::Init(System.Int32)", void (*)(ManagedObjectHeader* self, int32_t displayIndex)) \
+    X(Event_Cleanup, "VexelEngine.Event::Cleanup()", void (*)(ManagedObjectHeader* self)) \
+    X(Event_get_rawType, "VexelEngine.Event::get_rawType()", int32_t (*)(ManagedObjectHeader* self)) \
+    X(Event_get_type, "VexelEngine.Event::get_type()", int32_t (*)(ManagedObjectHeader* self)) \
+    X(Event_set_type, "VexelEngine.Event::set_type(VexelEngine.EventType)", void (*)(ManagedObjectHeader* self, int32_t value)) \
+    X(Event_GetTypeForControl, "VexelEngine.Event::GetTypeForControl(System.Int32)", int32_t (*)(ManagedObjectHeader* self, int32_t controlID)) \
+    X(Event_Internal_GetMousePosition, "VexelEngine.Event::Internal_GetMousePosition(VexelEngine.Vector2&)", void (*)(ManagedObjectHeader* self, Vector2* value)) \
+    X(Event_Internal_GetMouseDelta, "VexelEngine.Event::Internal_GetMouseDelta(VexelEngine.Vector2&)", void (*)(ManagedObjectHeader* self, Vector2* value)) \
+    X(Event_get_modifiers, "VexelEngine.Event::get_modifiers()", int32_t (*)(ManagedObjectHeader* self)) \
+    X(Event_set_modifiers, "VexelEngine.Event::set_modifiers(VexelEngine.EventModifiers)", void (*)(ManagedObjectHeader* self, int32_t value)) \
+    X(Event_get_clickCount, "VexelEngine.Event::get_clickCount()", int32_t (*)(ManagedObjectHeader* self)) \
+    X(Event_get_character, "VexelEngine.Event::get_character()", uint16_t (*)(ManagedObjectHeader* self)) \
+    X(Event_set_character, "VexelEngine.Event::set_character(System.Char)", void (*)(ManagedObjectHeader* self, uint16_t value)) \
+    X(Event_get_commandName, "VexelEngine.Event::get_commandName()", ManagedString* (*)(ManagedObjectHeader* self)) \
+    X(Event_get_keyCode, "VexelEngine.Event::get_keyCode()", int32_t (*)(ManagedObjectHeader* self)) \
+    X(Event_set_keyCode, "VexelEngine.Event::set_keyCode(VexelEngine.KeyCode)", void (*)(ManagedObjectHeader* self, int32_t value)) \
+    X(Event_Internal_SetNativeEvent, "VexelEngine.Event::Internal_SetNativeEvent(System.IntPtr)", void (*)(void* record)) \
+    X(Event_set_displayIndex, "VexelEngine.Event::set_displayIndex(System.Int32)", void (*)(ManagedObjectHeader* self, int32_t value)) \
+    X(Event_Use, "VexelEngine.Event::Use()", void (*)(ManagedObjectHeader* self)) \
     /* VexelEngine.Font: glyph requests and queries, the names and the material */ \
     X(Font_get_material, "VexelEngine.Font::get_material()", ManagedObjectHeader* (*)(ManagedObjectHeader* self)) \
     X(Font_HasCharacter, "VexelEngine.Font::HasCharacter(System.Char)", ManagedBool (*)(ManagedObjectHeader* self, uint16_t character)) \
@@ -194,17 +216,117 @@ namespace VexelEngine
     X(GL_PopMatrix, "VexelEngine.GL::PopMatrix()", void (*)()) \
     X(Gradient_Init, "VexelEngine.Gradient::Init()", void (*)(Gradient_Instance* self)) \
     X(Gradient_Cleanup, "VexelEngine.Gradient::Cleanup()", void (*)(Gradient_Instance* self)) \
+    /* VexelEngine.GUI: the current GUI state's colours and flags, the native controls, named focus and windows */ \
+    X(GUI_INTERNAL_get_color, "VexelEngine.GUI::INTERNAL_get_color(VexelEngine.Color&)", void (*)(Color* value)) \
+    X(GUI_INTERNAL_set_color, "VexelEngine.GUI::INTERNAL_set_color(VexelEngine.Color&)", void (*)(Color* value)) \
+    X(GUI_INTERNAL_set_backgroundColor, "VexelEngine.GUI::INTERNAL_set_backgroundColor(VexelEngine.Color&)", void (*)(Color* value)) \
+    X(GUI_INTERNAL_set_contentColor, "VexelEngine.GUI::INTERNAL_set_contentColor(VexelEngine.Color&)", void (*)(Color* value)) \
+    X(GUI_set_changed, "VexelEngine.GUI::set_changed(System.Boolean)", void (*)(ManagedBool value)) \
+    X(GUI_get_enabled, "VexelEngine.GUI::get_enabled()", ManagedBool (*)()) \
+    X(GUI_set_enabled, "VexelEngine.GUI::set_enabled(System.Boolean)", void (*)(ManagedBool value)) \
+    X(GUI_INTERNAL_CALL_DoLabel, "VexelEngine.GUI::INTERNAL_CALL_DoLabel(VexelEngine.Rect&,VexelEngine.GUIContent,System.IntPtr)", void (*)(Rect* position, ManagedObjectHeader* content, void* style)) \
+    X(GUI_INTERNAL_CALL_DoButton, "VexelEngine.GUI::INTERNAL_CALL_DoButton(VexelEngine.Rect&,VexelEngine.GUIContent,System.IntPtr)", ManagedBool (*)(Rect* position, ManagedObjectHeader* content, void* style)) \
+    X(GUI_INTERNAL_CALL_DoToggle, "VexelEngine.GUI::INTERNAL_CALL_DoToggle(VexelEngine.Rect&,System.Int32,System.Boolean,VexelEngine.GUIContent,System.IntPtr)", ManagedBool (*)(Rect* position, int32_t controlID, ManagedBool value, ManagedObjectHeader* content, void* style)) \
+    X(GUI_get_blendMaterial, "VexelEngine.GUI::get_blendMaterial()", ManagedObjectHeader* (*)()) \
+    X(GUI_get_blitMaterial, "VexelEngine.GUI::get_blitMaterial()", ManagedObjectHeader* (*)()) \
+    X(GUI_SetNextControlName, "VexelEngine.GUI::SetNextControlName(System.String)", void (*)(ManagedString* name)) \
+    X(GUI_FocusControl, "VexelEngine.GUI::FocusControl(System.String)", void (*)(ManagedString* name)) \
+    X(GUI_get_usePageScrollbars, "VexelEngine.GUI::get_usePageScrollbars()", ManagedBool (*)()) \
+    X(GUI_InternalRepaintEditorWindow, "VexelEngine.GUI::InternalRepaintEditorWindow()", void (*)()) \
+    X(GUI_INTERNAL_CALL_DoWindow, "VexelEngine.GUI::INTERNAL_CALL_DoWindow(System.Int32,VexelEngine.Rect&,VexelEngine.GUI/WindowFunction,VexelEngine.GUIContent,VexelEngine.GUIStyle,VexelEngine.GUISkin,System.Boolean,VexelEngine.Rect&)", void (*)(int32_t windowID, Rect* clientRect, ManagedDelegate* function, ManagedObjectHeader* title, ManagedObjectHeader* style, ManagedObjectHeader* skin, ManagedBool forceRectOnLayout, Rect* value)) \
+    X(GUI_BringWindowToFront, "VexelEngine.GUI::BringWindowToFront(System.Int32)", void (*)(int32_t windowID)) \
+    X(GUI_FocusWindow, "VexelEngine.GUI::FocusWindow(System.Int32)", void (*)(int32_t windowID)) \
+    /* VexelEngine.GUIClip: the current GUI state's clip stack */ \
+    X(GUIClip_INTERNAL_CALL_Push, "VexelEngine.GUIClip::INTERNAL_CALL_Push(VexelEngine.Rect&,VexelEngine.Vector2&,VexelEngine.Vector2&,System.Boolean)", void (*)(Rect* screenRect, Vector2* scrollOffset, Vector2* renderOffset, ManagedBool resetOffset)) \
+    X(GUIClip_Pop, "VexelEngine.GUIClip::Pop()", void (*)()) \
     /* VexelEngine.GUIElement and VexelEngine.GUILayer: hit tests of the legacy GUI elements */ \
     X(GUIElement_INTERNAL_CALL_HitTest, "VexelEngine.GUIElement::INTERNAL_CALL_HitTest(VexelEngine.GUIElement,VexelEngine.Vector3&,VexelEngine.Camera)", ManagedBool (*)(ManagedObjectHeader* self, Vector3* screenPosition, ManagedObjectHeader* camera)) \
     X(GUILayer_INTERNAL_CALL_HitTest, "VexelEngine.GUILayer::INTERNAL_CALL_HitTest(VexelEngine.GUILayer,VexelEngine.Vector3&)", ManagedObjectHeader* (*)(ManagedObjectHeader* self, Vector3* screenPosition)) \
+    /* VexelEngine.GUILayoutUtility and VexelEngine.GUISettings: window rects of the current display, the cursor's flash speed */ \
+    X(GUILayoutUtility_INTERNAL_CALL_Internal_GetWindowRect, "VexelEngine.GUILayoutUtility::INTERNAL_CALL_Internal_GetWindowRect(System.Int32,VexelEngine.Rect&)", void (*)(int32_t windowID, Rect* value)) \
+    X(GUILayoutUtility_INTERNAL_CALL_Internal_MoveWindow, "VexelEngine.GUILayoutUtility::INTERNAL_CALL_Internal_MoveWindow(System.Int32,VexelEngine.Rect&)", void (*)(int32_t windowID, Rect* rect)) \
+    X(GUISettings_Internal_GetCursorFlashSpeed, "VexelEngine.GUISettings::Internal_GetCursorFlashSpeed()", float (*)()) \
+    /* VexelEngine.GUIStyle: the native style's life cycle, fields, drawing and measuring */ \
+    X(GUIStyle_Init, "VexelEngine.GUIStyle::Init()", void (*)(ManagedObjectHeader* self)) \
+    X(GUIStyle_InitCopy, "VexelEngine.GUIStyle::InitCopy(VexelEngine.GUIStyle)", void (*)(ManagedObjectHeader* self, ManagedObjectHeader* other)) \
+    X(GUIStyle_Cleanup, "VexelEngine.GUIStyle::Cleanup()", void (*)(ManagedObjectHeader* self)) \
+    X(GUIStyle_get_name, "VexelEngine.GUIStyle::get_name()", ManagedString* (*)(ManagedObjectHeader* self)) \
+    X(GUIStyle_set_name, "VexelEngine.GUIStyle::set_name(System.String)", void (*)(ManagedObjectHeader* self, ManagedString* value)) \
+    X(GUIStyle_GetStyleStatePtr, "VexelEngine.GUIStyle::GetStyleStatePtr(System.Int32)", void* (*)(ManagedObjectHeader* self, int32_t index)) \
+    X(GUIStyle_AssignStyleState, "VexelEngine.GUIStyle::AssignStyleState(System.Int32,System.IntPtr)", void (*)(ManagedObjectHeader* self, int32_t index, void* source)) \
+    X(GUIStyle_GetRectOffsetPtr, "VexelEngine.GUIStyle::GetRectOffsetPtr(System.Int32)", void* (*)(ManagedObjectHeader* self, int32_t index)) \
+    X(GUIStyle_AssignRectOffset, "VexelEngine.GUIStyle::AssignRectOffset(System.Int32,System.IntPtr)", void (*)(ManagedObjectHeader* self, int32_t index, void* source)) \
+    X(GUIStyle_get_imagePosition, "VexelEngine.GUIStyle::get_imagePosition()", int32_t (*)(ManagedObjectHeader* self)) \
+    X(GUIStyle_set_imagePosition, "VexelEngine.GUIStyle::set_imagePosition(VexelEngine.ImagePosition)", void (*)(ManagedObjectHeader* self, int32_t value)) \
+    X(GUIStyle_get_alignment, "VexelEngine.GUIStyle::get_alignment()", int32_t (*)(ManagedObjectHeader* self)) \
+    X(GUIStyle_set_alignment, "VexelEngine.GUIStyle::set_alignment(VexelEngine.TextAnchor)", void (*)(ManagedObjectHeader* self, int32_t value)) \
+    X(GUIStyle_get_wordWrap, "VexelEngine.GUIStyle::get_wordWrap()", ManagedBool (*)(ManagedObjectHeader* self)) \
+    X(GUIStyle_set_wordWrap, "VexelEngine.GUIStyle::set_wordWrap(System.Boolean)", void (*)(ManagedObjectHeader* self, ManagedBool value)) \
+    X(GUIStyle_get_clipping, "VexelEngine.GUIStyle::get_clipping()", int32_t (*)(ManagedObjectHeader* self)) \
+    X(GUIStyle_set_clipping, "VexelEngine.GUIStyle::set_clipping(VexelEngine.TextClipping)", void (*)(ManagedObjectHeader* self, int32_t value)) \
+    X(GUIStyle_get_fixedWidth, "VexelEngine.GUIStyle::get_fixedWidth()", float (*)(ManagedObjectHeader* self)) \
+    X(GUIStyle_set_fixedWidth, "VexelEngine.GUIStyle::set_fixedWidth(System.Single)", void (*)(ManagedObjectHeader* self, float value)) \
+    X(GUIStyle_get_fixedHeight, "VexelEngine.GUIStyle::get_fixedHeight()", float (*)(ManagedObjectHeader* self)) \
+    X(GUIStyle_set_fixedHeight, "VexelEngine.GUIStyle::set_fixedHeight(System.Single)", void (*)(ManagedObjectHeader* self, float value)) \
+    X(GUIStyle_get_stretchWidth, "VexelEngine.GUIStyle::get_stretchWidth()", ManagedBool (*)(ManagedObjectHeader* self)) \
+    X(GUIStyle_set_stretchWidth, "VexelEngine.GUIStyle::set_stretchWidth(System.Boolean)", void (*)(ManagedObjectHeader* self, ManagedBool value)) \
+    X(GUIStyle_get_stretchHeight, "VexelEngine.GUIStyle::get_stretchHeight()", ManagedBool (*)(ManagedObjectHeader* self)) \
+    X(GUIStyle_set_stretchHeight, "VexelEngine.GUIStyle::set_stretchHeight(System.Boolean)", void (*)(ManagedObjectHeader* self, ManagedBool value)) \
+    X(GUIStyle_get_fontSize, "VexelEngine.GUIStyle::get_fontSize()", int32_t (*)(ManagedObjectHeader* self)) \
+    X(GUIStyle_set_fontSize, "VexelEngine.GUIStyle::set_fontSize(System.Int32)", void (*)(ManagedObjectHeader* self, int32_t value)) \
+    X(GUIStyle_get_fontStyle, "VexelEngine.GUIStyle::get_fontStyle()", int32_t (*)(ManagedObjectHeader* self)) \
+    X(GUIStyle_set_fontStyle, "VexelEngine.GUIStyle::set_fontStyle(VexelEngine.FontStyle)", void (*)(ManagedObjectHeader* self, int32_t value)) \
+    X(GUIStyle_get_richText, "VexelEngine.GUIStyle::get_richText()", ManagedBool (*)(ManagedObjectHeader* self)) \
+    X(GUIStyle_set_richText, "VexelEngine.GUIStyle::set_richText(System.Boolean)", void (*)(ManagedObjectHeader* self, ManagedBool value)) \
+    X(GUIStyle_INTERNAL_get_contentOffset, "VexelEngine.GUIStyle::INTERNAL_get_contentOffset(VexelEngine.Vector2&)", void (*)(ManagedObjectHeader* self, Vector2* value)) \
+    X(GUIStyle_INTERNAL_set_contentOffset, "VexelEngine.GUIStyle::INTERNAL_set_contentOffset(VexelEngine.Vector2&)", void (*)(ManagedObjectHeader* self, Vector2* value)) \
+    X(GUIStyle_INTERNAL_get_Internal_clipOffset, "VexelEngine.GUIStyle::INTERNAL_get_Internal_clipOffset(VexelEngine.Vector2&)", void (*)(ManagedObjectHeader* self, Vector2* value)) \
+    X(GUIStyle_INTERNAL_set_Internal_clipOffset, "VexelEngine.GUIStyle::INTERNAL_set_Internal_clipOffset(VexelEngine.Vector2&)", void (*)(ManagedObjectHeader* self, Vector2* value)) \
+    X(GUIStyle_SetFontInternal, "VexelEngine.GUIStyle::SetFontInternal(VexelEngine.Font)", void (*)(ManagedObjectHeader* self, ManagedObjectHeader* font)) \
+    X(GUIStyle_GetFontInternal, "VexelEngine.GUIStyle::GetFontInternal()", ManagedObjectHeader* (*)(ManagedObjectHeader* self)) \
+    X(GUIStyle_GetFontInternalDuringLoadingThread, "VexelEngine.GUIStyle::GetFontInternalDuringLoadingThread()", ManagedObjectHeader* (*)(ManagedObjectHeader* self)) \
+    X(GUIStyle_Internal_GetLineHeight, "VexelEngine.GUIStyle::Internal_GetLineHeight(System.IntPtr)", float (*)(void* target)) \
+    X(GUIStyle_Internal_Draw, "VexelEngine.GUIStyle::Internal_Draw(VexelEngine.GUIContent,VexelEngine.Internal_DrawArguments&)", void (*)(ManagedObjectHeader* content, Internal_DrawArguments* arguments)) \
+    X(GUIStyle_INTERNAL_CALL_Internal_Draw2, "VexelEngine.GUIStyle::INTERNAL_CALL_Internal_Draw2(System.IntPtr,VexelEngine.Rect&,VexelEngine.GUIContent,System.Int32,System.Boolean)", void (*)(void* target, Rect* position, ManagedObjectHeader* content, int32_t controlID, ManagedBool on)) \
+    X(GUIStyle_INTERNAL_CALL_Internal_DrawPrefixLabel, "VexelEngine.GUIStyle::INTERNAL_CALL_Internal_DrawPrefixLabel(System.IntPtr,VexelEngine.Rect&,VexelEngine.GUIContent,System.Int32,System.Boolean)", void (*)(void* target, Rect* position, ManagedObjectHeader* content, int32_t controlID, ManagedBool on)) \
+    X(GUIStyle_Internal_GetCursorFlashOffset, "VexelEngine.GUIStyle::Internal_GetCursorFlashOffset()", float (*)()) \
+    X(GUIStyle_INTERNAL_CALL_Internal_DrawCursor, "VexelEngine.GUIStyle::INTERNAL_CALL_Internal_DrawCursor(System.IntPtr,VexelEngine.Rect&,VexelEngine.GUIContent,System.Int32,VexelEngine.Color&)", void (*)(void* target, Rect* position, ManagedObjectHeader* content, int32_t index, Color* cursorColor)) \
+    X(GUIStyle_Internal_DrawWithTextSelection, "VexelEngine.GUIStyle::Internal_DrawWithTextSelection(VexelEngine.GUIContent,VexelEngine.Internal_DrawWithTextSelectionArguments&)", void (*)(ManagedObjectHeader* content, Internal_DrawWithTextSelectionArguments* arguments)) \
+    X(GUIStyle_SetDefaultFont, "VexelEngine.GUIStyle::SetDefaultFont(VexelEngine.Font)", void (*)(ManagedObjectHeader* font)) \
+    X(GUIStyle_INTERNAL_CALL_Internal_GetCursorPixelPosition, "VexelEngine.GUIStyle::INTERNAL_CALL_Internal_GetCursorPixelPosition(System.IntPtr,VexelEngine.Rect&,VexelEngine.GUIContent,System.Int32,VexelEngine.Vector2&)", void (*)(void* target, Rect* position, ManagedObjectHeader* content, int32_t index, Vector2* value)) \
+    X(GUIStyle_INTERNAL_CALL_Internal_GetCursorStringIndex, "VexelEngine.GUIStyle::INTERNAL_CALL_Internal_GetCursorStringIndex(System.IntPtr,VexelEngine.Rect&,VexelEngine.GUIContent,VexelEngine.Vector2&)", int32_t (*)(void* target, Rect* position, ManagedObjectHeader* content, Vector2* cursorPixelPosition)) \
+    X(GUIStyle_Internal_GetNumCharactersThatFitWithinWidth, "VexelEngine.GUIStyle::Internal_GetNumCharactersThatFitWithinWidth(System.IntPtr,System.String,System.Single)", int32_t (*)(void* target, ManagedString* text, float width)) \
+    X(GUIStyle_Internal_CalcSize, "VexelEngine.GUIStyle::Internal_CalcSize(System.IntPtr,VexelEngine.GUIContent,VexelEngine.Vector2&)", void (*)(void* target, ManagedObjectHeader* content, Vector2* value)) \
+    X(GUIStyle_INTERNAL_CALL_Internal_CalcSizeWithConstraints, "VexelEngine.GUIStyle::INTERNAL_CALL_Internal_CalcSizeWithConstraints(System.IntPtr,VexelEngine.GUIContent,VexelEngine.Vector2&,VexelEngine.Vector2&)", void (*)(void* target, ManagedObjectHeader* content, Vector2* maxSize, Vector2* value)) \
     X(GUIStyle_Internal_CalcMinMaxWidth, "VexelEngine.GUIStyle::Internal_CalcMinMaxWidth(System.IntPtr,VexelEngine.GUIContent,System.Single&,System.Single&)", void (*)(void* target, ManagedObjectHeader* content, float* minWidth, float* maxWidth)) \
     X(GUIStyle_Internal_CalcHeight, "VexelEngine.GUIStyle::Internal_CalcHeight(System.IntPtr,VexelEngine.GUIContent,System.Single)", float (*)(void* target, ManagedObjectHeader* content, float width)) \
+    /* VexelEngine.GUIStyleState: a state of its own or one inside a style */ \
+    X(GUIStyleState_Init, "VexelEngine.GUIStyleState::Init()", void (*)(ManagedObjectHeader* self)) \
+    X(GUIStyleState_Cleanup, "VexelEngine.GUIStyleState::Cleanup()", void (*)(ManagedObjectHeader* self)) \
+    X(GUIStyleState_GetBackgroundInternal, "VexelEngine.GUIStyleState::GetBackgroundInternal()", ManagedObjectHeader* (*)(ManagedObjectHeader* self)) \
+    X(GUIStyleState_GetBackgroundInternalFromDeserialization, "VexelEngine.GUIStyleState::GetBackgroundInternalFromDeserialization()", ManagedObjectHeader* (*)(ManagedObjectHeader* self)) \
+    X(GUIStyleState_INTERNAL_set_textColor, "VexelEngine.GUIStyleState::INTERNAL_set_textColor(VexelEngine.Color&)", void (*)(ManagedObjectHeader* self, Color* value)) \
     /* VexelEngine.GUITexture: colour, texture and pixel inset */ \
     X(GUITexture_INTERNAL_get_color, "VexelEngine.GUITexture::INTERNAL_get_color(VexelEngine.Color&)", void (*)(ManagedObjectHeader* self, Color* value)) \
     X(GUITexture_INTERNAL_set_color, "VexelEngine.GUITexture::INTERNAL_set_color(VexelEngine.Color&)", void (*)(ManagedObjectHeader* self, Color* value)) \
     X(GUITexture_get_texture, "VexelEngine.GUITexture::get_texture()", ManagedObjectHeader* (*)(ManagedObjectHeader* self)) \
     X(GUITexture_INTERNAL_get_pixelInset, "VexelEngine.GUITexture::INTERNAL_get_pixelInset(VexelEngine.Rect&)", void (*)(ManagedObjectHeader* self, Rect* value)) \
     X(GUITexture_INTERNAL_set_pixelInset, "VexelEngine.GUITexture::INTERNAL_set_pixelInset(VexelEngine.Rect&)", void (*)(ManagedObjectHeader* self, Rect* value)) \
+    /* VexelEngine.GUIUtility: control ids, hot and keyboard control, the copy buffer, depth and flags of the current GUI state */ \
+    X(GUIUtility_Internal_GetPixelsPerPoint, "VexelEngine.GUIUtility::Internal_GetPixelsPerPoint()", float (*)()) \
+    X(GUIUtility_GetControlID, "VexelEngine.GUIUtility::GetControlID(System.Int32,VexelEngine.FocusType)", int32_t (*)(int32_t hint, int32_t focusType)) \
+    X(GUIUtility_INTERNAL_CALL_Internal_GetNextControlID2, "VexelEngine.GUIUtility::INTERNAL_CALL_Internal_GetNextControlID2(System.Int32,VexelEngine.FocusType,VexelEngine.Rect&)", int32_t (*)(int32_t hint, int32_t focusType, Rect* rect)) \
+    X(GUIUtility_Internal_GetHotControl, "VexelEngine.GUIUtility::Internal_GetHotControl()", int32_t (*)()) \
+    X(GUIUtility_Internal_SetHotControl, "VexelEngine.GUIUtility::Internal_SetHotControl(System.Int32)", void (*)(int32_t value)) \
+    X(GUIUtility_get_keyboardControl, "VexelEngine.GUIUtility::get_keyboardControl()", int32_t (*)()) \
+    X(GUIUtility_set_keyboardControl, "VexelEngine.GUIUtility::set_keyboardControl(System.Int32)", void (*)(int32_t value)) \
+    X(GUIUtility_get_systemCopyBuffer, "VexelEngine.GUIUtility::get_systemCopyBuffer()", ManagedString* (*)()) \
+    X(GUIUtility_set_systemCopyBuffer, "VexelEngine.GUIUtility::set_systemCopyBuffer(System.String)", void (*)(ManagedString* value)) \
+    X(GUIUtility_Internal_GetDefaultSkin, "VexelEngine.GUIUtility::Internal_GetDefaultSkin(System.Int32)", ManagedObjectHeader* (*)(int32_t skinMode)) \
+    X(GUIUtility_Internal_ExitGUI, "VexelEngine.GUIUtility::Internal_ExitGUI()", void (*)()) \
+    X(GUIUtility_Internal_GetGUIDepth, "VexelEngine.GUIUtility::Internal_GetGUIDepth()", int32_t (*)()) \
+    X(GUIUtility_set_mouseUsed, "VexelEngine.GUIUtility::set_mouseUsed(System.Boolean)", void (*)(ManagedBool value)) \
+    X(GUIUtility_set_textFieldInput, "VexelEngine.GUIUtility::set_textFieldInput(System.Boolean)", void (*)(ManagedBool value)) \
     X(Input_GetKeyInt, "VexelEngine.Input::GetKeyInt(System.Int32)", ManagedBool (*)(int32_t value)) \
     X(Input_GetKeyUpInt, "VexelEngine.Input::GetKeyUpInt(System.Int32)", ManagedBool (*)(int32_t value)) \
     X(Input_GetKeyDownInt, "VexelEngine.Input::GetKeyDownInt(System.Int32)", ManagedBool (*)(int32_t value)) \
@@ -1042,20 +1164,130 @@ namespace VexelEngine
 // layer): RegisterIMGUIInternalCalls (Runtime/IMGUI/IMGUIInternalCalls.h) registers them; the
 // player runs it at start-up.
 #define VEXEL_IMGUI_INTERNAL_CALL_BINDINGS(X) \
+    X(Event_Init, EventScriptBindings::Init) \
+    X(Event_Cleanup, EventScriptBindings::Cleanup) \
+    X(Event_get_rawType, EventScriptBindings::get_rawType) \
+    X(Event_get_type, EventScriptBindings::get_type) \
+    X(Event_set_type, EventScriptBindings::set_type) \
+    X(Event_GetTypeForControl, EventScriptBindings::GetTypeForControl) \
+    X(Event_Internal_GetMousePosition, EventScriptBindings::Internal_GetMousePosition) \
+    X(Event_Internal_GetMouseDelta, EventScriptBindings::Internal_GetMouseDelta) \
+    X(Event_get_modifiers, EventScriptBindings::get_modifiers) \
+    X(Event_set_modifiers, EventScriptBindings::set_modifiers) \
+    X(Event_get_clickCount, EventScriptBindings::get_clickCount) \
+    X(Event_get_character, EventScriptBindings::get_character) \
+    X(Event_set_character, EventScriptBindings::set_character) \
+    X(Event_get_commandName, EventScriptBindings::get_commandName) \
+    X(Event_get_keyCode, EventScriptBindings::get_keyCode) \
+    X(Event_set_keyCode, EventScriptBindings::set_keyCode) \
+    X(Event_Internal_SetNativeEvent, EventScriptBindings::Internal_SetNativeEvent) \
+    X(Event_set_displayIndex, EventScriptBindings::set_displayIndex) \
+    X(Event_Use, EventScriptBindings::Use) \
     X(Gizmos_INTERNAL_CALL_DrawLine, GizmosScriptBindings::INTERNAL_CALL_DrawLine) \
     X(Gizmos_INTERNAL_CALL_DrawWireCube, GizmosScriptBindings::INTERNAL_CALL_DrawWireCube) \
     X(Gizmos_INTERNAL_set_color, GizmosScriptBindings::INTERNAL_set_color) \
     X(Gizmos_INTERNAL_set_matrix, GizmosScriptBindings::INTERNAL_set_matrix) \
     X(Gizmos_INTERNAL_CALL_DrawFrustum, GizmosScriptBindings::INTERNAL_CALL_DrawFrustum) \
+    X(GUI_INTERNAL_get_color, GUIScriptBindings::INTERNAL_get_color) \
+    X(GUI_INTERNAL_set_color, GUIScriptBindings::INTERNAL_set_color) \
+    X(GUI_INTERNAL_set_backgroundColor, GUIScriptBindings::INTERNAL_set_backgroundColor) \
+    X(GUI_INTERNAL_set_contentColor, GUIScriptBindings::INTERNAL_set_contentColor) \
+    X(GUI_set_changed, GUIScriptBindings::set_changed) \
+    X(GUI_get_enabled, GUIScriptBindings::get_enabled) \
+    X(GUI_set_enabled, GUIScriptBindings::set_enabled) \
+    X(GUI_INTERNAL_CALL_DoLabel, GUIScriptBindings::INTERNAL_CALL_DoLabel) \
+    X(GUI_INTERNAL_CALL_DoButton, GUIScriptBindings::INTERNAL_CALL_DoButton) \
+    X(GUI_INTERNAL_CALL_DoToggle, GUIScriptBindings::INTERNAL_CALL_DoToggle) \
+    X(GUI_get_blendMaterial, GUIScriptBindings::get_blendMaterial) \
+    X(GUI_get_blitMaterial, GUIScriptBindings::get_blitMaterial) \
+    X(GUI_SetNextControlName, GUIScriptBindings::SetNextControlName) \
+    X(GUI_FocusControl, GUIScriptBindings::FocusControl) \
+    X(GUI_get_usePageScrollbars, GUIScriptBindings::get_usePageScrollbars) \
+    X(GUI_InternalRepaintEditorWindow, GUIScriptBindings::InternalRepaintEditorWindow) \
+    X(GUI_INTERNAL_CALL_DoWindow, GUIScriptBindings::INTERNAL_CALL_DoWindow) \
+    X(GUI_BringWindowToFront, GUIScriptBindings::BringWindowToFront) \
+    X(GUI_FocusWindow, GUIScriptBindings::FocusWindow) \
+    X(GUIClip_INTERNAL_CALL_Push, GUIClipScriptBindings::INTERNAL_CALL_Push) \
+    X(GUIClip_Pop, GUIClipScriptBindings::Pop) \
     X(GUIElement_INTERNAL_CALL_HitTest, GUIElementScriptBindings::INTERNAL_CALL_HitTest) \
     X(GUILayer_INTERNAL_CALL_HitTest, GUILayerScriptBindings::INTERNAL_CALL_HitTest) \
+    X(GUILayoutUtility_INTERNAL_CALL_Internal_GetWindowRect, GUILayoutUtilityScriptBindings::INTERNAL_CALL_Internal_GetWindowRect) \
+    X(GUILayoutUtility_INTERNAL_CALL_Internal_MoveWindow, GUILayoutUtilityScriptBindings::INTERNAL_CALL_Internal_MoveWindow) \
+    X(GUISettings_Internal_GetCursorFlashSpeed, GUISettingsScriptBindings::Internal_GetCursorFlashSpeed) \
+    X(GUIStyle_Init, GUIStyleScriptBindings::Init) \
+    X(GUIStyle_InitCopy, GUIStyleScriptBindings::InitCopy) \
+    X(GUIStyle_Cleanup, GUIStyleScriptBindings::Cleanup) \
+    X(GUIStyle_get_name, GUIStyleScriptBindings::get_name) \
+    X(GUIStyle_set_name, GUIStyleScriptBindings::set_name) \
+    X(GUIStyle_GetStyleStatePtr, GUIStyleScriptBindings::GetStyleStatePtr) \
+    X(GUIStyle_AssignStyleState, GUIStyleScriptBindings::AssignStyleState) \
+    X(GUIStyle_GetRectOffsetPtr, GUIStyleScriptBindings::GetRectOffsetPtr) \
+    X(GUIStyle_AssignRectOffset, GUIStyleScriptBindings::AssignRectOffset) \
+    X(GUIStyle_get_imagePosition, GUIStyleScriptBindings::get_imagePosition) \
+    X(GUIStyle_set_imagePosition, GUIStyleScriptBindings::set_imagePosition) \
+    X(GUIStyle_get_alignment, GUIStyleScriptBindings::get_alignment) \
+    X(GUIStyle_set_alignment, GUIStyleScriptBindings::set_alignment) \
+    X(GUIStyle_get_wordWrap, GUIStyleScriptBindings::get_wordWrap) \
+    X(GUIStyle_set_wordWrap, GUIStyleScriptBindings::set_wordWrap) \
+    X(GUIStyle_get_clipping, GUIStyleScriptBindings::get_clipping) \
+    X(GUIStyle_set_clipping, GUIStyleScriptBindings::set_clipping) \
+    X(GUIStyle_get_fixedWidth, GUIStyleScriptBindings::get_fixedWidth) \
+    X(GUIStyle_set_fixedWidth, GUIStyleScriptBindings::set_fixedWidth) \
+    X(GUIStyle_get_fixedHeight, GUIStyleScriptBindings::get_fixedHeight) \
+    X(GUIStyle_set_fixedHeight, GUIStyleScriptBindings::set_fixedHeight) \
+    X(GUIStyle_get_stretchWidth, GUIStyleScriptBindings::get_stretchWidth) \
+    X(GUIStyle_set_stretchWidth, GUIStyleScriptBindings::set_stretchWidth) \
+    X(GUIStyle_get_stretchHeight, GUIStyleScriptBindings::get_stretchHeight) \
+    X(GUIStyle_set_stretchHeight, GUIStyleScriptBindings::set_stretchHeight) \
+    X(GUIStyle_get_fontSize, GUIStyleScriptBindings::get_fontSize) \
+    X(GUIStyle_set_fontSize, GUIStyleScriptBindings::set_fontSize) \
+    X(GUIStyle_get_fontStyle, GUIStyleScriptBindings::get_fontStyle) \
+    X(GUIStyle_set_fontStyle, GUIStyleScriptBindings::set_fontStyle) \
+    X(GUIStyle_get_richText, GUIStyleScriptBindings::get_richText) \
+    X(GUIStyle_set_richText, GUIStyleScriptBindings::set_richText) \
+    X(GUIStyle_INTERNAL_get_contentOffset, GUIStyleScriptBindings::INTERNAL_get_contentOffset) \
+    X(GUIStyle_INTERNAL_set_contentOffset, GUIStyleScriptBindings::INTERNAL_set_contentOffset) \
+    X(GUIStyle_INTERNAL_get_Internal_clipOffset, GUIStyleScriptBindings::INTERNAL_get_Internal_clipOffset) \
+    X(GUIStyle_INTERNAL_set_Internal_clipOffset, GUIStyleScriptBindings::INTERNAL_set_Internal_clipOffset) \
+    X(GUIStyle_SetFontInternal, GUIStyleScriptBindings::SetFontInternal) \
+    X(GUIStyle_GetFontInternal, GUIStyleScriptBindings::GetFontInternal) \
+    X(GUIStyle_GetFontInternalDuringLoadingThread, GUIStyleScriptBindings::GetFontInternalDuringLoadingThread) \
+    X(GUIStyle_Internal_GetLineHeight, GUIStyleScriptBindings::Internal_GetLineHeight) \
+    X(GUIStyle_Internal_Draw, GUIStyleScriptBindings::Internal_Draw) \
+    X(GUIStyle_INTERNAL_CALL_Internal_Draw2, GUIStyleScriptBindings::INTERNAL_CALL_Internal_Draw2) \
+    X(GUIStyle_INTERNAL_CALL_Internal_DrawPrefixLabel, GUIStyleScriptBindings::INTERNAL_CALL_Internal_DrawPrefixLabel) \
+    X(GUIStyle_Internal_GetCursorFlashOffset, GUIStyleScriptBindings::Internal_GetCursorFlashOffset) \
+    X(GUIStyle_SetDefaultFont, GUIStyleScriptBindings::SetDefaultFont) \
+    X(GUIStyle_INTERNAL_CALL_Internal_GetCursorPixelPosition, GUIStyleScriptBindings::INTERNAL_CALL_Internal_GetCursorPixelPosition) \
+    X(GUIStyle_INTERNAL_CALL_Internal_GetCursorStringIndex, GUIStyleScriptBindings::INTERNAL_CALL_Internal_GetCursorStringIndex) \
+    X(GUIStyle_Internal_GetNumCharactersThatFitWithinWidth, GUIStyleScriptBindings::Internal_GetNumCharactersThatFitWithinWidth) \
+    X(GUIStyle_Internal_CalcSize, GUIStyleScriptBindings::Internal_CalcSize) \
+    X(GUIStyle_INTERNAL_CALL_Internal_CalcSizeWithConstraints, GUIStyleScriptBindings::INTERNAL_CALL_Internal_CalcSizeWithConstraints) \
     X(GUIStyle_Internal_CalcMinMaxWidth, GUIStyleScriptBindings::Internal_CalcMinMaxWidth) \
     X(GUIStyle_Internal_CalcHeight, GUIStyleScriptBindings::Internal_CalcHeight) \
+    X(GUIStyleState_Init, GUIStyleStateScriptBindings::Init) \
+    X(GUIStyleState_Cleanup, GUIStyleStateScriptBindings::Cleanup) \
+    X(GUIStyleState_GetBackgroundInternal, GUIStyleStateScriptBindings::GetBackgroundInternal) \
+    X(GUIStyleState_GetBackgroundInternalFromDeserialization, GUIStyleStateScriptBindings::GetBackgroundInternalFromDeserialization) \
+    X(GUIStyleState_INTERNAL_set_textColor, GUIStyleStateScriptBindings::INTERNAL_set_textColor) \
     X(GUITexture_INTERNAL_get_color, GUITextureScriptBindings::INTERNAL_get_color) \
     X(GUITexture_INTERNAL_set_color, GUITextureScriptBindings::INTERNAL_set_color) \
     X(GUITexture_get_texture, GUITextureScriptBindings::get_texture) \
     X(GUITexture_INTERNAL_get_pixelInset, GUITextureScriptBindings::INTERNAL_get_pixelInset) \
-    X(GUITexture_INTERNAL_set_pixelInset, GUITextureScriptBindings::INTERNAL_set_pixelInset)
+    X(GUITexture_INTERNAL_set_pixelInset, GUITextureScriptBindings::INTERNAL_set_pixelInset) \
+    X(GUIUtility_Internal_GetPixelsPerPoint, GUIUtilityScriptBindings::Internal_GetPixelsPerPoint) \
+    X(GUIUtility_GetControlID, GUIUtilityScriptBindings::GetControlID) \
+    X(GUIUtility_INTERNAL_CALL_Internal_GetNextControlID2, GUIUtilityScriptBindings::INTERNAL_CALL_Internal_GetNextControlID2) \
+    X(GUIUtility_Internal_GetHotControl, GUIUtilityScriptBindings::Internal_GetHotControl) \
+    X(GUIUtility_Internal_SetHotControl, GUIUtilityScriptBindings::Internal_SetHotControl) \
+    X(GUIUtility_get_keyboardControl, GUIUtilityScriptBindings::get_keyboardControl) \
+    X(GUIUtility_set_keyboardControl, GUIUtilityScriptBindings::set_keyboardControl) \
+    X(GUIUtility_get_systemCopyBuffer, GUIUtilityScriptBindings::get_systemCopyBuffer) \
+    X(GUIUtility_set_systemCopyBuffer, GUIUtilityScriptBindings::set_systemCopyBuffer) \
+    X(GUIUtility_Internal_ExitGUI, GUIUtilityScriptBindings::Internal_ExitGUI) \
+    X(GUIUtility_Internal_GetGUIDepth, GUIUtilityScriptBindings::Internal_GetGUIDepth) \
+    X(GUIUtility_set_mouseUsed, GUIUtilityScriptBindings::set_mouseUsed) \
+    X(GUIUtility_set_textFieldInput, GUIUtilityScriptBindings::set_textFieldInput)
 
 // Binding rows whose engine functions live in the engine's iOS layer (Runtime/Platform/iOS, above the
 // player; URL opening, the ads' release, the device generation, the notifications, Game Center, the
@@ -1144,6 +1376,9 @@ namespace VexelEngine
     X(VexelAnalyticsSettings_get_testMode, "the analytics settings") \
     X(VexelAnalyticsSettings_get_testEventUrl, "the analytics settings") \
     X(VexelAnalyticsSettings_get_testConfigUrl, "the analytics settings") \
+    X(GUIStyle_INTERNAL_CALL_Internal_DrawCursor, "the GUI style's cursor drawing (GUIStyle::DrawCursor)") \
+    X(GUIStyle_Internal_DrawWithTextSelection, "the GUI style's text-selection and composition drawing (GUIStyle::DrawWithTextSelection)") \
+    X(GUIUtility_Internal_GetDefaultSkin, "the GUI's default skin (GetGUIDefaultSkin)") \
     X(Input_GetJoystickNames, "the platform layer's game controllers") \
     X(Input_get_touchCount, "the platform layer's touch records") \
     X(Input_INTERNAL_CALL_GetTouch, "the platform layer's touch records") \
