@@ -60,8 +60,7 @@ void PrepareStageValues(const GpuProgramParameters& parameters, const ShaderProp
 
 // The parameters of the program that the last pass application on this thread bound (its vertex
 // stage's, else its fragment's): the layout of the streams ApplyGpuProgramParameters takes. Null
-// before any application and once that sub-program is destroyed on this thread (shaders are
-// destroyed on the main thread, where passes are applied).
+// before any application and once that sub-program is destroyed on this thread.
 const GpuProgramParameters* GetAppliedPassParameters();
 void SetAppliedPassParameters(const GpuProgramParameters* parameters);
 void ForgetAppliedPassParameters(const GpuProgramParameters* parameters);
