@@ -1,10 +1,20 @@
 // Two mesh renderers drawn as one queued run through MeshRenderer::RenderMultiple on Mesa: the
 // policy merges them into one dynamic batch, whose vertices the device moves by each renderer's
 // matrix, and the frame matches the expected image. A pass-through program shows where the
-// batched vertices landed.
+// batched vertices landed. With the built-in "Unlit/Color" pass applied, the renderers' property
+// block colours the batch instead of the material.
+#include <cstring>
 #include <vector>
+#include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Graphics/Renderers/BatchDesc.h"
 #include "Runtime/Graphics/Renderers/MeshBatching.h"
+#include "Runtime/Graphics/Shaders/FastPropertyName.h"
+#include "Runtime/Graphics/Shaders/GlobalShaderState.h"
+#include "Runtime/Graphics/Shaders/ParsedShader.h"
+#include "Runtime/Graphics/Shaders/ShaderErrorList.h"
+#include "Runtime/Graphics/Shaders/ShaderPropertySheet.h"
+#include "Runtime/Graphics/Shaders/Tincture/TinctureBuild.h"
+#include "Tools/ContentBuilder/ShaderContent.h"
 #include "tests/Graphics/Renderers/RendererTestSupport.h"
 #include "tests/GraphicsDevice/GLES/ExpectedImageGLES.h"
 #include "tests/GraphicsDevice/GLES/GLESBackEndTestSupport.h"
@@ -123,6 +133,78 @@ TEST_P(MeshBatchingGLES, ADynamicallyBatchedPairOfMeshRenderersDrawsTheExpectedI
     ASSERT_TRUE(m_Device->ReadPixels(0, 0, 16, 8, frame.data()));
     // Flat colours on pixel-aligned edges: exact, no tolerance.
     glestest::ExpectImage("mesh-batch-pair", DescribeScene(), frame);
+}
+
+Tincture::ParsedShader* BuildUnlitColor(int32_t renderer)
+{
+    for (const BuiltinShaderContent& content : MakeBuiltinShaders())
+    {
+        if (content.name != "Unlit/Color")
+            continue;
+        Tincture::BlobShaderSource source(content.name.c_str(), content.blob.data(), content.blob.size());
+        std::vector<int32_t> dependencies;
+        Tincture::ParserShader* tree = nullptr;
+        Tincture::ShaderErrorList errors;
+        Tincture::ParsedShader* parsed =
+            Tincture::ParseAndBuildShader(content.text.data(), content.text.size(), dependencies, 0, tree, errors, renderer, &source);
+        Tincture::DestroyParserShader(tree);
+        return parsed;
+    }
+    return nullptr;
+}
+
+TEST_P(MeshBatchingGLES, TheRenderersPropertyBlockColoursTheBatchOverTheMaterial)
+{
+    Tincture::ParsedShader* shader = BuildUnlitColor(m_Device->GetRenderer());
+    ASSERT_NE(shader, nullptr);
+    std::vector<BatchItem> items;
+    for (const BatchedRect& rect : kRects)
+    {
+        MeshRenderer& renderer = MakeRectRenderer(rect);
+        renderer.GetWritablePropertySheet().SetVector(PropertyNameToID("_Color"), Vector4f(0.0f, 1.0f, 0.0f, 1.0f));
+        renderer.UpdateTransformInfo();
+        const TransformInfo& info = renderer.GetTransformInfo();
+        items.push_back(BatchItem{info.worldMatrix, &renderer, -1, 0, info.transformType});
+    }
+    // One block for both, as the batch needs.
+    items[1].renderer->m_CustomProperties->Release();
+    items[0].renderer->m_CustomProperties->Retain();
+    items[1].renderer->m_CustomProperties = items[0].renderer->m_CustomProperties;
+    BeginDrawing();
+    m_Device->Clear(kGfxClearColor | kGfxClearDepth, ColorRGBA(0, 0, 0, 1), 1.0f, 0);
+    const Matrix4x4f identity;
+    m_Device->SetViewMatrix(identity);
+    m_Device->SetProjectionMatrix(identity);
+    GfxRasterStateDesc noCull;
+    noCull.cullMode = 0;
+    ShaderPropertySheet material;
+    material.SetVector(PropertyNameToID("_Color"), Vector4f(1.0f, 0.0f, 1.0f, 1.0f));
+    GlobalShaderState context;
+    const ChannelAssigns* channels = shader->GetSubShader(0)->GetPass(0)->ApplyPass(0, &material, context, shader, 0);
+    ASSERT_NE(channels, nullptr);
+    m_Device->SetRasterState(m_Device->CreateRasterState(noCull));
+    const int32_t drawsBefore = m_Device->GetFrameStats().drawBufferCalls;
+    items[0].renderer->RenderMultiple(BatchDesc{items.data(), int32_t(items.size()), 1}, *channels);
+    EXPECT_EQ(m_Device->GetFrameStats().drawBufferCalls - drawsBefore, 1);
+    std::vector<uint8_t> frame(16 * 8 * 4);
+    ASSERT_TRUE(m_Device->ReadPixels(0, 0, 16, 8, frame.data()));
+    // The rectangles of the scene in the block's green, not the material's magenta.
+    ExpectedScene scene = DescribeScene();
+    for (PixelRect& rect : scene.rects)
+    {
+        const uint8_t green[4] = {0, 255, 0, 255};
+        std::memcpy(rect.rgba, green, 4);
+    }
+    const std::vector<uint8_t> expected = glestest::RenderScene(scene);
+    int32_t wrong = 0;
+    for (size_t i = 0; i < frame.size(); i += 4)
+        if (std::memcmp(&frame[i], &expected[i], 4) != 0 && wrong++ < 3)
+            ADD_FAILURE() << "pixel (" << (i / 4) % 16 << ", " << (i / 4) / 16 << ") is " << int(frame[i]) << "," << int(frame[i + 1])
+                          << "," << int(frame[i + 2]) << ", expected " << int(expected[i]) << "," << int(expected[i + 1]) << ","
+                          << int(expected[i + 2]);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(glestest::g_Errors, 0) << glestest::g_LastError;
+    VEXEL_DELETE(shader, kMemShader);
 }
 
 INSTANTIATE_TEST_SUITE_P(API, MeshBatchingGLES, ::testing::Values(3, 2));
