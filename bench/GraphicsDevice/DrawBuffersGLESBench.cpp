@@ -1,7 +1,7 @@
 // CPU cost of a draw through GfxDeviceGLES::DrawBuffers on unchanged state against a hand-written
 // loop of the same GL calls, both drawing one triangle into a 1 x 1 viewport of a render texture.
-// Each iteration times a batch of device draws and a batch of hand-written draws back to back;
-// ratio_vs_hand_loop is the device's time over the loop's (goal: at most 1.10). The GL calls per
+// Each iteration times a batch of device draws and a batch of hand-written draws back to back, the
+// two taking turns at going first; ratio_vs_hand_loop is the device's time over the loop's (goal: at most 1.10). The GL calls per
 // draw are counted through the entry-point table: gl_calls_per_draw for the device,
 // hand_calls_per_draw for the loop, and redundant_calls_per_draw is their difference (goal: 0).
 #include <benchmark/benchmark.h>
@@ -127,17 +127,26 @@ void BM_GLESDrawBuffersAgainstHandWrittenLoop(benchmark::State& state)
         const int kBatch = 64;
         typedef std::chrono::steady_clock Clock;
         Clock::duration deviceTime{0}, handTime{0};
+        // The batch that runs second meets the driver's deferred work of both (llvmpipe bins the
+        // draws and rasterizes them in bursts), so the two take turns at going first.
+        bool deviceFirst = true;
         for (auto _ : state)
         {
-            const Clock::time_point start = Clock::now();
-            for (int i = 0; i < kBatch; ++i)
-                device->DrawBuffers(nullptr, &stream, 1, &range, 1, declaration, channels);
-            const Clock::time_point middle = Clock::now();
-            for (int i = 0; i < kBatch; ++i)
-                api.gl.glDrawArrays(GL_TRIANGLES, 0, 3);
-            const Clock::time_point end = Clock::now();
-            deviceTime += middle - start;
-            handTime += end - middle;
+            Clock::time_point marks[3];
+            marks[0] = Clock::now();
+            for (int half = 0; half < 2; ++half)
+            {
+                if ((half == 0) == deviceFirst)
+                    for (int i = 0; i < kBatch; ++i)
+                        device->DrawBuffers(nullptr, &stream, 1, &range, 1, declaration, channels);
+                else
+                    for (int i = 0; i < kBatch; ++i)
+                        api.gl.glDrawArrays(GL_TRIANGLES, 0, 3);
+                marks[half + 1] = Clock::now();
+            }
+            deviceTime += deviceFirst ? marks[1] - marks[0] : marks[2] - marks[1];
+            handTime += deviceFirst ? marks[2] - marks[1] : marks[1] - marks[0];
+            deviceFirst = !deviceFirst;
         }
         api.gl.glFinish();
         state.SetItemsProcessed(int64_t(state.iterations()) * kBatch);

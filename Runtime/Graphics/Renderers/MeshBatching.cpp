@@ -4,6 +4,7 @@
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
 #include "Runtime/Graphics/Renderers/MeshDrawing.h"
+#include "Runtime/Graphics/Shaders/PassState.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/GraphicsDevice/ImmediateModeBuffer.h"
@@ -83,7 +84,8 @@ int32_t DrawStaticRun(GfxDevice& device, const MeshBatchNode* nodes, int32_t fir
     for (; end < count; ++end)
     {
         const MeshBatchNode& node = nodes[end];
-        if (node.staticBatchID != nodes[first].staticBatchID || !ReadNode(device, node, passMask, info) ||
+        if (node.staticBatchID != nodes[first].staticBatchID || node.properties != nodes[first].properties ||
+            !ReadNode(device, node, passMask, info) ||
             info.subMesh->topology != head.subMesh->topology || info.buffers.streams[0].buffer != head.buffers.streams[0].buffer ||
             info.channels != head.channels)
             break;
@@ -117,7 +119,8 @@ int32_t DrawDynamicRun(GfxDevice& device, const MeshBatchNode* nodes, int32_t fi
     for (; end < count; ++end)
     {
         const MeshBatchNode& node = nodes[end];
-        if (!ReadNode(device, node, passMask, info) || !FitsDynamicBatch(node, info, channelCount) ||
+        if (node.properties != nodes[first].properties || !ReadNode(device, node, passMask, info) ||
+            !FitsDynamicBatch(node, info, channelCount) ||
             info.subMesh->topology != headSub.topology || info.channels != head.channels ||
             !SameVertexLayout(info.mesh->m_VertexData, head.mesh->m_VertexData))
             break;
@@ -161,14 +164,48 @@ int32_t DrawDynamicRun(GfxDevice& device, const MeshBatchNode* nodes, int32_t fi
     return end;
 }
 
-void DrawAlone(GfxDevice& device, const MeshBatchNode& node, const NodeInfo& info, const ChannelAssigns& channels)
+// Sets property blocks over the applied pass, each only when it is not the one set last.
+class PropertyBlockApplier
 {
+public:
+    PropertyBlockApplier(GfxDevice& device, bool shared) : m_Device(device), m_Shared(shared), m_Stream(kMemTempAlloc) {}
+
+    void Apply(const ShaderPropertySheet* properties)
+    {
+        if (properties == nullptr || properties == m_Applied)
+            return;
+        m_Applied = properties;
+        ApplyPropertyBlock(m_Device, *properties, m_Shared, m_Stream);
+    }
+
+private:
+    GfxDevice& m_Device;
+    bool m_Shared;
+    const ShaderPropertySheet* m_Applied = nullptr;
+    dynamic_array<uint8_t> m_Stream;
+};
+
+void DrawAlone(GfxDevice& device, const MeshBatchNode& node, const NodeInfo& info, const ChannelAssigns& channels,
+               PropertyBlockApplier& properties)
+{
+    properties.Apply(node.properties);
     const DrawRange range = SubMeshDeviceDrawRange(device, *info.subMesh);
     device.SetWorldMatrixAndType(*node.worldMatrix, node.transformType);
     device.DrawBuffers(info.buffers.indexBuffer, info.buffers.streams, info.buffers.streamCount, &range, 1, info.buffers.declaration,
                        channels);
 }
 } // namespace
+
+bool ApplyPropertyBlock(GfxDevice& device, const ShaderPropertySheet& block, bool shared, dynamic_array<uint8_t>& scratch)
+{
+    if (!PrepareAppliedPassValues(block, scratch))
+        return false;
+    if (shared)
+        device.ApplyGpuProgramParametersShared(scratch.data());
+    else
+        device.ApplyGpuProgramParameters(scratch.data());
+    return true;
+}
 
 uint32_t WidenTexCoordChannels(uint32_t sourceMask)
 {
@@ -182,11 +219,16 @@ uint32_t WidenTexCoordChannels(uint32_t sourceMask)
     return sourceMask | ((highest << 1) - lowest);
 }
 
-void DrawMeshBatchNodes(const MeshBatchNode* nodes, int32_t count, const ChannelAssigns& channels, bool dynamicBatching)
+void DrawMeshBatchNodes(const MeshBatchNode* nodes, int32_t count, const ChannelAssigns& channels, bool dynamicBatching,
+                        bool sharedProperties)
 {
     GfxDevice* device = GetGfxDevice();
-    if (device == nullptr || nodes == nullptr)
+    if (device == nullptr || nodes == nullptr || count <= 0)
         return;
+    // The list's block goes over the pass once; a node drawn alone with another block sets its own,
+    // and runs never mix blocks.
+    PropertyBlockApplier properties(*device, sharedProperties);
+    properties.Apply(nodes[0].properties);
     const uint32_t passMask = WidenTexCoordChannels(channels.sourceMask);
     const uint32_t channelCount = uint32_t(std::bitset<32>(passMask).count());
     NodeInfo info;
@@ -197,6 +239,7 @@ void DrawMeshBatchNodes(const MeshBatchNode* nodes, int32_t count, const Channel
             ++i;
             continue;
         }
+        properties.Apply(nodes[i].properties);
         if (nodes[i].staticBatchID != 0)
         {
             i = DrawStaticRun(*device, nodes, i, count, info, channels, passMask);
@@ -211,7 +254,7 @@ void DrawMeshBatchNodes(const MeshBatchNode* nodes, int32_t count, const Channel
                 continue;
             }
         }
-        DrawAlone(*device, nodes[i], info, channels);
+        DrawAlone(*device, nodes[i], info, channels, properties);
         ++i;
     }
 }

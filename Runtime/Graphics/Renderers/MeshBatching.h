@@ -4,10 +4,13 @@
 // their nodes as MeshBatchNode records and share this policy.
 #pragma once
 #include <cstdint>
+#include "Runtime/Foundation/Containers/DynamicArray.h"
 #include "Runtime/Foundation/Math/Matrix4x4.h"
 
 struct ChannelAssigns;
 struct DrawMeshData;
+class GfxDevice;
+class ShaderPropertySheet;
 
 struct MeshBatchNode
 {
@@ -17,6 +20,7 @@ struct MeshBatchNode
     int32_t subMesh;
     int32_t staticBatchID;  // 0: not statically batched
     bool canBatch;          // false: never dynamically batched
+    const ShaderPropertySheet* properties;  // the renderer's property block, or null
 };
 
 // Batching limits.
@@ -31,6 +35,13 @@ constexpr uint32_t kStaticBatchMaxIndices = 0xC000;
 // one it uses added: the batched vertices keep one layout for all of them.
 uint32_t WidenTexCoordChannels(uint32_t sourceMask);
 
+// Sets the values a property block holds over the pass the caller applied, through
+// ApplyGpuProgramParametersShared when `shared`; false when it holds none of the pass's values.
+bool ApplyPropertyBlock(GfxDevice& device, const ShaderPropertySheet& block, bool shared, dynamic_array<uint8_t>& scratch);
+
 // Draws the nodes in order with the pass the caller applied; dynamicBatching false draws only
-// static batch runs together.
-void DrawMeshBatchNodes(const MeshBatchNode* nodes, int32_t count, const ChannelAssigns& channels, bool dynamicBatching);
+// static batch runs together. A node's property block is set over the pass before its draw (the
+// first node's once for the list, through ApplyGpuProgramParametersShared when sharedProperties),
+// and runs only join nodes of one block.
+void DrawMeshBatchNodes(const MeshBatchNode* nodes, int32_t count, const ChannelAssigns& channels, bool dynamicBatching,
+                        bool sharedProperties);

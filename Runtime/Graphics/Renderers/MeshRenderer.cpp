@@ -113,6 +113,12 @@ void MeshRenderer::Render(int32_t subsetIndex, const ChannelAssigns& channels)
 {
     if (m_CachedMesh == nullptr)
         return;
+    if (m_CustomProperties != nullptr)
+        if (GfxDevice* device = GetGfxDevice())
+        {
+            dynamic_array<uint8_t> stream(kMemTempAlloc);
+            ApplyPropertyBlock(*device, *m_CustomProperties, false, stream);
+        }
     DrawSubMesh(channels, *m_CachedMesh, subsetIndex, GetAdditionalVertexStreams());
 }
 
@@ -141,9 +147,9 @@ void MeshRenderer::RenderMultiple(const BatchDesc& batch, const ChannelAssigns& 
         else
             record = DrawMeshData{nullptr, nullptr, nullptr, nullptr, renderer->GetInstanceID(), nullptr};
         nodes[size_t(i)] = MeshBatchNode{mesh != nullptr ? &record : nullptr, &item.worldMatrix, item.transformType, item.subMesh,
-                                         renderer->GetMeshBatchKey(), renderer->CanBatch()};
+                                         renderer->GetMeshBatchKey(), renderer->CanBatch(), renderer->m_CustomProperties};
     }
-    DrawMeshBatchNodes(nodes.data(), batch.count, channels, batch.dynamicBatching != 0);
+    DrawMeshBatchNodes(nodes.data(), batch.count, channels, batch.dynamicBatching != 0, false);
     for (DrawMeshData& record : records)
         record.Release();
 }
@@ -188,6 +194,11 @@ void MeshRenderer::DrawNode(const RenderNodeQueue& queue, int32_t nodeIndex, con
     MeshBuffers buffers;
     if (!data.GetDrawBuffers(*device, channels.sourceMask, buffers))
         return;
+    if (node.propertyBlock != nullptr)
+    {
+        dynamic_array<uint8_t> stream(kMemTempAlloc);
+        ApplyPropertyBlock(*device, *node.propertyBlock, true, stream);
+    }
     const DrawRange range = SubMeshDeviceDrawRange(*device, subMeshes[index]);
     device->SetWorldMatrixAndType(node.worldMatrix, node.transformType);
     device->DrawBuffers(buffers.indexBuffer, buffers.streams, buffers.streamCount, &range, 1, buffers.declaration, channels);
@@ -205,9 +216,10 @@ void MeshRenderer::RenderMultipleFromNodeQueue(const RenderNodeQueue& queue, con
         const RenderNode& node = queue[size_t(item.nodeIndex)];
         const DrawMeshData* data = node.rendererDataOffset >= 0 ? queue.GetData<DrawMeshData>(uint32_t(node.rendererDataOffset)) : nullptr;
         nodes.push_back(MeshBatchNode{data, &node.worldMatrix, node.transformType, item.subMesh, node.staticBatchMeshID,
-                                      (node.flags & kRenderNodeCanBatch) != 0});
+                                      (node.flags & kRenderNodeCanBatch) != 0, node.propertyBlock});
     }
-    DrawMeshBatchNodes(nodes.data(), int32_t(nodes.size()), channels, batch.dynamicBatching != 0);
+    // The queue holds a reference on each block until it is cleared: the blocks are shared.
+    DrawMeshBatchNodes(nodes.data(), int32_t(nodes.size()), channels, batch.dynamicBatching != 0, true);
 }
 
 void MeshRenderer::ReleaseNode(RenderNodeQueue& queue, int32_t nodeIndex)

@@ -281,6 +281,71 @@ private:
 };
 }
 
+namespace
+{
+thread_local const GpuProgramParameters* t_AppliedParameters = nullptr;
+
+// The one sheet's own values: anything the lookups find elsewhere counts as not found.
+class OwnValuesSource : public GpuProgramValueSource
+{
+public:
+    explicit OwnValuesSource(const ShaderPropertySheet& sheet) : m_Sheet(&sheet, nullptr) {}
+    int32_t LookupFloat(int32_t id, float& value, int32_t& sourceIndex) const override
+    {
+        return Own(m_Sheet.LookupFloat(id, value, sourceIndex));
+    }
+    int32_t LookupVector(int32_t id, Vector4f& value, int32_t& sourceIndex) const override
+    {
+        return Own(m_Sheet.LookupVector(id, value, sourceIndex));
+    }
+    int32_t LookupMatrix(int32_t id, Matrix4x4f& value, int32_t& sourceIndex) const override
+    {
+        return Own(m_Sheet.LookupMatrix(id, value, sourceIndex));
+    }
+    int32_t LookupTexture(int32_t id, int32_t dimension, TextureHandle& texture, int32_t& sourceIndex) const override
+    {
+        return Own(m_Sheet.LookupTexture(id, dimension, texture, sourceIndex));
+    }
+    int32_t LookupBuffer(int32_t id, int32_t& buffer, int32_t& sourceIndex) const override
+    {
+        return Own(m_Sheet.LookupBuffer(id, buffer, sourceIndex));
+    }
+    int32_t GetFoundCount() const { return m_Found; }
+
+private:
+    int32_t Own(int32_t kind) const
+    {
+        if (kind != kSourceMaterial)
+            return kSourceNotFound;
+        ++m_Found;
+        return kind;
+    }
+    SheetValueSource m_Sheet;
+    mutable int32_t m_Found = 0;
+};
+}
+
+const GpuProgramParameters* GetAppliedPassParameters() { return t_AppliedParameters; }
+void SetAppliedPassParameters(const GpuProgramParameters* parameters) { t_AppliedParameters = parameters; }
+
+void ForgetAppliedPassParameters(const GpuProgramParameters* parameters)
+{
+    if (t_AppliedParameters == parameters)
+        t_AppliedParameters = nullptr;
+}
+
+bool PrepareAppliedPassValues(const ShaderPropertySheet& sheet, dynamic_array<uint8_t>& out)
+{
+    out.clear();
+    if (t_AppliedParameters == nullptr)
+        return false;
+    const OwnValuesSource source(sheet);
+    t_AppliedParameters->PrepareValuesForDevice(source, out);
+    if (source.GetFoundCount() == 0)
+        out.clear();
+    return !out.empty();
+}
+
 void PrepareStageValues(const GpuProgramParameters& parameters, const ShaderPropertySheet* material,
                         const ShaderPropertySheet* global, dynamic_array<uint8_t>& out,
                         dynamic_array<GpuProgramParameterPatch>* patches, int32_t baseOffset, bool& hasMissingTexture)
@@ -596,6 +661,9 @@ const ChannelAssigns* PassState::Apply(uint32_t stateHash, const ShaderPropertyS
     SubProgram* deviceOrder[kShaderStageCount] = {};
     for (int32_t i = 0; i < kShaderStageCount; ++i)
         deviceOrder[i] = kDeviceOrder[i] != kProgramStageNone ? programs[kDeviceOrder[i]] : nullptr;
+    SetAppliedPassParameters(deviceOrder[0] != nullptr   ? &deviceOrder[0]->GetParameters()
+                             : deviceOrder[1] != nullptr ? &deviceOrder[1]->GetParameters()
+                                                         : nullptr);
     if (device->IsThreadable())
     {
         GpuProgram* gpuPrograms[kShaderStageCount] = {};

@@ -58,6 +58,17 @@ void PrepareStageValues(const GpuProgramParameters& parameters, const ShaderProp
                         const ShaderPropertySheet* global, dynamic_array<uint8_t>& out,
                         dynamic_array<GpuProgramParameterPatch>* patches, int32_t baseOffset, bool& hasMissingTexture);
 
+// The parameters of the program that the last pass application on this thread bound (its vertex
+// stage's, else its fragment's): the layout of the streams ApplyGpuProgramParameters takes. Null
+// before any application and once that sub-program is destroyed on this thread.
+const GpuProgramParameters* GetAppliedPassParameters();
+void SetAppliedPassParameters(const GpuProgramParameters* parameters);
+void ForgetAppliedPassParameters(const GpuProgramParameters* parameters);
+// The values `sheet` itself holds for those parameters (none from the material, the global sheet
+// or the built-ins), prepared for the device: what a renderer's property block sets over its
+// pass. False, with `out` empty, without an applied pass or when the sheet holds none of them.
+bool PrepareAppliedPassValues(const ShaderPropertySheet& sheet, dynamic_array<uint8_t>& out);
+
 // MurmurHash2 of the float values of the listed properties; 0 for an empty list.
 uint32_t ComputeStatePropertiesHash(const PropertyIdList& ids, const ShaderPropertySheet* material,
                                     const ShaderPropertySheet* global);

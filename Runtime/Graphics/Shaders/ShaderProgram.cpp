@@ -2,6 +2,7 @@
 #include <cstring>
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Graphics/Shaders/ParsedShader.h"
+#include "Runtime/Graphics/Shaders/PassState.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/GraphicsDevice/GpuProgram.h"
@@ -34,7 +35,11 @@ ShaderSubProgram::ShaderSubProgram(int32_t kind, const void* code, size_t codeSi
         std::memcpy(m_Code.data(), code, codeSize);
 }
 
-ShaderSubProgram::~ShaderSubProgram() { ReleaseGpuProgram(); }
+ShaderSubProgram::~ShaderSubProgram()
+{
+    ForgetAppliedPassParameters(&m_Parameters);
+    ReleaseGpuProgram();
+}
 
 void ShaderSubProgram::CreateGpuProgram()
 {

@@ -59,3 +59,5 @@ private:
     dynamic_array<Fence> m_Fences{kMemGfxDevice};
     uint32_t m_LastCompletedFrame = 0;
 };
+
+inline void DataBufferGLES::MarkUsed() { m_UseFrame = m_Pool->GetCurrentFrame(); }

@@ -186,8 +186,6 @@ bool DataBufferGLES::CopyFrom(const DataBufferGLES& source, int32_t sourceOffset
     return true;
 }
 
-void DataBufferGLES::MarkUsed() { m_UseFrame = m_Pool->GetCurrentFrame(); }
-
 bool DataBufferGLES::IsInFlight() const
 {
     return m_UseFrame <= m_Pool->GetCurrentFrame() && m_UseFrame > m_Pool->GetLastCompletedFrame();

@@ -30,7 +30,8 @@ public:
     void Flush(int32_t offset, int32_t length);
     void Unmap();
     bool CopyFrom(const DataBufferGLES& source, int32_t sourceOffset, int32_t destinationOffset, int32_t size);
-    void MarkUsed();
+    // Inline (BufferPoolGLES.h): every draw marks its buffers.
+    inline void MarkUsed();
     bool IsInFlight() const;
 
     uint32_t GetBuffer() const { return m_Buffer; }

@@ -15,9 +15,11 @@ bool HasGLValue(uint32_t value) { return value != kGLESUnsupported && value != k
                              first, count, instances).c_str());
 }
 
-inline bool CheckDraw(int32_t topology, int32_t first, int32_t count, int32_t instances, const char* what)
+// Checks a draw's arguments and gives the GL mode of its topology; false after reporting a refused draw.
+inline bool CheckDraw(int32_t topology, int32_t first, int32_t count, int32_t instances, const char* what, uint32_t& mode)
 {
-    if (!HasGLValue(GLESTopology(topology)) || first < 0 || count < 0 || instances < 0)
+    mode = GLESTopology(topology);
+    if (!HasGLValue(mode) || first < 0 || count < 0 || instances < 0)
     {
         ReportRefusedDraw(topology, first, count, instances, what);
         return false;
@@ -46,9 +48,10 @@ void GLESApi::Clear(uint32_t bits, const float color[4], int32_t stencil, float 
 
 void GLESApi::DrawArrays(int32_t topology, int32_t first, int32_t count, int32_t instances)
 {
-    if (!CheckDraw(topology, first, count, instances, "array draw"))
+    uint32_t topologyMode;
+    if (!CheckDraw(topology, first, count, instances, "array draw", topologyMode))
         return;
-    const GLenum mode = m_ProgramHasTessellation ? GLenum(GL_PATCHES) : GLESTopology(topology);
+    const GLenum mode = m_ProgramHasTessellation ? GLenum(GL_PATCHES) : GLenum(topologyMode);
     if (instances > 1 && GetGraphicsCaps().hasInstancing && gl.glDrawArraysInstanced != nullptr)
         gl.glDrawArraysInstanced(mode, first, count, instances);
     else
@@ -57,9 +60,10 @@ void GLESApi::DrawArrays(int32_t topology, int32_t first, int32_t count, int32_t
 
 void GLESApi::DrawElements(int32_t topology, uintptr_t indexOffset, int32_t count, int32_t baseVertex, int32_t instances)
 {
-    if (!CheckDraw(topology, 0, count, instances, "indexed draw"))
+    uint32_t topologyMode;
+    if (!CheckDraw(topology, 0, count, instances, "indexed draw", topologyMode))
         return;
-    const GLenum mode = m_ProgramHasTessellation ? GLenum(GL_PATCHES) : GLESTopology(topology);
+    const GLenum mode = m_ProgramHasTessellation ? GLenum(GL_PATCHES) : GLenum(topologyMode);
     const void* indices = reinterpret_cast<const void*>(indexOffset);
     const bool instanced = instances > 1 && GetGraphicsCaps().hasInstancing;
     if (baseVertex != 0 && GetGraphicsCaps().gles.hasDrawBaseVertex && gl.glDrawElementsBaseVertex != nullptr)
@@ -79,7 +83,8 @@ void GLESApi::DrawElements(int32_t topology, uintptr_t indexOffset, int32_t coun
 
 void GLESApi::DrawArraysIndirect(int32_t topology, uintptr_t offset)
 {
-    if (!CheckDraw(topology, 0, 0, 0, "indirect draw"))
+    uint32_t unusedMode;
+    if (!CheckDraw(topology, 0, 0, 0, "indirect draw", unusedMode))
         return;
     if (!GetGraphicsCaps().gles.hasDrawIndirect || gl.glDrawArraysIndirect == nullptr)
     {
@@ -91,7 +96,8 @@ void GLESApi::DrawArraysIndirect(int32_t topology, uintptr_t offset)
 
 void GLESApi::DrawTransformFeedback(int32_t topology, int32_t count)
 {
-    if (!CheckDraw(topology, 0, count, 1, "transform feedback draw"))
+    uint32_t unusedMode;
+    if (!CheckDraw(topology, 0, count, 1, "transform feedback draw", unusedMode))
         return;
     if (!GetGraphicsCaps().hasTransformFeedback || gl.glBeginTransformFeedback == nullptr)
     {

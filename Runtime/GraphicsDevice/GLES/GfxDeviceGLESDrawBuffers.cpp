@@ -2,6 +2,7 @@
 // matrices, constant buffers), DrawBuffers over vertex declarations and draw ranges, and draws
 // without geometry.
 #include "Runtime/Foundation/Logging/LogAssert.h"
+#include "Runtime/GraphicsDevice/GLES/BufferPoolGLES.h"
 #include "Runtime/GraphicsDevice/GLES/DataBufferGLES.h"
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GraphicsDevice/GLES/GlslProgramGLES.h"

@@ -90,6 +90,12 @@ void VertexDeclarationCacheGLES::Clear()
     m_Declarations.clear();
 }
 
+// The set-up that differs from the last one: checked whole, then bound. Out of line, so that the
+// repeated set-up of unchanged state carries none of its frame.
+[[gnu::noinline]] static bool BindVertexAttributes(GfxDeviceGLES& device, const ChannelAssigns& channels,
+                                                   const VertexChannelLayout::Channel* channelInfo, const VertexStream* streams,
+                                                   int32_t firstVertex, int32_t streamCount, int32_t vertexCount, uint32_t mask);
+
 bool SetupVertexAttributes(GfxDeviceGLES& device, const ChannelAssigns& channels,
                            const VertexChannelLayout::Channel* channelInfo, const VertexStream* streams,
                            int32_t firstVertex, int32_t streamCount, int32_t vertexCount)
@@ -101,14 +107,21 @@ bool SetupVertexAttributes(GfxDeviceGLES& device, const ChannelAssigns& channels
         ErrorString("OpenGL ES: vertex attributes refused: no channel descriptions, no streams or a negative count");
         return false;
     }
-    GLESApi& api = device.GetApi();
     // A set-up equal to the last one, with GL's attributes untouched since, changes nothing. It is
     // compared in place first (the common case on unchanged state); the key is built only when it
     // differs and may be remembered.
-    bool rememberable = streamCount <= GLESAttributeSetupKey::kStreams;
-    if (rememberable && MatchesLastSetup(s_LastSetup, channelInfo, mask, channels, streams, firstVertex, streamCount,
-                                         vertexCount, api.GetVertexAttribEpoch()))
+    if (streamCount <= GLESAttributeSetupKey::kStreams &&
+        MatchesLastSetup(s_LastSetup, channelInfo, mask, channels, streams, firstVertex, streamCount, vertexCount,
+                         device.GetApi().GetVertexAttribEpoch()))
         return true;
+    return BindVertexAttributes(device, channels, channelInfo, streams, firstVertex, streamCount, vertexCount, mask);
+}
+
+static bool BindVertexAttributes(GfxDeviceGLES& device, const ChannelAssigns& channels, const VertexChannelLayout::Channel* channelInfo,
+                                 const VertexStream* streams, int32_t firstVertex, int32_t streamCount, int32_t vertexCount, uint32_t mask)
+{
+    GLESApi& api = device.GetApi();
+    bool rememberable = streamCount <= GLESAttributeSetupKey::kStreams;
     GLESAttributeSetupKey key;
     if (rememberable)
     {

@@ -1,10 +1,15 @@
 // The mesh renderers' multi-draw policy on the recording device: which runs become dynamic
 // batches and which nodes are drawn alone, the indices a batch of strips or quads writes, static
-// batch runs split at the index limit, and the node-queue entry sharing the policy.
+// batch runs split at the index limit, the node-queue entry sharing the policy, and the renderers'
+// property blocks set over the applied pass.
+#include <cstring>
+#include <string>
 #include <vector>
 #include "Runtime/Graphics/Renderers/BatchDesc.h"
 #include "Runtime/Graphics/Renderers/MeshBatching.h"
 #include "Runtime/Graphics/Renderers/RenderNodeQueue.h"
+#include "Runtime/Graphics/Shaders/PassState.h"
+#include "Runtime/Graphics/Shaders/ShaderPropertySheet.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/GraphicsDevice/GfxDeviceRecording.h"
 #include "tests/Graphics/Renderers/RendererTestSupport.h"
@@ -34,12 +39,29 @@ public:
     {
         GfxDeviceRecording::DrawBuffers(indices, streams, streamCount, ranges, rangeCount, declaration, channels);
         draws.emplace_back(ranges, ranges + rangeCount);
+        if (!m_InBatch)
+            events.push_back("draw");
+    }
+    // The first value of each stream's global group (a parameter index, then its x), as an event.
+    void ApplyGpuProgramParameters(const uint8_t* parameters) override
+    {
+        GfxDeviceRecording::ApplyGpuProgramParameters(parameters);
+        if (!m_InShared)
+            events.push_back("apply " + FirstValue(parameters));
+    }
+    void ApplyGpuProgramParametersShared(const uint8_t* parameters) override
+    {
+        events.push_back("shared " + FirstValue(parameters));
+        m_InShared = true;
+        GfxDeviceRecording::ApplyGpuProgramParametersShared(parameters);
+        m_InShared = false;
     }
     void BeginDynamicBatching(const ChannelAssigns& channels, uint32_t sourceChannels, uint32_t stride, VertexDeclaration* declaration,
                               uint32_t maxVertices, uint32_t maxIndices, int32_t topology) override
     {
         GfxDeviceRecording::BeginDynamicBatching(channels, sourceChannels, stride, declaration, maxVertices, maxIndices, topology);
         batches.push_back(DynamicBatch{maxVertices, maxIndices, topology, 0, {}, 0});
+        events.push_back("batch");
     }
     void DynamicBatchMesh(const Matrix4x4f& matrix, const BatchVertexData& vertices, uint32_t firstVertex, uint32_t vertexCount,
                           const uint16_t* indices, uint32_t indexCount, int32_t transformType) override
@@ -72,10 +94,23 @@ public:
     std::vector<std::vector<DrawRange>> draws;
     std::vector<DynamicBatch> batches;
     std::vector<int32_t> staticRanges;
+    std::vector<std::string> events;
 
 private:
+    static std::string FirstValue(const uint8_t* stream)
+    {
+        int32_t index;
+        std::memcpy(&index, stream, 4);
+        if (index < 0)
+            return "none";
+        float x;
+        std::memcpy(&x, stream + 4, 4);
+        return std::to_string(index) + "=" + std::to_string(x).substr(0, 4);
+    }
+
     GfxDevice* m_Previous;
     bool m_InBatch = false;
+    bool m_InShared = false;
 };
 
 enum : uint32_t
@@ -313,5 +348,113 @@ TEST_F(MeshBatchingFixture, NodeQueueEntryBatchesAndDropsTheMeshReferencesItTook
         EXPECT_EQ(device.draws.size(), 2u);
     }
     EXPECT_EQ(mesh.GetSharedData().GetRefCount(), references);
+}
+
+// The pass's programs read "_Color" (parameter 0) and "_Tint" (1); the blocks set one of them.
+class PropertyBlockFixture : public MeshBatchingFixture
+{
+protected:
+    void SetUp() override
+    {
+        MeshBatchingFixture::SetUp();
+        m_Parameters.AddVectorParam("_Color", 0, kShaderParamFloat, 4, -1);
+        m_Parameters.AddVectorParam("_Tint", 1, kShaderParamFloat, 4, -1);
+        m_Parameters.MakeReady();
+        SetAppliedPassParameters(&m_Parameters);
+    }
+    void TearDown() override
+    {
+        ForgetAppliedPassParameters(&m_Parameters);
+        MeshBatchingFixture::TearDown();
+    }
+    static void SetBlock(MeshRenderer& renderer, const char* name, float x)
+    {
+        renderer.GetWritablePropertySheet().SetVector(GetShaderPropertyID(name), Vector4f(x, 0, 0, 1));
+    }
+    GpuProgramParameters m_Parameters;
+};
+
+TEST_F(PropertyBlockFixture, BlocksAreSetOverThePassOnceForARunAndRunsNeverMixThem)
+{
+    Mesh& mesh = MakeSpecMesh({90, kUV0, kMeshTopologyTriangles, {}});
+    Mesh& large = MakeSpecMesh({301, kUV0, kMeshTopologyTriangles, {}});
+    const struct
+    {
+        const char* name;
+        std::vector<float> colors;  // per renderer; 0: no block
+        bool largeLast;             // the last renderer draws the 301-vertex mesh (alone)
+        std::vector<std::string> events;
+    } cases[] = {
+        {"no blocks", {0, 0}, false, {"batch"}},
+        {"one block for the run, set once before it", {0.5f, 0.5f}, false, {"apply 0=0.50", "batch"}},
+        {"a run ends where the block changes", {0.5f, 0.5f, 0.25f, 0.25f}, false, {"apply 0=0.50", "batch", "apply 0=0.25", "batch"}},
+        {"nodes drawn alone set their own blocks", {0.5f, 0.25f}, false, {"apply 0=0.50", "draw", "apply 0=0.25", "draw"}},
+        {"a lone node of the same block sets nothing again", {0.5f, 0.5f, 0.5f}, true, {"apply 0=0.50", "batch", "draw"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<MeshRenderer*> renderers;
+        ShaderPropertySheet* shared = nullptr;
+        for (size_t i = 0; i < c.colors.size(); ++i)
+        {
+            const bool useLarge = c.largeLast && i + 1 == c.colors.size();
+            MeshRenderer& renderer = MakeRenderer(useLarge ? large : mesh, float(i));
+            // Equal colours in a row share one block, as renderers given the same block do.
+            if (c.colors[i] != 0)
+            {
+                if (i > 0 && c.colors[i] == c.colors[i - 1] && shared != nullptr)
+                {
+                    shared->Retain();
+                    renderer.m_CustomProperties = shared;
+                }
+                else
+                    SetBlock(renderer, "_Color", c.colors[i]);
+                shared = renderer.m_CustomProperties;
+            }
+            renderers.push_back(&renderer);
+        }
+        BatchRecordingDevice device;
+        DrawRun(renderers, PassChannels(kPos | kUV0));
+        EXPECT_EQ(device.events, c.events);
+    }
+}
+
+TEST_F(PropertyBlockFixture, OnlyTheBlocksOwnValuesOfThePassAreSetAndTheQueueSharesThem)
+{
+    Mesh& mesh = MakeSpecMesh({90, kUV0, kMeshTopologyTriangles, {}});
+    MeshRenderer& a = MakeRenderer(mesh, 0);
+    MeshRenderer& b = MakeRenderer(mesh, 3);
+    BatchRecordingDevice device;
+
+    // A block of a property the pass does not read changes nothing; one value of two is set alone.
+    SetBlock(a, "_Unread", 0.75f);
+    a.Render(0, PassChannels(kPos | kUV0));
+    EXPECT_EQ(device.events, (std::vector<std::string>{"draw"}));
+    a.ClearPropertyBlock();
+    SetBlock(a, "_Tint", 0.75f);
+    device.events.clear();
+    a.Render(0, PassChannels(kPos | kUV0));
+    EXPECT_EQ(device.events, (std::vector<std::string>{"apply 1=0.75", "draw"}));
+
+    // The render-node queue holds its blocks: they go to the device as shared parameters.
+    a.m_CustomProperties->Retain();
+    b.m_CustomProperties = a.m_CustomProperties;
+    device.events.clear();
+    {
+        RenderNodeQueue queue;
+        const int32_t first = a.AddAsRenderNode(queue, 0, 0, -1);
+        const int32_t second = b.AddAsRenderNode(queue, 0, 1, -1);
+        const BatchItem items[2] = {{queue[size_t(first)].worldMatrix, &a, first, 0, 0}, {queue[size_t(second)].worldMatrix, &b, second, 0, 0}};
+        queue[size_t(first)].drawBatched(queue, BatchDesc{items, 2, 1}, PassChannels(kPos | kUV0));
+        queue[size_t(second)].draw(queue, second, PassChannels(kPos | kUV0), 0);
+    }
+    EXPECT_EQ(device.events, (std::vector<std::string>{"shared 1=0.75", "batch", "shared 1=0.75", "draw"}));
+
+    // Without an applied pass there is no layout to set values in.
+    ForgetAppliedPassParameters(&m_Parameters);
+    device.events.clear();
+    DrawRun({&a, &b}, PassChannels(kPos | kUV0));
+    EXPECT_EQ(device.events, (std::vector<std::string>{"batch"}));
 }
 }

@@ -3,7 +3,10 @@
 // and through the OpenGL ES device on Mesa: what each back end hands to its API is read back into
 // one device-neutral draw list (topology, index range, base vertex, the pass whose programs are
 // bound, blending and colour mask, depth test and write, culling, stencil), and the two lists are equal.
+// The same for level0's frame: the camera's clear and the two cubes with their "Unlit/Color" materials.
 #include <gtest/gtest.h>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -22,6 +25,7 @@
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Tools/ContentBuilder/MeshContent.h"
 #include "Tools/ContentBuilder/ShaderContent.h"
+#include "tests/Graphics/Shaders/Level0FrameDrawing.h"
 #include "tests/GraphicsDevice/Metal/MetalDeviceTestSupport.h"
 
 namespace
@@ -338,34 +342,32 @@ std::vector<DrawRecord> MetalDraws(const SceneShaders& shaders)
     return draws;
 }
 
+// Draws through `draw` on the fixture's Metal device and on an OpenGL ES 3 device on Mesa (a
+// display of the same size with its own depth-stencil buffer), each with the builder's shaders built
+// for it and the mesh `makeMesh` gives, and answers the two draw lists.
+typedef std::function<void(GfxDevice&, const SceneShaders&, Mesh&)> SceneDraw;
+
 class TinctureDrawList : public MetalDeviceTest
 {
-};
-}
-
-TEST_F(TinctureDrawList, TheBuiltinShadersDrawTheSameListThroughTheMetalAndTheGLESDevice)
-{
-    ASSERT_TRUE(EAGLIsAvailable());
-    // Metal: the fixture's device and back buffer (colour, depth and stencil).
-    std::vector<DrawRecord> metal;
+protected:
+    void DrawBoth(Mesh* (*makeMesh)(), const SceneDraw& draw, std::vector<DrawRecord>& metal, std::vector<DrawRecord>& gles)
     {
-        SetGfxDevice(device.get());
-        SceneShaders shaders(kGfxRendererMetal);
-        Mesh* quad = MakeBuiltinQuadMesh();
-        ASSERT_NE(quad, nullptr);
-        Frame();
-        MetalStandInClearRecording();
-        DrawScene(*device, shaders, *quad, kWidth, kHeight);
-        FinishFrame();
-        metal = MetalDraws(shaders);
-        Object::DeleteObject(quad);
-        MetalStandInClearRecording();
-    }
-    SetGfxDevice(nullptr);
+        ASSERT_TRUE(EAGLIsAvailable());
+        {
+            SetGfxDevice(device.get());
+            SceneShaders shaders(kGfxRendererMetal);
+            Mesh* mesh = makeMesh();
+            ASSERT_NE(mesh, nullptr);
+            Frame();
+            MetalStandInClearRecording();
+            draw(*device, shaders, *mesh);
+            FinishFrame();
+            metal = MetalDraws(shaders);
+            Object::DeleteObject(mesh);
+            MetalStandInClearRecording();
+        }
+        SetGfxDevice(nullptr);
 
-    // OpenGL ES 3 on Mesa, on a display of the same size with its own depth-stencil buffer.
-    std::vector<DrawRecord> gles;
-    {
         EAGLContext* context = EAGLContext::Create(EAGLRenderingAPI(3));
         ASSERT_NE(context, nullptr);
         ASSERT_TRUE(EAGLContext::SetCurrentContext(context));
@@ -377,26 +379,35 @@ TEST_F(TinctureDrawList, TheBuiltinShadersDrawTheSameListThroughTheMetalAndTheGL
         ASSERT_TRUE(gl->SetDefaultSurfacesOwnFramebuffer(kWidth, kHeight));
         {
             SceneShaders shaders(gl->GetRenderer());
-            Mesh* quad = MakeBuiltinQuadMesh();
+            Mesh* mesh = makeMesh();
             g_GLShaders = &shaders;
             g_GLDraws.clear();
             g_RealGL = gl->GetApi().gl;
             gl->GetApi().gl.glDrawElements = &DrawElementsRecorded;
             gl->GetApi().gl.glDrawElementsBaseVertex = &DrawElementsBaseVertexRecorded;
             gl->BeginFrame();
-            DrawScene(*gl, shaders, *quad, kWidth, kHeight);
+            draw(*gl, shaders, *mesh);
             gl->EndFrame();
             gl->GetApi().gl = g_RealGL;
             EXPECT_EQ(gl->GetApi().gl.glGetError(), GLenum(GL_NO_ERROR));
             gles = g_GLDraws;
             g_GLShaders = nullptr;
-            Object::DeleteObject(quad);
+            Object::DeleteObject(mesh);
         }
         DestroyGfxDeviceForTests();
         SetGfxDeviceFactory(nullptr);
         SetGfxRenderingAPIQuery(nullptr);
         EAGLContext::Destroy(context);
     }
+};
+}
+
+TEST_F(TinctureDrawList, TheBuiltinShadersDrawTheSameListThroughTheMetalAndTheGLESDevice)
+{
+    std::vector<DrawRecord> metal, gles;
+    DrawBoth(&MakeBuiltinQuadMesh,
+             [](GfxDevice& device, const SceneShaders& shaders, Mesh& quad) { DrawScene(device, shaders, quad, kWidth, kHeight); },
+             metal, gles);
 
     // Eight draws: one range, two, one, two and two.
     ASSERT_EQ(metal.size(), 8u);
@@ -414,4 +425,34 @@ TEST_F(TinctureDrawList, TheBuiltinShadersDrawTheSameListThroughTheMetalAndTheGL
     EXPECT_EQ(metal[4].pass, "Hidden/Internal-Clear#6");
     EXPECT_EQ(metal[4].colorMask, 0u);
     EXPECT_EQ(metal[4].stencil, "always,replace");
+}
+
+TEST_F(TinctureDrawList, Level0sFrameDrawsTheSameListThroughTheMetalAndTheGLESDevice)
+{
+    std::vector<DrawRecord> metal, gles;
+    DrawBoth(&MakeBuiltinCubeMesh,
+             [](GfxDevice& device, const SceneShaders& shaders, Mesh& cube) {
+                 Tincture::ParsedShader* unlit = shaders.Get("Unlit/Color");
+                 ASSERT_NE(unlit, nullptr);
+                 level0test::DrawLevel0Frame(device, *unlit, cube, kWidth, kHeight);
+             },
+             metal, gles);
+    // One draw per cube, far first, each the whole cube through its own material's pass.
+    ASSERT_EQ(metal.size(), std::size(CubeScene::kCubes));
+    EXPECT_EQ(Describe(metal), Describe(gles));
+    Mesh* cube = MakeBuiltinCubeMesh();
+    ASSERT_NE(cube, nullptr);
+    const SubMesh subMesh = cube->GetSubMesh(0, false);
+    Object::DeleteObject(cube);
+    for (const DrawRecord& draw : metal)
+    {
+        EXPECT_EQ(draw.pass, "Unlit/Color#0");
+        EXPECT_EQ(draw.topology, "triangles");
+        EXPECT_EQ(draw.firstIndex, subMesh.firstByte / 2);
+        EXPECT_EQ(draw.indexCount, subMesh.indexCount);
+        EXPECT_EQ(draw.depthTest, "lessequal");
+        EXPECT_TRUE(draw.depthWrite);
+        EXPECT_EQ(draw.cull, "back");
+        EXPECT_EQ(draw.blend, "off");
+    }
 }
