@@ -1,10 +1,11 @@
 // The device's per-frame vertex and index memory: callers take a chunk, write into it, release
-// it with the counts they wrote and draw it. A back end supplies the storage.
+// it with the counts they wrote and draw it, any number of times, within the same frame. A back
+// end supplies the storage.
 #pragma once
 #include <cstdint>
 #include "Runtime/GraphicsDevice/GfxDeviceTypes.h"
 
-// The 24-byte handle of one chunk.
+// The 24-byte handle of one chunk; id 0 names no chunk.
 struct DynamicVBOChunkHandle
 {
     void* vertexData = nullptr;
@@ -14,6 +15,16 @@ struct DynamicVBOChunkHandle
 };
 static_assert(sizeof(DynamicVBOChunkHandle) == 24, "24 bytes");
 
+// A part of a chunk to draw, as byte offsets inside the chunk and counts.
+struct DynamicVBODrawRange
+{
+    uint32_t stride;
+    uint32_t firstVertexByte;
+    uint32_t vertexCount;
+    uint32_t firstIndexByte;
+    uint32_t indexCount;
+};
+
 class DynamicVBO
 {
 public:
@@ -22,10 +33,22 @@ public:
     virtual bool GetChunk(uint32_t stride, uint32_t maxVertices, uint32_t maxIndices, int32_t topology,
                           DynamicVBOChunkHandle& chunk) = 0;
     virtual void ReleaseChunk(DynamicVBOChunkHandle& chunk, uint32_t vertexCount, uint32_t indexCount) = 0;
+    // Draws the whole chunk.
     virtual void DrawChunk(const DynamicVBOChunkHandle& chunk, const ChannelAssigns& channels, uint32_t sourceChannels,
                            VertexDeclaration* declaration) = 0;
+    // Draws ranges of the chunk (null or none: the whole chunk). The base draws the whole chunk:
+    // storage that keeps no byte offsets of its chunks cannot address their parts.
+    virtual void DrawChunkRanges(const DynamicVBOChunkHandle& chunk, const ChannelAssigns& channels, uint32_t sourceChannels,
+                                 VertexDeclaration* declaration, const DynamicVBODrawRange* ranges, uint32_t rangeCount)
+    {
+        (void)ranges;
+        (void)rangeCount;
+        DrawChunk(chunk, channels, sourceChannels, declaration);
+    }
     virtual void AdvanceFrame(uint16_t frameIndex) { m_Frame = frameIndex; }
     bool IsChunkFromCurrentFrame(const DynamicVBOChunkHandle& chunk) const { return chunk.frame == m_Frame; }
+    // A handle that names a chunk of the current frame; handles of earlier frames are stale.
+    bool IsChunkValid(const DynamicVBOChunkHandle& chunk) const { return chunk.id != 0 && IsChunkFromCurrentFrame(chunk); }
     uint32_t GetFrame() const { return m_Frame; }
 
 protected:

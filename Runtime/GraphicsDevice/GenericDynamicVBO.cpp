@@ -53,6 +53,7 @@ bool GenericDynamicVBO::EnsureBufferSize(GfxBuffer* buffer, dynamic_array<uint32
     {
         m_Device.UpdateBuffer(buffer, m_Mode, 1, wanted, nullptr, 0);
         held = wanted;
+        m_Respecified += 1;
     }
     return held >= bytes;
 }
@@ -88,6 +89,7 @@ void* GenericDynamicVBO::AllocateVertices(Chunk& chunk, uint32_t bytes)
     if (!EnsureBufferSize(buffer, m_VertexBufferSizes, index, m_VertexOffset + bytes, m_MinVertexBytes))
         return nullptr;
     chunk.vertexBuffer = buffer;
+    m_Maps += 1;
     return m_Device.BeginBufferWrite(buffer, m_VertexOffset, bytes);
 }
 
@@ -116,6 +118,7 @@ void* GenericDynamicVBO::AllocateIndices(Chunk& chunk, uint32_t bytes)
     if (!EnsureBufferSize(buffer, m_IndexBufferSizes, index, m_IndexOffset + bytes, m_MinIndexBytes))
         return nullptr;
     chunk.indexBuffer = buffer;
+    m_Maps += 1;
     return m_Device.BeginBufferWrite(buffer, m_IndexOffset, bytes);
 }
 
@@ -216,27 +219,59 @@ void GenericDynamicVBO::ReleaseChunk(DynamicVBOChunkHandle& handle, uint32_t ver
 }
 
 void GenericDynamicVBO::DrawChunk(const DynamicVBOChunkHandle& handle, const ChannelAssigns& channels,
-                                  uint32_t, VertexDeclaration* declaration)
+                                  uint32_t sourceChannels, VertexDeclaration* declaration)
+{
+    DrawChunkRanges(handle, channels, sourceChannels, declaration, nullptr, 0);
+}
+
+void GenericDynamicVBO::DrawChunkRanges(const DynamicVBOChunkHandle& handle, const ChannelAssigns& channels,
+                                        uint32_t, VertexDeclaration* declaration, const DynamicVBODrawRange* ranges, uint32_t rangeCount)
 {
     const Chunk* chunk = FindChunk(handle);
-    if (chunk == nullptr || !IsChunkFromCurrentFrame(handle) || chunk->vertexCount == 0 ||
+    if (chunk == nullptr || !IsChunkValid(handle) || chunk->vertexCount == 0 ||
         (chunk->hasIndices && chunk->indexCount == 0) || chunk->vertexBuffer == nullptr)
         return;
-    const VertexStream stream{chunk->vertexBuffer, chunk->stride};
-    DrawRange range;
-    range.topology = uint32_t(chunk->topology);
-    range.vertexCount = chunk->vertexCount;
-    // The chunk's place in its buffer, in whole vertices (offsets are stride-aligned).
-    const uint32_t firstVertex = chunk->stride != 0 ? chunk->vertexOffset / chunk->stride : 0;
-    if (chunk->hasIndices)
+    const DynamicVBODrawRange whole{chunk->stride, 0, chunk->vertexCount, 0, chunk->indexCount};
+    if (ranges == nullptr || rangeCount == 0)
     {
-        range.firstIndexByte = chunk->indexOffset;
-        range.indexCount = chunk->indexCount;
-        range.baseVertex = firstVertex;
+        ranges = &whole;
+        rangeCount = 1;
     }
-    else
-        range.firstVertex = firstVertex;
-    m_Device.DrawBuffers(chunk->hasIndices ? chunk->indexBuffer : nullptr, &stream, 1, &range, 1, declaration, channels);
+    // Ranges live on the stack up to 70 of them (under 2000 bytes), else in temporary memory.
+    enum { kStackRanges = 70 };
+    DrawRange stackRanges[kStackRanges];
+    dynamic_array<DrawRange> heapRanges(kMemTempAlloc);
+    DrawRange* converted = stackRanges;
+    if (rangeCount > kStackRanges)
+    {
+        heapRanges.resize_uninitialized(rangeCount);
+        converted = heapRanges.data();
+    }
+    const uint32_t stride = ranges[0].stride;
+    for (uint32_t i = 0; i < rangeCount; ++i)
+    {
+        const DynamicVBODrawRange& in = ranges[i];
+        DrawRange& out = converted[i];
+        out = DrawRange();
+        out.topology = uint32_t(chunk->topology);
+        out.vertexCount = in.vertexCount;
+        // The range's first vertex in whole vertices of its buffer: chunks start stride-aligned.
+        const uint64_t firstByte = uint64_t(chunk->vertexOffset) + in.firstVertexByte;
+        const uint32_t first = stride != 0 ? uint32_t((firstByte + stride - 1) / stride) : 0;
+        if (chunk->hasIndices)
+        {
+            out.firstIndexByte = chunk->indexOffset + in.firstIndexByte;
+            out.indexCount = in.indexCount;
+            out.baseVertex = first;
+        }
+        else
+            out.firstVertex = first;
+    }
+    // One stream: callers write every channel their declaration names (the mesh layer's default
+    // streams sit above the device).
+    const VertexStream stream{chunk->vertexBuffer, stride};
+    m_Device.DrawBuffers(chunk->hasIndices ? chunk->indexBuffer : nullptr, &stream, 1, converted, rangeCount, declaration,
+                         channels);
 }
 
 void GenericDynamicVBO::AdvanceFrame(uint16_t frameIndex)

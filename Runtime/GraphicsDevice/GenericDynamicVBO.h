@@ -19,6 +19,8 @@ public:
     void ReleaseChunk(DynamicVBOChunkHandle& chunk, uint32_t vertexCount, uint32_t indexCount) override;
     void DrawChunk(const DynamicVBOChunkHandle& chunk, const ChannelAssigns& channels, uint32_t sourceChannels,
                    VertexDeclaration* declaration) override;
+    void DrawChunkRanges(const DynamicVBOChunkHandle& chunk, const ChannelAssigns& channels, uint32_t sourceChannels,
+                         VertexDeclaration* declaration, const DynamicVBODrawRange* ranges, uint32_t rangeCount) override;
     void AdvanceFrame(uint16_t frameIndex) override;
 
     // Where a chunk lives: its buffers and byte offsets, the counts written and the topology drawn.
@@ -35,6 +37,9 @@ public:
     const Chunk* GetChunkInfo(const DynamicVBOChunkHandle& chunk) const;
     size_t GetVertexBufferCount() const { return m_VertexBuffers.size(); }
     size_t GetIndexBufferCount() const { return m_IndexBuffers.size(); }
+    // Running totals since construction: buffers given new storage, and writes begun (maps).
+    uint64_t GetBufferRespecifyCount() const { return m_Respecified; }
+    uint64_t GetBufferMapCount() const { return m_Maps; }
 
 private:
     Chunk* FindChunk(const DynamicVBOChunkHandle& chunk);
@@ -56,4 +61,5 @@ private:
     uint32_t m_VertexOffset = 0, m_IndexOffset = 0;
     dynamic_array<Chunk> m_Chunks[2] = {dynamic_array<Chunk>(kMemGfxDevice), dynamic_array<Chunk>(kMemGfxDevice)};
     dynamic_array<uint16_t> m_QuadIndices{kMemTempAlloc};
+    uint64_t m_Respecified = 0, m_Maps = 0;
 };

@@ -2,9 +2,10 @@
 #include <cstring>
 #include <numeric>
 #include "Runtime/Foundation/Jobs/JobSystem.h"
+#include "Runtime/Foundation/Logging/Assert.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 
-GfxGeometryJobs::GfxGeometryJobs() : m_Entries(kMemGfxDevice), m_Handles(kMemDynamicArray), m_Chunk(nullptr) {}
+GfxGeometryJobs::GfxGeometryJobs() : m_Entries(kMemGfxDevice), m_Handles(kMemDynamicArray) {}
 
 GeometryJobEntry& GfxGeometryJobs::EntryFor(uint32_t handle)
 {
@@ -75,14 +76,19 @@ void GfxGeometryJobs::ScheduleDynamicVBO(GfxDevice& device, GeometryJobFunc job,
     }
     const uint32_t chunkVertices = uint32_t((offset + commonStride - 1) / commonStride);
     bool mapped = false;
+    // A handle left from an earlier call must not stand for this group's geometry.
+    *chunk = DynamicVBOChunkHandle();
     if (chunkVertices != 0 || totalIndices != 0)
         mapped = device.GetDynamicVBO().GetChunk(commonStride, chunkVertices, totalIndices, topology, *chunk);
     GeometryJobEntry& entry = EntryFor(jobs[0].handle);
+    // One group per job id: a second one would take over the first one's fence and chunk.
+    VEXEL_ASSERT(!entry.chunkOpen);
     if (mapped)
     {
         entry.chunkVertexCount = chunkVertices;
         entry.chunkIndexCount = totalIndices;
-        m_Chunk = chunk;
+        entry.chunk = *chunk;
+        entry.chunkOpen = true;
     }
     uint32_t indexStart = 0;
     dynamic_array<JobDescription> descriptions(kMemTempAlloc);
@@ -111,14 +117,13 @@ void GfxGeometryJobs::Finish(GfxDevice& device, GeometryJobEntry& entry)
         entry.vertexBuffer = entry.indexBuffer = nullptr;
         entry.vertexBytes = entry.indexBytes = 0;
     }
-    else if (entry.chunkVertexCount != 0 || entry.chunkIndexCount != 0)
+    else if (entry.chunkOpen)
     {
         SyncFence(entry.fence);
-        if (m_Chunk != nullptr && device.GetDynamicVBO().IsChunkFromCurrentFrame(*m_Chunk))
-        {
-            device.GetDynamicVBO().ReleaseChunk(*m_Chunk, entry.chunkVertexCount, entry.chunkIndexCount);
-            m_Chunk = nullptr;
-        }
+        if (device.GetDynamicVBO().IsChunkFromCurrentFrame(entry.chunk))
+            device.GetDynamicVBO().ReleaseChunk(entry.chunk, entry.chunkVertexCount, entry.chunkIndexCount);
+        entry.chunk = DynamicVBOChunkHandle();
+        entry.chunkOpen = false;
         entry.chunkVertexCount = entry.chunkIndexCount = 0;
     }
     else if (entry.fence.HasGroup())

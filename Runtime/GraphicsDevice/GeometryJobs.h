@@ -42,6 +42,10 @@ struct GeometryJobEntry
     JobSyncPoint fence;
     uint32_t chunkVertexCount;
     uint32_t chunkIndexCount;
+    // The dynamic-buffer chunk the jobs write, kept here: the caller's handle may be gone by the
+    // time the jobs are finished (the frame end finishes every entry).
+    DynamicVBOChunkHandle chunk;
+    bool chunkOpen;
 };
 
 class GfxDevice;
@@ -68,5 +72,4 @@ private:
 
     dynamic_array<GeometryJobEntry> m_Entries;
     HandleAllocator m_Handles;
-    DynamicVBOChunkHandle* m_Chunk;
 };

@@ -10,6 +10,7 @@
 #include "Runtime/Graphics/Mesh/MeshTransfer.h"
 #include "Runtime/Graphics/Renderers/RendererClassList.h"
 #include "Runtime/Graphics/Shaders/ShaderClassList.h"
+#include "Runtime/Graphics/Sprites/SpriteClassList.h"
 #include "Runtime/Graphics/Texture/TextureClassList.h"
 #include "Runtime/IMGUI/IMGUIClassList.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -38,6 +39,7 @@
     VEXEL_SHADER_CLASS_LIST(CLASS)                                                                         \
     VEXEL_MATERIAL_CLASS_LIST(CLASS)                                                                       \
     VEXEL_RENDERER_CLASS_LIST(CLASS)                                                                       \
+    VEXEL_SPRITE_CLASS_LIST(CLASS)                                                                         \
     CLASS(MonoScript, nullptr, nullptr, nullptr)                                                           \
     CLASS(MonoBehaviour, &MonoBehaviour::InitializeClass, nullptr, &MonoBehaviour::CleanupClass)          \
     CLASS(MonoManager, nullptr, nullptr, nullptr)                                                          \

@@ -1,9 +1,12 @@
 #include "Tools/ContentBuilder/BuiltinResourcesContent.h"
 #include <cstdio>
 #include "Runtime/Foundation/Utilities/PathUtilities.h"
+#include "Runtime/Graphics/Materials/Material.h"
 #include "Tools/ContentBuilder/FontContent.h"
+#include "Tools/ContentBuilder/MaterialContent.h"
 #include "Tools/ContentBuilder/MeshContent.h"
 #include "Tools/ContentBuilder/ShaderContent.h"
+#include "Tools/ContentBuilder/SpriteShaderContent.h"
 #include "Tools/SerializedFileWriter/ContentIdentifiers.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 
@@ -14,8 +17,15 @@ bool WriteBuiltinResources(const std::string& folder, ContentIdentifiers& identi
     if (!AddBuiltinShaders(writer))
         return false;
     AddBuiltinMeshes(writer);
+    // The sprite renderers' default material, over the built-in sprite shader.
+    Vexel::Material* spriteMaterial =
+        MakeContentMaterial("Sprites-Default", identifiers.GetOrAssignInstanceID(kName, kSpritesDefaultShaderPathID), {}, {});
+    if (spriteMaterial != nullptr)
+        writer.AddObject(*spriteMaterial, kSpritesDefaultMaterialPathID);
     const std::string path = JoinPath(folder, kName);
-    const bool written = AddBuiltinFont(writer, identifiers, kName) && writer.WriteToFile(path.c_str());
+    const bool written = spriteMaterial != nullptr && AddBuiltinFont(writer, identifiers, kName) && writer.WriteToFile(path.c_str());
+    if (spriteMaterial != nullptr)
+        Object::DeleteObject(spriteMaterial);
     ReleaseBuiltinFont();
     ReleaseBuiltinMeshes();
     if (!written)

@@ -7,14 +7,17 @@
 #include "Runtime/Foundation/Threads/CurrentThread.h"
 #include "Runtime/Graphics/Materials/MaterialClassList.h"
 #include "Runtime/Graphics/Mesh/MeshTransfer.h"
+#include "Runtime/Graphics/Renderers/RendererClassList.h"
 #include "Runtime/Graphics/Shaders/ShaderClassList.h"
+#include "Runtime/Graphics/Sprites/SpriteClassList.h"
 #include "Runtime/Graphics/Texture/TextureClassList.h"
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/Serialization/Transfer/ObjectTransfers.h"
 #include "tests/Common/ObjectClassRegistration.h"
 
-// The object library's classes, the mesh, texture, text asset, shader and material classes.
+// The object library's classes, the mesh, texture, text asset, shader, material, renderer and
+// sprite classes.
 inline void EnsureGraphicsBenchClasses()
 {
     static const bool registered = [] {
@@ -26,6 +29,8 @@ inline void EnsureGraphicsBenchClasses()
         VEXEL_REGISTER_CLASS_WITH_TRANSFERS(TextAsset, nullptr, nullptr, nullptr)
         VEXEL_SHADER_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
         VEXEL_MATERIAL_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
+        VEXEL_RENDERER_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
+        VEXEL_SPRITE_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
         Object::InitializeAllClasses();
         return true;
     }();

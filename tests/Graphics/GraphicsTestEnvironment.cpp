@@ -1,5 +1,5 @@
 // The environment of the graphics test binary: the object library's classes, the quality settings,
-// the mesh, texture, text asset, shader, material and renderer classes with their transfers, on the
+// the mesh, texture, text asset, shader, material, renderer and sprite classes with their transfers, on the
 // recorded main thread, and the engine's
 // script assembly with the shader layer's internal calls.
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include "Runtime/Graphics/Renderers/RendererScriptBindings.h"
 #include "Runtime/Graphics/Shaders/ShaderClassList.h"
 #include "Runtime/Graphics/Shaders/ShaderInternalCalls.h"
+#include "Runtime/Graphics/Sprites/SpriteClassList.h"
 #include "Runtime/Graphics/Texture/TextureClassList.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
@@ -36,6 +37,7 @@ public:
         VEXEL_SHADER_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
         VEXEL_MATERIAL_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
         VEXEL_RENDERER_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
+        VEXEL_SPRITE_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
         Object::InitializeAllClasses();
         // The renderers' message handlers and the dispatch table built from them.
         Object::CallInitializeClassCallbacks();

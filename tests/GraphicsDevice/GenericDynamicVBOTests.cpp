@@ -113,3 +113,86 @@ TEST_F(GenericDynamicVBOTest, CountsAboveWhatWasOpenedAreClampedAndEmptyChunksDr
     EXPECT_EQ(m_Device.GetFrameStats().drawBufferCalls, before + 1);
 }
 }
+
+namespace
+{
+// The null device, keeping the ranges its draws were given.
+class RangeRecordingDevice : public GfxDeviceNull
+{
+public:
+    void DrawBuffers(IndexBuffer* indices, const VertexStream* streams, int32_t streamCount, const DrawRange* ranges, int32_t rangeCount,
+                     VertexDeclaration* declaration, const ChannelAssigns& channels) override
+    {
+        GfxDeviceNull::DrawBuffers(indices, streams, streamCount, ranges, rangeCount, declaration, channels);
+        draws.push_back(std::vector<DrawRange>(ranges, ranges + rangeCount));
+    }
+    std::vector<std::vector<DrawRange>> draws;
+};
+
+TEST(GenericDynamicVBORanges, RangesAreDrawnAtTheirPlaceInTheChunksBuffer)
+{
+    RangeRecordingDevice device;
+    GenericDynamicVBO vbo(device, 2, 0x400000, 0x10000);
+    DynamicVBOChunkHandle first, strips, indexed;
+    ASSERT_TRUE(vbo.GetChunk(20, 5, 0, kPrimitiveTriangles, first));  // bytes 0..100
+    vbo.ReleaseChunk(first, 5, 0);
+    // The Metal sizes: a small chunk still gets the 4 MiB buffer.
+    EXPECT_EQ(GfxDeviceNull::GetBufferSize(vbo.GetChunkInfo(first)->vertexBuffer), 0x400000u);
+    ASSERT_TRUE(vbo.GetChunk(24, 10, 0, kPrimitiveTriangleStrip, strips));  // from byte 120: vertex 5
+    vbo.ReleaseChunk(strips, 10, 0);
+    const DynamicVBODrawRange two[2] = {{24, 0, 4, 0, 0}, {24, 96, 6, 0, 0}};
+    vbo.DrawChunkRanges(strips, ChannelAssigns(), 0, nullptr, two, 2);
+    ASSERT_EQ(device.draws.size(), 1u);
+    ASSERT_EQ(device.draws[0].size(), 2u);
+    EXPECT_EQ(device.draws[0][0].firstVertex, 5u);
+    EXPECT_EQ(device.draws[0][1].firstVertex, 9u);
+    EXPECT_EQ(device.draws[0][1].vertexCount, 6u);
+    EXPECT_EQ(device.draws[0][1].topology, uint32_t(kPrimitiveTriangleStrip));
+    // Indexed: the index offset is added to the range's and the first vertex is the base vertex.
+    ASSERT_TRUE(vbo.GetChunk(24, 4, 6, kPrimitiveTriangles, indexed));
+    vbo.ReleaseChunk(indexed, 4, 6);
+    vbo.DrawChunk(indexed, ChannelAssigns(), 0, nullptr);
+    ASSERT_EQ(device.draws.size(), 2u);
+    EXPECT_EQ(device.draws[1][0].baseVertex, vbo.GetChunkInfo(indexed)->vertexOffset / 24);
+    EXPECT_EQ(device.draws[1][0].firstIndexByte, vbo.GetChunkInfo(indexed)->indexOffset);
+    EXPECT_EQ(device.draws[1][0].indexCount, 6u);
+}
+
+TEST(GenericDynamicVBORanges, HandlesOfAnEarlierFrameAreRefusedAndOpenAsNewChunks)
+{
+    RangeRecordingDevice device;
+    GenericDynamicVBO vbo(device, 1, 0, 0);
+    DynamicVBOChunkHandle none;
+    EXPECT_FALSE(vbo.IsChunkValid(none));
+    DynamicVBOChunkHandle kept;
+    ASSERT_TRUE(vbo.GetChunk(12, 3, 0, kPrimitiveTriangles, kept));
+    vbo.ReleaseChunk(kept, 3, 0);
+    EXPECT_TRUE(vbo.IsChunkValid(kept));
+    vbo.AdvanceFrame(1);
+    EXPECT_FALSE(vbo.IsChunkValid(kept));
+    vbo.DrawChunk(kept, ChannelAssigns(), 0, nullptr);
+    EXPECT_TRUE(device.draws.empty());
+    // Opening with the stale handle makes a chunk of this frame.
+    ASSERT_TRUE(vbo.GetChunk(12, 3, 0, kPrimitiveTriangles, kept));
+    vbo.ReleaseChunk(kept, 3, 0);
+    EXPECT_TRUE(vbo.IsChunkValid(kept));
+    vbo.DrawChunk(kept, ChannelAssigns(), 0, nullptr);
+    EXPECT_EQ(device.draws.size(), 1u);
+}
+
+TEST(GenericDynamicVBORanges, ManyRangesGoThroughTemporaryMemory)
+{
+    RangeRecordingDevice device;
+    GenericDynamicVBO vbo(device, 1, 0, 0);
+    DynamicVBOChunkHandle chunk;
+    ASSERT_TRUE(vbo.GetChunk(24, 200, 0, kPrimitiveTriangleStrip, chunk));
+    vbo.ReleaseChunk(chunk, 200, 0);
+    std::vector<DynamicVBODrawRange> ranges;
+    for (uint32_t i = 0; i < 100; ++i)
+        ranges.push_back(DynamicVBODrawRange{24, i * 48, 2, 0, 0});
+    vbo.DrawChunkRanges(chunk, ChannelAssigns(), 0, nullptr, ranges.data(), uint32_t(ranges.size()));
+    ASSERT_EQ(device.draws.size(), 1u);
+    ASSERT_EQ(device.draws[0].size(), 100u);
+    EXPECT_EQ(device.draws[0][99].firstVertex, 198u);
+}
+}
