@@ -239,6 +239,45 @@ void GenericDynamicVBO::DrawChunk(const DynamicVBOChunkHandle& handle, const Cha
     m_Device.DrawBuffers(chunk->hasIndices ? chunk->indexBuffer : nullptr, &stream, 1, &range, 1, declaration, channels);
 }
 
+void GenericDynamicVBO::DrawChunkRanges(const DynamicVBOChunkHandle& handle, const ChannelAssigns& channels, uint32_t,
+                                        VertexDeclaration* declaration, const DynamicVBODrawRange* ranges, uint32_t rangeCount)
+{
+    const Chunk* chunk = FindChunk(handle);
+    if (chunk == nullptr || ranges == nullptr || rangeCount == 0 || !IsChunkFromCurrentFrame(handle) ||
+        chunk->vertexCount == 0 || (chunk->hasIndices && chunk->indexCount == 0) || chunk->vertexBuffer == nullptr)
+        return;
+    const uint32_t stride = ranges[0].stride;
+    const uint32_t chunkBytes = chunk->stride * chunk->vertexCount;
+    dynamic_array<DrawRange> draws(kMemTempAlloc);
+    draws.reserve(rangeCount);
+    for (uint32_t i = 0; i < rangeCount; ++i)
+    {
+        const DynamicVBODrawRange& r = ranges[i];
+        // A range reaching past what the chunk holds would draw another chunk's vertices.
+        if (r.vertexCount == 0 || uint64_t(r.firstVertexOffset) + uint64_t(r.vertexCount) * stride > chunkBytes)
+            continue;
+        DrawRange range;
+        range.topology = uint32_t(chunk->topology);
+        range.vertexCount = r.vertexCount;
+        // Whole vertices from the buffer's start: the chunk's offset is stride-aligned.
+        const uint32_t first = stride != 0 ? (chunk->vertexOffset + r.firstVertexOffset + stride - 1) / stride : 0;
+        if (chunk->hasIndices)
+        {
+            range.firstIndexByte = chunk->indexOffset + r.firstIndexOffset;
+            range.indexCount = r.indexCount;
+            range.baseVertex = first;
+        }
+        else
+            range.firstVertex = first;
+        draws.push_back(range);
+    }
+    if (draws.empty())
+        return;
+    const VertexStream stream{chunk->vertexBuffer, stride};
+    m_Device.DrawBuffers(chunk->hasIndices ? chunk->indexBuffer : nullptr, &stream, 1, draws.data(), int32_t(draws.size()),
+                         declaration, channels);
+}
+
 void GenericDynamicVBO::AdvanceFrame(uint16_t frameIndex)
 {
     DynamicVBO::AdvanceFrame(frameIndex);

@@ -19,6 +19,8 @@ public:
     void ReleaseChunk(DynamicVBOChunkHandle& chunk, uint32_t vertexCount, uint32_t indexCount) override;
     void DrawChunk(const DynamicVBOChunkHandle& chunk, const ChannelAssigns& channels, uint32_t sourceChannels,
                    VertexDeclaration* declaration) override;
+    void DrawChunkRanges(const DynamicVBOChunkHandle& chunk, const ChannelAssigns& channels, uint32_t sourceChannels,
+                         VertexDeclaration* declaration, const DynamicVBODrawRange* ranges, uint32_t rangeCount) override;
     void AdvanceFrame(uint16_t frameIndex) override;
 
     // Where a chunk lives: its buffers and byte offsets, the counts written and the topology drawn.

@@ -257,3 +257,20 @@ void MemoryDynamicVBO::DrawChunk(const DynamicVBOChunkHandle&, const ChannelAssi
     m_LastVertices.assign(m_Vertices.data(), m_Vertices.data() + size_t(m_VertexCount) * m_Stride);
     m_Device.GetFrameStats().drawBufferCalls += 1;
 }
+
+void MemoryDynamicVBO::DrawChunkRanges(const DynamicVBOChunkHandle&, const ChannelAssigns&, uint32_t, VertexDeclaration*,
+                                       const DynamicVBODrawRange* ranges, uint32_t rangeCount)
+{
+    const size_t held = size_t(m_VertexCount) * m_Stride;
+    for (uint32_t i = 0; i < rangeCount; ++i)
+    {
+        const DynamicVBODrawRange& r = ranges[i];
+        const size_t bytes = size_t(r.vertexCount) * r.stride;
+        if (bytes == 0 || r.firstVertexOffset + bytes > held)
+            continue;
+        m_Draws.push_back(DrawRecord{m_Topology, r.vertexCount, 0, r.stride});
+        m_LastVertices.assign(m_Vertices.data() + r.firstVertexOffset, m_Vertices.data() + r.firstVertexOffset + bytes);
+    }
+    if (rangeCount != 0)
+        m_Device.GetFrameStats().drawBufferCalls += 1;
+}

@@ -225,6 +225,13 @@ void Renderer::SetPendingRegistration(bool pending)
         m_PendingNode.InsertBefore(s_PendingList);
 }
 
+void Renderer::SetPendingRegistrationNextUpdate()
+{
+    EnsureListHeads();
+    m_PendingNode.Unlink();
+    m_PendingNode.InsertBefore(s_DeferredList);
+}
+
 void Renderer::UpdatePendingRenderers(bool takeDeferred)
 {
     EnsureListHeads();
