@@ -1,12 +1,8 @@
 #include "Runtime/Graphics/Renderers/LineRenderer.h"
 #include <cstring>
 #include <limits>
-#include "Runtime/Camera/Culling/CullResults.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Foundation/Math/AABB.h"
-#include "Runtime/Graphics/Renderers/BatchDesc.h"
-#include "Runtime/GraphicsDevice/GfxDevice.h"
-#include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/Objects/Modules/EngineEventCallbacks.h"
 #include "Runtime/Objects/Transform/Transform.h"
 
@@ -72,15 +68,7 @@ void LineRenderer::UpdateSceneRegistration()
 void LineRenderer::UpdateTransformInfo()
 {
     if (m_TransformDirty)
-    {
-        if (Transform* transform = GetRenderTransform())
-            m_TransformInfo.transformType = int32_t(transform->CalculateWorldMatrixAndType(m_TransformInfo.worldMatrix));
-        else
-        {
-            m_TransformInfo.worldMatrix.SetIdentity();
-            m_TransformInfo.transformType = 0;
-        }
-    }
+        UpdateWorldMatrix();
     if (!m_BoundsDirty)
         return;
     // The points' box; the ribbon's width is not part of it.
@@ -151,8 +139,11 @@ void LineRenderer::SetUseWorldSpace(bool worldSpace)
 
 // Building -----------------------------------------------------------------------------------
 
-void* LineRenderer::MakeJobData(const StripCamera& camera) const
+void* LineRenderer::MakeStripJobData(const StripCamera& camera)
 {
+    // A local-space line follows its transform: the matrix is brought up to date first.
+    if (!m_UseWorldSpace)
+        GetWorldAABB();
     const uint32_t count = uint32_t(m_Positions.size());
     LineJobData* data = static_cast<LineJobData*>(AllocateStripJobData(sizeof(LineJobData) + sizeof(Vector3f) * count));
     if (data == nullptr)
@@ -170,34 +161,12 @@ void* LineRenderer::MakeJobData(const StripCamera& camera) const
 
 void LineRenderer::PrepareGeometryBatch(LineRenderer* const* renderers, uint32_t count, const StripCamera& camera)
 {
-    GfxDevice* device = GetGfxDevice();
-    if (device == nullptr || count == 0)
-        return;
-    const DynamicVBO& buffer = device->GetDynamicVBO();
-    dynamic_array<StripBuild> builds(kMemTempAlloc);
-    builds.reserve(count);
-    for (uint32_t i = 0; i < count; ++i)
-    {
-        LineRenderer& line = *renderers[i];
-        if (line.m_Positions.size() < 2 || line.m_Strip.IsCurrentFor(buffer, camera))
-            continue;
-        // A local-space line follows its transform: the matrix is brought up to date first.
-        if (!line.m_UseWorldSpace)
-            line.GetWorldAABB();
-        builds.push_back(StripBuild{&line.m_Strip, uint32_t(line.m_Positions.size()), line.MakeJobData(camera)});
-    }
-    ScheduleStripBuilds(builds.data(), uint32_t(builds.size()), camera, &LineRenderer::GeometryJob);
+    PrepareStripBatch(renderers, count, camera);
 }
 
 void LineRenderer::PrepareGeometryBatch(RenderNodeData* renderers, int32_t count, Camera* camera)
 {
-    if (camera == nullptr || count <= 0)
-        return;
-    dynamic_array<LineRenderer*> lines(kMemTempAlloc);
-    lines.reserve(size_t(count));
-    for (int32_t i = 0; i < count; ++i)
-        lines.push_back(static_cast<LineRenderer*>(renderers[i].renderer));
-    PrepareGeometryBatch(lines.data(), uint32_t(lines.size()), StripCamera::FromCamera(*camera));
+    PrepareStripBatch<LineRenderer>(renderers, count, camera);
 }
 
 void LineRenderer::GeometryJob(void* jobData)
@@ -217,24 +186,6 @@ void LineRenderer::GeometryJob(void* jobData)
 
 // Drawing ------------------------------------------------------------------------------------
 
-void LineRenderer::Render(int32_t, const ChannelAssigns& channels)
-{
-    if (m_Positions.size() < 2)
-        return;
-    PrepareStripForCurrentCamera(*this);
-    const StripRange strip{&m_Strip, GetDrawVertexCount()};
-    DrawStripRanges(&strip, 1, channels);
-}
+void LineRenderer::Render(int32_t, const ChannelAssigns& channels) { RenderStrip(*this, channels); }
 
-void LineRenderer::RenderMultiple(const BatchDesc& batch, const ChannelAssigns& channels)
-{
-    dynamic_array<StripRange> strips(kMemTempAlloc);
-    strips.reserve(size_t(batch.count));
-    for (int32_t i = 0; i < batch.count; ++i)
-    {
-        const LineRenderer& line = *static_cast<const LineRenderer*>(batch.items[i].renderer);
-        if (line.m_Positions.size() >= 2)
-            strips.push_back(StripRange{&line.m_Strip, line.GetDrawVertexCount()});
-    }
-    DrawStripRanges(strips.data(), uint32_t(strips.size()), channels);
-}
+void LineRenderer::RenderMultiple(const BatchDesc& batch, const ChannelAssigns& channels) { RenderStripBatch<LineRenderer>(batch, channels); }

@@ -48,14 +48,17 @@ public:
     const dynamic_array<Vector3f>& GetPositions() const { return m_Positions; }
     const LineParameters& GetParameters() const { return m_Parameters; }
     bool GetUseWorldSpace() const { return m_UseWorldSpace; }
+    // The strip machinery's view (StripGeometry.h).
     const StripGeometryCache& GetStripCache() const { return m_Strip; }
+    StripGeometryCache& GetStripCache() { return m_Strip; }
+    uint32_t GetStripPointCount() const { return uint32_t(m_Positions.size()); }
     uint32_t GetDrawVertexCount() const { return m_Positions.size() >= 2 ? uint32_t(2 * m_Positions.size()) : 0; }
+    // The job data of one build: the points copied, and the transform's matrix for a local-space line.
+    void* MakeStripJobData(const StripCamera& camera);
 
     template<class TransferFunction> void Transfer(TransferFunction& transfer);
 
 private:
-    void* MakeJobData(const StripCamera& camera) const;
-
     bool m_UseWorldSpace = true;
     LineParameters m_Parameters;
     dynamic_array<Vector3f> m_Positions;

@@ -115,6 +115,8 @@ public:
     template<class TransferFunction> void Transfer(TransferFunction& transfer);
 
 protected:
+    // Stores the render transform's world matrix and transform type (identity without one).
+    void UpdateWorldMatrix();
     // Registers the "OnTransformChanged" and "OnLayersChanged" handlers for a renderer class.
     static void RegisterRendererMessages(int classID);
 

@@ -122,6 +122,12 @@ bool StripGeometryCache::IsCurrentFor(const DynamicVBO& buffer, const StripCamer
            std::memcmp(worldToClip.m_Data, camera.worldToClip.m_Data, sizeof(worldToClip.m_Data)) == 0;
 }
 
+const DynamicVBO* GetCurrentDynamicVBO()
+{
+    GfxDevice* device = GetGfxDevice();
+    return device != nullptr ? &device->GetDynamicVBO() : nullptr;
+}
+
 void* AllocateStripJobData(size_t bytes)
 {
     VEXEL_ASSERT(bytes >= sizeof(StripJobHeader));

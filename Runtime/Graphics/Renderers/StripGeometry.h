@@ -4,11 +4,14 @@
 // share one chunk, each at its own byte offset.
 #pragma once
 #include <cstdint>
+#include "Runtime/Camera/Culling/CullResults.h"
+#include "Runtime/Foundation/Containers/DynamicArray.h"
 #include "Runtime/Foundation/Math/Color.h"
 #include "Runtime/Foundation/Math/Matrix4x4.h"
 #include "Runtime/Foundation/Math/Vector2.h"
 #include "Runtime/Foundation/Math/Vector3.h"
 #include "Runtime/GraphicsDevice/DynamicVBO.h"
+#include "Runtime/Graphics/Renderers/BatchDesc.h"
 #include "Runtime/GraphicsDevice/GeometryJobs.h"
 
 class BaseRenderer;
@@ -124,3 +127,67 @@ struct StripRange
 // of the chunk of the first of them, a range each. Property blocks are not applied: renderers
 // keep them but no draw applies one yet.
 void DrawStripRanges(const StripRange* strips, uint32_t count, const ChannelAssigns& channels);
+
+// The current device's dynamic buffer, or null without a device.
+const DynamicVBO* GetCurrentDynamicVBO();
+
+// What the strip renderers share. T (LineRenderer, TrailRenderer) provides GetStripCache(),
+// GetStripPointCount() (the points its job builds; below 2 nothing is built), GetDrawVertexCount(),
+// MakeStripJobData(camera) and the static GeometryJob.
+template<class T>
+void PrepareStripBatch(T* const* renderers, uint32_t count, const StripCamera& camera)
+{
+    const DynamicVBO* buffer = GetCurrentDynamicVBO();
+    if (buffer == nullptr || count == 0)
+        return;
+    dynamic_array<StripBuild> builds(kMemTempAlloc);
+    builds.reserve(count);
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        T& renderer = *renderers[i];
+        const uint32_t points = renderer.GetStripPointCount();
+        if (points < 2 || renderer.GetStripCache().IsCurrentFor(*buffer, camera))
+            continue;
+        builds.push_back(StripBuild{&renderer.GetStripCache(), points, renderer.MakeStripJobData(camera)});
+    }
+    ScheduleStripBuilds(builds.data(), uint32_t(builds.size()), camera, &T::GeometryJob);
+}
+
+// The render-batch callback form: the visible renderers of T's type and the camera drawing them.
+template<class T>
+void PrepareStripBatch(RenderNodeData* nodes, int32_t count, Camera* camera)
+{
+    if (camera == nullptr || count <= 0)
+        return;
+    dynamic_array<T*> renderers(kMemTempAlloc);
+    renderers.reserve(size_t(count));
+    for (int32_t i = 0; i < count; ++i)
+        renderers.push_back(static_cast<T*>(nodes[i].renderer));
+    PrepareStripBatch(renderers.data(), uint32_t(renderers.size()), StripCamera::FromCamera(*camera));
+}
+
+// One renderer: its strip made for the current camera, then drawn.
+template<class T>
+void RenderStrip(T& renderer, const ChannelAssigns& channels)
+{
+    if (renderer.GetDrawVertexCount() == 0)
+        return;
+    PrepareStripForCurrentCamera(renderer);
+    const StripRange strip{&renderer.GetStripCache(), renderer.GetDrawVertexCount()};
+    DrawStripRanges(&strip, 1, channels);
+}
+
+// A run of renderers of one type: a range each, the ones without a strip left out.
+template<class T>
+void RenderStripBatch(const BatchDesc& batch, const ChannelAssigns& channels)
+{
+    dynamic_array<StripRange> strips(kMemTempAlloc);
+    strips.reserve(size_t(batch.count));
+    for (int32_t i = 0; i < batch.count; ++i)
+    {
+        T& renderer = *static_cast<T*>(batch.items[i].renderer);
+        if (renderer.GetDrawVertexCount() != 0)
+            strips.push_back(StripRange{&renderer.GetStripCache(), renderer.GetDrawVertexCount()});
+    }
+    DrawStripRanges(strips.data(), uint32_t(strips.size()), channels);
+}

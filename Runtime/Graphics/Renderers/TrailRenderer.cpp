@@ -1,11 +1,7 @@
 #include "Runtime/Graphics/Renderers/TrailRenderer.h"
 #include <algorithm>
 #include <cstring>
-#include "Runtime/Camera/Culling/CullResults.h"
 #include "Runtime/Foundation/Math/AABB.h"
-#include "Runtime/Graphics/Renderers/BatchDesc.h"
-#include "Runtime/GraphicsDevice/GfxDevice.h"
-#include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Runtime/Objects/Lifetime/DestroyObject.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
@@ -167,14 +163,9 @@ void TrailRenderer::UpdateSceneRegistration()
 
 void TrailRenderer::UpdateTransformInfo()
 {
+    // A trail is never statically batched: its render transform is its game object's.
+    UpdateWorldMatrix();
     Transform* transform = TransformOf(*this);
-    if (transform != nullptr)
-        m_TransformInfo.transformType = int32_t(transform->CalculateWorldMatrixAndType(m_TransformInfo.worldMatrix));
-    else
-    {
-        m_TransformInfo.worldMatrix.SetIdentity();
-        m_TransformInfo.transformType = 0;
-    }
     const AABB world((m_BoundsMin + m_BoundsMax) * 0.5f, (m_BoundsMax - m_BoundsMin) * 0.5f);
     m_TransformInfo.worldAABB = world;
     if (transform != nullptr)
@@ -185,7 +176,7 @@ void TrailRenderer::UpdateTransformInfo()
 
 // Building -----------------------------------------------------------------------------------
 
-void* TrailRenderer::MakeJobData(const StripCamera& camera) const
+void* TrailRenderer::MakeStripJobData(const StripCamera& camera)
 {
     const uint32_t stripPoints = uint32_t(m_Count) + 1;
     TrailJobData* data = static_cast<TrailJobData*>(AllocateStripJobData(sizeof(TrailJobData) + sizeof(Vector3f) * stripPoints));
@@ -209,31 +200,12 @@ void* TrailRenderer::MakeJobData(const StripCamera& camera) const
 
 void TrailRenderer::PrepareGeometryBatch(TrailRenderer* const* renderers, uint32_t count, const StripCamera& camera)
 {
-    GfxDevice* device = GetGfxDevice();
-    if (device == nullptr || count == 0)
-        return;
-    const DynamicVBO& buffer = device->GetDynamicVBO();
-    dynamic_array<StripBuild> builds(kMemTempAlloc);
-    builds.reserve(count);
-    for (uint32_t i = 0; i < count; ++i)
-    {
-        TrailRenderer& trail = *renderers[i];
-        if (trail.m_Count < 2 || trail.m_Strip.IsCurrentFor(buffer, camera))
-            continue;
-        builds.push_back(StripBuild{&trail.m_Strip, uint32_t(trail.m_Count) + 1, trail.MakeJobData(camera)});
-    }
-    ScheduleStripBuilds(builds.data(), uint32_t(builds.size()), camera, &TrailRenderer::GeometryJob);
+    PrepareStripBatch(renderers, count, camera);
 }
 
 void TrailRenderer::PrepareGeometryBatch(RenderNodeData* renderers, int32_t count, Camera* camera)
 {
-    if (camera == nullptr || count <= 0)
-        return;
-    dynamic_array<TrailRenderer*> trails(kMemTempAlloc);
-    trails.reserve(size_t(count));
-    for (int32_t i = 0; i < count; ++i)
-        trails.push_back(static_cast<TrailRenderer*>(renderers[i].renderer));
-    PrepareGeometryBatch(trails.data(), uint32_t(trails.size()), StripCamera::FromCamera(*camera));
+    PrepareStripBatch<TrailRenderer>(renderers, count, camera);
 }
 
 void TrailRenderer::GeometryJob(void* jobData)
@@ -249,24 +221,6 @@ void TrailRenderer::GeometryJob(void* jobData)
 
 // Drawing ------------------------------------------------------------------------------------
 
-void TrailRenderer::Render(int32_t, const ChannelAssigns& channels)
-{
-    if (m_Count < 2)
-        return;
-    PrepareStripForCurrentCamera(*this);
-    const StripRange strip{&m_Strip, GetDrawVertexCount()};
-    DrawStripRanges(&strip, 1, channels);
-}
+void TrailRenderer::Render(int32_t, const ChannelAssigns& channels) { RenderStrip(*this, channels); }
 
-void TrailRenderer::RenderMultiple(const BatchDesc& batch, const ChannelAssigns& channels)
-{
-    dynamic_array<StripRange> strips(kMemTempAlloc);
-    strips.reserve(size_t(batch.count));
-    for (int32_t i = 0; i < batch.count; ++i)
-    {
-        const TrailRenderer& trail = *static_cast<const TrailRenderer*>(batch.items[i].renderer);
-        if (trail.m_Count >= 2)
-            strips.push_back(StripRange{&trail.m_Strip, trail.GetDrawVertexCount()});
-    }
-    DrawStripRanges(strips.data(), uint32_t(strips.size()), channels);
-}
+void TrailRenderer::RenderMultiple(const BatchDesc& batch, const ChannelAssigns& channels) { RenderStripBatch<TrailRenderer>(batch, channels); }

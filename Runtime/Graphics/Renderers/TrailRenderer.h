@@ -69,7 +69,11 @@ public:
     size_t GetRingSize() const { return m_Points.size(); }
     const TrailPoint& GetRingPoint(size_t index) const { return m_Points[index]; }
     bool HasShown() const { return m_Shown; }
+    // The strip machinery's view (StripGeometry.h): the object and the recorded points.
     const StripGeometryCache& GetStripCache() const { return m_Strip; }
+    StripGeometryCache& GetStripCache() { return m_Strip; }
+    uint32_t GetStripPointCount() const { return m_Count >= 2 ? uint32_t(m_Count) + 1 : 0; }
+    void* MakeStripJobData(const StripCamera& camera);
     // Two vertices per recorded point: the pair at the oldest point is built but not drawn.
     uint32_t GetDrawVertexCount() const { return m_Count >= 2 ? uint32_t(2 * m_Count) : 0; }
 
@@ -87,7 +91,6 @@ public:
 private:
     void OnTransformChanged(MessageData& data);
     void RecordPoint(const Vector3f& position, float now);
-    void* MakeJobData(const StripCamera& camera) const;
 
     bool m_Moved = false;
     bool m_Shown = false;

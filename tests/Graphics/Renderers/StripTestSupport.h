@@ -5,12 +5,11 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <vector>
-#include "Platform/Darwin/DeviceProfile.h"
-#include "Runtime/Foundation/Jobs/JobSystem.h"
 #include "Runtime/Graphics/Renderers/StripGeometry.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/GraphicsDevice/GfxDeviceNull.h"
 #include "Runtime/GraphicsDevice/GfxDeviceRecording.h"
+#include "tests/Camera/WorkerCountTestSupport.h"
 
 namespace StripTest
 {
@@ -53,29 +52,6 @@ namespace StripTest
         return bytes;
     }
 
-    // The global job system with `workers` workers while in scope; the default one again afterwards.
-    class JobWorkers
-    {
-    public:
-        explicit JobWorkers(uint32_t workers) : m_Had(JobSystemExists())
-        {
-            DestroyJobSystem();
-            DeviceProfile profile = GetDefaultDeviceProfile();
-            profile.processorCount = int32_t(workers) + 1;
-            SetDeviceProfile(profile);
-            InitJobSystem();
-        }
-        ~JobWorkers()
-        {
-            DestroyJobSystem();
-            SetDeviceProfile(GetDefaultDeviceProfile());
-            if (m_Had)
-                InitJobSystem();
-        }
-        JobWorkers(const JobWorkers&) = delete;
-        JobWorkers& operator=(const JobWorkers&) = delete;
-
-    private:
-        bool m_Had;
-    };
+    // The global job system with `workers` workers while in scope.
+    using JobWorkers = JobWorkerScope;
 }
