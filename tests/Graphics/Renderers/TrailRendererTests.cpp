@@ -90,6 +90,33 @@ TEST_F(TrailRendererTest, PointIsRecordedOnlyBeyondTheMinimumDistance)
     EXPECT_EQ(counts, (std::vector<int>{1, 1, 2, 2, 2, 3, 3, 3, 4}));
 }
 
+TEST_F(TrailRendererTest, EveryTrailUpdatesOnceAProcessingHoweverManyThereAre)
+{
+    // Trails queue themselves again from their own update: the walk must not take them again.
+    std::vector<GameObject*> objects(3);
+    std::vector<TrailRenderer*> trails;
+    for (GameObject*& gameObject : objects)
+    {
+        trails.push_back(&MakeTrail(gameObject));
+        trails.back()->m_MinVertexDistance = 0.0f;
+    }
+    for (int step = 1; step <= 3; ++step)
+    {
+        for (GameObject* gameObject : objects)
+            gameObject->GetTransform().SetPosition(Vector3f(float(step), 0, 0));
+        Update();
+        for (TrailRenderer* trail : trails)
+            EXPECT_EQ(trail->GetPointCount(), step);
+    }
+    // A cull's processing (without the deferred renderers) leaves them for the player loop's.
+    for (GameObject* gameObject : objects)
+        gameObject->GetTransform().SetPosition(Vector3f(9, 0, 0));
+    Renderer::UpdatePendingRenderers(false);
+    EXPECT_EQ(trails[0]->GetPointCount(), 3);
+    Update();
+    EXPECT_EQ(trails[0]->GetPointCount(), 4);
+}
+
 TEST_F(TrailRendererTest, PointsExpireOnlyOnceStrictlyOlderThanTheirLifetime)
 {
     GameObject* gameObject;
