@@ -3,6 +3,7 @@
 // end supplies the storage.
 #pragma once
 #include <cstdint>
+#include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/GraphicsDevice/GfxDeviceTypes.h"
 
 // The 24-byte handle of one chunk; id 0 names no chunk.
@@ -36,14 +37,16 @@ public:
     // Draws the whole chunk.
     virtual void DrawChunk(const DynamicVBOChunkHandle& chunk, const ChannelAssigns& channels, uint32_t sourceChannels,
                            VertexDeclaration* declaration) = 0;
-    // Draws ranges of the chunk (null or none: the whole chunk). The base draws the whole chunk:
-    // storage that keeps no byte offsets of its chunks cannot address their parts.
+    // Draws ranges of the chunk (null or none: the whole chunk). Storage that keeps no byte offsets
+    // of its chunks cannot address their parts: the base draws the whole chunk when asked for all
+    // of it, and otherwise logs an error and draws nothing.
     virtual void DrawChunkRanges(const DynamicVBOChunkHandle& chunk, const ChannelAssigns& channels, uint32_t sourceChannels,
                                  VertexDeclaration* declaration, const DynamicVBODrawRange* ranges, uint32_t rangeCount)
     {
-        (void)ranges;
-        (void)rangeCount;
-        DrawChunk(chunk, channels, sourceChannels, declaration);
+        if (ranges == nullptr || rangeCount == 0)
+            DrawChunk(chunk, channels, sourceChannels, declaration);
+        else
+            ErrorString("This dynamic vertex buffer cannot draw ranges of a chunk");
     }
     virtual void AdvanceFrame(uint16_t frameIndex) { m_Frame = frameIndex; }
     bool IsChunkFromCurrentFrame(const DynamicVBOChunkHandle& chunk) const { return chunk.frame == m_Frame; }

@@ -248,10 +248,15 @@ void GenericDynamicVBO::DrawChunkRanges(const DynamicVBOChunkHandle& handle, con
         converted = heapRanges.data();
     }
     const uint32_t stride = ranges[0].stride;
+    const uint64_t chunkBytes = uint64_t(chunk->stride) * chunk->vertexCount;
+    uint32_t drawn = 0;
     for (uint32_t i = 0; i < rangeCount; ++i)
     {
         const DynamicVBODrawRange& in = ranges[i];
-        DrawRange& out = converted[i];
+        // A range reaching past what the chunk holds would draw another chunk's vertices.
+        if (in.vertexCount == 0 || uint64_t(in.firstVertexByte) + uint64_t(in.vertexCount) * stride > chunkBytes)
+            continue;
+        DrawRange& out = converted[drawn++];
         out = DrawRange();
         out.topology = uint32_t(chunk->topology);
         out.vertexCount = in.vertexCount;
@@ -269,8 +274,10 @@ void GenericDynamicVBO::DrawChunkRanges(const DynamicVBOChunkHandle& handle, con
     }
     // One stream: callers write every channel their declaration names (the mesh layer's default
     // streams sit above the device).
+    if (drawn == 0)
+        return;
     const VertexStream stream{chunk->vertexBuffer, stride};
-    m_Device.DrawBuffers(chunk->hasIndices ? chunk->indexBuffer : nullptr, &stream, 1, converted, rangeCount, declaration,
+    m_Device.DrawBuffers(chunk->hasIndices ? chunk->indexBuffer : nullptr, &stream, 1, converted, drawn, declaration,
                          channels);
 }
 

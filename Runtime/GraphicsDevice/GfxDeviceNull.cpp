@@ -257,3 +257,30 @@ void MemoryDynamicVBO::DrawChunk(const DynamicVBOChunkHandle&, const ChannelAssi
     m_LastVertices.assign(m_Vertices.data(), m_Vertices.data() + size_t(m_VertexCount) * m_Stride);
     m_Device.GetFrameStats().drawBufferCalls += 1;
 }
+
+void MemoryDynamicVBO::DrawChunkRanges(const DynamicVBOChunkHandle& chunk, const ChannelAssigns& channels,
+                                       uint32_t sourceChannels, VertexDeclaration* declaration,
+                                       const DynamicVBODrawRange* ranges, uint32_t rangeCount)
+{
+    if (ranges == nullptr || rangeCount == 0)
+    {
+        DrawChunk(chunk, channels, sourceChannels, declaration);
+        return;
+    }
+    const size_t held = size_t(m_VertexCount) * m_Stride;
+    bool drew = false;
+    for (uint32_t i = 0; i < rangeCount; ++i)
+    {
+        const DynamicVBODrawRange& r = ranges[i];
+        const size_t bytes = size_t(r.vertexCount) * r.stride;
+        const size_t firstIndex = r.firstIndexByte / sizeof(uint16_t);
+        if (bytes == 0 || r.firstVertexByte + bytes > held || firstIndex + r.indexCount > m_IndexCount)
+            continue;
+        m_Draws.push_back(DrawRecord{m_Topology, r.vertexCount, r.indexCount, r.stride});
+        m_LastVertices.assign(m_Vertices.data() + r.firstVertexByte, m_Vertices.data() + r.firstVertexByte + bytes);
+        m_LastIndices.assign(m_Indices.data() + firstIndex, m_Indices.data() + firstIndex + r.indexCount);
+        drew = true;
+    }
+    if (drew)
+        m_Device.GetFrameStats().drawBufferCalls += 1;
+}

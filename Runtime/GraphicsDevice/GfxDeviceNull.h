@@ -67,6 +67,9 @@ public:
     void ReleaseChunk(DynamicVBOChunkHandle& chunk, uint32_t vertexCount, uint32_t indexCount) override;
     void DrawChunk(const DynamicVBOChunkHandle& chunk, const ChannelAssigns& channels, uint32_t sourceChannels,
                    VertexDeclaration* declaration) override;
+    // Each range is recorded as a draw of its own, with its vertices.
+    void DrawChunkRanges(const DynamicVBOChunkHandle& chunk, const ChannelAssigns& channels, uint32_t sourceChannels,
+                         VertexDeclaration* declaration, const DynamicVBODrawRange* ranges, uint32_t rangeCount) override;
 
     struct DrawRecord { int32_t topology; uint32_t vertexCount; uint32_t indexCount; uint32_t stride; };
     const dynamic_array<DrawRecord>& GetDraws() const { return m_Draws; }

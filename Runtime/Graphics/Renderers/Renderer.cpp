@@ -160,18 +160,21 @@ void Renderer::RendererBecameInvisible()
 
 int Renderer::GetLayer() const { return m_GameObject != nullptr ? int(m_GameObject->GetLayer()) : 0; }
 
+void Renderer::UpdateWorldMatrix()
+{
+    if (Transform* transform = GetRenderTransform())
+        m_TransformInfo.transformType = int32_t(transform->CalculateWorldMatrixAndType(m_TransformInfo.worldMatrix));
+    else
+    {
+        m_TransformInfo.worldMatrix.SetIdentity();
+        m_TransformInfo.transformType = 0;
+    }
+}
+
 void Renderer::UpdateTransformInfo()
 {
     if (m_TransformDirty)
-    {
-        if (Transform* transform = GetRenderTransform())
-            m_TransformInfo.transformType = int32_t(transform->CalculateWorldMatrixAndType(m_TransformInfo.worldMatrix));
-        else
-        {
-            m_TransformInfo.worldMatrix.SetIdentity();
-            m_TransformInfo.transformType = 0;
-        }
-    }
+        UpdateWorldMatrix();
     if (m_BoundsDirty)
         UpdateLocalAABB();
     TransformAABB(m_TransformInfo.localAABB, m_TransformInfo.worldMatrix, m_TransformInfo.worldAABB);
@@ -223,6 +226,13 @@ void Renderer::SetPendingRegistration(bool pending)
         m_PendingNode.Unlink();
     else if (!m_PendingNode.IsLinked())
         m_PendingNode.InsertBefore(s_PendingList);
+}
+
+void Renderer::SetPendingRegistrationNextUpdate()
+{
+    EnsureListHeads();
+    m_PendingNode.Unlink();
+    m_PendingNode.InsertBefore(s_DeferredList);
 }
 
 void Renderer::UpdatePendingRenderers(bool takeDeferred)

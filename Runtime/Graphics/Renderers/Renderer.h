@@ -69,6 +69,10 @@ public:
     bool IsInScene() const { return GetSceneHandle() != kInvalidSceneHandle; }
     bool IsPendingRegistration() const { return m_PendingNode.IsLinked(); }
     void SetPendingRegistration(bool pending);
+    // Queues the renderer for the next processing that takes the deferred renderers (the player
+    // loop's), never for the walk in progress: a renderer that queues itself again from its own
+    // registration update would otherwise be walked again and again.
+    void SetPendingRegistrationNextUpdate();
     // Registers every pending renderer (and with takeDeferred first the deferred ones) or takes it
     // out of the scene. The player loop's dirty-renderer update passes true, culling false.
     static void UpdatePendingRenderers(bool takeDeferred);
@@ -111,6 +115,8 @@ public:
     template<class TransferFunction> void Transfer(TransferFunction& transfer);
 
 protected:
+    // Stores the render transform's world matrix and transform type (identity without one).
+    void UpdateWorldMatrix();
     // Registers the "OnTransformChanged" and "OnLayersChanged" handlers for a renderer class.
     static void RegisterRendererMessages(int classID);
 

@@ -7,4 +7,6 @@
 #define VEXEL_RENDERER_CLASS_LIST(CLASS)                                                                   \
     CLASS(Renderer, &Renderer::InitializeClass, &Renderer::PostInitializeClass, &Renderer::CleanupClass)   \
     CLASS(MeshFilter, &MeshFilter::InitializeClass, nullptr, nullptr)                                      \
-    CLASS(MeshRenderer, &MeshRenderer::InitializeClass, nullptr, nullptr)
+    CLASS(MeshRenderer, &MeshRenderer::InitializeClass, nullptr, nullptr)                                  \
+    CLASS(LineRenderer, &LineRenderer::InitializeClass, nullptr, &LineRenderer::CleanupClass)              \
+    CLASS(TrailRenderer, &TrailRenderer::InitializeClass, nullptr, &TrailRenderer::CleanupClass)

@@ -3,6 +3,7 @@
 #include "Runtime/Foundation/Math/AABB.h"
 #include "Runtime/Graphics/Materials/Material.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/Renderers/LineRenderer.h"
 #include "Runtime/Graphics/Renderers/MeshFilter.h"
 #include "Runtime/Graphics/Renderers/Renderer.h"
 #include "Runtime/Mono/ScriptBindings/ScriptBindingSupport.h"
@@ -101,5 +102,16 @@ namespace MeshFilterScriptBindings
     {
         MeshFilter& filter = ScriptingObjectToNative<MeshFilter>(self);
         filter.SetSharedMesh(value != nullptr ? ScriptingObjectGetInstanceID(static_cast<ScriptingObject>(value)) : 0);
+    }
+}
+
+namespace LineRendererScriptBindings
+{
+    void INTERNAL_CALL_SetWidth(ManagedObjectHeader* self, float start, float end) { ScriptingObjectToNative<LineRenderer>(self).SetWidth(start, end); }
+
+    void INTERNAL_CALL_SetPosition(ManagedObjectHeader* self, int32_t index, VexelEngine::Vector3* position)
+    {
+        LineRenderer& line = ScriptingObjectToNative<LineRenderer>(self);
+        line.SetPosition(index, ScriptingValue<Vector3f>(position));
     }
 }

@@ -1,4 +1,5 @@
-// The engine side of the script classes VexelEngine.Renderer and VexelEngine.MeshFilter: the
+// The engine side of the script classes VexelEngine.Renderer, VexelEngine.MeshFilter and
+// VexelEngine.LineRenderer: the
 // renderer classes' rows of the internal-call list (its binding block), which
 // RegisterRendererInternalCalls registers; the player runs it at start-up. A null or destroyed
 // script object raises the script's NullReferenceException.
@@ -9,6 +10,7 @@
 namespace VexelEngine
 {
     struct Bounds;
+    struct Vector3;
 }
 
 void RegisterRendererInternalCalls();
@@ -43,4 +45,12 @@ namespace MeshFilterScriptBindings
     void set_mesh(ManagedObjectHeader* self, ManagedObjectHeader* value);
     ManagedObjectHeader* get_sharedMesh(ManagedObjectHeader* self);
     void set_sharedMesh(ManagedObjectHeader* self, ManagedObjectHeader* value);
+}
+
+namespace LineRendererScriptBindings
+{
+    // Both widths, then the bounds are marked dirty.
+    void INTERNAL_CALL_SetWidth(ManagedObjectHeader* self, float start, float end);
+    // LineRenderer::SetPosition: an index outside the points logs an error and stores nothing.
+    void INTERNAL_CALL_SetPosition(ManagedObjectHeader* self, int32_t index, VexelEngine::Vector3* position);
 }

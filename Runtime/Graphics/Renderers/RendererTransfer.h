@@ -1,8 +1,11 @@
 // The serialized forms of the renderer classes, shared by every transfer backend: the Renderer
-// fields every renderer stores, MeshFilter's mesh and MeshRenderer's additional vertex streams.
+// fields every renderer stores, MeshFilter's mesh, MeshRenderer's additional vertex streams, and
+// the line and trail renderers' points, widths and colours.
 #pragma once
+#include "Runtime/Graphics/Renderers/LineRenderer.h"
 #include "Runtime/Graphics/Renderers/MeshFilter.h"
 #include "Runtime/Graphics/Renderers/MeshRenderer.h"
+#include "Runtime/Graphics/Renderers/TrailRenderer.h"
 #include "Runtime/Objects/GameObjects/GameObjectTransfer.h"
 #include "Runtime/Objects/Managers/StoredReference.h"
 
@@ -13,6 +16,8 @@ namespace renderer_transfer
     // Lightmap fields: hidden and not animated.
     constexpr TransferMetaFlags kLightmapField = TransferMetaFlags(0x800001);
     constexpr TransferMetaFlags kMeshField = TransferMetaFlags(0x800);
+    // The line and trail renderers' shape fields carry the same flag as the mesh reference.
+    constexpr TransferMetaFlags kStripField = TransferMetaFlags(0x800);
 
     // A one-byte flag stored as "bool"; a read that fails leaves it as it was.
     template<class TransferFunction>
@@ -64,4 +69,31 @@ void MeshRenderer::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
     TransferStoredReference<StoredMesh>(m_AdditionalVertexStreams, "m_AdditionalVertexStreams", transfer, renderer_transfer::kHidden);
+}
+
+template<class TransferFunction>
+void LineRenderer::Transfer(TransferFunction& transfer)
+{
+    using namespace renderer_transfer;
+    Super::Transfer(transfer);
+    transfer.Transfer(m_Positions, "m_Positions", kStripField);
+    transfer.Transfer(m_Parameters, "m_Parameters", kStripField);
+    transfer.Transfer(m_UseWorldSpace, "m_UseWorldSpace");
+}
+
+template<class TransferFunction>
+void TrailRenderer::Transfer(TransferFunction& transfer)
+{
+    using namespace renderer_transfer;
+    Super::Transfer(transfer);
+    transfer.Transfer(m_Time, "m_Time", kStripField);
+    transfer.Transfer(m_Parameters.startWidth, "m_StartWidth", kStripField);
+    transfer.Transfer(m_Parameters.endWidth, "m_EndWidth", kStripField);
+    transfer.Transfer(m_Colors, "m_Colors", kStripField);
+    transfer.Transfer(m_MinVertexDistance, "m_MinVertexDistance");
+    transfer.Transfer(m_Autodestruct, "m_Autodestruct");
+    // A trail that does not destroy its object starts unshown after every load.
+    if constexpr (TransferFunction::IsReading())
+        if (!m_Autodestruct)
+            m_Shown = false;
 }

@@ -383,6 +383,9 @@ namespace VexelEngine
     X(RemoteNotification_get_userInfo, "VexelEngine.iOS.RemoteNotification::get_userInfo()", ManagedObjectHeader* (*)(iOS::RemoteNotification_Instance* self)) \
     X(RemoteNotification_Destroy, "VexelEngine.iOS.RemoteNotification::Destroy()", void (*)(iOS::RemoteNotification_Instance* self)) \
     X(LayerMask_NameToLayer, "VexelEngine.LayerMask::NameToLayer(System.String)", int32_t (*)(ManagedString* layerName)) \
+    /* VexelEngine.LineRenderer: the ribbon's widths and points */ \
+    X(LineRenderer_INTERNAL_CALL_SetWidth, "VexelEngine.LineRenderer::INTERNAL_CALL_SetWidth(VexelEngine.LineRenderer,System.Single,System.Single)", void (*)(ManagedObjectHeader* self, float start, float end)) \
+    X(LineRenderer_INTERNAL_CALL_SetPosition, "VexelEngine.LineRenderer::INTERNAL_CALL_SetPosition(VexelEngine.LineRenderer,System.Int32,VexelEngine.Vector3&)", void (*)(ManagedObjectHeader* self, int32_t index, Vector3* position)) \
     /* VexelEngine.Material: the material's properties, keywords, tags and passes */ \
     X(Material_Internal_CreateWithShader, "VexelEngine.Material::Internal_CreateWithShader(VexelEngine.Material,VexelEngine.Shader)", void (*)(Object_Instance* mono, Object_Instance* shader)) \
     X(Material_Internal_CreateWithMaterial, "VexelEngine.Material::Internal_CreateWithMaterial(VexelEngine.Material,VexelEngine.Material)", void (*)(Object_Instance* mono, Object_Instance* source)) \
@@ -1129,6 +1132,8 @@ namespace VexelEngine
 // Binding rows whose engine functions live in the renderer classes (Runtime/Graphics/Renderers):
 // RegisterRendererInternalCalls registers them; the player runs it at start-up.
 #define VEXEL_RENDERER_INTERNAL_CALL_BINDINGS(X) \
+    X(LineRenderer_INTERNAL_CALL_SetWidth, LineRendererScriptBindings::INTERNAL_CALL_SetWidth) \
+    X(LineRenderer_INTERNAL_CALL_SetPosition, LineRendererScriptBindings::INTERNAL_CALL_SetPosition) \
     X(MeshFilter_get_mesh, MeshFilterScriptBindings::get_mesh) \
     X(MeshFilter_set_mesh, MeshFilterScriptBindings::set_mesh) \
     X(MeshFilter_get_sharedMesh, MeshFilterScriptBindings::get_sharedMesh) \
