@@ -18,6 +18,7 @@
 #include "Runtime/Objects/BaseClasses/ClassIDs.h"
 #include "Platform/Metal/MetalStandIn.h"
 #include "Runtime/Serialization/Shaders/BinaryShaderData.h"
+#include "Tools/ContentBuilder/EffectShaderContent.h"
 #include "Tools/SerializedFileWriter/ContentIdentifiers.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 
@@ -434,7 +435,8 @@ std::vector<BuiltinShaderContent> MakeBuiltinShaders()
             // Position (source 0) and colour (source 2) feed the vertex inputs 0 and 1.
             {"Hidden/Internal-Clear", InternalClearText(),
              ProgramBlob(kVertexColorGLES3, kVertexColorGLES2, kVertexColorMetalVertex, kVertexColorMetalFragment, {}, {{0, 0}, {2, 1}}),
-             kInternalClearShaderPathID}};
+             kInternalClearShaderPathID},
+            MakeBlitCopyShader()};
 }
 
 bool CheckGlslWithValidator(const std::string& glsl, std::string& error)
@@ -580,7 +582,7 @@ bool CheckBuiltinShaders(std::string& error)
             error = "a built-in shader's GLSL fails: " + error;
             return false;
         }
-    return true;
+    return CheckEffectShaders(error);
 }
 
 bool AddBuiltinShaders(SerializedFileWriter& writer)
