@@ -183,14 +183,11 @@ protected:
         Graphics::Blit(nullptr, texture, m_ColorMaterial, 0, false, -1, Vector2f(1, 1), Vector2f(0, 0));
         m_Device->SetViewport(RectInt{0, 0, 16, 8});
     }
+    // Through a framebuffer of the surface's own (the back buffer's for null).
     std::vector<uint8_t> Read(RenderTexture* texture)
     {
         if (texture == nullptr)
-        {
-            std::vector<uint8_t> pixels(16 * 8 * 4);
-            EXPECT_TRUE(m_Device->ReadPixels(0, 0, 16, 8, pixels.data()));
-            return pixels;
-        }
+            return ReadSurface(m_Device->GetBackBufferColorSurface(), 16, 8);
         return ReadSurface(texture->GetColorSurface(), texture->GetWidth(), texture->GetHeight());
     }
     // The RGBA of pixel (x, y), bottom-up.
