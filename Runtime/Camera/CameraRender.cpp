@@ -8,6 +8,7 @@
 #include "Runtime/Camera/Culling/CullResults.h"
 #include "Runtime/Camera/Effects/Blit.h"
 #include "Runtime/Camera/Effects/ImageFilters.h"
+#include "Runtime/Camera/Effects/RenderingCommandBuffer.h"
 #include "Runtime/Camera/Effects/TempRenderTexturePool.h"
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Camera/RenderManager.h"
@@ -152,6 +153,13 @@ bool Camera::NeedsIntermediateTexture() const
         return false;
     ImageFilters* filters = GetImageFilters();
     return filters != nullptr && filters->HasFilters();
+}
+
+void Camera::ExecuteCommandBuffers(int event, GlobalShaderState& state)
+{
+    const CameraRenderLoopFunctions* functions = GetCameraRenderLoopFunctions();
+    if (functions != nullptr && functions->executeCommandBuffers != nullptr && m_RenderLoop != nullptr)
+        functions->executeCommandBuffers(*m_RenderLoop, event, state);
 }
 
 ImageFilters* Camera::GetImageFilters() const
@@ -379,10 +387,12 @@ bool Camera::DrawDepthTexture(RenderTexture*& texture, const DepthTextureKind& k
     RenderTexture::SetActive(texture);
     ClearRenderTarget(7, kind.clearColor, 1.0f, 0, state);
     SetupRender(state, 0);
+    ExecuteCommandBuffers(2 * int(kind.kind), state);
     s_DepthPass(*this, results, state, kind.kind, replacement);
     GetGfxDevice()->SetNegativeScaleFlip(false);
     SetGlobalTexture(state, kind.globalName, *texture);
     SetGlobalTexture(state, kind.lastGlobalName, *texture);
+    ExecuteCommandBuffers(2 * int(kind.kind) + 1, state);
     return true;
 }
 
@@ -426,10 +436,15 @@ void Camera::UpdateDepthTextures(CullResults& results, GlobalShaderState& state)
 
 void Camera::CleanupAfterRender(CullResults& results)
 {
+    // Lights keep no command buffers until shadows come: only the camera's are released.
     (void)results;
     if (const CameraRenderLoopFunctions* functions = GetCameraRenderLoopFunctions())
         if (m_RenderLoop != nullptr)
+        {
+            if (functions->releaseCommandBufferTextures != nullptr)
+                functions->releaseCommandBufferTextures(*m_RenderLoop);
             functions->releaseBuiltinTextures(*m_RenderLoop);
+        }
     ReleaseDepthTextureBuffer(m_DepthTexture);
     m_DepthTexture = nullptr;
     ReleaseDepthTextureBuffer(m_DepthNormalsTexture);
@@ -495,7 +510,8 @@ void Camera::Render(CullResults& results, GlobalShaderState& state, const Camera
     if (postSteps && scriptMessages)
         if (CameraGUILayerRender renderGUILayer = GetCameraGUILayerRender())
             renderGUILayer(*this);
-    // The command buffers of camera event 20 come with their subsystem.
+    if (postSteps)
+        ExecuteCommandBuffers(kCameraEventAfterEverything, state);
 
     results.SyncFences();
     if ((flags & kRenderFlagKeepIntermediateRenderers) == 0)

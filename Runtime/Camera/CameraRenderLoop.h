@@ -7,6 +7,7 @@ class Camera;
 class ImageFilters;
 class RenderTexture;
 struct CullResults;
+struct GlobalShaderState;
 struct RenderLoop;
 struct ShadowMapCache;
 
@@ -22,6 +23,10 @@ struct CameraRenderLoopFunctions
     void (*releaseBuiltinTextures)(RenderLoop& loop);
     // The loop's image effects (the camera prepares them and renders into their textures).
     ImageFilters& (*getImageFilters)(RenderLoop& loop);
+    // The camera's command buffers of one event, and the release of their temporary textures
+    // after the render.
+    void (*executeCommandBuffers)(RenderLoop& loop, int event, GlobalShaderState& state);
+    void (*releaseCommandBufferTextures)(RenderLoop& loop);
 };
 
 // Null uninstalls; the table must outlive every camera that uses it.

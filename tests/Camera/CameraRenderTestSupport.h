@@ -106,8 +106,8 @@ struct RecordedRenderLoops
             [](RenderLoop& loop, RenderTexture* target, bool opaque) { Get().stages.push_back({Of(loop).camera, target, opaque}); },
             [](RenderLoop&, int) -> RenderTexture* { return nullptr; },
             [](RenderLoop&) { ++Get().released; },
-            // No image filters: the recorded loops are not real ones.
-            nullptr};
+            // No image filters or command buffers: the recorded loops are not real ones.
+            nullptr, nullptr, nullptr};
         return table;
     }
     void Reset() { *this = RecordedRenderLoops(); }

@@ -57,7 +57,12 @@ RenderLoop* CreateRenderLoop(Camera& camera)
     return loop;
 }
 
-void DeleteRenderLoop(RenderLoop* loop) { delete loop; }
+void DeleteRenderLoop(RenderLoop* loop)
+{
+    if (loop != nullptr)
+        loop->commandBuffers.RemoveAllCommandBuffers();
+    delete loop;
+}
 
 void RenderLoop::PrepareCameraData(bool skipQueues, bool replacement)
 {
@@ -164,17 +169,26 @@ void RenderLoop::Run(int32_t path, CullResults& results, ShadowMapCache* cache, 
     (void)path;
     queueRangeFirst = kOpaqueQueueRangeFirst;
     queueRangeLast = kTransparentQueueRangeFirst;
+    GlobalShaderState* state = GetGlobalShaderState();
+    if (state != nullptr)
+        ExecuteCommandBuffersForEvent(&commandBuffers, kCameraEventBeforeForwardOpaque, *state);
     RunForwardRenderLoop(*this, opaqueObjects, true, false, results.activeLights, true, 0);
+    if (state != nullptr)
+        ExecuteCommandBuffersForEvent(&commandBuffers, kCameraEventAfterForwardOpaque, *state);
 
     camera->RenderSkybox();
     RunImageEffectStage(*this, camera->GetCurrentTargetTexture(), true);
 
     queueRangeFirst = kTransparentQueueRangeFirst;
     queueRangeLast = kQueueRangeEnd;
+    if (state != nullptr)
+        ExecuteCommandBuffersForEvent(&commandBuffers, kCameraEventBeforeForwardAlpha, *state);
     RunForwardRenderLoop(*this, transparentObjects, false, false, results.activeLights, false, 0);
+    if (state != nullptr)
+        ExecuteCommandBuffersForEvent(&commandBuffers, kCameraEventAfterForwardAlpha, *state);
 
     // After a forward path there is no depth texture to complete.
-    if (GlobalShaderState* state = GetGlobalShaderState())
+    if (state != nullptr)
         RenderListIntoDepthTextures(*camera, nullptr, nullptr, transparentObjects, replacement, false, false, false, state->properties);
 }
 
@@ -203,11 +217,29 @@ void RenderLoop::ReleaseBuiltinTextures()
     ReleaseGrabTextures();
 }
 
+namespace
+{
+void RunImageFilters(RenderLoop& loop, Camera& camera, RenderTexture* target, bool opaqueStage);
+}
+
 void RunImageEffectStage(RenderLoop& loop, RenderTexture* target, bool opaqueStage)
 {
-    // The command buffers of camera events 12/13 and 18/19 come with the camera's command buffers.
     VEXEL_ASSERT(loop.camera != nullptr);
     Camera& camera = *loop.camera;
+    GlobalShaderState* state = GetGlobalShaderState();
+    if (state != nullptr)
+        ExecuteCommandBuffersForEvent(&loop.commandBuffers, opaqueStage ? kCameraEventBeforeImageEffectsOpaque : kCameraEventBeforeImageEffects,
+                                      *state);
+    RunImageFilters(loop, camera, target, opaqueStage);
+    if (state != nullptr)
+        ExecuteCommandBuffersForEvent(&loop.commandBuffers, opaqueStage ? kCameraEventAfterImageEffectsOpaque : kCameraEventAfterImageEffects,
+                                      *state);
+}
+
+namespace
+{
+void RunImageFilters(RenderLoop& loop, Camera& camera, RenderTexture* target, bool opaqueStage)
+{
     ImageFilters& filters = loop.imageFilters;
     if (!filters.HasFilters())
         return;
@@ -230,6 +262,7 @@ void RunImageEffectStage(RenderLoop& loop, RenderTexture* target, bool opaqueSta
     filters.DoRender(target, usesIntermediate, opaqueStage, straight, camera.GetUsingHDR());
     if (!straight && opaqueStage)
         camera.SetCurrentTargetTexture(filters.GetStageSource(usesIntermediate, false));
+}
 }
 
 void RenderLoop::RenderForwardFallbackObjects(int32_t path, RenderLoop& loop, RenderObjectDataList& list, RenderTexture* depthTexture,

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include "Runtime/Camera/Effects/ImageFilters.h"
+#include "Runtime/Camera/Effects/RenderingCommandBuffer.h"
 #include "Runtime/Camera/RenderLoops/RenderObjectData.h"
 #include "Runtime/Foundation/Containers/DynamicArray.h"
 #include "Runtime/Foundation/Math/Matrix4x4.h"
@@ -99,6 +100,8 @@ struct RenderLoop
     RenderTexture* builtinTextures[kBuiltinTextureSlotCount] = {};
     // The camera's image effects.
     ImageFilters imageFilters;
+    // The camera's command buffers by CameraBufferEvent; nothing attaches any outside tests yet.
+    CommandBufferEventLists commandBuffers{kCameraEventCount};
 };
 
 RenderLoop* CreateRenderLoop(Camera& camera);
