@@ -19,6 +19,7 @@ struct MessageData;
 struct CullResults;
 struct GlobalShaderState;
 struct RenderLoop;
+class ImageFilters;
 class RenderTexture;
 class Shader;
 
@@ -237,6 +238,10 @@ public:
     // The rectangle the camera draws into in its current target.
     Rectf GetRenderRect() const;
     bool NeedsIntermediateTexture() const;
+    // The image effects of the camera's render loop once it has one (null before).
+    ImageFilters* GetImageFilters() const;
+    // Runs the command buffers of a camera event (CameraBufferEvent) from the render loop's lists.
+    void ExecuteCommandBuffers(int event, GlobalShaderState& state);
     bool DrawsStraightToBackBuffer() const;
     // Shadows are on with a shadow distance and the projection has no oblique near plane.
     bool NeedsShadowDepthTexture() const;

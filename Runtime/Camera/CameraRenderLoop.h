@@ -4,8 +4,10 @@
 #pragma once
 
 class Camera;
+class ImageFilters;
 class RenderTexture;
 struct CullResults;
+struct GlobalShaderState;
 struct RenderLoop;
 struct ShadowMapCache;
 
@@ -19,6 +21,12 @@ struct CameraRenderLoopFunctions
     void (*runImageEffectStage)(RenderLoop& loop, RenderTexture* target, bool opaqueStage);
     RenderTexture* (*getBuiltinTexture)(RenderLoop& loop, int index);
     void (*releaseBuiltinTextures)(RenderLoop& loop);
+    // The loop's image effects (the camera prepares them and renders into their textures).
+    ImageFilters& (*getImageFilters)(RenderLoop& loop);
+    // The camera's command buffers of one event, and the release of their temporary textures
+    // after the render.
+    void (*executeCommandBuffers)(RenderLoop& loop, int event, GlobalShaderState& state);
+    void (*releaseCommandBufferTextures)(RenderLoop& loop);
 };
 
 // Null uninstalls; the table must outlive every camera that uses it.

@@ -1,10 +1,12 @@
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
+#include <algorithm>
 #include <new>
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRenderLoop.h"
 #include "Runtime/Camera/Culling/CullResults.h"
 #include "Runtime/Camera/Effects/TempRenderTexturePool.h"
 #include "Runtime/Camera/RenderLoops/ForwardRenderLoop.h"
+#include "Runtime/Camera/ViewMath.h"
 #include "Runtime/Foundation/Logging/Assert.h"
 #include "Runtime/Graphics/Materials/Material.h"
 #include "Runtime/Graphics/Shaders/GlobalShaderState.h"
@@ -55,7 +57,12 @@ RenderLoop* CreateRenderLoop(Camera& camera)
     return loop;
 }
 
-void DeleteRenderLoop(RenderLoop* loop) { delete loop; }
+void DeleteRenderLoop(RenderLoop* loop)
+{
+    if (loop != nullptr)
+        loop->commandBuffers.RemoveAllCommandBuffers();
+    delete loop;
+}
 
 void RenderLoop::PrepareCameraData(bool skipQueues, bool replacement)
 {
@@ -162,17 +169,26 @@ void RenderLoop::Run(int32_t path, CullResults& results, ShadowMapCache* cache, 
     (void)path;
     queueRangeFirst = kOpaqueQueueRangeFirst;
     queueRangeLast = kTransparentQueueRangeFirst;
+    GlobalShaderState* state = GetGlobalShaderState();
+    if (state != nullptr)
+        ExecuteCommandBuffersForEvent(&commandBuffers, kCameraEventBeforeForwardOpaque, *state);
     RunForwardRenderLoop(*this, opaqueObjects, true, false, results.activeLights, true, 0);
+    if (state != nullptr)
+        ExecuteCommandBuffersForEvent(&commandBuffers, kCameraEventAfterForwardOpaque, *state);
 
     camera->RenderSkybox();
     RunImageEffectStage(*this, camera->GetCurrentTargetTexture(), true);
 
     queueRangeFirst = kTransparentQueueRangeFirst;
     queueRangeLast = kQueueRangeEnd;
+    if (state != nullptr)
+        ExecuteCommandBuffersForEvent(&commandBuffers, kCameraEventBeforeForwardAlpha, *state);
     RunForwardRenderLoop(*this, transparentObjects, false, false, results.activeLights, false, 0);
+    if (state != nullptr)
+        ExecuteCommandBuffersForEvent(&commandBuffers, kCameraEventAfterForwardAlpha, *state);
 
     // After a forward path there is no depth texture to complete.
-    if (GlobalShaderState* state = GetGlobalShaderState())
+    if (state != nullptr)
         RenderListIntoDepthTextures(*camera, nullptr, nullptr, transparentObjects, replacement, false, false, false, state->properties);
 }
 
@@ -201,13 +217,52 @@ void RenderLoop::ReleaseBuiltinTextures()
     ReleaseGrabTextures();
 }
 
+namespace
+{
+void RunImageFilters(RenderLoop& loop, Camera& camera, RenderTexture* target, bool opaqueStage);
+}
+
 void RunImageEffectStage(RenderLoop& loop, RenderTexture* target, bool opaqueStage)
 {
-    // The image filters and the command buffers of camera events 12/13 and 18/19 are not built:
-    // with neither the stage has nothing to run.
-    (void)loop;
-    (void)target;
-    (void)opaqueStage;
+    VEXEL_ASSERT(loop.camera != nullptr);
+    Camera& camera = *loop.camera;
+    GlobalShaderState* state = GetGlobalShaderState();
+    if (state != nullptr)
+        ExecuteCommandBuffersForEvent(&loop.commandBuffers, opaqueStage ? kCameraEventBeforeImageEffectsOpaque : kCameraEventBeforeImageEffects,
+                                      *state);
+    RunImageFilters(loop, camera, target, opaqueStage);
+    if (state != nullptr)
+        ExecuteCommandBuffersForEvent(&loop.commandBuffers, opaqueStage ? kCameraEventAfterImageEffectsOpaque : kCameraEventAfterImageEffects,
+                                      *state);
+}
+
+namespace
+{
+void RunImageFilters(RenderLoop& loop, Camera& camera, RenderTexture* target, bool opaqueStage)
+{
+    ImageFilters& filters = loop.imageFilters;
+    if (!filters.HasFilters())
+        return;
+    const bool usesIntermediate = camera.NeedsIntermediateTexture();
+    const bool straight = camera.DrawsStraightToBackBuffer();
+    GfxDevice* device = GetGfxDevice();
+    if (straight && device != nullptr)
+    {
+        RenderTexture* source = opaqueStage ? (filters.GetOpaqueFilters().empty() ? nullptr : filters.GetFirstTexture())
+                                            : filters.GetStageSource(usesIntermediate, true);
+        if (source != nullptr && source->EnsureCreated() != nullptr)
+        {
+            const PixelRect rect = RoundToPixelRect(camera.GetScreenViewportRect());
+            device->SetViewport(RectInt{rect.x, rect.y, rect.width, rect.height});
+            device->GrabIntoRenderTexture(source->GetColorSurface(), source->GetResolveSurface(), rect.x, rect.y,
+                                          std::min(source->GetWidth(), rect.width), std::min(source->GetHeight(), rect.height));
+            source->CorrectTexelSizeSign(true);
+        }
+    }
+    filters.DoRender(target, usesIntermediate, opaqueStage, straight, camera.GetUsingHDR());
+    if (!straight && opaqueStage)
+        camera.SetCurrentTargetTexture(filters.GetStageSource(usesIntermediate, false));
+}
 }
 
 void RenderLoop::RenderForwardFallbackObjects(int32_t path, RenderLoop& loop, RenderObjectDataList& list, RenderTexture* depthTexture,

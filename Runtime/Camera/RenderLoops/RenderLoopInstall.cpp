@@ -16,9 +16,13 @@ void Run(RenderLoop& loop, int path, CullResults& results, ShadowMapCache* cache
 }
 RenderTexture* GetBuiltin(RenderLoop& loop, int index) { return loop.GetBuiltinTexture(index); }
 void ReleaseBuiltins(RenderLoop& loop) { loop.ReleaseBuiltinTextures(); }
+ImageFilters& GetFilters(RenderLoop& loop) { return loop.imageFilters; }
+void ExecuteEvent(RenderLoop& loop, int event, GlobalShaderState& state) { ExecuteCommandBuffersForEvent(&loop.commandBuffers, event, state); }
+void ReleaseCommandBufferTextures(RenderLoop& loop) { loop.commandBuffers.ReleaseTemporaryTexturesForEvents(); }
 
 const CameraRenderLoopFunctions kCameraRenderLoopFunctions = {&CreateRenderLoop, &DeleteRenderLoop, &Run,
-                                                              &RunImageEffectStage, &GetBuiltin, &ReleaseBuiltins};
+                                                              &RunImageEffectStage, &GetBuiltin, &ReleaseBuiltins,
+                                                              &GetFilters, &ExecuteEvent, &ReleaseCommandBufferTextures};
 
 // The current camera, the active render texture and the temporary pool, for grab passes.
 class GrabPassTextureServices : public GrabPassServices
