@@ -1,4 +1,5 @@
 #include "Tools/ContentBuilder/ShaderContent.h"
+#include "Tools/ContentBuilder/CubeShaderContent.h"
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -434,7 +435,10 @@ std::vector<BuiltinShaderContent> MakeBuiltinShaders()
             // Position (source 0) and colour (source 2) feed the vertex inputs 0 and 1.
             {"Hidden/Internal-Clear", InternalClearText(),
              ProgramBlob(kVertexColorGLES3, kVertexColorGLES2, kVertexColorMetalVertex, kVertexColorMetalFragment, {}, {{0, 0}, {2, 1}}),
-             kInternalClearShaderPathID}};
+             kInternalClearShaderPathID},
+            MakeCubeBlurShader(),
+            MakeCubeCopyShader(),
+            MakeCubeBlendShader()};
 }
 
 bool CheckGlslWithValidator(const std::string& glsl, std::string& error)
@@ -564,7 +568,7 @@ bool CheckMetalSource(const std::string& source, bool vertex, std::string& error
 
 bool CheckBuiltinShaders(std::string& error)
 {
-    if (!CheckShaderReferences(MakeBuiltinShaders(), error))
+    if (!CheckShaderReferences(MakeBuiltinShaders(), error) || !CheckCubeShaderPrograms(error))
         return false;
     const std::pair<const char*, bool> metal[] = {{kMetalVertex, true}, {kErrorMetalFragment, false}, {kColorMetalFragment, false},
                                                   {kVertexColorMetalVertex, true}, {kVertexColorMetalFragment, false}};
