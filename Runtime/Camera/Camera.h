@@ -20,6 +20,7 @@ struct MessageData;
 struct CullResults;
 struct GlobalShaderState;
 struct RenderLoop;
+class ImageFilters;
 class RenderTexture;
 class Shader;
 class Texture;
@@ -253,6 +254,8 @@ public:
     // The rectangle the camera draws into in its current target.
     Rectf GetRenderRect() const;
     bool NeedsIntermediateTexture() const;
+    // The image effects of the camera's render loop once it has one (null before).
+    ImageFilters* GetImageFilters() const;
     bool DrawsStraightToBackBuffer() const;
     // Shadows are on with a shadow distance and the projection has no oblique near plane.
     bool NeedsShadowDepthTexture() const;

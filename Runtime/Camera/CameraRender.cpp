@@ -6,6 +6,8 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRenderLoop.h"
 #include "Runtime/Camera/Culling/CullResults.h"
+#include "Runtime/Camera/Effects/Blit.h"
+#include "Runtime/Camera/Effects/ImageFilters.h"
 #include "Runtime/Camera/Effects/TempRenderTexturePool.h"
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Camera/RenderManager.h"
@@ -148,8 +150,15 @@ bool Camera::NeedsIntermediateTexture() const
         return true;
     if (AntiAliasingActive())
         return false;
-    // The image filters come with the image effects; until then no camera has any.
-    return false;
+    ImageFilters* filters = GetImageFilters();
+    return filters != nullptr && filters->HasFilters();
+}
+
+ImageFilters* Camera::GetImageFilters() const
+{
+    const CameraRenderLoopFunctions* functions = GetCameraRenderLoopFunctions();
+    RenderLoop* loop = m_RenderLoop;
+    return functions != nullptr && functions->getImageFilters != nullptr && loop != nullptr ? &functions->getImageFilters(*loop) : nullptr;
 }
 
 bool Camera::DrawsStraightToBackBuffer() const
@@ -244,10 +253,30 @@ void Camera::SetupRender(GlobalShaderState& state, const CameraMatrices& matrice
     else
         state.keywords.Enable(GetColorSpaceGammaKeyword());
 
-    // 2-4. The current target. The image filters (whose preparation kRenderFlagPrepareImageFilters
-    // asks for, and whose intermediate textures a camera that does not draw straight into the back
-    // buffer would take) come with the image effects: until then the target texture is current.
-    m_CurrentTargetTexture = PPtr<RenderTexture>(m_TargetTexture).Get();
+    // 2-4. The current target: a camera that does not draw straight into the back buffer renders
+    // into its image filters' first (or, on request, second) texture when they made one.
+    RenderTexture* target = PPtr<RenderTexture>(m_TargetTexture).Get();
+    ImageFilters* filters = GetImageFilters();
+    const bool intermediate = NeedsIntermediateTexture();
+    const bool deferred = IsDeferredPath(GetRenderingPath());
+    const int32_t samples = target != nullptr && GetGraphicsCaps().hasMultiSample && !deferred ? target->GetAntiAliasing() : 1;
+    if ((flags & kRenderFlagPrepareImageFilters) != 0 && filters != nullptr)
+        filters->Prepare(intermediate, m_UsingHDR, samples);
+    m_CurrentTargetTexture = nullptr;
+    if (!DrawsStraightToBackBuffer() && filters != nullptr)
+    {
+        if ((flags & kRenderFlagSetRenderTargetFinal) != 0)
+            m_CurrentTargetTexture = filters->GetSecondTexture();
+        else
+        {
+            m_CurrentTargetTexture = filters->GetFirstTexture();
+            if (m_CurrentTargetTexture != nullptr && target != nullptr && (m_ClearFlags == 3 || m_ClearFlags == 4) &&
+                (flags & kRenderFlagDontCopyTargetTexture) == 0)
+                Graphics::BlitCopy(target, m_CurrentTargetTexture);
+        }
+    }
+    if (m_CurrentTargetTexture == nullptr)
+        m_CurrentTargetTexture = target;
 
     // 5. Target and viewport.
     if ((flags & kRenderFlagSetRenderTarget) != 0)

@@ -4,6 +4,7 @@
 #pragma once
 
 class Camera;
+class ImageFilters;
 class RenderTexture;
 struct CullResults;
 struct RenderLoop;
@@ -19,6 +20,8 @@ struct CameraRenderLoopFunctions
     void (*runImageEffectStage)(RenderLoop& loop, RenderTexture* target, bool opaqueStage);
     RenderTexture* (*getBuiltinTexture)(RenderLoop& loop, int index);
     void (*releaseBuiltinTextures)(RenderLoop& loop);
+    // The loop's image effects (the camera prepares them and renders into their textures).
+    ImageFilters& (*getImageFilters)(RenderLoop& loop);
 };
 
 // Null uninstalls; the table must outlive every camera that uses it.

@@ -4,6 +4,7 @@
 #include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Audio/AudioScriptBindings.h"
 #include "Runtime/Camera/CameraInternalCalls.h"
+#include "Runtime/Camera/Effects/GraphicsDraw.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Physics/PhysicsInternalCalls.h"
 #include "Runtime/Foundation/Jobs/JobSystem.h"
@@ -178,6 +179,7 @@ bool InitializeEngine()
     InstallScriptDrivenProperties();
     // The internal calls whose engine side lies above the scripting layer.
     RegisterCameraInternalCalls();
+    RegisterGraphicsInternalCalls();
     RegisterPhysicsInternalCalls();
     RegisterPhysics2DInternalCalls();
     // Texture uploads, the device's capabilities finishing step and the quality level's texture

@@ -19,6 +19,7 @@
 #include "Runtime/Objects/BaseClasses/ClassIDs.h"
 #include "Platform/Metal/MetalStandIn.h"
 #include "Runtime/Serialization/Shaders/BinaryShaderData.h"
+#include "Tools/ContentBuilder/EffectShaderContent.h"
 #include "Tools/SerializedFileWriter/ContentIdentifiers.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 
@@ -436,6 +437,7 @@ std::vector<BuiltinShaderContent> MakeBuiltinShaders()
             {"Hidden/Internal-Clear", InternalClearText(),
              ProgramBlob(kVertexColorGLES3, kVertexColorGLES2, kVertexColorMetalVertex, kVertexColorMetalFragment, {}, {{0, 0}, {2, 1}}),
              kInternalClearShaderPathID},
+            MakeBlitCopyShader(),
             MakeCubeBlurShader(),
             MakeCubeCopyShader(),
             MakeCubeBlendShader()};
@@ -584,7 +586,7 @@ bool CheckBuiltinShaders(std::string& error)
             error = "a built-in shader's GLSL fails: " + error;
             return false;
         }
-    return true;
+    return CheckEffectShaders(error);
 }
 
 bool AddBuiltinShaders(SerializedFileWriter& writer)

@@ -105,7 +105,9 @@ struct RecordedRenderLoops
             },
             [](RenderLoop& loop, RenderTexture* target, bool opaque) { Get().stages.push_back({Of(loop).camera, target, opaque}); },
             [](RenderLoop&, int) -> RenderTexture* { return nullptr; },
-            [](RenderLoop&) { ++Get().released; }};
+            [](RenderLoop&) { ++Get().released; },
+            // No image filters: the recorded loops are not real ones.
+            nullptr};
         return table;
     }
     void Reset() { *this = RecordedRenderLoops(); }

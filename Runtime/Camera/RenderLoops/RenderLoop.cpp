@@ -1,10 +1,12 @@
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
+#include <algorithm>
 #include <new>
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRenderLoop.h"
 #include "Runtime/Camera/Culling/CullResults.h"
 #include "Runtime/Camera/Effects/TempRenderTexturePool.h"
 #include "Runtime/Camera/RenderLoops/ForwardRenderLoop.h"
+#include "Runtime/Camera/ViewMath.h"
 #include "Runtime/Foundation/Logging/Assert.h"
 #include "Runtime/Graphics/Materials/Material.h"
 #include "Runtime/Graphics/Shaders/GlobalShaderState.h"
@@ -203,11 +205,31 @@ void RenderLoop::ReleaseBuiltinTextures()
 
 void RunImageEffectStage(RenderLoop& loop, RenderTexture* target, bool opaqueStage)
 {
-    // The image filters and the command buffers of camera events 12/13 and 18/19 are not built:
-    // with neither the stage has nothing to run.
-    (void)loop;
-    (void)target;
-    (void)opaqueStage;
+    // The command buffers of camera events 12/13 and 18/19 come with the camera's command buffers.
+    VEXEL_ASSERT(loop.camera != nullptr);
+    Camera& camera = *loop.camera;
+    ImageFilters& filters = loop.imageFilters;
+    if (!filters.HasFilters())
+        return;
+    const bool usesIntermediate = camera.NeedsIntermediateTexture();
+    const bool straight = camera.DrawsStraightToBackBuffer();
+    GfxDevice* device = GetGfxDevice();
+    if (straight && device != nullptr)
+    {
+        RenderTexture* source = opaqueStage ? (filters.GetOpaqueFilters().empty() ? nullptr : filters.GetFirstTexture())
+                                            : filters.GetStageSource(usesIntermediate, true);
+        if (source != nullptr && source->EnsureCreated() != nullptr)
+        {
+            const PixelRect rect = RoundToPixelRect(camera.GetScreenViewportRect());
+            device->SetViewport(RectInt{rect.x, rect.y, rect.width, rect.height});
+            device->GrabIntoRenderTexture(source->GetColorSurface(), source->GetResolveSurface(), rect.x, rect.y,
+                                          std::min(source->GetWidth(), rect.width), std::min(source->GetHeight(), rect.height));
+            source->CorrectTexelSizeSign(true);
+        }
+    }
+    filters.DoRender(target, usesIntermediate, opaqueStage, straight, camera.GetUsingHDR());
+    if (!straight && opaqueStage)
+        camera.SetCurrentTargetTexture(filters.GetStageSource(usesIntermediate, false));
 }
 
 void RenderLoop::RenderForwardFallbackObjects(int32_t path, RenderLoop& loop, RenderObjectDataList& list, RenderTexture* depthTexture,

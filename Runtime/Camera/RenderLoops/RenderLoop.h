@@ -4,6 +4,7 @@
 // textures, and holds the built-in textures made during the frame. Main thread only.
 #pragma once
 #include <cstdint>
+#include "Runtime/Camera/Effects/ImageFilters.h"
 #include "Runtime/Camera/RenderLoops/RenderObjectData.h"
 #include "Runtime/Foundation/Containers/DynamicArray.h"
 #include "Runtime/Foundation/Math/Matrix4x4.h"
@@ -96,13 +97,16 @@ struct RenderLoop
     RenderObjectDataList opaqueObjects{kMemDynamicArray};
     RenderObjectDataList transparentObjects{kMemDynamicArray};
     RenderTexture* builtinTextures[kBuiltinTextureSlotCount] = {};
+    // The camera's image effects.
+    ImageFilters imageFilters;
 };
 
 RenderLoop* CreateRenderLoop(Camera& camera);
 // Null is ignored.
 void DeleteRenderLoop(RenderLoop* loop);
 
-// The image effects of the opaque stage (opaqueStage) or of the final stage.
+// The image effects of the opaque stage (opaqueStage) or of the final stage into target; a camera
+// drawing straight into the back buffer first has it grabbed into the stage's source.
 void RunImageEffectStage(RenderLoop& loop, RenderTexture* target, bool opaqueStage);
 
 // Fills the camera's table of render-loop calls, the grab passes' services and the script calls'

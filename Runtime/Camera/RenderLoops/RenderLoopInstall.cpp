@@ -16,9 +16,11 @@ void Run(RenderLoop& loop, int path, CullResults& results, ShadowMapCache* cache
 }
 RenderTexture* GetBuiltin(RenderLoop& loop, int index) { return loop.GetBuiltinTexture(index); }
 void ReleaseBuiltins(RenderLoop& loop) { loop.ReleaseBuiltinTextures(); }
+ImageFilters& GetFilters(RenderLoop& loop) { return loop.imageFilters; }
 
 const CameraRenderLoopFunctions kCameraRenderLoopFunctions = {&CreateRenderLoop, &DeleteRenderLoop, &Run,
-                                                              &RunImageEffectStage, &GetBuiltin, &ReleaseBuiltins};
+                                                              &RunImageEffectStage, &GetBuiltin, &ReleaseBuiltins,
+                                                              &GetFilters};
 
 // The current camera, the active render texture and the temporary pool, for grab passes.
 class GrabPassTextureServices : public GrabPassServices

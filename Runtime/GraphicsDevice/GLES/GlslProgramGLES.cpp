@@ -645,6 +645,10 @@ const uint8_t* GlslGpuProgramGLES::Apply(const GpuProgramParameters& parameters,
         else
             api->gl.glUniformMatrix4fv(value.index, 1, GL_FALSE, matrix);
     }
+    // Without uniform blocks the sampled textures follow the values: bind them to their units.
+    if (parameters.GetConstantBuffers().empty())
+        if (GfxDevice* device = GetGfxDevice())
+            cursor = BindPreparedTextures(cursor, *device, kShaderFragment);
     return cursor;
 }
 

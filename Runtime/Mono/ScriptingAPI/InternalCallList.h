@@ -194,6 +194,9 @@ namespace VexelEngine
     X(GL_PopMatrix, "VexelEngine.GL::PopMatrix()", void (*)()) \
     X(Gradient_Init, "VexelEngine.Gradient::Init()", void (*)(Gradient_Instance* self)) \
     X(Gradient_Cleanup, "VexelEngine.Gradient::Cleanup()", void (*)(Gradient_Instance* self)) \
+    X(Graphics_Internal_SetRTSimple, "VexelEngine.Graphics::Internal_SetRTSimple(VexelEngine.RenderBuffer&,VexelEngine.RenderBuffer&,System.Int32,VexelEngine.CubemapFace)", void (*)(RenderBuffer* color, RenderBuffer* depth, int32_t mipLevel, int32_t face)) \
+    X(Graphics_Internal_SetNullRT, "VexelEngine.Graphics::Internal_SetNullRT()", void (*)()) \
+    X(Graphics_DrawProceduralIndirect, "VexelEngine.Graphics::DrawProceduralIndirect(VexelEngine.MeshTopology,VexelEngine.ComputeBuffer,System.Int32)", void (*)(int32_t topology, ManagedObjectHeader* bufferWithArgs, int32_t argsOffset)) \
     /* VexelEngine.GUIElement and VexelEngine.GUILayer: hit tests of the legacy GUI elements */ \
     X(GUIElement_INTERNAL_CALL_HitTest, "VexelEngine.GUIElement::INTERNAL_CALL_HitTest(VexelEngine.GUIElement,VexelEngine.Vector3&,VexelEngine.Camera)", ManagedBool (*)(ManagedObjectHeader* self, Vector3* screenPosition, ManagedObjectHeader* camera)) \
     X(GUILayer_INTERNAL_CALL_HitTest, "VexelEngine.GUILayer::INTERNAL_CALL_HitTest(VexelEngine.GUILayer,VexelEngine.Vector3&)", ManagedObjectHeader* (*)(ManagedObjectHeader* self, Vector3* screenPosition)) \
@@ -820,6 +823,14 @@ namespace VexelEngine
     X(QualitySettings_set_shadowDistance, QualitySettingsBindings::SetShadowDistance) \
     X(QualitySettings_set_vSyncCount, QualitySettingsBindings::SetVSyncCount) \
     X(QualitySettings_get_activeColorSpace, QualitySettingsBindings::GetActiveColorSpace)
+
+// Binding rows whose engine functions live in the render loops' library (above the scripting
+// layer): RegisterGraphicsInternalCalls (Runtime/Camera/Effects/GraphicsDraw.h) registers them; the
+// player runs it at start-up.
+#define VEXEL_RENDER_LOOPS_INTERNAL_CALL_BINDINGS(X) \
+    X(Graphics_Internal_SetRTSimple, GraphicsBindings::Internal_SetRTSimple) \
+    X(Graphics_Internal_SetNullRT, GraphicsBindings::Internal_SetNullRT) \
+    X(Graphics_DrawProceduralIndirect, GraphicsBindings::DrawProceduralIndirect)
 
 // Binding rows whose engine functions live in the 3D physics library (above the scripting layer):
 // RegisterPhysicsInternalCalls (Runtime/Physics/PhysicsInternalCalls.h) registers them; the player

@@ -1,0 +1,47 @@
+// The draw and render-target calls behind the script Graphics class and the command buffers:
+// procedural geometry without vertex buffers (direct, or with arguments from a GPU buffer) and
+// script render buffers made the active targets after they are checked. Main thread only.
+#pragma once
+#include <cstdint>
+
+struct RenderSurface;
+
+// A script render buffer: its render texture's instance id (0 without one) and the device surface.
+struct GraphicsRenderBuffer
+{
+    int32_t renderTextureID;
+    RenderSurface* surface;
+};
+
+namespace Graphics
+{
+// Refused (with an error) for more than one instance without instancing.
+void DrawProcedural(int32_t topology, int32_t vertexCount, int32_t instanceCount);
+// Refused (with an error) without instancing or compute shaders, then for a zero buffer handle.
+void DrawProceduralIndirect(int32_t topology, uint32_t bufferHandle, int32_t argumentOffset);
+// The message of the first misuse of the buffers (the script call raises it as ArgumentException),
+// null when they may be set. Only the first 8 colour buffers are looked at.
+const char* CheckRenderTargetBuffers(int32_t colorCount, const GraphicsRenderBuffer* colors, const GraphicsRenderBuffer* depth);
+// Makes the buffers active (the back buffer when the first has no render texture or is the
+// screen's, or the device has no render-texture targets), with the load and store actions the
+// surfaces were waiting for; every passed surface's pending actions are cleared.
+void SetRenderTargetBuffers(int32_t colorCount, const GraphicsRenderBuffer* colors, const GraphicsRenderBuffer& depth, int32_t mipLevel,
+                            int32_t cubeFace);
+}
+
+namespace VexelEngine
+{
+struct RenderBuffer;
+}
+struct ManagedObjectHeader;
+
+// The engine side of the script Graphics class's internal calls.
+namespace GraphicsBindings
+{
+void Internal_SetRTSimple(VexelEngine::RenderBuffer* color, VexelEngine::RenderBuffer* depth, int32_t mipLevel, int32_t cubeFace);
+void Internal_SetNullRT();
+void DrawProceduralIndirect(int32_t topology, ManagedObjectHeader* buffer, int32_t argumentOffset);
+}
+
+// Registers the rows of VEXEL_RENDER_LOOPS_INTERNAL_CALL_BINDINGS; the player runs it at start-up.
+void RegisterGraphicsInternalCalls();

@@ -1,0 +1,13 @@
+// The hidden shaders of image effects and blits that the content builder adds to the built-in
+// shaders: "Hidden/BlitCopy" (one pass copying "_MainTex" at the quad's texture coordinates, no
+// depth test or write, no culling).
+#pragma once
+#include <string>
+#include "Tools/ContentBuilder/ShaderContent.h"
+
+enum : int64_t { kBlitCopyShaderPathID = 66 };
+
+BuiltinShaderContent MakeBlitCopyShader();
+
+// The GLSL (through the validator) and Metal checks of these shaders' programs.
+bool CheckEffectShaders(std::string& error);
