@@ -287,9 +287,6 @@ public:
     // cube RenderTexture, forward, with a field of view of 90; the camera's settings are kept.
     // False, with the reason logged, for any other texture or when no temporary texture is lent.
     bool RenderToCubemap(Texture* texture, uint32_t faceMask);
-    // One render per eye of the stereo device (none is registered in this system).
-    void RenderStereo(uint32_t flags);
-    bool GetStereoEnabled() const;
     static void SaveRenderingState(CameraRenderingState& state, const GlobalShaderState& shaderState);
     static void RestoreRenderingState(const CameraRenderingState& state, GlobalShaderState& shaderState);
     InstanceID GetReplacementShaderID() const { return m_ReplacementShader; }

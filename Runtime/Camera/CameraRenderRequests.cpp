@@ -4,6 +4,7 @@
 // library with the camera's render.
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Culling/CullResults.h"
+#include "Runtime/Camera/Effects/Blit.h"
 #include "Runtime/Camera/Effects/TempRenderTexturePool.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/ViewMath.h"
@@ -232,8 +233,11 @@ bool Camera::RenderToCubemap(Texture* texture, uint32_t faceMask)
             RenderTexture::SetActive(temp);
             cubemap->ReadPixels(face, 0, 0, size, size, 0, 0, false, false);
         }
-        // A cube render texture takes the face through the blit-copy material, which comes with
-        // Graphics::Blit; until then its faces keep their contents.
+        else if (Vexel::Material* copy = GetBlitCopyMaterial())
+        {
+            RenderTexture::SetActive(cubeTexture, 0, face);
+            Graphics::Blit(temp, cubeTexture, copy, 0, false, face, Vector2f(1.0f, 1.0f), Vector2f(0.0f, 0.0f));
+        }
         results.SyncFences();
     }
 

@@ -176,7 +176,9 @@ TEST_F(CameraRenderRequestsTest, ACubeRenderOfADeferredCameraDrawsForwardAndKeep
     EXPECT_TRUE(CameraProbe::Messages().empty());
     EXPECT_EQ(camera.GetFieldOfView(), 60.0f);
     EXPECT_EQ(camera.GetTargetTextureID(), target->GetInstanceID());
-    EXPECT_TRUE(Logged().empty());
+    // The recording device has no shaders: each face's copy reports the missing blit shader, and
+    // nothing else is logged.
+    EXPECT_EQ(Logged().size(), CountLogged("Unable to use Blit"));
 }
 
 TEST_F(CameraRenderRequestsTest, TexturesACubeRenderRefusesAreNamed)

@@ -84,6 +84,10 @@ protected:
         const int32_t size = std::max(texture->GetWidth() >> mip, 1);
         std::vector<uint8_t> pixels(size_t(size * size * 4), 7);
         EXPECT_TRUE(RenderTexture::SetActive(texture, mip, face));
+        // An error the fixture's loading left queued would be taken for the read's.
+        while (Api().gl.glGetError() != 0)
+        {
+        }
         EXPECT_TRUE(m_Device->ReadPixels(0, 0, size, size, pixels.data()));
         return pixels;
     }

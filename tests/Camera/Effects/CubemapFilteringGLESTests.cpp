@@ -59,6 +59,10 @@ TEST_P(CubemapFilteringGLES, ProbeBlurStepsSpreadALitFaceAndFinishOnlyWithFaceFi
 {
     if (!HasRenderToMipLevels())
         GTEST_SKIP() << "the driver cannot render into mip levels";
+    // OpenGL ES 2 samples a chosen level only with the texture-LOD extension; without it the probes
+    // make no mip chains.
+    if (!IsES3() && !GetGraphicsCaps().gles.hasShaderTextureLod)
+        GTEST_SKIP() << "no texture-LOD lookups on this OpenGL ES 2 driver";
     RenderTexture* source = NewCube(16, true);
     RenderTexture* scratch = NewCube(16, true);
     const int32_t last = source->GetMipLevelCount() - 1;
