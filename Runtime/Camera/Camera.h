@@ -12,6 +12,7 @@
 #include "Runtime/Foundation/Math/Matrix4x4.h"
 #include "Runtime/Foundation/Math/Rect.h"
 #include "Runtime/Foundation/Strings/EngineString.h"
+#include "Runtime/GraphicsDevice/GfxDeviceTypes.h"
 #include "Runtime/Objects/GameObjects/Behaviour.h"
 
 struct RenderSurface;
@@ -22,6 +23,7 @@ struct RenderLoop;
 class ImageFilters;
 class RenderTexture;
 class Shader;
+class Texture;
 
 // A layer mask as it is stored ("BitField" with "m_Bits").
 struct BitField
@@ -67,6 +69,20 @@ enum CameraRenderFlags : uint32_t
     kRenderFlagKeepIntermediateRenderers = 1 << 6,
     // The set-up does not copy the target texture into the intermediate texture.
     kRenderFlagDontCopyTargetTexture = 1 << 7
+};
+
+// The caller's rendering state that a standalone or cube-map render saves and gives back: the
+// device's viewport, active render texture (0: the back buffer), sRGB writes and matrices, the
+// render manager's current camera and the global depth textures (absent when not set).
+struct CameraRenderingState
+{
+    RectInt viewport{};
+    InstanceID activeTexture = 0;
+    bool sRGBWrite = false;
+    InstanceID currentCamera = 0;
+    Matrix4x4f view, world, projection;
+    bool hasDepthTexture = false, hasDepthNormalsTexture = false;
+    int32_t depthTexture[2] = {}, depthNormalsTexture[2] = {};
 };
 
 // The shader-state flag bit that says soft particles may read the camera's depth texture.
@@ -261,6 +277,20 @@ public:
     // Created through the render loops' table on first use; null without the table.
     RenderLoop* GetRenderLoop();
     void SetReplacementShader(Shader* shader, const char* tag);
+    void SetOcclusionCulling(bool occlusionCulling) { m_OcclusionCulling = occlusionCulling; }
+    void SetRenderingPath(int32_t path) { m_RenderingPath = path; }
+
+    // Renders on request (CameraRenderRequests.cpp), protecting the caller's rendering state unless
+    // flag kRenderFlagStandalone: culled with the replacement shader and tag (null, "": none),
+    // then rendered with flags | kRenderFlagExplicitRender (and without script messages with a
+    // shader).
+    void StandaloneRender(uint32_t flags, Shader* shader, const char* tag);
+    // Renders the faces of faceMask (bit i = face i) into a readable ARGB32 or RGB24 Cubemap or a
+    // cube RenderTexture, forward, with a field of view of 90; the camera's settings are kept.
+    // False, with the reason logged, for any other texture or when no temporary texture is lent.
+    bool RenderToCubemap(Texture* texture, uint32_t faceMask);
+    static void SaveRenderingState(CameraRenderingState& state, const GlobalShaderState& shaderState);
+    static void RestoreRenderingState(const CameraRenderingState& state, GlobalShaderState& shaderState);
     InstanceID GetReplacementShaderID() const { return m_ReplacementShader; }
     const EngineString& GetReplacementTag() const { return m_ReplacementTag; }
 

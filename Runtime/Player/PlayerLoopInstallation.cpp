@@ -3,6 +3,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraSuperSampling.h"
 #include "Runtime/Camera/Culling/LODGroupManager.h"
+#include "Runtime/Camera/Effects/ReflectionProbes.h"
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RendererScene.h"
@@ -75,10 +76,13 @@ namespace
         hooks.applyAsyncUploadLimits = apply;
         SetPreloadManagerHooks(hooks);
     }
+    // The cameras with a target texture, then the reflection probes that are due, before the
+    // on-screen cameras that show them.
     void RenderOffscreenCameras()
     {
         if (RenderManager* manager = GetRenderManagerPtr())
             manager->RenderOffscreenCameras();
+        UpdateReflectionProbes();
     }
     void EndFrameWithoutRendering()
     {

@@ -23,6 +23,7 @@
 #include "Runtime/Objects/Managers/GameManager.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Messages/MessageIdentifier.h"
+#include "Runtime/Camera/Effects/ReflectionProbes.h"
 #include "Runtime/Camera/Effects/TempRenderTexturePool.h"
 #include "Runtime/Camera/Culling/LightSetup.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
@@ -165,6 +166,8 @@ void CleanupEngine()
     WWW::CancelAllInFlight();
     // Bundles still loaded give their archives and stored data back before every object goes.
     UnloadAllAssetBundles();
+    // The probes' pool lets go of its textures, which the object clean-up deletes.
+    DestroyReflectionProbes();
     CleanupAllObjects();
     Object::CleanupAllClasses();
     RunModuleCleanupCallbacks();

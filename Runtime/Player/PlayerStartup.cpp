@@ -43,6 +43,7 @@
 #include "Runtime/Physics2D/Physics2DInternalCalls.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "Runtime/Camera/Effects/ReflectionProbes.h"
 #include "Runtime/Camera/Effects/TempRenderTexturePool.h"
 #include "Runtime/Camera/Culling/LightSetup.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
@@ -163,6 +164,8 @@ bool InitializeEngine()
     InitializeMessageIdentifiers();
     ManagerTable::InitializeClassIDs(GetManagerTable());
     CreateTemporaryRenderTexturePool();
+    // Reflection probes, with the release of their pooled textures when the active scene changes.
+    CreateReflectionProbes();
     SetRegisterStaticModules(&RegisterPlayerStaticModules);
     RunModuleInitializeCallbacks();
     InitScreenManager();

@@ -1,5 +1,6 @@
 #include "Tools/ContentBuilder/ShaderContent.h"
 #include "Tools/ContentBuilder/SpriteShaderContent.h"
+#include "Tools/ContentBuilder/CubeShaderContent.h"
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -438,7 +439,10 @@ std::vector<BuiltinShaderContent> MakeBuiltinShaders()
              ProgramBlob(kVertexColorGLES3, kVertexColorGLES2, kVertexColorMetalVertex, kVertexColorMetalFragment, {}, {{0, 0}, {2, 1}}),
              kInternalClearShaderPathID},
             MakeSpritesDefaultShader(),
-            MakeBlitCopyShader()};
+            MakeBlitCopyShader(),
+            MakeCubeBlurShader(),
+            MakeCubeCopyShader(),
+            MakeCubeBlendShader()};
 }
 
 bool CheckGlslWithValidator(const std::string& glsl, std::string& error)
@@ -568,7 +572,8 @@ bool CheckMetalSource(const std::string& source, bool vertex, std::string& error
 
 bool CheckBuiltinShaders(std::string& error)
 {
-    if (!CheckShaderReferences(MakeBuiltinShaders(), error) || !CheckSpritesDefaultPrograms(error))
+    if (!CheckShaderReferences(MakeBuiltinShaders(), error) || !CheckSpritesDefaultPrograms(error) ||
+        !CheckCubeShaderPrograms(error))
         return false;
     const std::pair<const char*, bool> metal[] = {{kMetalVertex, true}, {kErrorMetalFragment, false}, {kColorMetalFragment, false},
                                                   {kVertexColorMetalVertex, true}, {kVertexColorMetalFragment, false}};
