@@ -13,6 +13,7 @@
 #include "Platform/ManagedRuntime/CompiledCode.h"
 #include "Runtime/Audio/AudioScriptBindings.h"
 #include "Runtime/Camera/CameraInternalCalls.h"
+#include "Runtime/Camera/Effects/GraphicsDraw.h"
 #include "Runtime/Graphics/Materials/MaterialInternalCalls.h"
 #include "Runtime/Graphics/Mesh/MeshInternalCalls.h"
 #include "Runtime/Graphics/Renderers/RendererScriptBindings.h"
@@ -124,7 +125,8 @@ namespace
                                           VEXEL_PHYSICS_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME) VEXEL_PHYSICS2D_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME) VEXEL_TEXTURE_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME) VEXEL_AUDIO_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)
                                           VEXEL_MESH_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME) VEXEL_SHADER_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)
                                           VEXEL_TEXT_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME) VEXEL_MATERIAL_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)
-                                          VEXEL_RENDERER_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME) VEXEL_IMGUI_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)};
+                                          VEXEL_RENDERER_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME) VEXEL_IMGUI_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)
+                                          VEXEL_RENDER_LOOPS_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)};
     // The engine's iOS layer binds these; it links with the shell, so the shell's tests resolve them.
     const std::set<std::string> kBoundInIOSLayer = {VEXEL_PLATFORM_IOS_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)};
     const std::set<std::string> kWaiting = {VEXEL_INTERNAL_CALLS_WAITING(VEXEL_ROW_NAME)};
@@ -145,6 +147,7 @@ namespace
         RegisterMaterialInternalCalls();
         RegisterRendererInternalCalls();
         RegisterIMGUIInternalCalls();
+        RegisterGraphicsInternalCalls();
     }
 
     const ListedRow* FindRow(const std::string& name)

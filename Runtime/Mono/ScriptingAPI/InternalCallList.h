@@ -216,6 +216,10 @@ namespace VexelEngine
     X(GL_PopMatrix, "VexelEngine.GL::PopMatrix()", void (*)()) \
     X(Gradient_Init, "VexelEngine.Gradient::Init()", void (*)(Gradient_Instance* self)) \
     X(Gradient_Cleanup, "VexelEngine.Gradient::Cleanup()", void (*)(Gradient_Instance* self)) \
+    /* VexelEngine.Graphics: render targets and procedural draws */ \
+    X(Graphics_Internal_SetRTSimple, "VexelEngine.Graphics::Internal_SetRTSimple(VexelEngine.RenderBuffer&,VexelEngine.RenderBuffer&,System.Int32,VexelEngine.CubemapFace)", void (*)(RenderBuffer* color, RenderBuffer* depth, int32_t mipLevel, int32_t face)) \
+    X(Graphics_Internal_SetNullRT, "VexelEngine.Graphics::Internal_SetNullRT()", void (*)()) \
+    X(Graphics_DrawProceduralIndirect, "VexelEngine.Graphics::DrawProceduralIndirect(VexelEngine.MeshTopology,VexelEngine.ComputeBuffer,System.Int32)", void (*)(int32_t topology, ManagedObjectHeader* bufferWithArgs, int32_t argsOffset)) \
     /* VexelEngine.GUI: the current GUI state's colours and flags, the native controls, named focus and windows */ \
     X(GUI_INTERNAL_get_color, "VexelEngine.GUI::INTERNAL_get_color(VexelEngine.Color&)", void (*)(Color* value)) \
     X(GUI_INTERNAL_set_color, "VexelEngine.GUI::INTERNAL_set_color(VexelEngine.Color&)", void (*)(Color* value)) \
@@ -239,9 +243,6 @@ namespace VexelEngine
     /* VexelEngine.GUIClip: the current GUI state's clip stack */ \
     X(GUIClip_INTERNAL_CALL_Push, "VexelEngine.GUIClip::INTERNAL_CALL_Push(VexelEngine.Rect&,VexelEngine.Vector2&,VexelEngine.Vector2&,System.Boolean)", void (*)(Rect* screenRect, Vector2* scrollOffset, Vector2* renderOffset, ManagedBool resetOffset)) \
     X(GUIClip_Pop, "VexelEngine.GUIClip::Pop()", void (*)()) \
-    X(Graphics_Internal_SetRTSimple, "VexelEngine.Graphics::Internal_SetRTSimple(VexelEngine.RenderBuffer&,VexelEngine.RenderBuffer&,System.Int32,VexelEngine.CubemapFace)", void (*)(RenderBuffer* color, RenderBuffer* depth, int32_t mipLevel, int32_t face)) \
-    X(Graphics_Internal_SetNullRT, "VexelEngine.Graphics::Internal_SetNullRT()", void (*)()) \
-    X(Graphics_DrawProceduralIndirect, "VexelEngine.Graphics::DrawProceduralIndirect(VexelEngine.MeshTopology,VexelEngine.ComputeBuffer,System.Int32)", void (*)(int32_t topology, ManagedObjectHeader* bufferWithArgs, int32_t argsOffset)) \
     /* VexelEngine.GUIElement and VexelEngine.GUILayer: hit tests of the legacy GUI elements */ \
     X(GUIElement_INTERNAL_CALL_HitTest, "VexelEngine.GUIElement::INTERNAL_CALL_HitTest(VexelEngine.GUIElement,VexelEngine.Vector3&,VexelEngine.Camera)", ManagedBool (*)(ManagedObjectHeader* self, Vector3* screenPosition, ManagedObjectHeader* camera)) \
     X(GUILayer_INTERNAL_CALL_HitTest, "VexelEngine.GUILayer::INTERNAL_CALL_HitTest(VexelEngine.GUILayer,VexelEngine.Vector3&)", ManagedObjectHeader* (*)(ManagedObjectHeader* self, Vector3* screenPosition)) \
