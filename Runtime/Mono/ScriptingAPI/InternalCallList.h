@@ -46,6 +46,7 @@
 namespace VexelEngine
 {
     struct Bounds;
+    struct Internal_DrawWithTextSelectionArguments;
 }
 
 #define VEXEL_INTERNAL_CALLS(X) \
@@ -199,6 +200,8 @@ namespace VexelEngine
     X(GUILayer_INTERNAL_CALL_HitTest, "VexelEngine.GUILayer::INTERNAL_CALL_HitTest(VexelEngine.GUILayer,VexelEngine.Vector3&)", ManagedObjectHeader* (*)(ManagedObjectHeader* self, Vector3* screenPosition)) \
     X(GUIStyle_Internal_CalcMinMaxWidth, "VexelEngine.GUIStyle::Internal_CalcMinMaxWidth(System.IntPtr,VexelEngine.GUIContent,System.Single&,System.Single&)", void (*)(void* target, ManagedObjectHeader* content, float* minWidth, float* maxWidth)) \
     X(GUIStyle_Internal_CalcHeight, "VexelEngine.GUIStyle::Internal_CalcHeight(System.IntPtr,VexelEngine.GUIContent,System.Single)", float (*)(void* target, ManagedObjectHeader* content, float width)) \
+    X(GUIStyle_INTERNAL_CALL_Internal_DrawCursor, "VexelEngine.GUIStyle::INTERNAL_CALL_Internal_DrawCursor(System.IntPtr,VexelEngine.Rect&,VexelEngine.GUIContent,System.Int32,VexelEngine.Color&)", void (*)(void* target, Rect* position, ManagedObjectHeader* content, int32_t pos, Color* cursorColor)) \
+    X(GUIStyle_Internal_DrawWithTextSelection, "VexelEngine.GUIStyle::Internal_DrawWithTextSelection(VexelEngine.GUIContent,VexelEngine.Internal_DrawWithTextSelectionArguments&)", void (*)(ManagedObjectHeader* content, Internal_DrawWithTextSelectionArguments* arguments)) \
     /* VexelEngine.GUITexture: colour, texture and pixel inset */ \
     X(GUITexture_INTERNAL_get_color, "VexelEngine.GUITexture::INTERNAL_get_color(VexelEngine.Color&)", void (*)(ManagedObjectHeader* self, Color* value)) \
     X(GUITexture_INTERNAL_set_color, "VexelEngine.GUITexture::INTERNAL_set_color(VexelEngine.Color&)", void (*)(ManagedObjectHeader* self, Color* value)) \
@@ -1051,6 +1054,8 @@ namespace VexelEngine
     X(GUILayer_INTERNAL_CALL_HitTest, GUILayerScriptBindings::INTERNAL_CALL_HitTest) \
     X(GUIStyle_Internal_CalcMinMaxWidth, GUIStyleScriptBindings::Internal_CalcMinMaxWidth) \
     X(GUIStyle_Internal_CalcHeight, GUIStyleScriptBindings::Internal_CalcHeight) \
+    X(GUIStyle_INTERNAL_CALL_Internal_DrawCursor, GUIStyleScriptBindings::INTERNAL_CALL_Internal_DrawCursor) \
+    X(GUIStyle_Internal_DrawWithTextSelection, GUIStyleScriptBindings::Internal_DrawWithTextSelection) \
     X(GUITexture_INTERNAL_get_color, GUITextureScriptBindings::INTERNAL_get_color) \
     X(GUITexture_INTERNAL_set_color, GUITextureScriptBindings::INTERNAL_set_color) \
     X(GUITexture_get_texture, GUITextureScriptBindings::get_texture) \
