@@ -193,7 +193,7 @@ void BM_RepaintOf150NativeButtons(benchmark::State& state)
     GUIState gui(0, global);
     Material& textMaterial = *GetGUITextMaterial();
     Font& font = *world.style.GetCurrentFont();
-    textMaterial.SetTexture(PropertyNameToID("_MainTex"), dynamic_pptr_cast<Texture*>(::IDToPointer(font.GetTexture())));
+    textMaterial.SetTexture(PropertyNameToID("_MainTex"), dynamic_pptr_cast<Texture>(::IDToPointer(font.GetTexture())));
     textMaterial.SetColor(PropertyNameToID("_Color"), ColorRGBA(1, 1, 1, 1));
     auto repaint = [&]() {
         gui.GetEvent().type = InputEvent::kRepaint;
@@ -240,3 +240,5 @@ void BM_RepaintOf150NativeButtons(benchmark::State& state)
 }
 BENCHMARK(BM_RepaintOf150NativeButtons)->Unit(benchmark::kMillisecond);
 }
+
+BENCHMARK_MAIN();
