@@ -173,6 +173,8 @@ void GUIClipState::ApplyProjection(GUIState& state, const GUIClipEntry& top)
     ortho.SetOrtho(left, left + top.physicalRect.width / ppp, topEdge + top.physicalRect.height / ppp, topEdge, -1.0f, 100.0f);
     device->SetProjectionMatrix(ortho * k);
     device->SetViewMatrix(Matrix4x4f());
+    // GUI geometry is in clip space already; the last renderer's world matrix must not move it.
+    device->SetWorldMatrix(Matrix4x4f());
     SetGUIClipTextureMatrix(m_VisibleRect);
 }
 

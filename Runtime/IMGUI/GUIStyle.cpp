@@ -12,6 +12,7 @@
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/IMGUI/DrawGUITexture.h"
+#include "Runtime/IMGUI/GUIDrawingUtility.h"
 #include "Runtime/IMGUI/GUIClipResources.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/Objects/BaseClasses/PPtr.h"
@@ -27,24 +28,7 @@ namespace
     InstanceID s_GUIDefaultFont = 0;   // set by the scripts; 0 = none
     bool s_DefaultFontReported = false;
 
-    ColorRGBA Multiply(const ColorRGBA& a, const ColorRGBA& b) { return ColorRGBA(a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a); }
-
-    ColorRGBA32 Pack(ColorRGBA c, bool disabled)
-    {
-        if (disabled)
-            c.a *= 0.5f;
-        return ColorRGBA32(ColorRGBA(std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f), std::clamp(c.b, 0.0f, 1.0f),
-                                     std::clamp(c.a, 0.0f, 1.0f)));
-    }
-
     float Snap(float v) { return std::floor(v + 0.5f); }
-
-    Texture* ResolveTexture(InstanceID id) { return id != 0 ? dynamic_pptr_cast<Texture>(::IDToPointer(id)) : nullptr; }
-
-    Rectf ContentRect(const Rectf& r, const RectOffset& p)
-    {
-        return Rectf(r.x + p.left, r.y + p.top, r.width - p.left - p.right, r.height - p.top - p.bottom);
-    }
 
     Rectf Intersect(const Rectf& a, const Rectf& b)
     {
@@ -64,7 +48,7 @@ namespace
         if (device == nullptr || material == nullptr || font == nullptr || mesh == nullptr || global == nullptr || material->GetShader() == nullptr)
             return;
         material->SetColor(PropertyNameToID("_Color"), color);
-        material->SetTexture(PropertyNameToID("_MainTex"), ResolveTexture(font->GetTexture()));
+        material->SetTexture(PropertyNameToID("_MainTex"), ResolveGUITexture(font->GetTexture()));
         const Matrix4x4f world = device->GetWorldMatrix(), view = device->GetViewMatrix();
         const Vector2f offset = generator.GetTextOffset(textRect);
         Matrix4x4f translation;
@@ -147,7 +131,7 @@ float GUIStyle::GetLineHeight() const
 
 const GUIStyleState& GUIStyle::GetStyleState(const GUIState& state, bool H, bool A, bool O, bool F) const
 {
-    auto qualifies = [](const GUIStyleState* s) { return s != nullptr && ResolveTexture(s->background) != nullptr; };
+    auto qualifies = [](const GUIStyleState* s) { return s != nullptr && ResolveGUITexture(s->background) != nullptr; };
     const int on = O ? kOnNormal : kNormal;
     const GUIStyleState* candidate = nullptr;
     if (H && qualifies(&m_States[kHover + on]))
@@ -214,10 +198,10 @@ void GUIStyle::DrawWithControlID(GUIState& state, const Rectf& rect, const GUICo
 void GUIStyle::DrawBackground(GUIState& state, const Rectf& r, const GUIStyleState& drawn) const
 {
     SetGUIClipTextureMatrix(state.m_ClipState.GetVisibleRect());
-    Texture* background = ResolveTexture(drawn.background);
+    Texture* background = ResolveGUITexture(drawn.background);
     if (background == nullptr)
         return;
-    const ColorRGBA32 color = Pack(Multiply(state.m_Color, state.m_BackgroundColor), state.m_Enabled == 0);
+    const ColorRGBA32 color = PackGUIColor(MultiplyGUIColors(state.m_Color, state.m_BackgroundColor), state.m_Enabled == 0);
     const Rectf outer(r.x - m_Overflow.left, r.y - m_Overflow.top, r.width + m_Overflow.left + m_Overflow.right,
                       r.height + m_Overflow.top + m_Overflow.bottom);
     DrawGUITexture(outer, background, m_Border.left, m_Border.right, m_Border.top, m_Border.bottom, color, GetGUIClipMaterial());
@@ -229,7 +213,7 @@ TextMeshGenerator* GUIStyle::GetGeneratedText(const GUIState& state, const Rectf
     ITextRendering* text = GetITextRendering();
     if (text == nullptr)
         return nullptr;
-    const Rectf c = ContentRect(rect, m_Padding);
+    const Rectf c = GUIContentRect(rect, m_Padding);
     float wrapWidth = 0.0f;
     if (m_WordWrap)
     {
@@ -237,16 +221,16 @@ TextMeshGenerator* GUIStyle::GetGeneratedText(const GUIState& state, const Rectf
             return nullptr;
         wrapWidth = c.width;
         if (m_ImagePosition == kImageLeft)
-            if (Texture* image = ResolveTexture(content.image))
+            if (Texture* image = ResolveGUITexture(content.image))
             {
                 const float iw = float(image->GetStoredWidth()), ih = float(image->GetStoredHeight());
                 const float s = std::clamp(std::min(c.width / iw, c.height / ih), 0.0f, 1.0f);
                 wrapWidth -= std::floor(iw * s + 0.5f);
             }
     }
-    const ColorRGBA tint = Multiply(Multiply(state.m_Color, state.m_ContentColor), colorState.textColor);
+    const ColorRGBA tint = MultiplyGUIColors(MultiplyGUIColors(state.m_Color, state.m_ContentColor), colorState.textColor);
     return text->GetTextMeshGenerator(content.text, GetCurrentFont(), m_Alignment, TextMeshGenerator::kAlignmentFromAnchor, m_RichText, true,
-                                      Pack(tint, state.m_Enabled == 0), m_FontSize, wrapWidth, 16.0f, 1.0f, state.m_PixelsPerPoint,
+                                      PackGUIColor(tint, state.m_Enabled == 0), m_FontSize, wrapWidth, 16.0f, 1.0f, state.m_PixelsPerPoint,
                                       m_FontStyle);
 }
 
@@ -315,8 +299,8 @@ void GUIStyle::CalcContentRects(const Rectf& C, Vector2f imageSize, Vector2f tex
 void GUIStyle::DrawContent(GUIState& state, const Rectf& R, const GUIContent& content, const GUIStyleState& drawn) const
 {
     const bool disabled = state.m_Enabled == 0;
-    const ColorRGBA imageColor = Multiply(state.m_Color, state.m_ContentColor);
-    ColorRGBA textColor = Multiply(drawn.textColor, imageColor);
+    const ColorRGBA imageColor = MultiplyGUIColors(state.m_Color, state.m_ContentColor);
+    ColorRGBA textColor = MultiplyGUIColors(drawn.textColor, imageColor);
     if (disabled)
         textColor.a *= 0.5f;
     TextMeshGenerator* generator = nullptr;
@@ -324,31 +308,54 @@ void GUIStyle::DrawContent(GUIState& state, const Rectf& R, const GUIContent& co
     if (m_ImagePosition != kImageOnly && content.text.GetLength() != 0)
         if ((generator = GetGeneratedText(state, R, content, drawn)) != nullptr)
             textSize = Vector2f(generator->rect.width, generator->rect.height);
-    Texture* image = m_ImagePosition != kTextOnly ? ResolveTexture(content.image) : nullptr;
+    Texture* image = m_ImagePosition != kTextOnly ? ResolveGUITexture(content.image) : nullptr;
     if (image != nullptr)
         imageSize = Vector2f(float(image->GetStoredWidth()), float(image->GetStoredHeight()));
-    const Rectf C = ContentRect(R, m_Padding);
+    const Rectf C = GUIContentRect(R, m_Padding);
     Rectf imageRect, textRect;
     Vector2f total;
     CalcContentRects(C, imageSize, textSize, imageRect, textRect, total);
-    const Rectf& visible = state.m_ClipState.GetVisibleRect();
-    const bool clipped = m_Clipping != 0 && (total.x > C.width || total.y > C.height);
-    if (clipped)
-    {
-        const Rectf moved(C.x + m_ContentOffset.x + m_ClipOffset.x, C.y + m_ContentOffset.y + m_ClipOffset.y, C.width, C.height);
-        const Rectf clip = Intersect(moved, visible);
-        if (clip.width <= 0 || clip.height <= 0)
-            return;
-        SetGUIClipTextureMatrix(clip);
-    }
-    else
-        SetGUIClipTextureMatrix(visible);
+    bool clipped = false;
+    if (!BeginContentClip(state, R, total, clipped))
+        return;
     if (generator != nullptr && textRect.width != 0)
         DrawGUITextClipped(*this, textRect, *generator, textColor);
     if (image != nullptr && imageRect.width != 0)
-        DrawGUITexture(imageRect, image, Pack(imageColor, disabled), GetGUIClipMaterial());
+        DrawGUITexture(imageRect, image, PackGUIColor(imageColor, disabled), GetGUIClipMaterial());
     if (clipped)
+        SetGUIClipTextureMatrix(state.m_ClipState.GetVisibleRect());
+}
+
+bool GUIStyle::BeginContentClip(const GUIState& state, const Rectf& R, Vector2f total, bool& clipped) const
+{
+    const Rectf C = GUIContentRect(R, m_Padding);
+    const Rectf& visible = state.m_ClipState.GetVisibleRect();
+    clipped = m_Clipping != 0 && (total.x > C.width || total.y > C.height);
+    if (!clipped)
+    {
         SetGUIClipTextureMatrix(visible);
+        return true;
+    }
+    const Rectf moved(C.x + m_ContentOffset.x + m_ClipOffset.x, C.y + m_ContentOffset.y + m_ClipOffset.y, C.width, C.height);
+    const Rectf clip = Intersect(moved, visible);
+    if (clip.width <= 0 || clip.height <= 0)
+        return false;
+    SetGUIClipTextureMatrix(clip);
+    return true;
+}
+
+Vector2f GUIStyle::GetContentTotal(const GUIState& state, const Rectf& R, const GUIContent& content) const
+{
+    Vector2f textSize(0, 0), imageSize(0, 0);
+    if (m_ImagePosition != kImageOnly && content.text.GetLength() != 0)
+        if (TextMeshGenerator* generator = GetGeneratedText(state, R, content, m_States[kNormal]))
+            textSize = Vector2f(generator->rect.width, generator->rect.height);
+    if (Texture* image = m_ImagePosition != kTextOnly ? ResolveGUITexture(content.image) : nullptr)
+        imageSize = Vector2f(float(image->GetStoredWidth()), float(image->GetStoredHeight()));
+    Rectf imageRect, textRect;
+    Vector2f total;
+    CalcContentRects(GUIContentRect(R, m_Padding), imageSize, textSize, imageRect, textRect, total);
+    return total;
 }
 
 namespace
@@ -357,7 +364,7 @@ namespace
 
     Vector2f ImageSize(const GUIContent& content)
     {
-        Texture* image = ResolveTexture(content.image);
+        Texture* image = ResolveGUITexture(content.image);
         return image != nullptr ? Vector2f(float(image->GetStoredWidth()), float(image->GetStoredHeight())) : Vector2f(0, 0);
     }
 }
@@ -498,7 +505,7 @@ Vector2f GUIStyle::GetCursorPixelPosition(const GUIState& state, const Rectf& re
     TextMeshGenerator* generator = GetGeneratedText(state, rect, content, m_States[kNormal]);
     if (text == nullptr || generator == nullptr)
         return Vector2f(0, 0);
-    return text->GetCursorPosition(*generator, ContentRect(rect, m_Padding), index) + m_ContentOffset + m_ClipOffset;
+    return text->GetCursorPosition(*generator, GUIContentRect(rect, m_Padding), index) + m_ContentOffset + m_ClipOffset;
 }
 
 int GUIStyle::GetCursorStringIndex(const GUIState& state, const Rectf& rect, const GUIContent& content, const Vector2f& point) const
@@ -507,7 +514,7 @@ int GUIStyle::GetCursorStringIndex(const GUIState& state, const Rectf& rect, con
     TextMeshGenerator* generator = GetGeneratedText(state, rect, content, m_States[kNormal]);
     if (text == nullptr || generator == nullptr)
         return 0;
-    return text->GetCursorStringIndex(*generator, ContentRect(rect, m_Padding), point - m_ContentOffset - m_ClipOffset);
+    return text->GetCursorStringIndex(*generator, GUIContentRect(rect, m_Padding), point - m_ContentOffset - m_ClipOffset);
 }
 
 int GUIStyle::GetNumCharactersThatFitWithinWidth(const UTF16String& text, float width) const

@@ -46,6 +46,13 @@ public:
     Rectf GetDrawRect(const Rectf& rect) const;
     // Hover, active and focus from the pointer and the control's id.
     void DrawWithControlID(GUIState& state, const Rectf& rect, const GUIContent& content, int32_t controlID, bool on) const;
+    // A text field's look: the background, then with keyboard focus the composition underline or
+    // the cursor or selection between the two characters, then the content.
+    void DrawWithTextSelection(GUIState& state, const Rectf& rect, const GUIContent& content, bool isHover, bool isActive, bool on,
+                               bool hasKeyboardFocus, bool drawSelectionAsComposition, int firstSelectedCharacter,
+                               int lastSelectedCharacter, const ColorRGBA& cursorColor, const ColorRGBA& selectionColor) const;
+    // The text cursor before the character index, without clip handling; only while enabled.
+    void DrawCursor(GUIState& state, const Rectf& rect, const GUIContent& content, int index, const ColorRGBA& cursorColor) const;
     // The state drawn for the flags: one qualifies only when its background resolves.
     const GUIStyleState& GetStyleState(const GUIState& state, bool isHover, bool isActive, bool on, bool hasKeyboardFocus) const;
     // Image and text rects within the content rect, and the total content size.
@@ -87,6 +94,21 @@ public:
 private:
     void DrawBackground(GUIState& state, const Rectf& rect, const GUIStyleState& drawn) const;
     void DrawContent(GUIState& state, const Rectf& rect, const GUIContent& content, const GUIStyleState& drawn) const;
+    // Sets the clip-texture matrix for the content of the rect: the padded rect (moved by the
+    // offsets) within the visible rect when clipping applies to a content larger than it, else the
+    // visible rect. False, and nothing set, when the clip is empty; `clipped` tells whether to go
+    // back to the visible rect afterwards.
+    bool BeginContentClip(const GUIState& state, const Rectf& rect, Vector2f total, bool& clipped) const;
+    // The total size CalcContentRects gives the content in the rect (text in the normal state's colour).
+    Vector2f GetContentTotal(const GUIState& state, const Rectf& rect, const GUIContent& content) const;
+    // Cursor (start equals end) or selection between two character indices, clipped like the content.
+    void DrawCursorOrSelection(GUIState& state, const Rectf& rect, const GUIContent& content, int start, int end,
+                               const ColorRGBA& cursorColor, const ColorRGBA& selectionColor) const;
+    // The input method's underline under the characters between the indices, in the drawn state's colour.
+    void DrawTextComposition(GUIState& state, const Rectf& rect, const GUIContent& content, int from, int to,
+                             const GUIStyleState& drawn) const;
+    // A one-pixel cursor rect at p, moved left by one at the end of a text that reaches the right edge.
+    void DrawCursorRect(const Rectf& rect, const GUIContent& content, int index, Vector2f p, ColorRGBA32 color) const;
     // The text laid out for the content rect of the rect, in the colour of the state; null without
     // a text module.
     TextMeshGenerator* GetGeneratedText(const GUIState& state, const Rectf& rect, const GUIContent& content,

@@ -241,3 +241,24 @@ namespace GUIStyleStateScriptBindings
 
     void INTERNAL_set_textColor(ManagedObjectHeader* self, VexelEngine::Color* value) { StateOf(self).textColor = ScriptingValue<ColorRGBA>(value); }
 }
+
+namespace GUIStyleScriptBindings
+{
+    void INTERNAL_CALL_Internal_DrawCursor(void* target, VexelEngine::Rect* position, ManagedObjectHeader* content, int32_t index,
+                                           VexelEngine::Color* cursorColor)
+    {
+        GUIState& state = ScriptingCurrentGUIState();
+        ScriptingStylePointer(target).DrawCursor(state, ScriptingValue<Rectf>(position), GUIContentFromManaged(content), index,
+                                                 ScriptingValue<ColorRGBA>(cursorColor));
+    }
+
+    void Internal_DrawWithTextSelection(ManagedObjectHeader* content, VexelEngine::Internal_DrawWithTextSelectionArguments* arguments)
+    {
+        GUIState& state = ScriptingCurrentGUIState();
+        const VexelEngine::Internal_DrawWithTextSelectionArguments& a = *arguments;
+        ScriptingStylePointer(a.target).DrawWithTextSelection(state, a.position, GUIContentFromManaged(content), a.isHover != 0,
+                                                              a.isActive != 0, a.on != 0, a.hasKeyboardFocus != 0,
+                                                              a.drawSelectionAsComposition != 0, a.firstPos, a.lastPos, a.cursorColor,
+                                                              a.selectionColor);
+    }
+}

@@ -8,12 +8,34 @@
 #include <cstddef>
 #include <cstdint>
 #include "Platform/ManagedRuntime/ManagedObjectModel.h"
+#include "Runtime/Foundation/Math/Color.h"
 #include "Runtime/Foundation/Math/Rect.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCallTypes.h"
 
 namespace VexelEngine
 {
     struct Internal_DrawArguments;
+
+    // The managed VexelEngine.Internal_DrawWithTextSelectionArguments as the engine reads it.
+    struct Internal_DrawWithTextSelectionArguments
+    {
+        void* target;  // the native style
+        Rectf position;
+        int32_t firstPos;
+        int32_t lastPos;
+        ColorRGBA cursorColor;
+        ColorRGBA selectionColor;
+        int32_t isHover;
+        int32_t isActive;
+        int32_t on;
+        int32_t hasKeyboardFocus;
+        int32_t drawSelectionAsComposition;
+    };
+    static_assert(offsetof(Internal_DrawWithTextSelectionArguments, position) == 8 &&
+                      offsetof(Internal_DrawWithTextSelectionArguments, cursorColor) == 32 &&
+                      offsetof(Internal_DrawWithTextSelectionArguments, isHover) == 64 &&
+                      offsetof(Internal_DrawWithTextSelectionArguments, drawSelectionAsComposition) == 80,
+                  "the layout is the managed struct's");
 }
 class GUIStyle;
 
@@ -95,6 +117,11 @@ namespace GUIStyleScriptBindings
                                                         VexelEngine::Vector2* value);
     void Internal_CalcMinMaxWidth(void* target, ManagedObjectHeader* content, float* minWidth, float* maxWidth);
     float Internal_CalcHeight(void* target, ManagedObjectHeader* content, float width);
+    // GUIStyle::DrawCursor on the current GUI state.
+    void INTERNAL_CALL_Internal_DrawCursor(void* target, VexelEngine::Rect* position, ManagedObjectHeader* content, int32_t index,
+                                           VexelEngine::Color* cursorColor);
+    // GUIStyle::DrawWithTextSelection on the current GUI state; a null style in the arguments raises "GetRef".
+    void Internal_DrawWithTextSelection(ManagedObjectHeader* content, VexelEngine::Internal_DrawWithTextSelectionArguments* arguments);
 }
 
 namespace GUIStyleStateScriptBindings

@@ -62,6 +62,7 @@ void GUITexture::RenderGUIElement(const Rectf& cameraRect)
         return;
     DeviceMatrixScope matrices(*device);
     LoadPixelMatrix(Rectf(0, 0, cameraRect.width, cameraRect.height), *device, true);
+    device->SetWorldMatrix(Matrix4x4f());
     const Rectf r = GetScreenRect(cameraRect);
     const ColorRGBA32 color = PackClamped(m_Color);
     const float L = std::floor(r.x + 0.5f), R = std::floor(r.x + r.width + 0.5f);

@@ -23,6 +23,7 @@
 #include "Tools/ContentBuilder/EffectShaderContent.h"
 #include "Tools/SerializedFileWriter/ContentIdentifiers.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
+#include "Tools/ContentBuilder/GUIShaderContent.h"
 
 extern char** environ;
 
@@ -341,7 +342,8 @@ std::vector<uint8_t> MakeBinaryShaderRecord(uint32_t programType, const std::str
 }
 
 std::vector<uint8_t> MakeMetalShaderRecord(uint32_t programType, const std::string& code,
-                                           const std::vector<MetalShaderConstant>& constants)
+                                           const std::vector<MetalShaderConstant>& constants,
+                                           const std::vector<MetalShaderTexture>& textures)
 {
     std::vector<uint8_t> out;
     PutU32(out, kBinaryShaderDataMagic);
@@ -352,10 +354,21 @@ std::vector<uint8_t> MakeMetalShaderRecord(uint32_t programType, const std::stri
     PutString(out, code);
     PutU32(out, 0);  // channel mask
     PutU32(out, 0);  // channel pairs
+    // Each texture binds (kind 0) at its index, with the sampler of the same index and its dimension.
+    auto putTextures = [&]() {
+        for (const MetalShaderTexture& t : textures)
+        {
+            PutString(out, t.name);
+            PutU32(out, 0);
+            PutU32(out, t.index);
+            PutU32(out, (t.index << 8) | t.dimension);
+        }
+    };
     if (constants.empty())
     {
         PutU32(out, 0);  // constant buffers
-        PutU32(out, 0);  // bindings
+        PutU32(out, uint32_t(textures.size()));
+        putTextures();
         return out;
     }
     // The global entry (empty), then the stage's buffer 0 with its parameters.
@@ -379,11 +392,12 @@ std::vector<uint8_t> MakeMetalShaderRecord(uint32_t programType, const std::stri
         PutU32(out, 0);
         PutU32(out, c.type);
     }
-    PutU32(out, 1);  // the buffer's binding at index 0
+    PutU32(out, uint32_t(1 + textures.size()));  // the buffer's binding at index 0, then the textures
     PutString(out, "VexelConstants");
     PutU32(out, 1);
     PutU32(out, 0);
     PutU32(out, 0);
+    putTextures();
     return out;
 }
 
@@ -442,7 +456,12 @@ std::vector<BuiltinShaderContent> MakeBuiltinShaders()
             MakeBlitCopyShader(),
             MakeCubeBlurShader(),
             MakeCubeCopyShader(),
-            MakeCubeBlendShader()};
+            MakeCubeBlendShader(),
+
+            GUITextureClipShader(),
+            GUITextureClipTextShader(),
+            GUITextureShader(),
+            GUITextureBlitShader()};
 }
 
 bool CheckGlslWithValidator(const std::string& glsl, std::string& error)
@@ -589,6 +608,8 @@ bool CheckBuiltinShaders(std::string& error)
             error = "a built-in shader's GLSL fails: " + error;
             return false;
         }
+    if (!CheckGUIShaders(error))
+        return false;
     return CheckEffectShaders(error);
 }
 

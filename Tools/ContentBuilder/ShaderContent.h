@@ -45,9 +45,18 @@ struct MetalShaderConstant
     uint32_t components;
     uint32_t type;
 };
-// A Metal program's record: its source and, when it has constants, its buffer 0 bound at index 0.
+// A texture of a Metal program: its name, texture and sampler index, and dimension (2 for 2D).
+struct MetalShaderTexture
+{
+    const char* name;
+    uint32_t index;
+    uint32_t dimension;
+};
+// A Metal program's record: its source, when it has constants its buffer 0 bound at index 0, and
+// its textures bound at their indices.
 std::vector<uint8_t> MakeMetalShaderRecord(uint32_t programType, const std::string& code,
-                                           const std::vector<MetalShaderConstant>& constants);
+                                           const std::vector<MetalShaderConstant>& constants,
+                                           const std::vector<MetalShaderTexture>& textures = {});
 // False with the reason when the Metal source lacks an "xlatMtlMain" entry of the stage.
 bool CheckMetalSource(const std::string& source, bool vertex, std::string& error);
 // The stream of a shader object: the text asset's fields (name, text, empty path), the size of the

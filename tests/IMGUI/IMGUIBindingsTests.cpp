@@ -113,6 +113,6 @@ TEST(IMGUIBindings, EveryCallOfTheManagedGUIHasARowThatResolvesOrWaitsForTheStyl
     }
     // The drawing of the cursor, the text selection and composition, and the default skin come
     // with the style's drawing.
-    EXPECT_EQ(waiting, (std::set<std::string>{"INTERNAL_CALL_Internal_DrawCursor", "Internal_DrawWithTextSelection", "Internal_GetDefaultSkin"}));
+    EXPECT_EQ(waiting, (std::set<std::string>{"Internal_GetDefaultSkin"}));
     EXPECT_GT(bound, 0u);
 }

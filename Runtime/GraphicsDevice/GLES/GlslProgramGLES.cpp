@@ -583,8 +583,28 @@ void GlslGpuProgramGLES::ApplyGpuProgram(const GpuProgramParameters* parameters,
 {
     if (parameters == nullptr)
         parameters = m_Parameters;
-    if (parameters != nullptr)
-        Apply(*parameters, block);
+    if (parameters == nullptr)
+        return;
+    const uint8_t* cursor = Apply(*parameters, block);
+    if (cursor == nullptr)
+        return;
+    // The constant buffers' groups (their values reach GL through the buffers), then the textures:
+    // a program's texture units are shared by its stages.
+    for (const GpuProgramParameters::ConstantBufferParameter& buffer : parameters->GetConstantBuffers())
+        for (;;)
+        {
+            int32_t index;
+            std::memcpy(&index, cursor, 4);
+            cursor += 4;
+            if (index < 0)
+                break;
+            if (size_t(index) >= buffer.values.size())
+                return;
+            const GpuProgramParameters::ValueParameter& value = buffer.values[size_t(index)];
+            cursor += value.isMatrix || value.arraySize > 1 ? 64 : 16;
+        }
+    if (GfxDevice* device = GetRealGfxDevice())
+        BindPreparedTextures(cursor, *device, kShaderFragment);
 }
 
 const uint8_t* GlslGpuProgramGLES::Apply(const GpuProgramParameters& parameters, const uint8_t* block)

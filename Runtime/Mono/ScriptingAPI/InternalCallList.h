@@ -1287,6 +1287,8 @@ namespace VexelEngine
     X(GUIStyleState_GetBackgroundInternal, GUIStyleStateScriptBindings::GetBackgroundInternal) \
     X(GUIStyleState_GetBackgroundInternalFromDeserialization, GUIStyleStateScriptBindings::GetBackgroundInternalFromDeserialization) \
     X(GUIStyleState_INTERNAL_set_textColor, GUIStyleStateScriptBindings::INTERNAL_set_textColor) \
+    X(GUIStyle_INTERNAL_CALL_Internal_DrawCursor, GUIStyleScriptBindings::INTERNAL_CALL_Internal_DrawCursor) \
+    X(GUIStyle_Internal_DrawWithTextSelection, GUIStyleScriptBindings::Internal_DrawWithTextSelection) \
     X(GUITexture_INTERNAL_get_color, GUITextureScriptBindings::INTERNAL_get_color) \
     X(GUITexture_INTERNAL_set_color, GUITextureScriptBindings::INTERNAL_set_color) \
     X(GUITexture_get_texture, GUITextureScriptBindings::get_texture) \
@@ -1393,8 +1395,6 @@ namespace VexelEngine
     X(VexelAnalyticsSettings_get_testMode, "the analytics settings") \
     X(VexelAnalyticsSettings_get_testEventUrl, "the analytics settings") \
     X(VexelAnalyticsSettings_get_testConfigUrl, "the analytics settings") \
-    X(GUIStyle_INTERNAL_CALL_Internal_DrawCursor, "the GUI style's cursor drawing (GUIStyle::DrawCursor)") \
-    X(GUIStyle_Internal_DrawWithTextSelection, "the GUI style's text-selection and composition drawing (GUIStyle::DrawWithTextSelection)") \
     X(GUIUtility_Internal_GetDefaultSkin, "the GUI's default skin (GetGUIDefaultSkin)") \
     X(Input_GetJoystickNames, "the platform layer's game controllers") \
     X(Input_get_touchCount, "the platform layer's touch records") \

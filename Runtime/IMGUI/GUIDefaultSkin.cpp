@@ -1,0 +1,19 @@
+#include "Runtime/IMGUI/GUIDefaultSkin.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Objects/BaseClasses/PPtr.h"
+#include "Runtime/Objects/Managers/BuiltinResourceManager.h"
+
+namespace
+{
+    InstanceID s_DefaultSkin = 0;  // main thread only
+}
+
+MonoBehaviour* GetGUIDefaultSkin()
+{
+    if (MonoBehaviour* skin = dynamic_pptr_cast<MonoBehaviour>(::IDToPointer(s_DefaultSkin)))
+        return skin;
+    MonoBehaviour* skin =
+        dynamic_pptr_cast<MonoBehaviour>(GetBuiltinResourceManager().GetResource(MonoBehaviour::kClassID, "GameSkin/GameSkin.guiskin"));
+    s_DefaultSkin = skin != nullptr ? skin->GetInstanceID() : 0;
+    return skin;
+}

@@ -1,0 +1,8 @@
+// The GUI's default skin: the built-in script object "GameSkin/GameSkin.guiskin", loaded on first
+// use and remembered by instance id for the process.
+#pragma once
+
+class MonoBehaviour;
+
+// Null while the built-in resources hold no skin.
+MonoBehaviour* GetGUIDefaultSkin();

@@ -1,0 +1,244 @@
+// A repaint of 150 native buttons on Mesa (OpenGL ES 3) against drawing the same backgrounds and
+// labels directly, in the same iteration (peer_ratio: the direct drawing's time over ours). Ours is
+// what the GUI manager runs for a behaviour's repaint: the clip pass begun on the display's GUI
+// state, IMGUI::GUIButton for each button (control id, state choice, nine-slice background, the
+// label laid out through the text module's cache and drawn through the GUI text material), the
+// pass ended. The direct drawing is DrawGUITexture with the same borders and the cached label
+// mesh drawn through the same material.
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+#include "Platform/EAGL/EAGLContext.h"
+#include "Runtime/Camera/Services/SharedTextureData.h"
+#include "Runtime/Foundation/StaticCallbacks/StaticCallbackRegistry.h"
+#include "Runtime/Foundation/Threads/CurrentThread.h"
+#include "Runtime/Graphics/Materials/Material.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/Mesh/MeshBuffers.h"
+#include "Runtime/Graphics/Shaders/FastPropertyName.h"
+#include "Runtime/Graphics/Shaders/GlobalShaderState.h"
+#include "Runtime/Graphics/Shaders/Shader.h"
+#include "Runtime/Graphics/Texture/BuiltinTextures.h"
+#include "Runtime/Graphics/Texture/Texture2D.h"
+#include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
+#include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
+#include "Runtime/GraphicsDevice/TextureFormatInfo.h"
+#include "Runtime/IMGUI/DrawGUITexture.h"
+#include "Runtime/IMGUI/GUIClipResources.h"
+#include "Runtime/IMGUI/GUIState.h"
+#include "Runtime/IMGUI/GUIStyle.h"
+#include "Runtime/IMGUI/IMGUIControls.h"
+#include "Runtime/Objects/BaseClasses/PersistentManagerInterface.h"
+#include "Runtime/Objects/Managers/BuiltinResourceManager.h"
+#include "Runtime/Objects/Managers/ManagerTable.h"
+#include "Runtime/Objects/Screen/ScreenManager.h"
+#include "Runtime/Player/PlayerClasses.h"
+#include "Runtime/Serialization/IO/AsyncReadManager.h"
+#include "Runtime/Serialization/Persistent/PersistentManager.h"
+#include "Runtime/Text/Font.h"
+#include "Runtime/Text/TextMeshGenerator.h"
+#include "Runtime/Text/TextRenderingModule.h"
+#include "Tools/ContentBuilder/BuiltinResourcesContent.h"
+#include "Tools/SerializedFileWriter/ContentIdentifiers.h"
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+double Seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+constexpr int kButtons = 150, kWidth = 1024, kHeight = 768;
+
+class BenchScreen : public ScreenManager
+{
+public:
+    int GetWidth() const override { return kWidth; }
+    int GetHeight() const override { return kHeight; }
+};
+
+int32_t QueryES3() { return 3; }
+
+// The player's classes, a GLES 3 device on Mesa with a colour target, and the content builder's
+// built-in resources loaded; made once for the process.
+struct GUIBenchWorld
+{
+    bool ok = false;
+    GfxDevice* device = nullptr;
+    Texture2D* background = nullptr;
+    GUIStyle style;
+    std::vector<GUIContent> labels;
+    std::vector<Rectf> rects;
+
+    GUIBenchWorld()
+    {
+        CurrentThread::RecordAsMainThread();
+        StaticCallbackRegistry::RunInitCallbacks();
+        RegisterPlayerClasses();
+        Object::CallInitializeClassCallbacks();
+        Object::CallPostInitializeClassCallbacks();
+        ManagerTable::InitializeClassIDs(GetManagerTable());
+        if (!EAGLIsAvailable())
+            return;
+        EAGLContext* context = EAGLContext::Create(EAGLRenderingAPI(3));
+        if (context == nullptr || !EAGLContext::SetCurrentContext(context))
+            return;
+        SetGLESSelectedRenderingAPI(3);
+        SetGfxRenderingAPIQuery(&QueryES3);
+        SetGfxDeviceFactory(&CreateGfxDeviceGLES);
+        GfxDeviceGLES* gles = static_cast<GfxDeviceGLES*>(CreateGfxDevice(0));
+        if (gles == nullptr || !gles->SetDefaultSurfacesOwnFramebuffer(kWidth, kHeight))
+            return;
+        device = gles;
+        SetScreenManagerFactory([]() -> ScreenManager* { return VEXEL_NEW(BenchScreen, kMemManager); });
+        InitScreenManager();
+        CreateBuiltinTextures();
+        Shader::InstallShaderAssetServices();
+        std::string folder = std::filesystem::temp_directory_path().string() + "/vexel-gui-bench-XXXXXX";
+        if (mkdtemp(folder.data()) == nullptr)
+            return;
+        {
+            ContentIdentifiers identifiers;
+            SetIPersistentManager(&identifiers);
+            const bool written = WriteBuiltinResources(folder, identifiers);
+            SetIPersistentManager(nullptr);
+            if (!written)
+                return;
+        }
+        if (GetAsyncReadManager() == nullptr)
+            CreateAsyncReadManager();
+        CreatePathNamePersistentManager()->SetPathRemap("library/vexel default resources", folder + "/vexel default resources");
+        InitializeBuiltinResources();
+        CreateTextRenderingModule();
+
+        // A 64 x 64 button background with 8-pixel borders.
+        background = static_cast<Texture2D*>(Object::Produce(Texture2D::kClassID, 0, kMemBaseObject, kRegisterLocking));
+        background->SetDefaultValues();
+        if (!background->InitTexture(64, 64, kTexFormatRGBA32, 0, 1))
+            return;
+        uint8_t* texels = background->GetTextureData()->GetData().data();
+        for (int i = 0; i < 64 * 64; ++i)
+        {
+            const int x = i % 64, y = i / 64;
+            const bool border = x < 8 || y < 8 || x >= 56 || y >= 56;
+            texels[i * 4 + 0] = border ? 90 : 160;
+            texels[i * 4 + 1] = border ? 90 : 160;
+            texels[i * 4 + 2] = border ? 110 : 190;
+            texels[i * 4 + 3] = 255;
+        }
+        background->Apply(false, false);
+        style.m_States[GUIStyle::kNormal].background = background->GetInstanceID();
+        style.m_States[GUIStyle::kNormal].textColor = ColorRGBA(1, 1, 1, 1);
+        style.m_Border = RectOffset{8, 8, 8, 8};
+        style.m_Alignment = 4;
+        for (int i = 0; i < kButtons; ++i)
+        {
+            GUIContent label;
+            label.text = UTF16String(("Button " + std::to_string(i)).c_str());
+            labels.push_back(label);
+            rects.push_back(Rectf(float(10 + (i % 10) * 100), float(10 + (i / 10) * 48), 96, 44));
+        }
+        ok = GetGUIClipMaterial() != nullptr && GetGUITextMaterial() != nullptr && style.GetCurrentFont() != nullptr;
+    }
+};
+
+GUIBenchWorld& World()
+{
+    static GUIBenchWorld world;
+    return world;
+}
+
+// The label's cached layout through the GUI text material, placed in the rect as the style places it.
+void DrawLabelDirectly(const GUIContent& label, const Rectf& rect, Font& font, Material& material)
+{
+    TextMeshGenerator* generator = GetTextMeshGenerator(label.text, &font, 4, TextMeshGenerator::kAlignmentFromAnchor, true, true,
+                                                        ColorRGBA32(255, 255, 255, 255), 0, 0.0f, 16.0f, 1.0f, 1.0f, 0);
+    Mesh* mesh = generator->GetMesh();
+    GfxDevice& device = *GetGfxDevice();
+    const Rectf textRect(rect.x + (rect.width - generator->rect.width) * 0.5f, rect.y + (rect.height - generator->rect.height) * 0.5f,
+                         generator->rect.width, generator->rect.height);
+    const Vector2f offset = generator->GetTextOffset(textRect);
+    Matrix4x4f translation;
+    translation.SetTranslate(Vector3f(offset.x, offset.y, 0.0f));
+    device.SetViewMatrix(translation);
+    const uint32_t channels = (1u << kShaderChannelVertex) | (1u << kShaderChannelColor) | (1u << kShaderChannelTexCoord0);
+    MeshBuffers buffers;
+    if (mesh == nullptr || !mesh->PrepareDrawBuffers(device, buffers, channels))
+        return;
+    const ChannelAssigns* assigns = material.SetPass(0, *GetGlobalShaderState(), material.GetShader()->GetActiveSubShaderIndex());
+    if (assigns == nullptr)
+        return;
+    const SubMesh sub = mesh->GetSubMesh(0, true);
+    DrawRange range;
+    range.topology = kPrimitiveTriangles;
+    range.firstIndexByte = sub.firstByte;
+    range.indexCount = sub.indexCount;
+    range.firstVertex = sub.firstVertex;
+    range.vertexCount = sub.vertexCount;
+    if (range.indexCount != 0)
+        device.DrawBuffers(buffers.indexBuffer, buffers.streams, buffers.streamCount, &range, 1, buffers.declaration, *assigns);
+    device.SetViewMatrix(Matrix4x4f());
+}
+
+void BM_RepaintOf150NativeButtons(benchmark::State& state)
+{
+    GUIBenchWorld& world = World();
+    if (!world.ok)
+    {
+        state.SkipWithError("no GLES device on Mesa or no built-in GUI resources");
+        return;
+    }
+    GlobalGUIState global;
+    GUIState gui(0, global);
+    Material& textMaterial = *GetGUITextMaterial();
+    Font& font = *world.style.GetCurrentFont();
+    textMaterial.SetTexture(PropertyNameToID("_MainTex"), dynamic_pptr_cast<Texture>(::IDToPointer(font.GetTexture())));
+    textMaterial.SetColor(PropertyNameToID("_Color"), ColorRGBA(1, 1, 1, 1));
+    auto repaint = [&]() {
+        gui.GetEvent().type = InputEvent::kRepaint;
+        gui.m_ClipState.Begin(gui, gui.GetEvent());
+        for (int i = 0; i < kButtons; ++i)
+            benchmark::DoNotOptimize(IMGUI::GUIButton(gui, world.rects[size_t(i)], world.labels[size_t(i)], world.style));
+        gui.m_ClipState.End(gui, gui.GetEvent());
+    };
+    auto direct = [&]() {
+        gui.GetEvent().type = InputEvent::kRepaint;
+        gui.m_ClipState.Begin(gui, gui.GetEvent());
+        for (int i = 0; i < kButtons; ++i)
+        {
+            DrawGUITexture(world.rects[size_t(i)], world.background, 8, 8, 8, 8, ColorRGBA32(255, 255, 255, 255), GetGUIClipMaterial());
+            DrawLabelDirectly(world.labels[size_t(i)], world.rects[size_t(i)], font, textMaterial);
+        }
+        gui.m_ClipState.End(gui, gui.GetEvent());
+    };
+    GfxDeviceGLES& device = *static_cast<GfxDeviceGLES*>(world.device);
+    uint16_t frameIndex = 0;
+    // One frame each, its GPU work finished inside the timing.
+    auto frame = [&](auto&& draw) {
+        device.AdvanceFrame(++frameIndex);
+        device.BeginFrame();
+        draw();
+        device.EndFrame();
+        device.GetApi().gl.glFinish();
+    };
+    // Warm-up: shaders, glyphs and the text cache.
+    frame(repaint);
+    frame(direct);
+    double oursTime = 0.0, directTime = 0.0;
+    for (auto _ : state)
+    {
+        auto start = Clock::now();
+        frame(repaint);
+        oursTime += Seconds(start);
+        start = Clock::now();
+        frame(direct);
+        directTime += Seconds(start);
+    }
+    state.counters["buttons"] = kButtons;
+    state.counters["peer_ratio"] = oursTime > 0.0 ? directTime / oursTime : 0.0;
+}
+BENCHMARK(BM_RepaintOf150NativeButtons)->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK_MAIN();
