@@ -665,11 +665,6 @@ const uint8_t* GlslGpuProgramGLES::Apply(const GpuProgramParameters& parameters,
         else
             api->gl.glUniformMatrix4fv(value.index, 1, GL_FALSE, matrix);
     }
-    // Without uniform blocks the sampled textures follow the values: bind them to their units. The
-    // answer stays the end of the values.
-    if (parameters.GetConstantBuffers().empty())
-        if (GfxDevice* device = GetGfxDevice())
-            BindPreparedTextures(cursor, *device, kShaderFragment);
     return cursor;
 }
 
