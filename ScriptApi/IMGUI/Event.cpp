@@ -5,6 +5,7 @@
 #include "Platform/ManagedRuntime/ClassLibrary/NumberFormatting.h"
 #include "Platform/ManagedRuntime/ClassLibrary/StringMethods.h"
 #include "Platform/ManagedRuntime/ManagedClassBuilder.h"
+#include "Platform/ManagedRuntime/ManagedRuntime.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 #include "ScriptApi/Input/InputEnums.h"
 #include "ScriptApi/Logging/Debug.h"
@@ -28,7 +29,8 @@ namespace VexelEngine
 
         Event_Statics* Statics()
         {
-            StaticConstructorGuard(&Event_Class);
+            // No class constructor lays the class out here: its static block comes with the layout.
+            EnsureClassLayout(&Event_Class);
             return static_cast<Event_Statics*>(Event_Class.staticFields);
         }
 

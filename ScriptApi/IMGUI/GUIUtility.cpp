@@ -2,6 +2,7 @@
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "Platform/ManagedRuntime/ClassLibrary/Exceptions.h"
 #include "Platform/ManagedRuntime/ManagedClassBuilder.h"
+#include "Platform/ManagedRuntime/ManagedRuntime.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 #include "ScriptApi/IMGUI/GUIContent.h"
 #include "ScriptApi/IMGUI/GUIExitException.h"
@@ -19,7 +20,8 @@ namespace VexelEngine
 
         GUIUtility_Statics* Statics()
         {
-            StaticConstructorGuard(&GUIUtility_Class);
+            // No class constructor lays the class out here: its static block comes with the layout.
+            EnsureClassLayout(&GUIUtility_Class);
             return static_cast<GUIUtility_Statics*>(GUIUtility_Class.staticFields);
         }
 

@@ -110,14 +110,15 @@ TEST_F(EventTest, EqualityComparesTypeModifiersAndKeyCodeOrPositionAndTheHashFol
     EXPECT_FALSE(Event_Equals(repaint, NewEvent(kEventRepaint), nullptr));
     EXPECT_TRUE(Event_Equals(repaint, repaint, nullptr));
 
-    Event_Instance* down = NewEvent(kEventMouseDown);
-    Event_Instance* sameSpot = NewEvent(kEventMouseDown);
+    // Drags and moves: a press outside the (empty) clip would read as Ignore.
+    Event_Instance* down = NewEvent(kEventMouseDrag);
+    Event_Instance* sameSpot = NewEvent(kEventMouseDrag);
     Record(down).mousePosition = Vector2f(10, 20);
     Record(sameSpot).mousePosition = Vector2f(10, 20.000001f);
     EXPECT_TRUE(Event_Equals(down, sameSpot, nullptr));
     Record(sameSpot).mousePosition = Vector2f(10, 21);
     EXPECT_FALSE(Event_Equals(down, sameSpot, nullptr));
-    EXPECT_FALSE(Event_Equals(down, NewEvent(kEventMouseUp), nullptr));
+    EXPECT_FALSE(Event_Equals(down, NewEvent(kEventMouseMove), nullptr));
 
     // An object of another class is never equal.
     EXPECT_FALSE(Event_Equals(a, reinterpret_cast<ManagedObjectHeader*>(GUIContent_Temp_Text(nullptr, ScriptingStringNew("a"), nullptr)), nullptr));
@@ -128,9 +129,9 @@ TEST_F(EventTest, TheTextFormNamesTypeModifiersAndKeyCode)
     EXPECT_EQ(Utf8(Event_ToString(FromKey("a"), nullptr)), "Event:KeyDown   Character:97   Modifiers:None   KeyCode:97");
     EXPECT_EQ(Utf8(Event_ToString(FromKey("#up"), nullptr)), "Event:KeyDown   Modifiers:65   KeyCode:273");
     EXPECT_EQ(Utf8(Event_ToString(NewEvent(kEventRepaint), nullptr)), "Repaint");
-    Event_Instance* down = NewEvent(kEventMouseDown);
-    Record(down).mousePosition = Vector2f(1, 2);
-    EXPECT_EQ(Utf8(Event_ToString(down, nullptr)), "Event:MouseDown   Position:(1.0, 2.0) Modifiers:None");
+    Event_Instance* drag = NewEvent(kEventMouseDrag);
+    Record(drag).mousePosition = Vector2f(1, 2);
+    EXPECT_EQ(Utf8(Event_ToString(drag, nullptr)), "Event:MouseDrag   Position:(1.0, 2.0) Modifiers:None");
 }
 
 TEST_F(EventTest, OneMasterEventFollowsTheDisplaysAndIsTheCurrentEvent)
