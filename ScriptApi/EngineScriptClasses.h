@@ -19,7 +19,8 @@ void DefineRecordClasses(ManagedImage* image);                 // Records/
 void DefinePhysicsClasses(ManagedImage* image);                // Physics/
 void DefineAudioClasses(ManagedImage* image);                  // Audio/
 void DefineTextClasses(ManagedImage* image);                   // Text/
-void DefineGUIElementClasses(ManagedImage* image);             // IMGUI/
+void DefineGUIElementClasses(ManagedImage* image);             // IMGUI/ (legacy elements)
+void DefineIMGUIClasses(ManagedImage* image);                  // IMGUI/ (the immediate-mode GUI)
 void DefineIOSClasses(ManagedImage* image);                    // iOS/
 void DefineWebClasses(ManagedImage* image);                    // Web/
 void DefineSocialClasses(ManagedImage* image);                 // Social/

@@ -23,6 +23,7 @@ namespace
         DefineAudioClasses(image);
         DefineTextClasses(image);
         DefineGUIElementClasses(image);
+        DefineIMGUIClasses(image);
         DefineIOSClasses(image);
         DefineWebClasses(image);
         DefineSocialClasses(image);

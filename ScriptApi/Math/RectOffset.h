@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstddef>
 #include "Platform/ManagedRuntime/CompiledCode.h"
+#include "ScriptApi/Math/Rect.h"
 
 namespace VexelEngine
 {
@@ -21,6 +22,23 @@ namespace VexelEngine
 
     // The root constructor, then Init.
     void RectOffset_ctor(RectOffset_Instance* self, const MethodRecord* method);
+    // A borrowed view of a style's offsets: m_Ptr = the record, m_SourceStyle = the style, which
+    // the view keeps alive; it frees nothing.
+    void RectOffset_ctor_View(RectOffset_Instance* self, ManagedObjectHeader* sourceStyle, void* source, const MethodRecord* method);
+    // Each goes to the native record; nothing is cached here, so a view always shows its style's
+    // current values.
+    int32_t RectOffset_get_left(RectOffset_Instance* self, const MethodRecord* method);
+    void RectOffset_set_left(RectOffset_Instance* self, int32_t value, const MethodRecord* method);
+    int32_t RectOffset_get_right(RectOffset_Instance* self, const MethodRecord* method);
+    void RectOffset_set_right(RectOffset_Instance* self, int32_t value, const MethodRecord* method);
+    int32_t RectOffset_get_top(RectOffset_Instance* self, const MethodRecord* method);
+    void RectOffset_set_top(RectOffset_Instance* self, int32_t value, const MethodRecord* method);
+    int32_t RectOffset_get_bottom(RectOffset_Instance* self, const MethodRecord* method);
+    void RectOffset_set_bottom(RectOffset_Instance* self, int32_t value, const MethodRecord* method);
+    int32_t RectOffset_get_horizontal(RectOffset_Instance* self, const MethodRecord* method);
+    int32_t RectOffset_get_vertical(RectOffset_Instance* self, const MethodRecord* method);
+    // (x + left, y + top, width - left - right, height - top - bottom).
+    Rect RectOffset_Remove(RectOffset_Instance* self, Rect rect, const MethodRecord* method);
     // "VexelEngine.RectOffset::Init()": creates the native counterpart and stores it in m_Ptr.
     void RectOffset_Init(RectOffset_Instance* self, const MethodRecord* method);
     // "VexelEngine.RectOffset::Cleanup()": frees the native counterpart.

@@ -6,7 +6,6 @@
 
 namespace VexelEngine
 {
-    ManagedClassRecord GUIContent_Class;
     ManagedClassRecord GUIStyle_Class;
     ManagedClassRecord LayoutEntry_Class;
     ManagedClassRecord WordWrapLayoutEntry_Class;
@@ -60,11 +59,6 @@ namespace VexelEngine
     void DefineGUILayoutRecordClasses(ManagedImage* image)
     {
         const char* ns = "VexelEngine";
-        ManagedClassBuilder(image, GUIContent_Class, ns, "GUIContent", &::Object_Class, sizeof(GUIContent_Instance))
-            .TypeAttributes(kTypeAttrSerializable)
-            .Field("m_Text", offsetof(GUIContent_Instance, m_Text), kTypeString, &::String_Class, kFieldAttrPrivate)
-            .Field("m_Image", offsetof(GUIContent_Instance, m_Image), kTypeClass, &::Object_Class, kFieldAttrPrivate)
-            .Field("m_Tooltip", offsetof(GUIContent_Instance, m_Tooltip), kTypeString, &::String_Class, kFieldAttrPrivate);
         ManagedClassBuilder(image, GUIStyle_Class, ns, "GUIStyle", &::Object_Class, sizeof(GUIStyle_Instance))
             .Sealed()
             .TypeAttributes(kTypeAttrSerializable)

@@ -1,21 +1,15 @@
-// The immediate-mode GUI pieces the word-wrapping layout entry needs: VexelEngine.GUIContent (text,
-// image, tooltip), VexelEngine.GUIStyle (the engine's style behind m_Ptr, measured through internal
+// The immediate-mode GUI pieces the word-wrapping layout entry needs (its content is
+// VexelEngine.GUIContent, IMGUI/): VexelEngine.GUIStyle (the engine's style behind m_Ptr, measured through internal
 // calls), VexelEngine.LayoutEntry (width and height limits, rectangle and style of one entry of
 // a layout group) and VexelEngine.WordWrapLayoutEntry, whose content wraps at the entry's width.
 #pragma once
 #include <cstddef>
 #include "Platform/ManagedRuntime/CompiledCode.h"
+#include "ScriptApi/IMGUI/GUIContent.h"
 #include "ScriptApi/Math/Rect.h"
 
 namespace VexelEngine
 {
-    struct GUIContent_Instance : ManagedObjectHeader
-    {
-        ManagedString* m_Text;
-        ManagedObjectHeader* m_Image;  // VexelEngine.Texture, or null
-        ManagedString* m_Tooltip;
-    };
-
     struct GUIStyle_Instance : ManagedObjectHeader
     {
         void* m_Ptr;  // the engine's style
@@ -41,7 +35,6 @@ namespace VexelEngine
     static_assert(offsetof(LayoutEntry_Instance, m_Style) == 48);
     static_assert(offsetof(WordWrapLayoutEntry_Instance, m_Content) == 56);
 
-    extern ManagedClassRecord GUIContent_Class;
     extern ManagedClassRecord GUIStyle_Class;
     extern ManagedClassRecord LayoutEntry_Class;
     extern ManagedClassRecord WordWrapLayoutEntry_Class;

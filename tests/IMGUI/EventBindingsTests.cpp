@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/IMGUI/GUIState.h"
+#include "ScriptApi/IMGUI/Event.h"
 #include "tests/IMGUI/IMGUIBindingsTestSupport.h"
 
 using namespace imguitest;
@@ -115,7 +116,9 @@ TEST_F(EventBindingsTest, TheTypeIsFilteredByTheGUIStateOfTheEventsOwnDisplay)
 
 TEST_F(EventBindingsTest, AStateRunsOnTheMasterEventsRecordAndKeepsACopyWhenItIsFreed)
 {
-    ManagedObjectHeader* master = NewEvent(3);
+    // The process's master event: every SetEvent makes it current first.
+    VexelEngine::Event_Internal_MakeMasterEventCurrent(nullptr, 3, nullptr);
+    ManagedObjectHeader* master = VexelEngine::Event_get_current(nullptr, nullptr);
     InputEvent* record = &Record(master);
     ByName<Event_Internal_SetNativeEvent>()(record);
     GUIState& state = *GetGUIState(3);
@@ -130,10 +133,12 @@ TEST_F(EventBindingsTest, AStateRunsOnTheMasterEventsRecordAndKeepsACopyWhenItIs
     ASSERT_NE(&state.GetEvent(), record);
     EXPECT_EQ(state.GetEvent().type, int64_t(InputEvent::kMouseUp));
     EXPECT_EQ(state.GetEvent().mousePosition, Vector2f(8, 9));
-    // The state owns its copy: the GUI goes on and the module's clean-up frees it.
+    // The master lives for the process: given a record again, the next event runs on it.
+    ByName<Event_Init>()(master, 3);
     InputEvent next = MakeEvent(InputEvent::kKeyDown, 0, 0, 3);
     GetGUIManager()->DoGUIEvent(next, true);
     EXPECT_EQ(state.GetEvent().type, int64_t(InputEvent::kKeyDown));
+    EXPECT_EQ(&state.GetEvent(), &Record(master));
 
     EXPECT_TRUE(RaisesGetRef([] { ByName<Event_Internal_SetNativeEvent>()(nullptr); }));
 }

@@ -15,6 +15,7 @@
 #include "Runtime/Objects/Lifetime/DestroyObject.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "ScriptApi/GameObjects/MonoBehaviour.h"
+#include "ScriptApi/IMGUI/GUITargetAttribute.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "tests/Common/ScriptRuntimeTestSupport.h"
 
@@ -31,6 +32,7 @@ namespace
     ManagedClassRecord s_GUI_Class;
     ManagedClassRecord s_FunctionObject_Class;
     ManagedClassRecord s_NativeRecord_Class;
+    ManagedClassRecord s_TargetedBehaviour_Class;
     int s_NextBehaviourClass = 0;
 
     void OnGUI(VexelEngine::Object_Instance* self, const MethodRecord*)
@@ -41,6 +43,7 @@ namespace
             it->second(*behaviour);
     }
     MethodRecord s_OnGUI = MakeMethod<&OnGUI>("OnGUI");
+    MethodRecord s_TargetedOnGUI = MakeMethod<&OnGUI>("OnGUI");
 
     void CallWindowDelegate(void*, ManagedObjectHeader*, int32_t id, ManagedObjectHeader*, int32_t, float, float, ManagedObjectHeader*,
                             const MethodRecord*)
@@ -63,6 +66,9 @@ namespace
         }
         ManagedClassBuilder(image, s_GUI_Class, "VexelEngine", "GUI", &::Object_Class, sizeof(ManagedObjectHeader)).Method(s_CallWindowDelegate);
         ManagedClassBuilder(image, s_FunctionObject_Class, "IMGUITests", "WindowFunction", &::Object_Class, sizeof(ManagedObjectHeader));
+        ManagedClassBuilder(image, s_TargetedBehaviour_Class, "IMGUITests", "TargetedGUIBehaviour", &VexelEngine::MonoBehaviour_Class, size)
+            .Method(s_TargetedOnGUI)
+            .MethodAttribute(&VexelEngine::GUITargetAttribute_Class, {}, {AttributeField("displayMask", AttributeInt32(6))});
         ManagedClassBuilder(image, s_NativeRecord_Class, "IMGUITests", "NativeRecord", &::Object_Class, sizeof(ScriptingNativeRecordWrapper));
     }
     ManagedImage s_Image = {"IMGUITests.dll", &DefineClasses, nullptr, nullptr};
@@ -144,6 +150,8 @@ ScriptingObject GUITest::FunctionObject()
         m_FunctionHandle = ScriptingGCHandleNew(ScriptingObjectNew(&s_FunctionObject_Class));
     return ScriptingGCHandleGetTarget(m_FunctionHandle);
 }
+
+ManagedClassRecord& TargetedBehaviourClass() { return s_TargetedBehaviour_Class; }
 
 ScriptingObject NewNativeRecordObject() { return ScriptingObjectNew(&s_NativeRecord_Class); }
 

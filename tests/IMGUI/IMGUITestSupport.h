@@ -26,6 +26,8 @@ std::vector<std::string>& Log();
 // record in its first field, null when new.
 ScriptingObject NewNativeRecordObject();
 int CountLogged(const std::string& part);
+// A behaviour class whose OnGUI carries a GUITargetAttribute with displayMask 6.
+ManagedClassRecord& TargetedBehaviourClass();
 
 class GUITest : public ::testing::Test
 {

@@ -1,0 +1,21 @@
+// The managed immediate-mode GUI's classes, in the order they build on each other.
+#include "ScriptApi/EngineScriptClasses.h"
+#include "ScriptApi/IMGUI/Event.h"
+#include "ScriptApi/IMGUI/GUIClip.h"
+#include "ScriptApi/IMGUI/GUIContent.h"
+#include "ScriptApi/IMGUI/GUIExitException.h"
+#include "ScriptApi/IMGUI/GUIStateObjects.h"
+#include "ScriptApi/IMGUI/GUITargetAttribute.h"
+#include "ScriptApi/IMGUI/GUIUtility.h"
+
+void DefineIMGUIClasses(ManagedImage* image)
+{
+    using namespace VexelEngine;
+    DefineGUIEventClasses(image);
+    DefineGUIContentClass(image);
+    DefineGUIClipClass(image);
+    DefineGUIExitExceptionClass(image);
+    DefineGUIStateObjectsClass(image);
+    DefineGUITargetAttributeClass(image);
+    DefineGUIUtilityClass(image);
+}
