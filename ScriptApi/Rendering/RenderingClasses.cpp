@@ -7,6 +7,7 @@
 #include "ScriptApi/Rendering/RenderTexture.h"
 #include "ScriptApi/Rendering/Renderer.h"
 #include "ScriptApi/Rendering/Shader.h"
+#include "ScriptApi/Rendering/Sprite.h"
 #include "ScriptApi/Rendering/Texture.h"
 
 void DefineRenderingClasses(ManagedImage* image)
@@ -19,5 +20,6 @@ void DefineRenderingClasses(ManagedImage* image)
     VexelEngine::DefineShaderClass(image);
     VexelEngine::DefineMaterialClass(image);
     VexelEngine::DefineRendererClasses(image);
+    VexelEngine::DefineSpriteClasses(image);
     VexelEngine::DefineComputeBufferClass(image);
 }

@@ -621,6 +621,15 @@ namespace VexelEngine
     /* VexelEngine.SphereCollider */ \
     X(SphereCollider_get_radius, "VexelEngine.SphereCollider::get_radius()", float (*)(SphereCollider_Instance* self)) \
     X(SphereCollider_set_radius, "VexelEngine.SphereCollider::set_radius(System.Single)", void (*)(SphereCollider_Instance* self, float value)) \
+    /* VexelEngine.Sprite: the sprite's rectangles and texture */ \
+    X(Sprite_INTERNAL_get_rect, "VexelEngine.Sprite::INTERNAL_get_rect(VexelEngine.Rect&)", void (*)(ManagedObjectHeader* self, Rect* value)) \
+    X(Sprite_get_texture, "VexelEngine.Sprite::get_texture()", ManagedObjectHeader* (*)(ManagedObjectHeader* self)) \
+    X(Sprite_INTERNAL_get_textureRect, "VexelEngine.Sprite::INTERNAL_get_textureRect(VexelEngine.Rect&)", void (*)(ManagedObjectHeader* self, Rect* value)) \
+    X(Sprite_Internal_GetTextureRectOffset, "VexelEngine.Sprite::Internal_GetTextureRectOffset(VexelEngine.Sprite,VexelEngine.Vector2&)", void (*)(ManagedObjectHeader* sprite, Vector2* output)) \
+    /* VexelEngine.SpriteRenderer: the drawn sprite and its tint */ \
+    X(SpriteRenderer_SetSprite_INTERNAL, "VexelEngine.SpriteRenderer::SetSprite_INTERNAL(VexelEngine.Sprite)", void (*)(ManagedObjectHeader* self, ManagedObjectHeader* sprite)) \
+    X(SpriteRenderer_INTERNAL_get_color, "VexelEngine.SpriteRenderer::INTERNAL_get_color(VexelEngine.Color&)", void (*)(ManagedObjectHeader* self, Color* value)) \
+    X(SpriteRenderer_INTERNAL_set_color, "VexelEngine.SpriteRenderer::INTERNAL_set_color(VexelEngine.Color&)", void (*)(ManagedObjectHeader* self, Color* value)) \
     X(SystemInfo_get_operatingSystem, "VexelEngine.SystemInfo::get_operatingSystem()", ManagedString* (*)()) \
     X(SystemInfo_get_processorType, "VexelEngine.SystemInfo::get_processorType()", ManagedString* (*)()) \
     X(SystemInfo_get_systemMemorySize, "VexelEngine.SystemInfo::get_systemMemorySize()", int32_t (*)()) \
@@ -1162,7 +1171,14 @@ namespace VexelEngine
     X(Renderer_set_sharedMaterials, RendererScriptBindings::set_sharedMaterials) \
     X(Renderer_INTERNAL_get_bounds, RendererScriptBindings::INTERNAL_get_bounds) \
     X(Renderer_get_sortingOrder, RendererScriptBindings::get_sortingOrder) \
-    X(Renderer_set_sortingOrder, RendererScriptBindings::set_sortingOrder)
+    X(Renderer_set_sortingOrder, RendererScriptBindings::set_sortingOrder) \
+    X(Sprite_INTERNAL_get_rect, SpriteScriptBindings::INTERNAL_get_rect) \
+    X(Sprite_get_texture, SpriteScriptBindings::get_texture) \
+    X(Sprite_INTERNAL_get_textureRect, SpriteScriptBindings::INTERNAL_get_textureRect) \
+    X(Sprite_Internal_GetTextureRectOffset, SpriteScriptBindings::Internal_GetTextureRectOffset) \
+    X(SpriteRenderer_SetSprite_INTERNAL, SpriteRendererScriptBindings::SetSprite_INTERNAL) \
+    X(SpriteRenderer_INTERNAL_get_color, SpriteRendererScriptBindings::INTERNAL_get_color) \
+    X(SpriteRenderer_INTERNAL_set_color, SpriteRendererScriptBindings::INTERNAL_set_color)
 
 // Binding rows whose engine functions live in the text library (above the scripting layer):
 // RegisterTextInternalCalls (Runtime/Text/TextScriptBindings.h) registers them; the player runs it
