@@ -65,6 +65,8 @@ public:
 private:
     void Append(const void* bytes, size_t size)
     {
+        if (size == 0)
+            return;  // an empty stream has no storage to copy into
         const size_t at = m_Stream.size();
         m_Stream.resize_uninitialized(at + size, true);
         std::memcpy(m_Stream.data() + at, bytes, size);

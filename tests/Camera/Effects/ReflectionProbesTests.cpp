@@ -94,9 +94,11 @@ TEST_F(ReflectionProbesTest, WeightsFollowOverlapVolumeImportanceAndNesting)
     };
     for (const Case& c : cases)
     {
-        ReflectionProbes fresh;
+        // The records outlive the manager that holds them, as registered probes outlive the manager's
+        // use of them.
         ReflectionProbeRecord a = CubeProbe(c.centreA, c.sizeA, c.importanceA);
         ReflectionProbeRecord b = CubeProbe(c.centreB, c.sizeB, c.importanceB);
+        ReflectionProbes fresh;
         ReflectionProbesTestAccess::Add(fresh, a);
         ReflectionProbesTestAccess::Add(fresh, b);
         fresh.Update();
