@@ -3,7 +3,7 @@
 // draw of the chunk, against a plain loop in the same run that builds the same strips on the CPU
 // into one vertex buffer and draws each with a DrawBuffers of its own. Each iteration is one frame
 // of each, back to back; ratio_vs_plain_loop is the renderers' time over the loop's. Per frame and
-// for each side: buffer re-specifications (glBufferData), maps (glMapBufferRange) and draw calls.
+// for each side: buffer storage reallocations (glBufferData), maps (glMapBufferRange) and draw calls.
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cmath>
