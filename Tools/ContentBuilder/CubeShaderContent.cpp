@@ -154,24 +154,6 @@ const char kMetalBlendFragment[] =
 
 const MetalShaderConstant kMetalVertexConstants[] = {{"glstate_matrix_mvp", 0, true, 4, 0}};
 
-// The program bindings of one pass: per stage a sub-program for OpenGL ES 3, OpenGL ES 2 and Metal,
-// at the blob entries the records below are written in.
-std::string ProgramBindings()
-{
-    static const char* const kPlatforms[] = {"gles3 ", "gles ", "metal "};
-    static const int kFirstIndex[] = {0, 2, 4};
-    std::string text;
-    for (int stage = 0; stage < 2; ++stage)
-    {
-        text += stage == 0 ? "      Program \"vp\" {\n" : "      Program \"fp\" {\n";
-        for (int platform = 0; platform < 3; ++platform)
-            text += std::string("        SubProgram \"") + kPlatforms[platform] + "\" { GpuProgramIndex " +
-                    std::to_string(kFirstIndex[platform] + stage) + " }\n";
-        text += "      }\n";
-    }
-    return text;
-}
-
 std::string ShaderText(const char* name, const char* properties)
 {
     return std::string("Shader \"") + name + "\" {\n  Properties {\n" + properties +
@@ -179,7 +161,7 @@ std::string ShaderText(const char* name, const char* properties)
            "  SubShader {\n"
            "    Pass {\n"
            "      ZTest Always Cull Off ZWrite Off\n" +
-           ProgramBindings() +
+           ShaderProgramBlocks() +
            "    }\n"
            "  }\n"
            "  Fallback Off\n"

@@ -74,11 +74,8 @@ std::string BlitCopyText()
            "  }\n"
            "  SubShader {\n"
            "    Pass {\n"
-           "      ZTest Always Cull Off ZWrite Off\n"
-           "      Program \"vp\" { SubProgram \"gles3 \" { GpuProgramIndex 0 } SubProgram \"gles \" { GpuProgramIndex 2 }"
-           " SubProgram \"metal \" { GpuProgramIndex 4 } }\n"
-           "      Program \"fp\" { SubProgram \"gles3 \" { GpuProgramIndex 1 } SubProgram \"gles \" { GpuProgramIndex 3 }"
-           " SubProgram \"metal \" { GpuProgramIndex 5 } }\n"
+           "      ZTest Always Cull Off ZWrite Off\n" +
+           std::string(ShaderProgramBlocks()) +
            "    }\n"
            "  }\n"
            "  Fallback Off\n"

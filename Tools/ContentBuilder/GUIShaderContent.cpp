@@ -90,23 +90,6 @@ std::string MetalFragment(const GUIFragment& fragment)
            fragment.metal + ";\n}\n";
 }
 
-// The pass's program blocks: per stage the records 0 and 2 (OpenGL ES 3, OpenGL ES 2, the combined
-// program in the vertex record, an empty fragment one) and 4 (Metal).
-std::string ProgramBlocks()
-{
-    std::string text;
-    const char* platforms[3] = {"gles3 ", "gles ", "metal "};
-    for (int stage = 0; stage < 2; ++stage)
-    {
-        text += stage == 0 ? "    Program \"vp\" {\n" : "    Program \"fp\" {\n";
-        for (int platform = 0; platform < 3; ++platform)
-            text += std::string("      SubProgram \"") + platforms[platform] + "\" {\n        GpuProgramIndex " +
-                    std::to_string(platform * 2 + stage) + "\n      }\n";
-        text += "    }\n";
-    }
-    return text;
-}
-
 BuiltinShaderContent MakeGUIShader(const GUIFragment& fragment)
 {
     const std::string text = std::string("Shader \"") + fragment.name +
@@ -118,7 +101,7 @@ BuiltinShaderContent MakeGUIShader(const GUIFragment& fragment)
                              "    Cull Off ZTest Always ZWrite Off\n"
                              "    Blend SrcAlpha OneMinusSrcAlpha\n"
                              "    Pass {\n" +
-                             ProgramBlocks() +
+                             ShaderProgramBlocks() +
                              "    }\n"
                              "  }\n"
                              "  Fallback Off\n"

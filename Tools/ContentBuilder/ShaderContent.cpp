@@ -441,6 +441,8 @@ std::vector<uint8_t> MakeSubProgramBlob(const std::vector<std::vector<uint8_t>>&
     return blob;
 }
 
+const char* ShaderProgramBlocks() { return kProgramBlocks; }
+
 std::vector<BuiltinShaderContent> MakeBuiltinShaders()
 {
     const std::vector<MetalShaderConstant> color(std::begin(kMetalColorConstants), std::end(kMetalColorConstants));

@@ -29,6 +29,9 @@ enum : int64_t { kErrorShaderPathID = 17, kUnlitColorShaderPathID = 18, kInterna
 
 // The shaders with their texts and blobs.
 std::vector<BuiltinShaderContent> MakeBuiltinShaders();
+// The program blocks of a pass whose blob holds the usual six records: per stage OpenGL ES 3 (0, 1),
+// OpenGL ES 2 (2, 3) and Metal (4, 5).
+const char* ShaderProgramBlocks();
 
 // One binary sub-program record of the given program type holding the code, with its vertex
 // channel pairs (source, target).

@@ -70,43 +70,24 @@ const char kSpriteMetalFragment[] =
 
 // The vertex record of each platform carries the combined program; the fragment records are empty
 // on OpenGL ES.
-const char kSpriteShaderText[] =
-    "Shader \"Sprites/Default\" {\n"
-    "  Properties {\n"
-    "    _MainTex (\"Sprite Texture\", 2D) = \"white\" {}\n"
-    "  }\n"
-    "  SubShader {\n"
-    "    Tags { \"Queue\" = \"Transparent\" \"IgnoreProjector\" = \"True\" \"RenderType\" = \"Transparent\" \"CanUseSpriteAtlas\" = \"True\" }\n"
-    "    Cull Off\n"
-    "    ZWrite Off\n"
-    "    Blend One OneMinusSrcAlpha\n"
-    "    Pass {\n"
-    "      Program \"vp\" {\n"
-    "        SubProgram \"gles3 \" {\n"
-    "          GpuProgramIndex 0\n"
-    "        }\n"
-    "        SubProgram \"gles \" {\n"
-    "          GpuProgramIndex 2\n"
-    "        }\n"
-    "        SubProgram \"metal \" {\n"
-    "          GpuProgramIndex 4\n"
-    "        }\n"
-    "      }\n"
-    "      Program \"fp\" {\n"
-    "        SubProgram \"gles3 \" {\n"
-    "          GpuProgramIndex 1\n"
-    "        }\n"
-    "        SubProgram \"gles \" {\n"
-    "          GpuProgramIndex 3\n"
-    "        }\n"
-    "        SubProgram \"metal \" {\n"
-    "          GpuProgramIndex 5\n"
-    "        }\n"
-    "      }\n"
-    "    }\n"
-    "  }\n"
-    "  Fallback Off\n"
-    "}\n";
+std::string SpriteShaderText()
+{
+    return "Shader \"Sprites/Default\" {\n"
+           "  Properties {\n"
+           "    _MainTex (\"Sprite Texture\", 2D) = \"white\" {}\n"
+           "  }\n"
+           "  SubShader {\n"
+           "    Tags { \"Queue\" = \"Transparent\" \"IgnoreProjector\" = \"True\" \"RenderType\" = \"Transparent\" \"CanUseSpriteAtlas\" = \"True\" }\n"
+           "    Cull Off\n"
+           "    ZWrite Off\n"
+           "    Blend One OneMinusSrcAlpha\n"
+           "    Pass {\n" +
+           std::string(ShaderProgramBlocks()) +
+           "    }\n"
+           "  }\n"
+           "  Fallback Off\n"
+           "}\n";
+}
 }
 
 BuiltinShaderContent MakeSpritesDefaultShader()
@@ -121,7 +102,7 @@ BuiltinShaderContent MakeSpritesDefaultShader()
                                                     MakeBinaryShaderRecord(kGLES2, ""),
                                                     MakeMetalShaderRecord(kMetalVertex, kSpriteMetalVertex, vertexConstants),
                                                     MakeMetalShaderRecord(kMetalFragment, kSpriteMetalFragment, {})});
-    return BuiltinShaderContent{"Sprites/Default", kSpriteShaderText, std::move(blob), kSpritesDefaultShaderPathID};
+    return BuiltinShaderContent{"Sprites/Default", SpriteShaderText(), std::move(blob), kSpritesDefaultShaderPathID};
 }
 
 bool CheckSpritesDefaultPrograms(std::string& error)
