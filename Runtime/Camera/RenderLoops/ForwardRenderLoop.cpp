@@ -2,6 +2,7 @@
 #include <cmath>
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Culling/CullResults.h"
+#include "Runtime/Camera/Effects/ReflectionProbes.h"
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Camera/RenderLoops/PerObjectProperties.h"
 #include "Runtime/Camera/RenderLoops/RenderBatcher.h"
@@ -250,9 +251,13 @@ void ForwardRenderLoop::Draw(JobSyncPoint& sortFence, bool insideDeferred, bool 
     RenderBatcher batcher(this);
     SHPropertySetter sh;
     sh.Init(batcher);
-    // Without reflection probes every renderer blends the no-probe data set here.
+    // Every renderer's probe record starts from the probes' default one.
+    const ReflectionProbes* reflectionProbes = GetReflectionProbesPtr();
+    ReflectionProbeBlendInfo probeInfo;
+    if (reflectionProbes != nullptr)
+        reflectionProbes->GetDefaultBlendInfo(probeInfo);
     ReflectionProbeProperties probes;
-    probes.Init(batcher);
+    probes.Init(batcher, probeInfo);
     LightmapSTState lightmapST;
     lightmapST.Init(batcher);
 
@@ -300,7 +305,14 @@ void ForwardRenderLoop::Draw(JobSyncPoint& sortFence, bool insideDeferred, bool 
         }
 
         lightmapST.Set(*renderer, object.meshBatchKey);
-        sh.Set(passType == kLightModeForwardBase ? current.lights->sh : kNoSH);
+        // Built-in values reach the programs when a pass is applied: a carried-over pass is applied
+        // again when they change.
+        if (sh.Set(passType == kLightModeForwardBase ? current.lights->sh : kNoSH))
+            setUpPass = true;
+        if (reflectionProbes != nullptr)
+            reflectionProbes->GetBlendInfo(*renderer, node->transform.worldAABB, probeInfo);
+        if (probes.Set(probeInfo))
+            setUpPass = true;
 
         if (passType == kLightModeForwardAdd)
         {

@@ -1,12 +1,16 @@
 // The forward loop on the recording device: what is drawn and in which order (culled objects,
 // blended objects back to front, the opaque order), pass set-ups shared by equal draws, the
 // render manager's queue-keyed renderables, the pass acceptance table, subshader choice on the
-// vertex-lit path, and the spherical-harmonics values.
+// vertex-lit path, the spherical-harmonics values, and each renderer's reflection-probe record.
+#include <limits>
 #include "Runtime/Camera/RenderLoops/ForwardRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/PerObjectProperties.h"
 #include "Runtime/Camera/RenderLoops/RenderBatcher.h"
 #include "Runtime/Camera/Renderable.h"
 #include "Runtime/Graphics/Shaders/ShaderTags.h"
+#include "Runtime/Graphics/Texture/BuiltinTextures.h"
+#include "Runtime/Graphics/Texture/RenderTexture.h"
+#include "tests/Camera/Effects/ReflectionProbesTestAccess.h"
 #include "tests/Camera/RenderLoops/RenderLoopTestSupport.h"
 
 namespace
@@ -233,5 +237,100 @@ TEST_F(ForwardRenderLoopTest, SphericalHarmonicsGoToTheBuiltinVectors)
     EXPECT_EQ(batcher.GetProperties().GetPropertyCount(), 0);
     setter.Set(c);
     EXPECT_EQ(batcher.GetProperties().GetPropertyCount(), 7);
+}
+
+// What the device's block holds for the shaders when a renderer draws: the first probe's cube and
+// box, and the blend weight in the box minimum's w.
+struct ProbeValues
+{
+    int32_t cube = 0;
+    Vector4f boxMin, boxMax;
+};
+
+class ForwardProbesTest : public ForwardRenderLoopTest
+{
+protected:
+    void SetUp() override
+    {
+        ForwardRenderLoopTest::SetUp();
+        CreateReflectionProbes();
+    }
+    void TearDown() override
+    {
+        for (ReflectionProbeRecord* probe : {&m_ProbeA, &m_ProbeB})
+            ReflectionProbesTestAccess::Remove(*GetReflectionProbesPtr(), *probe);
+        DestroyReflectionProbes();
+        ForwardRenderLoopTest::TearDown();
+    }
+    // A cube probe of custom mode with a texture of its own, its box 4 wide about `centre`.
+    void AddProbe(ReflectionProbeRecord& probe, const Vector3f& centre)
+    {
+        RenderTexture* texture = static_cast<RenderTexture*>(Object::Produce(kClassID_RenderTexture, 0, kMemBaseObject, kRegisterLocking));
+        m_Assets.push_back(texture);
+        probe.mode = ReflectionProbeRecord::kModeCustom;
+        probe.customTexture = texture->GetInstanceID();
+        probe.position = centre;
+        probe.size = Vector3f(4, 4, 4);
+        ReflectionProbesTestAccess::Add(*GetReflectionProbesPtr(), probe);
+    }
+    int32_t CubeOf(const ReflectionProbeRecord& probe)
+    {
+        return int32_t(PPtr<Texture>(probe.customTexture).Get()->GetTextureHandle());
+    }
+    // Records the block's probe values at each draw of the renderer.
+    void Watch(LoggingRenderer& renderer, std::vector<ProbeValues>& seen)
+    {
+        renderer.onRender = [this, &seen]() {
+            BuiltinShaderParams& block = m_Device.GetBuiltinParamValues();
+            int32_t cube = -1, boxMin = -1, boxMax = -1;
+            EXPECT_TRUE(IsBuiltinTexParam("vexel_SpecCube0", cube));
+            EXPECT_TRUE(IsBuiltinVectorParam("vexel_SpecCube0_BoxMin", boxMin));
+            EXPECT_TRUE(IsBuiltinVectorParam("vexel_SpecCube0_BoxMax", boxMax));
+            const float* lo = block.GetVector(boxMin);
+            const float* hi = block.GetVector(boxMax);
+            seen.push_back({block.texEnvs[cube].values[0], Vector4f(lo[0], lo[1], lo[2], lo[3]), Vector4f(hi[0], hi[1], hi[2], hi[3])});
+        };
+    }
+
+    ReflectionProbeRecord m_ProbeA, m_ProbeB;
+};
+
+TEST_F(ForwardProbesTest, EachRendererDrawsWithItsProbesAndEqualRecordsStayBatched)
+{
+    AddProbe(m_ProbeA, Vector3f(0, 0, 4));
+    AddProbe(m_ProbeB, Vector3f(10, 0, 8));
+    GetReflectionProbesPtr()->Update();
+    Material* material = MakeMaterial(m_Unlit);
+    // Nearest first: two renderers in probe A, one that uses no probes (inside A's box too), one
+    // in probe B.
+    LoggingRenderer& a1 = AddVisible("a1", {material}, Vector3f(0, 0, 4), true);
+    LoggingRenderer& a2 = AddVisible("a2", {material}, Vector3f(0.2f, 0, 4.5f), true);
+    LoggingRenderer& plain = AddVisible("plain", {material}, Vector3f(0, 0, 5), true);
+    LoggingRenderer& b = AddVisible("b", {material}, Vector3f(10, 0, 8), true);
+    a1.m_ReflectionProbeUsage = a2.m_ReflectionProbeUsage = b.m_ReflectionProbeUsage = 1;
+    std::vector<ProbeValues> seenA, seenPlain, seenB;
+    Watch(a1, seenA);
+    Watch(plain, seenPlain);
+    Watch(b, seenB);
+    m_Device.Reset();
+    Run();
+    EXPECT_EQ(DrawnNames(), (std::vector<std::string>{"a1", "a2", "plain", "b"}));
+
+    // The pair in probe A shares one record: one submission. Every change of record applies the
+    // pass again, so that its values reach the program: three set-ups for one material.
+    EXPECT_EQ(a1.multiDraws, 1);
+    EXPECT_EQ(PassSetUps(), 3);
+    ASSERT_EQ(seenA.size(), 1u);
+    EXPECT_EQ(seenA[0].cube, CubeOf(m_ProbeA));
+    EXPECT_EQ(seenA[0].boxMin, Vector4f(-2, -2, 2, 1));
+    EXPECT_EQ(seenA[0].boxMax, Vector4f(2, 2, 6, 1));
+    ASSERT_EQ(seenB.size(), 1u);
+    EXPECT_EQ(seenB[0].cube, CubeOf(m_ProbeB));
+    EXPECT_EQ(seenB[0].boxMin, Vector4f(8, -2, 6, 1));
+    // Usage 0: the default reflection (none set: the black cube) with an unbounded box and weight 0.
+    ASSERT_EQ(seenPlain.size(), 1u);
+    EXPECT_EQ(seenPlain[0].cube, int32_t(GetBlackCubeTextureHandle()));
+    EXPECT_EQ(seenPlain[0].boxMin.x, -std::numeric_limits<float>::infinity());
+    EXPECT_EQ(seenPlain[0].boxMin.w, 0.0f);
 }
 }
