@@ -24,6 +24,7 @@
 #include "Runtime/Objects/Lifetime/DestroyObject.h"
 #include "Runtime/Objects/Screen/ScreenManager.h"
 #include "Runtime/Objects/Transform/Transform.h"
+#include "tests/Camera/CameraTestSupport.h"
 #include "tests/Camera/Effects/CubeRenderTestSupport.h"
 
 namespace
@@ -80,13 +81,6 @@ CubeTexel LookUp(const Vector3f& d)
     return {face, int32_t(s * kSize), int32_t(t * kSize)};
 }
 
-class DisplayScreen : public ScreenManager
-{
-public:
-    int GetWidth() const override { return 16; }
-    int GetHeight() const override { return 8; }
-};
-
 class CubeCameraRenderGLES : public CubeRenderTest
 {
 protected:
@@ -95,7 +89,7 @@ protected:
         CubeRenderTest::SetUp();
         if (HasFatalFailure())
             return;
-        SetScreenManagerFactory([]() -> ScreenManager* { return VEXEL_NEW(DisplayScreen, kMemManager); });
+        SetScreenManagerFactory([]() -> ScreenManager* { return VEXEL_NEW(TestScreen, kMemManager); });
         InitScreenManager();
         CreateTemporaryRenderTexturePool();
         InstallCameraRenderLoop();
