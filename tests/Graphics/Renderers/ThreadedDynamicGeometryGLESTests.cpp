@@ -4,91 +4,32 @@
 // through a threaded client whose render thread drives that device, read back pixel for pixel.
 #include <gtest/gtest.h>
 #include <cstring>
-#include <string>
 #include <vector>
-#include "Platform/EAGL/EAGLContext.h"
-#include "Runtime/Camera/Services/SharedTextureData.h"
 #include "Runtime/Graphics/Materials/Material.h"
 #include "Runtime/Graphics/Renderers/BatchDesc.h"
 #include "Runtime/Graphics/Renderers/LineRenderer.h"
-#include "Runtime/Graphics/Shaders/ClientShaderServicesInstall.h"
 #include "Runtime/Graphics/Shaders/GlobalShaderState.h"
 #include "Runtime/Graphics/Sprites/SpriteRenderer.h"
-#include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
-#include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
-#include "Runtime/GraphicsDevice/Threaded/ClientShaderServices.h"
-#include "Runtime/GraphicsDevice/Threaded/GfxDeviceClient.h"
 #include "Tools/ContentBuilder/SpriteShaderContent.h"
 #include "tests/Camera/WorkerCountTestSupport.h"
 #include "tests/Graphics/Renderers/StripTestSupport.h"
 #include "tests/Graphics/Shaders/ShaderResourcesTestSupport.h"
+#include "tests/Graphics/Shaders/ThreadedGLESTestSupport.h"
 #include "tests/Graphics/Sprites/SpriteTestSupport.h"
 
 namespace
 {
 constexpr int32_t kWidth = 16, kHeight = 8;
 
-int32_t& SelectedAPI()
-{
-    static int32_t api = 3;
-    return api;
-}
-int32_t QuerySelectedAPI() { return SelectedAPI(); }
-
-// A point-sampled 1 x 1 texture of one colour (0xRRGGBBAA), uploaded through the current device.
-Texture2D& MakeTexture(SpriteTest::SpriteObjects& objects, uint32_t rgba)
-{
-    Texture2D& texture = objects.MakeTexture(1, 1);
-    const uint8_t bytes[4] = {uint8_t(rgba >> 24), uint8_t(rgba >> 16), uint8_t(rgba >> 8), uint8_t(rgba)};
-    std::memcpy(texture.GetTextureData()->GetData().data(), bytes, 4);
-    texture.Apply(false, false);
-    texture.SetFilterMode(0);
-    return texture;
-}
-
-class ThreadedDynamicGeometryGLES : public ::testing::TestWithParam<int32_t>
+class ThreadedDynamicGeometryGLES : public glestest::ThreadedOrDirectTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(EAGLIsAvailable()) << "EGL surfaceless platform (Mesa) cannot be initialised";
-        SelectedAPI() = GetParam();
-        m_Saved = GetClientShaderServices();
-        InstallClientShaderServices();
-        SetGLESSelectedRenderingAPI(GetParam());
-        SetGfxRenderingAPIQuery(&QuerySelectedAPI);
-        SetGfxDeviceFactory(&CreateGfxDeviceGLES);
-    }
-    void TearDown() override
-    {
-        SetGfxDeviceFactory(nullptr);
-        SetGfxRenderingAPIQuery(nullptr);
-        SetClientShaderServices(m_Saved);
-    }
-
     // The sprites (red, green and red again, side by side in the top half, one run) and the line
     // (yellow, across the bottom half) of one frame, read back.
     std::vector<uint8_t> DrawScene(bool threaded)
     {
         std::vector<uint8_t> pixels(size_t(kWidth * kHeight * 4), 7);
-        EAGLContext* context = EAGLContext::Create(EAGLRenderingAPI(GetParam()));
-        EXPECT_NE(context, nullptr);
-        EXPECT_TRUE(EAGLContext::SetCurrentContext(context));
-        const int32_t renderer = GetParam() == 3 ? kGfxRendererOpenGLES3x : kGfxRendererOpenGLES20;
-        GfxDevice* device = CreateThreadedOrDirectGfxDevice(renderer, threaded ? kGfxCreateThreaded : kGfxCreateDirect);
-        if (device == nullptr)
-        {
-            ADD_FAILURE() << "no device";
-            return pixels;
-        }
-        GfxDeviceClient* client = threaded ? static_cast<GfxDeviceClient*>(device) : nullptr;
-        GfxDeviceGLES& gles = static_cast<GfxDeviceGLES&>(client != nullptr ? *client->GetRealDevice() : *device);
-        if (client != nullptr)
-            client->AcquireThreadOwnership();
-        EXPECT_TRUE(gles.SetDefaultSurfacesOwnFramebuffer(kWidth, kHeight));
-        if (client != nullptr)
-            client->ReleaseThreadOwnership();
-        SetGfxDevice(device);
+        if (GfxDevice* device = BeginScene(threaded, kWidth, kHeight))
         {
             BuiltinShaderResources resources;
             EXPECT_TRUE(resources.WriteAndLoad());
@@ -98,9 +39,7 @@ protected:
             if (spriteShader != nullptr && colourShader != nullptr)
                 DrawObjects(*device, resources, *spriteShader, *colourShader, pixels);
         }
-        DestroyGfxDeviceForTests();
-        EAGLContext::SetCurrentContext(context);
-        EAGLContext::Destroy(context);
+        EndScene();
         return pixels;
     }
 
@@ -112,8 +51,8 @@ protected:
         resources.DeleteAtEnd(spriteMaterial);
         resources.DeleteAtEnd(colourMaterial);
         SpriteTest::SpriteObjects objects;
-        Texture2D& red = MakeTexture(objects, 0xFF0000FFu);
-        Texture2D& green = MakeTexture(objects, 0x00FF00FFu);
+        Texture2D& red = objects.MakeUploadedTexture(1, 1, {0xFF0000FFu});
+        Texture2D& green = objects.MakeUploadedTexture(1, 1, {0x00FF00FFu});
         // World x -8 ... 8 and y -4 ... 4 are the target's pixels.
         Texture2D* textures[3] = {&red, &green, &red};
         std::vector<BatchItem> items;
@@ -161,8 +100,6 @@ protected:
         device.PresentFrame();
         device.EndFrame();
     }
-
-    ClientShaderServices m_Saved;
 };
 
 ::testing::AssertionResult PixelIs(const std::vector<uint8_t>& pixels, int32_t x, int32_t y, const uint8_t (&rgba)[4])

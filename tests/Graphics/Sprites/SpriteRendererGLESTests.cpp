@@ -5,13 +5,10 @@
 // of two textures draws each with its own. Each read-back equals, exactly (tolerance 0), the
 // expected image of the scene's description.
 #include <gtest/gtest.h>
-#include <cstring>
 #include <string>
-#include "Runtime/Camera/Services/SharedTextureData.h"
 #include "Runtime/Foundation/Math/Matrix4x4.h"
 #include "Runtime/Graphics/Materials/Material.h"
 #include "Runtime/Graphics/Renderers/BatchDesc.h"
-#include "Runtime/Graphics/Shaders/FastPropertyName.h"
 #include "Runtime/Graphics/Shaders/GlobalShaderState.h"
 #include "Runtime/Graphics/Sprites/SpriteRenderer.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
@@ -45,19 +42,18 @@ TEST(SpriteRendererImage, SceneDescriptionCoversTheMirroredQuadOnly)
 class SpriteRendererGLES : public glestest::BackEndTest
 {
 protected:
-    // A point-sampled RGBA texture of w x h texels, rows bottom-up, uploaded.
-    static Texture2D& MakeTexture(SpriteTest::SpriteObjects& objects, int32_t w, int32_t h, const std::vector<uint32_t>& rgba)
+    // The built-in resources loaded and a new material of "Sprites/Default" (null, with a failure,
+    // without the shader).
+    static Vexel::Material* SpriteMaterial(BuiltinShaderResources& resources)
     {
-        Texture2D& texture = objects.MakeTexture(w, h);
-        uint8_t* data = texture.GetTextureData()->GetData().data();
-        for (size_t i = 0; i < rgba.size(); ++i)
-        {
-            const uint8_t bytes[4] = {uint8_t(rgba[i] >> 24), uint8_t(rgba[i] >> 16), uint8_t(rgba[i] >> 8), uint8_t(rgba[i])};
-            std::memcpy(data + i * 4, bytes, 4);
-        }
-        texture.Apply(false, false);
-        texture.SetFilterMode(0);
-        return texture;
+        EXPECT_TRUE(resources.WriteAndLoad());
+        Shader* shader = resources.Load(kSpritesDefaultShaderPathID);
+        EXPECT_TRUE(shader != nullptr && shader->IsSupported());
+        if (shader == nullptr)
+            return nullptr;
+        Vexel::Material* material = Vexel::Material::CreateMaterial(shader, 0);
+        resources.DeleteAtEnd(material);
+        return material;
     }
     // A sprite covering x0..x1 and y0..y1 of clip space (identity matrices), its corners mapped to
     // the whole of `texture`.
@@ -90,47 +86,20 @@ protected:
         m_Device->SetProjectionMatrix(identity);
         return material.SetPass(0, *GetGlobalShaderState(), 0);
     }
-    std::vector<uint8_t> ReadBack()
-    {
-        Api().gl.glFinish();
-        std::vector<uint8_t> readBack(16 * 8 * 4);
-        for (int32_t y = 0; y < 8; ++y)
-            for (int32_t x = 0; x < 16; ++x)
-            {
-                const uint32_t rgba = Pixel(x, y);
-                const uint8_t bytes[4] = {uint8_t(rgba >> 24), uint8_t(rgba >> 16), uint8_t(rgba >> 8), uint8_t(rgba)};
-                std::memcpy(&readBack[size_t(y * 16 + x) * 4], bytes, 4);
-            }
-        return readBack;
-    }
 };
 
 TEST_P(SpriteRendererGLES, ATintedFlippedSpriteMatchesItsExpectedImage)
 {
     BuiltinShaderResources resources;
-    ASSERT_TRUE(resources.WriteAndLoad());
-    Shader* shader = resources.Load(kSpritesDefaultShaderPathID);
-    ASSERT_NE(shader, nullptr);
-    ASSERT_TRUE(shader->IsSupported());
-
-    // A white texture: the tint alone colours the sprite.
-    Texture2D* white = static_cast<Texture2D*>(Object::Produce(kClassID_Texture2D, 0, kMemBaseObject, kRegisterLocking));
-    resources.DeleteAtEnd(white);
-    ASSERT_TRUE(white->InitTexture(1, 1, kTexFormatRGBA32, 0));
-    std::memset(white->GetTextureData()->GetData().data(), 255, 4);
-    white->Apply(false, false);
-    // The renderer's property block does not reach the device yet: the material carries the texture.
-    Vexel::Material* material = Vexel::Material::CreateMaterial(shader, 0);
-    resources.DeleteAtEnd(material);
-    material->SetTexture(PropertyNameToID("_MainTex"), white);
-
+    Vexel::Material* material = SpriteMaterial(resources);
+    ASSERT_NE(material, nullptr);
     SpriteTest::SpriteObjects sprites;
+    // A white texture: the tint alone colours the sprite.
+    Texture2D& white = sprites.MakeUploadedTexture(1, 1, {0xFFFFFFFFu});
     Sprite& sprite = sprites.MakeSprite(Rectf(0, 0, 50, 50), {Vector3f(0, 0, 0), Vector3f(0.5f, 0, 0), Vector3f(0.5f, 0.5f, 0), Vector3f(0, 0.5f, 0)},
                                         {0, 1, 2, 0, 2, 3});
-    SpriteRenderer* renderer =
-        static_cast<SpriteRenderer*>(Object::Produce(SpriteRenderer::kClassID, 0, kMemBaseObject, kRegisterLocking));
-    resources.DeleteAtEnd(renderer);
-    renderer->SetSprite(sprite.GetInstanceID());
+    sprite.GetSpriteRenderData().texture = white.GetInstanceID();
+    SpriteRenderer* renderer = &MakeRenderer(resources, sprite);
     renderer->SetColor(ColorRGBA(1.0f, 0.5f, 0.25f, 1.0f));
     renderer->SetFlipX(true);
     renderer->SetFlipY(true);
@@ -138,7 +107,7 @@ TEST_P(SpriteRendererGLES, ATintedFlippedSpriteMatchesItsExpectedImage)
     const ChannelAssigns* channels = BeginSpriteFrame(*material);
     ASSERT_NE(channels, nullptr);
     renderer->Render(0, *channels);
-    glestest::ExpectImage("sprite-tinted-flipped", FlippedSpriteScene(), ReadBack());
+    glestest::ExpectImage("sprite-tinted-flipped", FlippedSpriteScene(), DisplayPixels());
     EXPECT_EQ(glestest::g_Errors, 0) << glestest::g_LastError;
 }
 
@@ -148,14 +117,11 @@ TEST_P(SpriteRendererGLES, ATintedFlippedSpriteMatchesItsExpectedImage)
 TEST_P(SpriteRendererGLES, ASpriteWhoseMaterialHasNoTextureDrawsItsOwnTexture)
 {
     BuiltinShaderResources resources;
-    ASSERT_TRUE(resources.WriteAndLoad());
-    Shader* shader = resources.Load(kSpritesDefaultShaderPathID);
-    ASSERT_NE(shader, nullptr);
-    Vexel::Material* material = Vexel::Material::CreateMaterial(shader, 0);
-    resources.DeleteAtEnd(material);
+    Vexel::Material* material = SpriteMaterial(resources);
+    ASSERT_NE(material, nullptr);
     SpriteTest::SpriteObjects objects;
-    Texture2D& texture = MakeTexture(objects, 2, 2, {0xFF0000FFu, 0x00FF00FFu, 0x0000FFFFu, 0xFFFFFFFFu});
-    MakeTexture(objects, 1, 1, {0xFF00FFFFu});
+    Texture2D& texture = objects.MakeUploadedTexture(2, 2, {0xFF0000FFu, 0x00FF00FFu, 0x0000FFFFu, 0xFFFFFFFFu});
+    objects.MakeUploadedTexture(1, 1, {0xFF00FFFFu});
     SpriteRenderer& renderer = MakeRenderer(resources, MakeTexturedSprite(objects, texture, -1, -1, 0, 1));
 
     const ChannelAssigns* channels = BeginSpriteFrame(*material);
@@ -165,7 +131,7 @@ TEST_P(SpriteRendererGLES, ASpriteWhoseMaterialHasNoTextureDrawsItsOwnTexture)
                                         {glestest::PixelRect{0, 0, 4, 4, {255, 0, 0, 255}}, glestest::PixelRect{4, 0, 8, 4, {0, 255, 0, 255}},
                                          glestest::PixelRect{0, 4, 4, 8, {0, 0, 255, 255}},
                                          glestest::PixelRect{4, 4, 8, 8, {255, 255, 255, 255}}}};
-    glestest::ExpectImage("sprite-own-texture", scene, ReadBack());
+    glestest::ExpectImage("sprite-own-texture", scene, DisplayPixels());
     EXPECT_EQ(glestest::g_Errors, 0) << glestest::g_LastError;
 }
 
@@ -174,14 +140,11 @@ TEST_P(SpriteRendererGLES, ASpriteWhoseMaterialHasNoTextureDrawsItsOwnTexture)
 TEST_P(SpriteRendererGLES, ABatchOfSpritesOfTwoTexturesDrawsEachWithItsOwn)
 {
     BuiltinShaderResources resources;
-    ASSERT_TRUE(resources.WriteAndLoad());
-    Shader* shader = resources.Load(kSpritesDefaultShaderPathID);
-    ASSERT_NE(shader, nullptr);
-    Vexel::Material* material = Vexel::Material::CreateMaterial(shader, 0);
-    resources.DeleteAtEnd(material);
+    Vexel::Material* material = SpriteMaterial(resources);
+    ASSERT_NE(material, nullptr);
     SpriteTest::SpriteObjects objects;
-    Texture2D& red = MakeTexture(objects, 1, 1, {0xFF0000FFu});
-    Texture2D& green = MakeTexture(objects, 1, 1, {0x00FF00FFu});
+    Texture2D& red = objects.MakeUploadedTexture(1, 1, {0xFF0000FFu});
+    Texture2D& green = objects.MakeUploadedTexture(1, 1, {0x00FF00FFu});
     SpriteRenderer* run[3] = {&MakeRenderer(resources, MakeTexturedSprite(objects, red, -1.0f, -1, -0.5f, 1)),
                               &MakeRenderer(resources, MakeTexturedSprite(objects, green, -0.5f, -1, 0.0f, 1)),
                               &MakeRenderer(resources, MakeTexturedSprite(objects, red, 0.0f, -1, 0.5f, 1))};
@@ -198,7 +161,7 @@ TEST_P(SpriteRendererGLES, ABatchOfSpritesOfTwoTexturesDrawsEachWithItsOwn)
     const glestest::ExpectedScene scene{16, 8, {0, 0, 0, 255},
                                         {glestest::PixelRect{0, 0, 4, 8, {255, 0, 0, 255}}, glestest::PixelRect{4, 0, 8, 8, {0, 255, 0, 255}},
                                          glestest::PixelRect{8, 0, 12, 8, {255, 0, 0, 255}}}};
-    glestest::ExpectImage("sprite-batch-two-textures", scene, ReadBack());
+    glestest::ExpectImage("sprite-batch-two-textures", scene, DisplayPixels());
     EXPECT_EQ(glestest::g_Errors, 0) << glestest::g_LastError;
 }
 
