@@ -6,6 +6,7 @@
 #include "Runtime/Graphics/Materials/Material.h"
 #include "Runtime/Serialization/WWW/WWW.h"
 #include "Runtime/Graphics/Shaders/ParsedShader.h"
+#include "Runtime/Graphics/Texture/Texture.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/GraphicsDevice/Screenshot/Screenshot.h"
@@ -187,6 +188,7 @@ void CleanupEngine()
     UninstallScriptDrivenProperties();
     UninstallCameraRenderLoop();
     SetRendererNeedsForwardLightsFunction(nullptr);
+    Texture::SetTexturesReloadedHook(nullptr);
 }
 
 bool PlayerCleanup(bool force)

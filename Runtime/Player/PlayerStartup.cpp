@@ -34,7 +34,9 @@
 #include "Runtime/Graphics/Materials/MaterialInternalCalls.h"
 #include "Runtime/Graphics/Shaders/ShaderInternalCalls.h"
 #include "Runtime/Graphics/Shaders/ShaderTimeValues.h"
+#include "Runtime/Graphics/Sprites/Sprite.h"
 #include "Runtime/Graphics/Texture/BuiltinTextures.h"
+#include "Runtime/Graphics/Texture/Texture.h"
 #include "Runtime/Graphics/Texture/TextureInternalCalls.h"
 #include "Runtime/Graphics/Texture/TextureModule.h"
 #include "Runtime/IMGUI/IMGUIInternalCalls.h"
@@ -185,6 +187,8 @@ bool InitializeEngine()
     // Texture uploads, the device's capabilities finishing step and the quality level's texture
     // settings, before the device is made.
     InstallTextureModule();
+    // Textures uploaded again leave the sprites' texture coordinates stale.
+    Texture::SetTexturesReloadedHook(&Sprite::MarkAllSpritesDirty);
     RegisterTextureInternalCalls();
     RegisterAudioInternalCalls();
     SetAudioPluginRegistry(&s_AudioPluginRegistry);
