@@ -1,6 +1,7 @@
 #include "Tools/ContentBuilder/ShaderContent.h"
 #include "Tools/ContentBuilder/SpriteShaderContent.h"
 #include "Tools/ContentBuilder/CubeShaderContent.h"
+#include "Tools/ContentBuilder/DepthNormalsShaderContent.h"
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -531,6 +532,8 @@ std::vector<BuiltinShaderContent> MakeBuiltinShaders()
             MakeCubeBlurShader(),
             MakeCubeCopyShader(),
             MakeCubeBlendShader(),
+            MakeCameraDepthNormalsShader(),
+            MakeCombineDepthNormalsShader(),
 
             GUITextureClipShader(),
             GUITextureClipTextShader(),
@@ -666,7 +669,7 @@ bool CheckMetalSource(const std::string& source, bool vertex, std::string& error
 bool CheckBuiltinShaders(std::string& error)
 {
     if (!CheckShaderReferences(MakeBuiltinShaders(), error) || !CheckSpritesDefaultPrograms(error) ||
-        !CheckCubeShaderPrograms(error))
+        !CheckCubeShaderPrograms(error) || !CheckDepthNormalsShaderPrograms(error))
         return false;
     const std::pair<const char*, bool> metal[] = {{kMetalVertex, true},
                                                   {kErrorMetalFragment, false},
