@@ -1,6 +1,7 @@
 // The drawing slots of GfxDeviceGLES: the preparation before every draw (render target, built-in
 // matrices, constant buffers), DrawBuffers over vertex declarations and draw ranges, and draws
 // without geometry.
+#include <cstring>
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/GraphicsDevice/GLES/BufferPoolGLES.h"
 #include "Runtime/GraphicsDevice/GLES/DataBufferGLES.h"
@@ -30,6 +31,16 @@ int32_t PrimitiveCount(uint32_t topology, int32_t count)
 [[gnu::cold, gnu::noinline]] void ReportRefusedDraw(int32_t rangeCount, int32_t streamCount)
 {
     ErrorString(FormatString("OpenGL ES: DrawBuffers refused (%d ranges, %d streams)", rangeCount, streamCount).c_str());
+}
+
+// A range's statistics: its count, primitives (from the index count when indexed) and vertices.
+inline void CountRange(GfxDeviceStats& stats, const DrawRange& range, bool indexed)
+{
+    const int32_t primitives = PrimitiveCount(range.topology, int32_t(indexed ? range.indexCount : range.vertexCount));
+    stats.drawRanges += 1;
+    stats.rangePrimitives += primitives;
+    stats.rangePrimitives2 += primitives;
+    stats.rangeVertices += int32_t(range.vertexCount);
 }
 
 void MarkBufferUsed(GfxBuffer* buffer)
@@ -121,12 +132,109 @@ void GfxDeviceGLES::BeforeDrawCall()
         FlushBarriers();
 }
 
+bool GfxDeviceGLES::RepeatsArmedDraw(IndexBuffer* indices, const VertexStream* streams, int32_t streamCount,
+                                     const DrawRange& range, VertexDeclaration* declaration,
+                                     const ChannelAssigns& channels) const
+{
+    const RepeatedDrawGLES& armed = m_ArmedDraw;
+    if (declaration != armed.declaration || streamCount != armed.streamCount || indices != armed.indices ||
+        range.vertexCount != armed.vertexCount || range.topology != armed.topology || range.baseVertex != 0 ||
+        m_State.gpuProgram != armed.gpuProgram || m_State.program != armed.program ||
+        m_Api.GetVertexAttribEpoch() != armed.epoch || (streamCount > 0 && streams == nullptr) ||
+        std::memcmp(&channels, &armed.channels, sizeof(ChannelAssigns)) != 0)
+        return false;
+    for (int32_t s = 0; s < streamCount; ++s)
+    {
+        if (streams[s].buffer != armed.streams[s].buffer || streams[s].stride != armed.streams[s].stride)
+            return false;
+        // The same buffer may hold new storage (renamed, resized): the set-up read its GL name and size.
+        const DrawBufferDataGLES* data = GetDrawBufferDataGLES(streams[s].buffer);
+        if (data != nullptr &&
+            (data->data != armed.data[s] || data->size != armed.sizes[s] || data->GetGLBuffer() != armed.names[s]))
+            return false;
+    }
+    if (indices != nullptr)
+    {
+        const DrawBufferDataGLES* data = GetDrawBufferDataGLES(indices);
+        if (data->data != armed.indexData || data->GetGLBuffer() != armed.indexName)
+            return false;
+    }
+    return true;
+}
+
+void GfxDeviceGLES::ArmRepeatedDraw(IndexBuffer* indices, const VertexStream* streams, int32_t streamCount,
+                                    const DrawRange& range, VertexDeclaration* declaration, const ChannelAssigns& channels,
+                                    uint32_t epoch)
+{
+    RepeatedDrawGLES& armed = m_ArmedDraw;
+    armed.declaration = nullptr;
+    if (streamCount > RepeatedDrawGLES::kStreams)
+        return;
+    armed.mode = m_Api.GetDrawMode(int32_t(range.topology));
+    if (armed.mode == kGLESUnsupported || armed.mode == kGLESOutOfTable)
+        return;
+    armed.channels = channels;
+    armed.gpuProgram = m_State.gpuProgram;
+    armed.program = m_State.program;
+    armed.epoch = epoch;
+    armed.streamCount = streamCount;
+    armed.vertexCount = range.vertexCount;
+    armed.topology = range.topology;
+    armed.indices = indices;
+    const DrawBufferDataGLES* index = indices != nullptr ? GetDrawBufferDataGLES(indices) : nullptr;
+    armed.indexData = index != nullptr ? index->data : nullptr;
+    armed.indexName = index != nullptr ? index->GetGLBuffer() : 0;
+    for (int32_t s = 0; s < streamCount; ++s)
+    {
+        const DrawBufferDataGLES* data = GetDrawBufferDataGLES(streams[s].buffer);
+        armed.streams[s] = streams[s];
+        armed.data[s] = data != nullptr ? data->data : nullptr;
+        armed.names[s] = data != nullptr ? data->GetGLBuffer() : 0;
+        armed.sizes[s] = data != nullptr ? data->size : 0;
+    }
+    armed.declaration = declaration;
+}
+
+void GfxDeviceGLES::DrawArmedRange(IndexBuffer* indices, int32_t streamCount, const DrawRange& range)
+{
+    GfxDeviceGLES::BeforeDrawCall();
+    if (indices != nullptr)
+    {
+        m_Api.BindElementArrayBuffer(m_ArmedDraw.indexName);
+        m_Api.DrawElements(int32_t(range.topology), range.firstIndexByte, int32_t(range.indexCount), 0,
+                           int32_t(range.instanceCount));
+    }
+    else if (range.instanceCount <= 1 && int32_t(range.firstVertex) >= 0 && int32_t(range.vertexCount) >= 0)
+        m_Api.DrawArraysInMode(m_ArmedDraw.mode, int32_t(range.firstVertex), int32_t(range.vertexCount));
+    else
+        m_Api.DrawArrays(int32_t(range.topology), int32_t(range.firstVertex), int32_t(range.vertexCount),
+                         int32_t(range.instanceCount));
+    m_Stats.drawBufferCalls += 1;
+    CountRange(m_Stats, range, indices != nullptr);
+    if (m_ArmedDraw.indexData != nullptr)
+        m_ArmedDraw.indexData->MarkUsed();
+    if (m_ConstantBuffers.GetCount() != 0)
+        m_ConstantBuffers.MarkUsed();
+    for (int32_t s = 0; s < streamCount; ++s)
+        if (m_ArmedDraw.data[s] != nullptr)
+            m_ArmedDraw.data[s]->MarkUsed();
+}
+
 void GfxDeviceGLES::DrawBuffers(IndexBuffer* indices, const VertexStream* streams, int32_t streamCount,
                                 const DrawRange* ranges, int32_t rangeCount, VertexDeclaration* declaration,
                                 const ChannelAssigns& channels)
 {
     if (declaration == nullptr)
         return;
+    // A draw that repeats the last one on unchanged state: one check stands for the vertex set-up
+    // and the lookups of the buffers it marks.
+    if (rangeCount == 1 && ranges != nullptr &&
+        RepeatsArmedDraw(indices, streams, streamCount, ranges[0], declaration, channels))
+    {
+        DrawArmedRange(indices, streamCount, ranges[0]);
+        return;
+    }
+    m_ArmedDraw.declaration = nullptr;
     if (rangeCount <= 0 || ranges == nullptr || streamCount < 0 || streamCount > kVertexStreamLimitGLES ||
         (streamCount > 0 && streams == nullptr))
     {
@@ -152,9 +260,18 @@ void GfxDeviceGLES::DrawBuffers(IndexBuffer* indices, const VertexStream* stream
     const VertexChannelLayout::Channel* channelInfo = static_cast<VertexDeclarationGLES*>(declaration)->GetChannels();
     const GraphicsCaps& caps = GetGraphicsCaps();
     const bool baseVertexDraws = caps.gles.hasDrawBaseVertex;
-    if (baseVertexDraws &&
-        !SetupVertexAttributes(*this, channels, channelInfo, streams, 0, streamCount, int32_t(vertexCount)))
-        return;
+    // Whether GL's attributes hold a set-up at first vertex 0 that a repeat of this draw may reuse.
+    bool repeatable = rangeCount == 1 && ranges[0].baseVertex == 0;
+    uint32_t setupEpoch = 0;
+    if (baseVertexDraws)
+    {
+        bool remembered = false;
+        if (!SetupVertexAttributes(*this, channels, channelInfo, streams, 0, streamCount, int32_t(vertexCount),
+                                   &remembered))
+            return;
+        repeatable = repeatable && remembered;
+        setupEpoch = m_Api.GetVertexAttribEpoch();
+    }
     BeforeDrawCall();
     // The bound GLSL program's geometry shader, whose input topology the ranges must match.
     const GlslGpuProgramGLES* geometry =
@@ -170,16 +287,25 @@ void GfxDeviceGLES::DrawBuffers(IndexBuffer* indices, const VertexStream* stream
         {
             // The attributes start at the base vertex instead, and the indexed draw uses base 0.
             attributesBase = range.baseVertex;
+            bool remembered = false;
             if (!SetupVertexAttributes(*this, channels, channelInfo, streams, int32_t(range.baseVertex), streamCount,
-                                       int32_t(vertexCount)))
+                                       int32_t(vertexCount), &remembered))
                 return;
+            repeatable = repeatable && remembered;
+            setupEpoch = m_Api.GetVertexAttribEpoch();
         }
         if (geometry != nullptr && int32_t(range.topology) != geometry->GetGeometryInputTopology())
+        {
             LogMessageOnce("The given primitive topology does not match with the topology expected by the geometry shader",
                            kLogModeError, 0);
+            repeatable = false;
+        }
         const bool points = range.topology == kPrimitivePoints && caps.gles.isES3OrCore;
         if (points)
+        {
             m_Api.Enable(kGLESCapProgramPointSize);
+            repeatable = false;
+        }
         if (indices != nullptr)
         {
             m_Api.BindElementArrayBuffer(indexBuffer);
@@ -193,18 +319,16 @@ void GfxDeviceGLES::DrawBuffers(IndexBuffer* indices, const VertexStream* stream
             m_Api.Disable(kGLESCapProgramPointSize);
         if (i == 0)
             m_Stats.drawBufferCalls += 1;
-        const int32_t primitives =
-            PrimitiveCount(range.topology, int32_t(indices != nullptr ? range.indexCount : range.vertexCount));
-        m_Stats.drawRanges += 1;
-        m_Stats.rangePrimitives += primitives;
-        m_Stats.rangePrimitives2 += primitives;
-        m_Stats.rangeVertices += int32_t(range.vertexCount);
+        CountRange(m_Stats, range, indices != nullptr);
     }
     MarkBufferUsed(indices);
     if (m_ConstantBuffers.GetCount() != 0)
         m_ConstantBuffers.MarkUsed();
     for (int32_t s = 0; s < streamCount; ++s)
         MarkBufferUsed(streams[s].buffer);
+    // Armed only while the attributes are those of the set-up: nothing in the draw moved them.
+    if (repeatable && setupEpoch == m_Api.GetVertexAttribEpoch())
+        ArmRepeatedDraw(indices, streams, streamCount, ranges[0], declaration, channels, setupEpoch);
 }
 
 void GfxDeviceGLES::DrawNullGeometry(int32_t topology, int32_t vertexCount, int32_t instanceCount)
