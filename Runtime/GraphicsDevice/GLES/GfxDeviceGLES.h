@@ -43,6 +43,7 @@ struct RepeatedDrawGLES
     uint32_t vertexCount = 0;
     uint32_t topology = 0;
     uint32_t mode = 0;  // the GL mode of the topology with the program
+    int32_t arrayPrimitives = 0;  // of the topology and vertex count, for a draw without indices
     const IndexBuffer* indices = nullptr;
     class DataBufferGLES* indexData = nullptr;
     uint32_t indexName = 0;
@@ -250,11 +251,20 @@ private:
     void ApplyRasterState(const GfxRasterStateGLES* state);
     void ApplySRGBWrite();
     void UploadBuiltinMatrices(uint32_t dirty);
-    // The draw of one range whose inputs repeat the last armed draw (RepeatedDrawGLES): the vertex
-    // set-up and the lookups of the buffers to mark are skipped.
+    // BeforeDrawCall's steps: the render target, then the rest (PrepareDrawState) when any of it
+    // has something to do.
+    void PrepareForDraw();
+    void PrepareDrawState();
+    // A draw of one range whose inputs repeat the armed draw (RepeatedDrawGLES; its declaration is
+    // compared by the caller) skips the vertex set-up and the lookups of the buffers to mark.
     bool RepeatsArmedDraw(IndexBuffer* indices, const VertexStream* streams, int32_t streamCount,
-                          const DrawRange& range, VertexDeclaration* declaration, const ChannelAssigns& channels) const;
+                          const DrawRange& range, const ChannelAssigns& channels) const;
     void DrawArmedRange(IndexBuffer* indices, int32_t streamCount, const DrawRange& range);
+    // The whole draw: checks, vertex set-up, preparation, the ranges, the buffers marked; it arms
+    // the repeat of a draw of one range.
+    void DrawBuffersWithSetUp(IndexBuffer* indices, const VertexStream* streams, int32_t streamCount,
+                              const DrawRange* ranges, int32_t rangeCount, VertexDeclaration* declaration,
+                              const ChannelAssigns& channels);
     // Arms the repeat of a draw of one range whose set-up at first vertex 0 GL's attributes hold
     // since `epoch`.
     void ArmRepeatedDraw(IndexBuffer* indices, const VertexStream* streams, int32_t streamCount,

@@ -33,14 +33,27 @@ int32_t PrimitiveCount(uint32_t topology, int32_t count)
     ErrorString(FormatString("OpenGL ES: DrawBuffers refused (%d ranges, %d streams)", rangeCount, streamCount).c_str());
 }
 
-// A range's statistics: its count, primitives (from the index count when indexed) and vertices.
-inline void CountRange(GfxDeviceStats& stats, const DrawRange& range, bool indexed)
+// A range's statistics: its count, primitives (of the index count when indexed, else of the
+// vertex count) and vertices.
+inline void CountRange(GfxDeviceStats& stats, const DrawRange& range, int32_t primitives)
 {
-    const int32_t primitives = PrimitiveCount(range.topology, int32_t(indexed ? range.indexCount : range.vertexCount));
     stats.drawRanges += 1;
     stats.rangePrimitives += primitives;
     stats.rangePrimitives2 += primitives;
     stats.rangeVertices += int32_t(range.vertexCount);
+}
+
+// Equal channel maps, compared word by word.
+inline bool SameChannels(const ChannelAssigns& a, const ChannelAssigns& b)
+{
+    static_assert(sizeof(ChannelAssigns) == 36, "four 8-byte words and one of 4");
+    uint64_t x[4], y[4];
+    uint32_t xt, yt;
+    std::memcpy(x, &a, sizeof(x));
+    std::memcpy(y, &b, sizeof(y));
+    std::memcpy(&xt, reinterpret_cast<const uint8_t*>(&a) + sizeof(x), sizeof(xt));
+    std::memcpy(&yt, reinterpret_cast<const uint8_t*>(&b) + sizeof(y), sizeof(yt));
+    return ((x[0] ^ y[0]) | (x[1] ^ y[1]) | (x[2] ^ y[2]) | (x[3] ^ y[3]) | (xt ^ yt)) == 0;
 }
 
 void MarkBufferUsed(GfxBuffer* buffer)
@@ -111,9 +124,20 @@ void GfxDeviceGLES::UploadBuiltinMatrices(uint32_t dirty)
     }
 }
 
-void GfxDeviceGLES::BeforeDrawCall()
+// Steps after the render target: each is skipped at the cost of one test when it has nothing to do,
+// which is the case on unchanged state.
+inline void GfxDeviceGLES::PrepareForDraw()
 {
     FramebufferState().Prepare();
+    if ((m_State.matrixDirty & (kGLESWorldDirty | kGLESViewDirty)) != 0 || m_State.matrixSlotMask != 0 ||
+        m_ConstantBuffers.GetCount() != 0 || m_State.highestRandomWrite >= 0 || m_State.pendingBarriers != 0)
+        PrepareDrawState();
+}
+
+void GfxDeviceGLES::BeforeDrawCall() { PrepareForDraw(); }
+
+void GfxDeviceGLES::PrepareDrawState()
+{
     const uint32_t dirty = m_State.matrixDirty;
     if (dirty & (kGLESWorldDirty | kGLESViewDirty))
     {
@@ -132,16 +156,14 @@ void GfxDeviceGLES::BeforeDrawCall()
         FlushBarriers();
 }
 
-bool GfxDeviceGLES::RepeatsArmedDraw(IndexBuffer* indices, const VertexStream* streams, int32_t streamCount,
-                                     const DrawRange& range, VertexDeclaration* declaration,
-                                     const ChannelAssigns& channels) const
+inline bool GfxDeviceGLES::RepeatsArmedDraw(IndexBuffer* indices, const VertexStream* streams, int32_t streamCount,
+                                            const DrawRange& range, const ChannelAssigns& channels) const
 {
     const RepeatedDrawGLES& armed = m_ArmedDraw;
-    if (declaration != armed.declaration || streamCount != armed.streamCount || indices != armed.indices ||
-        range.vertexCount != armed.vertexCount || range.topology != armed.topology || range.baseVertex != 0 ||
-        m_State.gpuProgram != armed.gpuProgram || m_State.program != armed.program ||
-        m_Api.GetVertexAttribEpoch() != armed.epoch || (streamCount > 0 && streams == nullptr) ||
-        std::memcmp(&channels, &armed.channels, sizeof(ChannelAssigns)) != 0)
+    if (streamCount != armed.streamCount || indices != armed.indices || range.vertexCount != armed.vertexCount ||
+        range.topology != armed.topology || range.baseVertex != 0 || m_State.gpuProgram != armed.gpuProgram ||
+        m_State.program != armed.program || m_Api.GetVertexAttribEpoch() != armed.epoch ||
+        (streamCount > 0 && streams == nullptr) || !SameChannels(channels, armed.channels))
         return false;
     for (int32_t s = 0; s < streamCount; ++s)
     {
@@ -168,7 +190,7 @@ void GfxDeviceGLES::ArmRepeatedDraw(IndexBuffer* indices, const VertexStream* st
 {
     RepeatedDrawGLES& armed = m_ArmedDraw;
     armed.declaration = nullptr;
-    if (streamCount > RepeatedDrawGLES::kStreams)
+    if (streamCount > RepeatedDrawGLES::kStreams || int32_t(range.vertexCount) < 0)
         return;
     armed.mode = m_Api.GetDrawMode(int32_t(range.topology));
     if (armed.mode == kGLESUnsupported || armed.mode == kGLESOutOfTable)
@@ -180,6 +202,7 @@ void GfxDeviceGLES::ArmRepeatedDraw(IndexBuffer* indices, const VertexStream* st
     armed.streamCount = streamCount;
     armed.vertexCount = range.vertexCount;
     armed.topology = range.topology;
+    armed.arrayPrimitives = PrimitiveCount(range.topology, int32_t(range.vertexCount));
     armed.indices = indices;
     const DrawBufferDataGLES* index = indices != nullptr ? GetDrawBufferDataGLES(indices) : nullptr;
     armed.indexData = index != nullptr ? index->data : nullptr;
@@ -195,29 +218,37 @@ void GfxDeviceGLES::ArmRepeatedDraw(IndexBuffer* indices, const VertexStream* st
     armed.declaration = declaration;
 }
 
-void GfxDeviceGLES::DrawArmedRange(IndexBuffer* indices, int32_t streamCount, const DrawRange& range)
+inline void GfxDeviceGLES::DrawArmedRange(IndexBuffer* indices, int32_t streamCount, const DrawRange& range)
 {
-    GfxDeviceGLES::BeforeDrawCall();
+    const RepeatedDrawGLES& armed = m_ArmedDraw;
+    PrepareForDraw();
+    int32_t primitives;
     if (indices != nullptr)
     {
-        m_Api.BindElementArrayBuffer(m_ArmedDraw.indexName);
+        m_Api.BindElementArrayBuffer(armed.indexName);
         m_Api.DrawElements(int32_t(range.topology), range.firstIndexByte, int32_t(range.indexCount), 0,
                            int32_t(range.instanceCount));
+        primitives = PrimitiveCount(range.topology, int32_t(range.indexCount));
     }
-    else if (range.instanceCount <= 1 && int32_t(range.firstVertex) >= 0 && int32_t(range.vertexCount) >= 0)
-        m_Api.DrawArraysInMode(m_ArmedDraw.mode, int32_t(range.firstVertex), int32_t(range.vertexCount));
     else
-        m_Api.DrawArrays(int32_t(range.topology), int32_t(range.firstVertex), int32_t(range.vertexCount),
-                         int32_t(range.instanceCount));
+    {
+        // The armed topology has a GL mode and the armed vertex count is not negative.
+        if (range.instanceCount <= 1 && int32_t(range.firstVertex) >= 0)
+            m_Api.DrawArraysInMode(armed.mode, int32_t(range.firstVertex), int32_t(range.vertexCount));
+        else
+            m_Api.DrawArrays(int32_t(range.topology), int32_t(range.firstVertex), int32_t(range.vertexCount),
+                             int32_t(range.instanceCount));
+        primitives = armed.arrayPrimitives;
+    }
     m_Stats.drawBufferCalls += 1;
-    CountRange(m_Stats, range, indices != nullptr);
-    if (m_ArmedDraw.indexData != nullptr)
-        m_ArmedDraw.indexData->MarkUsed();
+    CountRange(m_Stats, range, primitives);
+    if (armed.indexData != nullptr)
+        armed.indexData->MarkUsed();
     if (m_ConstantBuffers.GetCount() != 0)
         m_ConstantBuffers.MarkUsed();
     for (int32_t s = 0; s < streamCount; ++s)
-        if (m_ArmedDraw.data[s] != nullptr)
-            m_ArmedDraw.data[s]->MarkUsed();
+        if (armed.data[s] != nullptr)
+            armed.data[s]->MarkUsed();
 }
 
 void GfxDeviceGLES::DrawBuffers(IndexBuffer* indices, const VertexStream* streams, int32_t streamCount,
@@ -228,12 +259,20 @@ void GfxDeviceGLES::DrawBuffers(IndexBuffer* indices, const VertexStream* stream
         return;
     // A draw that repeats the last one on unchanged state: one check stands for the vertex set-up
     // and the lookups of the buffers it marks.
-    if (rangeCount == 1 && ranges != nullptr &&
-        RepeatsArmedDraw(indices, streams, streamCount, ranges[0], declaration, channels))
+    if (declaration == m_ArmedDraw.declaration && rangeCount == 1 && ranges != nullptr &&
+        RepeatsArmedDraw(indices, streams, streamCount, ranges[0], channels))
     {
         DrawArmedRange(indices, streamCount, ranges[0]);
         return;
     }
+    DrawBuffersWithSetUp(indices, streams, streamCount, ranges, rangeCount, declaration, channels);
+}
+
+// Out of line: the repeated draw above carries none of its frame.
+[[gnu::noinline]] void GfxDeviceGLES::DrawBuffersWithSetUp(IndexBuffer* indices, const VertexStream* streams, int32_t streamCount,
+                                         const DrawRange* ranges, int32_t rangeCount, VertexDeclaration* declaration,
+                                         const ChannelAssigns& channels)
+{
     m_ArmedDraw.declaration = nullptr;
     if (rangeCount <= 0 || ranges == nullptr || streamCount < 0 || streamCount > kVertexStreamLimitGLES ||
         (streamCount > 0 && streams == nullptr))
@@ -319,7 +358,8 @@ void GfxDeviceGLES::DrawBuffers(IndexBuffer* indices, const VertexStream* stream
             m_Api.Disable(kGLESCapProgramPointSize);
         if (i == 0)
             m_Stats.drawBufferCalls += 1;
-        CountRange(m_Stats, range, indices != nullptr);
+        CountRange(m_Stats, range,
+                   PrimitiveCount(range.topology, int32_t(indices != nullptr ? range.indexCount : range.vertexCount)));
     }
     MarkBufferUsed(indices);
     if (m_ConstantBuffers.GetCount() != 0)
