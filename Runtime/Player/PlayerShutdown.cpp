@@ -13,6 +13,8 @@
 #include "Runtime/Mono/ScriptInitializeOnLoad.h"
 #include "Runtime/Mono/ScriptDrivenProperties.h"
 #include "Runtime/Mono/ScriptNativeMessages.h"
+#include "Runtime/Mono/ScriptSerialization/ScriptGUIStyleValue.h"
+#include "Runtime/Mono/ScriptSerialization/ScriptTransferBuilder.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Objects/BaseClasses/PersistentManagerInterface.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
@@ -185,6 +187,8 @@ void CleanupEngine()
     UninstallScriptAssetLiveness();
     UninstallScriptInitializeOnLoad();
     UninstallScriptDrivenProperties();
+    SetScriptGUIStyleClassGetter(nullptr);
+    SetScriptGUIStyleOperations(nullptr);
     UninstallCameraRenderLoop();
     SetRendererNeedsForwardLightsFunction(nullptr);
 }
