@@ -214,8 +214,9 @@ namespace VexelEngine
         Color color{0.0f, 0.0f, 0.0f, 0.0f};
         GUISettings_Instance* settings = CurrentSettings();
         const float speed = GUISettings_get_cursorFlashSpeed(settings, nullptr);
-        const float elapsed = VEXEL_ICALL(Time_get_realtimeSinceStartup)() - VEXEL_ICALL(GUIStyle_Internal_GetCursorFlashOffset)();
-        if (speed == 0.0f || std::fmod(elapsed, speed) / speed < 0.5f)
+        // A speed of zero shows the cursor without reading the clock.
+        if (speed == 0.0f ||
+            std::fmod(VEXEL_ICALL(Time_get_realtimeSinceStartup)() - VEXEL_ICALL(GUIStyle_Internal_GetCursorFlashOffset)(), speed) / speed < 0.5f)
             color = GUISettings_get_cursorColor(settings, nullptr);
         return color;
     }

@@ -320,6 +320,8 @@ bool AddBuiltinSkin(SerializedFileWriter& writer, ContentIdentifiers& identifier
         if (texture == nullptr)
             return false;
         writer.AddObject(*texture, kBuiltinSkinFirstTexturePathID + i);
+        // The styles name the textures, so the references need their places in the file.
+        identifiers.SetObjectLocation(texture->GetInstanceID(), fileName, kBuiltinSkinFirstTexturePathID + i);
         textures.push_back(texture->GetInstanceID());
     }
     s_Script = MakeScript("VexelEngine", "GUISkin", "VexelEngine.dll");
@@ -327,6 +329,7 @@ bool AddBuiltinSkin(SerializedFileWriter& writer, ContentIdentifiers& identifier
     if (s_Script == nullptr || s_Skin == nullptr)
         return false;
     writer.AddObject(*s_Script, kBuiltinSkinScriptPathID);
+    identifiers.SetObjectLocation(s_Script->GetInstanceID(), fileName, kBuiltinSkinScriptPathID);
     s_Skin->SetScript(PPtr<MonoScript>(s_Script->GetInstanceID()));
     s_Skin->SetName("GameSkin");
 
