@@ -263,6 +263,18 @@ namespace
         void Transfer(T& transfer) { TransferScriptInstance(transfer, instance, klass, nullptr); }
     };
 
+    // The root's type tree and stream, as a file of an older layout holds them.
+    void StoreWithTypeTree(ScriptRoot& root, TypeTree& tree, dynamic_array<uint8_t>& bytes)
+    {
+        TypeTreeBuilder builder(tree);
+        builder.Transfer(root, "Base");
+        MemoryCacheWriter cacher(bytes);
+        StreamedDataWriter writer;
+        writer.SetupWrite(cacher);
+        writer.Transfer(root, "Base");
+        writer.CompleteWriting();
+    }
+
     class ScriptFieldBackendTest : public MonoBehaviourTest
     {
     protected:
@@ -548,18 +560,8 @@ namespace
         old->nested = NewItem(8, "deep");
         ScriptRoot oldRoot = {old, &s_Old};
         TypeTree stored;
-        {
-            TypeTreeBuilder builder(stored);
-            builder.Transfer(oldRoot, "Base");
-        }
         dynamic_array<uint8_t> bytes(kMemTempAlloc);
-        {
-            MemoryCacheWriter cacher(bytes);
-            StreamedDataWriter writer;
-            writer.SetupWrite(cacher);
-            writer.Transfer(oldRoot, "Base");
-            writer.CompleteWriting();
-        }
+        StoreWithTypeTree(oldRoot, stored, bytes);
 
         NewFields* current = static_cast<NewFields*>(ScriptingObjectNew(&s_New));
         ScriptingRunConstructorAndLog(current);
@@ -750,18 +752,8 @@ namespace
         older->kept = 6;
         ScriptRoot olderRoot = {older, &s_SkinBefore};
         TypeTree stored;
-        {
-            TypeTreeBuilder builder(stored);
-            builder.Transfer(olderRoot, "Base");
-        }
         dynamic_array<uint8_t> bytes(kMemTempAlloc);
-        {
-            MemoryCacheWriter cacher(bytes);
-            StreamedDataWriter writer;
-            writer.SetupWrite(cacher);
-            writer.Transfer(olderRoot, "Base");
-            writer.CompleteWriting();
-        }
+        StoreWithTypeTree(olderRoot, stored, bytes);
         SkinFields* skin = static_cast<SkinFields*>(ScriptingObjectNew(&s_Skin));
         ScriptRoot skinRoot = {skin, &s_Skin};
         MemoryCacheReader cacher(bytes);
