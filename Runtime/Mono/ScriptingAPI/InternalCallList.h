@@ -1322,7 +1322,8 @@ namespace VexelEngine
     X(GUIUtility_Internal_ExitGUI, GUIUtilityScriptBindings::Internal_ExitGUI) \
     X(GUIUtility_Internal_GetGUIDepth, GUIUtilityScriptBindings::Internal_GetGUIDepth) \
     X(GUIUtility_set_mouseUsed, GUIUtilityScriptBindings::set_mouseUsed) \
-    X(GUIUtility_set_textFieldInput, GUIUtilityScriptBindings::set_textFieldInput)
+    X(GUIUtility_set_textFieldInput, GUIUtilityScriptBindings::set_textFieldInput) \
+    X(GUIUtility_Internal_GetDefaultSkin, GUIUtilityScriptBindings::Internal_GetDefaultSkin)
 
 // Binding rows whose engine functions live in the engine's iOS layer (Runtime/Platform/iOS, above the
 // player; URL opening, the ads' release, the device generation, the notifications, Game Center, the
@@ -1411,7 +1412,6 @@ namespace VexelEngine
     X(VexelAnalyticsSettings_get_testMode, "the analytics settings") \
     X(VexelAnalyticsSettings_get_testEventUrl, "the analytics settings") \
     X(VexelAnalyticsSettings_get_testConfigUrl, "the analytics settings") \
-    X(GUIUtility_Internal_GetDefaultSkin, "the GUI's default skin (GetGUIDefaultSkin)") \
     X(Input_GetJoystickNames, "the platform layer's game controllers") \
     X(Input_get_touchCount, "the platform layer's touch records") \
     X(Input_INTERNAL_CALL_GetTouch, "the platform layer's touch records") \
