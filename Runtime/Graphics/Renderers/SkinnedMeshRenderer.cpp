@@ -101,9 +101,10 @@ void SkinnedMeshRenderer::Deactivate(int mode)
 
 bool SkinnedMeshRenderer::IsActive() const { return m_GameObject != nullptr && m_GameObject->IsActiveInHierarchy(); }
 
+// Renderer::RendererBecameVisible and RendererBecameInvisible set the visibility before they send
+// these messages.
 void SkinnedMeshRenderer::HandleBecameVisible(MessageData&)
 {
-    m_Visible = true;
     if (m_UpdateWhenOffscreen || m_RootBone != 0)
         m_TransformDirty = true;
     UpdateSkinListMembership(IsActive());
@@ -112,7 +113,6 @@ void SkinnedMeshRenderer::HandleBecameVisible(MessageData&)
 
 void SkinnedMeshRenderer::HandleBecameInvisible(MessageData&)
 {
-    m_Visible = false;
     UpdateSkinListMembership(IsActive());
 }
 
@@ -146,7 +146,7 @@ ListNode<SkinnedMeshRenderer>& ActiveSkinList()
 
 void SkinnedMeshRenderer::UpdateSkinListMembership(bool active)
 {
-    const bool wanted = m_Visible && active && m_Enabled != 0;
+    const bool wanted = IsVisibleInScene() && active && m_Enabled != 0;
     if (wanted == m_ActiveSkinNode.IsLinked())
         return;
     if (wanted)

@@ -155,7 +155,7 @@ private:
     int32_t m_Quality = 0;
     bool m_UpdateWhenOffscreen = false;
     bool m_DirtyAABB = true;
-    bool m_Visible = false;
+    // Visibility between "OnBecameVisible" and "OnBecameInvisible" is the base's IsVisibleInScene.
     uint32_t m_SourceChannels = 0;
     bool m_SkinDirty = false;
     VertexBuffer* m_SkinnedVertexBuffer = nullptr;
