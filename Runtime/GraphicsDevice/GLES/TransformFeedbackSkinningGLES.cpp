@@ -6,6 +6,7 @@
 #include "Runtime/GraphicsDevice/GLES/BufferPoolGLES.h"
 #include "Runtime/GraphicsDevice/GLES/DataBufferGLES.h"
 #include "Runtime/GraphicsDevice/GLES/DeviceStateGLES.h"
+#include "Runtime/GraphicsDevice/GLES/FramebuffersGLES.h"
 #include "Runtime/GraphicsDevice/GLES/GLESApiShaders.h"
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GraphicsDevice/GLES/VertexBufferGLES.h"
@@ -284,7 +285,9 @@ std::string TransformFeedbackSkinningVertexShader(int32_t boneCount, int32_t bon
     if (methodType == kTFMethodUniformBuffer)
         s += "uniform MtxBlock { vec4 bones[max_bone_count*3]; } Matrices;\n";
     else if (methodType == kTFMethodTexture)
-        s += "uniform sampler2D bones;\n";
+        // An OpenGL ES sampler is lowp unless declared otherwise: drivers that honour precision
+        // would hand back the bone rows in half floats.
+        s += es ? "uniform highp sampler2D bones;\n" : "uniform sampler2D bones;\n";
     else
         s += "uniform vec4 bones[max_bone_count*3];\n";
     s += "#define GET_MATRIX(idx) ";
@@ -469,6 +472,9 @@ void TransformFeedbackSkinningGLES::Flush()
     // Requests of one program run together, each program's in the order they came.
     std::stable_sort(m_Queue.begin(), m_Queue.end(), [](const Job& a, const Job& b) { return a.program < b.program; });
     GLESApi& api = m_Device.GetApi();
+    // A draw needs a complete framebuffer even with rasterisation off: the device's current one,
+    // as for any draw.
+    m_Device.FramebufferState().Prepare();
     api.Enable(kGLESCapRasterizerDiscard);
     for (const Job& job : m_Queue)
     {
