@@ -45,7 +45,7 @@ struct SkinInputs
     std::vector<BoneInfluence> influences4;
     std::vector<Matrix4x4f> bones;
 
-    SkinInputs(int channels)
+    explicit SkinInputs(int channels)
     {
         const int32_t floats = StrideOf(channels) / 4;
         std::mt19937 rng(5);

@@ -10,12 +10,9 @@
 #include "Runtime/Graphics/Renderers/MeshBatching.h"
 #include "Runtime/Graphics/Shaders/FastPropertyName.h"
 #include "Runtime/Graphics/Shaders/GlobalShaderState.h"
-#include "Runtime/Graphics/Shaders/ParsedShader.h"
-#include "Runtime/Graphics/Shaders/ShaderErrorList.h"
 #include "Runtime/Graphics/Shaders/ShaderPropertySheet.h"
-#include "Runtime/Graphics/Shaders/Tincture/TinctureBuild.h"
-#include "Tools/ContentBuilder/ShaderContent.h"
 #include "tests/Graphics/Renderers/RendererTestSupport.h"
+#include "tests/Graphics/Renderers/UnlitColorShader.h"
 #include "tests/GraphicsDevice/GLES/ExpectedImageGLES.h"
 #include "tests/GraphicsDevice/GLES/GLESBackEndTestSupport.h"
 
@@ -133,24 +130,6 @@ TEST_P(MeshBatchingGLES, ADynamicallyBatchedPairOfMeshRenderersDrawsTheExpectedI
     ASSERT_TRUE(m_Device->ReadPixels(0, 0, 16, 8, frame.data()));
     // Flat colours on pixel-aligned edges: exact, no tolerance.
     glestest::ExpectImage("mesh-batch-pair", DescribeScene(), frame);
-}
-
-Tincture::ParsedShader* BuildUnlitColor(int32_t renderer)
-{
-    for (const BuiltinShaderContent& content : MakeBuiltinShaders())
-    {
-        if (content.name != "Unlit/Color")
-            continue;
-        Tincture::BlobShaderSource source(content.name.c_str(), content.blob.data(), content.blob.size());
-        std::vector<int32_t> dependencies;
-        Tincture::ParserShader* tree = nullptr;
-        Tincture::ShaderErrorList errors;
-        Tincture::ParsedShader* parsed =
-            Tincture::ParseAndBuildShader(content.text.data(), content.text.size(), dependencies, 0, tree, errors, renderer, &source);
-        Tincture::DestroyParserShader(tree);
-        return parsed;
-    }
-    return nullptr;
 }
 
 TEST_P(MeshBatchingGLES, TheRenderersPropertyBlockColoursTheBatchOverTheMaterial)

@@ -7,14 +7,11 @@
 #include <vector>
 #include "Runtime/Graphics/Shaders/FastPropertyName.h"
 #include "Runtime/Graphics/Shaders/GlobalShaderState.h"
-#include "Runtime/Graphics/Shaders/ParsedShader.h"
-#include "Runtime/Graphics/Shaders/ShaderErrorList.h"
 #include "Runtime/Graphics/Shaders/ShaderPropertySheet.h"
-#include "Runtime/Graphics/Shaders/Tincture/TinctureBuild.h"
 #include "Runtime/GraphicsDevice/GLES/VertexBufferGLES.h"
-#include "Tools/ContentBuilder/ShaderContent.h"
 #include "tests/Camera/WorkerCountTestSupport.h"
 #include "tests/Graphics/Renderers/SkinnedMeshTestSupport.h"
+#include "tests/Graphics/Renderers/UnlitColorShader.h"
 #include "tests/GraphicsDevice/GLES/ExpectedImageGLES.h"
 #include "tests/GraphicsDevice/GLES/GLESBackEndTestSupport.h"
 
@@ -117,24 +114,6 @@ TEST_P(SkinnedMeshRendererGLES, GeometryJobsAndTransformFeedbackAgree)
     }
     EXPECT_EQ(glestest::g_Errors, 0) << glestest::g_LastError;
     EXPECT_EQ(Api().gl.glGetError(), GLenum(GL_NO_ERROR));
-}
-
-Tincture::ParsedShader* BuildUnlitColor(int32_t renderer)
-{
-    for (const BuiltinShaderContent& content : MakeBuiltinShaders())
-    {
-        if (content.name != "Unlit/Color")
-            continue;
-        Tincture::BlobShaderSource source(content.name.c_str(), content.blob.data(), content.blob.size());
-        std::vector<int32_t> dependencies;
-        Tincture::ParserShader* tree = nullptr;
-        Tincture::ShaderErrorList errors;
-        Tincture::ParsedShader* parsed =
-            Tincture::ParseAndBuildShader(content.text.data(), content.text.size(), dependencies, 0, tree, errors, renderer, &source);
-        Tincture::DestroyParserShader(tree);
-        return parsed;
-    }
-    return nullptr;
 }
 
 // Clip-space coordinates of pixel boundaries on the 16 x 8 display.

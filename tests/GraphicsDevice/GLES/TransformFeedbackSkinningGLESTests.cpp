@@ -158,16 +158,25 @@ protected:
         return out;
     }
 
-    // Four vertices in the packed layout and their two-bone influences over bones 0 to 2.
-    void MakeMeshStreams(VertexBuffer*& source, VertexBuffer*& skin, std::vector<PNT>& vertices, std::vector<Bone2>& influences)
+    struct MeshStreams
     {
-        vertices = {{Vector3f(1, 0, 0), Vector3f(0, 1, 0), Vector4f(1, 0, 0, 1)},
-                    {Vector3f(0, 2, 0), Vector3f(0.6f, 0.8f, 0), Vector4f(0, 0, 1, -1)},
-                    {Vector3f(0, 0, 3), Vector3f(0, 0, 1), Vector4f(0, 1, 0, 1)},
-                    {Vector3f(1, 1, 1), Vector3f(0, 0.6f, 0.8f), Vector4f(0.8f, 0.6f, 0, -1)}};
-        influences = {{{1.0f, 0.0f}, {0, 1}}, {{0.5f, 0.5f}, {1, 2}}, {{0.25f, 0.75f}, {2, 0}}, {{1.0f, 0.0f}, {2, 0}}};
-        source = MakeBuffer(vertices.data(), vertices.size() * sizeof(PNT), 0);
-        skin = MakeBuffer(influences.data(), influences.size() * sizeof(Bone2), 0);
+        VertexBuffer* source;
+        VertexBuffer* skin;
+        std::vector<PNT> vertices;
+        std::vector<Bone2> influences;
+    };
+    // Four vertices in the packed layout and their two-bone influences over bones 0 to 2.
+    MeshStreams MakeMeshStreams()
+    {
+        MeshStreams m;
+        m.vertices = {{Vector3f(1, 0, 0), Vector3f(0, 1, 0), Vector4f(1, 0, 0, 1)},
+                      {Vector3f(0, 2, 0), Vector3f(0.6f, 0.8f, 0), Vector4f(0, 0, 1, -1)},
+                      {Vector3f(0, 0, 3), Vector3f(0, 0, 1), Vector4f(0, 1, 0, 1)},
+                      {Vector3f(1, 1, 1), Vector3f(0, 0.6f, 0.8f), Vector4f(0.8f, 0.6f, 0, -1)}};
+        m.influences = {{{1.0f, 0.0f}, {0, 1}}, {{0.5f, 0.5f}, {1, 2}}, {{0.25f, 0.75f}, {2, 0}}, {{1.0f, 0.0f}, {2, 0}}};
+        m.source = MakeBuffer(m.vertices.data(), m.vertices.size() * sizeof(PNT), 0);
+        m.skin = MakeBuffer(m.influences.data(), m.influences.size() * sizeof(Bone2), 0);
+        return m;
     }
 
     static std::vector<Matrix4x4f> MakeBones(int32_t count, float offset)
@@ -254,10 +263,7 @@ TEST_P(TransformFeedbackSkinningMethodTest, EachMethodSkinsByTheBoneMatrices)
         SCOPED_TRACE(c.what);
         GetGraphicsCaps() = m_SavedCaps;
         ForceMethod(c);
-        VertexBuffer *source, *skin;
-        std::vector<PNT> vertices;
-        std::vector<Bone2> influences;
-        MakeMeshStreams(source, skin, vertices, influences);
+        auto [source, skin, vertices, influences] = MakeMeshStreams();
         VertexBuffer* destination = MakeBuffer(nullptr, vertices.size() * sizeof(PNT), 3);
         TransformFeedbackSkinPoseBuffer* pose = MakePose();
         ASSERT_NE(pose, nullptr);
@@ -287,10 +293,7 @@ TEST_P(TransformFeedbackSkinningMethodTest, BoneCountsRoundToEightsAndShareTheir
 {
     if (!IsES3())
         GTEST_SKIP() << "no transform feedback on OpenGL ES 2";
-    VertexBuffer *source, *skin;
-    std::vector<PNT> vertices;
-    std::vector<Bone2> influences;
-    MakeMeshStreams(source, skin, vertices, influences);
+    auto [source, skin, vertices, influences] = MakeMeshStreams();
     VertexBuffer* destination = MakeBuffer(nullptr, vertices.size() * sizeof(PNT), 3);
     struct Case
     {
@@ -355,10 +358,7 @@ TEST_P(TransformFeedbackSkinningMethodTest, ATextureSkeletonThatShrinksReadsItsO
         GTEST_SKIP() << "no transform feedback on OpenGL ES 2";
     GetGraphicsCaps().gles.maxVertexUniformComponents = 40;
     GetGraphicsCaps().gles.useUniformBuffers = false;
-    VertexBuffer *source, *skin;
-    std::vector<PNT> vertices;
-    std::vector<Bone2> influences;
-    MakeMeshStreams(source, skin, vertices, influences);
+    auto [source, skin, vertices, influences] = MakeMeshStreams();
     VertexBuffer* destination = MakeBuffer(nullptr, vertices.size() * sizeof(PNT), 3);
     TransformFeedbackSkinPoseBuffer* pose = MakePose();
     // Every one of the three textures gets 24 rows first.
@@ -385,10 +385,7 @@ TEST_P(TransformFeedbackSkinningMethodTest, RequestsThatCannotRunAreDroppedAndTh
 {
     if (!IsES3())
         GTEST_SKIP() << "no transform feedback on OpenGL ES 2";
-    VertexBuffer *source, *skin;
-    std::vector<PNT> vertices;
-    std::vector<Bone2> influences;
-    MakeMeshStreams(source, skin, vertices, influences);
+    auto [source, skin, vertices, influences] = MakeMeshStreams();
     const std::vector<PNT> untouched(vertices.size(), PNT{Vector3f(7, 7, 7), Vector3f(7, 7, 7), Vector4f(7, 7, 7, 7)});
     VertexBuffer* good = MakeBuffer(nullptr, vertices.size() * sizeof(PNT), 3);
     VertexBuffer* bad = MakeBuffer(untouched.data(), untouched.size() * sizeof(PNT), 3);
