@@ -9,8 +9,6 @@
 #include "Runtime/Graphics/Renderers/BatchDesc.h"
 #include "Runtime/Graphics/Renderers/MeshBatching.h"
 #include "Runtime/Graphics/Shaders/FastPropertyName.h"
-#include "Runtime/Graphics/Shaders/GlobalShaderState.h"
-#include "Runtime/Graphics/Shaders/ShaderPropertySheet.h"
 #include "tests/Graphics/Renderers/RendererTestSupport.h"
 #include "tests/Graphics/Renderers/UnlitColorShader.h"
 #include "tests/GraphicsDevice/GLES/ExpectedImageGLES.h"
@@ -150,18 +148,9 @@ TEST_P(MeshBatchingGLES, TheRenderersPropertyBlockColoursTheBatchOverTheMaterial
     items[0].renderer->m_CustomProperties->Retain();
     items[1].renderer->m_CustomProperties = items[0].renderer->m_CustomProperties;
     BeginDrawing();
-    m_Device->Clear(kGfxClearColor | kGfxClearDepth, ColorRGBA(0, 0, 0, 1), 1.0f, 0);
-    const Matrix4x4f identity;
-    m_Device->SetViewMatrix(identity);
-    m_Device->SetProjectionMatrix(identity);
-    GfxRasterStateDesc noCull;
-    noCull.cullMode = 0;
-    ShaderPropertySheet material;
-    material.SetVector(PropertyNameToID("_Color"), Vector4f(1.0f, 0.0f, 1.0f, 1.0f));
-    GlobalShaderState context;
-    const ChannelAssigns* channels = shader->GetSubShader(0)->GetPass(0)->ApplyPass(0, &material, context, shader, 0);
+    UnlitColorFrame unlit;
+    const ChannelAssigns* channels = unlit.Begin(*m_Device, *shader, Vector4f(1.0f, 0.0f, 1.0f, 1.0f));
     ASSERT_NE(channels, nullptr);
-    m_Device->SetRasterState(m_Device->CreateRasterState(noCull));
     const int32_t drawsBefore = m_Device->GetFrameStats().drawBufferCalls;
     items[0].renderer->RenderMultiple(BatchDesc{items.data(), int32_t(items.size()), 1}, *channels);
     EXPECT_EQ(m_Device->GetFrameStats().drawBufferCalls - drawsBefore, 1);

@@ -5,9 +5,6 @@
 #include <cmath>
 #include <cstring>
 #include <vector>
-#include "Runtime/Graphics/Shaders/FastPropertyName.h"
-#include "Runtime/Graphics/Shaders/GlobalShaderState.h"
-#include "Runtime/Graphics/Shaders/ShaderPropertySheet.h"
 #include "Runtime/GraphicsDevice/GLES/VertexBufferGLES.h"
 #include "tests/Camera/WorkerCountTestSupport.h"
 #include "tests/Graphics/Renderers/SkinnedMeshTestSupport.h"
@@ -180,18 +177,9 @@ TEST_P(SkinnedMeshRendererGLES, TwoRigidlySkinnedQuadsDrawTheExpectedImage)
     EXPECT_EQ(renderer.GetPendingGeometryJob() == 0, IsES3()) << "the GPU skins on OpenGL ES 3, a geometry job on OpenGL ES 2";
 
     BeginDrawing();
-    m_Device->Clear(kGfxClearColor | kGfxClearDepth, ColorRGBA(0, 0, 0, 1), 1.0f, 0);
-    const Matrix4x4f identity;
-    m_Device->SetViewMatrix(identity);
-    m_Device->SetProjectionMatrix(identity);
-    GfxRasterStateDesc noCull;
-    noCull.cullMode = 0;
-    ShaderPropertySheet material;
-    material.SetVector(PropertyNameToID("_Color"), Vector4f(1.0f, 128.0f / 255.0f, 0.0f, 1.0f));
-    GlobalShaderState context;
-    const ChannelAssigns* channels = shader->GetSubShader(0)->GetPass(0)->ApplyPass(0, &material, context, shader, 0);
+    UnlitColorFrame unlit;
+    const ChannelAssigns* channels = unlit.Begin(*m_Device, *shader, Vector4f(1.0f, 128.0f / 255.0f, 0.0f, 1.0f));
     ASSERT_NE(channels, nullptr);
-    m_Device->SetRasterState(m_Device->CreateRasterState(noCull));
     renderer.UpdateTransformInfo();
     m_Device->SetWorldMatrixAndType(renderer.GetTransformInfo().worldMatrix, renderer.GetTransformInfo().transformType);
     const int32_t drawsBefore = m_Device->GetFrameStats().drawBufferCalls;
