@@ -8,15 +8,15 @@
 #include <map>
 #include <vector>
 #include "Runtime/Camera/RendererScene.h"
+#include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
 #include "Runtime/Graphics/Renderers/BlendshapePropertyBinding.h"
 #include "Runtime/Graphics/Renderers/RendererTransfer.h"
 #include "Runtime/Graphics/Renderers/SkinJob.h"
-#include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/GraphicsDevice/GfxDeviceRecording.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
-#include "Runtime/Serialization/Transfer/TransferUtility.h"
 #include "Runtime/Objects/Modules/ModuleRegistry.h"
+#include "Runtime/Serialization/Transfer/TransferUtility.h"
 #include "tests/Camera/WorkerCountTestSupport.h"
 #include "tests/Common/StandInClass.h"
 #include "tests/Foundation/Logging/LogCapture.h"
@@ -417,6 +417,30 @@ TEST_F(SkinnedMeshRendererTest, AOneVertexMeshGetsABufferOfOneVertex)
     EXPECT_EQ(GfxDeviceNull::GetBufferSize(renderer.GetSkinnedVertexBuffer()), 24u);
     const std::vector<Vector3f> out = SkinnedVertices<Vector3f>(renderer);
     ExpectNear(out[0], Vector3f(1, 2, 8), 1e-6f, "position");
+}
+
+TEST_F(SkinnedMeshRendererTest, AnEditedMeshIsSkinnedAgainBeforeItDraws)
+{
+    SkinnedMeshData data = SkinTest::MakeBarData(false, false);
+    Mesh& mesh = m_Objects.MakeMesh(data);
+    std::vector<Transform*> bones;
+    SkinnedMeshRenderer& renderer = m_Objects.MakeRenderer(&mesh, &bones);
+    bones[1]->SetLocalPosition(Vector3f(1, 2, 0));
+    renderer.SetQuality(1);
+    renderer.RendererBecameVisible();
+    SkinnedMeshRenderer::UpdateAllSkinnedMeshes(true);
+    EXPECT_FALSE(renderer.IsSkinDirty());
+    // The edit reaches the renderer as a mesh user; the next draw must not show the old buffer.
+    for (Vector3f& p : data.positions)
+        p.z += 3.0f;
+    mesh.SetVertices(data.positions.data(), uint32_t(data.positions.size()));
+    EXPECT_TRUE(renderer.IsSkinDirty());
+    renderer.Render(0, PositionChannels());
+    const std::vector<Vector3f> out = SkinnedVertices<Vector3f>(renderer);
+    ASSERT_EQ(out.size(), data.positions.size());
+    for (size_t i = 0; i < out.size(); ++i)
+        ExpectNear(out[i], SkinTest::ExpectedSkin(data, i, bones, renderer.GetGameObject().GetTransform(), 1).position, 1e-5f,
+                   "position");
 }
 
 // Where skinning runs --------------------------------------------------------------------------------
