@@ -380,9 +380,10 @@ void DefineNonGenericCollectionClasses(ManagedImage* image)
         .Implements(&IEnumerable_Class, kEnumerableSlot)
         .Implements(&ICollection_Class, kCollectionSlot)
         .Implements(&IList_Class, kListSlot);
-    // ArrayList's storage: the list bodies serve it too.
+    // ArrayList's storage and field order: the list bodies serve it too.
     ManagedClassBuilder(image, Stack_Class, "System.Collections", "Stack", &Object_Class, sizeof(ManagedList))
         .TypeAttributes(kTypeAttrSerializable)
+        .Field("_defaultCapacity", 0, kTypeI4, &Int32_Class, kFieldAttrPrivate | kFieldAttrStatic | kFieldAttrLiteral)
         .Field("_array", offsetof(ManagedList, _items), kTypeSzArray, nullptr, kFieldAttrPrivate)
         .Field("_size", offsetof(ManagedList, _size), kTypeI4, &Int32_Class, kFieldAttrPrivate)
         .Field("_version", offsetof(ManagedList, _version), kTypeI4, &Int32_Class, kFieldAttrPrivate)
