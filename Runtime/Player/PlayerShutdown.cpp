@@ -14,6 +14,8 @@
 #include "Runtime/Mono/ScriptInitializeOnLoad.h"
 #include "Runtime/Mono/ScriptDrivenProperties.h"
 #include "Runtime/Mono/ScriptNativeMessages.h"
+#include "Runtime/Mono/ScriptSerialization/ScriptGUIStyleValue.h"
+#include "Runtime/Mono/ScriptSerialization/ScriptTransferBuilder.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Objects/BaseClasses/PersistentManagerInterface.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
@@ -186,6 +188,8 @@ void CleanupEngine()
     UninstallScriptAssetLiveness();
     UninstallScriptInitializeOnLoad();
     UninstallScriptDrivenProperties();
+    SetScriptGUIStyleClassGetter(nullptr);
+    SetScriptGUIStyleOperations(nullptr);
     UninstallCameraRenderLoop();
     SetRendererNeedsForwardLightsFunction(nullptr);
     Texture::SetTexturesReloadedHook(nullptr);

@@ -41,6 +41,8 @@
 #include "Runtime/Graphics/Texture/TextureModule.h"
 #include "Runtime/IMGUI/IMGUIInternalCalls.h"
 #include "Runtime/IMGUI/IMGUIModule.h"
+#include "Runtime/IMGUI/GUIStyleScriptTransfer.h"
+#include "Runtime/Mono/ScriptSerialization/ScriptTransferBuilder.h"
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Physics2D/Physics2DInternalCalls.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
@@ -200,6 +202,9 @@ bool InitializeEngine()
     RegisterRendererInternalCalls();
     RegisterTextInternalCalls();
     RegisterIMGUIInternalCalls();
+    // Script fields of the GUI's style class move through the GUI's native styles.
+    SetScriptGUIStyleClassGetter(&GetGUIModuleStyleClass);
+    SetScriptGUIStyleOperations(&GetGUIStyleScriptOperations());
     // Shaders find each other by name, share the error shader's form and queue failed passes.
     Shader::InstallShaderAssetServices();
     // A threaded device client prepares shader parameters through the shader layer.

@@ -304,9 +304,10 @@ void ForwardRenderLoop::Draw(JobSyncPoint& sortFence, bool insideDeferred, bool 
             SetObjectSign(*device, object.IsMirrored());
         }
 
-        lightmapST.Set(*renderer, object.meshBatchKey);
         // Built-in values reach the programs when a pass is applied: a carried-over pass is applied
         // again when they change.
+        if (lightmapST.Set(*renderer, object.meshBatchKey))
+            setUpPass = true;
         if (sh.Set(passType == kLightModeForwardBase ? current.lights->sh : kNoSH))
             setUpPass = true;
         if (reflectionProbes != nullptr)

@@ -15,10 +15,6 @@
 // supported by the OpenGL ES device" the first time it is called and answers a neutral value.
 // X(name, result, (parameters)).
 #define GLES_UNSUPPORTED_SLOTS(X) \
-    X(CreateGPUSkinPoseBuffer, GPUSkinPoseBuffer*, ()) \
-    X(DeleteGPUSkinPoseBuffer, void, (GPUSkinPoseBuffer* buffer)) \
-    X(UpdateSkinPoseBuffer, void, (GPUSkinPoseBuffer* buffer, const Matrix4x4f* bones, int32_t boneCount)) \
-    X(SkinOnGPU, void, (const VertexStream& source, VertexBuffer* skinStream, GPUSkinPoseBuffer* pose, VertexBuffer* destination, int32_t vertexCount, int32_t bonesPerVertex, uint32_t channelMask, bool flush)) \
     X(VRHookFirst, void, (int32_t value)) \
     X(VRHookSecond, void, (int32_t value)) \
     X(VRHookThird, void, (int32_t value))
@@ -227,6 +223,18 @@ public:
     VertexDeclaration* GetVertexDeclaration(const VertexChannelLayout& layout) override;
     DynamicVBO* CreateDynamicVBO() override;
 
+    // GPU skinning by transform feedback (TransformFeedbackSkinningGLES.h); without transform
+    // feedback no pose buffer is made and the engine skins on the CPU.
+    GPUSkinPoseBuffer* CreateGPUSkinPoseBuffer() override;
+    void DeleteGPUSkinPoseBuffer(GPUSkinPoseBuffer* buffer) override;
+    void UpdateSkinPoseBuffer(GPUSkinPoseBuffer* buffer, const Matrix4x4f* bones, int32_t boneCount) override;
+    void SkinOnGPU(const VertexStream& source, VertexBuffer* skinStream, GPUSkinPoseBuffer* pose, VertexBuffer* destination,
+                   int32_t vertexCount, int32_t bonesPerVertex, uint32_t channelMask, bool flush) override;
+    // Deletes the skinning programs and shaders and drops queued requests (the context is current).
+    void ReleaseSkinningResources();
+    // The program cache and queue, null before the first skinning request.
+    class TransformFeedbackSkinningGLES* GetSkinning() const { return m_Skinning; }
+
     // Frame, thread ownership, loss and the small query slots (GfxDeviceGLESSlots.cpp) ------------
     bool QueryFrameStatsMode() override { return true; }
     bool IsValidState() override { return true; }
@@ -297,6 +305,7 @@ private:
     // Deletes every live buffer and the declaration cache while the buffer pool still exists.
     void DestroyBuffersAndDeclarations();
     class VertexDeclarationCacheGLES* m_VertexDeclarations = nullptr;
+    class TransformFeedbackSkinningGLES* m_Skinning = nullptr;
 
     // Barrier bookkeeping: mark a use of kind `kind` of a resource stamped `epoch`, issue that
     // kind's barrier at once when the resource needs it, and issue the pending ones (masked).

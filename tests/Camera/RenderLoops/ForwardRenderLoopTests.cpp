@@ -1,12 +1,15 @@
 // The forward loop on the recording device: what is drawn and in which order (culled objects,
 // blended objects back to front, the opaque order), pass set-ups shared by equal draws, the
 // render manager's queue-keyed renderables, the pass acceptance table, subshader choice on the
-// vertex-lit path, the spherical-harmonics values, and each renderer's reflection-probe record.
+// vertex-lit path, the spherical-harmonics values, each renderer's reflection-probe record, and
+// the property blocks and lightmap vectors that set a carried-over pass up again.
 #include <limits>
 #include "Runtime/Camera/RenderLoops/ForwardRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/PerObjectProperties.h"
 #include "Runtime/Camera/RenderLoops/RenderBatcher.h"
 #include "Runtime/Camera/Renderable.h"
+#include "Runtime/Graphics/Shaders/FastPropertyName.h"
+#include "Runtime/Graphics/Shaders/ShaderPropertySheet.h"
 #include "Runtime/Graphics/Shaders/ShaderTags.h"
 #include "Runtime/Graphics/Texture/BuiltinTextures.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
@@ -332,5 +335,112 @@ TEST_F(ForwardProbesTest, EachRendererDrawsWithItsProbesAndEqualRecordsStayBatch
     EXPECT_EQ(seenPlain[0].cube, int32_t(GetBlackCubeTextureHandle()));
     EXPECT_EQ(seenPlain[0].boxMin.x, -std::numeric_limits<float>::infinity());
     EXPECT_EQ(seenPlain[0].boxMin.w, 0.0f);
+}
+
+// A renderer's property block goes over the applied pass when it draws, so a renderer whose block
+// differs from the previous one's (by content hash; no block is 0) gets the pass set up again, and
+// only renderers with equal blocks are submitted together.
+class ForwardPropertyBlockTest : public ForwardRenderLoopTest
+{
+protected:
+    void TearDown() override
+    {
+        for (auto& renderer : m_Renderers)
+            if (renderer->m_CustomProperties != nullptr)
+                renderer->m_CustomProperties->Release();
+        ForwardRenderLoopTest::TearDown();
+    }
+    // Writes the renderer's block (made when missing) and recomputes its hash, as owners do.
+    static void SetBlock(BaseRenderer& renderer, float red)
+    {
+        ShaderPropertySheet& block = ShaderPropertySheet::MakeWritable(renderer.m_CustomProperties, kMemRenderer);
+        block.SetVector(PropertyNameToID("_Color"), Vector4f(red, 0, 0, 1));
+        block.UpdateHash();
+    }
+};
+
+TEST_F(ForwardPropertyBlockTest, ADifferentBlockSetsThePassUpAgain)
+{
+    struct Case
+    {
+        const char* what;
+        float first, second;  // each block's red; below 0: no block
+        bool shared;          // the second renderer holds the first one's block
+        int32_t setUps;
+    };
+    const Case cases[] = {
+        {"one block held by both", 1.0f, 1.0f, true, 1},
+        {"equal blocks", 0.5f, 0.5f, false, 1},
+        {"different blocks", 1.0f, 0.5f, false, 2},
+        {"a block, then none", 1.0f, -1.0f, false, 2},
+        {"none, then a block", -1.0f, 1.0f, false, 2},
+        {"no blocks", -1.0f, -1.0f, false, 1},
+    };
+    Material* material = MakeMaterial(m_Unlit);
+    for (const Case& c : cases)
+    {
+        m_Results = std::make_unique<CullResults>();
+        LoggingRenderer& a = AddVisible("a", {material}, Vector3f(0, 0, 5), true);
+        LoggingRenderer& b = AddVisible("b", {material}, Vector3f(1, 0, 6), true);
+        if (c.first >= 0.0f)
+            SetBlock(a, c.first);
+        if (c.shared)
+        {
+            a.m_CustomProperties->Retain();
+            b.m_CustomProperties = a.m_CustomProperties;
+        }
+        else if (c.second >= 0.0f)
+            SetBlock(b, c.second);
+        m_Device.Reset();
+        Run();
+        EXPECT_EQ(PassSetUps(), c.setUps) << c.what;
+        EXPECT_EQ(a.multiDraws, c.setUps == 1 ? 1 : 0) << c.what;
+    }
+
+    // A block written between frames, its hash recomputed: the pass is set up again for it.
+    m_Results = std::make_unique<CullResults>();
+    LoggingRenderer& a = AddVisible("a", {material}, Vector3f(0, 0, 5), true);
+    LoggingRenderer& b = AddVisible("b", {material}, Vector3f(1, 0, 6), true);
+    SetBlock(a, 1.0f);
+    SetBlock(b, 1.0f);
+    m_Device.Reset();
+    Run();
+    EXPECT_EQ(PassSetUps(), 1);
+    SetBlock(b, 0.25f);
+    m_Device.Reset();
+    Run();
+    EXPECT_EQ(PassSetUps(), 2);
+    EXPECT_EQ(a.multiDraws, 1);
+}
+
+TEST_F(ForwardRenderLoopTest, ChangedLightmapVectorsSetTheCarriedOverPassUpAgain)
+{
+    struct Case
+    {
+        const char* what;
+        Vector4f lightmapST, dynamicST;  // the second renderer's; the first has the defaults
+        int32_t setUps;
+    };
+    const Vector4f defaults(1, 1, 0, 0);
+    const Case cases[] = {
+        {"equal vectors", defaults, defaults, 1},
+        {"other static vectors", Vector4f(0.5f, 0.5f, 0.25f, 0), defaults, 2},
+        {"other realtime vectors", defaults, Vector4f(0.5f, 0.5f, 0, 0.5f), 2},
+    };
+    Material* material = MakeMaterial(m_Unlit);
+    for (const Case& c : cases)
+    {
+        // Both in lightmap 0, so their draw states are equal: only the vectors differ.
+        m_Results = std::make_unique<CullResults>();
+        LoggingRenderer& a = AddVisible("a", {material}, Vector3f(0, 0, 5), true);
+        LoggingRenderer& b = AddVisible("b", {material}, Vector3f(1, 0, 6), true);
+        a.m_LightmapIndex = b.m_LightmapIndex = 0;
+        b.m_LightmapTilingOffset = c.lightmapST;
+        b.m_LightmapTilingOffsetDynamic = c.dynamicST;
+        m_Device.Reset();
+        Run();
+        EXPECT_EQ(PassSetUps(), c.setUps) << c.what;
+        EXPECT_EQ(a.multiDraws, c.setUps == 1 ? 1 : 0) << c.what;
+    }
 }
 }
