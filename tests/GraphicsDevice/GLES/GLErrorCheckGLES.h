@@ -6,8 +6,8 @@
 #pragma once
 #include <cstdio>
 #include <string>
-#include <type_traits>
 #include "Runtime/GraphicsDevice/GLES/GLESApi.h"
+#include "tests/GraphicsDevice/GLES/EntryPointWrapGLES.h"
 
 namespace glcheck
 {
@@ -49,32 +49,17 @@ inline GLenum GL_APIENTRY GetError()
     return pending != GL_NO_ERROR ? pending : g_State.realGetError();
 }
 
-template<int Slot, class F> struct Wrap;
-template<int Slot, class R, class... A> struct Wrap<Slot, R (GL_APIENTRYP)(A...)>
+// The entry points' names by slot.
+inline const char* const kNames[kCallCount] = {
+#define GLES_CHECK_NAME(name, type, core) #name,
+    GLES_ENTRY_POINTS(GLES_CHECK_NAME)
+#undef GLES_CHECK_NAME
+};
+
+struct Check
 {
-    static inline R (GL_APIENTRYP real)(A...) = nullptr;
-    static inline const char* name = nullptr;
-    static R GL_APIENTRY Call(A... a)
-    {
-        if constexpr (std::is_void_v<R>)
-        {
-            real(a...);
-            Note(name);
-        }
-        else
-        {
-            R result = real(a...);
-            Note(name);
-            return result;
-        }
-    }
-    static void Install(R (GL_APIENTRYP& entry)(A...), const char* entryName)
-    {
-        real = entry;
-        name = entryName;
-        if (entry != nullptr)
-            entry = &Call;
-    }
+    static void Before(int) {}
+    static void After(int slot) { Note(kNames[slot]); }
 };
 
 class GLErrorCheck
@@ -88,7 +73,7 @@ public:
         while (g_State.realGetError() != GL_NO_ERROR)
         {
         }
-#define GLES_CHECK_INSTALL(entry, type, core) Wrap<k_##entry, type>::Install(api.gl.entry, #entry);
+#define GLES_CHECK_INSTALL(entry, type, core) EntryPointWrapGLES<Check, k_##entry, type>::Install(api.gl.entry);
         GLES_ENTRY_POINTS(GLES_CHECK_INSTALL)
 #undef GLES_CHECK_INSTALL
         api.gl.glGetError = &GetError;  // answers the pending error first
