@@ -197,8 +197,9 @@ TEST(GfxDeviceCreation, RenderersFromShellApisAndFlags)
     EXPECT_TRUE(IsRenderThread());
     DestroyRealGfxDevice();
 
-    static int32_t api = 0;
-    static int32_t processors = 1;
+    static int32_t api, processors;
+    api = 0;
+    processors = 1;  // set again: a repeated run starts from the last one's
     SetGfxRenderingAPIQuery([] { return api; });
     SetGfxProcessorCountQuery([] { return processors; });
     SetGfxDeviceFactory([](int32_t renderer) -> GfxDevice* {
@@ -369,6 +370,7 @@ public:
 TEST(GpuProgram, FactoryAndUnsupportedTypes)
 {
     GraphicsCapsGLES saved = GetGraphicsCaps().gles;
+    g_ProgramsCreated = 0;
     SetGLESGpuProgramCreator([](int32_t, const char*, CreateGpuProgramOutput&) -> GpuProgram* {
         ++g_ProgramsCreated;
         return VEXEL_NEW(TestProgram, kMemGfxDevice);
