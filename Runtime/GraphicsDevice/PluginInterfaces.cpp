@@ -67,6 +67,7 @@ void CleanupPluginInterfaces()
     if (g_Interfaces != nullptr)
         VEXEL_DELETE(g_Interfaces, kMemPermanent);
     g_Interfaces = nullptr;
+    g_Renderer = kGfxRendererNone;
     ClearNativePlugins();
 }
 

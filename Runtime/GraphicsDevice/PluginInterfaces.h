@@ -54,4 +54,6 @@ void InvokeNativePluginRenderEvents(GfxDevice& device, int32_t eventId);
 
 // Brings the registry up and publishes the graphics interface; a second call does nothing.
 void InitPluginInterfaces();
+// Frees the registry and forgets the recorded renderer and the plugins: the next start-up finds
+// the state of a process that never had a device. Device-event callbacks stay with their owners.
 void CleanupPluginInterfaces();

@@ -23,6 +23,7 @@
 #include "Platform/EAGL/EAGLContext.h"
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
+#include "tests/GraphicsDevice/GLES/EntryPointWrapGLES.h"
 
 namespace
 {
@@ -37,25 +38,14 @@ enum CountedEntry : int
     kEntryCount
 };
 int64_t g_Calls = 0;
-template<int Index, class F> struct CountingEntry;
-template<int Index, class R, class... A> struct CountingEntry<Index, R (*)(A...)>
+struct CountCall
 {
-    static inline R (*real)(A...) = nullptr;
-    static R Call(A... a)
-    {
-        ++g_Calls;
-        return real(a...);
-    }
-    static void Install(R (*&entry)(A...))
-    {
-        real = entry;
-        if (entry != nullptr)
-            entry = &Call;
-    }
+    static void Before(int) { ++g_Calls; }
+    static void After(int) {}
 };
 void InstallCounters(EntryPointsGLES& gl)
 {
-#define GLES_ENTRY_INSTALL(name, type, core) CountingEntry<kEntry_##name, type>::Install(gl.name);
+#define GLES_ENTRY_INSTALL(name, type, core) EntryPointWrapGLES<CountCall, kEntry_##name, type>::Install(gl.name);
     GLES_ENTRY_POINTS(GLES_ENTRY_INSTALL)
 #undef GLES_ENTRY_INSTALL
 }

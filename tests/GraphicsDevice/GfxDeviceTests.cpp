@@ -197,8 +197,9 @@ TEST(GfxDeviceCreation, RenderersFromShellApisAndFlags)
     EXPECT_TRUE(IsRenderThread());
     DestroyRealGfxDevice();
 
-    static int32_t api = 0;
-    static int32_t processors = 1;
+    static int32_t api, processors;
+    api = 0;
+    processors = 1;  // set again: a repeated run starts from the last one's
     SetGfxRenderingAPIQuery([] { return api; });
     SetGfxProcessorCountQuery([] { return processors; });
     SetGfxDeviceFactory([](int32_t renderer) -> GfxDevice* {
@@ -369,6 +370,7 @@ public:
 TEST(GpuProgram, FactoryAndUnsupportedTypes)
 {
     GraphicsCapsGLES saved = GetGraphicsCaps().gles;
+    g_ProgramsCreated = 0;
     SetGLESGpuProgramCreator([](int32_t, const char*, CreateGpuProgramOutput&) -> GpuProgram* {
         ++g_ProgramsCreated;
         return VEXEL_NEW(TestProgram, kMemGfxDevice);
@@ -394,7 +396,21 @@ TEST(GpuProgram, FactoryAndUnsupportedTypes)
     GetGraphicsCaps().gles = saved;
 }
 
-TEST(PluginInterfaces, RegistryGraphicsInterfaceAndDeviceEvents)
+// Devices made by earlier tests of the process record their renderer, and registrations outlive
+// a test: each test starts from the registry of a process that never had a device and leaves one.
+class PluginInterfacesTest : public testing::Test
+{
+protected:
+    void SetUp() override { ResetPluginInterfaces(); }
+    void TearDown() override { ResetPluginInterfaces(); }
+    static void ResetPluginInterfaces()
+    {
+        CleanupPluginInterfaces();
+        InitPluginInterfaces();
+    }
+};
+
+TEST_F(PluginInterfacesTest, RegistryGraphicsInterfaceAndDeviceEvents)
 {
     PluginInterfaces* registry = GetPluginInterfaces();
     auto* graphics = static_cast<PluginGraphicsInterface*>(registry->GetInterface(kPluginGraphicsInterfaceId));
@@ -421,5 +437,11 @@ TEST(PluginInterfaces, RegistryGraphicsInterfaceAndDeviceEvents)
     EXPECT_EQ(calls, (std::vector<int>{100, 300}));
     graphics->UnregisterDeviceEventCallback(a);
     graphics->UnregisterDeviceEventCallback(c);
+
+    // A clean-up and a new start-up forget the renderer and the registrations.
+    ResetPluginInterfaces();
+    EXPECT_EQ(graphics->GetRenderer(), 4);
+    EXPECT_EQ(registry->GetInterface(PluginInterfaceId{1, 2}), nullptr);
+    EXPECT_EQ(registry->GetInterface(kPluginGraphicsInterfaceId), graphics);
 }
 }

@@ -211,10 +211,15 @@ void GfxDeviceGLES::SetRenderSurfaceName(RenderSurface* surface, const char* nam
 {
     if (surface == nullptr || name == nullptr || !GetGraphicsCaps().gles.hasDebugLabel)
         return;
+    // A surface without storage of its own (no depth buffer wanted, a placeholder) has no GL
+    // object to label: labelling name 0 would leave GL_INVALID_OPERATION for the next caller.
     const RenderSurfaceGLES* s = static_cast<const RenderSurfaceGLES*>(surface);
     if (surface->texture == 0)
-        SetObjectLabelGLES(m_Api, kGLESLabelRenderbuffer, s->renderbuffer, -1, name);
-    else if (const uint32_t texture = GetGLTexture(surface->texture); texture != 0)
+    {
+        if (IsGLESObject(s->renderbuffer))
+            SetObjectLabelGLES(m_Api, kGLESLabelRenderbuffer, s->renderbuffer, -1, name);
+    }
+    else if (const uint32_t texture = GetGLTexture(surface->texture); IsGLESObject(texture))
         SetObjectLabelGLES(m_Api, kGLESLabelTexture, texture, -1, name);
 }
 

@@ -2,6 +2,7 @@
 // activation with the back buffer, and a lost context's restore releasing render textures, which
 // are created again on use. The thumbnail path, which draws through a material, is in
 // tests/Graphics/Materials/MaterialDrawGLESTests.cpp.
+#include <cstdlib>
 #include <vector>
 #include "Runtime/Camera/Services/SharedTextureData.h"
 #include "Runtime/Camera/QualitySettings.h"
@@ -14,6 +15,7 @@
 #include "Runtime/GraphicsDevice/TextureFormatInfo.h"
 #include "tests/Foundation/Logging/LogCapture.h"
 #include "tests/Graphics/Texture/TextureTestSupport.h"
+#include "tests/GraphicsDevice/GLES/GLErrorCheckGLES.h"
 #include "tests/GraphicsDevice/GLES/GLESBackEndTestSupport.h"
 
 namespace
@@ -72,6 +74,68 @@ TEST_P(RenderTextureGLES, AntiAliasedTextureResolvesItsClearedColour)
     ASSERT_TRUE(RenderTexture::SetActive(nullptr));
     EXPECT_TRUE(AllPixels(ReadSurface(target->GetResolveSurface(), 64, 32), 0, 255, 0, 255));
     EXPECT_EQ(RenderTexture::GetActive(), nullptr);
+    EXPECT_EQ(glestest::g_Errors, 0) << glestest::g_LastError;
+}
+
+struct CreationCase
+{
+    const char* name;
+    int32_t colorFormat;
+    int32_t depthFormat;
+    int32_t dimension;
+    bool mipMap;
+};
+
+// Creating a render texture raises no GL error, so the device's next read (which answers the
+// driver's error state) succeeds and reads the colour cleared into the target: the texture
+// itself, or the back buffer for depth-only textures.
+TEST_P(RenderTextureGLES, CreationLeavesNoGLErrorForTheNextRead)
+{
+    const CreationCase cases[] = {
+        {"colour", 0, 2, 2, false},          {"colour with mips", 0, 2, 2, true}, {"colour, 16-bit depth", 0, 1, 2, false},
+        {"colour, no depth", 0, 0, 2, false}, {"565 with mips", 4, 0, 2, true},   {"depth", 1, 2, 2, false},
+        {"shadow map", 3, 2, 2, false},       {"cube", 0, 2, 4, false},           {"cube with mips", 0, 2, 4, true},
+    };
+    m_Device->BeginFrame();
+    uint8_t shade = 0;
+    for (const CreationCase& c : cases)
+    {
+        if (!GetGraphicsCaps().supportsRenderTextureFormat[c.colorFormat])
+            continue;
+        SCOPED_TRACE(c.name);
+        shade = uint8_t(shade + 25);
+        RenderTexture* texture = New<RenderTexture>(kClassID_RenderTexture);
+        texture->SetWidth(32);
+        texture->SetHeight(32);
+        texture->SetColorFormat(c.colorFormat);
+        texture->SetDepthFormat(c.depthFormat);
+        texture->SetDimension(c.dimension);
+        texture->SetMipMap(c.mipMap);
+        texture->AwakeAfterLoad(4);
+        // The checker stays for the read: an error creation raised stays pending for it, as in GL.
+        glcheck::GLErrorCheck check(Api());
+        ASSERT_TRUE(texture->Create());
+        EXPECT_EQ(check.FirstError(), "");
+        const bool depthOnly = c.colorFormat == 1 || c.colorFormat == 3;
+        const int32_t width = depthOnly ? 16 : 32, height = depthOnly ? 8 : 32;
+        for (int32_t face = c.dimension == 4 ? 0 : -1; face < (c.dimension == 4 ? 6 : 0); ++face)
+        {
+            ASSERT_TRUE(RenderTexture::SetActive(depthOnly ? nullptr : texture, 0, face));
+            const uint8_t green = uint8_t(255 - 32 * (face + 1));  // each face its own
+            m_Device->Clear(kGfxClearColor, ColorRGBA(shade / 255.0f, green / 255.0f, 0.0f, 1.0f), 1.0f, 0);
+            std::vector<uint8_t> pixels(size_t(width * height * 4), 7);
+            EXPECT_TRUE(m_Device->ReadPixels(0, 0, width, height, pixels.data())) << "face " << face;
+            // 16-bit targets keep 5 bits of red and 6 of green: within half a step.
+            const int32_t redStep = c.colorFormat == 4 ? 5 : 0, greenStep = c.colorFormat == 4 ? 3 : 0;
+            int32_t wrong = 0;
+            for (size_t i = 0; i + 3 < pixels.size(); i += 4)
+                wrong += std::abs(pixels[i] - shade) > redStep || std::abs(pixels[i + 1] - green) > greenStep ||
+                         pixels[i + 2] != 0 || pixels[i + 3] != 255;
+            EXPECT_EQ(wrong, 0) << "face " << face << ": first pixel " << int(pixels[0]) << ", " << int(pixels[1]) << ", "
+                                << int(pixels[2]) << ", " << int(pixels[3]);
+        }
+        RenderTexture::SetActive(nullptr);
+    }
     EXPECT_EQ(glestest::g_Errors, 0) << glestest::g_LastError;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstring>
 #include "Runtime/GraphicsDevice/GLES/GLESApi.h"
+#include "tests/GraphicsDevice/GLES/EntryPointWrapGLES.h"
 
 #define GLES_COUNTED_CALLS(X) \
     X(glEnable) X(glDisable) X(glColorMask) X(glBlendFuncSeparate) X(glBlendEquationSeparate) X(glBlendEquation) \
@@ -24,22 +25,12 @@ enum Call : int
 };
 inline int g_Counts[kCallCount];
 
-template<int Slot, class F> struct Wrap;
-template<int Slot, class R, class... A> struct Wrap<Slot, R (*)(A...)>
+struct Count
 {
-    static inline R (*real)(A...) = nullptr;
-    static R Call(A... a)
-    {
-        ++g_Counts[Slot];
-        return real(a...);
-    }
-    static void Install(R (*&entry)(A...))
-    {
-        real = entry;
-        if (entry != nullptr)
-            entry = &Call;
-    }
+    static void Before(int slot) { ++g_Counts[slot]; }
+    static void After(int) {}
 };
+template<int Slot, class F> using Wrap = EntryPointWrapGLES<Count, Slot, F>;
 
 class GLCallCounter
 {

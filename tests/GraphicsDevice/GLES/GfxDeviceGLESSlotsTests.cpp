@@ -143,9 +143,21 @@ TEST_P(GLESSlotsTest, DebugLabelsReachTheGLObjects)
     GetObjectLabelGLES(Api(), kGLESLabelRenderbuffer, static_cast<RenderSurfaceGLES*>(target)->renderbuffer, sizeof(text),
                        &length, text);
     EXPECT_STREQ(text, "shadow map");
+    RenderSurface* textured = MakeColor(4, 4, true);
+    m_Device->SetRenderSurfaceName(textured, "colour texture");
+    GetObjectLabelGLES(Api(), kGLESLabelTexture, m_Device->GetGLTexture(textured->texture), sizeof(text), &length, text);
+    EXPECT_STREQ(text, "colour texture");
+    // A surface without storage has nothing to label, and labelling must not leave a GL error.
+    RenderSurface* noDepth = m_Device->CreateRenderDepthSurface(0, 4, 4, 1, 2, 0, 0);
+    ASSERT_NE(noDepth, nullptr);
+    EXPECT_EQ(Api().gl.glGetError(), GLenum(GL_NO_ERROR));
+    m_Device->SetRenderSurfaceName(noDepth, "no depth");
+    EXPECT_EQ(Api().gl.glGetError(), GLenum(GL_NO_ERROR));
     m_Device->SetBufferName(nullptr, "ignored");
     m_Device->SetRenderSurfaceName(nullptr, "ignored");
     EXPECT_EQ(glestest::g_Errors, 0);
+    m_Device->DestroyRenderSurface(noDepth);
+    m_Device->DestroyRenderSurface(textured);
     m_Device->DestroyRenderSurface(target);
     m_Device->DeleteBuffer(buffer);
 }
