@@ -4,6 +4,7 @@
 #include "Runtime/Foundation/Containers/DynamicArray.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Foundation/Memory/StlLabelAllocator.h"
+#include "Runtime/Foundation/StaticCallbacks/StaticCallbackRegistry.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 
 namespace
@@ -46,6 +47,11 @@ void UnregisterDeviceEventCallbackImpl(PluginDeviceEventCallback callback) { g_D
 PluginInterfaces g_Registry = {GetInterfaceImpl, RegisterInterfaceImpl};
 PluginGraphicsInterface g_GraphicsInterface = {GetRendererImpl, RegisterDeviceEventCallbackImpl,
                                                UnregisterDeviceEventCallbackImpl};
+
+// The registry lives from the runtime's start (before the other static callbacks) to its clean-up.
+void InitRegistryCallback(void*) { InitPluginInterfaces(); }
+void CleanupRegistryCallback(void*) { CleanupPluginInterfaces(); }
+StaticCallbackRegistrar s_RegistryRegistrar(&InitRegistryCallback, &CleanupRegistryCallback, -1);
 }
 
 PluginInterfaces* GetPluginInterfaces()

@@ -12,6 +12,7 @@
 #include "Runtime/GraphicsDevice/ImmediateModeBuffer.h"
 #include "Runtime/GraphicsDevice/MatrixStack.h"
 #include "Runtime/GraphicsDevice/PluginInterfaces.h"
+#include "Runtime/Foundation/StaticCallbacks/StaticCallbackRegistry.h"
 #include "Runtime/GraphicsDevice/TextureIdMap.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 
@@ -443,5 +444,28 @@ TEST_F(PluginInterfacesTest, RegistryGraphicsInterfaceAndDeviceEvents)
     EXPECT_EQ(graphics->GetRenderer(), 4);
     EXPECT_EQ(registry->GetInterface(PluginInterfaceId{1, 2}), nullptr);
     EXPECT_EQ(registry->GetInterface(kPluginGraphicsInterfaceId), graphics);
+}
+
+// The runtime's static callbacks own the registry: its clean-up empties it, its start makes it again
+// with the graphics interface, before the other callbacks (order -1, the only one there).
+TEST_F(PluginInterfacesTest, RuntimeStaticCallbacksCreateAndDestroyTheRegistry)
+{
+    PluginInterfaces* registry = GetPluginInterfaces();
+    int value = 0;
+    registry->RegisterInterface(PluginInterfaceId{3, 4}, &value);
+    const StaticCallbackRegistry& callbacks = StaticCallbackRegistry::Get();
+    const StaticCallbackRegistry::Entry* entry = nullptr;
+    for (int32_t i = 0; i < callbacks.GetCount(); ++i)
+        if (callbacks.GetEntry(i).order == -1)
+            entry = &callbacks.GetEntry(i);
+    ASSERT_NE(entry, nullptr);
+    ASSERT_NE(entry->init, nullptr);
+    ASSERT_NE(entry->cleanup, nullptr);
+    entry->cleanup(entry->userData);
+    EXPECT_EQ(registry->GetInterface(kPluginGraphicsInterfaceId), nullptr);
+    EXPECT_EQ(registry->GetInterface(PluginInterfaceId{3, 4}), nullptr);
+    entry->init(entry->userData);
+    EXPECT_NE(registry->GetInterface(kPluginGraphicsInterfaceId), nullptr);
+    EXPECT_EQ(registry->GetInterface(PluginInterfaceId{3, 4}), nullptr);
 }
 }
