@@ -16,6 +16,7 @@
 #include "Runtime/Camera/ViewMath.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Graphics/RenderTargetUtilities.h"
+#include "Runtime/Graphics/Renderers/BillboardShaderParams.h"
 #include "Runtime/Graphics/Shaders/FastPropertyName.h"
 #include "Runtime/Graphics/Shaders/GlobalShaderState.h"
 #include "Runtime/Graphics/Shaders/ScriptMapper.h"
@@ -344,7 +345,10 @@ void Camera::SetupRender(GlobalShaderState& state, const CameraMatrices& matrice
     Matrix4x4f inverseProjection;
     InvertMatrix4x4Full(projection, inverseProjection);
     SetMatrix(block, "vexel_CameraInvProjection", inverseProjection);
-    // 8. The billboard constants come with the billboard renderers' camera scope.
+    // 8. The billboard view values.
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    SetBillboardShaderParams(state.keywords, block, quality != nullptr && quality->GetCurrent().billboardsFaceCameraPosition,
+                             matrices.worldToCamera, position);
 }
 
 void Camera::Clear(bool colourOnly)

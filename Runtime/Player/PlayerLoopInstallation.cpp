@@ -9,6 +9,9 @@
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Graphics/Renderers/Renderer.h"
 #include "Runtime/Graphics/Renderers/SkinnedMeshRenderer.h"
+#include "Runtime/Graphics/Renderers/TreeWind.h"
+#include "Runtime/Objects/PlayerLoop/PlayerLoopHooks.h"
+#include "Runtime/Objects/Time/TimeManager.h"
 #include "Runtime/Graphics/Shaders/Shader.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Runtime/Graphics/Texture/TextureSuperSampling.h"
@@ -181,6 +184,12 @@ namespace
     }
     // The frame's skinning of the visible skinned meshes (those driven by cloth have their own pass).
     void SkinVisibleSkinnedMeshes() { SkinnedMeshRenderer::UpdateAllSkinnedMeshes(true); }
+    // The tree wind pass, before the scripts' update, at the time manager's current time.
+    void AdvanceTreeWind()
+    {
+        if (TreeWindManager* manager = GetTreeWindManager())
+            manager->AdvanceAll(GetTimeManager().GetCurTime());
+    }
     int CurrentVSyncCount()
     {
         const QualitySettings* quality = GetQualitySettingsPtr();
@@ -238,6 +247,8 @@ void InstallPlayerLoopSteps()
     steps.UpdateDirtyRenderers = &UpdateDirtyRenderers;
     steps.UpdateAllSkinnedMeshes = &SkinVisibleSkinnedMeshes;
     SetDirtyRendererUpdate(&Renderer::UpdatePendingRenderers);
+    InitializeTreeWind();
+    GetPlayerLoopHooks().TreeWindUpdate = &AdvanceTreeWind;
     // Shaders whose passes failed while drawing are reset or re-checked after each camera and
     // once a frame.
     steps.ProcessPendingShaderChanges = &Shader::ProcessPendingChanges;
@@ -293,6 +304,9 @@ void UninstallPlayerLoopSteps()
     steps.UpdateDirtyRenderers = nullptr;
     steps.UpdateAllSkinnedMeshes = nullptr;
     SetDirtyRendererUpdate(nullptr);
+    if (GetPlayerLoopHooks().TreeWindUpdate == &AdvanceTreeWind)
+        GetPlayerLoopHooks().TreeWindUpdate = nullptr;
+    CleanupTreeWind();
     steps.ProcessPendingShaderChanges = nullptr;
     SetCameraRenderEndHook(nullptr);
     SetCameraPassEntry(nullptr);

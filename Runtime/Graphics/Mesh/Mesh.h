@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 #include "Runtime/Foundation/Containers/ListNode.h"
 #include "Runtime/Foundation/Math/AABB.h"
@@ -259,6 +260,12 @@ public:
     // The CRC-32 of each bone's path, one per bind pose in a sound mesh, and of the root bone's.
     const std::vector<uint32_t>& GetBoneNameHashes() const { return m_BoneNameHashes; }
     uint32_t GetRootBoneNameHash() const { return m_RootBoneNameHash; }
+    // Replaces the bones' path hashes (one per bind pose) and the root bone's.
+    void SetBoneNameHashes(std::vector<uint32_t> hashes, uint32_t rootHash)
+    {
+        m_BoneNameHashes = std::move(hashes);
+        m_RootBoneNameHash = rootHash;
+    }
 
     // Device buffers.
     bool PrepareDrawBuffers(GfxDevice& device, MeshBuffers& out, uint32_t wantedChannels, Mesh* additionalStreams = nullptr,

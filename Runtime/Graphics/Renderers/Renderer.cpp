@@ -1,4 +1,6 @@
 #include "Runtime/Graphics/Renderers/Renderer.h"
+#include "Runtime/Graphics/Renderers/BillboardShaderParams.h"
+#include "Runtime/Graphics/Renderers/RendererAnimationBinding.h"
 #include <algorithm>
 #include "Runtime/Camera/Culling/Intersection.h"
 #include "Runtime/Camera/RendererScene.h"
@@ -77,6 +79,8 @@ void Renderer::InitializeClass()
     RegisterMessageHandler(kClassID, kMsgOnTransformChanged, &OnTransformChangedHandler, kMsgOnTransformChanged.parameterType);
     RegisterMessageHandler(kClassID, kMsgOnLayersChanged, &OnLayersChangedHandler, 0);
     EnsureListHeads();
+    InitializeBillboardShaderParams();
+    InitializeRendererAnimationBindings();
 }
 
 void Renderer::PostInitializeClass() { EnsureListHeads(); }

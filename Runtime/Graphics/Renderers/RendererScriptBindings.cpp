@@ -1,8 +1,10 @@
 #include "Runtime/Graphics/Renderers/RendererScriptBindings.h"
 #include <algorithm>
+#include <vector>
 #include "Runtime/Foundation/Math/AABB.h"
 #include "Runtime/Graphics/Materials/Material.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/Renderers/CombineMeshes.h"
 #include "Runtime/Graphics/Renderers/LineRenderer.h"
 #include "Runtime/Graphics/Renderers/MeshFilter.h"
 #include "Runtime/Graphics/Renderers/Renderer.h"
@@ -105,6 +107,39 @@ namespace MeshFilterScriptBindings
     {
         MeshFilter& filter = ScriptingObjectToNative<MeshFilter>(self);
         filter.SetSharedMesh(value != nullptr ? ScriptingObjectGetInstanceID(static_cast<ScriptingObject>(value)) : 0);
+    }
+}
+
+namespace MeshCombineScriptBindings
+{
+    namespace
+    {
+        // The managed CombineInstance value: the mesh's instance id, the submesh index, the matrix.
+        struct ManagedCombineInstance
+        {
+            InstanceID mesh;
+            int32_t subMeshIndex;
+            Matrix4x4f transform;
+        };
+        static_assert(sizeof(ManagedCombineInstance) == 72, "the managed element is 72 bytes");
+    }
+
+    void CombineMeshes(ManagedObjectHeader* self, ManagedArray* combine, ManagedBool mergeSubMeshes, ManagedBool useMatrices)
+    {
+        Mesh& destination = ScriptingObjectToNative<Mesh>(self);
+        if (combine == nullptr)
+            ScriptingRaiseNullReferenceException("combine array is null");
+        const int32_t count = GetScriptingArrayLength(combine);
+        std::vector<CombineInstance> instances(static_cast<size_t>(count));
+        for (int32_t i = 0; i < count; ++i)
+        {
+            const ManagedCombineInstance& element =
+                *static_cast<const ManagedCombineInstance*>(ScriptingArrayElementPtr(combine, i, sizeof(ManagedCombineInstance)));
+            instances[size_t(i)].mesh = PPtr<Mesh>(element.mesh).Get();
+            instances[size_t(i)].subMeshIndex = element.subMeshIndex;
+            instances[size_t(i)].transform = element.transform;
+        }
+        ::CombineMeshes(instances, destination, mergeSubMeshes != 0, useMatrices != 0);
     }
 }
 

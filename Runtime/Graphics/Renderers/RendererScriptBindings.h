@@ -1,4 +1,4 @@
-// The engine side of the script classes VexelEngine.Renderer, VexelEngine.MeshFilter,
+// The engine side of the script classes VexelEngine.Renderer, VexelEngine.MeshFilter, VexelEngine.Mesh's CombineMeshes,
 // VexelEngine.LineRenderer and VexelEngine.SkinnedMeshRenderer: the renderer classes' rows of the internal-call list (its binding block), which
 // RegisterRendererInternalCalls registers; the player runs it at start-up. A null or destroyed
 // script object raises the script's NullReferenceException.
@@ -44,6 +44,13 @@ namespace MeshFilterScriptBindings
     void set_mesh(ManagedObjectHeader* self, ManagedObjectHeader* value);
     ManagedObjectHeader* get_sharedMesh(ManagedObjectHeader* self);
     void set_sharedMesh(ManagedObjectHeader* self, ManagedObjectHeader* value);
+}
+
+// VexelEngine.Mesh::CombineMeshes: each element of the CombineInstance array (the mesh's instance
+// id, the submesh index, the matrix) becomes one input of CombineMeshes; a null array raises.
+namespace MeshCombineScriptBindings
+{
+    void CombineMeshes(ManagedObjectHeader* self, ManagedArray* combine, ManagedBool mergeSubMeshes, ManagedBool useMatrices);
 }
 
 namespace LineRendererScriptBindings

@@ -1164,6 +1164,7 @@ namespace VexelEngine
     X(MeshFilter_set_mesh, MeshFilterScriptBindings::set_mesh) \
     X(MeshFilter_get_sharedMesh, MeshFilterScriptBindings::get_sharedMesh) \
     X(MeshFilter_set_sharedMesh, MeshFilterScriptBindings::set_sharedMesh) \
+    X(Mesh_CombineMeshes, MeshCombineScriptBindings::CombineMeshes) \
     X(Renderer_get_enabled, RendererScriptBindings::get_enabled) \
     X(Renderer_set_enabled, RendererScriptBindings::set_enabled) \
     X(Renderer_set_shadowCastingMode, RendererScriptBindings::set_shadowCastingMode) \
@@ -1428,7 +1429,6 @@ namespace VexelEngine
     X(Input_set_imeCompositionMode, "the input manager's text-composition state") \
     X(Input_get_compositionString, "the input manager's text-composition state") \
     X(Input_INTERNAL_set_compositionCursorPos, "the input manager's text-composition state") \
-    X(Mesh_CombineMeshes, "mesh combining (Runtime/Graphics/Mesh)") \
     X(SystemInfo_get_operatingSystem, "the platform layer's device facts") \
     X(SystemInfo_get_processorType, "the platform layer's device facts") \
     X(SystemInfo_get_systemMemorySize, "the platform layer's device facts") \

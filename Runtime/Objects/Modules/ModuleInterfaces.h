@@ -28,10 +28,16 @@ public:
     virtual ~IAnimation() {}
 };
 
+class Renderer;
+struct ColorRGBA;
+
 class IEnlighten
 {
 public:
     virtual ~IEnlighten() {}
+    // The renderer's emission changed (an animated "_EmissionColor"): its realtime-GI albedo and
+    // emission inputs are to be refreshed with this colour.
+    virtual void QueueRendererAlbedoUpdate(Renderer& renderer, const ColorRGBA& emission) { (void)renderer, (void)emission; }
 };
 
 struct ObjectGUIState;

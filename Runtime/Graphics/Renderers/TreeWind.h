@@ -1,0 +1,101 @@
+// The wind model of trees: a wind record turns the wind blowing at a tree into the fifteen shader
+// vectors the tree shaders read ("_ST_WindVector" ... "_ST_WindFrondRipple"), advancing gusts,
+// direction and strength changes and ten oscillators in time. The manager advances every record
+// whose tree asked for it once a frame, before the scripts' update. No tree renderer and no wind
+// source exist in this system, so nothing registers a record and the wind sum is zero.
+#pragma once
+#include <cstdint>
+#include <vector>
+#include "Runtime/Foundation/Math/Vector3.h"
+#include "Runtime/Foundation/Math/Vector4.h"
+
+class ShaderPropertySheet;
+
+struct TreeWind
+{
+    enum
+    {
+        kParameterCount = 333,
+        kOptionCount = 32,
+        kOscillatorCount = 10,
+        kOutputCount = 15
+    };
+
+    float strengthResponse = 0.0f;
+    float directionResponse = 0.0f;
+    float anchorOffset = 0.0f;
+    float anchorDistanceScale = 1.0f;
+    // The tree's wind parameters: curves of 10 samples (P[10m..10m+9] is oscillator m's
+    // frequency curve) and single values, filled from the tree asset.
+    float P[kParameterCount] = {};
+    uint8_t options[kOptionCount] = {};
+
+    float currentStrength = 0.0f;
+    Vector3f currentDirection = Vector3f(0.0f, 0.0f, 0.0f);
+    double lastTime = -1.0;
+    bool gusting = false;
+    float gust = 0.0f;
+    double gustTarget = 0.0;
+    double gustRiseEnd = 0.0, gustFallEnd = 0.0, gustStart = 0.0, gustStartValue = 0.0, gustHoldEnd = 0.0;
+    float targetStrength = 0.0f;
+    double strengthChangeStart = 0.0, strengthChangeEnd = 0.0;
+    float strengthAtChangeStart = 0.0f;
+    Vector3f targetDirection = Vector3f(0.0f, 0.0f, 0.0f);
+    Vector3f middleDirection = Vector3f(0.0f, 0.0f, 0.0f);
+    double directionChangeStart = 0.0, directionChangeEnd = 0.0;
+    Vector3f directionAtChangeStart = Vector3f(0.0f, 0.0f, 0.0f);
+    float sway[2] = {0.0f, 0.0f};
+    float phaseDeltas[kOscillatorCount] = {};
+    float phases[kOscillatorCount] = {};
+    Vector4f outputs[kOutputCount];
+
+    // One simulation step to time t; with the wind off only the disabled outputs are written.
+    void Advance(bool windOn, double t);
+    // New targets for direction and strength, reached over the response times.
+    void SetWind(const Vector3f& direction, float strength);
+    void UpdateGust(double t, double dt);
+    Vector3f ComputeAnchor() const;
+    // Moves the clock without simulating, so the next Advance sees no large step.
+    void SetTime(double t) { lastTime = t; }
+    // The curve starting at P[start] sampled at strength w (0..1).
+    float SampleCurve(int start, float w) const;
+};
+
+// The property names of the outputs, in output order.
+extern const char* const kTreeWindPropertyNames[TreeWind::kOutputCount];
+
+// One draw of the gust generator shared by every record, in [0, 1).
+float DrawTreeWindGustRandom();
+
+class TreeWindManager
+{
+public:
+    struct Entry
+    {
+        TreeWind* wind;
+        bool updateRequested;
+    };
+
+    // Advances the records whose update was requested (the flag is cleared) toward the summed
+    // wind; the others only take the time.
+    void AdvanceAll(double time);
+    // The summed directional wind, recomputed at most once per pass (zero: no wind sources).
+    Vector3f GetGlobalWind();
+
+    std::vector<Entry> m_Entries;
+
+private:
+    Vector3f m_GlobalWind = Vector3f(0.0f, 0.0f, 0.0f);
+    double m_GlobalWindTime = -1.0;
+    double m_LastPassTime = 0.0;
+};
+
+// Creates the manager and registers the property names; CleanupTreeWind deletes it.
+void InitializeTreeWind();
+void CleanupTreeWind();
+// Null before InitializeTreeWind.
+TreeWindManager* GetTreeWindManager();
+
+// Clears the sheet and sets "_WindEnabled" 0 and the wind vectors to zero: all fifteen, or with
+// fast only "_ST_WindVector", "_ST_WindGlobal" and "_ST_WindBranchAdherences".
+void FillWindPropertySheet(ShaderPropertySheet& sheet, bool fast);
