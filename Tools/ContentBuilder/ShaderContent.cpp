@@ -1,6 +1,7 @@
 #include "Tools/ContentBuilder/ShaderContent.h"
 #include "Tools/ContentBuilder/SpriteShaderContent.h"
 #include "Tools/ContentBuilder/CubeShaderContent.h"
+#include "Tools/ContentBuilder/DepthNormalsShaderContent.h"
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -157,38 +158,79 @@ const char kVertexColorGLES2[] =
     "void main() { gl_FragColor = xlv_COLOR; }\n"
     "#endif\n";
 
-// Blob entries: the vertex record (the combined program) and an empty fragment record per OpenGL ES
-// platform, then Metal's vertex and fragment records.
-const char kProgramBlocks[] =
-    "    Program \"vp\" {\n"
-    "      SubProgram \"gles3 \" {\n"
-    "        GpuProgramIndex 0\n"
-    "      }\n"
-    "      SubProgram \"gles \" {\n"
-    "        GpuProgramIndex 2\n"
-    "      }\n"
-    "      SubProgram \"metal \" {\n"
-    "        GpuProgramIndex 4\n"
-    "      }\n"
-    "    }\n"
-    "    Program \"fp\" {\n"
-    "      SubProgram \"gles3 \" {\n"
-    "        GpuProgramIndex 1\n"
-    "      }\n"
-    "      SubProgram \"gles \" {\n"
-    "        GpuProgramIndex 3\n"
-    "      }\n"
-    "      SubProgram \"metal \" {\n"
-    "        GpuProgramIndex 5\n"
-    "      }\n"
-    "    }\n";
+// The shadow-caster pass's programs: depth only (the pass masks colour out, so drawing every pass of
+// the material leaves the colour of the first), pushed away from the viewer by
+// vexel_LightShadowBias.x in normalised depth units (zero for the camera's depth texture).
+const char kShadowCasterGLES3[] =
+    "#version 300 es\n"
+    "#ifdef VERTEX\n"
+    "in highp vec4 in_POSITION0;\n"
+    "uniform highp mat4 glstate_matrix_mvp;\n"
+    "uniform highp vec4 vexel_LightShadowBias;\n"
+    "void main() {\n"
+    "  highp vec4 clip = glstate_matrix_mvp * in_POSITION0;\n"
+    "  clip.z += vexel_LightShadowBias.x * clip.w;\n"
+    "  gl_Position = clip;\n"
+    "}\n"
+    "#endif\n"
+    "#ifdef FRAGMENT\n"
+    "precision mediump float;\n"
+    "layout(location = 0) out mediump vec4 SV_Target0;\n"
+    "void main() { SV_Target0 = vec4(0.0); }\n"
+    "#endif\n";
+const char kShadowCasterGLES2[] =
+    "#version 100\n"
+    "#ifdef VERTEX\n"
+    "attribute highp vec4 _glesVertex;\n"
+    "uniform highp mat4 glstate_matrix_mvp;\n"
+    "uniform highp vec4 vexel_LightShadowBias;\n"
+    "void main() {\n"
+    "  highp vec4 clip = glstate_matrix_mvp * _glesVertex;\n"
+    "  clip.z += vexel_LightShadowBias.x * clip.w;\n"
+    "  gl_Position = clip;\n"
+    "}\n"
+    "#endif\n"
+    "#ifdef FRAGMENT\n"
+    "precision mediump float;\n"
+    "void main() { gl_FragColor = vec4(0.0); }\n"
+    "#endif\n";
+const char kShadowCasterMetalVertex[] =
+    "#include <metal_stdlib>\n"
+    "using namespace metal;\n"
+    "struct VexelVertexInput { float4 position [[attribute(0)]]; };\n"
+    "struct VexelVertexOutput { float4 position [[position]]; };\n"
+    "struct VexelVertexConstants { float4x4 glstate_matrix_mvp; float4 vexel_LightShadowBias; };\n"
+    "vertex VexelVertexOutput xlatMtlMain(VexelVertexInput input [[stage_in]], constant VexelVertexConstants& constants [[buffer(0)]])\n"
+    "{\n"
+    "    VexelVertexOutput output;\n"
+    "    float4 clip = constants.glstate_matrix_mvp * input.position;\n"
+    "    clip.z += constants.vexel_LightShadowBias.x * clip.w;\n"
+    "    output.position = clip;\n"
+    "    return output;\n"
+    "}\n";
+const char kShadowCasterMetalFragment[] =
+    "#include <metal_stdlib>\n"
+    "using namespace metal;\n"
+    "fragment half4 xlatMtlMain() { return half4(0.0h); }\n";
+
+// Blob entries from `first` on: the vertex record (the combined program) and an empty fragment
+// record per OpenGL ES platform, then Metal's vertex and fragment records.
+std::string ProgramBlocksFrom(int first)
+{
+    auto sub = [first](const char* platform, int offset) {
+        return std::string("      SubProgram \"") + platform + "\" {\n        GpuProgramIndex " + std::to_string(first + offset) +
+               "\n      }\n";
+    };
+    return "    Program \"vp\" {\n" + sub("gles3 ", 0) + sub("gles ", 2) + sub("metal ", 4) + "    }\n" +
+           "    Program \"fp\" {\n" + sub("gles3 ", 1) + sub("gles ", 3) + sub("metal ", 5) + "    }\n";
+}
 
 std::string ErrorShaderText()
 {
     return std::string("Shader \"Internal-ErrorShader\" {\n"
                        "  SubShader {\n"
                        "    Pass {\n") +
-           kProgramBlocks +
+           ShaderProgramBlocks() +
            "    }\n"
            "  }\n"
            "  Fallback Off\n"
@@ -204,7 +246,13 @@ std::string UnlitColorText()
                        "  SubShader {\n"
                        "    Tags { \"Queue\" = \"Geometry\" \"RenderType\" = \"Opaque\" }\n"
                        "    Pass {\n") +
-           kProgramBlocks +
+           ShaderProgramBlocks() +
+           "    }\n"
+           "    Pass {\n"
+           "      Name \"SHADOWCASTER\"\n"
+           "      Tags { \"LightMode\" = \"ShadowCaster\" }\n"
+           "      ColorMask 0\n" +
+           ProgramBlocksFrom(6) +
            "    }\n"
            "  }\n"
            "}\n";
@@ -230,21 +278,44 @@ std::string InternalClearText()
         text += (pass & 2) != 0 ? "      ZWrite On\n" : "      ZWrite Off\n";
         if ((pass & 4) != 0)
             text += "      Stencil { Ref 0 Comp Always Pass Replace }\n";
-        text += kProgramBlocks;
+        text += ShaderProgramBlocks();
         text += "    }\n";
     }
     return text + "  }\n  Fallback Off\n}\n";
+}
+
+// The six records of one pass's programs (vertex constants: the model-view-projection matrix, or
+// the ones given).
+std::vector<std::vector<uint8_t>> ProgramRecords(const char* gles3, const char* gles2, const char* metalVertex, const char* metalFragment,
+                                                 const std::vector<MetalShaderConstant>& fragmentConstants,
+                                                 const std::vector<std::pair<int32_t, int32_t>>& channels = {},
+                                                 std::vector<MetalShaderConstant> vertexConstants = {})
+{
+    if (vertexConstants.empty())
+        vertexConstants.assign(std::begin(kMetalVertexConstants), std::end(kMetalVertexConstants));
+    return {MakeBinaryShaderRecord(kProgramTypeGLES3, gles3, {}, channels), MakeBinaryShaderRecord(kProgramTypeGLES3, ""),
+            MakeBinaryShaderRecord(kProgramTypeGLES2, gles2, {}, channels), MakeBinaryShaderRecord(kProgramTypeGLES2, ""),
+            MakeMetalShaderRecord(kProgramTypeMetalVertex, metalVertex, vertexConstants),
+            MakeMetalShaderRecord(kProgramTypeMetalFragment, metalFragment, fragmentConstants)};
 }
 
 std::vector<uint8_t> ProgramBlob(const char* gles3, const char* gles2, const char* metalVertex, const char* metalFragment,
                                  const std::vector<MetalShaderConstant>& fragmentConstants,
                                  const std::vector<std::pair<int32_t, int32_t>>& channels = {})
 {
-    const std::vector<MetalShaderConstant> vertexConstants(std::begin(kMetalVertexConstants), std::end(kMetalVertexConstants));
-    return MakeSubProgramBlob({MakeBinaryShaderRecord(kProgramTypeGLES3, gles3, {}, channels), MakeBinaryShaderRecord(kProgramTypeGLES3, ""),
-                               MakeBinaryShaderRecord(kProgramTypeGLES2, gles2, {}, channels), MakeBinaryShaderRecord(kProgramTypeGLES2, ""),
-                               MakeMetalShaderRecord(kProgramTypeMetalVertex, metalVertex, vertexConstants),
-                               MakeMetalShaderRecord(kProgramTypeMetalFragment, metalFragment, fragmentConstants)});
+    return MakeSubProgramBlob(ProgramRecords(gles3, gles2, metalVertex, metalFragment, fragmentConstants, channels));
+}
+
+// "Unlit/Color": the colour pass's records (0 to 5), then the shadow caster's (6 to 11).
+std::vector<uint8_t> UnlitColorBlob()
+{
+    const std::vector<MetalShaderConstant> color(std::begin(kMetalColorConstants), std::end(kMetalColorConstants));
+    std::vector<std::vector<uint8_t>> records = ProgramRecords(kColorGLES3, kColorGLES2, kMetalVertex, kColorMetalFragment, color);
+    const std::vector<std::vector<uint8_t>> caster =
+        ProgramRecords(kShadowCasterGLES3, kShadowCasterGLES2, kShadowCasterMetalVertex, kShadowCasterMetalFragment, {}, {},
+                       {{"glstate_matrix_mvp", 0, true, 4, 0}, {"vexel_LightShadowBias", 64, false, 4, 0}});
+    records.insert(records.end(), caster.begin(), caster.end());
+    return MakeSubProgramBlob(records);
 }
 
 void PutU32(std::vector<uint8_t>& out, uint32_t value)
@@ -441,15 +512,17 @@ std::vector<uint8_t> MakeSubProgramBlob(const std::vector<std::vector<uint8_t>>&
     return blob;
 }
 
-const char* ShaderProgramBlocks() { return kProgramBlocks; }
+const char* ShaderProgramBlocks()
+{
+    static const std::string blocks = ProgramBlocksFrom(0);
+    return blocks.c_str();
+}
 
 std::vector<BuiltinShaderContent> MakeBuiltinShaders()
 {
-    const std::vector<MetalShaderConstant> color(std::begin(kMetalColorConstants), std::end(kMetalColorConstants));
     return {{"Internal-ErrorShader", ErrorShaderText(), ProgramBlob(kErrorGLES3, kErrorGLES2, kMetalVertex, kErrorMetalFragment, {}),
              kErrorShaderPathID},
-            {"Unlit/Color", UnlitColorText(), ProgramBlob(kColorGLES3, kColorGLES2, kMetalVertex, kColorMetalFragment, color),
-             kUnlitColorShaderPathID},
+            {"Unlit/Color", UnlitColorText(), UnlitColorBlob(), kUnlitColorShaderPathID},
             // Position (source 0) and colour (source 2) feed the vertex inputs 0 and 1.
             {"Hidden/Internal-Clear", InternalClearText(),
              ProgramBlob(kVertexColorGLES3, kVertexColorGLES2, kVertexColorMetalVertex, kVertexColorMetalFragment, {}, {{0, 0}, {2, 1}}),
@@ -459,6 +532,8 @@ std::vector<BuiltinShaderContent> MakeBuiltinShaders()
             MakeCubeBlurShader(),
             MakeCubeCopyShader(),
             MakeCubeBlendShader(),
+            MakeCameraDepthNormalsShader(),
+            MakeCombineDepthNormalsShader(),
 
             GUITextureClipShader(),
             GUITextureClipTextShader(),
@@ -594,17 +669,23 @@ bool CheckMetalSource(const std::string& source, bool vertex, std::string& error
 bool CheckBuiltinShaders(std::string& error)
 {
     if (!CheckShaderReferences(MakeBuiltinShaders(), error) || !CheckSpritesDefaultPrograms(error) ||
-        !CheckCubeShaderPrograms(error))
+        !CheckCubeShaderPrograms(error) || !CheckDepthNormalsShaderPrograms(error))
         return false;
-    const std::pair<const char*, bool> metal[] = {{kMetalVertex, true}, {kErrorMetalFragment, false}, {kColorMetalFragment, false},
-                                                  {kVertexColorMetalVertex, true}, {kVertexColorMetalFragment, false}};
+    const std::pair<const char*, bool> metal[] = {{kMetalVertex, true},
+                                                  {kErrorMetalFragment, false},
+                                                  {kColorMetalFragment, false},
+                                                  {kShadowCasterMetalVertex, true},
+                                                  {kShadowCasterMetalFragment, false},
+                                                  {kVertexColorMetalVertex, true},
+                                                  {kVertexColorMetalFragment, false}};
     for (const auto& program : metal)
         if (!CheckMetalSource(program.first, program.second, error))
         {
             error = "a built-in shader's Metal source fails: " + error;
             return false;
         }
-    for (const char* glsl : {kErrorGLES3, kErrorGLES2, kColorGLES3, kColorGLES2, kVertexColorGLES3, kVertexColorGLES2})
+    for (const char* glsl : {kErrorGLES3, kErrorGLES2, kColorGLES3, kColorGLES2, kShadowCasterGLES3, kShadowCasterGLES2, kVertexColorGLES3,
+                             kVertexColorGLES2})
         if (!CheckGlslWithValidator(glsl, error))
         {
             error = "a built-in shader's GLSL fails: " + error;

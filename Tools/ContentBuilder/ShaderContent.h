@@ -1,5 +1,6 @@
 // The built-in shaders the content builder writes: "Internal-ErrorShader" (one untagged magenta
-// pass, no fallback), "Unlit/Color" (one pass of the colour "_Color") and "Hidden/Internal-Clear"
+// pass, no fallback), "Unlit/Color" (a pass of the colour "_Color", then a depth-only "ShadowCaster"
+// pass that any depth or shadow-map pass can draw) and "Hidden/Internal-Clear"
 // (eight passes clearing colour, depth and stencil with the vertex colour). Each is a Tincture text
 // whose programs are records of its sub-program blob: GLSL for OpenGL ES 3 under "gles3 ", for
 // OpenGL ES 2 under "gles ", and Metal source (types 23 and 24, entry "xlatMtlMain", constants in

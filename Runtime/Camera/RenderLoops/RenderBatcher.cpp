@@ -2,6 +2,8 @@
 #include <cmath>
 #include "Runtime/Camera/Culling/CullResults.h"
 #include "Runtime/Camera/RenderLoops/RenderObjectData.h"
+#include "Runtime/Foundation/Logging/Assert.h"
+#include "Runtime/Graphics/Renderers/RenderNodeQueue.h"
 #include "Runtime/Graphics/Shaders/ShaderKeywords.h"
 #include "Runtime/GraphicsDevice/BuiltinShaderParams.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
@@ -29,12 +31,31 @@ void WriteBuiltinVector(GfxDevice& device, int32_t index, const Vector4f& value)
     v[3] = value.w;
 }
 
-void DrawItem(const BatchItem& item, const ChannelAssigns* pass)
+// A renderer's item (node index -1) through its render virtual, a node's through the node's draw
+// callback when it has one.
+void DrawItem(const BatchItem& item, const ChannelAssigns* pass, const RenderNodeQueue* nodes)
 {
     if (GfxDevice* device = GetGfxDevice())
         device->SetWorldMatrixAndType(item.worldMatrix, item.transformType);
-    if (pass != nullptr)
+    if (pass == nullptr)
+        return;
+    if (item.nodeIndex >= 0 && nodes != nullptr)
+    {
+        const RenderNode& node = (*nodes)[size_t(item.nodeIndex)];
+        if (node.draw != nullptr)
+        {
+            node.draw(*nodes, item.nodeIndex, *pass, item.subMesh);
+            return;
+        }
+    }
+    if (item.renderer != nullptr)
         item.renderer->Render(item.subMesh, *pass);
+}
+
+BatchItem NodeItem(const RenderNodeQueue& nodes, int32_t nodeIndex, int32_t subMesh)
+{
+    const RenderNode& node = nodes[size_t(nodeIndex)];
+    return BatchItem{node.worldMatrix, node.renderer, nodeIndex, subMesh, node.transformType};
 }
 }
 
@@ -81,7 +102,38 @@ void RenderBatcher::AddRenderer(BaseRenderer& renderer, const TransformInfo& tra
     if (canBatch)
         m_Items.push_back(item);
     else
-        DrawItem(item, pass);
+        DrawItem(item, pass, m_Nodes);
+}
+
+void RenderBatcher::AddNode(int32_t nodeIndex, int32_t subMesh, const ChannelAssigns* pass, uint32_t passFlags)
+{
+    if (m_Nodes == nullptr)
+        return;
+    VEXEL_ASSERT(nodeIndex >= 0 && size_t(nodeIndex) < m_Nodes->size());
+    ApplyPendingProperties();
+    const RenderNode& node = (*m_Nodes)[size_t(nodeIndex)];
+    const bool canBatch = (node.flags & kRenderNodeCanBatch) != 0 && (passFlags & kPassFlagCanBatch) != 0;
+    const int32_t batchType = node.rendererType;
+    if (pass != m_CurrentPass || batchType != m_CurrentBatchType || !canBatch)
+    {
+        Flush();
+        m_CurrentPass = pass;
+        m_CurrentBatchType = batchType;
+    }
+    const BatchItem item = NodeItem(*m_Nodes, nodeIndex, subMesh);
+    if (canBatch)
+        m_Items.push_back(item);
+    else
+        DrawItem(item, pass, m_Nodes);
+}
+
+void RenderBatcher::DrawNodeNow(int32_t nodeIndex, int32_t subMesh, const ChannelAssigns* pass)
+{
+    if (m_Nodes == nullptr)
+        return;
+    VEXEL_ASSERT(nodeIndex >= 0 && size_t(nodeIndex) < m_Nodes->size());
+    ApplyPendingProperties();
+    DrawItem(NodeItem(*m_Nodes, nodeIndex, subMesh), pass, m_Nodes);
 }
 
 void RenderBatcher::Flush()
@@ -90,11 +142,16 @@ void RenderBatcher::Flush()
         return;
     ApplyPendingProperties();
     if (m_Items.size() == 1)
-        DrawItem(m_Items[0], m_CurrentPass);
+        DrawItem(m_Items[0], m_CurrentPass, m_Nodes);
     else if (m_CurrentPass != nullptr)
     {
         const BatchDesc batch{m_Items.data(), int32_t(m_Items.size()), uint8_t(m_BatchingAllowed && DynamicBatchingEnabled() ? 1 : 0)};
-        m_Items[0].renderer->RenderMultiple(batch, *m_CurrentPass);
+        const BatchItem& first = m_Items[0];
+        const RenderNode* node = first.nodeIndex >= 0 && m_Nodes != nullptr ? &(*m_Nodes)[size_t(first.nodeIndex)] : nullptr;
+        if (node != nullptr && node->drawBatched != nullptr)
+            node->drawBatched(*m_Nodes, batch, *m_CurrentPass);
+        else if (first.renderer != nullptr)
+            first.renderer->RenderMultiple(batch, *m_CurrentPass);
     }
     m_Items.clear();
 }
@@ -102,7 +159,7 @@ void RenderBatcher::Flush()
 void RenderBatcher::DrawRendererNow(BaseRenderer& renderer, const VisibleRendererData& node, int32_t subMesh, const ChannelAssigns* pass)
 {
     ApplyPendingProperties();
-    DrawItem(BatchItem{node.transform.worldMatrix, &renderer, -1, subMesh, node.transform.transformType}, pass);
+    DrawItem(BatchItem{node.transform.worldMatrix, &renderer, -1, subMesh, node.transform.transformType}, pass, nullptr);
 }
 
 DrawState DrawState::Build(const RenderObjectData& entry)
@@ -126,14 +183,19 @@ bool DrawState::Differs(const DrawState& a, const DrawState& b)
     if (a.material != b.material || a.shader != b.shader || a.propertyBlockKey != b.propertyBlockKey ||
         a.subShaderAndSign != b.subShaderAndSign || a.lightmapIndices != b.lightmapIndices)
         return true;
+    return LODFadesDiffer(a.lodFade, b.lodFade);
+}
+
+bool LODFadesDiffer(float a, float b)
+{
     auto fadeClass = [](float fade) { return fade > 0.0f ? 1 : (fade < 0.0f ? -1 : 0); };
-    const int classA = fadeClass(a.lodFade), classB = fadeClass(b.lodFade);
+    const int classA = fadeClass(a), classB = fadeClass(b);
     if (classA != classB)
         return true;
     if (classA < 0)
-        return std::fabs(a.lodFade - b.lodFade) > 1e-6f;
+        return std::fabs(a - b) > 1e-6f;
     if (classA > 0)
-        return std::floor(16.0f * a.lodFade) != std::floor(16.0f * b.lodFade);
+        return std::floor(16.0f * a) != std::floor(16.0f * b);
     return false;
 }
 

@@ -9,6 +9,7 @@
 #include "Runtime/Graphics/Shaders/ShaderPropertySheet.h"
 
 class GfxDevice;
+class RenderNodeQueue;
 struct ChannelAssigns;
 class Shader;
 struct RenderObjectData;
@@ -42,6 +43,14 @@ public:
     void Flush();
     void DrawRendererNow(BaseRenderer& renderer, const VisibleRendererData& node, int32_t subMesh, const ChannelAssigns* pass);
 
+    // The render nodes AddNode and DrawNodeNow index (passes that draw copies, not renderers); the
+    // queue must outlive the batcher's pending items.
+    void SetNodeQueue(const RenderNodeQueue* queue) { m_Nodes = queue; }
+    // As AddRenderer for a node of the queue: batched by the node's can-batch flag and its renderer
+    // type, drawn through the node's callbacks. Nothing without a queue.
+    void AddNode(int32_t nodeIndex, int32_t subMesh, const ChannelAssigns* pass, uint32_t passFlags);
+    void DrawNodeNow(int32_t nodeIndex, int32_t subMesh, const ChannelAssigns* pass);
+
     size_t GetPendingCount() const { return m_Items.size(); }
     void SetBatchingAllowed(bool allowed) { m_BatchingAllowed = allowed; }
     void* GetOwnerData() const { return m_OwnerData; }
@@ -59,6 +68,7 @@ private:
     int32_t m_CurrentBatchType = -1;
     bool m_BatchingAllowed = true;
     void* m_OwnerData;
+    const RenderNodeQueue* m_Nodes = nullptr;
 };
 
 struct DrawState
@@ -71,10 +81,13 @@ struct DrawState
     float lodFade = 0.0f;
 
     static DrawState Build(const RenderObjectData& entry);
-    // LOD fades compare by class (zero, positive, negative): cross-fades in sixteenths,
-    // percentage fades to 1e-6.
+    // Any field but the LOD fade differs, or the fades differ (LODFadesDiffer).
     static bool Differs(const DrawState& a, const DrawState& b);
 };
+
+// LOD fades compare by class (zero, positive, negative): cross-fades in sixteenths, percentage
+// fades to 1e-6.
+bool LODFadesDiffer(float a, float b);
 
 // The device's fade value and the keywords "LOD_FADE_CROSSFADE" (fade > 0) or "LOD_FADE_PERCENTAGE" (fade < 0).
 void SetLODFade(GfxDevice& device, ShaderKeywordSet& keywords, float fade);

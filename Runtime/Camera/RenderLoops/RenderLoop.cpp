@@ -5,7 +5,9 @@
 #include "Runtime/Camera/CameraRenderLoop.h"
 #include "Runtime/Camera/Culling/CullResults.h"
 #include "Runtime/Camera/Effects/TempRenderTexturePool.h"
+#include "Runtime/Camera/RenderLoops/DepthPass.h"
 #include "Runtime/Camera/RenderLoops/ForwardRenderLoop.h"
+#include "Runtime/Camera/RenderLoops/ReplacementPass.h"
 #include "Runtime/Camera/ViewMath.h"
 #include "Runtime/Foundation/Logging/Assert.h"
 #include "Runtime/Graphics/Materials/Material.h"
@@ -15,6 +17,7 @@
 #include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
+#include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/Objects/BaseClasses/PPtr.h"
 #include "Runtime/Objects/Managers/PlayerSettings.h"
 
@@ -189,7 +192,8 @@ void RenderLoop::Run(int32_t path, CullResults& results, ShadowMapCache* cache, 
 
     // After a forward path there is no depth texture to complete.
     if (state != nullptr)
-        RenderListIntoDepthTextures(*camera, nullptr, nullptr, transparentObjects, replacement, false, false, false, state->properties);
+        RenderListIntoDepthTextures(*camera, nullptr, nullptr, transparentObjects, Replacement{replacement, results.replacementTag}, false,
+                                    false, false, *state);
 }
 
 void RenderLoop::SetBuiltinTexture(int32_t index, RenderTexture* texture)
@@ -276,23 +280,43 @@ void RenderLoop::RenderForwardFallbackObjects(int32_t path, RenderLoop& loop, Re
     VEXEL_ASSERT(loop.cullResults != nullptr);
     RunForwardRenderLoop(loop, list, true, true, loop.cullResults->activeLights, false, 128);
     if (GlobalShaderState* state = GetGlobalShaderState())
-        RenderListIntoDepthTextures(*loop.camera, depthTexture, depthNormalsTexture, list, loop.cullResults->replacementShader,
-                                    depthIsResolved, true, true, state->properties);
+        RenderListIntoDepthTextures(*loop.camera, depthTexture, depthNormalsTexture, list,
+                                    Replacement{loop.cullResults->replacementShader, loop.cullResults->replacementTag}, depthIsResolved, true,
+                                    true, *state);
 }
 
 void RenderLoop::RenderListIntoDepthTextures(Camera& camera, RenderTexture* depthTexture, RenderTexture* depthNormalsTexture,
-                                             RenderObjectDataList& list, Shader* replacement, bool depthIsResolved, bool skipDepth,
-                                             bool afterDeferred, ShaderPropertySheet& properties)
+                                             RenderObjectDataList& list, const Replacement& replacement, bool depthIsResolved,
+                                             bool skipDepth, bool afterDeferred, GlobalShaderState& state)
 {
     if (depthTexture == nullptr || list.empty())
         return;
-    // Only the deferred paths make these textures; drawing into them (the depth and
-    // depth-normals replacement passes) joins with the depth passes.
-    (void)camera;
-    (void)depthNormalsTexture;
-    (void)replacement;
-    (void)depthIsResolved;
-    (void)skipDepth;
-    (void)afterDeferred;
-    (void)properties;
+    // Both passes keep the depth buffer of the camera's current target; the camera's matrices and
+    // target come back through its set-up afterwards.
+    RenderTexture* target = camera.GetCurrentTargetTexture();
+    RenderSurface* depthSurface = target != nullptr ? target->GetDepthSurface() : nullptr;
+    if (depthSurface == nullptr)
+        if (GfxDevice* device = GetGfxDevice())
+            depthSurface = device->GetBackBufferDepthSurface();
+    const uint32_t setupFlags = afterDeferred ? kRenderFlagSetRenderTarget : kRenderFlagSetRenderTarget | kRenderFlagSetRenderTargetFinal;
+    if (!skipDepth && GetGraphicsCaps().supportsRenderTextureFormat[1] && (camera.GetDepthTextureMode() & 1) != 0)
+    {
+        if (depthIsResolved)
+            RenderTexture::SetActive(depthTexture);
+        else
+        {
+            RenderSurface* color = depthTexture->GetColorSurface();
+            RenderTexture::SetActiveSurfaces(1, &color, depthSurface, &depthTexture, 0, -1, RenderTexture::kFlagDontSetViewport);
+        }
+        RenderDepthPassFromList(list, replacement, false, state);
+        camera.SetupRender(state, setupFlags);
+    }
+    Shader* depthNormalsShader = depthNormalsTexture != nullptr && (camera.GetDepthTextureMode() & 2) != 0 ? Camera::GetDepthNormalsShader() : nullptr;
+    if (depthNormalsShader != nullptr)
+    {
+        RenderSurface* color = depthNormalsTexture->GetColorSurface();
+        RenderTexture::SetActiveSurfaces(1, &color, depthSurface, &depthNormalsTexture, 0, -1, RenderTexture::kFlagDontSetViewport);
+        RenderReplacementPassFromList(list, depthNormalsShader, "RenderType", state);
+        camera.SetupRender(state, setupFlags);
+    }
 }

@@ -15,8 +15,9 @@
 class Camera;
 class RenderTexture;
 class Shader;
-class ShaderPropertySheet;
 struct CullResults;
+struct GlobalShaderState;
+struct Replacement;
 struct ShadowMapCache;
 
 // The slots command buffers and the camera address the frame's built-in textures by.
@@ -75,11 +76,14 @@ struct RenderLoop
     // The objects a deferred path leaves to forward shading; nothing for an empty list.
     static void RenderForwardFallbackObjects(int32_t path, RenderLoop& loop, RenderObjectDataList& list, RenderTexture* depthTexture,
                                              RenderTexture* depthNormalsTexture, bool depthIsResolved);
-    // Draws the list into the camera's depth and depth-normals textures; nothing when the depth
-    // texture is null or the list is empty.
+    // Draws the list into the camera's depth texture (its depth pass, unless skipDepth; the whole
+    // texture when depthIsResolved, else its colour with the camera target's depth) and
+    // depth-normals texture (the depth-normals shader's replacement pass), as the camera's depth
+    // texture mode asks, then sets the camera up again (without its final target after a deferred
+    // frame). Nothing when the depth texture is null or the list is empty.
     static void RenderListIntoDepthTextures(Camera& camera, RenderTexture* depthTexture, RenderTexture* depthNormalsTexture,
-                                            RenderObjectDataList& list, Shader* replacement, bool depthIsResolved, bool skipDepth,
-                                            bool afterDeferred, ShaderPropertySheet& properties);
+                                            RenderObjectDataList& list, const Replacement& replacement, bool depthIsResolved, bool skipDepth,
+                                            bool afterDeferred, GlobalShaderState& state);
 
     Camera* camera = nullptr;
     // Valid inside Run only.

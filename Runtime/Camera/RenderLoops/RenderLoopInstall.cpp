@@ -1,9 +1,13 @@
 // What the render loops hand to the layers below them: the camera's table of render-loop calls,
-// the grab passes' camera and texture services, and the script calls' way to the temporary pool.
+// its depth textures' passes, the grab passes' camera and texture services, and the script calls'
+// way to the temporary pool.
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRenderLoop.h"
+#include "Runtime/Camera/Culling/CullResults.h"
 #include "Runtime/Camera/Effects/TempRenderTexturePool.h"
+#include "Runtime/Camera/RenderLoops/DepthPass.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
+#include "Runtime/Camera/RenderLoops/ReplacementPass.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Graphics/Shaders/ParsedShader.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
@@ -23,6 +27,18 @@ void ReleaseCommandBufferTextures(RenderLoop& loop) { loop.commandBuffers.Releas
 const CameraRenderLoopFunctions kCameraRenderLoopFunctions = {&CreateRenderLoop, &DeleteRenderLoop, &Run,
                                                               &RunImageEffectStage, &GetBuiltin, &ReleaseBuiltins,
                                                               &GetFilters, &ExecuteEvent, &ReleaseCommandBufferTextures};
+
+// The camera's depth texture: its visible renderers' shadow casters (through the cull's
+// replacement shader when it has one); its depth-normals texture: the depth-normals shader by
+// "RenderType".
+void DrawCameraDepthTexture(Camera&, CullResults& results, GlobalShaderState& state, CameraDepthPassKind kind, Shader* replacement)
+{
+    if (kind == kCameraDepthPassDepth)
+        RenderDepthPassFromCullResults(results.visibleRenderers, Replacement{results.replacementShader, results.replacementTag}, false,
+                                       state);
+    else
+        RenderReplacementPassFromCullResults(results.visibleRenderers, replacement, "RenderType", state);
+}
 
 // The current camera, the active render texture and the temporary pool, for grab passes.
 class GrabPassTextureServices : public GrabPassServices
@@ -79,6 +95,7 @@ GrabPassTextureServices g_GrabServices;
 void InstallCameraRenderLoop()
 {
     SetCameraRenderLoopFunctions(&kCameraRenderLoopFunctions);
+    SetCameraDepthPassFunction(&DrawCameraDepthTexture);
     SetGrabPassServices(&g_GrabServices);
     InstallTemporaryRenderTextureFunctions(true);
 }
@@ -87,5 +104,6 @@ void UninstallCameraRenderLoop()
 {
     InstallTemporaryRenderTextureFunctions(false);
     SetGrabPassServices(nullptr);
+    SetCameraDepthPassFunction(nullptr);
     SetCameraRenderLoopFunctions(nullptr);
 }

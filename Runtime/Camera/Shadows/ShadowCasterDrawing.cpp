@@ -108,6 +108,7 @@ size_t RenderShadowCasters(int32_t bit, const ShadowCullData& camera, GlobalShad
     device->SetGlobalDepthBias(1.0f, 1.0f);
     SetLODFade(*device, state.keywords, 0.0f);
     RenderBatcher batcher(&nodes);
+    batcher.SetNodeQueue(&nodes);
     const int32_t biasIndex = LightShadowBiasIndex();
     float* bias = biasIndex >= 0 ? device->GetBuiltinParamValues().GetVector(biasIndex) : nullptr;
     const float lightNormalBias = bias != nullptr ? bias[2] : 0.0f;
@@ -129,10 +130,8 @@ size_t RenderShadowCasters(int32_t bit, const ShadowCullData& camera, GlobalShad
         const float fade = entry.lodFade;
         // Static batch groups do not exist here: every renderer is in group 0.
         const int32_t group = 0;
-        if (renderer == nullptr)
-            continue;
         // a.
-        if (renderer->m_TransformDirty || renderer->m_BoundsDirty)
+        if (renderer != nullptr && (renderer->m_TransformDirty || renderer->m_BoundsDirty))
         {
             renderer->UpdateTransformInfo();
             renderer->m_TransformDirty = renderer->m_BoundsDirty = false;
@@ -178,7 +177,12 @@ size_t RenderShadowCasters(int32_t bit, const ShadowCullData& camera, GlobalShad
         }
         // e.
         if (applied)
-            batcher.AddRenderer(*renderer, renderer->GetTransformInfo(), pass.subMesh, channels, kPassFlagCanBatch);
+        {
+            if (renderer != nullptr)
+                batcher.AddRenderer(*renderer, renderer->GetTransformInfo(), pass.subMesh, channels, kPassFlagCanBatch);
+            else
+                batcher.AddNode(int32_t(entry.renderNode), pass.subMesh, channels, kPassFlagCanBatch);
+        }
     }
 
     // 8.

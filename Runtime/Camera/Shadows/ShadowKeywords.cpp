@@ -27,16 +27,15 @@ void SetShadowKeywords(ShaderKeywordSet& keywords, int32_t lightType, int32_t sh
     else
         keywords.Disable(kShadowsSplitSpheresKeyword);
 
-    keywords.Disable(kShadowsDepthKeyword);
-    keywords.Disable(kShadowsScreenKeyword);
-    keywords.Disable(kShadowsCubeKeyword);
+    for (int keyword : {kShadowsDepthKeyword, kShadowsScreenKeyword, kShadowsCubeKeyword})
+        keywords.Disable(keyword);
     const bool native = GetGraphicsCaps().hasNativeShadowMaps;
     if (screenSpace)
     {
         const GraphicsSettings* settings = GetGraphicsSettingsPtr();
-        const bool collected = settings != nullptr && settings->GetUseScreenSpaceShadows();
+        const bool useScreenSpaceShadows = settings != nullptr && settings->GetUseScreenSpaceShadows();
         keywords.Enable(kShadowsScreenKeyword);
-        if (native && !collected)
+        if (native && !useScreenSpaceShadows)
             keywords.Enable(kShadowsNativeKeyword);
     }
     else if (lightType == kLightPoint)

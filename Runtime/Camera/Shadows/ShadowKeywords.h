@@ -1,4 +1,4 @@
-// The shadow keywords of a keyword set: the lit passes switch them per light between draws.
+// The shadow keywords of the global keyword set that the lit passes switch between draws.
 #pragma once
 #include <cstdint>
 
@@ -18,9 +18,9 @@ enum ShadowKeyword : int
 
 // Clears every shadow keyword and sets "SHADOWS_OFF".
 void SetNoShadowsKeywords(ShaderKeywordSet& keywords);
-// The keywords a receiver samples a light's shadow with: "SHADOWS_SOFT" for soft shadows when
-// allowed, "SHADOWS_SPLIT_SPHERES" for a shadowed directional light under stable fit, and then
-// "SHADOWS_SCREEN" for the screen-space texture (with "SHADOWS_NATIVE" when the device compares
-// natively and the map is not collected), "SHADOWS_CUBE" for a point light or "SHADOWS_DEPTH"
-// (with "SHADOWS_NATIVE" on native shadow maps). "SHADOWS_SINGLE_CASCADE" is left as it is.
+// The keywords of passes that read (or, for casters, write) a light's shadows: "SHADOWS_SOFT" for
+// soft shadows (type 2) when allowed, "SHADOWS_SPLIT_SPHERES" for a shadowed directional light under
+// the quality level's stable fit, then "SHADOWS_SCREEN" (screenSpace), "SHADOWS_CUBE" (point light)
+// or "SHADOWS_DEPTH", with "SHADOWS_NATIVE" where the device compares shadow maps itself.
+// lightType is a LightType; "SHADOWS_SINGLE_CASCADE" is left alone.
 void SetShadowKeywords(ShaderKeywordSet& keywords, int32_t lightType, int32_t shadowType, bool screenSpace, bool softAllowed);

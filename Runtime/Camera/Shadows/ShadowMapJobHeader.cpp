@@ -25,7 +25,7 @@ bool IsShadowBoundsEmpty(const MinMaxAABB& box)
 }
 
 ShadowMapJobHeader::ShadowMapJobHeader(CullResults& results, const ActiveLight& light, const MinMaxAABB& receivers)
-    : ThreadSharedObject(kMemTempJobAlloc), cullResults(&results), activeLight(&light), receiverBounds(receivers),
+    : GfxDeviceAsyncCommand::Arg(kMemTempJobAlloc), cullResults(&results), activeLight(&light), receiverBounds(receivers),
       casterBounds(EmptyShadowBounds())
 {
     if (results.shadowCullData != nullptr)

@@ -8,9 +8,9 @@
 #include "Runtime/Camera/Shadows/ShadowCullData.h"
 #include "Runtime/Foundation/Containers/DynamicArray.h"
 #include "Runtime/Foundation/Jobs/JobTypes.h"
-#include "Runtime/Foundation/Pools/ThreadSharedObject.h"
 #include "Runtime/Graphics/Renderers/RenderNodeQueue.h"
 #include "Runtime/Graphics/Shaders/GlobalShaderState.h"
+#include "Runtime/GraphicsDevice/GfxDeviceAsyncCommand.h"
 
 class RenderTexture;
 class Shader;
@@ -53,7 +53,7 @@ struct ShadowCascadeInfo
     float projectionNear = 0.0f, projectionFar = 0.0f;
 };
 
-class alignas(16) ShadowMapJobHeader : public ThreadSharedObject
+class alignas(16) ShadowMapJobHeader : public GfxDeviceAsyncCommand::Arg
 {
 public:
     ShadowMapJobHeader(CullResults& cullResults, const ActiveLight& activeLight, const MinMaxAABB& receiverBounds);

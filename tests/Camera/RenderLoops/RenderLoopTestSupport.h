@@ -124,11 +124,13 @@ protected:
         material->SetCustomRenderQueue(customQueue);
         return material;
     }
-    // A renderer on the cull results' visible list, its bounds centred at `center`.
-    LoggingRenderer& AddVisible(const std::string& name, std::vector<Material*> materials, const Vector3f& center, bool canBatch = false)
+    // A renderer (a LoggingRenderer or one derived from it) on the cull results' visible list, its
+    // bounds centred at `center`.
+    template<class Renderer = LoggingRenderer>
+    Renderer& AddVisible(const std::string& name, std::vector<Material*> materials, const Vector3f& center, bool canBatch = false)
     {
-        m_Renderers.push_back(std::make_unique<LoggingRenderer>(name, m_Draws, AABB(center, Vector3f(0.5f, 0.5f, 0.5f)), canBatch));
-        LoggingRenderer& renderer = *m_Renderers.back();
+        m_Renderers.push_back(std::make_unique<Renderer>(name, m_Draws, AABB(center, Vector3f(0.5f, 0.5f, 0.5f)), canBatch));
+        Renderer& renderer = static_cast<Renderer&>(*m_Renderers.back());
         for (Material* material : materials)
             renderer.materials.push_back(material != nullptr ? material->GetInstanceID() : 0);
         VisibleRendererData node;
