@@ -377,12 +377,13 @@ private:
 void ClearWithSkybox(bool clearDepth, Camera* camera);
 
 // Draws the cull results' visible objects into the active depth texture, or with the replacement
-// shader (tag "RenderType") into the active depth-normals texture. Filled by the depth pass;
-// without it a render makes no depth textures.
+// shader (tag "RenderType") into the active depth-normals texture. Installed with the render loops
+// (InstallCameraRenderLoop); without it a render makes no depth textures.
 enum CameraDepthPassKind { kCameraDepthPassDepth = 0, kCameraDepthPassDepthNormals = 1 };
 typedef void (*CameraDepthPassFunction)(Camera& camera, CullResults& results, GlobalShaderState& state, CameraDepthPassKind kind,
                                         Shader* replacement);
 void SetCameraDepthPassFunction(CameraDepthPassFunction function);
+CameraDepthPassFunction GetCameraDepthPassFunction();
 
 // The render manager's camera step, installed by the player: Camera::Cull at kCameraPassCull,
 // Camera::Render with the global shader state and kRenderFlagSetRenderTarget at kCameraPassRender.

@@ -29,8 +29,6 @@ namespace
         kCullRequestLights = 1 << 2
     };
 
-    int32_t TagIDOf(const char* tag) { return tag != nullptr && tag[0] != '\0' ? GetShaderTagID(tag) : -1; }
-
     // The script class's static Fire methods, in CameraMessage order: looked up without a report
     // at each domain load (the engine's script assembly may not have them yet). Main thread only.
     ScriptingMethodPtr s_FireMethods[3] = {};
@@ -98,7 +96,7 @@ void Camera::Cull(CullResults& results)
 
 void Camera::CullWithReplacement(Shader* shader, const char* tag, CullResults& results)
 {
-    CullWithRequest(results, shader, TagIDOf(tag),
+    CullWithRequest(results, shader, GetReplacementTagID(tag),
                     kCullRequestIgnoreEnabled | kCullRequestLights | (m_OcclusionCulling ? kCullRequestOcclusion : 0u));
 }
 
@@ -153,7 +151,7 @@ void Camera::CullWithRequest(CullResults& results, Shader* replacement, int32_t 
     else
     {
         results.replacementShader = PPtr<Shader>(m_ReplacementShader).Get();
-        results.replacementTag = TagIDOf(m_ReplacementTag.c_str());
+        results.replacementTag = GetReplacementTagID(m_ReplacementTag.c_str());
     }
 
     // The shadow record of a cull with lights: what the light set-up's caster culling and the

@@ -118,6 +118,7 @@ namespace
 }
 
 void SetCameraDepthPassFunction(CameraDepthPassFunction function) { s_DepthPass = function; }
+CameraDepthPassFunction GetCameraDepthPassFunction() { return s_DepthPass; }
 
 // The two depth textures a render can make: their formats, name, clear colour and global names.
 struct Camera::DepthTextureKind

@@ -202,8 +202,8 @@ bool InitializeEngine()
     InstallClientShaderServices();
     RegisterShaderInternalCalls();
     RegisterMaterialInternalCalls();
-    // Cameras reach their render loops, grab passes the current camera and the temporary pool,
-    // and scripts' temporary render textures the pool.
+    // Cameras reach their render loops and their depth textures' passes, grab passes the current
+    // camera and the temporary pool, and scripts' temporary render textures the pool.
     InstallCameraRenderLoop();
     // On the deferred paths the materials say which renderers the forward loop lights.
     SetRendererNeedsForwardLightsFunction(&Vexel::RendererNeedsForwardLights);

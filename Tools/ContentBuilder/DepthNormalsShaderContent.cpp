@@ -71,7 +71,9 @@ const char kCameraGLES2[] =
     "#endif\n";
 
 // "Hidden/Internal-CombineDepthNormals": the depth buffer's value made linear over the far plane
-// (_ZBufferParams), the G-buffer's world normal (stored as n * 0.5 + 0.5) turned into view space.
+// (_ZBufferParams), the G-buffer's world normal (stored as n * 0.5 + 0.5) turned into view space by
+// _WorldToCamera (whose z looks into the view: flipped to face the camera). Not vexel_MatrixV: the
+// full-screen quad's own view matrix replaces that one.
 const char kCombineGLES3[] =
     "#version 300 es\n"
     "#ifdef VERTEX\n"
@@ -86,7 +88,7 @@ const char kCombineGLES3[] =
     "uniform highp sampler2D _CameraDepthTexture;\n"
     "uniform highp sampler2D _CameraGBufferTexture2;\n"
     "uniform highp vec4 _ZBufferParams;\n"
-    "uniform highp mat4 vexel_MatrixV;\n"
+    "uniform highp mat4 _WorldToCamera;\n"
     "in highp vec2 vs_TEXCOORD0;\n"
     "layout(location = 0) out highp vec4 SV_Target0;\n"
     "#include_encode\n"
@@ -95,7 +97,8 @@ const char kCombineGLES3[] =
     "    highp float z = texture(_CameraDepthTexture, vs_TEXCOORD0).r;\n"
     "    highp float depth = 1.0 / (_ZBufferParams.x * z + _ZBufferParams.y);\n"
     "    highp vec3 world = texture(_CameraGBufferTexture2, vs_TEXCOORD0).xyz * 2.0 - 1.0;\n"
-    "    SV_Target0 = EncodeDepthNormal(depth, normalize(mat3(vexel_MatrixV) * world));\n"
+    "    highp vec3 n = mat3(_WorldToCamera) * world;\n"
+    "    SV_Target0 = EncodeDepthNormal(depth, normalize(vec3(n.xy, -n.z)));\n"
     "}\n"
     "#endif\n";
 const char kCombineGLES2[] =
@@ -112,7 +115,7 @@ const char kCombineGLES2[] =
     "uniform highp sampler2D _CameraDepthTexture;\n"
     "uniform highp sampler2D _CameraGBufferTexture2;\n"
     "uniform highp vec4 _ZBufferParams;\n"
-    "uniform highp mat4 vexel_MatrixV;\n"
+    "uniform highp mat4 _WorldToCamera;\n"
     "varying highp vec2 xlv_TEXCOORD0;\n"
     "#include_encode\n"
     "void main()\n"
@@ -120,8 +123,8 @@ const char kCombineGLES2[] =
     "    highp float z = texture2D(_CameraDepthTexture, xlv_TEXCOORD0).r;\n"
     "    highp float depth = 1.0 / (_ZBufferParams.x * z + _ZBufferParams.y);\n"
     "    highp vec3 world = texture2D(_CameraGBufferTexture2, xlv_TEXCOORD0).xyz * 2.0 - 1.0;\n"
-    "    highp mat3 view = mat3(vexel_MatrixV[0].xyz, vexel_MatrixV[1].xyz, vexel_MatrixV[2].xyz);\n"
-    "    gl_FragColor = EncodeDepthNormal(depth, normalize(view * world));\n"
+    "    highp vec3 n = mat3(_WorldToCamera[0].xyz, _WorldToCamera[1].xyz, _WorldToCamera[2].xyz) * world;\n"
+    "    gl_FragColor = EncodeDepthNormal(depth, normalize(vec3(n.xy, -n.z)));\n"
     "}\n"
     "#endif\n";
 
@@ -172,7 +175,7 @@ const char kMetalCombineVertex[] =
     "}\n";
 const char kMetalCombineFragmentBody[] =
     "struct VexelFragmentInput { float2 uv; };\n"
-    "struct VexelFragmentConstants { float4 _ZBufferParams; float4x4 vexel_MatrixV; };\n"
+    "struct VexelFragmentConstants { float4 _ZBufferParams; float4x4 _WorldToCamera; };\n"
     "fragment float4 xlatMtlMain(VexelFragmentInput input [[stage_in]], constant VexelFragmentConstants& constants [[buffer(0)]],\n"
     "                            texture2d<float> _CameraDepthTexture [[texture(0)]], sampler depthSampler [[sampler(0)]],\n"
     "                            texture2d<float> _CameraGBufferTexture2 [[texture(1)]], sampler normalSampler [[sampler(1)]])\n"
@@ -180,8 +183,9 @@ const char kMetalCombineFragmentBody[] =
     "    float z = _CameraDepthTexture.sample(depthSampler, input.uv).r;\n"
     "    float depth = 1.0 / (constants._ZBufferParams.x * z + constants._ZBufferParams.y);\n"
     "    float3 world = _CameraGBufferTexture2.sample(normalSampler, input.uv).xyz * 2.0 - 1.0;\n"
-    "    float4x4 v = constants.vexel_MatrixV;\n"
-    "    return EncodeDepthNormal(depth, normalize(float3x3(v[0].xyz, v[1].xyz, v[2].xyz) * world));\n"
+    "    float4x4 v = constants._WorldToCamera;\n"
+    "    float3 n = float3x3(v[0].xyz, v[1].xyz, v[2].xyz) * world;\n"
+    "    return EncodeDepthNormal(depth, normalize(float3(n.xy, -n.z)));\n"
     "}\n";
 
 // The programs with the shared encoding put in at their "#include_encode" line.
@@ -242,7 +246,7 @@ BuiltinShaderContent MakeCombineDepthNormalsShader()
                                    "  }\n";
     // Position (source 0) and texture coordinate 0 (source 3) feed the vertex inputs 0 and 4.
     return MakeShader("Hidden/Internal-CombineDepthNormals", subShaders, kCombineGLES3, kCombineGLES2, kMetalCombineVertex, {kMvpConstant},
-                      kMetalCombineFragmentBody, {{"_ZBufferParams", 0, false, 4, 0}, {"vexel_MatrixV", 16, true, 4, 0}},
+                      kMetalCombineFragmentBody, {{"_ZBufferParams", 0, false, 4, 0}, {"_WorldToCamera", 16, true, 4, 0}},
                       {{"_CameraDepthTexture", 0, 2}, {"_CameraGBufferTexture2", 1, 2}}, {{0, 0}, {3, 4}},
                       kCombineDepthNormalsShaderPathID);
 }

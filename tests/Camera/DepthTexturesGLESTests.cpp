@@ -6,10 +6,13 @@
 // the pool after the render. Mode 2 draws the depth-normals texture with
 // "Hidden/Camera-DepthNormalTexture" (the transparent quad's "RenderType" has no subshader there),
 // mode 3 both, with camera events 0 to 3 around them. A replacement render through the camera draws
-// only what the replacement shader has a subshader for.
+// only what the replacement shader has a subshader for. The deferred paths' depth-normals texture
+// combines the depth texture with a G-buffer of tilted world normals.
 #include <cmath>
 #include <vector>
 #include "Runtime/Camera/Culling/CullResults.h"
+#include "Runtime/Camera/RenderLoops/DeferredDepthNormals.h"
+#include "Runtime/Graphics/RenderTargetUtilities.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Renderers/MeshFilter.h"
 #include "Runtime/Graphics/Renderers/MeshRenderer.h"
@@ -225,6 +228,46 @@ TEST_P(DepthTexturesGLES, AReplacementRenderDrawsOnlyWhatTheShaderHasASubShaderF
         EXPECT_NEAR(depth, sample.second / kFar, kTolerance) << sample.first;
         EXPECT_NEAR(nx, 0.5f, kTolerance) << sample.first;
     }
+}
+
+// The camera's matrices stay from its render, the depth texture from mode 1; the G-buffer holds the
+// world normal (0.6, 0, -0.8), tilted towards the camera's right. In view space that is
+// (0.6, 0, 0.8): 0.6 / 1.8 * 0.5 + 0.5 across, 0.5 up; the full-screen quad's own view matrix
+// would turn it away from the camera and push the first channel to 1.
+TEST_P(DepthTexturesGLES, DeferredDepthNormalsCombineTheDepthTextureWithTheGBufferNormals)
+{
+    if (!HasDepthTextures())
+        GTEST_SKIP() << "no depth render textures";
+    m_Camera->SetDepthTextureMode(1);
+    RecordDepthEvents();
+    CullAndRender();
+    ASSERT_NE(g_DepthDuring, nullptr);
+    RenderTexture* gbuffer = PooledTexture();
+    Fill(gbuffer, ColorRGBA(0.8f, 0.5f, 0.1f, 1.0f));
+    ShaderPropertySheet& globals = GetGlobalShaderState()->properties;
+    SetRenderTextureAsPropertyTexture(*g_DepthDuring, PropertyNameToID("_CameraDepthTexture"), globals);
+    SetRenderTextureAsPropertyTexture(*gbuffer, PropertyNameToID("_CameraGBufferTexture2"), globals);
+
+    RenderLoop& loop = *m_Camera->GetRenderLoop();
+    RenderTexture* combined = RenderDeferredDepthNormals(loop);
+    ASSERT_NE(combined, nullptr);
+    EXPECT_STREQ(combined->GetName(), "Camera DepthNormals");
+    EXPECT_EQ(loop.GetBuiltinTexture(kBuiltinTextureDepthNormals), combined);
+    EXPECT_EQ(BoundTexture("_CameraDepthNormalsTexture"), int32_t(combined->GetTextureHandle()));
+    EXPECT_EQ(BoundTexture("_LastCameraDepthNormalsTexture"), int32_t(combined->GetTextureHandle()));
+    const std::vector<uint8_t> pixels = Read(combined);
+    const std::pair<int32_t, float> samples[] = {{2, kNearQuad}, {13, kFarQuad}};
+    for (const auto& sample : samples)
+    {
+        float depth = 0, nx = 0, ny = 0;
+        DecodeDepthNormal(At(pixels, sample.first, 4), depth, nx, ny);
+        EXPECT_NEAR(depth, sample.second / kFar, kTolerance) << sample.first;
+        EXPECT_NEAR(nx, 0.6f / 1.8f * 0.5f + 0.5f, 2.0f * kTolerance) << sample.first;
+        EXPECT_NEAR(ny, 0.5f, kTolerance) << sample.first;
+    }
+    loop.ReleaseBuiltinTextures();
+    GetTemporaryRenderTexturePool()->ReleaseTempBuffer(gbuffer);
+    EXPECT_EQ(GetTemporaryRenderTexturePool()->GetUsedCount(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(API, DepthTexturesGLES, testing::Values(3, 2));

@@ -39,9 +39,6 @@ struct Replacement
     int32_t tagID = -1;
 };
 
-// The tag id of a tag name; -1 for a null or empty name.
-inline int32_t GetReplacementTagID(const char* tag) { return tag != nullptr && tag[0] != '\0' ? GetShaderTagID(tag) : -1; }
-
 // See RenderNodePass::ApplyWithMaterial.
 const ChannelAssigns* ApplyPassWithMaterialData(Tincture::Pass& pass, const SharedMaterialData& material, GlobalShaderState& state,
                                                 Tincture::ParsedShader* parsed, int32_t passIndex);

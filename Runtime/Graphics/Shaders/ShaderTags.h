@@ -63,6 +63,8 @@ void CleanupShaderTagIDs();
 int32_t GetShaderTagID(const char* text);
 // The registered text of an id, or "<unknown tag>".
 const char* GetShaderTagName(int32_t id);
+// The id of a replacement tag name (GetShaderTagID); -1 for a null or empty name.
+inline int32_t GetReplacementTagID(const char* tag) { return tag != nullptr && tag[0] != '\0' ? GetShaderTagID(tag) : -1; }
 
 // "Geometry+1" 2001, "Transparent-100" 2900; false for texts no queue name begins.
 bool ParseRenderQueue(const char* text, int32_t& queue);

@@ -75,19 +75,23 @@ protected:
     }
 };
 
-void ExpectOneUsableSubShader(Tincture::ParsedShader* shader, const Tincture::ShaderErrorList& errors)
+void ExpectOneUsableSubShader(Tincture::ParsedShader* shader, const Tincture::ShaderErrorList& errors, int32_t passCount = 1)
 {
     ASSERT_NE(shader, nullptr);
     EXPECT_FALSE(errors.HasErrors());
     ASSERT_EQ(shader->GetSubShaderCount(), 1);
-    ASSERT_EQ(shader->GetSubShader(0)->GetPassCount(), 1);
-    Tincture::Program* vertex = shader->GetSubShader(0)->GetPass(0)->GetState().GetProgram(kProgramStageVertex);
-    ASSERT_NE(vertex, nullptr);
-    // Only the context's own platform is kept, and its program compiled and linked.
-    ASSERT_EQ(vertex->GetSubProgramCount(), 1u);
-    GpuProgram* gpu = vertex->GetSubProgramAt(0)->GetGpuProgram();
-    ASSERT_NE(gpu, nullptr);
-    EXPECT_TRUE(gpu->IsSupported());
+    ASSERT_EQ(shader->GetSubShader(0)->GetPassCount(), passCount);
+    for (int32_t passIndex = 0; passIndex < passCount; ++passIndex)
+    {
+        SCOPED_TRACE(passIndex);
+        Tincture::Program* vertex = shader->GetSubShader(0)->GetPass(passIndex)->GetState().GetProgram(kProgramStageVertex);
+        ASSERT_NE(vertex, nullptr);
+        // Only the context's own platform is kept, and its program compiled and linked.
+        ASSERT_EQ(vertex->GetSubProgramCount(), 1u);
+        GpuProgram* gpu = vertex->GetSubProgramAt(0)->GetGpuProgram();
+        ASSERT_NE(gpu, nullptr);
+        EXPECT_TRUE(gpu->IsSupported());
+    }
 }
 }
 
@@ -104,12 +108,13 @@ TEST_P(TinctureGLES, ErrorShaderDrawsMagenta)
     VEXEL_DELETE(shader, kMemShader);
 }
 
-TEST_P(TinctureGLES, UnlitColorDrawsItsColor)
+TEST_P(TinctureGLES, UnlitColorDrawsItsColourAndItsShadowCasterNone)
 {
     Tincture::ShaderErrorList errors;
     std::vector<uint8_t> blob;
     Tincture::ParsedShader* shader = BuildBuiltin("Unlit/Color", blob, errors);
-    ExpectOneUsableSubShader(shader, errors);
+    // The colour pass, then the depth-only shadow caster.
+    ExpectOneUsableSubShader(shader, errors, 2);
     if (shader == nullptr)
         return;
     // The declared default is white; the material's value replaces it.
@@ -119,6 +124,7 @@ TEST_P(TinctureGLES, UnlitColorDrawsItsColor)
     ShaderPropertySheet material;
     material.SetVector(PropertyNameToID("_Color"), Vector4f(0.0f, 1.0f, 0.0f, 1.0f));
     EXPECT_TRUE(AllPixels(DrawWith(*shader, material), 0, 255, 0, 255));
+    EXPECT_TRUE(AllPixels(DrawWith(*shader, material, 1), 0, 0, 0, 0));
     VEXEL_DELETE(shader, kMemShader);
 }
 

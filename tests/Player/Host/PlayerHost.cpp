@@ -387,6 +387,7 @@ namespace
         // The shader runtime came up with the engine: property ids, the global shader state, and the
         // time values the graphics start-up writes (the delta vector is clamped, never 0).
         Check(PropertyNameToID("_MainTex") >= 0 && GetGlobalShaderState() != nullptr, "shader property names and state");
+        Check(GetCameraDepthPassFunction() != nullptr, "the render loops draw the cameras' depth textures");
         BuiltinShaderParams& builtins = GetGfxDevice()->GetBuiltinParamValues();
         Check(builtins.GetVector(74)[0] >= 0.005f && builtins.GetVector(85)[3] == 2.0f, "shader time values written");
 
@@ -460,6 +461,7 @@ namespace
         static const char* const kTransformOnly[] = {"Transform", nullptr};
         CreateGameObjectWithHideFlags("DontSave", true, 4, kTransformOnly);
         StopPlayer();
+        Check(GetCameraDepthPassFunction() == nullptr, "the depth textures' passes go with the render loops");
         CheckScriptCalls(ScriptCalls(), messageFrameBegin, messageFrameEnd, fixedCount);
         Check(GetManagerFromContext(kPlayerSettings) == nullptr && GetManagerFromContext(kInputManager) == nullptr, "managers gone");
         Check(GetLiveObjectCount() == 0, "every object gone");
