@@ -1,4 +1,5 @@
 #include "Tools/ContentBuilder/ShadowShaderContent.h"
+#include <string>
 #include <utility>
 #include <vector>
 #include "Tools/ContentBuilder/ShaderContent.h"
@@ -9,13 +10,25 @@ namespace
 enum : uint32_t { kProgramTypeGLES3 = 4, kProgramTypeGLES2 = 5, kProgramTypeMetalVertex = 23, kProgramTypeMetalFragment = 24 };
 enum : uint32_t { kDimension2D = 2 };
 
+// What the two GLSL dialects' fragment programs name differently: their inputs, their output, a 2D
+// texture read and a depth comparison against a shadow map.
+const char kGLES3FragmentDialect[] =
+    "#define VEXEL_IN in\n"
+    "#define VEXEL_TEXTURE texture\n"
+    "#define VEXEL_SHADOW_COMPARE texture\n"
+    "#define VEXEL_TARGET SV_Target0\n"
+    "layout(location = 0) out highp vec4 SV_Target0;\n";
+const char kGLES2FragmentDialect[] =
+    "#define VEXEL_IN varying\n"
+    "#define VEXEL_TEXTURE texture2D\n"
+    "#define VEXEL_SHADOW_COMPARE shadow2DEXT\n"
+    "#define VEXEL_TARGET gl_FragColor\n";
+
 // "Lit/Color"'s forward base pass: the colour times the main light's colour and N.L, in its shadow.
 // SHADOWS_SCREEN alone reads the collected texture at the fragment's screen position; with
 // SHADOWS_NATIVE it compares against the shadow map through _World2Shadow and fades the shadow out
 // towards the shadow distance itself.
-const char kLitGLES3[] =
-    "#version 300 es\n"
-    "#ifdef VERTEX\n"
+const char kLitVertexGLES3[] =
     "in highp vec4 in_POSITION0;\n"
     "in highp vec3 in_NORMAL0;\n"
     "uniform highp mat4 glstate_matrix_mvp;\n"
@@ -30,67 +43,24 @@ const char kLitGLES3[] =
     "    gl_Position = vs_CLIP;\n"
     "    vs_WORLD = _Object2World * in_POSITION0;\n"
     "    vs_NORMAL = (vec4(in_NORMAL0, 0.0) * _World2Object).xyz;\n"
-    "}\n"
-    "#endif\n"
-    "#ifdef FRAGMENT\n"
-    "precision highp float;\n"
-    "uniform mediump vec4 _Color;\n"
-    "uniform mediump vec4 _LightColor0;\n"
-    "uniform highp vec4 _WorldSpaceLightPos0;\n"
-    "#if defined(SHADOWS_SCREEN) && defined(SHADOWS_NATIVE)\n"
-    "uniform highp sampler2DShadow _ShadowMapTexture;\n"
-    "uniform highp mat4 _World2Shadow;\n"
-    "uniform highp mat4 vexel_MatrixV;\n"
-    "uniform highp vec4 _LightShadowData;\n"
-    "uniform highp vec4 vexel_ShadowFadeCenterAndType;\n"
-    "#elif defined(SHADOWS_SCREEN)\n"
-    "uniform highp sampler2D _ShadowMapTexture;\n"
-    "#endif\n"
-    "in highp vec3 vs_NORMAL;\n"
-    "in highp vec4 vs_WORLD;\n"
-    "in highp vec4 vs_CLIP;\n"
-    "layout(location = 0) out mediump vec4 SV_Target0;\n"
-    "void main()\n"
-    "{\n"
-    "    highp float atten = 1.0;\n"
-    "#if defined(SHADOWS_SCREEN) && defined(SHADOWS_NATIVE)\n"
-    "    highp vec4 coord = _World2Shadow * vs_WORLD;\n"
-    "    atten = mix(_LightShadowData.x, 1.0, texture(_ShadowMapTexture, coord.xyz / coord.w));\n"
-    "    highp float viewDepth = -(vexel_MatrixV * vs_WORLD).z;\n"
-    "    highp float fadeDistance = mix(viewDepth, distance(vs_WORLD.xyz, vexel_ShadowFadeCenterAndType.xyz), "
-    "vexel_ShadowFadeCenterAndType.w);\n"
-    "    atten = clamp(atten + clamp(fadeDistance * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0), 0.0, 1.0);\n"
-    "#elif defined(SHADOWS_SCREEN)\n"
-    "    atten = texture(_ShadowMapTexture, vs_CLIP.xy / vs_CLIP.w * 0.5 + 0.5).r;\n"
-    "#endif\n"
-    "    highp float ndotl = max(dot(normalize(vs_NORMAL), _WorldSpaceLightPos0.xyz), 0.0);\n"
-    "    SV_Target0 = vec4(_Color.rgb * _LightColor0.rgb * (ndotl * atten), _Color.a);\n"
-    "}\n"
-    "#endif\n";
-const char kLitGLES2[] =
-    "#version 100\n"
-    "#ifdef VERTEX\n"
+    "}\n";
+const char kLitVertexGLES2[] =
     "attribute highp vec4 _glesVertex;\n"
     "attribute highp vec3 _glesNormal;\n"
     "uniform highp mat4 glstate_matrix_mvp;\n"
     "uniform highp mat4 _Object2World;\n"
     "uniform highp mat4 _World2Object;\n"
-    "varying highp vec3 xlv_NORMAL;\n"
-    "varying highp vec4 xlv_WORLD;\n"
-    "varying highp vec4 xlv_CLIP;\n"
+    "varying highp vec3 vs_NORMAL;\n"
+    "varying highp vec4 vs_WORLD;\n"
+    "varying highp vec4 vs_CLIP;\n"
     "void main()\n"
     "{\n"
-    "    xlv_CLIP = glstate_matrix_mvp * _glesVertex;\n"
-    "    gl_Position = xlv_CLIP;\n"
-    "    xlv_WORLD = _Object2World * _glesVertex;\n"
-    "    xlv_NORMAL = (vec4(_glesNormal, 0.0) * _World2Object).xyz;\n"
-    "}\n"
-    "#endif\n"
-    "#ifdef FRAGMENT\n"
-    "#if defined(SHADOWS_SCREEN) && defined(SHADOWS_NATIVE)\n"
-    "#extension GL_EXT_shadow_samplers : require\n"
-    "#endif\n"
-    "precision highp float;\n"
+    "    vs_CLIP = glstate_matrix_mvp * _glesVertex;\n"
+    "    gl_Position = vs_CLIP;\n"
+    "    vs_WORLD = _Object2World * _glesVertex;\n"
+    "    vs_NORMAL = (vec4(_glesNormal, 0.0) * _World2Object).xyz;\n"
+    "}\n";
+const char kLitFragment[] =
     "uniform mediump vec4 _Color;\n"
     "uniform mediump vec4 _LightColor0;\n"
     "uniform highp vec4 _WorldSpaceLightPos0;\n"
@@ -103,26 +73,25 @@ const char kLitGLES2[] =
     "#elif defined(SHADOWS_SCREEN)\n"
     "uniform highp sampler2D _ShadowMapTexture;\n"
     "#endif\n"
-    "varying highp vec3 xlv_NORMAL;\n"
-    "varying highp vec4 xlv_WORLD;\n"
-    "varying highp vec4 xlv_CLIP;\n"
+    "VEXEL_IN highp vec3 vs_NORMAL;\n"
+    "VEXEL_IN highp vec4 vs_WORLD;\n"
+    "VEXEL_IN highp vec4 vs_CLIP;\n"
     "void main()\n"
     "{\n"
     "    highp float atten = 1.0;\n"
     "#if defined(SHADOWS_SCREEN) && defined(SHADOWS_NATIVE)\n"
-    "    highp vec4 coord = _World2Shadow * xlv_WORLD;\n"
-    "    atten = mix(_LightShadowData.x, 1.0, shadow2DEXT(_ShadowMapTexture, coord.xyz / coord.w));\n"
-    "    highp float viewDepth = -(vexel_MatrixV * xlv_WORLD).z;\n"
-    "    highp float fadeDistance = mix(viewDepth, distance(xlv_WORLD.xyz, vexel_ShadowFadeCenterAndType.xyz), "
+    "    highp vec4 coord = _World2Shadow * vs_WORLD;\n"
+    "    atten = mix(_LightShadowData.x, 1.0, VEXEL_SHADOW_COMPARE(_ShadowMapTexture, coord.xyz / coord.w));\n"
+    "    highp float viewDepth = -(vexel_MatrixV * vs_WORLD).z;\n"
+    "    highp float fadeDistance = mix(viewDepth, distance(vs_WORLD.xyz, vexel_ShadowFadeCenterAndType.xyz), "
     "vexel_ShadowFadeCenterAndType.w);\n"
     "    atten = clamp(atten + clamp(fadeDistance * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0), 0.0, 1.0);\n"
     "#elif defined(SHADOWS_SCREEN)\n"
-    "    atten = texture2D(_ShadowMapTexture, xlv_CLIP.xy / xlv_CLIP.w * 0.5 + 0.5).r;\n"
+    "    atten = VEXEL_TEXTURE(_ShadowMapTexture, vs_CLIP.xy / vs_CLIP.w * 0.5 + 0.5).r;\n"
     "#endif\n"
-    "    highp float ndotl = max(dot(normalize(xlv_NORMAL), _WorldSpaceLightPos0.xyz), 0.0);\n"
-    "    gl_FragColor = vec4(_Color.rgb * _LightColor0.rgb * (ndotl * atten), _Color.a);\n"
-    "}\n"
-    "#endif\n";
+    "    highp float ndotl = max(dot(normalize(vs_NORMAL), _WorldSpaceLightPos0.xyz), 0.0);\n"
+    "    VEXEL_TARGET = vec4(_Color.rgb * _LightColor0.rgb * (ndotl * atten), _Color.a);\n"
+    "}\n";
 
 const char kLitMetalVertex[] =
     "#include <metal_stdlib>\n"
@@ -175,22 +144,26 @@ const char kLitMetalFragment[] =
 // SHADOWS_SPLIT_SPHERES; cascade 0 alone with SHADOWS_SINGLE_CASCADE) and is compared against the
 // shadow map (by the device with SHADOWS_NATIVE). PCF_5X5 averages 5 x 5 texels. The result, in
 // every channel, is 1 lit to _LightShadowData.x fully shadowed, faded out towards the distance.
-const char kCollectGLES3[] =
-    "#version 300 es\n"
-    "#ifdef VERTEX\n"
+const char kCollectVertexGLES3[] =
     "in highp vec4 in_POSITION0;\n"
     "in highp vec3 in_NORMAL0;\n"
     "in highp vec2 in_TEXCOORD0;\n"
     "uniform highp mat4 glstate_matrix_mvp;\n"
     "out highp vec2 vs_TEXCOORD0;\n"
     "out highp vec3 vs_RAY;\n"
-    "void main() { gl_Position = glstate_matrix_mvp * in_POSITION0; vs_TEXCOORD0 = in_TEXCOORD0; vs_RAY = in_NORMAL0; }\n"
-    "#endif\n"
-    "#ifdef FRAGMENT\n"
-    "precision highp float;\n"
+    "void main() { gl_Position = glstate_matrix_mvp * in_POSITION0; vs_TEXCOORD0 = in_TEXCOORD0; vs_RAY = in_NORMAL0; }\n";
+const char kCollectVertexGLES2[] =
+    "attribute highp vec4 _glesVertex;\n"
+    "attribute highp vec3 _glesNormal;\n"
+    "attribute highp vec4 _glesMultiTexCoord0;\n"
+    "uniform highp mat4 glstate_matrix_mvp;\n"
+    "varying highp vec2 vs_TEXCOORD0;\n"
+    "varying highp vec3 vs_RAY;\n"
+    "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; vs_TEXCOORD0 = _glesMultiTexCoord0.xy; vs_RAY = _glesNormal; }\n";
+const char kCollectFragment[] =
     "uniform highp sampler2D _CameraDepthTexture;\n"
     "#if defined(SHADOWS_NATIVE)\n"
-    "uniform highp sampler2DShadow _ShadowMapTexture;\n"
+    "uniform lowp sampler2DShadow _ShadowMapTexture;\n"
     "#else\n"
     "uniform highp sampler2D _ShadowMapTexture;\n"
     "#endif\n"
@@ -210,20 +183,19 @@ const char kCollectGLES3[] =
     "uniform highp vec4 _LightShadowData;\n"
     "uniform highp vec4 vexel_ShadowFadeCenterAndType;\n"
     "uniform highp vec4 _ShadowOffsets3;\n"
-    "in highp vec2 vs_TEXCOORD0;\n"
-    "in highp vec3 vs_RAY;\n"
-    "layout(location = 0) out highp vec4 SV_Target0;\n"
+    "VEXEL_IN highp vec2 vs_TEXCOORD0;\n"
+    "VEXEL_IN highp vec3 vs_RAY;\n"
     "highp float SampleShadow(highp vec3 coord)\n"
     "{\n"
     "#if defined(SHADOWS_NATIVE)\n"
-    "    return texture(_ShadowMapTexture, coord);\n"
+    "    return VEXEL_SHADOW_COMPARE(_ShadowMapTexture, coord);\n"
     "#else\n"
-    "    return texture(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0;\n"
+    "    return VEXEL_TEXTURE(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0;\n"
     "#endif\n"
     "}\n"
     "void main()\n"
     "{\n"
-    "    highp float depth = texture(_CameraDepthTexture, vs_TEXCOORD0).r;\n"
+    "    highp float depth = VEXEL_TEXTURE(_CameraDepthTexture, vs_TEXCOORD0).r;\n"
     "    highp vec3 view = vs_RAY / (_ZBufferParams.x * depth + _ZBufferParams.y);\n"
     "    highp vec4 world = _CameraToWorld * vec4(view, 1.0);\n"
     "#if defined(SHADOWS_SINGLE_CASCADE)\n"
@@ -254,93 +226,8 @@ const char kCollectGLES3[] =
     "#endif\n"
     "    highp float fadeDistance = mix(view.z, distance(world.xyz, vexel_ShadowFadeCenterAndType.xyz), vexel_ShadowFadeCenterAndType.w);\n"
     "    highp float fade = clamp(fadeDistance * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);\n"
-    "    SV_Target0 = vec4(clamp(mix(_LightShadowData.x, 1.0, lit) + fade, 0.0, 1.0));\n"
-    "}\n"
-    "#endif\n";
-const char kCollectGLES2[] =
-    "#version 100\n"
-    "#ifdef VERTEX\n"
-    "attribute highp vec4 _glesVertex;\n"
-    "attribute highp vec3 _glesNormal;\n"
-    "attribute highp vec4 _glesMultiTexCoord0;\n"
-    "uniform highp mat4 glstate_matrix_mvp;\n"
-    "varying highp vec2 xlv_TEXCOORD0;\n"
-    "varying highp vec3 xlv_RAY;\n"
-    "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; xlv_TEXCOORD0 = _glesMultiTexCoord0.xy; xlv_RAY = _glesNormal; }\n"
-    "#endif\n"
-    "#ifdef FRAGMENT\n"
-    "#if defined(SHADOWS_NATIVE)\n"
-    "#extension GL_EXT_shadow_samplers : require\n"
-    "#endif\n"
-    "precision highp float;\n"
-    "uniform highp sampler2D _CameraDepthTexture;\n"
-    "#if defined(SHADOWS_NATIVE)\n"
-    "uniform lowp sampler2DShadow _ShadowMapTexture;\n"
-    "#else\n"
-    "uniform highp sampler2D _ShadowMapTexture;\n"
-    "#endif\n"
-    "uniform highp vec4 _ZBufferParams;\n"
-    "uniform highp mat4 _CameraToWorld;\n"
-    "uniform highp mat4 _World2Shadow;\n"
-    "uniform highp mat4 _World2Shadow1;\n"
-    "uniform highp mat4 _World2Shadow2;\n"
-    "uniform highp mat4 _World2Shadow3;\n"
-    "uniform highp vec4 _LightSplitsNear;\n"
-    "uniform highp vec4 _LightSplitsFar;\n"
-    "uniform highp vec4 vexel_ShadowSplitSpheres0;\n"
-    "uniform highp vec4 vexel_ShadowSplitSpheres1;\n"
-    "uniform highp vec4 vexel_ShadowSplitSpheres2;\n"
-    "uniform highp vec4 vexel_ShadowSplitSpheres3;\n"
-    "uniform highp vec4 vexel_ShadowSplitSqRadii;\n"
-    "uniform highp vec4 _LightShadowData;\n"
-    "uniform highp vec4 vexel_ShadowFadeCenterAndType;\n"
-    "uniform highp vec4 _ShadowOffsets3;\n"
-    "varying highp vec2 xlv_TEXCOORD0;\n"
-    "varying highp vec3 xlv_RAY;\n"
-    "highp float SampleShadow(highp vec3 coord)\n"
-    "{\n"
-    "#if defined(SHADOWS_NATIVE)\n"
-    "    return shadow2DEXT(_ShadowMapTexture, coord);\n"
-    "#else\n"
-    "    return texture2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0;\n"
-    "#endif\n"
-    "}\n"
-    "void main()\n"
-    "{\n"
-    "    highp float depth = texture2D(_CameraDepthTexture, xlv_TEXCOORD0).r;\n"
-    "    highp vec3 view = xlv_RAY / (_ZBufferParams.x * depth + _ZBufferParams.y);\n"
-    "    highp vec4 world = _CameraToWorld * vec4(view, 1.0);\n"
-    "#if defined(SHADOWS_SINGLE_CASCADE)\n"
-    "    highp vec4 coord = _World2Shadow * world;\n"
-    "#else\n"
-    "#if defined(SHADOWS_SPLIT_SPHERES)\n"
-    "    highp vec3 d0 = world.xyz - vexel_ShadowSplitSpheres0.xyz;\n"
-    "    highp vec3 d1 = world.xyz - vexel_ShadowSplitSpheres1.xyz;\n"
-    "    highp vec3 d2 = world.xyz - vexel_ShadowSplitSpheres2.xyz;\n"
-    "    highp vec3 d3 = world.xyz - vexel_ShadowSplitSpheres3.xyz;\n"
-    "    highp vec4 weights = vec4(lessThan(vec4(dot(d0, d0), dot(d1, d1), dot(d2, d2), dot(d3, d3)), vexel_ShadowSplitSqRadii));\n"
-    "    weights.yzw = clamp(weights.yzw - weights.xyz, 0.0, 1.0);\n"
-    "#else\n"
-    "    highp vec4 weights = vec4(greaterThanEqual(vec4(view.z), _LightSplitsNear)) * vec4(lessThan(vec4(view.z), _LightSplitsFar));\n"
-    "#endif\n"
-    "    highp vec4 coord = (_World2Shadow * world) * weights.x + (_World2Shadow1 * world) * weights.y +\n"
-    "                       (_World2Shadow2 * world) * weights.z + (_World2Shadow3 * world) * weights.w;\n"
-    "#endif\n"
-    "#if defined(PCF_5X5)\n"
-    "    highp vec2 texel = 2.0 * abs(_ShadowOffsets3.xy);\n"
-    "    highp float lit = 0.0;\n"
-    "    for (int y = -2; y <= 2; ++y)\n"
-    "        for (int x = -2; x <= 2; ++x)\n"
-    "            lit += SampleShadow(coord.xyz + vec3(vec2(float(x), float(y)) * texel, 0.0));\n"
-    "    lit /= 25.0;\n"
-    "#else\n"
-    "    highp float lit = SampleShadow(coord.xyz);\n"
-    "#endif\n"
-    "    highp float fadeDistance = mix(view.z, distance(world.xyz, vexel_ShadowFadeCenterAndType.xyz), vexel_ShadowFadeCenterAndType.w);\n"
-    "    highp float fade = clamp(fadeDistance * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);\n"
-    "    gl_FragColor = vec4(clamp(mix(_LightShadowData.x, 1.0, lit) + fade, 0.0, 1.0));\n"
-    "}\n"
-    "#endif\n";
+    "    VEXEL_TARGET = vec4(clamp(mix(_LightShadowData.x, 1.0, lit) + fade, 0.0, 1.0));\n"
+    "}\n";
 
 const char kCollectMetalVertex[] =
     "#include <metal_stdlib>\n"
@@ -414,7 +301,7 @@ const char kCollectMetalFragment[] =
 typedef std::vector<std::string> KeywordList;
 
 // The source with each keyword (and extra macro) defined after its first line.
-std::string WithDefines(const char* source, const KeywordList& keywords, const KeywordList& extra = {})
+std::string WithDefines(const std::string& source, const KeywordList& keywords, const KeywordList& extra = {})
 {
     std::string text(source);
     const size_t lineEnd = text.find('\n');
@@ -425,11 +312,25 @@ std::string WithDefines(const char* source, const KeywordList& keywords, const K
     return text.insert(lineEnd == std::string::npos ? 0 : lineEnd + 1, defines);
 }
 
+// Both stages of a GLSL program: the version line, the vertex program and the fragment program
+// behind its dialect's names; OpenGL ES 2 enables the shadow-sampler extension when
+// `nativeCondition` holds.
+std::string GlslProgram(bool gles3, const char* vertex, const char* nativeCondition, const char* fragment)
+{
+    std::string text = gles3 ? "#version 300 es\n" : "#version 100\n";
+    text += std::string("#ifdef VERTEX\n") + vertex + "#endif\n#ifdef FRAGMENT\n";
+    if (!gles3)
+        text += std::string("#if ") + nativeCondition + "\n#extension GL_EXT_shadow_samplers : require\n#endif\n";
+    text += "precision highp float;\n";
+    text += gles3 ? kGLES3FragmentDialect : kGLES2FragmentDialect;
+    return text + fragment + "#endif\n";
+}
+
 // The programs of one pass in its variants.
 struct PassPrograms
 {
-    const char* gles3;
-    const char* gles2;
+    std::string gles3;
+    std::string gles2;
     const char* metalVertex;
     const char* metalFragment;
     std::vector<MetalShaderConstant> vertexConstants;
@@ -451,14 +352,14 @@ std::string SubProgram(const char* platform, size_t index)
 std::string AddPassPrograms(const PassPrograms& pass, std::vector<std::vector<uint8_t>>& records)
 {
     std::string vertex = "    Program \"vp\" {\n", fragment = "    Program \"fp\" {\n";
-    const std::pair<uint32_t, const char*> gles[] = {{kProgramTypeGLES3, pass.gles3}, {kProgramTypeGLES2, pass.gles2}};
+    const std::pair<uint32_t, const std::string*> gles[] = {{kProgramTypeGLES3, &pass.gles3}, {kProgramTypeGLES2, &pass.gles2}};
     for (const auto& api : gles)
     {
         const char* platform = api.first == kProgramTypeGLES3 ? "gles3 " : "gles ";
         for (const KeywordList& keywords : pass.variants)
         {
             vertex += SubProgram(platform, records.size());
-            records.push_back(MakeBinaryShaderRecord(api.first, WithDefines(api.second, keywords, pass.extraDefines), keywords, pass.channels));
+            records.push_back(MakeBinaryShaderRecord(api.first, WithDefines(*api.second, keywords, pass.extraDefines), keywords, pass.channels));
         }
         fragment += SubProgram(platform, records.size());
         records.push_back(MakeBinaryShaderRecord(api.first, ""));
@@ -477,8 +378,8 @@ std::string AddPassPrograms(const PassPrograms& pass, std::vector<std::vector<ui
 PassPrograms LitPassPrograms()
 {
     PassPrograms pass;
-    pass.gles3 = kLitGLES3;
-    pass.gles2 = kLitGLES2;
+    pass.gles3 = GlslProgram(true, kLitVertexGLES3, "defined(SHADOWS_SCREEN) && defined(SHADOWS_NATIVE)", kLitFragment);
+    pass.gles2 = GlslProgram(false, kLitVertexGLES2, "defined(SHADOWS_SCREEN) && defined(SHADOWS_NATIVE)", kLitFragment);
     pass.metalVertex = kLitMetalVertex;
     pass.metalFragment = kLitMetalFragment;
     pass.vertexConstants = {{"glstate_matrix_mvp", 0, true, 4, 0}, {"_Object2World", 64, true, 4, 0}, {"_World2Object", 128, true, 4, 0}};
@@ -500,8 +401,8 @@ PassPrograms LitPassPrograms()
 PassPrograms CollectPassPrograms(bool pcf)
 {
     PassPrograms pass;
-    pass.gles3 = kCollectGLES3;
-    pass.gles2 = kCollectGLES2;
+    pass.gles3 = GlslProgram(true, kCollectVertexGLES3, "defined(SHADOWS_NATIVE)", kCollectFragment);
+    pass.gles2 = GlslProgram(false, kCollectVertexGLES2, "defined(SHADOWS_NATIVE)", kCollectFragment);
     pass.metalVertex = kCollectMetalVertex;
     pass.metalFragment = kCollectMetalFragment;
     pass.vertexConstants = {{"glstate_matrix_mvp", 0, true, 4, 0}};
@@ -544,9 +445,9 @@ std::vector<std::string> AllGlslVariants()
 {
     std::vector<std::string> sources;
     for (const PassPrograms& pass : {LitPassPrograms(), CollectPassPrograms(false), CollectPassPrograms(true)})
-        for (const char* glsl : {pass.gles3, pass.gles2})
+        for (const std::string* glsl : {&pass.gles3, &pass.gles2})
             for (const KeywordList& keywords : pass.variants)
-                sources.push_back(WithDefines(glsl, keywords, pass.extraDefines));
+                sources.push_back(WithDefines(*glsl, keywords, pass.extraDefines));
     return sources;
 }
 }
