@@ -44,6 +44,9 @@ TEST(ShadowMapSize, FollowsLightTypeScreenShareResolutionAndVideoMemory)
         {"directional high", kLightDirectional, whole, 1136, 640, 2, 512, 4096},
         {"directional medium", kLightDirectional, whole, 1136, 640, 1, 512, 2048},
         {"directional low", kLightDirectional, whole, 1136, 640, 0, 512, 1024},
+        // A stored resolution outside 0..3 counts as the nearest one.
+        {"directional above very high", kLightDirectional, whole, 1136, 640, 5, 512, 4096},
+        {"directional below low", kLightDirectional, whole, 1136, 640, -1, 512, 1024},
         {"directional under 480 MB", kLightDirectional, whole, 1136, 640, 3, 256, 2048},
         {"directional of a tiny view keeps 32", kLightDirectional, whole, 4, 4, 0, 512, 32},
         // Twice the larger side of the light's rectangle: 2 x 51.2 rounds up to 128.
