@@ -72,6 +72,34 @@ TEST_F(ShadowCasterCulling, ADirectionalLightKeepsWhatCanShadowTheView)
     EXPECT_EQ(Casters(results, 0), (std::vector<int32_t>{0, 1}));
 }
 
+TEST_F(ShadowCasterCulling, LayerCullDistancesDropCastersByTheCamerasFarPlaneOrDistance)
+{
+    shadowtest::SettingsScope settings(40.0f, kShadowProjectionCloseFit, 1, false);
+    shadowtest::Lights lights;
+    lights.Add(kLightDirectional, Vector3f(0, 0, 0), Vector3f(0, -1, 0));
+    float distances[32] = {};
+    distances[3] = 15.0f;
+    m_Camera->SetLayerCullDistances(distances);
+    AddBox(Vector3f(0, 0, 10), Vector3f(1, 1, 1), 3);   // 0: within its layer's distance
+    AddBox(Vector3f(0, 0, 20), Vector3f(1, 1, 1), 3);   // 1: beyond it
+    AddBox(Vector3f(0, 0, 20), Vector3f(1, 1, 1), 0);   // 2: a layer without a distance
+    AddBox(Vector3f(0, 30, 10), Vector3f(1, 1, 1), 3);  // 3: above the view, 10 ahead but 31.6 away
+    struct Case
+    {
+        bool spherical;
+        std::vector<int32_t> casters;
+    };
+    for (const Case& c : {Case{false, {0, 2, 3}}, Case{true, {0, 2}}})
+    {
+        SCOPED_TRACE(c.spherical);
+        m_Camera->SetLayerCullSpherical(c.spherical);
+        CullResults results;
+        SetUpLights(results);
+        ASSERT_EQ(results.shadowedLights.size(), 1u);
+        EXPECT_EQ(Casters(results, 0), c.casters);
+    }
+}
+
 TEST_F(ShadowCasterCulling, APointLightKeepsWhatItsSphereTouchesAndNeedsQualityShadows)
 {
     shadowtest::Lights lights;
