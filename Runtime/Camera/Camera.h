@@ -292,12 +292,23 @@ public:
     // cube RenderTexture, forward, with a field of view of 90; the camera's settings are kept.
     // False, with the reason logged, for any other texture or when no temporary texture is lent.
     bool RenderToCubemap(Texture* texture, uint32_t faceMask);
+    // Stereo: true for a camera without a target texture (or inside its stereo render) while the
+    // stereo device is active and the camera renders an eye, or on a stereoscopic screen.
+    bool GetStereoEnabled() const;
+    // Culls and renders the eyes of m_TargetEye (eye 0 alone in mirror mode) with their matrices,
+    // telling the device each eye; the camera's matrices are given back afterwards.
+    void RenderStereo(uint32_t flags);
+    // Installs the eye's matrices as explicit ones and returns them for the set-up.
+    CameraMatrices SetupStereoEye(int32_t eye);
+    bool IsRenderingStereo() const { return m_IsRenderingStereo; }
     static void SaveRenderingState(CameraRenderingState& state, const GlobalShaderState& shaderState);
     static void RestoreRenderingState(const CameraRenderingState& state, GlobalShaderState& shaderState);
     InstanceID GetReplacementShaderID() const { return m_ReplacementShader; }
     const EngineString& GetReplacementTag() const { return m_ReplacementTag; }
 
 private:
+    // The stored settings no setter changes (the eyes, mirror mode) are set by tests through it.
+    friend struct CameraTestAccess;
     void MarkProjectionDirty() { m_DirtyProjectionMatrix = m_DirtyWorldToClipMatrix = true; }
     void OnTransformChanged(MessageData& data);
     void MakeImplicitProjection(Matrix4x4f& out, float nearDistance) const;
@@ -316,6 +327,8 @@ private:
     // Makes the current texture (or the camera's target buffers) the device's render target.
     void ActivateTargets();
     void CleanupAfterRender(CullResults& results);
+    // The eyes' stored matrices, refreshed from the active stereo device where they are implicit.
+    void RefreshStereoMatrices(const Matrix4x4f& cameraView);
     void DestroyRenderLoop();
 
     // Stored fields, in transfer order after the Behaviour's.
@@ -386,5 +399,6 @@ void SetCameraDepthPassFunction(CameraDepthPassFunction function);
 CameraDepthPassFunction GetCameraDepthPassFunction();
 
 // The render manager's camera step, installed by the player: Camera::Cull at kCameraPassCull,
-// Camera::Render with the global shader state and kRenderFlagSetRenderTarget at kCameraPassRender.
+// Camera::Render with the global shader state and kRenderFlagSetRenderTarget at kCameraPassRender;
+// a stereo camera (GetStereoEnabled) is not culled there and renders through RenderStereo.
 void RunCameraPassStage(Camera& camera, CameraPassStage stage, CullResults& results);

@@ -140,12 +140,17 @@ const Camera::DepthTextureKind Camera::kDepthTextureKinds[2] = {
 
 void RunCameraPassStage(Camera& camera, CameraPassStage stage, CullResults& results)
 {
+    // A stereo camera culls and renders its eyes by itself.
+    const bool stereo = camera.GetStereoEnabled();
     if (stage == kCameraPassCull)
     {
-        camera.Cull(results);
+        if (!stereo)
+            camera.Cull(results);
         return;
     }
-    if (GlobalShaderState* state = GetGlobalShaderState())
+    if (stereo)
+        camera.RenderStereo(kRenderFlagSetRenderTarget);
+    else if (GlobalShaderState* state = GetGlobalShaderState())
         camera.Render(results, *state, nullptr, kRenderFlagSetRenderTarget);
 }
 

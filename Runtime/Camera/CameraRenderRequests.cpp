@@ -1,13 +1,14 @@
 // The camera's renders on request: standalone renders (the script calls "Render" and
-// "RenderWithShader"), the six faces of a cube map, and one render per eye of a stereo device,
-// each protecting the caller's rendering state around itself. Built into the render loops'
-// library with the camera's render.
+// "RenderWithShader") and the six faces of a cube map, each protecting the caller's rendering
+// state around itself, and one render per eye of a stereo device, which gives the camera its
+// matrices back. Built into the render loops' library with the camera's render.
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Culling/CullResults.h"
 #include "Runtime/Camera/Effects/Blit.h"
 #include "Runtime/Camera/Effects/TempRenderTexturePool.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/ViewMath.h"
+#include "Runtime/Foundation/Logging/Assert.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Graphics/Shaders/FastPropertyName.h"
 #include "Runtime/Graphics/Shaders/GlobalShaderState.h"
@@ -19,6 +20,8 @@
 #include "Runtime/GraphicsDevice/TextureFormatInfo.h"
 #include "Runtime/Objects/BaseClasses/PPtr.h"
 #include "Runtime/Objects/Modules/EngineEventCallbacks.h"
+#include "Runtime/Objects/Modules/ModuleRegistry.h"
+#include "Runtime/Objects/Screen/ScreenManager.h"
 
 namespace
 {
@@ -264,4 +267,102 @@ bool Camera::RenderToCubemap(Texture* texture, uint32_t faceMask)
     if (beganFrame)
         device->EndFrame();
     return true;
+}
+
+bool Camera::GetStereoEnabled() const
+{
+    if (HasResolvedTargetTexture() && !m_IsRenderingStereo)
+        return false;
+    const IVRDevice* stereo = GetVRDeviceInterface();
+    if (stereo != nullptr && stereo->GetActive() && m_TargetEye != 0)
+        return true;
+    const ScreenManager* screen = GetScreenManager();
+    return screen != nullptr && screen->GetIsStereoscopic();
+}
+
+void Camera::RefreshStereoMatrices(const Matrix4x4f& cameraView)
+{
+    const IVRDevice* stereo = GetVRDeviceInterface();
+    if (stereo == nullptr || !stereo->GetActive())
+        return;
+    for (int32_t eye = 0; eye < 2; ++eye)
+    {
+        if (m_ImplicitStereoViewMatrices)
+            stereo->GetEyeViewMatrix(eye, cameraView, m_StereoViewMatrices[eye]);
+        if (m_ImplicitStereoProjectionMatrices)
+            stereo->GetEyeProjectionMatrix(eye, GetNear(), GetFar(), m_StereoProjectionMatrices[eye]);
+    }
+}
+
+CameraMatrices Camera::SetupStereoEye(int32_t eye)
+{
+    VEXEL_ASSERT(eye == 0 || eye == 1);
+    const int32_t e = eye == 1 ? 1 : 0;
+    SetWorldToCameraMatrix(m_StereoViewMatrices[e]);
+    SetProjectionMatrix(m_StereoProjectionMatrices[e]);
+    CameraMatrices matrices;
+    matrices.worldToCamera = m_StereoViewMatrices[e];
+    matrices.projection = m_StereoProjectionMatrices[e];
+    Matrix4x4f cameraToWorld;
+    InvertMatrix4x4Full(matrices.worldToCamera, cameraToWorld);
+    matrices.position = cameraToWorld.GetPosition();
+    return matrices;
+}
+
+void Camera::RenderStereo(uint32_t flags)
+{
+    GfxDevice* device = GetGfxDevice();
+    GlobalShaderState* shaderState = GetGlobalShaderState();
+    // A stereo render inside this camera's own is refused, as its render would be.
+    if (device == nullptr || shaderState == nullptr || m_IsRenderingStereo)
+        return;
+    const SavedMatrices saved = SaveMatrices();
+    m_IsRenderingStereo = true;
+    RefreshStereoMatrices(saved.worldToCamera);
+    const uint32_t eyes = m_StereoMirrorMode ? 1u : uint32_t(m_TargetEye) & 3u;
+
+    // Culled once for both eyes when the device gives one frustum around them, else per eye.
+    CullResults eyeResults[2];
+    bool culledOnce = false;
+    const IVRDevice* stereo = GetVRDeviceInterface();
+    if (stereo != nullptr && stereo->GetActive() &&
+        ((m_ImplicitStereoViewMatrices && m_ImplicitStereoProjectionMatrices && m_TargetEye == 3) || m_StereoMirrorMode))
+    {
+        Matrix4x4f view, projection;
+        if (stereo->GetCombinedCullingMatrices(saved.worldToCamera, GetNear(), GetFar(), view, projection))
+        {
+            SetWorldToCameraMatrix(view);
+            SetProjectionMatrix(projection);
+            Cull(eyeResults[0]);
+            culledOnce = true;
+        }
+    }
+    if (!culledOnce)
+        for (int32_t eye = 0; eye < 2; ++eye)
+            if ((eyes & (1u << eye)) != 0)
+            {
+                SetWorldToCameraMatrix(m_StereoViewMatrices[eye]);
+                SetProjectionMatrix(m_StereoProjectionMatrices[eye]);
+                Cull(eyeResults[eye]);
+            }
+
+    const int32_t lastEye = (eyes & 2u) != 0 ? 1 : 0;
+    for (int32_t eye = 0; eye < 2; ++eye)
+    {
+        if ((eyes & (1u << eye)) == 0)
+            continue;
+        device->SetStereoTarget(eye);
+        const CameraMatrices matrices = SetupStereoEye(eye);
+        // The eyes before the last keep the intermediate renderers for the next.
+        Render(eyeResults[culledOnce ? 0 : eye], *shaderState, &matrices,
+               eye == lastEye ? flags : flags | kRenderFlagKeepIntermediateRenderers);
+        ResetAspect();
+    }
+    device->SetStereoTarget(0);
+    SetTargetTexture(nullptr, nullptr, nullptr);
+    ActivateTargets();
+    // A stereo render keeps its shadow maps for the second eye; returning them comes with the
+    // camera's shadow cache.
+    RestoreMatrices(saved);
+    m_IsRenderingStereo = false;
 }

@@ -243,6 +243,8 @@ public:
 class GPUSkinPoseBuffer
 {
 public:
+    // Bones the buffer holds as last updated (back ends may round the count up).
+    virtual int32_t GetBoneCount() const { return 0; }
     virtual ~GPUSkinPoseBuffer() {}
 };
 

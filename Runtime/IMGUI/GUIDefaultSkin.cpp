@@ -1,5 +1,6 @@
 #include "Runtime/IMGUI/GUIDefaultSkin.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Objects/BaseClasses/PPtr.h"
 #include "Runtime/Objects/Managers/BuiltinResourceManager.h"
 
@@ -12,6 +13,9 @@ MonoBehaviour* GetGUIDefaultSkin()
 {
     if (MonoBehaviour* skin = dynamic_pptr_cast<MonoBehaviour>(::IDToPointer(s_DefaultSkin)))
         return skin;
+    // A script object binds its class while it is read, from a script already loaded: the skin's
+    // script first, so that the skin reads its fields.
+    GetBuiltinResourceManager().GetResource(MonoScript::kClassID, "GUISkin");
     MonoBehaviour* skin =
         dynamic_pptr_cast<MonoBehaviour>(GetBuiltinResourceManager().GetResource(MonoBehaviour::kClassID, "GameSkin/GameSkin.guiskin"));
     s_DefaultSkin = skin != nullptr ? skin->GetInstanceID() : 0;

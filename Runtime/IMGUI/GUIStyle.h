@@ -6,29 +6,46 @@
 #include <cstdint>
 #include "Runtime/Foundation/Math/Color.h"
 #include "Runtime/Foundation/Math/Rect.h"
+#include "Runtime/Foundation/Math/RectOffset.h"
 #include "Runtime/Foundation/Math/Vector2.h"
 #include "Runtime/Foundation/Strings/EngineString.h"
 #include "Runtime/IMGUI/GUIContent.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingBridge.h"
 #include "Runtime/Objects/BaseClasses/ObjectDefines.h"
+#include "Runtime/Objects/BaseClasses/PPtr.h"
 
 class Font;
 class TextMeshGenerator;
 struct GUIState;
 
+// A stored reference to an object of the class the type name says, held as a bare instance id.
+template<const char* TypeName>
+struct GUIStyleObjectReference
+{
+    InstanceID* id;
+    static const char* GetTypeString() { return TypeName; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer) { TransferPPtr(*id, transfer); }
+};
+inline constexpr char kGUIStyleTextureReferenceType[] = "PPtr<Texture2D>";
+inline constexpr char kGUIStyleFontReferenceType[] = "PPtr<Font>";
+
 struct GUIStyleState
 {
     InstanceID background = 0;  // a Texture2D; 0 = none
     ColorRGBA textColor{0, 0, 0, 1};
+
+    static const char* GetTypeString() { return "GUIStyleState"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        GUIStyleObjectReference<kGUIStyleTextureReferenceType> reference{&background};
+        transfer.Transfer(reference, "m_Background");
+        transfer.Transfer(textColor, "m_TextColor");
+    }
 };
 
 static_assert(sizeof(GUIStyleState) == 20, "GUIStyleState layout is shared with the managed GUI");
-
-struct RectOffset
-{
-    int32_t left = 0, right = 0, top = 0, bottom = 0;
-};
-static_assert(sizeof(RectOffset) == 16, "RectOffset layout is shared with the managed GUI");
 
 class GUIStyle
 {
@@ -69,6 +86,11 @@ public:
     Vector2f GetCursorPixelPosition(const GUIState& state, const Rectf& rect, const GUIContent& content, int index) const;
     int GetCursorStringIndex(const GUIState& state, const Rectf& rect, const GUIContent& content, const Vector2f& point) const;
     int GetNumCharactersThatFitWithinWidth(const UTF16String& text, float width) const;
+
+    // The stored form inside script fields; the clip offset is not stored.
+    static const char* GetTypeString() { return "GUIStyle"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer);
 
     EngineString m_Name;
     GUIStyleState m_States[kStateCount];
@@ -114,6 +136,37 @@ private:
     TextMeshGenerator* GetGeneratedText(const GUIState& state, const Rectf& rect, const GUIContent& content,
                                         const GUIStyleState& colorState) const;
 };
+
+template<class TransferFunction>
+void GUIStyle::Transfer(TransferFunction& transfer)
+{
+    transfer.Transfer(m_Name, "m_Name");
+    transfer.Align();
+    static const char* const kStateNames[kStateCount] = {"m_Normal", "m_Hover", "m_Active", "m_Focused",
+                                                         "m_OnNormal", "m_OnHover", "m_OnActive", "m_OnFocused"};
+    for (int i = 0; i < kStateCount; ++i)
+        transfer.Transfer(m_States[i], kStateNames[i]);
+    transfer.Transfer(m_Border, "m_Border");
+    transfer.Transfer(m_Margin, "m_Margin");
+    transfer.Transfer(m_Padding, "m_Padding");
+    transfer.Transfer(m_Overflow, "m_Overflow");
+    GUIStyleObjectReference<kGUIStyleFontReferenceType> font{&m_Font};
+    transfer.Transfer(font, "m_Font");
+    transfer.Transfer(m_FontSize, "m_FontSize");
+    transfer.Transfer(m_FontStyle, "m_FontStyle");
+    transfer.Transfer(m_Alignment, "m_Alignment");
+    transfer.Transfer(m_WordWrap, "m_WordWrap");
+    transfer.Transfer(m_RichText, "m_RichText");
+    transfer.Align();
+    transfer.Transfer(m_Clipping, "m_TextClipping");
+    transfer.Transfer(m_ImagePosition, "m_ImagePosition");
+    transfer.Transfer(m_ContentOffset, "m_ContentOffset");
+    transfer.Transfer(m_FixedWidth, "m_FixedWidth");
+    transfer.Transfer(m_FixedHeight, "m_FixedHeight");
+    transfer.Transfer(m_StretchWidth, "m_StretchWidth");
+    transfer.Transfer(m_StretchHeight, "m_StretchHeight");
+    transfer.Align();
+}
 
 // The built-in "Arial.ttf", remembered on first use; logs when it is missing.
 Font* GetDefaultGUIFont();

@@ -255,7 +255,7 @@ namespace GUIStyleScriptBindings
     void Internal_DrawWithTextSelection(ManagedObjectHeader* content, VexelEngine::Internal_DrawWithTextSelectionArguments* arguments)
     {
         GUIState& state = ScriptingCurrentGUIState();
-        const VexelEngine::Internal_DrawWithTextSelectionArguments& a = *arguments;
+        const GUIStyleTextSelectionArguments& a = ScriptingValue<GUIStyleTextSelectionArguments>(arguments);
         ScriptingStylePointer(a.target).DrawWithTextSelection(state, a.position, GUIContentFromManaged(content), a.isHover != 0,
                                                               a.isActive != 0, a.on != 0, a.hasKeyboardFocus != 0,
                                                               a.drawSelectionAsComposition != 0, a.firstPos, a.lastPos, a.cursorColor,

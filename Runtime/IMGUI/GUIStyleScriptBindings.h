@@ -15,27 +15,7 @@
 namespace VexelEngine
 {
     struct Internal_DrawArguments;
-
-    // The managed VexelEngine.Internal_DrawWithTextSelectionArguments as the engine reads it.
-    struct Internal_DrawWithTextSelectionArguments
-    {
-        void* target;  // the native style
-        Rectf position;
-        int32_t firstPos;
-        int32_t lastPos;
-        ColorRGBA cursorColor;
-        ColorRGBA selectionColor;
-        int32_t isHover;
-        int32_t isActive;
-        int32_t on;
-        int32_t hasKeyboardFocus;
-        int32_t drawSelectionAsComposition;
-    };
-    static_assert(offsetof(Internal_DrawWithTextSelectionArguments, position) == 8 &&
-                      offsetof(Internal_DrawWithTextSelectionArguments, cursorColor) == 32 &&
-                      offsetof(Internal_DrawWithTextSelectionArguments, isHover) == 64 &&
-                      offsetof(Internal_DrawWithTextSelectionArguments, drawSelectionAsComposition) == 80,
-                  "the layout is the managed struct's");
+    struct Internal_DrawWithTextSelectionArguments;
 }
 class GUIStyle;
 
@@ -52,6 +32,26 @@ struct GUIStyleDrawArguments
 static_assert(offsetof(GUIStyleDrawArguments, position) == 8 && offsetof(GUIStyleDrawArguments, hasKeyboardFocus) == 36 &&
                   sizeof(GUIStyleDrawArguments) == 40,
               "GUIStyleDrawArguments is the layout of the managed Internal_DrawArguments");
+
+// VexelEngine.Internal_DrawWithTextSelectionArguments as the engine reads it.
+struct GUIStyleTextSelectionArguments
+{
+    void* target;  // the native style
+    Rectf position;
+    int32_t firstPos;
+    int32_t lastPos;
+    ColorRGBA cursorColor;
+    ColorRGBA selectionColor;
+    int32_t isHover;
+    int32_t isActive;
+    int32_t on;
+    int32_t hasKeyboardFocus;
+    int32_t drawSelectionAsComposition;
+};
+static_assert(offsetof(GUIStyleTextSelectionArguments, position) == 8 && offsetof(GUIStyleTextSelectionArguments, cursorColor) == 32 &&
+                  offsetof(GUIStyleTextSelectionArguments, isHover) == 64 &&
+                  offsetof(GUIStyleTextSelectionArguments, drawSelectionAsComposition) == 80 && sizeof(GUIStyleTextSelectionArguments) == 88,
+              "GUIStyleTextSelectionArguments is the layout of the managed Internal_DrawWithTextSelectionArguments");
 
 namespace GUIStyleScriptBindings
 {

@@ -1,9 +1,11 @@
 #include "Runtime/IMGUI/GUIUtilityScriptBindings.h"
 #include "Runtime/Foundation/Math/Rect.h"
+#include "Runtime/IMGUI/GUIDefaultSkin.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/GUISystemCopyBuffer.h"
 #include "Runtime/IMGUI/IMGUIBindingSupport.h"
 #include "Runtime/Mono/ScriptBindings/ScriptBindingSupport.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Objects/Input/InputManager.h"
 
 namespace
@@ -35,6 +37,13 @@ namespace GUIUtilityScriptBindings
     {
         if (InputManager* input = GetInputManagerPtr())
             input->SetTextFieldInput(value != 0);
+    }
+
+    ManagedObjectHeader* Internal_GetDefaultSkin(int32_t skinMode)
+    {
+        (void)skinMode;
+        MonoBehaviour* skin = GetGUIDefaultSkin();
+        return skin != nullptr ? skin->GetInstance() : nullptr;
     }
 }
 

@@ -1,6 +1,6 @@
 // The engine side of VexelEngine.GUIUtility (control ids, hot and keyboard control, the copy
 // buffer, the OnGUI depth and flags) and VexelEngine.GUIClip (the clip stack). Every call but
-// the copy buffer's and the text-field flag's works on the current display's GUI state and raises
+// the copy buffer's, the text-field flag's and the default skin's works on the current display's GUI state and raises
 // InvalidOperationException while the GUI is not running.
 #pragma once
 #include <cstdint>
@@ -25,6 +25,9 @@ namespace GUIUtilityScriptBindings
     void set_mouseUsed(ManagedBool value);
     // The input manager's text-field-input flag; nothing without an input manager.
     void set_textFieldInput(ManagedBool value);
+    // The managed GUISkin of the built-in skin (GetGUIDefaultSkin), or null while the built-in
+    // resources hold none. The player has one skin for every skin mode.
+    ManagedObjectHeader* Internal_GetDefaultSkin(int32_t skinMode);
 }
 
 namespace GUIClipScriptBindings

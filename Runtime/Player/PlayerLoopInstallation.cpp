@@ -8,6 +8,7 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Graphics/Renderers/Renderer.h"
+#include "Runtime/Graphics/Renderers/SkinnedMeshRenderer.h"
 #include "Runtime/Graphics/Shaders/Shader.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Runtime/Graphics/Texture/TextureSuperSampling.h"
@@ -178,6 +179,8 @@ namespace
         s_GlobalFrameIndex = index == INT32_MAX ? 0 : index + 1;
         return index;
     }
+    // The frame's skinning of the visible skinned meshes (those driven by cloth have their own pass).
+    void SkinVisibleSkinnedMeshes() { SkinnedMeshRenderer::UpdateAllSkinnedMeshes(true); }
     int CurrentVSyncCount()
     {
         const QualitySettings* quality = GetQualitySettingsPtr();
@@ -233,6 +236,7 @@ void InstallPlayerLoopSteps()
     steps.BeginFrameVisibility = &BeginFrameVisibility;
     steps.ClearIntermediateRenderers = &ClearFrameIntermediateRenderers;
     steps.UpdateDirtyRenderers = &UpdateDirtyRenderers;
+    steps.UpdateAllSkinnedMeshes = &SkinVisibleSkinnedMeshes;
     SetDirtyRendererUpdate(&Renderer::UpdatePendingRenderers);
     // Shaders whose passes failed while drawing are reset or re-checked after each camera and
     // once a frame.
@@ -287,6 +291,7 @@ void UninstallPlayerLoopSteps()
     steps.BeginFrameVisibility = nullptr;
     steps.ClearIntermediateRenderers = nullptr;
     steps.UpdateDirtyRenderers = nullptr;
+    steps.UpdateAllSkinnedMeshes = nullptr;
     SetDirtyRendererUpdate(nullptr);
     steps.ProcessPendingShaderChanges = nullptr;
     SetCameraRenderEndHook(nullptr);

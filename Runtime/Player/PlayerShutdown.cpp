@@ -6,6 +6,7 @@
 #include "Runtime/Graphics/Materials/Material.h"
 #include "Runtime/Serialization/WWW/WWW.h"
 #include "Runtime/Graphics/Shaders/ParsedShader.h"
+#include "Runtime/Graphics/Texture/Texture.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/GraphicsDevice/Screenshot/Screenshot.h"
@@ -13,6 +14,8 @@
 #include "Runtime/Mono/ScriptInitializeOnLoad.h"
 #include "Runtime/Mono/ScriptDrivenProperties.h"
 #include "Runtime/Mono/ScriptNativeMessages.h"
+#include "Runtime/Mono/ScriptSerialization/ScriptGUIStyleValue.h"
+#include "Runtime/Mono/ScriptSerialization/ScriptTransferBuilder.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Objects/BaseClasses/PersistentManagerInterface.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
@@ -185,8 +188,11 @@ void CleanupEngine()
     UninstallScriptAssetLiveness();
     UninstallScriptInitializeOnLoad();
     UninstallScriptDrivenProperties();
+    SetScriptGUIStyleClassGetter(nullptr);
+    SetScriptGUIStyleOperations(nullptr);
     UninstallCameraRenderLoop();
     SetRendererNeedsForwardLightsFunction(nullptr);
+    Texture::SetTexturesReloadedHook(nullptr);
 }
 
 bool PlayerCleanup(bool force)

@@ -34,11 +34,15 @@
 #include "Runtime/Graphics/Materials/MaterialInternalCalls.h"
 #include "Runtime/Graphics/Shaders/ShaderInternalCalls.h"
 #include "Runtime/Graphics/Shaders/ShaderTimeValues.h"
+#include "Runtime/Graphics/Sprites/Sprite.h"
 #include "Runtime/Graphics/Texture/BuiltinTextures.h"
+#include "Runtime/Graphics/Texture/Texture.h"
 #include "Runtime/Graphics/Texture/TextureInternalCalls.h"
 #include "Runtime/Graphics/Texture/TextureModule.h"
 #include "Runtime/IMGUI/IMGUIInternalCalls.h"
 #include "Runtime/IMGUI/IMGUIModule.h"
+#include "Runtime/IMGUI/GUIStyleScriptTransfer.h"
+#include "Runtime/Mono/ScriptSerialization/ScriptTransferBuilder.h"
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Physics2D/Physics2DInternalCalls.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
@@ -185,6 +189,8 @@ bool InitializeEngine()
     // Texture uploads, the device's capabilities finishing step and the quality level's texture
     // settings, before the device is made.
     InstallTextureModule();
+    // Textures uploaded again leave the sprites' texture coordinates stale.
+    Texture::SetTexturesReloadedHook(&Sprite::MarkAllSpritesDirty);
     RegisterTextureInternalCalls();
     RegisterAudioInternalCalls();
     SetAudioPluginRegistry(&s_AudioPluginRegistry);
@@ -196,6 +202,9 @@ bool InitializeEngine()
     RegisterRendererInternalCalls();
     RegisterTextInternalCalls();
     RegisterIMGUIInternalCalls();
+    // Script fields of the GUI's style class move through the GUI's native styles.
+    SetScriptGUIStyleClassGetter(&GetGUIModuleStyleClass);
+    SetScriptGUIStyleOperations(&GetGUIStyleScriptOperations());
     // Shaders find each other by name, share the error shader's form and queue failed passes.
     Shader::InstallShaderAssetServices();
     // A threaded device client prepares shader parameters through the shader layer.

@@ -1,6 +1,7 @@
 #include "ScriptApi/IMGUI/GUIStateObjects.h"
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "Platform/ManagedRuntime/ClassLibrary/GenericCollections.h"
+#include "Platform/ManagedRuntime/ClassLibrary/SystemClasses.h"
 #include "Platform/ManagedRuntime/ManagedClassBuilder.h"
 #include "Platform/ManagedRuntime/ManagedRuntime.h"
 
@@ -22,26 +23,6 @@ namespace VexelEngine
             static_cast<GUIStateObjects_Statics*>(GUIStateObjects_Class.staticFields)->stateCache =
                 NewManagedObject(MakeGenericClass(&::Dictionary_Class, arguments, 2));
         }
-
-        // What the runtime's instance creation from a type does: the parameterless constructor of a
-        // class that declares constructors, or none for one that declares none.
-        ManagedObjectHeader* CreateInstance(ManagedClassRecord* klass)
-        {
-            if (klass->HasFlag(kClassAbstract) || klass->IsInterface())
-                RaiseManagedException(GetMissingMethodException("Cannot create an abstract class or interface."));
-            const MethodRecord* defaultCtor = FindMethod(klass, ".ctor", 0, kFindMethodInstanceOnly | kFindMethodThisClassOnly);
-            if (defaultCtor == nullptr && FindMethod(klass, ".ctor", -1, kFindMethodInstanceOnly | kFindMethodThisClassOnly) != nullptr)
-                RaiseManagedException(GetMissingMethodException("No parameterless constructor defined for this object."));
-            ManagedObjectHeader* object = NewManagedObject(klass);
-            if (defaultCtor != nullptr)
-            {
-                ManagedException* raised = nullptr;
-                InvokeMethod(defaultCtor, object, nullptr, &raised);
-                if (raised != nullptr)
-                    RaiseManagedException(raised);
-            }
-            return object;
-        }
     }
 
     ManagedObjectHeader* GUIStateObjects_GetStateObject(void*, ManagedObjectHeader* type, int32_t controlID, const MethodRecord*)
@@ -53,7 +34,7 @@ namespace VexelEngine
         ManagedObjectHeader* cached = nullptr;
         if (Dictionary_TryGetValue<int32_t, ManagedObjectHeader*>(cache, controlID, &cached) != 0 && cached != nullptr && cached->klass == klass)
             return cached;
-        ManagedObjectHeader* created = CreateInstance(klass);
+        ManagedObjectHeader* created = CreateInstanceOfClass(klass);
         Dictionary_set_Item<int32_t, ManagedObjectHeader*>(cache, controlID, created);
         return created;
     }

@@ -6,6 +6,7 @@
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 #include "ScriptApi/IMGUI/GUIContent.h"
 #include "ScriptApi/IMGUI/GUIExitException.h"
+#include "ScriptApi/IMGUI/GUISkin.h"
 #include "ScriptApi/IMGUI/GUIStateObjects.h"
 #include "ScriptApi/ScriptApiMetadataUsage.h"
 
@@ -63,12 +64,19 @@ namespace VexelEngine
         }
     }
 
+    ManagedObjectHeader* GUIUtility_GetDefaultSkin(void*, const MethodRecord*)
+    {
+        return VEXEL_ICALL(GUIUtility_Internal_GetDefaultSkin)(Statics()->skinMode);
+    }
+
     void GUIUtility_BeginGUI(void*, int32_t skinMode, int32_t instanceID, int32_t layoutType, const MethodRecord*)
     {
         (void)layoutType;  // the automatic layout's caches wait for GUILayoutUtility
         GUIUtility_Statics* statics = Statics();
         statics->skinMode = skinMode;
         statics->callerInstanceID = instanceID;
+        GUIUtility_CheckOnGUI(nullptr, nullptr);
+        GUISkin_Install(nullptr, nullptr, nullptr);
         VEXEL_ICALL(GUI_set_changed)(false);
     }
 
@@ -129,6 +137,7 @@ namespace VexelEngine
             MakeMethod<&GUIUtility_Internal_GetGUIDepth>("Internal_GetGUIDepth", kStatic, &::Int32_Class),
             MakeMethod<&GUIUtility_Internal_ExitGUI>("Internal_ExitGUI", kStatic),
             MakeMethod<&GUIUtility_CheckOnGUI>("CheckOnGUI", kStatic),
+            MakeMethod<&GUIUtility_GetDefaultSkin>("GetDefaultSkin", kStatic, &GUISkin_Class),
             WithParameterClasses(MakeMethod<&GUIUtility_BeginGUI>("BeginGUI", kStatic), s_ThreeInts),
             WithParameterClasses(MakeMethod<&GUIUtility_EndGUI>("EndGUI", kStatic), s_Int),
             WithParameterClasses(MakeMethod<&GUIUtility_EndGUIFromException>("EndGUIFromException", kStatic, &::Boolean_Class), s_Exception),

@@ -1,5 +1,5 @@
 // VexelEngine.GUIUtility: the scripts' and controls' way to the native per-call GUI state
-// (control ids, hot and keyboard control, GUI depth, clipboard, flags), and the three methods the
+// (control ids, hot and keyboard control, GUI depth, clipboard, flags, the default skin), and the three methods the
 // native GUI manager calls around every script OnGUI (BeginGUI, EndGUI, EndGUIFromException).
 // Also the enumeration FocusType.
 #pragma once
@@ -36,7 +36,11 @@ namespace VexelEngine
     // Raises ArgumentException unless a GUI call is running (GUI depth above 0).
     void GUIUtility_CheckOnGUI(void*, const MethodRecord* method);
 
-    // Keeps the skin mode and caller, then clears the GUI's changed flag.
+    // The built-in skin of the running call's skin mode (Internal_GetDefaultSkin), or null.
+    ManagedObjectHeader* GUIUtility_GetDefaultSkin(void*, const MethodRecord* method);
+
+    // Keeps the skin mode and caller, installs the default skin (GUISkin_Install), then clears the
+    // GUI's changed flag. Raises ArgumentException unless the GUI depth was raised first.
     void GUIUtility_BeginGUI(void*, int32_t skinMode, int32_t instanceID, int32_t layoutType, const MethodRecord* method);
     // Clears the shared temporary contents; Internal_ExitGUI always runs, also when that raised.
     void GUIUtility_EndGUI(void*, int32_t layoutType, const MethodRecord* method);

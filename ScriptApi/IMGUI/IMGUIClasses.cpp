@@ -4,7 +4,11 @@
 #include "ScriptApi/IMGUI/GUIClip.h"
 #include "ScriptApi/IMGUI/GUIContent.h"
 #include "ScriptApi/IMGUI/GUIExitException.h"
+#include "ScriptApi/IMGUI/GUISettings.h"
+#include "ScriptApi/IMGUI/GUISkin.h"
 #include "ScriptApi/IMGUI/GUIStateObjects.h"
+#include "ScriptApi/IMGUI/GUIStyle.h"
+#include "ScriptApi/IMGUI/GUIStyleState.h"
 #include "ScriptApi/IMGUI/GUITargetAttribute.h"
 #include "ScriptApi/IMGUI/GUIUtility.h"
 
@@ -14,6 +18,10 @@ void DefineIMGUIClasses(ManagedImage* image)
     DefineGUIEventClasses(image);
     DefineGUIContentClass(image);
     DefineGUIClipClass(image);
+    DefineGUIStyleStateClass(image);
+    DefineGUIStyleClasses(image);
+    DefineGUISettingsClass(image);
+    DefineGUISkinClasses(image);
     DefineGUIExitExceptionClass(image);
     DefineGUIStateObjectsClass(image);
     DefineGUITargetAttributeClass(image);

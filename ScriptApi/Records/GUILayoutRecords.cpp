@@ -6,21 +6,8 @@
 
 namespace VexelEngine
 {
-    ManagedClassRecord GUIStyle_Class;
     ManagedClassRecord LayoutEntry_Class;
     ManagedClassRecord WordWrapLayoutEntry_Class;
-
-    void GUIStyle_CalcMinMaxWidth(GUIStyle_Instance* self, GUIContent_Instance* content, float* minWidth, float* maxWidth, const MethodRecord*)
-    {
-        NullCheck(self);
-        VEXEL_ICALL(GUIStyle_Internal_CalcMinMaxWidth)(self->m_Ptr, content, minWidth, maxWidth);
-    }
-
-    float GUIStyle_CalcHeight(GUIStyle_Instance* self, GUIContent_Instance* content, float width, const MethodRecord*)
-    {
-        NullCheck(self);
-        return VEXEL_ICALL(GUIStyle_Internal_CalcHeight)(self->m_Ptr, content, width);
-    }
 
     void WordWrapLayoutEntry_CalcWidth(WordWrapLayoutEntry_Instance* self, const MethodRecord*)
     {
@@ -48,10 +35,6 @@ namespace VexelEngine
 
     namespace
     {
-        ManagedClassRecord* const s_MinMaxParameters[] = {&GUIContent_Class, nullptr, nullptr};
-        ManagedClassRecord* const s_HeightParameters[] = {&GUIContent_Class, &::Single_Class};
-        MethodRecord s_CalcMinMaxWidth = WithParameterClasses(MakeMethod<&GUIStyle_CalcMinMaxWidth>("CalcMinMaxWidth"), s_MinMaxParameters);
-        MethodRecord s_StyleCalcHeight = WithParameterClasses(MakeMethod<&GUIStyle_CalcHeight>("CalcHeight", 0, &::Single_Class), s_HeightParameters);
         MethodRecord s_CalcWidth = MakeMethod<&WordWrapLayoutEntry_CalcWidth>("CalcWidth", kMethodVirtual);
         MethodRecord s_CalcHeight = MakeMethod<&WordWrapLayoutEntry_CalcHeight>("CalcHeight", kMethodVirtual);
     }
@@ -59,12 +42,6 @@ namespace VexelEngine
     void DefineGUILayoutRecordClasses(ManagedImage* image)
     {
         const char* ns = "VexelEngine";
-        ManagedClassBuilder(image, GUIStyle_Class, ns, "GUIStyle", &::Object_Class, sizeof(GUIStyle_Instance))
-            .Sealed()
-            .TypeAttributes(kTypeAttrSerializable)
-            .Field("m_Ptr", offsetof(GUIStyle_Instance, m_Ptr), kTypeI, &::IntPtr_Class, kFieldAttrPrivate)
-            .Method(s_CalcMinMaxWidth)
-            .Method(s_StyleCalcHeight);
         ManagedClassBuilder(image, LayoutEntry_Class, ns, "LayoutEntry", &::Object_Class, sizeof(LayoutEntry_Instance))
             .Field("minWidth", offsetof(LayoutEntry_Instance, minWidth), kTypeR4, &::Single_Class)
             .Field("maxWidth", offsetof(LayoutEntry_Instance, maxWidth), kTypeR4, &::Single_Class)

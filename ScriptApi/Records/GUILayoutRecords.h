@@ -1,20 +1,16 @@
-// The immediate-mode GUI pieces the word-wrapping layout entry needs (its content is
-// VexelEngine.GUIContent, IMGUI/): VexelEngine.GUIStyle (the engine's style behind m_Ptr, measured through internal
-// calls), VexelEngine.LayoutEntry (width and height limits, rectangle and style of one entry of
-// a layout group) and VexelEngine.WordWrapLayoutEntry, whose content wraps at the entry's width.
+// The immediate-mode GUI pieces of the word-wrapping layout entry (its content and style are
+// VexelEngine.GUIContent and VexelEngine.GUIStyle, IMGUI/): VexelEngine.LayoutEntry (width and
+// height limits, rectangle and style of one entry of a layout group) and
+// VexelEngine.WordWrapLayoutEntry, whose content wraps at the entry's width.
 #pragma once
 #include <cstddef>
 #include "Platform/ManagedRuntime/CompiledCode.h"
 #include "ScriptApi/IMGUI/GUIContent.h"
+#include "ScriptApi/IMGUI/GUIStyle.h"
 #include "ScriptApi/Math/Rect.h"
 
 namespace VexelEngine
 {
-    struct GUIStyle_Instance : ManagedObjectHeader
-    {
-        void* m_Ptr;  // the engine's style
-    };
-
     struct LayoutEntry_Instance : ManagedObjectHeader
     {
         float minWidth;
@@ -35,15 +31,8 @@ namespace VexelEngine
     static_assert(offsetof(LayoutEntry_Instance, m_Style) == 48);
     static_assert(offsetof(WordWrapLayoutEntry_Instance, m_Content) == 56);
 
-    extern ManagedClassRecord GUIStyle_Class;
     extern ManagedClassRecord LayoutEntry_Class;
     extern ManagedClassRecord WordWrapLayoutEntry_Class;
-
-    // "VexelEngine.GUIStyle::Internal_CalcMinMaxWidth(...)" with the style's m_Ptr; null style
-    // raises NullReferenceException.
-    void GUIStyle_CalcMinMaxWidth(GUIStyle_Instance* self, GUIContent_Instance* content, float* minWidth, float* maxWidth, const MethodRecord* method);
-    // "VexelEngine.GUIStyle::Internal_CalcHeight(...)": the content's height at the width.
-    float GUIStyle_CalcHeight(GUIStyle_Instance* self, GUIContent_Instance* content, float width, const MethodRecord* method);
 
     // Keeps both widths when both are already fixed; otherwise fills each one still 0 with the
     // style's minimum or maximum width of the content.

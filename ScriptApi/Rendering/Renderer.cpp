@@ -9,6 +9,7 @@ namespace VexelEngine
     ManagedClassRecord Mesh_Class;
     ManagedClassRecord MeshFilter_Class;
     ManagedClassRecord Renderer_Class;
+    ManagedClassRecord SkinnedMeshRenderer_Class;
 
     // Mesh ------------------------------------------------------------------------------------
 
@@ -102,6 +103,25 @@ namespace VexelEngine
     int32_t Renderer_get_sortingOrder(Renderer_Instance* self, const MethodRecord*) { return VEXEL_ICALL(Renderer_get_sortingOrder)(self); }
     void Renderer_set_sortingOrder(Renderer_Instance* self, int32_t value, const MethodRecord*) { VEXEL_ICALL(Renderer_set_sortingOrder)(self, value); }
 
+    // SkinnedMeshRenderer -----------------------------------------------------------------------
+
+    ManagedArray* SkinnedMeshRenderer_get_bones(SkinnedMeshRenderer_Instance* self, const MethodRecord*)
+    {
+        return VEXEL_ICALL(SkinnedMeshRenderer_get_bones)(self);
+    }
+    void SkinnedMeshRenderer_set_bones(SkinnedMeshRenderer_Instance* self, ManagedArray* value, const MethodRecord*)
+    {
+        VEXEL_ICALL(SkinnedMeshRenderer_set_bones)(self, value);
+    }
+    Object_Instance* SkinnedMeshRenderer_get_sharedMesh(SkinnedMeshRenderer_Instance* self, const MethodRecord*)
+    {
+        return static_cast<Object_Instance*>(VEXEL_ICALL(SkinnedMeshRenderer_get_sharedMesh)(self));
+    }
+    void SkinnedMeshRenderer_set_sharedMesh(SkinnedMeshRenderer_Instance* self, Object_Instance* value, const MethodRecord*)
+    {
+        VEXEL_ICALL(SkinnedMeshRenderer_set_sharedMesh)(self, value);
+    }
+
     namespace
     {
         ManagedClassRecord* const s_BooleanParameter[] = {&::Boolean_Class};
@@ -151,6 +171,13 @@ namespace VexelEngine
             MakeMethod<&Renderer_set_sortingOrder>("set_sortingOrder"),
         };
 
+        MethodRecord s_SkinnedMeshRenderer[] = {
+            MakeMethod<&SkinnedMeshRenderer_get_bones>("get_bones"),
+            MakeMethod<&SkinnedMeshRenderer_set_bones>("set_bones"),
+            MakeMethod<&SkinnedMeshRenderer_get_sharedMesh>("get_sharedMesh"),
+            MakeMethod<&SkinnedMeshRenderer_set_sharedMesh>("set_sharedMesh"),
+        };
+
         template<size_t N>
         void Define(ManagedImage* image, ManagedClassRecord& record, const char* name, ManagedClassRecord* parent, MethodRecord (&methods)[N], bool sealed)
         {
@@ -167,5 +194,6 @@ namespace VexelEngine
         Define(image, Mesh_Class, "Mesh", &VexelEngine::Object_Class, s_Mesh, true);
         Define(image, MeshFilter_Class, "MeshFilter", &Component_Class, s_MeshFilter, true);
         Define(image, Renderer_Class, "Renderer", &Component_Class, s_Renderer, false);
+        Define(image, SkinnedMeshRenderer_Class, "SkinnedMeshRenderer", &Renderer_Class, s_SkinnedMeshRenderer, true);
     }
 }

@@ -1,7 +1,7 @@
-// VexelEngine.Mesh (the geometry asset), VexelEngine.MeshFilter and the renderer component base
-// VexelEngine.Renderer: wrappers whose members are internal calls; value types cross through
-// locals. Engine mesh renderers are wrapped as Renderer (the wrapper class of the nearest
-// scripted base).
+// VexelEngine.Mesh (the geometry asset), VexelEngine.MeshFilter, the renderer component base
+// VexelEngine.Renderer and VexelEngine.SkinnedMeshRenderer: wrappers whose members are internal
+// calls; value types cross through locals. Engine mesh renderers are wrapped as Renderer (the
+// wrapper class of the nearest scripted base).
 #pragma once
 #include "Platform/ManagedRuntime/CompiledCode.h"
 #include "ScriptApi/GameObjects/Component.h"
@@ -18,11 +18,15 @@ namespace VexelEngine
     struct Renderer_Instance : Component_Instance
     {
     };
+    struct SkinnedMeshRenderer_Instance : Renderer_Instance
+    {
+    };
     static_assert(sizeof(Renderer_Instance) == sizeof(Object_Instance) && sizeof(Mesh_Instance) == sizeof(Object_Instance));
 
     extern ManagedClassRecord Mesh_Class;
     extern ManagedClassRecord MeshFilter_Class;
     extern ManagedClassRecord Renderer_Class;
+    extern ManagedClassRecord SkinnedMeshRenderer_Class;
 
     // Mesh: the constructor creates the engine mesh; Clear() keeps the vertex layout.
     void Mesh_ctor(Mesh_Instance* self, const MethodRecord* method);
@@ -63,6 +67,13 @@ namespace VexelEngine
     Bounds Renderer_get_bounds(Renderer_Instance* self, const MethodRecord* method);
     int32_t Renderer_get_sortingOrder(Renderer_Instance* self, const MethodRecord* method);
     void Renderer_set_sortingOrder(Renderer_Instance* self, int32_t value, const MethodRecord* method);
+
+    // SkinnedMeshRenderer: bones as a Transform array (null elements for missing transforms; a null
+    // array sets none) and the deformed mesh.
+    ManagedArray* SkinnedMeshRenderer_get_bones(SkinnedMeshRenderer_Instance* self, const MethodRecord* method);
+    void SkinnedMeshRenderer_set_bones(SkinnedMeshRenderer_Instance* self, ManagedArray* value, const MethodRecord* method);
+    Object_Instance* SkinnedMeshRenderer_get_sharedMesh(SkinnedMeshRenderer_Instance* self, const MethodRecord* method);
+    void SkinnedMeshRenderer_set_sharedMesh(SkinnedMeshRenderer_Instance* self, Object_Instance* value, const MethodRecord* method);
 
     void DefineRendererClasses(ManagedImage* image);
 }

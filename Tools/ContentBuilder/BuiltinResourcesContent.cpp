@@ -3,6 +3,7 @@
 #include "Runtime/Foundation/Utilities/PathUtilities.h"
 #include "Runtime/Graphics/Materials/Material.h"
 #include "Tools/ContentBuilder/FontContent.h"
+#include "Tools/ContentBuilder/GUISkinContent.h"
 #include "Tools/ContentBuilder/MaterialContent.h"
 #include "Tools/ContentBuilder/MeshContent.h"
 #include "Tools/ContentBuilder/ShaderContent.h"
@@ -23,9 +24,12 @@ bool WriteBuiltinResources(const std::string& folder, ContentIdentifiers& identi
     if (spriteMaterial != nullptr)
         writer.AddObject(*spriteMaterial, kSpritesDefaultMaterialPathID);
     const std::string path = JoinPath(folder, kName);
-    const bool written = spriteMaterial != nullptr && AddBuiltinFont(writer, identifiers, kName) && writer.WriteToFile(path.c_str());
+    // The skin names the font, so it comes after it.
+    const bool written = spriteMaterial != nullptr && AddBuiltinFont(writer, identifiers, kName) &&
+                         AddBuiltinSkin(writer, identifiers, kName) && writer.WriteToFile(path.c_str());
     if (spriteMaterial != nullptr)
         Object::DeleteObject(spriteMaterial);
+    ReleaseBuiltinSkin();
     ReleaseBuiltinFont();
     ReleaseBuiltinMeshes();
     if (!written)

@@ -1,4 +1,5 @@
 #include "Tools/ContentBuilder/DepthNormalsShaderContent.h"
+#include "Tools/ContentBuilder/EffectShaderContent.h"
 #include <utility>
 #include "Tools/ContentBuilder/ShaderContent.h"
 
@@ -160,19 +161,6 @@ const char kMetalCameraFragmentBody[] =
     "{\n"
     "    return EncodeDepthNormal(input.depthNormal.w, normalize(input.depthNormal.xyz));\n"
     "}\n";
-const char kMetalCombineVertex[] =
-    "#include <metal_stdlib>\n"
-    "using namespace metal;\n"
-    "struct VexelVertexInput { float4 position [[attribute(0)]]; float2 uv [[attribute(4)]]; };\n"
-    "struct VexelVertexOutput { float4 position [[position]]; float2 uv; };\n"
-    "struct VexelVertexConstants { float4x4 glstate_matrix_mvp; };\n"
-    "vertex VexelVertexOutput xlatMtlMain(VexelVertexInput input [[stage_in]], constant VexelVertexConstants& constants [[buffer(0)]])\n"
-    "{\n"
-    "    VexelVertexOutput output;\n"
-    "    output.position = constants.glstate_matrix_mvp * input.position;\n"
-    "    output.uv = input.uv;\n"
-    "    return output;\n"
-    "}\n";
 const char kMetalCombineFragmentBody[] =
     "struct VexelFragmentInput { float2 uv; };\n"
     "struct VexelFragmentConstants { float4 _ZBufferParams; float4x4 _WorldToCamera; };\n"
@@ -245,7 +233,7 @@ BuiltinShaderContent MakeCombineDepthNormalsShader()
                                    "    }\n"
                                    "  }\n";
     // Position (source 0) and texture coordinate 0 (source 3) feed the vertex inputs 0 and 4.
-    return MakeShader("Hidden/Internal-CombineDepthNormals", subShaders, kCombineGLES3, kCombineGLES2, kMetalCombineVertex, {kMvpConstant},
+    return MakeShader("Hidden/Internal-CombineDepthNormals", subShaders, kCombineGLES3, kCombineGLES2, kFullScreenQuadMetalVertex, {kMvpConstant},
                       kMetalCombineFragmentBody, {{"_ZBufferParams", 0, false, 4, 0}, {"_WorldToCamera", 16, true, 4, 0}},
                       {{"_CameraDepthTexture", 0, 2}, {"_CameraGBufferTexture2", 1, 2}}, {{0, 0}, {3, 4}},
                       kCombineDepthNormalsShaderPathID);
@@ -261,7 +249,6 @@ bool CheckDepthNormalsShaderPrograms(std::string& error)
         }
     const std::pair<std::string, bool> metal[] = {{kMetalCameraVertex, true},
                                                   {MetalFragment(kMetalCameraFragmentBody), false},
-                                                  {kMetalCombineVertex, true},
                                                   {MetalFragment(kMetalCombineFragmentBody), false}};
     for (const auto& program : metal)
         if (!CheckMetalSource(program.first, program.second, error))

@@ -4,6 +4,20 @@
 #include <utility>
 #include <vector>
 
+const char kFullScreenQuadMetalVertex[] =
+    "#include <metal_stdlib>\n"
+    "using namespace metal;\n"
+    "struct VexelVertexInput { float4 position [[attribute(0)]]; float2 uv [[attribute(4)]]; };\n"
+    "struct VexelVertexOutput { float4 position [[position]]; float2 uv; };\n"
+    "struct VexelVertexConstants { float4x4 glstate_matrix_mvp; };\n"
+    "vertex VexelVertexOutput xlatMtlMain(VexelVertexInput input [[stage_in]], constant VexelVertexConstants& constants [[buffer(0)]])\n"
+    "{\n"
+    "    VexelVertexOutput output;\n"
+    "    output.position = constants.glstate_matrix_mvp * input.position;\n"
+    "    output.uv = input.uv;\n"
+    "    return output;\n"
+    "}\n";
+
 namespace
 {
 // Program types of the binary records (as in ShaderContent.cpp).
@@ -43,19 +57,6 @@ const char kBlitCopyGLES2[] =
     "void main() { gl_FragColor = texture2D(_MainTex, xlv_TEXCOORD0); }\n"
     "#endif\n";
 
-const char kBlitCopyMetalVertex[] =
-    "#include <metal_stdlib>\n"
-    "using namespace metal;\n"
-    "struct VexelVertexInput { float4 position [[attribute(0)]]; float2 uv [[attribute(4)]]; };\n"
-    "struct VexelVertexOutput { float4 position [[position]]; float2 uv; };\n"
-    "struct VexelVertexConstants { float4x4 glstate_matrix_mvp; };\n"
-    "vertex VexelVertexOutput xlatMtlMain(VexelVertexInput input [[stage_in]], constant VexelVertexConstants& constants [[buffer(0)]])\n"
-    "{\n"
-    "    VexelVertexOutput output;\n"
-    "    output.position = constants.glstate_matrix_mvp * input.position;\n"
-    "    output.uv = input.uv;\n"
-    "    return output;\n"
-    "}\n";
 const char kBlitCopyMetalFragment[] =
     "#include <metal_stdlib>\n"
     "using namespace metal;\n"
@@ -117,7 +118,7 @@ BuiltinShaderContent MakeBlitCopyShader()
     std::vector<uint8_t> blob = MakeSubProgramBlob(
         {MakeBinaryShaderRecord(kProgramTypeGLES3, kBlitCopyGLES3, {}, kPositionUVChannels), MakeBinaryShaderRecord(kProgramTypeGLES3, ""),
          MakeBinaryShaderRecord(kProgramTypeGLES2, kBlitCopyGLES2, {}, kPositionUVChannels), MakeBinaryShaderRecord(kProgramTypeGLES2, ""),
-         MakeMetalShaderRecord(kProgramTypeMetalVertex, kBlitCopyMetalVertex, vertexConstants),
+         MakeMetalShaderRecord(kProgramTypeMetalVertex, kFullScreenQuadMetalVertex, vertexConstants),
          MetalFragmentWithTexture(kBlitCopyMetalFragment, "_MainTex")});
     return {"Hidden/BlitCopy", BlitCopyText(), std::move(blob), kBlitCopyShaderPathID};
 }
@@ -130,7 +131,7 @@ bool CheckEffectShaders(std::string& error)
             error = "an effect shader's GLSL fails: " + error;
             return false;
         }
-    const std::pair<const char*, bool> metal[] = {{kBlitCopyMetalVertex, true}, {kBlitCopyMetalFragment, false}};
+    const std::pair<const char*, bool> metal[] = {{kFullScreenQuadMetalVertex, true}, {kBlitCopyMetalFragment, false}};
     for (const auto& program : metal)
         if (!CheckMetalSource(program.first, program.second, error))
         {

@@ -8,6 +8,9 @@
 enum : int64_t { kBlitCopyShaderPathID = 66 };
 
 BuiltinShaderContent MakeBlitCopyShader();
+// The Metal vertex program of the full-screen quads: position (attribute 0) by the
+// "glstate_matrix_mvp" of buffer 0, texture coordinate 0 (attribute 4) passed on as "uv".
+extern const char kFullScreenQuadMetalVertex[];
 
 // The GLSL (through the validator) and Metal checks of these shaders' programs.
 bool CheckEffectShaders(std::string& error);

@@ -1,14 +1,20 @@
-// 10,000 sprites a frame through the OpenGL ES device's dynamic vertex buffer (mode 1: a buffer of
-// its own for every chunk, sized exactly): drawn batched by SpriteRenderer::RenderMultiple (geometry
-// jobs, one chunk and one draw per 8,000-odd sprites) against one Render, one chunk and one draw
-// per sprite, back to back in each iteration. ratio_vs_per_sprite is the batched frame's time over
-// the per-sprite frame's; respecify_per_frame and maps_per_frame count the buffers given new storage
-// and the writes begun in a frame, for both ways (batched_*, per_sprite_*).
+// 10,000 sprites and 1,000 lines of 8 points a frame through the OpenGL ES device's dynamic vertex
+// buffer (mode 1: a buffer of its own for every chunk, sized exactly). The batched frame draws the
+// sprites with SpriteRenderer::RenderMultiple (geometry jobs, one chunk and one draw per 8,000-odd
+// sprites) and the lines with one batch preparation (geometry jobs writing every strip into one
+// chunk) and one range draw; the peer frame, in the same iteration, gives every sprite and every
+// line a chunk and a draw of its own (Render). ratio_vs_one_draw_each is the batched frame's time
+// over the peer's; respecify_per_frame and maps_per_frame count the dynamic buffers given new
+// storage and the writes begun in a frame, and draw_calls_per_frame the device's draws, for both
+// ways (batched_*, one_each_*).
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <vector>
 #include "Runtime/Foundation/Jobs/JobSystem.h"
 #include "Runtime/Graphics/Renderers/BatchDesc.h"
+#include "Runtime/Graphics/Renderers/LineRenderer.h"
 #include "Runtime/Graphics/Sprites/Sprite.h"
 #include "Runtime/Graphics/Sprites/SpriteRenderer.h"
 #include "Runtime/GraphicsDevice/GenericDynamicVBO.h"
@@ -17,27 +23,34 @@
 namespace
 {
 typedef std::chrono::steady_clock Clock;
+constexpr int32_t kSprites = 10000;
+constexpr int32_t kLines = 1000;
+constexpr uint32_t kLinePoints = 8;
 
-void BM_SpritesBatchedAgainstOneDrawPerSprite(benchmark::State& state)
+// What one way of drawing a frame cost, summed over the iterations.
+struct FrameCounts
+{
+    double seconds = 0.0;
+    uint64_t respecify = 0, maps = 0, draws = 0;
+};
+
+void BM_SpritesAndLinesBatchedAgainstOneDrawEach(benchmark::State& state)
 {
     EnsureGraphicsBenchClasses();
-    if (!JobSystemExists())
+    const bool ownJobs = !JobSystemExists();
+    if (ownJobs)
         InitJobSystem();
-    static const bool propertyIDs = [] {
-        SpriteRenderer::InitializeClass();
-        return true;
-    }();
-    (void)propertyIDs;
-    BenchDeviceGLES device(state);
-    if (device.Get() == nullptr)
+    BenchDeviceGLES bench(state);
+    GfxDeviceGLES* device = bench.Get();
+    if (device == nullptr)
         return;
-    GenericDynamicVBO* vbo = dynamic_cast<GenericDynamicVBO*>(&device.Get()->GetDynamicVBO());
+    GenericDynamicVBO* vbo = dynamic_cast<GenericDynamicVBO*>(&device->GetDynamicVBO());
     if (vbo == nullptr)
     {
         state.SkipWithError("the device's dynamic buffer is not the generic one");
         return;
     }
-    const int32_t count = int32_t(state.range(0));
+
     Sprite* sprite = static_cast<Sprite*>(Object::Produce(Sprite::kClassID, 0, kMemBaseObject, kRegisterLocking));
     sprite->m_Rect = Rectf(0, 0, 16, 16);
     SharedSpriteRenderData& mesh = sprite->GetSpriteRenderData().UnshareData();
@@ -45,56 +58,99 @@ void BM_SpritesBatchedAgainstOneDrawPerSprite(benchmark::State& state)
         mesh.vertices.push_back(SpriteVertex{p, Vector2f(0, 0)});
     for (uint16_t i : {0, 1, 2, 0, 2, 3})
         mesh.indices.push_back(i);
-    std::vector<SpriteRenderer*> renderers;
-    std::vector<BatchItem> items;
-    for (int32_t i = 0; i < count; ++i)
+    std::vector<SpriteRenderer*> sprites;
+    std::vector<BatchItem> spriteItems;
+    for (int32_t i = 0; i < kSprites; ++i)
     {
         SpriteRenderer* renderer =
             static_cast<SpriteRenderer*>(Object::Produce(SpriteRenderer::kClassID, 0, kMemBaseObject, kRegisterLocking));
         renderer->SetSprite(sprite->GetInstanceID());
-        renderers.push_back(renderer);
+        sprites.push_back(renderer);
         Matrix4x4f m;
         m.Get(0, 3) = float(i % 100) * 0.01f;
         m.Get(1, 3) = float(i / 100) * 0.01f;
-        items.push_back(BatchItem{m, renderer, -1, 0, 0});
+        spriteItems.push_back(BatchItem{m, renderer, -1, 0, 0});
     }
-    ChannelAssigns channels;
-    const BatchDesc batch{items.data(), count, 1};
-    double batchedSeconds = 0.0, perSpriteSeconds = 0.0;
-    uint64_t batchedRespecify = 0, batchedMaps = 0, perSpriteRespecify = 0, perSpriteMaps = 0;
+    std::vector<LineRenderer*> lines;
+    std::vector<BatchItem> lineItems;
+    for (int32_t i = 0; i < kLines; ++i)
+    {
+        LineRenderer* line = static_cast<LineRenderer*>(Object::Produce(LineRenderer::kClassID, 0, kMemBaseObject, kRegisterLocking));
+        line->SetDefaultValues();
+        Vector3f points[kLinePoints];
+        for (uint32_t p = 0; p < kLinePoints; ++p)
+            points[p] = Vector3f(float(p) - 4.0f, std::sin(float(i) * 0.1f + float(p)), float(i % 10));
+        line->SetPositions(points, kLinePoints);
+        line->SetWidth(0.2f, 0.05f);
+        lines.push_back(line);
+        lineItems.push_back(BatchItem{Matrix4x4f(), line, -1, 0, 0});
+    }
+    StripCamera camera;
+    camera.worldToCamera.SetTranslate(Vector3f(0, 0, -50));
+    camera.cameraToWorld.SetTranslate(Vector3f(0, 0, 50));
+    camera.worldToClip = camera.worldToCamera;
+    const ChannelAssigns spriteChannels;
+    ChannelAssigns lineChannels;
+    lineChannels.Bind(0, 0);
+    lineChannels.Bind(2, 1);
+    const BatchDesc spriteBatch{spriteItems.data(), kSprites, 1};
+    const BatchDesc lineBatch{lineItems.data(), kLines, 0};
+
+    FrameCounts batched, oneEach;
     uint16_t frame = 0;
+    // One frame drawn one way; a new frame of the dynamic buffer makes every strip stale.
+    auto measure = [&](FrameCounts& counts, auto&& draw) {
+        device->AdvanceFrame(++frame);
+        const uint64_t respecify = vbo->GetBufferRespecifyCount(), maps = vbo->GetBufferMapCount();
+        const int32_t draws = device->GetFrameStats().drawBufferCalls;
+        const Clock::time_point start = Clock::now();
+        draw();
+        device->FlushCommands();
+        counts.seconds += std::chrono::duration<double>(Clock::now() - start).count();
+        counts.respecify += vbo->GetBufferRespecifyCount() - respecify;
+        counts.maps += vbo->GetBufferMapCount() - maps;
+        counts.draws += uint64_t(device->GetFrameStats().drawBufferCalls - draws);
+    };
     for (auto _ : state)
     {
-        device.Get()->AdvanceFrame(++frame);
-        uint64_t respecify = vbo->GetBufferRespecifyCount(), maps = vbo->GetBufferMapCount();
-        Clock::time_point start = Clock::now();
-        renderers[0]->RenderMultiple(batch, channels);
-        batchedSeconds += std::chrono::duration<double>(Clock::now() - start).count();
-        batchedRespecify += vbo->GetBufferRespecifyCount() - respecify;
-        batchedMaps += vbo->GetBufferMapCount() - maps;
-        device.Get()->AdvanceFrame(++frame);
-        respecify = vbo->GetBufferRespecifyCount();
-        maps = vbo->GetBufferMapCount();
-        start = Clock::now();
-        for (const BatchItem& item : items)
-        {
-            device.Get()->SetWorldMatrixAndType(item.worldMatrix, 0);
-            item.renderer->Render(0, channels);
-        }
-        perSpriteSeconds += std::chrono::duration<double>(Clock::now() - start).count();
-        perSpriteRespecify += vbo->GetBufferRespecifyCount() - respecify;
-        perSpriteMaps += vbo->GetBufferMapCount() - maps;
+        device->BeginFrame();
+        measure(batched, [&] {
+            sprites[0]->RenderMultiple(spriteBatch, spriteChannels);
+            LineRenderer::PrepareGeometryBatch(lines.data(), uint32_t(lines.size()), camera);
+            lines[0]->RenderMultiple(lineBatch, lineChannels);
+        });
+        measure(oneEach, [&] {
+            for (const BatchItem& item : spriteItems)
+            {
+                device->SetWorldMatrixAndType(item.worldMatrix, 0);
+                item.renderer->Render(0, spriteChannels);
+            }
+            for (LineRenderer* line : lines)
+            {
+                LineRenderer::PrepareGeometryBatch(&line, 1, camera);
+                line->Render(0, lineChannels);
+            }
+        });
+        device->EndFrame();
     }
-    const double frames = double(state.iterations());
-    state.counters["ratio_vs_per_sprite"] = perSpriteSeconds > 0.0 ? batchedSeconds / perSpriteSeconds : 0.0;
-    state.counters["batched_respecify_per_frame"] = double(batchedRespecify) / frames;
-    state.counters["batched_maps_per_frame"] = double(batchedMaps) / frames;
-    state.counters["per_sprite_respecify_per_frame"] = double(perSpriteRespecify) / frames;
-    state.counters["per_sprite_maps_per_frame"] = double(perSpriteMaps) / frames;
-    device.Get()->EndGeometryJobFrame();
-    for (SpriteRenderer* renderer : renderers)
+    const double frames = double(std::max<int64_t>(state.iterations(), 1));
+    state.counters["ratio_vs_one_draw_each"] = oneEach.seconds > 0.0 ? batched.seconds / oneEach.seconds : 0.0;
+    state.counters["batched_ms_per_frame"] = 1000.0 * batched.seconds / frames;
+    state.counters["one_each_ms_per_frame"] = 1000.0 * oneEach.seconds / frames;
+    state.counters["batched_respecify_per_frame"] = double(batched.respecify) / frames;
+    state.counters["batched_maps_per_frame"] = double(batched.maps) / frames;
+    state.counters["batched_draw_calls_per_frame"] = double(batched.draws) / frames;
+    state.counters["one_each_respecify_per_frame"] = double(oneEach.respecify) / frames;
+    state.counters["one_each_maps_per_frame"] = double(oneEach.maps) / frames;
+    state.counters["one_each_draw_calls_per_frame"] = double(oneEach.draws) / frames;
+    device->EndGeometryJobFrame();
+    for (LineRenderer* line : lines)
+        Object::DeleteObject(line);
+    for (SpriteRenderer* renderer : sprites)
         Object::DeleteObject(renderer);
     Object::DeleteObject(sprite);
+    if (ownJobs)
+        DestroyJobSystem();
 }
-BENCHMARK(BM_SpritesBatchedAgainstOneDrawPerSprite)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpritesAndLinesBatchedAgainstOneDrawEach)->Unit(benchmark::kMillisecond);
 }

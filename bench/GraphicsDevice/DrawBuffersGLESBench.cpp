@@ -1,12 +1,25 @@
 // CPU cost of a draw through GfxDeviceGLES::DrawBuffers on unchanged state against a hand-written
-// loop of the same GL calls, both drawing one triangle into a 1 x 1 viewport of a render texture.
-// Each iteration times a batch of device draws and a batch of hand-written draws back to back, the
-// two taking turns at going first; ratio_vs_hand_loop is the device's time over the loop's (goal: at most 1.10). The GL calls per
-// draw are counted through the entry-point table: gl_calls_per_draw for the device,
-// hand_calls_per_draw for the loop, and redundant_calls_per_draw is their difference (goal: 0).
+// loop of the same GL call, both drawing one triangle into a 1 x 1 viewport of a render texture.
+//
+// Every iteration times one batch of device draws and one batch of hand-written draws, the two
+// taking turns at going first. llvmpipe bins draws on the calling thread and rasterizes them later
+// on its own threads; the driver is drained (glFinish, untimed) before each batch, so that both
+// batches start from an empty scene with the rasterizer idle and neither pays for the other's
+// deferred work. ratio_vs_hand_loop is the median device batch over the median hand batch (goal:
+// at most 1.10); the medians keep a preempted batch on a loaded machine from moving the ratio.
+// device_ns_per_draw and hand_ns_per_draw are the medians per draw.
+//
+// The GL calls per draw are counted through the entry-point table over a whole batch:
+// gl_calls_per_draw for the device, hand_calls_per_draw for the loop, and redundant_calls_per_draw
+// their difference (goal: 0).
+//
+// The two batches are functions of their own (DeviceDrawBatch, HandDrawBatch), so that callgrind's
+// inclusive instruction counts give the same comparison without the clock (see bench/README.md).
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <vector>
 #include "Platform/EAGL/EAGLContext.h"
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
@@ -52,6 +65,37 @@ struct Vertex
     float x, y;
     uint8_t rgba[4];
 };
+
+constexpr int kBatch = 64;
+
+struct DrawInputs
+{
+    VertexStream stream;
+    DrawRange range;
+    VertexDeclaration* declaration;
+    ChannelAssigns channels;
+};
+
+[[gnu::noinline]] void DeviceDrawBatch(GfxDeviceGLES& device, const DrawInputs& in)
+{
+    for (int i = 0; i < kBatch; ++i)
+        device.DrawBuffers(nullptr, &in.stream, 1, &in.range, 1, in.declaration, in.channels);
+}
+
+[[gnu::noinline]] void HandDrawBatch(const EntryPointsGLES& gl)
+{
+    for (int i = 0; i < kBatch; ++i)
+        gl.glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+double Median(std::vector<double>& values)
+{
+    if (values.empty())
+        return 0.0;
+    const size_t middle = values.size() / 2;
+    std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(middle), values.end());
+    return values[middle];
+}
 
 void BM_GLESDrawBuffersAgainstHandWrittenLoop(benchmark::State& state)
 {
@@ -103,57 +147,57 @@ void BM_GLESDrawBuffersAgainstHandWrittenLoop(benchmark::State& state)
         VertexChannelLayout layout;
         layout.channels[0] = {0, 0, 0, 2};
         layout.channels[1] = {0, 8, 2, 4};
-        ChannelAssigns channels;
-        channels.Bind(0, 0);
-        channels.Bind(1, 1);
-        VertexDeclaration* declaration = device->GetVertexDeclaration(layout);
-        const VertexStream stream{buffer, sizeof(Vertex)};
-        DrawRange range;
-        range.topology = kPrimitiveTriangles;
-        range.vertexCount = 3;
-        device->DrawBuffers(nullptr, &stream, 1, &range, 1, declaration, channels);  // state reaches GL once
+        DrawInputs in;
+        in.channels.Bind(0, 0);
+        in.channels.Bind(1, 1);
+        in.declaration = device->GetVertexDeclaration(layout);
+        in.stream = VertexStream{buffer, sizeof(Vertex)};
+        in.range.topology = kPrimitiveTriangles;
+        in.range.vertexCount = 3;
+        device->DrawBuffers(nullptr, &in.stream, 1, &in.range, 1, in.declaration, in.channels);  // state reaches GL once
         api.gl.glFinish();
 
         const EntryPointsGLES saved = api.gl;
         InstallCounters(api.gl);
         g_Calls = 0;
-        device->DrawBuffers(nullptr, &stream, 1, &range, 1, declaration, channels);
+        DeviceDrawBatch(*device, in);
         const int64_t deviceCalls = g_Calls;
         g_Calls = 0;
-        api.gl.glDrawArrays(GL_TRIANGLES, 0, 3);
+        HandDrawBatch(api.gl);
         const int64_t handCalls = g_Calls;
         api.gl = saved;
+        api.gl.glFinish();
 
-        const int kBatch = 64;
         typedef std::chrono::steady_clock Clock;
-        Clock::duration deviceTime{0}, handTime{0};
-        // The batch that runs second meets the driver's deferred work of both (llvmpipe bins the
-        // draws and rasterizes them in bursts), so the two take turns at going first.
+        std::vector<double> deviceTimes, handTimes;
+        deviceTimes.reserve(1u << 16);
+        handTimes.reserve(1u << 16);
         bool deviceFirst = true;
         for (auto _ : state)
         {
-            Clock::time_point marks[3];
-            marks[0] = Clock::now();
             for (int half = 0; half < 2; ++half)
             {
-                if ((half == 0) == deviceFirst)
-                    for (int i = 0; i < kBatch; ++i)
-                        device->DrawBuffers(nullptr, &stream, 1, &range, 1, declaration, channels);
+                const bool deviceTurn = (half == 0) == deviceFirst;
+                api.gl.glFinish();
+                const Clock::time_point start = Clock::now();
+                if (deviceTurn)
+                    DeviceDrawBatch(*device, in);
                 else
-                    for (int i = 0; i < kBatch; ++i)
-                        api.gl.glDrawArrays(GL_TRIANGLES, 0, 3);
-                marks[half + 1] = Clock::now();
+                    HandDrawBatch(api.gl);
+                const double nanoseconds = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+                (deviceTurn ? deviceTimes : handTimes).push_back(nanoseconds);
             }
-            deviceTime += deviceFirst ? marks[1] - marks[0] : marks[2] - marks[1];
-            handTime += deviceFirst ? marks[2] - marks[1] : marks[1] - marks[0];
             deviceFirst = !deviceFirst;
         }
         api.gl.glFinish();
+        const double deviceMedian = Median(deviceTimes), handMedian = Median(handTimes);
         state.SetItemsProcessed(int64_t(state.iterations()) * kBatch);
-        state.counters["ratio_vs_hand_loop"] = handTime.count() > 0 ? double(deviceTime.count()) / double(handTime.count()) : 0.0;
-        state.counters["gl_calls_per_draw"] = double(deviceCalls);
-        state.counters["hand_calls_per_draw"] = double(handCalls);
-        state.counters["redundant_calls_per_draw"] = double(deviceCalls - handCalls);
+        state.counters["ratio_vs_hand_loop"] = handMedian > 0.0 ? deviceMedian / handMedian : 0.0;
+        state.counters["device_ns_per_draw"] = deviceMedian / kBatch;
+        state.counters["hand_ns_per_draw"] = handMedian / kBatch;
+        state.counters["gl_calls_per_draw"] = double(deviceCalls) / kBatch;
+        state.counters["hand_calls_per_draw"] = double(handCalls) / kBatch;
+        state.counters["redundant_calls_per_draw"] = double(deviceCalls - handCalls) / kBatch;
 
         device->DeleteBuffer(buffer);
         api.gl.glDeleteProgram(program);
@@ -166,5 +210,5 @@ void BM_GLESDrawBuffersAgainstHandWrittenLoop(benchmark::State& state)
     SetGfxRenderingAPIQuery(nullptr);
     EAGLContext::Destroy(context);
 }
-BENCHMARK(BM_GLESDrawBuffersAgainstHandWrittenLoop);
+BENCHMARK(BM_GLESDrawBuffersAgainstHandWrittenLoop)->MinTime(2.0);
 }

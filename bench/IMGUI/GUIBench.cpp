@@ -1,10 +1,14 @@
-// A repaint of 150 native buttons on Mesa (OpenGL ES 3) against drawing the same backgrounds and
-// labels directly, in the same iteration (peer_ratio: the direct drawing's time over ours). Ours is
-// what the GUI manager runs for a behaviour's repaint: the clip pass begun on the display's GUI
-// state, IMGUI::GUIButton for each button (control id, state choice, nine-slice background, the
-// label laid out through the text module's cache and drawn through the GUI text material), the
-// pass ended. The direct drawing is DrawGUITexture with the same borders and the cached label
-// mesh drawn through the same material.
+// A repaint of 150 native buttons on Mesa (OpenGL ES 3) through the GUI manager against drawing
+// the same backgrounds and labels directly, in the same run (peer_ratio: the direct drawing's time
+// over ours). Ours is the player loop's per-display GUI repaint (the hook GUIManager::RepaintDisplay
+// fills) over one script behaviour whose OnGUI draws the buttons natively with IMGUI::GUIButton:
+// the manager's layout pass and repaint pass, each OnGUI call begun and ended through the managed
+// GUI utility, each button's control id, state choice, nine-slice background and label laid out
+// through the text module's cache and drawn through the GUI text material. The behaviour uses the
+// automatic layout (a script's default; /1) or not (/0, its OnGUI runs once). The direct drawing
+// is DrawGUITexture with the same borders and the cached label mesh drawn through the same
+// material, inside one clip pass of a GUI state of its own. The two frames take turns at going
+// first; each frame's GPU work is finished inside its timing.
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdlib>
@@ -12,9 +16,10 @@
 #include <string>
 #include <vector>
 #include "Platform/EAGL/EAGLContext.h"
+#include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
+#include "Platform/ManagedRuntime/ManagedClassBuilder.h"
+#include "Runtime/Foundation/RuntimeInitialize.h"
 #include "Runtime/Camera/Services/SharedTextureData.h"
-#include "Runtime/Foundation/StaticCallbacks/StaticCallbackRegistry.h"
-#include "Runtime/Foundation/Threads/CurrentThread.h"
 #include "Runtime/Graphics/Materials/Material.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Mesh/MeshBuffers.h"
@@ -28,12 +33,21 @@
 #include "Runtime/GraphicsDevice/TextureFormatInfo.h"
 #include "Runtime/IMGUI/DrawGUITexture.h"
 #include "Runtime/IMGUI/GUIClipResources.h"
+#include "Runtime/IMGUI/GUIEventManager.h"
+#include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/IMGUI/IMGUIControls.h"
+#include "Runtime/IMGUI/IMGUIInternalCalls.h"
+#include "Runtime/IMGUI/IMGUIModule.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Objects/BaseClasses/PersistentManagerInterface.h"
+#include "Runtime/Objects/GameObjects/GameObject.h"
+#include "Runtime/Objects/GameObjects/GameObjectUtility.h"
+#include "Runtime/Objects/Lifetime/DestroyObject.h"
 #include "Runtime/Objects/Managers/BuiltinResourceManager.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
+#include "Runtime/Objects/PlayerLoop/PlayerLoopHooks.h"
 #include "Runtime/Objects/Screen/ScreenManager.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Serialization/IO/AsyncReadManager.h"
@@ -41,8 +55,10 @@
 #include "Runtime/Text/Font.h"
 #include "Runtime/Text/TextMeshGenerator.h"
 #include "Runtime/Text/TextRenderingModule.h"
+#include "ScriptApi/GameObjects/MonoBehaviour.h"
 #include "Tools/ContentBuilder/BuiltinResourcesContent.h"
 #include "Tools/SerializedFileWriter/ContentIdentifiers.h"
+#include "tests/Common/ScriptRuntimeTestSupport.h"
 
 namespace
 {
@@ -60,11 +76,30 @@ public:
 
 int32_t QueryES3() { return 3; }
 
-// The player's classes, a GLES 3 device on Mesa with a colour target, and the content builder's
-// built-in resources loaded; made once for the process.
+// The benchmark's script class: a behaviour whose OnGUI runs the function the benchmark installs.
+void (*s_OnGUIFunction)() = nullptr;
+void OnGUI(VexelEngine::Object_Instance*, const MethodRecord*)
+{
+    if (s_OnGUIFunction != nullptr)
+        s_OnGUIFunction();
+}
+MethodRecord s_OnGUI = MakeMethod<&OnGUI>("OnGUI");
+ManagedClassRecord s_ButtonsBehaviour_Class;
+void DefineClasses(ManagedImage* image)
+{
+    ManagedClassBuilder(image, s_ButtonsBehaviour_Class, "GUIBench", "ButtonsBehaviour", &VexelEngine::MonoBehaviour_Class,
+                        sizeof(VexelEngine::Object_Instance))
+        .Method(s_OnGUI);
+}
+ManagedImage s_Image = {"GUIBench.dll", &DefineClasses, nullptr, nullptr};
+
+// The player's classes, the managed runtime with the engine's script assembly and the benchmark's
+// behaviour class, the GUI module as the player starts it, a GLES 3 device on Mesa with a colour
+// target, and the content builder's built-in resources loaded; made once for the process.
 struct GUIBenchWorld
 {
     bool ok = false;
+    bool scripts = false;
     GfxDevice* device = nullptr;
     Texture2D* background = nullptr;
     GUIStyle style;
@@ -73,12 +108,15 @@ struct GUIBenchWorld
 
     GUIBenchWorld()
     {
-        CurrentThread::RecordAsMainThread();
-        StaticCallbackRegistry::RunInitCallbacks();
         RegisterPlayerClasses();
         Object::CallInitializeClassCallbacks();
         Object::CallPostInitializeClassCallbacks();
         ManagerTable::InitializeClassIDs(GetManagerTable());
+        scripts = StartScriptRuntimeForTests(VEXEL_MANAGED_METADATA_FILE, {&s_Image});
+        if (!scripts)
+            return;
+        RegisterIMGUIInternalCalls();
+        CreateIMGUIModule();
         if (!EAGLIsAvailable())
             return;
         EAGLContext* context = EAGLContext::Create(EAGLRenderingAPI(3));
@@ -143,9 +181,11 @@ struct GUIBenchWorld
     }
 };
 
+GUIBenchWorld* s_World = nullptr;
 GUIBenchWorld& World()
 {
     static GUIBenchWorld world;
+    s_World = &world;
     return world;
 }
 
@@ -181,26 +221,55 @@ void DrawLabelDirectly(const GUIContent& label, const Rectf& rect, Font& font, M
     device.SetViewMatrix(Matrix4x4f());
 }
 
+void DrawButtonsNatively()
+{
+    GUIBenchWorld& world = World();
+    GUIState& gui = GetCurrentGUIState();
+    for (int i = 0; i < kButtons; ++i)
+        benchmark::DoNotOptimize(IMGUI::GUIButton(gui, world.rects[size_t(i)], world.labels[size_t(i)], world.style));
+}
+
 void BM_RepaintOf150NativeButtons(benchmark::State& state)
 {
     GUIBenchWorld& world = World();
     if (!world.ok)
     {
-        state.SkipWithError("no GLES device on Mesa or no built-in GUI resources");
+        state.SkipWithError(world.scripts ? "no GLES device on Mesa or no built-in GUI resources" : "the managed runtime did not start");
         return;
     }
+    void (*repaintDisplay)(int) = GetPlayerLoopHooks().IMGUIRenderDisplay;
+    if (repaintDisplay == nullptr)
+    {
+        state.SkipWithError("the GUI module did not fill the repaint hook");
+        return;
+    }
+    // One behaviour with an OnGUI, added as a script adds it: its game object becomes active.
+    const char* components[] = {"Transform", nullptr};
+    GameObject& gameObject = CreateGameObject("Buttons", components);
+    gameObject.SetActive(false);
+    MonoBehaviour* behaviour =
+        static_cast<MonoBehaviour*>(AddComponent(gameObject, MonoBehaviour::kClassID, &s_ButtonsBehaviour_Class, nullptr));
+    if (behaviour == nullptr)
+    {
+        DestroyObjectHighLevel(&gameObject);
+        state.SkipWithError("the script behaviour was not added");
+        return;
+    }
+    behaviour->SetUseGUILayout(state.range(0) != 0);
+    gameObject.SetActive(true);
+    s_OnGUIFunction = &DrawButtonsNatively;
+
     GlobalGUIState global;
     GUIState gui(0, global);
     Material& textMaterial = *GetGUITextMaterial();
     Font& font = *world.style.GetCurrentFont();
     textMaterial.SetTexture(PropertyNameToID("_MainTex"), dynamic_pptr_cast<Texture>(::IDToPointer(font.GetTexture())));
     textMaterial.SetColor(PropertyNameToID("_Color"), ColorRGBA(1, 1, 1, 1));
+    int drawnButtons = 0;
     auto repaint = [&]() {
-        gui.GetEvent().type = InputEvent::kRepaint;
-        gui.m_ClipState.Begin(gui, gui.GetEvent());
-        for (int i = 0; i < kButtons; ++i)
-            benchmark::DoNotOptimize(IMGUI::GUIButton(gui, world.rects[size_t(i)], world.labels[size_t(i)], world.style));
-        gui.m_ClipState.End(gui, gui.GetEvent());
+        const int32_t before = world.device->GetFrameStats().drawBufferCalls;
+        repaintDisplay(0);
+        drawnButtons = world.device->GetFrameStats().drawBufferCalls - before;
     };
     auto direct = [&]() {
         gui.GetEvent().type = InputEvent::kRepaint;
@@ -225,20 +294,46 @@ void BM_RepaintOf150NativeButtons(benchmark::State& state)
     // Warm-up: shaders, glyphs and the text cache.
     frame(repaint);
     frame(direct);
+    const int32_t drawsPerRepaint = drawnButtons;
     double oursTime = 0.0, directTime = 0.0;
+    bool oursFirst = true;
     for (auto _ : state)
     {
-        auto start = Clock::now();
-        frame(repaint);
-        oursTime += Seconds(start);
-        start = Clock::now();
-        frame(direct);
-        directTime += Seconds(start);
+        for (int half = 0; half < 2; ++half)
+        {
+            const bool oursTurn = (half == 0) == oursFirst;
+            const Clock::time_point start = Clock::now();
+            if (oursTurn)
+                frame(repaint);
+            else
+                frame(direct);
+            (oursTurn ? oursTime : directTime) += Seconds(start);
+        }
+        oursFirst = !oursFirst;
     }
+    s_OnGUIFunction = nullptr;
+    DestroyObjectHighLevel(&gameObject);
     state.counters["buttons"] = kButtons;
+    state.counters["draws_per_repaint"] = drawsPerRepaint;
     state.counters["peer_ratio"] = oursTime > 0.0 ? directTime / oursTime : 0.0;
 }
-BENCHMARK(BM_RepaintOf150NativeButtons)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintOf150NativeButtons)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 }
 
-BENCHMARK_MAIN();
+// The runtime (memory manager, main thread, static callbacks) comes up before anything of the
+// engine runs, as in the player: the threads the world starts (the asynchronous reads) then get
+// their temporary allocators.
+int main(int argc, char** argv)
+{
+    RuntimeInitialize();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (s_World != nullptr && s_World->scripts)
+    {
+        DestroyIMGUIModule();
+        ManagedRuntimeShutdown();
+    }
+    RuntimeCleanup();
+    return 0;
+}

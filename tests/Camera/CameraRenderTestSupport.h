@@ -1,5 +1,5 @@
 // What the camera render tests share: a recording device with a 1000x500 back buffer that keeps
-// every clear, and a fixture that installs it with fresh graphics caps and quality settings.
+// every clear and stereo target, and a fixture that installs it with fresh graphics caps and quality settings.
 #pragma once
 #include <vector>
 #include "Runtime/Camera/Camera.h"
@@ -51,8 +51,14 @@ public:
         m_ScissorEnabled = false;
     }
     bool ScissorOn() const { return m_ScissorEnabled; }
+    void SetStereoTarget(int32_t eye) override
+    {
+        stereoTargets.push_back(eye);
+        GfxDeviceRecording::SetStereoTarget(eye);
+    }
 
     std::vector<ClearCall> clears;
+    std::vector<int32_t> stereoTargets;
 
 private:
     GfxDevice* m_Previous;

@@ -24,11 +24,14 @@ class TestScreen : public ScreenManager
 {
 public:
     static int s_Width, s_Height;
+    static bool s_Stereoscopic;
     int GetWidth() const override { return s_Width; }
     int GetHeight() const override { return s_Height; }
+    bool GetIsStereoscopic() const override { return s_Stereoscopic; }
 };
 inline int TestScreen::s_Width = 1000;
 inline int TestScreen::s_Height = 500;
+inline bool TestScreen::s_Stereoscopic = false;
 
 // Every error and warning logged since the last ClearLogged (the handler is registered once).
 inline std::vector<std::string>& Logged()
@@ -102,6 +105,7 @@ protected:
     {
         TestScreen::s_Width = 1000;
         TestScreen::s_Height = 500;
+        TestScreen::s_Stereoscopic = false;
         ClearLogged();
         CameraProbe::Messages().clear();
         CameraProbe::s_OnMessage = nullptr;

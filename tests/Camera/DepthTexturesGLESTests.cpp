@@ -118,6 +118,19 @@ protected:
         ny = float(rgba[1]) / 255.0f;
         depth = float(rgba[2]) / 255.0f + float(rgba[3]) / (255.0f * 255.0f);
     }
+    // A pixel of each half holds its quad's depth over the far plane and the normal's projection.
+    static void ExpectEncodedQuads(const std::vector<uint8_t>& pixels, float nx, float ny, float normalTolerance = kTolerance)
+    {
+        const std::pair<int32_t, float> samples[] = {{2, kNearQuad}, {13, kFarQuad}};
+        for (const auto& sample : samples)
+        {
+            float depth = 0, x = 0, y = 0;
+            DecodeDepthNormal(At(pixels, sample.first, 4), depth, x, y);
+            EXPECT_NEAR(depth, sample.second / kFar, kTolerance) << sample.first;
+            EXPECT_NEAR(x, nx, normalTolerance) << sample.first;
+            EXPECT_NEAR(y, ny, normalTolerance) << sample.first;
+        }
+    }
     bool HasDepthTextures() const { return GetGraphicsCaps().supportsRenderTextureFormat[1]; }
 
 };
@@ -164,16 +177,7 @@ TEST_P(DepthTexturesGLES, DepthNormalsTextureEncodesTheOpaqueQuadsWithTheirEvent
 
     // Both quads face the camera (normal (0, 0, 1) in view space: 0.5, 0.5); their depths over the
     // far plane; the transparent quad is not there.
-    const std::vector<uint8_t> pixels = Read(normalsDuring);
-    const std::pair<int32_t, float> samples[] = {{2, kNearQuad}, {13, kFarQuad}};
-    for (const auto& sample : samples)
-    {
-        float depth = 0, nx = 0, ny = 0;
-        DecodeDepthNormal(At(pixels, sample.first, 4), depth, nx, ny);
-        EXPECT_NEAR(depth, sample.second / kFar, kTolerance) << sample.first;
-        EXPECT_NEAR(nx, 0.5f, kTolerance) << sample.first;
-        EXPECT_NEAR(ny, 0.5f, kTolerance) << sample.first;
-    }
+    ExpectEncodedQuads(Read(normalsDuring), 0.5f, 0.5f);
 }
 
 TEST_P(DepthTexturesGLES, AReplacementRenderDrawsOnlyWhatTheShaderHasASubShaderFor)
@@ -183,15 +187,7 @@ TEST_P(DepthTexturesGLES, AReplacementRenderDrawsOnlyWhatTheShaderHasASubShaderF
     Shader* replacement = m_Mapper->FindShader("Hidden/Camera-DepthNormalTexture");
     ASSERT_NE(replacement, nullptr);
     m_Camera->StandaloneRender(0, replacement, "RenderType");
-    const std::vector<uint8_t> pixels = Read(nullptr);
-    const std::pair<int32_t, float> samples[] = {{2, kNearQuad}, {13, kFarQuad}};
-    for (const auto& sample : samples)
-    {
-        float depth = 0, nx = 0, ny = 0;
-        DecodeDepthNormal(At(pixels, sample.first, 4), depth, nx, ny);
-        EXPECT_NEAR(depth, sample.second / kFar, kTolerance) << sample.first;
-        EXPECT_NEAR(nx, 0.5f, kTolerance) << sample.first;
-    }
+    ExpectEncodedQuads(Read(nullptr), 0.5f, 0.5f);
 }
 
 // The camera's matrices stay from its render, the depth texture from mode 1; the G-buffer holds the
@@ -219,16 +215,8 @@ TEST_P(DepthTexturesGLES, DeferredDepthNormalsCombineTheDepthTextureWithTheGBuff
     EXPECT_EQ(loop.GetBuiltinTexture(kBuiltinTextureDepthNormals), combined);
     EXPECT_EQ(BoundTexture("_CameraDepthNormalsTexture"), int32_t(combined->GetTextureHandle()));
     EXPECT_EQ(BoundTexture("_LastCameraDepthNormalsTexture"), int32_t(combined->GetTextureHandle()));
-    const std::vector<uint8_t> pixels = Read(combined);
-    const std::pair<int32_t, float> samples[] = {{2, kNearQuad}, {13, kFarQuad}};
-    for (const auto& sample : samples)
-    {
-        float depth = 0, nx = 0, ny = 0;
-        DecodeDepthNormal(At(pixels, sample.first, 4), depth, nx, ny);
-        EXPECT_NEAR(depth, sample.second / kFar, kTolerance) << sample.first;
-        EXPECT_NEAR(nx, 0.6f / 1.8f * 0.5f + 0.5f, 2.0f * kTolerance) << sample.first;
-        EXPECT_NEAR(ny, 0.5f, kTolerance) << sample.first;
-    }
+    // The G-buffer's 8-bit normal is off by up to half a step in each component.
+    ExpectEncodedQuads(Read(combined), 0.6f / 1.8f * 0.5f + 0.5f, 0.5f, 2.0f * kTolerance);
     loop.ReleaseBuiltinTextures();
     GetTemporaryRenderTexturePool()->ReleaseTempBuffer(gbuffer);
     EXPECT_EQ(GetTemporaryRenderTexturePool()->GetUsedCount(), 0u);

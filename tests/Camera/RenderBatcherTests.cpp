@@ -149,8 +149,9 @@ TEST_F(RenderBatcherTest, LODFadeKeywordsAndObjectSign)
 
 TEST_F(RenderBatcherTest, StaticBatchesKeepTheDefaultLightmapVectorsWrittenOnce)
 {
-    DrawingRenderer lightmapped, batched;
+    DrawingRenderer lightmapped, other, batched;
     lightmapped.m_LightmapIndex = 2;
+    other.m_LightmapIndex = 5;
     batched.m_LightmapIndex = 3;
     RenderBatcher batcher;
     LightmapSTState state;
@@ -160,23 +161,26 @@ TEST_F(RenderBatcherTest, StaticBatchesKeepTheDefaultLightmapVectorsWrittenOnce)
     batcher.ApplyProperties();
 
     // A statically batched renderer (non-zero batch key) never writes its own vectors, and the
-    // defaults are not written again.
-    state.Set(batched, 77);
+    // defaults are not written again. Set answers whether it wrote.
+    EXPECT_FALSE(state.Set(batched, 77));
     EXPECT_EQ(batcher.GetProperties().GetPropertyCount(), 0);
-    state.Set(lightmapped, 0);
+    EXPECT_TRUE(state.Set(lightmapped, 0));
     EXPECT_EQ(BuiltinVector(kShaderVecLightmapST).y, 2.0f);
     EXPECT_EQ(BuiltinVector(kShaderVecDynamicLightmapST).w, 8.0f);
     batcher.ApplyProperties();
-    state.Set(batched, 77);
+    // Another renderer with the same vectors writes nothing.
+    EXPECT_FALSE(state.Set(other, 0));
+    EXPECT_EQ(batcher.GetProperties().GetPropertyCount(), 0);
+    EXPECT_TRUE(state.Set(batched, 77));
     EXPECT_EQ(BuiltinVector(kShaderVecLightmapST).y, 1.0f);
     EXPECT_EQ(BuiltinVector(kShaderVecDynamicLightmapST).w, 0.0f);
     batcher.ApplyProperties();
-    state.Set(batched, 77);
+    EXPECT_FALSE(state.Set(batched, 77));
     EXPECT_EQ(batcher.GetProperties().GetPropertyCount(), 0);
 
     // A queued draw is flushed before the vectors change under it.
     batcher.AddRenderer(batched, m_Node, 0, &m_PassA, kPassFlagCanBatch);
-    state.Set(lightmapped, 0);
+    EXPECT_TRUE(state.Set(lightmapped, 0));
     EXPECT_EQ(batched.singleDraws, 1);
 }
 }

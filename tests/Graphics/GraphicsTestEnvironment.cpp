@@ -1,5 +1,6 @@
 // The environment of the graphics test binary: the object library's classes, the quality settings,
-// the mesh, texture, text asset, shader, material, renderer and sprite classes with their transfers, on the
+// the mesh, texture, text asset, shader, material, renderer and sprite classes with their transfers
+// (and a stand-in Animator), on the
 // recorded main thread, and the engine's
 // script assembly with the shader layer's internal calls.
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "tests/Common/ObjectClassRegistration.h"
 #include "tests/Common/ScriptRuntimeTestSupport.h"
+#include "tests/Common/StandInClass.h"
 
 namespace
 {
@@ -38,6 +40,8 @@ public:
         VEXEL_MATERIAL_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
         VEXEL_RENDERER_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
         VEXEL_SPRITE_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
+        // Skinned mesh renderers look for an Animator on themselves or above.
+        RegisterStandInClasses<kClassID_Animator>();
         Object::InitializeAllClasses();
         // The renderers' message handlers and the dispatch table built from them.
         Object::CallInitializeClassCallbacks();

@@ -14,12 +14,7 @@
 #include "Runtime/GraphicsDevice/GpuProgramParameters.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Managers/PlayerSettings.h"
-#include "Runtime/Serialization/CacheIO/MemoryCacheReader.h"
-#include "Runtime/Serialization/CacheIO/MemoryCacheWriter.h"
-#include "Runtime/Serialization/Transfer/ObjectTransfers.h"
-#include "Runtime/Serialization/Transfer/StreamedDataWriter.h"
-#include "Runtime/Serialization/Transfer/TypeTreeBuilder.h"
-#include "Runtime/Serialization/Transfer/TypeTreeMatchReader.h"
+#include "tests/Common/StoredFormReader.h"
 
 class FakeGpuProgram : public GpuProgram
 {
@@ -172,22 +167,7 @@ public:
     {
         m_Settings->SetDefaultValues();
         StoredLinearColorSpace stored;
-        TypeTree tree;
-        TypeTreeBuilder builder(tree);
-        builder.Transfer(stored, "Base");
-        dynamic_array<uint8_t> bytes(kMemTempAlloc);
-        {
-            MemoryCacheWriter cache(bytes);
-            StreamedDataWriter writer;
-            writer.SetupWrite(cache);
-            writer.Transfer(stored, "Base");
-            writer.CompleteWriting();
-        }
-        MemoryCacheReader cache(bytes);
-        TypeTreeMatchReader reader(0, kMemBaseObject);
-        reader.SetupRead(cache, 0, bytes.size(), tree.Root());
-        TransferObject(*m_Settings, reader);
-        reader.EndReading();
+        ReadStoredForm(*m_Settings, stored);
         PlayerSettingsHooks hooks = m_Hooks;
         hooks.hasSRGBReadWrite = [] { return true; };
         SetPlayerSettingsHooks(hooks);

@@ -126,8 +126,8 @@ TEST_F(GUIBindingsTest, ANamedControlTakesKeyboardFocusByItsName)
 
 TEST_F(GUIBindingsTest, WindowsAreDeclaredMovedFocusedAndBroughtToTheFront)
 {
-    GUIStyle windowStyle;
-    ManagedObjectHeader* style = WrapStyle(windowStyle);
+    GUIStyle* windowStyle = nullptr;
+    ManagedObjectHeader* style = NewManagedStyle(windowStyle);
     ManagedDelegate* function = static_cast<ManagedDelegate*>(FunctionObject());
     Rectf client1(10, 20, 100, 50), client2(200, 20, 80, 40);
     Rectf declared, moved(30, 40, 100, 50);

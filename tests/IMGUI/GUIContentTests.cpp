@@ -75,8 +75,9 @@ TEST_F(GUIContentTest, OffsetsShrinkARectAndSumTheirSides)
 
 TEST_F(GUIContentTest, ViewsOfAStylesPaddingShareItsRecord)
 {
-    GUIStyle style;
-    ManagedObjectHeader* managedStyle = WrapStyle(style);
+    GUIStyle* native = nullptr;
+    ManagedObjectHeader* managedStyle = NewManagedStyle(native);
+    GUIStyle& style = *native;
     RectOffset_Instance* views[2];
     for (RectOffset_Instance*& view : views)
     {

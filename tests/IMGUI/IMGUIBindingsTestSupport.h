@@ -13,7 +13,7 @@
 #include "Runtime/Foundation/Math/Color.h"
 #include "Runtime/Foundation/Math/Rect.h"
 #include "Runtime/IMGUI/GUIStyle.h"
-#include "ScriptApi/Records/GUILayoutRecords.h"
+#include "ScriptApi/IMGUI/GUIStyle.h"
 #include "tests/IMGUI/IMGUITestSupport.h"
 
 namespace imguitest
@@ -26,6 +26,26 @@ typename Row::Type ByName()
     std::atomic<typename Row::Type> slot{nullptr};
     return InternalCallCode(slot, Row::kSignature);
 }
+
+// Puts a stand-in in place of the row's registered function for the scope, for the managed
+// wrappers too (their resolved slot is cleared), and the previous function back afterwards.
+template<class Row>
+class ScopedCallDouble
+{
+public:
+    explicit ScopedCallDouble(typename Row::Type function) : m_Previous(ByName<Row>()) { Set(function); }
+    ~ScopedCallDouble() { Set(m_Previous); }
+    ScopedCallDouble(const ScopedCallDouble&) = delete;
+    ScopedCallDouble& operator=(const ScopedCallDouble&) = delete;
+
+private:
+    static void Set(typename Row::Type function)
+    {
+        RegisterInternalCallDouble<Row>(function);
+        Row::slot.store(nullptr);
+    }
+    typename Row::Type m_Previous;
+};
 
 // What the call raised toward the script, or null.
 inline ManagedException* RaisedBy(const std::function<void()>& call)
@@ -104,11 +124,11 @@ inline VexelEngine::Rect* AsRect(Rectf& value) { return reinterpret_cast<VexelEn
 inline VexelEngine::Vector2* AsVector2(Vector2f& value) { return reinterpret_cast<VexelEngine::Vector2*>(&value); }
 inline VexelEngine::Color* AsColor(ColorRGBA& value) { return reinterpret_cast<VexelEngine::Color*>(&value); }
 
-// A managed VexelEngine.GUIStyle over the native style (not owned).
-inline ManagedObjectHeader* WrapStyle(GUIStyle& style)
+// A managed VexelEngine.GUIStyle that owns a new native style, and that native style.
+inline ManagedObjectHeader* NewManagedStyle(GUIStyle*& native)
 {
-    VexelEngine::GUIStyle_Instance* managed = static_cast<VexelEngine::GUIStyle_Instance*>(ScriptingObjectNew(&VexelEngine::GUIStyle_Class));
-    managed->m_Ptr = &style;
+    VexelEngine::GUIStyle_Instance* managed = VexelEngine::NewGUIStyle();
+    native = static_cast<GUIStyle*>(managed->m_Handle);
     return managed;
 }
 

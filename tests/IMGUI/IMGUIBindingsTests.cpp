@@ -80,7 +80,7 @@ namespace
     }
 }
 
-TEST(IMGUIBindings, EveryCallOfTheManagedGUIHasARowThatResolvesOrWaitsForTheStyleDrawing)
+TEST(IMGUIBindings, EveryCallOfTheManagedGUIHasABoundRowThatResolves)
 {
     size_t calls = 0, bound = 0;
     std::set<std::string> waiting;
@@ -111,8 +111,7 @@ TEST(IMGUIBindings, EveryCallOfTheManagedGUIHasARowThatResolvesOrWaitsForTheStyl
             }
         }
     }
-    // The drawing of the cursor, the text selection and composition, and the default skin come
-    // with the style's drawing.
-    EXPECT_EQ(waiting, (std::set<std::string>{"Internal_GetDefaultSkin"}));
+    // Nothing of the managed GUI waits: the default skin came with the built-in skin's content.
+    EXPECT_EQ(waiting, std::set<std::string>{});
     EXPECT_GT(bound, 0u);
 }

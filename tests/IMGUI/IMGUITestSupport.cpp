@@ -6,6 +6,8 @@
 #include "Runtime/Foundation/Logging/LogMessageCallbacks.h"
 #include "Runtime/Foundation/StaticCallbacks/StaticCallbackRegistry.h"
 #include "Runtime/Foundation/Threads/CurrentThread.h"
+#include "Runtime/IMGUI/GUIStyleScriptTransfer.h"
+#include "Runtime/Mono/ScriptSerialization/ScriptTransferBuilder.h"
 #include "Runtime/IMGUI/IMGUIInternalCalls.h"
 #include "Runtime/IMGUI/GUIEventManager.h"
 #include "Runtime/IMGUI/IMGUIModule.h"
@@ -88,9 +90,17 @@ namespace
             ManagerTable::InitializeClassIDs(GetManagerTable());
             ASSERT_TRUE(StartScriptRuntimeForTests(VEXEL_MANAGED_METADATA_FILE, {&s_Image}));
             RegisterIMGUIInternalCalls();
+            // Script fields of the style class move as the player moves them.
+            SetScriptGUIStyleClassGetter(&GetGUIModuleStyleClass);
+            SetScriptGUIStyleOperations(&GetGUIStyleScriptOperations());
             GetLogMessageCallbacks().Register(&CaptureMessage);
         }
-        void TearDown() override { ManagedRuntimeShutdown(); }
+        void TearDown() override
+        {
+            SetScriptGUIStyleOperations(nullptr);
+            SetScriptGUIStyleClassGetter(nullptr);
+            ManagedRuntimeShutdown();
+        }
     };
     testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new GUITestEnvironment);
 }

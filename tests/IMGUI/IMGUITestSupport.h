@@ -1,6 +1,7 @@
 // The GUI tests' set-up: the object and script classes, the managed runtime with the tests'
 // script classes (a behaviour whose OnGUI runs a C++ function, and the GUI's window-function
-// entry), the GUI module started as the player starts it, and captured log messages.
+// entry), the GUI module started as the player starts it (with the style hooks of the script
+// field serialization), and captured log messages.
 #pragma once
 #include <gtest/gtest.h>
 #include <functional>

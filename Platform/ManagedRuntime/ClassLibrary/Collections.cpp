@@ -7,6 +7,7 @@ ManagedClassRecord ICollection_Class;
 ManagedClassRecord IDictionaryEnumerator_Class;
 ManagedClassRecord DictionaryEntry_Class;
 ManagedClassRecord ArrayListEnumerator_Class;
+ManagedClassRecord Stack_Class;
 ManagedClassRecord HashtableEnumerator_Class;
 
 namespace
@@ -110,6 +111,14 @@ namespace
     MethodRecord s_ListRemove = MakeMethod<&ArrayList_Remove>("Remove", kVirtual);
     MethodRecord s_ListRemoveAt = MakeMethod<&ArrayList_RemoveAt>("RemoveAt", kVirtual);
 
+    MethodRecord s_StackCtor = MakeMethod<&Stack_ctor>(".ctor");
+    MethodRecord s_StackPush = MakeMethod<&Stack_Push>("Push", kVirtual);
+    MethodRecord s_StackPop = MakeMethod<&Stack_Pop>("Pop", kVirtual, &Object_Class);
+    MethodRecord s_StackPeek = MakeMethod<&Stack_Peek>("Peek", kVirtual, &Object_Class);
+    MethodRecord s_StackGetCount = MakeMethod<&Stack_get_Count>("get_Count", kVirtual, &Int32_Class);
+    MethodRecord s_StackClear = MakeMethod<&Stack_Clear>("Clear", kVirtual);
+    MethodRecord s_StackContains = MakeMethod<&Stack_Contains>("Contains", kVirtual, &Boolean_Class);
+
     MethodRecord s_ListEnumMoveNext = MakeMethod<&ArrayListEnumerator_MoveNext>("MoveNext", kVirtual, &Boolean_Class);
     MethodRecord s_ListEnumGetCurrent = MakeMethod<&ArrayListEnumerator_get_Current>("get_Current", kVirtual);
     MethodRecord s_ListEnumReset = MakeMethod<&ArrayListEnumerator_Reset>("Reset", kVirtual);
@@ -144,6 +153,28 @@ namespace
     constexpr int32_t kEnumeratorSlot = kObjectVirtualSlotCount;
     constexpr int32_t kDictionaryEnumeratorSlot = kEnumeratorSlot + 3;
 }
+
+// ---- Stack: the top is the last item ----
+void Stack_ctor(ManagedList*, const MethodRecord*) {}
+void Stack_Push(ManagedList* self, ManagedObjectHeader* item, const MethodRecord*) { List_Add<Ref>(self, item); }
+
+ManagedObjectHeader* Stack_Peek(ManagedList* self, const MethodRecord*)
+{
+    if (List_get_Count(self) == 0)
+        RaiseManagedException(GetInvalidOperationException("Stack empty."));
+    return List_get_Item<Ref>(self, self->_size - 1);
+}
+
+ManagedObjectHeader* Stack_Pop(ManagedList* self, const MethodRecord* method)
+{
+    ManagedObjectHeader* top = Stack_Peek(self, method);
+    List_RemoveAt<Ref>(self, self->_size - 1);
+    return top;
+}
+
+int32_t Stack_get_Count(ManagedList* self, const MethodRecord*) { return List_get_Count(self); }
+void Stack_Clear(ManagedList* self, const MethodRecord*) { List_Clear<Ref>(self); }
+ManagedBool Stack_Contains(ManagedList* self, ManagedObjectHeader* item, const MethodRecord* method) { return ArrayList_Contains(self, item, method); }
 
 // ---- ArrayList ----
 void ArrayList_ctor(ManagedList*, const MethodRecord*) {}
@@ -349,6 +380,21 @@ void DefineNonGenericCollectionClasses(ManagedImage* image)
         .Implements(&IEnumerable_Class, kEnumerableSlot)
         .Implements(&ICollection_Class, kCollectionSlot)
         .Implements(&IList_Class, kListSlot);
+    // ArrayList's storage and field order: the list bodies serve it too.
+    ManagedClassBuilder(image, Stack_Class, "System.Collections", "Stack", &Object_Class, sizeof(ManagedList))
+        .TypeAttributes(kTypeAttrSerializable)
+        .Field("_defaultCapacity", 0, kTypeI4, &Int32_Class, kFieldAttrPrivate | kFieldAttrStatic | kFieldAttrLiteral)
+        .Field("_array", offsetof(ManagedList, _items), kTypeSzArray, nullptr, kFieldAttrPrivate)
+        .Field("_size", offsetof(ManagedList, _size), kTypeI4, &Int32_Class, kFieldAttrPrivate)
+        .Field("_version", offsetof(ManagedList, _version), kTypeI4, &Int32_Class, kFieldAttrPrivate)
+        .Field("_syncRoot", offsetof(ManagedList, _syncRoot), kTypeObject, &Object_Class, kFieldAttrPrivate | kFieldAttrNotSerialized)
+        .Method(s_StackCtor)
+        .Method(s_StackPush)
+        .Method(s_StackPop)
+        .Method(s_StackPeek)
+        .Method(s_StackGetCount)
+        .Method(s_StackClear)
+        .Method(s_StackContains);
     ManagedClassBuilder(image, ArrayListEnumerator_Class, "System.Collections", "ArrayList/ArrayListEnumeratorSimple", &Object_Class,
                         sizeof(ManagedArrayListEnumerator))
         .Sealed()

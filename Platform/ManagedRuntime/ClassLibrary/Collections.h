@@ -1,4 +1,4 @@
-// System.Collections' non-generic collections: ArrayList and Hashtable with their enumerators and
+// System.Collections' non-generic collections: ArrayList, Stack and Hashtable with their enumerators and
 // DictionaryEntry, and the interfaces ICollection, IList, IDictionary and IDictionaryEnumerator.
 // ArrayList shares List`1's layout and Hashtable Dictionary`2's (GenericCollections.h), with
 // object[] storage; a Hashtable enumerates its entries by slot: in insertion order until a removal
@@ -12,6 +12,7 @@ extern ManagedClassRecord IDictionaryEnumerator_Class;
 extern ManagedClassRecord DictionaryEntry_Class;
 extern ManagedClassRecord ArrayListEnumerator_Class;
 extern ManagedClassRecord HashtableEnumerator_Class;
+extern ManagedClassRecord Stack_Class;
 
 // Interface method indices (each interface's methods in declaration order).
 enum CollectionInterfaceMethods
@@ -79,6 +80,16 @@ int32_t ArrayList_IndexOf(ManagedList* self, ManagedObjectHeader* item, const Me
 void ArrayList_Remove(ManagedList* self, ManagedObjectHeader* item, const MethodRecord* method);
 void ArrayList_RemoveAt(ManagedList* self, int32_t index, const MethodRecord* method);
 ManagedObjectHeader* ArrayList_GetEnumerator(ManagedList* self, const MethodRecord* method);
+
+// Stack, on ArrayList's storage with the top as the last item: Pop and Peek of an empty stack
+// raise InvalidOperationException "Stack empty.".
+void Stack_ctor(ManagedList* self, const MethodRecord* method);
+void Stack_Push(ManagedList* self, ManagedObjectHeader* item, const MethodRecord* method);
+ManagedObjectHeader* Stack_Pop(ManagedList* self, const MethodRecord* method);
+ManagedObjectHeader* Stack_Peek(ManagedList* self, const MethodRecord* method);
+int32_t Stack_get_Count(ManagedList* self, const MethodRecord* method);
+void Stack_Clear(ManagedList* self, const MethodRecord* method);
+ManagedBool Stack_Contains(ManagedList* self, ManagedObjectHeader* item, const MethodRecord* method);
 
 // Hashtable: keys hash and compare through their GetHashCode and Equals; a null key raises
 // ArgumentNullException, Add of a key already present ArgumentException.

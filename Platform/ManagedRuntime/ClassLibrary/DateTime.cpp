@@ -1,5 +1,6 @@
-// System.DateTime's construction from ticks and from date parts, Ticks, Kind, ToUniversalTime
-// and ToString, and System.DateTimeKind.
+// System.DateTime's construction from ticks and from date parts, Now on an injectable clock,
+// AddMilliseconds, the order comparisons, Ticks, Kind, ToUniversalTime and ToString, and
+// System.DateTimeKind.
 #include <cstdio>
 #include <ctime>
 #include "Platform/ManagedRuntime/ClassLibrary/ClassLibraryInternal.h"
@@ -55,6 +56,28 @@ namespace
         return DaysFromCivil(year, month, day) * kTicksPerDay + (int64_t(hour) * 3600 + minute * 60 + second) * kDateTimeTicksPerSecond;
     }
 
+    DateTimeClock s_Clock = nullptr;  // set before scripts run; null: the system clock
+
+    int64_t SystemUtcTicks()
+    {
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        return kUnixEpochTicks + int64_t(now.tv_sec) * kDateTimeTicksPerSecond + now.tv_nsec / 100;
+    }
+
+    // The current time zone's offset from UTC at the instant, in ticks (0 when unknown).
+    int64_t LocalOffsetTicks(int64_t utcTicks)
+    {
+        const int64_t sinceEpoch = utcTicks - kUnixEpochTicks;
+        time_t instant = static_cast<time_t>(sinceEpoch / kDateTimeTicksPerSecond - (sinceEpoch % kDateTimeTicksPerSecond < 0 ? 1 : 0));
+        std::tm parts{};
+        if (localtime_r(&instant, &parts) == nullptr)
+            return 0;
+        return int64_t(parts.tm_gmtoff) * kDateTimeTicksPerSecond;
+    }
+
+    int64_t Clamped(int64_t ticks) { return ticks < 0 ? 0 : ticks > kDateTimeMaxTicks ? kDateTimeMaxTicks : ticks; }
+
     ManagedClassRecord* const s_TicksParameters[] = {&Int64_Class};
     ManagedClassRecord* const s_TicksKindParameters[] = {&Int64_Class, &DateTimeKind_Class};
     ManagedClassRecord* const s_PartsParameters[] = {&Int32_Class, &Int32_Class, &Int32_Class, &Int32_Class, &Int32_Class, &Int32_Class};
@@ -69,6 +92,44 @@ namespace
     MethodRecord s_GetKind = MakeMethod<&DateTime_get_Kind>("get_Kind", 0, &DateTimeKind_Class);
     MethodRecord s_ToUniversalTime = MakeMethod<&DateTime_ToUniversalTime>("ToUniversalTime", 0, &DateTime_Class);
     MethodRecord s_ToString = MakeValueToString<&DateTime_ToString>();
+    MethodRecord s_GetNow = MakeMethod<&DateTime_get_Now>("get_Now", kMethodStatic, &DateTime_Class);
+    ManagedClassRecord* const s_DoubleParameters[] = {&Double_Class};
+    MethodRecord s_AddMilliseconds = WithParameterClasses(MakeMethod<&DateTime_AddMilliseconds>("AddMilliseconds", 0, &DateTime_Class), s_DoubleParameters);
+    ManagedClassRecord* const s_PairParameters[] = {&DateTime_Class, &DateTime_Class};
+    MethodRecord s_LessThan = WithParameterClasses(MakeMethod<&DateTime_op_LessThan>("op_LessThan", kMethodStatic, &Boolean_Class), s_PairParameters);
+    MethodRecord s_GreaterThanOrEqual =
+        WithParameterClasses(MakeMethod<&DateTime_op_GreaterThanOrEqual>("op_GreaterThanOrEqual", kMethodStatic, &Boolean_Class), s_PairParameters);
+}
+
+void SetDateTimeClock(DateTimeClock clock) { s_Clock = clock; }
+
+ManagedDateTime DateTime_get_Now(void*, const MethodRecord*)
+{
+    const int64_t utc = s_Clock != nullptr ? s_Clock() : SystemUtcTicks();
+    return Make(Clamped(utc + LocalOffsetTicks(utc)), DateTimeKind_Local);
+}
+
+ManagedDateTime DateTime_AddMilliseconds(ManagedDateTime* self, double milliseconds, const MethodRecord*)
+{
+    NullCheck(self);
+    // Rounded to whole milliseconds, as the managed runtime's clock does.
+    const double rounded = milliseconds + (milliseconds >= 0.0 ? 0.5 : -0.5);
+    if (!(rounded > -315537897600000.0 && rounded < 315537897600000.0))
+        RaiseManagedException(GetArgumentOutOfRangeException("Value to add was out of range.\nParameter name: value"));
+    const int64_t ticks = DateTime_get_Ticks(self, nullptr) + int64_t(rounded) * 10000;
+    if (ticks < 0 || ticks > kDateTimeMaxTicks)
+        RaiseManagedException(GetArgumentOutOfRangeException("The added or subtracted value results in an un-representable DateTime.\nParameter name: value"));
+    return Make(ticks, DateTime_get_Kind(self, nullptr));
+}
+
+ManagedBool DateTime_op_LessThan(void*, ManagedDateTime left, ManagedDateTime right, const MethodRecord*)
+{
+    return DateTime_get_Ticks(&left, nullptr) < DateTime_get_Ticks(&right, nullptr) ? 1 : 0;
+}
+
+ManagedBool DateTime_op_GreaterThanOrEqual(void*, ManagedDateTime left, ManagedDateTime right, const MethodRecord*)
+{
+    return DateTime_get_Ticks(&left, nullptr) >= DateTime_get_Ticks(&right, nullptr) ? 1 : 0;
 }
 
 void DateTime_ctor_Int64(ManagedDateTime* self, int64_t ticks, const MethodRecord* method)
@@ -173,6 +234,7 @@ void DefineDateTimeClasses(ManagedImage* image)
         .EnumMembers(kKindMembers)
         .TypeAttributes(kTypeAttrSerializable);
     // DateTime itself is defined with the core classes; its members join it here.
-    for (MethodRecord* method : {&s_CtorTicks, &s_CtorTicksKind, &s_CtorParts, &s_CtorPartsKind, &s_GetTicks, &s_GetKind, &s_ToUniversalTime})
+    for (MethodRecord* method : {&s_CtorTicks, &s_CtorTicksKind, &s_CtorParts, &s_CtorPartsKind, &s_GetTicks, &s_GetKind, &s_ToUniversalTime,
+                                 &s_GetNow, &s_AddMilliseconds, &s_LessThan, &s_GreaterThanOrEqual})
         ManagedRuntimeInternal::AttachMethod(DateTime_Class, *method);
 }

@@ -4,6 +4,7 @@
 // non-generic ArrayList and Hashtable share these layouts and bodies with object[] storage.
 #pragma once
 #include <cstring>
+#include "Runtime/Foundation/Logging/Assert.h"
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "Platform/ManagedRuntime/ClassLibrary/StringComparer.h"
 #include "Platform/ManagedRuntime/CompiledCode.h"
@@ -36,8 +37,10 @@ enum { kListItemsField = 1, kDictionaryKeysField = 3, kDictionaryValuesField = 4
 
 // The array class of a storage field: the instance's own field class, or object[] for the
 // non-generic collections, whose fields are declared before array classes can be made.
+// A class whose storage field sits elsewhere would size its storage by a non-array class.
 inline ManagedClassRecord* CollectionStorageClass(ManagedObjectHeader* self, int32_t field)
 {
+    VEXEL_ASSERT(field < self->klass->fieldCount && self->klass->fields[field].typeCode == kTypeSzArray);
     ManagedClassRecord* arrayClass = self->klass->fields[field].fieldClass;
     return arrayClass != nullptr ? arrayClass : ArrayClassOf(&Object_Class);
 }

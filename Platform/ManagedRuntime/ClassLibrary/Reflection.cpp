@@ -1,4 +1,5 @@
-// System.Reflection.BindingFlags, System.Type.InvokeMember for methods and System.Type.GetCustomAttributes.
+// System.Reflection.BindingFlags, System.Type.InvokeMember for methods, System.Type.GetCustomAttributes
+// and System.Activator.CreateInstance(Type).
 #include <alloca.h>
 #include <cstring>
 #include <string>
@@ -8,6 +9,7 @@
 #include "Platform/ManagedRuntime/RuntimeInternal.h"
 
 ManagedClassRecord BindingFlags_Class;
+ManagedClassRecord Activator_Class;
 
 namespace
 {
@@ -55,6 +57,39 @@ namespace
         WithParameterClasses(MakeMethod<&Type_GetCustomAttributes>("GetCustomAttributes", 0, nullptr), s_GetAttributesParameters);
     MethodRecord s_GetCustomAttributesOfType =
         WithParameterClasses(MakeMethod<&Type_GetCustomAttributes_Type>("GetCustomAttributes", 0, nullptr), s_GetAttributesOfTypeParameters);
+    ManagedClassRecord* const s_CreateInstanceParameters[] = {&Type_Class};
+    MethodRecord s_CreateInstance =
+        WithParameterClasses(MakeMethod<&Activator_CreateInstance>("CreateInstance", kMethodStatic, &Object_Class), s_CreateInstanceParameters);
+}
+
+ManagedObjectHeader* CreateInstanceOfClass(ManagedClassRecord* klass)
+{
+    if (klass->HasFlag(kClassAbstract) || klass->IsInterface())
+        Raise(GetMissingMethodException("Cannot create an abstract class or interface."));
+    const MethodRecord* defaultCtor = FindMethod(klass, ".ctor", 0, kFindMethodInstanceOnly | kFindMethodThisClassOnly);
+    // A value type without a constructor of its own is its zeroed value, boxed.
+    if (defaultCtor == nullptr && FindMethod(klass, ".ctor", -1, kFindMethodInstanceOnly | kFindMethodThisClassOnly) != nullptr &&
+        !klass->IsValueType())
+        Raise(GetMissingMethodException("No parameterless constructor defined for this object."));
+    ManagedObjectHeader* object = NewManagedObject(klass);
+    if (defaultCtor != nullptr)
+    {
+        ManagedException* raised = nullptr;
+        InvokeMethod(defaultCtor, klass->IsValueType() ? UnboxValue(object) : object, nullptr, &raised);
+        if (raised != nullptr)
+            RaiseManagedException(raised);
+    }
+    return object;
+}
+
+ManagedObjectHeader* Activator_CreateInstance(void*, ManagedObjectHeader* type, const MethodRecord*)
+{
+    if (type == nullptr)
+        Raise(GetArgumentNullException("Value cannot be null.\nParameter name: type"));
+    ManagedClassRecord* klass = ClassFromSystemType(type);
+    if (klass == nullptr)
+        Raise(GetArgumentException("Type must be a type provided by the runtime.\nParameter name: type"));
+    return CreateInstanceOfClass(klass);
 }
 
 ManagedArray* Type_GetCustomAttributes(ManagedObjectHeader* self, ManagedBool inherit, const MethodRecord*)
@@ -159,6 +194,9 @@ ManagedObjectHeader* Type_InvokeMember(ManagedObjectHeader* self, ManagedString*
 void DefineReflectionClasses(ManagedImage* image)
 {
     ManagedClassBuilder(image, BindingFlags_Class, "System.Reflection", "BindingFlags", &Enum_Class, 0).Enum(&Int32_Class).TypeAttributes(kTypeAttrSerializable);
+    ManagedClassBuilder(image, Activator_Class, "System", "Activator", &Object_Class, sizeof(ManagedObjectHeader))
+        .Sealed()
+        .Method(s_CreateInstance);
     // Type is defined with the core classes; InvokeMember joins it here.
     ManagedRuntimeInternal::AttachMethod(Type_Class, s_InvokeMember);
     ManagedRuntimeInternal::AttachMethod(Type_Class, s_GetCustomAttributes);

@@ -1,7 +1,7 @@
 #include "Platform/ManagedRuntime/ClassLibrary/SystemClasses.h"
 
 // The definition functions of AppDomain.cpp, StackTrace.cpp, Reflection.cpp, DateTime.cpp,
-// ObsoleteAttribute.cpp, SerializationInfo.cpp and Action.cpp.
+// ObsoleteAttribute.cpp, SerializationInfo.cpp, Action.cpp and CharCategories.cpp.
 void DefineAppDomainClasses(ManagedImage* image);
 void DefineStackTraceClasses(ManagedImage* image);
 void DefineReflectionClasses(ManagedImage* image);
@@ -9,6 +9,7 @@ void DefineDateTimeClasses(ManagedImage* image);
 void DefineObsoleteAttributeClass(ManagedImage* image);
 void DefineSerializationInfoClass(ManagedImage* image);
 void DefineActionClasses(ManagedImage* image);
+void DefineCharCategoryClasses(ManagedImage* image);
 
 void DefineSystemClasses(ManagedImage* image)
 {
@@ -19,4 +20,5 @@ void DefineSystemClasses(ManagedImage* image)
     DefineObsoleteAttributeClass(image);
     DefineSerializationInfoClass(image);
     DefineActionClasses(image);
+    DefineCharCategoryClasses(image);
 }

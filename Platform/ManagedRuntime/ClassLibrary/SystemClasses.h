@@ -111,6 +111,18 @@ ManagedArray* Type_GetCustomAttributes(ManagedObjectHeader* self, ManagedBool in
 ManagedArray* Type_GetCustomAttributes_Type(ManagedObjectHeader* self, ManagedObjectHeader* attributeType, ManagedBool inherit,
                                             const MethodRecord* method);
 
+// ---- System.Activator (Reflection.cpp) ----
+extern ManagedClassRecord Activator_Class;
+
+// A new object of the class through its parameterless constructor; a class that declares no
+// constructor is only allocated, a value type without one is its zeroed value, boxed. Abstract
+// classes and interfaces, and classes whose constructors all take parameters, raise
+// MissingMethodException; an exception of the constructor passes through.
+ManagedObjectHeader* CreateInstanceOfClass(ManagedClassRecord* klass);
+// Activator.CreateInstance(type): CreateInstanceOfClass of the type's class; a null type raises
+// ArgumentNullException, an object that is not a runtime type ArgumentException.
+ManagedObjectHeader* Activator_CreateInstance(void*, ManagedObjectHeader* type, const MethodRecord* method);
+
 // ---- System.DateTime and System.DateTimeKind (DateTime.cpp) ----
 extern ManagedClassRecord DateTimeKind_Class;
 
@@ -143,12 +155,68 @@ void DateTime_ctor_Parts_Kind(ManagedDateTime* self, int32_t year, int32_t month
                               int32_t second, int32_t kind, const MethodRecord* method);
 int64_t DateTime_get_Ticks(ManagedDateTime* self, const MethodRecord* method);
 int32_t DateTime_get_Kind(ManagedDateTime* self, const MethodRecord* method);
+// The clock DateTime.Now reads: UTC ticks since 0001-01-01. Null (the default) is the system
+// clock; tests set their own before scripts run.
+using DateTimeClock = int64_t (*)();
+void SetDateTimeClock(DateTimeClock clock);
+// Now: the clock's instant in the current time zone, of kind Local (clamped to the range).
+ManagedDateTime DateTime_get_Now(void*, const MethodRecord* method);
+// AddMilliseconds(value): the value rounded to whole milliseconds, the kind kept; a result outside
+// the range raises ArgumentOutOfRangeException.
+ManagedDateTime DateTime_AddMilliseconds(ManagedDateTime* self, double milliseconds, const MethodRecord* method);
+// The operators < and >= compare the ticks; the kinds are not looked at.
+ManagedBool DateTime_op_LessThan(void*, ManagedDateTime left, ManagedDateTime right, const MethodRecord* method);
+ManagedBool DateTime_op_GreaterThanOrEqual(void*, ManagedDateTime left, ManagedDateTime right, const MethodRecord* method);
 // UTC stays; local and unspecified dates go through the current time zone, clamped to the range.
 ManagedDateTime DateTime_ToUniversalTime(ManagedDateTime* self, const MethodRecord* method);
 // ToString(): the invariant culture's general form "MM/dd/yyyy HH:mm:ss" (the kind is not shown).
 ManagedString* DateTime_ToString(ManagedDateTime* self, const MethodRecord* method);
 // Adds DateTime's ToString to its class as it is defined with the core classes.
 void DefineDateTimeTextMembers(ManagedClassBuilder& builder);
+
+// ---- System.Globalization.UnicodeCategory and System.Char's categories (CharCategories.cpp) ----
+extern ManagedClassRecord UnicodeCategory_Class;
+
+enum UnicodeCategory : int32_t
+{
+    UnicodeCategory_UppercaseLetter = 0,
+    UnicodeCategory_LowercaseLetter,
+    UnicodeCategory_TitlecaseLetter,
+    UnicodeCategory_ModifierLetter,
+    UnicodeCategory_OtherLetter,
+    UnicodeCategory_NonSpacingMark,
+    UnicodeCategory_SpacingCombiningMark,
+    UnicodeCategory_EnclosingMark,
+    UnicodeCategory_DecimalDigitNumber,
+    UnicodeCategory_LetterNumber,
+    UnicodeCategory_OtherNumber,
+    UnicodeCategory_SpaceSeparator,
+    UnicodeCategory_LineSeparator,
+    UnicodeCategory_ParagraphSeparator,
+    UnicodeCategory_Control,
+    UnicodeCategory_Format,
+    UnicodeCategory_Surrogate,
+    UnicodeCategory_PrivateUse,
+    UnicodeCategory_ConnectorPunctuation,
+    UnicodeCategory_DashPunctuation,
+    UnicodeCategory_OpenPunctuation,
+    UnicodeCategory_ClosePunctuation,
+    UnicodeCategory_InitialQuotePunctuation,
+    UnicodeCategory_FinalQuotePunctuation,
+    UnicodeCategory_OtherPunctuation,
+    UnicodeCategory_MathSymbol,
+    UnicodeCategory_CurrencySymbol,
+    UnicodeCategory_ModifierSymbol,
+    UnicodeCategory_OtherSymbol,
+    UnicodeCategory_OtherNotAssigned
+};
+
+// The general category of one UTF-16 unit by the platform's Unicode data (ICU); a lone surrogate
+// is Surrogate. IsLetter: the five letter categories; IsDigit: DecimalDigitNumber.
+int32_t Char_GetUnicodeCategory(void*, ManagedChar c, const MethodRecord* method);
+ManagedBool Char_IsLetter(void*, ManagedChar c, const MethodRecord* method);
+ManagedBool Char_IsDigit(void*, ManagedChar c, const MethodRecord* method);
+ManagedBool Char_IsLetterOrDigit(void*, ManagedChar c, const MethodRecord* method);
 
 // Builds the classes above and attaches their members to the core records (Exception, Type,
 // DateTime); called by the core library's definition after the core and exception classes.

@@ -25,13 +25,13 @@ struct ProbeSample
 };
 
 // The two probes that light one renderer and the weight of the first.
-struct ProbeBlendData
+struct ReflectionProbeBlendInfo
 {
     ProbeSample samples[2];
     float blend = 0.0f;
 };
 
-static_assert(sizeof(ProbeSample) == 60 && sizeof(ProbeBlendData) == 124, "the blend record is handed to shaders as 31 words");
+static_assert(sizeof(ProbeSample) == 60 && sizeof(ReflectionProbeBlendInfo) == 124, "the blend record is handed to shaders as 31 words");
 static_assert(offsetof(ProbeSample, textureID) == 24 && offsetof(ProbeSample, probePosition) == 44, "slot word order");
 
 // The fields of a probe the manager reads and the render state it keeps on it. The probe

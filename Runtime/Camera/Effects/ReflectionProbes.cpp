@@ -11,6 +11,7 @@
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Foundation/Math/RotationConstruction.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"
+#include "Runtime/Graphics/Renderers/BaseRenderer.h"
 #include "Runtime/Graphics/Shaders/ShaderPropertySheet.h"
 #include "Runtime/Graphics/Texture/BuiltinTextures.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
@@ -371,7 +372,7 @@ ProbeSample ReflectionProbes::CubeSample(int32_t index) const
     return sample;
 }
 
-void ReflectionProbes::GetBlendInfo(const AABB& bounds, const Transform* anchor, int32_t usage, ProbeBlendData& out) const
+void ReflectionProbes::GetBlendInfo(const AABB& bounds, const Transform* anchor, int32_t usage, ReflectionProbeBlendInfo& out) const
 {
     if (m_CubeBoxes.empty())
     {
@@ -466,6 +467,17 @@ void ReflectionProbes::GetBlendInfo(const AABB& bounds, const Transform* anchor,
         sample.boxCenter = (lo + hi) * 0.5f;
         sample.boxExtents = (hi - lo) * 0.5f;
     }
+}
+
+void ReflectionProbes::GetBlendInfo(const BaseRenderer& renderer, const AABB& bounds, ReflectionProbeBlendInfo& out) const
+{
+    if (renderer.m_ReflectionProbeUsage == 0)
+    {
+        out = m_DefaultBlendInfo;
+        return;
+    }
+    const Transform* anchor = renderer.m_ProbeAnchor != 0 ? PPtr<Transform>(renderer.m_ProbeAnchor).Get() : nullptr;
+    GetBlendInfo(bounds, anchor, renderer.m_ReflectionProbeUsage, out);
 }
 
 uint32_t ReflectionProbes::ScheduleRender(ReflectionProbeRecord& probe, int32_t timeSlicing, InstanceID target, uint32_t flags)

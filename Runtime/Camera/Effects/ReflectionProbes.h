@@ -11,6 +11,7 @@
 #include "Runtime/Foundation/Containers/DynamicArray.h"
 #include "Runtime/Foundation/Math/AABB.h"
 
+class BaseRenderer;
 class Camera;
 class Texture;
 class Transform;
@@ -66,8 +67,11 @@ public:
     Camera* GetRenderCamera();
     // The blend record of a renderer with world bounds `bounds`, its probe anchor (null: none) and
     // reflection-probe usage (1 blend probes, 2 blend with the default reflection, 3 one probe).
-    void GetBlendInfo(const AABB& bounds, const Transform* anchor, int32_t usage, ProbeBlendData& out) const;
-    void GetDefaultBlendInfo(ProbeBlendData& out) const { out = m_DefaultBlendInfo; }
+    void GetBlendInfo(const AABB& bounds, const Transform* anchor, int32_t usage, ReflectionProbeBlendInfo& out) const;
+    // The same for a renderer drawn with world bounds `bounds`, by its probe usage and anchor; a
+    // renderer whose usage is 0 gets the default record.
+    void GetBlendInfo(const BaseRenderer& renderer, const AABB& bounds, ReflectionProbeBlendInfo& out) const;
+    void GetDefaultBlendInfo(ReflectionProbeBlendInfo& out) const { out = m_DefaultBlendInfo; }
     // The world box of a probe and the decode values of its texture (the deferred reflections' use).
     static AABB GetProbeWorldBox(const ReflectionProbeRecord& probe);
     static Vector4f GetTextureDecodeValues(const Texture* texture, float intensity);
@@ -118,7 +122,7 @@ private:
     dynamic_array<CubeData> m_CubeData;
     dynamic_array<CardFrame> m_CardFrames;
     dynamic_array<CardData> m_CardData;
-    ProbeBlendData m_DefaultBlendInfo;
+    ReflectionProbeBlendInfo m_DefaultBlendInfo;
 };
 
 // Created by the player's start-up (with the release of the render data at active-scene changes)

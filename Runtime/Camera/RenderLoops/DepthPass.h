@@ -1,34 +1,29 @@
 // The depth pass: draws the shadow-caster pass of every opaque object (render queue 2500 or below)
 // of a set of visible renderers, for the camera's depth texture and the depth of the objects a
-// deferred path draws forward. Prepared on the main thread, drawn by the device's asynchronous
-// execution once the sort has finished.
+// deferred path draws forward. Prepared on the main thread (RenderNodePass::Prepare), drawn by the
+// device's asynchronous execution once the sort has finished.
 #pragma once
 #include <cstdint>
 #include "Runtime/Camera/RenderLoops/RenderNodePass.h"
 #include "Runtime/Camera/RenderLoops/RenderObjectData.h"
 #include "Runtime/Camera/RenderLoops/RenderQueueItems.h"
+#include "Runtime/Camera/RenderLoops/RenderQueueSort.h"
 
 namespace Vexel
 {
 class Material;
 }
 
-class DepthPass : public RenderNodePass<DepthPassItem>
+class DepthPass : public RenderNodePass<DepthPass, DepthPassItem, &SortDepthPassItems>
 {
 public:
-    // Cull-results form: every visible renderer but the shadows-only ones, each material slot whose
-    // material resolves, at the view depth of its bounds centre.
-    void Prepare(const dynamic_array<VisibleRendererData>& visible, const Replacement& replacement);
-    // List form: each entry's material slot at the entry's distance key.
-    void Prepare(const dynamic_array<RenderObjectData>& list, const Replacement& replacement);
-    // One item for the slot unless the material is transparent or the chosen subshader has no
-    // shadow-caster pass.
-    void AddObject(Vexel::Material& material, int32_t slot, const VisibleRendererData& visible, const Replacement& replacement, float z,
+    // One item for the slot unless its material is missing or transparent or the chosen subshader
+    // has no shadow-caster pass.
+    void AddObject(Vexel::Material* material, int32_t slot, const VisibleRendererData& visible, const Replacement& replacement, float z,
                    NodeMap& map);
-    // Sorts the items and hands the pass to the device; the pass must not be touched afterwards.
-    void Schedule(const GlobalShaderState& state);
-    // The device's callback: draws the items in order and cleans the nodes up.
-    static void Draw(void* pass);
+    // The items' shadow-caster passes, set up again only when the material, shader, subshader, LOD
+    // fade or property block changes, batched in between.
+    void DrawItems(GfxDevice& device, RenderBatcher& batcher);
 
     // While set, a node that may not batch is never batched with the draw before it.
     bool batchBreak = false;

@@ -3,6 +3,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Culling/CullResults.h"
 #include "Runtime/Camera/Culling/ForwardLightSelection.h"
+#include "Runtime/Camera/Effects/ReflectionProbes.h"
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Camera/RenderLoops/ForwardLightPasses.h"
 #include "Runtime/Camera/RenderLoops/PerObjectProperties.h"
@@ -253,7 +254,7 @@ void RunForwardRenderLoop(RenderLoop& loop, RenderObjectDataList& list, bool opa
 
 void ForwardRenderLoop::Draw(JobSyncPoint& sortFence, bool insideDeferred, bool clearFirst, bool opaque, uint32_t setupFlags)
 {
-    // The command buffers of camera events 10/11 (opaque) and 16/17 (transparent) are not built.
+    // The render loop runs camera events 10/11 (opaque) and 16/17 (transparent) around this call.
     (void)opaque;
     GfxDevice* device = GetGfxDevice();
     GlobalShaderState* state = GetGlobalShaderState();
@@ -294,9 +295,13 @@ void ForwardRenderLoop::Draw(JobSyncPoint& sortFence, bool insideDeferred, bool 
     RenderBatcher batcher(this);
     SHPropertySetter sh;
     sh.Init(batcher);
-    // Without reflection probes every renderer blends the no-probe data set here.
+    // Every renderer's probe record starts from the probes' default one.
+    const ReflectionProbes* reflectionProbes = GetReflectionProbesPtr();
+    ReflectionProbeBlendInfo probeInfo;
+    if (reflectionProbes != nullptr)
+        reflectionProbes->GetDefaultBlendInfo(probeInfo);
     ReflectionProbeProperties probes;
-    probes.Init(batcher);
+    probes.Init(batcher, probeInfo);
     LightmapSTState lightmapST;
     lightmapST.Init(batcher);
 
@@ -344,8 +349,16 @@ void ForwardRenderLoop::Draw(JobSyncPoint& sortFence, bool insideDeferred, bool 
             SetObjectSign(*device, object.IsMirrored());
         }
 
-        lightmapST.Set(*renderer, object.meshBatchKey);
-        sh.Set(passType == kLightModeForwardBase ? current.lights->sh : kNoSH);
+        // Built-in values reach the programs when a pass is applied: a carried-over pass is applied
+        // again when they change.
+        if (lightmapST.Set(*renderer, object.meshBatchKey))
+            setUpPass = true;
+        if (sh.Set(passType == kLightModeForwardBase ? current.lights->sh : kNoSH))
+            setUpPass = true;
+        if (reflectionProbes != nullptr)
+            reflectionProbes->GetBlendInfo(*renderer, node->transform.worldAABB, probeInfo);
+        if (probes.Set(probeInfo))
+            setUpPass = true;
 
         if (passType == kLightModeForwardAdd)
         {

@@ -1,9 +1,8 @@
 // Per-object values the lit loops set between draws only when they change: the spherical
-// harmonics of the object's light block and its reflection-probe data. Both are built-in vectors,
-// written into the device's built-in block and into the batcher's sheet.
+// harmonics of the object's light block and its reflection-probe record. Both are built-in values,
+// written into the device's built-in block (and the vectors into the batcher's sheet).
 #pragma once
-#include "Runtime/Foundation/Math/Vector3.h"
-#include "Runtime/Foundation/Math/Vector4.h"
+#include "Runtime/Camera/Effects/ReflectionProbeData.h"
 #include "Runtime/Lighting/ForwardLightsBlock.h"
 
 class RenderBatcher;
@@ -17,50 +16,26 @@ class SHPropertySetter
 public:
     // Zeroes the remembered coefficients and sets them once.
     void Init(RenderBatcher& batcher);
-    // Flushes the pending draws and sets the coefficients when they differ from the last ones.
-    void Set(const float coefficients[kSHCoefficientCount]);
+    // Flushes the pending draws and sets the coefficients when they differ from the last ones;
+    // true when it set them.
+    bool Set(const float coefficients[kSHCoefficientCount]);
 
 private:
     RenderBatcher* m_Batcher = nullptr;
     float m_Current[kSHCoefficientCount] = {};
 };
 
-// The vectors of one reflection probe as the shaders read them; a default one is no probe. The
-// probe's cube texture is bound by the reflection probes, which own it.
-struct ReflectionProbeData
-{
-    Vector4f hdrDecode = Vector4f(1.0f, 1.0f, 0.0f, 0.0f);
-    Vector3f center = Vector3f(0.0f, 0.0f, 0.0f);
-    Vector3f extents = Vector3f(0.0f, 0.0f, 0.0f);
-    Vector4f position = Vector4f(0.0f, 0.0f, 0.0f, 0.0f);
-
-    bool operator==(const ReflectionProbeData& o) const
-    {
-        return hdrDecode == o.hdrDecode && center == o.center && extents == o.extents && position == o.position;
-    }
-};
-
-// The two probes an object blends and the weight of the first.
-struct ReflectionProbeBlendInfo
-{
-    ReflectionProbeData probes[2];
-    float blend = 1.0f;
-
-    bool operator==(const ReflectionProbeBlendInfo& o) const
-    {
-        return probes[0] == o.probes[0] && probes[1] == o.probes[1] && blend == o.blend;
-    }
-};
-
-// Flushes the pending draws and sets the boxes, positions and decode values of both probes.
+// Flushes the pending draws and sets both probes of the record: their cube textures, decode values,
+// boxes (the first box's minimum carries the blend weight in w) and positions.
 void SetReflectionProbeProperties(RenderBatcher& batcher, const ReflectionProbeBlendInfo& info);
 
 class ReflectionProbeProperties
 {
 public:
-    // Starts from the data of no probe and sets it once.
-    void Init(RenderBatcher& batcher);
-    void Set(const ReflectionProbeBlendInfo& info);
+    // Starts from `initial` (the probes' default record) and sets it once.
+    void Init(RenderBatcher& batcher, const ReflectionProbeBlendInfo& initial);
+    // Sets the record when it differs byte for byte from the last one set; true when it set it.
+    bool Set(const ReflectionProbeBlendInfo& info);
 
 private:
     RenderBatcher* m_Batcher = nullptr;

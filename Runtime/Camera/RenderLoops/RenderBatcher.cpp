@@ -173,7 +173,7 @@ DrawState DrawState::Build(const RenderObjectData& entry)
     {
         state.lodFade = entry.visibleNode->lodFade;
         if (entry.visibleNode->renderer != nullptr)
-            state.propertyBlockKey = entry.visibleNode->renderer->m_PropertyBlockKey;
+            state.propertyBlockKey = entry.visibleNode->renderer->GetPropertyBlockHash();
     }
     return state;
 }
@@ -218,24 +218,21 @@ void SetObjectSign(GfxDevice& device, bool mirrored)
 void LightmapSTState::Init(RenderBatcher& batcher)
 {
     m_Batcher = &batcher;
-    Write(Vector4f(1.0f, 1.0f, 0.0f, 0.0f), Vector4f(1.0f, 1.0f, 0.0f, 0.0f));
-    m_DefaultsSet = true;
+    Write(kDefaultLightmapST, kDefaultLightmapST);
 }
 
-void LightmapSTState::Set(const BaseRenderer& renderer, int32_t meshBatchKey)
+bool LightmapSTState::Set(const BaseRenderer& renderer, int32_t meshBatchKey)
 {
     if (m_Batcher == nullptr)
-        return;
-    if (meshBatchKey == 0 && renderer.HasLightmap())
-    {
-        Write(renderer.GetLightmapST(false), renderer.GetLightmapST(true));
-        m_DefaultsSet = false;
-    }
-    else if (!m_DefaultsSet)
-    {
-        Write(Vector4f(1.0f, 1.0f, 0.0f, 0.0f), Vector4f(1.0f, 1.0f, 0.0f, 0.0f));
-        m_DefaultsSet = true;
-    }
+        return false;
+    // A statically batched renderer (non-zero batch key) never sets its own vectors.
+    const bool own = meshBatchKey == 0 && renderer.HasLightmap();
+    const Vector4f lightmapST = own ? renderer.GetLightmapST(false) : kDefaultLightmapST;
+    const Vector4f dynamicST = own ? renderer.GetLightmapST(true) : kDefaultLightmapST;
+    if (lightmapST == m_LightmapST && dynamicST == m_DynamicST)
+        return false;
+    Write(lightmapST, dynamicST);
+    return true;
 }
 
 void LightmapSTState::Write(const Vector4f& lightmapST, const Vector4f& dynamicST)
@@ -249,4 +246,6 @@ void LightmapSTState::Write(const Vector4f& lightmapST, const Vector4f& dynamicS
     }
     m_Batcher->GetProperties().SetVector(kBuiltinVectorIDBits | kShaderVecLightmapST, lightmapST);
     m_Batcher->GetProperties().SetVector(kBuiltinVectorIDBits | kShaderVecDynamicLightmapST, dynamicST);
+    m_LightmapST = lightmapST;
+    m_DynamicST = dynamicST;
 }

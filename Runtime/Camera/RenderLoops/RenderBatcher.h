@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include "Runtime/Foundation/Containers/DynamicArray.h"
+#include "Runtime/Foundation/Math/Vector4.h"
 #include "Runtime/Graphics/Renderers/BatchDesc.h"
 #include "Runtime/Graphics/Shaders/ShaderPropertySheet.h"
 
@@ -75,7 +76,7 @@ struct DrawState
 {
     const Vexel::Material* material = nullptr;
     const Shader* shader = nullptr;
-    int32_t propertyBlockKey = 0;
+    uint32_t propertyBlockKey = 0;  // the renderer's property block hash, 0 without a block
     uint32_t subShaderAndSign = 0;
     int32_t lightmapIndices = 0;
     float lodFade = 0.0f;
@@ -94,16 +95,24 @@ void SetLODFade(GfxDevice& device, ShaderKeywordSet& keywords, float fade);
 // -1 in the w of "vexel_WorldTransformParams" for a mirroring transform, else 1.
 void SetObjectSign(GfxDevice& device, bool mirrored);
 
+// Lightmap scale-offset vectors (1, 1, 0, 0) of objects that use no lightmap of their own.
+const Vector4f kDefaultLightmapST(1.0f, 1.0f, 0.0f, 0.0f);
+
 class LightmapSTState
 {
 public:
-    // Writes the defaults (1, 1, 0, 0) unconditionally.
+    // Writes the defaults unconditionally.
     void Init(RenderBatcher& batcher);
-    void Set(const BaseRenderer& renderer, int32_t meshBatchKey);
+    // Writes the renderer's vectors (the defaults for a statically batched or unlightmapped one)
+    // when they differ from the current ones, flushing the queued draws first; true when it wrote
+    // them. Built-in values reach the programs when a pass is applied: a carried-over pass must be
+    // applied again after a write.
+    bool Set(const BaseRenderer& renderer, int32_t meshBatchKey);
 
 private:
     void Write(const Vector4f& lightmapST, const Vector4f& dynamicST);
 
     RenderBatcher* m_Batcher = nullptr;
-    bool m_DefaultsSet = false;
+    Vector4f m_LightmapST = kDefaultLightmapST;
+    Vector4f m_DynamicST = kDefaultLightmapST;
 };

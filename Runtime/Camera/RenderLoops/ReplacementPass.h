@@ -7,28 +7,22 @@
 #include "Runtime/Camera/RenderLoops/RenderNodePass.h"
 #include "Runtime/Camera/RenderLoops/RenderObjectData.h"
 #include "Runtime/Camera/RenderLoops/RenderQueueItems.h"
+#include "Runtime/Camera/RenderLoops/RenderQueueSort.h"
 
 namespace Vexel
 {
 class Material;
 }
 
-class ReplacementPass : public RenderNodePass<ReplacementPassItem>
+class ReplacementPass : public RenderNodePass<ReplacementPass, ReplacementPassItem, &SortReplacementPassItems>
 {
 public:
-    // Cull-results form: every visible renderer but the shadows-only ones, an empty slot drawn with
-    // the default material, at the view depth of its bounds centre.
-    void Prepare(const dynamic_array<VisibleRendererData>& visible, const Replacement& replacement);
-    // List form: each entry's material slot at the entry's distance key.
-    void Prepare(const dynamic_array<RenderObjectData>& list, const Replacement& replacement);
-    // One item for the slot unless no subshader answers the material's tag value.
-    void AddObject(Vexel::Material& material, int32_t slot, const VisibleRendererData& visible, const Replacement& replacement, float z,
+    // One item for the slot (an empty one drawn with the default material) unless no subshader
+    // answers the material's tag value.
+    void AddObject(Vexel::Material* material, int32_t slot, const VisibleRendererData& visible, const Replacement& replacement, float z,
                    NodeMap& map);
-    // Sorts the items and hands the pass to the device; the pass must not be touched afterwards.
-    void Schedule(const GlobalShaderState& state);
-    // The device's callback: every pass of each item's subshader, drawn at once; then the nodes'
-    // clean-up.
-    static void Draw(void* pass);
+    // Every pass of each item's subshader, drawn at once.
+    void DrawItems(GfxDevice& device, RenderBatcher& batcher);
 
 private:
     ~ReplacementPass() override = default;

@@ -12,11 +12,15 @@ struct BoneInfluence2
     int32_t boneIndex[2];
 };
 
-// Influences of a vertex skinned by four bones, as the mesh stores them.
+// Influences of a vertex skinned by four bones, as the mesh stores them (its serialized form is
+// the mesh's, Runtime/Graphics/Mesh/MeshTransfer.h).
 struct BoneInfluence
 {
-    float weight[4];
-    int32_t boneIndex[4];
+    float weight[4] = {0, 0, 0, 0};
+    int32_t boneIndex[4] = {0, 0, 0, 0};
+
+    static const char* GetTypeString() { return "BoneInfluence"; }
+    template<class TransferFunction> void Transfer(TransferFunction& transfer);
 };
 
 static_assert(sizeof(BoneInfluence2) == 16 && sizeof(BoneInfluence) == 32 && offsetof(BoneInfluence, boneIndex) == 16,

@@ -771,6 +771,27 @@ void Mesh::CopyTransformed(const Mesh& source, const Matrix4x4f& matrix)
     ClearSkinCaches();
 }
 
+std::string BlendShapeData::GetChannelName(int32_t index) const
+{
+    return index >= 0 && size_t(index) < channels.size() ? channels[size_t(index)].name : std::string();
+}
+
+int32_t BlendShapeData::FindChannelByName(const std::string& name) const
+{
+    for (size_t i = 0; i < channels.size(); ++i)
+        if (channels[i].name == name)
+            return int32_t(i);
+    return -1;
+}
+
+int32_t BlendShapeData::FindChannelByNameHash(uint32_t hash) const
+{
+    for (size_t i = 0; i < channels.size(); ++i)
+        if (channels[i].nameHash == hash)
+            return int32_t(i);
+    return -1;
+}
+
 void Mesh::SetBindPoses(const Matrix4x4f* poses, uint32_t count)
 {
     UnshareMeshData();

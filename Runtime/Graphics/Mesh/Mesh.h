@@ -11,6 +11,7 @@
 #include "Runtime/Foundation/Math/AABB.h"
 #include "Runtime/Foundation/Math/Color.h"
 #include "Runtime/Foundation/Math/Matrix4x4.h"
+#include "Runtime/Foundation/Math/SkinningKernels.h"
 #include "Runtime/Foundation/Math/Vector2.h"
 #include "Runtime/Foundation/Math/Vector4.h"
 #include "Runtime/Foundation/Pools/ThreadSharedObject.h"
@@ -48,22 +49,6 @@ struct SubMesh
 
     static const char* GetTypeString() { return "SubMesh"; }
     template<class TransferFunction> void Transfer(TransferFunction& transfer);
-};
-
-struct BoneInfluence
-{
-    float weight[4] = {0, 0, 0, 0};
-    int32_t boneIndex[4] = {0, 0, 0, 0};
-
-    static const char* GetTypeString() { return "BoneInfluence"; }
-    template<class TransferFunction> void Transfer(TransferFunction& transfer);
-};
-static_assert(sizeof(BoneInfluence) == 32, "four weights, four bone indices");
-
-struct BoneInfluence2
-{
-    float weight[2];
-    int32_t boneIndex[2];
 };
 
 struct BlendShapeVertex
@@ -108,6 +93,11 @@ struct BlendShapeData
 
     bool empty() const { return vertices.empty() && shapes.empty() && channels.empty() && fullWeights.empty(); }
     void clear() { *this = BlendShapeData(); }
+    // Channel lookups of the blend-shape weight bindings: the name of a channel (empty for an index
+    // outside the list), and the first channel whose name, or stored name hash, matches (-1: none).
+    std::string GetChannelName(int32_t index) const;
+    int32_t FindChannelByName(const std::string& name) const;
+    int32_t FindChannelByNameHash(uint32_t hash) const;
     static const char* GetTypeString() { return "BlendShapeData"; }
     template<class TransferFunction> void Transfer(TransferFunction& transfer);
 };
@@ -265,6 +255,10 @@ public:
     // One influence per vertex, or none (count 0); other counts are refused.
     bool SetBoneWeights(const BoneInfluence* weights, uint32_t count);
     const BlendShapeData& GetBlendShapeData() const { return m_Shapes; }
+    uint32_t GetBlendShapeChannelCount() const { return uint32_t(m_Shapes.channels.size()); }
+    // The CRC-32 of each bone's path, one per bind pose in a sound mesh, and of the root bone's.
+    const std::vector<uint32_t>& GetBoneNameHashes() const { return m_BoneNameHashes; }
+    uint32_t GetRootBoneNameHash() const { return m_RootBoneNameHash; }
 
     // Device buffers.
     bool PrepareDrawBuffers(GfxDevice& device, MeshBuffers& out, uint32_t wantedChannels, Mesh* additionalStreams = nullptr,

@@ -206,7 +206,6 @@ void Mesh::Transfer(TransferFunction& transfer)
             return;
         }
         target->Release();
-        m_Shapes.vertices.swap(shapes.vertices);
         m_Shapes = std::move(shapes);
         m_BoneNameHashes.swap(boneNameHashes);
         m_RootBoneNameHash = rootBoneNameHash;

@@ -7,12 +7,12 @@
 #include "Runtime/Foundation/Math/AABB.h"
 #include "Runtime/Foundation/Math/Matrix4x4.h"
 #include "Runtime/Foundation/Math/Vector4.h"
+#include "Runtime/Graphics/Shaders/ShaderPropertySheet.h"
 #include "Runtime/Objects/BaseClasses/ObjectDefines.h"
 
 struct BatchDesc;
 struct ChannelAssigns;
 class RenderNodeQueue;
-class ShaderPropertySheet;
 
 typedef int32_t SceneHandle;
 constexpr SceneHandle kInvalidSceneHandle = -1;
@@ -119,6 +119,10 @@ public:
     bool HasLightmap() const { return m_LightmapIndex < kNoLightmapIndex || m_LightmapIndexDynamic < kNoLightmapIndex; }
     // Static index in the low 16 bits, realtime index in the high 16 bits.
     uint32_t GetLightmapIndices() const { return uint32_t(m_LightmapIndex) | (uint32_t(m_LightmapIndexDynamic) << 16); }
+    // The property block's content hash, 0 without a block: the key render nodes and the loops'
+    // draw states compare, so a renderer whose block differs from the previous one's gets its pass
+    // set up again. Owners recompute the hash after writing the block.
+    uint32_t GetPropertyBlockHash() const { return m_CustomProperties != nullptr ? m_CustomProperties->GetHash() : 0; }
 
     TransformInfo m_TransformInfo;
     RendererLODData m_LODData;
@@ -137,7 +141,6 @@ public:
     uint16_t m_LightmapIndex = 0xFFFF;
     uint16_t m_LightmapIndexDynamic = 0xFFFF;
     uint32_t m_SortingKey = 0x80008000u;
-    int32_t m_PropertyBlockKey = 0;
     bool m_TransformDirty = true;
     bool m_BoundsDirty = true;
 

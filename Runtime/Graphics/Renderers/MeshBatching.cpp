@@ -5,6 +5,7 @@
 #include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
 #include "Runtime/Graphics/Renderers/MeshDrawing.h"
 #include "Runtime/Graphics/Shaders/PassState.h"
+#include "Runtime/Graphics/Shaders/ShaderPropertySheet.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/GraphicsDevice/ImmediateModeBuffer.h"
@@ -205,6 +206,13 @@ bool ApplyPropertyBlock(GfxDevice& device, const ShaderPropertySheet& block, boo
     else
         device.ApplyGpuProgramParameters(scratch.data());
     return true;
+}
+
+bool SamePropertyBlockValues(const ShaderPropertySheet* a, const ShaderPropertySheet* b)
+{
+    if (a == b)
+        return true;
+    return a != nullptr && b != nullptr && a->GetHash() != 0 && a->GetHash() == b->GetHash();
 }
 
 uint32_t WidenTexCoordChannels(uint32_t sourceMask)

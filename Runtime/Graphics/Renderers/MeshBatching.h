@@ -39,6 +39,11 @@ uint32_t WidenTexCoordChannels(uint32_t sourceMask);
 // ApplyGpuProgramParametersShared when `shared`; false when it holds none of the pass's values.
 bool ApplyPropertyBlock(GfxDevice& device, const ShaderPropertySheet& block, bool shared, dynamic_array<uint8_t>& scratch);
 
+// Whether one draw may take either renderer's property block: the same block (or both none), or
+// two blocks whose updated hashes (over names and values) are equal. A block never hashed differs
+// from every other one.
+bool SamePropertyBlockValues(const ShaderPropertySheet* a, const ShaderPropertySheet* b);
+
 // Draws the nodes in order with the pass the caller applied; dynamicBatching false draws only
 // static batch runs together. A node's property block is set over the pass before its draw (the
 // first node's once for the list, through ApplyGpuProgramParametersShared when sharedProperties),

@@ -83,7 +83,7 @@ int32_t AppendBaseRenderNode(BaseRenderer& renderer, RenderNodeQueue& queue, int
     node.worldMatrix = info.worldMatrix;
     node.transformType = info.transformType;
     node.materialCount = materialCount;
-    node.propertyBlockHash = renderer.m_CustomProperties != nullptr ? renderer.m_CustomProperties->GetHash() : 0;
+    node.propertyBlockHash = renderer.GetPropertyBlockHash();
     node.lightmapST = renderer.m_LightmapTilingOffset;
     node.lightmapSTDynamic = renderer.m_LightmapTilingOffsetDynamic;
     node.lightmapIndex = renderer.m_LightmapIndex;

@@ -9,4 +9,5 @@
     CLASS(MeshFilter, &MeshFilter::InitializeClass, nullptr, nullptr)                                      \
     CLASS(MeshRenderer, &MeshRenderer::InitializeClass, nullptr, nullptr)                                  \
     CLASS(LineRenderer, &LineRenderer::InitializeClass, nullptr, &LineRenderer::CleanupClass)              \
-    CLASS(TrailRenderer, &TrailRenderer::InitializeClass, nullptr, &TrailRenderer::CleanupClass)
+    CLASS(TrailRenderer, &TrailRenderer::InitializeClass, nullptr, &TrailRenderer::CleanupClass)              \
+    CLASS(SkinnedMeshRenderer, &SkinnedMeshRenderer::InitializeClass, nullptr, &SkinnedMeshRenderer::CleanupClass)

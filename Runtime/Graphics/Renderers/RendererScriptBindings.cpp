@@ -6,12 +6,14 @@
 #include "Runtime/Graphics/Renderers/LineRenderer.h"
 #include "Runtime/Graphics/Renderers/MeshFilter.h"
 #include "Runtime/Graphics/Renderers/Renderer.h"
+#include "Runtime/Graphics/Renderers/SkinnedMeshRenderer.h"
 #include "Runtime/Graphics/Sprites/SpriteScriptBindings.h"
 #include "Runtime/Mono/ScriptBindings/ScriptBindingSupport.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCallRegistration.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingManager.h"
 #include "Runtime/Objects/BaseClasses/PPtr.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
+#include "Runtime/Objects/Transform/Transform.h"
 
 void RegisterRendererInternalCalls() { VEXEL_RENDERER_INTERNAL_CALL_BINDINGS(VEXEL_REGISTER_INTERNAL_CALL) }
 
@@ -114,5 +116,40 @@ namespace LineRendererScriptBindings
     {
         LineRenderer& line = ScriptingObjectToNative<LineRenderer>(self);
         line.SetPosition(index, ScriptingValue<Vector3f>(position));
+    }
+}
+
+namespace SkinnedMeshRendererScriptBindings
+{
+    ManagedArray* get_bones(ManagedObjectHeader* self)
+    {
+        const dynamic_array<InstanceID>& bones = ScriptingObjectToNative<SkinnedMeshRenderer>(self).GetBones();
+        ManagedArray* array = ScriptingArrayNew(GetScriptingManager().ClassIDToScriptingClass(kClassID_Transform), sizeof(ScriptingObject),
+                                                int32_t(bones.size()));
+        for (size_t i = 0; i < bones.size(); ++i)
+            ScriptingArraySetRef(array, int32_t(i), GetManagedWrapper(PPtr<Transform>(bones[i]).Get()));
+        return array;
+    }
+
+    void set_bones(ManagedObjectHeader* self, ManagedArray* value)
+    {
+        SkinnedMeshRenderer& renderer = ScriptingObjectToNative<SkinnedMeshRenderer>(self);
+        dynamic_array<InstanceID> bones(kMemTempAlloc);
+        const int32_t count = value != nullptr ? GetScriptingArrayLength(value) : 0;
+        bones.resize_uninitialized(size_t(count));
+        for (int32_t i = 0; i < count; ++i)
+        {
+            ManagedObjectHeader* element = static_cast<ManagedObjectHeader*>(ScriptingArrayGetRef(value, i));
+            bones[size_t(i)] = element != nullptr ? ScriptingObjectGetInstanceID(static_cast<ScriptingObject>(element)) : 0;
+        }
+        renderer.SetBones(bones);
+    }
+
+    ManagedObjectHeader* get_sharedMesh(ManagedObjectHeader* self) { return WrapperOf(ScriptingObjectToNative<SkinnedMeshRenderer>(self).GetMesh()); }
+
+    void set_sharedMesh(ManagedObjectHeader* self, ManagedObjectHeader* value)
+    {
+        SkinnedMeshRenderer& renderer = ScriptingObjectToNative<SkinnedMeshRenderer>(self);
+        renderer.SetMesh(value != nullptr ? dynamic_pptr_cast<Mesh>(ScriptingObjectGetCachedPtr(static_cast<ScriptingObject>(value))) : nullptr);
     }
 }

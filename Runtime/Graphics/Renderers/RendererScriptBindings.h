@@ -1,6 +1,5 @@
-// The engine side of the script classes VexelEngine.Renderer, VexelEngine.MeshFilter and
-// VexelEngine.LineRenderer: the
-// renderer classes' rows of the internal-call list (its binding block), which
+// The engine side of the script classes VexelEngine.Renderer, VexelEngine.MeshFilter,
+// VexelEngine.LineRenderer and VexelEngine.SkinnedMeshRenderer: the renderer classes' rows of the internal-call list (its binding block), which
 // RegisterRendererInternalCalls registers; the player runs it at start-up. A null or destroyed
 // script object raises the script's NullReferenceException.
 #pragma once
@@ -53,4 +52,14 @@ namespace LineRendererScriptBindings
     void INTERNAL_CALL_SetWidth(ManagedObjectHeader* self, float start, float end);
     // LineRenderer::SetPosition: an index outside the points logs an error and stores nothing.
     void INTERNAL_CALL_SetPosition(ManagedObjectHeader* self, int32_t index, VexelEngine::Vector3* position);
+}
+
+namespace SkinnedMeshRendererScriptBindings
+{
+    // One Transform wrapper per bone, null where the reference does not resolve.
+    ManagedArray* get_bones(ManagedObjectHeader* self);
+    // The transforms' instance ids (0 for null elements); a null array sets an empty list.
+    void set_bones(ManagedObjectHeader* self, ManagedArray* value);
+    ManagedObjectHeader* get_sharedMesh(ManagedObjectHeader* self);
+    void set_sharedMesh(ManagedObjectHeader* self, ManagedObjectHeader* value);
 }

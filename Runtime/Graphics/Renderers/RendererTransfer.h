@@ -1,10 +1,12 @@
 // The serialized forms of the renderer classes, shared by every transfer backend: the Renderer
 // fields every renderer stores, MeshFilter's mesh, MeshRenderer's additional vertex streams, and
-// the line and trail renderers' points, widths and colours.
+// the line and trail renderers' points, widths and colours, and the skinned mesh renderer's mesh,
+// bones, blend-shape weights and bounds.
 #pragma once
 #include "Runtime/Graphics/Renderers/LineRenderer.h"
 #include "Runtime/Graphics/Renderers/MeshFilter.h"
 #include "Runtime/Graphics/Renderers/MeshRenderer.h"
+#include "Runtime/Graphics/Renderers/SkinnedMeshRenderer.h"
 #include "Runtime/Graphics/Renderers/TrailRenderer.h"
 #include "Runtime/Objects/GameObjects/GameObjectTransfer.h"
 #include "Runtime/Objects/Managers/StoredReference.h"
@@ -96,4 +98,20 @@ void TrailRenderer::Transfer(TransferFunction& transfer)
     if constexpr (TransferFunction::IsReading())
         if (!m_Autodestruct)
             m_Shown = false;
+}
+
+template<class TransferFunction>
+void SkinnedMeshRenderer::Transfer(TransferFunction& transfer)
+{
+    using namespace renderer_transfer;
+    transfer.SetVersion(2);
+    Super::Transfer(transfer);
+    transfer.Transfer(m_Quality, "m_Quality", kMeshField);
+    transfer.Transfer(m_UpdateWhenOffscreen, "m_UpdateWhenOffscreen", kMeshField | kAlign);
+    TransferStoredReference<StoredMesh>(m_Mesh, "m_Mesh", transfer);
+    TransferStoredReferenceArray<StoredTransform>(m_Bones, "m_Bones", transfer, kHidden | kAlign);
+    transfer.Transfer(m_BlendShapeWeights, "m_BlendShapeWeights");
+    TransferStoredReference<StoredTransform>(m_RootBone, "m_RootBone", transfer);
+    transfer.Transfer(m_AABB, "m_AABB");
+    transfer.Transfer(m_DirtyAABB, "m_DirtyAABB", kHidden | kAlign);
 }

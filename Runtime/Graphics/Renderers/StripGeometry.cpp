@@ -10,6 +10,7 @@
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
 #include "Runtime/Graphics/Renderers/BaseRenderer.h"
+#include "Runtime/Graphics/Renderers/MeshBatching.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/Objects/Modules/EngineEventCallbacks.h"
@@ -235,12 +236,19 @@ void DrawStripRanges(const StripRange* strips, uint32_t count, const ChannelAssi
     DynamicVBO& buffer = device->GetDynamicVBO();
     dynamic_array<DynamicVBODrawRange> ranges(kMemTempAlloc);
     ranges.reserve(count);
+    dynamic_array<uint8_t> blockStream(kMemTempAlloc);
     // Strips built by different preparations live in different chunks: one draw per chunk, so that
-    // no range is read from a chunk that does not hold it.
+    // no range is read from a chunk that does not hold it. A draw sets one property block, so a
+    // strip whose block holds other values starts a draw of its own.
     const DynamicVBOChunkHandle* current = nullptr;
+    const ShaderPropertySheet* properties = nullptr;
     auto flush = [&]() {
         if (current != nullptr && !ranges.empty())
+        {
+            if (properties != nullptr)
+                ApplyPropertyBlock(*device, *properties, true, blockStream);
             buffer.DrawChunkRanges(*current, channels, kStripVertexChannels, declaration, ranges.data(), uint32_t(ranges.size()));
+        }
         ranges.clear();
     };
     for (uint32_t i = 0; i < count; ++i)
@@ -248,10 +256,12 @@ void DrawStripRanges(const StripRange* strips, uint32_t count, const ChannelAssi
         const StripGeometryCache& cache = *strips[i].cache;
         if (strips[i].drawVertices == 0 || cache.chunk.id == 0 || !buffer.IsChunkFromCurrentFrame(cache.chunk))
             continue;
-        if (current == nullptr || current->id != cache.chunk.id || current->frame != cache.chunk.frame)
+        if (current == nullptr || current->id != cache.chunk.id || current->frame != cache.chunk.frame ||
+            !SamePropertyBlockValues(properties, strips[i].properties))
         {
             flush();
             current = &cache.chunk;
+            properties = strips[i].properties;
         }
         ranges.push_back(DynamicVBODrawRange{kStripVertexStride, cache.firstVertexOffset, strips[i].drawVertices, 0, 0});
     }

@@ -17,6 +17,7 @@
 class BaseRenderer;
 class Camera;
 class DynamicVBO;
+class ShaderPropertySheet;
 struct ChannelAssigns;
 
 // The vertex of a strip chunk: position, colour and first texture coordinate (channel mask 0x0D).
@@ -117,15 +118,17 @@ void ScheduleStripBuilds(StripBuild* builds, uint32_t count, const StripCamera& 
 // camera, so that its strip exists for that camera (nothing without a current camera).
 void PrepareStripForCurrentCamera(BaseRenderer& renderer);
 
-// One strip to draw: its cache and how many of its vertices to draw.
+// One strip to draw: its cache, how many of its vertices to draw and its renderer's property
+// block (null without one).
 struct StripRange
 {
     const StripGeometryCache* cache;
     uint32_t drawVertices;
+    const ShaderPropertySheet* properties;
 };
-// Draws the strips with the identity world matrix (their vertices are in world space) as one draw
-// of the chunk of the first of them, a range each. Property blocks are not applied: renderers
-// keep them but no draw applies one yet.
+// Draws the strips with the identity world matrix (their vertices are in world space), a range
+// each, in as few draws as their chunks and property blocks allow: strips of one chunk whose
+// blocks hold the same values are one draw, with that block set over the caller's pass.
 void DrawStripRanges(const StripRange* strips, uint32_t count, const ChannelAssigns& channels);
 
 // The current device's dynamic buffer, or null without a device.
@@ -173,7 +176,7 @@ void RenderStrip(T& renderer, const ChannelAssigns& channels)
     if (renderer.GetDrawVertexCount() == 0)
         return;
     PrepareStripForCurrentCamera(renderer);
-    const StripRange strip{&renderer.GetStripCache(), renderer.GetDrawVertexCount()};
+    const StripRange strip{&renderer.GetStripCache(), renderer.GetDrawVertexCount(), renderer.m_CustomProperties};
     DrawStripRanges(&strip, 1, channels);
 }
 
@@ -187,7 +190,7 @@ void RenderStripBatch(const BatchDesc& batch, const ChannelAssigns& channels)
     {
         T& renderer = *static_cast<T*>(batch.items[i].renderer);
         if (renderer.GetDrawVertexCount() != 0)
-            strips.push_back(StripRange{&renderer.GetStripCache(), renderer.GetDrawVertexCount()});
+            strips.push_back(StripRange{&renderer.GetStripCache(), renderer.GetDrawVertexCount(), renderer.m_CustomProperties});
     }
     DrawStripRanges(strips.data(), uint32_t(strips.size()), channels);
 }

@@ -7,6 +7,7 @@
 #include "Runtime/Graphics/Materials/Material.h"
 #include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
 #include "Runtime/Graphics/Renderers/BatchDesc.h"
+#include "Runtime/Graphics/Renderers/MeshBatching.h"
 #include "Runtime/Graphics/Shaders/FastPropertyName.h"
 #include "Runtime/Graphics/Shaders/ShaderPropertySheet.h"
 #include "Runtime/Graphics/Sprites/Sprite.h"
@@ -289,8 +290,12 @@ void SpriteRenderer::Render(int32_t subsetIndex, const ChannelAssigns& channels)
                              FlipMatrix(m_FlipX, m_FlipY), vertexCount, data->indices.data(), indexCount,
                              SpriteVertexColor(m_Color, RendersInLinearSpace()), 0);
         vbo.ReleaseChunk(chunk, vertexCount, indexCount);
-        // The property block (the sprite's textures) is not handed to the device here: nothing
-        // yet turns a renderer's sheet into the bound programs' parameter values.
+        // The sprite's textures, over the pass the caller applied.
+        if (m_CustomProperties != nullptr)
+        {
+            dynamic_array<uint8_t> stream(kMemTempAlloc);
+            ApplyPropertyBlock(*device, *m_CustomProperties, true, stream);
+        }
         vbo.DrawChunk(chunk, channels, mask, declaration);
     }
     data->Release();
@@ -311,6 +316,7 @@ void SpriteRenderer::RenderMultiple(const BatchDesc& batch, const ChannelAssigns
     const bool linear = RendersInLinearSpace();
     dynamic_array<GeometryJobData> records(kMemTempAlloc);
     records.reserve(kMaxJobsPerDraw);
+    dynamic_array<uint8_t> blockStream(kMemTempAlloc);
     int32_t next = 0;
     // One draw a pass; every turn of the inner loop consumes a node or ends the pass before a node
     // that fits the next one, so the outer loop always advances.
@@ -319,6 +325,11 @@ void SpriteRenderer::RenderMultiple(const BatchDesc& batch, const ChannelAssigns
         const uint32_t jobID = device->GetGeometryJobs().AllocateHandle();
         uint32_t vertexTotal = 0, indexTotal = 0, opened = 0;
         SpriteBatch* open = nullptr;
+        // The property block of the pass's first sprite, which its draw applies: a sprite whose
+        // block holds other values (another texture) starts the next pass, so that it is never
+        // drawn with this one's textures.
+        const ShaderPropertySheet* passBlock = nullptr;
+        bool passStarted = false;
         records.clear();
         auto close = [&]() {
             records.push_back(GeometryJobData());
@@ -352,10 +363,16 @@ void SpriteRenderer::RenderMultiple(const BatchDesc& batch, const ChannelAssigns
                 ++next;
                 continue;
             }
-            if (vertexTotal + vertexCount >= kMaxVerticesPerDraw)
+            if (vertexTotal + vertexCount >= kMaxVerticesPerDraw ||
+                (passStarted && !SamePropertyBlockValues(passBlock, renderer.m_CustomProperties)))
             {
                 data->Release();
                 break;
+            }
+            if (!passStarted)
+            {
+                passBlock = renderer.m_CustomProperties;
+                passStarted = true;
             }
             if (open == nullptr)
             {
@@ -390,9 +407,10 @@ void SpriteRenderer::RenderMultiple(const BatchDesc& batch, const ChannelAssigns
                                                    &chunk);
         // Waiting frees the job id too (also for a pass that made no records).
         device->WaitGeometryJob(jobID);
-        // As in Render, the first renderer's property block waits for a way to the device.
         if (!records.empty())
         {
+            if (passBlock != nullptr)
+                ApplyPropertyBlock(*device, *passBlock, true, blockStream);
             const DynamicVBODrawRange range{stride, 0, vertexTotal, 0, indexTotal};
             device->GetDynamicVBO().DrawChunkRanges(chunk, channels, mask, declaration, &range, 1);
         }

@@ -13,6 +13,13 @@ int32_t s_MasterTextureLimit = 0;
 int32_t s_AnisoMode = 1;
 const int32_t kForcedMinAniso = 9, kForcedMaxAniso = 16;
 int32_t s_UserMinAniso = 1, s_UserMaxAniso = 16;
+Texture::TexturesReloadedHook s_TexturesReloaded = nullptr;
+
+void TexturesReloaded()
+{
+    if (s_TexturesReloaded != nullptr)
+        s_TexturesReloaded();
+}
 
 // Handle to texture object. Made on first use and kept for the whole process, so that textures
 // destroyed during shutdown still find it.
@@ -167,6 +174,7 @@ void Texture::SetMasterTextureLimit(int32_t limit, bool reload)
         texture->UnloadDeviceCopy(false);
         texture->ReloadDeviceCopy();
     }
+    TexturesReloaded();
 }
 
 int32_t Texture::GetMasterTextureLimit() { return s_MasterTextureLimit; }
@@ -186,7 +194,11 @@ void Texture::ReloadAll(bool unload, bool load)
         if (load)
             texture->ReloadDeviceCopy();
     }
+    TexturesReloaded();
 }
+
+void Texture::SetTexturesReloadedHook(TexturesReloadedHook hook) { s_TexturesReloaded = hook; }
+Texture::TexturesReloadedHook Texture::GetTexturesReloadedHook() { return s_TexturesReloaded; }
 
 void Texture::SetAnisotropicFilteringMode(int32_t mode, bool force)
 {

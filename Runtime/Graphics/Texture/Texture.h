@@ -96,11 +96,18 @@ public:
     static void AddToTextureIDMap(TextureHandle handle, Texture* texture);
     static void RemoveFromTextureIDMap(TextureHandle handle);
 
-    // The number of top mip levels 2D uploads skip; with reload every texture uploads again.
+    // The number of top mip levels 2D uploads skip; with reload every texture uploads again, then
+    // the reload hook runs.
     static void SetMasterTextureLimit(int32_t limit, bool reload = true);
     static int32_t GetMasterTextureLimit();
-    // Unloads and reloads the device copies of every texture (the device's resource reload).
+    // Unloads and reloads the device copies of every texture (the device's resource reload), then
+    // runs the reload hook.
     static void ReloadAll(bool unload = true, bool load = true);
+    // What runs after every texture was reloaded: the layers above whose data depends on the
+    // uploaded textures (the sprites' texture coordinates). Null: nothing; the player installs it.
+    typedef void (*TexturesReloadedHook)();
+    static void SetTexturesReloadedHook(TexturesReloadedHook hook);
+    static TexturesReloadedHook GetTexturesReloadedHook();
     // 0 disabled, 1 enabled, 2 forced (every filtered texture at least the forced minimum).
     static void SetAnisotropicFilteringMode(int32_t mode, bool force = false);
     static int32_t GetAnisotropicFilteringMode();

@@ -155,6 +155,13 @@ public:
     // value or a negative count is refused with an error and no GL call.
     void Clear(uint32_t bits, const float color[4], int32_t stencil, float depth);
     void DrawArrays(int32_t topology, int32_t first, int32_t count, int32_t instances);
+    // The GL mode the draws of a topology take with the current program: patches for a program
+    // with tessellation, else the topology's GL value (kGLESUnsupported or kGLESOutOfTable when it
+    // has none).
+    uint32_t GetDrawMode(int32_t topology) const;
+    // One plain array draw in a mode GetDrawMode gave, for a caller that has checked the mode, the
+    // first vertex and the count already (the device's repeated draws).
+    void DrawArraysInMode(uint32_t mode, int32_t first, int32_t count) { gl.glDrawArrays(mode, first, count); }
     void DrawElements(int32_t topology, uintptr_t indexOffset, int32_t count, int32_t baseVertex, int32_t instances);
     void DrawArraysIndirect(int32_t topology, uintptr_t offset);
     void DrawTransformFeedback(int32_t topology, int32_t count);

@@ -287,6 +287,17 @@ void GLESApi::DeleteBuffer(uint32_t& name)
                 kind.cache[p] = 0;
                 gl.glBindBufferBase(kind.target, GLuint(p), 0);
             }
+    // GL resets the attributes that read the buffer too: their records must not match a new
+    // buffer given the same name, and a set-up remembered under the current epoch no longer holds.
+    bool attributeReadIt = false;
+    for (GLESVertexAttribRecord& attribute : m_Attribs)
+        if (attribute.buffer == name)
+        {
+            attribute.buffer = 0;
+            attributeReadIt = true;
+        }
+    if (attributeReadIt)
+        TouchVertexAttribs();
     gl.glDeleteBuffers(1, &name);
     name = kGLESNoObject;
 }

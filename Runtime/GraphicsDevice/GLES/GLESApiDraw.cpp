@@ -46,6 +46,12 @@ void GLESApi::Clear(uint32_t bits, const float color[4], int32_t stencil, float 
     gl.glClear(bits);
 }
 
+uint32_t GLESApi::GetDrawMode(int32_t topology) const
+{
+    const uint32_t mode = GLESTopology(topology);
+    return HasGLValue(mode) && m_ProgramHasTessellation ? uint32_t(GL_PATCHES) : mode;
+}
+
 void GLESApi::DrawArrays(int32_t topology, int32_t first, int32_t count, int32_t instances)
 {
     uint32_t topologyMode;

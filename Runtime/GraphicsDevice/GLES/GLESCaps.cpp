@@ -411,6 +411,8 @@ void DetectShaderFeatures(const Detector& d, GraphicsCaps& caps)
                                                                   d.Has("GL_EXT_tessellation_shader")));
     g.maxTransformFeedbackBuffers = d.ES2() ? 0 : d.CoreAtLeast(8) ? std::min<GLint>(d.Int(GL_MAX_TRANSFORM_FEEDBACK_BUFFERS), 4) : 1;
     caps.hasTransformFeedback = g.maxTransformFeedbackBuffers > 0;
+    // Skinning on the GPU runs through transform feedback.
+    caps.hasGPUSkinning = caps.hasTransformFeedback;
     g.maxVertexUniformComponents = d.ES2() ? d.Int(GL_MAX_VERTEX_UNIFORM_VECTORS) * 4 : d.Int(GL_MAX_VERTEX_UNIFORM_COMPONENTS);
     g.hasBufferStorage = d.CoreAtLeast(12) || d.Free("GL_ARB_buffer_storage") || d.Free("GL_EXT_buffer_storage");
     g.hasUniformBuffer = d.Core() || d.ES3() || d.Free("GL_ARB_uniform_buffer_object");

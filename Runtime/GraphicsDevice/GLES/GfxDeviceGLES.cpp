@@ -7,6 +7,7 @@
 #include "Runtime/GraphicsDevice/GLES/DebugRecordGLES.h"
 #include "Runtime/GraphicsDevice/GLES/GlslProgramGLES.h"
 #include "Runtime/GraphicsDevice/GLES/RenderSurfaceStorageGLES.h"
+#include "Runtime/GraphicsDevice/GLES/TransformFeedbackSkinningGLES.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/NativePluginEvents.h"
@@ -47,6 +48,14 @@ GfxDeviceGLES::~GfxDeviceGLES()
     if (GetCurrentGLESApi() == &m_Api)
         NotifyGfxDeviceEvent(nullptr, m_Renderer, kGfxDeviceEventShutdown);
     const bool live = m_Api.gl.glDeleteFramebuffers != nullptr && EAGLContext::CurrentContext() != nullptr;
+    // The skinning programs while the context that made them is current (only forgotten otherwise).
+    if (live)
+        ReleaseSkinningResources();
+    else if (m_Skinning != nullptr)
+    {
+        VEXEL_DELETE(m_Skinning, kMemGfxDevice);
+        m_Skinning = nullptr;
+    }
     // The dynamic buffer's device buffers go first, through this class's DeleteBuffer; the compute
     // buffers while the pool still takes their storage back.
     ReleaseDynamicVBO();

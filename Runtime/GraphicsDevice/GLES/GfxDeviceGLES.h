@@ -15,16 +15,39 @@
 // supported by the OpenGL ES device" the first time it is called and answers a neutral value.
 // X(name, result, (parameters)).
 #define GLES_UNSUPPORTED_SLOTS(X) \
-    X(CreateGPUSkinPoseBuffer, GPUSkinPoseBuffer*, ()) \
-    X(DeleteGPUSkinPoseBuffer, void, (GPUSkinPoseBuffer* buffer)) \
-    X(UpdateSkinPoseBuffer, void, (GPUSkinPoseBuffer* buffer, const Matrix4x4f* bones, int32_t boneCount)) \
-    X(SkinOnGPU, void, (const VertexStream& source, VertexBuffer* skinStream, GPUSkinPoseBuffer* pose, VertexBuffer* destination, int32_t vertexCount, int32_t bonesPerVertex, uint32_t channelMask, bool flush)) \
     X(VRHookFirst, void, (int32_t value)) \
     X(VRHookSecond, void, (int32_t value)) \
     X(VRHookThird, void, (int32_t value))
 
 // Counters of append and counter buffers share one buffer of this many 4-byte slots while bound.
 enum { kGLESCounterSlotCount = 256 };
+
+// The inputs of the last draw of one range whose vertex set-up GL's attributes still hold (the
+// attribute epoch right after it): a draw with the same declaration, channel map, program,
+// streams (buffer, stride, data buffer, GL name and size), index buffer, vertex count and
+// topology, with base vertex 0, is drawn without setting the attributes up again and marks the
+// data buffers found here. Anything else takes the whole path, which arms it anew.
+struct RepeatedDrawGLES
+{
+    enum { kStreams = 4 };
+    const VertexDeclaration* declaration = nullptr;  // null: nothing armed
+    ChannelAssigns channels;
+    const GpuProgram* gpuProgram = nullptr;
+    uint32_t program = 0;
+    uint32_t epoch = 0;
+    int32_t streamCount = 0;
+    uint32_t vertexCount = 0;
+    uint32_t topology = 0;
+    uint32_t mode = 0;  // the GL mode of the topology with the program
+    int32_t arrayPrimitives = 0;  // of the topology and vertex count, for a draw without indices
+    const IndexBuffer* indices = nullptr;
+    class DataBufferGLES* indexData = nullptr;
+    uint32_t indexName = 0;
+    VertexStream streams[kStreams];
+    class DataBufferGLES* data[kStreams] = {};
+    uint32_t names[kStreams] = {};
+    uint64_t sizes[kStreams] = {};
+};
 
 class GfxDeviceGLES : public GfxThreadableDevice
 {
@@ -200,6 +223,18 @@ public:
     VertexDeclaration* GetVertexDeclaration(const VertexChannelLayout& layout) override;
     DynamicVBO* CreateDynamicVBO() override;
 
+    // GPU skinning by transform feedback (TransformFeedbackSkinningGLES.h); without transform
+    // feedback no pose buffer is made and the engine skins on the CPU.
+    GPUSkinPoseBuffer* CreateGPUSkinPoseBuffer() override;
+    void DeleteGPUSkinPoseBuffer(GPUSkinPoseBuffer* buffer) override;
+    void UpdateSkinPoseBuffer(GPUSkinPoseBuffer* buffer, const Matrix4x4f* bones, int32_t boneCount) override;
+    void SkinOnGPU(const VertexStream& source, VertexBuffer* skinStream, GPUSkinPoseBuffer* pose, VertexBuffer* destination,
+                   int32_t vertexCount, int32_t bonesPerVertex, uint32_t channelMask, bool flush) override;
+    // Deletes the skinning programs and shaders and drops queued requests (the context is current).
+    void ReleaseSkinningResources();
+    // The program cache and queue, null before the first skinning request.
+    class TransformFeedbackSkinningGLES* GetSkinning() const { return m_Skinning; }
+
     // Frame, thread ownership, loss and the small query slots (GfxDeviceGLESSlots.cpp) ------------
     bool QueryFrameStatsMode() override { return true; }
     bool IsValidState() override { return true; }
@@ -224,6 +259,25 @@ private:
     void ApplyRasterState(const GfxRasterStateGLES* state);
     void ApplySRGBWrite();
     void UploadBuiltinMatrices(uint32_t dirty);
+    // BeforeDrawCall's steps: the render target, then the rest (PrepareDrawState) when any of it
+    // has something to do.
+    void PrepareForDraw();
+    void PrepareDrawState();
+    // A draw of one range whose inputs repeat the armed draw (RepeatedDrawGLES; its declaration is
+    // compared by the caller) skips the vertex set-up and the lookups of the buffers to mark.
+    bool RepeatsArmedDraw(IndexBuffer* indices, const VertexStream* streams, int32_t streamCount,
+                          const DrawRange& range, const ChannelAssigns& channels) const;
+    void DrawArmedRange(IndexBuffer* indices, int32_t streamCount, const DrawRange& range);
+    // The whole draw: checks, vertex set-up, preparation, the ranges, the buffers marked; it arms
+    // the repeat of a draw of one range.
+    void DrawBuffersWithSetUp(IndexBuffer* indices, const VertexStream* streams, int32_t streamCount,
+                              const DrawRange* ranges, int32_t rangeCount, VertexDeclaration* declaration,
+                              const ChannelAssigns& channels);
+    // Arms the repeat of a draw of one range whose set-up at first vertex 0 GL's attributes hold
+    // since `epoch`.
+    void ArmRepeatedDraw(IndexBuffer* indices, const VertexStream* streams, int32_t streamCount,
+                         const DrawRange& range, VertexDeclaration* declaration, const ChannelAssigns& channels,
+                         uint32_t epoch);
     void InitDeviceState();
     GLESTextureRecord* GetTextureRecord(TextureHandle texture) const;
     GLESTextureRecord* GetOrCreateTextureRecord(TextureHandle texture);
@@ -247,9 +301,11 @@ private:
     std::map<TextureHandle, GLESTextureRecord*> m_TextureRecords;
     uint32_t m_OwnDefaultRenderbuffers[2] = {};
     ConstantBufferStoreGLES m_ConstantBuffers;
+    RepeatedDrawGLES m_ArmedDraw;
     // Deletes every live buffer and the declaration cache while the buffer pool still exists.
     void DestroyBuffersAndDeclarations();
     class VertexDeclarationCacheGLES* m_VertexDeclarations = nullptr;
+    class TransformFeedbackSkinningGLES* m_Skinning = nullptr;
 
     // Barrier bookkeeping: mark a use of kind `kind` of a resource stamped `epoch`, issue that
     // kind's barrier at once when the resource needs it, and issue the pending ones (masked).

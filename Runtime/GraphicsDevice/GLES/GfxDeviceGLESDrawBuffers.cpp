@@ -1,6 +1,7 @@
 // The drawing slots of GfxDeviceGLES: the preparation before every draw (render target, built-in
 // matrices, constant buffers), DrawBuffers over vertex declarations and draw ranges, and draws
 // without geometry.
+#include <cstring>
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/GraphicsDevice/GLES/BufferPoolGLES.h"
 #include "Runtime/GraphicsDevice/GLES/DataBufferGLES.h"
@@ -30,6 +31,29 @@ int32_t PrimitiveCount(uint32_t topology, int32_t count)
 [[gnu::cold, gnu::noinline]] void ReportRefusedDraw(int32_t rangeCount, int32_t streamCount)
 {
     ErrorString(FormatString("OpenGL ES: DrawBuffers refused (%d ranges, %d streams)", rangeCount, streamCount).c_str());
+}
+
+// A range's statistics: its count, primitives (of the index count when indexed, else of the
+// vertex count) and vertices.
+inline void CountRange(GfxDeviceStats& stats, const DrawRange& range, int32_t primitives)
+{
+    stats.drawRanges += 1;
+    stats.rangePrimitives += primitives;
+    stats.rangePrimitives2 += primitives;
+    stats.rangeVertices += int32_t(range.vertexCount);
+}
+
+// Equal channel maps, compared word by word.
+inline bool SameChannels(const ChannelAssigns& a, const ChannelAssigns& b)
+{
+    static_assert(sizeof(ChannelAssigns) == 36, "four 8-byte words and one of 4");
+    uint64_t x[4], y[4];
+    uint32_t xt, yt;
+    std::memcpy(x, &a, sizeof(x));
+    std::memcpy(y, &b, sizeof(y));
+    std::memcpy(&xt, reinterpret_cast<const uint8_t*>(&a) + sizeof(x), sizeof(xt));
+    std::memcpy(&yt, reinterpret_cast<const uint8_t*>(&b) + sizeof(y), sizeof(yt));
+    return ((x[0] ^ y[0]) | (x[1] ^ y[1]) | (x[2] ^ y[2]) | (x[3] ^ y[3]) | (xt ^ yt)) == 0;
 }
 
 void MarkBufferUsed(GfxBuffer* buffer)
@@ -100,9 +124,20 @@ void GfxDeviceGLES::UploadBuiltinMatrices(uint32_t dirty)
     }
 }
 
-void GfxDeviceGLES::BeforeDrawCall()
+// Steps after the render target: each is skipped at the cost of one test when it has nothing to do,
+// which is the case on unchanged state.
+inline void GfxDeviceGLES::PrepareForDraw()
 {
     FramebufferState().Prepare();
+    if ((m_State.matrixDirty & (kGLESWorldDirty | kGLESViewDirty)) != 0 || m_State.matrixSlotMask != 0 ||
+        m_ConstantBuffers.GetCount() != 0 || m_State.highestRandomWrite >= 0 || m_State.pendingBarriers != 0)
+        PrepareDrawState();
+}
+
+void GfxDeviceGLES::BeforeDrawCall() { PrepareForDraw(); }
+
+void GfxDeviceGLES::PrepareDrawState()
+{
     const uint32_t dirty = m_State.matrixDirty;
     if (dirty & (kGLESWorldDirty | kGLESViewDirty))
     {
@@ -121,12 +156,124 @@ void GfxDeviceGLES::BeforeDrawCall()
         FlushBarriers();
 }
 
+inline bool GfxDeviceGLES::RepeatsArmedDraw(IndexBuffer* indices, const VertexStream* streams, int32_t streamCount,
+                                            const DrawRange& range, const ChannelAssigns& channels) const
+{
+    const RepeatedDrawGLES& armed = m_ArmedDraw;
+    if (streamCount != armed.streamCount || indices != armed.indices || range.vertexCount != armed.vertexCount ||
+        range.topology != armed.topology || range.baseVertex != 0 || m_State.gpuProgram != armed.gpuProgram ||
+        m_State.program != armed.program || m_Api.GetVertexAttribEpoch() != armed.epoch ||
+        (streamCount > 0 && streams == nullptr) || !SameChannels(channels, armed.channels))
+        return false;
+    for (int32_t s = 0; s < streamCount; ++s)
+    {
+        if (streams[s].buffer != armed.streams[s].buffer || streams[s].stride != armed.streams[s].stride)
+            return false;
+        // The same buffer may hold new storage (renamed, resized): the set-up read its GL name and size.
+        const DrawBufferDataGLES* data = GetDrawBufferDataGLES(streams[s].buffer);
+        if (data != nullptr &&
+            (data->data != armed.data[s] || data->size != armed.sizes[s] || data->GetGLBuffer() != armed.names[s]))
+            return false;
+    }
+    if (indices != nullptr)
+    {
+        const DrawBufferDataGLES* data = GetDrawBufferDataGLES(indices);
+        if (data->data != armed.indexData || data->GetGLBuffer() != armed.indexName)
+            return false;
+    }
+    return true;
+}
+
+void GfxDeviceGLES::ArmRepeatedDraw(IndexBuffer* indices, const VertexStream* streams, int32_t streamCount,
+                                    const DrawRange& range, VertexDeclaration* declaration, const ChannelAssigns& channels,
+                                    uint32_t epoch)
+{
+    RepeatedDrawGLES& armed = m_ArmedDraw;
+    armed.declaration = nullptr;
+    if (streamCount > RepeatedDrawGLES::kStreams || int32_t(range.vertexCount) < 0)
+        return;
+    armed.mode = m_Api.GetDrawMode(int32_t(range.topology));
+    if (armed.mode == kGLESUnsupported || armed.mode == kGLESOutOfTable)
+        return;
+    armed.channels = channels;
+    armed.gpuProgram = m_State.gpuProgram;
+    armed.program = m_State.program;
+    armed.epoch = epoch;
+    armed.streamCount = streamCount;
+    armed.vertexCount = range.vertexCount;
+    armed.topology = range.topology;
+    armed.arrayPrimitives = PrimitiveCount(range.topology, int32_t(range.vertexCount));
+    armed.indices = indices;
+    const DrawBufferDataGLES* index = indices != nullptr ? GetDrawBufferDataGLES(indices) : nullptr;
+    armed.indexData = index != nullptr ? index->data : nullptr;
+    armed.indexName = index != nullptr ? index->GetGLBuffer() : 0;
+    for (int32_t s = 0; s < streamCount; ++s)
+    {
+        const DrawBufferDataGLES* data = GetDrawBufferDataGLES(streams[s].buffer);
+        armed.streams[s] = streams[s];
+        armed.data[s] = data != nullptr ? data->data : nullptr;
+        armed.names[s] = data != nullptr ? data->GetGLBuffer() : 0;
+        armed.sizes[s] = data != nullptr ? data->size : 0;
+    }
+    armed.declaration = declaration;
+}
+
+inline void GfxDeviceGLES::DrawArmedRange(IndexBuffer* indices, int32_t streamCount, const DrawRange& range)
+{
+    const RepeatedDrawGLES& armed = m_ArmedDraw;
+    PrepareForDraw();
+    int32_t primitives;
+    if (indices != nullptr)
+    {
+        m_Api.BindElementArrayBuffer(armed.indexName);
+        m_Api.DrawElements(int32_t(range.topology), range.firstIndexByte, int32_t(range.indexCount), 0,
+                           int32_t(range.instanceCount));
+        primitives = PrimitiveCount(range.topology, int32_t(range.indexCount));
+    }
+    else
+    {
+        // The armed topology has a GL mode and the armed vertex count is not negative.
+        if (range.instanceCount <= 1 && int32_t(range.firstVertex) >= 0)
+            m_Api.DrawArraysInMode(armed.mode, int32_t(range.firstVertex), int32_t(range.vertexCount));
+        else
+            m_Api.DrawArrays(int32_t(range.topology), int32_t(range.firstVertex), int32_t(range.vertexCount),
+                             int32_t(range.instanceCount));
+        primitives = armed.arrayPrimitives;
+    }
+    m_Stats.drawBufferCalls += 1;
+    CountRange(m_Stats, range, primitives);
+    if (armed.indexData != nullptr)
+        armed.indexData->MarkUsed();
+    if (m_ConstantBuffers.GetCount() != 0)
+        m_ConstantBuffers.MarkUsed();
+    for (int32_t s = 0; s < streamCount; ++s)
+        if (armed.data[s] != nullptr)
+            armed.data[s]->MarkUsed();
+}
+
 void GfxDeviceGLES::DrawBuffers(IndexBuffer* indices, const VertexStream* streams, int32_t streamCount,
                                 const DrawRange* ranges, int32_t rangeCount, VertexDeclaration* declaration,
                                 const ChannelAssigns& channels)
 {
     if (declaration == nullptr)
         return;
+    // A draw that repeats the last one on unchanged state: one check stands for the vertex set-up
+    // and the lookups of the buffers it marks.
+    if (declaration == m_ArmedDraw.declaration && rangeCount == 1 && ranges != nullptr &&
+        RepeatsArmedDraw(indices, streams, streamCount, ranges[0], channels))
+    {
+        DrawArmedRange(indices, streamCount, ranges[0]);
+        return;
+    }
+    DrawBuffersWithSetUp(indices, streams, streamCount, ranges, rangeCount, declaration, channels);
+}
+
+// Out of line: the repeated draw above carries none of its frame.
+[[gnu::noinline]] void GfxDeviceGLES::DrawBuffersWithSetUp(IndexBuffer* indices, const VertexStream* streams, int32_t streamCount,
+                                         const DrawRange* ranges, int32_t rangeCount, VertexDeclaration* declaration,
+                                         const ChannelAssigns& channels)
+{
+    m_ArmedDraw.declaration = nullptr;
     if (rangeCount <= 0 || ranges == nullptr || streamCount < 0 || streamCount > kVertexStreamLimitGLES ||
         (streamCount > 0 && streams == nullptr))
     {
@@ -152,9 +299,18 @@ void GfxDeviceGLES::DrawBuffers(IndexBuffer* indices, const VertexStream* stream
     const VertexChannelLayout::Channel* channelInfo = static_cast<VertexDeclarationGLES*>(declaration)->GetChannels();
     const GraphicsCaps& caps = GetGraphicsCaps();
     const bool baseVertexDraws = caps.gles.hasDrawBaseVertex;
-    if (baseVertexDraws &&
-        !SetupVertexAttributes(*this, channels, channelInfo, streams, 0, streamCount, int32_t(vertexCount)))
-        return;
+    // Whether GL's attributes hold a set-up at first vertex 0 that a repeat of this draw may reuse.
+    bool repeatable = rangeCount == 1 && ranges[0].baseVertex == 0;
+    uint32_t setupEpoch = 0;
+    if (baseVertexDraws)
+    {
+        bool remembered = false;
+        if (!SetupVertexAttributes(*this, channels, channelInfo, streams, 0, streamCount, int32_t(vertexCount),
+                                   &remembered))
+            return;
+        repeatable = repeatable && remembered;
+        setupEpoch = m_Api.GetVertexAttribEpoch();
+    }
     BeforeDrawCall();
     // The bound GLSL program's geometry shader, whose input topology the ranges must match.
     const GlslGpuProgramGLES* geometry =
@@ -170,16 +326,25 @@ void GfxDeviceGLES::DrawBuffers(IndexBuffer* indices, const VertexStream* stream
         {
             // The attributes start at the base vertex instead, and the indexed draw uses base 0.
             attributesBase = range.baseVertex;
+            bool remembered = false;
             if (!SetupVertexAttributes(*this, channels, channelInfo, streams, int32_t(range.baseVertex), streamCount,
-                                       int32_t(vertexCount)))
+                                       int32_t(vertexCount), &remembered))
                 return;
+            repeatable = repeatable && remembered;
+            setupEpoch = m_Api.GetVertexAttribEpoch();
         }
         if (geometry != nullptr && int32_t(range.topology) != geometry->GetGeometryInputTopology())
+        {
             LogMessageOnce("The given primitive topology does not match with the topology expected by the geometry shader",
                            kLogModeError, 0);
+            repeatable = false;
+        }
         const bool points = range.topology == kPrimitivePoints && caps.gles.isES3OrCore;
         if (points)
+        {
             m_Api.Enable(kGLESCapProgramPointSize);
+            repeatable = false;
+        }
         if (indices != nullptr)
         {
             m_Api.BindElementArrayBuffer(indexBuffer);
@@ -193,18 +358,17 @@ void GfxDeviceGLES::DrawBuffers(IndexBuffer* indices, const VertexStream* stream
             m_Api.Disable(kGLESCapProgramPointSize);
         if (i == 0)
             m_Stats.drawBufferCalls += 1;
-        const int32_t primitives =
-            PrimitiveCount(range.topology, int32_t(indices != nullptr ? range.indexCount : range.vertexCount));
-        m_Stats.drawRanges += 1;
-        m_Stats.rangePrimitives += primitives;
-        m_Stats.rangePrimitives2 += primitives;
-        m_Stats.rangeVertices += int32_t(range.vertexCount);
+        CountRange(m_Stats, range,
+                   PrimitiveCount(range.topology, int32_t(indices != nullptr ? range.indexCount : range.vertexCount)));
     }
     MarkBufferUsed(indices);
     if (m_ConstantBuffers.GetCount() != 0)
         m_ConstantBuffers.MarkUsed();
     for (int32_t s = 0; s < streamCount; ++s)
         MarkBufferUsed(streams[s].buffer);
+    // Armed only while the attributes are those of the set-up: nothing in the draw moved them.
+    if (repeatable && setupEpoch == m_Api.GetVertexAttribEpoch())
+        ArmRepeatedDraw(indices, streams, streamCount, ranges[0], declaration, channels, setupEpoch);
 }
 
 void GfxDeviceGLES::DrawNullGeometry(int32_t topology, int32_t vertexCount, int32_t instanceCount)

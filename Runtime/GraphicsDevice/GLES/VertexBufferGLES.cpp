@@ -6,6 +6,7 @@
 #include "Runtime/GraphicsDevice/GLES/BufferPoolGLES.h"
 #include "Runtime/GraphicsDevice/GLES/DataBufferGLES.h"
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
+#include "Runtime/GraphicsDevice/GLES/TransformFeedbackSkinningGLES.h"
 #include "Runtime/GraphicsDevice/GLES/VertexDeclarationGLES.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 
@@ -183,6 +184,8 @@ void GfxDeviceGLES::DeleteBuffer(GfxBuffer* buffer)
 {
     if (buffer == nullptr)
         return;
+    if (m_Skinning != nullptr)
+        m_Skinning->ForgetBuffer(buffer);
     UnregisterBuffer(buffer);
     if (buffer->GetKind() == GfxBuffer::kIndexBuffer)
         VEXEL_DELETE(static_cast<IndexBufferGLES*>(buffer), kMemGfxDevice);

@@ -51,8 +51,11 @@ struct DrawBufferDataGLES
     uint64_t writeSize = 0;
     uint32_t (*mapUsage)(int32_t);
 
-private:
+    // A data buffer of at least `bytes`, replaced from the pool when the current one is too small
+    // or the GPU may still use it (its contents are then lost).
     bool EnsureStorage(uint64_t bytes);
+
+private:
     void ReleaseData();
 };
 

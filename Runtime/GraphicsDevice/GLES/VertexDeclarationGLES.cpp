@@ -94,12 +94,15 @@ void VertexDeclarationCacheGLES::Clear()
 // repeated set-up of unchanged state carries none of its frame.
 [[gnu::noinline]] static bool BindVertexAttributes(GfxDeviceGLES& device, const ChannelAssigns& channels,
                                                    const VertexChannelLayout::Channel* channelInfo, const VertexStream* streams,
-                                                   int32_t firstVertex, int32_t streamCount, int32_t vertexCount, uint32_t mask);
+                                                   int32_t firstVertex, int32_t streamCount, int32_t vertexCount, uint32_t mask,
+                                                   bool* remembered);
 
 bool SetupVertexAttributes(GfxDeviceGLES& device, const ChannelAssigns& channels,
                            const VertexChannelLayout::Channel* channelInfo, const VertexStream* streams,
-                           int32_t firstVertex, int32_t streamCount, int32_t vertexCount)
+                           int32_t firstVertex, int32_t streamCount, int32_t vertexCount, bool* remembered)
 {
+    if (remembered != nullptr)
+        *remembered = false;
     const uint32_t mask = channels.targetMask & ((1u << ChannelAssigns::kInputCount) - 1u);
     if (channelInfo == nullptr || firstVertex < 0 || streamCount < 0 || vertexCount < 0 ||
         (streamCount > 0 && streams == nullptr))
@@ -113,12 +116,18 @@ bool SetupVertexAttributes(GfxDeviceGLES& device, const ChannelAssigns& channels
     if (streamCount <= GLESAttributeSetupKey::kStreams &&
         MatchesLastSetup(s_LastSetup, channelInfo, mask, channels, streams, firstVertex, streamCount, vertexCount,
                          device.GetApi().GetVertexAttribEpoch()))
+    {
+        if (remembered != nullptr)
+            *remembered = true;
         return true;
-    return BindVertexAttributes(device, channels, channelInfo, streams, firstVertex, streamCount, vertexCount, mask);
+    }
+    return BindVertexAttributes(device, channels, channelInfo, streams, firstVertex, streamCount, vertexCount, mask,
+                                remembered);
 }
 
 static bool BindVertexAttributes(GfxDeviceGLES& device, const ChannelAssigns& channels, const VertexChannelLayout::Channel* channelInfo,
-                                 const VertexStream* streams, int32_t firstVertex, int32_t streamCount, int32_t vertexCount, uint32_t mask)
+                                 const VertexStream* streams, int32_t firstVertex, int32_t streamCount, int32_t vertexCount, uint32_t mask,
+                                 bool* remembered)
 {
     GLESApi& api = device.GetApi();
     bool rememberable = streamCount <= GLESAttributeSetupKey::kStreams;
@@ -232,5 +241,7 @@ static bool BindVertexAttributes(GfxDeviceGLES& device, const ChannelAssigns& ch
     }
     else
         s_LastSetup = GLESAttributeSetupKey();
+    if (remembered != nullptr)
+        *remembered = rememberable;
     return true;
 }

@@ -65,6 +65,9 @@ struct GLESAttributeSetupKey
 // are skipped with console warnings; every location from 1 on that was not bound is disabled.
 // False, with an error and no GL call, when the channel map names an unknown channel, a channel
 // has an unknown format or component count, or a channel's data lies outside its stride or buffer.
+// `remembered`, when given, says whether GL's attributes now hold exactly this set-up as the set-up
+// key describes it (false after a warning or a read of the default stream), so that a caller may
+// repeat the draw without asking again while the attribute epoch is unchanged.
 bool SetupVertexAttributes(GfxDeviceGLES& device, const ChannelAssigns& channels,
                            const VertexChannelLayout::Channel* channelInfo, const VertexStream* streams,
-                           int32_t firstVertex, int32_t streamCount, int32_t vertexCount);
+                           int32_t firstVertex, int32_t streamCount, int32_t vertexCount, bool* remembered = nullptr);

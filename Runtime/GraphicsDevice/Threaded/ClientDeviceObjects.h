@@ -58,6 +58,7 @@ void FreeThreadedBuffer(GfxBuffer* proxy);
 class ThreadedGPUSkinPoseBuffer : public GPUSkinPoseBuffer
 {
 public:
+    int32_t GetBoneCount() const override { return boneCount; }
     int32_t boneCount = 0;
     GPUSkinPoseBuffer* real = nullptr;
 };

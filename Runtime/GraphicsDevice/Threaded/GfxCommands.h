@@ -543,16 +543,10 @@ static_assert(sizeof(GfxCmdDynamicChunkDraw) == 80 && alignof(GfxCmdDynamicChunk
 static_assert(offsetof(GfxCmdDynamicChunkDraw, declaration) == 40 && offsetof(GfxCmdDynamicChunkDraw, chunk) == 48,
               "declaration and chunk at their places");
 
-// The default range of a chunk draw (stride, first vertex, vertex count, first index, index count).
-struct GfxCmdDynamicDrawRange
-{
-    uint32_t stride;
-    uint32_t firstVertex;
-    uint32_t vertexCount;
-    uint32_t firstIndex;
-    uint32_t indexCount;
-};
-static_assert(sizeof(GfxCmdDynamicDrawRange) == 20, "rec 20");
+// A range of a chunk draw, as the caller gave it (stride, first vertex byte, vertex count, first
+// index byte, index count).
+typedef DynamicVBODrawRange GfxCmdDynamicDrawRange;
+static_assert(sizeof(GfxCmdDynamicDrawRange) == 20 && alignof(GfxCmdDynamicDrawRange) == 4, "rec 20");
 
 static_assert(sizeof(GeometryJobData) == 72 && alignof(GeometryJobData) == 8, "the job records travel whole");
 static_assert(sizeof(DynamicVBOChunkHandle) == 24, "rec8 24");

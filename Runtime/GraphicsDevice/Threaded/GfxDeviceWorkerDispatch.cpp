@@ -398,17 +398,16 @@ struct GfxDeviceWorkerCommands
     {
         READ_ITEM(GfxCmdDynamicChunkDraw, r);
         const GfxCmdDynamicChunkDraw record = *r;
-        // Draw parameters are read to keep the stream in step; the device's dynamic buffer draws
-        // the chunk's own range.
-        if (record.rangeCount != 0 && ReadCommandArray<GfxCmdDynamicDrawRange>(stream, record.rangeCount) == nullptr)
+        const GfxCmdDynamicDrawRange* ranges = nullptr;
+        if (record.rangeCount != 0 && (ranges = ReadCommandArray<GfxCmdDynamicDrawRange>(stream, record.rangeCount)) == nullptr)
             return;
         GfxDevice& device = Device(w);
-        // The client's chunk names the real device's chunk made when it was released; a chunk
-        // that was never shipped draws nothing.
+        // The client's chunk names the real device's chunk made when it was released or when its
+        // geometry jobs were scheduled; a chunk that never reached this thread draws nothing.
         const DynamicVBOChunkHandle* real = FindChunk(w, record.chunk.id);
         if (real != nullptr && device.IsValidState())
-            device.GetDynamicVBO().DrawChunk(*real, record.channels, record.sourceChannels,
-                                             RealDeclarationOf(record.declaration));
+            device.GetDynamicVBO().DrawChunkRanges(*real, record.channels, record.sourceChannels,
+                                                   RealDeclarationOf(record.declaration), ranges, record.rangeCount);
         stream.ReleaseReads();
     }
     static void RememberChunk(GfxDeviceWorker& w, uint32_t clientId, const DynamicVBOChunkHandle& real)
@@ -470,8 +469,12 @@ struct GfxDeviceWorkerCommands
             return;
         READ_VALUE(int32_t, topology);
         READ_ITEM(DynamicVBOChunkHandle, chunkItem);
+        const uint32_t clientId = chunkItem->id;
         DynamicVBOChunkHandle chunk = *chunkItem;
         Device(w).ScheduleDynamicVBOGeometryJobs(job, jobs.data(), count, topology, &chunk);
+        // Draws name the jobs' chunk by the client's handle.
+        if (chunk.id != 0)
+            RememberChunk(w, clientId, chunk);
         stream.ReleaseReads();
     }
     static void WaitGeometryJob(GfxDeviceWorker& w, CommandStreamBuffer& stream)

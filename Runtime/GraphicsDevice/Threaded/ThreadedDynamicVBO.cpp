@@ -1,4 +1,5 @@
 #include "Runtime/GraphicsDevice/Threaded/ThreadedDynamicVBO.h"
+#include <cstring>
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/GraphicsDevice/Threaded/ClientDeviceObjects.h"
 #include "Runtime/GraphicsDevice/Threaded/GfxCommands.h"
@@ -108,9 +109,31 @@ void ThreadedDynamicVBO::DrawChunk(const DynamicVBOChunkHandle& chunk, const Cha
             real->GetDynamicVBO().DrawChunk(chunk, channels, sourceChannels, RealDeclarationOf(declaration));
         return;
     }
+    WriteDraw(chunk, channels, sourceChannels, declaration, nullptr, 0);
+}
+
+void ThreadedDynamicVBO::DrawChunkRanges(const DynamicVBOChunkHandle& chunk, const ChannelAssigns& channels,
+                                         uint32_t sourceChannels, VertexDeclaration* declaration,
+                                         const DynamicVBODrawRange* ranges, uint32_t rangeCount)
+{
+    if (!IsThreaded())
+    {
+        if (GfxDevice* real = m_Client.GetRealDevice())
+            real->GetDynamicVBO().DrawChunkRanges(chunk, channels, sourceChannels, RealDeclarationOf(declaration), ranges,
+                                                  rangeCount);
+        return;
+    }
+    WriteDraw(chunk, channels, sourceChannels, declaration, ranges, ranges != nullptr ? rangeCount : 0);
+}
+
+void ThreadedDynamicVBO::WriteDraw(const DynamicVBOChunkHandle& chunk, const ChannelAssigns& channels,
+                                   uint32_t sourceChannels, VertexDeclaration* declaration,
+                                   const DynamicVBODrawRange* ranges, uint32_t rangeCount)
+{
     m_Client.BeforeDrawCall();
-    // Without draw ranges the chunk's own range is drawn: nothing when it has no vertices.
-    if (m_ReleasedVertices == 0)
+    // Without draw ranges the chunk's own range is drawn (the last release's counts): nothing when
+    // it has no vertices. With ranges, nothing when the first one has none.
+    if (rangeCount == 0 ? m_ReleasedVertices == 0 : ranges[0].vertexCount == 0)
         return;
     CommandStreamBuffer& stream = m_Client.GetCurrentStream();
     WriteCommandValue<uint32_t>(stream, kGfxCommandDynamicChunkDraw);
@@ -119,7 +142,10 @@ void ThreadedDynamicVBO::DrawChunk(const DynamicVBOChunkHandle& chunk, const Cha
     r->sourceChannels = sourceChannels;
     r->declaration = declaration;
     r->chunk = chunk;
-    r->rangeCount = 0;
+    r->rangeCount = rangeCount;
     r->padding = 0;
+    if (rangeCount != 0)
+        std::memcpy(static_cast<void*>(WriteCommandArray<GfxCmdDynamicDrawRange>(stream, rangeCount)), ranges,
+                    sizeof(GfxCmdDynamicDrawRange) * rangeCount);
     stream.SubmitWrites();
 }

@@ -1,5 +1,8 @@
 #include "Runtime/Mono/ScriptSerialization/ScriptRemapperCommands.h"
+#include <vector>
+#include "Runtime/Foundation/Memory/StlLabelAllocator.h"
 #include "Runtime/Mono/ScriptSerialization/ScriptNestedInstance.h"
+#include "Runtime/Mono/ScriptSerialization/ScriptWrappedValues.h"
 #include "Runtime/Serialization/Transfer/PPtrRemapper.h"
 
 namespace
@@ -64,6 +67,47 @@ namespace
         }
     }
 
+    // Slot 25: the nine references inside a copy of each style's native style (a null style holds
+    // none); a pass that stores ids back puts the copy back into the style, which then runs its
+    // InternalOnAfterDeserialize.
+    void RemapGUIStyles(const ScriptTransferCommandData* data, ScriptTransferRunState* state, ScriptingObject* styles, int32_t count)
+    {
+        PPtrRemapper& remapper = RemapperOf(state);
+        std::vector<ScriptGUIStyleValue, StlLabelAllocator<ScriptGUIStyleValue, kMemTempAlloc>> values(static_cast<size_t>(count));
+        {
+            ScopedMetaFlags flags(remapper, data->field.metaFlags);
+            for (int32_t i = 0; i < count; ++i)
+            {
+                if (styles[i] == nullptr)
+                    continue;
+                CopyFromScriptWrappedValue<kScriptSlotGUIStyle>(styles[i], values[size_t(i)]);
+                values[size_t(i)].Transfer(remapper);
+            }
+        }
+        if (!remapper.IsWritingBackIDs())
+            return;
+        for (int32_t i = 0; i < count; ++i)
+            if (styles[i] != nullptr)
+                StoreScriptWrappedValue<kScriptSlotGUIStyle>(&styles[i], data->field.classTransferred, values[size_t(i)], data->field.fieldName);
+    }
+
+    void RemapGUIStyleField(const ScriptTransferCommandData* data, ScriptTransferRunState* state)
+    {
+        if (ScriptingObject* slot = static_cast<ScriptingObject*>(ScriptFieldAddress(*state, data->field.offset)))
+            RemapGUIStyles(data, state, slot, 1);
+    }
+
+    void RemapGUIStyleElements(const ScriptTransferCommandData* data, ScriptTransferRunState* state)
+    {
+        const ScriptArrayHolder& holder = *state->holder;
+        if (holder.array == nullptr)
+            return;
+        const int32_t length = GetScriptingArrayLength(holder.array);
+        const int32_t n = holder.count < length ? holder.count : length;
+        if (n > 0)
+            RemapGUIStyles(data, state, &holder.array->At<ScriptingObject>(0), n);
+    }
+
     // A field without array gets an empty one, stored back only by passes that store ids back.
     void RemapArrayField(const ScriptTransferCommandData* data, ScriptTransferRunState* state)
     {
@@ -103,6 +147,8 @@ const ScriptTransferBackendFunctions& GetPPtrRemapperScriptCommands()
         ScriptTransferBackendFunctions functions = {};
         functions.fieldCommands[kScriptSlotObjectReference] = &RemapReferenceField;
         functions.elementFunctions[kScriptSlotObjectReference] = &RemapReferenceElements;
+        functions.fieldCommands[kScriptSlotGUIStyle] = &RemapGUIStyleField;
+        functions.elementFunctions[kScriptSlotGUIStyle] = &RemapGUIStyleElements;
         functions.arrayCommand = &RemapArrayField;
         functions.nestedClassCommand = &RemapNestedClassField;
         functions.classArrayElementCommand = &RemapClassArrayElements;

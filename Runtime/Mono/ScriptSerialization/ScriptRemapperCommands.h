@@ -5,5 +5,6 @@
 #include "Runtime/Mono/ScriptSerialization/ScriptTransferBuilder.h"
 
 // The command table that RegisterScriptFieldTransfers registers. Its lists keep only fields that
-// can hold references; slot 25 (GUIStyle) has no command until the GUI module brings its type.
+// can hold references: engine object references and GUI styles (slot 25, whose nine references
+// are remapped inside its native style while the GUI style operations are installed).
 const ScriptTransferBackendFunctions& GetPPtrRemapperScriptCommands();

@@ -1,4 +1,4 @@
-// The native type of each value slot (1 to 24) whose own transfer describes and reads the slot
+// The native type of each value slot (1 to 25) whose own transfer describes and reads the slot
 // where fields are matched by name: the type-tree builder and the type-tree match reader.
 #pragma once
 #include <cstdint>
@@ -54,8 +54,9 @@ VEXEL_SCRIPT_SLOT_TYPE(kScriptSlotLayerMask, ScriptLayerMaskBits)
 template<> struct ScriptSlotNativeType<kScriptSlotAnimationCurve> : ScriptWrappedValueType<kScriptSlotAnimationCurve> {};
 template<> struct ScriptSlotNativeType<kScriptSlotGradient> : ScriptWrappedValueType<kScriptSlotGradient> {};
 template<> struct ScriptSlotNativeType<kScriptSlotRectOffset> : ScriptWrappedValueType<kScriptSlotRectOffset> {};
+template<> struct ScriptSlotNativeType<kScriptSlotGUIStyle> : ScriptWrappedValueType<kScriptSlotGUIStyle> {};
 
 // Slots 1 to 20 lie in the managed field with their native layout.
 constexpr bool IsInlineScriptValue(int slot) { return slot >= kScriptSlotSInt8 && slot <= kScriptSlotLayerMask; }
-// Slots 22 to 24 are managed wrappers of their native type.
-constexpr bool IsWrappedScriptValue(int slot) { return slot >= kScriptSlotAnimationCurve && slot <= kScriptSlotRectOffset; }
+// Slots 22 to 25 are managed wrappers of their native type.
+constexpr bool IsWrappedScriptValue(int slot) { return slot >= kScriptSlotAnimationCurve && slot <= kScriptSlotGUIStyle; }

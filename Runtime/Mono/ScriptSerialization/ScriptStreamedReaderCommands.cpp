@@ -67,9 +67,11 @@ namespace
         return uint32_t(count);
     }
 
-    // The fewest stream bytes a value of slots 22 to 24 takes: a curve's key count and three
-    // ints, a gradient's keys, times and counts padded to 4, a rectangle offset's four ints.
-    constexpr size_t kWrappedValueMinimumBytes[3] = {16, 68, 16};
+    // The fewest stream bytes a value of slots 22 to 25 takes: a curve's key count and three
+    // ints, a gradient's keys, times and counts padded to 4, a rectangle offset's four ints, and a
+    // GUI style with an empty name (length, eight states of a reference and a colour, four
+    // offsets, the font reference, five ints, four padded bools, an offset and two floats).
+    constexpr size_t kWrappedValueMinimumBytes[4] = {16, 68, 16, 348};
 
     // Whether an element of a class array takes stream bytes: every field command takes at
     // least 4 (padded values, counts, lengths); callbacks and nested-class commands take none of
@@ -268,7 +270,7 @@ namespace
         RunScriptNestedCommands(nested, data->field.nestedCommandCount, *state);
     }
 
-    // Slots 22 to 24: the native value's own transfer into a temporary, then into the wrapper
+    // Slots 22 to 25: the native value's own transfer into a temporary, then into the wrapper
     // (made when the field is null).
     template<class Reader, int Slot>
     void ReadWrappedField(const ScriptTransferCommandData* data, ScriptTransferRunState* state)
@@ -314,6 +316,8 @@ namespace
         functions.elementFunctions[kScriptSlotGradient] = &ReadWrappedElements<Reader, kScriptSlotGradient>;
         functions.fieldCommands[kScriptSlotRectOffset] = &ReadWrappedField<Reader, kScriptSlotRectOffset>;
         functions.elementFunctions[kScriptSlotRectOffset] = &ReadWrappedElements<Reader, kScriptSlotRectOffset>;
+        functions.fieldCommands[kScriptSlotGUIStyle] = &ReadWrappedField<Reader, kScriptSlotGUIStyle>;
+        functions.elementFunctions[kScriptSlotGUIStyle] = &ReadWrappedElements<Reader, kScriptSlotGUIStyle>;
         functions.arrayCommand = &ReadArrayField;
         functions.nestedClassCommand = &ReadNestedClassField;
         functions.classArrayElementCommand = &ReadClassArrayElements<Reader>;

@@ -4,8 +4,7 @@
 #pragma once
 #include "Runtime/Mono/ScriptSerialization/ScriptTransferBuilder.h"
 
-// The command tables that RegisterScriptFieldTransfers registers. Slots without a native type
-// in the engine yet (AnimationCurve, Gradient, RectOffset, GUIStyle) have no command, so such
-// fields are absent from the data.
+// The command tables that RegisterScriptFieldTransfers registers, one command per value slot
+// (slot 25 only while the GUI style operations are installed, ScriptGUIStyleValue.h).
 const ScriptTransferBackendFunctions& GetStreamedDataReaderScriptCommands();
 const ScriptTransferBackendFunctions& GetSwappedStreamedDataReaderScriptCommands();

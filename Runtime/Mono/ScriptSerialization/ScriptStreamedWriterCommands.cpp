@@ -217,6 +217,8 @@ namespace
         functions.elementFunctions[kScriptSlotGradient] = &WriteWrappedElements<kScriptSlotGradient>;
         functions.fieldCommands[kScriptSlotRectOffset] = &WriteWrappedField<kScriptSlotRectOffset>;
         functions.elementFunctions[kScriptSlotRectOffset] = &WriteWrappedElements<kScriptSlotRectOffset>;
+        functions.fieldCommands[kScriptSlotGUIStyle] = &WriteWrappedField<kScriptSlotGUIStyle>;
+        functions.elementFunctions[kScriptSlotGUIStyle] = &WriteWrappedElements<kScriptSlotGUIStyle>;
         functions.arrayCommand = &WriteArrayField;
         functions.nestedClassCommand = &WriteNestedClassField;
         functions.classArrayElementCommand = &WriteClassArrayElements;

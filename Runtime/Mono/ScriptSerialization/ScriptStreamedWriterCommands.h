@@ -4,6 +4,6 @@
 #pragma once
 #include "Runtime/Mono/ScriptSerialization/ScriptTransferBuilder.h"
 
-// The command table that RegisterScriptFieldTransfers registers. Slot 25 (GUIStyle) has no
-// command until the GUI module brings its native type, so such fields are not written.
+// The command table that RegisterScriptFieldTransfers registers (slot 25 only while the GUI
+// style operations are installed, ScriptGUIStyleValue.h).
 const ScriptTransferBackendFunctions& GetStreamedDataWriterScriptCommands();

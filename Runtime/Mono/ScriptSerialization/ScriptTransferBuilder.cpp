@@ -5,6 +5,7 @@
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Foundation/Threads/CurrentThread.h"
 #include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/ScriptSerialization/ScriptGUIStyleValue.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingManager.h"
 
@@ -51,17 +52,34 @@ namespace
         EmitLogMessage(message.c_str(), 0, kSourceFile, 0, kLogModeError, 0, 0, 0);
     }
 
-    // GUI style values have no serialized form until the GUI module brings their native type:
-    // such a field gets no command in any backend, so it takes no bytes and misaligns nothing.
-    // Reported once per class, when its reading list is built.
-    void ReportSkippedGUIStyleField(const ScriptFieldDescriptor& descriptor, ScriptValueSlot slot, ScriptTransferCommandFunction function)
+    // A slot's command of the table. GUI style values move through the native style operations:
+    // without them such a field gets no command in any backend, so it takes no bytes and
+    // misaligns nothing.
+    ScriptTransferCommandFunction SlotFunction(const ScriptTransferCommandFunction* table, ScriptValueSlot slot)
     {
-        if (slot != kScriptSlotGUIStyle || function != nullptr || descriptor.key.kind != kScriptTransferStreamedDataReader)
-            return;
-        ScriptingClassPtr declaring = ScriptingFieldGetParent(descriptor.field);
-        WarningString(FormatString("Serialized field '%s' of class '%s' holds a GUIStyle, which is not serialized yet; the field is skipped",
-                                   descriptor.name != nullptr ? descriptor.name : "", declaring != nullptr ? ScriptingClassGetName(declaring) : "")
-                          .c_str());
+        if (slot == kScriptSlotNone || (slot == kScriptSlotGUIStyle && GetScriptGUIStyleOperations() == nullptr))
+            return nullptr;
+        return table[slot];
+    }
+
+    // SlotFunction, reporting a GUI style field without command once per class, when its reading
+    // list is built.
+    ScriptTransferCommandFunction SlotCommand(const ScriptFieldDescriptor& descriptor, ScriptValueSlot slot,
+                                              const ScriptTransferCommandFunction* table)
+    {
+        ScriptTransferCommandFunction function = SlotFunction(table, slot);
+        if (function != nullptr || slot != kScriptSlotGUIStyle)
+            return function;
+        if (descriptor.key.kind == kScriptTransferStreamedDataReader)
+        {
+            ScriptingClassPtr declaring = ScriptingFieldGetParent(descriptor.field);
+            WarningString(FormatString("Serialized field '%s' of class '%s' holds a GUIStyle, which is not serialized without the GUI module; "
+                                       "the field is skipped",
+                                       descriptor.name != nullptr ? descriptor.name : "",
+                                       declaring != nullptr ? ScriptingClassGetName(declaring) : "")
+                              .c_str());
+        }
+        return nullptr;
     }
 
     bool IsInScriptAssembly(ScriptingImagePtr image)
@@ -207,14 +225,6 @@ ScriptValueSlot ChooseScriptValueSlot(ScriptingClassPtr klass, int32_t kind, Scr
     return kScriptSlotNone;
 }
 
-namespace
-{
-    ScriptTransferCommandFunction SlotFunction(const ScriptTransferCommandFunction* table, ScriptValueSlot slot)
-    {
-        return slot == kScriptSlotNone ? nullptr : table[slot];
-    }
-}
-
 ScriptTransferCommandFunction ChooseScriptFieldCommand(const ScriptFieldDescriptor& descriptor, ScriptFieldCommandData& data, uint8_t& refs)
 {
     bool references = false;
@@ -302,8 +312,7 @@ void AddScriptFieldCommand(const ScriptFieldDescriptor& descriptor, ScriptTransf
     if (slot != kScriptSlotNone)
     {
         // A value of a known slot is never inlined, even when this backend has no command for it.
-        command.function = descriptor.functions->fieldCommands[slot];
-        ReportSkippedGUIStyleField(descriptor, slot, command.function);
+        command.function = SlotCommand(descriptor, slot, descriptor.functions->fieldCommands);
         if (command.function != nullptr && !(OnlyReferences(descriptor) && !references))
             list.Append(command);
         return;
@@ -348,8 +357,7 @@ void AddScriptArrayFieldCommand(const ScriptFieldDescriptor& descriptor, ScriptT
     ScriptValueSlot slot = ChooseScriptValueSlot(elementClass, arrayDescriptor.elementKind, descriptor.field, *descriptor.common, data.metaFlags, references);
     if (slot != kScriptSlotNone)
     {
-        ScriptTransferCommandFunction element = descriptor.functions->elementFunctions[slot];
-        ReportSkippedGUIStyleField(descriptor, slot, element);
+        ScriptTransferCommandFunction element = SlotCommand(descriptor, slot, descriptor.functions->elementFunctions);
         if (element == nullptr || command.function == nullptr || (OnlyReferences(descriptor) && !references))
             return;
         data.elementFunction = reinterpret_cast<void*>(element);

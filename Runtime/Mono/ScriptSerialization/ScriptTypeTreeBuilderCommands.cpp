@@ -144,7 +144,7 @@ namespace
 
 const ScriptTransferBackendFunctions& GetTypeTreeBuilderScriptCommands()
 {
-    // Slots 0 (string) to 24 (RectOffset).
-    static const ScriptTransferBackendFunctions s_Functions = MakeBuilderFunctions(std::make_integer_sequence<int, kScriptSlotGUIStyle>{});
+    // Slots 0 (string) to 25 (GUIStyle).
+    static const ScriptTransferBackendFunctions s_Functions = MakeBuilderFunctions(std::make_integer_sequence<int, kScriptValueSlotCount>{});
     return s_Functions;
 }

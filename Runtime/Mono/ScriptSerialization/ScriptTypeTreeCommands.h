@@ -5,9 +5,8 @@
 #pragma once
 #include "Runtime/Mono/ScriptSerialization/ScriptTransferBuilder.h"
 
-// The command tables that RegisterScriptFieldTransfers registers. Slot 25 (GUIStyle) has no
-// command until the GUI module brings its native type; such fields are neither described nor
-// read (the match reader skips stored ones by name).
+// The command tables that RegisterScriptFieldTransfers registers (slot 25 only while the GUI
+// style operations are installed, ScriptGUIStyleValue.h).
 const ScriptTransferBackendFunctions& GetTypeTreeBuilderScriptCommands();
 const ScriptTransferBackendFunctions& GetTypeTreeMatchReaderScriptCommands();
 

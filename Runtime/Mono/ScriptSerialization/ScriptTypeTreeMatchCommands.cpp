@@ -253,7 +253,7 @@ namespace
 
 const ScriptTransferBackendFunctions& GetTypeTreeMatchReaderScriptCommands()
 {
-    // Slots 0 (string) to 24 (RectOffset).
-    static const ScriptTransferBackendFunctions s_Functions = MakeMatchFunctions(std::make_integer_sequence<int, kScriptSlotGUIStyle>{});
+    // Slots 0 (string) to 25 (GUIStyle).
+    static const ScriptTransferBackendFunctions s_Functions = MakeMatchFunctions(std::make_integer_sequence<int, kScriptValueSlotCount>{});
     return s_Functions;
 }

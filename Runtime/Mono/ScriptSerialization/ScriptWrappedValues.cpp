@@ -1,6 +1,7 @@
 #include "Runtime/Mono/ScriptSerialization/ScriptWrappedValues.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Foundation/Strings/EngineString.h"
+#include "Runtime/Mono/ScriptSerialization/ScriptNestedInstance.h"
 
 template<int Slot>
 void StoreScriptWrappedValue(ScriptingObject* slot, ScriptingClassPtr klass, const typename ScriptWrappedValueType<Slot>::Type& value,
@@ -17,7 +18,7 @@ void StoreScriptWrappedValue(ScriptingObject* slot, ScriptingClassPtr klass, con
             *slot = wrapper;
         }
     }
-    Type* native = static_cast<Type*>(GetScriptWrappedNativeObject(wrapper));
+    void* native = GetScriptWrappedNativeObject(wrapper);
     if (native == nullptr)
     {
         ErrorString(FormatString("The '%s' of serialized field '%s' has no engine object; its stored value is not set",
@@ -25,9 +26,16 @@ void StoreScriptWrappedValue(ScriptingObject* slot, ScriptingClassPtr klass, con
                         .c_str());
         return;
     }
-    *native = value;
+    if constexpr (Slot == kScriptSlotGUIStyle)
+    {
+        value.CopyToNative(native);
+        InvokeInternalOnAfterDeserialize(wrapper);
+    }
+    else
+        *static_cast<Type*>(native) = value;
 }
 
 template void StoreScriptWrappedValue<kScriptSlotAnimationCurve>(ScriptingObject*, ScriptingClassPtr, const AnimationCurve&, const char*);
 template void StoreScriptWrappedValue<kScriptSlotGradient>(ScriptingObject*, ScriptingClassPtr, const GradientNEW&, const char*);
 template void StoreScriptWrappedValue<kScriptSlotRectOffset>(ScriptingObject*, ScriptingClassPtr, const RectOffset&, const char*);
+template void StoreScriptWrappedValue<kScriptSlotGUIStyle>(ScriptingObject*, ScriptingClassPtr, const ScriptGUIStyleValue&, const char*);

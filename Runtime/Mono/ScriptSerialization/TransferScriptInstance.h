@@ -4,6 +4,7 @@
 // hooks the backend into MonoBehaviour's transfer; a backend that has not registered transfers
 // no script fields.
 #pragma once
+#include <type_traits>
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptSerialization/ScriptTransferCommandTable.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingInvocation.h"
@@ -120,7 +121,15 @@ void TransferScriptInstance(T& transfer, ScriptingObject instance, ScriptingClas
         }
     }
     root.instance = instance;
-    RunScriptTransferCommands(*list, &transfer, root);
+    if constexpr (std::is_same_v<T, TypeTreeMatchReader>)
+    {
+        // Fields stored under a former name are found through the renames of the script's class.
+        const char* previous = transfer.SetOpenNodeRenameType(klass != nullptr ? ScriptingClassGetName(klass) : nullptr);
+        RunScriptTransferCommands(*list, &transfer, root);
+        transfer.SetOpenNodeRenameType(previous);
+    }
+    else
+        RunScriptTransferCommands(*list, &transfer, root);
 }
 
 // Registers backend T's commands (the callback command is T's own and is filled in here) and

@@ -595,6 +595,11 @@ namespace VexelEngine
     X(Shader_set_maximumLOD, "VexelEngine.Shader::set_maximumLOD(System.Int32)", void (*)(Object_Instance* self, int32_t value)) \
     X(Shader_INTERNAL_CALL_SetGlobalMatrix, "VexelEngine.Shader::INTERNAL_CALL_SetGlobalMatrix(System.Int32,VexelEngine.Matrix4x4&)", void (*)(int32_t nameID, Matrix4x4* matrix)) \
     X(Shader_PropertyToID, "VexelEngine.Shader::PropertyToID(System.String)", int32_t (*)(ManagedString* name)) \
+    /* VexelEngine.SkinnedMeshRenderer: the bone transforms and the deformed mesh */ \
+    X(SkinnedMeshRenderer_get_bones, "VexelEngine.SkinnedMeshRenderer::get_bones()", ManagedArray* (*)(ManagedObjectHeader* self)) \
+    X(SkinnedMeshRenderer_set_bones, "VexelEngine.SkinnedMeshRenderer::set_bones(VexelEngine.Transform[])", void (*)(ManagedObjectHeader* self, ManagedArray* value)) \
+    X(SkinnedMeshRenderer_get_sharedMesh, "VexelEngine.SkinnedMeshRenderer::get_sharedMesh()", ManagedObjectHeader* (*)(ManagedObjectHeader* self)) \
+    X(SkinnedMeshRenderer_set_sharedMesh, "VexelEngine.SkinnedMeshRenderer::set_sharedMesh(VexelEngine.Mesh)", void (*)(ManagedObjectHeader* self, ManagedObjectHeader* value)) \
     /* VexelEngine.SocialPlatforms.GameCenter.GameCenterPlatform and GcLeaderboard: the shell's Game Center bridge */ \
     X(GameCenterPlatform_Internal_Authenticate, "VexelEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_Authenticate()", void (*)()) \
     X(GameCenterPlatform_Internal_Authenticated, "VexelEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_Authenticated()", ManagedBool (*)()) \
@@ -1172,6 +1177,10 @@ namespace VexelEngine
     X(Renderer_INTERNAL_get_bounds, RendererScriptBindings::INTERNAL_get_bounds) \
     X(Renderer_get_sortingOrder, RendererScriptBindings::get_sortingOrder) \
     X(Renderer_set_sortingOrder, RendererScriptBindings::set_sortingOrder) \
+    X(SkinnedMeshRenderer_get_bones, SkinnedMeshRendererScriptBindings::get_bones) \
+    X(SkinnedMeshRenderer_set_bones, SkinnedMeshRendererScriptBindings::set_bones) \
+    X(SkinnedMeshRenderer_get_sharedMesh, SkinnedMeshRendererScriptBindings::get_sharedMesh) \
+    X(SkinnedMeshRenderer_set_sharedMesh, SkinnedMeshRendererScriptBindings::set_sharedMesh) \
     X(Sprite_INTERNAL_get_rect, SpriteScriptBindings::INTERNAL_get_rect) \
     X(Sprite_get_texture, SpriteScriptBindings::get_texture) \
     X(Sprite_INTERNAL_get_textureRect, SpriteScriptBindings::INTERNAL_get_textureRect) \
@@ -1322,7 +1331,8 @@ namespace VexelEngine
     X(GUIUtility_Internal_ExitGUI, GUIUtilityScriptBindings::Internal_ExitGUI) \
     X(GUIUtility_Internal_GetGUIDepth, GUIUtilityScriptBindings::Internal_GetGUIDepth) \
     X(GUIUtility_set_mouseUsed, GUIUtilityScriptBindings::set_mouseUsed) \
-    X(GUIUtility_set_textFieldInput, GUIUtilityScriptBindings::set_textFieldInput)
+    X(GUIUtility_set_textFieldInput, GUIUtilityScriptBindings::set_textFieldInput) \
+    X(GUIUtility_Internal_GetDefaultSkin, GUIUtilityScriptBindings::Internal_GetDefaultSkin)
 
 // Binding rows whose engine functions live in the engine's iOS layer (Runtime/Platform/iOS, above the
 // player; URL opening, the ads' release, the device generation, the notifications, Game Center, the
@@ -1411,7 +1421,6 @@ namespace VexelEngine
     X(VexelAnalyticsSettings_get_testMode, "the analytics settings") \
     X(VexelAnalyticsSettings_get_testEventUrl, "the analytics settings") \
     X(VexelAnalyticsSettings_get_testConfigUrl, "the analytics settings") \
-    X(GUIUtility_Internal_GetDefaultSkin, "the GUI's default skin (GetGUIDefaultSkin)") \
     X(Input_GetJoystickNames, "the platform layer's game controllers") \
     X(Input_get_touchCount, "the platform layer's touch records") \
     X(Input_INTERNAL_CALL_GetTouch, "the platform layer's touch records") \

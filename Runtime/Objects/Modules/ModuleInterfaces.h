@@ -205,4 +205,19 @@ class IPauseQuery;
 class ITerrain;
 class ICullingExtension;
 class IPlayerLoopPreHook;
-class IVRDevice;
+
+// The stereo device: whether it renders in stereo now, and the matrices of its eyes (0 left,
+// 1 right) for a camera whose own view is `cameraView`. Nothing in this system publishes one; a
+// camera's stereo render reaches it through GetVRDeviceInterface.
+class IVRDevice
+{
+public:
+    virtual ~IVRDevice() {}
+    virtual bool GetActive() const = 0;
+    virtual void GetEyeViewMatrix(int32_t eye, const Matrix4x4f& cameraView, Matrix4x4f& out) const = 0;
+    virtual void GetEyeProjectionMatrix(int32_t eye, float nearClip, float farClip, Matrix4x4f& out) const = 0;
+    // One view and projection whose frustum holds both eyes', to cull once for both; false when
+    // the device has none.
+    virtual bool GetCombinedCullingMatrices(const Matrix4x4f& cameraView, float nearClip, float farClip, Matrix4x4f& view,
+                                            Matrix4x4f& projection) const = 0;
+};

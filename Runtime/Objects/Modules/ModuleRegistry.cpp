@@ -39,4 +39,5 @@ IPauseQuery* GetPauseQueryInterface() { return nullptr; }
 ITerrain* GetTerrainInterface() { return nullptr; }
 ICullingExtension* GetCullingExtensionInterface() { return nullptr; }
 IPlayerLoopPreHook* GetPlayerLoopPreHook() { return nullptr; }
-IVRDevice* GetVRDeviceInterface() { return nullptr; }
+IVRDevice* VRDeviceSlot::s_Device = nullptr;
+IVRDevice* GetVRDeviceInterface() { return VRDeviceSlot::s_Device; }

@@ -30,3 +30,12 @@ ITerrain* GetTerrainInterface();
 ICullingExtension* GetCullingExtensionInterface();
 IPlayerLoopPreHook* GetPlayerLoopPreHook();
 IVRDevice* GetVRDeviceInterface();
+
+// The stereo device's slot. Nothing publishes into it; tests put a device there through
+// ModuleRegistryTestAccess, a struct only they define.
+class VRDeviceSlot
+{
+    friend IVRDevice* GetVRDeviceInterface();
+    friend struct ModuleRegistryTestAccess;
+    static IVRDevice* s_Device;
+};

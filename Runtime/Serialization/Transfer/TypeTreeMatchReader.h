@@ -34,6 +34,17 @@ public:
     bool IsOutOfBounds() const { return m_Cache.IsOutOfBounds(); }
     // Old names known only to this caller; searched before the global renames.
     void SetExtraRenames(const FieldRenameTable* renames) { m_ExtraRenames = renames; }
+    // The type whose registered old field names apply to the children of the open node (a
+    // script's fields lie in its MonoBehaviour node but take the renames of the script's class);
+    // returns the type it replaces, null without an open node.
+    const char* SetOpenNodeRenameType(const char* typeName)
+    {
+        if (m_Top == nullptr)
+            return nullptr;
+        const char* previous = m_Top->expectedType;
+        m_Top->expectedType = typeName;
+        return previous;
+    }
 
     static constexpr bool IsReading() { return true; }
     static constexpr bool IsReadingPPtr() { return true; }

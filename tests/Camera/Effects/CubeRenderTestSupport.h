@@ -1,8 +1,11 @@
 // What the cube-map tests on Mesa share: the player's classes, the content builder's built-in
 // shaders loaded as the player loads them and entered into a script mapper by name, the render
-// surface map, and cube render textures with read-back of one face of one level.
+// surface map, and cube render textures with faces painted and one face of one level read back.
 #pragma once
 #include <vector>
+#include "Runtime/Camera/Effects/Blit.h"
+#include "Runtime/Graphics/Materials/Material.h"
+#include "Runtime/Graphics/Shaders/FastPropertyName.h"
 #include "Runtime/Graphics/Shaders/ScriptMapper.h"
 #include "Runtime/Graphics/Texture/RenderSurfaceMap.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
@@ -66,17 +69,25 @@ protected:
         EXPECT_TRUE(texture->Create());
         return texture;
     }
-    // Clears one face of one level to a colour, and the bottom-left quarter of it to another.
+    // Clears one face of one level to a colour, and paints the quarter of it at its first texels
+    // (s and t below one half) another: the colour material's quad in a viewport over that quarter,
+    // as a clear covers the whole face whatever the scissor.
     void PaintFace(RenderTexture* texture, int32_t mip, int32_t face, const ColorRGBA& color, const ColorRGBA& corner)
     {
         ASSERT_TRUE(RenderTexture::SetActive(texture, mip, face));
         m_Device->Clear(kGfxClearColor, color, 1.0f, 0);
         const int32_t size = std::max(texture->GetWidth() >> mip, 1);
-        if (size < 2)
+        if (size < 2 || corner == color)
             return;
-        m_Device->SetScissorRect(RectInt{0, 0, size / 2, size / 2});
-        m_Device->Clear(kGfxClearColor, corner, 1.0f, 0);
-        m_Device->DisableScissor();
+        if (m_ColorMaterial == nullptr)
+        {
+            m_ColorMaterial = Vexel::Material::CreateMaterial(GetScriptMapperPtr()->FindShader("Unlit/Color"), 0);
+            m_Objects.push_back(m_ColorMaterial);
+        }
+        m_ColorMaterial->SetColor(PropertyNameToID("_Color"), corner);
+        m_Device->SetViewport(RectInt{0, 0, size / 2, size / 2});
+        Graphics::Blit(nullptr, texture, m_ColorMaterial, 0, false, face, Vector2f(1, 1), Vector2f(0, 0));
+        m_Device->SetViewport(RectInt{0, 0, size, size});
     }
     // The RGBA pixels of one face of one level, bottom row first.
     std::vector<uint8_t> ReadFace(RenderTexture* texture, int32_t mip, int32_t face)
@@ -94,4 +105,5 @@ protected:
 
     std::unique_ptr<BuiltinShaderResources> m_Resources;
     std::vector<Object*> m_Objects;
+    Vexel::Material* m_ColorMaterial = nullptr;
 };

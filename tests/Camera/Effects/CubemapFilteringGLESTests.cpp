@@ -1,5 +1,5 @@
 // GPU cube-map filtering on Mesa with the content builder's cube shaders: a copy through the blend
-// shader fills every face from its own and reads level 0 into a target without mip levels;
+// shader keeps every face in its orientation and reads level 0 into a target without mip levels;
 // the probes' two blur steps spread a lit face into its neighbours on the smaller levels and report
 // the finished chain only for face 5; a one-texel cube is left alone. The resample levels against
 // their formula.
@@ -19,17 +19,17 @@ class CubemapFilteringGLES : public CubeRenderTest
 {
 };
 
-TEST_P(CubemapFilteringGLES, BlendCopiesEveryFaceAndLevelZeroIntoATargetWithoutMips)
+TEST_P(CubemapFilteringGLES, BlendCopiesEveryFaceInPlaceAndLevelZeroIntoATargetWithoutMips)
 {
     if (!HasRenderToMipLevels())
         GTEST_SKIP() << "the driver cannot render into mip levels";
     RenderTexture* source = NewCube(8, true);
     RenderTexture* target = NewCube(8, false);
-    // Level 0 of each face its colour; the smaller levels black, so that a copy reading a level
-    // other than 0 into the target shows.
+    // Level 0 of each face its colour with a white quarter at its first texels; the smaller levels
+    // black, so that a copy reading a level other than 0 into the target shows.
     for (int32_t face = 0; face < 6; ++face)
     {
-        PaintFace(source, 0, face, kFaceColors[face], kFaceColors[face]);
+        PaintFace(source, 0, face, kFaceColors[face], kWhite);
         for (int32_t mip = 1; mip < source->GetMipLevelCount(); ++mip)
             PaintFace(source, mip, face, kBlack, kBlack);
     }
@@ -38,15 +38,20 @@ TEST_P(CubemapFilteringGLES, BlendCopiesEveryFaceAndLevelZeroIntoATargetWithoutM
     ASSERT_TRUE(BlendCubemaps(source, source, target, 1.0f));
     EXPECT_EQ(RenderTexture::GetActive(), nullptr);
 
+    // Each face drawn from the directions of its own texels: the white quarter stays where it was,
+    // neither mirrored nor turned.
     for (int32_t face = 0; face < 6; ++face)
     {
         const std::vector<uint8_t> pixels = ReadFace(target, 0, face);
-        for (size_t i = 0; i < pixels.size(); i += 4)
-        {
-            ASSERT_NEAR(pixels[i], Byte(kFaceColors[face].r), 2) << "face " << face << " texel " << i / 4;
-            ASSERT_NEAR(pixels[i + 1], Byte(kFaceColors[face].g), 2) << "face " << face << " texel " << i / 4;
-            ASSERT_NEAR(pixels[i + 2], Byte(kFaceColors[face].b), 2) << "face " << face << " texel " << i / 4;
-        }
+        for (int32_t y = 0; y < 8; ++y)
+            for (int32_t x = 0; x < 8; ++x)
+            {
+                const ColorRGBA& expected = x < 4 && y < 4 ? kWhite : kFaceColors[face];
+                const uint8_t* p = &pixels[size_t(y * 8 + x) * 4];
+                ASSERT_NEAR(p[0], Byte(expected.r), 2) << "face " << face << " texel " << x << ", " << y;
+                ASSERT_NEAR(p[1], Byte(expected.g), 2) << "face " << face << " texel " << x << ", " << y;
+                ASSERT_NEAR(p[2], Byte(expected.b), 2) << "face " << face << " texel " << x << ", " << y;
+            }
     }
     EXPECT_EQ(glestest::g_Errors, 0) << glestest::g_LastError;
 }

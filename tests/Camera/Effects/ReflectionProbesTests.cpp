@@ -10,12 +10,7 @@
 #include "Runtime/Graphics/Texture/BuiltinTextures.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "tests/Camera/CameraRenderTestSupport.h"
-
-struct ReflectionProbesTestAccess
-{
-    static void Add(ReflectionProbes& manager, ReflectionProbeRecord& probe) { manager.AddProbe(probe); }
-    static void Remove(ReflectionProbes& manager, ReflectionProbeRecord& probe) { manager.RemoveProbe(probe); }
-};
+#include "tests/Camera/Effects/ReflectionProbesTestAccess.h"
 
 namespace
 {
@@ -37,10 +32,10 @@ protected:
         CameraRenderTest::TearDown();
     }
     void Add(ReflectionProbeRecord& probe) { ReflectionProbesTestAccess::Add(m_Probes, probe); }
-    ProbeBlendData Blend(const AABB& bounds, int32_t usage, const Transform* anchor = nullptr)
+    ReflectionProbeBlendInfo Blend(const AABB& bounds, int32_t usage, const Transform* anchor = nullptr)
     {
         m_Probes.Update();
-        ProbeBlendData out;
+        ReflectionProbeBlendInfo out;
         m_Probes.GetBlendInfo(bounds, anchor, usage, out);
         return out;
     }
@@ -51,7 +46,7 @@ protected:
 
 TEST_F(ReflectionProbesTest, WithoutAnOverlappingProbeARendererGetsTheDefaultReflectionAtWeightZero)
 {
-    const ProbeBlendData none = Blend(m_Unit, 1);
+    const ReflectionProbeBlendInfo none = Blend(m_Unit, 1);
     EXPECT_EQ(none.blend, 0.0f);
     for (const ProbeSample& sample : none.samples)
     {
@@ -102,7 +97,7 @@ TEST_F(ReflectionProbesTest, WeightsFollowOverlapVolumeImportanceAndNesting)
         ReflectionProbesTestAccess::Add(fresh, a);
         ReflectionProbesTestAccess::Add(fresh, b);
         fresh.Update();
-        ProbeBlendData out;
+        ReflectionProbeBlendInfo out;
         fresh.GetBlendInfo(m_Unit, nullptr, c.usage, out);
         EXPECT_NEAR(out.blend, c.weight, 1e-5f) << c.what;
         const ReflectionProbeRecord& first = c.first == 1 ? b : a;
@@ -119,7 +114,7 @@ TEST_F(ReflectionProbesTest, BoxProjectionGrowsTheSlotAndTheAnchorsProbeIsTheOnl
     ReflectionProbeRecord small = CubeProbe(Vector3f(0.5f, 0, 0), Vector3f(1, 1, 1));
     small.boxProjection = true;
     Add(small);
-    const ProbeBlendData grown = Blend(m_Unit, 1);
+    const ReflectionProbeBlendInfo grown = Blend(m_Unit, 1);
     EXPECT_EQ(grown.samples[0].probePosition.w, 1.0f);
     EXPECT_NEAR(grown.samples[0].boxCenter.x - grown.samples[0].boxExtents.x, -1.0f, 1e-6f);
     EXPECT_NEAR(grown.samples[0].boxCenter.x + grown.samples[0].boxExtents.x, 1.0f, 1e-6f);
@@ -131,12 +126,12 @@ TEST_F(ReflectionProbesTest, BoxProjectionGrowsTheSlotAndTheAnchorsProbeIsTheOnl
     ReflectionProbeRecord anchored = CubeProbe(Vector3f(30, 0, 0), Vector3f(1, 1, 1), 0);
     anchored.gameObject = carrier.GetGameObject().GetInstanceID();
     Add(anchored);
-    const ProbeBlendData out = Blend(m_Unit, 2, &carrier.GetGameObject().GetTransform());
+    const ReflectionProbeBlendInfo out = Blend(m_Unit, 2, &carrier.GetGameObject().GetTransform());
     EXPECT_EQ(out.blend, 1.0f);
     EXPECT_EQ(out.samples[0].boxCenter.x, 30.0f);
     // Anchored elsewhere, the anchor's position moves the renderer's box there.
     Camera& elsewhere = NewCamera("Elsewhere", 0.0f, Vector3f(30, 0, 0));
-    const ProbeBlendData moved = Blend(m_Unit, 1, &elsewhere.GetGameObject().GetTransform());
+    const ReflectionProbeBlendInfo moved = Blend(m_Unit, 1, &elsewhere.GetGameObject().GetTransform());
     EXPECT_EQ(moved.samples[0].boxCenter.x, 30.0f);
 }
 

@@ -1,12 +1,19 @@
 // The forward loop on the recording device: what is drawn and in which order (culled objects,
 // blended objects back to front, the opaque order), pass set-ups shared by equal draws, the
 // render manager's queue-keyed renderables, the pass acceptance table, subshader choice on the
-// vertex-lit path, and the spherical-harmonics values.
+// vertex-lit path, the spherical-harmonics values, each renderer's reflection-probe record, and
+// the property blocks and lightmap vectors that set a carried-over pass up again.
+#include <limits>
 #include "Runtime/Camera/RenderLoops/ForwardRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/PerObjectProperties.h"
 #include "Runtime/Camera/RenderLoops/RenderBatcher.h"
 #include "Runtime/Camera/Renderable.h"
+#include "Runtime/Graphics/Shaders/FastPropertyName.h"
+#include "Runtime/Graphics/Shaders/ShaderPropertySheet.h"
 #include "Runtime/Graphics/Shaders/ShaderTags.h"
+#include "Runtime/Graphics/Texture/BuiltinTextures.h"
+#include "Runtime/Graphics/Texture/RenderTexture.h"
+#include "tests/Camera/Effects/ReflectionProbesTestAccess.h"
 #include "tests/Camera/RenderLoops/RenderLoopTestSupport.h"
 
 namespace
@@ -233,5 +240,207 @@ TEST_F(ForwardRenderLoopTest, SphericalHarmonicsGoToTheBuiltinVectors)
     EXPECT_EQ(batcher.GetProperties().GetPropertyCount(), 0);
     setter.Set(c);
     EXPECT_EQ(batcher.GetProperties().GetPropertyCount(), 7);
+}
+
+// What the device's block holds for the shaders when a renderer draws: the first probe's cube and
+// box, and the blend weight in the box minimum's w.
+struct ProbeValues
+{
+    int32_t cube = 0;
+    Vector4f boxMin, boxMax;
+};
+
+class ForwardProbesTest : public ForwardRenderLoopTest
+{
+protected:
+    void SetUp() override
+    {
+        ForwardRenderLoopTest::SetUp();
+        CreateReflectionProbes();
+    }
+    void TearDown() override
+    {
+        for (ReflectionProbeRecord* probe : {&m_ProbeA, &m_ProbeB})
+            ReflectionProbesTestAccess::Remove(*GetReflectionProbesPtr(), *probe);
+        DestroyReflectionProbes();
+        ForwardRenderLoopTest::TearDown();
+    }
+    // A cube probe of custom mode with a texture of its own, its box 4 wide about `centre`.
+    void AddProbe(ReflectionProbeRecord& probe, const Vector3f& centre)
+    {
+        RenderTexture* texture = static_cast<RenderTexture*>(Object::Produce(kClassID_RenderTexture, 0, kMemBaseObject, kRegisterLocking));
+        m_Assets.push_back(texture);
+        probe.mode = ReflectionProbeRecord::kModeCustom;
+        probe.customTexture = texture->GetInstanceID();
+        probe.position = centre;
+        probe.size = Vector3f(4, 4, 4);
+        ReflectionProbesTestAccess::Add(*GetReflectionProbesPtr(), probe);
+    }
+    int32_t CubeOf(const ReflectionProbeRecord& probe)
+    {
+        return int32_t(PPtr<Texture>(probe.customTexture).Get()->GetTextureHandle());
+    }
+    // Records the block's probe values at each draw of the renderer.
+    void Watch(LoggingRenderer& renderer, std::vector<ProbeValues>& seen)
+    {
+        renderer.onRender = [this, &seen]() {
+            BuiltinShaderParams& block = m_Device.GetBuiltinParamValues();
+            int32_t cube = -1, boxMin = -1, boxMax = -1;
+            EXPECT_TRUE(IsBuiltinTexParam("vexel_SpecCube0", cube));
+            EXPECT_TRUE(IsBuiltinVectorParam("vexel_SpecCube0_BoxMin", boxMin));
+            EXPECT_TRUE(IsBuiltinVectorParam("vexel_SpecCube0_BoxMax", boxMax));
+            const float* lo = block.GetVector(boxMin);
+            const float* hi = block.GetVector(boxMax);
+            seen.push_back({block.texEnvs[cube].values[0], Vector4f(lo[0], lo[1], lo[2], lo[3]), Vector4f(hi[0], hi[1], hi[2], hi[3])});
+        };
+    }
+
+    ReflectionProbeRecord m_ProbeA, m_ProbeB;
+};
+
+TEST_F(ForwardProbesTest, EachRendererDrawsWithItsProbesAndEqualRecordsStayBatched)
+{
+    AddProbe(m_ProbeA, Vector3f(0, 0, 4));
+    AddProbe(m_ProbeB, Vector3f(10, 0, 8));
+    GetReflectionProbesPtr()->Update();
+    Material* material = MakeMaterial(m_Unlit);
+    // Nearest first: two renderers in probe A, one that uses no probes (inside A's box too), one
+    // in probe B.
+    LoggingRenderer& a1 = AddVisible("a1", {material}, Vector3f(0, 0, 4), true);
+    LoggingRenderer& a2 = AddVisible("a2", {material}, Vector3f(0.2f, 0, 4.5f), true);
+    LoggingRenderer& plain = AddVisible("plain", {material}, Vector3f(0, 0, 5), true);
+    LoggingRenderer& b = AddVisible("b", {material}, Vector3f(10, 0, 8), true);
+    a1.m_ReflectionProbeUsage = a2.m_ReflectionProbeUsage = b.m_ReflectionProbeUsage = 1;
+    std::vector<ProbeValues> seenA, seenPlain, seenB;
+    Watch(a1, seenA);
+    Watch(plain, seenPlain);
+    Watch(b, seenB);
+    m_Device.Reset();
+    Run();
+    EXPECT_EQ(DrawnNames(), (std::vector<std::string>{"a1", "a2", "plain", "b"}));
+
+    // The pair in probe A shares one record: one submission. Every change of record applies the
+    // pass again, so that its values reach the program: three set-ups for one material.
+    EXPECT_EQ(a1.multiDraws, 1);
+    EXPECT_EQ(PassSetUps(), 3);
+    ASSERT_EQ(seenA.size(), 1u);
+    EXPECT_EQ(seenA[0].cube, CubeOf(m_ProbeA));
+    EXPECT_EQ(seenA[0].boxMin, Vector4f(-2, -2, 2, 1));
+    EXPECT_EQ(seenA[0].boxMax, Vector4f(2, 2, 6, 1));
+    ASSERT_EQ(seenB.size(), 1u);
+    EXPECT_EQ(seenB[0].cube, CubeOf(m_ProbeB));
+    EXPECT_EQ(seenB[0].boxMin, Vector4f(8, -2, 6, 1));
+    // Usage 0: the default reflection (none set: the black cube) with an unbounded box and weight 0.
+    ASSERT_EQ(seenPlain.size(), 1u);
+    EXPECT_EQ(seenPlain[0].cube, int32_t(GetBlackCubeTextureHandle()));
+    EXPECT_EQ(seenPlain[0].boxMin.x, -std::numeric_limits<float>::infinity());
+    EXPECT_EQ(seenPlain[0].boxMin.w, 0.0f);
+}
+
+// A renderer's property block goes over the applied pass when it draws, so a renderer whose block
+// differs from the previous one's (by content hash; no block is 0) gets the pass set up again, and
+// only renderers with equal blocks are submitted together.
+class ForwardPropertyBlockTest : public ForwardRenderLoopTest
+{
+protected:
+    void TearDown() override
+    {
+        for (auto& renderer : m_Renderers)
+            if (renderer->m_CustomProperties != nullptr)
+                renderer->m_CustomProperties->Release();
+        ForwardRenderLoopTest::TearDown();
+    }
+    // Writes the renderer's block (made when missing) and recomputes its hash, as owners do.
+    static void SetBlock(BaseRenderer& renderer, float red)
+    {
+        ShaderPropertySheet& block = ShaderPropertySheet::MakeWritable(renderer.m_CustomProperties, kMemRenderer);
+        block.SetVector(PropertyNameToID("_Color"), Vector4f(red, 0, 0, 1));
+        block.UpdateHash();
+    }
+};
+
+TEST_F(ForwardPropertyBlockTest, ADifferentBlockSetsThePassUpAgain)
+{
+    struct Case
+    {
+        const char* what;
+        float first, second;  // each block's red; below 0: no block
+        bool shared;          // the second renderer holds the first one's block
+        int32_t setUps;
+    };
+    const Case cases[] = {
+        {"one block held by both", 1.0f, 1.0f, true, 1},
+        {"equal blocks", 0.5f, 0.5f, false, 1},
+        {"different blocks", 1.0f, 0.5f, false, 2},
+        {"a block, then none", 1.0f, -1.0f, false, 2},
+        {"none, then a block", -1.0f, 1.0f, false, 2},
+        {"no blocks", -1.0f, -1.0f, false, 1},
+    };
+    Material* material = MakeMaterial(m_Unlit);
+    for (const Case& c : cases)
+    {
+        m_Results = std::make_unique<CullResults>();
+        LoggingRenderer& a = AddVisible("a", {material}, Vector3f(0, 0, 5), true);
+        LoggingRenderer& b = AddVisible("b", {material}, Vector3f(1, 0, 6), true);
+        if (c.first >= 0.0f)
+            SetBlock(a, c.first);
+        if (c.shared)
+        {
+            a.m_CustomProperties->Retain();
+            b.m_CustomProperties = a.m_CustomProperties;
+        }
+        else if (c.second >= 0.0f)
+            SetBlock(b, c.second);
+        m_Device.Reset();
+        Run();
+        EXPECT_EQ(PassSetUps(), c.setUps) << c.what;
+        EXPECT_EQ(a.multiDraws, c.setUps == 1 ? 1 : 0) << c.what;
+    }
+
+    // A block written between frames, its hash recomputed: the pass is set up again for it.
+    m_Results = std::make_unique<CullResults>();
+    LoggingRenderer& a = AddVisible("a", {material}, Vector3f(0, 0, 5), true);
+    LoggingRenderer& b = AddVisible("b", {material}, Vector3f(1, 0, 6), true);
+    SetBlock(a, 1.0f);
+    SetBlock(b, 1.0f);
+    m_Device.Reset();
+    Run();
+    EXPECT_EQ(PassSetUps(), 1);
+    SetBlock(b, 0.25f);
+    m_Device.Reset();
+    Run();
+    EXPECT_EQ(PassSetUps(), 2);
+    EXPECT_EQ(a.multiDraws, 1);
+}
+
+TEST_F(ForwardRenderLoopTest, ChangedLightmapVectorsSetTheCarriedOverPassUpAgain)
+{
+    struct Case
+    {
+        const char* what;
+        Vector4f lightmapST, dynamicST;  // the second renderer's; the first has the defaults
+        int32_t setUps;
+    };
+    const Vector4f defaults(1, 1, 0, 0);
+    const Case cases[] = {
+        {"equal vectors", defaults, defaults, 1},
+        {"other static vectors", Vector4f(0.5f, 0.5f, 0.25f, 0), defaults, 2},
+        {"other realtime vectors", defaults, Vector4f(0.5f, 0.5f, 0, 0.5f), 2},
+    };
+    Material* material = MakeMaterial(m_Unlit);
+    for (const Case& c : cases)
+    {
+        // Both in lightmap 0, so their draw states are equal: only the vectors differ.
+        m_Results = std::make_unique<CullResults>();
+        LoggingRenderer& a = AddVisible("a", {material}, Vector3f(0, 0, 5), true);
+        LoggingRenderer& b = AddVisible("b", {material}, Vector3f(1, 0, 6), true);
+        a.m_LightmapIndex = b.m_LightmapIndex = 0;
+        b.m_LightmapTilingOffset = c.lightmapST;
+        b.m_LightmapTilingOffsetDynamic = c.dynamicST;
+        m_Device.Reset();
+        Run();
+        EXPECT_EQ(PassSetUps(), c.setUps) << c.what;
+        EXPECT_EQ(a.multiDraws, c.setUps == 1 ? 1 : 0) << c.what;
+    }
 }
 }

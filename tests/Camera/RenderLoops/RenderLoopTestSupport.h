@@ -24,7 +24,8 @@ struct DrawRecord
 };
 inline std::ostream& operator<<(std::ostream& out, const DrawRecord& r) { return out << r.renderer << ":" << r.subMesh; }
 
-// A renderer with material slots and bounds that logs its draws; it batches when asked to.
+// A renderer with material slots and bounds that logs its draws; it batches when asked to. onRender
+// runs at each of its draws, batched ones included.
 class LoggingRenderer : public BaseRenderer
 {
 public:
@@ -51,6 +52,8 @@ public:
             const LoggingRenderer* renderer = static_cast<const LoggingRenderer*>(batch.items[i].renderer);
             m_Log.push_back({renderer->m_Name, batch.items[i].subMesh});
         }
+        if (onRender)
+            onRender();
     }
     int32_t GetMaterialCount() const override { return int32_t(materials.size()); }
     InstanceID GetMaterialID(int32_t slot) const override { return materials[size_t(slot)]; }

@@ -173,17 +173,7 @@ TEST_P(MaterialDrawGLES, SetPassDrawsTheMaterialsValuesOverTheGlobalOnes)
     BeginDrawing();
     ASSERT_NO_FATAL_FAILURE(DrawQuadThrough(*material, *quad));
     EXPECT_EQ(global.keywords, keywordsBefore);
-    Api().gl.glFinish();
-
-    std::vector<uint8_t> readBack(16 * 8 * 4);
-    for (int32_t y = 0; y < 8; ++y)
-        for (int32_t x = 0; x < 16; ++x)
-        {
-            const uint32_t rgba = Pixel(x, y);
-            const uint8_t bytes[4] = {uint8_t(rgba >> 24), uint8_t(rgba >> 16), uint8_t(rgba >> 8), uint8_t(rgba)};
-            std::memcpy(&readBack[size_t(y * 16 + x) * 4], bytes, 4);
-        }
-    glestest::ExpectImage("material-tinted-texture", TintedScene(), readBack);
+    glestest::ExpectImage("material-tinted-texture", TintedScene(), DisplayPixels());
     EXPECT_EQ(glestest::g_Errors, 0) << glestest::g_LastError;
 
     global.properties.Clear(false);

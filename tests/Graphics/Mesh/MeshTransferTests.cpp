@@ -5,6 +5,7 @@
 #include "Runtime/Serialization/Transfer/StreamedDataWriter.h"
 #include "Runtime/Serialization/Transfer/SwappedStreamedDataReader.h"
 #include "Runtime/Serialization/Transfer/TypeTreeBuilder.h"
+#include "tests/Common/StoredFormReader.h"
 #include "tests/Graphics/Mesh/MeshTestSupport.h"
 
 using namespace MeshTest;
@@ -104,6 +105,71 @@ TEST(MeshTransfer, UncompressedMeshRoundTripsThroughEveryReader)
     ExpectSameGeometry(*source, *swapped);
     EXPECT_TRUE(MatchRead(*swappedMatched, bigAgain, tree, kSwapEndianess));
     ExpectSameGeometry(*source, *swappedMatched);
+}
+
+namespace
+{
+    // A stored mesh holding only blend shapes: the type-tree reader keeps every other field.
+    struct StoredShapes
+    {
+        BlendShapeData shapes;
+        static const char* GetTypeString() { return "Mesh"; }
+        template<class TransferFunction>
+        void Transfer(TransferFunction& transfer)
+        {
+            transfer.SetVersion(8);
+            transfer.Transfer(shapes, "m_Shapes");
+        }
+    };
+
+    BlendShapeData TwoVertexShape()
+    {
+        BlendShapeData data;
+        for (uint32_t i : {1u, 3u})
+        {
+            BlendShapeVertex v;
+            v.vertex = Vector3f(0.5f * float(i), 0, 1);
+            v.index = i;
+            data.vertices.push_back(v);
+        }
+        MeshBlendShape shape;
+        shape.vertexCount = 2;
+        data.shapes.push_back(shape);
+        data.fullWeights.push_back(100.0f);
+        MeshBlendShapeChannel channel;
+        channel.name = "lift";
+        channel.frameCount = 1;
+        data.channels.push_back(channel);
+        return data;
+    }
+
+    void ExpectShapeVertices(const Mesh& mesh, const BlendShapeData& want)
+    {
+        const BlendShapeData& got = mesh.GetBlendShapeData();
+        ASSERT_EQ(got.vertices.size(), want.vertices.size());
+        for (size_t i = 0; i < want.vertices.size(); ++i)
+        {
+            EXPECT_EQ(got.vertices[i].index, want.vertices[i].index);
+            EXPECT_EQ(got.vertices[i].vertex.x, want.vertices[i].vertex.x);
+        }
+        ASSERT_EQ(got.channels.size(), 1u);
+        EXPECT_EQ(got.channels[0].name, "lift");
+    }
+}
+
+TEST(MeshTransfer, BlendShapeVerticesAreKeptByEveryRead)
+{
+    ScopedMesh source;
+    MakeQuad(*source);
+    StoredShapes stored{TwoVertexShape()};
+    ASSERT_TRUE(ReadStoredForm(*source, stored));
+    ExpectShapeVertices(*source, stored.shapes);
+    EXPECT_EQ(source->GetVertexCount(), 4u) << "the fields the stored form lacks keep their values";
+
+    dynamic_array<uint8_t> bytes = Write(*source);
+    ScopedMesh streamed;
+    ASSERT_TRUE(Read<StreamedDataReader>(*streamed, bytes));
+    ExpectShapeVertices(*streamed, stored.shapes);
 }
 
 TEST(MeshTransfer, CompressedMeshStoresOnlyThePackedForm)

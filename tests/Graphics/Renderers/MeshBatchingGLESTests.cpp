@@ -9,13 +9,8 @@
 #include "Runtime/Graphics/Renderers/BatchDesc.h"
 #include "Runtime/Graphics/Renderers/MeshBatching.h"
 #include "Runtime/Graphics/Shaders/FastPropertyName.h"
-#include "Runtime/Graphics/Shaders/GlobalShaderState.h"
-#include "Runtime/Graphics/Shaders/ParsedShader.h"
-#include "Runtime/Graphics/Shaders/ShaderErrorList.h"
-#include "Runtime/Graphics/Shaders/ShaderPropertySheet.h"
-#include "Runtime/Graphics/Shaders/Tincture/TinctureBuild.h"
-#include "Tools/ContentBuilder/ShaderContent.h"
 #include "tests/Graphics/Renderers/RendererTestSupport.h"
+#include "tests/Graphics/Renderers/UnlitColorShader.h"
 #include "tests/GraphicsDevice/GLES/ExpectedImageGLES.h"
 #include "tests/GraphicsDevice/GLES/GLESBackEndTestSupport.h"
 
@@ -135,24 +130,6 @@ TEST_P(MeshBatchingGLES, ADynamicallyBatchedPairOfMeshRenderersDrawsTheExpectedI
     glestest::ExpectImage("mesh-batch-pair", DescribeScene(), frame);
 }
 
-Tincture::ParsedShader* BuildUnlitColor(int32_t renderer)
-{
-    for (const BuiltinShaderContent& content : MakeBuiltinShaders())
-    {
-        if (content.name != "Unlit/Color")
-            continue;
-        Tincture::BlobShaderSource source(content.name.c_str(), content.blob.data(), content.blob.size());
-        std::vector<int32_t> dependencies;
-        Tincture::ParserShader* tree = nullptr;
-        Tincture::ShaderErrorList errors;
-        Tincture::ParsedShader* parsed =
-            Tincture::ParseAndBuildShader(content.text.data(), content.text.size(), dependencies, 0, tree, errors, renderer, &source);
-        Tincture::DestroyParserShader(tree);
-        return parsed;
-    }
-    return nullptr;
-}
-
 TEST_P(MeshBatchingGLES, TheRenderersPropertyBlockColoursTheBatchOverTheMaterial)
 {
     Tincture::ParsedShader* shader = BuildUnlitColor(m_Device->GetRenderer());
@@ -171,18 +148,9 @@ TEST_P(MeshBatchingGLES, TheRenderersPropertyBlockColoursTheBatchOverTheMaterial
     items[0].renderer->m_CustomProperties->Retain();
     items[1].renderer->m_CustomProperties = items[0].renderer->m_CustomProperties;
     BeginDrawing();
-    m_Device->Clear(kGfxClearColor | kGfxClearDepth, ColorRGBA(0, 0, 0, 1), 1.0f, 0);
-    const Matrix4x4f identity;
-    m_Device->SetViewMatrix(identity);
-    m_Device->SetProjectionMatrix(identity);
-    GfxRasterStateDesc noCull;
-    noCull.cullMode = 0;
-    ShaderPropertySheet material;
-    material.SetVector(PropertyNameToID("_Color"), Vector4f(1.0f, 0.0f, 1.0f, 1.0f));
-    GlobalShaderState context;
-    const ChannelAssigns* channels = shader->GetSubShader(0)->GetPass(0)->ApplyPass(0, &material, context, shader, 0);
+    UnlitColorFrame unlit;
+    const ChannelAssigns* channels = unlit.Begin(*m_Device, *shader, Vector4f(1.0f, 0.0f, 1.0f, 1.0f));
     ASSERT_NE(channels, nullptr);
-    m_Device->SetRasterState(m_Device->CreateRasterState(noCull));
     const int32_t drawsBefore = m_Device->GetFrameStats().drawBufferCalls;
     items[0].renderer->RenderMultiple(BatchDesc{items.data(), int32_t(items.size()), 1}, *channels);
     EXPECT_EQ(m_Device->GetFrameStats().drawBufferCalls - drawsBefore, 1);

@@ -3,6 +3,8 @@
 #include <cmath>
 #include "Runtime/Graphics/Renderers/BatchDesc.h"
 #include "Runtime/Graphics/Renderers/LineRenderer.h"
+#include "Runtime/Graphics/Shaders/FastPropertyName.h"
+#include "Runtime/Graphics/Shaders/ShaderPropertySheet.h"
 #include "tests/Graphics/Renderers/RendererTestSupport.h"
 #include "tests/Graphics/Renderers/StripTestSupport.h"
 
@@ -207,6 +209,47 @@ TEST_F(StripBatch, StripsOfDifferentPreparationsAreDrawnFromTheirOwnChunks)
     a.RenderMultiple(BatchDesc{items, 2, 0}, ChannelAssigns());
     // One draw per chunk: b's range is never read out of a's chunk.
     EXPECT_EQ(m_Device.GetFrameStats().drawBufferCalls, before + 2);
+}
+
+// A draw sets one property block: lines of one chunk share a draw only while their blocks hold the
+// same values (0: no block; otherwise a block of its own holding that value).
+TEST_F(StripBatch, StripsOfOneChunkShareADrawOnlyWithTheSameBlockValues)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<int> blocks;
+        uint32_t draws;
+    };
+    const Case cases[] = {
+        {"no blocks", {0, 0, 0}, 1},
+        {"a block between two without", {0, 1, 0}, 3},
+        {"three blocks of one value", {1, 1, 1}, 1},
+        {"blocks of two values", {1, 1, 2}, 2},
+    };
+    const int32_t tint = PropertyNameToID("_StripTint");
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<LineRenderer*> lines;
+        std::vector<BatchItem> items;
+        for (int value : c.blocks)
+        {
+            LineRenderer& line = MakeLine({{0, 0, 0}, {1, 0, 0}});
+            if (value != 0)
+            {
+                ShaderPropertySheet& block = line.GetWritablePropertySheet();
+                block.SetVector(tint, Vector4f(float(value), 0, 0, 1));
+                block.UpdateHash();
+            }
+            lines.push_back(&line);
+            items.push_back(BatchItem{Matrix4x4f(), &line, -1, 0, 0});
+        }
+        LineRenderer::PrepareGeometryBatch(lines.data(), uint32_t(lines.size()), CameraAt(Vector3f(0, 0, 10)));
+        const uint32_t before = m_Device.GetFrameStats().drawBufferCalls;
+        lines[0]->RenderMultiple(BatchDesc{items.data(), int32_t(items.size()), 0}, ChannelAssigns());
+        EXPECT_EQ(m_Device.GetFrameStats().drawBufferCalls, before + c.draws);
+    }
 }
 
 TEST_F(StripBatch, DeviceWithoutDynamicMemoryBuildsAndDrawsNothing)

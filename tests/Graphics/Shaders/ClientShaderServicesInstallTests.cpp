@@ -24,36 +24,13 @@
 #include "Tools/ContentBuilder/MeshContent.h"
 #include "Tools/ContentBuilder/ShaderContent.h"
 #include "tests/Graphics/Shaders/Level0FrameDrawing.h"
+#include "tests/Graphics/Shaders/ThreadedGLESTestSupport.h"
 
 namespace
 {
-int32_t& SelectedAPI()
-{
-    static int32_t api = 3;
-    return api;
-}
-int32_t QuerySelectedAPI() { return SelectedAPI(); }
-
-class ClientShaderServicesGLES : public ::testing::TestWithParam<int32_t>
+class ClientShaderServicesGLES : public glestest::ThreadedOrDirectTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(EAGLIsAvailable()) << "EGL surfaceless platform (Mesa) cannot be initialised";
-        SelectedAPI() = GetParam();
-        m_Saved = GetClientShaderServices();
-        InstallClientShaderServices();
-        SetGLESSelectedRenderingAPI(GetParam());
-        SetGfxRenderingAPIQuery(&QuerySelectedAPI);
-        SetGfxDeviceFactory(&CreateGfxDeviceGLES);
-    }
-    void TearDown() override
-    {
-        SetGfxDeviceFactory(nullptr);
-        SetGfxRenderingAPIQuery(nullptr);
-        SetClientShaderServices(m_Saved);
-    }
-
     enum Scene
     {
         kQuadScene,    // 16 x 8: the quad with one colour over the clear
@@ -66,27 +43,14 @@ protected:
     std::vector<uint8_t> DrawScene(bool threaded, Scene scene = kQuadScene)
     {
         const int32_t width = WidthOf(scene), height = HeightOf(scene);
-        EAGLContext* context = EAGLContext::Create(EAGLRenderingAPI(GetParam()));
-        EXPECT_NE(context, nullptr);
-        EXPECT_TRUE(EAGLContext::SetCurrentContext(context));
-        const int32_t renderer = GetParam() == 3 ? kGfxRendererOpenGLES3x : kGfxRendererOpenGLES20;
-        GfxDevice* device = CreateThreadedOrDirectGfxDevice(renderer, threaded ? kGfxCreateThreaded : kGfxCreateDirect);
         std::vector<uint8_t> pixels(size_t(width * height * 4), 7);
+        GfxDevice* device = BeginScene(threaded, width, height);
         if (device == nullptr)
         {
-            ADD_FAILURE() << "no device";
+            EndScene();
             return pixels;
         }
-        GfxDeviceClient* client = threaded ? static_cast<GfxDeviceClient*>(device) : nullptr;
-        GfxDeviceGLES& gles = static_cast<GfxDeviceGLES&>(client != nullptr ? *client->GetRealDevice() : *device);
-        // The display's framebuffer is the GL device's own business: set it up while this thread
-        // holds the context.
-        if (client != nullptr)
-            client->AcquireThreadOwnership();
-        EXPECT_TRUE(gles.SetDefaultSurfacesOwnFramebuffer(width, height));
-        if (client != nullptr)
-            client->ReleaseThreadOwnership();
-        SetGfxDevice(device);
+        const int32_t renderer = GetParam() == 3 ? kGfxRendererOpenGLES3x : kGfxRendererOpenGLES20;
 
         Tincture::ShaderErrorList errors;
         Tincture::ParsedShader* shader = Build("Unlit/Color", errors, renderer);
@@ -138,9 +102,7 @@ protected:
             Object::DeleteObject(quad);
         if (shader != nullptr)
             VEXEL_DELETE(shader, kMemShader);
-        DestroyGfxDeviceForTests();
-        EAGLContext::SetCurrentContext(context);
-        EAGLContext::Destroy(context);
+        EndScene();
         return pixels;
     }
 
@@ -160,8 +122,6 @@ protected:
         }
         return nullptr;
     }
-
-    ClientShaderServices m_Saved;
 };
 
 // The pixel at (x, y) is the colour within one step per channel.

@@ -1,19 +1,20 @@
-// A sprite drawn on Mesa through its renderer with the built-in "Sprites/Default" shader (loaded
+// Sprites drawn on Mesa through their renderers with the built-in "Sprites/Default" shader (loaded
 // from the built-in resources as the player loads it): a tinted sprite mirrored in x and y lands at
-// its mirrored place in the colour of its tint. The read-back equals, exactly (tolerance 0), the
+// its mirrored place in the colour of its tint; a sprite whose material has no texture samples its
+// own texture, which reaches the shader through the renderer's property block; a batch of sprites
+// of two textures draws each with its own. Each read-back equals, exactly (tolerance 0), the
 // expected image of the scene's description.
 #include <gtest/gtest.h>
-#include <cstring>
 #include <string>
-#include "Runtime/Camera/Services/SharedTextureData.h"
 #include "Runtime/Foundation/Math/Matrix4x4.h"
 #include "Runtime/Graphics/Materials/Material.h"
-#include "Runtime/Graphics/Shaders/FastPropertyName.h"
+#include "Runtime/Graphics/Renderers/BatchDesc.h"
 #include "Runtime/Graphics/Shaders/GlobalShaderState.h"
 #include "Runtime/Graphics/Sprites/SpriteRenderer.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Tools/ContentBuilder/SpriteShaderContent.h"
 #include "tests/Graphics/Shaders/ShaderResourcesTestSupport.h"
+#include "tests/Camera/WorkerCountTestSupport.h"
 #include "tests/Graphics/Sprites/SpriteTestSupport.h"
 #include "tests/GraphicsDevice/GLES/ExpectedImageGLES.h"
 #include "tests/GraphicsDevice/GLES/GLESBackEndTestSupport.h"
@@ -40,58 +41,127 @@ TEST(SpriteRendererImage, SceneDescriptionCoversTheMirroredQuadOnly)
 
 class SpriteRendererGLES : public glestest::BackEndTest
 {
+protected:
+    // The built-in resources loaded and a new material of "Sprites/Default" (null, with a failure,
+    // without the shader).
+    static Vexel::Material* SpriteMaterial(BuiltinShaderResources& resources)
+    {
+        EXPECT_TRUE(resources.WriteAndLoad());
+        Shader* shader = resources.Load(kSpritesDefaultShaderPathID);
+        EXPECT_TRUE(shader != nullptr && shader->IsSupported());
+        if (shader == nullptr)
+            return nullptr;
+        Vexel::Material* material = Vexel::Material::CreateMaterial(shader, 0);
+        resources.DeleteAtEnd(material);
+        return material;
+    }
+    // A sprite covering x0..x1 and y0..y1 of clip space (identity matrices), its corners mapped to
+    // the whole of `texture`.
+    static Sprite& MakeTexturedSprite(SpriteTest::SpriteObjects& objects, Texture2D& texture, float x0, float y0, float x1, float y1)
+    {
+        Sprite& sprite = objects.MakeSprite(Rectf(0, 0, 10, 10), {Vector3f(x0, y0, 0), Vector3f(x1, y0, 0), Vector3f(x1, y1, 0), Vector3f(x0, y1, 0)},
+                                            {0, 1, 2, 0, 2, 3});
+        const Vector2f uvs[4] = {Vector2f(0, 0), Vector2f(1, 0), Vector2f(1, 1), Vector2f(0, 1)};
+        for (int i = 0; i < 4; ++i)
+            sprite.GetRenderData().vertices[size_t(i)].uv = uvs[i];
+        sprite.GetSpriteRenderData().texture = texture.GetInstanceID();
+        return sprite;
+    }
+    static SpriteRenderer& MakeRenderer(BuiltinShaderResources& resources, Sprite& sprite)
+    {
+        SpriteRenderer* renderer =
+            static_cast<SpriteRenderer*>(Object::Produce(SpriteRenderer::kClassID, 0, kMemBaseObject, kRegisterLocking));
+        resources.DeleteAtEnd(renderer);
+        renderer->SetSprite(sprite.GetInstanceID());
+        return *renderer;
+    }
+    // Identity matrices over a cleared frame, the material's pass applied.
+    const ChannelAssigns* BeginSpriteFrame(Vexel::Material& material)
+    {
+        BeginDrawing();
+        m_Device->Clear(kGfxClearDepth, ColorRGBA(0, 0, 0, 1), 1.0f, 0);  // the shader tests depth
+        Matrix4x4f identity;
+        m_Device->SetWorldMatrix(identity);
+        m_Device->SetViewMatrix(identity);
+        m_Device->SetProjectionMatrix(identity);
+        return material.SetPass(0, *GetGlobalShaderState(), 0);
+    }
 };
 
 TEST_P(SpriteRendererGLES, ATintedFlippedSpriteMatchesItsExpectedImage)
 {
     BuiltinShaderResources resources;
-    ASSERT_TRUE(resources.WriteAndLoad());
-    Shader* shader = resources.Load(kSpritesDefaultShaderPathID);
-    ASSERT_NE(shader, nullptr);
-    ASSERT_TRUE(shader->IsSupported());
-
-    // A white texture: the tint alone colours the sprite.
-    Texture2D* white = static_cast<Texture2D*>(Object::Produce(kClassID_Texture2D, 0, kMemBaseObject, kRegisterLocking));
-    resources.DeleteAtEnd(white);
-    ASSERT_TRUE(white->InitTexture(1, 1, kTexFormatRGBA32, 0));
-    std::memset(white->GetTextureData()->GetData().data(), 255, 4);
-    white->Apply(false, false);
-    // The renderer's property block does not reach the device yet: the material carries the texture.
-    Vexel::Material* material = Vexel::Material::CreateMaterial(shader, 0);
-    resources.DeleteAtEnd(material);
-    material->SetTexture(PropertyNameToID("_MainTex"), white);
-
+    Vexel::Material* material = SpriteMaterial(resources);
+    ASSERT_NE(material, nullptr);
     SpriteTest::SpriteObjects sprites;
+    // A white texture: the tint alone colours the sprite.
+    Texture2D& white = sprites.MakeUploadedTexture(1, 1, {0xFFFFFFFFu});
     Sprite& sprite = sprites.MakeSprite(Rectf(0, 0, 50, 50), {Vector3f(0, 0, 0), Vector3f(0.5f, 0, 0), Vector3f(0.5f, 0.5f, 0), Vector3f(0, 0.5f, 0)},
                                         {0, 1, 2, 0, 2, 3});
-    SpriteRenderer* renderer =
-        static_cast<SpriteRenderer*>(Object::Produce(SpriteRenderer::kClassID, 0, kMemBaseObject, kRegisterLocking));
-    resources.DeleteAtEnd(renderer);
-    renderer->SetSprite(sprite.GetInstanceID());
+    sprite.GetSpriteRenderData().texture = white.GetInstanceID();
+    SpriteRenderer* renderer = &MakeRenderer(resources, sprite);
     renderer->SetColor(ColorRGBA(1.0f, 0.5f, 0.25f, 1.0f));
     renderer->SetFlipX(true);
     renderer->SetFlipY(true);
 
-    BeginDrawing();
-    m_Device->Clear(kGfxClearDepth, ColorRGBA(0, 0, 0, 1), 1.0f, 0);  // the shader tests depth
-    Matrix4x4f identity;
-    m_Device->SetWorldMatrix(identity);
-    m_Device->SetViewMatrix(identity);
-    m_Device->SetProjectionMatrix(identity);
-    const ChannelAssigns* channels = material->SetPass(0, *GetGlobalShaderState(), 0);
+    const ChannelAssigns* channels = BeginSpriteFrame(*material);
     ASSERT_NE(channels, nullptr);
     renderer->Render(0, *channels);
-    Api().gl.glFinish();
+    glestest::ExpectImage("sprite-tinted-flipped", FlippedSpriteScene(), DisplayPixels());
+    EXPECT_EQ(glestest::g_Errors, 0) << glestest::g_LastError;
+}
 
-    std::vector<uint8_t> readBack(16 * 8 * 4);
-    for (int32_t y = 0; y < 8; ++y)
-        for (int32_t x = 0; x < 16; ++x)
-        {
-            const uint32_t rgba = Pixel(x, y);
-            const uint8_t bytes[4] = {uint8_t(rgba >> 24), uint8_t(rgba >> 16), uint8_t(rgba >> 8), uint8_t(rgba)};
-            std::memcpy(&readBack[size_t(y * 16 + x) * 4], bytes, 4);
-        }
-    glestest::ExpectImage("sprite-tinted-flipped", FlippedSpriteScene(), readBack);
+// The material has no texture of its own: the quadrants of the sprite's 2 x 2 texture land on the
+// left half of the target, 4 x 4 pixels each. A magenta texture uploaded after it is what unit 0
+// holds unless the sprite's block binds its own.
+TEST_P(SpriteRendererGLES, ASpriteWhoseMaterialHasNoTextureDrawsItsOwnTexture)
+{
+    BuiltinShaderResources resources;
+    Vexel::Material* material = SpriteMaterial(resources);
+    ASSERT_NE(material, nullptr);
+    SpriteTest::SpriteObjects objects;
+    Texture2D& texture = objects.MakeUploadedTexture(2, 2, {0xFF0000FFu, 0x00FF00FFu, 0x0000FFFFu, 0xFFFFFFFFu});
+    objects.MakeUploadedTexture(1, 1, {0xFF00FFFFu});
+    SpriteRenderer& renderer = MakeRenderer(resources, MakeTexturedSprite(objects, texture, -1, -1, 0, 1));
+
+    const ChannelAssigns* channels = BeginSpriteFrame(*material);
+    ASSERT_NE(channels, nullptr);
+    renderer.Render(0, *channels);
+    const glestest::ExpectedScene scene{16, 8, {0, 0, 0, 255},
+                                        {glestest::PixelRect{0, 0, 4, 4, {255, 0, 0, 255}}, glestest::PixelRect{4, 0, 8, 4, {0, 255, 0, 255}},
+                                         glestest::PixelRect{0, 4, 4, 8, {0, 0, 255, 255}},
+                                         glestest::PixelRect{4, 4, 8, 8, {255, 255, 255, 255}}}};
+    glestest::ExpectImage("sprite-own-texture", scene, DisplayPixels());
+    EXPECT_EQ(glestest::g_Errors, 0) << glestest::g_LastError;
+}
+
+// Three sprites of one material in one run, of a red, a green and again the red texture: the green
+// one may not take the red one's block, nor the last red one the green one's.
+TEST_P(SpriteRendererGLES, ABatchOfSpritesOfTwoTexturesDrawsEachWithItsOwn)
+{
+    BuiltinShaderResources resources;
+    Vexel::Material* material = SpriteMaterial(resources);
+    ASSERT_NE(material, nullptr);
+    SpriteTest::SpriteObjects objects;
+    Texture2D& red = objects.MakeUploadedTexture(1, 1, {0xFF0000FFu});
+    Texture2D& green = objects.MakeUploadedTexture(1, 1, {0x00FF00FFu});
+    SpriteRenderer* run[3] = {&MakeRenderer(resources, MakeTexturedSprite(objects, red, -1.0f, -1, -0.5f, 1)),
+                              &MakeRenderer(resources, MakeTexturedSprite(objects, green, -0.5f, -1, 0.0f, 1)),
+                              &MakeRenderer(resources, MakeTexturedSprite(objects, red, 0.0f, -1, 0.5f, 1))};
+    std::vector<BatchItem> items;
+    for (SpriteRenderer* renderer : run)
+        items.push_back(BatchItem{Matrix4x4f(), renderer, -1, 0, 0});
+
+    JobWorkerScope workers(2);
+    const ChannelAssigns* channels = BeginSpriteFrame(*material);
+    ASSERT_NE(channels, nullptr);
+    const int32_t drawsBefore = m_Device->GetFrameStats().drawBufferCalls;
+    run[0]->RenderMultiple(BatchDesc{items.data(), int32_t(items.size()), 1}, *channels);
+    EXPECT_EQ(m_Device->GetFrameStats().drawBufferCalls - drawsBefore, 3);
+    const glestest::ExpectedScene scene{16, 8, {0, 0, 0, 255},
+                                        {glestest::PixelRect{0, 0, 4, 8, {255, 0, 0, 255}}, glestest::PixelRect{4, 0, 8, 8, {0, 255, 0, 255}},
+                                         glestest::PixelRect{8, 0, 12, 8, {255, 0, 0, 255}}}};
+    glestest::ExpectImage("sprite-batch-two-textures", scene, DisplayPixels());
     EXPECT_EQ(glestest::g_Errors, 0) << glestest::g_LastError;
 }
 

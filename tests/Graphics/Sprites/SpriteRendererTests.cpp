@@ -204,6 +204,33 @@ TEST_F(SpriteRendererTest, DrawsSplitBeforeTheSpriteThatWouldReach32768Vertices)
     }
 }
 
+// A batched draw sets one property block: a sprite of another texture ends the draw before it,
+// and the sprites after it that share its texture join its draw.
+TEST_F(SpriteRendererTest, ASpriteOfAnotherTextureStartsTheNextDraw)
+{
+    SpriteDevice device;
+    const InstanceID a = m_Sprites.MakeTexture(4, 4).GetInstanceID(), b = m_Sprites.MakeTexture(4, 4).GetInstanceID();
+    const std::vector<SpriteRenderer*> run = MakeRun({4, 4, 4, 4, 4});
+    const InstanceID textures[5] = {a, a, b, b, a};
+    for (size_t i = 0; i < run.size(); ++i)
+    {
+        run[i]->GetSprite()->GetSpriteRenderData().texture = textures[i];
+        run[i]->UpdateSpriteProperties();
+    }
+    RenderRun(run, Channels(0));
+    std::vector<uint32_t> drawn;
+    for (const SpriteDraw& draw : device.draws)
+        drawn.push_back(draw.range.vertexCount);
+    EXPECT_EQ(drawn, (std::vector<uint32_t>{8, 8, 4}));
+    EXPECT_EQ(device.jobGroups, (std::vector<uint32_t>{1, 1, 1}));
+    ASSERT_EQ(device.draws.size(), 3u);
+    // Each draw's sprites were written where its own chunk starts: the fifth sprite (x = 4) is the
+    // first vertex of the last draw.
+    float x;
+    std::memcpy(&x, device.draws[2].vertices.data(), 4);
+    EXPECT_FLOAT_EQ(x, 4.0f);
+}
+
 TEST_F(SpriteRendererTest, VertexLayoutFollowsThePassChannels)
 {
     struct Case

@@ -1,7 +1,9 @@
 // Shared pieces of the sprite tests: sprites and textures that go away with the test.
 #pragma once
 #include <gtest/gtest.h>
+#include <cstring>
 #include <vector>
+#include "Runtime/Camera/Services/SharedTextureData.h"
 #include "Runtime/Graphics/Sprites/Sprite.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Objects/BaseClasses/PPtr.h"
@@ -25,6 +27,22 @@ namespace SpriteTest
             EXPECT_TRUE(texture->InitTexture(width, height, 4, 0));
             m_IDs.push_back(texture->GetInstanceID());
             return *texture;
+        }
+
+        // A point-sampled texture of w x h texels of the given colours (0xRRGGBBAA, rows bottom-up),
+        // uploaded through the current device.
+        Texture2D& MakeUploadedTexture(int32_t width, int32_t height, const std::vector<uint32_t>& rgba)
+        {
+            Texture2D& texture = MakeTexture(width, height);
+            uint8_t* data = texture.GetTextureData()->GetData().data();
+            for (size_t i = 0; i < rgba.size() && i < size_t(width * height); ++i)
+            {
+                const uint8_t bytes[4] = {uint8_t(rgba[i] >> 24), uint8_t(rgba[i] >> 16), uint8_t(rgba[i] >> 8), uint8_t(rgba[i])};
+                std::memcpy(data + i * 4, bytes, 4);
+            }
+            texture.Apply(false, false);
+            texture.SetFilterMode(0);
+            return texture;
         }
 
         // A sprite of `rect` pixels with the given mesh (positions only), 100 pixels a unit.

@@ -167,6 +167,59 @@ TEST_F(Texture2DUpload, MasterLimitReuploadsOnChangeOnlyAndLeavesDeviceOnlyTextu
     EXPECT_EQ(m_Device.uploads[0].flags & 3u, 3u);  // re-created
 }
 
+// The reload hook runs after the textures were uploaded again, and only then.
+struct ReloadHookProbe
+{
+    static TextureRecordingDevice*& Device()
+    {
+        static TextureRecordingDevice* device = nullptr;
+        return device;
+    }
+    static std::vector<size_t>& UploadsSeen()
+    {
+        static std::vector<size_t> seen;
+        return seen;
+    }
+    static void Hook() { UploadsSeen().push_back(Device()->uploads.size()); }
+};
+
+TEST_F(Texture2DUpload, TheReloadHookRunsAfterEveryTextureWasUploadedAgain)
+{
+    Texture2D* texture = NewTexture();
+    ASSERT_TRUE(texture->InitTexture(64, 64, kTexFormatRGBA32));
+    texture->Apply(false, false);
+    ReloadHookProbe::Device() = &m_Device;
+    ReloadHookProbe::UploadsSeen().clear();
+    Texture::SetTexturesReloadedHook(&ReloadHookProbe::Hook);
+    struct Case
+    {
+        const char* name;
+        void (*change)();
+        bool reuploads, hooked;
+    };
+    const Case cases[] = {
+        {"a new limit with reloading", [] { Texture::SetMasterTextureLimit(1, true); }, true, true},
+        {"the same limit again", [] { Texture::SetMasterTextureLimit(1, true); }, false, false},
+        {"a new limit without reloading", [] { Texture::SetMasterTextureLimit(2, false); }, false, false},
+        {"every texture reloaded", [] { Texture::ReloadAll(true, true); }, true, true},
+        {"nothing unloaded or loaded", [] { Texture::ReloadAll(false, false); }, false, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_Device.uploads.clear();
+        ReloadHookProbe::UploadsSeen().clear();
+        c.change();
+        EXPECT_EQ(!m_Device.uploads.empty(), c.reuploads);
+        // Once, after every upload of the change.
+        EXPECT_EQ(ReloadHookProbe::UploadsSeen(), c.hooked ? std::vector<size_t>{m_Device.uploads.size()} : std::vector<size_t>{});
+    }
+    Texture::SetTexturesReloadedHook(nullptr);
+    ReloadHookProbe::UploadsSeen().clear();
+    Texture::ReloadAll(false, false);  // without a hook: nothing to call
+    EXPECT_TRUE(ReloadHookProbe::UploadsSeen().empty());
+}
+
 TEST_F(Texture2DUpload, UploadFlagsFollowStateAndReadability)
 {
     Texture2D* texture = NewTexture();

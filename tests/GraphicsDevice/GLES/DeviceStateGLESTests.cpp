@@ -1,4 +1,6 @@
 #include <cstring>
+#include <functional>
+#include <utility>
 #include <vector>
 #include "Runtime/GraphicsDevice/GLES/DeviceStateGLES.h"
 #include "tests/GraphicsDevice/GLES/GLCallCounterGLES.h"
@@ -155,6 +157,187 @@ TEST_P(DeviceStateGLESTest, RepeatedDrawsWithUnchangedStateIssueOnlyTheDraws)
     EXPECT_EQ(m_Device->GetFrameStats().drawRanges - rangesBefore, 999);
     EXPECT_EQ(glestest::g_Errors, 0) << glestest::g_LastError;
     m_Device->DeleteTexture(texture);
+    m_Device->EndFrame();
+}
+
+// A draw that repeats the last one skips the vertex set-up; any change to its inputs must take the
+// whole path again: the attributes follow the new inputs, and a buffer grown too small refuses
+// the draw. Each row arms the repeat with a red left half, changes one input and draws once more.
+TEST_P(DeviceStateGLESTest, ARepeatedDrawTakesTheWholePathWhenAnInputChanges)
+{
+    m_Device->BeginFrame();
+    Target(16, 8);
+    UseColorProgram();
+    const uint32_t colorProgram = m_Program;
+    VertexDeclaration* declaration = PositionColorDeclaration();
+    const ChannelAssigns positionAndColor = m_Channels;
+    VertexChannelLayout positionOnlyLayout;
+    positionOnlyLayout.channels[0] = {0, 0, 0, 2};
+    VertexDeclaration* positionOnly = m_Device->GetVertexDeclaration(positionOnlyLayout);
+    ASSERT_NE(positionOnly, declaration);
+    // A second pass: its program ignores the colour, which its channel map leaves out.
+    uint32_t cyanProgram = 0;
+    {
+        uint32_t vs = Api().CreateShader(0, "attribute vec2 pos; void main() { gl_Position = vec4(pos, 0.0, 1.0); }\n");
+        uint32_t fs = Api().CreateShader(4, "precision mediump float; void main() { gl_FragColor = vec4(0.0, 1.0, 1.0, 1.0); }\n");
+        cyanProgram = Api().gl.glCreateProgram();
+        Api().gl.glAttachShader(cyanProgram, vs);
+        Api().gl.glAttachShader(cyanProgram, fs);
+        Api().gl.glBindAttribLocation(cyanProgram, 0, "pos");
+        Api().gl.glLinkProgram(cyanProgram);
+        ASSERT_TRUE(Api().CheckProgram(cyanProgram));
+        Api().DeleteShader(vs);
+        Api().DeleteShader(fs);
+    }
+    ChannelAssigns positionOnlyChannels;
+    positionOnlyChannels.Bind(0, 0);
+    const GLESBuiltinMatrixSlot none[kGLESBuiltinMatrixCount];
+    auto useProgram = [&](uint32_t program) { m_Device->SetProgramForDevice(program, nullptr, 3, none); };
+
+    // Twelve vertices: read 12 bytes apart, the first six are the red left half; 24 apart, every
+    // other one, the last three of those a green triangle over the right half.
+    std::vector<Vertex> strided = LeftTriangle(255, 0, 0);
+    strided.resize(12, Vertex{0, 0, 0, 0, 0, 255});
+    strided[6] = {0.0f, -1.0f, 0, 255, 0, 255};
+    strided[8] = {2.0f, -1.0f, 0, 255, 0, 255};
+    strided[10] = {0.0f, 3.0f, 0, 255, 0, 255};
+
+    struct Draw
+    {
+        VertexStream stream;
+        VertexDeclaration* declaration;
+        ChannelAssigns channels;
+    };
+    const uint32_t red = 0xFF0000FFu, green = 0x00FF00FFu, blue = 0x0000FFFFu, black = 0x000000FFu, cyan = 0x00FFFFFFu;
+    struct Case
+    {
+        const char* name;
+        std::function<void(Draw&)> change;
+        uint32_t left, right;       // pixels (2, 4) and (12, 4) after the changed draw
+        int attribPointers;         // -1: not checked
+        int attribDisables;         // -1: not checked
+        int errors;
+        const std::vector<Vertex>* vertices = nullptr;  // the armed draw's; null: the red left half
+    };
+    const Case cases[] = {
+        {"nothing changes", [](Draw&) {}, red, blue, 0, 0, 0},
+        {"another buffer", [&](Draw& d) { d.stream = Stream(LeftTriangle(0, 255, 0)); }, green, blue, 2, 0, 0},
+        {"the buffer takes new contents",
+         [&](Draw& d) {
+             const std::vector<Vertex> greenHalf = LeftTriangle(0, 255, 0);
+             m_Device->UpdateBuffer(d.stream.buffer, 0, 0, greenHalf.size() * sizeof(Vertex), greenHalf.data(), 0);
+         },
+         green, blue, -1, -1, 0},
+        {"the buffer shrinks below the draw",
+         [&](Draw& d) {
+             const std::vector<Vertex> one = {{-1.0f, -1.0f, 0, 255, 0, 255}};
+             m_Device->UpdateBuffer(d.stream.buffer, 0, 0, sizeof(Vertex), one.data(), 0);
+         },
+         blue, blue, 0, 0, 1},
+        {"another declaration", [&](Draw& d) { d.declaration = positionOnly; }, black, blue, -1, 1, 0},
+        {"another pass",
+         [&](Draw& d) {
+             useProgram(cyanProgram);
+             d.channels = positionOnlyChannels;
+         },
+         cyan, blue, -1, 1, 0},
+        {"another stride", [&](Draw& d) { d.stream.stride = 2 * sizeof(Vertex); }, -1u, green, 2, 0, 0, &strided},
+        {"GL's attributes reset",
+         [&](Draw&) {
+             m_Device->InvalidateState();
+             SetTargets({m_Surfaces.back()}, nullptr);
+             m_Device->SetViewport(RectInt{0, 0, 16, 8});
+             useProgram(colorProgram);
+             GfxRasterStateDesc noCull;
+             noCull.cullMode = 0;
+             m_Device->SetRasterState(m_Device->CreateRasterState(noCull));
+         },
+         red, blue, 2, -1, 0},
+    };
+    GfxRasterStateDesc noCull;
+    noCull.cullMode = 0;
+    m_Device->SetRasterState(m_Device->CreateRasterState(noCull));
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        useProgram(colorProgram);
+        Draw draw{Stream(c.vertices != nullptr ? *c.vertices : LeftTriangle(255, 0, 0)), declaration, positionAndColor};
+        DrawRange range;
+        range.vertexCount = 6;
+        m_Device->Clear(kGfxClearColor, ColorRGBA(0, 0, 1, 1), 1.0f, 0);
+        m_Device->DrawBuffers(nullptr, &draw.stream, 1, &range, 1, draw.declaration, draw.channels);
+        m_Device->DrawBuffers(nullptr, &draw.stream, 1, &range, 1, draw.declaration, draw.channels);
+        EXPECT_EQ(TargetPixel(2, 4, 16, 8), red);
+        EXPECT_EQ(TargetPixel(12, 4, 16, 8), blue);
+        c.change(draw);
+        m_Device->Clear(kGfxClearColor, ColorRGBA(0, 0, 1, 1), 1.0f, 0);
+        glestest::g_Errors = 0;
+        GLCallCounter counter(Api());
+        m_Device->DrawBuffers(nullptr, &draw.stream, 1, &range, 1, draw.declaration, draw.channels);
+        if (c.attribPointers >= 0)
+        {
+            EXPECT_EQ(counter[glcount::k_glVertexAttribPointer], c.attribPointers);
+        }
+        if (c.attribDisables >= 0)
+        {
+            EXPECT_EQ(counter[glcount::k_glDisableVertexAttribArray], c.attribDisables);
+        }
+        EXPECT_EQ(counter.Draws(), c.errors == 0 ? 1 : 0);
+        EXPECT_EQ(glestest::g_Errors, c.errors) << glestest::g_LastError;
+        if (c.left != -1u)
+        {
+            EXPECT_EQ(TargetPixel(2, 4, 16, 8), c.left);
+        }
+        EXPECT_EQ(TargetPixel(12, 4, 16, 8), c.right);
+    }
+    Api().gl.glDeleteProgram(cyanProgram);
+    m_Device->EndFrame();
+}
+
+// The repeat of an indexed draw binds and reads the index buffer it is given: a buffer whose
+// indices were replaced, or another one, draws their vertices.
+TEST_P(DeviceStateGLESTest, ARepeatedIndexedDrawFollowsItsIndexBuffer)
+{
+    m_Device->BeginFrame();
+    Target(16, 8);
+    UseColorProgram();
+    GfxRasterStateDesc noCull;
+    noCull.cullMode = 0;
+    m_Device->SetRasterState(m_Device->CreateRasterState(noCull));
+    VertexDeclaration* declaration = PositionColorDeclaration();
+    // Vertices 0-5: the red left half; 6-11: the same moved right by one, in green.
+    std::vector<Vertex> vertices = LeftTriangle(255, 0, 0);
+    for (Vertex v : LeftTriangle(0, 255, 0))
+        vertices.push_back({v.x + 1.0f, v.y, v.r, v.g, v.b, v.a});
+    const VertexStream stream = Stream(vertices);
+    const uint16_t left[6] = {0, 1, 2, 3, 4, 5}, right[6] = {6, 7, 8, 9, 10, 11};
+    m_Indices = m_Device->CreateIndexBuffer();
+    m_Device->UpdateBuffer(m_Indices, 0, 0, sizeof(left), left, 0);
+    IndexBuffer* other = m_Device->CreateIndexBuffer();
+    m_Device->UpdateBuffer(other, 0, 0, sizeof(left), left, 0);
+    DrawRange range;
+    range.indexCount = 6;
+    range.vertexCount = 12;
+    auto draw = [&](IndexBuffer* indices) {
+        m_Device->Clear(kGfxClearColor, ColorRGBA(0, 0, 1, 1), 1.0f, 0);
+        m_Device->DrawBuffers(indices, &stream, 1, &range, 1, declaration, m_Channels);
+        return std::make_pair(TargetPixel(2, 4, 16, 8), TargetPixel(12, 4, 16, 8));
+    };
+    const auto redLeft = std::make_pair(0xFF0000FFu, 0x0000FFFFu), greenRight = std::make_pair(0x0000FFFFu, 0x00FF00FFu);
+    EXPECT_EQ(draw(m_Indices), redLeft);
+    {
+        GLCallCounter counter(Api());
+        m_Device->DrawBuffers(m_Indices, &stream, 1, &range, 1, declaration, m_Channels);
+        EXPECT_EQ(counter.Draws(), 1);
+        EXPECT_EQ(counter.NonDrawCalls(), 0);
+    }
+    m_Device->UpdateBuffer(m_Indices, 0, 0, sizeof(right), right, 0);
+    EXPECT_EQ(draw(m_Indices), greenRight);
+    EXPECT_EQ(draw(other), redLeft);
+    m_Device->UpdateBuffer(other, 0, 0, sizeof(right), right, 0);
+    EXPECT_EQ(draw(other), greenRight);
+    EXPECT_EQ(glestest::g_Errors, 0) << glestest::g_LastError;
+    m_Device->DeleteBuffer(other);
     m_Device->EndFrame();
 }
 

@@ -371,11 +371,28 @@ TEST_P(BuffersGLESTest, DeletingABufferUnbindsItEverywhereItIsCached)
     api.BindElementArrayBuffer(name);
     if (IsES3())
         api.BindUniformBufferBase(5, name);
+    api.SetVertexAttrib(0, name, 0, 2, 0, 8, 0);
+    api.SetVertexAttrib(1, other, 1, 4, 2, 4, 0);
     ResetCounts();
     const uint32_t deleted = name;
+    const uint32_t epoch = api.GetVertexAttribEpoch();
     api.DeleteBuffer(name);
     EXPECT_EQ(name, kGLESNoObject);
     EXPECT_EQ(dirty, 7u);
+    // GL let go of the attribute that read it, and so does the cache: a set-up remembered before
+    // no longer holds, and pointing the attribute at a new buffer (GL hands the name out again)
+    // reaches GL.
+    GLint attributeBuffer = -1;
+    api.gl.glGetVertexAttribiv(0, GL_VERTEX_ATTRIB_ARRAY_BUFFER_BINDING, &attributeBuffer);
+    EXPECT_EQ(attributeBuffer, 0);
+    EXPECT_EQ(api.GetVertexAttrib(0).buffer, 0u);
+    EXPECT_EQ(api.GetVertexAttrib(1).buffer, other);
+    EXPECT_NE(api.GetVertexAttribEpoch(), epoch);
+    uint32_t again = api.CreateBuffer(kGLESTargetArray, 16, nullptr, GL_STATIC_DRAW);
+    api.SetVertexAttrib(0, again, 0, 2, 0, 8, 0);
+    api.gl.glGetVertexAttribiv(0, GL_VERTEX_ATTRIB_ARRAY_BUFFER_BINDING, &attributeBuffer);
+    EXPECT_EQ(uint32_t(attributeBuffer), again);
+    api.DeleteBuffer(again);
     EXPECT_EQ(api.GetBoundBuffer(kGLESTargetElementArray), 0u);
     EXPECT_NE(api.GetBoundBuffer(GetGraphicsCaps().gles.bufferUploadTarget), deleted);
     if (IsES3())

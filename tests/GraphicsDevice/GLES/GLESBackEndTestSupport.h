@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/GraphicsDevice/GLES/BufferPoolGLES.h"
 #include "tests/GraphicsDevice/GLES/GLESDeviceFixture.h"
@@ -75,6 +76,13 @@ protected:
         m_Device->Clear(kGfxClearColor, ColorRGBA(0, 0, 0, 1), 1.0f, 0);
         Api().SetCullMode(0);
         Api().SetViewport(0, 0, 16, 8);
+    }
+    // The RGBA pixels of the display's framebuffer, rows bottom-up.
+    std::vector<uint8_t> DisplayPixels()
+    {
+        std::vector<uint8_t> rgba(16 * 8 * 4);
+        EXPECT_TRUE(m_Device->ReadPixels(0, 0, 16, 8, rgba.data()));
+        return rgba;
     }
     // RGBA of the pixel at (x, y) of the display's framebuffer.
     uint32_t Pixel(int32_t x, int32_t y)

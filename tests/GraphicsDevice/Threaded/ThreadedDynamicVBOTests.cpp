@@ -1,6 +1,8 @@
-// The threaded client's dynamic vertex buffer: what a release and a draw send, and a chunk's way
-// into the real device's own dynamic buffer.
+// The threaded client's dynamic vertex buffer: what a release and a draw send, a chunk's way into
+// the real device's own dynamic buffer, and the chunk of geometry jobs drawn by ranges.
 #include <gtest/gtest.h>
+#include "Platform/Darwin/DeviceProfile.h"
+#include "Runtime/Foundation/Jobs/JobSystem.h"
 #include "Runtime/GraphicsDevice/Threaded/ThreadedDynamicVBO.h"
 #include "tests/GraphicsDevice/Threaded/ThreadedDeviceTestSupport.h"
 
@@ -122,6 +124,110 @@ TEST_F(ThreadedDynamicVBOTest, ChunksReachTheRealDynamicBufferAndItsDraws)
     const MemoryDynamicVBO& real = static_cast<MemoryDynamicVBO&>(client->GetRealDevice()->GetDynamicVBO());
     EXPECT_EQ(real.GetDraws().size(), 2u);
 }
+
+TEST_F(ThreadedDynamicVBOTest, ADrawWithRangesSendsThemAndNothingWhenTheFirstHasNoVertices)
+{
+    ClientPtr client = MakeClient(kGfxCreateThreaded | kGfxCreateNoWorker);
+    DynamicVBO& vbo = client->GetDynamicVBO();
+    DynamicVBOChunkHandle chunk;
+    ASSERT_TRUE(vbo.GetChunk(24, 8, 0, kPrimitiveTriangleStrip, chunk));
+    vbo.ReleaseChunk(chunk, 8, 0);
+    const DynamicVBODrawRange ranges[2] = {{24, 0, 4, 0, 0}, {24, 96, 4, 0, 0}};
+    uint32_t before = WrittenCommands::Position(*client);
+    vbo.DrawChunkRanges(chunk, ChannelAssigns(), 0x0D, nullptr, ranges, 2);
+    WrittenCommands written(*client, before);
+    EXPECT_EQ(written.ReadId(), uint32_t(kGfxCommandDynamicChunkDraw));
+    const GfxCmdDynamicChunkDraw& record = written.Read<GfxCmdDynamicChunkDraw>();
+    EXPECT_EQ(record.rangeCount, 2u);
+    EXPECT_EQ(record.chunk.id, chunk.id);
+    const GfxCmdDynamicDrawRange& second = *(&written.Read<GfxCmdDynamicDrawRange>() + 1);
+    EXPECT_EQ(second.firstVertexByte, 96u);
+    EXPECT_EQ(second.vertexCount, 4u);
+    EXPECT_EQ(written.Size(), before + 8 + 80 + 40);
+
+    const DynamicVBODrawRange empty{24, 0, 0, 0, 0};
+    before = WrittenCommands::Position(*client);
+    vbo.DrawChunkRanges(chunk, ChannelAssigns(), 0x0D, nullptr, &empty, 1);
+    EXPECT_EQ(WrittenCommands::Position(*client), before);
+}
+
+// Geometry jobs writing one dynamic-buffer chunk, scheduled and drawn by ranges through a client,
+// reach the real device's dynamic buffer directly and through the render thread alike: two jobs of
+// strides 12 and 16 share stride 48, the second starting at byte 48.
+class ThreadedGeometryJobsTest : public ThreadedDeviceTest, public testing::WithParamInterface<int32_t>
+{
+protected:
+    void SetUp() override
+    {
+        ThreadedDeviceTest::SetUp();
+        DestroyJobSystem();
+        DeviceProfile profile = GetDefaultDeviceProfile();
+        profile.processorCount = 3;
+        SetDeviceProfile(profile);
+        InitJobSystem();
+    }
+    void TearDown() override
+    {
+        CleanupJobSystem();
+        SetDeviceProfile(GetDefaultDeviceProfile());
+        ThreadedDeviceTest::TearDown();
+    }
+
+    // A job's record: the device's output header first, then what the job writes.
+    struct FillRecord
+    {
+        GeometryJobOutput output;
+        uint8_t value;
+        uint32_t stride;
+    };
+    static void Fill(void* data)
+    {
+        const FillRecord& record = *static_cast<FillRecord*>(data);
+        if (record.output.vertexData != nullptr)
+            std::memset(record.output.vertexData, record.value, size_t(record.output.vertexSizeOrCount) * record.stride);
+        for (uint32_t i = 0; record.output.indexData != nullptr && i < record.output.indexSizeOrCount; ++i)
+            record.output.indexData[i] = uint16_t(record.value + i);
+    }
+};
+
+TEST_P(ThreadedGeometryJobsTest, TheJobsChunkIsDrawnByItsRanges)
+{
+    ClientPtr client = MakeClient(GetParam());
+    FillRecord records[2] = {{{}, 0x11, 12}, {{}, 0x22, 16}};
+    GeometryJobData jobs[2];
+    const uint32_t handle = client->GetGeometryJobs().AllocateHandle();
+    const uint32_t vertices[2] = {3, 2}, indices[2] = {3, 3};
+    for (int i = 0; i < 2; ++i)
+    {
+        jobs[i].handle = handle;
+        jobs[i].output = &records[i].output;
+        jobs[i].userData = &records[i];
+        jobs[i].vertexStride = records[i].stride;
+        jobs[i].vertexCount = vertices[i];
+        jobs[i].indexCount = indices[i];
+    }
+    DynamicVBOChunkHandle chunk;
+    client->ScheduleDynamicVBOGeometryJobs(&Fill, jobs, 2, kPrimitiveTriangles, &chunk);
+    client->WaitGeometryJob(handle);
+    const DynamicVBODrawRange ranges[2] = {{12, 0, 3, 0, 3}, {16, 48, 2, 6, 3}};
+    client->GetDynamicVBO().DrawChunkRanges(chunk, ChannelAssigns(), 1, nullptr, ranges, 2);
+    client->FlushCommands();
+
+    const MemoryDynamicVBO& real = static_cast<MemoryDynamicVBO&>(client->GetRealDevice()->GetDynamicVBO());
+    ASSERT_EQ(real.GetDraws().size(), 2u);
+    EXPECT_EQ(real.GetDraws()[0].stride, 12u);
+    EXPECT_EQ(real.GetDraws()[0].vertexCount, 3u);
+    EXPECT_EQ(real.GetDraws()[1].stride, 16u);
+    // The last range reads the second job's bytes and indices.
+    EXPECT_EQ(std::vector<uint8_t>(real.GetLastVertices().begin(), real.GetLastVertices().end()), std::vector<uint8_t>(32, 0x22));
+    EXPECT_EQ(std::vector<uint16_t>(real.GetLastIndices().begin(), real.GetLastIndices().end()),
+              (std::vector<uint16_t>{0x22, 0x23, 0x24}));
+    EXPECT_TRUE(ErrorLog::Take().empty());
+}
+
+// 0: a client that calls the real device on this thread.
+INSTANTIATE_TEST_SUITE_P(Clients, ThreadedGeometryJobsTest, testing::Values(0, int32_t(kGfxCreateThreaded)),
+                         [](const auto& info) { return info.param == 0 ? std::string("Direct") : std::string("Threaded"); });
 
 TEST_F(ThreadedDynamicVBOTest, ADirectClientUsesTheRealDynamicBuffer)
 {

@@ -15,6 +15,8 @@
 #include "Runtime/Foundation/Math/AnimationCurve.h"
 #include "Runtime/Foundation/Math/Gradient.h"
 #include "Runtime/Foundation/Math/RectOffset.h"
+#include "Runtime/IMGUI/GUIStyle.h"
+#include "Runtime/IMGUI/GUIStyleScriptTransfer.h"
 #include "Runtime/Mono/ScriptSerialization/TransferScriptInstance.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingManager.h"
 #include "Runtime/Objects/Transform/Transform.h"
@@ -92,6 +94,22 @@ namespace
     };
 
     ManagedClassRecord s_Style, s_StyleScript;
+
+    // A GUI style wrapper with its native style, in a script field and a script array, and the
+    // same array under the skin's former field name.
+    struct StyledFields : ScriptingObjectWrapper
+    {
+        int32_t before;
+        Wrapper* style;
+        ManagedArray* styles;
+        int32_t after;
+    };
+    struct SkinFields : ScriptingObjectWrapper
+    {
+        ManagedArray* customStyles;
+        int32_t kept;
+    };
+    ManagedClassRecord s_StyleValue, s_StyledScript, s_SkinBefore, s_Skin;
     ManagedClassRecord s_Vector3, s_Curve, s_Gradient, s_Offset, s_Receiver, s_Item, s_Empty, s_Script, s_Old, s_New;
 
     // The callbacks in call order, with the instance they ran on.
@@ -106,10 +124,13 @@ namespace
     std::vector<std::unique_ptr<AnimationCurve>> s_Curves;
     std::vector<std::unique_ptr<GradientNEW>> s_Gradients;
     std::vector<std::unique_ptr<RectOffset>> s_Offsets;
+    std::vector<std::unique_ptr<GUIStyle>> s_Styles;
 
     void CurveCtor(Wrapper* self, const MethodRecord*) { s_Curves.emplace_back(new AnimationCurve()); self->native = s_Curves.back().get(); }
     void GradientCtor(Wrapper* self, const MethodRecord*) { s_Gradients.emplace_back(new GradientNEW()); self->native = s_Gradients.back().get(); }
     void OffsetCtor(Wrapper* self, const MethodRecord*) { s_Offsets.emplace_back(new RectOffset()); self->native = s_Offsets.back().get(); }
+    void StyleCtor(Wrapper* self, const MethodRecord*) { s_Styles.emplace_back(new GUIStyle()); self->native = s_Styles.back().get(); }
+    void StyleAfterDeserialize(ManagedObjectHeader* self, const MethodRecord*) { s_Callbacks.push_back({"Style.AfterDeserialize", self}); }
     void ItemBefore(ManagedObjectHeader* self, const MethodRecord*) { s_Callbacks.push_back({"Item.Before", self}); }
     void ItemAfter(ManagedObjectHeader* self, const MethodRecord*) { s_Callbacks.push_back({"Item.After", self}); }
     void ScriptBefore(ManagedObjectHeader* self, const MethodRecord*) { s_Callbacks.push_back({"Script.Before", self}); }
@@ -120,6 +141,8 @@ namespace
     MethodRecord s_CurveCtor = MakeMethod<&CurveCtor>(".ctor");
     MethodRecord s_GradientCtor = MakeMethod<&GradientCtor>(".ctor");
     MethodRecord s_OffsetCtor = MakeMethod<&OffsetCtor>(".ctor");
+    MethodRecord s_StyleCtor = MakeMethod<&StyleCtor>(".ctor");
+    MethodRecord s_StyleAfterDeserialize = MakeMethod<&StyleAfterDeserialize>("InternalOnAfterDeserialize");
     MethodRecord s_ReceiverBefore = MakeMethodWithoutCode("OnBeforeSerialize", kMethodVirtual | kMethodAbstract, 0);
     MethodRecord s_ReceiverAfter = MakeMethodWithoutCode("OnAfterDeserialize", kMethodVirtual | kMethodAbstract, 0);
     MethodRecord s_ItemBefore = MakeMethod<&ItemBefore>("OnBeforeSerialize", kMethodVirtual);
@@ -179,6 +202,18 @@ namespace
             .Field("before", offsetof(StyleFields, before), kTypeI4, &Int32_Class, kPublic)
             .Field("style", offsetof(StyleFields, style), kTypeClass, &s_Style, kPublic)
             .Field("after", offsetof(StyleFields, after), kTypeI4, &Int32_Class, kPublic);
+        ManagedClassBuilder(image, s_StyleValue, ns, "StyleValue", &Object_Class, sizeof(Wrapper)).Method(s_StyleCtor).Method(s_StyleAfterDeserialize);
+        ManagedClassBuilder(image, s_StyledScript, ns, "StyledScript", monoBehaviour, sizeof(StyledFields))
+            .Field("before", offsetof(StyledFields, before), kTypeI4, &Int32_Class, kPublic)
+            .Field("style", offsetof(StyledFields, style), kTypeClass, &s_StyleValue, kPublic)
+            .Field("styles", offsetof(StyledFields, styles), kTypeSzArray, ArrayClassOf(&s_StyleValue), kPublic)
+            .Field("after", offsetof(StyledFields, after), kTypeI4, &Int32_Class, kPublic);
+        ManagedClassBuilder(image, s_SkinBefore, ns, "OlderSkin", monoBehaviour, sizeof(SkinFields))
+            .Field("customStyles", offsetof(SkinFields, customStyles), kTypeSzArray, ArrayClassOf(&s_StyleValue), kPublic)
+            .Field("kept", offsetof(SkinFields, kept), kTypeI4, &Int32_Class, kPublic);
+        ManagedClassBuilder(image, s_Skin, ns, "GUISkin", monoBehaviour, sizeof(SkinFields))
+            .Field("m_CustomStyles", offsetof(SkinFields, customStyles), kTypeSzArray, ArrayClassOf(&s_StyleValue), kPublic)
+            .Field("kept", offsetof(SkinFields, kept), kTypeI4, &Int32_Class, kPublic);
         // The layout the data was written with; the script asset names the current one.
         ManagedClassBuilder(image, s_Old, ns, "VersionedBefore", monoBehaviour, sizeof(OldFields))
             .Field("kept", offsetof(OldFields, kept), kTypeI4, &Int32_Class, kPublic)
@@ -227,6 +262,18 @@ namespace
         template<class T>
         void Transfer(T& transfer) { TransferScriptInstance(transfer, instance, klass, nullptr); }
     };
+
+    // The root's type tree and stream, as a file of an older layout holds them.
+    void StoreWithTypeTree(ScriptRoot& root, TypeTree& tree, dynamic_array<uint8_t>& bytes)
+    {
+        TypeTreeBuilder builder(tree);
+        builder.Transfer(root, "Base");
+        MemoryCacheWriter cacher(bytes);
+        StreamedDataWriter writer;
+        writer.SetupWrite(cacher);
+        writer.Transfer(root, "Base");
+        writer.CompleteWriting();
+    }
 
     class ScriptFieldBackendTest : public MonoBehaviourTest
     {
@@ -513,18 +560,8 @@ namespace
         old->nested = NewItem(8, "deep");
         ScriptRoot oldRoot = {old, &s_Old};
         TypeTree stored;
-        {
-            TypeTreeBuilder builder(stored);
-            builder.Transfer(oldRoot, "Base");
-        }
         dynamic_array<uint8_t> bytes(kMemTempAlloc);
-        {
-            MemoryCacheWriter cacher(bytes);
-            StreamedDataWriter writer;
-            writer.SetupWrite(cacher);
-            writer.Transfer(oldRoot, "Base");
-            writer.CompleteWriting();
-        }
+        StoreWithTypeTree(oldRoot, stored, bytes);
 
         NewFields* current = static_cast<NewFields*>(ScriptingObjectNew(&s_New));
         ScriptingRunConstructorAndLog(current);
@@ -576,6 +613,160 @@ namespace
         EXPECT_EQ(read->after, 4);
         EXPECT_EQ(read->style, nullptr);
         EXPECT_EQ(log.Count("Serialized field 'style' of class 'StyleScript' holds a GUIStyle"), 1);
+    }
+
+    // The GUI style class and its operations installed as the player installs them.
+    class ScriptGUIStyleFieldTest : public ScriptFieldBackendTest
+    {
+    protected:
+        void SetUp() override
+        {
+            ScriptFieldBackendTest::SetUp();
+            SetScriptGUIStyleClassGetter([] { return &s_StyleValue; });
+            SetScriptGUIStyleOperations(&GetGUIStyleScriptOperations());
+        }
+        void TearDown() override
+        {
+            SetScriptGUIStyleOperations(nullptr);
+            SetScriptGUIStyleClassGetter(nullptr);
+            ScriptFieldBackendTest::TearDown();
+        }
+
+        static Wrapper* NewStyle(const char* name, int32_t fontSize)
+        {
+            Wrapper* wrapper = static_cast<Wrapper*>(ScriptingObjectNew(&s_StyleValue));
+            ScriptingRunConstructorAndLog(wrapper);
+            GUIStyle& style = Native(wrapper);
+            style.m_Name = name;
+            style.m_FontSize = fontSize;
+            return wrapper;
+        }
+        static GUIStyle& Native(Wrapper* wrapper) { return *static_cast<GUIStyle*>(wrapper->native); }
+    };
+
+    TEST_F(ScriptGUIStyleFieldTest, AStyleMovesWholeThroughTheWriterAndReaderAndThenRunsItsAfterDeserialize)
+    {
+        StyledFields* source = static_cast<StyledFields*>(ScriptingObjectNew(&s_StyledScript));
+        source->before = 3;
+        source->after = 4;
+        source->style = NewStyle("Title", 14);
+        GUIStyle& title = Native(source->style);
+        title.m_Padding = RectOffset{3, 4, 1, 2};
+        title.m_States[GUIStyle::kHover].background = 1234;
+        title.m_States[GUIStyle::kHover].textColor = ColorRGBA(1.0f, 0.0f, 0.0f, 1.0f);
+        title.m_Font = 5678;
+        title.m_WordWrap = true;
+        title.m_FixedHeight = 20.5f;
+        source->styles = ScriptingArrayNew(&s_StyleValue, sizeof(void*), 2);
+        ScriptingArraySetRef(source->styles, 0, NewStyle("a", 1));
+        ScriptingArraySetRef(source->styles, 1, NewStyle("bb", 2));
+        dynamic_array<uint8_t> bytes(kMemTempAlloc);
+        {
+            MemoryCacheWriter cacher(bytes);
+            StreamedDataWriter writer;
+            writer.SetupWrite(cacher);
+            TransferScriptInstance(writer, source, &s_StyledScript, nullptr);
+            writer.CompleteWriting();
+        }
+
+        s_Callbacks.clear();
+        StyledFields* read = static_cast<StyledFields*>(ScriptingObjectNew(&s_StyledScript));
+        ScriptingLogCapture log;
+        MemoryCacheReader cacher(bytes);
+        StreamedDataReader reader;
+        reader.SetupRead(cacher, 0, bytes.size());
+        TransferScriptInstance(reader, read, &s_StyledScript, nullptr);
+        EXPECT_FALSE(reader.IsOutOfBounds());
+        EXPECT_EQ(reader.GetCache().GetPosition(), bytes.size());
+        EXPECT_EQ(log.entries.size(), 0u);
+        EXPECT_EQ(read->before, 3);
+        EXPECT_EQ(read->after, 4);
+        // The null field got a wrapper of its own, with a copy of every stored field.
+        ASSERT_NE(read->style, nullptr);
+        const GUIStyle& copy = Native(read->style);
+        EXPECT_NE(&copy, &title);
+        EXPECT_EQ(std::string(copy.m_Name.c_str()), "Title");
+        EXPECT_EQ(copy.m_FontSize, 14);
+        EXPECT_EQ(copy.m_Padding, (RectOffset{3, 4, 1, 2}));
+        EXPECT_EQ(copy.m_States[GUIStyle::kHover].background, 1234);
+        EXPECT_EQ(copy.m_States[GUIStyle::kHover].textColor, ColorRGBA(1.0f, 0.0f, 0.0f, 1.0f));
+        EXPECT_EQ(copy.m_Font, 5678);
+        EXPECT_TRUE(copy.m_WordWrap);
+        EXPECT_EQ(copy.m_FixedHeight, 20.5f);
+        ASSERT_NE(read->styles, nullptr);
+        ASSERT_EQ(read->styles->GetLength(), 2);
+        Wrapper* second = static_cast<Wrapper*>(ScriptingArrayGetRef(read->styles, 1));
+        EXPECT_EQ(std::string(Native(second).m_Name.c_str()), "bb");
+        EXPECT_EQ(Native(second).m_FontSize, 2);
+        // Every style filled ran its after-deserialize once.
+        EXPECT_EQ(CallbacksOn(read->style), (std::vector<std::string>{"Style.AfterDeserialize"}));
+        EXPECT_EQ(CallbacksOn(second), (std::vector<std::string>{"Style.AfterDeserialize"}));
+        EXPECT_EQ(s_Callbacks.size(), 3u);
+    }
+
+    TEST_F(ScriptGUIStyleFieldTest, TheRemapperVisitsTheEightBackgroundsAndTheFontAndStoresOnlyWhenWritingBack)
+    {
+        for (bool writeBack : {false, true})
+        {
+            SCOPED_TRACE(writeBack ? "writing back" : "collecting");
+            s_Callbacks.clear();
+            StyledFields* script = static_cast<StyledFields*>(ScriptingObjectNew(&s_StyledScript));
+            script->style = NewStyle("s", 0);
+            GUIStyle& style = Native(script->style);
+            for (int state = 0; state < GUIStyle::kStateCount; ++state)
+                style.m_States[state].background = 100 + state;
+            style.m_Font = 200;
+            MappingFunctor functor(103, 903);
+            PPtrRemapper remapper(functor, writeBack);
+            TransferScriptInstance(remapper, script, &s_StyledScript, nullptr);
+            EXPECT_EQ(functor.seen, (std::vector<InstanceID>{100, 101, 102, 103, 104, 105, 106, 107, 200}));
+            EXPECT_EQ(style.m_States[3].background, writeBack ? 903 : 103);
+            EXPECT_EQ(style.m_States[4].background, 104);
+            // Storing the mapped style back is a fill like any other.
+            EXPECT_EQ(CallbacksOn(script->style).size(), writeBack ? 1u : 0u);
+        }
+    }
+
+    TEST_F(ScriptGUIStyleFieldTest, TheTypeTreeHoldsTheStyleAndTheSkinsFormerFieldNameIsReadIntoTheNewOne)
+    {
+        StyledFields* styled = static_cast<StyledFields*>(ScriptingObjectNew(&s_StyledScript));
+        ScriptRoot styledRoot = {styled, &s_StyledScript};
+        TypeTree styledTree;
+        {
+            TypeTreeBuilder builder(styledTree);
+            builder.Transfer(styledRoot, "Base");
+        }
+        const std::string style = DescribeChild(styledTree, "style");
+        EXPECT_EQ(style.rfind("style:GUIStyle(m_Name:string(", 0), 0u) << style;
+        EXPECT_NE(style.find("m_Normal:GUIStyleState(m_Background:PPtr<Texture2D>(m_FileID:int,m_PathID:SInt64),m_TextColor:ColorRGBA"),
+                  std::string::npos)
+            << style;
+        EXPECT_NE(style.find("m_Font:PPtr<Font>"), std::string::npos) << style;
+        const std::string styles = DescribeChild(styledTree, "styles");
+        EXPECT_EQ(styles.rfind("styles:vector(Array:Array[](size:int,data:GUIStyle(m_Name:", 0), 0u) << styles;
+
+        // Data of a skin that stored its custom styles as "customStyles".
+        SkinFields* older = static_cast<SkinFields*>(ScriptingObjectNew(&s_SkinBefore));
+        older->customStyles = ScriptingArrayNew(&s_StyleValue, sizeof(void*), 1);
+        ScriptingArraySetRef(older->customStyles, 0, NewStyle("custom", 9));
+        older->kept = 6;
+        ScriptRoot olderRoot = {older, &s_SkinBefore};
+        TypeTree stored;
+        dynamic_array<uint8_t> bytes(kMemTempAlloc);
+        StoreWithTypeTree(olderRoot, stored, bytes);
+        SkinFields* skin = static_cast<SkinFields*>(ScriptingObjectNew(&s_Skin));
+        ScriptRoot skinRoot = {skin, &s_Skin};
+        MemoryCacheReader cacher(bytes);
+        TypeTreeMatchReader reader;
+        reader.SetupRead(cacher, 0, bytes.size(), stored.Root());
+        reader.Transfer(skinRoot, "Base");
+        EXPECT_FALSE(reader.IsOutOfBounds());
+        EXPECT_EQ(skin->kept, 6);
+        ASSERT_NE(skin->customStyles, nullptr);
+        ASSERT_EQ(skin->customStyles->GetLength(), 1);
+        Wrapper* custom = static_cast<Wrapper*>(ScriptingArrayGetRef(skin->customStyles, 0));
+        EXPECT_EQ(std::string(Native(custom).m_Name.c_str()), "custom");
+        EXPECT_EQ(Native(custom).m_FontSize, 9);
     }
 
     // A scene file with type trees, written by the content writer while the script had its former

@@ -2,6 +2,7 @@
 // flags, arrays and lists, nested classes and structures, class arrays, base classes, callbacks,
 // the depth limit and the remapper's reference-only lists.
 #include <gtest/gtest.h>
+#include "Runtime/IMGUI/GUIStyleScriptTransfer.h"
 #include "Runtime/Mono/ScriptSerialization/ScriptTransferCommandTable.h"
 #include "tests/Mono/ScriptSerialization/ScriptSerializationTestImage.h"
 #include "tests/Mono/ScriptSerialization/ScriptTransferTestBackend.h"
@@ -151,9 +152,14 @@ namespace
     {
         EXPECT_TRUE(BuildTestList(&StyleScript_Class, kReader).Empty());
         SetScriptGUIStyleClassGetter([] { return &GuiStyle_Class; });
+        // The class alone is not enough: without the style's operations the field has no command.
+        const bool emptyWithoutOperations = BuildTestList(&StyleScript_Class, kReader).Empty();
+        SetScriptGUIStyleOperations(&GetGUIStyleScriptOperations());
         std::vector<std::string> reader = DescribeList(BuildTestList(&StyleScript_Class, kReader));
         std::vector<std::string> remapper = DescribeList(BuildTestList(&StyleScript_Class, kRemapper));
+        SetScriptGUIStyleOperations(nullptr);
         SetScriptGUIStyleClassGetter(nullptr);
+        EXPECT_TRUE(emptyWithoutOperations);
         EXPECT_EQ(reader, std::vector<std::string>{"reference:25"});
         EXPECT_EQ(remapper, std::vector<std::string>{"reference:25"});
     }

@@ -9,7 +9,9 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "Platform/ManagedRuntime/ClassLibrary/Collections.h"
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
+#include "Platform/ManagedRuntime/ClassLibrary/NumberFormatting.h"
 #include "Platform/ManagedRuntime/ClassLibrary/SystemClasses.h"
 #include "Platform/ManagedRuntime/CompiledCode.h"
 #include "Platform/ManagedRuntime/GarbageCollector.h"
@@ -718,4 +720,133 @@ TEST(DateTimeMembers, ToUniversalTimeKeepsUtcAndShiftsLocalAndUnspecifiedByTheZo
     EXPECT_EQ(0, TicksOf(results[3]));  // clamped to the first instant
     for (ManagedDateTime result : results)
         EXPECT_EQ(DateTimeKind_Utc, DateTime_get_Kind(&result, nullptr));
+}
+
+namespace
+{
+    int64_t s_ClockTicks = 0;
+    int64_t TestClock() { return s_ClockTicks; }
+}
+
+TEST(DateTimeMembers, NowIsTheInjectedClockInTheLocalZoneAndStepsAreWholeMillisecondsComparedByTicks)
+{
+    const char* saved = std::getenv("TZ");
+    const std::string previous = saved != nullptr ? saved : "";
+    setenv("TZ", "UTC-02", 1);
+    tzset();
+    s_ClockTicks = TicksOf(DateOf(2020, 6, 1, 12, 0, 0, DateTimeKind_Utc));
+    SetDateTimeClock(&TestClock);
+    ManagedDateTime now = DateTime_get_Now(nullptr, nullptr);
+    s_ClockTicks = kDateTimeMaxTicks;  // past the end once the zone is added: clamped
+    ManagedDateTime last = DateTime_get_Now(nullptr, nullptr);
+    SetDateTimeClock(nullptr);
+    if (saved != nullptr)
+        setenv("TZ", previous.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
+    EXPECT_EQ(TicksOf(DateOf(2020, 6, 1, 14, 0, 0, DateTimeKind_Local)), TicksOf(now));
+    EXPECT_EQ(DateTimeKind_Local, DateTime_get_Kind(&now, nullptr));
+    EXPECT_EQ(kDateTimeMaxTicks, TicksOf(last));
+    // Without a clock of its own, the system's.
+    const int64_t before = TicksOf(DateTime_get_Now(nullptr, nullptr));
+    EXPECT_GT(before, TicksOf(DateOf(2020, 1, 1, 0, 0, 0, DateTimeKind_Local)));
+
+    const struct
+    {
+        double milliseconds;
+        int64_t ticks;
+    } steps[] = {{250.0, 2500000}, {30.0, 300000}, {0.4, 0}, {0.5, 10000}, {-0.5, -10000}, {-1.6, -20000}};
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.milliseconds);
+        ManagedDateTime later = DateTime_AddMilliseconds(&now, step.milliseconds, nullptr);
+        EXPECT_EQ(TicksOf(now) + step.ticks, TicksOf(later));
+        EXPECT_EQ(DateTimeKind_Local, DateTime_get_Kind(&later, nullptr));
+        EXPECT_EQ(step.ticks > 0 ? 1 : 0, DateTime_op_LessThan(nullptr, now, later, nullptr));
+        EXPECT_EQ(step.ticks <= 0 ? 1 : 0, DateTime_op_GreaterThanOrEqual(nullptr, now, later, nullptr));
+    }
+    // The order ignores the kind.
+    EXPECT_EQ(1, DateTime_op_GreaterThanOrEqual(nullptr, DateOf(2020, 1, 1, 0, 0, 0, DateTimeKind_Utc),
+                                                DateOf(2020, 1, 1, 0, 0, 0, DateTimeKind_Local), nullptr));
+    ManagedDateTime first = DateOf(1, 1, 1, 0, 0, 0, DateTimeKind_Local);
+    EXPECT_EQ("System.ArgumentOutOfRangeException", ClassName(Catch([&] { DateTime_AddMilliseconds(&first, -1.0, nullptr); })));
+    EXPECT_EQ("System.ArgumentOutOfRangeException", ClassName(Catch([&] { DateTime_AddMilliseconds(&first, 1e300, nullptr); })));
+    // Through the records, as compiled code reaches them.
+    EnsureClassLayout(&DateTime_Class);
+    EXPECT_NE(nullptr, FindMethod(&DateTime_Class, "get_Now", 0));
+    EXPECT_NE(nullptr, FindMethod(&DateTime_Class, "AddMilliseconds", 1));
+}
+
+TEST(ActivatorCreateInstance, MakesAnObjectOfTheTypeOrRaises)
+{
+    ManagedObjectHeader* probe = Activator_CreateInstance(nullptr, TypeFromHandle(&Probe_Class), nullptr);
+    ASSERT_NE(nullptr, probe);
+    EXPECT_EQ(&Probe_Class, probe->klass);
+    EXPECT_NE(probe, Activator_CreateInstance(nullptr, TypeFromHandle(&Probe_Class), nullptr));
+    // The parameterless constructor runs.
+    ManagedObjectHeader* list = Activator_CreateInstance(nullptr, TypeFromHandle(&ArrayList_Class), nullptr);
+    ASSERT_NE(nullptr, list);
+    EXPECT_EQ(0, ArrayList_get_Count(reinterpret_cast<ManagedList*>(list), nullptr));
+    ArrayList_Add(reinterpret_cast<ManagedList*>(list), probe, nullptr);
+
+    EXPECT_EQ("System.ArgumentNullException", ClassName(Catch([] { Activator_CreateInstance(nullptr, nullptr, nullptr); })));
+    EXPECT_EQ("System.ArgumentException",
+              ClassName(Catch([&] { Activator_CreateInstance(nullptr, NewManagedObject(&Probe_Class), nullptr); })));
+    EXPECT_EQ("System.MissingMethodException",
+              ClassName(Catch([] { Activator_CreateInstance(nullptr, TypeFromHandle(&IList_Class), nullptr); })));
+}
+
+TEST(CharCategories, GeneralCategoriesOfUnitsFromSeveralScriptsAndTheLetterAndDigitTests)
+{
+    const struct
+    {
+        ManagedChar c;
+        int32_t category;
+        bool letter, digit;
+    } cases[] = {
+        {u'A', UnicodeCategory_UppercaseLetter, true, false},
+        {u'z', UnicodeCategory_LowercaseLetter, true, false},
+        {u'\u01C5', UnicodeCategory_TitlecaseLetter, true, false},  // Dž
+        {u'\u02B0', UnicodeCategory_ModifierLetter, true, false},
+        {u'\u05D0', UnicodeCategory_OtherLetter, true, false},  // Hebrew alef
+        {u'\u4E2D', UnicodeCategory_OtherLetter, true, false},
+        {u'7', UnicodeCategory_DecimalDigitNumber, false, true},
+        {u'\u0663', UnicodeCategory_DecimalDigitNumber, false, true},  // Arabic-Indic three
+        {u'\u2163', UnicodeCategory_LetterNumber, false, false},       // Roman numeral four
+        {u'\u00B2', UnicodeCategory_OtherNumber, false, false},
+        {u'\u0301', UnicodeCategory_NonSpacingMark, false, false},
+        {u' ', UnicodeCategory_SpaceSeparator, false, false},
+        {u'\u2028', UnicodeCategory_LineSeparator, false, false},
+        {u'\t', UnicodeCategory_Control, false, false},
+        {u'\u200B', UnicodeCategory_Format, false, false},
+        {ManagedChar(0xD800), UnicodeCategory_Surrogate, false, false},
+        {u'\uE000', UnicodeCategory_PrivateUse, false, false},
+        {u'_', UnicodeCategory_ConnectorPunctuation, false, false},
+        {u'-', UnicodeCategory_DashPunctuation, false, false},
+        {u'(', UnicodeCategory_OpenPunctuation, false, false},
+        {u']', UnicodeCategory_ClosePunctuation, false, false},
+        {u'\u00AB', UnicodeCategory_InitialQuotePunctuation, false, false},
+        {u'\u00BB', UnicodeCategory_FinalQuotePunctuation, false, false},
+        {u'\'', UnicodeCategory_OtherPunctuation, false, false},
+        {u'+', UnicodeCategory_MathSymbol, false, false},
+        {u'$', UnicodeCategory_CurrencySymbol, false, false},
+        {u'^', UnicodeCategory_ModifierSymbol, false, false},
+        {u'\u00A9', UnicodeCategory_OtherSymbol, false, false},
+        {u'\u0378', UnicodeCategory_OtherNotAssigned, false, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(static_cast<int>(c.c));
+        EXPECT_EQ(c.category, Char_GetUnicodeCategory(nullptr, c.c, nullptr));
+        EXPECT_EQ(c.letter ? 1 : 0, Char_IsLetter(nullptr, c.c, nullptr));
+        EXPECT_EQ(c.digit ? 1 : 0, Char_IsDigit(nullptr, c.c, nullptr));
+        EXPECT_EQ(c.letter || c.digit ? 1 : 0, Char_IsLetterOrDigit(nullptr, c.c, nullptr));
+    }
+    // The members are reached through Char's record, and the enumeration names its values.
+    EnsureClassLayout(&Char_Class);
+    EXPECT_NE(nullptr, FindMethod(&Char_Class, "GetUnicodeCategory", 1));
+    EXPECT_NE(nullptr, FindMethod(&Char_Class, "IsLetterOrDigit", 1));
+    int32_t value = UnicodeCategory_DecimalDigitNumber;
+    EXPECT_EQ("DecimalDigitNumber", Utf8(Enum_ToString(BoxValue(&UnicodeCategory_Class, &value), nullptr)));
 }

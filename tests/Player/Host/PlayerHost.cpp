@@ -43,6 +43,7 @@
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Messages/MessageHandler.h"
 #include "Runtime/Camera/Effects/TempRenderTexturePool.h"
+#include "Runtime/Graphics/Sprites/Sprite.h"
 #include "Runtime/Graphics/Texture/BuiltinTextures.h"
 #include "Runtime/Graphics/Texture/Cubemap.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
@@ -548,6 +549,15 @@ namespace
         Check(GetWhiteTexture() != nullptr && GetDefaultTextureID(5) != 0 && GetDefaultTextureID(5) == GetDefaultTextureID(2),
               "the built-in textures exist with their default texture per dimension");
         Check(RenderTexture::GetActive() == nullptr, "the back buffer is the active render target");
+        // Textures reloaded mark the sprites' texture coordinates stale, through the hook the
+        // player installs.
+        {
+            Sprite* sprite = static_cast<Sprite*>(Object::Produce(Sprite::kClassID, 0, kMemBaseObject, kRegisterLocking));
+            sprite->GetSpriteRenderData().m_UVDirty = false;
+            Texture::ReloadAll(false, false);
+            Check(sprite->GetSpriteRenderData().m_UVDirty, "reloading the textures marks the sprites' coordinates stale");
+            Object::DeleteObject(sprite);
+        }
 
         const int kFrames = 30;
         for (int frame = 0; frame < kFrames; ++frame)

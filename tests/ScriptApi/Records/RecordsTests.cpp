@@ -42,6 +42,8 @@ namespace
             g_Style.calls.push_back("CalcHeight " + std::to_string(int(width)));
             return g_Style.height;
         });
+        // The entries' styles own no native style here.
+        RegisterInternalCallDouble<InternalCalls::GUIStyle_Cleanup>([](ManagedObjectHeader*) {});
         // Offsets the collector finalises (of any test in the binary) are not recorded.
         RegisterInternalCallDouble<InternalCalls::RectOffset_Cleanup>([](ManagedObjectHeader* self) {
             if (!GCIsFinalizerThread())

@@ -39,7 +39,12 @@ namespace
         // Records, callbacks and attributes.
         {"VexelEngine", "WordWrapLayoutEntry", "VexelEngine.LayoutEntry", 0,
          "m_Content m_ForcedMinHeight m_ForcedMaxHeight minWidth maxWidth minHeight maxHeight rect m_Style", "CalcWidth/0 CalcHeight/0", false},
-        {"VexelEngine", "GUIStyle", "System.Object", 0, "m_Ptr", "CalcMinMaxWidth/3 CalcHeight/2", false},
+        {"VexelEngine", "GUIStyle", "System.Object", 0,
+         "m_Handle m_Normal m_Hover m_Active m_Focused m_OnNormal m_OnHover m_OnActive m_OnFocused m_Border m_Padding m_Margin m_Overflow "
+         "m_CachedFont",
+         "CalcMinMaxWidth/3 CalcHeight/2 CalcSize/1 CalcOuterSize/1 Draw/5 Draw/6 Draw/3 Draw/4 DrawWithTextSelection/6 "
+         "DrawWithTextSelection/5 InternalOnAfterDeserialize/0 op_Implicit/1",
+         false},
         {"VexelEngine", "RectOffset", "System.Object", 0, "m_Ptr m_SourceStyle", ".ctor/0 Finalize/0 ToString/0 Cleanup/0", false},
         {"VexelEngine", "RectTransform", "VexelEngine.Transform", 0, "reapplyDrivenProperties", "SendReapplyDrivenProperties/1", false},
         {"VexelEngine", "RectTransform/DrivenPropertiesCallback", "System.MulticastDelegate", 0, "", "Invoke/1 BeginInvoke/3 EndInvoke/1", false},

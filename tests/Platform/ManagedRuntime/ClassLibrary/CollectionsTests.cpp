@@ -170,3 +170,30 @@ TEST(Hashtable, EnumeratesEntriesInOrderSkippingRemovedOnesAndFailsAfterAChange)
     EXPECT_EQ(exception, nullptr);
     EXPECT_EQ(Utf8(static_cast<ManagedString*>(key)), "b");
 }
+
+TEST(Stack, PopsInReverseOrderOfPushingAndRefusesAnEmptyStack)
+{
+    ManagedList* stack = static_cast<ManagedList*>(NewManagedObject(&Stack_Class));
+    Stack_ctor(stack, nullptr);
+    EXPECT_EQ(ClassName(Catch([&] { Stack_Pop(stack, nullptr); })), "System.InvalidOperationException");
+    EXPECT_EQ(ClassName(Catch([&] { Stack_Peek(stack, nullptr); })), "System.InvalidOperationException");
+    // Past the first capacity, with a null item in the middle.
+    ManagedObjectHeader* three = Int(3);
+    for (int32_t i = 0; i < 9; ++i)
+        Stack_Push(stack, i == 4 ? nullptr : i == 3 ? three : Int(i), nullptr);
+    EXPECT_EQ(Stack_get_Count(stack, nullptr), 9);
+    EXPECT_EQ(IntOf(Stack_Peek(stack, nullptr)), 8);
+    EXPECT_EQ(Stack_get_Count(stack, nullptr), 9);
+    EXPECT_EQ(Stack_Contains(stack, three, nullptr), 1);
+    EXPECT_EQ(Stack_Contains(stack, nullptr, nullptr), 1);
+    EXPECT_EQ(Stack_Contains(stack, Text("3"), nullptr), 0);
+    for (int32_t i = 8; i > 4; --i)
+        EXPECT_EQ(IntOf(Stack_Pop(stack, nullptr)), i);
+    EXPECT_EQ(Stack_Pop(stack, nullptr), nullptr);
+    // Through the records, as compiled code reaches them.
+    EXPECT_EQ(IntOf(CallByName(stack, "Pop", {})), 3);
+    EXPECT_EQ(IntOf(CallByName(stack, "get_Count", {})), 3);
+    Stack_Clear(stack, nullptr);
+    EXPECT_EQ(Stack_get_Count(stack, nullptr), 0);
+    EXPECT_EQ(ClassName(Catch([&] { Stack_Pop(stack, nullptr); })), "System.InvalidOperationException");
+}
