@@ -29,6 +29,7 @@
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/GraphicsDevice/GfxTime.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "Runtime/Lighting/SharedLightData.h"
 #include "Runtime/Objects/BaseClasses/PPtr.h"
 #include "Runtime/Objects/Managers/PlayerSettings.h"
 #include "Runtime/Objects/Modules/EngineEventCallbacks.h"
@@ -455,8 +456,10 @@ void Camera::UpdateDepthTextures(CullResults& results, GlobalShaderState& state)
 
 void Camera::CleanupAfterRender(CullResults& results)
 {
-    // Lights keep no command buffers until the light component comes: only the camera's are released.
-    (void)results;
+    // The temporary textures of the shadowed lights' command buffers, then the camera's own.
+    for (const ActiveLight& light : results.activeLights.lights)
+        if (light.light != nullptr && light.light->HasShadows())
+            light.light->m_CommandBuffers.ReleaseTemporaryTexturesForEvents();
     if (const CameraRenderLoopFunctions* functions = GetCameraRenderLoopFunctions())
         if (m_RenderLoop != nullptr)
         {

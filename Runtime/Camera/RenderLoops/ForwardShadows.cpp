@@ -172,7 +172,7 @@ RenderTexture* ForwardRenderLoop::CollectScreenSpaceShadows(ForwardShadowRecord&
     BindShadowMap(*record.light, record.shadowMap, record.worldToShadow, state);
     SetCascadedShadowReceiverParams(device->GetBuiltinParamValues(), h.worldToShadow, h.cascadeCount, h.splitDistances, h.splitSpheres, state);
     SetupForwardAddLight(*record.light->light, 1.0f, *device, state);
-    return RenderShadowMaps(*loop.camera, record.light->light->m_Shadows.m_Type, record.shadowMap, state);
+    return RenderShadowMaps(*loop.camera, *record.light->light, record.shadowMap, record.light->light->m_Shadows.m_Type, state);
 }
 
 void ForwardRenderLoop::BindShadowMap(const ActiveLight& active, RenderTexture* shadowMap, const Matrix4x4f& worldToShadow,

@@ -92,7 +92,8 @@ int32_t ChooseShadowCollectSubShader(int32_t shadowType, bool softShadowsEnabled
     return 0;
 }
 
-RenderTexture* RenderShadowMaps(const Camera& camera, int32_t shadowType, RenderTexture* shadowMap, GlobalShaderState& state)
+RenderTexture* RenderShadowMaps(const Camera& camera, SharedLightData& light, RenderTexture* shadowMap, int32_t shadowType,
+                                GlobalShaderState& state)
 {
     GfxDevice* device = GetGfxDevice();
     TempRenderTexturePool* pool = GetTemporaryRenderTexturePool();
@@ -110,7 +111,7 @@ RenderTexture* RenderShadowMaps(const Camera& camera, int32_t shadowType, Render
     device->Clear(kGfxClearColor, ColorRGBA(1.0f, 0.0f, 1.0f, 0.0f), 1.0f, 0);
     LoadFullScreenOrthoMatrix(*device, -1.0f, 100.0f);
     material->SetTexture(s_ShadowMapTexture.index, shadowMap);
-    // The light's command buffers around the collection come with the light component.
+    ExecuteCommandBuffersForEvent(&light.m_CommandBuffers, kLightEventBeforeScreenspaceMask, state);
 
     Shader* shader = material->GetShader();
     const int32_t subShader = ChooseShadowCollectSubShader(shadowType, GetSoftShadowsEnabled(), GetGraphicsCaps().shaderLevel, shader);
@@ -135,5 +136,6 @@ RenderTexture* RenderShadowMaps(const Camera& camera, int32_t shadowType, Render
     pool->ReleaseTempBuffer(shadowMap);
     material->SetTexture(s_ShadowMapTexture.index, nullptr);
     SetShadowKeywords(state.keywords, kLightDirectional, shadowType, true, true);
+    ExecuteCommandBuffersForEvent(&light.m_CommandBuffers, kLightEventAfterScreenspaceMask, state);
     return screen;
 }

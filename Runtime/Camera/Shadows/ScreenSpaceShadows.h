@@ -10,6 +10,7 @@
 
 class Camera;
 class RenderTexture;
+class SharedLightData;
 struct BuiltinShaderParams;
 
 constexpr const char* kShadowCollectShaderName = "Hidden/Internal-PrePassCollectShadows";
@@ -26,8 +27,10 @@ int32_t ChooseShadowCollectSubShader(int32_t shadowType, bool softShadowsEnabled
 // Draws the screen-space shadow of a directional light into a temporary texture of the camera's
 // size named "Screenspace ShadowMap" and returns it (null without the collection shader or a
 // texture); the shadow map goes back to the temporary pool, the caller releases the result.
-// Leaves the "SHADOWS_SCREEN" keywords set.
-RenderTexture* RenderShadowMaps(const Camera& camera, int32_t shadowType, RenderTexture* shadowMap, GlobalShaderState& state);
+// Leaves the "SHADOWS_SCREEN" keywords set. The light's command buffers of light events 2 and 3
+// run before the collection draws and after it.
+RenderTexture* RenderShadowMaps(const Camera& camera, SharedLightData& light, RenderTexture* shadowMap, int32_t shadowType,
+                                GlobalShaderState& state);
 
 // The shader property the collection material binds the shadow map to.
 int32_t GetShadowMapTexturePropertyID();

@@ -1,6 +1,7 @@
 #include "Runtime/Camera/Shadows/ShadowMapJobHeader.h"
 #include <limits>
 #include "Runtime/Camera/Culling/CullResults.h"
+#include "Runtime/Lighting/SharedLightData.h"
 
 namespace
 {
@@ -30,6 +31,9 @@ ShadowMapJobHeader::ShadowMapJobHeader(CullResults& results, const ActiveLight& 
 {
     if (results.shadowCullData != nullptr)
         cameraData = *results.shadowCullData;
+    this->light = light.light;
+    if (this->light != nullptr)
+        this->light->Retain();
     for (Matrix4x4f& matrix : worldToShadow)
         matrix.SetZero();
     for (Vector4f& sphere : splitSpheres)
@@ -38,4 +42,8 @@ ShadowMapJobHeader::ShadowMapJobHeader(CullResults& results, const ActiveLight& 
 
 // The members release the property sheet's arrays, the render nodes with their data and the two
 // caster arrays.
-ShadowMapJobHeader::~ShadowMapJobHeader() = default;
+ShadowMapJobHeader::~ShadowMapJobHeader()
+{
+    if (light != nullptr)
+        light->Release();
+}

@@ -13,6 +13,7 @@
 #include "Runtime/GraphicsDevice/GfxDeviceAsyncCommand.h"
 
 class RenderTexture;
+class SharedLightData;
 class Shader;
 struct ActiveLight;
 struct CullResults;
@@ -61,6 +62,8 @@ public:
 
     CullResults* cullResults;
     const ActiveLight* activeLight;
+    // The light's data, held while the header lives: the drawing runs its command buffers.
+    SharedLightData* light = nullptr;
     ShadowCullData cameraData;       // copied at creation
     MinMaxAABB receiverBounds;       // of the visible receivers this light shadows
     int32_t width = 0, height = 0;

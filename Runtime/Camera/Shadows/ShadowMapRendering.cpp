@@ -60,6 +60,12 @@ void ClearShadowMap(ShadowMapJobHeader& h)
     ClearRenderTarget(kGfxClearColor | kGfxClearDepth | kGfxClearStencil, ColorRGBA(1.0f, 1.0f, 1.0f, 1.0f), 1.0f, 0, h.shaderState);
 }
 
+void ExecuteLightEvent(ShadowMapJobHeader& h, int32_t event)
+{
+    if (h.light != nullptr)
+        ExecuteCommandBuffersForEvent(&h.light->m_CommandBuffers, event, h.shaderState);
+}
+
 float SpotPointBias(const ShadowMapJobHeader& h) { return GetGraphicsCaps().doubleShadowDepthBias ? 2.0f * h.bias : h.bias; }
 
 void DrawPointLight(GfxDevice& device, ShadowMapJobHeader& h)
@@ -71,6 +77,8 @@ void DrawPointLight(GfxDevice& device, ShadowMapJobHeader& h)
     {
         RenderTexture::SetActive(h.shadowMap, 0, face, kShadowMapActiveFlags);
         ClearShadowMap(h);
+        if (face == 0)
+            ExecuteLightEvent(h, kLightEventBeforeShadowMap);
         device.SetProjectionMatrix(h.faceProjections[face]);
         device.SetViewMatrix(h.faceViews[face]);
         SetCameraWorldClipPlanes(device);
@@ -88,6 +96,7 @@ void DrawDirectionalLight(GfxDevice& device, ShadowMapJobHeader& h)
     SetBuiltinVector(device, "_WorldSpaceLightPos0", Vector4f(h.lightDirection.x, h.lightDirection.y, h.lightDirection.z, 0.0f));
     RenderTexture::SetActive(h.shadowMap, 0, -1, kShadowMapActiveFlags);
     ClearShadowMap(h);
+    ExecuteLightEvent(h, kLightEventBeforeShadowMap);
     const GraphicsCaps& caps = GetGraphicsCaps();
     const bool softBias = h.shadowType == 2 && caps.shaderLevel >= 30 && UseScreenSpaceShadows() && GetSoftShadowsEnabled();
     const float normalBias = softBias ? h.normalBias * 2.5f : h.normalBias;
@@ -118,6 +127,7 @@ void DrawSpotLight(GfxDevice& device, ShadowMapJobHeader& h)
     SetBuiltinVector(device, "_WorldSpaceLightPos0", Vector4f(h.lightPosition.x, h.lightPosition.y, h.lightPosition.z, 1.0f));
     RenderTexture::SetActive(h.shadowMap, 0, -1, kShadowMapActiveFlags);
     ClearShadowMap(h);
+    ExecuteLightEvent(h, kLightEventBeforeShadowMap);
     device.SetProjectionMatrix(h.spotProjection);
     device.SetViewMatrix(h.spotView);
     SetCameraWorldClipPlanes(device);
@@ -362,7 +372,7 @@ void RenderShadowMapJob(void* userData)
     if (device == nullptr || h.shadowMap == nullptr)
         return;
     // 1. No wireframe; cube faces are seen from inside. The renderers' billboard camera constants
-    // come with the billboard renderers, the light's command-buffer events with the light component.
+    // come with the billboard renderers.
     const bool wireframe = device->GetWireframe();
     device->SetWireframe(false);
     device->SetUserBackfaceMode(h.lightType == kLightPoint);
@@ -376,6 +386,7 @@ void RenderShadowMapJob(void* userData)
     }
     // 5.
     device->SetUserBackfaceMode(false);
+    ExecuteLightEvent(h, kLightEventAfterShadowMap);
     h.renderNodes.Clear();
     device->SetWireframe(wireframe);
 }

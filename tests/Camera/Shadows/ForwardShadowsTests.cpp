@@ -1,7 +1,9 @@
 // The forward loop's shadow records on the recording device: the receiver records of spot and
 // point lights (none for a light wholly beyond the shadow distance), the bound map's built-in
 // parameters (half-texel offsets of its own size), and a map drawn once per light and frame: the
-// second record of the light takes it from the camera's shadow cache without drawing again.
+// second record of the light takes it from the camera's shadow cache without drawing again; the
+// light's command buffers of events 0 and 1 run once around its casters' draws, a point light's
+// before its first face only.
 #include <gtest/gtest.h>
 #include "Runtime/Camera/Effects/TempRenderTexturePool.h"
 #include "Runtime/Camera/RenderLoops/ForwardRenderLoop.h"
@@ -9,10 +11,15 @@
 #include "Runtime/Camera/Shadows/ShadowMapCache.h"
 #include "Runtime/Camera/Shadows/ShadowShaderParams.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
+#include "tests/Camera/Effects/CommandBufferTestWriter.h"
 #include "tests/Camera/Shadows/ShadowMapTestSupport.h"
 
 namespace
 {
+// The draw log a light's command buffers write their events into.
+std::vector<DrawRecord>* g_Log = nullptr;
+void LogEvent(int32_t event) { g_Log->push_back(DrawRecord{"event", event}); }
+
 class ForwardShadows : public shadowtest::ShadowSceneTest
 {
 protected:
@@ -159,6 +166,55 @@ TEST_F(ForwardShadows, ALightsMapIsDrawnOnceAndThenTakenFromTheCameraCache)
         m_Loop->cullResults = nullptr;
         m_Loop->shadowCache = nullptr;
     }
+    if (ownPool)
+        DestroyTemporaryRenderTexturePool();
+}
+
+TEST_F(ForwardShadows, ALightsMapBuffersRunBeforeAndAfterItsCastersOnce)
+{
+    const bool ownPool = GetTemporaryRenderTexturePool() == nullptr;
+    CreateTemporaryRenderTexturePool();
+    g_Log = &m_Draws;
+    GetGraphicsCaps().hasRenderToCubemap = true;
+    struct Case
+    {
+        int32_t type;
+        Vector3f position, forward;
+    };
+    for (const Case& c : {Case{kLightDirectional, Vector3f(0, 0, 0), Vector3f(0, -1, 0.2f)}, Case{kLightPoint, Vector3f(0, 0, 10), Vector3f(0, 0, 1)}})
+    {
+        SCOPED_TRACE(c.type);
+        shadowtest::SettingsScope settings(40.0f, kShadowProjectionCloseFit, 1, false);
+        shadowtest::Lights lights;
+        SharedLightData& light = lights.Add(c.type, c.position, c.forward, 10.0f);
+        for (int32_t event : {kLightEventAfterShadowMap, kLightEventBeforeShadowMap, kLightEventBeforeScreenspaceMask})
+        {
+            RenderingCommandBuffer* buffer = VEXEL_NEW(RenderingCommandBuffer, kMemRenderer, "Event");
+            effectstest::CommandBufferTestWriter(*buffer).Begin(kRenderCommandInvokePluginCallback, 16).Put(0, &LogEvent).Put(8, event);
+            light.m_CommandBuffers.Add(event, buffer);
+            buffer->Release();
+        }
+        m_Casters.clear();
+        AddCaster(Vector3f(0, -2, 10), Vector3f(3, 0.1f, 3), m_Caster);
+        CullResults results;
+        ShadowMapJobHeader* h = Setup(results, Receivers(5.0f, 15.0f));
+        ASSERT_NE(h, nullptr);
+        m_Draws.clear();
+        GlobalShaderState state;
+        RenderTexture* map = RenderShadowMap(*h, state);
+        ASSERT_NE(map, nullptr);
+        SCOPED_TRACE(testing::PrintToString(m_Draws));
+        ASSERT_GE(m_Draws.size(), 3u);
+        EXPECT_EQ(m_Draws.front(), (DrawRecord{"event", kLightEventBeforeShadowMap}));
+        EXPECT_EQ(m_Draws.back(), (DrawRecord{"event", kLightEventAfterShadowMap}));
+        for (size_t i = 1; i + 1 < m_Draws.size(); ++i)
+            EXPECT_EQ(m_Draws[i].renderer, "caster") << i;
+        GetTemporaryRenderTexturePool()->ReleaseTempBuffer(map);
+        h->Release();
+        // The light data's clean-up drops the buffers it holds with the last reference.
+        EXPECT_EQ(light.m_CommandBuffers.GetList(kLightEventBeforeShadowMap)[0]->GetRefCount(), 1);
+    }
+    g_Log = nullptr;
     if (ownPool)
         DestroyTemporaryRenderTexturePool();
 }

@@ -5,11 +5,17 @@
 // on its left half and is darkened to 1 - 0.6 of that. Checked against the analytic image within
 // 6 of 255 at pixels at least two shadow-map texels from an edge: one cascade sampled from the map
 // itself (where the device compares depths natively) and collected per screen pixel, and two
-// cascades collected per pixel.
+// cascades collected per pixel. The light's command buffers run at their four events: around the
+// map's drawing with the map as the target, around the collection with the screen-space texture as
+// the target; a buffer clearing the map after it is drawn, or the collected texture after the
+// collection, takes the shadow away, and before either it does not.
 #include <cmath>
+#include <string>
+#include <utility>
 #include <vector>
 #include "Runtime/Camera/Culling/CullResults.h"
 #include "Runtime/Graphics/Shaders/GlobalShaderState.h"
+#include "tests/Camera/Effects/CommandBufferTestWriter.h"
 #include "tests/Camera/Effects/EffectsGLESTestSupport.h"
 #include "tests/Camera/Shadows/ShadowTestSupport.h"
 
@@ -21,6 +27,14 @@ constexpr float kStrength = 0.6f;
 constexpr int kTolerance = 6;
 // tan 30 degrees: the half height of the view over the depth; the half width is twice that.
 const float kTanHalf = std::tan(30.0f * 3.14159265f / 180.0f);
+
+// Each light event a buffer ran at, with the name of the target it found.
+std::vector<std::pair<int32_t, std::string>> g_Events;
+void RecordEvent(int32_t event)
+{
+    const RenderTexture* target = RenderTexture::GetActive();
+    g_Events.emplace_back(event, target != nullptr ? target->GetName() : "");
+}
 
 class ShadowsGLES : public effectstest::EffectsGLES
 {
@@ -134,6 +148,70 @@ TEST_P(ShadowsGLES, TheQuadsShadowDarkensTheWallByTheStrengthWithOneAndTwoCascad
                 EXPECT_NEAR(int(p[k]), int(s.rgb[k]), kTolerance) << s.what << " at " << x << ", " << y << " channel " << k;
         }
         EXPECT_EQ(GetTemporaryRenderTexturePool()->GetUsedCount(), 0u);
+    }
+}
+
+TEST_P(ShadowsGLES, TheLightsCommandBuffersRunAroundItsMapAndItsCollection)
+{
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    if (!caps.hasShadows || !caps.hasNativeDepthTexture || !caps.supportsRenderTextureFormat[1])
+        GTEST_SKIP() << "no shadow maps or depth textures";
+    shadowtest::Lights lights;
+    SharedLightData& light = lights.Add(kLightDirectional, Vector3f(0, 0, 0), Vector3f(-1, 0, 1));
+    light.m_Shadows.m_Strength = kStrength;
+    auto attach = [&light](int32_t event, RenderingCommandBuffer* buffer) {
+        light.m_CommandBuffers.Add(event, buffer);
+        buffer->Release();
+    };
+
+    // Order and targets: every event once, the map's around its drawing, the collection's around it.
+    for (int32_t event = kLightEventCount - 1; event >= 0; --event)
+    {
+        RenderingCommandBuffer* buffer = VEXEL_NEW(RenderingCommandBuffer, kMemRenderer, "Event");
+        effectstest::CommandBufferTestWriter(*buffer).Begin(kRenderCommandInvokePluginCallback, 16).Put(0, &RecordEvent).Put(8, event);
+        attach(event, buffer);
+    }
+    using Events = std::vector<std::pair<int32_t, std::string>>;
+    std::vector<std::pair<bool, Events>> orders = {
+        {true, {{0, "Shadowmap"}, {1, "Shadowmap"}, {2, "Screenspace ShadowMap"}, {3, "Screenspace ShadowMap"}}}};
+    if (caps.hasNativeShadowMaps)
+        orders.push_back({false, {{0, "Shadowmap"}, {1, "Shadowmap"}}});
+    for (const auto& [screenSpace, expected] : orders)
+    {
+        SCOPED_TRACE(testing::Message() << "screen-space " << screenSpace);
+        shadowtest::SettingsScope settings(50.0f, kShadowProjectionCloseFit, 1, screenSpace);
+        g_Events.clear();
+        Render();
+        EXPECT_EQ(g_Events, expected);
+    }
+    light.m_CommandBuffers.RemoveAllCommandBuffers();
+
+    // A clear of the map (depth) or of the collected texture (white) removes the shadow only when
+    // it runs after what it clears was drawn.
+    struct Case
+    {
+        int32_t event;
+        int32_t flags;
+        bool shadowed;
+    };
+    const uint8_t litValue = uint8_t(std::lround(255.0f * std::sqrt(0.5f)));
+    const uint8_t shadowValue = uint8_t(std::lround(255.0f * std::sqrt(0.5f) * (1.0f - kStrength)));
+    for (const Case& c : {Case{kLightEventBeforeShadowMap, kGfxClearDepth, true}, Case{kLightEventAfterShadowMap, kGfxClearDepth, false},
+                          Case{kLightEventBeforeScreenspaceMask, kGfxClearColor, true},
+                          Case{kLightEventAfterScreenspaceMask, kGfxClearColor, false}})
+    {
+        SCOPED_TRACE(testing::Message() << "event " << c.event);
+        RenderingCommandBuffer* buffer = VEXEL_NEW(RenderingCommandBuffer, kMemRenderer, "Clear");
+        effectstest::CommandBufferTestWriter(*buffer).ClearTarget(1.0f, 1.0f, 1.0f, c.flags);
+        attach(c.event, buffer);
+        shadowtest::SettingsScope settings(50.0f, kShadowProjectionCloseFit, 1, true);
+        const std::vector<uint8_t> pixels = Render();
+        int32_t x = 0, y = 0;
+        PixelAt(-10.0f / kWallDepth, 0.0f, x, y);
+        const uint8_t* p = &pixels[(size_t(y) * kWidth + size_t(x)) * 4];
+        EXPECT_NEAR(int(p[0]), int(c.shadowed ? shadowValue : litValue), kTolerance);
+        EXPECT_EQ(GetTemporaryRenderTexturePool()->GetUsedCount(), 0u);
+        light.m_CommandBuffers.RemoveAllCommandBuffers();
     }
 }
 
