@@ -6,6 +6,8 @@
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/Shadows/ShadowMapCache.h"
+#include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Graphics/Shaders/ShaderKeywords.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
@@ -75,6 +77,7 @@ Camera::Camera(MemoryLabel label, ObjectCreationMode mode)
       m_IsRenderingStereo(false),
       m_IsCulling(false),
       m_RenderLoop(nullptr),
+      m_ShadowCache(VEXEL_NEW(ShadowMapCache, kMemShadow)),
       m_DepthTexture(nullptr),
       m_DepthNormalsTexture(nullptr)
 {
@@ -85,6 +88,7 @@ Camera::Camera(MemoryLabel label, ObjectCreationMode mode)
 Camera::~Camera()
 {
     DestroyRenderLoop();
+    VEXEL_DELETE(m_ShadowCache, kMemShadow);
 }
 
 RenderLoop* Camera::GetRenderLoop()

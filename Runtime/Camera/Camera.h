@@ -20,6 +20,7 @@ struct MessageData;
 struct CullResults;
 struct GlobalShaderState;
 struct RenderLoop;
+struct ShadowMapCache;
 class ImageFilters;
 class RenderTexture;
 class Shader;
@@ -276,6 +277,8 @@ public:
     const Vector3f& GetVelocity() const { return m_Velocity; }
     // Created through the render loops' table on first use; null without the table.
     RenderLoop* GetRenderLoop();
+    // The shadow maps of the frame by light, emptied after each render.
+    ShadowMapCache& GetShadowCache() { return *m_ShadowCache; }
     void SetReplacementShader(Shader* shader, const char* tag);
     void SetOcclusionCulling(bool occlusionCulling) { m_OcclusionCulling = occlusionCulling; }
     void SetRenderingPath(int32_t path) { m_RenderingPath = path; }
@@ -378,6 +381,7 @@ private:
     bool m_UsingHDR;
     bool m_IsRendering, m_IsRenderingStereo, m_IsCulling;
     RenderLoop* m_RenderLoop;
+    ShadowMapCache* m_ShadowCache;
     RenderTexture* m_DepthTexture;
     RenderTexture* m_DepthNormalsTexture;
 };

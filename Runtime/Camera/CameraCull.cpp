@@ -2,11 +2,14 @@
 // messages and the culling parameters handed to CullScene. Built into the render loops' library:
 // the replacement shader and its tag id belong to the shader layer.
 #include <cmath>
+#include <new>
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Culling/CullScene.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RendererScene.h"
+#include "Runtime/Camera/Shadows/ShadowCullData.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
+#include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Graphics/Shaders/Shader.h"
 #include "Runtime/Graphics/Shaders/ShaderTags.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingInvocation.h"
@@ -149,6 +152,20 @@ void Camera::CullWithRequest(CullResults& results, Shader* replacement, int32_t 
     {
         results.replacementShader = PPtr<Shader>(m_ReplacementShader).Get();
         results.replacementTag = GetReplacementTagID(m_ReplacementTag.c_str());
+    }
+
+    // The shadow record of a cull with lights: what the light set-up's caster culling and the
+    // shadow maps read of the camera.
+    if (p.cullLights)
+    {
+        if (results.shadowCullData == nullptr)
+        {
+            void* memory = VEXEL_MALLOC_ALIGNED(kMemTempAlloc, sizeof(ShadowCullData), 16);
+            results.shadowCullData = memory != nullptr ? new (memory) ShadowCullData() : nullptr;
+        }
+        if (results.shadowCullData != nullptr)
+            SetupShadowCullData(*this, GetPosition(), ShadowReplacement{results.replacementShader, results.replacementTag}, &p,
+                                *results.shadowCullData);
     }
 
     CullScene(this, results);

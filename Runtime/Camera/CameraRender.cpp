@@ -12,6 +12,8 @@
 #include "Runtime/Camera/Effects/TempRenderTexturePool.h"
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/Shadows/ShadowMapCache.h"
 #include "Runtime/Camera/Shadows/ShadowSettings.h"
 #include "Runtime/Camera/ViewMath.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
@@ -19,6 +21,7 @@
 #include "Runtime/Graphics/Renderers/BillboardShaderParams.h"
 #include "Runtime/Graphics/Shaders/FastPropertyName.h"
 #include "Runtime/Graphics/Shaders/GlobalShaderState.h"
+#include "Runtime/Graphics/Shaders/ParsedShader.h"
 #include "Runtime/Graphics/Shaders/ScriptMapper.h"
 #include "Runtime/Graphics/Shaders/Shader.h"
 #include "Runtime/Graphics/Shaders/ShaderTimeValues.h"
@@ -27,6 +30,7 @@
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/GraphicsDevice/GfxTime.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "Runtime/Lighting/SharedLightData.h"
 #include "Runtime/Objects/BaseClasses/PPtr.h"
 #include "Runtime/Objects/Managers/PlayerSettings.h"
 #include "Runtime/Objects/Modules/EngineEventCallbacks.h"
@@ -418,7 +422,17 @@ void Camera::UpdateDepthTextures(CullResults& results, GlobalShaderState& state)
     const GraphicsCaps& caps = GetGraphicsCaps();
     if (deferred && !caps.hasNativeDepthTexture)
         mode |= 1u;
-    // The forward path's depth texture for screen-space shadows waits for shadowed lights.
+    // The forward path collects a shadowed directional light's map per screen pixel from the depth
+    // texture. A replacement shader asks for it only when it has lit passes to receive shadows.
+    if (!deferred && results.activeLights.hasShadowedDirectional && NeedsShadowDepthTexture())
+    {
+        const GraphicsSettings* settings = GetGraphicsSettingsPtr();
+        const Tincture::ParsedShader* replacement =
+            results.replacementShader != nullptr ? results.replacementShader->GetParsedForm() : nullptr;
+        if (settings != nullptr && settings->GetUseScreenSpaceShadows() &&
+            (results.replacementShader == nullptr || (replacement != nullptr && replacement->HasLitPasses())))
+            mode |= 1u;
+    }
     if (deferred && caps.hasNativeDepthTexture)
         mode &= ~1u;
     if (deferred)
@@ -446,8 +460,10 @@ void Camera::UpdateDepthTextures(CullResults& results, GlobalShaderState& state)
 
 void Camera::CleanupAfterRender(CullResults& results)
 {
-    // Lights keep no command buffers until shadows come: only the camera's are released.
-    (void)results;
+    // The temporary textures of the shadowed lights' command buffers, then the camera's own.
+    for (const ActiveLight& light : results.activeLights.lights)
+        if (light.light != nullptr && light.light->HasShadows())
+            light.light->m_CommandBuffers.ReleaseTemporaryTexturesForEvents();
     if (const CameraRenderLoopFunctions* functions = GetCameraRenderLoopFunctions())
         if (m_RenderLoop != nullptr)
         {
@@ -459,6 +475,8 @@ void Camera::CleanupAfterRender(CullResults& results)
     m_DepthTexture = nullptr;
     ReleaseDepthTextureBuffer(m_DepthNormalsTexture);
     m_DepthNormalsTexture = nullptr;
+    // Without a stereo device no second eye reads the maps.
+    m_ShadowCache->Clear(&ReleaseDepthTextureBuffer);
 }
 
 void Camera::Render(CullResults& results, GlobalShaderState& state, const CameraMatrices* matrices, uint32_t flags)
@@ -498,9 +516,8 @@ void Camera::Render(CullResults& results, GlobalShaderState& state, const Camera
 
     const CameraRenderLoopFunctions* functions = GetCameraRenderLoopFunctions();
     RenderLoop* loop = GetRenderLoop();
-    // The shadow cache comes with shadows.
     if (loop != nullptr)
-        functions->run(*loop, results.renderPath, results, nullptr, false);
+        functions->run(*loop, results.renderPath, results, m_ShadowCache, false);
     if (scriptMessages)
         SendCameraMessage(kCameraMessagePostRender);
     device->SetNegativeScaleFlip(false);

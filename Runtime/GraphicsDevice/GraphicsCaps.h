@@ -105,6 +105,12 @@ struct GraphicsCaps
     bool hasSRGBReadWrite = false, hasComputeShaders = false, hasInstancing = false, hasNativePartialClear = false;
     bool hasRenderTextures = false, hasRenderToCubemap = false, hasRenderTo3DTexture = false, hasStencil = false;
     bool hasShadows = false, hasRenderTargetStencil = false, hasNativeDepthTexture = false;
+    // Shadow-map restrictions and workarounds: no soft shadows; no cube shadow maps for point
+    // lights; cube shadow maps keep their depth in ARGB32 colour; depth bias doubled for spot and
+    // point lights; native shadow maps keep their bilinear filtering for hard shadows, or are
+    // always point-filtered. No back end of this build sets them.
+    bool disableSoftShadows = false, disableCubeShadowMaps = false, cubeShadowMapsInColor = false;
+    bool doubleShadowDepthBias = false, keepShadowMapFiltering = false, pointFilterShadowMaps = false;
     bool hasStencilInDepthTexture = false, hasNativeShadowMaps = false, hasTiledGPU = false;
     bool hasHiddenSurfaceRemoval = false, hasTwoSidedStencil = false, usesCoreProfile = false;
     bool hasTransformFeedback = false, hasHalfVertexFormat = false;

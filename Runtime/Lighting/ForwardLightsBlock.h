@@ -20,10 +20,12 @@ struct ForwardLightsBlock
     float lastAddLightBlend;
     float lastVertexLightBlend;
     // Followed by addLightCount additive light pointers, then vertexLightCount vertex light pointers.
+    // Blocks follow each other in one buffer, which stays pointer-aligned.
 
     const ActiveLight* const* GetLights() const { return reinterpret_cast<const ActiveLight* const*>(this + 1); }
     size_t GetSize() const { return sizeof(ForwardLightsBlock) + size_t(addLightCount + vertexLightCount) * sizeof(const ActiveLight*); }
 };
+static_assert(sizeof(ForwardLightsBlock) % alignof(const ActiveLight*) == 0, "blocks follow each other pointer-aligned");
 
 // What the block builder reads of one object and of the scene.
 enum ForwardLightingFlags : uint32_t
@@ -42,10 +44,6 @@ struct ForwardLightingInput
     float ambientSH[kSHCoefficientCount] = {};
 };
 
-// The block of an object that no light reaches: a pixel-lit object gets the ambient coefficients,
-// a vertex-lit one zeros; no main, additive or vertex light. Appended at the buffer's end, which
-// stays pointer-aligned.
-void AppendAmbientOnlyLightsBlock(dynamic_array<uint8_t>& buffer, const ForwardLightingInput& input);
 // The block at an offset the append returned (the buffer's size before it).
 inline const ForwardLightsBlock& GetForwardLightsBlock(const dynamic_array<uint8_t>& buffer, size_t offset)
 {

@@ -2,6 +2,7 @@
 // drawing: the light copies it before writing while others still hold it.
 #pragma once
 #include <cstdint>
+#include "Runtime/Camera/Effects/RenderingCommandBuffer.h"
 #include "Runtime/Foundation/Containers/ListNode.h"
 #include "Runtime/Foundation/Math/Color.h"
 #include "Runtime/Foundation/Math/Matrix4x4.h"
@@ -66,6 +67,9 @@ public:
     Matrix4x4f m_LightToWorld = Matrix4x4f::identity;  // without scale; column 2 forward, column 3 position
     Matrix4x4f m_WorldToLight = Matrix4x4f::identity;
     InstanceID m_InstanceID = 0;
+    // The command buffers of the four light events (LightBufferEvent): around the shadow map's
+    // drawing and around the screen-space collection. Each holds a reference.
+    CommandBufferEventLists m_CommandBuffers{kLightEventCount};
 
     Vector3f GetRight() const { return Vector3f(m_LightToWorld.Get(0, 0), m_LightToWorld.Get(1, 0), m_LightToWorld.Get(2, 0)); }
     Vector3f GetUp() const { return Vector3f(m_LightToWorld.Get(0, 1), m_LightToWorld.Get(1, 1), m_LightToWorld.Get(2, 1)); }
@@ -82,8 +86,12 @@ public:
     ListNode<SharedLightData> m_ListNode;
 
 protected:
-    // The last reference leaves the light list too.
-    ~SharedLightData() override { m_ListNode.Unlink(); }
+    // The last reference leaves the light list and drops every command buffer.
+    ~SharedLightData() override
+    {
+        m_ListNode.Unlink();
+        m_CommandBuffers.RemoveAllCommandBuffers();
+    }
 };
 
 // m_Resolution, or the current quality level's shadow resolution when it is -1.

@@ -25,6 +25,7 @@
 #include "Tools/SerializedFileWriter/ContentIdentifiers.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 #include "Tools/ContentBuilder/GUIShaderContent.h"
+#include "Tools/ContentBuilder/ShadowShaderContent.h"
 
 extern char** environ;
 
@@ -414,14 +415,16 @@ std::vector<uint8_t> MakeBinaryShaderRecord(uint32_t programType, const std::str
 
 std::vector<uint8_t> MakeMetalShaderRecord(uint32_t programType, const std::string& code,
                                            const std::vector<MetalShaderConstant>& constants,
-                                           const std::vector<MetalShaderTexture>& textures)
+                                           const std::vector<MetalShaderTexture>& textures, const std::vector<std::string>& keywords)
 {
     std::vector<uint8_t> out;
     PutU32(out, kBinaryShaderDataMagic);
     PutU32(out, programType);
     for (int i = 0; i < 3; ++i)
         PutU32(out, 0);
-    PutU32(out, 0);  // keywords
+    PutU32(out, uint32_t(keywords.size()));
+    for (const std::string& keyword : keywords)
+        PutString(out, keyword);
     PutString(out, code);
     PutU32(out, 0);  // channel mask
     PutU32(out, 0);  // channel pairs
@@ -529,6 +532,8 @@ std::vector<BuiltinShaderContent> MakeBuiltinShaders()
              kInternalClearShaderPathID},
             MakeSpritesDefaultShader(),
             MakeBlitCopyShader(),
+            MakeLitColorShader(),
+            MakeShadowCollectShader(),
             MakeCubeBlurShader(),
             MakeCubeCopyShader(),
             MakeCubeBlendShader(),
@@ -669,7 +674,7 @@ bool CheckMetalSource(const std::string& source, bool vertex, std::string& error
 bool CheckBuiltinShaders(std::string& error)
 {
     if (!CheckShaderReferences(MakeBuiltinShaders(), error) || !CheckSpritesDefaultPrograms(error) ||
-        !CheckCubeShaderPrograms(error) || !CheckDepthNormalsShaderPrograms(error))
+        !CheckCubeShaderPrograms(error) || !CheckDepthNormalsShaderPrograms(error) || !CheckShadowShaderPrograms(error))
         return false;
     const std::pair<const char*, bool> metal[] = {{kMetalVertex, true},
                                                   {kErrorMetalFragment, false},

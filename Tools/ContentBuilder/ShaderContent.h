@@ -57,10 +57,11 @@ struct MetalShaderTexture
     uint32_t dimension;
 };
 // A Metal program's record: its source, when it has constants its buffer 0 bound at index 0, and
-// its textures bound at their indices.
+// its textures bound at their indices; the keywords of its variant.
 std::vector<uint8_t> MakeMetalShaderRecord(uint32_t programType, const std::string& code,
                                            const std::vector<MetalShaderConstant>& constants,
-                                           const std::vector<MetalShaderTexture>& textures = {});
+                                           const std::vector<MetalShaderTexture>& textures = {},
+                                           const std::vector<std::string>& keywords = {});
 // False with the reason when the Metal source lacks an "xlatMtlMain" entry of the stage.
 bool CheckMetalSource(const std::string& source, bool vertex, std::string& error);
 // The stream of a shader object: the text asset's fields (name, text, empty path), the size of the

@@ -1,9 +1,38 @@
-// Shared by the camera benchmarks: the recording device with GPU programs that apply, so that
-// shaders made from text can set passes, and a 1000 x 500 back buffer for cameras to render into;
-// and the one-pass shader text they make their materials from.
+// Shared by the camera benchmarks: the player's classes registered once per process; a job system
+// of a chosen number of workers; the recording device with GPU programs that apply, so that shaders
+// made from text can set passes, and a 1000 x 500 back buffer for cameras to render into; and the
+// one-pass shader text they make their materials from.
 #pragma once
+#include "Platform/Darwin/DeviceProfile.h"
+#include "Runtime/Foundation/Jobs/JobSystem.h"
+#include "Runtime/Objects/BaseClasses/Object.h"
+#include "Runtime/Objects/Managers/ManagerTable.h"
+#include "Runtime/Player/PlayerClasses.h"
+#include "Runtime/Graphics/Shaders/ShaderProgram.h"
 #include "Runtime/GraphicsDevice/GfxDeviceRecording.h"
 #include "Runtime/GraphicsDevice/GpuProgram.h"
+
+inline void RegisterCameraBenchClassesOnce()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    RegisterPlayerClasses();
+    Object::CallInitializeClassCallbacks();
+    Object::CallPostInitializeClassCallbacks();
+    ManagerTable::InitializeClassIDs(GetManagerTable());
+}
+
+// A job system of `workers` workers beside the calling thread, in place of the current one.
+inline void UseBenchJobWorkers(uint32_t workers)
+{
+    DestroyJobSystem();
+    DeviceProfile profile = GetDefaultDeviceProfile();
+    profile.processorCount = int32_t(workers) + 1;
+    SetDeviceProfile(profile);
+    InitJobSystem();
+}
 
 class BenchGpuProgram : public GpuProgram
 {

@@ -7,13 +7,13 @@
 #include <memory>
 #include <random>
 #include <vector>
-#include "Platform/Darwin/DeviceProfile.h"
 #include "Runtime/Camera/Culling/CullScene.h"
 #include "Runtime/Camera/Culling/RendererVisibility.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Camera/ViewMath.h"
 #include "Runtime/Foundation/Jobs/JobSystem.h"
 #include "Runtime/Foundation/RuntimeInitialize.h"
+#include "bench/Camera/CameraBenchSupport.h"
 
 namespace
 {
@@ -55,19 +55,10 @@ void SetPlanes(SceneCullingParameters& p)
     PrepareOptimizedPlanes(p);
 }
 
-void UseWorkers(uint32_t workers)
-{
-    DestroyJobSystem();
-    DeviceProfile profile = GetDefaultDeviceProfile();
-    profile.processorCount = int32_t(workers) + 1;
-    SetDeviceProfile(profile);
-    InitJobSystem();
-}
-
 void CullSceneVsBruteForce(benchmark::State& state)
 {
     const size_t count = size_t(state.range(0));
-    UseWorkers(uint32_t(state.range(1)));
+    UseBenchJobWorkers(uint32_t(state.range(1)));
     RendererScene scene;
     std::vector<std::unique_ptr<BenchRenderer>> renderers;
     const std::vector<AABB> boxes = RandomBoxes(count);

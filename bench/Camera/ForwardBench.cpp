@@ -29,7 +29,6 @@
 #include "Runtime/Objects/Lifetime/DestroyObject.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Transform/Transform.h"
-#include "Runtime/Player/PlayerClasses.h"
 #include "Tools/ContentBuilder/MeshContent.h"
 #include "bench/Camera/CameraBenchSupport.h"
 
@@ -38,25 +37,13 @@ namespace
 typedef std::chrono::steady_clock Clock;
 constexpr int kRendererCount = 5000;
 
-void RegisterClassesOnce()
-{
-    static bool registered = false;
-    if (registered)
-        return;
-    registered = true;
-    RegisterPlayerClasses();
-    Object::CallInitializeClassCallbacks();
-    Object::CallPostInitializeClassCallbacks();
-    ManagerTable::InitializeClassIDs(GetManagerTable());
-}
-
 // 5,000 game objects in a grid, each with a filter on one quad mesh and a renderer with one material.
 class RendererField
 {
 public:
     RendererField()
     {
-        RegisterClassesOnce();
+        RegisterCameraBenchClassesOnce();
         m_Mesh = static_cast<Mesh*>(Object::Produce(Mesh::kClassID, 0, kMemBaseObject, kRegisterLocking));
         const Vector3f positions[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
         const uint32_t triangles[6] = {0, 1, 2, 0, 2, 3};
@@ -208,7 +195,7 @@ public:
 
 void ForwardFrameVsSetPassAndDrawBuffers(benchmark::State& state)
 {
-    RegisterClassesOnce();
+    RegisterCameraBenchClassesOnce();
     constexpr int kCubes = 1000, kMaterials = 10;
     BenchRecordingDevice device;
     GfxDevice* previousDevice = GetGfxDevice();

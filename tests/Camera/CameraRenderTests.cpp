@@ -269,7 +269,7 @@ TEST_F(CameraRenderTest, ARenderRunsTheLoopWithTheCullResultsPathBetweenTheScrip
     EXPECT_EQ(loops.runs[0].camera, &camera);
     EXPECT_EQ(loops.runs[0].path, results.renderPath);
     EXPECT_EQ(loops.runs[0].results, &results);
-    EXPECT_EQ(loops.runs[0].shadowCache, nullptr);
+    EXPECT_EQ(loops.runs[0].shadowCache, &camera.GetShadowCache());
     EXPECT_FALSE(loops.runs[0].skipQueueRenderables);
     // The final image-effect stage into the camera's target (the back buffer), then the clean-up.
     ASSERT_EQ(loops.stages.size(), 1u);

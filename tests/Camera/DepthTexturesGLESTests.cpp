@@ -13,12 +13,8 @@
 #include "Runtime/Camera/Culling/CullResults.h"
 #include "Runtime/Camera/RenderLoops/DeferredDepthNormals.h"
 #include "Runtime/Graphics/RenderTargetUtilities.h"
-#include "Runtime/Graphics/Mesh/Mesh.h"
-#include "Runtime/Graphics/Renderers/MeshFilter.h"
-#include "Runtime/Graphics/Renderers/MeshRenderer.h"
 #include "Runtime/Graphics/Shaders/GlobalShaderState.h"
 #include "Runtime/Graphics/Shaders/ShaderTags.h"
-#include "Runtime/Objects/Transform/Transform.h"
 #include "tests/Camera/Effects/CommandBufferTestWriter.h"
 #include "tests/Camera/Effects/EffectsGLESTestSupport.h"
 
@@ -62,54 +58,24 @@ protected:
         m_Camera->SetFar(kFar);
         m_Camera->SetClearFlags(Camera::kClearSolidColor);
         m_Camera->SetBackgroundColor(ColorRGBA(0, 0, 0, 1));
-        m_Quad = MakeQuadMesh();
         Shader* color = m_Mapper->FindShader("Unlit/Color");
         ASSERT_NE(color, nullptr);
         // The farther quad covers the whole view; the nearer one the left half.
-        AddQuad("Far", MakeMaterial(color), Vector3f(0, 0, kFarQuad), Vector3f(100, 100, 1));
+        AddQuadObject("Far", MakeMaterial(color), Vector3f(0, 0, kFarQuad), Vector3f(100, 100, 1));
         const float halfWidth = std::tan(30.0f * 3.14159265f / 180.0f) * 2.0f * kNearQuad;  // aspect 2
-        AddQuad("Near", MakeMaterial(color), Vector3f(-halfWidth / 2.0f, 0, kNearQuad), Vector3f(halfWidth, 100, 1));
+        AddQuadObject("Near", MakeMaterial(color), Vector3f(-halfWidth / 2.0f, 0, kNearQuad), Vector3f(halfWidth, 100, 1));
         Vexel::Material* transparent = MakeMaterial(color);
         transparent->SetCustomRenderQueue(3000);
         transparent->SetTagOverride(GetShaderTagID("RenderType"), GetShaderTagID("Transparent"));
-        AddQuad("Transparent", transparent, Vector3f(0, 0, kTransparentQuad), Vector3f(100, 100, 1));
+        AddQuadObject("Transparent", transparent, Vector3f(0, 0, kTransparentQuad), Vector3f(100, 100, 1));
         Renderer::UpdatePendingRenderers(true);
     }
     void TearDown() override
     {
         g_Camera = nullptr;
-        for (GameObject* quad : m_Quads)
-            DestroyObjectHighLevel(quad);
-        m_Quads.clear();
-        Renderer::UpdatePendingRenderers(true);
         EffectsGLES::TearDown();
     }
 
-    // A unit quad in the xy plane facing -z (towards the camera at the origin), with normals.
-    Mesh* MakeQuadMesh()
-    {
-        Mesh* mesh = static_cast<Mesh*>(Object::Produce(Mesh::kClassID, 0, kMemBaseObject, kRegisterLocking));
-        m_Objects.push_back(mesh);
-        const Vector3f positions[4] = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}};
-        const Vector3f normals[4] = {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}};
-        const uint32_t triangles[6] = {0, 3, 1, 3, 0, 2};
-        mesh->SetVertices(positions, 4);
-        mesh->SetNormals(normals, 4);
-        mesh->SetTriangles(triangles, 6, 0);
-        return mesh;
-    }
-    void AddQuad(const char* name, Vexel::Material* material, const Vector3f& position, const Vector3f& scale)
-    {
-        static const char* const kComponents[] = {"Transform", "MeshFilter", "MeshRenderer", nullptr};
-        GameObject& quad = CreateGameObjectWithHideFlags(name, true, 0, kComponents);
-        m_Quads.push_back(&quad);
-        quad.GetTransform().SetPosition(position);
-        quad.GetTransform().SetLocalScale(scale);
-        quad.QueryComponent<MeshFilter>()->SetSharedMesh(m_Quad->GetInstanceID());
-        MeshRenderer& renderer = *quad.QueryComponent<MeshRenderer>();
-        renderer.SetMaterialCount(1);
-        renderer.SetMaterial(material->GetInstanceID(), 0);
-    }
     // A buffer at each of the camera's depth-texture events that records it.
     void RecordDepthEvents()
     {
@@ -167,8 +133,6 @@ protected:
     }
     bool HasDepthTextures() const { return GetGraphicsCaps().supportsRenderTextureFormat[1]; }
 
-    Mesh* m_Quad = nullptr;
-    std::vector<GameObject*> m_Quads;
 };
 
 TEST_P(DepthTexturesGLES, DepthTextureModeOneHoldsTheOpaqueQuadsDepthsAndGoesBackToThePool)

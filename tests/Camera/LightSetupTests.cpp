@@ -5,6 +5,7 @@
 #include "CameraTestSupport.h"
 #include "CullingTestSupport.h"
 #include "WorkerCountTestSupport.h"
+#include "Runtime/Camera/Culling/ForwardLightSelection.h"
 #include "Runtime/Camera/Culling/LightSetup.h"
 #include "Runtime/Camera/ViewMath.h"
 #include "Runtime/Lighting/ForwardLightsBlock.h"
@@ -355,13 +356,15 @@ INSTANTIATE_TEST_SUITE_P(Workers, PerObjectLightWorkers, testing::Values(0u, 4u)
 TEST(ForwardLightsBlock, AmbientOnlyBlocksFollowEachOtherWithoutLights)
 {
     dynamic_array<uint8_t> buffer(kMemTempAlloc);
+    const ActiveLights none;
+    const ForwardLightRenderer renderer;
     ForwardLightingInput input;
     for (int i = 0; i < kSHCoefficientCount; ++i)
         input.ambientSH[i] = float(i) * 0.5f;
-    AppendAmbientOnlyLightsBlock(buffer, input);
+    AppendForwardLightsBlock(buffer, nullptr, 0, none, renderer, input);
     const size_t second = buffer.size();
     input.flags = kForwardLightingVertexLit;
-    AppendAmbientOnlyLightsBlock(buffer, input);
+    AppendForwardLightsBlock(buffer, nullptr, 0, none, renderer, input);
     ASSERT_EQ(second, sizeof(ForwardLightsBlock));
     ASSERT_EQ(buffer.size(), 2 * sizeof(ForwardLightsBlock));
     const ForwardLightsBlock& pixelLit = GetForwardLightsBlock(buffer, 0);

@@ -89,6 +89,22 @@ struct SceneCullingParameters
     void* customCullUserData = nullptr;
 };
 
+// One light that needs shadow casters for this cull (a shadowed directional light, or an
+// on-screen spot or point light while the quality level has shadows): its active light, per
+// renderer list the indices of the nodes that may cast its shadow (complete once `fence` was
+// waited for) and the parameters they were culled with. The active light links to it by index.
+struct ShadowedLight
+{
+    int32_t activeLight = -1;
+    VisibleIndexList casters[kRendererListCount];
+    JobSyncPoint fence;
+    SceneCullingParameters cullingParameters;
+    // The culling extension's occlusion data for the light; this system has no extension.
+    void* occlusionHandle = nullptr;
+};
+
+struct ShadowCullData;
+
 // Handed to the after-culling callbacks.
 struct CullingData
 {
@@ -119,6 +135,8 @@ struct CullResults
 
     // Waits for every fence before the results are read.
     void SyncFences();
+    // Waits for the shadowed lights' caster jobs, frees their lists and empties the array.
+    void ClearShadowedLights();
 
     // Set by Camera::Cull once the cull ran: a camera renders only from valid results.
     bool isValid = false;
@@ -143,6 +161,13 @@ struct CullResults
     JobSyncPoint perObjectLightsFence;
     dynamic_array<PerObjectLightEntry> perObjectLightIndices{kMemTempJobAlloc};
     dynamic_array<int32_t> perObjectLightOffsets{kMemTempJobAlloc};
+    // With cullLights: the camera's shadow record (made by Camera::Cull, freed here) and the
+    // shadowed lights, reserved for every usable light before their caster jobs start.
+    ShadowCullData* shadowCullData = nullptr;
+    dynamic_array<ShadowedLight> shadowedLights{kMemTempJobAlloc};
+    // Whether a spot light's caster jobs read renderers' transform data: the transform refresh
+    // after culling waits for them.
+    bool shadowCastersReadTransforms = false;
     // The culling and output jobs' data, kept until the fences have been waited for.
     CullJobStorage* m_Jobs = nullptr;
 };

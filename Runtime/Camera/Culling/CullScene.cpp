@@ -7,6 +7,7 @@
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Camera/Culling/RendererVisibility.h"
 #include "Runtime/Camera/RendererScene.h"
+#include "Runtime/Camera/Shadows/ShadowCullData.h"
 #include "Runtime/Camera/ViewMath.h"
 #include "Runtime/Foundation/Jobs/JobSystem.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"
@@ -177,9 +178,15 @@ CullResults::CullResults()
 CullResults::~CullResults()
 {
     SyncFences();
+    ClearShadowedLights();
     for (VisibleIndexList& list : visibleNodes)
         VEXEL_FREE(kMemTempJobAlloc, list.indices);
     VEXEL_DELETE(m_Jobs, kMemTempJobAlloc);
+    if (shadowCullData != nullptr)
+    {
+        shadowCullData->~ShadowCullData();
+        VEXEL_FREE(kMemTempAlloc, shadowCullData);
+    }
 }
 
 void CullResults::SyncFences()
@@ -187,6 +194,20 @@ void CullResults::SyncFences()
     SyncFence(sceneCullingFence);
     SyncFence(outputFence);
     SyncFence(perObjectLightsFence);
+    for (ShadowedLight& light : shadowedLights)
+        SyncFence(light.fence);
+}
+
+void CullResults::ClearShadowedLights()
+{
+    for (ShadowedLight& light : shadowedLights)
+    {
+        SyncFence(light.fence);
+        for (VisibleIndexList& list : light.casters)
+            VEXEL_FREE(kMemTempJobAlloc, list.indices);
+    }
+    shadowedLights.clear();
+    shadowCastersReadTransforms = false;
 }
 
 void SetupSceneCullingParameters(const Camera& camera, SceneCullingParameters& p)
@@ -336,7 +357,7 @@ void CullScene(Camera* camera, CullResults& results)
     else if (nonEmpty > 0)
         RunOutput(&output);
 
-    // 3. Lights (shadowed-light records and caster culling join with the shadows).
+    // 3. Lights, shadowed-light records and their caster culling.
     if (p.cullLights)
         SetupLightsAndShadows(p, results);
 
@@ -353,7 +374,10 @@ void CullScene(Camera* camera, CullResults& results)
             events.rendererTypeDraw[t].Invoke(results.visibleRenderersByType[t].data(), int32_t(results.visibleRenderersByType[t].size()),
                                               camera);
 
-    // 9. Fresh transform data for every visible renderer.
+    // 9. Fresh transform data for every visible renderer, once no spot light's caster job reads it.
+    if (results.shadowCastersReadTransforms)
+        for (ShadowedLight& light : results.shadowedLights)
+            SyncFence(light.fence);
     for (VisibleRendererData& entry : results.visibleRenderers)
     {
         if (entry.renderer->m_TransformDirty || entry.renderer->m_BoundsDirty)

@@ -1,4 +1,6 @@
 #include "Runtime/Camera/Culling/LightCulling.h"
+#include "Runtime/Camera/Culling/RendererVisibility.h"
+#include "Runtime/Camera/Shadows/ShadowCullData.h"
 #include <cmath>
 #include <limits>
 #include <new>
@@ -129,6 +131,14 @@ void FillLocalRecord(const LightCullingCamera& camera, ActiveLight& record, int3
         record.bounds = AABB((box.m_Min + box.m_Max) * 0.5f, (box.m_Max - box.m_Min) * 0.5f);
     }
     record.shadowCandidate = nearest < camera.shadowDistance && camera.shadows;
+    // With a shadow sphere (stable fit) the light must reach it and the shadowed region.
+    const ShadowCullData* shadow = camera.shadowCullData;
+    if (record.shadowCandidate && shadow != nullptr && shadow->sphereValid != 0)
+    {
+        const float reach = light.m_Range + shadow->sphereRadius;
+        record.shadowCandidate =
+            SqrMagnitude(light.m_WorldPosition - shadow->sphereCenter) <= reach * reach && IsInsideShadowCullVolume(*shadow, record.bounds);
+    }
     if (record.bakeState == kLightBakeBaked && !record.shadowCandidate)
     {
         record.onScreen = false;

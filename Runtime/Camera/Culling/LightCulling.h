@@ -9,6 +9,7 @@
 #include "Runtime/Foundation/Math/Matrix4x4.h"
 
 class LightList;
+struct ShadowCullData;
 
 // The camera values light culling reads.
 struct LightCullingCamera
@@ -22,6 +23,8 @@ struct LightCullingCamera
     float farClip = 1000.0f;
     float shadowDistance = 0.0f;
     bool shadows = false;  // shadow casting asked for by the culling
+    // The camera's shadow record: with stable fit its sphere bounds the shadowed region.
+    const ShadowCullData* shadowCullData = nullptr;
 };
 
 struct LightScreenRecord

@@ -3,8 +3,10 @@
 #include <cmath>
 #include <new>
 #include "Runtime/Camera/Culling/LightCulling.h"
+#include "Runtime/Camera/Shadows/ShadowCasterCulling.h"
 #include "Runtime/Camera/ViewMath.h"
 #include "Runtime/Foundation/Jobs/JobSystem.h"
+#include "Runtime/Foundation/Logging/Assert.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Graphics/JobRanges.h"
@@ -142,6 +144,25 @@ void PerObjectLightRange(void* userData, uint32_t rangeIndex)
     }
 }
 
+// A shadowed-light record for every light of the section that has shadows and is a visible
+// shadow candidate, linked from its active light.
+void AddShadowedLights(ActiveLightSection section, CullResults& results)
+{
+    ActiveLights& active = results.activeLights;
+    const size_t start = active.SectionStart(section), end = start + active.SectionCount(section);
+    for (size_t i = start; i < end; ++i)
+    {
+        ActiveLight& light = active.lights[i];
+        if (!light.light->HasShadows() || !light.shadowCandidate || !light.onScreen)
+            continue;
+        VEXEL_ASSERT(results.shadowedLights.size() < results.shadowedLights.capacity());
+        light.shadowedLight = int32_t(results.shadowedLights.size());
+        ShadowedLight& record = results.shadowedLights.emplace_back();
+        record = ShadowedLight();
+        record.activeLight = int32_t(i);
+    }
+}
+
 void CombinePerObjectLights(void* userData)
 {
     PerObjectLightJob* job = static_cast<PerObjectLightJob*>(userData);
@@ -177,6 +198,7 @@ void SetupLightsAndShadows(const SceneCullingParameters& parameters, CullResults
 {
     ActiveLights& active = results.activeLights;
     active.Clear();
+    results.ClearShadowedLights();
     const LightList& list = GetLightList();
     if (list.Empty())
         return;
@@ -184,11 +206,26 @@ void SetupLightsAndShadows(const SceneCullingParameters& parameters, CullResults
     lists.directional.reserve(list.Count());
     SplitLightsForCulling(list, parameters.cullingMask, lists);
     AddDirectionalActiveLights(lists, active);
-    const LightCullingCamera camera = MakeLightCullingCamera(parameters);
+
+    // Shadowed lights: the caster jobs keep pointers into the array, so it never grows once they run.
+    results.shadowedLights.reserve(lists.directional.size() + lists.local.size());
+    AddShadowedLights(kActiveDirectionalLights, results);
+    const size_t directionalShadowed = results.shadowedLights.size();
+
+    LightCullingCamera camera = MakeLightCullingCamera(parameters);
+    camera.shadowCullData = results.shadowCullData;
     JobSyncPoint fence;
     ScheduleLocalLightCulling(camera, lists, JobSyncPoint(), fence);
+    CullShadowCasters(directionalShadowed, parameters, results);
     SyncFence(fence);
     AddLocalActiveLights(camera, lists, active);
+
+    if (parameters.qualityShadows != 0 && parameters.renderingPath != 0)
+    {
+        AddShadowedLights(kActiveSpotLights, results);
+        AddShadowedLights(kActivePointLights, results);
+        CullShadowCastersForExtraLights(directionalShadowed, results.shadowedLights.size(), results);
+    }
 }
 
 void ComputePerObjectLights(JobSyncPoint& fence, int32_t renderingPath, dynamic_array<VisibleRendererData>& visibleRenderers,

@@ -1,4 +1,6 @@
 #include "Runtime/Camera/Culling/RendererVisibility.h"
+#include "Runtime/Camera/Shadows/ShadowCullData.h"
+#include "Runtime/Camera/ViewMath.h"
 
 bool IsNodeVisible(const SceneNode& node, const SceneCullingParameters& parameters)
 {
@@ -58,6 +60,69 @@ size_t FilterByLayerCullDistance(const SceneNode* nodes, const AABB* bounds, int
     size_t kept = 0;
     for (size_t i = 0; i < count; ++i)
         if (IsNodeInsideLayerCullDistance(nodes[indices[i]], bounds[indices[i]], parameters))
+            indices[kept++] = indices[i];
+    return kept;
+}
+
+bool IsShadowCaster(const ShadowCasterFilter& filter, const SceneNode& node, const AABB& bounds)
+{
+    const BaseRenderer& renderer = *node.renderer;
+    if (renderer.m_CastShadows == kShadowCastingOff)
+        return false;
+    if (filter.excludeLightmapped != 0 && !(renderer.m_LightmapIndex == 0xFFFF && renderer.m_LightmapIndexDynamic == 0xFFFF))
+        return false;
+    const uint32_t layer = uint32_t(node.layer) & 31u;
+    if ((filter.layerMask & (1u << layer)) == 0)
+        return false;
+    const ShadowCullData& data = *filter.cullData;
+    const float d = data.layerCullDistances[layer];
+    if (d != 0.0f)
+    {
+        if (data.layerCullSpherical)
+        {
+            if (SqrMagnitude(bounds.m_Center - data.cameraPosition) > d * d)
+                return false;
+        }
+        else
+        {
+            const Plane limit(data.cameraPlanes[5].normal, d + data.farPlaneOffset);
+            if (!IntersectAABBPlanes(bounds, &limit, 1))
+                return false;
+        }
+    }
+    switch (filter.kind)
+    {
+        case ShadowCasterFilter::kPoint:
+            return IntersectAABBSphere(bounds, filter.sphere);
+        case ShadowCasterFilter::kSpot:
+        {
+            if (!IntersectAABBFrustum(bounds, filter.spotPlanes))
+                return false;
+            // The world box may touch the cone where the oriented box does not.
+            const TransformInfo& transform = renderer.GetTransformInfo();
+            Plane local[6];
+            ExtractProjectionPlanes(filter.spotWorldToClip * transform.worldMatrix, local);
+            return IntersectAABBFrustum(transform.localAABB, local);
+        }
+        default:
+            return true;
+    }
+}
+
+bool IsInsideShadowCullVolume(const ShadowCullData& cullData, const AABB& box)
+{
+    if (cullData.sphereValid == 0)
+        return IntersectAABBPlanes(box, &cullData.cameraPlanes[5], 1);
+    if (SqrMagnitude(box.m_Center - cullData.sphereCenter) < cullData.sphereRadiusSquared)
+        return true;
+    return IntersectAABBSphere(box, Sphere{cullData.sphereCenter, cullData.sphereRadius});
+}
+
+size_t FilterShadowCasters(const SceneNode* nodes, const AABB* bounds, int32_t* indices, size_t count, const ShadowCasterFilter& filter)
+{
+    size_t kept = 0;
+    for (size_t i = 0; i < count; ++i)
+        if (IsShadowCaster(filter, nodes[indices[i]], bounds[indices[i]]))
             indices[kept++] = indices[i];
     return kept;
 }

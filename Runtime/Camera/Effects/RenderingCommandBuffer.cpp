@@ -369,37 +369,11 @@ void RenderingCommandBuffer::Execute(GlobalShaderState& state)
     state.stencilAllowed = savedStencil;
 }
 
-CommandBufferEventLists::CommandBufferEventLists(int32_t count) : m_Count(count), m_Lists(nullptr)
-{
-    VEXEL_ASSERT(count > 0);
-    m_Lists = new dynamic_array<RenderingCommandBuffer*>[size_t(count)];
-}
-
 CommandBufferEventLists::CommandBufferEventLists(const CommandBufferEventLists& other) : CommandBufferEventLists(other.m_Count)
 {
     for (int32_t i = 0; i < m_Count; ++i)
         for (RenderingCommandBuffer* buffer : other.m_Lists[i])
             m_Lists[i].push_back(VEXEL_NEW(RenderingCommandBuffer, kMemRenderer, *buffer));
-}
-
-CommandBufferEventLists::~CommandBufferEventLists() { delete[] m_Lists; }
-
-void CommandBufferEventLists::Add(int32_t event, RenderingCommandBuffer* buffer)
-{
-    if (buffer == nullptr || event < 0 || event >= m_Count)
-        return;
-    buffer->Retain();
-    m_Lists[event].push_back(buffer);
-}
-
-void CommandBufferEventLists::RemoveAllCommandBuffers()
-{
-    for (int32_t i = 0; i < m_Count; ++i)
-    {
-        for (RenderingCommandBuffer* buffer : m_Lists[i])
-            buffer->Release();
-        m_Lists[i] = dynamic_array<RenderingCommandBuffer*>();
-    }
 }
 
 void CommandBufferEventLists::ReleaseTemporaryTexturesForEvents()

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include "Runtime/Foundation/Containers/DynamicArray.h"
+#include "Runtime/Foundation/Logging/Assert.h"
 #include "Runtime/Foundation/Pools/ThreadSharedObject.h"
 
 class RenderTexture;
@@ -55,7 +56,14 @@ enum CameraBufferEvent : int32_t
     kCameraEventAfterEverything = 20,
     kCameraEventCount = 23
 };
-enum LightBufferEvent : int32_t { kLightEventCount = 4 };
+enum LightBufferEvent : int32_t
+{
+    kLightEventBeforeShadowMap = 0,
+    kLightEventAfterShadowMap = 1,
+    kLightEventBeforeScreenspaceMask = 2,
+    kLightEventAfterScreenspaceMask = 3,
+    kLightEventCount = 4
+};
 
 class RenderingCommandBuffer : public ThreadSharedObject
 {
@@ -90,22 +98,43 @@ private:
     std::string m_Name;
 };
 
-// N ordered lists of buffers, each pointer holding one reference.
+// N ordered lists of buffers, each pointer holding one reference. The lists live in a light's
+// shared data too, below this library: making, filling and emptying them is inline and needs only
+// the buffers' reference counts.
 class CommandBufferEventLists
 {
 public:
-    explicit CommandBufferEventLists(int32_t count);
+    explicit CommandBufferEventLists(int32_t count) : m_Count(count), m_Lists(nullptr)
+    {
+        VEXEL_ASSERT(count > 0);
+        m_Lists = new dynamic_array<RenderingCommandBuffer*>[size_t(count)];
+    }
     // Copies every buffer of every list, keeping the order.
     CommandBufferEventLists(const CommandBufferEventLists& other);
     // Frees the lists without releasing the buffers (RemoveAllCommandBuffers does that).
-    ~CommandBufferEventLists();
+    ~CommandBufferEventLists() { delete[] m_Lists; }
     CommandBufferEventLists& operator=(const CommandBufferEventLists&) = delete;
 
     int32_t GetCount() const { return m_Count; }
     // Takes a reference; an event outside the lists is ignored.
-    void Add(int32_t event, RenderingCommandBuffer* buffer);
+    void Add(int32_t event, RenderingCommandBuffer* buffer)
+    {
+        if (buffer == nullptr || event < 0 || event >= m_Count)
+            return;
+        buffer->Retain();
+        m_Lists[event].push_back(buffer);
+    }
     const dynamic_array<RenderingCommandBuffer*>& GetList(int32_t event) const { return m_Lists[event]; }
-    void RemoveAllCommandBuffers();
+    // Drops every list's references and frees their storage.
+    void RemoveAllCommandBuffers()
+    {
+        for (int32_t i = 0; i < m_Count; ++i)
+        {
+            for (RenderingCommandBuffer* buffer : m_Lists[i])
+                buffer->Release();
+            m_Lists[i] = dynamic_array<RenderingCommandBuffer*>();
+        }
+    }
     void ReleaseTemporaryTexturesForEvents();
 
 private:

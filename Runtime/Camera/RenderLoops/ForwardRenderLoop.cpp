@@ -2,14 +2,19 @@
 #include <cmath>
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Culling/CullResults.h"
+#include "Runtime/Camera/Culling/ForwardLightSelection.h"
 #include "Runtime/Camera/Effects/ReflectionProbes.h"
 #include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Camera/RenderLoops/ForwardLightPasses.h"
 #include "Runtime/Camera/RenderLoops/PerObjectProperties.h"
 #include "Runtime/Camera/RenderLoops/RenderBatcher.h"
 #include "Runtime/Camera/RenderLoops/RenderQueueSort.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/Renderable.h"
+#include "Runtime/Camera/Shadows/ShadowCullData.h"
 #include "Runtime/Camera/Shadows/ShadowKeywords.h"
+#include "Runtime/Camera/Shadows/ShadowSettings.h"
+#include "Runtime/Camera/Shadows/ShadowShaderParams.h"
 #include "Runtime/Foundation/Jobs/JobSystem.h"
 #include "Runtime/Foundation/Logging/Assert.h"
 #include "Runtime/Graphics/Materials/Material.h"
@@ -19,6 +24,7 @@
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/Lighting/ForwardLightsBlock.h"
+#include "Runtime/Lighting/SharedLightData.h"
 
 using Vexel::Material;
 
@@ -140,7 +146,6 @@ ForwardRenderLoop::ForwardRenderLoop(RenderLoop& renderLoop, RenderObjectDataLis
 void RunForwardRenderLoop(RenderLoop& loop, RenderObjectDataList& list, bool opaque, bool insideDeferred, const ActiveLights& activeLights,
                           bool clearFirst, uint32_t setupFlags)
 {
-    (void)activeLights;
     VEXEL_ASSERT(loop.cullResults != nullptr);
     CullResults& results = *loop.cullResults;
     const QualitySettings* quality = GetQualitySettingsPtr();
@@ -148,12 +153,16 @@ void RunForwardRenderLoop(RenderLoop& loop, RenderObjectDataList& list, bool opa
     ForwardLightingInput input;
     input.pixelLightCount = vertexLitPath || quality == nullptr ? 0 : quality->GetCurrent().pixelLightCount;
     const uint32_t enabledOptions = quality != nullptr && quality->GetCurrent().softVegetation ? 1u : 0u;
-    // Shadow receivers and shadow maps join with the shadows; the ambient coefficients stay zero
-    // until the render settings provide them.
+    // The ambient coefficients stay zero until the render settings provide them.
     if (results.perObjectLightsFence.HasGroup())
         SyncFence(results.perObjectLightsFence);
 
     ForwardRenderLoop context(loop, list);
+    context.gatherShadows = opaque && !vertexLitPath && loop.camera != nullptr && loop.camera->NeedsShadowDepthTexture();
+    context.shadowDistance = vertexLitPath || quality == nullptr ? 0.0f : quality->GetCurrent().shadowDistance;
+    if (context.gatherShadows)
+        context.shadowReceivers.resize_initialized(list.size(), 0);
+    const bool hasLightLists = results.perObjectLightOffsets.size() == results.visibleRenderers.size() + 1;
     context.blockOffsets.reserve(list.size());
     context.lightBlocks.reserve(list.size() * kLightBlockBytesPerObject);
     context.items.reserve(list.size() * 2);
@@ -185,10 +194,26 @@ void RunForwardRenderLoop(RenderLoop& loop, RenderObjectDataList& list, bool opa
 
         input.flags = (lightmapped ? kForwardLightingLightmapped : 0u) | (vertexLit ? kForwardLightingVertexLit : 0u) |
                       (!vertexLit && !sub.HasForwardAddPass() ? kForwardLightingNoAddLights : 0u);
-        // No light reaches an object until the light-block builder with lights exists: every
-        // object gets the ambient-only block.
-        AppendAmbientOnlyLightsBlock(context.lightBlocks, input);
-        const bool hasAdditiveLights = GetForwardLightsBlock(context.lightBlocks, context.blockOffsets[n]).addLightCount > 0;
+        const PerObjectLightEntry* objectLights = nullptr;
+        size_t objectLightCount = 0;
+        ForwardLightRenderer lit;
+        if (const VisibleRendererData* node = object.visibleNode)
+        {
+            const size_t visible = size_t(node - results.visibleRenderers.data());
+            if (hasLightLists && visible < results.visibleRenderers.size())
+            {
+                objectLights = results.perObjectLightIndices.data() + results.perObjectLightOffsets[visible];
+                objectLightCount = size_t(results.perObjectLightOffsets[visible + 1] - results.perObjectLightOffsets[visible]);
+            }
+            lit.layer = node->renderer != nullptr ? node->renderer->GetLayer() : 0;
+            lit.bounds = node->transform.worldAABB;
+            lit.offscreenLightsAdded = node->offscreenLit != 0;
+        }
+        AppendForwardLightsBlock(context.lightBlocks, objectLights, objectLightCount, activeLights, lit, input);
+        const ForwardLightsBlock& block = GetForwardLightsBlock(context.lightBlocks, context.blockOffsets[n]);
+        const bool hasAdditiveLights = block.addLightCount > 0;
+        if (context.gatherShadows)
+            context.GatherShadowReceivers(n, block, sub);
 
         int32_t accepted = 0;
         for (int32_t p = 0; p < sub.GetPassCount() && accepted < 2; ++p)
@@ -215,6 +240,7 @@ void RunForwardRenderLoop(RenderLoop& loop, RenderObjectDataList& list, bool opa
         }
     }
 
+    context.PrepareShadowRecords();
     JobSyncPoint sortFence;
     if (opaque)
     {
@@ -228,19 +254,37 @@ void RunForwardRenderLoop(RenderLoop& loop, RenderObjectDataList& list, bool opa
 
 void ForwardRenderLoop::Draw(JobSyncPoint& sortFence, bool insideDeferred, bool clearFirst, bool opaque, uint32_t setupFlags)
 {
-    // The command buffers of camera events 10/11 (opaque) and 16/17 (transparent) and the shadow
-    // maps, after which the camera is set up again with setupFlags, are not built.
+    // The render loop runs camera events 10/11 (opaque) and 16/17 (transparent) around this call.
     (void)opaque;
-    (void)setupFlags;
     GfxDevice* device = GetGfxDevice();
     GlobalShaderState* state = GetGlobalShaderState();
     if (device == nullptr || state == nullptr)
     {
         SyncFence(sortFence);
+        ReleaseShadowHeaders();
         return;
     }
     SetNoShadowsKeywords(state->keywords);
     const ScissorState scissor(*device);
+    if (loop.camera != nullptr)
+        SetBuiltinVector(device->GetBuiltinParamValues(), "vexel_ShadowFadeCenterAndType",
+                         GetShadowFadeCenterAndType(*loop.camera, shadowFadeDistance, shadowFadeRadius));
+    softShadows = GetSoftShadowsEnabled();
+
+    // The shadow maps first: drawing them changes the target, which the camera then sets again.
+    if (mainShadow.light != nullptr && (mainShadow.cached != nullptr || mainShadow.header != nullptr))
+        RenderLightShadowMap(mainShadow, *state);
+    for (ForwardShadowRecord& record : shadows)
+        if (record.cached != nullptr || record.header != nullptr)
+            RenderLightShadowMap(record, *state);
+    if (HasShadowRecords())
+    {
+        if (loop.camera != nullptr)
+            loop.camera->SetupRender(*state, setupFlags | kRenderFlagSetRenderTarget);
+        SetNoShadowsKeywords(state->keywords);
+    }
+    const bool anyShadows = HasShadowRecords();
+
     device->SetViewMatrix(loop.worldToCamera);
     if (clearFirst && loop.camera != nullptr)
         loop.camera->Clear(false);
@@ -286,6 +330,7 @@ void ForwardRenderLoop::Draw(JobSyncPoint& sortFence, bool insideDeferred, bool 
         current.state = DrawState::Build(object);
         current.pass = item.pass;
         current.lights = &GetForwardLightsBlock(lightBlocks, blockOffsets[size_t(item.objectIndex)]);
+        const bool receivesShadows = anyShadows && !shadowReceivers.empty() && shadowReceivers[size_t(item.objectIndex)] != 0;
 
         bool setUpPass = true;
         if (passType != kLightModeForwardAdd && ForwardDrawStatesEqual(previous, current))
@@ -317,13 +362,34 @@ void ForwardRenderLoop::Draw(JobSyncPoint& sortFence, bool insideDeferred, bool 
 
         if (passType == kLightModeForwardAdd)
         {
-            // One draw per additive light, never batched. Setting each light up for its pass
-            // (position, colour, cookie, keywords, scissor) joins with the lights.
-            for (int32_t light = 0; light < current.lights->addLightCount; ++light)
+            // One draw per additive light, never batched.
+            const int32_t count = current.lights->addLightCount;
+            for (int32_t i = 0; i < count; ++i)
             {
+                const ActiveLight& light = *current.lights->GetLights()[i];
+                SetupForwardAddLight(*light.light, i == count - 1 ? current.lights->lastAddLightBlend : 1.0f, *device, *state);
+                const bool local = light.type != kLightDirectional;
+                if (local && loop.camera != nullptr)
+                {
+                    const PixelRect rect = loop.camera->GetPixelRect();
+                    SetLightScissor(light.screenRect, RectInt{rect.x, rect.y, rect.width, rect.height}, *device);
+                }
+                bool shadowed = false;
+                if (receivesShadows && light.light->HasShadows())
+                    if (const ForwardShadowRecord* record = FindShadowRecord(&light))
+                    {
+                        BindShadowMap(light, record->shadowMap, record->worldToShadow, *state);
+                        SetShadowKeywords(state->keywords, light.type, light.light->m_Shadows.m_Type, light.type == kLightDirectional,
+                                          softShadows);
+                        shadowed = true;
+                    }
                 const ChannelAssigns* added = object.material->SetPassWithShader(pass, *state, object.shader, int32_t(item.PassIndex()));
                 if (added != nullptr)
                     batcher.DrawRendererNow(*renderer, *node, object.subMesh, added);
+                if (shadowed)
+                    SetNoShadowsKeywords(state->keywords);
+                if (local)
+                    scissor.Restore(*device);
             }
             previous = ForwardDrawState();
             channels = nullptr;
@@ -331,10 +397,27 @@ void ForwardRenderLoop::Draw(JobSyncPoint& sortFence, bool insideDeferred, bool 
         }
         if (setUpPass)
         {
+            // The renderer's lightmaps join with the lightmap settings.
             if (passType == kLightModeVertex || passType == kLightModeVertexLM || passType == kLightModeVertexLMRGBM)
+            {
                 device->SetWorldMatrix(Matrix4x4f::identity);
-            // The main, vertex and no-light set-ups and the renderer's lightmaps join with the
-            // lights and the lightmap settings.
+                SetupVertexLights(current.lights->vertexLightCount, current.lights->GetLights() + current.lights->addLightCount, *device,
+                                  *state);
+            }
+            else if (passType == kLightModeForwardBase)
+            {
+                SetupForwardBaseLights(*current.lights, *device, *state);
+                const ActiveLight* main = current.lights->mainLight;
+                if (receivesShadows && main != nullptr && main->light->HasShadows())
+                    if (const ForwardShadowRecord* record = FindShadowRecord(main))
+                    {
+                        BindShadowMap(*main, record->shadowMap, record->worldToShadow, *state);
+                        SetShadowKeywords(state->keywords, main->type, main->light->m_Shadows.m_Type, main->type == kLightDirectional,
+                                          softShadows);
+                    }
+            }
+            else
+                SetupVertexLights(0, nullptr, *device, *state);
             channels = object.material->SetPassWithShader(pass, *state, object.shader, int32_t(item.PassIndex()));
         }
         if (channels != nullptr)
@@ -347,4 +430,6 @@ void ForwardRenderLoop::Draw(JobSyncPoint& sortFence, bool insideDeferred, bool 
     scissor.Restore(*device);
     renderables.RunRest(state->properties);
     device->SetViewMatrix(loop.worldToCamera);
+    // Without a stereo device no map is flagged to go back after the pass.
+    ReleaseShadowHeaders();
 }

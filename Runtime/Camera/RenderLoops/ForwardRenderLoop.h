@@ -4,11 +4,18 @@
 // renderables at their queues. Main thread only.
 #pragma once
 #include <cstdint>
+#include "Runtime/Camera/RenderLoops/ForwardShadows.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderLoops/RenderQueueItems.h"
 #include "Runtime/Foundation/Jobs/JobTypes.h"
 
 struct ActiveLights;
+struct ForwardLightsBlock;
+struct GlobalShaderState;
+namespace Tincture
+{
+class SubShader;
+}
 
 // opaque selects the opaque order (else the transparent one); insideDeferred marks the deferred
 // paths' fallback objects; clearFirst clears the camera target before drawing; setupFlags are the
@@ -31,9 +38,32 @@ struct ForwardRenderLoop
     // The drawing half, once the sort's fence has been waited for.
     void Draw(JobSyncPoint& sortFence, bool insideDeferred, bool clearFirst, bool opaque, uint32_t setupFlags);
 
+    // Shadows. Gathering widens the receiver bounds of the object's shadowed lights and marks it
+    // as a receiver.
+    void GatherShadowReceivers(size_t objectIndex, const ForwardLightsBlock& block, const Tincture::SubShader& subShader);
+    void AddShadowReceiver(const AABB& bounds, const ActiveLight& light);
+    // Takes each record's map from the camera's cache, or sets its map up (null header: none).
+    void PrepareShadowRecords();
+    void PrepareShadowRecord(ForwardShadowRecord& record);
+    void RenderLightShadowMap(ForwardShadowRecord& record, GlobalShaderState& state);
+    RenderTexture* CollectScreenSpaceShadows(ForwardShadowRecord& record, GlobalShaderState& state);
+    void BindShadowMap(const ActiveLight& light, RenderTexture* shadowMap, const Matrix4x4f& worldToShadow, GlobalShaderState& state);
+    // The record of a shadowed light that has a map, or null.
+    const ForwardShadowRecord* FindShadowRecord(const ActiveLight* light) const;
+    bool HasShadowRecords() const { return mainShadow.light != nullptr || !shadows.empty(); }
+    void ReleaseShadowHeaders();
+
     RenderLoop& loop;
     RenderObjectDataList& list;
     dynamic_array<uint32_t> blockOffsets{kMemTempAlloc};  // per object, into lightBlocks
     dynamic_array<uint8_t> lightBlocks{kMemTempAlloc};
     dynamic_array<ForwardPassItem> items{kMemTempAlloc};
+    ForwardShadowRecord mainShadow;
+    dynamic_array<ForwardShadowRecord> shadows{kMemTempAlloc};
+    dynamic_array<uint8_t> shadowReceivers{kMemTempAlloc};  // per object: inside the shadow volume
+    bool gatherShadows = false;
+    float shadowDistance = 0.0f;
+    // What GetShadowFadeCenterAndType gave at the start of the drawing.
+    float shadowFadeDistance = 0.0f, shadowFadeRadius = 0.0f;
+    bool softShadows = false;
 };

@@ -83,6 +83,12 @@ void RenderBatcher::ApplyProperties()
 void RenderBatcher::AddRenderer(BaseRenderer& renderer, const VisibleRendererData& node, int32_t subMesh, const ChannelAssigns* pass,
                                 uint32_t passFlags)
 {
+    AddRenderer(renderer, node.transform, subMesh, pass, passFlags);
+}
+
+void RenderBatcher::AddRenderer(BaseRenderer& renderer, const TransformInfo& transform, int32_t subMesh, const ChannelAssigns* pass,
+                                uint32_t passFlags)
+{
     ApplyPendingProperties();
     const bool canBatch = renderer.CanBatch() && (passFlags & kPassFlagCanBatch) != 0;
     const int32_t batchType = renderer.GetRendererType();
@@ -92,7 +98,7 @@ void RenderBatcher::AddRenderer(BaseRenderer& renderer, const VisibleRendererDat
         m_CurrentPass = pass;
         m_CurrentBatchType = batchType;
     }
-    const BatchItem item{node.transform.worldMatrix, &renderer, -1, subMesh, node.transform.transformType};
+    const BatchItem item{transform.worldMatrix, &renderer, -1, subMesh, transform.transformType};
     if (canBatch)
         m_Items.push_back(item);
     else

@@ -15,6 +15,7 @@ struct ChannelAssigns;
 class Shader;
 struct RenderObjectData;
 struct ShaderKeywordSet;
+struct TransformInfo;
 struct VisibleRendererData;
 namespace Vexel
 {
@@ -38,6 +39,8 @@ public:
 
     void AddRenderer(BaseRenderer& renderer, const VisibleRendererData& node, int32_t subMesh, const ChannelAssigns* pass,
                      uint32_t passFlags);
+    // The same with the renderer's own transform data (passes that draw outside the visible list).
+    void AddRenderer(BaseRenderer& renderer, const TransformInfo& transform, int32_t subMesh, const ChannelAssigns* pass, uint32_t passFlags);
     void Flush();
     void DrawRendererNow(BaseRenderer& renderer, const VisibleRendererData& node, int32_t subMesh, const ChannelAssigns* pass);
 

@@ -15,3 +15,11 @@ bool GetShadowsEnabled(bool requireDistance)
         return false;
     return !requireDistance || quality->GetShadowDistance() > 0.0f;
 }
+
+bool GetSoftShadowsEnabled()
+{
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    if (quality == nullptr || GetGraphicsCaps().disableSoftShadows)
+        return false;
+    return quality->GetCurrent().shadows >= 2 && quality->GetShadowDistance() > 0.0f;
+}

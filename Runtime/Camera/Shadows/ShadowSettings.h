@@ -7,3 +7,6 @@ bool AreShadowsSupported();
 // Supported and the quality level's shadows are on; with requireDistance the quality level's
 // shadow distance is also above 0.
 bool GetShadowsEnabled(bool requireDistance);
+// The device allows soft shadows, the quality level asks for hard and soft shadows (2) and its
+// shadow distance is above 0.
+bool GetSoftShadowsEnabled();

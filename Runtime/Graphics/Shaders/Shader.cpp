@@ -210,14 +210,22 @@ void Shader::Parse()
         Tincture::ShaderErrorList errors;
         Tincture::ParserShader* tree = nullptr;
         const BlobSource source(*this);
+        const std::string callerName = Tincture::GetCurrentShaderName();
         parsed = Tincture::ParseAndBuildShader(m_Script.data(), m_Script.size(), dependencies, m_ShaderIsBaked ? 1u : 0u, tree,
                                                errors, device->GetRenderer(), &source);
+        // A shader parsed for another's fallback or use-pass hands the current name back to that
+        // shader: its own is the tree's (or, unparsed, the object's).
+        if (tree != nullptr && !tree->name.empty())
+            m_ShaderName = tree->name.c_str();
+        else if (Tincture::GetCurrentShaderName() != callerName)
+            m_ShaderName = Tincture::GetCurrentShaderName().c_str();
+        else
+            m_ShaderName = m_Name.c_str();
         Tincture::DestroyParserShader(tree);
         // The shaders found by name are remembered with the others.
         m_Dependencies.clear();
         for (int32_t id : dependencies)
             m_Dependencies.push_back(PPtr<Shader>(id));
-        m_ShaderName = Tincture::GetCurrentShaderName().c_str();
     }
     else
     {

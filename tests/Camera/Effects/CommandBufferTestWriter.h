@@ -38,9 +38,10 @@ public:
     {
         return Begin(kRenderCommandSetRenderTarget, 20).Operand(0, reference, builtinType, nameID).Put(16, int32_t(-1));
     }
-    CommandBufferTestWriter& ClearTarget(float r, float g, float b)
+    // Clears colour (flags 1), depth (2) and stencil (4) of the current target; depth to 1.
+    CommandBufferTestWriter& ClearTarget(float r, float g, float b, int32_t flags = 1)
     {
-        return Begin(kRenderCommandClearTarget, 28).Put(0, r).Put(4, g).Put(8, b).Put(12, 1.0f).Put(16, int32_t(1)).Put(20, 1.0f);
+        return Begin(kRenderCommandClearTarget, 28).Put(0, r).Put(4, g).Put(8, b).Put(12, 1.0f).Put(16, flags).Put(20, 1.0f);
     }
     CommandBufferTestWriter& Acquire(int32_t nameID, int32_t width, int32_t height)
     {

@@ -2,7 +2,7 @@
 // content builder's built-in shaders loaded as the player loads them and named in a script mapper
 // (with the tests' own shaders beside them), the temporary pool, the render loops' table and a
 // camera that is the current one. Textures are filled by clears (a scissor for part of one) and
-// read back bottom-up.
+// read back bottom-up. Scenes are made of game objects drawing a quad that faces the camera.
 #pragma once
 #include <string>
 #include <utility>
@@ -13,6 +13,9 @@
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Graphics/Materials/Material.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/Renderers/MeshFilter.h"
+#include "Runtime/Graphics/Renderers/MeshRenderer.h"
 #include "Runtime/Graphics/Shaders/FastPropertyName.h"
 #include "Runtime/Graphics/Texture/RenderSurfaceMap.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
@@ -20,6 +23,7 @@
 #include "Runtime/Objects/GameObjects/GameObjectUtility.h"
 #include "Runtime/Objects/Lifetime/DestroyObject.h"
 #include "Runtime/Objects/Screen/ScreenManager.h"
+#include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "tests/Graphics/Shaders/ShaderResourcesTestSupport.h"
 #include "tests/GraphicsDevice/GLES/ExpectedImageGLES.h"
@@ -134,6 +138,10 @@ protected:
     {
         if (m_CameraObject != nullptr)
         {
+            for (GameObject* quad : m_QuadObjects)
+                DestroyObjectHighLevel(quad);
+            m_QuadObjects.clear();
+            Renderer::UpdatePendingRenderers(true);
             for (Object* object : m_Objects)
                 Object::DeleteObject(object);
             // The blit-copy material goes with the shaders it was made from; the next use makes it again.
@@ -160,6 +168,32 @@ protected:
         Vexel::Material* material = Vexel::Material::CreateMaterial(shader, 61);
         m_Objects.insert(m_Objects.begin(), material);
         return material;
+    }
+    // A game object drawing a unit quad in the xy plane that faces -z (towards a camera at the
+    // origin, with normals) with the material, at `position` and scaled by `scale`.
+    MeshRenderer& AddQuadObject(const char* name, Vexel::Material* material, const Vector3f& position, const Vector3f& scale)
+    {
+        if (m_FacingQuad == nullptr)
+        {
+            m_FacingQuad = static_cast<Mesh*>(Object::Produce(Mesh::kClassID, 0, kMemBaseObject, kRegisterLocking));
+            m_Objects.push_back(m_FacingQuad);
+            const Vector3f positions[4] = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}};
+            const Vector3f normals[4] = {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}};
+            const uint32_t triangles[6] = {0, 3, 1, 3, 0, 2};
+            m_FacingQuad->SetVertices(positions, 4);
+            m_FacingQuad->SetNormals(normals, 4);
+            m_FacingQuad->SetTriangles(triangles, 6, 0);
+        }
+        static const char* const kComponents[] = {"Transform", "MeshFilter", "MeshRenderer", nullptr};
+        GameObject& quad = CreateGameObjectWithHideFlags(name, true, 0, kComponents);
+        m_QuadObjects.push_back(&quad);
+        quad.GetTransform().SetPosition(position);
+        quad.GetTransform().SetLocalScale(scale);
+        quad.QueryComponent<MeshFilter>()->SetSharedMesh(m_FacingQuad->GetInstanceID());
+        MeshRenderer& renderer = *quad.QueryComponent<MeshRenderer>();
+        renderer.SetMaterialCount(1);
+        renderer.SetMaterial(material->GetInstanceID(), 0);
+        return renderer;
     }
     // A pooled 16 x 8 colour texture without depth.
     RenderTexture* PooledTexture(int32_t depthBits = 0, int32_t format = 0)
@@ -204,6 +238,8 @@ protected:
     GameObject* m_CameraObject = nullptr;
     Camera* m_Camera = nullptr;
     std::vector<Object*> m_Objects;
+    Mesh* m_FacingQuad = nullptr;
+    std::vector<GameObject*> m_QuadObjects;
 };
 
 inline std::vector<uint8_t> RGBA(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) { return {r, g, b, a}; }

@@ -287,6 +287,30 @@ TEST_F(ShaderAssetTest, FallbacksAreFoundByNameOrAmongTheDependencies)
     EXPECT_TRUE(loop2->IsSupported());
     EXPECT_EQ(loop2->GetParsedForm()->GetSubShaderCount(), 1);
     EXPECT_EQ(loop->GetParsedForm()->GetSubShaderCount(), 2);
+    // Each keeps its own name, though one was parsed inside the other's parse.
+    EXPECT_STREQ(loop2->GetName(), "Test/Loop2");
+    EXPECT_STREQ(loop->GetName(), "Test/Loop");
+}
+
+TEST_F(ShaderAssetTest, AShaderParsedForAnothersUsePassKeepsItsOwnName)
+{
+    WriteAndLoad();
+    ScriptMapper* mapper = static_cast<ScriptMapper*>(Object::Produce(ScriptMapper::kClassID, 0, kMemBaseObject, kRegisterLocking));
+    m_Resources.DeleteAtEnd(mapper);
+    SetManagerInContext(kScriptMapper, mapper);
+    // Loaded but not parsed yet: its parse runs inside the user's.
+    Shader* source = static_cast<Shader*>(Object::Produce(Shader::kClassID, 0, kMemBaseObject, kRegisterLocking));
+    m_Resources.DeleteAtEnd(source);
+    source->AssignScript(EngineString(("Shader \"Test/PassSource\" { SubShader {\n" + PassWith("      Name \"SHARED\"\n") + "} }").c_str()));
+    source->AwakeAfterLoadThreaded();
+    ASSERT_TRUE(source->NeedsParse());
+    mapper->GetShaders().Add(PPtr<Shader>(source), "Test/PassSource");
+
+    Shader* user = FromText("Shader \"Test/PassUser\" { SubShader {\n    UsePass \"Test/PassSource/SHARED\"\n} }");
+    ASSERT_TRUE(user->IsSupported());
+    EXPECT_EQ(user->GetParsedForm()->GetSubShader(0)->GetPassCount(), 1);
+    EXPECT_STREQ(source->GetName(), "Test/PassSource");
+    EXPECT_STREQ(user->GetName(), "Test/PassUser");
 }
 
 // The module's clean-up frees the shared error form: no shader keeps it, so deleting them later

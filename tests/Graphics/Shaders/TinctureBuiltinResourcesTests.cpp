@@ -1,9 +1,12 @@
 // The built-in shaders as the content builder stores them: each a shader object of the built-in
-// resources file at its path id, whose stream holds the text, the LZ4 blob and the baked flag, and
-// whose text and decompressed blob parse and build again.
+// resources file at its path id, whose stream holds the text, the LZ4 blob, the path ids of the
+// shaders it uses passes of and the baked flag, and whose text and decompressed blob parse and
+// build again, every subshader with the records of all three platforms.
 #include <gtest/gtest.h>
 #include <cstring>
 #include <lz4.h>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 #include "Runtime/Graphics/Shaders/ShaderErrorList.h"
@@ -55,6 +58,58 @@ struct StreamReader
         return std::string(b.begin(), b.end());
     }
 };
+
+// Builds the built-in shaders other built-in shaders use passes of, from their text and blob.
+struct BuiltinShaderLibrary
+{
+    std::vector<BuiltinShaderContent> shaders = MakeBuiltinShaders();
+    std::map<std::string, Tincture::ParsedShader*> built;
+    std::vector<std::unique_ptr<Tincture::BlobShaderSource>> sources;
+
+    static BuiltinShaderLibrary*& Current()
+    {
+        static BuiltinShaderLibrary* current = nullptr;
+        return current;
+    }
+    static Tincture::ParsedShader* Find(const char* name, std::vector<int32_t>&, bool, bool& found)
+    {
+        BuiltinShaderLibrary& self = *Current();
+        const auto existing = self.built.find(name);
+        found = existing != self.built.end();
+        if (found)
+            return existing->second;
+        for (const BuiltinShaderContent& shader : self.shaders)
+            if (shader.name == name)
+            {
+                found = true;
+                self.sources.push_back(std::make_unique<Tincture::BlobShaderSource>(shader.name.c_str(), shader.blob.data(), shader.blob.size()));
+                std::vector<int32_t> dependencies;
+                Tincture::ParserShader* tree = nullptr;
+                Tincture::ShaderErrorList errors;
+                Tincture::ParsedShader* parsed = Tincture::ParseAndBuildShader(shader.text.data(), shader.text.size(), dependencies, 0, tree,
+                                                                              errors, kGfxRendererNone, self.sources.back().get());
+                Tincture::DestroyParserShader(tree);
+                self.built[name] = parsed;
+                return parsed;
+            }
+        return nullptr;
+    }
+    BuiltinShaderLibrary()
+    {
+        Current() = this;
+        ShaderAssetServices services;
+        services.findShaderForReference = &Find;
+        SetShaderAssetServices(services);
+    }
+    ~BuiltinShaderLibrary()
+    {
+        SetShaderAssetServices(ShaderAssetServices());
+        for (auto& entry : built)
+            if (entry.second != nullptr)
+                VEXEL_DELETE(entry.second, kMemShader);
+        Current() = nullptr;
+    }
+};
 }
 
 TEST(TinctureBuiltinResources, ShadersAreStoredWithTheirBlobsAndBuildAgain)
@@ -69,7 +124,8 @@ TEST(TinctureBuiltinResources, ShadersAreStoredWithTheirBlobsAndBuildAgain)
 
     // The null device takes every program type and keeps every platform's sub-programs.
     ShaderTestDevice device(kGfxRendererNone);
-    for (const BuiltinShaderContent& expected : MakeBuiltinShaders())
+    BuiltinShaderLibrary library;
+    for (const BuiltinShaderContent& expected : library.shaders)
     {
         ASSERT_EQ(file->GetClassID(expected.pathID), kClassID_Shader) << expected.name;
         const SerializedObjectInfo* info = nullptr;
@@ -84,7 +140,17 @@ TEST(TinctureBuiltinResources, ShadersAreStoredWithTheirBlobsAndBuildAgain)
         EXPECT_EQ(in.String(), "");
         const uint32_t decompressedSize = in.U32();
         const std::vector<uint8_t> compressed = in.Bytes(in.U32());
-        EXPECT_EQ(in.U32(), 0u) << "no dependencies";
+        std::vector<int64_t> expectedDependencies;
+        std::string error;
+        ASSERT_TRUE(BuiltinShaderDependencies(library.shaders, expected, expectedDependencies, error)) << error;
+        std::vector<int64_t> dependencies;
+        for (uint32_t count = in.U32(), i = 0; i < count && in.ok; ++i)
+        {
+            EXPECT_EQ(in.U32(), 0u) << "in this file";
+            const uint32_t low = in.U32();
+            dependencies.push_back(int64_t(uint64_t(low) | (uint64_t(in.U32()) << 32)));
+        }
+        EXPECT_EQ(dependencies, expectedDependencies) << expected.name;
         EXPECT_EQ(in.Bytes(1), std::vector<uint8_t>{1}) << "baked";
         EXPECT_TRUE(in.ok);
         EXPECT_EQ(in.at, in.end);
@@ -96,15 +162,24 @@ TEST(TinctureBuiltinResources, ShadersAreStoredWithTheirBlobsAndBuildAgain)
         EXPECT_EQ(blob, expected.blob);
 
         Tincture::BlobShaderSource source(expected.name.c_str(), blob.data(), blob.size());
-        std::vector<int32_t> dependencies;
+        std::vector<int32_t> usedShaders;
         Tincture::ParserShader* tree = nullptr;
         Tincture::ShaderErrorList errors;
-        Tincture::ParsedShader* shader = Tincture::ParseAndBuildShader(text.data(), text.size(), dependencies, 0, tree, errors,
+        Tincture::ParsedShader* shader = Tincture::ParseAndBuildShader(text.data(), text.size(), usedShaders, 0, tree, errors,
                                                                       kGfxRendererNone, &source);
         ASSERT_NE(shader, nullptr) << expected.name;
-        EXPECT_EQ(shader->GetSubShaderCount(), 1);
-        // Every record of the vertex program: OpenGL ES 3, OpenGL ES 2 and Metal.
-        EXPECT_EQ(shader->GetSubShader(0)->GetPass(0)->GetState().GetProgram(kProgramStageVertex)->GetSubProgramCount(), 3u);
+        ASSERT_NE(tree, nullptr);
+        EXPECT_EQ(size_t(shader->GetSubShaderCount()), tree->subShaders.size()) << expected.name;
+        for (int32_t sub = 0; sub < shader->GetSubShaderCount(); ++sub)
+        {
+            // Every record of the vertex program: OpenGL ES 3, OpenGL ES 2 and Metal each have one
+            // without keywords (and those with keywords have more).
+            const Tincture::Program* vertex = shader->GetSubShader(sub)->GetPass(0)->GetState().GetProgram(kProgramStageVertex);
+            size_t plain = 0;
+            for (size_t i = 0; i < vertex->GetSubProgramCount(); ++i)
+                plain += vertex->GetSubProgramAt(i)->GetKeywords().IsEmpty() ? 1u : 0u;
+            EXPECT_EQ(plain, 3u) << expected.name << " " << sub;
+        }
         VEXEL_DELETE(shader, kMemShader);
         Tincture::DestroyParserShader(tree);
     }

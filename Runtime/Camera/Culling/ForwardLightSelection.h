@@ -1,0 +1,25 @@
+// Which of a renderer's lights light it how in the forward loop: one main directional light, the
+// additive pixel lights within the budget, up to four vertex lights (eight for a vertex-lit
+// shader) and the rest folded into its spherical harmonics, with cross-fades at the budget's edges.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include "Runtime/Camera/Culling/ActiveLights.h"
+#include "Runtime/Foundation/Math/AABB.h"
+#include "Runtime/Lighting/ForwardLightsBlock.h"
+
+// What the selection reads of the renderer.
+struct ForwardLightRenderer
+{
+    int32_t layer = 0;
+    AABB bounds;
+    bool offscreenLightsAdded = false;  // its list holds lights of the off-screen sections
+};
+
+// Appends the renderer's block; lights are its list, most important first.
+void AppendForwardLightsBlock(dynamic_array<uint8_t>& buffer, const PerObjectLightEntry* lights, size_t count,
+                              const ActiveLights& activeLights, const ForwardLightRenderer& renderer, const ForwardLightingInput& input);
+
+// Adds a light, weighted, to spherical harmonics as a directional light from the renderer's
+// centre (attenuated by distance for spot and point lights).
+void AddLightToSH(const ForwardLightRenderer& renderer, const SharedLightData& light, float sh[kSHCoefficientCount], float weight);

@@ -1,0 +1,19 @@
+// The light values the forward loop's passes read, set before each pass: the base pass's main light
+// and four vertex lights, one additive light per "FORWARDADD" draw, up to eight vertex lights for
+// the vertex-lit passes, and the scissor of a local additive light.
+#pragma once
+#include <cstdint>
+#include "Runtime/Foundation/Math/Rect.h"
+#include "Runtime/GraphicsDevice/GfxDeviceTypes.h"
+#include "Runtime/Lighting/ForwardLightsBlock.h"
+
+class GfxDevice;
+class SharedLightData;
+struct GlobalShaderState;
+
+void SetupForwardBaseLights(const ForwardLightsBlock& block, GfxDevice& device, GlobalShaderState& state);
+void SetupForwardAddLight(const SharedLightData& light, float fade, GfxDevice& device, GlobalShaderState& state);
+// count (at most 8) lights, each with its active light's fade.
+void SetupVertexLights(int32_t count, const ActiveLight* const* lights, GfxDevice& device, GlobalShaderState& state);
+// The scissor of a light's screen rectangle (fractions of the viewport) within the pixel viewport.
+void SetLightScissor(const Rectf& screenRect, const RectInt& viewport, GfxDevice& device);

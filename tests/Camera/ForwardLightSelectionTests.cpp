@@ -1,0 +1,196 @@
+// Which of a renderer's lights light it how in the forward loop's light block: the main
+// directional light, additive pixel lights within the budget (important ones beyond it, never
+// "not important" ones), four vertex lights and the rest in the spherical harmonics, eight vertex
+// lights for vertex-lit shaders, the fades at the edges of the budget, lightmapped renderers and
+// off-screen lights.
+#include <gtest/gtest.h>
+#include <vector>
+#include "Runtime/Camera/Culling/ForwardLightSelection.h"
+#include "Runtime/Lighting/SharedLightData.h"
+#include "tests/Camera/Shadows/ShadowTestSupport.h"
+
+namespace
+{
+// Active lights over test lights, in the order added; the first directional one added with
+// `main` set is the active lights' main light.
+class LightSet
+{
+public:
+    ActiveLight& Add(int32_t type, int32_t renderMode = kLightRenderModeAuto, bool main = false)
+    {
+        SharedLightData& light = m_Lights.Add(type, Vector3f(0, 0, 5 + float(m_Active.lights.size())), Vector3f(0, -1, 0.5f));
+        light.m_RenderMode = renderMode;
+        light.Retain();  // the active lights drop theirs
+        ActiveLight active;
+        active.light = &light;
+        active.type = type;
+        active.renderMode = renderMode;
+        active.cullingMask = 0xFFFFFFFFu;
+        m_Active.lights.push_back(active);
+        if (main)
+            m_Active.hasMainLight = true;
+        return m_Active.lights.back();
+    }
+    // The block for the lights in list order with those importances.
+    const ForwardLightsBlock& Block(const std::vector<float>& importance, const ForwardLightingInput& input, bool offscreenAdded = false)
+    {
+        std::vector<PerObjectLightEntry> list;
+        for (size_t i = 0; i < importance.size(); ++i)
+            list.push_back({int32_t(i), importance[i]});
+        ForwardLightRenderer renderer;
+        renderer.bounds = AABB(Vector3f(0, 0, 0), Vector3f(0.5f, 0.5f, 0.5f));
+        renderer.offscreenLightsAdded = offscreenAdded;
+        m_Buffer.clear();
+        AppendForwardLightsBlock(m_Buffer, list.data(), list.size(), m_Active, renderer, input);
+        return GetForwardLightsBlock(m_Buffer, 0);
+    }
+    const ActiveLight* At(size_t i) const { return &m_Active.lights[i]; }
+    std::vector<const ActiveLight*> AddLights(const ForwardLightsBlock& block) const
+    {
+        return {block.GetLights(), block.GetLights() + block.addLightCount};
+    }
+    std::vector<const ActiveLight*> VertexLights(const ForwardLightsBlock& block) const
+    {
+        return {block.GetLights() + block.addLightCount, block.GetLights() + block.addLightCount + block.vertexLightCount};
+    }
+
+private:
+    shadowtest::Lights m_Lights;
+    ActiveLights m_Active;
+    dynamic_array<uint8_t> m_Buffer{kMemTempAlloc};
+};
+
+bool ShIsZero(const ForwardLightsBlock& block)
+{
+    for (float c : block.sh)
+        if (c != 0.0f)
+            return false;
+    return true;
+}
+
+ForwardLightingInput Input(int32_t pixelLights, uint32_t flags = 0)
+{
+    ForwardLightingInput input;
+    input.pixelLightCount = pixelLights;
+    input.flags = flags;
+    return input;
+}
+}
+
+TEST(ForwardLightSelection, TheLastPixelLightFadesIntoTheFirstVertexLight)
+{
+    LightSet set;
+    for (int i = 0; i < 3; ++i)
+        set.Add(kLightPoint);
+    const ForwardLightsBlock& block = set.Block({0.9f, 0.5f, 0.4f}, Input(2));
+    EXPECT_EQ(block.mainLight, nullptr);
+    EXPECT_EQ(set.AddLights(block), (std::vector<const ActiveLight*>{set.At(0), set.At(1)}));
+    EXPECT_FLOAT_EQ(block.lastAddLightBlend, (0.5f - 0.4f) / (0.9f - 0.4f + 0.001f));
+    // The boundary light also lights the object per vertex, ahead of the one beyond the budget.
+    EXPECT_EQ(set.VertexLights(block), (std::vector<const ActiveLight*>{set.At(1), set.At(2)}));
+}
+
+TEST(ForwardLightSelection, RenderModesDecideAgainstTheBudget)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t renderMode;
+        int32_t pixelLights;
+        uint32_t flags;
+        int32_t addCount, vertexCount;
+    };
+    const Case cases[] = {
+        {"important beyond a budget of 0", kLightRenderModeImportant, 0, 0, 1, 0},
+        {"important without an additive pass", kLightRenderModeImportant, 4, kForwardLightingNoAddLights, 0, 1},
+        {"automatic within the budget", kLightRenderModeAuto, 4, 0, 1, 0},
+        {"automatic beyond the budget", kLightRenderModeAuto, 0, 0, 0, 1},
+        {"not important within the budget", kLightRenderModeNotImportant, 4, 0, 0, 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LightSet set;
+        set.Add(kLightSpot, c.renderMode);
+        const ForwardLightsBlock& block = set.Block({0.5f}, Input(c.pixelLights, c.flags));
+        EXPECT_EQ(block.addLightCount, c.addCount);
+        EXPECT_EQ(block.vertexLightCount, c.vertexCount);
+    }
+}
+
+TEST(ForwardLightSelection, TheMainLightIsTheFirstSuitableDirectionalLight)
+{
+    {
+        // Not important: no main light, and as a directional light not a vertex light either.
+        LightSet set;
+        set.Add(kLightDirectional, kLightRenderModeNotImportant);
+        set.Add(kLightDirectional);
+        const ForwardLightsBlock& block = set.Block({0.9f, 0.8f}, Input(0));
+        EXPECT_EQ(block.mainLight, set.At(1));
+        EXPECT_EQ(block.addLightCount + block.vertexLightCount, 0);
+        EXPECT_FALSE(ShIsZero(block));  // the first went into the harmonics
+    }
+    {
+        // The active lights' main light is kept unless the renderer's layer is outside its mask.
+        LightSet set;
+        ActiveLight& main = set.Add(kLightDirectional, kLightRenderModeAuto, true);
+        EXPECT_EQ(set.Block({0.9f}, Input(0)).mainLight, set.At(0));
+        main.cullingMask = 0xFFFFFFFEu;  // layer 0 left out, and the light only considered once
+        EXPECT_EQ(set.Block({}, Input(0)).mainLight, nullptr);
+    }
+    {
+        // On a lightmapped renderer a realtime-only directional light is no main light and, beyond
+        // the pixel budget, lights nothing.
+        LightSet set;
+        set.Add(kLightDirectional).bakeState = kLightBakeRealtime;
+        set.Add(kLightPoint);
+        const ForwardLightsBlock& block = set.Block({0.9f, 0.5f}, Input(0, kForwardLightingLightmapped));
+        EXPECT_EQ(block.mainLight, nullptr);
+        EXPECT_EQ(block.addLightCount + block.vertexLightCount, 0);
+        EXPECT_TRUE(ShIsZero(block));
+    }
+}
+
+TEST(ForwardLightSelection, FourVertexLightsThenHarmonicsAndEightForVertexLitShaders)
+{
+    {
+        LightSet set;
+        for (int i = 0; i < 5; ++i)
+            set.Add(kLightPoint);
+        const ForwardLightsBlock& block = set.Block({0.9f, 0.8f, 0.7f, 0.6f, 0.5f}, Input(0));
+        EXPECT_EQ(set.VertexLights(block), (std::vector<const ActiveLight*>{set.At(0), set.At(1), set.At(2), set.At(3)}));
+        EXPECT_FALSE(ShIsZero(block));
+        // The last vertex light fades by its importance between its neighbours.
+        EXPECT_FLOAT_EQ(block.lastVertexLightBlend, (0.6f - 0.5f) / (0.7f - 0.5f + 0.001f));
+    }
+    {
+        LightSet set;
+        std::vector<float> importance;
+        set.Add(kLightDirectional, kLightRenderModeAuto, true);
+        for (int i = 0; i < 10; ++i)
+        {
+            if (i > 0)
+                set.Add(kLightPoint);
+            importance.push_back(1.0f - 0.05f * float(i));
+        }
+        ForwardLightingInput input = Input(4, kForwardLightingVertexLit);
+        input.ambientSH[0] = 1.0f;
+        const ForwardLightsBlock& block = set.Block(importance, input);
+        EXPECT_EQ(block.mainLight, nullptr);
+        EXPECT_EQ(block.addLightCount, 0);
+        ASSERT_EQ(block.vertexLightCount, 8);
+        EXPECT_EQ(set.VertexLights(block).front(), set.At(0));
+        EXPECT_TRUE(ShIsZero(block));
+    }
+}
+
+TEST(ForwardLightSelection, OffScreenLightsLightOnlyVertexLitShaders)
+{
+    LightSet set;
+    set.Add(kLightPoint).offScreen = true;
+    set.Add(kLightPoint);
+    const ForwardLightsBlock& pixelLit = set.Block({0.9f, 0.5f}, Input(4), true);
+    EXPECT_EQ(set.AddLights(pixelLit), std::vector<const ActiveLight*>{set.At(1)});
+    const ForwardLightsBlock& vertexLit = set.Block({0.9f, 0.5f}, Input(4, kForwardLightingVertexLit), true);
+    EXPECT_EQ(vertexLit.vertexLightCount, 2);
+}
