@@ -52,17 +52,6 @@ struct StoredCollection
     }
 };
 
-dynamic_array<uint8_t> WriteStreamed(Object& object)
-{
-    dynamic_array<uint8_t> bytes(kMemTempAlloc);
-    MemoryCacheWriter cache(bytes);
-    StreamedDataWriter writer;
-    writer.SetupWrite(cache);
-    TransferObject(object, writer);
-    writer.CompleteWriting();
-    return bytes;
-}
-
 class ShaderVariantCollectionTest : public testing::Test
 {
 protected:
@@ -115,7 +104,7 @@ TEST_F(ShaderVariantCollectionTest, StoredMapKeepsTheFirstEntryOfAShaderAndRound
     EXPECT_EQ(variants[1].keywords, ShaderKeywordSet());
 
     // Written in key order with the keyword names as text; read back it writes the same bytes.
-    dynamic_array<uint8_t> written = WriteStreamed(*collection);
+    dynamic_array<uint8_t> written = WriteStreamedForm(*collection);
     auto* copy = static_cast<ShaderVariantCollection*>(Object::Produce(ShaderVariantCollection::kClassID, 0, kMemBaseObject, kRegisterLocking));
     m_Resources.DeleteAtEnd(copy);
     MemoryCacheReader cache(written);
@@ -123,7 +112,7 @@ TEST_F(ShaderVariantCollectionTest, StoredMapKeepsTheFirstEntryOfAShaderAndRound
     reader.SetupRead(cache, 0, written.size());
     TransferObject(*copy, reader);
     EXPECT_EQ(copy->GetShaders().size(), 2u);
-    const dynamic_array<uint8_t> again = WriteStreamed(*copy);
+    const dynamic_array<uint8_t> again = WriteStreamedForm(*copy);
     EXPECT_TRUE(written.size() == again.size() && std::equal(written.begin(), written.end(), again.begin()));
     // m_Name "Variants" (4 + 8), the entry count, then the lower key first (outside a file its
     // instance id stands in the file id).
