@@ -4,9 +4,12 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <set>
+#include <string>
 #include <vector>
 #include "Runtime/Foundation/Hash/Hash128.h"
 #include "Runtime/Foundation/Strings/EngineString.h"
+#include "Runtime/Graphics/Procedural/ProceduralCache.h"
 #include "Runtime/Graphics/Procedural/SubstanceInput.h"
 #include "Runtime/Objects/BaseClasses/ObjectDefines.h"
 
@@ -102,6 +105,19 @@ struct ProceduralMaterialData
     // descriptor says whether the material's texture of that id resolves.
     void TakeSnapshot(const ProceduralMaterial& material);
     void SetLinkedData(SubstanceLinkedData* data);
+
+    // Cache files (ProceduralCache.h), for behaviours 4 and 5 while no input changed since load.
+    // The folder of the hash in the current cache, created when absent; empty without a cache.
+    std::string GetCacheFolder() const;
+    // Decodes the listed outputs' files into records (handed to the caller, which owns their
+    // pixels) and their package UIDs into readSet; true only when every output came from the
+    // cache. Bad files are deleted and unlisted; a folder left without files is deleted.
+    bool ReadOutputsFromCache(std::set<uint32_t>& readSet, SubstanceOutputMap& records) const;
+    bool ReadCacheFile(std::string& path, SubstanceOutputMap& records, const std::string& folder, const ProceduralOutputDesc& output) const;
+    // Writes the records of outputs not read from the cache, lists them and sets CacheWritten.
+    void WriteOutputsToCache(const SubstanceOutputMap& records, const std::set<uint32_t>& readSet);
+    bool WriteCacheFile(std::string& path, const std::string& folder, const ProceduralOutputDesc& output,
+                        const SubstanceOutputRecord& record) const;
 };
 
 // The texture format of an output of Format 0 to 3: 33, 4, 32, 4.
