@@ -235,7 +235,7 @@ struct StoredFullTexture
     bool alphaSourceIsInverted = true;
     int32_t mipmaps = 1;
     int32_t format = 7;  // out of range: read as 0
-    std::vector<uint8_t> bakedData{0x10, 0x20, 0x30, 0x40, 0x50};
+    std::vector<uint8_t> bakedData = std::vector<uint8_t>(5, 0x3C);
     TextureParameters bakedParameters{1, 1, 1, 4};
     int32_t lightmapFormat = 3;
     int32_t colorSpace = 1;
