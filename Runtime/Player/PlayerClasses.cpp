@@ -8,6 +8,7 @@
 #include "Runtime/Camera/QualitySettingsTransfer.h"
 #include "Runtime/Graphics/Materials/MaterialClassList.h"
 #include "Runtime/Graphics/Mesh/MeshTransfer.h"
+#include "Runtime/Graphics/Procedural/ProceduralClassList.h"
 #include "Runtime/Graphics/Renderers/RendererClassList.h"
 #include "Runtime/Graphics/Shaders/ShaderClassList.h"
 #include "Runtime/Graphics/Sprites/SpriteClassList.h"
@@ -38,6 +39,7 @@
     CLASS(TextAsset, nullptr, nullptr, nullptr)                                                            \
     VEXEL_SHADER_CLASS_LIST(CLASS)                                                                         \
     VEXEL_MATERIAL_CLASS_LIST(CLASS)                                                                       \
+    VEXEL_PROCEDURAL_CLASS_LIST(CLASS)                                                                     \
     VEXEL_RENDERER_CLASS_LIST(CLASS)                                                                       \
     VEXEL_SPRITE_CLASS_LIST(CLASS)                                                                         \
     CLASS(MonoScript, nullptr, nullptr, nullptr)                                                           \

@@ -3,6 +3,7 @@
 #include "Runtime/Foundation/Jobs/JobSystem.h"
 #include "Runtime/Serialization/AssetBundles/AssetBundle.h"
 #include "Runtime/Serialization/AssetBundles/BackgroundWorkers.h"
+#include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Graphics/Materials/Material.h"
 #include "Runtime/Serialization/WWW/WWW.h"
 #include "Runtime/Graphics/Shaders/ParsedShader.h"
@@ -193,6 +194,7 @@ void CleanupEngine()
     UninstallCameraRenderLoop();
     SetRendererNeedsForwardLightsFunction(nullptr);
     Texture::SetTexturesReloadedHook(nullptr);
+    SetShaderVariantCollectionWarmUp(nullptr);
 }
 
 bool PlayerCleanup(bool force)

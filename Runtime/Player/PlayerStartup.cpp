@@ -34,6 +34,7 @@
 #include "Runtime/Graphics/Materials/MaterialInternalCalls.h"
 #include "Runtime/Graphics/Shaders/ShaderInternalCalls.h"
 #include "Runtime/Graphics/Shaders/ShaderTimeValues.h"
+#include "Runtime/Graphics/Shaders/ShaderVariantCollection.h"
 #include "Runtime/Graphics/Sprites/Sprite.h"
 #include "Runtime/Graphics/Texture/BuiltinTextures.h"
 #include "Runtime/Graphics/Texture/Texture.h"
@@ -211,6 +212,8 @@ bool InitializeEngine()
     InstallClientShaderServices();
     RegisterShaderInternalCalls();
     RegisterMaterialInternalCalls();
+    // The graphics settings warm up their preloaded shader variant collections.
+    SetShaderVariantCollectionWarmUp(&WarmUpShaderVariantCollection);
     // Cameras reach their render loops and their depth textures' passes, grab passes the current
     // camera and the temporary pool, and scripts' temporary render textures the pool.
     InstallCameraRenderLoop();

@@ -1,5 +1,6 @@
 // Reads a stand-in's stored form into an object through the type-tree reader, as a file that
 // stores only some of the object's fields would: the fields the stand-in lacks keep their values.
+// Also the object's own streamed bytes, for round trips.
 #pragma once
 #include "Runtime/Objects/BaseClasses/Object.h"
 #include "Runtime/Serialization/CacheIO/MemoryCacheReader.h"
@@ -30,4 +31,16 @@ bool ReadStoredForm(Object& object, Stored& stored)
     TransferObject(object, reader);
     reader.EndReading();
     return !reader.IsOutOfBounds();
+}
+
+// The object's fields as the streamed writer writes them.
+inline dynamic_array<uint8_t> WriteStreamedForm(Object& object)
+{
+    dynamic_array<uint8_t> bytes(kMemTempAlloc);
+    MemoryCacheWriter cache(bytes);
+    StreamedDataWriter writer;
+    writer.SetupWrite(cache);
+    TransferObject(object, writer);
+    writer.CompleteWriting();
+    return bytes;
 }

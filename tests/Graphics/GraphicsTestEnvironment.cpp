@@ -9,6 +9,7 @@
 #include "Runtime/Foundation/StaticCallbacks/StaticCallbackRegistry.h"
 #include "Runtime/Foundation/Threads/CurrentThread.h"
 #include "Runtime/Graphics/Materials/MaterialClassList.h"
+#include "Runtime/Graphics/Procedural/ProceduralClassList.h"
 #include "Runtime/Graphics/Mesh/MeshTransfer.h"
 #include "Runtime/Graphics/Renderers/RendererClassList.h"
 #include "Runtime/Graphics/Renderers/RendererScriptBindings.h"
@@ -38,6 +39,7 @@ public:
         VEXEL_REGISTER_CLASS_WITH_TRANSFERS(TextAsset, nullptr, nullptr, nullptr)
         VEXEL_SHADER_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
         VEXEL_MATERIAL_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
+        VEXEL_PROCEDURAL_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
         VEXEL_RENDERER_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
         VEXEL_SPRITE_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
         // Skinned mesh renderers look for an Animator on themselves or above.
