@@ -14,6 +14,13 @@
 bool WriteBuiltinResources(const std::string& folder, ContentIdentifiers& identifiers)
 {
     const char kName[] = "vexel default resources";
+    // Every program of the built-in shaders compiles before any is written.
+    std::string error;
+    if (!CheckBuiltinShaders(error))
+    {
+        std::fprintf(stderr, "vexel_content_builder: %s\n", error.c_str());
+        return false;
+    }
     SerializedFileWriter writer(identifiers, kName, false);
     if (!AddBuiltinShaders(writer))
         return false;

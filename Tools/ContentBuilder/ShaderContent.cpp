@@ -704,12 +704,12 @@ bool CheckBuiltinShaders(std::string& error)
 bool AddBuiltinShaders(SerializedFileWriter& writer)
 {
     std::string error;
-    if (!CheckBuiltinShaders(error))
+    const std::vector<BuiltinShaderContent> shaders = MakeBuiltinShaders();
+    if (!CheckShaderReferences(shaders, error))
     {
         std::fprintf(stderr, "vexel_content_builder: %s\n", error.c_str());
         return false;
     }
-    const std::vector<BuiltinShaderContent> shaders = MakeBuiltinShaders();
     for (const BuiltinShaderContent& shader : shaders)
     {
         // The shader's stream: the text asset's fields, the blob's size, the LZ4 blob, the

@@ -88,7 +88,8 @@ bool CheckBuiltinShaders(std::string& error);
 bool BuiltinShaderDependencies(const std::vector<BuiltinShaderContent>& shaders, const BuiltinShaderContent& shader,
                                std::vector<int64_t>& pathIDs, std::string& error);
 
-// Checks the shaders and adds them to the built-in resources file at their path ids.
+// Adds the shaders to the built-in resources file at their path ids; false when their references
+// loop. Their programs are checked by CheckBuiltinShaders, which runs the validator once per stage.
 bool AddBuiltinShaders(SerializedFileWriter& writer);
 
 // Enters the built-in shaders into the script mapper's table under the names their texts declare,
