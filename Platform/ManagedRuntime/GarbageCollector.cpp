@@ -410,6 +410,8 @@ size_t GCGetUsedSize()
     return GC_get_heap_size() - GC_get_free_bytes();
 }
 
+size_t GCGetTotalAllocatedBytes() { return GC_get_total_bytes(); }
+
 void GCDisable()
 {
     GC_disable();

@@ -21,6 +21,8 @@ void GCWaitForPendingFinalizers();
 bool GCIsFinalizerThread();
 size_t GCGetHeapSize();
 size_t GCGetUsedSize();
+// Bytes allocated on the managed heap since the start (collections do not lower it).
+size_t GCGetTotalAllocatedBytes();
 // Collections are not started while disabled (calls nest).
 void GCDisable();
 void GCEnable();

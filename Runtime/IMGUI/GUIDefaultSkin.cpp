@@ -1,6 +1,7 @@
 #include "Runtime/IMGUI/GUIDefaultSkin.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Objects/BaseClasses/Object.h"
 #include "Runtime/Objects/BaseClasses/PPtr.h"
 #include "Runtime/Objects/Managers/BuiltinResourceManager.h"
 
@@ -11,7 +12,9 @@ namespace
 
 MonoBehaviour* GetGUIDefaultSkin()
 {
-    if (MonoBehaviour* skin = dynamic_pptr_cast<MonoBehaviour>(::IDToPointer(s_DefaultSkin)))
+    // Only while in memory: an unloaded skin read back through its id would be read before its
+    // script and lose its class.
+    if (MonoBehaviour* skin = dynamic_pptr_cast<MonoBehaviour>(FindObjectInMemory(s_DefaultSkin)))
         return skin;
     // A script object binds its class while it is read, from a script already loaded: the skin's
     // script first, so that the skin reads its fields.

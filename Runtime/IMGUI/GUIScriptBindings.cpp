@@ -3,7 +3,9 @@
 #include "Runtime/Foundation/Math/Rect.h"
 #include "Runtime/Graphics/Materials/Material.h"
 #include "Runtime/IMGUI/GUIClipResources.h"
+#include "Runtime/IMGUI/DrawGUITexture.h"
 #include "Runtime/IMGUI/GUIContent.h"
+#include "Runtime/Graphics/Texture/Texture.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/IMGUI/GUIWindows.h"
@@ -76,6 +78,30 @@ namespace GUIScriptBindings
     {
         if (GUIWindowState* windows = State().m_Windows)
             windows->FocusWindow(windowID);
+    }
+}
+
+namespace GraphicsScriptBindings
+{
+    // The managed record's layout (InternalDrawTextureArguments of the script assembly).
+    struct DrawTextureArguments
+    {
+        Rectf screenRect;
+        ManagedObjectHeader* texture;
+        Rectf sourceRect;
+        int32_t leftBorder, rightBorder, topBorder, bottomBorder;
+        ColorRGBA32 color;
+        ManagedObjectHeader* material;
+    };
+    static_assert(offsetof(DrawTextureArguments, texture) == 16 && offsetof(DrawTextureArguments, sourceRect) == 24 &&
+                  offsetof(DrawTextureArguments, color) == 56 && offsetof(DrawTextureArguments, material) == 64);
+
+    void DrawTexture(VexelEngine::InternalDrawTextureArguments* arguments)
+    {
+        const DrawTextureArguments& a = ScriptingValue<DrawTextureArguments>(arguments);
+        Texture* texture = a.texture != nullptr ? dynamic_pptr_cast<Texture>(ScriptingObjectGetCachedPtr(a.texture)) : nullptr;
+        Material* material = a.material != nullptr ? dynamic_pptr_cast<Material>(ScriptingObjectGetCachedPtr(a.material)) : nullptr;
+        DrawGUITexture(a.screenRect, texture, a.sourceRect, a.leftBorder, a.rightBorder, a.topBorder, a.bottomBorder, a.color, material);
     }
 }
 

@@ -8,6 +8,8 @@
 #include "Platform/ManagedRuntime/ManagedObjectModel.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCallTypes.h"
 
+namespace VexelEngine { struct InternalDrawTextureArguments; }
+
 namespace GUIScriptBindings
 {
     void INTERNAL_get_color(VexelEngine::Color* value);
@@ -32,6 +34,13 @@ namespace GUIScriptBindings
                                 ManagedObjectHeader* style, ManagedObjectHeader* skin, ManagedBool forceRectOnLayout, VexelEngine::Rect* value);
     void BringWindowToFront(int32_t windowID);
     void FocusWindow(int32_t windowID);
+}
+
+namespace GraphicsScriptBindings
+{
+    // The script's texture drawing: DrawGUITexture with the record's rects, borders and colour, the
+    // native texture (none for a null reference) and material (the GUI texture material for none).
+    void DrawTexture(VexelEngine::InternalDrawTextureArguments* arguments);
 }
 
 namespace GUILayoutUtilityScriptBindings

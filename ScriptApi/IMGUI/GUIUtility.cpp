@@ -5,6 +5,7 @@
 #include "Platform/ManagedRuntime/ManagedRuntime.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 #include "ScriptApi/IMGUI/GUIContent.h"
+#include "ScriptApi/IMGUI/GUI.h"
 #include "ScriptApi/IMGUI/GUIExitException.h"
 #include "ScriptApi/IMGUI/GUISkin.h"
 #include "ScriptApi/IMGUI/GUIStateObjects.h"
@@ -76,7 +77,7 @@ namespace VexelEngine
         statics->skinMode = skinMode;
         statics->callerInstanceID = instanceID;
         GUIUtility_CheckOnGUI(nullptr, nullptr);
-        GUISkin_Install(nullptr, nullptr, nullptr);
+        GUI_set_skin(nullptr, nullptr, nullptr);
         VEXEL_ICALL(GUI_set_changed)(false);
     }
 

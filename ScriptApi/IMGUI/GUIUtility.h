@@ -39,7 +39,7 @@ namespace VexelEngine
     // The built-in skin of the running call's skin mode (Internal_GetDefaultSkin), or null.
     ManagedObjectHeader* GUIUtility_GetDefaultSkin(void*, const MethodRecord* method);
 
-    // Keeps the skin mode and caller, installs the default skin (GUISkin_Install), then clears the
+    // Keeps the skin mode and caller, installs the default skin (GUI.skin = null), then clears the
     // GUI's changed flag. Raises ArgumentException unless the GUI depth was raised first.
     void GUIUtility_BeginGUI(void*, int32_t skinMode, int32_t instanceID, int32_t layoutType, const MethodRecord* method);
     // Clears the shared temporary contents; Internal_ExitGUI always runs, also when that raised.

@@ -1,6 +1,7 @@
 // The managed immediate-mode GUI's classes, in the order they build on each other.
 #include "ScriptApi/EngineScriptClasses.h"
 #include "ScriptApi/IMGUI/Event.h"
+#include "ScriptApi/IMGUI/GUI.h"
 #include "ScriptApi/IMGUI/GUIClip.h"
 #include "ScriptApi/IMGUI/GUIContent.h"
 #include "ScriptApi/IMGUI/GUIExitException.h"
@@ -11,6 +12,7 @@
 #include "ScriptApi/IMGUI/GUIStyleState.h"
 #include "ScriptApi/IMGUI/GUITargetAttribute.h"
 #include "ScriptApi/IMGUI/GUIUtility.h"
+#include "ScriptApi/IMGUI/SliderHandler.h"
 
 void DefineIMGUIClasses(ManagedImage* image)
 {
@@ -26,4 +28,6 @@ void DefineIMGUIClasses(ManagedImage* image)
     DefineGUIStateObjectsClass(image);
     DefineGUITargetAttributeClass(image);
     DefineGUIUtilityClass(image);
+    DefineSliderHandlerClasses(image);
+    DefineGUIClass(image);
 }

@@ -39,7 +39,14 @@
     X(GUISkinStyleVerticalScrollbarThumb, "vertical scrollbar thumb") \
     X(GUISkinStyleVerticalScrollbarUpButton, "vertical scrollbar up button") \
     X(GUISkinStyleVerticalScrollbarDownButton, "vertical scrollbar down button") \
-    X(GUISkinStyleScrollView, "scroll view")
+    X(GUISkinStyleScrollView, "scroll view") \
+    X(GUIBoxHintName, "Box") \
+    X(GUIRepeatButtonHintName, "repeatButton") \
+    X(GUIToggleHintName, "Toggle") \
+    X(GUISliderHintName, "Slider") \
+    X(GUIBeginGroupHintName, "BeginGroup") \
+    X(GUIScrollViewHintName, "scrollView") \
+    X(GUIDrawTextureNull, "GUI.DrawTexture was given a null or destroyed texture; nothing is drawn.")
 #define VEXEL_IMGUI_METADATA_CLASSES(X)
 #define VEXEL_IMGUI_METADATA_METHODS(X)
 #define VEXEL_IMGUI_METADATA_FIELDS(X)
@@ -57,4 +64,6 @@
       kSlot_GUISkinStyleHorizontalScrollbarThumb, kSlot_GUISkinStyleHorizontalScrollbarLeftButton, \
       kSlot_GUISkinStyleHorizontalScrollbarRightButton, kSlot_GUISkinStyleVerticalScrollbar, \
       kSlot_GUISkinStyleVerticalScrollbarThumb, kSlot_GUISkinStyleVerticalScrollbarUpButton, \
-      kSlot_GUISkinStyleVerticalScrollbarDownButton, kSlot_GUISkinStyleScrollView)
+      kSlot_GUISkinStyleVerticalScrollbarDownButton, kSlot_GUISkinStyleScrollView) \
+    X(GUITexts, kSlot_GUIBoxHintName, kSlot_GUIRepeatButtonHintName, kSlot_GUIToggleHintName, kSlot_GUISliderHintName, \
+      kSlot_GUIBeginGroupHintName, kSlot_GUIScrollViewHintName, kSlot_GUIDrawTextureNull)

@@ -9,6 +9,11 @@
 // is DrawGUITexture with the same borders and the cached label mesh drawn through the same
 // material, inside one clip pass of a GUI state of its own. The two frames take turns at going
 // first; each frame's GPU work is finished inside its timing.
+//
+// A second benchmark repaints the same 150 buttons called from managed code, GUI.Button with fixed
+// rects, a text and a managed style over the same native style, against the same behaviour calling
+// the 150 native buttons directly, both through the GUI manager in the same run (peer_ratio: the
+// native calls' time over the managed ones'), with the managed bytes allocated per repaint.
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdlib>
@@ -55,7 +60,9 @@
 #include "Runtime/Text/Font.h"
 #include "Runtime/Text/TextMeshGenerator.h"
 #include "Runtime/Text/TextRenderingModule.h"
+#include "Platform/ManagedRuntime/GarbageCollector.h"
 #include "ScriptApi/GameObjects/MonoBehaviour.h"
+#include "ScriptApi/IMGUI/GUI.h"
 #include "Tools/ContentBuilder/BuiltinResourcesContent.h"
 #include "Tools/SerializedFileWriter/ContentIdentifiers.h"
 #include "tests/Common/ScriptRuntimeTestSupport.h"
@@ -229,23 +236,23 @@ void DrawButtonsNatively()
         benchmark::DoNotOptimize(IMGUI::GUIButton(gui, world.rects[size_t(i)], world.labels[size_t(i)], world.style));
 }
 
-void BM_RepaintOf150NativeButtons(benchmark::State& state)
+// The world's checks and one behaviour with an OnGUI, added as a script adds it (its game object
+// becomes active); null, with the benchmark skipped, when something is missing.
+GameObject* AddButtonsBehaviour(benchmark::State& state, const char* name, bool useGUILayout)
 {
     GUIBenchWorld& world = World();
     if (!world.ok)
     {
         state.SkipWithError(world.scripts ? "no GLES device on Mesa or no built-in GUI resources" : "the managed runtime did not start");
-        return;
+        return nullptr;
     }
-    void (*repaintDisplay)(int) = GetPlayerLoopHooks().IMGUIRenderDisplay;
-    if (repaintDisplay == nullptr)
+    if (GetPlayerLoopHooks().IMGUIRenderDisplay == nullptr)
     {
         state.SkipWithError("the GUI module did not fill the repaint hook");
-        return;
+        return nullptr;
     }
-    // One behaviour with an OnGUI, added as a script adds it: its game object becomes active.
     const char* components[] = {"Transform", nullptr};
-    GameObject& gameObject = CreateGameObject("Buttons", components);
+    GameObject& gameObject = CreateGameObject(name, components);
     gameObject.SetActive(false);
     MonoBehaviour* behaviour =
         static_cast<MonoBehaviour*>(AddComponent(gameObject, MonoBehaviour::kClassID, &s_ButtonsBehaviour_Class, nullptr));
@@ -253,10 +260,21 @@ void BM_RepaintOf150NativeButtons(benchmark::State& state)
     {
         DestroyObjectHighLevel(&gameObject);
         state.SkipWithError("the script behaviour was not added");
-        return;
+        return nullptr;
     }
-    behaviour->SetUseGUILayout(state.range(0) != 0);
+    behaviour->SetUseGUILayout(useGUILayout);
     gameObject.SetActive(true);
+    return &gameObject;
+}
+
+void BM_RepaintOf150NativeButtons(benchmark::State& state)
+{
+    GameObject* added = AddButtonsBehaviour(state, "Buttons", state.range(0) != 0);
+    if (added == nullptr)
+        return;
+    GameObject& gameObject = *added;
+    GUIBenchWorld& world = World();
+    void (*repaintDisplay)(int) = GetPlayerLoopHooks().IMGUIRenderDisplay;
     s_OnGUIFunction = &DrawButtonsNatively;
 
     GlobalGUIState global;
@@ -318,6 +336,91 @@ void BM_RepaintOf150NativeButtons(benchmark::State& state)
     state.counters["peer_ratio"] = oursTime > 0.0 ? directTime / oursTime : 0.0;
 }
 BENCHMARK(BM_RepaintOf150NativeButtons)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// The managed buttons' texts and style, kept alive by a handle on an object array.
+struct ManagedButtons
+{
+    VexelEngine::GUIStyle_Instance* style = nullptr;
+    ManagedString* texts[kButtons] = {};
+    VexelEngine::Rect rects[kButtons] = {};
+};
+ManagedButtons s_Managed;
+
+void DrawButtonsFromManagedCode()
+{
+    for (int i = 0; i < kButtons; ++i)
+        benchmark::DoNotOptimize(VexelEngine::GUI_Button_TextStyle(nullptr, s_Managed.rects[i], s_Managed.texts[i], s_Managed.style, nullptr));
+}
+
+void BM_RepaintOf150ManagedButtons(benchmark::State& state)
+{
+    GameObject* added = AddButtonsBehaviour(state, "ManagedButtons", false);
+    if (added == nullptr)
+        return;
+    GameObject& gameObject = *added;
+    GUIBenchWorld& world = World();
+    void (*repaintDisplay)(int) = GetPlayerLoopHooks().IMGUIRenderDisplay;
+
+    ManagedArray* roots = NewManagedArray(ArrayClassOf(&::Object_Class), kButtons + 1);
+    const uint32_t rootHandle = GCHandleNew(roots, false);
+    s_Managed.style = VexelEngine::NewGUIStyle();
+    *static_cast<GUIStyle*>(s_Managed.style->m_Handle) = world.style;
+    ArrayStoreReference(roots, kButtons, s_Managed.style);
+    for (int i = 0; i < kButtons; ++i)
+    {
+        s_Managed.texts[i] = StringFromUtf8(("Button " + std::to_string(i)).c_str());
+        ArrayStoreReference(roots, i, s_Managed.texts[i]);
+        const Rectf& r = world.rects[size_t(i)];
+        s_Managed.rects[i] = VexelEngine::Rect{r.x, r.y, r.width, r.height};
+    }
+
+    GfxDeviceGLES& device = *static_cast<GfxDeviceGLES*>(world.device);
+    uint16_t frameIndex = 0;
+    int32_t draws[2] = {0, 0};
+    auto frame = [&](void (*onGUI)(), int which) {
+        s_OnGUIFunction = onGUI;
+        device.AdvanceFrame(++frameIndex);
+        device.BeginFrame();
+        const int32_t before = device.GetFrameStats().drawBufferCalls;
+        repaintDisplay(0);
+        draws[which] = device.GetFrameStats().drawBufferCalls - before;
+        device.EndFrame();
+        device.GetApi().gl.glFinish();
+    };
+    frame(&DrawButtonsFromManagedCode, 0);
+    frame(&DrawButtonsNatively, 1);
+    double managedTime = 0.0, nativeTime = 0.0;
+    size_t managedBytes = 0;
+    int64_t managedFrames = 0;
+    bool managedFirst = true;
+    for (auto _ : state)
+    {
+        for (int half = 0; half < 2; ++half)
+        {
+            const bool managedTurn = (half == 0) == managedFirst;
+            const size_t bytesBefore = GCGetTotalAllocatedBytes();
+            const Clock::time_point start = Clock::now();
+            frame(managedTurn ? &DrawButtonsFromManagedCode : &DrawButtonsNatively, managedTurn ? 0 : 1);
+            (managedTurn ? managedTime : nativeTime) += Seconds(start);
+            if (managedTurn)
+            {
+                managedBytes += GCGetTotalAllocatedBytes() - bytesBefore;
+                ++managedFrames;
+            }
+        }
+        managedFirst = !managedFirst;
+    }
+    s_OnGUIFunction = nullptr;
+    DestroyObjectHighLevel(&gameObject);
+    GCHandleFree(rootHandle);
+    s_Managed = ManagedButtons();
+    state.counters["buttons"] = kButtons;
+    state.counters["draws_per_repaint"] = draws[0];
+    state.counters["native_draws_per_repaint"] = draws[1];
+    state.counters["managed_bytes_per_repaint"] = managedFrames > 0 ? double(managedBytes) / double(managedFrames) : 0.0;
+    state.counters["peer_ratio"] = managedTime > 0.0 ? nativeTime / managedTime : 0.0;
+}
+BENCHMARK(BM_RepaintOf150ManagedButtons)->Unit(benchmark::kMillisecond);
 }
 
 // The runtime (memory manager, main thread, static callbacks) comes up before anything of the

@@ -17,6 +17,7 @@
 #include "Runtime/Objects/Lifetime/DestroyObject.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "ScriptApi/GameObjects/MonoBehaviour.h"
+#include "ScriptApi/IMGUI/GUI.h"
 #include "ScriptApi/IMGUI/GUITargetAttribute.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "tests/Common/ScriptRuntimeTestSupport.h"
@@ -31,7 +32,6 @@ namespace
 
     enum { kBehaviourCount = 4 };
     ManagedClassRecord s_Behaviour_Class[kBehaviourCount];
-    ManagedClassRecord s_GUI_Class;
     ManagedClassRecord s_FunctionObject_Class;
     ManagedClassRecord s_NativeRecord_Class;
     ManagedClassRecord s_TargetedBehaviour_Class;
@@ -47,15 +47,14 @@ namespace
     MethodRecord s_OnGUI = MakeMethod<&OnGUI>("OnGUI");
     MethodRecord s_TargetedOnGUI = MakeMethod<&OnGUI>("OnGUI");
 
-    void CallWindowDelegate(void*, ManagedObjectHeader*, int32_t id, ManagedObjectHeader*, int32_t, float, float, ManagedObjectHeader*,
-                            const MethodRecord*)
+    // The static method behind every window function the tests declare.
+    void RunWindowFunction(void*, int32_t id, const MethodRecord*)
     {
         if (s_WindowFunction)
             s_WindowFunction(id);
     }
-    ManagedClassRecord* const s_WindowParameters[] = {&::Object_Class, &::Int32_Class, &::Object_Class, &::Int32_Class,
-                                                      &::Single_Class, &::Single_Class, &::Object_Class};
-    MethodRecord s_CallWindowDelegate = WithParameterClasses(MakeMethod<&CallWindowDelegate>("CallWindowDelegate", kMethodStatic), s_WindowParameters);
+    ManagedClassRecord* const s_WindowParameters[] = {&::Int32_Class};
+    MethodRecord s_RunWindowFunction = WithParameterClasses(MakeMethod<&RunWindowFunction>("RunWindowFunction", kMethodStatic), s_WindowParameters);
 
     void DefineClasses(ManagedImage* image)
     {
@@ -66,8 +65,8 @@ namespace
             names[i] = "GUIBehaviour" + std::to_string(i);
             ManagedClassBuilder(image, s_Behaviour_Class[i], "IMGUITests", names[i].c_str(), &VexelEngine::MonoBehaviour_Class, size).Method(s_OnGUI);
         }
-        ManagedClassBuilder(image, s_GUI_Class, "VexelEngine", "GUI", &::Object_Class, sizeof(ManagedObjectHeader)).Method(s_CallWindowDelegate);
-        ManagedClassBuilder(image, s_FunctionObject_Class, "IMGUITests", "WindowFunction", &::Object_Class, sizeof(ManagedObjectHeader));
+        ManagedClassBuilder(image, s_FunctionObject_Class, "IMGUITests", "WindowFunctions", &::Object_Class, sizeof(ManagedObjectHeader))
+            .Method(s_RunWindowFunction);
         ManagedClassBuilder(image, s_TargetedBehaviour_Class, "IMGUITests", "TargetedGUIBehaviour", &VexelEngine::MonoBehaviour_Class, size)
             .Method(s_TargetedOnGUI)
             .MethodAttribute(&VexelEngine::GUITargetAttribute_Class, {}, {AttributeField("displayMask", AttributeInt32(6))});
@@ -125,10 +124,7 @@ void GUITest::SetUp()
 
 void GUITest::TearDown()
 {
-    for (GameObject* gameObject : m_Objects)
-        DestroyObjectHighLevel(gameObject);
-    m_Objects.clear();
-    s_Functions.clear();
+    DestroyOnGUIBehaviours(m_Objects);
     s_WindowFunction = nullptr;
     if (m_FunctionHandle != 0)
         ScriptingGCHandleFree(m_FunctionHandle);
@@ -137,11 +133,11 @@ void GUITest::TearDown()
     GetGUIEventManager().Clear();
 }
 
-MonoBehaviour& GUITest::AddGUIBehaviour(const char* name, OnGUIFunction function, bool useGUILayout)
+MonoBehaviour& AddOnGUIBehaviour(std::vector<GameObject*>& objects, const char* name, OnGUIFunction function, bool useGUILayout)
 {
     const char* names[] = {"Transform", nullptr};
     GameObject& gameObject = CreateGameObject(name, names);
-    m_Objects.push_back(&gameObject);
+    objects.push_back(&gameObject);
     gameObject.SetActive(false);
     ManagedClassRecord& klass = s_Behaviour_Class[s_NextBehaviourClass++ % kBehaviourCount];
     MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(AddComponent(gameObject, MonoBehaviour::kClassID, &klass, nullptr));
@@ -152,12 +148,25 @@ MonoBehaviour& GUITest::AddGUIBehaviour(const char* name, OnGUIFunction function
     return *behaviour;
 }
 
+void DestroyOnGUIBehaviours(std::vector<GameObject*>& objects)
+{
+    for (GameObject* gameObject : objects)
+        DestroyObjectHighLevel(gameObject);
+    objects.clear();
+    s_Functions.clear();
+}
+
+MonoBehaviour& GUITest::AddGUIBehaviour(const char* name, OnGUIFunction function, bool useGUILayout)
+{
+    return AddOnGUIBehaviour(m_Objects, name, std::move(function), useGUILayout);
+}
+
 void GUITest::SetWindowFunction(WindowFunction function) { s_WindowFunction = std::move(function); }
 
 ScriptingObject GUITest::FunctionObject()
 {
     if (m_FunctionHandle == 0)
-        m_FunctionHandle = ScriptingGCHandleNew(ScriptingObjectNew(&s_FunctionObject_Class));
+        m_FunctionHandle = ScriptingGCHandleNew(NewDelegate(&VexelEngine::WindowFunction_Class, nullptr, &s_RunWindowFunction));
     return ScriptingGCHandleGetTarget(m_FunctionHandle);
 }
 

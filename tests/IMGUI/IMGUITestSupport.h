@@ -1,6 +1,6 @@
 // The GUI tests' set-up: the object and script classes, the managed runtime with the tests'
-// script classes (a behaviour whose OnGUI runs a C++ function, and the GUI's window-function
-// entry), the GUI module started as the player starts it (with the style hooks of the script
+// script classes (a behaviour whose OnGUI runs a C++ function, and a window function that runs
+// one), the GUI module started as the player starts it (with the style hooks of the script
 // field serialization), and captured log messages.
 #pragma once
 #include <gtest/gtest.h>
@@ -30,6 +30,11 @@ int CountLogged(const std::string& part);
 // A behaviour class whose OnGUI carries a GUITargetAttribute with displayMask 6.
 ManagedClassRecord& TargetedBehaviourClass();
 
+// An active game object with a script component whose OnGUI runs the function, kept in objects;
+// DestroyOnGUIBehaviours destroys them and forgets their functions.
+MonoBehaviour& AddOnGUIBehaviour(std::vector<GameObject*>& objects, const char* name, OnGUIFunction function, bool useGUILayout = true);
+void DestroyOnGUIBehaviours(std::vector<GameObject*>& objects);
+
 class GUITest : public ::testing::Test
 {
 protected:
@@ -38,9 +43,9 @@ protected:
 
     // An active game object with a script component whose OnGUI runs the function.
     MonoBehaviour& AddGUIBehaviour(const char* name, OnGUIFunction function, bool useGUILayout = true);
-    // The window function that CallWindowDelegate runs for every window.
+    // What the window function of FunctionObject does, for every window.
     void SetWindowFunction(WindowFunction function);
-    // A managed object to hand over as a window function (its identity is all that matters),
+    // A GUI/WindowFunction delegate to declare windows with (GUI.CallWindowDelegate invokes it),
     // kept alive by a handle until the test ends.
     ScriptingObject FunctionObject();
 

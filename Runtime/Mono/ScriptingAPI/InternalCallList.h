@@ -48,6 +48,7 @@ namespace VexelEngine
     struct Bounds;
     struct Internal_DrawArguments;
     struct Internal_DrawWithTextSelectionArguments;
+    struct InternalDrawTextureArguments;
 }
 
 #define VEXEL_INTERNAL_CALLS(X) \
@@ -220,6 +221,7 @@ namespace VexelEngine
     X(Graphics_Internal_SetRTSimple, "VexelEngine.Graphics::Internal_SetRTSimple(VexelEngine.RenderBuffer&,VexelEngine.RenderBuffer&,System.Int32,VexelEngine.CubemapFace)", void (*)(RenderBuffer* color, RenderBuffer* depth, int32_t mipLevel, int32_t face)) \
     X(Graphics_Internal_SetNullRT, "VexelEngine.Graphics::Internal_SetNullRT()", void (*)()) \
     X(Graphics_DrawProceduralIndirect, "VexelEngine.Graphics::DrawProceduralIndirect(VexelEngine.MeshTopology,VexelEngine.ComputeBuffer,System.Int32)", void (*)(int32_t topology, ManagedObjectHeader* bufferWithArgs, int32_t argsOffset)) \
+    X(Graphics_DrawTexture, "VexelEngine.Graphics::DrawTexture(VexelEngine.InternalDrawTextureArguments&)", void (*)(InternalDrawTextureArguments* arguments)) \
     /* VexelEngine.GUI: the current GUI state's colours and flags, the native controls, named focus and windows */ \
     X(GUI_INTERNAL_get_color, "VexelEngine.GUI::INTERNAL_get_color(VexelEngine.Color&)", void (*)(Color* value)) \
     X(GUI_INTERNAL_set_color, "VexelEngine.GUI::INTERNAL_set_color(VexelEngine.Color&)", void (*)(Color* value)) \
@@ -1250,6 +1252,7 @@ namespace VexelEngine
     X(GUI_INTERNAL_CALL_DoWindow, GUIScriptBindings::INTERNAL_CALL_DoWindow) \
     X(GUI_BringWindowToFront, GUIScriptBindings::BringWindowToFront) \
     X(GUI_FocusWindow, GUIScriptBindings::FocusWindow) \
+    X(Graphics_DrawTexture, GraphicsScriptBindings::DrawTexture) \
     X(GUIClip_INTERNAL_CALL_Push, GUIClipScriptBindings::INTERNAL_CALL_Push) \
     X(GUIClip_Pop, GUIClipScriptBindings::Pop) \
     X(GUIElement_INTERNAL_CALL_HitTest, GUIElementScriptBindings::INTERNAL_CALL_HitTest) \
