@@ -194,7 +194,7 @@ TEST_F(ForwardShadows, ALightsMapBuffersRunBeforeAndAfterItsCastersOnce)
             light.m_CommandBuffers.Add(event, buffer);
             buffer->Release();
         }
-        m_Casters.clear();
+        ClearCasters();
         AddCaster(Vector3f(0, -2, 10), Vector3f(3, 0.1f, 3), m_Caster);
         CullResults results;
         ShadowMapJobHeader* h = Setup(results, Receivers(5.0f, 15.0f));

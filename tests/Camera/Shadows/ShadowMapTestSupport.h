@@ -59,11 +59,22 @@ protected:
     }
     void TearDown() override
     {
-        m_Casters.clear();
+        ClearCasters();
         GetGraphicsCaps() = m_SavedCaps;
         RenderLoopTest::TearDown();
     }
 
+    // The casters leave the scene before they go, so no cull reads a deleted renderer.
+    void ClearCasters()
+    {
+        for (const std::unique_ptr<CasterRenderer>& caster : m_Casters)
+            if (caster->GetSceneHandle() != kInvalidSceneHandle)
+            {
+                m_Scene.RemoveRenderer(caster->GetSceneHandle());
+                caster->SetSceneHandle(kInvalidSceneHandle);
+            }
+        m_Casters.clear();
+    }
     CasterRenderer& AddCaster(const Vector3f& center, const Vector3f& extent, Material* material, uint8_t castShadows = kShadowCastingOn,
                               const std::string& name = "caster")
     {
