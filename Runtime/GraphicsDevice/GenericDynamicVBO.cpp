@@ -53,7 +53,7 @@ bool GenericDynamicVBO::EnsureBufferSize(GfxBuffer* buffer, dynamic_array<uint32
     {
         m_Device.UpdateBuffer(buffer, m_Mode, 1, wanted, nullptr, 0);
         held = wanted;
-        m_Respecified += 1;
+        m_Reallocated += 1;
     }
     return held >= bytes;
 }

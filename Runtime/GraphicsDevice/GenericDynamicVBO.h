@@ -38,7 +38,7 @@ public:
     size_t GetVertexBufferCount() const { return m_VertexBuffers.size(); }
     size_t GetIndexBufferCount() const { return m_IndexBuffers.size(); }
     // Running totals since construction: buffers given new storage, and writes begun (maps).
-    uint64_t GetBufferRespecifyCount() const { return m_Respecified; }
+    uint64_t GetBufferReallocationCount() const { return m_Reallocated; }
     uint64_t GetBufferMapCount() const { return m_Maps; }
 
 private:
@@ -61,5 +61,5 @@ private:
     uint32_t m_VertexOffset = 0, m_IndexOffset = 0;
     dynamic_array<Chunk> m_Chunks[2] = {dynamic_array<Chunk>(kMemGfxDevice), dynamic_array<Chunk>(kMemGfxDevice)};
     dynamic_array<uint16_t> m_QuadIndices{kMemTempAlloc};
-    uint64_t m_Respecified = 0, m_Maps = 0;
+    uint64_t m_Reallocated = 0, m_Maps = 0;
 };

@@ -4,7 +4,7 @@
 // sprites) and the lines with one batch preparation (geometry jobs writing every strip into one
 // chunk) and one range draw; the peer frame, in the same iteration, gives every sprite and every
 // line a chunk and a draw of its own (Render). ratio_vs_one_draw_each is the batched frame's time
-// over the peer's; respecify_per_frame and maps_per_frame count the dynamic buffers given new
+// over the peer's; reallocate_per_frame and maps_per_frame count the dynamic buffers given new
 // storage and the writes begun in a frame, and draw_calls_per_frame the device's draws, for both
 // ways (batched_*, one_each_*).
 #include <benchmark/benchmark.h>
@@ -31,7 +31,7 @@ constexpr uint32_t kLinePoints = 8;
 struct FrameCounts
 {
     double seconds = 0.0;
-    uint64_t respecify = 0, maps = 0, draws = 0;
+    uint64_t reallocs = 0, maps = 0, draws = 0;
 };
 
 void BM_SpritesAndLinesBatchedAgainstOneDrawEach(benchmark::State& state)
@@ -101,13 +101,13 @@ void BM_SpritesAndLinesBatchedAgainstOneDrawEach(benchmark::State& state)
     // One frame drawn one way; a new frame of the dynamic buffer makes every strip stale.
     auto measure = [&](FrameCounts& counts, auto&& draw) {
         device->AdvanceFrame(++frame);
-        const uint64_t respecify = vbo->GetBufferRespecifyCount(), maps = vbo->GetBufferMapCount();
+        const uint64_t reallocs = vbo->GetBufferReallocationCount(), maps = vbo->GetBufferMapCount();
         const int32_t draws = device->GetFrameStats().drawBufferCalls;
         const Clock::time_point start = Clock::now();
         draw();
         device->FlushCommands();
         counts.seconds += std::chrono::duration<double>(Clock::now() - start).count();
-        counts.respecify += vbo->GetBufferRespecifyCount() - respecify;
+        counts.reallocs += vbo->GetBufferReallocationCount() - reallocs;
         counts.maps += vbo->GetBufferMapCount() - maps;
         counts.draws += uint64_t(device->GetFrameStats().drawBufferCalls - draws);
     };
@@ -137,10 +137,10 @@ void BM_SpritesAndLinesBatchedAgainstOneDrawEach(benchmark::State& state)
     state.counters["ratio_vs_one_draw_each"] = oneEach.seconds > 0.0 ? batched.seconds / oneEach.seconds : 0.0;
     state.counters["batched_ms_per_frame"] = 1000.0 * batched.seconds / frames;
     state.counters["one_each_ms_per_frame"] = 1000.0 * oneEach.seconds / frames;
-    state.counters["batched_respecify_per_frame"] = double(batched.respecify) / frames;
+    state.counters["batched_reallocate_per_frame"] = double(batched.reallocs) / frames;
     state.counters["batched_maps_per_frame"] = double(batched.maps) / frames;
     state.counters["batched_draw_calls_per_frame"] = double(batched.draws) / frames;
-    state.counters["one_each_respecify_per_frame"] = double(oneEach.respecify) / frames;
+    state.counters["one_each_reallocate_per_frame"] = double(oneEach.reallocs) / frames;
     state.counters["one_each_maps_per_frame"] = double(oneEach.maps) / frames;
     state.counters["one_each_draw_calls_per_frame"] = double(oneEach.draws) / frames;
     device->EndGeometryJobFrame();

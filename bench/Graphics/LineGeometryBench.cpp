@@ -21,12 +21,12 @@ typedef std::chrono::steady_clock Clock;
 constexpr int kLines = 1000;
 constexpr int kPoints = 8;
 
-int64_t g_Respecifications = 0, g_Maps = 0;
+int64_t g_Reallocations = 0, g_Maps = 0;
 decltype(EntryPointsGLES::glBufferData) g_RealBufferData = nullptr;
 decltype(EntryPointsGLES::glMapBufferRange) g_RealMapBufferRange = nullptr;
 void CountBufferData(GLenum target, GLsizeiptr size, const void* data, GLenum usage)
 {
-    ++g_Respecifications;
+    ++g_Reallocations;
     g_RealBufferData(target, size, data, usage);
 }
 void* CountMapBufferRange(GLenum target, GLintptr offset, GLsizeiptr length, GLbitfield access)
@@ -115,7 +115,7 @@ void BM_LineRenderersAgainstPlainStripLoop(benchmark::State& state)
     }();
 
     double engineSeconds = 0.0, plainSeconds = 0.0;
-    int64_t engineRespecs = 0, engineMaps = 0, plainRespecs = 0, plainMaps = 0, engineDraws = 0, plainDraws = 0;
+    int64_t engineReallocs = 0, engineMaps = 0, plainReallocs = 0, plainMaps = 0, engineDraws = 0, plainDraws = 0;
     int64_t frames = 0;
     uint16_t frame = 0;
     for (auto _ : state)
@@ -123,19 +123,19 @@ void BM_LineRenderersAgainstPlainStripLoop(benchmark::State& state)
         device->BeginFrame();
         // The renderers: a new frame of the dynamic buffer makes every strip stale.
         device->AdvanceFrame(++frame);
-        g_Respecifications = g_Maps = 0;
+        g_Reallocations = g_Maps = 0;
         int32_t drawsBefore = device->GetFrameStats().drawBufferCalls;
         const Clock::time_point e0 = Clock::now();
         LineRenderer::PrepareGeometryBatch(lines.data(), uint32_t(lines.size()), camera);
         lines[0]->RenderMultiple(BatchDesc{items.data(), int32_t(items.size()), 0}, channels);
         device->FlushCommands();
         engineSeconds += std::chrono::duration<double>(Clock::now() - e0).count();
-        engineRespecs += g_Respecifications;
+        engineReallocs += g_Reallocations;
         engineMaps += g_Maps;
         engineDraws += device->GetFrameStats().drawBufferCalls - drawsBefore;
 
         // The plain loop.
-        g_Respecifications = g_Maps = 0;
+        g_Reallocations = g_Maps = 0;
         drawsBefore = device->GetFrameStats().drawBufferCalls;
         const Clock::time_point p0 = Clock::now();
         LineParameters parameters = lines[0]->GetParameters();
@@ -159,7 +159,7 @@ void BM_LineRenderersAgainstPlainStripLoop(benchmark::State& state)
         }
         device->FlushCommands();
         plainSeconds += std::chrono::duration<double>(Clock::now() - p0).count();
-        plainRespecs += g_Respecifications;
+        plainReallocs += g_Reallocations;
         plainMaps += g_Maps;
         plainDraws += device->GetFrameStats().drawBufferCalls - drawsBefore;
         device->EndFrame();
@@ -169,10 +169,10 @@ void BM_LineRenderersAgainstPlainStripLoop(benchmark::State& state)
     state.counters["ratio_vs_plain_loop"] = plainSeconds > 0.0 ? engineSeconds / plainSeconds : 0.0;
     state.counters["renderer_ms_per_frame"] = 1000.0 * engineSeconds / n;
     state.counters["plain_ms_per_frame"] = 1000.0 * plainSeconds / n;
-    state.counters["renderer_respecifications_per_frame"] = double(engineRespecs) / n;
+    state.counters["renderer_reallocations_per_frame"] = double(engineReallocs) / n;
     state.counters["renderer_maps_per_frame"] = double(engineMaps) / n;
     state.counters["renderer_draw_calls_per_frame"] = double(engineDraws) / n;
-    state.counters["plain_respecifications_per_frame"] = double(plainRespecs) / n;
+    state.counters["plain_reallocations_per_frame"] = double(plainReallocs) / n;
     state.counters["plain_maps_per_frame"] = double(plainMaps) / n;
     state.counters["plain_draw_calls_per_frame"] = double(plainDraws) / n;
 

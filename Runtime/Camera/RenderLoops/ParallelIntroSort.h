@@ -1,4 +1,4 @@
-// The one sort of the render passes: an introspective quicksort on the calling thread that hands
+// The one sort of the render passes: an introsort on the calling thread that hands
 // sides of 32 elements or more to up to four jobs. Insertion sort below 32 elements, median of
 // nine above 64, and a heap sort once the depth budget (n, times 3/4 per split) is spent.
 #pragma once

@@ -588,7 +588,7 @@ void GfxDeviceGLES::SetComputeUniform(ComputeProgramHandle program, const void* 
     ErrorString(FormatString("ComputeShader: a uniform of %d rows and %d columns has no uniform call", rows, columns).c_str());
 }
 
-// Resource introspection --------------------------------------------------------------------------------
+// Resource queries ---------------------------------------------------------------------------------------
 
 namespace
 {
@@ -634,7 +634,7 @@ void GfxDeviceGLES::ResolveComputeProgramResources(ComputeProgramHandle program,
     m_State.programStages = 0;
     GpuProgramParameters parameters;
     dynamic_array<GlslImageParameterGLES> images(kMemTempAlloc);
-    IntrospectGlslProgramGLES(m_Api, static_cast<ComputeProgramGLES*>(program)->program, parameters, &images);
+    QueryGlslProgramGLES(m_Api, static_cast<ComputeProgramGLES*>(program)->program, parameters, &images);
 
     if (ComputeGlobalValues* globals = static_cast<ComputeGlobalValues*>(globalValues))
     {

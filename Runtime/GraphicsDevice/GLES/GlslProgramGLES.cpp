@@ -222,7 +222,7 @@ bool BindGlslVertexAttributesGLES(GLESApi& api, uint32_t program, const std::str
     return true;
 }
 
-void IntrospectGlslProgramGLES(GLESApi& api, uint32_t program, GpuProgramParameters& parameters,
+void QueryGlslProgramGLES(GLESApi& api, uint32_t program, GpuProgramParameters& parameters,
                                dynamic_array<GlslImageParameterGLES>* images)
 {
     EntryPointsGLES& gl = api.gl;
@@ -427,7 +427,7 @@ GlslGpuProgramGLES::GlslGpuProgramGLES(const std::string& source, GpuProgramPara
         return;
     }
     api->UseProgram(m_Program, m_HasStage[kGlslSlotHull] != 0);
-    IntrospectGlslProgramGLES(*api, m_Program, parameters);
+    QueryGlslProgramGLES(*api, m_Program, parameters);
     if (GfxDevice* device = GetRealGfxDevice())
         for (const GpuProgramParameters::ConstantBufferParameter& buffer : parameters.GetConstantBuffers())
             device->CreateConstantBuffer(buffer.nameId, buffer.size);

@@ -75,7 +75,7 @@ struct GlslImageParameterGLES
 // on compute contexts also its storage blocks, each with the atomic counter named after it
 // ("<block>_counter": counter binding and offset as the buffer entry's two values), and its images
 // into `images` when given.
-void IntrospectGlslProgramGLES(GLESApi& api, uint32_t program, GpuProgramParameters& parameters,
+void QueryGlslProgramGLES(GLESApi& api, uint32_t program, GpuProgramParameters& parameters,
                                dynamic_array<GlslImageParameterGLES>* images = nullptr);
 
 // The engine name of a GL uniform name ("_glesLightSource[0].diffuse" to "vexel_LightColor0",

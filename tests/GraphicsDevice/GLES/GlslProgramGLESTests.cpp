@@ -167,7 +167,7 @@ protected:
     }
 };
 
-TEST_P(GlslProgramGLES, BuildsIntrospectsAndBindsAttributes)
+TEST_P(GlslProgramGLES, BuildsQueriesAndBindsAttributes)
 {
     GpuProgramParameters parameters;
     ChannelAssigns channels;
