@@ -176,7 +176,7 @@ void CleanupEngine()
     Object::CleanupAllClasses();
     RunModuleCleanupCallbacks();
     SetAudioPluginRegistry(nullptr);
-    // Skybox buffers belong to the rendering layer, which is not built yet.
+    // Skybox buffers belong to the skybox (the `Skybox` component and its drawing), which is not built yet.
     ForgetGrabTextures();
     DestroyTemporaryRenderTexturePool();
     CleanupEngineGraphics();
