@@ -11,12 +11,12 @@
 #include "Tools/SerializedFileWriter/ContentIdentifiers.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 
-bool WriteBuiltinResources(const std::string& folder, ContentIdentifiers& identifiers)
+bool WriteBuiltinResources(const std::string& folder, ContentIdentifiers& identifiers, bool checkShaders)
 {
     const char kName[] = "vexel default resources";
     // Every program of the built-in shaders compiles before any is written.
     std::string error;
-    if (!CheckBuiltinShaders(error))
+    if (checkShaders && !CheckBuiltinShaders(error))
     {
         std::fprintf(stderr, "vexel_content_builder: %s\n", error.c_str());
         return false;

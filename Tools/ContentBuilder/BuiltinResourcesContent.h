@@ -6,4 +6,7 @@
 
 class ContentIdentifiers;
 
-bool WriteBuiltinResources(const std::string& folder, ContentIdentifiers& identifiers);
+// The content builder checks every built-in shader program with the GLSL validator first (several
+// seconds); fixtures that write the file once per test pass `checkShaders` false, as the programs
+// are compiled-in sources that the builder and the shader test already check.
+bool WriteBuiltinResources(const std::string& folder, ContentIdentifiers& identifiers, bool checkShaders = true);

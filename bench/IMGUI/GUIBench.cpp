@@ -146,7 +146,7 @@ struct GUIBenchWorld
         {
             ContentIdentifiers identifiers;
             SetIPersistentManager(&identifiers);
-            const bool written = WriteBuiltinResources(folder, identifiers);
+            const bool written = WriteBuiltinResources(folder, identifiers, false);
             SetIPersistentManager(nullptr);
             if (!written)
                 return;

@@ -186,7 +186,7 @@ void GUIDrawingGLES::SetUp()
     {
         ContentIdentifiers identifiers;
         SetIPersistentManager(&identifiers);
-        const bool written = WriteBuiltinResources(m_Folder, identifiers);
+        const bool written = WriteBuiltinResources(m_Folder, identifiers, false);
         SetIPersistentManager(nullptr);
         ASSERT_TRUE(written);
     }
