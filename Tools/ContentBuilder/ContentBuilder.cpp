@@ -134,7 +134,9 @@ namespace
             if (m_Variant == kPhysics && ((m_Script = Keep(MakeHostScript(PhysicsTestScene::kCrateScript))) == nullptr ||
                                           (m_FloorMesh = static_cast<Mesh*>(Keep(MakeMeshFloor()))) == nullptr))
                 return false;
-            return (m_Variant == kNoManagers || WriteGlobalManagers()) && WriteBuiltinResources(m_Folder, m_Identifiers) &&
+            // The built-in shader programs are the same in every variant: the full data's run
+            // checks them with the GLSL validator, the fixtures' runs do not repeat it.
+            return (m_Variant == kNoManagers || WriteGlobalManagers()) && WriteBuiltinResources(m_Folder, m_Identifiers, m_Variant == kFullData) &&
                    WriteGlobalManagerAssets() && WriteSharedAssets() && WriteFirstLevel() &&
                    (m_Listener == nullptr || WriteSecondLevel()) && (m_Variant != kLevels || (WriteWalkerLevel(1) && WriteWalkerLevel(2))) &&
                    (m_Variant != kLifetime || m_Lifetime.WriteSecondLevel(m_Folder, m_Roots)) &&
