@@ -2,15 +2,22 @@
 // toggle, two windows and a horizontal slider, driven by pointer events in the GUI event queue
 // (what the touch layer's mouse emulation queues): a tap inside the button answers true once, the
 // toggle flips, a press on the back window brings it to the front, and the slider follows a drag.
+// The first repaint reads back as the skin's textures over the laid-out rects with the text
+// module's glyphs.
 #include <gtest/gtest.h>
+#include <cmath>
+#include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/IMGUI/GUIDefaultSkin.h"
 #include "Runtime/IMGUI/GUIEventManager.h"
 #include "Runtime/IMGUI/GUIManager.h"
+#include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/IMGUI/GUIWindows.h"
 #include "Runtime/IMGUI/IMGUIModule.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "ScriptApi/IMGUI/GUI.h"
+#include "ScriptApi/IMGUI/GUISkin.h"
 #include "ScriptApi/IMGUI/GUIUtility.h"
+#include "Runtime/Text/TextMeshGenerator.h"
 #include "tests/IMGUI/GUIDrawingTestSupport.h"
 #include "tests/IMGUI/IMGUIBindingsTestSupport.h"
 
@@ -136,4 +143,74 @@ TEST_P(GUIControlsGLES, AScriptsControlsOnTheBuiltInSkinAnswerPointerEvents)
                        "You can only call GUI functions from inside OnGUI."));
 }
 
-INSTANTIATE_TEST_SUITE_P(API, GUIControlsGLES, ::testing::Values(3));
+namespace
+{
+    const ColorRGBA32 kBlack(0, 0, 0, 255);
+
+    const GUIStyle& SkinStyle(GUISkinStyleIndex index)
+    {
+        auto* skin = static_cast<GUISkin_Instance*>(GetGUIDefaultSkin()->GetInstance());
+        return *static_cast<GUIStyle*>(skin->m_BuiltinStyles[index]->m_Handle);
+    }
+
+    uint8_t Channel(float v) { return uint8_t(std::floor(v * 255.0f + 0.5f)); }
+
+    // The style's look in the state over the rect: its background in nine cells with its borders,
+    // then its text laid out by the text module in the padded rect, in the state's text colour.
+    void DescribeStyle(GUIImage& image, const GUIStyle& style, int state, const Rectf& rect, const char* text, Texture2D& atlas)
+    {
+        const Rectf drawn = style.GetDrawRect(rect);
+        const GUIStyleState& look = style.m_States[state];
+        if (Texture2D* background = dynamic_pptr_cast<Texture2D>(::IDToPointer(look.background)))
+            image.DrawNineSlice(drawn, *background, style.m_Border);
+        if (text == nullptr)
+            return;
+        const UTF16String content(text);
+        const Rectf padded(drawn.x + float(style.m_Padding.left), drawn.y + float(style.m_Padding.top),
+                           drawn.width - float(style.m_Padding.left + style.m_Padding.right),
+                           drawn.height - float(style.m_Padding.top + style.m_Padding.bottom));
+        TextMeshGenerator* generator =
+            GetTextMeshGenerator(content, style.GetCurrentFont(), style.m_Alignment, TextMeshGenerator::kAlignmentFromAnchor, style.m_RichText,
+                                 true, ColorRGBA32(255, 255, 255, 255), style.m_FontSize, style.m_WordWrap ? padded.width : 0.0f, 16.0f,
+                                 1.0f, 1.0f, style.m_FontStyle);
+        ASSERT_NE(generator, nullptr) << text;
+        ASSERT_GT(generator->rect.width, 4.0f) << text;
+        Rectf imageRect, textRect;
+        Vector2f total;
+        style.CalcContentRects(padded, Vector2f(0, 0), Vector2f(generator->rect.width, generator->rect.height), imageRect, textRect, total);
+        const ColorRGBA& c = look.textColor;
+        image.DrawText(*generator, generator->GetTextOffset(textRect), atlas, ColorRGBA32(Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)));
+    }
+}
+
+// The first repaint on the built-in skin, nothing hovered: each control's style over its rect (the
+// backgrounds in nine cells as the GUI shaders sample them, then the text), the windows last, the
+// back one first; neither window has focus.
+TEST_P(GUIControlsGLES, TheFirstRepaintDrawsTheSkinsTexturesOverTheLaidOutRects)
+{
+    ASSERT_NE(GetGUIDefaultSkin(), nullptr);
+    AddControls();
+    BeginRepaint(kBlack);
+    GUIManager::RepaintDisplay(0);
+    const std::vector<uint8_t> pixels = ReadBack();
+    EXPECT_EQ(glestest::g_Errors, 0) << glestest::g_LastError;
+    EXPECT_EQ(CountLogged("Exception"), 0);
+    // Windows just created keep their declaration order: the first declared is in front.
+    ASSERT_EQ(FrontWindow(), 1);
+
+    Texture2D* atlas = FontTexture();
+    ASSERT_NE(atlas, nullptr);
+    GUIImage expected(320, 128, kBlack);
+    DescribeStyle(expected, SkinStyle(kSkinStyleLabel), GUIStyle::kNormal, Rectf(10, 10, 100, 20), "Score", *atlas);
+    DescribeStyle(expected, SkinStyle(kSkinStyleButton), GUIStyle::kNormal, Rectf(10, 40, 80, 30), "Go", *atlas);
+    DescribeStyle(expected, SkinStyle(kSkinStyleToggle), GUIStyle::kNormal, Rectf(100, 40, 80, 20), "Sound", *atlas);
+    // The track takes the slider's rect; the thumb, at the start for 0, takes the track's height.
+    DescribeStyle(expected, SkinStyle(kSkinStyleHorizontalSlider), GUIStyle::kNormal, Rectf(10, 90, 112, 20), nullptr, *atlas);
+    DescribeStyle(expected, SkinStyle(kSkinStyleHorizontalSliderThumb), GUIStyle::kNormal, Rectf(10, 90, 10, 20), nullptr, *atlas);
+    DescribeStyle(expected, SkinStyle(kSkinStyleWindow), GUIStyle::kNormal, Rectf(210, 40, 100, 60), "Two", *atlas);
+    DescribeStyle(expected, SkinStyle(kSkinStyleWindow), GUIStyle::kNormal, Rectf(190, 10, 100, 60), "One", *atlas);
+    // Filtering and blending on the device round within a few levels of the description's.
+    ExpectGUIImage("gui-controls-skin", expected, pixels, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(API, GUIControlsGLES, ::testing::Values(3, 2));
