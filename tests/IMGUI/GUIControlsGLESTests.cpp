@@ -1,11 +1,13 @@
 // A script's OnGUI on the built-in skin, run by the GUI manager on Mesa: a label, a button, a
-// toggle, two windows and a horizontal slider, driven by pointer events in the GUI event queue
-// (what the touch layer's mouse emulation queues): a tap inside the button answers true once, the
-// toggle flips, a press on the back window brings it to the front, and the slider follows a drag.
-// The first repaint reads back as the skin's textures over the laid-out rects with the text
-// module's glyphs.
+// toggle, two windows and a horizontal slider, driven by touches injected on a view through the
+// touch stand-in, which the engine's touch layer turns into the GUI's pointer events once a frame:
+// a tap inside the button answers true once, the toggle flips, a touch on the back window brings it
+// to the front, and the slider follows a drag. The first repaint reads back as the skin's textures
+// over the laid-out rects with the text module's glyphs.
 #include <gtest/gtest.h>
 #include <cmath>
+#include <memory>
+#include "Platform/UIKit/UITouch.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/IMGUI/GUIDefaultSkin.h"
 #include "Runtime/IMGUI/GUIEventManager.h"
@@ -14,6 +16,11 @@
 #include "Runtime/IMGUI/GUIWindows.h"
 #include "Runtime/IMGUI/IMGUIModule.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Objects/Input/InputManager.h"
+#include "Runtime/Objects/Managers/ManagerTable.h"
+#include "Runtime/Platform/iOS/EngineEntryPoints.h"
+#include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
+#include "Runtime/Platform/iOS/TouchInput.h"
 #include "ScriptApi/IMGUI/GUI.h"
 #include "ScriptApi/IMGUI/GUISkin.h"
 #include "ScriptApi/IMGUI/GUIUtility.h"
@@ -30,6 +37,17 @@ namespace
     ManagedClassRecord* const s_IntParameter[] = {&::Int32_Class};
     MethodRecord s_NoWindowContents = WithParameterClasses(MakeMethod<&NoWindowContents>("NoWindowContents", kMethodStatic), s_IntParameter);
 
+    // The engine's main view's part: every touch goes to the engine.
+    class EngineTouchView : public UIView
+    {
+    public:
+        using UIView::UIView;
+        void TouchesBegan(const UITouchSet& touches, const UIEvent& event) override { EngineTouchesBegan((void*)&touches, (void*)&event); }
+        void TouchesMoved(const UITouchSet& touches, const UIEvent& event) override { EngineTouchesMoved((void*)&touches, (void*)&event); }
+        void TouchesEnded(const UITouchSet& touches, const UIEvent& event) override { EngineTouchesEnded((void*)&touches, (void*)&event); }
+        void TouchesCancelled(const UITouchSet& touches, const UIEvent& event) override { EngineTouchesCancelled((void*)&touches, (void*)&event); }
+    };
+
     class GUIControlsGLES : public GUIDrawingGLES
     {
     protected:
@@ -42,9 +60,27 @@ namespace
             CreateIMGUIModule();
             m_Function = NewDelegate(&WindowFunction_Class, nullptr, &s_NoWindowContents);
             m_Root = ScriptingGCHandleNew(m_Function);
+            // The view's points are the screen's pixels, so a touch lands on the GUI pixel under it.
+            m_Input = static_cast<InputManager*>(Object::Produce(InputManager::kClassID, 0, kMemManager, kRegisterLocking));
+            m_PreviousInput = GetManagerFromContext(kInputManager);
+            SetManagerInContext(kInputManager, m_Input);
+            ResetScreenStateIPhone();
+            GetScreenStateIPhone().screenWidth = int32_t(TargetSize().x);
+            GetScreenStateIPhone().screenHeight = int32_t(TargetSize().y);
+            ResetTouchInputForTests();
+            StartTouchInput();
         }
         void TearDown() override
         {
+            m_Injector.reset();
+            StopTouchInput();
+            ResetTouchInputForTests();
+            ResetScreenStateIPhone();
+            if (m_Input != nullptr)
+            {
+                SetManagerInContext(kInputManager, m_PreviousInput);
+                Object::DeleteObject(m_Input);
+            }
             DestroyOnGUIBehaviours(m_Behaviours);
             if (m_Root != 0)
                 ScriptingGCHandleFree(m_Root);
@@ -52,19 +88,38 @@ namespace
             GetGUIEventManager().Clear();
             GUIDrawingGLES::TearDown();
         }
-        void Send(int64_t type, float x, float y)
+        // One frame's input: the touch layer settles the frame's touches and queues the pointer
+        // events it derives, which the GUI manager hands to OnGUI.
+        void Frame()
         {
-            InputEvent event(0);
-            event.type = type;
-            event.mousePosition = Vector2f(x, y);
-            GetGUIEventManager().QueueEvent(event);
+            m_Input->NewInputFrame();
+            UpdateTouches();
             GUIManager::ProcessQueuedEvents();
             GetGUIEventManager().Clear();
         }
+        double Now() { return m_Time += 0.05; }
+        UITouch* Press(float x, float y)
+        {
+            UITouch* touch = m_Injector->Begin(&m_View, CGPoint{x, y}, Now());
+            Frame();
+            return touch;
+        }
+        void MoveTo(UITouch* touch, float x, float y)
+        {
+            m_Injector->Move(touch, CGPoint{x, y}, Now());
+            Frame();
+        }
+        void Lift(UITouch* touch)
+        {
+            m_Injector->End(touch, Now());
+            Frame();
+        }
+        // Began and ended between two frames: pressed in the first, lifted in the second.
         void Tap(float x, float y)
         {
-            Send(InputEvent::kMouseDown, x, y);
-            Send(InputEvent::kMouseUp, x, y);
+            m_Injector->Tap(&m_View, CGPoint{x, y}, Now());
+            Frame();
+            Frame();
         }
         int32_t FrontWindow()
         {
@@ -94,10 +149,15 @@ namespace
         std::vector<GameObject*> m_Behaviours;
         ManagedDelegate* m_Function = nullptr;
         uint32_t m_Root = 0;
+        InputManager* m_Input = nullptr;
+        GameManager* m_PreviousInput = nullptr;
+        EngineTouchView m_View{CGRectMake(0, 0, 320, 128)};
+        std::unique_ptr<UITouchInjector> m_Injector{new UITouchInjector()};
+        double m_Time = 1.0;
     };
 }
 
-TEST_P(GUIControlsGLES, AScriptsControlsOnTheBuiltInSkinAnswerPointerEvents)
+TEST_P(GUIControlsGLES, AScriptsControlsOnTheBuiltInSkinAnswerInjectedTouches)
 {
     ASSERT_NE(GetGUIDefaultSkin(), nullptr);
     AddControls();
@@ -109,9 +169,14 @@ TEST_P(GUIControlsGLES, AScriptsControlsOnTheBuiltInSkinAnswerPointerEvents)
     Tap(50, 55);
     EXPECT_EQ(m_Clicks, 1);
     GUIManager::RepaintDisplay(0);
-    Send(InputEvent::kMouseMove, 50, 55);
+    Frame();
     EXPECT_EQ(m_Clicks, 1);  // true once only
-    Tap(5, 55);            // beside the button
+    Tap(5, 55);              // beside the button
+    EXPECT_EQ(m_Clicks, 1);
+    // A finger that slides off the button before it lifts does not click it.
+    UITouch* slid = Press(50, 55);
+    MoveTo(slid, 50, 80);
+    Lift(slid);
     EXPECT_EQ(m_Clicks, 1);
 
     Tap(110, 50);
@@ -119,22 +184,27 @@ TEST_P(GUIControlsGLES, AScriptsControlsOnTheBuiltInSkinAnswerPointerEvents)
     Tap(110, 50);
     EXPECT_FALSE(m_Toggle);
 
-    const int32_t front = FrontWindow();
-    const int32_t back = front == 1 ? 2 : 1;
-    ASSERT_NE(front, -1);
-    Tap(back == 1 ? 195.0f : 300.0f, back == 1 ? 15.0f : 95.0f);  // a corner only the back window covers
+    // Windows just created keep their declaration order: "One" in front.
+    ASSERT_EQ(FrontWindow(), 1);
+    Tap(300, 95);  // a corner only the back window covers
     GUIManager::RepaintDisplay(0);
-    EXPECT_EQ(FrontWindow(), back);
+    EXPECT_EQ(FrontWindow(), 2);
+    Tap(195, 15);
+    GUIManager::RepaintDisplay(0);
+    EXPECT_EQ(FrontWindow(), 1);
 
-    // The skin's slider: a press on the track jumps, the drag follows the pointer.
-    Send(InputEvent::kMouseDown, 60, 100);
+    // The skin's slider: a press on the track jumps, the drag follows the finger.
+    UITouch* finger = Press(60, 100);
     const float pressed = m_Slider;
     EXPECT_GT(pressed, 0);
-    Send(InputEvent::kMouseDrag, 80, 100);
+    MoveTo(finger, 80, 100);
     EXPECT_GT(m_Slider, pressed);
-    Send(InputEvent::kMouseUp, 80, 100);
+    Lift(finger);
     const float released = m_Slider;
-    Send(InputEvent::kMouseDrag, 20, 100);
+    // A drag that starts off the slider leaves it alone.
+    UITouch* elsewhere = Press(150, 80);
+    MoveTo(elsewhere, 20, 100);
+    Lift(elsewhere);
     EXPECT_FLOAT_EQ(m_Slider, released);
     EXPECT_EQ(CountLogged("Exception"), 0);
 
@@ -195,7 +265,6 @@ TEST_P(GUIControlsGLES, TheFirstRepaintDrawsTheSkinsTexturesOverTheLaidOutRects)
     const std::vector<uint8_t> pixels = ReadBack();
     EXPECT_EQ(glestest::g_Errors, 0) << glestest::g_LastError;
     EXPECT_EQ(CountLogged("Exception"), 0);
-    // Windows just created keep their declaration order: the first declared is in front.
     ASSERT_EQ(FrontWindow(), 1);
 
     Texture2D* atlas = FontTexture();
