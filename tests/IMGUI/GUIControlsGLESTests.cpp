@@ -1,12 +1,13 @@
 // A script's OnGUI on the built-in skin, run by the GUI manager on Mesa: a label, a button, a
-// toggle, two windows and a horizontal slider, driven by touches injected on a view through the
-// touch stand-in, which the engine's touch layer turns into the GUI's pointer events once a frame:
-// a tap inside the button answers true once, the toggle flips, a touch on the back window brings it
-// to the front, and the slider follows a drag. The first repaint reads back as the skin's textures
-// over the laid-out rects with the text module's glyphs.
+// toggle, two windows and a horizontal slider, driven by touches injected on the shell's main view
+// through the touch stand-in, which the engine's touch layer turns into the GUI's pointer events
+// once a frame: a tap inside the button answers true once, the toggle flips, a touch on the back
+// window brings it to the front, and the slider follows a drag. The first repaint reads back as the
+// skin's textures over the laid-out rects with the text module's glyphs.
 #include <gtest/gtest.h>
 #include <cmath>
 #include <memory>
+#include "Classes/UI/VexelView.h"
 #include "Platform/UIKit/UITouch.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/IMGUI/GUIDefaultSkin.h"
@@ -18,7 +19,6 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Objects/Input/InputManager.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
-#include "Runtime/Platform/iOS/EngineEntryPoints.h"
 #include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
 #include "Runtime/Platform/iOS/TouchInput.h"
 #include "ScriptApi/IMGUI/GUI.h"
@@ -36,17 +36,6 @@ namespace
     void NoWindowContents(void*, int32_t, const MethodRecord*) {}
     ManagedClassRecord* const s_IntParameter[] = {&::Int32_Class};
     MethodRecord s_NoWindowContents = WithParameterClasses(MakeMethod<&NoWindowContents>("NoWindowContents", kMethodStatic), s_IntParameter);
-
-    // The engine's main view's part: every touch goes to the engine.
-    class EngineTouchView : public UIView
-    {
-    public:
-        using UIView::UIView;
-        void TouchesBegan(const UITouchSet& touches, const UIEvent& event) override { EngineTouchesBegan((void*)&touches, (void*)&event); }
-        void TouchesMoved(const UITouchSet& touches, const UIEvent& event) override { EngineTouchesMoved((void*)&touches, (void*)&event); }
-        void TouchesEnded(const UITouchSet& touches, const UIEvent& event) override { EngineTouchesEnded((void*)&touches, (void*)&event); }
-        void TouchesCancelled(const UITouchSet& touches, const UIEvent& event) override { EngineTouchesCancelled((void*)&touches, (void*)&event); }
-    };
 
     class GUIControlsGLES : public GUIDrawingGLES
     {
@@ -69,10 +58,13 @@ namespace
             GetScreenStateIPhone().screenHeight = int32_t(TargetSize().y);
             ResetTouchInputForTests();
             StartTouchInput();
+            // The shell's main view, which hands its touches to the engine's touch layer.
+            m_View.reset(new VexelView(CGRectMake(0, 0, TargetSize().x, TargetSize().y)));
         }
         void TearDown() override
         {
             m_Injector.reset();
+            m_View.reset();
             StopTouchInput();
             ResetTouchInputForTests();
             ResetScreenStateIPhone();
@@ -100,7 +92,7 @@ namespace
         double Now() { return m_Time += 0.05; }
         UITouch* Press(float x, float y)
         {
-            UITouch* touch = m_Injector->Begin(&m_View, CGPoint{x, y}, Now());
+            UITouch* touch = m_Injector->Begin(m_View.get(), CGPoint{x, y}, Now());
             Frame();
             return touch;
         }
@@ -117,7 +109,7 @@ namespace
         // Began and ended between two frames: pressed in the first, lifted in the second.
         void Tap(float x, float y)
         {
-            m_Injector->Tap(&m_View, CGPoint{x, y}, Now());
+            m_Injector->Tap(m_View.get(), CGPoint{x, y}, Now());
             Frame();
             Frame();
         }
@@ -151,7 +143,7 @@ namespace
         uint32_t m_Root = 0;
         InputManager* m_Input = nullptr;
         GameManager* m_PreviousInput = nullptr;
-        EngineTouchView m_View{CGRectMake(0, 0, 320, 128)};
+        std::unique_ptr<VexelView> m_View;
         std::unique_ptr<UITouchInjector> m_Injector{new UITouchInjector()};
         double m_Time = 1.0;
     };
