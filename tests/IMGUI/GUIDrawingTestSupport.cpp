@@ -60,6 +60,42 @@ namespace
         return (texel(x0, y0) * (1 - fx) + texel(x0 + 1, y0) * fx) * (1 - fy) + (texel(x0, y0 + 1) * (1 - fx) + texel(x0 + 1, y0 + 1) * fx) * fy;
     }
 
+    // The texture's texel colour at (u, v) as the device filters it, channels 0 to 255.
+    void SampleRGBA(const Texture2D& texture, float u, float v, float out[4])
+    {
+        const int32_t w = texture.GetStoredWidth(), h = texture.GetStoredHeight();
+        const uint8_t* data = texture.GetTextureData()->GetData().data();
+        auto texel = [&](int32_t x, int32_t y, int c) {
+            return float(data[(size_t(std::clamp(y, 0, h - 1)) * size_t(w) + size_t(std::clamp(x, 0, w - 1))) * 4 + size_t(c)]);
+        };
+        for (int c = 0; c < 4; ++c)
+        {
+            if (texture.GetSettings().m_FilterMode == 0)
+            {
+                out[c] = texel(int32_t(std::floor(u * float(w))), int32_t(std::floor(v * float(h))), c);
+                continue;
+            }
+            const float x = u * float(w) - 0.5f, y = v * float(h) - 0.5f;
+            const int32_t x0 = int32_t(std::floor(x)), y0 = int32_t(std::floor(y));
+            const float fx = x - float(x0), fy = y - float(y0);
+            out[c] = (texel(x0, y0, c) * (1 - fx) + texel(x0 + 1, y0, c) * fx) * (1 - fy) +
+                     (texel(x0, y0 + 1, c) * (1 - fx) + texel(x0 + 1, y0 + 1, c) * fx) * fy;
+        }
+    }
+
+    // Where p falls along the four edges of three cells, as a texture coordinate between their
+    // coordinates; false in no cell.
+    bool CellCoordinate(float p, const float edges[4], const float coordinates[4], float& out)
+    {
+        for (int i = 0; i < 3; ++i)
+            if (edges[i + 1] > edges[i] && p >= edges[i] && p < edges[i + 1])
+            {
+                out = coordinates[i] + (p - edges[i]) / (edges[i + 1] - edges[i]) * (coordinates[i + 1] - coordinates[i]);
+                return true;
+            }
+        return false;
+    }
+
     // Barycentric weights of p in the triangle; false outside it.
     bool Weights(const Vector2f& p, const Vector2f& a, const Vector2f& b, const Vector2f& c, float w[3])
     {
@@ -124,6 +160,26 @@ void GUIImage::DrawText(const TextMeshGenerator& generator, Vector2f offset, con
                     break;
                 }
             }
+}
+
+void GUIImage::DrawNineSlice(const Rectf& rect, const Texture2D& texture, const RectOffset& border)
+{
+    const float tw = float(texture.GetStoredWidth()), th = float(texture.GetStoredHeight());
+    const float L = rect.x, R = rect.x + rect.width, T = rect.y, B = rect.y + rect.height;
+    const float xs[4] = {L, L + float(border.left), R - float(border.right), R};
+    const float us[4] = {0, float(border.left) / tw, 1 - float(border.right) / tw, 1};
+    // GUI y grows downward; texture row 0 is the bottom.
+    const float ys[4] = {T, T + float(border.top), B - float(border.bottom), B};
+    const float vs[4] = {1, 1 - float(border.top) / th, float(border.bottom) / th, 0};
+    for (int32_t y = std::max(0, int32_t(T)); y < std::min(height, int32_t(std::ceil(B))); ++y)
+        for (int32_t x = std::max(0, int32_t(L)); x < std::min(width, int32_t(std::ceil(R))); ++x)
+        {
+            float u, v, texel[4];
+            if (!CellCoordinate(float(x) + 0.5f, xs, us, u) || !CellCoordinate(float(y) + 0.5f, ys, vs, v))
+                continue;
+            SampleRGBA(texture, u, v, texel);
+            Blend(x, y, ColorRGBA32(ToByte(texel[0]), ToByte(texel[1]), ToByte(texel[2]), 255), texel[3] / 255.0f);
+        }
 }
 
 void ExpectGUIImage(const std::string& name, const GUIImage& described, const std::vector<uint8_t>& readBack, int tolerance)

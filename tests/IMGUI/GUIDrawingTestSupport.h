@@ -8,6 +8,7 @@
 #include <vector>
 #include "Runtime/Foundation/Math/Color.h"
 #include "Runtime/Foundation/Math/Rect.h"
+#include "Runtime/Foundation/Math/RectOffset.h"
 #include "Runtime/Foundation/Utilities/UTF16String.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/Objects/BaseClasses/PersistentManagerInterface.h"
@@ -35,6 +36,9 @@ struct GUIImage
     // The generator's glyph quads, moved by `offset`, blended in the colour with the atlas's alpha
     // sampled as the device samples the font texture.
     void DrawText(const TextMeshGenerator& generator, Vector2f offset, const Texture2D& atlas, ColorRGBA32 color);
+    // An RGBA texture stretched over the rect (whole GUI pixels) in nine cells with the borders (in
+    // pixels and texels), sampled as the device samples it and blended by its alpha.
+    void DrawNineSlice(const Rectf& rect, const Texture2D& texture, const RectOffset& border);
 };
 
 // Compares the read-back with the expected image `name`.png beside the tests, which must be the
