@@ -34,6 +34,9 @@ namespace
         int32_t titleRows = 0;
         Rgba title{0, 0, 0, 0};
         bool check = false;
+        // Columns on the right and rows at the bottom left clear: a toggle's box is its fixed
+        // top-left corner, and what its style stretches beside and below the box must be empty.
+        int32_t clear = 0;
     };
 
     constexpr Rgba kMark{225, 225, 225, 255};
@@ -52,12 +55,12 @@ namespace
         {"slider thumb active", 10, 12, {190, 190, 230, 255}, {40, 40, 60, 255}},
         {"slider thumb", 10, 12, {150, 150, 150, 255}, {40, 40, 40, 255}},
         {"slidert humb hover", 10, 12, {172, 172, 172, 255}, {40, 40, 40, 255}},
-        {"toggle active", 14, 14, {36, 36, 36, 255}, {150, 160, 220, 255}},
-        {"toggle hover", 14, 14, {60, 60, 60, 255}, {160, 160, 160, 255}},
-        {"toggle on hover", 14, 14, {60, 60, 60, 255}, {160, 160, 160, 255}, PanelLook::kPanel, 0, {}, true},
-        {"toggle on", 14, 14, {50, 50, 50, 255}, {120, 120, 120, 255}, PanelLook::kPanel, 0, {}, true},
-        {"toggle on active", 14, 14, {36, 36, 36, 255}, {150, 160, 220, 255}, PanelLook::kPanel, 0, {}, true},
-        {"toggle", 14, 14, {50, 50, 50, 255}, {120, 120, 120, 255}},
+        {"toggle active", 16, 16, {36, 36, 36, 255}, {150, 160, 220, 255}, PanelLook::kPanel, 0, {}, false, 2},
+        {"toggle hover", 16, 16, {60, 60, 60, 255}, {160, 160, 160, 255}, PanelLook::kPanel, 0, {}, false, 2},
+        {"toggle on hover", 16, 16, {60, 60, 60, 255}, {160, 160, 160, 255}, PanelLook::kPanel, 0, {}, true, 2},
+        {"toggle on", 16, 16, {50, 50, 50, 255}, {120, 120, 120, 255}, PanelLook::kPanel, 0, {}, true, 2},
+        {"toggle on active", 16, 16, {36, 36, 36, 255}, {150, 160, 220, 255}, PanelLook::kPanel, 0, {}, true, 2},
+        {"toggle", 16, 16, {50, 50, 50, 255}, {120, 120, 120, 255}, PanelLook::kPanel, 0, {}, false, 2},
         {"vertical scrollbar thumb", 13, 16, {112, 112, 112, 255}, {40, 40, 40, 255}},
         {"vertical scrollbar", 15, 16, {30, 30, 30, 200}, {62, 62, 62, 255}},
         {"verticalslider", 12, 12, {84, 84, 84, 255}, {36, 36, 36, 255}, PanelLook::kVerticalBand},
@@ -86,7 +89,7 @@ namespace
         for (int32_t y = 0; y < h; ++y)
             for (int32_t x = 0; x < w; ++x)
             {
-                int32_t left = 0, right = w - 1, bottom = 0, top = h - 1;
+                int32_t left = 0, right = w - 1 - look.clear, bottom = look.clear, top = h - 1;
                 if (look.shape == PanelLook::kHorizontalBand)
                     bottom = h / 2 - 2, top = h / 2 + 1;
                 else if (look.shape == PanelLook::kVerticalBand)
@@ -98,7 +101,7 @@ namespace
                 {
                     const bool edge = x == left || x == right || y == bottom || y == top;
                     colour = edge ? look.edge : (y > top - look.titleRows ? look.title : look.fill);
-                    const int32_t cx = x - w / 2, cy = y - h / 2;
+                    const int32_t cx = x - (w - look.clear) / 2, cy = y - look.clear - (h - look.clear) / 2;
                     if (look.check && !edge && cx >= -3 && cx <= 2 && cy >= -3 && cy <= 2 && (cx == cy || cx == -cy - 1))
                         colour = kMark;
                 }
