@@ -27,6 +27,7 @@
 #include "Runtime/Objects/Managers/BuiltinResourceManager.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Messages/MessageIdentifier.h"
+#include "Runtime/Graphics/Procedural/ProceduralMaterial.h"
 #include "Runtime/Graphics/Shaders/ClientShaderServicesInstall.h"
 #include "Runtime/Graphics/Shaders/ParsedShader.h"
 #include "Runtime/Graphics/Shaders/Shader.h"
@@ -138,6 +139,14 @@ namespace
             audio->BroadcastSceneLoad();
     }
 
+    // Textures unloaded or uploaded again: procedural materials unload and regenerate their
+    // outputs (behaviour 3 uploads them again), and the sprites' texture coordinates go stale.
+    void AfterTexturesReloaded(bool unload, bool reload)
+    {
+        ProceduralMaterial::ReloadAll(unload, reload);
+        Sprite::MarkAllSpritesDirty();
+    }
+
     void ClearIntermediateRenderersAfterRender()
     {
         if (GetPlayerLoopSteps().ClearIntermediateRenderers != nullptr)
@@ -190,8 +199,8 @@ bool InitializeEngine()
     // Texture uploads, the device's capabilities finishing step and the quality level's texture
     // settings, before the device is made.
     InstallTextureModule();
-    // Textures uploaded again leave the sprites' texture coordinates stale.
-    Texture::SetTexturesReloadedHook(&Sprite::MarkAllSpritesDirty);
+    // Textures uploaded again reach the procedural materials and the sprites.
+    Texture::SetTexturesReloadedHook(&AfterTexturesReloaded);
     RegisterTextureInternalCalls();
     RegisterAudioInternalCalls();
     SetAudioPluginRegistry(&s_AudioPluginRegistry);

@@ -3,6 +3,7 @@
 #include "Runtime/Foundation/Logging/Assert.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"
+#include "Runtime/Graphics/Procedural/ProceduralMaterial.h"
 #include "Runtime/Graphics/Renderers/BaseRenderer.h"
 #include "Runtime/Graphics/Shaders/FastPropertyName.h"
 #include "Runtime/Graphics/Shaders/ParsedShader.h"
@@ -182,9 +183,10 @@ Material* Material::InstantiateForRenderer(Material* material, InstanceID render
                           "into the scene. You most likely want to use renderer.sharedMaterial instead.",
                           renderer);
     material->EnsureBuilt();
-    // Procedural materials clone through their own class, which this build does not hold: they
-    // are copied as plain materials.
-    Material* instance = ProduceMaterial();
+    // A procedural material's instance is a procedural clone, which shares its outputs until its
+    // first rebuild; the material part is copied below as for any material.
+    const ProceduralMaterial* procedural = dynamic_pptr_cast<ProceduralMaterial>(material);
+    Material* instance = procedural != nullptr ? procedural->Clone() : ProduceMaterial();
     if (instance == nullptr)
         return nullptr;
     instance->SetName((std::string(material->GetName()) + " (Instance)").c_str());

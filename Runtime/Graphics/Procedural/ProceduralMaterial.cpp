@@ -112,11 +112,115 @@ void ProceduralMaterial::ReleaseLinkedData()
     MarkAllDirty();
 }
 
+ProceduralMaterial* ProceduralMaterial::CreateObject(int afterLoadMode, MemoryLabel label)
+{
+    auto* material = static_cast<ProceduralMaterial*>(Object::Produce(kClassID, 0, label, kRegisterLocking));
+    if (material == nullptr)
+        return nullptr;
+    material->SetDefaultValues();
+    material->AwakeAfterLoad(afterLoadMode);
+    return material;
+}
+
+ProceduralMaterial* ProceduralMaterial::Clone() const
+{
+    // Without outputs yet, the new material's after-load step marks it Broken and queues nothing;
+    // the flags copied below replace that.
+    ProceduralMaterial* clone = CreateObject(4, kMemBaseObject);
+    if (clone == nullptr)
+        return nullptr;
+    clone->m_SubstancePackage = m_SubstancePackage;
+    clone->m_Data.m_PrototypeName = m_Data.m_PrototypeName;
+    clone->m_Width = m_Width;
+    clone->m_Height = m_Height;
+    clone->m_GenerateMipmaps = m_GenerateMipmaps;
+    clone->m_Textures = m_Textures;
+    clone->m_AnimationUpdateRate = m_AnimationUpdateRate;
+    clone->m_Data.m_Inputs = m_Data.m_Inputs;
+    clone->m_Data.m_Flags = (m_Data.m_Flags & ~uint32_t(kProceduralClonePending | kProceduralSizeAndSeedAsHints |
+                                                         kProceduralKeepLinkedDataInPackage)) |
+                            kProceduralClonePending | kProceduralKeepLinkedDataInPackage;
+    clone->m_Data.m_LoadingBehavior = m_Data.m_LoadingBehavior;
+    clone->m_Data.m_Hash = m_Data.m_Hash;
+    // The clone shares the source's outputs until its first rebuild.
+    if (!m_Data.Has(kProceduralFrozen))
+        clone->BindOutputs();
+    return clone;
+}
+
+void ProceduralMaterial::FinishClone()
+{
+    m_Data.Clear(kProceduralClonePending);
+    if (IsWorldPlaying && m_Data.m_LoadingBehavior == kProceduralBakeAndDiscard)
+        return;
+    for (InstanceID& id : m_Textures)
+    {
+        ProceduralTexture* source = dynamic_pptr_cast<ProceduralTexture>(IDToPointer(id));
+        ProceduralTexture* clone = source != nullptr ? ProceduralTexture::CloneForMaterial(*source, *this) : nullptr;
+        id = clone != nullptr ? clone->GetInstanceID() : 0;
+    }
+    MarkAllDirty();
+    BindOutputs();
+    if (m_Data.IsOnDemand())
+        m_Data.Set(kProceduralGenerationRequested);
+    SubstanceSystem* system = GetSubstanceSystem();
+    if (system == nullptr || !system->QueueLink(*this))
+        ++m_PendingGenerations;
+}
+
+void ProceduralMaterial::ReloadAll(bool unload, bool reload)
+{
+    dynamic_array<InstanceID> ids(kMemTempAlloc);
+    Object::FindAllDerivedObjectIDs(kClassID, ids, true);
+    // Waiting for the generation system to go idle, before and after, has nothing to wait for:
+    // nothing creates that system (GetSubstanceSystem).
+    for (InstanceID id : ids)
+    {
+        ProceduralMaterial* material = dynamic_pptr_cast<ProceduralMaterial>(IDToPointer(id));
+        if (material == nullptr)
+            continue;
+        bool regenerate = reload;
+        if (unload)
+        {
+            for (InstanceID textureID : material->m_Textures)
+            {
+                ProceduralTexture* texture = dynamic_pptr_cast<ProceduralTexture>(IDToPointer(textureID));
+                if (texture == nullptr)
+                    continue;
+                const uint32_t state = texture->GetOutputDesc().textureState;
+                if (state == ProceduralTexture::kStateBaked || state == ProceduralTexture::kStateGenerated)
+                {
+                    texture->ResetUploadedRecord();
+                    texture->UnloadFromDevice();
+                }
+                else
+                    regenerate = false;
+            }
+        }
+        material->m_Data.Set(kProceduralReloaded);
+        if (!regenerate)
+            continue;
+        if (material->m_Data.m_LoadingBehavior == kProceduralBakeAndDiscard)
+        {
+            for (InstanceID textureID : material->m_Textures)
+                if (ProceduralTexture* texture = dynamic_pptr_cast<ProceduralTexture>(IDToPointer(textureID)))
+                    texture->ReloadDeviceCopy();
+        }
+        else
+        {
+            material->MarkAllDirty();
+            material->RebuildTextures();
+        }
+    }
+}
+
 void ProceduralMaterial::RebuildTextures()
 {
-    // Clones finish on their first rebuild, which needs the generation system's texture clones.
     if (m_Data.Has(kProceduralClonePending))
+    {
+        FinishClone();
         return;
+    }
     if (IsWorldPlaying && m_Data.m_LoadingBehavior == kProceduralBakeAndDiscard)
         return;
     ++m_PendingGenerations;

@@ -44,6 +44,19 @@ public:
     // Drops the linked state; every input and output is dirty afterwards.
     void ReleaseLinkedData();
 
+    // Creation and cloning -----------------------------------------------------------------------
+    // A new registered material with its default values and its after-load step run in that mode.
+    static ProceduralMaterial* CreateObject(int afterLoadMode, MemoryLabel label);
+    // The renderer instance's copy: the same outputs, package and settings, its own inputs, and
+    // ClonePending, so that its first rebuild gives it outputs of its own (FinishClone). The caller
+    // names it and copies the material part. Null when the object cannot be made.
+    ProceduralMaterial* Clone() const;
+    void FinishClone();
+    // After the textures were unloaded and/or uploaded again: every material's outputs unloaded
+    // (only those holding baked or generated pixels) and regenerated, or uploaded again for
+    // behaviour 3; each material is marked Reloaded.
+    static void ReloadAll(bool unload, bool reload);
+
     // Generation requests ------------------------------------------------------------------------
     void RebuildTextures();
     void UpdateAnimation(float time);

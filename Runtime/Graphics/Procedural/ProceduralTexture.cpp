@@ -4,6 +4,7 @@
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/GraphicsDevice/TextureFormatInfo.h"
+#include "Runtime/Serialization/Persistent/PersistentManager.h"
 
 namespace
 {
@@ -50,6 +51,31 @@ void ProceduralTexture::SetMaterial(ProceduralMaterial* material)
 {
     if (m_Material == nullptr)
         m_Material = material;
+}
+
+ProceduralTexture* ProceduralTexture::CloneForMaterial(const ProceduralTexture& source, ProceduralMaterial& material)
+{
+    auto* clone = static_cast<ProceduralTexture*>(Object::Produce(kClassID, 0, kMemBaseObject, kRegisterLocking));
+    if (clone == nullptr)
+        return nullptr;
+    clone->SetDefaultValues();
+    clone->AwakeAfterLoad(4);
+    clone->m_SubstanceMaterial = material.GetInstanceID();
+    clone->m_Material = &material;
+    // The clone's device texture is the placeholder its after-load step uploaded: its own uploaded
+    // mark and state value say what the device holds, so they are not taken from the source.
+    const uint32_t state = clone->m_Output.textureState;
+    const uint32_t uploaded = clone->m_Output.textureFlags & kFlagUploaded;
+    clone->m_Output = source.m_Output;
+    clone->m_Output.textureID = clone->GetInstanceID();
+    clone->m_Output.textureState = state;
+    clone->m_Output.textureFlags =
+        (source.m_Output.textureFlags & ~uint32_t(kFlagClearedOnClone | kFlagUploaded)) | kFlagReplaceSource | uploaded;
+    clone->m_SourceTextureID = source.m_TexID;
+    clone->SetName(source.GetName());
+    clone->SetLightmapFormat(source.GetLightmapFormat());
+    clone->SetStoredColorSpace(source.GetStoredColorSpace());
+    return clone;
 }
 
 void ProceduralTexture::TakeDescriptor(const ProceduralOutputDesc& descriptor)
@@ -115,7 +141,16 @@ void ProceduralTexture::UploadPlaceholder()
 
 void ProceduralTexture::ReloadDeviceCopy()
 {
-    // Baked pixels already handed to the device are not kept; only a kept copy uploads again.
-    if (m_BakedParameters.width != 0 && !m_BakedData.empty())
+    if (m_BakedParameters.width == 0)
+        return;
+    if (!m_BakedData.empty())
+    {
         UploadBakedData();
+        return;
+    }
+    // The baked pixels went to the device and were not kept: reading the texture from its file
+    // again brings them back, and its after-load step uploads them.
+    PersistentManager* manager = GetPersistentManager();
+    if (manager != nullptr && IsPersistent())
+        manager->ReloadFromDisk(this);
 }

@@ -59,6 +59,12 @@ public:
     const TextureParameters& GetBakedParameters() const { return m_BakedParameters; }
     const std::vector<uint8_t>& GetBakedData() const { return m_BakedData; }
 
+    // A new output for a cloned material: the source's description and settings under its own id,
+    // remembering the source's device texture, which it replaces in the material's properties once
+    // it has content of its own. Null when the object cannot be made.
+    static ProceduralTexture* CloneForMaterial(const ProceduralTexture& source, ProceduralMaterial& material);
+    TextureHandle GetSourceTextureID() const { return m_SourceTextureID; }
+
     // Takes an output description back, keeping this texture's own flags word and state.
     void TakeDescriptor(const ProceduralOutputDesc& descriptor);
     void ResetUploadedRecord() { m_Uploaded = TextureParameters(); }

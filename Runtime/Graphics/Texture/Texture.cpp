@@ -15,10 +15,10 @@ const int32_t kForcedMinAniso = 9, kForcedMaxAniso = 16;
 int32_t s_UserMinAniso = 1, s_UserMaxAniso = 16;
 Texture::TexturesReloadedHook s_TexturesReloaded = nullptr;
 
-void TexturesReloaded()
+void TexturesReloaded(bool unload, bool reload)
 {
     if (s_TexturesReloaded != nullptr)
-        s_TexturesReloaded();
+        s_TexturesReloaded(unload, reload);
 }
 
 // Handle to texture object. Made on first use and kept for the whole process, so that textures
@@ -174,7 +174,7 @@ void Texture::SetMasterTextureLimit(int32_t limit, bool reload)
         texture->UnloadDeviceCopy(false);
         texture->ReloadDeviceCopy();
     }
-    TexturesReloaded();
+    TexturesReloaded(true, true);
 }
 
 int32_t Texture::GetMasterTextureLimit() { return s_MasterTextureLimit; }
@@ -194,7 +194,7 @@ void Texture::ReloadAll(bool unload, bool load)
         if (load)
             texture->ReloadDeviceCopy();
     }
-    TexturesReloaded();
+    TexturesReloaded(unload, load);
 }
 
 void Texture::SetTexturesReloadedHook(TexturesReloadedHook hook) { s_TexturesReloaded = hook; }

@@ -103,9 +103,10 @@ public:
     // Unloads and reloads the device copies of every texture (the device's resource reload), then
     // runs the reload hook.
     static void ReloadAll(bool unload = true, bool load = true);
-    // What runs after every texture was reloaded: the layers above whose data depends on the
-    // uploaded textures (the sprites' texture coordinates). Null: nothing; the player installs it.
-    typedef void (*TexturesReloadedHook)();
+    // What runs after every texture was reloaded, with the unload and reload flags of the change
+    // (both set for a new limit): the layers above whose data depends on the uploaded textures
+    // (procedural materials, the sprites' texture coordinates). Null: nothing; the player installs it.
+    typedef void (*TexturesReloadedHook)(bool unload, bool reload);
     static void SetTexturesReloadedHook(TexturesReloadedHook hook);
     static TexturesReloadedHook GetTexturesReloadedHook();
     // 0 disabled, 1 enabled, 2 forced (every filtered texture at least the forced minimum).

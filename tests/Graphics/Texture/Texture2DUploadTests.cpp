@@ -167,7 +167,8 @@ TEST_F(Texture2DUpload, MasterLimitReuploadsOnChangeOnlyAndLeavesDeviceOnlyTextu
     EXPECT_EQ(m_Device.uploads[0].flags & 3u, 3u);  // re-created
 }
 
-// The reload hook runs after the textures were uploaded again, and only then.
+// The reload hook runs after the textures were uploaded again, and only then, with the change's
+// unload and reload flags.
 struct ReloadHookProbe
 {
     static TextureRecordingDevice*& Device()
@@ -180,7 +181,16 @@ struct ReloadHookProbe
         static std::vector<size_t> seen;
         return seen;
     }
-    static void Hook() { UploadsSeen().push_back(Device()->uploads.size()); }
+    static std::vector<std::pair<bool, bool>>& FlagsSeen()
+    {
+        static std::vector<std::pair<bool, bool>> seen;
+        return seen;
+    }
+    static void Hook(bool unload, bool reload)
+    {
+        UploadsSeen().push_back(Device()->uploads.size());
+        FlagsSeen().push_back({unload, reload});
+    }
 };
 
 TEST_F(Texture2DUpload, TheReloadHookRunsAfterEveryTextureWasUploadedAgain)
@@ -196,23 +206,28 @@ TEST_F(Texture2DUpload, TheReloadHookRunsAfterEveryTextureWasUploadedAgain)
         const char* name;
         void (*change)();
         bool reuploads, hooked;
+        std::pair<bool, bool> flags;  // those the hook is given
     };
     const Case cases[] = {
-        {"a new limit with reloading", [] { Texture::SetMasterTextureLimit(1, true); }, true, true},
-        {"the same limit again", [] { Texture::SetMasterTextureLimit(1, true); }, false, false},
-        {"a new limit without reloading", [] { Texture::SetMasterTextureLimit(2, false); }, false, false},
-        {"every texture reloaded", [] { Texture::ReloadAll(true, true); }, true, true},
-        {"nothing unloaded or loaded", [] { Texture::ReloadAll(false, false); }, false, true},
+        {"a new limit with reloading", [] { Texture::SetMasterTextureLimit(1, true); }, true, true, {true, true}},
+        {"the same limit again", [] { Texture::SetMasterTextureLimit(1, true); }, false, false, {}},
+        {"a new limit without reloading", [] { Texture::SetMasterTextureLimit(2, false); }, false, false, {}},
+        {"every texture reloaded", [] { Texture::ReloadAll(true, true); }, true, true, {true, true}},
+        {"only unloaded", [] { Texture::ReloadAll(true, false); }, false, true, {true, false}},
+        {"nothing unloaded or loaded", [] { Texture::ReloadAll(false, false); }, false, true, {false, false}},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         m_Device.uploads.clear();
         ReloadHookProbe::UploadsSeen().clear();
+        ReloadHookProbe::FlagsSeen().clear();
         c.change();
         EXPECT_EQ(!m_Device.uploads.empty(), c.reuploads);
         // Once, after every upload of the change.
         EXPECT_EQ(ReloadHookProbe::UploadsSeen(), c.hooked ? std::vector<size_t>{m_Device.uploads.size()} : std::vector<size_t>{});
+        typedef std::vector<std::pair<bool, bool>> FlagList;
+        EXPECT_EQ(ReloadHookProbe::FlagsSeen(), c.hooked ? FlagList{c.flags} : FlagList());
     }
     Texture::SetTexturesReloadedHook(nullptr);
     ReloadHookProbe::UploadsSeen().clear();

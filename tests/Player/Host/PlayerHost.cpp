@@ -43,6 +43,7 @@
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Messages/MessageHandler.h"
 #include "Runtime/Camera/Effects/TempRenderTexturePool.h"
+#include "Runtime/Graphics/Procedural/ProceduralMaterial.h"
 #include "Runtime/Graphics/Sprites/Sprite.h"
 #include "Runtime/Graphics/Texture/BuiltinTextures.h"
 #include "Runtime/Graphics/Texture/Cubemap.h"
@@ -549,14 +550,19 @@ namespace
         Check(GetWhiteTexture() != nullptr && GetDefaultTextureID(5) != 0 && GetDefaultTextureID(5) == GetDefaultTextureID(2),
               "the built-in textures exist with their default texture per dimension");
         Check(RenderTexture::GetActive() == nullptr, "the back buffer is the active render target");
-        // Textures reloaded mark the sprites' texture coordinates stale, through the hook the
-        // player installs.
+        // Textures reloaded mark the sprites' texture coordinates stale and reload the procedural
+        // materials with the same flags, through the hook the player installs.
         {
             Sprite* sprite = static_cast<Sprite*>(Object::Produce(Sprite::kClassID, 0, kMemBaseObject, kRegisterLocking));
             sprite->GetSpriteRenderData().m_UVDirty = false;
-            Texture::ReloadAll(false, false);
+            ProceduralMaterial* procedural = ProceduralMaterial::CreateObject(4, kMemBaseObject);
+            Texture::ReloadAll(false, true);
             Check(sprite->GetSpriteRenderData().m_UVDirty, "reloading the textures marks the sprites' coordinates stale");
+            Check(procedural != nullptr && procedural->GetData().Has(kProceduralReloaded) && procedural->GetPendingGenerations() == 1,
+                  "reloading the textures regenerates the procedural materials");
             Object::DeleteObject(sprite);
+            if (procedural != nullptr)
+                Object::DeleteObject(procedural);
         }
 
         const int kFrames = 30;
