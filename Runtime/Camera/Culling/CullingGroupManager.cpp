@@ -103,8 +103,11 @@ namespace
 
     void SendEvents(const CullingGroup& group, const dynamic_array<CullingGroupEvent>& events)
     {
+        // Without the managed runtime there is no script object to tell (tools, early start-up).
+        if (group.managedHandle == 0 || !ManagedRuntimeIsRunning())
+            return;
         ScriptingMethodPtr method = GetCommonScriptingClasses().cullingGroup_SendEvents;
-        if (method == nullptr || group.managedHandle == 0)
+        if (method == nullptr)
             return;
         ScriptingObject target = ScriptingGCHandleGetTarget(group.managedHandle);
         if (target == nullptr)
