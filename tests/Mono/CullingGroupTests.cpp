@@ -14,6 +14,10 @@
 #include "tests/Camera/WorkerCountTestSupport.h"
 #include "tests/Mono/CullingGroupTestClass.h"
 #include "tests/Mono/ScriptingTestImage.h"
+#include "tests/Mono/TestGameObjects.h"
+#include "Runtime/Objects/GameObjects/GameObject.h"
+#include "Runtime/Objects/Lifetime/DestroyObject.h"
+#include "Runtime/Objects/Transform/Transform.h"
 
 namespace
 {
@@ -216,6 +220,22 @@ namespace
         EXPECT_EQ(Native(object).previousStates[1], 3);
     }
 
+    TEST_F(CullingGroupTest, TheReferenceTransformGivesTheDistanceUntilItNoLongerResolves)
+    {
+        // A sphere at z = 8: 64 from the reference point at the origin (band 1 of limit 5), 4 from a
+        // transform at z = 6 (band 0).
+        ManagedObjectHeader* object = NewGroup({kCamera, {float4{0, 0, 8, 0}}, {5.0f}, true});
+        GameObject& reference = CreateTestGameObject("Reference");
+        reference.GetTransform().SetPosition(Vector3f(0, 0, 6));
+        Native(object).referenceTransform = PPtr<Transform>(reference.GetTransformPtr());
+        Process(kCamera);
+        EXPECT_EQ(Native(object).currentStates[0], V);
+        DestroyObjectHighLevel(&reference);
+        Process(kCamera);
+        EXPECT_EQ(Native(object).currentStates[0], V | 1);
+        EXPECT_EQ(BatchesOf(object), (std::vector<Batch>{{{0, 0, V}}, {}, {{0, V, V | 1}}, {}}));
+    }
+
     TEST_F(CullingGroupTest, AnotherCamerasCullClearsTheVisibleBitWithoutAnEvent)
     {
         ManagedObjectHeader* object = NewGroup({kCamera, {float4{0, 0, 5, 1}, float4{0, 0, 6, 1}}, {20.0f}, false});
@@ -285,8 +305,8 @@ namespace
                         inView = inView && Dot(BoxView().cullingPlanes[p].normal, centre) + BoxView().cullingPlanes[p].distance >= -s[3];
                     const float t = SqrMagnitude(centre - group.referencePoint) - s[3] * s[3];
                     int expectedBand = 0;
-                    while (expectedBand < group.bandCount && t > group.bandThresholds[expectedBand][0])
-                        ++expectedBand;
+                    for (int b = 0; b < group.bandCount; ++b)
+                        expectedBand += t > group.bandThresholds[b][0] ? 1 : 0;
                     const bool visible = inView && (group.keepVisibleBeyondLastBand || expectedBand < group.bandCount);
                     EXPECT_EQ(group.currentStates[i], (visible ? V : 0) | expectedBand) << "group " << g << " sphere " << i;
                 }

@@ -57,8 +57,8 @@ namespace
                 const Vector3f d(s[0] - entry.reference.x, s[1] - entry.reference.y, s[2] - entry.reference.z);
                 const float t = SqrMagnitude(d) - s[3] * s[3];
                 int32_t band = 0;
-                while (band < entry.bandCount && t > entry.thresholds[band][0])
-                    ++band;
+                for (int32_t b = 0; b < entry.bandCount; ++b)
+                    band += t > entry.thresholds[b][0] ? 1 : 0;
                 states[i] = uint8_t(std::min<int32_t>(band, kCullingGroupBandMask));
             }
         }
@@ -90,13 +90,14 @@ namespace
     void CollectChanges(CullingGroup& group, bool visibleOnly, dynamic_array<CullingGroupEvent>& events)
     {
         events.clear();
-        for (int32_t i = 0; i < group.sphereCount; ++i)
+        const size_t count = std::min({size_t(std::max(group.sphereCount, 0)), group.currentStates.size(), group.previousStates.size()});
+        for (size_t i = 0; i < count; ++i)
         {
             const uint8_t current = group.currentStates[i];
             const uint8_t previous = group.previousStates[i];
             if (current == previous || (visibleOnly && (current & kCullingGroupVisible) == 0))
                 continue;
-            events.push_back(CullingGroupEvent{i, previous, current, {0, 0}});
+            events.push_back(CullingGroupEvent{int32_t(i), previous, current, {0, 0}});
             group.previousStates[i] = current;
         }
     }
