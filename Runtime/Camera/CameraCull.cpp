@@ -5,6 +5,7 @@
 #include <new>
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Culling/CullScene.h"
+#include "Runtime/Camera/Culling/CullingGroupManager.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Camera/Shadows/ShadowCullData.h"
@@ -127,6 +128,8 @@ void Camera::CullWithRequest(CullResults& results, Shader* replacement, int32_t 
     p.stereoViewMode = m_StereoViewMode;
     p.cullLights = (request & kCullRequestLights) != 0;
     // Occlusion data comes with the culling extension, which this system never has.
+    if (CullingGroupManager* groups = GetCullingGroupManagerPtr())
+        groups->ProcessCamera(p, GetInstanceID());
 
     UpdateDirtyRenderersBeforeCull();
     RendererScene* scene = GetRendererScenePtr();

@@ -1,4 +1,5 @@
 #include "Runtime/Camera/CameraInternalCalls.h"
+#include "Runtime/Camera/Culling/CullingGroupManager.h"
 #include "Runtime/Camera/QualitySettingsBindings.h"
 #include "Runtime/Camera/Services/GLMatrixBindings.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCallRegistration.h"

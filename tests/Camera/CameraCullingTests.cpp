@@ -2,6 +2,7 @@
 #include "CameraTestSupport.h"
 #include "CullingTestSupport.h"
 #include "Runtime/Camera/Culling/CullScene.h"
+#include "Runtime/Camera/Culling/CullingGroupManager.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Camera/ViewMath.h"
 
@@ -99,4 +100,39 @@ TEST_F(CameraCullingTest, AnImplicitViewRebuildsTheNearAndFarPlanesFromTheCamera
     ExtractProjectionPlanes(camera.GetWorldToClipMatrix(), extracted);
     EXPECT_FLOAT_EQ(p.cullingPlanes[5].distance, extracted[5].distance);
     EXPECT_FLOAT_EQ(p.cullingPlanes[4].distance, extracted[4].distance);
+}
+
+// The camera's cull runs the culling groups' pass: the group aimed at it sees the sphere in front
+// and not the one behind; another camera's cull clears the visible bit but leaves what was
+// reported. No script class receives the events here, so the reports are kept without a call.
+TEST_F(CameraCullingTest, ACullRunsTheCullingGroupsPassOverTheCamera)
+{
+    Camera& camera = NewCamera("Main");
+    Camera& other = NewCamera("Other", 0.0f, Vector3f(0.0f, 0.0f, -200.0f));
+    CullingGroupManager& manager = *GetCullingGroupManagerPtr();
+    const size_t before = manager.GetGroupCount();
+    const float4 spheres[] = {float4{0, 0, 20, 1}, float4{0, 0, -20, 1}};
+    CullingGroup group;
+    group.targetCamera = camera.GetInstanceID();
+    group.spheres = spheres;
+    group.sphereCount = 2;
+    group.keepVisibleBeyondLastBand = 1;
+    group.currentStates.resize_initialized(2, 0);
+    group.previousStates.resize_initialized(2, 0);
+    manager.Add(&group);
+
+    CullResults results;
+    camera.Cull(results);
+    EXPECT_EQ(group.currentStates[0], kCullingGroupVisible);
+    EXPECT_EQ(group.currentStates[1], 0);
+    EXPECT_EQ(group.previousStates[0], kCullingGroupVisible);
+
+    CullResults otherResults;
+    other.Cull(otherResults);
+    EXPECT_EQ(group.currentStates[0], 0);
+    EXPECT_EQ(group.previousStates[0], kCullingGroupVisible);
+
+    group.Destroy();
+    EXPECT_EQ(group.managerIndex, -1);
+    EXPECT_EQ(manager.GetGroupCount(), before);
 }

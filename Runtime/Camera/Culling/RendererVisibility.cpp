@@ -64,6 +64,19 @@ size_t FilterByLayerCullDistance(const SceneNode* nodes, const AABB* bounds, int
     return kept;
 }
 
+void ClassifySpheres(const SceneCullingParameters& parameters, const float4* spheres, size_t first, size_t end, uint8_t* states,
+                     uint8_t mask, bool clearWhenOutside)
+{
+    for (size_t i = first; i < end; ++i)
+    {
+        const Sphere sphere{Vector3f(spheres[i][0], spheres[i][1], spheres[i][2]), spheres[i][3]};
+        if (IntersectSphereOptimizedPlanes(sphere, parameters.optimizedPlanes, parameters.optimizedPlaneCount))
+            states[i] |= mask;
+        else if (clearWhenOutside)
+            states[i] &= uint8_t(~mask);
+    }
+}
+
 bool IsShadowCaster(const ShadowCasterFilter& filter, const SceneNode& node, const AABB& bounds)
 {
     const BaseRenderer& renderer = *node.renderer;

@@ -15,6 +15,10 @@ size_t FilterNodesInRange(const SceneNode* nodes, size_t start, size_t end, cons
 size_t FilterByOptimizedPlanes(const AABB* bounds, int32_t* indices, size_t count, const SceneCullingParameters& parameters);
 size_t FilterByLayerCullDistance(const SceneNode* nodes, const AABB* bounds, int32_t* indices, size_t count,
                                  const SceneCullingParameters& parameters);
+// Spheres [first, end) (centre x, y, z, radius) against the optimized planes: `mask` is set in the
+// state byte of each sphere that meets them, and cleared for the others when clearWhenOutside.
+void ClassifySpheres(const SceneCullingParameters& parameters, const float4* spheres, size_t first, size_t end, uint8_t* states,
+                     uint8_t mask, bool clearWhenOutside);
 
 // What decides whether a node casts a shadow for one light: the camera's shadow record (its
 // layer cull distances), whether lightmapped renderers are left out, and the light's culling mask

@@ -156,6 +156,9 @@ namespace VexelEngine
     X(VexelAnalyticsSettings_get_testEventUrl, "VexelEngine.Connect.VexelAnalyticsSettings::get_testEventUrl()", ManagedString* (*)()) \
     X(VexelAnalyticsSettings_get_testConfigUrl, "VexelEngine.Connect.VexelAnalyticsSettings::get_testConfigUrl()", ManagedString* (*)()) \
     X(Coroutine_ReleaseCoroutine, "VexelEngine.Coroutine::ReleaseCoroutine()", void (*)(Coroutine_Instance* self)) \
+    /* VexelEngine.CullingGroup: the native group's end, disposed or collected */ \
+    X(CullingGroup_Dispose, "VexelEngine.CullingGroup::Dispose()", void (*)(ManagedObjectHeader* self)) \
+    X(CullingGroup_FinalizerFailure, "VexelEngine.CullingGroup::FinalizerFailure()", void (*)(ManagedObjectHeader* self)) \
     X(Cursor_set_visible, "VexelEngine.Cursor::set_visible(System.Boolean)", void (*)(ManagedBool value)) \
     X(Debug_INTERNAL_CALL_DrawLine, "VexelEngine.Debug::INTERNAL_CALL_DrawLine(VexelEngine.Vector3&,VexelEngine.Vector3&,VexelEngine.Color&,System.Single,System.Boolean)", void (*)(Vector3* start, Vector3* end, DebugColor* color, float duration, ManagedBool depthTest)) \
     X(Debug_get_isDebugBuild, "VexelEngine.Debug::get_isDebugBuild()", ManagedBool (*)()) \
@@ -956,6 +959,8 @@ namespace VexelEngine
 // RegisterCameraInternalCalls (Runtime/Camera/CameraInternalCalls.h) registers them; the player
 // runs it at start-up.
 #define VEXEL_CAMERA_INTERNAL_CALL_BINDINGS(X) \
+    X(CullingGroup_Dispose, CullingGroupBindings::Dispose) \
+    X(CullingGroup_FinalizerFailure, CullingGroupBindings::FinalizerFailure) \
     X(GL_PushMatrix, GLMatrixBindings::PushMatrix) \
     X(GL_PopMatrix, GLMatrixBindings::PopMatrix) \
     X(QualitySettings_GetQualityLevel, QualitySettingsBindings::GetQualityLevel) \
