@@ -7,6 +7,8 @@
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 #include "ScriptApi/IMGUI/Event.h"
 #include "ScriptApi/IMGUI/GUIClip.h"
+#include "ScriptApi/IMGUI/GUIScrollView.h"
+#include "ScriptApi/IMGUI/GUITextField.h"
 #include "ScriptApi/IMGUI/GUIUtility.h"
 #include "ScriptApi/IMGUI/SliderHandler.h"
 #include "ScriptApi/Logging/Debug.h"
@@ -544,5 +546,7 @@ namespace VexelEngine
             .StaticConstructor(s_Cctor);
         for (MethodRecord& method : s_Methods)
             builder.Method(method);
+        AddGUIScrollViewMethods(builder);
+        AddGUITextFieldMethods(builder);
     }
 }

@@ -4,6 +4,7 @@
 #include "ScriptApi/IMGUI/GUI.h"
 #include "ScriptApi/IMGUI/GUIClip.h"
 #include "ScriptApi/IMGUI/GUIContent.h"
+#include "ScriptApi/IMGUI/GUIScrollView.h"
 #include "ScriptApi/IMGUI/GUIExitException.h"
 #include "ScriptApi/IMGUI/GUISettings.h"
 #include "ScriptApi/IMGUI/GUISkin.h"
@@ -13,6 +14,7 @@
 #include "ScriptApi/IMGUI/GUITargetAttribute.h"
 #include "ScriptApi/IMGUI/GUIUtility.h"
 #include "ScriptApi/IMGUI/SliderHandler.h"
+#include "ScriptApi/IMGUI/TextEditState.h"
 
 void DefineIMGUIClasses(ManagedImage* image)
 {
@@ -29,5 +31,7 @@ void DefineIMGUIClasses(ManagedImage* image)
     DefineGUITargetAttributeClass(image);
     DefineGUIUtilityClass(image);
     DefineSliderHandlerClasses(image);
+    DefineTextEditStateClasses(image);
+    DefineScrollViewStateClass(image);
     DefineGUIClass(image);
 }
