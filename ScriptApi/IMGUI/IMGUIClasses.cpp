@@ -6,6 +6,8 @@
 #include "ScriptApi/IMGUI/GUIContent.h"
 #include "ScriptApi/IMGUI/GUIScrollView.h"
 #include "ScriptApi/IMGUI/GUIExitException.h"
+#include "ScriptApi/IMGUI/GUILayout.h"
+#include "ScriptApi/IMGUI/GUILayoutUtility.h"
 #include "ScriptApi/IMGUI/GUISettings.h"
 #include "ScriptApi/IMGUI/GUISkin.h"
 #include "ScriptApi/IMGUI/GUIStateObjects.h"
@@ -13,6 +15,7 @@
 #include "ScriptApi/IMGUI/GUIStyleState.h"
 #include "ScriptApi/IMGUI/GUITargetAttribute.h"
 #include "ScriptApi/IMGUI/GUIUtility.h"
+#include "ScriptApi/IMGUI/LayoutEntry.h"
 #include "ScriptApi/IMGUI/SliderHandler.h"
 #include "ScriptApi/IMGUI/TextEditState.h"
 
@@ -26,6 +29,8 @@ void DefineIMGUIClasses(ManagedImage* image)
     DefineGUIStyleClasses(image);
     DefineGUISettingsClass(image);
     DefineGUISkinClasses(image);
+    DefineLayoutEntryClasses(image);
+    DefineGUILayoutUtilityClasses(image);
     DefineGUIExitExceptionClass(image);
     DefineGUIStateObjectsClass(image);
     DefineGUITargetAttributeClass(image);
@@ -34,4 +39,5 @@ void DefineIMGUIClasses(ManagedImage* image)
     DefineTextEditStateClasses(image);
     DefineScrollViewStateClass(image);
     DefineGUIClass(image);
+    DefineGUILayoutClass(image);
 }
