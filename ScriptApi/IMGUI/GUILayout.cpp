@@ -5,6 +5,7 @@
 #include "Platform/ManagedRuntime/ManagedRuntime.h"
 #include "ScriptApi/IMGUI/Event.h"
 #include "ScriptApi/IMGUI/GUI.h"
+#include "ScriptApi/IMGUI/GUILayoutScrollView.h"
 #include "ScriptApi/IMGUI/GUILayoutUtility.h"
 #include "ScriptApi/IMGUI/GUISkin.h"
 #include "ScriptApi/IMGUI/GUIUtility.h"
@@ -254,5 +255,6 @@ namespace VexelEngine
         ManagedClassBuilder builder(image, GUILayout_Class, "VexelEngine", "GUILayout", &::Object_Class, sizeof(ManagedObjectHeader));
         for (MethodRecord& method : s_Methods)
             builder.Method(method);
+        AddGUILayoutScrollViewMethods(builder);
     }
 }

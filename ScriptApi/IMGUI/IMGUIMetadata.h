@@ -55,7 +55,9 @@
     X(GUIScrollbarLeftButtonSuffix, " left button") \
     X(GUIScrollbarRightButtonSuffix, " right button") \
     X(GUIScrollbarUpButtonSuffix, " up button") \
-    X(GUIScrollbarDownButtonSuffix, " down button")
+    X(GUIScrollbarDownButtonSuffix, " down button") \
+    X(GUILayoutVerticalBarSuffix, " vertical scrollbar") \
+    X(GUILayoutHorizontalBarSuffix, " horizontal scrollbar")
 #define VEXEL_IMGUI_METADATA_CLASSES(X)
 #define VEXEL_IMGUI_METADATA_METHODS(X)
 #define VEXEL_IMGUI_METADATA_FIELDS(X)
@@ -79,4 +81,5 @@
     X(TextEditStateTexts, kSlot_TextEditUnimplementedOperation, kSlot_TextEditCommandKeySystem, kSlot_TextEditLineBreakPair, \
       kSlot_TextEditLineBreakSpace) \
     X(GUIScrollViewTexts, kSlot_GUIScrollbarThumbSuffix, kSlot_GUIScrollbarLeftButtonSuffix, kSlot_GUIScrollbarRightButtonSuffix, \
-      kSlot_GUIScrollbarUpButtonSuffix, kSlot_GUIScrollbarDownButtonSuffix)
+      kSlot_GUIScrollbarUpButtonSuffix, kSlot_GUIScrollbarDownButtonSuffix) \
+    X(GUILayoutScrollViewTexts, kSlot_GUILayoutVerticalBarSuffix, kSlot_GUILayoutHorizontalBarSuffix)
