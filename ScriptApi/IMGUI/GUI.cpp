@@ -7,6 +7,10 @@
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 #include "ScriptApi/IMGUI/Event.h"
 #include "ScriptApi/IMGUI/GUIClip.h"
+#include "ScriptApi/IMGUI/GUILayout.h"
+#include "ScriptApi/IMGUI/GUILayoutUtility.h"
+#include "ScriptApi/IMGUI/GUIScrollView.h"
+#include "ScriptApi/IMGUI/GUITextField.h"
 #include "ScriptApi/IMGUI/GUIUtility.h"
 #include "ScriptApi/IMGUI/SliderHandler.h"
 #include "ScriptApi/Logging/Debug.h"
@@ -378,15 +382,19 @@ namespace VexelEngine
     void GUI_CallWindowDelegate(void*, ManagedDelegate* function, int32_t id, GUISkin_Instance* skin, int32_t forceRect, float width,
                                 float height, GUIStyle_Instance* style, const MethodRecord*)
     {
-        // The window's layout cache, its layout group and the layout pass belong to GUILayoutUtility,
-        // which this assembly does not have: the window's function runs without automatic layout.
-        (void)forceRect;
-        (void)width;
-        (void)height;
-        (void)style;
+        GUILayoutUtility_SelectCache(nullptr, id, true, nullptr);
         GUISkin_Instance* saved = GUI_get_skin(nullptr, nullptr);
+        const bool layout = Event_get_type(CurrentEvent(), nullptr) == kEventLayout;
+        if (layout)
+        {
+            ManagedArray* options = forceRect != 0 ? NewLayoutOptions({GUILayout_Width(nullptr, width, nullptr), GUILayout_Height(nullptr, height, nullptr)})
+                                                   : nullptr;
+            GUILayoutUtility_BeginWindowLayout(nullptr, id, style, options, nullptr);
+        }
         GUI_set_skin(nullptr, skin, nullptr);
         InvokeDelegate<void, int32_t>(function, id);
+        if (layout)
+            GUILayoutUtility_RunLayout(nullptr, nullptr);
         GUI_set_skin(nullptr, saved, nullptr);
     }
 
@@ -544,5 +552,7 @@ namespace VexelEngine
             .StaticConstructor(s_Cctor);
         for (MethodRecord& method : s_Methods)
             builder.Method(method);
+        AddGUIScrollViewMethods(builder);
+        AddGUITextFieldMethods(builder);
     }
 }

@@ -128,8 +128,10 @@ namespace VexelEngine
                           const MethodRecord* method);
     Rect GUI_DoWindow(void*, int32_t id, Rect clientRect, ManagedDelegate* function, GUIContent_Instance* title, GUIStyle_Instance* style,
                       GUISkin_Instance* skin, ManagedBool forceRectOnLayout, const MethodRecord* method);
-    // Called by the native window code for every event of a window: the window's skin around the
-    // function's call, the caller's skin put back afterwards (not when the function raised).
+    // Called by the native window code for every event of a window: the window's layout cache
+    // selected (in the Layout event its root begun, sized by the forced rect, and laid out after
+    // the function), the window's skin around the function's call, the caller's skin put back
+    // afterwards (not when the function raised).
     void GUI_CallWindowDelegate(void*, ManagedDelegate* function, int32_t id, GUISkin_Instance* skin, int32_t forceRect, float width,
                                 float height, GUIStyle_Instance* style, const MethodRecord* method);
     void GUI_BringWindowToFront(void*, int32_t windowID, const MethodRecord* method);

@@ -6,7 +6,9 @@
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 #include "ScriptApi/IMGUI/GUIContent.h"
 #include "ScriptApi/IMGUI/GUI.h"
+#include "ScriptApi/IMGUI/Event.h"
 #include "ScriptApi/IMGUI/GUIExitException.h"
+#include "ScriptApi/IMGUI/GUILayoutUtility.h"
 #include "ScriptApi/IMGUI/GUISkin.h"
 #include "ScriptApi/IMGUI/GUIStateObjects.h"
 #include "ScriptApi/ScriptApiMetadataUsage.h"
@@ -72,20 +74,31 @@ namespace VexelEngine
 
     void GUIUtility_BeginGUI(void*, int32_t skinMode, int32_t instanceID, int32_t layoutType, const MethodRecord*)
     {
-        (void)layoutType;  // the automatic layout's caches wait for GUILayoutUtility
         GUIUtility_Statics* statics = Statics();
         statics->skinMode = skinMode;
         statics->callerInstanceID = instanceID;
         GUIUtility_CheckOnGUI(nullptr, nullptr);
         GUI_set_skin(nullptr, nullptr, nullptr);
+        if (layoutType != 0)
+        {
+            GUILayoutUtility_SelectCache(nullptr, instanceID, false, nullptr);
+            GUILayoutUtility_BeginLayout(nullptr, instanceID, nullptr);
+        }
         VEXEL_ICALL(GUI_set_changed)(false);
     }
 
     void GUIUtility_EndGUI(void*, int32_t layoutType, const MethodRecord*)
     {
-        (void)layoutType;  // no layout runs until GUILayoutUtility comes
         try
         {
+            if (Event_get_type(Event_get_current(nullptr, nullptr), nullptr) == kEventLayout)
+            {
+                if (layoutType == 1)
+                    GUILayoutUtility_RunLayout(nullptr, nullptr);
+                else if (layoutType == 2)
+                    GUILayoutUtility_RunFullScreenLayout(nullptr, nullptr);
+            }
+            GUILayoutUtility_SelectCache(nullptr, Statics()->callerInstanceID, false, nullptr);
             GUIContent_ClearStaticCache(nullptr, nullptr);
         }
         catch (const KavrelExceptionWrapper&)

@@ -39,10 +39,13 @@ namespace VexelEngine
     // The built-in skin of the running call's skin mode (Internal_GetDefaultSkin), or null.
     ManagedObjectHeader* GUIUtility_GetDefaultSkin(void*, const MethodRecord* method);
 
-    // Keeps the skin mode and caller, installs the default skin (GUI.skin = null), then clears the
-    // GUI's changed flag. Raises ArgumentException unless the GUI depth was raised first.
+    // Keeps the skin mode and caller, installs the default skin (GUI.skin = null), begins the
+    // caller's layout when the layout type is not 0, then clears the GUI's changed flag. Raises
+    // ArgumentException unless the GUI depth was raised first.
     void GUIUtility_BeginGUI(void*, int32_t skinMode, int32_t instanceID, int32_t layoutType, const MethodRecord* method);
-    // Clears the shared temporary contents; Internal_ExitGUI always runs, also when that raised.
+    // In a Layout event the layout pass of the type (1 normal, 2 full screen), then the caller's
+    // layout cache selected again and the shared temporary contents cleared; Internal_ExitGUI
+    // always runs, also when a step raised.
     void GUIUtility_EndGUI(void*, int32_t layoutType, const MethodRecord* method);
     // True, after Internal_ExitGUI, when the exception or its inner exception is exactly a
     // GUIExitException; false (calling nothing) otherwise and for null.

@@ -4,7 +4,10 @@
 #include "ScriptApi/IMGUI/GUI.h"
 #include "ScriptApi/IMGUI/GUIClip.h"
 #include "ScriptApi/IMGUI/GUIContent.h"
+#include "ScriptApi/IMGUI/GUIScrollView.h"
 #include "ScriptApi/IMGUI/GUIExitException.h"
+#include "ScriptApi/IMGUI/GUILayout.h"
+#include "ScriptApi/IMGUI/GUILayoutUtility.h"
 #include "ScriptApi/IMGUI/GUISettings.h"
 #include "ScriptApi/IMGUI/GUISkin.h"
 #include "ScriptApi/IMGUI/GUIStateObjects.h"
@@ -12,7 +15,9 @@
 #include "ScriptApi/IMGUI/GUIStyleState.h"
 #include "ScriptApi/IMGUI/GUITargetAttribute.h"
 #include "ScriptApi/IMGUI/GUIUtility.h"
+#include "ScriptApi/IMGUI/LayoutEntry.h"
 #include "ScriptApi/IMGUI/SliderHandler.h"
+#include "ScriptApi/IMGUI/TextEditState.h"
 
 void DefineIMGUIClasses(ManagedImage* image)
 {
@@ -24,10 +29,15 @@ void DefineIMGUIClasses(ManagedImage* image)
     DefineGUIStyleClasses(image);
     DefineGUISettingsClass(image);
     DefineGUISkinClasses(image);
+    DefineLayoutEntryClasses(image);
+    DefineGUILayoutUtilityClasses(image);
     DefineGUIExitExceptionClass(image);
     DefineGUIStateObjectsClass(image);
     DefineGUITargetAttributeClass(image);
     DefineGUIUtilityClass(image);
     DefineSliderHandlerClasses(image);
+    DefineTextEditStateClasses(image);
+    DefineScrollViewStateClass(image);
     DefineGUIClass(image);
+    DefineGUILayoutClass(image);
 }

@@ -46,7 +46,18 @@
     X(GUISliderHintName, "Slider") \
     X(GUIBeginGroupHintName, "BeginGroup") \
     X(GUIScrollViewHintName, "scrollView") \
-    X(GUIDrawTextureNull, "GUI.DrawTexture was given a null or destroyed texture; nothing is drawn.")
+    X(GUIDrawTextureNull, "GUI.DrawTexture was given a null or destroyed texture; nothing is drawn.") \
+    X(TextEditUnimplementedOperation, "Text editing operation not implemented: ") \
+    X(TextEditCommandKeySystem, "Mac OS") \
+    X(TextEditLineBreakPair, "\r\n") \
+    X(TextEditLineBreakSpace, " ") \
+    X(GUIScrollbarThumbSuffix, " thumb") \
+    X(GUIScrollbarLeftButtonSuffix, " left button") \
+    X(GUIScrollbarRightButtonSuffix, " right button") \
+    X(GUIScrollbarUpButtonSuffix, " up button") \
+    X(GUIScrollbarDownButtonSuffix, " down button") \
+    X(GUILayoutVerticalBarSuffix, " vertical scrollbar") \
+    X(GUILayoutHorizontalBarSuffix, " horizontal scrollbar")
 #define VEXEL_IMGUI_METADATA_CLASSES(X)
 #define VEXEL_IMGUI_METADATA_METHODS(X)
 #define VEXEL_IMGUI_METADATA_FIELDS(X)
@@ -66,4 +77,9 @@
       kSlot_GUISkinStyleVerticalScrollbarThumb, kSlot_GUISkinStyleVerticalScrollbarUpButton, \
       kSlot_GUISkinStyleVerticalScrollbarDownButton, kSlot_GUISkinStyleScrollView) \
     X(GUITexts, kSlot_GUIBoxHintName, kSlot_GUIRepeatButtonHintName, kSlot_GUIToggleHintName, kSlot_GUISliderHintName, \
-      kSlot_GUIBeginGroupHintName, kSlot_GUIScrollViewHintName, kSlot_GUIDrawTextureNull)
+      kSlot_GUIBeginGroupHintName, kSlot_GUIScrollViewHintName, kSlot_GUIDrawTextureNull) \
+    X(TextEditStateTexts, kSlot_TextEditUnimplementedOperation, kSlot_TextEditCommandKeySystem, kSlot_TextEditLineBreakPair, \
+      kSlot_TextEditLineBreakSpace) \
+    X(GUIScrollViewTexts, kSlot_GUIScrollbarThumbSuffix, kSlot_GUIScrollbarLeftButtonSuffix, kSlot_GUIScrollbarRightButtonSuffix, \
+      kSlot_GUIScrollbarUpButtonSuffix, kSlot_GUIScrollbarDownButtonSuffix) \
+    X(GUILayoutScrollViewTexts, kSlot_GUILayoutVerticalBarSuffix, kSlot_GUILayoutHorizontalBarSuffix)

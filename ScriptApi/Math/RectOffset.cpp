@@ -3,7 +3,7 @@
 #include "Platform/ManagedRuntime/ClassLibrary/Exceptions.h"
 #include "Platform/ManagedRuntime/ClassLibrary/StringMethods.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
-#include "ScriptApi/Records/GUILayoutRecords.h"
+#include "ScriptApi/IMGUI/GUIStyle.h"
 #include "ScriptApi/ScriptApiMetadataUsage.h"
 
 namespace VexelEngine

@@ -14,6 +14,11 @@
 // rects, a text and a managed style over the same native style, against the same behaviour calling
 // the 150 native buttons directly, both through the GUI manager in the same run (peer_ratio: the
 // native calls' time over the managed ones'), with the managed bytes allocated per repaint.
+//
+// A third times one frame (the Layout event and the Repaint) of the same 150 managed buttons placed
+// by GUILayout in fifteen horizontal groups against the same buttons with fixed rects, both in a
+// behaviour that uses automatic layout (peer_ratio: the fixed rects' time over the layout's), with
+// the managed bytes each frame allocates for either.
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdlib>
@@ -63,6 +68,7 @@
 #include "Platform/ManagedRuntime/GarbageCollector.h"
 #include "ScriptApi/GameObjects/MonoBehaviour.h"
 #include "ScriptApi/IMGUI/GUI.h"
+#include "ScriptApi/IMGUI/GUILayout.h"
 #include "Tools/ContentBuilder/BuiltinResourcesContent.h"
 #include "Tools/SerializedFileWriter/ContentIdentifiers.h"
 #include "tests/Common/ScriptRuntimeTestSupport.h"
@@ -421,6 +427,85 @@ void BM_RepaintOf150ManagedButtons(benchmark::State& state)
     state.counters["peer_ratio"] = managedTime > 0.0 ? nativeTime / managedTime : 0.0;
 }
 BENCHMARK(BM_RepaintOf150ManagedButtons)->Unit(benchmark::kMillisecond);
+
+// The same 150 managed buttons placed by automatic layout, fifteen rows of ten in horizontal groups.
+void DrawButtonsByLayout()
+{
+    for (int row = 0; row < kButtons / 10; ++row)
+    {
+        VexelEngine::GUILayout_BeginHorizontal(nullptr, nullptr, nullptr);
+        for (int i = row * 10; i < row * 10 + 10; ++i)
+            benchmark::DoNotOptimize(VexelEngine::GUILayout_Button_Style(nullptr, s_Managed.texts[i], s_Managed.style, nullptr, nullptr));
+        VexelEngine::GUILayout_EndHorizontal(nullptr, nullptr);
+    }
+}
+
+// One frame of a behaviour that uses automatic layout (its Layout event, then its Repaint) with the
+// 150 buttons placed by GUILayout against the same buttons with their fixed rects, through the GUI
+// manager in the same run (peer_ratio: the fixed rects' time over the layout's), with the managed
+// bytes each frame allocates.
+void BM_FrameOf150LayoutButtons(benchmark::State& state)
+{
+    GameObject* added = AddButtonsBehaviour(state, "LayoutButtons", true);
+    if (added == nullptr)
+        return;
+    GameObject& gameObject = *added;
+    GUIBenchWorld& world = World();
+    void (*repaintDisplay)(int) = GetPlayerLoopHooks().IMGUIRenderDisplay;
+
+    ManagedArray* roots = NewManagedArray(ArrayClassOf(&::Object_Class), kButtons + 1);
+    const uint32_t rootHandle = GCHandleNew(roots, false);
+    s_Managed.style = VexelEngine::NewGUIStyle();
+    *static_cast<GUIStyle*>(s_Managed.style->m_Handle) = world.style;
+    ArrayStoreReference(roots, kButtons, s_Managed.style);
+    for (int i = 0; i < kButtons; ++i)
+    {
+        s_Managed.texts[i] = StringFromUtf8(("Button " + std::to_string(i)).c_str());
+        ArrayStoreReference(roots, i, s_Managed.texts[i]);
+        const Rectf& r = world.rects[size_t(i)];
+        s_Managed.rects[i] = VexelEngine::Rect{r.x, r.y, r.width, r.height};
+    }
+
+    GfxDeviceGLES& device = *static_cast<GfxDeviceGLES*>(world.device);
+    uint16_t frameIndex = 0;
+    auto frame = [&](void (*onGUI)()) {
+        s_OnGUIFunction = onGUI;
+        device.AdvanceFrame(++frameIndex);
+        device.BeginFrame();
+        repaintDisplay(0);
+        device.EndFrame();
+        device.GetApi().gl.glFinish();
+    };
+    frame(&DrawButtonsByLayout);
+    frame(&DrawButtonsFromManagedCode);
+    double layoutTime = 0.0, fixedTime = 0.0;
+    size_t bytes[2] = {0, 0};
+    int64_t frames = 0;
+    bool layoutFirst = true;
+    for (auto _ : state)
+    {
+        for (int half = 0; half < 2; ++half)
+        {
+            const bool layoutTurn = (half == 0) == layoutFirst;
+            const size_t bytesBefore = GCGetTotalAllocatedBytes();
+            const Clock::time_point start = Clock::now();
+            frame(layoutTurn ? &DrawButtonsByLayout : &DrawButtonsFromManagedCode);
+            (layoutTurn ? layoutTime : fixedTime) += Seconds(start);
+            bytes[layoutTurn ? 0 : 1] += GCGetTotalAllocatedBytes() - bytesBefore;
+        }
+        ++frames;
+        layoutFirst = !layoutFirst;
+    }
+    s_OnGUIFunction = nullptr;
+    DestroyObjectHighLevel(&gameObject);
+    GCHandleFree(rootHandle);
+    s_Managed = ManagedButtons();
+    state.counters["buttons"] = kButtons;
+    state.counters["managed_bytes_per_frame"] = frames > 0 ? double(bytes[0]) / double(frames) : 0.0;
+    state.counters["fixed_managed_bytes_per_frame"] = frames > 0 ? double(bytes[1]) / double(frames) : 0.0;
+    state.counters["peer_ratio"] = layoutTime > 0.0 ? fixedTime / layoutTime : 0.0;
+}
+BENCHMARK(BM_FrameOf150LayoutButtons)->Unit(benchmark::kMillisecond);
 }
 
 // The runtime (memory manager, main thread, static callbacks) comes up before anything of the

@@ -10,7 +10,7 @@
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 #include "ScriptApi/Math/RectOffset.h"
 #include "ScriptApi/Records/BoneRecords.h"
-#include "ScriptApi/Records/GUILayoutRecords.h"
+#include "ScriptApi/IMGUI/LayoutEntry.h"
 #include "ScriptApi/Records/HostData.h"
 #include "tests/Platform/ManagedRuntime/ClassLibrary/ClassLibraryTestSupport.h"
 
@@ -60,7 +60,7 @@ namespace
     {
         auto* entry = reinterpret_cast<WordWrapLayoutEntry_Instance*>(NewManagedObject(&WordWrapLayoutEntry_Class));
         entry->m_Style = reinterpret_cast<GUIStyle_Instance*>(NewManagedObject(&GUIStyle_Class));
-        entry->m_Content = reinterpret_cast<GUIContent_Instance*>(NewManagedObject(&GUIContent_Class));
+        entry->content = reinterpret_cast<GUIContent_Instance*>(NewManagedObject(&GUIContent_Class));
         entry->rect = Rect{0.0f, 0.0f, 120.0f, 10.0f};
         return entry;
     }
@@ -73,17 +73,17 @@ TEST(WordWrapLayoutEntry, WidthsStillZeroTakeTheStylesAndFixedOnesStay)
     g_Style.maxWidth = 300.0f;
     WordWrapLayoutEntry_Instance* entry = NewEntry();
     entry->minWidth = 50.0f;
-    WordWrapLayoutEntry_CalcWidth(entry, nullptr);
+    LayoutEntry_MeasureWidth(entry);
     EXPECT_EQ(entry->minWidth, 50.0f);
     EXPECT_EQ(entry->maxWidth, 300.0f);
 
     // Both fixed: the style is not asked (a null style would not even be touched).
     g_Style.calls.clear();
     entry->m_Style = nullptr;
-    WordWrapLayoutEntry_CalcWidth(entry, nullptr);
+    LayoutEntry_MeasureWidth(entry);
     EXPECT_TRUE(g_Style.calls.empty());
     entry->maxWidth = 0.0f;
-    ManagedException* e = Catch([&] { WordWrapLayoutEntry_CalcWidth(entry, nullptr); });
+    ManagedException* e = Catch([&] { LayoutEntry_MeasureWidth(entry); });
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->klass, &NullReferenceException_Class);
 }
@@ -109,9 +109,9 @@ TEST(WordWrapLayoutEntry, HeightsAreTheForcedOnesOrTheStylesAtTheEntrysWidth)
         WordWrapLayoutEntry_Instance* entry = NewEntry();
         entry->minHeight = -1.0f;
         entry->maxHeight = -1.0f;
-        entry->m_ForcedMinHeight = row.forcedMin;
-        entry->m_ForcedMaxHeight = row.forcedMax;
-        WordWrapLayoutEntry_CalcHeight(entry, nullptr);
+        entry->optionMinHeight = row.forcedMin;
+        entry->optionMaxHeight = row.forcedMax;
+        LayoutEntry_MeasureHeight(entry);
         EXPECT_EQ(entry->minHeight, row.expectedMin);
         EXPECT_EQ(entry->maxHeight, row.expectedMax);
         EXPECT_EQ(g_Style.calls, row.asked ? std::vector<std::string>{"CalcHeight 120"} : std::vector<std::string>{});

@@ -38,7 +38,7 @@ namespace
          ".ctor/0 OnBeforeSerialize/0 OnAfterDeserialize/0 TidyAssemblyTypeName/0", true},
         // Records, callbacks and attributes.
         {"VexelEngine", "WordWrapLayoutEntry", "VexelEngine.LayoutEntry", 0,
-         "m_Content m_ForcedMinHeight m_ForcedMaxHeight minWidth maxWidth minHeight maxHeight rect m_Style", "CalcWidth/0 CalcHeight/0", false},
+         "content optionMinHeight optionMaxHeight minWidth maxWidth minHeight maxHeight rect m_Style", ".ctor/3 MeasureWidth/0 MeasureHeight/0", false},
         {"VexelEngine", "GUIStyle", "System.Object", 0,
          "m_Handle m_Normal m_Hover m_Active m_Focused m_OnNormal m_OnHover m_OnActive m_OnFocused m_Border m_Padding m_Margin m_Overflow "
          "m_CachedFont",
