@@ -213,29 +213,39 @@ namespace VexelEngine
         return CastClass<LayoutGroup_Instance>(CreateInstanceOfClass(klass), &LayoutGroup_Class);
     }
 
+    namespace
+    {
+        // In the Layout and Used events a fresh group appended to the parent, in the others the
+        // parent's next recorded entry, which must be a group; either way it becomes the active group.
+        LayoutGroup_Instance* BeginGroupIn(LayoutGroup_Instance* parent, GUIStyle_Instance* style, ManagedArray* options,
+                                           ManagedObjectHeader* groupType)
+        {
+            const int32_t type = CurrentType();
+            LayoutGroup_Instance* group = nullptr;
+            if (IsLayoutOrUsed(type))
+            {
+                group = GUILayoutUtility_CreateGroupOfType(nullptr, groupType, nullptr);
+                LayoutEntry_SetStyle(group, style, nullptr);
+                if (options != nullptr)
+                    VirtualCall<void, ManagedArray*>(kSlotLayoutReadOptions, group, options);
+                LayoutGroup_Append(parent, group, nullptr);
+            }
+            else
+            {
+                group = IsInstClass<LayoutGroup_Instance>(LayoutGroup_NextEntry(parent, nullptr), &LayoutGroup_Class);
+                if (group == nullptr)
+                    RaiseNotAGroup(type);
+                LayoutGroup_Rewind(group, nullptr);
+            }
+            PushGroup(Statics()->current, group);
+            return group;
+        }
+    }
+
     LayoutGroup_Instance* GUILayoutUtility_BeginLayoutGroup(void*, GUIStyle_Instance* style, ManagedArray* options, ManagedObjectHeader* groupType,
                                                             const MethodRecord*)
     {
-        LayoutState_Instance* current = Statics()->current;
-        const int32_t type = CurrentType();
-        LayoutGroup_Instance* group = nullptr;
-        if (IsLayoutOrUsed(type))
-        {
-            group = GUILayoutUtility_CreateGroupOfType(nullptr, groupType, nullptr);
-            LayoutEntry_SetStyle(group, style, nullptr);
-            if (options != nullptr)
-                VirtualCall<void, ManagedArray*>(kSlotLayoutReadOptions, group, options);
-            LayoutGroup_Append(current->activeGroup, group, nullptr);
-        }
-        else
-        {
-            group = IsInstClass<LayoutGroup_Instance>(LayoutGroup_NextEntry(current->activeGroup, nullptr), &LayoutGroup_Class);
-            if (group == nullptr)
-                RaiseNotAGroup(type);
-            LayoutGroup_Rewind(group, nullptr);
-        }
-        PushGroup(current, group);
-        return group;
+        return BeginGroupIn(Statics()->current->activeGroup, style, options, groupType);
     }
 
     void GUILayoutUtility_EndLayoutGroup(void*, const MethodRecord*)
@@ -247,24 +257,7 @@ namespace VexelEngine
 
     LayoutGroup_Instance* GUILayoutUtility_BeginAreaGroup(void*, GUIStyle_Instance* style, ManagedObjectHeader* groupType, const MethodRecord*)
     {
-        LayoutState_Instance* current = Statics()->current;
-        const int32_t type = CurrentType();
-        LayoutGroup_Instance* group = nullptr;
-        if (IsLayoutOrUsed(type))
-        {
-            group = GUILayoutUtility_CreateGroupOfType(nullptr, groupType, nullptr);
-            LayoutEntry_SetStyle(group, style, nullptr);
-            LayoutGroup_Append(current->freeGroups, group, nullptr);
-        }
-        else
-        {
-            group = IsInstClass<LayoutGroup_Instance>(LayoutGroup_NextEntry(current->freeGroups, nullptr), &LayoutGroup_Class);
-            if (group == nullptr)
-                RaiseNotAGroup(type);
-            LayoutGroup_Rewind(group, nullptr);
-        }
-        PushGroup(current, group);
-        return group;
+        return BeginGroupIn(Statics()->current->freeGroups, style, nullptr, groupType);
     }
 
     Rect GUILayoutUtility_ReserveRect(void*, GUIContent_Instance* content, GUIStyle_Instance* style, ManagedArray* options, const MethodRecord*)
