@@ -260,15 +260,27 @@ namespace VexelEngine
         return BeginGroupIn(Statics()->current->freeGroups, style, nullptr, groupType);
     }
 
+    namespace
+    {
+        // Outside the Layout event a reservation answers at once: the placeholder in a Used event
+        // (taking no entry), the next recorded entry's rect in the others.
+        bool Replayed(GUILayoutUtility_Statics* statics, Rect& rect)
+        {
+            const int32_t type = CurrentType();
+            if (type == kEventLayout)
+                return false;
+            rect = type == kEventUsed ? statics->placeholderRect : LayoutGroup_NextEntry(statics->current->activeGroup, nullptr)->rect;
+            return true;
+        }
+    }
+
     Rect GUILayoutUtility_ReserveRect(void*, GUIContent_Instance* content, GUIStyle_Instance* style, ManagedArray* options, const MethodRecord*)
     {
         GUIUtility_CheckOnGUI(nullptr, nullptr);
         GUILayoutUtility_Statics* statics = Statics();
-        const int32_t type = CurrentType();
-        if (type == kEventUsed)
-            return statics->placeholderRect;
-        if (type != kEventLayout)
-            return LayoutGroup_NextEntry(statics->current->activeGroup, nullptr)->rect;
+        Rect replayed{};
+        if (Replayed(statics, replayed))
+            return replayed;
         NullCheck(style);
         const bool heightFollowsWidth = GUIStyle_get_fixedHeight(style, nullptr) == 0 && VEXEL_ICALL(GUIStyle_get_wordWrap)(style) != 0 &&
                                         VEXEL_ICALL(GUIStyle_get_imagePosition)(style) != 2;
@@ -300,11 +312,9 @@ namespace VexelEngine
                                             ManagedArray* options, const MethodRecord*)
     {
         GUILayoutUtility_Statics* statics = Statics();
-        const int32_t type = CurrentType();
-        if (type == kEventUsed)
-            return statics->placeholderRect;
-        if (type != kEventLayout)
-            return LayoutGroup_NextEntry(statics->current->activeGroup, nullptr)->rect;
+        Rect replayed{};
+        if (Replayed(statics, replayed))
+            return replayed;
         LayoutGroup_Append(statics->current->activeGroup, NewLayoutEntry(minWidth, maxWidth, minHeight, maxHeight, style, options), nullptr);
         return statics->placeholderRect;
     }
