@@ -213,29 +213,39 @@ namespace VexelEngine
         return CastClass<LayoutGroup_Instance>(CreateInstanceOfClass(klass), &LayoutGroup_Class);
     }
 
+    namespace
+    {
+        // In the Layout and Used events a fresh group appended to the parent, in the others the
+        // parent's next recorded entry, which must be a group; either way it becomes the active group.
+        LayoutGroup_Instance* BeginGroupIn(LayoutGroup_Instance* parent, GUIStyle_Instance* style, ManagedArray* options,
+                                           ManagedObjectHeader* groupType)
+        {
+            const int32_t type = CurrentType();
+            LayoutGroup_Instance* group = nullptr;
+            if (IsLayoutOrUsed(type))
+            {
+                group = GUILayoutUtility_CreateGroupOfType(nullptr, groupType, nullptr);
+                LayoutEntry_SetStyle(group, style, nullptr);
+                if (options != nullptr)
+                    VirtualCall<void, ManagedArray*>(kSlotLayoutReadOptions, group, options);
+                LayoutGroup_Append(parent, group, nullptr);
+            }
+            else
+            {
+                group = IsInstClass<LayoutGroup_Instance>(LayoutGroup_NextEntry(parent, nullptr), &LayoutGroup_Class);
+                if (group == nullptr)
+                    RaiseNotAGroup(type);
+                LayoutGroup_Rewind(group, nullptr);
+            }
+            PushGroup(Statics()->current, group);
+            return group;
+        }
+    }
+
     LayoutGroup_Instance* GUILayoutUtility_BeginLayoutGroup(void*, GUIStyle_Instance* style, ManagedArray* options, ManagedObjectHeader* groupType,
                                                             const MethodRecord*)
     {
-        LayoutState_Instance* current = Statics()->current;
-        const int32_t type = CurrentType();
-        LayoutGroup_Instance* group = nullptr;
-        if (IsLayoutOrUsed(type))
-        {
-            group = GUILayoutUtility_CreateGroupOfType(nullptr, groupType, nullptr);
-            LayoutEntry_SetStyle(group, style, nullptr);
-            if (options != nullptr)
-                VirtualCall<void, ManagedArray*>(kSlotLayoutReadOptions, group, options);
-            LayoutGroup_Append(current->activeGroup, group, nullptr);
-        }
-        else
-        {
-            group = IsInstClass<LayoutGroup_Instance>(LayoutGroup_NextEntry(current->activeGroup, nullptr), &LayoutGroup_Class);
-            if (group == nullptr)
-                RaiseNotAGroup(type);
-            LayoutGroup_Rewind(group, nullptr);
-        }
-        PushGroup(current, group);
-        return group;
+        return BeginGroupIn(Statics()->current->activeGroup, style, options, groupType);
     }
 
     void GUILayoutUtility_EndLayoutGroup(void*, const MethodRecord*)
@@ -247,35 +257,30 @@ namespace VexelEngine
 
     LayoutGroup_Instance* GUILayoutUtility_BeginAreaGroup(void*, GUIStyle_Instance* style, ManagedObjectHeader* groupType, const MethodRecord*)
     {
-        LayoutState_Instance* current = Statics()->current;
-        const int32_t type = CurrentType();
-        LayoutGroup_Instance* group = nullptr;
-        if (IsLayoutOrUsed(type))
+        return BeginGroupIn(Statics()->current->freeGroups, style, nullptr, groupType);
+    }
+
+    namespace
+    {
+        // Outside the Layout event a reservation answers at once: the placeholder in a Used event
+        // (taking no entry), the next recorded entry's rect in the others.
+        bool Replayed(GUILayoutUtility_Statics* statics, Rect& rect)
         {
-            group = GUILayoutUtility_CreateGroupOfType(nullptr, groupType, nullptr);
-            LayoutEntry_SetStyle(group, style, nullptr);
-            LayoutGroup_Append(current->freeGroups, group, nullptr);
+            const int32_t type = CurrentType();
+            if (type == kEventLayout)
+                return false;
+            rect = type == kEventUsed ? statics->placeholderRect : LayoutGroup_NextEntry(statics->current->activeGroup, nullptr)->rect;
+            return true;
         }
-        else
-        {
-            group = IsInstClass<LayoutGroup_Instance>(LayoutGroup_NextEntry(current->freeGroups, nullptr), &LayoutGroup_Class);
-            if (group == nullptr)
-                RaiseNotAGroup(type);
-            LayoutGroup_Rewind(group, nullptr);
-        }
-        PushGroup(current, group);
-        return group;
     }
 
     Rect GUILayoutUtility_ReserveRect(void*, GUIContent_Instance* content, GUIStyle_Instance* style, ManagedArray* options, const MethodRecord*)
     {
         GUIUtility_CheckOnGUI(nullptr, nullptr);
         GUILayoutUtility_Statics* statics = Statics();
-        const int32_t type = CurrentType();
-        if (type == kEventUsed)
-            return statics->placeholderRect;
-        if (type != kEventLayout)
-            return LayoutGroup_NextEntry(statics->current->activeGroup, nullptr)->rect;
+        Rect replayed{};
+        if (Replayed(statics, replayed))
+            return replayed;
         NullCheck(style);
         const bool heightFollowsWidth = GUIStyle_get_fixedHeight(style, nullptr) == 0 && VEXEL_ICALL(GUIStyle_get_wordWrap)(style) != 0 &&
                                         VEXEL_ICALL(GUIStyle_get_imagePosition)(style) != 2;
@@ -307,11 +312,9 @@ namespace VexelEngine
                                             ManagedArray* options, const MethodRecord*)
     {
         GUILayoutUtility_Statics* statics = Statics();
-        const int32_t type = CurrentType();
-        if (type == kEventUsed)
-            return statics->placeholderRect;
-        if (type != kEventLayout)
-            return LayoutGroup_NextEntry(statics->current->activeGroup, nullptr)->rect;
+        Rect replayed{};
+        if (Replayed(statics, replayed))
+            return replayed;
         LayoutGroup_Append(statics->current->activeGroup, NewLayoutEntry(minWidth, maxWidth, minHeight, maxHeight, style, options), nullptr);
         return statics->placeholderRect;
     }

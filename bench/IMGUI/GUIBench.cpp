@@ -352,6 +352,25 @@ struct ManagedButtons
 };
 ManagedButtons s_Managed;
 
+// The managed style over the world's native style, the texts and the fixed rects; returns the
+// handle that keeps them alive.
+uint32_t MakeManagedButtons(GUIBenchWorld& world)
+{
+    ManagedArray* roots = NewManagedArray(ArrayClassOf(&::Object_Class), kButtons + 1);
+    const uint32_t rootHandle = GCHandleNew(roots, false);
+    s_Managed.style = VexelEngine::NewGUIStyle();
+    *static_cast<GUIStyle*>(s_Managed.style->m_Handle) = world.style;
+    ArrayStoreReference(roots, kButtons, s_Managed.style);
+    for (int i = 0; i < kButtons; ++i)
+    {
+        s_Managed.texts[i] = StringFromUtf8(("Button " + std::to_string(i)).c_str());
+        ArrayStoreReference(roots, i, s_Managed.texts[i]);
+        const Rectf& r = world.rects[size_t(i)];
+        s_Managed.rects[i] = VexelEngine::Rect{r.x, r.y, r.width, r.height};
+    }
+    return rootHandle;
+}
+
 void DrawButtonsFromManagedCode()
 {
     for (int i = 0; i < kButtons; ++i)
@@ -367,18 +386,7 @@ void BM_RepaintOf150ManagedButtons(benchmark::State& state)
     GUIBenchWorld& world = World();
     void (*repaintDisplay)(int) = GetPlayerLoopHooks().IMGUIRenderDisplay;
 
-    ManagedArray* roots = NewManagedArray(ArrayClassOf(&::Object_Class), kButtons + 1);
-    const uint32_t rootHandle = GCHandleNew(roots, false);
-    s_Managed.style = VexelEngine::NewGUIStyle();
-    *static_cast<GUIStyle*>(s_Managed.style->m_Handle) = world.style;
-    ArrayStoreReference(roots, kButtons, s_Managed.style);
-    for (int i = 0; i < kButtons; ++i)
-    {
-        s_Managed.texts[i] = StringFromUtf8(("Button " + std::to_string(i)).c_str());
-        ArrayStoreReference(roots, i, s_Managed.texts[i]);
-        const Rectf& r = world.rects[size_t(i)];
-        s_Managed.rects[i] = VexelEngine::Rect{r.x, r.y, r.width, r.height};
-    }
+    const uint32_t rootHandle = MakeManagedButtons(world);
 
     GfxDeviceGLES& device = *static_cast<GfxDeviceGLES*>(world.device);
     uint16_t frameIndex = 0;
@@ -453,18 +461,7 @@ void BM_FrameOf150LayoutButtons(benchmark::State& state)
     GUIBenchWorld& world = World();
     void (*repaintDisplay)(int) = GetPlayerLoopHooks().IMGUIRenderDisplay;
 
-    ManagedArray* roots = NewManagedArray(ArrayClassOf(&::Object_Class), kButtons + 1);
-    const uint32_t rootHandle = GCHandleNew(roots, false);
-    s_Managed.style = VexelEngine::NewGUIStyle();
-    *static_cast<GUIStyle*>(s_Managed.style->m_Handle) = world.style;
-    ArrayStoreReference(roots, kButtons, s_Managed.style);
-    for (int i = 0; i < kButtons; ++i)
-    {
-        s_Managed.texts[i] = StringFromUtf8(("Button " + std::to_string(i)).c_str());
-        ArrayStoreReference(roots, i, s_Managed.texts[i]);
-        const Rectf& r = world.rects[size_t(i)];
-        s_Managed.rects[i] = VexelEngine::Rect{r.x, r.y, r.width, r.height};
-    }
+    const uint32_t rootHandle = MakeManagedButtons(world);
 
     GfxDeviceGLES& device = *static_cast<GfxDeviceGLES*>(world.device);
     uint16_t frameIndex = 0;

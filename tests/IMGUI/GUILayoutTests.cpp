@@ -167,3 +167,48 @@ TEST_F(GUILayoutTest, AWindowFunctionLaysOutInsideItsForcedSize)
     // The entry stretches across the window's root column, which is exactly the window's width.
     EXPECT_TRUE(Same(inWindow, Rect{0, 0, 120, 10})) << Text(inWindow);
 }
+
+TEST_F(GUILayoutTest, AHorizontalGroupDrawsABoxForContentOrAStyleAVerticalOneOnlyForAStyle)
+{
+    static int s_Draws = 0;
+    ScopedCallDouble<InternalCalls::GUIStyle_INTERNAL_CALL_Internal_Draw2> draw([](void*, Rect*, ManagedObjectHeader*, int32_t, ManagedBool) { ++s_Draws; });
+    GUIStyle* native = nullptr;
+    auto* styled = static_cast<GUIStyle_Instance*>(NewManagedStyle(native));
+    const uint32_t styleRoot = ScriptingGCHandleNew(styled);
+    auto* content = static_cast<GUIContent_Instance*>(NewManagedObject(&GUIContent_Class));
+    GUIContent_ctor_Text(content, ScriptingStringNew("title"), nullptr);
+    const uint32_t contentRoot = ScriptingGCHandleNew(content);
+    GUIContent_Instance* noContent = GUIContent_get_none(nullptr, nullptr);
+    GUIStyle_Instance* noStyle = GUIStyle_get_none(nullptr, nullptr);
+
+    const struct
+    {
+        bool vertical;
+        GUIContent_Instance* content;
+        GUIStyle_Instance* style;
+        int draws;
+    } cases[] = {
+        {false, content, noStyle, 1}, {true, content, noStyle, 0}, {false, noContent, noStyle, 0}, {true, noContent, styled, 1}, {false, noContent, styled, 1},
+    };
+    for (const auto& c : cases)
+    {
+        AddGUIBehaviour("Box", [&](MonoBehaviour&) {
+            if (c.vertical)
+            {
+                GUILayout_BeginVertical_Content(nullptr, c.content, c.style, nullptr, nullptr);
+                GUILayout_EndVertical(nullptr, nullptr);
+            }
+            else
+            {
+                GUILayout_BeginHorizontal_Content(nullptr, c.content, c.style, nullptr, nullptr);
+                GUILayout_EndHorizontal(nullptr, nullptr);
+            }
+        });
+        s_Draws = 0;
+        GUIManager::RepaintDisplay(0);
+        EXPECT_EQ(s_Draws, c.draws) << (c.vertical ? "vertical" : "horizontal") << " " << (c.content == content) << " " << (c.style == styled);
+        DestroyOnGUIBehaviours(m_Objects);
+    }
+    ScriptingGCHandleFree(contentRoot);
+    ScriptingGCHandleFree(styleRoot);
+}

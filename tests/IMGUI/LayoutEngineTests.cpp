@@ -212,3 +212,16 @@ TEST_F(LayoutEngineTest, AScrollGroupAsksForAtMost32PointsAndShowsItsHorizontalB
     EXPECT_FALSE(scroll->showsHorizontalBar);
     EXPECT_EQ(scroll->viewWidth, 300.0f);
 }
+
+TEST_F(LayoutEngineTest, GroupsAreMadeOnlyFromLayoutGroupTypesThroughTheirParameterlessConstructor)
+{
+    EXPECT_TRUE(Raises([] { GUILayoutUtility_CreateGroupOfType(nullptr, TypeFromHandle(&LayoutEntry_Class), nullptr); },
+                       ::ArgumentException_Class, "LayoutGroup"));
+    LayoutGroup_Instance* group = GUILayoutUtility_CreateGroupOfType(nullptr, TypeFromHandle(&ScrollLayoutGroup_Class), nullptr);
+    ASSERT_EQ(group->klass, &ScrollLayoutGroup_Class);
+    auto* scroll = static_cast<ScrollLayoutGroup_Instance*>(group);
+    EXPECT_TRUE(scroll->scrollsHorizontally && scroll->scrollsVertically);
+    EXPECT_TRUE(scroll->vertical);
+    EXPECT_EQ(scroll->windowId, -1);
+    EXPECT_EQ(scroll->childStretchX, 100);
+}
