@@ -17,7 +17,9 @@
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/GraphicsDevice/Screenshot/Screenshot.h"
+#include "Runtime/Mono/ScriptingAPI/CommonScriptingClasses.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingBridge.h"
+#include "Runtime/Mono/ScriptingAPI/ScriptingInvocation.h"
 #include "Runtime/Objects/PlayerLoop/PlayerLoopHooks.h"
 #include "Runtime/Objects/PlayerLoop/PlayerLoopSteps.h"
 #include "Runtime/Objects/Time/TimeManager.h"
@@ -29,6 +31,18 @@
 
 namespace
 {
+    // The scripts' mouse events: SendMouseEvents.DoSendMouseEvents, when the engine's script
+    // assembly has it. An exception it raises is logged and goes no further.
+    void SendScriptMouseEvents(int skipRenderTextureCameras)
+    {
+        ScriptingMethodPtr method = GetCommonScriptingClasses().sendMouseEvents_DoSendMouseEvents;
+        if (method == nullptr)
+            return;
+        ScriptingInvocation invocation(method);
+        invocation.Arguments().AddInt(skipRenderTextureCameras);
+        invocation.Invoke();
+    }
+
     bool IsDeviceValid()
     {
         GfxDevice* device = GetGfxDevice();
@@ -246,6 +260,7 @@ void InstallPlayerLoopSteps()
     steps.ClearIntermediateRenderers = &ClearFrameIntermediateRenderers;
     steps.UpdateDirtyRenderers = &UpdateDirtyRenderers;
     steps.UpdateAllSkinnedMeshes = &SkinVisibleSkinnedMeshes;
+    steps.SendMouseEvents = &SendScriptMouseEvents;
     SetDirtyRendererUpdate(&Renderer::UpdatePendingRenderers);
     InitializeTreeWind();
     GetPlayerLoopHooks().TreeWindUpdate = &AdvanceTreeWind;
@@ -303,6 +318,7 @@ void UninstallPlayerLoopSteps()
     steps.ClearIntermediateRenderers = nullptr;
     steps.UpdateDirtyRenderers = nullptr;
     steps.UpdateAllSkinnedMeshes = nullptr;
+    steps.SendMouseEvents = nullptr;
     SetDirtyRendererUpdate(nullptr);
     if (GetPlayerLoopHooks().TreeWindUpdate == &AdvanceTreeWind)
         GetPlayerLoopHooks().TreeWindUpdate = nullptr;
