@@ -17,8 +17,8 @@
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/GraphicsDevice/Screenshot/Screenshot.h"
-#include "Runtime/Mono/ScriptingAPI/CommonScriptingClasses.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingBridge.h"
+#include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingInvocation.h"
 #include "Runtime/Objects/PlayerLoop/PlayerLoopHooks.h"
 #include "Runtime/Objects/PlayerLoop/PlayerLoopSteps.h"
@@ -31,11 +31,32 @@
 
 namespace
 {
-    // The scripts' mouse events: SendMouseEvents.DoSendMouseEvents, when the engine's script
-    // assembly has it. An exception it raises is logged and goes no further.
+    // SendMouseEvents.DoSendMouseEvents, looked up without a report at each domain load: a
+    // player whose script assembly lacks it sends no mouse events.
+    ScriptingMethodPtr s_DoSendMouseEvents = nullptr;
+    bool s_DoSendMouseEventsFilled = false;
+    void FillMouseEventsMethod()
+    {
+        s_DoSendMouseEvents = FindScriptingMethodOptional("VexelEngine.dll", "VexelEngine", "SendMouseEvents", "DoSendMouseEvents");
+        s_DoSendMouseEventsFilled = true;
+    }
+    void ClearMouseEventsMethod()
+    {
+        s_DoSendMouseEvents = nullptr;
+        s_DoSendMouseEventsFilled = false;
+    }
+
+    // The scripts' mouse events, while the script runtime is up. An exception the script method
+    // raises is logged and goes no further.
     void SendScriptMouseEvents(int skipRenderTextureCameras)
     {
-        ScriptingMethodPtr method = GetCommonScriptingClasses().sendMouseEvents_DoSendMouseEvents;
+        if (GetManagerFromContext(kMonoManager) == nullptr)
+            return;
+        static const bool registered = (RegisterScriptClassCacheCallbacks(&FillMouseEventsMethod, &ClearMouseEventsMethod), true);
+        (void)registered;
+        if (!s_DoSendMouseEventsFilled)
+            FillMouseEventsMethod();
+        ScriptingMethodPtr method = s_DoSendMouseEvents;
         if (method == nullptr)
             return;
         ScriptingInvocation invocation(method);
