@@ -11,6 +11,7 @@
 #include "Runtime/IMGUI/GUILayer.h"
 #include "Runtime/IMGUI/GUITexture.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/ScriptingAPI/ScriptingManager.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Runtime/Objects/GameObjects/GameObjectUtility.h"
 #include "Runtime/Objects/Input/InputManager.h"
@@ -189,4 +190,35 @@ TEST_F(SendMouseEventsTest, ACameraWithEventMaskZeroStillHitsItsGUILayerButNoPhy
     m_Camera->SetEventMask(0);
     Frame(kCentre, false);
     EXPECT_EQ(MouseEventLog(), (Messages{"OnMouseEnter:Element", "OnMouseOver:Element"}));
+}
+
+TEST_F(SendMouseEventsTest, TheCameraRayCastRefusesShortCastsNormalisesTheDirectionAndIgnoresTheMaskArgument)
+{
+    GameObject& cube = AddCube();
+    Camera_Instance* camera = reinterpret_cast<Camera_Instance*>(GetManagedWrapper(m_Camera));
+    GameObject_Instance* expected = reinterpret_cast<GameObject_Instance*>(GetManagedWrapper(&cube));
+    struct Case
+    {
+        const char* what;
+        Vector3 direction;
+        float distance;
+        int32_t layerMask;
+        bool hits;
+    };
+    const Case cases[] = {
+        {"unit ray", {0, 0, 1}, 100, -1, true},
+        {"distance zero", {0, 0, 1}, 0, -1, false},
+        {"direction of length 1e-5", {0, 0, 1e-5f}, 100, -1, false},
+        {"direction (0, 0, 2) cast as a unit ray", {0, 0, 2}, 5, -1, true},
+        {"layer-mask argument 0", {0, 0, 1}, 100, 0, true},
+        {"too short to reach", {0, 0, 1}, 3, -1, false},
+    };
+    for (const Case& c : cases)
+    {
+        const VexelEngine::Ray ray{{0, 0, 0}, c.direction};
+        EXPECT_EQ(Camera_RaycastTry(camera, ray, c.distance, c.layerMask, nullptr), c.hits ? expected : nullptr) << c.what;
+    }
+    // The camera's own masks decide: without the cube's layer in its event mask nothing is hit.
+    m_Camera->SetEventMask(~1u);
+    EXPECT_EQ(Camera_RaycastTry(camera, VexelEngine::Ray{{0, 0, 0}, {0, 0, 1}}, 100, -1, nullptr), nullptr);
 }
