@@ -158,6 +158,7 @@ public:
     bool GetImplicitAspect() const { return m_ImplicitAspect; }
     int32_t GetOpaqueSortMode() const { return m_OpaqueSortMode; }
     int32_t GetTransparencySortMode() const { return m_TransparencySortMode; }
+    void SetTransparencySortMode(int32_t mode) { m_TransparencySortMode = mode; }
     // Renderers drawn by this camera's next render only.
     IntermediateRenderers& GetIntermediateRenderers() { return m_IntermediateRenderers; }
     void ClearIntermediateRenderers(size_t first = 0) { m_IntermediateRenderers.Clear(first); }

@@ -31,7 +31,7 @@ namespace
     };
 
     // The script class's static Fire methods, in CameraMessage order: looked up without a report
-    // at each domain load (the engine's script assembly may not have them yet). Main thread only.
+    // at each domain load (a script assembly without them is allowed). Main thread only.
     ScriptingMethodPtr s_FireMethods[3] = {};
     bool s_FireMethodsFilled = false;
 

@@ -115,7 +115,7 @@ namespace PhysicsScriptBindings
         PhysicsManager* manager = GetPhysicsManagerPtr();
         if (manager == nullptr || !UnitDirection(V(direction), unit))
             return ScriptingArrayNew(hitClass, sizeof(ScriptingRaycastHit), 0);
-        const std::vector<::RaycastHit>& hits = manager->RaycastAll(Ray(V(origin), unit), uint32_t(layerMask), queryTriggerInteraction, maxDistance);
+        const std::vector<::RaycastHit>& hits = manager->RaycastAll(::Ray(V(origin), unit), uint32_t(layerMask), queryTriggerInteraction, maxDistance);
         // The manager's buffer is read before any wrapper is made: wrappers run no physics.
         ManagedArray* array = ScriptingArrayNew(hitClass, sizeof(ScriptingRaycastHit), int32_t(hits.size()));
         for (size_t i = 0; i < hits.size(); ++i)
@@ -138,7 +138,7 @@ namespace PhysicsScriptBindings
         if (manager == nullptr || !UnitDirection(V(direction), unit))
             return ScriptingBool(false);
         ::RaycastHit found;
-        if (!manager->Raycast(Ray(V(origin), unit), found, uint32_t(layerMask), queryTriggerInteraction, maxDistance))
+        if (!manager->Raycast(::Ray(V(origin), unit), found, uint32_t(layerMask), queryTriggerInteraction, maxDistance))
             return ScriptingBool(false);
         CopyHit(found, Hit(hit));
         return ScriptingBool(true);
@@ -166,7 +166,7 @@ namespace PhysicsScriptBindings
         PhysicsManager* manager = GetPhysicsManagerPtr();
         if (manager == nullptr || !UnitDirection(V(direction), unit))
             return ScriptingBool(false);
-        return ScriptingBool(manager->RaycastTest(Ray(V(origin), unit), uint32_t(layerMask), queryTriggerInteraction, maxDistance));
+        return ScriptingBool(manager->RaycastTest(::Ray(V(origin), unit), uint32_t(layerMask), queryTriggerInteraction, maxDistance));
     }
 
     void Rigidbody_INTERNAL_get_velocity(Rigidbody_Instance* self, Vector3* value) { V(value) = ScriptingObjectToNative<Rigidbody>(self).GetVelocity(); }

@@ -15,6 +15,7 @@
 #include "Runtime/Foundation/Math/Vector2.h"
 #include "Runtime/Foundation/Math/Vector3.h"
 #include "Runtime/Objects/Managers/GameManager.h"
+#include "Runtime/Objects/Modules/RaycastHitRecords.h"
 #include "Runtime/Objects/Messages/MessageIdentifier.h"
 
 class Collider;
@@ -61,16 +62,6 @@ struct PendingColliderMessage
     Collider* collider = nullptr;
 };
 
-// The native form of a query hit.
-struct RaycastHit
-{
-    Vector3f point;
-    Vector3f normal;
-    int32_t faceID = -1;
-    float distance = 0;
-    Vector2f uv;
-    Collider* collider = nullptr;
-};
 
 class PhysicsManager : public GlobalGameManager, public PhysicsKit::SimulationEventCallback
 {

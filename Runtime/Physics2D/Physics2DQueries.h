@@ -6,20 +6,11 @@
 #include "Runtime/Foundation/Containers/DynamicArray.h"
 #include "Runtime/Foundation/Math/Vector2.h"
 #include "Runtime/Foundation/Math/Vector3.h"
+#include "Runtime/Objects/Modules/RaycastHitRecords.h"
 #include "Runtime/Physics2D/Box2DAdapter.h"
 
 class Collider2D;
 
-struct RaycastHit2D
-{
-    Vector2f centroid;
-    Vector2f point;
-    Vector2f normal;
-    float distance = 0;
-    float fraction = 0;
-    Collider2D* collider = nullptr;
-};
-static_assert(sizeof(RaycastHit2D) == 40);
 
 struct ParticleSegment2D
 {

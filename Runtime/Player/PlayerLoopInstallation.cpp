@@ -18,6 +18,8 @@
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/GraphicsDevice/Screenshot/Screenshot.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingBridge.h"
+#include "Runtime/Objects/Managers/ManagerTable.h"
+#include "Runtime/Mono/ScriptingAPI/ScriptingInvocation.h"
 #include "Runtime/Objects/PlayerLoop/PlayerLoopHooks.h"
 #include "Runtime/Objects/PlayerLoop/PlayerLoopSteps.h"
 #include "Runtime/Objects/Time/TimeManager.h"
@@ -29,6 +31,39 @@
 
 namespace
 {
+    // SendMouseEvents.DoSendMouseEvents, looked up without a report at each domain load: a
+    // player whose script assembly lacks it sends no mouse events.
+    ScriptingMethodPtr s_DoSendMouseEvents = nullptr;
+    bool s_DoSendMouseEventsFilled = false;
+    void FillMouseEventsMethod()
+    {
+        s_DoSendMouseEvents = FindScriptingMethodOptional("VexelEngine.dll", "VexelEngine", "SendMouseEvents", "DoSendMouseEvents");
+        s_DoSendMouseEventsFilled = true;
+    }
+    void ClearMouseEventsMethod()
+    {
+        s_DoSendMouseEvents = nullptr;
+        s_DoSendMouseEventsFilled = false;
+    }
+
+    // The scripts' mouse events, while the script runtime is up. An exception the script method
+    // raises is logged and goes no further.
+    void SendScriptMouseEvents(int skipRenderTextureCameras)
+    {
+        if (GetManagerFromContext(kMonoManager) == nullptr)
+            return;
+        static const bool registered = (RegisterScriptClassCacheCallbacks(&FillMouseEventsMethod, &ClearMouseEventsMethod), true);
+        (void)registered;
+        if (!s_DoSendMouseEventsFilled)
+            FillMouseEventsMethod();
+        ScriptingMethodPtr method = s_DoSendMouseEvents;
+        if (method == nullptr)
+            return;
+        ScriptingInvocation invocation(method);
+        invocation.Arguments().AddInt(skipRenderTextureCameras);
+        invocation.Invoke();
+    }
+
     bool IsDeviceValid()
     {
         GfxDevice* device = GetGfxDevice();
@@ -246,6 +281,7 @@ void InstallPlayerLoopSteps()
     steps.ClearIntermediateRenderers = &ClearFrameIntermediateRenderers;
     steps.UpdateDirtyRenderers = &UpdateDirtyRenderers;
     steps.UpdateAllSkinnedMeshes = &SkinVisibleSkinnedMeshes;
+    steps.SendMouseEvents = &SendScriptMouseEvents;
     SetDirtyRendererUpdate(&Renderer::UpdatePendingRenderers);
     InitializeTreeWind();
     GetPlayerLoopHooks().TreeWindUpdate = &AdvanceTreeWind;
@@ -303,6 +339,7 @@ void UninstallPlayerLoopSteps()
     steps.ClearIntermediateRenderers = nullptr;
     steps.UpdateDirtyRenderers = nullptr;
     steps.UpdateAllSkinnedMeshes = nullptr;
+    steps.SendMouseEvents = nullptr;
     SetDirtyRendererUpdate(nullptr);
     if (GetPlayerLoopHooks().TreeWindUpdate == &AdvanceTreeWind)
         GetPlayerLoopHooks().TreeWindUpdate = nullptr;

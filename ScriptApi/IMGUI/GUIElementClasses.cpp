@@ -3,6 +3,7 @@
 #include "Platform/ManagedRuntime/ManagedClassBuilder.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 #include "ScriptApi/EngineScriptClasses.h"
+#include "ScriptApi/IMGUI/SendMouseEvents.h"
 
 namespace VexelEngine
 {
@@ -113,4 +114,5 @@ void DefineGUIElementClasses(ManagedImage* image)
     ManagedClassBuilder gizmos(image, Gizmos_Class, "VexelEngine", "Gizmos", &::Object_Class, sizeof(ManagedObjectHeader));
     gizmos.Sealed();
     AddMethods(gizmos, s_GizmosMethods);
+    DefineSendMouseEventsClasses(image);
 }

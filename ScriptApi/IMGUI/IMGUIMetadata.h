@@ -5,6 +5,13 @@
 #pragma once
 
 #define VEXEL_IMGUI_METADATA_LITERALS(X) \
+    X(MouseEventsPress, "OnMouseDown") \
+    X(MouseEventsDrag, "OnMouseDrag") \
+    X(MouseEventsRelease, "OnMouseUp") \
+    X(MouseEventsClick, "OnMouseUpAsButton") \
+    X(MouseEventsEnter, "OnMouseEnter") \
+    X(MouseEventsOver, "OnMouseOver") \
+    X(MouseEventsExit, "OnMouseExit") \
     X(EventUnknownKeyName, "Unable to find key name that matches '{0}'") \
     X(EventKeyCharacterFormat, "Event:{0}   Character:{1}   Modifiers:{2}   KeyCode:{3}") \
     X(EventKeyFormat, "Event:{0}   Modifiers:{1}   KeyCode:{2}") \
@@ -63,6 +70,8 @@
 #define VEXEL_IMGUI_METADATA_FIELDS(X)
 #define VEXEL_IMGUI_METADATA_TYPES(X)
 #define VEXEL_IMGUI_METADATA_USAGE_LISTS(X) \
+    X(MouseEventsMessages, kSlot_MouseEventsPress, kSlot_MouseEventsDrag, kSlot_MouseEventsRelease, kSlot_MouseEventsClick, \
+      kSlot_MouseEventsEnter, kSlot_MouseEventsOver, kSlot_MouseEventsExit) \
     X(EventTexts, kSlot_EventUnknownKeyName, kSlot_EventKeyCharacterFormat, kSlot_EventKeyFormat, kSlot_EventMouseFormat, \
       kSlot_EventCommandFormat) \
     X(GUIUtilityTexts, kSlot_GUIUtilityOutsideOnGUI) \

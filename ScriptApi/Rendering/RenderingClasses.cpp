@@ -1,4 +1,5 @@
 #include "ScriptApi/EngineScriptClasses.h"
+#include "ScriptApi/Rendering/Camera.h"
 #include "ScriptApi/Rendering/ComputeBuffer.h"
 #include "ScriptApi/Rendering/Display.h"
 #include "ScriptApi/Rendering/GL.h"
@@ -21,5 +22,6 @@ void DefineRenderingClasses(ManagedImage* image)
     VexelEngine::DefineMaterialClass(image);
     VexelEngine::DefineRendererClasses(image);
     VexelEngine::DefineSpriteClasses(image);
+    VexelEngine::DefineCameraClasses(image);
     VexelEngine::DefineComputeBufferClass(image);
 }

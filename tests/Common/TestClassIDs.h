@@ -39,7 +39,8 @@ VEXEL_TEST_CLASS_TABLE(VEXEL_TEST_CLASS_ID_CONSTANT)
 
 // A test fixture that poses as a script component: the reader treats that class id specially.
 inline constexpr int kClassID_TestScriptBehaviour = kClassID_MonoBehaviour;
-// A texture of the display code, which has no fixed id, registered by the screen-manager tests.
+// Stands for the texture library's LowerResBlitTexture in objects_tests, which do not link that
+// library; registered by the screen-manager tests.
 inline constexpr int kClassID_TestBlitTexture = 315;
 
 #define VEXEL_TEST_CLASS_TABLE_ROW(Name, id, Base) {id, #Name, kClassID_##Base, false, -1},

@@ -56,8 +56,29 @@ namespace
     ManagedClassRecord* const s_WindowParameters[] = {&::Int32_Class};
     MethodRecord s_RunWindowFunction = WithParameterClasses(MakeMethod<&RunWindowFunction>("RunWindowFunction", kMethodStatic), s_WindowParameters);
 
+    // A script component that records each mouse message its game object gets.
+    ManagedClassRecord s_MouseReceiver_Class;
+    std::vector<std::string> s_MouseEvents;
+    template<int N>
+    void RecordMouseEvent(VexelEngine::Object_Instance* self, const MethodRecord*)
+    {
+        static const char* const kNames[] = {"OnMouseDown", "OnMouseDrag", "OnMouseUp", "OnMouseUpAsButton", "OnMouseEnter", "OnMouseOver", "OnMouseExit"};
+        MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(self->m_NativeObjectPtr);
+        s_MouseEvents.push_back(std::string(kNames[N]) + ":" + (behaviour != nullptr ? behaviour->GetGameObject().GetName() : "?"));
+    }
+    MethodRecord s_MouseMethods[] = {
+        MakeMethod<&RecordMouseEvent<0>>("OnMouseDown"),       MakeMethod<&RecordMouseEvent<1>>("OnMouseDrag"),
+        MakeMethod<&RecordMouseEvent<2>>("OnMouseUp"),         MakeMethod<&RecordMouseEvent<3>>("OnMouseUpAsButton"),
+        MakeMethod<&RecordMouseEvent<4>>("OnMouseEnter"),      MakeMethod<&RecordMouseEvent<5>>("OnMouseOver"),
+        MakeMethod<&RecordMouseEvent<6>>("OnMouseExit"),
+    };
+
     void DefineClasses(ManagedImage* image)
     {
+        ManagedClassBuilder mouse(image, s_MouseReceiver_Class, "IMGUITests", "MouseReceiver", &VexelEngine::MonoBehaviour_Class,
+                                  sizeof(VexelEngine::Object_Instance));
+        for (MethodRecord& method : s_MouseMethods)
+            mouse.Method(method);
         const uint32_t size = sizeof(VexelEngine::Object_Instance);
         for (int i = 0; i < kBehaviourCount; ++i)
         {
@@ -105,6 +126,8 @@ namespace
 }
 
 std::vector<std::string>& Log() { return s_Log; }
+ManagedClassRecord& MouseReceiverClass() { return s_MouseReceiver_Class; }
+std::vector<std::string>& MouseEventLog() { return s_MouseEvents; }
 
 int CountLogged(const std::string& part)
 {

@@ -23,6 +23,10 @@ typedef std::function<void(MonoBehaviour& behaviour)> OnGUIFunction;
 typedef std::function<void(int windowID)> WindowFunction;
 
 std::vector<std::string>& Log();
+// A script component class whose seven mouse-message methods log "<message>:<game object>"
+// into MouseEventLog().
+ManagedClassRecord& MouseReceiverClass();
+std::vector<std::string>& MouseEventLog();
 // A managed object laid out as the GUI's managed events, styles and style states are: the native
 // record in its first field, null when new.
 ScriptingObject NewNativeRecordObject();

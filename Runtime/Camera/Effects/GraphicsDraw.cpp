@@ -1,5 +1,6 @@
 #include "Runtime/Camera/Effects/GraphicsDraw.h"
 #include <algorithm>
+#include "Runtime/Camera/CameraScriptBindings.h"
 #include "Runtime/Foundation/Logging/Assert.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Graphics/ComputeBuffer.h"

@@ -2,6 +2,7 @@
 // (Runtime/Player/PlayerClasses.cpp). Test environments register from it too.
 #pragma once
 #include "Runtime/Graphics/Texture/Cubemap.h"
+#include "Runtime/Graphics/Texture/LowerResBlitTexture.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Runtime/Graphics/Texture/Texture2DTransfer.h"
 #include "Runtime/Graphics/Texture/Texture3D.h"
@@ -11,4 +12,5 @@
     CLASS(Texture2D, nullptr, nullptr, nullptr) \
     CLASS(RenderTexture, nullptr, nullptr, nullptr) \
     CLASS(Cubemap, nullptr, nullptr, nullptr)   \
-    CLASS(Texture3D, nullptr, nullptr, nullptr)
+    CLASS(Texture3D, nullptr, nullptr, nullptr) \
+    CLASS(LowerResBlitTexture, nullptr, nullptr, nullptr)

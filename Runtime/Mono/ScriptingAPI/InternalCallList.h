@@ -119,6 +119,65 @@ namespace VexelEngine
     X(BoxCollider_INTERNAL_set_size, "VexelEngine.BoxCollider::INTERNAL_set_size(VexelEngine.Vector3&)", void (*)(BoxCollider_Instance* self, Vector3* value)) \
     /* VexelEngine.BoxCollider2D: the 2D box size */ \
     X(BoxCollider2D_INTERNAL_set_size, "VexelEngine.BoxCollider2D::INTERNAL_set_size(VexelEngine.Vector2&)", void (*)(BoxCollider2D_Instance* self, Vector2* value)) \
+    /* VexelEngine.Camera: the engine camera's properties, matrices, point conversions, renders and ray casts */ \
+    X(Camera_get_fieldOfView, "VexelEngine.Camera::get_fieldOfView()", float (*)(Camera_Instance* self)) \
+    X(Camera_set_fieldOfView, "VexelEngine.Camera::set_fieldOfView(System.Single)", void (*)(Camera_Instance* self, float value)) \
+    X(Camera_get_nearClipPlane, "VexelEngine.Camera::get_nearClipPlane()", float (*)(Camera_Instance* self)) \
+    X(Camera_set_nearClipPlane, "VexelEngine.Camera::set_nearClipPlane(System.Single)", void (*)(Camera_Instance* self, float value)) \
+    X(Camera_get_farClipPlane, "VexelEngine.Camera::get_farClipPlane()", float (*)(Camera_Instance* self)) \
+    X(Camera_set_farClipPlane, "VexelEngine.Camera::set_farClipPlane(System.Single)", void (*)(Camera_Instance* self, float value)) \
+    X(Camera_set_renderingPath, "VexelEngine.Camera::set_renderingPath(VexelEngine.RenderingPath)", void (*)(Camera_Instance* self, int32_t value)) \
+    X(Camera_get_hdr, "VexelEngine.Camera::get_hdr()", ManagedBool (*)(Camera_Instance* self)) \
+    X(Camera_get_orthographicSize, "VexelEngine.Camera::get_orthographicSize()", float (*)(Camera_Instance* self)) \
+    X(Camera_set_orthographicSize, "VexelEngine.Camera::set_orthographicSize(System.Single)", void (*)(Camera_Instance* self, float value)) \
+    X(Camera_get_orthographic, "VexelEngine.Camera::get_orthographic()", ManagedBool (*)(Camera_Instance* self)) \
+    X(Camera_set_orthographic, "VexelEngine.Camera::set_orthographic(System.Boolean)", void (*)(Camera_Instance* self, ManagedBool value)) \
+    X(Camera_get_transparencySortMode, "VexelEngine.Camera::get_transparencySortMode()", int32_t (*)(Camera_Instance* self)) \
+    X(Camera_set_transparencySortMode, "VexelEngine.Camera::set_transparencySortMode(VexelEngine.TransparencySortMode)", void (*)(Camera_Instance* self, int32_t value)) \
+    X(Camera_get_depth, "VexelEngine.Camera::get_depth()", float (*)(Camera_Instance* self)) \
+    X(Camera_set_depth, "VexelEngine.Camera::set_depth(System.Single)", void (*)(Camera_Instance* self, float value)) \
+    X(Camera_get_aspect, "VexelEngine.Camera::get_aspect()", float (*)(Camera_Instance* self)) \
+    X(Camera_set_aspect, "VexelEngine.Camera::set_aspect(System.Single)", void (*)(Camera_Instance* self, float value)) \
+    X(Camera_get_cullingMask, "VexelEngine.Camera::get_cullingMask()", int32_t (*)(Camera_Instance* self)) \
+    X(Camera_set_cullingMask, "VexelEngine.Camera::set_cullingMask(System.Int32)", void (*)(Camera_Instance* self, int32_t value)) \
+    X(Camera_get_eventMask, "VexelEngine.Camera::get_eventMask()", int32_t (*)(Camera_Instance* self)) \
+    X(Camera_set_eventMask, "VexelEngine.Camera::set_eventMask(System.Int32)", void (*)(Camera_Instance* self, int32_t value)) \
+    X(Camera_INTERNAL_get_backgroundColor, "VexelEngine.Camera::INTERNAL_get_backgroundColor(VexelEngine.Color&)", void (*)(Camera_Instance* self, Color* value)) \
+    X(Camera_INTERNAL_set_backgroundColor, "VexelEngine.Camera::INTERNAL_set_backgroundColor(VexelEngine.Color&)", void (*)(Camera_Instance* self, Color* value)) \
+    X(Camera_INTERNAL_get_rect, "VexelEngine.Camera::INTERNAL_get_rect(VexelEngine.Rect&)", void (*)(Camera_Instance* self, Rect* value)) \
+    X(Camera_INTERNAL_set_rect, "VexelEngine.Camera::INTERNAL_set_rect(VexelEngine.Rect&)", void (*)(Camera_Instance* self, Rect* value)) \
+    X(Camera_INTERNAL_get_pixelRect, "VexelEngine.Camera::INTERNAL_get_pixelRect(VexelEngine.Rect&)", void (*)(Camera_Instance* self, Rect* value)) \
+    X(Camera_get_targetTexture, "VexelEngine.Camera::get_targetTexture()", Object_Instance* (*)(Camera_Instance* self)) \
+    X(Camera_set_targetTexture, "VexelEngine.Camera::set_targetTexture(VexelEngine.RenderTexture)", void (*)(Camera_Instance* self, Object_Instance* value)) \
+    X(Camera_get_pixelWidth, "VexelEngine.Camera::get_pixelWidth()", int32_t (*)(Camera_Instance* self)) \
+    X(Camera_get_pixelHeight, "VexelEngine.Camera::get_pixelHeight()", int32_t (*)(Camera_Instance* self)) \
+    X(Camera_INTERNAL_get_cameraToWorldMatrix, "VexelEngine.Camera::INTERNAL_get_cameraToWorldMatrix(VexelEngine.Matrix4x4&)", void (*)(Camera_Instance* self, Matrix4x4* value)) \
+    X(Camera_INTERNAL_get_worldToCameraMatrix, "VexelEngine.Camera::INTERNAL_get_worldToCameraMatrix(VexelEngine.Matrix4x4&)", void (*)(Camera_Instance* self, Matrix4x4* value)) \
+    X(Camera_INTERNAL_set_worldToCameraMatrix, "VexelEngine.Camera::INTERNAL_set_worldToCameraMatrix(VexelEngine.Matrix4x4&)", void (*)(Camera_Instance* self, Matrix4x4* value)) \
+    X(Camera_INTERNAL_CALL_ResetWorldToCameraMatrix, "VexelEngine.Camera::INTERNAL_CALL_ResetWorldToCameraMatrix(VexelEngine.Camera)", void (*)(Camera_Instance* self)) \
+    X(Camera_INTERNAL_get_projectionMatrix, "VexelEngine.Camera::INTERNAL_get_projectionMatrix(VexelEngine.Matrix4x4&)", void (*)(Camera_Instance* self, Matrix4x4* value)) \
+    X(Camera_INTERNAL_set_projectionMatrix, "VexelEngine.Camera::INTERNAL_set_projectionMatrix(VexelEngine.Matrix4x4&)", void (*)(Camera_Instance* self, Matrix4x4* value)) \
+    X(Camera_get_clearFlags, "VexelEngine.Camera::get_clearFlags()", int32_t (*)(Camera_Instance* self)) \
+    X(Camera_set_clearFlags, "VexelEngine.Camera::set_clearFlags(VexelEngine.CameraClearFlags)", void (*)(Camera_Instance* self, int32_t value)) \
+    X(Camera_INTERNAL_CALL_WorldToScreenPoint, "VexelEngine.Camera::INTERNAL_CALL_WorldToScreenPoint(VexelEngine.Camera,VexelEngine.Vector3&,VexelEngine.Vector3&)", void (*)(Camera_Instance* self, Vector3* position, Vector3* result)) \
+    X(Camera_INTERNAL_CALL_WorldToViewportPoint, "VexelEngine.Camera::INTERNAL_CALL_WorldToViewportPoint(VexelEngine.Camera,VexelEngine.Vector3&,VexelEngine.Vector3&)", void (*)(Camera_Instance* self, Vector3* position, Vector3* result)) \
+    X(Camera_INTERNAL_CALL_ViewportToWorldPoint, "VexelEngine.Camera::INTERNAL_CALL_ViewportToWorldPoint(VexelEngine.Camera,VexelEngine.Vector3&,VexelEngine.Vector3&)", void (*)(Camera_Instance* self, Vector3* position, Vector3* result)) \
+    X(Camera_INTERNAL_CALL_ScreenToWorldPoint, "VexelEngine.Camera::INTERNAL_CALL_ScreenToWorldPoint(VexelEngine.Camera,VexelEngine.Vector3&,VexelEngine.Vector3&)", void (*)(Camera_Instance* self, Vector3* position, Vector3* result)) \
+    X(Camera_INTERNAL_CALL_ScreenToViewportPoint, "VexelEngine.Camera::INTERNAL_CALL_ScreenToViewportPoint(VexelEngine.Camera,VexelEngine.Vector3&,VexelEngine.Vector3&)", void (*)(Camera_Instance* self, Vector3* position, Vector3* result)) \
+    X(Camera_INTERNAL_CALL_ScreenPointToRay, "VexelEngine.Camera::INTERNAL_CALL_ScreenPointToRay(VexelEngine.Camera,VexelEngine.Vector3&,VexelEngine.Ray&)", void (*)(Camera_Instance* self, Vector3* position, Ray* result)) \
+    X(Camera_get_main, "VexelEngine.Camera::get_main()", Camera_Instance* (*)()) \
+    X(Camera_get_current, "VexelEngine.Camera::get_current()", Camera_Instance* (*)()) \
+    X(Camera_get_allCamerasCount, "VexelEngine.Camera::get_allCamerasCount()", int32_t (*)()) \
+    X(Camera_GetAllCameras, "VexelEngine.Camera::GetAllCameras(VexelEngine.Camera[])", int32_t (*)(ManagedArray* cameras)) \
+    X(Camera_Render, "VexelEngine.Camera::Render()", void (*)(Camera_Instance* self)) \
+    X(Camera_RenderWithShader, "VexelEngine.Camera::RenderWithShader(VexelEngine.Shader,System.String)", void (*)(Camera_Instance* self, Object_Instance* shader, ManagedString* replacementTag)) \
+    X(Camera_Internal_RenderToCubemap, "VexelEngine.Camera::Internal_RenderToCubemap(VexelEngine.Texture,System.Int32)", ManagedBool (*)(Camera_Instance* self, Object_Instance* cubemap, int32_t faceMask)) \
+    X(Camera_CopyFrom, "VexelEngine.Camera::CopyFrom(VexelEngine.Camera)", void (*)(Camera_Instance* self, Camera_Instance* other)) \
+    X(Camera_get_depthTextureMode, "VexelEngine.Camera::get_depthTextureMode()", int32_t (*)(Camera_Instance* self)) \
+    X(Camera_set_depthTextureMode, "VexelEngine.Camera::set_depthTextureMode(VexelEngine.DepthTextureMode)", void (*)(Camera_Instance* self, int32_t value)) \
+    X(Camera_INTERNAL_CALL_RaycastTry, "VexelEngine.Camera::INTERNAL_CALL_RaycastTry(VexelEngine.Camera,VexelEngine.Ray&,System.Single,System.Int32,VexelEngine.QueryTriggerInteraction)", GameObject_Instance* (*)(Camera_Instance* self, Ray* ray, float distance, int32_t layerMask, int32_t queryTriggerInteraction)) \
+    X(Camera_INTERNAL_CALL_RaycastTry2D, "VexelEngine.Camera::INTERNAL_CALL_RaycastTry2D(VexelEngine.Camera,VexelEngine.Ray&,System.Single,System.Int32)", GameObject_Instance* (*)(Camera_Instance* self, Ray* ray, float distance, int32_t layerMask)) \
+    X(Camera_INTERNAL_CALL_CalculateObliqueMatrix, "VexelEngine.Camera::INTERNAL_CALL_CalculateObliqueMatrix(VexelEngine.Camera,VexelEngine.Vector4&,VexelEngine.Matrix4x4&)", void (*)(Camera_Instance* self, Vector4* clipPlane, Matrix4x4* result)) \
     X(CapsuleCollider_get_radius, "VexelEngine.CapsuleCollider::get_radius()", float (*)(CapsuleCollider_Instance* self)) \
     X(CapsuleCollider_set_radius, "VexelEngine.CapsuleCollider::set_radius(System.Single)", void (*)(CapsuleCollider_Instance* self, float value)) \
     X(CharacterController_INTERNAL_CALL_Move, "VexelEngine.CharacterController::INTERNAL_CALL_Move(VexelEngine.CharacterController,VexelEngine.Vector3&)", int32_t (*)(CharacterController_Instance* self, Vector3* motion)) \
@@ -972,9 +1031,67 @@ namespace VexelEngine
     X(QualitySettings_get_activeColorSpace, QualitySettingsBindings::GetActiveColorSpace)
 
 // Binding rows whose engine functions live in the render loops' library (above the scripting
-// layer): RegisterGraphicsInternalCalls (Runtime/Camera/Effects/GraphicsDraw.h) registers them; the
-// player runs it at start-up.
+// layer; the Camera rows in Runtime/Camera/CameraScriptBindings.h): RegisterGraphicsInternalCalls
+// (Runtime/Camera/Effects/GraphicsDraw.h) registers them; the player runs it at start-up.
 #define VEXEL_RENDER_LOOPS_INTERNAL_CALL_BINDINGS(X) \
+    X(Camera_get_fieldOfView, CameraScriptBindings::get_fieldOfView) \
+    X(Camera_set_fieldOfView, CameraScriptBindings::set_fieldOfView) \
+    X(Camera_get_nearClipPlane, CameraScriptBindings::get_nearClipPlane) \
+    X(Camera_set_nearClipPlane, CameraScriptBindings::set_nearClipPlane) \
+    X(Camera_get_farClipPlane, CameraScriptBindings::get_farClipPlane) \
+    X(Camera_set_farClipPlane, CameraScriptBindings::set_farClipPlane) \
+    X(Camera_set_renderingPath, CameraScriptBindings::set_renderingPath) \
+    X(Camera_get_hdr, CameraScriptBindings::get_hdr) \
+    X(Camera_get_orthographicSize, CameraScriptBindings::get_orthographicSize) \
+    X(Camera_set_orthographicSize, CameraScriptBindings::set_orthographicSize) \
+    X(Camera_get_orthographic, CameraScriptBindings::get_orthographic) \
+    X(Camera_set_orthographic, CameraScriptBindings::set_orthographic) \
+    X(Camera_get_transparencySortMode, CameraScriptBindings::get_transparencySortMode) \
+    X(Camera_set_transparencySortMode, CameraScriptBindings::set_transparencySortMode) \
+    X(Camera_get_depth, CameraScriptBindings::get_depth) \
+    X(Camera_set_depth, CameraScriptBindings::set_depth) \
+    X(Camera_get_aspect, CameraScriptBindings::get_aspect) \
+    X(Camera_set_aspect, CameraScriptBindings::set_aspect) \
+    X(Camera_get_cullingMask, CameraScriptBindings::get_cullingMask) \
+    X(Camera_set_cullingMask, CameraScriptBindings::set_cullingMask) \
+    X(Camera_get_eventMask, CameraScriptBindings::get_eventMask) \
+    X(Camera_set_eventMask, CameraScriptBindings::set_eventMask) \
+    X(Camera_INTERNAL_get_backgroundColor, CameraScriptBindings::INTERNAL_get_backgroundColor) \
+    X(Camera_INTERNAL_set_backgroundColor, CameraScriptBindings::INTERNAL_set_backgroundColor) \
+    X(Camera_INTERNAL_get_rect, CameraScriptBindings::INTERNAL_get_rect) \
+    X(Camera_INTERNAL_set_rect, CameraScriptBindings::INTERNAL_set_rect) \
+    X(Camera_INTERNAL_get_pixelRect, CameraScriptBindings::INTERNAL_get_pixelRect) \
+    X(Camera_get_targetTexture, CameraScriptBindings::get_targetTexture) \
+    X(Camera_set_targetTexture, CameraScriptBindings::set_targetTexture) \
+    X(Camera_get_pixelWidth, CameraScriptBindings::get_pixelWidth) \
+    X(Camera_get_pixelHeight, CameraScriptBindings::get_pixelHeight) \
+    X(Camera_INTERNAL_get_cameraToWorldMatrix, CameraScriptBindings::INTERNAL_get_cameraToWorldMatrix) \
+    X(Camera_INTERNAL_get_worldToCameraMatrix, CameraScriptBindings::INTERNAL_get_worldToCameraMatrix) \
+    X(Camera_INTERNAL_set_worldToCameraMatrix, CameraScriptBindings::INTERNAL_set_worldToCameraMatrix) \
+    X(Camera_INTERNAL_CALL_ResetWorldToCameraMatrix, CameraScriptBindings::INTERNAL_CALL_ResetWorldToCameraMatrix) \
+    X(Camera_INTERNAL_get_projectionMatrix, CameraScriptBindings::INTERNAL_get_projectionMatrix) \
+    X(Camera_INTERNAL_set_projectionMatrix, CameraScriptBindings::INTERNAL_set_projectionMatrix) \
+    X(Camera_get_clearFlags, CameraScriptBindings::get_clearFlags) \
+    X(Camera_set_clearFlags, CameraScriptBindings::set_clearFlags) \
+    X(Camera_INTERNAL_CALL_WorldToScreenPoint, CameraScriptBindings::INTERNAL_CALL_WorldToScreenPoint) \
+    X(Camera_INTERNAL_CALL_WorldToViewportPoint, CameraScriptBindings::INTERNAL_CALL_WorldToViewportPoint) \
+    X(Camera_INTERNAL_CALL_ViewportToWorldPoint, CameraScriptBindings::INTERNAL_CALL_ViewportToWorldPoint) \
+    X(Camera_INTERNAL_CALL_ScreenToWorldPoint, CameraScriptBindings::INTERNAL_CALL_ScreenToWorldPoint) \
+    X(Camera_INTERNAL_CALL_ScreenToViewportPoint, CameraScriptBindings::INTERNAL_CALL_ScreenToViewportPoint) \
+    X(Camera_INTERNAL_CALL_ScreenPointToRay, CameraScriptBindings::INTERNAL_CALL_ScreenPointToRay) \
+    X(Camera_get_main, CameraScriptBindings::get_main) \
+    X(Camera_get_current, CameraScriptBindings::get_current) \
+    X(Camera_get_allCamerasCount, CameraScriptBindings::get_allCamerasCount) \
+    X(Camera_GetAllCameras, CameraScriptBindings::GetAllCameras) \
+    X(Camera_Render, CameraScriptBindings::Render) \
+    X(Camera_RenderWithShader, CameraScriptBindings::RenderWithShader) \
+    X(Camera_Internal_RenderToCubemap, CameraScriptBindings::Internal_RenderToCubemap) \
+    X(Camera_CopyFrom, CameraScriptBindings::CopyFrom) \
+    X(Camera_get_depthTextureMode, CameraScriptBindings::get_depthTextureMode) \
+    X(Camera_set_depthTextureMode, CameraScriptBindings::set_depthTextureMode) \
+    X(Camera_INTERNAL_CALL_RaycastTry, CameraScriptBindings::INTERNAL_CALL_RaycastTry) \
+    X(Camera_INTERNAL_CALL_RaycastTry2D, CameraScriptBindings::INTERNAL_CALL_RaycastTry2D) \
+    X(Camera_INTERNAL_CALL_CalculateObliqueMatrix, CameraScriptBindings::INTERNAL_CALL_CalculateObliqueMatrix) \
     X(Graphics_Internal_SetRTSimple, GraphicsBindings::Internal_SetRTSimple) \
     X(Graphics_Internal_SetNullRT, GraphicsBindings::Internal_SetNullRT) \
     X(Graphics_DrawProceduralIndirect, GraphicsBindings::DrawProceduralIndirect)

@@ -12,6 +12,7 @@ namespace VexelEngine
     struct Bounds;
     struct BoxCollider_Instance;
     struct BoxCollider2D_Instance;
+    struct Camera_Instance;
     struct CapsuleCollider_Instance;
     struct CharacterController_Instance;
     struct CharacterInfo;
@@ -28,6 +29,7 @@ namespace VexelEngine
     struct MonoBehaviour_Instance;
     struct Object_Instance;
     struct Quaternion;
+    struct Ray;
     struct RaycastHit;
     struct Rect;
     struct RenderBuffer;

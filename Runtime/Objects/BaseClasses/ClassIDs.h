@@ -104,6 +104,7 @@
     MANAGER(RuntimeInitializeOnLoadManager, 300, GlobalGameManager, false, 19)       \
     MANAGER(CloudWebServicesManager, 301, GlobalGameManager, false, 20)              \
     MANAGER(VexelAnalyticsManager, 303, GlobalGameManager, false, 21)                \
+    CLASS(LowerResBlitTexture, 308, Texture, false)                                  \
     MANAGER(VexelConnectSettings, 310, GlobalGameManager, false, 22)                 \
     CLASS(DirectorPlayer, 320, Behaviour, true)                                      \
     SLOT(NavMeshAreas, 15)                                                           \

@@ -1,0 +1,32 @@
+// The hit records of the physics modules' ray queries, complete here so that modules that reach
+// physics only through the module interfaces (IRaycast, IPhysics2D) can hold one.
+#pragma once
+#include <cstdint>
+#include "Runtime/Foundation/Math/Vector2.h"
+#include "Runtime/Foundation/Math/Vector3.h"
+
+class Collider;
+class Collider2D;
+
+// The native form of a 3D query hit.
+struct RaycastHit
+{
+    Vector3f point;
+    Vector3f normal;
+    int32_t faceID = -1;
+    float distance = 0;
+    Vector2f uv;
+    Collider* collider = nullptr;
+};
+
+// The native form of a 2D query hit.
+struct RaycastHit2D
+{
+    Vector2f centroid;
+    Vector2f point;
+    Vector2f normal;
+    float distance = 0;
+    float fraction = 0;
+    Collider2D* collider = nullptr;
+};
+static_assert(sizeof(RaycastHit2D) == 40);
