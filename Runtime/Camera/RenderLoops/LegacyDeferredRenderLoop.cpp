@@ -31,10 +31,11 @@ using Vexel::Material;
 
 namespace
 {
-// The lighting material, kept by EnsureBuiltinShaderMaterial; the clean-up forgets it (the object
-// goes with the other engine objects).
-Material* s_LightingMaterial = nullptr;
-void ForgetLightingMaterial(void*) { s_LightingMaterial = nullptr; }
+// The lighting material, kept by EnsureBuiltinShaderMaterial. Held by instance id, not pointer: a
+// material destroyed elsewhere is made again. The clean-up forgets it (the object goes with the
+// other engine objects).
+InstanceID s_LightingMaterial = 0;
+void ForgetLightingMaterial(void*) { s_LightingMaterial = 0; }
 const StaticCallbackRegistrar s_LightingMaterialCleanup(nullptr, &ForgetLightingMaterial, 0);
 
 constexpr int32_t kLegacyLightingPasses = 2;
@@ -161,6 +162,15 @@ struct PassDrawer
         }
     }
 };
+}
+
+Material* GetLegacyDeferredLightingMaterial()
+{
+    Material* material = PPtr<Material>(s_LightingMaterial).Get();
+    if (GraphicsSettings* settings = GetGraphicsSettingsPtr())
+        EnsureBuiltinShaderMaterial(settings->GetBuiltinShaderSettings(kBuiltinShaderLegacyDeferred), material, kLegacyLightingPasses);
+    s_LightingMaterial = IDOf(material);
+    return material;
 }
 
 int32_t GetLegacyDeferredSubShader(const RenderObjectData& object)
@@ -301,10 +311,8 @@ void LegacyDeferredRenderLoop::RenderLighting(RenderLoop& loop, RenderTexture* c
 {
     GfxDevice& device = *GetGfxDevice();
     GlobalShaderState& state = *GetGlobalShaderState();
-    GraphicsSettings* settings = GetGraphicsSettingsPtr();
-    if (settings != nullptr)
-        EnsureBuiltinShaderMaterial(settings->GetBuiltinShaderSettings(kBuiltinShaderLegacyDeferred), s_LightingMaterial, kLegacyLightingPasses);
-    if (s_LightingMaterial == nullptr)
+    Material* material = GetLegacyDeferredLightingMaterial();
+    if (material == nullptr)
         return;
     ExecuteCommandBuffersForEvent(&loop.commandBuffers, kCameraEventBeforeLighting, state);
 

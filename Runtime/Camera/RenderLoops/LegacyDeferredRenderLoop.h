@@ -12,6 +12,10 @@
 struct ActiveLights;
 struct GlobalShaderState;
 class RenderTexture;
+namespace Vexel
+{
+class Material;
+}
 
 struct LegacyDeferredRenderLoop
 {
@@ -42,6 +46,10 @@ RenderTexture* RenderBasePassDepth(RenderLoop& loop, RenderObjectDataList& opaqu
 // lightmaps, batch key descending, material, distance nearer first; for one material at one
 // distance the renderer's secondary sort key decides, larger first.
 void SortLegacyDeferredObjects(const RenderObjectData* objects, uint32_t* order, size_t count, bool coarseDistance, JobSyncPoint& outFence);
+
+// The lighting material of the graphics settings' legacy deferred shader, made once and kept in
+// step with it; null without a usable shader.
+Vexel::Material* GetLegacyDeferredLightingMaterial();
 
 // The subshader an entry draws with on this path: its replacement subshader, else the shader's
 // subshader for the legacy deferred path; -1 without one.
