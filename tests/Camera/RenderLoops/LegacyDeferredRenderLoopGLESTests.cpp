@@ -132,6 +132,9 @@ protected:
     {
         if (m_Ready)
         {
+            // The lighting material goes with the shader it was made from (at shutdown the player
+            // deletes every object); the next use makes it again.
+            DeleteMaterialsOf(m_Resources->Load(kPrePassLightingShaderPathID));
             SetManagerInContext(kGraphicsSettings, nullptr);
             GetGraphicsCaps() = m_SavedCaps;
             SetDirtyRendererUpdate(nullptr);
@@ -171,12 +174,20 @@ protected:
         loop->BuildObjectLists(nullptr, 0);
         return loop;
     }
-    size_t MaterialsOf(const Shader* shader) const
+    static std::vector<Object*> MaterialsOf(const Shader* shader)
     {
         dynamic_array<Object*> materials(kMemTempAlloc);
         Object::FindAllDerivedObjects(Vexel::Material::kClassID, materials, false);
-        return size_t(std::count_if(materials.begin(), materials.end(),
-                                    [&](Object* m) { return static_cast<Vexel::Material*>(m)->GetShaderInstanceID() == shader->GetInstanceID(); }));
+        std::vector<Object*> found;
+        for (Object* material : materials)
+            if (shader != nullptr && static_cast<Vexel::Material*>(material)->GetShaderInstanceID() == shader->GetInstanceID())
+                found.push_back(material);
+        return found;
+    }
+    static void DeleteMaterialsOf(const Shader* shader)
+    {
+        for (Object* material : MaterialsOf(shader))
+            Object::DeleteObject(material);
     }
 
     GraphicsCaps m_SavedCaps;
@@ -216,18 +227,14 @@ TEST_P(LegacyDeferredGLES, WithoutLightsTheSubstituteLightBufferIsClearedWhiteOr
         DeleteRenderLoop(loop);
     }
     // The lighting material is made once and reused.
-    EXPECT_EQ(1u, MaterialsOf(m_Resources->Load(kPrePassLightingShaderPathID)));
+    EXPECT_EQ(1u, MaterialsOf(m_Resources->Load(kPrePassLightingShaderPathID)).size());
     EXPECT_EQ(glestest::g_Errors, 0) << glestest::g_LastError;
 }
 
 TEST_P(LegacyDeferredGLES, WithoutTheLightingShaderThereIsNoLightBufferAndObjectsReadWhite)
 {
     // A material an earlier render cached goes too: its cache holds an instance id, not a pointer.
-    dynamic_array<Object*> materials(kMemTempAlloc);
-    Object::FindAllDerivedObjects(Vexel::Material::kClassID, materials, false);
-    for (Object* material : materials)
-        if (static_cast<Vexel::Material*>(material)->GetShaderInstanceID() == m_Settings->m_LegacyDeferred.m_Shader)
-            Object::DeleteObject(material);
+    DeleteMaterialsOf(m_Resources->Load(kPrePassLightingShaderPathID));
     m_Settings->m_LegacyDeferred.m_Shader = 0;
     RenderLoop* loop = CreateRenderLoop(*m_Camera);
     RenderTexture* lightBuffer = nullptr;
