@@ -355,7 +355,7 @@ int Camera::GetRenderingPath() const
     }
     if (path == kPathLegacyDeferred)
     {
-        // Legacy deferred needs the capability, a perspective camera, render textures and a
+        // Legacy deferred needs the capability, a camera that is not orthographic, render textures and a
         // projection without an oblique near plane.
         const GraphicsCaps& caps = GetGraphicsCaps();
         const Matrix4x4f& projection = GetProjectionMatrix();

@@ -233,7 +233,9 @@ void LegacyDeferredRenderLoop::Run(RenderLoop& loop, RenderObjectDataList& opaqu
 
     const bool hdr = camera->GetUsingHDR();
     RenderTexture* lightBuffer = nullptr;
-    RenderLighting(loop, cameraTarget, normals, lightBuffer, shadowData, hdr);
+    // The lights sample the base-pass depth on ES 2. The camera target's depth surface is not a
+    // texture here: without its resolve into one (the deferred shading loop's) they get none.
+    RenderLighting(loop, cameraTarget, outDepthIsResolved ? outDepth : nullptr, normals, lightBuffer, shadowData, hdr);
     state->stencilAllowed = 1;
     if (camera->GetClearStencilAfterLightingPass())
         device->Clear(kGfxClearStencil, ColorRGBA(0.0f, 0.0f, 0.0f, 0.0f), 1.0f, 0);
@@ -306,7 +308,8 @@ RenderTexture* LegacyDeferredRenderLoop::RenderNormalsSpec(RenderLoop& loop, Ren
     return normals;
 }
 
-void LegacyDeferredRenderLoop::RenderLighting(RenderLoop& loop, RenderTexture* cameraTarget, RenderTexture* normals, RenderTexture*& lightBuffer,
+void LegacyDeferredRenderLoop::RenderLighting(RenderLoop& loop, RenderTexture* cameraTarget, RenderTexture* depthTexture, RenderTexture* normals,
+                                              RenderTexture*& lightBuffer,
                                               const Vector4f& shadowData, bool hdr)
 {
     GfxDevice& device = *GetGfxDevice();
@@ -318,13 +321,10 @@ void LegacyDeferredRenderLoop::RenderLighting(RenderLoop& loop, RenderTexture* c
 
     if (normals != nullptr)
     {
-        if (GetGraphicsCaps().supportsRenderTextureFormat[kDepthFormat])
+        if (depthTexture != nullptr && GetGraphicsCaps().supportsRenderTextureFormat[kDepthFormat])
         {
-            // The depth the lights read is the camera target's depth surface, sampled as a texture.
-            RenderTexture* depthSource = cameraTarget != nullptr ? cameraTarget : normals;
-            const Vector2f texelScale(1.0f, 1.0f), texelOffset(0.0f, 0.0f);
-            state.properties.SetTextureWithScaleOffset(PropertyNameToID("_CameraDepthTexture"), depthSource, texelScale, texelOffset);
-            state.properties.SetTextureWithScaleOffset(PropertyNameToID("_LastCameraDepthTexture"), depthSource, texelScale, texelOffset);
+            SetRenderTextureAsPropertyTexture(*depthTexture, PropertyNameToID("_CameraDepthTexture"), state.properties);
+            SetRenderTextureAsPropertyTexture(*depthTexture, PropertyNameToID("_LastCameraDepthTexture"), state.properties);
         }
         SetRenderTextureAsPropertyTexture(*normals, PropertyNameToID("_CameraNormalsTexture"), state.properties);
         SetRenderTextureAsPropertyTexture(*normals, PropertyNameToID("_LastCameraNormalsTexture"), state.properties);

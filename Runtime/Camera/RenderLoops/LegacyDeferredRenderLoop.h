@@ -1,5 +1,5 @@
 // The legacy deferred (light pre-pass) opaque pass of a camera on render path 2: the objects'
-// "PREPASSBASE" passes draw normals and specular into one texture, the lights gather into a light
+// "PREPASSBASE" passes draw normals and gloss into one texture, the lights gather into a light
 // buffer, and the objects' "PREPASSFINAL" passes read it and write the final colour into the
 // camera's target. Objects without a legacy-deferred subshader go to the fallback list, which the
 // render loop draws forward afterwards. Main thread only; the sort runs on job workers.
@@ -29,7 +29,10 @@ struct LegacyDeferredRenderLoop
                                             RenderTexture* cameraTarget, RenderObjectDataList& fallback);
     // Fills the light buffer; without the lighting material it stays null. With the material but
     // no light drawn the 16x16 substitute, cleared white (black for HDR), takes its place.
-    static void RenderLighting(RenderLoop& loop, RenderTexture* cameraTarget, RenderTexture* normals, RenderTexture*& lightBuffer,
+    // depthTexture (null: none) and normals are published as "_CameraDepthTexture" and
+    // "_CameraNormalsTexture" for the lights.
+    static void RenderLighting(RenderLoop& loop, RenderTexture* cameraTarget, RenderTexture* depthTexture, RenderTexture* normals,
+                               RenderTexture*& lightBuffer,
                                const Vector4f& shadowData, bool hdr);
     // The "PREPASSFINAL" passes into the camera target, reading the light buffer (the built-in white
     // texture, black for HDR, when there is none).

@@ -121,7 +121,7 @@ protected:
         SetManagerInContext(kGraphicsSettings, m_Settings);
         m_PrePassColor = m_Resources->Load(kPrePassColorShaderPathID);
         ASSERT_NE(m_PrePassColor, nullptr);
-        // A perspective camera at the origin looking along +z; the quads stand 5 units away.
+        // A camera with a 60 degree field of view at the origin looking along +z; the quads stand 5 units away.
         m_Camera->SetClearFlags(Camera::kClearSolidColor);
         m_Camera->SetBackgroundColor(ColorRGBA(0.0f, 0.0f, 0.0f, 1.0f));
         m_Camera->SetFieldOfView(60.0f);
@@ -196,7 +196,7 @@ protected:
     bool m_Ready = false;
 };
 
-TEST_P(LegacyDeferredGLES, PathTwoNeedsThePrePassCapabilityAndAPerspectiveCamera)
+TEST_P(LegacyDeferredGLES, PathTwoNeedsThePrePassCapabilityAndNoOrthographicCamera)
 {
     EXPECT_EQ(Camera::kPathLegacyDeferred, m_Camera->GetRenderingPath());
     GetGraphicsCaps().hasPrePassLighting = false;
@@ -213,7 +213,7 @@ TEST_P(LegacyDeferredGLES, WithoutLightsTheSubstituteLightBufferIsClearedWhiteOr
         SCOPED_TRACE(hdr ? "hdr" : "ldr");
         RenderLoop* loop = CreateRenderLoop(*m_Camera);
         RenderTexture* lightBuffer = nullptr;
-        LegacyDeferredRenderLoop::RenderLighting(*loop, nullptr, nullptr, lightBuffer, Vector4f(0, 0, 0, 0), hdr);
+        LegacyDeferredRenderLoop::RenderLighting(*loop, nullptr, nullptr, nullptr, lightBuffer, Vector4f(0, 0, 0, 0), hdr);
         ASSERT_NE(lightBuffer, nullptr);
         EXPECT_STREQ("Fake Light Buffer", lightBuffer->GetName());
         EXPECT_EQ(16, lightBuffer->GetWidth());
@@ -238,7 +238,7 @@ TEST_P(LegacyDeferredGLES, WithoutTheLightingShaderThereIsNoLightBufferAndObject
     m_Settings->m_LegacyDeferred.m_Shader = 0;
     RenderLoop* loop = CreateRenderLoop(*m_Camera);
     RenderTexture* lightBuffer = nullptr;
-    LegacyDeferredRenderLoop::RenderLighting(*loop, nullptr, nullptr, lightBuffer, Vector4f(0, 0, 0, 0), false);
+    LegacyDeferredRenderLoop::RenderLighting(*loop, nullptr, nullptr, nullptr, lightBuffer, Vector4f(0, 0, 0, 0), false);
     EXPECT_EQ(lightBuffer, nullptr);
     DeleteRenderLoop(loop);
 
