@@ -5,6 +5,7 @@
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Camera/ViewMath.h"
 #include "Runtime/GraphicsDevice/GfxDeviceTypes.h"
+#include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Runtime/Objects/Managers/PlayerSettings.h"
 #include "Runtime/Objects/Screen/ScreenManager.h"
@@ -352,10 +353,18 @@ int Camera::GetRenderingPath() const
         const PlayerSettings* settings = GetPlayerSettingsPtr();
         path = settings != nullptr ? settings->GetRenderingPath() : kPathForward;
     }
-    if (path == kPathLegacyDeferred || path == kPathDeferred)
+    if (path == kPathLegacyDeferred)
     {
-        // The capabilities of this platform's devices report neither deferred path, so both fall
-        // back to forward; an oblique projection would rule them out as well.
+        // Legacy deferred needs the capability, a camera that is not orthographic, render textures and a
+        // projection without an oblique near plane.
+        const GraphicsCaps& caps = GetGraphicsCaps();
+        const Matrix4x4f& projection = GetProjectionMatrix();
+        const bool oblique = projection[2] != 0.0f || projection[6] != 0.0f;
+        return caps.hasPrePassLighting && caps.hasRenderTextures && !GetOrthographic() && !oblique ? path : kPathForward;
+    }
+    if (path == kPathDeferred)
+    {
+        // The capabilities of this platform's devices never report deferred shading.
         return kPathForward;
     }
     return path;

@@ -38,6 +38,7 @@
 #include <initializer_list>
 #include <string>
 #include <vector>
+#include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Graphics/Materials/Material.h"
 #include "Runtime/Foundation/RuntimeInitialize.h"
@@ -67,6 +68,7 @@
 #include "Tools/ContentBuilder/PhysicsContent.h"
 #include "Tools/ContentBuilder/ScriptFieldContent.h"
 #include "Tools/ContentBuilder/ScriptManagerContent.h"
+#include "Tools/ContentBuilder/PrePassLightingShaderContent.h"
 #include "Tools/ContentBuilder/ShaderContent.h"
 #include "Tools/ContentBuilder/TextureContent.h"
 #include "Tools/SerializedFileWriter/ContentIdentifiers.h"
@@ -188,6 +190,9 @@ namespace
                 FillScriptManager(*manager, m_Variant == kScripted);
             if (manager != nullptr)
                 FillScriptMapper(*manager, m_Identifiers);
+            if (GraphicsSettings* graphics = dynamic_pptr_cast<GraphicsSettings>(manager))
+                graphics->m_LegacyDeferred.m_Shader =
+                    m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kPrePassLightingShaderPathID);
             if (manager != nullptr && m_Variant == kLifetime)
                 m_Lifetime.FillManager(*manager);
             if (manager != nullptr && m_Variant == kAudio)

@@ -2,6 +2,7 @@
 #include "Tools/ContentBuilder/SpriteShaderContent.h"
 #include "Tools/ContentBuilder/CubeShaderContent.h"
 #include "Tools/ContentBuilder/DepthNormalsShaderContent.h"
+#include "Tools/ContentBuilder/PrePassLightingShaderContent.h"
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -539,6 +540,7 @@ std::vector<BuiltinShaderContent> MakeBuiltinShaders()
             MakeCubeBlendShader(),
             MakeCameraDepthNormalsShader(),
             MakeCombineDepthNormalsShader(),
+            MakePrePassLightingShader(),
 
             GUITextureClipShader(),
             GUITextureClipTextShader(),
@@ -674,7 +676,8 @@ bool CheckMetalSource(const std::string& source, bool vertex, std::string& error
 bool CheckBuiltinShaders(std::string& error)
 {
     if (!CheckShaderReferences(MakeBuiltinShaders(), error) || !CheckSpritesDefaultPrograms(error) ||
-        !CheckCubeShaderPrograms(error) || !CheckDepthNormalsShaderPrograms(error) || !CheckShadowShaderPrograms(error))
+        !CheckCubeShaderPrograms(error) || !CheckDepthNormalsShaderPrograms(error) || !CheckShadowShaderPrograms(error) ||
+        !CheckPrePassLightingShaderPrograms(error))
         return false;
     const std::pair<const char*, bool> metal[] = {{kMetalVertex, true},
                                                   {kErrorMetalFragment, false},

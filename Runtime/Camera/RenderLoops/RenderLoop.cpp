@@ -7,6 +7,7 @@
 #include "Runtime/Camera/Effects/TempRenderTexturePool.h"
 #include "Runtime/Camera/RenderLoops/DepthPass.h"
 #include "Runtime/Camera/RenderLoops/ForwardRenderLoop.h"
+#include "Runtime/Camera/RenderLoops/LegacyDeferredRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/ReplacementPass.h"
 #include "Runtime/Camera/ViewMath.h"
 #include "Runtime/Foundation/Logging/Assert.h"
@@ -141,6 +142,7 @@ void RenderLoop::BuildObjectLists(Shader* replacementShader, int32_t replacement
             object.visibleNode = &node;
             object.shader = replacementShader != nullptr ? replacementShader : shader;
             object.sortingKey = renderer->m_SortingKey;
+            object.secondarySortKey = renderer->GetSecondarySortKey();
             AppendObject(queue > kOpaqueQueueLast ? transparentObjects : opaqueObjects, object);
         }
     }
@@ -168,16 +170,27 @@ void RenderLoop::Run(int32_t path, CullResults& results, ShadowMapCache* cache, 
     if (GfxDevice* device = GetGfxDevice())
         device->SetSRGBWrite(GetActiveColorSpace() == 1);
 
-    // The deferred loops are not built: every path draws its opaque objects forward.
-    (void)path;
     queueRangeFirst = kOpaqueQueueRangeFirst;
     queueRangeLast = kTransparentQueueRangeFirst;
     GlobalShaderState* state = GetGlobalShaderState();
-    if (state != nullptr)
-        ExecuteCommandBuffersForEvent(&commandBuffers, kCameraEventBeforeForwardOpaque, *state);
-    RunForwardRenderLoop(*this, opaqueObjects, true, false, results.activeLights, true, 0);
-    if (state != nullptr)
-        ExecuteCommandBuffersForEvent(&commandBuffers, kCameraEventAfterForwardOpaque, *state);
+    RenderTexture* depthTexture = nullptr;
+    RenderTexture* depthNormalsTexture = nullptr;
+    bool depthIsResolved = false;
+    if (path == kRenderLoopLegacyDeferred)
+    {
+        // Deferred shading (path 3) is not built: the camera never asks for it (Camera::GetRenderingPath).
+        RenderObjectDataList fallback(kMemDynamicArray);
+        LegacyDeferredRenderLoop::Run(*this, opaqueObjects, fallback, depthTexture, depthNormalsTexture, results.activeLights, depthIsResolved);
+        RenderForwardFallbackObjects(path, *this, fallback, depthTexture, depthNormalsTexture, depthIsResolved);
+    }
+    else
+    {
+        if (state != nullptr)
+            ExecuteCommandBuffersForEvent(&commandBuffers, kCameraEventBeforeForwardOpaque, *state);
+        RunForwardRenderLoop(*this, opaqueObjects, true, false, results.activeLights, true, 0);
+        if (state != nullptr)
+            ExecuteCommandBuffersForEvent(&commandBuffers, kCameraEventAfterForwardOpaque, *state);
+    }
 
     camera->RenderSkybox();
     RunImageEffectStage(*this, camera->GetCurrentTargetTexture(), true);
@@ -192,8 +205,8 @@ void RenderLoop::Run(int32_t path, CullResults& results, ShadowMapCache* cache, 
 
     // After a forward path there is no depth texture to complete.
     if (state != nullptr)
-        RenderListIntoDepthTextures(*camera, nullptr, nullptr, transparentObjects, Replacement{replacement, results.replacementTag}, false,
-                                    false, false, *state);
+        RenderListIntoDepthTextures(*camera, depthTexture, depthNormalsTexture, transparentObjects, Replacement{replacement, results.replacementTag},
+                                    depthIsResolved, false, false, *state);
 }
 
 void RenderLoop::SetBuiltinTexture(int32_t index, RenderTexture* texture)
@@ -272,8 +285,8 @@ void RunImageFilters(RenderLoop& loop, Camera& camera, RenderTexture* target, bo
 void RenderLoop::RenderForwardFallbackObjects(int32_t path, RenderLoop& loop, RenderObjectDataList& list, RenderTexture* depthTexture,
                                               RenderTexture* depthNormalsTexture, bool depthIsResolved)
 {
-    // Only the deferred paths leave objects to forward shading, and they are not built. Deferred
-    // shading (path 3) draws them without fog once the render settings exist.
+    // Only the deferred paths leave objects to forward shading. Deferred shading (path 3) draws
+    // them without fog once the render settings exist.
     if (list.empty())
         return;
     (void)path;

@@ -28,8 +28,8 @@ enum BuiltinRenderTextureSlot : int32_t
     kBuiltinTextureDepthNormals = 4,
     kBuiltinTextureResolvedDepth = 5,
     kBuiltinTextureLegacyDeferredDepth = 6,
-    kBuiltinTextureLegacyDeferredLight = 7,
-    kBuiltinTextureLegacyDeferredNormals = 8,
+    kBuiltinTextureLegacyDeferredNormals = 7,
+    kBuiltinTextureLegacyDeferredLight = 8,
     kBuiltinTextureGBuffer0 = 10,
     kBuiltinTextureReflections = 14,
     kBuiltinTextureSlotCount = 15

@@ -29,6 +29,7 @@ struct RenderObjectData
     const VisibleRendererData* visibleNode = nullptr;
     Shader* shader = nullptr;      // the replacement shader when there is one, else the material's
     uint32_t sortingKey = 0x80008000u;
+    uint16_t secondarySortKey = 0;  // the renderer's; orders one material at one distance on the legacy deferred path
 
     int32_t GetSubShaderIndex() const
     {

@@ -83,6 +83,8 @@ public:
     virtual InstanceID GetMaterialID(int32_t /*slot*/) const { return 0; }
     virtual int32_t GetSubMeshIndex(int32_t slot) const { return slot; }
     virtual int32_t GetMeshBatchKey() const { return 0; }
+    // Orders draws of one material at one distance on the legacy deferred path, larger first.
+    virtual uint16_t GetSecondarySortKey() const { return 0; }
     // Lightmap scale and offset, static or realtime; a renderer that keeps lightmaps stores them.
     virtual Vector4f GetLightmapST(bool dynamic) const { return dynamic ? m_LightmapTilingOffsetDynamic : m_LightmapTilingOffset; }
     // Appends the renderer's render node to the queue and answers its index, or -1 when the

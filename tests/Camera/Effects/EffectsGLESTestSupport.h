@@ -118,7 +118,9 @@ protected:
         CreateTemporaryRenderTexturePool();
         InstallCameraRenderLoop();
         m_Resources = new BuiltinShaderResources();
-        ASSERT_TRUE(m_Resources->WriteAndLoad({{kInvertShaderPathID, InvertShaderStream()}}));
+        std::vector<std::pair<int64_t, std::vector<uint8_t>>> shaders = ExtraShaders();
+        shaders.push_back({kInvertShaderPathID, InvertShaderStream()});
+        ASSERT_TRUE(m_Resources->WriteAndLoad(shaders));
         m_Mapper = static_cast<ScriptMapper*>(Object::Produce(ScriptMapper::kClassID, 0, kMemBaseObject, kRegisterLocking));
         m_Resources->DeleteAtEnd(m_Mapper);
         SetManagerInContext(kScriptMapper, m_Mapper);
@@ -162,6 +164,9 @@ protected:
         }
         BackEndTest::TearDown();
     }
+
+    // Shader streams of a test's own, by path id, written beside the built-in ones.
+    virtual std::vector<std::pair<int64_t, std::vector<uint8_t>>> ExtraShaders() const { return {}; }
 
     Vexel::Material* MakeMaterial(Shader* shader)
     {

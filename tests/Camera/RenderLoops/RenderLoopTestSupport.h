@@ -44,6 +44,7 @@ public:
             onRender();
     }
     bool CanBatch() const override { return m_CanBatch; }
+    const std::string& Name() const { return m_Name; }
     void RenderMultiple(const BatchDesc& batch, const ChannelAssigns&) override
     {
         ++multiDraws;
