@@ -272,6 +272,7 @@ public:
     RenderTexture* GetDepthTexture() const { return m_DepthTexture; }
     RenderTexture* GetDepthNormalsTexture() const { return m_DepthNormalsTexture; }
     int32_t GetDepthTextureMode() const { return m_DepthTextureMode; }
+    bool GetClearStencilAfterLightingPass() const { return m_ClearStencilAfterLightingPass; }
     void SetDepthTextureMode(int32_t mode) { m_DepthTextureMode = mode; }
     bool IsCulling() const { return m_IsCulling; }
     const Vector3f& GetVelocity() const { return m_Velocity; }

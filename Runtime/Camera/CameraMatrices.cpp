@@ -5,6 +5,7 @@
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Camera/ViewMath.h"
 #include "Runtime/GraphicsDevice/GfxDeviceTypes.h"
+#include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Runtime/Objects/Managers/PlayerSettings.h"
 #include "Runtime/Objects/Screen/ScreenManager.h"
@@ -352,10 +353,19 @@ int Camera::GetRenderingPath() const
         const PlayerSettings* settings = GetPlayerSettingsPtr();
         path = settings != nullptr ? settings->GetRenderingPath() : kPathForward;
     }
-    if (path == kPathLegacyDeferred || path == kPathDeferred)
+    if (path == kPathDeferred)
     {
-        // The capabilities of this platform's devices report neither deferred path, so both fall
-        // back to forward; an oblique projection would rule them out as well.
+        // Deferred shading needs the capability (which this platform's devices never report), a
+        // perspective camera, render textures and a projection that is not oblique.
+        const GraphicsCaps& caps = GetGraphicsCaps();
+        const Matrix4x4f& projection = GetProjectionMatrix();
+        if (caps.hasDeferredShading && !GetOrthographic() && caps.hasRenderTextures && projection[2] == 0.0f && projection[6] == 0.0f)
+            return kPathDeferred;
+        return kPathForward;
+    }
+    if (path == kPathLegacyDeferred)
+    {
+        // The legacy-deferred loop is not built: the camera draws forward.
         return kPathForward;
     }
     return path;

@@ -5,6 +5,7 @@
 #include "Runtime/Camera/CameraRenderLoop.h"
 #include "Runtime/Camera/Culling/CullResults.h"
 #include "Runtime/Camera/Effects/TempRenderTexturePool.h"
+#include "Runtime/Camera/RenderLoops/DeferredRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/DepthPass.h"
 #include "Runtime/Camera/RenderLoops/ForwardRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/ReplacementPass.h"
@@ -168,16 +169,27 @@ void RenderLoop::Run(int32_t path, CullResults& results, ShadowMapCache* cache, 
     if (GfxDevice* device = GetGfxDevice())
         device->SetSRGBWrite(GetActiveColorSpace() == 1);
 
-    // The deferred loops are not built: every path draws its opaque objects forward.
-    (void)path;
     queueRangeFirst = kOpaqueQueueRangeFirst;
     queueRangeLast = kTransparentQueueRangeFirst;
     GlobalShaderState* state = GetGlobalShaderState();
-    if (state != nullptr)
-        ExecuteCommandBuffersForEvent(&commandBuffers, kCameraEventBeforeForwardOpaque, *state);
-    RunForwardRenderLoop(*this, opaqueObjects, true, false, results.activeLights, true, 0);
-    if (state != nullptr)
-        ExecuteCommandBuffersForEvent(&commandBuffers, kCameraEventAfterForwardOpaque, *state);
+    RenderTexture* depthTexture = nullptr;
+    RenderTexture* depthNormalsTexture = nullptr;
+    bool depthIsResolved = false;
+    if (path == kRenderLoopDeferred)
+    {
+        // The legacy-deferred loop is not built: path 2 draws forward below.
+        RenderObjectDataList fallback(kMemDynamicArray);
+        DeferredRenderLoop::Run(*this, opaqueObjects, fallback, depthTexture, depthNormalsTexture, results.activeLights, depthIsResolved);
+        RenderForwardFallbackObjects(path, *this, fallback, depthTexture, depthNormalsTexture, depthIsResolved);
+    }
+    else
+    {
+        if (state != nullptr)
+            ExecuteCommandBuffersForEvent(&commandBuffers, kCameraEventBeforeForwardOpaque, *state);
+        RunForwardRenderLoop(*this, opaqueObjects, true, false, results.activeLights, true, 0);
+        if (state != nullptr)
+            ExecuteCommandBuffersForEvent(&commandBuffers, kCameraEventAfterForwardOpaque, *state);
+    }
 
     camera->RenderSkybox();
     RunImageEffectStage(*this, camera->GetCurrentTargetTexture(), true);
@@ -192,8 +204,8 @@ void RenderLoop::Run(int32_t path, CullResults& results, ShadowMapCache* cache, 
 
     // After a forward path there is no depth texture to complete.
     if (state != nullptr)
-        RenderListIntoDepthTextures(*camera, nullptr, nullptr, transparentObjects, Replacement{replacement, results.replacementTag}, false,
-                                    false, false, *state);
+        RenderListIntoDepthTextures(*camera, depthTexture, depthNormalsTexture, transparentObjects, Replacement{replacement, results.replacementTag},
+                                    depthIsResolved, false, false, *state);
 }
 
 void RenderLoop::SetBuiltinTexture(int32_t index, RenderTexture* texture)
@@ -272,8 +284,8 @@ void RunImageFilters(RenderLoop& loop, Camera& camera, RenderTexture* target, bo
 void RenderLoop::RenderForwardFallbackObjects(int32_t path, RenderLoop& loop, RenderObjectDataList& list, RenderTexture* depthTexture,
                                               RenderTexture* depthNormalsTexture, bool depthIsResolved)
 {
-    // Only the deferred paths leave objects to forward shading, and they are not built. Deferred
-    // shading (path 3) draws them without fog once the render settings exist.
+    // Only the deferred paths leave objects to forward shading. Deferred shading (path 3) draws them
+    // without fog once the render settings exist.
     if (list.empty())
         return;
     (void)path;
