@@ -240,3 +240,27 @@ TEST_F(CameraSettingsTest, GraphicsSettingsEntriesResetAndRoundTrip)
     EXPECT_EQ(2, copy.m_DeferredReflections.m_Mode);
     EXPECT_EQ(1, copy.m_Deferred.m_Mode);
 }
+
+namespace
+{
+    std::vector<InstanceID> s_WarmedUp;
+    void RecordWarmUp(Object& collection) { s_WarmedUp.push_back(collection.GetInstanceID()); }
+}
+
+TEST_F(CameraSettingsTest, WarmUpVisitsThePreloadedCollectionsInOrderAndSkipsUnresolvedOnes)
+{
+    GraphicsSettings& settings = Make<GraphicsSettings>(true);
+    const InstanceID first = Make<QualitySettings>(true).GetInstanceID();
+    const InstanceID second = Make<QualitySettings>(true).GetInstanceID();
+    settings.GetPreloadedShaders().push_back(second);
+    settings.GetPreloadedShaders().push_back(0);
+    settings.GetPreloadedShaders().push_back(987654); // resolves to nothing
+    settings.GetPreloadedShaders().push_back(first);
+
+    s_WarmedUp.clear();
+    settings.WarmUpPreloadedShaders(); // no warm-up installed: nothing happens
+    SetShaderVariantCollectionWarmUp(&RecordWarmUp);
+    settings.WarmUpPreloadedShaders();
+    SetShaderVariantCollectionWarmUp(nullptr);
+    EXPECT_EQ((std::vector<InstanceID>{second, first}), s_WarmedUp);
+}
