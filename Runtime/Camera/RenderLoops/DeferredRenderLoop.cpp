@@ -8,6 +8,7 @@
 #include "Runtime/Camera/Culling/LightSetup.h"
 #include "Runtime/Camera/Effects/ReflectionProbes.h"
 #include "Runtime/Camera/Effects/TempRenderTexturePool.h"
+#include "Runtime/Camera/RenderLoops/BuiltinShaderMaterial.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Camera/RenderLoops/DeferredDepthNormals.h"
@@ -44,9 +45,6 @@
 #include "Runtime/Lighting/SharedLightData.h"
 
 using Vexel::Material;
-
-// MERGE-PENDING: declared by the graphics settings once their material helper is merged.
-void EnsureBuiltinShaderMaterial(BuiltinShaderSettings& settings, Material*& cache, int requiredPasses);
 
 int32_t DeferredPropertyNames::lightPos, DeferredPropertyNames::lightDir, DeferredPropertyNames::lightColor,
     DeferredPropertyNames::lightTexture0, DeferredPropertyNames::lightBuffer, DeferredPropertyNames::lightAsQuad,
