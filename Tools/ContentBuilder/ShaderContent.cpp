@@ -1,6 +1,7 @@
 #include "Tools/ContentBuilder/ShaderContent.h"
 #include "Tools/ContentBuilder/SpriteShaderContent.h"
 #include "Tools/ContentBuilder/CubeShaderContent.h"
+#include "Tools/ContentBuilder/DeferredShaderContent.h"
 #include "Tools/ContentBuilder/DepthNormalsShaderContent.h"
 #include <fcntl.h>
 #include <spawn.h>
@@ -539,6 +540,8 @@ std::vector<BuiltinShaderContent> MakeBuiltinShaders()
             MakeCubeBlendShader(),
             MakeCameraDepthNormalsShader(),
             MakeCombineDepthNormalsShader(),
+            MakeDeferredShadingShader(),
+            MakeDeferredReflectionsShader(),
 
             GUITextureClipShader(),
             GUITextureClipTextShader(),
@@ -674,7 +677,8 @@ bool CheckMetalSource(const std::string& source, bool vertex, std::string& error
 bool CheckBuiltinShaders(std::string& error)
 {
     if (!CheckShaderReferences(MakeBuiltinShaders(), error) || !CheckSpritesDefaultPrograms(error) ||
-        !CheckCubeShaderPrograms(error) || !CheckDepthNormalsShaderPrograms(error) || !CheckShadowShaderPrograms(error))
+        !CheckCubeShaderPrograms(error) || !CheckDepthNormalsShaderPrograms(error) ||
+        !CheckDeferredShaderPrograms(error) || !CheckShadowShaderPrograms(error))
         return false;
     const std::pair<const char*, bool> metal[] = {{kMetalVertex, true},
                                                   {kErrorMetalFragment, false},

@@ -9,6 +9,7 @@
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Camera/RenderLoops/DeferredRenderLoop.h"
+#include "Runtime/Camera/RenderLoops/ForwardLightPasses.h"
 #include "Runtime/Camera/Shadows/ScreenSpaceShadows.h"
 #include "Runtime/Camera/Shadows/ShadowCullData.h"
 #include "Runtime/Camera/Shadows/ShadowKeywords.h"
@@ -41,16 +42,6 @@ using Vexel::Material;
 
 namespace
 {
-// Indices of the light keywords in the built-in keyword set.
-enum : int32_t
-{
-    kKeywordSpot = 0,
-    kKeywordDirectional = 1,
-    kKeywordDirectionalCookie = 2,
-    kKeywordPoint = 3,
-    kKeywordPointCookie = 4
-};
-
 // The volume meshes by instance id, found again by name when the remembered one is gone.
 struct VolumeMesh
 {
@@ -77,25 +68,16 @@ const GfxStencilState* StencilOff(GfxDevice& device)
     return device.CreateStencilState(desc);
 }
 
-void SetVolumeBackFaces(GfxDevice& device)
+// Cull and depth test without depth writes: back faces of a volume holding the camera (cull front,
+// depth greater), else its front faces (cull back, less-equal); cull off for the marks.
+void SetVolumeStates(GfxDevice& device, int32_t cullMode, uint8_t depthFunc)
 {
     GfxRasterStateDesc raster;
-    raster.cullMode = 1;
+    raster.cullMode = cullMode;
     device.SetRasterState(device.CreateRasterState(raster));
     GfxDepthStateDesc depth;
     depth.depthWrite = 0;
-    depth.depthFunc = 5;
-    device.SetDepthState(device.CreateDepthState(depth));
-}
-
-void SetVolumeFront(GfxDevice& device)
-{
-    GfxRasterStateDesc raster;
-    raster.cullMode = 2;
-    device.SetRasterState(device.CreateRasterState(raster));
-    GfxDepthStateDesc depth;
-    depth.depthWrite = 0;
-    depth.depthFunc = 4;
+    depth.depthFunc = depthFunc;
     device.SetDepthState(device.CreateDepthState(depth));
 }
 
@@ -113,19 +95,6 @@ int32_t LightingClass(const SharedLightData& light)
     if (!light.m_ActuallyLightmapped)
         return 0;
     return light.m_Lightmapping == 1 ? 1 : 2;
-}
-
-void SetLightKeywords(ShaderKeywordSet& keywords, const ActiveLight& light)
-{
-    for (int32_t k = kKeywordSpot; k <= kKeywordPointCookie; ++k)
-        keywords.Disable(k);
-    switch (light.light->m_Type)
-    {
-        case kLightSpot: keywords.Enable(kKeywordSpot); break;
-        case kLightDirectional: keywords.Enable(light.hasCookie ? kKeywordDirectionalCookie : kKeywordDirectional); break;
-        case kLightPoint: keywords.Enable(light.hasCookie ? kKeywordPointCookie : kKeywordPoint); break;
-        default: break;
-    }
 }
 
 Matrix4x4f LightMatrix(const SharedLightData& light, const Matrix4x4f& current)
@@ -163,6 +132,7 @@ void LoadLightVolumeMeshes()
 
 void SetLightCookie(const SharedLightData& light, Material& material)
 {
+    DeferredPropertyNames::Init();
     // The render settings that would give the default spot cookie are not built: a light without a
     // cookie of its own leaves the material's texture as it is.
     Texture* cookie = light.m_Cookie != 0 ? PPtr<Texture>(light.m_Cookie).Get() : nullptr;
@@ -236,13 +206,7 @@ const ChannelAssigns* DeferredRenderLoop::MarkLightVolume(GfxDevice& device, Glo
     GfxBlendStateDesc blend;
     blend.renderTargetWriteMask = 0;
     device.SetBlendState(device.CreateBlendState(blend));
-    GfxRasterStateDesc raster;
-    raster.cullMode = 0;
-    device.SetRasterState(device.CreateRasterState(raster));
-    GfxDepthStateDesc depth;
-    depth.depthWrite = 0;
-    depth.depthFunc = 4;
-    device.SetDepthState(device.CreateDepthState(depth));
+    SetVolumeStates(device, 0, 4);
     GfxStencilStateDesc stencil;
     stencil.stencilEnable = 1;
     stencil.readMask = 0xFF;
@@ -258,6 +222,7 @@ const ChannelAssigns* DeferredRenderLoop::MarkLightVolume(GfxDevice& device, Glo
 
 RenderTexture* DeferredRenderLoop::RenderReflections(RenderLoop& loop, RenderTexture* cameraTarget, Material& material)
 {
+    DeferredPropertyNames::Init();
     GfxDevice& device = *GetGfxDevice();
     GlobalShaderState& state = *GetGlobalShaderState();
     Camera& camera = *loop.camera;
@@ -325,6 +290,7 @@ RenderTexture* DeferredRenderLoop::RenderReflections(RenderLoop& loop, RenderTex
 void DeferredRenderLoop::CombineReflections(RenderLoop& loop, RenderTexture* reflections, RenderTexture* lightBuffer, RenderTexture* cameraTarget,
                                             Material& material)
 {
+    DeferredPropertyNames::Init();
     Shader* shader = material.GetShader();
     Tincture::ParsedShader* parsed = shader != nullptr ? shader->GetParsedForm() : nullptr;
     if (parsed == nullptr || parsed->GetSubShaderCount() == 0 || parsed->GetSubShader(0)->GetPassCount() <= 1 || loop.camera == nullptr)
@@ -335,7 +301,7 @@ void DeferredRenderLoop::CombineReflections(RenderLoop& loop, RenderTexture* ref
     material.SetFloat(DeferredPropertyNames::dstBlend, hdr ? 1.0f : 0.0f);
     state.properties.SetTexture(DeferredPropertyNames::cameraReflectionsTexture, reflections);
     state.properties.SetFloat(DeferredPropertyNames::lightAsQuad, 1.0f);
-    RenderSurface* color = lightBuffer != nullptr ? lightBuffer->GetColorSurface() : nullptr;
+    RenderSurface* color = lightBuffer != nullptr ? lightBuffer->GetColorSurface() : GetGfxDevice()->GetBackBufferColorSurface();
     RenderSurface* depth = cameraTarget != nullptr ? cameraTarget->GetDepthSurface() : GetGfxDevice()->GetBackBufferDepthSurface();
     RenderTexture::SetActiveSurfaces(1, &color, depth, &lightBuffer, 0, -1, 0);
     const ChannelAssigns* pass = material.SetPass(1, state, 0);
@@ -454,7 +420,7 @@ void RenderLight(LightPassContext& c, const DeferredLightEntry& entry)
     // 1-5.
     const int32_t lightingClass = LightingClass(light);
     const Vector3f p = light.m_WorldPosition;
-    SetLightKeywords(c.state.keywords, active);
+    SetLightTypeKeywords(c.state.keywords, light.m_Type, active.hasCookie);
     SetBuiltinMatrix(builtins, "_LightMatrix0", LightMatrix(light, GetBuiltinMatrix(builtins, "_LightMatrix0")));
     SetLightCookie(light, c.material);
     const bool local = light.m_Type == kLightSpot || light.m_Type == kLightPoint;
@@ -526,9 +492,9 @@ void RenderLight(LightPassContext& c, const DeferredLightEntry& entry)
         stencil.readMask = uint8_t(readMask);
         c.device.SetStencilState(c.device.CreateStencilState(stencil), reference);
         if (local && active.crossesNear && !active.crossesFar)
-            SetVolumeBackFaces(c.device);
+            SetVolumeStates(c.device, 1, 5);
         else
-            SetVolumeFront(c.device);
+            SetVolumeStates(c.device, 2, 4);
         DrawLightShape(c.loop, active, p, asQuad, pass);
     }
 
@@ -542,6 +508,7 @@ void RenderLight(LightPassContext& c, const DeferredLightEntry& entry)
 void DeferredRenderLoop::RenderLighting(RenderLoop& loop, const DeferredLightList& lights, RenderTexture* cameraTarget, RenderTexture* targets[4],
                                         const Vector4f& shadowData, const LightLayerTable& layers, bool fallbackReceivesShadows, Material& material)
 {
+    DeferredPropertyNames::Init();
     GfxDevice& device = *GetGfxDevice();
     GlobalShaderState& state = *GetGlobalShaderState();
     // 1.
@@ -580,6 +547,7 @@ void DeferredRenderLoop::RenderLighting(RenderLoop& loop, const DeferredLightLis
 
 void DeferredRenderLoop::RenderFinalPass(RenderLoop& loop, RenderTexture* cameraTarget, RenderTexture* lightBuffer, Material& material)
 {
+    DeferredPropertyNames::Init();
     GfxDevice& device = *GetGfxDevice();
     GlobalShaderState& state = *GetGlobalShaderState();
     device.SetNegativeScaleFlip(false);

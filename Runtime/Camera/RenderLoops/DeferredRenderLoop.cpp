@@ -497,6 +497,7 @@ bool DeferredRenderLoop::RenderGBuffer(RenderLoop& loop, RenderTexture* cameraTa
                                        RenderObjectDataList& fallback, bool& fallbackReceivesShadows, MinMaxAABB& receiverBounds,
                                        RenderTexture* targets[4], bool hdr, bool reflections)
 {
+    DeferredPropertyNames::Init();
     GfxDevice& device = *GetGfxDevice();
     GlobalShaderState& state = *GetGlobalShaderState();
     Camera& camera = *loop.camera;

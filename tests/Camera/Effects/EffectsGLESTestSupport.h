@@ -118,7 +118,10 @@ protected:
         CreateTemporaryRenderTexturePool();
         InstallCameraRenderLoop();
         m_Resources = new BuiltinShaderResources();
-        ASSERT_TRUE(m_Resources->WriteAndLoad({{kInvertShaderPathID, InvertShaderStream()}}));
+        std::vector<std::pair<int64_t, std::vector<uint8_t>>> shaders = ExtraShaders();
+        shaders.push_back({kInvertShaderPathID, InvertShaderStream()});
+        ASSERT_TRUE(m_Resources->WriteAndLoad(shaders, [this](SerializedFileWriter& writer) { AddObjects(writer); }));
+        ObjectsWritten();
         m_Mapper = static_cast<ScriptMapper*>(Object::Produce(ScriptMapper::kClassID, 0, kMemBaseObject, kRegisterLocking));
         m_Resources->DeleteAtEnd(m_Mapper);
         SetManagerInContext(kScriptMapper, m_Mapper);
@@ -162,6 +165,12 @@ protected:
         }
         BackEndTest::TearDown();
     }
+
+    // A test's own shader streams by path id, written beside the built-in ones (loaded on first use).
+    virtual std::vector<std::pair<int64_t, std::vector<uint8_t>>> ExtraShaders() const { return {}; }
+    // Other objects of the test's for the file, and what follows their writing.
+    virtual void AddObjects(SerializedFileWriter&) {}
+    virtual void ObjectsWritten() {}
 
     Vexel::Material* MakeMaterial(Shader* shader)
     {
