@@ -64,13 +64,30 @@ protected:
                  MakeShaderObjectStream("Test/DeferredObject", kDeferredObjectText, uint32_t(blob.size()), CompressShaderBlob(blob), {}, true)}};
     }
     // The lights' volume meshes beside the shaders.
-    void AddObjects(SerializedFileWriter& writer) override { AddBuiltinMeshes(writer); }
-    void ObjectsWritten() override { ReleaseBuiltinMeshes(); }
+    void AddObjects(SerializedFileWriter& writer) override
+    {
+        const std::pair<Mesh*, int64_t> volumes[] = {{MakeBuiltinSphereVolumeMesh("icosahedron", 0), kBuiltinIcosahedronMeshPathID},
+                                                     {MakeBuiltinSphereVolumeMesh("icosphere", 2), kBuiltinIcosphereMeshPathID},
+                                                     {MakeBuiltinPyramidMesh(), kBuiltinPyramidMeshPathID}};
+        for (const auto& volume : volumes)
+        {
+            m_Written.push_back(volume.first);
+            writer.AddObject(*volume.first, volume.second);
+        }
+    }
+    void ObjectsWritten() override
+    {
+        for (Mesh* mesh : m_Written)
+            Object::DeleteObject(mesh);
+        m_Written.clear();
+    }
+    std::vector<Mesh*> m_Written;
     void SetUp() override
     {
         EffectsGLES::SetUp();
         if (HasFatalFailure())
             return;
+        SetDirtyRendererUpdate(&Renderer::UpdatePendingRenderers);
         // Shaders keep their deferred passes only where the device has the path.
         GetGraphicsCaps().hasDeferredShading = true;
         m_Settings = std::make_unique<shadowtest::SettingsScope>(50.0f, 1, 1, false);
@@ -100,6 +117,11 @@ protected:
         {
             m_Camera->SetTargetTexture(nullptr, nullptr, nullptr);
             RenderTexture::SetActive(nullptr);
+            for (GameObject* quad : m_QuadObjects)
+                DestroyObjectHighLevel(quad);
+            m_QuadObjects.clear();
+            Renderer::UpdatePendingRenderers(true);
+            SetDirtyRendererUpdate(nullptr);
         }
         m_Settings.reset();
         EffectsGLES::TearDown();
