@@ -226,22 +226,11 @@ RenderTexture* DeferredRenderLoop::RenderReflections(RenderLoop& loop, RenderTex
     GfxDevice& device = *GetGfxDevice();
     GlobalShaderState& state = *GetGlobalShaderState();
     Camera& camera = *loop.camera;
-    TempRenderTexturePool* pool = GetTemporaryRenderTexturePool();
     const GraphicsCaps& caps = GetGraphicsCaps();
     // 1.
     const int32_t format = camera.GetUsingHDR() && caps.supportsRenderTextureFormat[2] ? 2 : (caps.supportsRenderTextureFormat[8] ? 8 : 0);
     const PixelRect size = camera.GetPixelRect();
-    RenderTexture* texture = pool != nullptr ? pool->GetTempBuffer(size.width, size.height, 0, format, 0, 0, 1) : nullptr;
-    if (texture != nullptr)
-    {
-        texture->SetName("Deferred Reflections");
-        texture->SetFilterMode(0);
-        if (texture->EnsureCreated() == nullptr)
-        {
-            pool->ReleaseTempBuffer(texture);
-            texture = nullptr;
-        }
-    }
+    RenderTexture* texture = GetDeferredPoolTexture(size.width, size.height, 0, format, 0, 0, "Deferred Reflections");
     if (texture == nullptr)
     {
         ErrorString(FormatString("Failed to create RenderTexture with format %d", int(format)).c_str());

@@ -233,8 +233,33 @@ void ForgetMaterials(void*)
 const StaticCallbackRegistrar s_MaterialCleanup(nullptr, &ForgetMaterials, 0);
 }
 
+void DeferredRenderLoop::ReleaseMaterials()
+{
+    for (MaterialCache* cache : {&s_ShadingMaterial, &s_ReflectionsMaterial})
+    {
+        if (cache->material != nullptr && PPtr<Material>(cache->id).Get() == cache->material)
+            Object::DeleteObject(cache->material);
+        *cache = MaterialCache();
+    }
+}
+
 Material* DeferredRenderLoop::GetShadingMaterial() { return s_ShadingMaterial.Ensure(kBuiltinShaderDeferred, 2); }
 Material* DeferredRenderLoop::GetReflectionsMaterial() { return s_ReflectionsMaterial.Ensure(kBuiltinShaderDeferredReflections, 1); }
+
+RenderTexture* GetDeferredPoolTexture(int32_t width, int32_t height, int32_t depthFormat, int32_t format, uint32_t flags, int32_t readWrite,
+                                      const char* name)
+{
+    TempRenderTexturePool* pool = GetTemporaryRenderTexturePool();
+    RenderTexture* texture = pool != nullptr ? pool->GetTempBuffer(width, height, depthFormat, format, flags, readWrite, 1) : nullptr;
+    if (texture == nullptr)
+        return nullptr;
+    texture->SetName(name);
+    texture->SetFilterMode(0);
+    if (texture->EnsureCreated() != nullptr)
+        return texture;
+    pool->ReleaseTempBuffer(texture);
+    return nullptr;
+}
 
 // ------------------------------------------------------------------------------------------------
 // Run
@@ -290,16 +315,9 @@ void ResolveDeferredDepth(GfxDevice& device, RenderLoop& loop, RenderTexture* ca
     const PixelRect size = loop.camera->GetPixelRect();
     // The camera target's depth format (the back buffer's is the deepest).
     const int32_t depthFormat = cameraTarget != nullptr && cameraTarget->GetDepthFormat() != 0 ? cameraTarget->GetDepthFormat() : 2;
-    RenderTexture* texture = pool->GetTempBuffer(size.width, size.height, depthFormat, 1, 4, 1, 1);
+    RenderTexture* texture = GetDeferredPoolTexture(size.width, size.height, depthFormat, 1, 4, 1, "Deferred Depth");
     if (texture == nullptr)
         return;
-    texture->SetName("Deferred Depth");
-    texture->SetFilterMode(0);
-    if (texture->EnsureCreated() == nullptr)
-    {
-        pool->ReleaseTempBuffer(texture);
-        return;
-    }
     loop.SetBuiltinTexture(kBuiltinTextureResolvedDepth, texture);
     device.ResolveDepthIntoTexture(texture->GetColorSurface(), texture->GetDepthSurface());
     depthTexture = texture;
@@ -522,17 +540,7 @@ bool DeferredRenderLoop::RenderGBuffer(RenderLoop& loop, RenderTexture* cameraTa
     const int32_t pooledCount = hdr ? 3 : 4;
     for (int32_t i = 0; i < pooledCount; ++i)
     {
-        RenderTexture* texture = pool->GetTempBuffer(size.width, size.height, 0, formats[i], 0, readWrite[i], 1);
-        if (texture != nullptr)
-        {
-            texture->SetName("Deferred GBuffer");
-            texture->SetFilterMode(0);
-            if (texture->EnsureCreated() == nullptr)
-            {
-                pool->ReleaseTempBuffer(texture);
-                texture = nullptr;
-            }
-        }
+        RenderTexture* texture = GetDeferredPoolTexture(size.width, size.height, 0, formats[i], 0, readWrite[i], "Deferred GBuffer");
         if (texture == nullptr)
         {
             for (int32_t j = 0; j < i; ++j)

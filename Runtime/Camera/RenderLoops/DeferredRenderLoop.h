@@ -128,7 +128,15 @@ void RenderFinalPass(RenderLoop& loop, RenderTexture* cameraTarget, RenderTextur
 // of passes).
 Vexel::Material* GetShadingMaterial();
 Vexel::Material* GetReflectionsMaterial();
+// Deletes both materials (those still alive) and empties the caches; the process's clean-up only
+// forgets them, as the objects go with the object system.
+void ReleaseMaterials();
 }
+
+// A created pooled texture of the deferred passes (anti-aliasing 1, point filtered), named; null when
+// the pool gives none or it cannot be created.
+RenderTexture* GetDeferredPoolTexture(int32_t width, int32_t height, int32_t depthFormat, int32_t format, uint32_t flags, int32_t readWrite,
+                                      const char* name);
 
 // A camera-facing quad over (x0..x1, y0..y1) in viewport units with the view ray in its normals.
 void DrawScreenQuad(RenderLoop& loop, const ChannelAssigns* pass, float x0, float x1, float y0, float y1, float distance);

@@ -123,6 +123,7 @@ protected:
             Renderer::UpdatePendingRenderers(true);
             SetDirtyRendererUpdate(nullptr);
         }
+        DeferredRenderLoop::ReleaseMaterials();
         m_Settings.reset();
         EffectsGLES::TearDown();
     }

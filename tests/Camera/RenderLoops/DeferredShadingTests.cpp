@@ -119,6 +119,11 @@ protected:
     {
         GetGraphicsCaps() = m_SavedCaps;
         m_Active.Clear();
+        // The path's materials and the default material the volume marks use go with the test.
+        DeferredRenderLoop::ReleaseMaterials();
+        if (Material* defaultMaterial = Material::GetDefault())
+            Object::DeleteObject(defaultMaterial);
+        Material::CleanupClass();
         m_Settings.reset();
         m_Resources.reset();
         m_Recorder.reset();
