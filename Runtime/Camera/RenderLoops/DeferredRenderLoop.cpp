@@ -297,6 +297,13 @@ void Encapsulate(MinMaxAABB& box, const AABB& bounds)
 
 bool IsEmpty(const MinMaxAABB& box) { return box.m_Min.x > box.m_Max.x || box.m_Min.y > box.m_Max.y || box.m_Min.z > box.m_Max.z; }
 
+void DrawEverythingForward(const RenderObjectDataList& opaque, RenderObjectDataList& fallback)
+{
+    fallback.resize_uninitialized(0);
+    for (const RenderObjectData& object : opaque)
+        fallback.push_back(object);
+}
+
 void ExecuteEvent(RenderLoop& loop, int32_t event)
 {
     if (GlobalShaderState* state = GetGlobalShaderState())
@@ -377,7 +384,11 @@ void DeferredRenderLoop::Run(RenderLoop& loop, RenderObjectDataList& opaque, Ren
     GfxDevice* device = GetGfxDevice();
     GlobalShaderState* state = GetGlobalShaderState();
     if (shading == nullptr || device == nullptr || state == nullptr || loop.camera == nullptr || loop.cullResults == nullptr)
+    {
+        // Without the shading material (or a device) nothing is drawn deferred: every object goes forward.
+        DrawEverythingForward(opaque, fallback);
         return;
+    }
     DeferredPropertyNames::Init();
     Camera& camera = *loop.camera;
 
@@ -424,9 +435,7 @@ void DeferredRenderLoop::Run(RenderLoop& loop, RenderObjectDataList& opaque, Ren
     {
         // No G-buffer: the camera draws nothing deferred this frame; every object goes forward.
         state->stencilAllowed = 1;
-        fallback.resize_uninitialized(0);
-        for (const RenderObjectData& object : opaque)
-            fallback.push_back(object);
+        DrawEverythingForward(opaque, fallback);
         return;
     }
     outDepthTexture = targets[0];
