@@ -364,7 +364,12 @@ int Camera::GetRenderingPath() const
     }
     if (path == kPathDeferred)
     {
-        // The capabilities of this platform's devices never report deferred shading.
+        // Deferred shading needs the capability (which this platform's devices never report), a
+        // perspective camera, render textures and a projection that is not oblique.
+        const GraphicsCaps& caps = GetGraphicsCaps();
+        const Matrix4x4f& projection = GetProjectionMatrix();
+        if (caps.hasDeferredShading && !GetOrthographic() && caps.hasRenderTextures && projection[2] == 0.0f && projection[6] == 0.0f)
+            return kPathDeferred;
         return kPathForward;
     }
     return path;

@@ -63,7 +63,9 @@
 #include "Tools/ContentBuilder/LevelContent.h"
 #include "Tools/ContentBuilder/LifetimeContent.h"
 #include "Tools/ContentBuilder/MaterialContent.h"
+#include "Runtime/Camera/GraphicsSettings.h"
 #include "Tools/ContentBuilder/CubeSceneContent.h"
+#include "Tools/ContentBuilder/DeferredShaderContent.h"
 #include "Tools/ContentBuilder/MeshContent.h"
 #include "Tools/ContentBuilder/PhysicsContent.h"
 #include "Tools/ContentBuilder/ScriptFieldContent.h"
@@ -89,6 +91,18 @@ namespace
     const char* const kSecondScenePath = "Assets/Scenes/Second.vexel";
     const int64_t kListenerScriptPathID = 3;
     const int64_t kFloorMeshPathID = 2;
+
+    // The graphics settings name the deferred paths' shaders in the built-in resources file.
+    void FillDeferredGraphicsSettings(Object& manager, ContentIdentifiers& identifiers)
+    {
+        GraphicsSettings* settings = dynamic_pptr_cast<GraphicsSettings>(&manager);
+        if (settings == nullptr)
+            return;
+        settings->m_Deferred.m_Shader = identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kDeferredShadingShaderPathID);
+        settings->m_DeferredReflections.m_Shader =
+            identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kDeferredReflectionsShaderPathID);
+        settings->m_LegacyDeferred.m_Shader = identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kPrePassLightingShaderPathID);
+    }
 
     Object* NewObject(int classID)
     {
@@ -190,9 +204,8 @@ namespace
                 FillScriptManager(*manager, m_Variant == kScripted);
             if (manager != nullptr)
                 FillScriptMapper(*manager, m_Identifiers);
-            if (GraphicsSettings* graphics = dynamic_pptr_cast<GraphicsSettings>(manager))
-                graphics->m_LegacyDeferred.m_Shader =
-                    m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kPrePassLightingShaderPathID);
+            if (manager != nullptr)
+                FillDeferredGraphicsSettings(*manager, m_Identifiers);
             if (manager != nullptr && m_Variant == kLifetime)
                 m_Lifetime.FillManager(*manager);
             if (manager != nullptr && m_Variant == kAudio)

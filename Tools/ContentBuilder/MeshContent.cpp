@@ -1,4 +1,6 @@
 #include "Tools/ContentBuilder/MeshContent.h"
+#include <cmath>
+#include <map>
 #include <vector>
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
@@ -70,8 +72,84 @@ Mesh* MakeBuiltinQuadMesh()
     return mesh;
 }
 
+Mesh* MakeBuiltinSphereVolumeMesh(const char* name, int32_t subdivisions)
+{
+    Mesh* mesh = NewMesh(name);
+    if (mesh == nullptr)
+        return nullptr;
+    const float t = (1.0f + std::sqrt(5.0f)) * 0.5f;
+    std::vector<Vector3f> positions = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
+                                       {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
+    for (Vector3f& p : positions)
+        p = Normalize(p);
+    std::vector<uint32_t> triangles = {0, 11, 5, 0, 5, 1,  0, 1, 7,   0, 7, 10, 0, 10, 11, 1, 5, 9, 5, 11, 4,  11, 10, 2, 10, 7, 6, 7, 1, 8,
+                                       3, 9, 4, 3, 4, 2,  3, 2, 6,   3, 6, 8,  3, 8, 9,   4, 9, 5, 2, 4, 11, 6, 2, 10,  8, 6, 7, 9, 8, 1};
+    for (int32_t level = 0; level < subdivisions; ++level)
+    {
+        // Each triangle into four, the new corners on the sphere; shared edges share their midpoint.
+        std::map<std::pair<uint32_t, uint32_t>, uint32_t> midpoints;
+        auto midpoint = [&](uint32_t a, uint32_t b) {
+            const std::pair<uint32_t, uint32_t> key(std::min(a, b), std::max(a, b));
+            const auto found = midpoints.find(key);
+            if (found != midpoints.end())
+                return found->second;
+            positions.push_back(Normalize(positions[a] + positions[b]));
+            return midpoints[key] = uint32_t(positions.size() - 1);
+        };
+        std::vector<uint32_t> finer;
+        for (size_t i = 0; i < triangles.size(); i += 3)
+        {
+            const uint32_t a = triangles[i], b = triangles[i + 1], c = triangles[i + 2];
+            const uint32_t ab = midpoint(a, b), bc = midpoint(b, c), ca = midpoint(c, a);
+            finer.insert(finer.end(), {a, ab, ca, b, bc, ab, c, ca, bc, ab, bc, ca});
+        }
+        triangles.swap(finer);
+    }
+    // The faces touch the unit sphere from outside: every corner is pushed out by the smallest
+    // distance of a face from the centre.
+    float inner = 1.0f;
+    for (size_t i = 0; i < triangles.size(); i += 3)
+    {
+        const Vector3f centre = (positions[triangles[i]] + positions[triangles[i + 1]] + positions[triangles[i + 2]]) * (1.0f / 3.0f);
+        inner = std::min(inner, Magnitude(centre));
+    }
+    std::vector<Vector3f> normals;
+    for (Vector3f& p : positions)
+    {
+        normals.push_back(p);
+        p = p * (1.0f / inner);
+    }
+    // The corner order turns the same way as the cube's faces seen from outside.
+    Fill(*mesh, positions, normals, std::vector<Vector2f>(positions.size(), Vector2f(0, 0)), triangles);
+    return mesh;
+}
+
+Mesh* MakeBuiltinPyramidMesh()
+{
+    Mesh* mesh = NewMesh("pyramid");
+    if (mesh == nullptr)
+        return nullptr;
+    const std::vector<Vector3f> positions = {{0, 0, 0}, {-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, 1}};
+    std::vector<Vector3f> normals;
+    for (const Vector3f& p : positions)
+        normals.push_back(Magnitude(p) > 0.0f ? Normalize(p) : Vector3f(0, 0, -1));
+    // Four sides and the base, each facing out.
+    const std::vector<uint32_t> triangles = {0, 2, 1, 0, 3, 2, 0, 4, 3, 0, 1, 4, 1, 2, 3, 1, 3, 4};
+    Fill(*mesh, positions, normals, std::vector<Vector2f>(positions.size(), Vector2f(0, 0)), triangles);
+    return mesh;
+}
+
 void AddBuiltinMeshes(SerializedFileWriter& writer)
 {
+    const std::pair<Mesh*, int64_t> volumes[] = {{MakeBuiltinSphereVolumeMesh("icosahedron", 0), kBuiltinIcosahedronMeshPathID},
+                                                 {MakeBuiltinSphereVolumeMesh("icosphere", 2), kBuiltinIcosphereMeshPathID},
+                                                 {MakeBuiltinPyramidMesh(), kBuiltinPyramidMeshPathID}};
+    for (const auto& volume : volumes)
+        if (volume.first != nullptr)
+        {
+            s_Added.push_back(volume.first);
+            writer.AddObject(*volume.first, volume.second);
+        }
     if (Mesh* cube = MakeBuiltinCubeMesh())
     {
         s_Added.push_back(cube);

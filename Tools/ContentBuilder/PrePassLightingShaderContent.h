@@ -9,7 +9,7 @@
 
 struct BuiltinShaderContent;
 
-enum : int64_t { kPrePassLightingShaderPathID = 3400 };
+enum : int64_t { kPrePassLightingShaderPathID = 3410 };
 
 BuiltinShaderContent MakePrePassLightingShader();
 

@@ -1,6 +1,7 @@
 #include "Tools/ContentBuilder/ShaderContent.h"
 #include "Tools/ContentBuilder/SpriteShaderContent.h"
 #include "Tools/ContentBuilder/CubeShaderContent.h"
+#include "Tools/ContentBuilder/DeferredShaderContent.h"
 #include "Tools/ContentBuilder/DepthNormalsShaderContent.h"
 #include "Tools/ContentBuilder/PrePassLightingShaderContent.h"
 #include <fcntl.h>
@@ -541,6 +542,8 @@ std::vector<BuiltinShaderContent> MakeBuiltinShaders()
             MakeCameraDepthNormalsShader(),
             MakeCombineDepthNormalsShader(),
             MakePrePassLightingShader(),
+            MakeDeferredShadingShader(),
+            MakeDeferredReflectionsShader(),
 
             GUITextureClipShader(),
             GUITextureClipTextShader(),
@@ -676,8 +679,8 @@ bool CheckMetalSource(const std::string& source, bool vertex, std::string& error
 bool CheckBuiltinShaders(std::string& error)
 {
     if (!CheckShaderReferences(MakeBuiltinShaders(), error) || !CheckSpritesDefaultPrograms(error) ||
-        !CheckCubeShaderPrograms(error) || !CheckDepthNormalsShaderPrograms(error) || !CheckShadowShaderPrograms(error) ||
-        !CheckPrePassLightingShaderPrograms(error))
+        !CheckCubeShaderPrograms(error) || !CheckDepthNormalsShaderPrograms(error) || !CheckDeferredShaderPrograms(error) ||
+        !CheckShadowShaderPrograms(error) || !CheckPrePassLightingShaderPrograms(error))
         return false;
     const std::pair<const char*, bool> metal[] = {{kMetalVertex, true},
                                                   {kErrorMetalFragment, false},

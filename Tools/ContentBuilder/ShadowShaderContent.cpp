@@ -229,7 +229,10 @@ const char kCollectFragment[] =
     "    VEXEL_TARGET = vec4(clamp(mix(_LightShadowData.x, 1.0, lit) + fade, 0.0, 1.0));\n"
     "}\n";
 
-const char kCollectMetalVertex[] =
+}
+
+// Declared in the header: the deferred passes draw the same quads.
+extern const char kViewRayQuadMetalVertex[] =
     "#include <metal_stdlib>\n"
     "using namespace metal;\n"
     "struct VexelVertexInput { float4 position [[attribute(0)]]; float3 normal [[attribute(2)]]; float2 uv [[attribute(4)]]; };\n"
@@ -243,6 +246,10 @@ const char kCollectMetalVertex[] =
     "    output.ray = input.normal;\n"
     "    return output;\n"
     "}\n";
+
+namespace
+{
+const char* const kCollectMetalVertex = kViewRayQuadMetalVertex;
 const char kCollectMetalFragment[] =
     "#include <metal_stdlib>\n"
     "using namespace metal;\n"

@@ -13,6 +13,11 @@ struct BuiltinShaderContent;
 
 enum : int64_t { kShadowCollectShaderPathID = 64, kLitColorShaderPathID = 3300 };
 
+// The Metal vertex program of full-screen quads that carry each corner's view ray in the normal:
+// position (attribute 0) by "glstate_matrix_mvp", texture coordinate 0 (attribute 4) as "uv" and
+// the normal (attribute 2) as "ray".
+extern const char kViewRayQuadMetalVertex[];
+
 BuiltinShaderContent MakeLitColorShader();
 BuiltinShaderContent MakeShadowCollectShader();
 

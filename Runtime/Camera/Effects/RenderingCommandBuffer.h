@@ -60,6 +60,8 @@ enum CameraBufferEvent : int32_t
     kCameraEventBeforeImageEffects = 18,
     kCameraEventAfterImageEffects = 19,
     kCameraEventAfterEverything = 20,
+    kCameraEventBeforeReflections = 21,
+    kCameraEventAfterReflections = 22,
     kCameraEventCount = 23
 };
 enum LightBufferEvent : int32_t

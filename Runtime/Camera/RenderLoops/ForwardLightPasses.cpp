@@ -50,6 +50,18 @@ void SetVectorAt(BuiltinShaderParams& block, const char* prefix, int32_t index, 
 }
 }
 
+void SetLightTypeKeywords(ShaderKeywordSet& keywords, int32_t lightType, bool hasCookie)
+{
+    ClearLightKeywords(keywords);
+    switch (lightType)
+    {
+        case kLightSpot: keywords.Enable(kKeywordSpot); break;
+        case kLightDirectional: keywords.Enable(hasCookie ? kKeywordDirectionalCookie : kKeywordDirectional); break;
+        case kLightPoint: keywords.Enable(hasCookie ? kKeywordPointCookie : kKeywordPoint); break;
+        default: break;
+    }
+}
+
 void SetupForwardAddLight(const SharedLightData& light, float fade, GfxDevice& device, GlobalShaderState& state)
 {
     BuiltinShaderParams& block = device.GetBuiltinParamValues();
@@ -95,14 +107,7 @@ void SetupForwardAddLight(const SharedLightData& light, float fade, GfxDevice& d
     if (hasMatrix)
         SetBuiltinMatrix(block, "_LightMatrix0", m * light.m_WorldToLight);
     // 3.
-    ClearLightKeywords(state.keywords);
-    switch (light.m_Type)
-    {
-        case kLightSpot: state.keywords.Enable(kKeywordSpot); break;
-        case kLightDirectional: state.keywords.Enable(cookie != nullptr ? kKeywordDirectionalCookie : kKeywordDirectional); break;
-        case kLightPoint: state.keywords.Enable(cookie != nullptr ? kKeywordPointCookie : kKeywordPoint); break;
-        default: break;
-    }
+    SetLightTypeKeywords(state.keywords, light.m_Type, cookie != nullptr);
     // 4. Without render settings there is no default spot cookie.
     SetBuiltinVector(block, "_LightColor0", LightColor(light, fade));
     const Texture* texture = nullptr;

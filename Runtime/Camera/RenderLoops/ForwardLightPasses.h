@@ -10,7 +10,11 @@
 class GfxDevice;
 class SharedLightData;
 struct GlobalShaderState;
+struct ShaderKeywordSet;
 
+// "SPOT", "DIRECTIONAL" or "DIRECTIONAL_COOKIE", "POINT" or "POINT_COOKIE" by the light's type and
+// cookie; none for other types.
+void SetLightTypeKeywords(ShaderKeywordSet& keywords, int32_t lightType, bool hasCookie);
 void SetupForwardBaseLights(const ForwardLightsBlock& block, GfxDevice& device, GlobalShaderState& state);
 void SetupForwardAddLight(const SharedLightData& light, float fade, GfxDevice& device, GlobalShaderState& state);
 // count (at most 8) lights, each with its active light's fade.

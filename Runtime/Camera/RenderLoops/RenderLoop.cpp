@@ -5,6 +5,7 @@
 #include "Runtime/Camera/CameraRenderLoop.h"
 #include "Runtime/Camera/Culling/CullResults.h"
 #include "Runtime/Camera/Effects/TempRenderTexturePool.h"
+#include "Runtime/Camera/RenderLoops/DeferredRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/DepthPass.h"
 #include "Runtime/Camera/RenderLoops/ForwardRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/LegacyDeferredRenderLoop.h"
@@ -176,11 +177,14 @@ void RenderLoop::Run(int32_t path, CullResults& results, ShadowMapCache* cache, 
     RenderTexture* depthTexture = nullptr;
     RenderTexture* depthNormalsTexture = nullptr;
     bool depthIsResolved = false;
-    if (path == kRenderLoopLegacyDeferred)
+    if (path == kRenderLoopLegacyDeferred || path == kRenderLoopDeferred)
     {
-        // Deferred shading (path 3) is not built: the camera never asks for it (Camera::GetRenderingPath).
+        // The deferred loops leave the objects without a pass of theirs to the forward fallback.
         RenderObjectDataList fallback(kMemDynamicArray);
-        LegacyDeferredRenderLoop::Run(*this, opaqueObjects, fallback, depthTexture, depthNormalsTexture, results.activeLights, depthIsResolved);
+        if (path == kRenderLoopLegacyDeferred)
+            LegacyDeferredRenderLoop::Run(*this, opaqueObjects, fallback, depthTexture, depthNormalsTexture, results.activeLights, depthIsResolved);
+        else
+            DeferredRenderLoop::Run(*this, opaqueObjects, fallback, depthTexture, depthNormalsTexture, results.activeLights, depthIsResolved);
         RenderForwardFallbackObjects(path, *this, fallback, depthTexture, depthNormalsTexture, depthIsResolved);
     }
     else

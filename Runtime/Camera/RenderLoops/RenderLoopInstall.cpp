@@ -6,6 +6,7 @@
 #include "Runtime/Camera/Culling/CullResults.h"
 #include "Runtime/Camera/Effects/TempRenderTexturePool.h"
 #include "Runtime/Camera/RenderLoops/DepthPass.h"
+#include "Runtime/Camera/RenderLoops/DeferredRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderLoops/ReplacementPass.h"
 #include "Runtime/Camera/RenderManager.h"
@@ -94,6 +95,7 @@ GrabPassTextureServices g_GrabServices;
 
 void InstallCameraRenderLoop()
 {
+    DeferredPropertyNames::Init();
     SetCameraRenderLoopFunctions(&kCameraRenderLoopFunctions);
     SetCameraDepthPassFunction(&DrawCameraDepthTexture);
     SetGrabPassServices(&g_GrabServices);

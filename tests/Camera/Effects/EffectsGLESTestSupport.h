@@ -120,7 +120,8 @@ protected:
         m_Resources = new BuiltinShaderResources();
         std::vector<std::pair<int64_t, std::vector<uint8_t>>> shaders = ExtraShaders();
         shaders.push_back({kInvertShaderPathID, InvertShaderStream()});
-        ASSERT_TRUE(m_Resources->WriteAndLoad(shaders));
+        ASSERT_TRUE(m_Resources->WriteAndLoad(shaders, [this](SerializedFileWriter& writer) { AddObjects(writer); }));
+        ObjectsWritten();
         m_Mapper = static_cast<ScriptMapper*>(Object::Produce(ScriptMapper::kClassID, 0, kMemBaseObject, kRegisterLocking));
         m_Resources->DeleteAtEnd(m_Mapper);
         SetManagerInContext(kScriptMapper, m_Mapper);
@@ -165,8 +166,11 @@ protected:
         BackEndTest::TearDown();
     }
 
-    // Shader streams of a test's own, by path id, written beside the built-in ones.
+    // A test's own shader streams by path id, written beside the built-in ones (loaded on first use).
     virtual std::vector<std::pair<int64_t, std::vector<uint8_t>>> ExtraShaders() const { return {}; }
+    // Other objects of the test's for the file, and what follows their writing.
+    virtual void AddObjects(SerializedFileWriter&) {}
+    virtual void ObjectsWritten() {}
 
     Vexel::Material* MakeMaterial(Shader* shader)
     {

@@ -8,6 +8,7 @@
 #include <lz4.h>
 #include <stdlib.h>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -76,9 +77,10 @@ public:
     BuiltinShaderResources(const BuiltinShaderResources&) = delete;
     BuiltinShaderResources& operator=(const BuiltinShaderResources&) = delete;
 
-    // Writes the built-in shaders and the extra objects (raw shader streams by path id), then loads
-    // the file as the built-in resources.
-    bool WriteAndLoad(const std::vector<std::pair<int64_t, std::vector<uint8_t>>>& extra = {})
+    // Writes the built-in shaders and the extra objects (raw shader streams by path id, then what
+    // addObjects adds), then loads the file as the built-in resources.
+    bool WriteAndLoad(const std::vector<std::pair<int64_t, std::vector<uint8_t>>>& extra = {},
+                      const std::function<void(SerializedFileWriter&)>& addObjects = {})
     {
         {
             ContentIdentifiers identifiers;
@@ -87,6 +89,8 @@ public:
             bool written = AddBuiltinShaders(writer);
             for (const auto& object : extra)
                 writer.AddRawObject(kClassID_Shader, object.second, object.first);
+            if (addObjects)
+                addObjects(writer);
             written = written && writer.WriteToFile(m_File.c_str());
             SetIPersistentManager(nullptr);
             if (!written)

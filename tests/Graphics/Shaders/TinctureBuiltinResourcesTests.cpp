@@ -7,6 +7,7 @@
 #include <lz4.h>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 #include "Runtime/Graphics/Shaders/ShaderErrorList.h"
@@ -172,13 +173,13 @@ TEST(TinctureBuiltinResources, ShadersAreStoredWithTheirBlobsAndBuildAgain)
         EXPECT_EQ(size_t(shader->GetSubShaderCount()), tree->subShaders.size()) << expected.name;
         for (int32_t sub = 0; sub < shader->GetSubShaderCount(); ++sub)
         {
-            // Every record of the vertex program: OpenGL ES 3, OpenGL ES 2 and Metal each have one
-            // without keywords (and those with keywords have more).
+            // Every record of the vertex program: OpenGL ES 3, OpenGL ES 2 and Metal each have at
+            // least one (a pass whose every variant has keywords has no record without them).
             const Tincture::Program* vertex = shader->GetSubShader(sub)->GetPass(0)->GetState().GetProgram(kProgramStageVertex);
-            size_t plain = 0;
+            std::set<int32_t> kinds;
             for (size_t i = 0; i < vertex->GetSubProgramCount(); ++i)
-                plain += vertex->GetSubProgramAt(i)->GetKeywords().IsEmpty() ? 1u : 0u;
-            EXPECT_EQ(plain, 3u) << expected.name << " " << sub;
+                kinds.insert(vertex->GetSubProgramAt(i)->GetKind());
+            EXPECT_EQ(kinds.size(), 3u) << expected.name << " " << sub;
         }
         VEXEL_DELETE(shader, kMemShader);
         Tincture::DestroyParserShader(tree);

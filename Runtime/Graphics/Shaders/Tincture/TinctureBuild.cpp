@@ -339,8 +339,9 @@ struct BuildContext
 Pass* BuildPass(const ParserPass& node, BuildContext& build)
 {
     const auto lightMode = node.state.tags.find(GetShaderTagID("LIGHTMODE"));
-    // This system has no legacy deferred lighting path.
-    if (lightMode != node.state.tags.end() && lightMode->second == GetShaderTagID("Deferred"))
+    // "Deferred" passes are kept only where the device can draw them: the deferred shading loop is
+    // their only user, and without it the objects fall back to their forward passes.
+    if (lightMode != node.state.tags.end() && lightMode->second == GetShaderTagID("Deferred") && !GetGraphicsCaps().hasDeferredShading)
         return nullptr;
     Pass* pass = VEXEL_NEW(Pass, kMemShader, kPassNormal);
     pass->GetReferencedProperties().clear();
