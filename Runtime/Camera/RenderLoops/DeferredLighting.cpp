@@ -308,7 +308,7 @@ struct LightPassContext
     GfxDevice& device;
     GlobalShaderState& state;
     Material& material;
-    RenderTexture* lightBuffer;
+    RenderTexture* lightBuffer;  // the legacy loop's first light makes it
     RenderTexture* cameraTarget;
     const GfxStencilState* stencilOff;
     const Matrix4x4f& savedView;
@@ -317,11 +317,47 @@ struct LightPassContext
     const Vector4f& shadowData;
     bool fallbackReceivesShadows;
     int32_t qualityShadows;
+    bool hdr;
+    bool legacy;
 };
 
-// Binds a light's shadow map; returns the map rendered now (to be released after the light) or null.
-RenderTexture* SetupLightShadows(LightPassContext& c, const DeferredLightEntry& entry)
+RenderSurface* CameraDepthSurface(const LightPassContext& c)
 {
+    return c.cameraTarget != nullptr ? c.cameraTarget->GetDepthSurface() : c.device.GetBackBufferDepthSurface();
+}
+
+// Binds the light buffer (the camera target's colour without one) with the camera target's depth.
+void BindLightBuffer(LightPassContext& c, uint32_t flags)
+{
+    RenderSurface* color = c.lightBuffer != nullptr ? c.lightBuffer->GetColorSurface()
+                                                    : (c.cameraTarget != nullptr ? c.cameraTarget->GetColorSurface() : c.device.GetBackBufferColorSurface());
+    RenderTexture* texture = c.lightBuffer != nullptr ? c.lightBuffer : c.cameraTarget;
+    RenderTexture::SetActiveSurfaces(1, &color, CameraDepthSurface(c), &texture, 0, -1, flags);
+}
+
+// The legacy loop's light buffer, made by the first light drawn: camera sized, bound with the
+// camera target's depth and cleared to white (black for HDR, where lights add). False when the
+// pool cannot make it.
+bool EnsureLegacyLightBuffer(LightPassContext& c)
+{
+    if (c.lightBuffer != nullptr)
+        return true;
+    const PixelRect size = c.loop.camera->GetPixelRect();
+    const int32_t format = c.hdr ? c.device.GetDefaultHDRRenderTextureFormat() : 0;
+    c.lightBuffer = GetDeferredPoolTexture(size.width, size.height, 0, format, 0, 1, "Light Buffer");
+    if (c.lightBuffer == nullptr)
+        return false;
+    BindLightBuffer(c, RenderTexture::kFlagDontRestoreColorLoad);
+    const float value = c.hdr ? 0.0f : 1.0f;
+    c.device.Clear(kGfxClearColor, ColorRGBA(value, value, value, value), 1.0f, 0);
+    return true;
+}
+
+// Binds a light's shadow map; returns the map rendered now (to be released after the light) or null.
+// hasShadowMap: the light is drawn with a shadow map.
+RenderTexture* SetupLightShadows(LightPassContext& c, const DeferredLightEntry& entry, bool& hasShadowMap)
+{
+    hasShadowMap = false;
     const ActiveLight& active = *entry.light;
     const SharedLightData& light = *active.light;
     if (c.qualityShadows == 0 || (entry.shadowHeader == nullptr && entry.cachedShadow == nullptr))
@@ -352,6 +388,7 @@ RenderTexture* SetupLightShadows(LightPassContext& c, const DeferredLightEntry& 
             SetBuiltinVector(builtins, "_LightPositionRange",
                              Vector4f(light.m_WorldPosition.x, light.m_WorldPosition.y, light.m_WorldPosition.z, 1.0f / light.m_Range));
     }
+    hasShadowMap = shadowMap != nullptr;
     if (shadowMap == nullptr)
         SetNoShadowsKeywords(c.state.keywords);
     else
@@ -406,6 +443,9 @@ void RenderLight(LightPassContext& c, const DeferredLightEntry& entry)
         return;
     const SharedLightData& light = *active.light;
     BuiltinShaderParams& builtins = c.device.GetBuiltinParamValues();
+    // Without its light buffer the legacy loop has nowhere to draw the light.
+    if (c.legacy && !EnsureLegacyLightBuffer(c))
+        return;
     // 1-5.
     const int32_t lightingClass = LightingClass(light);
     const Vector3f p = light.m_WorldPosition;
@@ -424,13 +464,22 @@ void RenderLight(LightPassContext& c, const DeferredLightEntry& entry)
     c.material.SetTexture(PropertyNameToID("_LightTextureB0"), GetAttenuationTexture());
 
     // 6.
-    RenderTexture* releaseAfter = SetupLightShadows(c, entry);
+    bool hasShadowMap = false;
+    RenderTexture* releaseAfter = SetupLightShadows(c, entry, hasShadowMap);
 
-    // 7.
-    RenderSurface* lightColorSurface = c.lightBuffer != nullptr ? c.lightBuffer->GetColorSurface() : c.device.GetBackBufferColorSurface();
-    RenderSurface* cameraDepth = c.cameraTarget != nullptr ? c.cameraTarget->GetDepthSurface() : c.device.GetBackBufferDepthSurface();
-    if (c.device.GetActiveRenderColorSurface(0) != lightColorSurface || c.device.GetActiveRenderDepthSurface() != cameraDepth)
-        RenderTexture::SetActiveSurfaces(1, &lightColorSurface, cameraDepth, &c.lightBuffer, 0, -1, 0);
+    // 7. The legacy loop binds its light buffer again only after drawing a shadow map.
+    if (c.legacy)
+    {
+        if (hasShadowMap)
+            BindLightBuffer(c, 0);
+    }
+    else
+    {
+        RenderSurface* lightColorSurface = c.lightBuffer != nullptr ? c.lightBuffer->GetColorSurface() : c.device.GetBackBufferColorSurface();
+        RenderSurface* cameraDepth = CameraDepthSurface(c);
+        if (c.device.GetActiveRenderColorSurface(0) != lightColorSurface || c.device.GetActiveRenderDepthSurface() != cameraDepth)
+            RenderTexture::SetActiveSurfaces(1, &lightColorSurface, cameraDepth, &c.lightBuffer, 0, -1, 0);
+    }
 
     // 8-9.
     const uint32_t layerBits = GetLightStencilMask(active.cullingMask, c.layers);
@@ -444,7 +493,7 @@ void RenderLight(LightPassContext& c, const DeferredLightEntry& entry)
 
     // 10.
     const int32_t passCount = lightingClass == 2 ? 2 : 1;
-    const bool hdr = c.loop.camera->GetUsingHDR();
+    const bool hdr = c.hdr;
     const Vector4f& s = c.shadowData;
     for (int32_t i = 0; i < passCount; ++i)
     {
@@ -459,10 +508,15 @@ void RenderLight(LightPassContext& c, const DeferredLightEntry& entry)
             SetBuiltinVector(builtins, "vexel_LightmapFade", s);
             SetBuiltinVector(builtins, "_LightShadowData", Vector4f(strength, s.y, 0.0f, 0.0f));
         }
-        c.material.SetFloat(DeferredPropertyNames::srcBlend, hdr ? 1.0f : 2.0f);
-        c.material.SetFloat(DeferredPropertyNames::dstBlend, hdr ? 1.0f : 0.0f);
+        // The legacy material's two passes blend by themselves: multiply, or add for HDR.
+        if (!c.legacy)
+        {
+            c.material.SetFloat(DeferredPropertyNames::srcBlend, hdr ? 1.0f : 2.0f);
+            c.material.SetFloat(DeferredPropertyNames::dstBlend, hdr ? 1.0f : 0.0f);
+        }
         Shader* shader = c.material.GetShader();
-        const ChannelAssigns* pass = c.material.SetPass(0, c.state, shader != nullptr ? shader->GetActiveSubShaderIndex() : 0);
+        const int32_t passIndex = c.legacy && hdr ? 1 : 0;
+        const ChannelAssigns* pass = c.material.SetPass(passIndex, c.state, shader != nullptr ? shader->GetActiveSubShaderIndex() : 0);
         GfxStencilStateDesc stencil;
         stencil.stencilEnable = 1;
         stencil.writeMask = 0xFF;
@@ -498,15 +552,26 @@ void DeferredRenderLoop::RenderLighting(RenderLoop& loop, const DeferredLightLis
                                         const Vector4f& shadowData, const LightLayerTable& layers, bool fallbackReceivesShadows, Material& material)
 {
     DeferredPropertyNames::Init();
-    GfxDevice& device = *GetGfxDevice();
     GlobalShaderState& state = *GetGlobalShaderState();
     // 1.
-    LoadLightVolumeMeshes();
     if (targets[2] != nullptr)
     {
         state.properties.SetTexture(DeferredPropertyNames::cameraNormalsTexture, targets[2]);
         state.properties.SetTexture(DeferredPropertyNames::lastCameraNormalsTexture, targets[2]);
     }
+    RenderTexture* lightBuffer = targets[3];
+    DrawDeferredLights(loop, lights, cameraTarget, lightBuffer, shadowData, layers, fallbackReceivesShadows, material,
+                       loop.camera->GetUsingHDR(), false);
+}
+
+void DrawDeferredLights(RenderLoop& loop, const DeferredLightList& lights, RenderTexture* cameraTarget, RenderTexture*& lightBuffer,
+                        const Vector4f& shadowData, const LightLayerTable& layers, bool fallbackReceivesShadows, Material& material, bool hdr,
+                        bool legacy)
+{
+    DeferredPropertyNames::Init();
+    GfxDevice& device = *GetGfxDevice();
+    GlobalShaderState& state = *GetGlobalShaderState();
+    LoadLightVolumeMeshes();
     // 2.
     const bool wireframe = device.GetWireframe();
     device.SetWireframe(false);
@@ -518,18 +583,32 @@ void DeferredRenderLoop::RenderLighting(RenderLoop& loop, const DeferredLightLis
         device.SetWorldMatrix(Matrix4x4f());
         ExecuteEvent(loop, kCameraEventBeforeLighting, state);
         const QualitySettings* quality = GetQualitySettingsPtr();
-        LightPassContext context{loop,          device,    state,           material,   targets[3], cameraTarget, stencilOff, savedView,
-                                 savedProjection, layers, shadowData, fallbackReceivesShadows,
-                                 quality != nullptr ? quality->GetCurrent().shadows : 0};
+        LightPassContext context{loop,
+                                 device,
+                                 state,
+                                 material,
+                                 lightBuffer,
+                                 cameraTarget,
+                                 stencilOff,
+                                 savedView,
+                                 savedProjection,
+                                 layers,
+                                 shadowData,
+                                 fallbackReceivesShadows,
+                                 quality != nullptr ? quality->GetCurrent().shadows : 0,
+                                 hdr,
+                                 legacy};
         // 3. The main light last.
         for (int32_t i = 0; i < lights.count; ++i)
             RenderLight(context, lights.entries[i]);
         if (lights.mainLight.light != nullptr)
             RenderLight(context, lights.mainLight);
+        lightBuffer = context.lightBuffer;
         // 4.
         SetNoShadowsKeywords(state.keywords);
         device.SetStencilState(stencilOff, 0);
-        ExecuteEvent(loop, kCameraEventAfterLighting, state);
+        if (!legacy)
+            ExecuteEvent(loop, kCameraEventAfterLighting, state);
     }
     device.SetWireframe(wireframe);
 }

@@ -288,15 +288,6 @@ bool IsLightmapped(const RenderObjectData& object)
     return (indices & 0xFFFFu) < kNoLightmapIndex || (indices >> 16) < kNoLightmapIndex;
 }
 
-void Encapsulate(MinMaxAABB& box, const AABB& bounds)
-{
-    const Vector3f lo = bounds.GetMin(), hi = bounds.GetMax();
-    box.m_Min = Vector3f(std::min(box.m_Min.x, lo.x), std::min(box.m_Min.y, lo.y), std::min(box.m_Min.z, lo.z));
-    box.m_Max = Vector3f(std::max(box.m_Max.x, hi.x), std::max(box.m_Max.y, hi.y), std::max(box.m_Max.z, hi.z));
-}
-
-bool IsEmpty(const MinMaxAABB& box) { return box.m_Min.x > box.m_Max.x || box.m_Min.y > box.m_Max.y || box.m_Min.z > box.m_Max.z; }
-
 void DrawEverythingForward(const RenderObjectDataList& opaque, RenderObjectDataList& fallback)
 {
     fallback.resize_uninitialized(0);
@@ -308,6 +299,7 @@ void ExecuteEvent(RenderLoop& loop, int32_t event)
 {
     if (GlobalShaderState* state = GetGlobalShaderState())
         ExecuteCommandBuffersForEvent(&loop.commandBuffers, event, *state);
+}
 }
 
 // Only OpenGL ES 3 (and the renderer that shares its depth handling) copies the depth into a texture.
@@ -362,6 +354,8 @@ void RenderFallbackObjectsDepth(RenderLoop& loop, RenderObjectDataList& fallback
     RenderDepthPassFromList(*list, Replacement{loop.cullResults->replacementShader, loop.cullResults->replacementTag}, false, *state);
 }
 
+namespace
+{
 float GammaToLinearChannel(float v)
 {
     if (v <= 0.04045f)
@@ -372,6 +366,79 @@ float GammaToLinearChannel(float v)
         return 1.0f;
     return std::pow(v, 2.2f);
 }
+}
+
+void SetDeferredAmbient(BuiltinShaderParams& builtins)
+{
+    // The render settings that hold the ambient colour are not built, so it is black.
+    ColorRGBA ambient(0.0f, 0.0f, 0.0f, 0.0f);
+    if (GetActiveColorSpace() == 1)
+        ambient = ColorRGBA(GammaToLinearChannel(ambient.r), GammaToLinearChannel(ambient.g), GammaToLinearChannel(ambient.b), ambient.a);
+    SetBuiltinVector(builtins, "vexel_Ambient", Vector4f(ambient.r, ambient.g, ambient.b, ambient.a));
+}
+
+void EncapsulateReceiverBounds(MinMaxAABB& box, const AABB& bounds)
+{
+    const Vector3f lo = bounds.GetMin(), hi = bounds.GetMax();
+    box.m_Min = Vector3f(std::min(box.m_Min.x, lo.x), std::min(box.m_Min.y, lo.y), std::min(box.m_Min.z, lo.z));
+    box.m_Max = Vector3f(std::max(box.m_Max.x, hi.x), std::max(box.m_Max.y, hi.y), std::max(box.m_Max.z, hi.z));
+}
+
+MinMaxAABB EmptyReceiverBounds()
+{
+    MinMaxAABB box;
+    box.m_Min = Vector3f(INFINITY, INFINITY, INFINITY);
+    box.m_Max = Vector3f(-INFINITY, -INFINITY, -INFINITY);
+    return box;
+}
+
+void PadReceiverBounds(MinMaxAABB& box)
+{
+    if (box.m_Min.x > box.m_Max.x || box.m_Min.y > box.m_Max.y || box.m_Min.z > box.m_Max.z)
+        return;
+    const Vector3f grow(0.01f, 0.01f, 0.01f);
+    box.m_Min = box.m_Min - grow;
+    box.m_Max = box.m_Max + grow;
+}
+
+DeferredObjectClassifier::DeferredObjectClassifier(const RenderLoop& loop, const LightLayerTable& table) : layers(table)
+{
+    const ShadowCullData* cull = loop.cullResults != nullptr ? loop.cullResults->shadowCullData : nullptr;
+    shadowDistance = cull != nullptr ? cull->shadowDistance : 0.0f;
+    const Matrix4x4f& view = loop.worldToCamera;
+    viewAxis = Vector3f(std::fabs(view.Get(2, 0)), std::fabs(view.Get(2, 1)), std::fabs(view.Get(2, 2)));
+}
+
+bool DeferredObjectClassifier::ReceivesShadows(const RenderObjectData& object, bool& inShadowRange) const
+{
+    const VisibleRendererData& node = *object.visibleNode;
+    const float extent = Dot(viewAxis, node.transform.worldAABB.m_Extent);
+    inShadowRange = object.depthKey <= shadowDistance || object.depthKey - extent <= shadowDistance;
+    return inShadowRange && node.renderer->m_ReceiveShadows != 0;
+}
+
+int32_t DeferredObjectClassifier::StencilReference(const RenderObjectData& object, bool inShadowRange) const
+{
+    const BaseRenderer& renderer = *object.visibleNode->renderer;
+    const bool baked = IsLightmapped(object) || RendererUsesLightProbes(renderer, false, false);
+    int32_t reference = baked ? kDeferredStencilCovered : kDeferredStencilCovered | kDeferredStencilNoBakedLighting;
+    if (!inShadowRange)
+        reference |= kDeferredStencilBeyondShadowDistance;
+    const int32_t bit = layers.LayerBit(renderer.GetLayer());
+    if (bit >= 0)
+        reference |= 1 << bit;
+    return reference;
+}
+
+const GfxStencilState* DeferredObjectClassifier::CreateStencilState(GfxDevice& device)
+{
+    GfxStencilStateDesc desc;
+    desc.stencilEnable = 1;
+    desc.readMask = 0xFF;
+    desc.writeMask = 0xEF;
+    desc.stencilFuncFront = desc.stencilFuncBack = 8;
+    desc.stencilPassOpFront = desc.stencilPassOpBack = 2;
+    return device.CreateStencilState(desc);
 }
 
 void DeferredRenderLoop::Run(RenderLoop& loop, RenderObjectDataList& opaque, RenderObjectDataList& fallback, RenderTexture*& outDepthTexture,
@@ -403,11 +470,8 @@ void DeferredRenderLoop::Run(RenderLoop& loop, RenderObjectDataList& opaque, Ren
     SetBuiltinVector(builtins, "vexel_ShadowFadeCenterAndType", GetShadowFadeCenterAndType(camera, fadeDistance, fadeRadius));
     const Vector4f shadowData = CalculateLightShadowData(camera, 1.0f, fadeDistance, fadeRadius);
 
-    // 5. Ambient: the render settings that hold the ambient colour are not built, so it is black.
-    ColorRGBA ambient(0.0f, 0.0f, 0.0f, 0.0f);
-    if (GetActiveColorSpace() == 1)
-        ambient = ColorRGBA(GammaToLinearChannel(ambient.r), GammaToLinearChannel(ambient.g), GammaToLinearChannel(ambient.b), ambient.a);
-    SetBuiltinVector(builtins, "vexel_Ambient", Vector4f(ambient.r, ambient.g, ambient.b, ambient.a));
+    // 5.
+    SetDeferredAmbient(builtins);
 
     // 6-8.
     RenderTexture* cameraTarget = camera.GetCurrentTargetTexture();
@@ -425,9 +489,7 @@ void DeferredRenderLoop::Run(RenderLoop& loop, RenderObjectDataList& opaque, Ren
     SyncFence(sortFence);
 
     // 11.
-    MinMaxAABB receiverBounds;
-    receiverBounds.m_Min = Vector3f(INFINITY, INFINITY, INFINITY);
-    receiverBounds.m_Max = Vector3f(-INFINITY, -INFINITY, -INFINITY);
+    MinMaxAABB receiverBounds = EmptyReceiverBounds();
     bool fallbackReceivesShadows = false;
     RenderTexture* targets[4] = {};
     const bool hdr = camera.GetUsingHDR();
@@ -439,12 +501,7 @@ void DeferredRenderLoop::Run(RenderLoop& loop, RenderObjectDataList& opaque, Ren
         return;
     }
     outDepthTexture = targets[0];
-    if (!IsEmpty(receiverBounds))
-    {
-        const Vector3f grow(0.01f, 0.01f, 0.01f);
-        receiverBounds.m_Min = receiverBounds.m_Min - grow;
-        receiverBounds.m_Max = receiverBounds.m_Max + grow;
-    }
+    PadReceiverBounds(receiverBounds);
 
     // 12.
     DeferredLightList lights;
@@ -532,13 +589,7 @@ bool DeferredRenderLoop::RenderGBuffer(RenderLoop& loop, RenderTexture* cameraTa
     if (pool == nullptr)
         return false;
     device.SetNegativeScaleFlip(false);
-    GfxStencilStateDesc stencilDesc;
-    stencilDesc.stencilEnable = 1;
-    stencilDesc.readMask = 0xFF;
-    stencilDesc.writeMask = 0xEF;
-    stencilDesc.stencilFuncFront = stencilDesc.stencilFuncBack = 8;
-    stencilDesc.stencilPassOpFront = stencilDesc.stencilPassOpBack = 2;
-    const GfxStencilState* stencil = device.CreateStencilState(stencilDesc);
+    const GfxStencilState* stencil = DeferredObjectClassifier::CreateStencilState(device);
 
     // 2. The four targets; an HDR camera's own target is the fourth.
     const GraphicsCaps& caps = GetGraphicsCaps();
@@ -616,9 +667,7 @@ bool DeferredRenderLoop::RenderGBuffer(RenderLoop& loop, RenderTexture* cameraTa
     // 8-9.
     fallback.reserve(opaque.size() / 16);
     fallbackReceivesShadows = false;
-    const CullResults& results = *loop.cullResults;
-    const float shadowDistance = results.shadowCullData != nullptr ? results.shadowCullData->shadowDistance : 0.0f;
-    const Vector3f viewAxis(std::fabs(loop.worldToCamera.Get(2, 0)), std::fabs(loop.worldToCamera.Get(2, 1)), std::fabs(loop.worldToCamera.Get(2, 2)));
+    const DeferredObjectClassifier classifier(loop, layers);
     DrawState previous;
     previous.lightmapIndices = -1;
     previous.lodFade = -1.0f;
@@ -640,22 +689,21 @@ bool DeferredRenderLoop::RenderGBuffer(RenderLoop& loop, RenderTexture* cameraTa
             subShader = parsed->GetPathChoice(kRenderPathDeferred);
         // 9.2.
         const AABB& bounds = node->transform.worldAABB;
-        const float extent = Dot(viewAxis, bounds.m_Extent);
-        const bool inShadowRange = object.depthKey <= shadowDistance || object.depthKey - extent <= shadowDistance;
-        const bool receivesShadows = inShadowRange && renderer->m_ReceiveShadows != 0;
+        bool inShadowRange = false;
+        const bool receivesShadows = classifier.ReceivesShadows(object, inShadowRange);
         // 9.3.
         if (subShader < 0 || subShader >= parsed->GetSubShaderCount())
         {
             if (receivesShadows)
             {
-                Encapsulate(receiverBounds, bounds);
+                EncapsulateReceiverBounds(receiverBounds, bounds);
                 fallbackReceivesShadows = true;
             }
             fallback.push_back(object);
             continue;
         }
         // 9.4-9.5.
-        const bool usesProbes = RendererUsesLightProbes(*renderer, false, false);
+        const int32_t reference = classifier.StencilReference(object, inShadowRange);
         const DrawState current = DrawState::Build(object);
         bool setUp;
         if (!havePrevious || DrawState::Differs(previous, current))
@@ -689,12 +737,6 @@ bool DeferredRenderLoop::RenderGBuffer(RenderLoop& loop, RenderTexture* cameraTa
             Tincture::Pass* pass = sub.GetPass(k);
             if (pass->GetLightMode() != kLightModeDeferred)
                 continue;
-            int32_t reference = IsLightmapped(object) || usesProbes ? kDeferredStencilCovered : kDeferredStencilCovered | kDeferredStencilNoBakedLighting;
-            if (!inShadowRange)
-                reference |= kDeferredStencilBeyondShadowDistance;
-            const int32_t bit = layers.LayerBit(renderer->GetLayer());
-            if (bit >= 0)
-                reference |= 1 << bit;
             bool passSetUp = setUp;
             if (k != lastPass || reference != lastReference)
             {
@@ -710,7 +752,7 @@ bool DeferredRenderLoop::RenderGBuffer(RenderLoop& loop, RenderTexture* cameraTa
                 setUp = false;
             }
             if (receivesShadows)
-                Encapsulate(receiverBounds, bounds);
+                EncapsulateReceiverBounds(receiverBounds, bounds);
             if (channels != nullptr)
                 batcher.AddRenderer(*renderer, *node, object.subMesh, channels, kPassFlagCanBatch);
         }

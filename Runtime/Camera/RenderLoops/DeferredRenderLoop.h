@@ -12,11 +12,13 @@
 #include "Runtime/Foundation/Jobs/JobTypes.h"
 
 class GfxDevice;
+struct RenderSurface;
 class RenderTexture;
 class ShadowMapJobHeader;
 class SharedLightData;
 struct ActiveLight;
 struct ActiveLights;
+struct BuiltinShaderParams;
 struct CachedShadowMap;
 struct ChannelAssigns;
 struct GfxStencilState;
@@ -80,6 +82,48 @@ struct DeferredLightList
 void BuildDeferredLightList(DeferredLightList& list, const ActiveLights& lights, CullResults& results, ShadowMapCache* cache,
                             const MinMaxAABB& receiverBounds);
 void ReleaseDeferredLightList(DeferredLightList& list);
+
+// The G-buffer and normals passes' view of an object: whether it lies in the shadow range and
+// receives shadows, and the stencil value it writes (covered, no baked lighting, beyond the shadow
+// distance, its layer's light-layer bit).
+struct DeferredObjectClassifier
+{
+    DeferredObjectClassifier(const RenderLoop& loop, const LightLayerTable& layers);
+    // The object needs a visible node with a renderer. Fills inShadowRange; true when the object
+    // also receives shadows.
+    bool ReceivesShadows(const RenderObjectData& object, bool& inShadowRange) const;
+    int32_t StencilReference(const RenderObjectData& object, bool inShadowRange) const;
+    // Always passes and writes the reference (write mask 0xEF: bit 4 is left to the volume marks).
+    static const GfxStencilState* CreateStencilState(GfxDevice& device);
+
+    const LightLayerTable& layers;
+    float shadowDistance;
+    Vector3f viewAxis;
+};
+
+// The shadow receiver bounds the light list's shadow maps are fitted to: empty, grown by boxes,
+// and padded by 0.01 on every side once filled.
+MinMaxAABB EmptyReceiverBounds();
+void EncapsulateReceiverBounds(MinMaxAABB& bounds, const AABB& box);
+void PadReceiverBounds(MinMaxAABB& bounds);
+
+// "vexel_Ambient" for the deferred passes.
+void SetDeferredAmbient(BuiltinShaderParams& builtins);
+
+// On OpenGL ES 3 the camera target's depth is copied into the pooled "Deferred Depth" texture
+// (built-in slot 5), which replaces depthTexture and sets resolved; other renderers keep theirs.
+void ResolveDeferredDepth(GfxDevice& device, RenderLoop& loop, RenderTexture* cameraTarget, RenderTexture*& depthTexture, bool& resolved);
+// The fallback objects' depth (all of them, or only the shadow receivers) into the given surfaces.
+void RenderFallbackObjectsDepth(RenderLoop& loop, RenderObjectDataList& fallback, RenderSurface* color, RenderSurface* depth, bool allObjects);
+
+// The lights of the list, the main light last, with the given lighting material into lightBuffer
+// (null: the camera target's colour), between the command buffers of events 6 and 7. legacy: the
+// light pre-pass loop's lights, whose first drawn light makes the pooled "Light Buffer" (HDR
+// cameras in the device's HDR format) and which draw with pass 1 for HDR, else pass 0, blending by
+// the pass itself; event 7 is then the caller's.
+void DrawDeferredLights(RenderLoop& loop, const DeferredLightList& lights, RenderTexture* cameraTarget, RenderTexture*& lightBuffer,
+                        const Vector4f& shadowData, const LightLayerTable& layers, bool fallbackReceivesShadows, Vexel::Material& material,
+                        bool hdr, bool legacy);
 
 // The opaque order of the deferred pass: sorting key, queue, the coarse distance with the flag,
 // lightmaps, batch key (descending), material, distance (nearer first).

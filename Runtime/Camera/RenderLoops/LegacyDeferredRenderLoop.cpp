@@ -1,4 +1,5 @@
 #include "Runtime/Camera/RenderLoops/LegacyDeferredRenderLoop.h"
+#include <algorithm>
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Culling/CullResults.h"
 #include "Runtime/Camera/Effects/ReflectionProbes.h"
@@ -6,6 +7,9 @@
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/RenderLoops/BuiltinShaderMaterial.h"
 #include "Runtime/Camera/RenderLoops/DeferredDepthNormals.h"
+#include "Runtime/Camera/RenderLoops/DeferredRenderLoop.h"
+#include "Runtime/Camera/Culling/ActiveLights.h"
+#include "Runtime/Lighting/SharedLightData.h"
 #include "Runtime/Camera/RenderLoops/ParallelIntroSort.h"
 #include "Runtime/Camera/RenderLoops/PerObjectProperties.h"
 #include "Runtime/Camera/RenderLoops/RenderBatcher.h"
@@ -47,33 +51,20 @@ constexpr int32_t kReadWriteLinear = 1;
 
 InstanceID IDOf(const Object* object) { return object != nullptr ? object->GetInstanceID() : 0; }
 
+// The deferred shading order; entries it leaves equal go by the secondary key, larger first, then
+// by their place in the list (the sort is not stable).
 struct LegacyDeferredLess
 {
     const RenderObjectData* objects;
-    bool coarseDistance;
+    DeferredObjectLess deferred;
     bool operator()(uint32_t ia, uint32_t ib) const
     {
         const RenderObjectData& a = objects[ia];
         const RenderObjectData& b = objects[ib];
-        if (a.sortingKey != b.sortingKey)
-            return a.sortingKey < b.sortingKey;
-        if (a.queue != b.queue)
-            return a.queue < b.queue;
-        if (coarseDistance)
-        {
-            const uint32_t da = FloatBits(a.distanceKey) >> 24, db = FloatBits(b.distanceKey) >> 24;
-            if (da != db)
-                return da < db;
-        }
-        if (a.lightmapIndices != b.lightmapIndices)
-            return uint32_t(a.lightmapIndices) < uint32_t(b.lightmapIndices);
-        if (a.meshBatchKey != b.meshBatchKey)
-            return a.meshBatchKey > b.meshBatchKey;
-        const InstanceID ma = IDOf(a.material), mb = IDOf(b.material);
-        if (ma != mb)
-            return ma < mb;
-        if (a.distanceKey != b.distanceKey)
-            return a.distanceKey > b.distanceKey;
+        if (deferred(a, b))
+            return true;
+        if (deferred(b, a))
+            return false;
         if (a.secondarySortKey != b.secondarySortKey)
             return a.secondarySortKey > b.secondarySortKey;
         return ia < ib;
@@ -82,18 +73,7 @@ struct LegacyDeferredLess
 
 RenderTexture* TakePooled(int32_t width, int32_t height, int32_t depthBits, int32_t format, const char* name)
 {
-    TempRenderTexturePool* pool = GetTemporaryRenderTexturePool();
-    RenderTexture* texture = pool != nullptr ? pool->GetTempBuffer(width, height, depthBits, format, 0, kReadWriteLinear, 1) : nullptr;
-    if (texture == nullptr)
-        return nullptr;
-    texture->SetName(name);
-    texture->SetFilterMode(0);
-    if (texture->EnsureCreated() == nullptr)
-    {
-        pool->ReleaseTempBuffer(texture);
-        return nullptr;
-    }
-    return texture;
+    return GetDeferredPoolTexture(width, height, depthBits, format, 0, kReadWriteLinear, name);
 }
 
 RenderSurface* TargetDepthSurface(RenderTexture* target, GfxDevice& device)
@@ -118,11 +98,13 @@ struct PassDrawer
     RenderBatcher batcher{nullptr};
     DrawState previous;
     const ChannelAssigns* channels = nullptr;
-    int32_t lastPass = -1;
+    // Set with every applied pass when not null, with the entry's reference.
+    const GfxStencilState* stencil = nullptr;
+    int32_t lastPass = -1, lastReference = -1;
     bool havePrevious = false;
 
     // setUpAgain: per-object built-in values changed since the pass was applied.
-    void Draw(const RenderObjectData& object, int32_t subShaderIndex, int32_t lightMode, bool setUpAgain)
+    void Draw(const RenderObjectData& object, int32_t subShaderIndex, int32_t lightMode, bool setUpAgain, int32_t reference = 0)
     {
         const VisibleRendererData* node = object.visibleNode;
         BaseRenderer* renderer = node != nullptr ? node->renderer : nullptr;
@@ -146,7 +128,7 @@ struct PassDrawer
             Tincture::Pass* pass = subShader.GetPass(k);
             if (pass->GetLightMode() != lightMode)
                 continue;
-            if (k != lastPass)
+            if (k != lastPass || (stencil != nullptr && reference != lastReference))
             {
                 batcher.Flush();
                 setUp = true;
@@ -154,7 +136,10 @@ struct PassDrawer
             if (setUp)
             {
                 channels = object.material->SetPassWithShader(pass, state, object.shader, k);
+                if (stencil != nullptr)
+                    device.SetStencilState(stencil, reference | device.GetStencilReferenceBits());
                 lastPass = k;
+                lastReference = reference;
                 setUp = false;
             }
             if (channels != nullptr)
@@ -184,7 +169,7 @@ int32_t GetLegacyDeferredSubShader(const RenderObjectData& object)
 
 void SortLegacyDeferredObjects(const RenderObjectData* objects, uint32_t* order, size_t count, bool coarseDistance, JobSyncPoint& outFence)
 {
-    ParallelIntroSort(order, count, LegacyDeferredLess{objects, coarseDistance}, outFence);
+    ParallelIntroSort(order, count, LegacyDeferredLess{objects, DeferredObjectLess{coarseDistance}}, outFence);
 }
 
 void LegacyDeferredRenderLoop::Run(RenderLoop& loop, RenderObjectDataList& opaque, RenderObjectDataList& fallback, RenderTexture*& outDepth,
@@ -193,13 +178,13 @@ void LegacyDeferredRenderLoop::Run(RenderLoop& loop, RenderObjectDataList& opaqu
     outDepth = nullptr;
     outDepthNormals = nullptr;
     outDepthIsResolved = false;
-    (void)lights;
     GfxDevice* device = GetGfxDevice();
     GlobalShaderState* state = GetGlobalShaderState();
     Camera* camera = loop.camera;
     if (device == nullptr || state == nullptr || camera == nullptr)
         return;
 
+    // 1.
     dynamic_array<uint32_t> order(kMemDynamicArray);
     order.resize_uninitialized(opaque.size());
     for (size_t i = 0; i < opaque.size(); ++i)
@@ -208,52 +193,104 @@ void LegacyDeferredRenderLoop::Run(RenderLoop& loop, RenderObjectDataList& opaqu
     SortLegacyDeferredObjects(opaque.data(), order.data(), order.size(),
                               UseCoarseOpaqueDistanceSort(camera->GetOpaqueSortMode(), GetGraphicsCaps().hasHiddenSurfaceRemoval), sortFence);
 
+    BuiltinShaderParams& builtins = device->GetBuiltinParamValues();
     float fadeDistance = 0.0f, fadeRadius = 0.0f;
-    SetBuiltinVector(device->GetBuiltinParamValues(), "vexel_ShadowFadeCenterAndType", GetShadowFadeCenterAndType(*camera, fadeDistance, fadeRadius));
+    SetBuiltinVector(builtins, "vexel_ShadowFadeCenterAndType", GetShadowFadeCenterAndType(*camera, fadeDistance, fadeRadius));
     const Vector4f shadowData = CalculateLightShadowData(*camera, 1.0f, fadeDistance, fadeRadius);
-    SetBuiltinVector(device->GetBuiltinParamValues(), "vexel_LightmapFade", shadowData);
+    SetBuiltinVector(builtins, "vexel_LightmapFade", shadowData);
+    SetDeferredAmbient(builtins);
 
-    // While this loop owns the stencil, applied passes leave it alone.
+    // 2. While this loop owns the stencil, applied passes leave it alone.
     state->stencilAllowed = 0;
     SyncFence(sortFence);
 
+    // 3.
     RenderTexture* cameraTarget = camera->GetCurrentTargetTexture();
-    RenderTexture* normals = RenderNormalsSpec(loop, opaque, order, cameraTarget, fallback);
-    outDepth = normals;
-
-    if (device->GetRenderer() == kGfxRendererOpenGLES20)
+    LightLayerTable layers;
+    BuildLightLayerTable(layers, GetLightExcludedLayers());
+    MinMaxAABB receiverBounds = EmptyReceiverBounds();
+    bool fallbackReceivesShadows = false;
+    RenderTexture* normals = RenderNormalsSpec(loop, opaque, order, cameraTarget, layers, fallback, fallbackReceivesShadows, receiverBounds);
+    if (normals == nullptr)
     {
-        // ES 2 cannot sample the target's depth: the base passes draw again into a depth texture.
+        // Nothing was drawn deferred: every object is in the fallback list.
+        state->stencilAllowed = 1;
+        return;
+    }
+    outDepth = normals;
+    PadReceiverBounds(receiverBounds);
+    DeferredLightList lightList;
+    if (loop.cullResults != nullptr)
+        BuildDeferredLightList(lightList, lights, *loop.cullResults, loop.shadowCache, receiverBounds);
+
+    // 4. ES 2 cannot sample the target's depth: the base passes draw again into a depth texture.
+    TextureHandle depthID = cameraTarget != nullptr ? cameraTarget->GetDepthTextureHandle() : 0;
+    RenderSurface* fallbackColor = normals->GetColorSurface();
+    RenderSurface* fallbackDepth = TargetDepthSurface(cameraTarget, *device);
+    const bool gles2 = device->GetRenderer() == kGfxRendererOpenGLES20;
+    if (gles2)
         if (RenderTexture* baseDepth = RenderBasePassDepth(loop, opaque, order, *state))
         {
             outDepth = baseDepth;
             outDepthIsResolved = true;
+            depthID = baseDepth->GetTextureHandle();
+            fallbackColor = baseDepth->GetColorSurface();
+            fallbackDepth = baseDepth->GetDepthSurface();
+        }
+
+    // 5.
+    const bool depthTextures = GetGraphicsCaps().supportsRenderTextureFormat[kDepthFormat];
+    if (depthTextures)
+    {
+        const ActiveLight* main = lightList.mainLight.light;
+        const bool mainShadowed = main != nullptr && main->type == kLightDirectional && main->light != nullptr && main->light->HasShadows();
+        const bool depthMode = (camera->GetDepthTextureMode() & 1) != 0;
+        if (mainShadowed || depthMode)
+            RenderFallbackObjectsDepth(loop, fallback, fallbackColor, fallbackDepth, depthMode);
+    }
+
+    // 6.
+    if (!gles2)
+    {
+        RenderTexture* resolved = outDepth;
+        ResolveDeferredDepth(*device, loop, cameraTarget, resolved, outDepthIsResolved);
+        if (outDepthIsResolved)
+        {
+            outDepth = resolved;
+            depthID = resolved->GetTextureHandle();
         }
     }
 
+    // 7.
     const bool hdr = camera->GetUsingHDR();
     RenderTexture* lightBuffer = nullptr;
-    // The lights sample the base-pass depth on ES 2. The camera target's depth surface is not a
-    // texture here: without its resolve into one (the deferred shading loop's) they get none.
-    RenderLighting(loop, cameraTarget, outDepthIsResolved ? outDepth : nullptr, normals, lightBuffer, shadowData, hdr);
+    RenderLighting(loop, lightList, cameraTarget, depthTextures ? depthID : 0, normals, lightBuffer, shadowData, layers, fallbackReceivesShadows,
+                   hdr);
     state->stencilAllowed = 1;
     if (camera->GetClearStencilAfterLightingPass())
         device->Clear(kGfxClearStencil, ColorRGBA(0.0f, 0.0f, 0.0f, 0.0f), 1.0f, 0);
 
+    // 8.
     RenderFinalPass(loop, opaque, order, cameraTarget, lightBuffer, hdr);
 
+    // 10.
     if ((camera->GetDepthTextureMode() & 2) != 0)
     {
         outDepthNormals = RenderDeferredDepthNormals(loop);
         RenderTexture::SetActive(cameraTarget);
     }
+    // 11.
     device->SetViewMatrix(loop.worldToCamera);
     device->SetNegativeScaleFlip(false);
+    ReleaseDeferredLightList(lightList);
 }
 
 RenderTexture* LegacyDeferredRenderLoop::RenderNormalsSpec(RenderLoop& loop, RenderObjectDataList& opaque, const dynamic_array<uint32_t>& order,
-                                                           RenderTexture* cameraTarget, RenderObjectDataList& fallback)
+                                                           RenderTexture* cameraTarget, const LightLayerTable& layers,
+                                                           RenderObjectDataList& fallback, bool& fallbackReceivesShadows,
+                                                           MinMaxAABB& receiverBounds)
 {
+    fallbackReceivesShadows = false;
     GfxDevice& device = *GetGfxDevice();
     GlobalShaderState& state = *GetGlobalShaderState();
     Camera& camera = *loop.camera;
@@ -279,6 +316,8 @@ RenderTexture* LegacyDeferredRenderLoop::RenderNormalsSpec(RenderLoop& loop, Ren
     ExecuteCommandBuffersForEvent(&loop.commandBuffers, kCameraEventBeforeGBuffer, state);
 
     PassDrawer drawer(device, state);
+    drawer.stencil = DeferredObjectClassifier::CreateStencilState(device);
+    const DeferredObjectClassifier classifier(loop, layers);
     const ReflectionProbes* reflectionProbes = GetReflectionProbesPtr();
     ReflectionProbeBlendInfo probeInfo;
     if (reflectionProbes != nullptr)
@@ -290,49 +329,64 @@ RenderTexture* LegacyDeferredRenderLoop::RenderNormalsSpec(RenderLoop& loop, Ren
     {
         const RenderObjectData& object = opaque[index];
         const int32_t subShader = GetLegacyDeferredSubShader(object);
+        const bool drawable = object.visibleNode != nullptr && object.visibleNode->renderer != nullptr;
+        bool inShadowRange = false;
+        const bool receivesShadows = drawable && classifier.ReceivesShadows(object, inShadowRange);
+        if (receivesShadows)
+            EncapsulateReceiverBounds(receiverBounds, object.visibleNode->transform.worldAABB);
         if (subShader < 0)
         {
+            fallbackReceivesShadows = fallbackReceivesShadows || receivesShadows;
             fallback.push_back(object);
             continue;
         }
+        if (!drawable)
+            continue;
         bool changed = false;
         if (reflectionProbes != nullptr && object.visibleNode != nullptr && object.visibleNode->renderer != nullptr)
         {
             reflectionProbes->GetBlendInfo(*object.visibleNode->renderer, object.visibleNode->transform.worldAABB, probeInfo);
             changed = probes.Set(probeInfo);
         }
-        drawer.Draw(object, subShader, kLightModePrepassBase, changed);
+        drawer.Draw(object, subShader, kLightModePrepassBase, changed, classifier.StencilReference(object, inShadowRange));
     }
     drawer.batcher.Flush();
     ExecuteCommandBuffersForEvent(&loop.commandBuffers, kCameraEventAfterGBuffer, state);
     return normals;
 }
 
-void LegacyDeferredRenderLoop::RenderLighting(RenderLoop& loop, RenderTexture* cameraTarget, RenderTexture* depthTexture, RenderTexture* normals,
-                                              RenderTexture*& lightBuffer,
-                                              const Vector4f& shadowData, bool hdr)
+void LegacyDeferredRenderLoop::RenderLighting(RenderLoop& loop, const DeferredLightList& lights, RenderTexture* cameraTarget,
+                                              TextureHandle depthTextureID, RenderTexture* normals, RenderTexture*& lightBuffer,
+                                              const Vector4f& shadowData, const LightLayerTable& layers, bool fallbackReceivesShadows, bool hdr)
 {
     GfxDevice& device = *GetGfxDevice();
     GlobalShaderState& state = *GetGlobalShaderState();
+    // 1.
     Material* material = GetLegacyDeferredLightingMaterial();
     if (material == nullptr)
         return;
-    ExecuteCommandBuffersForEvent(&loop.commandBuffers, kCameraEventBeforeLighting, state);
+    DeferredPropertyNames::Init();
 
+    // 2.
     if (normals != nullptr)
     {
-        if (depthTexture != nullptr && GetGraphicsCaps().supportsRenderTextureFormat[kDepthFormat])
+        if (depthTextureID != 0 && GetGraphicsCaps().supportsRenderTextureFormat[kDepthFormat])
         {
-            SetRenderTextureAsPropertyTexture(*depthTexture, PropertyNameToID("_CameraDepthTexture"), state.properties);
-            SetRenderTextureAsPropertyTexture(*depthTexture, PropertyNameToID("_LastCameraDepthTexture"), state.properties);
+            const PixelRect size = loop.camera->GetPixelRect();
+            const float targetWidth = float(std::max(cameraTarget != nullptr ? cameraTarget->GetWidth() : size.width, 1));
+            const float targetHeight = float(std::max(cameraTarget != nullptr ? cameraTarget->GetHeight() : size.height, 1));
+            for (int32_t name : {DeferredPropertyNames::cameraDepthTexture, DeferredPropertyNames::lastCameraDepthTexture})
+                state.properties.SetTextureFromID(name, depthTextureID, float(normals->GetWidth()), float(normals->GetHeight()),
+                                                  1.0f / targetWidth, 1.0f / targetHeight);
         }
-        SetRenderTextureAsPropertyTexture(*normals, PropertyNameToID("_CameraNormalsTexture"), state.properties);
-        SetRenderTextureAsPropertyTexture(*normals, PropertyNameToID("_LastCameraNormalsTexture"), state.properties);
+        SetRenderTextureAsPropertyTexture(*normals, DeferredPropertyNames::cameraNormalsTexture, state.properties);
+        SetRenderTextureAsPropertyTexture(*normals, DeferredPropertyNames::lastCameraNormalsTexture, state.properties);
     }
 
-    // The per-light drawing shares its light shapes and shadow set-up with the deferred shading
-    // loop's lights; until those exist here no light is drawn and the substitute buffer stands in.
+    // The lights, shared with the deferred shading loop; the first one drawn makes the light buffer.
+    DrawDeferredLights(loop, lights, cameraTarget, lightBuffer, shadowData, layers, fallbackReceivesShadows, *material, hdr, true);
 
+    // 3. The lights leave the stencil off.
     SetNoShadowsKeywords(state.keywords);
     SetBuiltinVector(device.GetBuiltinParamValues(), "vexel_LightmapFade", Vector4f(shadowData.x, shadowData.y, 1.0f, 1.0f));
     if (lightBuffer == nullptr)

@@ -6,11 +6,15 @@
 #pragma once
 #include <cstdint>
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
+#include "Runtime/Foundation/Math/AABB.h"
+#include "Runtime/GraphicsDevice/GfxDeviceTypes.h"
 #include "Runtime/Foundation/Containers/DynamicArray.h"
 #include "Runtime/Foundation/Jobs/JobTypes.h"
 
 struct ActiveLights;
+struct DeferredLightList;
 struct GlobalShaderState;
+struct LightLayerTable;
 class RenderTexture;
 namespace Vexel
 {
@@ -19,21 +23,25 @@ class Material;
 
 struct LegacyDeferredRenderLoop
 {
-    // The whole pass. outDepth: the normals texture, or on OpenGL ES 2 the base-pass depth texture
-    // (with outDepthIsResolved set); outDepthNormals when the camera asks for depth-normals.
+    // The whole pass. outDepth: the normals texture, or (with outDepthIsResolved set) on OpenGL ES 2
+    // the base-pass depth texture and on ES 3 the resolved depth; outDepthNormals when the camera
+    // asks for depth-normals.
     static void Run(RenderLoop& loop, RenderObjectDataList& opaque, RenderObjectDataList& fallback, RenderTexture*& outDepth,
                     RenderTexture*& outDepthNormals, const ActiveLights& lights, bool& outDepthIsResolved);
-    // Draws the normals pass into a pooled texture bound with the camera target's depth; null when
-    // the pool cannot make it.
+    // Draws the normals pass into a pooled texture bound with the camera target's depth, writing
+    // the deferred stencil value of each object; null (every object in the fallback list) when the
+    // pool cannot make it. Shadow receivers in the shadow range widen receiverBounds;
+    // fallbackReceivesShadows tells whether a fallback object is one of them.
     static RenderTexture* RenderNormalsSpec(RenderLoop& loop, RenderObjectDataList& opaque, const dynamic_array<uint32_t>& order,
-                                            RenderTexture* cameraTarget, RenderObjectDataList& fallback);
-    // Fills the light buffer; without the lighting material it stays null. With the material but
-    // no light drawn the 16x16 substitute, cleared white (black for HDR), takes its place.
-    // depthTexture (null: none) and normals are published as "_CameraDepthTexture" and
-    // "_CameraNormalsTexture" for the lights.
-    static void RenderLighting(RenderLoop& loop, RenderTexture* cameraTarget, RenderTexture* depthTexture, RenderTexture* normals,
-                               RenderTexture*& lightBuffer,
-                               const Vector4f& shadowData, bool hdr);
+                                            RenderTexture* cameraTarget, const LightLayerTable& layers, RenderObjectDataList& fallback,
+                                            bool& fallbackReceivesShadows, MinMaxAABB& receiverBounds);
+    // Draws the lights into the light buffer, which the first light makes; without the lighting
+    // material it stays null. With the material but no light drawn the 16x16 substitute, cleared
+    // white (black for HDR), takes its place. depthTextureID (0: none) and normals are published as
+    // "_CameraDepthTexture" and "_CameraNormalsTexture" for the lights.
+    static void RenderLighting(RenderLoop& loop, const DeferredLightList& lights, RenderTexture* cameraTarget, TextureHandle depthTextureID,
+                               RenderTexture* normals, RenderTexture*& lightBuffer, const Vector4f& shadowData, const LightLayerTable& layers,
+                               bool fallbackReceivesShadows, bool hdr);
     // The "PREPASSFINAL" passes into the camera target, reading the light buffer (the built-in white
     // texture, black for HDR, when there is none).
     static void RenderFinalPass(RenderLoop& loop, RenderObjectDataList& opaque, const dynamic_array<uint32_t>& order,

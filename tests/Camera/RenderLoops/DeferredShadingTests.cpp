@@ -9,6 +9,8 @@
 #include "Runtime/Camera/Effects/TempRenderTexturePool.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/RenderLoops/DeferredRenderLoop.h"
+#include "Runtime/Camera/RenderLoops/LegacyDeferredRenderLoop.h"
+#include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Renderers/MeshDrawing.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
@@ -146,9 +148,9 @@ protected:
         m_Active.lights.push_back(active);
         return m_Active.lights.back();
     }
-    void RenderLights(int32_t mainIndex = -1)
+    // The active lights as a light list, the one at mainIndex as its main light.
+    DeferredLightList ListOfLights(std::vector<DeferredLightEntry>& entries, int32_t mainIndex)
     {
-        std::vector<DeferredLightEntry> entries;
         DeferredLightList list;
         for (size_t i = 0; i < m_Active.lights.size(); ++i)
         {
@@ -161,6 +163,12 @@ protected:
         }
         list.count = int32_t(entries.size());
         list.entries = entries.data();
+        return list;
+    }
+    void RenderLights(int32_t mainIndex = -1)
+    {
+        std::vector<DeferredLightEntry> entries;
+        const DeferredLightList list = ListOfLights(entries, mainIndex);
         LightLayerTable layers;
         BuildLightLayerTable(layers, 0);
         RenderTexture* targets[4] = {};
@@ -367,6 +375,72 @@ TEST_F(DeferredLightingTest, ObjectWithoutDeferredPassFallsBackAndWidensReceiver
         else
             EXPECT_GT(bounds.m_Min.x, bounds.m_Max.x) << c.name;
     }
+    DestroyTemporaryRenderTexturePool();
+}
+}
+
+namespace
+{
+// The legacy deferred loop's lights go through the same light drawing: each light's volume states
+// and order as above, into a light buffer the first light makes, with the lighting material's
+// pass 0 (multiply) or, for HDR, pass 1 (add).
+TEST_F(DeferredLightingTest, LegacyLightsMakeACameraSizedLightBufferAndDrawWithThePassForHDR)
+{
+    for (int32_t format = 0; format < kRenderTextureFormatCount; ++format)
+        GetGraphicsCaps().supportsRenderTextureFormat[format] = true;
+    GetGraphicsCaps().hasRenderTextures = true;
+    GetGraphicsCaps().npotRenderTextureSupport = 2;
+    CreateTemporaryRenderTexturePool();
+    const std::string programs = SupportedPrograms();
+    GetGraphicsSettings().m_LegacyDeferred.m_Shader =
+        MakeShader("Shader \"Hidden/Test PrePass Lighting\" {\n  SubShader {\n"
+                   "    Pass {\n      ZWrite Off Blend DstColor Zero\n" + programs + "    }\n"
+                   "    Pass {\n      ZWrite Off Blend One One\n" + programs + "    }\n  }\n}\n")
+            ->GetInstanceID();
+    ASSERT_NE(GetLegacyDeferredLightingMaterial(), nullptr);
+    const std::pair<bool, std::pair<int, int>> cases[] = {{false, {2, 0}}, {true, {1, 1}}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.first ? "hdr" : "ldr");
+        m_Camera->SetHDR(c.first);
+        ASSERT_EQ(m_Camera->GetUsingHDR(), c.first);
+        m_Active.Clear();
+        // The directional main light first in the active list, then a point light holding the camera.
+        AddLight(kLightDirectional, false, false, 1.0f);
+        AddLight(kLightPoint, true, false, 0.1f);
+        std::vector<DeferredLightEntry> entries;
+        const DeferredLightList list = ListOfLights(entries, 0);
+        LightLayerTable layers;
+        BuildLightLayerTable(layers, 0);
+        m_Recorder->draws.clear();
+        RenderTexture* lightBuffer = nullptr;
+        LegacyDeferredRenderLoop::RenderLighting(*m_Loop, list, nullptr, 0, nullptr, lightBuffer, Vector4f(0, 0, 0, 0), layers, false, c.first);
+        ASSERT_NE(lightBuffer, nullptr);
+        EXPECT_STREQ(lightBuffer->GetName(), "Light Buffer");
+        EXPECT_EQ(lightBuffer->GetWidth(), m_Camera->GetPixelRect().width);
+        EXPECT_EQ(lightBuffer->GetHeight(), m_Camera->GetPixelRect().height);
+        EXPECT_EQ(lightBuffer->GetColorFormat(), c.first ? GetGfxDevice()->GetDefaultHDRRenderTextureFormat() : 0);
+        EXPECT_EQ(lightBuffer, m_Loop->GetBuiltinTexture(kBuiltinTextureLegacyDeferredLight));
+        const auto& draws = m_Recorder->draws;
+        ASSERT_EQ(draws.size(), 2u);
+        // The point light: back faces, depth greater, no mark; covered pixels only.
+        EXPECT_EQ(draws[0].indexCount, kIcosahedronIndices);
+        EXPECT_EQ(draws[0].cull, 1);
+        EXPECT_EQ(draws[0].depthFunc, 5);
+        EXPECT_EQ(draws[0].stencil.stencilFuncFront, 3);
+        EXPECT_EQ(draws[0].stencil.readMask, 0x80);
+        EXPECT_EQ(draws[0].stencilRef, 0x80);
+        // The main light last, as a quad.
+        EXPECT_TRUE(draws[1].quad);
+        for (const auto& draw : draws)
+        {
+            EXPECT_EQ(draw.blend.srcBlend, c.second.first);
+            EXPECT_EQ(draw.blend.dstBlend, c.second.second);
+        }
+        m_Loop->ReleaseBuiltinTextures();
+        EXPECT_EQ(GetTemporaryRenderTexturePool()->GetUsedCount(), 0u);
+    }
+    Object::DeleteObject(GetLegacyDeferredLightingMaterial());
     DestroyTemporaryRenderTexturePool();
 }
 }

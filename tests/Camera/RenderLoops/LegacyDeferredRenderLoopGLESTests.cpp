@@ -9,17 +9,27 @@
 #include <vector>
 #include "Runtime/Camera/Culling/CullResults.h"
 #include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/RenderLoops/DeferredRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/LegacyDeferredRenderLoop.h"
+#include "Runtime/Lighting/SharedLightData.h"
 #include "Runtime/Graphics/Shaders/GlobalShaderState.h"
 #include "Runtime/Graphics/Texture/BuiltinTextures.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Tools/ContentBuilder/PrePassLightingShaderContent.h"
 #include "tests/Camera/Effects/EffectsGLESTestSupport.h"
+#include "tests/Camera/Shadows/ShadowTestSupport.h"
 
 namespace
 {
 enum : int64_t { kPrePassColorShaderPathID = 131 };
+
+LightLayerTable NoLayers()
+{
+    LightLayerTable layers;
+    BuildLightLayerTable(layers, 0);
+    return layers;
+}
 
 // Pass 0 ("FORWARDBASE") draws "_Color" for the forward loop; pass 1 "PREPASSBASE" writes a normal
 // facing the camera; pass 2 "PREPASSFINAL" multiplies "_Color" by "_LightBuffer" at the pixel.
@@ -213,7 +223,8 @@ TEST_P(LegacyDeferredGLES, WithoutLightsTheSubstituteLightBufferIsClearedWhiteOr
         SCOPED_TRACE(hdr ? "hdr" : "ldr");
         RenderLoop* loop = CreateRenderLoop(*m_Camera);
         RenderTexture* lightBuffer = nullptr;
-        LegacyDeferredRenderLoop::RenderLighting(*loop, nullptr, nullptr, nullptr, lightBuffer, Vector4f(0, 0, 0, 0), hdr);
+        LegacyDeferredRenderLoop::RenderLighting(*loop, DeferredLightList(), nullptr, 0, nullptr, lightBuffer, Vector4f(0, 0, 0, 0), NoLayers(),
+                                                 false, hdr);
         ASSERT_NE(lightBuffer, nullptr);
         EXPECT_STREQ("Fake Light Buffer", lightBuffer->GetName());
         EXPECT_EQ(16, lightBuffer->GetWidth());
@@ -238,7 +249,8 @@ TEST_P(LegacyDeferredGLES, WithoutTheLightingShaderThereIsNoLightBufferAndObject
     m_Settings->m_LegacyDeferred.m_Shader = 0;
     RenderLoop* loop = CreateRenderLoop(*m_Camera);
     RenderTexture* lightBuffer = nullptr;
-    LegacyDeferredRenderLoop::RenderLighting(*loop, nullptr, nullptr, nullptr, lightBuffer, Vector4f(0, 0, 0, 0), false);
+    LegacyDeferredRenderLoop::RenderLighting(*loop, DeferredLightList(), nullptr, 0, nullptr, lightBuffer, Vector4f(0, 0, 0, 0), NoLayers(),
+                                             false, false);
     EXPECT_EQ(lightBuffer, nullptr);
     DeleteRenderLoop(loop);
 
@@ -270,7 +282,7 @@ TEST_P(LegacyDeferredGLES, AnUnlitSceneMatchesTheForwardLoop)
     EXPECT_EQ(glestest::g_Errors, 0) << glestest::g_LastError;
 }
 
-TEST_P(LegacyDeferredGLES, DepthTextureIsTheBasePassDepthOnES2AndTheNormalsTextureElsewhere)
+TEST_P(LegacyDeferredGLES, DepthTextureIsTheBasePassDepthOnES2AndTheResolvedDepthOnES3
 {
     AddScene();
     CullResults results;
@@ -289,10 +301,11 @@ TEST_P(LegacyDeferredGLES, DepthTextureIsTheBasePassDepthOnES2AndTheNormalsTextu
     }
     else
     {
-        EXPECT_STREQ("Deferred NormalsSpec", depth->GetName());
-        EXPECT_EQ(depth, loop->GetBuiltinTexture(kBuiltinTextureLegacyDeferredNormals));
+        EXPECT_STREQ("Deferred Depth", depth->GetName());
+        EXPECT_EQ(depth, loop->GetBuiltinTexture(kBuiltinTextureResolvedDepth));
+        EXPECT_NE(nullptr, loop->GetBuiltinTexture(kBuiltinTextureLegacyDeferredNormals));
         EXPECT_EQ(nullptr, loop->GetBuiltinTexture(kBuiltinTextureLegacyDeferredDepth));
-        EXPECT_FALSE(resolved);
+        EXPECT_TRUE(resolved);
     }
     EXPECT_EQ(nullptr, depthNormals);
     // The quad without a pre-pass subshader is left to the forward fallback.
@@ -300,6 +313,43 @@ TEST_P(LegacyDeferredGLES, DepthTextureIsTheBasePassDepthOnES2AndTheNormalsTextu
     EXPECT_EQ(m_Mapper->FindShader("Unlit/Color"), fallback[0].shader);
     loop->ReleaseBuiltinTextures();
     DeleteRenderLoop(loop);
+    EXPECT_EQ(glestest::g_Errors, 0) << glestest::g_LastError;
+}
+
+TEST_P(LegacyDeferredGLES, DirectionalLightFillsACameraSizedLightBufferThatTheFinalPassReads)
+{
+    // A half-bright light shining along +z onto the quads' camera-facing normals.
+    shadowtest::Lights lights;
+    SharedLightData& light = lights.Add(kLightDirectional, Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 1.0f));
+    light.m_Shadows.m_Type = 0;
+    light.m_FinalColor = ColorRGBA(0.5f, 0.5f, 0.5f, 1.0f);
+    AddScene();
+    CullResults results;
+    RenderLoop* loop = PreparedLoop(results);
+    RenderObjectDataList fallback(kMemDynamicArray);
+    RenderTexture* depth = nullptr;
+    RenderTexture* depthNormals = nullptr;
+    bool resolved = false;
+    LegacyDeferredRenderLoop::Run(*loop, loop->opaqueObjects, fallback, depth, depthNormals, results.activeLights, resolved);
+    RenderTexture* lightBuffer = loop->GetBuiltinTexture(kBuiltinTextureLegacyDeferredLight);
+    ASSERT_NE(lightBuffer, nullptr);
+    EXPECT_STREQ("Light Buffer", lightBuffer->GetName());
+    const PixelRect size = m_Camera->GetPixelRect();
+    EXPECT_EQ(size.width, lightBuffer->GetWidth());
+    EXPECT_EQ(size.height, lightBuffer->GetHeight());
+    // The light multiplies the white buffer where the pre-pass objects stand; elsewhere the
+    // stencil keeps it out.
+    const std::vector<uint8_t> buffer = ReadSurface(lightBuffer->GetColorSurface(), size.width, size.height);
+    EXPECT_NEAR(int(At(buffer, 4, 4)[0]), 128, 2);
+    EXPECT_EQ(255, int(At(buffer, 0, 0)[0]));
+    loop->ReleaseBuiltinTextures();
+    DeleteRenderLoop(loop);
+
+    // Through the whole camera: the pre-pass quads at half brightness, the fallback one unlit.
+    const std::vector<uint8_t> pixels = RenderCamera();
+    EXPECT_NEAR(int(At(pixels, 4, 4)[0]), 128, 2);
+    EXPECT_NEAR(int(At(pixels, 10, 4)[1]), 128, 2);
+    EXPECT_EQ(effectstest::RGBA(0, 0, 255), At(pixels, 7, 4));
     EXPECT_EQ(glestest::g_Errors, 0) << glestest::g_LastError;
 }
 
