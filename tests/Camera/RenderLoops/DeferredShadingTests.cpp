@@ -148,6 +148,15 @@ protected:
         m_Active.lights.push_back(active);
         return m_Active.lights.back();
     }
+    // Render textures of every format, from a temporary pool the test destroys.
+    void UsePooledTargets()
+    {
+        for (int32_t format = 0; format < kRenderTextureFormatCount; ++format)
+            GetGraphicsCaps().supportsRenderTextureFormat[format] = true;
+        GetGraphicsCaps().hasRenderTextures = true;
+        GetGraphicsCaps().npotRenderTextureSupport = 2;
+        CreateTemporaryRenderTexturePool();
+    }
     // The active lights as a light list, the one at mainIndex as its main light.
     DeferredLightList ListOfLights(std::vector<DeferredLightEntry>& entries, int32_t mainIndex)
     {
@@ -283,11 +292,7 @@ TEST_F(DeferredLightingTest, LightsMultiplyWithoutHDRAndAddWithIt)
 
 TEST_F(DeferredLightingTest, HDRCameraTakesThreePooledTargetsAndRunsNoFinalPass)
 {
-    for (int32_t format = 0; format < kRenderTextureFormatCount; ++format)
-        GetGraphicsCaps().supportsRenderTextureFormat[format] = true;
-    GetGraphicsCaps().hasRenderTextures = true;
-    GetGraphicsCaps().npotRenderTextureSupport = 2;
-    CreateTemporaryRenderTexturePool();
+    UsePooledTargets();
     m_Results->renderPath = kRenderLoopDeferred;
     for (bool hdr : {false, true})
     {
@@ -386,11 +391,7 @@ namespace
 // pass 0 (multiply) or, for HDR, pass 1 (add).
 TEST_F(DeferredLightingTest, LegacyLightsMakeACameraSizedLightBufferAndDrawWithThePassForHDR)
 {
-    for (int32_t format = 0; format < kRenderTextureFormatCount; ++format)
-        GetGraphicsCaps().supportsRenderTextureFormat[format] = true;
-    GetGraphicsCaps().hasRenderTextures = true;
-    GetGraphicsCaps().npotRenderTextureSupport = 2;
-    CreateTemporaryRenderTexturePool();
+    UsePooledTargets();
     const std::string programs = SupportedPrograms();
     GetGraphicsSettings().m_LegacyDeferred.m_Shader =
         MakeShader("Shader \"Hidden/Test PrePass Lighting\" {\n  SubShader {\n"

@@ -184,6 +184,23 @@ protected:
         loop->BuildObjectLists(nullptr, 0);
         return loop;
     }
+    // The legacy loop's whole pass over a culled loop and what it hands back.
+    struct LegacyRun
+    {
+        CullResults results;
+        RenderObjectDataList fallback{kMemDynamicArray};
+        RenderTexture* depth = nullptr;
+        RenderTexture* depthNormals = nullptr;
+        bool resolved = false;
+    };
+    // The caller deletes the loop.
+    RenderLoop* RunLegacyLoop(LegacyRun& run)
+    {
+        RenderLoop* loop = PreparedLoop(run.results);
+        LegacyDeferredRenderLoop::Run(*loop, loop->opaqueObjects, run.fallback, run.depth, run.depthNormals, run.results.activeLights,
+                                      run.resolved);
+        return loop;
+    }
     static std::vector<Object*> MaterialsOf(const Shader* shader)
     {
         dynamic_array<Object*> materials(kMemTempAlloc);
@@ -282,35 +299,30 @@ TEST_P(LegacyDeferredGLES, AnUnlitSceneMatchesTheForwardLoop)
     EXPECT_EQ(glestest::g_Errors, 0) << glestest::g_LastError;
 }
 
-TEST_P(LegacyDeferredGLES, DepthTextureIsTheBasePassDepthOnES2AndTheResolvedDepthOnES3
+TEST_P(LegacyDeferredGLES, DepthTextureIsTheBasePassDepthOnES2AndTheResolvedDepthOnES3)
 {
     AddScene();
-    CullResults results;
-    RenderLoop* loop = PreparedLoop(results);
-    RenderObjectDataList fallback(kMemDynamicArray);
-    RenderTexture* depth = nullptr;
-    RenderTexture* depthNormals = nullptr;
-    bool resolved = false;
-    LegacyDeferredRenderLoop::Run(*loop, loop->opaqueObjects, fallback, depth, depthNormals, results.activeLights, resolved);
-    ASSERT_NE(depth, nullptr);
+    LegacyRun run;
+    RenderLoop* loop = RunLegacyLoop(run);
+    ASSERT_NE(run.depth, nullptr);
     if (GetParam() == 2)
     {
-        EXPECT_STREQ("Deferred BasePassDepth", depth->GetName());
-        EXPECT_EQ(depth, loop->GetBuiltinTexture(kBuiltinTextureLegacyDeferredDepth));
-        EXPECT_TRUE(resolved);
+        EXPECT_STREQ("Deferred BasePassDepth", run.depth->GetName());
+        EXPECT_EQ(run.depth, loop->GetBuiltinTexture(kBuiltinTextureLegacyDeferredDepth));
+        EXPECT_TRUE(run.resolved);
     }
     else
     {
-        EXPECT_STREQ("Deferred Depth", depth->GetName());
-        EXPECT_EQ(depth, loop->GetBuiltinTexture(kBuiltinTextureResolvedDepth));
+        EXPECT_STREQ("Deferred Depth", run.depth->GetName());
+        EXPECT_EQ(run.depth, loop->GetBuiltinTexture(kBuiltinTextureResolvedDepth));
         EXPECT_NE(nullptr, loop->GetBuiltinTexture(kBuiltinTextureLegacyDeferredNormals));
         EXPECT_EQ(nullptr, loop->GetBuiltinTexture(kBuiltinTextureLegacyDeferredDepth));
-        EXPECT_TRUE(resolved);
+        EXPECT_TRUE(run.resolved);
     }
-    EXPECT_EQ(nullptr, depthNormals);
+    EXPECT_EQ(nullptr, run.depthNormals);
     // The quad without a pre-pass subshader is left to the forward fallback.
-    ASSERT_EQ(1u, fallback.size());
-    EXPECT_EQ(m_Mapper->FindShader("Unlit/Color"), fallback[0].shader);
+    ASSERT_EQ(1u, run.fallback.size());
+    EXPECT_EQ(m_Mapper->FindShader("Unlit/Color"), run.fallback[0].shader);
     loop->ReleaseBuiltinTextures();
     DeleteRenderLoop(loop);
     EXPECT_EQ(glestest::g_Errors, 0) << glestest::g_LastError;
@@ -324,13 +336,8 @@ TEST_P(LegacyDeferredGLES, DirectionalLightFillsACameraSizedLightBufferThatTheFi
     light.m_Shadows.m_Type = 0;
     light.m_FinalColor = ColorRGBA(0.5f, 0.5f, 0.5f, 1.0f);
     AddScene();
-    CullResults results;
-    RenderLoop* loop = PreparedLoop(results);
-    RenderObjectDataList fallback(kMemDynamicArray);
-    RenderTexture* depth = nullptr;
-    RenderTexture* depthNormals = nullptr;
-    bool resolved = false;
-    LegacyDeferredRenderLoop::Run(*loop, loop->opaqueObjects, fallback, depth, depthNormals, results.activeLights, resolved);
+    LegacyRun run;
+    RenderLoop* loop = RunLegacyLoop(run);
     RenderTexture* lightBuffer = loop->GetBuiltinTexture(kBuiltinTextureLegacyDeferredLight);
     ASSERT_NE(lightBuffer, nullptr);
     EXPECT_STREQ("Light Buffer", lightBuffer->GetName());
