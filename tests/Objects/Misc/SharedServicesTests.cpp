@@ -143,9 +143,10 @@ TEST_F(UserListFixture, AuthorizationDialogIsNeverAReceiverAndAStaleDialogGoes)
     EXPECT_EQ(dialog.shown, 0);
     EXPECT_EQ(UserAuthorizationDialog::GetGUIReceiver(dialog), nullptr);
 
-    GameObject& go = NewTestGameObject("dialog");
-    dialog.dialog = go.GetInstanceID();
+    // The receiver check destroys the stale dialog, so only its id is read afterwards.
+    const InstanceID id = NewTestGameObject("dialog").GetInstanceID();
+    dialog.dialog = id;
     EXPECT_EQ(UserAuthorizationDialog::GetGUIReceiver(dialog), nullptr);
-    EXPECT_EQ(IDToPointer(go.GetInstanceID()), nullptr);
+    EXPECT_EQ(IDToPointer(id), nullptr);
     EXPECT_EQ(dialog.dialog, 0);
 }
