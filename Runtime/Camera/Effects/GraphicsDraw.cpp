@@ -81,7 +81,7 @@ void SetRenderTargetBuffers(int32_t colorCount, const GraphicsRenderBuffer* colo
 {
     VEXEL_ASSERT(colorCount <= kMaxRenderBuffers);
     const int32_t given = std::clamp(colorCount, 0, kMaxRenderBuffers);
-    // 1. The surfaces' pending actions are taken off them whatever the outcome.
+    // The surfaces' pending actions are taken off them whatever the outcome.
     uint8_t loads[kMaxRenderBuffers] = {}, stores[kMaxRenderBuffers] = {};
     for (int32_t i = 0; i < given; ++i)
         if (RenderSurface* surface = colors[i].surface)
@@ -108,7 +108,7 @@ void SetRenderTargetBuffers(int32_t colorCount, const GraphicsRenderBuffer* colo
         RenderTexture::SetActive(nullptr, 0, -1, 0);
         return;
     }
-    // 5. The actions go back onto the surfaces, from where the set-up of the active targets takes them.
+    // The actions go back onto the surfaces, from where the set-up of the active targets takes them.
     RenderSurface* surfaces[kMaxRenderBuffers] = {};
     for (int32_t i = 0; i < count; ++i)
     {

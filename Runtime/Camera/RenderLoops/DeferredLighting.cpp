@@ -227,7 +227,6 @@ RenderTexture* DeferredRenderLoop::RenderReflections(RenderLoop& loop, RenderTex
     GlobalShaderState& state = *GetGlobalShaderState();
     Camera& camera = *loop.camera;
     const GraphicsCaps& caps = GetGraphicsCaps();
-    // 1.
     const int32_t format = camera.GetUsingHDR() && caps.supportsRenderTextureFormat[2] ? 2 : (caps.supportsRenderTextureFormat[8] ? 8 : 0);
     const PixelRect size = camera.GetPixelRect();
     RenderTexture* texture = GetDeferredPoolTexture(size.width, size.height, 0, format, 0, 0, "Deferred Reflections");
@@ -236,7 +235,6 @@ RenderTexture* DeferredRenderLoop::RenderReflections(RenderLoop& loop, RenderTex
         ErrorString(FormatString("Failed to create RenderTexture with format %d", int(format)).c_str());
         return nullptr;
     }
-    // 2.
     loop.SetBuiltinTexture(kBuiltinTextureReflections, texture);
     RenderSurface* color = texture->GetColorSurface();
     RenderSurface* depth = cameraTarget != nullptr ? cameraTarget->GetDepthSurface() : device.GetBackBufferDepthSurface();
@@ -245,7 +243,7 @@ RenderTexture* DeferredRenderLoop::RenderReflections(RenderLoop& loop, RenderTex
     device.SetNegativeScaleFlip(false);
     ExecuteEvent(loop, kCameraEventBeforeReflections, state);
 
-    // 3-6. The skybox probe over the whole view.
+    // The skybox probe over the whole view.
     const float nearDistance = camera.GetNear() * 1.001f;
     device.SetStencilState(StencilOff(device), 0);
     BuiltinShaderParams& builtins = device.GetBuiltinParamValues();
@@ -268,9 +266,8 @@ RenderTexture* DeferredRenderLoop::RenderReflections(RenderLoop& loop, RenderTex
     always.depthFunc = 8;
     device.SetDepthState(device.CreateDepthState(always));
     DrawScreenQuad(loop, pass, 0.0f, 1.0f, 0.0f, 1.0f, nearDistance);
-    // 7-9. Reflection probe records have no components in this system: only the skybox reflects.
+    // Reflection probe records have no components in this system: only the skybox reflects.
 
-    // 10.
     device.SetStencilState(StencilOff(device), 0);
     ExecuteEvent(loop, kCameraEventAfterReflections, state);
     return texture;
@@ -446,7 +443,6 @@ void RenderLight(LightPassContext& c, const DeferredLightEntry& entry)
     // Without its light buffer the legacy loop has nowhere to draw the light.
     if (c.legacy && !EnsureLegacyLightBuffer(c))
         return;
-    // 1-5.
     const int32_t lightingClass = LightingClass(light);
     const Vector3f p = light.m_WorldPosition;
     SetLightTypeKeywords(c.state.keywords, light.m_Type, active.hasCookie);
@@ -463,11 +459,10 @@ void RenderLight(LightPassContext& c, const DeferredLightEntry& entry)
     c.state.properties.SetVector(DeferredPropertyNames::lightColor, Vector4f(color.r, color.g, color.b, color.a));
     c.material.SetTexture(PropertyNameToID("_LightTextureB0"), GetAttenuationTexture());
 
-    // 6.
     bool hasShadowMap = false;
     RenderTexture* releaseAfter = SetupLightShadows(c, entry, hasShadowMap);
 
-    // 7. The legacy loop binds its light buffer again only after drawing a shadow map.
+    // The legacy loop binds its light buffer again only after drawing a shadow map.
     if (c.legacy)
     {
         if (hasShadowMap)
@@ -481,7 +476,6 @@ void RenderLight(LightPassContext& c, const DeferredLightEntry& entry)
             RenderTexture::SetActiveSurfaces(1, &lightColorSurface, cameraDepth, &c.lightBuffer, 0, -1, 0);
     }
 
-    // 8-9.
     const uint32_t layerBits = GetLightStencilMask(active.cullingMask, c.layers);
     const bool marked = lightingClass == 0 && local && !active.crossesNear && !active.crossesFar;
     if (marked)
@@ -491,7 +485,6 @@ void RenderLight(LightPassContext& c, const DeferredLightEntry& entry)
         SetAllColorWrites(c.device);
     }
 
-    // 10.
     const int32_t passCount = lightingClass == 2 ? 2 : 1;
     const bool hdr = c.hdr;
     const Vector4f& s = c.shadowData;
@@ -541,7 +534,6 @@ void RenderLight(LightPassContext& c, const DeferredLightEntry& entry)
         DrawLightShape(c.loop, active, p, asQuad, pass);
     }
 
-    // 11.
     if (releaseAfter != nullptr)
         if (TempRenderTexturePool* pool = GetTemporaryRenderTexturePool())
             pool->ReleaseTempBuffer(releaseAfter);
@@ -553,7 +545,6 @@ void DeferredRenderLoop::RenderLighting(RenderLoop& loop, const DeferredLightLis
 {
     DeferredPropertyNames::Init();
     GlobalShaderState& state = *GetGlobalShaderState();
-    // 1.
     if (targets[2] != nullptr)
     {
         state.properties.SetTexture(DeferredPropertyNames::cameraNormalsTexture, targets[2]);
@@ -572,7 +563,6 @@ void DrawDeferredLights(RenderLoop& loop, const DeferredLightList& lights, Rende
     GfxDevice& device = *GetGfxDevice();
     GlobalShaderState& state = *GetGlobalShaderState();
     LoadLightVolumeMeshes();
-    // 2.
     const bool wireframe = device.GetWireframe();
     device.SetWireframe(false);
     device.SetNegativeScaleFlip(false);
@@ -598,13 +588,12 @@ void DrawDeferredLights(RenderLoop& loop, const DeferredLightList& lights, Rende
                                  quality != nullptr ? quality->GetCurrent().shadows : 0,
                                  hdr,
                                  legacy};
-        // 3. The main light last.
+        // The main light last.
         for (int32_t i = 0; i < lights.count; ++i)
             RenderLight(context, lights.entries[i]);
         if (lights.mainLight.light != nullptr)
             RenderLight(context, lights.mainLight);
         lightBuffer = context.lightBuffer;
-        // 4.
         SetNoShadowsKeywords(state.keywords);
         device.SetStencilState(stencilOff, 0);
         if (!legacy)

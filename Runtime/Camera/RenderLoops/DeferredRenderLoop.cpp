@@ -459,21 +459,19 @@ void DeferredRenderLoop::Run(RenderLoop& loop, RenderObjectDataList& opaque, Ren
     DeferredPropertyNames::Init();
     Camera& camera = *loop.camera;
 
-    // 2-3. The sort runs while the frame's constants are set.
+    // The sort runs while the frame's constants are set.
     const bool coarse = camera.GetOpaqueSortMode() == 1 || (camera.GetOpaqueSortMode() == 0 && !GetGraphicsCaps().hasHiddenSurfaceRemoval);
     JobSyncPoint sortFence;
     SortDeferredObjects(opaque.data(), opaque.size(), coarse, sortFence);
 
-    // 4. Shadow fade.
+    // Shadow fade.
     float fadeDistance = 0.0f, fadeRadius = 0.0f;
     BuiltinShaderParams& builtins = device->GetBuiltinParamValues();
     SetBuiltinVector(builtins, "vexel_ShadowFadeCenterAndType", GetShadowFadeCenterAndType(camera, fadeDistance, fadeRadius));
     const Vector4f shadowData = CalculateLightShadowData(camera, 1.0f, fadeDistance, fadeRadius);
 
-    // 5.
     SetDeferredAmbient(builtins);
 
-    // 6-8.
     RenderTexture* cameraTarget = camera.GetCurrentTargetTexture();
     if (cameraTarget != nullptr)
         cameraTarget->EnsureCreated();
@@ -483,12 +481,11 @@ void DeferredRenderLoop::Run(RenderLoop& loop, RenderObjectDataList& opaque, Ren
     Material* reflectionsMaterial = settings != nullptr && settings->m_DeferredReflections.m_Mode != 0 ? GetReflectionsMaterial() : nullptr;
     const bool reflections = reflectionsMaterial != nullptr;
 
-    // 9-10. The loop owns the stencil until the lights are drawn.
+    // The loop owns the stencil until the lights are drawn.
     state->stencilAllowed = 0;
     SetBuiltinVector(builtins, "vexel_LightmapFade", Vector4f(shadowData.x, shadowData.y, 1.0f, 1.0f));
     SyncFence(sortFence);
 
-    // 11.
     MinMaxAABB receiverBounds = EmptyReceiverBounds();
     bool fallbackReceivesShadows = false;
     RenderTexture* targets[4] = {};
@@ -503,11 +500,9 @@ void DeferredRenderLoop::Run(RenderLoop& loop, RenderObjectDataList& opaque, Ren
     outDepthTexture = targets[0];
     PadReceiverBounds(receiverBounds);
 
-    // 12.
     DeferredLightList lights;
     BuildDeferredLightList(lights, activeLights, *loop.cullResults, loop.shadowCache, receiverBounds);
 
-    // 13-16.
     const GraphicsCaps& caps = GetGraphicsCaps();
     const bool depthTextures = caps.supportsRenderTextureFormat[1];
     if (depthTextures)
@@ -541,17 +536,14 @@ void DeferredRenderLoop::Run(RenderLoop& loop, RenderObjectDataList& opaque, Ren
         if (targets[i] != nullptr)
             state->properties.SetTexture(DeferredPropertyNames::gBufferTexture[i], targets[i]);
 
-    // 17.
     if (reflections)
         if (RenderTexture* texture = RenderReflections(loop, cameraTarget, *reflectionsMaterial))
             CombineReflections(loop, texture, targets[3], cameraTarget, *reflectionsMaterial);
 
-    // 18-19.
     SetBuiltinVector(builtins, "vexel_LightmapFade", shadowData);
     RenderLighting(loop, lights, cameraTarget, targets, shadowData, layers, fallbackReceivesShadows, *shading);
     state->stencilAllowed = 1;
 
-    // 20.
     if (!hdr)
         RenderFinalPass(loop, cameraTarget, targets[3], *shading);
     else
@@ -560,11 +552,9 @@ void DeferredRenderLoop::Run(RenderLoop& loop, RenderObjectDataList& opaque, Ren
         ExecuteEvent(loop, kCameraEventAfterFinalPass);
     }
 
-    // 21.
     if ((camera.GetDepthTextureMode() & 2) != 0)
         outDepthNormalsTexture = RenderDeferredDepthNormals(loop);
 
-    // 22-23.
     RenderTexture::SetActive(cameraTarget, 0, -1, 0);
     if (camera.GetClearStencilAfterLightingPass())
         ClearRenderTarget(kGfxClearStencil, ColorRGBA(0.0f, 0.0f, 0.0f, 0.0f), 1.0f, 0, *state);
@@ -591,7 +581,7 @@ bool DeferredRenderLoop::RenderGBuffer(RenderLoop& loop, RenderTexture* cameraTa
     device.SetNegativeScaleFlip(false);
     const GfxStencilState* stencil = DeferredObjectClassifier::CreateStencilState(device);
 
-    // 2. The four targets; an HDR camera's own target is the fourth.
+    // The four targets; an HDR camera's own target is the fourth.
     const GraphicsCaps& caps = GetGraphicsCaps();
     const PixelRect size = camera.GetPixelRect();
     const int32_t wideFormat = caps.supportsRenderTextureFormat[8] ? 8 : 0;
@@ -618,12 +608,10 @@ bool DeferredRenderLoop::RenderGBuffer(RenderLoop& loop, RenderTexture* cameraTa
     {
         targets[3] = cameraTarget;
         // The camera's own target is not the pool's: its slot stays empty so that it is not released.
-        // 3.
         RenderTexture::SetActive(cameraTarget, 0, -1, 0);
         camera.Clear(true);
     }
 
-    // 4.
     RenderSurface* depth = DepthSurfaceOf(cameraTarget);
     const bool keepDepth = camera.GetClearFlags() == 4;
     uint32_t flags = RenderTexture::kFlagDontRestoreColorLoad | (keepDepth ? 0u : uint32_t(RenderTexture::kFlagDontRestoreDepthLoad));
@@ -637,11 +625,9 @@ bool DeferredRenderLoop::RenderGBuffer(RenderLoop& loop, RenderTexture* cameraTa
     if (hdr)
         RenderTexture::SetActiveSurfaces(4, colors, depth, targets, 0, -1, flags);
 
-    // 5.
     device.SetViewMatrix(loop.worldToCamera);
     ExecuteEvent(loop, kCameraEventBeforeGBuffer);
 
-    // 6-7.
     RenderBatcher batcher(&loop);
     SHPropertySetter sh;
     sh.Init(batcher);
@@ -664,7 +650,6 @@ bool DeferredRenderLoop::RenderGBuffer(RenderLoop& loop, RenderTexture* cameraTa
     ReflectionProbeProperties probeProperties;
     probeProperties.Init(batcher, probeInfo);
 
-    // 8-9.
     fallback.reserve(opaque.size() / 16);
     fallbackReceivesShadows = false;
     const DeferredObjectClassifier classifier(loop, layers);
@@ -683,15 +668,12 @@ bool DeferredRenderLoop::RenderGBuffer(RenderLoop& loop, RenderTexture* cameraTa
         Tincture::ParsedShader* parsed = object.shader != nullptr ? object.shader->GetParsedForm() : nullptr;
         if (renderer == nullptr || object.material == nullptr || parsed == nullptr)
             continue;
-        // 9.1.
         int32_t subShader = object.GetSubShaderIndex();
         if (subShader < 0)
             subShader = parsed->GetPathChoice(kRenderPathDeferred);
-        // 9.2.
         const AABB& bounds = node->transform.worldAABB;
         bool inShadowRange = false;
         const bool receivesShadows = classifier.ReceivesShadows(object, inShadowRange);
-        // 9.3.
         if (subShader < 0 || subShader >= parsed->GetSubShaderCount())
         {
             if (receivesShadows)
@@ -702,7 +684,6 @@ bool DeferredRenderLoop::RenderGBuffer(RenderLoop& loop, RenderTexture* cameraTa
             fallback.push_back(object);
             continue;
         }
-        // 9.4-9.5.
         const int32_t reference = classifier.StencilReference(object, inShadowRange);
         const DrawState current = DrawState::Build(object);
         bool setUp;
@@ -721,7 +702,7 @@ bool DeferredRenderLoop::RenderGBuffer(RenderLoop& loop, RenderTexture* cameraTa
                 batcher.Flush();
             setUp = false;
         }
-        // 9.6-9.7. Built-in values reach the programs when a pass is applied.
+        // Built-in values reach the programs when a pass is applied.
         if (lightmapST.Set(*renderer, object.meshBatchKey))
             setUp = true;
         if (!reflections && probes != nullptr)
@@ -730,7 +711,6 @@ bool DeferredRenderLoop::RenderGBuffer(RenderLoop& loop, RenderTexture* cameraTa
             if (probeProperties.Set(probeInfo))
                 setUp = true;
         }
-        // 9.8.
         const Tincture::SubShader& sub = *parsed->GetSubShader(subShader);
         for (int32_t k = 0; k < sub.GetPassCount(); ++k)
         {

@@ -67,13 +67,11 @@ void SetupForwardAddLight(const SharedLightData& light, float fade, GfxDevice& d
     BuiltinShaderParams& block = device.GetBuiltinParamValues();
     const Vector3f forward = light.GetForward();
     const Texture* cookie = CookieOf(light);
-    // 1.
     if (light.m_Type == kLightDirectional)
         SetBuiltinVector(block, "_WorldSpaceLightPos0", Vector4f(-forward.x, -forward.y, -forward.z, 0.0f));
     else
         SetBuiltinVector(block, "_WorldSpaceLightPos0",
                          Vector4f(light.m_WorldPosition.x, light.m_WorldPosition.y, light.m_WorldPosition.z, 1.0f));
-    // 2.
     const float inverseRange = light.m_Range > 0.0f ? 1.0f / light.m_Range : 1.0f;
     Matrix4x4f m;
     bool hasMatrix = true;
@@ -106,9 +104,8 @@ void SetupForwardAddLight(const SharedLightData& light, float fade, GfxDevice& d
     }
     if (hasMatrix)
         SetBuiltinMatrix(block, "_LightMatrix0", m * light.m_WorldToLight);
-    // 3.
     SetLightTypeKeywords(state.keywords, light.m_Type, cookie != nullptr);
-    // 4. Without render settings there is no default spot cookie.
+    // Without render settings there is no default spot cookie.
     SetBuiltinVector(block, "_LightColor0", LightColor(light, fade));
     const Texture* texture = nullptr;
     if (light.m_Type == kLightPoint)
@@ -122,7 +119,6 @@ void SetupForwardAddLight(const SharedLightData& light, float fade, GfxDevice& d
 void SetupForwardBaseLights(const ForwardLightsBlock& lights, GfxDevice& device, GlobalShaderState& state)
 {
     BuiltinShaderParams& block = device.GetBuiltinParamValues();
-    // 1.
     const int32_t k = std::min(lights.vertexLightCount, 4);
     if (k > 0)
     {
@@ -155,7 +151,6 @@ void SetupForwardBaseLights(const ForwardLightsBlock& lights, GfxDevice& device,
     }
     else
         state.keywords.Disable(kKeywordVertexLightOn);
-    // 2.
     if (lights.mainLight != nullptr)
     {
         SetupForwardAddLight(*lights.mainLight->light, 1.0f, device, state);

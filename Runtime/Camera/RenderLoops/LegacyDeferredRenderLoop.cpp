@@ -184,7 +184,6 @@ void LegacyDeferredRenderLoop::Run(RenderLoop& loop, RenderObjectDataList& opaqu
     if (device == nullptr || state == nullptr || camera == nullptr)
         return;
 
-    // 1.
     dynamic_array<uint32_t> order(kMemDynamicArray);
     order.resize_uninitialized(opaque.size());
     for (size_t i = 0; i < opaque.size(); ++i)
@@ -200,11 +199,10 @@ void LegacyDeferredRenderLoop::Run(RenderLoop& loop, RenderObjectDataList& opaqu
     SetBuiltinVector(builtins, "vexel_LightmapFade", shadowData);
     SetDeferredAmbient(builtins);
 
-    // 2. While this loop owns the stencil, applied passes leave it alone.
+    // While this loop owns the stencil, applied passes leave it alone.
     state->stencilAllowed = 0;
     SyncFence(sortFence);
 
-    // 3.
     RenderTexture* cameraTarget = camera->GetCurrentTargetTexture();
     LightLayerTable layers;
     BuildLightLayerTable(layers, GetLightExcludedLayers());
@@ -223,7 +221,7 @@ void LegacyDeferredRenderLoop::Run(RenderLoop& loop, RenderObjectDataList& opaqu
     if (loop.cullResults != nullptr)
         BuildDeferredLightList(lightList, lights, *loop.cullResults, loop.shadowCache, receiverBounds);
 
-    // 4. ES 2 cannot sample the target's depth: the base passes draw again into a depth texture.
+    // ES 2 cannot sample the target's depth: the base passes draw again into a depth texture.
     TextureHandle depthID = cameraTarget != nullptr ? cameraTarget->GetDepthTextureHandle() : 0;
     RenderSurface* fallbackColor = normals->GetColorSurface();
     RenderSurface* fallbackDepth = TargetDepthSurface(cameraTarget, *device);
@@ -238,7 +236,6 @@ void LegacyDeferredRenderLoop::Run(RenderLoop& loop, RenderObjectDataList& opaqu
             fallbackDepth = baseDepth->GetDepthSurface();
         }
 
-    // 5.
     const bool depthTextures = GetGraphicsCaps().supportsRenderTextureFormat[kDepthFormat];
     if (depthTextures)
     {
@@ -249,7 +246,6 @@ void LegacyDeferredRenderLoop::Run(RenderLoop& loop, RenderObjectDataList& opaqu
             RenderFallbackObjectsDepth(loop, fallback, fallbackColor, fallbackDepth, depthMode);
     }
 
-    // 6.
     if (!gles2)
     {
         RenderTexture* resolved = outDepth;
@@ -261,7 +257,6 @@ void LegacyDeferredRenderLoop::Run(RenderLoop& loop, RenderObjectDataList& opaqu
         }
     }
 
-    // 7.
     const bool hdr = camera->GetUsingHDR();
     RenderTexture* lightBuffer = nullptr;
     RenderLighting(loop, lightList, cameraTarget, depthTextures ? depthID : 0, normals, lightBuffer, shadowData, layers, fallbackReceivesShadows,
@@ -270,16 +265,13 @@ void LegacyDeferredRenderLoop::Run(RenderLoop& loop, RenderObjectDataList& opaqu
     if (camera->GetClearStencilAfterLightingPass())
         device->Clear(kGfxClearStencil, ColorRGBA(0.0f, 0.0f, 0.0f, 0.0f), 1.0f, 0);
 
-    // 8.
     RenderFinalPass(loop, opaque, order, cameraTarget, lightBuffer, hdr);
 
-    // 10.
     if ((camera->GetDepthTextureMode() & 2) != 0)
     {
         outDepthNormals = RenderDeferredDepthNormals(loop);
         RenderTexture::SetActive(cameraTarget);
     }
-    // 11.
     device->SetViewMatrix(loop.worldToCamera);
     device->SetNegativeScaleFlip(false);
     ReleaseDeferredLightList(lightList);
@@ -361,13 +353,11 @@ void LegacyDeferredRenderLoop::RenderLighting(RenderLoop& loop, const DeferredLi
 {
     GfxDevice& device = *GetGfxDevice();
     GlobalShaderState& state = *GetGlobalShaderState();
-    // 1.
     Material* material = GetLegacyDeferredLightingMaterial();
     if (material == nullptr)
         return;
     DeferredPropertyNames::Init();
 
-    // 2.
     if (normals != nullptr)
     {
         if (depthTextureID != 0 && GetGraphicsCaps().supportsRenderTextureFormat[kDepthFormat])
@@ -386,7 +376,7 @@ void LegacyDeferredRenderLoop::RenderLighting(RenderLoop& loop, const DeferredLi
     // The lights, shared with the deferred shading loop; the first one drawn makes the light buffer.
     DrawDeferredLights(loop, lights, cameraTarget, lightBuffer, shadowData, layers, fallbackReceivesShadows, *material, hdr, true);
 
-    // 3. The lights leave the stencil off.
+    // The lights leave the stencil off.
     SetNoShadowsKeywords(state.keywords);
     SetBuiltinVector(device.GetBuiltinParamValues(), "vexel_LightmapFade", Vector4f(shadowData.x, shadowData.y, 1.0f, 1.0f));
     if (lightBuffer == nullptr)
