@@ -117,16 +117,16 @@ TEST(TextUtilities, VersionTextToNumber)
         {"2.6.1f3", 0x02618003u},
         {"2.6", 0x02608000u},
         {"2.", 0x02008000u},
-        {"1.2.0b12", 0x01206012u},
-        {"12.3.4p1", 0x1234A001u},
+        {"1.0.0b12", 0x01006012u},
+        {"10.0.1p1", 0x1001A001u},
         {"4.6.9D123", 0x04692123u},
         {"3.5.7x9", 0x03570009u},
-        {"1.3.0f1234", 0x01308123u},
+        {"1.0.0f1234", 0x01008123u},
     };
     for (const Case& c : cases)
         EXPECT_EQ(VersionTextToNumber(c.text), c.number) << c.text;
-    EXPECT_LT(VersionTextToNumber("1.1.0b1"), VersionTextToNumber("1.1.0f1"));
-    EXPECT_LT(VersionTextToNumber("1.1.0f1"), VersionTextToNumber("1.2.0a1"));
+    EXPECT_LT(VersionTextToNumber("1.0.0b1"), VersionTextToNumber("1.0.0f1"));
+    EXPECT_LT(VersionTextToNumber("1.0.0f1"), VersionTextToNumber("1.0.1a1"));
 }
 
 TEST(TextUtilities, CopyBufferKeepsText)
