@@ -3,13 +3,16 @@
 #include "Platform/ManagedRuntime/ManagedClassBuilder.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 #include "ScriptApi/Math/VectorClasses.h"
+#include "ScriptApi/Rendering/CombineInstance.h"
 
 namespace VexelEngine
 {
     ManagedClassRecord Mesh_Class;
     ManagedClassRecord MeshFilter_Class;
     ManagedClassRecord Renderer_Class;
+    ManagedClassRecord MeshRenderer_Class;
     ManagedClassRecord SkinnedMeshRenderer_Class;
+    ManagedClassRecord LineRenderer_Class;
 
     // Mesh ------------------------------------------------------------------------------------
 
@@ -122,6 +125,17 @@ namespace VexelEngine
         VEXEL_ICALL(SkinnedMeshRenderer_set_sharedMesh)(self, value);
     }
 
+    // LineRenderer ----------------------------------------------------------------------------
+
+    void LineRenderer_SetWidth(LineRenderer_Instance* self, float start, float end, const MethodRecord*)
+    {
+        VEXEL_ICALL(LineRenderer_INTERNAL_CALL_SetWidth)(self, start, end);
+    }
+    void LineRenderer_SetPosition(LineRenderer_Instance* self, int32_t index, Vector3 position, const MethodRecord*)
+    {
+        VEXEL_ICALL(LineRenderer_INTERNAL_CALL_SetPosition)(self, index, &position);
+    }
+
     namespace
     {
         ManagedClassRecord* const s_BooleanParameter[] = {&::Boolean_Class};
@@ -177,6 +191,10 @@ namespace VexelEngine
             MakeMethod<&SkinnedMeshRenderer_get_sharedMesh>("get_sharedMesh"),
             MakeMethod<&SkinnedMeshRenderer_set_sharedMesh>("set_sharedMesh"),
         };
+        MethodRecord s_LineRenderer[] = {
+            MakeMethod<&LineRenderer_SetWidth>("SetWidth"),
+            MakeMethod<&LineRenderer_SetPosition>("SetPosition"),
+        };
 
         template<size_t N>
         void Define(ManagedImage* image, ManagedClassRecord& record, const char* name, ManagedClassRecord* parent, MethodRecord (&methods)[N], bool sealed)
@@ -191,9 +209,14 @@ namespace VexelEngine
 
     void DefineRendererClasses(ManagedImage* image)
     {
+        DefineCombineInstanceClass(image);
         Define(image, Mesh_Class, "Mesh", &VexelEngine::Object_Class, s_Mesh, true);
         Define(image, MeshFilter_Class, "MeshFilter", &Component_Class, s_MeshFilter, true);
         Define(image, Renderer_Class, "Renderer", &Component_Class, s_Renderer, false);
+        // Engine mesh renderers get their own wrapper class (no members of its own), so scripts can
+        // look them up by it.
+        ManagedClassBuilder(image, MeshRenderer_Class, "VexelEngine", "MeshRenderer", &Renderer_Class, sizeof(Object_Instance)).Sealed();
         Define(image, SkinnedMeshRenderer_Class, "SkinnedMeshRenderer", &Renderer_Class, s_SkinnedMeshRenderer, true);
+        Define(image, LineRenderer_Class, "LineRenderer", &Renderer_Class, s_LineRenderer, true);
     }
 }

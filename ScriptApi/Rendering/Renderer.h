@@ -1,11 +1,12 @@
 // VexelEngine.Mesh (the geometry asset), VexelEngine.MeshFilter, the renderer component base
-// VexelEngine.Renderer and VexelEngine.SkinnedMeshRenderer: wrappers whose members are internal
-// calls; value types cross through locals. Engine mesh renderers are wrapped as Renderer (the
-// wrapper class of the nearest scripted base).
+// VexelEngine.Renderer, VexelEngine.MeshRenderer, VexelEngine.SkinnedMeshRenderer and
+// VexelEngine.LineRenderer: wrappers whose members are internal calls; value types cross through
+// locals.
 #pragma once
 #include "Platform/ManagedRuntime/CompiledCode.h"
 #include "ScriptApi/GameObjects/Component.h"
 #include "ScriptApi/Math/Bounds.h"
+#include "ScriptApi/Math/Vector3.h"
 
 namespace VexelEngine
 {
@@ -18,7 +19,13 @@ namespace VexelEngine
     struct Renderer_Instance : Component_Instance
     {
     };
+    struct MeshRenderer_Instance : Renderer_Instance
+    {
+    };
     struct SkinnedMeshRenderer_Instance : Renderer_Instance
+    {
+    };
+    struct LineRenderer_Instance : Renderer_Instance
     {
     };
     static_assert(sizeof(Renderer_Instance) == sizeof(Object_Instance) && sizeof(Mesh_Instance) == sizeof(Object_Instance));
@@ -26,7 +33,9 @@ namespace VexelEngine
     extern ManagedClassRecord Mesh_Class;
     extern ManagedClassRecord MeshFilter_Class;
     extern ManagedClassRecord Renderer_Class;
+    extern ManagedClassRecord MeshRenderer_Class;
     extern ManagedClassRecord SkinnedMeshRenderer_Class;
+    extern ManagedClassRecord LineRenderer_Class;
 
     // Mesh: the constructor creates the engine mesh; Clear() keeps the vertex layout.
     void Mesh_ctor(Mesh_Instance* self, const MethodRecord* method);
@@ -75,5 +84,11 @@ namespace VexelEngine
     Object_Instance* SkinnedMeshRenderer_get_sharedMesh(SkinnedMeshRenderer_Instance* self, const MethodRecord* method);
     void SkinnedMeshRenderer_set_sharedMesh(SkinnedMeshRenderer_Instance* self, Object_Instance* value, const MethodRecord* method);
 
+    // LineRenderer: the ribbon's start and end widths, and one of its points (the engine logs a bad
+    // index).
+    void LineRenderer_SetWidth(LineRenderer_Instance* self, float start, float end, const MethodRecord* method);
+    void LineRenderer_SetPosition(LineRenderer_Instance* self, int32_t index, Vector3 position, const MethodRecord* method);
+
+    // Defines CombineInstance first, then the classes above.
     void DefineRendererClasses(ManagedImage* image);
 }

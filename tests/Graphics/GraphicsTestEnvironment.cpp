@@ -2,7 +2,7 @@
 // the mesh, texture, text asset, shader, material, renderer and sprite classes with their transfers
 // (and a stand-in Animator), on the
 // recorded main thread, and the engine's
-// script assembly with the shader layer's internal calls.
+// script assembly with the shader, mesh and renderer layers' internal calls.
 #include <gtest/gtest.h>
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Camera/QualitySettingsTransfer.h"
@@ -10,6 +10,7 @@
 #include "Runtime/Foundation/Threads/CurrentThread.h"
 #include "Runtime/Graphics/Materials/MaterialClassList.h"
 #include "Runtime/Graphics/Procedural/ProceduralClassList.h"
+#include "Runtime/Graphics/Mesh/MeshInternalCalls.h"
 #include "Runtime/Graphics/Mesh/MeshTransfer.h"
 #include "Runtime/Graphics/Renderers/RendererClassList.h"
 #include "Runtime/Graphics/Renderers/RendererScriptBindings.h"
@@ -51,6 +52,7 @@ public:
         ManagerTable::InitializeClassIDs(GetManagerTable());
         ASSERT_TRUE(StartScriptRuntimeForTests(VEXEL_MANAGED_METADATA_FILE));
         RegisterShaderInternalCalls();
+        RegisterMeshInternalCalls();
         RegisterRendererInternalCalls();
     }
     void TearDown() override { ManagedRuntimeShutdown(); }

@@ -14,6 +14,7 @@
 #include "Runtime/Serialization/Transfer/TypeTreeMatchReader.h"
 #include "Runtime/Serialization/TypeTree/TypeTree.h"
 #include "ScriptApi/Math/Vector3.h"
+#include "ScriptApi/Rendering/Renderer.h"
 #include "tests/Foundation/Logging/LogCapture.h"
 #include "tests/Graphics/Mesh/MeshTestSupport.h"
 #include "tests/Graphics/Renderers/RendererTestSupport.h"
@@ -225,5 +226,20 @@ TEST_F(LineRendererTest, ScriptCallsSetTheWidthsAndAPoint)
     LogCapture log;
     LineRendererScriptBindings::INTERNAL_CALL_SetPosition(self, 9, &position);
     EXPECT_EQ(CountErrors(log, "LineRenderer.SetPosition index out of bounds!"), 1);
+}
+
+// Through the script class, which is the line's wrapper class: the widths in order and a point.
+TEST_F(LineRendererTest, TheScriptLineRendererWrapsTheLineAndReachesItsCalls)
+{
+    LineRenderer& line = MakeLine();
+    auto* self = reinterpret_cast<VexelEngine::LineRenderer_Instance*>(GetManagedWrapper(&line));
+    ASSERT_NE(self, nullptr);
+    EXPECT_EQ(self->klass, &VexelEngine::LineRenderer_Class);
+    VexelEngine::LineRenderer_SetWidth(self, 0.25f, 2.0f, nullptr);
+    EXPECT_EQ(line.GetParameters().startWidth, 0.25f);
+    EXPECT_EQ(line.GetParameters().endWidth, 2.0f);
+    VexelEngine::LineRenderer_SetPosition(self, 1, VexelEngine::Vector3{7.0f, 8.0f, 9.0f}, nullptr);
+    ExpectVector(line.GetPositions()[1], Vector3f(7, 8, 9));
+    ExpectVector(line.GetPositions()[0], Vector3f(0, 0, 0));
 }
 }
