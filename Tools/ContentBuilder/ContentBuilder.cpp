@@ -30,7 +30,8 @@
 // player data with three scenes in the build, each with vexel-player's level-walking script
 // (LevelContent.h). "audio" is the player data with the audio scene of AudioContent.h.
 // "gamecenter" is the player data with vexel-player's Game Center script on level0
-// (GameCenterContent.h). Every
+// (GameCenterContent.h). "moving-camera" is the player data's cube scene and shared assets with
+// vexel-player's camera-moving script on the "Main Camera" (MovingCameraContent.h). Every
 // variant holds the built-in resources file "vexel default resources" (BuiltinResourcesContent.h),
 // whose shaders the script mapper of "globalgamemanagers" lists by name.
 #include <cstdio>
@@ -67,6 +68,7 @@
 #include "Tools/ContentBuilder/CubeSceneContent.h"
 #include "Tools/ContentBuilder/DeferredShaderContent.h"
 #include "Tools/ContentBuilder/MeshContent.h"
+#include "Tools/ContentBuilder/MovingCameraContent.h"
 #include "Tools/ContentBuilder/PhysicsContent.h"
 #include "Tools/ContentBuilder/ScriptFieldContent.h"
 #include "Tools/ContentBuilder/ScriptManagerContent.h"
@@ -78,7 +80,7 @@
 
 namespace
 {
-    enum Variant { kFullData, kScripted, kNoManagers, kWrongClass, kNoPreload, kLifetime, kScriptFields, kDriven, kLevels, kPhysics, kAudio, kGameCenter };
+    enum Variant { kFullData, kScripted, kNoManagers, kWrongClass, kNoPreload, kLifetime, kScriptFields, kDriven, kLevels, kPhysics, kAudio, kGameCenter, kMovingCamera };
 
     // The global managers written, by slot; slots whose class this build lacks stay empty.
     const int kWrittenSlots[] = {kPlayerSettings, kInputManager, kTagManager, kMonoManager, kGraphicsSettings, kTimeManager,
@@ -147,6 +149,8 @@ namespace
                 return false;
             if (m_Variant == kGameCenter && (m_Script = Keep(MakeGameCenterReporterScript())) == nullptr)
                 return false;
+            if (m_Variant == kMovingCamera && (m_Script = Keep(MakeCameraMoverScript())) == nullptr)
+                return false;
             if (m_Variant == kPhysics && ((m_Script = Keep(MakeHostScript(PhysicsTestScene::kCrateScript))) == nullptr ||
                                           (m_FloorMesh = static_cast<Mesh*>(Keep(MakeMeshFloor()))) == nullptr))
                 return false;
@@ -160,6 +164,9 @@ namespace
         }
 
     private:
+        // The full data's level0 draws the two cubes; the moving-camera data draws them too.
+        bool HasCubeScene() const { return m_Variant == kFullData || m_Variant == kMovingCamera; }
+
         Object* Keep(Object* object)
         {
             if (object != nullptr)
@@ -198,7 +205,7 @@ namespace
                 build->m_GraphicsAPIs.push_back(BuildSettings::kGraphicsAPIOpenGLES2);
                 build->m_Version = GetEngineVersionString();
             }
-            else if (manager != nullptr && (m_Variant == kDriven || m_Variant == kLevels || m_Variant == kGameCenter))
+            else if (manager != nullptr && (m_Variant == kDriven || m_Variant == kLevels || m_Variant == kGameCenter || m_Variant == kMovingCamera))
                 FillScriptManagerAssemblies(*manager, kDrivenScriptAssembly);
             else if (manager != nullptr)
                 FillScriptManager(*manager, m_Variant == kScripted);
@@ -259,7 +266,7 @@ namespace
             writer.AddObject(*text, 1);
             if (m_FloorMesh != nullptr)
                 writer.AddObject(*m_FloorMesh, kFloorMeshPathID);
-            if (m_Variant == kFullData || m_Variant == kAudio)
+            if (HasCubeScene() || m_Variant == kAudio)
             {
                 if (!m_Audio.WriteResource(m_Folder, m_Variant == kAudio))
                     return false;
@@ -273,7 +280,7 @@ namespace
                 if (material == nullptr)
                     return false;
                 writer.AddObject(*material, texturePathID + TextureContent::kTextureCount);
-                if (m_Variant == kFullData)
+                if (HasCubeScene())
                 {
                     m_CubeMaterials = CubeScene::MakeMaterials(
                         m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kUnlitColorShaderPathID));
@@ -340,9 +347,11 @@ namespace
             GameObject& light = NewGameObject("Light", nullptr, Vector3f(0.0f, 10.0f, 0.0f));
 
             std::vector<GameObject*> levelObjects = {&craft, &engine, &camera, &light};
-            if (m_Variant == kFullData &&
+            if (HasCubeScene() &&
                 !CubeScene::AddToLevel(camera, m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kBuiltinCubeMeshPathID),
                                        m_CubeMaterials, levelObjects, m_Roots))
+                return false;
+            if (m_Variant == kMovingCamera && AddScriptComponent(camera, *m_Script) == nullptr)
                 return false;
             if (m_Variant == kDriven)
             {
@@ -408,7 +417,7 @@ namespace
         static const struct { const char* name; Variant variant; } kVariants[] = {
             {"full", kFullData}, {"scripted", kScripted}, {"no-managers", kNoManagers}, {"wrong-class", kWrongClass}, {"no-preload", kNoPreload},
             {"lifetime", kLifetime}, {"script-fields", kScriptFields}, {"driven", kDriven}, {"levels", kLevels}, {"physics", kPhysics}, {"audio", kAudio},
-            {"gamecenter", kGameCenter}};
+            {"gamecenter", kGameCenter}, {"moving-camera", kMovingCamera}};
         for (const auto& entry : kVariants)
             if (std::strcmp(text, entry.name) == 0)
             {
@@ -424,7 +433,7 @@ int main(int argc, char** argv)
     Variant variant = kFullData;
     if (argc < 2 || argc > 3 || (argc == 3 && !ParseVariant(argv[2], variant)))
     {
-        std::fprintf(stderr, "usage: %s <output folder> [full|scripted|no-managers|wrong-class|no-preload|lifetime|script-fields|driven|levels|physics|audio|gamecenter]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <output folder> [full|scripted|no-managers|wrong-class|no-preload|lifetime|script-fields|driven|levels|physics|audio|gamecenter|moving-camera]\n", argv[0]);
         return 2;
     }
     RuntimeInitialize();

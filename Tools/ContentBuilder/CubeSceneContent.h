@@ -36,6 +36,14 @@ namespace CubeScene
     constexpr float kFar = 1000.0f;
     constexpr unsigned kClearFlags = 2;  // solid colour
     inline const ColorRGBA kBackground(0.2f, 0.4f, 0.6f, 1.0f);
+    // What a script may change of the camera: where it stands (it keeps looking along +z), its
+    // vertical field of view and the colour it clears to. Level0 as written is the default.
+    struct CameraState
+    {
+        Vector3f position = kCameraPosition;
+        float fieldOfView = kFieldOfView;
+        ColorRGBA background = kBackground;
+    };
     // Far first; the near one covers part of it.
     inline const Cube kCubes[2] = {
         {"Far Cube", "Far Cube Material", Vector3f(0.55f, 3.35f, -3.0f), Vector3f(30.0f, 40.0f, 0.0f), 1.6f, ColorRGBA(0.2f, 0.8f, 0.4f, 1.0f)},

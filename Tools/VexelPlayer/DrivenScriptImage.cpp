@@ -15,6 +15,7 @@
 #include "ScriptApi/Logging/Debug.h"
 #include "ScriptApi/Preferences/PlayerPrefs.h"
 #include "ScriptApi/Transforms/Transform.h"
+#include "Tools/VexelPlayer/CameraMover.h"
 
 namespace
 {
@@ -108,6 +109,7 @@ namespace
             .StaticSize(sizeof(LevelWalker_Statics))
             .Method(s_WalkerStart);
         DefineGameCenterReporterClass(image);
+        DefineCameraMoverClass(image);
     }
 
     ManagedImage s_Image = {"DrivenScripts.dll", &DefineClasses, nullptr, nullptr};

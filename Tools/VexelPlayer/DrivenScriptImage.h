@@ -11,7 +11,8 @@
 // the name "Missing" and the index kLevelWalkerOutsideIndex, neither in the build, and "done".
 // "Driven.GameCenterReporter" (on the "GameCenter" object of the "gamecenter" data) signs in to Game
 // Center and reports and reads back a score and an achievement through VexelEngine.Social, logging
-// each answer with its frame (GameCenterReporter.cpp).
+// each answer with its frame (GameCenterReporter.cpp). "Driven.CameraMover" (on the "Main Camera"
+// of the "moving-camera" data) moves the camera and changes its view each frame (CameraMover.h).
 #pragma once
 #include <cstdint>
 

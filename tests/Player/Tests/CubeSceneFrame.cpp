@@ -2,6 +2,7 @@
 #include <png.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include "Runtime/Foundation/Math/EulerAngles.h"
 #include "Tools/ContentBuilder/CubeSceneContent.h"
@@ -54,13 +55,13 @@ float DistanceToSegment(const Vector2f& a, const Vector2f& b, const Vector2f& p)
 uint8_t Byte(float channel) { return uint8_t(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f)); }
 }
 
-CubeSceneFrame ComputeCubeSceneFrame(uint32_t width, uint32_t height)
+CubeSceneFrame ComputeCubeSceneFrame(uint32_t width, uint32_t height, const CubeScene::CameraState& camera)
 {
     using namespace CubeScene;
     CubeSceneFrame frame;
     frame.width = width;
     frame.height = height;
-    const double tanHalf = std::tan(double(kFieldOfView) * 0.5 * M_PI / 180.0);
+    const double tanHalf = std::tan(double(camera.fieldOfView) * 0.5 * M_PI / 180.0);
     const double aspect = double(width) / double(height);
     for (int c = 0; c < 2; ++c)
     {
@@ -73,7 +74,7 @@ CubeSceneFrame ComputeCubeSceneFrame(uint32_t width, uint32_t height)
         {
             const Vector3f local((corner & 1) ? 0.5f : -0.5f, (corner & 2) ? 0.5f : -0.5f, (corner & 4) ? 0.5f : -0.5f);
             // The camera looks along +z without rotation: camera space is the offset from it.
-            const Vector3f view = RotateVectorByQuat(rotation, local * cube.scale) + cube.position - kCameraPosition;
+            const Vector3f view = RotateVectorByQuat(rotation, local * cube.scale) + cube.position - camera.position;
             frame.nearestDepth[c] = std::min(frame.nearestDepth[c], view.z);
             frame.farthestDepth[c] = std::max(frame.farthestDepth[c], view.z);
             const double ndcX = view.x / (view.z * tanHalf * aspect), ndcY = view.y / (view.z * tanHalf);
@@ -84,7 +85,7 @@ CubeSceneFrame ComputeCubeSceneFrame(uint32_t width, uint32_t height)
 
     frame.rgba.resize(size_t(width) * height * 4);
     frame.nearOutline.assign(size_t(width) * height, 0);
-    const ColorRGBA colors[3] = {kBackground, kCubes[0].color, kCubes[1].color};
+    const ColorRGBA colors[3] = {camera.background, kCubes[0].color, kCubes[1].color};
     for (uint32_t y = 0; y < height; ++y)
         for (uint32_t x = 0; x < width; ++x)
         {
@@ -110,6 +111,25 @@ CubeSceneFrame ComputeCubeSceneFrame(uint32_t width, uint32_t height)
             frame.nearOutline[size_t(y) * width + x] = outline ? 1 : 0;
         }
     return frame;
+}
+
+size_t CountPixelsUnlikeTheFrame(const CubeSceneFrame& frame, const std::vector<uint8_t>& drawn)
+{
+    if (drawn.size() != frame.rgba.size())
+        return size_t(frame.width) * frame.height;
+    size_t unlike = 0;
+    for (size_t i = 0; i < size_t(frame.width) * frame.height; ++i)
+    {
+        if (frame.nearOutline[i] != 0)
+            continue;
+        for (int c = 0; c < 3; ++c)
+            if (std::abs(int(drawn[i * 4 + c]) - int(frame.rgba[i * 4 + c])) > 1)
+            {
+                ++unlike;
+                break;
+            }
+    }
+    return unlike;
 }
 
 std::string CubeSceneExpectedImagePath() { return std::string(VEXEL_PLAYER_TEST_DATA_DIR) + "/Level0Frame.png"; }

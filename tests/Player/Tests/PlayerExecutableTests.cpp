@@ -393,20 +393,8 @@ TEST(PlayerExecutable, DrawsLevel0AsTheExpectedImageWithAnyNumberOfJobWorkers)
         ASSERT_TRUE(ReadRGBAPNG(shot.string(), width, height, shots[run])) << r.output;
         ASSERT_EQ(expectedWidth, width);
         ASSERT_EQ(expectedHeight, height);
-        size_t wrong = 0, compared = 0;
-        for (size_t i = 0; i < size_t(width) * height; ++i)
-        {
-            if (frame.nearOutline[i] != 0)
-                continue;
-            ++compared;
-            for (int c = 0; c < 3; ++c)
-                if (std::abs(int(shots[run][i * 4 + c]) - int(expected[i * 4 + c])) > 1)
-                {
-                    ++wrong;
-                    break;
-                }
-        }
-        EXPECT_EQ(0u, wrong) << "of " << compared << " pixels away from the outlines";
+        // The committed image is the computed frame (CubeSceneFrameTests).
+        EXPECT_EQ(0u, CountPixelsUnlikeTheFrame(frame, shots[run])) << "pixels away from the outlines unlike the expected image";
     }
     EXPECT_TRUE(shots[0] == shots[1]) << "the frames with 0 and 4 job workers differ";
     fs::remove_all(folder);
