@@ -65,9 +65,15 @@ TEST(MovingCamera, EveryTenthFrameShowsTheCameraTheScriptSetForItAndTheFramesDif
         const CubeScene::CameraState camera = CameraMoverStateAt(written[i] + 1);
         const CubeSceneFrame frame = ComputeCubeSceneFrame(width, height, camera);
         EXPECT_EQ(0u, CountPixelsUnlikeTheFrame(frame, shots[i])) << "pixels away from the outlines unlike the expected frame";
-        // The scene stays in view: both cubes show.
-        EXPECT_GT(frame.hullPixels[0], 10000u);
-        EXPECT_GT(frame.hullPixels[1], 10000u);
+        // Both cubes stay whole in view.
+        for (const std::vector<Vector2f>& hull : frame.hulls)
+            for (const Vector2f& corner : hull)
+            {
+                EXPECT_GT(corner.x, 0.0f);
+                EXPECT_LT(corner.x, float(width));
+                EXPECT_GT(corner.y, 0.0f);
+                EXPECT_LT(corner.y, float(height));
+            }
     }
 
     // Each frame has its own background and its own view of the cubes: the background of one shows
