@@ -1,6 +1,7 @@
 #include "ScriptApi/EngineScriptClasses.h"
 #include "ScriptApi/Rendering/Camera.h"
 #include "ScriptApi/Rendering/ComputeBuffer.h"
+#include "ScriptApi/Rendering/CullingGroup.h"
 #include "ScriptApi/Rendering/Display.h"
 #include "ScriptApi/Rendering/GL.h"
 #include "ScriptApi/Rendering/Material.h"
@@ -24,4 +25,5 @@ void DefineRenderingClasses(ManagedImage* image)
     VexelEngine::DefineSpriteClasses(image);
     VexelEngine::DefineCameraClasses(image);
     VexelEngine::DefineComputeBufferClass(image);
+    VexelEngine::DefineCullingGroupClasses(image);
 }

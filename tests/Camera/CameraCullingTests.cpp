@@ -5,6 +5,9 @@
 #include "Runtime/Camera/Culling/CullingGroupManager.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Camera/ViewMath.h"
+#include "Runtime/Foundation/Math/EulerAngles.h"
+#include "Runtime/Foundation/Math/MathUtility.h"
+#include "tests/Camera/CullingGroupTestSupport.h"
 
 namespace
 {
@@ -102,37 +105,44 @@ TEST_F(CameraCullingTest, AnImplicitViewRebuildsTheNearAndFarPlanesFromTheCamera
     EXPECT_FLOAT_EQ(p.cullingPlanes[4].distance, extracted[4].distance);
 }
 
-// The camera's cull runs the culling groups' pass: the group aimed at it sees the sphere in front
-// and not the one behind; another camera's cull clears the visible bit but leaves what was
-// reported. No script class receives the events here, so the reports are kept without a call.
-TEST_F(CameraCullingTest, ACullRunsTheCullingGroupsPassOverTheCamera)
+// The camera's cull runs the culling groups' pass and hands the changes to the script: a group
+// whose delegate is a script method hears a sphere in front become visible, and invisible when the
+// camera turns away from it; another camera's cull clears the visible bit but tells the script
+// nothing, and turning back reports it visible again.
+TEST_F(CameraCullingTest, AScriptGroupHearsASphereBecomeVisibleAndInvisibleAsTheCameraTurns)
 {
+    ASSERT_TRUE(ScriptCullingGroups::StartScripts());
+    ClearLogged();
     Camera& camera = NewCamera("Main");
     Camera& other = NewCamera("Other", 0.0f, Vector3f(0.0f, 0.0f, -200.0f));
     CullingGroupManager& manager = *GetCullingGroupManagerPtr();
     const size_t before = manager.GetGroupCount();
-    const float4 spheres[] = {float4{0, 0, 20, 1}, float4{0, 0, -20, 1}};
-    CullingGroup group;
-    group.targetCamera = camera.GetInstanceID();
-    group.spheres = spheres;
-    group.sphereCount = 2;
-    group.keepVisibleBeyondLastBand = 1;
-    group.currentStates.resize_initialized(2, 0);
-    group.previousStates.resize_initialized(2, 0);
-    manager.Add(&group);
+    ScriptCullingGroups groups;
+    VexelEngine::CullingGroup_Instance* group = groups.NewGroup({camera.GetInstanceID(), {float4{0, 0, 20, 1}, float4{0, 0, -20, 1}}, {}, true});
+    const int V = kCullingGroupVisible;
+    const auto cull = [](Camera& c) {
+        CullResults results;
+        c.Cull(results);
+    };
+    Transform& turned = camera.GetGameObject().GetTransform();
 
-    CullResults results;
-    camera.Cull(results);
-    EXPECT_EQ(group.currentStates[0], kCullingGroupVisible);
-    EXPECT_EQ(group.currentStates[1], 0);
-    EXPECT_EQ(group.previousStates[0], kCullingGroupVisible);
+    cull(camera);
+    EXPECT_EQ(ScriptCullingGroups::EventsOf(group), (CullingGroupChanges{{0, 0, V}}));
+    cull(other);
+    EXPECT_EQ(ScriptCullingGroups::Native(group).currentStates[0], 0);
+    EXPECT_EQ(ScriptCullingGroups::EventsOf(group), (CullingGroupChanges{{0, 0, V}}));
 
-    CullResults otherResults;
-    other.Cull(otherResults);
-    EXPECT_EQ(group.currentStates[0], 0);
-    EXPECT_EQ(group.previousStates[0], kCullingGroupVisible);
+    ScriptCullingGroups::ClearEvents();
+    turned.SetRotation(EulerToQuaternion(Vector3f(0.0f, kPI, 0.0f), kOrderZXY));
+    cull(camera);
+    EXPECT_EQ(ScriptCullingGroups::EventsOf(group), (CullingGroupChanges{{1, 0, V}, {0, V, 0}}));
 
-    group.Destroy();
-    EXPECT_EQ(group.managerIndex, -1);
+    ScriptCullingGroups::ClearEvents();
+    turned.SetRotation(Quaternionf::identity());
+    cull(camera);
+    EXPECT_EQ(ScriptCullingGroups::EventsOf(group), (CullingGroupChanges{{0, 0, V}, {1, V, 0}}));
+    EXPECT_TRUE(Logged().empty()) << Logged().front();
+
+    VexelEngine::CullingGroup_Dispose(group, nullptr);
     EXPECT_EQ(manager.GetGroupCount(), before);
 }

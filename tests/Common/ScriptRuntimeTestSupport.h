@@ -13,9 +13,12 @@
 #include "Runtime/Mono/ScriptingAPI/ScriptingManager.h"
 #include "ScriptApi/EngineScriptImage.h"
 
-// False when the runtime does not start (the metadata file is missing or unreadable).
+// False when the runtime does not start (the metadata file is missing or unreadable). Once the
+// runtime runs, later calls (other fixtures of the same binary) find it started and do nothing.
 inline bool StartScriptRuntimeForTests(const char* metadataFile, const std::vector<ManagedImage*>& testImages = {})
 {
+    if (ManagedRuntimeIsRunning())
+        return true;
     RegisterMonoScriptClasses();
     RegisterEngineScriptImage();
     for (ManagedImage* image : testImages)

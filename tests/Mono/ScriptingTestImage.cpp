@@ -3,7 +3,6 @@
 #include "Platform/ManagedRuntime/ClassLibrary/StringMethods.h"
 #include "Platform/ManagedRuntime/ManagedClassBuilder.h"
 #include "Runtime/Foundation/Logging/LogMessageCallbacks.h"
-#include "tests/Mono/CullingGroupTestClass.h"
 #include "tests/Mono/ScriptBackedTestClasses.h"
 #include "tests/Mono/ScriptTestClasses.h"
 
@@ -113,7 +112,6 @@ namespace
         ManagedClassBuilder(image, TestDerived_Class, "ScriptTests", "Derived", &TestBase_Class, sizeof(ManagedObjectHeader)).Method(s_DerivedSpeak);
         DefineScriptTestClasses(image, &EngineMonoBehaviour_Class);
         DefineScriptBackedTestClasses(image);
-        DefineCullingGroupTestClass(image);
         ManagedClassBuilder(image, s_UnhandledExceptionHandler_Class, ns, "UnhandledExceptionHandler", &Object_Class, sizeof(ManagedObjectHeader))
             .Method(s_RegisterUECatcher);
     }

@@ -1,6 +1,5 @@
 // The test stand-in of the engine's script assembly "VexelEngine.dll": the wrapper classes, the
-// stack-trace utilities, a few classes whose methods the invocation tests call and the culling
-// group's script class (CullingGroupTestClass.h).
+// stack-trace utilities and a few classes whose methods the invocation tests call.
 #pragma once
 #include <atomic>
 #include <string>

@@ -62,6 +62,7 @@ TEST(DrivenScript, SixtyFramesTurnAndMoveTheTransformThroughTheEngineCallsAndLog
     EXPECT_EQ(0u, CountOf(r.output, "is registered with a different function type")) << r.output;
     // The engine's own calls into the script assembly that this data reaches are there too.
     EXPECT_EQ(0u, CountOf(r.output, "Unable to find method SendReapplyDrivenProperties")) << r.output;
+    EXPECT_EQ(0u, CountOf(r.output, "Unable to find method SendEvents in [VexelEngine.dll]VexelEngine.CullingGroup")) << r.output;
     fs::remove_all(folder);
 }
 #endif
