@@ -1,27 +1,15 @@
-// The scripts' mouse events over the engine: a camera with a GUI layer, a cube with a box collider
-// and script components that log the seven mouse messages. A synthetic press and release over
-// the cube, moving off it, and a GUI element in front of it.
+// The scripts' mouse events with the pointer and button 0 set on the input manager directly: the
+// rules that do not need a touch. A mouse moved by the GUI skips one frame's hit test, a camera
+// with event mask 0 hits only its GUI layer, and the camera's ray cast behind the 3D hit test.
+// The press, release, hover and 2D cases run on injected touches in SendMouseEventsTouchTests.cpp.
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/Effects/GraphicsDraw.h"
-#include "Runtime/Camera/RenderManager.h"
-#include "Runtime/Foundation/Memory/MemoryManager.h"
-#include "Runtime/IMGUI/GUILayer.h"
-#include "Runtime/IMGUI/GUITexture.h"
-#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingManager.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
-#include "Runtime/Objects/GameObjects/GameObjectUtility.h"
 #include "Runtime/Objects/Input/InputManager.h"
 #include "Runtime/Objects/Input/KeyCodeNames.h"
-#include "Runtime/Objects/Lifetime/DestroyObject.h"
-#include "Runtime/Objects/Managers/ManagerTable.h"
-#include "Runtime/Objects/Screen/ScreenManager.h"
-#include "Runtime/Objects/Transform/Transform.h"
-#include "Runtime/Physics/BoxCollider.h"
-#include "Runtime/Physics/PhysicsManager.h"
 #include "ScriptApi/IMGUI/SendMouseEvents.h"
 #include "tests/IMGUI/IMGUITestSupport.h"
 
@@ -30,90 +18,10 @@ using namespace VexelEngine;
 
 namespace
 {
-    class MouseScreen : public ScreenManager
-    {
-    public:
-        int GetWidth() const override { return 1024; }
-        int GetHeight() const override { return 768; }
-    };
-
-    const Vector2f kCentre(512, 384);
-    const Vector2f kCorner(4, 4);
-
-    class SendMouseEventsTest : public ::testing::Test
+    class SendMouseEventsTest : public MouseEventsScene
     {
     protected:
-        static void SetUpTestSuite() { RegisterGraphicsInternalCalls(); }
-
-        void SetUp() override
-        {
-            MouseEventLog().clear();
-            SetScreenManagerFactory([]() -> ScreenManager* { return VEXEL_NEW(MouseScreen, kMemManager); });
-            InitScreenManager();
-            m_Input = static_cast<InputManager*>(Object::Produce(kClassID_InputManager, 0, kMemBaseObject, kRegisterLocking));
-            m_Input->SetDefaultValues();
-            SetManagerInContext(kInputManager, m_Input);
-            m_Physics = static_cast<PhysicsManager*>(Object::Produce(kClassID_PhysicsManager, 0, kMemBaseObject, kRegisterLocking));
-            m_Physics->SetDefaultValues();
-            SetManagerInContext(kPhysicsManager, m_Physics);
-            // Nothing from an earlier test: no hover and no press is remembered.
-            SendMouseEvents_Statics* statics = SendMouseEventsStatics();
-            for (ManagedArray* hits : {statics->s_LastHits, statics->s_PressHits, statics->s_CurrentHits})
-                for (int32_t i = 0; i < hits->GetLength(); ++i)
-                    hits->At<VexelEngine::HitInfo>(uint32_t(i)) = VexelEngine::HitInfo{};
-            statics->s_SkipHitTest = 0;
-
-            static const char* const kCamera[] = {"Transform", "Camera", "GUILayer", nullptr};
-            GameObject& camera = CreateGameObjectWithHideFlags("Camera", true, 0, kCamera);
-            m_Objects.push_back(&camera);
-            m_Camera = camera.QueryComponent<Camera>();
-            GetRenderManager().ApplyPendingCameraChanges();
-        }
-        void TearDown() override
-        {
-            for (GameObject* go : m_Objects)
-                DestroyObjectHighLevel(go);
-            m_Objects.clear();
-            ApplyGUIElementChanges();
-            GetRenderManager().ApplyPendingCameraChanges();
-            SetManagerInContext(kPhysicsManager, nullptr);
-            Object::DeleteObject(m_Physics);
-            SetManagerInContext(kInputManager, nullptr);
-            Object::DeleteObject(m_Input);
-            ReleaseScreenManager();
-            SetScreenManagerFactory(nullptr);
-        }
-
-        void AddMouseReceiver(GameObject& go)
-        {
-            go.SetActive(false);
-            EXPECT_NE(AddComponent(go, MonoBehaviour::kClassID, &MouseReceiverClass(), nullptr), nullptr);
-            go.SetActive(true);
-        }
-        // A unit cube with a box collider straight ahead of the camera.
-        GameObject& AddCube()
-        {
-            static const char* const kCube[] = {"Transform", "BoxCollider", nullptr};
-            GameObject& cube = CreateGameObjectWithHideFlags("Cube", true, 0, kCube);
-            m_Objects.push_back(&cube);
-            cube.GetTransform().SetPosition(Vector3f(0, 0, 5));
-            AddMouseReceiver(cube);
-            return cube;
-        }
-        // A GUI texture over the middle of the screen, in front of the cube.
-        GameObject& AddGUIElement()
-        {
-            static const char* const kElement[] = {"Transform", "GUITexture", nullptr};
-            GameObject& element = CreateGameObjectWithHideFlags("Element", true, 0, kElement);
-            m_Objects.push_back(&element);
-            element.GetTransform().SetLocalPosition(Vector3f(0.5f, 0.5f, 1));
-            element.GetTransform().SetLocalScale(Vector3f(0.5f, 0.5f, 1));
-            AddMouseReceiver(element);
-            m_Camera->GetGameObject().QueryComponent<GUILayer>()->Render();  // elements join at a render
-            return element;
-        }
-
-        // One frame: the pointer where the touch is, button 0 held or not, then the engine's call.
+        // One frame: the pointer and button 0 as given, then the engine's call.
         void Frame(const Vector2f& pointer, bool held)
         {
             m_Input->NewInputFrame();
@@ -121,52 +29,9 @@ namespace
             m_Input->SetKeyState(kFirstMouseButtonKey, held);
             SendMouseEvents_DoSendMouseEvents(nullptr, 1, nullptr);
         }
-
-        InputManager* m_Input = nullptr;
-        PhysicsManager* m_Physics = nullptr;
-        Camera* m_Camera = nullptr;
-        std::vector<GameObject*> m_Objects;
     };
 
     typedef std::vector<std::string> Messages;
-}
-
-TEST_F(SendMouseEventsTest, APressAndReleaseOverTheCubeClicksItAndMovingOffExitsIt)
-{
-    AddCube();
-    Frame(kCentre, true);
-    EXPECT_EQ(MouseEventLog(), (Messages{"OnMouseDown:Cube", "OnMouseEnter:Cube", "OnMouseOver:Cube"}));
-    MouseEventLog().clear();
-    Frame(kCentre, true);
-    EXPECT_EQ(MouseEventLog(), (Messages{"OnMouseDrag:Cube", "OnMouseOver:Cube"}));
-    MouseEventLog().clear();
-    Frame(kCentre, false);
-    EXPECT_EQ(MouseEventLog(), (Messages{"OnMouseUpAsButton:Cube", "OnMouseUp:Cube", "OnMouseOver:Cube"}));
-    MouseEventLog().clear();
-    Frame(kCorner, false);
-    EXPECT_EQ(MouseEventLog(), (Messages{"OnMouseExit:Cube"}));
-    MouseEventLog().clear();
-    Frame(kCorner, false);
-    EXPECT_TRUE(MouseEventLog().empty());
-}
-
-TEST_F(SendMouseEventsTest, ReleasedOffTheCubeThePressIsReleasedWithoutAClick)
-{
-    AddCube();
-    Frame(kCentre, true);
-    Frame(kCorner, true);
-    MouseEventLog().clear();
-    Frame(kCorner, false);
-    EXPECT_EQ(MouseEventLog(), (Messages{"OnMouseUp:Cube"}));
-}
-
-TEST_F(SendMouseEventsTest, AGUIElementInFrontTakesTheHitFirst)
-{
-    AddCube();
-    AddGUIElement();
-    Frame(kCentre, true);
-    EXPECT_EQ(MouseEventLog(), (Messages{"OnMouseDown:Element", "OnMouseEnter:Element", "OnMouseOver:Element", "OnMouseDown:Cube",
-                                    "OnMouseEnter:Cube", "OnMouseOver:Cube"}));
 }
 
 TEST_F(SendMouseEventsTest, AMovedMouseSkipsTheHitTestSoTheHoveredObjectExits)

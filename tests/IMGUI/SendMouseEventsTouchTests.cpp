@@ -1,0 +1,275 @@
+// The scripts' mouse events driven by touches injected on the shell's main view through the touch
+// stand-in, each frame run as the player runs it: the shell's input step (the touch layer turns
+// the touches into the pointer and button 0), the frame's input processing, the GUI's event
+// processing, the player loop's mouse-events step, then the end-of-frame input reset. A press and
+// release over a cube clicks it, moving off exits it, a GUI element in front takes the hit first,
+// and a box with a 2D collider is hit through the camera's 2D ray test after the 3D one.
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+#include "Classes/UI/VexelView.h"
+#include "Platform/UIKit/UITouch.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/IMGUI/GUIEventManager.h"
+#include "Runtime/IMGUI/GUIStyle.h"
+#include "Runtime/IMGUI/IMGUIControls.h"
+#include "Runtime/IMGUI/IMGUIModule.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Objects/GameObjects/GameObject.h"
+#include "Runtime/Objects/Input/InputManager.h"
+#include "Runtime/Objects/Managers/ManagerTable.h"
+#include "Runtime/Objects/Modules/ModuleCallbacks.h"
+#include "Runtime/Objects/PlayerLoop/PlayerLoopHooks.h"
+#include "Runtime/Objects/PlayerLoop/PlayerLoopSteps.h"
+#include "Runtime/Objects/Transform/Transform.h"
+#include "Runtime/Physics2D/BoxCollider2D.h"
+#include "Runtime/Physics2D/Physics2DModule.h"
+#include "Runtime/Physics2D/Physics2DSettings.h"
+#include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
+#include "Runtime/Platform/iOS/TouchInput.h"
+#include "Runtime/Player/PlayerLoopInstallation.h"
+#include "tests/IMGUI/IMGUITestSupport.h"
+
+using namespace imguitest;
+
+namespace
+{
+    typedef std::vector<std::string> Messages;
+
+    class SendMouseEventsTouchTest : public MouseEventsScene
+    {
+    protected:
+        static void SetUpTestSuite()
+        {
+            MouseEventsScene::SetUpTestSuite();
+            // The player's step table (its mouse-events step among them) and the 2D physics module
+            // as the player's engine start publishes it.
+            InstallPlayerLoopSteps();
+            s_Modules = new EngineModuleCallbacks();
+            RegisterPhysics2DModule(*s_Modules);
+            s_Modules->moduleStart.Invoke();
+        }
+        static void TearDownTestSuite()
+        {
+            s_Modules->moduleStop.Invoke();
+            delete s_Modules;
+            s_Modules = nullptr;
+            UninstallPlayerLoopSteps();
+        }
+
+        void SetUp() override
+        {
+            MouseEventsScene::SetUp();
+            GetGUIEventManager().Clear();
+            CreateIMGUIModule();
+            // The step sends mouse events only while the script runtime's manager is up.
+            m_Scripts = dynamic_cast<MonoManager*>(Object::Produce(MonoManager::kClassID, 0, kMemScriptManager, kRegisterLocking));
+            ASSERT_NE(m_Scripts, nullptr);
+            SetManagerInContext(kMonoManager, m_Scripts);
+            m_Scripts->RebuildClassIDToScriptingClass();
+            m_Physics2D = static_cast<Physics2DSettings*>(Object::Produce(Physics2DSettings::kClassID, 0, kMemBaseObject, kRegisterLocking));
+            m_Physics2D->SetDefaultValues();
+            SetManagerInContext(kPhysics2DSettings, m_Physics2D);
+            // The view's points are the screen's pixels, y down: a touch at view (x, y) is the
+            // pointer at screen (x, height - y).
+            ResetScreenStateIPhone();
+            GetScreenStateIPhone().screenWidth = kScreenWidth;
+            GetScreenStateIPhone().screenHeight = kScreenHeight;
+            ResetTouchInputForTests();
+            StartTouchInput();
+            m_View.reset(new VexelView(CGRectMake(0, 0, kScreenWidth, kScreenHeight)));
+        }
+        void TearDown() override
+        {
+            m_Injector.reset();
+            m_View.reset();
+            StopTouchInput();
+            ResetTouchInputForTests();
+            ResetScreenStateIPhone();
+            DestroyOnGUIBehaviours(m_Behaviours);
+            DestroyIMGUIModule();
+            GetGUIEventManager().Clear();
+            MouseEventsScene::TearDown();
+            SetManagerInContext(kPhysics2DSettings, nullptr);
+            if (m_Physics2D != nullptr)
+                Object::DeleteObject(m_Physics2D);
+            SetManagerInContext(kMonoManager, nullptr);
+            if (m_Scripts != nullptr)
+                Object::DeleteObject(m_Scripts);
+        }
+
+        // One player frame over the touches injected since the last one.
+        void Frame()
+        {
+            UpdateTouches();
+            m_Input->ProcessInput();
+            if (PlayerLoopHook process = GetPlayerLoopHooks().IMGUIProcessInput)
+                process();
+            ASSERT_NE(GetPlayerLoopSteps().SendMouseEvents, nullptr);
+            GetPlayerLoopSteps().SendMouseEvents(1);
+            m_Input->NewInputFrame();
+            if (GetPlayerLoopSteps().ClearGUIEvents != nullptr)
+                GetPlayerLoopSteps().ClearGUIEvents();
+        }
+        // The messages of one frame.
+        Messages FrameMessages()
+        {
+            MouseEventLog().clear();
+            Frame();
+            return MouseEventLog();
+        }
+        double Now() { return m_Time += 0.05; }
+        static CGPoint ViewPoint(const Vector2f& screen) { return CGPoint{screen.x, kScreenHeight - screen.y}; }
+        UITouch* Press(const Vector2f& screen) { return m_Injector->Begin(m_View.get(), ViewPoint(screen), Now()); }
+        void MoveTo(UITouch* touch, const Vector2f& screen) { m_Injector->Move(touch, ViewPoint(screen), Now()); }
+        void Lift(UITouch* touch) { m_Injector->End(touch, Now()); }
+
+        // A box with a 2D collider of the given size at depth z, centred on the camera's axis.
+        GameObject& AddBox2D(const char* name, float z, float size = 1)
+        {
+            static const char* const kBox[] = {"Transform", "BoxCollider2D", nullptr};
+            GameObject& box = AddReceiver(name, kBox);
+            box.GetTransform().SetPosition(Vector3f(0, 0, z));
+            box.QueryComponent<BoxCollider2D>()->SetSize(Vector2f(size, size));
+            return box;
+        }
+
+        static EngineModuleCallbacks* s_Modules;
+        MonoManager* m_Scripts = nullptr;
+        Physics2DSettings* m_Physics2D = nullptr;
+        std::vector<GameObject*> m_Behaviours;
+        std::unique_ptr<VexelView> m_View;
+        std::unique_ptr<UITouchInjector> m_Injector{new UITouchInjector()};
+        double m_Time = 1.0;
+    };
+    EngineModuleCallbacks* SendMouseEventsTouchTest::s_Modules = nullptr;
+}
+
+TEST_F(SendMouseEventsTouchTest, ATouchPressedAndLiftedOverTheCubeClicksItAndATouchElsewhereExitsIt)
+{
+    AddCube();
+    UITouch* finger = Press(kCentre);
+    EXPECT_EQ(FrameMessages(), (Messages{"OnMouseDown:Cube", "OnMouseEnter:Cube", "OnMouseOver:Cube"}));
+    // Held still: the press drags and the hover stays.
+    EXPECT_EQ(FrameMessages(), (Messages{"OnMouseDrag:Cube", "OnMouseOver:Cube"}));
+    Lift(finger);
+    EXPECT_EQ(FrameMessages(), (Messages{"OnMouseUpAsButton:Cube", "OnMouseUp:Cube", "OnMouseOver:Cube"}));
+    // With no touch left the pointer stays where the last one was.
+    EXPECT_EQ(FrameMessages(), (Messages{"OnMouseOver:Cube"}));
+    Lift(Press(kCorner));
+    EXPECT_EQ(FrameMessages(), (Messages{"OnMouseExit:Cube"}));
+    EXPECT_EQ(FrameMessages(), Messages{});
+}
+
+TEST_F(SendMouseEventsTouchTest, ATouchDraggedOffTheCubeExitsItAndIsReleasedWithoutAClick)
+{
+    AddCube();
+    UITouch* finger = Press(kCentre);
+    Frame();
+    MoveTo(finger, kCorner);
+    EXPECT_EQ(FrameMessages(), (Messages{"OnMouseDrag:Cube", "OnMouseExit:Cube"}));
+    EXPECT_EQ(FrameMessages(), (Messages{"OnMouseDrag:Cube"}));
+    Lift(finger);
+    EXPECT_EQ(FrameMessages(), (Messages{"OnMouseUp:Cube"}));
+}
+
+TEST_F(SendMouseEventsTouchTest, ATapBetweenTwoFramesIsPressedInTheFirstAndClicksInTheSecond)
+{
+    AddCube();
+    m_Injector->Tap(m_View.get(), ViewPoint(kCentre), Now());
+    EXPECT_EQ(FrameMessages(), (Messages{"OnMouseDown:Cube", "OnMouseEnter:Cube", "OnMouseOver:Cube"}));
+    EXPECT_EQ(FrameMessages(), (Messages{"OnMouseUpAsButton:Cube", "OnMouseUp:Cube", "OnMouseOver:Cube"}));
+}
+
+TEST_F(SendMouseEventsTouchTest, AGUIElementInFrontOfTheCubeTakesTheHitFirst)
+{
+    AddCube();
+    AddGUIElement();
+    UITouch* finger = Press(kCentre);
+    EXPECT_EQ(FrameMessages(), (Messages{"OnMouseDown:Element", "OnMouseEnter:Element", "OnMouseOver:Element", "OnMouseDown:Cube",
+                                         "OnMouseEnter:Cube", "OnMouseOver:Cube"}));
+    Lift(finger);
+    EXPECT_EQ(FrameMessages(), (Messages{"OnMouseUpAsButton:Element", "OnMouseUp:Element", "OnMouseOver:Element", "OnMouseUpAsButton:Cube",
+                                         "OnMouseUp:Cube", "OnMouseOver:Cube"}));
+}
+
+TEST_F(SendMouseEventsTouchTest, AScriptsGUIControlThatTakesTheTouchKeepsItFromTheCube)
+{
+    AddCube();
+    // A button over the whole screen: its press is used, so the GUI's event processing tells the
+    // mouse events to skip this frame's hit test.
+    int clicks = 0;
+    GUIStyle style;
+    AddOnGUIBehaviour(m_Behaviours, "Buttons", [&](MonoBehaviour&) {
+        GUIContent content;
+        clicks += IMGUI::GUIButton(GetCurrentGUIState(), Rectf(0, 0, kScreenWidth, kScreenHeight), content, style) ? 1 : 0;
+    });
+    UITouch* finger = Press(kCentre);
+    EXPECT_EQ(FrameMessages(), Messages{});
+    Lift(finger);
+    Frame();
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(SendMouseEventsTouchTest, ABoxWithA2DColliderUnderTheTouchIsHitThroughTheCamera2DRayTest)
+{
+    struct Case
+    {
+        const char* what;
+        Vector2f pointer;
+        bool hits;
+    };
+    // The box is 2 units wide at depth 5; the camera's half-height there is 5 tan 30 (about 2.9).
+    const Case cases[] = {
+        {"on the camera's axis", kCentre, true},
+        {"off the axis, inside the box", kCentre + Vector2f(60, 40), true},
+        {"beside the box", kCentre + Vector2f(300, 0), false},
+    };
+    AddBox2D("Box2D", 5, 2);
+    for (const Case& c : cases)
+    {
+        UITouch* finger = Press(c.pointer);
+        const Messages pressed = FrameMessages();
+        Lift(finger);
+        const Messages lifted = FrameMessages();
+        if (c.hits)
+        {
+            EXPECT_EQ(pressed, (Messages{"OnMouseDown:Box2D", "OnMouseEnter:Box2D", "OnMouseOver:Box2D"})) << c.what;
+            EXPECT_EQ(lifted, (Messages{"OnMouseUpAsButton:Box2D", "OnMouseUp:Box2D", "OnMouseOver:Box2D"})) << c.what;
+        }
+        else
+        {
+            EXPECT_EQ(pressed, Messages{}) << c.what;
+            EXPECT_EQ(lifted, Messages{}) << c.what;
+        }
+        // Off everything before the next case: a tap takes two frames, pressed then lifted.
+        Lift(Press(kCorner));
+        Frame();
+        Frame();
+    }
+}
+
+TEST_F(SendMouseEventsTouchTest, WithA3DAndA2DHitTheGUILayerThen3DThen2DOrderDecides)
+{
+    AddGUIElement();
+    AddCube();
+    // In front of the cube, yet its messages come after the 3D hit's.
+    AddBox2D("Box2D", 3);
+    Lift(Press(kCentre));
+    EXPECT_EQ(FrameMessages(), (Messages{"OnMouseDown:Element", "OnMouseEnter:Element", "OnMouseOver:Element", "OnMouseDown:Cube",
+                                         "OnMouseEnter:Cube", "OnMouseOver:Cube", "OnMouseDown:Box2D", "OnMouseEnter:Box2D",
+                                         "OnMouseOver:Box2D"}));
+}
+
+TEST_F(SendMouseEventsTouchTest, TheCameraMasksFilterThe2DRayTestToo)
+{
+    GameObject& box = AddBox2D("Box2D", 5);
+    box.SetLayer(3);
+    UITouch* finger = Press(kCentre);
+    m_Camera->SetEventMask(~(1u << 3));
+    EXPECT_EQ(FrameMessages(), Messages{});
+    m_Camera->SetEventMask(~0u);
+    EXPECT_EQ(FrameMessages(), (Messages{"OnMouseEnter:Box2D", "OnMouseOver:Box2D"}));
+    Lift(finger);
+}
