@@ -54,6 +54,29 @@ TEST_F(SendMouseEventsTest, AMovedMouseSkipsTheHitTestSoTheHoveredObjectExits)
     EXPECT_EQ(MouseEventLog(), (Messages{"OnMouseEnter:Cube", "OnMouseOver:Cube"}));
 }
 
+TEST_F(SendMouseEventsTest, AnObjectDestroyedWhileHoveredOrPressedHearsNothingMore)
+{
+    struct Case
+    {
+        const char* what;
+        bool held;
+    };
+    const Case cases[] = {{"hovered", false}, {"pressed", true}};
+    for (const Case& c : cases)
+    {
+        GameObject& cube = AddCube();
+        Frame(kCentre, c.held);
+        m_Objects.pop_back();
+        DestroyObjectHighLevel(&cube);
+        // A destroyed hit equals an empty one: no exit, and a held press is neither dragged nor
+        // released.
+        MouseEventLog().clear();
+        Frame(kCorner, c.held);
+        Frame(kCorner, false);
+        EXPECT_EQ(MouseEventLog(), Messages{}) << c.what;
+    }
+}
+
 TEST_F(SendMouseEventsTest, ACameraWithEventMaskZeroStillHitsItsGUILayerButNoPhysics)
 {
     AddCube();

@@ -273,3 +273,20 @@ TEST_F(SendMouseEventsTouchTest, TheCameraMasksFilterThe2DRayTestToo)
     EXPECT_EQ(FrameMessages(), (Messages{"OnMouseEnter:Box2D", "OnMouseOver:Box2D"}));
     Lift(finger);
 }
+
+TEST_F(SendMouseEventsTouchTest, ATouchMovedFromOneObjectToAnotherExitsTheFirstBeforeEnteringTheSecond)
+{
+    GameObject& left = AddCube();
+    left.SetName("Left");
+    left.GetTransform().SetPosition(Vector3f(-1.5f, 0, 5));
+    AddCube();
+    // About 200 pixels left of the middle is the left cube's centre at depth 5.
+    UITouch* finger = Press(kCentre - Vector2f(200, 0));
+    EXPECT_EQ(FrameMessages(), (Messages{"OnMouseDown:Left", "OnMouseEnter:Left", "OnMouseOver:Left"}));
+    MoveTo(finger, kCentre);
+    EXPECT_EQ(FrameMessages(), (Messages{"OnMouseDrag:Left", "OnMouseExit:Left", "OnMouseEnter:Cube", "OnMouseOver:Cube"}));
+    EXPECT_EQ(FrameMessages(), (Messages{"OnMouseDrag:Left", "OnMouseOver:Cube"}));
+    // Lifted over the other object: the press is released without a click.
+    Lift(finger);
+    EXPECT_EQ(FrameMessages(), (Messages{"OnMouseUp:Left", "OnMouseOver:Cube"}));
+}
