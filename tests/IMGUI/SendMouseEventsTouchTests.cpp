@@ -1,9 +1,10 @@
 // The scripts' mouse events driven by touches injected on the shell's main view through the touch
-// stand-in, each frame run as the player runs it: the shell's input step (the touch layer turns
-// the touches into the pointer and button 0), the frame's input processing, the GUI's event
-// processing, the player loop's mouse-events step, then the end-of-frame input reset. A press and
-// release over a cube clicks it, moving off exits it, a GUI element in front takes the hit first,
-// and a box with a 2D collider is hit through the camera's 2D ray test after the 3D one.
+// stand-in, each frame run as the shell runs it: its input step (the touch layer turns the touches
+// into the pointer and button 0), then the player loop with the player's step table, whose GUI
+// event processing and mouse-events step run before the scripts' update. A press and release over
+// a cube clicks it, moving off exits it, a GUI element in front takes the hit first, a script's GUI
+// control that takes the touch keeps it from the scene, and a box with a 2D collider is hit through
+// the camera's 2D ray test after the 3D one.
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -18,10 +19,11 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Runtime/Objects/Input/InputManager.h"
+#include "Runtime/Objects/Managers/BuildSettings.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Modules/ModuleCallbacks.h"
-#include "Runtime/Objects/PlayerLoop/PlayerLoopHooks.h"
-#include "Runtime/Objects/PlayerLoop/PlayerLoopSteps.h"
+#include "Runtime/Objects/PlayerLoop/PlayerLoop.h"
+#include "Runtime/Objects/Time/TimeManager.h"
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
@@ -71,6 +73,14 @@ namespace
             m_Physics2D = static_cast<Physics2DSettings*>(Object::Produce(Physics2DSettings::kClassID, 0, kMemBaseObject, kRegisterLocking));
             m_Physics2D->SetDefaultValues();
             SetManagerInContext(kPhysics2DSettings, m_Physics2D);
+            // The build settings say whether scripts use mouse events; by default they do.
+            m_BuildSettings = static_cast<BuildSettings*>(Object::Produce(BuildSettings::kClassID, 0, kMemBaseObject, kRegisterLocking));
+            SetManagerInContext(kBuildSettings, m_BuildSettings);
+            m_Time = static_cast<TimeManager*>(Object::Produce(TimeManager::kClassID, 0, kMemBaseObject, kRegisterLocking));
+            m_Time->SetDefaultValues();
+            SetManagerInContext(kTimeManager, m_Time);
+            m_WasPlaying = IsWorldPlaying;
+            IsWorldPlaying = true;
             // The view's points are the screen's pixels, y down: a touch at view (x, y) is the
             // pointer at screen (x, height - y).
             ResetScreenStateIPhone();
@@ -91,6 +101,13 @@ namespace
             DestroyIMGUIModule();
             GetGUIEventManager().Clear();
             MouseEventsScene::TearDown();
+            IsWorldPlaying = m_WasPlaying;
+            SetManagerInContext(kTimeManager, nullptr);
+            if (m_Time != nullptr)
+                Object::DeleteObject(m_Time);
+            SetManagerInContext(kBuildSettings, nullptr);
+            if (m_BuildSettings != nullptr)
+                Object::DeleteObject(m_BuildSettings);
             SetManagerInContext(kPhysics2DSettings, nullptr);
             if (m_Physics2D != nullptr)
                 Object::DeleteObject(m_Physics2D);
@@ -99,18 +116,14 @@ namespace
                 Object::DeleteObject(m_Scripts);
         }
 
-        // One player frame over the touches injected since the last one.
+        // One frame as the shell runs it: its input step (the touch layer settles the touches
+        // injected since the last frame into the pointer and button 0), then the player loop,
+        // whose GUI event processing and mouse-events step come before the scripts' update and
+        // whose end starts the next input frame.
         void Frame()
         {
             UpdateTouches();
-            m_Input->ProcessInput();
-            if (PlayerLoopHook process = GetPlayerLoopHooks().IMGUIProcessInput)
-                process();
-            ASSERT_NE(GetPlayerLoopSteps().SendMouseEvents, nullptr);
-            GetPlayerLoopSteps().SendMouseEvents(1);
-            m_Input->NewInputFrame();
-            if (GetPlayerLoopSteps().ClearGUIEvents != nullptr)
-                GetPlayerLoopSteps().ClearGUIEvents();
+            PlayerLoop(kPlayerLoopHeadless, false);
         }
         // The messages of one frame.
         Messages FrameMessages()
@@ -119,7 +132,7 @@ namespace
             Frame();
             return MouseEventLog();
         }
-        double Now() { return m_Time += 0.05; }
+        double Now() { return m_TouchTime += 0.05; }
         static CGPoint ViewPoint(const Vector2f& screen) { return CGPoint{screen.x, kScreenHeight - screen.y}; }
         UITouch* Press(const Vector2f& screen) { return m_Injector->Begin(m_View.get(), ViewPoint(screen), Now()); }
         void MoveTo(UITouch* touch, const Vector2f& screen) { m_Injector->Move(touch, ViewPoint(screen), Now()); }
@@ -138,10 +151,13 @@ namespace
         static EngineModuleCallbacks* s_Modules;
         MonoManager* m_Scripts = nullptr;
         Physics2DSettings* m_Physics2D = nullptr;
+        BuildSettings* m_BuildSettings = nullptr;
+        TimeManager* m_Time = nullptr;
+        bool m_WasPlaying = false;
         std::vector<GameObject*> m_Behaviours;
         std::unique_ptr<VexelView> m_View;
         std::unique_ptr<UITouchInjector> m_Injector{new UITouchInjector()};
-        double m_Time = 1.0;
+        double m_TouchTime = 1.0;
     };
     EngineModuleCallbacks* SendMouseEventsTouchTest::s_Modules = nullptr;
 }
@@ -159,6 +175,16 @@ TEST_F(SendMouseEventsTouchTest, ATouchPressedAndLiftedOverTheCubeClicksItAndATo
     EXPECT_EQ(FrameMessages(), (Messages{"OnMouseOver:Cube"}));
     Lift(Press(kCorner));
     EXPECT_EQ(FrameMessages(), (Messages{"OnMouseExit:Cube"}));
+    EXPECT_EQ(FrameMessages(), Messages{});
+}
+
+TEST_F(SendMouseEventsTouchTest, BuildSettingsWithoutMouseEventsSendNone)
+{
+    AddCube();
+    m_BuildSettings->usesOnMouseEvents = false;
+    UITouch* finger = Press(kCentre);
+    EXPECT_EQ(FrameMessages(), Messages{});
+    Lift(finger);
     EXPECT_EQ(FrameMessages(), Messages{});
 }
 
