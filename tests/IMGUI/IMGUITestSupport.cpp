@@ -20,6 +20,8 @@
 #include "ScriptApi/IMGUI/GUI.h"
 #include "ScriptApi/IMGUI/GUITargetAttribute.h"
 #include "Runtime/Player/PlayerClasses.h"
+#include "Classes/UI/VexelView.h"
+#include "Platform/UIKit/UITouch.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Camera/Effects/GraphicsDraw.h"
@@ -30,6 +32,8 @@
 #include "Runtime/Objects/Screen/ScreenManager.h"
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
+#include "Runtime/Platform/iOS/TouchInput.h"
 #include "ScriptApi/IMGUI/SendMouseEvents.h"
 #include "tests/Common/ScriptRuntimeTestSupport.h"
 
@@ -297,5 +301,26 @@ GameObject& MouseEventsScene::AddGUIElement()
     element.GetTransform().SetLocalScale(Vector3f(0.5f, 0.5f, 1));
     m_Camera->GetGameObject().QueryComponent<GUILayer>()->Render();  // elements join at a render
     return element;
+}
+
+TouchScreenForTests::TouchScreenForTests(int width, int height)
+{
+    ResetScreenStateIPhone();
+    GetScreenStateIPhone().screenWidth = width;
+    GetScreenStateIPhone().screenHeight = height;
+    ResetTouchInputForTests();
+    StartTouchInput();
+    // The shell's main view, which hands its touches to the engine's touch layer.
+    m_View.reset(new VexelView(CGRectMake(0, 0, width, height)));
+    m_Injector.reset(new UITouchInjector());
+}
+
+TouchScreenForTests::~TouchScreenForTests()
+{
+    m_Injector.reset();
+    m_View.reset();
+    StopTouchInput();
+    ResetTouchInputForTests();
+    ResetScreenStateIPhone();
 }
 }

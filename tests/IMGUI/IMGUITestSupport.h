@@ -5,6 +5,7 @@
 #pragma once
 #include <gtest/gtest.h>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 #include "Runtime/IMGUI/GUIManager.h"
@@ -18,6 +19,8 @@ class GameObject;
 class InputManager;
 class MonoBehaviour;
 class PhysicsManager;
+class UITouchInjector;
+class VexelView;
 
 namespace imguitest
 {
@@ -93,5 +96,21 @@ protected:
     PhysicsManager* m_Physics = nullptr;
     Camera* m_Camera = nullptr;
     std::vector<GameObject*> m_Objects;
+};
+
+// The shell's main view, width by height points that are the screen's pixels, with the touch layer
+// started over it and an injector for its touches; all undone at destruction. The view's y runs
+// down: a touch at view (x, y) is the pointer at screen (x, height - y).
+class TouchScreenForTests
+{
+public:
+    TouchScreenForTests(int width, int height);
+    ~TouchScreenForTests();
+    VexelView* View() { return m_View.get(); }
+    UITouchInjector& Injector() { return *m_Injector; }
+
+private:
+    std::unique_ptr<VexelView> m_View;
+    std::unique_ptr<UITouchInjector> m_Injector;
 };
 }

@@ -28,7 +28,6 @@
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
-#include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
 #include "Runtime/Platform/iOS/TouchInput.h"
 #include "Runtime/Player/PlayerLoopInstallation.h"
 #include "tests/IMGUI/IMGUITestSupport.h"
@@ -81,22 +80,11 @@ namespace
             SetManagerInContext(kTimeManager, m_Time);
             m_WasPlaying = IsWorldPlaying;
             IsWorldPlaying = true;
-            // The view's points are the screen's pixels, y down: a touch at view (x, y) is the
-            // pointer at screen (x, height - y).
-            ResetScreenStateIPhone();
-            GetScreenStateIPhone().screenWidth = kScreenWidth;
-            GetScreenStateIPhone().screenHeight = kScreenHeight;
-            ResetTouchInputForTests();
-            StartTouchInput();
-            m_View.reset(new VexelView(CGRectMake(0, 0, kScreenWidth, kScreenHeight)));
+            m_Touches.reset(new TouchScreenForTests(kScreenWidth, kScreenHeight));
         }
         void TearDown() override
         {
-            m_Injector.reset();
-            m_View.reset();
-            StopTouchInput();
-            ResetTouchInputForTests();
-            ResetScreenStateIPhone();
+            m_Touches.reset();
             DestroyOnGUIBehaviours(m_Behaviours);
             DestroyIMGUIModule();
             GetGUIEventManager().Clear();
@@ -134,9 +122,9 @@ namespace
         }
         double Now() { return m_TouchTime += 0.05; }
         static CGPoint ViewPoint(const Vector2f& screen) { return CGPoint{screen.x, kScreenHeight - screen.y}; }
-        UITouch* Press(const Vector2f& screen) { return m_Injector->Begin(m_View.get(), ViewPoint(screen), Now()); }
-        void MoveTo(UITouch* touch, const Vector2f& screen) { m_Injector->Move(touch, ViewPoint(screen), Now()); }
-        void Lift(UITouch* touch) { m_Injector->End(touch, Now()); }
+        UITouch* Press(const Vector2f& screen) { return m_Touches->Injector().Begin(m_Touches->View(), ViewPoint(screen), Now()); }
+        void MoveTo(UITouch* touch, const Vector2f& screen) { m_Touches->Injector().Move(touch, ViewPoint(screen), Now()); }
+        void Lift(UITouch* touch) { m_Touches->Injector().End(touch, Now()); }
 
         // A box with a 2D collider of the given size at depth z, centred on the camera's axis.
         GameObject& AddBox2D(const char* name, float z, float size = 1)
@@ -155,8 +143,7 @@ namespace
         TimeManager* m_Time = nullptr;
         bool m_WasPlaying = false;
         std::vector<GameObject*> m_Behaviours;
-        std::unique_ptr<VexelView> m_View;
-        std::unique_ptr<UITouchInjector> m_Injector{new UITouchInjector()};
+        std::unique_ptr<TouchScreenForTests> m_Touches;
         double m_TouchTime = 1.0;
     };
     EngineModuleCallbacks* SendMouseEventsTouchTest::s_Modules = nullptr;
@@ -203,7 +190,7 @@ TEST_F(SendMouseEventsTouchTest, ATouchDraggedOffTheCubeExitsItAndIsReleasedWith
 TEST_F(SendMouseEventsTouchTest, ATapBetweenTwoFramesIsPressedInTheFirstAndClicksInTheSecond)
 {
     AddCube();
-    m_Injector->Tap(m_View.get(), ViewPoint(kCentre), Now());
+    m_Touches->Injector().Tap(m_Touches->View(), ViewPoint(kCentre), Now());
     EXPECT_EQ(FrameMessages(), (Messages{"OnMouseDown:Cube", "OnMouseEnter:Cube", "OnMouseOver:Cube"}));
     EXPECT_EQ(FrameMessages(), (Messages{"OnMouseUpAsButton:Cube", "OnMouseUp:Cube", "OnMouseOver:Cube"}));
 }
