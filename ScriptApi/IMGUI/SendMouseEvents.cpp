@@ -230,7 +230,7 @@ namespace VexelEngine
         hit.ValueType(sizeof(HitInfo), alignof(HitInfo))
             .Sealed()
             .Field("target", BoxedFieldOffset(offsetof(HitInfo, target)), kTypeClass, &GameObject_Class)
-            .Field("camera", BoxedFieldOffset(offsetof(HitInfo, sourceCamera)), kTypeClass, &Camera_Class);
+            .Field("sourceCamera", BoxedFieldOffset(offsetof(HitInfo, sourceCamera)), kTypeClass, &Camera_Class);
         for (MethodRecord& method : s_HitMethods)
             hit.Method(method);
         ManagedClassBuilder events(image, SendMouseEvents_Class, "VexelEngine", "SendMouseEvents", &::Object_Class, sizeof(ManagedObjectHeader));

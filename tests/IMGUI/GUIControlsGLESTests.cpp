@@ -19,7 +19,6 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Objects/Input/InputManager.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
-#include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
 #include "Runtime/Platform/iOS/TouchInput.h"
 #include "ScriptApi/IMGUI/GUI.h"
 #include "ScriptApi/IMGUI/GUISkin.h"
@@ -49,25 +48,15 @@ namespace
             CreateIMGUIModule();
             m_Function = NewDelegate(&WindowFunction_Class, nullptr, &s_NoWindowContents);
             m_Root = ScriptingGCHandleNew(m_Function);
-            // The view's points are the screen's pixels, so a touch lands on the GUI pixel under it.
             m_Input = static_cast<InputManager*>(Object::Produce(InputManager::kClassID, 0, kMemManager, kRegisterLocking));
             m_PreviousInput = GetManagerFromContext(kInputManager);
             SetManagerInContext(kInputManager, m_Input);
-            ResetScreenStateIPhone();
-            GetScreenStateIPhone().screenWidth = int32_t(TargetSize().x);
-            GetScreenStateIPhone().screenHeight = int32_t(TargetSize().y);
-            ResetTouchInputForTests();
-            StartTouchInput();
-            // The shell's main view, which hands its touches to the engine's touch layer.
-            m_View.reset(new VexelView(CGRectMake(0, 0, TargetSize().x, TargetSize().y)));
+            // The view's points are the screen's pixels, so a touch lands on the GUI pixel under it.
+            m_Touches.reset(new TouchScreenForTests(int(TargetSize().x), int(TargetSize().y)));
         }
         void TearDown() override
         {
-            m_Injector.reset();
-            m_View.reset();
-            StopTouchInput();
-            ResetTouchInputForTests();
-            ResetScreenStateIPhone();
+            m_Touches.reset();
             if (m_Input != nullptr)
             {
                 SetManagerInContext(kInputManager, m_PreviousInput);
@@ -92,24 +81,24 @@ namespace
         double Now() { return m_Time += 0.05; }
         UITouch* Press(float x, float y)
         {
-            UITouch* touch = m_Injector->Begin(m_View.get(), CGPoint{x, y}, Now());
+            UITouch* touch = m_Touches->Injector().Begin(m_Touches->View(), CGPoint{x, y}, Now());
             Frame();
             return touch;
         }
         void MoveTo(UITouch* touch, float x, float y)
         {
-            m_Injector->Move(touch, CGPoint{x, y}, Now());
+            m_Touches->Injector().Move(touch, CGPoint{x, y}, Now());
             Frame();
         }
         void Lift(UITouch* touch)
         {
-            m_Injector->End(touch, Now());
+            m_Touches->Injector().End(touch, Now());
             Frame();
         }
         // Began and ended between two frames: pressed in the first, lifted in the second.
         void Tap(float x, float y)
         {
-            m_Injector->Tap(m_View.get(), CGPoint{x, y}, Now());
+            m_Touches->Injector().Tap(m_Touches->View(), CGPoint{x, y}, Now());
             Frame();
             Frame();
         }
@@ -143,8 +132,7 @@ namespace
         uint32_t m_Root = 0;
         InputManager* m_Input = nullptr;
         GameManager* m_PreviousInput = nullptr;
-        std::unique_ptr<VexelView> m_View;
-        std::unique_ptr<UITouchInjector> m_Injector{new UITouchInjector()};
+        std::unique_ptr<TouchScreenForTests> m_Touches;
         double m_Time = 1.0;
     };
 }

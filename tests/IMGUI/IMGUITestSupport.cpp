@@ -20,6 +20,21 @@
 #include "ScriptApi/IMGUI/GUI.h"
 #include "ScriptApi/IMGUI/GUITargetAttribute.h"
 #include "Runtime/Player/PlayerClasses.h"
+#include "Classes/UI/VexelView.h"
+#include "Platform/UIKit/UITouch.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Foundation/Memory/MemoryManager.h"
+#include "Runtime/Camera/Effects/GraphicsDraw.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/IMGUI/GUILayer.h"
+#include "Runtime/IMGUI/GUITexture.h"
+#include "Runtime/Objects/Input/InputManager.h"
+#include "Runtime/Objects/Screen/ScreenManager.h"
+#include "Runtime/Objects/Transform/Transform.h"
+#include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
+#include "Runtime/Platform/iOS/TouchInput.h"
+#include "ScriptApi/IMGUI/SendMouseEvents.h"
 #include "tests/Common/ScriptRuntimeTestSupport.h"
 
 namespace imguitest
@@ -203,5 +218,109 @@ InputEvent GUITest::MakeEvent(int64_t type, float x, float y, int display)
     event.type = type;
     event.mousePosition = Vector2f(x, y);
     return event;
+}
+
+namespace
+{
+    class MouseScreen : public ScreenManager
+    {
+    public:
+        int GetWidth() const override { return MouseEventsScene::kScreenWidth; }
+        int GetHeight() const override { return MouseEventsScene::kScreenHeight; }
+    };
+}
+
+const Vector2f MouseEventsScene::kCentre(kScreenWidth / 2, kScreenHeight / 2);
+const Vector2f MouseEventsScene::kCorner(4, 4);
+
+void MouseEventsScene::SetUpTestSuite() { RegisterGraphicsInternalCalls(); }
+
+void MouseEventsScene::SetUp()
+{
+    MouseEventLog().clear();
+    SetScreenManagerFactory([]() -> ScreenManager* { return VEXEL_NEW(MouseScreen, kMemManager); });
+    InitScreenManager();
+    m_Input = static_cast<InputManager*>(Object::Produce(kClassID_InputManager, 0, kMemBaseObject, kRegisterLocking));
+    m_Input->SetDefaultValues();
+    SetManagerInContext(kInputManager, m_Input);
+    m_Physics = static_cast<PhysicsManager*>(Object::Produce(kClassID_PhysicsManager, 0, kMemBaseObject, kRegisterLocking));
+    m_Physics->SetDefaultValues();
+    SetManagerInContext(kPhysicsManager, m_Physics);
+    // Nothing from an earlier test: no hover and no press is remembered.
+    VexelEngine::SendMouseEvents_Statics* statics = VexelEngine::SendMouseEventsStatics();
+    for (ManagedArray* hits : {statics->s_LastHits, statics->s_PressHits, statics->s_CurrentHits})
+        for (int32_t i = 0; i < hits->GetLength(); ++i)
+            hits->At<VexelEngine::HitInfo>(uint32_t(i)) = VexelEngine::HitInfo{};
+    statics->s_SkipHitTest = 0;
+
+    static const char* const kCamera[] = {"Transform", "Camera", "GUILayer", nullptr};
+    GameObject& camera = CreateGameObjectWithHideFlags("Camera", true, 0, kCamera);
+    m_Objects.push_back(&camera);
+    m_Camera = camera.QueryComponent<Camera>();
+    GetRenderManager().ApplyPendingCameraChanges();
+}
+
+void MouseEventsScene::TearDown()
+{
+    for (GameObject* go : m_Objects)
+        DestroyObjectHighLevel(go);
+    m_Objects.clear();
+    ApplyGUIElementChanges();
+    GetRenderManager().ApplyPendingCameraChanges();
+    SetManagerInContext(kPhysicsManager, nullptr);
+    Object::DeleteObject(m_Physics);
+    SetManagerInContext(kInputManager, nullptr);
+    Object::DeleteObject(m_Input);
+    ReleaseScreenManager();
+    SetScreenManagerFactory(nullptr);
+}
+
+GameObject& MouseEventsScene::AddReceiver(const char* name, const char* const* components)
+{
+    GameObject& go = CreateGameObjectWithHideFlags(name, true, 0, components);
+    m_Objects.push_back(&go);
+    go.SetActive(false);
+    EXPECT_NE(AddComponent(go, MonoBehaviour::kClassID, &MouseReceiverClass(), nullptr), nullptr);
+    go.SetActive(true);
+    return go;
+}
+
+GameObject& MouseEventsScene::AddCube()
+{
+    static const char* const kCube[] = {"Transform", "BoxCollider", nullptr};
+    GameObject& cube = AddReceiver("Cube", kCube);
+    cube.GetTransform().SetPosition(Vector3f(0, 0, 5));
+    return cube;
+}
+
+GameObject& MouseEventsScene::AddGUIElement()
+{
+    static const char* const kElement[] = {"Transform", "GUITexture", nullptr};
+    GameObject& element = AddReceiver("Element", kElement);
+    element.GetTransform().SetLocalPosition(Vector3f(0.5f, 0.5f, 1));
+    element.GetTransform().SetLocalScale(Vector3f(0.5f, 0.5f, 1));
+    m_Camera->GetGameObject().QueryComponent<GUILayer>()->Render();  // elements join at a render
+    return element;
+}
+
+TouchScreenForTests::TouchScreenForTests(int width, int height)
+{
+    ResetScreenStateIPhone();
+    GetScreenStateIPhone().screenWidth = width;
+    GetScreenStateIPhone().screenHeight = height;
+    ResetTouchInputForTests();
+    StartTouchInput();
+    // The shell's main view, which hands its touches to the engine's touch layer.
+    m_View.reset(new VexelView(CGRectMake(0, 0, width, height)));
+    m_Injector.reset(new UITouchInjector());
+}
+
+TouchScreenForTests::~TouchScreenForTests()
+{
+    m_Injector.reset();
+    m_View.reset();
+    StopTouchInput();
+    ResetTouchInputForTests();
+    ResetScreenStateIPhone();
 }
 }

@@ -5,15 +5,22 @@
 #pragma once
 #include <gtest/gtest.h>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 #include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/InputEvent.h"
+#include "Runtime/Foundation/Math/Vector2.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingBridge.h"
 
+class Camera;
 class GameObject;
+class InputManager;
 class MonoBehaviour;
+class PhysicsManager;
+class UITouchInjector;
+class VexelView;
 
 namespace imguitest
 {
@@ -57,5 +64,53 @@ protected:
 
     std::vector<GameObject*> m_Objects;
     uint32_t m_FunctionHandle = 0;
+};
+
+// The scripts' mouse events over a small scene: a 1024x768 screen, input and physics managers,
+// a camera with a GUI layer at the origin looking down +z, and nothing hovered or pressed from an
+// earlier test. The tests add what the pointer meets, each with a MouseReceiverClass script.
+class MouseEventsScene : public ::testing::Test
+{
+public:
+    static constexpr int kScreenWidth = 1024;
+    static constexpr int kScreenHeight = 768;
+
+protected:
+    // The screen's middle, over the cube; a corner, over nothing.
+    static const Vector2f kCentre;
+    static const Vector2f kCorner;
+
+    static void SetUpTestSuite();
+    void SetUp() override;
+    void TearDown() override;
+
+    // An active game object with the given components and a MouseReceiverClass script, kept in
+    // m_Objects (TearDown destroys them).
+    GameObject& AddReceiver(const char* name, const char* const* components);
+    // A unit cube with a box collider, 5 units straight ahead of the camera.
+    GameObject& AddCube();
+    // A GUI texture over the middle half of the screen, in front of the cube.
+    GameObject& AddGUIElement();
+
+    InputManager* m_Input = nullptr;
+    PhysicsManager* m_Physics = nullptr;
+    Camera* m_Camera = nullptr;
+    std::vector<GameObject*> m_Objects;
+};
+
+// The shell's main view, width by height points that are the screen's pixels, with the touch layer
+// started over it and an injector for its touches; all undone at destruction. The view's y runs
+// down: a touch at view (x, y) is the pointer at screen (x, height - y).
+class TouchScreenForTests
+{
+public:
+    TouchScreenForTests(int width, int height);
+    ~TouchScreenForTests();
+    VexelView* View() { return m_View.get(); }
+    UITouchInjector& Injector() { return *m_Injector; }
+
+private:
+    std::unique_ptr<VexelView> m_View;
+    std::unique_ptr<UITouchInjector> m_Injector;
 };
 }

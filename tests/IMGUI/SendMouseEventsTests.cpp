@@ -1,27 +1,21 @@
-// The scripts' mouse events over the engine: a camera with a GUI layer, a cube with a box collider
-// and script components that log the seven mouse messages. A synthetic press and release over
-// the cube, moving off it, and a GUI element in front of it.
+// The scripts' mouse events with the pointer and button 0 set on the input manager directly: the
+// rules that do not need a touch. A mouse moved by the GUI skips one frame's hit test, a camera
+// with event mask 0 hits only its GUI layer, a later camera that misses hides an earlier camera's
+// hit only when it clears the view, and the camera's ray cast behind the 3D hit test.
+// The press, release, hover and 2D cases run on injected touches in SendMouseEventsTouchTests.cpp.
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/Effects/GraphicsDraw.h"
 #include "Runtime/Camera/RenderManager.h"
-#include "Runtime/Foundation/Memory/MemoryManager.h"
-#include "Runtime/IMGUI/GUILayer.h"
-#include "Runtime/IMGUI/GUITexture.h"
-#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Graphics/Texture/RenderTexture.h"
+#include "Runtime/Objects/GameObjects/GameObjectUtility.h"
+#include "Runtime/Objects/Lifetime/DestroyObject.h"
+#include "Platform/ManagedRuntime/ManagedRuntime.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingManager.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
-#include "Runtime/Objects/GameObjects/GameObjectUtility.h"
 #include "Runtime/Objects/Input/InputManager.h"
 #include "Runtime/Objects/Input/KeyCodeNames.h"
-#include "Runtime/Objects/Lifetime/DestroyObject.h"
-#include "Runtime/Objects/Managers/ManagerTable.h"
-#include "Runtime/Objects/Screen/ScreenManager.h"
-#include "Runtime/Objects/Transform/Transform.h"
-#include "Runtime/Physics/BoxCollider.h"
-#include "Runtime/Physics/PhysicsManager.h"
 #include "ScriptApi/IMGUI/SendMouseEvents.h"
 #include "tests/IMGUI/IMGUITestSupport.h"
 
@@ -30,143 +24,20 @@ using namespace VexelEngine;
 
 namespace
 {
-    class MouseScreen : public ScreenManager
-    {
-    public:
-        int GetWidth() const override { return 1024; }
-        int GetHeight() const override { return 768; }
-    };
-
-    const Vector2f kCentre(512, 384);
-    const Vector2f kCorner(4, 4);
-
-    class SendMouseEventsTest : public ::testing::Test
+    class SendMouseEventsTest : public MouseEventsScene
     {
     protected:
-        static void SetUpTestSuite() { RegisterGraphicsInternalCalls(); }
-
-        void SetUp() override
-        {
-            MouseEventLog().clear();
-            SetScreenManagerFactory([]() -> ScreenManager* { return VEXEL_NEW(MouseScreen, kMemManager); });
-            InitScreenManager();
-            m_Input = static_cast<InputManager*>(Object::Produce(kClassID_InputManager, 0, kMemBaseObject, kRegisterLocking));
-            m_Input->SetDefaultValues();
-            SetManagerInContext(kInputManager, m_Input);
-            m_Physics = static_cast<PhysicsManager*>(Object::Produce(kClassID_PhysicsManager, 0, kMemBaseObject, kRegisterLocking));
-            m_Physics->SetDefaultValues();
-            SetManagerInContext(kPhysicsManager, m_Physics);
-            // Nothing from an earlier test: no hover and no press is remembered.
-            SendMouseEvents_Statics* statics = SendMouseEventsStatics();
-            for (ManagedArray* hits : {statics->s_LastHits, statics->s_PressHits, statics->s_CurrentHits})
-                for (int32_t i = 0; i < hits->GetLength(); ++i)
-                    hits->At<VexelEngine::HitInfo>(uint32_t(i)) = VexelEngine::HitInfo{};
-            statics->s_SkipHitTest = 0;
-
-            static const char* const kCamera[] = {"Transform", "Camera", "GUILayer", nullptr};
-            GameObject& camera = CreateGameObjectWithHideFlags("Camera", true, 0, kCamera);
-            m_Objects.push_back(&camera);
-            m_Camera = camera.QueryComponent<Camera>();
-            GetRenderManager().ApplyPendingCameraChanges();
-        }
-        void TearDown() override
-        {
-            for (GameObject* go : m_Objects)
-                DestroyObjectHighLevel(go);
-            m_Objects.clear();
-            ApplyGUIElementChanges();
-            GetRenderManager().ApplyPendingCameraChanges();
-            SetManagerInContext(kPhysicsManager, nullptr);
-            Object::DeleteObject(m_Physics);
-            SetManagerInContext(kInputManager, nullptr);
-            Object::DeleteObject(m_Input);
-            ReleaseScreenManager();
-            SetScreenManagerFactory(nullptr);
-        }
-
-        void AddMouseReceiver(GameObject& go)
-        {
-            go.SetActive(false);
-            EXPECT_NE(AddComponent(go, MonoBehaviour::kClassID, &MouseReceiverClass(), nullptr), nullptr);
-            go.SetActive(true);
-        }
-        // A unit cube with a box collider straight ahead of the camera.
-        GameObject& AddCube()
-        {
-            static const char* const kCube[] = {"Transform", "BoxCollider", nullptr};
-            GameObject& cube = CreateGameObjectWithHideFlags("Cube", true, 0, kCube);
-            m_Objects.push_back(&cube);
-            cube.GetTransform().SetPosition(Vector3f(0, 0, 5));
-            AddMouseReceiver(cube);
-            return cube;
-        }
-        // A GUI texture over the middle of the screen, in front of the cube.
-        GameObject& AddGUIElement()
-        {
-            static const char* const kElement[] = {"Transform", "GUITexture", nullptr};
-            GameObject& element = CreateGameObjectWithHideFlags("Element", true, 0, kElement);
-            m_Objects.push_back(&element);
-            element.GetTransform().SetLocalPosition(Vector3f(0.5f, 0.5f, 1));
-            element.GetTransform().SetLocalScale(Vector3f(0.5f, 0.5f, 1));
-            AddMouseReceiver(element);
-            m_Camera->GetGameObject().QueryComponent<GUILayer>()->Render();  // elements join at a render
-            return element;
-        }
-
-        // One frame: the pointer where the touch is, button 0 held or not, then the engine's call.
-        void Frame(const Vector2f& pointer, bool held)
+        // One frame: the pointer and button 0 as given, then the engine's call.
+        void Frame(const Vector2f& pointer, bool held, int32_t skipRenderTextureCameras = 1)
         {
             m_Input->NewInputFrame();
             m_Input->SetMousePosition(pointer.x, pointer.y);
             m_Input->SetKeyState(kFirstMouseButtonKey, held);
-            SendMouseEvents_DoSendMouseEvents(nullptr, 1, nullptr);
+            SendMouseEvents_DoSendMouseEvents(nullptr, skipRenderTextureCameras, nullptr);
         }
-
-        InputManager* m_Input = nullptr;
-        PhysicsManager* m_Physics = nullptr;
-        Camera* m_Camera = nullptr;
-        std::vector<GameObject*> m_Objects;
     };
 
     typedef std::vector<std::string> Messages;
-}
-
-TEST_F(SendMouseEventsTest, APressAndReleaseOverTheCubeClicksItAndMovingOffExitsIt)
-{
-    AddCube();
-    Frame(kCentre, true);
-    EXPECT_EQ(MouseEventLog(), (Messages{"OnMouseDown:Cube", "OnMouseEnter:Cube", "OnMouseOver:Cube"}));
-    MouseEventLog().clear();
-    Frame(kCentre, true);
-    EXPECT_EQ(MouseEventLog(), (Messages{"OnMouseDrag:Cube", "OnMouseOver:Cube"}));
-    MouseEventLog().clear();
-    Frame(kCentre, false);
-    EXPECT_EQ(MouseEventLog(), (Messages{"OnMouseUpAsButton:Cube", "OnMouseUp:Cube", "OnMouseOver:Cube"}));
-    MouseEventLog().clear();
-    Frame(kCorner, false);
-    EXPECT_EQ(MouseEventLog(), (Messages{"OnMouseExit:Cube"}));
-    MouseEventLog().clear();
-    Frame(kCorner, false);
-    EXPECT_TRUE(MouseEventLog().empty());
-}
-
-TEST_F(SendMouseEventsTest, ReleasedOffTheCubeThePressIsReleasedWithoutAClick)
-{
-    AddCube();
-    Frame(kCentre, true);
-    Frame(kCorner, true);
-    MouseEventLog().clear();
-    Frame(kCorner, false);
-    EXPECT_EQ(MouseEventLog(), (Messages{"OnMouseUp:Cube"}));
-}
-
-TEST_F(SendMouseEventsTest, AGUIElementInFrontTakesTheHitFirst)
-{
-    AddCube();
-    AddGUIElement();
-    Frame(kCentre, true);
-    EXPECT_EQ(MouseEventLog(), (Messages{"OnMouseDown:Element", "OnMouseEnter:Element", "OnMouseOver:Element", "OnMouseDown:Cube",
-                                    "OnMouseEnter:Cube", "OnMouseOver:Cube"}));
 }
 
 TEST_F(SendMouseEventsTest, AMovedMouseSkipsTheHitTestSoTheHoveredObjectExits)
@@ -183,6 +54,29 @@ TEST_F(SendMouseEventsTest, AMovedMouseSkipsTheHitTestSoTheHoveredObjectExits)
     EXPECT_EQ(MouseEventLog(), (Messages{"OnMouseEnter:Cube", "OnMouseOver:Cube"}));
 }
 
+TEST_F(SendMouseEventsTest, AnObjectDestroyedWhileHoveredOrPressedHearsNothingMore)
+{
+    struct Case
+    {
+        const char* what;
+        bool held;
+    };
+    const Case cases[] = {{"hovered", false}, {"pressed", true}};
+    for (const Case& c : cases)
+    {
+        GameObject& cube = AddCube();
+        Frame(kCentre, c.held);
+        m_Objects.pop_back();
+        DestroyObjectHighLevel(&cube);
+        // A destroyed hit equals an empty one: no exit, and a held press is neither dragged nor
+        // released.
+        MouseEventLog().clear();
+        Frame(kCorner, c.held);
+        Frame(kCorner, false);
+        EXPECT_EQ(MouseEventLog(), Messages{}) << c.what;
+    }
+}
+
 TEST_F(SendMouseEventsTest, ACameraWithEventMaskZeroStillHitsItsGUILayerButNoPhysics)
 {
     AddCube();
@@ -190,6 +84,55 @@ TEST_F(SendMouseEventsTest, ACameraWithEventMaskZeroStillHitsItsGUILayerButNoPhy
     m_Camera->SetEventMask(0);
     Frame(kCentre, false);
     EXPECT_EQ(MouseEventLog(), (Messages{"OnMouseEnter:Element", "OnMouseOver:Element"}));
+}
+
+TEST_F(SendMouseEventsTest, ALaterCameraThatMissesHidesTheEarlierHitOnlyWhenItClearsTheViewAndIsTested)
+{
+    AddCube();
+    // A second camera drawn after the first, at the same place, whose event mask leaves out the
+    // cube's layer: its ray tests miss.
+    static const char* const kCamera[] = {"Transform", "Camera", nullptr};
+    GameObject& second = CreateGameObjectWithHideFlags("Overlay", true, 0, kCamera);
+    Camera& overlay = *second.QueryComponent<Camera>();
+    overlay.SetDepth(m_Camera->GetDepth() + 1);
+    overlay.SetEventMask(~1u);
+    RenderTexture* texture = static_cast<RenderTexture*>(Object::Produce(RenderTexture::kClassID, 0, kMemBaseObject, kRegisterLocking));
+    texture->SetWidth(kScreenWidth);
+    texture->SetHeight(kScreenHeight);
+    struct Case
+    {
+        const char* what;
+        uint32_t clearFlags;
+        bool intoTexture;
+        Rectf viewport;
+        int32_t skipRenderTextureCameras;
+        bool cubeHit;
+    };
+    const Rectf full(0, 0, 1, 1), leftQuarter(0, 0, 0.25f, 1);
+    const Case cases[] = {
+        {"skybox", 1, false, full, 1, false},
+        {"solid colour", 2, false, full, 1, false},
+        {"depth only", 3, false, full, 1, true},
+        {"nothing cleared", 4, false, full, 1, true},
+        {"solid colour, pointer outside its rectangle", 2, false, leftQuarter, 1, true},
+        {"solid colour into a live render texture, skipped", 2, true, full, 1, true},
+        {"solid colour into a live render texture, not skipped", 2, true, full, 0, false},
+    };
+    for (const Case& c : cases)
+    {
+        overlay.SetClearFlags(c.clearFlags);
+        overlay.SetNormalizedViewportRect(c.viewport);
+        overlay.SetTargetTexture(c.intoTexture ? texture : nullptr, nullptr, nullptr);
+        GetRenderManager().ApplyPendingCameraChanges();
+        MouseEventLog().clear();
+        Frame(kCentre, false, c.skipRenderTextureCameras);
+        EXPECT_EQ(MouseEventLog(), c.cubeHit ? (Messages{"OnMouseEnter:Cube", "OnMouseOver:Cube"}) : Messages{}) << c.what;
+        Frame(kCorner, false);
+    }
+    overlay.SetTargetTexture(nullptr, nullptr, nullptr);
+    DestroyObjectHighLevel(&second);
+    GetRenderManager().ApplyPendingCameraChanges();
+    Object::DeleteObject(texture);
 }
 
 TEST_F(SendMouseEventsTest, TheCameraRayCastRefusesShortCastsNormalisesTheDirectionAndIgnoresTheMaskArgument)
@@ -221,4 +164,21 @@ TEST_F(SendMouseEventsTest, TheCameraRayCastRefusesShortCastsNormalisesTheDirect
     // The camera's own masks decide: without the cube's layer in its event mask nothing is hit.
     m_Camera->SetEventMask(~1u);
     EXPECT_EQ(Camera_RaycastTry(camera, VexelEngine::Ray{{0, 0, 0}, {0, 0, 1}}, 100, -1, nullptr), nullptr);
+}
+
+TEST_F(SendMouseEventsTest, TheHitValueTypeNamesItsTwoReferencesTargetAndSourceCamera)
+{
+    // Scripts and the marshaling error name the fields, so reflection must find them by those names.
+    struct Case
+    {
+        const char* name;
+        ManagedClassRecord* fieldClass;
+    };
+    const Case cases[] = {{"target", &GameObject_Class}, {"sourceCamera", &Camera_Class}};
+    for (const Case& c : cases)
+    {
+        const FieldRecord* field = FindField(&HitInfo_Class, c.name);
+        ASSERT_NE(field, nullptr) << c.name;
+        EXPECT_EQ(field->fieldClass, c.fieldClass) << c.name;
+    }
 }
