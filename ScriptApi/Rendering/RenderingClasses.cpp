@@ -3,6 +3,7 @@
 #include "ScriptApi/Rendering/ComputeBuffer.h"
 #include "ScriptApi/Rendering/Display.h"
 #include "ScriptApi/Rendering/GL.h"
+#include "ScriptApi/Rendering/Graphics.h"
 #include "ScriptApi/Rendering/Material.h"
 #include "ScriptApi/Rendering/QualitySettings.h"
 #include "ScriptApi/Rendering/RenderTexture.h"
@@ -24,4 +25,5 @@ void DefineRenderingClasses(ManagedImage* image)
     VexelEngine::DefineSpriteClasses(image);
     VexelEngine::DefineCameraClasses(image);
     VexelEngine::DefineComputeBufferClass(image);
+    VexelEngine::DefineGraphicsClasses(image);
 }
