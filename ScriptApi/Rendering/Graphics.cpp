@@ -1,7 +1,9 @@
 #include "ScriptApi/Rendering/Graphics.h"
+#include <iterator>
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "Platform/ManagedRuntime/ManagedClassBuilder.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
+#include "ScriptApi/EngineEnumClasses.h"
 #include "ScriptApi/Rendering/ComputeBuffer.h"
 #include "ScriptApi/Rendering/Material.h"
 #include "ScriptApi/Rendering/Renderer.h"
@@ -141,21 +143,12 @@ namespace VexelEngine
         const ManagedEnumMember kMeshTopologyMembers[] = {{"Triangles", 0}, {"Quads", 2}, {"Lines", 3}, {"LineStrip", 4}, {"Points", 5}};
         const ManagedEnumMember kCubemapFaceMembers[] = {{"PositiveX", 0}, {"NegativeX", 1}, {"PositiveY", 2},
                                                          {"NegativeY", 3}, {"PositiveZ", 4}, {"NegativeZ", 5}};
-
-        void DefineEnum(ManagedImage* image, ManagedClassRecord& record, const char* name, const ManagedEnumMember* members, int32_t count)
-        {
-            ManagedClassBuilder(image, record, "VexelEngine", name, &::Enum_Class, 0)
-                .Enum(&::Int32_Class)
-                .Sealed()
-                .EnumMembers(members, count)
-                .Field("value__", sizeof(ManagedObjectHeader), kTypeI4, &::Int32_Class);
-        }
     }
 
     void DefineGraphicsClasses(ManagedImage* image)
     {
-        DefineEnum(image, MeshTopology_Class, "MeshTopology", kMeshTopologyMembers, int32_t(std::size(kMeshTopologyMembers)));
-        DefineEnum(image, CubemapFace_Class, "CubemapFace", kCubemapFaceMembers, int32_t(std::size(kCubemapFaceMembers)));
+        DefineEngineInt32Enum(image, MeshTopology_Class, "MeshTopology", kMeshTopologyMembers, int32_t(std::size(kMeshTopologyMembers)));
+        DefineEngineInt32Enum(image, CubemapFace_Class, "CubemapFace", kCubemapFaceMembers, int32_t(std::size(kCubemapFaceMembers)));
         ManagedClassBuilder builder(image, Graphics_Class, "VexelEngine", "Graphics", &::Object_Class, sizeof(ManagedObjectHeader));
         builder.Sealed();
         for (MethodRecord& method : s_Methods)
