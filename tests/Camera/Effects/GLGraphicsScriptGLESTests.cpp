@@ -2,7 +2,8 @@
 // LoadOrtho, material SetPass and a lines primitive drawing a polyline (consecutive segments)
 // that reads back on its segments and nowhere else; the refusals of the rows (Begin's modes,
 // a blit without material or offsets, a mesh draw without a live pass, a random-write target
-// without buffer); render targets from a live, a missing and a destroyed render texture.
+// without buffer); render targets from a live, a missing and a destroyed render texture; the
+// device projection by clip-space convention and render-into-texture flag.
 #include <functional>
 #include <set>
 #include <string>
@@ -188,6 +189,33 @@ TEST_P(GLGraphicsScriptGLES, RenderTargetsComeFromLiveTexturesOnly)
     ASSERT_EQ(RenderTexture::GetActive(), texture);
     VexelEngine::Graphics_SetRenderTarget(nullptr, destroyed, nullptr);
     EXPECT_EQ(RenderTexture::GetActive(), nullptr);
+}
+
+TEST_P(GLGraphicsScriptGLES, TheDeviceProjectionFollowsTheClipSpaceAndTheTextureFlip)
+{
+    VexelEngine::Matrix4x4 projection{};
+    float* element = &projection.m00;
+    for (int32_t i = 0; i < 16; ++i)
+        element[i] = float(i + 1);  // column-major: row r of column c is element 4c + r
+    struct Case
+    {
+        bool openGLES, intoTexture, flipY, halfDepth;
+    };
+    const Case cases[] = {{true, true, false, false}, {true, false, false, false}, {false, true, true, true}, {false, false, false, true}};
+    for (const Case& c : cases)
+    {
+        GetGraphicsCaps().usesOpenGLES = c.openGLES;
+        const VexelEngine::Matrix4x4 result = VexelEngine::GL_GetGPUProjectionMatrix(nullptr, projection, c.intoTexture, nullptr);
+        const float* out = &result.m00;
+        for (int32_t column = 0; column < 4; ++column)
+        {
+            const float* in = element + 4 * column;
+            EXPECT_EQ(out[4 * column + 0], in[0]) << c.openGLES << c.intoTexture;
+            EXPECT_EQ(out[4 * column + 1], c.flipY ? -in[1] : in[1]) << c.openGLES << c.intoTexture;
+            EXPECT_EQ(out[4 * column + 2], c.halfDepth ? 0.5f * in[2] + 0.5f * in[3] : in[2]) << c.openGLES << c.intoTexture;
+            EXPECT_EQ(out[4 * column + 3], in[3]) << c.openGLES << c.intoTexture;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(API, GLGraphicsScriptGLES, testing::Values(3, 2));
