@@ -1,9 +1,11 @@
 // The script GL and Graphics classes over the engine's rows on Mesa: a script's PushMatrix,
 // LoadOrtho, material SetPass and a lines primitive drawing a polyline (consecutive segments)
-// that reads back on its segments and nowhere else; the refusals of the rows (Begin's modes,
+// that reads back on its segments and nowhere else; a mesh drawn with the script pass in the
+// current camera's view; the refusals of the rows (Begin's modes,
 // a blit without material or offsets, a mesh draw without a live pass, a random-write target
 // without buffer); render targets from a live, a missing and a destroyed render texture; the
 // device projection by clip-space convention and render-into-texture flag.
+#include <cstring>
 #include <functional>
 #include <set>
 #include <string>
@@ -168,6 +170,31 @@ TEST_P(GLGraphicsScriptGLES, RowsRefuseWhatTheyCannotDraw)
     VexelEngine::Graphics_DrawMeshNow(nullptr, Wrapper(*m_FacingQuad), identity, nullptr);
     EXPECT_EQ(glestest::g_LastError, "DrawMesh requires material.SetPass before!");
     EXPECT_EQ(m_Device->GetFrameStats().drawCalls, draws);
+}
+
+TEST_P(GLGraphicsScriptGLES, AMeshDrawsWithTheScriptPassInTheCurrentCamerasView)
+{
+    // GL.LoadProjectionMatrix(camera.projectionMatrix); material.SetPass(0);
+    // Graphics.DrawMeshNow(quad, Matrix4x4.TRS(0, 0, 2)): the camera at the origin looks along +z
+    // at the unit quad, which covers the middle of the display only.
+    // The fixture's quad object brings the quad mesh; nothing renders the object itself.
+    AddQuadObject("Quad", ColorMaterial(ColorRGBA(1, 1, 1, 1)), Vector3f(0, 0, 5), Vector3f(1, 1, 1));
+    m_Device->Clear(kGfxClearColor | kGfxClearDepth, ColorRGBA(0, 0, 0, 1), 1.0f, 0);
+    VexelEngine::Matrix4x4 projection;
+    const Matrix4x4f cameraProjection = m_Camera->GetProjectionMatrix();
+    std::memcpy(&projection, &cameraProjection[0], sizeof(projection));
+    VexelEngine::GL_LoadProjectionMatrix(nullptr, projection, nullptr);
+    ASSERT_TRUE(VexelEngine::Material_SetPass(Wrapper(*ColorMaterial(ColorRGBA(1, 0, 0, 1))), 0, nullptr));
+    VexelEngine::Matrix4x4 placed{};
+    placed.m00 = placed.m11 = placed.m22 = placed.m33 = 1.0f;
+    placed.m23 = 2.0f;
+    VexelEngine::Graphics_DrawMeshNow(nullptr, Wrapper(*m_FacingQuad), placed, nullptr);
+    EXPECT_EQ(glestest::g_Errors, 0) << glestest::g_LastError;
+    const std::vector<uint8_t> pixels = Read(nullptr);
+    EXPECT_EQ(At(pixels, 8, 4), effectstest::RGBA(255, 0, 0));
+    EXPECT_EQ(At(pixels, 7, 3), effectstest::RGBA(255, 0, 0));
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{15, 7}, std::pair{0, 7}, std::pair{15, 0}})
+        EXPECT_EQ(At(pixels, x, y), effectstest::RGBA(0, 0, 0)) << x << "," << y;
 }
 
 TEST_P(GLGraphicsScriptGLES, RenderTargetsComeFromLiveTexturesOnly)
