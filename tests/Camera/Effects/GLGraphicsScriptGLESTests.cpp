@@ -170,6 +170,15 @@ TEST_P(GLGraphicsScriptGLES, RowsRefuseWhatTheyCannotDraw)
     VexelEngine::Graphics_DrawMeshNow(nullptr, Wrapper(*m_FacingQuad), identity, nullptr);
     EXPECT_EQ(glestest::g_LastError, "DrawMesh requires material.SetPass before!");
     EXPECT_EQ(m_Device->GetFrameStats().drawCalls, draws);
+
+    // So does one whose live material's shader has dropped the parsed form the pass's channels
+    // lived in.
+    ASSERT_TRUE(VexelEngine::Material_SetPass(Wrapper(*material), 0, nullptr));
+    ForgetScriptMaterialPassOf(GetScriptMaterialPass().parsed);
+    glestest::g_LastError.clear();
+    VexelEngine::Graphics_DrawMeshNow(nullptr, Wrapper(*m_FacingQuad), identity, nullptr);
+    EXPECT_EQ(glestest::g_LastError, "DrawMesh requires material.SetPass before!");
+    EXPECT_EQ(m_Device->GetFrameStats().drawCalls, draws);
 }
 
 TEST_P(GLGraphicsScriptGLES, AMeshDrawsWithTheScriptPassInTheCurrentCamerasView)
