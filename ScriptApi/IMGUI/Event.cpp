@@ -7,6 +7,7 @@
 #include "Platform/ManagedRuntime/ManagedClassBuilder.h"
 #include "Platform/ManagedRuntime/ManagedRuntime.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
+#include "ScriptApi/EngineEnumClasses.h"
 #include "ScriptApi/Input/InputEnums.h"
 #include "ScriptApi/Logging/Debug.h"
 #include "ScriptApi/ScriptApiMetadataUsage.h"
@@ -349,21 +350,12 @@ namespace VexelEngine
         const ManagedEnumMember kEventModifierMembers[] = {
             {"None", 0}, {"Shift", 1}, {"Control", 2}, {"Alt", 4}, {"Command", 8}, {"Numeric", 16}, {"CapsLock", 32}, {"FunctionKey", 64},
         };
-
-        void DefineInt32Enum(ManagedImage* image, ManagedClassRecord& klass, const char* name, const ManagedEnumMember* members, int32_t count)
-        {
-            ManagedClassBuilder(image, klass, "VexelEngine", name, &::Enum_Class, 0)
-                .Enum(&::Int32_Class)
-                .Sealed()
-                .EnumMembers(members, count)
-                .Field("value__", sizeof(ManagedObjectHeader), kTypeI4, &::Int32_Class);
-        }
     }
 
     void DefineGUIEventClasses(ManagedImage* image)
     {
-        DefineInt32Enum(image, EventType_Class, "EventType", kEventTypeMembers, int32_t(std::size(kEventTypeMembers)));
-        DefineInt32Enum(image, EventModifiers_Class, "EventModifiers", kEventModifierMembers, int32_t(std::size(kEventModifierMembers)));
+        DefineEngineInt32Enum(image, EventType_Class, "EventType", kEventTypeMembers, int32_t(std::size(kEventTypeMembers)));
+        DefineEngineInt32Enum(image, EventModifiers_Class, "EventModifiers", kEventModifierMembers, int32_t(std::size(kEventModifierMembers)));
         ManagedClassBuilder builder(image, Event_Class, "VexelEngine", "Event", &::Object_Class, sizeof(Event_Instance));
         builder.Sealed()
             .Field("m_Handle", offsetof(Event_Instance, m_Handle), kTypeI, &::IntPtr_Class, kFieldAttrPrivate)

@@ -1,6 +1,7 @@
 #include "ScriptApi/IMGUI/GUI.h"
 #include "Platform/ManagedRuntime/ClassLibrary/Collections.h"
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
+#include "Platform/ManagedRuntime/ClassLibrary/Exceptions.h"
 #include "Platform/ManagedRuntime/ClassLibrary/StringMethods.h"
 #include "Platform/ManagedRuntime/ManagedClassBuilder.h"
 #include "Platform/ManagedRuntime/ManagedRuntime.h"
@@ -37,6 +38,14 @@ namespace VexelEngine
         }
 
         int32_t HintOf(ScriptApiMetadataSlot slot) { return String_GetHashCode(Literal(slot), nullptr); }
+
+        std::atomic<uint8_t> s_MarshalMetadata{0};
+
+        [[noreturn]] void RaiseReferenceFieldMarshaling()
+        {
+            MethodMetadataGuard(s_MarshalMetadata, kUsage_InternalDrawTextureArgumentsMarshal);
+            RaiseWithMessage(&MarshalDirectiveException_Class, MetadataSlotValue<ManagedString>(kSlot_InternalDrawTextureArgumentsMarshalMessage));
+        }
 
         void GUI_cctor(void*, const MethodRecord*)
         {
@@ -502,6 +511,10 @@ namespace VexelEngine
 
         const ManagedEnumMember kScaleModeMembers[] = {{"StretchToFill", 0}, {"ScaleAndCrop", 1}, {"ScaleToFit", 2}};
     }
+
+    void InternalDrawTextureArguments_MarshalToNative(const InternalDrawTextureArguments*, void*) { RaiseReferenceFieldMarshaling(); }
+    void InternalDrawTextureArguments_MarshalFromNative(const void*, InternalDrawTextureArguments*) { RaiseReferenceFieldMarshaling(); }
+    void InternalDrawTextureArguments_MarshalCleanup(void*) {}
 
     void DefineGUIClass(ManagedImage* image)
     {

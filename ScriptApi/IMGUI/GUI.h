@@ -58,6 +58,12 @@ namespace VexelEngine
         kScaleToFit = 2
     };
 
+    // The record's marshaling stubs: to native and from native raise MarshalDirectiveException
+    // naming its texture reference; clean-up has nothing to free.
+    [[noreturn]] void InternalDrawTextureArguments_MarshalToNative(const InternalDrawTextureArguments* managed, void* native);
+    [[noreturn]] void InternalDrawTextureArguments_MarshalFromNative(const void* native, InternalDrawTextureArguments* managed);
+    void InternalDrawTextureArguments_MarshalCleanup(void* native);
+
     extern ManagedClassRecord GUI_Class;
     extern ManagedClassRecord WindowFunction_Class;
     extern ManagedClassRecord InternalDrawTextureArguments_Class;

@@ -46,6 +46,10 @@ namespace VexelEngine
     }
 
     void Gizmos_DrawLine(void*, Vector3 from, Vector3 to, const MethodRecord*) { VEXEL_ICALL(Gizmos_INTERNAL_CALL_DrawLine)(&from, &to); }
+    void Gizmos_DrawRay(void*, Vector3 from, Vector3 direction, const MethodRecord*)
+    {
+        Gizmos_DrawLine(nullptr, from, Vector3{from.x + direction.x, from.y + direction.y, from.z + direction.z}, nullptr);
+    }
     void Gizmos_DrawWireCube(void*, Vector3 center, Vector3 size, const MethodRecord*)
     {
         VEXEL_ICALL(Gizmos_INTERNAL_CALL_DrawWireCube)(&center, &size);
@@ -84,6 +88,7 @@ namespace VexelEngine
         };
         MethodRecord s_GizmosMethods[] = {
             WithParameterClasses(MakeMethod<&Gizmos_DrawLine>("DrawLine", kStatic), s_TwoVectors),
+            WithParameterClasses(MakeMethod<&Gizmos_DrawRay>("DrawRay", kStatic), s_TwoVectors),
             WithParameterClasses(MakeMethod<&Gizmos_DrawWireCube>("DrawWireCube", kStatic), s_TwoVectors),
             WithParameterClasses(MakeMethod<&Gizmos_set_color>("set_color", kStatic), s_Color),
             WithParameterClasses(MakeMethod<&Gizmos_set_matrix>("set_matrix", kStatic), s_Matrix),

@@ -42,6 +42,8 @@ namespace VexelEngine
     GUIElement_Instance* GUILayer_HitTest(GUILayer_Instance* self, Vector3 screenPosition, const MethodRecord* method);
 
     void Gizmos_DrawLine(void*, Vector3 from, Vector3 to, const MethodRecord* method);
+    // DrawLine from `from` to from + direction, the sum taken here.
+    void Gizmos_DrawRay(void*, Vector3 from, Vector3 direction, const MethodRecord* method);
     void Gizmos_DrawWireCube(void*, Vector3 center, Vector3 size, const MethodRecord* method);
     void Gizmos_set_color(void*, Color value, const MethodRecord* method);
     void Gizmos_set_matrix(void*, Matrix4x4 value, const MethodRecord* method);

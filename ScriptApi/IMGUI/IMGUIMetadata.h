@@ -54,6 +54,8 @@
     X(GUIBeginGroupHintName, "BeginGroup") \
     X(GUIScrollViewHintName, "scrollView") \
     X(GUIDrawTextureNull, "GUI.DrawTexture was given a null or destroyed texture; nothing is drawn.") \
+    X(InternalDrawTextureArgumentsMarshalMessage, \
+      "Cannot marshal field 'texture' of type 'InternalDrawTextureArguments': Reference type field marshaling is not supported.") \
     X(TextEditUnimplementedOperation, "Text editing operation not implemented: ") \
     X(TextEditCommandKeySystem, "Mac OS") \
     X(TextEditLineBreakPair, "\r\n") \
@@ -87,6 +89,7 @@
       kSlot_GUISkinStyleVerticalScrollbarDownButton, kSlot_GUISkinStyleScrollView) \
     X(GUITexts, kSlot_GUIBoxHintName, kSlot_GUIRepeatButtonHintName, kSlot_GUIToggleHintName, kSlot_GUISliderHintName, \
       kSlot_GUIBeginGroupHintName, kSlot_GUIScrollViewHintName, kSlot_GUIDrawTextureNull) \
+    X(InternalDrawTextureArgumentsMarshal, kSlot_InternalDrawTextureArgumentsMarshalMessage) \
     X(TextEditStateTexts, kSlot_TextEditUnimplementedOperation, kSlot_TextEditCommandKeySystem, kSlot_TextEditLineBreakPair, \
       kSlot_TextEditLineBreakSpace) \
     X(GUIScrollViewTexts, kSlot_GUIScrollbarThumbSuffix, kSlot_GUIScrollbarLeftButtonSuffix, kSlot_GUIScrollbarRightButtonSuffix, \

@@ -4,6 +4,7 @@
 #include "ScriptApi/Rendering/CullingGroup.h"
 #include "ScriptApi/Rendering/Display.h"
 #include "ScriptApi/Rendering/GL.h"
+#include "ScriptApi/Rendering/Graphics.h"
 #include "ScriptApi/Rendering/Material.h"
 #include "ScriptApi/Rendering/QualitySettings.h"
 #include "ScriptApi/Rendering/RenderTexture.h"
@@ -26,4 +27,5 @@ void DefineRenderingClasses(ManagedImage* image)
     VexelEngine::DefineCameraClasses(image);
     VexelEngine::DefineComputeBufferClass(image);
     VexelEngine::DefineCullingGroupClasses(image);
+    VexelEngine::DefineGraphicsClasses(image);
 }

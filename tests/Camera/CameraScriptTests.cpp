@@ -14,7 +14,7 @@
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "ScriptApi/Rendering/Camera.h"
 #include "tests/Camera/CameraRenderTestSupport.h"
-#include "tests/Common/ScriptRuntimeTestSupport.h"
+#include "tests/Camera/CameraScriptRuntime.h"
 
 using namespace VexelEngine;
 
@@ -53,8 +53,7 @@ namespace
         static void SetUpTestSuite()
         {
             CameraRenderTest::SetUpTestSuite();
-            static const bool started = StartScriptRuntimeForTests(VEXEL_MANAGED_METADATA_FILE);
-            ASSERT_TRUE(started);
+            ASSERT_TRUE(StartCameraTestsScriptRuntime());
             RegisterGraphicsInternalCalls();
         }
         void SetUp() override

@@ -1,13 +1,20 @@
 #include "Runtime/Camera/Effects/GraphicsDraw.h"
 #include <algorithm>
 #include "Runtime/Camera/CameraScriptBindings.h"
+#include "Runtime/Camera/Effects/Blit.h"
+#include "Runtime/Camera/Effects/GLImmediateBindings.h"
 #include "Runtime/Foundation/Logging/Assert.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Graphics/ComputeBuffer.h"
+#include "Runtime/Graphics/Materials/Material.h"
+#include "Runtime/Graphics/Materials/MaterialInternalCalls.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/Renderers/MeshDrawing.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "Runtime/Mono/ScriptBindings/ScriptBindingSupport.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCallRegistration.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingBridge.h"
 #include "Runtime/Objects/BaseClasses/PPtr.h"
@@ -17,6 +24,26 @@ namespace
 constexpr int32_t kMaxRenderBuffers = 8;
 
 bool FromScreen(const GraphicsRenderBuffer& buffer) { return buffer.surface->backBuffer != 0; }
+
+// An optional engine-object argument: null, destroyed or of another class stays null.
+template<class T>
+T* OptionalNative(const void* managed)
+{
+    return dynamic_pptr_cast<T>(ScriptingObjectGetCachedPtr(static_cast<ScriptingObject>(const_cast<void*>(managed))));
+}
+
+Vexel::Material& BlitMaterial(const void* managed)
+{
+    Vexel::Material* material = OptionalNative<Vexel::Material>(managed);
+    if (material == nullptr)
+        ScriptingRaiseArgumentException("material is null");
+    return *material;
+}
+
+const ComputeBuffer* NativeBuffer(ManagedObjectHeader* buffer)
+{
+    return buffer != nullptr ? static_cast<const ComputeBuffer*>(static_cast<ScriptingNativeRecordWrapper*>(buffer)->nativeRecord) : nullptr;
+}
 }
 
 namespace Graphics
@@ -124,6 +151,41 @@ void SetRenderTargetBuffers(int32_t colorCount, const GraphicsRenderBuffer* colo
 
 namespace GraphicsBindings
 {
+void INTERNAL_CALL_Internal_DrawMeshNow2(Object_Instance* mesh, Matrix4x4* matrix, int32_t materialIndex)
+{
+    // A pass whose shader has lost its parsed form has no channels left to draw with.
+    const ScriptMaterialPass& pass = GetScriptMaterialPass();
+    if (PPtr<Vexel::Material>(pass.material).Get() == nullptr || pass.channels == nullptr)
+    {
+        ErrorString("DrawMesh requires material.SetPass before!");
+        return;
+    }
+    Mesh& native = ScriptingObjectToNative<Mesh>(mesh);
+    DrawMeshNow(*pass.channels, native, ScriptingValue<Matrix4x4f>(matrix), materialIndex);
+}
+
+void Blit(Object_Instance* source, Object_Instance* dest)
+{
+    Graphics::BlitCopy(OptionalNative<Texture>(source), OptionalNative<RenderTexture>(dest));
+}
+
+void Internal_BlitMaterial(Object_Instance* source, Object_Instance* dest, Object_Instance* material, int32_t pass, ManagedBool setRT)
+{
+    Vexel::Material& native = BlitMaterial(material);
+    Graphics::Blit(OptionalNative<Texture>(source), OptionalNative<RenderTexture>(dest), &native, pass, setRT != 0, -1, Vector2f(1.0f, 1.0f),
+                   Vector2f(0.0f, 0.0f));
+}
+
+void Internal_BlitMultiTap(Object_Instance* source, Object_Instance* dest, Object_Instance* material, ManagedArray* offsets)
+{
+    Vexel::Material& native = BlitMaterial(material);
+    if (offsets == nullptr)
+        ScriptingRaiseArgumentException("offsets is null");
+    static_assert(sizeof(Vector2f) == 8);
+    Graphics::BlitMultiTap(OptionalNative<Texture>(source), OptionalNative<RenderTexture>(dest), &native, offsets->GetLength(),
+                           offsets->Data<Vector2f>(), -1);
+}
+
 void Internal_SetRTSimple(VexelEngine::RenderBuffer* color, VexelEngine::RenderBuffer* depth, int32_t mipLevel, int32_t cubeFace)
 {
     // The script's RenderBuffer has the layout of GraphicsRenderBuffer.
@@ -138,14 +200,28 @@ void Internal_SetNullRT() { RenderTexture::SetActive(nullptr, 0, -1, 0); }
 
 void DrawProceduralIndirect(int32_t topology, ManagedObjectHeader* buffer, int32_t argumentOffset)
 {
-    const ComputeBuffer* native =
-        buffer != nullptr ? static_cast<const ComputeBuffer*>(static_cast<ScriptingNativeRecordWrapper*>(buffer)->nativeRecord) : nullptr;
+    const ComputeBuffer* native = NativeBuffer(buffer);
     if (native == nullptr)
     {
         ErrorString("Graphics.DrawProceduralIndirect with null buffer");
         return;
     }
     Graphics::DrawProceduralIndirect(topology, uint32_t(native->GetBufferID()), argumentOffset);
+}
+
+void ClearRandomWriteTargets()
+{
+    if (GfxDevice* device = GetGfxDevice())
+        device->ClearRandomWriteTargets();
+}
+
+void Internal_SetRandomWriteTargetBuffer(int32_t index, ManagedObjectHeader* buffer)
+{
+    const ComputeBuffer* native = NativeBuffer(buffer);
+    if (native == nullptr)
+        ScriptingRaiseNullReferenceException("GetRef");
+    if (GfxDevice* device = GetGfxDevice())
+        device->SetRandomWriteTargetBuffer(index, native->GetBufferID());
 }
 }
 

@@ -275,15 +275,34 @@ namespace VexelEngine
     X(Gizmos_INTERNAL_set_color, "VexelEngine.Gizmos::INTERNAL_set_color(VexelEngine.Color&)", void (*)(Color* value)) \
     X(Gizmos_INTERNAL_set_matrix, "VexelEngine.Gizmos::INTERNAL_set_matrix(VexelEngine.Matrix4x4&)", void (*)(Matrix4x4* value)) \
     X(Gizmos_INTERNAL_CALL_DrawFrustum, "VexelEngine.Gizmos::INTERNAL_CALL_DrawFrustum(VexelEngine.Vector3&,System.Single,System.Single,System.Single,System.Single)", void (*)(Vector3* center, float fov, float maxRange, float minRange, float aspect)) \
+    /* VexelEngine.GL: the matrix stacks, immediate-mode primitives, projection and clearing */ \
     X(GL_PushMatrix, "VexelEngine.GL::PushMatrix()", void (*)()) \
     X(GL_PopMatrix, "VexelEngine.GL::PopMatrix()", void (*)()) \
+    X(GL_Vertex3, "VexelEngine.GL::Vertex3(System.Single,System.Single,System.Single)", void (*)(float x, float y, float z)) \
+    X(GL_TexCoord2, "VexelEngine.GL::TexCoord2(System.Single,System.Single)", void (*)(float x, float y)) \
+    X(GL_MultiTexCoord2, "VexelEngine.GL::MultiTexCoord2(System.Int32,System.Single,System.Single)", void (*)(int32_t unit, float x, float y)) \
+    X(GL_Begin, "VexelEngine.GL::Begin(System.Int32)", void (*)(int32_t mode)) \
+    X(GL_End, "VexelEngine.GL::End()", void (*)()) \
+    X(GL_LoadOrtho, "VexelEngine.GL::LoadOrtho()", void (*)()) \
+    X(GL_INTERNAL_CALL_LoadProjectionMatrix, "VexelEngine.GL::INTERNAL_CALL_LoadProjectionMatrix(VexelEngine.Matrix4x4&)", void (*)(Matrix4x4* matrix)) \
+    X(GL_LoadIdentity, "VexelEngine.GL::LoadIdentity()", void (*)()) \
+    X(GL_INTERNAL_CALL_GetGPUProjectionMatrix, "VexelEngine.GL::INTERNAL_CALL_GetGPUProjectionMatrix(VexelEngine.Matrix4x4&,System.Boolean,VexelEngine.Matrix4x4&)", void (*)(Matrix4x4* projection, ManagedBool renderIntoTexture, Matrix4x4* value)) \
+    X(GL_set_invertCulling, "VexelEngine.GL::set_invertCulling(System.Boolean)", void (*)(ManagedBool value)) \
+    X(GL_INTERNAL_CALL_Internal_Clear, "VexelEngine.GL::INTERNAL_CALL_Internal_Clear(System.Boolean,System.Boolean,VexelEngine.Color&,System.Single)", void (*)(ManagedBool clearDepth, ManagedBool clearColor, Color* backgroundColor, float depth)) \
+    X(GL_ClearWithSkybox, "VexelEngine.GL::ClearWithSkybox(System.Boolean,VexelEngine.Camera)", void (*)(ManagedBool clearDepth, Camera_Instance* camera)) \
     X(Gradient_Init, "VexelEngine.Gradient::Init()", void (*)(Gradient_Instance* self)) \
     X(Gradient_Cleanup, "VexelEngine.Gradient::Cleanup()", void (*)(Gradient_Instance* self)) \
-    /* VexelEngine.Graphics: render targets and procedural draws */ \
+    /* VexelEngine.Graphics: mesh draws, blits, render and random-write targets, procedural draws */ \
+    X(Graphics_INTERNAL_CALL_Internal_DrawMeshNow2, "VexelEngine.Graphics::INTERNAL_CALL_Internal_DrawMeshNow2(VexelEngine.Mesh,VexelEngine.Matrix4x4&,System.Int32)", void (*)(Object_Instance* mesh, Matrix4x4* matrix, int32_t materialIndex)) \
+    X(Graphics_Blit, "VexelEngine.Graphics::Blit(VexelEngine.Texture,VexelEngine.RenderTexture)", void (*)(Object_Instance* source, Object_Instance* dest)) \
+    X(Graphics_Internal_BlitMaterial, "VexelEngine.Graphics::Internal_BlitMaterial(VexelEngine.Texture,VexelEngine.RenderTexture,VexelEngine.Material,System.Int32,System.Boolean)", void (*)(Object_Instance* source, Object_Instance* dest, Object_Instance* material, int32_t pass, ManagedBool setRT)) \
+    X(Graphics_Internal_BlitMultiTap, "VexelEngine.Graphics::Internal_BlitMultiTap(VexelEngine.Texture,VexelEngine.RenderTexture,VexelEngine.Material,VexelEngine.Vector2[])", void (*)(Object_Instance* source, Object_Instance* dest, Object_Instance* material, ManagedArray* offsets)) \
     X(Graphics_Internal_SetRTSimple, "VexelEngine.Graphics::Internal_SetRTSimple(VexelEngine.RenderBuffer&,VexelEngine.RenderBuffer&,System.Int32,VexelEngine.CubemapFace)", void (*)(RenderBuffer* color, RenderBuffer* depth, int32_t mipLevel, int32_t face)) \
     X(Graphics_Internal_SetNullRT, "VexelEngine.Graphics::Internal_SetNullRT()", void (*)()) \
     X(Graphics_DrawProceduralIndirect, "VexelEngine.Graphics::DrawProceduralIndirect(VexelEngine.MeshTopology,VexelEngine.ComputeBuffer,System.Int32)", void (*)(int32_t topology, ManagedObjectHeader* bufferWithArgs, int32_t argsOffset)) \
     X(Graphics_DrawTexture, "VexelEngine.Graphics::DrawTexture(VexelEngine.InternalDrawTextureArguments&)", void (*)(InternalDrawTextureArguments* arguments)) \
+    X(Graphics_ClearRandomWriteTargets, "VexelEngine.Graphics::ClearRandomWriteTargets()", void (*)()) \
+    X(Graphics_Internal_SetRandomWriteTargetBuffer, "VexelEngine.Graphics::Internal_SetRandomWriteTargetBuffer(System.Int32,VexelEngine.ComputeBuffer)", void (*)(int32_t index, ManagedObjectHeader* uav)) \
     /* VexelEngine.GUI: the current GUI state's colours and flags, the native controls, named focus and windows */ \
     X(GUI_INTERNAL_get_color, "VexelEngine.GUI::INTERNAL_get_color(VexelEngine.Color&)", void (*)(Color* value)) \
     X(GUI_INTERNAL_set_color, "VexelEngine.GUI::INTERNAL_set_color(VexelEngine.Color&)", void (*)(Color* value)) \
@@ -1031,7 +1050,8 @@ namespace VexelEngine
     X(QualitySettings_get_activeColorSpace, QualitySettingsBindings::GetActiveColorSpace)
 
 // Binding rows whose engine functions live in the render loops' library (above the scripting
-// layer; the Camera rows in Runtime/Camera/CameraScriptBindings.h): RegisterGraphicsInternalCalls
+// layer; the Camera rows in Runtime/Camera/CameraScriptBindings.h, GL's immediate drawing in
+// Runtime/Camera/Effects/GLImmediateBindings.h): RegisterGraphicsInternalCalls
 // (Runtime/Camera/Effects/GraphicsDraw.h) registers them; the player runs it at start-up.
 #define VEXEL_RENDER_LOOPS_INTERNAL_CALL_BINDINGS(X) \
     X(Camera_get_fieldOfView, CameraScriptBindings::get_fieldOfView) \
@@ -1092,9 +1112,27 @@ namespace VexelEngine
     X(Camera_INTERNAL_CALL_RaycastTry, CameraScriptBindings::INTERNAL_CALL_RaycastTry) \
     X(Camera_INTERNAL_CALL_RaycastTry2D, CameraScriptBindings::INTERNAL_CALL_RaycastTry2D) \
     X(Camera_INTERNAL_CALL_CalculateObliqueMatrix, CameraScriptBindings::INTERNAL_CALL_CalculateObliqueMatrix) \
+    X(GL_Vertex3, GLImmediateBindings::Vertex3) \
+    X(GL_TexCoord2, GLImmediateBindings::TexCoord2) \
+    X(GL_MultiTexCoord2, GLImmediateBindings::MultiTexCoord2) \
+    X(GL_Begin, GLImmediateBindings::Begin) \
+    X(GL_End, GLImmediateBindings::End) \
+    X(GL_LoadOrtho, GLImmediateBindings::LoadOrtho) \
+    X(GL_INTERNAL_CALL_LoadProjectionMatrix, GLImmediateBindings::INTERNAL_CALL_LoadProjectionMatrix) \
+    X(GL_LoadIdentity, GLImmediateBindings::LoadIdentity) \
+    X(GL_INTERNAL_CALL_GetGPUProjectionMatrix, GLImmediateBindings::INTERNAL_CALL_GetGPUProjectionMatrix) \
+    X(GL_set_invertCulling, GLImmediateBindings::set_invertCulling) \
+    X(GL_INTERNAL_CALL_Internal_Clear, GLImmediateBindings::INTERNAL_CALL_Internal_Clear) \
+    X(GL_ClearWithSkybox, GLImmediateBindings::ClearWithSkybox) \
+    X(Graphics_INTERNAL_CALL_Internal_DrawMeshNow2, GraphicsBindings::INTERNAL_CALL_Internal_DrawMeshNow2) \
+    X(Graphics_Blit, GraphicsBindings::Blit) \
+    X(Graphics_Internal_BlitMaterial, GraphicsBindings::Internal_BlitMaterial) \
+    X(Graphics_Internal_BlitMultiTap, GraphicsBindings::Internal_BlitMultiTap) \
     X(Graphics_Internal_SetRTSimple, GraphicsBindings::Internal_SetRTSimple) \
     X(Graphics_Internal_SetNullRT, GraphicsBindings::Internal_SetNullRT) \
-    X(Graphics_DrawProceduralIndirect, GraphicsBindings::DrawProceduralIndirect)
+    X(Graphics_DrawProceduralIndirect, GraphicsBindings::DrawProceduralIndirect) \
+    X(Graphics_ClearRandomWriteTargets, GraphicsBindings::ClearRandomWriteTargets) \
+    X(Graphics_Internal_SetRandomWriteTargetBuffer, GraphicsBindings::Internal_SetRandomWriteTargetBuffer)
 
 // Binding rows whose engine functions live in the 3D physics library (above the scripting layer):
 // RegisterPhysicsInternalCalls (Runtime/Physics/PhysicsInternalCalls.h) registers them; the player

@@ -1,0 +1,10 @@
+// The engine's script assembly for the camera tests that run script classes: the runtime started
+// once for the whole binary, whichever test suite comes first.
+#pragma once
+#include "tests/Common/ScriptRuntimeTestSupport.h"
+
+inline bool StartCameraTestsScriptRuntime()
+{
+    static const bool started = StartScriptRuntimeForTests(VEXEL_MANAGED_METADATA_FILE);
+    return started;
+}
