@@ -28,7 +28,7 @@ typename Row::Type ByName()
 }
 
 // Puts a stand-in in place of the row's registered function for the scope, for the managed
-// wrappers too (their resolved slot is cleared), and the previous function back afterwards.
+// wrappers too, and the previous function back afterwards.
 template<class Row>
 class ScopedCallDouble
 {
@@ -39,11 +39,7 @@ public:
     ScopedCallDouble& operator=(const ScopedCallDouble&) = delete;
 
 private:
-    static void Set(typename Row::Type function)
-    {
-        RegisterInternalCallDouble<Row>(function);
-        Row::slot.store(nullptr);
-    }
+    static void Set(typename Row::Type function) { RegisterInternalCallDouble<Row>(function); }
     typename Row::Type m_Previous;
 };
 

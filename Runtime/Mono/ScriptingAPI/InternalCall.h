@@ -1,7 +1,8 @@
 // One descriptor per row of InternalCallList.h (VexelEngine::InternalCalls::<Id>): the row's
 // signature text, function type and the wrapper's slot. VEXEL_ICALL(Id) is the call's code,
 // resolved on first use (MissingMethodException with the signature while nothing is registered);
-// RegisterInternalCallDouble<Row> registers a stand-in under the row's signature with its type.
+// RegisterInternalCallDouble<Row> registers a stand-in under the row's signature with its type and
+// clears the row's resolved slot, so wrappers that already resolved the call reach the stand-in.
 #pragma once
 #include <atomic>
 #include "Platform/ManagedRuntime/CompiledCode.h"
@@ -32,4 +33,5 @@ template<class Row>
 inline void RegisterInternalCallDouble(typename Row::Type function)
 {
     RegisterInternalCall<typename Row::Type>(Row::kSignature, function);
+    Row::slot.store(nullptr);
 }
