@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
+#include <string>
+#include "Runtime/Foundation/Utilities/EngineVersion.h"
 #include "Runtime/Foundation/Utilities/TextUtilities.h"
 
 TEST(TextUtilities, StrICmpFoldsOnlyASCII)
@@ -117,14 +119,21 @@ TEST(TextUtilities, VersionTextToNumber)
         {"2.6.1f3", 0x02618003u},
         {"2.6", 0x02608000u},
         {"2.", 0x02008000u},
-        {"1.0.0b12", 0x01006012u},
-        {"10.0.1p1", 0x1001A001u},
         {"4.6.9D123", 0x04692123u},
         {"3.5.7x9", 0x03570009u},
         {"1.0.0f1234", 0x01008123u},
     };
     for (const Case& c : cases)
         EXPECT_EQ(VersionTextToNumber(c.text), c.number) << c.text;
+
+    // Other releases of the project's own version: a beta with a two-digit build, and a patch
+    // release of a two-digit major (a "1" put before the one-digit major).
+    const std::string own = GetEngineVersionString();
+    const std::string numbers = own.substr(0, own.find_first_not_of("0123456789."));
+    ASSERT_EQ(numbers.find('.'), 1u) << own;
+    const uint32_t ownNumbers = VersionTextToNumber(numbers.c_str()) & 0x0FFF0000u;
+    EXPECT_EQ(VersionTextToNumber((numbers + "b12").c_str()), ownNumbers | 0x6012u);
+    EXPECT_EQ(VersionTextToNumber(("1" + numbers + "p1").c_str()), 0x10000000u | ownNumbers | 0xA001u);
     EXPECT_LT(VersionTextToNumber("1.0.0b1"), VersionTextToNumber("1.0.0f1"));
     EXPECT_LT(VersionTextToNumber("1.0.0f1"), VersionTextToNumber("1.0.1a1"));
 }

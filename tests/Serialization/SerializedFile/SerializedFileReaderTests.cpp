@@ -96,11 +96,14 @@ TEST(SerializedFileReader, HeaderRulesAndVersionText)
         EXPECT_EQ(file.Result(), -1);
         EXPECT_EQ(log.Count("File's Build target is: 13"), 1);
     }
-    // Without type trees the version text must match the engine's, or end in "\n2".
-    for (const auto& [text, accepted] : {std::pair<std::string, bool>{GetEngineVersionString(), true},
-                                         {std::string(GetEngineVersionString()) + "\n2", true},
-                                         {std::string(GetEngineVersionString()) + "\n3", false},
-                                         {"0.9.0b1", false}})
+    // Without type trees the version text must match the engine's, or end in "\n2"; another
+    // release of the same version numbers (a beta of them) is refused.
+    const std::string own = GetEngineVersionString();
+    const std::string beta = own.substr(0, own.find_first_not_of("0123456789.")) + "b1";
+    for (const auto& [text, accepted] : {std::pair<std::string, bool>{own, true},
+                                         {own + "\n2", true},
+                                         {own + "\n3", false},
+                                         {beta, false}})
     {
         FixtureBuilder b = OddSizeFixture(tree, 15, false);
         b.typeTrees = false;
