@@ -373,14 +373,22 @@ int ArchiveStorageReader::ParseCurrentForm(FileAccessor& file, const std::string
         return kArchiveReadShort;
     const bool withDirectory = (m_Header.flags & ArchiveHeaderFlags::DirectoryWithBlocks) != 0;
     const CompressionType kind = CompressionType(m_Header.flags & ArchiveHeaderFlags::CompressionMask);
-    if (kind == kCompressionNone)
-    {
-        if ((result = ReadBlocksInfo(file, m_BlocksInfo)) != kArchiveReadOk)
-            return result;
-        if (withDirectory && (result = ReadDirectory(file, m_Nodes)) != kArchiveReadOk)
-            return result;
-    }
-    else
+    // The blocks info and directory are parsed from their own region only: bytes past it (the
+    // data, or whatever follows the archive's stated size) are never read as part of them, so a
+    // copy of the archive's stated size reads exactly as its source did.
+    const uint64_t compressed = m_Header.compressedBlocksInfoSize;
+    if (compressed > in.Remaining())
+        return kArchiveReadShort;
+    ScopedTempBuffer source;
+    void* sourceBytes = source.Allocate(size_t(compressed) + 1);
+    if (sourceBytes == nullptr)
+        return kArchiveReadInvalid;
+    if (in.Bytes(sourceBytes, compressed) != 0)
+        return kArchiveReadShort;
+    ScopedTempBuffer target;
+    void* infoBytes = sourceBytes;
+    uint64_t infoSize = compressed;
+    if (kind != kCompressionNone)
     {
         IDecompressor* decompressor = CreateDecompressor(kind, kMemTempAlloc);
         if (decompressor == nullptr)
@@ -390,31 +398,26 @@ int ArchiveStorageReader::ParseCurrentForm(FileAccessor& file, const std::string
             IDecompressor* object;
             ~DecompressorHolder() { VEXEL_DELETE(object, kMemTempAlloc); }
         } holder{decompressor};
-        const uint64_t compressed = m_Header.compressedBlocksInfoSize;
         const uint64_t uncompressed = m_Header.uncompressedBlocksInfoSize;
-        if (compressed > in.Remaining())
-            return kArchiveReadShort;
         if (uncompressed > MaxDecodedSize(kind, compressed) || uncompressed == 0)
             return kArchiveReadInvalid;
-        ScopedTempBuffer source, target;
-        void* sourceBytes = source.Allocate(size_t(compressed) + 1);
         void* targetBytes = target.Allocate(size_t(uncompressed));
-        if (sourceBytes == nullptr || targetBytes == nullptr)
+        if (targetBytes == nullptr)
             return kArchiveReadInvalid;
-        if (in.Bytes(sourceBytes, compressed) != 0)
-            return kArchiveReadShort;
         size_t sourceLength = size_t(compressed), targetLength = size_t(uncompressed);
         if (!decompressor->DecompressBuffer(sourceBytes, &sourceLength, targetBytes, &targetLength) || targetLength != uncompressed)
             return kArchiveReadShort;
-        FileAccessor memory;
-        if (!memory.Open(CreateMemoryFileEntry(kMemFile, kFileOpenRead, targetBytes, uncompressed, false), kFileOpenRead, 0))
-            return kArchiveReadShort;
-        if ((result = ReadBlocksInfo(memory, m_BlocksInfo)) != kArchiveReadOk)
-            return result;
-        if (withDirectory && (result = ReadDirectory(memory, m_Nodes)) != kArchiveReadOk)
-            return result;
-        memory.Close();
+        infoBytes = targetBytes;
+        infoSize = uncompressed;
     }
+    FileAccessor memory;
+    if (!memory.Open(CreateMemoryFileEntry(kMemFile, kFileOpenRead, infoBytes, infoSize, false), kFileOpenRead, 0))
+        return kArchiveReadShort;
+    if ((result = ReadBlocksInfo(memory, m_BlocksInfo)) != kArchiveReadOk)
+        return result;
+    if (withDirectory && (result = ReadDirectory(memory, m_Nodes)) != kArchiveReadOk)
+        return result;
+    memory.Close();
     m_DataStart = DataOffset(m_Header);
     m_DirectoryComplete.store(true, std::memory_order_release);
     return kArchiveReadOk;

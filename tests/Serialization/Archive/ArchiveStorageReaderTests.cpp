@@ -398,6 +398,14 @@ TEST(ArchiveStorageReader, DamagedArchivesAreRefusedWithoutReadingPastThem)
         {"compressed info larger", [] { CurrentForm f = Split(Pattern(100), 100, kLz4); f.uncompressedInfoAdjust = -1; return Build(f); }, -1, "Unable to read header"},
         {"info decodes to another length", [] { CurrentForm f = Split(Pattern(100), 100, kLz4); f.blocksInfoCompression = kLz4; f.uncompressedInfoAdjust = 3; return Build(f); }, 1, nullptr},
         {"blocks info compression unknown", [] { CurrentForm f = Split(Pattern(100), 100, kLz4); f.blocksInfoCompression = 9; return Build(f); }, -1, "Unable to read header"},
+        // A stored directory is read from the blocks info's stated region only, never from the
+        // data after it: a copy of the archive must read as its source does.
+        {"directory past its stated region", [] {
+             Bytes b = Good();
+             const size_t infoSizeAt = 7 + 1 + 4 + 6 + 8 + 8 + 3;
+             b[infoSizeAt] = uint8_t(b[infoSizeAt] - 5);
+             return b;
+         }, 1, nullptr},
         {"size field too small", [] { CurrentForm f = Split(Pattern(5000), 2000, kLz4); f.sizeAdjust = -100; return Build(f); }, -1, "beyond the archive size"},
         {"truncated", [] { Bytes b = Good(); b.erase(b.end() - 10, b.end()); return b; }, 1, "truncated"},
         {"node outside the data", [] { return WithNode({"a", 4000, 2000, 0}); }, -1, "lies outside the archive data"},
