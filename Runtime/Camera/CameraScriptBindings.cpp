@@ -20,13 +20,6 @@ namespace
 {
     Camera& Self(const void* managed) { return ScriptingObjectToNative<Camera>(managed); }
 
-    // An optional engine-object argument: null, destroyed or of another class stays null.
-    template<class T>
-    T* OptionalNative(const void* managed)
-    {
-        return dynamic_pptr_cast<T>(ScriptingObjectGetCachedPtr(static_cast<ScriptingObject>(const_cast<void*>(managed))));
-    }
-
     template<class T>
     T* WrapperOf(Object* object)
     {
@@ -92,7 +85,7 @@ Object_Instance* get_targetTexture(Camera_Instance* self)
 void set_targetTexture(Camera_Instance* self, Object_Instance* value)
 {
     Camera& camera = Self(self);
-    RenderTexture* texture = OptionalNative<RenderTexture>(value);
+    RenderTexture* texture = ScriptingObjectToNativeOrNull<RenderTexture>(value);
     camera.SetTargetTexture(texture, texture != nullptr ? texture->GetColorSurface() : nullptr,
                             texture != nullptr ? texture->GetDepthSurface() : nullptr);
 }
@@ -168,13 +161,13 @@ void RenderWithShader(Camera_Instance* self, Object_Instance* shader, ManagedStr
 {
     Camera& camera = Self(self);
     const EngineString tag = ScriptingStringArgument(replacementTag);
-    camera.StandaloneRender(2, OptionalNative<Shader>(shader), tag.c_str());
+    camera.StandaloneRender(2, ScriptingObjectToNativeOrNull<Shader>(shader), tag.c_str());
 }
 
 ManagedBool Internal_RenderToCubemap(Camera_Instance* self, Object_Instance* cubemap, int32_t faceMask)
 {
     Camera& camera = Self(self);
-    Texture* texture = OptionalNative<Texture>(cubemap);
+    Texture* texture = ScriptingObjectToNativeOrNull<Texture>(cubemap);
     if (texture == nullptr)
         ScriptingRaiseNullExceptionForObject();
     return ScriptingBool(camera.RenderToCubemap(texture, uint32_t(faceMask)));
@@ -183,7 +176,7 @@ ManagedBool Internal_RenderToCubemap(Camera_Instance* self, Object_Instance* cub
 void CopyFrom(Camera_Instance* self, Camera_Instance* other)
 {
     Camera& camera = Self(self);
-    Camera* source = OptionalNative<Camera>(other);
+    Camera* source = ScriptingObjectToNativeOrNull<Camera>(other);
     if (source == nullptr)
     {
         ErrorString("Camera to copy from must not be null");

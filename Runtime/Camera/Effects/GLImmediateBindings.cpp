@@ -109,7 +109,6 @@ void INTERNAL_CALL_Internal_Clear(ManagedBool clearDepth, ManagedBool clearColor
 
 void ClearWithSkybox(ManagedBool clearDepth, VexelEngine::Camera_Instance* camera)
 {
-    Camera* native = dynamic_pptr_cast<Camera>(ScriptingObjectGetCachedPtr(static_cast<ScriptingObject>(static_cast<void*>(camera))));
-    ::ClearWithSkybox(clearDepth != 0, native);
+    ::ClearWithSkybox(clearDepth != 0, ScriptingObjectToNativeOrNull<Camera>(camera));
 }
 }

@@ -25,16 +25,9 @@ constexpr int32_t kMaxRenderBuffers = 8;
 
 bool FromScreen(const GraphicsRenderBuffer& buffer) { return buffer.surface->backBuffer != 0; }
 
-// An optional engine-object argument: null, destroyed or of another class stays null.
-template<class T>
-T* OptionalNative(const void* managed)
-{
-    return dynamic_pptr_cast<T>(ScriptingObjectGetCachedPtr(static_cast<ScriptingObject>(const_cast<void*>(managed))));
-}
-
 Vexel::Material& BlitMaterial(const void* managed)
 {
-    Vexel::Material* material = OptionalNative<Vexel::Material>(managed);
+    Vexel::Material* material = ScriptingObjectToNativeOrNull<Vexel::Material>(managed);
     if (material == nullptr)
         ScriptingRaiseArgumentException("material is null");
     return *material;
@@ -166,13 +159,13 @@ void INTERNAL_CALL_Internal_DrawMeshNow2(Object_Instance* mesh, Matrix4x4* matri
 
 void Blit(Object_Instance* source, Object_Instance* dest)
 {
-    Graphics::BlitCopy(OptionalNative<Texture>(source), OptionalNative<RenderTexture>(dest));
+    Graphics::BlitCopy(ScriptingObjectToNativeOrNull<Texture>(source), ScriptingObjectToNativeOrNull<RenderTexture>(dest));
 }
 
 void Internal_BlitMaterial(Object_Instance* source, Object_Instance* dest, Object_Instance* material, int32_t pass, ManagedBool setRT)
 {
     Vexel::Material& native = BlitMaterial(material);
-    Graphics::Blit(OptionalNative<Texture>(source), OptionalNative<RenderTexture>(dest), &native, pass, setRT != 0, -1, Vector2f(1.0f, 1.0f),
+    Graphics::Blit(ScriptingObjectToNativeOrNull<Texture>(source), ScriptingObjectToNativeOrNull<RenderTexture>(dest), &native, pass, setRT != 0, -1, Vector2f(1.0f, 1.0f),
                    Vector2f(0.0f, 0.0f));
 }
 
@@ -182,7 +175,7 @@ void Internal_BlitMultiTap(Object_Instance* source, Object_Instance* dest, Objec
     if (offsets == nullptr)
         ScriptingRaiseArgumentException("offsets is null");
     static_assert(sizeof(Vector2f) == 8);
-    Graphics::BlitMultiTap(OptionalNative<Texture>(source), OptionalNative<RenderTexture>(dest), &native, offsets->GetLength(),
+    Graphics::BlitMultiTap(ScriptingObjectToNativeOrNull<Texture>(source), ScriptingObjectToNativeOrNull<RenderTexture>(dest), &native, offsets->GetLength(),
                            offsets->Data<Vector2f>(), -1);
 }
 

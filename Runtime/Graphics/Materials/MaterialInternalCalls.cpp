@@ -26,15 +26,6 @@ ScriptMaterialPass s_CurrentPass;  // main thread
 
 Material& Self(const void* managed) { return ScriptingObjectToNative<Material>(managed); }
 
-// An optional engine-object argument: null for a null or destroyed object.
-template<class T>
-T* Optional(const void* managed)
-{
-    if (managed == nullptr)
-        return nullptr;
-    return dynamic_pptr_cast<T>(ScriptingObjectGetCachedPtr(static_cast<ScriptingObject>(const_cast<void*>(managed))));
-}
-
 VexelEngine::Object_Instance* Wrapper(Object* object)
 {
     return reinterpret_cast<VexelEngine::Object_Instance*>(GetManagedWrapper(object));
@@ -95,7 +86,7 @@ namespace MaterialBindings
     }
 
     VexelEngine::Object_Instance* get_shader(VexelEngine::Object_Instance* self) { return Wrapper(Self(self).GetShader()); }
-    void set_shader(VexelEngine::Object_Instance* self, VexelEngine::Object_Instance* shader) { Self(self).SetShader(Optional<Shader>(shader)); }
+    void set_shader(VexelEngine::Object_Instance* self, VexelEngine::Object_Instance* shader) { Self(self).SetShader(ScriptingObjectToNativeOrNull<Shader>(shader)); }
 
     void INTERNAL_CALL_SetColor(VexelEngine::Object_Instance* self, int32_t id, VexelEngine::Color* color)
     {
@@ -109,7 +100,7 @@ namespace MaterialBindings
 
     void SetTexture(VexelEngine::Object_Instance* self, int32_t id, VexelEngine::Object_Instance* texture)
     {
-        Self(self).SetTexture(id, Optional<Texture>(texture));
+        Self(self).SetTexture(id, ScriptingObjectToNativeOrNull<Texture>(texture));
     }
 
     VexelEngine::Object_Instance* GetTexture(VexelEngine::Object_Instance* self, int32_t id) { return Wrapper(Self(self).GetTexture(id)); }
@@ -196,7 +187,7 @@ namespace MaterialBindings
     void CopyPropertiesFromMaterial(VexelEngine::Object_Instance* self, VexelEngine::Object_Instance* other)
     {
         Material& material = Self(self);
-        Material* source = Optional<Material>(other);
+        Material* source = ScriptingObjectToNativeOrNull<Material>(other);
         if (source == nullptr)
         {
             ErrorString("Trying to copy properties from null material.");

@@ -18,19 +18,11 @@ struct ScriptingRenderBuffer
 
 RenderTexture& SelfRenderTexture(const void* managed) { return ScriptingObjectToNative<RenderTexture>(managed); }
 
-// A render texture argument that may be null or destroyed.
-RenderTexture* OptionalRenderTexture(const void* managed)
-{
-    if (managed == nullptr)
-        return nullptr;
-    return dynamic_pptr_cast<RenderTexture>(ScriptingObjectGetCachedPtr(static_cast<ScriptingObject>(const_cast<void*>(managed))));
-}
-
 void WriteBuffer(VexelEngine::Object_Instance* self, VexelEngine::RenderBuffer* res, bool color)
 {
     ScriptingRenderBuffer& buffer = *reinterpret_cast<ScriptingRenderBuffer*>(res);
     buffer = ScriptingRenderBuffer{0, nullptr};
-    RenderTexture* texture = OptionalRenderTexture(self);
+    RenderTexture* texture = ScriptingObjectToNativeOrNull<RenderTexture>(self);
     if (texture == nullptr)
         return;
     buffer.renderTextureInstanceID = texture->GetInstanceID();
@@ -94,7 +86,7 @@ namespace RenderTextureBindings
         return reinterpret_cast<VexelEngine::Object_Instance*>(GetManagedWrapper(texture));
     }
 
-    void ReleaseTemporary(VexelEngine::Object_Instance* temp) { ReleaseTemporaryRenderTexture(OptionalRenderTexture(temp)); }
+    void ReleaseTemporary(VexelEngine::Object_Instance* temp) { ReleaseTemporaryRenderTexture(ScriptingObjectToNativeOrNull<RenderTexture>(temp)); }
     int32_t Internal_GetWidth(VexelEngine::Object_Instance* mono) { return SelfRenderTexture(mono).GetWidth(); }
     void Internal_SetWidth(VexelEngine::Object_Instance* mono, int32_t width) { SelfRenderTexture(mono).SetWidth(width); }
     int32_t Internal_GetHeight(VexelEngine::Object_Instance* mono) { return SelfRenderTexture(mono).GetHeight(); }
@@ -110,5 +102,5 @@ namespace RenderTextureBindings
     void INTERNAL_CALL_MarkRestoreExpected(VexelEngine::Object_Instance* self) { SelfRenderTexture(self).MarkRestoreExpected(); }
     void GetColorBuffer(VexelEngine::Object_Instance* self, VexelEngine::RenderBuffer* res) { WriteBuffer(self, res, true); }
     void GetDepthBuffer(VexelEngine::Object_Instance* self, VexelEngine::RenderBuffer* res) { WriteBuffer(self, res, false); }
-    void set_active(VexelEngine::Object_Instance* value) { RenderTexture::SetActive(OptionalRenderTexture(value), 0, -1, 0); }
+    void set_active(VexelEngine::Object_Instance* value) { RenderTexture::SetActive(ScriptingObjectToNativeOrNull<RenderTexture>(value), 0, -1, 0); }
 }

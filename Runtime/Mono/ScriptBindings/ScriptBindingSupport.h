@@ -13,13 +13,20 @@
 
 static_assert(sizeof(Vector3f) == 12 && sizeof(Quaternionf) == 16 && sizeof(Matrix4x4f) == 64 && sizeof(Vector2f) == 8);
 
+// An optional engine-object argument: null for a null reference, a destroyed object or one of
+// another class.
+template<class T>
+inline T* ScriptingObjectToNativeOrNull(const void* managed)
+{
+    return dynamic_pptr_cast<T>(ScriptingObjectGetCachedPtr(static_cast<ScriptingObject>(const_cast<void*>(managed))));
+}
+
 // The native object behind the reference; raises with an empty message when there is none or it
 // is of another class (a wrapper bound to a foreign object is no object of this type).
 template<class T>
 inline T& ScriptingObjectToNative(const void* managed)
 {
-    Object* object = ScriptingObjectGetCachedPtr(static_cast<ScriptingObject>(const_cast<void*>(managed)));
-    T* native = dynamic_pptr_cast<T>(object);
+    T* native = ScriptingObjectToNativeOrNull<T>(managed);
     if (native == nullptr)
         ScriptingRaiseNullExceptionForObject();
     return *native;
