@@ -354,8 +354,8 @@ namespace VexelEngine
 
     void DefineGUIEventClasses(ManagedImage* image)
     {
-        DefineEngineInt32Enum(image, EventType_Class, "EventType", kEventTypeMembers, int32_t(std::size(kEventTypeMembers)));
-        DefineEngineInt32Enum(image, EventModifiers_Class, "EventModifiers", kEventModifierMembers, int32_t(std::size(kEventModifierMembers)));
+        DefineEngineInt32Enum(image, EventType_Class, "EventType", kEventTypeMembers);
+        DefineEngineInt32Enum(image, EventModifiers_Class, "EventModifiers", kEventModifierMembers);
         ManagedClassBuilder builder(image, Event_Class, "VexelEngine", "Event", &::Object_Class, sizeof(Event_Instance));
         builder.Sealed()
             .Field("m_Handle", offsetof(Event_Instance, m_Handle), kTypeI, &::IntPtr_Class, kFieldAttrPrivate)

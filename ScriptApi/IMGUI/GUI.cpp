@@ -6,6 +6,7 @@
 #include "Platform/ManagedRuntime/ManagedClassBuilder.h"
 #include "Platform/ManagedRuntime/ManagedRuntime.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
+#include "ScriptApi/EngineEnumClasses.h"
 #include "ScriptApi/IMGUI/Event.h"
 #include "ScriptApi/IMGUI/GUIClip.h"
 #include "ScriptApi/IMGUI/GUILayout.h"
@@ -519,11 +520,7 @@ namespace VexelEngine
     void DefineGUIClass(ManagedImage* image)
     {
         const char* ns = "VexelEngine";
-        ManagedClassBuilder(image, ScaleMode_Class, ns, "ScaleMode", &::Enum_Class, 0)
-            .Enum(&::Int32_Class)
-            .Sealed()
-            .EnumMembers(kScaleModeMembers)
-            .Field("value__", sizeof(ManagedObjectHeader), kTypeI4, &::Int32_Class);
+        DefineEngineInt32Enum(image, ScaleMode_Class, "ScaleMode", kScaleModeMembers);
 
         using Args = InternalDrawTextureArguments;
         ManagedClassBuilder(image, InternalDrawTextureArguments_Class, ns, "InternalDrawTextureArguments", &::ValueType_Class, 0)

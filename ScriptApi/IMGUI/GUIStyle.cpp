@@ -1,10 +1,11 @@
 #include "ScriptApi/IMGUI/GUIStyle.h"
 #include <cmath>
-#include "Runtime/Foundation/Logging/Assert.h"
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "Platform/ManagedRuntime/ClassLibrary/StringMethods.h"
 #include "Platform/ManagedRuntime/ManagedClassBuilder.h"
 #include "Platform/ManagedRuntime/ManagedRuntime.h"
+#include "Runtime/Foundation/Logging/Assert.h"
+#include "ScriptApi/EngineEnumClasses.h"
 #include "ScriptApi/IMGUI/Event.h"
 #include "ScriptApi/IMGUI/GUISkin.h"
 #include "ScriptApi/IMGUI/GUIUtility.h"
@@ -516,24 +517,14 @@ namespace VexelEngine
                                                          {"LowerLeft", 6},  {"LowerCenter", 7}, {"LowerRight", 8}};
         const ManagedEnumMember kTextClippingMembers[] = {{"Overflow", 0}, {"Clip", 1}};
         const ManagedEnumMember kFontStyleMembers[] = {{"Normal", 0}, {"Bold", 1}, {"Italic", 2}, {"BoldAndItalic", 3}};
-
-        template<size_t Count>
-        void DefineEnum(ManagedImage* image, ManagedClassRecord& klass, const char* name, const ManagedEnumMember (&members)[Count])
-        {
-            ManagedClassBuilder(image, klass, "VexelEngine", name, &::Enum_Class, 0)
-                .Enum(&::Int32_Class)
-                .Sealed()
-                .EnumMembers(members)
-                .Field("value__", sizeof(ManagedObjectHeader), kTypeI4, &::Int32_Class);
-        }
     }
 
     void DefineGUIStyleClasses(ManagedImage* image)
     {
-        DefineEnum(image, ImagePosition_Class, "ImagePosition", kImagePositionMembers);
-        DefineEnum(image, TextAnchor_Class, "TextAnchor", kTextAnchorMembers);
-        DefineEnum(image, TextClipping_Class, "TextClipping", kTextClippingMembers);
-        DefineEnum(image, FontStyle_Class, "FontStyle", kFontStyleMembers);
+        DefineEngineInt32Enum(image, ImagePosition_Class, "ImagePosition", kImagePositionMembers);
+        DefineEngineInt32Enum(image, TextAnchor_Class, "TextAnchor", kTextAnchorMembers);
+        DefineEngineInt32Enum(image, TextClipping_Class, "TextClipping", kTextClippingMembers);
+        DefineEngineInt32Enum(image, FontStyle_Class, "FontStyle", kFontStyleMembers);
 
         const char* ns = "VexelEngine";
         const uint16_t kPrivate = kFieldAttrPrivate;

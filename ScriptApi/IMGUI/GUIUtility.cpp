@@ -4,9 +4,10 @@
 #include "Platform/ManagedRuntime/ManagedClassBuilder.h"
 #include "Platform/ManagedRuntime/ManagedRuntime.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
-#include "ScriptApi/IMGUI/GUIContent.h"
-#include "ScriptApi/IMGUI/GUI.h"
+#include "ScriptApi/EngineEnumClasses.h"
 #include "ScriptApi/IMGUI/Event.h"
+#include "ScriptApi/IMGUI/GUI.h"
+#include "ScriptApi/IMGUI/GUIContent.h"
 #include "ScriptApi/IMGUI/GUIExitException.h"
 #include "ScriptApi/IMGUI/GUILayoutUtility.h"
 #include "ScriptApi/IMGUI/GUISkin.h"
@@ -162,11 +163,7 @@ namespace VexelEngine
 
     void DefineGUIUtilityClass(ManagedImage* image)
     {
-        ManagedClassBuilder(image, FocusType_Class, "VexelEngine", "FocusType", &::Enum_Class, 0)
-            .Enum(&::Int32_Class)
-            .Sealed()
-            .EnumMembers(kFocusTypeMembers)
-            .Field("value__", sizeof(ManagedObjectHeader), kTypeI4, &::Int32_Class);
+        DefineEngineInt32Enum(image, FocusType_Class, "FocusType", kFocusTypeMembers);
         ManagedClassBuilder builder(image, GUIUtility_Class, "VexelEngine", "GUIUtility", &::Object_Class, sizeof(ManagedObjectHeader));
         builder.StaticField("skinMode", offsetof(GUIUtility_Statics, skinMode), kTypeI4, &::Int32_Class, kFieldAttrPublic)
             .StaticField("callerInstanceID", offsetof(GUIUtility_Statics, callerInstanceID), kTypeI4, &::Int32_Class, kFieldAttrPublic)

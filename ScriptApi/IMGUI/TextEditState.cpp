@@ -9,6 +9,7 @@
 #include "Platform/ManagedRuntime/ManagedRuntime.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 #include "ScriptApi/Application/Application.h"
+#include "ScriptApi/EngineEnumClasses.h"
 #include "ScriptApi/IMGUI/GUIUtility.h"
 #include "ScriptApi/Input/Input.h"
 #include "ScriptApi/Input/TouchScreenKeyboard.h"
@@ -1035,11 +1036,7 @@ namespace VexelEngine
     void DefineTextEditStateClasses(ManagedImage* image)
     {
         const char* ns = "VexelEngine";
-        ManagedClassBuilder(image, TextEditOperation_Class, ns, "TextEditOperation", &::Enum_Class, 0)
-            .Enum(&::Int32_Class)
-            .Sealed()
-            .EnumMembers(kOperationMembers)
-            .Field("value__", sizeof(ManagedObjectHeader), kTypeI4, &::Int32_Class);
+        DefineEngineInt32Enum(image, TextEditOperation_Class, "TextEditOperation", kOperationMembers);
 
         using S = TextEditState_Instance;
         const uint16_t kPublic = kFieldAttrPublic;

@@ -1,5 +1,4 @@
 #include "ScriptApi/Rendering/Graphics.h"
-#include <iterator>
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "Platform/ManagedRuntime/ManagedClassBuilder.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
@@ -147,8 +146,8 @@ namespace VexelEngine
 
     void DefineGraphicsClasses(ManagedImage* image)
     {
-        DefineEngineInt32Enum(image, MeshTopology_Class, "MeshTopology", kMeshTopologyMembers, int32_t(std::size(kMeshTopologyMembers)));
-        DefineEngineInt32Enum(image, CubemapFace_Class, "CubemapFace", kCubemapFaceMembers, int32_t(std::size(kCubemapFaceMembers)));
+        DefineEngineInt32Enum(image, MeshTopology_Class, "MeshTopology", kMeshTopologyMembers);
+        DefineEngineInt32Enum(image, CubemapFace_Class, "CubemapFace", kCubemapFaceMembers);
         ManagedClassBuilder builder(image, Graphics_Class, "VexelEngine", "Graphics", &::Object_Class, sizeof(ManagedObjectHeader));
         builder.Sealed();
         for (MethodRecord& method : s_Methods)

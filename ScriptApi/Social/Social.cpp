@@ -3,6 +3,7 @@
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "Platform/ManagedRuntime/ClassLibrary/NumberFormatting.h"
 #include "Platform/ManagedRuntime/ClassLibrary/StringMethods.h"
+#include "ScriptApi/EngineEnumClasses.h"
 #include "ScriptApi/Rendering/Texture.h"
 #include "ScriptApi/ScriptApiMetadataUsage.h"
 #include "ScriptApi/Social/GameCenterPlatform.h"
@@ -636,24 +637,14 @@ namespace VexelEngine::SocialPlatforms
         const ManagedEnumMember s_TimeScopeMembers[] = {{"Today", 0}, {"Week", 1}, {"AllTime", 2}};
         const ManagedEnumMember s_UserStateMembers[] = {{"Online", 0}, {"OnlineAndAway", 1}, {"OnlineAndBusy", 2}, {"Offline", 3}, {"Playing", 4}};
 
-        template<size_t N>
-        void DefineInt32Enum(ManagedImage* image, ManagedClassRecord& klass, const char* name, const ManagedEnumMember (&members)[N])
-        {
-            ManagedClassBuilder(image, klass, "VexelEngine.SocialPlatforms", name, &::Enum_Class, 0)
-                .Enum(&::Int32_Class)
-                .EnumMembers(members)
-                .Sealed()
-                .Field("value__", sizeof(ManagedObjectHeader), kTypeI4, &::Int32_Class);
-        }
-
         constexpr uint32_t Boxed(size_t offset) { return uint32_t(sizeof(ManagedObjectHeader) + offset); }
     }
 
     void DefineSocialDataClasses(ManagedImage* image)
     {
-        DefineInt32Enum(image, UserScope_Class, "UserScope", s_UserScopeMembers);
-        DefineInt32Enum(image, TimeScope_Class, "TimeScope", s_TimeScopeMembers);
-        DefineInt32Enum(image, UserState_Class, "UserState", s_UserStateMembers);
+        DefineEngineInt32Enum(image, UserScope_Class, "UserScope", s_UserScopeMembers, "VexelEngine.SocialPlatforms");
+        DefineEngineInt32Enum(image, TimeScope_Class, "TimeScope", s_TimeScopeMembers, "VexelEngine.SocialPlatforms");
+        DefineEngineInt32Enum(image, UserState_Class, "UserState", s_UserStateMembers, "VexelEngine.SocialPlatforms");
 
         ManagedClassBuilder range(image, Range_Class, "VexelEngine.SocialPlatforms", "Range", &::ValueType_Class, 0);
         range.ValueType(sizeof(Range), alignof(Range))

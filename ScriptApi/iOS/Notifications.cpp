@@ -3,6 +3,7 @@
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 #include "ScriptApi/Coroutines/YieldInstruction.h"
+#include "ScriptApi/EngineEnumClasses.h"
 
 namespace VexelEngine::iOS
 {
@@ -26,14 +27,6 @@ namespace VexelEngine::iOS
 
         void DestroyLocal(ManagedObjectHeader* self) { LocalNotification_Destroy(static_cast<LocalNotification_Instance*>(self), nullptr); }
         void DestroyRemote(ManagedObjectHeader* self) { RemoteNotification_Destroy(static_cast<RemoteNotification_Instance*>(self), nullptr); }
-
-        void DefineInt32Enum(ManagedImage* image, ManagedClassRecord& klass, const char* name)
-        {
-            ManagedClassBuilder(image, klass, "VexelEngine.iOS", name, &::Enum_Class, 0)
-                .Enum(&::Int32_Class)
-                .Sealed()
-                .Field("value__", sizeof(ManagedObjectHeader), kTypeI4, &::Int32_Class);
-        }
     }
 
     void LocalNotification_ctor(LocalNotification_Instance* self, const MethodRecord*)
@@ -232,8 +225,8 @@ namespace VexelEngine::iOS
 
     void DefineNotificationClasses(ManagedImage* image)
     {
-        DefineInt32Enum(image, CalendarUnit_Class, "CalendarUnit");
-        DefineInt32Enum(image, CalendarIdentifier_Class, "CalendarIdentifier");
+        DefineEngineInt32Enum(image, CalendarUnit_Class, "CalendarUnit", nullptr, 0, "VexelEngine.iOS");
+        DefineEngineInt32Enum(image, CalendarIdentifier_Class, "CalendarIdentifier", nullptr, 0, "VexelEngine.iOS");
 
         ManagedClassBuilder local(image, LocalNotification_Class, "VexelEngine.iOS", "LocalNotification", &::Object_Class,
                                   sizeof(LocalNotification_Instance));

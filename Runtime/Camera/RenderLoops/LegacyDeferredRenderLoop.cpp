@@ -1,6 +1,7 @@
 #include "Runtime/Camera/RenderLoops/LegacyDeferredRenderLoop.h"
 #include <algorithm>
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Culling/ActiveLights.h"
 #include "Runtime/Camera/Culling/CullResults.h"
 #include "Runtime/Camera/Effects/ReflectionProbes.h"
 #include "Runtime/Camera/Effects/TempRenderTexturePool.h"
@@ -8,8 +9,6 @@
 #include "Runtime/Camera/RenderLoops/BuiltinShaderMaterial.h"
 #include "Runtime/Camera/RenderLoops/DeferredDepthNormals.h"
 #include "Runtime/Camera/RenderLoops/DeferredRenderLoop.h"
-#include "Runtime/Camera/Culling/ActiveLights.h"
-#include "Runtime/Lighting/SharedLightData.h"
 #include "Runtime/Camera/RenderLoops/ParallelIntroSort.h"
 #include "Runtime/Camera/RenderLoops/PerObjectProperties.h"
 #include "Runtime/Camera/RenderLoops/RenderBatcher.h"
@@ -30,6 +29,7 @@
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "Runtime/Lighting/SharedLightData.h"
 
 using Vexel::Material;
 
@@ -335,7 +335,7 @@ RenderTexture* LegacyDeferredRenderLoop::RenderNormalsSpec(RenderLoop& loop, Ren
         if (!drawable)
             continue;
         bool changed = false;
-        if (reflectionProbes != nullptr && object.visibleNode != nullptr && object.visibleNode->renderer != nullptr)
+        if (reflectionProbes != nullptr)
         {
             reflectionProbes->GetBlendInfo(*object.visibleNode->renderer, object.visibleNode->transform.worldAABB, probeInfo);
             changed = probes.Set(probeInfo);
