@@ -197,7 +197,7 @@ TEST_F(ForwardShadows, ALightsMapBuffersRunBeforeAndAfterItsCastersOnce)
         ClearCasters();
         AddCaster(Vector3f(0, -2, 10), Vector3f(3, 0.1f, 3), m_Caster);
         CullResults results;
-        ShadowMapJobHeader* h = Setup(results, Receivers(5.0f, 15.0f));
+        ShadowMapJobHeader* h = SetupFirstShadowMap(results, Receivers(5.0f, 15.0f));
         ASSERT_NE(h, nullptr);
         m_Draws.clear();
         GlobalShaderState state;

@@ -24,7 +24,7 @@ TEST_F(ShadowMapSetup, FourCascadesTileTheMapAndMoveCascadeThreeByHalf)
     lights.Add(kLightDirectional, Vector3f(0, 0, 0), Vector3f(0.2f, -1, 0.3f));
     AddFloor(m_Caster);
     CullResults results;
-    ShadowMapJobHeader* h = Setup(results, Receivers(0.5f, 40.0f));
+    ShadowMapJobHeader* h = SetupFirstShadowMap(results, Receivers(0.5f, 40.0f));
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(h->cascadeCount, 4);
     EXPECT_EQ(h->width, 2048);
@@ -72,7 +72,7 @@ TEST_F(ShadowMapSetup, CascadesNeedScreenSpaceShadowsAndTwoShareAWideMap)
         SCOPED_TRACE(c.cascades);
         shadowtest::SettingsScope settings(40.0f, kShadowProjectionCloseFit, c.cascades, c.screenSpace);
         CullResults results;
-        ShadowMapJobHeader* h = Setup(results, Receivers(0.5f, 40.0f));
+        ShadowMapJobHeader* h = SetupFirstShadowMap(results, Receivers(0.5f, 40.0f));
         ASSERT_NE(h, nullptr);
         EXPECT_EQ(h->cascadeCount, c.count);
         EXPECT_EQ(h->width, c.width);
@@ -91,13 +91,13 @@ TEST_F(ShadowMapSetup, NoMapWithoutCastersEmptyReceiversOrBelowFiveTexels)
     AddFloor(m_Caster, kShadowCastingOff);
     {
         CullResults results;
-        EXPECT_EQ(Setup(results, Receivers(0.5f, 40.0f)), nullptr);
+        EXPECT_EQ(SetupFirstShadowMap(results, Receivers(0.5f, 40.0f)), nullptr);
     }
     // Casters whose shaders have no shadow-caster pass make a map with nothing drawn into it.
     AddFloor(m_Plain);
     {
         CullResults results;
-        ShadowMapJobHeader* h = Setup(results, Receivers(0.5f, 40.0f));
+        ShadowMapJobHeader* h = SetupFirstShadowMap(results, Receivers(0.5f, 40.0f));
         ASSERT_NE(h, nullptr);
         EXPECT_TRUE(h->casters.empty());
         EXPECT_TRUE(h->casterPasses.empty());
@@ -106,13 +106,13 @@ TEST_F(ShadowMapSetup, NoMapWithoutCastersEmptyReceiversOrBelowFiveTexels)
     AddFloor(m_Caster);
     {
         CullResults results;
-        EXPECT_EQ(Setup(results, EmptyShadowBounds()), nullptr);
+        EXPECT_EQ(SetupFirstShadowMap(results, EmptyShadowBounds()), nullptr);
     }
     {
         // No video memory left: the halving ends at 4 texels, which is refused.
         GetGraphicsCaps().videoMemoryMB = 0.0f;
         CullResults results;
-        EXPECT_EQ(Setup(results, Receivers(0.5f, 40.0f)), nullptr);
+        EXPECT_EQ(SetupFirstShadowMap(results, Receivers(0.5f, 40.0f)), nullptr);
     }
 }
 
@@ -126,7 +126,7 @@ TEST_F(ShadowMapSetup, InvalidCascadesTakeTheFirstValidMatrix)
         // ends near z 7, leave the others empty.
         shadowtest::SettingsScope settings(100.0f, kShadowProjectionCloseFit, 4, true);
         CullResults results;
-        ShadowMapJobHeader* h = Setup(results, Receivers(4.0f, 6.0f));
+        ShadowMapJobHeader* h = SetupFirstShadowMap(results, Receivers(4.0f, 6.0f));
         ASSERT_NE(h, nullptr);
         ASSERT_TRUE(h->cascades[0].valid);
         for (int c = 1; c < 4; ++c)
@@ -141,7 +141,7 @@ TEST_F(ShadowMapSetup, InvalidCascadesTakeTheFirstValidMatrix)
         // A shadow distance inside the near plane: e <= 1e-5 for every cascade.
         shadowtest::SettingsScope settings(0.25f, kShadowProjectionCloseFit, 2, true);
         CullResults results;
-        ShadowMapJobHeader* h = Setup(results, Receivers(0.3f, 0.5f));
+        ShadowMapJobHeader* h = SetupFirstShadowMap(results, Receivers(0.3f, 0.5f));
         ASSERT_NE(h, nullptr);
         EXPECT_FALSE(h->cascades[0].valid);
         EXPECT_FALSE(h->cascades[1].valid);
@@ -163,7 +163,7 @@ TEST_F(ShadowMapSetup, PointLightFacesSpanTheNearPlaneToJustBeyondTheRange)
     {
         point.m_Shadows.m_NearPlane = c.nearPlane;
         CullResults results;
-        ShadowMapJobHeader* h = Setup(results, Receivers(5.0f, 15.0f));
+        ShadowMapJobHeader* h = SetupFirstShadowMap(results, Receivers(5.0f, 15.0f));
         ASSERT_NE(h, nullptr);
         EXPECT_TRUE(h->cube);
         EXPECT_EQ(h->format, 14);
@@ -180,7 +180,7 @@ TEST_F(ShadowMapSetup, PointLightFacesSpanTheNearPlaneToJustBeyondTheRange)
     GetGraphicsCaps().supportsRenderTextureFormat[14] = false;
     GetGraphicsCaps().supportsRenderTextureFormat[12] = GetGraphicsCaps().supportsRenderTextureFormat[15] = false;
     CullResults results;
-    EXPECT_EQ(Setup(results, Receivers(5.0f, 15.0f)), nullptr);
+    EXPECT_EQ(SetupFirstShadowMap(results, Receivers(5.0f, 15.0f)), nullptr);
 }
 
 // Logs the cull-mode overrides the caster drawing sets.
@@ -216,7 +216,7 @@ TEST_F(ShadowMapSetup, CastersDrawByShaderNearFirstWithTwoSidedOnesLast)
     for (const Caster& c : casters)
         AddCaster(Vector3f(0, 0, c.z), Vector3f(0.3f, 0.3f, 0.3f), c.material, c.castShadows, c.name);
     CullResults results;
-    ShadowMapJobHeader* h = Setup(results, Receivers(4.0f, 40.0f));
+    ShadowMapJobHeader* h = SetupFirstShadowMap(results, Receivers(4.0f, 40.0f));
     ASSERT_NE(h, nullptr);
     ASSERT_EQ(h->casters.size(), 4u);
 
@@ -253,7 +253,7 @@ protected:
         JobWorkerScope scope(workers);
         shadowtest::SettingsScope settings(60.0f, GetParam(), 4, true);
         CullResults results;
-        ShadowMapJobHeader* h = Setup(results, Receivers(0.5f, 60.0f));
+        ShadowMapJobHeader* h = SetupFirstShadowMap(results, Receivers(0.5f, 60.0f));
         MatricesResult out;
         if (h == nullptr)
             return out;

@@ -93,7 +93,7 @@ protected:
     }
 
     // The header of the first shadowed light, receivers in `receivers` (the caller releases it).
-    ShadowMapJobHeader* Setup(CullResults& results, const MinMaxAABB& receivers)
+    ShadowMapJobHeader* SetupFirstShadowMap(CullResults& results, const MinMaxAABB& receivers)
     {
         shadowtest::CullLightsAndShadows(*m_Camera, m_Scene, results);
         if (results.shadowedLights.empty())
