@@ -9,6 +9,7 @@
 #include "Runtime/Physics/PhysicsInternalCalls.h"
 #include "Runtime/Foundation/Jobs/JobSystem.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
+#include "Runtime/Foundation/Logging/LogText.h"
 #include "Runtime/Foundation/RuntimeInitialize.h"
 #include "Runtime/Foundation/Threads/CurrentThread.h"
 #include "Runtime/Foundation/Utilities/EngineVersion.h"
@@ -114,7 +115,7 @@ namespace
         if (!FileEntry(path).Exists())
             return;
         if (const char* reason = UnreadableReason(path))
-            ErrorString(FormatString("Cannot read the shared assets file '%s': %s; the first scene loads without it.", path.c_str(), reason).c_str());
+            ErrorString(FormatString("Cannot read the shared assets file '%s': %s; the first scene loads without it.", PathForLog(path).c_str(), reason).c_str());
     }
 
     // The statically linked engine modules, in their fixed order (Animation, Audio,
@@ -262,7 +263,7 @@ bool PlayerInitEngineNoGraphics(const char* dataFolder, const char* applicationF
     {
         ConsolePrintf("No GlobalGameManagers file was found, quitting player!\n");
         const char* reason = UnreadableReason(managersPath);
-        ConsolePrintf("Cannot read '%s': %s.\n", managersPath.c_str(), reason != nullptr ? reason : "it is not a file");
+        ConsolePrintf("Cannot read '%s': %s.\n", PathForLog(managersPath).c_str(), reason != nullptr ? reason : "it is not a file");
         return false;
     }
 
@@ -270,6 +271,7 @@ bool PlayerInitEngineNoGraphics(const char* dataFolder, const char* applicationF
     if (!error.empty())
     {
         ConsolePrintf("PlayerInitEngineNoGraphics settings: %s\n", error.c_str());
+        ConsolePrintf("'%s': the engine settings it holds could not be loaded.\n", PathForLog(managersPath).c_str());
         return false;
     }
 
@@ -327,7 +329,7 @@ bool PlayerInitEngineGraphics()
         // and refused has named itself with its reason.
         const std::string assetsPath = ToAbsolutePath(kGlobalManagersAssetsFile);
         if (const char* reason = UnreadableReason(assetsPath))
-            ConsolePrintf("Cannot read '%s': %s.\n", assetsPath.c_str(), reason);
+            ConsolePrintf("Cannot read '%s': %s.\n", PathForLog(assetsPath).c_str(), reason);
         return false;
     }
     SetShaderTimeValues(-1.0);

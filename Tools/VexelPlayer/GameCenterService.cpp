@@ -3,6 +3,7 @@
 #include <fstream>
 #include <vector>
 #include "Platform/GameKit/GameKit.h"
+#include "Runtime/Foundation/Logging/LogText.h"
 
 namespace
 {
@@ -90,7 +91,7 @@ bool LoadGameCenterService(const std::filesystem::path& file, std::string& error
     std::ifstream in(file);
     if (!in)
     {
-        error = file.string() + ": cannot be read";
+        error = PathForLog(file.string()) + ": cannot be read";
         return false;
     }
     Service service;
@@ -104,13 +105,13 @@ bool LoadGameCenterService(const std::filesystem::path& file, std::string& error
         const std::string reason = ParseEntry(line, service);
         if (!reason.empty())
         {
-            error = file.string() + ":" + std::to_string(number) + ": " + reason;
+            error = PathForLog(file.string()) + ":" + std::to_string(number) + ": " + EscapeForLog(reason);
             return false;
         }
     }
     if (in.bad())
     {
-        error = file.string() + ": cannot be read";
+        error = PathForLog(file.string()) + ": cannot be read";
         return false;
     }
     // Only a whole file reaches the stand-in.

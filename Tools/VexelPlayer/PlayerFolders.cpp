@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
+#include "Runtime/Foundation/Logging/LogText.h"
 
 namespace fs = std::filesystem;
 
@@ -106,5 +107,7 @@ bool MakePlayerBundle(const fs::path& dataFolder, fs::path& bundle, std::string&
         error = "cannot prepare the bundle folder " + bundle.string() + ": " + failed.message();
         return false;
     }
+    // The engine reads the data through the bundle; its messages name the folder the user gave.
+    SetLogPathAlias((bundle / "Data").string(), dataFolder.string());
     return true;
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 #include "Runtime/Foundation/Logging/LogAssert.h"
+#include "Runtime/Foundation/Logging/LogText.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 
 namespace
@@ -313,9 +314,12 @@ void CompressedMesh::Encode(const Mesh& mesh, const int32_t bits[4])
 
 namespace
 {
-bool CorruptCompressedMesh()
+// One message per refused record: the mesh, its file when it has one, and what does not fit.
+bool CorruptCompressedMesh(const Mesh& mesh, const char* source, const char* reason)
 {
-    ErrorString("Corrupt compressed mesh");
+    const std::string in = source != nullptr && source[0] != '\0' ? FormatString(" in '%s'", source) : std::string();
+    ErrorString(FormatString("Corrupt compressed mesh '%s'%s: %s; the mesh keeps its previous data", EscapeForLog(mesh.GetName()).c_str(),
+                             in.c_str(), reason).c_str());
     return false;
 }
 
@@ -337,29 +341,37 @@ void UnpackUnitXY(float& x, float& y, float& z, bool positive)
 }
 }
 
-bool CompressedMesh::DecodeInto(Mesh& mesh) const
+bool CompressedMesh::DecodeInto(Mesh& mesh, const char* source) const
 {
+    auto refuse = [&](const char* reason) { return CorruptCompressedMesh(mesh, source, reason); };
     const uint32_t items = m_Vertices.m_NumItems;
     if (items % 3 != 0)
-        return CorruptCompressedMesh();
+        return refuse("its positions are not whole vertices");
     const uint32_t n = items / 3;
     if ((m_Normals.m_NumItems != 0 && (m_Normals.m_NumItems != 2 * n || m_NormalSigns.m_NumItems != n)) ||
         (m_Tangents.m_NumItems != 0 && (m_Tangents.m_NumItems != 2 * n || m_TangentSigns.m_NumItems != 2 * n)) ||
         (m_FloatColors.m_NumItems != 0 && m_FloatColors.m_NumItems != 4 * n))
-        return CorruptCompressedMesh();
-    // The counts must also agree with the bytes that carry them and with what the mesh can hold.
+        return refuse("its channels disagree on the vertex count");
+    // The counts must also agree with the bytes that carry them and with what the mesh can hold,
+    // before anything is allocated for them.
     for (const PackedBitVector* v : {&m_Vertices, &m_UV, &m_Normals, &m_NormalSigns, &m_Tangents, &m_TangentSigns,
                                      &m_FloatColors, &m_Weights, &m_BoneIndices, &m_Triangles})
         if (!v->IsConsistent())
-            return CorruptCompressedMesh();
+            return refuse("a channel claims more items than its bytes hold");
     if (n > uint32_t(Mesh::kMaxVertexCount))
-        return CorruptCompressedMesh();
+        return refuse("it has more than 65535 vertices");
+    // Indices that take no bits are all 0, and a vertex takes at most three skin weights and four
+    // bones: longer lists than that describe nothing the mesh could hold.
+    if (m_Triangles.m_NumItems != 0 && (n == 0 || (m_Triangles.m_BitSize == 0 && uint64_t(m_Triangles.m_NumItems) > 3ull * n)))
+        return refuse("it claims more indices than its bytes and vertices hold");
+    if (uint64_t(m_Weights.m_NumItems) > 3ull * n || uint64_t(m_BoneIndices.m_NumItems) > 4ull * n)
+        return refuse("its skin claims more weights than its vertices hold");
 
     std::vector<uint16_t> indices(m_Triangles.m_NumItems);
     m_Triangles.DecodeIntegers(indices.data());
     for (uint16_t index : indices)
         if (index >= n)
-            return CorruptCompressedMesh();
+            return refuse("an index names a vertex that does not exist");
 
     uint32_t mask = 0;
     ChannelFormats formats;
@@ -392,7 +404,7 @@ bool CompressedMesh::DecodeInto(Mesh& mesh) const
         }
     }
     if (m_UV.m_NumItems < uvNeeded)
-        return CorruptCompressedMesh();
+        return refuse("its texture coordinates do not cover its vertices");
     if (m_Tangents.m_NumItems != 0)
         mask |= 1u << kShaderChannelTangent;
     bool floatColors = false;
@@ -418,7 +430,7 @@ bool CompressedMesh::DecodeInto(Mesh& mesh) const
         for (uint32_t q : weights)
         {
             if (v >= n || j >= bones.size())
-                return CorruptCompressedMesh();
+                return refuse("its skin weights do not match its vertices");
             skin[v].weight[l] = float(q / 31.0);
             skin[v].boneIndex[l] = int32_t(bones[j++]);
             total += q;
@@ -436,7 +448,7 @@ bool CompressedMesh::DecodeInto(Mesh& mesh) const
             else if (l == 2)
             {
                 if (j >= bones.size())
-                    return CorruptCompressedMesh();
+                    return refuse("its skin weights do not match its vertices");
                 skin[v].weight[3] = float((31 - total) / 31.0);
                 skin[v].boneIndex[3] = int32_t(bones[j++]);
                 ++v;

@@ -95,8 +95,10 @@ struct CompressedMesh
     // Fills this (empty) record from the mesh with one row of kMeshCompressionBits.
     void Encode(const Mesh& mesh, const int32_t bits[4]);
     // Checks the record against itself and rebuilds the mesh's indices, vertices and skin; a record
-    // that does not hold together logs "Corrupt compressed mesh" and leaves the mesh untouched.
-    bool DecodeInto(Mesh& mesh) const;
+    // that does not hold together logs "Corrupt compressed mesh" with the mesh's name, its source
+    // file (when given) and the reason, and leaves the mesh untouched. Every count is checked
+    // against its bytes and the mesh's limits before anything is allocated for it.
+    bool DecodeInto(Mesh& mesh, const char* source = "") const;
 
     static const char* GetTypeString() { return "CompressedMesh"; }
     template<class TransferFunction>

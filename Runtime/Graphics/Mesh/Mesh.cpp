@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include "Runtime/Foundation/Logging/LogAssert.h"
+#include "Runtime/Foundation/Logging/LogText.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Foundation/Pools/HandleAllocator.h"
 #include "Runtime/Foundation/StaticCallbacks/StaticCallbackRegistry.h"
@@ -823,7 +824,14 @@ void Mesh::ClearSkinCaches()
     ReleaseSkinBuffers();
 }
 
-bool Mesh::ValidateLoadedData(const SharedMeshData& data, const char* meshName)
+void Mesh::ReportCorruptMesh(const char* meshName, const char* source, const char* reason)
+{
+    const std::string in = source != nullptr && source[0] != '\0' ? FormatString(" in '%s'", source) : std::string();
+    ErrorString(FormatString("Corrupt mesh '%s'%s: %s; the mesh keeps its previous data", EscapeForLog(meshName != nullptr ? meshName : "").c_str(),
+                             in.c_str(), reason).c_str());
+}
+
+bool Mesh::ValidateLoadedData(const SharedMeshData& data, const char* meshName, const char* source)
 {
     const uint32_t vertexCount = data.m_VertexData.GetVertexCount();
     const size_t indexBytes = data.m_IndexBuffer.size();
@@ -856,7 +864,7 @@ bool Mesh::ValidateLoadedData(const SharedMeshData& data, const char* meshName)
     }
     if (fault == nullptr)
         return true;
-    ErrorString(FormatString("Corrupt mesh '%s': %s; the mesh keeps its previous data", meshName, fault).c_str());
+    ReportCorruptMesh(meshName, source, fault);
     return false;
 }
 

@@ -313,7 +313,10 @@ private:
     // physics module when there is one.
     void AdoptBakedCollisionMeshes(const std::vector<uint8_t>& convex, const std::vector<uint8_t>& triangles);
     // Checks loaded data against what it describes; logs and answers false on a mismatch.
-    static bool ValidateLoadedData(const SharedMeshData& data, const char* meshName);
+    static bool ValidateLoadedData(const SharedMeshData& data, const char* meshName, const char* source);
+    // "Corrupt mesh '<name>' in '<source>': <reason>; the mesh keeps its previous data" (no "in"
+    // part without a source).
+    static void ReportCorruptMesh(const char* meshName, const char* source, const char* reason);
 
     SharedMeshData* m_SharedData;
     SharedMeshRenderingData* m_RenderingData;

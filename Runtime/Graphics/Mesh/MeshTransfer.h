@@ -6,6 +6,7 @@
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Graphics/Mesh/CompressedMesh.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Objects/BaseClasses/TransferSource.h"
 
 template<class TransferFunction>
 void SubMesh::Transfer(TransferFunction& transfer)
@@ -191,11 +192,14 @@ void Mesh::Transfer(TransferFunction& transfer)
     {
         const uint8_t savedFlags = m_StateFlags;
         std::swap(m_SharedData, target);
+        const std::string source = TransferSourceForLog(transfer);
         bool ok = !vertexDataFailed && !TransferIsOutOfBounds(transfer);
+        if (!ok)
+            ReportCorruptMesh(GetName(), source.c_str(), vertexDataFailed ? "its vertex data does not describe its bytes" : "its stored data runs past its bytes");
         if (ok && compressedPath && compressedStored)
-            ok = compressed.DecodeInto(*this);
+            ok = compressed.DecodeInto(*this, source.c_str());
         if (ok)
-            ok = ValidateLoadedData(*m_SharedData, GetName());
+            ok = ValidateLoadedData(*m_SharedData, GetName(), source.c_str());
         if (!ok)
         {
             // The mesh keeps what it had.

@@ -4,6 +4,7 @@
 #include <cstring>
 #include "Runtime/Foundation/Containers/ScopedTempBuffer.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
+#include "Runtime/Foundation/Logging/LogText.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Foundation/Threads/Thread.h"
 #include "Runtime/Serialization/Archive/ArchiveInput.h"
@@ -174,7 +175,7 @@ int ArchiveStorageReader::Open(const char* path)
     FileEntry entry(m_Path.c_str());
     if (entry.GetAccessor() == nullptr)
     {
-        ErrorString(FormatString("Unable to open archive file: %s", m_Path.c_str()).c_str());
+        ErrorString(FormatString("Unable to open archive file: %s", PathForLog(m_Path).c_str()).c_str());
         return kArchiveReadInvalid;
     }
     return Open(entry);
@@ -191,7 +192,7 @@ int ArchiveStorageReader::Open(const FileEntry& entry)
     if (result != kArchiveReadOk)
     {
         if (result == kArchiveReadInvalid)
-            ErrorString(FormatString("Unable to read header from archive file: %s", m_Path.c_str()).c_str());
+            ErrorString(FormatString("Unable to read header from archive file: %s", PathForLog(m_Path).c_str()).c_str());
         EndUse();
     }
     return result;
@@ -204,7 +205,7 @@ bool ArchiveStorageReader::BeginUse()
         return true;
     if (m_Entry.GetAccessor() == nullptr || !m_File.Open(m_Entry, kFileOpenRead, 0))
     {
-        ErrorString(FormatString("Unable to open archive file: %s", m_Path.c_str()).c_str());
+        ErrorString(FormatString("Unable to open archive file: %s", PathForLog(m_Path).c_str()).c_str());
         return false;
     }
     // An entry without a handler (an adapter over an open file) serves one opening only.
@@ -598,14 +599,14 @@ int ArchiveStorageReader::ValidateLayout(FileAccessor& file)
             // A stored block cannot deliver more bytes than it occupies.
             if (block.uncompressedSize > block.compressedSize)
             {
-                ErrorString(FormatString("Archive block stores %u bytes in %u: %s", block.uncompressedSize, block.compressedSize, m_Path.c_str()).c_str());
+                ErrorString(FormatString("Archive block stores %u bytes in %u: %s", block.uncompressedSize, block.compressedSize, PathForLog(m_Path).c_str()).c_str());
                 return kArchiveReadInvalid;
             }
             continue;
         }
         if (!block.IsStreamed() && block.uncompressedSize > MaxDecodedSize(kind, block.compressedSize))
         {
-            ErrorString(FormatString("Archive block of %u bytes cannot decode to %u bytes: %s", block.compressedSize, block.uncompressedSize, m_Path.c_str()).c_str());
+            ErrorString(FormatString("Archive block of %u bytes cannot decode to %u bytes: %s", block.compressedSize, block.uncompressedSize, PathForLog(m_Path).c_str()).c_str());
             return kArchiveReadInvalid;
         }
     }
@@ -642,12 +643,12 @@ bool ArchiveStorageReader::ValidateNodes(const ArchiveNodeList& nodes) const
     {
         if (!IsSafeArchiveNodePath(node.path))
         {
-            ErrorString(FormatString("Archive node path '%s' leaves the archive: %s", node.path.c_str(), m_Path.c_str()).c_str());
+            ErrorString(FormatString("Archive node path '%s' leaves the archive: %s", EscapeForLog(node.path).c_str(), PathForLog(m_Path).c_str()).c_str());
             return false;
         }
         if (node.offset > total || node.size > total - node.offset)
         {
-            ErrorString(FormatString("Archive node '%s' lies outside the archive data: %s", node.path.c_str(), m_Path.c_str()).c_str());
+            ErrorString(FormatString("Archive node '%s' lies outside the archive data: %s", EscapeForLog(node.path).c_str(), PathForLog(m_Path).c_str()).c_str());
             return false;
         }
     }
@@ -1194,7 +1195,7 @@ void ArchiveStorageReader::CollectOldDirectory(uint64_t offset, const uint8_t* b
         result = kArchiveReadInvalid;
     if (result != kArchiveReadOk)
     {
-        ErrorString(FormatString("Unable to read the directory of archive file: %s", m_Path.c_str()).c_str());
+        ErrorString(FormatString("Unable to read the directory of archive file: %s", PathForLog(m_Path).c_str()).c_str());
         nodes.clear();
     }
     m_Nodes.swap(nodes);

@@ -3,6 +3,7 @@
 #include "Runtime/Foundation/Containers/ScopedTempBuffer.h"
 #include "Runtime/Foundation/Hash/CRC32.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
+#include "Runtime/Foundation/Logging/LogText.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Serialization/Archive/Compression.h"
 #include "Runtime/Serialization/FileSystem/FileEntry.h"
@@ -290,21 +291,21 @@ bool ArchiveStorageWriter::AddNode(const char* path, uint32_t flags, uint64_t of
     const std::string name = path != nullptr ? path : "";
     if (!IsSafeArchiveNodePath(name))
     {
-        ErrorString(FormatString("Node path '%s' is not a relative path inside the archive", name.c_str()).c_str());
+        ErrorString(FormatString("Node path '%s' is not a relative path inside the archive", EscapeForLog(name).c_str()).c_str());
         return false;
     }
     if (offset > UINT64_MAX - size)
         return false;
     if (!m_NodePaths.insert(name).second)
     {
-        ErrorString(FormatString("Node '%s' already exists in the archive", name.c_str()).c_str());
+        ErrorString(FormatString("Node '%s' already exists in the archive", EscapeForLog(name).c_str()).c_str());
         return false;
     }
     for (const ArchiveNode& existing : m_Nodes)
     {
         if (existing.offset < offset + size && offset < existing.offset + existing.size)
         {
-            ErrorString(FormatString("Node '%s' overlaps with existing node '%s' in the archive", name.c_str(), existing.path.c_str()).c_str());
+            ErrorString(FormatString("Node '%s' overlaps with existing node '%s' in the archive", EscapeForLog(name).c_str(), EscapeForLog(existing.path).c_str()).c_str());
             return false;
         }
     }

@@ -1,5 +1,6 @@
 #include "Runtime/Serialization/CacheIO/BlockCacheReader.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
+#include "Runtime/Foundation/Logging/LogText.h"
 
 namespace
 {
@@ -56,7 +57,7 @@ void BlockCacheReader::ReportCorrupted()
 {
     EngineString path = m_Cacher != nullptr ? m_Cacher->GetPathName() : EngineString();
     std::string message = "The file '";
-    message.append(path.data(), path.size());
+    message += PathForLog(std::string_view(path.data(), path.size()));
     message += "' is corrupted! Remove it and launch vexel again!\n[Position out of bounds!]";
     EmitLogMessage(message.c_str(), 0, __FILE__, __LINE__, kCorruptedFileLogMode, 0, 0, 0);
     m_OutOfBounds = true;

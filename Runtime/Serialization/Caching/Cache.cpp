@@ -2,6 +2,7 @@
 #include <limits>
 #include <set>
 #include "Runtime/Foundation/Logging/LogAssert.h"
+#include "Runtime/Foundation/Logging/LogText.h"
 #include "Runtime/Serialization/FileSystem/FolderOperations.h"
 #include "Runtime/Foundation/Utilities/PathUtilities.h"
 #include "Runtime/Serialization/Caching/CacheFolders.h"
@@ -93,7 +94,7 @@ void Cache::AddEntry(const std::string& path, uint64_t size)
     const std::string folder = GetCachePath("", false);
     if (folder.empty() || !IsPathBelowFolder(path, folder))
     {
-        ErrorString(FormatString("Cache entry '%s' is not inside the cache folder", path.c_str()).c_str());
+        ErrorString(FormatString("Cache entry '%s' is not inside the cache folder", PathForLog(path).c_str()).c_str());
         return;
     }
     uint64_t time = 0;

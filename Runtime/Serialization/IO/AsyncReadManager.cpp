@@ -1,5 +1,6 @@
 #include "Runtime/Serialization/IO/AsyncReadManager.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
+#include "Runtime/Foundation/Logging/LogText.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 
 AsyncReadManager::AsyncReadManager() : m_Queue(kMemDynamicArray)
@@ -163,7 +164,7 @@ File* AsyncReadManager::GetCachedFile(const std::string& path)
         oldest->path = path;
         return &oldest->file;
     }
-    ErrorString(FormatString("Could not open file %s for read", path.c_str()).c_str());
+    ErrorString(FormatString("Could not open file %s for read", PathForLog(path).c_str()).c_str());
     oldest->stamp = 0;
     oldest->path.clear();
     return nullptr;

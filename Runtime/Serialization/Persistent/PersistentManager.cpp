@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <strings.h>
 #include "Runtime/Foundation/Logging/LogAssert.h"
+#include "Runtime/Foundation/Logging/LogText.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Serialization/FileSystem/FileUtilities.h"
 #include "Runtime/Serialization/IO/AsyncReadManager.h"
@@ -29,7 +30,7 @@ namespace
             image->resize_uninitialized(size_t(length));
         if (image->size() != length)
         {
-            ErrorString(FormatString("Not enough memory to read the resource image '%s' (%llu bytes)", path.c_str(), (unsigned long long)length).c_str());
+            ErrorString(FormatString("Not enough memory to read the resource image '%s' (%llu bytes)", PathForLog(path).c_str(), (unsigned long long)length).c_str());
             VEXEL_DELETE(image, kMemFile);
             return nullptr;
         }
@@ -291,11 +292,11 @@ std::string PersistentManager::GetLoadErrorMessage(const std::string& path)
         error = GetStreamEntry(index).loadError;
     char text[1200];
     if (error == kStreamLoadNewerVersion)
-        std::snprintf(text, sizeof(text), "Failed to load '%s' because its serialized file version is higher than what this version of Vexel supports.", path.c_str());
+        std::snprintf(text, sizeof(text), "Failed to load '%s' because its serialized file version is higher than what this version of Vexel supports.", PathForLog(path).c_str());
     else if (error == kStreamLoadMissingFile)
-        std::snprintf(text, sizeof(text), "Failed to load '%s' because the file does not exist.", path.c_str());
+        std::snprintf(text, sizeof(text), "Failed to load '%s' because the file does not exist.", PathForLog(path).c_str());
     else if (error == kStreamLoadFailed)
-        std::snprintf(text, sizeof(text), "Unknown error occurred while loading '%s'.", path.c_str());
+        std::snprintf(text, sizeof(text), "Unknown error occurred while loading '%s'.", PathForLog(path).c_str());
     else
         text[0] = '\0';
     return text;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include "Runtime/Foundation/Logging/LogAssert.h"
+#include "Runtime/Foundation/Logging/LogText.h"
 #include "Runtime/Objects/Lifetime/AwakeAfterLoadQueue.h"
 #include "Runtime/Serialization/Persistent/PersistentManager.h"
 #include "Runtime/Serialization/Preload/PreloadData.h"
@@ -70,11 +71,10 @@ Object* PersistentManager::ProduceObject(SerializedFile& file, int32_t fileIndex
     Object* object = Object::Produce(classID, id, label, kNoRegistration);
     if (object == nullptr)
     {
-        char text[320];
-        std::snprintf(text, sizeof(text),
-                      "Could not produce class with ID %d.\nThis could be caused by a class being stripped from the build even though it is needed. Try disabling 'Strip Engine Code' in Player Settings.",
-                      classID);
-        ErrorString(text);
+        const std::string text = FormatString("Could not produce class with ID %d.\nThis could be caused by a class being stripped from the build even though it is needed. "
+                                              "Try disabling 'Strip Engine Code' in Player Settings.\n'%s': object %lld is not loaded.",
+                                              classID, PathForLog(file.GetPath()).c_str(), (long long)pathID);
+        ErrorString(text.c_str());
         return nullptr;
     }
     if (script.localID != 0 && IsDerivedFromClassID(classID, kClassID_MonoBehaviour))

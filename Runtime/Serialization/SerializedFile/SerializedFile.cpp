@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 #include "Runtime/Foundation/Logging/LogAssert.h"
+#include "Runtime/Foundation/Logging/LogText.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Objects/BaseClasses/Object.h"
 #include "Runtime/Serialization/CacheIO/CacheReaderBase.h"
@@ -34,7 +35,7 @@ namespace
         ~MetadataCursor()
         {
             if (!m_Ok && !m_Reported)
-                ErrorString(FormatString("Invalid serialized file '%s': its metadata ends early.", m_Path.c_str()).c_str());
+                ErrorString(FormatString("Invalid serialized file '%s': its metadata ends early.", PathForLog(m_Path).c_str()).c_str());
         }
         // The caller has logged why it stopped.
         void Reported() { m_Reported = true; }
@@ -178,7 +179,7 @@ int SerializedFile::ReadHeader()
 {
     // Every refusal names the file and the reason, beside whatever the caller reports.
     auto refuse = [this](int result, const std::string& reason) {
-        ErrorString(FormatString("Invalid serialized file '%s': %s.", m_Path.c_str(), reason.c_str()).c_str());
+        ErrorString(FormatString("Invalid serialized file '%s': %s.", PathForLog(m_Path).c_str(), reason.c_str()).c_str());
         return result;
     };
     if (m_StreamSize < kHeaderSize || uint64_t(m_StreamOffset) + kHeaderSize > m_StreamSize)
@@ -206,6 +207,9 @@ int SerializedFile::ReadHeader()
             return refuse(kOpenInvalid, FormatString("truncated or mis-sized, the header gives a file size of %u, a metadata size of %u "
                                                      "and a data offset of %u for %u stored bytes",
                                                      fileSize, metadataSize, dataOffset, unsigned(m_StreamSize - m_StreamOffset)));
+        // The objects start at the data offset: metadata that runs past it would be read as both.
+        if (uint64_t(kHeaderSize) + metadataSize > dataOffset)
+            return refuse(kOpenInvalid, FormatString("its metadata of %u bytes runs past the data offset %u", metadataSize, dataOffset));
         endianness = header[16];
         metadataStart = uint64_t(m_StreamOffset) + kHeaderSize;
         metadataLength = metadataSize;
@@ -258,7 +262,7 @@ bool SerializedFile::ParseMetadata(const uint8_t* data, size_t size, uint32_t da
         {
             ErrorString(FormatString("The file can not be loaded because it was created for another build target that is not compatible with this platform.\n"
                                      "Please make sure to build AssetBundles using the build target platform that it is used by.\n"
-                                     "File's Build target is: %d\n", m_TargetPlatform).c_str());
+                                     "File's Build target is: %d\n'%s': built for another build target.", m_TargetPlatform, PathForLog(m_Path).c_str()).c_str());
             return false;
         }
     }
@@ -299,7 +303,7 @@ bool SerializedFile::ParseMetadata(const uint8_t* data, size_t size, uint32_t da
                 type.tree->Clear();
             if (!type.tree->Read(cursor.Position(), cursor.End(), version, m_BigEndian))
             {
-                ErrorString(FormatString("Invalid serialized file '%s': the type tree of class %d could not be read.", m_Path.c_str(), classID).c_str());
+                ErrorString(FormatString("Invalid serialized file '%s': the type tree of class %d could not be read.", PathForLog(m_Path).c_str(), classID).c_str());
                 return false;
             }
         }
@@ -350,14 +354,14 @@ bool SerializedFile::ParseMetadata(const uint8_t* data, size_t size, uint32_t da
         const uint64_t start = uint64_t(info.byteStart) + dataOffset;
         if (start > 0xFFFFFFFFull || start + info.byteSize > objectBound)
         {
-            ErrorString(FormatString("Invalid serialized file '%s': object %lld lies outside the file.", m_Path.c_str(), (long long)info.pathID).c_str());
+            ErrorString(FormatString("Invalid serialized file '%s': object %lld lies outside the file.", PathForLog(m_Path).c_str(), (long long)info.pathID).c_str());
             return false;
         }
         info.byteStart = uint32_t(start);
         // Lookups bisect the table.
         if (!m_Objects.empty() && info.pathID <= m_Objects.back().pathID)
         {
-            ErrorString(FormatString("Invalid serialized file '%s': object path ids are not in ascending order.", m_Path.c_str()).c_str());
+            ErrorString(FormatString("Invalid serialized file '%s': object path ids are not in ascending order.", PathForLog(m_Path).c_str()).c_str());
             return false;
         }
         m_Objects.push_back(info);

@@ -66,21 +66,19 @@ public:
     {
         typedef typename SerializeArrayTraits<Container>::value_type Element;
         const bool blockRead = Derived::template ReadsArrayAsBlock<Element>();
-        const size_t count = ReadCount(blockRead ? sizeof(Element) : 1);
-        SerializeArrayTraits<Container>::ResizeForRead(data, count, m_MemoryLabel);
-        if (data.size() != count)
-            return;
+        // A block element is stored in exactly its own size, also when it is read one by one.
+        const size_t count = ReadCount(IsBlockTransferable<Element>::value ? sizeof(Element) : 1);
         if constexpr (IsBlockTransferable<Element>::value)
         {
             if (blockRead)
             {
-                if (count != 0)
+                SerializeArrayTraits<Container>::ResizeForRead(data, count, m_MemoryLabel);
+                if (data.size() == count && count != 0)
                     m_Cache.ReadDirect(data.data(), count * sizeof(Element));
                 return;
             }
         }
-        for (Element& element : data)
-            Transfer(element, "data", metaFlags);
+        ReadElementsInBatches(data, count, metaFlags);
     }
 
     template<class Map>
@@ -137,6 +135,29 @@ public:
 
 protected:
     Derived& Self() { return static_cast<Derived&>(*this); }
+
+    // Elements read one by one go into storage that grows in batches: a count that the bytes do
+    // not back runs out of data after a few batches, so the memory taken follows what was read
+    // rather than what was claimed. An array cut short keeps the elements read.
+    template<class Container>
+    void ReadElementsInBatches(Container& data, size_t count, TransferMetaFlags metaFlags)
+    {
+        size_t done = 0;
+        while (done < count)
+        {
+            const size_t next = count - done <= done || count <= kFirstBatch ? count : (done == 0 ? kFirstBatch : done * 2);
+            SerializeArrayTraits<Container>::ResizeForRead(data, next, m_MemoryLabel);
+            if (data.size() != next)
+                return;
+            for (auto element = data.begin() + ptrdiff_t(done); done < next; ++done, ++element)
+                Transfer(*element, "data", metaFlags);
+            if (m_Cache.IsOutOfBounds())
+                return;
+        }
+        if (count == 0)
+            SerializeArrayTraits<Container>::ResizeForRead(data, 0, m_MemoryLabel);
+    }
+    static constexpr size_t kFirstBatch = 256;
 
     // Reads a stored element count and checks that count elements of at least minElementBytes
     // each fit in what remains; a count that cannot be right reports the corrupted file and is 0.

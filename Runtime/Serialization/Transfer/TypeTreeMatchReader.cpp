@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstring>
 #include "Runtime/Foundation/Logging/LogAssert.h"
+#include "Runtime/Foundation/Logging/LogText.h"
 #include "Runtime/Objects/Misc/CommonString.h"
 
 namespace
@@ -31,6 +32,23 @@ void TypeTreeMatchReader::SetupRead(CacheReaderBase& cacher, size_t position, si
     m_DidReadLastProperty = false;
     m_ExtraRenames = nullptr;
     m_Steps = 0;
+    m_StepBudget = kBaseStepBudget + kStepBudgetPerByte * uint64_t(size);
+}
+
+bool TypeTreeMatchReader::OverStepBudget()
+{
+    if (m_Steps <= m_StepBudget)
+        return false;
+    if (!m_Cache.IsOutOfBounds())
+    {
+        const EngineString path = m_Cache.GetCacher() != nullptr ? m_Cache.GetCacher()->GetPathName() : EngineString();
+        ErrorString(FormatString("'%s': the stored layout of an object of %u bytes takes more than %llu steps to match; the object is not read",
+                                 PathForLog(std::string_view(path.data(), path.size())).c_str(), unsigned(m_ByteSize),
+                                 (unsigned long long)m_StepBudget).c_str());
+        // The object fails as a corrupted one: the reader's bounds error names the file.
+        m_Cache.ValidateRead(SIZE_MAX);
+    }
+    return true;
 }
 
 void TypeTreeMatchReader::PushPosition(const PositionEntry& entry)
@@ -44,7 +62,7 @@ void TypeTreeMatchReader::Walk(const TypeTreeIterator& node, int64_t& p, int dep
     ++m_Steps;
     const TypeTreeNode& record = node.GetNode();
     const int64_t end = int64_t(m_Cache.GetRangeEnd());
-    if (p > end || depth > 255)
+    if (p > end || depth > 255 || OverStepBudget())
     {
         p = end + 1;
         return;
@@ -107,6 +125,8 @@ int TypeTreeMatchReader::BeginField(const char* name, const char* expectedType, 
         return kFound;
     }
 
+    if (OverStepBudget())
+        return kNotFound;
     PositionEntry& top = *m_Top;
     const TypeTreeIterator parent = top.type;
     TypeTreeIterator found;
@@ -264,6 +284,17 @@ size_t TypeTreeMatchReader::BoundCount(int32_t size)
         return 0;
     }
     return size_t(size);
+}
+
+int64_t TypeTreeMatchReader::StoredElementByteSize() const
+{
+    if (m_Top == nullptr || !m_Top->type.GetNode().m_IsArray)
+        return -1;
+    const TypeTreeIterator count = m_Top->type.Children();
+    const TypeTreeIterator element = count.IsNull() ? TypeTreeIterator() : count.Next();
+    if (element.IsNull() || (element.GetNode().m_MetaFlag & kAligns))
+        return -1;
+    return element.GetNode().m_ByteSize;
 }
 
 void TypeTreeMatchReader::ReadBytesAt(int64_t position, void* dst, size_t size)

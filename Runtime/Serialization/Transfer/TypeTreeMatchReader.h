@@ -107,16 +107,19 @@ public:
         if (!BeginArray("Array", "Array", size))
             return;
         const size_t count = BoundCount(size);
-        SerializeArrayTraits<Container>::ResizeForRead(data, count, m_MemoryLabel);
-        if (data.size() == count && count != 0)
+        bool done = count == 0;
+        // Elements stored in exactly our size are bounded by the bytes as they are: they may take
+        // their storage at once and be read as one block when laid out as ours.
+        if (!done && StoredElementByteSize() == int64_t(sizeof(Element)))
         {
-            bool done = false;
+            SerializeArrayTraits<Container>::ResizeForRead(data, count, m_MemoryLabel);
+            done = data.size() != count;
             if constexpr (std::is_arithmetic_v<Element> && IsBlockTransferable<Element>::value)
-                done = TryReadPlainArray(data.data(), count, SerializeTraits<Element>::GetTypeString());
+                done = done || TryReadPlainArray(data.data(), count, SerializeTraits<Element>::GetTypeString());
             else if constexpr (IsBlockTransferable<Element>::value)
             {
                 // Block records of this byte order whose stored element is laid out as ours.
-                if ((m_Flags & kSwapEndianess) == 0)
+                if (!done && (m_Flags & kSwapEndianess) == 0)
                 {
                     TypeTree layout(kMemTempAlloc);
                     TypeTreeBuilder builder(layout);
@@ -126,10 +129,20 @@ public:
                     done = TryReadPlainArray(data.data(), count, root.Type(), sizeof(Element), &root);
                 }
             }
-            if (!done)
-                for (Element& element : data)
-                    Transfer(element, "data", metaFlags);
         }
+        // Others grow in batches as they are read, so that memory follows the bytes read.
+        for (size_t read = 0; !done && read < count;)
+        {
+            const size_t next = count - read <= read || count <= kFirstBatch ? count : (read == 0 ? kFirstBatch : read * 2);
+            SerializeArrayTraits<Container>::ResizeForRead(data, next, m_MemoryLabel);
+            if (data.size() != next)
+                break;
+            for (auto element = data.begin() + ptrdiff_t(read); read < next; ++read, ++element)
+                Transfer(*element, "data", metaFlags);
+            done = m_Cache.IsOutOfBounds();
+        }
+        if (count == 0)
+            SerializeArrayTraits<Container>::ResizeForRead(data, 0, m_MemoryLabel);
         EndArray();
     }
 
@@ -184,9 +197,16 @@ public:
     void EndArray();
     // A stored count, bounded by the bytes that remain in the object's range.
     size_t BoundCount(int32_t size);
+    // The fixed stored size of the open array's element; -1 when it varies or is not stored.
+    int64_t StoredElementByteSize() const;
     bool DidReadLastProperty() const { return m_DidReadLastProperty; }
-    // Stored nodes walked and compared since SetupRead: the work done for the object.
+    // Stored nodes walked and compared since SetupRead: the work done for the object. Past the
+    // budget (a base and a multiple of the object's bytes, far above what any stored layout needs)
+    // the object fails as a corrupted one and no further field is found.
     uint64_t GetSteps() const { return m_Steps; }
+    uint64_t GetStepBudget() const { return m_StepBudget; }
+    static constexpr uint64_t kBaseStepBudget = uint64_t(1) << 20;
+    static constexpr uint64_t kStepBudgetPerByte = 64;
 
     // The current field: its stored node and absolute position (for converters).
     const TypeTreeNode& CurrentNode() const { return m_Top->type.GetNode(); }
@@ -222,6 +242,8 @@ private:
     };
 
     int StoredVersion() const { return m_Top->type.GetNode().m_Version; }
+    // True once the steps pass the budget; the first time it also fails the object.
+    bool OverStepBudget();
     // The stored size of a field in the stream, stepping p past it.
     void Walk(const TypeTreeIterator& node, int64_t& p, int depth);
     void PushPosition(const PositionEntry& entry);
@@ -240,6 +262,8 @@ private:
         return true;
     }
 
+    static constexpr size_t kFirstBatch = 256;
+
     BlockCacheReader m_Cache;
     int64_t m_BaseBytePosition = 0;
     int64_t m_ByteSize = 0;
@@ -253,4 +277,5 @@ private:
     int64_t m_TypelessPosition = -1;
     const FieldRenameTable* m_ExtraRenames = nullptr;
     uint64_t m_Steps = 0;
+    uint64_t m_StepBudget = kBaseStepBudget;
 };
