@@ -193,9 +193,10 @@ void Mesh::Transfer(TransferFunction& transfer)
         const uint8_t savedFlags = m_StateFlags;
         std::swap(m_SharedData, target);
         const std::string source = TransferSourceForLog(transfer);
-        bool ok = !vertexDataFailed && !TransferIsOutOfBounds(transfer);
+        const bool outOfBounds = TransferIsOutOfBounds(transfer);
+        bool ok = !vertexDataFailed && !outOfBounds;
         if (!ok)
-            ReportCorruptMesh(GetName(), source.c_str(), vertexDataFailed ? "its vertex data does not describe its bytes" : "its stored data runs past its bytes");
+            ReportCorruptMesh(GetName(), source.c_str(), outOfBounds ? "its stored data runs past its bytes" : "its vertex data does not describe its bytes");
         if (ok && compressedPath && compressedStored)
             ok = compressed.DecodeInto(*this, source.c_str());
         if (ok)
