@@ -3,11 +3,13 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_BITMAP_H
+#include FT_OUTLINE_H
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include "Runtime/Foundation/Containers/ScopedTempBuffer.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
+#include "Runtime/Foundation/Logging/LogText.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingInvocation.h"
@@ -24,6 +26,8 @@ struct Font::RenderedGlyph
     Rectf quad;
     float advance = 0.0f;
     const uint8_t* bitmap = nullptr;  // 8-bit grey, valid until the next FreeType call
+    // Measured larger than the largest texture page: not rendered, width and rows as measured.
+    bool oversized = false;
 };
 
 namespace
@@ -80,6 +84,9 @@ namespace
 
     Texture2D* GetFontTexture(const PPtr<Texture>& texture) { return dynamic_pptr_cast<Texture2D>(texture.Get()); }
 
+    // The side of the largest page a font texture can ever have.
+    int32_t LargestAtlasSide() { return std::max(std::min(GetGraphicsCaps().maxTextureSize, int32_t(Font::kMaxTextureSize)), 1); }
+
     // Where a request takes each character's size and style from: the format stack, or, after a
     // rebuild, the glyphs of the current frame beside the requested characters (size -1: stack).
     struct CharacterOverrides
@@ -132,7 +139,7 @@ bool Font::ResetCachedTexture()
     {
         ErrorStringObject(FormatString("Failed to update dynamic font (%s) texture; all the needed characters do not fit onto a single "
                                        "texture (max size %i). Try using less text or a smaller font size.",
-                                       GetName(), maxSize)
+                                       EscapeForLog(GetName()).c_str(), maxSize)
                               .c_str(),
                           GetInstanceID());
         m_Atlas.textureWidth = m_Atlas.textureHeight = uint32_t(std::max(maxSize, 1));
@@ -186,6 +193,25 @@ void Font::RenderGlyph(uint32_t character, int32_t size, int32_t style, float pi
     if (FT_Load_Glyph(face, glyph, flags) != 0)
         return;
     FT_GlyphSlot slot = face->glyph;
+    ++m_GlyphRenderCount;
+    out.advance = std::floor(float(slot->advance.x) / 64.0f / pixelsPerPoint + 0.5f);
+    if (slot->format == FT_GLYPH_FORMAT_OUTLINE)
+    {
+        // Measured before rendering: an outline larger than any texture page is never drawn (the
+        // bitmap of a hostile or vastly scaled outline could take seconds and gigabytes). The
+        // control box holds the transformed outline; a pixel of margin on each side.
+        FT_BBox box;
+        FT_Outline_Get_CBox(&slot->outline, &box);
+        const int64_t width = (int64_t(box.xMax) - int64_t(box.xMin)) / 64 + 2, rows = (int64_t(box.yMax) - int64_t(box.yMin)) / 64 + 2;
+        const int64_t largest = LargestAtlasSide();
+        if (std::max(width, rows) > largest)
+        {
+            out.oversized = true;
+            out.width = int32_t(std::min<int64_t>(width, INT32_MAX));
+            out.rows = int32_t(std::min<int64_t>(rows, INT32_MAX));
+            return;
+        }
+    }
     if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_Render_Mode(FT_LOAD_TARGET_MODE(flags))) != 0)
         return;
     const FT_Bitmap* bitmap = &slot->bitmap;
@@ -211,7 +237,6 @@ void Font::RenderGlyph(uint32_t character, int32_t size, int32_t style, float pi
     out.pitch = bitmap->pitch;
     out.quad = Rectf(float(slot->bitmap_left) / pixelsPerPoint, float(slot->bitmap_top) / pixelsPerPoint, float(out.width) / pixelsPerPoint,
                      -float(out.rows) / pixelsPerPoint);
-    out.advance = std::floor(float(slot->advance.x) / 64.0f / pixelsPerPoint + 0.5f);
     if (out.width != 0 && out.rows != 0)
         out.bitmap = bitmap->buffer;
 }
@@ -223,6 +248,31 @@ bool Font::AddCharacterToTexture(uint32_t character, int32_t size, int32_t style
         return false;
     RenderedGlyph glyph;
     RenderGlyph(character, size, style | int32_t(m_DefaultStyle), pixelsPerPoint, glyph);
+    // Stored values outside 0..4096 cannot describe an atlas: they count as 0 or the limit.
+    const int32_t padding = std::clamp(m_CharacterPadding, 0, int32_t(kMaxTextureSize));
+    const int32_t spacing = std::clamp(m_CharacterSpacing, 0, int32_t(kMaxTextureSize));
+    const int64_t largest = LargestAtlasSide(), margin = int64_t(spacing) + 2 * int64_t(padding);
+    if (glyph.oversized || std::max(glyph.width, glyph.rows) + margin > largest)
+    {
+        // No texture can ever hold it: recorded without pixels (it keeps its advance), so the
+        // request goes on and the glyph is not drawn again until the next rebuild.
+        if (!m_WarnedOversizedGlyph)
+            WarningStringObject(FormatString("Font '%s': the glyph of character %u at size %d takes %dx%d pixels, more than the largest font "
+                                             "texture (%d); glyphs that large are left out.",
+                                             EscapeForLog(GetName()).c_str(), character, size == 0 ? m_FontSize : size, glyph.width,
+                                             glyph.rows, int32_t(largest)).c_str(),
+                                GetInstanceID());
+        m_WarnedOversizedGlyph = true;
+        CharacterInfo info;
+        info.index = uint32_t(int32_t(character) - m_AsciiStartOffset);
+        info.advance = glyph.advance;
+        info.size = size == m_FontSize ? 0 : size;
+        info.style = style;
+        info.lastUsedFrame = CurrentFrame();
+        m_CharacterRects.push_back(info);
+        InsertIntoTables(info);
+        return true;
+    }
 
     // A glyph wider than tall is stored turned by 90 degrees; rows are always stored tight.
     int32_t width = glyph.width, rows = glyph.rows, pitch = glyph.pitch;
@@ -249,9 +299,6 @@ bool Font::AddCharacterToTexture(uint32_t character, int32_t size, int32_t style
         bitmap = tight;
     }
 
-    // Stored values outside 0..4096 cannot describe an atlas: they count as 0 or the limit.
-    const int32_t padding = std::clamp(m_CharacterPadding, 0, int32_t(kMaxTextureSize));
-    const int32_t spacing = std::clamp(m_CharacterSpacing, 0, int32_t(kMaxTextureSize));
     Rectf quad = glyph.quad;
     quad.x -= float(padding);
     quad.y += float(padding);
@@ -295,7 +342,7 @@ bool Font::RequestCharacters(const uint16_t* characters, int32_t count, int32_t 
     bool rebuilt = false, changed = false;
     int32_t largestSize = 0;
     dynamic_array<FormatEntry> stack(kMemTempAlloc);
-    for (;;)
+    for (int32_t pass = 0;; ++pass)
     {
         const uint16_t* text = rebuilt ? overrides.characters.data() : characters;
         const int32_t length = rebuilt ? int32_t(overrides.characters.size()) : count;
@@ -337,6 +384,15 @@ bool Font::RequestCharacters(const uint16_t* characters, int32_t count, int32_t 
         }
         if (!full)
             break;
+        // Each pass renders every character once at most; growth ends any sound request well
+        // before this (a stored atlas that does not grow ends here instead of spinning).
+        if (pass + 1 >= kMaxRequestPasses)
+        {
+            ErrorStringObject(FormatString("Failed to update dynamic font (%s) texture; its characters did not fit after %d attempts.",
+                                           EscapeForLog(GetName()).c_str(), int32_t(kMaxRequestPasses)).c_str(),
+                              GetInstanceID());
+            return false;
+        }
 
         // Full: keep what this request and the current frame need, growing the texture when that
         // is most of what it holds (or when a rebuild was not enough), and start again.

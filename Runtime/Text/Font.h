@@ -52,7 +52,10 @@ public:
         kConvertToLower = 2,
         kDirectTableSize = 256,
         kMaxFontSize = 500,
-        kMaxTextureSize = 4096
+        kMaxTextureSize = 4096,
+        // Passes of one request over its characters: the first, the rebuild, and one per growth
+        // of the texture from a single pixel to the largest size.
+        kMaxRequestPasses = 2 + 2 * 12
     };
 
     typedef std::pair<uint16_t, uint16_t> KerningPair;
@@ -107,6 +110,9 @@ public:
     void LoadFontData();
     // Tells the scripts that the texture was rebuilt.
     void InvokeTextureRebuilt();
+    // Glyphs measured or rendered through FreeType since the font was made: the work that
+    // requests have cost.
+    uint64_t GetGlyphRenderCount() const { return m_GlyphRenderCount; }
 
     FontFaceMap& GetFaceMap() { return m_FaceMap; }
     const FontFaceMap& GetFaceMap() const { return m_FaceMap; }
@@ -154,6 +160,9 @@ private:
     SortedCharacterTable m_SortedTable;
     GlyphAtlas m_Atlas;
     FontFaceMap m_FaceMap;
+    uint64_t m_GlyphRenderCount = 0;
+    // A glyph larger than the largest texture was left out and warned about (once per font).
+    bool m_WarnedOversizedGlyph = false;
 };
 
 // Resets the texture of every live font and lays all text out again (the graphics device's

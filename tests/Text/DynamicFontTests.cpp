@@ -407,3 +407,42 @@ TEST_F(DynamicFontTest, ARebuildAsksAgainForTheCharactersOfItsGlyphs)
         ASSERT_TRUE(font->HasCharacterInTexture(c, 0, 0)) << int(c);
     EXPECT_EQ(font->GetCharacterRects().front().index, uint32_t(text.front() - 32));
 }
+
+// Glyphs that no texture can hold (here a size-500 font drawn at 40 pixels a point, 20000 pixels
+// high) are measured, never rendered, recorded without pixels and warned about once; a request
+// whose glyphs keep filling the texture renders each glyph a bounded number of times and returns.
+TEST_F(DynamicFontTest, GlyphsLargerThanAnyTextureAreLeftOutAndRequestsRenderABoundedNumberOfTimes)
+{
+    Font* font = MakeDynamicFont(m_Sans, 16, "Huge Glyphs");
+    const std::u16string text = u"ABAB";
+    LogCapture log;
+    auto requestHuge = [&](const std::u16string& characters) {
+        return font->RequestCharacters(reinterpret_cast<const uint16_t*>(characters.data()), int32_t(characters.size()), 500, 0, nullptr, 0, 40.0f);
+    };
+    ASSERT_TRUE(requestHuge(text));
+    EXPECT_EQ(font->GetGlyphRenderCount(), 2u);
+    ASSERT_TRUE(requestHuge(text + u"C"));
+    EXPECT_EQ(font->GetGlyphRenderCount(), 3u);
+    EXPECT_TRUE(font->HasCharacterInTexture('A', 500, 0));
+    EXPECT_GT(font->GetCharacterAdvance('A', 500, 0), 0.0f);
+    Rectf vert, uv;
+    bool flipped = true;
+    font->GetCharacterRenderInfo('B', 500, 0, vert, uv, flipped);
+    EXPECT_EQ(uv.width, 0.0f);
+    int warnings = 0;
+    for (const LogCapture::Message& message : log.Messages())
+        warnings += message.message.find("Font 'Huge Glyphs': the glyph of character 65 at size 500 takes ") == 0 &&
+                    message.message.find(", more than the largest font texture (4096); glyphs that large are left out.") != std::string::npos;
+    EXPECT_EQ(warnings, 1);
+    EXPECT_EQ(log.Messages().size(), 1u);
+
+    // On a device whose textures stop at 512, glyphs of 200 pixels fill it after a few: the request
+    // grows, rebuilds and gives up, each glyph drawn once a pass at most.
+    GetGraphicsCaps().maxTextureSize = 512;
+    Font* filling = MakeDynamicFont(m_Sans, 16, "Filling");
+    const std::u16string many = DejaVuCharacters(40);
+    const bool fitted = Request(*filling, many, 200);
+    EXPECT_FALSE(fitted);
+    EXPECT_LE(filling->GetGlyphRenderCount(), uint64_t(Font::kMaxRequestPasses) * many.size());
+    EXPECT_GT(filling->GetGlyphRenderCount(), 0u);
+}
