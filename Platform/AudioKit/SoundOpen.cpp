@@ -159,20 +159,26 @@ namespace AudioKit
         }
 
         // Decodes every frame of a decoder into float memory; frames may end short of the
-        // expected count when the data is cut.
+        // expected count when the data is cut. A stream that decodes to more than its header said
+        // is kept at that length plus a margin; without a stated length decoding may reach 2^28
+        // frames, beyond which the sound is refused.
         Result DecodeAll(Decoder& decoder, int channels, uint64_t expected, KitBuffer& buffer, uint64_t& frames)
         {
-            uint64_t capacity = std::max<uint64_t>(expected, 4096);
+            const uint64_t kMostFrames = uint64_t(1) << 28;
+            const uint64_t limit = expected != 0 ? std::min(expected + std::max<uint64_t>(expected / 16, 4096), kMostFrames) : kMostFrames + 1;
             std::vector<float> decoded;
-            decoded.reserve(size_t(std::min<uint64_t>(capacity, 1u << 26)) * channels);
+            // Room for what the header says, up to a few seconds: the rest grows as it is decoded.
+            decoded.reserve(size_t(std::min<uint64_t>(std::max<uint64_t>(expected, 4096), uint64_t(1) << 18)) * size_t(channels));
             std::vector<float> chunk(size_t(4096) * channels);
-            while (true)
+            for (uint64_t have = 0; have < limit;)
             {
-                uint32_t got = decoder.Read(chunk.data(), 4096);
+                const uint32_t want = uint32_t(std::min<uint64_t>(4096, limit - have));
+                const uint32_t got = decoder.Read(chunk.data(), want);
                 if (got == 0)
                     break;
                 decoded.insert(decoded.end(), chunk.begin(), chunk.begin() + size_t(got) * channels);
-                if (decoded.size() / channels > (1u << 28))
+                have += got;
+                if (have > kMostFrames)
                     return kErrMemory;
             }
             frames = decoded.size() / size_t(channels);

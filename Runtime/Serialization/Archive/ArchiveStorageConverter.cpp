@@ -59,7 +59,11 @@ int ArchiveStorageConverter::Feed(const void* bytes, uint64_t length)
         if (!m_RingFile->WriteAt(m_Fed, length, bytes, &written) || written != length)
             return -1;
         m_Fed += length;
-        return Step();
+        // A failed conversion stays failed: the same input is not parsed (and reported) again.
+        const int result = Step();
+        if (result < 0)
+            m_Error.store(true, std::memory_order_release);
+        return result;
     }
     if (!m_Thread.IsRunning() && !m_Finishing.load(std::memory_order_acquire))
         m_Thread.Run(WorkerEntry, this, 0, -1);

@@ -290,9 +290,14 @@ int ArchiveStorageReader::ReadOldStreamedHeader(FileAccessor& file, ArchiveHeade
     if (uint64_t(pairCount) * 8 > in.Remaining())
         return kArchiveReadShort;
     uint32_t compressedEnd = 0, uncompressedEnd = 0;
+    bool ascending = true;
     for (uint32_t i = 0; i < pairCount; ++i)
+    {
+        const uint32_t previousCompressed = compressedEnd, previousUncompressed = uncompressedEnd;
         if (in.U32(compressedEnd) != 0 || in.U32(uncompressedEnd) != 0)
             return kArchiveReadShort;
+        ascending = ascending && compressedEnd >= previousCompressed && uncompressedEnd >= previousUncompressed;
+    }
     uint32_t fileSize = 0;
     if (version >= 2 && in.U32(fileSize) != 0)
         return kArchiveReadShort;
@@ -301,8 +306,19 @@ int ArchiveStorageReader::ReadOldStreamedHeader(FileAccessor& file, ArchiveHeade
     // The data area cannot start inside the header just read.
     if (headerSize < in.Position())
         return kArchiveReadInvalid;
-
+    // Sizes that contradict each other describe no archive: a stored file size that cannot hold
+    // the header and the data after it, block ends that run backwards, or an uncompressed form
+    // whose data changes size.
     const bool web = header.signature == kArchiveSignatureWeb;
+    const bool tooSmall = fileSize != 0 && uint64_t(fileSize) < uint64_t(headerSize) + compressedEnd;
+    if (tooSmall || !ascending || (!web && compressedEnd != uncompressedEnd))
+    {
+        ErrorString(FormatString("Archive header of the old streamed form contradicts itself: file size %u, header size %u, data of %u bytes "
+                                 "stored in %u; it is not converted",
+                                 fileSize, headerSize, uncompressedEnd, compressedEnd).c_str());
+        return kArchiveReadInvalid;
+    }
+
     header.formatVersion = version;
     header.size = fileSize;
     header.compressedBlocksInfoSize = headerSize;

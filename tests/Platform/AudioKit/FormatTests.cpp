@@ -1,5 +1,7 @@
 // Formats by content, the three load modes, Ogg Vorbis decoding, damaged data and non-blocking opens.
 #include <cmath>
+#include <cstring>
+#include <string>
 #include "tests/Platform/AudioKit/AudioKitTestSupport.h"
 #include "Tools/SoundBankWriter/SoundBankWriter.h"
 
@@ -158,6 +160,50 @@ namespace
             cut->release();
             m_System->update();
         }
+    }
+
+    // The Ogg page checksum: polynomial 0x04C11DB7, no reflection, initial value 0.
+    uint32_t OggChecksum(const uint8_t* bytes, size_t size)
+    {
+        uint32_t crc = 0;
+        for (size_t i = 0; i < size; ++i)
+        {
+            crc ^= uint32_t(bytes[i]) << 24;
+            for (int bit = 0; bit < 8; ++bit)
+                crc = (crc & 0x80000000u) != 0 ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+        }
+        return crc;
+    }
+
+    // A stream whose last page says it ends after 4800 frames while it holds 96000: decoding it
+    // into a sample stops at the stated length plus a margin, not at what the data goes on to give.
+    TEST_F(Formats, DecodingOnLoadStopsAtTheStatedLengthAndAMargin)
+    {
+        std::vector<uint8_t> ogg = EncodeVorbis(Sine(96000, 48000), 1, 48000);
+        size_t last = std::string::npos;
+        for (size_t at = 0; at + 27 <= ogg.size(); ++at)
+            if (std::memcmp(ogg.data() + at, "OggS", 4) == 0)
+                last = at;
+        ASSERT_NE(std::string::npos, last);
+        uint8_t* page = ogg.data() + last;
+        size_t pageSize = 27 + page[26];
+        for (int i = 0; i < page[26]; ++i)
+            pageSize += page[27 + i];
+        ASSERT_EQ(last + pageSize, ogg.size());
+        const uint64_t stated = 4800;
+        std::memcpy(page + 6, &stated, 8);
+        std::memset(page + 22, 0, 4);
+        const uint32_t crc = OggChecksum(page, pageSize);
+        std::memcpy(page + 22, &crc, 4);
+
+        Sound* sound = Open("short claim.ogg", ogg, kModeCreateSample | kModeLoopOff);
+        ASSERT_NE(nullptr, sound);
+        uint32_t length = 0;
+        ASSERT_EQ(kOk, sound->getLength(&length, kTimeUnitPCM));
+        EXPECT_GT(length, 0u);
+        EXPECT_LE(length, stated + 4096);
+        sound->release();
+        m_System->update();
     }
 
     TEST_F(Formats, NonBlockingOpenCompletesAtTheNextUpdate)

@@ -257,6 +257,54 @@ TEST(ArchiveStorageConverter, OldArchiveAndTruncatedDownloadsFail)
     EXPECT_FALSE(Convert(cut, temp / "half", true, &crc));
 }
 
+// An old raw header whose sizes contradict each other is refused before any output: a file size
+// smaller than the header, a data end that cannot lie in the stored size, block ends that run
+// backwards, uncompressed data that changes size.
+TEST(ArchiveStorageConverter, OldRawHeaderWhoseSizesContradictIsRefused)
+{
+    TempFolder temp;
+    const Bytes content = Pattern(3000, 5);
+    const Bytes good = BuildOldStreamed(false, {{"CAB-x", content}}, 2);
+    const size_t stream = 4 + std::string("CAB-x").size() + 1 + 8 + content.size();
+    // Version 2: the pair (compressed end, uncompressed end), then the file size, then the data.
+    const size_t fileSizeAt = good.size() - stream - 4, uncompressedAt = fileSizeAt - 4, compressedAt = fileSizeAt - 8;
+    // The old header is big-endian.
+    auto patched = [&](size_t at, uint32_t value) {
+        Bytes bytes = good;
+        for (int i = 0; i < 4; ++i)
+            bytes[at + size_t(i)] = uint8_t(value >> (24 - 8 * i));
+        return bytes;
+    };
+    const uint32_t storedSize = uint32_t(good[fileSizeAt]) << 24 | uint32_t(good[fileSizeAt + 1]) << 16 | uint32_t(good[fileSizeAt + 2]) << 8 | good[fileSizeAt + 3];
+    ASSERT_EQ(storedSize, good.size());
+    const struct
+    {
+        const char* what;
+        Bytes source;
+    } cases[] = {
+        {"a file size smaller than the header", patched(fileSizeAt, 2)},
+        {"a file size that ends inside the data", patched(fileSizeAt, uint32_t(good.size() - 100))},
+        {"uncompressed data of another size", patched(uncompressedAt, uint32_t(stream + 10))},
+        {"a data end past the stored size", [&] { Bytes b = patched(compressedAt, uint32_t(stream + 10)); std::memcpy(b.data() + uncompressedAt, &b[compressedAt], 4); return b; }()},
+    };
+    for (const auto& c : cases)
+        for (bool worker : {false, true})
+        {
+            SCOPED_TRACE(std::string(c.what) + (worker ? " on a worker" : ""));
+            Listener listener(temp / "raw");
+            ArchiveStorageConverter converter(&listener, worker);
+            LogCapture log;
+            int result = 0;
+            for (size_t at = 0; at < c.source.size() && result >= 0; at += 64)
+                result = converter.Feed(c.source.data() + at, std::min<size_t>(64, c.source.size() - at));
+            EXPECT_FALSE(converter.Finish(nullptr));
+            EXPECT_EQ(listener.headers, 0);
+            EXPECT_EQ(log.Count("Archive header of the old streamed form contradicts itself"), 1) << log.Finish();
+        }
+    uint32_t crc = 0;
+    EXPECT_TRUE(Convert(good, temp / "good", false, &crc));
+}
+
 // Where the network pieces of a download end must not matter: fed one byte at a time, every form
 // the converter takes gives the same output as when it arrives in one piece.
 TEST(ArchiveStorageConverter, DownloadFedOneByteAtATimeConvertsLikeAWholeOne)
