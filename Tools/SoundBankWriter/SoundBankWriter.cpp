@@ -46,6 +46,29 @@ SoundBankEntry MakeFloatEntry(const std::vector<float>& samples, uint32_t channe
     return entry;
 }
 
+std::vector<uint8_t> WriteWaveFile(const std::vector<int16_t>& samples, int channels, int rate)
+{
+    std::vector<uint8_t> out(44);
+    uint32_t data = uint32_t(samples.size() * 2);
+    auto put32 = [&](size_t at, uint32_t v) { for (int i = 0; i < 4; ++i) out[at + size_t(i)] = uint8_t(v >> (8 * i)); };
+    auto put16 = [&](size_t at, uint32_t v) { out[at] = uint8_t(v); out[at + 1] = uint8_t(v >> 8); };
+    std::memcpy(out.data(), "RIFF", 4);
+    put32(4, 36 + data);
+    std::memcpy(out.data() + 8, "WAVEfmt ", 8);
+    put32(16, 16);
+    put16(20, 1);
+    put16(22, uint32_t(channels));
+    put32(24, uint32_t(rate));
+    put32(28, uint32_t(rate * channels * 2));
+    put16(32, uint32_t(channels * 2));
+    put16(34, 16);
+    std::memcpy(out.data() + 36, "data", 4);
+    put32(40, data);
+    const uint8_t* raw = reinterpret_cast<const uint8_t*>(samples.data());
+    out.insert(out.end(), raw, raw + data);
+    return out;
+}
+
 std::vector<uint8_t> WriteSoundBank(const std::vector<SoundBankEntry>& entries)
 {
     size_t table = sizeof(AudioKit::BankHeader) + entries.size() * sizeof(AudioKit::BankEntry);

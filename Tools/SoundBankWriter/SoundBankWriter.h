@@ -26,6 +26,9 @@ std::vector<uint8_t> EncodeVorbisFile(const std::vector<float>& samples, int cha
 // A Vorbis entry of those samples; frames is their count.
 SoundBankEntry MakeVorbisEntry(const std::vector<float>& samples, uint32_t channels, uint32_t frequency);
 
+// A RIFF WAVE file of 16-bit PCM samples (interleaved frames).
+std::vector<uint8_t> WriteWaveFile(const std::vector<int16_t>& samples, int channels, int rate);
+
 // The bank's bytes; data is laid out after the table, 16-byte aligned.
 std::vector<uint8_t> WriteSoundBank(const std::vector<SoundBankEntry>& entries);
 bool WriteSoundBankFile(const std::string& path, const std::vector<SoundBankEntry>& entries);

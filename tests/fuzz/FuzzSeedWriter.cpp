@@ -20,6 +20,16 @@
 #include "Tools/ContentBuilder/MeshContent.h"
 #include "tests/fuzz/MeshFuzz.h"
 #endif
+#ifdef VEXEL_FUZZ_FONT_SEEDS
+#include <fstream>
+#include <iterator>
+#include "Runtime/Serialization/Transfer/TransferUtility.h"
+#include "tests/fuzz/FontFuzz.h"
+#endif
+#ifdef VEXEL_FUZZ_AUDIO_SEEDS
+#include <cmath>
+#include "Tools/SoundBankWriter/SoundBankWriter.h"
+#endif
 #ifdef VEXEL_FUZZ_IMAGE_SEEDS
 #include "Runtime/Graphics/ImageCodecs/ImageEncoders.h"
 #include "Runtime/GraphicsDevice/TextureFormatInfo.h"
@@ -366,6 +376,96 @@ namespace
     }
 #endif
 
+#ifdef VEXEL_FUZZ_FONT_SEEDS
+    // ---- Fonts: the built-in font's file (DejaVu Sans) behind each form byte, and the serialized
+    // Font objects of a static font with a few glyphs and of a dynamic one embedding that file.
+
+    bool WriteFontSeeds(const std::string& folder)
+    {
+        std::ifstream in(VEXEL_FUZZ_FONT_FILE, std::ios::binary);
+        const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (file.empty())
+        {
+            std::fprintf(stderr, "cannot read the font file %s\n", VEXEL_FUZZ_FONT_FILE);
+            return false;
+        }
+        bool ok = true;
+        for (uint8_t mode : {uint8_t(0x00), uint8_t(0x02), uint8_t(0x0C)})
+        {
+            Bytes seed(1, mode);
+            seed.insert(seed.end(), file.begin(), file.end());
+            ok = ok && Save(folder, "font-file-" + std::to_string(mode), seed);
+        }
+        RegisterFontFuzzClasses();
+        for (const bool dynamic : {false, true})
+        {
+            Font* font = static_cast<Font*>(Object::Produce(kClassID_Font, 0, kMemBaseObject, kRegisterLocking));
+            font->SetDefaultValues();
+            font->SetName(dynamic ? "Dynamic" : "Static");
+            font->m_FontSize = 16;
+            if (dynamic)
+            {
+                font->m_ConvertCase = Font::kDynamicFont;
+                font->m_FontNames.push_back(EngineString("DejaVu Sans"));
+                font->SetFontData(reinterpret_cast<const uint8_t*>(file.data()), file.size());
+            }
+            else
+            {
+                dynamic_array<CharacterInfo> rects(kMemFont);
+                for (uint32_t c : {uint32_t('A'), uint32_t('g'), uint32_t(' ')})
+                {
+                    CharacterInfo info;
+                    info.index = c;
+                    info.uv = Rectf(0.1f * float(c % 7), 0.0f, 0.1f, 0.2f);
+                    info.vert = Rectf(0.0f, 12.0f, 8.0f, -12.0f);
+                    info.advance = 9.0f;
+                    rects.push_back(info);
+                }
+                font->SetCharacterRects(rects);
+                font->m_KerningValues[Font::KerningPair(uint16_t('A'), uint16_t('g'))] = -1.0f;
+            }
+            dynamic_array<uint8_t> bytes(kMemTempAlloc);
+            WriteObjectToVector(*font, bytes);
+            Bytes seed(1, kFontFuzzSerialized);
+            seed.insert(seed.end(), bytes.begin(), bytes.end());
+            ok = ok && Save(folder, std::string("font-object-") + (dynamic ? "dynamic" : "static"), seed);
+            Object::DeleteObject(font);
+        }
+        return ok;
+    }
+#endif
+
+#ifdef VEXEL_FUZZ_AUDIO_SEEDS
+    // ---- Sound files: a WAVE, an Ogg Vorbis file and a bank of all three sample forms, behind
+    // each load byte.
+
+    bool WriteAudioSeeds(const std::string& folder)
+    {
+        std::vector<float> sine(2400);
+        std::vector<int16_t> pcm(2400);
+        for (size_t i = 0; i < sine.size(); ++i)
+        {
+            sine[i] = 0.5f * float(std::sin(double(i) * 0.0575));
+            pcm[i] = int16_t(sine[i] * 32767.0f);
+        }
+        const Bytes ogg = EncodeVorbisFile(sine, 1, 48000);
+        if (ogg.empty())
+            return false;
+        const Bytes files[] = {WriteWaveFile(pcm, 1, 48000), ogg,
+                               WriteSoundBank({MakePcm16Entry(pcm, 2, 24000), MakeFloatEntry(sine, 1, 48000), MakeVorbisEntry(sine, 1, 48000)})};
+        const char* const names[] = {"wave", "ogg", "bank"};
+        bool ok = true;
+        for (size_t i = 0; i < 3; ++i)
+            for (uint8_t mode : {uint8_t(0), uint8_t(1), uint8_t(2)})
+            {
+                Bytes seed(1, uint8_t(mode | (i == 2 ? 4 : 0)));
+                seed.insert(seed.end(), files[i].begin(), files[i].end());
+                ok = ok && Save(folder, std::string(names[i]) + "-" + std::to_string(mode), seed);
+            }
+        return ok;
+    }
+#endif
+
     struct SeedTarget
     {
         const char* target;
@@ -405,6 +505,12 @@ namespace
          }},
 #if VEXEL_FUZZ_SHADER_SEEDS
         {"shader_parse_fuzzer", WriteShaderSeeds},
+#endif
+#ifdef VEXEL_FUZZ_FONT_SEEDS
+        {"font_fuzzer", WriteFontSeeds},
+#endif
+#ifdef VEXEL_FUZZ_AUDIO_SEEDS
+        {"audio_clip_fuzzer", WriteAudioSeeds},
 #endif
 #ifdef VEXEL_FUZZ_IMAGE_SEEDS
         {"image_decode_fuzzer", WriteImageSeeds},

@@ -417,7 +417,8 @@ TEST(ArchiveStorageReader, DamagedArchivesAreRefusedWithoutReadingPastThem)
         {"dot component node", [] { return WithNode({"a/./b", 0, 10, 0}); }, -1, "leaves the archive"},
         {"trailing parent node", [] { return WithNode({"a/..", 0, 10, 0}); }, -1, "leaves the archive"},
         {"backslash node", [] { return WithNode({"a\\b", 0, 10, 0}); }, -1, "leaves the archive"},
-        {"control character node", [] { return WithNode({"a\nb", 0, 10, 0}); }, -1, "leaves the archive"},
+        {"control character node", [] { return WithNode({"a\nb", 0, 10, 0}); }, -1, "Archive node path 'a\\x0Ab' leaves the archive"},
+        {"terminal escape node", [] { return WithNode({"\x1b[2Jx", 0, 10, 0}); }, -1, "Archive node path '\\x1B[2Jx' leaves the archive"},
         {"delete character node", [] { return WithNode({"a\x7f", 0, 10, 0}); }, -1, "leaves the archive"},
         {"huge block count", [] {
              Bytes b = Good();

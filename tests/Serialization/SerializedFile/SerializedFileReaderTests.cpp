@@ -154,6 +154,14 @@ TEST(SerializedFileReader, RefusedHeadersSayWhy)
                  b[size_t(i)] = uint8_t(size >> (24 - 8 * i));
          },
          -1, "its metadata ends early"},
+        // The data offset (big-endian, bytes 12 to 15) moved inside the metadata.
+        {"metadata past the data offset", SIZE_MAX,
+         [](dynamic_array<uint8_t>& b) {
+             const uint32_t offset = 24;
+             for (int i = 0; i < 4; ++i)
+                 b[size_t(12 + i)] = uint8_t(offset >> (24 - 8 * i));
+         },
+         -1, "its metadata of "},
     };
     for (const Case& c : cases)
     {

@@ -371,3 +371,59 @@ TEST(TypeTreeMatchReader, WorkOnHostileObjectsIsBoundedByTheirBytes)
         reader.EndReading();
     }
 }
+
+namespace
+{
+    // Asks for `missing` fields the stored tree lacks, then for the stored field "f<last>".
+    struct ManyLookups
+    {
+        int32_t missing = 0, last = 0, value = -1;
+        template<class T>
+        void Transfer(T& t)
+        {
+            int32_t unused = 0;
+            for (int32_t i = 0; i < missing; ++i)
+                t.Transfer(unused, ("g" + std::to_string(i)).c_str());
+            t.Transfer(value, ("f" + std::to_string(last)).c_str());
+        }
+    };
+}
+
+// Every lookup of a field the stored tree lacks scans its siblings: a wide stored record and a
+// reader asking for many absent fields cost far more than the object's bytes can need. The reader
+// stops at its budget and fails the object as a corrupted one; within the budget it reads as usual.
+TEST(TypeTreeMatchReader, StepBudgetStopsTheWorkOfAHostileLayout)
+{
+    const int32_t kFields = 4000;
+    TypeTree tree;
+    tree.SetType(tree.Root(), "S");
+    tree.SetName(tree.Root(), "Base");
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < kFields; ++i)
+        names.push_back("f" + std::to_string(i));
+    for (const std::string& name : names)
+        AddStored(tree, tree.Root(), "int", name.c_str(), 4);
+    dynamic_array<uint8_t> bytes;
+    for (int32_t i = 0; i < kFields; ++i)
+        AppendInt(bytes, i * 3);
+    for (const int32_t missing : {10, 1000})
+    {
+        SCOPED_TRACE(missing);
+        MemoryCacheReader cacher(bytes);
+        TypeTreeMatchReader reader;
+        reader.SetupRead(cacher, 0, bytes.size(), tree.Root());
+        EXPECT_EQ(reader.GetStepBudget(), TypeTreeMatchReader::kBaseStepBudget + TypeTreeMatchReader::kStepBudgetPerByte * bytes.size());
+        ManyLookups read;
+        read.missing = missing;
+        read.last = kFields - 1;
+        LogCapture log;
+        reader.TransferWithTypeString(read, "Base", "S");
+        const bool hostile = missing == 1000;
+        EXPECT_EQ(reader.IsOutOfBounds(), hostile);
+        EXPECT_EQ(read.value, hostile ? -1 : 3 * (kFields - 1));
+        EXPECT_LE(reader.GetSteps(), reader.GetStepBudget() + 2 * kFields);
+        EXPECT_EQ(log.Count("takes more than"), hostile ? 1 : 0);
+        EXPECT_EQ(log.Count("is corrupted") > 0, hostile);
+        reader.EndReading();
+    }
+}
