@@ -5,6 +5,7 @@
 #include "Platform/ManagedRuntime/MetadataUsage.h"
 #include "Platform/ManagedRuntime/RuntimeInternal.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
+#include "Runtime/Foundation/Logging/LogText.h"
 
 std::atomic<void*> g_MetadataUsageSlots[kRuntimeMetadataSlotCount];
 
@@ -31,7 +32,7 @@ namespace
 
     bool Fail(const char* path, const char* reason)
     {
-        ErrorString(FormatString("Failed to load managed metadata file '%s': %s", path, reason).c_str());
+        ErrorString(FormatString("Failed to load managed metadata file '%s': %s", PathForLog(path).c_str(), reason).c_str());
         return false;
     }
 

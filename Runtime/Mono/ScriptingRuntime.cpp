@@ -1,6 +1,7 @@
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Platform/ManagedRuntime/ManagedRuntime.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
+#include "Runtime/Foundation/Logging/LogText.h"
 #include "Runtime/Foundation/Strings/EngineString.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCallRegistration.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingManager.h"
@@ -40,7 +41,7 @@ bool InitializeScriptingRuntime(const char* managedFolder, const char* configFol
     metadataPath += "Metadata/global-metadata.dat";
     if (!ManagedRuntimeStartDomain(kScriptingRootDomainName, metadataPath.c_str()))
     {
-        ErrorString(FormatString("The managed-code runtime could not be started from '%s'", metadataPath.c_str()).c_str());
+        ErrorString(FormatString("The managed-code runtime could not be started from '%s'", PathForLog(metadataPath.c_str()).c_str()).c_str());
         return false;
     }
     // Engine objects keep their managed wrappers (script instances among them) alive through

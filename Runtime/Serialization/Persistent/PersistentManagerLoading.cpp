@@ -269,7 +269,7 @@ bool PersistentManager::LoadFileCompletelyThreaded(const std::string& path, cons
         if (!m_Remapper->SetPreallocatedRange(index, highest))
         {
             char text[1200];
-            std::snprintf(text, sizeof(text), "Cannot load '%s': its object path ids are too large for a preallocated instance-id range.", path.c_str());
+            std::snprintf(text, sizeof(text), "Cannot load '%s': its object path ids are too large for a preallocated instance-id range.", PathForLog(path).c_str());
             ErrorString(text);
             for (int i = 0; i < count; ++i)
                 ids[i] = 0;

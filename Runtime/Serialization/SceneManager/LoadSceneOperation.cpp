@@ -1,6 +1,7 @@
 #include "Runtime/Serialization/SceneManager/LoadSceneOperation.h"
 #include <set>
 #include "Runtime/Foundation/Logging/LogAssert.h"
+#include "Runtime/Foundation/Logging/LogText.h"
 #include "Runtime/Objects/GameObjects/GameObjectQueries.h"
 #include "Runtime/Objects/Managers/GameManager.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
@@ -88,7 +89,7 @@ void LoadSceneOperation::Perform()
     PersistentManager* manager = GetPersistentManager();
     if (manager == nullptr)
     {
-        ErrorString(FormatString("Cannot load scene '%s': no persistent manager.", m_ScenePath.c_str()).c_str());
+        ErrorString(FormatString("Cannot load scene '%s': no persistent manager.", PathForLog(m_ScenePath).c_str()).c_str());
         SetProgress(kPerformedProgress);
         return;
     }

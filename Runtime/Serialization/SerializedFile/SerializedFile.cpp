@@ -92,7 +92,7 @@ namespace
             if (count < 0 || uint64_t(count) * minBytes > uint64_t(m_End - m_At))
             {
                 ErrorString(FormatString("Invalid serialized file '%s': %d %s do not fit in the remaining %u bytes of metadata.",
-                                         m_Path.c_str(), count, what, unsigned(m_End - m_At)).c_str());
+                                         PathForLog(m_Path).c_str(), count, what, unsigned(m_End - m_At)).c_str());
                 m_Reported = true;
                 return Fail();
             }

@@ -180,6 +180,9 @@ TEST_P(PlayerCorruptData, NoCaseCrashesHangsOrGoesUnsaid)
         EXPECT_EQ(r.status == 1, r.output.find("intialization failed") != std::string::npos) << r.output;
         const bool silentAllowed = r.status == 0 && std::find(data.mayBeSilent.begin(), data.mayBeSilent.end(), variant.what) != data.mayBeSilent.end();
         EXPECT_TRUE(silentAllowed || NamesFileWithReason(r.output, name)) << r.output;
+        // Files are named by the data folder given on the command line, never by the player's
+        // temporary bundle that stands for it.
+        EXPECT_EQ(r.output.find("/vexel-player-"), std::string::npos) << r.output;
     }
     fs::remove_all(folder);
 }
