@@ -95,6 +95,29 @@ struct SerializeArrayTraits<dynamic_array<T>>
     }
 };
 
+// For readers that read an array's elements one by one: the storage grows in batches as the
+// elements are read, so that a stored count the bytes do not back runs out of data after a few
+// batches and the memory taken follows what was read, not what was claimed. read(element) reads
+// one; outOfBounds() tells that the data ran out (the array then keeps the elements read).
+template<class Container, class Read, class OutOfBounds>
+void ReadArrayElementsInBatches(Container& data, size_t count, MemoryLabel label, Read read, OutOfBounds outOfBounds)
+{
+    const size_t kFirstBatch = 256;
+    if (count == 0)
+        SerializeArrayTraits<Container>::ResizeForRead(data, 0, label);
+    for (size_t done = 0; done < count;)
+    {
+        const size_t next = count - done <= done || count <= kFirstBatch ? count : (done == 0 ? kFirstBatch : done * 2);
+        SerializeArrayTraits<Container>::ResizeForRead(data, next, label);
+        if (data.size() != next)
+            return;
+        for (auto element = data.begin() + ptrdiff_t(done); done < next; ++done, ++element)
+            read(*element);
+        if (outOfBounds())
+            return;
+    }
+}
+
 template<class T, class Allocator>
 struct SerializeTraits<std::vector<T, Allocator>>
 {

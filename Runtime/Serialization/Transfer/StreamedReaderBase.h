@@ -78,7 +78,9 @@ public:
                 return;
             }
         }
-        ReadElementsInBatches(data, count, metaFlags);
+        ReadArrayElementsInBatches(
+            data, count, m_MemoryLabel, [&](Element& element) { Transfer(element, "data", metaFlags); },
+            [&] { return m_Cache.IsOutOfBounds(); });
     }
 
     template<class Map>
@@ -136,28 +138,6 @@ public:
 protected:
     Derived& Self() { return static_cast<Derived&>(*this); }
 
-    // Elements read one by one go into storage that grows in batches: a count that the bytes do
-    // not back runs out of data after a few batches, so the memory taken follows what was read
-    // rather than what was claimed. An array cut short keeps the elements read.
-    template<class Container>
-    void ReadElementsInBatches(Container& data, size_t count, TransferMetaFlags metaFlags)
-    {
-        size_t done = 0;
-        while (done < count)
-        {
-            const size_t next = count - done <= done || count <= kFirstBatch ? count : (done == 0 ? kFirstBatch : done * 2);
-            SerializeArrayTraits<Container>::ResizeForRead(data, next, m_MemoryLabel);
-            if (data.size() != next)
-                return;
-            for (auto element = data.begin() + ptrdiff_t(done); done < next; ++done, ++element)
-                Transfer(*element, "data", metaFlags);
-            if (m_Cache.IsOutOfBounds())
-                return;
-        }
-        if (count == 0)
-            SerializeArrayTraits<Container>::ResizeForRead(data, 0, m_MemoryLabel);
-    }
-    static constexpr size_t kFirstBatch = 256;
 
     // Reads a stored element count and checks that count elements of at least minElementBytes
     // each fit in what remains; a count that cannot be right reports the corrupted file and is 0.

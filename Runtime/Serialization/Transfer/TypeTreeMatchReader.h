@@ -131,18 +131,10 @@ public:
             }
         }
         // Others grow in batches as they are read, so that memory follows the bytes read.
-        for (size_t read = 0; !done && read < count;)
-        {
-            const size_t next = count - read <= read || count <= kFirstBatch ? count : (read == 0 ? kFirstBatch : read * 2);
-            SerializeArrayTraits<Container>::ResizeForRead(data, next, m_MemoryLabel);
-            if (data.size() != next)
-                break;
-            for (auto element = data.begin() + ptrdiff_t(read); read < next; ++read, ++element)
-                Transfer(*element, "data", metaFlags);
-            done = m_Cache.IsOutOfBounds();
-        }
-        if (count == 0)
-            SerializeArrayTraits<Container>::ResizeForRead(data, 0, m_MemoryLabel);
+        if (!done || count == 0)
+            ReadArrayElementsInBatches(
+                data, count, m_MemoryLabel, [&](Element& element) { Transfer(element, "data", metaFlags); },
+                [&] { return m_Cache.IsOutOfBounds(); });
         EndArray();
     }
 
@@ -261,8 +253,6 @@ private:
                 SwapEndianBytes(dst[i]);
         return true;
     }
-
-    static constexpr size_t kFirstBatch = 256;
 
     BlockCacheReader m_Cache;
     int64_t m_BaseBytePosition = 0;

@@ -117,6 +117,8 @@ TEST(GameCenterScene, ABrokenServiceFileIsRefusedWithItsLine)
         {"achievement vexel.first_flight 25\n", ":1: an achievement needs an identifier, its points (0 to 1000) and a title"},
         {"\n# fine\nsignin maybe\n", ":3: a sign-in is \"signs-in\" or \"refuses <error text>\""},
         {"player G:1\n", ":1: a player needs an identifier and an alias"},
+        // A word of the file reaches the log escaped: no terminal sequence or forged line.
+        {"\x1b[2Jclear \x1b]0;title\x07\n", ":1: unknown entry \"\\x1B[2Jclear\""},
     };
     for (const auto& c : cases)
     {
@@ -125,6 +127,7 @@ TEST(GameCenterScene, ABrokenServiceFileIsRefusedWithItsLine)
         EXPECT_EQ(2, r.status) << c.text << r.output;
         EXPECT_EQ(1u, CountOf(r.output, service.string() + c.reason)) << r.output;
         EXPECT_EQ(0u, CountOf(r.output, kGameCenterReporterLogPrefix)) << r.output;
+        EXPECT_EQ(0u, CountOf(r.output, "\x1b")) << r.output;
     }
     const ChildProcessResult missing = RunReporter(folder, folder / "absent.txt");
     EXPECT_EQ(2, missing.status) << missing.output;
