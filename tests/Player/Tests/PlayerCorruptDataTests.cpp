@@ -187,6 +187,33 @@ TEST_P(PlayerCorruptData, NoCaseCrashesHangsOrGoesUnsaid)
     fs::remove_all(folder);
 }
 
+// The built-in "Cube" mesh with a submesh count of 2^31 - 16 in its 1 KiB: the player refuses that
+// mesh, naming it and the data folder's file, and runs its frames.
+TEST(PlayerCorruptMesh, AMeshClaimingMoreThanItsBytesIsRefusedByNameAndThePlayerRuns)
+{
+    const fs::path folder = PlayerTestFolder("vexel_player_corrupt_mesh");
+    const fs::path copy = folder / "Data";
+    fs::remove_all(copy);
+    fs::copy(VEXEL_PLAYER_DATA_DIR, copy, fs::copy_options::recursive);
+    const fs::path resources = copy / "vexel default resources";
+    std::vector<uint8_t> bytes = ReadBytes(resources);
+    // The mesh's name as stored (length, then the characters), then its submesh count.
+    const uint8_t name[] = {4, 0, 0, 0, 'C', 'u', 'b', 'e', 1, 0, 0, 0};
+    const auto at = std::search(bytes.begin(), bytes.end(), std::begin(name), std::end(name));
+    ASSERT_NE(at, bytes.end());
+    const size_t count = size_t(at - bytes.begin()) + 8;
+    const uint8_t huge[] = {0xF0, 0xFF, 0xFF, 0x7F};
+    std::copy(std::begin(huge), std::end(huge), bytes.begin() + long(count));
+    WriteBytes(resources, bytes);
+
+    const ChildProcessResult r = RunPlayer(folder, "-frames 5 -batchmode -datafolder '" + copy.string() + "'", "timeout -s KILL 120");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("Corrupt mesh 'Cube' in '" + resources.string() + "': its stored data runs past its bytes"), std::string::npos)
+        << r.output;
+    EXPECT_EQ(r.output.find("/vexel-player-"), std::string::npos) << r.output;
+    fs::remove_all(folder);
+}
+
 // One test per data file, so that the runs spread over the test workers.
 INSTANTIATE_TEST_SUITE_P(DataFiles, PlayerCorruptData,
                          testing::Values(DataFile{"globalgamemanagers", true, {}},
