@@ -12,6 +12,7 @@
 #include "Runtime/Foundation/Math/Matrix4x4.h"
 #include "Runtime/Foundation/Math/Rect.h"
 #include "Runtime/Foundation/Strings/EngineString.h"
+#include "Runtime/Graphics/ViewMath.h"
 #include "Runtime/GraphicsDevice/GfxDeviceTypes.h"
 #include "Runtime/Objects/GameObjects/Behaviour.h"
 
@@ -38,13 +39,6 @@ struct CameraMatrices
     Matrix4x4f worldToCamera;
     Matrix4x4f projection;
     Vector3f position;
-};
-
-// A pixel rectangle (origin bottom left).
-struct PixelRect
-{
-    int32_t x = 0, y = 0, width = 0, height = 0;
-    bool operator==(const PixelRect& o) const { return x == o.x && y == o.y && width == o.width && height == o.height; }
 };
 
 // A ray with a normalised direction.

@@ -5,7 +5,7 @@
 #include "Runtime/Camera/Culling/LODGroupManager.h"
 #include "Runtime/Camera/Effects/ReflectionProbes.h"
 #include "Runtime/Camera/Effects/TempRenderTexturePool.h"
-#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Graphics/Renderers/Renderer.h"

@@ -40,7 +40,7 @@
 #include <string>
 #include <vector>
 #include "Runtime/Camera/GraphicsSettings.h"
-#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/Materials/Material.h"
 #include "Runtime/Foundation/RuntimeInitialize.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"

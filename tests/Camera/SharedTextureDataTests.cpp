@@ -1,6 +1,6 @@
 // The shared pixel block's size, fill and image views, and the upload descriptor's views.
 #include <gtest/gtest.h>
-#include "Runtime/Camera/Services/SharedTextureData.h"
+#include "Runtime/Graphics/Texture/SharedTextureData.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/GraphicsDevice/AsyncUploadImageDesc.h"
 #include "Runtime/GraphicsDevice/TextureFormatInfo.h"

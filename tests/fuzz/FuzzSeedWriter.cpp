@@ -21,7 +21,7 @@
 #include "tests/fuzz/MeshFuzz.h"
 #endif
 #ifdef VEXEL_FUZZ_IMAGE_SEEDS
-#include "Runtime/Graphics/ImageCodecs/ImageEncoders.h"
+#include "Runtime/GraphicsDevice/ImageCodecs/ImageEncoders.h"
 #include "Runtime/GraphicsDevice/TextureFormatInfo.h"
 #include "tests/Graphics/ImageCodecs/PngFixtures.h"
 #endif

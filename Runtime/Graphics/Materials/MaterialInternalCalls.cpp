@@ -1,8 +1,8 @@
 #include "Runtime/Graphics/Materials/MaterialInternalCalls.h"
 #include <new>
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
-#include "Runtime/Camera/QualitySettings.h"
-#include "Runtime/Camera/Services/ShaderPropertyNames.h"
+#include "Runtime/Graphics/QualitySettings.h"
+#include "Runtime/Graphics/Shaders/ShaderPropertyNames.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Foundation/Math/Color.h"
 #include "Runtime/Foundation/Messaging/MainThreadCallbackQueue.h"

@@ -1,5 +1,5 @@
-#include "Runtime/Camera/Services/ShaderPropertyNames.h"
-#include "Runtime/Graphics/Shaders/FastPropertyName.h"
+#include "Runtime/Graphics/Shaders/ShaderPropertyNames.h"
+#include "Runtime/GraphicsDevice/FastPropertyName.h"
 
 int32_t ShaderPropertyNameToID(ScriptingStringPtr name)
 {

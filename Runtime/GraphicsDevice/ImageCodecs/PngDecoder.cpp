@@ -1,4 +1,4 @@
-#include "Runtime/Graphics/ImageCodecs/PngDecoder.h"
+#include "Runtime/GraphicsDevice/ImageCodecs/PngDecoder.h"
 #include <png.h>
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/GraphicsDevice/TextureFormatInfo.h"

@@ -4,7 +4,7 @@
 // file decodes the scanlines it holds. Library errors fail the decoder; their messages go to the
 // library's standard output.
 #pragma once
-#include "Runtime/Graphics/ImageCodecs/ImageDecoder.h"
+#include "Runtime/GraphicsDevice/ImageCodecs/ImageDecoder.h"
 
 struct JpegDecoderState;
 

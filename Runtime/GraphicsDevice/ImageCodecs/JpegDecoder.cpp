@@ -1,4 +1,4 @@
-#include "Runtime/Graphics/ImageCodecs/JpegDecoder.h"
+#include "Runtime/GraphicsDevice/ImageCodecs/JpegDecoder.h"
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>

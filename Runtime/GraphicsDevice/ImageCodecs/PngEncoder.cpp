@@ -1,7 +1,7 @@
 #include <png.h>
 #include <cstring>
 #include "Runtime/Foundation/Utilities/FolderUtilities.h"
-#include "Runtime/Graphics/ImageCodecs/ImageEncoders.h"
+#include "Runtime/GraphicsDevice/ImageCodecs/ImageEncoders.h"
 #include "Runtime/GraphicsDevice/TextureFormatInfo.h"
 
 namespace

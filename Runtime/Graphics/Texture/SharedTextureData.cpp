@@ -1,4 +1,4 @@
-#include "Runtime/Camera/Services/SharedTextureData.h"
+#include "Runtime/Graphics/Texture/SharedTextureData.h"
 #include <cstdio>
 #include <cstring>
 #include <limits>

@@ -1,7 +1,7 @@
-#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Graphics/QualitySettings.h"
 #include <algorithm>
 #include "Runtime/Foundation/Callbacks/CallbackArray.h"
-#include "Runtime/Camera/QualitySettingsTransfer.h"
+#include "Runtime/Graphics/QualitySettingsTransfer.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Screen/ScreenManager.h"
 

@@ -1,8 +1,7 @@
-#include "Runtime/Camera/ViewMath.h"
+#include "Runtime/Graphics/ViewMath.h"
 #include <cmath>
 #include <cstring>
-#include "Runtime/Camera/Camera.h"
-#include "Runtime/Graphics/Shaders/BuiltinShaderParamNames.h"
+#include "Runtime/GraphicsDevice/BuiltinShaderParamNames.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/Objects/Screen/ScreenManager.h"
 

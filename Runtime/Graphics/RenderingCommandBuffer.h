@@ -4,6 +4,12 @@
 // and restores the render targets, matrices and the pass-stencil flag around each buffer, and
 // keeps the temporary textures a buffer acquires until they are released. Nothing in the engine
 // records commands yet; the stream format is what Execute reads.
+// The buffers and their lists live here, with the assets their commands name, so that a light's
+// shared data (Runtime/Lighting) holds lists too. Their replay draws through the cameras, blits
+// and the temporary texture pool: Execute, ResolveRenderTexture, ReleaseTemporaryTextures,
+// ReleaseTemporaryTexturesForEvents and ExecuteCommandBuffersForEvent are defined by the render
+// loops' library (Runtime/Camera/Effects/CommandBufferExecution.cpp), and only the camera layer
+// calls them.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -106,9 +112,7 @@ private:
     std::string m_Name;
 };
 
-// N ordered lists of buffers, each pointer holding one reference. The lists live in a light's
-// shared data too, below this library: making, filling and emptying them is inline and needs only
-// the buffers' reference counts.
+// N ordered lists of buffers, each pointer holding one reference: a camera's and a light's.
 class CommandBufferEventLists
 {
 public:

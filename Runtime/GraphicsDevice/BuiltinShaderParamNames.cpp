@@ -1,4 +1,4 @@
-#include "Runtime/Graphics/Shaders/BuiltinShaderParamNames.h"
+#include "Runtime/GraphicsDevice/BuiltinShaderParamNames.h"
 #include <algorithm>
 #include <cstring>
 #include <atomic>

@@ -1,4 +1,4 @@
-#include "Runtime/Graphics/ImageCodecs/ImageDecoder.h"
+#include "Runtime/GraphicsDevice/ImageCodecs/ImageDecoder.h"
 #include <cstring>
 
 void ImageDecoder::SetReader(void* source, ReadFunction read)

@@ -3,7 +3,7 @@
 // without alpha given an opaque alpha, a file gamma corrected to screen gamma 2.0, interlacing
 // handled. CRC errors are ignored unless the strict-CRC flag is set.
 #pragma once
-#include "Runtime/Graphics/ImageCodecs/ImageDecoder.h"
+#include "Runtime/GraphicsDevice/ImageCodecs/ImageDecoder.h"
 
 struct png_struct_def;
 struct png_info_def;

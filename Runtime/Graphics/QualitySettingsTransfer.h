@@ -1,6 +1,6 @@
 // The serialized fields of QualitySettings (class version 5) and of one level (version 2).
 #pragma once
-#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Objects/Transform/TransformTransfer.h"
 
 namespace quality_transfer

@@ -2,12 +2,19 @@
 // clipping, frustum planes of a clip matrix, the camera clip-plane constants, pixel and
 // full-screen orthographic matrices, and scopes that save and restore the device's matrices.
 #pragma once
+#include <cstdint>
 #include "Runtime/Foundation/Math/Matrix4x4.h"
 #include "Runtime/Foundation/Math/Plane.h"
 #include "Runtime/Foundation/Math/Rect.h"
 
 class GfxDevice;
-struct PixelRect;
+
+// A pixel rectangle (origin bottom left).
+struct PixelRect
+{
+    int32_t x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const PixelRect& o) const { return x == o.x && y == o.y && width == o.width && height == o.height; }
+};
 
 PixelRect RoundToPixelRect(const Rectf& rect);
 // Intersects rect with bounds in place; a negative width or height becomes 0.

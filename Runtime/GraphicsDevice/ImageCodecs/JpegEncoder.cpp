@@ -3,7 +3,7 @@
 #include <cstring>
 #include <jpeglib.h>
 #include "Runtime/Foundation/Memory/MemoryManager.h"
-#include "Runtime/Graphics/ImageCodecs/ImageEncoders.h"
+#include "Runtime/GraphicsDevice/ImageCodecs/ImageEncoders.h"
 #include "Runtime/GraphicsDevice/TextureFormatInfo.h"
 
 namespace

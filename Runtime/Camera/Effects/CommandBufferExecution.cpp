@@ -1,4 +1,6 @@
-#include "Runtime/Camera/Effects/RenderingCommandBuffer.h"
+// The replay half of the command buffers (Runtime/Graphics/RenderingCommandBuffer.h): it draws
+// through the cameras, blits and the temporary texture pool, so it is the render loops'.
+#include "Runtime/Graphics/RenderingCommandBuffer.h"
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -7,14 +9,14 @@
 #include "Runtime/Camera/Effects/GraphicsDraw.h"
 #include "Runtime/Camera/Effects/TempRenderTexturePool.h"
 #include "Runtime/Camera/RenderManager.h"
-#include "Runtime/Camera/ViewMath.h"
+#include "Runtime/Graphics/ViewMath.h"
 #include "Runtime/Foundation/Logging/Assert.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Graphics/Materials/Material.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Renderers/MeshDrawing.h"
 #include "Runtime/Graphics/Renderers/Renderer.h"
-#include "Runtime/Graphics/Shaders/FastPropertyName.h"
+#include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/Graphics/Shaders/GlobalShaderState.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
@@ -73,16 +75,6 @@ bool SelectPasses(Material& material, int32_t pass, const char* command, int32_t
     last = pass + 1;
     return true;
 }
-}
-
-RenderingCommandBuffer::RenderingCommandBuffer(const char* name) : ThreadSharedObject(kMemRenderer), m_Name(name != nullptr ? name : "")
-{
-}
-
-RenderingCommandBuffer::RenderingCommandBuffer(const RenderingCommandBuffer& other)
-    : ThreadSharedObject(kMemRenderer), m_Stream(other.m_Stream), m_Temporaries(other.m_Temporaries), m_Name(other.m_Name)
-{
-    m_Stream.reserve(other.m_Stream.capacity());
 }
 
 bool RenderingCommandBuffer::ResolveRenderTexture(int32_t builtinType, int32_t nameID, const char* context, RenderTexture*& texture)
@@ -367,13 +359,6 @@ void RenderingCommandBuffer::Execute(GlobalShaderState& state)
     if (targetsChanged)
         RenderTexture::SetActiveSurfaces(savedCount, savedColors, savedDepth, savedTextures, 0, savedFace, 0);
     state.stencilAllowed = savedStencil;
-}
-
-CommandBufferEventLists::CommandBufferEventLists(const CommandBufferEventLists& other) : CommandBufferEventLists(other.m_Count)
-{
-    for (int32_t i = 0; i < m_Count; ++i)
-        for (RenderingCommandBuffer* buffer : other.m_Lists[i])
-            m_Lists[i].push_back(VEXEL_NEW(RenderingCommandBuffer, kMemRenderer, *buffer));
 }
 
 void CommandBufferEventLists::ReleaseTemporaryTexturesForEvents()
