@@ -1,6 +1,6 @@
 #include "Tools/LayerCheck/LayerRules.h"
 #include <algorithm>
-#include <cctype>
+#include <filesystem>
 #include <sstream>
 
 namespace
@@ -233,28 +233,10 @@ std::vector<IncludeLine> FindIncludeLines(const std::string& contents)
 
 std::string NormalizeTreePath(const std::string& path)
 {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    while (start <= path.size())
-    {
-        size_t end = path.find('/', start);
-        if (end == std::string::npos)
-            end = path.size();
-        const std::string part = path.substr(start, end - start);
-        if (part == "..")
-        {
-            if (parts.empty())
-                return std::string();
-            parts.pop_back();
-        }
-        else if (!part.empty() && part != ".")
-            parts.push_back(part);
-        start = end + 1;
-    }
-    std::string result;
-    for (const std::string& part : parts)
-        result += (result.empty() ? "" : "/") + part;
-    return result;
+    const std::string normal = std::filesystem::path(path).lexically_normal().generic_string();
+    if (normal == ".." || normal.compare(0, 3, "../") == 0 || (!normal.empty() && normal.front() == '/'))
+        return std::string();
+    return normal == "." ? std::string() : normal;
 }
 
 void CheckFileIncludes(const LayerList& list, const std::string& listName, const std::string& file, const std::string& contents,
