@@ -1,8 +1,9 @@
 // The asset layer's way to the cameras above it (Runtime/Camera): the camera rendering now, what
 // mesh draws, strips and render targets take of a camera, and the notices cameras take when a render
-// texture or surface they may draw into goes. The render manager installs the table while it exists;
-// without it there is no current camera and no camera to tell. Header only: the texture library and
-// the renderers share the one slot. Main thread only.
+// texture or surface they may draw into goes. The camera's class start-up installs the table, which
+// stays valid for the process; without it there is no current camera and no camera to tell, and
+// while no render manager exists its answers are the same. Header only: the texture library and the
+// renderers share the one slot. Main thread only.
 #pragma once
 #include <cstdint>
 #include "Runtime/Foundation/Math/Matrix4x4.h"
@@ -36,7 +37,7 @@ inline const RenderCameraFunctions* g_Functions = nullptr;
 
 // Null uninstalls; the table must outlive its use.
 inline void SetRenderCameraFunctions(const RenderCameraFunctions* functions) { RenderCameraSlot::g_Functions = functions; }
-// Null while no render manager exists.
+// Null until the camera class has started.
 inline const RenderCameraFunctions* GetRenderCameraFunctions() { return RenderCameraSlot::g_Functions; }
 // The current camera; null without one or without the table.
 inline Camera* GetCurrentRenderCamera()
