@@ -229,8 +229,7 @@ public:
     // path allows it, and anti-aliasing is off or the path is deferred.
     bool GetUsingHDR() const;
 
-    // Culling and rendering (CameraCull.cpp, below the shader layer; CameraRender.cpp, in the
-    // render loops' library, which sees the shader state and the render textures).
+    // Culling and rendering (CameraCull.cpp and CameraRender.cpp, in the render loops' library).
     // False for an empty or off-screen viewport, far <= near, a perspective near <= 0, or a
     // vanishing field of view or orthographic size: such a camera is neither culled nor rendered.
     bool IsValidToRender() const;

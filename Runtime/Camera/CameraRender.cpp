@@ -1,7 +1,7 @@
 // The camera's render: the render step around its render loop, the set-up that loads its target,
 // viewport, matrices and built-in shader constants into the device, its depth textures, and the
-// clear and skybox steps the render loops call back. Built into the render loops' library: it
-// needs the global shader state and the render textures, which sit above the camera library.
+// clear and skybox steps the render loops call back. Built into the render loops' library, with the
+// loops it drives.
 #include <cmath>
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRenderLoop.h"

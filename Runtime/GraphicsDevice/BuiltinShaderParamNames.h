@@ -1,6 +1,6 @@
 // The fixed name tables of the built-in shader parameters and vertex channels, in block order, and
 // the lookups between built-in names and their indices. The property-name id space classifies names
-// with these, so they sit below the graphics device, which keeps the values.
+// with these; they live with the graphics device, which keeps the values.
 #pragma once
 #include <cstdint>
 
