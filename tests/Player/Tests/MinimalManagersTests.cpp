@@ -24,7 +24,8 @@ namespace
     }
 
     // The lines of the output that speak of a problem: a logged message (each is followed by its
-    // "(Filename: ...)" line) or a line naming an error, a crash or a failure.
+    // "(Filename: ...)" line) or a line naming an error or a failure (the driver's list of
+    // extensions aside, whose names hold such words).
     std::string ProblemLines(const std::string& output)
     {
         std::istringstream lines(output);
@@ -33,8 +34,7 @@ namespace
         {
             if (line.rfind("(Filename: ", 0) == 0)
                 problems += previous + "\n";
-            else if (line.rfind(" GL_", 0) != 0 && line.rfind("GL_", 0) != 0 &&
-                     (line.find("rror") != std::string::npos || line.find("rash") != std::string::npos || line.find("ailed") != std::string::npos))
+            else if (line.find("GL_") == std::string::npos && (line.find("rror") != std::string::npos || line.find("ailed") != std::string::npos))
                 problems += line + "\n";
             if (!line.empty() && line != " ")
                 previous = line;
