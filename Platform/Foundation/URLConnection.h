@@ -150,5 +150,5 @@ void URLLoadingSetMaximumBodyLength(uint64_t bytes);
 // own timeout interval, when that is shorter) has stalled: it fails with the timed-out error. A
 // sender that trickles a byte now and then is cut off as one that sends nothing.
 const long kURLLoadingDefaultStallBytesPerSecond = 64;
-const long kURLLoadingDefaultStallSeconds = 30;
+const long kURLLoadingDefaultStallSeconds = 60;
 void URLLoadingSetStallLimit(long minimumBytesPerSecond, long seconds);
