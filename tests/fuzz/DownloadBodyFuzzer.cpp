@@ -21,7 +21,7 @@ namespace
             case 2: return size / 2;
             case 3: return uint64_t(size) * 3 + 1;
             case 4: return ~uint64_t(0);
-            default: return uint64_t(1) << (32 + (choice & 7));
+            default: return size + (choice & 7); // a little longer than what comes
         }
     }
 }
