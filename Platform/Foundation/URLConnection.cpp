@@ -405,8 +405,9 @@ bool URLConnection::Transfer::HeadersComplete()
             }
         }
     }
-    // A body announced longer than the bound is refused before any of it arrives.
-    if (response.ExpectedContentLength() > 0 && uint64_t(response.ExpectedContentLength()) > m_MaximumBodyLength)
+    // A body announced longer than the bound is refused before any of it arrives (a HEAD answer
+    // announces the length of a body it does not bring).
+    if (m_Request.HTTPMethod() != "HEAD" && response.ExpectedContentLength() > 0 && uint64_t(response.ExpectedContentLength()) > m_MaximumBodyLength)
     {
         outcome = kTooLarge;
         return false;

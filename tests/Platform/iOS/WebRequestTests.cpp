@@ -547,6 +547,18 @@ TEST(WebRequestLimits, ABodyOverTheLimitFailsWithTheSizeError)
             EXPECT_EQ(download.Body(), std::string(kLimit, 'e'));
         }
     }
+    // A HEAD answer announces the length of a body it does not bring: it is not too large.
+    URL url;
+    ASSERT_TRUE(URL::Parse(server.URL("/announced"), url));
+    URLRequest head(url);
+    head.SetHTTPMethod("HEAD");
+    auto delegate = std::make_shared<RecordingDelegate>();
+    std::shared_ptr<URLConnection> connection = URLConnection::Create(head, delegate);
+    connection->ScheduleInCurrentRunLoop();
+    connection->Start();
+    EXPECT_TRUE(RunCurrentThreadURLLoop());
+    EXPECT_EQ(delegate->error, 0);
+    EXPECT_TRUE(delegate->finished);
     URLLoadingSetMaximumBodyLength(kURLLoadingDefaultMaximumBodyLength);
 }
 
