@@ -34,7 +34,12 @@
 // vexel-player's camera-moving script on the "Main Camera" (MovingCameraContent.h). Every
 // variant holds the built-in resources file "vexel default resources" (BuiltinResourcesContent.h),
 // whose shaders the script mapper of "globalgamemanagers" lists by name.
+// "minimal" is the player data (level0's cube scene and its shared assets) with only the managers
+// start-up requires in "globalgamemanagers"; "minimal+<class>" adds the optional manager of that
+// class at its slot (e.g. "minimal+TimeManager").
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <cstring>
 #include <initializer_list>
 #include <string>
@@ -80,7 +85,7 @@
 
 namespace
 {
-    enum Variant { kFullData, kScripted, kNoManagers, kWrongClass, kNoPreload, kLifetime, kScriptFields, kDriven, kLevels, kPhysics, kAudio, kGameCenter, kMovingCamera };
+    enum Variant { kFullData, kScripted, kNoManagers, kWrongClass, kNoPreload, kLifetime, kScriptFields, kDriven, kLevels, kPhysics, kAudio, kGameCenter, kMovingCamera, kMinimal };
 
     // The global managers written, by slot; slots whose class this build lacks stay empty.
     const int kWrittenSlots[] = {kPlayerSettings, kInputManager, kTagManager, kMonoManager, kGraphicsSettings, kTimeManager,
@@ -117,7 +122,10 @@ namespace
     class ContentBuilder
     {
     public:
-        ContentBuilder(const std::string& folder, Variant variant) : m_Folder(folder), m_Variant(variant), m_Lifetime(m_Identifiers), m_ScriptFields(m_Identifiers) {}
+        ContentBuilder(const std::string& folder, Variant variant, int optionalSlot)
+            : m_Folder(folder), m_Variant(variant), m_OptionalSlot(optionalSlot), m_Lifetime(m_Identifiers), m_ScriptFields(m_Identifiers)
+        {
+        }
         ~ContentBuilder()
         {
             for (Object* object : m_Assets)
@@ -165,7 +173,15 @@ namespace
 
     private:
         // The full data's level0 draws the two cubes; the moving-camera data draws them too.
-        bool HasCubeScene() const { return m_Variant == kFullData || m_Variant == kMovingCamera; }
+        bool HasCubeScene() const { return m_Variant == kFullData || m_Variant == kMovingCamera || m_Variant == kMinimal; }
+
+        // The minimal data writes the required managers and the one optional slot it names.
+        bool WritesSlot(int slot) const
+        {
+            if (m_Variant != kMinimal || slot == m_OptionalSlot)
+                return true;
+            return std::find(std::begin(kFirstGlobalManagerSlots), std::end(kFirstGlobalManagerSlots), slot) != std::end(kFirstGlobalManagerSlots);
+        }
 
         Object* Keep(Object* object)
         {
@@ -224,7 +240,7 @@ namespace
         {
             SerializedFileWriter writer(m_Identifiers, "globalgamemanagers", true);
             for (int slot : kWrittenSlots)
-                if (Object* manager = MakeManager(slot))
+                if (Object* manager = WritesSlot(slot) ? MakeManager(slot) : nullptr)
                     writer.AddObject(*manager, slot + 1);
             return Write(writer, "globalgamemanagers");
         }
@@ -399,6 +415,7 @@ namespace
 
         std::string m_Folder;
         Variant m_Variant;
+        int m_OptionalSlot; // the minimal data's one optional manager, -1 for none
         ContentIdentifiers m_Identifiers;
         std::vector<Object*> m_Assets;
         std::vector<GameObject*> m_Roots;
@@ -426,14 +443,38 @@ namespace
             }
         return false;
     }
+
+    // "minimal", or "minimal+<class>" with an optional global manager this build writes.
+    bool ParseMinimalVariant(const char* text, Variant& variant, int& optionalSlot)
+    {
+        const char kMinimalName[] = "minimal";
+        if (std::strncmp(text, kMinimalName, sizeof(kMinimalName) - 1) != 0)
+            return false;
+        const char* rest = text + sizeof(kMinimalName) - 1;
+        variant = kMinimal;
+        optionalSlot = -1;
+        if (*rest == '\0')
+            return true;
+        if (*rest != '+')
+            return false;
+        for (int slot : kWrittenSlots)
+            if (std::strcmp(rest + 1, kManagerSlotClassNames[slot]) == 0 &&
+                std::find(std::begin(kFirstGlobalManagerSlots), std::end(kFirstGlobalManagerSlots), slot) == std::end(kFirstGlobalManagerSlots))
+            {
+                optionalSlot = slot;
+                return true;
+            }
+        return false;
+    }
 }
 
 int main(int argc, char** argv)
 {
     Variant variant = kFullData;
-    if (argc < 2 || argc > 3 || (argc == 3 && !ParseVariant(argv[2], variant)))
+    int optionalSlot = -1;
+    if (argc < 2 || argc > 3 || (argc == 3 && !ParseVariant(argv[2], variant) && !ParseMinimalVariant(argv[2], variant, optionalSlot)))
     {
-        std::fprintf(stderr, "usage: %s <output folder> [full|scripted|no-managers|wrong-class|no-preload|lifetime|script-fields|driven|levels|physics|audio|gamecenter|moving-camera]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <output folder> [full|scripted|no-managers|wrong-class|no-preload|lifetime|script-fields|driven|levels|physics|audio|gamecenter|moving-camera|minimal[+<manager class>]]\n", argv[0]);
         return 2;
     }
     RuntimeInitialize();
@@ -446,7 +487,7 @@ int main(int argc, char** argv)
 
     int status = 1;
     {
-        ContentBuilder builder(argv[1], variant);
+        ContentBuilder builder(argv[1], variant, optionalSlot);
         if (builder.WriteAll())
             status = 0;
     }

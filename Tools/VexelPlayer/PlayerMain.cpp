@@ -38,7 +38,7 @@
 #include "Platform/UIKit/UIApplication.h"
 #include "Runtime/Foundation/CommandLine/CommandLine.h"
 #include "Runtime/Foundation/RuntimeInitialize.h"
-#include "Runtime/Foundation/Utilities/FolderUtilities.h"
+#include "Platform/Darwin/FileReplacing.h"
 #include "Runtime/Foundation/Utilities/TextUtilities.h"
 #include "Runtime/GraphicsDevice/Screenshot/Screenshot.h"
 #include "Runtime/Objects/Input/InputManager.h"

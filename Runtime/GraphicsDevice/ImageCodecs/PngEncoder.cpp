@@ -1,6 +1,6 @@
 #include <png.h>
 #include <cstring>
-#include "Runtime/Foundation/Utilities/FolderUtilities.h"
+#include "Platform/Darwin/FileReplacing.h"
 #include "Runtime/GraphicsDevice/ImageCodecs/ImageEncoders.h"
 #include "Runtime/GraphicsDevice/TextureFormatInfo.h"
 

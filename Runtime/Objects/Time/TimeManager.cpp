@@ -211,4 +211,3 @@ void TimeManager::SetMaximumDeltaTime(float delta)
 double TimeManager::GetRealtimeSinceStartup() const { return GetSecondsSinceStart() - m_StartTime; }
 
 TimeManager* GetTimeManagerPtr() { return static_cast<TimeManager*>(GetManagerFromContext(kTimeManager)); }
-TimeManager& GetTimeManager() { return *GetTimeManagerPtr(); }

@@ -95,4 +95,3 @@ private:
 
 // The manager of slot 7, or null.
 TimeManager* GetTimeManagerPtr();
-TimeManager& GetTimeManager();

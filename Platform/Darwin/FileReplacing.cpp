@@ -1,7 +1,4 @@
-#include "Runtime/Foundation/Utilities/FolderUtilities.h"
-#include "Runtime/Foundation/Logging/LogAssert.h"
-#include "Runtime/Foundation/Utilities/PathUtilities.h"
-#include "Runtime/Foundation/Utilities/TextUtilities.h"
+#include "Platform/Darwin/FileReplacing.h"
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -17,6 +14,29 @@ namespace
 {
 // The empty path names the current folder.
 const char* NativePath(const std::string& path) { return path.empty() ? "." : path.c_str(); }
+
+// The folder that holds path ("." for a bare name).
+std::string FolderOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Makes the rename itself durable: the folder's entry, not only the file's bytes, reaches the disk.
+// The replacement has happened whatever this answers; a file system that cannot sync a folder
+// (EINVAL) keeps it as it does any other metadata.
+void SyncFolder(const std::string& folder)
+{
+    const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+        return;
+    while (fsync(descriptor) != 0 && errno == EINTR)
+    {
+    }
+    close(descriptor);
+}
 }
 
 bool WriteFileReplacing(const std::string& path, const void* bytes, size_t size, std::string* error)
@@ -28,7 +48,9 @@ bool WriteFileReplacing(const std::string& path, const void* bytes, size_t size,
     int file = -1;
     for (int attempt = 0; attempt < 100 && file < 0; ++attempt)
     {
-        temporary = FormatString("%s.%d-%u.tmp", path.c_str(), int(getpid()), unsigned(s_Serial.fetch_add(1)));
+        char suffix[48];
+        std::snprintf(suffix, sizeof(suffix), ".%d-%u.tmp", int(getpid()), unsigned(s_Serial.fetch_add(1)));
+        temporary = path + suffix;
         file = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (file < 0 && errno != EEXIST)
             break;
@@ -52,7 +74,10 @@ bool WriteFileReplacing(const std::string& path, const void* bytes, size_t size,
     if (failure == 0 && rename(temporary.c_str(), path.c_str()) != 0)
         failure = errno;
     if (failure == 0)
+    {
+        SyncFolder(FolderOf(path));
         return true;
+    }
     if (file >= 0)
         unlink(temporary.c_str());
     if (error != nullptr)
@@ -97,7 +122,7 @@ int RemoveStaleReplacingFiles(const std::string& folder, const std::string& name
         const pid_t owner = ReplacingFileOwner(name);
         if (owner <= 0 || owner == getpid() || ProcessRuns(owner))
             continue;
-        const std::string path = folder.empty() ? name : JoinPath(folder, name);
+        const std::string path = folder.empty() ? name : (folder.back() == '/' ? folder + name : folder + "/" + name);
         struct stat info;
         if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && unlink(path.c_str()) == 0)
             ++removed;

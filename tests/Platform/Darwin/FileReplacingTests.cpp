@@ -1,4 +1,7 @@
+// Whole-file replacement: the old file survives every failure, no temporary file stays behind,
+// writers never share a temporary, and the temporaries of dead processes are cleaned up.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -7,25 +10,25 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
-#include "Runtime/Foundation/Utilities/FileDateTime.h"
-#include "Runtime/Foundation/Utilities/FolderUtilities.h"
-#include "Runtime/Foundation/Utilities/PathUtilities.h"
+#include <thread>
+#include <vector>
+#include "Platform/Darwin/FileReplacing.h"
 #include "tests/Foundation/Utilities/FileSizeLimit.h"
 
 namespace
 {
-class FolderUtilitiesTest : public testing::Test
+class FileReplacingTest : public testing::Test
 {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/vexel-folders-XXXXXX";
+        char pattern[] = "/tmp/vexel-replacing-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         m_Root = pattern;
     }
     void TearDown() override { std::filesystem::remove_all(m_Root); }
 
-    std::string Path(const char* relative) const { return JoinPath(m_Root, relative); }
+    std::string Path(const std::string& relative) const { return m_Root + "/" + relative; }
     void WriteFile(const std::string& path, const char* text) const { std::ofstream(path) << text; }
     std::string ReadFile(const std::string& path) const
     {
@@ -37,7 +40,7 @@ protected:
 };
 }
 
-TEST_F(FolderUtilitiesTest, WriteFileReplacingLeavesTheOldFileWholeOnFailure)
+TEST_F(FileReplacingTest, AFailedWriteLeavesTheOldFileWhole)
 {
     const std::string bytes = "new content";
     std::string error;
@@ -94,7 +97,7 @@ TEST_F(FolderUtilitiesTest, WriteFileReplacingLeavesTheOldFileWholeOnFailure)
 
 // A process killed between creating its temporary file and the rename leaves that file; the next
 // start removes it, but never one of a process that still runs or a file of another form.
-TEST_F(FolderUtilitiesTest, StaleReplacingFilesOfDeadProcessesAreRemoved)
+TEST_F(FileReplacingTest, StaleReplacingFilesOfDeadProcessesAreRemoved)
 {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
@@ -134,16 +137,42 @@ TEST_F(FolderUtilitiesTest, StaleReplacingFilesOfDeadProcessesAreRemoved)
     EXPECT_EQ(RemoveStaleReplacingFiles(Path("no-such-folder"), ""), 0);
 }
 
-TEST(FileDateTime, SplitsSeconds)
+// Writers of one target at the same time each get a temporary file of their own: every write
+// succeeds and the target ends as one writer's whole content, never a mixture. (A fixed temporary
+// name shared by them lets one truncate or rename away what another is writing.)
+TEST_F(FileReplacingTest, TwoWritersNeverShareATemporaryFile)
 {
-    FileDateTime none;
-    EXPECT_FALSE(none.IsAvailable());
-    const int64_t seconds = (int64_t(0x1234) << 32) | 0x89ABCDEF;
-    FileDateTime t = FileDateTime::FromSeconds(seconds);
-    EXPECT_EQ(t.highSeconds, 0x1234);
-    EXPECT_EQ(t.reserved, 0);
-    EXPECT_EQ(t.lowSeconds, 0x89ABCDEFu);
-    EXPECT_EQ(t.ToSeconds(), seconds);
-    EXPECT_TRUE(FileDateTime::Now().IsAvailable());
-    EXPECT_EQ(FileDateTime::FromSeconds(1700000000).ToSeconds(), 1700000000);
+    const int kWriters = 6, kWrites = 40;
+    const size_t kSize = 64 * 1024;
+    const std::string target = Path("shared.plist");
+    std::vector<std::string> contents;
+    for (int writer = 0; writer < kWriters; ++writer)
+        contents.push_back(std::string(kSize, char('a' + writer)));
+    std::vector<int> failures(kWriters, 0);
+    std::vector<std::thread> threads;
+    for (int writer = 0; writer < kWriters; ++writer)
+        threads.emplace_back([&, writer] {
+            for (int i = 0; i < kWrites; ++i)
+                if (!WriteFileReplacing(target, contents[writer].data(), kSize, nullptr))
+                    ++failures[writer];
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(failures, std::vector<int>(kWriters, 0));
+    const std::string result = ReadFile(target);
+    EXPECT_NE(std::find(contents.begin(), contents.end(), result), contents.end()) << "the target is no writer's whole content";
+    // A second process writing beside this one names its temporaries by its own id.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        _exit(WriteFileReplacing(target, contents[0].data(), kSize, nullptr) ? 0 : 1);
+    const bool written = WriteFileReplacing(target, contents[1].data(), kSize, nullptr);
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(written);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::set<std::string> found;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(m_Root))
+        found.insert(entry.path().filename().string());
+    EXPECT_EQ(found, std::set<std::string>({"shared.plist"}));
 }
