@@ -31,7 +31,8 @@
 // (LevelContent.h). "audio" is the player data with the audio scene of AudioContent.h.
 // "gamecenter" is the player data with vexel-player's Game Center script on level0
 // (GameCenterContent.h). "moving-camera" is the player data's cube scene and shared assets with
-// vexel-player's camera-moving script on the "Main Camera" (MovingCameraContent.h). Every
+// vexel-player's camera-moving script on the "Main Camera" (MovingCameraContent.h), and
+// "input-probe" the same with its input-logging script there instead (InputProbeContent.h). Every
 // variant holds the built-in resources file "vexel default resources" (BuiltinResourcesContent.h),
 // whose shaders the script mapper of "globalgamemanagers" lists by name.
 #include <cstdio>
@@ -61,6 +62,7 @@
 #include "Tools/ContentBuilder/BuiltinResourcesContent.h"
 #include "Tools/ContentBuilder/DrivenScriptContent.h"
 #include "Tools/ContentBuilder/GameCenterContent.h"
+#include "Tools/ContentBuilder/InputProbeContent.h"
 #include "Tools/ContentBuilder/LevelContent.h"
 #include "Tools/ContentBuilder/LifetimeContent.h"
 #include "Tools/ContentBuilder/MaterialContent.h"
@@ -80,7 +82,7 @@
 
 namespace
 {
-    enum Variant { kFullData, kScripted, kNoManagers, kWrongClass, kNoPreload, kLifetime, kScriptFields, kDriven, kLevels, kPhysics, kAudio, kGameCenter, kMovingCamera };
+    enum Variant { kFullData, kScripted, kNoManagers, kWrongClass, kNoPreload, kLifetime, kScriptFields, kDriven, kLevels, kPhysics, kAudio, kGameCenter, kMovingCamera, kInputProbe };
 
     // The global managers written, by slot; slots whose class this build lacks stay empty.
     const int kWrittenSlots[] = {kPlayerSettings, kInputManager, kTagManager, kMonoManager, kGraphicsSettings, kTimeManager,
@@ -151,6 +153,8 @@ namespace
                 return false;
             if (m_Variant == kMovingCamera && (m_Script = Keep(MakeCameraMoverScript())) == nullptr)
                 return false;
+            if (m_Variant == kInputProbe && (m_Script = Keep(MakeInputProbeScript())) == nullptr)
+                return false;
             if (m_Variant == kPhysics && ((m_Script = Keep(MakeHostScript(PhysicsTestScene::kCrateScript))) == nullptr ||
                                           (m_FloorMesh = static_cast<Mesh*>(Keep(MakeMeshFloor()))) == nullptr))
                 return false;
@@ -164,8 +168,10 @@ namespace
         }
 
     private:
-        // The full data's level0 draws the two cubes; the moving-camera data draws them too.
-        bool HasCubeScene() const { return m_Variant == kFullData || m_Variant == kMovingCamera; }
+        // The full data's level0 draws the two cubes; the moving-camera and input-probe data too.
+        bool HasCubeScene() const { return m_Variant == kFullData || m_Variant == kMovingCamera || m_Variant == kInputProbe; }
+        // Level0's camera holds a script of vexel-player's own assembly.
+        bool HasCameraScript() const { return m_Variant == kMovingCamera || m_Variant == kInputProbe; }
 
         Object* Keep(Object* object)
         {
@@ -205,7 +211,7 @@ namespace
                 build->m_GraphicsAPIs.push_back(BuildSettings::kGraphicsAPIOpenGLES2);
                 build->m_Version = GetEngineVersionString();
             }
-            else if (manager != nullptr && (m_Variant == kDriven || m_Variant == kLevels || m_Variant == kGameCenter || m_Variant == kMovingCamera))
+            else if (manager != nullptr && (m_Variant == kDriven || m_Variant == kLevels || m_Variant == kGameCenter || HasCameraScript()))
                 FillScriptManagerAssemblies(*manager, kDrivenScriptAssembly);
             else if (manager != nullptr)
                 FillScriptManager(*manager, m_Variant == kScripted);
@@ -351,7 +357,7 @@ namespace
                 !CubeScene::AddToLevel(camera, m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kBuiltinCubeMeshPathID),
                                        m_CubeMaterials, levelObjects, m_Roots))
                 return false;
-            if (m_Variant == kMovingCamera && AddScriptComponent(camera, *m_Script) == nullptr)
+            if (HasCameraScript() && AddScriptComponent(camera, *m_Script) == nullptr)
                 return false;
             if (m_Variant == kDriven)
             {
@@ -417,7 +423,7 @@ namespace
         static const struct { const char* name; Variant variant; } kVariants[] = {
             {"full", kFullData}, {"scripted", kScripted}, {"no-managers", kNoManagers}, {"wrong-class", kWrongClass}, {"no-preload", kNoPreload},
             {"lifetime", kLifetime}, {"script-fields", kScriptFields}, {"driven", kDriven}, {"levels", kLevels}, {"physics", kPhysics}, {"audio", kAudio},
-            {"gamecenter", kGameCenter}, {"moving-camera", kMovingCamera}};
+            {"gamecenter", kGameCenter}, {"moving-camera", kMovingCamera}, {"input-probe", kInputProbe}};
         for (const auto& entry : kVariants)
             if (std::strcmp(text, entry.name) == 0)
             {
@@ -433,7 +439,7 @@ int main(int argc, char** argv)
     Variant variant = kFullData;
     if (argc < 2 || argc > 3 || (argc == 3 && !ParseVariant(argv[2], variant)))
     {
-        std::fprintf(stderr, "usage: %s <output folder> [full|scripted|no-managers|wrong-class|no-preload|lifetime|script-fields|driven|levels|physics|audio|gamecenter|moving-camera]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <output folder> [full|scripted|no-managers|wrong-class|no-preload|lifetime|script-fields|driven|levels|physics|audio|gamecenter|moving-camera|input-probe]\n", argv[0]);
         return 2;
     }
     RuntimeInitialize();
