@@ -2,7 +2,7 @@
 // drawing: the light copies it before writing while others still hold it.
 #pragma once
 #include <cstdint>
-#include "Runtime/Camera/Effects/RenderingCommandBuffer.h"
+#include "Runtime/Graphics/RenderingCommandBuffer.h"
 #include "Runtime/Foundation/Containers/ListNode.h"
 #include "Runtime/Foundation/Math/Color.h"
 #include "Runtime/Foundation/Math/Matrix4x4.h"

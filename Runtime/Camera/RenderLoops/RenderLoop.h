@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 #include "Runtime/Camera/Effects/ImageFilters.h"
-#include "Runtime/Camera/Effects/RenderingCommandBuffer.h"
+#include "Runtime/Graphics/RenderingCommandBuffer.h"
 #include "Runtime/Camera/RenderLoops/RenderObjectData.h"
 #include "Runtime/Foundation/Containers/DynamicArray.h"
 #include "Runtime/Foundation/Math/Matrix4x4.h"

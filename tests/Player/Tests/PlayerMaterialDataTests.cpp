@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include "Runtime/Graphics/Materials/Material.h"
-#include "Runtime/Graphics/Shaders/FastPropertyName.h"
+#include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/Graphics/Shaders/Shader.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Objects/BaseClasses/Object.h"
