@@ -2,6 +2,9 @@
 
 set(VEXEL_COMPILE_FLAGS
     -fexceptions -ffp-contract=off -fno-omit-frame-pointer -fcheck-new -mcx16 -Wall -Wextra)
+# __FILE__ names a source by its path below the checkout: a batch includes its sources by absolute
+# path, and the compiler cache (CCACHE_BASEDIR) can then share a batch's result between clones.
+list(APPEND VEXEL_COMPILE_FLAGS -fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
 
 # VEXEL_ASSERT checks (Runtime/Foundation/Logging/Assert.h): on in every build type but Release
 # and MinSizeRel, so the default and the sanitizer builds stop at a broken invariant. Defined for
@@ -23,6 +26,13 @@ elseif(VEXEL_SANITIZE STREQUAL "tsan")
 elseif(NOT VEXEL_SANITIZE STREQUAL "")
   message(FATAL_ERROR "VEXEL_SANITIZE must be empty, asan or tsan")
 endif()
+
+# vexel_compile_alone(<source>...): sources of the calling folder's targets that are left out of
+# the batches (CMAKE_UNITY_BUILD), each call saying why: their file-local names or using-directives
+# would reach the other sources of a batch.
+function(vexel_compile_alone)
+  set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
 
 function(vexel_target_settings target)
   target_compile_options(${target} PRIVATE ${VEXEL_COMPILE_FLAGS} ${VEXEL_SANITIZER_FLAGS})

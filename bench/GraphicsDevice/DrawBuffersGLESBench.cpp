@@ -27,7 +27,7 @@
 
 namespace
 {
-int32_t QueryES3() { return 3; }
+int32_t QueryDrawES3() { return 3; }
 
 // Counts every call through the entry-point table while installed.
 enum CountedEntry : int
@@ -101,7 +101,7 @@ void BM_GLESDrawBuffersAgainstHandWrittenLoop(benchmark::State& state)
         return;
     }
     SetGLESSelectedRenderingAPI(3);
-    SetGfxRenderingAPIQuery(&QueryES3);
+    SetGfxRenderingAPIQuery(&QueryDrawES3);
     SetGfxDeviceFactory(&CreateGfxDeviceGLES);
     GfxDeviceGLES* device = static_cast<GfxDeviceGLES*>(CreateGfxDevice(0));
     if (device == nullptr)

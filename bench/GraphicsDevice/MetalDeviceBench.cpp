@@ -12,8 +12,8 @@
 
 namespace
 {
-MetalDevice* g_Device = nullptr;
-MetalCommandQueue* g_Queue = nullptr;
+MetalDevice* g_MetalDevice = nullptr;
+MetalCommandQueue* g_MetalQueue = nullptr;
 
 MetalTexture* NewTexture(MetalPixelFormat format, uint64_t size)
 {
@@ -21,19 +21,19 @@ MetalTexture* NewTexture(MetalPixelFormat format, uint64_t size)
     d->setPixelFormat(format);
     d->setWidth(size);
     d->setHeight(size);
-    MetalTexture* texture = g_Device->newTextureWithDescriptor(d);
+    MetalTexture* texture = g_MetalDevice->newTextureWithDescriptor(d);
     d->release();
     return texture;
 }
 
 void BM_MetalDrawBuffersAgainstNullDevice(benchmark::State& state)
 {
-    g_Device = MetalStandInCreateSystemDefaultDevice();
-    g_Queue = g_Device->newCommandQueue();
+    g_MetalDevice = MetalStandInCreateSystemDefaultDevice();
+    g_MetalQueue = g_MetalDevice->newCommandQueue();
     MetalShellInterface shell;
     shell.getBundle = [] { return MetalStandInBundle(); };
-    shell.getDevice = [] { return g_Device; };
-    shell.getCommandQueue = [] { return g_Queue; };
+    shell.getDevice = [] { return g_MetalDevice; };
+    shell.getCommandQueue = [] { return g_MetalQueue; };
     SetMetalShellInterface(shell);
     GfxDeviceMetal* device = static_cast<GfxDeviceMetal*>(CreateGfxDeviceMetal());
     GfxDeviceNull* null = VEXEL_NEW(GfxDeviceNull, kMemGfxDevice, kGfxRendererMetal);
@@ -47,7 +47,7 @@ void BM_MetalDrawBuffersAgainstNullDevice(benchmark::State& state)
     color.metalTexture = NewTexture(kMetalPixelFormatBGRA8Unorm, 64);
     depth.metalTexture = NewTexture(kMetalPixelFormatDepth32Float, 64);
 
-    MetalLibrary* library = g_Device->newLibraryWithSource("vertex float4 v() {} fragment half4 f() {}", nullptr);
+    MetalLibrary* library = g_MetalDevice->newLibraryWithSource("vertex float4 v() {} fragment half4 f() {}", nullptr);
     MetalFunction* vf = library->newFunctionWithName("v");
     MetalFunction* ff = library->newFunctionWithName("f");
     GpuProgramMetal vertex(vf, "v"), fragment(ff, "f");
@@ -125,8 +125,8 @@ void BM_MetalDrawBuffersAgainstNullDevice(benchmark::State& state)
     MetalRelease(vf);
     MetalRelease(ff);
     MetalRelease(library);
-    MetalRelease(g_Queue);
-    MetalRelease(g_Device);
+    MetalRelease(g_MetalQueue);
+    MetalRelease(g_MetalDevice);
     SetMetalShellInterface(MetalShellInterface());
     MetalStandInWaitIdle();
     MetalStandInClearRecording();

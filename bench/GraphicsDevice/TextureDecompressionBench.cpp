@@ -12,11 +12,11 @@
 
 namespace
 {
-const int32_t kSize = 256;
+const int32_t kDecodeSize = 256;
 
 std::vector<uint8_t> RandomLevel(int32_t format)
 {
-    std::vector<uint8_t> source(size_t(CalculateImageSize(kSize, kSize, format)));
+    std::vector<uint8_t> source(size_t(CalculateImageSize(kDecodeSize, kDecodeSize, format)));
     uint32_t seed = 1;
     for (uint8_t& b : source)
         b = uint8_t((seed = seed * 1664525u + 1013904223u) >> 24);
@@ -28,7 +28,7 @@ double Seconds(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Times `ours` and `peer` alternately in each iteration; both produce kSize x kSize pixels.
+// Times `ours` and `peer` alternately in each iteration; both produce kDecodeSize x kDecodeSize pixels.
 template<class Ours, class Peer>
 void AgainstPeer(benchmark::State& state, Ours ours, Peer peer)
 {
@@ -42,7 +42,7 @@ void AgainstPeer(benchmark::State& state, Ours ours, Peer peer)
         peer();
         peerTime += Seconds(start);
     }
-    const double megapixels = double(state.iterations()) * kSize * kSize / 1e6;
+    const double megapixels = double(state.iterations()) * kDecodeSize * kDecodeSize / 1e6;
     state.counters["megapixels_per_second"] = oursTime > 0.0 ? megapixels / oursTime : 0.0;
     state.counters["peer_megapixels_per_second"] = peerTime > 0.0 ? megapixels / peerTime : 0.0;
     state.counters["peer_ratio"] = oursTime > 0.0 ? peerTime / oursTime : 0.0;
@@ -53,8 +53,8 @@ void BM_DecodeLevel256(benchmark::State& state)
 {
     const int32_t format = int32_t(state.range(0));
     const std::vector<uint8_t> source = RandomLevel(format);
-    std::vector<uint8_t> pixels(size_t(kSize) * kSize * 4), copy(pixels.size()), from(pixels.size(), 0x5A);
-    if (!DecompressNativeTextureFormat(format, kSize, kSize, source.data(), kSize, kSize, pixels.data()))
+    std::vector<uint8_t> pixels(size_t(kDecodeSize) * kDecodeSize * 4), copy(pixels.size()), from(pixels.size(), 0x5A);
+    if (!DecompressNativeTextureFormat(format, kDecodeSize, kDecodeSize, source.data(), kDecodeSize, kDecodeSize, pixels.data()))
     {
         state.SkipWithError("the format does not decode");
         return;
@@ -62,7 +62,7 @@ void BM_DecodeLevel256(benchmark::State& state)
     AgainstPeer(
         state,
         [&] {
-            DecompressNativeTextureFormat(format, kSize, kSize, source.data(), kSize, kSize, pixels.data());
+            DecompressNativeTextureFormat(format, kDecodeSize, kDecodeSize, source.data(), kDecodeSize, kDecodeSize, pixels.data());
             benchmark::DoNotOptimize(pixels.data());
         },
         [&] {
@@ -78,7 +78,7 @@ void BM_DecodeASTC256AgainstLibastcenc(benchmark::State& state)
 {
     const int32_t block = int32_t(state.range(0));
     const int32_t format = block == 4 ? kTexFormatASTC_RGBA_4x4 : kTexFormatASTC_RGBA_12x12;
-    std::vector<uint8_t> image(size_t(kSize) * kSize * 4);
+    std::vector<uint8_t> image(size_t(kDecodeSize) * kDecodeSize * 4);
     for (size_t i = 0; i < image.size(); ++i)
         image[i] = uint8_t((i * 7) ^ (i >> 9));
     astcenc_config config;
@@ -90,17 +90,17 @@ void BM_DecodeASTC256AgainstLibastcenc(benchmark::State& state)
         return;
     }
     void* slices[1] = {image.data()};
-    astcenc_image view{unsigned(kSize), unsigned(kSize), 1, ASTCENC_TYPE_U8, slices};
+    astcenc_image view{unsigned(kDecodeSize), unsigned(kDecodeSize), 1, ASTCENC_TYPE_U8, slices};
     const astcenc_swizzle swizzle{ASTCENC_SWZ_R, ASTCENC_SWZ_G, ASTCENC_SWZ_B, ASTCENC_SWZ_A};
-    std::vector<uint8_t> blocks(size_t(CalculateImageSize(kSize, kSize, format)));
+    std::vector<uint8_t> blocks(size_t(CalculateImageSize(kDecodeSize, kDecodeSize, format)));
     astcenc_compress_image(context, &view, &swizzle, blocks.data(), blocks.size(), 0);
     std::vector<uint8_t> ours(image.size()), theirs(image.size());
     void* outSlices[1] = {theirs.data()};
-    astcenc_image out{unsigned(kSize), unsigned(kSize), 1, ASTCENC_TYPE_U8, outSlices};
+    astcenc_image out{unsigned(kDecodeSize), unsigned(kDecodeSize), 1, ASTCENC_TYPE_U8, outSlices};
     AgainstPeer(
         state,
         [&] {
-            DecompressNativeTextureFormat(format, kSize, kSize, blocks.data(), kSize, kSize, ours.data());
+            DecompressNativeTextureFormat(format, kDecodeSize, kDecodeSize, blocks.data(), kDecodeSize, kDecodeSize, ours.data());
             benchmark::DoNotOptimize(ours.data());
         },
         [&] {
@@ -118,11 +118,11 @@ void BM_DecompressForUpload256(benchmark::State& state)
 {
     const int32_t format = int32_t(state.range(0));
     const std::vector<uint8_t> source = RandomLevel(format);
-    std::vector<uint8_t> pixels(size_t(kSize) * kSize * 4), copy(pixels.size()), from(pixels.size(), 0x5A);
+    std::vector<uint8_t> pixels(size_t(kDecodeSize) * kDecodeSize * 4), copy(pixels.size()), from(pixels.size(), 0x5A);
     AgainstPeer(
         state,
         [&] {
-            DecompressTextureForUpload(format, kSize, kSize, source.data(), int64_t(source.size()), kSize, kSize, pixels.data());
+            DecompressTextureForUpload(format, kDecodeSize, kDecodeSize, source.data(), int64_t(source.size()), kDecodeSize, kDecodeSize, pixels.data());
             benchmark::DoNotOptimize(pixels.data());
         },
         [&] {

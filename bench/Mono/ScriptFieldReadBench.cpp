@@ -63,9 +63,9 @@ namespace
             .Field("y", base + offsetof(Fields, y), kTypeR4, &Single_Class, kPublic)
             .Field("z", base + offsetof(Fields, z), kTypeR4, &Single_Class, kPublic);
     }
-    ManagedImage s_Image = {"ScriptFieldBench.dll", &DefineClasses, nullptr, nullptr};
+    ManagedImage s_FieldReadImage = {"ScriptFieldBench.dll", &DefineClasses, nullptr, nullptr};
     const bool s_Registered = [] {
-        RegisterManagedImage(&s_Image);
+        RegisterManagedImage(&s_FieldReadImage);
         return true;
     }();
 
@@ -73,7 +73,7 @@ namespace
 
     void BM_ReadScriptFieldsOf10000Objects(benchmark::State& state)
     {
-        ManagedImage* images[] = {&s_Image};
+        ManagedImage* images[] = {&s_FieldReadImage};
         ScriptingSetAssemblyImages(images, 1);
         FillBuiltinScriptingClasses();
         RegisterScriptFieldTransfers();

@@ -28,7 +28,7 @@ namespace
 const size_t kResourceBytes = 20u << 20;
 
 typedef std::chrono::steady_clock Clock;
-double Seconds(Clock::time_point start, Clock::time_point end) { return std::chrono::duration<double>(end - start).count(); }
+double BundleSeconds(Clock::time_point start, Clock::time_point end) { return std::chrono::duration<double>(end - start).count(); }
 
 // Text-like resource data that LZ4 compresses to roughly a third.
 std::vector<uint8_t> Resource()
@@ -46,13 +46,13 @@ std::vector<uint8_t> Resource()
     return out;
 }
 
-struct Fixture
+struct BundleFixture
 {
     std::vector<uint8_t> archive;
     std::string folder;
     std::string path;
 
-    Fixture()
+    BundleFixture()
     {
         if (Object::FindClassInfo(kClassID_GameObject) == nullptr)
         {
@@ -86,7 +86,7 @@ struct Fixture
         path = folder + "/bench.bundle";
         WriteBytesToFile(archive.data(), archive.size(), path);
     }
-    ~Fixture()
+    ~BundleFixture()
     {
         nftw(folder.c_str(), [](const char* p, const struct stat*, int, struct FTW*) { return remove(p); }, 8, FTW_DEPTH | FTW_PHYS);
     }
@@ -113,7 +113,7 @@ bool ReadAllNodes(ArchiveFileSystem& fs, std::vector<uint8_t>& buffer)
 
 static void BM_AssetBundleLoadFromMemoryLZ4(benchmark::State& state)
 {
-    static Fixture fixture;
+    static BundleFixture fixture;
     IPersistentManager* previous = GetIPersistentManager();
     if (GetAsyncReadManager() == nullptr)
         CreateAsyncReadManager();
@@ -125,7 +125,7 @@ static void BM_AssetBundleLoadFromMemoryLZ4(benchmark::State& state)
         auto start = Clock::now();
         std::string error;
         AssetBundle* bundle = LoadAssetBundleFromMemory(fixture.archive.data(), fixture.archive.size(), 0, &error);
-        ours += Seconds(start, Clock::now());
+        ours += BundleSeconds(start, Clock::now());
         if (bundle == nullptr)
         {
             state.SkipWithError(error.c_str());
@@ -138,7 +138,7 @@ static void BM_AssetBundleLoadFromMemoryLZ4(benchmark::State& state)
         start = Clock::now();
         ArchiveFileSystem fs("bench:");
         const bool read = fs.MountArchive(fixture.path.c_str(), nullptr) && ReadAllNodes(fs, buffer);
-        peer += Seconds(start, Clock::now());
+        peer += BundleSeconds(start, Clock::now());
         if (!read)
         {
             state.SkipWithError("the archive could not be read");
