@@ -34,6 +34,18 @@ function(vexel_compile_alone)
   set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
+# Test files that open the script namespace for the whole file (a line "using namespace
+# VexelEngine;" outside any function) compile alone: its class and call names repeat the engine's,
+# which the directive would make ambiguous in every file batched after it.
+function(vexel_compile_script_namespace_users_alone)
+  foreach(source IN LISTS ARGN)
+    file(STRINGS "${source}" directives REGEX "^using namespace VexelEngine")
+    if(directives)
+      vexel_compile_alone("${source}")
+    endif()
+  endforeach()
+endfunction()
+
 function(vexel_target_settings target)
   target_compile_options(${target} PRIVATE ${VEXEL_COMPILE_FLAGS} ${VEXEL_SANITIZER_FLAGS})
   target_link_options(${target} PRIVATE ${VEXEL_SANITIZER_FLAGS})
@@ -64,6 +76,7 @@ function(vexel_add_test name)
   endif()
   add_executable(${name} ${sources})
   vexel_target_settings(${name})
+  vexel_compile_script_namespace_users_alone(${sources})
   target_link_libraries(${name} PRIVATE vexel_test_main ${ARG_DEPS} GTest::gtest GTest::gmock)
   gtest_discover_tests(${name} PROPERTIES LABELS ${ARG_LABEL} DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -18,7 +18,7 @@
 namespace
 {
 typedef std::chrono::steady_clock Clock;
-constexpr int kLines = 1000;
+constexpr int kLineRenderers = 1000;
 constexpr int kPoints = 8;
 
 int64_t g_Reallocations = 0, g_Maps = 0;
@@ -87,7 +87,7 @@ void BM_LineRenderersAgainstPlainStripLoop(benchmark::State& state)
 
     std::vector<LineRenderer*> lines;
     std::vector<BatchItem> items;
-    for (int i = 0; i < kLines; ++i)
+    for (int i = 0; i < kLineRenderers; ++i)
     {
         LineRenderer* line = static_cast<LineRenderer*>(Object::Produce(LineRenderer::kClassID, 0, kMemBaseObject, kRegisterLocking));
         line->SetDefaultValues();
@@ -105,11 +105,11 @@ void BM_LineRenderersAgainstPlainStripLoop(benchmark::State& state)
     VertexDeclaration* declaration = format->GetVertexDeclaration(*device, kStripVertexChannels);
 
     // The plain loop's storage: the strips on the CPU and one vertex buffer they are uploaded into.
-    std::vector<StripVertex> cpu(size_t(kLines) * 2 * kPoints);
+    std::vector<StripVertex> cpu(size_t(kLineRenderers) * 2 * kPoints);
     VertexBuffer* plainBuffer = device->CreateVertexBuffer();
     const std::vector<std::vector<Vector3f>> plainPoints = [] {
         std::vector<std::vector<Vector3f>> all;
-        for (int i = 0; i < kLines; ++i)
+        for (int i = 0; i < kLineRenderers; ++i)
             all.push_back(LinePoints(i));
         return all;
     }();
@@ -141,7 +141,7 @@ void BM_LineRenderersAgainstPlainStripLoop(benchmark::State& state)
         LineParameters parameters = lines[0]->GetParameters();
         parameters.worldToCamera = camera.worldToCamera;
         parameters.cameraToWorld = camera.cameraToWorld;
-        for (int i = 0; i < kLines; ++i)
+        for (int i = 0; i < kLineRenderers; ++i)
         {
             parameters.output = cpu.data() + size_t(i) * 2 * kPoints;
             BuildLineStrip(parameters, plainPoints[size_t(i)].data(), kPoints);
@@ -149,7 +149,7 @@ void BM_LineRenderersAgainstPlainStripLoop(benchmark::State& state)
         device->UpdateBuffer(plainBuffer, 1, 1, cpu.size() * sizeof(StripVertex), cpu.data(), 0);
         const VertexStream stream{plainBuffer, kStripVertexStride};
         device->SetWorldMatrixAndType(Matrix4x4f::identity, 0);
-        for (int i = 0; i < kLines; ++i)
+        for (int i = 0; i < kLineRenderers; ++i)
         {
             DrawRange range;
             range.topology = kPrimitiveTriangleStrip;

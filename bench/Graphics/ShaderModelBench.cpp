@@ -46,7 +46,7 @@ std::vector<std::string> Names()
     return names;
 }
 
-double Seconds(std::chrono::steady_clock::time_point start)
+double SecondsSince(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -69,11 +69,11 @@ void RunPair(benchmark::State& state, size_t keyCount, Ours ours, Peer peer)
         auto start = std::chrono::steady_clock::now();
         for (size_t i = 0; i < kBatch; ++i)
             ours((i * 7) % keyCount);
-        oursTime += Seconds(start);
+        oursTime += SecondsSince(start);
         start = std::chrono::steady_clock::now();
         for (size_t i = 0; i < kBatch; ++i)
             peer((i * 7) % keyCount);
-        peerTime += Seconds(start);
+        peerTime += SecondsSince(start);
     }
     const double lookups = double(state.iterations()) * kBatch;
     state.counters["ns_per_lookup"] = oursTime * 1e9 / lookups;

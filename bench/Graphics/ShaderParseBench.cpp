@@ -23,7 +23,7 @@ BuiltinShaderContent UnlitColor()
     return BuiltinShaderContent();
 }
 
-double Seconds(std::chrono::steady_clock::time_point start)
+double SecondsSinceParse(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -59,14 +59,14 @@ void BM_ParseAndBuildUnlitColor(benchmark::State& state)
         auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < kBatch; ++i)
             benchmark::DoNotOptimize(BuildOnce(shader, 16));
-        oursTime += Seconds(start);
+        oursTime += SecondsSinceParse(start);
         start = std::chrono::steady_clock::now();
         for (int i = 0; i < kBatch; ++i)
         {
             Tincture::ShaderErrorList errors;
             benchmark::DoNotOptimize(Tincture::CountTokens(shader.text.data(), shader.text.size(), errors));
         }
-        scannerTime += Seconds(start);
+        scannerTime += SecondsSinceParse(start);
     }
     const double count = double(state.iterations()) * kBatch;
     state.counters["shaders_per_second"] = oursTime > 0.0 ? count / oursTime : 0.0;

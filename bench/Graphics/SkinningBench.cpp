@@ -23,7 +23,7 @@
 
 namespace
 {
-const int32_t kVertexCount = 16384;
+const int32_t kSkinnedVertexCount = 16384;
 const int32_t kBoneCount = 32;
 using Clock = std::chrono::steady_clock;
 
@@ -50,8 +50,8 @@ struct SkinInputs
         const int32_t floats = StrideOf(channels) / 4;
         std::mt19937 rng(5);
         std::uniform_real_distribution<float> d(-1.0f, 1.0f);
-        vertices.resize(size_t(kVertexCount) * size_t(floats));
-        for (int32_t i = 0; i < kVertexCount; ++i)
+        vertices.resize(size_t(kSkinnedVertexCount) * size_t(floats));
+        for (int32_t i = 0; i < kSkinnedVertexCount; ++i)
         {
             float* v = &vertices[size_t(i) * size_t(floats)];
             v[0] = d(rng), v[1] = d(rng), v[2] = d(rng);
@@ -80,13 +80,13 @@ struct SkinInputs
     }
     size_t InfluenceBytes(int bonesPerVertex) const
     {
-        return size_t(kVertexCount) * (bonesPerVertex == 4 ? sizeof(BoneInfluence) : bonesPerVertex == 2 ? sizeof(BoneInfluence2) : sizeof(int32_t));
+        return size_t(kSkinnedVertexCount) * (bonesPerVertex == 4 ? sizeof(BoneInfluence) : bonesPerVertex == 2 ? sizeof(BoneInfluence2) : sizeof(int32_t));
     }
 };
 
 void SetVerticesPerSecond(benchmark::State& state)
 {
-    state.counters["vertices/s"] = benchmark::Counter(double(state.iterations()) * kVertexCount, benchmark::Counter::kIsRate);
+    state.counters["vertices/s"] = benchmark::Counter(double(state.iterations()) * kSkinnedVertexCount, benchmark::Counter::kIsRate);
 }
 
 void BM_SkinJobCPU(benchmark::State& state)
@@ -95,7 +95,7 @@ void BM_SkinJobCPU(benchmark::State& state)
     const int channels = int(state.range(1));
     const int32_t stride = StrideOf(channels);
     SkinInputs inputs(channels);
-    std::vector<uint8_t> output(size_t(kVertexCount) * size_t(stride)), copy(output.size());
+    std::vector<uint8_t> output(size_t(kSkinnedVertexCount) * size_t(stride)), copy(output.size());
 
     SkinJob job = {};
     job.bonesPerVertex = bonesPerVertex;
@@ -108,7 +108,7 @@ void BM_SkinJobCPU(benchmark::State& state)
     job.hasTangent = channels == 2;
     job.normalOffset = job.hasNormal ? 12 : 0;
     job.tangentOffset = job.hasTangent ? 24 : 0;
-    job.vertexCount = kVertexCount;
+    job.vertexCount = kSkinnedVertexCount;
     job.skinMatrices = inputs.bones.data();
 
     Clock::duration skinTime{}, copyTime{};
@@ -152,7 +152,7 @@ void BM_SkinOnGPUGLES(benchmark::State& state)
     }
     {
         SkinInputs inputs(channels);
-        const size_t bytes = size_t(kVertexCount) * size_t(stride);
+        const size_t bytes = size_t(kSkinnedVertexCount) * size_t(stride);
         VertexBuffer* source = device->CreateVertexBuffer();
         VertexBuffer* influences = device->CreateVertexBuffer();
         VertexBuffer* destination = device->CreateVertexBuffer();
@@ -173,7 +173,7 @@ void BM_SkinOnGPUGLES(benchmark::State& state)
         // Builds the program before the clock starts; a pass GL refuses would time nothing.
         device->BeginFrame();
         device->UpdateSkinPoseBuffer(pose, inputs.bones.data(), kBoneCount);
-        device->SkinOnGPU(stream, influences, pose, destination, kVertexCount, bonesPerVertex, mask, true);
+        device->SkinOnGPU(stream, influences, pose, destination, kSkinnedVertexCount, bonesPerVertex, mask, true);
         api.gl.glFinish();
         if (api.gl.glGetError() != GL_NO_ERROR || device->GetSkinning() == nullptr || device->GetSkinning()->GetProgramCount() == 0)
             state.SkipWithError("the skinning pass did not run");
@@ -182,7 +182,7 @@ void BM_SkinOnGPUGLES(benchmark::State& state)
         {
             const Clock::time_point start = Clock::now();
             device->UpdateSkinPoseBuffer(pose, inputs.bones.data(), kBoneCount);
-            device->SkinOnGPU(stream, influences, pose, destination, kVertexCount, bonesPerVertex, mask, true);
+            device->SkinOnGPU(stream, influences, pose, destination, kSkinnedVertexCount, bonesPerVertex, mask, true);
             api.gl.glFinish();
             const Clock::time_point middle = Clock::now();
             api.CopyBuffer(sourceName, copyName, 0, 0, intptr_t(bytes));
