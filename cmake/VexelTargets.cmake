@@ -48,6 +48,11 @@ endfunction()
 
 function(vexel_target_settings target)
   target_compile_options(${target} PRIVATE ${VEXEL_COMPILE_FLAGS} ${VEXEL_SANITIZER_FLAGS})
+  # In a batch every source is an included file, and gcc then reports each class that derives from
+  # or holds a type of the file's anonymous namespace (every test fixture) as if a header did it.
+  # Unbatched builds (-DCMAKE_UNITY_BUILD=OFF) keep the warning.
+  target_compile_options(${target} PRIVATE
+    $<$<AND:$<COMPILE_LANG_AND_ID:CXX,GNU>,$<BOOL:$<TARGET_PROPERTY:UNITY_BUILD>>>:-Wno-subobject-linkage>)
   target_link_options(${target} PRIVATE ${VEXEL_SANITIZER_FLAGS})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
 endfunction()
