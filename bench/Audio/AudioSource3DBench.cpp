@@ -20,6 +20,7 @@
 #include "Runtime/Objects/Modules/ModuleInterfaces.h"
 #include "Runtime/Objects/Modules/ModuleRegistry.h"
 #include "Runtime/Objects/Transform/Transform.h"
+#include "bench/PeerComparison.h"
 
 extern const char* const kAudioBenchBankPath;
 
@@ -147,6 +148,12 @@ namespace
         };
         typedef std::chrono::steady_clock Clock;
         Clock::duration oursTime{0}, peerTime{0};
+        // Voices playing on each side's kit system after its frame, counted untimed.
+        uint64_t oursVoices = 0, peerVoices = 0;
+        auto playingOn = [](AudioKit::System* system) {
+            int count = 0;
+            return system != nullptr && system->getChannelsPlaying(&count) == AudioKit::kOk ? uint64_t(count) : 0;
+        };
         for (int i = 0; i < 3; ++i)
         {
             oursFrame();
@@ -161,11 +168,17 @@ namespace
             const Clock::time_point end = Clock::now();
             oursTime += middle - start;
             peerTime += end - middle;
+            oursVoices += playingOn(manager->GetKitSystem());
+            peerVoices += playingOn(bare);
             ++frame;
         }
         const double o = std::chrono::duration<double>(oursTime).count();
         const double p = std::chrono::duration<double>(peerTime).count();
-        state.counters["ratio_vs_peer"] = benchmark::Counter(p > 0 ? o / p : 0, benchmark::Counter::kAvgThreads);
+        const std::string mismatch = vexelbench::DifferentWork("playing 3D voices", oursVoices, peerVoices);
+        if (!mismatch.empty())
+            state.SkipWithError(mismatch.c_str());
+        else
+            state.counters["peer_ratio"] = benchmark::Counter(vexelbench::PeerRatio(p, o), benchmark::Counter::kAvgThreads);
         state.counters["peer_ns_per_frame"] = benchmark::Counter(p * 1e9 / double(state.iterations()), benchmark::Counter::kAvgThreads);
 
         for (GameObject* gameObject : objects)
@@ -178,5 +191,5 @@ namespace
         SetManagerInContext(kAudioManager, nullptr);
         modules.moduleStop.Invoke();
     }
-    BENCHMARK(BM_AudioModuleUpdate32Sources3D);
+    VEXEL_PEER_BENCHMARK(BM_AudioModuleUpdate32Sources3D);
 }

@@ -17,6 +17,7 @@
 #include "Runtime/Serialization/FileSystem/FileUtilities.h"
 #include "Runtime/Serialization/Transfer/ObjectTransfers.h"
 #include "Tools/SoundBankWriter/SoundBankWriter.h"
+#include "bench/PeerComparison.h"
 
 // The bench's sound bank, written by main.
 extern const char* const kAudioBenchBankPath;
@@ -75,19 +76,21 @@ namespace
 
         SoundManager* sounds = manager->GetSoundManager();
         int64_t frame = 0;
+        uint64_t oursChanges = 0, peerChanges = 0;  // volumes set on a live channel, each side
         auto oursFrame = [&] {
             for (int i = 0; i < kChannels; ++i)
                 if (SoundChannelInstance* channel = ours[size_t(i)].Get())
                 {
                     channel->m_SourceVolume = VolumeOf(i, frame);
                     channel->UpdateVolume();
+                    ++oursChanges;
                 }
             manager->Update();
             sounds->Update();
         };
         auto peerFrame = [&] {
             for (int i = 0; i < kChannels; ++i)
-                peers[size_t(i)]->setVolume(VolumeOf(i, frame));
+                peerChanges += peers[size_t(i)]->setVolume(VolumeOf(i, frame)) == AudioKit::kOk ? 1 : 0;
             bare->update();
         };
         typedef std::chrono::steady_clock Clock;
@@ -110,7 +113,11 @@ namespace
         }
         const double o = std::chrono::duration<double>(oursTime).count();
         const double p = std::chrono::duration<double>(peerTime).count();
-        state.counters["ratio_vs_peer"] = benchmark::Counter(p > 0 ? o / p : 0, benchmark::Counter::kAvgThreads);
+        const std::string mismatch = vexelbench::DifferentWork("channel volume changes", oursChanges, peerChanges);
+        if (!mismatch.empty())
+            state.SkipWithError(mismatch.c_str());
+        else
+            state.counters["peer_ratio"] = benchmark::Counter(vexelbench::PeerRatio(p, o), benchmark::Counter::kAvgThreads);
         state.counters["peer_ns_per_frame"] = benchmark::Counter(p * 1e9 / double(state.iterations()), benchmark::Counter::kAvgThreads);
 
         ours.clear();
@@ -121,7 +128,7 @@ namespace
         Object::DeleteObject(manager);
         SetManagerInContext(kAudioManager, nullptr);
     }
-    BENCHMARK(BM_AudioUpdate64ChangingChannels);
+    VEXEL_PEER_BENCHMARK(BM_AudioUpdate64ChangingChannels);
 }
 
 int main(int argc, char** argv)

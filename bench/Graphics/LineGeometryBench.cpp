@@ -14,6 +14,7 @@
 #include "Runtime/Graphics/Renderers/LineRenderer.h"
 #include "Runtime/Graphics/Renderers/RendererClassList.h"
 #include "bench/Graphics/GraphicsBenchSupport.h"
+#include "bench/PeerComparison.h"
 
 namespace
 {
@@ -116,6 +117,7 @@ void BM_LineRenderersAgainstPlainStripLoop(benchmark::State& state)
 
     double engineSeconds = 0.0, plainSeconds = 0.0;
     int64_t engineReallocs = 0, engineMaps = 0, plainReallocs = 0, plainMaps = 0, engineDraws = 0, plainDraws = 0;
+    uint64_t engineVertices = 0, plainVertices = 0;
     int64_t frames = 0;
     uint16_t frame = 0;
     for (auto _ : state)
@@ -125,6 +127,7 @@ void BM_LineRenderersAgainstPlainStripLoop(benchmark::State& state)
         device->AdvanceFrame(++frame);
         g_Reallocations = g_Maps = 0;
         int32_t drawsBefore = device->GetFrameStats().drawBufferCalls;
+        int32_t verticesBefore = device->GetFrameStats().rangeVertices;
         const Clock::time_point e0 = Clock::now();
         LineRenderer::PrepareGeometryBatch(lines.data(), uint32_t(lines.size()), camera);
         lines[0]->RenderMultiple(BatchDesc{items.data(), int32_t(items.size()), 0}, channels);
@@ -133,10 +136,12 @@ void BM_LineRenderersAgainstPlainStripLoop(benchmark::State& state)
         engineReallocs += g_Reallocations;
         engineMaps += g_Maps;
         engineDraws += device->GetFrameStats().drawBufferCalls - drawsBefore;
+        engineVertices += uint64_t(device->GetFrameStats().rangeVertices - verticesBefore);
 
         // The plain loop.
         g_Reallocations = g_Maps = 0;
         drawsBefore = device->GetFrameStats().drawBufferCalls;
+        verticesBefore = device->GetFrameStats().rangeVertices;
         const Clock::time_point p0 = Clock::now();
         LineParameters parameters = lines[0]->GetParameters();
         parameters.worldToCamera = camera.worldToCamera;
@@ -162,11 +167,16 @@ void BM_LineRenderersAgainstPlainStripLoop(benchmark::State& state)
         plainReallocs += g_Reallocations;
         plainMaps += g_Maps;
         plainDraws += device->GetFrameStats().drawBufferCalls - drawsBefore;
+        plainVertices += uint64_t(device->GetFrameStats().rangeVertices - verticesBefore);
         device->EndFrame();
         ++frames;
     }
     const double n = double(std::max<int64_t>(frames, 1));
-    state.counters["ratio_vs_plain_loop"] = plainSeconds > 0.0 ? engineSeconds / plainSeconds : 0.0;
+    const std::string mismatch = vexelbench::DifferentWork("strip vertices drawn", engineVertices, plainVertices);
+    if (!mismatch.empty())
+        state.SkipWithError(mismatch.c_str());
+    else
+        state.counters["peer_ratio"] = vexelbench::PeerRatio(plainSeconds, engineSeconds);
     state.counters["renderer_ms_per_frame"] = 1000.0 * engineSeconds / n;
     state.counters["plain_ms_per_frame"] = 1000.0 * plainSeconds / n;
     state.counters["renderer_reallocations_per_frame"] = double(engineReallocs) / n;
@@ -184,5 +194,5 @@ void BM_LineRenderersAgainstPlainStripLoop(benchmark::State& state)
     if (ownJobs)
         DestroyJobSystem();
 }
-BENCHMARK(BM_LineRenderersAgainstPlainStripLoop)->Unit(benchmark::kMillisecond)->Iterations(30);
+VEXEL_PEER_BENCHMARK(BM_LineRenderersAgainstPlainStripLoop)->Unit(benchmark::kMillisecond)->Iterations(30);
 }

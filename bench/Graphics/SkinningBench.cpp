@@ -7,6 +7,7 @@
 //   and glFinish, back to back in each iteration; vertices/s for ours and ratio_vs_buffer_copy.
 //   Timed apart from the CPU rows: it meets the GL driver, not the job record.
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -20,6 +21,7 @@
 #include "Runtime/GraphicsDevice/GLES/VertexBufferGLES.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "bench/Graphics/GraphicsBenchSupport.h"
+#include "bench/PeerComparison.h"
 
 namespace
 {
@@ -112,6 +114,15 @@ void BM_SkinJobCPU(benchmark::State& state)
     job.skinMatrices = inputs.bones.data();
 
     Clock::duration skinTime{}, copyTime{};
+    // Vertices each side wrote (a vertex whose bytes are no longer the cleared zeros), counted untimed.
+    uint64_t skinned = 0, copied = 0;
+    auto written = [stride](std::vector<uint8_t>& bytes) {
+        uint64_t vertices = 0;
+        for (size_t v = 0; v < bytes.size(); v += size_t(stride))
+            vertices += std::any_of(bytes.begin() + ptrdiff_t(v), bytes.begin() + ptrdiff_t(v + size_t(stride)), [](uint8_t b) { return b != 0; }) ? 1 : 0;
+        std::fill(bytes.begin(), bytes.end(), uint8_t(0));
+        return vertices;
+    };
     for (auto _ : state)
     {
         const Clock::time_point start = Clock::now();
@@ -123,12 +134,21 @@ void BM_SkinJobCPU(benchmark::State& state)
         const Clock::time_point end = Clock::now();
         skinTime += middle - start;
         copyTime += end - middle;
+        state.PauseTiming();
+        skinned += written(output);
+        copied += written(copy);
+        state.ResumeTiming();
     }
     state.SetLabel(LabelOf(channels));
     SetVerticesPerSecond(state);
-    state.counters["ratio_vs_memcpy"] = copyTime.count() > 0 ? double(skinTime.count()) / double(copyTime.count()) : 0.0;
+    const std::string mismatch = vexelbench::DifferentWork("vertices written", skinned, copied);
+    if (!mismatch.empty())
+        state.SkipWithError(mismatch.c_str());
+    else
+        state.counters["peer_ratio"] = vexelbench::PeerRatio(std::chrono::duration<double>(copyTime).count(),
+                                                             std::chrono::duration<double>(skinTime).count());
 }
-BENCHMARK(BM_SkinJobCPU)->ArgsProduct({{1, 2, 4}, {0, 1, 2}})->ArgNames({"bones", "channels"})->Unit(benchmark::kMicrosecond);
+VEXEL_PEER_BENCHMARK(BM_SkinJobCPU)->ArgsProduct({{1, 2, 4}, {0, 1, 2}})->ArgNames({"bones", "channels"})->Unit(benchmark::kMicrosecond);
 
 void BM_SkinOnGPUGLES(benchmark::State& state)
 {
@@ -178,6 +198,8 @@ void BM_SkinOnGPUGLES(benchmark::State& state)
         if (api.gl.glGetError() != GL_NO_ERROR || device->GetSkinning() == nullptr || device->GetSkinning()->GetProgramCount() == 0)
             state.SkipWithError("the skinning pass did not run");
         Clock::duration skinTime{}, copyTime{};
+        // Vertices each side wrote without a GL error (checked after each side, untimed).
+        uint64_t skinned = 0, copied = 0;
         for (auto _ : state)
         {
             const Clock::time_point start = Clock::now();
@@ -185,15 +207,23 @@ void BM_SkinOnGPUGLES(benchmark::State& state)
             device->SkinOnGPU(stream, influences, pose, destination, kSkinnedVertexCount, bonesPerVertex, mask, true);
             api.gl.glFinish();
             const Clock::time_point middle = Clock::now();
+            skinned += api.gl.glGetError() == GL_NO_ERROR ? uint64_t(kSkinnedVertexCount) : 0;
+            const Clock::time_point copyStart = Clock::now();
             api.CopyBuffer(sourceName, copyName, 0, 0, intptr_t(bytes));
             api.gl.glFinish();
             const Clock::time_point end = Clock::now();
+            copied += api.gl.glGetError() == GL_NO_ERROR ? uint64_t(bytes / size_t(stride)) : 0;
             skinTime += middle - start;
-            copyTime += end - middle;
+            copyTime += end - copyStart;
         }
         state.SetLabel(LabelOf(channels));
         SetVerticesPerSecond(state);
-        state.counters["ratio_vs_buffer_copy"] = copyTime.count() > 0 ? double(skinTime.count()) / double(copyTime.count()) : 0.0;
+        const std::string mismatch = vexelbench::DifferentWork("vertices written", skinned, copied);
+        if (!mismatch.empty())
+            state.SkipWithError(mismatch.c_str());
+        else
+            state.counters["peer_ratio"] = vexelbench::PeerRatio(std::chrono::duration<double>(copyTime).count(),
+                                                                 std::chrono::duration<double>(skinTime).count());
         device->DeleteGPUSkinPoseBuffer(pose);
         device->DeleteBuffer(copy);
         device->DeleteBuffer(destination);
@@ -203,5 +233,5 @@ void BM_SkinOnGPUGLES(benchmark::State& state)
         device->EndFrame();
     }
 }
-BENCHMARK(BM_SkinOnGPUGLES)->ArgsProduct({{1, 2, 4}, {0, 1, 2}})->ArgNames({"bones", "channels"})->Unit(benchmark::kMicrosecond)->UseRealTime();
+VEXEL_PEER_BENCHMARK(BM_SkinOnGPUGLES)->ArgsProduct({{1, 2, 4}, {0, 1, 2}})->ArgNames({"bones", "channels"})->Unit(benchmark::kMicrosecond)->UseRealTime();
 }  // namespace

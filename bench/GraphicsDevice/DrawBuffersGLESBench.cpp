@@ -24,6 +24,7 @@
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "tests/GraphicsDevice/GLES/EntryPointWrapGLES.h"
+#include "bench/PeerComparison.h"
 
 namespace
 {
@@ -37,10 +38,14 @@ enum CountedEntry : int
 #undef GLES_ENTRY_INDEX
     kEntryCount
 };
-int64_t g_Calls = 0;
+int64_t g_Calls = 0, g_Draws = 0;
 struct CountCall
 {
-    static void Before(int) { ++g_Calls; }
+    static void Before(int entry)
+    {
+        ++g_Calls;
+        g_Draws += entry == kEntry_glDrawArrays || entry == kEntry_glDrawElements ? 1 : 0;
+    }
     static void After(int) {}
 };
 void InstallCounters(EntryPointsGLES& gl)
@@ -149,12 +154,12 @@ void BM_GLESDrawBuffersAgainstHandWrittenLoop(benchmark::State& state)
 
         const EntryPointsGLES saved = api.gl;
         InstallCounters(api.gl);
-        g_Calls = 0;
+        g_Calls = g_Draws = 0;
         DeviceDrawBatch(*device, in);
-        const int64_t deviceCalls = g_Calls;
-        g_Calls = 0;
+        const int64_t deviceCalls = g_Calls, deviceDraws = g_Draws;
+        g_Calls = g_Draws = 0;
         HandDrawBatch(api.gl);
-        const int64_t handCalls = g_Calls;
+        const int64_t handCalls = g_Calls, handDraws = g_Draws;
         api.gl = saved;
         api.gl.glFinish();
 
@@ -182,7 +187,12 @@ void BM_GLESDrawBuffersAgainstHandWrittenLoop(benchmark::State& state)
         api.gl.glFinish();
         const double deviceMedian = Median(deviceTimes), handMedian = Median(handTimes);
         state.SetItemsProcessed(int64_t(state.iterations()) * kBatch);
-        state.counters["ratio_vs_hand_loop"] = handMedian > 0.0 ? deviceMedian / handMedian : 0.0;
+        // The draws of one batch of each, counted through the entry-point table above.
+        const std::string mismatch = vexelbench::DifferentWork("GL draws per batch", uint64_t(deviceDraws), uint64_t(handDraws));
+        if (!mismatch.empty())
+            state.SkipWithError(mismatch.c_str());
+        else
+            state.counters["peer_ratio"] = vexelbench::PeerRatio(handMedian, deviceMedian);
         state.counters["device_ns_per_draw"] = deviceMedian / kBatch;
         state.counters["hand_ns_per_draw"] = handMedian / kBatch;
         state.counters["gl_calls_per_draw"] = double(deviceCalls) / kBatch;
@@ -200,5 +210,5 @@ void BM_GLESDrawBuffersAgainstHandWrittenLoop(benchmark::State& state)
     SetGfxRenderingAPIQuery(nullptr);
     EAGLContext::Destroy(context);
 }
-BENCHMARK(BM_GLESDrawBuffersAgainstHandWrittenLoop)->MinTime(2.0);
+VEXEL_PEER_BENCHMARK(BM_GLESDrawBuffersAgainstHandWrittenLoop)->MinTime(2.0);
 }

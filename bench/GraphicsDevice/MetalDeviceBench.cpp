@@ -9,6 +9,7 @@
 #include "Platform/Metal/MetalStandIn.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/GraphicsDevice/Metal/GfxDeviceMetal.h"
+#include "bench/PeerComparison.h"
 
 namespace
 {
@@ -90,8 +91,12 @@ void BM_MetalDrawBuffersAgainstNullDevice(benchmark::State& state)
     const int kBatch = 64;
     typedef std::chrono::steady_clock Clock;
     Clock::duration metalTime{0}, nullTime{0};
+    // Draws the stand-in recorded for ours and the null device counted (the set-up's draws dropped).
+    uint64_t metalDraws = 0, nullDraws = 0;
+    MetalStandInTrimRecording();
     for (auto _ : state)
     {
+        const int32_t nullBefore = null->GetFrameStats().drawBufferCalls;
         const Clock::time_point start = Clock::now();
         for (int i = 0; i < kBatch; ++i)
             device->DrawBuffers(nullptr, &streams[0], 1, &range, 1, declarations[0], channels);
@@ -102,11 +107,19 @@ void BM_MetalDrawBuffersAgainstNullDevice(benchmark::State& state)
         metalTime += middle - start;
         nullTime += end - middle;
         state.PauseTiming();
+        for (const MetalRecordedPass& pass : MetalStandInRecordedPasses())
+            metalDraws += pass.draws.size();
+        nullDraws += uint64_t(null->GetFrameStats().drawBufferCalls - nullBefore);
         MetalStandInTrimRecording();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * kBatch);
-    state.counters["ratio_vs_null_device"] = nullTime.count() > 0 ? double(metalTime.count()) / double(nullTime.count()) : 0.0;
+    const std::string mismatch = vexelbench::DifferentWork("draws", metalDraws, nullDraws);
+    if (!mismatch.empty())
+        state.SkipWithError(mismatch.c_str());
+    else
+        state.counters["peer_ratio"] = vexelbench::PeerRatio(std::chrono::duration<double>(nullTime).count(),
+                                                             std::chrono::duration<double>(metalTime).count());
     state.counters["encoder_calls_per_draw"] = double(calls);
     state.counters["recorded_bytes_per_draw"] = double(bytes);
 
@@ -131,5 +144,5 @@ void BM_MetalDrawBuffersAgainstNullDevice(benchmark::State& state)
     MetalStandInWaitIdle();
     MetalStandInClearRecording();
 }
-BENCHMARK(BM_MetalDrawBuffersAgainstNullDevice);
+VEXEL_PEER_BENCHMARK(BM_MetalDrawBuffersAgainstNullDevice);
 }

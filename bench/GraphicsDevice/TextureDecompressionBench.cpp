@@ -9,6 +9,7 @@
 #include "Runtime/GraphicsDevice/ImageReference.h"
 #include "Runtime/GraphicsDevice/TextureDecompression.h"
 #include "Runtime/GraphicsDevice/TextureFormatInfo.h"
+#include "bench/PeerComparison.h"
 
 namespace
 {
@@ -28,25 +29,33 @@ double Seconds(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Times `ours` and `peer` alternately in each iteration; both produce kDecodeSize x kDecodeSize pixels.
+// Times `ours` and `peer` alternately in each iteration; both produce kDecodeSize x kDecodeSize
+// pixels, and each returns the pixels it produced (none when its decode failed).
 template<class Ours, class Peer>
 void AgainstPeer(benchmark::State& state, Ours ours, Peer peer)
 {
     double oursTime = 0.0, peerTime = 0.0;
+    uint64_t oursPixels = 0, peerPixels = 0;
     for (auto _ : state)
     {
         auto start = std::chrono::steady_clock::now();
-        ours();
+        oursPixels += ours();
         oursTime += Seconds(start);
         start = std::chrono::steady_clock::now();
-        peer();
+        peerPixels += peer();
         peerTime += Seconds(start);
     }
     const double megapixels = double(state.iterations()) * kDecodeSize * kDecodeSize / 1e6;
     state.counters["megapixels_per_second"] = oursTime > 0.0 ? megapixels / oursTime : 0.0;
     state.counters["peer_megapixels_per_second"] = peerTime > 0.0 ? megapixels / peerTime : 0.0;
-    state.counters["peer_ratio"] = oursTime > 0.0 ? peerTime / oursTime : 0.0;
+    const std::string mismatch = vexelbench::DifferentWork("pixels decoded", oursPixels, peerPixels);
+    if (!mismatch.empty())
+        state.SkipWithError(mismatch.c_str());
+    else
+        state.counters["peer_ratio"] = vexelbench::PeerRatio(peerTime, oursTime);
 }
+
+constexpr uint64_t kDecodedPixels = uint64_t(kDecodeSize) * kDecodeSize;
 
 // The texture classes' decoders (PVRTC, ETC, ETC2, ASTC), against a memcpy of the output.
 void BM_DecodeLevel256(benchmark::State& state)
@@ -62,15 +71,17 @@ void BM_DecodeLevel256(benchmark::State& state)
     AgainstPeer(
         state,
         [&] {
-            DecompressNativeTextureFormat(format, kDecodeSize, kDecodeSize, source.data(), kDecodeSize, kDecodeSize, pixels.data());
+            const bool decoded = DecompressNativeTextureFormat(format, kDecodeSize, kDecodeSize, source.data(), kDecodeSize, kDecodeSize, pixels.data());
             benchmark::DoNotOptimize(pixels.data());
+            return decoded ? kDecodedPixels : 0;
         },
         [&] {
             std::memcpy(copy.data(), from.data(), copy.size());
             benchmark::DoNotOptimize(copy.data());
+            return uint64_t(copy.size() / 4);
         });
 }
-BENCHMARK(BM_DecodeLevel256)->Arg(kTexFormatETC_RGB4)->Arg(kTexFormatETC2_RGBA1)->Arg(kTexFormatETC2_RGBA8)
+VEXEL_PEER_BENCHMARK(BM_DecodeLevel256)->Arg(kTexFormatETC_RGB4)->Arg(kTexFormatETC2_RGBA1)->Arg(kTexFormatETC2_RGBA8)
     ->Arg(kTexFormatPVRTC_RGB2)->Arg(kTexFormatPVRTC_RGBA4)->Arg(kTexFormatASTC_RGB_4x4)->Arg(kTexFormatASTC_RGBA_12x12);
 
 // ASTC through the kit against libastcenc called directly on the same encoded blocks.
@@ -100,17 +111,19 @@ void BM_DecodeASTC256AgainstLibastcenc(benchmark::State& state)
     AgainstPeer(
         state,
         [&] {
-            DecompressNativeTextureFormat(format, kDecodeSize, kDecodeSize, blocks.data(), kDecodeSize, kDecodeSize, ours.data());
+            const bool decoded = DecompressNativeTextureFormat(format, kDecodeSize, kDecodeSize, blocks.data(), kDecodeSize, kDecodeSize, ours.data());
             benchmark::DoNotOptimize(ours.data());
+            return decoded ? kDecodedPixels : 0;
         },
         [&] {
-            astcenc_decompress_image(context, blocks.data(), blocks.size(), &out, &swizzle, 0);
+            const bool decoded = astcenc_decompress_image(context, blocks.data(), blocks.size(), &out, &swizzle, 0) == ASTCENC_SUCCESS;
             astcenc_decompress_reset(context);
             benchmark::DoNotOptimize(theirs.data());
+            return decoded ? kDecodedPixels : 0;
         });
     astcenc_context_free(context);
 }
-BENCHMARK(BM_DecodeASTC256AgainstLibastcenc)->Arg(4)->Arg(12);
+VEXEL_PEER_BENCHMARK(BM_DecodeASTC256AgainstLibastcenc)->Arg(4)->Arg(12);
 
 // The device's conversion of the formats only it decodes, the cost an upload pays on a GPU
 // without the format, against a memcpy of the output.
@@ -122,15 +135,18 @@ void BM_DecompressForUpload256(benchmark::State& state)
     AgainstPeer(
         state,
         [&] {
-            DecompressTextureForUpload(format, kDecodeSize, kDecodeSize, source.data(), int64_t(source.size()), kDecodeSize, kDecodeSize, pixels.data());
+            const bool decoded = DecompressTextureForUpload(format, kDecodeSize, kDecodeSize, source.data(), int64_t(source.size()),
+                                                            kDecodeSize, kDecodeSize, pixels.data());
             benchmark::DoNotOptimize(pixels.data());
+            return decoded ? kDecodedPixels : 0;
         },
         [&] {
             std::memcpy(copy.data(), from.data(), copy.size());
             benchmark::DoNotOptimize(copy.data());
+            return uint64_t(copy.size() / 4);
         });
 }
-BENCHMARK(BM_DecompressForUpload256)->Arg(kTexFormatDXT1)->Arg(kTexFormatDXT5)->Arg(kTexFormatATC_RGBA8)->Arg(kTexFormatEAC_RG);
+VEXEL_PEER_BENCHMARK(BM_DecompressForUpload256)->Arg(kTexFormatDXT1)->Arg(kTexFormatDXT5)->Arg(kTexFormatATC_RGBA8)->Arg(kTexFormatEAC_RG);
 
 // Channel-order conversion of one 256 x 256 ARGB32 image to RGBA32 before upload.
 void BM_ConvertARGBToRGBA256(benchmark::State& state)
