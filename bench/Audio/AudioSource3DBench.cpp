@@ -2,7 +2,8 @@
 // distance curves, the listener, the manager's and the kit's updates) for 32 playing 3D sources
 // that move every frame, against the same kit 3D calls made directly on a second kit system (per
 // voice: 3D attributes, pan level, spread, pan, reverb properties and volume from the same curves,
-// then the kit's update), in the same run. Reports ratio_vs_peer = our time / the peer's time.
+// then the kit's update), in the same run. Reports peer_ratio = the peer's time / ours (above 1:
+// faster than the peer), once both sides drove as many playing voices.
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <chrono>

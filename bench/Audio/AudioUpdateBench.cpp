@@ -1,7 +1,8 @@
 // The audio module's per-frame update with 64 playing channels, each changing its volume every
 // frame (the channel's volume update, the audio manager's update and the sound manager's), against
 // the bare kit calls of the same changes on a second kit system (setVolume on 64 voices and the
-// kit's update), in the same run. Reports ratio_vs_peer = our time / the peer's time.
+// kit's update), in the same run. Reports peer_ratio = the peer's time / ours (above 1: faster
+// than the peer), once both sides made as many volume changes.
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>

@@ -4,9 +4,10 @@
 // dependency chain.
 //
 // The throughput rows run enkiTS beside the job system in the same iteration when the peer is
-// built in (VEXEL_BENCH_PEER_ENKITS): the iteration time is ours, and the counter peer_ratio is
-// the peer's time over ours summed over all iterations (above 1: faster than the peer). The
-// peer gets as many threads as ours runs jobs on: the workers plus the waiting main thread.
+// built in (VEXEL_BENCH_PEER_ENKITS), and stop with an error otherwise: the iteration time is
+// ours, and the counter peer_ratio is the peer's time over ours summed over all iterations (above
+// 1: faster than the peer), once both ran every job. The peer gets as many threads as ours runs
+// jobs on: the workers plus the waiting main thread.
 #include <benchmark/benchmark.h>
 #include <atomic>
 #include <chrono>
@@ -245,7 +246,10 @@ void RunAgainstPeer(benchmark::State& state, Ours ours, PeerRun peer, uint32_t i
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * itemsPerIteration);
     if (peerTotal <= 0.0)
-        return;  // no peer built in: our figures alone
+    {
+        state.SkipWithError("no peer: enkiTS was not found at configure time (set VEXEL_PEER_ENKITS_DIR to its source)");
+        return;
+    }
     const std::string mismatch = vexelbench::DifferentWork(what, oursWork, peerWork);
     if (!mismatch.empty())
         state.SkipWithError(mismatch.c_str());

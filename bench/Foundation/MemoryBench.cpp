@@ -1,7 +1,8 @@
 // Allocation cost per label, the global operators and the per-thread temporary stack, each
 // against glibc malloc + free doing the same work in the same run. Every iteration times one
 // batch of ours and one batch of the peer back to back on the same thread; the counter
-// ratio_vs_malloc is our time over the peer's (below 1: faster than malloc + free).
+// peer_ratio is the peer's time over ours (above 1: faster than malloc + free), once both sides
+// allocated as many bytes.
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdlib>

@@ -3,8 +3,8 @@
 // sprites with SpriteRenderer::RenderMultiple (geometry jobs, one chunk and one draw per 8,000-odd
 // sprites) and the lines with one batch preparation (geometry jobs writing every strip into one
 // chunk) and one range draw; the peer frame, in the same iteration, gives every sprite and every
-// line a chunk and a draw of its own (Render). ratio_vs_one_draw_each is the batched frame's time
-// over the peer's; reallocate_per_frame and maps_per_frame count the dynamic buffers given new
+// line a chunk and a draw of its own (Render). peer_ratio is the peer frame's time over the
+// batched frame's, once both drew as many vertices; reallocate_per_frame and maps_per_frame count the dynamic buffers given new
 // storage and the writes begun in a frame, and draw_calls_per_frame the device's draws, for both
 // ways (batched_*, one_each_*).
 #include <benchmark/benchmark.h>

@@ -2,7 +2,8 @@
 // renderers' batch preparation (geometry jobs writing every strip into one chunk) and one range
 // draw of the chunk, against a plain loop in the same run that builds the same strips on the CPU
 // into one vertex buffer and draws each with a DrawBuffers of its own. Each iteration is one frame
-// of each, back to back; ratio_vs_plain_loop is the renderers' time over the loop's. Per frame and
+// of each, back to back; peer_ratio is the loop's time over the renderers', once both drew as many
+// vertices. Per frame and
 // for each side: buffer storage reallocations (glBufferData), maps (glMapBufferRange) and draw calls.
 #include <benchmark/benchmark.h>
 #include <chrono>

@@ -1,7 +1,7 @@
 // BM_MaterialSetPass: SetPass of an unchanged material (the content builder's "Unlit/Color" with a
 // colour set) on the GLES 3 device against the bare ApplyPass of the same pass with the same
 // sheets (the material's built sheet and the global one), measured in the same iteration; the
-// counter ratio_vs_apply_pass is SetPass's time over ApplyPass's.
+// counter peer_ratio is ApplyPass's time over SetPass's, once both applied as many passes.
 #include <benchmark/benchmark.h>
 #include <lz4.h>
 #include <chrono>

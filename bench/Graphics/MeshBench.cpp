@@ -1,10 +1,11 @@
 // The mesh's heavy paths against the plainest peer measured in the same run:
 // - BM_CompressedMeshDecode: CompressedMesh::DecodeInto of 65000 vertices (positions, normals, uv,
-//   colours) against a memcpy of the vertex bytes it produces (ratio_vs_memcpy).
+//   colours) against a memcpy of the vertex bytes it produces.
 // - BM_CopyChannels: CopyChannels of 65000 vertices between equal three-channel layouts against a
-//   memcpy of the block (ratio_vs_memcpy).
+//   memcpy of the block.
 // - BM_MeshUploadGLES: the upload of a 65000-vertex mesh (vertex stream and indices) through the
-//   GLES device against glBufferData of the same bytes into two buffers (ratio_vs_buffer_data).
+//   GLES device against glBufferData of the same bytes into two buffers.
+// Each reports peer_ratio, the peer's time over ours, once both sides moved as many bytes.
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstring>

@@ -1,8 +1,8 @@
 // RenderTexture::SetActive against the device's own render-target call in the same run, on the
 // GLES device over Mesa: alternating between two created 256 x 256 textures (load and store
 // actions, mip clamp, the resolve check of the targets left, viewport and flip) against
-// SetRenderTargets with a set-up of the same surfaces (ratio_vs_device: our time over the
-// device call's).
+// SetRenderTargets with a set-up of the same surfaces (peer_ratio: the device call's time over
+// ours, once both changed the render target as often).
 #include <chrono>
 #include "Runtime/Graphics/Texture/RenderSurfaceMap.h"
 #include "bench/Graphics/GraphicsBenchSupport.h"

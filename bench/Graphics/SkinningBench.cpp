@@ -1,10 +1,11 @@
 // Skinned-mesh deformation against the plainest peer measured in the same run:
 // - BM_SkinJobCPU: SkinJob::Deform of 16384 vertices (1, 2 or 4 bones a vertex; positions, with
 //   normals, with normals and tangents) against a memcpy of the bytes it writes, back to back in
-//   each iteration; vertices/s for ours and ratio_vs_memcpy (our time over the copy's).
+//   each iteration; vertices/s for ours and peer_ratio (the copy's time over ours).
 // - BM_SkinOnGPUGLES: the OpenGL ES 3 device's transform-feedback skinning of the same vertices
 //   (pose update, skinning pass, glFinish) against a buffer-to-buffer copy of the bytes it writes
-//   and glFinish, back to back in each iteration; vertices/s for ours and ratio_vs_buffer_copy.
+//   and glFinish, back to back in each iteration; vertices/s for ours and peer_ratio (the copy's
+//   time over ours). Both rows check first that both sides wrote as many vertices.
 //   Timed apart from the CPU rows: it meets the GL driver, not the job record.
 #include <benchmark/benchmark.h>
 #include <algorithm>

@@ -5,8 +5,9 @@
 // taking turns at going first. llvmpipe bins draws on the calling thread and rasterizes them later
 // on its own threads; the driver is drained (glFinish, untimed) before each batch, so that both
 // batches start from an empty scene with the rasterizer idle and neither pays for the other's
-// deferred work. ratio_vs_hand_loop is the median device batch over the median hand batch (goal:
-// at most 1.10); the medians keep a preempted batch on a loaded machine from moving the ratio.
+// deferred work. peer_ratio is the median hand batch over the median device batch (goal: at
+// least 0.91, the device no more than 10% slower), once both batches made as many GL draws; the
+// medians keep a preempted batch on a loaded machine from moving the ratio.
 // device_ns_per_draw and hand_ns_per_draw are the medians per draw.
 //
 // The GL calls per draw are counted through the entry-point table over a whole batch:

@@ -3,8 +3,8 @@
 // a vertex and a fragment program, writes their values from prepared streams (a matrix and eight
 // vectors, and four vectors), then, before the draw, writes the built-in matrices, binds both blocks
 // and copies the area forward. Each iteration times a batch of such draws and a batch of memcpys of
-// the bytes those draws write (the values, the built-ins and the copy); ratio_vs_memcpy is the ring's
-// time over the memcpys'. Frames are ended and begun between iterations, outside the timing.
+// the bytes those draws write (the values, the built-ins and the copy); peer_ratio is the memcpys'
+// time over the ring's, once the ring moved its area as far as the copies went. Frames are ended and begun between iterations, outside the timing.
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstring>

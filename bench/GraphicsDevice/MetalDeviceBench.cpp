@@ -1,7 +1,7 @@
 // CPU cost of a draw through GfxDeviceMetal::DrawBuffers on unchanged state, on the Metal
 // stand-in, against the same draw through the null device in the same run. Each iteration times a
-// batch of Metal draws and a batch of null-device draws back to back; ratio_vs_null_device is the
-// Metal device's time over the null device's. The stand-in records every encoder call:
+// batch of Metal draws and a batch of null-device draws back to back; peer_ratio is the null
+// device's time over the Metal device's, once both made as many draws. The stand-in records every encoder call:
 // encoder_calls_per_draw and recorded_bytes_per_draw are what one steady-state draw costs it.
 #include <benchmark/benchmark.h>
 #include <chrono>

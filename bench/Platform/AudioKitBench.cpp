@@ -1,7 +1,8 @@
 // The audio kit's mixer against plain loops in the same run: 32 mono PCM16 voices at 44.1 kHz
 // with 3D gains into 48 kHz stereo, per 1024-frame block, against summing 32 float arrays with
 // gains; and Vorbis decoding while mixing against a bare ov_read_float loop over the same bytes.
-// Each row reports ratio_vs_peer = our time / the peer's time (below 1: faster than the peer).
+// Each row reports peer_ratio = the peer's time / ours (above 1: faster than the peer), once both
+// sides produced as many samples or frames.
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cmath>
