@@ -2,6 +2,9 @@
 
 set(VEXEL_COMPILE_FLAGS
     -fexceptions -ffp-contract=off -fno-omit-frame-pointer -fcheck-new -mcx16 -Wall -Wextra)
+# __FILE__ names a source by its path below the checkout: a batch includes its sources by absolute
+# path, and the compiler cache (CCACHE_BASEDIR) can then share a batch's result between clones.
+list(APPEND VEXEL_COMPILE_FLAGS -fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
 
 # VEXEL_ASSERT checks (Runtime/Foundation/Logging/Assert.h): on in every build type but Release
 # and MinSizeRel, so the default and the sanitizer builds stop at a broken invariant. Defined for
@@ -24,8 +27,32 @@ elseif(NOT VEXEL_SANITIZE STREQUAL "")
   message(FATAL_ERROR "VEXEL_SANITIZE must be empty, asan or tsan")
 endif()
 
+# vexel_compile_alone(<source>...): sources of the calling folder's targets that are left out of
+# the batches (CMAKE_UNITY_BUILD), each call saying why: their file-local names or using-directives
+# would reach the other sources of a batch.
+function(vexel_compile_alone)
+  set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
+
+# Test files that open the script namespace for the whole file (a line "using namespace
+# VexelEngine;" outside any function) compile alone: its class and call names repeat the engine's,
+# which the directive would make ambiguous in every file batched after it.
+function(vexel_compile_script_namespace_users_alone)
+  foreach(source IN LISTS ARGN)
+    file(STRINGS "${source}" directives REGEX "^using namespace VexelEngine")
+    if(directives)
+      vexel_compile_alone("${source}")
+    endif()
+  endforeach()
+endfunction()
+
 function(vexel_target_settings target)
   target_compile_options(${target} PRIVATE ${VEXEL_COMPILE_FLAGS} ${VEXEL_SANITIZER_FLAGS})
+  # In a batch every source is an included file, and gcc then reports each class that derives from
+  # or holds a type of the file's anonymous namespace (every test fixture) as if a header did it.
+  # Unbatched builds (-DCMAKE_UNITY_BUILD=OFF) keep the warning.
+  target_compile_options(${target} PRIVATE
+    $<$<AND:$<COMPILE_LANG_AND_ID:CXX,GNU>,$<BOOL:$<TARGET_PROPERTY:UNITY_BUILD>>>:-Wno-subobject-linkage>)
   target_link_options(${target} PRIVATE ${VEXEL_SANITIZER_FLAGS})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
 endfunction()
@@ -54,6 +81,7 @@ function(vexel_add_test name)
   endif()
   add_executable(${name} ${sources})
   vexel_target_settings(${name})
+  vexel_compile_script_namespace_users_alone(${sources})
   target_link_libraries(${name} PRIVATE vexel_test_main ${ARG_DEPS} GTest::gtest GTest::gmock)
   gtest_discover_tests(${name} PROPERTIES LABELS ${ARG_LABEL} DISCOVERY_TIMEOUT 60)
 endfunction()

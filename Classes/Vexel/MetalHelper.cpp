@@ -19,7 +19,7 @@ namespace
         return RenderSurfaceCreationDesc{int32_t(s->systemWidth), int32_t(s->systemHeight), 1, 1, 1};
     }
 
-    void DestroyEngineSurface(RenderSurfaceBase*& surface)
+    void DestroyMetalEngineSurface(RenderSurfaceBase*& surface)
     {
         if (surface != nullptr)
             EngineDestroyRenderSurface(surface);
@@ -161,8 +161,8 @@ void RegisterEngineSurfacesMTL(VexelDisplaySurfaceMTL* surface)
     }
     else
     {
-        DestroyEngineSurface(surface->systemColorBuffer);
-        DestroyEngineSurface(surface->systemDepthBuffer);
+        DestroyMetalEngineSurface(surface->systemColorBuffer);
+        DestroyMetalEngineSurface(surface->systemDepthBuffer);
     }
 }
 
@@ -170,10 +170,10 @@ void UnregisterEngineSurfacesMTL(VexelDisplaySurfaceMTL* surface)
 {
     if (surface == nullptr)
         return;
-    DestroyEngineSurface(surface->renderColorBuffer);
-    DestroyEngineSurface(surface->renderDepthBuffer);
-    DestroyEngineSurface(surface->systemColorBuffer);
-    DestroyEngineSurface(surface->systemDepthBuffer);
+    DestroyMetalEngineSurface(surface->renderColorBuffer);
+    DestroyMetalEngineSurface(surface->renderDepthBuffer);
+    DestroyMetalEngineSurface(surface->systemColorBuffer);
+    DestroyMetalEngineSurface(surface->systemDepthBuffer);
 }
 
 void BeginDisplayFrameMTL(VexelDisplaySurfaceMTL* surface)

@@ -17,13 +17,13 @@ namespace
 {
 Foundation* s_Foundation = nullptr; // one per process, main thread
 
-bool Finite(float v) { return std::isfinite(v); }
-bool Finite(const Vec3& v) { return Finite(v.x) && Finite(v.y) && Finite(v.z); }
+bool IsFinite(float v) { return std::isfinite(v); }
+bool IsFinite(const Vec3& v) { return IsFinite(v.x) && IsFinite(v.y) && IsFinite(v.z); }
 
 bool ValidMeshScale(const MeshScale& s)
 {
-    return Finite(s.scale) && s.scale.x != 0 && s.scale.y != 0 && s.scale.z != 0 && Finite(s.rotation.x) && Finite(s.rotation.y) &&
-           Finite(s.rotation.z) && Finite(s.rotation.w);
+    return IsFinite(s.scale) && s.scale.x != 0 && s.scale.y != 0 && s.scale.z != 0 && IsFinite(s.rotation.x) && IsFinite(s.rotation.y) &&
+           IsFinite(s.rotation.z) && IsFinite(s.rotation.w);
 }
 
 void AcquireMeshes(const Geometry& g)
@@ -47,12 +47,12 @@ bool ValidGeometry(const Geometry& g)
     switch (g.type)
     {
     case kGeometryBox:
-        return Finite(g.halfExtents.x) && Finite(g.halfExtents.y) && Finite(g.halfExtents.z) && g.halfExtents.x > 0 &&
+        return IsFinite(g.halfExtents.x) && IsFinite(g.halfExtents.y) && IsFinite(g.halfExtents.z) && g.halfExtents.x > 0 &&
                g.halfExtents.y > 0 && g.halfExtents.z > 0;
     case kGeometrySphere:
-        return Finite(g.radius) && g.radius > 0;
+        return IsFinite(g.radius) && g.radius > 0;
     case kGeometryCapsule:
-        return Finite(g.radius) && Finite(g.halfHeight) && g.radius > 0 && g.halfHeight > 0;
+        return IsFinite(g.radius) && IsFinite(g.halfHeight) && g.radius > 0 && g.halfHeight > 0;
     case kGeometryConvexMesh:
         return g.convexMesh != nullptr && g.triangleMesh == nullptr && ValidMeshScale(g.meshScale);
     case kGeometryTriangleMesh:
@@ -195,7 +195,7 @@ void Shape::setSimulationFilterData(const FilterData& data)
 
 void Shape::setContactOffset(float offset)
 {
-    if (!(offset > 0) || !Finite(offset))
+    if (!(offset > 0) || !IsFinite(offset))
     {
         ReportError(kErrorInvalidParameter, "Shape::setContactOffset: the offset must be positive", __FILE__, __LINE__);
         return;
@@ -343,7 +343,7 @@ void Actor::setRigidBodyFlag(RigidBodyFlag flag, bool value)
 
 void Actor::setMass(float mass)
 {
-    if (!(mass > 0) || !Finite(mass))
+    if (!(mass > 0) || !IsFinite(mass))
     {
         ReportError(kErrorInvalidParameter, "Actor::setMass: the mass must be positive", __FILE__, __LINE__);
         return;
@@ -355,7 +355,7 @@ void Actor::setMass(float mass)
 
 void Actor::setCMassLocalPose(const Pose& pose)
 {
-    if (!Finite(pose.p) || !Finite(pose.q.x) || !Finite(pose.q.y) || !Finite(pose.q.z) || !Finite(pose.q.w))
+    if (!IsFinite(pose.p) || !IsFinite(pose.q.x) || !IsFinite(pose.q.y) || !IsFinite(pose.q.z) || !IsFinite(pose.q.w))
     {
         ReportError(kErrorInvalidParameter, "Actor::setCMassLocalPose: the pose must be finite", __FILE__, __LINE__);
         return;
@@ -367,7 +367,7 @@ void Actor::setCMassLocalPose(const Pose& pose)
 
 void Actor::setMassSpaceInertiaTensor(const Vec3& inertia)
 {
-    if (!Finite(inertia) || inertia.x < 0 || inertia.y < 0 || inertia.z < 0)
+    if (!IsFinite(inertia) || inertia.x < 0 || inertia.y < 0 || inertia.z < 0)
     {
         ReportError(kErrorInvalidParameter, "Actor::setMassSpaceInertiaTensor: the tensor must not be negative", __FILE__, __LINE__);
         return;
@@ -379,7 +379,7 @@ void Actor::setMassSpaceInertiaTensor(const Vec3& inertia)
 
 bool Actor::setMassAndUpdateInertia(float mass, const Vec3* massLocalPosition, bool includeNonSimulationShapes)
 {
-    if (!(mass > 0) || !Finite(mass))
+    if (!(mass > 0) || !IsFinite(mass))
     {
         ReportError(kErrorInvalidParameter, "Actor::setMassAndUpdateInertia: the mass must be positive", __FILE__, __LINE__);
         return false;
@@ -459,7 +459,7 @@ void Actor::setAngularVelocity(const Vec3& velocity, bool wake)
 
 void Actor::addForce(const Vec3& vector, ForceMode mode, bool wake)
 {
-    if (!isDynamic() || isKinematic() || !Finite(vector))
+    if (!isDynamic() || isKinematic() || !IsFinite(vector))
         return;
     switch (mode)
     {
@@ -501,7 +501,7 @@ bool Actor::getKinematicTarget(Pose& target) const
 
 void Actor::setSleepThreshold(float threshold)
 {
-    if (!(threshold >= 0) || !Finite(threshold))
+    if (!(threshold >= 0) || !IsFinite(threshold))
         return;
     m_SleepThreshold = threshold;
     if (m_Scene != nullptr && isDynamic())
@@ -627,7 +627,7 @@ void Scene::simulate(float elapsed, LightCpuTask* completion)
         ReportError(kErrorInvalidOperation, "Scene::simulate: the previous step has not been fetched", __FILE__, __LINE__);
         return;
     }
-    if (!(elapsed > 0) || !Finite(elapsed))
+    if (!(elapsed > 0) || !IsFinite(elapsed))
     {
         ReportError(kErrorInvalidParameter, "Scene::simulate: the step must be positive", __FILE__, __LINE__);
         return;

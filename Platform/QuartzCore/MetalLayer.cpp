@@ -6,7 +6,7 @@ namespace
 {
     enum { kMaximumDrawableCount = 3 };
 
-    uint64_t ToPixels(double points, double scale)
+    uint64_t ToDrawablePixels(double points, double scale)
     {
         const double pixels = std::round(points * scale);
         if (!(pixels > 0.0))
@@ -110,8 +110,8 @@ void CAMetalLayer::setBackgroundColor(double r, double g, double b, double a)
     m_Background[3] = a;
 }
 
-uint64_t CAMetalLayer::GetDrawableWidth() const { return ToPixels(m_BoundsWidth, m_ContentsScale); }
-uint64_t CAMetalLayer::GetDrawableHeight() const { return ToPixels(m_BoundsHeight, m_ContentsScale); }
+uint64_t CAMetalLayer::GetDrawableWidth() const { return ToDrawablePixels(m_BoundsWidth, m_ContentsScale); }
+uint64_t CAMetalLayer::GetDrawableHeight() const { return ToDrawablePixels(m_BoundsHeight, m_ContentsScale); }
 
 CAMetalDrawable* CAMetalLayer::nextDrawable()
 {

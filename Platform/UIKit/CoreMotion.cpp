@@ -6,8 +6,8 @@
 namespace
 {
     // Kept for the process: managers owned by static objects are destroyed at exit in any order.
-    std::mutex& s_ManagersMutex = *new std::mutex();
-    std::vector<CMMotionManager*>& s_Managers = *new std::vector<CMMotionManager*>();
+    std::mutex& s_MotionManagersMutex = *new std::mutex();
+    std::vector<CMMotionManager*>& s_MotionManagers = *new std::vector<CMMotionManager*>();
     bool s_HasAccelerometer = true, s_HasGyro = true, s_HasDeviceMotion = true;
 }
 
@@ -59,14 +59,14 @@ void NSOperationQueue::Run()
 
 CMMotionManager::CMMotionManager()
 {
-    std::lock_guard<std::mutex> lock(s_ManagersMutex);
-    s_Managers.push_back(this);
+    std::lock_guard<std::mutex> lock(s_MotionManagersMutex);
+    s_MotionManagers.push_back(this);
 }
 
 CMMotionManager::~CMMotionManager()
 {
-    std::lock_guard<std::mutex> lock(s_ManagersMutex);
-    s_Managers.erase(std::remove(s_Managers.begin(), s_Managers.end(), this), s_Managers.end());
+    std::lock_guard<std::mutex> lock(s_MotionManagersMutex);
+    s_MotionManagers.erase(std::remove(s_MotionManagers.begin(), s_MotionManagers.end(), this), s_MotionManagers.end());
 }
 
 bool CMMotionManager::IsAccelerometerAvailable() const { return s_HasAccelerometer; }
@@ -142,8 +142,8 @@ void CMMotionInjectAccelerometer(double x, double y, double z, double timestamp)
     CMAccelerometerData data;
     data.acceleration = CMAcceleration{x, y, z};
     data.timestamp = timestamp;
-    std::lock_guard<std::mutex> lock(s_ManagersMutex);
-    for (CMMotionManager* manager : s_Managers)
+    std::lock_guard<std::mutex> lock(s_MotionManagersMutex);
+    for (CMMotionManager* manager : s_MotionManagers)
     {
         std::lock_guard<std::mutex> managerLock(manager->m_Mutex);
         if (manager->m_AccelerometerQueue != nullptr)
@@ -156,8 +156,8 @@ void CMMotionInjectAccelerometer(double x, double y, double z, double timestamp)
 
 void CMMotionInjectGyro(const CMRotationRate& rate)
 {
-    std::lock_guard<std::mutex> lock(s_ManagersMutex);
-    for (CMMotionManager* manager : s_Managers)
+    std::lock_guard<std::mutex> lock(s_MotionManagersMutex);
+    for (CMMotionManager* manager : s_MotionManagers)
         if (manager->m_GyroActive)
         {
             manager->m_Gyro.rotationRate = rate;
@@ -167,8 +167,8 @@ void CMMotionInjectGyro(const CMRotationRate& rate)
 
 void CMMotionInjectDeviceMotion(const CMDeviceMotion& motion)
 {
-    std::lock_guard<std::mutex> lock(s_ManagersMutex);
-    for (CMMotionManager* manager : s_Managers)
+    std::lock_guard<std::mutex> lock(s_MotionManagersMutex);
+    for (CMMotionManager* manager : s_MotionManagers)
         if (manager->m_DeviceMotionActive)
         {
             manager->m_DeviceMotion = motion;
@@ -178,6 +178,6 @@ void CMMotionInjectDeviceMotion(const CMDeviceMotion& motion)
 
 int CMMotionManagerCount()
 {
-    std::lock_guard<std::mutex> lock(s_ManagersMutex);
-    return int(s_Managers.size());
+    std::lock_guard<std::mutex> lock(s_MotionManagersMutex);
+    return int(s_MotionManagers.size());
 }

@@ -17,7 +17,7 @@ const char* const kFilterOwnedTwiceMessage =
 
 namespace
 {
-    const char* const kSource = "Runtime/Audio/AudioCustomFilter";
+    const char* const kAudioCustomFilterSource = "Runtime/Audio/AudioCustomFilter";
 
     // Script component -> its filter (main thread).
     std::map<const MonoBehaviour*, AudioCustomFilter*>& Filters()
@@ -77,13 +77,13 @@ AudioKit::DSP* AudioCustomFilter::GetOrCreateDSP()
         AudioKit::DSPDescription description{};
         description.read = &Read;
         description.userData = this;
-        if (VEXEL_AUDIO_CHECK_TEXT(kSource, manager->GetKitSystem()->createDSP(&description, &m_DSP),
+        if (VEXEL_AUDIO_CHECK_TEXT(kAudioCustomFilterSource, manager->GetKitSystem()->createDSP(&description, &m_DSP),
                                    "GetAudioManager().GetFMODSystem()->createDSP(&dspdesc, &m_DSP)") != AudioKit::kOk)
             m_DSP = nullptr;
         if (m_DSP != nullptr)
         {
-            VEXEL_AUDIO_CHECK_TEXT(kSource, m_DSP->setUserData(this), "m_DSP->setUserData(this)");
-            VEXEL_AUDIO_CHECK_TEXT(kSource, m_DSP->setBypass(m_Behaviour == nullptr || !m_Behaviour->IsAddedToManager()), "m_DSP->setBypass(true)");
+            VEXEL_AUDIO_CHECK_TEXT(kAudioCustomFilterSource, m_DSP->setUserData(this), "m_DSP->setUserData(this)");
+            VEXEL_AUDIO_CHECK_TEXT(kAudioCustomFilterSource, m_DSP->setBypass(m_Behaviour == nullptr || !m_Behaviour->IsAddedToManager()), "m_DSP->setBypass(true)");
         }
     }
     m_Domain = ScriptingGetDomain();
@@ -100,7 +100,7 @@ void AudioCustomFilter::Release()
         source->Stop(true);
         m_PlayingSource = nullptr;
     }
-    VEXEL_AUDIO_CHECK(kSource, m_DSP->release());
+    VEXEL_AUDIO_CHECK(kAudioCustomFilterSource, m_DSP->release());
     m_DSP = nullptr;
     m_Source = nullptr;
     m_Listener = nullptr;

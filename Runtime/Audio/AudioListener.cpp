@@ -10,16 +10,16 @@
 
 namespace
 {
-    const char* const kSource = "Runtime/Audio/AudioListener";
+    const char* const kAudioListenerSource = "Runtime/Audio/AudioListener";
 
-    void OnDidAddComponent(Component* receiver, int, MessageData&) { static_cast<AudioListener*>(receiver)->ApplyFilters(); }
+    void OnDidAddComponentToListener(Component* receiver, int, MessageData&) { static_cast<AudioListener*>(receiver)->ApplyFilters(); }
 }
 
 AudioListener::AudioListener(MemoryLabel label, ObjectCreationMode mode) : AudioBehaviour(label, mode) { m_ListenerNode.owner = this; }
 
 AudioListener::~AudioListener() { m_ListenerNode.Unlink(); }
 
-void AudioListener::InitializeClass() { RegisterMessageHandler(kClassID, kMsgOnDidAddComponent, &OnDidAddComponent, 0); }
+void AudioListener::InitializeClass() { RegisterMessageHandler(kClassID, kMsgOnDidAddComponent, &OnDidAddComponentToListener, 0); }
 
 Vector3f AudioListener::GetPosition() const { return GetGameObject().GetTransform().GetPosition(); }
 
@@ -85,8 +85,8 @@ void AudioListener::ApplyFilters()
             continue;
         }
         filter->m_Listener = this;
-        VEXEL_AUDIO_CHECK(kSource, dsp->remove());
-        VEXEL_AUDIO_CHECK_TEXT(kSource, manager->GetChannelGroup_FX_IgnoreVolume()->addDSP(dsp, 0),
+        VEXEL_AUDIO_CHECK(kAudioListenerSource, dsp->remove());
+        VEXEL_AUDIO_CHECK_TEXT(kAudioListenerSource, manager->GetChannelGroup_FX_IgnoreVolume()->addDSP(dsp, 0),
                                "GetAudioManager().GetChannelGroup_FX_IgnoreVolume()->addDSP(dsp, 0)");
     }
 }

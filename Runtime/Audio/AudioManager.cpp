@@ -23,7 +23,7 @@
 
 namespace
 {
-    const char* const kSource = "Runtime/Audio/AudioManager";
+    const char* const kAudioManagerSource = "Runtime/Audio/AudioManager";
 
     // Main thread only, set before the kit starts.
     AudioKit::OutputType s_KitOutput = AudioKit::kOutputRealtime;
@@ -188,7 +188,7 @@ bool AudioManager::StartKit()
             s_KitSetUp(m_System);
     }
     uint32_t version = 0;
-    VEXEL_AUDIO_CHECK(kSource, m_System->getVersion(&version));
+    VEXEL_AUDIO_CHECK(kAudioManagerSource, m_System->getVersion(&version));
     if (!Configure())
     {
         ShutdownKit();
@@ -218,11 +218,11 @@ bool AudioManager::StartKit()
     AudioKit::DSPDescription description{};
     std::strncpy(description.name, "MasterDSP", sizeof(description.name) - 1);
     description.read = &MasterDSPRead;
-    if (VEXEL_AUDIO_CHECK(kSource, m_System->createDSP(&description, &m_MasterDSP)) == AudioKit::kOk)
-        VEXEL_AUDIO_CHECK(kSource, m_MasterGroup->addDSP(m_MasterDSP, 0));
+    if (VEXEL_AUDIO_CHECK(kAudioManagerSource, m_System->createDSP(&description, &m_MasterDSP)) == AudioKit::kOk)
+        VEXEL_AUDIO_CHECK(kAudioManagerSource, m_MasterGroup->addDSP(m_MasterDSP, 0));
     if (!CreateGroups())
         return false;
-    VEXEL_AUDIO_CHECK(kSource, m_System->set3DRolloffCallback(&AudioSource::RolloffCallback));
+    VEXEL_AUDIO_CHECK(kAudioManagerSource, m_System->set3DRolloffCallback(&AudioSource::RolloffCallback));
     // The configured values, so a later load restarts only when a setting changed.
     m_Active = ActiveSettings{m_SpeakerMode, m_SampleRate, m_DSPBufferSize, m_VirtualVoiceCount, m_RealVoiceCount, m_VirtualizeEffects};
     m_SoundManager = VEXEL_NEW(SoundManager, kMemAudio, m_System);
@@ -330,12 +330,12 @@ void AudioManager::ShutdownKit()
     for (AudioKit::ChannelGroup** group : {&m_NoFXUseVol, &m_NoFXIgnoreVol, &m_FXUseVol, &m_FXIgnoreVol})
         if (*group != nullptr)
         {
-            VEXEL_AUDIO_CHECK(kSource, (*group)->release());
+            VEXEL_AUDIO_CHECK(kAudioManagerSource, (*group)->release());
             *group = nullptr;
         }
     if (m_MasterDSP != nullptr)
     {
-        VEXEL_AUDIO_CHECK(kSource, m_MasterDSP->release());
+        VEXEL_AUDIO_CHECK(kAudioManagerSource, m_MasterDSP->release());
         m_MasterDSP = nullptr;
     }
     m_MasterGroup = nullptr;
@@ -395,9 +395,9 @@ void AudioManager::ApplySettings()
     if (m_MasterGroup == nullptr)
         return;
     m_AppliedVolume = m_Volume;
-    VEXEL_AUDIO_CHECK(kSource, m_FXUseVol->setVolume(m_AppliedVolume));
-    VEXEL_AUDIO_CHECK(kSource, m_NoFXUseVol->setVolume(m_AppliedVolume));
-    VEXEL_AUDIO_CHECK(kSource, m_System->set3DSettings(m_DopplerFactor, 1.0f, m_RolloffScale));
+    VEXEL_AUDIO_CHECK(kAudioManagerSource, m_FXUseVol->setVolume(m_AppliedVolume));
+    VEXEL_AUDIO_CHECK(kAudioManagerSource, m_NoFXUseVol->setVolume(m_AppliedVolume));
+    VEXEL_AUDIO_CHECK(kAudioManagerSource, m_System->set3DSettings(m_DopplerFactor, 1.0f, m_RolloffScale));
 }
 
 void AudioManager::CleanupBeforeDelete()
@@ -416,7 +416,7 @@ uint64_t AudioManager::GetDSPClock() const
     if (m_System == nullptr)
         return 0;
     uint32_t high = 0, low = 0;
-    VEXEL_AUDIO_CHECK(kSource, m_System->getDSPClock(&high, &low));
+    VEXEL_AUDIO_CHECK(kAudioManagerSource, m_System->getDSPClock(&high, &low));
     return (uint64_t(high) << 32) | low;
 }
 
@@ -424,8 +424,8 @@ void AudioManager::SetVolume(float volume)
 {
     if (m_FXUseVol == nullptr || m_NoFXUseVol == nullptr)
         return;
-    VEXEL_AUDIO_CHECK(kSource, m_FXUseVol->setVolume(volume));
-    VEXEL_AUDIO_CHECK(kSource, m_NoFXUseVol->setVolume(volume));
+    VEXEL_AUDIO_CHECK(kAudioManagerSource, m_FXUseVol->setVolume(volume));
+    VEXEL_AUDIO_CHECK(kAudioManagerSource, m_NoFXUseVol->setVolume(volume));
     m_AppliedVolume = volume;
 }
 
@@ -482,7 +482,7 @@ void AudioManager::Update()
     const TimeManager* time = GetTimeManagerPtr();
     for (AudioMixerInstance* mixer : m_Mixers)
         mixer->Update(time != nullptr ? time->GetDeltaTime() : 0.0f);
-    VEXEL_AUDIO_CHECK(kSource, m_System->update());
+    VEXEL_AUDIO_CHECK(kAudioManagerSource, m_System->update());
     if (m_ResetRequested)
     {
         m_ResetRequested = false;
@@ -509,7 +509,7 @@ void AudioManager::Set3DListenerAttributes(int listener, const Vector3f& positio
         return;
     const AudioKit::Vector p{position.x, position.y, position.z}, v{velocity.x, velocity.y, velocity.z};
     const AudioKit::Vector f{forward.x, forward.y, forward.z}, u{up.x, up.y, up.z};
-    VEXEL_AUDIO_CHECK_TEXT(kSource, m_System->set3DListenerAttributes(listener, &p, &v, &f, &u),
+    VEXEL_AUDIO_CHECK_TEXT(kAudioManagerSource, m_System->set3DListenerAttributes(listener, &p, &v, &f, &u),
                            "m_FMODSystem->set3DListenerAttributes(listenerNumber, &pos, &vel, &forward, &up)");
 }
 
@@ -574,7 +574,7 @@ int AudioManager::GetNumOutputDrivers() const
 {
     int count = 0;
     if (m_System != nullptr)
-        VEXEL_AUDIO_CHECK(kSource, m_System->getNumDrivers(&count));
+        VEXEL_AUDIO_CHECK(kAudioManagerSource, m_System->getNumDrivers(&count));
     return count;
 }
 

@@ -9,13 +9,13 @@
 
 namespace
 {
-    const char* const kSource = "Runtime/Audio/mixer/audiomixerruntime";
+    const char* const kAudioMixerRuntimeSource = "Runtime/Audio/mixer/audiomixerruntime";
 
     // Kit failures of the mixer runtime are printed, and the step goes on.
     void Printed(AudioKit::Result result, int line)
     {
         if (result != AudioKit::kOk)
-            ConsolePrintf("FMOD error in %s line %d: code=%s (%d)\n", kSource, line, AudioKit::ResultString(result), int(result));
+            ConsolePrintf("FMOD error in %s line %d: code=%s (%d)\n", kAudioMixerRuntimeSource, line, AudioKit::ResultString(result), int(result));
     }
 #define VEXEL_MIXER_CHECK(CALL) Printed((CALL), __LINE__)
 

@@ -19,10 +19,10 @@
 
 namespace
 {
-    const char* const kSource = "Runtime/Audio/AudioSource";
+    const char* const kAudioSourceSource = "Runtime/Audio/AudioSource";
     const char* const kDisabledMessage = "Can not play a disabled audio source";
 
-    void OnDidAddComponent(Component* receiver, int, MessageData&) { static_cast<AudioSource*>(receiver)->AttachFiltersToWetGroup(); }
+    void OnDidAddComponentToSource(Component* receiver, int, MessageData&) { static_cast<AudioSource*>(receiver)->AttachFiltersToWetGroup(); }
 
     // A curve replaced by one key of zero slopes.
     void SetSingleKey(AnimationCurve& curve, float value)
@@ -83,7 +83,7 @@ void AudioSource::DropOneShots()
     }
 }
 
-void AudioSource::InitializeClass() { RegisterMessageHandler(kClassID, kMsgOnDidAddComponent, &OnDidAddComponent, 0); }
+void AudioSource::InitializeClass() { RegisterMessageHandler(kClassID, kMsgOnDidAddComponent, &OnDidAddComponentToSource, 0); }
 
 size_t AudioSource::GetOneShotCount() const
 {
@@ -229,9 +229,9 @@ void AudioSource::ReleaseAudioResources()
                 }
     ReleaseSpatializer();
     if (m_DryGroup != nullptr)
-        VEXEL_AUDIO_CHECK(kSource, m_DryGroup->release());
+        VEXEL_AUDIO_CHECK(kAudioSourceSource, m_DryGroup->release());
     if (m_WetGroup != nullptr)
-        VEXEL_AUDIO_CHECK(kSource, m_WetGroup->release());
+        VEXEL_AUDIO_CHECK(kAudioSourceSource, m_WetGroup->release());
     m_DryGroup = m_WetGroup = nullptr;
     m_PlayingDSP = nullptr;
 }
@@ -262,10 +262,10 @@ bool AudioSource::BuildOutputGroups()
         return false;
     AudioManager& manager = *audio;
     if (m_DryGroup == nullptr)
-        VEXEL_AUDIO_CHECK_TEXT(kSource, system->createChannelGroup("ASrcDryGroup", &m_DryGroup),
+        VEXEL_AUDIO_CHECK_TEXT(kAudioSourceSource, system->createChannelGroup("ASrcDryGroup", &m_DryGroup),
                                "GetAudioManager().GetFMODSystem()->createChannelGroup(\"ASrcDryGroup\", &m_dryGroup)");
     if (m_WetGroup == nullptr)
-        VEXEL_AUDIO_CHECK_TEXT(kSource, system->createChannelGroup("ASrcWetGroup", &m_WetGroup),
+        VEXEL_AUDIO_CHECK_TEXT(kAudioSourceSource, system->createChannelGroup("ASrcWetGroup", &m_WetGroup),
                                "GetAudioManager().GetFMODSystem()->createChannelGroup(\"ASrcWetGroup\", &m_wetGroup)");
     if (m_DryGroup == nullptr || m_WetGroup == nullptr)
         return false;
@@ -283,7 +283,7 @@ bool AudioSource::BuildOutputGroups()
                      "Audio source failed to initialize audio spatializer. Please check that the project audio settings and make sure that the selected spatializer is compatible with the target.",
                      GetInstanceID());
         else
-            VEXEL_AUDIO_CHECK_TEXT(kSource, m_DryGroup->addDSP(m_SpatializerDSP, 0), "m_dryGroup->addDSP(m_SpatializerDSP, 0)");
+            VEXEL_AUDIO_CHECK_TEXT(kAudioSourceSource, m_DryGroup->addDSP(m_SpatializerDSP, 0), "m_dryGroup->addDSP(m_SpatializerDSP, 0)");
     }
     ApplyOutputRouting();
     UpdateAllChannels3D();
@@ -308,13 +308,13 @@ void AudioSource::ApplyOutputRouting()
         return;
     AudioKit::ChannelGroup* parent = nullptr;
     AudioKit::ChannelGroup* dryParent = m_BypassEffects ? output : m_WetGroup;
-    VEXEL_AUDIO_CHECK_TEXT(kSource, m_DryGroup->getParentGroup(&parent), "m_dryGroup->getParentGroup(&parentGroup)");
+    VEXEL_AUDIO_CHECK_TEXT(kAudioSourceSource, m_DryGroup->getParentGroup(&parent), "m_dryGroup->getParentGroup(&parentGroup)");
     if (parent != dryParent)
-        VEXEL_AUDIO_CHECK_TEXT(kSource, dryParent->addGroup(m_DryGroup), m_BypassEffects ? "newParentGroup->addGroup(m_dryGroup)" : "m_wetGroup->addGroup(m_dryGroup)");
+        VEXEL_AUDIO_CHECK_TEXT(kAudioSourceSource, dryParent->addGroup(m_DryGroup), m_BypassEffects ? "newParentGroup->addGroup(m_dryGroup)" : "m_wetGroup->addGroup(m_dryGroup)");
     parent = nullptr;
-    VEXEL_AUDIO_CHECK_TEXT(kSource, m_WetGroup->getParentGroup(&parent), "m_wetGroup->getParentGroup(&parentGroup)");
+    VEXEL_AUDIO_CHECK_TEXT(kAudioSourceSource, m_WetGroup->getParentGroup(&parent), "m_wetGroup->getParentGroup(&parentGroup)");
     if (parent != output)
-        VEXEL_AUDIO_CHECK_TEXT(kSource, output->addGroup(m_WetGroup), "newParentGroup->addGroup(m_wetGroup)");
+        VEXEL_AUDIO_CHECK_TEXT(kAudioSourceSource, output->addGroup(m_WetGroup), "newParentGroup->addGroup(m_wetGroup)");
     UpdateEffectActivity(false);
 }
 
@@ -346,8 +346,8 @@ void AudioSource::AttachFiltersToWetGroup()
             continue; // the listener holds it
         if (filter != nullptr)
             filter->m_Source = this;
-        VEXEL_AUDIO_CHECK(kSource, dsp->remove());
-        VEXEL_AUDIO_CHECK_TEXT(kSource, m_WetGroup->addDSP(dsp, 0), "m_wetGroup->addDSP(dsp, 0)");
+        VEXEL_AUDIO_CHECK(kAudioSourceSource, dsp->remove());
+        VEXEL_AUDIO_CHECK_TEXT(kAudioSourceSource, m_WetGroup->addDSP(dsp, 0), "m_wetGroup->addDSP(dsp, 0)");
     }
 }
 
@@ -355,7 +355,7 @@ void AudioSource::ReleaseSpatializer()
 {
     m_SpatializerData = nullptr;
     if (m_SpatializerDSP != nullptr)
-        VEXEL_AUDIO_CHECK_TEXT(kSource, m_SpatializerDSP->release(), "m_SpatializerDSP->release()");
+        VEXEL_AUDIO_CHECK_TEXT(kAudioSourceSource, m_SpatializerDSP->release(), "m_SpatializerDSP->release()");
     m_SpatializerDSP = nullptr;
 }
 
@@ -384,7 +384,7 @@ void AudioSource::UpdateEffectActivity(bool force)
         active = !AllVoicesVirtual();
     else if (!force)
         return;
-    VEXEL_AUDIO_CHECK_TEXT(kSource, m_SpatializerDSP->setActive(active), "m_SpatializerDSP->setActive (active)");
+    VEXEL_AUDIO_CHECK_TEXT(kAudioSourceSource, m_SpatializerDSP->setActive(active), "m_SpatializerDSP->setActive (active)");
 }
 
 // ---- Playing ----
@@ -488,7 +488,7 @@ void AudioSource::Play(double startTime)
         if (filter != nullptr)
             filter->m_PlayingSource = this;
         m_PlayingDSP = dsp;
-        VEXEL_AUDIO_CHECK_TEXT(kSource, dsp->remove(), "m_PlayingDSP->remove()");
+        VEXEL_AUDIO_CHECK_TEXT(kAudioSourceSource, dsp->remove(), "m_PlayingDSP->remove()");
         AudioKit::System* system = manager->GetKitSystem();
         AudioKit::Channel* kitChannel = nullptr;
         const AudioKit::Result result = system->playDSP(dsp, true, &kitChannel);
@@ -502,11 +502,11 @@ void AudioSource::Play(double startTime)
             AudioLog(kAudioLogError, FormatString("Sound could not be played. FMOD Error: %s", AudioKit::ResultString(result)).c_str(), GetInstanceID());
             return;
         }
-        VEXEL_AUDIO_CHECK_TEXT(kSource, kitChannel->setMode(AudioKit::kModeSoftware | AudioKit::kMode3D | AudioKit::kModeLoopNormal), "fmodChannel->setMode (mode)");
+        VEXEL_AUDIO_CHECK_TEXT(kAudioSourceSource, kitChannel->setMode(AudioKit::kModeSoftware | AudioKit::kMode3D | AudioKit::kModeLoopNormal), "fmodChannel->setMode (mode)");
         int rate = 0;
-        VEXEL_AUDIO_CHECK_TEXT(kSource, system->getSoftwareFormat(&rate, nullptr, nullptr, nullptr, nullptr, nullptr),
+        VEXEL_AUDIO_CHECK_TEXT(kAudioSourceSource, system->getSoftwareFormat(&rate, nullptr, nullptr, nullptr, nullptr, nullptr),
                                "GetAudioManager().GetFMODSystem()->getSoftwareFormat(&samplerate, NULL, NULL, NULL, NULL, NULL)");
-        VEXEL_AUDIO_CHECK_TEXT(kSource, kitChannel->setFrequency(float(rate)), "fmodChannel->setFrequency(samplerate)");
+        VEXEL_AUDIO_CHECK_TEXT(kAudioSourceSource, kitChannel->setFrequency(float(rate)), "fmodChannel->setFrequency(samplerate)");
         m_Channel = SoundChannel::Create(SoundHandle(), true);
         m_Channel->SetKitChannel(kitChannel);
         m_Channel->m_Owner = this;
@@ -606,7 +606,7 @@ void AudioSource::Stop(bool stopOneShots)
     }
     if (m_PlayingDSP != nullptr)
     {
-        VEXEL_AUDIO_CHECK_TEXT(kSource, m_PlayingDSP->remove(), "m_PlayingDSP->remove()");
+        VEXEL_AUDIO_CHECK_TEXT(kAudioSourceSource, m_PlayingDSP->remove(), "m_PlayingDSP->remove()");
         if (AudioCustomFilter* filter = GetAudioCustomFilterOfDSP(m_PlayingDSP))
             filter->m_PlayingSource = nullptr;
         m_PlayingDSP = nullptr;
@@ -620,7 +620,7 @@ void AudioSource::Stop(bool stopOneShots)
         {
             if (AudioCustomFilter* filter = GetAudioCustomFilterOfDSP(dsp); filter != nullptr && filter->m_Source != this)
                 continue; // the listener's
-            VEXEL_AUDIO_CHECK(kSource, dsp->remove());
+            VEXEL_AUDIO_CHECK(kAudioSourceSource, dsp->remove());
             if (AudioCustomFilter* filter = GetAudioCustomFilterOfDSP(dsp))
                 filter->m_Source = nullptr;
         }
@@ -846,7 +846,7 @@ void AudioSource::UpdateChannel3D(SoundChannelInstance& voice)
         velocity = physics != nullptr ? physics->GetRigidbodyVelocity(*body) : Vector3f(0, 0, 0);
     }
     const AudioKit::Vector kitPosition = ToKit(position), kitVelocity = ToKit(velocity);
-    VEXEL_AUDIO_CHECK_TEXT(kSource, voice.set3DAttributes(&kitPosition, &kitVelocity), "channel->set3DAttributes(&pos, &vel)");
+    VEXEL_AUDIO_CHECK_TEXT(kAudioSourceSource, voice.set3DAttributes(&kitPosition, &kitVelocity), "channel->set3DAttributes(&pos, &vel)");
     const float distance = DistanceToListener();
 
     const float blend = std::clamp(CurveValue(m_PanLevelCustomCurve, distance), 0.0f, 1.0f);
@@ -857,15 +857,15 @@ void AudioSource::UpdateChannel3D(SoundChannelInstance& voice)
     if (m_SpatializerDSP != nullptr)
     {
         // The spatializer places the sound itself: the kit's own 3D panning stays out of it.
-        VEXEL_AUDIO_CHECK_TEXT(kSource, voice.set3DPanLevel(1.0f), "channel->set3DPanLevel (1.0f)");
-        VEXEL_AUDIO_CHECK_TEXT(kSource, voice.set3DSpread(180.0f), "channel->set3DSpread (180.0f)");
-        VEXEL_AUDIO_CHECK_TEXT(kSource, voice.setPan(0.0f), "channel->setPan (0.0f)");
+        VEXEL_AUDIO_CHECK_TEXT(kAudioSourceSource, voice.set3DPanLevel(1.0f), "channel->set3DPanLevel (1.0f)");
+        VEXEL_AUDIO_CHECK_TEXT(kAudioSourceSource, voice.set3DSpread(180.0f), "channel->set3DSpread (180.0f)");
+        VEXEL_AUDIO_CHECK_TEXT(kAudioSourceSource, voice.setPan(0.0f), "channel->setPan (0.0f)");
     }
     else
     {
-        VEXEL_AUDIO_CHECK_TEXT(kSource, voice.set3DPanLevel(blend), "channel->set3DPanLevel (spatialBlendLevel)");
-        VEXEL_AUDIO_CHECK_TEXT(kSource, voice.set3DSpread(spread), "channel->set3DSpread (spread * 360.0f)");
-        VEXEL_AUDIO_CHECK_TEXT(kSource, voice.setPan(pan), "channel->setPan (stereoPan)");
+        VEXEL_AUDIO_CHECK_TEXT(kAudioSourceSource, voice.set3DPanLevel(blend), "channel->set3DPanLevel (spatialBlendLevel)");
+        VEXEL_AUDIO_CHECK_TEXT(kAudioSourceSource, voice.set3DSpread(spread), "channel->set3DSpread (spread * 360.0f)");
+        VEXEL_AUDIO_CHECK_TEXT(kAudioSourceSource, voice.setPan(pan), "channel->setPan (stereoPan)");
     }
     if (m_SpatializerData != nullptr)
     {
@@ -876,9 +876,9 @@ void AudioSource::UpdateChannel3D(SoundChannelInstance& voice)
 
     const float mix = m_BypassReverbZones ? 0.0f : std::clamp(CurveValue(m_ReverbZoneMixCustomCurve, distance), 0.0f, 1.1f);
     AudioKit::ReverbChannelProperties properties{};
-    VEXEL_AUDIO_CHECK_TEXT(kSource, voice.getReverbProperties(&properties), "channel->getReverbProperties (&props)");
+    VEXEL_AUDIO_CHECK_TEXT(kAudioSourceSource, voice.getReverbProperties(&properties), "channel->getReverbProperties (&props)");
     properties.room = int32_t(ReverbRoomLevel(mix));
-    VEXEL_AUDIO_CHECK_TEXT(kSource, voice.setReverbProperties(&properties), "channel->setReverbProperties(&props)");
+    VEXEL_AUDIO_CHECK_TEXT(kAudioSourceSource, voice.setReverbProperties(&properties), "channel->setReverbProperties(&props)");
     if (m_SpatializerData != nullptr)
         m_SpatializerData->reverbZoneMix = mix;
 

@@ -7,7 +7,7 @@
 
 namespace
 {
-    const char* const kSource = "Runtime/Audio/sound/SoundChannel";
+    const char* const kSoundChannelSource = "Runtime/Audio/sound/SoundChannel";
 
     uint32_t ChannelTag()
     {
@@ -15,7 +15,7 @@ namespace
         return tag;
     }
 
-    AudioKit::Result Check(AudioKit::Result result, int line, const char* text) { return ReportAudioKitError(result, kSource, line, text); }
+    AudioKit::Result Check(AudioKit::Result result, int line, const char* text) { return ReportAudioKitError(result, kSoundChannelSource, line, text); }
 }
 
 SoundChannel::SoundChannel(WeakPtrSharedData* shared) : m_Shared(shared) {}

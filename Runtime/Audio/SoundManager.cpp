@@ -7,7 +7,7 @@
 
 namespace
 {
-    const char* const kSource = "Runtime/Audio/sound/SoundManager";
+    const char* const kSoundManagerSource = "Runtime/Audio/sound/SoundManager";
 
     void SleepBetweenPasses(double seconds) { Thread::Sleep(seconds); }
     SoundManager::WaitFunction s_DisposalWait = &SleepBetweenPasses; // main thread only
@@ -154,7 +154,7 @@ void SoundHandle::Instance::LeaveFamily()
 void SoundHandle::Instance::PickSubSound()
 {
     int count = 0;
-    VEXEL_AUDIO_CHECK(kSource, m_FSB->getNumSubSounds(&count));
+    VEXEL_AUDIO_CHECK(kSoundManagerSource, m_FSB->getNumSubSounds(&count));
     AudioKit::Sound* sub = nullptr;
     if (count > 0 && m_FSB->getSubSound(m_SubsoundIndex < 0 ? 0 : m_SubsoundIndex, &sub) == AudioKit::kOk && sub != nullptr)
     {
@@ -180,7 +180,7 @@ void SoundHandle::Instance::UpdateLoadState()
             PickSubSound();
             m_LoadState = m_FSB != nullptr ? kLoadStateOpening : kLoadStateLoaded;
             if (m_LoadState == kLoadStateLoaded)
-                VEXEL_AUDIO_CHECK(kSource, m_Sound->setUserData(&m_UserData));
+                VEXEL_AUDIO_CHECK(kSoundManagerSource, m_Sound->setUserData(&m_UserData));
         }
     }
     if (m_LoadState == kLoadStateOpening)
@@ -191,7 +191,7 @@ void SoundHandle::Instance::UpdateLoadState()
             m_LoadState = kLoadStateFailed;
         else if (state == AudioKit::kOpenStateReady)
         {
-            VEXEL_AUDIO_CHECK(kSource, m_Sound->setUserData(&m_UserData));
+            VEXEL_AUDIO_CHECK(kSoundManagerSource, m_Sound->setUserData(&m_UserData));
             m_LoadState = kLoadStateLoaded;
         }
     }
@@ -227,7 +227,7 @@ uint32_t SoundHandle::Instance::GetLengthMS() const
     if (m_LoadState != kLoadStateLoaded || m_Sound == nullptr)
         return 0;
     uint32_t length = 0;
-    if (VEXEL_AUDIO_CHECK(kSource, m_Sound->getLength(&length, AudioKit::kTimeUnitMS)) != AudioKit::kOk)
+    if (VEXEL_AUDIO_CHECK(kSoundManagerSource, m_Sound->getLength(&length, AudioKit::kTimeUnitMS)) != AudioKit::kOk)
         return 0;
     return length;
 }
@@ -394,7 +394,7 @@ SoundHandle SoundManager::IntegrateSound(SoundHandle::Instance* instance, const 
     instance->m_LoadState = state;
     instance->m_Source = resource;
     if (instance->m_Sound != nullptr)
-        VEXEL_AUDIO_CHECK(kSource, instance->m_Sound->setUserData(&instance->m_UserData));
+        VEXEL_AUDIO_CHECK(kSoundManagerSource, instance->m_Sound->setUserData(&instance->m_UserData));
     if (state == SoundHandle::kLoadStateLoaded)
         m_Loaded.PushBack(instance->m_ListNode);
     else
@@ -405,7 +405,7 @@ SoundHandle SoundManager::IntegrateSound(SoundHandle::Instance* instance, const 
         const uint32_t start = 2112;
         const uint32_t end = start + uint32_t(instance->m_Clip->m_Length * float(instance->m_Clip->m_Frequency));
         if (looping != nullptr)
-            VEXEL_AUDIO_CHECK(kSource, looping->setLoopPoints(start, AudioKit::kTimeUnitPCM, end, AudioKit::kTimeUnitPCM));
+            VEXEL_AUDIO_CHECK(kSoundManagerSource, looping->setLoopPoints(start, AudioKit::kTimeUnitPCM, end, AudioKit::kTimeUnitPCM));
     }
     return SoundHandle(instance);
 }
@@ -525,9 +525,9 @@ void SoundManager::DestroyInstance(SoundHandle::Instance* instance)
     instance->m_Channels.Clear();
     instance->m_PendingChannels.Clear();
     if (instance->m_FSB != nullptr)
-        VEXEL_AUDIO_CHECK_TEXT(kSource, instance->m_FSB->release(), "m_FSB->release()");
+        VEXEL_AUDIO_CHECK_TEXT(kSoundManagerSource, instance->m_FSB->release(), "m_FSB->release()");
     else if (instance->m_Sound != nullptr)
-        VEXEL_AUDIO_CHECK_TEXT(kSource, instance->m_Sound->release(), "m_Sound->release()");
+        VEXEL_AUDIO_CHECK_TEXT(kSoundManagerSource, instance->m_Sound->release(), "m_Sound->release()");
     VEXEL_DELETE(instance, kMemAudio);
 }
 

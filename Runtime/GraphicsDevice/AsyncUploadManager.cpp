@@ -17,11 +17,10 @@ AsyncUploadManager* g_Manager = nullptr;
 MasterTextureLimitQuery g_MasterTextureLimit = nullptr;
 AsyncTextureUploadFunction g_TextureUpload = nullptr;
 
-inline int32_t LevelSize(int32_t size, int32_t level) { return size >> level > 0 ? size >> level : 1; }
 
 // Bytes of every face and level of a conversion target, from its own description: the ring
 // holds the converted images whole, not only their first level.
-int64_t ConvertedBytes(const AsyncUploadImageDesc& target, int32_t faces, int32_t mipCount)
+int64_t ConvertedBytes(const AsyncUploadConvertedImage& target, int32_t faces, int32_t mipCount)
 {
     if (target.width <= 0 || target.height <= 0 || mipCount < 1 || mipCount > 32)
         return 0;
@@ -31,7 +30,7 @@ int64_t ConvertedBytes(const AsyncUploadImageDesc& target, int32_t faces, int32_
 // One level of the main image into a target level: compressed sources through the decoder into
 // RGBA32 (dimensions rounded up to whole blocks), then blitted into the target's format.
 bool ConvertLevel(int32_t format, const uint8_t* source, int64_t available, int32_t w, int32_t h,
-                  const AsyncUploadImageDesc& target, uint8_t* destination)
+                  const AsyncUploadConvertedImage& target, uint8_t* destination)
 {
     ImageReference to(w, h, GetRowBytesFromWidthAndFormat(w, target.format), target.format, destination);
     if (!IsCompressedTextureFormat(format))
@@ -295,7 +294,7 @@ bool AsyncUploadManager::Upload(GfxDevice& device, AsyncUploadRecord* r)
                                 r->GetColorSpace(), r->mipBias, 2);
         return ok;
     };
-    auto uploadTarget = [&](TextureHandle texture, const AsyncUploadImageDesc& t) {
+    auto uploadTarget = [&](TextureHandle texture, const AsyncUploadConvertedImage& t) {
         return upload2D(texture, t.data, t.size, t.width, t.height, t.format);
     };
     switch (r->GetKind())
@@ -482,7 +481,7 @@ void ConvertAsyncUploadImages(AsyncUploadRecord& r)
     const int32_t mips = r.GetMipCount() < 1 ? 1 : r.GetMipCount();
     for (int t = r.GetImageVariant() == 6 ? 1 : 0; t < 2; ++t)
     {
-        const AsyncUploadImageDesc& target = r.converted[t];
+        const AsyncUploadConvertedImage& target = r.converted[t];
         if (target.data == nullptr)
             continue;
         const int64_t targetFace = target.size / (r.faceCount > 0 ? r.faceCount : 1);
@@ -491,9 +490,9 @@ void ConvertAsyncUploadImages(AsyncUploadRecord& r)
             int64_t from = int64_t(face) * r.imageSize, to = int64_t(face) * targetFace;
             for (int32_t m = 0; m < mips; ++m)
             {
-                const int32_t w = LevelSize(r.width, m), h = LevelSize(r.height, m);
+                const int32_t w = MipLevelSize(r.width, m), h = MipLevelSize(r.height, m);
                 const int64_t sourceBytes = CalculateImageSize(w, h, r.format);
-                const int64_t targetBytes = CalculateImageSize(LevelSize(target.width, m), LevelSize(target.height, m), target.format);
+                const int64_t targetBytes = CalculateImageSize(MipLevelSize(target.width, m), MipLevelSize(target.height, m), target.format);
                 if (from + sourceBytes > int64_t(face + 1) * r.imageSize || to + targetBytes > target.size)
                     break;  // the data holds no more levels
                 // The decoders read whole blocks: the level's data reaches up to the ring's slack.
@@ -513,12 +512,12 @@ bool UploadTexture2DWithLimits(GfxDevice& device, TextureHandle texture, const u
     const int32_t maxSize = GetGraphicsCaps().maxTextureSize;
     int32_t skip = 0;
     // The master limit never takes a side below 8 pixels, nor the last level away.
-    while (skip < masterTextureLimit && skip + 1 < mipCount && LevelSize(width, skip + 1) >= 8 &&
-           LevelSize(height, skip + 1) >= 8)
+    while (skip < masterTextureLimit && skip + 1 < mipCount && MipLevelSize(width, skip + 1) >= 8 &&
+           MipLevelSize(height, skip + 1) >= 8)
         ++skip;
-    while (skip + 1 < mipCount && (LevelSize(width, skip) > maxSize || LevelSize(height, skip) > maxSize))
+    while (skip + 1 < mipCount && (MipLevelSize(width, skip) > maxSize || MipLevelSize(height, skip) > maxSize))
         ++skip;
-    if (LevelSize(width, skip) > maxSize || LevelSize(height, skip) > maxSize)
+    if (MipLevelSize(width, skip) > maxSize || MipLevelSize(height, skip) > maxSize)
     {
         const uint8_t placeholder[4] = {0xFF, 0x80, 0x80, 0xFF};
         device.UploadTexture2D(texture, 2, placeholder, 4, 1, 1, kTexFormatARGB32, 1, uploadFlags, imageVariant, colorSpace);
@@ -526,10 +525,10 @@ bool UploadTexture2DWithLimits(GfxDevice& device, TextureHandle texture, const u
     }
     int64_t offset = 0;
     for (int32_t m = 0; m < skip; ++m)
-        offset += CalculateImageSize(LevelSize(width, m), LevelSize(height, m), format);
+        offset += CalculateImageSize(MipLevelSize(width, m), MipLevelSize(height, m), format);
     if (data != nullptr && offset > dataSize)
         return false;
     return device.UploadTexture2D(texture, 2, data != nullptr ? data + offset : nullptr, int32_t(dataSize - offset),
-                                  LevelSize(width, skip), LevelSize(height, skip), format, mipCount - skip, uploadFlags,
+                                  MipLevelSize(width, skip), MipLevelSize(height, skip), format, mipCount - skip, uploadFlags,
                                   imageVariant, colorSpace);
 }

@@ -24,7 +24,7 @@ enum AsyncUploadSettingsBits : uint32_t
 
 // Where the CPU conversion of an upload writes one image: the manager sets the data pointer
 // inside the upload's ring allocation; the texture module fills the rest.
-struct AsyncUploadImageDesc
+struct AsyncUploadConvertedImage
 {
     uint8_t* data = nullptr;
     int64_t size = 0;  // bytes of every face and level
@@ -48,7 +48,7 @@ struct AsyncUploadRecord
     uint32_t settings;
     uint8_t* mainData;
     uint8_t* ownedData;
-    AsyncUploadImageDesc converted[2];
+    AsyncUploadConvertedImage converted[2];
     uint32_t fileOffset;
     int32_t ringBytes;
     int64_t readSlack;  // zero bytes kept behind the main image for whole-block reads

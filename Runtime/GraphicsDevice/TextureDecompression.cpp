@@ -367,7 +367,6 @@ Colour5554 ColourB(uint32_t c)
             int32_t(((c >> 15) & 0x1E) | ((c >> 19) & 1)), int32_t((c >> 27) & 0xE)};
 }
 
-inline bool IsPowerOfTwo(int32_t v) { return v > 0 && (v & (v - 1)) == 0; }
 
 // Decodes a whole PVRTC image of w x h (powers of two, at least 2 x 2 blocks) into RGBA rows of w.
 void DecodePVRTC(const uint8_t* src, int32_t w, int32_t h, bool twoBit, uint8_t* out, int8_t* mod, uint8_t* punch,

@@ -90,6 +90,10 @@ int32_t GetTextureFormatBlockSize(int32_t format);
 // The smallest width and height one level occupies when sized: 16 for 2-bit PVRTC, 8 for 4-bit
 // PVRTC, 4 for the 4 x 4 block families, 1 otherwise.
 int32_t GetTextureFormatMinimumLevelSize(int32_t format);
+// The width, height or depth of mip level `level` of a texture of `size` texels: halved per level,
+// never below 1.
+inline int32_t MipLevelSize(int32_t size, int32_t level) { return size >> level > 0 ? size >> level : 1; }
+inline bool IsPowerOfTwo(int32_t v) { return v > 0 && (v & (v - 1)) == 0; }
 bool HasAlphaTextureFormat(int32_t format);
 bool IsHalfFloatFormat(int32_t format);
 bool IsFloatFormat(int32_t format);

@@ -11,7 +11,7 @@
 
 namespace
 {
-    const int kHideFlags = 61;
+    const int kClipResourceHideFlags = 61;
     const int kClipTextureSize = 16;
 
     // Instance ids, so that an object deleted behind the GUI's back is made again.
@@ -28,7 +28,7 @@ namespace
         Shader* shader = dynamic_pptr_cast<Shader>(GetBuiltinResourceManager().GetResource(Shader::kClassID, shaderName));
         if (shader == nullptr)
             return nullptr;
-        Material* material = Material::CreateMaterial(shader, kHideFlags);
+        Material* material = Material::CreateMaterial(shader, kClipResourceHideFlags);
         id = material != nullptr ? material->GetInstanceID() : 0;
         return material;
     }
@@ -41,7 +41,7 @@ Texture2D* GetGUIClipTexture()
     Texture2D* texture = static_cast<Texture2D*>(Object::Produce(Texture2D::kClassID, 0, kMemBaseObject, kRegisterLocking));
     if (texture == nullptr)
         return nullptr;
-    texture->SetHideFlags(kHideFlags);
+    texture->SetHideFlags(kClipResourceHideFlags);
     texture->SetDefaultValues();
     if (!texture->InitTexture(kClipTextureSize, kClipTextureSize, kTexFormatAlpha8, 0, 1))
     {

@@ -16,7 +16,7 @@
 
 namespace
 {
-    GUIManager* s_Manager = nullptr;  // main thread only
+    GUIManager* s_GUIManager = nullptr;  // main thread only
 
     enum { kDisplayStackSize = 128 };
     int s_DisplayStack[kDisplayStackSize];
@@ -97,7 +97,7 @@ float GUIManager::GetLastInputTime(int displayIndex) const
 
 void GUIManager::ProcessQueuedEvents()
 {
-    GUIManager* manager = s_Manager;
+    GUIManager* manager = s_GUIManager;
     if (manager == nullptr)
         return;
     GUIEventManager& queue = GetGUIEventManager();
@@ -123,7 +123,7 @@ void GUIManager::ProcessQueuedEvents()
 
 void GUIManager::RepaintDisplay(int displayIndex)
 {
-    GUIManager* manager = s_Manager;
+    GUIManager* manager = s_GUIManager;
     if (manager == nullptr || displayIndex < 0 || displayIndex >= kGUIDisplayCount)
         return;
     if (InputManager* input = GetInputManagerPtr())
@@ -304,8 +304,8 @@ void InitGUIManager()
     hooks.IMGUIProcessInput = &GUIManager::ProcessQueuedEvents;
     hooks.IMGUIRenderDisplay = &GUIManager::RepaintDisplay;
     GetPlayerLoopSteps().ClearGUIEvents = &ClearQueuedGUIEvents;
-    if (s_Manager == nullptr)
-        s_Manager = VEXEL_NEW(GUIManager, kMemInput);
+    if (s_GUIManager == nullptr)
+        s_GUIManager = VEXEL_NEW(GUIManager, kMemInput);
     for (int d = 0; d < kGUIDisplayCount; ++d)
         CreateGUIState(d);
 }
@@ -314,8 +314,8 @@ void CleanupGUIManager()
 {
     for (int d = 0; d < kGUIDisplayCount; ++d)
         DestroyGUIState(d);
-    VEXEL_DELETE(s_Manager, kMemInput);
-    s_Manager = nullptr;
+    VEXEL_DELETE(s_GUIManager, kMemInput);
+    s_GUIManager = nullptr;
     DestroyGlobalGUIState();
     PlayerLoopHooks& hooks = GetPlayerLoopHooks();
     if (hooks.IMGUIProcessInput == &GUIManager::ProcessQueuedEvents)
@@ -326,7 +326,7 @@ void CleanupGUIManager()
         GetPlayerLoopSteps().ClearGUIEvents = nullptr;
 }
 
-GUIManager* GetGUIManager() { return s_Manager; }
+GUIManager* GetGUIManager() { return s_GUIManager; }
 
 void PushCurrentDisplay(int displayIndex)
 {

@@ -28,7 +28,7 @@ namespace
     InstanceID s_GUIDefaultFont = 0;   // set by the scripts; 0 = none
     bool s_DefaultFontReported = false;
 
-    float Snap(float v) { return std::floor(v + 0.5f); }
+    float SnapToPixel(float v) { return std::floor(v + 0.5f); }
 
     Rectf Intersect(const Rectf& a, const Rectf& b)
     {
@@ -164,7 +164,7 @@ Rectf GUIStyle::GetDrawRect(const Rectf& rect) const
 {
     const float width = m_FixedWidth != 0 ? m_FixedWidth : rect.width;
     const float height = m_FixedHeight != 0 ? m_FixedHeight : rect.height;
-    const float x0 = Snap(rect.x), y0 = Snap(rect.y), x1 = Snap(rect.x + width), y1 = Snap(rect.y + height);
+    const float x0 = SnapToPixel(rect.x), y0 = SnapToPixel(rect.y), x1 = SnapToPixel(rect.x + width), y1 = SnapToPixel(rect.y + height);
     return Rectf(x0, y0, x1 - x0, y1 - y0);
 }
 

@@ -4,7 +4,7 @@
 
 namespace
 {
-    bool Contains(const Rectf& r, const Vector2f& p) { return p.x >= r.x && p.x < r.x + r.width && p.y >= r.y && p.y < r.y + r.height; }
+    bool ControlContains(const Rectf& r, const Vector2f& p) { return p.x >= r.x && p.x < r.x + r.width && p.y >= r.y && p.y < r.y + r.height; }
 
     // The button rules for one control id; answers whether the control was triggered.
     bool DoButtonLogic(GUIState& state, const Rectf& rect, int32_t id, const GUIContent& content, const GUIStyle& style, bool on)
@@ -13,7 +13,7 @@ namespace
         switch (state.GetEventTypeForControl(id))
         {
             case InputEvent::kMouseDown:
-                if (Contains(rect, event.mousePosition))
+                if (ControlContains(rect, event.mousePosition))
                 {
                     state.SetHotControl(id);
                     event.type = InputEvent::kUsed;
@@ -24,7 +24,7 @@ namespace
                     return false;
                 state.SetHotControl(0);
                 event.type = InputEvent::kUsed;
-                if (!Contains(rect, event.mousePosition))
+                if (!ControlContains(rect, event.mousePosition))
                     return false;
                 state.m_Changed = 1;
                 return true;

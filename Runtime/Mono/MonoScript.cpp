@@ -9,7 +9,7 @@ namespace
     // The mode bit of scripts read from a file, whose threaded wake-up has already rebuilt them.
     const int kAwakeModeReadFromFile = 2;
     // The wake-up mode of objects created from code.
-    const int kAwakeModeCreatedFromCode = 4;
+    const int kScriptAwakeModeCreatedFromCode = 4;
 }
 
 MonoScript::~MonoScript()
@@ -121,7 +121,7 @@ MonoScript* CreateMonoScriptForClass(ScriptingClassPtr klass)
     }
     script->SetDefaultValues();
     script->InitFromClass(klass);
-    script->AwakeAfterLoad(kAwakeModeCreatedFromCode);
+    script->AwakeAfterLoad(kScriptAwakeModeCreatedFromCode);
     return script;
 }
 

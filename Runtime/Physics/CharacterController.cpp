@@ -16,7 +16,7 @@
 
 namespace
 {
-constexpr float kSmallestSize = 0.00001f;
+constexpr float kSmallestControllerSize = 0.00001f;
 constexpr float kPi = 3.14159265358979f;
 
 struct ControllerHitRecord
@@ -165,9 +165,9 @@ void CharacterController::SetIsTrigger(bool trigger)
 void CharacterController::ScaledSize(float radius, float height, const Vector3f& scale, float& kitRadius, float& kitHeight)
 {
     const float r = radius * std::max(std::fabs(scale.x), std::fabs(scale.z));
-    const float h = std::max(std::fabs(height * scale.y), kSmallestSize) - 2.0f * r;
-    kitRadius = std::max(r, kSmallestSize);
-    kitHeight = std::max(h, kSmallestSize);
+    const float h = std::max(std::fabs(height * scale.y), kSmallestControllerSize) - 2.0f * r;
+    kitRadius = std::max(r, kSmallestControllerSize);
+    kitHeight = std::max(h, kSmallestControllerSize);
 }
 
 void CharacterController::ComputeScaledSize(float& radius, float& height) const

@@ -4,7 +4,7 @@
 
 namespace
 {
-const Collider* ColliderNamedBy(const PhysicsKit::FilterData& data)
+const Collider* PairColliderNamedBy(const PhysicsKit::FilterData& data)
 {
     return reinterpret_cast<const Collider*>(uintptr_t((uint64_t(data.word3) << 32) | uint64_t(data.word1)));
 }
@@ -12,8 +12,8 @@ const Collider* ColliderNamedBy(const PhysicsKit::FilterData& data)
 
 bool IgnorePair(const PhysicsKit::FilterData& a, const PhysicsKit::FilterData& b)
 {
-    const Collider* first = ColliderNamedBy(a);
-    const Collider* second = ColliderNamedBy(b);
+    const Collider* first = PairColliderNamedBy(a);
+    const Collider* second = PairColliderNamedBy(b);
     return first != nullptr && second != nullptr && first->IsIgnoringCollider(second);
 }
 

@@ -6,7 +6,7 @@
 
 namespace
 {
-constexpr float kSmallestSize = 0.00001f;
+constexpr float kSmallestSphereSize = 0.00001f;
 }
 
 SphereCollider::SphereCollider(MemoryLabel label, ObjectCreationMode mode) : Collider(label, mode), m_Radius(0.5f), m_Center(0, 0, 0) {}
@@ -37,7 +37,7 @@ void SphereCollider::AwakeAfterLoad(int mode)
 float SphereCollider::ScaledRadius(float radius, const Vector3f& scale)
 {
     const float r = std::fabs(radius * std::max(std::fabs(scale.x), std::max(std::fabs(scale.y), std::fabs(scale.z))));
-    return std::max(r, kSmallestSize);
+    return std::max(r, kSmallestSphereSize);
 }
 
 float SphereCollider::GetScaledRadius() const

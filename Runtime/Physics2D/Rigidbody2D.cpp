@@ -21,7 +21,7 @@ namespace
 constexpr float kRadiansToDegrees = 57.29578f;
 constexpr float kPoseTolerance = 0.0001f;
 
-float Clamp(float value, float low, float high)
+float ClampFloat(float value, float low, float high)
 {
     if (!(value >= low))
         return low;
@@ -103,8 +103,8 @@ void Rigidbody2D::AwakeAfterLoad(int mode)
             ResetMassData();
         else
             SetMass(m_Mass);
-        m_LinearDrag = Clamp(m_LinearDrag, 0, 1000000);
-        m_AngularDrag = Clamp(m_AngularDrag, 0, 1000000);
+        m_LinearDrag = ClampFloat(m_LinearDrag, 0, 1000000);
+        m_AngularDrag = ClampFloat(m_AngularDrag, 0, 1000000);
         if (m_Body != nullptr)
         {
             m_Body->SetLinearDamping(m_LinearDrag);
@@ -134,10 +134,10 @@ void Rigidbody2D::AwakeAfterLoad(int mode)
 void Rigidbody2D::CheckConsistency()
 {
     Super::CheckConsistency();
-    m_Mass = Clamp(m_Mass, kMinMass, kMaxMass);
-    m_LinearDrag = Clamp(m_LinearDrag, 0, 1000000);
-    m_AngularDrag = Clamp(m_AngularDrag, 0, 1000000);
-    m_GravityScale = Clamp(m_GravityScale, -1000000, 1000000);
+    m_Mass = ClampFloat(m_Mass, kMinMass, kMaxMass);
+    m_LinearDrag = ClampFloat(m_LinearDrag, 0, 1000000);
+    m_AngularDrag = ClampFloat(m_AngularDrag, 0, 1000000);
+    m_GravityScale = ClampFloat(m_GravityScale, -1000000, 1000000);
     if (m_Interpolate > kExtrapolate)
         m_Interpolate = kNoInterpolation;
     if (m_SleepingMode > kStartAsleep)
@@ -254,7 +254,7 @@ void Rigidbody2D::ResetMassData()
         center.SetZero();
     }
     if (m_UseAutoMass)
-        m_Mass = Clamp(mass, kMinMass, kMaxMass);
+        m_Mass = ClampFloat(mass, kMinMass, kMaxMass);
     float inertia = 0;
     if ((m_Constraints & kFreezeRotation) == 0)
         inertia = sum.inertia > 0 ? (sum.inertia - mass * b2Dot(center, center)) * (m_Mass / mass) : 1.0f;
@@ -269,13 +269,13 @@ void Rigidbody2D::SetMass(float mass)
         WarningStringObject("Mass cannot be set on the rigid-body when it is using auto-mass.", GetInstanceID());
         return;
     }
-    m_Mass = Clamp(mass, kMinMass, kMaxMass);
+    m_Mass = ClampFloat(mass, kMinMass, kMaxMass);
     ResetMassData();
 }
 
 void Rigidbody2D::SetGravityScale(float scale)
 {
-    m_GravityScale = Clamp(scale, -1000000, 1000000);
+    m_GravityScale = ClampFloat(scale, -1000000, 1000000);
     if (m_Body == nullptr || std::fabs(m_Body->GetGravityScale() - m_GravityScale) <= 1e-6f)
         return;
     m_Body->SetGravityScale(m_GravityScale);

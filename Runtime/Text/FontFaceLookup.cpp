@@ -34,7 +34,7 @@ namespace
                                                 "Gulim", "Malgun Gothic", "MS Gothic", "Nirmala UI"};
     const char kLastFallbackName[] = "LastResort";
 
-    int32_t StyleOfFace(FT_Face face)
+    int32_t LookupStyleOfFace(FT_Face face)
     {
         return ((face->style_flags & FT_STYLE_FLAG_BOLD) != 0 ? 1 : 0) | ((face->style_flags & FT_STYLE_FLAG_ITALIC) != 0 ? 2 : 0);
     }
@@ -60,7 +60,7 @@ namespace
                 continue;
             count = face->num_faces;
             if (face->family_name != nullptr && (face->face_flags & FT_FACE_FLAG_SCALABLE) != 0)
-                Enter(FontFaceKey{EngineString(face->family_name), StyleOfFace(face)}, FontFileReference{path, int32_t(index)});
+                Enter(FontFaceKey{EngineString(face->family_name), LookupStyleOfFace(face)}, FontFileReference{path, int32_t(index)});
             FT_Done_Face(face);
         }
     }

@@ -39,7 +39,7 @@ namespace
 
     InstanceID s_BuiltinFont = 0;  // fetched once, kept for the process
 
-    int32_t CurrentFrame()
+    int32_t CurrentGeneratorFrame()
     {
         const TimeManager* time = GetTimeManagerPtr();
         return time != nullptr ? int32_t(time->GetFrameCount()) : 0;
@@ -231,7 +231,7 @@ TextMeshGenerator* GetTextMeshGenerator(const UTF16String& text, Font* font, int
         alignment = AnchorColumn(anchor);
 
     const bool anyAnchor = anchor == TextMeshGenerator::kAnyAnchor;
-    const int32_t frame = CurrentFrame();
+    const int32_t frame = CurrentGeneratorFrame();
     for (TextMeshGenerator* generator : Generators())
     {
         if (generator->font != fontID)
@@ -353,7 +353,7 @@ void FlushTextMeshGenerators()
 void CollectTextMeshGenerators()
 {
     GeneratorList& list = Generators();
-    const int32_t frame = CurrentFrame();
+    const int32_t frame = CurrentGeneratorFrame();
     size_t kept = list.size();
     for (size_t i = list.size(); i-- > 0;)
     {

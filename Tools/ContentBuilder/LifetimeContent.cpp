@@ -14,7 +14,7 @@
 
 namespace
 {
-    const char* const kSecondScenePath = "Assets/Scenes/Next.vexel";
+    const char* const kLifetimeSecondScenePath = "Assets/Scenes/Next.vexel";
     const char* const kTextNames[] = {"lifetime/unreached", "lifetime/keptbyfield", "lifetime/keptbycoroutine"};
 
     GameObject& NewGameObject(const char* name, GameObject* parent, bool active)
@@ -107,7 +107,7 @@ bool LifetimeContent::MakeAssets(const std::string& assetsFile, int64_t firstPat
 void LifetimeContent::FillManager(Object& manager) const
 {
     if (BuildSettings* build = dynamic_pptr_cast<BuildSettings>(&manager))
-        build->scenes.push_back(kSecondScenePath);
+        build->scenes.push_back(kLifetimeSecondScenePath);
     else if (ResourceManager* resources = dynamic_pptr_cast<ResourceManager>(&manager))
         for (size_t i = 0; i < m_Texts.size(); ++i)
             resources->AddResource(kTextNames[i], m_Texts[i]->GetInstanceID());

@@ -2,7 +2,8 @@
 // distance curves, the listener, the manager's and the kit's updates) for 32 playing 3D sources
 // that move every frame, against the same kit 3D calls made directly on a second kit system (per
 // voice: 3D attributes, pan level, spread, pan, reverb properties and volume from the same curves,
-// then the kit's update), in the same run. Reports ratio_vs_peer = our time / the peer's time.
+// then the kit's update), in the same run. Reports peer_ratio = the peer's time / ours (above 1:
+// faster than the peer), once both sides drove as many playing voices.
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <chrono>
@@ -20,6 +21,7 @@
 #include "Runtime/Objects/Modules/ModuleInterfaces.h"
 #include "Runtime/Objects/Modules/ModuleRegistry.h"
 #include "Runtime/Objects/Transform/Transform.h"
+#include "bench/PeerComparison.h"
 
 extern const char* const kAudioBenchBankPath;
 
@@ -147,6 +149,12 @@ namespace
         };
         typedef std::chrono::steady_clock Clock;
         Clock::duration oursTime{0}, peerTime{0};
+        // Voices playing on each side's kit system after its frame, counted untimed.
+        uint64_t oursVoices = 0, peerVoices = 0;
+        auto playingOn = [](AudioKit::System* system) {
+            int count = 0;
+            return system != nullptr && system->getChannelsPlaying(&count) == AudioKit::kOk ? uint64_t(count) : 0;
+        };
         for (int i = 0; i < 3; ++i)
         {
             oursFrame();
@@ -161,11 +169,17 @@ namespace
             const Clock::time_point end = Clock::now();
             oursTime += middle - start;
             peerTime += end - middle;
+            oursVoices += playingOn(manager->GetKitSystem());
+            peerVoices += playingOn(bare);
             ++frame;
         }
         const double o = std::chrono::duration<double>(oursTime).count();
         const double p = std::chrono::duration<double>(peerTime).count();
-        state.counters["ratio_vs_peer"] = benchmark::Counter(p > 0 ? o / p : 0, benchmark::Counter::kAvgThreads);
+        const std::string mismatch = vexelbench::DifferentWork("playing 3D voices", oursVoices, peerVoices);
+        if (!mismatch.empty())
+            state.SkipWithError(mismatch.c_str());
+        else
+            state.counters["peer_ratio"] = benchmark::Counter(vexelbench::PeerRatio(p, o), benchmark::Counter::kAvgThreads);
         state.counters["peer_ns_per_frame"] = benchmark::Counter(p * 1e9 / double(state.iterations()), benchmark::Counter::kAvgThreads);
 
         for (GameObject* gameObject : objects)
@@ -178,5 +192,5 @@ namespace
         SetManagerInContext(kAudioManager, nullptr);
         modules.moduleStop.Invoke();
     }
-    BENCHMARK(BM_AudioModuleUpdate32Sources3D);
+    VEXEL_PEER_BENCHMARK(BM_AudioModuleUpdate32Sources3D);
 }

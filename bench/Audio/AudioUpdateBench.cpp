@@ -1,7 +1,8 @@
 // The audio module's per-frame update with 64 playing channels, each changing its volume every
 // frame (the channel's volume update, the audio manager's update and the sound manager's), against
 // the bare kit calls of the same changes on a second kit system (setVolume on 64 voices and the
-// kit's update), in the same run. Reports ratio_vs_peer = our time / the peer's time.
+// kit's update), in the same run. Reports peer_ratio = the peer's time / ours (above 1: faster
+// than the peer), once both sides made as many volume changes.
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include "Runtime/Serialization/FileSystem/FileUtilities.h"
 #include "Runtime/Serialization/Transfer/ObjectTransfers.h"
 #include "Tools/SoundBankWriter/SoundBankWriter.h"
+#include "bench/PeerComparison.h"
 
 // The bench's sound bank, written by main.
 extern const char* const kAudioBenchBankPath;
@@ -75,19 +77,21 @@ namespace
 
         SoundManager* sounds = manager->GetSoundManager();
         int64_t frame = 0;
+        uint64_t oursChanges = 0, peerChanges = 0;  // volumes set on a live channel, each side
         auto oursFrame = [&] {
             for (int i = 0; i < kChannels; ++i)
                 if (SoundChannelInstance* channel = ours[size_t(i)].Get())
                 {
                     channel->m_SourceVolume = VolumeOf(i, frame);
                     channel->UpdateVolume();
+                    ++oursChanges;
                 }
             manager->Update();
             sounds->Update();
         };
         auto peerFrame = [&] {
             for (int i = 0; i < kChannels; ++i)
-                peers[size_t(i)]->setVolume(VolumeOf(i, frame));
+                peerChanges += peers[size_t(i)]->setVolume(VolumeOf(i, frame)) == AudioKit::kOk ? 1 : 0;
             bare->update();
         };
         typedef std::chrono::steady_clock Clock;
@@ -110,7 +114,11 @@ namespace
         }
         const double o = std::chrono::duration<double>(oursTime).count();
         const double p = std::chrono::duration<double>(peerTime).count();
-        state.counters["ratio_vs_peer"] = benchmark::Counter(p > 0 ? o / p : 0, benchmark::Counter::kAvgThreads);
+        const std::string mismatch = vexelbench::DifferentWork("channel volume changes", oursChanges, peerChanges);
+        if (!mismatch.empty())
+            state.SkipWithError(mismatch.c_str());
+        else
+            state.counters["peer_ratio"] = benchmark::Counter(vexelbench::PeerRatio(p, o), benchmark::Counter::kAvgThreads);
         state.counters["peer_ns_per_frame"] = benchmark::Counter(p * 1e9 / double(state.iterations()), benchmark::Counter::kAvgThreads);
 
         ours.clear();
@@ -121,7 +129,7 @@ namespace
         Object::DeleteObject(manager);
         SetManagerInContext(kAudioManager, nullptr);
     }
-    BENCHMARK(BM_AudioUpdate64ChangingChannels);
+    VEXEL_PEER_BENCHMARK(BM_AudioUpdate64ChangingChannels);
 }
 
 int main(int argc, char** argv)

@@ -14,6 +14,7 @@
 #include "Runtime/Foundation/Jobs/JobSystem.h"
 #include "Runtime/Foundation/RuntimeInitialize.h"
 #include "bench/Camera/CameraBenchSupport.h"
+#include "bench/PeerComparison.h"
 
 namespace
 {
@@ -69,6 +70,7 @@ void CullSceneVsBruteForce(benchmark::State& state)
         scene.AddRenderer(*renderers.back());
     }
     double ours = 0.0, peer = 0.0;
+    uint64_t oursVisible = 0, peerVisible = 0;
     std::vector<int32_t> reference;
     reference.reserve(count);
     for (auto _ : state)
@@ -80,6 +82,7 @@ void CullSceneVsBruteForce(benchmark::State& state)
         CullScene(nullptr, results);
         benchmark::DoNotOptimize(results.visibleRenderers.data());
         const Clock::time_point middle = Clock::now();
+        oursVisible += results.visibleRenderers.size();
         const SceneCullingParameters& p = results.sceneCullingParameters;
         reference.clear();
         for (size_t i = 0; i < scene.GetRendererCount(); ++i)
@@ -91,15 +94,20 @@ void CullSceneVsBruteForce(benchmark::State& state)
         }
         benchmark::DoNotOptimize(reference.data());
         const Clock::time_point end = Clock::now();
+        peerVisible += reference.size();
         ours += std::chrono::duration<double>(middle - start).count();
         peer += std::chrono::duration<double>(end - middle).count();
     }
-    state.counters["peer_ratio"] = ours > 0.0 ? peer / ours : 0.0;
+    const std::string mismatch = vexelbench::DifferentWork("visible renderers", oursVisible, peerVisible);
+    if (!mismatch.empty())
+        state.SkipWithError(mismatch.c_str());
+    else
+        state.counters["peer_ratio"] = vexelbench::PeerRatio(peer, ours);
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(count));
     DestroyJobSystem();
     SetDeviceProfile(GetDefaultDeviceProfile());
 }
-BENCHMARK(CullSceneVsBruteForce)->ArgsProduct({{1000, 10000, 100000}, {0, 1, 2, 4}})->Unit(benchmark::kMicrosecond);
+VEXEL_PEER_BENCHMARK(CullSceneVsBruteForce)->ArgsProduct({{1000, 10000, 100000}, {0, 1, 2, 4}})->Unit(benchmark::kMicrosecond);
 
 void BoxesAgainstSixPlanes(benchmark::State& state)
 {
@@ -107,6 +115,7 @@ void BoxesAgainstSixPlanes(benchmark::State& state)
     SceneCullingParameters p;
     SetPlanes(p);
     double ours = 0.0, peer = 0.0;
+    uint64_t oursInside = 0, peerInside = 0;
     for (auto _ : state)
     {
         const Clock::time_point start = Clock::now();
@@ -122,11 +131,17 @@ void BoxesAgainstSixPlanes(benchmark::State& state)
         const Clock::time_point end = Clock::now();
         ours += std::chrono::duration<double>(middle - start).count();
         peer += std::chrono::duration<double>(end - middle).count();
+        oursInside += uint64_t(inside);
+        peerInside += uint64_t(naive);
     }
-    state.counters["peer_ratio"] = ours > 0.0 ? peer / ours : 0.0;
+    const std::string mismatch = vexelbench::DifferentWork("boxes inside the planes", oursInside, peerInside);
+    if (!mismatch.empty())
+        state.SkipWithError(mismatch.c_str());
+    else
+        state.counters["peer_ratio"] = vexelbench::PeerRatio(peer, ours);
     state.counters["boxes_per_second"] = benchmark::Counter(double(state.iterations()) * double(boxes.size()) / (ours > 0.0 ? ours : 1.0));
 }
-BENCHMARK(BoxesAgainstSixPlanes);
+VEXEL_PEER_BENCHMARK(BoxesAgainstSixPlanes);
 }
 
 int main(int argc, char** argv)

@@ -4,7 +4,8 @@
 // pending list (Renderer::UpdatePendingRenderers) against adding the same renderers to the scene
 // directly, and appending their render nodes (AddAsRenderNode) against filling the same nodes from
 // plain arrays of the values they hold. Each peer runs in the same iteration as ours; the counter
-// peer_ratio is the peer's time over ours.
+// peer_ratio is the peer's time over ours, set once both sides did the same work (renderers added,
+// nodes appended, draws made).
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <vector>
@@ -25,12 +26,14 @@
 #include "Runtime/Graphics/Renderers/MeshRenderer.h"
 #include "Runtime/Graphics/Renderers/RenderNodeQueue.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
+#include "Runtime/Objects/Managers/BuildSettings.h"
 #include "Runtime/Objects/GameObjects/GameObjectUtility.h"
 #include "Runtime/Objects/Lifetime/DestroyObject.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Tools/ContentBuilder/MeshContent.h"
 #include "bench/Camera/CameraBenchSupport.h"
+#include "bench/PeerComparison.h"
 
 namespace
 {
@@ -84,6 +87,7 @@ void UpdatePendingRenderersVsDirectAdds(benchmark::State& state)
     RendererField field;
     RendererScene& scene = GetRendererScene();
     double ours = 0.0, peer = 0.0;
+    uint64_t oursAdded = 0, peerAdded = 0;
     for (auto _ : state)
     {
         // Out of the scene and queued again (not timed): leaving is immediate, entering queued.
@@ -95,6 +99,8 @@ void UpdatePendingRenderersVsDirectAdds(benchmark::State& state)
         Renderer::UpdatePendingRenderers(true);
         const Clock::time_point middle = Clock::now();
         benchmark::DoNotOptimize(scene.GetNodes());
+        for (MeshRenderer* renderer : field.renderers)
+            oursAdded += renderer->GetSceneHandle() != kInvalidSceneHandle ? 1 : 0;
         // The peer adds the same renderers to the scene itself, node and bounds, then takes them out.
         for (MeshRenderer* renderer : field.renderers)
             renderer->SetEnabled(false);
@@ -104,6 +110,7 @@ void UpdatePendingRenderersVsDirectAdds(benchmark::State& state)
         const Clock::time_point peerEnd = Clock::now();
         for (MeshRenderer* renderer : field.renderers)
         {
+            peerAdded += renderer->GetSceneHandle() != kInvalidSceneHandle ? 1 : 0;
             scene.RemoveRenderer(renderer->GetSceneHandle());
             renderer->SetSceneHandle(kInvalidSceneHandle);
         }
@@ -113,10 +120,14 @@ void UpdatePendingRenderersVsDirectAdds(benchmark::State& state)
         ours += std::chrono::duration<double>(middle - start).count();
         peer += std::chrono::duration<double>(peerEnd - peerStart).count();
     }
-    state.counters["peer_ratio"] = ours > 0.0 ? peer / ours : 0.0;
+    const std::string mismatch = vexelbench::DifferentWork("renderers added to the scene", oursAdded, peerAdded);
+    if (!mismatch.empty())
+        state.SkipWithError(mismatch.c_str());
+    else
+        state.counters["peer_ratio"] = vexelbench::PeerRatio(peer, ours);
     state.SetItemsProcessed(int64_t(state.iterations()) * kRendererCount);
 }
-BENCHMARK(UpdatePendingRenderersVsDirectAdds)->Unit(benchmark::kMicrosecond);
+VEXEL_PEER_BENCHMARK(UpdatePendingRenderersVsDirectAdds)->Unit(benchmark::kMicrosecond);
 
 // What the peer fills a node from: the values a renderer holds, gathered into plain arrays.
 struct PlainRenderer
@@ -139,6 +150,7 @@ void AddAsRenderNodeVsDirectFill(benchmark::State& state)
         plain.push_back({renderer->GetTransformInfo().worldMatrix, bounds, &material->GetSharedMaterialData(), renderer, renderer->GetRendererType()});
     }
     double ours = 0.0, peer = 0.0;
+    uint64_t oursNodes = 0, peerNodes = 0;
     for (auto _ : state)
     {
         const Clock::time_point start = Clock::now();
@@ -148,6 +160,7 @@ void AddAsRenderNodeVsDirectFill(benchmark::State& state)
             for (int i = 0; i < kRendererCount; ++i)
                 field.renderers[size_t(i)]->AddAsRenderNode(queue, 1, i, -1);
             benchmark::DoNotOptimize(queue[0]);
+            oursNodes += queue.size();
         }
         const Clock::time_point middle = Clock::now();
         {
@@ -175,15 +188,20 @@ void AddAsRenderNodeVsDirectFill(benchmark::State& state)
                 *queue.GetData<int32_t>(subsets) = 0;
             }
             benchmark::DoNotOptimize(queue[0]);
+            peerNodes += queue.size();
         }
         const Clock::time_point end = Clock::now();
         ours += std::chrono::duration<double>(middle - start).count();
         peer += std::chrono::duration<double>(end - middle).count();
     }
-    state.counters["peer_ratio"] = ours > 0.0 ? peer / ours : 0.0;
+    const std::string mismatch = vexelbench::DifferentWork("render nodes", oursNodes, peerNodes);
+    if (!mismatch.empty())
+        state.SkipWithError(mismatch.c_str());
+    else
+        state.counters["peer_ratio"] = vexelbench::PeerRatio(peer, ours);
     state.SetItemsProcessed(int64_t(state.iterations()) * kRendererCount);
 }
-BENCHMARK(AddAsRenderNodeVsDirectFill)->Unit(benchmark::kMicrosecond);
+VEXEL_PEER_BENCHMARK(AddAsRenderNodeVsDirectFill)->Unit(benchmark::kMicrosecond);
 
 // The screen the frame's camera renders to: the recording device's 1000 x 500 back buffer.
 class BenchScreen : public ScreenManager
@@ -207,6 +225,13 @@ void ForwardFrameVsSetPassAndDrawBuffers(benchmark::State& state)
     GameManager* previousQuality = GetManagerFromContext(kQualitySettings);
     SetManagerInContext(kQualitySettings, quality);
     InstallCameraRenderLoop();
+    // The plain loop draws every cube on its own, so the frame does too: without build settings the
+    // forward loop batches meshes this small into one dynamic draw per material (10 in all), which
+    // the recording device takes as batch calls, not as the 1,000 draws measured here.
+    BuildSettings* build = static_cast<BuildSettings*>(Object::Produce(BuildSettings::kClassID, 0, kMemBaseObject, kRegisterLocking));
+    build->enableDynamicBatching = false;
+    GameManager* previousBuild = GetManagerFromContext(kBuildSettings);
+    SetManagerInContext(kBuildSettings, build);
 
     Shader* shader = static_cast<Shader*>(Object::Produce(Shader::kClassID, 0, kMemBaseObject, kRegisterLocking));
     shader->SetScript(EngineString(kBenchShaderText));
@@ -284,7 +309,12 @@ void ForwardFrameVsSetPassAndDrawBuffers(benchmark::State& state)
     state.counters["peer_draws_per_second"] = peerTime > 0.0 ? double(peerDraws) / peerTime : 0.0;
     state.counters["state_changes_per_1000_draws"] = oursDraws > 0 ? 1000.0 * double(oursChanges) / double(oursDraws) : 0.0;
     state.counters["peer_state_changes_per_1000_draws"] = peerDraws > 0 ? 1000.0 * double(peerChanges) / double(peerDraws) : 0.0;
-    state.counters["peer_ratio"] = oursTime > 0.0 ? peerTime / oursTime : 0.0;
+    state.counters["peer_draws_per_frame"] = state.iterations() > 0 ? double(peerDraws) / double(state.iterations()) : 0.0;
+    const std::string mismatch = vexelbench::DifferentWork("draws", uint64_t(oursDraws), uint64_t(peerDraws));
+    if (!mismatch.empty())
+        state.SkipWithError(mismatch.c_str());
+    else
+        state.counters["peer_ratio"] = vexelbench::PeerRatio(peerTime, oursTime);
     state.SetItemsProcessed(int64_t(state.iterations()) * kCubes);
 
     for (GameObject* gameObject : cubes)
@@ -296,11 +326,13 @@ void ForwardFrameVsSetPassAndDrawBuffers(benchmark::State& state)
         Object::DeleteObject(material);
     Object::DeleteObject(shader);
     UninstallCameraRenderLoop();
+    SetManagerInContext(kBuildSettings, previousBuild);
+    Object::DeleteObject(build);
     SetManagerInContext(kQualitySettings, previousQuality);
     Object::DeleteObject(quality);
     ReleaseScreenManager();
     SetScreenManagerFactory(nullptr);
     SetGfxDevice(previousDevice);
 }
-BENCHMARK(ForwardFrameVsSetPassAndDrawBuffers)->Unit(benchmark::kMicrosecond);
+VEXEL_PEER_BENCHMARK(ForwardFrameVsSetPassAndDrawBuffers)->Unit(benchmark::kMicrosecond);
 }

@@ -22,6 +22,7 @@
 #include "Runtime/Graphics/Shaders/ShaderProgram.h"
 #include "bench/Camera/CameraBenchSupport.h"
 #include "bench/Graphics/GraphicsBenchSupport.h"
+#include "bench/PeerComparison.h"
 
 namespace
 {
@@ -45,6 +46,16 @@ void RenderQueueSortVsStdSort(benchmark::State& state)
     }
     std::vector<ForwardPassItem> ours, peer;
     double oursTime = 0.0, peerTime = 0.0;
+    // Adjacent pairs in the comparison's order after each sort, counted untimed: count - 1 per
+    // iteration when a side sorted its items.
+    uint64_t oursOrdered = 0, peerOrdered = 0;
+    const OpaqueForwardItemLess less{objects.data(), true};
+    auto ordered = [&](const std::vector<ForwardPassItem>& sorted) {
+        uint64_t pairs = 0;
+        for (size_t i = 1; i < sorted.size(); ++i)
+            pairs += less(sorted[i], sorted[i - 1]) ? 0 : 1;
+        return pairs;
+    };
     for (auto _ : state)
     {
         ours = items;
@@ -60,13 +71,19 @@ void RenderQueueSortVsStdSort(benchmark::State& state)
         peerTime += std::chrono::duration<double>(end - middle).count();
         benchmark::DoNotOptimize(ours.data());
         benchmark::DoNotOptimize(peer.data());
+        oursOrdered += ordered(ours);
+        peerOrdered += ordered(peer);
     }
-    state.counters["peer_ratio"] = oursTime > 0.0 ? peerTime / oursTime : 0.0;
+    const std::string mismatch = vexelbench::DifferentWork("items in sorted order", oursOrdered, peerOrdered);
+    if (!mismatch.empty())
+        state.SkipWithError(mismatch.c_str());
+    else
+        state.counters["peer_ratio"] = vexelbench::PeerRatio(peerTime, oursTime);
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(count));
 }
 }
 
-BENCHMARK(RenderQueueSortVsStdSort)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+VEXEL_PEER_BENCHMARK(RenderQueueSortVsStdSort)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 namespace
 {
@@ -113,6 +130,7 @@ void RenderBatcherVsSetPassPerItem(benchmark::State& state)
 
     double oursTime = 0.0, peerTime = 0.0;
     int64_t oursChanges = 0, peerChanges = 0, oursDraws = 0, peerDraws = 0;
+    uint64_t oursItems = 0, peerItems = 0;  // items handed to a draw, each side
     for (auto _ : state)
     {
         device.Reset();
@@ -132,7 +150,10 @@ void RenderBatcherVsSetPassPerItem(benchmark::State& state)
                     ++oursChanges;
                 }
                 if (channels != nullptr)
+                {
                     batcher.AddRenderer(renderers[size_t(i)], nodes[size_t(i)], 0, channels, kPassFlagCanBatch);
+                    ++oursItems;
+                }
             }
             batcher.Flush();
         }
@@ -146,7 +167,10 @@ void RenderBatcherVsSetPassPerItem(benchmark::State& state)
             ++peerChanges;
             device.SetWorldMatrixAndType(nodes[size_t(i)].transform.worldMatrix, 0);
             if (channels != nullptr)
+            {
                 renderers[size_t(i)].Render(0, *channels);
+                ++peerItems;
+            }
         }
         const Clock::time_point end = Clock::now();
         peerDraws += device.CountCalls(kGfxSlot_DrawBuffers);
@@ -160,7 +184,11 @@ void RenderBatcherVsSetPassPerItem(benchmark::State& state)
     state.counters["peer_state_changes_per_1000_draws"] = items > 0.0 ? 1000.0 * double(peerChanges) / items : 0.0;
     state.counters["device_draws_per_1000_items"] = items > 0.0 ? 1000.0 * double(oursDraws) / items : 0.0;
     state.counters["peer_device_draws_per_1000_items"] = items > 0.0 ? 1000.0 * double(peerDraws) / items : 0.0;
-    state.counters["peer_ratio"] = oursTime > 0.0 ? peerTime / oursTime : 0.0;
+    const std::string mismatch = vexelbench::DifferentWork("items drawn", oursItems, peerItems);
+    if (!mismatch.empty())
+        state.SkipWithError(mismatch.c_str());
+    else
+        state.counters["peer_ratio"] = vexelbench::PeerRatio(peerTime, oursTime);
     state.SetItemsProcessed(int64_t(items));
     for (Vexel::Material* material : materials)
         Object::DeleteObject(material);
@@ -169,4 +197,4 @@ void RenderBatcherVsSetPassPerItem(benchmark::State& state)
 }
 }
 
-BENCHMARK(RenderBatcherVsSetPassPerItem)->Unit(benchmark::kMicrosecond);
+VEXEL_PEER_BENCHMARK(RenderBatcherVsSetPassPerItem)->Unit(benchmark::kMicrosecond);

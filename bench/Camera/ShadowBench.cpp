@@ -31,6 +31,7 @@
 #include "Runtime/Objects/Screen/ScreenManager.h"
 #include "Runtime/Objects/Transform/Transform.h"
 #include "bench/Camera/CameraBenchSupport.h"
+#include "bench/PeerComparison.h"
 
 namespace
 {
@@ -157,6 +158,7 @@ void ShadowCasterCullingVsBruteForce(benchmark::State& state)
         reference.reserve(kCasters);
         double ours = 0.0, peer = 0.0;
         size_t kept = 0;
+        uint64_t oursKept = 0, peerKept = 0;
         for (auto _ : state)
         {
             CullResults results;
@@ -179,10 +181,16 @@ void ShadowCasterCullingVsBruteForce(benchmark::State& state)
             benchmark::DoNotOptimize(reference.data());
             const Clock::time_point end = Clock::now();
             kept = results.shadowedLights[0].casters[kDynamicRenderers].count;
+            oursKept += kept;
+            peerKept += reference.size();
             ours += std::chrono::duration<double>(middle - start).count();
             peer += std::chrono::duration<double>(end - middle).count();
         }
-        state.counters["peer_ratio"] = ours > 0.0 ? peer / ours : 0.0;
+        const std::string mismatch = vexelbench::DifferentWork("casters kept", oursKept, peerKept);
+        if (!mismatch.empty())
+            state.SkipWithError(mismatch.c_str());
+        else if (!state.error_occurred())
+            state.counters["peer_ratio"] = vexelbench::PeerRatio(peer, ours);
         state.counters["casters_kept"] = double(kept);
         state.counters["peer_kept"] = double(reference.size());
         state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(kCasters));
@@ -190,7 +198,7 @@ void ShadowCasterCullingVsBruteForce(benchmark::State& state)
     DestroyJobSystem();
     SetDeviceProfile(GetDefaultDeviceProfile());
 }
-BENCHMARK(ShadowCasterCullingVsBruteForce)->Arg(0)->Arg(4)->Unit(benchmark::kMicrosecond);
+VEXEL_PEER_BENCHMARK(ShadowCasterCullingVsBruteForce)->Arg(0)->Arg(4)->Unit(benchmark::kMicrosecond);
 
 void ShadowCasterSortVsStdSort(benchmark::State& state)
 {
@@ -202,6 +210,14 @@ void ShadowCasterSortVsStdSort(benchmark::State& state)
                                         int32_t(i), int64_t(i)};
     std::vector<ShadowCasterSortItem> ours, peer;
     double oursTime = 0.0, peerTime = 0.0;
+    // Adjacent pairs in the comparison's order after each sort, counted untimed.
+    uint64_t oursOrdered = 0, peerOrdered = 0;
+    auto ordered = [](const std::vector<ShadowCasterSortItem>& sorted) {
+        uint64_t pairs = 0;
+        for (size_t i = 1; i < sorted.size(); ++i)
+            pairs += ShadowCasterSortItemLess()(sorted[i], sorted[i - 1]) ? 0 : 1;
+        return pairs;
+    };
     for (auto _ : state)
     {
         ours = items;
@@ -217,11 +233,17 @@ void ShadowCasterSortVsStdSort(benchmark::State& state)
         benchmark::DoNotOptimize(peer.data());
         oursTime += std::chrono::duration<double>(middle - start).count();
         peerTime += std::chrono::duration<double>(end - middle).count();
+        oursOrdered += ordered(ours);
+        peerOrdered += ordered(peer);
     }
-    state.counters["peer_ratio"] = oursTime > 0.0 ? peerTime / oursTime : 0.0;
+    const std::string mismatch = vexelbench::DifferentWork("casters in sorted order", oursOrdered, peerOrdered);
+    if (!mismatch.empty())
+        state.SkipWithError(mismatch.c_str());
+    else
+        state.counters["peer_ratio"] = vexelbench::PeerRatio(peerTime, oursTime);
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(kCasters));
     DestroyJobSystem();
     SetDeviceProfile(GetDefaultDeviceProfile());
 }
-BENCHMARK(ShadowCasterSortVsStdSort)->Arg(0)->Arg(4)->Unit(benchmark::kMicrosecond);
+VEXEL_PEER_BENCHMARK(ShadowCasterSortVsStdSort)->Arg(0)->Arg(4)->Unit(benchmark::kMicrosecond);
 }

@@ -4,9 +4,10 @@
 // dependency chain.
 //
 // The throughput rows run enkiTS beside the job system in the same iteration when the peer is
-// built in (VEXEL_BENCH_PEER_ENKITS): the iteration time is ours, and the counter peer_ratio is
-// the peer's time over ours summed over all iterations (above 1: faster than the peer). The
-// peer gets as many threads as ours runs jobs on: the workers plus the waiting main thread.
+// built in (VEXEL_BENCH_PEER_ENKITS), and stop with an error otherwise: the iteration time is
+// ours, and the counter peer_ratio is the peer's time over ours summed over all iterations (above
+// 1: faster than the peer), once both ran every job. The peer gets as many threads as ours runs
+// jobs on: the workers plus the waiting main thread.
 #include <benchmark/benchmark.h>
 #include <atomic>
 #include <chrono>
@@ -15,6 +16,7 @@
 #include <vector>
 #include "Runtime/Foundation/Concurrency/CpuPause.h"
 #include "Runtime/Foundation/Jobs/JobQueue.h"
+#include "bench/PeerComparison.h"
 #if VEXEL_BENCH_PEER_ENKITS
 #include "TaskScheduler.h"
 #endif
@@ -218,9 +220,10 @@ double RunPeerParallelFor(Peer& peer, std::vector<uint32_t>& items)
 }
 #endif
 
-// Runs ours and (when built in) the peer in each iteration and reports the ratio.
-template<class Ours, class PeerRun>
-void RunAgainstPeer(benchmark::State& state, Ours ours, PeerRun peer, uint32_t itemsPerIteration)
+// Runs ours and (when built in) the peer in each iteration and reports the ratio once both sides
+// did the same work: `work` (untimed) gives what the side that just ran did, `what` names it.
+template<class Ours, class PeerRun, class Work>
+void RunAgainstPeer(benchmark::State& state, Ours ours, PeerRun peer, uint32_t itemsPerIteration, const char* what, Work work)
 {
     // Warm-up runs, as the peer's own example does: the first run of ours allocates its job
     // nodes and groups, which later runs recycle.
@@ -229,17 +232,29 @@ void RunAgainstPeer(benchmark::State& state, Ours ours, PeerRun peer, uint32_t i
         ours();
         peer();
     }
+    work();  // after the warm-up, so that the first count is ours alone
     double oursTotal = 0.0, peerTotal = 0.0;
+    uint64_t oursWork = 0, peerWork = 0;
     for (auto _ : state)
     {
         const double ourSeconds = ours();
         oursTotal += ourSeconds;
+        oursWork += work();
         peerTotal += peer();
+        peerWork += work();
         state.SetIterationTime(ourSeconds);
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * itemsPerIteration);
-    if (peerTotal > 0.0)
-        state.counters["peer_ratio"] = peerTotal / oursTotal;
+    if (peerTotal <= 0.0)
+    {
+        state.SkipWithError("no peer: enkiTS was not found at configure time (set VEXEL_PEER_ENKITS_DIR to its source)");
+        return;
+    }
+    const std::string mismatch = vexelbench::DifferentWork(what, oursWork, peerWork);
+    if (!mismatch.empty())
+        state.SkipWithError(mismatch.c_str());
+    else
+        state.counters["peer_ratio"] = vexelbench::PeerRatio(peerTotal, oursTotal);
 }
 
 void BM_EmptyJobsCreatedInParallel(benchmark::State& state)
@@ -252,11 +267,11 @@ void BM_EmptyJobsCreatedInParallel(benchmark::State& state)
 #else
     auto runPeer = [] { return 0.0; };
 #endif
-    RunAgainstPeer(state, [&] { return RunOursCreatedInParallel(queue); }, runPeer, kThroughputJobs);
+    RunAgainstPeer(state, [&] { return RunOursCreatedInParallel(queue); }, runPeer, kThroughputJobs, "jobs run", CountDone);
     if (CountDone() != kThroughputJobs)
         state.SkipWithError("not every job ran");
 }
-BENCHMARK(BM_EmptyJobsCreatedInParallel)->Arg(1)->Arg(7)->UseManualTime()->Unit(benchmark::kMillisecond);
+VEXEL_PEER_BENCHMARK(BM_EmptyJobsCreatedInParallel)->Arg(1)->Arg(7)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_EmptyJobsScheduledFromMain(benchmark::State& state)
 {
@@ -268,11 +283,11 @@ void BM_EmptyJobsScheduledFromMain(benchmark::State& state)
 #else
     auto runPeer = [] { return 0.0; };
 #endif
-    RunAgainstPeer(state, [&] { return RunOursScheduledFromMain(queue); }, runPeer, kThroughputJobs);
+    RunAgainstPeer(state, [&] { return RunOursScheduledFromMain(queue); }, runPeer, kThroughputJobs, "jobs run", CountDone);
     if (CountDone() != kThroughputJobs)
         state.SkipWithError("not every job ran");
 }
-BENCHMARK(BM_EmptyJobsScheduledFromMain)->Arg(1)->Arg(7)->UseManualTime()->Unit(benchmark::kMillisecond);
+VEXEL_PEER_BENCHMARK(BM_EmptyJobsScheduledFromMain)->Arg(1)->Arg(7)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_ParallelForTrivialBody(benchmark::State& state)
 {
@@ -287,7 +302,17 @@ void BM_ParallelForTrivialBody(benchmark::State& state)
     auto runPeer = [] { return 0.0; };
     const uint32_t runsPerIteration = 1;
 #endif
-    RunAgainstPeer(state, [&] { return RunOursParallelFor(queue, items); }, runPeer, kThroughputJobs);
+    // Each run adds one to every item: the work of the side that just ran is the growth of their sum.
+    uint64_t lastSum = 0;
+    auto grown = [&] {
+        uint64_t sum = 0;
+        for (uint32_t value : items)
+            sum += value;
+        const uint64_t growth = sum - lastSum;
+        lastSum = sum;
+        return growth;
+    };
+    RunAgainstPeer(state, [&] { return RunOursParallelFor(queue, items); }, runPeer, kThroughputJobs, "items run", grown);
     for (uint32_t value : items)
         if (value != uint32_t(state.iterations() + 2) * runsPerIteration)
         {
@@ -295,7 +320,7 @@ void BM_ParallelForTrivialBody(benchmark::State& state)
             break;
         }
 }
-BENCHMARK(BM_ParallelForTrivialBody)->Arg(1)->Arg(7)->UseManualTime()->Unit(benchmark::kMillisecond);
+VEXEL_PEER_BENCHMARK(BM_ParallelForTrivialBody)->Arg(1)->Arg(7)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_EmptyJobLatency(benchmark::State& state)
 {

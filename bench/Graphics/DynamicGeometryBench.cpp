@@ -3,8 +3,8 @@
 // sprites with SpriteRenderer::RenderMultiple (geometry jobs, one chunk and one draw per 8,000-odd
 // sprites) and the lines with one batch preparation (geometry jobs writing every strip into one
 // chunk) and one range draw; the peer frame, in the same iteration, gives every sprite and every
-// line a chunk and a draw of its own (Render). ratio_vs_one_draw_each is the batched frame's time
-// over the peer's; reallocate_per_frame and maps_per_frame count the dynamic buffers given new
+// line a chunk and a draw of its own (Render). peer_ratio is the peer frame's time over the
+// batched frame's, once both drew as many vertices; reallocate_per_frame and maps_per_frame count the dynamic buffers given new
 // storage and the writes begun in a frame, and draw_calls_per_frame the device's draws, for both
 // ways (batched_*, one_each_*).
 #include <benchmark/benchmark.h>
@@ -19,6 +19,7 @@
 #include "Runtime/Graphics/Sprites/SpriteRenderer.h"
 #include "Runtime/GraphicsDevice/GenericDynamicVBO.h"
 #include "bench/Graphics/GraphicsBenchSupport.h"
+#include "bench/PeerComparison.h"
 
 namespace
 {
@@ -32,6 +33,7 @@ struct FrameCounts
 {
     double seconds = 0.0;
     uint64_t reallocs = 0, maps = 0, draws = 0;
+    uint64_t vertices = 0;  // drawn through the device's ranges
 };
 
 void BM_SpritesAndLinesBatchedAgainstOneDrawEach(benchmark::State& state)
@@ -102,7 +104,7 @@ void BM_SpritesAndLinesBatchedAgainstOneDrawEach(benchmark::State& state)
     auto measure = [&](FrameCounts& counts, auto&& draw) {
         device->AdvanceFrame(++frame);
         const uint64_t reallocs = vbo->GetBufferReallocationCount(), maps = vbo->GetBufferMapCount();
-        const int32_t draws = device->GetFrameStats().drawBufferCalls;
+        const int32_t draws = device->GetFrameStats().drawBufferCalls, vertices = device->GetFrameStats().rangeVertices;
         const Clock::time_point start = Clock::now();
         draw();
         device->FlushCommands();
@@ -110,6 +112,7 @@ void BM_SpritesAndLinesBatchedAgainstOneDrawEach(benchmark::State& state)
         counts.reallocs += vbo->GetBufferReallocationCount() - reallocs;
         counts.maps += vbo->GetBufferMapCount() - maps;
         counts.draws += uint64_t(device->GetFrameStats().drawBufferCalls - draws);
+        counts.vertices += uint64_t(device->GetFrameStats().rangeVertices - vertices);
     };
     for (auto _ : state)
     {
@@ -134,7 +137,11 @@ void BM_SpritesAndLinesBatchedAgainstOneDrawEach(benchmark::State& state)
         device->EndFrame();
     }
     const double frames = double(std::max<int64_t>(state.iterations(), 1));
-    state.counters["ratio_vs_one_draw_each"] = oneEach.seconds > 0.0 ? batched.seconds / oneEach.seconds : 0.0;
+    const std::string mismatch = vexelbench::DifferentWork("vertices drawn", batched.vertices, oneEach.vertices);
+    if (!mismatch.empty())
+        state.SkipWithError(mismatch.c_str());
+    else
+        state.counters["peer_ratio"] = vexelbench::PeerRatio(oneEach.seconds, batched.seconds);
     state.counters["batched_ms_per_frame"] = 1000.0 * batched.seconds / frames;
     state.counters["one_each_ms_per_frame"] = 1000.0 * oneEach.seconds / frames;
     state.counters["batched_reallocate_per_frame"] = double(batched.reallocs) / frames;
@@ -152,5 +159,5 @@ void BM_SpritesAndLinesBatchedAgainstOneDrawEach(benchmark::State& state)
     if (ownJobs)
         DestroyJobSystem();
 }
-BENCHMARK(BM_SpritesAndLinesBatchedAgainstOneDrawEach)->Unit(benchmark::kMillisecond);
+VEXEL_PEER_BENCHMARK(BM_SpritesAndLinesBatchedAgainstOneDrawEach)->Unit(benchmark::kMillisecond);
 }

@@ -12,6 +12,7 @@
 #include "Runtime/GraphicsDevice/ImageCodecs/ImageEncoders.h"
 #include "Runtime/GraphicsDevice/ImageCodecs/JpegDecoder.h"
 #include "Runtime/GraphicsDevice/TextureFormatInfo.h"
+#include "bench/PeerComparison.h"
 
 namespace
 {
@@ -74,22 +75,31 @@ void BM_EncodeToPNG800x600(benchmark::State& state)
     dynamic_array<uint8_t> ours;
     std::vector<uint8_t> plain;
     double oursTime = 0.0, plainTime = 0.0;
+    uint64_t oursImages = 0, plainImages = 0;  // images encoded into a non-empty file
     for (auto _ : state)
     {
         auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(EncodeImageToPNG(image, ours));
+        const bool oursEncoded = EncodeImageToPNG(image, ours);
+        benchmark::DoNotOptimize(oursEncoded);
         oursTime += Seconds(start);
         start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(PlainPng(image, plain));
+        const bool plainEncoded = PlainPng(image, plain);
+        benchmark::DoNotOptimize(plainEncoded);
         plainTime += Seconds(start);
+        oursImages += oursEncoded && !ours.empty() ? 1 : 0;
+        plainImages += plainEncoded && !plain.empty() ? 1 : 0;
     }
     const double images = double(state.iterations());
     state.counters["images_per_second"] = oursTime > 0.0 ? images / oursTime : 0.0;
     state.counters["peer_images_per_second"] = plainTime > 0.0 ? images / plainTime : 0.0;
-    state.counters["peer_ratio"] = oursTime > 0.0 ? plainTime / oursTime : 0.0;
+    const std::string mismatch = vexelbench::DifferentWork("images encoded", oursImages, plainImages);
+    if (!mismatch.empty())
+        state.SkipWithError(mismatch.c_str());
+    else
+        state.counters["peer_ratio"] = vexelbench::PeerRatio(plainTime, oursTime);
     state.counters["bytes"] = double(ours.size());
 }
-BENCHMARK(BM_EncodeToPNG800x600)->Unit(benchmark::kMillisecond);
+VEXEL_PEER_BENCHMARK(BM_EncodeToPNG800x600)->Unit(benchmark::kMillisecond);
 
 struct PlainJpegError
 {
@@ -137,8 +147,18 @@ void BM_DecodeJPEG800x600(benchmark::State& state)
     }
     std::vector<uint8_t> ours(size_t(kWidth) * kHeight * 3), plain;
     double oursTime = 0.0, plainTime = 0.0;
+    // The sum of the decoded bytes, untimed: the same pixels in any row order.
+    uint64_t oursSum = 0, plainSum = 0;
+    auto sum = [](const std::vector<uint8_t>& bytes) {
+        uint64_t total = 0;
+        for (uint8_t b : bytes)
+            total += b;
+        return total;
+    };
     for (auto _ : state)
     {
+        std::fill(ours.begin(), ours.end(), uint8_t(0));
+        plain.clear();
         auto start = std::chrono::steady_clock::now();
         JpegDecoder decoder;
         SetSourceMemory(decoder, jpeg.data(), jpeg.size());
@@ -148,11 +168,17 @@ void BM_DecodeJPEG800x600(benchmark::State& state)
         start = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(PlainJpegDecode(jpeg, plain));
         plainTime += Seconds(start);
+        oursSum += sum(ours);
+        plainSum += sum(plain);
     }
     const double megapixels = double(state.iterations()) * kWidth * kHeight / 1e6;
     state.counters["megapixels_per_second"] = oursTime > 0.0 ? megapixels / oursTime : 0.0;
     state.counters["peer_megapixels_per_second"] = plainTime > 0.0 ? megapixels / plainTime : 0.0;
-    state.counters["peer_ratio"] = oursTime > 0.0 ? plainTime / oursTime : 0.0;
+    const std::string mismatch = vexelbench::DifferentWork("the decoded pixels' byte sum", oursSum, plainSum);
+    if (!mismatch.empty())
+        state.SkipWithError(mismatch.c_str());
+    else
+        state.counters["peer_ratio"] = vexelbench::PeerRatio(plainTime, oursTime);
 }
-BENCHMARK(BM_DecodeJPEG800x600)->Unit(benchmark::kMillisecond);
+VEXEL_PEER_BENCHMARK(BM_DecodeJPEG800x600)->Unit(benchmark::kMillisecond);
 }

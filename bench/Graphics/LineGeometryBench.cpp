@@ -2,7 +2,8 @@
 // renderers' batch preparation (geometry jobs writing every strip into one chunk) and one range
 // draw of the chunk, against a plain loop in the same run that builds the same strips on the CPU
 // into one vertex buffer and draws each with a DrawBuffers of its own. Each iteration is one frame
-// of each, back to back; ratio_vs_plain_loop is the renderers' time over the loop's. Per frame and
+// of each, back to back; peer_ratio is the loop's time over the renderers', once both drew as many
+// vertices. Per frame and
 // for each side: buffer storage reallocations (glBufferData), maps (glMapBufferRange) and draw calls.
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -14,11 +15,12 @@
 #include "Runtime/Graphics/Renderers/LineRenderer.h"
 #include "Runtime/Graphics/Renderers/RendererClassList.h"
 #include "bench/Graphics/GraphicsBenchSupport.h"
+#include "bench/PeerComparison.h"
 
 namespace
 {
 typedef std::chrono::steady_clock Clock;
-constexpr int kLines = 1000;
+constexpr int kLineRenderers = 1000;
 constexpr int kPoints = 8;
 
 int64_t g_Reallocations = 0, g_Maps = 0;
@@ -87,7 +89,7 @@ void BM_LineRenderersAgainstPlainStripLoop(benchmark::State& state)
 
     std::vector<LineRenderer*> lines;
     std::vector<BatchItem> items;
-    for (int i = 0; i < kLines; ++i)
+    for (int i = 0; i < kLineRenderers; ++i)
     {
         LineRenderer* line = static_cast<LineRenderer*>(Object::Produce(LineRenderer::kClassID, 0, kMemBaseObject, kRegisterLocking));
         line->SetDefaultValues();
@@ -105,17 +107,18 @@ void BM_LineRenderersAgainstPlainStripLoop(benchmark::State& state)
     VertexDeclaration* declaration = format->GetVertexDeclaration(*device, kStripVertexChannels);
 
     // The plain loop's storage: the strips on the CPU and one vertex buffer they are uploaded into.
-    std::vector<StripVertex> cpu(size_t(kLines) * 2 * kPoints);
+    std::vector<StripVertex> cpu(size_t(kLineRenderers) * 2 * kPoints);
     VertexBuffer* plainBuffer = device->CreateVertexBuffer();
     const std::vector<std::vector<Vector3f>> plainPoints = [] {
         std::vector<std::vector<Vector3f>> all;
-        for (int i = 0; i < kLines; ++i)
+        for (int i = 0; i < kLineRenderers; ++i)
             all.push_back(LinePoints(i));
         return all;
     }();
 
     double engineSeconds = 0.0, plainSeconds = 0.0;
     int64_t engineReallocs = 0, engineMaps = 0, plainReallocs = 0, plainMaps = 0, engineDraws = 0, plainDraws = 0;
+    uint64_t engineVertices = 0, plainVertices = 0;
     int64_t frames = 0;
     uint16_t frame = 0;
     for (auto _ : state)
@@ -125,6 +128,7 @@ void BM_LineRenderersAgainstPlainStripLoop(benchmark::State& state)
         device->AdvanceFrame(++frame);
         g_Reallocations = g_Maps = 0;
         int32_t drawsBefore = device->GetFrameStats().drawBufferCalls;
+        int32_t verticesBefore = device->GetFrameStats().rangeVertices;
         const Clock::time_point e0 = Clock::now();
         LineRenderer::PrepareGeometryBatch(lines.data(), uint32_t(lines.size()), camera);
         lines[0]->RenderMultiple(BatchDesc{items.data(), int32_t(items.size()), 0}, channels);
@@ -133,15 +137,17 @@ void BM_LineRenderersAgainstPlainStripLoop(benchmark::State& state)
         engineReallocs += g_Reallocations;
         engineMaps += g_Maps;
         engineDraws += device->GetFrameStats().drawBufferCalls - drawsBefore;
+        engineVertices += uint64_t(device->GetFrameStats().rangeVertices - verticesBefore);
 
         // The plain loop.
         g_Reallocations = g_Maps = 0;
         drawsBefore = device->GetFrameStats().drawBufferCalls;
+        verticesBefore = device->GetFrameStats().rangeVertices;
         const Clock::time_point p0 = Clock::now();
         LineParameters parameters = lines[0]->GetParameters();
         parameters.worldToCamera = camera.worldToCamera;
         parameters.cameraToWorld = camera.cameraToWorld;
-        for (int i = 0; i < kLines; ++i)
+        for (int i = 0; i < kLineRenderers; ++i)
         {
             parameters.output = cpu.data() + size_t(i) * 2 * kPoints;
             BuildLineStrip(parameters, plainPoints[size_t(i)].data(), kPoints);
@@ -149,7 +155,7 @@ void BM_LineRenderersAgainstPlainStripLoop(benchmark::State& state)
         device->UpdateBuffer(plainBuffer, 1, 1, cpu.size() * sizeof(StripVertex), cpu.data(), 0);
         const VertexStream stream{plainBuffer, kStripVertexStride};
         device->SetWorldMatrixAndType(Matrix4x4f::identity, 0);
-        for (int i = 0; i < kLines; ++i)
+        for (int i = 0; i < kLineRenderers; ++i)
         {
             DrawRange range;
             range.topology = kPrimitiveTriangleStrip;
@@ -162,11 +168,16 @@ void BM_LineRenderersAgainstPlainStripLoop(benchmark::State& state)
         plainReallocs += g_Reallocations;
         plainMaps += g_Maps;
         plainDraws += device->GetFrameStats().drawBufferCalls - drawsBefore;
+        plainVertices += uint64_t(device->GetFrameStats().rangeVertices - verticesBefore);
         device->EndFrame();
         ++frames;
     }
     const double n = double(std::max<int64_t>(frames, 1));
-    state.counters["ratio_vs_plain_loop"] = plainSeconds > 0.0 ? engineSeconds / plainSeconds : 0.0;
+    const std::string mismatch = vexelbench::DifferentWork("strip vertices drawn", engineVertices, plainVertices);
+    if (!mismatch.empty())
+        state.SkipWithError(mismatch.c_str());
+    else
+        state.counters["peer_ratio"] = vexelbench::PeerRatio(plainSeconds, engineSeconds);
     state.counters["renderer_ms_per_frame"] = 1000.0 * engineSeconds / n;
     state.counters["plain_ms_per_frame"] = 1000.0 * plainSeconds / n;
     state.counters["renderer_reallocations_per_frame"] = double(engineReallocs) / n;
@@ -184,5 +195,5 @@ void BM_LineRenderersAgainstPlainStripLoop(benchmark::State& state)
     if (ownJobs)
         DestroyJobSystem();
 }
-BENCHMARK(BM_LineRenderersAgainstPlainStripLoop)->Unit(benchmark::kMillisecond)->Iterations(30);
+VEXEL_PEER_BENCHMARK(BM_LineRenderersAgainstPlainStripLoop)->Unit(benchmark::kMillisecond)->Iterations(30);
 }

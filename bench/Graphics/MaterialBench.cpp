@@ -1,7 +1,7 @@
 // BM_MaterialSetPass: SetPass of an unchanged material (the content builder's "Unlit/Color" with a
 // colour set) on the GLES 3 device against the bare ApplyPass of the same pass with the same
 // sheets (the material's built sheet and the global one), measured in the same iteration; the
-// counter ratio_vs_apply_pass is SetPass's time over ApplyPass's.
+// counter peer_ratio is ApplyPass's time over SetPass's, once both applied as many passes.
 #include <benchmark/benchmark.h>
 #include <lz4.h>
 #include <chrono>
@@ -13,6 +13,7 @@
 #include "Runtime/Serialization/Transfer/StreamedDataReader.h"
 #include "Tools/ContentBuilder/ShaderContent.h"
 #include "bench/Graphics/GraphicsBenchSupport.h"
+#include "bench/PeerComparison.h"
 
 namespace
 {
@@ -78,23 +79,29 @@ void BM_MaterialSetPass(benchmark::State& state)
                 benchmark::DoNotOptimize(pass->ApplyPass(uint32_t(data.stateKey), &data.GetProperties(), global, parsed, 0));
             }
         Clock::duration setPassTime{}, applyTime{};
+        uint64_t setPasses = 0, applies = 0;  // passes that gave their channels
         for (auto _ : state)
         {
             const Clock::time_point start = Clock::now();
             for (int i = 0; i < kBatch; ++i)
-                benchmark::DoNotOptimize(material->SetPass(0, global, 0));
+                setPasses += material->SetPass(0, global, 0) != nullptr ? 1 : 0;
             const Clock::time_point middle = Clock::now();
             for (int i = 0; i < kBatch; ++i)
-                benchmark::DoNotOptimize(pass->ApplyPass(uint32_t(data.stateKey), &data.GetProperties(), global, parsed, 0));
+                applies += pass->ApplyPass(uint32_t(data.stateKey), &data.GetProperties(), global, parsed, 0) != nullptr ? 1 : 0;
             const Clock::time_point end = Clock::now();
             setPassTime += middle - start;
             applyTime += end - middle;
         }
-        state.counters["ratio_vs_apply_pass"] = applyTime.count() > 0 ? double(setPassTime.count()) / double(applyTime.count()) : 0.0;
+        const std::string mismatch = vexelbench::DifferentWork("passes applied", setPasses, applies);
+        if (!mismatch.empty())
+            state.SkipWithError(mismatch.c_str());
+        else
+            state.counters["peer_ratio"] = vexelbench::PeerRatio(std::chrono::duration<double>(applyTime).count(),
+                                                                 std::chrono::duration<double>(setPassTime).count());
         Object::DeleteObject(material);
     }
     Object::DeleteObject(shader);
     Shader::CleanupShaderModule();
 }
-BENCHMARK(BM_MaterialSetPass)->Unit(benchmark::kMicrosecond);
+VEXEL_PEER_BENCHMARK(BM_MaterialSetPass)->Unit(benchmark::kMicrosecond);
 }

@@ -1,10 +1,11 @@
 // The mesh's heavy paths against the plainest peer measured in the same run:
 // - BM_CompressedMeshDecode: CompressedMesh::DecodeInto of 65000 vertices (positions, normals, uv,
-//   colours) against a memcpy of the vertex bytes it produces (ratio_vs_memcpy).
+//   colours) against a memcpy of the vertex bytes it produces.
 // - BM_CopyChannels: CopyChannels of 65000 vertices between equal three-channel layouts against a
-//   memcpy of the block (ratio_vs_memcpy).
+//   memcpy of the block.
 // - BM_MeshUploadGLES: the upload of a 65000-vertex mesh (vertex stream and indices) through the
-//   GLES device against glBufferData of the same bytes into two buffers (ratio_vs_buffer_data).
+//   GLES device against glBufferData of the same bytes into two buffers.
+// Each reports peer_ratio, the peer's time over ours, once both sides moved as many bytes.
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include "Runtime/Graphics/Mesh/CompressedMesh.h"
 #include "Runtime/GraphicsDevice/GLES/EnumTranslationGLES.h"
 #include "bench/Graphics/GraphicsBenchSupport.h"
+#include "bench/PeerComparison.h"
 
 namespace
 {
@@ -55,6 +57,7 @@ void BM_CompressedMeshDecode(benchmark::State& state)
     const VertexData& decoded = target->GetVertexData();
     std::vector<uint8_t> copy(decoded.GetDataSize());
     Clock::duration decodeTime{}, copyTime{};
+    uint64_t decodedBytes = 0, copiedBytes = 0;
     for (auto _ : state)
     {
         const Clock::time_point start = Clock::now();
@@ -65,12 +68,19 @@ void BM_CompressedMeshDecode(benchmark::State& state)
         const Clock::time_point end = Clock::now();
         decodeTime += middle - start;
         copyTime += end - middle;
+        decodedBytes += target->GetVertexData().GetDataSize();
+        copiedBytes += copy.size();
     }
-    state.counters["ratio_vs_memcpy"] = copyTime.count() > 0 ? double(decodeTime.count()) / double(copyTime.count()) : 0.0;
+    const std::string mismatch = vexelbench::DifferentWork("vertex bytes", decodedBytes, copiedBytes);
+    if (!mismatch.empty())
+        state.SkipWithError(mismatch.c_str());
+    else
+        state.counters["peer_ratio"] = vexelbench::PeerRatio(std::chrono::duration<double>(copyTime).count(),
+                                                             std::chrono::duration<double>(decodeTime).count());
     Object::DeleteObject(target);
     Object::DeleteObject(source);
 }
-BENCHMARK(BM_CompressedMeshDecode)->Unit(benchmark::kMillisecond);
+VEXEL_PEER_BENCHMARK(BM_CompressedMeshDecode)->Unit(benchmark::kMillisecond);
 
 void BM_CopyChannels(benchmark::State& state)
 {
@@ -80,21 +90,40 @@ void BM_CopyChannels(benchmark::State& state)
     to.Resize(kVertexCount, mask, 0, kDefaultStreamMasks, kDefaultChannelFormats);
     std::memset(from.GetDataPtr(), 0x3F, from.GetDataSize());
     Clock::duration copyChannelsTime{}, memcpyTime{};
+    // Bytes of a destination that matches the source after each side's copy, checked untimed.
+    uint64_t oursBytes = 0, peerBytes = 0;
+    auto matching = [&] {
+        const bool same = std::memcmp(to.GetDataPtr(), from.GetDataPtr(), from.GetDataSize()) == 0;
+        std::memset(to.GetDataPtr(), 0, to.GetDataSize());
+        return same ? uint64_t(from.GetDataSize()) : 0;
+    };
     for (auto _ : state)
     {
         const Clock::time_point start = Clock::now();
         CopyChannels(kVertexCount, mask, from, to);
         benchmark::DoNotOptimize(to.GetDataPtr());
         const Clock::time_point middle = Clock::now();
+        state.PauseTiming();
+        oursBytes += matching();
+        state.ResumeTiming();
+        const Clock::time_point peerStart = Clock::now();
         std::memcpy(to.GetDataPtr(), from.GetDataPtr(), from.GetDataSize());
         benchmark::DoNotOptimize(to.GetDataPtr());
         const Clock::time_point end = Clock::now();
         copyChannelsTime += middle - start;
-        memcpyTime += end - middle;
+        memcpyTime += end - peerStart;
+        state.PauseTiming();
+        peerBytes += matching();
+        state.ResumeTiming();
     }
-    state.counters["ratio_vs_memcpy"] = memcpyTime.count() > 0 ? double(copyChannelsTime.count()) / double(memcpyTime.count()) : 0.0;
+    const std::string mismatch = vexelbench::DifferentWork("bytes copied", oursBytes, peerBytes);
+    if (!mismatch.empty())
+        state.SkipWithError(mismatch.c_str());
+    else
+        state.counters["peer_ratio"] = vexelbench::PeerRatio(std::chrono::duration<double>(memcpyTime).count(),
+                                                             std::chrono::duration<double>(copyChannelsTime).count());
 }
-BENCHMARK(BM_CopyChannels)->Unit(benchmark::kMicrosecond);
+VEXEL_PEER_BENCHMARK(BM_CopyChannels)->Unit(benchmark::kMicrosecond);
 
 void BM_MeshUploadGLES(benchmark::State& state)
 {
@@ -113,14 +142,18 @@ void BM_MeshUploadGLES(benchmark::State& state)
         uint32_t raw[2] = {api.CreateBuffer(kGLESTargetArray, intptr_t(vd.GetDataSize()), vd.GetDataPtr(), GL_STATIC_DRAW),
                            api.CreateBuffer(kGLESTargetElementArray, intptr_t(indices.size()), indices.data(), GL_STATIC_DRAW)};
         Clock::duration meshTime{}, rawTime{};
+        // Bytes each side uploaded: the mesh's vertex and index bytes once its buffers are prepared.
+        uint64_t meshBytes = 0, rawBytes = 0;
         for (auto _ : state)
         {
             mesh->SetChannelsDirty(1u << kShaderChannelVertex, true);
             api.gl.glFinish();
             const Clock::time_point start = Clock::now();
-            mesh->PrepareDrawBuffers(*device, buffers, 0xFF);
+            const bool prepared = mesh->PrepareDrawBuffers(*device, buffers, 0xFF);
             api.gl.glFinish();
             const Clock::time_point middle = Clock::now();
+            meshBytes += prepared ? vd.GetDataSize() + indices.size() : 0;
+            rawBytes += vd.GetDataSize() + indices.size();
             api.BufferData(raw[0], kGLESTargetArray, intptr_t(vd.GetDataSize()), vd.GetDataPtr(), GL_STATIC_DRAW);
             api.BufferData(raw[1], kGLESTargetElementArray, intptr_t(indices.size()), indices.data(), GL_STATIC_DRAW);
             api.gl.glFinish();
@@ -128,11 +161,16 @@ void BM_MeshUploadGLES(benchmark::State& state)
             meshTime += middle - start;
             rawTime += end - middle;
         }
-        state.counters["ratio_vs_buffer_data"] = rawTime.count() > 0 ? double(meshTime.count()) / double(rawTime.count()) : 0.0;
+        const std::string mismatch = vexelbench::DifferentWork("buffer bytes uploaded", meshBytes, rawBytes);
+        if (!mismatch.empty())
+            state.SkipWithError(mismatch.c_str());
+        else
+            state.counters["peer_ratio"] = vexelbench::PeerRatio(std::chrono::duration<double>(rawTime).count(),
+                                                                 std::chrono::duration<double>(meshTime).count());
         api.DeleteBuffer(raw[0]);
         api.DeleteBuffer(raw[1]);
         Object::DeleteObject(mesh);
     }
 }
-BENCHMARK(BM_MeshUploadGLES)->Unit(benchmark::kMillisecond);
+VEXEL_PEER_BENCHMARK(BM_MeshUploadGLES)->Unit(benchmark::kMillisecond);
 }

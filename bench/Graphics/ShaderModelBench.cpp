@@ -14,6 +14,7 @@
 #include "Runtime/Foundation/Hash/MurmurHash.h"
 #include "Runtime/Graphics/Shaders/ShaderProgram.h"
 #include "Runtime/Graphics/Shaders/ShaderPropertySheet.h"
+#include "bench/PeerComparison.h"
 
 namespace
 {
@@ -46,13 +47,14 @@ std::vector<std::string> Names()
     return names;
 }
 
-double Seconds(std::chrono::steady_clock::time_point start)
+double SecondsSince(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 // Each iteration times one batch of ours and one batch of the peer over the same keys, back to back;
-// peer_ratio is the peer's time over ours (1 or more: as fast as the peer or faster).
+// peer_ratio is the peer's time over ours (1 or more: as fast as the peer or faster). Each call
+// returns what it found (a pointer, an id, a value or the bytes hashed): both sides' sums must agree.
 template<class Ours, class Peer>
 void RunPair(benchmark::State& state, size_t keyCount, Ours ours, Peer peer)
 {
@@ -60,25 +62,32 @@ void RunPair(benchmark::State& state, size_t keyCount, Ours ours, Peer peer)
     for (int warm = 0; warm < 4; ++warm)
         for (size_t i = 0; i < kBatch; ++i)
         {
-            ours(i % keyCount);
-            peer(i % keyCount);
+            benchmark::DoNotOptimize(ours(i % keyCount));
+            benchmark::DoNotOptimize(peer(i % keyCount));
         }
     double oursTime = 0.0, peerTime = 0.0;
+    uint64_t oursFound = 0, peerFound = 0;
     for (auto _ : state)
     {
         auto start = std::chrono::steady_clock::now();
         for (size_t i = 0; i < kBatch; ++i)
-            ours((i * 7) % keyCount);
-        oursTime += Seconds(start);
+            oursFound += ours((i * 7) % keyCount);
+        benchmark::DoNotOptimize(oursFound);
+        oursTime += SecondsSince(start);
         start = std::chrono::steady_clock::now();
         for (size_t i = 0; i < kBatch; ++i)
-            peer((i * 7) % keyCount);
-        peerTime += Seconds(start);
+            peerFound += peer((i * 7) % keyCount);
+        benchmark::DoNotOptimize(peerFound);
+        peerTime += SecondsSince(start);
     }
     const double lookups = double(state.iterations()) * kBatch;
     state.counters["ns_per_lookup"] = oursTime * 1e9 / lookups;
     state.counters["peer_ns_per_lookup"] = peerTime * 1e9 / lookups;
-    state.counters["peer_ratio"] = oursTime > 0.0 ? peerTime / oursTime : 0.0;
+    const std::string mismatch = vexelbench::DifferentWork("the sum of what the lookups found", oursFound, peerFound);
+    if (!mismatch.empty())
+        state.SkipWithError(mismatch.c_str());
+    else
+        state.counters["peer_ratio"] = vexelbench::PeerRatio(peerTime, oursTime);
 }
 
 // The variant of a seen keyword set (KeywordVariantCache) against std::unordered_map.
@@ -107,8 +116,9 @@ void BM_VariantLookupOfSeenKeywordSet(benchmark::State& state)
             ShaderKeywordSet actual;
             int32_t status;
             benchmark::DoNotOptimize(program->GetSubProgram(sets[i], actual, status));
+            return uint64_t(KeySetHash()(actual));
         },
-        [&](size_t i) { benchmark::DoNotOptimize(peer.find(sets[i])->second); });
+        [&](size_t i) { return uint64_t(KeySetHash()(peer.find(sets[i])->second->GetKeywords())); });
     program->Release();
 }
 
@@ -120,8 +130,8 @@ void BM_IdLookupOfRegisteredName(benchmark::State& state)
     for (const std::string& name : names)
         peer[name] = PropertyNameToID(name.c_str());
     RunPair(
-        state, names.size(), [&](size_t i) { benchmark::DoNotOptimize(PropertyNameToID(names[i].c_str())); },
-        [&](size_t i) { benchmark::DoNotOptimize(peer.find(names[i])->second); });
+        state, names.size(), [&](size_t i) { return uint64_t(PropertyNameToID(names[i].c_str())); },
+        [&](size_t i) { return uint64_t(peer.find(names[i])->second); });
 }
 
 // A sheet of n properties as a material's: a quarter floats, half vectors, the rest textures (each
@@ -155,8 +165,8 @@ void BM_SheetVectorLookup(benchmark::State& state)
     for (int32_t id : ids)
         byIndex.push_back(sheet.GetVectorAtOffset(sheet.FindVector(id)));
     RunPair(
-        state, ids.size(), [&](size_t i) { benchmark::DoNotOptimize(sheet.GetVectorAtOffset(sheet.FindVector(ids[i]))); },
-        [&](size_t i) { benchmark::DoNotOptimize(byIndex[i]); });
+        state, ids.size(), [&](size_t i) { return uint64_t(sheet.GetVectorAtOffset(sheet.FindVector(ids[i])).x); },
+        [&](size_t i) { return uint64_t(byIndex[i].x); });
     state.counters["properties"] = double(sheet.GetPropertyCount());
 }
 
@@ -168,19 +178,24 @@ void BM_FlatSheetHash(benchmark::State& state)
     std::vector<uint8_t> flat(sheet.GetFlatSize()), copy(flat.size());
     sheet.WriteFlat(flat.data());
     RunPair(
-        state, 1, [&](size_t) { benchmark::DoNotOptimize(MurmurHash2A(flat.data(), uint32_t(flat.size()), kMurmurSeedShader)); },
+        state, 1,
+        [&](size_t) {
+            benchmark::DoNotOptimize(MurmurHash2A(flat.data(), uint32_t(flat.size()), kMurmurSeedShader));
+            return uint64_t(flat.size());
+        },
         [&](size_t) {
             std::memcpy(copy.data(), flat.data(), flat.size());
             benchmark::ClobberMemory();
+            return uint64_t(copy.size());
         });
     state.counters["bytes"] = double(flat.size());
 }
 }
 
-BENCHMARK(BM_VariantLookupOfSeenKeywordSet);
-BENCHMARK(BM_IdLookupOfRegisteredName);
-BENCHMARK(BM_SheetVectorLookup)->Arg(8)->Arg(16)->Arg(64);
-BENCHMARK(BM_FlatSheetHash)->Arg(8)->Arg(16)->Arg(64);
+VEXEL_PEER_BENCHMARK(BM_VariantLookupOfSeenKeywordSet);
+VEXEL_PEER_BENCHMARK(BM_IdLookupOfRegisteredName);
+VEXEL_PEER_BENCHMARK(BM_SheetVectorLookup)->Arg(8)->Arg(16)->Arg(64);
+VEXEL_PEER_BENCHMARK(BM_FlatSheetHash)->Arg(8)->Arg(16)->Arg(64);
 
 int main(int argc, char** argv)
 {

@@ -12,6 +12,7 @@
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Tools/ContentBuilder/ShaderContent.h"
+#include "bench/PeerComparison.h"
 
 namespace
 {
@@ -23,7 +24,7 @@ BuiltinShaderContent UnlitColor()
     return BuiltinShaderContent();
 }
 
-double Seconds(std::chrono::steady_clock::time_point start)
+double SecondsSinceParse(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -54,24 +55,29 @@ void BM_ParseAndBuildUnlitColor(benchmark::State& state)
     }
     constexpr int kBatch = 64;
     double oursTime = 0.0, scannerTime = 0.0;
+    uint64_t built = 0, scanned = 0;  // texts built, texts scanned into tokens
     for (auto _ : state)
     {
         auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < kBatch; ++i)
-            benchmark::DoNotOptimize(BuildOnce(shader, 16));
-        oursTime += Seconds(start);
+            built += BuildOnce(shader, 16) ? 1 : 0;
+        oursTime += SecondsSinceParse(start);
         start = std::chrono::steady_clock::now();
         for (int i = 0; i < kBatch; ++i)
         {
             Tincture::ShaderErrorList errors;
-            benchmark::DoNotOptimize(Tincture::CountTokens(shader.text.data(), shader.text.size(), errors));
+            scanned += Tincture::CountTokens(shader.text.data(), shader.text.size(), errors) > 0 ? 1 : 0;
         }
-        scannerTime += Seconds(start);
+        scannerTime += SecondsSinceParse(start);
     }
     const double count = double(state.iterations()) * kBatch;
     state.counters["shaders_per_second"] = oursTime > 0.0 ? count / oursTime : 0.0;
     state.counters["scanner_texts_per_second"] = scannerTime > 0.0 ? count / scannerTime : 0.0;
-    state.counters["peer_ratio"] = oursTime > 0.0 ? scannerTime / oursTime : 0.0;
+    const std::string mismatch = vexelbench::DifferentWork("shader texts", built, scanned);
+    if (!mismatch.empty())
+        state.SkipWithError(mismatch.c_str());
+    else
+        state.counters["peer_ratio"] = vexelbench::PeerRatio(scannerTime, oursTime);
 }
 
 int32_t QueryES3() { return 3; }
@@ -109,5 +115,5 @@ void BM_CompileUnlitColorGLSL(benchmark::State& state)
 }
 }
 
-BENCHMARK(BM_ParseAndBuildUnlitColor);
+VEXEL_PEER_BENCHMARK(BM_ParseAndBuildUnlitColor);
 BENCHMARK(BM_CompileUnlitColorGLSL)->Unit(benchmark::kMillisecond);

@@ -1,12 +1,14 @@
 // Skinned-mesh deformation against the plainest peer measured in the same run:
 // - BM_SkinJobCPU: SkinJob::Deform of 16384 vertices (1, 2 or 4 bones a vertex; positions, with
 //   normals, with normals and tangents) against a memcpy of the bytes it writes, back to back in
-//   each iteration; vertices/s for ours and ratio_vs_memcpy (our time over the copy's).
+//   each iteration; vertices/s for ours and peer_ratio (the copy's time over ours).
 // - BM_SkinOnGPUGLES: the OpenGL ES 3 device's transform-feedback skinning of the same vertices
 //   (pose update, skinning pass, glFinish) against a buffer-to-buffer copy of the bytes it writes
-//   and glFinish, back to back in each iteration; vertices/s for ours and ratio_vs_buffer_copy.
+//   and glFinish, back to back in each iteration; vertices/s for ours and peer_ratio (the copy's
+//   time over ours). Both rows check first that both sides wrote as many vertices.
 //   Timed apart from the CPU rows: it meets the GL driver, not the job record.
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -20,10 +22,11 @@
 #include "Runtime/GraphicsDevice/GLES/VertexBufferGLES.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "bench/Graphics/GraphicsBenchSupport.h"
+#include "bench/PeerComparison.h"
 
 namespace
 {
-const int32_t kVertexCount = 16384;
+const int32_t kSkinnedVertexCount = 16384;
 const int32_t kBoneCount = 32;
 using Clock = std::chrono::steady_clock;
 
@@ -50,8 +53,8 @@ struct SkinInputs
         const int32_t floats = StrideOf(channels) / 4;
         std::mt19937 rng(5);
         std::uniform_real_distribution<float> d(-1.0f, 1.0f);
-        vertices.resize(size_t(kVertexCount) * size_t(floats));
-        for (int32_t i = 0; i < kVertexCount; ++i)
+        vertices.resize(size_t(kSkinnedVertexCount) * size_t(floats));
+        for (int32_t i = 0; i < kSkinnedVertexCount; ++i)
         {
             float* v = &vertices[size_t(i) * size_t(floats)];
             v[0] = d(rng), v[1] = d(rng), v[2] = d(rng);
@@ -80,13 +83,13 @@ struct SkinInputs
     }
     size_t InfluenceBytes(int bonesPerVertex) const
     {
-        return size_t(kVertexCount) * (bonesPerVertex == 4 ? sizeof(BoneInfluence) : bonesPerVertex == 2 ? sizeof(BoneInfluence2) : sizeof(int32_t));
+        return size_t(kSkinnedVertexCount) * (bonesPerVertex == 4 ? sizeof(BoneInfluence) : bonesPerVertex == 2 ? sizeof(BoneInfluence2) : sizeof(int32_t));
     }
 };
 
 void SetVerticesPerSecond(benchmark::State& state)
 {
-    state.counters["vertices/s"] = benchmark::Counter(double(state.iterations()) * kVertexCount, benchmark::Counter::kIsRate);
+    state.counters["vertices/s"] = benchmark::Counter(double(state.iterations()) * kSkinnedVertexCount, benchmark::Counter::kIsRate);
 }
 
 void BM_SkinJobCPU(benchmark::State& state)
@@ -95,7 +98,7 @@ void BM_SkinJobCPU(benchmark::State& state)
     const int channels = int(state.range(1));
     const int32_t stride = StrideOf(channels);
     SkinInputs inputs(channels);
-    std::vector<uint8_t> output(size_t(kVertexCount) * size_t(stride)), copy(output.size());
+    std::vector<uint8_t> output(size_t(kSkinnedVertexCount) * size_t(stride)), copy(output.size());
 
     SkinJob job = {};
     job.bonesPerVertex = bonesPerVertex;
@@ -108,10 +111,19 @@ void BM_SkinJobCPU(benchmark::State& state)
     job.hasTangent = channels == 2;
     job.normalOffset = job.hasNormal ? 12 : 0;
     job.tangentOffset = job.hasTangent ? 24 : 0;
-    job.vertexCount = kVertexCount;
+    job.vertexCount = kSkinnedVertexCount;
     job.skinMatrices = inputs.bones.data();
 
     Clock::duration skinTime{}, copyTime{};
+    // Vertices each side wrote (a vertex whose bytes are no longer the cleared zeros), counted untimed.
+    uint64_t skinned = 0, copied = 0;
+    auto written = [stride](std::vector<uint8_t>& bytes) {
+        uint64_t vertices = 0;
+        for (size_t v = 0; v < bytes.size(); v += size_t(stride))
+            vertices += std::any_of(bytes.begin() + ptrdiff_t(v), bytes.begin() + ptrdiff_t(v + size_t(stride)), [](uint8_t b) { return b != 0; }) ? 1 : 0;
+        std::fill(bytes.begin(), bytes.end(), uint8_t(0));
+        return vertices;
+    };
     for (auto _ : state)
     {
         const Clock::time_point start = Clock::now();
@@ -123,12 +135,21 @@ void BM_SkinJobCPU(benchmark::State& state)
         const Clock::time_point end = Clock::now();
         skinTime += middle - start;
         copyTime += end - middle;
+        state.PauseTiming();
+        skinned += written(output);
+        copied += written(copy);
+        state.ResumeTiming();
     }
     state.SetLabel(LabelOf(channels));
     SetVerticesPerSecond(state);
-    state.counters["ratio_vs_memcpy"] = copyTime.count() > 0 ? double(skinTime.count()) / double(copyTime.count()) : 0.0;
+    const std::string mismatch = vexelbench::DifferentWork("vertices written", skinned, copied);
+    if (!mismatch.empty())
+        state.SkipWithError(mismatch.c_str());
+    else
+        state.counters["peer_ratio"] = vexelbench::PeerRatio(std::chrono::duration<double>(copyTime).count(),
+                                                             std::chrono::duration<double>(skinTime).count());
 }
-BENCHMARK(BM_SkinJobCPU)->ArgsProduct({{1, 2, 4}, {0, 1, 2}})->ArgNames({"bones", "channels"})->Unit(benchmark::kMicrosecond);
+VEXEL_PEER_BENCHMARK(BM_SkinJobCPU)->ArgsProduct({{1, 2, 4}, {0, 1, 2}})->ArgNames({"bones", "channels"})->Unit(benchmark::kMicrosecond);
 
 void BM_SkinOnGPUGLES(benchmark::State& state)
 {
@@ -152,7 +173,7 @@ void BM_SkinOnGPUGLES(benchmark::State& state)
     }
     {
         SkinInputs inputs(channels);
-        const size_t bytes = size_t(kVertexCount) * size_t(stride);
+        const size_t bytes = size_t(kSkinnedVertexCount) * size_t(stride);
         VertexBuffer* source = device->CreateVertexBuffer();
         VertexBuffer* influences = device->CreateVertexBuffer();
         VertexBuffer* destination = device->CreateVertexBuffer();
@@ -173,27 +194,37 @@ void BM_SkinOnGPUGLES(benchmark::State& state)
         // Builds the program before the clock starts; a pass GL refuses would time nothing.
         device->BeginFrame();
         device->UpdateSkinPoseBuffer(pose, inputs.bones.data(), kBoneCount);
-        device->SkinOnGPU(stream, influences, pose, destination, kVertexCount, bonesPerVertex, mask, true);
+        device->SkinOnGPU(stream, influences, pose, destination, kSkinnedVertexCount, bonesPerVertex, mask, true);
         api.gl.glFinish();
         if (api.gl.glGetError() != GL_NO_ERROR || device->GetSkinning() == nullptr || device->GetSkinning()->GetProgramCount() == 0)
             state.SkipWithError("the skinning pass did not run");
         Clock::duration skinTime{}, copyTime{};
+        // Vertices each side wrote without a GL error (checked after each side, untimed).
+        uint64_t skinned = 0, copied = 0;
         for (auto _ : state)
         {
             const Clock::time_point start = Clock::now();
             device->UpdateSkinPoseBuffer(pose, inputs.bones.data(), kBoneCount);
-            device->SkinOnGPU(stream, influences, pose, destination, kVertexCount, bonesPerVertex, mask, true);
+            device->SkinOnGPU(stream, influences, pose, destination, kSkinnedVertexCount, bonesPerVertex, mask, true);
             api.gl.glFinish();
             const Clock::time_point middle = Clock::now();
+            skinned += api.gl.glGetError() == GL_NO_ERROR ? uint64_t(kSkinnedVertexCount) : 0;
+            const Clock::time_point copyStart = Clock::now();
             api.CopyBuffer(sourceName, copyName, 0, 0, intptr_t(bytes));
             api.gl.glFinish();
             const Clock::time_point end = Clock::now();
+            copied += api.gl.glGetError() == GL_NO_ERROR ? uint64_t(bytes / size_t(stride)) : 0;
             skinTime += middle - start;
-            copyTime += end - middle;
+            copyTime += end - copyStart;
         }
         state.SetLabel(LabelOf(channels));
         SetVerticesPerSecond(state);
-        state.counters["ratio_vs_buffer_copy"] = copyTime.count() > 0 ? double(skinTime.count()) / double(copyTime.count()) : 0.0;
+        const std::string mismatch = vexelbench::DifferentWork("vertices written", skinned, copied);
+        if (!mismatch.empty())
+            state.SkipWithError(mismatch.c_str());
+        else
+            state.counters["peer_ratio"] = vexelbench::PeerRatio(std::chrono::duration<double>(copyTime).count(),
+                                                                 std::chrono::duration<double>(skinTime).count());
         device->DeleteGPUSkinPoseBuffer(pose);
         device->DeleteBuffer(copy);
         device->DeleteBuffer(destination);
@@ -203,5 +234,5 @@ void BM_SkinOnGPUGLES(benchmark::State& state)
         device->EndFrame();
     }
 }
-BENCHMARK(BM_SkinOnGPUGLES)->ArgsProduct({{1, 2, 4}, {0, 1, 2}})->ArgNames({"bones", "channels"})->Unit(benchmark::kMicrosecond)->UseRealTime();
+VEXEL_PEER_BENCHMARK(BM_SkinOnGPUGLES)->ArgsProduct({{1, 2, 4}, {0, 1, 2}})->ArgNames({"bones", "channels"})->Unit(benchmark::kMicrosecond)->UseRealTime();
 }  // namespace

@@ -5,8 +5,9 @@
 // taking turns at going first. llvmpipe bins draws on the calling thread and rasterizes them later
 // on its own threads; the driver is drained (glFinish, untimed) before each batch, so that both
 // batches start from an empty scene with the rasterizer idle and neither pays for the other's
-// deferred work. ratio_vs_hand_loop is the median device batch over the median hand batch (goal:
-// at most 1.10); the medians keep a preempted batch on a loaded machine from moving the ratio.
+// deferred work. peer_ratio is the median hand batch over the median device batch (goal: at
+// least 0.91, the device no more than 10% slower), once both batches made as many GL draws; the
+// medians keep a preempted batch on a loaded machine from moving the ratio.
 // device_ns_per_draw and hand_ns_per_draw are the medians per draw.
 //
 // The GL calls per draw are counted through the entry-point table over a whole batch:
@@ -24,10 +25,11 @@
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "tests/GraphicsDevice/GLES/EntryPointWrapGLES.h"
+#include "bench/PeerComparison.h"
 
 namespace
 {
-int32_t QueryES3() { return 3; }
+int32_t QueryDrawES3() { return 3; }
 
 // Counts every call through the entry-point table while installed.
 enum CountedEntry : int
@@ -37,10 +39,14 @@ enum CountedEntry : int
 #undef GLES_ENTRY_INDEX
     kEntryCount
 };
-int64_t g_Calls = 0;
+int64_t g_Calls = 0, g_Draws = 0;
 struct CountCall
 {
-    static void Before(int) { ++g_Calls; }
+    static void Before(int entry)
+    {
+        ++g_Calls;
+        g_Draws += entry == kEntry_glDrawArrays || entry == kEntry_glDrawElements ? 1 : 0;
+    }
     static void After(int) {}
 };
 void InstallCounters(EntryPointsGLES& gl)
@@ -101,7 +107,7 @@ void BM_GLESDrawBuffersAgainstHandWrittenLoop(benchmark::State& state)
         return;
     }
     SetGLESSelectedRenderingAPI(3);
-    SetGfxRenderingAPIQuery(&QueryES3);
+    SetGfxRenderingAPIQuery(&QueryDrawES3);
     SetGfxDeviceFactory(&CreateGfxDeviceGLES);
     GfxDeviceGLES* device = static_cast<GfxDeviceGLES*>(CreateGfxDevice(0));
     if (device == nullptr)
@@ -149,12 +155,12 @@ void BM_GLESDrawBuffersAgainstHandWrittenLoop(benchmark::State& state)
 
         const EntryPointsGLES saved = api.gl;
         InstallCounters(api.gl);
-        g_Calls = 0;
+        g_Calls = g_Draws = 0;
         DeviceDrawBatch(*device, in);
-        const int64_t deviceCalls = g_Calls;
-        g_Calls = 0;
+        const int64_t deviceCalls = g_Calls, deviceDraws = g_Draws;
+        g_Calls = g_Draws = 0;
         HandDrawBatch(api.gl);
-        const int64_t handCalls = g_Calls;
+        const int64_t handCalls = g_Calls, handDraws = g_Draws;
         api.gl = saved;
         api.gl.glFinish();
 
@@ -182,7 +188,12 @@ void BM_GLESDrawBuffersAgainstHandWrittenLoop(benchmark::State& state)
         api.gl.glFinish();
         const double deviceMedian = Median(deviceTimes), handMedian = Median(handTimes);
         state.SetItemsProcessed(int64_t(state.iterations()) * kBatch);
-        state.counters["ratio_vs_hand_loop"] = handMedian > 0.0 ? deviceMedian / handMedian : 0.0;
+        // The draws of one batch of each, counted through the entry-point table above.
+        const std::string mismatch = vexelbench::DifferentWork("GL draws per batch", uint64_t(deviceDraws), uint64_t(handDraws));
+        if (!mismatch.empty())
+            state.SkipWithError(mismatch.c_str());
+        else
+            state.counters["peer_ratio"] = vexelbench::PeerRatio(handMedian, deviceMedian);
         state.counters["device_ns_per_draw"] = deviceMedian / kBatch;
         state.counters["hand_ns_per_draw"] = handMedian / kBatch;
         state.counters["gl_calls_per_draw"] = double(deviceCalls) / kBatch;
@@ -200,5 +211,5 @@ void BM_GLESDrawBuffersAgainstHandWrittenLoop(benchmark::State& state)
     SetGfxRenderingAPIQuery(nullptr);
     EAGLContext::Destroy(context);
 }
-BENCHMARK(BM_GLESDrawBuffersAgainstHandWrittenLoop)->MinTime(2.0);
+VEXEL_PEER_BENCHMARK(BM_GLESDrawBuffersAgainstHandWrittenLoop)->MinTime(2.0);
 }

@@ -3,8 +3,8 @@
 // a vertex and a fragment program, writes their values from prepared streams (a matrix and eight
 // vectors, and four vectors), then, before the draw, writes the built-in matrices, binds both blocks
 // and copies the area forward. Each iteration times a batch of such draws and a batch of memcpys of
-// the bytes those draws write (the values, the built-ins and the copy); ratio_vs_memcpy is the ring's
-// time over the memcpys'. Frames are ended and begun between iterations, outside the timing.
+// the bytes those draws write (the values, the built-ins and the copy); peer_ratio is the memcpys'
+// time over the ring's, once the ring moved its area as far as the copies went. Frames are ended and begun between iterations, outside the timing.
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstring>
@@ -12,6 +12,7 @@
 #include "Platform/Metal/MetalStandIn.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/GraphicsDevice/Metal/GfxDeviceMetal.h"
+#include "bench/PeerComparison.h"
 
 namespace
 {
@@ -107,17 +108,25 @@ void BM_MetalConstantsPerDrawAgainstMemcpy(benchmark::State& state)
     const int kBatch = 64;
     typedef std::chrono::steady_clock Clock;
     Clock::duration ringTime{0}, copyTime{0};
+    // Draws whose constants got an area of their own in the ring (its area offset moved), and copies.
+    uint64_t placed = 0, copies = 0;
+    const ConstantBufferRing& ring = device->GetConstantRing();
     for (auto _ : state)
     {
         const Clock::time_point start = Clock::now();
         for (int i = 0; i < kBatch; ++i)
         {
+            const uint32_t area = ring.GetAreaOffset();
             device->SetShadersThreadable(programs, layouts, streams);
             device->BeforeDrawCall();
+            placed += ring.GetAreaOffset() != area ? 1 : 0;
         }
         const Clock::time_point middle = Clock::now();
         for (int i = 0; i < kBatch; ++i)
+        {
             std::memcpy(destination.data() + size_t(i) * bytes, source.data(), bytes);
+            ++copies;
+        }
         benchmark::DoNotOptimize(destination.data());
         const Clock::time_point end = Clock::now();
         ringTime += middle - start;
@@ -128,7 +137,12 @@ void BM_MetalConstantsPerDrawAgainstMemcpy(benchmark::State& state)
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * kBatch);
     state.SetBytesProcessed(int64_t(state.iterations()) * kBatch * int64_t(bytes));
-    state.counters["ratio_vs_memcpy"] = copyTime.count() > 0 ? double(ringTime.count()) / double(copyTime.count()) : 0.0;
+    const std::string mismatch = vexelbench::DifferentWork("draws' constants moved", placed, copies);
+    if (!mismatch.empty())
+        state.SkipWithError(mismatch.c_str());
+    else
+        state.counters["peer_ratio"] = vexelbench::PeerRatio(std::chrono::duration<double>(copyTime).count(),
+                                                             std::chrono::duration<double>(ringTime).count());
     state.counters["bytes_per_draw"] = double(bytes);
 
     device->PresentFrame();
@@ -148,5 +162,5 @@ void BM_MetalConstantsPerDrawAgainstMemcpy(benchmark::State& state)
     MetalStandInWaitIdle();
     MetalStandInClearRecording();
 }
-BENCHMARK(BM_MetalConstantsPerDrawAgainstMemcpy);
+VEXEL_PEER_BENCHMARK(BM_MetalConstantsPerDrawAgainstMemcpy);
 }

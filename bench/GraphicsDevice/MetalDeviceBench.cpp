@@ -1,7 +1,7 @@
 // CPU cost of a draw through GfxDeviceMetal::DrawBuffers on unchanged state, on the Metal
 // stand-in, against the same draw through the null device in the same run. Each iteration times a
-// batch of Metal draws and a batch of null-device draws back to back; ratio_vs_null_device is the
-// Metal device's time over the null device's. The stand-in records every encoder call:
+// batch of Metal draws and a batch of null-device draws back to back; peer_ratio is the null
+// device's time over the Metal device's, once both made as many draws. The stand-in records every encoder call:
 // encoder_calls_per_draw and recorded_bytes_per_draw are what one steady-state draw costs it.
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -9,11 +9,12 @@
 #include "Platform/Metal/MetalStandIn.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/GraphicsDevice/Metal/GfxDeviceMetal.h"
+#include "bench/PeerComparison.h"
 
 namespace
 {
-MetalDevice* g_Device = nullptr;
-MetalCommandQueue* g_Queue = nullptr;
+MetalDevice* g_MetalDevice = nullptr;
+MetalCommandQueue* g_MetalQueue = nullptr;
 
 MetalTexture* NewTexture(MetalPixelFormat format, uint64_t size)
 {
@@ -21,19 +22,19 @@ MetalTexture* NewTexture(MetalPixelFormat format, uint64_t size)
     d->setPixelFormat(format);
     d->setWidth(size);
     d->setHeight(size);
-    MetalTexture* texture = g_Device->newTextureWithDescriptor(d);
+    MetalTexture* texture = g_MetalDevice->newTextureWithDescriptor(d);
     d->release();
     return texture;
 }
 
 void BM_MetalDrawBuffersAgainstNullDevice(benchmark::State& state)
 {
-    g_Device = MetalStandInCreateSystemDefaultDevice();
-    g_Queue = g_Device->newCommandQueue();
+    g_MetalDevice = MetalStandInCreateSystemDefaultDevice();
+    g_MetalQueue = g_MetalDevice->newCommandQueue();
     MetalShellInterface shell;
     shell.getBundle = [] { return MetalStandInBundle(); };
-    shell.getDevice = [] { return g_Device; };
-    shell.getCommandQueue = [] { return g_Queue; };
+    shell.getDevice = [] { return g_MetalDevice; };
+    shell.getCommandQueue = [] { return g_MetalQueue; };
     SetMetalShellInterface(shell);
     GfxDeviceMetal* device = static_cast<GfxDeviceMetal*>(CreateGfxDeviceMetal());
     GfxDeviceNull* null = VEXEL_NEW(GfxDeviceNull, kMemGfxDevice, kGfxRendererMetal);
@@ -47,7 +48,7 @@ void BM_MetalDrawBuffersAgainstNullDevice(benchmark::State& state)
     color.metalTexture = NewTexture(kMetalPixelFormatBGRA8Unorm, 64);
     depth.metalTexture = NewTexture(kMetalPixelFormatDepth32Float, 64);
 
-    MetalLibrary* library = g_Device->newLibraryWithSource("vertex float4 v() {} fragment half4 f() {}", nullptr);
+    MetalLibrary* library = g_MetalDevice->newLibraryWithSource("vertex float4 v() {} fragment half4 f() {}", nullptr);
     MetalFunction* vf = library->newFunctionWithName("v");
     MetalFunction* ff = library->newFunctionWithName("f");
     GpuProgramMetal vertex(vf, "v"), fragment(ff, "f");
@@ -90,8 +91,12 @@ void BM_MetalDrawBuffersAgainstNullDevice(benchmark::State& state)
     const int kBatch = 64;
     typedef std::chrono::steady_clock Clock;
     Clock::duration metalTime{0}, nullTime{0};
+    // Draws the stand-in recorded for ours and the null device counted (the set-up's draws dropped).
+    uint64_t metalDraws = 0, nullDraws = 0;
+    MetalStandInTrimRecording();
     for (auto _ : state)
     {
+        const int32_t nullBefore = null->GetFrameStats().drawBufferCalls;
         const Clock::time_point start = Clock::now();
         for (int i = 0; i < kBatch; ++i)
             device->DrawBuffers(nullptr, &streams[0], 1, &range, 1, declarations[0], channels);
@@ -102,11 +107,19 @@ void BM_MetalDrawBuffersAgainstNullDevice(benchmark::State& state)
         metalTime += middle - start;
         nullTime += end - middle;
         state.PauseTiming();
+        for (const MetalRecordedPass& pass : MetalStandInRecordedPasses())
+            metalDraws += pass.draws.size();
+        nullDraws += uint64_t(null->GetFrameStats().drawBufferCalls - nullBefore);
         MetalStandInTrimRecording();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * kBatch);
-    state.counters["ratio_vs_null_device"] = nullTime.count() > 0 ? double(metalTime.count()) / double(nullTime.count()) : 0.0;
+    const std::string mismatch = vexelbench::DifferentWork("draws", metalDraws, nullDraws);
+    if (!mismatch.empty())
+        state.SkipWithError(mismatch.c_str());
+    else
+        state.counters["peer_ratio"] = vexelbench::PeerRatio(std::chrono::duration<double>(nullTime).count(),
+                                                             std::chrono::duration<double>(metalTime).count());
     state.counters["encoder_calls_per_draw"] = double(calls);
     state.counters["recorded_bytes_per_draw"] = double(bytes);
 
@@ -125,11 +138,11 @@ void BM_MetalDrawBuffersAgainstNullDevice(benchmark::State& state)
     MetalRelease(vf);
     MetalRelease(ff);
     MetalRelease(library);
-    MetalRelease(g_Queue);
-    MetalRelease(g_Device);
+    MetalRelease(g_MetalQueue);
+    MetalRelease(g_MetalDevice);
     SetMetalShellInterface(MetalShellInterface());
     MetalStandInWaitIdle();
     MetalStandInClearRecording();
 }
-BENCHMARK(BM_MetalDrawBuffersAgainstNullDevice);
+VEXEL_PEER_BENCHMARK(BM_MetalDrawBuffersAgainstNullDevice);
 }

@@ -16,6 +16,7 @@
 #include "Runtime/GraphicsDevice/Threaded/GfxCommands.h"
 #include "Runtime/GraphicsDevice/Threaded/GfxDeviceClient.h"
 #include "Runtime/GraphicsDevice/Threaded/GfxDeviceWorker.h"
+#include "bench/PeerComparison.h"
 
 namespace
 {
@@ -133,8 +134,14 @@ void BM_ThreadedDeviceFrameAgainstDecodeOnly(benchmark::State& state)
     typedef std::chrono::steady_clock Clock;
     Clock::duration threadedTime{}, decodeTime{};
     int64_t frames = 0;
+    // Draws the back end behind each side made (read once the render thread has run the frames).
+    uint64_t threadedDraws = 0, decodedDraws = 0;
+    GfxDevice& threadedBackEnd = *client->GetRealDevice();
+    GfxDevice& decodeBackEnd = *decoder.GetRealDevice();
     for (auto _ : state)
     {
+        const int32_t threadedBefore = threadedBackEnd.GetFrameStats().drawBufferCalls;
+        const int32_t decodedBefore = decodeBackEnd.GetFrameStats().drawBufferCalls;
         const Clock::time_point start = Clock::now();
         for (int32_t frame = 0; frame < kFramesPerIteration; ++frame)
             DrawFrame(*client, scene, frame);
@@ -144,6 +151,8 @@ void BM_ThreadedDeviceFrameAgainstDecodeOnly(benchmark::State& state)
         for (int32_t frame = 0; frame < kFramesPerIteration; ++frame)
             decodeFrame();
         const Clock::time_point decodeEnd = Clock::now();
+        threadedDraws += uint64_t(threadedBackEnd.GetFrameStats().drawBufferCalls - threadedBefore);
+        decodedDraws += uint64_t(decodeBackEnd.GetFrameStats().drawBufferCalls - decodedBefore);
         threadedTime += threadedEnd - start;
         decodeTime += decodeEnd - threadedEnd;
         frames += kFramesPerIteration;
@@ -154,7 +163,11 @@ void BM_ThreadedDeviceFrameAgainstDecodeOnly(benchmark::State& state)
     state.SetItemsProcessed(int64_t(commands));
     state.counters["ns_per_command"] = commands > 0 ? threadedNs / commands : 0.0;
     state.counters["decode_ns_per_command"] = commands > 0 ? decodeNs / commands : 0.0;
-    state.counters["peer_ratio"] = threadedNs > 0 ? decodeNs / threadedNs : 0.0;
+    const std::string mismatch = vexelbench::DifferentWork("draws run", threadedDraws, decodedDraws);
+    if (!mismatch.empty())
+        state.SkipWithError(mismatch.c_str());
+    else
+        state.counters["peer_ratio"] = vexelbench::PeerRatio(decodeNs, threadedNs);
     state.counters["writer_waits_per_frame"] = frames > 0 ? double(ring.GetWriterSleepCount() - writerSleeps) / double(frames) : 0.0;
     state.counters["wakeups_per_frame"] = frames > 0 ? double(ring.GetReaderSleepCount() - readerSleeps) / double(frames) : 0.0;
 
@@ -167,5 +180,5 @@ void BM_ThreadedDeviceFrameAgainstDecodeOnly(benchmark::State& state)
     }
     SetGfxDeviceFactory(nullptr);
 }
-BENCHMARK(BM_ThreadedDeviceFrameAgainstDecodeOnly)->Unit(benchmark::kMicrosecond);
+VEXEL_PEER_BENCHMARK(BM_ThreadedDeviceFrameAgainstDecodeOnly)->Unit(benchmark::kMicrosecond);
 }

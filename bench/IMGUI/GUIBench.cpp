@@ -72,6 +72,7 @@
 #include "Tools/ContentBuilder/BuiltinResourcesContent.h"
 #include "Tools/SerializedFileWriter/ContentIdentifiers.h"
 #include "tests/Common/ScriptRuntimeTestSupport.h"
+#include "bench/PeerComparison.h"
 
 namespace
 {
@@ -307,19 +308,23 @@ void BM_RepaintOf150NativeButtons(benchmark::State& state)
     };
     GfxDeviceGLES& device = *static_cast<GfxDeviceGLES*>(world.device);
     uint16_t frameIndex = 0;
-    // One frame each, its GPU work finished inside the timing.
+    // One frame each, its GPU work finished inside the timing; returns the frame's device draws.
     auto frame = [&](auto&& draw) {
         device.AdvanceFrame(++frameIndex);
         device.BeginFrame();
+        const int32_t before = device.GetFrameStats().drawBufferCalls;
         draw();
+        const int32_t draws = device.GetFrameStats().drawBufferCalls - before;
         device.EndFrame();
         device.GetApi().gl.glFinish();
+        return uint64_t(draws);
     };
     // Warm-up: shaders, glyphs and the text cache.
     frame(repaint);
     frame(direct);
     const int32_t drawsPerRepaint = drawnButtons;
     double oursTime = 0.0, directTime = 0.0;
+    uint64_t oursDraws = 0, directDraws = 0;
     bool oursFirst = true;
     for (auto _ : state)
     {
@@ -328,9 +333,9 @@ void BM_RepaintOf150NativeButtons(benchmark::State& state)
             const bool oursTurn = (half == 0) == oursFirst;
             const Clock::time_point start = Clock::now();
             if (oursTurn)
-                frame(repaint);
+                oursDraws += frame(repaint);
             else
-                frame(direct);
+                directDraws += frame(direct);
             (oursTurn ? oursTime : directTime) += Seconds(start);
         }
         oursFirst = !oursFirst;
@@ -339,9 +344,13 @@ void BM_RepaintOf150NativeButtons(benchmark::State& state)
     DestroyObjectHighLevel(&gameObject);
     state.counters["buttons"] = kButtons;
     state.counters["draws_per_repaint"] = drawsPerRepaint;
-    state.counters["peer_ratio"] = oursTime > 0.0 ? directTime / oursTime : 0.0;
+    const std::string mismatch = vexelbench::DifferentWork("device draws", oursDraws, directDraws);
+    if (!mismatch.empty())
+        state.SkipWithError(mismatch.c_str());
+    else
+        state.counters["peer_ratio"] = vexelbench::PeerRatio(directTime, oursTime);
 }
-BENCHMARK(BM_RepaintOf150NativeButtons)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+VEXEL_PEER_BENCHMARK(BM_RepaintOf150NativeButtons)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // The managed buttons' texts and style, kept alive by a handle on an object array.
 struct ManagedButtons
@@ -391,6 +400,7 @@ void BM_RepaintOf150ManagedButtons(benchmark::State& state)
     GfxDeviceGLES& device = *static_cast<GfxDeviceGLES*>(world.device);
     uint16_t frameIndex = 0;
     int32_t draws[2] = {0, 0};
+    uint64_t drawSums[2] = {0, 0};
     auto frame = [&](void (*onGUI)(), int which) {
         s_OnGUIFunction = onGUI;
         device.AdvanceFrame(++frameIndex);
@@ -398,6 +408,7 @@ void BM_RepaintOf150ManagedButtons(benchmark::State& state)
         const int32_t before = device.GetFrameStats().drawBufferCalls;
         repaintDisplay(0);
         draws[which] = device.GetFrameStats().drawBufferCalls - before;
+        drawSums[which] += uint64_t(draws[which]);
         device.EndFrame();
         device.GetApi().gl.glFinish();
     };
@@ -432,9 +443,14 @@ void BM_RepaintOf150ManagedButtons(benchmark::State& state)
     state.counters["draws_per_repaint"] = draws[0];
     state.counters["native_draws_per_repaint"] = draws[1];
     state.counters["managed_bytes_per_repaint"] = managedFrames > 0 ? double(managedBytes) / double(managedFrames) : 0.0;
-    state.counters["peer_ratio"] = managedTime > 0.0 ? nativeTime / managedTime : 0.0;
+    // The warm-up frames are in the sums too, one of each.
+    const std::string mismatch = vexelbench::DifferentWork("device draws", drawSums[0], drawSums[1]);
+    if (!mismatch.empty())
+        state.SkipWithError(mismatch.c_str());
+    else
+        state.counters["peer_ratio"] = vexelbench::PeerRatio(nativeTime, managedTime);
 }
-BENCHMARK(BM_RepaintOf150ManagedButtons)->Unit(benchmark::kMillisecond);
+VEXEL_PEER_BENCHMARK(BM_RepaintOf150ManagedButtons)->Unit(benchmark::kMillisecond);
 
 // The same 150 managed buttons placed by automatic layout, fifteen rows of ten in horizontal groups.
 void DrawButtonsByLayout()
@@ -465,18 +481,23 @@ void BM_FrameOf150LayoutButtons(benchmark::State& state)
 
     GfxDeviceGLES& device = *static_cast<GfxDeviceGLES*>(world.device);
     uint16_t frameIndex = 0;
+    // Returns the frame's device draws.
     auto frame = [&](void (*onGUI)()) {
         s_OnGUIFunction = onGUI;
         device.AdvanceFrame(++frameIndex);
         device.BeginFrame();
+        const int32_t before = device.GetFrameStats().drawBufferCalls;
         repaintDisplay(0);
+        const int32_t draws = device.GetFrameStats().drawBufferCalls - before;
         device.EndFrame();
         device.GetApi().gl.glFinish();
+        return uint64_t(draws);
     };
     frame(&DrawButtonsByLayout);
     frame(&DrawButtonsFromManagedCode);
     double layoutTime = 0.0, fixedTime = 0.0;
     size_t bytes[2] = {0, 0};
+    uint64_t draws[2] = {0, 0};
     int64_t frames = 0;
     bool layoutFirst = true;
     for (auto _ : state)
@@ -486,7 +507,7 @@ void BM_FrameOf150LayoutButtons(benchmark::State& state)
             const bool layoutTurn = (half == 0) == layoutFirst;
             const size_t bytesBefore = GCGetTotalAllocatedBytes();
             const Clock::time_point start = Clock::now();
-            frame(layoutTurn ? &DrawButtonsByLayout : &DrawButtonsFromManagedCode);
+            draws[layoutTurn ? 0 : 1] += frame(layoutTurn ? &DrawButtonsByLayout : &DrawButtonsFromManagedCode);
             (layoutTurn ? layoutTime : fixedTime) += Seconds(start);
             bytes[layoutTurn ? 0 : 1] += GCGetTotalAllocatedBytes() - bytesBefore;
         }
@@ -500,9 +521,13 @@ void BM_FrameOf150LayoutButtons(benchmark::State& state)
     state.counters["buttons"] = kButtons;
     state.counters["managed_bytes_per_frame"] = frames > 0 ? double(bytes[0]) / double(frames) : 0.0;
     state.counters["fixed_managed_bytes_per_frame"] = frames > 0 ? double(bytes[1]) / double(frames) : 0.0;
-    state.counters["peer_ratio"] = layoutTime > 0.0 ? fixedTime / layoutTime : 0.0;
+    const std::string mismatch = vexelbench::DifferentWork("device draws", draws[0], draws[1]);
+    if (!mismatch.empty())
+        state.SkipWithError(mismatch.c_str());
+    else
+        state.counters["peer_ratio"] = vexelbench::PeerRatio(fixedTime, layoutTime);
 }
-BENCHMARK(BM_FrameOf150LayoutButtons)->Unit(benchmark::kMillisecond);
+VEXEL_PEER_BENCHMARK(BM_FrameOf150LayoutButtons)->Unit(benchmark::kMillisecond);
 }
 
 // The runtime (memory manager, main thread, static callbacks) comes up before anything of the

@@ -1,10 +1,11 @@
 // Reading the serialized fields of 10,000 script instances through their command lists, against
 // reading the same bytes into 10,000 native objects of the same layout through their compiled
-// transfer; both in the same iteration, the ratio reported as "ratio_vs_native" (our time over
-// the native read's: 1 would be as fast as compiled code).
+// transfer; both in the same iteration, the ratio reported as "peer_ratio" (the native read's time
+// over ours: 1 would be as fast as compiled code), once both sides read every object's values.
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdint>
+#include <string>
 #include <vector>
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "Platform/ManagedRuntime/ManagedClassBuilder.h"
@@ -13,6 +14,7 @@
 #include "Runtime/Mono/ScriptingAPI/CommonScriptingClasses.h"
 #include "Runtime/Serialization/CacheIO/MemoryCacheReader.h"
 #include "Runtime/Serialization/CacheIO/MemoryCacheWriter.h"
+#include "bench/PeerComparison.h"
 
 namespace
 {
@@ -26,6 +28,12 @@ namespace
         double ratio;
         int64_t big;
         float x, y, z;
+
+        bool operator==(const Fields& other) const
+        {
+            return count == other.count && speed == other.speed && flag == other.flag && small == other.small &&
+                ratio == other.ratio && big == other.big && x == other.x && y == other.y && z == other.z;
+        }
 
         template<class T>
         void Transfer(T& transfer)
@@ -63,9 +71,9 @@ namespace
             .Field("y", base + offsetof(Fields, y), kTypeR4, &Single_Class, kPublic)
             .Field("z", base + offsetof(Fields, z), kTypeR4, &Single_Class, kPublic);
     }
-    ManagedImage s_Image = {"ScriptFieldBench.dll", &DefineClasses, nullptr, nullptr};
+    ManagedImage s_FieldReadImage = {"ScriptFieldBench.dll", &DefineClasses, nullptr, nullptr};
     const bool s_Registered = [] {
-        RegisterManagedImage(&s_Image);
+        RegisterManagedImage(&s_FieldReadImage);
         return true;
     }();
 
@@ -73,13 +81,14 @@ namespace
 
     void BM_ReadScriptFieldsOf10000Objects(benchmark::State& state)
     {
-        ManagedImage* images[] = {&s_Image};
+        ManagedImage* images[] = {&s_FieldReadImage};
         ScriptingSetAssemblyImages(images, 1);
         FillBuiltinScriptingClasses();
         RegisterScriptFieldTransfers();
 
         // The stream of every object, written once by the native transfer.
         std::vector<Fields> natives(kObjects);
+        std::vector<Fields> expected(kObjects);
         dynamic_array<uint8_t> bytes(kMemTempAlloc);
         {
             MemoryCacheWriter cacher(bytes);
@@ -87,8 +96,8 @@ namespace
             writer.SetupWrite(cacher);
             for (int i = 0; i < kObjects; ++i)
             {
-                Fields fields = {i, 0.5f * float(i), uint8_t(i), int16_t(-i), 0.25 * i, int64_t(i) << 20, 1.0f, 2.0f, float(i)};
-                fields.Transfer(writer);
+                expected[i] = {i, 0.5f * float(i), uint8_t(i), int16_t(-i), 0.25 * i, int64_t(i) << 20, 1.0f, 2.0f, float(i)};
+                expected[i].Transfer(writer);
             }
             writer.CompleteWriting();
         }
@@ -126,11 +135,21 @@ namespace
             ours += std::chrono::duration<double>(middle - start).count();
             native += std::chrono::duration<double>(end - middle).count();
         }
-        const ScriptFields* last = static_cast<const ScriptFields*>(ScriptingArrayGetRef(instances, kObjects - 1));
-        if (last->fields.count != kObjects - 1 || last->fields.small != natives.back().small)
-            state.SkipWithError("the script fields were not read");
+        // The objects each side holds with every value of the stream.
+        uint64_t oursRead = 0, nativeRead = 0;
+        for (int i = 0; i < kObjects; ++i)
+        {
+            oursRead += static_cast<const ScriptFields*>(ScriptingArrayGetRef(instances, i))->fields == expected[i];
+            nativeRead += natives[i] == expected[i];
+        }
         state.SetItemsProcessed(int64_t(state.iterations()) * kObjects);
-        state.counters["ratio_vs_native"] = native > 0.0 ? ours / native : 0.0;
+        const std::string mismatch = vexelbench::DifferentWork("objects read", oursRead, nativeRead);
+        if (!mismatch.empty())
+            state.SkipWithError(mismatch.c_str());
+        else if (oursRead != uint64_t(kObjects))
+            state.SkipWithError("the script fields were not read");
+        else
+            state.counters["peer_ratio"] = vexelbench::PeerRatio(native, ours);
     }
-    BENCHMARK(BM_ReadScriptFieldsOf10000Objects)->Unit(benchmark::kMillisecond);
+    VEXEL_PEER_BENCHMARK(BM_ReadScriptFieldsOf10000Objects)->Unit(benchmark::kMillisecond);
 }

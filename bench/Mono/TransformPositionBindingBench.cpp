@@ -1,10 +1,12 @@
 // transform.position read and written by script code: the script API's property through its
 // internal call and the engine's binding, beside the same read and write of the native Transform.
-// Both run in every iteration (a batch each, back to back); `ratio_vs_native` is the binding's
-// time over the native calls' time.
+// Both run in every iteration (a batch each, back to back); `peer_ratio` is the native calls' time
+// over the binding's, once both batches moved the transform as far in every iteration.
 #include "bench/Mono/TransformPositionBindingBench.h"
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cmath>
+#include <string>
 #include "Platform/ManagedRuntime/ManagedRuntime.h"
 #include "Runtime/Foundation/StaticCallbacks/StaticCallbackRegistry.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -20,6 +22,7 @@
 #include "ScriptApi/EngineScriptImage.h"
 #include "ScriptApi/Transforms/Transform.h"
 #include "tests/Common/ObjectClassRegistration.h"
+#include "bench/PeerComparison.h"
 
 void RegisterTransformBindingBenchImages() { RegisterEngineScriptImage(); }
 
@@ -70,6 +73,10 @@ namespace
         }
 
         double bindingSeconds = 0.0, nativeSeconds = 0.0;
+        // The batches that moved the transform by their whole distance, read outside the timing.
+        uint64_t bindingMoves = 0, nativeMoves = 0;
+        const float kBatchDistance = 0.001f * kBatch;
+        float x = transform.GetPosition().x;
         for (auto _ : state)
         {
             const Clock::time_point start = Clock::now();
@@ -80,6 +87,11 @@ namespace
                 VexelEngine::Transform_set_position(wrapper, position, nullptr);
             }
             const Clock::time_point middle = Clock::now();
+            state.PauseTiming();
+            const float afterBinding = transform.GetPosition().x;
+            bindingMoves += std::fabs(afterBinding - x - kBatchDistance) < 0.01f;
+            state.ResumeTiming();
+            const Clock::time_point nativeStart = Clock::now();
             for (int i = 0; i < kBatch; ++i)
             {
                 Vector3f position = transform.GetPosition();
@@ -88,14 +100,22 @@ namespace
             }
             const Clock::time_point end = Clock::now();
             bindingSeconds += std::chrono::duration<double>(middle - start).count();
-            nativeSeconds += std::chrono::duration<double>(end - middle).count();
+            nativeSeconds += std::chrono::duration<double>(end - nativeStart).count();
+            state.PauseTiming();
+            x = transform.GetPosition().x;
+            nativeMoves += std::fabs(afterBinding - x - kBatchDistance) < 0.01f;
+            state.ResumeTiming();
         }
         benchmark::DoNotOptimize(transform.GetPosition());
         const double pairs = double(state.iterations()) * kBatch;
         state.counters["binding_ns"] = bindingSeconds * 1e9 / pairs;
         state.counters["native_ns"] = nativeSeconds * 1e9 / pairs;
-        state.counters["ratio_vs_native"] = nativeSeconds > 0.0 ? bindingSeconds / nativeSeconds : 0.0;
+        const std::string mismatch = vexelbench::DifferentWork("whole batch moves", bindingMoves, nativeMoves);
+        if (!mismatch.empty())
+            state.SkipWithError(mismatch.c_str());
+        else
+            state.counters["peer_ratio"] = vexelbench::PeerRatio(nativeSeconds, bindingSeconds);
         DestroyObjectHighLevel(&parent);
     }
-    BENCHMARK(BM_TransformPositionGetSet);
+    VEXEL_PEER_BENCHMARK(BM_TransformPositionGetSet);
 }

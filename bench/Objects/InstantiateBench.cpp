@@ -10,14 +10,14 @@
 
 namespace
 {
-    const char* const kTransformOnly[] = {"Transform", nullptr};
+    const char* const kTransformComponentOnly[] = {"Transform", nullptr};
 
     void BM_InstantiateHierarchy100(benchmark::State& state)
     {
         InitializeBatchDelete();
-        GameObject& root = CreateGameObject("Prefab", kTransformOnly);
+        GameObject& root = CreateGameObject("Prefab", kTransformComponentOnly);
         for (int i = 0; i < 99; ++i)
-            CreateGameObject("Part", kTransformOnly).GetTransform().SetParent(&root.GetTransform(), 0);
+            CreateGameObject("Part", kTransformComponentOnly).GetTransform().SetParent(&root.GetTransform(), 0);
         for (auto _ : state)
         {
             Object* clone = InstantiateObject(root, Vector3f(1.0f, 2.0f, 3.0f), Quaternionf(0.0f, 0.0f, 0.0f, 1.0f));

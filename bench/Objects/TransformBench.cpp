@@ -6,14 +6,14 @@
 
 namespace
 {
-    const char* const kTransformOnly[] = {"Transform", nullptr};
+    const char* const kTransformAlone[] = {"Transform", nullptr};
 
     std::vector<GameObject*> MakeChain(int depth)
     {
         std::vector<GameObject*> chain;
         for (int i = 0; i < depth; ++i)
         {
-            GameObject& go = CreateGameObject("link", kTransformOnly);
+            GameObject& go = CreateGameObject("link", kTransformAlone);
             if (!chain.empty())
                 go.GetTransform().SetParent(&chain.back()->GetTransform(), 0);
             go.GetTransform().SetLocalPosition(Vector3f(1, 0, 0));
@@ -70,11 +70,11 @@ BENCHMARK(BM_WorldMatrix)->Arg(0)->Arg(1)->ArgNames({"invalid"});
 static void BM_SetLocalPositionOnRootWith1000Descendants(benchmark::State& state)
 {
     std::vector<GameObject*> objects;
-    GameObject& root = CreateGameObject("root", kTransformOnly);
+    GameObject& root = CreateGameObject("root", kTransformAlone);
     objects.push_back(&root);
     for (int i = 0; i < 1000; ++i)
     {
-        GameObject& go = CreateGameObject("child", kTransformOnly);
+        GameObject& go = CreateGameObject("child", kTransformAlone);
         go.GetTransform().SetParent(&objects[size_t(i / 10)]->GetTransform(), 0);
         objects.push_back(&go);
     }
@@ -92,7 +92,7 @@ static void BM_SendMessageTo1000GameObjects(benchmark::State& state)
 {
     std::vector<GameObject*> objects;
     for (int i = 0; i < 1000; ++i)
-        objects.push_back(&CreateGameObject("receiver", kTransformOnly));
+        objects.push_back(&CreateGameObject("receiver", kTransformAlone));
     for (auto _ : state)
         for (GameObject* go : objects)
             go->SendMessage(kMsgOnLayersChanged);

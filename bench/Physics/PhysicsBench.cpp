@@ -6,12 +6,14 @@
 // kinematic capsule; last, with 200 dynamic boxes (rigid bodies) dropped onto a concave mesh-collider
 // floor added to both worlds, the fixed step beside stepSimulation of the bare world holding the
 // same boxes on a triangle-mesh floor. Each row reports peer_ratio = the library's time / ours (1 or
-// more: no slower than the bare library).
+// more: no slower than the bare library), once both sides did the same work: stepped as many
+// objects, hit as often, or made as many unobstructed moves.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 #include <chrono>
 #include <memory>
+#include <string>
 #include <vector>
 #include "Runtime/Foundation/RuntimeInitialize.h"
 #include "Runtime/Foundation/StaticCallbacks/StaticCallbackRegistry.h"
@@ -25,6 +27,7 @@
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Tools/ContentBuilder/PhysicsContent.h"
 #include "tests/Common/ObjectClassRegistration.h"
+#include "bench/PeerComparison.h"
 
 namespace
 {
@@ -129,10 +132,25 @@ struct BareWorld
         for (std::unique_ptr<btCollisionObject>& object : objects)
             world.removeCollisionObject(object.get());
     }
+    // The sweep's result, blind to the kinematic proxy and to triggers, as the controller is to its
+    // own proxy and to the trigger it hovers in.
+    struct NotProxyResult : btCollisionWorld::ClosestConvexResultCallback
+    {
+        NotProxyResult(const btVector3& from, const btVector3& to, const btCollisionObject* self)
+            : ClosestConvexResultCallback(from, to), self(self)
+        {
+        }
+        bool needsCollision(btBroadphaseProxy* other) const override
+        {
+            const btCollisionObject* object = static_cast<const btCollisionObject*>(other->m_clientObject);
+            return object != self && object->hasContactResponse() && ClosestConvexResultCallback::needsCollision(other);
+        }
+        const btCollisionObject* self;
+    };
     // One sweep of the controller's capsule from p along d.
     bool Sweep(const btVector3& p, const btVector3& d)
     {
-        btCollisionWorld::ClosestConvexResultCallback result(p, p + d);
+        NotProxyResult result(p, p + d, proxy.get());
         world.convexSweepTest(&sweptShape, btTransform(btQuaternion(0, 0, 0, 1), p), btTransform(btQuaternion(0, 0, 0, 1), p + d), result);
         return result.hasHit();
     }
@@ -197,10 +215,11 @@ float NextStep()
 EngineWorld* s_Engine = nullptr;
 BareWorld* s_Bare = nullptr;
 
-void ReportRatio(benchmark::State& state, Clock::duration oursTime, Clock::duration peerTime);
+void ReportRatio(benchmark::State& state, Clock::duration oursTime, Clock::duration peerTime, const char* what, uint64_t oursWork, uint64_t peerWork);
 
+// Each side returns the work it did (its count of `what`).
 template<class Ours, class Peer>
-void TimeBoth(benchmark::State& state, Ours ours, Peer peer)
+void TimeBoth(benchmark::State& state, const char* what, Ours ours, Peer peer)
 {
     for (int i = 0; i < 10; ++i)
     {
@@ -208,71 +227,93 @@ void TimeBoth(benchmark::State& state, Ours ours, Peer peer)
         peer();
     }
     Clock::duration oursTime{0}, peerTime{0};
+    uint64_t oursWork = 0, peerWork = 0;
     for (auto _ : state)
     {
         const Clock::time_point start = Clock::now();
-        ours();
+        oursWork += ours();
         const Clock::time_point middle = Clock::now();
-        peer();
+        peerWork += peer();
         const Clock::time_point end = Clock::now();
         oursTime += middle - start;
         peerTime += end - middle;
     }
-    ReportRatio(state, oursTime, peerTime);
+    ReportRatio(state, oursTime, peerTime, what, oursWork, peerWork);
 }
 
-void ReportRatio(benchmark::State& state, Clock::duration oursTime, Clock::duration peerTime)
+void ReportRatio(benchmark::State& state, Clock::duration oursTime, Clock::duration peerTime, const char* what, uint64_t oursWork, uint64_t peerWork)
 {
     const double o = std::chrono::duration<double>(oursTime).count();
     const double p = std::chrono::duration<double>(peerTime).count();
-    state.counters["peer_ratio"] = benchmark::Counter(o > 0 ? p / o : 0);
+    const std::string mismatch = vexelbench::DifferentWork(what, oursWork, peerWork);
+    if (!mismatch.empty())
+    {
+        state.SkipWithError(mismatch.c_str());
+        return;
+    }
+    state.counters["peer_ratio"] = vexelbench::PeerRatio(p, o);
     state.counters["ours_us"] = benchmark::Counter(o * 1e6 / double(state.iterations()));
     state.counters["peer_us"] = benchmark::Counter(p * 1e6 / double(state.iterations()));
 }
 
+// One fixed step of each world; each returns the objects its world holds.
+uint64_t EngineStep()
+{
+    s_Engine->manager->FixedUpdate();
+    return PhysicsManager::GetKitScene()->getActors().size();
+}
+uint64_t BareStep()
+{
+    s_Bare->world.stepSimulation(0.02f, 0);
+    return uint64_t(s_Bare->world.getNumCollisionObjects());
+}
+
 void BM_FixedUpdateBesideStepSimulation(benchmark::State& state)
 {
-    TimeBoth(state, [] { s_Engine->manager->FixedUpdate(); }, [] { s_Bare->world.stepSimulation(0.02f, 0); });
+    TimeBoth(state, "objects stepped", &EngineStep, &BareStep);
 }
-BENCHMARK(BM_FixedUpdateBesideStepSimulation);
+VEXEL_PEER_BENCHMARK(BM_FixedUpdateBesideStepSimulation);
 
 void BM_RaycastBesideRayTest(benchmark::State& state)
 {
     const Ray ray(Vector3f(-5, 0, 0.2f), Vector3f(1, 0, 0));
     TimeBoth(
-        state,
+        state, "hits",
         [&] {
             RaycastHit hit;
-            benchmark::DoNotOptimize(s_Engine->manager->Raycast(ray, hit, ~0u, 0, 1000.0f));
+            return uint64_t(s_Engine->manager->Raycast(ray, hit, ~0u, 0, 1000.0f));
         },
         [&] {
             btCollisionWorld::ClosestRayResultCallback result(btVector3(-5, 0, 0.2f), btVector3(995, 0, 0.2f));
             s_Bare->world.rayTest(result.m_rayFromWorld, result.m_rayToWorld, result);
-            benchmark::DoNotOptimize(result.hasHit());
+            return uint64_t(result.hasHit());
         });
 }
-BENCHMARK(BM_RaycastBesideRayTest);
+VEXEL_PEER_BENCHMARK(BM_RaycastBesideRayTest);
 
 // A move through open space sweeps three times: up by the step offset, sideways, down again.
 void BM_MoveBesideConvexSweeps(benchmark::State& state)
 {
     const btVector3 p(kControllerStart.x, kControllerStart.y, kControllerStart.z);
+    // Both count the moves that touched nothing: no collision flag, or none of the three sweeps hit.
     TimeBoth(
-        state, [] { benchmark::DoNotOptimize(s_Engine->controller->Move(Vector3f(NextStep(), 0, 0))); },
+        state, "unobstructed moves", [] { return uint64_t(s_Engine->controller->Move(Vector3f(NextStep(), 0, 0)) == 0); },
         [&] {
             const float side = NextStep();
-            benchmark::DoNotOptimize(s_Bare->Sweep(p, btVector3(0, 0.3f, 0)));
-            benchmark::DoNotOptimize(s_Bare->Sweep(p + btVector3(0, 0.3f, 0), btVector3(side, 0, 0)));
-            benchmark::DoNotOptimize(s_Bare->Sweep(p + btVector3(side, 0.3f, 0), btVector3(0, -0.3f, 0)));
+            const bool up = s_Bare->Sweep(p, btVector3(0, 0.3f, 0));
+            const bool across = s_Bare->Sweep(p + btVector3(0, 0.3f, 0), btVector3(side, 0, 0));
+            const bool down = s_Bare->Sweep(p + btVector3(side, 0.3f, 0), btVector3(0, -0.3f, 0));
+            return uint64_t(!up && !across && !down);
         });
 }
-BENCHMARK(BM_MoveBesideConvexSweeps);
+VEXEL_PEER_BENCHMARK(BM_MoveBesideConvexSweeps);
 
 // Only the steps are timed: between them the controller moves (by Move) and the bare world's
 // kinematic capsule is placed.
 void BM_FixedUpdateWithAMovingControllerBesideStepSimulation(benchmark::State& state)
 {
     Clock::duration oursTime{0}, peerTime{0};
+    uint64_t oursWork = 0, peerWork = 0;
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -283,16 +324,16 @@ void BM_FixedUpdateWithAMovingControllerBesideStepSimulation(benchmark::State& s
         s_Bare->world.updateSingleAabb(s_Bare->proxy.get());
         state.ResumeTiming();
         const Clock::time_point start = Clock::now();
-        s_Engine->manager->FixedUpdate();
+        oursWork += EngineStep();
         const Clock::time_point middle = Clock::now();
-        s_Bare->world.stepSimulation(0.02f, 0);
+        peerWork += BareStep();
         const Clock::time_point end = Clock::now();
         oursTime += middle - start;
         peerTime += end - middle;
     }
-    ReportRatio(state, oursTime, peerTime);
+    ReportRatio(state, oursTime, peerTime, "objects stepped", oursWork, peerWork);
 }
-BENCHMARK(BM_FixedUpdateWithAMovingControllerBesideStepSimulation);
+VEXEL_PEER_BENCHMARK(BM_FixedUpdateWithAMovingControllerBesideStepSimulation);
 
 // Both worlds drop their boxes at the first run and step in turn, so they hold the same scene in
 // every iteration.
@@ -305,9 +346,9 @@ void BM_FixedUpdateOfFallingBoxesBesideStepSimulation(benchmark::State& state)
         s_Engine->AddFallingBoxes();
         s_Bare->AddFallingBoxes();
     }
-    TimeBoth(state, [] { s_Engine->manager->FixedUpdate(); }, [] { s_Bare->world.stepSimulation(0.02f, 0); });
+    TimeBoth(state, "objects stepped", &EngineStep, &BareStep);
 }
-BENCHMARK(BM_FixedUpdateOfFallingBoxesBesideStepSimulation);
+VEXEL_PEER_BENCHMARK(BM_FixedUpdateOfFallingBoxesBesideStepSimulation);
 } // namespace
 
 int main(int argc, char** argv)

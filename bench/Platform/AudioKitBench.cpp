@@ -1,7 +1,8 @@
 // The audio kit's mixer against plain loops in the same run: 32 mono PCM16 voices at 44.1 kHz
 // with 3D gains into 48 kHz stereo, per 1024-frame block, against summing 32 float arrays with
 // gains; and Vorbis decoding while mixing against a bare ov_read_float loop over the same bytes.
-// Each row reports ratio_vs_peer = our time / the peer's time (below 1: faster than the peer).
+// Each row reports peer_ratio = the peer's time / ours (above 1: faster than the peer), once both
+// sides produced as many samples or frames.
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cmath>
@@ -13,6 +14,7 @@
 #include "Platform/AudioKit/AudioKit.h"
 #include "Runtime/Foundation/RuntimeInitialize.h"
 #include "Tools/SoundBankWriter/SoundBankWriter.h"
+#include "bench/PeerComparison.h"
 
 using namespace AudioKit;
 
@@ -48,11 +50,14 @@ namespace
         return system;
     }
 
+    // Each side returns the work it did (`what`: samples or frames); peer_ratio is set once both
+    // sides' sums agree.
     template<class Ours, class Peer>
-    void RunAgainstPeer(benchmark::State& state, Ours ours, Peer peer)
+    void RunAgainstPeer(benchmark::State& state, const char* what, Ours ours, Peer peer)
     {
         typedef std::chrono::steady_clock Clock;
         Clock::duration oursTime{0}, peerTime{0};
+        uint64_t oursWork = 0, peerWork = 0;
         for (int i = 0; i < 3; ++i)
         {
             ours();
@@ -61,16 +66,20 @@ namespace
         for (auto _ : state)
         {
             Clock::time_point start = Clock::now();
-            ours();
+            oursWork += ours();
             Clock::time_point middle = Clock::now();
-            peer();
+            peerWork += peer();
             Clock::time_point end = Clock::now();
             oursTime += middle - start;
             peerTime += end - middle;
         }
         double o = std::chrono::duration<double>(oursTime).count();
         double p = std::chrono::duration<double>(peerTime).count();
-        state.counters["ratio_vs_peer"] = benchmark::Counter(p > 0 ? o / p : 0, benchmark::Counter::kAvgThreads);
+        const std::string mismatch = vexelbench::DifferentWork(what, oursWork, peerWork);
+        if (!mismatch.empty())
+            state.SkipWithError(mismatch.c_str());
+        else
+            state.counters["peer_ratio"] = benchmark::Counter(vexelbench::PeerRatio(p, o), benchmark::Counter::kAvgThreads);
         state.counters["peer_ns_per_block"] = benchmark::Counter(p * 1e9 / double(state.iterations()), benchmark::Counter::kAvgThreads);
     }
 
@@ -108,11 +117,12 @@ namespace
             gains[size_t(v) * 2 + 1] = 0.7f - 0.01f * float(v);
         }
         std::vector<float> out(kBlock * 2);
-        RunAgainstPeer(state,
+        RunAgainstPeer(state, "stereo samples mixed",
             [&] {
                 capture.Clear();
                 capture.Render(kBlock);
                 benchmark::DoNotOptimize(capture.Samples().data());
+                return uint64_t(capture.Samples().size());
             },
             [&] {
                 std::fill(out.begin(), out.end(), 0.0f);
@@ -127,10 +137,11 @@ namespace
                     }
                 }
                 benchmark::DoNotOptimize(out.data());
+                return uint64_t(out.size());
             });
         system->release();
     }
-    BENCHMARK(BM_Mix32Voices3D);
+    VEXEL_PEER_BENCHMARK(BM_Mix32Voices3D);
 
     struct MemorySource
     {
@@ -219,16 +230,24 @@ namespace
         system->createSound("sine.ogg", kModeCreateCompressedSample | kModeLoopOff, nullptr, &sound);
         CaptureOutput& capture = *system->getCaptureOutput();
         std::vector<uint8_t> bytes = s_File;
-        RunAgainstPeer(state,
+        uint32_t length = 0;
+        if (sound == nullptr || sound->getLength(&length, kTimeUnitPCM) != kOk)
+            length = 0;
+        // Ours decodes the sound's frames while mixing them (the last block runs past its end).
+        RunAgainstPeer(state, "frames decoded",
             [&] {
                 Channel* channel = nullptr;
-                system->playSound(sound, false, &channel);
+                if (system->playSound(sound, false, &channel) != kOk)
+                    return uint64_t(0);
+                uint64_t rendered = 0;
                 for (int done = 0; done < kFrames; done += int(kBlock))
                 {
                     capture.Clear();
                     capture.Render(kBlock);
+                    rendered += kBlock;
                 }
                 system->update();
+                return std::min<uint64_t>(rendered, length);
             },
             [&] {
                 MemorySource source{&bytes, 0};
@@ -236,6 +255,7 @@ namespace
                 ov_callbacks callbacks{&MemRead, &MemSeek, nullptr, &MemTell};
                 ov_open_callbacks(&source, &file, nullptr, 0, callbacks);
                 float sum = 0;
+                uint64_t frames = 0;
                 while (true)
                 {
                     float** pcm = nullptr;
@@ -244,13 +264,15 @@ namespace
                     if (got <= 0)
                         break;
                     sum += pcm[0][0];
+                    frames += uint64_t(got);
                 }
                 benchmark::DoNotOptimize(sum);
                 ov_clear(&file);
+                return frames;
             });
         system->release();
     }
-    BENCHMARK(BM_VorbisDecode);
+    VEXEL_PEER_BENCHMARK(BM_VorbisDecode);
 }
 
 // The kit's threads are engine threads: the runtime comes up first.

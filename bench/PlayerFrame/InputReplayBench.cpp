@@ -4,9 +4,9 @@
 // replayed through InputReplayer, and the same 1,000 calls made from a plain loop with its own
 // injector and controller, in the same iteration on the started player. Each side's frame ends
 // with the touch step, outside the timing; a side's fingers are gone before the other's begin, as
-// each injector is a device of its own whose event lists only its own touches. Reports `ratio_vs_plain_loop` (the replay's time over the loop's) and
-// skips with an error when the two did not inject the same number of events or their touches did
-// not all reach the view.
+// each injector is a device of its own whose event lists only its own touches. Reports `peer_ratio`
+// (the loop's time over the replay's) and skips with an error when the two did not inject the same
+// number of events or their touches did not all reach the view.
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
@@ -15,6 +15,7 @@
 #include "Platform/UIKit/GameController.h"
 #include "Runtime/Platform/iOS/EngineEntryPoints.h"
 #include "Runtime/Platform/iOS/TouchInput.h"
+#include "bench/PeerComparison.h"
 #include "Tools/VexelPlayer/InputReplayer.h"
 #include "Tools/VexelPlayer/InputScript.h"
 
@@ -178,14 +179,18 @@ namespace
         const size_t frames = size_t(state.iterations());
         if (setUp != 1)
             state.SkipWithError("the script's set-up is not its controller's connection");
-        else if (replayed != looped || replayed != frames * kEventsPerFrame)
-            state.SkipWithError("the replay and the loop injected different numbers of events");
-        else if (replaySeen != loopSeen || replaySeen != frames * kTouchEvents)
-            state.SkipWithError("the replay's and the loop's touches did not all reach the view");
+        else if (const std::string events = vexelbench::DifferentWork("events injected", replayed, looped); !events.empty())
+            state.SkipWithError(events.c_str());
+        else if (replayed != frames * kEventsPerFrame)
+            state.SkipWithError("the replay injected fewer events than the script holds");
+        else if (const std::string touches = vexelbench::DifferentWork("touches seen by the view", replaySeen, loopSeen); !touches.empty())
+            state.SkipWithError(touches.c_str());
+        else if (replaySeen != frames * kTouchEvents)
+            state.SkipWithError("the touches did not all reach the view");
         state.SetItemsProcessed(int64_t(replayed));
         state.counters["events_per_frame"] = double(kEventsPerFrame);
-        state.counters["ratio_vs_plain_loop"] = loopSeconds > 0.0 ? replaySeconds / loopSeconds : 0.0;
+        state.counters["peer_ratio"] = vexelbench::PeerRatio(loopSeconds, replaySeconds);
     }
     // The script holds kFrames measured frames.
-    BENCHMARK(BM_InputReplayThousandEventsPerFrame)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
+    VEXEL_PEER_BENCHMARK(BM_InputReplayThousandEventsPerFrame)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
 }

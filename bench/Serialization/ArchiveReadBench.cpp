@@ -13,6 +13,7 @@
 #include "Runtime/Serialization/Archive/ArchiveStorageWriter.h"
 #include "Runtime/Serialization/FileSystem/ArchiveFileSystem.h"
 #include "Runtime/Serialization/FileSystem/FileAccessor.h"
+#include "bench/PeerComparison.h"
 
 namespace
 {
@@ -78,22 +79,27 @@ typedef std::chrono::steady_clock Clock;
 double Seconds(Clock::time_point start, Clock::time_point end) { return std::chrono::duration<double>(end - start).count(); }
 
 // The peer's share of one read: LZ4_decompress_safe of the blocks that the read covered, held
-// in memory, into the same caller buffer at the same places.
-double DecompressInMemory(const Fixture& fixture, size_t firstBlock, uint64_t bytes, std::vector<uint8_t>& buffer)
+// in memory, into the same caller buffer at the same places; adds the bytes it decoded to *decoded.
+double DecompressInMemory(const Fixture& fixture, size_t firstBlock, uint64_t bytes, std::vector<uint8_t>& buffer, uint64_t* decoded)
 {
     const auto start = Clock::now();
+    int64_t sum = 0;
     for (size_t block = firstBlock, at = 0; at < bytes && block < fixture.compressed.size(); ++block, at += kChunk)
     {
         const std::vector<char>& input = fixture.compressed[block];
-        benchmark::DoNotOptimize(LZ4_decompress_safe(input.data(), reinterpret_cast<char*>(buffer.data()) + at, int(input.size()), int(kChunk)));
+        const int got = LZ4_decompress_safe(input.data(), reinterpret_cast<char*>(buffer.data()) + at, int(input.size()), int(kChunk));
+        sum += got > 0 ? got : 0;
     }
-    return Seconds(start, Clock::now());
+    const double seconds = Seconds(start, Clock::now());
+    *decoded += uint64_t(sum);
+    return seconds;
 }
 
 // One pass over the archive's node through the archive file system in 1 MiB reads, each
 // read followed by the peer's decoding of the same blocks, so that both see the same machine
-// from moment to moment. Returns false on a short pass.
-bool ReadPass(ArchiveFileSystem& fs, const Fixture& fixture, std::vector<uint8_t>& buffer, double* ours, double* peer)
+// from moment to moment; adds the bytes each side produced to *oursBytes and *peerBytes. Returns
+// false on a short pass.
+bool ReadPass(ArchiveFileSystem& fs, const Fixture& fixture, std::vector<uint8_t>& buffer, double* ours, double* peer, uint64_t* oursBytes, uint64_t* peerBytes)
 {
     auto start = Clock::now();
     FileEntry entry("bench:/data");
@@ -109,13 +115,14 @@ bool ReadPass(ArchiveFileSystem& fs, const Fixture& fixture, std::vector<uint8_t
         *ours += Seconds(start, end);
         if (!read || got == 0)
             break;
-        *peer += DecompressInMemory(fixture, size_t(total / kChunk), got, buffer);
+        *peer += DecompressInMemory(fixture, size_t(total / kChunk), got, buffer, peerBytes);
         total += got;
         start = Clock::now();
     }
     start = Clock::now();
     file.Close();
     *ours += Seconds(start, Clock::now());
+    *oursBytes += total;
     return total == kArchiveBytes;
 }
 }
@@ -130,17 +137,19 @@ static void BM_ArchiveFileSystemSequentialRead(benchmark::State& state)
     fs.MountArchive(fixture.path.c_str(), nullptr);
     std::vector<uint8_t> buffer(1 << 20);
     double oursTotal = 0.0, peerTotal = 0.0;
+    uint64_t oursBytes = 0, peerBytes = 0;
     // Warm-up: the page cache, the decompressor and the buffer.
-    if (!ReadPass(fs, fixture, buffer, &oursTotal, &peerTotal))
+    if (!ReadPass(fs, fixture, buffer, &oursTotal, &peerTotal, &oursBytes, &peerBytes))
     {
         state.SkipWithError("short read");
         return;
     }
     oursTotal = peerTotal = 0.0;
+    oursBytes = peerBytes = 0;
     for (auto _ : state)
     {
         double ours = 0.0;
-        if (!ReadPass(fs, fixture, buffer, &ours, &peerTotal))
+        if (!ReadPass(fs, fixture, buffer, &ours, &peerTotal, &oursBytes, &peerBytes))
         {
             state.SkipWithError("short read");
             return;
@@ -149,7 +158,11 @@ static void BM_ArchiveFileSystemSequentialRead(benchmark::State& state)
         state.SetIterationTime(ours);
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kArchiveBytes));
-    state.counters["peer_ratio"] = peerTotal / oursTotal;
+    const std::string mismatch = vexelbench::DifferentWork("bytes read", oursBytes, peerBytes);
+    if (!mismatch.empty())
+        state.SkipWithError(mismatch.c_str());
+    else
+        state.counters["peer_ratio"] = vexelbench::PeerRatio(peerTotal, oursTotal);
 }
 
-BENCHMARK(BM_ArchiveFileSystemSequentialRead)->Unit(benchmark::kMillisecond)->UseManualTime();
+VEXEL_PEER_BENCHMARK(BM_ArchiveFileSystemSequentialRead)->Unit(benchmark::kMillisecond)->UseManualTime();

@@ -2,7 +2,8 @@
 // and writes the local archive into a memory folder, which is mounted, its serialized file
 // registered and the bundle made) beside its peer, reading the same archive's nodes completely
 // through the archive file system alone, measured one after the other in each iteration.
-// peer_ratio is the bundle load's time over the plain read's.
+// peer_ratio is the plain read's time over the bundle load's (1 would be a load that costs no more
+// than reading the archive), once the bundle's archive holds as many node bytes as the read got.
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 #include "Runtime/Objects/Managers/ManagerTable.h"
+#include "Runtime/Serialization/Archive/ArchiveStorageReader.h"
 #include "Runtime/Serialization/AssetBundles/AssetBundle.h"
 #include "Runtime/Serialization/AssetBundles/AssetBundleLoadOperation.h"
 #include "Runtime/Serialization/FileSystem/ArchiveFileSystem.h"
@@ -22,13 +24,14 @@
 #include "Tools/SerializedFileWriter/ContentIdentifiers.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 #include "tests/Common/ObjectClassRegistration.h"
+#include "bench/PeerComparison.h"
 
 namespace
 {
 const size_t kResourceBytes = 20u << 20;
 
 typedef std::chrono::steady_clock Clock;
-double Seconds(Clock::time_point start, Clock::time_point end) { return std::chrono::duration<double>(end - start).count(); }
+double BundleSeconds(Clock::time_point start, Clock::time_point end) { return std::chrono::duration<double>(end - start).count(); }
 
 // Text-like resource data that LZ4 compresses to roughly a third.
 std::vector<uint8_t> Resource()
@@ -46,13 +49,13 @@ std::vector<uint8_t> Resource()
     return out;
 }
 
-struct Fixture
+struct BundleFixture
 {
     std::vector<uint8_t> archive;
     std::string folder;
     std::string path;
 
-    Fixture()
+    BundleFixture()
     {
         if (Object::FindClassInfo(kClassID_GameObject) == nullptr)
         {
@@ -86,14 +89,15 @@ struct Fixture
         path = folder + "/bench.bundle";
         WriteBytesToFile(archive.data(), archive.size(), path);
     }
-    ~Fixture()
+    ~BundleFixture()
     {
         nftw(folder.c_str(), [](const char* p, const struct stat*, int, struct FTW*) { return remove(p); }, 8, FTW_DEPTH | FTW_PHYS);
     }
 };
 
-// Every node of the archive read to its end through the archive file system.
-bool ReadAllNodes(ArchiveFileSystem& fs, std::vector<uint8_t>& buffer)
+// Every node of the archive read to its end through the archive file system; adds the bytes read
+// to *bytes.
+bool ReadAllNodes(ArchiveFileSystem& fs, std::vector<uint8_t>& buffer, uint64_t* bytes)
 {
     for (const char* node : {"bench:/CAB-bench", "bench:/CAB-bench.resource"})
     {
@@ -104,7 +108,10 @@ bool ReadAllNodes(ArchiveFileSystem& fs, std::vector<uint8_t>& buffer)
             return false;
         uint64_t got = 0;
         while (file.Read(buffer.size(), buffer.data(), &got) && got != 0)
+        {
             benchmark::DoNotOptimize(buffer.data());
+            *bytes += got;
+        }
         file.Close();
     }
     return true;
@@ -113,41 +120,52 @@ bool ReadAllNodes(ArchiveFileSystem& fs, std::vector<uint8_t>& buffer)
 
 static void BM_AssetBundleLoadFromMemoryLZ4(benchmark::State& state)
 {
-    static Fixture fixture;
+    static BundleFixture fixture;
     IPersistentManager* previous = GetIPersistentManager();
     if (GetAsyncReadManager() == nullptr)
         CreateAsyncReadManager();
     CreatePathNamePersistentManager();
     std::vector<uint8_t> buffer(1 << 20);
     double ours = 0.0, peer = 0.0;
+    uint64_t oursBytes = 0, peerBytes = 0;
     for (auto _ : state)
     {
         auto start = Clock::now();
         std::string error;
         AssetBundle* bundle = LoadAssetBundleFromMemory(fixture.archive.data(), fixture.archive.size(), 0, &error);
-        ours += Seconds(start, Clock::now());
+        ours += BundleSeconds(start, Clock::now());
         if (bundle == nullptr)
         {
             state.SkipWithError(error.c_str());
             break;
         }
         state.PauseTiming();
+        if (const ArchiveStorageReader* reader = bundle->GetArchiveReader())
+            for (const ArchiveNode& node : reader->GetNodes())
+                oursBytes += node.size;
         UnloadAssetBundle(*bundle, true);
         state.ResumeTiming();
 
         start = Clock::now();
         ArchiveFileSystem fs("bench:");
-        const bool read = fs.MountArchive(fixture.path.c_str(), nullptr) && ReadAllNodes(fs, buffer);
-        peer += Seconds(start, Clock::now());
+        const bool read = fs.MountArchive(fixture.path.c_str(), nullptr) && ReadAllNodes(fs, buffer, &peerBytes);
+        peer += BundleSeconds(start, Clock::now());
         if (!read)
         {
             state.SkipWithError("the archive could not be read");
             break;
         }
     }
-    state.counters["peer_ratio"] = peer > 0.0 ? ours / peer : 0.0;
+    const std::string mismatch = vexelbench::DifferentWork("node bytes", oursBytes, peerBytes);
+    if (!mismatch.empty())
+        state.SkipWithError(mismatch.c_str());
+    else
+        state.counters["peer_ratio"] = vexelbench::PeerRatio(peer, ours);
     state.counters["archive_MB"] = double(fixture.archive.size()) / double(1 << 20);
+    // Cleaning up the persistent manager also stops the read manager, which the other benchmarks
+    // of this binary still use (the scene load read nothing after this row without it).
     CleanupPersistentManager();
+    CreateAsyncReadManager();
     SetIPersistentManager(previous);
 }
-BENCHMARK(BM_AssetBundleLoadFromMemoryLZ4)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+VEXEL_PEER_BENCHMARK(BM_AssetBundleLoadFromMemoryLZ4)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

@@ -33,7 +33,7 @@ namespace
     const int kHierarchySize = 100;
     const char* const kTransformOnly[] = {"Transform", nullptr};
 
-    std::string g_Folder;
+    std::string g_SceneFolder;
     std::string g_ScenePath;
 
     void RegisterClassesOnce()
@@ -59,8 +59,8 @@ namespace
         char folder[] = "/tmp/vexel-scene-bench-XXXXXX";
         if (mkdtemp(folder) == nullptr)
             return false;
-        g_Folder = folder;
-        g_ScenePath = g_Folder + "/level1";
+        g_SceneFolder = folder;
+        g_ScenePath = g_SceneFolder + "/level1";
 
         IPersistentManager* previous = GetIPersistentManager();
         ContentIdentifiers identifiers;
@@ -145,7 +145,7 @@ namespace
         CreateAsyncReadManager();
         SetIPersistentManager(previous);
         unlink(g_ScenePath.c_str());
-        rmdir(g_Folder.c_str());
+        rmdir(g_SceneFolder.c_str());
         g_ScenePath.clear();
     }
 

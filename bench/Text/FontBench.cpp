@@ -2,7 +2,8 @@
 // making one glyph (rasterised, turned or copied tight, packed and written into the CPU image of
 // the Alpha8 texture, recorded in the tables) against FT_Load_Char with FT_LOAD_RENDER of the same
 // glyph; and filling the atlas with 2000 glyphs of DejaVu Sans at 16 pixels, the texture's growth
-// and rebuilds included, against FT_Load_Char with FT_LOAD_RENDER of the same 2000 glyphs.
+// and rebuilds included, against FT_Load_Char with FT_LOAD_RENDER of the same 2000 glyphs. The
+// ratio is reported once both sides made as many glyphs.
 #include <benchmark/benchmark.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -12,6 +13,7 @@
 #include <vector>
 #include "Runtime/Foundation/RuntimeInitialize.h"
 #include "bench/Text/TextBenchSupport.h"
+#include "bench/PeerComparison.h"
 
 namespace
 {
@@ -32,7 +34,8 @@ struct PeerFace
         FT_Done_Face(face);
         FT_Done_FreeType(library);
     }
-    void Render(uint32_t character) { benchmark::DoNotOptimize(FT_Load_Char(face, character, FT_LOAD_NO_HINTING | FT_LOAD_RENDER)); }
+    // True when the glyph was rendered.
+    bool Render(uint32_t character) { return FT_Load_Char(face, character, FT_LOAD_NO_HINTING | FT_LOAD_RENDER) == 0; }
     FT_Library library = nullptr;
     FT_Face face = nullptr;
 };
@@ -48,11 +51,16 @@ std::vector<uint16_t> CharactersOfTheFont(size_t count)
     return characters;
 }
 
-void Report(benchmark::State& state, double ours, double peer, double glyphs)
+void Report(benchmark::State& state, double ours, double peer, uint64_t oursGlyphs, uint64_t peerGlyphs)
 {
+    const double glyphs = double(oursGlyphs);
     state.counters["glyphs_per_second"] = ours > 0.0 ? glyphs / ours : 0.0;
     state.counters["peer_glyphs_per_second"] = peer > 0.0 ? glyphs / peer : 0.0;
-    state.counters["peer_ratio"] = ours > 0.0 ? peer / ours : 0.0;
+    const std::string mismatch = vexelbench::DifferentWork("glyphs made", oursGlyphs, peerGlyphs);
+    if (!mismatch.empty())
+        state.SkipWithError(mismatch.c_str());
+    else
+        state.counters["peer_ratio"] = vexelbench::PeerRatio(peer, ours);
 }
 
 void BM_MakeOneGlyph(benchmark::State& state)
@@ -62,6 +70,7 @@ void BM_MakeOneGlyph(benchmark::State& state)
     PeerFace peer;
     const uint16_t character = 'g';
     double ours = 0.0, plain = 0.0;
+    uint64_t oursGlyphs = 0, peerGlyphs = 0;
     for (auto _ : state)
     {
         // The empty texture, ready for the glyph again; not part of making it.
@@ -69,15 +78,15 @@ void BM_MakeOneGlyph(benchmark::State& state)
         bench.font->ResetCachedTexture();
         state.ResumeTiming();
         Clock::time_point start = Clock::now();
-        benchmark::DoNotOptimize(bench.font->AddCharacterToTexture(character, 0, 0, 1.0f));
+        oursGlyphs += bench.font->AddCharacterToTexture(character, 0, 0, 1.0f);
         ours += Seconds(start);
         start = Clock::now();
-        peer.Render(character);
+        peerGlyphs += peer.Render(character);
         plain += Seconds(start);
     }
-    Report(state, ours, plain, double(state.iterations()));
+    Report(state, ours, plain, oursGlyphs, peerGlyphs);
 }
-BENCHMARK(BM_MakeOneGlyph)->Unit(benchmark::kMicrosecond);
+VEXEL_PEER_BENCHMARK(BM_MakeOneGlyph)->Unit(benchmark::kMicrosecond);
 
 void BM_FillAtlasWith2000Glyphs(benchmark::State& state)
 {
@@ -91,6 +100,7 @@ void BM_FillAtlasWith2000Glyphs(benchmark::State& state)
     PeerFace peer;
     double ours = 0.0, plain = 0.0;
     uint32_t width = 0, height = 0;
+    uint64_t oursGlyphs = 0, peerGlyphs = 0;
     std::unique_ptr<BenchFont> bench;
     for (auto _ : state)
     {
@@ -105,17 +115,18 @@ void BM_FillAtlasWith2000Glyphs(benchmark::State& state)
         ours += Seconds(start);
         start = Clock::now();
         for (uint16_t c : characters)
-            peer.Render(c);
+            peerGlyphs += peer.Render(c);
         plain += Seconds(start);
+        oursGlyphs += bench->font->GetCharacterRects().size();
         width = bench->font->GetAtlas().textureWidth;
         height = bench->font->GetAtlas().textureHeight;
     }
     bench.reset();
-    Report(state, ours, plain, double(state.iterations()) * double(characters.size()));
+    Report(state, ours, plain, oursGlyphs, peerGlyphs);
     state.counters["texture_width"] = double(width);
     state.counters["texture_height"] = double(height);
 }
-BENCHMARK(BM_FillAtlasWith2000Glyphs)->Unit(benchmark::kMillisecond);
+VEXEL_PEER_BENCHMARK(BM_FillAtlasWith2000Glyphs)->Unit(benchmark::kMillisecond);
 }
 
 int main(int argc, char** argv)

@@ -8,6 +8,7 @@
 #include <vector>
 #include "Runtime/Text/TextMeshGenerator.h"
 #include "bench/Text/TextBenchSupport.h"
+#include "bench/PeerComparison.h"
 
 namespace
 {
@@ -63,6 +64,7 @@ void BM_GeneratorLookup(benchmark::State& state)
     std::vector<UTF16String> texts;
     texts.reserve(size_t(count));
     std::unordered_map<GeneratorKey, TextMeshGenerator*, GeneratorKeyHash> peer;
+    std::vector<TextMeshGenerator*> generators;
     for (int64_t i = 0; i < count; ++i)
     {
         texts.emplace_back(LabelText(i).c_str());
@@ -71,31 +73,42 @@ void BM_GeneratorLookup(benchmark::State& state)
         GeneratorKey key{bench.font->GetInstanceID(), 0, 0, 0, 0, 0.0f, 16.0f, 1.0f, 1.0f, true, true, 0xFFFFFFFFu,
                          std::u16string(reinterpret_cast<const char16_t*>(text.GetData()), size_t(text.GetLength()))};
         peer.emplace(std::move(key), generator);
+        generators.push_back(generator);
     }
 
     double ours = 0.0, map = 0.0;
     size_t next = 0, lookups = 0;
+    // The lookups that found the text's own generator, on each side.
+    uint64_t oursFound = 0, mapFound = 0;
     for (auto _ : state)
     {
+        TextMeshGenerator* const expected = generators[next];
         const UTF16String& text = texts[next];
         next = (next + 1) % texts.size();
         Clock::time_point start = Clock::now();
-        benchmark::DoNotOptimize(GetTextMeshGenerator(text, bench.font, 0, 0, true, true, kWhite, 0, 0.0f, 16.0f, 1.0f, 1.0f, 0));
+        TextMeshGenerator* found = GetTextMeshGenerator(text, bench.font, 0, 0, true, true, kWhite, 0, 0.0f, 16.0f, 1.0f, 1.0f, 0);
         ours += Seconds(start);
+        oursFound += found == expected;
         start = Clock::now();
         // The map's key is made from the caller's text on every lookup, as the cache is handed one.
         GeneratorKey key{bench.font->GetInstanceID(), 0, 0, 0, 0, 0.0f, 16.0f, 1.0f, 1.0f, true, true, 0xFFFFFFFFu,
                          std::u16string(reinterpret_cast<const char16_t*>(text.GetData()), size_t(text.GetLength()))};
-        benchmark::DoNotOptimize(peer.find(key));
+        const auto hit = peer.find(key);
         map += Seconds(start);
+        mapFound += hit != peer.end() && hit->second == expected;
         ++lookups;
     }
-    if (GetTextMeshGeneratorCount() != size_t(count))
-        state.SkipWithError("the cache did not keep one generator per text");
+    const bool keptEach = GetTextMeshGeneratorCount() == size_t(count);
     FlushTextMeshGenerators();
     state.counters["lookups_per_second"] = ours > 0.0 ? double(lookups) / ours : 0.0;
     state.counters["peer_lookups_per_second"] = map > 0.0 ? double(lookups) / map : 0.0;
-    state.counters["peer_ratio"] = ours > 0.0 ? map / ours : 0.0;
+    const std::string mismatch = vexelbench::DifferentWork("lookups that found the text's generator", oursFound, mapFound);
+    if (!keptEach)
+        state.SkipWithError("the cache did not keep one generator per text");
+    else if (!mismatch.empty())
+        state.SkipWithError(mismatch.c_str());
+    else
+        state.counters["peer_ratio"] = vexelbench::PeerRatio(map, ours);
 }
-BENCHMARK(BM_GeneratorLookup)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+VEXEL_PEER_BENCHMARK(BM_GeneratorLookup)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 }

@@ -12,7 +12,7 @@ using namespace AudioTest;
 
 namespace
 {
-    const float kHalf = 16384.0f / 32768.0f;
+    const float kHalfSample = 16384.0f / 32768.0f;
 
     class AudioSourceTest : public AudioFixture
     {
@@ -106,13 +106,13 @@ TEST_F(AudioSourceTest, StoppingWithoutTheOneShotsKeepsThemPlaying)
     source.PlayOneShot(*clip, 0.5f);
     Frame();
     Render(kBlock);
-    EXPECT_FLOAT_EQ(Last(0), kHalf * 0.5f * (1.0f + 0.5f));
+    EXPECT_FLOAT_EQ(Last(0), kHalfSample * 0.5f * (1.0f + 0.5f));
     source.Stop(false);
     EXPECT_TRUE(source.IsPlaying());
     EXPECT_EQ(m_Manager->GetActiveSourceCount(), 1u);
     Frame();
     Render(kBlock);
-    EXPECT_FLOAT_EQ(Last(0), kHalf * 0.5f * 0.5f);
+    EXPECT_FLOAT_EQ(Last(0), kHalfSample * 0.5f * 0.5f);
     source.Stop(true);
     Frame();
     Render(kBlock);
@@ -204,7 +204,7 @@ TEST_F(AudioSourceTest, LinearRolloffAttenuatesTheCaptureCentred)
     Frame();
     Render(kBlock * 2);
     // 3D and centred: constant power puts 0.7071 of the distance gain on each side.
-    EXPECT_NEAR(Last(0), kHalf * 0.5f * 0.5f * 0.70710678f, 1e-6f);
+    EXPECT_NEAR(Last(0), kHalfSample * 0.5f * 0.5f * 0.70710678f, 1e-6f);
     EXPECT_NEAR(Last(0), Last(1), 1e-6f);
 }
 
@@ -277,5 +277,5 @@ TEST_F(AudioSourceTest, PlayAgainRestartsButResumesAPausedVoice)
     m_Manager->SetPause(false);
     Frame();
     Render(kBlock);
-    EXPECT_FLOAT_EQ(Last(0), kHalf * 0.5f);
+    EXPECT_FLOAT_EQ(Last(0), kHalfSample * 0.5f);
 }

@@ -25,7 +25,7 @@ struct CameraTestAccess
 
 namespace
 {
-bool Same(const Matrix4x4f& a, const Matrix4x4f& b) { return std::memcmp(&a, &b, sizeof(Matrix4x4f)) == 0; }
+bool SameStereoMatrix(const Matrix4x4f& a, const Matrix4x4f& b) { return std::memcmp(&a, &b, sizeof(Matrix4x4f)) == 0; }
 
 // Eye 0 sits 0.1 left of the camera, eye 1 0.1 right; each eye has a field of view of its own, and
 // the combined frustum (when offered) is a wide one about the camera.
@@ -161,8 +161,8 @@ TEST_F(CameraStereoTest, EachEyeIsCulledAndRenderedWithItsMatricesAndTheCameraGe
             const int32_t eye = c.culledEyes[i];
             Matrix4x4f projection;
             projection.SetPerspective(120.0f, 1.0f, camera.GetNear(), camera.GetFar());
-            EXPECT_TRUE(Same(seen.cullViews[i], eye < 0 ? ownView : TestStereoDevice::EyeOffset(eye) * ownView)) << c.what;
-            EXPECT_TRUE(Same(seen.cullProjections[i], eye < 0 ? projection : EyeProjection(camera, eye))) << c.what;
+            EXPECT_TRUE(SameStereoMatrix(seen.cullViews[i], eye < 0 ? ownView : TestStereoDevice::EyeOffset(eye) * ownView)) << c.what;
+            EXPECT_TRUE(SameStereoMatrix(seen.cullProjections[i], eye < 0 ? projection : EyeProjection(camera, eye))) << c.what;
         }
         ASSERT_EQ(seen.renderViews.size(), c.renderedEyes.size()) << c.what;
         std::vector<int32_t> targets;
@@ -170,8 +170,8 @@ TEST_F(CameraStereoTest, EachEyeIsCulledAndRenderedWithItsMatricesAndTheCameraGe
         {
             const int32_t eye = c.renderedEyes[i];
             targets.push_back(eye);
-            EXPECT_TRUE(Same(seen.renderViews[i], TestStereoDevice::EyeOffset(eye) * ownView)) << c.what << ", eye " << eye;
-            EXPECT_TRUE(Same(seen.renderProjections[i], EyeProjection(camera, eye))) << c.what << ", eye " << eye;
+            EXPECT_TRUE(SameStereoMatrix(seen.renderViews[i], TestStereoDevice::EyeOffset(eye) * ownView)) << c.what << ", eye " << eye;
+            EXPECT_TRUE(SameStereoMatrix(seen.renderProjections[i], EyeProjection(camera, eye))) << c.what << ", eye " << eye;
             EXPECT_TRUE(seen.renderingStereo[i]) << c.what;
         }
         // Each eye told to the device, then the default one again.
@@ -180,8 +180,8 @@ TEST_F(CameraStereoTest, EachEyeIsCulledAndRenderedWithItsMatricesAndTheCameraGe
 
         EXPECT_FALSE(camera.IsRenderingStereo()) << c.what;
         EXPECT_TRUE(camera.IsWorldToCameraMatrixImplicit()) << c.what;
-        EXPECT_TRUE(Same(camera.GetWorldToCameraMatrix(), ownView)) << c.what;
-        EXPECT_TRUE(Same(camera.GetProjectionMatrix(), ownProjection)) << c.what;
+        EXPECT_TRUE(SameStereoMatrix(camera.GetWorldToCameraMatrix(), ownView)) << c.what;
+        EXPECT_TRUE(SameStereoMatrix(camera.GetProjectionMatrix(), ownProjection)) << c.what;
         EXPECT_EQ(camera.GetTargetTextureID(), 0) << c.what;
     }
 }

@@ -122,9 +122,9 @@ TEST(AsyncUploadConversion, ConvertedTargetsAreUploadedInsteadOfTheFileData)
         r->format = kTexFormatRGB24;
         r->settings = (2u << kAsyncUploadKindShift) | 1u | kAsyncUploadNeedsConversion |
                       (uint32_t(c.variant) << kAsyncUploadVariantShift) | (c.second ? kAsyncUploadSecondTexture : 0u);
-        for (AsyncUploadImageDesc& target : r->converted)
+        for (AsyncUploadConvertedImage& target : r->converted)
         {
-            target = AsyncUploadImageDesc();
+            target = AsyncUploadConvertedImage();
             target.width = 2;
             target.height = 1;
             target.format = kTexFormatRGBA32;

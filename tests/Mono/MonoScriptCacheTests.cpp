@@ -135,7 +135,7 @@ namespace
     ManagedImage s_GameImage = {"Game", &DefineGameClasses, nullptr, nullptr};
 
     // The engine assembly first, so that its classes exist when the game's are defined.
-    const bool s_Registered = []
+    const bool s_ScriptCacheRegistered = []
     {
         RegisterManagedImage(GetScriptingTestImage());
         RegisterManagedImage(&s_GameImage);
@@ -153,7 +153,7 @@ namespace
 
     TEST(MonoScriptCacheTest, KeysTypesAndSharing)
     {
-        ASSERT_TRUE(s_Registered);
+        ASSERT_TRUE(s_ScriptCacheRegistered);
         struct Row
         {
             ScriptingClassPtr klass;

@@ -44,7 +44,7 @@ namespace
         return nullptr;
     }
 
-    std::string MessageOf(ManagedException* exception)
+    std::string BindingMessageOf(ManagedException* exception)
     {
         EngineString text = ScriptingStringToUtf8(exception->message);
         return std::string(text.c_str(), text.size());
@@ -197,7 +197,7 @@ TEST(ScriptBindingRectOffset, RemovesTheOffsetsAndAMissingRecordRaises)
     ManagedException* raised = Raised([&] { RectOffsetScriptBindings::get_left(self); });
     ASSERT_NE(nullptr, raised);
     EXPECT_EQ(&NullReferenceException_Class, raised->klass);
-    EXPECT_EQ("GetRef", MessageOf(raised));
+    EXPECT_EQ("GetRef", BindingMessageOf(raised));
 }
 
 TEST(ScriptBindingTime, TimeScaleOutsideZeroToHundredIsLoggedAndIgnored)
@@ -241,7 +241,7 @@ TEST(ScriptBindingInput, KeyCodesAndMouseButtonsOutsideTheirRangesRaise)
         ManagedException* raised = Raised(c.call);
         ASSERT_NE(nullptr, raised) << c.what;
         EXPECT_EQ(&ArgumentException_Class, raised->klass) << c.what;
-        EXPECT_EQ(c.message, MessageOf(raised)) << c.what;
+        EXPECT_EQ(c.message, BindingMessageOf(raised)) << c.what;
     }
     EXPECT_EQ(0, InputScriptBindings::GetMouseButton(6));
 }
@@ -271,7 +271,7 @@ TEST(ScriptBindingTransform, WorldValuesGoThroughTheParentAndBadReceiversOrIndex
         ManagedException* raised = Raised([&] { TransformScriptBindings::GetChild(parentWrapper, index); });
         ASSERT_NE(nullptr, raised) << index;
         EXPECT_STREQ("VexelException", raised->klass->name);
-        EXPECT_EQ("Transform child out of bounds", MessageOf(raised));
+        EXPECT_EQ("Transform child out of bounds", BindingMessageOf(raised));
     }
     // A null parent, a null receiver and a wrapper whose transform is gone all raise the empty
     // null reference.
@@ -286,7 +286,7 @@ TEST(ScriptBindingTransform, WorldValuesGoThroughTheParentAndBadReceiversOrIndex
         ManagedException* raised = Raised(call);
         ASSERT_NE(nullptr, raised);
         EXPECT_EQ(&NullReferenceException_Class, raised->klass);
-        EXPECT_EQ("", MessageOf(raised));
+        EXPECT_EQ("", BindingMessageOf(raised));
     }
 
     // Detaching keeps the child's world position.

@@ -116,7 +116,7 @@ namespace
             .Method(s_RegisterUECatcher);
     }
 
-    ManagedImage s_Image = {"VexelEngine.dll", &DefineEngineClasses, nullptr, nullptr};
+    ManagedImage s_ScriptingTestImage = {"VexelEngine.dll", &DefineEngineClasses, nullptr, nullptr};
 
     std::mutex s_CaptureMutex;
     ScriptingLogCapture* s_Capture = nullptr;
@@ -131,7 +131,7 @@ namespace
 
 ManagedImage* GetScriptingTestImage()
 {
-    return &s_Image;
+    return &s_ScriptingTestImage;
 }
 
 ScriptingLogCapture::ScriptingLogCapture()

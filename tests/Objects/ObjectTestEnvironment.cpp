@@ -85,25 +85,25 @@ const std::vector<std::string>& LogCapture::Messages() const { return s_Messages
 
 namespace
 {
-std::string s_Console;
+std::string s_EnvironmentConsole;
 ConsolePrintHook s_PreviousConsoleHook = nullptr;
 int32_t s_PreviousStackTraceType = 0;
 
-int CaptureConsole(int, const char* format, va_list args)
+int CaptureEnvironmentConsole(int, const char* format, va_list args)
 {
     std::lock_guard<std::mutex> lock(s_LogMutex);
-    s_Console += FormatStringV(format, args);
+    s_EnvironmentConsole += FormatStringV(format, args);
     return 0;
 }
 }
 
 ConsoleCapture::ConsoleCapture()
 {
-    s_Console.clear();
+    s_EnvironmentConsole.clear();
     s_PreviousConsoleHook = GetConsolePrintHook();
     s_PreviousStackTraceType = GetStackTraceLogType();
     SetStackTraceLogType(kStackTraceLogScriptOnly);
-    SetConsolePrintHook(&CaptureConsole);
+    SetConsolePrintHook(&CaptureEnvironmentConsole);
 }
 
 ConsoleCapture::~ConsoleCapture()
@@ -115,5 +115,5 @@ ConsoleCapture::~ConsoleCapture()
 std::string ConsoleCapture::Text() const
 {
     std::lock_guard<std::mutex> lock(s_LogMutex);
-    return s_Console;
+    return s_EnvironmentConsole;
 }

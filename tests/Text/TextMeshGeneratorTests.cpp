@@ -18,7 +18,7 @@ namespace
 {
 using namespace texttest;
 
-const ColorRGBA32 kWhite(255, 255, 255, 255);
+const ColorRGBA32 kWhiteText(255, 255, 255, 255);
 
 class TextMeshGeneratorTest : public FontTest
 {
@@ -48,7 +48,7 @@ protected:
             m_Time->Update();
     }
 
-    TextMeshGenerator* Get(const char* text, Font* font, ColorRGBA32 color = kWhite, int32_t anchor = 0, int32_t alignment = 0, int32_t size = 0)
+    TextMeshGenerator* Get(const char* text, Font* font, ColorRGBA32 color = kWhiteText, int32_t anchor = 0, int32_t alignment = 0, int32_t size = 0)
     {
         return GetTextMeshGenerator(UTF16String(text), font, anchor, alignment, true, false, color, size, 0.0f, 4.0f, 1.0f, 1.0f, 0);
     }
@@ -84,11 +84,11 @@ TEST_F(TextMeshGeneratorTest, TheSameSettingsGiveTheSameGeneratorAndAnyChangeANe
     EXPECT_EQ(GetTextMeshGeneratorCount(), 1u);
     EXPECT_NE(Get("Vexel", m_Font, ColorRGBA32(255, 255, 255, 254)), first);
     EXPECT_NE(Get("Vexe", m_Font), first);
-    EXPECT_NE(Get("Vexel", m_Font, kWhite, 4), first);
+    EXPECT_NE(Get("Vexel", m_Font, kWhiteText, 4), first);
     EXPECT_EQ(GetTextMeshGeneratorCount(), 4u);
     // Alignment 3 is the anchor's column: the same key as alignment 2 for anchor 5.
-    TextMeshGenerator* right = Get("Vexel", m_Font, kWhite, 5, 2);
-    EXPECT_EQ(Get("Vexel", m_Font, kWhite, 5, 3), right);
+    TextMeshGenerator* right = Get("Vexel", m_Font, kWhiteText, 5, 2);
+    EXPECT_EQ(Get("Vexel", m_Font, kWhiteText, 5, 3), right);
     EXPECT_EQ(right->alignment, 2);
     // Two empty texts are equal.
     EXPECT_EQ(Get("", m_Font), Get("", m_Font));
@@ -96,9 +96,9 @@ TEST_F(TextMeshGeneratorTest, TheSameSettingsGiveTheSameGeneratorAndAnyChangeANe
 
 TEST_F(TextMeshGeneratorTest, AnyAnchorMatchesTheFirstGeneratorAndAMissStoresUpperLeft)
 {
-    TextMeshGenerator* middle = Get("abc", m_Font, kWhite, 4, 1);
-    EXPECT_EQ(Get("abc", m_Font, kWhite, TextMeshGenerator::kAnyAnchor, 2), middle);
-    TextMeshGenerator* miss = Get("xyz", m_Font, kWhite, TextMeshGenerator::kAnyAnchor, TextMeshGenerator::kAlignmentFromAnchor);
+    TextMeshGenerator* middle = Get("abc", m_Font, kWhiteText, 4, 1);
+    EXPECT_EQ(Get("abc", m_Font, kWhiteText, TextMeshGenerator::kAnyAnchor, 2), middle);
+    TextMeshGenerator* miss = Get("xyz", m_Font, kWhiteText, TextMeshGenerator::kAnyAnchor, TextMeshGenerator::kAlignmentFromAnchor);
     EXPECT_EQ(miss->anchor, 0);
     EXPECT_EQ(miss->alignment, 0);
     EXPECT_EQ(miss->rect.x, 0.0f);
@@ -132,14 +132,14 @@ TEST_F(TextMeshGeneratorTest, AStaticFontIgnoresSizeAndStyleAndWarnsOnAMissOnly)
 {
     Font* font = MakeStaticFont();
     LogCapture log;
-    TextMeshGenerator* generator = Get("abc", font, kWhite, 0, 0, 20);
+    TextMeshGenerator* generator = Get("abc", font, kWhiteText, 0, 0, 20);
     EXPECT_EQ(generator->fontSize, 0);
-    EXPECT_EQ(Get("abc", font, kWhite, 0, 0, 20), generator);
-    EXPECT_EQ(Get("abc", font, kWhite, 0, 0, 0), generator);
+    EXPECT_EQ(Get("abc", font, kWhiteText, 0, 0, 20), generator);
+    EXPECT_EQ(Get("abc", font, kWhiteText, 0, 0, 0), generator);
     EXPECT_EQ(CountMessages(log, "Font size and style overrides are only supported for dynamic fonts."), 1);
     EXPECT_FLOAT_EQ(generator->rect.height, 18.0f);
     // A dynamic font keeps its size, capped at 500.
-    EXPECT_EQ(Get("abc", m_Font, kWhite, 0, 0, 900)->fontSize, 500);
+    EXPECT_EQ(Get("abc", m_Font, kWhiteText, 0, 0, 900)->fontSize, 500);
 }
 
 TEST_F(TextMeshGeneratorTest, TheMeshHasOneSubMeshPerMaterialAndTheTextsBounds)
@@ -166,7 +166,7 @@ TEST_F(TextMeshGeneratorTest, TheMeshHasOneSubMeshPerMaterialAndTheTextsBounds)
 TEST_F(TextMeshGeneratorTest, AnOverlongTextIsCutAtTheVertexLimit)
 {
     LogCapture log;
-    TextMeshGenerator* generator = GetTextMeshGenerator(UTF16String(std::string(16383, 'a').c_str()), m_Font, 0, 0, false, false, kWhite, 0, 0.0f,
+    TextMeshGenerator* generator = GetTextMeshGenerator(UTF16String(std::string(16383, 'a').c_str()), m_Font, 0, 0, false, false, kWhiteText, 0, 0.0f,
                                                         4.0f, 1.0f, 1.0f, 0);
     EXPECT_EQ(CountMessages(log, "String too long for TextMeshGenerator. Cutting off characters."), 1);
     EXPECT_EQ(generator->GetMesh()->GetVertexCount(), 65532u);
@@ -177,7 +177,7 @@ TEST_F(TextMeshGeneratorTest, AnOverlongTextIsCutAtTheVertexLimit)
 
 TEST_F(TextMeshGeneratorTest, CursorPositionsClampAndFollowTheAnchor)
 {
-    TextMeshGenerator* generator = Get("ab\ncd", m_Font, kWhite, 4, 0);
+    TextMeshGenerator* generator = Get("ab\ncd", m_Font, kWhiteText, 4, 0);
     const dynamic_array<Vector2f>& cursors = generator->GetCursorPositions();
     const Rectf area(10.0f, 20.0f, 200.0f, 100.0f);
     const Vector2f offset = generator->GetTextOffset(area);
@@ -238,8 +238,8 @@ TEST_F(TextMeshGeneratorTest, TheModulePublishesTheCacheAndTiesItToTheEngine)
     EXPECT_EQ(GetPlayerLoopHooks().TextRenderingUpdate, &CollectTextMeshGenerators);
     EXPECT_EQ(GetFontRebuildHooks().refreshAllText, &RefreshAllTextAfterFontRebuild);
 
-    TextMeshGenerator* generator = text->GetTextMeshGenerator(UTF16String("abc"), m_Font, 0, 3, true, true, kWhite, 0, 0.0f, 16.0f, 1.0f, 1.0f, 0);
-    EXPECT_EQ(text->GetTextMeshGenerator(UTF16String("abc"), m_Font, 0, 0, true, true, kWhite, 0, 0.0f, 16.0f, 1.0f, 1.0f, 0), generator);
+    TextMeshGenerator* generator = text->GetTextMeshGenerator(UTF16String("abc"), m_Font, 0, 3, true, true, kWhiteText, 0, 0.0f, 16.0f, 1.0f, 1.0f, 0);
+    EXPECT_EQ(text->GetTextMeshGenerator(UTF16String("abc"), m_Font, 0, 0, true, true, kWhiteText, 0, 0.0f, 16.0f, 1.0f, 1.0f, 0), generator);
     EXPECT_EQ(text->GetCursorPosition(*generator, Rectf(), 1).x, generator->GetCursorPositions()[1].x);
     EXPECT_EQ(text->GetCursorStringIndex(*generator, Rectf(), Vector2f(-1.0f, 1.0f)), 0);
 

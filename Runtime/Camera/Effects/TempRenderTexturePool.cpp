@@ -7,6 +7,7 @@
 #include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
+#include "Runtime/GraphicsDevice/TextureFormatInfo.h"
 #include "Runtime/Objects/Lifetime/DestroyObject.h"
 #include "Runtime/Objects/Managers/PlayerSettings.h"
 
@@ -17,8 +18,6 @@ TempRenderTexturePool* s_Pool = nullptr;
 // Room for a map node of the used map (the tree's links and the value).
 constexpr int kMapNodeBlockSize = 128;
 constexpr int kNodeBubbleSize = 0x8000;
-
-bool IsPowerOfTwo(int32_t v) { return v > 0 && (v & (v - 1)) == 0; }
 
 // A size argument below 1: the current camera's pixel size divided by the negated argument.
 bool SizeFromCurrentCamera(int32_t& width, int32_t& height)

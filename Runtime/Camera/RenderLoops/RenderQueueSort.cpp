@@ -5,20 +5,20 @@
 
 namespace
 {
-InstanceID IDOf(const Object* object) { return object != nullptr ? object->GetInstanceID() : 0; }
+InstanceID SortIDOf(const Object* object) { return object != nullptr ? object->GetInstanceID() : 0; }
 
 // Shader instance ID when the shaders differ, else material instance ID; 0 when both are equal.
 int CompareShaderThenMaterial(const RenderObjectData& a, const RenderObjectData& b)
 {
     if (a.shader != b.shader)
     {
-        const InstanceID ia = IDOf(a.shader), ib = IDOf(b.shader);
+        const InstanceID ia = SortIDOf(a.shader), ib = SortIDOf(b.shader);
         if (ia != ib)
             return ia < ib ? -1 : 1;
     }
     else if (a.material != b.material)
     {
-        const InstanceID ia = IDOf(a.material), ib = IDOf(b.material);
+        const InstanceID ia = SortIDOf(a.material), ib = SortIDOf(b.material);
         if (ia != ib)
             return ia < ib ? -1 : 1;
     }

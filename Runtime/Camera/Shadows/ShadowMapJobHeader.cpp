@@ -1,12 +1,8 @@
 #include "Runtime/Camera/Shadows/ShadowMapJobHeader.h"
 #include <limits>
 #include "Runtime/Camera/Culling/CullResults.h"
+#include "Runtime/Foundation/Math/MathUtility.h"
 #include "Runtime/Lighting/SharedLightData.h"
-
-namespace
-{
-constexpr float kInfinity = std::numeric_limits<float>::infinity();
-}
 
 Matrix4x4f GetShadowTextureMatrix()
 {

@@ -28,7 +28,7 @@
 namespace
 {
 constexpr int32_t kNativeShadowMapFormat = 3;
-constexpr int32_t kDepthFormat = 1;
+constexpr int32_t kShadowDepthFormat = 1;
 // SetActive flags of a map: its previous contents are not loaded.
 constexpr uint32_t kShadowMapActiveFlags = RenderTexture::kFlagDontRestoreColorLoad | RenderTexture::kFlagDontRestoreDepthLoad;
 // Bytes of render-node data reserved per caster.
@@ -42,7 +42,7 @@ int32_t NextPowerOfTwo(int32_t x)
     return p;
 }
 
-bool UseScreenSpaceShadows()
+bool UseScreenSpaceShadowsForMap()
 {
     const GraphicsSettings* settings = GetGraphicsSettingsPtr();
     return settings != nullptr && settings->GetUseScreenSpaceShadows();
@@ -98,7 +98,7 @@ void DrawDirectionalLight(GfxDevice& device, ShadowMapJobHeader& h)
     ClearShadowMap(h);
     ExecuteLightEvent(h, kLightEventBeforeShadowMap);
     const GraphicsCaps& caps = GetGraphicsCaps();
-    const bool softBias = h.shadowType == 2 && caps.shaderLevel >= 30 && UseScreenSpaceShadows() && GetSoftShadowsEnabled();
+    const bool softBias = h.shadowType == 2 && caps.shaderLevel >= 30 && UseScreenSpaceShadowsForMap() && GetSoftShadowsEnabled();
     const float normalBias = softBias ? h.normalBias * 2.5f : h.normalBias;
     for (int row = 0; row < h.atlasRows; ++row)
         for (int column = 0; column < h.atlasColumns; ++column)
@@ -196,7 +196,7 @@ void FitShadowMapToMemoryBudget(int32_t& width, int32_t& height, int32_t format,
 {
     for (;;)
     {
-        const int64_t bytes = CalculateRenderTextureMemorySize(width, height, 1, format, kDepthFormat, cube ? 4 : 2, false);
+        const int64_t bytes = CalculateRenderTextureMemorySize(width, height, 1, format, kShadowDepthFormat, cube ? 4 : 2, false);
         if (bytes / 1024 < budgetKB)
             return;
         const int32_t previousWidth = width, previousHeight = height;
@@ -230,7 +230,7 @@ ShadowMapJobHeader* SetupShadowMap(CullResults& results, const ActiveLight& acti
 
     // 3. Cascades only for a directional light of a perspective camera whose map is collected.
     int32_t cascades = 1;
-    if (light.m_Type == kLightDirectional && !h.cameraOrthographic && UseScreenSpaceShadows())
+    if (light.m_Type == kLightDirectional && !h.cameraOrthographic && UseScreenSpaceShadowsForMap())
         cascades = quality.shadowCascades >= 4 ? 4 : (quality.shadowCascades >= 2 ? 2 : 1);
     h.cascadeCount = cascades;
     CalculateShadowCascadeSplits(cascades, camera.GetNear(), h.cameraData.shadowDistance, quality.shadowCascade2Split,
@@ -311,7 +311,7 @@ ShadowMapJobHeader* SetupShadowMap(CullResults& results, const ActiveLight& acti
     {
         if (cascades == 2)
             h.height /= 2;
-        h.format = caps.hasNativeShadowMaps ? kNativeShadowMapFormat : kDepthFormat;
+        h.format = caps.hasNativeShadowMaps ? kNativeShadowMapFormat : kShadowDepthFormat;
         h.cube = false;
     }
 
@@ -337,7 +337,7 @@ RenderTexture* RenderShadowMap(ShadowMapJobHeader& h, GlobalShaderState& shaderS
 {
     // 1.
     TempRenderTexturePool* pool = GetTemporaryRenderTexturePool();
-    RenderTexture* map = pool != nullptr ? pool->GetTempBuffer(h.width, h.height, kDepthFormat, h.format, h.cube ? kTempBufferCube : 0u, 1, 1)
+    RenderTexture* map = pool != nullptr ? pool->GetTempBuffer(h.width, h.height, kShadowDepthFormat, h.format, h.cube ? kTempBufferCube : 0u, 1, 1)
                                          : nullptr;
     if (map == nullptr)
         return nullptr;
@@ -345,7 +345,7 @@ RenderTexture* RenderShadowMap(ShadowMapJobHeader& h, GlobalShaderState& shaderS
     // 2. Native maps filter bilinearly (smoothed comparisons) unless hard shadows read them point-sampled.
     int32_t filter = h.format == kNativeShadowMapFormat ? 1 : 0;
     const GraphicsCaps& caps = GetGraphicsCaps();
-    if (filter == 1 && !caps.keepShadowMapFiltering && ((!UseScreenSpaceShadows() && h.shadowType != 2) || caps.pointFilterShadowMaps))
+    if (filter == 1 && !caps.keepShadowMapFiltering && ((!UseScreenSpaceShadowsForMap() && h.shadowType != 2) || caps.pointFilterShadowMaps))
         filter = 0;
     map->SetFilterMode(filter);
     if (!map->IsCreated() && !map->Create())

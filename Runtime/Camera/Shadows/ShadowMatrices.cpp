@@ -6,14 +6,13 @@
 #include "Runtime/Camera/Culling/CullResults.h"
 #include "Runtime/Camera/Culling/LODGroupManager.h"
 #include "Runtime/Camera/Shadows/ShadowCasterCulling.h"
+#include "Runtime/Foundation/Math/MathUtility.h"
 #include "Runtime/Graphics/Materials/SharedMaterialData.h"
 #include "Runtime/Graphics/Shaders/Shader.h"
 #include "Runtime/Lighting/SharedLightData.h"
 
 namespace
 {
-constexpr float kInfinity = std::numeric_limits<float>::infinity();
-
 void Grow(MinMaxAABB& box, const AABB& bounds)
 {
     box.m_Min = Min(box.m_Min, bounds.GetMin());

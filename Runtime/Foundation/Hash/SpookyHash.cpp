@@ -83,8 +83,8 @@ inline void ShortEnd(uint64_t& h0, uint64_t& h1, uint64_t& h2, uint64_t& h3)
 }
 
 // Unaligned-safe little-endian loads (the device and this machine are both little-endian).
-inline uint64_t Load64(const uint8_t* p) { uint64_t v; memcpy(&v, p, 8); return v; }
-inline uint32_t Load32(const uint8_t* p) { uint32_t v; memcpy(&v, p, 4); return v; }
+inline uint64_t LoadSpooky64(const uint8_t* p) { uint64_t v; memcpy(&v, p, 8); return v; }
+inline uint32_t LoadSpooky32(const uint8_t* p) { uint32_t v; memcpy(&v, p, 4); return v; }
 
 void Short(const uint8_t* p, size_t length, uint64_t* hash1, uint64_t* hash2)
 {
@@ -99,16 +99,16 @@ void Short(const uint8_t* p, size_t length, uint64_t* hash1, uint64_t* hash2)
         const uint8_t* end = p + (length / 32) * 32;
         for (; p < end; p += 32)
         {
-            c += Load64(p);
-            d += Load64(p + 8);
+            c += LoadSpooky64(p);
+            d += LoadSpooky64(p + 8);
             ShortMix(a, b, c, d);
-            a += Load64(p + 16);
-            b += Load64(p + 24);
+            a += LoadSpooky64(p + 16);
+            b += LoadSpooky64(p + 24);
         }
         if (remainder >= 16)
         {
-            c += Load64(p);
-            d += Load64(p + 8);
+            c += LoadSpooky64(p);
+            d += LoadSpooky64(p + 8);
             ShortMix(a, b, c, d);
             p += 16;
             remainder -= 16;
@@ -121,15 +121,15 @@ void Short(const uint8_t* p, size_t length, uint64_t* hash1, uint64_t* hash2)
         case 15: d += uint64_t(p[14]) << 48; [[fallthrough]];
         case 14: d += uint64_t(p[13]) << 40; [[fallthrough]];
         case 13: d += uint64_t(p[12]) << 32; [[fallthrough]];
-        case 12: d += Load32(p + 8); c += Load64(p); break;
+        case 12: d += LoadSpooky32(p + 8); c += LoadSpooky64(p); break;
         case 11: d += uint64_t(p[10]) << 16; [[fallthrough]];
         case 10: d += uint64_t(p[9]) << 8; [[fallthrough]];
         case 9: d += uint64_t(p[8]); [[fallthrough]];
-        case 8: c += Load64(p); break;
+        case 8: c += LoadSpooky64(p); break;
         case 7: c += uint64_t(p[6]) << 48; [[fallthrough]];
         case 6: c += uint64_t(p[5]) << 40; [[fallthrough]];
         case 5: c += uint64_t(p[4]) << 32; [[fallthrough]];
-        case 4: c += Load32(p); break;
+        case 4: c += LoadSpooky32(p); break;
         case 3: c += uint64_t(p[2]) << 16; [[fallthrough]];
         case 2: c += uint64_t(p[1]) << 8; [[fallthrough]];
         case 1: c += uint64_t(p[0]); break;

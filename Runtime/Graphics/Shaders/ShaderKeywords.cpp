@@ -10,11 +10,11 @@
 
 namespace
 {
-struct NameLess
+struct KeywordNameLess
 {
     bool operator()(const char* a, const char* b) const { return std::strcmp(a, b) < 0; }
 };
-typedef std::map<const char*, int32_t, NameLess, StlLabelAllocator<std::pair<const char* const, int32_t>, kMemShader>>
+typedef std::map<const char*, int32_t, KeywordNameLess, StlLabelAllocator<std::pair<const char* const, int32_t>, kMemShader>>
     KeywordMap;
 
 KeywordMap* g_Keywords = nullptr;

@@ -26,9 +26,9 @@ inline uint32_t ToUnorm(float c, uint32_t max)
         return max;
     return uint32_t(c * float(max) + 0.5f);
 }
-inline uint8_t ToByte(float c) { return uint8_t(ToUnorm(c, 255)); }
+inline uint8_t ToUnormByte(float c) { return uint8_t(ToUnorm(c, 255)); }
 inline float FromByte(uint8_t b) { return float(b) / 255.0f; }
-inline ColorRGBA32 ToBytes(const ColorRGBA& c) { return ColorRGBA32(ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)); }
+inline ColorRGBA32 ToBytes(const ColorRGBA& c) { return ColorRGBA32(ToUnormByte(c.r), ToUnormByte(c.g), ToUnormByte(c.b), ToUnormByte(c.a)); }
 inline ColorRGBA FromBytes(ColorRGBA32 c) { return ColorRGBA(FromByte(c.r), FromByte(c.g), FromByte(c.b), FromByte(c.a)); }
 
 inline uint16_t Load16(const uint8_t* p)

@@ -10,7 +10,6 @@
 
 namespace
 {
-bool IsPowerOfTwo(int32_t v) { return v > 0 && (v & (v - 1)) == 0; }
 
 const int32_t kColorBytesPerPixel[RenderTexture::kMaxColorFormat + 1] = {4, 4, 8, 4, 2, 2, 2, 4, 4, 8, 8, 16, 8, 4, 4, 2, 1, 16, 8, 4, 4, 4};
 const int32_t kDepthBytesPerPixel[RenderTexture::kMaxDepthFormat + 1] = {0, 2, 4};

@@ -17,7 +17,6 @@
 
 namespace
 {
-bool IsPowerOfTwo(int32_t v) { return v > 0 && (v & (v - 1)) == 0; }
 
 int32_t NextPowerOfTwo(int32_t v)
 {
@@ -35,7 +34,6 @@ int32_t Log2Ceil(int32_t v)
     return bits;
 }
 
-inline int32_t LevelSize(int32_t size, int32_t level) { return size >> level > 0 ? size >> level : 1; }
 
 bool IsBlockCompressed(int32_t format) { return IsCompressedTextureFormat(format) || IsASTCFormat(format); }
 
@@ -46,7 +44,7 @@ int32_t LevelsWithin(int32_t width, int32_t height, int32_t format, int64_t imag
     int64_t used = 0;
     while (levels < wanted)
     {
-        used += CalculateImageSize(LevelSize(width, levels), LevelSize(height, levels), format);
+        used += CalculateImageSize(MipLevelSize(width, levels), MipLevelSize(height, levels), format);
         if (used > imageSize)
             break;
         ++levels;
@@ -242,10 +240,10 @@ void Texture2D::FillDeviceImages(SharedTextureData* scaled, SharedTextureData& u
     for (int32_t image = 0; image < source.GetImageCount(); ++image)
         for (int32_t m = 0; m < levels; ++m)
         {
-            const int32_t lw = LevelSize(unscaled.GetWidth(), m), lh = LevelSize(unscaled.GetHeight(), m);
+            const int32_t lw = MipLevelSize(unscaled.GetWidth(), m), lh = MipLevelSize(unscaled.GetHeight(), m);
             int32_t s = CalculateMipSkipForSize(m_Width, m_Height, lw, lh);
             s = s < storedLevels ? s : storedLevels - 1;
-            const int32_t sw = LevelSize(m_Width, s), sh = LevelSize(m_Height, s);
+            const int32_t sw = MipLevelSize(m_Width, s), sh = MipLevelSize(m_Height, s);
             uint8_t* from = LevelData(source, image, s);
             if (scaled != nullptr)
             {
@@ -516,8 +514,8 @@ AsyncUploadRecord* Texture2D::AcquireAsyncUploadRecord()
     r->path = GetFileSystem().ToAbsolutePath(m_StreamData.m_Source.c_str());
     r->name = GetName();
     r->uploadFlags = m_Uploaded ? 1 : 3;
-    for (AsyncUploadImageDesc& target : r->converted)
-        target = AsyncUploadImageDesc();
+    for (AsyncUploadConvertedImage& target : r->converted)
+        target = AsyncUploadConvertedImage();
     return r;
 }
 
@@ -556,7 +554,7 @@ void Texture2D::QueueAsyncUpload()
         const int32_t formats[2] = {IsBlockCompressed(m_Format) ? int32_t(kTexFormatRGBA32) : m_Format, m_Format};
         for (int t = 0; t < 2; ++t)
         {
-            AsyncUploadImageDesc& target = r->converted[t];
+            AsyncUploadConvertedImage& target = r->converted[t];
             target.width = m_GLWidth;
             target.height = m_GLHeight;
             target.format = formats[t];

@@ -15,7 +15,6 @@
 
 namespace
 {
-inline int32_t LevelSize(int32_t size, int32_t level) { return size >> level > 0 ? size >> level : 1; }
 
 // Formats 10-12, 28-36 and 41-59: no pixel layout, so no write view.
 inline bool HasNoPixelLayout(int32_t format) { return IsCompressedTextureFormat(format) || IsASTCFormat(format); }
@@ -60,7 +59,7 @@ int64_t Texture2D::LevelOffset(int32_t image, int32_t mip) const
         return -1;
     const int32_t format = int32_t(m_TexData->GetFormat());
     const int64_t start = CalculateMipChainSize(m_TexData->GetWidth(), m_TexData->GetHeight(), format, mip);
-    const int64_t end = start + CalculateImageSize(LevelSize(m_TexData->GetWidth(), mip), LevelSize(m_TexData->GetHeight(), mip), format);
+    const int64_t end = start + CalculateImageSize(MipLevelSize(m_TexData->GetWidth(), mip), MipLevelSize(m_TexData->GetHeight(), mip), format);
     // A block may hold fewer levels than its count says (a chain cut to the stored size).
     if (end > m_TexData->GetImageSize())
         return -1;
@@ -112,7 +111,7 @@ bool GetPixelBlock(const Texture2D& texture, int32_t x, int32_t y, int32_t width
         ErrorWithIndex("GetPixels called on an undefined image (valid values are 0 - %d", data.GetImageCount() - 1, texture.GetInstanceID());
         return false;
     }
-    return read(data.GetData().data() + offset, LevelSize(data.GetWidth(), mip), LevelSize(data.GetHeight(), mip), int32_t(data.GetFormat()),
+    return read(data.GetData().data() + offset, MipLevelSize(data.GetWidth(), mip), MipLevelSize(data.GetHeight(), mip), int32_t(data.GetFormat()),
                 x, y, width, height, colors);
 }
 }
@@ -251,7 +250,7 @@ bool Texture2D::ReadImageInto(const ImageReference& destination, int32_t blitMod
     if (offset < 0)
         return false;
     const int32_t format = int32_t(data.GetFormat());
-    const int32_t width = LevelSize(data.GetWidth(), mip), height = LevelSize(data.GetHeight(), mip);
+    const int32_t width = MipLevelSize(data.GetWidth(), mip), height = MipLevelSize(data.GetHeight(), mip);
     uint8_t* bytes = const_cast<uint8_t*>(data.GetData().data()) + offset;
     Image decoded;
     ImageReference source(width, height, GetRowBytesFromWidthAndFormat(width, format), format, bytes);

@@ -1,6 +1,7 @@
 #include "Runtime/Graphics/Texture/Texture3D.h"
 #include <cstring>
 #include "Runtime/Foundation/Memory/MemoryManager.h"
+#include "Runtime/GraphicsDevice/TextureFormatInfo.h"
 #include "Runtime/Graphics/Texture/PixelAccess.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
@@ -9,8 +10,6 @@
 
 namespace
 {
-bool IsPowerOfTwo(int32_t v) { return v > 0 && (v & (v - 1)) == 0; }
-inline int32_t LevelSize(int32_t size, int32_t level) { return size >> level > 0 ? size >> level : 1; }
 const int64_t kMaxDataSize = int64_t(1) << 31;
 }
 
@@ -43,7 +42,7 @@ int64_t Texture3D::LevelOffset(int32_t width, int32_t height, int32_t depth, int
     const int64_t bytes = GetBytesFromTextureFormat(format);
     int64_t offset = 0;
     for (int32_t i = 0; i < level; ++i)
-        offset += bytes * LevelSize(width, i) * LevelSize(height, i) * LevelSize(depth, i);
+        offset += bytes * MipLevelSize(width, i) * MipLevelSize(height, i) * MipLevelSize(depth, i);
     return offset;
 }
 
@@ -128,8 +127,8 @@ bool Texture3D::SetPixels(int32_t count, const ColorRGBA* colors, int32_t mipLev
         return false;
     }
     uint8_t* level = m_Data + LevelOffset(m_Width, m_Height, m_Depth, m_Format, mipLevel);
-    const int32_t width = LevelSize(m_Width, mipLevel);
-    const int32_t height = LevelSize(m_Height, mipLevel) * LevelSize(m_Depth, mipLevel);
+    const int32_t width = MipLevelSize(m_Width, mipLevel);
+    const int32_t height = MipLevelSize(m_Height, mipLevel) * MipLevelSize(m_Depth, mipLevel);
     return SetPixelsRect(level, width, height, m_Format, 0, 0, width, height, count, colors);
 }
 

@@ -7,7 +7,7 @@
 
 namespace
 {
-inline RenderSurfaceGLES* AsGLES(RenderSurface* surface) { return static_cast<RenderSurfaceGLES*>(surface); }
+inline RenderSurfaceGLES* AsGLESSurface(RenderSurface* surface) { return static_cast<RenderSurfaceGLES*>(surface); }
 
 bool NoStorage(const RenderSurface* s) { return s == nullptr || (s->flags & kRenderSurfaceCreationFailed) != 0; }
 
@@ -22,8 +22,8 @@ bool SameTargets(const RenderTargetSetup& a, const RenderTargetSetup& b)
         return false;
     for (int32_t i = 0; i < count && i < kMaxSupportedRenderTargets; ++i)
     {
-        const RenderSurfaceGLES* x = AsGLES(a.color[i]);
-        const RenderSurfaceGLES* y = AsGLES(b.color[i]);
+        const RenderSurfaceGLES* x = AsGLESSurface(a.color[i]);
+        const RenderSurfaceGLES* y = AsGLESSurface(b.color[i]);
         if (x == nullptr || y == nullptr)
         {
             if (x != y)
@@ -33,8 +33,8 @@ bool SameTargets(const RenderTargetSetup& a, const RenderTargetSetup& b)
         if (x->texture != y->texture || x->renderbuffer != y->renderbuffer)
             return false;
     }
-    const RenderSurfaceGLES* x = NoStorage(a.depth) ? nullptr : AsGLES(a.depth);
-    const RenderSurfaceGLES* y = NoStorage(b.depth) ? nullptr : AsGLES(b.depth);
+    const RenderSurfaceGLES* x = NoStorage(a.depth) ? nullptr : AsGLESSurface(a.depth);
+    const RenderSurfaceGLES* y = NoStorage(b.depth) ? nullptr : AsGLESSurface(b.depth);
     if ((x == nullptr) != (y == nullptr))
         return false;
     return x == nullptr || (x->texture == y->texture && x->renderbuffer == y->renderbuffer &&
@@ -109,7 +109,7 @@ int32_t GfxDeviceGLES::GetActiveRenderSurfaceCount()
 
 void GfxDeviceGLES::ReleaseRenderSurface(RenderSurface* surface)
 {
-    RenderSurfaceGLES* s = AsGLES(surface);
+    RenderSurfaceGLES* s = AsGLESSurface(surface);
     if (s == nullptr || s->backBuffer)
         return;
     FramebufferState().DestroySurface(surface, m_Contexts);
@@ -133,7 +133,7 @@ void GfxDeviceGLES::ResolveColorSurface(RenderSurface* source, RenderSurface* de
         WarningString("RenderTexture: Resolving non-color surfaces.");
         return;
     }
-    RenderSurfaceGLES* src = AsGLES(source);
+    RenderSurfaceGLES* src = AsGLESSurface(source);
     if (!IsGLESObject(GetGLTexture(destination->texture)) ||
         (!IsGLESObject(src->renderbuffer) && !IsGLESObject(GetGLTexture(source->texture))))
     {
@@ -151,7 +151,7 @@ void GfxDeviceGLES::ResolveColorSurface(RenderSurface* source, RenderSurface* de
     int32_t index = -1;
     for (int32_t i = 0; i < current.colorCount && index < 0; ++i)
     {
-        const RenderSurfaceGLES* c = AsGLES(current.color[i]);
+        const RenderSurfaceGLES* c = AsGLESSurface(current.color[i]);
         if (c == nullptr)
             continue;
         if (IsGLESObject(c->renderbuffer) ? c->renderbuffer == src->renderbuffer

@@ -29,7 +29,6 @@ SparseTextureMap& Sparse()
     return *s_SparseTextures.Get();
 }
 
-inline int32_t LevelSize(int32_t size, int32_t level) { return size >> level > 0 ? size >> level : 1; }
 
 void CommitPage(GLESApi& api, int32_t level, int32_t x, int32_t y, int32_t width, int32_t height, bool commit)
 {
@@ -61,7 +60,7 @@ bool CreateSparseStorage(GLESApi& api, int32_t row, int32_t levels, int32_t widt
     GLint count = 0;
     api.gl.glGetTexParameteriv(GL_TEXTURE_2D, GL_NUM_SPARSE_LEVELS_EXT, &count);
     if (count < levels)
-        CommitPage(api, count, 0, 0, LevelSize(width, count), LevelSize(height, count), true);
+        CommitPage(api, count, 0, 0, MipLevelSize(width, count), MipLevelSize(height, count), true);
     tileWidth = pageX;
     tileHeight = pageY;
     sparseLevels = count;
@@ -94,7 +93,7 @@ void UploadSparseTextureTile(GLESApi& api, int32_t textureID, int32_t tileX, int
         return;
     const SparseTextureRecord& r = found->second;
     const int32_t x = tileX * r.tileWidth, y = tileY * r.tileHeight;
-    const int32_t levelW = LevelSize(r.width, mip), levelH = LevelSize(r.height, mip);
+    const int32_t levelW = MipLevelSize(r.width, mip), levelH = MipLevelSize(r.height, mip);
     if (x >= levelW || y >= levelH)
         return;
     const int32_t w = x + r.tileWidth > levelW ? levelW - x : r.tileWidth;

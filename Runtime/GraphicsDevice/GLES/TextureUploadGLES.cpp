@@ -11,7 +11,6 @@
 
 namespace
 {
-inline int32_t LevelSize(int32_t size, int32_t level) { return size >> level > 0 ? size >> level : 1; }
 
 void SetTextureSwizzle(GLESApi& api, uint32_t target, uint32_t swizzleRow)
 {
@@ -142,7 +141,7 @@ bool CheckUpload(const GLESApi& api, const UploadPlan& plan, int32_t dimension, 
     int64_t stated = 0, furthest = 0;
     for (int32_t m = 0; m < mipCount; ++m)
     {
-        const int32_t w = LevelSize(width, m), h = LevelSize(height, m), d = LevelSize(depth, m);
+        const int32_t w = MipLevelSize(width, m), h = MipLevelSize(height, m), d = MipLevelSize(depth, m);
         const int64_t end = stated + CalculateImageBlockBytes(w, h, format) * d;
         furthest = end > furthest ? end : furthest;
         stated += CalculateImageSize(w, h, format) * d;
@@ -233,7 +232,7 @@ int64_t UploadTextureGLES(GLESApi& api, uint32_t texture, int32_t dimension, int
     for (int32_t face = 0; face < faces; ++face)
         for (int32_t m = 0; m < mipCount; ++m)
         {
-            const int32_t w = LevelSize(width, m), h = LevelSize(height, m), d = LevelSize(depth, m);
+            const int32_t w = MipLevelSize(width, m), h = MipLevelSize(height, m), d = MipLevelSize(depth, m);
             const int64_t srcBytes = CalculateImageSize(w, h, format) * d;
             const int64_t uploadBytes = CalculateImageBlockBytes(w, h, plan.uploadFormat) * d;
             if (m < levels)

@@ -28,7 +28,7 @@ struct JpegEncodeError
     jmp_buf jump;
 };
 
-void ExitOnError(j_common_ptr info)
+void ExitOnEncodeError(j_common_ptr info)
 {
     (*info->err->output_message)(info);
     longjmp(reinterpret_cast<JpegEncodeError*>(info->err)->jump, 1);
@@ -75,7 +75,7 @@ bool WriteJPG(const ImageReference& image, JpegDestination& destination, int32_t
     JpegEncodeError error;
     std::memset(&info, 0, sizeof(info));
     info.err = jpeg_std_error(&error.manager);
-    error.manager.error_exit = &ExitOnError;
+    error.manager.error_exit = &ExitOnEncodeError;
     if (setjmp(error.jump))
     {
         jpeg_destroy_compress(&info);

@@ -14,8 +14,6 @@
 
 namespace
 {
-    int32_t LevelSize(int32_t size, int32_t level) { return std::max(size >> level, 1); }
-
     bool IsPVRTC(int32_t format) { return format >= kTexFormatPVRTC_RGB2 && format <= kTexFormatPVRTC_RGBA4; }
 
     // Row bytes of one level in the upload format: pixel rows, rows of blocks, or 0 for PVRTC.
@@ -299,7 +297,7 @@ bool GfxDeviceMetal::UploadTextureMetal(TextureHandle handle, int32_t dimension,
         const uint8_t* source = data + s * sliceStride;
         for (int32_t l = 0; l < levels; ++l)
         {
-            const int32_t w = LevelSize(width, l), h = LevelSize(height, l), d = dimension == 3 ? LevelSize(depth, l) : 1;
+            const int32_t w = MipLevelSize(width, l), h = MipLevelSize(height, l), d = dimension == 3 ? MipLevelSize(depth, l) : 1;
             const int64_t givenImage = CalculateImageSize(w, h, format);
             const int64_t givenBlocks = CalculateImageBlockBytes(w, h, format);
             const uint64_t rowBytes = UploadRowBytes(w, uploadFormat), imageBytes = UploadImageBytes(w, h, uploadFormat);

@@ -13,14 +13,14 @@
 
 namespace
 {
-    const char* const kEngineAssembly = "VexelEngine.dll";
+    const char* const kEngineAssemblyName = "VexelEngine.dll";
     const char* const kWrapperNamespaces[] = {"VexelEngine", "VexelEngine.Audio", "VexelEngine.Experimental.Director"};
 
     ScriptingClassPtr FindEngineClass(const char* name, ScriptingClassPtr engineObject)
     {
         for (const char* ns : kWrapperNamespaces)
         {
-            ScriptingClassPtr klass = FindScriptingClassOptional(kEngineAssembly, ns, name);
+            ScriptingClassPtr klass = FindScriptingClassOptional(kEngineAssemblyName, ns, name);
             if (klass != nullptr && (engineObject == nullptr || ScriptingClassIsSubclassOf(klass, engineObject)))
                 return klass;
         }
@@ -111,7 +111,7 @@ void ScriptingManager::RebuildClassIDToScriptingClass()
     m_ClassIDToClass.resize_initialized(static_cast<size_t>(largest) + 1, nullptr);
     m_ClassToClassID.clear();
 
-    ScriptingClassPtr engineObject = FindScriptingClass(kEngineAssembly, "VexelEngine", "Object");
+    ScriptingClassPtr engineObject = FindScriptingClass(kEngineAssemblyName, "VexelEngine", "Object");
     for (int classID : classIDs)
     {
         ScriptingClassPtr found = nullptr;

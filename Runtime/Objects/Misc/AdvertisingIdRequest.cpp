@@ -8,10 +8,10 @@
 namespace
 {
 RuntimeStatic<AdvertisingIdRequest> s_Request(kMemManager, 16, "", "", kRuntimeStaticCreateOnInit, 0);
-AdvertisingIdScriptInvoker s_Invoker = nullptr;
+AdvertisingIdScriptInvoker s_AdvertisingIdInvoker = nullptr;
 }
 
-void SetAdvertisingIdScriptInvoker(AdvertisingIdScriptInvoker invoker) { s_Invoker = invoker; }
+void SetAdvertisingIdScriptInvoker(AdvertisingIdScriptInvoker invoker) { s_AdvertisingIdInvoker = invoker; }
 
 AdvertisingIdRequest* GetAdvertisingIdRequest() { return s_Request.Get(); }
 
@@ -102,10 +102,10 @@ bool AdvertisingIdRequest::RequestForNative(AdvertisingIdCallback* callback)
 void AdvertisingIdRequest::InvokeScriptCallback(ScriptingGCHandle handle, const std::string& identifier, bool trackingEnabled,
                                                 const std::string& error)
 {
-    if (s_Invoker == nullptr)
+    if (s_AdvertisingIdInvoker == nullptr)
         return;
     std::string exception;
-    if (!s_Invoker(handle, identifier.c_str(), trackingEnabled, error.c_str(), &exception))
+    if (!s_AdvertisingIdInvoker(handle, identifier.c_str(), trackingEnabled, error.c_str(), &exception))
         ErrorString(FormatString("Exception in advertising identifier callback: %s", exception.c_str()).c_str());
 }
 

@@ -15,14 +15,14 @@ namespace
     TextureHandle s_BlitTexture = 0;
 
     RenderSurfaceMetal* AsMetal(RenderSurfaceBase* surface) { return reinterpret_cast<RenderSurfaceMetal*>(surface); }
-    RenderSurfaceBase* AsBase(RenderSurface* surface) { return reinterpret_cast<RenderSurfaceBase*>(surface); }
+    RenderSurfaceBase* AsMetalSurfaceBase(RenderSurface* surface) { return reinterpret_cast<RenderSurfaceBase*>(surface); }
 
     ShellSurfaceSizeMetal SizeOf(const RenderSurfaceCreationDesc& desc)
     {
         return ShellSurfaceSizeMetal{desc.width, desc.height, desc.depth, desc.samples, desc.backBuffer};
     }
 
-    bool ValidDesc(const RenderSurfaceCreationDesc* desc)
+    bool ValidMetalDesc(const RenderSurfaceCreationDesc* desc)
     {
         if (desc != nullptr && desc->width > 0 && desc->height > 0)
             return true;
@@ -44,7 +44,7 @@ namespace
 RenderSurfaceBase* EngineSetMetalSurfaceTexture(RenderSurfaceBase* surface, bool color, void* texture, const RenderSurfaceCreationDesc* desc)
 {
     GfxDeviceMetal* device = GetGfxDeviceMetal();
-    if (device == nullptr || !ValidDesc(desc))
+    if (device == nullptr || !ValidMetalDesc(desc))
         return surface;
     MetalTexture* metal = static_cast<MetalTexture*>(texture);
     RenderSurfaceMetal* s = AsMetal(surface);
@@ -53,7 +53,7 @@ RenderSurfaceBase* EngineSetMetalSurfaceTexture(RenderSurfaceBase* surface, bool
     if (s == nullptr)
         return nullptr;
     MetalAssign(s->metalTexture, metal);
-    return AsBase(s);
+    return AsMetalSurfaceBase(s);
 }
 
 RenderSurfaceBase* EngineRegisterMetalSurface(RenderSurfaceBase* surface, void* texture, void* resolveTexture, const RenderSurfaceCreationDesc* desc)
@@ -78,12 +78,12 @@ void* EngineGetMetalCommandBuffer() { return GetGfxDeviceMetal() != nullptr ? Ge
 RenderSurfaceBase* CreateRenderSurfaceMetal(GfxDeviceMetal& device, RenderSurfaceBase* surface, bool color,
                                             const RenderSurfaceCreationDesc* desc)
 {
-    if (!ValidDesc(desc))
+    if (!ValidMetalDesc(desc))
         return surface;
     RenderSurfaceMetal* s = AsMetal(surface);
     if (s != nullptr)
         DetachTextures(device, *s);
-    return AsBase(device.FillShellSurfaceMetal(s, color, 2, 0, 0x40, SizeOf(*desc)));
+    return AsMetalSurfaceBase(device.FillShellSurfaceMetal(s, color, 2, 0, 0x40, SizeOf(*desc)));
 }
 
 void DestroyRenderSurfaceMetal(GfxDeviceMetal& device, RenderSurfaceBase* surface)

@@ -37,26 +37,26 @@ namespace
     // The script object's first field (its layout is the script assembly's); a call on no object
     // is the script's null reference.
     template<class Instance>
-    void*& RecordField(Instance* self)
+    void*& NotificationRecordField(Instance* self)
     {
         return reinterpret_cast<ScriptingNativeRecordWrapper*>(ScriptingCheckNotNull(self))->nativeRecord;
     }
 
     UILocalNotification* Local(VexelEngine::iOS::LocalNotification_Instance* self)
     {
-        auto* handle = static_cast<LocalNotificationHandle*>(RecordField(self));
+        auto* handle = static_cast<LocalNotificationHandle*>(NotificationRecordField(self));
         return handle != nullptr ? handle->notification : nullptr;
     }
 
     const RemoteNotificationData* Remote(VexelEngine::iOS::RemoteNotification_Instance* self)
     {
-        return static_cast<const RemoteNotificationData*>(RecordField(self));
+        return static_cast<const RemoteNotificationData*>(NotificationRecordField(self));
     }
 
     // Unset texts cross as null.
     ManagedString* TextOrNull(const std::string& text) { return text.empty() ? nullptr : ScriptingStringNewLength(text.data(), text.size()); }
 
-    std::string Utf8(ManagedString* value)
+    std::string NotificationUtf8(ManagedString* value)
     {
         if (value == nullptr)
             return std::string();
@@ -67,7 +67,7 @@ namespace
     void SetText(VexelEngine::iOS::LocalNotification_Instance* self, std::string UILocalNotification::*field, ManagedString* value)
     {
         if (UILocalNotification* notification = Local(self))
-            notification->*field = Utf8(value);
+            notification->*field = NotificationUtf8(value);
     }
 
     ManagedString* GetText(VexelEngine::iOS::LocalNotification_Instance* self, std::string UILocalNotification::*field)
@@ -81,7 +81,7 @@ namespace LocalNotificationScriptBindings
 {
     void InitWrapper(LocalNotification_Instance* self)
     {
-        void*& field = RecordField(self);
+        void*& field = NotificationRecordField(self);
         // A second call replaces the record without losing the first.
         Destroy(self);
         auto* handle = VEXEL_NEW(LocalNotificationHandle, kMemScriptingNativeRuntime);
@@ -184,7 +184,7 @@ namespace LocalNotificationScriptBindings
 
     void Destroy(LocalNotification_Instance* self)
     {
-        void*& field = RecordField(self);
+        void*& field = NotificationRecordField(self);
         auto* handle = static_cast<LocalNotificationHandle*>(field);
         if (handle == nullptr)
             return;
@@ -229,7 +229,7 @@ namespace RemoteNotificationScriptBindings
 
     void Destroy(RemoteNotification_Instance* self)
     {
-        void*& field = RecordField(self);
+        void*& field = NotificationRecordField(self);
         auto* data = static_cast<RemoteNotificationData*>(field);
         if (data == nullptr)
             return;

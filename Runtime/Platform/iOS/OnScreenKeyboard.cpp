@@ -8,7 +8,7 @@ namespace
     // Hidden by the engine since it was last shown. The shell counts a keyboard hidden before it
     // ever came up as still open (no system keyboard went away), so the engine remembers.
     bool s_KeyboardClosed = false;
-    OnScreenKeyboardState s_State;
+    OnScreenKeyboardState s_KeyboardState;
 }
 
 void OpenOnScreenKeyboard(const char* text, int keyboardType, bool autocorrection, bool multiline, bool secure, bool alert,
@@ -17,9 +17,9 @@ void OpenOnScreenKeyboard(const char* text, int keyboardType, bool autocorrectio
     text = text != nullptr ? text : "";
     ShellKeyboardSetParams(keyboardType, autocorrection, multiline, secure, alert, text, placeholder != nullptr ? placeholder : "");
     s_KeyboardShowPending = true;
-    s_State.opened = true;
-    s_State.text = text;
-    s_State.active = s_State.done = s_State.canceled = false;
+    s_KeyboardState.opened = true;
+    s_KeyboardState.text = text;
+    s_KeyboardState.active = s_KeyboardState.done = s_KeyboardState.canceled = false;
 }
 
 void ShowOnScreenKeyboard()
@@ -44,22 +44,22 @@ void ShowPendingKeyboard()
 
 bool IsKeyboardShowPending() { return s_KeyboardShowPending; }
 bool IsOnScreenKeyboardActive() { return !s_KeyboardShowPending && !s_KeyboardClosed && ShellKeyboardIsActive(); }
-const OnScreenKeyboardState& GetOnScreenKeyboardState() { return s_State; }
+const OnScreenKeyboardState& GetOnScreenKeyboardState() { return s_KeyboardState; }
 
 void ResetOnScreenKeyboardForTests()
 {
     s_KeyboardShowPending = false;
     s_KeyboardClosed = false;
-    s_State = OnScreenKeyboardState();
+    s_KeyboardState = OnScreenKeyboardState();
 }
 
 void EngineUpdateKeyboard()
 {
     ShowPendingKeyboard();
-    if (!s_State.opened)
+    if (!s_KeyboardState.opened)
         return;
-    s_State.text = ShellKeyboardGetText();
-    s_State.active = IsOnScreenKeyboardActive();
-    s_State.done = ShellKeyboardIsDone();
-    s_State.canceled = ShellKeyboardWasCanceled();
+    s_KeyboardState.text = ShellKeyboardGetText();
+    s_KeyboardState.active = IsOnScreenKeyboardActive();
+    s_KeyboardState.done = ShellKeyboardIsDone();
+    s_KeyboardState.canceled = ShellKeyboardWasCanceled();
 }

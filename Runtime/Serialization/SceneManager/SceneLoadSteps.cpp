@@ -12,40 +12,40 @@
 
 namespace
 {
-    SceneLoadHooks s_Hooks;
+    SceneLoadHooks s_SceneLoadHooks;
 
     // Hide-flag value 4 keeps an object through scene changes; bit 16 of the header.
-    const int kHideFlagDontUnload = 4;
+    const int kDontUnloadHideFlag = 4;
     // The delayed calls that wait for a level load.
     const int kDelayedCallLevelLoadedPass = 16;
 
     bool IsKeptThroughSceneChange(const Object& object)
     {
-        return (object.GetHideFlags() & kHideFlagDontUnload) != 0 || object.IsPersistent();
+        return (object.GetHideFlags() & kDontUnloadHideFlag) != 0 || object.IsPersistent();
     }
 }
 
-void SetSceneLoadHooks(const SceneLoadHooks& hooks) { s_Hooks = hooks; }
-const SceneLoadHooks& GetSceneLoadHooks() { return s_Hooks; }
+void SetSceneLoadHooks(const SceneLoadHooks& hooks) { s_SceneLoadHooks = hooks; }
+const SceneLoadHooks& GetSceneLoadHooks() { return s_SceneLoadHooks; }
 
 void PostLevelLoad()
 {
     GetEngineEventCallbacks().sceneLoadCompleted.Invoke();
-    if (s_Hooks.garbageCollectTemporaryRenderTextures != nullptr)
-        s_Hooks.garbageCollectTemporaryRenderTextures(0);
-    if (s_Hooks.invalidateGraphicsState != nullptr)
-        s_Hooks.invalidateGraphicsState();
+    if (s_SceneLoadHooks.garbageCollectTemporaryRenderTextures != nullptr)
+        s_SceneLoadHooks.garbageCollectTemporaryRenderTextures(0);
+    if (s_SceneLoadHooks.invalidateGraphicsState != nullptr)
+        s_SceneLoadHooks.invalidateGraphicsState();
     ClearLogMessagesOnce();
-    if (s_Hooks.collectManagedGarbage != nullptr)
-        s_Hooks.collectManagedGarbage();
-    if (s_Hooks.updateDirtyRenderers != nullptr)
-        s_Hooks.updateDirtyRenderers();
+    if (s_SceneLoadHooks.collectManagedGarbage != nullptr)
+        s_SceneLoadHooks.collectManagedGarbage();
+    if (s_SceneLoadHooks.updateDirtyRenderers != nullptr)
+        s_SceneLoadHooks.updateDirtyRenderers();
     if (GameManager* physics = GetManagerFromContext(kPhysicsManager))
         physics->AwakeAfterLoad(0);
     if (DelayedCallManager* delayedCalls = GetDelayedCallManagerPtr())
         delayedCalls->Update(kDelayedCallLevelLoadedPass);
-    if (s_Hooks.reapplyQualityLevel != nullptr)
-        s_Hooks.reapplyQualityLevel();
+    if (s_SceneLoadHooks.reapplyQualityLevel != nullptr)
+        s_SceneLoadHooks.reapplyQualityLevel();
 }
 
 void CollectSceneGameObjects(dynamic_array<InstanceID>& out)

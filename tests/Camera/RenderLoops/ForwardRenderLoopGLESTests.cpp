@@ -16,7 +16,6 @@
 namespace
 {
 using glestest::ExpectedScene;
-using glestest::PixelRect;
 
 // One renderer: its quad's first pixel column (3 wide, rows 2 to 5 of the 16 x 8 display), its
 // distance from the camera and its block's colour (none: the material's green).
@@ -37,7 +36,7 @@ ExpectedScene DescribeScene()
 {
     ExpectedScene scene{16, 8, {0, 0, 0, 255}, {}};
     for (const Quad& q : kQuads)
-        scene.rects.push_back(PixelRect{q.x0, 2, q.x0 + 3, 6,
+        scene.rects.push_back(glestest::PixelRect{q.x0, 2, q.x0 + 3, 6,
                                         {uint8_t(q.color.r * 255.0f), uint8_t(q.color.g * 255.0f), uint8_t(q.color.b * 255.0f), 255}});
     return scene;
 }

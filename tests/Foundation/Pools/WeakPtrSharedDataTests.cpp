@@ -7,7 +7,7 @@
 
 namespace
 {
-    std::atomic<int> s_Destroyed{0};
+    std::atomic<int> s_SharedDataDestroyed{0};
 
     class CountedData : public WeakPtrSharedData
     {
@@ -15,14 +15,14 @@ namespace
         explicit CountedData(void* object) : WeakPtrSharedData(kMemAudio, object) {}
         int payload = 0;
     protected:
-        ~CountedData() override { s_Destroyed.fetch_add(1, std::memory_order_relaxed); }
+        ~CountedData() override { s_SharedDataDestroyed.fetch_add(1, std::memory_order_relaxed); }
     };
 }
 
 TEST(WeakPtrSharedData, LastReleaseOnAnyThreadDestroysOnce)
 {
     int owner = 0;
-    s_Destroyed = 0;
+    s_SharedDataDestroyed = 0;
     CountedData* data = VEXEL_NEW(CountedData, kMemAudio, &owner);
     ASSERT_NE(data, nullptr);
     const int kThreads = 4;
@@ -38,10 +38,10 @@ TEST(WeakPtrSharedData, LastReleaseOnAnyThreadDestroysOnce)
         });
     for (std::thread& thread : threads)
         thread.join();
-    EXPECT_EQ(s_Destroyed.load(), 0);
+    EXPECT_EQ(s_SharedDataDestroyed.load(), 0);
     EXPECT_EQ(data->GetRefCount(), 1);
     data->SetObject(nullptr); // the owner went away
     EXPECT_EQ(data->GetObject(), nullptr);
     data->Release();
-    EXPECT_EQ(s_Destroyed.load(), 1);
+    EXPECT_EQ(s_SharedDataDestroyed.load(), 1);
 }

@@ -21,7 +21,7 @@ using Vexel::Material;
 
 namespace
 {
-const char kPrograms[] =
+const char kMaterialPrograms[] =
     "      Program \"vp\" { SubProgram \"gles3 \" { \"vertex\" } }\n"
     "      Program \"fp\" { SubProgram \"gles3 \" { \"fragment\" } }\n";
 
@@ -38,12 +38,12 @@ std::string TestShaderText()
                        "  SubShader {\n"
                        "    Tags { \"RenderType\" = \"Opaque\" }\n"
                        "    Pass {\n") +
-           kPrograms +
+           kMaterialPrograms +
            "    }\n"
            "    Pass {\n"
            "      Tags { \"LightMode\" = \"ShadowCaster\" }\n"
            "      Cull [_Cull]\n" +
-           kPrograms + "    }\n  }\n}\n";
+           kMaterialPrograms + "    }\n  }\n}\n";
 }
 
 class MaterialTest : public testing::Test
@@ -395,7 +395,7 @@ TEST_F(MaterialTest, DeferredPathsLightInTheForwardLoopWhatTheyCannotDraw)
 {
     auto shaderWith = [this](const char* name, const char* lightMode) {
         return m_Resources.FromText(std::string("Shader \"") + name + "\" {\n  SubShader {\n    Pass {\n      Tags { \"LightMode\" = \"" +
-                                    lightMode + "\" }\n" + kPrograms + "    }\n  }\n}\n");
+                                    lightMode + "\" }\n" + kMaterialPrograms + "    }\n  }\n}\n");
     };
     Material* prepass = Make(shaderWith("Test/Prepass", "PrepassBase"));
     Material* transparent = Make(shaderWith("Test/PrepassBlended", "PrepassBase"));

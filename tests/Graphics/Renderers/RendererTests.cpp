@@ -37,7 +37,7 @@ struct EventLog
     }
 };
 
-ManagedObjectHeader* Script(Object& object) { return static_cast<ManagedObjectHeader*>(GetManagedWrapper(&object)); }
+ManagedObjectHeader* RendererScript(Object& object) { return static_cast<ManagedObjectHeader*>(GetManagedWrapper(&object)); }
 
 void MakeVisible(Renderer& renderer)
 {
@@ -70,9 +70,9 @@ TEST_F(RendererFixture, SortingOrderKeepsTheKeyAndTheScriptCallTruncates)
     renderer.SetSortingOrder(5);
     EXPECT_EQ(renderer.m_SortingKey, 0x80008005u);
 
-    RendererScriptBindings::set_sortingOrder(Script(renderer), 40000);
+    RendererScriptBindings::set_sortingOrder(RendererScript(renderer), 40000);
     EXPECT_EQ(renderer.GetSortingOrder(), -25536);
-    EXPECT_EQ(RendererScriptBindings::get_sortingOrder(Script(renderer)), -25536);
+    EXPECT_EQ(RendererScriptBindings::get_sortingOrder(RendererScript(renderer)), -25536);
     EXPECT_EQ(renderer.m_SortingKey, Renderer::ComputeSortingKey(0, -25536));
 }
 
@@ -251,22 +251,22 @@ TEST_F(RendererFixture, ScriptMaterialCallsSetSlotsAndRefuseANullArray)
     MeshRenderer& renderer = RendererOf(MakeMeshObject());
     Vexel::Material* a = Vexel::Material::CreateMaterial(nullptr, 0);
     Vexel::Material* b = Vexel::Material::CreateMaterial(nullptr, 0);
-    ManagedObjectHeader* self = Script(renderer);
+    ManagedObjectHeader* self = RendererScript(renderer);
 
     renderer.SetMaterialCount(0);
     EXPECT_EQ(RendererScriptBindings::get_sharedMaterial(self), nullptr);
-    RendererScriptBindings::set_material(self, Script(*a));
+    RendererScriptBindings::set_material(self, RendererScript(*a));
     EXPECT_EQ(renderer.GetMaterialCount(), 1);
     renderer.SetMaterialCount(3);
-    RendererScriptBindings::set_sharedMaterial(self, Script(*b));
+    RendererScriptBindings::set_sharedMaterial(self, RendererScript(*b));
     EXPECT_EQ(renderer.GetMaterialCount(), 3);
     EXPECT_EQ(renderer.GetMaterialID(0), b->GetInstanceID());
-    EXPECT_EQ(RendererScriptBindings::get_sharedMaterial(self), Script(*b));
+    EXPECT_EQ(RendererScriptBindings::get_sharedMaterial(self), RendererScript(*b));
 
-    ManagedObjectHeader* gone = Script(*Vexel::Material::CreateMaterial(nullptr, 0));
+    ManagedObjectHeader* gone = RendererScript(*Vexel::Material::CreateMaterial(nullptr, 0));
     Object::DeleteObject(ScriptingObjectGetCachedPtr(static_cast<ScriptingObject>(gone)));
     ManagedArray* array = ScriptingArrayNew(GetScriptingManager().ClassIDToScriptingClass(Vexel::Material::kClassID), sizeof(void*), 3);
-    ScriptingArraySetRef(array, 0, static_cast<ScriptingObject>(Script(*a)));
+    ScriptingArraySetRef(array, 0, static_cast<ScriptingObject>(RendererScript(*a)));
     ScriptingArraySetRef(array, 2, static_cast<ScriptingObject>(gone));
     RendererScriptBindings::set_sharedMaterials(self, array);
     ASSERT_EQ(renderer.GetMaterialCount(), 3);

@@ -18,7 +18,7 @@ using glestest::ExpectedScene;
 using glestest::PixelRect;
 using SkinTest::SkinnedMeshData;
 
-struct PNT
+struct SkinnedGLESPNT
 {
     Vector3f position, normal;
     Vector4f tangent;
@@ -39,18 +39,18 @@ protected:
     }
 
     // The renderer's deformed vertices, read back from GL.
-    std::vector<PNT> ReadSkinned(SkinnedMeshRenderer& renderer, size_t count)
+    std::vector<SkinnedGLESPNT> ReadSkinned(SkinnedMeshRenderer& renderer, size_t count)
     {
         renderer.WaitForSkinJob();
-        std::vector<PNT> out(count);
+        std::vector<SkinnedGLESPNT> out(count);
         DrawBufferDataGLES* data = GetDrawBufferDataGLES(renderer.GetSkinnedVertexBuffer());
         if (data == nullptr)
             return {};
         const uint32_t name = data->GetGLBuffer();
-        const void* mapped = Api().MapBufferRange(name, kGLESTargetArray, 0, intptr_t(count * sizeof(PNT)), GL_MAP_READ_BIT);
+        const void* mapped = Api().MapBufferRange(name, kGLESTargetArray, 0, intptr_t(count * sizeof(SkinnedGLESPNT)), GL_MAP_READ_BIT);
         EXPECT_NE(mapped, nullptr);
         if (mapped != nullptr)
-            std::memcpy(out.data(), mapped, count * sizeof(PNT));
+            std::memcpy(out.data(), mapped, count * sizeof(SkinnedGLESPNT));
         Api().UnmapBuffer(name, kGLESTargetArray);
         return out;
     }
@@ -87,12 +87,12 @@ TEST_P(SkinnedMeshRendererGLES, GeometryJobsAndTransformFeedbackAgree)
         // Drawing at once on OpenGL ES 3 skins in a geometry job.
         ASSERT_TRUE(renderer.SkinNow());
         EXPECT_NE(renderer.GetPendingGeometryJob(), 0u);
-        const std::vector<PNT> cpu = ReadSkinned(renderer, data.positions.size());
+        const std::vector<SkinnedGLESPNT> cpu = ReadSkinned(renderer, data.positions.size());
         // The per-frame pass skins a visible renderer by transform feedback.
         renderer.RendererBecameVisible();
         SkinnedMeshRenderer::UpdateAllSkinnedMeshes(true);
         EXPECT_EQ(renderer.GetPendingGeometryJob(), 0u) << "no geometry job: the device skinned it";
-        const std::vector<PNT> gpu = ReadSkinned(renderer, data.positions.size());
+        const std::vector<SkinnedGLESPNT> gpu = ReadSkinned(renderer, data.positions.size());
         renderer.RendererBecameInvisible();
         ASSERT_EQ(cpu.size(), data.positions.size());
         ASSERT_EQ(gpu.size(), cpu.size());

@@ -142,7 +142,7 @@ protected:
     GraphicsCaps m_SavedCaps;
 };
 
-struct PNT
+struct SkinnedPNT
 {
     Vector3f position, normal;
     Vector4f tangent;
@@ -296,7 +296,7 @@ TEST_F(SkinnedMeshRendererTest, ThePassDeformsByTheBonesForEveryQuality)
         renderer.SetQuality(c.quality);
         EXPECT_EQ(renderer.GetBonesPerVertex(), c.bonesPerVertex);
         SkinnedMeshRenderer::UpdateAllSkinnedMeshes(true);
-        const std::vector<PNT> out = SkinnedVertices<PNT>(renderer);
+        const std::vector<SkinnedPNT> out = SkinnedVertices<SkinnedPNT>(renderer);
         ASSERT_EQ(out.size(), data.positions.size());
         for (size_t i = 0; i < out.size(); ++i)
         {
@@ -352,19 +352,19 @@ TEST_F(SkinnedMeshRendererTest, TheDeformationIsTheSameWithAndWithoutJobWorkers)
     auto skinAll = [&](uint32_t workers) {
         JobWorkerScope scope(workers);
         SkinnedMeshRenderer::UpdateAllSkinnedMeshes(true);
-        std::vector<std::vector<PNT>> out;
+        std::vector<std::vector<SkinnedPNT>> out;
         for (SkinnedMeshRenderer* renderer : renderers)
-            out.push_back(SkinnedVertices<PNT>(*renderer));
+            out.push_back(SkinnedVertices<SkinnedPNT>(*renderer));
         return out;
     };
-    const std::vector<std::vector<PNT>> serial = skinAll(0);
-    const std::vector<std::vector<PNT>> parallel = skinAll(4);
+    const std::vector<std::vector<SkinnedPNT>> serial = skinAll(0);
+    const std::vector<std::vector<SkinnedPNT>> parallel = skinAll(4);
     ASSERT_EQ(serial.size(), parallel.size());
     for (size_t r = 0; r < serial.size(); ++r)
     {
         ASSERT_EQ(serial[r].size(), data.positions.size());
         ASSERT_EQ(parallel[r].size(), serial[r].size());
-        EXPECT_EQ(std::memcmp(serial[r].data(), parallel[r].data(), serial[r].size() * sizeof(PNT)), 0) << "renderer " << r;
+        EXPECT_EQ(std::memcmp(serial[r].data(), parallel[r].data(), serial[r].size() * sizeof(SkinnedPNT)), 0) << "renderer " << r;
     }
 }
 

@@ -19,7 +19,7 @@
 
 namespace
 {
-constexpr int32_t kWidth = 16, kHeight = 8;
+constexpr int32_t kTargetWidth = 16, kTargetHeight = 8;
 
 class ThreadedDynamicGeometryGLES : public glestest::ThreadedOrDirectTest
 {
@@ -28,8 +28,8 @@ protected:
     // (yellow, across the bottom half) of one frame, read back.
     std::vector<uint8_t> DrawScene(bool threaded)
     {
-        std::vector<uint8_t> pixels(size_t(kWidth * kHeight * 4), 7);
-        if (GfxDevice* device = BeginScene(threaded, kWidth, kHeight))
+        std::vector<uint8_t> pixels(size_t(kTargetWidth * kTargetHeight * 4), 7);
+        if (GfxDevice* device = BeginScene(threaded, kTargetWidth, kTargetHeight))
         {
             BuiltinShaderResources resources;
             EXPECT_TRUE(resources.WriteAndLoad());
@@ -80,7 +80,7 @@ protected:
         JobWorkerScope workers(2);
         const StripCamera camera = StripTest::CameraAt(Vector3f(0, 0, 10));
         device.BeginFrame();
-        device.SetViewport(RectInt{0, 0, kWidth, kHeight});
+        device.SetViewport(RectInt{0, 0, kTargetWidth, kTargetHeight});
         device.Clear(kGfxClearColor | kGfxClearDepth, ColorRGBA(0, 0, 0, 1), 1.0f, 0);
         device.SetViewMatrix(camera.worldToCamera);
         Matrix4x4f projection;
@@ -96,7 +96,7 @@ protected:
         EXPECT_NE(channels, nullptr);
         if (channels != nullptr)
             line->Render(0, *channels);
-        EXPECT_TRUE(device.ReadPixels(0, 0, kWidth, kHeight, pixels.data()));
+        EXPECT_TRUE(device.ReadPixels(0, 0, kTargetWidth, kTargetHeight, pixels.data()));
         device.PresentFrame();
         device.EndFrame();
     }
@@ -104,7 +104,7 @@ protected:
 
 ::testing::AssertionResult PixelIs(const std::vector<uint8_t>& pixels, int32_t x, int32_t y, const uint8_t (&rgba)[4])
 {
-    const uint8_t* p = &pixels[size_t(y * kWidth + x) * 4];
+    const uint8_t* p = &pixels[size_t(y * kTargetWidth + x) * 4];
     if (std::memcmp(p, rgba, 4) == 0)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << int(p[0]) << "," << int(p[1]) << ","

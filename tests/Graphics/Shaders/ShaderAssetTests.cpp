@@ -18,11 +18,11 @@
 
 namespace
 {
-const char kPrograms[] =
+const char kShaderAssetPrograms[] =
     "      Program \"vp\" { SubProgram \"gles3 \" { \"vertex\" } }\n"
     "      Program \"fp\" { SubProgram \"gles3 \" { \"fragment\" } }\n";
 
-std::string PassWith(const std::string& inside) { return "    Pass {\n" + inside + kPrograms + "    }\n"; }
+std::string PassWith(const std::string& inside) { return "    Pass {\n" + inside + kShaderAssetPrograms + "    }\n"; }
 
 // The built-in resources file on a device of the renderer that takes every program.
 class ShaderAssetTest : public testing::Test

@@ -21,13 +21,13 @@ namespace
 {
 using namespace ShaderVariantCollectionTransferDetail;
 
-const char kPrograms[] =
+const char kCollectionPrograms[] =
     "      Program \"vp\" { SubProgram \"gles3 \" { \"vertex\" } }\n"
     "      Program \"fp\" { SubProgram \"gles3 \" { \"fragment\" } }\n";
 
 std::string PassWithLightMode(const char* lightMode)
 {
-    return std::string("    Pass {\n      Tags { \"LightMode\" = \"") + lightMode + "\" }\n" + kPrograms + "    }\n";
+    return std::string("    Pass {\n      Tags { \"LightMode\" = \"") + lightMode + "\" }\n" + kCollectionPrograms + "    }\n";
 }
 
 // A collection as a file stores it, entries in stored order.

@@ -12,7 +12,7 @@ using glestest::BackEndTest;
 using glestest::ExpectedScene;
 
 // Position (three floats, clip space) and an RGBA8 colour.
-struct Vertex
+struct ColoredVertex
 {
     float x, y, z;
     uint8_t rgba[4];
@@ -23,13 +23,13 @@ float ClipX(int32_t px) { return -1.0f + 2.0f * float(px) / 16.0f; }
 float ClipY(int32_t py) { return -1.0f + 2.0f * float(py) / 8.0f; }
 
 // The four corners of a pixel rectangle, counter-clockwise from the bottom left.
-void Corners(Vertex* out, int32_t x0, int32_t y0, int32_t x1, int32_t y1, const uint8_t (&rgba)[4])
+void Corners(ColoredVertex* out, int32_t x0, int32_t y0, int32_t x1, int32_t y1, const uint8_t (&rgba)[4])
 {
     const float xs[4] = {ClipX(x0), ClipX(x1), ClipX(x1), ClipX(x0)};
     const float ys[4] = {ClipY(y0), ClipY(y0), ClipY(y1), ClipY(y1)};
     for (int32_t i = 0; i < 4; ++i)
     {
-        out[i] = Vertex{xs[i], ys[i], 0.0f, {}};
+        out[i] = ColoredVertex{xs[i], ys[i], 0.0f, {}};
         std::memcpy(out[i].rgba, rgba, 4);
     }
 }
@@ -65,21 +65,21 @@ protected:
     VertexDeclaration* m_Declaration = nullptr;
 };
 
-const uint8_t kRed[4] = {255, 0, 0, 255}, kGreen[4] = {0, 255, 0, 255}, kBlue[4] = {0, 0, 255, 255},
-              kYellow[4] = {255, 255, 0, 255};
+const uint8_t kRedBytes[4] = {255, 0, 0, 255}, kGreenBytes[4] = {0, 255, 0, 255}, kBlueBytes[4] = {0, 0, 255, 255},
+              kYellowBytes[4] = {255, 255, 0, 255};
 
 TEST_P(DynamicGeometryGLES, ChunksOfTheDynamicBufferDrawTheExpectedImage)
 {
     DynamicVBO& vbo = m_Device->GetDynamicVBO();
     // A quad chunk without indices (drawn as two triangles: the driver has no quads) ...
     DynamicVBOChunkHandle quad;
-    ASSERT_TRUE(vbo.GetChunk(sizeof(Vertex), 4, 0, kPrimitiveQuads, quad));
-    Corners(static_cast<Vertex*>(quad.vertexData), 1, 1, 6, 5, kRed);
+    ASSERT_TRUE(vbo.GetChunk(sizeof(ColoredVertex), 4, 0, kPrimitiveQuads, quad));
+    Corners(static_cast<ColoredVertex*>(quad.vertexData), 1, 1, 6, 5, kRedBytes);
     vbo.ReleaseChunk(quad, 4, 0);
     // ... and an indexed triangle chunk holding two quads, of which the caller writes one.
     DynamicVBOChunkHandle triangles;
-    ASSERT_TRUE(vbo.GetChunk(sizeof(Vertex), 8, 12, kPrimitiveTriangles, triangles));
-    Corners(static_cast<Vertex*>(triangles.vertexData), 8, 2, 15, 7, kBlue);
+    ASSERT_TRUE(vbo.GetChunk(sizeof(ColoredVertex), 8, 12, kPrimitiveTriangles, triangles));
+    Corners(static_cast<ColoredVertex*>(triangles.vertexData), 8, 2, 15, 7, kBlueBytes);
     const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
     std::memcpy(triangles.indexData, indices, sizeof(indices));
     vbo.ReleaseChunk(triangles, 4, 6);
@@ -101,18 +101,18 @@ TEST_P(DynamicGeometryGLES, ChunksOfTheDynamicBufferDrawTheExpectedImage)
 TEST_P(DynamicGeometryGLES, ADynamicallyBatchedPairDrawsTheExpectedImage)
 {
     // One mesh, a 2 x 2 pixel square at the bottom-left corner, batched twice with translations.
-    Vertex square[4];
-    Corners(square, 0, 0, 2, 2, kGreen);
-    Vertex other[4];
-    Corners(other, 0, 0, 3, 3, kYellow);
+    ColoredVertex square[4];
+    Corners(square, 0, 0, 2, 2, kGreenBytes);
+    ColoredVertex other[4];
+    Corners(other, 0, 0, 3, 3, kYellowBytes);
     const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
-    BatchVertexData first{reinterpret_cast<const uint8_t*>(square), sizeof(Vertex), 3, 4};
-    BatchVertexData second{reinterpret_cast<const uint8_t*>(other), sizeof(Vertex), 3, 4};
+    BatchVertexData first{reinterpret_cast<const uint8_t*>(square), sizeof(ColoredVertex), 3, 4};
+    BatchVertexData second{reinterpret_cast<const uint8_t*>(other), sizeof(ColoredVertex), 3, 4};
     Matrix4x4f left, right;
     left.SetTranslate(Vector3f(2.0f * 3 / 16.0f, 2.0f * 1 / 8.0f, 0.0f));    // 3 px right, 1 px up
     right.SetTranslate(Vector3f(2.0f * 10 / 16.0f, 2.0f * 4 / 8.0f, 0.0f));  // 10 px right, 4 px up
     const int32_t drawsBefore = m_Device->GetFrameStats().drawBufferCalls;
-    m_Device->BeginDynamicBatching(m_Channels, 3, sizeof(Vertex), m_Declaration, 8, 12, kPrimitiveTriangles);
+    m_Device->BeginDynamicBatching(m_Channels, 3, sizeof(ColoredVertex), m_Declaration, 8, 12, kPrimitiveTriangles);
     m_Device->DynamicBatchMesh(left, first, 0, 4, indices, 6, 0);
     m_Device->DynamicBatchMesh(right, second, 0, 4, indices, 6, 0);
     m_Device->EndDynamicBatching(0);

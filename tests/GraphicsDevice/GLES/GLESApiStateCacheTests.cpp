@@ -16,8 +16,8 @@ decltype(EntryPointsGLES::glDisable) g_Disable;
 decltype(EntryPointsGLES::glStencilFuncSeparate) g_StencilFunc;
 decltype(EntryPointsGLES::glStencilMask) g_StencilMask;
 decltype(EntryPointsGLES::glCullFace) g_CullFace;
-decltype(EntryPointsGLES::glBindBuffer) g_BindBuffer;
-decltype(EntryPointsGLES::glBindBufferBase) g_BindBase;
+decltype(EntryPointsGLES::glBindBuffer) g_SavedBindBuffer;
+decltype(EntryPointsGLES::glBindBufferBase) g_SavedBindBase;
 decltype(EntryPointsGLES::glVertexAttribPointer) g_AttribPointer;
 decltype(EntryPointsGLES::glEnableVertexAttribArray) g_EnableAttrib;
 decltype(EntryPointsGLES::glDisableVertexAttribArray) g_DisableAttrib;
@@ -29,8 +29,8 @@ void GL_APIENTRY CStencilFunc(GLenum f, GLenum fn, GLint r, GLuint m) { ++g_Coun
 void GL_APIENTRY CStencilMask(GLuint m) { ++g_Count.stencilMask; g_StencilMask(m); }
 void GL_APIENTRY CCullFace(GLenum m) { ++g_Count.cullFace; g_CullFace(m); }
 void GL_APIENTRY CPolygonMode(GLenum, GLenum) { ++g_Count.polygonMode; }
-void GL_APIENTRY CBindBuffer(GLenum t, GLuint b) { ++g_Count.bindBuffer; g_BindBuffer(t, b); }
-void GL_APIENTRY CBindBase(GLenum t, GLuint i, GLuint b) { ++g_Count.bindBase; g_BindBase(t, i, b); }
+void GL_APIENTRY CBindBuffer(GLenum t, GLuint b) { ++g_Count.bindBuffer; g_SavedBindBuffer(t, b); }
+void GL_APIENTRY CBindBase(GLenum t, GLuint i, GLuint b) { ++g_Count.bindBase; g_SavedBindBase(t, i, b); }
 void GL_APIENTRY CAttribPointer(GLuint l, GLint n, GLenum t, GLboolean z, GLsizei s, const void* p) { ++g_Count.attribPointer; g_AttribPointer(l, n, t, z, s, p); }
 void GL_APIENTRY CEnableAttrib(GLuint l) { ++g_Count.enableAttrib; g_EnableAttrib(l); }
 void GL_APIENTRY CDisableAttrib(GLuint l) { ++g_Count.disableAttrib; g_DisableAttrib(l); }
@@ -53,8 +53,8 @@ protected:
         g_StencilMask = gl.glStencilMask; gl.glStencilMask = &CStencilMask;
         g_CullFace = gl.glCullFace; gl.glCullFace = &CCullFace;
         gl.glPolygonMode = &CPolygonMode;
-        g_BindBuffer = gl.glBindBuffer; gl.glBindBuffer = &CBindBuffer;
-        g_BindBase = gl.glBindBufferBase; gl.glBindBufferBase = &CBindBase;
+        g_SavedBindBuffer = gl.glBindBuffer; gl.glBindBuffer = &CBindBuffer;
+        g_SavedBindBase = gl.glBindBufferBase; gl.glBindBufferBase = &CBindBase;
         g_AttribPointer = gl.glVertexAttribPointer; gl.glVertexAttribPointer = &CAttribPointer;
         g_EnableAttrib = gl.glEnableVertexAttribArray; gl.glEnableVertexAttribArray = &CEnableAttrib;
         g_DisableAttrib = gl.glDisableVertexAttribArray; gl.glDisableVertexAttribArray = &CDisableAttrib;

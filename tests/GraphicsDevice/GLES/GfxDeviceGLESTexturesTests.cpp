@@ -17,7 +17,7 @@ const char* kSampleVertex = "attribute vec2 pos; attribute vec4 col; varying vec
 const char* kSampleFragment = "precision mediump float; varying vec2 uv; uniform sampler2D tex;\n"
                               "void main() { gl_FragColor = texture2D(tex, uv); }\n";
 
-struct Vertex
+struct TexturedVertex
 {
     float x, y;
     uint8_t r, g, b, a;
@@ -61,7 +61,7 @@ protected:
             Api().gl.glUniform1i(Api().gl.glGetUniformLocation(m_Program, "tex"), 0);
             const GLESBuiltinMatrixSlot none[kGLESBuiltinMatrixCount];
             m_Device->SetProgramForDevice(m_Program, nullptr, 3, none);
-            const Vertex quad[6] = {{-1, -1, 0, 0, 0, 0}, {1, -1, 0, 0, 0, 0}, {-1, 1, 0, 0, 0, 0},
+            const TexturedVertex quad[6] = {{-1, -1, 0, 0, 0, 0}, {1, -1, 0, 0, 0, 0}, {-1, 1, 0, 0, 0, 0},
                                     {1, -1, 0, 0, 0, 0},  {1, 1, 0, 0, 0, 0},  {-1, 1, 0, 0, 0, 0}};
             m_Quad = m_Device->CreateVertexBuffer();
             m_Device->UpdateBuffer(m_Quad, 0, 0, sizeof(quad), quad, 0);
@@ -72,7 +72,7 @@ protected:
         }
         VertexStream stream;
         stream.buffer = m_Quad;
-        stream.stride = sizeof(Vertex);
+        stream.stride = sizeof(TexturedVertex);
         DrawRange range;
         range.vertexCount = 6;
         m_Device->DrawBuffers(nullptr, &stream, 1, &range, 1, m_Declaration, m_Channels);

@@ -29,7 +29,7 @@ void GL_APIENTRY RecordSubData(GLenum t, GLintptr o, GLsizeiptr s, const void* d
 }
 
 // A vertex of the test triangle: position (2 floats) and an RGBA8 colour.
-struct Vertex
+struct DeclaredVertex
 {
     float x, y;
     uint8_t rgba[4];
@@ -84,7 +84,7 @@ protected:
 
     VertexBuffer* MakeTriangle(uint8_t r, uint8_t g, uint8_t b)
     {
-        const Vertex vertices[3] = {{-1, -1, {r, g, b, 255}}, {3, -1, {r, g, b, 255}}, {-1, 3, {r, g, b, 255}}};
+        const DeclaredVertex vertices[3] = {{-1, -1, {r, g, b, 255}}, {3, -1, {r, g, b, 255}}, {-1, 3, {r, g, b, 255}}};
         VertexBuffer* buffer = m_Device->CreateVertexBuffer();
         m_Device->UpdateBuffer(buffer, 0, 0, sizeof(vertices), vertices, 0);
         return buffer;
@@ -98,7 +98,7 @@ TEST_P(VertexInputGLES, DrawReadsTheBoundAttributesOfARealVertexBuffer)
     VertexDeclaration* declaration = m_Device->GetVertexDeclaration(TriangleLayout());
     ASSERT_NE(declaration, nullptr);
     EXPECT_EQ(declaration, m_Device->GetVertexDeclaration(TriangleLayout()));  // cached per layout
-    const VertexStream stream{buffer, sizeof(Vertex)};
+    const VertexStream stream{buffer, sizeof(DeclaredVertex)};
     BeginDrawing();
     ASSERT_TRUE(SetupVertexAttributes(*m_Device, PositionAndColor(),
                                       static_cast<::VertexDeclarationGLES*>(declaration)->GetChannels(), &stream, 0, 1, 3));
@@ -124,7 +124,7 @@ TEST_P(VertexInputGLES, RepeatedSetUpIsSkippedUntilItsBufferOrGLStateChanges)
     VertexBuffer* blue = MakeTriangle(0, 0, 255);
     VertexDeclaration* declaration = m_Device->GetVertexDeclaration(TriangleLayout());
     const auto* channels = static_cast<::VertexDeclarationGLES*>(declaration)->GetChannels();
-    const VertexStream redStream{red, sizeof(Vertex)}, blueStream{blue, sizeof(Vertex)};
+    const VertexStream redStream{red, sizeof(DeclaredVertex)}, blueStream{blue, sizeof(DeclaredVertex)};
     BeginDrawing();
     ASSERT_TRUE(SetupVertexAttributes(*m_Device, PositionAndColor(), channels, &redStream, 0, 1, 3));
     Reset();
@@ -154,7 +154,7 @@ TEST_P(VertexInputGLES, ChannelInTheExtraStreamReadsTheDefaultBuffer)
     MakeColorProgram();
     VertexBuffer* buffer = MakeTriangle(0, 0, 0);
     const VertexChannelLayout layout = TriangleLayout(1);  // colour in stream 1 of a one-stream draw
-    const VertexStream stream{buffer, sizeof(Vertex)};
+    const VertexStream stream{buffer, sizeof(DeclaredVertex)};
     BeginDrawing();
     // With no vertices the extra stream is skipped; with three it is the default stream (white).
     ASSERT_TRUE(SetupVertexAttributes(*m_Device, PositionAndColor(), layout.channels, &stream, 0, 1, 0));
@@ -215,7 +215,7 @@ TEST_P(VertexInputGLES, SkippedInputsWarnAndTheRestAreStillBound)
 {
     VertexBuffer* buffer = MakeTriangle(1, 2, 3);
     const VertexChannelLayout layout = TriangleLayout();
-    const VertexStream stream{buffer, sizeof(Vertex)};
+    const VertexStream stream{buffer, sizeof(DeclaredVertex)};
     GetGraphicsCaps().gles.maxVertexAttribs = 4;
     ChannelAssigns channels;
     channels.Bind(0, 0);  // location 0

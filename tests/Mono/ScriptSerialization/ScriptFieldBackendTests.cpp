@@ -229,7 +229,7 @@ namespace
     }
 
     ManagedImage s_Image = {"ScriptFieldBackendTests.dll", &DefineClasses, nullptr, nullptr};
-    const bool s_Registered = []
+    const bool s_FieldBackendRegistered = []
     {
         RegisterManagedImage(GetScriptingTestImage());
         RegisterManagedImage(&s_Image);
@@ -243,7 +243,7 @@ namespace
         FillBuiltinScriptingClasses();
     }
 
-    std::string Utf8(ManagedString* string) { return string != nullptr ? std::string(ScriptingStringToUtf8(string).c_str()) : "(null)"; }
+    std::string FieldUtf8(ManagedString* string) { return string != nullptr ? std::string(ScriptingStringToUtf8(string).c_str()) : "(null)"; }
 
     Item* NewItem(int32_t value, const char* label)
     {
@@ -254,7 +254,7 @@ namespace
     }
 
     // The script fields of one instance as the root of a transfer.
-    struct ScriptRoot
+    struct FieldScriptRoot
     {
         ScriptingObject instance;
         ScriptingClassPtr klass;
@@ -264,7 +264,7 @@ namespace
     };
 
     // The root's type tree and stream, as a file of an older layout holds them.
-    void StoreWithTypeTree(ScriptRoot& root, TypeTree& tree, dynamic_array<uint8_t>& bytes)
+    void StoreWithTypeTree(FieldScriptRoot& root, TypeTree& tree, dynamic_array<uint8_t>& bytes)
     {
         TypeTreeBuilder builder(tree);
         builder.Transfer(root, "Base");
@@ -280,7 +280,7 @@ namespace
     protected:
         void SetUp() override
         {
-            ASSERT_TRUE(s_Registered);
+            ASSERT_TRUE(s_FieldBackendRegistered);
             UseImages(true);
             RegisterScriptFieldTransfers();
             s_Callbacks.clear();
@@ -363,7 +363,7 @@ namespace
 
         EXPECT_EQ(copy->count, 42);
         EXPECT_EQ(copy->flag, 2);
-        EXPECT_EQ(Utf8(copy->title), "héllo");
+        EXPECT_EQ(FieldUtf8(copy->title), "héllo");
         ASSERT_NE(copy->speeds, nullptr);
         EXPECT_NE(copy->speeds, source->speeds);
         ASSERT_EQ(copy->speeds->GetLength(), 3);
@@ -381,11 +381,11 @@ namespace
         ASSERT_NE(copy->nested, nullptr);
         EXPECT_NE(copy->nested, source->nested);
         EXPECT_EQ(static_cast<Item*>(copy->nested)->value, 7);
-        EXPECT_EQ(Utf8(static_cast<Item*>(copy->nested)->label), "inner");
+        EXPECT_EQ(FieldUtf8(static_cast<Item*>(copy->nested)->label), "inner");
         ASSERT_NE(copy->items, nullptr);
         ASSERT_EQ(copy->items->GetLength(), 2);
         EXPECT_EQ(static_cast<Item*>(ScriptingArrayGetRef(copy->items, 1))->value, 2);
-        EXPECT_EQ(Utf8(static_cast<Item*>(ScriptingArrayGetRef(copy->items, 1))->label), "second");
+        EXPECT_EQ(FieldUtf8(static_cast<Item*>(ScriptingArrayGetRef(copy->items, 1))->label), "second");
 
         ASSERT_EQ(clone->GetTransform().GetChildrenCount(), 1u);
         EXPECT_EQ(copy->inside, GetManagedWrapper(&clone->GetTransform().GetChild(0)));
@@ -504,7 +504,7 @@ namespace
     TEST_F(ScriptFieldBackendTest, TheTypeTreeDescribesExactlyTheWrittenFields)
     {
         CloneFields* script = static_cast<CloneFields*>(ScriptingObjectNew(&s_Script));
-        ScriptRoot root = {script, &s_Script};
+        FieldScriptRoot root = {script, &s_Script};
         TypeTree tree;
         TypeTreeBuilder builder(tree);
         builder.Transfer(root, "Base");
@@ -558,14 +558,14 @@ namespace
         ScriptingArraySetRef(old->items, 0, NewItem(3, "x"));
         ScriptingArraySetRef(old->items, 1, NewItem(4, "yy"));
         old->nested = NewItem(8, "deep");
-        ScriptRoot oldRoot = {old, &s_Old};
+        FieldScriptRoot oldRoot = {old, &s_Old};
         TypeTree stored;
         dynamic_array<uint8_t> bytes(kMemTempAlloc);
         StoreWithTypeTree(oldRoot, stored, bytes);
 
         NewFields* current = static_cast<NewFields*>(ScriptingObjectNew(&s_New));
         ScriptingRunConstructorAndLog(current);
-        ScriptRoot newRoot = {current, &s_New};
+        FieldScriptRoot newRoot = {current, &s_New};
         ScriptingLogCapture log;
         MemoryCacheReader cacher(bytes);
         TypeTreeMatchReader reader;
@@ -578,7 +578,7 @@ namespace
         ASSERT_NE(current->items, nullptr);
         ASSERT_EQ(current->items->GetLength(), 2);
         EXPECT_EQ(static_cast<Item*>(ScriptingArrayGetRef(current->items, 1))->value, 4);
-        EXPECT_EQ(Utf8(static_cast<Item*>(ScriptingArrayGetRef(current->items, 1))->label), "yy");
+        EXPECT_EQ(FieldUtf8(static_cast<Item*>(ScriptingArrayGetRef(current->items, 1))->label), "yy");
         ASSERT_NE(current->nested, nullptr);
         EXPECT_EQ(static_cast<Item*>(current->nested)->value, 8);
         // Each element and the nested object received their after-deserialize callback.
@@ -730,7 +730,7 @@ namespace
     TEST_F(ScriptGUIStyleFieldTest, TheTypeTreeHoldsTheStyleAndTheSkinsFormerFieldNameIsReadIntoTheNewOne)
     {
         StyledFields* styled = static_cast<StyledFields*>(ScriptingObjectNew(&s_StyledScript));
-        ScriptRoot styledRoot = {styled, &s_StyledScript};
+        FieldScriptRoot styledRoot = {styled, &s_StyledScript};
         TypeTree styledTree;
         {
             TypeTreeBuilder builder(styledTree);
@@ -750,12 +750,12 @@ namespace
         older->customStyles = ScriptingArrayNew(&s_StyleValue, sizeof(void*), 1);
         ScriptingArraySetRef(older->customStyles, 0, NewStyle("custom", 9));
         older->kept = 6;
-        ScriptRoot olderRoot = {older, &s_SkinBefore};
+        FieldScriptRoot olderRoot = {older, &s_SkinBefore};
         TypeTree stored;
         dynamic_array<uint8_t> bytes(kMemTempAlloc);
         StoreWithTypeTree(olderRoot, stored, bytes);
         SkinFields* skin = static_cast<SkinFields*>(ScriptingObjectNew(&s_Skin));
-        ScriptRoot skinRoot = {skin, &s_Skin};
+        FieldScriptRoot skinRoot = {skin, &s_Skin};
         MemoryCacheReader cacher(bytes);
         TypeTreeMatchReader reader;
         reader.SetupRead(cacher, 0, bytes.size(), stored.Root());
@@ -878,7 +878,7 @@ namespace
         ASSERT_EQ(current->items->GetLength(), 1);
         EXPECT_EQ(static_cast<Item*>(ScriptingArrayGetRef(current->items, 0))->value, 3);
         ASSERT_NE(current->nested, nullptr);
-        EXPECT_EQ(Utf8(static_cast<Item*>(current->nested)->label), "deep");
+        EXPECT_EQ(FieldUtf8(static_cast<Item*>(current->nested)->label), "deep");
         for (const ScriptingLogCapture::Entry& entry : log.entries)
             ADD_FAILURE() << "logged: " << entry.message;
     }

@@ -20,7 +20,7 @@ namespace
     };
 
     void Resume(Object*, void* userData) { s_Events.push_back(std::string("resume:") + static_cast<const char*>(userData)); }
-    void Cleanup(void* userData) { s_Events.push_back(std::string("cleanup:") + static_cast<const char*>(userData)); }
+    void CleanupOperation(void* userData) { s_Events.push_back(std::string("cleanup:") + static_cast<const char*>(userData)); }
 }
 
 TEST(AsyncOperation, InvokeRunsOnceAndCleanupWithoutCallback)
@@ -29,7 +29,7 @@ TEST(AsyncOperation, InvokeRunsOnceAndCleanupWithoutCallback)
     Object* behaviour = Object::Produce(EditorExtension::kClassID, 0, kMemBaseObject, kRegisterLocking);
     TestOperation* operation = new TestOperation;
     char first[] = "a";
-    operation->SetCoroutineCallback(&Resume, behaviour, first, &Cleanup);
+    operation->SetCoroutineCallback(&Resume, behaviour, first, &CleanupOperation);
     EXPECT_TRUE(operation->HasCoroutineCallback());
     operation->InvokeCoroutine();
     operation->InvokeCoroutine();
@@ -39,16 +39,16 @@ TEST(AsyncOperation, InvokeRunsOnceAndCleanupWithoutCallback)
     // A behaviour gone before completion: only the clean-up runs.
     s_Events.clear();
     char second[] = "b";
-    operation->SetCoroutineCallback(&Resume, behaviour, second, &Cleanup);
+    operation->SetCoroutineCallback(&Resume, behaviour, second, &CleanupOperation);
     Object::DeleteObject(behaviour);
     operation->InvokeCoroutine();
     EXPECT_EQ(s_Events, (std::vector<std::string>{"cleanup:b"}));
 
     s_Events.clear();
     char third[] = "c";
-    operation->SetCoroutineCallback(&Resume, nullptr, third, &Cleanup);
+    operation->SetCoroutineCallback(&Resume, nullptr, third, &CleanupOperation);
     operation->CleanupCoroutine();
-    operation->SetCoroutineCallback(&Resume, nullptr, third, &Cleanup);
+    operation->SetCoroutineCallback(&Resume, nullptr, third, &CleanupOperation);
     operation->SetCoroutineCallback(nullptr, nullptr, nullptr, nullptr);
     operation->InvokeCoroutine();
     EXPECT_EQ(s_Events, (std::vector<std::string>{"cleanup:c"}));

@@ -17,14 +17,14 @@ namespace
     TestReferencing& ReferencingOf(GameObject& go) { return *static_cast<TestReferencing*>(go.FindComponentByClassID(TestReferencing::kClassID)); }
 
     // Above: Outer. Root (referencing) with children Left (referencing) and Right.
-    struct Hierarchy
+    struct InstantiatedHierarchy
     {
         GameObject& outer = CreateGameObject("Outer", kPlain);
         GameObject& root = CreateGameObject("Root", kReferencing);
         GameObject& left = CreateGameObject("Left", kReferencing);
         GameObject& right = CreateGameObject("Right", kPlain);
         TestAsset* asset = static_cast<TestAsset*>(Object::Produce(TestAsset::kClassID, 0, kMemBaseObject, kRegisterLocking));
-        Hierarchy()
+        InstantiatedHierarchy()
         {
             root.GetTransform().SetParent(&outer.GetTransform());
             left.GetTransform().SetParent(&root.GetTransform());
@@ -36,7 +36,7 @@ namespace
             ReferencingOf(left).m_Inside = &ReferencingOf(root);
             ReferencingOf(left).m_Outside = &outer.GetTransform();
         }
-        ~Hierarchy()
+        ~InstantiatedHierarchy()
         {
             DestroyObjectHighLevel(&outer);
             DestroyObjectHighLevel(asset);
@@ -47,7 +47,7 @@ namespace
 
 TEST(Instantiate, ComponentCloneCopiesTheHierarchyAndRemapsInternalReferences)
 {
-    Hierarchy h;
+    InstantiatedHierarchy h;
     Object* result = CloneObject(ReferencingOf(h.root));
     ASSERT_NE(result, nullptr);
     ASSERT_EQ(result->GetClassID(), TestReferencing::kClassID);
@@ -86,7 +86,7 @@ TEST(Instantiate, ComponentCloneCopiesTheHierarchyAndRemapsInternalReferences)
 
 TEST(Instantiate, StandaloneAssetAndWorldPlacement)
 {
-    Hierarchy h;
+    InstantiatedHierarchy h;
     h.asset->SetName("Palette");
     h.asset->m_References.push_back(PPtr<Object>(h.asset));
     h.asset->m_References.push_back(PPtr<Object>(&h.root));

@@ -7,8 +7,8 @@
 
 namespace
 {
-    std::vector<int> s_Calls;
-    template<int N> void Note() { s_Calls.push_back(N); }
+    std::vector<int> s_EventCalls;
+    template<int N> void Note() { s_EventCalls.push_back(N); }
 
     template<int... N>
     void RegisterAll(CallbackArray<>& array, std::integer_sequence<int, N...>) { (array.Register(&Note<N>), ...); }
@@ -23,11 +23,11 @@ TEST(EngineEventCallbacks, SixtyFifthRegistrationIsRefused)
     EXPECT_FALSE(array.Register(&Note<64>));
     EXPECT_EQ(array.GetCount(), 64u);
     EXPECT_EQ(log.Count("Callback registration failed. Increase kMaxCallback."), 1);
-    s_Calls.clear();
+    s_EventCalls.clear();
     array.Invoke();
-    EXPECT_EQ(s_Calls.size(), 64u);
-    EXPECT_EQ(s_Calls.front(), 0);
-    EXPECT_EQ(s_Calls.back(), 63);
+    EXPECT_EQ(s_EventCalls.size(), 64u);
+    EXPECT_EQ(s_EventCalls.front(), 0);
+    EXPECT_EQ(s_EventCalls.back(), 63);
     for (uint32_t i = array.GetCount(); i > 0; --i)
         array.Unregister(array.Get(i - 1));
     EXPECT_EQ(array.GetCount(), 0u);

@@ -18,7 +18,7 @@ using testing::UnorderedElementsAre;
 
 namespace
 {
-    const char* const kPlain[] = {"Transform", nullptr};
+    const char* const kPlainComponents[] = {"Transform", nullptr};
     const char* const kCounted[] = {"Transform", "TestCounted", nullptr};
 
     // Stands in for the scene manager: an active scene and a scene being integrated, either of
@@ -37,7 +37,7 @@ namespace
             WaitForBatchDeleteCompletion();
         }
 
-        GameObject& Make(const char* name, const char* const* components = kPlain)
+        GameObject& Make(const char* name, const char* const* components = kPlainComponents)
         {
             GameObject& go = CreateGameObject(name, components);
             m_Made.push_back(go.GetInstanceID());

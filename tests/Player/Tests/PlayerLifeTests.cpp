@@ -17,7 +17,7 @@ namespace
         return RunChildProcess(std::string("'") + VEXEL_PLAYER_HOST + "' " + scenario + " '" + dataFolder + "'");
     }
 
-    bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+    bool LifeLogContains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
     const char* const kLeakReport = "There are remaining Allocations";
 
@@ -28,18 +28,18 @@ TEST(PlayerLife, StartsLoadsLevelRunsHundredFramesAndShutsDownClean)
 {
     const HostResult result = RunHost("run", Fixture("scripted"));
     EXPECT_EQ(0, result.status) << result.output;
-    EXPECT_FALSE(Contains(result.output, "FAIL:")) << result.output;
-    EXPECT_TRUE(Contains(result.output, "Initialize engine version: ")) << result.output;
-    EXPECT_TRUE(Contains(result.output, "frames: 100")) << result.output;
-    EXPECT_TRUE(Contains(result.output, "probe: OnApplicationFocus 0")) << result.output;
+    EXPECT_FALSE(LifeLogContains(result.output, "FAIL:")) << result.output;
+    EXPECT_TRUE(LifeLogContains(result.output, "Initialize engine version: ")) << result.output;
+    EXPECT_TRUE(LifeLogContains(result.output, "frames: 100")) << result.output;
+    EXPECT_TRUE(LifeLogContains(result.output, "probe: OnApplicationFocus 0")) << result.output;
     // The quit message reaches the component during the shutdown, before anything is destroyed.
-    EXPECT_TRUE(Contains(result.output, "probe: OnApplicationQuit")) << result.output;
+    EXPECT_TRUE(LifeLogContains(result.output, "probe: OnApplicationQuit")) << result.output;
     // The craft's script is bound and receives the plugin's message; a method it lacks is reported.
-    EXPECT_FALSE(Contains(result.output, "is missing!")) << result.output;
-    EXPECT_FALSE(Contains(result.output, "does not have receiver for function OnPluginMessage")) << result.output;
-    EXPECT_TRUE(Contains(result.output, "SendMessage: object Craft does not have receiver for function OnNoSuchMessage!\n")) << result.output;
-    EXPECT_TRUE(Contains(result.output, "host: exit 0")) << result.output;
-    EXPECT_FALSE(Contains(result.output, kLeakReport)) << result.output;
+    EXPECT_FALSE(LifeLogContains(result.output, "is missing!")) << result.output;
+    EXPECT_FALSE(LifeLogContains(result.output, "does not have receiver for function OnPluginMessage")) << result.output;
+    EXPECT_TRUE(LifeLogContains(result.output, "SendMessage: object Craft does not have receiver for function OnNoSuchMessage!\n")) << result.output;
+    EXPECT_TRUE(LifeLogContains(result.output, "host: exit 0")) << result.output;
+    EXPECT_FALSE(LifeLogContains(result.output, kLeakReport)) << result.output;
 }
 
 // The player's own data needs no script of the host's: the level loads without a missing script
@@ -48,11 +48,11 @@ TEST(PlayerLife, OwnDataLoadsLevelAndRunsFramesWithoutErrorsOrWarnings)
 {
     const HostResult result = RunHost("clean", VEXEL_PLAYER_DATA_DIR);
     EXPECT_EQ(0, result.status) << result.output;
-    EXPECT_FALSE(Contains(result.output, "FAIL:")) << result.output;
-    EXPECT_TRUE(Contains(result.output, "frames: 30")) << result.output;
-    EXPECT_FALSE(Contains(result.output, "is missing!")) << result.output;
-    EXPECT_TRUE(Contains(result.output, "host: exit 0")) << result.output;
-    EXPECT_FALSE(Contains(result.output, kLeakReport)) << result.output;
+    EXPECT_FALSE(LifeLogContains(result.output, "FAIL:")) << result.output;
+    EXPECT_TRUE(LifeLogContains(result.output, "frames: 30")) << result.output;
+    EXPECT_FALSE(LifeLogContains(result.output, "is missing!")) << result.output;
+    EXPECT_TRUE(LifeLogContains(result.output, "host: exit 0")) << result.output;
+    EXPECT_FALSE(LifeLogContains(result.output, kLeakReport)) << result.output;
 }
 
 // The scripted data's second scene holds a listener script. Joined additively to level0 it wakes
@@ -64,15 +64,15 @@ TEST(PlayerLife, ScriptsHearEngineMessagesAndLoadingThreadIsAttached)
 {
     const HostResult result = RunHost("messages", Fixture("scripted"));
     EXPECT_EQ(0, result.status) << result.output;
-    EXPECT_FALSE(Contains(result.output, "FAIL:")) << result.output;
-    EXPECT_TRUE(Contains(result.output, "listener constructed on VexelPreload, attached 1, temporary allocator 262144")) << result.output;
-    EXPECT_TRUE(Contains(result.output, "listener: OnApplicationQuit\n")) << result.output;
+    EXPECT_FALSE(LifeLogContains(result.output, "FAIL:")) << result.output;
+    EXPECT_TRUE(LifeLogContains(result.output, "listener constructed on VexelPreload, attached 1, temporary allocator 262144")) << result.output;
+    EXPECT_TRUE(LifeLogContains(result.output, "listener: OnApplicationQuit\n")) << result.output;
     const std::string refused = "Script error: OnCollisionEnter\nThe message must have 0 or 1 parameters.\nThe message will be ignored.";
     const size_t first = result.output.find(refused);
     EXPECT_NE(std::string::npos, first) << result.output;
     EXPECT_EQ(std::string::npos, result.output.find(refused, first + 1)) << "reported once\n" << result.output;
-    EXPECT_TRUE(Contains(result.output, "host: exit 0")) << result.output;
-    EXPECT_FALSE(Contains(result.output, kLeakReport)) << result.output;
+    EXPECT_TRUE(LifeLogContains(result.output, "host: exit 0")) << result.output;
+    EXPECT_FALSE(LifeLogContains(result.output, kLeakReport)) << result.output;
 }
 
 // Loaded in single mode, the second scene's listener wakes and then hears OnLevelWasLoaded with
@@ -81,10 +81,10 @@ TEST(PlayerLife, SingleSceneLoadSendsTheBuildIndexToScripts)
 {
     const HostResult result = RunHost("level-loaded", Fixture("scripted"));
     EXPECT_EQ(0, result.status) << result.output;
-    EXPECT_FALSE(Contains(result.output, "FAIL:")) << result.output;
-    EXPECT_TRUE(Contains(result.output, "listener: Awake\nlistener: OnLevelWasLoaded 1\n")) << result.output;
-    EXPECT_TRUE(Contains(result.output, "host: exit 0")) << result.output;
-    EXPECT_FALSE(Contains(result.output, kLeakReport)) << result.output;
+    EXPECT_FALSE(LifeLogContains(result.output, "FAIL:")) << result.output;
+    EXPECT_TRUE(LifeLogContains(result.output, "listener: Awake\nlistener: OnLevelWasLoaded 1\n")) << result.output;
+    EXPECT_TRUE(LifeLogContains(result.output, "host: exit 0")) << result.output;
+    EXPECT_FALSE(LifeLogContains(result.output, kLeakReport)) << result.output;
 }
 
 // The started player has the upload manager: an upload queued from a loading thread is read by
@@ -93,9 +93,9 @@ TEST(PlayerLife, AsyncTextureUploadFromALoadingThreadArrivesWithinTheLimits)
 {
     const HostResult result = RunHost("upload", VEXEL_PLAYER_DATA_DIR);
     EXPECT_EQ(0, result.status) << result.output;
-    EXPECT_FALSE(Contains(result.output, "FAIL:")) << result.output;
-    EXPECT_FALSE(Contains(result.output, "AsyncResourceUpload failed.")) << result.output;
-    EXPECT_TRUE(Contains(result.output, "upload: done")) << result.output;
+    EXPECT_FALSE(LifeLogContains(result.output, "FAIL:")) << result.output;
+    EXPECT_FALSE(LifeLogContains(result.output, "AsyncResourceUpload failed.")) << result.output;
+    EXPECT_TRUE(LifeLogContains(result.output, "upload: done")) << result.output;
 }
 
 // The shader asset in the player: a shader loaded before the device is parsed at the graphics
@@ -105,26 +105,26 @@ TEST(PlayerLife, ShadersLoadParseAndAreResetAfterTheCameraOrTheFrame)
 {
     const HostResult result = RunHost("shaders", VEXEL_PLAYER_DATA_DIR);
     EXPECT_EQ(0, result.status) << result.output;
-    EXPECT_FALSE(Contains(result.output, "FAIL:")) << result.output;
-    EXPECT_TRUE(Contains(result.output, "shaders: Unlit/Color reset, 19 shaders found by name")) << result.output;
-    EXPECT_FALSE(Contains(result.output, "WARNING: Shader Unsupported: 'Internal-ErrorShader'")) << result.output;
-    EXPECT_TRUE(Contains(result.output, "host: exit 0")) << result.output;
-    EXPECT_FALSE(Contains(result.output, kLeakReport)) << result.output;
+    EXPECT_FALSE(LifeLogContains(result.output, "FAIL:")) << result.output;
+    EXPECT_TRUE(LifeLogContains(result.output, "shaders: Unlit/Color reset, 19 shaders found by name")) << result.output;
+    EXPECT_FALSE(LifeLogContains(result.output, "WARNING: Shader Unsupported: 'Internal-ErrorShader'")) << result.output;
+    EXPECT_TRUE(LifeLogContains(result.output, "host: exit 0")) << result.output;
+    EXPECT_FALSE(LifeLogContains(result.output, kLeakReport)) << result.output;
 }
 
 TEST(PlayerLife, PauseRulesOnAStartedPlayer)
 {
     const HostResult result = RunHost("pause", VEXEL_PLAYER_DATA_DIR);
     EXPECT_EQ(0, result.status) << result.output;
-    EXPECT_FALSE(Contains(result.output, "FAIL:")) << result.output;
+    EXPECT_FALSE(LifeLogContains(result.output, "FAIL:")) << result.output;
 }
 
 TEST(PlayerLife, CleanupBeforeAnyManagerSucceeds)
 {
     const HostResult result = RunHost("cleanup-first", VEXEL_PLAYER_DATA_DIR);
     EXPECT_EQ(0, result.status) << result.output;
-    EXPECT_FALSE(Contains(result.output, "FAIL:")) << result.output;
-    EXPECT_FALSE(Contains(result.output, kLeakReport)) << result.output;
+    EXPECT_FALSE(LifeLogContains(result.output, "FAIL:")) << result.output;
+    EXPECT_FALSE(LifeLogContains(result.output, kLeakReport)) << result.output;
 }
 
 // Each broken data folder: the start-up prints its one line and the process ends with status 1.
@@ -146,9 +146,9 @@ TEST(PlayerLife, StartupFailuresPrintTheirTextAndEndWithStatusOne)
         SCOPED_TRACE(c.fixture);
         const HostResult result = RunHost("startup", Fixture(c.fixture));
         EXPECT_EQ(1, result.status) << result.output;
-        EXPECT_TRUE(Contains(result.output, c.text)) << result.output;
-        EXPECT_FALSE(Contains(result.output, c.absent)) << result.output;
-        EXPECT_FALSE(Contains(result.output, kLeakReport)) << result.output;
+        EXPECT_TRUE(LifeLogContains(result.output, c.text)) << result.output;
+        EXPECT_FALSE(LifeLogContains(result.output, c.absent)) << result.output;
+        EXPECT_FALSE(LifeLogContains(result.output, kLeakReport)) << result.output;
     }
 }
 
@@ -156,7 +156,7 @@ TEST(PlayerLife, MissingDataFolderFailsLikeMissingManagers)
 {
     const HostResult result = RunHost("startup", Fixture("does-not-exist"));
     EXPECT_EQ(1, result.status) << result.output;
-    EXPECT_TRUE(Contains(result.output, "No GlobalGameManagers file was found, quitting player!")) << result.output;
+    EXPECT_TRUE(LifeLogContains(result.output, "No GlobalGameManagers file was found, quitting player!")) << result.output;
 }
 
 // A truncated global managers file: the first manager cannot be read, which the start-up reports
@@ -171,7 +171,7 @@ TEST(PlayerLife, TruncatedGlobalManagersFailTheSettingsLoad)
 
     const HostResult result = RunHost("startup", folder.string());
     EXPECT_EQ(1, result.status) << result.output;
-    EXPECT_TRUE(Contains(result.output, "PlayerInitEngineNoGraphics settings: Failed to load PlayerSettings (internal index #0).")) << result.output;
+    EXPECT_TRUE(LifeLogContains(result.output, "PlayerInitEngineNoGraphics settings: Failed to load PlayerSettings (internal index #0).")) << result.output;
     EXPECT_EQ(200u, fs::file_size(folder / "globalgamemanagers"));
     fs::remove_all(folder);
 }
@@ -185,9 +185,9 @@ TEST(PlayerLife, SweepKeepsManagersAndWhatScenesAndScriptsReachAndWakesInExecuti
 {
     const HostResult result = RunHost("lifetime", Fixture("lifetime"));
     EXPECT_EQ(0, result.status) << result.output;
-    EXPECT_FALSE(Contains(result.output, "FAIL:")) << result.output;
-    EXPECT_TRUE(Contains(result.output, "lifetime: ")) << result.output;
-    EXPECT_TRUE(Contains(result.output, "\nUnloading ")) << result.output;
-    EXPECT_TRUE(Contains(result.output, "host: exit 0")) << result.output;
-    EXPECT_FALSE(Contains(result.output, kLeakReport)) << result.output;
+    EXPECT_FALSE(LifeLogContains(result.output, "FAIL:")) << result.output;
+    EXPECT_TRUE(LifeLogContains(result.output, "lifetime: ")) << result.output;
+    EXPECT_TRUE(LifeLogContains(result.output, "\nUnloading ")) << result.output;
+    EXPECT_TRUE(LifeLogContains(result.output, "host: exit 0")) << result.output;
+    EXPECT_FALSE(LifeLogContains(result.output, kLeakReport)) << result.output;
 }

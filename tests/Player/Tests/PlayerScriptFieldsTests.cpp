@@ -8,16 +8,16 @@
 
 namespace
 {
-    bool Contains(const std::string& text, const std::string& needle) { return text.find(needle) != std::string::npos; }
+    bool FieldLogContains(const std::string& text, const std::string& needle) { return text.find(needle) != std::string::npos; }
 
     TEST(PlayerScriptFields, AnInstantiatedCloneEqualsItsSourceFieldByField)
     {
         const std::string command = "'" VEXEL_PLAYER_HOST "' script-fields '" + std::string(VEXEL_PLAYER_FIXTURES_DIR) + "/script-fields'";
         const ChildProcessResult result = RunChildProcess(command);
         EXPECT_EQ(0, result.status) << result.output;
-        EXPECT_FALSE(Contains(result.output, "FAIL:")) << result.output;
-        EXPECT_TRUE(Contains(result.output, "script-fields: ")) << result.output;
-        EXPECT_FALSE(Contains(result.output, "is corrupted")) << result.output;
-        EXPECT_FALSE(Contains(result.output, "There are remaining Allocations")) << result.output;
+        EXPECT_FALSE(FieldLogContains(result.output, "FAIL:")) << result.output;
+        EXPECT_TRUE(FieldLogContains(result.output, "script-fields: ")) << result.output;
+        EXPECT_FALSE(FieldLogContains(result.output, "is corrupted")) << result.output;
+        EXPECT_FALSE(FieldLogContains(result.output, "There are remaining Allocations")) << result.output;
     }
 }

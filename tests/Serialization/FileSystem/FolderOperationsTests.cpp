@@ -18,7 +18,7 @@
 
 namespace
 {
-enum Kind { kLocal, kMemory, kArchive, kKindCount };
+enum LayoutKind { kLocal, kMemory, kArchive, kKindCount };
 const char* const kKindNames[] = {"local", "memory", "archive"};
 
 // Every case starts from the same layout on each file system: a folder "dir" holding
@@ -26,7 +26,7 @@ const char* const kKindNames[] = {"local", "memory", "archive"};
 class FolderLayout
 {
 public:
-    explicit FolderLayout(Kind kind) : m_Kind(kind)
+    explicit FolderLayout(LayoutKind kind) : m_Kind(kind)
     {
         static int s_Serial = 0;
         ++s_Serial;
@@ -87,7 +87,7 @@ private:
         ASSERT_TRUE(writer.Finish(nullptr));
     }
 
-    Kind m_Kind;
+    LayoutKind m_Kind;
     TempFolder m_Temp;
     std::string m_Root;
     ArchiveFileSystem* m_Archive = nullptr;
@@ -151,7 +151,7 @@ TEST(FolderOperations, BehaveAlikeOnLocalMemoryAndArchiveFileSystems)
         for (int kind = 0; kind < kKindCount; ++kind)
         {
             SCOPED_TRACE(std::string(c.name) + " on " + kKindNames[kind]);
-            FolderLayout layout{Kind(kind)};
+            FolderLayout layout{LayoutKind(kind)};
             const bool result = c.operation(layout);
             EXPECT_EQ(result, c.expected[kind]);
             c.check(layout, result);
@@ -164,7 +164,7 @@ TEST(FolderOperations, EnumerationAndTimesGoThroughTheServingHandler)
     for (int kind = 0; kind < kKindCount; ++kind)
     {
         SCOPED_TRACE(kKindNames[kind]);
-        FolderLayout layout{Kind(kind)};
+        FolderLayout layout{LayoutKind(kind)};
         std::set<std::string> contents;
         EXPECT_TRUE(GetFolderContentsAtPath(layout.Path(""), 0, contents));
         EXPECT_EQ(contents, (std::set<std::string>{layout.Path("dir"), layout.Path("top.txt")}));

@@ -10,7 +10,7 @@
 
 namespace
 {
-std::vector<uint8_t> Bytes(size_t size, uint8_t seed)
+std::vector<uint8_t> PatternBytes(size_t size, uint8_t seed)
 {
     std::vector<uint8_t> out(size);
     for (size_t i = 0; i < size; ++i)
@@ -29,7 +29,7 @@ TEST(MemoryFileData, MultiBlockSparseWriteAllocatesOnlyTouchedBlocksAndReadsZero
 {
     MultiBlocksMemoryFileData* data = VEXEL_NEW(MultiBlocksMemoryFileData, kMemFile, kMemFile, 8192);
     DataHolder holder{data};
-    const std::vector<uint8_t> ten = Bytes(10, 1);
+    const std::vector<uint8_t> ten = PatternBytes(10, 1);
     EXPECT_EQ(data->WriteData(20000, 10, ten.data()), 10u);
     EXPECT_EQ(data->GetDataLength(), 20010u);
     EXPECT_EQ(data->GetAllocatedBlockCount(), 1u);
@@ -52,7 +52,7 @@ TEST(MemoryFileData, MultiBlockShrinkKeepsLeadingBytesAndRegrowsWithZeros)
 {
     MultiBlocksMemoryFileData* data = VEXEL_NEW(MultiBlocksMemoryFileData, kMemFile, kMemFile, 8192);
     DataHolder holder{data};
-    const std::vector<uint8_t> content = Bytes(20000, 3);
+    const std::vector<uint8_t> content = PatternBytes(20000, 3);
     ASSERT_EQ(data->WriteData(0, content.size(), content.data()), content.size());
     data->SetDataLength(10000);
     EXPECT_EQ(data->GetDataLength(), 10000u);
@@ -70,7 +70,7 @@ TEST(MemoryFileData, SingleBlockOverCallerBytesNeverWritesPastThem)
     uint8_t caller[100] = {};
     SingleBlockMemoryFileData* data = VEXEL_NEW(SingleBlockMemoryFileData, kMemFile, kMemFile, caller, 100, false);
     DataHolder holder{data};
-    const std::vector<uint8_t> fifty = Bytes(50, 9);
+    const std::vector<uint8_t> fifty = PatternBytes(50, 9);
     EXPECT_EQ(data->WriteData(80, 50, fifty.data()), 20u);
     EXPECT_EQ(std::memcmp(caller + 80, fifty.data(), 20), 0);
     EXPECT_EQ(data->WriteData(100, 5, fifty.data()), 0u);
@@ -84,7 +84,7 @@ TEST(MemoryFileData, RingBufferReadsOnlyWhatIsAvailableAndForgetsReleasedBlocks)
 {
     RingBufferMemoryFileData* ring = VEXEL_NEW(RingBufferMemoryFileData, kMemFile, kMemFile, 1024);
     DataHolder holder{ring};
-    const std::vector<uint8_t> content = Bytes(3000, 5);
+    const std::vector<uint8_t> content = PatternBytes(3000, 5);
     ASSERT_EQ(ring->WriteData(0, content.size(), content.data()), 3000u);
     std::vector<uint8_t> back(4000);
     EXPECT_EQ(ring->ReadData(0, 4000, back.data()), 3000u);
@@ -105,7 +105,7 @@ TEST(MemoryFileData, ThrottledRingBufferLetsTheProducerContinueAsTheConsumerRele
     RingBufferMemoryFileData* ring = VEXEL_NEW(RingBufferMemoryFileData, kMemFile, kMemFile, 1024);
     DataHolder holder{ring};
     ring->SetThrottle(true);
-    const std::vector<uint8_t> content = Bytes(40 * 1024, 11);
+    const std::vector<uint8_t> content = PatternBytes(40 * 1024, 11);
     std::thread producer([&] {
         for (size_t at = 0; at < content.size(); at += 512)
             ring->WriteData(at, 512, content.data() + at);

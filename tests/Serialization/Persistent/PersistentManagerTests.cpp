@@ -11,7 +11,7 @@
 
 namespace
 {
-    TestLoadAsset* AssetOf(InstanceID id) { return dynamic_pptr_cast<TestLoadAsset>(IDToPointer(id)); }
+    TestLoadAsset* LoadedAssetOf(InstanceID id) { return dynamic_pptr_cast<TestLoadAsset>(IDToPointer(id)); }
 }
 
 TEST_F(PersistentManagerTest, PathsShareOneIndexIgnoringCaseAndKeepTheFirstSpelling)
@@ -57,7 +57,7 @@ TEST_F(PersistentManagerTest, LoadingOnDemandResolvesReferencesAcrossFilesAndGiv
     WriteFiles({{"Assets.dat", {{1, 10, "Other.dat", 1}}}, {"Other.dat", {{1, 20, "Assets.dat", 1}}}});
     InstallManager();
     const InstanceID id = m_Manager->GetInstanceIDOfPath(PathOf("Assets.dat"), 1);
-    TestLoadAsset* asset = AssetOf(id);
+    TestLoadAsset* asset = LoadedAssetOf(id);
     ASSERT_NE(nullptr, asset);
     EXPECT_EQ(10, asset->m_Value);
     EXPECT_TRUE(asset->IsPersistent());
@@ -73,7 +73,7 @@ TEST_F(PersistentManagerTest, LoadingOnDemandResolvesReferencesAcrossFilesAndGiv
     for (const WakeRecord& record : WakeLog())
         EXPECT_EQ(3, record.mode);
 
-    EXPECT_EQ(asset, AssetOf(id));
+    EXPECT_EQ(asset, LoadedAssetOf(id));
     // The find-or-load lookup of an object in memory gives that object, never a second read.
     LogCapture log;
     EXPECT_EQ(asset, FindOrLoadObject(id));
@@ -131,7 +131,7 @@ TEST_F(PersistentManagerTest, PreallocatedSceneLoadGivesBasePlusTwicePathIDAndLe
     EXPECT_EQ(0u, m_Manager->GetThreadedLoadCount());
     queue.RegisterObjectInstanceIDs();
     queue.AwakeLoadedObjects();
-    TestLoadAsset* second = AssetOf(ids[1]);
+    TestLoadAsset* second = LoadedAssetOf(ids[1]);
     ASSERT_NE(nullptr, second);
     EXPECT_FALSE(second->IsPersistent());
     EXPECT_EQ(ids[0], second->m_Ref.GetInstanceID());
@@ -181,19 +181,19 @@ TEST_F(PersistentManagerTest, LoadErrorsAreReportedWithTheirMessages)
             EXPECT_NE(std::string::npos, message.find(c.message)) << c.name << ": " << message;
     }
     EXPECT_NE(0, m_Manager->LoadFileCompletely(PathOf("missing.dat").c_str()));
-    EXPECT_EQ(nullptr, AssetOf(m_Manager->GetInstanceIDOfPath(PathOf("missing.dat"), 1)));
+    EXPECT_EQ(nullptr, LoadedAssetOf(m_Manager->GetInstanceIDOfPath(PathOf("missing.dat"), 1)));
 }
 
 TEST_F(PersistentManagerTest, DestroyedObjectIsNeverReadAgainFromItsFile)
 {
     WriteFiles({{"Assets.dat", {{1, 10}, {2, 20}}}});
     InstallManager();
-    TestLoadAsset* asset = AssetOf(m_Manager->GetInstanceIDOfPath(PathOf("Assets.dat"), 1));
+    TestLoadAsset* asset = LoadedAssetOf(m_Manager->GetInstanceIDOfPath(PathOf("Assets.dat"), 1));
     ASSERT_NE(nullptr, asset);
     Object::DeleteObject(asset);
     const InstanceID fresh = m_Manager->GetInstanceIDOfPath(PathOf("Assets.dat"), 1);
     EXPECT_FALSE(m_Manager->IsInstanceIDLoadable(fresh));
-    EXPECT_EQ(nullptr, AssetOf(fresh));
+    EXPECT_EQ(nullptr, LoadedAssetOf(fresh));
     dynamic_array<int64_t> pathIDs(kMemTempAlloc);
     m_Manager->GetPathIDsInFile(PathOf("Assets.dat"), pathIDs);
     ASSERT_EQ(1u, pathIDs.size());
@@ -213,8 +213,8 @@ TEST_F(PersistentManagerTest, UnusedFilesCloseWhileStreamsAndFilesWithDestroyedO
     EXPECT_FALSE(m_Manager->LoadStream("nothing", PathOf("none.dat"), 256, 0, -1));
     EXPECT_TRUE(m_Manager->IsStreamPath("bundle"));
 
-    Object::DeleteObject(AssetOf(m_Manager->GetInstanceIDOfPath(PathOf("b.dat"), 1)));
-    ASSERT_NE(nullptr, AssetOf(m_Manager->GetInstanceIDOfPath(PathOf("c.dat"), 1)));
+    Object::DeleteObject(LoadedAssetOf(m_Manager->GetInstanceIDOfPath(PathOf("b.dat"), 1)));
+    ASSERT_NE(nullptr, LoadedAssetOf(m_Manager->GetInstanceIDOfPath(PathOf("c.dat"), 1)));
     LogCapture log;
     m_Manager->UnloadUnusedStreams();
     EXPECT_EQ(1, log.Count("Unloading 1 Unused Serialized files (Serialized files now loaded: 2)"));
@@ -238,7 +238,7 @@ TEST_F(PersistentManagerTest, ReloadFromDiskRereadsAndRefusesObjectsNotFromFiles
 {
     WriteFiles({{"Assets.dat", {{1, 10}}}});
     InstallManager();
-    TestLoadAsset* asset = AssetOf(m_Manager->GetInstanceIDOfPath(PathOf("Assets.dat"), 1));
+    TestLoadAsset* asset = LoadedAssetOf(m_Manager->GetInstanceIDOfPath(PathOf("Assets.dat"), 1));
     ASSERT_NE(nullptr, asset);
     asset->m_Value = 99;
     EXPECT_TRUE(m_Manager->ReloadFromDisk(asset));
@@ -279,17 +279,17 @@ TEST_F(PersistentManagerTest, DereferenceIntegratesThreadLoadedObjectsWithoutRea
     ASSERT_NE(nullptr, pending);
 
     // Only that entry is integrated, woken once, and read once.
-    EXPECT_EQ(pending, AssetOf(first));
+    EXPECT_EQ(pending, LoadedAssetOf(first));
     EXPECT_EQ(1, pending->threadedAwakes);
     EXPECT_EQ(1u, m_Manager->GetThreadedLoadCount());
     ASSERT_EQ(1u, WakeLog().size());
     EXPECT_EQ(first, WakeLog()[0].id);
 
     // A load that has to read integrates whatever else is pending as well.
-    ASSERT_NE(nullptr, AssetOf(third));
+    ASSERT_NE(nullptr, LoadedAssetOf(third));
     EXPECT_EQ(0u, m_Manager->GetThreadedLoadCount());
     EXPECT_EQ(3u, WakeLog().size());
-    EXPECT_EQ(20, AssetOf(second)->m_Value);
+    EXPECT_EQ(20, LoadedAssetOf(second)->m_Value);
 }
 
 // References between a game object and its components are resolved while the file is read, before
