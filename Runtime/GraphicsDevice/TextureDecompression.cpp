@@ -488,7 +488,6 @@ void DecodePVRTC(const uint8_t* src, int32_t w, int32_t h, bool twoBit, uint8_t*
 
 namespace
 {
-inline bool IsPVRTC(int32_t format) { return format >= kTexFormatPVRTC_RGB2 && format <= kTexFormatPVRTC_RGBA4; }
 inline bool IsETC(int32_t format) { return format == kTexFormatETC_RGB4 || (format >= kTexFormatETC2_RGB && format <= kTexFormatETC2_RGBA8); }
 
 // The 4 x 4 block walk of the block formats over blocks [firstX, firstX + countX) x [firstY,
@@ -611,7 +610,7 @@ bool CanDecompressTextureFormat(int32_t format)
 bool DecompressNativeTextureFormat(int32_t format, int32_t width, int32_t height, const void* source, int32_t dstWidth,
                                    int32_t dstHeight, void* destination)
 {
-    if (!(IsPVRTC(format) || IsETC(format) || IsASTCFormat(format)) || source == nullptr || destination == nullptr || width <= 0 ||
+    if (!(IsPVRTCFormat(format) || IsETC(format) || IsASTCFormat(format)) || source == nullptr || destination == nullptr || width <= 0 ||
         height <= 0 || dstWidth <= 0 || dstHeight <= 0)
         return false;
     const uint8_t* src = static_cast<const uint8_t*>(source);
@@ -619,7 +618,7 @@ bool DecompressNativeTextureFormat(int32_t format, int32_t width, int32_t height
     const int32_t copyW = width < dstWidth ? width : dstWidth, copyH = height < dstHeight ? height : dstHeight;
     if (IsASTCFormat(format))
         return DecodeASTCLevel(format, src, width, height, dst, dstWidth, copyW, copyH);
-    if (IsPVRTC(format))
+    if (IsPVRTCFormat(format))
         return DecodePVRTCLevel(format, src, width, height, dst, dstWidth, copyW, copyH);
     DecodeLevelBlocks(format, src, CalculateImageSize(width, height, format), width, height, dst, int64_t(dstWidth) * 4, dstWidth,
                       dstHeight);
@@ -641,7 +640,7 @@ bool DecompressTextureForUpload(int32_t format, int32_t width, int32_t height, c
     const uint8_t* src = static_cast<const uint8_t*>(source);
     uint8_t* dst = static_cast<uint8_t*>(destination);
     const int32_t copyW = width < dstWidth ? width : dstWidth, copyH = height < dstHeight ? height : dstHeight;
-    if (IsASTCFormat(format) || IsPVRTC(format))
+    if (IsASTCFormat(format) || IsPVRTCFormat(format))
     {
         // Decoded into scratch first: a refusal leaves the destination untouched.
         const size_t bytes = size_t(copyW) * size_t(copyH) * 4;

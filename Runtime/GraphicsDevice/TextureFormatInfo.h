@@ -94,6 +94,8 @@ int32_t GetTextureFormatMinimumLevelSize(int32_t format);
 // never below 1.
 inline int32_t MipLevelSize(int32_t size, int32_t level) { return size >> level > 0 ? size >> level : 1; }
 inline bool IsPowerOfTwo(int32_t v) { return v > 0 && (v & (v - 1)) == 0; }
+// The four PVRTC formats (2 and 4 bits per pixel, with and without alpha).
+inline bool IsPVRTCFormat(int32_t format) { return format >= kTexFormatPVRTC_RGB2 && format <= kTexFormatPVRTC_RGBA4; }
 bool HasAlphaTextureFormat(int32_t format);
 bool IsHalfFloatFormat(int32_t format);
 bool IsFloatFormat(int32_t format);

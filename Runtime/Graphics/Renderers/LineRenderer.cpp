@@ -20,13 +20,6 @@ struct LineJobData
     Vector3f* Points() { return reinterpret_cast<Vector3f*>(this + 1); }
 };
 static_assert(sizeof(LineJobData) % alignof(Vector3f) == 0, "the points follow the record");
-
-Vector3f TransformPoint(const Matrix4x4f& m, const Vector3f& p)
-{
-    const float* d = m.m_Data;
-    return Vector3f(d[0] * p.x + d[4] * p.y + d[8] * p.z + d[12], d[1] * p.x + d[5] * p.y + d[9] * p.z + d[13],
-                    d[2] * p.x + d[6] * p.y + d[10] * p.z + d[14]);
-}
 }
 
 LineRenderer::LineRenderer(MemoryLabel label, ObjectCreationMode mode) : Renderer(kRendererType, label, mode), m_Positions(label) {}
@@ -177,7 +170,7 @@ void LineRenderer::GeometryJob(void* jobData)
         Vector3f* points = data->Points();
         if (!data->useWorldSpace)
             for (uint32_t i = 0; i < data->pointCount; ++i)
-                points[i] = TransformPoint(data->localToWorld, points[i]);
+                points[i] = data->localToWorld.MultiplyPoint3(points[i]);
         data->parameters.output = static_cast<StripVertex*>(data->header.output.vertexData);
         BuildLineStrip(data->parameters, points, data->pointCount);
     }

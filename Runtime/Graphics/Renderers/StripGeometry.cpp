@@ -15,14 +15,6 @@
 
 namespace
 {
-// The point through a column-major matrix, summed in the order the device's own code uses.
-Vector3f TransformPoint(const Matrix4x4f& m, const Vector3f& p)
-{
-    const float* d = m.m_Data;
-    return Vector3f(d[0] * p.x + d[4] * p.y + d[8] * p.z + d[12], d[1] * p.x + d[5] * p.y + d[9] * p.z + d[13],
-                    d[2] * p.x + d[6] * p.y + d[10] * p.z + d[14]);
-}
-
 uint32_t PackWord(ColorRGBA32 c) { return uint32_t(c.r) | (uint32_t(c.g) << 8) | (uint32_t(c.b) << 16) | (uint32_t(c.a) << 24); }
 
 uint8_t PackChannel(float c)
@@ -66,14 +58,14 @@ void BuildLineStrip(const LineParameters& parameters, const Vector3f* points, ui
     StripVertex* out = parameters.output;
     const float last = float(count - 1);
     Vector3f direction(0.0f, 0.0f, 0.0f);
-    Vector3f next = TransformPoint(view, points[0]);
+    Vector3f next = view.MultiplyPoint3(points[0]);
     for (uint32_t i = 0; i < count; ++i)
     {
         const float t = float(i) / last;
         const Vector3f q = next;
         if (i + 1 < count)
         {
-            next = TransformPoint(view, points[i + 1]);
+            next = view.MultiplyPoint3(points[i + 1]);
             direction = q - next;
         }
         // The side: the x and y of Q x D, perpendicular to the segment and to the line of sight.
@@ -99,8 +91,8 @@ void BuildLineStrip(const LineParameters& parameters, const Vector3f* points, ui
             color = PackStripColor(u * (float(s.r) / 255.0f) + t * (float(e.r) / 255.0f), u * (float(s.g) / 255.0f) + t * (float(e.g) / 255.0f),
                                    u * (float(s.b) / 255.0f) + t * (float(e.b) / 255.0f), u * (float(s.a) / 255.0f) + t * (float(e.a) / 255.0f));
         }
-        out[2 * i] = StripVertex{TransformPoint(toWorld, q - offset), color, Vector2f(t, 1.0f)};
-        out[2 * i + 1] = StripVertex{TransformPoint(toWorld, q + offset), color, Vector2f(t, 0.0f)};
+        out[2 * i] = StripVertex{toWorld.MultiplyPoint3(q - offset), color, Vector2f(t, 1.0f)};
+        out[2 * i + 1] = StripVertex{toWorld.MultiplyPoint3(q + offset), color, Vector2f(t, 0.0f)};
     }
 }
 

@@ -77,7 +77,6 @@ inline bool IsETCFormat(int32_t format)
 {
     return format == kTexFormatETC_RGB4 || format == kTexFormatETC2_RGB || format == kTexFormatETC2_RGBA1 || format == kTexFormatETC2_RGBA8;
 }
-inline bool IsPVRTCFormat(int32_t format) { return format >= kTexFormatPVRTC_RGB2 && format <= kTexFormatPVRTC_RGBA4; }
 }
 
 void SetPixel32(uint8_t* p, ColorRGBA32 c, int32_t format)

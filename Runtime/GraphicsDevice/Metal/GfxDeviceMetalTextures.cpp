@@ -14,12 +14,10 @@
 
 namespace
 {
-    bool IsPVRTC(int32_t format) { return format >= kTexFormatPVRTC_RGB2 && format <= kTexFormatPVRTC_RGBA4; }
-
     // Row bytes of one level in the upload format: pixel rows, rows of blocks, or 0 for PVRTC.
     uint64_t UploadRowBytes(int32_t width, int32_t format)
     {
-        if (IsPVRTC(format))
+        if (IsPVRTCFormat(format))
             return 0;
         if (IsCompressedTextureFormat(format))
             return uint64_t(CalculateImageBlockBytes(width, 1, format));
@@ -28,7 +26,7 @@ namespace
 
     uint64_t UploadImageBytes(int32_t width, int32_t height, int32_t format)
     {
-        if (IsPVRTC(format))
+        if (IsPVRTCFormat(format))
             return 0;
         return uint64_t(CalculateImageBlockBytes(width, height, format));
     }
