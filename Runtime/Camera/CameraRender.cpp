@@ -370,8 +370,9 @@ void Camera::Clear(bool colourOnly)
     ColorRGBA color = m_BackGroundColor;
     if (GetActiveColorSpace() == 1)
         color = ColorRGBA(GammaToLinear(color.r), GammaToLinear(color.g), GammaToLinear(color.b), color.a);
-    const PixelRect rect = RoundToPixelRect(GetRenderRect());
-    device->SetScissorRect(RectInt{rect.x, rect.y, rect.width, rect.height});
+    const RectInt rect = ToRectInt(RoundToPixelRect(GetRenderRect()));
+    device->PrepareViewportRect(rect);
+    device->SetScissorRect(rect);
     const int64_t start = GetGfxTicks();
     ClearRenderTarget(flags, color, 1.0f, 0, *state);
     device->GetFrameStats().clearTicks += GetGfxTicks() - start;
