@@ -22,6 +22,7 @@ struct GlobalShaderState;
 struct RenderLoop;
 struct ShadowMapCache;
 class ImageFilters;
+struct ImageFilter;
 class RenderTexture;
 class Shader;
 class Texture;
@@ -258,6 +259,9 @@ public:
     bool NeedsIntermediateTexture() const;
     // The image effects of the camera's render loop once it has one (null before).
     ImageFilters* GetImageFilters() const;
+    // Joins (making the render loop when needed) or leaves the render loop's image effects.
+    void AddImageFilter(const ImageFilter& filter);
+    void RemoveImageFilter(const ImageFilter& filter);
     // Runs the command buffers of a camera event (CameraBufferEvent) from the render loop's lists.
     void ExecuteCommandBuffers(int event, GlobalShaderState& state);
     bool DrawsStraightToBackBuffer() const;

@@ -180,6 +180,20 @@ ImageFilters* Camera::GetImageFilters() const
     return functions != nullptr && functions->getImageFilters != nullptr && loop != nullptr ? &functions->getImageFilters(*loop) : nullptr;
 }
 
+void Camera::AddImageFilter(const ImageFilter& filter)
+{
+    const CameraRenderLoopFunctions* functions = GetCameraRenderLoopFunctions();
+    RenderLoop* loop = GetRenderLoop();
+    if (functions != nullptr && functions->getImageFilters != nullptr && loop != nullptr)
+        functions->getImageFilters(*loop).AddImageFilter(filter);
+}
+
+void Camera::RemoveImageFilter(const ImageFilter& filter)
+{
+    if (ImageFilters* filters = GetImageFilters())
+        filters->RemoveImageFilter(filter);
+}
+
 bool Camera::DrawsStraightToBackBuffer() const
 {
     if (NeedsIntermediateTexture() || HasResolvedTargetTexture())
@@ -370,7 +384,8 @@ void Camera::Clear(bool colourOnly)
     ColorRGBA color = m_BackGroundColor;
     if (GetActiveColorSpace() == 1)
         color = ColorRGBA(GammaToLinear(color.r), GammaToLinear(color.g), GammaToLinear(color.b), color.a);
-    const RectInt rect = ToRectInt(RoundToPixelRect(GetRenderRect()));
+    const PixelRect pixels = RoundToPixelRect(GetRenderRect());
+    const RectInt rect{pixels.x, pixels.y, pixels.width, pixels.height};
     device->PrepareViewportRect(rect);
     device->SetScissorRect(rect);
     const int64_t start = GetGfxTicks();

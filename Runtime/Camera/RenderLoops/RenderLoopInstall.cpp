@@ -1,9 +1,10 @@
 // What the render loops hand to the layers below them: the camera's table of render-loop calls,
-// its depth textures' passes, the grab passes' camera and texture services, and the script calls'
-// way to the temporary pool.
+// its depth textures' passes, the grab passes' camera and texture services, the script calls'
+// way to the temporary pool and the script behaviours' render callbacks.
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRenderLoop.h"
 #include "Runtime/Camera/Culling/CullResults.h"
+#include "Runtime/Camera/Effects/ScriptRenderCallbacks.h"
 #include "Runtime/Camera/Effects/TempRenderTexturePool.h"
 #include "Runtime/Camera/RenderLoops/DepthPass.h"
 #include "Runtime/Camera/RenderLoops/DeferredRenderLoop.h"
@@ -100,10 +101,12 @@ void InstallCameraRenderLoop()
     SetCameraDepthPassFunction(&DrawCameraDepthTexture);
     SetGrabPassServices(&g_GrabServices);
     InstallTemporaryRenderTextureFunctions(true);
+    InstallScriptRenderCallbacks();
 }
 
 void UninstallCameraRenderLoop()
 {
+    UninstallScriptRenderCallbacks();
     InstallTemporaryRenderTextureFunctions(false);
     SetGrabPassServices(nullptr);
     SetCameraDepthPassFunction(nullptr);
