@@ -474,12 +474,13 @@ void Camera::UpdateDepthTextures(CullResults& results, GlobalShaderState& state)
         ActivateTargets();
 }
 
-void Camera::CleanupAfterRender(CullResults& results)
+void Camera::CleanupAfterRender(CullResults* results)
 {
     // The temporary textures of the shadowed lights' command buffers, then the camera's own.
-    for (const ActiveLight& light : results.activeLights.lights)
-        if (light.light != nullptr && light.light->HasShadows())
-            light.light->m_CommandBuffers.ReleaseTemporaryTexturesForEvents();
+    if (results != nullptr)
+        for (const ActiveLight& light : results->activeLights.lights)
+            if (light.light != nullptr && light.light->HasShadows())
+                light.light->m_CommandBuffers.ReleaseTemporaryTexturesForEvents();
     if (const CameraRenderLoopFunctions* functions = GetCameraRenderLoopFunctions())
         if (m_RenderLoop != nullptr)
         {
@@ -559,5 +560,12 @@ void Camera::Render(CullResults& results, GlobalShaderState& state, const Camera
     results.SyncFences();
     if ((flags & kRenderFlagKeepIntermediateRenderers) == 0)
         ClearIntermediateRenderers();
-    CleanupAfterRender(results);
+    CleanupAfterRender(&results);
+}
+
+void Camera::ReleaseRenderResources()
+{
+    if (RenderTexture* target = PPtr<RenderTexture>(m_TargetTexture).Get())
+        target->Release();
+    CleanupAfterRender(nullptr);
 }

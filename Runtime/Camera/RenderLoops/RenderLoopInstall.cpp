@@ -26,9 +26,12 @@ ImageFilters& GetFilters(RenderLoop& loop) { return loop.imageFilters; }
 void ExecuteEvent(RenderLoop& loop, int event, GlobalShaderState& state) { ExecuteCommandBuffersForEvent(&loop.commandBuffers, event, state); }
 void ReleaseCommandBufferTextures(RenderLoop& loop) { loop.commandBuffers.ReleaseTemporaryTexturesForEvents(); }
 
+void ReleaseCameraResources(Camera& camera) { camera.ReleaseRenderResources(); }
+
 const CameraRenderLoopFunctions kCameraRenderLoopFunctions = {&CreateRenderLoop, &DeleteRenderLoop, &Run,
                                                               &RunImageEffectStage, &GetBuiltin, &ReleaseBuiltins,
-                                                              &GetFilters, &ExecuteEvent, &ReleaseCommandBufferTextures};
+                                                              &GetFilters, &ExecuteEvent, &ReleaseCommandBufferTextures,
+                                                              &ReleaseCameraResources};
 
 // The camera's depth texture: its visible renderers' shadow casters (through the cull's
 // replacement shader when it has one); its depth-normals texture: the depth-normals shader by
