@@ -31,7 +31,9 @@
 // (LevelContent.h). "audio" is the player data with the audio scene of AudioContent.h.
 // "gamecenter" is the player data with vexel-player's Game Center script on level0
 // (GameCenterContent.h). "moving-camera" is the player data's cube scene and shared assets with
-// vexel-player's camera-moving script on the "Main Camera" (MovingCameraContent.h). Every
+// vexel-player's camera-moving script on the "Main Camera" (MovingCameraContent.h).
+// "render-callbacks" is the cube scene with vexel-player's inverting image effect on the "Main
+// Camera", an overlay camera and its OnRenderObject counter (RenderCallbackContent.h). Every
 // variant holds the built-in resources file "vexel default resources" (BuiltinResourcesContent.h),
 // whose shaders the script mapper of "globalgamemanagers" lists by name.
 #include <cstdio>
@@ -73,6 +75,7 @@
 #include "Tools/ContentBuilder/ScriptFieldContent.h"
 #include "Tools/ContentBuilder/ScriptManagerContent.h"
 #include "Tools/ContentBuilder/PrePassLightingShaderContent.h"
+#include "Tools/ContentBuilder/RenderCallbackContent.h"
 #include "Tools/ContentBuilder/ShaderContent.h"
 #include "Tools/ContentBuilder/TextureContent.h"
 #include "Tools/SerializedFileWriter/ContentIdentifiers.h"
@@ -80,7 +83,7 @@
 
 namespace
 {
-    enum Variant { kFullData, kScripted, kNoManagers, kWrongClass, kNoPreload, kLifetime, kScriptFields, kDriven, kLevels, kPhysics, kAudio, kGameCenter, kMovingCamera };
+    enum Variant { kFullData, kScripted, kNoManagers, kWrongClass, kNoPreload, kLifetime, kScriptFields, kDriven, kLevels, kPhysics, kAudio, kGameCenter, kMovingCamera, kRenderCallbacks };
 
     // The global managers written, by slot; slots whose class this build lacks stay empty.
     const int kWrittenSlots[] = {kPlayerSettings, kInputManager, kTagManager, kMonoManager, kGraphicsSettings, kTimeManager,
@@ -117,7 +120,10 @@ namespace
     class ContentBuilder
     {
     public:
-        ContentBuilder(const std::string& folder, Variant variant) : m_Folder(folder), m_Variant(variant), m_Lifetime(m_Identifiers), m_ScriptFields(m_Identifiers) {}
+        ContentBuilder(const std::string& folder, Variant variant)
+            : m_Folder(folder), m_Variant(variant), m_Lifetime(m_Identifiers), m_ScriptFields(m_Identifiers), m_RenderCallbacks(m_Identifiers)
+        {
+        }
         ~ContentBuilder()
         {
             for (Object* object : m_Assets)
@@ -151,6 +157,8 @@ namespace
                 return false;
             if (m_Variant == kMovingCamera && (m_Script = Keep(MakeCameraMoverScript())) == nullptr)
                 return false;
+            if (m_Variant == kRenderCallbacks && !m_RenderCallbacks.MakeAssets(kGlobalManagerAssets, kScriptPathID))
+                return false;
             if (m_Variant == kPhysics && ((m_Script = Keep(MakeHostScript(PhysicsTestScene::kCrateScript))) == nullptr ||
                                           (m_FloorMesh = static_cast<Mesh*>(Keep(MakeMeshFloor()))) == nullptr))
                 return false;
@@ -165,7 +173,7 @@ namespace
 
     private:
         // The full data's level0 draws the two cubes; the moving-camera data draws them too.
-        bool HasCubeScene() const { return m_Variant == kFullData || m_Variant == kMovingCamera; }
+        bool HasCubeScene() const { return m_Variant == kFullData || m_Variant == kMovingCamera || m_Variant == kRenderCallbacks; }
 
         Object* Keep(Object* object)
         {
@@ -205,7 +213,8 @@ namespace
                 build->m_GraphicsAPIs.push_back(BuildSettings::kGraphicsAPIOpenGLES2);
                 build->m_Version = GetEngineVersionString();
             }
-            else if (manager != nullptr && (m_Variant == kDriven || m_Variant == kLevels || m_Variant == kGameCenter || m_Variant == kMovingCamera))
+            else if (manager != nullptr && (m_Variant == kDriven || m_Variant == kLevels || m_Variant == kGameCenter || m_Variant == kMovingCamera ||
+                                         m_Variant == kRenderCallbacks))
                 FillScriptManagerAssemblies(*manager, kDrivenScriptAssembly);
             else if (manager != nullptr)
                 FillScriptManager(*manager, m_Variant == kScripted);
@@ -249,6 +258,8 @@ namespace
                     m_Lifetime.AddAssets(writer, *preload);
                 if (m_Variant == kScriptFields)
                     m_ScriptFields.AddAssets(writer, *preload);
+                if (m_Variant == kRenderCallbacks)
+                    m_RenderCallbacks.AddAssets(writer, *preload);
                 writer.AddObject(*preload, 1);
             }
             if (m_Script != nullptr)
@@ -353,6 +364,8 @@ namespace
                 return false;
             if (m_Variant == kMovingCamera && AddScriptComponent(camera, *m_Script) == nullptr)
                 return false;
+            if (m_Variant == kRenderCallbacks && !m_RenderCallbacks.AddToFirstLevel(camera, levelObjects, m_Roots))
+                return false;
             if (m_Variant == kDriven)
             {
                 GameObject& driven = NewGameObject(kDrivenGameObjectName, nullptr, Vector3f(0.0f, 1.0f, 5.0f));
@@ -410,6 +423,7 @@ namespace
         AudioContent m_Audio;
         TextureContent m_Textures;
         std::vector<Vexel::Material*> m_CubeMaterials;
+        RenderCallbackContent m_RenderCallbacks;
     };
 
     bool ParseVariant(const char* text, Variant& variant)
@@ -417,7 +431,7 @@ namespace
         static const struct { const char* name; Variant variant; } kVariants[] = {
             {"full", kFullData}, {"scripted", kScripted}, {"no-managers", kNoManagers}, {"wrong-class", kWrongClass}, {"no-preload", kNoPreload},
             {"lifetime", kLifetime}, {"script-fields", kScriptFields}, {"driven", kDriven}, {"levels", kLevels}, {"physics", kPhysics}, {"audio", kAudio},
-            {"gamecenter", kGameCenter}, {"moving-camera", kMovingCamera}};
+            {"gamecenter", kGameCenter}, {"moving-camera", kMovingCamera}, {"render-callbacks", kRenderCallbacks}};
         for (const auto& entry : kVariants)
             if (std::strcmp(text, entry.name) == 0)
             {
@@ -433,7 +447,7 @@ int main(int argc, char** argv)
     Variant variant = kFullData;
     if (argc < 2 || argc > 3 || (argc == 3 && !ParseVariant(argv[2], variant)))
     {
-        std::fprintf(stderr, "usage: %s <output folder> [full|scripted|no-managers|wrong-class|no-preload|lifetime|script-fields|driven|levels|physics|audio|gamecenter|moving-camera]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <output folder> [full|scripted|no-managers|wrong-class|no-preload|lifetime|script-fields|driven|levels|physics|audio|gamecenter|moving-camera|render-callbacks]\n", argv[0]);
         return 2;
     }
     RuntimeInitialize();

@@ -13,6 +13,8 @@
 // Center and reports and reads back a score and an achievement through VexelEngine.Social, logging
 // each answer with its frame (GameCenterReporter.cpp). "Driven.CameraMover" (on the "Main Camera"
 // of the "moving-camera" data) moves the camera and changes its view each frame (CameraMover.h).
+// "Driven.InvertEffect" and "Driven.RenderObjectCounter" (of the "render-callbacks" data) invert the
+// main camera's image and log each render-object call (RenderCallbackScripts.h).
 #pragma once
 #include <cstdint>
 
