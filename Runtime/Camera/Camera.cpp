@@ -3,6 +3,7 @@
 #include <cstring>
 #include "Runtime/Camera/CameraRenderLoop.h"
 #include "Runtime/Camera/CameraTransfer.h"
+#include "Runtime/Camera/Culling/LODGroupManager.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/RenderCameras.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
@@ -184,9 +185,16 @@ void Camera::OnTransformChanged(MessageData&)
 void Camera::CleanupBeforeDelete()
 {
     Super::CleanupBeforeDelete();
+    // The target texture's surfaces and what the renders left go while the loop is there; its
+    // command buffers go with the loop. The LOD manager keys its data by the camera's address,
+    // which a later camera may reuse.
+    if (const CameraRenderLoopFunctions* functions = GetCameraRenderLoopFunctions())
+        if (functions->releaseCameraResources != nullptr)
+            functions->releaseCameraResources(*this);
     DestroyRenderLoop();
-    // The command buffers and the LOD-group managers come with their subsystems; a camera still
-    // registered leaves the lists here.
+    if (LODGroupManager* lod = GetLODGroupManagerPtr())
+        lod->RemoveCamera(this);
+    // A camera still registered leaves the lists here.
     if (RenderManager* manager = GetRenderManagerPtr())
         if (IsAddedToManager())
             manager->RemoveCamera(this);

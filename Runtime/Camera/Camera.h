@@ -23,6 +23,7 @@ struct GlobalShaderState;
 struct RenderLoop;
 struct ShadowMapCache;
 class ImageFilters;
+struct ImageFilter;
 class RenderTexture;
 class Shader;
 class Texture;
@@ -251,6 +252,11 @@ public:
     bool NeedsIntermediateTexture() const;
     // The image effects of the camera's render loop once it has one (null before).
     ImageFilters* GetImageFilters() const;
+    // Before the camera is deleted: the target texture's device surfaces and what its renders left.
+    void ReleaseRenderResources();
+    // Joins (making the render loop when needed) or leaves the render loop's image effects.
+    void AddImageFilter(const ImageFilter& filter);
+    void RemoveImageFilter(const ImageFilter& filter);
     // Runs the command buffers of a camera event (CameraBufferEvent) from the render loop's lists.
     void ExecuteCommandBuffers(int event, GlobalShaderState& state);
     bool DrawsStraightToBackBuffer() const;
@@ -321,7 +327,9 @@ private:
                           GlobalShaderState& state);
     // Makes the current texture (or the camera's target buffers) the device's render target.
     void ActivateTargets();
-    void CleanupAfterRender(CullResults& results);
+    // What a render leaves: the temporaries of the shadowed lights' command buffers (when there are
+    // cull results) and the camera's own.
+    void CleanupAfterRender(CullResults* results);
     // The eyes' stored matrices, refreshed from the active stereo device where they are implicit.
     void RefreshStereoMatrices(const Matrix4x4f& cameraView);
     void DestroyRenderLoop();

@@ -180,6 +180,20 @@ ImageFilters* Camera::GetImageFilters() const
     return functions != nullptr && functions->getImageFilters != nullptr && loop != nullptr ? &functions->getImageFilters(*loop) : nullptr;
 }
 
+void Camera::AddImageFilter(const ImageFilter& filter)
+{
+    const CameraRenderLoopFunctions* functions = GetCameraRenderLoopFunctions();
+    RenderLoop* loop = GetRenderLoop();
+    if (functions != nullptr && functions->getImageFilters != nullptr && loop != nullptr)
+        functions->getImageFilters(*loop).AddImageFilter(filter);
+}
+
+void Camera::RemoveImageFilter(const ImageFilter& filter)
+{
+    if (ImageFilters* filters = GetImageFilters())
+        filters->RemoveImageFilter(filter);
+}
+
 bool Camera::DrawsStraightToBackBuffer() const
 {
     if (NeedsIntermediateTexture() || HasResolvedTargetTexture())
@@ -370,8 +384,10 @@ void Camera::Clear(bool colourOnly)
     ColorRGBA color = m_BackGroundColor;
     if (GetActiveColorSpace() == 1)
         color = ColorRGBA(GammaToLinear(color.r), GammaToLinear(color.g), GammaToLinear(color.b), color.a);
-    const PixelRect rect = RoundToPixelRect(GetRenderRect());
-    device->SetScissorRect(RectInt{rect.x, rect.y, rect.width, rect.height});
+    const PixelRect pixels = RoundToPixelRect(GetRenderRect());
+    const RectInt rect{pixels.x, pixels.y, pixels.width, pixels.height};
+    device->PrepareViewportRect(rect);
+    device->SetScissorRect(rect);
     const int64_t start = GetGfxTicks();
     ClearRenderTarget(flags, color, 1.0f, 0, *state);
     device->GetFrameStats().clearTicks += GetGfxTicks() - start;
@@ -458,12 +474,13 @@ void Camera::UpdateDepthTextures(CullResults& results, GlobalShaderState& state)
         ActivateTargets();
 }
 
-void Camera::CleanupAfterRender(CullResults& results)
+void Camera::CleanupAfterRender(CullResults* results)
 {
     // The temporary textures of the shadowed lights' command buffers, then the camera's own.
-    for (const ActiveLight& light : results.activeLights.lights)
-        if (light.light != nullptr && light.light->HasShadows())
-            light.light->m_CommandBuffers.ReleaseTemporaryTexturesForEvents();
+    if (results != nullptr)
+        for (const ActiveLight& light : results->activeLights.lights)
+            if (light.light != nullptr && light.light->HasShadows())
+                light.light->m_CommandBuffers.ReleaseTemporaryTexturesForEvents();
     if (const CameraRenderLoopFunctions* functions = GetCameraRenderLoopFunctions())
         if (m_RenderLoop != nullptr)
         {
@@ -543,5 +560,12 @@ void Camera::Render(CullResults& results, GlobalShaderState& state, const Camera
     results.SyncFences();
     if ((flags & kRenderFlagKeepIntermediateRenderers) == 0)
         ClearIntermediateRenderers();
-    CleanupAfterRender(results);
+    CleanupAfterRender(&results);
+}
+
+void Camera::ReleaseRenderResources()
+{
+    if (RenderTexture* target = PPtr<RenderTexture>(m_TargetTexture).Get())
+        target->Release();
+    CleanupAfterRender(nullptr);
 }

@@ -27,6 +27,8 @@ struct CameraRenderLoopFunctions
     // after the render.
     void (*executeCommandBuffers)(RenderLoop& loop, int event, GlobalShaderState& state);
     void (*releaseCommandBufferTextures)(RenderLoop& loop);
+    // Before a camera is deleted (its loop still there): Camera::ReleaseRenderResources.
+    void (*releaseCameraResources)(Camera& camera);
 };
 
 // Null uninstalls; the table must outlive every camera that uses it.

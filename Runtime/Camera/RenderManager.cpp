@@ -12,6 +12,7 @@ namespace
     CameraPassEntry s_PassEntry = nullptr;
     CameraRenderEndHook s_RenderEndHook = nullptr;
     OnRenderObjectInvoker s_OnRenderObject = nullptr;
+    ReflectionProbeUpdate s_ProbeUpdate = nullptr;
     DirtyRendererUpdate s_DirtyRendererUpdate = nullptr;
 
     Camera* Resolve(InstanceID id) { return PPtr<Camera>(id).Get(); }
@@ -23,6 +24,7 @@ void SetCameraPassEntry(CameraPassEntry entry) { s_PassEntry = entry; }
 CameraPassEntry GetCameraPassEntry() { return s_PassEntry; }
 void SetCameraRenderEndHook(CameraRenderEndHook hook) { s_RenderEndHook = hook; }
 void SetOnRenderObjectInvoker(OnRenderObjectInvoker invoker) { s_OnRenderObject = invoker; }
+void SetReflectionProbeUpdate(ReflectionProbeUpdate update) { s_ProbeUpdate = update; }
 void SetDirtyRendererUpdate(DirtyRendererUpdate update) { s_DirtyRendererUpdate = update; }
 
 void UpdateDirtyRenderers()
@@ -134,6 +136,8 @@ void RenderManager::RenderOffscreenCameras()
         if (camera != nullptr)
             VisitCamera(*camera);
     }
+    if (s_ProbeUpdate != nullptr)
+        s_ProbeUpdate();
     m_InsideCameraPass = false;
     ApplyPendingCameraChanges();
 }
@@ -141,13 +145,19 @@ void RenderManager::RenderOffscreenCameras()
 void RenderManager::RenderCameras(int32_t display)
 {
     m_InsideCameraPass = true;
+    RendererScene* scene = GetRendererScenePtr();
     for (size_t i = 0; i < m_OnscreenCameras.size(); ++i)
     {
         Camera* camera = Resolve(m_OnscreenCameras[i]);
         if (camera == nullptr || camera->GetTargetDisplay() != display)
             continue;
+        if (scene != nullptr)
+            scene->RebuildStaticIfRequested();
         m_CurrentCamera = camera->GetInstanceID();
         VisitCamera(*camera);
+        // Renderers removed while this camera culled leave the scene before the next camera.
+        if (scene != nullptr)
+            scene->ApplyPendingRemovals();
     }
     m_InsideCameraPass = false;
     ApplyPendingCameraChanges();

@@ -30,7 +30,13 @@ CameraPassEntry GetCameraPassEntry();
 typedef void (*CameraRenderEndHook)();
 void SetCameraRenderEndHook(CameraRenderEndHook hook);
 
-// Calls OnRenderObject on one behaviour of the list; installed by the scripting layer.
+// Renders the realtime reflection probes that are due, inside the off-screen pass after its cameras
+// (cameras a probe render adds or removes change after the pass). The player installs the
+// reflection probes' update.
+typedef void (*ReflectionProbeUpdate)();
+void SetReflectionProbeUpdate(ReflectionProbeUpdate update);
+
+// Calls OnRenderObject on one behaviour of the list; installed with the render loop.
 typedef void (*OnRenderObjectInvoker)(Behaviour& behaviour);
 void SetOnRenderObjectInvoker(OnRenderObjectInvoker invoker);
 

@@ -108,7 +108,8 @@ void RendererScene::UpdateDirtyBounds()
         if (size_t(handle) >= m_Nodes.size())
             continue;
         SceneNode& node = m_Nodes[size_t(handle)];
-        if (node.boundsDirty == 0 || node.renderer == nullptr)
+        // A node whose removal waits may hold a renderer that is already gone.
+        if (node.boundsDirty == 0 || node.renderer == nullptr || node.removalPending != 0)
             continue;
         m_Bounds[size_t(handle)] = node.renderer->GetWorldAABB();
         node.boundsDirty = 0;
@@ -162,10 +163,11 @@ void RendererScene::NotifyVisible(const int32_t* staticVisible, size_t staticCou
     for (size_t i = 0; i < dynamicCount; ++i)
         if (size_t(dynamicVisible[i]) + k < m_Visibility.size())
             m_Visibility[size_t(dynamicVisible[i]) + k] |= kVisibleThisFrame;
+    // A notice may destroy other renderers at once: their nodes wait, marked, and get no notice.
     SetLocked(true);
     for (size_t i = 0; i < m_Nodes.size(); ++i)
     {
-        if (m_Visibility[i] != kVisibleThisFrame || m_Nodes[i].renderer == nullptr)
+        if (m_Visibility[i] != kVisibleThisFrame || m_Nodes[i].renderer == nullptr || m_Nodes[i].removalPending != 0)
             continue;
         m_Nodes[i].renderer->RendererBecameVisible();
         m_Visibility[i] |= kBecameVisibleSent;
@@ -178,7 +180,7 @@ void RendererScene::NotifyInvisible()
     SetLocked(true);
     for (size_t i = 0; i < m_Nodes.size(); ++i)
     {
-        if (m_Visibility[i] == kVisibleLastFrame && m_Nodes[i].renderer != nullptr)
+        if (m_Visibility[i] == kVisibleLastFrame && m_Nodes[i].renderer != nullptr && m_Nodes[i].removalPending == 0)
             m_Nodes[i].renderer->RendererBecameInvisible();
         m_Visibility[i] = uint8_t((m_Visibility[i] & kVisibleThisFrame) << 1);
     }

@@ -1,4 +1,7 @@
-// The serialized fields of QualitySettings (class version 5) and of one level (version 2).
+// The serialized fields of QualitySettings (class version 5) and of one level (version 2), with the
+// older stored forms the type-tree reader meets: manager version 4 with a default level per
+// platform, version 3 and older with the six built-in levels as named fields, and level version 1
+// with one vertical-sync flag.
 #pragma once
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Objects/Transform/TransformTransfer.h"
@@ -33,6 +36,13 @@ void QualitySetting::Transfer(TransferFunction& transfer)
     transfer.Transfer(realtimeReflectionProbes, "realtimeReflectionProbes", kLevelField);
     transfer.Transfer(billboardsFaceCameraPosition, "billboardsFaceCameraPosition", kLevelField | kTransferMetaAlignBytes);
     transfer.Transfer(vSyncCount, "vSyncCount", kLevelField);
+    if constexpr (TransferFunction::IsReading())
+        if (transfer.IsVersionSmallerOrEqual(1))
+        {
+            bool syncToVBL = vSyncCount != 0;
+            transfer.Transfer(syncToVBL, "syncToVBL");
+            vSyncCount = syncToVBL ? 1 : 0;
+        }
     transfer.Transfer(lodBias, "lodBias", kLevelField);
     transfer.Transfer(maximumLODLevel, "maximumLODLevel", kLevelField);
     transfer.Transfer(particleRaycastBudget, "particleRaycastBudget", kLevelField);
@@ -47,6 +57,39 @@ void QualitySettings::Transfer(TransferFunction& transfer)
     Super::Transfer(transfer);
     transfer.SetVersion(kClassVersion);
     transfer.Transfer(m_CurrentQuality, "m_CurrentQuality", kLevelField);
-    transfer.Transfer(m_QualitySettings, "m_QualitySettings", kLevelField);
+    bool levelsRead = false;
+    if constexpr (TransferFunction::IsReading())
+        if (transfer.IsVersionSmallerOrEqual(3))
+        {
+            // Each named level is read over its built-in values; the six replace the list.
+            Levels levels;
+            for (int i = 0; i < kBuiltinQualityLevelCount; ++i)
+            {
+                QualitySetting level = GetBuiltinQualitySetting(i);
+                const EngineString name = level.name;
+                transfer.Transfer(level, name.c_str());
+                if (transfer.IsVersionSmallerOrEqual(2))
+                    level.shadowProjection = 0;
+                levels.push_back(level);
+            }
+            m_QualitySettings.swap(levels);
+            levelsRead = true;
+        }
+    if (!levelsRead)
+        transfer.Transfer(m_QualitySettings, "m_QualitySettings", kLevelField);
+    if constexpr (TransferFunction::IsReading())
+        if (transfer.IsVersionSmallerOrEqual(4))
+        {
+            // One default level per platform: this one is a mobile player.
+            int32_t standalone = kQualityGood, webPlayer = kQualityGood, mobile = kQualitySimple, editor = m_CurrentQuality;
+            transfer.Transfer(standalone, "m_DefaultStandaloneQuality");
+            transfer.Transfer(webPlayer, "m_DefaultWebPlayerQuality");
+            transfer.Transfer(mobile, "m_DefaultMobileQuality");
+            transfer.Transfer(editor, "m_EditorQuality");
+            m_CurrentQuality = mobile;
+            if (m_QualitySettings.size() == size_t(kBuiltinQualityLevelCount))
+                for (int i = 0; i < kBuiltinQualityLevelCount; ++i)
+                    m_QualitySettings[size_t(i)].name = GetBuiltinQualitySetting(i).name;
+        }
     transfer.Transfer(m_StrippedMaximumLODLevel, "m_StrippedMaximumLODLevel");
 }

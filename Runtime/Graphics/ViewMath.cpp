@@ -87,7 +87,12 @@ void SetCameraWorldClipPlanes(GfxDevice& device)
     }
 }
 
-void SetViewportFromRect(GfxDevice& device, const Rectf& rect) { device.SetViewport(ToRectInt(RoundToPixelRect(rect))); }
+void SetViewportFromRect(GfxDevice& device, const Rectf& rect)
+{
+    const RectInt pixels = ToRectInt(RoundToPixelRect(rect));
+    device.PrepareViewportRect(pixels);
+    device.SetViewport(pixels);
+}
 
 Matrix4x4f MakePixelOrthoMatrix(const Rectf& rect)
 {

@@ -91,6 +91,10 @@ void GfxDevice::SetFlipProjectionY(bool flip)
 
 void GfxDevice::BlendBarrier() {}
 void GfxDevice::SetStencilReferenceBits(int32_t value) { m_StencilReferenceBits = value; }
+// Back ends apply the reference to their current stencil state; the base keeps the value.
+void GfxDevice::SetStencilRefValue(int32_t value) { m_StencilRefValue = value; }
+// A hook before a viewport, scissor or grab rectangle is used: no device here needs it.
+void GfxDevice::PrepareViewportRect(const RectInt&) {}
 
 void GfxDevice::SetWorldMatrixAndType(const Matrix4x4f& matrix, int32_t transformType)
 {

@@ -88,6 +88,8 @@ public:
     const GfxDeviceStats& GetSavedStats() const { return m_SavedStats; }
     ImmediateModeBuffer& GetImmediateMode() { return *m_Immediate; }
     int32_t GetStencilReferenceBits() const { return m_StencilReferenceBits; }
+    // The stencil reference last given alone (SetStencilRefValue).
+    int32_t GetStencilRefValue() const { return m_StencilRefValue; }
     int32_t GetAuxiliaryOption() const { return m_AuxiliaryOption; }
     float GetGlobalDepthBias() const { return m_GlobalDepthBias; }
     float GetGlobalSlopeDepthBias() const { return m_GlobalSlopeDepthBias; }
@@ -116,6 +118,7 @@ protected:
     float m_GlobalDepthBias;
     float m_GlobalSlopeDepthBias;
     int32_t m_StencilReferenceBits;
+    int32_t m_StencilRefValue = 0;
     bool m_FlipProjectionY;
     bool m_ReadbackFlipsImage = false;  // OpenGL ES reads back bottom row first, as images store it
     bool m_UserBackfaceMode;

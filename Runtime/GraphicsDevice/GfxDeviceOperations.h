@@ -25,6 +25,7 @@
     GFX_OP(SetDepthState, void, (const GfxDepthState* state), (state), BackEnd, 10014) \
     GFX_OP(SetStencilState, void, (const GfxStencilState* state, int32_t stencilRef), (state, stencilRef), BackEnd, 10015) \
     GFX_OP(SetStencilReferenceBits, void, (int32_t value), (value), Base, 0) \
+    GFX_OP(SetStencilRefValue, void, (int32_t value), (value), Base, 0) \
     GFX_OP(SetSRGBWrite, void, (bool enable), (enable), BackEndState, 10017) \
     GFX_OP(GetSRGBWrite, bool, (), (), BackEndState, 0) \
     GFX_OP(SetUserBackfaceMode, void, (bool enable), (enable), BackEndState, 10005) \
@@ -43,6 +44,7 @@
     GFX_OP(CalculateDeviceProjectionMatrix, void, (Matrix4x4f& matrix, bool openGLClipSpace, bool invertY), (matrix, openGLClipSpace, invertY), Base, 0) \
     GFX_OP(SetFadeValue, void, (float fade), (fade), Base, 10021) \
     GFX_OP(SetNegativeScaleFlip, void, (bool flip), (flip), BackEndState, 10022) \
+    GFX_OP(PrepareViewportRect, void, (const RectInt& rect), (rect), Base, 0) \
     GFX_OP(SetViewport, void, (const RectInt& rect), (rect), BackEndState, 10023) \
     GFX_OP(GetViewport, RectInt, (), (), BackEndState, 0) \
     GFX_OP(SetScissorRect, void, (const RectInt& rect), (rect), BackEndState, 10024) \

@@ -8,6 +8,7 @@
 #include "Runtime/Mono/ScriptingAPI/CommonScriptingClasses.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingManager.h"
+#include "Runtime/Objects/BaseClasses/ClassIDs.h"
 #include "Runtime/Objects/DelayedCall/DelayedCallManager.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Runtime/Objects/GameObjects/GameObjectTransfer.h"
@@ -30,6 +31,7 @@ namespace
         kDelayedStartMode = 7
     };
     const float kDelayedStartDelay = -10.0f;
+    ScriptRenderHooks g_RenderHooks;
 
     // The instance is kept on the caller's stack across a call, so a script that destroys its own
     // behaviour is seen as no longer live without touching the freed behaviour.
@@ -158,11 +160,13 @@ MonoBehaviour::MonoBehaviour(MemoryLabel label, ObjectCreationMode mode) : Behav
     m_FixedUpdateNode.owner = this;
     m_LateUpdateNode.owner = this;
     m_GUINode.owner = this;
+    m_RenderObjectNode.owner = this;
 }
 
 MonoBehaviour::~MonoBehaviour()
 {
     m_GUINode.Unlink();
+    m_RenderObjectNode.Unlink();
     VEXEL_DELETE(m_ObjectGUIState, kMemBaseObject);
     m_Coroutines.previous = &m_Coroutines;
     m_Coroutines.next = &m_Coroutines;
@@ -193,6 +197,8 @@ void MonoBehaviour::ReleaseScriptCache()
 void MonoBehaviour::CleanupBeforeDelete()
 {
     RemoveFromManagerLists();
+    // The camera must not call a freed behaviour's OnRenderImage.
+    LeaveCameraImageEffects();
     // Records that outlive their owner would later unlink themselves through this freed list
     // head: every record is detached now (their scheduled steps are skipped and released by the
     // delayed-call manager once this id is gone).
@@ -494,6 +500,40 @@ void MonoBehaviour::CallUpdateMethod(int slot)
         CallMethod(method);
 }
 
+void MonoBehaviour::CallOnRenderObject()
+{
+    ScriptingObject instance = GetInstance();
+    if (instance == nullptr)
+        return;
+    EnsureStarted();
+    if (!StillLive(instance, this))
+        return;
+    if (ScriptingMethodPtr method = GetMethod(kOnRenderObject))
+        if (IsActiveInHierarchy())
+            CallMethod(method);
+}
+
+void MonoBehaviour::CallOnRenderImage(Object* source, Object* destination)
+{
+    ScriptingObject instance = GetInstance();
+    if (IsTemplate() || instance == nullptr)
+        return;
+    EnsureStarted();
+    if (!StillLive(instance, this))
+        return;
+    ScriptingMethodPtr method = GetMethod(kOnRenderImage);
+    if (method == nullptr)
+        return;
+    ScriptingInvocation invocation(method);
+    invocation.object = instance;
+    invocation.objectInstanceIDContextForException = GetInstanceID();
+    invocation.logException = true;
+    invocation.Arguments().AddObject(source != nullptr ? GetManagedWrapper(source) : nullptr);
+    invocation.Arguments().AddObject(destination != nullptr ? GetManagedWrapper(destination) : nullptr);
+    ScriptingExceptionPtr exception = nullptr;
+    invocation.Invoke(&exception);
+}
+
 bool MonoBehaviour::WillUnloadScriptableObject()
 {
     ScriptingObject instance = GetInstance();
@@ -576,7 +616,8 @@ void MonoBehaviour::AddToManagerLists()
     if (GetMethod(kOnAudioFilterRead) != nullptr)
         if (IAudio* audio = GetIAudio())
             audio->SetDSPBypass(audio->GetFilterDSP(*this), false);
-    // The render manager's OnRenderObject list joins here once the render loops call it.
+    if (GetMethod(kOnRenderObject) != nullptr && g_RenderHooks.addRenderObject != nullptr)
+        g_RenderHooks.addRenderObject(m_RenderObjectNode);
     if (GetMethod(kOnGUI) != nullptr)
     {
         if (IIMGUI* gui = GetIIMGUI())
@@ -595,6 +636,7 @@ void MonoBehaviour::RemoveFromManagerLists()
     m_FixedUpdateNode.Unlink();
     m_LateUpdateNode.Unlink();
     m_GUINode.Unlink();
+    m_RenderObjectNode.Unlink();
     if (IAudio* audio = GetIAudio())
         if (void* dsp = audio->GetDSPOfFilter(*this))
             audio->SetDSPBypass(dsp, true);
@@ -617,12 +659,34 @@ void MonoBehaviour::AddToManager()
     }
     if (ScriptingMethodPtr enable = GetMethod(kOnEnable))
         if (IsActiveInHierarchy())
+        {
             CallMethod(enable);
+            if (!StillLive(instance, this) || !GetEnabled())
+                return;
+        }
+    // A camera's script with OnRenderImage is one of its image effects while enabled.
+    if (ScriptingMethodPtr renderImage = GetMethod(kOnRenderImage))
+        if (Component* camera = m_GameObject != nullptr ? m_GameObject->FindComponentByClassID(kClassID_Camera) : nullptr)
+            if (g_RenderHooks.addImageEffect != nullptr)
+            {
+                const CommonScriptingClasses& classes = GetCommonScriptingClasses();
+                g_RenderHooks.addImageEffect(*camera, *this, ScriptingMethodHasAttribute(renderImage, classes.imageEffectTransformsToLDR),
+                                             ScriptingMethodHasAttribute(renderImage, classes.imageEffectOpaque));
+            }
+}
+
+void MonoBehaviour::LeaveCameraImageEffects()
+{
+    if (GetInstance() == nullptr || GetMethod(kOnRenderImage) == nullptr || g_RenderHooks.removeImageEffect == nullptr)
+        return;
+    if (Component* camera = m_GameObject != nullptr ? m_GameObject->FindComponentByClassID(kClassID_Camera) : nullptr)
+        g_RenderHooks.removeImageEffect(*camera, *this);
 }
 
 void MonoBehaviour::RemoveFromManager()
 {
     RemoveFromManagerLists();
+    LeaveCameraImageEffects();
     ScriptingObject instance = GetInstance();
     if (IsTemplate() || instance == nullptr)
         return;
@@ -693,6 +757,8 @@ void RegisterMonoBehaviourClasses()
     RegisterClassWithTransfers<MonoBehaviour>(&MonoBehaviour::InitializeClass, nullptr, &MonoBehaviour::CleanupClass);
     InstallMonoBehaviourHooks();
 }
+
+void SetScriptRenderHooks(const ScriptRenderHooks& hooks) { g_RenderHooks = hooks; }
 
 void InstallMonoBehaviourHooks()
 {

@@ -113,6 +113,12 @@ public:
     void CallAwake();
     // Start (and Main) once, before the first update, GUI or render call.
     void EnsureStarted();
+    // The render manager's call after each camera's scene: OnRenderObject while the game object is
+    // active in the hierarchy.
+    void CallOnRenderObject();
+    // The camera's image effect: OnRenderImage with the script objects of the two render textures
+    // (null for the screen).
+    void CallOnRenderImage(Object* source, Object* destination);
     bool WillUnloadScriptableObject();
 
     // Coroutines and calls by name.
@@ -141,6 +147,7 @@ private:
     void ReleaseScriptCache();
     void AddToManagerLists();
     void RemoveFromManagerLists();
+    void LeaveCameraImageEffects();
     void SetScriptWhileReading(InstanceID scriptID);
     bool IsActiveInHierarchy() const;
     ScriptingObject ConvertArgument(ScriptingMethodPtr method, ScriptingObject argument, bool& passed) const;
@@ -154,6 +161,8 @@ private:
     BehaviourListNode m_LateUpdateNode;
     // The node of the GUI manager's list while the behaviour is active and has OnGUI.
     ListNode<MonoBehaviour> m_GUINode;
+    // The node of the render manager's OnRenderObject list while active with OnRenderObject.
+    BehaviourListNode m_RenderObjectNode;
     ObjectGUIState* m_ObjectGUIState = nullptr;
     int32_t m_GUIDisplayMask = 1;
     bool m_DidAwake = false;
@@ -177,6 +186,19 @@ void MonoBehaviour::Transfer(TransferFunction& transfer)
         if (typename ScriptInstanceTransfer<TransferFunction>::Function function = ScriptInstanceTransfer<TransferFunction>::function)
             function(transfer, instance, GetScriptClass(), m_ScriptCache);
 }
+
+// The render loop, above the scripting layer, lends script behaviours its list of OnRenderObject
+// receivers and its cameras' image effects; the render loops' library installs these at start-up.
+// Unset entries leave the behaviour out of that part of the render.
+struct ScriptRenderHooks
+{
+    // Links the node at the front of the render manager's OnRenderObject list.
+    void (*addRenderObject)(BehaviourListNode& node) = nullptr;
+    // Joins or leaves the camera's image effects with the behaviour's OnRenderImage.
+    void (*addImageEffect)(Component& camera, MonoBehaviour& behaviour, bool transformsToLDR, bool opaque) = nullptr;
+    void (*removeImageEffect)(Component& camera, MonoBehaviour& behaviour) = nullptr;
+};
+void SetScriptRenderHooks(const ScriptRenderHooks& hooks);
 
 // Registers MonoBehaviour (class callbacks, transfers) and installs its hooks, for environments
 // without the player, whose class list registers the class itself. Called before

@@ -115,13 +115,12 @@ namespace
         hooks.applyAsyncUploadLimits = apply;
         SetPreloadManagerHooks(hooks);
     }
-    // The cameras with a target texture, then the reflection probes that are due, before the
-    // on-screen cameras that show them.
+    // The cameras with a target texture, then (inside the pass) the reflection probes that are due,
+    // before the on-screen cameras that show them.
     void RenderOffscreenCameras()
     {
         if (RenderManager* manager = GetRenderManagerPtr())
             manager->RenderOffscreenCameras();
-        UpdateReflectionProbes();
     }
     void EndFrameWithoutRendering()
     {
@@ -278,6 +277,7 @@ void InstallPlayerLoopSteps()
     steps.AdvanceGfxFrame = &AdvanceDeviceFrame;
     steps.AdvanceGlobalFrameIndex = &AdvanceGlobalFrameIndex;
     steps.RenderOffscreenCameras = &RenderOffscreenCameras;
+    SetReflectionProbeUpdate(&UpdateReflectionProbes);
     steps.RenderCameras = &RenderDisplayCameras;
     steps.ClearCameraIntermediateRenderers = &EndFrameWithoutRendering;
     steps.BeginFrameVisibility = &BeginFrameVisibility;
@@ -336,6 +336,7 @@ void UninstallPlayerLoopSteps()
     steps.AdvanceGfxFrame = nullptr;
     steps.AdvanceGlobalFrameIndex = nullptr;
     steps.RenderOffscreenCameras = nullptr;
+    SetReflectionProbeUpdate(nullptr);
     steps.RenderCameras = nullptr;
     steps.ClearCameraIntermediateRenderers = nullptr;
     steps.BeginFrameVisibility = nullptr;

@@ -28,6 +28,7 @@
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Messages/MessageIdentifier.h"
 #include "Runtime/Camera/Effects/ReflectionProbes.h"
+#include "Runtime/Player/PlayerSettingsHooksInstall.h"
 #include "Runtime/Camera/Effects/TempRenderTexturePool.h"
 #include "Runtime/Camera/Culling/LightSetup.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
@@ -195,6 +196,7 @@ void CleanupEngine()
     SetRendererNeedsForwardLightsFunction(nullptr);
     Texture::SetTexturesReloadedHook(nullptr);
     SetShaderVariantCollectionWarmUp(nullptr);
+    UninstallPlayerSettingsHooks();
 }
 
 bool PlayerCleanup(bool force)

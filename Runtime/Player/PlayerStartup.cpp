@@ -64,6 +64,7 @@
 #include "Runtime/Player/AsyncUploadReads.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Player/PlayerLoopInstallation.h"
+#include "Runtime/Player/PlayerSettingsHooksInstall.h"
 #include "Runtime/Text/TextRenderingModule.h"
 #include "Runtime/Text/TextScriptBindings.h"
 #include "Runtime/Serialization/FileSystem/FileAccessor.h"
@@ -184,6 +185,9 @@ bool InitializeEngine()
     SetRegisterStaticModules(&RegisterPlayerStaticModules);
     RunModuleInitializeCallbacks();
     InitScreenManager();
+    // The player and quality settings read the capabilities, the device, the cursor images and
+    // the preferences from the moment they load.
+    InstallPlayerSettingsHooks();
     Object::CallInitializeClassCallbacks();
     // Messages from native plugins reach the scripts of the game objects they name.
     InstallScriptNativeMessageReceiver();
@@ -349,6 +353,8 @@ void CleanupEngineGraphics()
 
 LoadSceneOperation* PlayerLoadFirstScene(bool async)
 {
+    // Nothing marked before the first scene is kept through it.
+    GetRuntimeSceneManager().ClearDontDestroyOnLoadList();
     if (TimeManager* time = GetTimeManagerPtr())
         time->ResetTime(true);
     BuildSettings* build = GetBuildSettingsPtr();

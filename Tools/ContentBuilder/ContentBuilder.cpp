@@ -32,7 +32,9 @@
 // "gamecenter" is the player data with vexel-player's Game Center script on level0
 // (GameCenterContent.h). "moving-camera" is the player data's cube scene and shared assets with
 // vexel-player's camera-moving script on the "Main Camera" (MovingCameraContent.h), and
-// "input-probe" the same with its input-logging script there instead (InputProbeContent.h). Every
+// "input-probe" the same with its input-logging script there instead (InputProbeContent.h).
+// "render-callbacks" is the cube scene with vexel-player's inverting image effect on the "Main
+// Camera", an overlay camera and its OnRenderObject counter (RenderCallbackContent.h). Every
 // variant holds the built-in resources file "vexel default resources" (BuiltinResourcesContent.h),
 // whose shaders the script mapper of "globalgamemanagers" lists by name.
 // "minimal" is the player data (level0's cube scene and its shared assets) with only the managers
@@ -80,6 +82,7 @@
 #include "Tools/ContentBuilder/ScriptFieldContent.h"
 #include "Tools/ContentBuilder/ScriptManagerContent.h"
 #include "Tools/ContentBuilder/PrePassLightingShaderContent.h"
+#include "Tools/ContentBuilder/RenderCallbackContent.h"
 #include "Tools/ContentBuilder/ShaderContent.h"
 #include "Tools/ContentBuilder/TextureContent.h"
 #include "Tools/SerializedFileWriter/ContentIdentifiers.h"
@@ -87,7 +90,7 @@
 
 namespace
 {
-    enum Variant { kFullData, kScripted, kNoManagers, kWrongClass, kNoPreload, kLifetime, kScriptFields, kDriven, kLevels, kPhysics, kAudio, kGameCenter, kMovingCamera, kMinimal, kInputProbe };
+    enum Variant { kFullData, kScripted, kNoManagers, kWrongClass, kNoPreload, kLifetime, kScriptFields, kDriven, kLevels, kPhysics, kAudio, kGameCenter, kMovingCamera, kMinimal, kInputProbe, kRenderCallbacks };
 
     // The global managers written, by slot; slots whose class this build lacks stay empty.
     const int kWrittenSlots[] = {kPlayerSettings, kInputManager, kTagManager, kMonoManager, kGraphicsSettings, kTimeManager,
@@ -125,7 +128,8 @@ namespace
     {
     public:
         ContentBuilder(const std::string& folder, Variant variant, int optionalSlot)
-            : m_Folder(folder), m_Variant(variant), m_OptionalSlot(optionalSlot), m_Lifetime(m_Identifiers), m_ScriptFields(m_Identifiers)
+            : m_Folder(folder), m_Variant(variant), m_OptionalSlot(optionalSlot), m_Lifetime(m_Identifiers), m_ScriptFields(m_Identifiers),
+              m_RenderCallbacks(m_Identifiers)
         {
         }
         ~ContentBuilder()
@@ -163,6 +167,8 @@ namespace
                 return false;
             if (m_Variant == kInputProbe && (m_Script = Keep(MakeInputProbeScript())) == nullptr)
                 return false;
+            if (m_Variant == kRenderCallbacks && !m_RenderCallbacks.MakeAssets(kGlobalManagerAssets, kScriptPathID))
+                return false;
             if (m_Variant == kPhysics && ((m_Script = Keep(MakeHostScript(PhysicsTestScene::kCrateScript))) == nullptr ||
                                           (m_FloorMesh = static_cast<Mesh*>(Keep(MakeMeshFloor()))) == nullptr))
                 return false;
@@ -176,8 +182,13 @@ namespace
         }
 
     private:
-        // The full data's level0 draws the two cubes; the moving-camera, minimal and input-probe data too.
-        bool HasCubeScene() const { return m_Variant == kFullData || m_Variant == kMovingCamera || m_Variant == kMinimal || m_Variant == kInputProbe; }
+        // The full data's level0 draws the two cubes; the moving-camera, minimal, input-probe and
+        // render-callbacks data too.
+        bool HasCubeScene() const
+        {
+            return m_Variant == kFullData || m_Variant == kMovingCamera || m_Variant == kMinimal || m_Variant == kInputProbe ||
+                   m_Variant == kRenderCallbacks;
+        }
         // Level0's camera holds a script of vexel-player's own assembly.
         bool HasCameraScript() const { return m_Variant == kMovingCamera || m_Variant == kInputProbe; }
 
@@ -227,7 +238,8 @@ namespace
                 build->m_GraphicsAPIs.push_back(BuildSettings::kGraphicsAPIOpenGLES2);
                 build->m_Version = GetEngineVersionString();
             }
-            else if (manager != nullptr && (m_Variant == kDriven || m_Variant == kLevels || m_Variant == kGameCenter || HasCameraScript()))
+            else if (manager != nullptr && (m_Variant == kDriven || m_Variant == kLevels || m_Variant == kGameCenter || HasCameraScript() ||
+                                         m_Variant == kRenderCallbacks))
                 FillScriptManagerAssemblies(*manager, kDrivenScriptAssembly);
             else if (manager != nullptr)
                 FillScriptManager(*manager, m_Variant == kScripted);
@@ -271,6 +283,8 @@ namespace
                     m_Lifetime.AddAssets(writer, *preload);
                 if (m_Variant == kScriptFields)
                     m_ScriptFields.AddAssets(writer, *preload);
+                if (m_Variant == kRenderCallbacks)
+                    m_RenderCallbacks.AddAssets(writer, *preload);
                 writer.AddObject(*preload, 1);
             }
             if (m_Script != nullptr)
@@ -375,6 +389,8 @@ namespace
                 return false;
             if (HasCameraScript() && AddScriptComponent(camera, *m_Script) == nullptr)
                 return false;
+            if (m_Variant == kRenderCallbacks && !m_RenderCallbacks.AddToFirstLevel(camera, levelObjects, m_Roots))
+                return false;
             if (m_Variant == kDriven)
             {
                 GameObject& driven = NewGameObject(kDrivenGameObjectName, nullptr, Vector3f(0.0f, 1.0f, 5.0f));
@@ -433,6 +449,7 @@ namespace
         AudioContent m_Audio;
         TextureContent m_Textures;
         std::vector<Vexel::Material*> m_CubeMaterials;
+        RenderCallbackContent m_RenderCallbacks;
     };
 
     bool ParseVariant(const char* text, Variant& variant)
@@ -440,7 +457,8 @@ namespace
         static const struct { const char* name; Variant variant; } kVariants[] = {
             {"full", kFullData}, {"scripted", kScripted}, {"no-managers", kNoManagers}, {"wrong-class", kWrongClass}, {"no-preload", kNoPreload},
             {"lifetime", kLifetime}, {"script-fields", kScriptFields}, {"driven", kDriven}, {"levels", kLevels}, {"physics", kPhysics}, {"audio", kAudio},
-            {"gamecenter", kGameCenter}, {"moving-camera", kMovingCamera}, {"input-probe", kInputProbe}};
+            {"gamecenter", kGameCenter}, {"moving-camera", kMovingCamera}, {"input-probe", kInputProbe},
+            {"render-callbacks", kRenderCallbacks}};
         for (const auto& entry : kVariants)
             if (std::strcmp(text, entry.name) == 0)
             {
@@ -480,7 +498,7 @@ int main(int argc, char** argv)
     int optionalSlot = -1;
     if (argc < 2 || argc > 3 || (argc == 3 && !ParseVariant(argv[2], variant) && !ParseMinimalVariant(argv[2], variant, optionalSlot)))
     {
-        std::fprintf(stderr, "usage: %s <output folder> [full|scripted|no-managers|wrong-class|no-preload|lifetime|script-fields|driven|levels|physics|audio|gamecenter|moving-camera|input-probe|minimal[+<manager class>]]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <output folder> [full|scripted|no-managers|wrong-class|no-preload|lifetime|script-fields|driven|levels|physics|audio|gamecenter|moving-camera|input-probe|render-callbacks|minimal[+<manager class>]]\n", argv[0]);
         return 2;
     }
     RuntimeInitialize();

@@ -67,9 +67,52 @@ const char kBlitCopyMetalFragment[] =
     "    return _MainTex.sample(_MainTexSampler, input.uv);\n"
     "}\n";
 
-std::string BlitCopyText()
+const char kInvertColorsGLES3[] =
+    "#version 300 es\n"
+    "#ifdef VERTEX\n"
+    "in highp vec4 in_POSITION0;\n"
+    "in highp vec2 in_TEXCOORD0;\n"
+    "uniform highp mat4 glstate_matrix_mvp;\n"
+    "out highp vec2 vs_TEXCOORD0;\n"
+    "void main() { gl_Position = glstate_matrix_mvp * in_POSITION0; vs_TEXCOORD0 = in_TEXCOORD0; }\n"
+    "#endif\n"
+    "#ifdef FRAGMENT\n"
+    "precision mediump float;\n"
+    "uniform mediump sampler2D _MainTex;\n"
+    "in highp vec2 vs_TEXCOORD0;\n"
+    "layout(location = 0) out mediump vec4 SV_Target0;\n"
+    "void main() { mediump vec4 c = texture(_MainTex, vs_TEXCOORD0); SV_Target0 = vec4(1.0 - c.rgb, c.a); }\n"
+    "#endif\n";
+const char kInvertColorsGLES2[] =
+    "#version 100\n"
+    "#ifdef VERTEX\n"
+    "attribute highp vec4 _glesVertex;\n"
+    "attribute highp vec4 _glesMultiTexCoord0;\n"
+    "uniform highp mat4 glstate_matrix_mvp;\n"
+    "varying highp vec2 xlv_TEXCOORD0;\n"
+    "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; xlv_TEXCOORD0 = _glesMultiTexCoord0.xy; }\n"
+    "#endif\n"
+    "#ifdef FRAGMENT\n"
+    "precision mediump float;\n"
+    "uniform mediump sampler2D _MainTex;\n"
+    "varying highp vec2 xlv_TEXCOORD0;\n"
+    "void main() { mediump vec4 c = texture2D(_MainTex, xlv_TEXCOORD0); gl_FragColor = vec4(1.0 - c.rgb, c.a); }\n"
+    "#endif\n";
+const char kInvertColorsMetalFragment[] =
+    "#include <metal_stdlib>\n"
+    "using namespace metal;\n"
+    "struct VexelFragmentInput { float2 uv; };\n"
+    "fragment half4 xlatMtlMain(VexelFragmentInput input [[stage_in]], texture2d<half> _MainTex [[texture(0)]],\n"
+    "                           sampler _MainTexSampler [[sampler(0)]])\n"
+    "{\n"
+    "    half4 c = _MainTex.sample(_MainTexSampler, input.uv);\n"
+    "    return half4(half3(1.0h) - c.rgb, c.a);\n"
+    "}\n";
+
+// A full-screen pass of the shader's name: no depth test or write, no culling.
+std::string FullScreenPassText(const char* name)
 {
-    return "Shader \"Hidden/BlitCopy\" {\n"
+    return "Shader \"" + std::string(name) + "\" {\n"
            "  Properties {\n"
            "    _MainTex (\"Texture\", 2D) = \"white\" {}\n"
            "  }\n"
@@ -112,26 +155,43 @@ const std::vector<std::pair<int32_t, int32_t>> kPositionUVChannels = {{0, 0}, {3
 const MetalShaderConstant kMvpConstant[] = {{"glstate_matrix_mvp", 0, true, 4, 0}};
 }
 
-BuiltinShaderContent MakeBlitCopyShader()
+namespace
+{
+// A full-screen pass shader of the programs: the quad's vertex program and the fragment program
+// reading "_MainTex" per back end.
+BuiltinShaderContent MakeFullScreenShader(const char* name, const char* gles3, const char* gles2, const char* metalFragment, int64_t pathID)
 {
     const std::vector<MetalShaderConstant> vertexConstants(std::begin(kMvpConstant), std::end(kMvpConstant));
     std::vector<uint8_t> blob = MakeSubProgramBlob(
-        {MakeBinaryShaderRecord(kProgramTypeGLES3, kBlitCopyGLES3, {}, kPositionUVChannels), MakeBinaryShaderRecord(kProgramTypeGLES3, ""),
-         MakeBinaryShaderRecord(kProgramTypeGLES2, kBlitCopyGLES2, {}, kPositionUVChannels), MakeBinaryShaderRecord(kProgramTypeGLES2, ""),
+        {MakeBinaryShaderRecord(kProgramTypeGLES3, gles3, {}, kPositionUVChannels), MakeBinaryShaderRecord(kProgramTypeGLES3, ""),
+         MakeBinaryShaderRecord(kProgramTypeGLES2, gles2, {}, kPositionUVChannels), MakeBinaryShaderRecord(kProgramTypeGLES2, ""),
          MakeMetalShaderRecord(kProgramTypeMetalVertex, kFullScreenQuadMetalVertex, vertexConstants),
-         MetalFragmentWithTexture(kBlitCopyMetalFragment, "_MainTex")});
-    return {"Hidden/BlitCopy", BlitCopyText(), std::move(blob), kBlitCopyShaderPathID};
+         MetalFragmentWithTexture(metalFragment, "_MainTex")});
+    return {name, FullScreenPassText(name), std::move(blob), pathID};
+}
+}
+
+BuiltinShaderContent MakeBlitCopyShader()
+{
+    return MakeFullScreenShader("Hidden/BlitCopy", kBlitCopyGLES3, kBlitCopyGLES2, kBlitCopyMetalFragment, kBlitCopyShaderPathID);
+}
+
+BuiltinShaderContent MakeInvertColorsShader()
+{
+    return MakeFullScreenShader("Hidden/InvertColors", kInvertColorsGLES3, kInvertColorsGLES2, kInvertColorsMetalFragment,
+                                kInvertColorsShaderPathID);
 }
 
 bool CheckEffectShaders(std::string& error)
 {
-    for (const char* glsl : {kBlitCopyGLES3, kBlitCopyGLES2})
+    for (const char* glsl : {kBlitCopyGLES3, kBlitCopyGLES2, kInvertColorsGLES3, kInvertColorsGLES2})
         if (!CheckGlslWithValidator(glsl, error))
         {
             error = "an effect shader's GLSL fails: " + error;
             return false;
         }
-    const std::pair<const char*, bool> metal[] = {{kFullScreenQuadMetalVertex, true}, {kBlitCopyMetalFragment, false}};
+    const std::pair<const char*, bool> metal[] = {
+        {kFullScreenQuadMetalVertex, true}, {kBlitCopyMetalFragment, false}, {kInvertColorsMetalFragment, false}};
     for (const auto& program : metal)
         if (!CheckMetalSource(program.first, program.second, error))
         {

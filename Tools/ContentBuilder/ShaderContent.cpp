@@ -534,6 +534,7 @@ std::vector<BuiltinShaderContent> MakeBuiltinShaders()
              kInternalClearShaderPathID},
             MakeSpritesDefaultShader(),
             MakeBlitCopyShader(),
+            MakeInvertColorsShader(),
             MakeLitColorShader(),
             MakeShadowCollectShader(),
             MakeCubeBlurShader(),

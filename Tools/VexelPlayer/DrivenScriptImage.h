@@ -15,6 +15,8 @@
 // of the "moving-camera" data) moves the camera and changes its view each frame (CameraMover.h).
 // "Driven.InputProbe" (on the "Main Camera" of the "input-probe" data) logs the input and the clock
 // each frame (InputProbe.h).
+// "Driven.InvertEffect" and "Driven.RenderObjectCounter" (of the "render-callbacks" data) invert the
+// main camera's image and log each render-object call (RenderCallbackScripts.h).
 #pragma once
 #include <cstdint>
 

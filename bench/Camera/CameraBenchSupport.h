@@ -1,7 +1,7 @@
 // Shared by the camera benchmarks: the player's classes registered once per process; a job system
 // of a chosen number of workers; the recording device with GPU programs that apply, so that shaders
-// made from text can set passes, and a 1000 x 500 back buffer for cameras to render into; and the
-// one-pass shader text they make their materials from.
+// made from text can set passes, and a 1000 x 500 back buffer for cameras to render into, with a
+// screen of that size; and the one-pass shader text they make their materials from.
 #pragma once
 #include "Platform/Darwin/DeviceProfile.h"
 #include "Runtime/Foundation/Jobs/JobSystem.h"
@@ -11,6 +11,7 @@
 #include "Runtime/Graphics/Shaders/ShaderProgram.h"
 #include "Runtime/GraphicsDevice/GfxDeviceRecording.h"
 #include "Runtime/GraphicsDevice/GpuProgram.h"
+#include "Runtime/Objects/Screen/ScreenManager.h"
 
 inline void RegisterCameraBenchClassesOnce()
 {
@@ -56,6 +57,14 @@ public:
 
 private:
     RenderSurface m_Color{}, m_Depth{};
+};
+
+// The screen the benchmarks' cameras render to: the recording device's back buffer's size.
+class BenchScreen : public ScreenManager
+{
+public:
+    int GetWidth() const override { return 1000; }
+    int GetHeight() const override { return 500; }
 };
 
 inline const char kBenchShaderText[] = "Shader \"Bench/Unlit\" {\n  SubShader {\n    Pass {\n"

@@ -203,14 +203,6 @@ void AddAsRenderNodeVsDirectFill(benchmark::State& state)
 }
 VEXEL_PEER_BENCHMARK(AddAsRenderNodeVsDirectFill)->Unit(benchmark::kMicrosecond);
 
-// The screen the frame's camera renders to: the recording device's 1000 x 500 back buffer.
-class BenchScreen : public ScreenManager
-{
-public:
-    int GetWidth() const override { return 1000; }
-    int GetHeight() const override { return 500; }
-};
-
 void ForwardFrameVsSetPassAndDrawBuffers(benchmark::State& state)
 {
     RegisterCameraBenchClassesOnce();

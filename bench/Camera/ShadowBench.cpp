@@ -50,13 +50,6 @@ public:
     void UpdateTransformInfo() override {}
 };
 
-class ShadowBenchScreen : public ScreenManager
-{
-public:
-    int GetWidth() const override { return 1000; }
-    int GetHeight() const override { return 500; }
-};
-
 // A camera at (3, 2, -5) looking down +z over 10,000 seeded boxes, a quality level with shadows
 // to 40, and a directional light with hard shadows falling steeply towards +z.
 class CasterScene
@@ -67,7 +60,7 @@ public:
         RegisterCameraBenchClassesOnce();
         m_PreviousDevice = GetGfxDevice();
         SetGfxDevice(&m_Device);
-        SetScreenManagerFactory([]() -> ScreenManager* { return VEXEL_NEW(ShadowBenchScreen, kMemManager); });
+        SetScreenManagerFactory([]() -> ScreenManager* { return VEXEL_NEW(BenchScreen, kMemManager); });
         InitScreenManager();
         m_Quality = static_cast<QualitySettings*>(Object::Produce(QualitySettings::kClassID, 0, kMemBaseObject, kRegisterLocking));
         m_Quality->SetDefaultValues();

@@ -112,8 +112,8 @@ struct RecordedRenderLoops
             [](RenderLoop& loop, RenderTexture* target, bool opaque) { Get().stages.push_back({Of(loop).camera, target, opaque}); },
             [](RenderLoop&, int) -> RenderTexture* { return nullptr; },
             [](RenderLoop&) { ++Get().released; },
-            // No image filters or command buffers: the recorded loops are not real ones.
-            nullptr, nullptr, nullptr};
+            // No image filters, command buffers or camera resources: the recorded loops are not real ones.
+            nullptr, nullptr, nullptr, nullptr};
         return table;
     }
     void Reset() { *this = RecordedRenderLoops(); }

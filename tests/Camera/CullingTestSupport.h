@@ -13,6 +13,8 @@ public:
     {
         ++becameVisible;
         BaseRenderer::RendererBecameVisible();
+        if (onBecameVisible)
+            onBecameVisible(*this);
     }
     void RendererBecameInvisible() override
     {
@@ -43,6 +45,7 @@ public:
     int becameInvisible = 0;
     int transformUpdates = 0;
     std::function<void(TestRenderer&)> onWillRender;
+    std::function<void(TestRenderer&)> onBecameVisible;
 
 private:
     AABB m_Bounds;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include "Runtime/Camera/RendererScene.h"
 #include "tests/Camera/CameraTestSupport.h"
+#include "tests/Camera/CullingTestSupport.h"
 
 namespace
 {
@@ -164,6 +166,77 @@ TEST_F(RenderManagerTest, ACameraWithATargetTextureRendersOffscreenUntilTheTextu
     EXPECT_EQ(0, mirror.GetTargetTextureID());
     EXPECT_TRUE(Listed(Manager().GetOnscreenCameras(), mirror));
     EXPECT_TRUE(Manager().GetOffscreenCameras().empty());
+}
+
+namespace
+{
+    std::function<void()> s_ProbeRender;
+    void RenderProbes()
+    {
+        s_Visits.push_back("probes");
+        if (s_ProbeRender)
+            s_ProbeRender();
+    }
+}
+
+// The reflection probes render inside the off-screen pass, so a camera a probe render disables is
+// listed until the pass ends.
+TEST_F(RenderManagerTest, ProbesRenderInsideTheOffscreenPassAndTheirCameraChangesWaitForItsEnd)
+{
+    Camera& screen = NewCamera("screen", 0.0f);
+    Camera& mirror = NewCamera("mirror", 5.0f);
+    static const char* const kTransformOnly[] = {"Transform", nullptr};
+    GameObject& texture = CreateGameObjectWithHideFlags("texture", false, 0, kTransformOnly);
+    m_GameObjects.push_back(&texture);
+    mirror.SetTargetTexture(&texture, nullptr, nullptr);
+    bool insidePass = false, listedDuringProbes = false;
+    s_ProbeRender = [&]() {
+        insidePass = Manager().IsInsideCameraPass();
+        screen.SetEnabled(false);
+        listedDuringProbes = Listed(Manager().GetOnscreenCameras(), screen);
+    };
+    SetReflectionProbeUpdate(&RenderProbes);
+    Manager().RenderOffscreenCameras();
+    SetReflectionProbeUpdate(nullptr);
+    s_ProbeRender = nullptr;
+    EXPECT_EQ((std::vector<std::string>{"mirror:cull", "mirror:render", "probes"}), s_Visits);
+    EXPECT_TRUE(insidePass);
+    EXPECT_TRUE(listedDuringProbes);
+    EXPECT_FALSE(Listed(Manager().GetOnscreenCameras(), screen));
+}
+
+// Around each on-screen camera the renderer scene rebuilds its static part when asked (bringing
+// moved bounds up to date) and, after the camera, drops the renderers removed while it culled.
+TEST_F(RenderManagerTest, EachOnscreenCameraHasTheSceneRebuiltBeforeAndItsRemovalsAppliedAfter)
+{
+    RendererScene& scene = GetRendererScene();
+    const size_t before = scene.GetRendererCount();
+    TestRenderer kept(AABB(Vector3f(0, 0, 0), Vector3f(1, 1, 1))), removed(AABB(Vector3f(2, 0, 0), Vector3f(1, 1, 1)));
+    kept.SetSceneHandle(scene.AddRenderer(kept));
+    removed.SetSceneHandle(scene.AddRenderer(removed));
+    kept.Move(AABB(Vector3f(9, 0, 0), Vector3f(1, 1, 1)));
+    scene.SetBoundsDirty(kept.GetSceneHandle());
+    scene.RequestStaticRebuild();
+    NewCamera("first", 0.0f);
+    NewCamera("second", 1.0f);
+    std::vector<float> keptX;
+    std::vector<size_t> counts;
+    s_AfterRender = [&](Camera& camera) {
+        keptX.push_back(scene.GetBounds()[kept.GetSceneHandle()].m_Center.x);
+        counts.push_back(scene.GetRendererCount());
+        if (std::string(camera.GetGameObject().GetName()) != "first")
+            return;
+        // As a culling callback would: the scene is locked, so the removal waits.
+        scene.SetLocked(true);
+        scene.RemoveRenderer(removed.GetSceneHandle());
+        removed.SetSceneHandle(kInvalidSceneHandle);
+        scene.SetLocked(false);
+    };
+    Manager().RenderCameras(0);
+    EXPECT_EQ((std::vector<float>{9.0f, 9.0f}), keptX);
+    EXPECT_EQ((std::vector<size_t>{before + 2, before + 1}), counts);
+    scene.RemoveRenderer(kept.GetSceneHandle());
+    EXPECT_EQ(scene.GetRendererCount(), before);
 }
 
 namespace

@@ -119,6 +119,40 @@ TEST_F(RendererSceneTest, MovedNodeKeepsItsVisibilityHistory)
     EXPECT_EQ(renderers[2]->becameInvisible, 1);
 }
 
+// A renderer that destroys another from its became-visible notice: the destroyed one's node waits
+// (its renderer pointer must not be touched again) and gets neither notice; it leaves with the
+// pending removals.
+TEST_F(RendererSceneTest, ARendererRemovedDuringTheNoticesGetsNoneAndLeavesWithThePendingRemovals)
+{
+    Fill(3);
+    Frame({2});  // frame 1: renderer 2 is seen, so it is owed a became-invisible notice later
+    renderers[0]->onBecameVisible = [this](TestRenderer&) {
+        Remove(1);
+        renderers[2]->Move(AABB(Vector3f(7, 0, 0), Vector3f(1, 1, 1)));
+        scene.SetBoundsDirty(2);
+        Remove(2);
+    };
+    scene.NotifyInvisible();
+    const int updates = renderers[2]->transformUpdates;
+    // Frame 2: renderers 0 and 1 are seen; 0's notice removes 1 and 2 while the scene is locked.
+    scene.NotifyVisible(nullptr, 0, std::vector<int32_t>{0, 1}.data(), 2);
+    EXPECT_EQ(renderers[0]->becameVisible, 1);
+    EXPECT_EQ(renderers[1]->becameVisible, 0);
+    ASSERT_EQ(scene.GetRendererCount(), 3u);
+    EXPECT_EQ(scene.GetNodes()[1].removalPending, 1);
+    EXPECT_EQ(scene.GetNodes()[2].removalPending, 1);
+    // The end of frame 2 with the removals still waiting (no on-screen camera applied them).
+    scene.SetLocked(true);
+    scene.NotifyInvisible();
+    scene.UpdateDirtyBounds();
+    scene.SetLocked(false);
+    EXPECT_EQ(renderers[2]->becameInvisible, 0);
+    EXPECT_EQ(renderers[2]->transformUpdates, updates);
+    scene.ApplyPendingRemovals();
+    ASSERT_EQ(scene.GetRendererCount(), 1u);
+    EXPECT_EQ(scene.GetNodes()[0].renderer, renderers[0].get());
+}
+
 TEST_F(RendererSceneTest, MovedRenderersBoundsAreRecomputedOnce)
 {
     Fill(2);

@@ -31,7 +31,13 @@ public:
     }
     void ReleaseTempBuffer(RenderTexture*) override { --out; }
     void SetName(RenderTexture*, const char*) override {}
-    void GrabPixels(RenderTexture*, int32_t, int32_t, int32_t, int32_t) override { ++grabs; }
+    void GrabPixels(RenderTexture*, int32_t, int32_t, int32_t, int32_t) override
+    {
+        ++grabs;
+        // The device hears of the grab rectangle just before the copy.
+        const dynamic_array<int32_t> slots = device.GetRecordedSlots();
+        preparedBeforeGrab += !slots.empty() && slots.back() == kGfxSlot_PrepareViewportRect;
+    }
     void SetFlipped(RenderTexture*, bool) override {}
     void SetFilterMode(RenderTexture*, int32_t) override {}
     int32_t GetTextureId(RenderTexture* texture) override { return int32_t(reinterpret_cast<uintptr_t>(texture)); }
@@ -40,7 +46,8 @@ public:
     struct Request { int32_t width, height, depth, format; };
     std::vector<Request> requests;
     bool hasCamera = true, hdr = false;
-    int next = 100, out = 0, grabs = 0;
+    int next = 100, out = 0, grabs = 0, preparedBeforeGrab = 0;
+    ShaderTestDevice device;
 };
 
 int32_t BoundTexture(GlobalShaderState& context, const char* name)
@@ -70,6 +77,7 @@ TEST(GrabPass, NamedGrabsGrabOncePerCameraAndUnnamedGrabsEachTime)
     unnamed->ApplyPass(0, nullptr, context, nullptr, 0);
     EXPECT_EQ(services.out, 2);  // the first shared texture went back when the second was taken
     EXPECT_EQ(services.grabs, 3);
+    EXPECT_EQ(services.preparedBeforeGrab, 3);
     EXPECT_EQ(BoundTexture(context, "_GrabTexture"), 103);
     ASSERT_EQ(services.requests.size(), 3u);
     EXPECT_EQ(services.requests[0].width, 100);  // viewport rounded

@@ -190,6 +190,35 @@ TEST(PassState, UndeclaredPropertyFollowsTheGlobalValueAtOnce)
     EXPECT_EQ(pass->GetState().GetDeviceStates().size(), 2u);
 }
 
+// Where the stencil is not allowed the pass keeps the stencil state in use and sends only its
+// reference; where it is, the reference travels with the pass's own stencil state.
+TEST(PassState, StencilReferenceAloneWhereStencilIsNotAllowed)
+{
+    ShaderTestDevice device;
+    ParsedShader shader;
+    Pass* pass = MakePass(nullptr);
+    pass->GetState().stencilRef = FloatOrProperty(5.0f);
+    shader.AddSubShader(MakeSubShader({pass}));
+    std::vector<int32_t> dependencies;
+    ShaderErrorList errors;
+    shader.PostParse(dependencies, false, errors);
+
+    GlobalShaderState context;
+    ShaderPropertySheet material;
+    context.stencilAllowed = 0;
+    device.Reset();
+    pass->ApplyPass(0, &material, context, &shader, 0);
+    EXPECT_EQ(device.CountCalls(kGfxSlot_SetStencilRefValue), 1);
+    EXPECT_EQ(device.CountCalls(kGfxSlot_SetStencilState), 0);
+    EXPECT_EQ(device.GetStencilRefValue(), 5);
+
+    context.stencilAllowed = 1;
+    device.Reset();
+    pass->ApplyPass(0, &material, context, &shader, 0);
+    EXPECT_EQ(device.CountCalls(kGfxSlot_SetStencilRefValue), 0);
+    EXPECT_EQ(device.CountCalls(kGfxSlot_SetStencilState), 1);
+}
+
 TEST(PassState, BlendSupportFollowsTheCapabilities)
 {
     GraphicsCaps& caps = GetGraphicsCaps();

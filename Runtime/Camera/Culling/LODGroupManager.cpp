@@ -222,6 +222,14 @@ void LODGroupManager::RemoveCamera(const void* camera)
         }
 }
 
+bool LODGroupManager::HasCamera(const void* camera) const
+{
+    for (const std::unique_ptr<CameraLODData>& data : m_CameraData)
+        if (data->camera == camera)
+            return true;
+    return false;
+}
+
 float GetLODFade(size_t g, uint32_t rendererMask, const uint8_t* masks, const float* fades)
 {
     if (rendererMask == 0)

@@ -59,6 +59,7 @@ public:
     LODDataArrayEntry UpdateCamera(const LODCameraParameters& parameters, const void* camera, float deltaTime);
     void RemoveStaleCameras();
     void RemoveCamera(const void* camera);
+    bool HasCamera(const void* camera) const;
 
 private:
     struct CameraLODData

@@ -144,6 +144,7 @@ void BlitCopy(Texture* source, RenderTexture* destination)
     const int32_t height = std::min(pixels.height, destination->GetHeight());
     if (width <= 0 || height <= 0)
         return;
+    device->PrepareViewportRect(RectInt{pixels.x, pixels.y, width, height});
     device->GrabIntoRenderTexture(destination->GetColorSurface(), destination->GetResolveSurface(), pixels.x, pixels.y, width, height);
 }
 

@@ -14,10 +14,12 @@
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Graphics/Materials/Material.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/Renderers/MeshBatching.h"
 #include "Runtime/Graphics/Renderers/MeshDrawing.h"
 #include "Runtime/Graphics/Renderers/Renderer.h"
 #include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/Graphics/Shaders/GlobalShaderState.h"
+#include "Runtime/Graphics/Shaders/ShaderPropertySheet.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
@@ -138,6 +140,7 @@ void RenderingCommandBuffer::Execute(GlobalShaderState& state)
     bool targetsChanged = false;
     RenderTexture* shadowMap = nullptr;
     int32_t shadowMapFilter = 0;
+    dynamic_array<uint8_t> blockValues(kMemTempAlloc);
 
     const uint8_t* data = m_Stream.data();
     const size_t size = m_Stream.size();
@@ -197,14 +200,20 @@ void RenderingCommandBuffer::Execute(GlobalShaderState& state)
             case kRenderCommandDrawProcedural:
             case kRenderCommandDrawProceduralIndirect:
             {
-                // The property block is skipped: no recorder writes one yet.
+                static const char* const kNames[] = {"DrawMesh", "DrawProcedural", "DrawProceduralIndirect"};
+                const char* const command = kNames[kind - kRenderCommandDrawMesh];
+                // The block is read in place: the sheet views the stream's bytes.
+                const size_t blockSize = size_t(Read<int32_t>(p, kind == kRenderCommandDrawMesh ? 76 : 84));
+                ShaderPropertySheet block(kMemTempAlloc);
+                if (blockSize != 0 && !block.ReadFlat(data + Align(payloadAt + kPayloadSizes[kind], 4), blockSize))
+                    LogMessageOnce(FormatString("RenderingCommandBuffer: unreadable property block in %s of %s", command, m_Name.c_str()),
+                                   kLogModeError, 0);
                 Material* material = PPtr<Material>(Read<int32_t>(p, kind == kRenderCommandDrawMesh ? 68 : 64)).Get();
                 Mesh* mesh = kind == kRenderCommandDrawMesh ? PPtr<Mesh>(Read<int32_t>(p, 64)).Get() : nullptr;
                 const int32_t pass = kind == kRenderCommandDrawMesh ? Read<int16_t>(p, 74) : Read<int32_t>(p, 68);
-                static const char* const kNames[] = {"DrawMesh", "DrawProcedural", "DrawProceduralIndirect"};
                 int32_t first, last;
                 if (material == nullptr || (kind == kRenderCommandDrawMesh && mesh == nullptr) ||
-                    !SelectPasses(*material, pass, kNames[kind - kRenderCommandDrawMesh], first, last))
+                    !SelectPasses(*material, pass, command, first, last))
                     break;
                 device->SetWorldMatrixAndType(ReadMatrix(p, 0), 1);
                 for (int32_t i = first; i < last; ++i)
@@ -212,6 +221,8 @@ void RenderingCommandBuffer::Execute(GlobalShaderState& state)
                     const ChannelAssigns* channels = material->SetPass(i, state, 0);
                     if (channels == nullptr)
                         continue;
+                    if (block.GetPropertyCount() != 0)
+                        ApplyPropertyBlock(*device, block, false, blockValues);
                     if (kind == kRenderCommandDrawMesh)
                         DrawSubMesh(*channels, *mesh, Read<int16_t>(p, 72), nullptr);
                     else if (kind == kRenderCommandDrawProcedural)

@@ -130,5 +130,5 @@ private:
 void CreateReflectionProbes();
 void DestroyReflectionProbes();
 ReflectionProbes* GetReflectionProbesPtr();
-// The render step's call between the off-screen and on-screen cameras: nothing without a manager.
+// The off-screen pass's call after its cameras (SetReflectionProbeUpdate): nothing without a manager.
 void UpdateReflectionProbes();

@@ -273,8 +273,10 @@ void RunImageFilters(RenderLoop& loop, Camera& camera, RenderTexture* target, bo
                                             : filters.GetStageSource(usesIntermediate, true);
         if (source != nullptr && source->EnsureCreated() != nullptr)
         {
-            const PixelRect rect = RoundToPixelRect(camera.GetScreenViewportRect());
-            device->SetViewport(RectInt{rect.x, rect.y, rect.width, rect.height});
+            const PixelRect pixels = RoundToPixelRect(camera.GetScreenViewportRect());
+            const RectInt rect{pixels.x, pixels.y, pixels.width, pixels.height};
+            device->PrepareViewportRect(rect);
+            device->SetViewport(rect);
             device->GrabIntoRenderTexture(source->GetColorSurface(), source->GetResolveSurface(), rect.x, rect.y,
                                           std::min(source->GetWidth(), rect.width), std::min(source->GetHeight(), rect.height));
             source->CorrectTexelSizeSign(true);

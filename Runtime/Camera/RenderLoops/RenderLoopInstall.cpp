@@ -1,9 +1,10 @@
 // What the render loops hand to the layers below them: the camera's table of render-loop calls,
-// its depth textures' passes, the grab passes' camera and texture services, and the script calls'
-// way to the temporary pool.
+// its depth textures' passes, the grab passes' camera and texture services, the script calls'
+// way to the temporary pool and the script behaviours' render callbacks.
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRenderLoop.h"
 #include "Runtime/Camera/Culling/CullResults.h"
+#include "Runtime/Camera/Effects/ScriptRenderCallbacks.h"
 #include "Runtime/Camera/Effects/TempRenderTexturePool.h"
 #include "Runtime/Camera/RenderLoops/DepthPass.h"
 #include "Runtime/Camera/RenderLoops/DeferredRenderLoop.h"
@@ -25,9 +26,12 @@ ImageFilters& GetFilters(RenderLoop& loop) { return loop.imageFilters; }
 void ExecuteEvent(RenderLoop& loop, int event, GlobalShaderState& state) { ExecuteCommandBuffersForEvent(&loop.commandBuffers, event, state); }
 void ReleaseCommandBufferTextures(RenderLoop& loop) { loop.commandBuffers.ReleaseTemporaryTexturesForEvents(); }
 
+void ReleaseCameraResources(Camera& camera) { camera.ReleaseRenderResources(); }
+
 const CameraRenderLoopFunctions kCameraRenderLoopFunctions = {&CreateRenderLoop, &DeleteRenderLoop, &Run,
                                                               &RunImageEffectStage, &GetBuiltin, &ReleaseBuiltins,
-                                                              &GetFilters, &ExecuteEvent, &ReleaseCommandBufferTextures};
+                                                              &GetFilters, &ExecuteEvent, &ReleaseCommandBufferTextures,
+                                                              &ReleaseCameraResources};
 
 // The camera's depth texture: its visible renderers' shadow casters (through the cull's
 // replacement shader when it has one); its depth-normals texture: the depth-normals shader by
@@ -100,10 +104,12 @@ void InstallCameraRenderLoop()
     SetCameraDepthPassFunction(&DrawCameraDepthTexture);
     SetGrabPassServices(&g_GrabServices);
     InstallTemporaryRenderTextureFunctions(true);
+    InstallScriptRenderCallbacks();
 }
 
 void UninstallCameraRenderLoop()
 {
+    UninstallScriptRenderCallbacks();
     InstallTemporaryRenderTextureFunctions(false);
     SetGrabPassServices(nullptr);
     SetCameraDepthPassFunction(nullptr);

@@ -16,6 +16,7 @@
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Graphics/RenderTargetUtilities.h"
 #include "Runtime/Graphics/Renderers/BaseRenderer.h"
+#include "Runtime/Graphics/Renderers/BillboardShaderParams.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Runtime/Graphics/Texture/TemporaryRenderTextures.h"
 #include "Runtime/GraphicsDevice/BuiltinShaderParams.h"
@@ -68,8 +69,10 @@ void ExecuteLightEvent(ShadowMapJobHeader& h, int32_t event)
 
 float SpotPointBias(const ShadowMapJobHeader& h) { return GetGraphicsCaps().doubleShadowDepthBias ? 2.0f * h.bias : h.bias; }
 
-void DrawPointLight(GfxDevice& device, ShadowMapJobHeader& h)
+void DrawPointLight(GfxDevice& device, ShadowMapJobHeader& h, BillboardShaderParamsScope& billboard)
 {
+    // Every face is seen from the light's position.
+    billboard.Set(true, Matrix4x4f(), h.lightPosition);
     SetBuiltinVector(device, "_LightPositionRange", Vector4f(h.lightPosition.x, h.lightPosition.y, h.lightPosition.z, 1.0f / h.range));
     SetBuiltinVector(device, "_WorldSpaceLightPos0", Vector4f(h.lightPosition.x, h.lightPosition.y, h.lightPosition.z, 1.0f));
     SetBuiltinVector(device, "vexel_LightShadowBias", Vector4f(SpotPointBias(h), 0.0f, 0.0f, 0.0f));
@@ -91,7 +94,7 @@ void DrawPointLight(GfxDevice& device, ShadowMapJobHeader& h)
     }
 }
 
-void DrawDirectionalLight(GfxDevice& device, ShadowMapJobHeader& h)
+void DrawDirectionalLight(GfxDevice& device, ShadowMapJobHeader& h, BillboardShaderParamsScope& billboard)
 {
     SetBuiltinVector(device, "_WorldSpaceLightPos0", Vector4f(h.lightDirection.x, h.lightDirection.y, h.lightDirection.z, 0.0f));
     RenderTexture::SetActive(h.shadowMap, 0, -1, kShadowMapActiveFlags);
@@ -110,6 +113,7 @@ void DrawDirectionalLight(GfxDevice& device, ShadowMapJobHeader& h)
             device.SetProjectionMatrix(cascade.projection);
             device.SetViewMatrix(cascade.view);
             SetCameraWorldClipPlanes(device);
+            billboard.Set(false, cascade.view, Vector3f(0.0f, 0.0f, 0.0f));
             const float p = device.GetDeviceProjectionMatrix().Get(2, 2);
             SetBuiltinVector(device, "vexel_LightShadowBias",
                              Vector4f(-h.bias * p, 1.0f, normalBias * std::max(cascade.texelSizeX, cascade.texelSizeY), 0.0f));
@@ -122,7 +126,7 @@ void DrawDirectionalLight(GfxDevice& device, ShadowMapJobHeader& h)
         }
 }
 
-void DrawSpotLight(GfxDevice& device, ShadowMapJobHeader& h)
+void DrawSpotLight(GfxDevice& device, ShadowMapJobHeader& h, BillboardShaderParamsScope& billboard)
 {
     SetBuiltinVector(device, "_WorldSpaceLightPos0", Vector4f(h.lightPosition.x, h.lightPosition.y, h.lightPosition.z, 1.0f));
     RenderTexture::SetActive(h.shadowMap, 0, -1, kShadowMapActiveFlags);
@@ -131,6 +135,7 @@ void DrawSpotLight(GfxDevice& device, ShadowMapJobHeader& h)
     device.SetProjectionMatrix(h.spotProjection);
     device.SetViewMatrix(h.spotView);
     SetCameraWorldClipPlanes(device);
+    billboard.Set(false, h.spotView, Vector3f(0.0f, 0.0f, 0.0f));
     SetBuiltinVector(device, "vexel_LightShadowBias", Vector4f(SpotPointBias(h), 0.0f, 0.0f, 0.0f));
     RenderShadowCasters(0, h.cameraData, h.shaderState, h.casters, h.casterPasses, h.renderNodes);
 }
@@ -371,18 +376,21 @@ void RenderShadowMapJob(void* userData)
     GfxDevice* device = GetGfxDevice();
     if (device == nullptr || h.shadowMap == nullptr)
         return;
-    // 1. No wireframe; cube faces are seen from inside. The renderers' billboard camera constants
-    // come with the billboard renderers.
+    // 1. No wireframe; cube faces are seen from inside. Billboards face each light view; the
+    // camera's billboard values come back when the scope goes.
     const bool wireframe = device->GetWireframe();
     device->SetWireframe(false);
     device->SetUserBackfaceMode(h.lightType == kLightPoint);
     // 2-4. Casters without passes leave the cleared map.
-    switch (h.lightType)
     {
-        case kLightPoint: DrawPointLight(*device, h); break;
-        case kLightDirectional: DrawDirectionalLight(*device, h); break;
-        case kLightSpot: DrawSpotLight(*device, h); break;
-        default: break;
+        BillboardShaderParamsScope billboard(h.shaderState.keywords, device->GetBuiltinParamValues());
+        switch (h.lightType)
+        {
+            case kLightPoint: DrawPointLight(*device, h, billboard); break;
+            case kLightDirectional: DrawDirectionalLight(*device, h, billboard); break;
+            case kLightSpot: DrawSpotLight(*device, h, billboard); break;
+            default: break;
+        }
     }
     // 5.
     device->SetUserBackfaceMode(false);

@@ -5,6 +5,8 @@
 #include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/Graphics/Shaders/GlobalShaderState.h"
 #include "Runtime/Graphics/Shaders/ParsedShader.h"
+#include "Runtime/GraphicsDevice/GfxDevice.h"
+#include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 
 namespace
 {
@@ -94,6 +96,8 @@ void Pass::ApplyGrab(ShaderStateContext& context)
     if (grab)
     {
         const RectInt& rect = camera.pixelRect;
+        if (GfxDevice* device = GetGfxDevice())
+            device->PrepareViewportRect(rect);
         services->GrabPixels(texture, rect.x, rect.y, rect.width, rect.height);
         services->SetFlipped(texture, false);
     }

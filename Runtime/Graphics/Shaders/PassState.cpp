@@ -708,10 +708,11 @@ const ChannelAssigns* PassState::Apply(uint32_t stateHash, const ShaderPropertyS
     device->SetDepthState(set->depth);
     device->SetRasterState(set->raster);
     const int32_t reference = int32_t(Resolve(stencilRef, material, &context.properties));
-    // While stencil is not allowed the pass leaves the stencil state as it is; the device has no
-    // operation that takes the reference alone.
+    // While stencil is not allowed the pass keeps the stencil state in use and sets only its reference.
     if (context.stencilAllowed)
         device->SetStencilState(set->stencil, reference);
+    else
+        device->SetStencilRefValue(reference);
     const SubProgram* vertex = programs[kProgramStageVertex];
     return vertex != nullptr ? &vertex->GetChannels() : nullptr;
 }

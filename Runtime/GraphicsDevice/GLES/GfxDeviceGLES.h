@@ -81,6 +81,7 @@ public:
     void SetRasterState(const GfxRasterState* state) override;
     void SetDepthState(const GfxDepthState* state) override;
     void SetStencilState(const GfxStencilState* state, int32_t stencilRef) override;
+    void SetStencilRefValue(int32_t value) override;
     void SetSRGBWrite(bool enable) override;
     bool GetSRGBWrite() override;
     void SetUserBackfaceMode(bool enable) override;

@@ -148,6 +148,13 @@ void GfxDeviceGLES::SetStencilState(const GfxStencilState* state, int32_t stenci
     m_Api.SetStencilState(m_State.stencil, stencilRef);
 }
 
+// The reference alone applies to the stencil state in use (no state yet: only kept).
+void GfxDeviceGLES::SetStencilRefValue(int32_t value)
+{
+    GfxDevice::SetStencilRefValue(value);
+    SetStencilState(m_State.stencil, value);
+}
+
 void GfxDeviceGLES::SetRasterState(const GfxRasterState* state)
 {
     const GfxRasterStateGLES* requested = state != nullptr ? static_cast<const GfxRasterStateGLES*>(state) : m_State.requestedRaster;

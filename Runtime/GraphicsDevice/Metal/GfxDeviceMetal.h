@@ -142,6 +142,7 @@ public:
     void SetRasterState(const GfxRasterState* state) override;
     void SetDepthState(const GfxDepthState* state) override;
     void SetStencilState(const GfxStencilState* state, int32_t stencilRef) override;
+    void SetStencilRefValue(int32_t value) override;
     void SetUserBackfaceMode(bool enable) override;
     void SetCullModeOverride(int32_t cullMode) override;
     void SetWireframe(bool wire) override;

@@ -147,6 +147,16 @@ void GfxDeviceMetal::SetStencilState(const GfxStencilState* state, int32_t stenc
     m_DepthStencilDirty = true;
 }
 
+// The reference alone joins the depth-stencil set-up of the next draw.
+void GfxDeviceMetal::SetStencilRefValue(int32_t value)
+{
+    GfxDevice::SetStencilRefValue(value);
+    if (value == m_StencilRef)
+        return;
+    m_StencilRef = value;
+    m_DepthStencilDirty = true;
+}
+
 void GfxDeviceMetal::SetUserBackfaceMode(bool enable)
 {
     if (enable != m_UserBackfaceMode)

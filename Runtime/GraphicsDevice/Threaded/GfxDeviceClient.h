@@ -79,6 +79,7 @@ public:
     void SetDepthState(const GfxDepthState* state) override;
     void SetStencilState(const GfxStencilState* state, int32_t stencilRef) override;
     void SetStencilReferenceBits(int32_t value) override;
+    void SetStencilRefValue(int32_t value) override;
     void SetSRGBWrite(bool enable) override;
     bool GetSRGBWrite() override;
     void SetUserBackfaceMode(bool enable) override;
@@ -348,6 +349,7 @@ private:
     uint32_t m_TransformDirty = 7;
     RectInt m_Viewport, m_Scissor;
     int32_t m_ScissorState = -1;
+    const GfxStencilState* m_LastStencilState = nullptr;  // the reference alone re-sends it
     ClientRenderSurface* m_ActiveColor[kMaxSupportedRenderTargets] = {};
     ClientRenderSurface* m_ActiveDepth = nullptr;
     int32_t m_ActiveColorCount = 1;

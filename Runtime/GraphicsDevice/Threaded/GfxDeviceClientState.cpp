@@ -111,6 +111,8 @@ void GfxDeviceClient::SetDepthState(const GfxDepthState* state)
 
 void GfxDeviceClient::SetStencilState(const GfxStencilState* state, int32_t stencilRef)
 {
+    if (state != nullptr)
+        m_LastStencilState = state;
     if (S())
     {
         RecordCommand(kGfxCommand_SetStencilState, static_cast<const ClientStencilState*>(state));
@@ -119,6 +121,15 @@ void GfxDeviceClient::SetStencilState(const GfxStencilState* state, int32_t sten
     else if (m_Real != nullptr)
         m_Real->SetStencilState(state != nullptr ? static_cast<const ClientStencilState*>(state)->real : nullptr,
                                 stencilRef);
+}
+
+// The reference alone travels as the last stencil state with the new reference, so the worker
+// needs no command of its own for it.
+void GfxDeviceClient::SetStencilRefValue(int32_t value)
+{
+    GfxDevice::SetStencilRefValue(value);
+    if (m_LastStencilState != nullptr)
+        SetStencilState(m_LastStencilState, value);
 }
 
 // Small state --------------------------------------------------------------------------------------

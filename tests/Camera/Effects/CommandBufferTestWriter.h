@@ -3,7 +3,9 @@
 #pragma once
 #include <cstring>
 #include <vector>
+#include "Runtime/Foundation/Math/Matrix4x4.h"
 #include "Runtime/Graphics/RenderingCommandBuffer.h"
+#include "Runtime/Graphics/Shaders/ShaderPropertySheet.h"
 
 namespace effectstest
 {
@@ -55,6 +57,24 @@ public:
     CommandBufferTestWriter& Blit(int32_t sourceType, int32_t sourceName, int32_t destinationReference)
     {
         return Begin(kRenderCommandBlit, 32).Operand(0, 0, sourceType, sourceName).Operand(12, destinationReference, 0, -1);
+    }
+    // Draws the mesh's sub-mesh 0 with the material's pass (-1 every pass) at the matrix, with the
+    // property block's bytes (none when empty) at the next 4-byte boundary after the payload.
+    CommandBufferTestWriter& DrawMesh(const Matrix4x4f& matrix, int32_t mesh, int32_t material, int16_t pass, const std::vector<uint8_t>& block)
+    {
+        Begin(kRenderCommandDrawMesh, 80);
+        std::memcpy(m_Stream.data() + m_Payload, matrix.m_Data, sizeof(float) * 16);
+        Put(64, mesh).Put(68, material).Put(72, int16_t(0)).Put(74, pass).Put(76, int32_t(block.size()));
+        Pad(4);
+        Append(block.data(), block.size());
+        return *this;
+    }
+    // A property sheet's flat form, as a property block.
+    static std::vector<uint8_t> FlatForm(const ShaderPropertySheet& sheet)
+    {
+        std::vector<uint8_t> flat(sheet.GetFlatSize());
+        sheet.WriteFlat(flat.data());
+        return flat;
     }
     CommandBufferTestWriter& Kind(int32_t kind)
     {

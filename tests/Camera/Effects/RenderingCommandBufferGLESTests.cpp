@@ -2,7 +2,7 @@
 // events in event and list order during its render; an empty stream touches nothing; the saved
 // target comes back after a buffer changed it; an unknown kind stops the buffer and names the
 // previous kind; temporary textures of one name keep two entries and a release frees the first;
-// a missing built-in texture warns and skips its command.
+// a missing built-in texture warns and skips its command; a mesh draw takes its property block.
 #include <string>
 #include <vector>
 #include "Runtime/Camera/Culling/CullResults.h"
@@ -16,6 +16,7 @@
 namespace
 {
 using effectstest::CommandBufferTestWriter;
+using effectstest::RGBA;
 
 std::vector<int32_t> g_Events;
 void RecordEvent(int32_t eventId) { g_Events.push_back(eventId); }
@@ -167,6 +168,59 @@ TEST_P(CommandBufferGLES, MissingBuiltinTextureWarnsAndSkipsItsCommand)
               std::string::npos)
         << log.Text();
     EXPECT_TRUE(AllPixels(Read(destination), 0, 0, 255, 255));
+}
+
+// A mesh draw's property block sets its values over the material's for that draw only; a block
+// that is not a flat sheet is reported and the mesh drawn with the material's values. The command
+// after the block runs either way.
+TEST_P(CommandBufferGLES, DrawMeshTakesItsPropertyBlockOverTheMaterial)
+{
+    const int32_t color = PropertyNameToID("_Color"), after = PropertyNameToID("_AfterDraw");
+    Vexel::Material* material = MakeMaterial(m_Mapper->FindShader("Unlit/Color"));
+    material->SetColor(color, ColorRGBA(0, 1, 0, 1));
+    AddQuadObject("Quad", material, Vector3f(0, 0, 0), Vector3f(1, 1, 1));  // brings the quad mesh
+    ShaderPropertySheet red;
+    red.SetVector(color, Vector4f(1, 0, 0, 1), true);
+    struct Case
+    {
+        const char* what;
+        std::vector<uint8_t> block;
+        std::vector<uint8_t> expected;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"a red block", CommandBufferTestWriter::FlatForm(red), RGBA(255, 0, 0), nullptr},
+        {"no block", {}, RGBA(0, 255, 0), nullptr},
+        {"a broken block", std::vector<uint8_t>(12, 0xFF), RGBA(0, 255, 0), "RenderingCommandBuffer: unreadable property block in DrawMesh of Test"},
+    };
+    Matrix4x4f covering;
+    covering.SetScale(Vector3f(2, 2, 1));
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        RenderTexture* target = PooledTexture();
+        m_Buffer->GetStream().clear();
+        State().properties.SetFloat(after, 0.0f);
+        CommandBufferTestWriter(*m_Buffer)
+            .SetRenderTarget(target->GetInstanceID())
+            .ClearTarget(0, 0, 1)
+            .DrawMesh(covering, m_FacingQuad->GetInstanceID(), material->GetInstanceID(), 0, c.block)
+            .SetGlobalFloat(after, 1.0f);
+        m_Device->SetViewMatrix(Matrix4x4f());
+        m_Device->SetProjectionMatrix(Matrix4x4f());
+        LogCapture log;
+        m_Buffer->Execute(State());
+        const std::vector<uint8_t> pixels = Read(target);
+        EXPECT_EQ(At(pixels, 0, 0), c.expected);
+        EXPECT_TRUE(AllPixels(pixels, c.expected[0], c.expected[1], c.expected[2], 255));
+        EXPECT_EQ(State().properties.GetFloatAtOffset(State().properties.FindFloat(after)), 1.0f);
+        if (c.error != nullptr)
+        {
+            EXPECT_NE(log.Text().find(c.error), std::string::npos) << log.Text();
+        }
+        GetTemporaryRenderTexturePool()->ReleaseTempBuffer(target);
+    }
+    EXPECT_EQ(material->GetColor(color), ColorRGBA(0, 1, 0, 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(API, CommandBufferGLES, testing::Values(3));

@@ -8,12 +8,14 @@
 // cascades collected per pixel. The light's command buffers run at their four events: around the
 // map's drawing with the map as the target, around the collection with the screen-space texture as
 // the target; a buffer clearing the map after it is drawn, or the collected texture after the
-// collection, takes the shadow away, and before either it does not.
+// collection, takes the shadow away, and before either it does not. A caster that only draws with
+// the light view's billboard values casts the same shadow, and the camera's values come back.
 #include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
 #include "Runtime/Camera/Culling/CullResults.h"
+#include "Runtime/Graphics/Renderers/BillboardShaderParams.h"
 #include "Runtime/Graphics/Shaders/GlobalShaderState.h"
 #include "tests/Camera/Effects/CommandBufferTestWriter.h"
 #include "tests/Camera/Effects/EffectsGLESTestSupport.h"
@@ -67,7 +69,7 @@ protected:
         AddQuadObject("Wall", wall, Vector3f(0, 0, kWallDepth), Vector3f(60, 30, 1)).m_CastShadows = kShadowCastingOff;
         Vexel::Material* quad = MakeMaterial(unlit);
         quad->SetColor(PropertyNameToID("_Color"), ColorRGBA(0, 1, 0, 1));
-        AddQuadObject("Quad", quad, Vector3f(5, 0, kQuadDepth), Vector3f(8, 16, 1));
+        m_Quad = &AddQuadObject("Quad", quad, Vector3f(5, 0, kQuadDepth), Vector3f(8, 16, 1));
         Renderer::UpdatePendingRenderers(true);
     }
     void TearDown() override
@@ -93,6 +95,7 @@ protected:
     }
 
     RenderTexture* m_Target = nullptr;
+    MeshRenderer* m_Quad = nullptr;
 };
 
 // The wall point seen at (x, y) on it, the colour the analytic image gives it.
@@ -216,4 +219,117 @@ TEST_P(ShadowsGLES, TheLightsCommandBuffersRunAroundItsMapAndItsCollection)
 }
 
 INSTANTIATE_TEST_SUITE_P(API, ShadowsGLES, testing::Values(3, 2));
+
+// "Test/BillboardCaster": a black pass and a shadow caster, both drawing nowhere while the
+// billboard angle they read is the camera's ("_CameraAngle"): the quad casts its shadow only when
+// the light's view gave the billboard values, and the camera's own draw of it shows only when the
+// shadow pass left the light's values behind.
+enum : int64_t { kBillboardCasterShaderPathID = 132 };
+const char kBillboardCasterText[] =
+    "Shader \"Test/BillboardCaster\" {\n"
+    "  Properties { _CameraAngle (\"Camera angle\", Float) = 0 }\n"
+    "  SubShader {\n"
+    "    Tags { \"Queue\" = \"Geometry\" \"RenderType\" = \"Opaque\" }\n"
+    "    Pass {\n"
+    "      Program \"vp\" { SubProgram \"gles3 \" { GpuProgramIndex 0 } SubProgram \"gles \" { GpuProgramIndex 2 } }\n"
+    "      Program \"fp\" { SubProgram \"gles3 \" { GpuProgramIndex 1 } SubProgram \"gles \" { GpuProgramIndex 3 } }\n"
+    "    }\n"
+    "    Pass {\n"
+    "      Name \"SHADOWCASTER\"\n"
+    "      Tags { \"LightMode\" = \"ShadowCaster\" }\n"
+    "      ColorMask 0\n"
+    "      Program \"vp\" { SubProgram \"gles3 \" { GpuProgramIndex 0 } SubProgram \"gles \" { GpuProgramIndex 2 } }\n"
+    "      Program \"fp\" { SubProgram \"gles3 \" { GpuProgramIndex 1 } SubProgram \"gles \" { GpuProgramIndex 3 } }\n"
+    "    }\n"
+    "  }\n"
+    "}\n";
+const char kBillboardCasterGLES3[] =
+    "#version 300 es\n"
+    "#ifdef VERTEX\n"
+    "in highp vec4 in_POSITION0;\n"
+    "uniform highp mat4 glstate_matrix_mvp;\n"
+    "uniform highp vec4 vexel_BillboardCameraParams;\n"
+    "uniform highp float _CameraAngle;\n"
+    "void main() {\n"
+    "  bool cameraView = abs(vexel_BillboardCameraParams.w - _CameraAngle) < 0.001;\n"
+    "  gl_Position = cameraView ? vec4(2.0, 2.0, 2.0, 1.0) : glstate_matrix_mvp * in_POSITION0;\n"
+    "}\n"
+    "#endif\n"
+    "#ifdef FRAGMENT\n"
+    "precision mediump float;\n"
+    "layout(location = 0) out mediump vec4 SV_Target0;\n"
+    "void main() { SV_Target0 = vec4(0.0, 0.0, 0.0, 1.0); }\n"
+    "#endif\n";
+const char kBillboardCasterGLES2[] =
+    "#version 100\n"
+    "#ifdef VERTEX\n"
+    "attribute highp vec4 _glesVertex;\n"
+    "uniform highp mat4 glstate_matrix_mvp;\n"
+    "uniform highp vec4 vexel_BillboardCameraParams;\n"
+    "uniform highp float _CameraAngle;\n"
+    "void main() {\n"
+    "  bool cameraView = abs(vexel_BillboardCameraParams.w - _CameraAngle) < 0.001;\n"
+    "  gl_Position = cameraView ? vec4(2.0, 2.0, 2.0, 1.0) : glstate_matrix_mvp * _glesVertex;\n"
+    "}\n"
+    "#endif\n"
+    "#ifdef FRAGMENT\n"
+    "void main() { gl_FragColor = vec4(0.0, 0.0, 0.0, 1.0); }\n"
+    "#endif\n";
+
+std::vector<uint8_t> BillboardCasterShaderStream()
+{
+    using effectstest::kGLES2Program;
+    using effectstest::kGLES3Program;
+    const std::vector<uint8_t> blob =
+        MakeSubProgramBlob({MakeBinaryShaderRecord(kGLES3Program, kBillboardCasterGLES3), MakeBinaryShaderRecord(kGLES3Program, ""),
+                            MakeBinaryShaderRecord(kGLES2Program, kBillboardCasterGLES2), MakeBinaryShaderRecord(kGLES2Program, "")});
+    return MakeShaderObjectStream("Test/BillboardCaster", kBillboardCasterText, uint32_t(blob.size()), CompressShaderBlob(blob), {}, true);
+}
+
+class ShadowBillboardGLES : public ShadowsGLES
+{
+protected:
+    std::vector<std::pair<int64_t, std::vector<uint8_t>>> ExtraShaders() const override
+    {
+        return {{kBillboardCasterShaderPathID, BillboardCasterShaderStream()}};
+    }
+};
+
+// The quad's shadow map is drawn with the light view's billboard values, and the camera's come
+// back for the scene's own draws: the shadow falls on the wall, and the wall shows where the quad
+// would be (the camera's draw of it sees the camera's angle).
+TEST_P(ShadowBillboardGLES, TheShadowMapIsDrawnWithTheLightViewsBillboardValues)
+{
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    if (!caps.hasShadows || !caps.hasNativeDepthTexture || !caps.supportsRenderTextureFormat[1])
+        GTEST_SKIP() << "no shadow maps or depth textures";
+    Vector3f tangent, normal;
+    float cameraAngle = 0.0f;
+    CalculateBillboardProperties(m_Camera->GetWorldToCameraMatrix(), tangent, normal, cameraAngle);
+    Shader* caster = m_Resources->Load(kBillboardCasterShaderPathID);
+    ASSERT_NE(caster, nullptr);
+    Vexel::Material* material = MakeMaterial(caster);
+    material->SetFloat(PropertyNameToID("_CameraAngle"), cameraAngle);
+    m_Quad->SetMaterial(material->GetInstanceID(), 0);
+
+    shadowtest::Lights lights;
+    lights.Add(kLightDirectional, Vector3f(0, 0, 0), Vector3f(-1, 0, 1)).m_Shadows.m_Strength = kStrength;
+    shadowtest::SettingsScope settings(50.0f, kShadowProjectionCloseFit, 1, true);
+    const std::vector<uint8_t> pixels = Render();
+    const uint8_t litValue = uint8_t(std::lround(255.0f * std::sqrt(0.5f)));
+    const uint8_t shadowValue = uint8_t(std::lround(255.0f * std::sqrt(0.5f) * (1.0f - kStrength)));
+    const Sample samples[] = {
+        {"shadow centre", -10.0f, 0.0f, kWallDepth, {shadowValue, shadowValue, shadowValue}},
+        {"behind the quad", 5.0f, 0.0f, kQuadDepth, {litValue, litValue, litValue}},
+    };
+    for (const Sample& s : samples)
+    {
+        int32_t x = 0, y = 0;
+        PixelAt(s.x / s.z, s.y / s.z, x, y);
+        EXPECT_NEAR(int(pixels[(size_t(y) * kWidth + size_t(x)) * 4]), int(s.rgb[0]), kTolerance) << s.what;
+    }
+    EXPECT_NEAR(m_Device->GetBuiltinParamValues().GetVector(117)[3], cameraAngle, 1e-6f);
+}
+
+INSTANTIATE_TEST_SUITE_P(API, ShadowBillboardGLES, testing::Values(3, 2));
 }

@@ -516,6 +516,13 @@ TEST_P(DeviceStateGLESTest, StencilAndFrontFaceAreSetOnlyWhenTheyChange)
         EXPECT_EQ(counter[glcount::k_glStencilMask], 1);
         m_Device->SetStencilState(state, 4);
         EXPECT_EQ(counter[glcount::k_glStencilMask], 2);
+        // The reference alone applies to the stencil state in use.
+        m_Device->SetStencilRefValue(7);
+        m_Device->SetStencilRefValue(7);
+        EXPECT_EQ(counter[glcount::k_glStencilMask], 3);
+        // (The context's target has no stencil bits, so GL reads the reference back clamped to 0.)
+        EXPECT_EQ(m_Device->GetDeviceState().stencil, state);
+        EXPECT_EQ(m_Device->GetDeviceState().stencilReference, 7);
     }
     EXPECT_EQ(Api().gl.glIsEnabled(GL_STENCIL_TEST), GL_TRUE);
 

@@ -115,6 +115,11 @@ TEST_F(MetalDraws, WithoutDepthNoDepthStencilStateIsSentButTheStencilReferenceIs
     EXPECT_EQ(Calls("setDepthStencilState"), 0);
     EXPECT_EQ(Calls("setStencilReferenceValue"), 1);
     EXPECT_EQ(LastDraw().stencilReference, 7u);
+    // The reference alone reaches the next draw.
+    device->SetStencilRefValue(9);
+    Draw();
+    EXPECT_EQ(Calls("setStencilReferenceValue"), 2);
+    EXPECT_EQ(LastDraw().stencilReference, 9u);
     FinishFrame();
 }
 

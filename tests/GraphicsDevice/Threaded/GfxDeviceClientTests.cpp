@@ -155,6 +155,29 @@ TEST_F(GfxDeviceClientTest, DefaultStateTablesAndStateMapsSpareCommands)
     }
 }
 
+// The stencil reference alone travels as the last stencil state with the new reference; before
+// any stencil state it is only kept.
+TEST_F(GfxDeviceClientTest, StencilReferenceAloneResendsTheLastStencilState)
+{
+    ClientPtr client = MakeClient(kGfxCreateThreaded | kGfxCreateNoWorker);
+    client->SetStencilRefValue(2);
+    EXPECT_EQ(WrittenCommands::Position(*client), 0u);
+    GfxStencilStateDesc desc;
+    desc.stencilEnable = 1;
+    const GfxStencilState* stencil = client->CreateStencilState(desc);
+    const uint32_t start = WrittenCommands::Position(*client);
+    client->SetStencilState(stencil, 3);
+    client->SetStencilRefValue(6);
+    EXPECT_EQ(client->GetStencilRefValue(), 6);
+    WrittenCommands written(*client, start);
+    for (int32_t reference : {3, 6})
+    {
+        EXPECT_EQ(written.ReadId(), uint32_t(kGfxCommand_SetStencilState));
+        EXPECT_EQ(written.Read<const void*>(), static_cast<const void*>(stencil));
+        EXPECT_EQ(written.Read<int32_t>(), reference);
+    }
+}
+
 TEST_F(GfxDeviceClientTest, AttachingFillsTheDefaultTablesOnTheRealDevice)
 {
     ClientPtr client = MakeClient(0);

@@ -393,7 +393,11 @@ namespace
         BuiltinShaderParams& builtins = GetGfxDevice()->GetBuiltinParamValues();
         Check(builtins.GetVector(74)[0] >= 0.005f && builtins.GetVector(85)[3] == 2.0f, "shader time values written");
 
+        // Marked to outlive scene loads before the first scene: the first scene keeps it all the same.
+        static const char* const kTransformOnly[] = {"Transform", nullptr};
+        Check(GetRuntimeSceneManager().DontDestroyOnLoad(&CreateGameObject("Before The First Scene", kTransformOnly)), "marked to outlive loads");
         PlayerStartFirstScene();
+        Check(FindGameObject("Before The First Scene") == nullptr, "the first scene keeps nothing marked before it");
         GameObject* craft = FindGameObject("Craft");
         GameObject* engine = FindGameObject("Engine");
         Check(craft != nullptr && engine != nullptr && FindGameObject("Main Camera") != nullptr, "level0 loaded");
@@ -460,7 +464,6 @@ namespace
         std::printf("frames: 100, fixed updates: %d, craft x: %.3f\n", fixedCount, craft->GetTransform().GetLocalPosition().x);
 
         // A hide-flag 4 game object outlives the first destruction pass but not the shutdown.
-        static const char* const kTransformOnly[] = {"Transform", nullptr};
         CreateGameObjectWithHideFlags("DontSave", true, 4, kTransformOnly);
         StopPlayer();
         Check(GetCameraDepthPassFunction() == nullptr, "the depth textures' passes go with the render loops");
