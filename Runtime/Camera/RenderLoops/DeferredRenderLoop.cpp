@@ -282,7 +282,7 @@ RenderSurface* ColorSurfaceOf(RenderTexture* target)
     return device != nullptr ? device->GetBackBufferColorSurface() : nullptr;
 }
 
-bool IsLightmapped(const RenderObjectData& object)
+bool HasAnyLightmap(const RenderObjectData& object)
 {
     const uint32_t indices = uint32_t(object.lightmapIndices);
     return (indices & 0xFFFFu) < kNoLightmapIndex || (indices >> 16) < kNoLightmapIndex;
@@ -420,7 +420,7 @@ bool DeferredObjectClassifier::ReceivesShadows(const RenderObjectData& object, b
 int32_t DeferredObjectClassifier::StencilReference(const RenderObjectData& object, bool inShadowRange) const
 {
     const BaseRenderer& renderer = *object.visibleNode->renderer;
-    const bool baked = IsLightmapped(object) || RendererUsesLightProbes(renderer, false, false);
+    const bool baked = HasAnyLightmap(object) || RendererUsesLightProbes(renderer, false, false);
     int32_t reference = baked ? kDeferredStencilCovered : kDeferredStencilCovered | kDeferredStencilNoBakedLighting;
     if (!inShadowRange)
         reference |= kDeferredStencilBeyondShadowDistance;
