@@ -116,7 +116,8 @@ void DeleteRenderLoop(RenderLoop* loop);
 // drawing straight into the back buffer first has it grabbed into the stage's source.
 void RunImageEffectStage(RenderLoop& loop, RenderTexture* target, bool opaqueStage);
 
-// Fills the camera's table of render-loop calls, the grab passes' services and the script calls'
-// way to the temporary pool; the player installs them at start-up and removes them at clean-up.
+// Fills the camera's table of render-loop calls, the grab passes' services, the script calls'
+// way to the temporary pool, the lights' command-buffer copier and the render settings' default
+// reflection receiver; the player installs them at start-up and removes them at clean-up.
 void InstallCameraRenderLoop();
 void UninstallCameraRenderLoop();

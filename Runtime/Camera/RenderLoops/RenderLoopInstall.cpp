@@ -1,9 +1,11 @@
 // What the render loops hand to the layers below them: the camera's table of render-loop calls,
-// its depth textures' passes, the grab passes' camera and texture services, and the script calls'
-// way to the temporary pool.
+// its depth textures' passes, the grab passes' camera and texture services, the script calls'
+// way to the temporary pool, the lights' command-buffer copies and the render settings' way to
+// the reflection probes.
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRenderLoop.h"
 #include "Runtime/Camera/Culling/CullResults.h"
+#include "Runtime/Camera/Effects/ReflectionProbes.h"
 #include "Runtime/Camera/Effects/TempRenderTexturePool.h"
 #include "Runtime/Camera/RenderLoops/DepthPass.h"
 #include "Runtime/Camera/RenderLoops/DeferredRenderLoop.h"
@@ -12,6 +14,9 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Graphics/Shaders/ParsedShader.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
+#include "Runtime/Lighting/RenderSettings.h"
+#include "Runtime/Lighting/SharedLightData.h"
+#include "Runtime/Objects/BaseClasses/PPtr.h"
 
 namespace
 {
@@ -24,6 +29,25 @@ void ReleaseBuiltins(RenderLoop& loop) { loop.ReleaseBuiltinTextures(); }
 ImageFilters& GetFilters(RenderLoop& loop) { return loop.imageFilters; }
 void ExecuteEvent(RenderLoop& loop, int event, GlobalShaderState& state) { ExecuteCommandBuffersForEvent(&loop.commandBuffers, event, state); }
 void ReleaseCommandBufferTextures(RenderLoop& loop) { loop.commandBuffers.ReleaseTemporaryTexturesForEvents(); }
+
+// A light's private block gets buffers of its own, so editing one light's buffers leaves the
+// other's alone.
+void CopyLightCommandBuffers(const SharedLightData& from, SharedLightData& to)
+{
+    for (int32_t event = 0; event < from.m_CommandBuffers.GetCount(); ++event)
+        for (RenderingCommandBuffer* buffer : from.m_CommandBuffers.GetList(event))
+        {
+            RenderingCommandBuffer* copy = VEXEL_NEW(RenderingCommandBuffer, kMemRenderer, *buffer);
+            to.m_CommandBuffers.Add(event, copy);
+            copy->Release();  // the list's reference is the one left
+        }
+}
+
+void ReceiveDefaultReflection(InstanceID cubemap, float intensity)
+{
+    if (ReflectionProbes* probes = GetReflectionProbesPtr())
+        probes->SetDefaultReflection(PPtr<Texture>(cubemap).Get(), intensity);
+}
 
 const CameraRenderLoopFunctions kCameraRenderLoopFunctions = {&CreateRenderLoop, &DeleteRenderLoop, &Run,
                                                               &RunImageEffectStage, &GetBuiltin, &ReleaseBuiltins,
@@ -100,10 +124,14 @@ void InstallCameraRenderLoop()
     SetCameraDepthPassFunction(&DrawCameraDepthTexture);
     SetGrabPassServices(&g_GrabServices);
     InstallTemporaryRenderTextureFunctions(true);
+    SetLightCommandBufferCopier(&CopyLightCommandBuffers);
+    SetDefaultReflectionReceiver(&ReceiveDefaultReflection);
 }
 
 void UninstallCameraRenderLoop()
 {
+    SetDefaultReflectionReceiver(nullptr);
+    SetLightCommandBufferCopier(nullptr);
     InstallTemporaryRenderTextureFunctions(false);
     SetGrabPassServices(nullptr);
     SetCameraDepthPassFunction(nullptr);
