@@ -73,6 +73,7 @@ void Light::AwakeAfterLoad(int mode)
 
 void Light::CheckConsistency()
 {
+    Super::CheckConsistency();
     UnshareLightData();
     SharedLightData& data = *m_LightData;
     if (const Texture* cookie = dynamic_pptr_cast<Texture>(IDToPointer(data.m_Cookie)))

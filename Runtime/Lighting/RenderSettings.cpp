@@ -92,6 +92,7 @@ void RenderSettings::AwakeAfterLoad(int mode)
 
 void RenderSettings::CheckConsistency()
 {
+    Super::CheckConsistency();
     m_FogDensity = std::clamp(m_FogDensity, 0.0f, 1.0f);
     m_HaloStrength = std::clamp(m_HaloStrength, 0.0f, 1.0f);
     if (m_DefaultReflectionResolution < 3)

@@ -118,7 +118,6 @@ void SharedLightData::Precalc()
         default:
             // Validate keeps the type in range; one set past it leaves the GPU values as they were.
             ErrorStringObject("Unsupported light type", m_InstanceID);
-            m_FinalColor = GetActiveColorSpace() == 1 ? m_LinearColor : color;
             return;
     }
     m_FinalColor = GetActiveColorSpace() == 1 ? m_LinearColor : color;
