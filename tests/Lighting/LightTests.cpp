@@ -1,12 +1,10 @@
 // The Light component: the repairs of what a file or an edit puts out of range, the cookies it
 // refuses, the derived GPU values per type, older stored versions and the renamed field, the copy a
-// light makes of a block the frame still holds (with its command buffers), and the light list's
-// order as lights are enabled, disabled and moved.
+// light makes of a block the frame still holds, and the light list's order as lights are enabled,
+// disabled and moved. The copy's command buffers are the render loops' (tests/Camera/RenderLoops).
 #include <algorithm>
 #include <cmath>
 #include <vector>
-#include "Runtime/Camera/Effects/RenderingCommandBuffer.h"
-#include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Foundation/Math/EulerAngles.h"
 #include "Runtime/Lighting/LightTransfer.h"
 #include "tests/Common/StoredFormReader.h"
@@ -69,10 +67,9 @@ namespace
         // A light on no game object, with its defaults: what reading a file starts from.
         Light& NewBareLight()
         {
-            Light* light = static_cast<Light*>(Object::Produce(Light::kClassID, 0, kMemBaseObject, kRegisterLocking));
-            light->SetDefaultValues();
-            m_Objects.push_back(light);
-            return *light;
+            Light& light = Own(static_cast<Light*>(Object::Produce(Light::kClassID, 0, kMemBaseObject, kRegisterLocking)));
+            light.SetDefaultValues();
+            return light;
         }
     };
 }
@@ -112,7 +109,7 @@ TEST_F(LightTest, ConsistencyRepairsEveryOutOfRangeValue)
         light.CheckConsistency();
         EXPECT_TRUE(c.holds(light.GetLightData())) << c.what;
     }
-    EXPECT_TRUE(Logged().empty());
+    EXPECT_TRUE(m_Log.Messages().empty());
 }
 
 TEST_F(LightTest, TheIntensitySetterClampsToZeroToEight)
@@ -149,7 +146,7 @@ TEST_F(LightTest, CookiesOfTheWrongKindOrNonSquareSpotCookiesAreDropped)
     };
     for (const Case& c : cases)
     {
-        ClearLogged();
+        m_Log.Clear();
         Light& light = NewLight("Lamp", c.type);
         light.GetWritableLightData().m_Cookie = c.cookie->GetInstanceID();
         light.CheckConsistency();
@@ -297,10 +294,6 @@ TEST_F(LightTest, ChangingALightWhoseBlockTheFrameHoldsLeavesTheHeldValuesAlone)
     light.SetColor(ColorRGBA(1.0f, 1.0f, 1.0f, 1.0f));
     SharedLightData* held = &light.GetLightData();
     held->Retain();  // an active-light record of the running frame
-    RenderingCommandBuffer* buffer = VEXEL_NEW(RenderingCommandBuffer, kMemRenderer, "Shadow extras");
-    buffer->GetStream().push_back(7);
-    held->m_CommandBuffers.Add(0, buffer);
-    buffer->Release();
 
     light.SetColor(ColorRGBA(1.0f, 0.0f, 0.0f, 1.0f));
     ASSERT_NE(&light.GetLightData(), held);
@@ -308,29 +301,16 @@ TEST_F(LightTest, ChangingALightWhoseBlockTheFrameHoldsLeavesTheHeldValuesAlone)
     EXPECT_EQ(held->m_FinalColor.g, 1.0f);
     EXPECT_EQ(light.GetLightData().m_Color.g, 0.0f);
     EXPECT_EQ(light.GetLightData().GetRefCount(), 1);
-    // The copy took the held block's place on the list; without the render loops' copier it
-    // shares the command buffers.
+    // The copy took the held block's place on the list; the held block is no longer listed.
     EXPECT_EQ(ListedBlocks(), (std::vector<const SharedLightData*>{&light.GetLightData()}));
-    ASSERT_EQ(light.GetLightData().m_CommandBuffers.GetList(0).size(), 1u);
-    EXPECT_EQ(light.GetLightData().m_CommandBuffers.GetList(0)[0], buffer);
+    EXPECT_EQ(held->GetRefCount(), 1);
     held->Release();
 
-    // With the render loops installed, the private block gets buffers of its own with the same
-    // commands.
-    InstallCameraRenderLoop();
-    held = &light.GetLightData();
-    held->Retain();
+    // A block nobody else holds is changed in place.
+    SharedLightData* own = &light.GetLightData();
     light.SetIntensity(3.0f);
-    const dynamic_array<RenderingCommandBuffer*>& copied = light.GetLightData().m_CommandBuffers.GetList(0);
-    ASSERT_EQ(copied.size(), 1u);
-    EXPECT_NE(copied[0], buffer);
-    EXPECT_EQ(copied[0]->GetName(), "Shadow extras");
-    ASSERT_EQ(copied[0]->GetStream().size(), 1u);
-    EXPECT_EQ(copied[0]->GetStream()[0], 7);
-    EXPECT_EQ(copied[0]->GetRefCount(), 1);
-    EXPECT_EQ(held->m_Intensity, 1.0f);
-    held->Release();
-    UninstallCameraRenderLoop();
+    EXPECT_EQ(&light.GetLightData(), own);
+    EXPECT_EQ(own->m_Intensity, 3.0f);
 }
 
 TEST_F(LightTest, TheListHoldsEnabledActiveLightsInEnablingOrder)
@@ -360,9 +340,7 @@ TEST_F(LightTest, TheListHoldsEnabledActiveLightsInEnablingOrder)
     // A destroyed light leaves the list even while a record still holds its block.
     SharedLightData& held = c.GetLightData();
     held.Retain();
-    GameObject* go = &c.GetGameObject();
-    m_GameObjects.erase(std::find(m_GameObjects.begin(), m_GameObjects.end(), go));
-    DestroyObjectHighLevel(go);
+    DestroyLight(c);
     EXPECT_EQ(ListedBlocks(), blocks({&a}));
     held.Release();
 }

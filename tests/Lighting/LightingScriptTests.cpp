@@ -106,8 +106,7 @@ TEST_F(LightingScriptTest, TheRenderSettingsMembersChangeAndReadTheActiveSetting
     EXPECT_EQ(settings.GetAmbientSkyColor().g, 1.0f);
     EXPECT_FLOAT_EQ(settings.GetFinalAmbientProbe().sh[9], 1.0f);
 
-    Vexel::Material* sky = static_cast<Vexel::Material*>(Object::Produce(Vexel::Material::kClassID, 0, kMemBaseObject, kRegisterLocking));
-    m_Objects.push_back(sky);
+    Vexel::Material* sky = &Own(static_cast<Vexel::Material*>(Object::Produce(Vexel::Material::kClassID, 0, kMemBaseObject, kRegisterLocking)));
     ScriptingObject wrapper = GetManagedWrapper(sky);
     Call("set_skybox", reinterpret_cast<Object_Instance*>(wrapper));
     EXPECT_EQ(settings.GetSkyboxMaterial(), sky);

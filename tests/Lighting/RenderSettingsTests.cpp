@@ -1,13 +1,11 @@
 // The scene's render settings: the fog vectors and keywords of each fog mode, the ambient probe and
 // vectors of each ambient mode in gamma and linear space, the repairs of stored values (and the
 // setters that do not clamp), older stored versions, the default reflection handed on, when the
-// settings apply, the sun, and the render loops' use of the ambient colour and the spot cookie.
+// settings apply, and the sun. The render loops' use of them is tested with the render loops
+// (tests/Camera/RenderLoops).
 #include <cmath>
 #include <string>
 #include <vector>
-#include "Runtime/Camera/RenderLoops/DeferredRenderLoop.h"
-#include "Runtime/Camera/RenderLoops/ForwardLightPasses.h"
-#include "Runtime/Graphics/Shaders/FastPropertyName.h"
 #include "Runtime/Lighting/RenderSettingsTransfer.h"
 #include "Runtime/Objects/Modules/EngineEventCallbacks.h"
 #include "Runtime/Serialization/Transfer/TransferUtility.h"
@@ -59,14 +57,6 @@ namespace
         ++s_Received.calls;
         s_Received.cubemap = cubemap;
         s_Received.intensity = intensity;
-    }
-
-    void ExpectVector(const Vector4f& actual, const Vector4f& expected, const char* what)
-    {
-        EXPECT_NEAR(actual.x, expected.x, 1e-6f) << what;
-        EXPECT_NEAR(actual.y, expected.y, 1e-6f) << what;
-        EXPECT_NEAR(actual.z, expected.z, 1e-6f) << what;
-        EXPECT_NEAR(actual.w, expected.w, 1e-6f) << what;
     }
 
     class RenderSettingsTest : public LightingTest
@@ -334,45 +324,4 @@ TEST_F(RenderSettingsTest, TheSunIsTheStoredLightElseTheBrightestDirectionalLigh
     EXPECT_EQ(settings.GetSun(), &bright);
     settings.m_Sun = dim.GetInstanceID();
     EXPECT_EQ(settings.GetSun(), &dim);
-}
-
-TEST_F(RenderSettingsTest, TheRenderLoopsReadTheAmbientColourAndTheSpotCookie)
-{
-    Texture2D& cookie = NewTexture(32, 32);
-    ASSERT_NE(int32_t(cookie.GetTextureHandle()), 0);
-    Light& spot = NewLight("Spot", kLightSpot);
-    GlobalShaderState state;
-    const int32_t lightTexture = PropertyNameToID("_LightTexture0");
-    auto boundTexture = [&]() {
-        const int32_t offset = state.properties.FindTextureProperty(lightTexture);
-        return offset < 0 ? 0 : state.properties.GetTextureAtOffset(offset).textureId;
-    };
-
-    // Without settings: black ambient and no spot cookie.
-    SetDeferredAmbient(m_Device.GetBuiltinParamValues());
-    ExpectVector(BuiltinVector("vexel_Ambient"), Vector4f(0, 0, 0, 0), "no settings");
-    SetupForwardAddLight(spot.GetLightData(), 1.0f, m_Device, state);
-    EXPECT_EQ(boundTexture(), 0);
-
-    RenderSettings& settings = NewRenderSettings();
-    settings.m_SpotCookie = cookie.GetInstanceID();
-    settings.m_AmbientSkyColor = ColorRGBA(0.5f, 0.25f, 0.0f, 1.0f);
-    settings.m_AmbientIntensity = 2.0f;
-    SetDeferredAmbient(m_Device.GetBuiltinParamValues());
-    ExpectVector(BuiltinVector("vexel_Ambient"), Vector4f(1.0f, 0.5f, 0.0f, 2.0f), "gamma");
-    SetupForwardAddLight(spot.GetLightData(), 1.0f, m_Device, state);
-    EXPECT_EQ(boundTexture(), int32_t(cookie.GetTextureHandle()));
-    {
-        LinearColorSpaceScope linear;
-        SetDeferredAmbient(m_Device.GetBuiltinParamValues());
-        ExpectVector(BuiltinVector("vexel_Ambient"), Vector4f(1.0f, GammaToLinearSpace(0.5f), 0.0f, 2.0f), "linear");
-    }
-
-    // A spot light's own cookie wins.
-    Texture2D& own = NewTexture(16, 16);
-    ASSERT_NE(own.GetTextureHandle(), cookie.GetTextureHandle());
-    spot.GetWritableLightData().m_Cookie = own.GetInstanceID();
-    spot.OnParametersChanged();
-    SetupForwardAddLight(spot.GetLightData(), 1.0f, m_Device, state);
-    EXPECT_EQ(boundTexture(), int32_t(own.GetTextureHandle()));
 }
