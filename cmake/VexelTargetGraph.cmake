@@ -87,18 +87,19 @@ function(vexel_collect_targets out dir)
   set(${out} ${targets} PARENT_SCOPE)
 endfunction()
 
-# vexel_check_target_cycles(): fails the configuration, naming the cycle, when the project's
-# library targets link each other in a circle. Run once every target exists.
-function(vexel_check_target_cycles)
+# vexel_project_link_graph(<out> <prefix> <type regex>): the project's targets whose TYPE matches
+# into <out>, and for each target T the project targets of those it links directly (its own and its
+# usage requirements) into <prefix>T, all in the caller's scope.
+function(vexel_project_link_graph out prefix types)
   vexel_collect_targets(all ${PROJECT_SOURCE_DIR})
-  set(libraries "")
+  set(chosen "")
   foreach(target IN LISTS all)
     get_target_property(type ${target} TYPE)
-    if(type MATCHES "^(STATIC|SHARED|MODULE|OBJECT|INTERFACE)_LIBRARY$")
-      list(APPEND libraries ${target})
+    if(type MATCHES "${types}")
+      list(APPEND chosen ${target})
     endif()
   endforeach()
-  foreach(target IN LISTS libraries)
+  foreach(target IN LISTS chosen)
     get_target_property(type ${target} TYPE)
     set(items "")
     if(NOT type STREQUAL "INTERFACE_LIBRARY")
@@ -114,14 +115,40 @@ function(vexel_check_target_cycles)
     vexel_link_item_targets(linked ${items})
     set(deps "")
     foreach(dep IN LISTS linked)
-      if(dep IN_LIST libraries)
+      if(dep IN_LIST chosen)
         list(APPEND deps ${dep})
       endif()
     endforeach()
-    set(vexel_links_${target} ${deps})
+    set(${prefix}${target} ${deps} PARENT_SCOPE)
   endforeach()
+  set(${out} ${chosen} PARENT_SCOPE)
+endfunction()
+
+set(VEXEL_LIBRARY_TYPES "^(STATIC|SHARED|MODULE|OBJECT|INTERFACE)_LIBRARY$")
+
+# vexel_check_target_cycles(): fails the configuration, naming the cycle, when the project's
+# library targets link each other in a circle. Run once every target exists.
+function(vexel_check_target_cycles)
+  vexel_project_link_graph(libraries vexel_links_ "${VEXEL_LIBRARY_TYPES}")
   vexel_find_cycle(cycle vexel_links_ ${libraries})
   if(cycle)
     message(FATAL_ERROR "Library targets depend on each other in a cycle: ${cycle}")
   endif()
+endfunction()
+
+# vexel_write_layer_targets(<file>): every library and program of the project with the folder that
+# defines it and the project targets it links directly, one "name<TAB>folder<TAB>links" line each,
+# for the layer check (Tools/LayerCheck), which holds the links to cmake/Layers.txt.
+function(vexel_write_layer_targets file)
+  vexel_project_link_graph(targets links_ "${VEXEL_LIBRARY_TYPES}|^EXECUTABLE$")
+  set(text "")
+  foreach(target IN LISTS targets)
+    get_target_property(folder ${target} SOURCE_DIR)
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${folder})
+    string(APPEND text "${target}\t${folder}\t${links_${target}}\n")
+  endforeach()
+  file(WRITE ${file}.new "${text}")
+  # Written only when it changed, so that an unchanged configuration leaves the file's time alone.
+  file(COPY_FILE ${file}.new ${file} ONLY_IF_DIFFERENT)
+  file(REMOVE ${file}.new)
 endfunction()

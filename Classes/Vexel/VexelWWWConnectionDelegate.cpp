@@ -351,7 +351,8 @@ void VexelWWWConnectionDelegate::WillSendRequestForAuthenticationChallenge(URLCo
     if (HandleAuthenticationChallenge(connection, challenge))
         return;
     const int32_t previous = m_RetryCount++;
-    if (previous == 0 && !m_User.empty() && !m_Password.empty())
+    // The URL's credentials answer only its own origin, never a host a redirect led to.
+    if (previous == 0 && !m_User.empty() && !m_Password.empty() && challenge.IsFromOriginOf(m_URL))
         challenge.UseCredential(m_User, m_Password, kURLCredentialPersistenceNone);
     else
         challenge.CancelAuthenticationChallenge();

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include "Platform/Darwin/FileReplacing.h"
 #include "Platform/ShellPaths/ShellPaths.h"
 
 namespace
@@ -58,38 +59,12 @@ bool FileManagerCreateDirectory(const std::string& path, bool intermediates, std
 
 bool FileManagerWriteAtomically(const std::string& path, const void* data, size_t size, std::string* error)
 {
-    const std::string temporary = path + ".writing";
-    const int file = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (file < 0)
-    {
-        SetError(error, "The file \"" + path + "\" could not be written", errno);
-        return false;
-    }
-    const char* bytes = static_cast<const char*>(data);
-    size_t written = 0;
-    while (written < size)
-    {
-        const ssize_t result = write(file, bytes + written, size - written);
-        if (result < 0 && errno == EINTR)
-            continue;
-        if (result <= 0)
-        {
-            const int number = errno;
-            close(file);
-            unlink(temporary.c_str());
-            SetError(error, "The file \"" + path + "\" could not be written", number);
-            return false;
-        }
-        written += size_t(result);
-    }
-    if (fsync(file) != 0 || close(file) != 0 || rename(temporary.c_str(), path.c_str()) != 0)
-    {
-        const int number = errno;
-        unlink(temporary.c_str());
-        SetError(error, "The file \"" + path + "\" could not be written", number);
-        return false;
-    }
-    return true;
+    std::string reason;
+    if (WriteFileReplacing(path, data, size, &reason))
+        return true;
+    if (error != nullptr)
+        *error = "The file \"" + path + "\" could not be written: " + reason;
+    return false;
 }
 
 std::vector<std::string> FileManagerContentsOfDirectory(const std::string& path)

@@ -16,7 +16,8 @@ enum SearchPathDirectory
 std::vector<std::string> SearchPathForDirectoriesInDomains(SearchPathDirectory directory);
 // Creates the folder (and its missing parents when `intermediates`); an existing folder succeeds.
 bool FileManagerCreateDirectory(const std::string& path, bool intermediates, std::string* error);
-// Writes to a temporary file beside `path` and renames it over `path`, so readers never see half.
+// Replaces `path` whole through WriteFileReplacing (Platform/Darwin/FileReplacing.h): readers and a
+// stop half-way never see half, and two writers never share a temporary file.
 bool FileManagerWriteAtomically(const std::string& path, const void* data, size_t size, std::string* error);
 // The names in a folder, without "." and "..", sorted.
 std::vector<std::string> FileManagerContentsOfDirectory(const std::string& path);

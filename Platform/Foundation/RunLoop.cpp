@@ -20,6 +20,7 @@ namespace
         return value >= double(INT64_MAX / 2) ? INT64_MAX / 2 : int64_t(value);
     }
 
+    // The device clock: the host's, or the virtual one the loop moves.
     int64_t MonotonicNanoseconds() { return int64_t(mach_absolute_time()); }
 }
 
@@ -35,7 +36,17 @@ RunLoop::RunLoop() : m_RealStart(MonotonicNanoseconds()) {}
 
 int64_t RunLoop::NowLocked() const
 {
-    return m_Virtual ? m_VirtualNow : MonotonicNanoseconds() - m_RealStart;
+    return MonotonicNanoseconds() - m_RealStart;
+}
+
+void RunLoop::SetVirtualNowLocked(int64_t now)
+{
+    MachTimeSetVirtualNanoseconds(uint64_t(now + m_RealStart));
+}
+
+bool RunLoop::IsVirtualClock() const
+{
+    return MachTimeIsVirtualClock();
 }
 
 int64_t RunLoop::NowNanoseconds() const
@@ -188,7 +199,7 @@ bool RunLoop::RunOnce(double deadline)
     if (RunTurn(&inputHandled))
         return inputHandled;
     std::unique_lock<std::mutex> lock(m_Mutex);
-    if (m_Virtual)
+    if (IsVirtualClock())
         return false;
     const int64_t deadlineTime = SecondsToNanoseconds(deadline);
     while (m_Input.empty() && NowLocked() < deadlineTime)
@@ -220,14 +231,14 @@ void RunLoop::Run()
         if (HasReadyWorkLocked(now))
             continue;
         const int64_t next = NextFireTimeLocked();
-        if (m_Virtual)
+        if (IsVirtualClock())
         {
             if (next == INT64_MAX)
             {
                 SystemLogWrite(3, "RunLoop: idle with nothing scheduled on a virtual clock; returning");
                 break;
             }
-            m_VirtualNow = next;
+            SetVirtualNowLocked(next);
             continue;
         }
         if (next == INT64_MAX)
@@ -250,9 +261,14 @@ void RunLoop::Stop()
 void RunLoop::UseVirtualClock(bool useVirtual)
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
-    if (useVirtual && !m_Virtual)
-        m_VirtualNow = MonotonicNanoseconds() - m_RealStart;
-    m_Virtual = useVirtual;
+    if (useVirtual == IsVirtualClock())
+        return;
+    // The loop's time goes on from where it was: the virtual clock stops at the host's reading,
+    // and the host clock coming back is offset by the virtual time that passed.
+    const int64_t now = NowLocked();
+    MachTimeUseVirtualClock(useVirtual);
+    if (!useVirtual)
+        m_RealStart = MonotonicNanoseconds() - now;
 }
 
 bool RunLoop::RunUntilIdle()
@@ -275,12 +291,12 @@ void RunLoop::AdvanceBy(double seconds)
     int64_t target = 0;
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
-        if (!m_Virtual)
+        if (!IsVirtualClock())
         {
             SystemLogWrite(3, "RunLoop: AdvanceBy needs the virtual clock");
             return;
         }
-        target = m_VirtualNow + SecondsToNanoseconds(seconds);
+        target = NowLocked() + SecondsToNanoseconds(seconds);
     }
     while (true)
     {
@@ -291,10 +307,10 @@ void RunLoop::AdvanceBy(double seconds)
         const int64_t next = NextFireTimeLocked();
         if (next > target)
         {
-            m_VirtualNow = target;
+            SetVirtualNowLocked(target);
             break;
         }
-        m_VirtualNow = std::max(m_VirtualNow, next);
+        SetVirtualNowLocked(std::max(NowLocked(), next));
     }
     RunUntilIdle();
 }
@@ -305,6 +321,11 @@ void RunLoop::Reset()
     m_Timers.clear();
     m_Input.clear();
     m_MainQueue.clear();
-    m_VirtualNow = 0;
+    // A virtual clock starts again at 0, and the device clock with it.
+    if (IsVirtualClock())
+    {
+        m_RealStart = 0;
+        SetVirtualNowLocked(0);
+    }
     m_StopRequested = false;
 }

@@ -1,6 +1,7 @@
 // The main run loop with its main queue, input sources and timers. In the player it runs on the
-// monotonic clock and sleeps until work is due; in tests it runs on a virtual clock that only moves
-// when the test advances it, so timers fire deterministically and nothing waits on wall time.
+// device's monotonic clock (mach_absolute_time) and sleeps until work is due; in tests, and under
+// vexel-player's -virtual-clock, that clock is virtual: it moves only when the loop runs a timer or
+// a test advances it, so timers fire deterministically and nothing waits on wall time.
 //
 // One turn of the loop handles, in this order, the input posted before the turn began (system
 // events, touches), then the main-queue blocks queued before the turn began, then the timers that
@@ -53,15 +54,17 @@ public:
     void Stop();
     bool IsRunning() const { return m_Running; }
 
-    // Virtual clock controls for tests.
+    // Virtual clock controls (the device clock's virtual mode, Platform/Darwin/MachTime.h): the
+    // loop's time goes on from where it was when the mode changes.
     void UseVirtualClock(bool useVirtual);
-    bool IsVirtualClock() const { return m_Virtual; }
+    bool IsVirtualClock() const;
     // Runs everything that falls due up to now + seconds, in order, and leaves the clock there.
     void AdvanceBy(double seconds);
     // Runs turns until nothing is ready at the current time; false when work kept re-queueing
     // itself past the turn limit.
     bool RunUntilIdle();
-    // Drops every timer, queued block and input, and puts a virtual clock back to 0.
+    // Drops every timer, queued block and input, and puts a virtual clock (the loop's time and the
+    // device clock) back to 0.
     void Reset();
 
 private:
@@ -80,6 +83,8 @@ private:
 
     RunLoop();
     int64_t NowLocked() const;
+    // Moves the virtual device clock so that the loop's time reads `now`.
+    void SetVirtualNowLocked(int64_t now);
     RunLoopTimerId AddTimerLocked(int64_t fireTime, int64_t interval, RunLoopTask task);
     // Runs one turn at the current time; returns {anything done, input handled}.
     bool RunTurn(bool* inputHandled);
@@ -89,10 +94,9 @@ private:
 
     mutable std::mutex m_Mutex;
     std::condition_variable m_Wake;
-    bool m_Virtual = false;
     bool m_Running = false;
     bool m_StopRequested = false;
-    int64_t m_VirtualNow = 0;
+    // The device clock's reading at the loop's time 0.
     int64_t m_RealStart = 0;
     uint64_t m_NextSequence = 1;
     RunLoopTimerId m_NextTimerId = 1;

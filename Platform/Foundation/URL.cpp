@@ -198,6 +198,36 @@ std::string URL::Path() const { return URLPercentDecode(m_Path); }
 
 bool URL::IsFileURL() const { return URLEqualsIgnoringCase(m_Scheme, "file"); }
 
+int URL::EffectivePort() const
+{
+    if (m_Port >= 0)
+        return m_Port;
+    if (URLEqualsIgnoringCase(m_Scheme, "http"))
+        return 80;
+    if (URLEqualsIgnoringCase(m_Scheme, "https"))
+        return 443;
+    return -1;
+}
+
+URL URL::WithoutCredentials() const
+{
+    if (!m_HasUser)
+        return *this;
+    // The user information ends at the authority's last '@', before any path, query or fragment.
+    const size_t authority = m_Scheme.size() + 3;
+    const size_t end = m_Text.find_first_of("/?#", authority);
+    const size_t at = m_Text.rfind('@', end == std::string::npos ? std::string::npos : end);
+    URL stripped;
+    if (at == std::string::npos || at < authority || !Parse(m_Text.substr(0, authority) + m_Text.substr(at + 1), stripped))
+        return URL();
+    return stripped;
+}
+
+bool URLHasSameOrigin(const URL& a, const URL& b)
+{
+    return URLEqualsIgnoringCase(a.Scheme(), b.Scheme()) && URLEqualsIgnoringCase(a.Host(), b.Host()) && a.EffectivePort() == b.EffectivePort();
+}
+
 bool URL::Resolve(const std::string& reference, URL& out) const
 {
     if (reference.empty())

@@ -18,6 +18,8 @@ public:
     const std::string& Host() const { return m_Host; }
     // -1 when the URL names no port.
     int Port() const { return m_Port; }
+    // The port the URL reaches: its own, else its scheme's (80 for http, 443 for https), else -1.
+    int EffectivePort() const;
     // Percent-decoded user name and password; HasUser tells an empty user from none.
     bool HasUser() const { return m_HasUser; }
     const std::string& User() const { return m_User; }
@@ -34,6 +36,8 @@ public:
 
     // The URL of `reference` resolved against this one (a redirect's Location).
     bool Resolve(const std::string& reference, URL& out) const;
+    // The same URL without the user name and password of its authority.
+    URL WithoutCredentials() const;
 
 private:
     std::string m_Text;
@@ -53,3 +57,6 @@ private:
 std::string URLPercentDecode(const std::string& text);
 // ASCII case-insensitive equality, the comparison of schemes and header names.
 bool URLEqualsIgnoringCase(const std::string& a, const std::string& b);
+// Whether two URLs share their origin: scheme and host without regard to case, and the port they
+// reach.
+bool URLHasSameOrigin(const URL& a, const URL& b);

@@ -23,6 +23,9 @@ struct LoadingSettings
     std::string trustAnchors;
     std::vector<std::string> sandboxRoots;
     bool rootsSet = false;
+    uint64_t maximumBodyLength = kURLLoadingDefaultMaximumBodyLength;
+    long stallBytesPerSecond = kURLLoadingDefaultStallBytesPerSecond;
+    long stallSeconds = kURLLoadingDefaultStallSeconds;
 };
 
 LoadingSettings& Settings()
@@ -143,6 +146,21 @@ void URLLoadingSetSandboxRoots(const std::vector<std::string>& roots)
     settings.rootsSet = !roots.empty();
 }
 
+void URLLoadingSetMaximumBodyLength(uint64_t bytes)
+{
+    LoadingSettings& settings = Settings();
+    std::lock_guard<std::mutex> lock(settings.mutex);
+    settings.maximumBodyLength = bytes;
+}
+
+void URLLoadingSetStallLimit(long minimumBytesPerSecond, long seconds)
+{
+    LoadingSettings& settings = Settings();
+    std::lock_guard<std::mutex> lock(settings.mutex);
+    settings.stallBytesPerSecond = minimumBytesPerSecond > 0 ? minimumBytesPerSecond : 1;
+    settings.stallSeconds = seconds > 0 ? seconds : 1;
+}
+
 bool URLLoadingIsInsideSandbox(const std::string& path)
 {
     std::vector<std::string> roots;
@@ -184,12 +202,18 @@ public:
         kStop,          // a redirect the delegate refused
         kRetryWithCredential,
         kAuthenticationCancelled,
+        kTooLarge,      // the body is longer than the loading system takes
     };
 
     Transfer(URLConnection& connection, const URLRequest& request, const std::string& authorization, bool verifyPeer, int authenticationFailures)
         : m_Connection(connection), m_Request(request), m_Authorization(authorization), m_VerifyPeer(verifyPeer),
           m_AuthenticationFailures(authenticationFailures)
     {
+        LoadingSettings& settings = Settings();
+        std::lock_guard<std::mutex> lock(settings.mutex);
+        m_MaximumBodyLength = settings.maximumBodyLength;
+        m_StallBytesPerSecond = settings.stallBytesPerSecond;
+        m_StallSeconds = settings.stallSeconds;
     }
 
     CURLcode Perform();
@@ -214,6 +238,10 @@ private:
     URLHeaderFields m_Headers;
     bool m_Delivering = false;
     size_t m_BodyOffset = 0;
+    uint64_t m_Received = 0;
+    uint64_t m_MaximumBodyLength;
+    long m_StallBytesPerSecond;
+    long m_StallSeconds;
 };
 
 CURLcode URLConnection::Transfer::Perform()
@@ -240,8 +268,10 @@ CURLcode URLConnection::Transfer::Perform()
         curl_easy_setopt(curl, CURLOPT_CAINFO, anchors.c_str());
     const long timeout = long(m_Request.TimeoutInterval() > 0.0 ? m_Request.TimeoutInterval() : 60.0);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, timeout);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, timeout);
+    // libcurl's low-speed check is the stall limit: slower than the floor for the whole window
+    // ends the transfer with a timeout, however little the sender keeps trickling.
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, m_StallBytesPerSecond);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, timeout < m_StallSeconds ? (timeout > 0 ? timeout : 1L) : m_StallSeconds);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &HeaderCallback);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, this);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &WriteCallback);
@@ -354,7 +384,7 @@ bool URLConnection::Transfer::HeadersComplete()
         const std::string* scheme = response.ValueForHeaderField("WWW-Authenticate");
         if (scheme != nullptr && ContainsIgnoringCase(*scheme, "basic"))
         {
-            URLAuthenticationChallenge challenge(kURLAuthenticationMethodHTTPBasic, url.Host(), m_AuthenticationFailures);
+            URLAuthenticationChallenge challenge(kURLAuthenticationMethodHTTPBasic, url, m_AuthenticationFailures);
             {
                 std::lock_guard<std::recursive_mutex> lock(connection.m_CallMutex);
                 if (connection.IsCancelled())
@@ -375,6 +405,13 @@ bool URLConnection::Transfer::HeadersComplete()
             }
         }
     }
+    // A body announced longer than the bound is refused before any of it arrives (a HEAD answer
+    // announces the length of a body it does not bring).
+    if (m_Request.HTTPMethod() != "HEAD" && response.ExpectedContentLength() > 0 && uint64_t(response.ExpectedContentLength()) > m_MaximumBodyLength)
+    {
+        outcome = kTooLarge;
+        return false;
+    }
     outcome = kDelivered;
     m_Delivering = true;
     std::lock_guard<std::recursive_mutex> lock(connection.m_CallMutex);
@@ -390,6 +427,12 @@ size_t URLConnection::Transfer::WriteCallback(char* data, size_t size, size_t co
     const size_t length = size * count;
     if (!self.m_Delivering)
         return length;
+    self.m_Received += length;
+    if (self.m_Received > self.m_MaximumBodyLength)
+    {
+        self.outcome = kTooLarge;
+        return 0;
+    }
     URLConnection& connection = self.m_Connection;
     std::lock_guard<std::recursive_mutex> lock(connection.m_CallMutex);
     if (connection.IsCancelled())
@@ -505,6 +548,17 @@ void URLConnection::Run()
             fail(kURLErrorFileIsDirectory);
             return;
         }
+        uint64_t maximumBodyLength = 0;
+        {
+            LoadingSettings& settings = Settings();
+            std::lock_guard<std::mutex> lock(settings.mutex);
+            maximumBodyLength = settings.maximumBodyLength;
+        }
+        if (uint64_t(info.st_size) > maximumBodyLength)
+        {
+            fail(kURLErrorDataLengthExceedsMaximum);
+            return;
+        }
         FILE* file = std::fopen(path.c_str(), "rb");
         if (file == nullptr)
         {
@@ -522,6 +576,8 @@ void URLConnection::Run()
         }
         std::vector<uint8_t> piece(kFileReadPiece);
         bool failed = false;
+        bool tooLarge = false;
+        uint64_t total = 0;
         for (;;)
         {
             const size_t got = std::fread(piece.data(), 1, piece.size(), file);
@@ -530,13 +586,22 @@ void URLConnection::Run()
                 failed = std::ferror(file) != 0;
                 break;
             }
+            // A file that grows while it is read is still bounded.
+            total += got;
+            if (total > maximumBodyLength)
+            {
+                tooLarge = true;
+                break;
+            }
             std::lock_guard<std::recursive_mutex> lock(m_CallMutex);
             if (IsCancelled())
                 break;
             delegate->DidReceiveData(*this, piece.data(), got);
         }
         std::fclose(file);
-        if (failed)
+        if (tooLarge)
+            fail(kURLErrorDataLengthExceedsMaximum);
+        else if (failed)
             fail(kURLErrorNoPermissionsToReadFile);
         else
         {
@@ -564,7 +629,7 @@ void URLConnection::Run()
             // The server-trust challenge comes before the first secure exchange; default handling
             // verifies the certificate against the trust store.
             trustDecided = true;
-            URLAuthenticationChallenge challenge(kURLAuthenticationMethodServerTrust, request->GetURL().Host(), 0);
+            URLAuthenticationChallenge challenge(kURLAuthenticationMethodServerTrust, request->GetURL(), 0);
             {
                 std::lock_guard<std::recursive_mutex> lock(m_CallMutex);
                 if (IsCancelled())
@@ -578,6 +643,13 @@ void URLConnection::Run()
             }
             verifyPeer = challenge.GetAnswer() != URLAuthenticationChallenge::kUseCredential;
         }
+        for (const auto& field : request->AllHTTPHeaderFields())
+            if (!URLHeaderFieldIsWellFormed(field.first, field.second))
+            {
+                // Never sent: the line breaks would add headers of their own.
+                fail(kURLErrorBadURL);
+                return;
+            }
         Transfer transfer(*this, *request, authorization, verifyPeer, authenticationFailures);
         const CURLcode result = transfer.Perform();
         if (IsCancelled())
@@ -589,6 +661,18 @@ void URLConnection::Run()
                 {
                     fail(kURLErrorHTTPTooManyRedirects);
                     return;
+                }
+                if (!URLHasSameOrigin(request->GetURL(), transfer.nextRequest->GetURL()))
+                {
+                    // Credentials and cookies belong to the origin they were given for: a redirect
+                    // elsewhere carries none of them, nor the basic credential of a challenge.
+                    auto elsewhere = std::make_shared<URLRequest>(*transfer.nextRequest);
+                    elsewhere->SetURL(transfer.nextRequest->GetURL().WithoutCredentials());
+                    elsewhere->RemoveHTTPHeaderField("Authorization");
+                    elsewhere->RemoveHTTPHeaderField("Cookie");
+                    transfer.nextRequest = elsewhere;
+                    authorization.clear();
+                    authenticationFailures = 0;
                 }
                 request = transfer.nextRequest;
                 if (!URLEqualsIgnoringCase(request->GetURL().Scheme(), "http") && !URLEqualsIgnoringCase(request->GetURL().Scheme(), "https"))
@@ -603,6 +687,7 @@ void URLConnection::Run()
                 authorization = Base64(transfer.user + ":" + transfer.password);
                 continue;
             case Transfer::kAuthenticationCancelled: fail(kURLErrorUserCancelledAuthentication); return;
+            case Transfer::kTooLarge: fail(kURLErrorDataLengthExceedsMaximum); return;
             case Transfer::kDelivered: break;
         }
         if (result == CURLE_OK)

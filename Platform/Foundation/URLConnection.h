@@ -39,13 +39,21 @@ public:
         kContinueWithoutCredential,
     };
 
-    URLAuthenticationChallenge(const std::string& method, const std::string& host, int previousFailureCount)
-        : m_Method(method), m_Host(host), m_PreviousFailureCount(previousFailureCount)
+    // The protection space is the origin of url: its scheme, host and the port it reaches.
+    URLAuthenticationChallenge(const std::string& method, const URL& url, int previousFailureCount)
+        : m_Method(method), m_Protocol(url.Scheme()), m_Host(url.Host()), m_Port(url.EffectivePort()), m_PreviousFailureCount(previousFailureCount)
     {
     }
 
     const std::string& AuthenticationMethod() const { return m_Method; }
+    const std::string& Protocol() const { return m_Protocol; }
     const std::string& Host() const { return m_Host; }
+    int Port() const { return m_Port; }
+    // Whether the challenge comes from the origin of url.
+    bool IsFromOriginOf(const URL& url) const
+    {
+        return URLEqualsIgnoringCase(m_Protocol, url.Scheme()) && URLEqualsIgnoringCase(m_Host, url.Host()) && m_Port == url.EffectivePort();
+    }
     int PreviousFailureCount() const { return m_PreviousFailureCount; }
 
     void UseCredential(const std::string& user, const std::string& password, URLCredentialPersistence persistence);
@@ -59,7 +67,9 @@ public:
 
 private:
     std::string m_Method;
+    std::string m_Protocol;
     std::string m_Host;
+    int m_Port;
     int m_PreviousFailureCount;
     Answer m_Answer = kUnanswered;
     std::string m_User;
@@ -131,3 +141,14 @@ void URLLoadingSetTrustAnchorsFile(const std::string& pemPath);
 void URLLoadingSetSandboxRoots(const std::vector<std::string>& roots);
 // Whether an absolute path, once its links are resolved, lies inside the sandbox.
 bool URLLoadingIsInsideSandbox(const std::string& path);
+
+// The largest body a response may bring (announced or received); a larger one fails the request
+// with the data-length error. A bound on what one download can take from memory.
+const uint64_t kURLLoadingDefaultMaximumBodyLength = 256ull * 1024 * 1024;
+void URLLoadingSetMaximumBodyLength(uint64_t bytes);
+// A transfer that moves fewer than minimumBytesPerSecond for `seconds` in a row (or the request's
+// own timeout interval, when that is shorter) has stalled: it fails with the timed-out error. A
+// sender that trickles a byte now and then is cut off as one that sends nothing.
+const long kURLLoadingDefaultStallBytesPerSecond = 64;
+const long kURLLoadingDefaultStallSeconds = 60;
+void URLLoadingSetStallLimit(long minimumBytesPerSecond, long seconds);

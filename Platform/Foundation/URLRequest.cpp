@@ -35,6 +35,13 @@ void URLRequest::RemoveHTTPHeaderField(const std::string& field)
 
 const std::string* URLRequest::ValueForHTTPHeaderField(const std::string& field) const { return FindField(m_Headers, field); }
 
+bool URLHeaderFieldIsWellFormed(const std::string& name, const std::string& value)
+{
+    static const char kLineBytes[] = {'\r', '\n', '\0'};
+    const std::string forbidden(kLineBytes, sizeof(kLineBytes));
+    return name.find_first_of(forbidden) == std::string::npos && value.find_first_of(forbidden) == std::string::npos;
+}
+
 HTTPURLResponse::HTTPURLResponse(const URL& url, int statusCode, const URLHeaderFields& headers)
     : URLResponse(url, -1), m_StatusCode(statusCode)
 {
@@ -139,6 +146,7 @@ URLError URLError::WithCode(int code)
         case kURLErrorUserCancelledAuthentication: error.localizedDescription = "The operation couldn't be completed. (NSURLErrorDomain error -1012.)"; break;
         case kURLErrorFileDoesNotExist: error.localizedDescription = "The requested URL was not found on this server."; break;
         case kURLErrorFileIsDirectory: error.localizedDescription = "file is directory"; break;
+        case kURLErrorDataLengthExceedsMaximum: error.localizedDescription = "resource exceeds maximum size"; break;
         case kURLErrorNoPermissionsToReadFile: error.localizedDescription = "You do not have permission to access the requested resource."; break;
         case kURLErrorSecureConnectionFailed:
             error.localizedDescription = "An SSL error has occurred and a secure connection to the server cannot be made.";

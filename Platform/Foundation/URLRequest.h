@@ -11,6 +11,10 @@
 // Header fields in the order they were set; names compare without regard to case.
 typedef std::vector<std::pair<std::string, std::string>> URLHeaderFields;
 
+// False when a header's name or value holds a carriage return, line feed or zero byte: sent as
+// written, such a field would end the header early and add headers of its own.
+bool URLHeaderFieldIsWellFormed(const std::string& name, const std::string& value);
+
 class URLRequest
 {
 public:
@@ -94,6 +98,7 @@ enum URLErrorCode
     kURLErrorFileDoesNotExist = -1100,
     kURLErrorFileIsDirectory = -1101,
     kURLErrorNoPermissionsToReadFile = -1102,
+    kURLErrorDataLengthExceedsMaximum = -1103,
     kURLErrorSecureConnectionFailed = -1200,
     kURLErrorServerCertificateUntrusted = -1202,
 };

@@ -1,4 +1,5 @@
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Darwin/FileReplacing.h"
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -79,6 +80,9 @@ void UserDefaults::LoadLocked()
     const std::string path = StorePath();
     if (path.empty())
         return;
+    // A run killed while it wrote the store leaves its temporary file beside it.
+    const size_t slash = path.find_last_of('/');
+    RemoveStaleReplacingFiles(path.substr(0, slash), path.substr(slash + 1) + ".");
     std::ifstream file(path, std::ios::binary);
     if (!file)
         return;  // nothing stored yet

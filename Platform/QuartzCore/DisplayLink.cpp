@@ -1,11 +1,17 @@
 #include "Platform/QuartzCore/DisplayLink.h"
+#include <atomic>
 #include "Platform/Darwin/DeviceProfile.h"
 #include "Platform/Darwin/SystemLog.h"
 
 namespace
 {
     int64_t RefreshTime(int64_t refresh, int rate) { return refresh * 1000000000 / rate; }
+
+    std::atomic<int> s_FrameClockRate{0};
 }
+
+void DisplayLink::SetFrameClockRate(int framesPerSecond) { s_FrameClockRate.store(framesPerSecond > 0 ? framesPerSecond : 0, std::memory_order_relaxed); }
+int DisplayLink::GetFrameClockRate() { return s_FrameClockRate.load(std::memory_order_relaxed); }
 
 DisplayLink::DisplayLink(Target target, int screenIndex) : m_Target(std::move(target))
 {
@@ -27,6 +33,11 @@ void DisplayLink::AddToRunLoop(RunLoop& loop)
         return;
     }
     m_Loop = &loop;
+    if (const int frameRate = GetFrameClockRate())
+    {
+        m_Rate = frameRate;
+        m_FrameClock = true;
+    }
     // The first refresh strictly after now.
     const int64_t now = loop.NowNanoseconds();
     m_NextRefresh = now * m_Rate / 1000000000 + 1;
@@ -45,7 +56,7 @@ void DisplayLink::OnRefresh(int64_t refresh)
     ScheduleNext();
     if (m_Paused)
         return;
-    if (++m_RefreshesSinceFire < m_FrameInterval)
+    if (!m_FrameClock && ++m_RefreshesSinceFire < m_FrameInterval)
         return;
     m_RefreshesSinceFire = 0;
     m_Timestamp = RefreshTime(refresh, m_Rate);

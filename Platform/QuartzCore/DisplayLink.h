@@ -1,6 +1,8 @@
 // The display link (CADisplayLink): calls its target on the run loop at every `frameInterval`-th
 // refresh of its screen, except while paused. Refreshes fall on the screen's refresh grid of the
-// run loop's clock (refresh k at k / rate seconds).
+// run loop's clock (refresh k at k / rate seconds). Under a frame clock (vexel-player's
+// -virtual-clock) every link added to a run loop refreshes at the frame clock's rate instead and
+// fires at each refresh whatever its frame interval, so each frame lasts exactly 1 / rate seconds.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -13,6 +15,10 @@ public:
 
     // The screen is an index into the profile's screens; its refresh rate drives the link.
     explicit DisplayLink(Target target, int screenIndex = 0);
+    // The frame clock's rate in frames per second; 0 (the default) gives links their screens'
+    // rates and frame intervals. Read when a link is added to its run loop.
+    static void SetFrameClockRate(int framesPerSecond);
+    static int GetFrameClockRate();
     ~DisplayLink();
     DisplayLink(const DisplayLink&) = delete;
     DisplayLink& operator=(const DisplayLink&) = delete;
@@ -40,6 +46,8 @@ private:
     RunLoopTimerId m_Timer = 0;
     int m_Rate = 60;
     int m_FrameInterval = 1;
+    // On the frame clock: every refresh fires.
+    bool m_FrameClock = false;
     bool m_Paused = false;
     bool m_Invalidated = false;
     int64_t m_NextRefresh = 0;

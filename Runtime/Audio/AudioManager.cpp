@@ -664,8 +664,6 @@ void AudioManager::DispatchConfigurationChanged()
     --m_ConfigurationCallbackDepth;
 }
 
-AudioManager& GetAudioManager() { return *GetAudioManagerPtr(); }
-
 AudioManager* GetAudioManagerPtr()
 {
     GameManager* manager = GetManagerFromContext(kAudioManager);

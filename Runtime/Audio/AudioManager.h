@@ -185,5 +185,4 @@ private:
 };
 
 // The manager of slot 3; the pointer form is null before the global managers are loaded.
-AudioManager& GetAudioManager();
 AudioManager* GetAudioManagerPtr();

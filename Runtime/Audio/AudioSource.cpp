@@ -256,10 +256,11 @@ void AudioSource::FixedUpdate()
 
 bool AudioSource::BuildOutputGroups()
 {
-    AudioManager& manager = GetAudioManager();
-    AudioKit::System* system = manager.GetKitSystem();
+    AudioManager* audio = GetAudioManagerPtr();
+    AudioKit::System* system = audio != nullptr ? audio->GetKitSystem() : nullptr;
     if (system == nullptr)
         return false;
+    AudioManager& manager = *audio;
     if (m_DryGroup == nullptr)
         VEXEL_AUDIO_CHECK_TEXT(kSource, system->createChannelGroup("ASrcDryGroup", &m_DryGroup),
                                "GetAudioManager().GetFMODSystem()->createChannelGroup(\"ASrcDryGroup\", &m_dryGroup)");
@@ -291,9 +292,10 @@ bool AudioSource::BuildOutputGroups()
 
 void AudioSource::ApplyOutputRouting()
 {
-    if (m_DryGroup == nullptr || m_WetGroup == nullptr)
+    AudioManager* audio = GetAudioManagerPtr();
+    if (m_DryGroup == nullptr || m_WetGroup == nullptr || audio == nullptr)
         return;
-    AudioManager& manager = GetAudioManager();
+    AudioManager& manager = *audio;
     AudioKit::ChannelGroup* output = manager.GetMixerGroupOutput(m_OutputAudioMixerGroup.instanceID);
     if (output == nullptr)
     {
@@ -523,9 +525,12 @@ void AudioSource::Play(double startTime)
 
 void AudioSource::StartScheduled(double startTime)
 {
-    AudioManager& manager = GetAudioManager();
+    AudioManager* audio = GetAudioManagerPtr();
+    if (audio == nullptr)
+        return;
+    AudioManager& manager = *audio;
     SoundChannelInstance* voice = m_Channel.Get();
-    if (voice != nullptr && startTime != 0)
+    if (voice != nullptr && startTime != 0 && manager.GetKitSystem() != nullptr)
     {
         int rate = 0;
         manager.GetKitSystem()->getSoftwareFormat(&rate, nullptr, nullptr, nullptr, nullptr, nullptr);
@@ -909,7 +914,8 @@ float AudioSource::GetAttenuation()
     {
     case kRolloffLogarithmic:
     {
-        const float scale = GetAudioManager().m_RolloffScale;
+        const AudioManager* audio = GetAudioManagerPtr();
+        const float scale = audio != nullptr ? audio->m_RolloffScale : 1.0f;
         if (scale != 1.0f && d > minDistance)
             d = minDistance + scale * (d - minDistance);
         // Inside the minimum distance (a source at the listener included) the sound is full.

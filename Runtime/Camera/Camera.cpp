@@ -3,7 +3,8 @@
 #include <cstring>
 #include "Runtime/Camera/CameraRenderLoop.h"
 #include "Runtime/Camera/CameraTransfer.h"
-#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Graphics/QualitySettings.h"
+#include "Runtime/Graphics/RenderCameras.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/Shadows/ShadowMapCache.h"
@@ -24,6 +25,38 @@ namespace
     // Set at class initialisation on the main thread.
     int32_t s_HDRKeyword = -1;
     int32_t s_ColorSpaceGammaKeyword = -1;
+
+    // What the asset layer below asks of cameras (Runtime/Graphics/RenderCameras.h). The render
+    // manager's parts answer as if there were no camera while it does not exist.
+    Camera* CurrentRenderCamera()
+    {
+        RenderManager* manager = GetRenderManagerPtr();
+        return manager != nullptr ? manager->GetCurrentCamera() : nullptr;
+    }
+
+    void RenderSurfaceReleased(RenderSurface* surface, Object* renderTexture)
+    {
+        if (RenderManager* manager = GetRenderManagerPtr())
+            manager->OnRenderSurfaceReleased(surface, renderTexture);
+    }
+
+    void RenderTextureDestroyed(Object* renderTexture)
+    {
+        if (RenderManager* manager = GetRenderManagerPtr())
+            manager->OnRenderTextureDestroyed(renderTexture);
+    }
+
+    const RenderCameraFunctions kRenderCameraFunctions = {
+        &CurrentRenderCamera,
+        [](const Camera& camera) { return camera.GetWorldToCameraMatrix(); },
+        [](const Camera& camera) { return camera.GetWorldToClipMatrix(); },
+        [](const Camera& camera) { return camera.GetCameraToWorldMatrix(); },
+        [](const Camera& camera) { return camera.GetCullingMask(); },
+        [](const Camera& camera) { return camera.HasResolvedTargetTexture(); },
+        [](const Camera& camera) { return camera.GetScreenViewportRect(); },
+        &RenderSurfaceReleased,
+        &RenderTextureDestroyed,
+    };
 }
 
 Camera::Camera(MemoryLabel label, ObjectCreationMode mode)
@@ -135,6 +168,8 @@ void Camera::InitializeClass()
     ShaderKeywordMap::Create("SOFTPARTICLES_ON");
     s_HDRKeyword = ShaderKeywordMap::Create("VEXEL_HDR_ON");
     s_ColorSpaceGammaKeyword = ShaderKeywordMap::Create("VEXEL_COLORSPACE_GAMMA");
+    // Every camera the asset layer meets is of this class; the table stays valid for the process.
+    SetRenderCameraFunctions(&kRenderCameraFunctions);
 }
 
 int32_t Camera::GetHDRKeyword() { return s_HDRKeyword; }

@@ -12,6 +12,7 @@
 #include "Runtime/Foundation/Math/Matrix4x4.h"
 #include "Runtime/Foundation/Math/Rect.h"
 #include "Runtime/Foundation/Strings/EngineString.h"
+#include "Runtime/Graphics/ViewMath.h"
 #include "Runtime/GraphicsDevice/GfxDeviceTypes.h"
 #include "Runtime/Objects/GameObjects/Behaviour.h"
 
@@ -38,13 +39,6 @@ struct CameraMatrices
     Matrix4x4f worldToCamera;
     Matrix4x4f projection;
     Vector3f position;
-};
-
-// A pixel rectangle (origin bottom left).
-struct PixelRect
-{
-    int32_t x = 0, y = 0, width = 0, height = 0;
-    bool operator==(const PixelRect& o) const { return x == o.x && y == o.y && width == o.width && height == o.height; }
 };
 
 // A ray with a normalised direction.
@@ -235,8 +229,7 @@ public:
     // path allows it, and anti-aliasing is off or the path is deferred.
     bool GetUsingHDR() const;
 
-    // Culling and rendering (CameraCull.cpp, below the shader layer; CameraRender.cpp, in the
-    // render loops' library, which sees the shader state and the render textures).
+    // Culling and rendering (CameraCull.cpp and CameraRender.cpp, in the render loops' library).
     // False for an empty or off-screen viewport, far <= near, a perspective near <= 0, or a
     // vanishing field of view or orthographic size: such a camera is neither culled nor rendered.
     bool IsValidToRender() const;

@@ -1,6 +1,6 @@
 // The camera's side of culling: the validity test, the culling request, the camera's script
-// messages and the culling parameters handed to CullScene. Built into the render loops' library:
-// the replacement shader and its tag id belong to the shader layer.
+// messages and the culling parameters handed to CullScene. Built into the render loops' library,
+// with the camera's render.
 #include <cmath>
 #include <new>
 #include "Runtime/Camera/Camera.h"

@@ -2,8 +2,8 @@
 // between world, screen and viewport coordinates.
 #include <cmath>
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/QualitySettings.h"
-#include "Runtime/Camera/ViewMath.h"
+#include "Runtime/Graphics/QualitySettings.h"
+#include "Runtime/Graphics/ViewMath.h"
 #include "Runtime/GraphicsDevice/GfxDeviceTypes.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"

@@ -1,25 +1,25 @@
 // The camera's render: the render step around its render loop, the set-up that loads its target,
 // viewport, matrices and built-in shader constants into the device, its depth textures, and the
-// clear and skybox steps the render loops call back. Built into the render loops' library: it
-// needs the global shader state and the render textures, which sit above the camera library.
+// clear and skybox steps the render loops call back. Built into the render loops' library, with the
+// loops it drives.
 #include <cmath>
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRenderLoop.h"
 #include "Runtime/Camera/Culling/CullResults.h"
 #include "Runtime/Camera/Effects/Blit.h"
 #include "Runtime/Camera/Effects/ImageFilters.h"
-#include "Runtime/Camera/Effects/RenderingCommandBuffer.h"
+#include "Runtime/Graphics/RenderingCommandBuffer.h"
 #include "Runtime/Camera/Effects/TempRenderTexturePool.h"
-#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/Shadows/ShadowMapCache.h"
 #include "Runtime/Camera/Shadows/ShadowSettings.h"
-#include "Runtime/Camera/ViewMath.h"
+#include "Runtime/Graphics/ViewMath.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Graphics/RenderTargetUtilities.h"
 #include "Runtime/Graphics/Renderers/BillboardShaderParams.h"
-#include "Runtime/Graphics/Shaders/FastPropertyName.h"
+#include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/Graphics/Shaders/GlobalShaderState.h"
 #include "Runtime/Graphics/Shaders/ParsedShader.h"
 #include "Runtime/Graphics/Shaders/ScriptMapper.h"

@@ -1,6 +1,6 @@
-// The camera's way up to its render loop. The loop draws with materials, shaders and render
-// textures, which sit above the camera library, so the camera reaches it through this table,
-// filled by the render loops' library (InstallCameraRenderLoop) when the engine starts.
+// The camera's way up to its render loop, whose library (vexel_render_loops) sits above the camera's:
+// the camera reaches it through this table, filled by the render loops' library
+// (InstallCameraRenderLoop) when the engine starts.
 #pragma once
 
 class Camera;

@@ -1,5 +1,5 @@
 #include "Runtime/Camera/QualitySettingsBindings.h"
-#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Objects/Managers/PlayerSettings.h"
 
 namespace QualitySettingsBindings

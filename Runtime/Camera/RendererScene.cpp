@@ -194,6 +194,7 @@ void CreateRendererScene()
     if (g_RendererScene != nullptr)
         return;
     g_RendererScene = new RendererScene();
+    SetRendererSceneInterface(g_RendererScene);
     GetEngineEventCallbacks().cullingAndShadowSetup.Register(&NotifyVisibleAfterCulling);
 }
 
@@ -202,6 +203,7 @@ void DestroyRendererScene()
     if (g_RendererScene == nullptr)
         return;
     GetEngineEventCallbacks().cullingAndShadowSetup.Unregister(&NotifyVisibleAfterCulling);
+    SetRendererSceneInterface(nullptr);
     delete g_RendererScene;
     g_RendererScene = nullptr;
 }

@@ -1,15 +1,17 @@
 // The process-wide list of renderers that may be drawn, laid out for culling: parallel node,
 // bounds and visibility arrays addressed by SceneHandle. Changed only on the main thread, and
-// never while a cull holds it (additions are refused and removals deferred while locked).
+// never while a cull holds it (additions are refused and removals deferred while locked). The
+// renderers reach it through IRendererScene, which it installs while it exists.
 #pragma once
 #include <cstdint>
 #include "Runtime/Camera/IntermediateRenderers.h"
-#include "Runtime/Camera/SceneNode.h"
+#include "Runtime/Graphics/Renderers/RendererSceneInterface.h"
+#include "Runtime/Graphics/Renderers/SceneNode.h"
 #include "Runtime/Foundation/Containers/DynamicArray.h"
 
 struct CullingData;
 
-class RendererScene
+class RendererScene final : public IRendererScene
 {
 public:
     // Visibility byte bits.
@@ -26,14 +28,14 @@ public:
     RendererScene& operator=(const RendererScene&) = delete;
 
     // -1 while locked; otherwise the new node's handle (the caller stores it in the renderer).
-    SceneHandle AddRenderer(BaseRenderer& renderer);
+    SceneHandle AddRenderer(BaseRenderer& renderer) override;
     // The removed renderer, or null with "Invalid SceneHandle" for a handle out of range.
-    BaseRenderer* RemoveRenderer(SceneHandle handle);
+    BaseRenderer* RemoveRenderer(SceneHandle handle) override;
     void SetLocked(bool locked) { m_LockCount += locked ? 1 : -1; }
     bool IsLocked() const { return m_LockCount > 0; }
 
     // Queues a moved renderer's bounds for the next UpdateDirtyBounds.
-    void SetBoundsDirty(SceneHandle handle);
+    void SetBoundsDirty(SceneHandle handle) override;
     void UpdateDirtyBounds();
     void ApplyPendingRemovals();
     void RebuildStaticIfRequested();
@@ -56,8 +58,8 @@ public:
     const AABB* GetDynamicBounds() const { return m_Bounds.data() + GetStaticObjectCount(); }
     uint8_t GetVisibility(SceneHandle handle) const { return m_Visibility[size_t(handle)]; }
     // A registered renderer writes its node and bounds through these (the handle is its own).
-    SceneNode& GetNode(SceneHandle handle) { return m_Nodes[size_t(handle)]; }
-    void SetBounds(SceneHandle handle, const AABB& bounds) { m_Bounds[size_t(handle)] = bounds; }
+    SceneNode& GetNode(SceneHandle handle) override { return m_Nodes[size_t(handle)]; }
+    void SetBounds(SceneHandle handle, const AABB& bounds) override { m_Bounds[size_t(handle)] = bounds; }
     IntermediateRenderers& GetIntermediateRenderers() { return m_IntermediateRenderers; }
 
 private:

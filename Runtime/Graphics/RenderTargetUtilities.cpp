@@ -1,5 +1,5 @@
 #include "Runtime/Graphics/RenderTargetUtilities.h"
-#include "Runtime/Camera/ViewMath.h"
+#include "Runtime/Graphics/ViewMath.h"
 #include "Runtime/Graphics/Shaders/ParsedShader.h"
 #include "Runtime/Graphics/Shaders/Shader.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"

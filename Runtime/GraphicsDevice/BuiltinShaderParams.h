@@ -1,9 +1,9 @@
 // The engine-wide shader values kept in the device (3360 bytes); the built-in names and their ids
-// are the property-name layer's (Runtime/Graphics/Shaders/BuiltinShaderParamNames.h).
+// are the property-name layer's (Runtime/GraphicsDevice/BuiltinShaderParamNames.h).
 #pragma once
 #include <cstdint>
 #include "Runtime/Foundation/Math/Matrix4x4.h"
-#include "Runtime/Graphics/Shaders/BuiltinShaderParamNames.h"
+#include "Runtime/GraphicsDevice/BuiltinShaderParamNames.h"
 #include "Runtime/GraphicsDevice/GfxDeviceTypes.h"
 
 enum BuiltinVectorIndex

@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cstring>
 #include "Runtime/Foundation/Logging/LogAssert.h"
-#include "Runtime/Graphics/Shaders/BuiltinShaderParamNames.h"
-#include "Runtime/Graphics/Shaders/FastPropertyName.h"
+#include "Runtime/GraphicsDevice/BuiltinShaderParamNames.h"
+#include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/GraphicsDevice/BuiltinShaderParams.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 

@@ -1,6 +1,6 @@
 #include "Runtime/IMGUI/GUITexture.h"
 #include <cmath>
-#include "Runtime/Camera/ViewMath.h"
+#include "Runtime/Graphics/ViewMath.h"
 #include "Runtime/Graphics/Materials/Material.h"
 #include "Runtime/Graphics/Texture/Texture.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"

@@ -9,26 +9,14 @@
 
 namespace
 {
-LightCommandBufferCopier s_CopyCommandBuffers = nullptr;  // main thread only
-
-// Shares every buffer of the source's lists, each with a reference of its own.
-void ShareCommandBuffers(const SharedLightData& from, SharedLightData& to)
-{
-    for (int32_t event = 0; event < from.m_CommandBuffers.GetCount(); ++event)
-        for (RenderingCommandBuffer* buffer : from.m_CommandBuffers.GetList(event))
-            to.m_CommandBuffers.Add(event, buffer);
-}
-
 ColorRGBA Scaled(const ColorRGBA& c, float intensity) { return ColorRGBA(c.r * intensity, c.g * intensity, c.b * intensity, c.a * intensity); }
 
 }
 
-SharedLightData::SharedLightData(const SharedLightData& source, MemoryLabel label) : ThreadSharedObject(label), LightParameters(source)
+SharedLightData::SharedLightData(const SharedLightData& source, MemoryLabel label)
+    : ThreadSharedObject(label), LightParameters(source), m_CommandBuffers(source.m_CommandBuffers)
 {
-    (s_CopyCommandBuffers != nullptr ? s_CopyCommandBuffers : &ShareCommandBuffers)(source, *this);
 }
-
-void SetLightCommandBufferCopier(LightCommandBufferCopier copier) { s_CopyCommandBuffers = copier; }
 
 LightBakeState SharedLightData::GetBakeState() const
 {

@@ -2,7 +2,7 @@
 // drawing: the light copies it before writing while others still hold it.
 #pragma once
 #include <cstdint>
-#include "Runtime/Camera/Effects/RenderingCommandBuffer.h"
+#include "Runtime/Graphics/RenderingCommandBuffer.h"
 #include "Runtime/Foundation/Containers/ListNode.h"
 #include "Runtime/Foundation/Math/Color.h"
 #include "Runtime/Foundation/Math/Matrix4x4.h"
@@ -134,12 +134,6 @@ protected:
         m_CommandBuffers.RemoveAllCommandBuffers();
     }
 };
-
-// Copies the command buffers of `from`'s event lists into new buffers appended to `to`'s. The
-// render loops' library, which owns the buffers' contents, installs it; until then a copied block
-// shares the source's buffers (each with a reference of its own).
-typedef void (*LightCommandBufferCopier)(const SharedLightData& from, SharedLightData& to);
-void SetLightCommandBufferCopier(LightCommandBufferCopier copier);
 
 // m_Resolution, or the current quality level's shadow resolution when it is -1.
 int32_t GetLightShadowResolution(const SharedLightData& light, int32_t qualityShadowResolution);

@@ -151,7 +151,6 @@ private:
 };
 } // namespace
 
-PhysicsManager& GetPhysicsManager() { return *GetPhysicsManagerPtr(); }
 PhysicsManager* GetPhysicsManagerPtr() { return static_cast<PhysicsManager*>(GetManagerPtrFromContext(kPhysicsManager)); }
 
 bool PhysicsManager::IsKitRunning() { return s_Physics != nullptr && s_Scene != nullptr; }

@@ -202,5 +202,4 @@ private:
     bool m_RigidbodyRegistered;
 };
 
-PhysicsManager& GetPhysicsManager();
 PhysicsManager* GetPhysicsManagerPtr();

@@ -5,7 +5,7 @@
 #include "Runtime/Camera/Culling/LODGroupManager.h"
 #include "Runtime/Camera/Effects/ReflectionProbes.h"
 #include "Runtime/Camera/Effects/TempRenderTexturePool.h"
-#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Graphics/Renderers/Renderer.h"
@@ -219,11 +219,14 @@ namespace
     }
     // The frame's skinning of the visible skinned meshes (those driven by cloth have their own pass).
     void SkinVisibleSkinnedMeshes() { SkinnedMeshRenderer::UpdateAllSkinnedMeshes(true); }
-    // The tree wind pass, before the scripts' update, at the time manager's current time.
+    // The tree wind pass, before the scripts' update, at the time manager's current time; without
+    // a time manager the clock does not move, so the wind does not either.
     void AdvanceTreeWind()
     {
-        if (TreeWindManager* manager = GetTreeWindManager())
-            manager->AdvanceAll(GetTimeManager().GetCurTime());
+        TreeWindManager* manager = GetTreeWindManager();
+        const TimeManager* time = GetTimeManagerPtr();
+        if (manager != nullptr && time != nullptr)
+            manager->AdvanceAll(time->GetCurTime());
     }
     int CurrentVSyncCount()
     {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Graphics/Materials/Material.h"
-#include "Runtime/Graphics/Shaders/FastPropertyName.h"
+#include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/Graphics/Texture/Texture.h"
 #include "Runtime/Objects/Time/TimeManager.h"
 #include "Runtime/Serialization/Transfer/FieldRenames.h"

@@ -1,9 +1,9 @@
 #include "Tools/ContentBuilder/BuiltinResourcesContent.h"
 #include <algorithm>
 #include <cstdio>
-#include "Runtime/Camera/Services/SharedTextureData.h"
 #include "Runtime/Foundation/Utilities/PathUtilities.h"
 #include "Runtime/Graphics/Materials/Material.h"
+#include "Runtime/Graphics/Texture/SharedTextureData.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/GraphicsDevice/TextureFormatInfo.h"
 #include "Tools/ContentBuilder/FontContent.h"

@@ -31,19 +31,25 @@
 // (LevelContent.h). "audio" is the player data with the audio scene of AudioContent.h.
 // "gamecenter" is the player data with vexel-player's Game Center script on level0
 // (GameCenterContent.h). "moving-camera" is the player data's cube scene and shared assets with
-// vexel-player's camera-moving script on the "Main Camera" (MovingCameraContent.h). Every
+// vexel-player's camera-moving script on the "Main Camera" (MovingCameraContent.h), and
+// "input-probe" the same with its input-logging script there instead (InputProbeContent.h). Every
 // variant holds the built-in resources file "vexel default resources" (BuiltinResourcesContent.h),
 // whose shaders the script mapper of "globalgamemanagers" lists by name. Every scene holds its
-// render settings after its game objects (SceneSettingsContent.h). "lit" is the player data with
-// level0's cubes drawn by "Lit/Color" under a directional light, flat ambient and exponential fog
-// (LitSceneContent.h): the cubes' materials at path ids 2 and 3 of "sharedassets0.assets".
+// render settings after its game objects (SceneSettingsContent.h).
+// "minimal" is the player data (level0's cube scene and its shared assets) with only the managers
+// start-up requires in "globalgamemanagers"; "minimal+<class>" adds the optional manager of that
+// class at its slot (e.g. "minimal+TimeManager"). "lit" is the player data with level0's cubes drawn
+// by "Lit/Color" under a directional light, flat ambient and exponential fog (LitSceneContent.h):
+// the cubes' materials at path ids 2 and 3 of "sharedassets0.assets".
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <cstring>
 #include <initializer_list>
 #include <string>
 #include <vector>
 #include "Runtime/Camera/GraphicsSettings.h"
-#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/Materials/Material.h"
 #include "Runtime/Foundation/RuntimeInitialize.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
@@ -65,6 +71,7 @@
 #include "Tools/ContentBuilder/BuiltinResourcesContent.h"
 #include "Tools/ContentBuilder/DrivenScriptContent.h"
 #include "Tools/ContentBuilder/GameCenterContent.h"
+#include "Tools/ContentBuilder/InputProbeContent.h"
 #include "Tools/ContentBuilder/LevelContent.h"
 #include "Tools/ContentBuilder/LifetimeContent.h"
 #include "Tools/ContentBuilder/LitSceneContent.h"
@@ -87,7 +94,7 @@
 
 namespace
 {
-    enum Variant { kFullData, kScripted, kNoManagers, kWrongClass, kNoPreload, kLifetime, kScriptFields, kDriven, kLevels, kPhysics, kAudio, kGameCenter, kMovingCamera,
+    enum Variant { kFullData, kScripted, kNoManagers, kWrongClass, kNoPreload, kLifetime, kScriptFields, kDriven, kLevels, kPhysics, kAudio, kGameCenter, kMovingCamera, kMinimal, kInputProbe,
                    kLit };
 
     // The global managers written, by slot; slots whose class this build lacks stay empty.
@@ -125,7 +132,10 @@ namespace
     class ContentBuilder
     {
     public:
-        ContentBuilder(const std::string& folder, Variant variant) : m_Folder(folder), m_Variant(variant), m_Lifetime(m_Identifiers), m_ScriptFields(m_Identifiers) {}
+        ContentBuilder(const std::string& folder, Variant variant, int optionalSlot)
+            : m_Folder(folder), m_Variant(variant), m_OptionalSlot(optionalSlot), m_Lifetime(m_Identifiers), m_ScriptFields(m_Identifiers)
+        {
+        }
         ~ContentBuilder()
         {
             for (Object* object : m_Assets)
@@ -159,6 +169,8 @@ namespace
                 return false;
             if (m_Variant == kMovingCamera && (m_Script = Keep(MakeCameraMoverScript())) == nullptr)
                 return false;
+            if (m_Variant == kInputProbe && (m_Script = Keep(MakeInputProbeScript())) == nullptr)
+                return false;
             if (m_Variant == kPhysics && ((m_Script = Keep(MakeHostScript(PhysicsTestScene::kCrateScript))) == nullptr ||
                                           (m_FloorMesh = static_cast<Mesh*>(Keep(MakeMeshFloor()))) == nullptr))
                 return false;
@@ -172,8 +184,18 @@ namespace
         }
 
     private:
-        // The full data's level0 draws the two cubes; the moving-camera data draws them too.
-        bool HasCubeScene() const { return m_Variant == kFullData || m_Variant == kMovingCamera; }
+        // The full data's level0 draws the two cubes; the moving-camera, minimal and input-probe data too.
+        bool HasCubeScene() const { return m_Variant == kFullData || m_Variant == kMovingCamera || m_Variant == kMinimal || m_Variant == kInputProbe; }
+        // Level0's camera holds a script of vexel-player's own assembly.
+        bool HasCameraScript() const { return m_Variant == kMovingCamera || m_Variant == kInputProbe; }
+
+        // The minimal data writes the required managers and the one optional slot it names.
+        bool WritesSlot(int slot) const
+        {
+            if (m_Variant != kMinimal || slot == m_OptionalSlot)
+                return true;
+            return std::find(std::begin(kFirstGlobalManagerSlots), std::end(kFirstGlobalManagerSlots), slot) != std::end(kFirstGlobalManagerSlots);
+        }
 
         Object* Keep(Object* object)
         {
@@ -213,7 +235,7 @@ namespace
                 build->m_GraphicsAPIs.push_back(BuildSettings::kGraphicsAPIOpenGLES2);
                 build->m_Version = GetEngineVersionString();
             }
-            else if (manager != nullptr && (m_Variant == kDriven || m_Variant == kLevels || m_Variant == kGameCenter || m_Variant == kMovingCamera))
+            else if (manager != nullptr && (m_Variant == kDriven || m_Variant == kLevels || m_Variant == kGameCenter || HasCameraScript()))
                 FillScriptManagerAssemblies(*manager, kDrivenScriptAssembly);
             else if (manager != nullptr)
                 FillScriptManager(*manager, m_Variant == kScripted);
@@ -232,7 +254,7 @@ namespace
         {
             SerializedFileWriter writer(m_Identifiers, "globalgamemanagers", true);
             for (int slot : kWrittenSlots)
-                if (Object* manager = MakeManager(slot))
+                if (Object* manager = WritesSlot(slot) ? MakeManager(slot) : nullptr)
                     writer.AddObject(*manager, slot + 1);
             return Write(writer, "globalgamemanagers");
         }
@@ -366,7 +388,7 @@ namespace
                 !CubeScene::AddToLevel(camera, m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kBuiltinCubeMeshPathID),
                                        m_CubeMaterials, levelObjects, m_Roots))
                 return false;
-            if (m_Variant == kMovingCamera && AddScriptComponent(camera, *m_Script) == nullptr)
+            if (HasCameraScript() && AddScriptComponent(camera, *m_Script) == nullptr)
                 return false;
             RenderSettings* settings = static_cast<RenderSettings*>(Keep(MakeSceneRenderSettings()));
             if (settings == nullptr)
@@ -428,6 +450,7 @@ namespace
 
         std::string m_Folder;
         Variant m_Variant;
+        int m_OptionalSlot; // the minimal data's one optional manager, -1 for none
         ContentIdentifiers m_Identifiers;
         std::vector<Object*> m_Assets;
         std::vector<GameObject*> m_Roots;
@@ -446,7 +469,7 @@ namespace
         static const struct { const char* name; Variant variant; } kVariants[] = {
             {"full", kFullData}, {"scripted", kScripted}, {"no-managers", kNoManagers}, {"wrong-class", kWrongClass}, {"no-preload", kNoPreload},
             {"lifetime", kLifetime}, {"script-fields", kScriptFields}, {"driven", kDriven}, {"levels", kLevels}, {"physics", kPhysics}, {"audio", kAudio},
-            {"gamecenter", kGameCenter}, {"moving-camera", kMovingCamera},
+            {"gamecenter", kGameCenter}, {"moving-camera", kMovingCamera}, {"input-probe", kInputProbe},
             {"lit", kLit}};
         for (const auto& entry : kVariants)
             if (std::strcmp(text, entry.name) == 0)
@@ -456,14 +479,38 @@ namespace
             }
         return false;
     }
+
+    // "minimal", or "minimal+<class>" with an optional global manager this build writes.
+    bool ParseMinimalVariant(const char* text, Variant& variant, int& optionalSlot)
+    {
+        const char kMinimalName[] = "minimal";
+        if (std::strncmp(text, kMinimalName, sizeof(kMinimalName) - 1) != 0)
+            return false;
+        const char* rest = text + sizeof(kMinimalName) - 1;
+        variant = kMinimal;
+        optionalSlot = -1;
+        if (*rest == '\0')
+            return true;
+        if (*rest != '+')
+            return false;
+        for (int slot : kWrittenSlots)
+            if (std::strcmp(rest + 1, kManagerSlotClassNames[slot]) == 0 &&
+                std::find(std::begin(kFirstGlobalManagerSlots), std::end(kFirstGlobalManagerSlots), slot) == std::end(kFirstGlobalManagerSlots))
+            {
+                optionalSlot = slot;
+                return true;
+            }
+        return false;
+    }
 }
 
 int main(int argc, char** argv)
 {
     Variant variant = kFullData;
-    if (argc < 2 || argc > 3 || (argc == 3 && !ParseVariant(argv[2], variant)))
+    int optionalSlot = -1;
+    if (argc < 2 || argc > 3 || (argc == 3 && !ParseVariant(argv[2], variant) && !ParseMinimalVariant(argv[2], variant, optionalSlot)))
     {
-        std::fprintf(stderr, "usage: %s <output folder> [full|scripted|no-managers|wrong-class|no-preload|lifetime|script-fields|driven|levels|physics|audio|gamecenter|moving-camera|lit]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <output folder> [full|scripted|no-managers|wrong-class|no-preload|lifetime|script-fields|driven|levels|physics|audio|gamecenter|moving-camera|input-probe|minimal[+<manager class>]|lit]\n", argv[0]);
         return 2;
     }
     RuntimeInitialize();
@@ -476,7 +523,7 @@ int main(int argc, char** argv)
 
     int status = 1;
     {
-        ContentBuilder builder(argv[1], variant);
+        ContentBuilder builder(argv[1], variant, optionalSlot);
         if (builder.WriteAll())
             status = 0;
     }

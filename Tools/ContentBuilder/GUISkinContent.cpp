@@ -1,7 +1,7 @@
 #include "Tools/ContentBuilder/GUISkinContent.h"
 #include <cstdio>
 #include <vector>
-#include "Runtime/Camera/Services/SharedTextureData.h"
+#include "Runtime/Graphics/Texture/SharedTextureData.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/GraphicsDevice/TextureFormatInfo.h"
 #include "Runtime/IMGUI/GUIStyle.h"

@@ -1,6 +1,6 @@
 #include "Tools/ContentBuilder/MaterialContent.h"
 #include "Runtime/Graphics/Materials/Material.h"
-#include "Runtime/Graphics/Shaders/FastPropertyName.h"
+#include "Runtime/GraphicsDevice/FastPropertyName.h"
 
 Vexel::Material* MakeContentMaterial(const char* name, InstanceID shader, const std::vector<ContentMaterialColor>& colors,
                                      const std::vector<ContentMaterialTexture>& textures)

@@ -13,6 +13,8 @@
 // Center and reports and reads back a score and an achievement through VexelEngine.Social, logging
 // each answer with its frame (GameCenterReporter.cpp). "Driven.CameraMover" (on the "Main Camera"
 // of the "moving-camera" data) moves the camera and changes its view each frame (CameraMover.h).
+// "Driven.InputProbe" (on the "Main Camera" of the "input-probe" data) logs the input and the clock
+// each frame (InputProbe.h).
 #pragma once
 #include <cstdint>
 

@@ -2,28 +2,38 @@
 // stand-ins with the real clock: the shell chooses the rendering API (Metal, then OpenGL ES 3,
 // then 2), the engine starts on a data folder, and the display link drives the player loop until
 // a script quits or the given number of frames has been presented. Options, in the engine's
-// command-line form (a switch's value is the argument after it unless that begins with a hyphen);
-// when a switch is given more than once its last occurrence counts, so switches given after a
-// wrapper's defaults win:
+// command-line form (a switch's value is the argument after it); when a switch is given more than
+// once its last occurrence counts, so switches given after a wrapper's defaults win, but every
+// argument must be a known switch or its valid value (PlayerOptions.h), or the run ends at once
+// with the usage line and status 2:
 //   -frames N              present N frames, then quit (default: run until a script quits)
 //   -datafolder <path>     the player data (default: the build's generated PlayerData)
 //   -sandbox <path>        the app's sandbox, kept between runs (default: vexel-player/Sandbox
 //                          under $XDG_DATA_HOME or ~/.local/share)
 //   -screenshot <file.png> write the last presented frame there as a PNG (replaced whole; a frame
-//                          that cannot be written ends the run with status 1)
+//                          that cannot be written ends the run with status 1); the file must be
+//                          a regular file or not exist yet
 //   -screenshot-every N    write every Nth presented frame instead, as <file>-<frame>.png
+//   -screenshot-at N,...   write the presented frames named, as <file>-<frame>.png
 //   -batchmode             a non-interactive run (the engine reads it)
 //   -gamecenter <file>     the Game Center service the GameKit stand-in answers for: the account,
 //                          its sign-in, the game's achievements and leaderboards (GameCenterService.h)
-// Statistics go to standard output at exit; lines begin with "player:". The application bundle
-// is a temporary folder of this run; bundles of runs that were killed, and the temporary files of
-// screenshots they were writing, are removed at the next start.
+//   -processors N          the device's processor count
+//   -virtual-clock <fps>   the device clock is virtual: each display refresh, one presented frame,
+//                          is exactly 1/fps s of it, whatever the machine's speed or load
+//   -input <file>          replay a frame-stamped script of touches, controllers and keys
+//                          (InputScript.h)
+// and the engine's own switches, which it reads itself. Statistics go to standard output at exit;
+// lines begin with "player:". The application bundle is a temporary folder of this run; bundles of
+// runs that were killed, and the temporary files of screenshots they were writing, are removed at
+// the next start.
 #include <time.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <system_error>
 #include "Classes/ProcessEntry.h"
@@ -32,39 +42,29 @@
 #include "Platform/CoreText/CoreTextStandIn.h"
 #include "Platform/Darwin/DeviceProfile.h"
 #include "Platform/Foundation/RunLoop.h"
+#include "Platform/QuartzCore/DisplayLink.h"
 #include "Platform/QuartzCore/EAGLLayer.h"
 #include "Platform/ManagedRuntime/ManagedRuntime.h"
 #include "Platform/ShellPaths/ShellPaths.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Runtime/Foundation/CommandLine/CommandLine.h"
 #include "Runtime/Foundation/RuntimeInitialize.h"
-#include "Runtime/Foundation/Utilities/FolderUtilities.h"
-#include "Runtime/Foundation/Utilities/TextUtilities.h"
 #include "Runtime/GraphicsDevice/Screenshot/Screenshot.h"
 #include "Runtime/Objects/Input/InputManager.h"
 #include "Runtime/Objects/PlayerLoop/PlayerLoopHooks.h"
+#include "Runtime/Platform/iOS/ShellInterface/ShellEntryPoints.h"
 #include "Runtime/Platform/iOS/ShellInterface/ShellState.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "ScriptApi/EngineScriptImage.h"
 #include "Tools/VexelPlayer/DrivenScriptImage.h"
-#include "Tools/VexelPlayer/GameCenterService.h"
+#include "Tools/VexelPlayer/InputReplayer.h"
 #include "Tools/VexelPlayer/PlayerFolders.h"
+#include "Tools/VexelPlayer/PlayerOptions.h"
 
 namespace fs = std::filesystem;
 
 namespace
 {
-    struct Options
-    {
-        long frames = 0;  // 0: until a script quits
-        fs::path dataFolder = VEXEL_PLAYER_DATA_DIR;
-        fs::path sandbox;  // empty: the default under the user's data home
-        fs::path screenshot;  // empty: none
-        long screenshotEvery = 0;  // 0: the last frame only
-        fs::path gameCenter;  // empty: the GameKit stand-in's defaults
-        long processors = 0;  // 0: the device profile's count (the job system starts one worker fewer)
-    };
-
     struct Statistics
     {
         std::chrono::steady_clock::time_point processStart;
@@ -76,12 +76,17 @@ namespace
         long stepsAtEnd = 0;
         uint64_t presentsAtEnd = 0;
         bool ended = false;
+        bool screenshotsRefused = false;
     };
 
     // Main thread only.
-    Options s_Options;
+    PlayerOptions s_Options;
     Statistics s_Stats;
     fs::path s_Bundle;
+    // The -input script's replay, made at the first step (the main view exists by then).
+    std::unique_ptr<InputReplayer> s_Replayer;
+    // The last frame whose input has been posted.
+    long s_InputPostedThrough = 0;
 
     double CpuSeconds(clockid_t clock)
     {
@@ -93,112 +98,6 @@ namespace
     double MillisecondsSinceStart()
     {
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - s_Stats.processStart).count();
-    }
-
-    const char kUsage[] =
-        "usage: vexel-player [-frames N] [-datafolder <path>] [-sandbox <path>] [-screenshot <file.png> [-screenshot-every N]] [-batchmode] "
-        "[-gamecenter <file>] [-processors N]";
-
-    // A positive decimal count, or 0.
-    long ParseCount(const std::string& text)
-    {
-        if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
-            return 0;
-        return std::strtol(text.c_str(), nullptr, 10);
-    }
-
-    // The player's own switches, read from their last occurrence.
-    class OptionArguments
-    {
-    public:
-        OptionArguments(int argc, const char* const* argv) : m_Count(argc), m_Arguments(argv) {}
-
-        // The index of the last occurrence of -name (ASCII case ignored, as the engine does), or -1.
-        int Find(const char* name) const
-        {
-            for (int i = m_Count - 1; i > 0; --i)
-                if (m_Arguments[i] != nullptr && m_Arguments[i][0] == '-' && StrICmp(m_Arguments[i] + 1, name) == 0)
-                    return i;
-            return -1;
-        }
-
-        // The value after the switch at index, or empty when there is none.
-        std::string ValueAfter(int index) const
-        {
-            const int next = index + 1;
-            if (next >= m_Count || m_Arguments[next] == nullptr || m_Arguments[next][0] == '-')
-                return std::string();
-            return m_Arguments[next];
-        }
-
-    private:
-        int m_Count;
-        const char* const* m_Arguments;
-    };
-
-    bool ReadCount(const OptionArguments& arguments, const char* name, long& out, std::string& error,
-                   const char* unit = "frames")
-    {
-        const int index = arguments.Find(name);
-        if (index < 0)
-            return true;
-        const std::string value = arguments.ValueAfter(index);
-        out = ParseCount(value);
-        if (out <= 0)
-            error = value.empty() ? std::string("-") + name + " needs a positive number of " + unit
-                                  : std::string("-") + name + " needs a positive number of " + unit + ", not \"" + value + "\"";
-        return out > 0;
-    }
-
-    bool ReadPath(const OptionArguments& arguments, const char* name, fs::path& out, std::string& error)
-    {
-        const int index = arguments.Find(name);
-        if (index < 0)
-            return true;
-        const std::string value = arguments.ValueAfter(index);
-        if (value.empty())
-        {
-            error = std::string("-") + name + " needs a path";
-            return false;
-        }
-        out = fs::absolute(value);
-        return true;
-    }
-
-    bool ReadOptions(const OptionArguments& arguments, Options& options, std::string& error)
-    {
-        if (!ReadCount(arguments, "frames", options.frames, error) ||
-            !ReadCount(arguments, "screenshot-every", options.screenshotEvery, error) ||
-            !ReadCount(arguments, "processors", options.processors, error, "processors") ||
-            !ReadPath(arguments, "datafolder", options.dataFolder, error) || !ReadPath(arguments, "sandbox", options.sandbox, error) ||
-            !ReadPath(arguments, "screenshot", options.screenshot, error) || !ReadPath(arguments, "gamecenter", options.gameCenter, error))
-            return false;
-        if (!options.gameCenter.empty() && !LoadGameCenterService(options.gameCenter, error))
-            return false;
-        if (options.sandbox.empty())
-        {
-            options.sandbox = DefaultPlayerSandbox(error);
-            if (options.sandbox.empty())
-                return false;
-        }
-        if (options.screenshotEvery > 0 && options.screenshot.empty())
-        {
-            error = "-screenshot-every needs -screenshot <file.png>";
-            return false;
-        }
-        if (!options.screenshot.empty())
-        {
-            std::error_code failed;
-            fs::create_directories(options.screenshot.parent_path(), failed);
-            if (failed)
-            {
-                error = "cannot create the folder of " + options.screenshot.string() + ": " + failed.message();
-                return false;
-            }
-            // A run killed while it wrote a frame leaves its temporary file beside the target.
-            RemoveStaleReplacingFiles(options.screenshot.parent_path().string(), options.screenshot.stem().string());
-        }
-        return true;
     }
 
     void RemoveBundle()
@@ -227,28 +126,18 @@ namespace
         }
     }
 
-    // The file of the presented frame `frame` (1-based), or empty when that frame is not written.
-    // Without -screenshot-every only the last frame is kept: with -frames that is the last one;
-    // otherwise every frame replaces the file, since the quit is not known beforehand.
-    fs::path ScreenshotFileFor(long frame)
-    {
-        const Options& o = s_Options;
-        if (o.screenshot.empty())
-            return {};
-        if (o.screenshotEvery == 0)
-            return o.frames == 0 || frame == o.frames ? o.screenshot : fs::path();
-        if (frame % o.screenshotEvery != 0)
-            return {};
-        char suffix[32];
-        std::snprintf(suffix, sizeof(suffix), "-%05ld", frame);
-        fs::path file = o.screenshot;
-        file.replace_filename(o.screenshot.stem().string() + suffix + o.screenshot.extension().string());
-        return file;
-    }
-
-    // The capture names its file relative to the documents folder.
+    // The capture names its file relative to the documents folder. A numbered file that is no
+    // regular file (made after the start-up checked it, or one of more than it checks) is left
+    // alone and fails the run.
     void RequestScreenshotOf(const fs::path& file)
     {
+        std::string refused;
+        if (!IsScreenshotTarget(file, refused))
+        {
+            std::fprintf(stderr, "vexel-player: %s\n", refused.c_str());
+            s_Stats.screenshotsRefused = true;
+            return;
+        }
         const char* documents = ShellGetDocumentsPath();
         std::error_code failed;
         const fs::path base = fs::weakly_canonical(documents != nullptr ? documents : ".", failed);
@@ -267,6 +156,24 @@ namespace
         UIApplicationInjectTerminate();
     }
 
+    // Posts, as the device's input source, the script's events up to the frame the next step
+    // presents; they are delivered at the run loop's next turn, between this step and that one.
+    void PostScriptInput(bool presents)
+    {
+        if (!s_Options.hasInput)
+            return;
+        if (!s_Replayer)
+            s_Replayer.reset(new InputReplayer(std::move(s_Options.input), static_cast<UIView*>(ShellGetMainView())));
+        const long next = long(PresentCount()) + (presents ? 2 : 1);
+        if (next <= s_InputPostedThrough || s_Replayer->NextFrame() > next)
+            return;
+        s_InputPostedThrough = next;
+        RunLoop::Main().PostInput([next] {
+            if (s_Replayer)
+                s_Replayer->DeliverThrough(next, RunLoop::Main().Now());
+        });
+    }
+
     // Entered at the start of every player-loop step. A step presents one frame at its end unless
     // the shell renders it without presenting (showing the game, a re-created surface).
     void StepEntered()
@@ -280,7 +187,9 @@ namespace
             if (VexelAppController* controller = VexelAppController::Current())
                 controller->SetQuitHandler(&EndRun);
         }
-        if (gShellState.skipPresent || gShellState.didResignActive)
+        const bool presents = !gShellState.skipPresent && !gShellState.didResignActive;
+        PostScriptInput(presents);
+        if (!presents)
             return;
         const long frame = long(PresentCount()) + 1;
         if (frame == 1)
@@ -291,7 +200,7 @@ namespace
             // Runs once this refresh's frame, and with it the first present, is done.
             RunLoop::Main().DispatchAsync([] { s_Stats.firstPresentMs = MillisecondsSinceStart(); });
         }
-        const fs::path file = ScreenshotFileFor(frame);
+        const fs::path file = PlayerScreenshotFileFor(s_Options, frame);
         if (!file.empty())
             RequestScreenshotOf(file);
         if (s_Options.frames > 0 && frame >= s_Options.frames)
@@ -307,15 +216,17 @@ namespace
     {
         const Statistics& s = s_Stats;
         std::printf("player: %llu presented frames in %ld player-loop steps\n", static_cast<unsigned long long>(s.presentsAtEnd), s.stepsAtEnd);
-        if (s.firstPresentMs >= 0.0)
+        // The machine's figures: a run on the virtual clock prints the same every time.
+        const bool measuring = s_Options.virtualClock == 0;
+        if (measuring && s.firstPresentMs >= 0.0)
             std::printf("player: start-up to the first presented frame %.1f ms\n", s.firstPresentMs);
         // From the first presented frame on: the steps before it belong to the start-up.
         const long measured = s.stepsAtEnd - s.stepsAtFirstFrame;
-        if (s.presentsAtEnd > 0 && measured > 0)
+        if (measuring && s.presentsAtEnd > 0 && measured > 0)
             std::printf("player: mean CPU time per frame %.3f ms (main thread %.3f ms)\n",
                         (s.processCpuAtEnd - s.processCpuAtFirstFrame) * 1e3 / double(measured),
                         (s.threadCpuAtEnd - s.threadCpuAtFirstFrame) * 1e3 / double(measured));
-        if (!s_Options.screenshot.empty() && s_Options.screenshotEvery == 0)
+        if (!s_Options.screenshot.empty() && s_Options.screenshotEvery == 0 && s_Options.screenshotAt.empty())
         {
             // Say so only when the writer really left the file there: a failed write keeps an
             // older file of that name.
@@ -338,17 +249,26 @@ int main(int argc, char** argv)
     RuntimeInitialize();
     ParseCommandLine(argc, argv);
     std::string error;
-    if (!ReadOptions(OptionArguments(argc, argv), s_Options, error))
+    s_Options.dataFolder = VEXEL_PLAYER_DATA_DIR;
+    if (!ReadPlayerOptions(argc, argv, s_Options, error))
     {
-        std::fprintf(stderr, "vexel-player: %s\n%s\n", error.c_str(), kUsage);
+        std::fprintf(stderr, "vexel-player: %s\n%s\n", error.c_str(), kPlayerUsage);
         return 2;
     }
     RemoveStalePlayerBundles();
     std::atexit(&RemoveBundle);
-    if (!PreparePlayerSandbox(s_Options.sandbox, error) || !MakePlayerBundle(s_Options.dataFolder, s_Bundle, error))
+    if (!PreparePlayerOptions(s_Options, error) || !PreparePlayerSandbox(s_Options.sandbox, error) ||
+        !MakePlayerBundle(s_Options.dataFolder, s_Bundle, error))
     {
         std::fprintf(stderr, "vexel-player: %s\n", error.c_str());
         return 2;
+    }
+    if (s_Options.virtualClock > 0)
+    {
+        // Nothing is scheduled yet: the device clock starts at 0 and moves one frame per refresh.
+        RunLoop::Main().UseVirtualClock(true);
+        RunLoop::Main().Reset();
+        DisplayLink::SetFrameClockRate(int(s_Options.virtualClock));
     }
     DeviceProfile profile = GetDefaultDeviceProfile();
     profile.bundlePath = s_Bundle.string();
@@ -364,9 +284,12 @@ int main(int argc, char** argv)
     RegisterManagedImage(GetDrivenScriptImage());
 
     int status = ShellProcessMain(argc, argv);
+    s_Replayer.reset();
     // Engine clean-up has joined the writer already unless the start failed; a frame asked for
     // and not written fails the run.
     WaitForScreenshotThread();
+    if (s_Stats.screenshotsRefused && status == 0)
+        status = 1;
     if (s_Stats.ended)
         PrintStatistics();
     const ScreenshotFailures failures = GetScreenshotFailures();

@@ -16,7 +16,7 @@
 #include "Runtime/Camera/Culling/CullScene.h"
 #include "Runtime/Camera/Culling/Intersection.h"
 #include "Runtime/Camera/Culling/LightSetup.h"
-#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Camera/RenderLoops/ParallelIntroSort.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Camera/Shadows/ShadowCasterDrawing.h"

@@ -9,8 +9,8 @@
 #include <png.h>
 #include <chrono>
 #include <vector>
-#include "Runtime/Graphics/ImageCodecs/ImageEncoders.h"
-#include "Runtime/Graphics/ImageCodecs/JpegDecoder.h"
+#include "Runtime/GraphicsDevice/ImageCodecs/ImageEncoders.h"
+#include "Runtime/GraphicsDevice/ImageCodecs/JpegDecoder.h"
 #include "Runtime/GraphicsDevice/TextureFormatInfo.h"
 
 namespace

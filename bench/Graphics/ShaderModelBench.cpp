@@ -10,7 +10,7 @@
 #include <vector>
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Foundation/RuntimeInitialize.h"
-#include "Runtime/Graphics/Shaders/FastPropertyName.h"
+#include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/Foundation/Hash/MurmurHash.h"
 #include "Runtime/Graphics/Shaders/ShaderProgram.h"
 #include "Runtime/Graphics/Shaders/ShaderPropertySheet.h"

@@ -245,7 +245,7 @@ TEST_F(AudioEffectTest, TheDefinitionListFollowsTheLibraries)
 
     // A definition offered again is the same entry; one no longer offered goes, while a DSP made
     // from it keeps working; a damaged one is skipped with an error.
-    AudioKit::DSP* dsp = CreateEffectDSP(*gain, *GetAudioManager().GetKitSystem(), nullptr, nullptr);
+    AudioKit::DSP* dsp = CreateEffectDSP(*gain, *m_Manager->GetKitSystem(), nullptr, nullptr);
     ASSERT_NE(dsp, nullptr);
     EXPECT_EQ(Find("TestGain"), gain);
     AudioEffectDefinition damaged = Definition("Damaged", 0);
@@ -266,19 +266,19 @@ TEST_F(AudioEffectTest, TheDefinitionListFollowsTheLibraries)
     EXPECT_EQ(s_Log.releases, 1);
 
     // With audio disabled there are none.
-    GetAudioManager().m_DisableAudio = true;
+    m_Manager->m_DisableAudio = true;
     EXPECT_EQ(GetEffectDefinitions(&count), nullptr);
     EXPECT_EQ(count, 0);
-    GetAudioManager().m_DisableAudio = false;
+    m_Manager->m_DisableAudio = false;
 }
 
 TEST_F(AudioEffectTest, AnEffectDSPRunsItsDefinitionWithTheClockInItsState)
 {
     StartManager();
-    AudioKit::DSP* dsp = CreateEffectDSP(*Find("TestGain"), *GetAudioManager().GetKitSystem(), nullptr, nullptr);
+    AudioKit::DSP* dsp = CreateEffectDSP(*Find("TestGain"), *m_Manager->GetKitSystem(), nullptr, nullptr);
     ASSERT_NE(dsp, nullptr);
     EXPECT_EQ(s_Log.creates, 1);
-    ASSERT_EQ(GetAudioManager().GetChannelGroup_FX_IgnoreVolume()->addDSP(dsp, 0), AudioKit::kOk);
+    ASSERT_EQ(m_Manager->GetChannelGroup_FX_IgnoreVolume()->addDSP(dsp, 0), AudioKit::kOk);
     EXPECT_EQ(dsp->setParameter(0, 0.5f), AudioKit::kOk);
 
     GameObject& ear = NewObject("Ear", Vector3f(0, 0, 0));
@@ -311,7 +311,7 @@ TEST_F(AudioEffectTest, AnEffectDSPRunsItsDefinitionWithTheClockInItsState)
 
     // An effect that refuses to be made gives no DSP.
     s_Log.createAnswer = 1;
-    EXPECT_EQ(CreateEffectDSP(*Find("TestGain"), *GetAudioManager().GetKitSystem(), nullptr, nullptr), nullptr);
+    EXPECT_EQ(CreateEffectDSP(*Find("TestGain"), *m_Manager->GetKitSystem(), nullptr, nullptr), nullptr);
 }
 
 // A side-chain buffer is cleared after a block that follows the last one read, or before a block
@@ -324,9 +324,9 @@ TEST_F(AudioEffectTest, ASideChainBufferIsClearedAroundEachBlock)
     target.process = &SideChainProcess;
     s_Offered.push_back(target);
     std::fill(std::begin(s_SideChain), std::end(s_SideChain), 0.0f);
-    AudioKit::DSP* dsp = CreateEffectDSP(*Find("TestSideChain"), *GetAudioManager().GetKitSystem(), nullptr, nullptr);
+    AudioKit::DSP* dsp = CreateEffectDSP(*Find("TestSideChain"), *m_Manager->GetKitSystem(), nullptr, nullptr);
     ASSERT_NE(dsp, nullptr);
-    ASSERT_EQ(GetAudioManager().GetChannelGroup_FX_IgnoreVolume()->addDSP(dsp, 0), AudioKit::kOk);
+    ASSERT_EQ(m_Manager->GetChannelGroup_FX_IgnoreVolume()->addDSP(dsp, 0), AudioKit::kOk);
     Render(kBlock * 2);
     dsp->setBypass(true);
     Render(kBlock); // missed

@@ -112,7 +112,7 @@ TEST_F(AudioScriptTest, DelayedPlayFromAScriptStartsOnTheClockAndWarnsOnce)
     AudioSource& source = NewSource(ConstantClip(16384));
     Render(kBlock);
     VexelEngine::AudioSource_Play_Delay(Managed(source), 44100, nullptr);
-    const uint64_t clock = GetAudioManager().GetDSPClock();
+    const uint64_t clock = m_Manager->GetDSPClock();
     Frame();
     Capture().Clear();
     Render(uint32_t(kRate * 2));
@@ -122,7 +122,7 @@ TEST_F(AudioScriptTest, DelayedPlayFromAScriptStartsOnTheClockAndWarnsOnce)
     ClearLog();
     VexelEngine::AudioSource_Play(Managed(source), nullptr);
     EXPECT_TRUE(VexelEngine::AudioSource_get_isPlaying(Managed(source), nullptr));
-    const uint64_t now = GetAudioManager().GetDSPClock();
+    const uint64_t now = m_Manager->GetDSPClock();
     Frame();
     Capture().Clear();
     Render(kBlock);

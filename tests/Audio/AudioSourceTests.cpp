@@ -109,7 +109,7 @@ TEST_F(AudioSourceTest, StoppingWithoutTheOneShotsKeepsThemPlaying)
     EXPECT_FLOAT_EQ(Last(0), kHalf * 0.5f * (1.0f + 0.5f));
     source.Stop(false);
     EXPECT_TRUE(source.IsPlaying());
-    EXPECT_EQ(GetAudioManager().GetActiveSourceCount(), 1u);
+    EXPECT_EQ(m_Manager->GetActiveSourceCount(), 1u);
     Frame();
     Render(kBlock);
     EXPECT_FLOAT_EQ(Last(0), kHalf * 0.5f * 0.5f);
@@ -117,7 +117,7 @@ TEST_F(AudioSourceTest, StoppingWithoutTheOneShotsKeepsThemPlaying)
     Frame();
     Render(kBlock);
     EXPECT_EQ(Last(0), 0.0f);
-    EXPECT_EQ(GetAudioManager().GetActiveSourceCount(), 0u);
+    EXPECT_EQ(m_Manager->GetActiveSourceCount(), 0u);
 }
 
 TEST_F(AudioSourceTest, ScheduledPlayStartsOnTheDSPClockAndPausesShiftIt)
@@ -127,14 +127,14 @@ TEST_F(AudioSourceTest, ScheduledPlayStartsOnTheDSPClockAndPausesShiftIt)
     Frame();
     Render(kBlock * 3);
     source.Play(-1.0);
-    const uint64_t clock = GetAudioManager().GetDSPClock(); // what the next update reads
+    const uint64_t clock = m_Manager->GetDSPClock(); // what the next update reads
     Frame();
     EXPECT_TRUE(source.HasScheduledStart());
     // Two seconds of pause push the start back by as many frames.
-    GetAudioManager().SetPause(true);
+    m_Manager->SetPause(true);
     Capture().Clear();
     Render(uint32_t(kRate * 2));
-    GetAudioManager().SetPause(false);
+    m_Manager->SetPause(false);
     Frame();
     Capture().Clear();
     Render(uint32_t(kRate * 4));
@@ -234,15 +234,15 @@ TEST_F(AudioSourceTest, ListenerVelocityIsTheJumpOverTheFrameAndTheLastEnabledLi
 {
     AudioListener& first = NewListener(Vector3f(1, 0, 0));
     AudioListener& second = NewListener(Vector3f(0, 0, 0));
-    EXPECT_EQ(GetAudioManager().GetActiveListener(), &second);
+    EXPECT_EQ(m_Manager->GetActiveListener(), &second);
     second.GetGameObject().GetTransform().SetPosition(Vector3f(0, 0, 3));
     Frame();
-    AudioKit::System* system = GetAudioManager().GetKitSystem();
+    AudioKit::System* system = m_Manager->GetKitSystem();
     EXPECT_EQ(system->m_ListenerPosition.z, 3.0f);
     EXPECT_EQ(system->m_ListenerVelocity.z, 3.0f * AudioManager::InverseDeltaTime());
     first.SetEnabled(false);
     first.SetEnabled(true);
-    EXPECT_EQ(GetAudioManager().GetActiveListener(), &first);
+    EXPECT_EQ(m_Manager->GetActiveListener(), &first);
 }
 
 // A bypassed, disabled or throwing filter passes the dry block: the output is never left stale.
@@ -270,11 +270,11 @@ TEST_F(AudioSourceTest, PlayAgainRestartsButResumesAPausedVoice)
     EXPECT_FALSE(first.IsAlive());
     Frame();
     SoundChannel second = source.GetMainChannel();
-    GetAudioManager().SetPause(true);
+    m_Manager->SetPause(true);
     source.Play();
     EXPECT_TRUE(second.IsAlive());
     EXPECT_EQ(source.GetMainChannel().Get(), second.Get());
-    GetAudioManager().SetPause(false);
+    m_Manager->SetPause(false);
     Frame();
     Render(kBlock);
     EXPECT_FLOAT_EQ(Last(0), kHalf * 0.5f);

@@ -4,7 +4,7 @@
 #include "Runtime/Camera/Culling/CullScene.h"
 #include "Runtime/Camera/Culling/CullingGroupManager.h"
 #include "Runtime/Camera/RendererScene.h"
-#include "Runtime/Camera/ViewMath.h"
+#include "Runtime/Graphics/ViewMath.h"
 #include "Runtime/Foundation/Math/EulerAngles.h"
 #include "Runtime/Foundation/Math/MathUtility.h"
 #include "tests/Camera/CullingGroupTestSupport.h"

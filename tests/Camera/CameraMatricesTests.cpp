@@ -3,7 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
-#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/GraphicsDevice/GfxDeviceTypes.h"
 #include "Runtime/Objects/Screen/ScreenManager.h"
 #include "tests/Camera/CameraTestSupport.h"

@@ -3,8 +3,8 @@
 // rectangle it draws into and the questions the render loops ask before drawing.
 #include <cmath>
 #include <functional>
-#include "Runtime/Graphics/Shaders/BuiltinShaderParamNames.h"
-#include "Runtime/Graphics/Shaders/FastPropertyName.h"
+#include "Runtime/GraphicsDevice/BuiltinShaderParamNames.h"
+#include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/Graphics/Shaders/Shader.h"
 #include "Runtime/Graphics/Shaders/ShaderTags.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"

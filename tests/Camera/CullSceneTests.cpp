@@ -10,7 +10,7 @@
 #include "Runtime/Camera/Culling/LODGroupManager.h"
 #include "Runtime/Camera/Culling/RendererVisibility.h"
 #include "Runtime/Camera/RendererScene.h"
-#include "Runtime/Camera/ViewMath.h"
+#include "Runtime/Graphics/ViewMath.h"
 #include "Runtime/Foundation/Jobs/JobSystem.h"
 #include "Runtime/Graphics/JobRanges.h"
 

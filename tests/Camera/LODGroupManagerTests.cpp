@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 #include "Runtime/Camera/Culling/LODGroupManager.h"
-#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Graphics/QualitySettings.h"
 
 namespace
 {

@@ -7,7 +7,7 @@
 #include "WorkerCountTestSupport.h"
 #include "Runtime/Camera/Culling/ForwardLightSelection.h"
 #include "Runtime/Camera/Culling/LightSetup.h"
-#include "Runtime/Camera/ViewMath.h"
+#include "Runtime/Graphics/ViewMath.h"
 #include "Runtime/Lighting/ForwardLightsBlock.h"
 #include "Runtime/Lighting/LightList.h"
 

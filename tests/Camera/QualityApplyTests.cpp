@@ -1,6 +1,6 @@
 // A quality level applied to its receivers, and the script calls' setters.
 #include <string>
-#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Camera/Culling/LODGroupManager.h"
 #include "Runtime/Camera/QualitySettingsBindings.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"

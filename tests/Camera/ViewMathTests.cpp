@@ -1,5 +1,5 @@
 // Rectangle rounding and clipping, frustum planes and the device matrix scopes.
-#include "Runtime/Camera/ViewMath.h"
+#include "Runtime/Graphics/ViewMath.h"
 #include "Runtime/GraphicsDevice/GfxDeviceNull.h"
 #include "tests/Camera/CameraTestSupport.h"
 

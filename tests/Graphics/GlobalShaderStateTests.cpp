@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include "Runtime/Graphics/Shaders/FastPropertyName.h"
+#include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/Graphics/Shaders/GlobalShaderState.h"
 
 // The process-wide state exists from the static callbacks on; a copy for render jobs takes the

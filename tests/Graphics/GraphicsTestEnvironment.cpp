@@ -4,8 +4,8 @@
 // recorded main thread, and the engine's
 // script assembly with the shader, mesh and renderer layers' internal calls.
 #include <gtest/gtest.h>
-#include "Runtime/Camera/QualitySettings.h"
-#include "Runtime/Camera/QualitySettingsTransfer.h"
+#include "Runtime/Graphics/QualitySettings.h"
+#include "Runtime/Graphics/QualitySettingsTransfer.h"
 #include "Runtime/Foundation/StaticCallbacks/StaticCallbackRegistry.h"
 #include "Runtime/Foundation/Threads/CurrentThread.h"
 #include "Runtime/Graphics/Materials/MaterialClassList.h"

@@ -4,7 +4,7 @@
 #include <vector>
 #include "Runtime/Graphics/RenderTargetUtilities.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
-#include "Runtime/Graphics/Shaders/FastPropertyName.h"
+#include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "tests/Graphics/ShaderTestSupport.h"
 #include "tests/Graphics/Shaders/ShaderResourcesTestSupport.h"

@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include "Runtime/Graphics/Shaders/FastPropertyName.h"
+#include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/Graphics/Shaders/ShaderPropertySheet.h"
 #include "Runtime/Graphics/Shaders/VexelPropertySheet.h"
 #include "tests/Graphics/ShaderTestSupport.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include "Runtime/Camera/Services/SharedTextureData.h"
+#include "Runtime/Graphics/Texture/SharedTextureData.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Shaders/ParsedShader.h"
 #include "Runtime/Graphics/Shaders/Shader.h"

@@ -1,7 +1,7 @@
 // The Light component: the repairs of what a file or an edit puts out of range, the cookies it
 // refuses, the derived GPU values per type, older stored versions and the renamed field, the copy a
-// light makes of a block the frame still holds, and the light list's order as lights are enabled,
-// disabled and moved. The copy's command buffers are the render loops' (tests/Camera/RenderLoops).
+// light makes of a block the frame still holds (with command buffers of its own), and the light
+// list's order as lights are enabled, disabled and moved.
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -294,6 +294,10 @@ TEST_F(LightTest, ChangingALightWhoseBlockTheFrameHoldsLeavesTheHeldValuesAlone)
     light.SetColor(ColorRGBA(1.0f, 1.0f, 1.0f, 1.0f));
     SharedLightData* held = &light.GetLightData();
     held->Retain();  // an active-light record of the running frame
+    RenderingCommandBuffer* buffer = VEXEL_NEW(RenderingCommandBuffer, kMemRenderer, "Shadow extras");
+    buffer->GetStream().push_back(7);
+    held->m_CommandBuffers.Add(kLightEventAfterShadowMap, buffer);
+    buffer->Release();
 
     light.SetColor(ColorRGBA(1.0f, 0.0f, 0.0f, 1.0f));
     ASSERT_NE(&light.GetLightData(), held);
@@ -303,6 +307,15 @@ TEST_F(LightTest, ChangingALightWhoseBlockTheFrameHoldsLeavesTheHeldValuesAlone)
     EXPECT_EQ(light.GetLightData().GetRefCount(), 1);
     // The copy took the held block's place on the list; the held block is no longer listed.
     EXPECT_EQ(ListedBlocks(), (std::vector<const SharedLightData*>{&light.GetLightData()}));
+    // Its command buffers are its own, with the same commands: editing one light's leaves the other's.
+    const dynamic_array<RenderingCommandBuffer*>& copied = light.GetLightData().m_CommandBuffers.GetList(kLightEventAfterShadowMap);
+    ASSERT_EQ(copied.size(), 1u);
+    EXPECT_NE(copied[0], buffer);
+    EXPECT_EQ(copied[0]->GetName(), "Shadow extras");
+    ASSERT_EQ(copied[0]->GetStream().size(), 1u);
+    EXPECT_EQ(copied[0]->GetStream()[0], 7);
+    EXPECT_EQ(copied[0]->GetRefCount(), 1);
+    EXPECT_EQ(buffer->GetRefCount(), 1);
     EXPECT_EQ(held->GetRefCount(), 1);
     held->Release();
 

@@ -10,11 +10,11 @@
 #include <string>
 #include <type_traits>
 #include <vector>
-#include "Runtime/Graphics/Shaders/BuiltinShaderParamNames.h"
 #include "Runtime/Graphics/Shaders/GlobalShaderState.h"
 #include "Runtime/Graphics/Shaders/ShaderKeywords.h"
 #include "Runtime/Graphics/Texture/Cubemap.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
+#include "Runtime/GraphicsDevice/BuiltinShaderParamNames.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/GraphicsDevice/GfxDeviceNull.h"
 #include "Runtime/Lighting/Light.h"

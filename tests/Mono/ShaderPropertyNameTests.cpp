@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
-#include "Runtime/Camera/Services/ShaderPropertyNames.h"
-#include "Runtime/Graphics/Shaders/FastPropertyName.h"
+#include "Runtime/Graphics/Shaders/ShaderPropertyNames.h"
+#include "Runtime/GraphicsDevice/FastPropertyName.h"
 
 TEST(ShaderPropertyNameToID, ScriptStringsShareTheEngineNameIds)
 {

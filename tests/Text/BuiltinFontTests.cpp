@@ -5,7 +5,7 @@
 // draws with.
 #include <string>
 #include "Runtime/Graphics/Materials/Material.h"
-#include "Runtime/Graphics/Shaders/FastPropertyName.h"
+#include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/GraphicsDevice/TextureFormatInfo.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingManager.h"

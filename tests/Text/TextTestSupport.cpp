@@ -7,7 +7,7 @@
 #include <sstream>
 #include <unistd.h>
 #include "Platform/CoreText/CoreTextStandIn.h"
-#include "Runtime/Camera/Services/SharedTextureData.h"
+#include "Runtime/Graphics/Texture/SharedTextureData.h"
 #include "Runtime/Foundation/StaticCallbacks/StaticCallbackRegistry.h"
 #include "Runtime/Graphics/Materials/MaterialClassList.h"
 #include "Runtime/Graphics/Renderers/RendererClassList.h"

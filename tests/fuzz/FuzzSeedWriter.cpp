@@ -21,7 +21,7 @@
 #include "tests/fuzz/MeshFuzz.h"
 #endif
 #ifdef VEXEL_FUZZ_IMAGE_SEEDS
-#include "Runtime/Graphics/ImageCodecs/ImageEncoders.h"
+#include "Runtime/GraphicsDevice/ImageCodecs/ImageEncoders.h"
 #include "Runtime/GraphicsDevice/TextureFormatInfo.h"
 #include "tests/Graphics/ImageCodecs/PngFixtures.h"
 #endif
@@ -409,6 +409,23 @@ namespace
 #ifdef VEXEL_FUZZ_IMAGE_SEEDS
         {"image_decode_fuzzer", WriteImageSeeds},
 #endif
+        // A URL, a zero byte, then header text whose first line is also a redirect's Location.
+        {"url_header_fuzzer", [](const std::string& folder) {
+             return WriteTexts(folder, {
+                 std::string("http://user:secret@127.0.0.1:8080/a/b/../c?x=1#top") + '\0' +
+                     "/landing?y=2\nStatus: HTTP/1.1 302 moved temporarily\r\nLocation: /landing?y=2\r\nContent-Length: 0\r\n",
+                 std::string("https://[::1]:443/secure") + '\0' +
+                     "//other.example:8443/x\nContent-Type: text/plain\ncontent-type:   text/html\nX-Empty:\nno colon\nContent-Length: 18446744073709551615\n",
+                 std::string("file:///var/mobile/Documents/a%20b.txt") + '\0' + "../up\nSet-Cookie: a=b; Path=/\r\n\r\n",
+             });
+         }},
+        // The first byte chooses pieces and announced length: plain bodies, then the archives a
+        // bundle download brings, in 1-byte pieces after their true length and in pieces of 4
+        // after a shorter one.
+        {"download_body_fuzzer", [](const std::string& folder) {
+             return WriteTexts(folder, {std::string(1, char(0x01)) + "hello from a download body", std::string(1, char(0x04)) + std::string(300, 'x')}) &&
+                    WriteArchiveSeeds(folder, {0x01, 0x1A});
+         }},
         {"cache_info_fuzzer", [](const std::string& folder) {
              return WriteTexts(folder, {"1700000000\n1\n1690000000\n", "1700000000\n",
                                         "-1\n1700000000\n2\nCAB-first\nCAB-first.resS\n", "-1\n1700000000\n0\n"});

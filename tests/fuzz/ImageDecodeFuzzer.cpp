@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 #include "Runtime/Foundation/RuntimeInitialize.h"
-#include "Runtime/Graphics/ImageCodecs/JpegDecoder.h"
-#include "Runtime/Graphics/ImageCodecs/PngDecoder.h"
+#include "Runtime/GraphicsDevice/ImageCodecs/JpegDecoder.h"
+#include "Runtime/GraphicsDevice/ImageCodecs/PngDecoder.h"
 #include "Runtime/GraphicsDevice/TextureFormatInfo.h"
 
 namespace

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include "Runtime/Camera/Culling/Intersection.h"
 #include "Runtime/Camera/Culling/LightCulling.h"
-#include "Runtime/Camera/SceneNode.h"
+#include "Runtime/Graphics/Renderers/SceneNode.h"
 #include "Runtime/Foundation/Containers/DynamicArray.h"
 #include "Runtime/Foundation/Jobs/JobTypes.h"
 
@@ -110,12 +110,6 @@ struct CullingData
 {
     const VisibleIndexList* visibleLists;
     const RendererList* rendererLists;
-};
-
-// What the render loop hands to the callbacks of one renderer type.
-struct RenderNodeData
-{
-    BaseRenderer* renderer;
 };
 
 struct VisibleRendererData

@@ -83,12 +83,3 @@ void CalculateSpotLightCorners(const Matrix4x4f& m, float range, float factor, V
 // True when the sphere reaches the local box under the matrix; `transformType` holds the scale
 // flags of the transform (uniform 1, non-uniform 2).
 bool IntersectTransformedAABBSphere(const AABB& localBox, const Matrix4x4f& m, int transformType, const Sphere& sphere);
-
-class BaseRenderer;
-// The renderer's world bounds, refreshed first; false with the zero box when there is no renderer
-// or every extent is 0.
-bool GetRendererWorldBounds(BaseRenderer* renderer, AABB& out);
-// The renderer's bounds in its transform's space (`worldToLocal`, the transform's inverse
-// position-rotation-scale matrix); false with the zero box when there is no renderer or its local
-// bounds are empty.
-bool GetRendererLocalBounds(BaseRenderer* renderer, const Matrix4x4f& worldToLocal, AABB& out);

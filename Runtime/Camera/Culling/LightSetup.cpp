@@ -4,7 +4,7 @@
 #include <new>
 #include "Runtime/Camera/Culling/LightCulling.h"
 #include "Runtime/Camera/Shadows/ShadowCasterCulling.h"
-#include "Runtime/Camera/ViewMath.h"
+#include "Runtime/Graphics/ViewMath.h"
 #include "Runtime/Foundation/Jobs/JobSystem.h"
 #include "Runtime/Foundation/Logging/Assert.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"

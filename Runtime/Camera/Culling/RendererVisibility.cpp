@@ -1,6 +1,6 @@
 #include "Runtime/Camera/Culling/RendererVisibility.h"
 #include "Runtime/Camera/Shadows/ShadowCullData.h"
-#include "Runtime/Camera/ViewMath.h"
+#include "Runtime/Graphics/ViewMath.h"
 
 bool IsNodeVisible(const SceneNode& node, const SceneCullingParameters& parameters)
 {

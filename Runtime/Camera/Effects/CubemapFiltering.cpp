@@ -1,9 +1,9 @@
 #include "Runtime/Camera/Effects/CubemapFiltering.h"
 #include <algorithm>
 #include <cmath>
-#include "Runtime/Camera/ViewMath.h"
+#include "Runtime/Graphics/ViewMath.h"
 #include "Runtime/Graphics/Materials/Material.h"
-#include "Runtime/Graphics/Shaders/FastPropertyName.h"
+#include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/Graphics/Shaders/GlobalShaderState.h"
 #include "Runtime/Graphics/Shaders/ScriptMapper.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"

@@ -1,6 +1,6 @@
 #include "Runtime/Camera/Effects/GLImmediateBindings.h"
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/ViewMath.h"
+#include "Runtime/Graphics/ViewMath.h"
 #include "Runtime/Foundation/Math/Color.h"
 #include "Runtime/Graphics/Materials/MaterialInternalCalls.h"
 #include "Runtime/Graphics/RenderTargetUtilities.h"

@@ -6,7 +6,7 @@
 #include "Runtime/Camera/Culling/Intersection.h"
 #include "Runtime/Camera/Effects/CubemapFiltering.h"
 #include "Runtime/Camera/Effects/ReflectionProbeTextureEntry.h"
-#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Foundation/Logging/Assert.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Foundation/Math/RotationConstruction.h"

@@ -1,6 +1,5 @@
 // The material a built-in render path draws its lighting with, kept in step with the shader that
-// the graphics settings name for that path. It lives with the render loops, not with
-// GraphicsSettings, because materials sit above the camera library.
+// the graphics settings name for that path. It lives with the render loops that draw with it.
 #pragma once
 #include <cstdint>
 

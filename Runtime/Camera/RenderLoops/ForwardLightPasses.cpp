@@ -5,7 +5,7 @@
 #include "Runtime/Camera/Culling/ActiveLights.h"
 #include "Runtime/Camera/Shadows/ShadowShaderParams.h"
 #include "Runtime/Foundation/Math/MathUtility.h"
-#include "Runtime/Graphics/Shaders/FastPropertyName.h"
+#include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/Graphics/Shaders/GlobalShaderState.h"
 #include "Runtime/Graphics/Shaders/ShaderKeywords.h"
 #include "Runtime/Graphics/Texture/BuiltinTextures.h"

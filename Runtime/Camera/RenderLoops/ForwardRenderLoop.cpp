@@ -5,7 +5,7 @@
 #include "Runtime/Camera/Culling/CullResults.h"
 #include "Runtime/Camera/Culling/ForwardLightSelection.h"
 #include "Runtime/Camera/Effects/ReflectionProbes.h"
-#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Camera/RenderLoops/ForwardLightPasses.h"
 #include "Runtime/Camera/RenderLoops/PerObjectProperties.h"
 #include "Runtime/Camera/RenderLoops/RenderBatcher.h"

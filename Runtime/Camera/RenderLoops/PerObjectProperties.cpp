@@ -1,7 +1,7 @@
 #include "Runtime/Camera/RenderLoops/PerObjectProperties.h"
 #include <cstring>
 #include "Runtime/Camera/RenderLoops/RenderBatcher.h"
-#include "Runtime/Graphics/Shaders/BuiltinShaderParamNames.h"
+#include "Runtime/GraphicsDevice/BuiltinShaderParamNames.h"
 #include "Runtime/Graphics/Shaders/ShaderPropertySheet.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"

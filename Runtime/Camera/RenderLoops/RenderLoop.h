@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 #include "Runtime/Camera/Effects/ImageFilters.h"
-#include "Runtime/Camera/Effects/RenderingCommandBuffer.h"
+#include "Runtime/Graphics/RenderingCommandBuffer.h"
 #include "Runtime/Camera/RenderLoops/RenderObjectData.h"
 #include "Runtime/Foundation/Containers/DynamicArray.h"
 #include "Runtime/Foundation/Math/Matrix4x4.h"
@@ -117,7 +117,6 @@ void DeleteRenderLoop(RenderLoop* loop);
 void RunImageEffectStage(RenderLoop& loop, RenderTexture* target, bool opaqueStage);
 
 // Fills the camera's table of render-loop calls, the grab passes' services, the script calls'
-// way to the temporary pool, the lights' command-buffer copier and the render settings' default
-// reflection receiver; the player installs them at start-up and removes them at clean-up.
+// way to the temporary pool and the render settings' default reflection receiver; the player installs them at start-up and removes them at clean-up.
 void InstallCameraRenderLoop();
 void UninstallCameraRenderLoop();

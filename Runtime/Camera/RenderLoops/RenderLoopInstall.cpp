@@ -15,7 +15,6 @@
 #include "Runtime/Graphics/Shaders/ParsedShader.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Runtime/Lighting/RenderSettings.h"
-#include "Runtime/Lighting/SharedLightData.h"
 #include "Runtime/Objects/BaseClasses/PPtr.h"
 
 namespace
@@ -29,19 +28,6 @@ void ReleaseBuiltins(RenderLoop& loop) { loop.ReleaseBuiltinTextures(); }
 ImageFilters& GetFilters(RenderLoop& loop) { return loop.imageFilters; }
 void ExecuteEvent(RenderLoop& loop, int event, GlobalShaderState& state) { ExecuteCommandBuffersForEvent(&loop.commandBuffers, event, state); }
 void ReleaseCommandBufferTextures(RenderLoop& loop) { loop.commandBuffers.ReleaseTemporaryTexturesForEvents(); }
-
-// A light's private block gets buffers of its own, so editing one light's buffers leaves the
-// other's alone.
-void CopyLightCommandBuffers(const SharedLightData& from, SharedLightData& to)
-{
-    for (int32_t event = 0; event < from.m_CommandBuffers.GetCount(); ++event)
-        for (RenderingCommandBuffer* buffer : from.m_CommandBuffers.GetList(event))
-        {
-            RenderingCommandBuffer* copy = VEXEL_NEW(RenderingCommandBuffer, kMemRenderer, *buffer);
-            to.m_CommandBuffers.Add(event, copy);
-            copy->Release();  // the list's reference is the one left
-        }
-}
 
 void ReceiveDefaultReflection(InstanceID cubemap, float intensity)
 {
@@ -124,14 +110,12 @@ void InstallCameraRenderLoop()
     SetCameraDepthPassFunction(&DrawCameraDepthTexture);
     SetGrabPassServices(&g_GrabServices);
     InstallTemporaryRenderTextureFunctions(true);
-    SetLightCommandBufferCopier(&CopyLightCommandBuffers);
     SetDefaultReflectionReceiver(&ReceiveDefaultReflection);
 }
 
 void UninstallCameraRenderLoop()
 {
     SetDefaultReflectionReceiver(nullptr);
-    SetLightCommandBufferCopier(nullptr);
     InstallTemporaryRenderTextureFunctions(false);
     SetGrabPassServices(nullptr);
     SetCameraDepthPassFunction(nullptr);

@@ -4,8 +4,8 @@
 #include <limits>
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Culling/Intersection.h"
-#include "Runtime/Camera/QualitySettings.h"
-#include "Runtime/Camera/ViewMath.h"
+#include "Runtime/Graphics/QualitySettings.h"
+#include "Runtime/Graphics/ViewMath.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include "Runtime/Camera/Shadows/ShadowKeywords.h"
 #include "Runtime/Camera/GraphicsSettings.h"
-#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/Shaders/ShaderKeywords.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/Lighting/SharedLightData.h"

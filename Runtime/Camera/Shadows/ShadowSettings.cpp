@@ -1,5 +1,5 @@
 #include "Runtime/Camera/Shadows/ShadowSettings.h"
-#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 
 bool AreShadowsSupported()

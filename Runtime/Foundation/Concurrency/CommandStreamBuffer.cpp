@@ -8,13 +8,6 @@
 
 namespace
 {
-double TicksToSeconds(uint64_t ticks)
-{
-    mach_timebase_info_data_t timebase;
-    mach_timebase_info(&timebase);
-    return double(ticks) * timebase.numer / timebase.denom * 1e-9;
-}
-
 // A position is published between two full barriers, and its store releases the bytes
 // before it to the side that acquires it.
 void Publish(std::atomic<uint32_t>& published, uint32_t position)
@@ -197,7 +190,7 @@ void CommandStreamBuffer::HandleWriteOverflow(uint32_t& start, uint32_t& end)
             m_WriterSleeps.fetch_add(1, std::memory_order_relaxed);
             const uint64_t before = mach_absolute_time();
             m_WriterWakeSemaphore->WaitForSignal();
-            m_WriterSleepSeconds += float(TicksToSeconds(mach_absolute_time() - before));
+            m_WriterSleepSeconds += float(MachTimeTicksToSeconds(mach_absolute_time() - before));
             if (m_WriterWaitCallback != nullptr)
                 m_WriterWaitCallback(false);
         }
@@ -249,7 +242,7 @@ bool CommandStreamBuffer::HandleReadOverflow(uint32_t& start, uint32_t& end)
             m_ReaderSleeps.fetch_add(1, std::memory_order_relaxed);
             const uint64_t before = mach_absolute_time();
             m_ReaderWakeSemaphore->WaitForSignal();
-            m_ReaderSleepSeconds += float(TicksToSeconds(mach_absolute_time() - before));
+            m_ReaderSleepSeconds += float(MachTimeTicksToSeconds(mach_absolute_time() - before));
             if (m_ReaderWaitCallback != nullptr)
                 m_ReaderWaitCallback(false);
         }

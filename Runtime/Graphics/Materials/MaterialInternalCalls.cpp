@@ -1,8 +1,7 @@
 #include "Runtime/Graphics/Materials/MaterialInternalCalls.h"
 #include <new>
-#include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
-#include "Runtime/Camera/QualitySettings.h"
-#include "Runtime/Camera/Services/ShaderPropertyNames.h"
+#include "Runtime/Graphics/QualitySettings.h"
+#include "Runtime/Graphics/Shaders/ShaderPropertyNames.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Foundation/Math/Color.h"
 #include "Runtime/Foundation/Messaging/MainThreadCallbackQueue.h"
@@ -203,12 +202,7 @@ namespace MaterialBindings
 
     ManagedArray* get_shaderKeywords(VexelEngine::Object_Instance* self)
     {
-        const std::vector<std::string> names = Self(self).GetShaderKeywords();
-        ManagedArray* array = ScriptingArrayNew(&String_Class, sizeof(void*), int32_t(names.size()));
-        for (size_t i = 0; i < names.size(); ++i)
-            ScriptingArraySetRef(array, int32_t(i),
-                                 reinterpret_cast<ScriptingObject>(ScriptingStringNewLength(names[i].data(), names[i].size())));
-        return array;
+        return ScriptingStringArrayResult(Self(self).GetShaderKeywords());
     }
 }
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 #include "Runtime/Graphics/Materials/Material.h"
-#include "Runtime/Graphics/Shaders/FastPropertyName.h"
+#include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/Graphics/Shaders/ShaderTags.h"
 #include "Runtime/Graphics/Texture/Texture.h"
 

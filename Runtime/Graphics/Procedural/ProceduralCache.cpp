@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 #include <vector>
+#include "Platform/Darwin/FileReplacing.h"
 #include "Platform/ShellPaths/ShellPaths.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"
@@ -202,22 +203,22 @@ bool ProceduralMaterialData::WriteCacheFile(std::string& path, const std::string
     const int32_t levels = record.mipCount != 0 ? record.mipCount : CalculateMipMapCount3D(record.width, record.height, 1);
     const uint32_t dataSize = CalculateImageMipMapSize(record.width, record.height, output.textureFormat, levels);
 
-    File file;
-    if (!file.Open(path.c_str(), kFileOpenWrite))
-        return false;
+    // Header and compressed data in one block, replacing the file whole: a run stopped part-way
+    // leaves the previous file or none, never a torn one that a later read would take.
     bool ok = false;
     {
         Lz4Compressor compressor;
         const size_t bound = compressor.GetCompressedBound(dataSize);
-        TempBlock block(bound);
+        TempBlock block(kProceduralCacheHeaderSize + bound);
         size_t compressedSize = bound;
         if (block.bytes == nullptr || bound == 0)
             ErrorString(FormatString("Could not allocate %d bytes for cache data compression", int(bound)).c_str());
-        else if (record.pixels == nullptr || !compressor.CompressBuffer(record.pixels, dataSize, block.bytes, &compressedSize, 0))
+        else if (record.pixels == nullptr ||
+                 !compressor.CompressBuffer(record.pixels, dataSize, block.bytes + kProceduralCacheHeaderSize, &compressedSize, 0))
             ErrorString("LZ4 compression failure during cache data compression");
         else if (Cache* cache = CurrentCache(); cache != nullptr && cache->MakeSpace(compressedSize + kProceduralCacheHeaderSize))
         {
-            uint8_t header[kProceduralCacheHeaderSize];
+            uint8_t* header = block.bytes;
             const uint32_t magic = kProceduralCacheMagic, compressed = uint32_t(compressedSize);
             std::memcpy(header, &magic, 4);
             std::memcpy(header + 4, &record.width, 2);
@@ -228,13 +229,11 @@ bool ProceduralMaterialData::WriteCacheFile(std::string& path, const std::string
             header[11] = 0;
             std::memcpy(header + 12, &compressed, 4);
             std::memcpy(header + 16, &dataSize, 4);
-            ok = compressed != 0 && dataSize != 0 && file.Write(header, 4) && file.Write(header + 4, 8) && file.Write(header + 12, 4) &&
-                 file.Write(header + 16, 4) && file.Write(block.bytes, compressed);
+            ok = compressed != 0 && dataSize != 0 && WriteFileReplacing(path, block.bytes, kProceduralCacheHeaderSize + compressedSize, nullptr);
             if (!ok)
                 ErrorString("Error while writing compressed cache data");
         }
     }
-    file.Close();
     ShellSetNoBackupFlag(path.c_str(), 1);
     return ok;
 }

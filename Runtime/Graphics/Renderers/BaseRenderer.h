@@ -151,3 +151,17 @@ private:
     bool m_Visible = false;
     SceneHandle m_SceneHandle = kInvalidSceneHandle;
 };
+
+// What the render loop hands to the callbacks of one renderer type.
+struct RenderNodeData
+{
+    BaseRenderer* renderer;
+};
+
+// The renderer's world bounds, refreshed first; false with the zero box when there is no renderer
+// or every extent is 0.
+bool GetRendererWorldBounds(BaseRenderer* renderer, AABB& out);
+// The renderer's bounds in its transform's space (`worldToLocal`, the transform's inverse
+// position-rotation-scale matrix); false with the zero box when there is no renderer or its local
+// bounds are empty.
+bool GetRendererLocalBounds(BaseRenderer* renderer, const Matrix4x4f& worldToLocal, AABB& out);

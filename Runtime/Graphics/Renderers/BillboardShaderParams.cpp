@@ -2,8 +2,8 @@
 #include <cmath>
 #include <cstdio>
 #include <string_view>
-#include "Runtime/Graphics/Shaders/BuiltinShaderParamNames.h"
-#include "Runtime/Graphics/Shaders/FastPropertyName.h"
+#include "Runtime/GraphicsDevice/BuiltinShaderParamNames.h"
+#include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/GraphicsDevice/BuiltinShaderParams.h"
 
 namespace

@@ -1,8 +1,7 @@
 #include "Runtime/Graphics/Renderers/MeshDrawing.h"
-#include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
+#include "Runtime/Graphics/RenderCameras.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 
@@ -142,9 +141,8 @@ void DrawMeshWithMatrix(const ChannelAssigns& channels, Mesh& mesh, const Matrix
         return;
     const Matrix4x4f savedView = device->GetViewMatrix();
     const Matrix4x4f savedWorld = device->GetWorldMatrix();
-    if (RenderManager* manager = GetRenderManagerPtr())
-        if (Camera* camera = manager->GetCurrentCamera())
-            device->SetViewMatrix(camera->GetWorldToCameraMatrix());
+    if (Camera* camera = GetCurrentRenderCamera())
+        device->SetViewMatrix(GetRenderCameraFunctions()->getWorldToCameraMatrix(*camera));
     device->SetWorldMatrixAndType(matrix, transformType);
     if (subsetIndex == -1)
     {

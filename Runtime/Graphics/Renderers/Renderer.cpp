@@ -2,11 +2,10 @@
 #include "Runtime/Graphics/Renderers/BillboardShaderParams.h"
 #include "Runtime/Graphics/Renderers/RendererAnimationBinding.h"
 #include <algorithm>
-#include "Runtime/Camera/Culling/Intersection.h"
-#include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Foundation/Logging/Assert.h"
 #include "Runtime/Graphics/Materials/Material.h"
 #include "Runtime/Graphics/Renderers/RenderNodeQueue.h"
+#include "Runtime/Graphics/Renderers/RendererSceneInterface.h"
 #include "Runtime/Graphics/Shaders/ShaderPropertySheet.h"
 #include "Runtime/Objects/BaseClasses/EventManager.h"
 #include "Runtime/Objects/BaseClasses/PPtr.h"
@@ -53,7 +52,7 @@ void OnLayersChangedHandler(Component* receiver, int, MessageData&)
 {
     Renderer& renderer = *static_cast<Renderer*>(receiver);
     if (renderer.IsInScene())
-        if (RendererScene* scene = GetRendererScenePtr())
+        if (IRendererScene* scene = GetRendererSceneInterface())
             scene->GetNode(renderer.GetSceneHandle()).layer = renderer.GetLayer();
 }
 
@@ -112,7 +111,7 @@ void Renderer::CleanupBeforeDelete()
     // culling would read it after it is gone. No notices: the object is going away.
     if (IsInScene())
     {
-        if (RendererScene* scene = GetRendererScenePtr())
+        if (IRendererScene* scene = GetRendererSceneInterface())
             scene->RemoveRenderer(GetSceneHandle());
         SetSceneHandle(kInvalidSceneHandle);
     }
@@ -142,7 +141,7 @@ void Renderer::SupportedMessagesDidChange(uint32_t mask)
 {
     Super::SupportedMessagesDidChange(mask);
     if (IsInScene())
-        if (RendererScene* scene = GetRendererScenePtr())
+        if (IRendererScene* scene = GetRendererSceneInterface())
             scene->GetNode(GetSceneHandle()).needsCullCallback = (mask & kOnWillRenderObjectBit) != 0 ? 1 : 0;
 }
 
@@ -292,7 +291,7 @@ void Renderer::AddToScene()
 {
     if (IsInScene())
         return;
-    if (RendererScene* scene = GetRendererScenePtr())
+    if (IRendererScene* scene = GetRendererSceneInterface())
         SetSceneHandle(scene->AddRenderer(*this));
 }
 
@@ -301,7 +300,7 @@ void Renderer::RemoveFromScene()
     if (!IsInScene())
         return;
     const bool wasVisible = IsVisibleInScene();
-    if (RendererScene* scene = GetRendererScenePtr())
+    if (IRendererScene* scene = GetRendererSceneInterface())
         scene->RemoveRenderer(GetSceneHandle());
     SetSceneHandle(kInvalidSceneHandle);
     if (wasVisible)
@@ -310,7 +309,7 @@ void Renderer::RemoveFromScene()
 
 void Renderer::UpdateSceneNode()
 {
-    RendererScene* scene = GetRendererScenePtr();
+    IRendererScene* scene = GetRendererSceneInterface();
     if (!IsInScene() || scene == nullptr)
         return;
     const SceneHandle handle = GetSceneHandle();
@@ -328,7 +327,7 @@ void Renderer::SetBoundsDirty()
 {
     m_BoundsDirty = true;
     if (IsInScene())
-        if (RendererScene* scene = GetRendererScenePtr())
+        if (IRendererScene* scene = GetRendererSceneInterface())
             scene->SetBoundsDirty(GetSceneHandle());
 }
 

@@ -1,7 +1,7 @@
 #include "Runtime/Graphics/Renderers/SkinnedMeshRenderer.h"
 #include <algorithm>
 #include <limits>
-#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Foundation/Jobs/JobSystem.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"

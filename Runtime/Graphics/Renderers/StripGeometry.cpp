@@ -1,14 +1,12 @@
 #include "Runtime/Graphics/Renderers/StripGeometry.h"
 #include <cmath>
 #include <cstring>
-#include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/Culling/CullResults.h"
-#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Foundation/Containers/DynamicArray.h"
 #include "Runtime/Foundation/Jobs/JobSystem.h"
 #include "Runtime/Foundation/Logging/Assert.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
+#include "Runtime/Graphics/RenderCameras.h"
 #include "Runtime/Graphics/Renderers/BaseRenderer.h"
 #include "Runtime/Graphics/Renderers/MeshBatching.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
@@ -109,10 +107,14 @@ void BuildLineStrip(const LineParameters& parameters, const Vector3f* points, ui
 StripCamera StripCamera::FromCamera(const Camera& camera)
 {
     StripCamera result;
-    result.worldToCamera = camera.GetWorldToCameraMatrix();
-    result.worldToClip = camera.GetWorldToClipMatrix();
-    result.cameraToWorld = camera.GetCameraToWorldMatrix();
-    result.cullingMask = camera.GetCullingMask();
+    const RenderCameraFunctions* cameras = GetRenderCameraFunctions();
+    VEXEL_ASSERT(cameras != nullptr);
+    if (cameras == nullptr)
+        return result;
+    result.worldToCamera = cameras->getWorldToCameraMatrix(camera);
+    result.worldToClip = cameras->getWorldToClipMatrix(camera);
+    result.cameraToWorld = cameras->getCameraToWorldMatrix(camera);
+    result.cullingMask = cameras->getCullingMask(camera);
     return result;
 }
 
@@ -217,8 +219,7 @@ void ScheduleStripBuilds(StripBuild* builds, uint32_t count, const StripCamera& 
 
 void PrepareStripForCurrentCamera(BaseRenderer& renderer)
 {
-    RenderManager* manager = GetRenderManagerPtr();
-    Camera* camera = manager != nullptr ? manager->GetCurrentCamera() : nullptr;
+    Camera* camera = GetCurrentRenderCamera();
     if (camera == nullptr)
         return;
     RenderNodeData data{&renderer};

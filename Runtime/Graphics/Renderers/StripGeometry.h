@@ -4,13 +4,13 @@
 // share one chunk, each at its own byte offset.
 #pragma once
 #include <cstdint>
-#include "Runtime/Camera/Culling/CullResults.h"
 #include "Runtime/Foundation/Containers/DynamicArray.h"
 #include "Runtime/Foundation/Math/Color.h"
 #include "Runtime/Foundation/Math/Matrix4x4.h"
 #include "Runtime/Foundation/Math/Vector2.h"
 #include "Runtime/Foundation/Math/Vector3.h"
 #include "Runtime/GraphicsDevice/DynamicVBO.h"
+#include "Runtime/Graphics/Renderers/BaseRenderer.h"
 #include "Runtime/Graphics/Renderers/BatchDesc.h"
 #include "Runtime/GraphicsDevice/GeometryJobs.h"
 

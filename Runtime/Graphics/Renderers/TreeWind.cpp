@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include "Runtime/Foundation/Memory/MemoryManager.h"
-#include "Runtime/Graphics/Shaders/FastPropertyName.h"
+#include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/Graphics/Shaders/ShaderPropertySheet.h"
 
 const char* const kTreeWindPropertyNames[TreeWind::kOutputCount] = {

@@ -2,7 +2,7 @@
 // shared ("_GrabTexture") or per grab name, for the rest of the camera's render.
 #include <cmath>
 #include <vector>
-#include "Runtime/Graphics/Shaders/FastPropertyName.h"
+#include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/Graphics/Shaders/GlobalShaderState.h"
 #include "Runtime/Graphics/Shaders/ParsedShader.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include "Runtime/Foundation/Hash/MurmurHash.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"
-#include "Runtime/Graphics/Shaders/BuiltinShaderParamNames.h"
+#include "Runtime/GraphicsDevice/BuiltinShaderParamNames.h"
 #include "Runtime/Graphics/Shaders/GlobalShaderState.h"
 #include "Runtime/Graphics/Shaders/ParsedShader.h"
 #include "Runtime/Graphics/Shaders/ShaderPropertySheet.h"

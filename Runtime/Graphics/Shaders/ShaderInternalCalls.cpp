@@ -1,5 +1,5 @@
 #include "Runtime/Graphics/Shaders/ShaderInternalCalls.h"
-#include "Runtime/Camera/Services/ShaderPropertyNames.h"
+#include "Runtime/Graphics/Shaders/ShaderPropertyNames.h"
 #include "Runtime/Graphics/Shaders/GlobalShaderState.h"
 #include "Runtime/Graphics/Shaders/ScriptMapper.h"
 #include "Runtime/Mono/ScriptBindings/ScriptBindingSupport.h"

@@ -1,6 +1,6 @@
 #include "Runtime/Graphics/Shaders/ShaderVariantCollection.h"
 #include <cstring>
-#include "Runtime/Camera/ViewMath.h"
+#include "Runtime/Graphics/ViewMath.h"
 #include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
 #include "Runtime/Graphics/Shaders/GlobalShaderState.h"
 #include "Runtime/Graphics/Shaders/ParsedShader.h"

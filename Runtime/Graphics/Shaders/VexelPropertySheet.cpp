@@ -1,7 +1,7 @@
 #include "Runtime/Graphics/Shaders/VexelPropertySheet.h"
 #include <algorithm>
 #include <cstring>
-#include "Runtime/Graphics/Shaders/FastPropertyName.h"
+#include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/Graphics/Shaders/ShaderPropertySheet.h"
 #include "Runtime/Graphics/Texture/Texture.h"
 

@@ -1,9 +1,9 @@
 #include "Runtime/Graphics/Texture/BuiltinTextures.h"
 #include <cmath>
 #include <cstring>
-#include "Runtime/Camera/Services/SharedTextureData.h"
-#include "Runtime/Graphics/Shaders/BuiltinShaderParamNames.h"
-#include "Runtime/Graphics/Shaders/FastPropertyName.h"
+#include "Runtime/Graphics/Texture/SharedTextureData.h"
+#include "Runtime/GraphicsDevice/BuiltinShaderParamNames.h"
+#include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/Graphics/Texture/Cubemap.h"
 #include "Runtime/Graphics/Texture/Texture3D.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"

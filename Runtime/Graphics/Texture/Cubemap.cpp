@@ -1,5 +1,5 @@
 #include "Runtime/Graphics/Texture/Cubemap.h"
-#include "Runtime/Camera/Services/SharedTextureData.h"
+#include "Runtime/Graphics/Texture/SharedTextureData.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/GraphicsDevice/AsyncUploadManager.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"

@@ -1,8 +1,8 @@
 #include "Runtime/Graphics/Texture/ImageLoading.h"
 #include <cstring>
-#include "Runtime/Camera/Services/SharedTextureData.h"
-#include "Runtime/Graphics/ImageCodecs/JpegDecoder.h"
-#include "Runtime/Graphics/ImageCodecs/PngDecoder.h"
+#include "Runtime/Graphics/Texture/SharedTextureData.h"
+#include "Runtime/GraphicsDevice/ImageCodecs/JpegDecoder.h"
+#include "Runtime/GraphicsDevice/ImageCodecs/PngDecoder.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/GraphicsDevice/ImageReference.h"
 #include "Runtime/GraphicsDevice/TextureFormatInfo.h"

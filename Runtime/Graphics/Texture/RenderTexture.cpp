@@ -1,7 +1,6 @@
 #include "Runtime/Graphics/Texture/RenderTexture.h"
-#include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
+#include "Runtime/Graphics/RenderCameras.h"
 #include "Runtime/Graphics/Texture/RenderSurfaceMap.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
@@ -110,8 +109,8 @@ RenderTexture::~RenderTexture()
 void RenderTexture::CleanupBeforeDelete()
 {
     Release();
-    if (RenderManager* manager = GetRenderManagerPtr())
-        manager->OnRenderTextureDestroyed(this);
+    if (const RenderCameraFunctions* cameras = GetRenderCameraFunctions())
+        cameras->renderTextureDestroyed(this);
     m_ListNode.Unlink();
     RemoveFromTextureIDMap(m_DepthTexID);
     Super::CleanupBeforeDelete();
@@ -322,13 +321,13 @@ void RenderTexture::DestroySurfaces()
     UnregisterRenderSurface(m_DepthSurface);
     AddRenderTextureMemory(-m_RegisteredMemorySize);
     m_RegisteredMemorySize = 0;
-    RenderManager* manager = GetRenderManagerPtr();
+    const RenderCameraFunctions* cameras = GetRenderCameraFunctions();
     for (RenderSurface** surface : {&m_ColorSurface, &m_ResolveSurface, &m_DepthSurface})
     {
         if (*surface == nullptr)
             continue;
-        if (manager != nullptr)
-            manager->OnRenderSurfaceReleased(*surface, this);
+        if (cameras != nullptr)
+            cameras->renderSurfaceReleased(*surface, this);
         if (device != nullptr)
             device->DestroyRenderSurface(*surface);
         *surface = nullptr;
@@ -455,12 +454,10 @@ bool RenderTexture::SetActiveSurfaces(int32_t count, RenderSurface** colors, Ren
         RectInt viewport;
         if (backBuffer)
         {
-            Camera* camera = nullptr;
-            if (RenderManager* manager = GetRenderManagerPtr())
-                camera = manager->GetCurrentCamera();
-            if (camera != nullptr && !camera->HasResolvedTargetTexture())
+            Camera* camera = GetCurrentRenderCamera();
+            if (camera != nullptr && !GetRenderCameraFunctions()->hasResolvedTargetTexture(*camera))
             {
-                const Rectf rect = camera->GetScreenViewportRect();
+                const Rectf rect = GetRenderCameraFunctions()->getScreenViewportRect(*camera);
                 viewport = {int32_t(rect.x), int32_t(rect.y), int32_t(rect.width), int32_t(rect.height)};
             }
             else if (targets[0] != nullptr)

@@ -1,8 +1,8 @@
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include <cstring>
 #include <limits>
-#include "Runtime/Camera/QualitySettings.h"
-#include "Runtime/Camera/Services/SharedTextureData.h"
+#include "Runtime/Graphics/QualitySettings.h"
+#include "Runtime/Graphics/Texture/SharedTextureData.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/GraphicsDevice/AsyncUploadManager.h"

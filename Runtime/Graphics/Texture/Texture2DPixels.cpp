@@ -1,9 +1,9 @@
 // Texture2D's pixel access and read-back: single pixels and blocks of the CPU copy, the read-back
 // of the active render target, PNG encoding, the copy into an image and PNG or JPEG loading.
 #include <cstdio>
-#include "Runtime/Camera/Services/SharedTextureData.h"
+#include "Runtime/Graphics/Texture/SharedTextureData.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
-#include "Runtime/Graphics/ImageCodecs/ImageEncoders.h"
+#include "Runtime/GraphicsDevice/ImageCodecs/ImageEncoders.h"
 #include "Runtime/Graphics/Texture/ImageLoading.h"
 #include "Runtime/Graphics/Texture/PixelAccess.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"

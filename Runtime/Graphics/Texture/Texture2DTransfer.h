@@ -3,7 +3,7 @@
 // sizes, or whose image bytes are cut short, is refused and leaves the texture as it was.
 #pragma once
 #include <cstring>
-#include "Runtime/Camera/Services/SharedTextureData.h"
+#include "Runtime/Graphics/Texture/SharedTextureData.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/GraphicsDevice/TextureFormatInfo.h"

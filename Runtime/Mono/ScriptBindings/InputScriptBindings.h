@@ -1,5 +1,6 @@
 // The internal calls of VexelEngine.Input over the input manager's state of this frame. The
-// touch calls read the platform layer's touch records and are bound there.
+// touch and controller-name calls read the platform layer's records and are bound there
+// (Runtime/Platform/iOS/InputPlatformScriptBindings.h).
 #pragma once
 #include "Platform/ManagedRuntime/ManagedObjectModel.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCallTypes.h"

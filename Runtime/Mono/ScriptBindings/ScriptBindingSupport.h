@@ -3,6 +3,7 @@
 // NullReferenceException), the value types' pointers to the engine's math types (one layout on
 // both sides), and strings in and out.
 #pragma once
+#include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "Platform/ManagedRuntime/ManagedObjectModel.h"
 #include "Runtime/Foundation/Math/Matrix4x4.h"
 #include "Runtime/Foundation/Math/Quaternion.h"
@@ -47,6 +48,16 @@ inline EngineString ScriptingStringArgument(ManagedString* text)
 inline ManagedString* ScriptingStringResult(const EngineString& text)
 {
     return ScriptingStringNewLength(text.c_str(), text.size());
+}
+// A new string[] of the texts (any container of strings with data() and size()), in their order.
+template<class Texts>
+inline ManagedArray* ScriptingStringArrayResult(const Texts& texts)
+{
+    ManagedArray* array = ScriptingArrayNew(&String_Class, sizeof(void*), int32_t(texts.size()));
+    int32_t index = 0;
+    for (const auto& text : texts)
+        ScriptingArraySetRef(array, index++, reinterpret_cast<ScriptingObject>(ScriptingStringNewLength(text.data(), text.size())));
+    return array;
 }
 
 // Managed booleans cross as one byte: 0 or 1 out, any non-zero value in is true.

@@ -38,7 +38,9 @@ namespace WWWScriptBindings
         {
             ManagedString* name = *static_cast<ManagedString**>(ScriptingArrayElementPtr(headers, i, sizeof(ManagedString*)));
             ManagedString* value = *static_cast<ManagedString**>(ScriptingArrayElementPtr(headers, i + 1, sizeof(ManagedString*)));
-            requestHeaders[ScriptingStringArgument(name).c_str()] = ScriptingStringArgument(value).c_str();
+            // Whole strings, zero bytes included: the transfer refuses a header that holds one.
+            const EngineString nameText = ScriptingStringArgument(name), valueText = ScriptingStringArgument(value);
+            requestHeaders[std::string(nameText.c_str(), nameText.size())] = std::string(valueText.c_str(), valueText.size());
         }
         const void* body = nullptr;
         int32_t bodyLength = -1;

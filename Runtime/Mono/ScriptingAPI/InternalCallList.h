@@ -1538,11 +1538,15 @@ namespace VexelEngine
     X(GUIUtility_Internal_GetDefaultSkin, GUIUtilityScriptBindings::Internal_GetDefaultSkin)
 
 // Binding rows whose engine functions live in the engine's iOS layer (Runtime/Platform/iOS, above the
-// player; URL opening, the ads' release, the device generation, the notifications, Game Center, the
-// keyboard and the forced crash): RegisterPlatformInternalCalls (Runtime/Platform/iOS/PlatformInternalCalls.h) registers
+// player; URL opening, the touches and controller names, the ads' release, the device generation,
+// the notifications, Game Center, the keyboard and the forced crash): RegisterPlatformInternalCalls (Runtime/Platform/iOS/PlatformInternalCalls.h) registers
 // them; the no-graphics start runs it once the script runtime is up.
 #define VEXEL_PLATFORM_IOS_INTERNAL_CALL_BINDINGS(X) \
     X(Application_OpenURL, ApplicationPlatformScriptBindings::OpenURL) \
+    X(Input_GetJoystickNames, InputPlatformScriptBindings::GetJoystickNames) \
+    X(Input_get_touchCount, InputPlatformScriptBindings::get_touchCount) \
+    X(Input_INTERNAL_CALL_GetTouch, InputPlatformScriptBindings::INTERNAL_CALL_GetTouch) \
+    X(Input_get_touchPressureSupported, InputPlatformScriptBindings::get_touchPressureSupported) \
     X(ADBannerView_Native_DestroyBanner, ADBannerViewScriptBindings::Native_DestroyBanner) \
     X(ADInterstitialAd_Native_DestroyInterstitial, ADInterstitialAdScriptBindings::Native_DestroyInterstitial) \
     X(Device_get_generation, DeviceScriptBindings::get_generation) \
@@ -1624,10 +1628,6 @@ namespace VexelEngine
     X(VexelAnalyticsSettings_get_testMode, "the analytics settings") \
     X(VexelAnalyticsSettings_get_testEventUrl, "the analytics settings") \
     X(VexelAnalyticsSettings_get_testConfigUrl, "the analytics settings") \
-    X(Input_GetJoystickNames, "the platform layer's game controllers") \
-    X(Input_get_touchCount, "the platform layer's touch records") \
-    X(Input_INTERNAL_CALL_GetTouch, "the platform layer's touch records") \
-    X(Input_get_touchPressureSupported, "the platform layer's touch records") \
     X(Input_set_imeCompositionMode, "the input manager's text-composition state") \
     X(Input_get_compositionString, "the input manager's text-composition state") \
     X(Input_INTERNAL_set_compositionCursorPos, "the input manager's text-composition state") \

@@ -179,4 +179,3 @@ void DelayedCallManager::ClearAll()
 }
 
 DelayedCallManager* GetDelayedCallManagerPtr() { return static_cast<DelayedCallManager*>(GetManagerFromContext(kDelayedCallManager)); }
-DelayedCallManager& GetDelayedCallManager() { return *GetDelayedCallManagerPtr(); }

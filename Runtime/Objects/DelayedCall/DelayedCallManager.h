@@ -66,4 +66,3 @@ private:
 
 // The manager of slot 8, or null.
 DelayedCallManager* GetDelayedCallManagerPtr();
-DelayedCallManager& GetDelayedCallManager();

@@ -78,8 +78,7 @@ void SetManagerInContext(int slot, GameManager* manager) { s_ManagerTable.manage
 
 EngineString LoadFirstGlobalManagers(const char* path)
 {
-    static const int kFirstSlots[] = {kPlayerSettings, kInputManager, kBuildSettings, kGraphicsSettings, kQualitySettings, kRuntimeInitializeOnLoadManager};
-    for (int slot : kFirstSlots)
+    for (int slot : kFirstGlobalManagerSlots)
     {
         LoadManagerSlot(path, slot);
         if (s_ManagerTable.managers[slot] == nullptr)

@@ -22,6 +22,10 @@ enum ManagerContextSlot : int32_t
 #undef VEXEL_EMPTY_SLOT_CONSTANT
 #undef VEXEL_SLOT_COUNT
 
+// The slots start-up requires, in the order it loads them; every other slot is optional and may be
+// empty for the whole run.
+inline constexpr int kFirstGlobalManagerSlots[] = {kPlayerSettings, kInputManager, kBuildSettings, kGraphicsSettings, kQualitySettings, kRuntimeInitializeOnLoadManager};
+
 // The class name of each slot, from the class table.
 extern const char* const (&kManagerSlotClassNames)[kManagerCount];
 

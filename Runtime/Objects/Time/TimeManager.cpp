@@ -1,18 +1,14 @@
 #include "Runtime/Objects/Time/TimeManager.h"
 #include <atomic>
-#include <chrono>
 #include <cmath>
 #include <limits>
+#include "Platform/Darwin/MachTime.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 
 namespace
 {
-    double MonotonicSeconds()
-    {
-        using namespace std::chrono;
-        return duration<double>(steady_clock::now().time_since_epoch()).count();
-    }
+    double MonotonicSeconds() { return MachTimeTicksToSeconds(mach_absolute_time()); }
 
     std::atomic<RealTimeSource> s_RealTimeSource{nullptr};
 
@@ -211,4 +207,3 @@ void TimeManager::SetMaximumDeltaTime(float delta)
 double TimeManager::GetRealtimeSinceStartup() const { return GetSecondsSinceStart() - m_StartTime; }
 
 TimeManager* GetTimeManagerPtr() { return static_cast<TimeManager*>(GetManagerFromContext(kTimeManager)); }
-TimeManager& GetTimeManager() { return *GetTimeManagerPtr(); }

@@ -4,7 +4,8 @@
 #include <cstdint>
 #include "Runtime/Objects/Managers/GameManager.h"
 
-// Monotonic seconds; tests install their own source to drive the clock.
+// Seconds on the device's monotonic clock (mach_absolute_time, which a virtual clock may drive);
+// tests install their own source to drive the clock.
 typedef double (*RealTimeSource)();
 void SetRealTimeSource(RealTimeSource source); // null restores the monotonic clock
 double GetSecondsSinceStart();
@@ -95,4 +96,3 @@ private:
 
 // The manager of slot 7, or null.
 TimeManager* GetTimeManagerPtr();
-TimeManager& GetTimeManager();

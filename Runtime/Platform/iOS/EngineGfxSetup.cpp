@@ -3,7 +3,7 @@
 #include "Runtime/Platform/iOS/EngineGfxSetup.h"
 #include <algorithm>
 #include "Platform/EAGL/EAGLContext.h"
-#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GraphicsDevice/GLES/GLESApi.h"
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"

@@ -3,6 +3,7 @@
 #include "Runtime/Mono/ScriptingAPI/InternalCallList.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCallRegistration.h"
 #include "Runtime/Platform/iOS/GameCenterScriptBindings.h"
+#include "Runtime/Platform/iOS/InputPlatformScriptBindings.h"
 #include "Runtime/Platform/iOS/KeyboardScriptBindings.h"
 #include "Runtime/Platform/iOS/NotificationScriptBindings.h"
 #include "Runtime/Platform/iOS/PlatformServiceScriptBindings.h"

@@ -1,4 +1,5 @@
 #include "Runtime/Platform/iOS/WebRequestTransport.h"
+#include "Platform/Foundation/URLRequest.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Platform/iOS/EngineEntryPoints.h"
 #include "Runtime/Platform/iOS/ShellInterface/ShellEntryPoints.h"
@@ -31,6 +32,19 @@ bool WebRequestTransport::Start(const char* url, int64_t sizeHint, uint32_t meth
 {
     if (IsAborted())
         return false;
+    if (headers != nullptr)
+        for (const auto& entry : headers->Entries())
+            if (!URLHeaderFieldIsWellFormed(entry.first, entry.second))
+            {
+                // Refused before anything is sent; the name is quoted only when it is safe to log.
+                const bool nameIsClean = URLHeaderFieldIsWellFormed(entry.first, std::string());
+                Mutex::AutoLock lock(m_ErrorMutex);
+                m_ErrorText = std::string("Request header ") + (nameIsClean ? "\"" + entry.first + "\" " : "") +
+                              "refused: a header name or value may not hold a carriage return, line feed or zero byte";
+                if (sizeHint == -1 && download != nullptr)
+                    download->Complete();
+                return false;
+            }
     const char* methodText = MethodText(method, customMethod);
     void* fields = CreateStringDictionary(headers != nullptr ? int(headers->Size()) : 0);
     if (headers != nullptr)

@@ -3,7 +3,7 @@
 #include <cinttypes>
 #include <cstdlib>
 #include "Runtime/Foundation/Logging/LogAssert.h"
-#include "Runtime/Foundation/Utilities/FolderUtilities.h"
+#include "Platform/Darwin/FileReplacing.h"
 #include "Runtime/Serialization/FileSystem/FolderOperations.h"
 #include "Runtime/Foundation/Utilities/PathUtilities.h"
 #include "Runtime/Serialization/Caching/CacheFolders.h"

@@ -1,6 +1,6 @@
 #include "Runtime/Serialization/ObjectLifetime/UnloadUnusedAssets.h"
 #include <atomic>
-#include <chrono>
+#include "Platform/Darwin/MachTime.h"
 #include "Runtime/Foundation/Containers/DynamicArray.h"
 #include "Runtime/Foundation/Containers/OpenHashMap.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
@@ -44,7 +44,8 @@ namespace
         }
     }
 
-    double Milliseconds(std::chrono::steady_clock::duration d) { return double(std::chrono::duration<float>(d).count()) * 1000.0; }
+    // Between two readings of the device clock, which a virtual clock holds still within a frame.
+    double Milliseconds(uint64_t ticks) { return double(float(MachTimeTicksToSeconds(ticks))) * 1000.0; }
 
     ManagedLivenessHooks s_ManagedHooks = {};
     GarbageCollector* s_ActiveCollector = nullptr;
@@ -156,8 +157,7 @@ namespace
 
 void UnloadUnusedAssetsImmediate(bool includeManagedReferences)
 {
-    typedef std::chrono::steady_clock Clock;
-    const Clock::time_point start = Clock::now();
+    const uint64_t start = mach_absolute_time();
     const size_t countAtStart = GetLiveObjectCount();
 
     // FindLiveObjects.
@@ -204,7 +204,7 @@ void UnloadUnusedAssetsImmediate(bool includeManagedReferences)
         }
         ++i;
     }
-    const Clock::time_point found = Clock::now();
+    const uint64_t found = mach_absolute_time();
 
     // CreateObjectMapping.
     GarbageCollector collector(candidates);
@@ -212,7 +212,7 @@ void UnloadUnusedAssetsImmediate(bool includeManagedReferences)
     for (size_t i = 0; i < candidates.size(); ++i)
         if (!(candidates[i].flags & kMarkedBit))
             collector.map.insert(std::make_pair(candidates[i].object->GetInstanceID(), int32_t(i)));
-    const Clock::time_point mapped = Clock::now();
+    const uint64_t mapped = mach_absolute_time();
 
     // MarkObjects.
     for (int slot = 0; slot < kGlobalManagerCount; ++slot)
@@ -241,7 +241,7 @@ void UnloadUnusedAssetsImmediate(bool includeManagedReferences)
     s_ActiveCollector = nullptr;
     if (GetLiveObjectCount() != countAtStart)
         ErrorString("UnloadUnusedAssets incorrect caused some assets to load. This can easily cause deadlocks or crashes.");
-    const Clock::time_point marked = Clock::now();
+    const uint64_t marked = mach_absolute_time();
 
     // DeleteObjects.
     dynamic_array<InstanceID> unused(kMemDynamicArray);
@@ -259,7 +259,7 @@ void UnloadUnusedAssetsImmediate(bool includeManagedReferences)
             if (Object* behaviour = FindObjectInMemory(id))
                 s_ManagedHooks.willUnloadScriptBehaviour(*behaviour);
     BatchDeleteObjectsByInstanceID(unused.data(), unused.size());
-    const Clock::time_point deleted = Clock::now();
+    const uint64_t deleted = mach_absolute_time();
 
     const size_t countNow = GetLiveObjectCount();
     ConsolePrintf("\nUnloading %d unused Assets to reduce memory usage. Loaded Objects now: %d.\n", int(countAtStart - countNow), int(countNow));

@@ -1,5 +1,5 @@
 #include "Runtime/Serialization/SceneManager/SceneLoadSteps.h"
-#include <chrono>
+#include "Platform/Darwin/MachTime.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Objects/DelayedCall/DelayedCallManager.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
@@ -59,7 +59,8 @@ void CollectSceneGameObjects(dynamic_array<InstanceID>& out)
 
 void UnloadPreviousSceneObjects()
 {
-    const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    // On the device clock, which a virtual clock holds still within a frame.
+    const uint64_t start = mach_absolute_time();
     dynamic_array<InstanceID> ids(kMemTempAlloc);
     CollectSceneGameObjects(ids);
     for (InstanceID id : ids)
@@ -79,6 +80,6 @@ void UnloadPreviousSceneObjects()
     GetRuntimeSceneManager().UnloadAllScenes();
     GetEngineEventCallbacks().afterPreviousSceneDestroyed.Invoke();
 
-    const int64_t nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
-    ConsolePrintf("UnloadTime: %f ms\n", double(float(double(nanoseconds) * 1e-9) * 1000.0f));
+    const double seconds = MachTimeTicksToSeconds(mach_absolute_time() - start);
+    ConsolePrintf("UnloadTime: %f ms\n", double(float(seconds) * 1000.0f));
 }

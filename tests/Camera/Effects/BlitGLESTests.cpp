@@ -2,7 +2,7 @@
 // an inverting material's passes are drawn, a pass out of range logs its error and draws nothing,
 // and a copy without a source grabs the back buffer.
 #include "Runtime/Camera/Effects/Blit.h"
-#include "Runtime/Graphics/Shaders/FastPropertyName.h"
+#include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "tests/Camera/Effects/EffectsGLESTestSupport.h"
 
 namespace

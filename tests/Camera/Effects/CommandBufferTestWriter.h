@@ -3,7 +3,7 @@
 #pragma once
 #include <cstring>
 #include <vector>
-#include "Runtime/Camera/Effects/RenderingCommandBuffer.h"
+#include "Runtime/Graphics/RenderingCommandBuffer.h"
 
 namespace effectstest
 {

@@ -6,7 +6,7 @@
 #include <vector>
 #include "Runtime/Camera/Culling/CullResults.h"
 #include "Runtime/Camera/Effects/ImageFilters.h"
-#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/Shaders/GlobalShaderState.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/Objects/GameObjects/Component.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 #include "Runtime/Camera/Culling/CullResults.h"
-#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Graphics/Shaders/GlobalShaderState.h"
 #include "tests/Camera/Effects/CommandBufferTestWriter.h"

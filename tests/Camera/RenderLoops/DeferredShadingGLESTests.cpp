@@ -7,7 +7,7 @@
 #include "Runtime/Camera/Culling/CullResults.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/RenderLoops/DeferredRenderLoop.h"
-#include "Runtime/Camera/ViewMath.h"
+#include "Runtime/Graphics/ViewMath.h"
 #include "Runtime/Graphics/Shaders/GlobalShaderState.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/Lighting/SharedLightData.h"

@@ -8,7 +8,7 @@
 #include "Runtime/Camera/RenderLoops/PerObjectProperties.h"
 #include "Runtime/Camera/RenderLoops/RenderBatcher.h"
 #include "Runtime/Camera/Renderable.h"
-#include "Runtime/Graphics/Shaders/FastPropertyName.h"
+#include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/Graphics/Shaders/ShaderPropertySheet.h"
 #include "Runtime/Graphics/Shaders/ShaderTags.h"
 #include "Runtime/Graphics/Texture/BuiltinTextures.h"

@@ -1,13 +1,12 @@
 // The render loops over the lights and the active scene's render settings: the forward loop starts
 // pixel-lit objects from the settings' ambient probe and writes their ambient vectors, the deferred
 // ambient is their scaled sky colour, a spot light without a cookie falls off through their spot
-// cookie, the default reflection reaches the reflection probes, and a light's private copy of a
-// block the frame holds gets command buffers of its own once the render loops are installed.
+// cookie, and the default reflection reaches the reflection probes once the render loops are
+// installed.
 #include "Runtime/Camera/Effects/ReflectionProbes.h"
-#include "Runtime/Camera/Effects/RenderingCommandBuffer.h"
 #include "Runtime/Camera/RenderLoops/DeferredRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/ForwardLightPasses.h"
-#include "Runtime/Graphics/Shaders/FastPropertyName.h"
+#include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "tests/Camera/RenderLoops/RenderLoopTestSupport.h"
 #include "tests/Lighting/LightingTestSupport.h"
 
@@ -91,40 +90,10 @@ TEST_F(RenderSettingsRenderLoopTest, TheDeferredAmbientAndTheSpotCookieComeFromT
     EXPECT_NE(boundTexture(), int32_t(cookie.GetTextureHandle()));
 }
 
-TEST_F(RenderSettingsRenderLoopTest, TheInstalledLoopsCopyALightsCommandBuffersAndTakeTheDefaultReflection)
+TEST_F(RenderSettingsRenderLoopTest, TheInstalledLoopsTakeTheDefaultReflection)
 {
-    Light& light = NewLight("Lamp");
-    SharedLightData* held = &light.GetLightData();
-    held->Retain();  // an active-light record of the running frame
-    RenderingCommandBuffer* buffer = VEXEL_NEW(RenderingCommandBuffer, kMemRenderer, "Shadow extras");
-    buffer->GetStream().push_back(7);
-    held->m_CommandBuffers.Add(0, buffer);
-    buffer->Release();
-
-    // Without the render loops the copy shares the buffers, each with a reference of its own.
-    light.SetIntensity(2.0f);
-    ASSERT_EQ(light.GetLightData().m_CommandBuffers.GetList(0).size(), 1u);
-    EXPECT_EQ(light.GetLightData().m_CommandBuffers.GetList(0)[0], buffer);
-    EXPECT_EQ(buffer->GetRefCount(), 2);
-    held->Release();
-    EXPECT_EQ(buffer->GetRefCount(), 1);
-
-    // Installed, a private copy gets buffers of its own with the same commands.
     InstallCameraRenderLoop();
     CreateReflectionProbes();
-    held = &light.GetLightData();
-    held->Retain();
-    light.SetIntensity(3.0f);
-    const dynamic_array<RenderingCommandBuffer*>& copied = light.GetLightData().m_CommandBuffers.GetList(0);
-    ASSERT_EQ(copied.size(), 1u);
-    EXPECT_NE(copied[0], buffer);
-    EXPECT_EQ(copied[0]->GetName(), "Shadow extras");
-    ASSERT_EQ(copied[0]->GetStream().size(), 1u);
-    EXPECT_EQ(copied[0]->GetStream()[0], 7);
-    EXPECT_EQ(copied[0]->GetRefCount(), 1);
-    EXPECT_EQ(held->m_Intensity, 2.0f);
-    held->Release();
-
     // The settings' custom reflection becomes the probes' default sample.
     Cubemap& cube = NewTexture<Cubemap>(8, 8);
     RenderSettings& settings = NewRenderSettings();

@@ -11,7 +11,7 @@
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Camera/Shadows/ShadowCullData.h"
 #include "Runtime/Foundation/Jobs/JobSystem.h"
-#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Lighting/LightList.h"
 #include "Runtime/Lighting/SharedLightData.h"

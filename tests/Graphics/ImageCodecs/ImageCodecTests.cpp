@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
-#include "Runtime/Graphics/ImageCodecs/ImageEncoders.h"
-#include "Runtime/Graphics/ImageCodecs/JpegDecoder.h"
-#include "Runtime/Graphics/ImageCodecs/PngDecoder.h"
+#include "Runtime/GraphicsDevice/ImageCodecs/ImageEncoders.h"
+#include "Runtime/GraphicsDevice/ImageCodecs/JpegDecoder.h"
+#include "Runtime/GraphicsDevice/ImageCodecs/PngDecoder.h"
 #include "Runtime/GraphicsDevice/TextureFormatInfo.h"
 #include "tests/Graphics/ImageCodecs/PngFixtures.h"
 

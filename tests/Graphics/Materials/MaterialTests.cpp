@@ -7,7 +7,7 @@
 #include "Runtime/Graphics/Materials/Material.h"
 #include "Runtime/Graphics/Materials/MaterialTransfer.h"
 #include "Runtime/Graphics/Renderers/BaseRenderer.h"
-#include "Runtime/Graphics/Shaders/FastPropertyName.h"
+#include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/Graphics/Shaders/ParsedShader.h"
 #include "Runtime/Graphics/Shaders/ShaderTags.h"
 #include "Runtime/Serialization/CacheIO/MemoryCacheReader.h"

@@ -8,7 +8,7 @@
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Graphics/Renderers/BatchDesc.h"
 #include "Runtime/Graphics/Renderers/MeshBatching.h"
-#include "Runtime/Graphics/Shaders/FastPropertyName.h"
+#include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "tests/Graphics/Renderers/RendererTestSupport.h"
 #include "tests/Graphics/Renderers/UnlitColorShader.h"
 #include "tests/GraphicsDevice/GLES/ExpectedImageGLES.h"

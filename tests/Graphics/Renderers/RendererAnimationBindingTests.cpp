@@ -5,7 +5,7 @@
 #include "Runtime/Foundation/Math/Color.h"
 #include "Runtime/Graphics/Materials/Material.h"
 #include "Runtime/Graphics/Renderers/RendererAnimationBinding.h"
-#include "Runtime/Graphics/Shaders/FastPropertyName.h"
+#include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/Objects/Modules/ModuleRegistry.h"
 #include "tests/Graphics/Renderers/RendererTestSupport.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include "Runtime/Graphics/Renderers/BatchDesc.h"
 #include "Runtime/Graphics/Renderers/LineRenderer.h"
-#include "Runtime/Graphics/Shaders/FastPropertyName.h"
+#include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/Graphics/Shaders/ShaderPropertySheet.h"
 #include "tests/Graphics/Renderers/RendererTestSupport.h"
 #include "tests/Graphics/Renderers/StripTestSupport.h"

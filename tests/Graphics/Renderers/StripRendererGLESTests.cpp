@@ -10,7 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <vector>
-#include "Runtime/Graphics/ImageCodecs/ImageEncoders.h"
+#include "Runtime/GraphicsDevice/ImageCodecs/ImageEncoders.h"
 #include "Runtime/Graphics/Materials/Material.h"
 #include "Runtime/Graphics/Renderers/LineRenderer.h"
 #include "Runtime/Graphics/Renderers/TrailRenderer.h"

@@ -4,7 +4,7 @@
 #pragma once
 #include <vector>
 #include "Runtime/Foundation/Math/Matrix4x4.h"
-#include "Runtime/Graphics/Shaders/FastPropertyName.h"
+#include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/Graphics/Shaders/GlobalShaderState.h"
 #include "Runtime/Graphics/Shaders/ParsedShader.h"
 #include "Runtime/Graphics/Shaders/ShaderErrorList.h"

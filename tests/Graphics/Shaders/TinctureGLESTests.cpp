@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 #include "Runtime/Foundation/Math/Matrix4x4.h"
-#include "Runtime/Graphics/Shaders/FastPropertyName.h"
+#include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/Graphics/Shaders/GlobalShaderState.h"
 #include "Runtime/Graphics/Shaders/ShaderErrorList.h"
 #include "Runtime/Graphics/Shaders/ShaderPropertySheet.h"

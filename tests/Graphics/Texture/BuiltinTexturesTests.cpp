@@ -3,8 +3,8 @@
 // device's table of built-in texture properties.
 #include <cmath>
 #include <cstring>
-#include "Runtime/Camera/Services/SharedTextureData.h"
-#include "Runtime/Graphics/Shaders/BuiltinShaderParamNames.h"
+#include "Runtime/Graphics/Texture/SharedTextureData.h"
+#include "Runtime/GraphicsDevice/BuiltinShaderParamNames.h"
 #include "Runtime/Graphics/Texture/BuiltinTextures.h"
 #include "Runtime/Graphics/Texture/Cubemap.h"
 #include "Runtime/Graphics/Texture/Texture3D.h"

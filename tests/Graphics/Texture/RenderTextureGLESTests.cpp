@@ -4,8 +4,8 @@
 // tests/Graphics/Materials/MaterialDrawGLESTests.cpp.
 #include <cstdlib>
 #include <vector>
-#include "Runtime/Camera/Services/SharedTextureData.h"
-#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Graphics/Texture/SharedTextureData.h"
+#include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/Texture/RenderSurfaceMap.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"

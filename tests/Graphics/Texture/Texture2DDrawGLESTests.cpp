@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
-#include "Runtime/Camera/Services/SharedTextureData.h"
+#include "Runtime/Graphics/Texture/SharedTextureData.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/GraphicsDevice/GLES/BlitGLES.h"
 #include "Runtime/GraphicsDevice/TextureFormatInfo.h"

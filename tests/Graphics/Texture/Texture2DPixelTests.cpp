@@ -6,9 +6,9 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
-#include "Runtime/Camera/Services/SharedTextureData.h"
-#include "Runtime/Graphics/ImageCodecs/ImageEncoders.h"
-#include "Runtime/Graphics/ImageCodecs/PngDecoder.h"
+#include "Runtime/Graphics/Texture/SharedTextureData.h"
+#include "Runtime/GraphicsDevice/ImageCodecs/ImageEncoders.h"
+#include "Runtime/GraphicsDevice/ImageCodecs/PngDecoder.h"
 #include "Runtime/Graphics/Texture/ImageLoading.h"
 #include "Runtime/Graphics/Texture/TextureInternalCalls.h"
 #include "Runtime/GraphicsDevice/ImageReference.h"

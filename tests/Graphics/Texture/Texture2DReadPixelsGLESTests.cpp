@@ -3,7 +3,7 @@
 // origin, and flipped on request; formats the read-back cannot write are refused.
 #include <cstring>
 #include <vector>
-#include "Runtime/Camera/Services/SharedTextureData.h"
+#include "Runtime/Graphics/Texture/SharedTextureData.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/GraphicsDevice/TextureFormatInfo.h"
 #include "tests/Foundation/Logging/LogCapture.h"

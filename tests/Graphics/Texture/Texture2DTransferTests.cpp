@@ -3,7 +3,7 @@
 // with their format or whose bytes are cut short, which are refused and change nothing.
 #include <cstring>
 #include <vector>
-#include "Runtime/Camera/Services/SharedTextureData.h"
+#include "Runtime/Graphics/Texture/SharedTextureData.h"
 #include "Runtime/Graphics/Texture/Texture2DTransfer.h"
 #include "Runtime/GraphicsDevice/TextureFormatInfo.h"
 #include "Runtime/Serialization/CacheIO/MemoryCacheReader.h"

@@ -2,7 +2,7 @@
 // (never below 8 texels) and the device's maximum size, the scaled and unscaled copies of
 // non-power-of-two textures on a device with restricted support, upload flags and readability.
 #include "tests/Graphics/Texture/TextureTestSupport.h"
-#include "Runtime/Camera/Services/SharedTextureData.h"
+#include "Runtime/Graphics/Texture/SharedTextureData.h"
 #include "Runtime/GraphicsDevice/TextureDecompression.h"
 #include "Runtime/GraphicsDevice/TextureFormatInfo.h"
 #include "tests/Foundation/Logging/LogCapture.h"

@@ -2,7 +2,7 @@
 // texture receiver, the device-creation finishing step, the upload query of loads, and a script's
 // Texture2D that the texture refuses, which leaves no object behind.
 #include "tests/Graphics/Texture/TextureTestSupport.h"
-#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/Texture/TextureInternalCalls.h"
 #include "Runtime/Graphics/Texture/TextureModule.h"
 #include "Runtime/GraphicsDevice/AsyncUploadManager.h"

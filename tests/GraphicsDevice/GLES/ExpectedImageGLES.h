@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 #include "Runtime/GraphicsDevice/ImageReference.h"
-#include "Runtime/Graphics/ImageCodecs/ImageEncoders.h"
+#include "Runtime/GraphicsDevice/ImageCodecs/ImageEncoders.h"
 #include "Runtime/GraphicsDevice/TextureFormatInfo.h"
 
 namespace glestest

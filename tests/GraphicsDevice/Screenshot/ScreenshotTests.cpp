@@ -9,7 +9,7 @@
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/GraphicsDevice/GfxDeviceNull.h"
 #include "Runtime/GraphicsDevice/ImageReference.h"
-#include "Runtime/Graphics/ImageCodecs/ImageEncoders.h"
+#include "Runtime/GraphicsDevice/ImageCodecs/ImageEncoders.h"
 #include "Runtime/GraphicsDevice/TextureFormatInfo.h"
 #include "Runtime/GraphicsDevice/Screenshot/Screenshot.h"
 #include "Runtime/Objects/PlayerLoop/PlayerLoopHooks.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+#include "Platform/Darwin/MachTime.h"
 #include "Platform/Foundation/RunLoop.h"
 
 namespace
@@ -85,4 +86,24 @@ TEST_F(RunLoopTest, TaskThatRequeuesItselfDoesNotHangAdvance)
     loop.PerformAfterDelay(0.0, again);
     loop.AdvanceBy(1.0);
     EXPECT_GT(count, 1000);
+}
+
+// The loop's virtual clock is the device clock: after a reset both read 0, a timer the loop runs
+// moves both, and the host clock coming back continues the loop's time.
+TEST_F(RunLoopTest, VirtualClockIsTheDeviceClockAndTheLoopTimeGoesOnWhenItEnds)
+{
+    EXPECT_TRUE(MachTimeIsVirtualClock());
+    EXPECT_EQ(mach_absolute_time(), 0u);
+    double firedAt = -1.0;
+    loop.AddTimer(0.25, 0.0, [&] { firedAt = MachTimeTicksToSeconds(mach_absolute_time()); });
+    loop.AdvanceBy(0.5);
+    EXPECT_DOUBLE_EQ(firedAt, 0.25);
+    EXPECT_EQ(mach_absolute_time(), 500000000u);
+
+    loop.UseVirtualClock(false);
+    EXPECT_FALSE(MachTimeIsVirtualClock());
+    EXPECT_GE(loop.Now(), 0.5);
+    EXPECT_LT(loop.Now(), 60.0);
+    loop.UseVirtualClock(true);
+    EXPECT_GE(loop.Now(), 0.5);
 }

@@ -75,3 +75,34 @@ TEST_F(DisplayLinkTest, TargetMayInvalidateTheLinkFromItsOwnCallback)
     RunLoop::Main().AdvanceBy(1.0);
     EXPECT_EQ(frames, 3);
 }
+
+// On the frame clock a link fires once per 1/rate seconds of the run loop's clock, whatever the
+// screen's rate and the link's frame interval; a link added before the rate is set keeps its own.
+TEST_F(DisplayLinkTest, OnTheFrameClockEveryLinkFiresOncePerFrameWhateverItsInterval)
+{
+    struct Case { int frameRate; int interval; };
+    const Case cases[] = {{30, 1}, {30, 2}, {60, 2}, {24, 3}, {7, 1}};
+    for (const Case& c : cases)
+    {
+        RunLoop::Main().Reset();
+        DisplayLink::SetFrameClockRate(c.frameRate);
+        std::vector<int64_t> fired;
+        DisplayLink link([&](DisplayLink&) { fired.push_back(RunLoop::Main().NowNanoseconds()); });
+        link.SetFrameInterval(c.interval);
+        link.AddToRunLoop(RunLoop::Main());
+        DisplayLink::SetFrameClockRate(0);
+        RunLoop::Main().AdvanceBy(1.0);
+        SCOPED_TRACE(std::to_string(c.frameRate) + "/" + std::to_string(c.interval));
+        ASSERT_EQ(int(fired.size()), c.frameRate);
+        EXPECT_EQ(link.RefreshRate(), c.frameRate);
+        // Frame k at k / rate seconds, to the nanosecond: the clock depends on frame numbers only.
+        for (size_t k = 0; k < fired.size(); ++k)
+            EXPECT_EQ(fired[k], int64_t(k + 1) * 1000000000 / c.frameRate);
+    }
+    int frames = 0;
+    DisplayLink screenRate([&](DisplayLink&) { ++frames; });
+    screenRate.SetFrameInterval(2);
+    screenRate.AddToRunLoop(RunLoop::Main());
+    RunLoop::Main().AdvanceBy(1.0);
+    EXPECT_EQ(frames, 30);
+}

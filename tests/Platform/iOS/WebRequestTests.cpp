@@ -1,7 +1,9 @@
 // Downloads through the engine's WWW over the shell's web transfers and the URL-loading stand-in,
 // against a real HTTP server on loopback: bodies, methods, status and headers, the engine version
 // header, errors of the server and of the connection, redirects, credentials, TLS with its
-// certificate checked, a server that breaks off, and cancellation.
+// certificate checked, a server that breaks off, and cancellation; and what the transfers refuse:
+// credentials and cookies sent on to another origin, headers with line breaks, bodies over the
+// bound and senders that stall.
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <condition_variable>
@@ -313,4 +315,290 @@ TEST(WebRequestShutdown, TransfersInFlightAreCancelledAndGetNoFurtherData)
     EXPECT_EQ(download.www->GetSize(), received);
     // Nothing is left to cancel.
     EXPECT_EQ(WWW::CancelAllInFlight(), 0);
+}
+
+namespace
+{
+// Two servers on loopback are two origins: the same host on other ports. The origin's guarded
+// routes answer only its own basic credential ("user:secret"); every landing records what it got.
+class CrossOriginRedirects : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        AddLanding(other);
+        other.Start();
+        ASSERT_TRUE(other.IsRunning());
+        AddLanding(origin);
+        httplib::Server& routes = origin.Routes();
+        const std::string elsewhere = other.URL("/landing"), elsewhereGuarded = other.URL("/guarded");
+        routes.Get("/jump", [elsewhere](const httplib::Request&, httplib::Response& response) { Redirect(response, elsewhere); });
+        routes.Get("/jump-home", [](const httplib::Request&, httplib::Response& response) { Redirect(response, "/landing"); });
+        routes.Get("/guarded-jump", [elsewhere](const httplib::Request& request, httplib::Response& response) {
+            if (Authorized(request, response))
+                Redirect(response, elsewhere);
+        });
+        routes.Get("/guarded-jump-elsewhere-guarded", [elsewhereGuarded](const httplib::Request& request, httplib::Response& response) {
+            if (Authorized(request, response))
+                Redirect(response, elsewhereGuarded);
+        });
+        routes.Get("/guarded-jump-home", [](const httplib::Request& request, httplib::Response& response) {
+            if (Authorized(request, response))
+                Redirect(response, "/guarded");
+        });
+        origin.Start();
+        ASSERT_TRUE(origin.IsRunning());
+    }
+
+    static void Redirect(httplib::Response& response, const std::string& location)
+    {
+        response.status = 302;
+        response.set_header("Location", location);
+    }
+
+    static bool Authorized(const httplib::Request& request, httplib::Response& response)
+    {
+        if (request.get_header_value("Authorization") == "Basic dXNlcjpzZWNyZXQ=")
+            return true;
+        response.status = 401;
+        response.set_header("WWW-Authenticate", "Basic realm=\"test\"");
+        return false;
+    }
+
+    static void AddLanding(LoopbackHttpServer& server)
+    {
+        server.Routes().Get("/landing", [](const httplib::Request&, httplib::Response& response) { response.set_content("landed", "text/plain"); });
+        server.Routes().Get("/guarded", [](const httplib::Request& request, httplib::Response& response) {
+            if (Authorized(request, response))
+                response.set_content("welcome", "text/plain");
+        });
+    }
+
+    std::string WithCredentials(const std::string& path) const { return "http://user:secret@127.0.0.1:" + std::to_string(origin.Port()) + path; }
+
+    LoopbackHttpServer other;
+    LoopbackHttpServer origin;
+};
+}
+
+// The script's Authorization and Cookie headers reach the origin and whatever it redirects to on
+// the same origin, never another one; other headers go everywhere.
+TEST_F(CrossOriginRedirects, ScriptHeadersOfCredentialsStayWithTheOrigin)
+{
+    const WWWHeaders headers = {{"Authorization", "Bearer token-1"}, {"Cookie", "session=1"}, {"X-Kept", "yes"}};
+    struct Case
+    {
+        const char* path;
+        bool sameOrigin;
+    };
+    for (const Case& c : {Case{"/jump", false}, Case{"/jump-home", true}})
+    {
+        SCOPED_TRACE(c.path);
+        Download download(origin.URL(c.path), std::string(), headers);
+        download.Wait();
+        EXPECT_EQ(download.Error(), "");
+        EXPECT_EQ(download.Body(), "landed");
+        const auto landed = (c.sameOrigin ? origin : other).LastRequestHeaders();
+        EXPECT_EQ(landed.count("X-Kept"), 1u);
+        EXPECT_EQ(landed.count("Authorization"), c.sameOrigin ? 1u : 0u);
+        EXPECT_EQ(landed.count("Cookie"), c.sameOrigin ? 1u : 0u);
+        if (c.sameOrigin)
+        {
+            EXPECT_EQ(landed.at("Authorization"), "Bearer token-1");
+            EXPECT_EQ(landed.at("Cookie"), "session=1");
+        }
+    }
+}
+
+// The URL's credentials answer the origin's challenge; the basic credential made from them goes
+// on to a redirect within the origin, not to another one, and another origin's challenge is
+// never answered with them.
+TEST_F(CrossOriginRedirects, URLCredentialsAnswerOnlyTheOrigin)
+{
+    {
+        Download download(WithCredentials("/guarded-jump-home"));
+        download.Wait();
+        EXPECT_EQ(download.Error(), "");
+        EXPECT_EQ(download.Body(), "welcome");
+    }
+    {
+        Download download(WithCredentials("/guarded-jump"));
+        download.Wait();
+        EXPECT_EQ(download.Error(), "");
+        EXPECT_EQ(download.Body(), "landed");
+        EXPECT_EQ(other.LastRequestHeaders().count("Authorization"), 0u);
+    }
+    {
+        Download download(WithCredentials("/guarded-jump-elsewhere-guarded"));
+        download.Wait();
+        EXPECT_EQ(download.Error(), "The operation couldn't be completed. (NSURLErrorDomain error -1012.)");
+        EXPECT_EQ(download.Body(), "");
+        EXPECT_EQ(other.LastRequestHeaders().count("Authorization"), 0u);
+    }
+    EXPECT_EQ(other.RequestCount(), 2);
+}
+
+// A header whose name or value holds a carriage return, line feed or zero byte would add headers
+// of its own: the download fails at once with a clear error, nothing is sent, and a name that is
+// itself unsafe is not echoed.
+TEST_F(WebRequests, HeadersWithLineBreaksOrZeroBytesAreRefusedBeforeAnythingIsSent)
+{
+    struct Case
+    {
+        std::string name, value;
+        bool nameQuoted;
+    };
+    const Case cases[] = {
+        {"X-Note", "a\r\nX-Injected: 1", true},
+        {"X-Note", "a\nb", true},
+        {"X-Note", "a\rb", true},
+        {"X-Note", std::string("a\0b", 3), true},
+        {"X-Note\r\nX-Injected", "1", false},
+        {std::string("X-Note\0", 7), "1", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::PrintToString(c.name) + ": " + testing::PrintToString(c.value));
+        EXPECT_FALSE(URLHeaderFieldIsWellFormed(c.name, c.value));
+        Download download(server.URL("/hello"), std::string(), {{c.name, c.value}, {"X-Fine", "1"}});
+        download.Wait();
+        EXPECT_TRUE(download.www->IsDone());
+        const std::string expected = std::string("Request header ") + (c.nameQuoted ? "\"X-Note\" " : "") +
+                                     "refused: a header name or value may not hold a carriage return, line feed or zero byte";
+        EXPECT_EQ(download.Error(), expected);
+        EXPECT_EQ(download.Body(), "");
+    }
+    EXPECT_EQ(server.RequestCount(), 0);
+    EXPECT_TRUE(URLHeaderFieldIsWellFormed("X-Fine", "tabs\tand: colons are fine"));
+}
+
+namespace
+{
+// Collects the outcome of one connection run on the calling thread.
+struct RecordingDelegate : URLConnectionDelegate
+{
+    void DidFailWithError(URLConnection&, const URLError& failure) override { error = failure.code; }
+    void DidFinishLoading(URLConnection&) override { finished = true; }
+    int error = 0;
+    bool finished = false;
+};
+}
+
+// The loading system refuses such a header itself too, for requests that do not come through the
+// engine's transport (another request provider, a redirect the delegate rewrote).
+TEST_F(WebRequests, TheConnectionNeverSendsAHeaderWithALineBreak)
+{
+    URL url;
+    ASSERT_TRUE(URL::Parse(server.URL("/hello"), url));
+    URLRequest request(url);
+    request.SetValueForHTTPHeaderField("a\r\nX-Injected: 1", "X-Note");
+    auto delegate = std::make_shared<RecordingDelegate>();
+    std::shared_ptr<URLConnection> connection = URLConnection::Create(request, delegate);
+    connection->ScheduleInCurrentRunLoop();
+    connection->Start();
+    EXPECT_TRUE(RunCurrentThreadURLLoop());
+    EXPECT_EQ(delegate->error, kURLErrorBadURL);
+    EXPECT_FALSE(delegate->finished);
+    EXPECT_EQ(server.RequestCount(), 0);
+}
+
+// A body longer than the loading system's bound fails with the data-length error, whether the
+// server announces its length or not; one of exactly the bound arrives whole.
+TEST(WebRequestLimits, ABodyOverTheLimitFailsWithTheSizeError)
+{
+    const uint64_t kLimit = 1000;
+    LoopbackHttpServer server;
+    httplib::Server& routes = server.Routes();
+    routes.Get("/announced", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content(std::string(5000, 'a'), "application/octet-stream");
+    });
+    routes.Get("/exact", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content(std::string(kLimit, 'e'), "application/octet-stream");
+    });
+    routes.Get("/unannounced", [](const httplib::Request&, httplib::Response& response) {
+        response.set_chunked_content_provider("application/octet-stream", [](size_t offset, httplib::DataSink& sink) {
+            // 5000 bytes in pieces of 500, with no length given in advance.
+            const std::string piece(500, 'u');
+            if (offset < 5000)
+                sink.write(piece.data(), piece.size());
+            else
+                sink.done();
+            return true;
+        });
+    });
+    server.Start();
+    ASSERT_TRUE(server.IsRunning());
+    URLLoadingSetMaximumBodyLength(kLimit);
+    struct Case
+    {
+        const char* path;
+        const char* error;
+    };
+    for (const Case& c : {Case{"/announced", "resource exceeds maximum size"}, Case{"/unannounced", "resource exceeds maximum size"}, Case{"/exact", ""}})
+    {
+        SCOPED_TRACE(c.path);
+        Download download(server.URL(c.path));
+        download.Wait();
+        EXPECT_TRUE(download.www->IsDone());
+        EXPECT_EQ(download.Error(), c.error);
+        EXPECT_LE(download.www->GetSize(), kLimit);
+        if (*c.error == '\0')
+        {
+            EXPECT_EQ(download.Body(), std::string(kLimit, 'e'));
+        }
+    }
+    // A HEAD answer announces the length of a body it does not bring: it is not too large.
+    URL url;
+    ASSERT_TRUE(URL::Parse(server.URL("/announced"), url));
+    URLRequest head(url);
+    head.SetHTTPMethod("HEAD");
+    auto delegate = std::make_shared<RecordingDelegate>();
+    std::shared_ptr<URLConnection> connection = URLConnection::Create(head, delegate);
+    connection->ScheduleInCurrentRunLoop();
+    connection->Start();
+    EXPECT_TRUE(RunCurrentThreadURLLoop());
+    EXPECT_EQ(delegate->error, 0);
+    EXPECT_TRUE(delegate->finished);
+    URLLoadingSetMaximumBodyLength(kURLLoadingDefaultMaximumBodyLength);
+}
+
+// A sender that stops (or trickles below the floor) for the stall window is cut off with the
+// timed-out error. The window is libcurl's low-speed check at its smallest, one second; the
+// sender never sends again until the test lets it, so the outcome does not depend on timing.
+TEST(WebRequestLimits, AStalledSenderFailsWithTheTimeoutError)
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool release = false;
+    LoopbackHttpServer server;
+    server.Routes().Get("/stall", [&](const httplib::Request&, httplib::Response& response) {
+        response.set_chunked_content_provider("application/octet-stream", [&](size_t offset, httplib::DataSink& sink) {
+            const std::string piece(16, 's');
+            if (offset == 0)
+                return sink.write(piece.data(), piece.size());
+            std::unique_lock<std::mutex> lock(mutex);
+            changed.wait(lock, [&] { return release; });
+            sink.done();
+            return true;
+        });
+    });
+    server.Routes().Get("/quick", [](const httplib::Request&, httplib::Response& response) { response.set_content("quick", "text/plain"); });
+    server.Start();
+    ASSERT_TRUE(server.IsRunning());
+    URLLoadingSetStallLimit(1024, 1);
+    {
+        Download stalled(server.URL("/stall"));
+        stalled.Wait();
+        EXPECT_TRUE(stalled.www->IsDone());
+        EXPECT_EQ(stalled.Error(), "The request timed out.");
+        // A prompt answer is not taken for a stall under the same limit.
+        Download quick(server.URL("/quick"));
+        quick.Wait();
+        EXPECT_EQ(quick.Error(), "");
+        EXPECT_EQ(quick.Body(), "quick");
+    }
+    URLLoadingSetStallLimit(kURLLoadingDefaultStallBytesPerSecond, kURLLoadingDefaultStallSeconds);
+    std::lock_guard<std::mutex> lock(mutex);
+    release = true;
+    changed.notify_all();
 }

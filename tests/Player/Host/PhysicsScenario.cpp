@@ -62,7 +62,9 @@ namespace
         }
         std::printf("physics: the crate slept after %d frames at y = %.5f\n", frames, double(crate->GetTransform().GetPosition().y));
         s.check(body->IsSleeping(), "the crate falls asleep");
-        const float offset = GetPhysicsManager().GetDefaultContactOffset();
+        const PhysicsManager* physicsManager = GetPhysicsManagerPtr();
+        s.check(physicsManager != nullptr, "the physics manager loaded");
+        const float offset = physicsManager != nullptr ? physicsManager->GetDefaultContactOffset() : 0.0f;
         s.check(std::fabs(crate->GetTransform().GetPosition().y - (PhysicsTestScene::kMeshFloorCentre[1] + 0.5f)) <= offset,
                 "the crate rests half its size above the floor");
         // Both sides heard the one touch: the crate with the floor as the other side, the floor

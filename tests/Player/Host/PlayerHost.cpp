@@ -28,7 +28,7 @@
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Foundation/RuntimeInitialize.h"
 #include "Runtime/Foundation/Utilities/PathUtilities.h"
-#include "Runtime/Graphics/Shaders/FastPropertyName.h"
+#include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/Graphics/Shaders/GlobalShaderState.h"
 #include "Runtime/GraphicsDevice/BuiltinShaderParams.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
@@ -60,7 +60,7 @@
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/GraphicsSettings.h"
-#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Graphics/Materials/Material.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
@@ -190,7 +190,7 @@ namespace
             maxAxis = std::max(maxAxis, lastAxis);
             Transform& transform = GetGameObject().GetTransform();
             Vector3f position = transform.GetLocalPosition();
-            position.x += lastAxis * GetTimeManager().GetDeltaTime();
+            position.x += lastAxis * (GetTimeManagerPtr() != nullptr ? GetTimeManagerPtr()->GetDeltaTime() : 0.0f);
             transform.SetLocalPosition(position);
         }
         void LateUpdate() override { Events().push_back("LateUpdate"); }
@@ -372,7 +372,7 @@ namespace
     void RecordMainCamera(Camera& camera, CameraPassStage stage, CullResults& results)
     {
         if (stage == kCameraPassRender && std::strcmp(camera.GetGameObject().GetName(), "Main Camera") == 0)
-            s_MainCameraFrames.push_back(int(GetTimeManager().GetFrameCount()));
+            s_MainCameraFrames.push_back(GetTimeManagerPtr() != nullptr ? int(GetTimeManagerPtr()->GetFrameCount()) : -1);
         if (s_PlayerCameraStep != nullptr)
             s_PlayerCameraStep(camera, stage, results);
     }
@@ -450,10 +450,10 @@ namespace
         Check(probe->maxAxis == 1.0f, "held key drives the axis to 1");
         Check(probe->lastAxis == 0.0f, "axis back at rest after the key");
         Check(craft->GetTransform().GetLocalPosition().x > startX + 0.5f, "axis moved the craft");
-        Check(GetTimeManager().GetFrameCount() >= 100, "time advanced per frame");
+        Check(GetTimeManagerPtr() != nullptr && GetTimeManagerPtr()->GetFrameCount() >= 100, "time advanced per frame");
         // The physics manager comes from the global managers and its step runs in every fixed step.
         Check(GetPhysicsManagerPtr() != nullptr && GetIRaycast() != nullptr, "the physics manager loaded and the raycast module is published");
-        Check(GetPhysicsManagerPtr() != nullptr && std::fabs(GetPhysicsManager().GetSimulatedTime() - 0.02 * fixedCount) < 1e-6,
+        Check(GetPhysicsManagerPtr() != nullptr && std::fabs(GetPhysicsManagerPtr()->GetSimulatedTime() - 0.02 * fixedCount) < 1e-6,
               "the physics step ran in each fixed step");
         // The data's version is the engine's, newer than the first one with focus messages.
         SendApplicationFocus(false);
@@ -568,7 +568,7 @@ namespace
         const int kFrames = 30;
         for (int frame = 0; frame < kFrames; ++frame)
             RunFrame();
-        Check(GetTimeManager().GetFrameCount() >= kFrames, "time advanced per frame");
+        Check(GetTimeManagerPtr() != nullptr && GetTimeManagerPtr()->GetFrameCount() >= kFrames, "time advanced per frame");
         for (const char* name : {"Far Cube", "Near Cube"})
         {
             const MeshRenderer* renderer = FindGameObject(name)->QueryComponent<MeshRenderer>();

@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <thread>
-#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/GraphicsDevice/AsyncUploadManager.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"

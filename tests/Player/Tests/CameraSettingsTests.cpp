@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 #include "Runtime/Camera/GraphicsSettings.h"
-#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Objects/BaseClasses/Object.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Serialization/CacheIO/MemoryCacheReader.h"

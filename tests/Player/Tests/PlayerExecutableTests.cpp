@@ -4,6 +4,7 @@
 #include <png.h>
 #include <poll.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
@@ -145,47 +146,69 @@ TEST(PlayerExecutable, AFrameThatCannotBeWrittenKeepsThePreviousFileAndFailsTheR
 {
     const fs::path folder = fs::path(testing::TempDir()) / "vexel_player_exe_unwritable";
     const fs::path shots = folder / "shots";
+    fs::remove_all(folder);
+    fs::create_directories(shots);
+    const fs::path shot = shots / "last.png";
+    std::ofstream(shot) << "the previous frame";
+    // Files may not grow past 1 KiB, and the signal is ignored: the write stops part-way.
+    const RunResult r = RunPlayer(folder, "-frames 3 -screenshot '" + shot.string() + "'", "ulimit -f 2; trap '' XFSZ;");
+    EXPECT_EQ(1, r.status) << r.output;
+    EXPECT_TRUE(Contains(r.output, "Failed to store screen shot")) << r.output;
+    EXPECT_TRUE(Contains(r.output, "vexel-player: 1 screenshot(s) not written, the last: " + shot.string() + ": File too large\n")) << r.output;
+    EXPECT_TRUE(Contains(r.output, "player: no frame was written to " + shot.string() + "\n")) << r.output;
+    std::ifstream in(shot);
+    EXPECT_EQ("the previous frame", std::string(std::istreambuf_iterator<char>(in), {}));
+    // Only the target is there: the temporary file went with the failure.
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(shots))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(std::vector<std::string>({"last.png"}), names);
+    fs::remove_all(folder);
+}
+
+// -screenshot writes onto a regular file or a new path only: a FIFO, a device node or a folder, at
+// the path or at a numbered frame's path, ends the run at start-up, before the engine starts, and
+// is left as it was.
+TEST(PlayerExecutable, AScreenshotPathThatIsNotARegularFileIsRefusedAtStartUpAndLeftAlone)
+{
+    const fs::path folder = PlayerTestFolder("vexel_player_exe_screenshot_targets");
+    const fs::path fifo = folder / "pipe.png";
+    ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+    const fs::path shelf = folder / "shelf.png";
+    fs::create_directories(shelf / "inside");
+    const fs::path numbered = folder / "every.png";
+    const fs::path numberedFifo = folder / "every-00006.png";
+    ASSERT_EQ(0, mkfifo(numberedFifo.c_str(), 0600));
     struct Case
     {
+        std::string arguments;
+        fs::path refused;
         const char* what;
-        const char* limits;  // shell commands run before the player
-        bool targetIsFolder;
-        const char* reason;
     };
     const Case cases[] = {
-        {"a folder in the file's place", "", true, "Is a directory"},
-        // Files may not grow past 1 KiB, and the signal is ignored: the write stops part-way.
-        {"a write cut short", "ulimit -f 2; trap '' XFSZ;", false, "File too large"},
+        {"-frames 3 -screenshot '" + fifo.string() + "'", fifo, "a FIFO"},
+        {"-frames 3 -screenshot /dev/null", "/dev/null", "a device"},
+        {"-frames 3 -screenshot '" + shelf.string() + "'", shelf, "a folder"},
+        {"-frames 9 -screenshot-every 3 -screenshot '" + numbered.string() + "'", numberedFifo, "a FIFO"},
+        {"-frames 9 -screenshot-at 2,6 -screenshot '" + numbered.string() + "'", numberedFifo, "a FIFO"},
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(c.what);
-        fs::remove_all(folder);
-        fs::create_directories(shots);
-        const fs::path shot = shots / "last.png";
-        if (c.targetIsFolder)
-            fs::create_directories(shot / "inside");
-        else
-            std::ofstream(shot) << "the previous frame";
-        const RunResult r = RunPlayer(folder, "-frames 3 -screenshot '" + shot.string() + "'", c.limits);
-        EXPECT_EQ(1, r.status) << r.output;
-        EXPECT_TRUE(Contains(r.output, "Failed to store screen shot")) << r.output;
-        EXPECT_TRUE(Contains(r.output, "vexel-player: 1 screenshot(s) not written, the last: " + shot.string() + ": " + c.reason + "\n"))
+        SCOPED_TRACE(c.arguments);
+        // A reader of the FIFO would see the player open it; under a kill-timeout a blocked open
+        // would also end the test rather than hang it.
+        const RunResult r = RunPlayer(folder, c.arguments, "timeout -s KILL 60");
+        EXPECT_EQ(2, r.status) << r.output;
+        EXPECT_TRUE(Contains(r.output, "vexel-player: cannot write a screenshot to " + c.refused.string() + ": it is " + c.what))
             << r.output;
-        EXPECT_TRUE(Contains(r.output, "player: no frame was written to " + shot.string() + "\n")) << r.output;
-        if (c.targetIsFolder)
-            EXPECT_TRUE(fs::is_directory(shot / "inside"));
-        else
-        {
-            std::ifstream in(shot);
-            EXPECT_EQ("the previous frame", std::string(std::istreambuf_iterator<char>(in), {}));
-        }
-        // Only the target is there: the temporary file went with the failure.
-        std::vector<std::string> names;
-        for (const fs::directory_entry& entry : fs::directory_iterator(shots))
-            names.push_back(entry.path().filename().string());
-        EXPECT_EQ(std::vector<std::string>({"last.png"}), names);
+        EXPECT_TRUE(Contains(r.output, "\nusage: vexel-player [-frames N] ")) << r.output;
+        EXPECT_FALSE(Contains(r.output, "applicationDidFinishLaunching")) << r.output;
     }
+    EXPECT_EQ(fs::file_type::fifo, fs::symlink_status(fifo).type());
+    EXPECT_EQ(fs::file_type::fifo, fs::symlink_status(numberedFifo).type());
+    EXPECT_EQ(fs::file_type::character, fs::status("/dev/null").type());
+    EXPECT_TRUE(fs::is_directory(shelf / "inside"));
+    EXPECT_FALSE(fs::exists(numbered));
     fs::remove_all(folder);
 }
 
@@ -234,8 +257,15 @@ TEST(PlayerExecutable, BadOptionsAreRefusedWithAUsageLineBeforeTheEngineStarts)
         {"-frames many", "-frames needs a positive number of frames, not \"many\""},
         {"-frames", "-frames needs a positive number of frames\n"},
         {"-frames -5", "-frames needs a positive number of frames\n"},
-        // The last occurrence is the one read, so a bad one after a good one is still refused.
+        // Every occurrence is checked: a bad value is refused whatever follows it.
         {"-frames 5 -frames x", "-frames needs a positive number of frames, not \"x\""},
+        {"-frames abc -frames 4", "-frames needs a positive number of frames, not \"abc\""},
+        {"--frames 3", "unknown switch --frames"},
+        {"-unknownoption", "unknown switch -unknownoption"},
+        {"-frames 3 stray", "unexpected argument \"stray\""},
+        {"-batchmode yes", "unexpected argument \"yes\""},
+        {"-screenshot-at 3", "-screenshot-at needs -screenshot <file.png>"},
+        {"-stackTraceLogType full", "-stackTraceLogType needs None, ScriptOnly or Full, not \"full\""},
         {"-screenshot-every 10", "-screenshot-every needs -screenshot <file.png>"},
         {"-screenshot-every -frames 3", "-screenshot-every needs a positive number of frames\n"},
         {"-frames 3 -datafolder", "-datafolder needs a path"},

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 #include "Runtime/Graphics/Materials/Material.h"
-#include "Runtime/Graphics/Shaders/FastPropertyName.h"
+#include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/Graphics/Shaders/Shader.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Objects/BaseClasses/Object.h"
@@ -102,8 +102,8 @@ TEST_F(PlayerMaterialDataTest, BuiltMaterialsFindTheirShadersTexturesAndSavedVal
 
 TEST_F(PlayerMaterialDataTest, BuiltinSpotCookieIsAClampedSoftDisc)
 {
-    // The render settings' default spot cookie: white, opaque at the centre, clear at the corners and
-    // outside the inscribed circle, the same on both axes.
+    // The render settings' default spot cookie: white, opaque at the centre, clear at the corners
+    // (outside the inscribed circle) and all but clear at the edges, the same on both axes.
     Texture2D* cookie = Load<Texture2D>(kBuiltinPath, 10001);
     ASSERT_NE(cookie, nullptr);
     EXPECT_STREQ(cookie->GetName(), "Soft.psd");
@@ -116,12 +116,14 @@ TEST_F(PlayerMaterialDataTest, BuiltinSpotCookieIsAClampedSoftDisc)
     EXPECT_GE(at(16, 16).a, 250);
     EXPECT_EQ(at(0, 0).a, 0);
     EXPECT_EQ(at(31, 0).a, 0);
-    EXPECT_EQ(at(0, 16).a, 0);
+    EXPECT_LE(at(0, 16).a, 1);  // just inside the circle at the edge's middle
     for (int i = 0; i < 32; ++i)
     {
         EXPECT_EQ(at(i, 16).r, 255);
         EXPECT_EQ(at(i, 16).a, at(16, i).a) << i;
         if (i > 0 && i <= 16)
+        {
             EXPECT_GE(at(i, 16).a, at(i - 1, 16).a) << "the alpha rises towards the centre: " << i;
+        }
     }
 }

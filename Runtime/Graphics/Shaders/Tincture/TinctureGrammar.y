@@ -42,7 +42,7 @@ struct VProp
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
-#include "Runtime/Graphics/Shaders/FastPropertyName.h"
+#include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/Graphics/Shaders/ShaderErrorList.h"
 #include "Runtime/Graphics/Shaders/ShaderTags.h"
 #include "Runtime/Graphics/Shaders/Tincture/TinctureBuild.h"

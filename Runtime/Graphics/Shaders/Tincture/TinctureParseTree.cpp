@@ -1,7 +1,7 @@
 #include "Runtime/Graphics/Shaders/Tincture/TinctureParseTree.h"
 #include <cstdlib>
 #include <cstring>
-#include "Runtime/Graphics/Shaders/FastPropertyName.h"
+#include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/Graphics/Shaders/ShaderErrorList.h"
 #include "Runtime/Graphics/Shaders/Tincture/TinctureParseContext.h"
 

@@ -1,0 +1,191 @@
+// vexel-player's input replay against the injector calls it makes: every frame, 1,000 events of an
+// input script (five fingers on the shell's main view that begin, move 98 times and end; 250
+// samples of an extended controller's A button and left thumbstick; 250 key presses and releases)
+// replayed through InputReplayer, and the same 1,000 calls made from a plain loop with its own
+// injector and controller, in the same iteration on the started player. Each side's frame ends
+// with the touch step, outside the timing; a side's fingers are gone before the other's begin, as
+// each injector is a device of its own whose event lists only its own touches. Reports `ratio_vs_plain_loop` (the replay's time over the loop's) and
+// skips with an error when the two did not inject the same number of events or their touches did
+// not all reach the view.
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include "Classes/UI/VexelView.h"
+#include "Platform/UIKit/GameController.h"
+#include "Runtime/Platform/iOS/EngineEntryPoints.h"
+#include "Runtime/Platform/iOS/TouchInput.h"
+#include "Tools/VexelPlayer/InputReplayer.h"
+#include "Tools/VexelPlayer/InputScript.h"
+
+namespace
+{
+    typedef std::chrono::steady_clock Clock;
+
+    constexpr int kFingers = 5;
+    constexpr int kMovesPerFinger = 98;
+    constexpr int kTouchEvents = kFingers * (kMovesPerFinger + 2);
+    constexpr int kControllerSamples = 250;
+    constexpr int kKeyEvents = 250;
+    constexpr int kEventsPerFrame = kTouchEvents + kControllerSamples + kKeyEvents;
+    static_assert(kEventsPerFrame == 1000, "1,000 events a frame");
+    constexpr int kFrames = 200;
+    // The script's set-up frame; the measured frames follow it.
+    constexpr long kFirstFrame = 2;
+
+    // The main view, counting the touches that reach it before they go to the engine.
+    class CountingView : public VexelView
+    {
+    public:
+        using VexelView::VexelView;
+        void TouchesBegan(const UITouchSet& touches, const UIEvent& event) override
+        {
+            seen += touches.size();
+            VexelView::TouchesBegan(touches, event);
+        }
+        void TouchesMoved(const UITouchSet& touches, const UIEvent& event) override
+        {
+            seen += touches.size();
+            VexelView::TouchesMoved(touches, event);
+        }
+        void TouchesEnded(const UITouchSet& touches, const UIEvent& event) override
+        {
+            seen += touches.size();
+            VexelView::TouchesEnded(touches, event);
+        }
+        size_t seen = 0;
+    };
+
+    // The values of a frame's events, shared by the script and the plain loop.
+    CGPoint FingerAt(long frame, int move, int finger) { return CGPoint{10.0 + finger * 60 + move % 10, 100.0 + frame % 50 + move * 0.5}; }
+    float ButtonValueAt(int sample) { return float(sample % 2); }
+    float StickAt(int sample) { return float(sample % 9 - 4) * 0.25f; }
+    int KeyAt(int event) { return 97 + (event / 2) % 26; }
+    bool KeyDownAt(int event) { return event % 2 == 0; }
+
+    std::string BenchScript()
+    {
+        std::string text;
+        char line[128];
+        text += std::to_string(kFirstFrame) + " controller 1 connect extended wireless Bench Pad\n";
+        for (long frame = kFirstFrame + 1; frame <= kFirstFrame + kFrames; ++frame)
+        {
+            for (int finger = 0; finger < kFingers; ++finger)
+            {
+                const CGPoint at = FingerAt(frame, -1, finger);
+                std::snprintf(line, sizeof(line), "%ld touch %d began %g %g\n", frame, finger, at.x, at.y);
+                text += line;
+            }
+            for (int move = 0; move < kMovesPerFinger; ++move)
+                for (int finger = 0; finger < kFingers; ++finger)
+                {
+                    const CGPoint at = FingerAt(frame, move, finger);
+                    std::snprintf(line, sizeof(line), "%ld touch %d moved %g %g\n", frame, finger, at.x, at.y);
+                    text += line;
+                }
+            for (int finger = 0; finger < kFingers; ++finger)
+                text += std::to_string(frame) + " touch " + std::to_string(finger) + " ended\n";
+            for (int sample = 0; sample < kControllerSamples; ++sample)
+            {
+                if (sample % 2 == 0)
+                    std::snprintf(line, sizeof(line), "%ld controller 1 button buttonA %g\n", frame, double(ButtonValueAt(sample / 2)));
+                else
+                    std::snprintf(line, sizeof(line), "%ld controller 1 stick leftThumbstick %g %g\n", frame, double(StickAt(sample)), double(-StickAt(sample)));
+                text += line;
+            }
+            for (int event = 0; event < kKeyEvents; ++event)
+            {
+                std::snprintf(line, sizeof(line), "%ld key %d %s\n", frame, KeyAt(event), KeyDownAt(event) ? "down" : "up");
+                text += line;
+            }
+        }
+        return text;
+    }
+
+    GCControllerButtonInput Pressed(float value) { return GCControllerButtonInput{value > 0.0f, value}; }
+
+    void SetStick(GCControllerDirectionPad& pad, float x, float y)
+    {
+        pad.x = x;
+        pad.y = y;
+        pad.up = Pressed(y > 0.0f ? y : 0.0f);
+        pad.down = Pressed(y < 0.0f ? -y : 0.0f);
+        pad.right = Pressed(x > 0.0f ? x : 0.0f);
+        pad.left = Pressed(x < 0.0f ? -x : 0.0f);
+    }
+
+    void BM_InputReplayThousandEventsPerFrame(benchmark::State& state)
+    {
+        InputScript script;
+        std::string error;
+        if (!ParseInputScript(BenchScript(), "bench.txt", script, error))
+        {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        GCControllerResetForTests();
+        StartTouchInput();
+        CountingView view(CGRectMake(0, 0, 320, 480), 2.0);
+        double timestamp = 1.0;
+
+        InputReplayer replay(std::move(script), &view);
+        const size_t setUp = replay.DeliverThrough(kFirstFrame, timestamp);
+        // The plain loop's own injector and controller.
+        UITouchInjector injector;
+        UITouch* fingers[kFingers] = {};
+        GCController* pad = GCControllerInjectConnect("Plain Pad", true, false);
+        UpdateTouches();
+
+        size_t replayed = 0, looped = 0, replaySeen = 0, loopSeen = 0;
+        double replaySeconds = 0.0, loopSeconds = 0.0;
+        long frame = kFirstFrame;
+        for (auto _ : state)
+        {
+            ++frame;
+            timestamp += 1.0 / 60.0;
+            size_t before = view.seen;
+            const Clock::time_point r0 = Clock::now();
+            replayed += replay.DeliverThrough(frame, timestamp);
+            replaySeconds += std::chrono::duration<double>(Clock::now() - r0).count();
+            replaySeen += view.seen - before;
+            UpdateTouches();
+
+            before = view.seen;
+            const Clock::time_point p0 = Clock::now();
+            for (int finger = 0; finger < kFingers; ++finger, ++looped)
+                fingers[finger] = injector.Begin(&view, FingerAt(frame, -1, finger), timestamp);
+            for (int move = 0; move < kMovesPerFinger; ++move)
+                for (int finger = 0; finger < kFingers; ++finger, ++looped)
+                    injector.Move(fingers[finger], FingerAt(frame, move, finger), timestamp);
+            for (int finger = 0; finger < kFingers; ++finger, ++looped)
+                injector.End(fingers[finger], timestamp);
+            for (int sample = 0; sample < kControllerSamples; ++sample, ++looped)
+            {
+                if (sample % 2 == 0)
+                    pad->extendedGamepad.buttonA = Pressed(ButtonValueAt(sample / 2));
+                else
+                    SetStick(pad->extendedGamepad.leftThumbstick, StickAt(sample), -StickAt(sample));
+            }
+            for (int event = 0; event < kKeyEvents; ++event, ++looped)
+                EngineSetJoystickButton(KeyAt(event), KeyDownAt(event));
+            loopSeconds += std::chrono::duration<double>(Clock::now() - p0).count();
+            loopSeen += view.seen - before;
+            UpdateTouches();
+        }
+        GCControllerInjectDisconnect(pad);
+        StopTouchInput();
+
+        const size_t frames = size_t(state.iterations());
+        if (setUp != 1)
+            state.SkipWithError("the script's set-up is not its controller's connection");
+        else if (replayed != looped || replayed != frames * kEventsPerFrame)
+            state.SkipWithError("the replay and the loop injected different numbers of events");
+        else if (replaySeen != loopSeen || replaySeen != frames * kTouchEvents)
+            state.SkipWithError("the replay's and the loop's touches did not all reach the view");
+        state.SetItemsProcessed(int64_t(replayed));
+        state.counters["events_per_frame"] = double(kEventsPerFrame);
+        state.counters["ratio_vs_plain_loop"] = loopSeconds > 0.0 ? replaySeconds / loopSeconds : 0.0;
+    }
+    // The script holds kFrames measured frames.
+    BENCHMARK(BM_InputReplayThousandEventsPerFrame)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
+}

@@ -1,0 +1,288 @@
+// vexel-player as the game's test rig, on the "input-probe" data: an input script's touches,
+// controller and keys reach the script API at the frames the script names; the virtual clock makes
+// time a function of the frame number, whatever the machine's load, so two runs print and draw the
+// same; -screenshot-at writes exactly the frames it names; a bad script stops the run before the
+// engine starts. The script on the data logs Time.frameCount: the shell presents frame n in the
+// step of Time.frameCount n + 1 (its first step shows the game without presenting it).
+#include <gtest/gtest.h>
+#include "tests/Player/Tests/PlayerRun.h"
+#include <atomic>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+#include "Platform/Darwin/DeviceProfile.h"
+#include "Runtime/Objects/Input/KeyCodeNames.h"
+#include "Tools/VexelPlayer/InputProbe.h"
+#include "tests/Player/Tests/CubeSceneFrame.h"
+
+#ifdef VEXEL_PLAYER_EXECUTABLE
+namespace
+{
+    namespace fs = std::filesystem;
+
+    // One line of the probe, by presented frame.
+    struct ProbeFrame
+    {
+        float realtime = 0.0f;
+        std::string touches;    // "<count>[ [<finger> <phase> (<x>, <y>) taps <n>]...]"
+        std::string joysticks;  // "<count>[ [\"<name>\"]...]"
+        std::set<int> keys;
+    };
+
+    // The probe's lines by presented frame (Time.frameCount - 1); a frame logged twice fails.
+    std::map<int, ProbeFrame> ProbeFrames(const std::string& output)
+    {
+        std::map<int, ProbeFrame> frames;
+        std::istringstream lines(output);
+        std::string line;
+        while (std::getline(lines, line))
+        {
+            if (line.rfind(kInputProbeLogPrefix, 0) != 0)
+                continue;
+            int frameCount = 0;
+            ProbeFrame frame;
+            char rest[2048] = {};
+            if (std::sscanf(line.c_str() + std::strlen(kInputProbeLogPrefix), "frameCount %d realtime %f touches %2047[^\n]", &frameCount,
+                            &frame.realtime, rest) != 3)
+            {
+                ADD_FAILURE() << "unreadable probe line: " << line;
+                continue;
+            }
+            const std::string text = rest;
+            const size_t joysticks = text.find(" joysticks "), keys = text.find(" keys");
+            if (joysticks == std::string::npos || keys == std::string::npos)
+            {
+                ADD_FAILURE() << "unreadable probe line: " << line;
+                continue;
+            }
+            frame.touches = text.substr(0, joysticks);
+            frame.joysticks = text.substr(joysticks + 11, keys - joysticks - 11);
+            std::istringstream codes(text.substr(keys + 5));
+            for (int code = 0; codes >> code;)
+                frame.keys.insert(code);
+            EXPECT_TRUE(frames.emplace(frameCount - 1, frame).second) << "frame logged twice: " << line;
+        }
+        return frames;
+    }
+
+    fs::path WriteFile(const fs::path& file, const std::string& text)
+    {
+        std::ofstream(file, std::ios::binary) << text;
+        return file;
+    }
+
+    std::string ProbeArguments(const fs::path& input)
+    {
+        return "-virtual-clock 30 -input '" + input.string() + "' -datafolder '" VEXEL_PLAYER_FIXTURES_DIR "/input-probe'";
+    }
+
+    std::string Bytes(const fs::path& file)
+    {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    }
+
+    // The README's example script.
+    const char kExampleScript[] =
+        "# One finger: down at (100, 200) points of the main view, a move, up.\n"
+        "2 touch 0 began 100 200\n"
+        "3 touch 0 moved 120 230\n"
+        "4 touch 0 ended\n"
+        "# A controller from frame 5 to 19, its A button held on frames 7 and 8.\n"
+        "5 controller 1 connect extended wireless Vexel Pad\n"
+        "7 controller 1 button buttonA 1\n"
+        "9 controller 1 button buttonA 0\n"
+        "# Escape held on frames 10 to 12; the controller goes on frame 20.\n"
+        "10 key 27 down\n"
+        "13 key 27 up\n"
+        "20 controller 1 disconnect\n";
+}
+
+TEST(PlayerInputRig, ReplaysTouchesKeysAndControllers)
+{
+    const fs::path folder = PlayerTestFolder("vexel_player_input_rig");
+    const fs::path input = WriteFile(folder / "input.txt", kExampleScript);
+    const ChildProcessResult r = RunPlayer(folder, "-frames 40 " + ProbeArguments(input));
+    ASSERT_EQ(0, r.status) << r.output;
+    EXPECT_EQ(0u, CountOf(r.output, "Exception")) << r.output;
+    const std::map<int, ProbeFrame> frames = ProbeFrames(r.output);
+    // Every step logs once: the unpresented frame 0, then the 40 presented frames.
+    ASSERT_EQ(41u, frames.size()) << r.output;
+    ASSERT_EQ(0, frames.begin()->first);
+
+    // Points of the main view to screen pixels, y up, as the view's scale gives them.
+    const DeviceScreen screen = GetDefaultDeviceProfile().screens.at(0);
+    auto pixels = [&](float x, float y) {
+        char text[64];
+        std::snprintf(text, sizeof(text), "(%g, %g)", double(x * screen.scale), double((screen.heightPoints - y) * screen.scale));
+        return std::string(text);
+    };
+    const std::string controller = "1 [\"[extended,wireless] joystick 1 by Vexel Pad\"]";
+    const int mouse = StringToKey("mouse 0"), anyA = StringToKey("joystick button 14"), firstA = StringToKey("joystick 1 button 14");
+    ASSERT_EQ(27, StringToKey("escape"));
+    for (const auto& [frame, seen] : frames)
+    {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        const char* phase = frame == 2 ? "began" : frame == 3 ? "moved" : frame == 4 ? "ended" : nullptr;
+        if (phase != nullptr)
+            EXPECT_EQ(std::string("1 [0 ") + phase + " " + (frame == 2 ? pixels(100, 200) : pixels(120, 230)) + " taps 1]", seen.touches);
+        else
+            EXPECT_EQ("0", seen.touches);
+        // Named from the frame the controller connects, until it disconnects.
+        EXPECT_EQ(frame >= 5 && frame < 20 ? controller : "0", seen.joysticks);
+        // The touch holds the first mouse button; A is joystick button 14, for its controller and
+        // for any; Escape is held on frames 10 to 12 only.
+        std::set<int> held;
+        if (frame == 2 || frame == 3)
+            held.insert(mouse);
+        if (frame == 7 || frame == 8)
+            held.insert({anyA, firstA});
+        if (frame >= 10 && frame <= 12)
+            held.insert(27);
+        EXPECT_EQ(held, seen.keys);
+    }
+    fs::remove_all(folder);
+}
+
+// Under -virtual-clock 30 presented frame n is (n - 1) / 30 s after frame 1 to the float, with every
+// core of the machine kept busy; the unpresented frame 0 runs back to back with frame 1. A second
+// run on the idle machine prints the same output and writes the same frames, byte for byte.
+TEST(PlayerInputRig, TheVirtualClockMakesTimeAFunctionOfTheFrameAndTwoRunsTheSame)
+{
+    const fs::path folder = PlayerTestFolder("vexel_player_virtual_clock");
+    const fs::path input = WriteFile(folder / "input.txt", kExampleScript);
+    const std::string arguments = "-frames 40 -screenshot '" + (folder / "shot.png").string() + "' -screenshot-at 3,17 " + ProbeArguments(input);
+
+    ChildProcessResult loaded;
+    {
+        std::atomic<bool> stop{false};
+        std::vector<std::thread> busy;
+        for (unsigned i = 0; i < std::max(2u, std::thread::hardware_concurrency()); ++i)
+            busy.emplace_back([&stop] {
+                volatile uint64_t spin = 0;
+                while (!stop.load(std::memory_order_relaxed))
+                    spin = spin + 1;
+            });
+        loaded = RunPlayer(folder, arguments);
+        stop.store(true);
+        for (std::thread& thread : busy)
+            thread.join();
+    }
+    ASSERT_EQ(0, loaded.status) << loaded.output;
+    const std::string loadedShots[2] = {Bytes(folder / "shot-00003.png"), Bytes(folder / "shot-00017.png")};
+    ASSERT_FALSE(loadedShots[0].empty());
+    ASSERT_NE(loadedShots[0], loadedShots[1]) << "the frames show their own times";
+
+    const std::map<int, ProbeFrame> frames = ProbeFrames(loaded.output);
+    ASSERT_EQ(41u, frames.size()) << loaded.output;
+    const float start = frames.at(1).realtime;
+    EXPECT_EQ(start, frames.at(0).realtime);
+    for (int frame = 1; frame <= 40; ++frame)
+    {
+        const float expected = float(frame - 1) / 30.0f;
+        const float elapsed = frames.at(frame).realtime - start;
+        EXPECT_LE(std::fabs(elapsed - expected), std::nextafter(expected, 2.0f * expected + 1.0f) - expected) << "frame " << frame;
+    }
+    EXPECT_LE(std::fabs(frames.at(31).realtime - start - 1.0f), std::nextafter(1.0f, 2.0f) - 1.0f);
+
+    const ChildProcessResult idle = RunPlayer(folder, arguments);
+    ASSERT_EQ(0, idle.status) << idle.output;
+    EXPECT_EQ(loaded.output, idle.output);
+    EXPECT_EQ(loadedShots[0], Bytes(folder / "shot-00003.png"));
+    EXPECT_EQ(loadedShots[1], Bytes(folder / "shot-00017.png"));
+    fs::remove_all(folder);
+}
+
+// -screenshot-at 3,17 writes those two frames and nothing else, each the frame -screenshot-every
+// writes for that number and the frame computed from the scene with the background the script set
+// for that frame's time.
+TEST(PlayerInputRig, ScreenshotAtWritesExactlyTheNamedFramesAsScreenshotEveryDoes)
+{
+    const fs::path folder = PlayerTestFolder("vexel_player_screenshot_at");
+    const fs::path input = WriteFile(folder / "input.txt", "");
+    fs::create_directories(folder / "at");
+    fs::create_directories(folder / "every");
+    const ChildProcessResult at = RunPlayer(folder, "-frames 17 -screenshot '" + (folder / "at" / "shot.png").string() + "' -screenshot-at 17,3 " + ProbeArguments(input));
+    ASSERT_EQ(0, at.status) << at.output;
+    std::set<std::string> written;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder / "at"))
+        written.insert(entry.path().filename().string());
+    EXPECT_EQ((std::set<std::string>{"shot-00003.png", "shot-00017.png"}), written);
+
+    const ChildProcessResult every = RunPlayer(folder, "-frames 17 -screenshot '" + (folder / "every" / "shot.png").string() + "' -screenshot-every 1 " + ProbeArguments(input));
+    ASSERT_EQ(0, every.status) << every.output;
+    const std::map<int, ProbeFrame> frames = ProbeFrames(at.output);
+    for (int frame : {3, 17})
+    {
+        char name[32];
+        std::snprintf(name, sizeof(name), "shot-%05d.png", frame);
+        SCOPED_TRACE(name);
+        EXPECT_EQ(Bytes(folder / "every" / name), Bytes(folder / "at" / name));
+        uint32_t width = 0, height = 0;
+        std::vector<uint8_t> rgba;
+        ASSERT_TRUE(ReadRGBAPNG((folder / "at" / name).string(), width, height, rgba));
+        CubeScene::CameraState camera;
+        camera.background = InputProbeBackgroundAt(frames.at(frame).realtime);
+        EXPECT_EQ(0u, CountPixelsUnlikeTheFrame(ComputeCubeSceneFrame(width, height, camera), rgba));
+    }
+    fs::remove_all(folder);
+}
+
+// A bad script, an input file that cannot be read or a bad clock stops the run at once with the
+// file and line (or the switch) and the usage line: the engine does not start and nothing is
+// written, neither the sandbox nor the screenshot's folder.
+TEST(PlayerInputRig, BadInputStopsTheRunNamingTheFileAndLineAndWritesNothing)
+{
+    const fs::path folder = PlayerTestFolder("vexel_player_bad_input");
+    struct Case
+    {
+        const char* name;
+        const char* script;  // null: no file of that name
+        const char* arguments;
+        const char* error;  // after "vexel-player: " and the input file's path
+    };
+    const Case cases[] = {
+        {"missing-field", "2 touch 0 began 100\n", "", ":1: a touch begins with its position in points"},
+        {"unknown-event", "2 touch 0 began 1 2\n# then\n3 touch 0 wiggled\n", "", ":3: unknown touch event \"wiggled\""},
+        {"unknown-element", "2 stylus 0 down\n", "", ":1: unknown element \"stylus\""},
+        {"backwards", "5 key 27 down\n4 key 27 up\n", "", ":2: frame 4 comes after frame 5"},
+        {"never-began", "2 touch 3 ended\n", "", ":1: touch 3 has not begun"},
+        {"unreadable", nullptr, "", ": cannot be read"},
+        {"a-folder", "", "", ": is not a regular file"},
+        {"clock-zero", "2 key 27 down\n", "-virtual-clock 0", nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const fs::path file = folder / c.name;
+        if (c.script != nullptr && std::string(c.name) == "a-folder")
+            fs::create_directories(file);
+        else if (c.script != nullptr)
+            WriteFile(file, c.script);
+        const fs::path shots = folder / "shots";
+        const ChildProcessResult r = RunPlayer(folder, "-frames 5 -input '" + file.string() + "' -screenshot '" + (shots / "shot.png").string() +
+                                                           "' -datafolder '" VEXEL_PLAYER_FIXTURES_DIR "/input-probe' " + c.arguments,
+                                               "timeout -s KILL 60");
+        EXPECT_EQ(2, r.status) << r.output;
+        const std::string error = c.error != nullptr ? "vexel-player: " + file.string() + c.error
+                                                     : std::string("vexel-player: -virtual-clock needs frames per second from 1 to 1000, not \"0\"\n");
+        EXPECT_EQ(1u, CountOf(r.output, error)) << r.output;
+        EXPECT_EQ(1u, CountOf(r.output, "\nusage: vexel-player [-frames N] ")) << r.output;
+        EXPECT_EQ(0u, CountOf(r.output, "applicationDidFinishLaunching")) << r.output;
+        EXPECT_FALSE(fs::exists(folder / "Sandbox"));
+        EXPECT_FALSE(fs::exists(shots));
+    }
+    fs::remove_all(folder);
+}
+#endif
