@@ -9,7 +9,6 @@
 #include <unordered_map>
 #include <vector>
 #include "Runtime/Foundation/Memory/MemoryManager.h"
-#include "Runtime/Foundation/RuntimeInitialize.h"
 #include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/Foundation/Hash/MurmurHash.h"
 #include "Runtime/Graphics/Shaders/ShaderProgram.h"
@@ -181,13 +180,3 @@ BENCHMARK(BM_VariantLookupOfSeenKeywordSet);
 BENCHMARK(BM_IdLookupOfRegisteredName);
 BENCHMARK(BM_SheetVectorLookup)->Arg(8)->Arg(16)->Arg(64);
 BENCHMARK(BM_FlatSheetHash)->Arg(8)->Arg(16)->Arg(64);
-
-int main(int argc, char** argv)
-{
-    RuntimeInitialize();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    RuntimeCleanup();
-    return 0;
-}

@@ -9,7 +9,6 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <vector>
-#include "Runtime/Foundation/RuntimeInitialize.h"
 #include "Runtime/Lighting/Light.h"
 #include "Runtime/Lighting/LightList.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
@@ -114,14 +113,4 @@ void LightColorChange(benchmark::State& state)
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(kLights));
 }
 BENCHMARK(LightColorChange)->ArgName("held")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-}
-
-int main(int argc, char** argv)
-{
-    RuntimeInitialize();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    RuntimeCleanup();
-    return 0;
 }

@@ -10,7 +10,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "Runtime/Foundation/RuntimeInitialize.h"
 #include "bench/Text/TextBenchSupport.h"
 
 namespace
@@ -116,14 +115,4 @@ void BM_FillAtlasWith2000Glyphs(benchmark::State& state)
     state.counters["texture_height"] = double(height);
 }
 BENCHMARK(BM_FillAtlasWith2000Glyphs)->Unit(benchmark::kMillisecond);
-}
-
-int main(int argc, char** argv)
-{
-    RuntimeInitialize();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    RuntimeCleanup();
-    return 0;
 }

@@ -146,23 +146,4 @@ LitSceneFrame ComputeLitSceneFrame(uint32_t width, uint32_t height)
     return frame;
 }
 
-size_t CountPixelsUnlikeTheLitFrame(const LitSceneFrame& frame, const std::vector<uint8_t>& drawn, int tolerance)
-{
-    if (drawn.size() != frame.rgba.size())
-        return size_t(frame.width) * frame.height;
-    size_t unlike = 0;
-    for (size_t i = 0; i < size_t(frame.width) * frame.height; ++i)
-    {
-        if (frame.nearOutline[i] != 0)
-            continue;
-        for (int c = 0; c < 3; ++c)
-            if (std::abs(int(drawn[i * 4 + c]) - int(frame.rgba[i * 4 + c])) > tolerance)
-            {
-                ++unlike;
-                break;
-            }
-    }
-    return unlike;
-}
-
 std::string LitSceneExpectedImagePath() { return std::string(VEXEL_PLAYER_TEST_DATA_DIR) + "/LitFrame.png"; }

@@ -9,31 +9,22 @@
 #include <string>
 #include <vector>
 #include "Runtime/Foundation/Math/Color.h"
+#include "tests/Player/Tests/ExpectedFrame.h"
 
-struct LitSceneFrame
+// nearOutline: 1 where a neighbour of the pixel shows another surface.
+struct LitSceneFrame : ExpectedFrame
 {
-    uint32_t width = 0;
-    uint32_t height = 0;
-    std::vector<uint8_t> rgba;
-    // Per pixel: what its centre shows, 0 the background, else 1 + cube × 6 + face; and 1 when a
-    // neighbour shows something else (the rasteriser may decide either way there).
+    // Per pixel: what its centre shows, 0 the background, else 1 + cube × 6 + face.
     std::vector<uint8_t> surface;
-    std::vector<uint8_t> nearOutline;
     // Per cube and face, the unfogged lit colour and the pixels showing it.
     ColorRGBA faceColor[2][6];
     size_t facePixels[2][6] = {};
     // Per cube, the least and greatest view depth of its shown pixels.
     float nearestDepth[2] = {1e30f, 1e30f};
     float farthestDepth[2] = {0.0f, 0.0f};
-
-    const uint8_t* Pixel(uint32_t x, uint32_t y) const { return &rgba[(size_t(y) * width + x) * 4]; }
 };
 
 LitSceneFrame ComputeLitSceneFrame(uint32_t width, uint32_t height);
-
-// The pixels of a drawn frame (RGBA rows top down, the frame's size) that differ from the computed
-// frame by more than `tolerance` in a colour channel, leaving out those near an outline or an edge.
-size_t CountPixelsUnlikeTheLitFrame(const LitSceneFrame& frame, const std::vector<uint8_t>& drawn, int tolerance = 2);
 
 // The expected image beside the player tests.
 std::string LitSceneExpectedImagePath();

@@ -12,7 +12,6 @@
 #include "Platform/Darwin/DeviceProfile.h"
 #include "Tools/ContentBuilder/CubeSceneContent.h"
 #include "Tools/ContentBuilder/LitSceneContent.h"
-#include "tests/Player/Tests/CubeSceneFrame.h"
 #include "tests/Player/Tests/LitSceneFrame.h"
 #include "tests/Player/Tests/PlayerRun.h"
 
@@ -84,16 +83,7 @@ void CheckAgainstDescription(const LitSceneFrame& frame)
 
 TEST(LitSceneFrame, DescriptionLightsThreeFacesOfEachCubeInFogAndAmbient) { CheckAgainstDescription(ScreenFrame()); }
 
-TEST(LitSceneFrame, ExpectedImageIsTheFrameOfTheDescription)
-{
-    const LitSceneFrame frame = ScreenFrame();
-    uint32_t width = 0, height = 0;
-    std::vector<uint8_t> rgba;
-    ASSERT_TRUE(ReadRGBAPNG(LitSceneExpectedImagePath(), width, height, rgba)) << LitSceneExpectedImagePath();
-    ASSERT_EQ(width, frame.width);
-    ASSERT_EQ(height, frame.height);
-    EXPECT_TRUE(rgba == frame.rgba);
-}
+TEST(LitSceneFrame, ExpectedImageIsTheFrameOfTheDescription) { ExpectImageIsTheFrame(LitSceneExpectedImagePath(), ScreenFrame()); }
 
 // Writes the expected image after checking the frame against the description. Run by hand when
 // the description changes:
@@ -102,8 +92,7 @@ TEST(LitSceneFrame, DISABLED_WriteExpectedImage)
 {
     const LitSceneFrame frame = ScreenFrame();
     CheckAgainstDescription(frame);
-    ASSERT_FALSE(HasFailure());
-    ASSERT_TRUE(WriteRGBAPNG(LitSceneExpectedImagePath(), frame.width, frame.height, frame.rgba));
+    WriteExpectedImageUnlessFailed(LitSceneExpectedImagePath(), frame);
 }
 
 #ifdef VEXEL_PLAYER_EXECUTABLE
@@ -111,28 +100,9 @@ TEST(LitScene, ThePlayerDrawsTheExpectedImageWithAnyNumberOfJobWorkers)
 {
     namespace fs = std::filesystem;
     const fs::path folder = PlayerTestFolder("vexel_player_lit");
-    uint32_t expectedWidth = 0, expectedHeight = 0;
-    std::vector<uint8_t> expected;
-    ASSERT_TRUE(ReadRGBAPNG(LitSceneExpectedImagePath(), expectedWidth, expectedHeight, expected));
-    const LitSceneFrame frame = ComputeLitSceneFrame(expectedWidth, expectedHeight);
-
-    std::vector<uint8_t> shots[2];
-    const char* processors[2] = {"1", "5"};
-    for (int run = 0; run < 2; ++run)
-    {
-        SCOPED_TRACE(processors[run]);
-        const fs::path shot = folder / (std::string("lit-") + processors[run] + ".png");
-        const ChildProcessResult r = RunPlayer(folder, std::string("-frames 10 -processors ") + processors[run] + " -screenshot '" + shot.string() +
-                                                           "' -datafolder '" VEXEL_PLAYER_FIXTURES_DIR "/lit'");
-        ASSERT_EQ(0, r.status) << r.output;
-        EXPECT_EQ(0u, CountOf(r.output, "(Filename: ")) << r.output;
-        uint32_t width = 0, height = 0;
-        ASSERT_TRUE(ReadRGBAPNG(shot.string(), width, height, shots[run])) << r.output;
-        ASSERT_EQ(expectedWidth, width);
-        ASSERT_EQ(expectedHeight, height);
-        EXPECT_EQ(0u, CountPixelsUnlikeTheLitFrame(frame, shots[run])) << "pixels away from the outlines unlike the expected image";
-    }
-    EXPECT_TRUE(shots[0] == shots[1]) << "the frames with 0 and 4 job workers differ";
+    // The frame the committed image holds (ExpectedImageIsTheFrameOfTheDescription).
+    ExpectPlayerDrawsTheFrameWithAnyNumberOfJobWorkers(folder, "-frames 10 -datafolder '" VEXEL_PLAYER_FIXTURES_DIR "/lit'", ScreenFrame(), 2,
+                                                       [](const std::string& output) { EXPECT_EQ(0u, CountOf(output, "(Filename: ")) << output; });
     fs::remove_all(folder);
 }
 #endif
