@@ -1,4 +1,5 @@
 #include "Runtime/Lighting/LightList.h"
+#include "Runtime/Foundation/Containers/DynamicArray.h"
 
 LightList::LightList()
 {
@@ -19,6 +20,15 @@ void LightList::Add(SharedLightData& light)
 }
 
 void LightList::Remove(SharedLightData& light) { light.m_ListNode.Unlink(); }
+
+void LightList::Replace(SharedLightData& light, SharedLightData& replacement)
+{
+    if (!light.m_ListNode.IsLinked())
+        return;
+    replacement.m_ListNode.owner = &replacement;
+    replacement.m_ListNode.InsertBefore(light.m_ListNode);
+    light.m_ListNode.Unlink();
+}
 
 size_t LightList::Count() const
 {
@@ -66,4 +76,15 @@ int32_t SelectMainLight(const SharedLightData* const* lights, size_t count)
         }
     }
     return best;
+}
+
+const SharedLightData* FindMainDirectionalLight(const LightList& list, bool onlyUsable)
+{
+    dynamic_array<const SharedLightData*> directional(kMemTempAlloc);
+    list.ForEach([&](const SharedLightData& light) {
+        if (light.m_Type == kLightDirectional && (!onlyUsable || IsLightUsableForCamera(light, 0xFFFFFFFFu)))
+            directional.push_back(&light);
+    });
+    const int32_t main = SelectMainLight(directional.data(), directional.size());
+    return main >= 0 ? directional[size_t(main)] : nullptr;
 }

@@ -16,6 +16,9 @@ public:
     // Appends the light at the tail (unlinking it first when it is in a list).
     void Add(SharedLightData& light);
     void Remove(SharedLightData& light);
+    // The replacement takes the light's place (a block copied before a write); nothing when the
+    // light is in no list.
+    void Replace(SharedLightData& light, SharedLightData& replacement);
     size_t Count() const;
     bool Empty() const { return m_Head.next == &m_Head; }
 
@@ -40,3 +43,6 @@ bool IsLightShapeValid(const SharedLightData& light);
 // The light with the strictly greatest base importance (x 16 with shadows), never one of the
 // not-important render mode; -1 without a candidate.
 int32_t SelectMainLight(const SharedLightData* const* lights, size_t count);
+// The main light among the list's directional lights (only those usable with every layer when
+// asked), or null.
+const SharedLightData* FindMainDirectionalLight(const LightList& list, bool onlyUsable);

@@ -14,6 +14,7 @@
 #include "Runtime/Graphics/Sprites/SpriteClassList.h"
 #include "Runtime/Graphics/Texture/TextureClassList.h"
 #include "Runtime/IMGUI/IMGUIClassList.h"
+#include "Runtime/Lighting/LightingClassList.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
@@ -33,6 +34,7 @@
     CLASS(GraphicsSettings, &GraphicsSettings::InitializeClass, nullptr, &GraphicsSettings::CleanupClass)  \
     CLASS(QualitySettings, nullptr, nullptr, nullptr)                                                      \
     CLASS(Camera, &Camera::InitializeClass, nullptr, nullptr)                                              \
+    VEXEL_LIGHTING_CLASS_LIST(CLASS)                                                                       \
     VEXEL_TEXTURE_CLASS_LIST(CLASS)                                                                        \
     CLASS(Mesh, nullptr, nullptr, nullptr)                                                                 \
     VEXEL_AUDIO_CLASS_LIST(CLASS)                                                                          \

@@ -39,6 +39,7 @@
 #include "Runtime/Graphics/Shaders/ShaderVariantCollection.h"
 #include "Runtime/Graphics/Sprites/Sprite.h"
 #include "Runtime/Graphics/Texture/BuiltinTextures.h"
+#include "Runtime/Lighting/LightingScriptBindings.h"
 #include "Runtime/Graphics/Texture/Texture.h"
 #include "Runtime/Graphics/Texture/TextureInternalCalls.h"
 #include "Runtime/Graphics/Texture/TextureModule.h"
@@ -217,6 +218,7 @@ bool InitializeEngine()
     RegisterRendererInternalCalls();
     RegisterTextInternalCalls();
     RegisterIMGUIInternalCalls();
+    RegisterLightingInternalCalls();
     // Script fields of the GUI's style class move through the GUI's native styles.
     SetScriptGUIStyleClassGetter(&GetGUIModuleStyleClass);
     SetScriptGUIStyleOperations(&GetGUIStyleScriptOperations());

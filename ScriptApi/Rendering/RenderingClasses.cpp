@@ -5,8 +5,10 @@
 #include "ScriptApi/Rendering/Display.h"
 #include "ScriptApi/Rendering/GL.h"
 #include "ScriptApi/Rendering/Graphics.h"
+#include "ScriptApi/Rendering/Light.h"
 #include "ScriptApi/Rendering/Material.h"
 #include "ScriptApi/Rendering/QualitySettings.h"
+#include "ScriptApi/Rendering/RenderSettings.h"
 #include "ScriptApi/Rendering/RenderTexture.h"
 #include "ScriptApi/Rendering/Renderer.h"
 #include "ScriptApi/Rendering/Shader.h"
@@ -25,6 +27,8 @@ void DefineRenderingClasses(ManagedImage* image)
     VexelEngine::DefineRendererClasses(image);
     VexelEngine::DefineSpriteClasses(image);
     VexelEngine::DefineCameraClasses(image);
+    VexelEngine::DefineLightClasses(image);
+    VexelEngine::DefineRenderSettingsClasses(image);
     VexelEngine::DefineComputeBufferClass(image);
     VexelEngine::DefineCullingGroupClasses(image);
     VexelEngine::DefineGraphicsClasses(image);

@@ -1,6 +1,7 @@
 #include "Tools/ContentBuilder/AssetBundleContent.h"
 #include <vector>
 #include "Runtime/Foundation/Utilities/PathUtilities.h"
+#include "Runtime/Lighting/RenderSettings.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Runtime/Objects/GameObjects/GameObjectUtility.h"
@@ -9,6 +10,7 @@
 #include "Runtime/Serialization/AssetBundles/AssetBundle.h"
 #include "Runtime/Serialization/FileSystem/FolderOperations.h"
 #include "Runtime/Serialization/Preload/PreloadData.h"
+#include "Tools/ContentBuilder/SceneSettingsContent.h"
 #include "Tools/SerializedFileWriter/AssetBundleArchiveWriter.h"
 #include "Tools/SerializedFileWriter/ContentIdentifiers.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
@@ -90,7 +92,7 @@ namespace
     }
 
     // The scene bundle: its shared assets (the preload data at path id 1, the bundle at 2, which
-    // names the scene) and the scene file with one root game object.
+    // names the scene) and the scene file with one root game object and the scene's render settings.
     bool MakeSceneFiles(ContentIdentifiers& identifiers, AssetBundleArchiveFile& assets, AssetBundleArchiveFile& scene)
     {
         AssetBundle* bundle = Make<AssetBundle>(kClassID_AssetBundle);
@@ -111,13 +113,18 @@ namespace
         Object::DeleteObject(preload);
 
         GameObject& root = NewRoot(kTestBundleSceneRootName);
+        RenderSettings* settings = MakeSceneRenderSettings();
         scene.path = kSceneNode;
         SerializedFileWriter sceneWriter(identifiers, scene.path, true);
         sceneWriter.SetSceneFile(true);
         sceneWriter.AddObject(root, 1);
         sceneWriter.AddObject(*root.GetTransformPtr(), 2);
-        written = written && Serialize(sceneWriter, scene);
+        if (settings != nullptr)
+            sceneWriter.AddObject(*settings, 3);
+        written = written && settings != nullptr && Serialize(sceneWriter, scene);
         DestroyObjectHighLevel(&root, 0);
+        if (settings != nullptr)
+            Object::DeleteObject(settings);
         return written;
     }
 }

@@ -36,10 +36,13 @@
 // "render-callbacks" is the cube scene with vexel-player's inverting image effect on the "Main
 // Camera", an overlay camera and its OnRenderObject counter (RenderCallbackContent.h). Every
 // variant holds the built-in resources file "vexel default resources" (BuiltinResourcesContent.h),
-// whose shaders the script mapper of "globalgamemanagers" lists by name.
+// whose shaders the script mapper of "globalgamemanagers" lists by name. Every scene holds its
+// render settings after its game objects (SceneSettingsContent.h).
 // "minimal" is the player data (level0's cube scene and its shared assets) with only the managers
 // start-up requires in "globalgamemanagers"; "minimal+<class>" adds the optional manager of that
-// class at its slot (e.g. "minimal+TimeManager").
+// class at its slot (e.g. "minimal+TimeManager"). "lit" is the player data with level0's cubes drawn
+// by "Lit/Color" under a directional light, flat ambient and exponential fog (LitSceneContent.h):
+// the cubes' materials at path ids 2 and 3 of "sharedassets0.assets".
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
@@ -53,6 +56,7 @@
 #include "Runtime/Foundation/RuntimeInitialize.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
+#include "Runtime/Lighting/RenderSettings.h"
 #include "Runtime/Foundation/Utilities/EngineVersion.h"
 #include "Runtime/Foundation/Utilities/PathUtilities.h"
 #include "Runtime/Objects/BaseClasses/PersistentManagerInterface.h"
@@ -72,6 +76,7 @@
 #include "Tools/ContentBuilder/InputProbeContent.h"
 #include "Tools/ContentBuilder/LevelContent.h"
 #include "Tools/ContentBuilder/LifetimeContent.h"
+#include "Tools/ContentBuilder/LitSceneContent.h"
 #include "Tools/ContentBuilder/MaterialContent.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Tools/ContentBuilder/CubeSceneContent.h"
@@ -79,18 +84,21 @@
 #include "Tools/ContentBuilder/MeshContent.h"
 #include "Tools/ContentBuilder/MovingCameraContent.h"
 #include "Tools/ContentBuilder/PhysicsContent.h"
+#include "Tools/ContentBuilder/SceneSettingsContent.h"
 #include "Tools/ContentBuilder/ScriptFieldContent.h"
 #include "Tools/ContentBuilder/ScriptManagerContent.h"
 #include "Tools/ContentBuilder/PrePassLightingShaderContent.h"
 #include "Tools/ContentBuilder/RenderCallbackContent.h"
 #include "Tools/ContentBuilder/ShaderContent.h"
+#include "Tools/ContentBuilder/ShadowShaderContent.h"
 #include "Tools/ContentBuilder/TextureContent.h"
 #include "Tools/SerializedFileWriter/ContentIdentifiers.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 
 namespace
 {
-    enum Variant { kFullData, kScripted, kNoManagers, kWrongClass, kNoPreload, kLifetime, kScriptFields, kDriven, kLevels, kPhysics, kAudio, kGameCenter, kMovingCamera, kMinimal, kInputProbe, kRenderCallbacks };
+    enum Variant { kFullData, kScripted, kNoManagers, kWrongClass, kNoPreload, kLifetime, kScriptFields, kDriven, kLevels, kPhysics, kAudio, kGameCenter, kMovingCamera, kMinimal, kInputProbe,
+                   kRenderCallbacks, kLit };
 
     // The global managers written, by slot; slots whose class this build lacks stay empty.
     const int kWrittenSlots[] = {kPlayerSettings, kInputManager, kTagManager, kMonoManager, kGraphicsSettings, kTimeManager,
@@ -302,6 +310,13 @@ namespace
             writer.AddObject(*text, 1);
             if (m_FloorMesh != nullptr)
                 writer.AddObject(*m_FloorMesh, kFloorMeshPathID);
+            if (m_Variant == kLit)
+            {
+                m_CubeMaterials = LitScene::MakeMaterials(m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kLitColorShaderPathID));
+                int64_t pathID = 2;
+                for (Vexel::Material* cubeMaterial : m_CubeMaterials)
+                    writer.AddObject(*Keep(cubeMaterial), pathID++);
+            }
             if (HasCubeScene() || m_Variant == kAudio)
             {
                 if (!m_Audio.WriteResource(m_Folder, m_Variant == kAudio))
@@ -391,6 +406,16 @@ namespace
                 return false;
             if (m_Variant == kRenderCallbacks && !m_RenderCallbacks.AddToFirstLevel(camera, levelObjects, m_Roots))
                 return false;
+            RenderSettings* settings = static_cast<RenderSettings*>(Keep(MakeSceneRenderSettings()));
+            if (settings == nullptr)
+                return false;
+            if (m_Variant == kLit)
+            {
+                if (!LitScene::AddToLevel(camera, light, m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kBuiltinCubeMeshPathID),
+                                          m_CubeMaterials, levelObjects, m_Roots))
+                    return false;
+                LitScene::FillRenderSettings(*settings);
+            }
             if (m_Variant == kDriven)
             {
                 GameObject& driven = NewGameObject(kDrivenGameObjectName, nullptr, Vector3f(0.0f, 1.0f, 5.0f));
@@ -422,16 +447,20 @@ namespace
                 return false;
             if (m_Variant == kAudio && !m_Audio.AddToFirstLevel(levelObjects, m_Roots))
                 return false;
-            return WriteScene(levelObjects, "level0");
+            return WriteScene(levelObjects, "level0", settings);
         }
 
-        // The game objects with their components, path ids from 1 in this order.
-        bool WriteScene(const std::vector<GameObject*>& gameObjects, const char* name)
+        // The game objects with their components, path ids from 1 in this order, then the scene's
+        // render settings (the defaults unless given).
+        bool WriteScene(const std::vector<GameObject*>& gameObjects, const char* name, RenderSettings* settings = nullptr)
         {
+            if (settings == nullptr && (settings = static_cast<RenderSettings*>(Keep(MakeSceneRenderSettings()))) == nullptr)
+                return false;
             SerializedFileWriter writer(m_Identifiers, name, true);
             writer.SetSceneFile(true);
             int64_t pathID = 1;
             AddSceneObjects(writer, gameObjects, pathID);
+            writer.AddObject(*settings, pathID++);
             return Write(writer, name);
         }
 
@@ -458,7 +487,7 @@ namespace
             {"full", kFullData}, {"scripted", kScripted}, {"no-managers", kNoManagers}, {"wrong-class", kWrongClass}, {"no-preload", kNoPreload},
             {"lifetime", kLifetime}, {"script-fields", kScriptFields}, {"driven", kDriven}, {"levels", kLevels}, {"physics", kPhysics}, {"audio", kAudio},
             {"gamecenter", kGameCenter}, {"moving-camera", kMovingCamera}, {"input-probe", kInputProbe},
-            {"render-callbacks", kRenderCallbacks}};
+            {"render-callbacks", kRenderCallbacks}, {"lit", kLit}};
         for (const auto& entry : kVariants)
             if (std::strcmp(text, entry.name) == 0)
             {
@@ -498,7 +527,7 @@ int main(int argc, char** argv)
     int optionalSlot = -1;
     if (argc < 2 || argc > 3 || (argc == 3 && !ParseVariant(argv[2], variant) && !ParseMinimalVariant(argv[2], variant, optionalSlot)))
     {
-        std::fprintf(stderr, "usage: %s <output folder> [full|scripted|no-managers|wrong-class|no-preload|lifetime|script-fields|driven|levels|physics|audio|gamecenter|moving-camera|input-probe|render-callbacks|minimal[+<manager class>]]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <output folder> [full|scripted|no-managers|wrong-class|no-preload|lifetime|script-fields|driven|levels|physics|audio|gamecenter|moving-camera|input-probe|render-callbacks|lit|minimal[+<manager class>]]\n", argv[0]);
         return 2;
     }
     RuntimeInitialize();

@@ -8,6 +8,8 @@
 #include "Runtime/Objects/Managers/ResourceManager.h"
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Serialization/Preload/PreloadData.h"
+#include "Runtime/Lighting/RenderSettings.h"
+#include "Tools/ContentBuilder/SceneSettingsContent.h"
 #include "Tools/ContentBuilder/ScriptManagerContent.h"
 #include "Tools/SerializedFileWriter/ContentIdentifiers.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
@@ -146,13 +148,18 @@ bool LifetimeContent::WriteSecondLevel(const std::string& folder, std::vector<Ga
         AddScriptComponent(reserve, *m_Early) == nullptr || AddScriptComponent(reservist, *m_Late) == nullptr)
         return false;
 
+    RenderSettings* settings = MakeSceneRenderSettings();
+    if (settings == nullptr)
+        return false;
     SerializedFileWriter writer(m_Identifiers, "level1", true);
     writer.SetSceneFile(true);
     int64_t pathID = 1;
     AddSceneObjects(writer, {&squad, &wingman, &reserve, &reservist}, pathID);
+    writer.AddObject(*settings, pathID++);
     const std::string path = JoinPath(folder, "level1");
-    if (writer.WriteToFile(path.c_str()))
-        return true;
-    std::fprintf(stderr, "vexel_content_builder: could not write %s\n", path.c_str());
-    return false;
+    const bool written = writer.WriteToFile(path.c_str());
+    Object::DeleteObject(settings);
+    if (!written)
+        std::fprintf(stderr, "vexel_content_builder: could not write %s\n", path.c_str());
+    return written;
 }

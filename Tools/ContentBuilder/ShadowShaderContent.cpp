@@ -24,10 +24,12 @@ const char kGLES2FragmentDialect[] =
     "#define VEXEL_SHADOW_COMPARE shadow2DEXT\n"
     "#define VEXEL_TARGET gl_FragColor\n";
 
-// "Lit/Color"'s forward base pass: the colour times the main light's colour and N.L, in its shadow.
-// SHADOWS_SCREEN alone reads the collected texture at the fragment's screen position; with
-// SHADOWS_NATIVE it compares against the shadow map through _World2Shadow and fades the shadow out
-// towards the shadow distance itself.
+// "Lit/Color"'s forward base pass: the colour times the main light's colour and N.L, in its shadow,
+// plus the ambient of the object's spherical harmonics (linear; to gamma when the project renders
+// in gamma space, vexel_ColorSpaceDouble.x 2). SHADOWS_SCREEN alone reads the collected texture at
+// the fragment's screen position; with SHADOWS_NATIVE it compares against the shadow map through
+// _World2Shadow and fades the shadow out towards the shadow distance itself. FOG_LINEAR, FOG_EXP
+// and FOG_EXP2 blend towards the fog colour by the view depth (the clip position's w).
 const char kLitVertexGLES3[] =
     "in highp vec4 in_POSITION0;\n"
     "in highp vec3 in_NORMAL0;\n"
@@ -64,6 +66,18 @@ const char kLitFragment[] =
     "uniform mediump vec4 _Color;\n"
     "uniform mediump vec4 _LightColor0;\n"
     "uniform highp vec4 _WorldSpaceLightPos0;\n"
+    "uniform highp vec4 vexel_SHAr;\n"
+    "uniform highp vec4 vexel_SHAg;\n"
+    "uniform highp vec4 vexel_SHAb;\n"
+    "uniform highp vec4 vexel_SHBr;\n"
+    "uniform highp vec4 vexel_SHBg;\n"
+    "uniform highp vec4 vexel_SHBb;\n"
+    "uniform highp vec4 vexel_SHC;\n"
+    "uniform highp vec4 vexel_ColorSpaceDouble;\n"
+    "#if defined(FOG_LINEAR) || defined(FOG_EXP) || defined(FOG_EXP2)\n"
+    "uniform mediump vec4 vexel_FogColor;\n"
+    "uniform highp vec4 vexel_FogParams;\n"
+    "#endif\n"
     "#if defined(SHADOWS_SCREEN) && defined(SHADOWS_NATIVE)\n"
     "uniform lowp sampler2DShadow _ShadowMapTexture;\n"
     "uniform highp mat4 _World2Shadow;\n"
@@ -89,8 +103,28 @@ const char kLitFragment[] =
     "#elif defined(SHADOWS_SCREEN)\n"
     "    atten = VEXEL_TEXTURE(_ShadowMapTexture, vs_CLIP.xy / vs_CLIP.w * 0.5 + 0.5).r;\n"
     "#endif\n"
-    "    highp float ndotl = max(dot(normalize(vs_NORMAL), _WorldSpaceLightPos0.xyz), 0.0);\n"
-    "    VEXEL_TARGET = vec4(_Color.rgb * _LightColor0.rgb * (ndotl * atten), _Color.a);\n"
+    "    highp vec3 n = normalize(vs_NORMAL);\n"
+    "    highp float ndotl = max(dot(n, _WorldSpaceLightPos0.xyz), 0.0);\n"
+    "    highp vec4 n1 = vec4(n, 1.0);\n"
+    "    highp vec4 q = n.xyzz * n.yzzx;\n"
+    "    highp vec3 ambient = vec3(dot(vexel_SHAr, n1), dot(vexel_SHAg, n1), dot(vexel_SHAb, n1));\n"
+    "    ambient += vec3(dot(vexel_SHBr, q), dot(vexel_SHBg, q), dot(vexel_SHBb, q)) + vexel_SHC.rgb * (n.x * n.x - n.y * n.y);\n"
+    "    ambient = max(ambient, vec3(0.0));\n"
+    "    if (vexel_ColorSpaceDouble.x < 3.0)\n"
+    "        ambient = mix(ambient * 12.92, 1.055 * pow(ambient, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), ambient));\n"
+    "    highp vec3 color = _Color.rgb * (_LightColor0.rgb * (ndotl * atten) + ambient);\n"
+    "#if defined(FOG_LINEAR) || defined(FOG_EXP) || defined(FOG_EXP2)\n"
+    "    highp float depth = vs_CLIP.w;\n"
+    "#if defined(FOG_LINEAR)\n"
+    "    highp float fog = depth * vexel_FogParams.z + vexel_FogParams.w;\n"
+    "#elif defined(FOG_EXP)\n"
+    "    highp float fog = exp2(-vexel_FogParams.y * depth);\n"
+    "#else\n"
+    "    highp float fog = exp2(-(vexel_FogParams.x * depth) * (vexel_FogParams.x * depth));\n"
+    "#endif\n"
+    "    color = mix(vexel_FogColor.rgb, color, clamp(fog, 0.0, 1.0));\n"
+    "#endif\n"
+    "    VEXEL_TARGET = vec4(color, _Color.a);\n"
     "}\n";
 
 const char kLitMetalVertex[] =
@@ -113,7 +147,10 @@ const char kLitMetalFragment[] =
     "using namespace metal;\n"
     "struct VexelFragmentInput { float3 normal; float4 world; float4 clip; };\n"
     "struct VexelFragmentConstants { float4 _Color; float4 _LightColor0; float4 _WorldSpaceLightPos0; float4 _LightShadowData;\n"
-    "                                float4 vexel_ShadowFadeCenterAndType; float4x4 vexel_MatrixV; float4x4 _World2Shadow; };\n"
+    "                                float4 vexel_ShadowFadeCenterAndType; float4x4 vexel_MatrixV; float4x4 _World2Shadow;\n"
+    "                                float4 vexel_SHAr; float4 vexel_SHAg; float4 vexel_SHAb; float4 vexel_SHBr; float4 vexel_SHBg;\n"
+    "                                float4 vexel_SHBb; float4 vexel_SHC; float4 vexel_ColorSpaceDouble; float4 vexel_FogColor;\n"
+    "                                float4 vexel_FogParams; };\n"
     "#if defined(SHADOWS_SCREEN) && defined(SHADOWS_NATIVE)\n"
     "#define SHADOW_TEXTURE depth2d<float>\n"
     "#else\n"
@@ -134,8 +171,30 @@ const char kLitMetalFragment[] =
     "#elif defined(SHADOWS_SCREEN)\n"
     "    atten = _ShadowMapTexture.sample(shadowSampler, input.clip.xy / input.clip.w * 0.5 + 0.5).r;\n"
     "#endif\n"
-    "    float ndotl = max(dot(normalize(input.normal), constants._WorldSpaceLightPos0.xyz), 0.0);\n"
-    "    return half4(float4(constants._Color.rgb * constants._LightColor0.rgb * (ndotl * atten), constants._Color.a));\n"
+    "    float3 n = normalize(input.normal);\n"
+    "    float ndotl = max(dot(n, constants._WorldSpaceLightPos0.xyz), 0.0);\n"
+    "    float4 n1 = float4(n, 1.0);\n"
+    "    float4 q = n.xyzz * n.yzzx;\n"
+    "    float3 ambient = float3(dot(constants.vexel_SHAr, n1), dot(constants.vexel_SHAg, n1), dot(constants.vexel_SHAb, n1));\n"
+    "    ambient += float3(dot(constants.vexel_SHBr, q), dot(constants.vexel_SHBg, q), dot(constants.vexel_SHBb, q)) +\n"
+    "               constants.vexel_SHC.rgb * (n.x * n.x - n.y * n.y);\n"
+    "    ambient = max(ambient, float3(0.0));\n"
+    "    if (constants.vexel_ColorSpaceDouble.x < 3.0)\n"
+    "        ambient = mix(ambient * 12.92, 1.055 * pow(ambient, float3(1.0 / 2.4)) - 0.055, step(float3(0.0031308), ambient));\n"
+    "    float3 color = constants._Color.rgb * (constants._LightColor0.rgb * (ndotl * atten) + ambient);\n"
+    "#if defined(FOG_LINEAR) || defined(FOG_EXP) || defined(FOG_EXP2)\n"
+    "    float depth = input.clip.w;\n"
+    "    float4 fogParams = constants.vexel_FogParams;\n"
+    "#if defined(FOG_LINEAR)\n"
+    "    float fog = depth * fogParams.z + fogParams.w;\n"
+    "#elif defined(FOG_EXP)\n"
+    "    float fog = exp2(-fogParams.y * depth);\n"
+    "#else\n"
+    "    float fog = exp2(-(fogParams.x * depth) * (fogParams.x * depth));\n"
+    "#endif\n"
+    "    color = mix(constants.vexel_FogColor.rgb, color, saturate(fog));\n"
+    "#endif\n"
+    "    return half4(float4(color, constants._Color.a));\n"
     "}\n";
 
 // "Hidden/Internal-PrePassCollectShadows": the full-screen quad's corners carry the view-space ray
@@ -396,12 +455,30 @@ PassPrograms LitPassPrograms()
                               {"_LightShadowData", 48, false, 4, 0},
                               {"vexel_ShadowFadeCenterAndType", 64, false, 4, 0},
                               {"vexel_MatrixV", 80, true, 4, 0},
-                              {"_World2Shadow", 144, true, 4, 0}};
+                              {"_World2Shadow", 144, true, 4, 0},
+                              {"vexel_SHAr", 208, false, 4, 0},
+                              {"vexel_SHAg", 224, false, 4, 0},
+                              {"vexel_SHAb", 240, false, 4, 0},
+                              {"vexel_SHBr", 256, false, 4, 0},
+                              {"vexel_SHBg", 272, false, 4, 0},
+                              {"vexel_SHBb", 288, false, 4, 0},
+                              {"vexel_SHC", 304, false, 4, 0},
+                              {"vexel_ColorSpaceDouble", 320, false, 4, 0},
+                              {"vexel_FogColor", 336, false, 4, 0},
+                              {"vexel_FogParams", 352, false, 4, 0}};
     pass.fragmentTextures = {{"_ShadowMapTexture", 0, kDimension2D}};
     // Position (source 0) and normal (source 1) feed the vertex inputs 0 and 2.
     pass.channels = {{0, 0}, {1, 2}};
-    // No keyword (shadows off, or a light without shadows) is the variant every request can take.
-    pass.variants = {{}, {"SHADOWS_SCREEN"}, {"SHADOWS_SCREEN", "SHADOWS_NATIVE"}};
+    // No keyword (shadows off, or a light without shadows; no fog) is the variant every request can
+    // take; each shadow variant comes without fog and with each fog mode.
+    const KeywordList shadowVariants[] = {{}, {"SHADOWS_SCREEN"}, {"SHADOWS_SCREEN", "SHADOWS_NATIVE"}};
+    for (const char* fog : {"", "FOG_LINEAR", "FOG_EXP", "FOG_EXP2"})
+        for (KeywordList variant : shadowVariants)
+        {
+            if (*fog != '\0')
+                variant.push_back(fog);
+            pass.variants.push_back(variant);
+        }
     return pass;
 }
 

@@ -12,7 +12,6 @@
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Graphics/ViewMath.h"
 #include "Runtime/Foundation/Jobs/JobSystem.h"
-#include "Runtime/Foundation/RuntimeInitialize.h"
 #include "bench/Camera/CameraBenchSupport.h"
 #include "bench/PeerComparison.h"
 
@@ -142,14 +141,4 @@ void BoxesAgainstSixPlanes(benchmark::State& state)
     state.counters["boxes_per_second"] = benchmark::Counter(double(state.iterations()) * double(boxes.size()) / (ours > 0.0 ? ours : 1.0));
 }
 VEXEL_PEER_BENCHMARK(BoxesAgainstSixPlanes);
-}
-
-int main(int argc, char** argv)
-{
-    RuntimeInitialize();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    RuntimeCleanup();
-    return 0;
 }

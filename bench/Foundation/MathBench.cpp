@@ -7,7 +7,6 @@
 #include "Runtime/Foundation/Math/Matrix4x4.h"
 #include "Runtime/Foundation/Math/SkinningKernels.h"
 #include "Runtime/Foundation/Math/VertexTransformKernels.h"
-#include "Runtime/Foundation/RuntimeInitialize.h"
 
 namespace
 {
@@ -143,14 +142,3 @@ void BM_Matrix4x4ProductArrayWithBase(benchmark::State& state)
 }
 BENCHMARK(BM_Matrix4x4ProductArrayWithBase);
 } // namespace
-
-// Weak, so that a foundation benchmark file with its own main takes precedence.
-__attribute__((weak)) int main(int argc, char** argv)
-{
-    RuntimeInitialize();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    RuntimeCleanup();
-    return 0;
-}

@@ -9,7 +9,6 @@
 #include <unordered_map>
 #include <vector>
 #include "Runtime/Foundation/Memory/MemoryManager.h"
-#include "Runtime/Foundation/RuntimeInitialize.h"
 #include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/Foundation/Hash/MurmurHash.h"
 #include "Runtime/Graphics/Shaders/ShaderProgram.h"
@@ -196,13 +195,3 @@ VEXEL_PEER_BENCHMARK(BM_VariantLookupOfSeenKeywordSet);
 VEXEL_PEER_BENCHMARK(BM_IdLookupOfRegisteredName);
 VEXEL_PEER_BENCHMARK(BM_SheetVectorLookup)->Arg(8)->Arg(16)->Arg(64);
 VEXEL_PEER_BENCHMARK(BM_FlatSheetHash)->Arg(8)->Arg(16)->Arg(64);
-
-int main(int argc, char** argv)
-{
-    RuntimeInitialize();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    RuntimeCleanup();
-    return 0;
-}

@@ -1,5 +1,4 @@
 #include <benchmark/benchmark.h>
-#include "Runtime/Foundation/RuntimeInitialize.h"
 #include "Runtime/GraphicsDevice/GfxDeviceNull.h"
 
 namespace
@@ -40,14 +39,4 @@ void BM_ImmediateTriangles(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_ImmediateTriangles);
-}
-
-int main(int argc, char** argv)
-{
-    RuntimeInitialize();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    RuntimeCleanup();
-    return 0;
 }

@@ -12,7 +12,6 @@
 #include <vorbis/vorbisenc.h>
 #include <vorbis/vorbisfile.h>
 #include "Platform/AudioKit/AudioKit.h"
-#include "Runtime/Foundation/RuntimeInitialize.h"
 #include "Tools/SoundBankWriter/SoundBankWriter.h"
 #include "bench/PeerComparison.h"
 
@@ -275,13 +274,5 @@ namespace
     VEXEL_PEER_BENCHMARK(BM_VorbisDecode);
 }
 
-// The kit's threads are engine threads: the runtime comes up first.
-int main(int argc, char** argv)
-{
-    RuntimeInitialize();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    RuntimeCleanup();
-    return 0;
-}
+// The kit's threads are engine threads: the binary's main (vexel_bench_runtime_main) brings the
+// runtime up first.

@@ -11,7 +11,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "Runtime/Foundation/RuntimeInitialize.h"
 #include "bench/Text/TextBenchSupport.h"
 #include "bench/PeerComparison.h"
 
@@ -127,14 +126,4 @@ void BM_FillAtlasWith2000Glyphs(benchmark::State& state)
     state.counters["texture_height"] = double(height);
 }
 VEXEL_PEER_BENCHMARK(BM_FillAtlasWith2000Glyphs)->Unit(benchmark::kMillisecond);
-}
-
-int main(int argc, char** argv)
-{
-    RuntimeInitialize();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    RuntimeCleanup();
-    return 0;
 }

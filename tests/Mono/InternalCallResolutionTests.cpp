@@ -20,6 +20,7 @@
 #include "Runtime/Graphics/Shaders/ShaderInternalCalls.h"
 #include "Runtime/Graphics/Texture/TextureInternalCalls.h"
 #include "Runtime/IMGUI/IMGUIInternalCalls.h"
+#include "Runtime/Lighting/LightingScriptBindings.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCallRegistration.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingBridge.h"
@@ -93,6 +94,8 @@ namespace
         {"VexelEngine.iOS.LocalNotification", "InitWrapper GetFireDate SetFireDate get_timeZone set_timeZone get_repeatInterval set_repeatInterval get_repeatCalendar set_repeatCalendar get_alertBody set_alertBody get_alertAction set_alertAction get_hasAction set_hasAction get_alertLaunchImage set_alertLaunchImage get_applicationIconBadgeNumber set_applicationIconBadgeNumber get_soundName set_soundName get_defaultSoundName get_userInfo set_userInfo Destroy"},
         {"VexelEngine.iOS.RemoteNotification", "get_alertBody get_hasAction get_applicationIconBadgeNumber get_soundName get_userInfo Destroy"},
         {"VexelEngine.Shader", "Find get_isSupported EnableKeyword DisableKeyword set_maximumLOD INTERNAL_CALL_SetGlobalMatrix PropertyToID"},
+        {"VexelEngine.Light", "get_type INTERNAL_get_color INTERNAL_set_color set_intensity"},
+        {"VexelEngine.RenderSettings", "get_fog set_fog get_fogMode INTERNAL_get_fogColor INTERNAL_set_fogColor get_fogDensity set_fogDensity get_fogStartDistance get_fogEndDistance INTERNAL_set_ambientSkyColor get_skybox set_skybox"},
     };
     // Calls whose rows the animation-curve work adds with its managed class.
     const char* const kRowsAddedElsewhere[] = {"VexelEngine.AnimationCurve::"};
@@ -126,7 +129,7 @@ namespace
                                           VEXEL_MESH_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME) VEXEL_SHADER_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)
                                           VEXEL_TEXT_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME) VEXEL_MATERIAL_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)
                                           VEXEL_RENDERER_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME) VEXEL_IMGUI_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)
-                                          VEXEL_RENDER_LOOPS_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)};
+                                          VEXEL_RENDER_LOOPS_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME) VEXEL_LIGHTING_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)};
     // The engine's iOS layer binds these; it links with the shell, so the shell's tests resolve them.
     const std::set<std::string> kBoundInIOSLayer = {VEXEL_PLATFORM_IOS_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)};
     const std::set<std::string> kWaiting = {VEXEL_INTERNAL_CALLS_WAITING(VEXEL_ROW_NAME)};
@@ -148,6 +151,7 @@ namespace
         RegisterRendererInternalCalls();
         RegisterIMGUIInternalCalls();
         RegisterGraphicsInternalCalls();
+        RegisterLightingInternalCalls();
     }
 
     const ListedRow* FindRow(const std::string& name)

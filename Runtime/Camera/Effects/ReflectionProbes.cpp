@@ -19,6 +19,7 @@
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "Runtime/Lighting/RenderSettings.h"
 #include "Runtime/Objects/BaseClasses/PPtr.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Runtime/Objects/GameObjects/GameObjectUtility.h"
@@ -34,12 +35,16 @@ ReflectionProbes* s_Manager = nullptr;
 // Main thread only: nesting depth of the probes' renders.
 int s_RenderingProbe = 0;
 
-// The render settings' reflection bounce count. The render settings are not built, which leaves
-// it at its default of one bounce.
-constexpr int32_t kReflectionBounces = 1;
 constexpr uint32_t kAllFaces = 63;
 constexpr int32_t kHiddenDontSave = 61;
 constexpr float kMinimumVolume = 0.00001f;
+
+// The render settings' reflection bounce count; one bounce without them.
+int32_t ReflectionBounces()
+{
+    const RenderSettings* settings = GetRenderSettingsPtr();
+    return settings != nullptr ? settings->GetReflectionBounces() : 1;
+}
 
 uint32_t FrameCount()
 {
@@ -596,14 +601,17 @@ void ReflectionProbes::RunRequest(const Request& request)
     switch (request.type)
     {
         case kRequestRenderFaces:
-            if (kReflectionBounces == 1)
+        {
+            const bool oneBounce = ReflectionBounces() == 1;
+            if (oneBounce)
                 SetAllProbesBlack();
             if (probe.renderData == nullptr)
                 probe.renderData = AcquireRenderData(probe);
             probe.renderData->RenderProbe(probe, request.faceMask, probe.useOcclusionCulling);
-            if (kReflectionBounces == 1)
+            if (oneBounce)
                 RebuildDataArrays();
             break;
+        }
         case kRequestFilterFirstMip:
             if (probe.renderData != nullptr)
                 probe.renderData->BlurMips(1, kAllFaces, 1, 1, false);
@@ -615,7 +623,7 @@ void ReflectionProbes::RunRequest(const Request& request)
             Finish(probe);
             break;
         case kRequestComplete:
-            for (int32_t bounce = 0; bounce < kReflectionBounces; ++bounce)
+            for (int32_t bounce = 0, bounces = ReflectionBounces(); bounce < bounces; ++bounce)
             {
                 RunRequest({kRequestRenderFaces, &probe, kAllFaces});
                 RunRequest({kRequestFilterFirstMip, &probe, kAllFaces});

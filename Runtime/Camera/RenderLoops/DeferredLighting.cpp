@@ -34,6 +34,7 @@
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "Runtime/Lighting/RenderSettings.h"
 #include "Runtime/Lighting/SharedLightData.h"
 #include "Runtime/Objects/BaseClasses/PPtr.h"
 #include "Runtime/Objects/Managers/BuiltinResourceManager.h"
@@ -133,9 +134,11 @@ void LoadLightVolumeMeshes()
 void SetLightCookie(const SharedLightData& light, Material& material)
 {
     DeferredPropertyNames::Init();
-    // The render settings that would give the default spot cookie are not built: a light without a
-    // cookie of its own leaves the material's texture as it is.
+    // A spot light without a cookie of its own takes the render settings' spot cookie; any other
+    // light without one leaves the material's texture as it is.
     Texture* cookie = light.m_Cookie != 0 ? PPtr<Texture>(light.m_Cookie).Get() : nullptr;
+    if (cookie == nullptr && light.m_Type == kLightSpot)
+        cookie = GetDefaultSpotCookie();
     if (cookie != nullptr)
         material.SetTexture(DeferredPropertyNames::lightTexture0, cookie);
 }

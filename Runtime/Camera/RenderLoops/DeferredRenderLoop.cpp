@@ -42,6 +42,7 @@
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/Lighting/LightList.h"
+#include "Runtime/Lighting/RenderSettings.h"
 #include "Runtime/Lighting/SharedLightData.h"
 
 using Vexel::Material;
@@ -354,26 +355,13 @@ void RenderFallbackObjectsDepth(RenderLoop& loop, RenderObjectDataList& fallback
     RenderDepthPassFromList(*list, Replacement{loop.cullResults->replacementShader, loop.cullResults->replacementTag}, false, *state);
 }
 
-namespace
-{
-float GammaToLinearChannel(float v)
-{
-    if (v <= 0.04045f)
-        return v / 12.92f;
-    if (v < 1.0f)
-        return std::pow((v + 0.055f) / 1.055f, 2.4f);
-    if (v == 1.0f)
-        return 1.0f;
-    return std::pow(v, 2.2f);
-}
-}
-
 void SetDeferredAmbient(BuiltinShaderParams& builtins)
 {
-    // The render settings that hold the ambient colour are not built, so it is black.
-    ColorRGBA ambient(0.0f, 0.0f, 0.0f, 0.0f);
+    // The scaled sky colour of the render settings; black without them.
+    const RenderSettings* settings = GetRenderSettingsPtr();
+    ColorRGBA ambient = settings != nullptr ? settings->GetScaledAmbientSkyColor() : ColorRGBA(0.0f, 0.0f, 0.0f, 0.0f);
     if (GetActiveColorSpace() == 1)
-        ambient = ColorRGBA(GammaToLinearChannel(ambient.r), GammaToLinearChannel(ambient.g), GammaToLinearChannel(ambient.b), ambient.a);
+        ambient = GammaToLinearSpace(ambient);
     SetBuiltinVector(builtins, "vexel_Ambient", Vector4f(ambient.r, ambient.g, ambient.b, ambient.a));
 }
 

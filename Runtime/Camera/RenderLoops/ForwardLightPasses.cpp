@@ -11,6 +11,7 @@
 #include "Runtime/Graphics/Texture/BuiltinTextures.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
+#include "Runtime/Lighting/RenderSettings.h"
 #include "Runtime/Lighting/SharedLightData.h"
 #include "Runtime/Objects/BaseClasses/PPtr.h"
 
@@ -105,12 +106,15 @@ void SetupForwardAddLight(const SharedLightData& light, float fade, GfxDevice& d
     if (hasMatrix)
         SetBuiltinMatrix(block, "_LightMatrix0", m * light.m_WorldToLight);
     SetLightTypeKeywords(state.keywords, light.m_Type, cookie != nullptr);
-    // Without render settings there is no default spot cookie.
     SetBuiltinVector(block, "_LightColor0", LightColor(light, fade));
+    // A point light without a cookie falls off through the attenuation texture, a spot light
+    // through the render settings' spot cookie.
     const Texture* texture = nullptr;
     if (light.m_Type == kLightPoint)
         texture = cookie != nullptr ? cookie : static_cast<const Texture*>(GetAttenuationTexture());
-    else if (light.m_Type == kLightDirectional || light.m_Type == kLightSpot)
+    else if (light.m_Type == kLightSpot)
+        texture = cookie != nullptr ? cookie : GetDefaultSpotCookie();
+    else if (light.m_Type == kLightDirectional)
         texture = cookie;
     if (texture != nullptr)
         state.properties.SetTexture(s_LightTexture0.index, texture);

@@ -1,5 +1,6 @@
 #include "Runtime/Camera/RenderLoops/ForwardRenderLoop.h"
 #include <cmath>
+#include <cstring>
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Culling/CullResults.h"
 #include "Runtime/Camera/Culling/ForwardLightSelection.h"
@@ -24,6 +25,7 @@
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/Lighting/ForwardLightsBlock.h"
+#include "Runtime/Lighting/RenderSettings.h"
 #include "Runtime/Lighting/SharedLightData.h"
 
 using Vexel::Material;
@@ -153,7 +155,13 @@ void RunForwardRenderLoop(RenderLoop& loop, RenderObjectDataList& list, bool opa
     ForwardLightingInput input;
     input.pixelLightCount = vertexLitPath || quality == nullptr ? 0 : quality->GetCurrent().pixelLightCount;
     const uint32_t enabledOptions = quality != nullptr && quality->GetCurrent().softVegetation ? 1u : 0u;
-    // The ambient coefficients stay zero until the render settings provide them.
+    // Objects without light probes start from the scene's ambient probe; the ambient built-in
+    // vectors follow the render settings' current colours. Without render settings both stay zero.
+    if (RenderSettings* settings = GetRenderSettingsPtr())
+    {
+        std::memcpy(input.ambientSH, settings->GetFinalAmbientProbe().sh, sizeof(input.ambientSH));
+        settings->SetupAmbient();
+    }
     if (results.perObjectLightsFence.HasGroup())
         SyncFence(results.perObjectLightsFence);
 

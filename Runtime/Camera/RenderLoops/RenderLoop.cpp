@@ -20,6 +20,7 @@
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "Runtime/Lighting/RenderSettings.h"
 #include "Runtime/Objects/BaseClasses/PPtr.h"
 #include "Runtime/Objects/Managers/PlayerSettings.h"
 
@@ -292,12 +293,17 @@ void RenderLoop::RenderForwardFallbackObjects(int32_t path, RenderLoop& loop, Re
                                               RenderTexture* depthNormalsTexture, bool depthIsResolved)
 {
     // Only the deferred paths leave objects to forward shading. Deferred shading (path 3) draws
-    // them without fog once the render settings exist.
+    // them with the scene's fog switched off, and switches it back on afterwards.
     if (list.empty())
         return;
-    (void)path;
     VEXEL_ASSERT(loop.cullResults != nullptr);
+    RenderSettings* settings = path == kRenderLoopDeferred ? GetRenderSettingsPtr() : nullptr;
+    const bool fog = settings != nullptr && settings->GetUseFog();
+    if (fog)
+        settings->SetUseFog(false);
     RunForwardRenderLoop(loop, list, true, true, loop.cullResults->activeLights, false, 128);
+    if (fog)
+        settings->SetUseFog(true);
     if (GlobalShaderState* state = GetGlobalShaderState())
         RenderListIntoDepthTextures(*loop.camera, depthTexture, depthNormalsTexture, list,
                                     Replacement{loop.cullResults->replacementShader, loop.cullResults->replacementTag}, depthIsResolved, true,

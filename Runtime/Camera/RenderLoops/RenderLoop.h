@@ -117,7 +117,8 @@ void DeleteRenderLoop(RenderLoop* loop);
 void RunImageEffectStage(RenderLoop& loop, RenderTexture* target, bool opaqueStage);
 
 // Fills the camera's table of render-loop calls, the grab passes' services, the script calls'
-// way to the temporary pool and the script behaviours' render callbacks (OnRenderObject,
-// OnRenderImage); the player installs them at start-up and removes them at clean-up.
+// way to the temporary pool, the script behaviours' render callbacks (OnRenderObject,
+// OnRenderImage) and the render settings' default reflection receiver; the player installs them at
+// start-up and removes them at clean-up.
 void InstallCameraRenderLoop();
 void UninstallCameraRenderLoop();

@@ -1,9 +1,11 @@
 // What the render loops hand to the layers below them: the camera's table of render-loop calls,
 // its depth textures' passes, the grab passes' camera and texture services, the script calls'
-// way to the temporary pool and the script behaviours' render callbacks.
+// way to the temporary pool, the script behaviours' render callbacks, the lights' command-buffer
+// copies and the render settings' way to the reflection probes.
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRenderLoop.h"
 #include "Runtime/Camera/Culling/CullResults.h"
+#include "Runtime/Camera/Effects/ReflectionProbes.h"
 #include "Runtime/Camera/Effects/ScriptRenderCallbacks.h"
 #include "Runtime/Camera/Effects/TempRenderTexturePool.h"
 #include "Runtime/Camera/RenderLoops/DepthPass.h"
@@ -13,6 +15,8 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Graphics/Shaders/ParsedShader.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
+#include "Runtime/Lighting/RenderSettings.h"
+#include "Runtime/Objects/BaseClasses/PPtr.h"
 
 namespace
 {
@@ -27,6 +31,12 @@ void ExecuteEvent(RenderLoop& loop, int event, GlobalShaderState& state) { Execu
 void ReleaseCommandBufferTextures(RenderLoop& loop) { loop.commandBuffers.ReleaseTemporaryTexturesForEvents(); }
 
 void ReleaseCameraResources(Camera& camera) { camera.ReleaseRenderResources(); }
+
+void ReceiveDefaultReflection(InstanceID cubemap, float intensity)
+{
+    if (ReflectionProbes* probes = GetReflectionProbesPtr())
+        probes->SetDefaultReflection(PPtr<Texture>(cubemap).Get(), intensity);
+}
 
 const CameraRenderLoopFunctions kCameraRenderLoopFunctions = {&CreateRenderLoop, &DeleteRenderLoop, &Run,
                                                               &RunImageEffectStage, &GetBuiltin, &ReleaseBuiltins,
@@ -105,11 +115,13 @@ void InstallCameraRenderLoop()
     SetGrabPassServices(&g_GrabServices);
     InstallTemporaryRenderTextureFunctions(true);
     InstallScriptRenderCallbacks();
+    SetDefaultReflectionReceiver(&ReceiveDefaultReflection);
 }
 
 void UninstallCameraRenderLoop()
 {
     UninstallScriptRenderCallbacks();
+    SetDefaultReflectionReceiver(nullptr);
     InstallTemporaryRenderTextureFunctions(false);
     SetGrabPassServices(nullptr);
     SetCameraDepthPassFunction(nullptr);

@@ -111,6 +111,11 @@ float GammaToLinearSpace(float value)
     return powf(value, 2.2f);
 }
 
+ColorRGBA GammaToLinearSpace(const ColorRGBA& color)
+{
+    return ColorRGBA(GammaToLinearSpace(color.r), GammaToLinearSpace(color.g), GammaToLinearSpace(color.b), color.a);
+}
+
 float LinearToGammaSpace(float value)
 {
     if (value <= 0.0f)

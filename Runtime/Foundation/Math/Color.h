@@ -88,3 +88,5 @@ bool ParseColorText(const EngineString& text, ColorRGBA32& out);
 // 2.2 power curve both ways.
 float GammaToLinearSpace(float value);
 float LinearToGammaSpace(float value);
+// Red, green and blue from gamma to linear space; alpha as it is.
+ColorRGBA GammaToLinearSpace(const ColorRGBA& color);

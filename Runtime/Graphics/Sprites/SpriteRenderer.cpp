@@ -115,13 +115,7 @@ Matrix4x4f FlipMatrix(bool flipX, bool flipY)
 
 ColorRGBA32 SpriteVertexColor(const ColorRGBA& color, bool linearColorSpace)
 {
-    ColorRGBA c = color;
-    if (linearColorSpace)
-    {
-        c.r = GammaToLinearSpace(c.r);
-        c.g = GammaToLinearSpace(c.g);
-        c.b = GammaToLinearSpace(c.b);
-    }
+    const ColorRGBA c = linearColorSpace ? GammaToLinearSpace(color) : color;
     return ColorRGBA32(ChannelToByte(c.r), ChannelToByte(c.g), ChannelToByte(c.b), ChannelToByte(c.a));
 }
 

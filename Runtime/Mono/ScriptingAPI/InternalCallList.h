@@ -470,6 +470,11 @@ namespace VexelEngine
     X(RemoteNotification_get_userInfo, "VexelEngine.iOS.RemoteNotification::get_userInfo()", ManagedObjectHeader* (*)(iOS::RemoteNotification_Instance* self)) \
     X(RemoteNotification_Destroy, "VexelEngine.iOS.RemoteNotification::Destroy()", void (*)(iOS::RemoteNotification_Instance* self)) \
     X(LayerMask_NameToLayer, "VexelEngine.LayerMask::NameToLayer(System.String)", int32_t (*)(ManagedString* layerName)) \
+    /* VexelEngine.Light: the light's type, colour and intensity */ \
+    X(Light_get_type, "VexelEngine.Light::get_type()", int32_t (*)(Light_Instance* self)) \
+    X(Light_INTERNAL_get_color, "VexelEngine.Light::INTERNAL_get_color(VexelEngine.Color&)", void (*)(Light_Instance* self, Color* value)) \
+    X(Light_INTERNAL_set_color, "VexelEngine.Light::INTERNAL_set_color(VexelEngine.Color&)", void (*)(Light_Instance* self, Color* value)) \
+    X(Light_set_intensity, "VexelEngine.Light::set_intensity(System.Single)", void (*)(Light_Instance* self, float value)) \
     /* VexelEngine.LineRenderer: the ribbon's widths and points */ \
     X(LineRenderer_INTERNAL_CALL_SetWidth, "VexelEngine.LineRenderer::INTERNAL_CALL_SetWidth(VexelEngine.LineRenderer,System.Single,System.Single)", void (*)(ManagedObjectHeader* self, float start, float end)) \
     X(LineRenderer_INTERNAL_CALL_SetPosition, "VexelEngine.LineRenderer::INTERNAL_CALL_SetPosition(VexelEngine.LineRenderer,System.Int32,VexelEngine.Vector3&)", void (*)(ManagedObjectHeader* self, int32_t index, Vector3* position)) \
@@ -620,6 +625,19 @@ namespace VexelEngine
     X(Renderer_INTERNAL_get_bounds, "VexelEngine.Renderer::INTERNAL_get_bounds(VexelEngine.Bounds&)", void (*)(ManagedObjectHeader* self, Bounds* value)) \
     X(Renderer_get_sortingOrder, "VexelEngine.Renderer::get_sortingOrder()", int32_t (*)(ManagedObjectHeader* self)) \
     X(Renderer_set_sortingOrder, "VexelEngine.Renderer::set_sortingOrder(System.Int32)", void (*)(ManagedObjectHeader* self, int32_t value)) \
+    /* VexelEngine.RenderSettings: the active scene's fog, ambient sky colour and skybox material */ \
+    X(RenderSettings_get_fog, "VexelEngine.RenderSettings::get_fog()", ManagedBool (*)()) \
+    X(RenderSettings_set_fog, "VexelEngine.RenderSettings::set_fog(System.Boolean)", void (*)(ManagedBool value)) \
+    X(RenderSettings_get_fogMode, "VexelEngine.RenderSettings::get_fogMode()", int32_t (*)()) \
+    X(RenderSettings_INTERNAL_get_fogColor, "VexelEngine.RenderSettings::INTERNAL_get_fogColor(VexelEngine.Color&)", void (*)(Color* value)) \
+    X(RenderSettings_INTERNAL_set_fogColor, "VexelEngine.RenderSettings::INTERNAL_set_fogColor(VexelEngine.Color&)", void (*)(Color* value)) \
+    X(RenderSettings_get_fogDensity, "VexelEngine.RenderSettings::get_fogDensity()", float (*)()) \
+    X(RenderSettings_set_fogDensity, "VexelEngine.RenderSettings::set_fogDensity(System.Single)", void (*)(float value)) \
+    X(RenderSettings_get_fogStartDistance, "VexelEngine.RenderSettings::get_fogStartDistance()", float (*)()) \
+    X(RenderSettings_get_fogEndDistance, "VexelEngine.RenderSettings::get_fogEndDistance()", float (*)()) \
+    X(RenderSettings_INTERNAL_set_ambientSkyColor, "VexelEngine.RenderSettings::INTERNAL_set_ambientSkyColor(VexelEngine.Color&)", void (*)(Color* value)) \
+    X(RenderSettings_get_skybox, "VexelEngine.RenderSettings::get_skybox()", Object_Instance* (*)()) \
+    X(RenderSettings_set_skybox, "VexelEngine.RenderSettings::set_skybox(VexelEngine.Material)", void (*)(Object_Instance* value)) \
     /* VexelEngine.RenderTexture: creation, temporaries, sizes, formats, depth, surfaces, the active target */ \
     X(RenderTexture_Internal_CreateRenderTexture, "VexelEngine.RenderTexture::Internal_CreateRenderTexture(VexelEngine.RenderTexture)", void (*)(Object_Instance* rt)) \
     X(RenderTexture_GetTemporary, "VexelEngine.RenderTexture::GetTemporary(System.Int32,System.Int32,System.Int32,VexelEngine.RenderTextureFormat,VexelEngine.RenderTextureReadWrite,System.Int32)", Object_Instance* (*)(int32_t width, int32_t height, int32_t depthBuffer, int32_t format, int32_t readWrite, int32_t antiAliasing)) \
@@ -1351,6 +1369,27 @@ namespace VexelEngine
     X(SpriteRenderer_SetSprite_INTERNAL, SpriteRendererScriptBindings::SetSprite_INTERNAL) \
     X(SpriteRenderer_INTERNAL_get_color, SpriteRendererScriptBindings::INTERNAL_get_color) \
     X(SpriteRenderer_INTERNAL_set_color, SpriteRendererScriptBindings::INTERNAL_set_color)
+
+// Binding rows whose engine functions live in the lighting classes (Runtime/Lighting, above the
+// scripting layer): RegisterLightingInternalCalls (Runtime/Lighting/LightingScriptBindings.h)
+// registers them; the player runs it at start-up.
+#define VEXEL_LIGHTING_INTERNAL_CALL_BINDINGS(X) \
+    X(Light_get_type, LightScriptBindings::get_type) \
+    X(Light_INTERNAL_get_color, LightScriptBindings::INTERNAL_get_color) \
+    X(Light_INTERNAL_set_color, LightScriptBindings::INTERNAL_set_color) \
+    X(Light_set_intensity, LightScriptBindings::set_intensity) \
+    X(RenderSettings_get_fog, RenderSettingsScriptBindings::get_fog) \
+    X(RenderSettings_set_fog, RenderSettingsScriptBindings::set_fog) \
+    X(RenderSettings_get_fogMode, RenderSettingsScriptBindings::get_fogMode) \
+    X(RenderSettings_INTERNAL_get_fogColor, RenderSettingsScriptBindings::INTERNAL_get_fogColor) \
+    X(RenderSettings_INTERNAL_set_fogColor, RenderSettingsScriptBindings::INTERNAL_set_fogColor) \
+    X(RenderSettings_get_fogDensity, RenderSettingsScriptBindings::get_fogDensity) \
+    X(RenderSettings_set_fogDensity, RenderSettingsScriptBindings::set_fogDensity) \
+    X(RenderSettings_get_fogStartDistance, RenderSettingsScriptBindings::get_fogStartDistance) \
+    X(RenderSettings_get_fogEndDistance, RenderSettingsScriptBindings::get_fogEndDistance) \
+    X(RenderSettings_INTERNAL_set_ambientSkyColor, RenderSettingsScriptBindings::INTERNAL_set_ambientSkyColor) \
+    X(RenderSettings_get_skybox, RenderSettingsScriptBindings::get_skybox) \
+    X(RenderSettings_set_skybox, RenderSettingsScriptBindings::set_skybox)
 
 // Binding rows whose engine functions live in the text library (above the scripting layer):
 // RegisterTextInternalCalls (Runtime/Text/TextScriptBindings.h) registers them; the player runs it

@@ -1,9 +1,6 @@
 #include "tests/Player/Tests/CubeSceneFrame.h"
-#include <png.h>
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
 #include "Runtime/Foundation/Math/EulerAngles.h"
 #include "Tools/ContentBuilder/CubeSceneContent.h"
 
@@ -113,50 +110,4 @@ CubeSceneFrame ComputeCubeSceneFrame(uint32_t width, uint32_t height, const Cube
     return frame;
 }
 
-size_t CountPixelsUnlikeTheFrame(const CubeSceneFrame& frame, const std::vector<uint8_t>& drawn)
-{
-    if (drawn.size() != frame.rgba.size())
-        return size_t(frame.width) * frame.height;
-    size_t unlike = 0;
-    for (size_t i = 0; i < size_t(frame.width) * frame.height; ++i)
-    {
-        if (frame.nearOutline[i] != 0)
-            continue;
-        for (int c = 0; c < 3; ++c)
-            if (std::abs(int(drawn[i * 4 + c]) - int(frame.rgba[i * 4 + c])) > 1)
-            {
-                ++unlike;
-                break;
-            }
-    }
-    return unlike;
-}
-
 std::string CubeSceneExpectedImagePath() { return std::string(VEXEL_PLAYER_TEST_DATA_DIR) + "/Level0Frame.png"; }
-
-bool ReadRGBAPNG(const std::string& path, uint32_t& width, uint32_t& height, std::vector<uint8_t>& rgba)
-{
-    png_image image;
-    std::memset(&image, 0, sizeof(image));
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str()))
-        return false;
-    image.format = PNG_FORMAT_RGBA;
-    rgba.resize(PNG_IMAGE_SIZE(image));
-    const bool decoded = png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr) != 0;
-    width = image.width;
-    height = image.height;
-    png_image_free(&image);
-    return decoded;
-}
-
-bool WriteRGBAPNG(const std::string& path, uint32_t width, uint32_t height, const std::vector<uint8_t>& rgba)
-{
-    png_image image;
-    std::memset(&image, 0, sizeof(image));
-    image.version = PNG_IMAGE_VERSION;
-    image.width = width;
-    image.height = height;
-    image.format = PNG_FORMAT_RGBA;
-    return png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr) != 0;
-}

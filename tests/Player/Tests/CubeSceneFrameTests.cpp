@@ -62,16 +62,7 @@ void CheckAgainstDescription(const CubeSceneFrame& frame)
 
 TEST(CubeSceneFrame, DescriptionKeepsBothCubesInViewWithTheNearOneOnTop) { CheckAgainstDescription(ScreenFrame()); }
 
-TEST(CubeSceneFrame, ExpectedImageIsTheFrameOfTheDescription)
-{
-    const CubeSceneFrame frame = ScreenFrame();
-    uint32_t width = 0, height = 0;
-    std::vector<uint8_t> rgba;
-    ASSERT_TRUE(ReadRGBAPNG(CubeSceneExpectedImagePath(), width, height, rgba)) << CubeSceneExpectedImagePath();
-    ASSERT_EQ(width, frame.width);
-    ASSERT_EQ(height, frame.height);
-    EXPECT_TRUE(rgba == frame.rgba);
-}
+TEST(CubeSceneFrame, ExpectedImageIsTheFrameOfTheDescription) { ExpectImageIsTheFrame(CubeSceneExpectedImagePath(), ScreenFrame()); }
 
 // Writes the expected image after checking the frame against the description. Run by hand when
 // the description changes:
@@ -80,7 +71,6 @@ TEST(CubeSceneFrame, DISABLED_WriteExpectedImage)
 {
     const CubeSceneFrame frame = ScreenFrame();
     CheckAgainstDescription(frame);
-    ASSERT_FALSE(HasFailure());
-    ASSERT_TRUE(WriteRGBAPNG(CubeSceneExpectedImagePath(), frame.width, frame.height, frame.rgba));
+    WriteExpectedImageUnlessFailed(CubeSceneExpectedImagePath(), frame);
 }
 }

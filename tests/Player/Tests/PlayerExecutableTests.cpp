@@ -409,24 +409,9 @@ TEST(PlayerExecutable, DrawsLevel0AsTheExpectedImageWithAnyNumberOfJobWorkers)
     std::vector<uint8_t> expected;
     ASSERT_TRUE(ReadRGBAPNG(CubeSceneExpectedImagePath(), expectedWidth, expectedHeight, expected));
     const CubeSceneFrame frame = ComputeCubeSceneFrame(expectedWidth, expectedHeight);
-
-    std::vector<uint8_t> shots[2];
-    const char* processors[2] = {"1", "5"};
-    for (int run = 0; run < 2; ++run)
-    {
-        SCOPED_TRACE(processors[run]);
-        const fs::path shot = folder / (std::string("level0-") + processors[run] + ".png");
-        const RunResult r = RunPlayer(folder, std::string("-frames 10 -processors ") + processors[run] + " -screenshot '" + shot.string() + "'");
-        ASSERT_EQ(0, r.status) << r.output;
-        EXPECT_EQ("", LoggedMessages(r.output)) << r.output;
-        uint32_t width = 0, height = 0;
-        ASSERT_TRUE(ReadRGBAPNG(shot.string(), width, height, shots[run])) << r.output;
-        ASSERT_EQ(expectedWidth, width);
-        ASSERT_EQ(expectedHeight, height);
-        // The committed image is the computed frame (CubeSceneFrameTests).
-        EXPECT_EQ(0u, CountPixelsUnlikeTheFrame(frame, shots[run])) << "pixels away from the outlines unlike the expected image";
-    }
-    EXPECT_TRUE(shots[0] == shots[1]) << "the frames with 0 and 4 job workers differ";
+    // The committed image is the computed frame (CubeSceneFrameTests).
+    ExpectPlayerDrawsTheFrameWithAnyNumberOfJobWorkers(folder, "-frames 10", frame, 1,
+                                                       [](const std::string& output) { EXPECT_EQ("", LoggedMessages(output)) << output; });
     fs::remove_all(folder);
 }
 

@@ -1,8 +1,9 @@
 // The materials of the player data as the content builder writes them, read back in process through
 // a persistent manager over the data folder: each finds its shader in the built-in resources file,
-// its texture and its saved values.
+// its texture and its saved values; the built-in spot cookie is the soft disc the builder draws.
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 #include "Runtime/Graphics/Materials/Material.h"
 #include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/Graphics/Shaders/Shader.h"
@@ -96,5 +97,33 @@ TEST_F(PlayerMaterialDataTest, BuiltMaterialsFindTheirShadersTexturesAndSavedVal
         EXPECT_EQ(stored.b, expected.color.b);
         EXPECT_EQ(stored.a, expected.color.a);
         EXPECT_EQ(material->GetCustomRenderQueue(), -1);
+    }
+}
+
+TEST_F(PlayerMaterialDataTest, BuiltinSpotCookieIsAClampedSoftDisc)
+{
+    // The render settings' default spot cookie: white, opaque at the centre, clear at the corners
+    // (outside the inscribed circle) and all but clear at the edges, the same on both axes.
+    Texture2D* cookie = Load<Texture2D>(kBuiltinPath, 10001);
+    ASSERT_NE(cookie, nullptr);
+    EXPECT_STREQ(cookie->GetName(), "Soft.psd");
+    ASSERT_EQ(cookie->GetStoredWidth(), 32);
+    ASSERT_EQ(cookie->GetStoredHeight(), 32);
+    EXPECT_EQ(cookie->GetSettings().m_WrapMode, 1);
+    std::vector<ColorRGBA32> pixels(32 * 32);
+    ASSERT_TRUE(cookie->GetPixels32(0, 0, 32, 32, 0, pixels.data()));
+    auto at = [&](int x, int y) { return pixels[size_t(y) * 32 + size_t(x)]; };
+    EXPECT_GE(at(16, 16).a, 250);
+    EXPECT_EQ(at(0, 0).a, 0);
+    EXPECT_EQ(at(31, 0).a, 0);
+    EXPECT_LE(at(0, 16).a, 1);  // just inside the circle at the edge's middle
+    for (int i = 0; i < 32; ++i)
+    {
+        EXPECT_EQ(at(i, 16).r, 255);
+        EXPECT_EQ(at(i, 16).a, at(16, i).a) << i;
+        if (i > 0 && i <= 16)
+        {
+            EXPECT_GE(at(i, 16).a, at(i - 1, 16).a) << "the alpha rises towards the centre: " << i;
+        }
     }
 }

@@ -1,0 +1,9 @@
+// The lighting classes: their part of the player's one class list (Runtime/Player/PlayerClasses.cpp).
+// Test environments register from it too.
+#pragma once
+#include "Runtime/Lighting/LightTransfer.h"
+#include "Runtime/Lighting/RenderSettingsTransfer.h"
+
+#define VEXEL_LIGHTING_CLASS_LIST(CLASS)                                                                   \
+    CLASS(Light, &Light::InitializeClass, nullptr, nullptr)                                                \
+    CLASS(RenderSettings, &RenderSettings::InitializeClass, nullptr, &RenderSettings::CleanupClass)

@@ -1,0 +1,45 @@
+// A frame computed from a scene's description alone, and what the player tests do with one: count
+// the drawn pixels unlike it, hold the committed image to it, write that image, and run vexel-player
+// to check its frames against it. Rows run top down.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+struct ExpectedFrame
+{
+    uint32_t width = 0;
+    uint32_t height = 0;
+    std::vector<uint8_t> rgba;
+    // Per pixel: 1 when the rasteriser may decide either way there (next to an outline or an edge).
+    std::vector<uint8_t> nearOutline;
+
+    const uint8_t* Pixel(uint32_t x, uint32_t y) const { return &rgba[(size_t(y) * width + x) * 4]; }
+};
+
+// The pixels of a drawn frame (RGBA rows top down, the frame's size) that differ from the computed
+// frame by more than `tolerance` steps in a colour channel, leaving out those near an outline; a
+// drawn frame of another size counts every pixel.
+size_t CountPixelsUnlikeTheFrame(const ExpectedFrame& frame, const std::vector<uint8_t>& drawn, int tolerance = 1);
+
+bool ReadRGBAPNG(const std::string& path, uint32_t& width, uint32_t& height, std::vector<uint8_t>& rgba);
+bool WriteRGBAPNG(const std::string& path, uint32_t width, uint32_t height, const std::vector<uint8_t>& rgba);
+
+// The committed image at `path` is exactly the frame.
+void ExpectImageIsTheFrame(const std::string& path, const ExpectedFrame& frame);
+// Writes the frame as the expected image at `path`, unless the running test has already failed
+// (its check of the frame against the description).
+void WriteExpectedImageUnlessFailed(const std::string& path, const ExpectedFrame& frame);
+
+#ifdef VEXEL_PLAYER_EXECUTABLE
+// Runs vexel-player in `folder` with `arguments` and -screenshot, once with no job worker (one
+// processor) and once with four (five processors): each run ends with status 0, passes
+// `checkOutput`, and writes a frame of the expected size with no pixel unlike `frame` beyond
+// `tolerance`; the two frames are the same.
+void ExpectPlayerDrawsTheFrameWithAnyNumberOfJobWorkers(const std::filesystem::path& folder, const std::string& arguments,
+                                                        const ExpectedFrame& frame, int tolerance,
+                                                        const std::function<void(const std::string& output)>& checkOutput);
+#endif
