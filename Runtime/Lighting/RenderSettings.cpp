@@ -30,7 +30,6 @@ const char* const kFallbackSpotCookieName = "Soft.psd";
 
 bool IsLinear() { return GetActiveColorSpace() == 1; }
 
-ColorRGBA Scaled(const ColorRGBA& c, float s) { return ColorRGBA(c.r * s, c.g * s, c.b * s, c.a * s); }
 // Red, green and blue to linear only when the project renders in linear space.
 ColorRGBA ToActiveSpace(const ColorRGBA& c) { return IsLinear() ? GammaToLinearSpace(c) : c; }
 
@@ -129,9 +128,9 @@ void RenderSettings::UpdateFinalAmbientProbe()
     }
     // The probe is linear whatever the colour space.
     const float intensity = m_AmbientIntensity;
-    const ColorRGBA sky = GammaToLinearSpace(Scaled(m_AmbientSkyColor, intensity));
-    ColorRGBA equator = GammaToLinearSpace(Scaled(m_AmbientEquatorColor, intensity));
-    ColorRGBA ground = GammaToLinearSpace(Scaled(m_AmbientGroundColor, intensity));
+    const ColorRGBA sky = GammaToLinearSpace(m_AmbientSkyColor.Scaled(intensity));
+    ColorRGBA equator = GammaToLinearSpace(m_AmbientEquatorColor.Scaled(intensity));
+    ColorRGBA ground = GammaToLinearSpace(m_AmbientGroundColor.Scaled(intensity));
     if (m_AmbientMode == kAmbientSkybox || m_AmbientMode == kAmbientFlat)
         equator = ground = sky;
 
@@ -191,7 +190,7 @@ void RenderSettings::ApplyDefaultReflection() const
 
 ColorRGBA RenderSettings::GetLightModelAmbient() const
 {
-    const ColorRGBA c = ToActiveSpace(Scaled(m_AmbientSkyColor, m_AmbientIntensity));
+    const ColorRGBA c = ToActiveSpace(m_AmbientSkyColor.Scaled(m_AmbientIntensity));
     return ColorRGBA(c.r * 0.5f, c.g * 0.5f, c.b * 0.5f, c.a * 0.5f);
 }
 
@@ -199,13 +198,13 @@ ColorRGBA RenderSettings::SetupAmbient() const
 {
     const ColorRGBA ambient = GetLightModelAmbient();
     SetBuiltinColor("glstate_lightmodel_ambient", ambient);
-    SetBuiltinColor("vexel_AmbientSky", ToActiveSpace(Scaled(m_AmbientSkyColor, m_AmbientIntensity)));
-    SetBuiltinColor("vexel_AmbientEquator", ToActiveSpace(Scaled(m_AmbientEquatorColor, m_AmbientIntensity)));
-    SetBuiltinColor("vexel_AmbientGround", ToActiveSpace(Scaled(m_AmbientGroundColor, m_AmbientIntensity)));
+    SetBuiltinColor("vexel_AmbientSky", ToActiveSpace(m_AmbientSkyColor.Scaled(m_AmbientIntensity)));
+    SetBuiltinColor("vexel_AmbientEquator", ToActiveSpace(m_AmbientEquatorColor.Scaled(m_AmbientIntensity)));
+    SetBuiltinColor("vexel_AmbientGround", ToActiveSpace(m_AmbientGroundColor.Scaled(m_AmbientIntensity)));
     return ambient;
 }
 
-ColorRGBA RenderSettings::GetScaledAmbientSkyColor() const { return Scaled(m_AmbientSkyColor, m_AmbientIntensity); }
+ColorRGBA RenderSettings::GetScaledAmbientSkyColor() const { return m_AmbientSkyColor.Scaled(m_AmbientIntensity); }
 
 float RenderSettings::CalcFogFactor(float distance) const
 {

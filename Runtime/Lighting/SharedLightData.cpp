@@ -7,12 +7,6 @@
 #include "Runtime/Objects/Managers/PlayerSettings.h"
 #include "Runtime/Objects/Transform/Transform.h"
 
-namespace
-{
-ColorRGBA Scaled(const ColorRGBA& c, float intensity) { return ColorRGBA(c.r * intensity, c.g * intensity, c.b * intensity, c.a * intensity); }
-
-}
-
 SharedLightData::SharedLightData(const SharedLightData& source, MemoryLabel label)
     : ThreadSharedObject(label), LightParameters(source), m_CommandBuffers(source.m_CommandBuffers)
 {
@@ -72,7 +66,7 @@ void SharedLightData::Precalc()
     const Object* cookie = IDToPointer(m_Cookie);
     m_HasCookie = cookie != nullptr && cookie->IsDerivedFrom(kClassID_Texture);
 
-    const ColorRGBA color = Scaled(m_Color, m_Intensity);
+    const ColorRGBA color = m_Color.Scaled(m_Intensity);
     m_LinearColor = GammaToLinearSpace(color);
 
     const float half = m_SpotAngle * 0.5f / 360.0f * 2.0f * 3.14159265358979f;

@@ -27,6 +27,8 @@ struct ColorRGBA
     float& operator[](int i) { return (&r)[i]; }
     const float& operator[](int i) const { return (&r)[i]; }
     bool operator==(const ColorRGBA& o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
+    // Every channel, alpha included, times s.
+    ColorRGBA Scaled(float s) const { return ColorRGBA(r * s, g * s, b * s, a * s); }
 };
 
 

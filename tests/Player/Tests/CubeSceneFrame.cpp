@@ -49,7 +49,6 @@ float DistanceToSegment(const Vector2f& a, const Vector2f& b, const Vector2f& p)
     return std::sqrt(ex * ex + ey * ey);
 }
 
-uint8_t Byte(float channel) { return uint8_t(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f)); }
 }
 
 CubeSceneFrame ComputeCubeSceneFrame(uint32_t width, uint32_t height, const CubeScene::CameraState& camera)
@@ -101,9 +100,9 @@ CubeSceneFrame ComputeCubeSceneFrame(uint32_t width, uint32_t height, const Cube
                     outline = outline || DistanceToSegment(hull[i], hull[(i + 1) % hull.size()], centre) <= 1.0f;
             }
             uint8_t* out = &frame.rgba[(size_t(y) * width + x) * 4];
-            out[0] = Byte(colors[shown].r);
-            out[1] = Byte(colors[shown].g);
-            out[2] = Byte(colors[shown].b);
+            out[0] = ChannelByte(colors[shown].r);
+            out[1] = ChannelByte(colors[shown].g);
+            out[2] = ChannelByte(colors[shown].b);
             out[3] = 255;
             frame.nearOutline[size_t(y) * width + x] = outline ? 1 : 0;
         }

@@ -2,6 +2,8 @@
 // the drawn pixels unlike it, hold the committed image to it, write that image, and run vexel-player
 // to check its frames against it. Rows run top down.
 #pragma once
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -19,6 +21,9 @@ struct ExpectedFrame
 
     const uint8_t* Pixel(uint32_t x, uint32_t y) const { return &rgba[(size_t(y) * width + x) * 4]; }
 };
+
+// A colour channel from 0..1 to its byte, rounded to nearest, as the frames are written.
+inline uint8_t ChannelByte(float channel) { return uint8_t(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f)); }
 
 // The pixels of a drawn frame (RGBA rows top down, the frame's size) that differ from the computed
 // frame by more than `tolerance` steps in a colour channel, leaving out those near an outline; a

@@ -60,7 +60,6 @@ Vector3f FaceNormal(const CubeScene::Cube& cube, int face)
     return RotateVectorByQuat(EulerToQuaternion(cube.eulerDegrees * kDegrees, kOrderZXY), local);
 }
 
-uint8_t Byte(float channel) { return uint8_t(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f)); }
 }
 
 LitSceneFrame ComputeLitSceneFrame(uint32_t width, uint32_t height)
@@ -122,9 +121,9 @@ LitSceneFrame ComputeLitSceneFrame(uint32_t width, uint32_t height)
                 frame.surface[size_t(y) * width + x] = uint8_t(1 + shownCube * 6 + nearest.face);
             }
             uint8_t* out = &frame.rgba[(size_t(y) * width + x) * 4];
-            out[0] = Byte(color.r);
-            out[1] = Byte(color.g);
-            out[2] = Byte(color.b);
+            out[0] = ChannelByte(color.r);
+            out[1] = ChannelByte(color.g);
+            out[2] = ChannelByte(color.b);
             out[3] = 255;
         }
 

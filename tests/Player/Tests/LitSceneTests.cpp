@@ -17,7 +17,7 @@
 
 namespace
 {
-LitSceneFrame ScreenFrame()
+LitSceneFrame LitScreenFrame()
 {
     const DeviceScreen screen = GetDefaultDeviceProfile().screens.at(0);
     return ComputeLitSceneFrame(uint32_t(screen.widthPoints * screen.scale), uint32_t(screen.heightPoints * screen.scale));
@@ -81,16 +81,16 @@ void CheckAgainstDescription(const LitSceneFrame& frame)
 }
 }
 
-TEST(LitSceneFrame, DescriptionLightsThreeFacesOfEachCubeInFogAndAmbient) { CheckAgainstDescription(ScreenFrame()); }
+TEST(LitSceneFrame, DescriptionLightsThreeFacesOfEachCubeInFogAndAmbient) { CheckAgainstDescription(LitScreenFrame()); }
 
-TEST(LitSceneFrame, ExpectedImageIsTheFrameOfTheDescription) { ExpectImageIsTheFrame(LitSceneExpectedImagePath(), ScreenFrame()); }
+TEST(LitSceneFrame, ExpectedImageIsTheFrameOfTheDescription) { ExpectImageIsTheFrame(LitSceneExpectedImagePath(), LitScreenFrame()); }
 
 // Writes the expected image after checking the frame against the description. Run by hand when
 // the description changes:
 //   build/default/tests/player_tests --gtest_also_run_disabled_tests --gtest_filter=LitSceneFrame.DISABLED_*
 TEST(LitSceneFrame, DISABLED_WriteExpectedImage)
 {
-    const LitSceneFrame frame = ScreenFrame();
+    const LitSceneFrame frame = LitScreenFrame();
     CheckAgainstDescription(frame);
     WriteExpectedImageUnlessFailed(LitSceneExpectedImagePath(), frame);
 }
@@ -101,7 +101,7 @@ TEST(LitScene, ThePlayerDrawsTheExpectedImageWithAnyNumberOfJobWorkers)
     namespace fs = std::filesystem;
     const fs::path folder = PlayerTestFolder("vexel_player_lit");
     // The frame the committed image holds (ExpectedImageIsTheFrameOfTheDescription).
-    ExpectPlayerDrawsTheFrameWithAnyNumberOfJobWorkers(folder, "-frames 10 -datafolder '" VEXEL_PLAYER_FIXTURES_DIR "/lit'", ScreenFrame(), 2,
+    ExpectPlayerDrawsTheFrameWithAnyNumberOfJobWorkers(folder, "-frames 10 -datafolder '" VEXEL_PLAYER_FIXTURES_DIR "/lit'", LitScreenFrame(), 2,
                                                        [](const std::string& output) { EXPECT_EQ(0u, CountOf(output, "(Filename: ")) << output; });
     fs::remove_all(folder);
 }
