@@ -1,6 +1,7 @@
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "Platform/ManagedRuntime/ClassLibrary/ClassLibraryInternal.h"
 #include "Platform/ManagedRuntime/ClassLibrary/NumberFormatting.h"
+#include "Platform/ManagedRuntime/ClassLibrary/NumberParsing.h"
 #include "Platform/ManagedRuntime/ClassLibrary/SystemClasses.h"
 #include "Platform/ManagedRuntime/CompiledCode.h"
 #include "Platform/ManagedRuntime/ManagedClassBuilder.h"
@@ -129,6 +130,7 @@ namespace
         DefineCollectionClasses(image);
         DefineNonGenericCollectionClasses(image);
         DefineSystemClasses(image);
+        DefineNumberParsingClasses(image);
         DefineStringComparerClasses(image);
         DefineTextEncodingClasses(image);
         DefineStreamClasses(image);
