@@ -1,8 +1,14 @@
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "Platform/ManagedRuntime/ClassLibrary/ClassLibraryInternal.h"
+#include "Platform/ManagedRuntime/ClassLibrary/Cryptography.h"
+#include "Platform/ManagedRuntime/ClassLibrary/EnumMembers.h"
+#include "Platform/ManagedRuntime/ClassLibrary/FileSystem.h"
 #include "Platform/ManagedRuntime/ClassLibrary/NumberFormatting.h"
 #include "Platform/ManagedRuntime/ClassLibrary/NumberParsing.h"
+#include "Platform/ManagedRuntime/ClassLibrary/ProcessEnvironment.h"
+#include "Platform/ManagedRuntime/ClassLibrary/Random.h"
 #include "Platform/ManagedRuntime/ClassLibrary/SystemClasses.h"
+#include "Platform/ManagedRuntime/ClassLibrary/Threading.h"
 #include "Platform/ManagedRuntime/CompiledCode.h"
 #include "Platform/ManagedRuntime/ManagedClassBuilder.h"
 
@@ -134,6 +140,12 @@ namespace
         DefineStringComparerClasses(image);
         DefineTextEncodingClasses(image);
         DefineStreamClasses(image);
+        DefineFileSystemClasses(image);
+        DefineProcessEnvironmentClasses(image);
+        DefineRandomClass(image);
+        DefineCryptographyClasses(image);
+        DefineThreadingClasses(image);
+        DefineEnumMemberClasses(image);
     }
 
     ManagedImage s_Corlib = {"mscorlib", &DefineCorlib, nullptr, nullptr};

@@ -337,10 +337,11 @@ NumberParseStatus ParseInt64Text(const ManagedChar* text, int32_t length, int32_
     // A fraction that is not zero cannot be an integer; nor can more digits than 19.
     if (number.point < int64_t(number.digits.size()) || number.point > 19)
         return kNumberOverflow;
-    unsigned __int128 magnitude = 0;
+    typedef unsigned __int128 Wide;
+    Wide magnitude = 0;
     for (int64_t i = 0; i < number.point; ++i)
         magnitude = magnitude * 10 + unsigned(i < int64_t(number.digits.size()) ? number.digits[size_t(i)] - '0' : 0);
-    const unsigned __int128 limit = number.negative ? unsigned __int128(-(minimum + 1)) + 1 : unsigned __int128(maximum);
+    const Wide limit = number.negative ? Wide(-(minimum + 1)) + 1 : Wide(maximum);
     if (magnitude > limit)
         return kNumberOverflow;
     value = number.negative ? int64_t(-static_cast<__int128>(magnitude)) : int64_t(magnitude);
