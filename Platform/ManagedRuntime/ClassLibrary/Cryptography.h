@@ -11,7 +11,7 @@ extern ManagedClassRecord MD5_Class;
 
 ManagedObjectHeader* MD5_Create(void*, const MethodRecord* method);
 // A new byte[16]; a null buffer raises ArgumentNullException, a range outside it ArgumentException,
-// a failure of the crypto library CryptographicException... here InvalidOperationException.
+// a failure of the crypto library InvalidOperationException.
 ManagedArray* HashAlgorithm_ComputeHash(ManagedObjectHeader* self, ManagedArray* buffer, const MethodRecord* method);
 ManagedArray* HashAlgorithm_ComputeHash_Range(ManagedObjectHeader* self, ManagedArray* buffer, int32_t offset, int32_t count, const MethodRecord* method);
 void HashAlgorithm_Clear(ManagedObjectHeader* self, const MethodRecord* method);

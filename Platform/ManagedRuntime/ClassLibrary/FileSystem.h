@@ -51,7 +51,7 @@ void Directory_Delete(void*, ManagedString* path, ManagedBool recursive, const M
 // Combine(a, b): b when it is rooted or a is empty, else a and b with one "/" between them.
 ManagedString* Path_Combine(void*, ManagedString* a, ManagedString* b, const MethodRecord* method);
 // The last part after "/"; without its extension; its extension with the dot ("" when none); the
-// part before the last "/" (null for null, a root or a name without a folder).
+// part before the last "/" ("" for a name without a folder, null for null and for a root).
 ManagedString* Path_GetFileName(void*, ManagedString* path, const MethodRecord* method);
 ManagedString* Path_GetFileNameWithoutExtension(void*, ManagedString* path, const MethodRecord* method);
 ManagedString* Path_GetExtension(void*, ManagedString* path, const MethodRecord* method);

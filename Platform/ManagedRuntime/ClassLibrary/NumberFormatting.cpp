@@ -47,6 +47,7 @@ namespace
                 m_Text[m_Length++] = c;
         }
         ManagedString* ToManaged() const { return StringFromUtf8Length(m_Text, static_cast<size_t>(m_Length)); }
+        std::string ToUtf8() const { return std::string(m_Text, static_cast<size_t>(m_Length)); }
 
     private:
         char m_Text[kTextCapacity];
@@ -308,6 +309,17 @@ namespace
         return FormatNumber(number, parsed, number.scale > 0 ? number.scale : 1);
     }
 
+    // The shortest round-trip digits of a finite value, laid out as "G" with the widest precision
+    // the type can need, so that no digit is lost to the layout either.
+    template<class T>
+    void PutRoundTrip(TextBuffer& text, T value, char exponentLetter)
+    {
+        const DecimalNumber number = FromShortest(value);
+        if (number.negative && number.count > 0)
+            text.Put('-');
+        PutGeneral(text, number, sizeof(T) == 4 ? kSingleRoundTripDigits : kDoubleRoundTripDigits, exponentLetter);
+    }
+
     template<class T>
     ManagedString* FormatFloating(T value, ManagedString* format)
     {
@@ -322,16 +334,23 @@ namespace
         NumberFormat parsed = ParseFormat(format, true);
         if (parsed.letter == 'R' || parsed.letter == 'r')
         {
-            // The shortest round-trip digits, laid out as "G" with the widest precision the type
-            // can need, so that no digit is lost to the layout either.
             TextBuffer text;
-            const DecimalNumber number = FromShortest(value);
-            if (number.negative && number.count > 0)
-                text.Put('-');
-            PutGeneral(text, number, single ? kSingleRoundTripDigits : kDoubleRoundTripDigits, parsed.letter == 'r' ? 'e' : 'E');
+            PutRoundTrip(text, value, parsed.letter == 'r' ? 'e' : 'E');
             return text.ToManaged();
         }
         return FormatNumber(FromFloating(value, precision), parsed, precision);
+    }
+
+    template<class T>
+    std::string RoundTripText(T value)
+    {
+        if (std::isnan(value))
+            return "NaN";
+        if (std::isinf(value))
+            return value < 0 ? "-Infinity" : "Infinity";
+        TextBuffer text;
+        PutRoundTrip(text, value, 'E');
+        return text.ToUtf8();
     }
 
     std::atomic<uint8_t> s_BooleanToStringFlag;
@@ -553,3 +572,6 @@ void DefinePrimitiveTextMembers(ManagedClassBuilder& builder, ManagedClassRecord
                     .Method(members.toStringProvider)
                     .Method(members.toStringFormatProvider);
 }
+
+std::string SingleRoundTripText(float value) { return RoundTripText(value); }
+std::string DoubleRoundTripText(double value) { return RoundTripText(value); }

@@ -26,8 +26,8 @@ void SetEnvironmentDocumentsFolder(const char* folder);
 // A string[] of the command line's arguments, the program's first.
 ManagedArray* Environment_GetCommandLineArgs(void*, const MethodRecord* method);
 // Personal: the documents folder; the application-data folders: its "Library" beside it (the
-// documents folder's parent + "/Library"); every other folder: the empty text, as the platform
-// answers for a folder it does not have. A value outside the enumeration raises ArgumentException.
+// documents folder's parent + "/Library"), the empty text while no documents folder is set. A
+// value outside the enumeration raises ArgumentException.
 ManagedString* Environment_GetFolderPath(void*, int32_t folder, const MethodRecord* method);
 ManagedString* Environment_get_NewLine(void*, const MethodRecord* method);
 
