@@ -31,7 +31,9 @@
 // (LevelContent.h). "audio" is the player data with the audio scene of AudioContent.h.
 // "gamecenter" is the player data with vexel-player's Game Center script on level0
 // (GameCenterContent.h). "moving-camera" is the player data's cube scene and shared assets with
-// vexel-player's camera-moving script on the "Main Camera" (MovingCameraContent.h). Every
+// vexel-player's camera-moving script on the "Main Camera" (MovingCameraContent.h).
+// "class-library" is the player data with vexel-player's class-library probe on level0
+// (ClassLibraryContent.h). Every
 // variant holds the built-in resources file "vexel default resources" (BuiltinResourcesContent.h),
 // whose shaders the script mapper of "globalgamemanagers" lists by name.
 #include <cstdio>
@@ -58,6 +60,7 @@
 #include "Runtime/Serialization/Preload/PreloadData.h"
 #include "Tools/ContentBuilder/AssetBundleContent.h"
 #include "Tools/ContentBuilder/AudioContent.h"
+#include "Tools/ContentBuilder/ClassLibraryContent.h"
 #include "Tools/ContentBuilder/BuiltinResourcesContent.h"
 #include "Tools/ContentBuilder/DrivenScriptContent.h"
 #include "Tools/ContentBuilder/GameCenterContent.h"
@@ -80,7 +83,7 @@
 
 namespace
 {
-    enum Variant { kFullData, kScripted, kNoManagers, kWrongClass, kNoPreload, kLifetime, kScriptFields, kDriven, kLevels, kPhysics, kAudio, kGameCenter, kMovingCamera };
+    enum Variant { kFullData, kScripted, kNoManagers, kWrongClass, kNoPreload, kLifetime, kScriptFields, kDriven, kLevels, kPhysics, kAudio, kGameCenter, kMovingCamera, kClassLibrary };
 
     // The global managers written, by slot; slots whose class this build lacks stay empty.
     const int kWrittenSlots[] = {kPlayerSettings, kInputManager, kTagManager, kMonoManager, kGraphicsSettings, kTimeManager,
@@ -151,6 +154,8 @@ namespace
                 return false;
             if (m_Variant == kMovingCamera && (m_Script = Keep(MakeCameraMoverScript())) == nullptr)
                 return false;
+            if (m_Variant == kClassLibrary && (m_Script = Keep(MakeLibraryProbeScript())) == nullptr)
+                return false;
             if (m_Variant == kPhysics && ((m_Script = Keep(MakeHostScript(PhysicsTestScene::kCrateScript))) == nullptr ||
                                           (m_FloorMesh = static_cast<Mesh*>(Keep(MakeMeshFloor()))) == nullptr))
                 return false;
@@ -205,7 +210,8 @@ namespace
                 build->m_GraphicsAPIs.push_back(BuildSettings::kGraphicsAPIOpenGLES2);
                 build->m_Version = GetEngineVersionString();
             }
-            else if (manager != nullptr && (m_Variant == kDriven || m_Variant == kLevels || m_Variant == kGameCenter || m_Variant == kMovingCamera))
+            else if (manager != nullptr && (m_Variant == kDriven || m_Variant == kLevels || m_Variant == kGameCenter || m_Variant == kMovingCamera ||
+                                         m_Variant == kClassLibrary))
                 FillScriptManagerAssemblies(*manager, kDrivenScriptAssembly);
             else if (manager != nullptr)
                 FillScriptManager(*manager, m_Variant == kScripted);
@@ -367,6 +373,13 @@ namespace
                     return false;
                 levelObjects.push_back(&reporter);
             }
+            if (m_Variant == kClassLibrary)
+            {
+                GameObject& probe = NewGameObject(kLibraryProbeGameObjectName, nullptr, Vector3f(0.0f, 0.0f, 0.0f));
+                if (AddScriptComponent(probe, *m_Script) == nullptr)
+                    return false;
+                levelObjects.push_back(&probe);
+            }
             if (m_Variant == kLevels)
             {
                 GameObject& walker = NewGameObject(kLevelWalkerGameObjectName, nullptr, Vector3f(0.0f, 0.0f, 0.0f));
@@ -417,7 +430,7 @@ namespace
         static const struct { const char* name; Variant variant; } kVariants[] = {
             {"full", kFullData}, {"scripted", kScripted}, {"no-managers", kNoManagers}, {"wrong-class", kWrongClass}, {"no-preload", kNoPreload},
             {"lifetime", kLifetime}, {"script-fields", kScriptFields}, {"driven", kDriven}, {"levels", kLevels}, {"physics", kPhysics}, {"audio", kAudio},
-            {"gamecenter", kGameCenter}, {"moving-camera", kMovingCamera}};
+            {"gamecenter", kGameCenter}, {"moving-camera", kMovingCamera}, {"class-library", kClassLibrary}};
         for (const auto& entry : kVariants)
             if (std::strcmp(text, entry.name) == 0)
             {
@@ -433,7 +446,7 @@ int main(int argc, char** argv)
     Variant variant = kFullData;
     if (argc < 2 || argc > 3 || (argc == 3 && !ParseVariant(argv[2], variant)))
     {
-        std::fprintf(stderr, "usage: %s <output folder> [full|scripted|no-managers|wrong-class|no-preload|lifetime|script-fields|driven|levels|physics|audio|gamecenter|moving-camera]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <output folder> [full|scripted|no-managers|wrong-class|no-preload|lifetime|script-fields|driven|levels|physics|audio|gamecenter|moving-camera|class-library]\n", argv[0]);
         return 2;
     }
     RuntimeInitialize();

@@ -16,6 +16,7 @@
 #include "ScriptApi/Preferences/PlayerPrefs.h"
 #include "ScriptApi/Transforms/Transform.h"
 #include "Tools/VexelPlayer/CameraMover.h"
+#include "Tools/VexelPlayer/LibraryProbe.h"
 
 namespace
 {
@@ -110,6 +111,7 @@ namespace
             .Method(s_WalkerStart);
         DefineGameCenterReporterClass(image);
         DefineCameraMoverClass(image);
+        DefineLibraryProbeClasses(image);
     }
 
     ManagedImage s_Image = {"DrivenScripts.dll", &DefineClasses, nullptr, nullptr};

@@ -13,6 +13,8 @@
 // Center and reports and reads back a score and an achievement through VexelEngine.Social, logging
 // each answer with its frame (GameCenterReporter.cpp). "Driven.CameraMover" (on the "Main Camera"
 // of the "moving-camera" data) moves the camera and changes its view each frame (CameraMover.h).
+// "Driven.LibraryProbe" (on the "LibraryProbe" object of the "class-library" data) goes through the
+// class library and its XML serializer and logs each answer (LibraryProbe.h).
 #pragma once
 #include <cstdint>
 

@@ -1,6 +1,5 @@
 #include "Platform/ManagedRuntime/ClassLibrary/Cryptography.h"
-#include <cstdlib>
-#include <string>
+#include <cstring>
 #include "Platform/ManagedRuntime/ClassLibrary/ClassLibraryInternal.h"
 #include "Platform/ManagedRuntime/CompiledCode.h"
 #include "Platform/ManagedRuntime/ManagedClassBuilder.h"
@@ -25,15 +24,11 @@ ManagedArray* HashAlgorithm_ComputeHash_Range(ManagedObjectHeader* self, Managed
         RaiseManagedException(GetArgumentNullException("Value cannot be null.\nParameter name: buffer"));
     if (offset < 0 || count < 0 || offset > buffer->GetLength() - count)
         RaiseManagedException(GetArgumentException("Offset and length were out of bounds for the array."));
-    const std::string hex = MD5HexDigest(buffer->Data<uint8_t>() + offset, size_t(count));
-    if (hex.size() != 32)
+    uint8_t bytes[16];
+    if (!MD5Digest(buffer->Data<uint8_t>() + offset, size_t(count), bytes))
         RaiseManagedException(GetInvalidOperationException("The MD5 digest could not be computed."));
     ManagedArray* digest = NewManagedArray(ArrayClassOf(&Byte_Class), 16);
-    for (uint32_t i = 0; i < 16; ++i)
-    {
-        const char pair[3] = {hex[2 * i], hex[2 * i + 1], '\0'};
-        digest->At<uint8_t>(i) = uint8_t(std::strtoul(pair, nullptr, 16));
-    }
+    std::memcpy(digest->Elements(), bytes, sizeof(bytes));
     return digest;
 }
 
