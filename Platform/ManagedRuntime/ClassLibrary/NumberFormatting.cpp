@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include "Platform/ManagedRuntime/ClassLibrary/ClassLibraryInternal.h"
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "Platform/ManagedRuntime/ClassLibrary/Exceptions.h"
@@ -54,6 +55,17 @@ namespace
         int m_Length = 0;
     };
 
+    // The exponent after the 'e' of std::to_chars' scientific text (at 'e').
+    int ExponentOf(const char* e)
+    {
+        const char* digits = e + 1;
+        if (*digits == '+')
+            ++digits;
+        int exponent = 0;
+        std::from_chars(digits, digits + std::strlen(digits), exponent);
+        return exponent;
+    }
+
     void StripTrailingZeros(DecimalNumber& number)
     {
         while (number.count > 0 && number.digits[number.count - 1] == '0')
@@ -79,7 +91,7 @@ namespace
     }
 
     // The value to `precision` significant digits, half away from zero on its exact expansion
-    // (printf writes the binary value's decimal digits far enough that only a true tie is a 5).
+    // (to_chars writes the binary value's decimal digits far enough that only a true tie is a 5).
     DecimalNumber FromFloating(double value, int precision)
     {
         DecimalNumber number;
@@ -91,14 +103,13 @@ namespace
         char expansion[96];
         const std::to_chars_result written = std::to_chars(expansion, expansion + sizeof(expansion) - 1, std::fabs(value), std::chars_format::scientific, 60);
         *written.ptr = '\0';
-        char all[64];
+        char all[64] = {};
         int available = 0;
         const char* p = expansion;
         for (; *p != 'e'; ++p)
             if (*p != '.')
                 all[available++] = *p;
-        int exponent = std::atoi(p + 1);
-        number.scale = exponent + 1;
+        number.scale = ExponentOf(p) + 1;
         bool roundUp = all[precision] >= '5';
         for (int i = 0; i < precision; ++i)
             number.digits[i] = all[i];
@@ -196,10 +207,13 @@ namespace
         int exponent = number.scale - 1;
         text.Put(exponentLetter);
         text.Put(exponent < 0 ? '-' : '+');
+        // At least two digits.
         char exponentText[8];
-        int length = std::snprintf(exponentText, sizeof(exponentText), "%02d", std::abs(exponent));
-        for (int i = 0; i < length; ++i)
-            text.Put(exponentText[i]);
+        char* end = std::to_chars(exponentText, exponentText + sizeof(exponentText), std::abs(exponent)).ptr;
+        if (end - exponentText < 2)
+            text.Put('0');
+        for (const char* digit = exponentText; digit < end; ++digit)
+            text.Put(*digit);
     }
 
     [[noreturn]] void RaiseBadSpecifier()
@@ -223,7 +237,7 @@ namespace
         for (; *p != 'e'; ++p)
             if (*p != '.')
                 number.digits[number.count++] = *p;
-        number.scale = std::atoi(p + 1) + 1;
+        number.scale = ExponentOf(p) + 1;
         StripTrailingZeros(number);
         return number;
     }

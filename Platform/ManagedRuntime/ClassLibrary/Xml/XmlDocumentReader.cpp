@@ -20,16 +20,22 @@ namespace
 
     // The namespace bound to the prefix of a qualified name at the element (the default
     // namespace for a name without one).
-    std::string NamespaceOf(pugi::xml_node element, const char* qualifiedName)
+    const char* NamespaceOf(pugi::xml_node element, const char* qualifiedName)
     {
         const char* colon = std::strchr(qualifiedName, ':');
-        const std::string declaration = colon != nullptr ? "xmlns:" + std::string(qualifiedName, colon) : std::string("xmlns");
+        const size_t prefixLength = colon != nullptr ? size_t(colon - qualifiedName) : 0;
         for (pugi::xml_node node = element; node.type() == pugi::node_element; node = node.parent())
-        {
-            pugi::xml_attribute bound = node.attribute(declaration.c_str());
-            if (bound)
-                return bound.value();
-        }
+            for (pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute())
+            {
+                // "xmlns:<prefix>" binds a prefix, a bare "xmlns" the default namespace.
+                const char* name = attribute.name();
+                if (std::strncmp(name, "xmlns", 5) != 0)
+                    continue;
+                const bool binds = colon != nullptr ? name[5] == ':' && std::strncmp(name + 6, qualifiedName, prefixLength) == 0 && name[6 + prefixLength] == '\0'
+                                                    : name[5] == '\0';
+                if (binds)
+                    return attribute.value();
+            }
         return colon != nullptr && std::strncmp(qualifiedName, "xml:", 4) == 0 ? "http://www.w3.org/XML/1998/namespace" : "";
     }
 
@@ -40,7 +46,7 @@ namespace
         {
             const char* name = attribute.name();
             if (std::strchr(name, ':') != nullptr && std::strcmp(LocalName(name), localName) == 0 &&
-                NamespaceOf(element, name) == kXmlSchemaInstanceNamespace)
+                std::strcmp(NamespaceOf(element, name), kXmlSchemaInstanceNamespace) == 0)
                 return attribute;
         }
         return pugi::xml_attribute();
@@ -85,7 +91,8 @@ namespace
                 Fail(element, "the document element <" + std::string(element.name()) + "> was not expected (the serializer reads <" + root.xmlName + ">)");
             uint64_t value[1] = {0};
             ManagedObjectHeader* reference = nullptr;
-            const XmlTypeMapping& type = *ReadValue(element, root, IsXmlReferenceKind(root.kind) ? static_cast<void*>(&reference) : value, root.xmlName);
+            const XmlValuePlace place{nullptr, nullptr, nullptr, &root.xmlName, -1};
+            const XmlTypeMapping& type = *ReadValue(element, root, IsXmlReferenceKind(root.kind) ? static_cast<void*>(&reference) : value, place);
             if (IsXmlReferenceKind(root.kind))
                 return reference;
             return BoxValue(type.klass, value);
@@ -101,7 +108,7 @@ namespace
 
         // The type the element holds: its xsi:type, which must fit the declared type, or the
         // declared type (a text for an object member without one).
-        const XmlTypeMapping* TypeOf(pugi::xml_node element, const XmlTypeMapping& declared, const std::string& where)
+        const XmlTypeMapping* TypeOf(pugi::xml_node element, const XmlTypeMapping& declared, const XmlValuePlace& where)
         {
             pugi::xml_attribute typeAttribute = InstanceAttribute(element, "type");
             if (!typeAttribute)
@@ -109,23 +116,23 @@ namespace
             const char* qualified = typeAttribute.value();
             const char* local = LocalName(qualified);
             const XmlTypeMapping* type = nullptr;
-            if (NamespaceOf(element, qualified) == kXmlSchemaNamespace)
+            if (std::strcmp(NamespaceOf(element, qualified), kXmlSchemaNamespace) == 0)
             {
                 auto found = m_Mapping.bySchemaType.find(local);
                 type = found != m_Mapping.bySchemaType.end() ? found->second : nullptr;
             }
-            else if (std::strchr(qualified, ':') == nullptr || !NamespaceOf(element, qualified).empty())
+            else if (std::strchr(qualified, ':') == nullptr || *NamespaceOf(element, qualified) != '\0')
             {
                 auto found = m_Mapping.byName.find(local);
                 type = found != m_Mapping.byName.end() ? found->second : nullptr;
             }
             if (type == nullptr)
-                Fail(element, "the type '" + std::string(qualified) + "' of " + where + " is not known to the serializer");
+                Fail(element, "the type '" + std::string(qualified) + "' of " + where.Text() + " is not known to the serializer");
             const bool fits = declared.kind == XmlValueKind::Object ? type->kind != XmlValueKind::Object
                               : declared.kind == XmlValueKind::Record ? type->kind == XmlValueKind::Record && ClassIsSubclassOf(type->klass, declared.klass)
                                                                       : type == &declared;
             if (!fits)
-                Fail(element, "the type '" + std::string(qualified) + "' does not fit " + where);
+                Fail(element, "the type '" + std::string(qualified) + "' does not fit " + where.Text());
             return type;
         }
 
@@ -152,7 +159,7 @@ namespace
 
         // Stores the element's value at destination (a reference slot for reference types, the
         // value otherwise; an object member gets the value boxed) and answers its type.
-        const XmlTypeMapping* ReadValue(pugi::xml_node element, const XmlTypeMapping& declared, void* destination, const std::string& where)
+        const XmlTypeMapping* ReadValue(pugi::xml_node element, const XmlTypeMapping& declared, void* destination, const XmlValuePlace& where)
         {
             if (IsNil(element))
             {
@@ -181,7 +188,7 @@ namespace
             void* target = declared.kind == XmlValueKind::Object ? static_cast<void*>(&value) : destination;
             const char* text = element.text().get();
             if (const char* why = ParseXmlScalar(*type, text, target))
-                Fail(element, "the value \"" + std::string(text) + "\" of " + where + " " + why);
+                Fail(element, "the value \"" + std::string(text) + "\" of " + where.Text() + " " + why);
             if (declared.kind == XmlValueKind::Object)
                 *static_cast<ManagedObjectHeader**>(destination) = type->kind == XmlValueKind::String ? value.reference : BoxValue(type->klass, &value);
             return type;
@@ -213,7 +220,7 @@ namespace
                     continue;
                 const XmlMemberMapping* member = FindMember(type, child.name(), false);
                 if (member != nullptr)
-                    ReadValue(child, *member->type, base + member->offset, type.xmlName + "." + member->fieldName);
+                    ReadValue(child, *member->type, base + member->offset, XmlValuePlace{nullptr, &type.xmlName, &member->fieldName, nullptr, -1});
             }
             return object;
         }
@@ -234,7 +241,7 @@ namespace
 
         // The items of a wrapper element: appended to the list the record already holds (or a new
         // one), or a new array of exactly the items read. Elements of other names are skipped.
-        void ReadItems(pugi::xml_node wrapper, const XmlTypeMapping& collection, void* destination, const std::string& where)
+        void ReadItems(pugi::xml_node wrapper, const XmlTypeMapping& collection, void* destination, const XmlValuePlace& where)
         {
             const XmlTypeMapping& item = *collection.item;
             ManagedList* list = nullptr;
@@ -259,7 +266,7 @@ namespace
                 if (child.type() != pugi::node_element || std::strcmp(child.name(), item.xmlName.c_str()) != 0)
                     continue;
                 uint64_t value[1] = {0};
-                ReadValue(child, item, value, where + "[" + std::to_string(index++) + "]");
+                ReadValue(child, item, value, XmlValuePlace{&where, nullptr, nullptr, nullptr, index++});
                 Append(items, count, arrayClass, value, item.valueSize);
                 if (list != nullptr)
                 {

@@ -39,7 +39,7 @@ namespace
                 Fail("the value of type '" + ClassName(value->klass) + "' is not a '" + ClassName(root.klass) + "'");
             // A boxed root value is written from its box; references from the argument itself.
             const void* slot = IsXmlReferenceKind(root.kind) ? static_cast<const void*>(&value) : UnboxValue(value);
-            WriteValue(element, root, slot, root.xmlName);
+            WriteValue(element, root, slot, XmlValuePlace{nullptr, nullptr, nullptr, &root.xmlName, -1});
         }
 
     private:
@@ -57,15 +57,15 @@ namespace
             RaiseManagedExceptionMessage(&InvalidOperationException_Class, message.c_str());
         }
 
-        std::string ScalarText(const XmlTypeMapping& type, const void* slot, const std::string& where)
+        std::string ScalarText(const XmlTypeMapping& type, const void* slot, const XmlValuePlace& where)
         {
             std::string text;
             if (!FormatXmlScalar(type, slot, text))
-                Fail("the value " + text + " of " + where + " is no member of '" + ClassName(type.klass) + "'");
+                Fail("the value " + text + " of " + where.Text() + " is no member of '" + ClassName(type.klass) + "'");
             return text;
         }
 
-        void WriteValue(pugi::xml_node element, const XmlTypeMapping& declared, const void* slot, const std::string& where)
+        void WriteValue(pugi::xml_node element, const XmlTypeMapping& declared, const void* slot, const XmlValuePlace& where)
         {
             switch (declared.kind)
             {
@@ -91,14 +91,14 @@ namespace
 
         // A record where declared stands: its own class's members, with xsi:type when it is a
         // derived record.
-        void WriteRecord(pugi::xml_node element, const XmlTypeMapping& declared, ManagedObjectHeader* object, const std::string& where)
+        void WriteRecord(pugi::xml_node element, const XmlTypeMapping& declared, ManagedObjectHeader* object, const XmlValuePlace& where)
         {
             const XmlTypeMapping* type = &declared;
             if (object->klass != declared.klass)
             {
                 auto known = m_Mapping.byClass.find(object->klass);
                 if (known == m_Mapping.byClass.end() || known->second->kind != XmlValueKind::Record)
-                    Fail("the type '" + ClassName(object->klass) + "' of " + where +
+                    Fail("the type '" + ClassName(object->klass) + "' of " + where.Text() +
                          " was not expected: give it to the serializer among the extra types or include it in its base record");
                 type = known->second;
                 element.append_attribute("xsi:type") = type->xmlName.c_str();
@@ -112,7 +112,7 @@ namespace
                     continue;
                 if (member.omitWhenDefault && IsDefaultXmlScalar(memberType, slot))
                     continue;
-                const std::string memberWhere = type->xmlName + "." + member.fieldName;
+                const XmlValuePlace memberWhere{nullptr, &type->xmlName, &member.fieldName, nullptr, -1};
                 if (member.attribute)
                     element.append_attribute(member.xmlName.c_str()).set_value(ScalarText(memberType, slot, memberWhere).c_str());
                 else
@@ -120,7 +120,7 @@ namespace
             }
         }
 
-        void WriteItems(pugi::xml_node wrapper, const XmlTypeMapping& collection, ManagedObjectHeader* object, const std::string& where)
+        void WriteItems(pugi::xml_node wrapper, const XmlTypeMapping& collection, ManagedObjectHeader* object, const XmlValuePlace& where)
         {
             const char* items = nullptr;
             int32_t count = 0;
@@ -144,18 +144,18 @@ namespace
                 if (IsXmlReferenceKind(item.kind) && *static_cast<ManagedObjectHeader* const*>(slot) == nullptr)
                     element.append_attribute("xsi:nil") = "true";
                 else
-                    WriteValue(element, item, slot, where + "[" + std::to_string(i) + "]");
+                    WriteValue(element, item, slot, XmlValuePlace{&where, nullptr, nullptr, nullptr, i});
             }
         }
 
         // An object member: the value's own type named by xsi:type ("xsd:int" for the
         // primitives, the class name for records and enumerations).
-        void WriteObject(pugi::xml_node element, ManagedObjectHeader* value, const std::string& where)
+        void WriteObject(pugi::xml_node element, ManagedObjectHeader* value, const XmlValuePlace& where)
         {
             auto known = m_Mapping.byClass.find(value->klass);
             if (known == m_Mapping.byClass.end() || known->second->kind == XmlValueKind::List || known->second->kind == XmlValueKind::Array ||
                 known->second->kind == XmlValueKind::Object)
-                Fail("the type '" + ClassName(value->klass) + "' of " + where + " was not expected: give it to the serializer among the extra types");
+                Fail("the type '" + ClassName(value->klass) + "' of " + where.Text() + " was not expected: give it to the serializer among the extra types");
             const XmlTypeMapping& type = *known->second;
             if (type.kind == XmlValueKind::Record)
             {

@@ -82,6 +82,26 @@ struct XmlSerializerMapping
 // store raises InvalidOperationException "There was an error reflecting type '<name>': <why>".
 const XmlSerializerMapping* ResolveXmlMapping(ManagedClassRecord* root, ManagedClassRecord* const* extraTypes, int32_t extraTypeCount);
 
+// Where a value sits, for messages: a record's member ("Record.member"), an item of a list
+// ("Record.member[3]") or the document root. Made for every value, rendered only on a failure.
+struct XmlValuePlace
+{
+    const XmlValuePlace* list = nullptr;  // items: the list's place
+    const std::string* record = nullptr;  // members: the record's XML name and the field's name
+    const std::string* member = nullptr;
+    const std::string* root = nullptr;
+    int32_t index = -1;
+
+    std::string Text() const
+    {
+        if (list != nullptr)
+            return list->Text() + "[" + std::to_string(index) + "]";
+        if (record != nullptr)
+            return *record + "." + *member;
+        return root != nullptr ? *root : std::string();
+    }
+};
+
 struct XmlOutputOptions
 {
     bool indent = true;
