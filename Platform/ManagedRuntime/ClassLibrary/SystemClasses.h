@@ -214,7 +214,7 @@ ManagedString* TimeSpan_ToString(ManagedTimeSpan* self, const MethodRecord* meth
 // Builds TimeSpan; called by DefineSystemClasses before DateTime, whose arithmetic returns it.
 void DefineTimeSpanClass(ManagedImage* image);
 
-// UtcNow: the clock's instant, of kind Utc. Today: Now's date.
+// UtcNow: the clock's instant, of kind Utc.
 ManagedDateTime DateTime_get_UtcNow(void*, const MethodRecord* method);
 // The calendar parts of the value as it stands (no zone conversion); DayOfWeek 0 is Sunday,
 // DayOfYear 1 is the first of January (366 the last day of a leap year).
