@@ -76,35 +76,27 @@ namespace
                 return;
             }
         }
-        double oursTotal = 0.0;
-        double peerTotal = 0.0;
-        for (auto _ : state)
-        {
-            int64_t oursCount = 0;
-            BenchClock::time_point start = BenchClock::now();
-            for (float& value : values)
-                oursCount += Single_ToString_Format(&value, format, nullptr) != nullptr;
-            const double oursTime = SecondsSince(start);
-            int64_t peerCount = 0;
-            char buffer[32];
-            start = BenchClock::now();
-            for (float value : values)
-            {
-                const std::to_chars_result written = std::to_chars(buffer, buffer + sizeof(buffer), value);
-                benchmark::DoNotOptimize(buffer);
-                peerCount += written.ptr != buffer;
-            }
-            peerTotal += SecondsSince(start);
-            oursTotal += oursTime;
-            if (oursCount != kValues || peerCount != kValues)
-            {
-                state.SkipWithError("a side printed fewer values");
-                return;
-            }
-            state.SetIterationTime(oursTime);
-        }
+        RunBesidePeer(
+            state,
+            [&] {
+                int64_t printed = 0;
+                for (float& value : values)
+                    printed += Single_ToString_Format(&value, format, nullptr) != nullptr;
+                return printed;
+            },
+            [&] {
+                int64_t printed = 0;
+                char buffer[32];
+                for (float value : values)
+                {
+                    const std::to_chars_result written = std::to_chars(buffer, buffer + sizeof(buffer), value);
+                    benchmark::DoNotOptimize(buffer);
+                    printed += written.ptr != buffer;
+                }
+                return printed;
+            },
+            [](int64_t ours, int64_t peer) { return ours != kValues || peer != kValues ? "a side printed fewer values" : nullptr; });
         state.SetItemsProcessed(int64_t(state.iterations()) * kValues);
-        state.counters["peer_ratio"] = oursTotal > 0.0 ? peerTotal / oursTotal : 0.0;
     }
     BENCHMARK(BM_SingleRoundTripPrint)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -121,30 +113,22 @@ namespace
             texts->At<ManagedString*>(uint32_t(i)) = text;
             peerTexts[size_t(i)] = Utf8(text);
         }
-        double oursTotal = 0.0;
-        double peerTotal = 0.0;
-        for (auto _ : state)
-        {
-            uint64_t oursSum = 0;
-            BenchClock::time_point start = BenchClock::now();
-            for (int32_t i = 0; i < kValues; ++i)
-                oursSum += Bits(Single_Parse_Style(nullptr, texts->At<ManagedString*>(uint32_t(i)), NumberStyles_Float, nullptr));
-            const double oursTime = SecondsSince(start);
-            uint64_t peerSum = 0;
-            start = BenchClock::now();
-            for (const std::string& text : peerTexts)
-                peerSum += Bits(PeerParse(text));
-            peerTotal += SecondsSince(start);
-            oursTotal += oursTime;
-            if (oursSum != peerSum)
-            {
-                state.SkipWithError("the two sides read different values");
-                return;
-            }
-            state.SetIterationTime(oursTime);
-        }
+        RunBesidePeer(
+            state,
+            [&] {
+                uint64_t sum = 0;
+                for (int32_t i = 0; i < kValues; ++i)
+                    sum += Bits(Single_Parse_Style(nullptr, texts->At<ManagedString*>(uint32_t(i)), NumberStyles_Float, nullptr));
+                return sum;
+            },
+            [&] {
+                uint64_t sum = 0;
+                for (const std::string& text : peerTexts)
+                    sum += Bits(PeerParse(text));
+                return sum;
+            },
+            [](uint64_t ours, uint64_t peer) { return ours != peer ? "the two sides read different values" : nullptr; });
         state.SetItemsProcessed(int64_t(state.iterations()) * kValues);
-        state.counters["peer_ratio"] = oursTotal > 0.0 ? peerTotal / oursTotal : 0.0;
     }
     BENCHMARK(BM_SingleParse)->UseManualTime()->Unit(benchmark::kMillisecond);
 }

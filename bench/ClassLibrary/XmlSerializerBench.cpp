@@ -233,28 +233,14 @@ namespace
             state.SkipWithError("pugixml's document is not the serializer's: the two sides would not do the same work");
             return;
         }
-        double oursTotal = 0.0;
-        double peerTotal = 0.0;
         size_t bytes = 0;
-        for (auto _ : state)
-        {
-            BenchClock::time_point start = BenchClock::now();
-            const std::string ours = Serialize(serializer, list);
-            const double oursTime = SecondsSince(start);
-            start = BenchClock::now();
-            const std::string peer = PeerWrite(native);
-            peerTotal += SecondsSince(start);
-            oursTotal += oursTime;
-            bytes += ours.size();
-            if (ours.size() != peer.size())
-            {
-                state.SkipWithError("the two documents differ in size");
-                return;
-            }
-            state.SetIterationTime(oursTime);
-        }
+        RunBesidePeer(
+            state, [&] { return Serialize(serializer, list); }, [&] { return PeerWrite(native); },
+            [&](const std::string& ours, const std::string& peer) {
+                bytes += ours.size();
+                return ours.size() != peer.size() ? "the two documents differ in size" : nullptr;
+            });
         state.SetBytesProcessed(int64_t(bytes));
-        state.counters["peer_ratio"] = oursTotal > 0.0 ? peerTotal / oursTotal : 0.0;
     }
     BENCHMARK(BM_XmlSerializerWrite200Entries)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -276,26 +262,12 @@ namespace
             state.SkipWithError("the two reads do not give the same entries");
             return;
         }
-        double oursTotal = 0.0;
-        double peerTotal = 0.0;
-        for (auto _ : state)
-        {
-            BenchClock::time_point start = BenchClock::now();
-            ManagedArray* ours = read();
-            const double oursTime = SecondsSince(start);
-            start = BenchClock::now();
-            const std::vector<NativeEntry> peer = PeerRead(document);
-            peerTotal += SecondsSince(start);
-            oursTotal += oursTime;
-            if (ours->GetLength() != kEntries || peer.size() != size_t(kEntries))
-            {
-                state.SkipWithError("a read lost entries");
-                return;
-            }
-            state.SetIterationTime(oursTime);
-        }
+        RunBesidePeer(
+            state, read, [&] { return PeerRead(document); },
+            [](ManagedArray* ours, const std::vector<NativeEntry>& peer) {
+                return ours->GetLength() != kEntries || peer.size() != size_t(kEntries) ? "a read lost entries" : nullptr;
+            });
         state.SetItemsProcessed(int64_t(state.iterations()) * kEntries);
-        state.counters["peer_ratio"] = oursTotal > 0.0 ? peerTotal / oursTotal : 0.0;
     }
     BENCHMARK(BM_XmlSerializerRead200Entries)->UseManualTime()->Unit(benchmark::kMicrosecond);
 }

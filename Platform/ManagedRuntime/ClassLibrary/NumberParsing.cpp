@@ -51,14 +51,11 @@ namespace
         return i == end;
     }
 
-    // The invariant culture's number grammar, as the styles admit it; hexadecimal digits are
-    // read by the integer parser itself.
-    bool Scan(const ManagedChar* text, int32_t length, int32_t styles, bool floating, ScannedNumber& number)
+    // Narrows [i, end) to the text the number grammar reads: trailing NUL units are not part of
+    // it, and white space at either end is left out where the styles allow it.
+    void TrimWhite(const ManagedChar* text, int32_t styles, int32_t& i, int32_t& end)
     {
-        int32_t i = 0;
-        int32_t end = length;
-        // Trailing NUL units are not part of the text.
-        while (end > 0 && text[end - 1] == 0)
+        while (end > i && text[end - 1] == 0)
             --end;
         if ((styles & NumberStyles_AllowLeadingWhite) != 0)
             while (i < end && IsWhite(text[i]))
@@ -66,6 +63,15 @@ namespace
         if ((styles & NumberStyles_AllowTrailingWhite) != 0)
             while (end > i && IsWhite(text[end - 1]))
                 --end;
+    }
+
+    // The invariant culture's number grammar, as the styles admit it; hexadecimal digits are
+    // read by the integer parser itself.
+    bool Scan(const ManagedChar* text, int32_t length, int32_t styles, bool floating, ScannedNumber& number)
+    {
+        int32_t i = 0;
+        int32_t end = length;
+        TrimWhite(text, styles, i, end);
         bool signed_ = false;
         bool parentheses = false;
         if (i < end && (styles & NumberStyles_AllowLeadingSign) != 0 && (text[i] == u'-' || text[i] == u'+'))
@@ -154,12 +160,7 @@ namespace
     {
         int32_t i = 0;
         int32_t end = length;
-        if ((styles & NumberStyles_AllowLeadingWhite) != 0)
-            while (i < end && IsWhite(text[i]))
-                ++i;
-        if ((styles & NumberStyles_AllowTrailingWhite) != 0)
-            while (end > i && IsWhite(text[end - 1]))
-                --end;
+        TrimWhite(text, styles, i, end);
         if (i == end)
             return kNumberBadFormat;
         uint64_t result = 0;

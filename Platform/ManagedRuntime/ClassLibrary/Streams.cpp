@@ -114,22 +114,22 @@ ManagedString* StringReader_ReadLine(ManagedStringReader* self, const MethodReco
     ManagedString* text = self->_s;
     if (text == nullptr)
         RaiseObjectDisposed("StringReader");
-    const int32_t start = self->_pos;
+    return ReadTextLine(text, self->_pos);
+}
+
+ManagedString* ReadTextLine(ManagedString* text, int32_t& position)
+{
+    const int32_t start = position;
     if (start >= text->length)
         return nullptr;
     int32_t end = start;
     while (end < text->length && text->chars[end] != u'\n' && text->chars[end] != u'\r')
         ++end;
-    ManagedString* line = StringFromUtf16(text->chars + start, end - start);
     int32_t next = end;
     if (next < text->length)
-    {
-        const bool carriageReturn = text->chars[next] == u'\r';
-        ++next;
-        if (carriageReturn && next < text->length && text->chars[next] == u'\n')
-            ++next;
-    }
-    self->_pos = next;
+        next += text->chars[next] == u'\r' && next + 1 < text->length && text->chars[next + 1] == u'\n' ? 2 : 1;
+    ManagedString* line = StringFromUtf16(text->chars + start, end - start);
+    position = next;
     return line;
 }
 

@@ -106,6 +106,9 @@ void StringReader_ctor(ManagedStringReader* self, ManagedString* text, const Met
 // The next line without its end (a line feed, a carriage return, or both); null at the end.
 // A disposed reader raises ObjectDisposedException.
 ManagedString* StringReader_ReadLine(ManagedStringReader* self, const MethodRecord* method);
+// The line of text that starts at position (null at the end), without its end ("\n", "\r" or
+// "\r\n"); position moves past the end. The readers' ReadLine.
+ManagedString* ReadTextLine(ManagedString* text, int32_t& position);
 void StringReader_Dispose(ManagedStringReader* self, const MethodRecord* method);
 
 // MemoryStream(), MemoryStream(capacity) (a negative capacity raises ArgumentOutOfRangeException)

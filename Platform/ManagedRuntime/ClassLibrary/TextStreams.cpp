@@ -78,18 +78,7 @@ void StreamReader_ctor_Path(ManagedStreamReader* self, ManagedString* path, cons
 
 ManagedString* StreamReader_ReadLine(ManagedStreamReader* self, const MethodRecord*)
 {
-    ManagedString* text = ReaderText(self);
-    const int32_t start = self->_pos;
-    if (start >= text->length)
-        return nullptr;
-    int32_t end = start;
-    while (end < text->length && text->chars[end] != u'\n' && text->chars[end] != u'\r')
-        ++end;
-    int32_t next = end;
-    if (next < text->length)
-        next += text->chars[next] == u'\r' && next + 1 < text->length && text->chars[next + 1] == u'\n' ? 2 : 1;
-    self->_pos = next;
-    return StringFromUtf16(text->chars + start, end - start);
+    return ReadTextLine(ReaderText(self), self->_pos);
 }
 
 ManagedString* StreamReader_ReadToEnd(ManagedStreamReader* self, const MethodRecord*)

@@ -1,6 +1,5 @@
 // Files, folders and paths, and the text and file streams over them, in a temporary folder.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <functional>
@@ -9,6 +8,7 @@
 #include "Platform/ManagedRuntime/ClassLibrary/FileSystem.h"
 #include "Platform/ManagedRuntime/ClassLibrary/Streams.h"
 #include "tests/Platform/ManagedRuntime/ClassLibrary/ClassLibraryTestSupport.h"
+#include "tests/Serialization/Common/TempFolder.h"
 
 using namespace ClassLibraryTests;
 
@@ -17,16 +17,11 @@ namespace
     class FileSystemTest : public testing::Test
     {
     protected:
-        void SetUp() override
-        {
-            char pattern[] = "/tmp/vexel-classlib-XXXXXX";
-            ASSERT_NE(mkdtemp(pattern), nullptr);
-            m_Root = pattern;
-        }
-        void TearDown() override { Directory_Delete(nullptr, Text(m_Root.c_str()), 1, nullptr); }
+        void SetUp() override { ASSERT_FALSE(m_Folder.Path().empty()); }
 
-        ManagedString* At(const std::string& relative) const { return Text((m_Root + "/" + relative).c_str()); }
-        std::string m_Root;
+        ManagedString* At(const std::string& relative) const { return Text((m_Folder / relative).c_str()); }
+        TempFolder m_Folder;
+        const std::string& m_Root = m_Folder.Path();
     };
 
     std::string Lines(ManagedArray* paths, size_t prefix)
