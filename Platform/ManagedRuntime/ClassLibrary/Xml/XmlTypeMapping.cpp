@@ -217,7 +217,7 @@ namespace
             for (ManagedClassRecord* derived : declaration.includes)
             {
                 if (!ClassIsSubclassOf(derived, klass))
-                    Fail("'" + FullName(derived) + "', included by '" + FullName(klass) + "', does not derive from it");
+                    Fail("the type '" + FullName(derived) + "', included by '" + FullName(klass) + "', does not derive from it");
                 Resolve(derived, "a type included by '" + FullName(klass) + "'");
             }
         }
