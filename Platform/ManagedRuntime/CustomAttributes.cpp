@@ -52,22 +52,11 @@ namespace
     {
         switch (value.typeCode)
         {
-            case kTypeBoolean: return &Boolean_Class;
-            case kTypeChar: return &Char_Class;
-            case kTypeI1: return &SByte_Class;
-            case kTypeU1: return &Byte_Class;
-            case kTypeI2: return &Int16_Class;
-            case kTypeU2: return &UInt16_Class;
-            case kTypeI4: return &Int32_Class;
-            case kTypeU4: return &UInt32_Class;
-            case kTypeI8: return &Int64_Class;
-            case kTypeU8: return &UInt64_Class;
-            case kTypeR4: return &Single_Class;
-            case kTypeR8: return &Double_Class;
             case kTypeString: return value.text != nullptr ? &String_Class : nullptr;
             case kTypeClass: return value.klass != nullptr ? &Type_Class : nullptr;
             case kTypeValueType: return value.klass;
-            default: return nullptr;
+            case kTypeObject: return nullptr;
+            default: return ClassOfPrimitiveTypeCode(value.typeCode);
         }
     }
 

@@ -260,11 +260,13 @@ struct FieldRecord
     bool IsStatic() const { return (attributes & kFieldAttrStatic) != 0; }
 };
 
-// One named constant of an enumeration.
+// One named constant of an enumeration, with the text of its System.ComponentModel
+// DescriptionAttribute when it has one.
 struct ManagedEnumMember
 {
     const char* name;
     int64_t value;
+    const char* description = nullptr;
 };
 
 struct ManagedClassRecord

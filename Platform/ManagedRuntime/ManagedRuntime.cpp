@@ -5,6 +5,7 @@
 #include <sched.h>
 #include <string>
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
+#include "Platform/ManagedRuntime/ClassLibrary/Threading.h"
 #include "Platform/ManagedRuntime/CompiledCode.h"
 #include "Platform/ManagedRuntime/GarbageCollector.h"
 #include "Platform/ManagedRuntime/RuntimeInternal.h"
@@ -325,6 +326,8 @@ void ManagedRuntimeShutdown()
 {
     if (!s_Running.exchange(false))
         return;
+    // The class library's timer thread runs managed callbacks: it ends first.
+    StopTimerThread();
     ManagedRuntimeInternal::StopFinalizerThread();
     ManagedThreadDetach(ManagedThreadCurrent());
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
+#include "Platform/ManagedRuntime/ClassLibrary/Random.h"
 #include "ScriptApi/Math/VectorClasses.h"
 
 namespace VexelEngine
@@ -112,8 +113,7 @@ namespace VexelEngine
             MakeMathMethod<&Mathf_SmoothStep, &Single_Class, &Single_Class, &Single_Class>("SmoothStep", kMethodStatic, &Single_Class);
         MethodRecord s_Approximately =
             MakeMathMethod<&Mathf_Approximately, &Single_Class, &Single_Class>("Approximately", kMethodStatic, &Boolean_Class);
-        // Its parameter is a System.Random, which the class library does not define yet.
-        MethodRecord s_RandomToLong = MakeMathMethod<&Mathf_RandomToLong>("RandomToLong", kMethodStatic, &Int64_Class);
+        MethodRecord s_RandomToLong = MakeMathMethod<&Mathf_RandomToLong, &::Random_Class>("RandomToLong", kMethodStatic, &Int64_Class);
         MethodRecord s_ClampFloat =
             MakeMathMethod<&Mathf_ClampFloat, &Single_Class, &Single_Class, &Single_Class>("Clamp", kMethodStatic, &Single_Class);
         MethodRecord s_MinFloat = MakeMathMethod<&Mathf_MinFloat, &Single_Class, &Single_Class>("Min", kMethodStatic, &Single_Class);

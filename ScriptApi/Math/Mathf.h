@@ -25,11 +25,6 @@ namespace VexelEngine
     constexpr float kApproximatelyRelative = std::bit_cast<float>(0x358637BDu);   // 1e-06
     constexpr float kApproximatelyEpsilonFactor = 8.0f;
 
-    // The virtual slot of System.Random's NextBytes (System.Byte[]), which RandomToLong calls:
-    // System.Object's four slots, then Sample, Next (), Next (Int32), Next (Int32, Int32), NextBytes.
-    // The class library has no System.Random yet; its class record must give NextBytes this slot.
-    constexpr int32_t kSlotRandomNextBytes = 8;
-
     // Mathf.Epsilon after Mathf's static constructor has run.
     float Mathf_ReadEpsilon();
 
@@ -65,7 +60,8 @@ namespace VexelEngine
     float Mathf_SmoothStep(void* receiver, float from, float to, float t, const MethodRecord* method);
     // |b - a| < max(1e-06 · max(|a|, |b|), Epsilon · 8).
     ManagedBool Mathf_Approximately(void* receiver, float a, float b, const MethodRecord* method);
-    // System.Random r: eight random bytes through its NextBytes, read little-endian, top bit cleared.
+    // System.Random r: eight random bytes through its NextBytes slot (a subclass's override
+    // included), read little-endian, top bit cleared.
     int64_t Mathf_RandomToLong(void* receiver, ManagedObjectHeader* r, const MethodRecord* method);
 
     // The members of Mathf that the immediate-mode GUI also uses.

@@ -34,7 +34,9 @@
 // vexel-player's camera-moving script on the "Main Camera" (MovingCameraContent.h), and
 // "input-probe" the same with its input-logging script there instead (InputProbeContent.h).
 // "render-callbacks" is the cube scene with vexel-player's inverting image effect on the "Main
-// Camera", an overlay camera and its OnRenderObject counter (RenderCallbackContent.h). Every
+// Camera", an overlay camera and its OnRenderObject counter (RenderCallbackContent.h).
+// "class-library" is the player data with vexel-player's class-library probe on level0
+// (ClassLibraryContent.h). Every
 // variant holds the built-in resources file "vexel default resources" (BuiltinResourcesContent.h),
 // whose shaders the script mapper of "globalgamemanagers" lists by name. Every scene holds its
 // render settings after its game objects (SceneSettingsContent.h).
@@ -70,6 +72,7 @@
 #include "Runtime/Serialization/Preload/PreloadData.h"
 #include "Tools/ContentBuilder/AssetBundleContent.h"
 #include "Tools/ContentBuilder/AudioContent.h"
+#include "Tools/ContentBuilder/ClassLibraryContent.h"
 #include "Tools/ContentBuilder/BuiltinResourcesContent.h"
 #include "Tools/ContentBuilder/DrivenScriptContent.h"
 #include "Tools/ContentBuilder/GameCenterContent.h"
@@ -98,7 +101,7 @@
 namespace
 {
     enum Variant { kFullData, kScripted, kNoManagers, kWrongClass, kNoPreload, kLifetime, kScriptFields, kDriven, kLevels, kPhysics, kAudio, kGameCenter, kMovingCamera, kMinimal, kInputProbe,
-                   kRenderCallbacks, kLit };
+                   kRenderCallbacks, kLit, kClassLibrary };
 
     // The global managers written, by slot; slots whose class this build lacks stay empty.
     const int kWrittenSlots[] = {kPlayerSettings, kInputManager, kTagManager, kMonoManager, kGraphicsSettings, kTimeManager,
@@ -175,6 +178,8 @@ namespace
                 return false;
             if (m_Variant == kInputProbe && (m_Script = Keep(MakeInputProbeScript())) == nullptr)
                 return false;
+            if (m_Variant == kClassLibrary && (m_Script = Keep(MakeLibraryProbeScript())) == nullptr)
+                return false;
             if (m_Variant == kRenderCallbacks && !m_RenderCallbacks.MakeAssets(kGlobalManagerAssets, kScriptPathID))
                 return false;
             if (m_Variant == kPhysics && ((m_Script = Keep(MakeHostScript(PhysicsTestScene::kCrateScript))) == nullptr ||
@@ -247,7 +252,7 @@ namespace
                 build->m_Version = GetEngineVersionString();
             }
             else if (manager != nullptr && (m_Variant == kDriven || m_Variant == kLevels || m_Variant == kGameCenter || HasCameraScript() ||
-                                         m_Variant == kRenderCallbacks))
+                                         m_Variant == kRenderCallbacks || m_Variant == kClassLibrary))
                 FillScriptManagerAssemblies(*manager, kDrivenScriptAssembly);
             else if (manager != nullptr)
                 FillScriptManager(*manager, m_Variant == kScripted);
@@ -430,6 +435,13 @@ namespace
                     return false;
                 levelObjects.push_back(&reporter);
             }
+            if (m_Variant == kClassLibrary)
+            {
+                GameObject& probe = NewGameObject(kLibraryProbeGameObjectName, nullptr, Vector3f(0.0f, 0.0f, 0.0f));
+                if (AddScriptComponent(probe, *m_Script) == nullptr)
+                    return false;
+                levelObjects.push_back(&probe);
+            }
             if (m_Variant == kLevels)
             {
                 GameObject& walker = NewGameObject(kLevelWalkerGameObjectName, nullptr, Vector3f(0.0f, 0.0f, 0.0f));
@@ -487,7 +499,7 @@ namespace
             {"full", kFullData}, {"scripted", kScripted}, {"no-managers", kNoManagers}, {"wrong-class", kWrongClass}, {"no-preload", kNoPreload},
             {"lifetime", kLifetime}, {"script-fields", kScriptFields}, {"driven", kDriven}, {"levels", kLevels}, {"physics", kPhysics}, {"audio", kAudio},
             {"gamecenter", kGameCenter}, {"moving-camera", kMovingCamera}, {"input-probe", kInputProbe},
-            {"render-callbacks", kRenderCallbacks}, {"lit", kLit}};
+            {"render-callbacks", kRenderCallbacks}, {"lit", kLit}, {"class-library", kClassLibrary}};
         for (const auto& entry : kVariants)
             if (std::strcmp(text, entry.name) == 0)
             {
@@ -527,7 +539,7 @@ int main(int argc, char** argv)
     int optionalSlot = -1;
     if (argc < 2 || argc > 3 || (argc == 3 && !ParseVariant(argv[2], variant) && !ParseMinimalVariant(argv[2], variant, optionalSlot)))
     {
-        std::fprintf(stderr, "usage: %s <output folder> [full|scripted|no-managers|wrong-class|no-preload|lifetime|script-fields|driven|levels|physics|audio|gamecenter|moving-camera|input-probe|render-callbacks|lit|minimal[+<manager class>]]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <output folder> [full|scripted|no-managers|wrong-class|no-preload|lifetime|script-fields|driven|levels|physics|audio|gamecenter|moving-camera|input-probe|render-callbacks|lit|class-library|minimal[+<manager class>]]\n", argv[0]);
         return 2;
     }
     RuntimeInitialize();

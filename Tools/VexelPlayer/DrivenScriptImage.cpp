@@ -17,6 +17,7 @@
 #include "ScriptApi/Transforms/Transform.h"
 #include "Tools/VexelPlayer/CameraMover.h"
 #include "Tools/VexelPlayer/InputProbe.h"
+#include "Tools/VexelPlayer/LibraryProbe.h"
 #include "Tools/VexelPlayer/RenderCallbackScripts.h"
 
 namespace
@@ -114,6 +115,7 @@ namespace
         DefineCameraMoverClass(image);
         DefineInputProbeClass(image);
         DefineRenderCallbackClasses(image);
+        DefineLibraryProbeClasses(image);
     }
 
     ManagedImage s_Image = {"DrivenScripts.dll", &DefineClasses, nullptr, nullptr};

@@ -17,6 +17,8 @@
 // each frame (InputProbe.h).
 // "Driven.InvertEffect" and "Driven.RenderObjectCounter" (of the "render-callbacks" data) invert the
 // main camera's image and log each render-object call (RenderCallbackScripts.h).
+// "Driven.LibraryProbe" (on the "LibraryProbe" object of the "class-library" data) goes through the
+// class library and its XML serializer and logs each answer (LibraryProbe.h).
 #pragma once
 #include <cstdint>
 

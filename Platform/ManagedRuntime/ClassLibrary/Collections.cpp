@@ -8,6 +8,7 @@ ManagedClassRecord IDictionaryEnumerator_Class;
 ManagedClassRecord DictionaryEntry_Class;
 ManagedClassRecord ArrayListEnumerator_Class;
 ManagedClassRecord Stack_Class;
+ManagedClassRecord Queue_Class;
 ManagedClassRecord HashtableEnumerator_Class;
 
 namespace
@@ -119,6 +120,15 @@ namespace
     MethodRecord s_StackClear = MakeMethod<&Stack_Clear>("Clear", kVirtual);
     MethodRecord s_StackContains = MakeMethod<&Stack_Contains>("Contains", kVirtual, &Boolean_Class);
 
+    MethodRecord s_QueueCtor = MakeMethod<&Queue_ctor>(".ctor");
+    MethodRecord s_QueueEnqueue = MakeMethod<&Queue_Enqueue>("Enqueue", kVirtual);
+    MethodRecord s_QueueDequeue = MakeMethod<&Queue_Dequeue>("Dequeue", kVirtual, &Object_Class);
+    MethodRecord s_QueuePeek = MakeMethod<&Queue_Peek>("Peek", kVirtual, &Object_Class);
+    MethodRecord s_QueueGetCount = MakeMethod<&Queue_get_Count>("get_Count", kVirtual, &Int32_Class);
+    MethodRecord s_QueueClear = MakeMethod<&Queue_Clear>("Clear", kVirtual);
+    MethodRecord s_QueueContains = MakeMethod<&Queue_Contains>("Contains", kVirtual, &Boolean_Class);
+    MethodRecord s_QueueToArray = MakeMethod<&Queue_ToArray>("ToArray", kVirtual);
+
     MethodRecord s_ListEnumMoveNext = MakeMethod<&ArrayListEnumerator_MoveNext>("MoveNext", kVirtual, &Boolean_Class);
     MethodRecord s_ListEnumGetCurrent = MakeMethod<&ArrayListEnumerator_get_Current>("get_Current", kVirtual);
     MethodRecord s_ListEnumReset = MakeMethod<&ArrayListEnumerator_Reset>("Reset", kVirtual);
@@ -175,6 +185,80 @@ ManagedObjectHeader* Stack_Pop(ManagedList* self, const MethodRecord* method)
 int32_t Stack_get_Count(ManagedList* self, const MethodRecord*) { return List_get_Count(self); }
 void Stack_Clear(ManagedList* self, const MethodRecord*) { List_Clear<Ref>(self); }
 ManagedBool Stack_Contains(ManagedList* self, ManagedObjectHeader* item, const MethodRecord* method) { return ArrayList_Contains(self, item, method); }
+
+// ---- Queue ----
+void Queue_ctor(ManagedQueue*, const MethodRecord*) {}
+
+void Queue_Enqueue(ManagedQueue* self, ManagedObjectHeader* item, const MethodRecord*)
+{
+    NullCheck(self);
+    const int32_t capacity = self->_array != nullptr ? self->_array->GetLength() : 0;
+    if (self->_size == capacity)
+    {
+        // Grown in order: the first item moves to slot 0.
+        ManagedArray* grown = NewManagedArray(ArrayClassOf(&Object_Class), capacity == 0 ? 4 : capacity * 2);
+        for (int32_t i = 0; i < self->_size; ++i)
+            grown->At<Ref>(uint32_t(i)) = self->_array->At<Ref>(uint32_t((self->_head + i) % capacity));
+        self->_array = grown;
+        self->_head = 0;
+        self->_tail = self->_size;
+    }
+    self->_array->At<Ref>(uint32_t(self->_tail)) = item;
+    self->_tail = (self->_tail + 1) % self->_array->GetLength();
+    ++self->_size;
+    ++self->_version;
+}
+
+ManagedObjectHeader* Queue_Peek(ManagedQueue* self, const MethodRecord*)
+{
+    NullCheck(self);
+    if (self->_size == 0)
+        RaiseManagedException(GetInvalidOperationException("Queue empty."));
+    return self->_array->At<Ref>(uint32_t(self->_head));
+}
+
+ManagedObjectHeader* Queue_Dequeue(ManagedQueue* self, const MethodRecord* method)
+{
+    ManagedObjectHeader* first = Queue_Peek(self, method);
+    // The slot lets go of the item, so that the collector may take it.
+    self->_array->At<Ref>(uint32_t(self->_head)) = nullptr;
+    self->_head = (self->_head + 1) % self->_array->GetLength();
+    --self->_size;
+    ++self->_version;
+    return first;
+}
+
+int32_t Queue_get_Count(ManagedQueue* self, const MethodRecord*)
+{
+    NullCheck(self);
+    return self->_size;
+}
+
+void Queue_Clear(ManagedQueue* self, const MethodRecord*)
+{
+    NullCheck(self);
+    self->_array = nullptr;
+    self->_head = self->_tail = self->_size = 0;
+    ++self->_version;
+}
+
+ManagedBool Queue_Contains(ManagedQueue* self, ManagedObjectHeader* item, const MethodRecord*)
+{
+    NullCheck(self);
+    for (int32_t i = 0; i < self->_size; ++i)
+        if (ItemsEqual(self->_array->At<Ref>(uint32_t((self->_head + i) % self->_array->GetLength())), item))
+            return 1;
+    return 0;
+}
+
+ManagedArray* Queue_ToArray(ManagedQueue* self, const MethodRecord*)
+{
+    NullCheck(self);
+    ManagedArray* items = NewManagedArray(ArrayClassOf(&Object_Class), self->_size);
+    for (int32_t i = 0; i < self->_size; ++i)
+        items->At<Ref>(uint32_t(i)) = self->_array->At<Ref>(uint32_t((self->_head + i) % self->_array->GetLength()));
+    return items;
+}
 
 // ---- ArrayList ----
 void ArrayList_ctor(ManagedList*, const MethodRecord*) {}
@@ -395,6 +479,21 @@ void DefineNonGenericCollectionClasses(ManagedImage* image)
         .Method(s_StackGetCount)
         .Method(s_StackClear)
         .Method(s_StackContains);
+    ManagedClassBuilder(image, Queue_Class, "System.Collections", "Queue", &Object_Class, sizeof(ManagedQueue))
+        .TypeAttributes(kTypeAttrSerializable)
+        .Field("_array", offsetof(ManagedQueue, _array), kTypeSzArray, nullptr, kFieldAttrPrivate)
+        .Field("_head", offsetof(ManagedQueue, _head), kTypeI4, &Int32_Class, kFieldAttrPrivate)
+        .Field("_tail", offsetof(ManagedQueue, _tail), kTypeI4, &Int32_Class, kFieldAttrPrivate)
+        .Field("_size", offsetof(ManagedQueue, _size), kTypeI4, &Int32_Class, kFieldAttrPrivate)
+        .Field("_version", offsetof(ManagedQueue, _version), kTypeI4, &Int32_Class, kFieldAttrPrivate)
+        .Method(s_QueueCtor)
+        .Method(s_QueueEnqueue)
+        .Method(s_QueueDequeue)
+        .Method(s_QueuePeek)
+        .Method(s_QueueGetCount)
+        .Method(s_QueueClear)
+        .Method(s_QueueContains)
+        .Method(s_QueueToArray);
     ManagedClassBuilder(image, ArrayListEnumerator_Class, "System.Collections", "ArrayList/ArrayListEnumeratorSimple", &Object_Class,
                         sizeof(ManagedArrayListEnumerator))
         .Sealed()

@@ -1,4 +1,4 @@
-// System.Collections' non-generic collections: ArrayList, Stack and Hashtable with their enumerators and
+// System.Collections' non-generic collections: ArrayList, Stack, Queue and Hashtable with their enumerators and
 // DictionaryEntry, and the interfaces ICollection, IList, IDictionary and IDictionaryEnumerator.
 // ArrayList shares List`1's layout and Hashtable Dictionary`2's (GenericCollections.h), with
 // object[] storage; a Hashtable enumerates its entries by slot: in insertion order until a removal
@@ -13,6 +13,7 @@ extern ManagedClassRecord DictionaryEntry_Class;
 extern ManagedClassRecord ArrayListEnumerator_Class;
 extern ManagedClassRecord HashtableEnumerator_Class;
 extern ManagedClassRecord Stack_Class;
+extern ManagedClassRecord Queue_Class;
 
 // Interface method indices (each interface's methods in declaration order).
 enum CollectionInterfaceMethods
@@ -90,6 +91,28 @@ ManagedObjectHeader* Stack_Peek(ManagedList* self, const MethodRecord* method);
 int32_t Stack_get_Count(ManagedList* self, const MethodRecord* method);
 void Stack_Clear(ManagedList* self, const MethodRecord* method);
 ManagedBool Stack_Contains(ManagedList* self, ManagedObjectHeader* item, const MethodRecord* method);
+
+// Queue: a ring over an object[] that doubles when full. Dequeue and Peek of an empty queue
+// raise InvalidOperationException "Queue empty.".
+struct ManagedQueue : ManagedObjectHeader
+{
+    ManagedArray* _array;  // object[]
+    int32_t _head;         // the first item
+    int32_t _tail;         // where the next item goes
+    int32_t _size;
+    int32_t _version;
+};
+
+void Queue_ctor(ManagedQueue* self, const MethodRecord* method);
+void Queue_Enqueue(ManagedQueue* self, ManagedObjectHeader* item, const MethodRecord* method);
+ManagedObjectHeader* Queue_Dequeue(ManagedQueue* self, const MethodRecord* method);
+ManagedObjectHeader* Queue_Peek(ManagedQueue* self, const MethodRecord* method);
+int32_t Queue_get_Count(ManagedQueue* self, const MethodRecord* method);
+void Queue_Clear(ManagedQueue* self, const MethodRecord* method);
+// Items compare with their Equals (null equals null).
+ManagedBool Queue_Contains(ManagedQueue* self, ManagedObjectHeader* item, const MethodRecord* method);
+// A new object[] of the items, the first first.
+ManagedArray* Queue_ToArray(ManagedQueue* self, const MethodRecord* method);
 
 // Hashtable: keys hash and compare through their GetHashCode and Equals; a null key raises
 // ArgumentNullException, Add of a key already present ArgumentException.

@@ -1,7 +1,16 @@
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
+#include <cstring>
 #include "Platform/ManagedRuntime/ClassLibrary/ClassLibraryInternal.h"
+#include "Platform/ManagedRuntime/ClassLibrary/Cryptography.h"
+#include "Platform/ManagedRuntime/ClassLibrary/EnumMembers.h"
+#include "Platform/ManagedRuntime/ClassLibrary/FileSystem.h"
 #include "Platform/ManagedRuntime/ClassLibrary/NumberFormatting.h"
+#include "Platform/ManagedRuntime/ClassLibrary/NumberParsing.h"
+#include "Platform/ManagedRuntime/ClassLibrary/ProcessEnvironment.h"
+#include "Platform/ManagedRuntime/ClassLibrary/Random.h"
 #include "Platform/ManagedRuntime/ClassLibrary/SystemClasses.h"
+#include "Platform/ManagedRuntime/ClassLibrary/Threading.h"
+#include "Platform/ManagedRuntime/ClassLibrary/Xml/XmlSerializer.h"
 #include "Platform/ManagedRuntime/CompiledCode.h"
 #include "Platform/ManagedRuntime/ManagedClassBuilder.h"
 
@@ -61,6 +70,26 @@ namespace
         return static_cast<int32_t>(address ^ (address >> 32));
     }
 
+    // A boxed value equals a box of the same class holding the same bytes, so that collections
+    // find boxed numbers and enumeration values by value.
+    ManagedBool ValueType_Equals(ManagedObjectHeader* self, ManagedObjectHeader* other, const MethodRecord*)
+    {
+        NullCheck(self);
+        if (other == nullptr || other->klass != self->klass)
+            return 0;
+        return std::memcmp(UnboxValue(self), UnboxValue(other), self->klass->valueSize) == 0 ? 1 : 0;
+    }
+
+    int32_t ValueType_GetHashCode(ManagedObjectHeader* self, const MethodRecord*)
+    {
+        NullCheck(self);
+        uint32_t hash = 2166136261u;
+        const uint8_t* bytes = static_cast<const uint8_t*>(UnboxValue(self));
+        for (uint32_t i = 0; i < self->klass->valueSize; ++i)
+            hash = (hash ^ bytes[i]) * 16777619u;
+        return static_cast<int32_t>(hash);
+    }
+
     ManagedString* Object_ToString(ManagedObjectHeader* self, const MethodRecord*)
     {
         char* name = ClassGetFullName(self->klass);
@@ -99,6 +128,8 @@ namespace
 
     MethodRecord s_ObjectCtor = MakeMethod<&Object_ctor>(".ctor");
     MethodRecord s_ObjectEquals = MakeMethod<&Object_Equals>("Equals", 0, &Boolean_Class);
+    MethodRecord s_ValueTypeEquals = MakeMethod<&ValueType_Equals>("Equals", 0, &Boolean_Class);
+    MethodRecord s_ValueTypeGetHashCode = MakeMethod<&ValueType_GetHashCode>("GetHashCode", 0, &Int32_Class);
     MethodRecord s_ObjectFinalize = MakeMethod<&Object_Finalize>("Finalize");
     MethodRecord s_ObjectGetHashCode = MakeMethod<&Object_GetHashCode>("GetHashCode", 0, &Int32_Class);
     MethodRecord s_ObjectToString = MakeMethod<&Object_ToString>("ToString");
@@ -129,12 +160,42 @@ namespace
         DefineCollectionClasses(image);
         DefineNonGenericCollectionClasses(image);
         DefineSystemClasses(image);
+        DefineNumberParsingClasses(image);
         DefineStringComparerClasses(image);
         DefineTextEncodingClasses(image);
         DefineStreamClasses(image);
+        DefineFileSystemClasses(image);
+        DefineProcessEnvironmentClasses(image);
+        DefineRandomClass(image);
+        DefineCryptographyClasses(image);
+        DefineThreadingClasses(image);
+        DefineEnumMemberClasses(image);
+        DefineXmlClasses(image);
     }
 
     ManagedImage s_Corlib = {"mscorlib", &DefineCorlib, nullptr, nullptr};
+}
+
+ManagedClassRecord* ClassOfPrimitiveTypeCode(uint8_t typeCode)
+{
+    switch (typeCode)
+    {
+        case kTypeBoolean: return &Boolean_Class;
+        case kTypeChar: return &Char_Class;
+        case kTypeI1: return &SByte_Class;
+        case kTypeU1: return &Byte_Class;
+        case kTypeI2: return &Int16_Class;
+        case kTypeU2: return &UInt16_Class;
+        case kTypeI4: return &Int32_Class;
+        case kTypeU4: return &UInt32_Class;
+        case kTypeI8: return &Int64_Class;
+        case kTypeU8: return &UInt64_Class;
+        case kTypeR4: return &Single_Class;
+        case kTypeR8: return &Double_Class;
+        case kTypeString: return &String_Class;
+        case kTypeObject: return &Object_Class;
+        default: return nullptr;
+    }
 }
 
 ManagedImage* GetCoreLibraryImage()
@@ -152,7 +213,10 @@ void DefineCoreClasses(ManagedImage* image)
         .Virtual(kSlotGetHashCode, s_ObjectGetHashCode)
         .Virtual(kSlotToString, s_ObjectToString)
         .Method(s_ObjectGetType);
-    ManagedClassBuilder(image, ValueType_Class, "System", "ValueType", &Object_Class, sizeof(ManagedObjectHeader)).Abstract();
+    ManagedClassBuilder(image, ValueType_Class, "System", "ValueType", &Object_Class, sizeof(ManagedObjectHeader))
+        .Abstract()
+        .Virtual(kSlotEquals, s_ValueTypeEquals)
+        .Virtual(kSlotGetHashCode, s_ValueTypeGetHashCode);
     DefineEnumTextMembers(ManagedClassBuilder(image, Enum_Class, "System", "Enum", &ValueType_Class, sizeof(ManagedObjectHeader)).Abstract());
     ManagedClassBuilder(image, Attribute_Class, "System", "Attribute", &Object_Class, sizeof(ManagedObjectHeader)).Abstract();
     ManagedClassBuilder(image, Array_Class, "System", "Array", &Object_Class, sizeof(ManagedArray)).Abstract().Method(s_ArrayGetLength);

@@ -116,6 +116,10 @@ struct ManagedAsyncResultObject : ManagedObjectHeader
 
 ManagedImage* GetCoreLibraryImage();
 
+// The class of a primitive type code (kTypeBoolean to kTypeR8), kTypeString or kTypeObject; null
+// for the codes that name their class elsewhere (classes, value types, arrays, generic instances).
+ManagedClassRecord* ClassOfPrimitiveTypeCode(uint8_t typeCode);
+
 // Exception constructors of the class library.
 void Exception_ctor(ManagedException* self, const MethodRecord* method);
 void Exception_ctor_String(ManagedException* self, ManagedString* message, const MethodRecord* method);

@@ -1,19 +1,20 @@
-// System.DateTime's construction from ticks and from date parts, Now on an injectable clock,
-// AddMilliseconds, the order comparisons, Ticks, Kind, ToUniversalTime and ToString, and
-// System.DateTimeKind.
+// System.DateTime's construction from ticks and from date parts, Now and UtcNow on an injectable
+// clock, the calendar parts, the additions and subtractions, the comparisons, Ticks, Kind,
+// ToUniversalTime, ToString and Parse of its own text, with System.DateTimeKind and DayOfWeek.
 #include <cstdio>
 #include <ctime>
 #include "Platform/ManagedRuntime/ClassLibrary/ClassLibraryInternal.h"
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
+#include "Platform/ManagedRuntime/ClassLibrary/Exceptions.h"
 #include "Platform/ManagedRuntime/ClassLibrary/SystemClasses.h"
 #include "Platform/ManagedRuntime/CompiledCode.h"
 #include "Platform/ManagedRuntime/RuntimeInternal.h"
 
 ManagedClassRecord DateTimeKind_Class;
+ManagedClassRecord DayOfWeek_Class;
 
 namespace
 {
-    constexpr int64_t kTicksPerDay = 86400 * kDateTimeTicksPerSecond;
     constexpr uint64_t kTicksMask = (uint64_t(1) << 62) - 1;
     // Ticks of 1970-01-01 00:00:00.
     constexpr int64_t kUnixEpochTicks = 621355968000000000;
@@ -34,6 +35,35 @@ namespace
         for (int32_t m = 1; m < month; ++m)
             days += DaysInMonth(year, m);
         return days + day - 1;
+    }
+
+    struct CivilDate
+    {
+        int32_t year;
+        int32_t month;
+        int32_t day;
+        int32_t dayOfYear;  // from 1
+    };
+
+    CivilDate CivilFromTicks(int64_t ticks)
+    {
+        int64_t days = ticks / kTicksPerDay;
+        // Whole 400-, 100- and 4-year cycles, then single years, from 0001-01-01.
+        int32_t year = 1 + int32_t(days / 146097) * 400;
+        days %= 146097;
+        const int64_t centuries = days / 36524 < 3 ? days / 36524 : 3;
+        year += int32_t(centuries) * 100;
+        days -= centuries * 36524;
+        year += int32_t(days / 1461) * 4;
+        days %= 1461;
+        const int64_t years = days / 365 < 3 ? days / 365 : 3;
+        year += int32_t(years);
+        days -= years * 365;
+        const int32_t dayOfYear = int32_t(days) + 1;
+        int32_t month = 1;
+        while (days >= DaysInMonth(year, month))
+            days -= DaysInMonth(year, month++);
+        return CivilDate{year, month, int32_t(days) + 1, dayOfYear};
     }
 
     ManagedDateTime Make(int64_t ticks, int32_t kind)
@@ -99,6 +129,40 @@ namespace
     MethodRecord s_LessThan = WithParameterClasses(MakeMethod<&DateTime_op_LessThan>("op_LessThan", kMethodStatic, &Boolean_Class), s_PairParameters);
     MethodRecord s_GreaterThanOrEqual =
         WithParameterClasses(MakeMethod<&DateTime_op_GreaterThanOrEqual>("op_GreaterThanOrEqual", kMethodStatic, &Boolean_Class), s_PairParameters);
+}
+
+namespace
+{
+    constexpr uint32_t kStatic = kMethodStatic;
+    ManagedClassRecord* const s_DateSpanParameters[] = {&DateTime_Class, &TimeSpan_Class};
+    MethodRecord s_CalendarMembers[] = {
+        MakeMethod<&DateTime_get_UtcNow>("get_UtcNow", kStatic, &DateTime_Class),
+        MakeMethod<&DateTime_get_Year>("get_Year", 0, &Int32_Class),
+        MakeMethod<&DateTime_get_Month>("get_Month", 0, &Int32_Class),
+        MakeMethod<&DateTime_get_Day>("get_Day", 0, &Int32_Class),
+        MakeMethod<&DateTime_get_DayOfYear>("get_DayOfYear", 0, &Int32_Class),
+        MakeMethod<&DateTime_get_DayOfWeek>("get_DayOfWeek", 0, &DayOfWeek_Class),
+        MakeMethod<&DateTime_get_Hour>("get_Hour", 0, &Int32_Class),
+        MakeMethod<&DateTime_get_Minute>("get_Minute", 0, &Int32_Class),
+        MakeMethod<&DateTime_get_Second>("get_Second", 0, &Int32_Class),
+        MakeMethod<&DateTime_get_Millisecond>("get_Millisecond", 0, &Int32_Class),
+        MakeMethod<&DateTime_get_Date>("get_Date", 0, &DateTime_Class),
+        MakeMethod<&DateTime_AddDays>("AddDays", 0, &DateTime_Class),
+        MakeMethod<&DateTime_AddHours>("AddHours", 0, &DateTime_Class),
+        MakeMethod<&DateTime_AddMinutes>("AddMinutes", 0, &DateTime_Class),
+        MakeMethod<&DateTime_AddSeconds>("AddSeconds", 0, &DateTime_Class),
+        MakeMethod<&DateTime_AddTicks>("AddTicks", 0, &DateTime_Class),
+        MakeMethod<&DateTime_Add>("Add", 0, &DateTime_Class),
+        WithParameterClasses(MakeMethod<&DateTime_op_Subtraction>("op_Subtraction", kStatic, &TimeSpan_Class), s_PairParameters),
+        WithParameterClasses(MakeMethod<&DateTime_op_SubtractionSpan>("op_Subtraction", kStatic, &DateTime_Class), s_DateSpanParameters),
+        MakeMethod<&DateTime_op_Addition>("op_Addition", kStatic, &DateTime_Class),
+        MakeMethod<&DateTime_op_Equality>("op_Equality", kStatic, &Boolean_Class),
+        MakeMethod<&DateTime_op_Inequality>("op_Inequality", kStatic, &Boolean_Class),
+        MakeMethod<&DateTime_op_GreaterThan>("op_GreaterThan", kStatic, &Boolean_Class),
+        MakeMethod<&DateTime_op_LessThanOrEqual>("op_LessThanOrEqual", kStatic, &Boolean_Class),
+        MakeMethod<&DateTime_Parse>("Parse", kStatic, &DateTime_Class),
+        MakeMethod<&DateTime_TryParse>("TryParse", kStatic, &Boolean_Class),
+    };
 }
 
 void SetDateTimeClock(DateTimeClock clock) { s_Clock = clock; }
@@ -202,26 +266,145 @@ ManagedString* DateTime_ToString(ManagedDateTime* self, const MethodRecord*)
 {
     NullCheck(self);
     const int64_t ticks = DateTime_get_Ticks(self, nullptr);
-    int64_t days = ticks / kTicksPerDay;
+    const CivilDate date = CivilFromTicks(ticks);
     const int64_t secondOfDay = (ticks % kTicksPerDay) / kDateTimeTicksPerSecond;
-    // Whole 400-, 100- and 4-year cycles, then single years, from 0001-01-01.
-    int32_t year = 1 + int32_t(days / 146097) * 400;
-    days %= 146097;
-    const int64_t centuries = days / 36524 < 3 ? days / 36524 : 3;
-    year += int32_t(centuries) * 100;
-    days -= centuries * 36524;
-    year += int32_t(days / 1461) * 4;
-    days %= 1461;
-    const int64_t years = days / 365 < 3 ? days / 365 : 3;
-    year += int32_t(years);
-    days -= years * 365;
-    int32_t month = 1;
-    while (days >= DaysInMonth(year, month))
-        days -= DaysInMonth(year, month++);
     char text[64];
-    std::snprintf(text, sizeof(text), "%02d/%02d/%04d %02d:%02d:%02d", month, int(days) + 1, year, int(secondOfDay / 3600),
+    std::snprintf(text, sizeof(text), "%02d/%02d/%04d %02d:%02d:%02d", date.month, date.day, date.year, int(secondOfDay / 3600),
                   int(secondOfDay / 60 % 60), int(secondOfDay % 60));
     return StringFromUtf8(text);
+}
+
+ManagedDateTime DateTime_get_UtcNow(void*, const MethodRecord*)
+{
+    return Make(Clamped(s_Clock != nullptr ? s_Clock() : SystemUtcTicks()), DateTimeKind_Utc);
+}
+
+int32_t DateTime_get_Year(ManagedDateTime* self, const MethodRecord*) { return CivilFromTicks(DateTime_get_Ticks(self, nullptr)).year; }
+int32_t DateTime_get_Month(ManagedDateTime* self, const MethodRecord*) { return CivilFromTicks(DateTime_get_Ticks(self, nullptr)).month; }
+int32_t DateTime_get_Day(ManagedDateTime* self, const MethodRecord*) { return CivilFromTicks(DateTime_get_Ticks(self, nullptr)).day; }
+int32_t DateTime_get_DayOfYear(ManagedDateTime* self, const MethodRecord*) { return CivilFromTicks(DateTime_get_Ticks(self, nullptr)).dayOfYear; }
+// 0001-01-01 was a Monday.
+int32_t DateTime_get_DayOfWeek(ManagedDateTime* self, const MethodRecord*) { return int32_t((DateTime_get_Ticks(self, nullptr) / kTicksPerDay + 1) % 7); }
+int32_t DateTime_get_Hour(ManagedDateTime* self, const MethodRecord*) { return int32_t(DateTime_get_Ticks(self, nullptr) / (3600 * kDateTimeTicksPerSecond) % 24); }
+int32_t DateTime_get_Minute(ManagedDateTime* self, const MethodRecord*) { return int32_t(DateTime_get_Ticks(self, nullptr) / (60 * kDateTimeTicksPerSecond) % 60); }
+int32_t DateTime_get_Second(ManagedDateTime* self, const MethodRecord*) { return int32_t(DateTime_get_Ticks(self, nullptr) / kDateTimeTicksPerSecond % 60); }
+int32_t DateTime_get_Millisecond(ManagedDateTime* self, const MethodRecord*) { return int32_t(DateTime_get_Ticks(self, nullptr) / kTicksPerMillisecond % 1000); }
+
+ManagedDateTime DateTime_get_Date(ManagedDateTime* self, const MethodRecord*)
+{
+    const int64_t ticks = DateTime_get_Ticks(self, nullptr);
+    return Make(ticks - ticks % kTicksPerDay, DateTime_get_Kind(self, nullptr));
+}
+
+ManagedDateTime DateTime_AddDays(ManagedDateTime* self, double days, const MethodRecord* method) { return DateTime_AddMilliseconds(self, days * 86400000.0, method); }
+ManagedDateTime DateTime_AddHours(ManagedDateTime* self, double hours, const MethodRecord* method) { return DateTime_AddMilliseconds(self, hours * 3600000.0, method); }
+ManagedDateTime DateTime_AddMinutes(ManagedDateTime* self, double minutes, const MethodRecord* method) { return DateTime_AddMilliseconds(self, minutes * 60000.0, method); }
+ManagedDateTime DateTime_AddSeconds(ManagedDateTime* self, double seconds, const MethodRecord* method) { return DateTime_AddMilliseconds(self, seconds * 1000.0, method); }
+
+ManagedDateTime DateTime_AddTicks(ManagedDateTime* self, int64_t ticks, const MethodRecord*)
+{
+    const int64_t current = DateTime_get_Ticks(self, nullptr);
+    if (ticks > kDateTimeMaxTicks - current || ticks < -current)
+        RaiseManagedException(GetArgumentOutOfRangeException("The added or subtracted value results in an un-representable DateTime.\nParameter name: value"));
+    return Make(current + ticks, DateTime_get_Kind(self, nullptr));
+}
+
+ManagedDateTime DateTime_Add(ManagedDateTime* self, ManagedTimeSpan span, const MethodRecord* method) { return DateTime_AddTicks(self, span.ticks, method); }
+
+ManagedTimeSpan DateTime_op_Subtraction(void*, ManagedDateTime left, ManagedDateTime right, const MethodRecord*)
+{
+    return ManagedTimeSpan{DateTime_get_Ticks(&left, nullptr) - DateTime_get_Ticks(&right, nullptr)};
+}
+
+ManagedDateTime DateTime_op_SubtractionSpan(void*, ManagedDateTime left, ManagedTimeSpan right, const MethodRecord* method)
+{
+    if (right.ticks == INT64_MIN)
+        RaiseManagedException(GetArgumentOutOfRangeException("The added or subtracted value results in an un-representable DateTime.\nParameter name: value"));
+    return DateTime_AddTicks(&left, -right.ticks, method);
+}
+
+ManagedDateTime DateTime_op_Addition(void*, ManagedDateTime left, ManagedTimeSpan right, const MethodRecord* method) { return DateTime_AddTicks(&left, right.ticks, method); }
+
+ManagedBool DateTime_op_Equality(void*, ManagedDateTime left, ManagedDateTime right, const MethodRecord*)
+{
+    return DateTime_get_Ticks(&left, nullptr) == DateTime_get_Ticks(&right, nullptr) ? 1 : 0;
+}
+
+ManagedBool DateTime_op_Inequality(void*, ManagedDateTime left, ManagedDateTime right, const MethodRecord* method)
+{
+    return DateTime_op_Equality(nullptr, left, right, method) != 0 ? 0 : 1;
+}
+
+ManagedBool DateTime_op_GreaterThan(void*, ManagedDateTime left, ManagedDateTime right, const MethodRecord* method)
+{
+    return DateTime_op_LessThan(nullptr, right, left, method);
+}
+
+ManagedBool DateTime_op_LessThanOrEqual(void*, ManagedDateTime left, ManagedDateTime right, const MethodRecord* method)
+{
+    return DateTime_op_GreaterThanOrEqual(nullptr, right, left, method);
+}
+
+namespace
+{
+    // "M/d/yyyy[ H:m:s]" with one or two digits in each part but the four of the year.
+    bool ParseOwnForm(ManagedString* text, int64_t& ticks)
+    {
+        int32_t i = 0;
+        int32_t end = text->length;
+        auto white = [](ManagedChar c) { return c == u' ' || (c >= 0x09 && c <= 0x0D); };
+        while (i < end && white(text->chars[i]))
+            ++i;
+        while (end > i && white(text->chars[end - 1]))
+            --end;
+        auto number = [&](int32_t minDigits, int32_t maxDigits, int32_t& value) {
+            int32_t digits = 0;
+            value = 0;
+            while (i < end && digits < maxDigits && text->chars[i] >= u'0' && text->chars[i] <= u'9')
+            {
+                value = value * 10 + (text->chars[i++] - u'0');
+                ++digits;
+            }
+            return digits >= minDigits;
+        };
+        auto separator = [&](ManagedChar c) { return i < end && text->chars[i] == c ? (++i, true) : false; };
+        int32_t month = 0, day = 0, year = 0, hour = 0, minute = 0, second = 0;
+        if (!number(1, 2, month) || !separator(u'/') || !number(1, 2, day) || !separator(u'/') || !number(4, 4, year))
+            return false;
+        if (i < end)
+        {
+            if (!white(text->chars[i]))
+                return false;
+            while (i < end && white(text->chars[i]))
+                ++i;
+            if (!number(1, 2, hour) || !separator(u':') || !number(1, 2, minute) || !separator(u':') || !number(1, 2, second))
+                return false;
+        }
+        if (i != end || year < 1 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || hour > 23 || minute > 59 ||
+            second > 59)
+            return false;
+        ticks = TicksFromParts(year, month, day, hour, minute, second);
+        return true;
+    }
+}
+
+ManagedDateTime DateTime_Parse(void*, ManagedString* text, const MethodRecord*)
+{
+    if (text == nullptr)
+        RaiseManagedException(GetArgumentNullException("Value cannot be null.\nParameter name: s"));
+    int64_t ticks = 0;
+    if (!ParseOwnForm(text, ticks))
+        RaiseFormatException("String was not recognized as a valid DateTime.");
+    return Make(ticks, DateTimeKind_Unspecified);
+}
+
+ManagedBool DateTime_TryParse(void*, ManagedString* text, ManagedDateTime* result, const MethodRecord*)
+{
+    NullCheck(result);
+    int64_t ticks = 0;
+    const bool parsed = text != nullptr && ParseOwnForm(text, ticks);
+    *result = Make(parsed ? ticks : 0, DateTimeKind_Unspecified);
+    return parsed ? 1 : 0;
 }
 
 void DefineDateTimeTextMembers(ManagedClassBuilder& builder) { builder.Virtual(kSlotToString, s_ToString); }
@@ -233,8 +416,16 @@ void DefineDateTimeClasses(ManagedImage* image)
         .Enum(&Int32_Class)
         .EnumMembers(kKindMembers)
         .TypeAttributes(kTypeAttrSerializable);
+    static const ManagedEnumMember kDays[] = {{"Sunday", 0}, {"Monday", 1},   {"Tuesday", 2}, {"Wednesday", 3},
+                                              {"Thursday", 4}, {"Friday", 5}, {"Saturday", 6}};
+    ManagedClassBuilder(image, DayOfWeek_Class, "System", "DayOfWeek", &Enum_Class, 0)
+        .Enum(&Int32_Class)
+        .EnumMembers(kDays)
+        .TypeAttributes(kTypeAttrSerializable);
     // DateTime itself is defined with the core classes; its members join it here.
     for (MethodRecord* method : {&s_CtorTicks, &s_CtorTicksKind, &s_CtorParts, &s_CtorPartsKind, &s_GetTicks, &s_GetKind, &s_ToUniversalTime,
                                  &s_GetNow, &s_AddMilliseconds, &s_LessThan, &s_GreaterThanOrEqual})
         ManagedRuntimeInternal::AttachMethod(DateTime_Class, *method);
+    for (MethodRecord& method : s_CalendarMembers)
+        ManagedRuntimeInternal::AttachMethod(DateTime_Class, method);
 }

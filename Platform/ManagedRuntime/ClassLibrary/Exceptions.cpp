@@ -6,7 +6,11 @@
 #include "Platform/ManagedRuntime/ClassLibrary/SystemClasses.h"
 #include "Platform/ManagedRuntime/CompiledCode.h"
 #include "Platform/ManagedRuntime/ManagedClassBuilder.h"
+#include "Platform/ManagedRuntime/RuntimeInternal.h"
+#include <sys/stat.h>
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 ManagedClassRecord Exception_Class;
@@ -33,6 +37,11 @@ ManagedClassRecord SecurityException_Class;
 ManagedClassRecord OutOfMemoryException_Class;
 ManagedClassRecord FormatException_Class;
 ManagedClassRecord SerializationException_Class;
+ManagedClassRecord IOException_Class;
+ManagedClassRecord FileNotFoundException_Class;
+ManagedClassRecord DirectoryNotFoundException_Class;
+ManagedClassRecord UnauthorizedAccessException_Class;
+ManagedClassRecord ObjectDisposedException_Class;
 
 namespace
 {
@@ -155,6 +164,38 @@ void RaiseWithMessage(ManagedClassRecord* exceptionClass, ManagedString* message
     RaiseManagedException(exception);
 }
 
+void RaiseFileSystemError(int error, const char* path)
+{
+    std::string text;
+    ManagedClassRecord* klass = &IOException_Class;
+    const std::string quoted = std::string("\"") + path + "\"";
+    if (error == ENOENT || error == ENOTDIR)
+    {
+        // Whether the file or a folder on its way is missing: the folder it would be in.
+        std::string folder = path;
+        const size_t slash = folder.find_last_of('/');
+        folder = slash == std::string::npos ? "." : slash == 0 ? "/" : folder.substr(0, slash);
+        struct stat status;
+        const bool folderThere = stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+        klass = folderThere && error == ENOENT ? &FileNotFoundException_Class : &DirectoryNotFoundException_Class;
+        text = folderThere && error == ENOENT ? "Could not find file " + quoted + "." : "Could not find a part of the path " + quoted + ".";
+    }
+    else if (error == EACCES || error == EPERM || error == EROFS)
+    {
+        klass = &UnauthorizedAccessException_Class;
+        text = "Access to the path " + quoted + " is denied.";
+    }
+    else
+        text = std::string(std::strerror(error)) + ": " + quoted;
+    RaiseManagedExceptionMessage(klass, text.c_str());
+}
+
+void RaiseObjectDisposed(const char* objectName)
+{
+    RaiseManagedExceptionMessage(&ObjectDisposedException_Class,
+                                 (std::string("Cannot access a disposed object.\nObject name: '") + objectName + "'.").c_str());
+}
+
 void Exception_ctor(ManagedException* self, const MethodRecord* method)
 {
     kConstructors[0](self, method);
@@ -208,6 +249,22 @@ void DefineExceptionClasses(ManagedImage* image)
                 .Virtual(kSlotExceptionGetMessage, s_GetMessage)
                 .Method(s_GetInnerException);
     }
+    // Their default messages are their bases'; the class library raises them with its own.
+    const struct
+    {
+        ManagedClassRecord* klass;
+        const char* namespaze;
+        const char* name;
+        ManagedClassRecord* parent;
+    } kMessageExceptions[] = {
+        {&IOException_Class, "System.IO", "IOException", &SystemException_Class},
+        {&FileNotFoundException_Class, "System.IO", "FileNotFoundException", &IOException_Class},
+        {&DirectoryNotFoundException_Class, "System.IO", "DirectoryNotFoundException", &IOException_Class},
+        {&UnauthorizedAccessException_Class, "System", "UnauthorizedAccessException", &SystemException_Class},
+        {&ObjectDisposedException_Class, "System", "ObjectDisposedException", &InvalidOperationException_Class},
+    };
+    for (const auto& d : kMessageExceptions)
+        ManagedClassBuilder(image, *d.klass, d.namespaze, d.name, d.parent, sizeof(ManagedException)).TypeAttributes(kTypeAttrSerializable);
     ManagedClassBuilder(image, FormatException_Class, "System", "FormatException", &SystemException_Class, sizeof(ManagedException))
         .TypeAttributes(kTypeAttrSerializable)
         .Method(s_FormatExceptionCtor)

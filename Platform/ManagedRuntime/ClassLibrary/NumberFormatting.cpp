@@ -1,7 +1,9 @@
 #include "Platform/ManagedRuntime/ClassLibrary/NumberFormatting.h"
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include "Platform/ManagedRuntime/ClassLibrary/ClassLibraryInternal.h"
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "Platform/ManagedRuntime/ClassLibrary/Exceptions.h"
@@ -12,6 +14,9 @@ namespace
 {
     constexpr int kSinglePrecision = 7;
     constexpr int kDoublePrecision = 15;
+    // The most significant digits a round-trip text of the type can need.
+    constexpr int kSingleRoundTripDigits = 9;
+    constexpr int kDoubleRoundTripDigits = 17;
     // Invariant culture's NumberDecimalDigits: "F" without a precision.
     constexpr int kDefaultFixedDigits = 2;
     // Enough for every digit of a double plus the longest fraction a format can ask for.
@@ -43,11 +48,23 @@ namespace
                 m_Text[m_Length++] = c;
         }
         ManagedString* ToManaged() const { return StringFromUtf8Length(m_Text, static_cast<size_t>(m_Length)); }
+        std::string ToUtf8() const { return std::string(m_Text, static_cast<size_t>(m_Length)); }
 
     private:
         char m_Text[kTextCapacity];
         int m_Length = 0;
     };
+
+    // The exponent after the 'e' of std::to_chars' scientific text (at 'e').
+    int ExponentOf(const char* e)
+    {
+        const char* digits = e + 1;
+        if (*digits == '+')
+            ++digits;
+        int exponent = 0;
+        std::from_chars(digits, digits + std::strlen(digits), exponent);
+        return exponent;
+    }
 
     void StripTrailingZeros(DecimalNumber& number)
     {
@@ -74,24 +91,25 @@ namespace
     }
 
     // The value to `precision` significant digits, half away from zero on its exact expansion
-    // (printf writes the binary value's decimal digits far enough that only a true tie is a 5).
+    // (to_chars writes the binary value's decimal digits far enough that only a true tie is a 5).
     DecimalNumber FromFloating(double value, int precision)
     {
         DecimalNumber number;
         number.negative = std::signbit(value);
         if (value == 0.0)
             return number;
+        // "d.ddd...e+XX": the leading digit, the 60 after the point, the exponent. to_chars
+        // writes the exact binary value's digits whatever the process locale.
         char expansion[96];
-        std::snprintf(expansion, sizeof(expansion), "%.60e", std::fabs(value));
-        // "d.ddd...e+XX": the leading digit, the 60 after the point, the exponent.
-        char all[64];
+        const std::to_chars_result written = std::to_chars(expansion, expansion + sizeof(expansion) - 1, std::fabs(value), std::chars_format::scientific, 60);
+        *written.ptr = '\0';
+        char all[64] = {};
         int available = 0;
         const char* p = expansion;
         for (; *p != 'e'; ++p)
             if (*p != '.')
                 all[available++] = *p;
-        int exponent = std::atoi(p + 1);
-        number.scale = exponent + 1;
+        number.scale = ExponentOf(p) + 1;
         bool roundUp = all[precision] >= '5';
         for (int i = 0; i < precision; ++i)
             number.digits[i] = all[i];
@@ -189,10 +207,13 @@ namespace
         int exponent = number.scale - 1;
         text.Put(exponentLetter);
         text.Put(exponent < 0 ? '-' : '+');
+        // At least two digits.
         char exponentText[8];
-        int length = std::snprintf(exponentText, sizeof(exponentText), "%02d", std::abs(exponent));
-        for (int i = 0; i < length; ++i)
-            text.Put(exponentText[i]);
+        char* end = std::to_chars(exponentText, exponentText + sizeof(exponentText), std::abs(exponent)).ptr;
+        if (end - exponentText < 2)
+            text.Put('0');
+        for (const char* digit = exponentText; digit < end; ++digit)
+            text.Put(*digit);
     }
 
     [[noreturn]] void RaiseBadSpecifier()
@@ -200,9 +221,30 @@ namespace
         RaiseFormatException("Format specifier was invalid.");
     }
 
+    // The shortest digits that read back as the same value (std::to_chars), scaled as the
+    // formatter scales numbers.
+    template<class T>
+    DecimalNumber FromShortest(T value)
+    {
+        DecimalNumber number;
+        number.negative = std::signbit(value);
+        if (value == T(0))
+            return number;
+        char text[64];
+        const std::to_chars_result written = std::to_chars(text, text + sizeof(text) - 1, std::fabs(value), std::chars_format::scientific);
+        *written.ptr = '\0';
+        const char* p = text;
+        for (; *p != 'e'; ++p)
+            if (*p != '.')
+                number.digits[number.count++] = *p;
+        number.scale = ExponentOf(p) + 1;
+        StripTrailingZeros(number);
+        return number;
+    }
+
     // A letter and at most two digits; anything else would be a custom format, which nothing
     // here formats.
-    NumberFormat ParseFormat(ManagedString* format)
+    NumberFormat ParseFormat(ManagedString* format, bool floating)
     {
         NumberFormat result;
         if (format == nullptr || format->length == 0)
@@ -231,6 +273,12 @@ namespace
             break;
         case 'F':
         case 'f':
+            break;
+        case 'R':
+        case 'r':
+            // Round-trip text: floating values only, never with a precision.
+            if (!floating || precision >= 0)
+                RaiseBadSpecifier();
             break;
         default:
             RaiseBadSpecifier();
@@ -261,7 +309,7 @@ namespace
 
     ManagedString* FormatSigned(int64_t value, ManagedString* format)
     {
-        NumberFormat parsed = ParseFormat(format);
+        NumberFormat parsed = ParseFormat(format, false);
         uint64_t magnitude = value < 0 ? uint64_t(0) - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
         DecimalNumber number = FromMagnitude(magnitude, value < 0);
         // Integers are exact: "G" shows every digit.
@@ -270,34 +318,93 @@ namespace
 
     ManagedString* FormatUnsigned(uint64_t value, ManagedString* format)
     {
-        NumberFormat parsed = ParseFormat(format);
+        NumberFormat parsed = ParseFormat(format, false);
         DecimalNumber number = FromMagnitude(value, false);
         return FormatNumber(number, parsed, number.scale > 0 ? number.scale : 1);
     }
 
-    ManagedString* FormatFloating(double value, ManagedString* format, int precision)
+    // The shortest round-trip digits of a finite value, laid out as "G" with the widest precision
+    // the type can need, so that no digit is lost to the layout either.
+    template<class T>
+    void PutRoundTrip(TextBuffer& text, T value, char exponentLetter)
     {
+        const DecimalNumber number = FromShortest(value);
+        if (number.negative && number.count > 0)
+            text.Put('-');
+        PutGeneral(text, number, sizeof(T) == 4 ? kSingleRoundTripDigits : kDoubleRoundTripDigits, exponentLetter);
+    }
+
+    template<class T>
+    ManagedString* FormatFloating(T value, ManagedString* format)
+    {
+        constexpr bool single = sizeof(T) == 4;
+        constexpr int precision = single ? kSinglePrecision : kDoublePrecision;
         // Not a number and the infinities read the same whatever the format, as the desktop
         // library writes them.
         if (std::isnan(value))
             return StringFromUtf8("NaN");
         if (std::isinf(value))
             return StringFromUtf8(value < 0 ? "-Infinity" : "Infinity");
-        NumberFormat parsed = ParseFormat(format);
+        NumberFormat parsed = ParseFormat(format, true);
+        if (parsed.letter == 'R' || parsed.letter == 'r')
+        {
+            TextBuffer text;
+            PutRoundTrip(text, value, parsed.letter == 'r' ? 'e' : 'E');
+            return text.ToManaged();
+        }
         return FormatNumber(FromFloating(value, precision), parsed, precision);
     }
 
+    template<class T>
+    std::string RoundTripText(T value)
+    {
+        if (std::isnan(value))
+            return "NaN";
+        if (std::isinf(value))
+            return value < 0 ? "-Infinity" : "Infinity";
+        TextBuffer text;
+        PutRoundTrip(text, value, 'E');
+        return text.ToUtf8();
+    }
+
     std::atomic<uint8_t> s_BooleanToStringFlag;
+
+    // The value type of a ToString(format) function.
+    template<auto Format>
+    struct FormattedValue;
+    template<class T, ManagedString* (*Format)(T*, ManagedString*, const MethodRecord*)>
+    struct FormattedValue<Format>
+    {
+        typedef T Type;
+    };
+
+    // ToString(provider) and ToString(format, provider): the one culture is the invariant one,
+    // whatever the provider.
+    template<auto Format>
+    ManagedString* ToStringProvider(typename FormattedValue<Format>::Type* self, ManagedObjectHeader*, const MethodRecord* method)
+    {
+        return Format(self, nullptr, method);
+    }
+    template<auto Format>
+    ManagedString* ToStringFormatProvider(typename FormattedValue<Format>::Type* self, ManagedString* format, ManagedObjectHeader*,
+                                          const MethodRecord* method)
+    {
+        return Format(self, format, method);
+    }
 
     struct NumberMembers
     {
         ManagedClassRecord* klass;
         MethodRecord toString;
         MethodRecord toStringFormat;
+        MethodRecord toStringProvider;
+        MethodRecord toStringFormatProvider;
     };
 
-#define VEXEL_NUMBER_MEMBERS(Name) \
-    {&Name##_Class, MakeValueToString<&Name##_ToString>(), MakeMethod<&Name##_ToString_Format>("ToString", 0, &String_Class)}
+#define VEXEL_NUMBER_MEMBERS(Name)                                                                                             \
+    {&Name##_Class, MakeValueToString<&Name##_ToString>(), MakeMethod<&Name##_ToString_Format>("ToString", 0, &String_Class), \
+     MakeMethod<&ToStringProvider<&Name##_ToString_Format>>("ToString", 0, &String_Class),                                    \
+     MakeMethod<&ToStringFormatProvider<&Name##_ToString_Format>>("ToString", 0, &String_Class)}
     NumberMembers s_NumberMembers[] = {
         VEXEL_NUMBER_MEMBERS(SByte),  VEXEL_NUMBER_MEMBERS(Byte),  VEXEL_NUMBER_MEMBERS(Int16),  VEXEL_NUMBER_MEMBERS(UInt16),
         VEXEL_NUMBER_MEMBERS(Int32),  VEXEL_NUMBER_MEMBERS(UInt32), VEXEL_NUMBER_MEMBERS(Int64),  VEXEL_NUMBER_MEMBERS(UInt64),
@@ -406,8 +513,8 @@ ManagedString* Int32_ToString(int32_t* self, const MethodRecord*) { return Forma
 ManagedString* UInt32_ToString(uint32_t* self, const MethodRecord*) { return FormatUnsigned(*self, nullptr); }
 ManagedString* Int64_ToString(int64_t* self, const MethodRecord*) { return FormatSigned(*self, nullptr); }
 ManagedString* UInt64_ToString(uint64_t* self, const MethodRecord*) { return FormatUnsigned(*self, nullptr); }
-ManagedString* Single_ToString(float* self, const MethodRecord*) { return FormatFloating(*self, nullptr, kSinglePrecision); }
-ManagedString* Double_ToString(double* self, const MethodRecord*) { return FormatFloating(*self, nullptr, kDoublePrecision); }
+ManagedString* Single_ToString(float* self, const MethodRecord*) { return FormatFloating(*self, nullptr); }
+ManagedString* Double_ToString(double* self, const MethodRecord*) { return FormatFloating(*self, nullptr); }
 
 ManagedString* SByte_ToString_Format(int8_t* self, ManagedString* format, const MethodRecord*) { return FormatSigned(*self, format); }
 ManagedString* Byte_ToString_Format(uint8_t* self, ManagedString* format, const MethodRecord*) { return FormatUnsigned(*self, format); }
@@ -419,11 +526,11 @@ ManagedString* Int64_ToString_Format(int64_t* self, ManagedString* format, const
 ManagedString* UInt64_ToString_Format(uint64_t* self, ManagedString* format, const MethodRecord*) { return FormatUnsigned(*self, format); }
 ManagedString* Single_ToString_Format(float* self, ManagedString* format, const MethodRecord*)
 {
-    return FormatFloating(*self, format, kSinglePrecision);
+    return FormatFloating(*self, format);
 }
 ManagedString* Double_ToString_Format(double* self, ManagedString* format, const MethodRecord*)
 {
-    return FormatFloating(*self, format, kDoublePrecision);
+    return FormatFloating(*self, format);
 }
 
 ManagedBool Char_IsWhiteSpace(void*, ManagedChar c, const MethodRecord*)
@@ -474,5 +581,11 @@ void DefinePrimitiveTextMembers(ManagedClassBuilder& builder, ManagedClassRecord
     else
         for (NumberMembers& members : s_NumberMembers)
             if (members.klass == &klass)
-                builder.Virtual(kSlotToString, members.toString).Method(members.toStringFormat);
+                builder.Virtual(kSlotToString, members.toString)
+                    .Method(members.toStringFormat)
+                    .Method(members.toStringProvider)
+                    .Method(members.toStringFormatProvider);
 }
+
+std::string SingleRoundTripText(float value) { return RoundTripText(value); }
+std::string DoubleRoundTripText(double value) { return RoundTripText(value); }

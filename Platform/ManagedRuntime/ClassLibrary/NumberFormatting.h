@@ -1,11 +1,13 @@
 // Text of the primitive values (System.Boolean, Char and the numeric types): their ToString and,
-// for the numbers, ToString(format) with the standard formats "G" and "F<n>", in the invariant
-// culture as the desktop class library writes them. Single keeps 7 significant digits, Double 15;
-// rounding is half away from zero on those digits; NaN is "NaN", the infinities "Infinity" and
-// "-Infinity", and a value that shows as zero has no sign ("0", "0.0"). Any other format raises
-// FormatException. Also System.Char.IsWhiteSpace.
+// for the numbers, ToString(format) with the standard formats "G", "F<n>" and "R" (round trip:
+// the shortest digits that read back as the same value, laid out as "G"), and ToString(provider)
+// and ToString(format, provider), in the invariant culture whatever the provider and the process
+// locale. Single keeps 7 significant digits, Double 15; rounding is half away from zero on those
+// digits; NaN is "NaN", the infinities "Infinity" and "-Infinity", and a value that shows as zero
+// has no sign ("0", "0.0"). Any other format raises FormatException. Also System.Char.IsWhiteSpace.
 #pragma once
 #include <cstdint>
+#include <string>
 #include "Platform/ManagedRuntime/ManagedObjectModel.h"
 
 class ManagedClassBuilder;
@@ -54,6 +56,10 @@ ManagedBool Char_IsWhiteSpace(void*, ManagedChar c, const MethodRecord* method);
 // null when the value is not a boxed number (its format is then ignored, as for any value that
 // does not format itself).
 ManagedString* FormatBoxedNumber(ManagedObjectHeader* value, ManagedString* format);
+
+// The "R" text of a value as UTF-8 ("1.01", "1E+20", "NaN", "-Infinity"), for native writers.
+std::string SingleRoundTripText(float value);
+std::string DoubleRoundTripText(double value);
 
 // Adds the text members of the primitive klass (called as each primitive is defined); the
 // classes without them (IntPtr, UIntPtr) get nothing.

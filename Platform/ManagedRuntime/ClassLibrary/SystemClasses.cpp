@@ -1,7 +1,8 @@
 #include "Platform/ManagedRuntime/ClassLibrary/SystemClasses.h"
 
 // The definition functions of AppDomain.cpp, StackTrace.cpp, Reflection.cpp, DateTime.cpp,
-// ObsoleteAttribute.cpp, SerializationInfo.cpp, Action.cpp and CharCategories.cpp.
+// ObsoleteAttribute.cpp, SerializationInfo.cpp, Action.cpp and CharCategories.cpp; TimeSpan's is
+// declared in SystemClasses.h.
 void DefineAppDomainClasses(ManagedImage* image);
 void DefineStackTraceClasses(ManagedImage* image);
 void DefineReflectionClasses(ManagedImage* image);
@@ -16,6 +17,7 @@ void DefineSystemClasses(ManagedImage* image)
     DefineAppDomainClasses(image);
     DefineStackTraceClasses(image);
     DefineReflectionClasses(image);
+    DefineTimeSpanClass(image);
     DefineDateTimeClasses(image);
     DefineObsoleteAttributeClass(image);
     DefineSerializationInfoClass(image);

@@ -171,6 +171,87 @@ ManagedBool DateTime_op_GreaterThanOrEqual(void*, ManagedDateTime left, ManagedD
 ManagedDateTime DateTime_ToUniversalTime(ManagedDateTime* self, const MethodRecord* method);
 // ToString(): the invariant culture's general form "MM/dd/yyyy HH:mm:ss" (the kind is not shown).
 ManagedString* DateTime_ToString(ManagedDateTime* self, const MethodRecord* method);
+
+// ---- System.TimeSpan (TimeSpan.cpp) and DateTime's calendar and arithmetic (DateTime.cpp) ----
+extern ManagedClassRecord TimeSpan_Class;
+extern ManagedClassRecord DayOfWeek_Class;
+
+struct ManagedTimeSpan
+{
+    int64_t ticks;
+};
+static_assert(sizeof(ManagedTimeSpan) == 8);
+
+constexpr int64_t kTicksPerMillisecond = 10000;
+constexpr int64_t kTicksPerDay = 86400 * kDateTimeTicksPerSecond;
+
+void TimeSpan_ctor_Ticks(ManagedTimeSpan* self, int64_t ticks, const MethodRecord* method);
+// (hours, minutes, seconds) and (days, hours, minutes, seconds): a total beyond the range raises
+// ArgumentOutOfRangeException.
+void TimeSpan_ctor_HMS(ManagedTimeSpan* self, int32_t hours, int32_t minutes, int32_t seconds, const MethodRecord* method);
+void TimeSpan_ctor_DHMS(ManagedTimeSpan* self, int32_t days, int32_t hours, int32_t minutes, int32_t seconds, const MethodRecord* method);
+int64_t TimeSpan_get_Ticks(ManagedTimeSpan* self, const MethodRecord* method);
+// The whole parts (each with the span's sign) and the totals in each unit.
+int32_t TimeSpan_get_Days(ManagedTimeSpan* self, const MethodRecord* method);
+int32_t TimeSpan_get_Hours(ManagedTimeSpan* self, const MethodRecord* method);
+int32_t TimeSpan_get_Minutes(ManagedTimeSpan* self, const MethodRecord* method);
+int32_t TimeSpan_get_Seconds(ManagedTimeSpan* self, const MethodRecord* method);
+int32_t TimeSpan_get_Milliseconds(ManagedTimeSpan* self, const MethodRecord* method);
+double TimeSpan_get_TotalDays(ManagedTimeSpan* self, const MethodRecord* method);
+double TimeSpan_get_TotalHours(ManagedTimeSpan* self, const MethodRecord* method);
+double TimeSpan_get_TotalMinutes(ManagedTimeSpan* self, const MethodRecord* method);
+double TimeSpan_get_TotalSeconds(ManagedTimeSpan* self, const MethodRecord* method);
+double TimeSpan_get_TotalMilliseconds(ManagedTimeSpan* self, const MethodRecord* method);
+// FromDays, FromHours, FromMinutes, FromSeconds and FromMilliseconds: the value rounded to whole
+// milliseconds; NaN raises ArgumentException, a value beyond the range OverflowException.
+ManagedTimeSpan TimeSpan_FromDays(void*, double value, const MethodRecord* method);
+ManagedTimeSpan TimeSpan_FromHours(void*, double value, const MethodRecord* method);
+ManagedTimeSpan TimeSpan_FromMinutes(void*, double value, const MethodRecord* method);
+ManagedTimeSpan TimeSpan_FromSeconds(void*, double value, const MethodRecord* method);
+ManagedTimeSpan TimeSpan_FromMilliseconds(void*, double value, const MethodRecord* method);
+// "[-][d.]hh:mm:ss[.fffffff]".
+ManagedString* TimeSpan_ToString(ManagedTimeSpan* self, const MethodRecord* method);
+// Builds TimeSpan; called by DefineSystemClasses before DateTime, whose arithmetic returns it.
+void DefineTimeSpanClass(ManagedImage* image);
+
+// UtcNow: the clock's instant, of kind Utc.
+ManagedDateTime DateTime_get_UtcNow(void*, const MethodRecord* method);
+// The calendar parts of the value as it stands (no zone conversion); DayOfWeek 0 is Sunday,
+// DayOfYear 1 is the first of January (366 the last day of a leap year).
+int32_t DateTime_get_Year(ManagedDateTime* self, const MethodRecord* method);
+int32_t DateTime_get_Month(ManagedDateTime* self, const MethodRecord* method);
+int32_t DateTime_get_Day(ManagedDateTime* self, const MethodRecord* method);
+int32_t DateTime_get_DayOfYear(ManagedDateTime* self, const MethodRecord* method);
+int32_t DateTime_get_DayOfWeek(ManagedDateTime* self, const MethodRecord* method);
+int32_t DateTime_get_Hour(ManagedDateTime* self, const MethodRecord* method);
+int32_t DateTime_get_Minute(ManagedDateTime* self, const MethodRecord* method);
+int32_t DateTime_get_Second(ManagedDateTime* self, const MethodRecord* method);
+int32_t DateTime_get_Millisecond(ManagedDateTime* self, const MethodRecord* method);
+// The date at midnight, the kind kept.
+ManagedDateTime DateTime_get_Date(ManagedDateTime* self, const MethodRecord* method);
+// AddDays, AddHours, AddMinutes and AddSeconds round to whole milliseconds as AddMilliseconds
+// does; AddTicks and Add(TimeSpan) are exact. A result outside the range raises
+// ArgumentOutOfRangeException; the kind is kept.
+ManagedDateTime DateTime_AddDays(ManagedDateTime* self, double days, const MethodRecord* method);
+ManagedDateTime DateTime_AddHours(ManagedDateTime* self, double hours, const MethodRecord* method);
+ManagedDateTime DateTime_AddMinutes(ManagedDateTime* self, double minutes, const MethodRecord* method);
+ManagedDateTime DateTime_AddSeconds(ManagedDateTime* self, double seconds, const MethodRecord* method);
+ManagedDateTime DateTime_AddTicks(ManagedDateTime* self, int64_t ticks, const MethodRecord* method);
+ManagedDateTime DateTime_Add(ManagedDateTime* self, ManagedTimeSpan span, const MethodRecord* method);
+// The difference of the ticks (the kinds are not looked at).
+ManagedTimeSpan DateTime_op_Subtraction(void*, ManagedDateTime left, ManagedDateTime right, const MethodRecord* method);
+ManagedDateTime DateTime_op_SubtractionSpan(void*, ManagedDateTime left, ManagedTimeSpan right, const MethodRecord* method);
+ManagedDateTime DateTime_op_Addition(void*, ManagedDateTime left, ManagedTimeSpan right, const MethodRecord* method);
+ManagedBool DateTime_op_Equality(void*, ManagedDateTime left, ManagedDateTime right, const MethodRecord* method);
+ManagedBool DateTime_op_Inequality(void*, ManagedDateTime left, ManagedDateTime right, const MethodRecord* method);
+ManagedBool DateTime_op_GreaterThan(void*, ManagedDateTime left, ManagedDateTime right, const MethodRecord* method);
+ManagedBool DateTime_op_LessThanOrEqual(void*, ManagedDateTime left, ManagedDateTime right, const MethodRecord* method);
+// Parse(text): ToString's form "MM/dd/yyyy HH:mm:ss" (one- or two-digit month, day, hour, minute
+// and second; the time may be left out, meaning midnight), white space around it allowed; of kind
+// Unspecified. Anything else raises FormatException "String was not recognized as a valid
+// DateTime.", null ArgumentNullException. TryParse answers false (and MinValue) instead.
+ManagedDateTime DateTime_Parse(void*, ManagedString* text, const MethodRecord* method);
+ManagedBool DateTime_TryParse(void*, ManagedString* text, ManagedDateTime* result, const MethodRecord* method);
 // Adds DateTime's ToString to its class as it is defined with the core classes.
 void DefineDateTimeTextMembers(ManagedClassBuilder& builder);
 

@@ -45,6 +45,9 @@ void ParseCommandLine(int32_t argc, const char* const* argv)
     }
 }
 
+int32_t GetCommandLineArgumentCount() { return g_ArgumentCount; }
+const char* const* GetCommandLineArguments() { return g_Arguments; }
+
 bool HasCommandLineArgument(const char* name)
 {
     return FindSwitch(name) >= 0;

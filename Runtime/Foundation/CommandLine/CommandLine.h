@@ -10,6 +10,10 @@
 // "ScriptOnly" or "Full" (exact case) sets the stack-trace log type.
 void ParseCommandLine(int32_t argc, const char* const* argv);
 
+// The stored arguments themselves (the program first), for those that hand them on.
+int32_t GetCommandLineArgumentCount();
+const char* const* GetCommandLineArguments();
+
 bool HasCommandLineArgument(const char* name);
 // The arguments after the first occurrence of the switch, up to the next one starting with a
 // hyphen; empty when the switch is absent.

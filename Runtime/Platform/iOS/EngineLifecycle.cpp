@@ -10,6 +10,7 @@
 #include "Runtime/Foundation/Utilities/PathUtilities.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
+#include "Platform/ManagedRuntime/ClassLibrary/ProcessEnvironment.h"
 #include "Platform/UIKit/UIScreen.h"
 #include "Runtime/Mono/ScriptingAPI/CommonScriptingClasses.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingInvocation.h"
@@ -170,9 +171,14 @@ void EngineInitNoGraphics(const char* bundlePath)
     // Downloads run over the shell's web transfers; nothing here starts one.
     InstallPlatformWebRequests();
 
-    const char* arguments[] = {""};
-    if (!InitializeScriptingRuntime(managedFolder.c_str(), managedFolder.c_str(), 1, arguments))
+    // Scripts see the process's own command line (Environment.GetCommandLineArgs) and the
+    // application's documents folder (Environment.GetFolderPath).
+    const char* const noArguments[] = {""};
+    const bool parsed = GetCommandLineArgumentCount() > 0;
+    if (!InitializeScriptingRuntime(managedFolder.c_str(), managedFolder.c_str(), parsed ? GetCommandLineArgumentCount() : 1,
+                                    parsed ? GetCommandLineArguments() : noArguments))
         FailStartup("Kavrel intialization failed");
+    SetEnvironmentDocumentsFolder(GetDocumentsFolder().c_str());
     RegisterPlatformInternalCalls();
     // The asset catalog's data assets are read as "res:" paths from here on.
     if (s_AssetCatalog == nullptr)

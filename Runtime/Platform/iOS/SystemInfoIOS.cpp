@@ -1,5 +1,4 @@
 #include "Runtime/Platform/iOS/SystemInfoIOS.h"
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include "Platform/Darwin/DeviceProfile.h"
@@ -40,18 +39,7 @@ int GetProcessorFrequencyMHz() { return 0; }
 int32_t GetSystemLanguage() { return LookupSystemLanguage(); }
 EngineString GetDocumentsFolder() { return EngineString(OrEmpty(ShellGetDocumentsPath())); }
 
-bool ComputeMD5(const void* bytes, size_t length, uint8_t digest[16])
-{
-    const std::string hex = MD5HexDigest(bytes, length);
-    if (hex.size() != 32)
-        return false;
-    for (int i = 0; i < 16; ++i)
-    {
-        const char pair[3] = {hex[size_t(2 * i)], hex[size_t(2 * i + 1)], '\0'};
-        digest[i] = uint8_t(std::strtoul(pair, nullptr, 16));
-    }
-    return true;
-}
+bool ComputeMD5(const void* bytes, size_t length, uint8_t digest[16]) { return MD5Digest(bytes, length, digest); }
 
 bool RequestAdvertisingIdentifier(AdvertisingIdentifierRequest& request)
 {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
+#include "Platform/ManagedRuntime/ClassLibrary/Random.h"
 #include "ScriptApi/Math/Mathf.h"
 #include "tests/ScriptApi/Objects/ObjectTestSupport.h"
 #include "tests/ScriptApi/ScriptApiTestEnvironment.h"
@@ -29,9 +30,9 @@ namespace
         return array;
     }
 
-    // MathTests.ByteSource: a random-number object whose NextBytes slot writes 1, 2, ... or 0xFF.
+    // MathTests.ByteSource: a System.Random whose NextBytes override writes 1, 2, ... or one byte.
     ManagedClassRecord ByteSource_Class;
-    struct ByteSource_Instance : ManagedObjectHeader
+    struct ByteSource_Instance : ManagedRandom
     {
         int32_t fill;  // 0: 1, 2, 3, ...; otherwise that byte everywhere
         int32_t calls;
@@ -48,7 +49,7 @@ namespace
 
     void DefineMathTestClasses(ManagedImage* image)
     {
-        ManagedClassBuilder(image, ByteSource_Class, "MathTests", "ByteSource", &::Object_Class, sizeof(ByteSource_Instance))
+        ManagedClassBuilder(image, ByteSource_Class, "MathTests", "ByteSource", &::Random_Class, sizeof(ByteSource_Instance))
             .Virtual(kSlotRandomNextBytes, s_NextBytes);
     }
 
@@ -231,6 +232,17 @@ TEST(Mathf, RandomToLongReadsEightBytesLittleEndianWithTheTopBitCleared)
     EXPECT_EQ(Mathf_RandomToLong(nullptr, source, nullptr), 0x7FFFFFFFFFFFFFFFll);
     source->fill = 0x80;
     EXPECT_EQ(Mathf_RandomToLong(nullptr, source, nullptr), 0x0080808080808080ll);
+    // The class library's own generator: the bytes its NextBytes draws for the same seed.
+    auto* seeded = static_cast<ManagedRandom*>(NewManagedObject(&::Random_Class));
+    Random_ctor_Seed(seeded, 42, nullptr);
+    auto* twin = static_cast<ManagedRandom*>(NewManagedObject(&::Random_Class));
+    Random_ctor_Seed(twin, 42, nullptr);
+    ManagedArray* bytes = NewManagedArray(ArrayClassOf(&Byte_Class), 8);
+    Random_NextBytes(twin, bytes, nullptr);
+    uint64_t expected = 0;
+    for (int32_t i = 7; i >= 0; --i)
+        expected = (expected << 8) | bytes->At<uint8_t>(static_cast<uint32_t>(i));
+    EXPECT_EQ(Mathf_RandomToLong(nullptr, seeded, nullptr), static_cast<int64_t>(expected & 0x7FFFFFFFFFFFFFFFull));
     ManagedException* e = CatchManaged([] { Mathf_RandomToLong(nullptr, nullptr, nullptr); });
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->klass, &NullReferenceException_Class);

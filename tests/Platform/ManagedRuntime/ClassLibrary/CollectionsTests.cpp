@@ -1,4 +1,4 @@
-// ArrayList and Hashtable: their members called directly, through their interfaces' slots and by
+// ArrayList, Hashtable, Stack and Queue: their members called directly, through their interfaces' slots and by
 // name as the engine finds them, their enumerators and the errors of each.
 #include <gtest/gtest.h>
 #include <string>
@@ -6,6 +6,7 @@
 #include "Platform/ManagedRuntime/ClassLibrary/Collections.h"
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "Platform/ManagedRuntime/CompiledCode.h"
+#include "Platform/ManagedRuntime/ManagedClassBuilder.h"
 #include "tests/Platform/ManagedRuntime/ClassLibrary/ClassLibraryTestSupport.h"
 
 namespace
@@ -196,4 +197,69 @@ TEST(Stack, PopsInReverseOrderOfPushingAndRefusesAnEmptyStack)
     Stack_Clear(stack, nullptr);
     EXPECT_EQ(Stack_get_Count(stack, nullptr), 0);
     EXPECT_EQ(ClassName(Catch([&] { Stack_Pop(stack, nullptr); })), "System.InvalidOperationException");
+}
+
+TEST(Queue, DequeuesInOrderAcrossTheRingsWrapAndGrowthAndRefusesAnEmptyQueue)
+{
+    ManagedQueue* queue = static_cast<ManagedQueue*>(NewManagedObject(&Queue_Class));
+    Queue_ctor(queue, nullptr);
+    ManagedException* empty = Catch([&] { Queue_Dequeue(queue, nullptr); });
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(ClassName(empty), "System.InvalidOperationException");
+    EXPECT_EQ(Utf8(empty->message), "Queue empty.");
+    EXPECT_EQ(ClassName(Catch([&] { Queue_Peek(queue, nullptr); })), "System.InvalidOperationException");
+
+    // The head walks forward while items come and go, so the ring wraps before it grows.
+    int32_t next = 0;
+    int32_t expected = 0;
+    for (int32_t round = 0; round < 20; ++round)
+    {
+        for (int32_t i = 0; i < 3; ++i, ++next)
+            Queue_Enqueue(queue, next == 7 ? nullptr : Int(next), nullptr);
+        for (int32_t i = 0; i < 2; ++i, ++expected)
+        {
+            ManagedObjectHeader* item = Queue_Dequeue(queue, nullptr);
+            if (expected == 7)
+                EXPECT_EQ(item, nullptr);
+            else
+                EXPECT_EQ(IntOf(item), expected);
+        }
+    }
+    EXPECT_EQ(Queue_get_Count(queue, nullptr), 20);
+    EXPECT_EQ(IntOf(Queue_Peek(queue, nullptr)), expected);
+    EXPECT_EQ(Queue_Contains(queue, Int(next - 1), nullptr), 1) << "items compare with Equals";
+    EXPECT_EQ(Queue_Contains(queue, Int(expected - 1), nullptr), 0);
+    ManagedArray* items = Queue_ToArray(queue, nullptr);
+    ASSERT_EQ(items->GetLength(), 20);
+    for (int32_t i = 0; i < 20; ++i)
+        EXPECT_EQ(IntOf(items->At<ManagedObjectHeader*>(uint32_t(i))), expected + i);
+    // Through the records, as compiled code reaches them.
+    EXPECT_EQ(IntOf(CallByName(queue, "Dequeue", {})), expected);
+    EXPECT_EQ(IntOf(CallByName(queue, "get_Count", {})), 19);
+    Queue_Clear(queue, nullptr);
+    EXPECT_EQ(Queue_get_Count(queue, nullptr), 0);
+    EXPECT_EQ(Queue_ToArray(queue, nullptr)->GetLength(), 0);
+    ManagedException* through = nullptr;
+    InvokeMethod(FindMethod(&Queue_Class, "Dequeue", 0), queue, nullptr, &through);
+    ASSERT_NE(through, nullptr);
+    EXPECT_EQ(ClassName(through), "System.InvalidOperationException");
+}
+
+TEST(BoxedValues, CompareAndHashByValueSoCollectionsFindThem)
+{
+    ManagedDictionary* table = NewHashtable();
+    Hashtable_ctor(table, nullptr);
+    for (int32_t i = 0; i < 40; ++i)
+        Hashtable_Add(table, Int(i), Text(std::to_string(i * i).c_str()), nullptr);
+    EXPECT_EQ(Utf8(static_cast<ManagedString*>(Hashtable_get_Item(table, Int(17), nullptr))), "289") << "a new box of the same number";
+    int64_t wide = 17;
+    EXPECT_EQ(Hashtable_get_Item(table, BoxValue(&Int64_Class, &wide), nullptr), nullptr) << "another type is another key";
+    EXPECT_EQ(ClassName(Catch([&] { Hashtable_Add(table, Int(3), nullptr, nullptr); })), "System.ArgumentException");
+
+    ManagedObjectHeader* a = Int(5);
+    ManagedObjectHeader* b = Int(5);
+    EXPECT_EQ((VirtualCall<ManagedBool, ManagedObjectHeader*>(kSlotEquals, a, b)), 1);
+    EXPECT_EQ((VirtualCall<int32_t>(kSlotGetHashCode, a)), (VirtualCall<int32_t>(kSlotGetHashCode, b)));
+    EXPECT_EQ((VirtualCall<ManagedBool, ManagedObjectHeader*>(kSlotEquals, a, Int(6))), 0);
+    EXPECT_EQ((VirtualCall<ManagedBool, ManagedObjectHeader*>(kSlotEquals, a, nullptr)), 0);
 }
