@@ -22,17 +22,9 @@ namespace
         bool isReference;
     };
 
-    std::string FullName(ManagedClassRecord* klass)
-    {
-        char* name = ClassGetFullName(klass);
-        std::string text = name;
-        FreeNative(name);
-        return text;
-    }
-
     [[noreturn]] void RaiseFormat(ManagedClassRecord* attributeClass, const std::string& what)
     {
-        RaiseManagedException(GetMissingMethodException(("The custom attribute '" + FullName(attributeClass) + "' " + what).c_str()));
+        RaiseManagedException(GetMissingMethodException(("The custom attribute '" + ClassFullName(attributeClass) + "' " + what).c_str()));
     }
 
     uint32_t IntegerWidth(ManagedTypeCode code)

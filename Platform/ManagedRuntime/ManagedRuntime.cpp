@@ -479,6 +479,14 @@ char* ClassGetFullName(ManagedClassRecord* klass)
     return CopyText(name);
 }
 
+std::string ClassFullName(ManagedClassRecord* klass)
+{
+    std::string name;
+    if (klass != nullptr)
+        AppendFullName(name, klass);
+    return name;
+}
+
 void EnsureClassLayout(ManagedClassRecord* klass)
 {
     if (klass->HasFlag(kClassLayoutDone))

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include "Platform/ManagedRuntime/ManagedObjectModel.h"
 
 struct ManagedImage
@@ -74,6 +75,8 @@ uint32_t ClassGetArrayElementSize(ManagedClassRecord* klass);
 // A newly allocated full name ("System.Collections.Generic.List`1<System.String>"); the caller
 // frees it with FreeNative.
 char* ClassGetFullName(ManagedClassRecord* klass);
+// The same name as text ("" for no class), for messages built in native code.
+std::string ClassFullName(ManagedClassRecord* klass);
 
 // The array class of an element class (made on first request).
 ManagedClassRecord* ArrayClassOf(ManagedClassRecord* elementClass);

@@ -35,14 +35,6 @@ namespace
         {&Object_Class, XmlValueKind::Object, "anyType", sizeof(void*)},
     };
 
-    std::string FullName(ManagedClassRecord* klass)
-    {
-        char* name = ClassGetFullName(klass);
-        std::string result = name != nullptr ? name : "?";
-        FreeNative(name);
-        return result;
-    }
-
     ManagedClassRecord* FieldClass(const FieldRecord& field)
     {
         switch (field.typeCode)
@@ -89,7 +81,7 @@ namespace
     private:
         [[noreturn]] void Fail(const std::string& why)
         {
-            const std::string message = "There was an error reflecting type '" + FullName(m_Root) + "': " + why;
+            const std::string message = "There was an error reflecting type '" + ClassFullName(m_Root) + "': " + why;
             RaiseManagedExceptionMessage(&InvalidOperationException_Class, message.c_str());
         }
 
@@ -107,7 +99,7 @@ namespace
         {
             auto inserted = m_Result->byName.emplace(mapping->xmlName, mapping);
             if (!inserted.second && inserted.first->second != mapping)
-                Fail("the types '" + FullName(inserted.first->second->klass) + "' and '" + FullName(mapping->klass) + "' both use the XML name '" +
+                Fail("the types '" + ClassFullName(inserted.first->second->klass) + "' and '" + ClassFullName(mapping->klass) + "' both use the XML name '" +
                      mapping->xmlName + "'");
         }
 
@@ -152,7 +144,7 @@ namespace
             const uint32_t unsupported = kClassValueType | kClassInterface | kClassDelegate | kClassGenericDefinition | kClassGenericParameter |
                                          kClassNullable | kClassArray;
             if ((klass->flags.load(std::memory_order_acquire) & unsupported) != 0 || klass->genericDefinition != nullptr)
-                Fail(where + " is of type '" + FullName(klass) + "', which the XML serializer cannot store");
+                Fail(where + " is of type '" + ClassFullName(klass) + "', which the XML serializer cannot store");
             XmlTypeMapping* mapping = NewMapping(klass, XmlValueKind::Record);
             mapping->xmlName = klass->name;
             AddName(mapping);
@@ -170,7 +162,7 @@ namespace
 
         void AddMember(XmlTypeMapping* record, const FieldRecord& field, const std::string& xmlName, bool attribute, bool omitWhenDefault)
         {
-            const std::string where = "the member '" + FullName(record->klass) + "." + field.name + "'";
+            const std::string where = "the member '" + ClassFullName(record->klass) + "." + field.name + "'";
             if (field.IsStatic())
                 Fail(where + " is static");
             XmlMemberMapping member;
@@ -192,7 +184,7 @@ namespace
         {
             ManagedClassRecord* klass = record->klass;
             if (klass->parent != nullptr && klass->parent != &Object_Class)
-                Resolve(klass->parent, "the base of '" + FullName(klass) + "'");
+                Resolve(klass->parent, "the base of '" + ClassFullName(klass) + "'");
             m_OwnMembers[record];
             XmlRecordDeclaration declaration;
             if (!FindXmlRecordDeclaration(klass, declaration))
@@ -211,14 +203,14 @@ namespace
             {
                 const FieldRecord* field = OwnField(klass, declared.field);
                 if (field == nullptr)
-                    Fail("the XML declaration of '" + FullName(klass) + "' names the member '" + declared.field + "', which the class does not declare");
+                    Fail("the XML declaration of '" + ClassFullName(klass) + "' names the member '" + declared.field + "', which the class does not declare");
                 AddMember(record, *field, declared.xmlName, declared.attribute, declared.omitWhenDefault);
             }
             for (ManagedClassRecord* derived : declaration.includes)
             {
                 if (!ClassIsSubclassOf(derived, klass))
-                    Fail("the type '" + FullName(derived) + "', included by '" + FullName(klass) + "', does not derive from it");
-                Resolve(derived, "a type included by '" + FullName(klass) + "'");
+                    Fail("the type '" + ClassFullName(derived) + "', included by '" + ClassFullName(klass) + "', does not derive from it");
+                Resolve(derived, "a type included by '" + ClassFullName(klass) + "'");
             }
         }
 
@@ -238,7 +230,7 @@ namespace
             {
                 for (const XmlMemberMapping& inherited : record->members)
                     if (inherited.attribute == member.attribute && inherited.xmlName == member.xmlName)
-                        Fail("the member '" + FullName(record->klass) + "." + member.fieldName + "' reuses the inherited XML name '" + member.xmlName + "'");
+                        Fail("the member '" + ClassFullName(record->klass) + "." + member.fieldName + "' reuses the inherited XML name '" + member.xmlName + "'");
                 record->members.push_back(member);
             }
         }
