@@ -1,4 +1,5 @@
 #include "Runtime/Player/PlayerStartup.h"
+#include "Runtime/Player/PlayerScriptBindings.h"
 #include "Runtime/Audio/AudioEffectDefinition.h"
 #include "Runtime/Serialization/AssetBundles/AssetBundleLoadOperation.h"
 #include "Runtime/Audio/AudioModule.h"
@@ -15,6 +16,7 @@
 #include "Runtime/Foundation/Utilities/PathUtilities.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/GraphicsDevice/PluginInterfaces.h"
+#include "Runtime/Graphics/GraphicsCapsScriptBindings.h"
 #include "Runtime/Graphics/Mesh/MeshInternalCalls.h"
 #include "Runtime/Graphics/Renderers/RendererScriptBindings.h"
 #include "Runtime/Mono/ScriptAssetLiveness.h"
@@ -221,6 +223,9 @@ bool InitializeEngine()
     InstallClientShaderServices();
     RegisterShaderInternalCalls();
     RegisterMaterialInternalCalls();
+    // SystemInfo's graphics capabilities, the screenshot request and the run-in-background setting.
+    RegisterGraphicsCapsInternalCalls();
+    RegisterPlayerInternalCalls();
     // The graphics settings warm up their preloaded shader variant collections.
     SetShaderVariantCollectionWarmUp(&WarmUpShaderVariantCollection);
     // Cameras reach their render loops and their depth textures' passes, grab passes the current
