@@ -52,11 +52,13 @@ namespace VexelEngine
 }
 
 #define VEXEL_INTERNAL_CALLS(X) \
-    /* VexelEngine.AnimationCurve: the engine curve's life cycle and reads */ \
+    /* VexelEngine.AnimationCurve: the engine curve's life cycle, evaluation and keys */ \
     X(AnimationCurve_Init, "VexelEngine.AnimationCurve::Init(VexelEngine.Keyframe[])", void (*)(ManagedObjectHeader* self, ManagedArray* keys)) \
     X(AnimationCurve_Cleanup, "VexelEngine.AnimationCurve::Cleanup()", void (*)(ManagedObjectHeader* self)) \
     X(AnimationCurve_Evaluate, "VexelEngine.AnimationCurve::Evaluate(System.Single)", float (*)(ManagedObjectHeader* self, float time)) \
     X(AnimationCurve_get_length, "VexelEngine.AnimationCurve::get_length()", int32_t (*)(ManagedObjectHeader* self)) \
+    X(AnimationCurve_INTERNAL_CALL_GetKey_Internal, "VexelEngine.AnimationCurve::INTERNAL_CALL_GetKey_Internal(VexelEngine.AnimationCurve,System.Int32,VexelEngine.Keyframe&)", void (*)(ManagedObjectHeader* self, int32_t index, Keyframe* value)) \
+    X(AnimationCurve_GetKeys, "VexelEngine.AnimationCurve::GetKeys()", ManagedArray* (*)(ManagedObjectHeader* self)) \
     X(Application_Quit, "VexelEngine.Application::Quit()", void (*)()) \
     X(Application_get_isPlaying, "VexelEngine.Application::get_isPlaying()", ManagedBool (*)()) \
     X(Application_get_isEditor, "VexelEngine.Application::get_isEditor()", ManagedBool (*)()) \
@@ -820,6 +822,8 @@ namespace VexelEngine
     X(AnimationCurve_Cleanup, AnimationCurveScriptBindings::Cleanup) \
     X(AnimationCurve_Evaluate, AnimationCurveScriptBindings::Evaluate) \
     X(AnimationCurve_get_length, AnimationCurveScriptBindings::GetLength) \
+    X(AnimationCurve_INTERNAL_CALL_GetKey_Internal, AnimationCurveScriptBindings::INTERNAL_CALL_GetKey_Internal) \
+    X(AnimationCurve_GetKeys, AnimationCurveScriptBindings::GetKeys) \
     X(Application_Quit, ApplicationScriptBindings::Quit) \
     X(Application_get_isPlaying, ApplicationScriptBindings::get_isPlaying) \
     X(Application_get_isEditor, ApplicationScriptBindings::get_isEditor) \
