@@ -32,7 +32,8 @@
 // "gamecenter" is the player data with vexel-player's Game Center script on level0
 // (GameCenterContent.h). "moving-camera" is the player data's cube scene and shared assets with
 // vexel-player's camera-moving script on the "Main Camera" (MovingCameraContent.h), and
-// "input-probe" the same with its input-logging script there instead (InputProbeContent.h). Every
+// "input-probe" the same with its input-logging script there instead (InputProbeContent.h), and
+// "platform-probe" with its platform-facts script there (PlatformProbeContent.h). Every
 // variant holds the built-in resources file "vexel default resources" (BuiltinResourcesContent.h),
 // whose shaders the script mapper of "globalgamemanagers" lists by name.
 // "minimal" is the player data (level0's cube scene and its shared assets) with only the managers
@@ -68,6 +69,7 @@
 #include "Tools/ContentBuilder/DrivenScriptContent.h"
 #include "Tools/ContentBuilder/GameCenterContent.h"
 #include "Tools/ContentBuilder/InputProbeContent.h"
+#include "Tools/ContentBuilder/PlatformProbeContent.h"
 #include "Tools/ContentBuilder/LevelContent.h"
 #include "Tools/ContentBuilder/LifetimeContent.h"
 #include "Tools/ContentBuilder/MaterialContent.h"
@@ -87,7 +89,7 @@
 
 namespace
 {
-    enum Variant { kFullData, kScripted, kNoManagers, kWrongClass, kNoPreload, kLifetime, kScriptFields, kDriven, kLevels, kPhysics, kAudio, kGameCenter, kMovingCamera, kMinimal, kInputProbe };
+    enum Variant { kFullData, kScripted, kNoManagers, kWrongClass, kNoPreload, kLifetime, kScriptFields, kDriven, kLevels, kPhysics, kAudio, kGameCenter, kMovingCamera, kMinimal, kInputProbe, kPlatformProbe };
 
     // The global managers written, by slot; slots whose class this build lacks stay empty.
     const int kWrittenSlots[] = {kPlayerSettings, kInputManager, kTagManager, kMonoManager, kGraphicsSettings, kTimeManager,
@@ -163,6 +165,8 @@ namespace
                 return false;
             if (m_Variant == kInputProbe && (m_Script = Keep(MakeInputProbeScript())) == nullptr)
                 return false;
+            if (m_Variant == kPlatformProbe && (m_Script = Keep(MakePlatformProbeScript())) == nullptr)
+                return false;
             if (m_Variant == kPhysics && ((m_Script = Keep(MakeHostScript(PhysicsTestScene::kCrateScript))) == nullptr ||
                                           (m_FloorMesh = static_cast<Mesh*>(Keep(MakeMeshFloor()))) == nullptr))
                 return false;
@@ -176,10 +180,13 @@ namespace
         }
 
     private:
-        // The full data's level0 draws the two cubes; the moving-camera, minimal and input-probe data too.
-        bool HasCubeScene() const { return m_Variant == kFullData || m_Variant == kMovingCamera || m_Variant == kMinimal || m_Variant == kInputProbe; }
+        // The full data's level0 draws the two cubes; the moving-camera, minimal and both probes' data too.
+        bool HasCubeScene() const
+        {
+            return m_Variant == kFullData || m_Variant == kMovingCamera || m_Variant == kMinimal || m_Variant == kInputProbe || m_Variant == kPlatformProbe;
+        }
         // Level0's camera holds a script of vexel-player's own assembly.
-        bool HasCameraScript() const { return m_Variant == kMovingCamera || m_Variant == kInputProbe; }
+        bool HasCameraScript() const { return m_Variant == kMovingCamera || m_Variant == kInputProbe || m_Variant == kPlatformProbe; }
 
         // The minimal data writes the required managers and the one optional slot it names.
         bool WritesSlot(int slot) const
@@ -440,7 +447,8 @@ namespace
         static const struct { const char* name; Variant variant; } kVariants[] = {
             {"full", kFullData}, {"scripted", kScripted}, {"no-managers", kNoManagers}, {"wrong-class", kWrongClass}, {"no-preload", kNoPreload},
             {"lifetime", kLifetime}, {"script-fields", kScriptFields}, {"driven", kDriven}, {"levels", kLevels}, {"physics", kPhysics}, {"audio", kAudio},
-            {"gamecenter", kGameCenter}, {"moving-camera", kMovingCamera}, {"input-probe", kInputProbe}};
+            {"gamecenter", kGameCenter}, {"moving-camera", kMovingCamera}, {"input-probe", kInputProbe},
+            {"platform-probe", kPlatformProbe}};
         for (const auto& entry : kVariants)
             if (std::strcmp(text, entry.name) == 0)
             {
@@ -480,7 +488,7 @@ int main(int argc, char** argv)
     int optionalSlot = -1;
     if (argc < 2 || argc > 3 || (argc == 3 && !ParseVariant(argv[2], variant) && !ParseMinimalVariant(argv[2], variant, optionalSlot)))
     {
-        std::fprintf(stderr, "usage: %s <output folder> [full|scripted|no-managers|wrong-class|no-preload|lifetime|script-fields|driven|levels|physics|audio|gamecenter|moving-camera|input-probe|minimal[+<manager class>]]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <output folder> [full|scripted|no-managers|wrong-class|no-preload|lifetime|script-fields|driven|levels|physics|audio|gamecenter|moving-camera|input-probe|platform-probe|minimal[+<manager class>]]\n", argv[0]);
         return 2;
     }
     RuntimeInitialize();

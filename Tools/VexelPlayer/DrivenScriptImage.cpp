@@ -17,6 +17,7 @@
 #include "ScriptApi/Transforms/Transform.h"
 #include "Tools/VexelPlayer/CameraMover.h"
 #include "Tools/VexelPlayer/InputProbe.h"
+#include "Tools/VexelPlayer/PlatformProbe.h"
 
 namespace
 {
@@ -112,6 +113,7 @@ namespace
         DefineGameCenterReporterClass(image);
         DefineCameraMoverClass(image);
         DefineInputProbeClass(image);
+        DefinePlatformProbeClass(image);
     }
 
     ManagedImage s_Image = {"DrivenScripts.dll", &DefineClasses, nullptr, nullptr};
