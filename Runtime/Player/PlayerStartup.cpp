@@ -19,6 +19,7 @@
 #include "Runtime/Graphics/GraphicsCapsScriptBindings.h"
 #include "Runtime/Graphics/Mesh/MeshInternalCalls.h"
 #include "Runtime/Graphics/Renderers/RendererScriptBindings.h"
+#include "Runtime/Graphics/Sprites/SpriteRectTransformShape.h"
 #include "Runtime/Mono/ScriptAssetLiveness.h"
 #include "Runtime/Mono/ScriptInitializeOnLoad.h"
 #include "Runtime/Mono/ScriptDrivenProperties.h"
@@ -193,6 +194,8 @@ bool InitializeEngine()
     InstallScriptInitializeOnLoad();
     // Rect transforms have managed layout code re-apply what it drives.
     InstallScriptDrivenProperties();
+    // A rect transform reset on a sprite renderer's game object takes the sprite's size and pivot.
+    InstallSpriteRectTransformShape();
     // The internal calls whose engine side lies above the scripting layer.
     RegisterCameraInternalCalls();
     RegisterGraphicsInternalCalls();
