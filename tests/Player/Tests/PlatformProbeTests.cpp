@@ -2,8 +2,8 @@
 // script API (touches, controllers, the device profile's model and memory, the graphics
 // capabilities, the bundle's identity, install mode and reachability, the vector slerp), a bad
 // render-texture format is refused with its text once, curves give their keys back, and a
-// screenshot a script requests lands in the sandbox's documents folder. Every scripted variant
-// starts without an "Unable to find" line.
+// screenshot a script requests lands in the sandbox's documents folder. Every variant of the
+// generated data starts without an "Unable to find" line.
 #include <gtest/gtest.h>
 #include "tests/Player/Tests/PlayerRun.h"
 #include <cmath>
@@ -120,17 +120,22 @@ TEST(PlatformProbe, AScriptReadsTheInjectedTouchesAndTheDeviceProfileWithoutAMis
     fs::remove_all(folder);
 }
 
-// Every scripted variant starts, runs a few frames and stops without a line about a script class or
-// method the engine looks for and the script assembly lacks.
-TEST(PlatformProbe, EveryScriptedVariantStartsWithoutAnUnableToFindLine)
+// Every variant of the generated data (each holds the script assemblies; the broken ones stop at
+// start-up) and the player data itself start, run a few frames and stop without a line about a
+// script class or method the engine looks for and the script assembly lacks.
+TEST(PlatformProbe, EveryVariantStartsWithoutAnUnableToFindLine)
 {
-    for (const char* variant : {"scripted", "lifetime", "script-fields", "driven", "levels", "physics", "audio", "gamecenter", "moving-camera",
-                                "input-probe", "platform-probe"})
+    std::vector<fs::path> variants = {fs::path(VEXEL_PLAYER_DATA_DIR)};
+    for (const fs::directory_entry& entry : fs::directory_iterator(VEXEL_PLAYER_FIXTURES_DIR))
+        if (entry.is_directory() && fs::is_directory(entry.path() / "Managed"))
+            variants.push_back(entry.path());
+    ASSERT_GT(variants.size(), 10u) << "the generated data's variants are missing";
+    for (const fs::path& variant : variants)
     {
-        SCOPED_TRACE(variant);
-        const fs::path folder = PlayerTestFolder((std::string("vexel_player_quiet_") + variant).c_str());
-        const ChildProcessResult r =
-            RunPlayer(folder, std::string("-frames 3 -virtual-clock 30 -datafolder '" VEXEL_PLAYER_FIXTURES_DIR "/") + variant + "'");
+        const std::string name = variant.filename().string();
+        SCOPED_TRACE(name);
+        const fs::path folder = PlayerTestFolder(("vexel_player_quiet_" + name).c_str());
+        const ChildProcessResult r = RunPlayer(folder, "-frames 3 -virtual-clock 30 -datafolder '" + variant.string() + "'");
         EXPECT_EQ(0u, CountOf(r.output, "Unable to find")) << r.output;
         EXPECT_EQ(0u, CountOf(r.output, "MissingMethodException")) << r.output;
         fs::remove_all(folder);
