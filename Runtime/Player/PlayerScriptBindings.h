@@ -3,7 +3,7 @@
 // player's pause state. The player's start registers them before any managed code runs.
 #pragma once
 #include <cstdint>
-#include "Platform/ManagedRuntime/ManagedObjectModel.h"
+#include "Runtime/Mono/ScriptingAPI/ScriptingBridge.h"
 
 namespace ApplicationPlayerScriptBindings
 {

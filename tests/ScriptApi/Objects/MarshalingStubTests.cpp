@@ -29,6 +29,16 @@ namespace
         return bytes;
     }
 
+    // The object record's two fields, without the padding between them (which copies of the
+    // record need not keep).
+    std::vector<unsigned char> Bytes(const Object_Native& native)
+    {
+        std::vector<unsigned char> bytes = Bytes(native.m_InstanceID);
+        const std::vector<unsigned char> pointer = Bytes(native.m_NativeObjectPtr);
+        bytes.insert(bytes.end(), pointer.begin(), pointer.end());
+        return bytes;
+    }
+
     // One copying stub pair: marshals a filled managed value out and compares the native bytes
     // with the expected record, then marshals a second record into a cleared managed value and
     // gives the fields it read back, as the expected record again.
@@ -45,8 +55,7 @@ namespace
 
     Object_Native ObjectRecord(int32_t id, void* pointer)
     {
-        Object_Native native{};  // padding zeroed, so byte comparisons are exact
-        std::memset(&native, 0, sizeof native);
+        Object_Native native{};
         native.m_InstanceID = id;
         native.m_NativeObjectPtr = pointer;
         return native;
