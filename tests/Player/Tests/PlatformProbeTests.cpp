@@ -15,6 +15,7 @@
 #include <vector>
 #include "Platform/Darwin/DeviceProfile.h"
 #include "Tools/VexelPlayer/PlatformProbe.h"
+#include "tests/Player/Tests/CubeSceneFrame.h"
 
 #ifdef VEXEL_PLAYER_EXECUTABLE
 namespace
@@ -112,11 +113,17 @@ TEST(PlatformProbe, AScriptReadsTheInjectedTouchesAndTheDeviceProfileWithoutAMis
     EXPECT_EQ(1u, CountOf(r.output, "curve keys 2 keys (0, 0, 0, 0) (1, 2, 0, 0) evaluate(0.5) 1")) << r.output;
     EXPECT_EQ(1u, CountOf(r.output, "curve indexer [0] (0, 1) [1] (1, 3) [2] (2, 5) [3] IndexOutOfRangeException: GetKey")) << r.output;
 
-    // The requested screenshot is a PNG of the frame in the documents folder.
-    std::ifstream png(folder / "Sandbox" / "Documents" / "a.png", std::ios::binary);
-    char signature[8] = {};
-    ASSERT_TRUE(png.read(signature, 8)) << "no a.png in the sandbox's documents folder";
-    EXPECT_EQ(std::string("\x89PNG\r\n\x1a\n", 8), std::string(signature, 8));
+    // The requested screenshot is the frame in the documents folder: level0's cube scene as it
+    // is computed from its description.
+    uint32_t width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    ASSERT_TRUE(ReadRGBAPNG((folder / "Sandbox" / "Documents" / "a.png").string(), width, height, rgba))
+        << "no readable a.png in the sandbox's documents folder";
+    const DeviceScreen screen = GetDefaultDeviceProfile().screens.at(0);
+    const CubeSceneFrame frame = ComputeCubeSceneFrame(uint32_t(screen.widthPoints * screen.scale), uint32_t(screen.heightPoints * screen.scale));
+    ASSERT_EQ(frame.width, width);
+    ASSERT_EQ(frame.height, height);
+    EXPECT_EQ(0u, CountPixelsUnlikeTheFrame(frame, rgba));
     fs::remove_all(folder);
 }
 
