@@ -1,8 +1,7 @@
 // The shell's device and application settings: the engine-facing device queries (declared with
-// the shell interface) and the shell's own: feature registration, the generation and density
-// tables behind the queries, application identity, install mode (from the bundle's embedded
-// provisioning profile) and reachability. Values are computed on first request and kept for the
-// process.
+// the shell interface: device facts, application identity, install mode and reachability) and the
+// shell's own: feature registration, the generation and density tables behind the queries and the
+// provisioning profile's reading. Values are computed on first request and kept for the process.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -15,15 +14,8 @@ void ShellRegisterFeatures();
 int DeviceGenerationFromModel(const char* model);
 float ScreenDPIFromGeneration(int generation);
 
-const char* GetApplicationIdentifier();
-// "CFBundleVersion", or "CFBundleShortVersionString" when the bundle has no version.
-const char* GetApplicationVersion();
-// 0-4 from the bundle's embedded provisioning profile.
-int GetInstallMode();
 // The mode of a provisioning profile's text (0 when it holds no readable property list).
 int InstallModeFromProvisioningText(const char* text, size_t length);
-// 0 not reachable, 1 cellular, 2 local network.
-int GetInternetReachability();
 
 // Forgets every cached value (tests change the device profile between cases).
 void ShellDeviceSettingsResetForTests();

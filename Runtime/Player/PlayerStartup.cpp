@@ -1,4 +1,5 @@
 #include "Runtime/Player/PlayerStartup.h"
+#include "Runtime/Player/PlayerScriptBindings.h"
 #include "Runtime/Audio/AudioEffectDefinition.h"
 #include "Runtime/Serialization/AssetBundles/AssetBundleLoadOperation.h"
 #include "Runtime/Audio/AudioModule.h"
@@ -16,8 +17,10 @@
 #include "Runtime/Foundation/Utilities/PathUtilities.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/GraphicsDevice/PluginInterfaces.h"
+#include "Runtime/Graphics/GraphicsCapsScriptBindings.h"
 #include "Runtime/Graphics/Mesh/MeshInternalCalls.h"
 #include "Runtime/Graphics/Renderers/RendererScriptBindings.h"
+#include "Runtime/Graphics/Sprites/SpriteRectTransformShape.h"
 #include "Runtime/Mono/ScriptAssetLiveness.h"
 #include "Runtime/Mono/ScriptInitializeOnLoad.h"
 #include "Runtime/Mono/ScriptDrivenProperties.h"
@@ -197,6 +200,8 @@ bool InitializeEngine()
     InstallScriptInitializeOnLoad();
     // Rect transforms have managed layout code re-apply what it drives.
     InstallScriptDrivenProperties();
+    // A rect transform reset on a sprite renderer's game object takes the sprite's size and pivot.
+    InstallSpriteRectTransformShape();
     // The internal calls whose engine side lies above the scripting layer.
     RegisterCameraInternalCalls();
     RegisterGraphicsInternalCalls();
@@ -228,6 +233,9 @@ bool InitializeEngine()
     InstallClientShaderServices();
     RegisterShaderInternalCalls();
     RegisterMaterialInternalCalls();
+    // SystemInfo's graphics capabilities, the screenshot request and the run-in-background setting.
+    RegisterGraphicsCapsInternalCalls();
+    RegisterPlayerInternalCalls();
     // The graphics settings warm up their preloaded shader variant collections.
     SetShaderVariantCollectionWarmUp(&WarmUpShaderVariantCollection);
     // Cameras reach their render loops and their depth textures' passes, grab passes the current

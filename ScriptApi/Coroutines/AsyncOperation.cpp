@@ -2,6 +2,7 @@
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "ScriptApi/Coroutines/CoroutineClassDefinitions.h"
 #include "Platform/ManagedRuntime/CompiledCode.h"
+#include "ScriptApi/Objects/ReferenceFieldMarshaling.h"
 #include "ScriptApi/Objects/Resources.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 
@@ -105,6 +106,35 @@ namespace VexelEngine
     {
         return Resources_Load(nullptr, self->m_Path, self->m_Type, nullptr);
     }
+
+    void AsyncOperation_MarshalToNative(const AsyncOperation_Instance* managed, AsyncOperation_Native* native)
+    {
+        native->m_NativePtr = managed->m_NativePtr;
+    }
+
+    void AsyncOperation_MarshalFromNative(const AsyncOperation_Native* native, AsyncOperation_Instance* managed)
+    {
+        managed->m_NativePtr = native->m_NativePtr;
+    }
+
+    void AsyncOperation_MarshalCleanup(AsyncOperation_Native*) {}
+
+    namespace
+    {
+        std::atomic<uint8_t> s_ResourceRequestMarshalMetadata{0};
+    }
+
+    void ResourceRequest_MarshalToNative(const ResourceRequest_Instance*, void*)
+    {
+        RaiseReferenceFieldMarshaling(s_ResourceRequestMarshalMetadata, kUsage_ResourceRequestMarshal, kSlot_ResourceRequestMarshalMessage);
+    }
+
+    void ResourceRequest_MarshalFromNative(const void*, ResourceRequest_Instance*)
+    {
+        RaiseReferenceFieldMarshaling(s_ResourceRequestMarshalMetadata, kUsage_ResourceRequestMarshal, kSlot_ResourceRequestMarshalMessage);
+    }
+
+    void ResourceRequest_MarshalCleanup(void*) {}
 
     namespace
     {

@@ -15,6 +15,12 @@ namespace VexelEngine
     // The engine's native-record wrapper view.
     static_assert(offsetof(AsyncOperation_Instance, m_NativePtr) == 16);
 
+    // The native record an operation (and each request without reference fields) crosses as.
+    struct AsyncOperation_Native
+    {
+        void* m_NativePtr;
+    };
+
     // ResourceRequest: the path and type its asset getter loads.
     struct ResourceRequest_Instance : AsyncOperation_Instance
     {
@@ -54,4 +60,15 @@ namespace VexelEngine
     void ResourceRequest_ctor(ResourceRequest_Instance* self, const MethodRecord* method);
     // VexelEngine.Resources::Load of the request's path and type.
     Object_Instance* ResourceRequest_get_asset(ResourceRequest_Instance* self, const MethodRecord* method);
+
+    // The marshaling stubs of AsyncOperation and of the asset-bundle requests copy the native
+    // pointer; clean-up has nothing to free.
+    void AsyncOperation_MarshalToNative(const AsyncOperation_Instance* managed, AsyncOperation_Native* native);
+    void AsyncOperation_MarshalFromNative(const AsyncOperation_Native* native, AsyncOperation_Instance* managed);
+    void AsyncOperation_MarshalCleanup(AsyncOperation_Native* native);
+    // ResourceRequest holds its System.Type: to native and from native raise
+    // MarshalDirectiveException naming m_Type.
+    [[noreturn]] void ResourceRequest_MarshalToNative(const ResourceRequest_Instance* managed, void* native);
+    [[noreturn]] void ResourceRequest_MarshalFromNative(const void* native, ResourceRequest_Instance* managed);
+    void ResourceRequest_MarshalCleanup(void* native);
 }

@@ -31,6 +31,18 @@ namespace VexelEngine
         FinalizeAfterRelease(self, &ReleaseHandle);
     }
 
+    void Coroutine_MarshalToNative(const Coroutine_Instance* managed, Coroutine_Native* native)
+    {
+        native->m_NativePtr = managed->m_NativePtr;
+    }
+
+    void Coroutine_MarshalFromNative(const Coroutine_Native* native, Coroutine_Instance* managed)
+    {
+        managed->m_NativePtr = native->m_NativePtr;
+    }
+
+    void Coroutine_MarshalCleanup(Coroutine_Native*) {}
+
     namespace
     {
         MethodRecord s_Coroutine_ctor = MakeMethod<&Coroutine_ctor>(".ctor");

@@ -14,6 +14,12 @@ namespace VexelEngine
     // The engine's native-record wrapper view.
     static_assert(offsetof(Coroutine_Instance, m_NativePtr) == 16);
 
+    // The native record a coroutine handle crosses to native code as, by value.
+    struct Coroutine_Native
+    {
+        void* m_NativePtr;
+    };
+
     extern ManagedClassRecord Coroutine_Class;
 
 
@@ -22,4 +28,9 @@ namespace VexelEngine
     void Coroutine_ReleaseCoroutine(Coroutine_Instance* self, const MethodRecord* method);
     // ReleaseCoroutine, then always the base finalizer (see FinalizeAfterRelease).
     void Coroutine_Finalize(Coroutine_Instance* self, const MethodRecord* method);
+
+    // The marshaling stubs copy the native pointer; clean-up has nothing to free.
+    void Coroutine_MarshalToNative(const Coroutine_Instance* managed, Coroutine_Native* native);
+    void Coroutine_MarshalFromNative(const Coroutine_Native* native, Coroutine_Instance* managed);
+    void Coroutine_MarshalCleanup(Coroutine_Native* native);
 }

@@ -30,6 +30,18 @@ namespace VexelEngine
         self->m_WaitSeconds = seconds;
     }
 
+    void WaitForSeconds_MarshalToNative(const WaitForSeconds_Instance* managed, WaitForSeconds_Native* native)
+    {
+        native->m_Seconds = managed->m_WaitSeconds;
+    }
+
+    void WaitForSeconds_MarshalFromNative(const WaitForSeconds_Native* native, WaitForSeconds_Instance* managed)
+    {
+        managed->m_WaitSeconds = native->m_Seconds;
+    }
+
+    void WaitForSeconds_MarshalCleanup(WaitForSeconds_Native*) {}
+
     void FinalizeAfterRelease(ManagedObjectHeader* self, void (*release)(ManagedObjectHeader* self))
     {
         ManagedException* raised = nullptr;

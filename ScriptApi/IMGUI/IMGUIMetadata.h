@@ -56,6 +56,7 @@
     X(GUIDrawTextureNull, "GUI.DrawTexture was given a null or destroyed texture; nothing is drawn.") \
     X(InternalDrawTextureArgumentsMarshalMessage, \
       "Cannot marshal field 'texture' of type 'InternalDrawTextureArguments': Reference type field marshaling is not supported.") \
+    X(HitInfoMarshalMessage, "Cannot marshal field 'target' of type 'HitInfo': Reference type field marshaling is not supported.") \
     X(TextEditUnimplementedOperation, "Text editing operation not implemented: ") \
     X(TextEditCommandKeySystem, "Mac OS") \
     X(TextEditLineBreakPair, "\r\n") \
@@ -90,6 +91,7 @@
     X(GUITexts, kSlot_GUIBoxHintName, kSlot_GUIRepeatButtonHintName, kSlot_GUIToggleHintName, kSlot_GUISliderHintName, \
       kSlot_GUIBeginGroupHintName, kSlot_GUIScrollViewHintName, kSlot_GUIDrawTextureNull) \
     X(InternalDrawTextureArgumentsMarshal, kSlot_InternalDrawTextureArgumentsMarshalMessage) \
+    X(HitInfoMarshal, kSlot_HitInfoMarshalMessage) \
     X(TextEditStateTexts, kSlot_TextEditUnimplementedOperation, kSlot_TextEditCommandKeySystem, kSlot_TextEditLineBreakPair, \
       kSlot_TextEditLineBreakSpace) \
     X(GUIScrollViewTexts, kSlot_GUIScrollbarThumbSuffix, kSlot_GUIScrollbarLeftButtonSuffix, kSlot_GUIScrollbarRightButtonSuffix, \

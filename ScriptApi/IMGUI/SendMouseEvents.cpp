@@ -10,6 +10,7 @@
 #include "ScriptApi/Math/Mathf.h"
 #include "ScriptApi/Math/VectorClasses.h"
 #include "ScriptApi/Objects/Object.h"
+#include "ScriptApi/Objects/ReferenceFieldMarshaling.h"
 #include "ScriptApi/ScriptApiMetadataUsage.h"
 
 namespace VexelEngine
@@ -78,6 +79,23 @@ namespace VexelEngine
                    ? 1
                    : 0;
     }
+
+    namespace
+    {
+        std::atomic<uint8_t> s_HitInfoMarshalMetadata{0};
+    }
+
+    void HitInfo_MarshalToNative(const HitInfo*, void*)
+    {
+        RaiseReferenceFieldMarshaling(s_HitInfoMarshalMetadata, kUsage_HitInfoMarshal, kSlot_HitInfoMarshalMessage);
+    }
+
+    void HitInfo_MarshalFromNative(const void*, HitInfo*)
+    {
+        RaiseReferenceFieldMarshaling(s_HitInfoMarshalMetadata, kUsage_HitInfoMarshal, kSlot_HitInfoMarshalMessage);
+    }
+
+    void HitInfo_MarshalCleanup(void*) {}
 
     void SendMouseEvents_SetMouseMoved(void*, const MethodRecord*)
     {

@@ -42,6 +42,11 @@ namespace VexelEngine
     void HitInfo_SendMessage(HitInfo* self, ManagedString* name, const MethodRecord* method);
     ManagedBool HitInfo_op_Implicit(void*, HitInfo hit, const MethodRecord* method);
     ManagedBool HitInfo_SameHit(void*, HitInfo a, HitInfo b, const MethodRecord* method);
+    // A hit holds references: to native and from native raise MarshalDirectiveException naming
+    // target; clean-up has nothing to free.
+    [[noreturn]] void HitInfo_MarshalToNative(const HitInfo* managed, void* native);
+    [[noreturn]] void HitInfo_MarshalFromNative(const void* native, HitInfo* managed);
+    void HitInfo_MarshalCleanup(void* native);
 
     void DefineSendMouseEventsClasses(ManagedImage* image);
 }

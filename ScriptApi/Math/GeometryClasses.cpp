@@ -22,6 +22,7 @@ namespace VexelEngine
         DefinePlaneClass(image);
         DefineRaycastHitClass(image);
         DefineRectOffsetClass(image);
+        DefineKeyframeClass(image);
         DefineAnimationCurveClass(image);
     }
 }

@@ -54,6 +54,20 @@ namespace VexelEngine
         return self->m_NativeObjectPtr;
     }
 
+    void Object_MarshalToNative(const Object_Instance* managed, Object_Native* native)
+    {
+        native->m_InstanceID = managed->m_ObjectInstanceID;
+        native->m_NativeObjectPtr = managed->m_NativeObjectPtr;
+    }
+
+    void Object_MarshalFromNative(const Object_Native* native, Object_Instance* managed)
+    {
+        managed->m_ObjectInstanceID = native->m_InstanceID;
+        managed->m_NativeObjectPtr = native->m_NativeObjectPtr;
+    }
+
+    void Object_MarshalCleanup(Object_Native*) {}
+
     ManagedString* Object_get_name(Object_Instance* self, const MethodRecord*)
     {
         return VEXEL_ICALL(Object_get_name)(self);

@@ -19,6 +19,14 @@ namespace VexelEngine
     static_assert(offsetof(Object_Instance, m_NativeObjectPtr) == 24);
     static_assert(sizeof(Object_Instance) == 32);
 
+    // The native record an engine object crosses to native code as, by value.
+    struct Object_Native
+    {
+        int32_t m_InstanceID;
+        void* m_NativeObjectPtr;
+    };
+    static_assert(offsetof(Object_Native, m_NativeObjectPtr) == 8 && sizeof(Object_Native) == 16);
+
     extern ManagedClassRecord Object_Class;
     // VexelEngine.ScriptableObject (members in ScriptableObject.h) and VexelEngine.HideFlags.
     extern ManagedClassRecord ScriptableObject_Class;
@@ -36,6 +44,11 @@ namespace VexelEngine
     int32_t Object_get_hideFlags(Object_Instance* self, const MethodRecord* method);
     void Object_set_hideFlags(Object_Instance* self, int32_t value, const MethodRecord* method);
     ManagedString* Object_ToString(Object_Instance* self, const MethodRecord* method);
+
+    // The marshaling stubs copy the two fields; clean-up has nothing to free.
+    void Object_MarshalToNative(const Object_Instance* managed, Object_Native* native);
+    void Object_MarshalFromNative(const Object_Native* native, Object_Instance* managed);
+    void Object_MarshalCleanup(Object_Native* native);
 
     // Static members (the receiver is an ignored placeholder).
     // The engine's null semantics: a reference whose native object is gone equals null.

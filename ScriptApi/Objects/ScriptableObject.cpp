@@ -46,6 +46,18 @@ namespace VexelEngine
         return CastClass<ScriptableObject_Instance>(ScriptableObject_CreateInstance_Type(nullptr, TypeFromHandle(type), nullptr), type);
     }
 
+    void ScriptableObject_MarshalToNative(const ScriptableObject_Instance* managed, Object_Native* native)
+    {
+        Object_MarshalToNative(managed, native);
+    }
+
+    void ScriptableObject_MarshalFromNative(const Object_Native* native, ScriptableObject_Instance* managed)
+    {
+        Object_MarshalFromNative(native, managed);
+    }
+
+    void ScriptableObject_MarshalCleanup(Object_Native* native) { Object_MarshalCleanup(native); }
+
     namespace
     {
         MethodRecord s_ScriptableObject_ctor = MakeMethod<&ScriptableObject_ctor>(".ctor");

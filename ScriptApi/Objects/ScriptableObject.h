@@ -24,4 +24,9 @@ namespace VexelEngine
     // CreateInstance<T>(): T from the record's generic context (EngineTypeArgument).
     ScriptableObject_Instance* ScriptableObject_CreateInstance_Generic(void* receiver, const MethodRecord* method);
 
+    // The marshaling stubs: the record of VexelEngine.Object (Object_Native).
+    void ScriptableObject_MarshalToNative(const ScriptableObject_Instance* managed, Object_Native* native);
+    void ScriptableObject_MarshalFromNative(const Object_Native* native, ScriptableObject_Instance* managed);
+    void ScriptableObject_MarshalCleanup(Object_Native* native);
+
 }

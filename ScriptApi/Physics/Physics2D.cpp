@@ -5,6 +5,7 @@
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 #include "ScriptApi/Math/VectorClasses.h"
 #include "ScriptApi/Objects/Object.h"
+#include "ScriptApi/Objects/ReferenceFieldMarshaling.h"
 
 namespace VexelEngine
 {
@@ -67,6 +68,23 @@ namespace VexelEngine
         NullCheck(source);
         return Component_get_gameObject(source, nullptr);
     }
+
+    namespace
+    {
+        std::atomic<uint8_t> s_Collision2DMarshalMetadata{0};
+    }
+
+    void Collision2D_MarshalToNative(const Collision2D_Instance*, void*)
+    {
+        RaiseReferenceFieldMarshaling(s_Collision2DMarshalMetadata, kUsage_Collision2DMarshal, kSlot_Collision2DMarshalMessage);
+    }
+
+    void Collision2D_MarshalFromNative(const void*, Collision2D_Instance*)
+    {
+        RaiseReferenceFieldMarshaling(s_Collision2DMarshalMetadata, kUsage_Collision2DMarshal, kSlot_Collision2DMarshalMessage);
+    }
+
+    void Collision2D_MarshalCleanup(void*) {}
 
     namespace
     {

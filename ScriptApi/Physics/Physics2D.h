@@ -76,6 +76,11 @@ namespace VexelEngine
     // The rigid body's when it is a live object, else the collider's (both unusable raises).
     Component_Instance* Collision2D_get_transform(Collision2D_Instance* self, const MethodRecord* method);
     GameObject_Instance* Collision2D_get_gameObject(Collision2D_Instance* self, const MethodRecord* method);
+    // The report holds references: to native and from native raise MarshalDirectiveException
+    // naming m_Rigidbody; clean-up has nothing to free.
+    [[noreturn]] void Collision2D_MarshalToNative(const Collision2D_Instance* managed, void* native);
+    [[noreturn]] void Collision2D_MarshalFromNative(const void* native, Collision2D_Instance* managed);
+    void Collision2D_MarshalCleanup(void* native);
 
     void DefinePhysics2DClasses(ManagedImage* image);
 }

@@ -3,6 +3,7 @@
 #include "Platform/ManagedRuntime/ManagedClassBuilder.h"
 #include "ScriptApi/Math/VectorClasses.h"
 #include "ScriptApi/Objects/Object.h"
+#include "ScriptApi/Objects/ReferenceFieldMarshaling.h"
 #include "ScriptApi/Physics/Rigidbody.h"
 
 namespace VexelEngine
@@ -78,6 +79,38 @@ namespace VexelEngine
     float ControllerColliderHit_get_moveLength(ControllerColliderHit_Instance* self, const MethodRecord*) { return self->m_MoveLength; }
     ManagedBool ControllerColliderHit_get_push(ControllerColliderHit_Instance* self, const MethodRecord*) { return self->m_Push != 0 ? 1 : 0; }
     void ControllerColliderHit_set_push(ControllerColliderHit_Instance* self, ManagedBool value, const MethodRecord*) { self->m_Push = value != 0 ? 1 : 0; }
+
+    namespace
+    {
+        std::atomic<uint8_t> s_CollisionMarshalMetadata{0};
+        std::atomic<uint8_t> s_ControllerColliderHitMarshalMetadata{0};
+    }
+
+    void Collision_MarshalToNative(const Collision_Instance*, void*)
+    {
+        RaiseReferenceFieldMarshaling(s_CollisionMarshalMetadata, kUsage_CollisionMarshal, kSlot_CollisionMarshalMessage);
+    }
+
+    void Collision_MarshalFromNative(const void*, Collision_Instance*)
+    {
+        RaiseReferenceFieldMarshaling(s_CollisionMarshalMetadata, kUsage_CollisionMarshal, kSlot_CollisionMarshalMessage);
+    }
+
+    void Collision_MarshalCleanup(void*) {}
+
+    void ControllerColliderHit_MarshalToNative(const ControllerColliderHit_Instance*, void*)
+    {
+        RaiseReferenceFieldMarshaling(s_ControllerColliderHitMarshalMetadata, kUsage_ControllerColliderHitMarshal,
+                                      kSlot_ControllerColliderHitMarshalMessage);
+    }
+
+    void ControllerColliderHit_MarshalFromNative(const void*, ControllerColliderHit_Instance*)
+    {
+        RaiseReferenceFieldMarshaling(s_ControllerColliderHitMarshalMetadata, kUsage_ControllerColliderHitMarshal,
+                                      kSlot_ControllerColliderHitMarshalMessage);
+    }
+
+    void ControllerColliderHit_MarshalCleanup(void*) {}
 
     namespace
     {

@@ -89,5 +89,15 @@ namespace VexelEngine
     ManagedBool ControllerColliderHit_get_push(ControllerColliderHit_Instance* self, const MethodRecord* method);
     void ControllerColliderHit_set_push(ControllerColliderHit_Instance* self, ManagedBool value, const MethodRecord* method);
 
+    // The reports hold references, so they never cross by value: to native and from native raise
+    // MarshalDirectiveException naming the first reference field (m_Rigidbody, m_Controller);
+    // clean-up has nothing to free.
+    [[noreturn]] void Collision_MarshalToNative(const Collision_Instance* managed, void* native);
+    [[noreturn]] void Collision_MarshalFromNative(const void* native, Collision_Instance* managed);
+    void Collision_MarshalCleanup(void* native);
+    [[noreturn]] void ControllerColliderHit_MarshalToNative(const ControllerColliderHit_Instance* managed, void* native);
+    [[noreturn]] void ControllerColliderHit_MarshalFromNative(const void* native, ControllerColliderHit_Instance* managed);
+    void ControllerColliderHit_MarshalCleanup(void* native);
+
     void DefinePhysicsReportClasses(ManagedImage* image);
 }

@@ -52,6 +52,10 @@ namespace VexelEngine::SceneManagement
         return VEXEL_ICALL(Scene_GetBuildIndexInternal)(sceneHandle);
     }
 
+    void Scene_MarshalToNative(const Scene* managed, Scene* native) { native->m_SceneHandle = managed->m_SceneHandle; }
+    void Scene_MarshalFromNative(const Scene* native, Scene* managed) { managed->m_SceneHandle = native->m_SceneHandle; }
+    void Scene_MarshalCleanup(Scene*) {}
+
     namespace
     {
         ManagedClassRecord* const s_ObjectParameter[] = {&Object_Class};

@@ -35,4 +35,10 @@ namespace VexelEngine::SceneManagement
     ManagedBool Scene_Equals(Scene* self, ManagedObjectHeader* other, const MethodRecord* method);
     ManagedString* Scene_GetNameInternal(void* receiver, int32_t sceneHandle, const MethodRecord* method);
     int32_t Scene_GetBuildIndexInternal(void* receiver, int32_t sceneHandle, const MethodRecord* method);
+
+    // The marshaling stubs copy the handle (the native record has the value's layout); clean-up
+    // has nothing to free.
+    void Scene_MarshalToNative(const Scene* managed, Scene* native);
+    void Scene_MarshalFromNative(const Scene* native, Scene* managed);
+    void Scene_MarshalCleanup(Scene* native);
 }

@@ -32,7 +32,8 @@
 // "gamecenter" is the player data with vexel-player's Game Center script on level0
 // (GameCenterContent.h). "moving-camera" is the player data's cube scene and shared assets with
 // vexel-player's camera-moving script on the "Main Camera" (MovingCameraContent.h), and
-// "input-probe" the same with its input-logging script there instead (InputProbeContent.h).
+// "input-probe" the same with its input-logging script there instead (InputProbeContent.h), and
+// "platform-probe" with its platform-facts script there (PlatformProbeContent.h).
 // "render-callbacks" is the cube scene with vexel-player's inverting image effect on the "Main
 // Camera", an overlay camera and its OnRenderObject counter (RenderCallbackContent.h).
 // "class-library" is the player data with vexel-player's class-library probe on level0
@@ -77,6 +78,7 @@
 #include "Tools/ContentBuilder/DrivenScriptContent.h"
 #include "Tools/ContentBuilder/GameCenterContent.h"
 #include "Tools/ContentBuilder/InputProbeContent.h"
+#include "Tools/ContentBuilder/PlatformProbeContent.h"
 #include "Tools/ContentBuilder/LevelContent.h"
 #include "Tools/ContentBuilder/LifetimeContent.h"
 #include "Tools/ContentBuilder/LitSceneContent.h"
@@ -101,7 +103,7 @@
 namespace
 {
     enum Variant { kFullData, kScripted, kNoManagers, kWrongClass, kNoPreload, kLifetime, kScriptFields, kDriven, kLevels, kPhysics, kAudio, kGameCenter, kMovingCamera, kMinimal, kInputProbe,
-                   kRenderCallbacks, kLit, kClassLibrary };
+                   kRenderCallbacks, kLit, kClassLibrary, kPlatformProbe };
 
     // The global managers written, by slot; slots whose class this build lacks stay empty.
     const int kWrittenSlots[] = {kPlayerSettings, kInputManager, kTagManager, kMonoManager, kGraphicsSettings, kTimeManager,
@@ -180,6 +182,8 @@ namespace
                 return false;
             if (m_Variant == kClassLibrary && (m_Script = Keep(MakeLibraryProbeScript())) == nullptr)
                 return false;
+            if (m_Variant == kPlatformProbe && (m_Script = Keep(MakePlatformProbeScript())) == nullptr)
+                return false;
             if (m_Variant == kRenderCallbacks && !m_RenderCallbacks.MakeAssets(kGlobalManagerAssets, kScriptPathID))
                 return false;
             if (m_Variant == kPhysics && ((m_Script = Keep(MakeHostScript(PhysicsTestScene::kCrateScript))) == nullptr ||
@@ -195,15 +199,15 @@ namespace
         }
 
     private:
-        // The full data's level0 draws the two cubes; the moving-camera, minimal, input-probe and
+        // The full data's level0 draws the two cubes; the moving-camera, minimal, both probes' and the
         // render-callbacks data too.
         bool HasCubeScene() const
         {
             return m_Variant == kFullData || m_Variant == kMovingCamera || m_Variant == kMinimal || m_Variant == kInputProbe ||
-                   m_Variant == kRenderCallbacks;
+                   m_Variant == kPlatformProbe || m_Variant == kRenderCallbacks;
         }
         // Level0's camera holds a script of vexel-player's own assembly.
-        bool HasCameraScript() const { return m_Variant == kMovingCamera || m_Variant == kInputProbe; }
+        bool HasCameraScript() const { return m_Variant == kMovingCamera || m_Variant == kInputProbe || m_Variant == kPlatformProbe; }
 
         // The minimal data writes the required managers and the one optional slot it names.
         bool WritesSlot(int slot) const
@@ -499,7 +503,7 @@ namespace
             {"full", kFullData}, {"scripted", kScripted}, {"no-managers", kNoManagers}, {"wrong-class", kWrongClass}, {"no-preload", kNoPreload},
             {"lifetime", kLifetime}, {"script-fields", kScriptFields}, {"driven", kDriven}, {"levels", kLevels}, {"physics", kPhysics}, {"audio", kAudio},
             {"gamecenter", kGameCenter}, {"moving-camera", kMovingCamera}, {"input-probe", kInputProbe},
-            {"render-callbacks", kRenderCallbacks}, {"lit", kLit}, {"class-library", kClassLibrary}};
+            {"render-callbacks", kRenderCallbacks}, {"lit", kLit}, {"class-library", kClassLibrary}, {"platform-probe", kPlatformProbe}};
         for (const auto& entry : kVariants)
             if (std::strcmp(text, entry.name) == 0)
             {
@@ -539,7 +543,7 @@ int main(int argc, char** argv)
     int optionalSlot = -1;
     if (argc < 2 || argc > 3 || (argc == 3 && !ParseVariant(argv[2], variant) && !ParseMinimalVariant(argv[2], variant, optionalSlot)))
     {
-        std::fprintf(stderr, "usage: %s <output folder> [full|scripted|no-managers|wrong-class|no-preload|lifetime|script-fields|driven|levels|physics|audio|gamecenter|moving-camera|input-probe|render-callbacks|lit|class-library|minimal[+<manager class>]]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <output folder> [full|scripted|no-managers|wrong-class|no-preload|lifetime|script-fields|driven|levels|physics|audio|gamecenter|moving-camera|input-probe|render-callbacks|lit|class-library|platform-probe|minimal[+<manager class>]]\n", argv[0]);
         return 2;
     }
     RuntimeInitialize();

@@ -18,6 +18,7 @@
 #include "Tools/VexelPlayer/CameraMover.h"
 #include "Tools/VexelPlayer/InputProbe.h"
 #include "Tools/VexelPlayer/LibraryProbe.h"
+#include "Tools/VexelPlayer/PlatformProbe.h"
 #include "Tools/VexelPlayer/RenderCallbackScripts.h"
 
 namespace
@@ -116,6 +117,7 @@ namespace
         DefineInputProbeClass(image);
         DefineRenderCallbackClasses(image);
         DefineLibraryProbeClasses(image);
+        DefinePlatformProbeClass(image);
     }
 
     ManagedImage s_Image = {"DrivenScripts.dll", &DefineClasses, nullptr, nullptr};

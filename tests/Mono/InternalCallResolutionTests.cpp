@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <atomic>
 #include <cstring>
+#include <filesystem>
 #include <set>
 #include <sstream>
 #include <string>
@@ -14,6 +15,7 @@
 #include "Runtime/Audio/AudioScriptBindings.h"
 #include "Runtime/Camera/CameraInternalCalls.h"
 #include "Runtime/Camera/Effects/GraphicsDraw.h"
+#include "Runtime/Graphics/GraphicsCapsScriptBindings.h"
 #include "Runtime/Graphics/Materials/MaterialInternalCalls.h"
 #include "Runtime/Graphics/Mesh/MeshInternalCalls.h"
 #include "Runtime/Graphics/Renderers/RendererScriptBindings.h"
@@ -97,8 +99,6 @@ namespace
         {"VexelEngine.Light", "get_type INTERNAL_get_color INTERNAL_set_color set_intensity"},
         {"VexelEngine.RenderSettings", "get_fog set_fog get_fogMode INTERNAL_get_fogColor INTERNAL_set_fogColor get_fogDensity set_fogDensity get_fogStartDistance get_fogEndDistance INTERNAL_set_ambientSkyColor get_skybox set_skybox"},
     };
-    // Calls whose rows the animation-curve work adds with its managed class.
-    const char* const kRowsAddedElsewhere[] = {"VexelEngine.AnimationCurve::"};
 
     template<class Row>
     bool ResolvesWithItsType()
@@ -129,9 +129,12 @@ namespace
                                           VEXEL_MESH_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME) VEXEL_SHADER_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)
                                           VEXEL_TEXT_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME) VEXEL_MATERIAL_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)
                                           VEXEL_RENDERER_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME) VEXEL_IMGUI_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)
-                                          VEXEL_RENDER_LOOPS_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME) VEXEL_LIGHTING_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)};
-    // The engine's iOS layer binds these; it links with the shell, so the shell's tests resolve them.
-    const std::set<std::string> kBoundInIOSLayer = {VEXEL_PLATFORM_IOS_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)};
+                                          VEXEL_RENDER_LOOPS_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME) VEXEL_LIGHTING_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)
+                                          VEXEL_GRAPHICS_CAPS_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)};
+    // The engine's iOS layer and the player bind these; the shell's and the player's tests resolve
+    // them, in binaries that link those layers.
+    const std::set<std::string> kBoundInIOSLayer = {VEXEL_PLATFORM_IOS_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)
+                                                    VEXEL_PLAYER_INTERNAL_CALL_BINDINGS(VEXEL_ROW_NAME)};
     const std::set<std::string> kWaiting = {VEXEL_INTERNAL_CALLS_WAITING(VEXEL_ROW_NAME)};
 #undef VEXEL_ROW_NAME
 
@@ -152,6 +155,7 @@ namespace
         RegisterIMGUIInternalCalls();
         RegisterGraphicsInternalCalls();
         RegisterLightingInternalCalls();
+        RegisterGraphicsCapsInternalCalls();
     }
 
     const ListedRow* FindRow(const std::string& name)
@@ -184,10 +188,7 @@ TEST(InternalCallResolution, EveryEngineCallHasARowThatIsBoundWithItsTypeOrWaits
             const ListedRow* row = FindRow(name);
             if (row == nullptr)
             {
-                bool elsewhere = false;
-                for (const char* prefix : kRowsAddedElsewhere)
-                    elsewhere = elsewhere || name.rfind(prefix, 0) == 0;
-                EXPECT_TRUE(elsewhere) << "no row for " << name;
+                ADD_FAILURE() << "no row for " << name;
                 continue;
             }
             const bool boundHere = kBound.count(row->signature) != 0;
@@ -217,6 +218,33 @@ TEST(InternalCallResolution, EveryRowIsBoundOrWaitingAndBoundRowsResolve)
             EXPECT_TRUE(row.resolves()) << row.signature;
         }
     }
+}
+
+// A waiting row names, in parentheses at the end of its reason, the header that will declare its
+// provider; once that header exists the row should have been bound, so the list is stale.
+TEST(InternalCallResolution, EveryWaitingRowNamesAHeaderThatDoesNotExistYet)
+{
+    struct WaitingRow
+    {
+        const char* signature;
+        std::string reason;
+    };
+#define VEXEL_WAITING_ROW(Id, Reason) {Id::kSignature, Reason},
+    const WaitingRow rows[] = {VEXEL_INTERNAL_CALLS_WAITING(VEXEL_WAITING_ROW)};
+#undef VEXEL_WAITING_ROW
+    for (const WaitingRow& row : rows)
+    {
+        const size_t open = row.reason.rfind(" (");
+        ASSERT_TRUE(open != std::string::npos && row.reason.back() == ')') << row.signature << ": the reason names no header: " << row.reason;
+        const std::string header = row.reason.substr(open + 2, row.reason.size() - open - 3);
+        EXPECT_EQ(header.substr(header.size() - 2), ".h") << row.signature << ": " << header;
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(VEXEL_SOURCE_ROOT) / header))
+            << row.signature << " waits for " << header << ", which exists: bind the row and strike it off the waiting list";
+    }
+    // The headers that the bound rows' providers came in stand where the list says.
+    for (const char* header : {"Runtime/Player/PlayerPause.h", "Runtime/Graphics/GraphicsCapsScriptBindings.h",
+                               "Runtime/Platform/iOS/PlatformServiceScriptBindings.h"})
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(VEXEL_SOURCE_ROOT) / header)) << header;
 }
 
 TEST(InternalCallResolution, AnUnknownNameAndAnotherFunctionTypeAreRegistrationErrors)

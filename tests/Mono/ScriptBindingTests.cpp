@@ -1,6 +1,7 @@
 // The engine functions of the script API's calls where they compute or check something themselves:
-// the random generator, the quaternion and rect-offset arithmetic, the time scale's range, the key
-// and mouse-button checks, the transform's child bounds and missing native objects.
+// the random generator, the quaternion, vector and rect-offset arithmetic, the time scale's range,
+// the key and mouse-button checks, the composition state, the curve's keys, the render-texture
+// format check, the transform's child bounds and missing native objects.
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstring>
@@ -9,8 +10,13 @@
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "Runtime/Foundation/Math/Quaternion.h"
 #include "Runtime/Foundation/Math/Rect.h"
+#include "Runtime/Foundation/Math/Vector2.h"
 #include "Runtime/Foundation/Math/Vector3.h"
 #include "Runtime/Foundation/Utilities/UTF16String.h"
+#include "Runtime/Foundation/Math/AnimationCurve.h"
+#include "Runtime/Graphics/GraphicsCapsScriptBindings.h"
+#include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "Runtime/Mono/ScriptBindings/AnimationCurveScriptBindings.h"
 #include "Runtime/Mono/ScriptBindings/InputScriptBindings.h"
 #include "Runtime/Mono/ScriptBindings/MathScriptBindings.h"
 #include "Runtime/Mono/ScriptBindings/TimeScriptBindings.h"
@@ -318,4 +324,112 @@ TEST(ScriptBindingStrings, AUTF16StringBorrowsTheManagedCharactersAndFreesWhatIt
         EXPECT_EQ(0, borrowed.GetLength());
         EXPECT_EQ(nullptr, borrowed.GetData());
     }
+}
+
+TEST(ScriptBindingInput, TheCompositionStateIsTheInputManagers)
+{
+    ManagerInSlot<InputManager> input(kInputManager);
+    InputScriptBindings::set_imeCompositionMode(2);
+    EXPECT_EQ(2, (*input).GetIMECompositionMode());
+    (*input).SetCompositionString("kana");
+    EXPECT_EQ("kana", ScriptingStringToUtf8(InputScriptBindings::get_compositionString()));
+    Vector2f cursor(12.5f, -3.0f);
+    InputScriptBindings::INTERNAL_set_compositionCursorPos(As<VE::Vector2>(cursor));
+    EXPECT_EQ(12.5f, (*input).GetCompositionCursorPos()[0]);
+    EXPECT_EQ(-3.0f, (*input).GetCompositionCursorPos()[1]);
+    ManagedException* raised = Raised([] { InputScriptBindings::INTERNAL_set_compositionCursorPos(nullptr); });
+    ASSERT_NE(nullptr, raised);
+    EXPECT_EQ(&NullReferenceException_Class, raised->klass);
+}
+
+// The binding clamps t to 0..1 before the math library's slerp.
+TEST(ScriptBindingVector3, SlerpClampsTheFraction)
+{
+    struct Case
+    {
+        float t, clamped;
+    };
+    const Case cases[] = {{-1.0f, 0.0f}, {0.75f, 0.75f}, {2.0f, 1.0f}};
+    for (const Case& c : cases)
+    {
+        Vector3f a(1, 0, 0), b(0, 0, 3), result;
+        Vector3ScriptBindings::INTERNAL_CALL_Slerp(As<VE::Vector3>(a), As<VE::Vector3>(b), c.t, As<VE::Vector3>(result));
+        const Vector3f expected = Vector3Slerp(a, b, c.clamped);
+        EXPECT_EQ(expected, result) << c.t;
+    }
+}
+
+// Init drops non-finite keys and sorts by time; the key reads raise "GetKey" for an index outside
+// the keys (before looking for the curve) and "GetRef" without a curve.
+TEST(ScriptBindingAnimationCurve, KeysAreSortedFiniteAndReadByIndex)
+{
+    const float nan = std::nanf("");
+    const Keyframe keys[] = {Keyframe(1.0f, 3.0f), Keyframe(nan, 1.0f), Keyframe(0.0f, 2.0f), Keyframe(2.0f, INFINITY)};
+    ManagedArray* array = ScriptingArrayNew(&Single_Class, sizeof(Keyframe), 4);
+    std::memcpy(array->Elements(), keys, sizeof(keys));
+    ScriptingNativeRecordWrapper curve{};
+    AnimationCurveScriptBindings::Init(&curve, array);
+    ASSERT_EQ(2, AnimationCurveScriptBindings::GetLength(&curve));
+    Keyframe key;
+    AnimationCurveScriptBindings::INTERNAL_CALL_GetKey_Internal(&curve, 0, reinterpret_cast<VE::Keyframe*>(&key));
+    EXPECT_EQ(0.0f, key.time);
+    EXPECT_EQ(2.0f, key.value);
+    AnimationCurveScriptBindings::INTERNAL_CALL_GetKey_Internal(&curve, 1, reinterpret_cast<VE::Keyframe*>(&key));
+    EXPECT_EQ(1.0f, key.time);
+    EXPECT_EQ(2.5f, AnimationCurveScriptBindings::Evaluate(&curve, 0.5f));
+
+    ScriptingNativeRecordWrapper none{};
+    struct Case
+    {
+        ScriptingNativeRecordWrapper* self;
+        int32_t index;
+        ManagedClassRecord* raised;
+        const char* message;
+    };
+    const Case cases[] = {{&curve, 2, &IndexOutOfRangeException_Class, "GetKey"}, {&curve, -1, &IndexOutOfRangeException_Class, "GetKey"},
+                          {&none, -1, &IndexOutOfRangeException_Class, "GetKey"}, {&none, 0, &NullReferenceException_Class, "GetRef"}};
+    for (const Case& c : cases)
+    {
+        ManagedException* raised = Raised([&] { AnimationCurveScriptBindings::INTERNAL_CALL_GetKey_Internal(c.self, c.index, reinterpret_cast<VE::Keyframe*>(&key)); });
+        ASSERT_NE(nullptr, raised) << c.index;
+        EXPECT_EQ(c.raised, raised->klass) << c.index;
+        EXPECT_EQ(c.message, MessageOf(raised)) << c.index;
+    }
+    ManagedException* raised = Raised([&] { AnimationCurveScriptBindings::GetKeys(&none); });
+    ASSERT_NE(nullptr, raised);
+    EXPECT_EQ("GetRef", MessageOf(raised));
+    AnimationCurveScriptBindings::Cleanup(&curve);
+}
+
+// Formats 0 to 21 are answered from the device's flags (false without render textures); 22 and
+// beyond, and negative numbers, raise with the fixed text.
+TEST(ScriptBindingSystemInfo, RenderTextureFormatsOutsideTheTableRaise)
+{
+    GraphicsCaps& caps = GetGraphicsCaps();
+    const GraphicsCaps saved = caps;
+    caps.hasRenderTextures = true;
+    caps.supportsRenderTextureFormat[0] = true;
+    caps.supportsRenderTextureFormat[21] = true;
+    caps.supportsRenderTextureFormat[3] = false;
+    EXPECT_EQ(1, SystemInfoGraphicsScriptBindings::SupportsRenderTextureFormat(0));
+    EXPECT_EQ(1, SystemInfoGraphicsScriptBindings::SupportsRenderTextureFormat(21));
+    EXPECT_EQ(0, SystemInfoGraphicsScriptBindings::SupportsRenderTextureFormat(3));
+    caps.hasRenderTextures = false;
+    EXPECT_EQ(0, SystemInfoGraphicsScriptBindings::SupportsRenderTextureFormat(0));
+    EXPECT_EQ(0, SystemInfoGraphicsScriptBindings::get_supportsImageEffects());
+    for (int32_t format : {22, 99, -1})
+    {
+        ManagedException* raised = Raised([&] { SystemInfoGraphicsScriptBindings::SupportsRenderTextureFormat(format); });
+        ASSERT_NE(nullptr, raised) << format;
+        EXPECT_EQ(&ArgumentException_Class, raised->klass) << format;
+        EXPECT_EQ("Failed SupportsRenderTextureFormat; format is not a valid RenderTextureFormat", MessageOf(raised)) << format;
+    }
+    caps.hasRenderTextures = true;
+    caps.npotRenderTextureSupport = 1;
+    caps.shaderLevel = 35;
+    caps.deviceVersionString = "OpenGL ES 3.0 probe";
+    EXPECT_EQ(1, SystemInfoGraphicsScriptBindings::get_supportsImageEffects());
+    EXPECT_EQ(35, SystemInfoGraphicsScriptBindings::get_graphicsShaderLevel());
+    EXPECT_EQ("OpenGL ES 3.0 probe", ScriptingStringToUtf8(SystemInfoGraphicsScriptBindings::get_graphicsDeviceVersion()));
+    caps = saved;
 }

@@ -11,6 +11,35 @@ Vector3f PerpendicularUnitVector(const Vector3f& n)
     return Vector3f(-n.y * k, n.x * k, 0.0f);
 }
 
+Vector3f Vector3Slerp(const Vector3f& a, const Vector3f& b, float t)
+{
+    const float lengthA = Magnitude(a);
+    const float lengthB = Magnitude(b);
+    if (lengthA < 0.00001f || lengthB < 0.00001f)
+        return Lerp(a, b, t);
+    const Vector3f from = a / lengthA;
+    const Vector3f to = b / lengthB;
+    const float cosine = Dot(from, to);
+    if (cosine > 0.99999f)
+        return Lerp(a, b, t);
+    const float length = lengthA * (1.0f - t) + lengthB * t;
+    // The axis is perpendicular to from, so the turn is from * cos + (axis x from) * sin.
+    Vector3f axis;
+    float angle;
+    if (cosine < -0.99999f)
+    {
+        axis = PerpendicularUnitVector(from);
+        angle = 3.14159265f * t;
+    }
+    else
+    {
+        axis = Normalize(Cross(from, to));
+        angle = std::acos(cosine) * t;
+    }
+    const Vector3f turned = from * std::cos(angle) + Cross(axis, from) * std::sin(angle);
+    return turned * length;
+}
+
 Vector3f NormalizeByLargestComponent(const Vector3f& v, float& outR, float& outM)
 {
     float c[3];

@@ -69,6 +69,11 @@ inline Vector3f Lerp(const Vector3f& a, const Vector3f& b, float t) { return a *
 // A unit vector perpendicular to the unit vector n, stable for every direction.
 Vector3f PerpendicularUnitVector(const Vector3f& n);
 
+// The vector t (0..1) of the way from a to b: a's direction turned toward b's by t times their
+// angle, its length blended linearly between the two lengths. Vectors shorter than 1e-5, or
+// nearly parallel ones, blend linearly; opposite ones turn about an axis perpendicular to a.
+Vector3f Vector3Slerp(const Vector3f& a, const Vector3f& b, float t);
+
 // Normalises without overflow or underflow by dividing by the largest component first.
 // Components of magnitude 0.00001 or less count as zero; the zero vector gives (0, 1, 0).
 // outR is 1/sqrt(a² + b² + 1) for the two scaled smaller components, outM the largest magnitude.

@@ -42,4 +42,13 @@ namespace InputScriptBindings
 
     ManagedBool get_anyKeyDown() { return ScriptingBool(GetInputManager().GetAnyKeyDown()); }
     ManagedString* get_inputString() { return ScriptingStringResult(GetInputManager().GetInputString()); }
+
+    void set_imeCompositionMode(int32_t mode) { GetInputManager().SetIMECompositionMode(mode); }
+    ManagedString* get_compositionString() { return ScriptingStringResult(GetInputManager().GetCompositionString()); }
+
+    void INTERNAL_set_compositionCursorPos(VexelEngine::Vector2* value)
+    {
+        const Vector2f& position = ScriptingValue<Vector2f>(ScriptingCheckNotNull(value));
+        GetInputManager().SetCompositionCursorPos(position.x, position.y);
+    }
 }

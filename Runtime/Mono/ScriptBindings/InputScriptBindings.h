@@ -21,4 +21,8 @@ namespace InputScriptBindings
     void INTERNAL_get_mousePosition(VexelEngine::Vector3* value);
     ManagedBool get_anyKeyDown();
     ManagedString* get_inputString();
+    // The text-composition state the on-screen keyboard and the GUI's text fields read.
+    void set_imeCompositionMode(int32_t mode);
+    ManagedString* get_compositionString();
+    void INTERNAL_set_compositionCursorPos(VexelEngine::Vector2* value);
 }

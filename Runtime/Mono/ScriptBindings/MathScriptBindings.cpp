@@ -12,6 +12,17 @@
 #include "Runtime/Mono/ScriptBindings/ScriptBindingSupport.h"
 #include "Runtime/Objects/Misc/RandomState.h"
 
+namespace Vector3ScriptBindings
+{
+    using VexelEngine::Vector3;
+
+    void INTERNAL_CALL_Slerp(Vector3* a, Vector3* b, float t, Vector3* value)
+    {
+        const float clamped = t > 1.0f ? 1.0f : (t < 0.0f ? 0.0f : t);
+        ScriptingValue<Vector3f>(value) = Vector3Slerp(ScriptingValue<Vector3f>(a), ScriptingValue<Vector3f>(b), clamped);
+    }
+}
+
 namespace QuaternionScriptBindings
 {
     namespace

@@ -1,10 +1,16 @@
 // The internal calls of the script API's math value types and value-holding classes:
-// VexelEngine.Quaternion, Matrix4x4, Random, Gradient and RectOffset.
+// VexelEngine.Vector3, Quaternion, Matrix4x4, Random, Gradient and RectOffset.
 #pragma once
 #include "Platform/ManagedRuntime/ManagedObjectModel.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCallTypes.h"
 
 struct RandomState;
+
+namespace Vector3ScriptBindings
+{
+    // t clamped to 0..1, then the math library's vector slerp (direction turned, length blended).
+    void INTERNAL_CALL_Slerp(VexelEngine::Vector3* a, VexelEngine::Vector3* b, float t, VexelEngine::Vector3* value);
+}
 
 namespace QuaternionScriptBindings
 {

@@ -4,7 +4,12 @@
 #include "Runtime/Mono/ScriptingAPI/ScriptingBridge.h"
 
 // Every entry in record order: field, namespace, class, (method,) optional. A missing required
-// entry is logged; a missing optional one is silent.
+// entry is logged; a missing optional one is silent. The classes of subsystems not built yet (the
+// legacy networking's BitStream, NetworkMessageInfo, NetworkPlayer, NetworkViewID and RPC, the
+// animator's StateMachineBehaviour, the director's Playable) are looked up as optional
+// (kLaterSubsystem) until the subsystem that brings them into the script assembly makes them
+// required again.
+constexpr bool kLaterSubsystem = true;
 #define VEXEL_COMMON_SCRIPTING_CLASSES(X_CLASS, X_METHOD) \
     X_CLASS(_AndroidJNIHelper, "VexelEngine", "_AndroidJNIHelper", true) \
     X_CLASS(androidJNIHelper, "VexelEngine", "AndroidJNIHelper", true) \
@@ -19,7 +24,7 @@
     X_METHOD(attributeHelperEngine_GetParentTypeDisallowingMultipleInclusion, "VexelEngine", "AttributeHelperEngine", "GetParentTypeDisallowingMultipleInclusion", false) \
     X_METHOD(attributeHelperEngine_GetRequiredComponents, "VexelEngine", "AttributeHelperEngine", "GetRequiredComponents", false) \
     X_METHOD(audioSettings_InvokeOnAudioConfigurationChanged, "VexelEngine", "AudioSettings", "InvokeOnAudioConfigurationChanged", false) \
-    X_CLASS(bitStream, "VexelEngine", "BitStream", false) \
+    X_CLASS(bitStream, "VexelEngine", "BitStream", kLaterSubsystem) \
     X_CLASS(boneWeight, "VexelEngine", "BoneWeight", true) \
     X_CLASS(bounds, "VexelEngine", "Bounds", true) \
     X_CLASS(cacheIndex, "VexelEngine", "CacheIndex", true) \
@@ -50,9 +55,9 @@
     X_CLASS(lOD, "VexelEngine", "LOD", true) \
     X_CLASS(matrix4x4, "VexelEngine", "Matrix4x4", true) \
     X_CLASS(monoBehaviour, "VexelEngine", "MonoBehaviour", false) \
-    X_CLASS(networkMessageInfo, "VexelEngine", "NetworkMessageInfo", false) \
-    X_CLASS(networkPlayer, "VexelEngine", "NetworkPlayer", false) \
-    X_CLASS(networkViewID, "VexelEngine", "NetworkViewID", false) \
+    X_CLASS(networkMessageInfo, "VexelEngine", "NetworkMessageInfo", kLaterSubsystem) \
+    X_CLASS(networkPlayer, "VexelEngine", "NetworkPlayer", kLaterSubsystem) \
+    X_CLASS(networkViewID, "VexelEngine", "NetworkViewID", kLaterSubsystem) \
     X_CLASS(object, "VexelEngine", "Object", false) \
     X_CLASS(proceduralPropertyDescription, "VexelEngine", "ProceduralPropertyDescription", true) \
     X_CLASS(quaternion, "VexelEngine", "Quaternion", true) \
@@ -62,7 +67,7 @@
     X_CLASS(renderTexture, "VexelEngine", "RenderTexture", true) \
     X_CLASS(resolution, "VexelEngine", "Resolution", true) \
     X_CLASS(resourceRequest, "VexelEngine", "ResourceRequest", false) \
-    X_CLASS(rPC, "VexelEngine", "RPC", false) \
+    X_CLASS(rPC, "VexelEngine", "RPC", kLaterSubsystem) \
     X_CLASS(scriptableObject, "VexelEngine", "ScriptableObject", false) \
     X_METHOD(sendMouseEvents_DoSendMouseEvents, "VexelEngine", "SendMouseEvents", "DoSendMouseEvents", false) \
     X_METHOD(sendMouseEvents_SetMouseMoved, "VexelEngine", "SendMouseEvents", "SetMouseMoved", false) \
@@ -72,7 +77,7 @@
     X_METHOD(setupCoroutine_InvokeMember, "VexelEngine", "SetupCoroutine", "InvokeMember", false) \
     X_METHOD(setupCoroutine_InvokeMoveNext, "VexelEngine", "SetupCoroutine", "InvokeMoveNext", false) \
     X_CLASS(sharedBetweenAnimatorsAttribute, "VexelEngine", "SharedBetweenAnimatorsAttribute", false) \
-    X_CLASS(stateMachineBehaviour, "VexelEngine", "StateMachineBehaviour", false) \
+    X_CLASS(stateMachineBehaviour, "VexelEngine", "StateMachineBehaviour", kLaterSubsystem) \
     X_METHOD(stackTraceUtility_ExtractStackTrace, "VexelEngine", "StackTraceUtility", "ExtractStackTrace", false) \
     X_METHOD(stackTraceUtility_PostprocessStacktrace, "VexelEngine", "StackTraceUtility", "PostprocessStacktrace", false) \
     X_METHOD(stackTraceUtility_ExtractStringFromExceptionInternal, "VexelEngine", "StackTraceUtility", "ExtractStringFromExceptionInternal", false) \
@@ -86,7 +91,7 @@
     X_CLASS(waitForFixedUpdate, "VexelEngine", "WaitForFixedUpdate", false) \
     X_CLASS(waitForSeconds, "VexelEngine", "WaitForSeconds", false) \
     X_CLASS(wWW, "VexelEngine", "WWW", true) \
-    X_CLASS(director_playable, "VexelEngine.Experimental.Director", "Playable", false) \
+    X_CLASS(director_playable, "VexelEngine.Experimental.Director", "Playable", kLaterSubsystem) \
     X_CLASS(ios_aDBannerView, "VexelEngine.iOS", "ADBannerView", false) \
     X_METHOD(ios_aDBannerView_FireBannerFailedToLoad, "VexelEngine.iOS", "ADBannerView", "FireBannerFailedToLoad", false) \
     X_METHOD(ios_aDBannerView_FireBannerWasClicked, "VexelEngine.iOS", "ADBannerView", "FireBannerWasClicked", false) \

@@ -16,8 +16,8 @@
 // row per function, in list order. Rows whose engine function lives in a library above the
 // scripting layer go in that library's own block below (VEXEL_<LIBRARY>_INTERNAL_CALL_BINDINGS),
 // which the library registers with VEXEL_REGISTER_INTERNAL_CALL and the player runs at start-up. A row still without engine function is named instead in
-// VEXEL_INTERNAL_CALLS_WAITING with what brings it:
-//     X(Id, "what brings it")
+// VEXEL_INTERNAL_CALLS_WAITING with what brings it and the header that will declare its provider:
+//     X(Id, "what brings it (Runtime/Folder/Provider.h)")
 // and leaves that list when its binding row comes. The lists are grouped by class (a block per
 // class), so a class's rows are added together.
 #pragma once
@@ -52,11 +52,13 @@ namespace VexelEngine
 }
 
 #define VEXEL_INTERNAL_CALLS(X) \
-    /* VexelEngine.AnimationCurve: the engine curve's life cycle and reads */ \
+    /* VexelEngine.AnimationCurve: the engine curve's life cycle, evaluation and keys */ \
     X(AnimationCurve_Init, "VexelEngine.AnimationCurve::Init(VexelEngine.Keyframe[])", void (*)(ManagedObjectHeader* self, ManagedArray* keys)) \
     X(AnimationCurve_Cleanup, "VexelEngine.AnimationCurve::Cleanup()", void (*)(ManagedObjectHeader* self)) \
     X(AnimationCurve_Evaluate, "VexelEngine.AnimationCurve::Evaluate(System.Single)", float (*)(ManagedObjectHeader* self, float time)) \
     X(AnimationCurve_get_length, "VexelEngine.AnimationCurve::get_length()", int32_t (*)(ManagedObjectHeader* self)) \
+    X(AnimationCurve_INTERNAL_CALL_GetKey_Internal, "VexelEngine.AnimationCurve::INTERNAL_CALL_GetKey_Internal(VexelEngine.AnimationCurve,System.Int32,VexelEngine.Keyframe&)", void (*)(ManagedObjectHeader* self, int32_t index, Keyframe* value)) \
+    X(AnimationCurve_GetKeys, "VexelEngine.AnimationCurve::GetKeys()", ManagedArray* (*)(ManagedObjectHeader* self)) \
     X(Application_Quit, "VexelEngine.Application::Quit()", void (*)()) \
     X(Application_get_isPlaying, "VexelEngine.Application::get_isPlaying()", ManagedBool (*)()) \
     X(Application_get_isEditor, "VexelEngine.Application::get_isEditor()", ManagedBool (*)()) \
@@ -838,6 +840,8 @@ namespace VexelEngine
     X(AnimationCurve_Cleanup, AnimationCurveScriptBindings::Cleanup) \
     X(AnimationCurve_Evaluate, AnimationCurveScriptBindings::Evaluate) \
     X(AnimationCurve_get_length, AnimationCurveScriptBindings::GetLength) \
+    X(AnimationCurve_INTERNAL_CALL_GetKey_Internal, AnimationCurveScriptBindings::INTERNAL_CALL_GetKey_Internal) \
+    X(AnimationCurve_GetKeys, AnimationCurveScriptBindings::GetKeys) \
     X(Application_Quit, ApplicationScriptBindings::Quit) \
     X(Application_get_isPlaying, ApplicationScriptBindings::get_isPlaying) \
     X(Application_get_isEditor, ApplicationScriptBindings::get_isEditor) \
@@ -915,6 +919,9 @@ namespace VexelEngine
     X(Input_INTERNAL_get_mousePosition, InputScriptBindings::INTERNAL_get_mousePosition) \
     X(Input_get_anyKeyDown, InputScriptBindings::get_anyKeyDown) \
     X(Input_get_inputString, InputScriptBindings::get_inputString) \
+    X(Input_set_imeCompositionMode, InputScriptBindings::set_imeCompositionMode) \
+    X(Input_get_compositionString, InputScriptBindings::get_compositionString) \
+    X(Input_INTERNAL_set_compositionCursorPos, InputScriptBindings::INTERNAL_set_compositionCursorPos) \
     X(LayerMask_NameToLayer, LayerMaskScriptBindings::NameToLayer) \
     X(Matrix4x4_INTERNAL_CALL_TRS, Matrix4x4ScriptBindings::INTERNAL_CALL_TRS) \
     X(Matrix4x4_INTERNAL_CALL_Inverse, Matrix4x4ScriptBindings::INTERNAL_CALL_Inverse) \
@@ -1043,6 +1050,7 @@ namespace VexelEngine
     X(Transform_Find, TransformScriptBindings::Find) \
     X(Transform_get_hasChanged, TransformScriptBindings::get_hasChanged) \
     X(Transform_set_hasChanged, TransformScriptBindings::set_hasChanged) \
+    X(Vector3_INTERNAL_CALL_Slerp, Vector3ScriptBindings::INTERNAL_CALL_Slerp) \
     /* VexelEngine.WWW */ \
     X(WWW_InitWWW, WWWScriptBindings::InitWWW) \
     X(WWW_DestroyWWW, WWWScriptBindings::DestroyWWW) \
@@ -1537,12 +1545,39 @@ namespace VexelEngine
     X(GUIUtility_set_textFieldInput, GUIUtilityScriptBindings::set_textFieldInput) \
     X(GUIUtility_Internal_GetDefaultSkin, GUIUtilityScriptBindings::Internal_GetDefaultSkin)
 
+// Binding rows whose engine functions live in the graphics library (Runtime/Graphics, the lowest layer
+// that sees both the device's capabilities and the script runtime): SystemInfo's graphics
+// capabilities. RegisterGraphicsCapsInternalCalls (Runtime/Graphics/GraphicsCapsScriptBindings.h)
+// registers them; the player runs it at start-up.
+#define VEXEL_GRAPHICS_CAPS_INTERNAL_CALL_BINDINGS(X) \
+    X(SystemInfo_get_graphicsDeviceID, SystemInfoGraphicsScriptBindings::get_graphicsDeviceID) \
+    X(SystemInfo_get_graphicsDeviceVersion, SystemInfoGraphicsScriptBindings::get_graphicsDeviceVersion) \
+    X(SystemInfo_get_graphicsShaderLevel, SystemInfoGraphicsScriptBindings::get_graphicsShaderLevel) \
+    X(SystemInfo_get_supportsRenderTextures, SystemInfoGraphicsScriptBindings::get_supportsRenderTextures) \
+    X(SystemInfo_get_supportsImageEffects, SystemInfoGraphicsScriptBindings::get_supportsImageEffects) \
+    X(SystemInfo_get_supports3DTextures, SystemInfoGraphicsScriptBindings::get_supports3DTextures) \
+    X(SystemInfo_get_supportsComputeShaders, SystemInfoGraphicsScriptBindings::get_supportsComputeShaders) \
+    X(SystemInfo_SupportsRenderTextureFormat, SystemInfoGraphicsScriptBindings::SupportsRenderTextureFormat)
+
+// Binding rows whose engine functions live in the player (Runtime/Player): the screenshot request
+// and the run-in-background setting with the pause state. RegisterPlayerInternalCalls
+// (Runtime/Player/PlayerScriptBindings.h) registers them; the player's start runs it.
+#define VEXEL_PLAYER_INTERNAL_CALL_BINDINGS(X) \
+    X(Application_CaptureScreenshot, ApplicationPlayerScriptBindings::CaptureScreenshot) \
+    X(Application_set_runInBackground, ApplicationPlayerScriptBindings::set_runInBackground)
+
 // Binding rows whose engine functions live in the engine's iOS layer (Runtime/Platform/iOS, above the
-// player; URL opening, the touches and controller names, the ads' release, the device generation,
+// player; the bundle's identity, install mode, reachability, URL opening and advertising identifier,
+// the device facts of SystemInfo, the touches and controller names, the ads' release, the device generation,
 // the notifications, Game Center, the keyboard and the forced crash): RegisterPlatformInternalCalls (Runtime/Platform/iOS/PlatformInternalCalls.h) registers
 // them; the no-graphics start runs it once the script runtime is up.
 #define VEXEL_PLATFORM_IOS_INTERNAL_CALL_BINDINGS(X) \
+    X(Application_get_version, ApplicationPlatformScriptBindings::get_version) \
+    X(Application_get_bundleIdentifier, ApplicationPlatformScriptBindings::get_bundleIdentifier) \
+    X(Application_get_installMode, ApplicationPlatformScriptBindings::get_installMode) \
+    X(Application_RequestAdvertisingIdentifierAsync, ApplicationPlatformScriptBindings::RequestAdvertisingIdentifierAsync) \
     X(Application_OpenURL, ApplicationPlatformScriptBindings::OpenURL) \
+    X(Application_get_internetReachability, ApplicationPlatformScriptBindings::get_internetReachability) \
     X(Input_GetJoystickNames, InputPlatformScriptBindings::GetJoystickNames) \
     X(Input_get_touchCount, InputPlatformScriptBindings::get_touchCount) \
     X(Input_INTERNAL_CALL_GetTouch, InputPlatformScriptBindings::INTERNAL_CALL_GetTouch) \
@@ -1603,6 +1638,10 @@ namespace VexelEngine
     X(GcLeaderboard_Internal_LoadScoresWithUsers, GcLeaderboardScriptBindings::Internal_LoadScoresWithUsers) \
     X(GcLeaderboard_Loading, GcLeaderboardScriptBindings::Loading) \
     X(GcLeaderboard_Dispose, GcLeaderboardScriptBindings::Dispose) \
+    X(SystemInfo_get_operatingSystem, SystemInfoPlatformScriptBindings::get_operatingSystem) \
+    X(SystemInfo_get_processorType, SystemInfoPlatformScriptBindings::get_processorType) \
+    X(SystemInfo_get_systemMemorySize, SystemInfoPlatformScriptBindings::get_systemMemorySize) \
+    X(SystemInfo_get_deviceModel, SystemInfoPlatformScriptBindings::get_deviceModel) \
     X(TouchScreenKeyboard_TouchScreenKeyboard_InternalConstructorHelper, TouchScreenKeyboardScriptBindings::TouchScreenKeyboard_InternalConstructorHelper) \
     X(TouchScreenKeyboard_Destroy, TouchScreenKeyboardScriptBindings::Destroy) \
     X(TouchScreenKeyboard_get_text, TouchScreenKeyboardScriptBindings::get_text) \
@@ -1614,33 +1653,11 @@ namespace VexelEngine
     X(TouchScreenKeyboard_get_wasCanceled, TouchScreenKeyboardScriptBindings::get_wasCanceled) \
     X(UnhandledExceptionHandler_NativeUnhandledExceptionHandler, UnhandledExceptionHandlerScriptBindings::NativeUnhandledExceptionHandler)
 
-// Every row without an engine function yet, in list order, with what brings it: each row is either
-// bound (in one binding list) or here.
+// Every row without an engine function yet, in list order, with what brings it and, in
+// parentheses at the end, the header that will declare its provider: each row is either bound (in
+// one binding list) or here, and a test fails once that header exists.
 #define VEXEL_INTERNAL_CALLS_WAITING(X) \
-    X(Application_CaptureScreenshot, "the screenshot capture of the graphics device") \
-    X(Application_set_runInBackground, "the player's pause state (Runtime/Player)") \
-    X(Application_get_version, "the platform layer's bundle information") \
-    X(Application_get_bundleIdentifier, "the platform layer's bundle information") \
-    X(Application_get_installMode, "the platform layer's provisioning profile") \
-    X(Application_RequestAdvertisingIdentifierAsync, "the platform layer's advertising-identifier service") \
-    X(Application_get_internetReachability, "the platform layer's network reachability") \
-    X(VexelAnalyticsSettings_get_enabled, "the analytics settings") \
-    X(VexelAnalyticsSettings_get_testMode, "the analytics settings") \
-    X(VexelAnalyticsSettings_get_testEventUrl, "the analytics settings") \
-    X(VexelAnalyticsSettings_get_testConfigUrl, "the analytics settings") \
-    X(Input_set_imeCompositionMode, "the input manager's text-composition state") \
-    X(Input_get_compositionString, "the input manager's text-composition state") \
-    X(Input_INTERNAL_set_compositionCursorPos, "the input manager's text-composition state") \
-    X(SystemInfo_get_operatingSystem, "the platform layer's device facts") \
-    X(SystemInfo_get_processorType, "the platform layer's device facts") \
-    X(SystemInfo_get_systemMemorySize, "the platform layer's device facts") \
-    X(SystemInfo_get_graphicsDeviceID, "the graphics device's capabilities") \
-    X(SystemInfo_get_graphicsDeviceVersion, "the graphics device's capabilities") \
-    X(SystemInfo_get_graphicsShaderLevel, "the graphics device's capabilities") \
-    X(SystemInfo_get_supportsRenderTextures, "the graphics device's capabilities") \
-    X(SystemInfo_get_supportsImageEffects, "the graphics device's capabilities") \
-    X(SystemInfo_get_supports3DTextures, "the graphics device's capabilities") \
-    X(SystemInfo_get_supportsComputeShaders, "the graphics device's capabilities") \
-    X(SystemInfo_SupportsRenderTextureFormat, "the graphics device's capabilities") \
-    X(SystemInfo_get_deviceModel, "the platform layer's device facts") \
-    X(Vector3_INTERNAL_CALL_Slerp, "the math library's vector spherical interpolation")
+    X(VexelAnalyticsSettings_get_enabled, "the analytics settings of the cloud services (Runtime/Network/VexelAnalyticsSettings.h)") \
+    X(VexelAnalyticsSettings_get_testMode, "the analytics settings of the cloud services (Runtime/Network/VexelAnalyticsSettings.h)") \
+    X(VexelAnalyticsSettings_get_testEventUrl, "the analytics settings of the cloud services (Runtime/Network/VexelAnalyticsSettings.h)") \
+    X(VexelAnalyticsSettings_get_testConfigUrl, "the analytics settings of the cloud services (Runtime/Network/VexelAnalyticsSettings.h)")

@@ -24,6 +24,7 @@ namespace VexelEngine
     struct DebugColor;
     struct GameObject_Instance;
     struct Gradient_Instance;
+    struct Keyframe;
     struct Light_Instance;
     struct Matrix4x4;
     struct MeshCollider_Instance;

@@ -9,7 +9,10 @@ namespace
 {
 RuntimeStatic<AdvertisingIdRequest> s_Request(kMemManager, 16, "", "", kRuntimeStaticCreateOnInit, 0);
 AdvertisingIdScriptInvoker s_AdvertisingIdInvoker = nullptr;
+AdvertisingIdPlatformRequest s_AdvertisingIdPlatformRequest = nullptr;
 }
+
+void SetAdvertisingIdPlatformRequest(AdvertisingIdPlatformRequest request) { s_AdvertisingIdPlatformRequest = request; }
 
 void SetAdvertisingIdScriptInvoker(AdvertisingIdScriptInvoker invoker) { s_AdvertisingIdInvoker = invoker; }
 
@@ -17,6 +20,8 @@ AdvertisingIdRequest* GetAdvertisingIdRequest() { return s_Request.Get(); }
 
 bool PlatformRequestAdvertisingId(AdvertisingIdRequest& request)
 {
+    if (s_AdvertisingIdPlatformRequest != nullptr)
+        return s_AdvertisingIdPlatformRequest(request);
     const DeviceProfile& profile = GetDeviceProfile();
     // Without the AdSupport framework the device has no identifier to give.
     request.SetAnswer(profile.hasAdSupport ? profile.advertisingIdentifier.c_str() : "",

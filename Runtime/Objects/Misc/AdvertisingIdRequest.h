@@ -78,6 +78,9 @@ private:
 // Null before the static initialisation callbacks ran and after clean-up.
 AdvertisingIdRequest* GetAdvertisingIdRequest();
 
-// The platform's answer: the identifier and tracking flag from the device profile; true when
-// the answer is complete (always, on this platform).
+// The platform's answer: the installed platform request (the iOS layer's, over the shell), or
+// without one the identifier and tracking flag of the device profile; true when the answer is
+// complete (always, on this platform).
 bool PlatformRequestAdvertisingId(AdvertisingIdRequest& request);
+typedef bool (*AdvertisingIdPlatformRequest)(AdvertisingIdRequest& request);
+void SetAdvertisingIdPlatformRequest(AdvertisingIdPlatformRequest request);

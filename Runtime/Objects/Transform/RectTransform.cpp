@@ -46,8 +46,36 @@ void RectTransform::SetDefaultValues()
     m_Pivot = Vector2f(0.5f, 0.5f);
 }
 
-// Sprites are not part of the object core; sizing from a SpriteRenderer is done by its module.
-void RectTransform::Reset() { Super::Reset(); }
+namespace
+{
+    // Main thread only: set at start-up, read by resets.
+    RectTransformSpriteShapeHook s_SpriteShapeHook = nullptr;
+}
+
+void SetRectTransformSpriteShapeHook(RectTransformSpriteShapeHook hook) { s_SpriteShapeHook = hook; }
+RectTransformSpriteShapeHook GetRectTransformSpriteShapeHook() { return s_SpriteShapeHook; }
+
+// On a sprite renderer's game object the rectangle takes the sprite's size in units and puts its
+// pivot at the sprite's own pivot point.
+void RectTransform::Reset()
+{
+    Super::Reset();
+    GameObject* gameObject = GetGameObjectPtr();
+    RectTransformSpriteShape shape;
+    if (s_SpriteShapeHook == nullptr || gameObject == nullptr || !s_SpriteShapeHook(*gameObject, shape))
+        return;
+    const Vector2f size = shape.hasSprite ? Vector2f(shape.rectWidth / shape.pixelsToUnits, shape.rectHeight / shape.pixelsToUnits)
+                                          : Vector2f(1.0f, 1.0f);
+    // A sprite with no usable pixels per unit has no size in units: it counts as no sprite.
+    if (!std::isfinite(size.x) || !std::isfinite(size.y))
+    {
+        SetSizeDelta(Vector2f(1.0f, 1.0f));
+        return;
+    }
+    SetSizeDelta(size);
+    if (shape.hasSprite && size.x != 0.0f && size.y != 0.0f)
+        SetPivot(Vector2f((shape.boundsExtent.x - shape.boundsCenter.x) / size.x, (shape.boundsExtent.y - shape.boundsCenter.y) / size.y));
+}
 
 void RectTransform::SupportedMessagesDidChange(uint32_t mask)
 {

@@ -79,5 +79,23 @@ typedef void (*RectTransformReapplyHook)(RectTransform& transform);
 void SetRectTransformReapplyHook(RectTransformReapplyHook hook);
 RectTransformReapplyHook GetRectTransformReapplyHook();
 
+// What a reset reads of the game object's sprite renderer: whether it has a sprite, the sprite's
+// rectangle in pixels, its pixels per unit and its unflipped bounds (centre, extent).
+struct RectTransformSpriteShape
+{
+    bool hasSprite = false;
+    float rectWidth = 0.0f;
+    float rectHeight = 0.0f;
+    float pixelsToUnits = 0.0f;
+    Vector2f boundsCenter = Vector2f(0.0f, 0.0f);
+    Vector2f boundsExtent = Vector2f(0.0f, 0.0f);
+};
+// Installed by the sprite module: true when the game object has a component of exactly the
+// sprite renderer's class, with the shape filled in. Null removes it; without it a reset leaves
+// the size and pivot as they are.
+typedef bool (*RectTransformSpriteShapeHook)(GameObject& gameObject, RectTransformSpriteShape& shape);
+void SetRectTransformSpriteShapeHook(RectTransformSpriteShapeHook hook);
+RectTransformSpriteShapeHook GetRectTransformSpriteShapeHook();
+
 // The transform when its class derives from RectTransform, else null.
 RectTransform* DynamicCastToRectTransform(Transform* transform);

@@ -30,6 +30,7 @@
 #include "Runtime/Platform/iOS/GameCenterScriptBindings.h"
 #include "Runtime/Platform/iOS/OnScreenKeyboard.h"
 #include "Runtime/Platform/iOS/PlatformInternalCalls.h"
+#include "Runtime/Platform/iOS/PlatformServiceScriptBindings.h"
 #include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
 #include "Runtime/Platform/iOS/ShellInterface/ShellEntryPoints.h"
 #include "Runtime/Platform/iOS/SystemFonts.h"
@@ -180,6 +181,8 @@ void EngineInitNoGraphics(const char* bundlePath)
         FailStartup("Kavrel intialization failed");
     SetEnvironmentDocumentsFolder(GetDocumentsFolder().c_str());
     RegisterPlatformInternalCalls();
+    // The advertising-identifier request asks the shell and answers script delegates.
+    InstallPlatformAdvertisingId();
     // The asset catalog's data assets are read as "res:" paths from here on.
     if (s_AssetCatalog == nullptr)
     {

@@ -1,15 +1,43 @@
-// The engine side of the small platform-service calls of the script API: Application.OpenURL,
-// the native ad objects' release by the script classes ADBannerView and ADInterstitialAd, and
-// Device.generation. Each forwards to the shell.
+// The engine side of the small platform-service calls of the script API: the application's
+// identity, install mode, reachability, URL opening and advertising identifier, the device facts
+// of SystemInfo, the native ad objects' release by the script classes ADBannerView
+// and ADInterstitialAd, and Device.generation. Each forwards to the shell.
 #pragma once
 #include <cstdint>
 #include "Platform/ManagedRuntime/ManagedObjectModel.h"
+
+class AdvertisingIdRequest;
 
 namespace ApplicationPlatformScriptBindings
 {
     // A null text opens nothing.
     void OpenURL(ManagedString* url);
+    // The bundle's version, identifier and install mode, read once by the shell and kept.
+    ManagedString* get_version();
+    ManagedString* get_bundleIdentifier();
+    int32_t get_installMode();
+    // Read at each call: 0 not reachable, 1 carrier data network, 2 local network.
+    int32_t get_internetReachability();
+    // Queues the delegate on the process's advertising-identifier request; the platform answers at
+    // once, so the delegate is invoked before this returns. False when the request refuses.
+    ManagedBool RequestAdvertisingIdentifierAsync(ManagedDelegate* callback);
 }
+
+namespace SystemInfoPlatformScriptBindings
+{
+    // "<system name> <system version>".
+    ManagedString* get_operatingSystem();
+    ManagedString* get_processorType();
+    // Physical memory in megabytes.
+    int32_t get_systemMemorySize();
+    ManagedString* get_deviceModel();
+}
+
+// The platform's answer to the advertising-identifier request (the shell's identifier and
+// tracking flag), and the invocation of a queued script delegate: "Invoke" (identifier, tracking
+// enabled, error text). The no-graphics start installs both.
+bool PlatformAnswerAdvertisingId(AdvertisingIdRequest& request);
+void InstallPlatformAdvertisingId();
 
 namespace ADBannerViewScriptBindings
 {

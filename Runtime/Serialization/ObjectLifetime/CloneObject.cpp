@@ -22,8 +22,8 @@ namespace
 
     Object* ProduceCloneOfObject(Object& source)
     {
-        // Script behaviours would be bound to the source's script here; the managed runtime does
-        // that through its own clone path.
+        // A script behaviour's clone gets its script, and a script instance, when the stream copy
+        // reads its m_Script.
         Object* clone = Object::Produce(source.GetClassID(), 0, kMemBaseObject, kRegisterLockHeld);
         if (clone == nullptr)
             ErrorStringObject(FormatString("Cannot clone an object of class %s: the class cannot be produced.", Object::GetClassName(source)).c_str(),

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <cmath>
 #include "Runtime/Foundation/Math/MathUtility.h"
 #include "Runtime/Foundation/Math/Vector3.h"
 #include "tests/Foundation/Math/MathTestHelpers.h"
@@ -36,6 +37,41 @@ TEST(Vector3, NormalizeByLargestComponentReportsScaleAndRatio)
     NormalizeByLargestComponent(Vector3f(0.0f, 0.0f, 0.0f), r, m);
     EXPECT_EQ(r, 0.0f);
     EXPECT_EQ(m, 1.0f);
+}
+
+// Unit vectors follow the slerp formula sin((1-t)w)/sin w a + sin(tw)/sin w b; other lengths blend
+// linearly while the direction turns; tiny, parallel and opposite pairs take their fallbacks.
+TEST(Vector3, SlerpTurnsTheDirectionAndBlendsTheLength)
+{
+    struct Case
+    {
+        Vector3f a, b;
+        float t;
+    };
+    const Case unitCases[] = {{{1, 0, 0}, {0, 1, 0}, 0.75f}, {{1, 0, 0}, {0, 0.6f, 0.8f}, 0.25f}, {{0.6f, 0.8f, 0}, {-0.8f, 0.6f, 0}, 0.5f},
+                              {{0, 0, 1}, {0.48f, 0.6f, -0.64f}, 0.9f}};
+    for (const Case& c : unitCases)
+    {
+        const double w = std::acos(double(Dot(c.a, c.b)));
+        const double ka = std::sin((1.0 - c.t) * w) / std::sin(w), kb = std::sin(c.t * w) / std::sin(w);
+        const Vector3f r = Vector3Slerp(c.a, c.b, c.t);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(double(r[i]), ka * c.a[i] + kb * c.b[i], 1e-6) << i;
+    }
+    // Lengths 2 and 4 at t 0.25: length 2.5, direction a quarter of the way around.
+    const Vector3f scaled = Vector3Slerp(Vector3f(2, 0, 0), Vector3f(0, 4, 0), 0.25f);
+    EXPECT_NEAR(Magnitude(scaled), 2.5f, 1e-5f);
+    EXPECT_NEAR(std::atan2(scaled.y, scaled.x), 0.25f * 1.5707964f, 1e-5f);
+    // The ends are the inputs.
+    EXPECT_LT(Magnitude(Vector3Slerp(Vector3f(1, 2, 3), Vector3f(-3, 1, 2), 0.0f) - Vector3f(1, 2, 3)), 1e-5f);
+    EXPECT_LT(Magnitude(Vector3Slerp(Vector3f(1, 2, 3), Vector3f(-3, 1, 2), 1.0f) - Vector3f(-3, 1, 2)), 1e-5f);
+    // A zero vector and parallel vectors blend linearly.
+    EXPECT_EQ(Vector3Slerp(Vector3f(0, 0, 0), Vector3f(0, 2, 0), 0.5f), Vector3f(0, 1, 0));
+    EXPECT_EQ(Vector3Slerp(Vector3f(1, 0, 0), Vector3f(3, 0, 0), 0.5f), Vector3f(2, 0, 0));
+    // Opposite vectors turn through a perpendicular axis: half way is perpendicular to both.
+    const Vector3f half = Vector3Slerp(Vector3f(1, 0, 0), Vector3f(-1, 0, 0), 0.5f);
+    EXPECT_NEAR(half.x, 0.0f, 1e-6f);
+    EXPECT_NEAR(Magnitude(half), 1.0f, 1e-6f);
 }
 
 TEST(Vector3, PerpendicularUnitVectorIsUnitAndPerpendicular)

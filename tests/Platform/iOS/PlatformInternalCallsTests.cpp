@@ -1,5 +1,5 @@
-// The iOS layer's binding block: each of its rows resolves, once registered, with the function
-// type its row of the internal-call list declares; the unhandled-exception call's two threads.
+// The iOS layer's and the player's binding blocks: each of their rows resolves, once registered,
+// with the function type its row of the internal-call list declares; the unhandled-exception call's two threads.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <thread>
 #include "Runtime/Platform/iOS/PlatformInternalCalls.h"
+#include "Runtime/Player/PlayerScriptBindings.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 #include "tests/Platform/iOS/PlatformScriptTestSupport.h"
 
@@ -33,13 +34,14 @@ namespace
         bool (*resolves)();
     };
 #define VEXEL_BOUND_ROW(Id, Function) {VexelEngine::InternalCalls::Id::kSignature, &ResolvesWithItsType<VexelEngine::InternalCalls::Id>},
-    const BoundRow kRows[] = {VEXEL_PLATFORM_IOS_INTERNAL_CALL_BINDINGS(VEXEL_BOUND_ROW)};
+    const BoundRow kRows[] = {VEXEL_PLATFORM_IOS_INTERNAL_CALL_BINDINGS(VEXEL_BOUND_ROW) VEXEL_PLAYER_INTERNAL_CALL_BINDINGS(VEXEL_BOUND_ROW)};
 #undef VEXEL_BOUND_ROW
 }
 
 TEST(PlatformInternalCalls, EveryRowOfTheBlockResolvesWithItsRowsType)
 {
     ASSERT_TRUE(StartPlatformScriptRuntime());
+    RegisterPlayerInternalCalls();
     for (const BoundRow& row : kRows)
         EXPECT_TRUE(row.resolves()) << row.signature;
 }

@@ -112,13 +112,11 @@ namespace
         return events;
     }
 
-    // Every error, assert, warning and exception logged, in order, and how many of them came before
-    // the first scene was loaded.
+    // Every error, assert, warning and exception logged, in order.
     struct LoggedProblems
     {
         std::mutex mutex;
         std::vector<std::string> messages;
-        size_t beforeFirstScene = 0;
     };
     LoggedProblems& Problems()
     {
@@ -139,19 +137,6 @@ namespace
         Problems().messages.push_back(message);
     }
 
-    void MarkFirstScene()
-    {
-        std::lock_guard<std::mutex> lock(Problems().mutex);
-        Problems().beforeFirstScene = Problems().messages.size();
-    }
-
-    // The engine's script assembly is a stand-in here that holds only part of the engine's
-    // classes, so the script manager's wake-up reports the rest of its built-in class table.
-    bool IsMissingEngineClass(const std::string& message)
-    {
-        return message.rfind("Unable to find type [VexelEngine.dll]", 0) == 0 ||
-               (message.rfind("Unable to find method ", 0) == 0 && message.find(" in [VexelEngine.dll]") != std::string::npos);
-    }
 
     // A native component that records its updates and steers its transform by the "Horizontal" axis.
     class PlayerProbe : public Behaviour
@@ -487,7 +472,6 @@ namespace
         Check(GetIIMGUI() != nullptr && GetGUIManager() != nullptr && GetPlayerLoopHooks().IMGUIProcessInput == &GUIManager::ProcessQueuedEvents &&
                   GetPlayerLoopHooks().IMGUIRenderDisplay == &GUIManager::RepaintDisplay && GetPlayerLoopSteps().ClearGUIEvents != nullptr,
               "the GUI module is published with its input and repaint hooks and the end-of-frame clear");
-        MarkFirstScene();
         PlayerStartFirstScene();
         dynamic_array<Object*> gameObjects(kMemTempAlloc);
         Object::FindAllDerivedObjects(GameObject::kClassID, gameObjects, false);
@@ -590,12 +574,11 @@ namespace
 
         std::lock_guard<std::mutex> lock(Problems().mutex);
         const std::vector<std::string>& messages = Problems().messages;
-        for (size_t i = 0; i < messages.size(); ++i)
-            if (i >= Problems().beforeFirstScene || !IsMissingEngineClass(messages[i]))
-            {
-                std::printf("FAIL: logged: %s\n", messages[i].c_str());
-                ++s_Failures;
-            }
+        for (const std::string& message : messages)
+        {
+            std::printf("FAIL: logged: %s\n", message.c_str());
+            ++s_Failures;
+        }
         return s_Failures == 0 ? 0 : 3;
     }
 

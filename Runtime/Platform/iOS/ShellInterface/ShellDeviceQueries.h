@@ -1,6 +1,7 @@
 // The shell's device queries that the engine reads: folders, system identity, the device
-// generation and screen density, vendor and advertising identifiers, the preferred language and
-// fallback fonts, screen sleep and the two shell features. The shell computes each value on first
+// generation and screen density, vendor and advertising identifiers, the application's identifier,
+// version and install mode, internet reachability, the preferred language and fallback fonts,
+// screen sleep and the two shell features. The shell computes each value on first
 // request and keeps it for the process.
 #pragma once
 #include "Platform/ShellPaths/ShellPaths.h" // ShellGetBundlePath, ShellGet*Path, ShellSetNoBackupFlag
@@ -29,6 +30,15 @@ const char* ShellGetDeviceID();
 // Re-read on every call; null without AdSupport.
 const char* ShellGetAdvertisingIdentifier();
 bool ShellIsAdvertisingTrackingEnabled();
+
+// The bundle identifier.
+const char* GetApplicationIdentifier();
+// "CFBundleVersion", or "CFBundleShortVersionString" when the bundle has no version.
+const char* GetApplicationVersion();
+// 0-4 from the bundle's embedded provisioning profile.
+int GetInstallMode();
+// Read at each call: 0 not reachable, 1 cellular, 2 local network.
+int GetInternetReachability();
 
 bool GetAllowScreenSleep();
 void SetAllowScreenSleep(bool allow);

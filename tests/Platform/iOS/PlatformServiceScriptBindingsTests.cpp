@@ -1,0 +1,129 @@
+// The iOS layer's platform-service calls as scripts reach them: the bundle's identity, install mode,
+// reachability and the device facts come from the shell's queries over the device profile; the
+// advertising-identifier request is answered by the shell; the shell's ad events reach the script
+// classes' static events in the next step, in the order they come; the player's screenshot request
+// stays inside the documents folder.
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#include "Platform/Darwin/DeviceProfile.h"
+#include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
+#include "Runtime/GraphicsDevice/Screenshot/Screenshot.h"
+#include "Runtime/Objects/Misc/AdvertisingIdRequest.h"
+#include "Runtime/Platform/iOS/EngineEntryPoints.h"
+#include "Runtime/Platform/iOS/PlatformServiceScriptBindings.h"
+#include "Runtime/Player/PlayerScriptBindings.h"
+#include "ScriptApi/iOS/Ads.h"
+#include "tests/Platform/iOS/PlatformScriptTestSupport.h"
+
+namespace
+{
+    using namespace PlatformScriptTests;
+
+    std::vector<std::string> s_Events;
+    void OnLoaded(void*, const MethodRecord*) { s_Events.push_back("loaded"); }
+    void OnClicked(void*, const MethodRecord*) { s_Events.push_back("clicked"); }
+    void OnInterstitialViewed(void*, const MethodRecord*) { s_Events.push_back("interstitial viewed"); }
+    MethodRecord s_OnLoaded = MakeMethod<&OnLoaded>("OnLoaded", kMethodStatic);
+    MethodRecord s_OnClicked = MakeMethod<&OnClicked>("OnClicked", kMethodStatic);
+    MethodRecord s_OnInterstitialViewed = MakeMethod<&OnInterstitialViewed>("OnInterstitialViewed", kMethodStatic);
+
+    class Answer : public AdvertisingIdCallback
+    {
+    public:
+        void OnAdvertisingId(AdvertisingIdRequest& request, bool trackingEnabled, const EngineString& error) override
+        {
+            identifier = request.GetAdvertisingIdentifier().c_str();
+            tracking = trackingEnabled;
+            errorText = error.c_str();
+            ++calls;
+        }
+        std::string identifier, errorText;
+        bool tracking = false;
+        int calls = 0;
+    };
+}
+
+TEST(PlatformServiceScriptBindings, TheBundleAndDeviceFactsAreTheShellsAnswers)
+{
+    ASSERT_TRUE(StartPlatformScriptRuntime());
+    const DeviceProfile profile = GetDeviceProfile();
+    const std::string version = profile.bundleVersion.empty() ? profile.bundleShortVersion : profile.bundleVersion;
+    EXPECT_EQ(version, Utf8(ApplicationPlatformScriptBindings::get_version()));
+    EXPECT_EQ(profile.bundleIdentifier, Utf8(ApplicationPlatformScriptBindings::get_bundleIdentifier()));
+    EXPECT_EQ(profile.installMode, ApplicationPlatformScriptBindings::get_installMode());
+    const int32_t reachability = ApplicationPlatformScriptBindings::get_internetReachability();
+    EXPECT_TRUE(reachability >= 0 && reachability <= 2) << reachability;
+    EXPECT_EQ(profile.model, Utf8(SystemInfoPlatformScriptBindings::get_deviceModel()));
+    EXPECT_EQ(int32_t(profile.memoryBytes / (1024 * 1024)), SystemInfoPlatformScriptBindings::get_systemMemorySize());
+    const std::string system = Utf8(SystemInfoPlatformScriptBindings::get_operatingSystem());
+    EXPECT_NE(system.find(' '), std::string::npos) << system;
+    EXPECT_FALSE(Utf8(SystemInfoPlatformScriptBindings::get_processorType()).empty());
+}
+
+TEST(PlatformServiceScriptBindings, TheAdvertisingIdentifierRequestIsAnsweredByTheShellOnce)
+{
+    ASSERT_TRUE(StartPlatformScriptRuntime());
+    InstallPlatformAdvertisingId();
+    AdvertisingIdRequest* request = GetAdvertisingIdRequest();
+    ASSERT_NE(request, nullptr);
+    Answer first, second;
+    EXPECT_TRUE(request->RequestForNative(&first));
+    EXPECT_TRUE(request->RequestForNative(&second));
+    const DeviceProfile profile = GetDeviceProfile();
+    EXPECT_EQ(1, first.calls);
+    EXPECT_EQ(1, second.calls);
+    EXPECT_EQ(profile.hasAdSupport ? profile.advertisingIdentifier : std::string(), first.identifier);
+    EXPECT_EQ(profile.hasAdSupport && profile.advertisingTrackingEnabled, first.tracking);
+    EXPECT_EQ("", first.errorText);
+}
+
+TEST(PlatformServiceScriptBindings, TheShellsAdEventsReachTheScriptEventsInTheNextStep)
+{
+    ASSERT_TRUE(StartPlatformScriptRuntime());
+    using namespace VexelEngine::iOS;
+    s_Events.clear();
+    ManagedDelegate* loaded = NewDelegate(&BannerWasLoadedDelegate_Class, nullptr, &s_OnLoaded);
+    ManagedDelegate* clicked = NewDelegate(&BannerWasClickedDelegate_Class, nullptr, &s_OnClicked);
+    ManagedDelegate* viewed = NewDelegate(&InterstitialWasViewedDelegate_Class, nullptr, &s_OnInterstitialViewed);
+    ADBannerView_add_onBannerWasLoaded(nullptr, loaded, nullptr);
+    ADBannerView_add_onBannerWasClicked(nullptr, clicked, nullptr);
+    ADInterstitialAd_add_onInterstitialWasViewed(nullptr, viewed, nullptr);
+
+    EngineAdBannerLoaded();
+    EXPECT_TRUE(s_Events.empty()) << "raised before the step";
+    DispatchPendingPlatformEvents();
+    EngineAdBannerActionFinished();
+    EngineInterstitialActionBegan();
+    DispatchPendingPlatformEvents();
+    DispatchPendingPlatformEvents();
+    EXPECT_EQ((std::vector<std::string>{"loaded", "clicked", "interstitial viewed"}), s_Events);
+
+    // A removed handler hears nothing more; a failed load without handlers raises nothing.
+    ADBannerView_remove_onBannerWasLoaded(nullptr, loaded, nullptr);
+    EngineAdBannerLoaded();
+    EngineAdBannerFailed();
+    DispatchPendingPlatformEvents();
+    EXPECT_EQ(3u, s_Events.size());
+    ADBannerView_remove_onBannerWasClicked(nullptr, clicked, nullptr);
+    ADInterstitialAd_remove_onInterstitialWasViewed(nullptr, viewed, nullptr);
+}
+
+TEST(PlayerScriptBindings, AScreenshotNameStaysInsideTheDocumentsFolder)
+{
+    ASSERT_TRUE(StartPlatformScriptRuntime());
+    ApplicationPlayerScriptBindings::CaptureScreenshot(Text("shots/a.png"), 100);
+    ASSERT_TRUE(IsScreenshotPending());
+    EXPECT_EQ(16, GetPendingScreenshotSuperSize());
+    const std::string path = GetPendingScreenshotPath();
+    EXPECT_EQ("shots/a.png", path.substr(path.size() - 11)) << path;
+    for (const char* name : {"../a.png", "/tmp/a.png", "shots/../../a.png", ".."})
+    {
+        ManagedException* raised = Catch([&] { ApplicationPlayerScriptBindings::CaptureScreenshot(Text(name), 0); });
+        EXPECT_EQ(&ArgumentException_Class, raised != nullptr ? raised->klass : nullptr) << name;
+        // The earlier request stands.
+        EXPECT_EQ(path, GetPendingScreenshotPath()) << name;
+    }
+    ManagedException* raised = Catch([] { ApplicationPlayerScriptBindings::CaptureScreenshot(nullptr, 0); });
+    EXPECT_EQ(&NullReferenceException_Class, raised != nullptr ? raised->klass : nullptr);
+}
