@@ -15,28 +15,12 @@
 #include "Runtime/Mono/ScriptingAPI/ScriptingBridge.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "tests/Mono/ScriptingTestImage.h"
+#include "tests/Platform/ManagedRuntime/ManagedTestText.h"
 
 namespace
 {
-    template<class F>
-    ManagedException* CatchManaged(F body)
-    {
-        try
-        {
-            body();
-        }
-        catch (const KavrelExceptionWrapper& wrapper)
-        {
-            return wrapper.exception;
-        }
-        return nullptr;
-    }
-
-    std::string Utf8(ManagedString* text)
-    {
-        EngineString utf8 = ScriptingStringToUtf8(text);
-        return std::string(utf8.c_str(), utf8.size());
-    }
+    using ManagedTestText::Catch;
+    using ManagedTestText::Utf8;
 
     typedef int32_t (*BinaryFn)(int32_t, int32_t, const MethodRecord*);
     typedef float (*UnaryFloatFn)(float, const MethodRecord*);
@@ -78,7 +62,7 @@ namespace
         };
         for (const Case& c : cases)
         {
-            ManagedException* e = CatchManaged([&] { EXPECT_EQ(ResolveFresh<BinaryFn>(c.signature)(2, 3, nullptr), c.expected) << c.signature; });
+            ManagedException* e = Catch([&] { EXPECT_EQ(ResolveFresh<BinaryFn>(c.signature)(2, 3, nullptr), c.expected) << c.signature; });
             EXPECT_EQ(e, nullptr) << c.signature;
         }
     }
@@ -100,7 +84,7 @@ namespace
             // The raise comes on every call, so a caught exception does not leave a bound slot.
             for (int call = 0; call < 2; ++call)
             {
-                ManagedException* e = CatchManaged([&] { InternalCallCode(slot, signature); });
+                ManagedException* e = Catch([&] { InternalCallCode(slot, signature); });
                 ASSERT_NE(e, nullptr) << signature;
                 EXPECT_EQ(e->klass, &MissingMethodException_Class) << signature;
                 EXPECT_EQ(Utf8(e->message), signature);
@@ -116,7 +100,7 @@ namespace
         ScriptingAddInternalCall<BinaryFn>("Tests.Icall::Typed", &First);
         std::atomic<UnaryFloatFn> slot{nullptr};
         const char* signature = "Tests.Icall::Typed(System.Single)";
-        ManagedException* e = CatchManaged([&] { InternalCallCode(slot, signature)(1.0f, nullptr); });
+        ManagedException* e = Catch([&] { InternalCallCode(slot, signature)(1.0f, nullptr); });
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->klass, &MissingMethodException_Class);
         EXPECT_EQ(Utf8(e->message), signature);
@@ -195,7 +179,7 @@ namespace
     {
         typedef VexelEngine::InternalCalls::SystemInfo_SupportsRenderTextureFormat Row;
         // A row that waits for its subsystem, unbound: the wrapper's call raises with the row's full signature.
-        ManagedException* missing = CatchManaged([] { VEXEL_ICALL(SystemInfo_SupportsRenderTextureFormat)(7); });
+        ManagedException* missing = Catch([] { VEXEL_ICALL(SystemInfo_SupportsRenderTextureFormat)(7); });
         ASSERT_NE(missing, nullptr);
         EXPECT_EQ(missing->klass, &MissingMethodException_Class);
         EXPECT_EQ(Utf8(missing->message), "VexelEngine.SystemInfo::SupportsRenderTextureFormat(VexelEngine.RenderTextureFormat)");
@@ -203,7 +187,7 @@ namespace
         // A stand-in of another type under the row's name never binds.
         ScriptingLogCapture capture;
         ScriptingAddInternalCall<BinaryFn>(Row::kSignature, &First);
-        EXPECT_NE(CatchManaged([] { VEXEL_ICALL(SystemInfo_SupportsRenderTextureFormat)(7); }), nullptr);
+        EXPECT_NE(Catch([] { VEXEL_ICALL(SystemInfo_SupportsRenderTextureFormat)(7); }), nullptr);
         EXPECT_EQ(Row::slot.load(), nullptr);
         EXPECT_EQ(capture.Count("Internal call 'VexelEngine.SystemInfo::SupportsRenderTextureFormat(VexelEngine.RenderTextureFormat)' is registered with a different function type"), 1);
 

@@ -9,9 +9,13 @@
 #include "Platform/ManagedRuntime/MetadataFileFormat.h"
 #include "tests/Platform/ManagedRuntime/ManagedTestClasses.h"
 #include "ScriptApi/ScriptApiMetadataUsage.h"
+#include "tests/Platform/ManagedRuntime/ManagedTestText.h"
 
 namespace
 {
+    using ManagedTestText::Catch;
+    using ManagedTestText::Utf8;
+
     class ManagedRuntimeEnvironment : public testing::Environment
     {
     public:
@@ -25,29 +29,6 @@ namespace
         void TearDown() override { ManagedRuntimeShutdown(); }
     };
     testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new ManagedRuntimeEnvironment);
-
-    std::string Utf8(ManagedString* string)
-    {
-        char* text = StringToUtf8(string);
-        std::string result = text != nullptr ? text : "<null>";
-        FreeNative(text);
-        return result;
-    }
-
-    // Runs body and returns the managed exception it raised (null when none).
-    template<class F>
-    ManagedException* Catch(F body)
-    {
-        try
-        {
-            body();
-        }
-        catch (const KavrelExceptionWrapper& wrapper)
-        {
-            return wrapper.exception;
-        }
-        return nullptr;
-    }
 
     // Runs body on a new attached thread, so that nothing it allocated stays on this thread's stack.
     template<class F>

@@ -16,9 +16,13 @@
 #include "Platform/ManagedRuntime/CompiledCode.h"
 #include "Platform/ManagedRuntime/GarbageCollector.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
+#include "tests/Platform/ManagedRuntime/ManagedTestText.h"
 
 namespace
 {
+    using ManagedTestText::Catch;
+    using ManagedTestText::Utf8;
+
     ManagedClassRecord Probe_Class;
     ManagedClassRecord FailingFinalizer_Class;
     ManagedClassRecord Callback_Class;
@@ -35,14 +39,6 @@ namespace
     ManagedObjectHeader* g_LastSender = nullptr;
     ManagedObjectHeader* g_LastException = nullptr;
     ManagedBool g_LastTerminating = 2;
-
-    std::string Utf8(ManagedString* text)
-    {
-        char* utf8 = StringToUtf8(text);
-        std::string result = utf8 != nullptr ? utf8 : "<null>";
-        FreeNative(utf8);
-        return result;
-    }
 
     void Seen(const std::string& what)
     {
@@ -174,20 +170,6 @@ namespace
     ManagedImage s_Image = {"SystemTests.dll", &DefineSystemTestClasses, nullptr, nullptr};
     // Before main, so before the runtime start of the test environment.
     const bool s_Registered = (RegisterManagedImage(&s_Image), true);
-
-    template<class F>
-    ManagedException* Catch(F body)
-    {
-        try
-        {
-            body();
-        }
-        catch (const KavrelExceptionWrapper& wrapper)
-        {
-            return wrapper.exception;
-        }
-        return nullptr;
-    }
 
     std::string ClassName(ManagedObjectHeader* object)
     {

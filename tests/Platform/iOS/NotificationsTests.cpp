@@ -6,7 +6,7 @@
 
 namespace
 {
-PlistValue Text(const char* text)
+PlistValue PlistText(const char* text)
 {
     PlistValue value;
     value.type = PlistValue::kString;
@@ -55,13 +55,13 @@ TEST(RemoteNotifications, PayloadsParseIntoTheirRecord)
         size_t userInfoKeys; // 0: none
     };
     const Case cases[] = {
-        {"alert text", Dictionary({{"aps", Dictionary({{"alert", Text("Fuel low")}})}}), "Fuel low", true, 0, "", 0},
-        {"alert dictionary", Dictionary({{"aps", Dictionary({{"alert", Dictionary({{"body", Text("Gate open")}, {"show-view", Flag(false)}})},
-                                                             {"badge", Number(3)}, {"sound", Text("chime")}})}}),
+        {"alert text", Dictionary({{"aps", Dictionary({{"alert", PlistText("Fuel low")}})}}), "Fuel low", true, 0, "", 0},
+        {"alert dictionary", Dictionary({{"aps", Dictionary({{"alert", Dictionary({{"body", PlistText("Gate open")}, {"show-view", Flag(false)}})},
+                                                             {"badge", Number(3)}, {"sound", PlistText("chime")}})}}),
          "Gate open", false, 3, "chime", 0},
         {"custom key", Dictionary({{"aps", Dictionary({})}, {"stage", pair}}), "", true, 0, "", 1},
-        {"wrong types are ignored", Dictionary({{"aps", Dictionary({{"alert", Number(5)}, {"badge", Text("3")}, {"sound", Flag(true)}})}}), "", true, 0, "", 0},
-        {"no system part", Dictionary({{"a", Text("1")}, {"b", Text("2")}}), "", true, 0, "", 2},
+        {"wrong types are ignored", Dictionary({{"aps", Dictionary({{"alert", Number(5)}, {"badge", PlistText("3")}, {"sound", Flag(true)}})}}), "", true, 0, "", 0},
+        {"no system part", Dictionary({{"a", PlistText("1")}, {"b", PlistText("2")}}), "", true, 0, "", 2},
     };
     for (const Case& c : cases)
     {
@@ -89,8 +89,8 @@ TEST(RemoteNotifications, EntriesKeepPayloadsTokenAndFailure)
     ClearReceivedNotificationsForTests();
     EXPECT_EQ(GetRemoteNotificationDeviceToken(), nullptr);
     EXPECT_EQ(GetRemoteNotificationRegistrationError(), "");
-    PlistValue first = Dictionary({{"aps", Dictionary({{"alert", Text("one")}})}});
-    PlistValue second = Dictionary({{"aps", Dictionary({{"alert", Text("two")}})}});
+    PlistValue first = Dictionary({{"aps", Dictionary({{"alert", PlistText("one")}})}});
+    PlistValue second = Dictionary({{"aps", Dictionary({{"alert", PlistText("two")}})}});
     EngineDidReceiveRemoteNotification(&first);
     EngineDidReceiveRemoteNotification(&second);
     EngineDidReceiveRemoteNotification(nullptr);

@@ -21,17 +21,6 @@ namespace
         return RunPlayer(folder, "-frames 3 -batchmode -datafolder '" VEXEL_PLAYER_FIXTURES_DIR "/class-library'");
     }
 
-    // The probe's lines in order, without the prefix.
-    std::vector<std::string> ProbeLines(const std::string& output)
-    {
-        std::vector<std::string> lines;
-        std::istringstream stream(output);
-        for (std::string line; std::getline(stream, line);)
-            if (line.rfind(kLibraryProbeLogPrefix, 0) == 0)
-                lines.push_back(line.substr(std::string(kLibraryProbeLogPrefix).size()));
-        return lines;
-    }
-
     std::string ReadFile(const fs::path& path)
     {
         std::ifstream file(path, std::ios::binary);
@@ -97,7 +86,7 @@ TEST(ClassLibraryProbe, AScriptWritesAndReadsItsXmlAndLogsEveryAnswer)
         // The second run overwrites the file the first one left in the sandbox.
         const ChildProcessResult r = RunProbe(folder);
         ASSERT_EQ(0, r.status) << r.output;
-        EXPECT_EQ(ProbeLines(r.output), ExpectedLines()) << r.output;
+        EXPECT_EQ(LinesWithPrefix(r.output, kLibraryProbeLogPrefix), ExpectedLines()) << r.output;
         EXPECT_EQ(ReadFile(folder / "Sandbox" / "Documents" / kLibraryProbeFileName), kDocument) << "run " << run;
         EXPECT_EQ(0u, CountOf(r.output, "MissingMethodException")) << r.output;
         EXPECT_EQ(0u, CountOf(r.output, "Unhandled managed exception")) << r.output;

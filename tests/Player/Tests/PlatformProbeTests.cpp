@@ -22,16 +22,6 @@ namespace
 {
     namespace fs = std::filesystem;
 
-    std::vector<std::string> ProbeLines(const std::string& output)
-    {
-        std::vector<std::string> lines;
-        std::istringstream in(output);
-        for (std::string line; std::getline(in, line);)
-            if (line.rfind(kPlatformProbeLogPrefix, 0) == 0)
-                lines.push_back(line.substr(std::char_traits<char>::length(kPlatformProbeLogPrefix)));
-        return lines;
-    }
-
     // The probe's frame line of Time.frameCount n.
     std::string FrameLine(const std::vector<std::string>& lines, int frameCount)
     {
@@ -64,7 +54,7 @@ TEST(PlatformProbe, AScriptReadsTheInjectedTouchesAndTheDeviceProfileWithoutAMis
     ASSERT_EQ(0, r.status) << r.output;
     EXPECT_EQ(0u, CountOf(r.output, "MissingMethodException")) << r.output;
     EXPECT_EQ(0u, CountOf(r.output, "Unable to find")) << r.output;
-    const std::vector<std::string> lines = ProbeLines(r.output);
+    const std::vector<std::string> lines = LinesWithPrefix(r.output, kPlatformProbeLogPrefix);
 
     // The device profile's facts, as the shell reads them.
     const DeviceProfile profile = GetDefaultDeviceProfile();

@@ -3,7 +3,9 @@
 #pragma once
 #include <gtest/gtest.h>
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <vector>
 #include "tests/Common/ChildProcess.h"
 
 #ifdef VEXEL_PLAYER_EXECUTABLE
@@ -36,5 +38,16 @@ inline size_t CountOf(const std::string& text, const std::string& part)
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
         ++count;
     return count;
+}
+
+// The output's lines that start with the prefix, in order, without it.
+inline std::vector<std::string> LinesWithPrefix(const std::string& output, const std::string& prefix)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(prefix, 0) == 0)
+            lines.push_back(line.substr(prefix.size()));
+    return lines;
 }
 #endif

@@ -41,8 +41,8 @@ namespace
         EXPECT_EQ(nullptr, exception);
         EXPECT_EQ("x!", Utf8(static_cast<ManagedString*>(result)));
 
-        EXPECT_EQ("System.ArgumentNullException", ClassName(CatchManaged([] { TextFormat_Format(nullptr, nullptr, Objects({}), nullptr); })));
-        EXPECT_EQ("System.FormatException", ClassName(CatchManaged([] { TextFormat_Format(nullptr, Text("{1}"), Objects({Text("a")}), nullptr); })));
+        EXPECT_EQ("System.ArgumentNullException", ClassName(Catch([] { TextFormat_Format(nullptr, nullptr, Objects({}), nullptr); })));
+        EXPECT_EQ("System.FormatException", ClassName(Catch([] { TextFormat_Format(nullptr, Text("{1}"), Objects({Text("a")}), nullptr); })));
     }
 
     struct ExternalCallCase
@@ -119,8 +119,8 @@ namespace
     {
         RegisterApplicationDoubles();
         TakeExternalCalls();
-        EXPECT_EQ("System.NullReferenceException", ClassName(CatchManaged([] { Application_ExternalCall(nullptr, Text("f"), nullptr, nullptr); })));
-        EXPECT_EQ("System.NullReferenceException", ClassName(CatchManaged([] { Application_ExternalEval(nullptr, nullptr, nullptr); })));
+        EXPECT_EQ("System.NullReferenceException", ClassName(Catch([] { Application_ExternalCall(nullptr, Text("f"), nullptr, nullptr); })));
+        EXPECT_EQ("System.NullReferenceException", ClassName(Catch([] { Application_ExternalEval(nullptr, nullptr, nullptr); })));
         EXPECT_TRUE(TakeExternalCalls().empty());
     }
 

@@ -38,7 +38,7 @@ namespace ApplicationTests
                                     ManagedException** exception);
 
     // The logging tests' text helpers serve these tests too.
-    using LoggingTests::CatchManaged;
+    using LoggingTests::Catch;
     using LoggingTests::ClassName;
     using LoggingTests::Text;
     using LoggingTests::Utf8;

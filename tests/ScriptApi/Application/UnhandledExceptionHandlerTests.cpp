@@ -110,10 +110,10 @@ namespace
 
     TEST_F(UnhandledExceptionHandlerTest, NullInputRaisesNullReference)
     {
-        ManagedException* raised = LoggingTests::CatchManaged(
+        ManagedException* raised = LoggingTests::Catch(
             [] { UnhandledExceptionHandler_PrintException(nullptr, ApplicationTests::Text("t: "), nullptr, nullptr); });
         EXPECT_EQ("System.NullReferenceException", LoggingTests::ClassName(raised));
-        raised = LoggingTests::CatchManaged([] { UnhandledExceptionHandler_HandleUnhandledException(nullptr, nullptr, nullptr, nullptr); });
+        raised = LoggingTests::Catch([] { UnhandledExceptionHandler_HandleUnhandledException(nullptr, nullptr, nullptr, nullptr); });
         EXPECT_EQ("System.NullReferenceException", LoggingTests::ClassName(raised));
         EXPECT_TRUE(m_Logged.empty());
         EXPECT_EQ(0, g_NativeHandlerCalls);

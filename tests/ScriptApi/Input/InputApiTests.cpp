@@ -13,7 +13,7 @@
 
 using namespace VexelEngine;
 using ApplicationTests::CallByName;
-using ApplicationTests::CatchManaged;
+using ApplicationTests::Catch;
 using ApplicationTests::ClassName;
 using ApplicationTests::Text;
 using ApplicationTests::Utf8;
@@ -252,7 +252,7 @@ namespace
         // A negative count from the engine is no touches too, not an overflow.
         s_State.useCountOverride = true;
         s_State.countOverride = -3;
-        ManagedException* raised = CatchManaged([&] { touches = Input_get_touches(nullptr, nullptr); });
+        ManagedException* raised = Catch([&] { touches = Input_get_touches(nullptr, nullptr); });
         EXPECT_EQ(nullptr, raised);
         ASSERT_NE(nullptr, touches);
         EXPECT_EQ(0, touches->GetLength());
@@ -280,7 +280,7 @@ namespace
         for (int32_t index : {1, -1})
         {
             SCOPED_TRACE(index);
-            ManagedException* raised = CatchManaged([index] { Input_GetTouch(nullptr, index, nullptr); });
+            ManagedException* raised = Catch([index] { Input_GetTouch(nullptr, index, nullptr); });
             ASSERT_NE(nullptr, raised);
             EXPECT_EQ("System.ArgumentException", ClassName(raised));
             EXPECT_EQ("Index out of bounds.", Utf8(raised->message));

@@ -15,7 +15,7 @@
 
 using namespace VexelEngine;
 using ApplicationTests::CallByName;
-using ApplicationTests::CatchManaged;
+using ApplicationTests::Catch;
 using ApplicationTests::ClassName;
 using ApplicationTests::Text;
 using ApplicationTests::Utf8;
@@ -196,7 +196,7 @@ namespace
 
     TEST_F(TouchScreenKeyboardTest, NegativeKeyboardTypeRaisesOverflowBeforeTheEngineIsCalled)
     {
-        ManagedException* raised = CatchManaged([] { TouchScreenKeyboard_Open_Full(nullptr, Text("t"), -1, 0, 0, 0, 0, Text(""), nullptr); });
+        ManagedException* raised = Catch([] { TouchScreenKeyboard_Open_Full(nullptr, Text("t"), -1, 0, 0, 0, 0, Text(""), nullptr); });
         ASSERT_NE(nullptr, raised);
         EXPECT_EQ("System.OverflowException", ClassName(raised));
         EXPECT_EQ("Value was either too large or too small for a UInt32.", Utf8(raised->message));
@@ -217,7 +217,7 @@ namespace
 
         s_Keyboard.destroyRaises = true;
         TouchScreenKeyboard_Instance* second = TouchScreenKeyboard_Open(nullptr, Text("t"), 0, 0, 0, 0, nullptr);
-        ManagedException* raised = CatchManaged([second] { TouchScreenKeyboard_Finalize(second, nullptr); });
+        ManagedException* raised = Catch([second] { TouchScreenKeyboard_Finalize(second, nullptr); });
         ASSERT_NE(nullptr, raised);
         EXPECT_EQ("keyboard gone", Utf8(raised->message));
         EXPECT_EQ(2u, s_Keyboard.destroyed.size());
@@ -244,7 +244,7 @@ namespace
 
     TEST_F(TouchScreenKeyboardTest, HideInputWithoutTheEngineRaisesMissingMethod)
     {
-        ManagedException* raised = CatchManaged([] { TouchScreenKeyboard_set_hideInput(nullptr, 1, nullptr); });
+        ManagedException* raised = Catch([] { TouchScreenKeyboard_set_hideInput(nullptr, 1, nullptr); });
         ASSERT_NE(nullptr, raised);
         EXPECT_EQ("System.MissingMethodException", ClassName(raised));
         EXPECT_EQ("VexelEngine.TouchScreenKeyboard::set_hideInput(System.Boolean)", Utf8(raised->message));

@@ -104,7 +104,7 @@ namespace LoggingTests
     {
         DebugLogger()->filterLogType = kLogTypeWarning;
         ManagedObjectHeader* throwing = NewObject(&ThrowingMessage_Class);
-        EXPECT_EQ(CatchManaged([&] { Debug_Log(nullptr, throwing, nullptr); }), nullptr);
+        EXPECT_EQ(Catch([&] { Debug_Log(nullptr, throwing, nullptr); }), nullptr);
         Debug_LogWarning(nullptr, Text("warning"), nullptr);
         Debug_LogError(nullptr, Text("error"), nullptr);
         ASSERT_EQ(m_Logged.size(), 2u);
@@ -114,7 +114,7 @@ namespace LoggingTests
 
     TEST_F(DebugLogTest, AMessageWhoseTextConversionThrowsLetsTheExceptionOut)
     {
-        ManagedException* e = CatchManaged([&] { Debug_LogError(nullptr, NewObject(&ThrowingMessage_Class), nullptr); });
+        ManagedException* e = Catch([&] { Debug_LogError(nullptr, NewObject(&ThrowingMessage_Class), nullptr); });
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->klass, &InvalidOperationException_Class);
         EXPECT_EQ(Utf8(e->message), "no text");
@@ -127,9 +127,9 @@ namespace LoggingTests
         ManagedObjectHeader* kept = statics->s_Logger;
         statics->s_Logger = nullptr;
         ManagedException* errors[] = {
-            CatchManaged([] { Debug_Log(nullptr, Text("x"), nullptr); }),
-            CatchManaged([] { Debug_LogWarning_Context(nullptr, Text("x"), nullptr, nullptr); }),
-            CatchManaged([] { Debug_LogError(nullptr, Text("x"), nullptr); }),
+            Catch([] { Debug_Log(nullptr, Text("x"), nullptr); }),
+            Catch([] { Debug_LogWarning_Context(nullptr, Text("x"), nullptr, nullptr); }),
+            Catch([] { Debug_LogError(nullptr, Text("x"), nullptr); }),
         };
         statics->s_Logger = kept;
         for (ManagedException* e : errors)
@@ -201,8 +201,8 @@ namespace LoggingTests
         Logger_Instance* logger = NewRecordingLogger();
         Logger_set_logHandler(logger, nullptr, nullptr);
         Logger_set_filterLogType(logger, kLogTypeError, nullptr);
-        EXPECT_EQ(CatchManaged([&] { Logger_Log(logger, kLogTypeLog, Text("dropped"), nullptr); }), nullptr);
-        ManagedException* e = CatchManaged([&] { Logger_Log(logger, kLogTypeError, Text("kept"), nullptr); });
+        EXPECT_EQ(Catch([&] { Logger_Log(logger, kLogTypeLog, Text("dropped"), nullptr); }), nullptr);
+        ManagedException* e = Catch([&] { Logger_Log(logger, kLogTypeError, Text("kept"), nullptr); });
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->klass, &NullReferenceException_Class);
     }
@@ -221,7 +221,7 @@ namespace LoggingTests
         EXPECT_EQ(m_Logged[0].text, "got <message text>");
         EXPECT_EQ(m_Logged[0].context, context);
 
-        ManagedException* e = CatchManaged([&] {
+        ManagedException* e = Catch([&] {
             Logger_LogFormat(DebugLogger(), kLogTypeError, nullptr, Text("{0} {1}"), arguments, nullptr);
         });
         ASSERT_NE(e, nullptr);
@@ -276,7 +276,7 @@ namespace LoggingTests
     {
         for (int attempt = 0; attempt < 2; ++attempt)
         {
-            ManagedException* e = CatchManaged([] { Debug_get_isDebugBuild(nullptr, nullptr); });
+            ManagedException* e = Catch([] { Debug_get_isDebugBuild(nullptr, nullptr); });
             ASSERT_NE(e, nullptr);
             EXPECT_EQ(e->klass, &MissingMethodException_Class);
             EXPECT_EQ(Utf8(e->message), "VexelEngine.Debug::get_isDebugBuild()");

@@ -138,16 +138,6 @@ namespace LoggingTests
         s_Recorder = recorder;
     }
 
-    std::string Utf8(ManagedString* text)
-    {
-        char* utf8 = StringToUtf8(text);
-        std::string result = utf8 != nullptr ? utf8 : "<null>";
-        FreeNative(utf8);
-        return result;
-    }
-
-    ManagedString* Text(const char* utf8) { return StringFromUtf8(utf8); }
-
     std::string ClassName(ManagedObjectHeader* object)
     {
         if (object == nullptr)

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 #include "Platform/ManagedRuntime/CompiledCode.h"
+#include "tests/Platform/ManagedRuntime/ManagedTestText.h"
 
 namespace LoggingTests
 {
@@ -57,21 +58,8 @@ namespace LoggingTests
     // signature, as if the engine had not registered it, so other tests see no double.
     void RecordEngineLog(std::vector<LoggedMessage>* recorder);
 
-    template<class F>
-    ManagedException* CatchManaged(F body)
-    {
-        try
-        {
-            body();
-        }
-        catch (const KavrelExceptionWrapper& wrapper)
-        {
-            return wrapper.exception;
-        }
-        return nullptr;
-    }
-
-    std::string Utf8(ManagedString* text);  // "<null>" for null
-    ManagedString* Text(const char* utf8);
+    using ManagedTestText::Catch;
+    using ManagedTestText::Text;
+    using ManagedTestText::Utf8;
     std::string ClassName(ManagedObjectHeader* object);  // "<namespace>.<name>"
 }

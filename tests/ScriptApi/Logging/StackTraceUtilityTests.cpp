@@ -106,7 +106,7 @@ namespace LoggingTests
         };
         for (const Case& c : cases)
             EXPECT_EQ(Format(c.frames), c.expected);
-        EXPECT_EQ(CatchManaged([] { StackTraceUtility_FormatStackTrace(nullptr, nullptr, nullptr); })->klass, &NullReferenceException_Class);
+        EXPECT_EQ(Catch([] { StackTraceUtility_FormatStackTrace(nullptr, nullptr, nullptr); })->klass, &NullReferenceException_Class);
     }
 
     TEST(StackTraceUtilityTest, ExtractStackTraceListsTheCallersWithoutItsOwnFrame)
@@ -131,7 +131,7 @@ namespace LoggingTests
         };
         for (const Case& c : cases)
             EXPECT_EQ(StackTraceUtility_IsSystemFrameText(nullptr, Text(c.text), nullptr) != 0, c.system) << c.text;
-        ManagedException* notString = CatchManaged([] { StackTraceUtility_IsSystemFrameText(nullptr, NewManagedObject(&Message_Class), nullptr); });
+        ManagedException* notString = Catch([] { StackTraceUtility_IsSystemFrameText(nullptr, NewManagedObject(&Message_Class), nullptr); });
         ASSERT_NE(notString, nullptr);
         EXPECT_EQ(notString->klass, &InvalidCastException_Class);
     }
@@ -179,7 +179,7 @@ namespace LoggingTests
     TEST_F(ProjectFolderTest, PostprocessBeforeTheFolderIsSetRaisesArgumentException)
     {
         Statics()->s_ProjectFolder = Text("");
-        ManagedException* e = CatchManaged([] { Postprocess("Craft:Update()", true); });
+        ManagedException* e = Catch([] { Postprocess("Craft:Update()", true); });
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->klass, &ArgumentException_Class);
         // Null text needs no folder.
@@ -220,7 +220,7 @@ namespace LoggingTests
 
     TEST(StackTraceUtilityTest, ExtractStringUsesTheCapturedTraceAndAppendsTheCallersFrames)
     {
-        ManagedException* thrown = CatchManaged([] { Caller_Throw(nullptr, nullptr); });
+        ManagedException* thrown = Catch([] { Caller_Throw(nullptr, nullptr); });
         ASSERT_NE(thrown, nullptr);
         ManagedString* message = nullptr;
         ManagedString* stackTrace = nullptr;
@@ -233,8 +233,8 @@ namespace LoggingTests
     {
         ManagedString* message = nullptr;
         ManagedString* stackTrace = nullptr;
-        ManagedException* none = CatchManaged([&] { StackTraceUtility_ExtractStringFromExceptionInternal(nullptr, nullptr, &message, &stackTrace, nullptr); });
-        ManagedException* text = CatchManaged([&] {
+        ManagedException* none = Catch([&] { StackTraceUtility_ExtractStringFromExceptionInternal(nullptr, nullptr, &message, &stackTrace, nullptr); });
+        ManagedException* text = Catch([&] {
             StackTraceUtility_ExtractStringFromExceptionInternal(nullptr, Text("not an exception"), &message, &stackTrace, nullptr);
         });
         ASSERT_NE(none, nullptr);

@@ -11,7 +11,7 @@
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 
 using namespace VexelEngine;
-using ObjectTests::CatchManaged;
+using ObjectTests::Catch;
 using ObjectTests::Utf8;
 
 namespace
@@ -103,7 +103,7 @@ TEST(Gradient, FinalizerRaisesTheCleanUpFailureAfterTheBaseFinalizer)
     RegisterDoubles();
     Gradient_Instance* gradient = NewGradient();
     gradient->m_NativePtr = &s_FailingNativeGradient;
-    ManagedException* e = CatchManaged([&] { Gradient_Finalize(gradient, nullptr); });
+    ManagedException* e = Catch([&] { Gradient_Finalize(gradient, nullptr); });
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->klass, &InvalidOperationException_Class);
     EXPECT_EQ(Utf8(e->message), "native gradient could not be deleted");

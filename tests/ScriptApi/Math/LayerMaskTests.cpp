@@ -8,7 +8,7 @@
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 
 using namespace VexelEngine;
-using ObjectTests::CatchManaged;
+using ObjectTests::Catch;
 using ObjectTests::Utf8;
 
 namespace
@@ -41,7 +41,7 @@ TEST(LayerMask, LayoutAndValue)
 
 TEST(LayerMask, NameToLayerAsksTheEngine)
 {
-    ManagedException* e = CatchManaged([] { LayerMask_NameToLayer(nullptr, StringFromUtf8("Water"), nullptr); });
+    ManagedException* e = Catch([] { LayerMask_NameToLayer(nullptr, StringFromUtf8("Water"), nullptr); });
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->klass, &MissingMethodException_Class);
     EXPECT_EQ(Utf8(e->message), "VexelEngine.LayerMask::NameToLayer(System.String)");

@@ -12,7 +12,7 @@
 #include "tests/ScriptApi/ScriptApiTestEnvironment.h"
 
 using namespace VexelEngine;
-using ObjectTests::CatchManaged;
+using ObjectTests::Catch;
 
 namespace
 {
@@ -179,7 +179,7 @@ TEST(Mathf, MinAndMaxOfArrays)
     EXPECT_EQ(Bits(Mathf_Min_Array(nullptr, Floats({-0.0f, 0.0f}), nullptr)), Bits(-0.0f));
     for (auto walk : {&Mathf_Min_Array, &Mathf_Max_Array})
     {
-        ManagedException* e = CatchManaged([&] { walk(nullptr, nullptr, nullptr); });
+        ManagedException* e = Catch([&] { walk(nullptr, nullptr, nullptr); });
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->klass, &NullReferenceException_Class);
     }
@@ -243,7 +243,7 @@ TEST(Mathf, RandomToLongReadsEightBytesLittleEndianWithTheTopBitCleared)
     for (int32_t i = 7; i >= 0; --i)
         expected = (expected << 8) | bytes->At<uint8_t>(static_cast<uint32_t>(i));
     EXPECT_EQ(Mathf_RandomToLong(nullptr, seeded, nullptr), static_cast<int64_t>(expected & 0x7FFFFFFFFFFFFFFFull));
-    ManagedException* e = CatchManaged([] { Mathf_RandomToLong(nullptr, nullptr, nullptr); });
+    ManagedException* e = Catch([] { Mathf_RandomToLong(nullptr, nullptr, nullptr); });
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->klass, &NullReferenceException_Class);
 }

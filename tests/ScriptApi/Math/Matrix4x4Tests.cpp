@@ -11,7 +11,7 @@
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 
 using namespace VexelEngine;
-using ObjectTests::CatchManaged;
+using ObjectTests::Catch;
 using ObjectTests::Utf8;
 
 namespace
@@ -77,19 +77,19 @@ namespace
         const Matrix4x4 before = m;
         for (int32_t index : {16, -1, 100, static_cast<int32_t>(0x80000000u)})
         {
-            ExpectIndexError(CatchManaged([&] { Matrix4x4_get_Item(&m, index, nullptr); }), "get_Item");
-            ExpectIndexError(CatchManaged([&] { Matrix4x4_set_Item(&m, index, 0.0f, nullptr); }), "set_Item");
+            ExpectIndexError(Catch([&] { Matrix4x4_get_Item(&m, index, nullptr); }), "get_Item");
+            ExpectIndexError(Catch([&] { Matrix4x4_set_Item(&m, index, 0.0f, nullptr); }), "set_Item");
         }
-        ExpectIndexError(CatchManaged([&] { Matrix4x4_GetColumn(&m, 4, nullptr); }), "GetColumn(4)");
-        ExpectIndexError(CatchManaged([&] { Matrix4x4_GetColumn(&m, -1, nullptr); }), "GetColumn(-1)");
-        ExpectIndexError(CatchManaged([&] { Matrix4x4_set_Item_RowColumn(&m, 0, 4, 0.0f, nullptr); }), "set_Item(0, 4)");
+        ExpectIndexError(Catch([&] { Matrix4x4_GetColumn(&m, 4, nullptr); }), "GetColumn(4)");
+        ExpectIndexError(Catch([&] { Matrix4x4_GetColumn(&m, -1, nullptr); }), "GetColumn(-1)");
+        ExpectIndexError(Catch([&] { Matrix4x4_set_Item_RowColumn(&m, 0, 4, 0.0f, nullptr); }), "set_Item(0, 4)");
         // A row beyond 3 would otherwise land in other rows' elements before its last write failed.
         for (int32_t row : {4, 12, 15, -1})
-            ExpectIndexError(CatchManaged([&] { Matrix4x4_SetRow(&m, row, Vector4{0.0f, 0.0f, 0.0f, 0.0f}, nullptr); }), "SetRow");
+            ExpectIndexError(Catch([&] { Matrix4x4_SetRow(&m, row, Vector4{0.0f, 0.0f, 0.0f, 0.0f}, nullptr); }), "SetRow");
         EXPECT_TRUE(SameBits(m, before));
 
-        ManagedException* read = CatchManaged([&] { Matrix4x4_get_Item(&m, 16, nullptr); });
-        ManagedException* write = CatchManaged([&] { Matrix4x4_set_Item(&m, 16, 0.0f, nullptr); });
+        ManagedException* read = Catch([&] { Matrix4x4_get_Item(&m, 16, nullptr); });
+        ManagedException* write = Catch([&] { Matrix4x4_set_Item(&m, 16, 0.0f, nullptr); });
         EXPECT_EQ(Utf8(read->message), Utf8(write->message));
         EXPECT_FALSE(Utf8(read->message).empty());
     }
@@ -217,12 +217,12 @@ namespace
         const std::string signature = "VexelEngine.Matrix4x4::INTERNAL_CALL_Inverse(VexelEngine.Matrix4x4&,VexelEngine.Matrix4x4&)";
         for (int attempt = 0; attempt < 2; ++attempt)
         {
-            ManagedException* e = CatchManaged([&] { Matrix4x4_Inverse(nullptr, m, nullptr); });
+            ManagedException* e = Catch([&] { Matrix4x4_Inverse(nullptr, m, nullptr); });
             ASSERT_NE(e, nullptr);
             EXPECT_EQ(e->klass, &MissingMethodException_Class);
             EXPECT_EQ(Utf8(e->message), signature);
         }
-        ManagedException* e = CatchManaged([&] { Matrix4x4_get_inverse(&m, nullptr); });
+        ManagedException* e = Catch([&] { Matrix4x4_get_inverse(&m, nullptr); });
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->klass, &MissingMethodException_Class);
     }

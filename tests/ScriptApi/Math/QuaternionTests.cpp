@@ -12,7 +12,7 @@
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 
 using namespace VexelEngine;
-using ObjectTests::CatchManaged;
+using ObjectTests::Catch;
 using ObjectTests::Utf8;
 
 namespace
@@ -124,10 +124,10 @@ namespace
         const Quaternion before = q;
         for (int32_t index : {-1, 4, 0x7fffffff, static_cast<int32_t>(0x80000000u)})
         {
-            ManagedException* read = CatchManaged([&] { Quaternion_get_Item(&q, index, nullptr); });
+            ManagedException* read = Catch([&] { Quaternion_get_Item(&q, index, nullptr); });
             ASSERT_NE(read, nullptr) << index;
             EXPECT_EQ(read->klass, &IndexOutOfRangeException_Class);
-            ManagedException* write = CatchManaged([&] { Quaternion_set_Item(&q, index, 99.0f, nullptr); });
+            ManagedException* write = Catch([&] { Quaternion_set_Item(&q, index, 99.0f, nullptr); });
             ASSERT_NE(write, nullptr) << index;
             EXPECT_EQ(write->klass, &IndexOutOfRangeException_Class);
             // One message for both accessors.

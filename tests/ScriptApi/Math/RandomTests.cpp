@@ -8,7 +8,7 @@
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 
 using namespace VexelEngine;
-using ObjectTests::CatchManaged;
+using ObjectTests::Catch;
 using ObjectTests::Utf8;
 
 namespace
@@ -53,7 +53,7 @@ namespace
 
     void ExpectMissing(void (*call)(), const char* signature)
     {
-        ManagedException* e = CatchManaged(call);
+        ManagedException* e = Catch(call);
         ASSERT_NE(e, nullptr) << signature;
         EXPECT_EQ(e->klass, &MissingMethodException_Class);
         EXPECT_EQ(Utf8(e->message), signature);

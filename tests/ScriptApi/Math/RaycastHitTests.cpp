@@ -6,7 +6,7 @@
 #include "tests/ScriptApi/Objects/ObjectTestSupport.h"
 
 using namespace VexelEngine;
-using ObjectTests::CatchManaged;
+using ObjectTests::Catch;
 using ObjectTests::Utf8;
 
 namespace
@@ -42,7 +42,7 @@ namespace
         for (int direction = 0; direction < 2; ++direction)
         {
             hit.m_Distance = 2.0f;
-            ManagedException* e = CatchManaged([&] {
+            ManagedException* e = Catch([&] {
                 if (direction == 0)
                     RaycastHit_MarshalToNative(&hit, native);
                 else

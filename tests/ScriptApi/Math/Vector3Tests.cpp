@@ -14,7 +14,7 @@
 #include "ScriptApi/ScriptApiMetadataUsage.h"
 
 using namespace VexelEngine;
-using ObjectTests::CatchManaged;
+using ObjectTests::Catch;
 using ObjectTests::Utf8;
 
 namespace
@@ -232,7 +232,7 @@ TEST(Vector3, SetItemWritesOneComponentAndRejectsOtherIndices)
     EXPECT_TRUE(Same(v, V(10, 20, 30)));
     for (int32_t index : {3, -1, 1 << 30})
     {
-        ManagedException* e = CatchManaged([&] { Vector3_set_Item(&v, index, 99, nullptr); });
+        ManagedException* e = Catch([&] { Vector3_set_Item(&v, index, 99, nullptr); });
         ASSERT_NE(e, nullptr) << index;
         EXPECT_EQ(e->klass, &IndexOutOfRangeException_Class);
         EXPECT_EQ(Utf8(e->message), "Invalid Vector3 index!");
@@ -246,7 +246,7 @@ TEST(Vector3, SlerpGoesToTheEngineWithTUnclamped)
     // Until the engine registers it, every call raises with the full signature.
     for (int i = 0; i < 2; ++i)
     {
-        ManagedException* e = CatchManaged([] { Vector3_Slerp(nullptr, V(1, 0, 0), V(0, 1, 0), 0.5f, nullptr); });
+        ManagedException* e = Catch([] { Vector3_Slerp(nullptr, V(1, 0, 0), V(0, 1, 0), 0.5f, nullptr); });
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->klass, &MissingMethodException_Class);
         EXPECT_EQ(Utf8(e->message), signature);

@@ -11,7 +11,7 @@
 #include "ScriptApi/ScriptApiMetadataUsage.h"
 
 using namespace VexelEngine;
-using ObjectTests::CatchManaged;
+using ObjectTests::Catch;
 using ObjectTests::Utf8;
 
 namespace
@@ -49,7 +49,7 @@ TEST(Vector4, GetItemReadsComponentsAndRejectsOtherIndices)
     EXPECT_EQ(Vector4_get_Item(&v, 3, nullptr), 4.0f);
     for (int32_t index : {4, -1})
     {
-        ManagedException* e = CatchManaged([&] { Vector4_get_Item(&v, index, nullptr); });
+        ManagedException* e = Catch([&] { Vector4_get_Item(&v, index, nullptr); });
         ASSERT_NE(e, nullptr) << index;
         EXPECT_EQ(e->klass, &IndexOutOfRangeException_Class);
         EXPECT_EQ(Utf8(e->message), "Invalid Vector4 index!");

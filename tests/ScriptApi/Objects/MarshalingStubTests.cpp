@@ -16,7 +16,7 @@
 #include "tests/ScriptApi/Objects/ObjectTestSupport.h"
 
 using namespace VexelEngine;
-using ObjectTests::CatchManaged;
+using ObjectTests::Catch;
 using ObjectTests::Utf8;
 
 namespace
@@ -222,7 +222,7 @@ namespace
             std::memset(native, 0xAB, sizeof native);
             for (int direction = 0; direction < 2; ++direction)
             {
-                ManagedException* e = CatchManaged([&] {
+                ManagedException* e = Catch([&] {
                     if (direction == 0)
                         c.toNative(native);
                     else

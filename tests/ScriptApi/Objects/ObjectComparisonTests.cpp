@@ -84,7 +84,7 @@ namespace
     {
         EXPECT_EQ(Object_HasNativeObject(nullptr, alive, nullptr), 1);
         EXPECT_EQ(Object_HasNativeObject(nullptr, dead, nullptr), 0);
-        ManagedException* e = CatchManaged([] { Object_HasNativeObject(nullptr, nullptr, nullptr); });
+        ManagedException* e = Catch([] { Object_HasNativeObject(nullptr, nullptr, nullptr); });
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->klass, &NullReferenceException_Class);
     }

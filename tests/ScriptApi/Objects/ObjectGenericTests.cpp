@@ -75,7 +75,7 @@ namespace
 
     TEST_F(GenericFixture, CastObjectArrayRaisesInvalidCastAtTheFirstMismatch)
     {
-        ManagedException* e = CatchManaged([&] { Resources_CastObjectArray_Generic(nullptr, ObjectArray({asset, other, nullptr}), &castToAsset.record); });
+        ManagedException* e = Catch([&] { Resources_CastObjectArray_Generic(nullptr, ObjectArray({asset, other, nullptr}), &castToAsset.record); });
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->klass, &InvalidCastException_Class);
         std::string message = Utf8(e->message);
@@ -92,7 +92,7 @@ namespace
         EXPECT_EQ(Calls().object, asset);
 
         ResetEngineDoubles();
-        ManagedException* e = CatchManaged([&] { Object_Instantiate_Generic(nullptr, nullptr, &instantiateAsset.record); });
+        ManagedException* e = Catch([&] { Object_Instantiate_Generic(nullptr, nullptr, &instantiateAsset.record); });
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->klass, &ArgumentException_Class);
         EXPECT_EQ(Utf8(e->message), "The Object you want to instantiate is null.");
@@ -100,7 +100,7 @@ namespace
 
         // An engine that answers with another class: the cast fails.
         Calls().cloneResult = other;
-        e = CatchManaged([&] { Object_Instantiate_Generic(nullptr, asset, &instantiateAsset.record); });
+        e = Catch([&] { Object_Instantiate_Generic(nullptr, asset, &instantiateAsset.record); });
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->klass, &InvalidCastException_Class);
     }
@@ -125,7 +125,7 @@ namespace
         EXPECT_EQ(Object_FindObjectOfType_Generic(nullptr, &findOne.record), nullptr);
 
         Calls().findResult = ObjectArray({other});
-        ManagedException* e = CatchManaged([&] { Object_FindObjectOfType_Generic(nullptr, &findOne.record); });
+        ManagedException* e = Catch([&] { Object_FindObjectOfType_Generic(nullptr, &findOne.record); });
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->klass, &InvalidCastException_Class);
     }
@@ -140,7 +140,7 @@ namespace
         EXPECT_EQ(Calls().type, TypeFromHandle(&TestScriptable_Class));
 
         Calls().createResult = NewEngineObject(&ScriptableObject_Class, 46, true);
-        ManagedException* e = CatchManaged([&] { ScriptableObject_CreateInstance_Generic(nullptr, &create.record); });
+        ManagedException* e = Catch([&] { ScriptableObject_CreateInstance_Generic(nullptr, &create.record); });
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->klass, &InvalidCastException_Class);
     }
@@ -171,7 +171,7 @@ namespace
         ManagedArray* objects = ObjectArray({asset});
         for (const Case& c : cases)
         {
-            ManagedException* e = CatchManaged([&] {
+            ManagedException* e = Catch([&] {
                 if (c.create)
                     ScriptableObject_CreateInstance_Generic(nullptr, c.record);
                 else

@@ -71,7 +71,7 @@ namespace
         EXPECT_EQ(Calls().object, alive);
 
         // A dead receiver reaches the engine, which raises.
-        ManagedException* e = CatchManaged([&] { Object_get_name(dead, nullptr); });
+        ManagedException* e = Catch([&] { Object_get_name(dead, nullptr); });
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->klass, &NullReferenceException_Class);
     }
@@ -85,19 +85,19 @@ namespace
         EXPECT_EQ(Calls().object, alive);
 
         ResetEngineDoubles();
-        ManagedException* e = CatchManaged([] { Object_Instantiate(nullptr, nullptr, nullptr); });
+        ManagedException* e = Catch([] { Object_Instantiate(nullptr, nullptr, nullptr); });
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->klass, &ArgumentException_Class);
         EXPECT_EQ(Utf8(e->message), "The Object you want to instantiate is null.");
         EXPECT_EQ(Calls().count, 0);
 
-        e = CatchManaged([&] { Object_Instantiate_PositionRotation(nullptr, nullptr, Vector3{1, 2, 3}, Quaternion{0, 0, 0, 1}, nullptr); });
+        e = Catch([&] { Object_Instantiate_PositionRotation(nullptr, nullptr, Vector3{1, 2, 3}, Quaternion{0, 0, 0, 1}, nullptr); });
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->klass, &ArgumentException_Class);
         EXPECT_EQ(Calls().count, 0);
 
         // A dead reference passes the null check; the engine's clone raises.
-        e = CatchManaged([&] { Object_Instantiate(nullptr, dead, nullptr); });
+        e = Catch([&] { Object_Instantiate(nullptr, dead, nullptr); });
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->klass, &NullReferenceException_Class);
         EXPECT_EQ(Calls().last, "Internal_CloneSingle");
@@ -144,7 +144,7 @@ namespace
         Calls().findResult = empty;
         EXPECT_EQ(Object_FindObjectOfType(nullptr, assetType, nullptr), nullptr);
         Calls().findResult = nullptr;
-        ManagedException* e = CatchManaged([&] { Object_FindObjectOfType(nullptr, assetType, nullptr); });
+        ManagedException* e = Catch([&] { Object_FindObjectOfType(nullptr, assetType, nullptr); });
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->klass, &NullReferenceException_Class);
 
@@ -200,7 +200,7 @@ namespace
     {
         for (int attempt = 0; attempt < 2; ++attempt)
         {
-            ManagedException* e = CatchManaged([] { Object_DoesObjectWithInstanceIDExist(nullptr, 5, nullptr); });
+            ManagedException* e = Catch([] { Object_DoesObjectWithInstanceIDExist(nullptr, 5, nullptr); });
             ASSERT_NE(e, nullptr);
             EXPECT_EQ(e->klass, &MissingMethodException_Class);
             EXPECT_EQ(Utf8(e->message), "VexelEngine.Object::DoesObjectWithInstanceIDExist(System.Int32)");

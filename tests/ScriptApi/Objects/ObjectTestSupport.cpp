@@ -120,16 +120,6 @@ namespace ObjectTests
         return object;
     }
 
-    std::string Utf8(ManagedString* text)
-    {
-        if (text == nullptr)
-            return "<null>";
-        char* utf8 = StringToUtf8(text);
-        std::string result(utf8);
-        FreeNative(utf8);
-        return result;
-    }
-
     std::string ClassName(ManagedObjectHeader* object)
     {
         if (object == nullptr)

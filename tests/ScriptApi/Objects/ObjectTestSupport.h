@@ -6,6 +6,7 @@
 #include "Platform/ManagedRuntime/CompiledCode.h"
 #include "ScriptApi/Objects/Object.h"
 #include "ScriptApi/Objects/ScriptableObject.h"
+#include "tests/Platform/ManagedRuntime/ManagedTestText.h"
 
 namespace ObjectTests
 {
@@ -17,24 +18,11 @@ namespace ObjectTests
 
     // A managed engine object as the engine leaves it: bound (non-zero pointer), dead (pointer
     // cleared) or never bound (id 0, no pointer). Kept reachable for the collector.
+    using ManagedTestText::Catch;
+    using ManagedTestText::Utf8;
+
     VexelEngine::Object_Instance* NewEngineObject(ManagedClassRecord* klass, int32_t instanceID, bool hasNativeObject);
 
-    // The managed exception a body raised, or null.
-    template<class F>
-    ManagedException* CatchManaged(F body)
-    {
-        try
-        {
-            body();
-        }
-        catch (const KavrelExceptionWrapper& wrapper)
-        {
-            return wrapper.exception;
-        }
-        return nullptr;
-    }
-
-    std::string Utf8(ManagedString* text);
     // "<namespace>.<name>" of the exception's class.
     std::string ClassName(ManagedObjectHeader* object);
 

@@ -15,7 +15,7 @@
 
 using namespace VexelEngine;
 using ApplicationTests::CallByName;
-using ApplicationTests::CatchManaged;
+using ApplicationTests::Catch;
 using ApplicationTests::ClassName;
 using ApplicationTests::Text;
 using ApplicationTests::Utf8;
@@ -189,7 +189,7 @@ namespace
         for (const RefusedCase& c : kRefusedCases)
         {
             SCOPED_TRACE(c.name);
-            ManagedException* raised = CatchManaged([&] { c.set(key); });
+            ManagedException* raised = Catch([&] { c.set(key); });
             ASSERT_NE(nullptr, raised);
             EXPECT_EQ("VexelEngine.PlayerPrefsException", ClassName(raised));
             EXPECT_TRUE(ClassIsSubclassOf(raised->klass, &Exception_Class));

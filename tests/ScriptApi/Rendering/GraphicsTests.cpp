@@ -18,7 +18,7 @@
 #include "tests/ScriptApi/Objects/ObjectTestSupport.h"
 
 using namespace VexelEngine;
-using ObjectTests::CatchManaged;
+using ObjectTests::Catch;
 using ObjectTests::Utf8;
 
 namespace
@@ -118,7 +118,7 @@ TEST(GraphicsScript, TextureDrawingRecordRefusesToBeMarshaled)
     for (int direction = 0; direction < 2; ++direction)
     {
         arguments.leftBorder = 3;
-        ManagedException* e = CatchManaged([&] {
+        ManagedException* e = Catch([&] {
             if (direction == 0)
                 InternalDrawTextureArguments_MarshalToNative(&arguments, native);
             else

@@ -60,6 +60,6 @@ TEST(TextureScript, ConstructorsApplyAndGettersReachTheirCalls)
     const Vector2 texel = Texture_get_texelSize(texture, nullptr);
     EXPECT_EQ(texel.x, 0.25f);
     EXPECT_EQ(texel.y, 0.5f);
-    ManagedException* raised = LoggingTests::CatchManaged([&] { Texture_set_width(texture, 3, nullptr); });
+    ManagedException* raised = LoggingTests::Catch([&] { Texture_set_width(texture, 3, nullptr); });
     EXPECT_NE(raised, nullptr);
 }

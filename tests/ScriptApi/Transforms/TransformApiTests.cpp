@@ -12,7 +12,7 @@
 
 using namespace VexelEngine;
 using namespace TransformTests;
-using LoggingTests::CatchManaged;
+using LoggingTests::Catch;
 
 namespace
 {
@@ -292,8 +292,8 @@ TEST_F(TransformApiTest, LookAtATransformUsesItsPositionOnlyWhileItIsAlive)
     // A null or destroyed target does nothing, and raises nothing.
     Calls().clear();
     Kill(target);
-    EXPECT_EQ(nullptr, CatchManaged([&] { Transform_LookAt(transform, target, nullptr); }));
-    EXPECT_EQ(nullptr, CatchManaged([&] { Transform_LookAt_Up(transform, nullptr, Vector3{0.0f, 1.0f, 0.0f}, nullptr); }));
+    EXPECT_EQ(nullptr, Catch([&] { Transform_LookAt(transform, target, nullptr); }));
+    EXPECT_EQ(nullptr, Catch([&] { Transform_LookAt_Up(transform, nullptr, Vector3{0.0f, 1.0f, 0.0f}, nullptr); }));
     EXPECT_TRUE(Calls().empty());
 }
 
@@ -397,7 +397,7 @@ TEST_F(TransformApiTest, NullOrDestroyedTransformRaisesNullReference)
     for (Transform_Instance* receiver : {static_cast<Transform_Instance*>(nullptr), dead})
         for (size_t i = 0; i < std::size(members); ++i)
         {
-            ManagedException* raised = CatchManaged([&] { members[i](receiver); });
+            ManagedException* raised = Catch([&] { members[i](receiver); });
             ASSERT_NE(nullptr, raised) << i;
             EXPECT_EQ(&NullReferenceException_Class, raised->klass) << i;
         }

@@ -8,7 +8,7 @@
 
 using namespace VexelEngine;
 using namespace TransformTests;
-using LoggingTests::CatchManaged;
+using LoggingTests::Catch;
 
 namespace
 {
@@ -95,7 +95,7 @@ TEST_F(TransformChildEnumeratorTest, NullTransformRaisesNullReferenceInMoveNextA
     TransformChildEnumerator_ctor(static_cast<TransformChildEnumerator_Instance*>(s_Enumerator), nullptr, nullptr);
     for (int member = 0; member < 2; ++member)
     {
-        ManagedException* raised = CatchManaged([&] {
+        ManagedException* raised = Catch([&] {
             if (member == 0)
                 MoveNext();
             else
@@ -105,6 +105,6 @@ TEST_F(TransformChildEnumeratorTest, NullTransformRaisesNullReferenceInMoveNextA
         EXPECT_EQ(&NullReferenceException_Class, raised->klass);
     }
     // Reset needs no transform.
-    EXPECT_EQ(nullptr, CatchManaged([&] { Reset(); }));
+    EXPECT_EQ(nullptr, Catch([&] { Reset(); }));
     EXPECT_TRUE(Calls().empty());
 }

@@ -13,7 +13,7 @@
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 
 using namespace VexelEngine;
-using ApplicationTests::CatchManaged;
+using ApplicationTests::Catch;
 using ApplicationTests::ClassName;
 using ApplicationTests::Text;
 using ApplicationTests::Utf8;
@@ -71,7 +71,7 @@ TEST(WWWResponseHeaders, LaterLinesReplaceEarlierOnesInAnyCaseAndMalformedLinesA
     EXPECT_EQ(Value(headers, "X-LAST"), "end");
     // A bare status line as the first line is stored whole under the status key.
     EXPECT_EQ(Value(WWW_ParseResponseHeaders(nullptr, Text("HTTP/1.0 404 Not Found\nA: b"), nullptr), "STATUS"), "HTTP/1.0 404 Not Found");
-    EXPECT_EQ(ClassName(CatchManaged([] { WWW_ParseResponseHeaders(nullptr, nullptr, nullptr); })), "System.ArgumentException");
+    EXPECT_EQ(ClassName(Catch([] { WWW_ParseResponseHeaders(nullptr, nullptr, nullptr); })), "System.ArgumentException");
 }
 
 TEST(WWWRequestHeaders, FlattenInPairsAndANullValueRaises)
@@ -84,7 +84,7 @@ TEST(WWWRequestHeaders, FlattenInPairsAndANullValueRaises)
     EXPECT_EQ(Utf8(flat->At<ManagedString*>(1)), "application/x-www-form-urlencoded");
     ManagedDictionary* headers = WWWForm_get_headers(form, nullptr);
     Dictionary_set_Item<Ref, Ref>(headers, Text("X-Null"), nullptr);
-    EXPECT_EQ(ClassName(CatchManaged([&] { WWW_FlattenHeaders(nullptr, headers, nullptr); })), "System.NullReferenceException");
+    EXPECT_EQ(ClassName(Catch([&] { WWW_FlattenHeaders(nullptr, headers, nullptr); })), "System.NullReferenceException");
 }
 
 TEST(WWWForms, BoundaryBodiesAndHeaders)
@@ -125,7 +125,7 @@ TEST(WWWForms, BoundaryBodiesAndHeaders)
 
     // A null value fails in the encoding after the name and file name were appended.
     WWWForm_Instance* broken = NewForm();
-    EXPECT_EQ(ClassName(CatchManaged([&] { WWWForm_AddField(broken, Text("k"), nullptr, nullptr); })), "System.ArgumentNullException");
+    EXPECT_EQ(ClassName(Catch([&] { WWWForm_AddField(broken, Text("k"), nullptr, nullptr); })), "System.ArgumentNullException");
     EXPECT_EQ(List_get_Count(broken->fieldNames), 1);
     EXPECT_EQ(List_get_Count(broken->values), 0);
 }

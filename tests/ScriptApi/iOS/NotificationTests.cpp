@@ -15,7 +15,7 @@
 #include "tests/ScriptApi/Application/ApplicationTestSupport.h"
 
 using namespace VexelEngine::iOS;
-using ApplicationTests::CatchManaged;
+using ApplicationTests::Catch;
 using ApplicationTests::ClassName;
 
 namespace
@@ -143,7 +143,7 @@ TEST_F(NotificationScriptTest, FireDatesOutsideTheDateRangeRaiseInsteadOfOverflo
                            -7e10 /* before year 1 */, 3e11 /* after year 9999 */})
     {
         s_FireDate = seconds;
-        EXPECT_EQ(ClassName(CatchManaged([&] { LocalNotification_get_fireDate(notification, nullptr); })), "System.ArgumentOutOfRangeException")
+        EXPECT_EQ(ClassName(Catch([&] { LocalNotification_get_fireDate(notification, nullptr); })), "System.ArgumentOutOfRangeException")
             << seconds;
     }
 }

@@ -4,38 +4,18 @@
 #include <string>
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "Platform/ManagedRuntime/CompiledCode.h"
+#include "tests/Platform/ManagedRuntime/ManagedTestText.h"
 
 namespace ClassLibraryTests
 {
-    inline std::string Utf8(ManagedString* string)
-    {
-        char* text = StringToUtf8(string);
-        std::string result = text != nullptr ? text : "<null>";
-        FreeNative(text);
-        return result;
-    }
-
-    inline ManagedString* Text(const char* utf8) { return utf8 != nullptr ? StringFromUtf8(utf8) : nullptr; }
+    using ManagedTestText::Catch;
+    using ManagedTestText::Text;
+    using ManagedTestText::Utf8;
 
     template<class T>
     ManagedObjectHeader* Box(ManagedClassRecord* klass, T value)
     {
         return BoxValue(klass, &value);
-    }
-
-    // The managed exception body raised (null when none).
-    template<class F>
-    ManagedException* Catch(F body)
-    {
-        try
-        {
-            body();
-        }
-        catch (const KavrelExceptionWrapper& wrapper)
-        {
-            return wrapper.exception;
-        }
-        return nullptr;
     }
 
     inline std::string ClassName(ManagedException* exception)
