@@ -11,7 +11,8 @@ using namespace ClassLibraryTests;
 
 namespace
 {
-    // The algorithm as published, written out straight.
+    // The algorithm as published, written out straight, with the 32-bit wrapping of its unchecked
+    // arithmetic.
     class PlainSubtractive
     {
     public:
@@ -25,7 +26,7 @@ namespace
             {
                 int32_t ii = (21 * i) % 55;
                 m_Seeds[ii] = mk;
-                mk = mj - mk;
+                mk = int32_t(uint32_t(mj) - uint32_t(mk));
                 if (mk < 0)
                     mk += mbig;
                 mj = m_Seeds[ii];
@@ -33,7 +34,7 @@ namespace
             for (int32_t k = 1; k < 5; k++)
                 for (int32_t i = 1; i < 56; i++)
                 {
-                    m_Seeds[i] -= m_Seeds[1 + (i + 30) % 55];
+                    m_Seeds[i] = int32_t(uint32_t(m_Seeds[i]) - uint32_t(m_Seeds[1 + (i + 30) % 55]));
                     if (m_Seeds[i] < 0)
                         m_Seeds[i] += mbig;
                 }
@@ -45,7 +46,7 @@ namespace
                 m_Next = 1;
             if (++m_NextP >= 56)
                 m_NextP = 1;
-            int32_t value = m_Seeds[m_Next] - m_Seeds[m_NextP];
+            int32_t value = int32_t(uint32_t(m_Seeds[m_Next]) - uint32_t(m_Seeds[m_NextP]));
             if (value == INT32_MAX)
                 value--;
             if (value < 0)
