@@ -136,6 +136,9 @@ void VexelAppController::WillResignActive()
     {
         EngineSetFocus(false);
         gShellState.wasPausedAtResign = EngineIsPaused();
+        // The background behaviour alone decides (compared unsigned: a negative one never pauses).
+        // The run-in-background setting is not read here: a script that switches it on resumes
+        // the player through the player's own pause state.
         const unsigned behavior = unsigned(EngineGetBackgroundBehavior());
         if (!gShellState.wasPausedAtResign && behavior <= 1)
         {

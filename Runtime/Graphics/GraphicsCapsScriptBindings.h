@@ -11,7 +11,10 @@ namespace SystemInfoGraphicsScriptBindings
     ManagedString* get_graphicsDeviceVersion();
     int32_t get_graphicsShaderLevel();
     ManagedBool get_supportsRenderTextures();
-    // Render textures and a device that can run the image effects' passes.
+    // Render textures and the capabilities' image-effect value above 0. That value is the device's
+    // non-power-of-two render-texture level (npotRenderTextureSupport: 0 none, 1 restricted, 2
+    // full), which the OpenGL ES and Metal devices fill; image effects need render textures of the
+    // screen's size.
     ManagedBool get_supportsImageEffects();
     ManagedBool get_supports3DTextures();
     ManagedBool get_supportsComputeShaders();

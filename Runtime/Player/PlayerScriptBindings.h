@@ -8,9 +8,11 @@
 namespace ApplicationPlayerScriptBindings
 {
     // Requests a screenshot of the next presented frame into the documents folder joined with the
-    // name (a null name is refused as "(null)"); the factor is clamped to 0-16.
+    // name; the factor is clamped to 0-16. A null name raises NullReferenceException; an empty or
+    // absolute name, or one with a ".." component, raises ArgumentException.
     void CaptureScreenshot(ManagedString* fileName, int32_t superSize);
-    // Stores the player setting; switching it on sets the pause state to running.
+    // Stores the player setting; switching it on sets the pause state to running. Setting the value
+    // it already has does nothing, and switching it off never pauses.
     void set_runInBackground(ManagedBool value);
 }
 

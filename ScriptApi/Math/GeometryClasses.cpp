@@ -1,4 +1,5 @@
 #include "ScriptApi/Math/AnimationCurve.h"
+#include "ScriptApi/Math/AnimationEvent.h"
 #include "ScriptApi/Math/Bounds.h"
 #include "ScriptApi/Math/MathClasses.h"
 #include "ScriptApi/Math/Matrix4x4.h"
@@ -24,5 +25,6 @@ namespace VexelEngine
         DefineRectOffsetClass(image);
         DefineKeyframeClass(image);
         DefineAnimationCurveClass(image);
+        DefineAnimationEventClass(image);
     }
 }

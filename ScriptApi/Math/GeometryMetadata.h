@@ -1,4 +1,4 @@
-// Metadata rows of the quaternion, matrix and geometry classes (see ScriptApi/ScriptApiMetadata.h for the row shapes).
+// Metadata rows of the quaternion, matrix, geometry and animation classes (see ScriptApi/ScriptApiMetadata.h for the row shapes).
 #pragma once
 
 #define VEXEL_GEOMETRY_METADATA_LITERALS(X) \
@@ -10,7 +10,9 @@
     X(RayToStringFormat, "Origin: {0}, Dir: {1}") \
     X(RaycastHitMarshalMessage, "Cannot marshal field 'm_Collider' of type 'RaycastHit': Reference type field marshaling is not supported.") \
     X(RectOffsetToStringFormat, "RectOffset (left {0}, right {1}, top {2}, bottom {3})") \
-    X(RectOffsetMarshalMessage, "Cannot marshal field 'm_SourceStyle' of type 'RectOffset': Reference type field marshaling is not supported.")
+    X(RectOffsetMarshalMessage, "Cannot marshal field 'm_SourceStyle' of type 'RectOffset': Reference type field marshaling is not supported.") \
+    X(AnimationEventMarshalMessage, \
+      "Cannot marshal field 'm_ObjectReferenceParameter' of type 'AnimationEvent': Reference type field marshaling is not supported.")
 #define VEXEL_GEOMETRY_METADATA_CLASSES(X)
 #define VEXEL_GEOMETRY_METADATA_METHODS(X)
 #define VEXEL_GEOMETRY_METADATA_FIELDS(X)
@@ -29,4 +31,6 @@
     X(RayToString, kSlot_RayToStringFormat) \
     X(RaycastHitMarshal, kSlot_RaycastHitMarshalMessage) \
     X(RectOffsetToString, kSlot_RectOffsetToStringFormat) \
-    X(RectOffsetMarshal, kSlot_RectOffsetMarshalMessage)
+    X(RectOffsetMarshal, kSlot_RectOffsetMarshalMessage) \
+    X(AnimationEventCtor, kSlot_EmptyString) \
+    X(AnimationEventMarshal, kSlot_AnimationEventMarshalMessage)

@@ -33,7 +33,8 @@
 // (GameCenterContent.h). "moving-camera" is the player data's cube scene and shared assets with
 // vexel-player's camera-moving script on the "Main Camera" (MovingCameraContent.h), and
 // "input-probe" the same with its input-logging script there instead (InputProbeContent.h), and
-// "platform-probe" with its platform-facts script there (PlatformProbeContent.h).
+// "platform-probe" with its platform-facts script there, whose component stores a curve in the
+// script's field (PlatformProbeContent.h).
 // "render-callbacks" is the cube scene with vexel-player's inverting image effect on the "Main
 // Camera", an overlay camera and its OnRenderObject counter (RenderCallbackContent.h).
 // "class-library" is the player data with vexel-player's class-library probe on level0
@@ -474,6 +475,8 @@ namespace
                 return false;
             SerializedFileWriter writer(m_Identifiers, name, true);
             writer.SetSceneFile(true);
+            if (m_Variant == kPlatformProbe && m_Script != nullptr)
+                SetPlatformProbeFields(writer, m_Script->GetInstanceID());
             int64_t pathID = 1;
             AddSceneObjects(writer, gameObjects, pathID);
             writer.AddObject(*settings, pathID++);

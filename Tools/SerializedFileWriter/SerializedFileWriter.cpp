@@ -5,7 +5,10 @@
 #include <map>
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Objects/BaseClasses/Object.h"
+#include "Runtime/Serialization/CacheIO/MemoryCacheWriter.h"
+#include "Runtime/Serialization/Transfer/StreamedDataWriter.h"
 #include "Runtime/Serialization/Transfer/TransferUtility.h"
+#include "Runtime/Serialization/Transfer/TypeTreeBuilder.h"
 #include "Runtime/Serialization/TypeTree/TypeTree.h"
 #include "Tools/SerializedFileWriter/ContentIdentifiers.h"
 
@@ -73,6 +76,71 @@ namespace
     }
 }
 
+namespace
+{
+    // Appends the script's field values to a component's bytes, which must end aligned.
+    bool AppendScriptFieldBytes(const ScriptFieldData& fields, dynamic_array<uint8_t>& data)
+    {
+        if (data.size() % 4 != 0)
+        {
+            ErrorString("Serialized file writer: a script component's own fields do not end aligned, so its script fields cannot follow.");
+            return false;
+        }
+        dynamic_array<uint8_t> bytes(kMemTempAlloc);
+        MemoryCacheWriter cacher(bytes);
+        StreamedDataWriter writer(kReadWriteFromSerializedFile);
+        writer.SetupWrite(cacher);
+        if (fields.write)
+            fields.write(writer);
+        if (!writer.CompleteWriting())
+        {
+            ErrorString("Serialized file writer: a script's fields could not be written.");
+            return false;
+        }
+        const size_t at = data.size();
+        data.resize_uninitialized(at + bytes.size());
+        if (!bytes.empty())
+            std::memcpy(data.data() + at, bytes.data(), bytes.size());
+        return true;
+    }
+
+    // Appends the nodes of the script's fields to the children of a component type's root, as
+    // the type tree of a component whose script instance transferred them would hold them.
+    void AppendScriptFieldNodes(const ScriptFieldData& fields, TypeTree& tree)
+    {
+        TypeTree described;
+        {
+            TypeTreeBuilder builder(described);
+            builder.BeginField("Base", "ScriptFields", nullptr, kNoTransferFlags);
+            if (fields.describe)
+                fields.describe(builder);
+            builder.EndField();
+        }
+        int32_t nextIndex = 0;
+        for (size_t i = 0; i < tree.GetNodeCount(); ++i)
+            nextIndex = std::max(nextIndex, tree.GetNode(i).m_Index + 1);
+        for (size_t i = 1; i < described.GetNodeCount(); ++i)
+        {
+            const TypeTreeIterator source(&described, i);
+            const TypeTreeIterator node = tree.AddChildNode(tree.Root());
+            tree.SetType(node, source.Type());
+            tree.SetName(node, source.Name());
+            TypeTreeNode& copy = tree.GetNode(node);
+            const TypeTreeNode& from = source.GetNode();
+            copy.m_Version = from.m_Version;
+            copy.m_Level = from.m_Level;
+            copy.m_IsArray = from.m_IsArray;
+            copy.m_ByteSize = from.m_ByteSize;
+            copy.m_Index = from.m_Index < 0 ? -1 : nextIndex + from.m_Index - 1;
+            copy.m_MetaFlag = from.m_MetaFlag;
+        }
+        const TypeTreeNode& fieldsRoot = described.GetNode(0);
+        TypeTreeNode& root = tree.GetNode(tree.Root());
+        root.m_ByteSize = root.m_ByteSize == -1 || fieldsRoot.m_ByteSize == -1 ? -1 : root.m_ByteSize + fieldsRoot.m_ByteSize;
+        root.m_MetaFlag |= fieldsRoot.m_MetaFlag & uint32_t(kTransferMetaAnyChildAligns);
+    }
+}
+
 SerializedFileWriter::SerializedFileWriter(ContentIdentifiers& identifiers, const std::string& path, bool typeTrees)
     : m_Identifiers(&identifiers), m_Path(path), m_TypeTrees(typeTrees), m_VersionText(GetEngineVersionString())
 {
@@ -94,6 +162,8 @@ void SerializedFileWriter::AddScriptObject(Object& object, InstanceID script, in
     AddObject(object, pathID);
     m_Objects.back().script = script;
 }
+
+void SerializedFileWriter::SetScriptFields(InstanceID script, ScriptFieldData fields) { m_ScriptFields[script] = std::move(fields); }
 
 void SerializedFileWriter::AddRawObject(int32_t classID, const std::vector<uint8_t>& bytes, int64_t pathID)
 {
@@ -200,6 +270,12 @@ bool SerializedFileWriter::WriteToVector(dynamic_array<uint8_t>& out)
                     break;
                 }
             }
+            const auto scriptFields = objects[i].script != 0 ? m_ScriptFields.find(objects[i].script) : m_ScriptFields.end();
+            if (scriptFields != m_ScriptFields.end() && !AppendScriptFieldBytes(scriptFields->second, data[i]))
+            {
+                ok = false;
+                break;
+            }
             typeIDs[i] = typeID;
             TypeEntry& entry = types[typeID];
             if (typeID < 0)
@@ -212,6 +288,8 @@ bool SerializedFileWriter::WriteToVector(dynamic_array<uint8_t>& out)
             {
                 entry.tree = VEXEL_NEW(TypeTree, kMemTypeTree, kMemTypeTree);
                 GenerateTypeTree(object, *entry.tree);
+                if (scriptFields != m_ScriptFields.end())
+                    AppendScriptFieldNodes(scriptFields->second, *entry.tree);
             }
         }
         m_Identifiers->EndFile();

@@ -4,6 +4,8 @@
 // player's data come from the engine's own code path.
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 #include "Runtime/Foundation/Containers/DynamicArray.h"
@@ -12,6 +14,17 @@
 
 class ContentIdentifiers;
 class Object;
+class StreamedDataWriter;
+class TypeTreeBuilder;
+
+// A script's serialized fields for a writer that has no instance of the script's class: write puts
+// their values in the stream after the component's own fields, describe names the same fields, in
+// the same order, for the script's type tree.
+struct ScriptFieldData
+{
+    std::function<void(StreamedDataWriter&)> write;
+    std::function<void(TypeTreeBuilder&)> describe;
+};
 
 class SerializedFileWriter
 {
@@ -27,6 +40,10 @@ public:
     // Adds a script component: script is the instance id of its script asset, which the object's
     // "m_Script" reference must name. With type trees each script gets its own type and tree.
     void AddScriptObject(Object& object, InstanceID script, int64_t pathID = 0);
+    // Every component of the script (the instance id of its script asset) added to this file
+    // stores these fields after its own; with type trees the script's type lists them after the
+    // component's fields. Refused at writing when a component's own fields do not end aligned.
+    void SetScriptFields(InstanceID script, ScriptFieldData fields);
     // Adds an object of a class as bytes already in its stream form (a class whose own transfer
     // writes less than the file is to hold); only in files without type trees.
     void AddRawObject(int32_t classID, const std::vector<uint8_t>& bytes, int64_t pathID);
@@ -56,5 +73,6 @@ private:
     std::string m_VersionText;
     std::vector<SerializedFileExternal> m_Externals;
     std::vector<PendingObject> m_Objects;
+    std::map<InstanceID, ScriptFieldData> m_ScriptFields;
     int64_t m_NextPathID = 1;
 };

@@ -21,6 +21,7 @@ namespace
     struct PlatformProbe_Instance : MonoBehaviour_Instance
     {
         ManagedBool askedOnce;
+        AnimationCurve_Instance* storedCurve;  // serialized: the data stores its keys
     };
 
     // RenderTextureFormat.ARGB32, and a number no format has.
@@ -96,8 +97,13 @@ namespace
         return text;
     }
 
-    void AskOnce()
+    void AskOnce(PlatformProbe_Instance* self)
     {
+        if (self->storedCurve == nullptr)
+            Log("stored curve null");
+        else
+            Log("stored curve " + DescribeKeys(AnimationCurve_get_keys(self->storedCurve, nullptr)));
+
         try
         {
             StaticConstructorGuard(&SystemInfo_Class);
@@ -142,7 +148,7 @@ namespace
         if (self->askedOnce == 0)
         {
             self->askedOnce = 1;
-            AskOnce();
+            AskOnce(self);
         }
     }
 
@@ -153,5 +159,6 @@ void DefinePlatformProbeClass(ManagedImage* image)
 {
     ManagedClassBuilder(image, s_PlatformProbe_Class, "Driven", "PlatformProbe", &MonoBehaviour_Class, sizeof(PlatformProbe_Instance))
         .Field("askedOnce", offsetof(PlatformProbe_Instance, askedOnce), kTypeBoolean, &::Boolean_Class, kFieldAttrPrivate)
+        .Field("storedCurve", offsetof(PlatformProbe_Instance, storedCurve), kTypeClass, &AnimationCurve_Class, kFieldAttrPublic)
         .Method(s_Update);
 }

@@ -10,7 +10,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 #include <unistd.h>
+#include <cstdlib>
 
 namespace
 {
@@ -130,6 +132,37 @@ TEST_F(ShellLife, GamePausedBeforeResignIsNotResumedButFocusStillChanges)
         << r.output;
     EXPECT_EQ(1u, Count(r.output, "OnApplicationPause")) << r.output;
     EXPECT_EQ(1u, Count(r.output, "host: player cleanup")) << r.output;
+}
+
+// Application.runInBackground from a script: switching it on resumes the player the game had
+// paused, and frames run again; the shell's resign still pauses the player (the background
+// behaviour decides that), and switching it on again then changes nothing; switching it off once
+// active never pauses, and frames go on.
+TEST_F(ShellLife, RunInBackgroundOnResumesAPausedPlayerAndOffNeverPauses)
+{
+    LinkPlayerData();
+    const HostResult r = RunHost("run-in-background", m_Bundle.string());
+    EXPECT_EQ(0, r.status) << r.output;
+    EXPECT_TRUE(InOrder(r.output, {("host: game pause after " + Steps(10) + " steps").c_str(), "message: OnApplicationPause(1)",
+                                   ("host: script after " + Steps(10) + " steps").c_str(), "host: run in background on: pause state 0, pause events 2\n",
+                                   "host: resign after ", "-> applicationWillResignActive()", "message: OnApplicationPause(1)",
+                                   "host: script after ", "host: run in background on: pause state 2, pause events 3\n",
+                                   "-> applicationDidBecomeActive()", "message: OnApplicationPause(0)", "host: script after ",
+                                   "host: run in background off: pause state 0, pause events 4\n", "host: quit after "}))
+        << r.output;
+    // Steps at each script call and at the quit: the player ran between the first two calls and
+    // after the last one, and stood still while the shell's pause held.
+    std::vector<int> steps;
+    for (size_t at = r.output.find("host: script after "); at != std::string::npos; at = r.output.find("host: script after ", at + 1))
+        steps.push_back(std::atoi(r.output.c_str() + at + std::strlen("host: script after ")));
+    const size_t quit = r.output.find("host: quit after ");
+    ASSERT_EQ(steps.size(), 3u) << r.output;
+    ASSERT_NE(quit, std::string::npos) << r.output;
+    const int quitSteps = std::atoi(r.output.c_str() + quit + std::strlen("host: quit after "));
+    EXPECT_GT(steps[1], steps[0] + 1) << r.output;
+    EXPECT_GT(quitSteps, steps[2] + 1) << r.output;
+    EXPECT_EQ(2u, Count(r.output, "OnApplicationPause(1)")) << r.output;
+    EXPECT_EQ(1u, Count(r.output, "OnApplicationPause(0)")) << r.output;
 }
 
 TEST_F(ShellLife, TerminationBeforeTheStartCleansUpTheEngineWithoutGraphics)

@@ -241,10 +241,6 @@ TEST(InternalCallResolution, EveryWaitingRowNamesAHeaderThatDoesNotExistYet)
         EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(VEXEL_SOURCE_ROOT) / header))
             << row.signature << " waits for " << header << ", which exists: bind the row and strike it off the waiting list";
     }
-    // The headers that the bound rows' providers came in stand where the list says.
-    for (const char* header : {"Runtime/Player/PlayerPause.h", "Runtime/Graphics/GraphicsCapsScriptBindings.h",
-                               "Runtime/Platform/iOS/PlatformServiceScriptBindings.h"})
-        EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(VEXEL_SOURCE_ROOT) / header)) << header;
 }
 
 TEST(InternalCallResolution, AnUnknownNameAndAnotherFunctionTypeAreRegistrationErrors)

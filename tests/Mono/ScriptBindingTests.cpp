@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "Runtime/Foundation/Math/Quaternion.h"
 #include "Runtime/Foundation/Math/Rect.h"
@@ -398,6 +399,34 @@ TEST(ScriptBindingAnimationCurve, KeysAreSortedFiniteAndReadByIndex)
     ManagedException* raised = Raised([&] { AnimationCurveScriptBindings::GetKeys(&none); });
     ASSERT_NE(nullptr, raised);
     EXPECT_EQ("GetRef", MessageOf(raised));
+    AnimationCurveScriptBindings::Cleanup(&curve);
+}
+
+// Keys of equal time keep the order the script gave them, among enough keys that an unstable sort
+// reorders them.
+TEST(ScriptBindingAnimationCurve, KeysOfEqualTimeKeepTheirOrder)
+{
+    std::vector<Keyframe> given;
+    for (int i = 0; i < 40; ++i)
+        given.push_back(Keyframe(float((i * 7) % 3), float(i)));
+    ManagedArray* array = ScriptingArrayNew(&Single_Class, sizeof(Keyframe), int32_t(given.size()));
+    std::memcpy(array->Elements(), given.data(), given.size() * sizeof(Keyframe));
+    ScriptingNativeRecordWrapper curve{};
+    AnimationCurveScriptBindings::Init(&curve, array);
+    ASSERT_EQ(int32_t(given.size()), AnimationCurveScriptBindings::GetLength(&curve));
+    // Times 0, 1 and 2, each with its values in the given order.
+    std::vector<Keyframe> expected;
+    for (float time : {0.0f, 1.0f, 2.0f})
+        for (const Keyframe& key : given)
+            if (key.time == time)
+                expected.push_back(key);
+    for (int32_t i = 0; i < int32_t(expected.size()); ++i)
+    {
+        Keyframe key;
+        AnimationCurveScriptBindings::INTERNAL_CALL_GetKey_Internal(&curve, i, reinterpret_cast<VE::Keyframe*>(&key));
+        EXPECT_EQ(expected[size_t(i)].time, key.time) << i;
+        EXPECT_EQ(expected[size_t(i)].value, key.value) << i;
+    }
     AnimationCurveScriptBindings::Cleanup(&curve);
 }
 

@@ -19,7 +19,10 @@
 // load), "background" (a preference set, then resign and background, a resolution requested while
 // in the background, foreground and activation), "plugin" (a render plugin delegate set once
 // launched, a resign and an activation) and "fonts" (the built-in font of the player data asked for
-// glyphs at the first step, and a face of an installed font found through the platform layer). Lines beginning
+// glyphs at the first step, and a face of an installed font found through the platform layer),
+// "run-in-background" (the game pauses itself, a script switches Application.runInBackground on,
+// a resign and an activation, the script switches it on again while the shell's pause holds and
+// off once active again). Lines beginning
 // "host:" and "message:" report
 // what happened (steps, frames presented to the main display's drawable, its surface); the test
 // reads them.
@@ -70,6 +73,7 @@
 #include "Runtime/Text/Font.h"
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include "Runtime/Player/PlayerPause.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Serialization/FileSystem/FileUtilities.h"
 #include "tests/Common/TestClassIDs.h"
@@ -329,6 +333,10 @@ namespace
 
     void PlayerCleanupStarted() { std::printf("host: player cleanup\n"); }
 
+    // The player's pause changes that fire its event (to running, or paused in the background).
+    int s_PauseEvents = 0;
+    void CountPauseEvent(bool) { ++s_PauseEvents; }
+
     // Counts the player-loop steps; the first one puts the probe on the scene's craft.
     // The built-in font makes glyphs from its own file; the installed fonts come through the
     // platform layer the start installed.
@@ -413,6 +421,7 @@ namespace
         if (craft != nullptr)
             AddComponent(*craft, ShellProbe::kClassID, nullptr, nullptr);
         GetEngineEventCallbacks().beforePlayerCleanup.Register(&PlayerCleanupStarted);
+        GetEngineEventCallbacks().playerPauseChanged.Register(&CountPauseEvent);
         VexelAppController* controller = VexelAppController::Current();
         if (controller != nullptr && s_Scenario != "quit-no-handler")
             controller->SetQuitHandler([] {
@@ -457,6 +466,13 @@ namespace
             controller->SetPaused(true);
     }
 
+    // A script's Application.runInBackground = on, then the player's pause state as it left it.
+    void SetRunInBackgroundFromScript(bool on)
+    {
+        VexelEngine::Application_set_runInBackground(nullptr, on ? 1 : 0, nullptr);
+        std::printf("host: run in background %s: pause state %d, pause events %d\n", on ? "on" : "off", int(GetPlayerPauseState()), s_PauseEvents);
+    }
+
     void Schedule()
     {
         const double active = Refreshes(2 * kFrames + 0.5);
@@ -480,6 +496,16 @@ namespace
             At(active + Refreshes(4), "resign", &UIApplicationInjectResignActive);
             At(active + Refreshes(8), "activate", &UIApplicationInjectBecomeActive);
             At(active + Refreshes(12), "terminate", &UIApplicationInjectTerminate);
+        }
+        else if (s_Scenario == "run-in-background")
+        {
+            At(active, "game pause", &PauseByGame);
+            At(active + Refreshes(4), "script", [] { SetRunInBackgroundFromScript(true); });
+            At(active + Refreshes(8), "resign", &UIApplicationInjectResignActive);
+            At(active + Refreshes(10), "script", [] { SetRunInBackgroundFromScript(true); });
+            At(active + Refreshes(12), "activate", &UIApplicationInjectBecomeActive);
+            At(active + Refreshes(16), "script", [] { SetRunInBackgroundFromScript(false); });
+            At(active + Refreshes(20), "quit", &RequestQuit);
         }
         else if (s_Scenario == "terminate-early")
             At(0.0, "terminate", &UIApplicationInjectTerminate);

@@ -37,8 +37,8 @@ namespace AnimationCurveScriptBindings
             list.resize_uninitialized(size_t(keys->GetLength()));
             std::memcpy(list.data(), keys->Elements(), list.size() * sizeof(Keyframe));
             curve->RemoveNonFiniteKeys();
-            curve->InvalidateCache();
-            std::sort(list.begin(), list.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+            // Stable: keys of equal time keep the order the script gave them.
+            std::stable_sort(list.begin(), list.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
             curve->InvalidateCache();
         }
         VEXEL_DELETE(CurveSlot(self), kMemDefault);

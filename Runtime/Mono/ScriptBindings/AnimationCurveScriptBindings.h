@@ -9,7 +9,8 @@
 namespace AnimationCurveScriptBindings
 {
     // Makes the engine curve from the managed keys (time, value, in and out slope; none for null):
-    // keys with a non-finite time or value are dropped, the rest sorted by time.
+    // keys with a non-finite time or value are dropped, the rest sorted by time, keys of equal
+    // time in the order given.
     void Init(ManagedObjectHeader* self, ManagedArray* keys);
     // Frees the engine curve and clears the pointer (the finalizer thread calls it).
     void Cleanup(ManagedObjectHeader* self);

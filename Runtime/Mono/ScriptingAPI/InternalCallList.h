@@ -1657,7 +1657,7 @@ namespace VexelEngine
 // parentheses at the end, the header that will declare its provider: each row is either bound (in
 // one binding list) or here, and a test fails once that header exists.
 #define VEXEL_INTERNAL_CALLS_WAITING(X) \
-    X(VexelAnalyticsSettings_get_enabled, "the analytics settings of the cloud services (Runtime/Network/VexelAnalyticsSettings.h)") \
-    X(VexelAnalyticsSettings_get_testMode, "the analytics settings of the cloud services (Runtime/Network/VexelAnalyticsSettings.h)") \
-    X(VexelAnalyticsSettings_get_testEventUrl, "the analytics settings of the cloud services (Runtime/Network/VexelAnalyticsSettings.h)") \
-    X(VexelAnalyticsSettings_get_testConfigUrl, "the analytics settings of the cloud services (Runtime/Network/VexelAnalyticsSettings.h)")
+    X(VexelAnalyticsSettings_get_enabled, "VexelConnectSettings, the cloud services' global manager of class 310 in manager slot 22 (Runtime/Network/VexelConnectSettings.h)") \
+    X(VexelAnalyticsSettings_get_testMode, "VexelConnectSettings, the cloud services' global manager of class 310 in manager slot 22 (Runtime/Network/VexelConnectSettings.h)") \
+    X(VexelAnalyticsSettings_get_testEventUrl, "VexelConnectSettings, the cloud services' global manager of class 310 in manager slot 22 (Runtime/Network/VexelConnectSettings.h)") \
+    X(VexelAnalyticsSettings_get_testConfigUrl, "VexelConnectSettings, the cloud services' global manager of class 310 in manager slot 22 (Runtime/Network/VexelConnectSettings.h)")

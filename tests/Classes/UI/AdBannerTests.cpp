@@ -1,7 +1,11 @@
 // Ads over the ad-kit stand-in: the banner's layout arithmetic, its load, failure and click events
 // reaching the engine's pending platform events with the pause around an action, its release by
-// the engine, and the interstitial's presentation, pause and reloads.
+// the engine, and the interstitial's presentation, pause and reloads; the stand-in's events
+// raising the script classes' static events, and the script objects' finalizers giving the ads
+// back.
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 #include "Classes/ShellServiceHooks.h"
 #include "Classes/UI/VexelADBanner.h"
 #include "Platform/Foundation/RunLoop.h"
@@ -11,6 +15,7 @@
 #include "Runtime/Platform/iOS/ShellInterface/ShellEntryPoints.h"
 #include "Runtime/Player/PlayerPause.h"
 #include "tests/Classes/ShellBundleFixture.h"
+#include "ScriptApi/iOS/Ads.h"
 #include "tests/Classes/ShellPauseFixture.h"
 
 namespace
@@ -53,6 +58,21 @@ namespace
         ShellBundleFixture bundle;
         UIView* parent = nullptr;
     };
+
+    // What the script classes' static events raised, in order.
+    std::vector<std::string> s_ScriptAdEvents;
+    template<const char* Name>
+    void HearAdEvent(void*, const MethodRecord*) { s_ScriptAdEvents.push_back(Name); }
+    constexpr char kBannerLoaded[] = "banner loaded";
+    constexpr char kBannerClicked[] = "banner clicked";
+    constexpr char kBannerFailed[] = "banner failed";
+    constexpr char kInterstitialLoaded[] = "interstitial loaded";
+    constexpr char kInterstitialViewed[] = "interstitial viewed";
+    MethodRecord s_HearBannerLoaded = MakeMethod<&HearAdEvent<kBannerLoaded>>("OnBannerLoaded", kMethodStatic);
+    MethodRecord s_HearBannerClicked = MakeMethod<&HearAdEvent<kBannerClicked>>("OnBannerClicked", kMethodStatic);
+    MethodRecord s_HearBannerFailed = MakeMethod<&HearAdEvent<kBannerFailed>>("OnBannerFailed", kMethodStatic);
+    MethodRecord s_HearInterstitialLoaded = MakeMethod<&HearAdEvent<kInterstitialLoaded>>("OnInterstitialLoaded", kMethodStatic);
+    MethodRecord s_HearInterstitialViewed = MakeMethod<&HearAdEvent<kInterstitialViewed>>("OnInterstitialViewed", kMethodStatic);
 
     struct LayoutRow
     {
@@ -218,4 +238,82 @@ TEST_F(AdTest, InterstitialPausesWhileShownAndReloadsAfterFailuresAndAsAsked)
     EXPECT_NE(failing.GetInterstitial(), nullptr);
     EXPECT_FALSE(failing.GetInterstitial()->IsLoaded());
     EXPECT_EQ(ADKitLiveObjectCount(), 1);
+}
+
+// The shell makes the ads (no script call creates one); the stand-in's events reach the script
+// classes' static events in the step after they happen, in their order: the banner's "loaded",
+// then "clicked" once its action finishes, and the interstitial's "loaded" and "viewed".
+TEST_F(AdTest, TheStandInsAdEventsRaiseTheScriptClassesStaticEventsInOrder)
+{
+    using namespace VexelEngine::iOS;
+    s_ScriptAdEvents.clear();
+    struct Subscription
+    {
+        void (*add)(void*, ManagedDelegate*, const MethodRecord*);
+        void (*remove)(void*, ManagedDelegate*, const MethodRecord*);
+        ManagedClassRecord* delegateClass;
+        MethodRecord* method;
+        ManagedDelegate* handler;
+    };
+    Subscription subscriptions[] = {
+        {&ADBannerView_add_onBannerWasLoaded, &ADBannerView_remove_onBannerWasLoaded, &BannerWasLoadedDelegate_Class, &s_HearBannerLoaded, nullptr},
+        {&ADBannerView_add_onBannerWasClicked, &ADBannerView_remove_onBannerWasClicked, &BannerWasClickedDelegate_Class, &s_HearBannerClicked, nullptr},
+        {&ADBannerView_add_onBannerFailedToLoad, &ADBannerView_remove_onBannerFailedToLoad, &BannerFailedToLoadDelegate_Class, &s_HearBannerFailed,
+         nullptr},
+        {&ADInterstitialAd_add_onInterstitialWasLoaded, &ADInterstitialAd_remove_onInterstitialWasLoaded, &InterstitialWasLoadedDelegate_Class,
+         &s_HearInterstitialLoaded, nullptr},
+        {&ADInterstitialAd_add_onInterstitialWasViewed, &ADInterstitialAd_remove_onInterstitialWasViewed, &InterstitialWasViewedDelegate_Class,
+         &s_HearInterstitialViewed, nullptr},
+    };
+    for (Subscription& subscription : subscriptions)
+    {
+        subscription.handler = NewDelegate(subscription.delegateClass, nullptr, subscription.method);
+        subscription.add(nullptr, subscription.handler, nullptr);
+    }
+
+    VexelADBanner* banner = new VexelADBanner(parent, 1);
+    LetAdsLoad();
+    EXPECT_TRUE(s_ScriptAdEvents.empty()) << "raised before the step";
+    DispatchPendingPlatformEvents();
+    banner->ShowBanner(true);
+    ASSERT_TRUE(ADBannerInjectTap(banner->GetView()));
+    DispatchPendingPlatformEvents();
+    EXPECT_EQ(s_ScriptAdEvents, (std::vector<std::string>{"banner loaded"})) << "clicked before the action finished";
+    ASSERT_TRUE(ADBannerInjectActionFinished(banner->GetView()));
+    DispatchPendingPlatformEvents();
+    EXPECT_EQ(s_ScriptAdEvents, (std::vector<std::string>{"banner loaded", "banner clicked"}));
+
+    UIViewController presenter;
+    VexelInterstitialAd* interstitial = new VexelInterstitialAd(&presenter, false);
+    LetAdsLoad();
+    DispatchPendingPlatformEvents();
+    interstitial->Show();
+    ASSERT_TRUE(ADInterstitialInjectTap(interstitial->GetInterstitial()));
+    DispatchPendingPlatformEvents();
+    EXPECT_EQ(s_ScriptAdEvents, (std::vector<std::string>{"banner loaded", "banner clicked", "interstitial loaded", "interstitial viewed"}));
+    ASSERT_TRUE(ADInterstitialInjectDismiss(interstitial->GetInterstitial()));
+
+    // The script objects that hold the ads the engine was handed give them back when finalized:
+    // each ad goes once, its field is cleared, and a finalizer without an ad does nothing.
+    ShellHandObjectToEngine(banner, [](void* object) { delete static_cast<VexelADBanner*>(object); });
+    ShellHandObjectToEngine(interstitial, [](void* object) { delete static_cast<VexelInterstitialAd*>(object); });
+    auto* bannerView = static_cast<ADBannerView_Instance*>(NewManagedObject(&ADBannerView_Class));
+    auto* interstitialAd = static_cast<ADInterstitialAd_Instance*>(NewManagedObject(&ADInterstitialAd_Class));
+    bannerView->_bannerView = banner;
+    interstitialAd->interstitialView = interstitial;
+    EXPECT_EQ(ShellObjectsHeldByEngine(), 2u);
+    ADBannerView_Finalize(bannerView, nullptr);
+    ADInterstitialAd_Finalize(interstitialAd, nullptr);
+    EXPECT_EQ(bannerView->_bannerView, nullptr);
+    EXPECT_EQ(interstitialAd->interstitialView, nullptr);
+    EXPECT_EQ(ShellObjectsHeldByEngine(), 0u);
+    RunLoop::Main().RunUntilIdle();
+    EXPECT_EQ(ADKitLiveObjectCount(), 0);
+    EXPECT_TRUE(parent->GetSubviews().empty());
+    ADBannerView_Finalize(bannerView, nullptr);
+    ADInterstitialAd_Finalize(interstitialAd, nullptr);
+
+    for (Subscription& subscription : subscriptions)
+        subscription.remove(nullptr, subscription.handler, nullptr);
+    EXPECT_EQ(s_ScriptAdEvents.size(), 4u) << "the failure event never fired";
 }

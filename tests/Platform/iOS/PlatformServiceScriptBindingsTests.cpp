@@ -1,11 +1,13 @@
 // The iOS layer's platform-service calls as scripts reach them: the bundle's identity, install mode,
 // reachability and the device facts come from the shell's queries over the device profile; the
-// advertising-identifier request is answered by the shell; the shell's ad events reach the script
+// advertising-identifier request is answered by the shell, to native callers and to a script's
+// delegate; the shell's ad events reach the script
 // classes' static events in the next step, in the order they come; the player's screenshot request
 // stays inside the documents folder.
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+#include "Classes/DeviceSettings.h"
 #include "Platform/Darwin/DeviceProfile.h"
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "Runtime/GraphicsDevice/Screenshot/Screenshot.h"
@@ -13,6 +15,7 @@
 #include "Runtime/Platform/iOS/EngineEntryPoints.h"
 #include "Runtime/Platform/iOS/PlatformServiceScriptBindings.h"
 #include "Runtime/Player/PlayerScriptBindings.h"
+#include "ScriptApi/Application/Application.h"
 #include "ScriptApi/iOS/Ads.h"
 #include "tests/Platform/iOS/PlatformScriptTestSupport.h"
 
@@ -27,6 +30,21 @@ namespace
     MethodRecord s_OnLoaded = MakeMethod<&OnLoaded>("OnLoaded", kMethodStatic);
     MethodRecord s_OnClicked = MakeMethod<&OnClicked>("OnClicked", kMethodStatic);
     MethodRecord s_OnInterstitialViewed = MakeMethod<&OnInterstitialViewed>("OnInterstitialViewed", kMethodStatic);
+
+    // What a script's AdvertisingIdentifierCallback received, one entry per call.
+    struct ScriptAdvertisingAnswer
+    {
+        std::string identifier;
+        bool tracking = false;
+        bool errorIsNull = true;
+        std::string error;
+    };
+    std::vector<ScriptAdvertisingAnswer> s_ScriptAnswers;
+    void OnAdvertisingIdentifier(void*, ManagedString* identifier, ManagedBool trackingEnabled, ManagedString* error, const MethodRecord*)
+    {
+        s_ScriptAnswers.push_back({Utf8(identifier), trackingEnabled != 0, error == nullptr, Utf8(error)});
+    }
+    MethodRecord s_OnAdvertisingIdentifier = MakeMethod<&OnAdvertisingIdentifier>("OnAdvertisingIdentifier", kMethodStatic);
 
     class Answer : public AdvertisingIdCallback
     {
@@ -76,6 +94,55 @@ TEST(PlatformServiceScriptBindings, TheAdvertisingIdentifierRequestIsAnsweredByT
     EXPECT_EQ(profile.hasAdSupport ? profile.advertisingIdentifier : std::string(), first.identifier);
     EXPECT_EQ(profile.hasAdSupport && profile.advertisingTrackingEnabled, first.tracking);
     EXPECT_EQ("", first.errorText);
+}
+
+// A script's Application.RequestAdvertisingIdentifierAsync with its delegate: the platform service
+// answers at once from the shell, so the delegate hears the device's identifier, its tracking flag
+// and an empty error text before the call returns, once per request. A device without the ad
+// framework gives no identifier and no tracking.
+TEST(PlatformServiceScriptBindings, AScriptDelegateHearsTheAdvertisingIdentifierFromThePlatformService)
+{
+    ASSERT_TRUE(StartPlatformScriptRuntime());
+    InstallPlatformAdvertisingId();
+    const DeviceProfile saved = GetDeviceProfile();
+    struct Case
+    {
+        bool adSupport;
+        bool tracking;
+        const char* identifier;
+        const char* heard;
+        bool heardTracking;
+    };
+    const Case cases[] = {
+        {false, true, "AAAAAAAA-0000-0000-0000-000000000001", "", false},
+        {true, true, "AAAAAAAA-0000-0000-0000-000000000002", "AAAAAAAA-0000-0000-0000-000000000002", true},
+        {true, false, "AAAAAAAA-0000-0000-0000-000000000003", "AAAAAAAA-0000-0000-0000-000000000003", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.identifier);
+        DeviceProfile profile = saved;
+        profile.hasAdSupport = c.adSupport;
+        profile.advertisingTrackingEnabled = c.tracking;
+        profile.advertisingIdentifier = c.identifier;
+        SetDeviceProfile(profile);
+        ShellDeviceSettingsResetForTests();
+        s_ScriptAnswers.clear();
+        ManagedDelegate* callback = NewDelegate(&VexelEngine::AdvertisingIdentifierCallback_Class, nullptr, &s_OnAdvertisingIdentifier);
+        EXPECT_EQ(1, VexelEngine::Application_RequestAdvertisingIdentifierAsync(nullptr, callback, nullptr));
+        ASSERT_EQ(1u, s_ScriptAnswers.size());
+        EXPECT_EQ(c.heard, s_ScriptAnswers[0].identifier);
+        EXPECT_EQ(c.heardTracking, s_ScriptAnswers[0].tracking);
+        EXPECT_FALSE(s_ScriptAnswers[0].errorIsNull);
+        EXPECT_EQ("", s_ScriptAnswers[0].error);
+        EXPECT_EQ(0u, GetAdvertisingIdRequest()->GetQueuedScriptCount());
+    }
+    // A null delegate is accepted and answers nobody.
+    s_ScriptAnswers.clear();
+    EXPECT_EQ(1, VexelEngine::Application_RequestAdvertisingIdentifierAsync(nullptr, nullptr, nullptr));
+    EXPECT_TRUE(s_ScriptAnswers.empty());
+    SetDeviceProfile(saved);
+    ShellDeviceSettingsResetForTests();
 }
 
 TEST(PlatformServiceScriptBindings, TheShellsAdEventsReachTheScriptEventsInTheNextStep)

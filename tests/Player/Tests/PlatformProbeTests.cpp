@@ -1,11 +1,13 @@
 // vexel-player on the "platform-probe" data: the platform's facts reach a script through the
 // script API (touches, controllers, the device profile's model and memory, the graphics
 // capabilities, the bundle's identity, install mode and reachability, the vector slerp), a bad
-// render-texture format is refused with its text once, curves give their keys back, and a
+// render-texture format is refused with its text once, curves give their keys back (one the data
+// stores in the script's field among them), and a
 // screenshot a script requests lands in the sandbox's documents folder. Every variant of the
 // generated data starts without an "Unable to find" line.
 #include <gtest/gtest.h>
 #include "tests/Player/Tests/PlayerRun.h"
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +16,7 @@
 #include <string>
 #include <vector>
 #include "Platform/Darwin/DeviceProfile.h"
+#include "Tools/ContentBuilder/PlatformProbeContent.h"
 #include "Tools/VexelPlayer/PlatformProbe.h"
 #include "tests/Player/Tests/CubeSceneFrame.h"
 
@@ -98,6 +101,16 @@ TEST(PlatformProbe, AScriptReadsTheInjectedTouchesAndTheDeviceProfileWithoutAMis
     EXPECT_EQ(1u, CountOf(r.output, "Failed SupportsRenderTextureFormat; format is not a valid RenderTextureFormat")) << r.output;
     EXPECT_EQ(1u, CountOf(r.output, "format 99: ArgumentException: Failed SupportsRenderTextureFormat; format is not a valid RenderTextureFormat"))
         << r.output;
+    // The curve level0 stores in the script's field comes back through curve.keys after the load,
+    // key for key with its slopes.
+    std::string stored = "stored curve " + std::to_string(std::size(kPlatformProbeStoredCurve)) + " keys";
+    for (const PlatformProbeStoredKey& key : kPlatformProbeStoredCurve)
+    {
+        char text[96];
+        std::snprintf(text, sizeof(text), " (%g, %g, %g, %g)", double(key.time), double(key.value), double(key.inSlope), double(key.outSlope));
+        stored += text;
+    }
+    EXPECT_EQ(1, std::count(lines.begin(), lines.end(), stored)) << r.output;
     // The curves' keys come back as built, Evaluate blends with zero tangents, the indexer reads
     // the keys sorted by time and refuses the index past the end.
     EXPECT_EQ(1u, CountOf(r.output, "curve keys 2 keys (0, 0, 0, 0) (1, 2, 0, 0) evaluate(0.5) 1")) << r.output;

@@ -10,6 +10,7 @@
 #include "ScriptApi/Coroutines/Coroutine.h"
 #include "ScriptApi/Coroutines/YieldInstruction.h"
 #include "ScriptApi/IMGUI/SendMouseEvents.h"
+#include "ScriptApi/Math/AnimationEvent.h"
 #include "ScriptApi/Physics/Physics2D.h"
 #include "ScriptApi/Physics/PhysicsReports.h"
 #include "ScriptApi/SceneManagement/Scene.h"
@@ -199,6 +200,7 @@ namespace
         ControllerColliderHit_Instance controllerHit{};
         HitInfo hit{};
         ResourceRequest_Instance request{};
+        AnimationEvent_Instance animationEvent{};
         const std::vector<RaisingCase> cases = {
             {"Collision", [&](void* n) { Collision_MarshalToNative(&collision, n); },
              [&](const void* n) { Collision_MarshalFromNative(n, &collision); },
@@ -214,6 +216,9 @@ namespace
             {"ResourceRequest", [&](void* n) { ResourceRequest_MarshalToNative(&request, n); },
              [&](const void* n) { ResourceRequest_MarshalFromNative(n, &request); },
              "Cannot marshal field 'm_Type' of type 'ResourceRequest': Reference type field marshaling is not supported."},
+            {"AnimationEvent", [&](void* n) { AnimationEvent_MarshalToNative(&animationEvent, n); },
+             [&](const void* n) { AnimationEvent_MarshalFromNative(n, &animationEvent); },
+             "Cannot marshal field 'm_ObjectReferenceParameter' of type 'AnimationEvent': Reference type field marshaling is not supported."},
         };
         for (const RaisingCase& c : cases)
         {
@@ -240,10 +245,12 @@ namespace
         EXPECT_EQ(controllerHit.m_Controller, nullptr);
         EXPECT_EQ(hit.target, nullptr);
         EXPECT_EQ(request.m_Type, nullptr);
+        EXPECT_EQ(animationEvent.m_ObjectReferenceParameter, nullptr);
         Collision_MarshalCleanup(nullptr);
         Collision2D_MarshalCleanup(nullptr);
         ControllerColliderHit_MarshalCleanup(nullptr);
         HitInfo_MarshalCleanup(nullptr);
         ResourceRequest_MarshalCleanup(nullptr);
+        AnimationEvent_MarshalCleanup(nullptr);
     }
 }

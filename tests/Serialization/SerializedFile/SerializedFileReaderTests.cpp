@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <cstring>
+#include <string>
 #include "Runtime/Serialization/IO/AsyncReadManager.h"
+#include "Runtime/Serialization/Transfer/StreamedDataWriter.h"
+#include "Runtime/Serialization/Transfer/TypeTreeBuilder.h"
 #include "Runtime/Serialization/Transfer/TransferUtility.h"
 #include "tests/Serialization/Common/LogCapture.h"
 #include "tests/Serialization/Common/TempFolder.h"
@@ -32,6 +35,31 @@ namespace
         GenerateTypeTree(*object, tree);
         return tree;
     }
+
+    // Two script assets at path ids 7 and 8 of "scripts.assets" and a script component of each
+    // (m_Value 1 and 2); writing the components records them elsewhere, so the scripts' places are
+    // set again at the end.
+    struct TwoScriptComponents
+    {
+        TwoScriptComponents()
+        {
+            Place();
+            a->m_Script = PPtr<Object>(scriptA.get());
+            b->m_Script = PPtr<Object>(scriptB.get());
+            a->m_Value = 1;
+            b->m_Value = 2;
+        }
+        ~TwoScriptComponents() { Place(); }
+        void Place()
+        {
+            TestIdentifiers().SetObjectLocation(scriptA->GetInstanceID(), "scripts.assets", 7);
+            TestIdentifiers().SetObjectLocation(scriptB->GetInstanceID(), "scripts.assets", 8);
+        }
+        TestObjectPtr<TestOddSize> scriptA = MakeTestObject<TestOddSize>();
+        TestObjectPtr<TestOddSize> scriptB = MakeTestObject<TestOddSize>();
+        TestObjectPtr<TestScriptBehaviour> a = MakeTestObject<TestScriptBehaviour>();
+        TestObjectPtr<TestScriptBehaviour> b = MakeTestObject<TestScriptBehaviour>();
+    };
 
     void ExpectNothingLoaded(SerializedFile& file)
     {
@@ -214,23 +242,14 @@ TEST(SerializedFileReader, DifferentStoredLayoutUsesTheMatchReader)
 TEST(SerializedFileReader, ScriptComponentsGetTheirOwnTypesAndAgreeWithTheirScript)
 {
     ContentIdentifiers& ids = TestIdentifiers();
-    auto scriptA = MakeTestObject<TestOddSize>();
-    auto scriptB = MakeTestObject<TestOddSize>();
-    ids.SetObjectLocation(scriptA->GetInstanceID(), "scripts.assets", 7);
-    ids.SetObjectLocation(scriptB->GetInstanceID(), "scripts.assets", 8);
-    auto a = MakeTestObject<TestScriptBehaviour>();
-    auto b = MakeTestObject<TestScriptBehaviour>();
-    a->m_Script = PPtr<Object>(scriptA.get());
-    b->m_Script = PPtr<Object>(scriptB.get());
-    a->m_Value = 1;
-    b->m_Value = 2;
+    TwoScriptComponents scripts;
 
     dynamic_array<uint8_t> bytes;
     {
         SerializedFileWriter writer(ids, "level0", true);
         writer.SetSceneFile(true);
-        writer.AddScriptObject(*a, scriptA->GetInstanceID(), 1);
-        writer.AddScriptObject(*b, scriptB->GetInstanceID(), 2);
+        writer.AddScriptObject(*scripts.a, scripts.scriptA->GetInstanceID(), 1);
+        writer.AddScriptObject(*scripts.b, scripts.scriptB->GetInstanceID(), 2);
         ASSERT_TRUE(writer.WriteToVector(bytes));
     }
     OpenedFile file(bytes, "level0");
@@ -252,26 +271,93 @@ TEST(SerializedFileReader, ScriptComponentsGetTheirOwnTypesAndAgreeWithTheirScri
     LogCapture log;
     {
         SerializedFileWriter writer(ids, "level1", true);
-        writer.AddScriptObject(*a, scriptB->GetInstanceID(), 1);
+        writer.AddScriptObject(*scripts.a, scripts.scriptB->GetInstanceID(), 1);
         EXPECT_FALSE(writer.WriteToVector(bytes));
         EXPECT_TRUE(bytes.empty());
     }
     {
         SerializedFileWriter writer(ids, "level2", false);
         writer.SetSceneFile(true);
-        writer.AddObject(*scriptA, 1);
-        writer.AddObject(*scriptB, 3);
+        writer.AddObject(*scripts.scriptA, 1);
+        writer.AddObject(*scripts.scriptB, 3);
         EXPECT_FALSE(writer.WriteToVector(bytes));
     }
     {
         SerializedFileWriter writer(ids, "dup.assets", false);
-        writer.AddObject(*scriptA, 4);
-        writer.AddObject(*scriptB, 4);
+        writer.AddObject(*scripts.scriptA, 4);
+        writer.AddObject(*scripts.scriptB, 4);
         EXPECT_FALSE(writer.WriteToVector(bytes));
     }
     EXPECT_EQ(log.Count("Serialized file writer"), 3);
-    ids.SetObjectLocation(scriptA->GetInstanceID(), "scripts.assets", 7);
-    ids.SetObjectLocation(scriptB->GetInstanceID(), "scripts.assets", 8);
+}
+
+// Fields given to the writer for a script follow each of its components' own fields, in the bytes
+// and, with type trees, as the last children of the script type's root; the other script's
+// components and type are as before, and the components still read their own fields.
+TEST(SerializedFileReader, ScriptFieldsGivenToTheWriterFollowTheComponentsOwnFields)
+{
+    ContentIdentifiers& ids = TestIdentifiers();
+    TwoScriptComponents scripts;
+    ScriptFieldData fields;
+    fields.write = [](StreamedDataWriter& writer) {
+        float extra = 2.5f;
+        std::string label = "x";
+        writer.Transfer(extra, "m_Extra");
+        writer.Transfer(label, "m_Label");
+    };
+    fields.describe = [](TypeTreeBuilder& builder) {
+        float extra = 0.0f;
+        std::string label;
+        builder.Transfer(extra, "m_Extra");
+        builder.Transfer(label, "m_Label");
+    };
+    for (bool typeTrees : {true, false})
+    {
+        SCOPED_TRACE(typeTrees ? "with type trees" : "without type trees");
+        dynamic_array<uint8_t> bytes;
+        {
+            SerializedFileWriter writer(ids, "level3", typeTrees);
+            writer.SetScriptFields(scripts.scriptA->GetInstanceID(), fields);
+            writer.AddScriptObject(*scripts.a, scripts.scriptA->GetInstanceID(), 1);
+            writer.AddScriptObject(*scripts.b, scripts.scriptB->GetInstanceID(), 2);
+            ASSERT_TRUE(writer.WriteToVector(bytes));
+        }
+        OpenedFile file(bytes, "level3");
+        ASSERT_EQ(file.Result(), 0);
+        const dynamic_array<SerializedObjectInfo>& objects = file.File().GetObjects();
+        ASSERT_EQ(objects.size(), 2u);
+        // The float, then the string's length, its one byte and the padding.
+        EXPECT_EQ(objects[0].byteSize, objects[1].byteSize + 12u);
+        uint8_t tail[12] = {};
+        std::memcpy(tail, bytes.data() + objects[0].byteStart + objects[0].byteSize - 12, 12);
+        float extra = 0.0f;
+        int32_t length = 0;
+        std::memcpy(&extra, tail, 4);
+        std::memcpy(&length, tail + 4, 4);
+        EXPECT_EQ(extra, 2.5f);
+        EXPECT_EQ(length, 1);
+        EXPECT_EQ(tail[8], 'x');
+        if (typeTrees)
+        {
+            const TypeTree* withFields = file.File().GetTypes().at(-1).tree;
+            const TypeTree* without = file.File().GetTypes().at(-2).tree;
+            ASSERT_TRUE(withFields != nullptr && without != nullptr);
+            EXPECT_EQ(withFields->Root().Children().Last().Name(), std::string("m_Label"));
+            EXPECT_EQ(withFields->Root().Children().Last().Type(), std::string("string"));
+            const TypeTreeIterator extraNode = TypeTree::FindNodeByPath(withFields->Root(), "m_Extra");
+            ASSERT_FALSE(extraNode.IsNull());
+            EXPECT_EQ(extraNode.GetNode().m_ByteSize, 4);
+            EXPECT_EQ(extraNode.GetNode().m_Level, 1);
+            EXPECT_TRUE(TypeTree::FindNodeByPath(without->Root(), "m_Extra").IsNull());
+            EXPECT_EQ(without->GetNodeCount() + 5, withFields->GetNodeCount());  // the float and the string's four
+            // Read by name, the component's own fields come back and the stored size covers them all.
+            LogCapture log;
+            auto read = MakeTestObject<TestScriptBehaviour>();
+            EXPECT_TRUE(file.Read(1, *read));
+            EXPECT_EQ(read->m_Value, 1);
+            EXPECT_EQ(log.Count("Mismatched"), 0) << log.Finish();
+        }
+    }
 }
 
 TEST(SerializedFileReader, BuiltinScriptsBecomeTheirOwnClass)
