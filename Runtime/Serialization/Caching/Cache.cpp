@@ -246,5 +246,5 @@ void Cache::WriteInfo(bool renewExpiration)
         m_Expiration = int64_t(CacheNow()) + m_ExpirationDelay;
     const uint64_t oldest = m_Entries.empty() ? 0 : m_Entries.begin()->first;
     if (!WriteCacheInfo(folder, uint64_t(m_Expiration), oldest))
-        ErrorString(FormatString("Failed to write cache info of '%s'", folder.c_str()).c_str());
+        ErrorString(FormatString("Failed to write cache info of '%s'", PathForLog(folder).c_str()).c_str());
 }
