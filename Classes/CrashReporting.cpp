@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <vector>
 #include "Platform/CrashReporter/CrashReporter.h"
+#include "Platform/Darwin/FileReplacing.h"
 #include "Platform/Darwin/SystemLog.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/FileManager.h"
@@ -201,9 +202,11 @@ void ShellStartCrashReporter()
         SystemLogWrite(3, text.c_str());
     }
 
+    // What a save killed half-way left in the reports' folder.
+    const std::string folder = EngineCrashReporterInit();
+    RemoveStaleReplacingFiles(folder, "");
     if (reporter.HasPendingCrashReport())
     {
-        const std::string folder = EngineCrashReporterInit();
         std::vector<uint8_t> data;
         if (!FileManagerCreateDirectory(folder, true, &error))
             printf("CrashReporter: could not create crash report directory: %s\n", error.c_str());

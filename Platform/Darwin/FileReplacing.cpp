@@ -106,6 +106,53 @@ pid_t ReplacingFileOwner(const std::string& name)
 }
 
 bool ProcessRuns(pid_t pid) { return kill(pid, 0) == 0 || errno != ESRCH; }
+
+// When the process that now has the id started, in seconds since the epoch; 0 when it cannot be
+// told. The system gives the start in clock ticks after boot and the boot in whole seconds.
+double ProcessStartTime(pid_t pid)
+{
+    char path[48];
+    std::snprintf(path, sizeof(path), "/proc/%d/stat", int(pid));
+    char text[1024] = {};
+    FILE* file = std::fopen(path, "r");
+    if (file == nullptr)
+        return 0.0;
+    const size_t length = std::fread(text, 1, sizeof(text) - 1, file);
+    std::fclose(file);
+    text[length] = '\0';
+    // The command name (in parentheses) may hold anything; the start is the 20th field after it.
+    const char* field = std::strrchr(text, ')');
+    for (int i = 0; field != nullptr && i < 20; ++i)
+        field = std::strchr(field + 1, ' ');
+    if (field == nullptr)
+        return 0.0;
+    const unsigned long long ticks = std::strtoull(field + 1, nullptr, 10);
+    unsigned long long boot = 0;
+    if (FILE* stat = std::fopen("/proc/stat", "r"))
+    {
+        char line[256];
+        while (boot == 0 && std::fgets(line, sizeof(line), stat) != nullptr)
+            if (std::strncmp(line, "btime ", 6) == 0)
+                boot = std::strtoull(line + 6, nullptr, 10);
+        std::fclose(stat);
+    }
+    const long perSecond = sysconf(_SC_CLK_TCK);
+    if (boot == 0 || perSecond <= 0)
+        return 0.0;
+    return double(boot) + double(ticks) / double(perSecond);
+}
+
+// Whether a temporary file was left by a writer that is gone: its process no longer runs, or the
+// process with its id started after the file was last written (the id was reused, or is this
+// process's own from an earlier run).
+bool IsLeftBehind(pid_t owner, const struct stat& info)
+{
+    if (!ProcessRuns(owner))
+        return true;
+    const double started = ProcessStartTime(owner);
+    // Two seconds for the boot time's rounding.
+    return started > 0.0 && double(info.st_mtime) + 2.0 < started;
+}
 }
 
 int RemoveStaleReplacingFiles(const std::string& folder, const std::string& namePrefix)
@@ -120,11 +167,11 @@ int RemoveStaleReplacingFiles(const std::string& folder, const std::string& name
         if (name.compare(0, namePrefix.size(), namePrefix) != 0)
             continue;
         const pid_t owner = ReplacingFileOwner(name);
-        if (owner <= 0 || owner == getpid() || ProcessRuns(owner))
+        if (owner <= 0)
             continue;
         const std::string path = folder.empty() ? name : (folder.back() == '/' ? folder + name : folder + "/" + name);
         struct stat info;
-        if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && unlink(path.c_str()) == 0)
+        if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && IsLeftBehind(owner, info) && unlink(path.c_str()) == 0)
             ++removed;
     }
     closedir(directory);

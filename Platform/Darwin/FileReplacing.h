@@ -15,6 +15,10 @@
 // reason, in the system's words.
 bool WriteFileReplacing(const std::string& path, const void* bytes, size_t size, std::string* error);
 // Removes what WriteFileReplacing leaves behind when its process dies before the rename: the
-// files in folder whose names begin with namePrefix and end with ".<pid>-<serial>.tmp" of a process
-// that no longer runs. Returns how many were removed.
+// files in folder whose names begin with namePrefix (empty: any) and end with ".<pid>-<serial>.tmp"
+// of a writer that is gone, because no process has that id or the one that has it started after
+// the file was last written. A writer that still runs keeps its file. Returns how many were
+// removed. Called where each folder of such files is opened: the preferences, the screenshot's
+// folder, the download cache and its entries, a procedural material's cache folder, the crash
+// reports.
 int RemoveStaleReplacingFiles(const std::string& folder, const std::string& namePrefix);

@@ -7,6 +7,7 @@
 #include <deque>
 #include <sys/stat.h>
 #include <vector>
+#include "Platform/Darwin/MachTime.h"
 #include "Platform/ShellPaths/ShellPaths.h"
 
 const char* const kURLAuthenticationMethodServerTrust = "NSURLAuthenticationMethodServerTrust";
@@ -203,6 +204,7 @@ public:
         kRetryWithCredential,
         kAuthenticationCancelled,
         kTooLarge,      // the body is longer than the loading system takes
+        kStalled,       // fewer bytes moved over the stall window than its floor asks
     };
 
     Transfer(URLConnection& connection, const URLRequest& request, const std::string& authorization, bool verifyPeer, int authenticationFailures)
@@ -242,6 +244,11 @@ private:
     uint64_t m_MaximumBodyLength;
     long m_StallBytesPerSecond;
     long m_StallSeconds;
+    // The stall window: its length, and where it started on the device clock with the bytes
+    // moved by then.
+    long m_WindowSeconds = 1;
+    uint64_t m_WindowStart = 0;
+    uint64_t m_WindowBytes = 0;
 };
 
 CURLcode URLConnection::Transfer::Perform()
@@ -268,10 +275,11 @@ CURLcode URLConnection::Transfer::Perform()
         curl_easy_setopt(curl, CURLOPT_CAINFO, anchors.c_str());
     const long timeout = long(m_Request.TimeoutInterval() > 0.0 ? m_Request.TimeoutInterval() : 60.0);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, timeout);
-    // libcurl's low-speed check is the stall limit: slower than the floor for the whole window
-    // ends the transfer with a timeout, however little the sender keeps trickling.
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, m_StallBytesPerSecond);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, timeout < m_StallSeconds ? (timeout > 0 ? timeout : 1L) : m_StallSeconds);
+    // The stall window (no longer than the request's own timeout) is watched by the progress
+    // callback on the device clock, from before the request is sent.
+    m_WindowSeconds = timeout < m_StallSeconds ? (timeout > 0 ? timeout : 1L) : m_StallSeconds;
+    m_WindowStart = mach_absolute_time();
+    m_WindowBytes = 0;
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &HeaderCallback);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, this);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &WriteCallback);
@@ -460,9 +468,29 @@ size_t URLConnection::Transfer::ReadCallback(char* data, size_t size, size_t cou
     return piece;
 }
 
-int URLConnection::Transfer::ProgressCallback(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+// libcurl calls it after every piece it moves, and about once a second while nothing moves. A
+// window in which the floor's worth of bytes has moved is over and the next one starts; one that
+// runs its length on the device clock with fewer has stalled, however little the sender keeps
+// trickling.
+int URLConnection::Transfer::ProgressCallback(void* user, curl_off_t, curl_off_t received, curl_off_t, curl_off_t sent)
 {
-    return static_cast<Transfer*>(user)->m_Connection.IsCancelled() ? 1 : 0;
+    Transfer& self = *static_cast<Transfer*>(user);
+    if (self.m_Connection.IsCancelled())
+        return 1;
+    const uint64_t moved = uint64_t(received > 0 ? received : 0) + uint64_t(sent > 0 ? sent : 0);
+    const uint64_t now = mach_absolute_time();
+    if (moved >= self.m_WindowBytes && moved - self.m_WindowBytes >= uint64_t(self.m_StallBytesPerSecond) * uint64_t(self.m_WindowSeconds))
+    {
+        self.m_WindowStart = now;
+        self.m_WindowBytes = moved;
+        return 0;
+    }
+    if (now > self.m_WindowStart && MachTimeTicksToSeconds(now - self.m_WindowStart) >= double(self.m_WindowSeconds))
+    {
+        self.outcome = kStalled;
+        return 1;
+    }
+    return 0;
 }
 
 std::shared_ptr<URLConnection> URLConnection::Create(const URLRequest& request, std::shared_ptr<URLConnectionDelegate> delegate)
@@ -688,6 +716,7 @@ void URLConnection::Run()
                 continue;
             case Transfer::kAuthenticationCancelled: fail(kURLErrorUserCancelledAuthentication); return;
             case Transfer::kTooLarge: fail(kURLErrorDataLengthExceedsMaximum); return;
+            case Transfer::kStalled: fail(kURLErrorTimedOut); return;
             case Transfer::kDelivered: break;
         }
         if (result == CURLE_OK)

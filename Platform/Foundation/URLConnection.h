@@ -146,9 +146,10 @@ bool URLLoadingIsInsideSandbox(const std::string& path);
 // with the data-length error. A bound on what one download can take from memory.
 const uint64_t kURLLoadingDefaultMaximumBodyLength = 256ull * 1024 * 1024;
 void URLLoadingSetMaximumBodyLength(uint64_t bytes);
-// A transfer that moves fewer than minimumBytesPerSecond for `seconds` in a row (or the request's
-// own timeout interval, when that is shorter) has stalled: it fails with the timed-out error. A
-// sender that trickles a byte now and then is cut off as one that sends nothing.
+// A transfer that moves fewer than minimumBytesPerSecond x seconds bytes over a window of `seconds`
+// (or of the request's own timeout interval, when that is shorter) has stalled: it fails with the
+// timed-out error. A sender that trickles a byte now and then is cut off as one that sends nothing.
+// The window runs on the device clock (mach_absolute_time), so a virtual clock decides it.
 const long kURLLoadingDefaultStallBytesPerSecond = 64;
 const long kURLLoadingDefaultStallSeconds = 60;
 void URLLoadingSetStallLimit(long minimumBytesPerSecond, long seconds);

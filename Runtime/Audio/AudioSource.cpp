@@ -8,6 +8,7 @@
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
+#include "Runtime/Foundation/Logging/LogText.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
@@ -475,7 +476,7 @@ void AudioSource::Play(double startTime)
         if (dsps.empty())
         {
             AudioLog(kAudioLogWarning,
-                     FormatString("Only custom filters can be played. Please add a custom filter or an audioclip to the audiosource (%s).", GetGameObject().GetName()).c_str());
+                     FormatString("Only custom filters can be played. Please add a custom filter or an audioclip to the audiosource (%s).", EscapeForLog(GetGameObject().GetName()).c_str()).c_str());
             return;
         }
         AudioKit::DSP* dsp = dsps[0];

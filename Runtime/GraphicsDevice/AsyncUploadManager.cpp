@@ -3,6 +3,7 @@
 #include <new>
 #include "Runtime/Foundation/Jobs/JobSystem.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
+#include "Runtime/Foundation/Logging/LogText.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxTime.h"
@@ -269,7 +270,7 @@ void AsyncUploadManager::ExamineReads()
         {
             if (record->conversionJob.HasGroup())
                 SyncFence(record->conversionJob);
-            ConsolePrintf("async texture load: failed to load %s from %s\n", record->name.c_str(), record->path.c_str());
+            ConsolePrintf("async texture load: failed to load %s from %s\n", EscapeForLog(record->name).c_str(), PathForLog(record->path).c_str());
             FinishRecord(record);
         }
         slot.record = nullptr;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
+#include "Runtime/Foundation/Logging/LogText.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingAPI/CommonScriptingClasses.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingInvocation.h"
@@ -189,14 +190,14 @@ Coroutine* MonoBehaviour::StartCoroutineByName(const char* name, ScriptingObject
 {
     if (!IsActiveInHierarchy())
     {
-        ErrorStringObject(FormatString("Coroutine '%s' couldn't be started because the the game object '%s' is inactive!", name, GetName()).c_str(),
+        ErrorStringObject(FormatString("Coroutine '%s' couldn't be started because the the game object '%s' is inactive!", EscapeForLog(name != nullptr ? name : "").c_str(), EscapeForLog(GetName()).c_str()).c_str(),
                           GetInstanceID());
         return nullptr;
     }
     ScriptingMethodPtr method = FindMethod(name);
     if (method == nullptr)
     {
-        ErrorStringObject(FormatString("Coroutine '%s' couldn't be started!", name).c_str(), GetInstanceID());
+        ErrorStringObject(FormatString("Coroutine '%s' couldn't be started!", EscapeForLog(name != nullptr ? name : "").c_str()).c_str(), GetInstanceID());
         return nullptr;
     }
     return CallMethodHandleCoroutine(method, argument);
@@ -211,7 +212,7 @@ ScriptingObject MonoBehaviour::StartCoroutineFromEnumeratorManaged(ScriptingObje
 {
     if (!IsActiveInHierarchy())
     {
-        ErrorStringObject(FormatString("Coroutine couldn't be started because the the game object '%s' is inactive!", GetName()).c_str(), GetInstanceID());
+        ErrorStringObject(FormatString("Coroutine couldn't be started because the the game object '%s' is inactive!", EscapeForLog(GetName()).c_str()).c_str(), GetInstanceID());
         return nullptr;
     }
     return WrapCoroutine(CreateCoroutine(enumerator, nullptr));

@@ -2,6 +2,7 @@
 #include <cmath>
 #include "Platform/PhysicsKit/Meshes.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
+#include "Runtime/Foundation/Logging/LogText.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Objects/GameObjects/GameObjectQueries.h"
 #include "Runtime/Objects/Misc/TriangleStrips.h"
@@ -26,8 +27,8 @@ std::string MeshMessageContext(const Mesh& mesh)
     std::string context = " ";
     if (mesh.m_InstanceOwner != 0)
         if (Object* owner = IDToPointer(mesh.m_InstanceOwner))
-            context += GetSceneHierarchyPathText(owner).c_str();
-    context += FormatString(", Mesh asset path \"\" Mesh name \"%s\"", mesh.GetName());
+            context += EscapeForLog(GetSceneHierarchyPathText(owner).c_str());
+    context += FormatString(", Mesh asset path \"\" Mesh name \"%s\"", EscapeForLog(mesh.GetName()).c_str());
     return context;
 }
 

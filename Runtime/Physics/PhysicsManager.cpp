@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cmath>
 #include "Runtime/Foundation/Logging/LogAssert.h"
+#include "Runtime/Foundation/Logging/LogText.h"
 #include "Runtime/Objects/BaseClasses/ClassIDs.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
@@ -510,10 +511,10 @@ void PhysicsManager::FixedUpdate()
         PendingColliderMessage& message = *m_PendingMessages.next->owner;
         message.link.Unlink();
         std::string text = std::string(message.text) + " ";
-        text += GetSceneHierarchyPathText(message.collider).c_str();
+        text += EscapeForLog(GetSceneHierarchyPathText(message.collider).c_str());
         if (MeshCollider* meshCollider = dynamic_pptr_cast<MeshCollider>(message.collider))
             if (Mesh* mesh = meshCollider->GetSharedMeshPtr())
-                text += FormatString(", Mesh asset path \"\" Mesh name \"%s\"", mesh->GetName());
+                text += FormatString(", Mesh asset path \"\" Mesh name \"%s\"", EscapeForLog(mesh->GetName()).c_str());
         ErrorStringObject(text.c_str(), message.collider->GetInstanceID());
     }
     if (!IsKitRunning())

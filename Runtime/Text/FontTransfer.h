@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 #include "Runtime/Foundation/Logging/LogAssert.h"
+#include "Runtime/Foundation/Logging/LogText.h"
 #include "Runtime/Graphics/Materials/Material.h"
 #include "Runtime/Graphics/Texture/Texture.h"
 #include "Runtime/Objects/GameObjects/GameObjectTransfer.h"
@@ -151,7 +152,7 @@ void Font::Transfer(TransferFunction& transfer)
                     AppendGridCells(rects, countX, countY, m_AsciiStartOffset, perCharacter);
                 }
                 else
-                    ErrorStringObject(FormatString("Font '%s' has a grid of %d x %d cells, which is refused", GetName(), countX, countY).c_str(),
+                    ErrorStringObject(FormatString("Font '%s' has a grid of %d x %d cells, which is refused", EscapeForLog(GetName()).c_str(), countX, countY).c_str(),
                                       GetInstanceID());
             }
         }
@@ -172,7 +173,7 @@ void Font::Transfer(TransferFunction& transfer)
         if (SceneGraphTransfer::ReadFailed(transfer))
         {
             snapshot->Restore(*this);
-            ErrorStringObject(FormatString("Font '%s' is not loaded: its stored data is cut short", GetName()).c_str(), GetInstanceID());
+            ErrorStringObject(FormatString("Font '%s' is not loaded: its stored data is cut short", EscapeForLog(GetName()).c_str()).c_str(), GetInstanceID());
         }
         else
         {

@@ -1,5 +1,6 @@
 #include "Tools/VexelPlayer/PlayerOptions.h"
 #include <sys/stat.h>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -214,7 +215,9 @@ bool ReadPlayerOptions(int argc, const char* const* argv, PlayerOptions& options
         given[size_t(found)] = true;
         if (s.kind == Kind::kFlag)
             continue;
-        if (i + 1 >= argc || argv[i + 1] == nullptr || argv[i + 1][0] == '-')
+        // A following "-" and a digit is a (bad) value, never a switch: no switch name starts with one.
+        const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
+        if (next == nullptr || (next[0] == '-' && !std::isdigit(static_cast<unsigned char>(next[1]))))
         {
             error = Needs(s);
             return false;

@@ -14,6 +14,7 @@
 #include "Platform/ShellPaths/ShellPaths.h"
 #include "Runtime/Foundation/Utilities/EngineVersion.h"
 #include "Runtime/Platform/iOS/ShellInterface/ShellEntryPoints.h"
+#include "tests/Common/ReplacingFileLeftovers.h"
 #include <vector>
 
 namespace
@@ -98,7 +99,10 @@ TEST_F(CrashReportingTest, FatalSignalInChildWritesReportAndNextStartSavesAndPur
     ASSERT_GT(report.size(), recordSize);
     EXPECT_EQ(report.substr(report.size() - recordSize), std::string(reinterpret_cast<char*>(record), recordSize));
 
-    // The next start: exactly one saved report with the pending data, and nothing pending after.
+    // The next start: exactly one saved report with the pending data, and nothing pending after;
+    // what a save killed before its rename left in the folder goes.
+    ASSERT_TRUE(FileManagerCreateDirectory(EngineCrashReporterInit(), true, nullptr));
+    const std::string leftBehind = MakeReplacingTemporaryFile(EngineCrashReporterInit() + "/crash-1." kCrashReporterFileExtension, 1, true);
     const pid_t next = fork();
     ASSERT_GE(next, 0);
     if (next == 0)
@@ -111,6 +115,7 @@ TEST_F(CrashReportingTest, FatalSignalInChildWritesReportAndNextStartSavesAndPur
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_FALSE(CrashReporter::Shared().HasPendingCrashReport());
     const std::vector<std::string> saved = FileManagerContentsOfDirectory(EngineCrashReporterInit());
+    EXPECT_EQ(std::ifstream(leftBehind).good(), false) << leftBehind;
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_EQ(saved[0].rfind("crash-", 0), 0u);
     EXPECT_EQ(saved[0].substr(saved[0].size() - 8), "." kCrashReporterFileExtension);

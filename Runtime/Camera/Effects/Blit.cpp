@@ -5,6 +5,7 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Graphics/ViewMath.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
+#include "Runtime/Foundation/Logging/LogText.h"
 #include "Runtime/Foundation/StaticCallbacks/StaticCallbackRegistry.h"
 #include "Runtime/Graphics/Materials/Material.h"
 #include "Runtime/Graphics/RenderTargetUtilities.h"
@@ -87,7 +88,7 @@ void Blit(Texture* source, RenderTexture* destination, Material* material, int32
     const int32_t passCount = material->GetPassCount();
     if (pass != -1 && (pass < 0 || pass >= passCount))
     {
-        ErrorString(FormatString("Invalid pass number (%d) for Graphics.Blit. Material=%s, npasses=%d", pass, material->GetName(),
+        ErrorString(FormatString("Invalid pass number (%d) for Graphics.Blit. Material=%s, npasses=%d", pass, EscapeForLog(material->GetName()).c_str(),
                                  passCount)
                         .c_str());
         return;

@@ -1,5 +1,6 @@
 #include "Runtime/Graphics/Mesh/MeshScriptBindings.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
+#include "Runtime/Foundation/Logging/LogText.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Mono/ScriptBindings/ScriptBindingSupport.h"
 #include "Runtime/Mono/ScriptingAPI/CommonScriptingClasses.h"
@@ -16,7 +17,7 @@ namespace MeshScriptBindings
         {
             if (mesh.GetIsReadable())
                 return true;
-            ErrorStringObject(FormatString("Not allowed to access %s on mesh '%s'", what, mesh.GetName()).c_str(), mesh.GetInstanceID());
+            ErrorStringObject(FormatString("Not allowed to access %s on mesh '%s'", what, EscapeForLog(mesh.GetName()).c_str()).c_str(), mesh.GetInstanceID());
             return false;
         }
 
@@ -128,7 +129,7 @@ namespace MeshScriptBindings
         if (mesh.GetIsReadable())
             mesh.RecalculateBounds();
         else
-            ErrorStringObject(FormatString("Not allowed to call RecalculateBounds() on mesh '%s'", mesh.GetName()).c_str(), mesh.GetInstanceID());
+            ErrorStringObject(FormatString("Not allowed to call RecalculateBounds() on mesh '%s'", EscapeForLog(mesh.GetName()).c_str()).c_str(), mesh.GetInstanceID());
     }
 
     void Optimize(ManagedObjectHeader* self) { Self(self); }

@@ -73,7 +73,11 @@ struct TempBlock
 std::string ProceduralMaterialData::GetCacheFolder() const
 {
     Cache* cache = CurrentCache();
-    return cache != nullptr ? cache->GetCachePath(GetProceduralCacheFolderName(m_Hash), true) : std::string();
+    const std::string folder = cache != nullptr ? cache->GetCachePath(GetProceduralCacheFolderName(m_Hash), true) : std::string();
+    // What a writer killed half-way left beside the material's files.
+    if (!folder.empty())
+        RemoveStaleReplacingFiles(folder, "");
+    return folder;
 }
 
 bool ProceduralMaterialData::ReadOutputsFromCache(std::set<uint32_t>& readSet, SubstanceOutputMap& records) const

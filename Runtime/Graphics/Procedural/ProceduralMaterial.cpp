@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstring>
 #include "Runtime/Foundation/Logging/LogAssert.h"
+#include "Runtime/Foundation/Logging/LogText.h"
 #include "Runtime/Graphics/Procedural/ProceduralTexture.h"
 #include "Runtime/Graphics/Procedural/SubstanceSystem.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingBridge.h"
@@ -279,7 +280,7 @@ bool ProceduralMaterial::CanSetInputs() const
 {
     if (!IsWorldPlaying || m_Data.m_LoadingBehavior != kProceduralBakeAndDiscard)
         return true;
-    WarningStringObject(FormatString("ProceduralMaterial %s is in 'BakeAndDiscard' mode and its inputs cannot be set.", GetName()).c_str(),
+    WarningStringObject(FormatString("ProceduralMaterial %s is in 'BakeAndDiscard' mode and its inputs cannot be set.", EscapeForLog(GetName()).c_str()).c_str(),
                         GetInstanceID());
     return false;
 }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include "Runtime/Foundation/Logging/LogAssert.h"
+#include "Runtime/Foundation/Logging/LogText.h"
 #include "Runtime/Foundation/Math/Matrix3x3.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 
@@ -79,19 +80,19 @@ namespace
             }
             if (source == &destination)
             {
-                ErrorStringObject(FormatString("Cannot combine into a mesh that is also in the CombineInstances input: %s", destination.GetName()).c_str(),
+                ErrorStringObject(FormatString("Cannot combine into a mesh that is also in the CombineInstances input: %s", EscapeForLog(destination.GetName()).c_str()).c_str(),
                                   destination.GetInstanceID());
                 return false;
             }
             if (instance.subMeshIndex < 0 || uint32_t(instance.subMeshIndex) >= source->GetSubMeshCount())
             {
-                WarningStringObject(FormatString("Submesh index %d is invalid for mesh %s.", int(instance.subMeshIndex), source->GetName()).c_str(),
+                WarningStringObject(FormatString("Submesh index %d is invalid for mesh %s.", int(instance.subMeshIndex), EscapeForLog(source->GetName()).c_str()).c_str(),
                                     source->GetInstanceID());
                 continue;
             }
             if (!source->GetIsReadable())
             {
-                WarningStringObject(FormatString("Cannot combine mesh that does not allow access: %s", source->GetName()).c_str(),
+                WarningStringObject(FormatString("Cannot combine mesh that does not allow access: %s", EscapeForLog(source->GetName()).c_str()).c_str(),
                                     source->GetInstanceID());
                 continue;
             }
@@ -99,7 +100,7 @@ namespace
                 continue;
             if (source->GetVertexData().GetDataPtr() == nullptr)
             {
-                WarningStringObject(FormatString("Cannot combine mesh: %s", source->GetName()).c_str(), source->GetInstanceID());
+                WarningStringObject(FormatString("Cannot combine mesh: %s", EscapeForLog(source->GetName()).c_str()).c_str(), source->GetInstanceID());
                 continue;
             }
             out.push_back(&instance);
@@ -162,7 +163,7 @@ void CombineMeshes(const std::vector<CombineInstance>& instances, Mesh& destinat
 {
     if (!destination.GetIsReadable())
     {
-        ErrorStringObject(FormatString("Cannot combine into mesh that does not allow access: %s", destination.GetName()).c_str(),
+        ErrorStringObject(FormatString("Cannot combine into mesh that does not allow access: %s", EscapeForLog(destination.GetName()).c_str()).c_str(),
                           destination.GetInstanceID());
         return;
     }
@@ -196,7 +197,7 @@ void CombineMeshes(const std::vector<CombineInstance>& instances, Mesh& destinat
     if (totalVertices >= kMaxCombinedVertices)
     {
         ErrorStringObject(FormatString("Cannot combine meshes into %s: %llu vertices are more than 16-bit indices can address (at most 65535).",
-                                       destination.GetName(), static_cast<unsigned long long>(totalVertices)).c_str(),
+                                       EscapeForLog(destination.GetName()).c_str(), static_cast<unsigned long long>(totalVertices)).c_str(),
                           destination.GetInstanceID());
         return;
     }

@@ -1,6 +1,7 @@
 #include "Runtime/Graphics/Shaders/ParsedShader.h"
 #include <cstring>
 #include "Runtime/Foundation/Logging/LogAssert.h"
+#include "Runtime/Foundation/Logging/LogText.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Foundation/StaticCallbacks/StaticCallbackRegistry.h"
 #include "Runtime/Graphics/Shaders/GlobalShaderState.h"
@@ -108,7 +109,7 @@ bool Pass::IsSupported() const
     const char* shaderName = GetCurrentShaderName().c_str();
     if (m_State.GetProgram(kProgramStageVertex) == nullptr)
     {
-        ConsolePrintf("WARNING: Shader Unsupported: '%s' - Pass '%s' has no vertex shader\n", shaderName, m_Name.c_str());
+        ConsolePrintf("WARNING: Shader Unsupported: '%s' - Pass '%s' has no vertex shader\n", EscapeForLog(shaderName).c_str(), EscapeForLog(m_Name).c_str());
         return false;
     }
     if (m_State.GetProgram(kProgramStageFragment) == nullptr)
@@ -388,12 +389,12 @@ void ParsedShader::AddFallback(std::vector<int32_t>& dependencies, bool onlyDepe
     const char* shaderName = GetCurrentShaderName().c_str();
     if (!found)
     {
-        ConsolePrintf("Shader '%s': fallback shader '%s' not found\n", shaderName, m_FallbackName.c_str());
+        ConsolePrintf("Shader '%s': fallback shader '%s' not found\n", EscapeForLog(shaderName).c_str(), EscapeForLog(m_FallbackName).c_str());
         return;
     }
     if (fallback == nullptr)
     {
-        ConsolePrintf("Shader '%s': failed to set fallback shader '%s'\n", shaderName, m_FallbackName.c_str());
+        ConsolePrintf("Shader '%s': failed to set fallback shader '%s'\n", EscapeForLog(shaderName).c_str(), EscapeForLog(m_FallbackName).c_str());
         return;
     }
     m_SubShaders.reserve(m_SubShaders.size() + fallback->m_SubShaders.size());

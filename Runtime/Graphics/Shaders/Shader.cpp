@@ -4,6 +4,7 @@
 #include <cstring>
 #include "Runtime/Graphics/Materials/MaterialInternalCalls.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
+#include "Runtime/Foundation/Logging/LogText.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Foundation/StaticCallbacks/StaticCallbackRegistry.h"
 #include "Runtime/Graphics/Shaders/ParsedShader.h"
@@ -230,7 +231,7 @@ void Shader::Parse()
     else
     {
         m_ShaderName = m_Name.c_str();
-        ErrorStringObject(FormatString("Shader '%s': %s", m_ShaderName.c_str(), m_BlobError.c_str()).c_str(), GetInstanceID());
+        ErrorStringObject(FormatString("Shader '%s': %s", EscapeForLog(m_ShaderName.c_str()).c_str(), EscapeForLog(m_BlobError.c_str()).c_str()).c_str(), GetInstanceID());
     }
     dynamic_array<uint8_t>(kMemDynamicArray).swap(m_SubProgramBlob);
     m_ShadowCasterPass = nullptr;
@@ -239,13 +240,13 @@ void Shader::Parse()
 
     if (parsed == nullptr)
     {
-        ConsolePrintf("WARNING: Shader Unsupported: '%s' - Setting to default shader.\n", m_ShaderName.c_str());
+        ConsolePrintf("WARNING: Shader Unsupported: '%s' - Setting to default shader.\n", EscapeForLog(m_ShaderName.c_str()).c_str());
         m_Parsed = DefaultForm();
         return;
     }
     if (parsed->GetSubShaderCount() == 0)
     {
-        ConsolePrintf("ERROR: Shader %s - Has No SubShaders - Setting to default shader.\n", m_ShaderName.c_str());
+        ConsolePrintf("ERROR: Shader %s - Has No SubShaders - Setting to default shader.\n", EscapeForLog(m_ShaderName.c_str()).c_str());
         char message[255];
         std::snprintf(message, sizeof(message), "No valid subshaders in '%s'.shader", m_ShaderName.c_str());
         ErrorStringObject(message, GetInstanceID());

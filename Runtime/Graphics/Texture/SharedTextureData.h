@@ -33,6 +33,9 @@ public:
     int32_t GetMipCount() const { return m_MipCount; }
     // The stated bytes of every image (without the spare bytes behind them).
     int64_t GetImagesByteSize() const { return int64_t(m_ImageSize) * m_ImageCount; }
+    // Whether the block holds every image: one made without `allocate` (the description of
+    // streamed images, whose bytes go straight to the upload) holds none.
+    bool HoldsImages() const { return m_Data.size() >= size_t(GetImagesByteSize()); }
 
 private:
     dynamic_array<uint8_t> m_Data;

@@ -133,7 +133,7 @@ SharedTextureData* Texture2D::MakeTextureData(int32_t width, int32_t height, int
     const MemoryLabel label = GetMemoryLabel() == kMemTextureCache ? kMemTextureCache : kMemTexture;
     SharedTextureData* data =
         VEXEL_NEW(SharedTextureData, kMemTexture, label, width, height, uint32_t(format), imageSize, imageCount, mipCount, fill, allocate);
-    if (data != nullptr && allocate && data->GetData().size() < size_t(data->GetImagesByteSize()))
+    if (data != nullptr && allocate && !data->HoldsImages())
     {
         data->Release();
         return nullptr;

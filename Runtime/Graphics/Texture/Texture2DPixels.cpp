@@ -3,6 +3,7 @@
 #include <cstdio>
 #include "Runtime/Graphics/Texture/SharedTextureData.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
+#include "Runtime/Foundation/Logging/LogText.h"
 #include "Runtime/GraphicsDevice/ImageCodecs/ImageEncoders.h"
 #include "Runtime/Graphics/Texture/ImageLoading.h"
 #include "Runtime/Graphics/Texture/PixelAccess.h"
@@ -39,15 +40,17 @@ void ErrorWithIndex(const char* format, int32_t value, int32_t instanceID)
 
 bool Texture2D::CheckPixelAccess() const
 {
-    if (m_TexData != nullptr && m_TexData->GetWidth() != 0 && m_TexData->GetHeight() != 0)
+    const bool degenerate = m_TexData != nullptr && (m_TexData->GetWidth() == 0 || m_TexData->GetHeight() == 0);
+    if (m_TexData != nullptr && !degenerate && m_TexData->HoldsImages())
         return true;
+    const std::string name = EscapeForLog(GetName());
     std::string message;
-    if (m_TexData != nullptr)
-        message = Format("Texture '%s' is degenerate (dimensions %dx%d)", GetName(), m_TexData->GetWidth(), m_TexData->GetHeight());
+    if (degenerate)
+        message = Format("Texture '%s' is degenerate (dimensions %dx%d)", name.c_str(), m_TexData->GetWidth(), m_TexData->GetHeight());
     else if (m_IsReadable)
-        message = Format("Texture '%s' has no data", GetName());
+        message = Format("Texture '%s' has no data", name.c_str());
     else
-        message = Format(kNotReadableMessage, GetName());
+        message = Format(kNotReadableMessage, name.c_str());
     LogMessageOnce(message, kLogModeError, GetInstanceID());
     return false;
 }
@@ -234,7 +237,7 @@ bool Texture2D::EncodeToPNG(dynamic_array<uint8_t>& output)
 
 bool Texture2D::ReadImageInto(const ImageReference& destination, int32_t blitMode, bool nearestMip, int32_t image) const
 {
-    if (m_TexData == nullptr)
+    if (m_TexData == nullptr || !m_TexData->HoldsImages())
         return Super::ReadImageInto(destination, blitMode, nearestMip, image);
     const SharedTextureData& data = *m_TexData;
     int32_t mip = 0;

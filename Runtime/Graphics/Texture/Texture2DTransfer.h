@@ -1,12 +1,16 @@
 // The serialized form of Texture2D (version 2; version 1 stored "m_MipMap" instead of the mip
 // count), shared by every transfer backend. A read whose counts do not agree with the format's
-// sizes, or whose image bytes are cut short, is refused and leaves the texture as it was.
+// sizes, whose image bytes are cut short, or that claims images without storing or streaming
+// them, is refused with one message naming the texture and its file, and leaves the texture as it
+// was. Nothing is allocated for images the object does not store.
 #pragma once
 #include <cstring>
 #include "Runtime/Graphics/Texture/SharedTextureData.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
+#include "Runtime/Foundation/Logging/LogText.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/GraphicsDevice/TextureFormatInfo.h"
+#include "Runtime/Objects/BaseClasses/TransferSource.h"
 #include "Runtime/Serialization/Transfer/SwapEndianBytes.h"
 
 namespace Texture2DTransferDetail
@@ -107,23 +111,34 @@ void Texture2D::Transfer(TransferFunction& transfer)
         transfer.TransferTypeless(&byteCount, "image data");
         const bool empty = width == 0 && height == 0 && imageSize == 0 && imageCount == 0 && byteCount == 0;
         const bool counts = empty || ValidateStoredCounts(width, height, format, imageSize, imageCount, mipCount, byteCount);
+        // Stored pixels: the reader has bounded their count by the bytes that remain, and the block
+        // is allocated only once the counts agree with the format's sizes.
         SharedTextureData* data = nullptr;
-        if (counts && !empty)
-        {
-            // The block is allocated only once its counts agree with the format's sizes.
-            const bool allocate = byteCount != 0 || readable;
-            data = MakeTextureData(width, height, format, imageSize, imageCount, mipCount, allocate, allocate);
-        }
-        transfer.TransferTypelessData(byteCount, data != nullptr && byteCount != 0 ? data->GetData().data() : nullptr);
+        if (counts && !empty && byteCount != 0)
+            data = MakeTextureData(width, height, format, imageSize, imageCount, mipCount, true, true);
+        transfer.TransferTypelessData(byteCount, data != nullptr ? data->GetData().data() : nullptr);
         transfer.Transfer(streamData, "m_StreamData");
-        if (!counts || Texture2DTransferDetail::IsCutShort(transfer) || (!empty && data == nullptr))
+        // No stored pixels: they are streamed from a resource file, whose stated size must be the
+        // images' own, and read into the upload's buffer, so the texture keeps their description
+        // without a block. Images claimed with neither bytes nor a stream contradict the object.
+        const bool streamed = byteCount == 0 && !streamData.m_Source.empty();
+        const bool sizes = empty || byteCount != 0 || (streamed && streamData.m_Size == uint64_t(int64_t(imageSize) * imageCount));
+        if (counts && sizes && !empty && byteCount == 0)
+            data = MakeTextureData(width, height, format, imageSize, imageCount, mipCount, false, false);
+        if (!counts || !sizes || Texture2DTransferDetail::IsCutShort(transfer) || (!empty && data == nullptr))
         {
             if (data != nullptr)
                 data->Release();
-            ErrorStringObject(FormatString("Texture '%s' is not loaded: its stored image data (%d x %d, format %d, %d images of %d "
-                                           "bytes, %d mips, %u bytes stored) does not agree with its format",
-                                           GetName(), width, height, format, imageCount, imageSize, mipCount, byteCount)
-                                  .c_str(),
+            const std::string source = TransferSourceForLog(transfer);
+            const std::string in = source.empty() ? std::string() : " in '" + source + "'";
+            const std::string why =
+                !counts || sizes ? FormatString("its stored image data (%d x %d, format %d, %d images of %d bytes, %d mips, %u bytes "
+                                                "stored) does not agree with its format",
+                                                width, height, format, imageCount, imageSize, mipCount, byteCount)
+                : streamed ? FormatString("it claims %d images of %d bytes, but its stream holds %llu", imageCount, imageSize,
+                                          (unsigned long long)streamData.m_Size)
+                           : FormatString("it claims %d images of %d bytes, but stores and streams none", imageCount, imageSize);
+            ErrorStringObject(FormatString("Texture '%s'%s is not loaded: %s", EscapeForLog(GetName()).c_str(), in.c_str(), why.c_str()).c_str(),
                               GetInstanceID());
             return;
         }

@@ -5,10 +5,12 @@
 #pragma once
 #include <cstdint>
 #include "Runtime/Foundation/Logging/LogAssert.h"
+#include "Runtime/Foundation/Logging/LogText.h"
 #include "Runtime/Foundation/Math/Color.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Graphics/Texture/Texture.h"
 #include "Runtime/GraphicsDevice/TextureFormatInfo.h"
+#include "Runtime/Objects/BaseClasses/TransferSource.h"
 
 class Texture3D : public Texture
 {
@@ -112,9 +114,11 @@ void Texture3D::Transfer(TransferFunction& transfer)
         {
             if (data != nullptr)
                 VEXEL_FREE(kMemTexture, data);
-            ErrorStringObject(FormatString("Texture3D '%s' is not loaded: its stored voxel data (%d x %d x %d, format %d, %d mips, %u "
+            const std::string source = TransferSourceForLog(transfer);
+            const std::string in = source.empty() ? std::string() : " in '" + source + "'";
+            ErrorStringObject(FormatString("Texture3D '%s'%s is not loaded: its stored voxel data (%d x %d x %d, format %d, %d mips, %u "
                                            "bytes stored) does not agree with its format",
-                                           GetName(), width, height, depth, format, mipCount, byteCount)
+                                           EscapeForLog(GetName()).c_str(), in.c_str(), width, height, depth, format, mipCount, byteCount)
                                   .c_str(),
                               GetInstanceID());
             return;

@@ -1,6 +1,7 @@
 #include "Runtime/Graphics/Texture/TextureInternalCalls.h"
 #include <atomic>
 #include <cstring>
+#include "Runtime/Foundation/Logging/LogText.h"
 #include "Runtime/Foundation/Math/Rect.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
@@ -36,7 +37,7 @@ Texture2D& ReadableTexture2D(const void* managed)
     if (!texture.IsReadable())
         ScriptingRaiseEngineException("Texture '%s' is not readable, the texture memory can not be accessed from scripts. You can "
                                       "make the texture readable in the Texture Import Settings.",
-                                      texture.GetName());
+                                      EscapeForLog(texture.GetName()).c_str());
     return texture;
 }
 }

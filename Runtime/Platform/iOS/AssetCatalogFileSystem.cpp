@@ -4,6 +4,7 @@
 #include <memory>
 #include "Platform/UIKit/DataAsset.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
+#include "Runtime/Foundation/Logging/LogText.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Foundation/Utilities/PathUtilities.h"
 #include "Runtime/Serialization/FileSystem/FileEntry.h"
@@ -24,7 +25,7 @@ std::shared_ptr<const DataAsset> LoadAsset(const std::string& name)
 {
     if (!DataAsset::IsClassAvailable())
     {
-        ConsolePrintf("Asset catalog file system is since iOS9 (path: \"%s\")\n", name.c_str());
+        ConsolePrintf("Asset catalog file system is since iOS9 (path: \"%s\")\n", PathForLog(name).c_str());
         return nullptr;
     }
     return DataAsset::Named(name);

@@ -43,7 +43,7 @@ bool WriteAll(FileAccessor& file, const void* bytes, uint64_t length)
 
 void LogError(const char* format, const std::string& path)
 {
-    ErrorString(FormatString(format, path.c_str()).c_str());
+    ErrorString(FormatString(format, PathForLog(path).c_str()).c_str());
 }
 }
 
@@ -444,7 +444,7 @@ bool ArchiveStorageWriter::Finish(uint32_t* crc)
     const uint64_t actual = m_File.Size();
     if (actual != expected)
     {
-        ErrorString(FormatString("Mismatching archive size: '%s'. Expected %llu, got %llu", m_Path.c_str(),
+        ErrorString(FormatString("Mismatching archive size: '%s'. Expected %llu, got %llu", PathForLog(m_Path).c_str(),
                                  (unsigned long long)expected, (unsigned long long)actual).c_str());
         return false;
     }

@@ -4,6 +4,7 @@
 #include "Runtime/Foundation/Containers/ScopedTempBuffer.h"
 #include "Runtime/Foundation/Hash/CRC32.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
+#include "Runtime/Foundation/Logging/LogText.h"
 #include "Runtime/Foundation/Utilities/PathUtilities.h"
 #include "Runtime/Objects/BaseClasses/Object.h"
 #include "Runtime/Serialization/Archive/ArchiveStorageReader.h"
@@ -94,7 +95,7 @@ void AssetBundleLoadFromAsyncOperation::SetResult(int32_t code, const char* mess
     if (!m_Result.compare_exchange_strong(expected, code, std::memory_order_acq_rel))
         return;
     Mutex::AutoLock lock(m_MessageMutex);
-    m_ResultMessage = message != nullptr ? std::string(message) : FormatString(ResultText(code), m_BundleName.c_str());
+    m_ResultMessage = message != nullptr ? std::string(message) : FormatString(ResultText(code), EscapeForLog(m_BundleName).c_str());
 }
 
 std::string AssetBundleLoadFromAsyncOperation::GetResultMessage()
@@ -162,7 +163,7 @@ bool AssetBundleLoadFromAsyncOperation::CheckCRC()
     if (crc == expected)
         return true;
     SetResult(kAssetBundleLoadInvalidCRC,
-              FormatString("CRC Mismatch. Provided %x, calculated %x from data. Will not load AssetBundle '%s'", expected, crc, m_BundleName.c_str()).c_str());
+              FormatString("CRC Mismatch. Provided %x, calculated %x from data. Will not load AssetBundle '%s'", expected, crc, EscapeForLog(m_BundleName).c_str()).c_str());
     return false;
 }
 

@@ -1,6 +1,7 @@
 #include "Runtime/Serialization/Caching/Cache.h"
 #include <limits>
 #include <set>
+#include "Platform/Darwin/FileReplacing.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Foundation/Logging/LogText.h"
 #include "Runtime/Serialization/FileSystem/FolderOperations.h"
@@ -37,8 +38,12 @@ void Cache::Open(const std::string& pathName, bool startThread)
     StopIndexThread();
     m_PathName = pathName;
     m_Expiration = int64_t(CacheNow()) + m_ExpirationDelay;
+    // What a writer of the info file killed half-way left beside it.
+    const std::string folder = GetCachePath("", false);
+    if (!folder.empty())
+        RemoveStaleReplacingFiles(folder, "");
     uint64_t expiration = 0;
-    if (ReadCacheInfo(GetCachePath("", false), &expiration, nullptr))
+    if (ReadCacheInfo(folder, &expiration, nullptr))
         m_Expiration = int64_t(expiration);
 
     if (!startThread)
@@ -76,8 +81,12 @@ void Cache::ReadCacheIndex()
     {
         if (m_IndexReady.load(std::memory_order_acquire) || m_Thread.IsQuitSignaled())
             break;
-        if (DirectoryExists(child))
-            AddEntry(child, GetFolderSize(child));
+        if (!DirectoryExists(child))
+            continue;
+        // An entry's info file and a procedural material's cache files are replaced whole; a
+        // killed writer's temporary file is neither counted nor kept.
+        RemoveStaleReplacingFiles(child, "");
+        AddEntry(child, GetFolderSize(child));
     }
     Mutex::AutoLock lock(m_Mutex);
     WriteInfo(false);
@@ -246,5 +255,5 @@ void Cache::WriteInfo(bool renewExpiration)
         m_Expiration = int64_t(CacheNow()) + m_ExpirationDelay;
     const uint64_t oldest = m_Entries.empty() ? 0 : m_Entries.begin()->first;
     if (!WriteCacheInfo(folder, uint64_t(m_Expiration), oldest))
-        ErrorString(FormatString("Failed to write cache info of '%s'", folder.c_str()).c_str());
+        ErrorString(FormatString("Failed to write cache info of '%s'", PathForLog(folder).c_str()).c_str());
 }

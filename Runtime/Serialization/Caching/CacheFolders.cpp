@@ -8,6 +8,7 @@
 #include "Runtime/Foundation/Hash/Digest.h"
 #include "Runtime/Foundation/Hash/Hash128.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
+#include "Runtime/Foundation/Logging/LogText.h"
 #include "Runtime/Foundation/Threads/Mutex.h"
 #include "Runtime/Foundation/Utilities/PathUtilities.h"
 #include "Runtime/Serialization/FileSystem/FileEntry.h"
@@ -101,7 +102,7 @@ std::string GetCacheFolder(const std::string& relativePath, bool create)
         return std::string();
     if (!IsRelativePathConfined(relativePath))
     {
-        ErrorString(FormatString("Cache path '%s' leaves the cache folder", relativePath.c_str()).c_str());
+        ErrorString(FormatString("Cache path '%s' leaves the cache folder", EscapeForLog(relativePath).c_str()).c_str());
         return std::string();
     }
     const std::string path = relativePath.empty() ? root : JoinPath(root, relativePath);

@@ -1,5 +1,6 @@
 #include "Runtime/Serialization/FileSystem/FileUtilities.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
+#include "Runtime/Foundation/Logging/LogText.h"
 #include "Runtime/Serialization/FileSystem/FileAccessor.h"
 #include "Runtime/Serialization/FileSystem/FileEntry.h"
 #include "Runtime/Serialization/FileSystem/FileSystem.h"
@@ -75,7 +76,7 @@ bool CreateDirectory(const std::string& path)
         return entry.IsDirectory();
     if (!entry.CreateDirectory())
     {
-        ConsolePrintf("CreateDirectory '%s' failed: %s\n", path.c_str(), GetFileSystem().GetLastErrorText().c_str());
+        ConsolePrintf("CreateDirectory '%s' failed: %s\n", PathForLog(path).c_str(), GetFileSystem().GetLastErrorText().c_str());
         return false;
     }
     return true;

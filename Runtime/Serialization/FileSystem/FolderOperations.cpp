@@ -1,6 +1,7 @@
 #include "Runtime/Serialization/FileSystem/FolderOperations.h"
 #include "Runtime/Foundation/Hash/GUID.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
+#include "Runtime/Foundation/Logging/LogText.h"
 #include "Runtime/Foundation/Utilities/PathUtilities.h"
 #include "Runtime/Foundation/Utilities/TextUtilities.h"
 #include "Runtime/Serialization/FileSystem/FileEntry.h"
@@ -77,12 +78,12 @@ std::string CreateTemporaryCacheDirectory(const std::string& basePath, int attem
         FileEntry entry(path);
         if (entry.Exists())
         {
-            WarningString(FormatString("Temporary cache directory '%s' exists", path.c_str()).c_str());
+            WarningString(FormatString("Temporary cache directory '%s' exists", PathForLog(path).c_str()).c_str());
             continue;
         }
         if (!entry.CreateDirectory())
         {
-            WarningString(FormatString("Failed to create temporary cache directory '%s'", path.c_str()).c_str());
+            WarningString(FormatString("Failed to create temporary cache directory '%s'", PathForLog(path).c_str()).c_str());
             continue;
         }
         return path;

@@ -14,6 +14,7 @@
 #include <unistd.h>
 #include "Platform/ShellPaths/ShellPaths.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
+#include "Runtime/Foundation/Logging/LogText.h"
 #include "Runtime/Foundation/Utilities/PathUtilities.h"
 #include "Runtime/Serialization/FileSystem/FileAccessor.h"
 #include "Runtime/Serialization/FileSystem/FileEntry.h"
@@ -431,7 +432,7 @@ bool LocalFileSystemPosix::Enumerate(FileEntry& folder, FileInfoList& list, bool
         if (path.size() > kMaxFilePathLength)
         {
             // Never cut such a path short: it would name another item. The listing is incomplete.
-            ErrorString(FormatString("File path is too long to be listed: '%.64s...'", path.c_str()).c_str());
+            ErrorString(FormatString("File path is too long to be listed: '%.64s...'", PathForLog(path).c_str()).c_str());
             complete = false;
             continue;
         }

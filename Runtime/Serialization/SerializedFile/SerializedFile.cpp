@@ -566,7 +566,7 @@ void SerializedFile::ReportMismatch(Object& object, size_t consumed, size_t expe
     {
         ScriptBehaviourClassNameFunction className = s_ScriptBehaviourClassName.load(std::memory_order_acquire);
         const std::string name = className != nullptr ? className(object) : std::string();
-        const std::string script = name.empty() ? std::string("script unknown or not yet loaded") : FormatString("probably %s?", name.c_str());
+        const std::string script = name.empty() ? std::string("script unknown or not yet loaded") : FormatString("probably %s?", EscapeForLog(name).c_str());
         ErrorString(FormatString("A script behaviour (%s) has a different serialization layout when loading. (Read %d bytes but expected %d bytes)\n"
                                  "Did you #ifdef VEXEL_EDITOR a section of your serialized properties in any of your scripts?",
                                  script.c_str(), int(consumed), int(expected)).c_str());

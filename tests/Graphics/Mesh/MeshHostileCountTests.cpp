@@ -4,47 +4,13 @@
 // size is reset before the read and compared after it, so no claimed count was ever allocated).
 #include <gtest/gtest.h>
 #include <cstring>
-#include <fstream>
-#include <string>
-#include "Runtime/Serialization/Transfer/StreamedDataReader.h"
+#include "tests/Common/NamedFileRead.h"
 #include "tests/Graphics/Mesh/MeshTestSupport.h"
 
 using namespace MeshTest;
 
 namespace
 {
-    // The bytes of a mesh as the file at a path would deliver them.
-    class NamedMemoryReader : public MemoryCacheReader
-    {
-    public:
-        NamedMemoryReader(dynamic_array<uint8_t>& data, const char* path) : MemoryCacheReader(data), m_Path(path) {}
-        EngineString GetPathName() const override { return EngineString(m_Path); }
-
-    private:
-        const char* m_Path;
-    };
-
-    // Kibibytes of a line of /proc/self/status ("VmHWM", "VmRSS").
-    long StatusKiB(const char* field)
-    {
-        std::ifstream status("/proc/self/status");
-        std::string line;
-        const std::string prefix = std::string(field) + ":";
-        while (std::getline(status, line))
-            if (line.compare(0, prefix.size(), prefix) == 0)
-                return std::stol(line.substr(prefix.size()));
-        return -1;
-    }
-
-    // Sets the peak resident size back to the current one.
-    bool ResetPeakResidentSize()
-    {
-        std::ofstream clear("/proc/self/clear_refs");
-        clear << "5";
-        clear.flush();
-        return bool(clear);
-    }
-
     void Put(dynamic_array<uint8_t>& bytes, size_t at, uint32_t value) { std::memcpy(bytes.data() + at, &value, 4); }
     uint32_t Get(const dynamic_array<uint8_t>& bytes, size_t at)
     {
@@ -116,20 +82,12 @@ TEST(MeshHostileCounts, ClaimsBeyondTheBytesAreRefusedNamingFileAndMeshWithoutAl
             target->SetVertices(triangle, 3);
 
             LogCapture log;
-            ASSERT_TRUE(ResetPeakResidentSize());
-            const long before = StatusKiB("VmRSS");
-            {
-                NamedMemoryReader cacher(bytes, kPath);
-                StreamedDataReader reader(0, target->GetMemoryLabel());
-                reader.SetupRead(cacher, 0, bytes.size());
-                TransferObject(*target, reader);
-                reader.EndReading();
-            }
-            const long grown = StatusKiB("VmHWM") - before;
+            const long grown = ReadAsNamedFile(*target, bytes, kPath);
+            ASSERT_GE(grown, 0);
             // Pages are the unit of residence: a few of them hold the allocator's bookkeeping.
             if (pass == 1)
             {
-                EXPECT_LE(grown * 1024, long(bytes.size()) + 64 * 1024) << grown << " KiB";
+                EXPECT_LE(grown, long(bytes.size()) + 64 * 1024) << grown / 1024 << " KiB";
             }
             EXPECT_EQ(CountErrors(log, test.reason), 1) << log.Text();
             EXPECT_EQ(target->GetVertexCount(), 3u);

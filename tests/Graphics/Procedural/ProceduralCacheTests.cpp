@@ -1,5 +1,5 @@
-// Cache files of procedural outputs: the folder name, the file layout, the info list, and what
-// happens to files that are short, long, of another magic or undecodable.
+// Cache files of procedural outputs: the folder name, the file layout, the info list, what happens
+// to files that are short, long, of another magic or undecodable, and to what a killed writer left.
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
@@ -11,6 +11,7 @@
 #include "Runtime/Serialization/Caching/CachingManager.h"
 #include "Runtime/Serialization/FileSystem/FileUtilities.h"
 #include "Runtime/Serialization/FileSystem/FolderOperations.h"
+#include "tests/Common/ReplacingFileLeftovers.h"
 #include "tests/Serialization/Common/TempFolder.h"
 
 namespace
@@ -121,9 +122,13 @@ TEST_F(ProceduralCacheTest, WrittenOutputsAreListedAndReadBack)
     m_Data.WriteOutputsToCache(m_Written, {});
     EXPECT_FALSE(FileExists(second));
 
-    // Read back from a new state (as the next run loads it): every record, pixel for pixel.
+    // Read back from a new state (as the next run loads it): every record, pixel for pixel. What a
+    // writer killed before its rename left beside the files goes when the folder is opened; a write
+    // in flight stays.
     m_Data.Clear(kProceduralCacheWritten);
     m_Data.WriteOutputsToCache(m_Written, {});
+    const std::string leftBehind = MakeReplacingTemporaryFile(first, 1, true);
+    const std::string inFlight = MakeReplacingTemporaryFile(second, 2, false);
     ProceduralMaterialData next = m_Data;
     next.Clear(kProceduralCacheWritten);
     std::set<uint32_t> readSet;
@@ -142,6 +147,8 @@ TEST_F(ProceduralCacheTest, WrittenOutputsAreListedAndReadBack)
         EXPECT_EQ(std::memcmp(got.pixels, entry.second.pixels, entry.second.mipCount == 0 ? 84 : 16), 0);
     }
     FreeSubstanceOutputs(read);
+    EXPECT_FALSE(FileExists(leftBehind));
+    EXPECT_TRUE(FileExists(inFlight));
 
     // Outputs already read are not written again.
     next.WriteOutputsToCache(m_Written, readSet);

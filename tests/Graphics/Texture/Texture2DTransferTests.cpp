@@ -1,47 +1,60 @@
 // The serialized Texture2D: a round trip through the stream backends, a version-1 record read
-// through its type tree ("m_MipMap" instead of the mip count), and records whose counts disagree
-// with their format or whose bytes are cut short, which are refused and change nothing.
+// through its type tree ("m_MipMap" instead of the mip count), records whose counts disagree with
+// their format or whose bytes are cut short, which are refused and change nothing, and hostile
+// records of the texture classes whose sizes claim far more than their bytes, which are refused by
+// name and file without the claim ever becoming resident.
 #include <cstring>
 #include <vector>
 #include "Runtime/Graphics/Texture/SharedTextureData.h"
 #include "Runtime/Graphics/Texture/Texture2DTransfer.h"
 #include "Runtime/GraphicsDevice/TextureFormatInfo.h"
+#include "Runtime/Graphics/Texture/Cubemap.h"
+#include "Runtime/Graphics/Texture/Texture3D.h"
 #include "Runtime/Serialization/CacheIO/MemoryCacheReader.h"
-#include "Runtime/Serialization/CacheIO/MemoryCacheWriter.h"
 #include "Runtime/Serialization/Transfer/ObjectTransfers.h"
-#include "Runtime/Serialization/Transfer/StreamedDataWriter.h"
 #include "Runtime/Serialization/Transfer/TransferUtility.h"
-#include "Runtime/Serialization/Transfer/TypeTreeBuilder.h"
+#include "Runtime/Serialization/Transfer/TypeTreeMatchReader.h"
 #include "Runtime/Serialization/TypeTree/TypeTree.h"
+#include "tests/Common/NamedFileRead.h"
 #include "tests/Foundation/Logging/LogCapture.h"
 #include "tests/Graphics/Texture/TextureTestSupport.h"
+#include "tests/Objects/Managers/StoredLayout.h"
 
 namespace
 {
-// The stored form of a version-1 texture, field by field as such a file holds it.
-struct Texture2DVersion1Record
+// The stored form of a texture, field by field as a file holds it: version 2 (the mip count) or 1
+// ("m_MipMap" instead), its pixels stored in the object or streamed beside it, and for a cube map
+// its list of source textures (empty).
+struct Texture2DRecord
 {
+    int version = 2;
     EngineString name;
     int32_t width = 100, height = 60, imageSize = 0, format = kTexFormatRGBA32;
-    bool mipMap = true, readable = true, readAllowed = true;
+    bool mipMap = true;
+    int32_t mipCount = 1;
+    bool readable = true, readAllowed = true;
     int32_t imageCount = 1, dimension = 2;
     GLTextureSettings settings;
     int32_t lightmapFormat = 0, colorSpace = 0;
     std::vector<uint8_t> pixels;
     StreamedResource stream;
+    bool cube = false;
 
     static const char* GetTypeString() { return "Texture2D"; }
     template<class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
-        transfer.SetVersion(1);
+        transfer.SetVersion(version);
         transfer.Transfer(name, "m_Name", 1);
         transfer.Align();
         transfer.Transfer(width, "m_Width", 16);
         transfer.Transfer(height, "m_Height", 16);
         transfer.Transfer(imageSize, "m_CompleteImageSize", 16);
         transfer.Transfer(format, "m_TextureFormat", 1);
-        transfer.Transfer(mipMap, "m_MipMap", 16);
+        if (version == 1)
+            transfer.Transfer(mipMap, "m_MipMap", 16);
+        else
+            transfer.Transfer(mipCount, "m_MipCount", 16);
         transfer.Transfer(readable, "m_IsReadable");
         transfer.Transfer(readAllowed, "m_ReadAllowed", 16);
         transfer.Align();
@@ -54,6 +67,40 @@ struct Texture2DVersion1Record
         transfer.TransferTypeless(&bytes, "image data");
         transfer.TransferTypelessData(bytes, pixels.data());
         transfer.Transfer(stream, "m_StreamData");
+        if (cube)
+        {
+            std::vector<int32_t> sources;
+            transfer.Transfer(sources, "m_SourceTextures");
+            transfer.Align();
+        }
+    }
+};
+
+// The stored form of a volume texture whose byte count claims voxels the record does not hold.
+struct Texture3DRecord
+{
+    EngineString name;
+    int32_t width = 4, height = 4, depth = 4, format = kTexFormatRGBA32, mipCount = 1;
+    uint32_t dataSize = 0, claimedBytes = 0;
+    GLTextureSettings settings;
+
+    static const char* GetTypeString() { return "Texture3D"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.SetVersion(2);
+        transfer.Transfer(name, "m_Name", 1);
+        transfer.Align();
+        transfer.Transfer(width, "m_Width", 16);
+        transfer.Transfer(height, "m_Height", 16);
+        transfer.Transfer(depth, "m_Depth", 16);
+        transfer.Transfer(format, "m_Format");
+        transfer.Transfer(mipCount, "m_MipCount", 16);
+        transfer.Align();
+        transfer.Transfer(dataSize, "m_DataSize", 16);
+        transfer.Transfer(settings, "m_TextureSettings");
+        transfer.TransferTypeless(&claimedBytes, "image data");
+        transfer.TransferTypelessData(0, nullptr);
     }
 };
 
@@ -111,22 +158,13 @@ TEST_F(Texture2DTransfer, RoundTripKeepsTheImageAndSettings)
 TEST_F(Texture2DTransfer, VersionOneMipMapFlagGivesTheDeviceChain)
 {
     UseCaps(kGraphicsCapsProfileIOSES2, 1);
-    Texture2DVersion1Record record;
+    Texture2DRecord record;
+    record.version = 1;
     record.imageSize = int32_t(CalculateImageMipMapSize(100, 60, kTexFormatRGBA32, 7));
     record.pixels.assign(size_t(record.imageSize), 0x42);
-    dynamic_array<uint8_t> bytes(kMemTempAlloc);
-    {
-        MemoryCacheWriter cache(bytes);
-        StreamedDataWriter writer;
-        writer.SetupWrite(cache);
-        writer.Transfer(record, "Base");
-        writer.CompleteWriting();
-    }
+    dynamic_array<uint8_t> bytes = WriteStoredLayout(record);
     TypeTree stored;
-    {
-        TypeTreeBuilder builder(stored);
-        builder.Transfer(record, "Base");
-    }
+    BuildStoredLayoutTree(record, stored);
     Texture2D* texture = NewTexture();
     MemoryCacheReader cache(bytes);
     TypeTreeMatchReader reader(0, texture->GetMemoryLabel());
@@ -184,5 +222,110 @@ TEST_F(Texture2DTransfer, MisSizedOrTruncatedRecordsAreRefusedAndChangeNothing)
             refused = refused || message.message.find("is not loaded") != std::string::npos;
         EXPECT_TRUE(refused);
     }
+}
+
+// Textures whose sizes claim hundreds of mebibytes that their ~200 bytes neither store nor stream
+// as stated, read as a file the loader names: each is refused with one message naming the texture
+// (its control bytes escaped) and the file, leaves the texture as it was, and makes the resident
+// size grow by no more than the file. A streamed texture whose stream states its images' size is
+// taken, holding the images' description without a block for them.
+TEST_F(Texture2DTransfer, HostileSizesAreRefusedNamingTextureAndFileWithoutAllocatingThem)
+{
+    const char kPath[] = "/data/Hostile.asset";
+    const char kName[] = "Hostile\x1B[2J\n";
+    const char kShown[] = "Texture 'Hostile\\x1B[2J\\x0A' in '/data/Hostile.asset' is not loaded: ";
+    const char kShown3D[] = "Texture3D 'Hostile\\x1B[2J\\x0A' in '/data/Hostile.asset' is not loaded: ";
+    const int32_t kEdge = 4096, kImage = kEdge * kEdge * 4;
+    // Six 4096 x 4096 RGBA32 images, 384 MiB, claimed by a readable texture that stores none.
+    auto sixImages = [&](bool cube) {
+        Texture2DRecord record;
+        record.name = kName;
+        record.width = record.height = kEdge;
+        record.imageSize = kImage;
+        record.imageCount = 6;
+        record.cube = cube;
+        return record;
+    };
+    auto streamed = [](Texture2DRecord record, uint64_t size) {
+        record.stream.m_Source = "hostile.resource";
+        record.stream.m_Offset = 0;
+        record.stream.m_Size = size;
+        return record;
+    };
+    Texture3DRecord volume;
+    volume.name = kName;
+    volume.width = volume.height = volume.depth = 512;
+    volume.dataSize = volume.claimedBytes = 512u * 512u * 512u * 4u;
+
+    const Texture2DRecord flat = sixImages(false);
+    const Texture2DRecord cube = sixImages(true);
+    const Texture2DRecord short16 = streamed(flat, 16), huge = streamed(flat, uint64_t(1) << 40);
+    const Texture2DRecord exact = streamed(flat, uint64_t(kImage) * 6);
+    struct Case
+    {
+        const char* what;
+        int classID;
+        const Texture2DRecord* record;  // null: the volume
+        std::string message;            // empty: the record is taken
+    };
+    const std::string claim = kShown + ("it claims 6 images of " + std::to_string(kImage) + " bytes, ");
+    const Case cases[] = {
+        {"a readable texture storing and streaming none", kClassID_Texture2D, &flat, claim + "but stores and streams none"},
+        {"a stream of 16 bytes for them", kClassID_Texture2D, &short16, claim + "but its stream holds 16"},
+        {"a stream of 2^40 bytes for them", kClassID_Texture2D, &huge, claim + "but its stream holds 1099511627776"},
+        {"a cube map of six such faces storing none", kClassID_Cubemap, &cube, claim + "but stores and streams none"},
+        {"a volume of 512 MiB stored in none", kClassID_Texture3D, nullptr, std::string(kShown3D) + "its stored voxel data"},
+        {"a stream of exactly their size", kClassID_Texture2D, &exact, ""},
+    };
+
+    // The first pass warms the code and the log's own buffers; the second one is measured.
+    for (int pass = 0; pass < 2; ++pass)
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.what);
+            Texture2DRecord record = c.record != nullptr ? *c.record : Texture2DRecord();
+            dynamic_array<uint8_t> bytes = c.record != nullptr ? WriteStoredLayout(record) : WriteStoredLayout(volume);
+            ASSERT_LT(bytes.size(), 512u);
+            Texture* target = NewTextureOfClass<Texture>(c.classID);
+            SharedTextureData* before = nullptr;
+            if (c.classID == kClassID_Texture3D)
+                ASSERT_TRUE(static_cast<Texture3D*>(target)->InitTexture(2, 2, 2, kTexFormatAlpha8, false));
+            else
+            {
+                ASSERT_TRUE(static_cast<Texture2D*>(target)->InitTexture(4, 4, kTexFormatAlpha8, 0, c.classID == kClassID_Cubemap ? 6 : 1));
+                before = static_cast<Texture2D*>(target)->GetTextureData();
+            }
+            LogCapture log;
+            const long grown = ReadAsNamedFile(*target, bytes, kPath);
+            ASSERT_GE(grown, 0);
+            // Pages are the unit of residence: a few of them hold the allocator's bookkeeping.
+            if (pass == 1)
+            {
+                EXPECT_LE(grown, long(bytes.size()) + 64 * 1024) << grown / 1024 << " KiB";
+            }
+            EXPECT_EQ(log.Text().find('\x1B'), std::string::npos) << log.Text();
+            if (c.message.empty())
+            {
+                EXPECT_TRUE(log.Messages().empty()) << log.Text();
+                Texture2D& taken = *static_cast<Texture2D*>(target);
+                EXPECT_EQ(taken.GetStoredWidth(), kEdge);
+                ASSERT_NE(taken.GetTextureData(), nullptr);
+                EXPECT_EQ(taken.GetTextureData()->GetImageCount(), 6);
+                EXPECT_FALSE(taken.GetTextureData()->HoldsImages());
+                // Its pixels are the upload's: pixel access finds no data rather than reading a block.
+                ColorRGBA32 pixel;
+                EXPECT_FALSE(taken.GetPixels32(0, 0, 1, 1, 0, &pixel, 0));
+                continue;
+            }
+            int refusals = 0;
+            for (const LogCapture::Message& message : log.Messages())
+                refusals += message.message.find(c.message) != std::string::npos ? 1 : 0;
+            EXPECT_EQ(refusals, 1) << log.Text();
+            EXPECT_EQ(target->GetStoredWidth(), c.classID == kClassID_Texture3D ? 2 : 4);
+            if (before != nullptr)
+            {
+                EXPECT_EQ(static_cast<Texture2D*>(target)->GetTextureData(), before);
+            }
+        }
 }
 }

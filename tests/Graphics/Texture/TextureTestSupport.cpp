@@ -67,7 +67,7 @@ void TextureTest::SetUp()
 
 void TextureTest::TearDown()
 {
-    for (Texture2D* texture : m_Textures)
+    for (Texture* texture : m_Textures)
         DestroyObjectHighLevel(texture);
     m_Textures.clear();
     Texture::SetMasterTextureLimit(0, false);
@@ -83,9 +83,11 @@ void TextureTest::UseCaps(GraphicsCapsProfile profile, int32_t npotSupport, int3
     GetGraphicsCaps().maxTextureSize = maxTextureSize;
 }
 
-Texture2D* TextureTest::NewTexture()
+Texture2D* TextureTest::NewTexture() { return NewTextureOfClass<Texture2D>(kClassID_Texture2D); }
+
+Texture* TextureTest::NewTextureObject(int classID)
 {
-    Texture2D* texture = static_cast<Texture2D*>(Object::Produce(kClassID_Texture2D, 0, kMemBaseObject, kRegisterLocking));
+    Texture* texture = static_cast<Texture*>(Object::Produce(classID, 0, kMemBaseObject, kRegisterLocking));
     m_Textures.push_back(texture);
     return texture;
 }

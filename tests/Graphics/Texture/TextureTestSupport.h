@@ -47,10 +47,18 @@ protected:
     void UseCaps(GraphicsCapsProfile profile, int32_t npotSupport, int32_t maxTextureSize = 4096);
     // A new texture object, destroyed at the end of the test.
     Texture2D* NewTexture();
+    // The same for a texture of any class (a cube map, a volume).
+    template<class T>
+    T* NewTextureOfClass(int classID)
+    {
+        return static_cast<T*>(NewTextureObject(classID));
+    }
 
     TextureRecordingDevice m_Device;
 
 private:
+    Texture* NewTextureObject(int classID);
+
     GraphicsCaps m_SavedCaps;
-    std::vector<Texture2D*> m_Textures;
+    std::vector<Texture*> m_Textures;
 };

@@ -1,5 +1,5 @@
 // Whole-file replacement: the old file survives every failure, no temporary file stays behind,
-// writers never share a temporary, and the temporaries of dead processes are cleaned up.
+// writers never share a temporary, and the temporaries of writers that are gone are cleaned up.
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cstdio>
@@ -10,9 +10,11 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utime.h>
 #include <thread>
 #include <vector>
 #include "Platform/Darwin/FileReplacing.h"
+#include "tests/Common/ReplacingFileLeftovers.h"
 #include "tests/Foundation/Utilities/FileSizeLimit.h"
 
 namespace
@@ -135,6 +137,31 @@ TEST_F(FileReplacingTest, StaleReplacingFilesOfDeadProcessesAreRemoved)
     EXPECT_TRUE(std::filesystem::is_directory(Path(folder.c_str())));
     EXPECT_EQ(RemoveStaleReplacingFiles(m_Root, "shot"), 0);
     EXPECT_EQ(RemoveStaleReplacingFiles(Path("no-such-folder"), ""), 0);
+}
+
+// An id that runs is no proof: a file last written before the process that now has its id started
+// was left by an earlier process (the id was reused, or is this process's own from a run before).
+// An empty prefix cleans the whole folder, of every target's temporaries and nothing else.
+TEST_F(FileReplacingTest, StaleReplacingFilesOfAReusedProcessIdAreRemoved)
+{
+    const std::string earlier = MakeReplacingTemporaryFile(Path("__info"), 3, true);
+    const std::string inFlight = MakeReplacingTemporaryFile(Path("__info"), 4, false);
+    const std::string otherTarget = MakeReplacingTemporaryFile(Path("5.cache"), 5, true);
+    // The parent process runs, but started long after this file of its id was written.
+    const std::string parent = Path("__info." + std::to_string(getppid()) + "-6.tmp");
+    WriteFile(parent, "part of a write");
+    const utimbuf old{1000000000, 1000000000};
+    ASSERT_EQ(utime(parent.c_str(), &old), 0);
+    WriteFile(Path("__info"), "whole");
+    WriteFile(Path("notes.tmp"), "not a temporary of the replacement");
+
+    EXPECT_EQ(RemoveStaleReplacingFiles(m_Root, ""), 3);
+    EXPECT_FALSE(std::filesystem::exists(earlier));
+    EXPECT_FALSE(std::filesystem::exists(otherTarget));
+    EXPECT_FALSE(std::filesystem::exists(parent));
+    EXPECT_TRUE(std::filesystem::is_regular_file(inFlight));
+    EXPECT_EQ(ReadFile(Path("__info")), "whole");
+    EXPECT_EQ(ReadFile(Path("notes.tmp")), "not a temporary of the replacement");
 }
 
 // Writers of one target at the same time each get a temporary file of their own: every write

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include "Platform/Darwin/MachTime.h"
 #include "Platform/Foundation/URLConnection.h"
 #include "Runtime/Foundation/Utilities/EngineVersion.h"
 #include "Runtime/Objects/Time/TimeManager.h"
@@ -562,43 +563,133 @@ TEST(WebRequestLimits, ABodyOverTheLimitFailsWithTheSizeError)
     URLLoadingSetMaximumBodyLength(kURLLoadingDefaultMaximumBodyLength);
 }
 
-// A sender that stops (or trickles below the floor) for the stall window is cut off with the
-// timed-out error. The window is libcurl's low-speed check at its smallest, one second; the
-// sender never sends again until the test lets it, so the outcome does not depend on timing.
-TEST(WebRequestLimits, AStalledSenderFailsWithTheTimeoutError)
+namespace
 {
+// The device clock made virtual for a test, and given back to the host at the end.
+struct VirtualDeviceClock
+{
+    VirtualDeviceClock() { MachTimeUseVirtualClock(true); }
+    ~VirtualDeviceClock() { MachTimeUseVirtualClock(false); }
+    void Advance(double seconds) { MachTimeSetVirtualNanoseconds(mach_absolute_time() + uint64_t(seconds * 1e9)); }
+};
+}
+
+// A sender that moves fewer bytes than the floor over the stall window is cut off with the
+// timed-out error; one that keeps the pace is not, however long it takes. The window runs on the
+// device clock, held virtual here and moved by the sender between its pieces. The sender moves it
+// only once the client has been given every piece before, so each outcome follows from the clock
+// alone and nothing waits for time to pass; the piece after a move makes the transfer look at the
+// clock at once.
+TEST(WebRequestLimits, ASenderBelowTheFloorOverTheStallWindowFailsWithTheTimeoutError)
+{
+    const long kFloor = 100, kWindow = 10;  // 1000 bytes in any 10 seconds
+    struct Step
+    {
+        double advance;  // seconds the clock moves before the piece
+        size_t bytes;
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<Step> steps;
+        bool ends;  // the sender ends its answer after the last piece (else it holds it open)
+        int error;
+    };
+    const Case cases[] = {
+        {"silent for the window after its first piece", {{0, 16}, {11, 1}}, false, kURLErrorTimedOut},
+        {"a byte now and then", {{0, 1}, {4, 1}, {4, 1}, {4, 1}}, false, kURLErrorTimedOut},
+        {"silent from the start", {{11, 1}}, false, kURLErrorTimedOut},
+        {"a prompt answer", {{0, 5}}, true, 0},
+        {"slow, but inside the window", {{0, 16}, {9, 16}}, true, 0},
+        {"the floor's pace for six windows", {{0, 1000}, {9, 1000}, {9, 1000}, {9, 1000}, {9, 1000}, {9, 1000}, {9, 1000}}, true, 0},
+    };
+
     std::mutex mutex;
     std::condition_variable changed;
-    bool release = false;
+    const Case* current = nullptr;
+    size_t received = 0;  // the bytes the client's delegate has been given
+    bool over = false;    // the client's run has ended
+    int served = 0;       // answers the sender has finished
+    VirtualDeviceClock clock;
     LoopbackHttpServer server;
-    server.Routes().Get("/stall", [&](const httplib::Request&, httplib::Response& response) {
-        response.set_chunked_content_provider("application/octet-stream", [&](size_t offset, httplib::DataSink& sink) {
-            const std::string piece(16, 's');
-            if (offset == 0)
-                return sink.write(piece.data(), piece.size());
+    server.Routes().Get("/paced", [&](const httplib::Request&, httplib::Response& response) {
+        response.set_chunked_content_provider("application/octet-stream", [&](size_t, httplib::DataSink& sink) {
             std::unique_lock<std::mutex> lock(mutex);
-            changed.wait(lock, [&] { return release; });
-            sink.done();
-            return true;
+            size_t sent = 0;
+            bool ended = false;
+            for (const Step& step : current->steps)
+            {
+                changed.wait(lock, [&] { return over || received >= sent; });
+                if (over)
+                    break;
+                clock.Advance(step.advance);
+                const std::string piece(step.bytes, 'p');
+                lock.unlock();
+                sink.write(piece.data(), piece.size());
+                lock.lock();
+                sent += step.bytes;
+            }
+            if (!over && current->ends)
+            {
+                sink.done();
+                ended = true;
+            }
+            else
+                changed.wait(lock, [&] { return over; });
+            ++served;
+            changed.notify_all();
+            return ended;
         });
     });
-    server.Routes().Get("/quick", [](const httplib::Request&, httplib::Response& response) { response.set_content("quick", "text/plain"); });
     server.Start();
     ASSERT_TRUE(server.IsRunning());
-    URLLoadingSetStallLimit(1024, 1);
+    URLLoadingSetStallLimit(kFloor, kWindow);
+
+    // Counts what the client is given, for the sender.
+    struct CountingDelegate : RecordingDelegate
     {
-        Download stalled(server.URL("/stall"));
-        stalled.Wait();
-        EXPECT_TRUE(stalled.www->IsDone());
-        EXPECT_EQ(stalled.Error(), "The request timed out.");
-        // A prompt answer is not taken for a stall under the same limit.
-        Download quick(server.URL("/quick"));
-        quick.Wait();
-        EXPECT_EQ(quick.Error(), "");
-        EXPECT_EQ(quick.Body(), "quick");
+        CountingDelegate(std::mutex& m, std::condition_variable& c, size_t& r) : mutex(m), changed(c), received(r) {}
+        void DidReceiveData(URLConnection&, const uint8_t*, size_t length) override
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            received += length;
+            changed.notify_all();
+        }
+        std::mutex& mutex;
+        std::condition_variable& changed;
+        size_t& received;
+    };
+    URL url;
+    ASSERT_TRUE(URL::Parse(server.URL("/paced"), url));
+    int runs = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            current = &c;
+            received = 0;
+            over = false;
+        }
+        auto delegate = std::make_shared<CountingDelegate>(mutex, changed, received);
+        std::shared_ptr<URLConnection> connection = URLConnection::Create(URLRequest(url), delegate);
+        connection->ScheduleInCurrentRunLoop();
+        connection->Start();
+        EXPECT_TRUE(RunCurrentThreadURLLoop());
+        EXPECT_EQ(delegate->error, c.error);
+        EXPECT_EQ(delegate->finished, c.error == 0);
+        std::unique_lock<std::mutex> lock(mutex);
+        over = true;
+        changed.notify_all();
+        ++runs;
+        changed.wait(lock, [&] { return served == runs; });
+        if (c.error == 0)
+        {
+            size_t total = 0;
+            for (const Step& step : c.steps)
+                total += step.bytes;
+            EXPECT_EQ(received, total);
+        }
     }
     URLLoadingSetStallLimit(kURLLoadingDefaultStallBytesPerSecond, kURLLoadingDefaultStallSeconds);
-    std::lock_guard<std::mutex> lock(mutex);
-    release = true;
-    changed.notify_all();
 }

@@ -24,17 +24,21 @@ namespace
     }
 
     // The lines of the output that speak of a problem: a logged message (each is followed by its
-    // "(Filename: ...)" line) or a line naming an error or a failure (the driver's list of
-    // extensions aside, whose names hold such words).
+    // "(Filename: ...)" line) or a line naming an error or a failure. The driver's extension list
+    // aside, whose names hold such words ("GL_KHR_no_error"): the lines right after the "GLES:"
+    // line that hold nothing but extension names cut into lines.
     std::string ProblemLines(const std::string& output)
     {
         std::istringstream lines(output);
         std::string line, previous, problems;
+        bool extensions = false;
         while (std::getline(lines, line))
         {
+            extensions = (extensions || previous.rfind("GLES:", 0) == 0) && !line.empty() &&
+                         line.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_ ") == std::string::npos;
             if (line.rfind("(Filename: ", 0) == 0)
                 problems += previous + "\n";
-            else if (line.find("GL_") == std::string::npos && (line.find("rror") != std::string::npos || line.find("ailed") != std::string::npos))
+            else if (!extensions && (line.find("rror") != std::string::npos || line.find("ailed") != std::string::npos))
                 problems += line + "\n";
             if (!line.empty() && line != " ")
                 previous = line;

@@ -1,7 +1,9 @@
 // vexel-player on data folders with one file damaged as a hostile user might: cut at several
 // points, emptied, removed, replaced by a folder, header fields inverted, an older and a newer
 // format version, a huge count. No run crashes or hangs, and no damage goes unsaid: a run that
-// does not start names the file and why, and so does a run that starts without what it lost.
+// does not start names the file and why, and so does a run that starts without what it lost. The
+// stop messages of a file for another target, a class this build cannot produce and settings that
+// do not load name their file, and a mesh claiming more than its bytes is refused by name.
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cctype>
@@ -70,20 +72,62 @@ namespace
         };
     }
 
-    // The metadata's type count (after the header, the engine version text, the platform and the
-    // type-tree flag) set to the largest positive count.
-    void HugeTypeCount(const fs::path& file)
+    // Little-endian, as the header's endianness byte says for the player's data.
+    void PutLittleEndian(std::vector<uint8_t>& bytes, size_t at, uint64_t value, int size)
     {
-        std::vector<uint8_t> bytes = ReadBytes(file);
+        for (int i = 0; i < size; ++i)
+            bytes.at(at + size_t(i)) = uint8_t(value >> (8 * i));
+    }
+
+    uint64_t GetLittleEndian(const std::vector<uint8_t>& bytes, size_t at, int size)
+    {
+        uint64_t value = 0;
+        for (int i = 0; i < size; ++i)
+            value |= uint64_t(bytes.at(at + size_t(i))) << (8 * i);
+        return value;
+    }
+
+    // Where the metadata's target platform lies: after the header and the engine version text.
+    size_t PlatformAt(const std::vector<uint8_t>& bytes)
+    {
         size_t at = 20;
         while (at < bytes.size() && bytes[at] != 0)
             ++at;
-        at += 1 + 4 + 1;
-        // Little-endian, as the header's endianness byte says for the player's data.
-        const uint32_t huge = 0x7FFFFFFFu;
-        for (int i = 0; i < 4; ++i)
-            bytes.at(at + size_t(i)) = uint8_t(huge >> (8 * i));
+        return at + 1;
+    }
+
+    // The metadata's type count (after the platform and the type-tree flag) set to the largest
+    // positive count.
+    void HugeTypeCount(const fs::path& file)
+    {
+        std::vector<uint8_t> bytes = ReadBytes(file);
+        PutLittleEndian(bytes, PlatformAt(bytes) + 4 + 1, 0x7FFFFFFFu, 4);
         WriteBytes(file, bytes);
+    }
+
+    // The file built for another target platform.
+    void OtherBuildTarget(const fs::path& file)
+    {
+        std::vector<uint8_t> bytes = ReadBytes(file);
+        PutLittleEndian(bytes, PlatformAt(bytes), 0x7FFF, 4);
+        WriteBytes(file, bytes);
+    }
+
+    // The stored class of the object with path id 1 set to one no build has. Its entry in the object
+    // table is found as the one followed by path id 2's, each of 28 aligned bytes: the path id, the
+    // byte start and size, the type and the class (the same for an object of no script).
+    void UnproducibleFirstObject(const fs::path& file)
+    {
+        std::vector<uint8_t> bytes = ReadBytes(file);
+        for (size_t at = 20; at + 56 <= bytes.size(); ++at)
+            if (GetLittleEndian(bytes, at, 8) == 1 && GetLittleEndian(bytes, at + 28, 8) == 2 &&
+                GetLittleEndian(bytes, at + 16, 4) == GetLittleEndian(bytes, at + 20, 2))
+            {
+                PutLittleEndian(bytes, at + 20, 32752, 2);
+                WriteBytes(file, bytes);
+                return;
+            }
+        ADD_FAILURE() << "no object table entry of path id 1 in " << file;
     }
 
     struct Variant
@@ -182,6 +226,46 @@ TEST_P(PlayerCorruptData, NoCaseCrashesHangsOrGoesUnsaid)
         EXPECT_TRUE(silentAllowed || NamesFileWithReason(r.output, name)) << r.output;
         // Files are named by the data folder given on the command line, never by the player's
         // temporary bundle that stands for it.
+        EXPECT_EQ(r.output.find("/vexel-player-"), std::string::npos) << r.output;
+    }
+    fs::remove_all(folder);
+}
+
+// The stop messages of files that open but cannot be used: a file built for another target, an
+// object of a class this build cannot produce (in the global managers, so that their settings do
+// not load), and settings whose file does not open. Each names the file by the data folder's path.
+TEST(PlayerStopMessages, EachNamesTheFileItStopsOn)
+{
+    struct Case
+    {
+        const char* what;
+        const char* file;
+        Damage damage;
+        std::vector<std::string> lines;  // "@" stands for the file's quoted path
+    };
+    const Case cases[] = {
+        {"level0 built for another target", "level0", OtherBuildTarget, {"File's Build target is: 32767\n@: built for another build target."}},
+        {"a global manager of a class that cannot be produced", "globalgamemanagers", UnproducibleFirstObject,
+         {"Could not produce class with ID 32752.", "\n@: object 1 is not loaded.", "\n@: the engine settings it holds could not be loaded."}},
+        {"global managers whose header does not read", "globalgamemanagers", Invert(0, 4), {"\n@: the engine settings it holds could not be loaded."}},
+    };
+    const fs::path folder = PlayerTestFolder("vexel_player_stop_messages");
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const fs::path copy = folder / "Data";
+        fs::remove_all(copy);
+        fs::copy(VEXEL_PLAYER_DATA_DIR, copy, fs::copy_options::recursive);
+        c.damage(copy / c.file);
+        const ChildProcessResult r = RunPlayer(folder, "-frames 3 -batchmode -datafolder '" + copy.string() + "'", "timeout -s KILL 120");
+        EXPECT_TRUE(r.status == 0 || r.status == 1) << "status " << r.status << "\n" << r.output;
+        for (std::string line : c.lines)
+        {
+            const size_t at = line.find('@');
+            if (at != std::string::npos)
+                line.replace(at, 1, "'" + (copy / c.file).string() + "'");
+            EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << r.output;
+        }
         EXPECT_EQ(r.output.find("/vexel-player-"), std::string::npos) << r.output;
     }
     fs::remove_all(folder);

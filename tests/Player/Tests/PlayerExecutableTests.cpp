@@ -256,7 +256,7 @@ TEST(PlayerExecutable, BadOptionsAreRefusedWithAUsageLineBeforeTheEngineStarts)
         {"-frames 0", "-frames needs a positive number of frames, not \"0\""},
         {"-frames many", "-frames needs a positive number of frames, not \"many\""},
         {"-frames", "-frames needs a positive number of frames\n"},
-        {"-frames -5", "-frames needs a positive number of frames\n"},
+        {"-frames -5", "-frames needs a positive number of frames, not \"-5\""},
         // Every occurrence is checked: a bad value is refused whatever follows it.
         {"-frames 5 -frames x", "-frames needs a positive number of frames, not \"x\""},
         {"-frames abc -frames 4", "-frames needs a positive number of frames, not \"abc\""},

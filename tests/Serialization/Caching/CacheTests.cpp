@@ -6,6 +6,7 @@
 #include "Runtime/Serialization/Caching/Cache.h"
 #include "Runtime/Serialization/Caching/CachingManager.h"
 #include "Runtime/Serialization/FileSystem/FileUtilities.h"
+#include "tests/Common/ReplacingFileLeftovers.h"
 #include "tests/Serialization/Caching/CacheTestSupport.h"
 #include "tests/Serialization/Common/LogCapture.h"
 
@@ -121,6 +122,26 @@ TEST_F(CacheFolderTest, FreeSpaceWorksAgainstTheQuotaAlone)
     EXPECT_TRUE(DirectoryExists(b));
     EXPECT_FALSE(cache.FreeSpace(2000));
     EXPECT_FALSE(DirectoryExists(b));
+}
+
+// The info files of the cache and of its entries are replaced whole: what a writer killed before
+// its rename left goes when the cache opens and indexes its folder, and is not counted as an
+// entry's size; a write of this process in flight stays.
+TEST_F(CacheFolderTest, TemporariesOfKilledWritersGoWhenTheCacheOpensAndIndexes)
+{
+    const std::string folder = GetCacheFolder("Shared", true);
+    WriteCacheInfo(folder, 0, 0);
+    const std::string entry = MakeEntry(folder, "entry", 10, CacheNow());
+    const std::string cacheLeft = MakeReplacingTemporaryFile(folder + "/__info", 1, true);
+    const std::string entryLeft = MakeReplacingTemporaryFile(entry + "/__info", 2, true);
+    const std::string inFlight = MakeReplacingTemporaryFile(entry + "/__data", 3, false);
+    Cache cache;
+    cache.Open("Shared", true);
+    EXPECT_FALSE(FileExists(cacheLeft));
+    cache.WaitForIndex();
+    EXPECT_FALSE(FileExists(entryLeft));
+    EXPECT_TRUE(FileExists(inFlight));
+    EXPECT_EQ(cache.GetUsedBytes(), int64_t(10 + GetFileLength(entry + "/__info") + GetFileLength(inFlight)));
 }
 
 TEST_F(CacheFolderTest, AddEntryRefusesFoldersOutsideTheCache)
