@@ -56,6 +56,7 @@
 #include "Runtime/Platform/iOS/ShellInterface/ShellState.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "ScriptApi/EngineScriptImage.h"
+#include "Tools/BuildPaths/BuildPaths.h"
 #include "Tools/VexelPlayer/DrivenScriptImage.h"
 #include "Tools/VexelPlayer/InputReplayer.h"
 #include "Tools/VexelPlayer/PlayerFolders.h"

@@ -36,6 +36,7 @@
 #include "ScriptApi/GameObjects/MonoBehaviour.h"
 #include "ScriptApi/Rendering/Graphics.h"
 #include "ScriptApi/Rendering/RenderTexture.h"
+#include "Tools/BuildPaths/BuildPaths.h"
 #include "bench/Camera/CameraBenchSupport.h"
 #include "bench/PeerComparison.h"
 #include "tests/Common/ScriptRuntimeTestSupport.h"

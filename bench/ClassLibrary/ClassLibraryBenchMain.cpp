@@ -1,5 +1,6 @@
 // The class library's benchmarks run on the started managed runtime, with their own script image.
 #include <benchmark/benchmark.h>
+#include "Tools/BuildPaths/BuildPaths.h"
 #include "bench/ClassLibrary/ClassLibraryBench.h"
 #include "Platform/ManagedRuntime/ManagedRuntime.h"
 #include "Runtime/Foundation/RuntimeInitialize.h"

@@ -69,6 +69,7 @@
 #include "ScriptApi/GameObjects/MonoBehaviour.h"
 #include "ScriptApi/IMGUI/GUI.h"
 #include "ScriptApi/IMGUI/GUILayout.h"
+#include "Tools/BuildPaths/BuildPaths.h"
 #include "Tools/ContentBuilder/BuiltinResourcesContent.h"
 #include "Tools/SerializedFileWriter/ContentIdentifiers.h"
 #include "tests/Common/ScriptRuntimeTestSupport.h"

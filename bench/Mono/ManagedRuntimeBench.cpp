@@ -1,4 +1,5 @@
 #include <benchmark/benchmark.h>
+#include "Tools/BuildPaths/BuildPaths.h"
 #include "bench/Mono/TransformPositionBindingBench.h"
 #include <atomic>
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"

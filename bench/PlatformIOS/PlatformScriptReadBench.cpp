@@ -24,6 +24,7 @@
 #include "ScriptApi/Application/EnvironmentClasses.h"
 #include "ScriptApi/Application/InternalCallWrapper.h"
 #include "ScriptApi/Input/Input.h"
+#include "Tools/BuildPaths/BuildPaths.h"
 #include "bench/PeerComparison.h"
 #include "tests/Common/ScriptRuntimeTestSupport.h"
 

@@ -16,6 +16,7 @@
 #include "Runtime/Player/PlayerShutdown.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "ScriptApi/ScriptApiMetadataUsage.h"
+#include "Tools/BuildPaths/BuildPaths.h"
 
 namespace
 {

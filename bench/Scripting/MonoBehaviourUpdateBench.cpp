@@ -11,6 +11,7 @@
 #include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "ScriptApi/ScriptApiMetadataUsage.h"
+#include "Tools/BuildPaths/BuildPaths.h"
 #include "tests/Common/ObjectClassRegistration.h"
 
 namespace

@@ -10,6 +10,7 @@
 #include "Runtime/Objects/GameObjects/GameObjectUtility.h"
 #include "Runtime/Objects/Lifetime/DestroyObject.h"
 #include "Runtime/Serialization/FileSystem/FileUtilities.h"
+#include "Tools/BuildPaths/BuildPaths.h"
 #include "tests/Audio/AudioTestSupport.h"
 
 using namespace AudioTest;

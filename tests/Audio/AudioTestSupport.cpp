@@ -21,6 +21,7 @@
 #include "Runtime/Foundation/Threads/CurrentThread.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Serialization/FileSystem/FileUtilities.h"
+#include "Tools/BuildPaths/BuildPaths.h"
 #include "Tools/SoundBankWriter/SoundBankWriter.h"
 #include "tests/Common/ObjectClassRegistration.h"
 #include "tests/Common/ScriptRuntimeTestSupport.h"

@@ -2,6 +2,7 @@
 // (CameraTestScripts.h): the runtime started once for the whole binary, whichever test suite comes
 // first.
 #pragma once
+#include "Tools/BuildPaths/BuildPaths.h"
 #include "tests/Camera/CameraTestScripts.h"
 #include "tests/Common/ScriptRuntimeTestSupport.h"
 

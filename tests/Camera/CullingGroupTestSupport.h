@@ -11,6 +11,7 @@
 #include "Runtime/Camera/Culling/CullingGroupManager.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "ScriptApi/Rendering/CullingGroup.h"
+#include "Tools/BuildPaths/BuildPaths.h"
 #include "tests/Common/ScriptRuntimeTestSupport.h"
 
 // index, previous state, current state

@@ -2,6 +2,7 @@
 // the host runs the shell's process entry with the real engine on the run loop's virtual clock.
 #include <gtest/gtest.h>
 #include "Platform/Darwin/DeviceProfile.h"
+#include "Tools/BuildPaths/BuildPaths.h"
 #include "tests/Common/ChildProcess.h"
 #ifdef VEXEL_SHELL_HOST
 #include <sys/wait.h>

@@ -20,6 +20,7 @@
 #include "Runtime/Graphics/Texture/TextureClassList.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
+#include "Tools/BuildPaths/BuildPaths.h"
 #include "tests/Common/ObjectClassRegistration.h"
 #include "tests/Common/ScriptRuntimeTestSupport.h"
 #include "tests/Common/StandInClass.h"

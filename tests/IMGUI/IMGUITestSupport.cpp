@@ -35,6 +35,7 @@
 #include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
 #include "Runtime/Platform/iOS/TouchInput.h"
 #include "ScriptApi/IMGUI/SendMouseEvents.h"
+#include "Tools/BuildPaths/BuildPaths.h"
 #include "tests/Common/ScriptRuntimeTestSupport.h"
 
 namespace imguitest

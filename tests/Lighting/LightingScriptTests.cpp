@@ -9,6 +9,7 @@
 #include "Runtime/Lighting/LightingScriptBindings.h"
 #include "ScriptApi/Rendering/Light.h"
 #include "ScriptApi/Rendering/RenderSettings.h"
+#include "Tools/BuildPaths/BuildPaths.h"
 #include "tests/Common/ScriptRuntimeTestSupport.h"
 #include "tests/Lighting/LightingTestSupport.h"
 

@@ -29,6 +29,7 @@
 #include "Runtime/Physics/PhysicsInternalCalls.h"
 #include "Runtime/Physics2D/Physics2DInternalCalls.h"
 #include "Runtime/Text/TextScriptBindings.h"
+#include "Tools/BuildPaths/BuildPaths.h"
 #include "tests/Mono/ScriptingTestImage.h"
 
 namespace

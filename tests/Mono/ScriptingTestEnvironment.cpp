@@ -7,6 +7,7 @@
 #include "Runtime/Mono/ScriptingAPI/ScriptingManager.h"
 #include "Runtime/Objects/BaseClasses/Object.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
+#include "Tools/BuildPaths/BuildPaths.h"
 #include "tests/Mono/ScriptingTestImage.h"
 #include "ScriptApi/ScriptApiMetadataUsage.h"
 #include "tests/Common/ObjectClassRegistration.h"

@@ -19,6 +19,7 @@
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Graphics/Mesh/MeshTransfer.h"
 #include "Runtime/Physics/PhysicsClassList.h"
+#include "Tools/BuildPaths/BuildPaths.h"
 #include "Tools/ContentBuilder/PhysicsContent.h"
 #include "tests/Common/ObjectClassRegistration.h"
 #include "tests/Common/ScriptRuntimeTestSupport.h"

@@ -16,6 +16,7 @@
 #include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/Physics2D/Physics2DScriptClasses.h"
 #include "Runtime/Physics2D/Physics2DWorld.h"
+#include "Tools/BuildPaths/BuildPaths.h"
 #include "tests/Common/ObjectClassRegistration.h"
 #include "tests/Common/ScriptRuntimeTestSupport.h"
 

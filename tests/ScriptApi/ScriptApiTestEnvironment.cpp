@@ -10,6 +10,7 @@
 #include "Runtime/Objects/BaseClasses/Object.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "ScriptApi/EngineScriptImage.h"
+#include "Tools/BuildPaths/BuildPaths.h"
 #include "tests/Common/ObjectClassRegistration.h"
 
 namespace

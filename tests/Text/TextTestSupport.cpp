@@ -26,6 +26,7 @@
 #include "Runtime/Objects/Managers/BuiltinResourceManager.h"
 #include "Runtime/Text/TextClassList.h"
 #include "Runtime/Text/TextScriptBindings.h"
+#include "Tools/BuildPaths/BuildPaths.h"
 #include "Tools/SerializedFileWriter/ContentIdentifiers.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 #include "tests/Common/ScriptRuntimeTestSupport.h"

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include "Runtime/GraphicsDevice/ImageCodecs/ImageEncoders.h"
 #include "Runtime/GraphicsDevice/TextureFormatInfo.h"
+#include "Tools/BuildPaths/BuildPaths.h"
 
 namespace displayscene
 {

@@ -19,6 +19,7 @@
 #include "Runtime/Objects/GameObjects/GameObjectUtility.h"
 #include "Runtime/Objects/Lifetime/DestroyObject.h"
 #include "Runtime/Objects/Transform/Transform.h"
+#include "Tools/BuildPaths/BuildPaths.h"
 #include "tests/Graphics/Renderers/StripTestSupport.h"
 #include "tests/Graphics/Shaders/ShaderResourcesTestSupport.h"
 #include "tests/GraphicsDevice/GLES/ExpectedImageGLES.h"

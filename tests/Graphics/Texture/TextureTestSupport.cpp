@@ -6,6 +6,7 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Objects/Lifetime/DestroyObject.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
+#include "Tools/BuildPaths/BuildPaths.h"
 #include "tests/Common/ObjectClassRegistration.h"
 #include "tests/Common/ScriptRuntimeTestSupport.h"
 

@@ -12,6 +12,7 @@
 #include "Runtime/GraphicsDevice/ImageReference.h"
 #include "Runtime/GraphicsDevice/ImageCodecs/ImageEncoders.h"
 #include "Runtime/GraphicsDevice/TextureFormatInfo.h"
+#include "Tools/BuildPaths/BuildPaths.h"
 
 namespace glestest
 {

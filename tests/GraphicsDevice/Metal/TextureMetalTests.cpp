@@ -4,6 +4,7 @@
 #include "Runtime/GraphicsDevice/ImageReference.h"
 #include "Runtime/GraphicsDevice/TextureDecompression.h"
 #include "Runtime/GraphicsDevice/TextureFormatInfo.h"
+#include "Tools/BuildPaths/BuildPaths.h"
 #include "tests/GraphicsDevice/Metal/MetalDeviceTestSupport.h"
 
 namespace

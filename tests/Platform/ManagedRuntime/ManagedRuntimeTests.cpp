@@ -7,6 +7,7 @@
 #include "Platform/ManagedRuntime/ClassLibrary/StringMethods.h"
 #include "Platform/ManagedRuntime/GarbageCollector.h"
 #include "Platform/ManagedRuntime/MetadataFileFormat.h"
+#include "Tools/BuildPaths/BuildPaths.h"
 #include "tests/Platform/ManagedRuntime/ManagedTestClasses.h"
 #include "ScriptApi/ScriptApiMetadataUsage.h"
 #include "tests/Platform/ManagedRuntime/ManagedTestText.h"

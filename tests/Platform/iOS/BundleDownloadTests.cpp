@@ -28,6 +28,7 @@
 #include "Runtime/Serialization/Persistent/PersistentManager.h"
 #include "Runtime/Serialization/SceneManager/RuntimeSceneManager.h"
 #include "Runtime/Serialization/WWW/AssetBundleWebStream.h"
+#include "Tools/BuildPaths/BuildPaths.h"
 #include "tests/Common/LoopbackHttpServer.h"
 
 namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include "Runtime/Platform/iOS/PlatformInternalCalls.h"
 #include "Runtime/Player/PlayerClasses.h"
+#include "Tools/BuildPaths/BuildPaths.h"
 #include "tests/Common/ScriptRuntimeTestSupport.h"
 
 namespace

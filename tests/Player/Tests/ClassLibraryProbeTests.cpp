@@ -2,6 +2,7 @@
 // library as the game does, writes its XML document into the sandbox's documents folder and logs
 // each answer; the log lines and the file's bytes are exactly the expected ones, on a second run too.
 #include <gtest/gtest.h>
+#include "Tools/BuildPaths/BuildPaths.h"
 #include "tests/Player/Tests/PlayerRun.h"
 #include <filesystem>
 #include <fstream>
@@ -18,7 +19,7 @@ namespace
 
     ChildProcessResult RunProbe(const fs::path& folder)
     {
-        return RunPlayer(folder, "-frames 3 -batchmode -datafolder '" VEXEL_PLAYER_FIXTURES_DIR "/class-library'");
+        return RunPlayer(folder, "-frames 3 -batchmode -datafolder '" + FixtureFolder("class-library") + "'");
     }
 
     std::string ReadFile(const fs::path& path)

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include "Runtime/Foundation/Math/EulerAngles.h"
+#include "Tools/BuildPaths/BuildPaths.h"
 #include "Tools/ContentBuilder/CubeSceneContent.h"
 
 namespace

@@ -1,6 +1,7 @@
 // vexel-player on the "driven" data: a script of the player's own script assembly turns and moves
 // its transform through the engine's internal calls, reads input and the screen and logs a line.
 #include <gtest/gtest.h>
+#include "Tools/BuildPaths/BuildPaths.h"
 #include "tests/Player/Tests/PlayerRun.h"
 #include <cmath>
 #include <cstdio>
@@ -34,7 +35,7 @@ namespace
 TEST(DrivenScript, SixtyFramesTurnAndMoveTheTransformThroughTheEngineCallsAndLogOnce)
 {
     const fs::path folder = PlayerTestFolder("vexel_player_driven");
-    const ChildProcessResult r = RunPlayer(folder, "-frames 60 -batchmode -datafolder '" VEXEL_PLAYER_FIXTURES_DIR "/driven'");
+    const ChildProcessResult r = RunPlayer(folder, "-frames 60 -batchmode -datafolder '" + FixtureFolder("driven") + "'");
     EXPECT_EQ(0, r.status) << r.output;
     EXPECT_NE(r.output.find("player: 60 presented frames in "), std::string::npos) << r.output;
 
@@ -73,7 +74,7 @@ TEST(DrivenScript, SixtyFramesTurnAndMoveTheTransformThroughTheEngineCallsAndLog
 TEST(DrivenScript, PlayerPrefsWrittenInOneRunAreReadInTheNext)
 {
     const fs::path folder = PlayerTestFolder("vexel_player_driven_prefs");
-    const std::string arguments = "-frames 3 -batchmode -datafolder '" VEXEL_PLAYER_FIXTURES_DIR "/driven'";
+    const std::string arguments = "-frames 3 -batchmode -datafolder '" + FixtureFolder("driven") + "'";
     for (int run = 0; run < 3; ++run)
     {
         const ChildProcessResult r = RunPlayer(folder, arguments);

@@ -3,6 +3,7 @@
 // the GameKit stand-in that the run's -gamecenter file sets up; the answers that Game Center queues
 // reach the script one per player-loop step.
 #include <gtest/gtest.h>
+#include "Tools/BuildPaths/BuildPaths.h"
 #include "tests/Player/Tests/PlayerRun.h"
 #include <cstdlib>
 #include <filesystem>
@@ -29,7 +30,7 @@ namespace
 
     ChildProcessResult RunReporter(const fs::path& folder, const fs::path& service)
     {
-        return RunPlayer(folder, "-frames 40 -batchmode -datafolder '" VEXEL_PLAYER_FIXTURES_DIR "/gamecenter' -gamecenter '" + service.string() + "'");
+        return RunPlayer(folder, "-frames 40 -batchmode -datafolder '" + FixtureFolder("gamecenter") + "' -gamecenter '" + service.string() + "'");
     }
 
     // The frame of the reporter's line "<text> at frame <n>", or -1 when it did not log it.

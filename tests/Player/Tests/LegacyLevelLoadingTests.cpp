@@ -2,6 +2,7 @@
 // script API's legacy level loading and reads loadedLevel after each load; a name outside the build
 // is reported with the scene manager's text, an index outside it refused without one.
 #include <gtest/gtest.h>
+#include "Tools/BuildPaths/BuildPaths.h"
 #include "tests/Player/Tests/PlayerRun.h"
 #include <filesystem>
 #include <string>
@@ -13,7 +14,7 @@ namespace fs = std::filesystem;
 TEST(LegacyLevelLoading, TheWalkerLoadsByIndexByNameAndAdditivelyAndReadsTheLoadedLevel)
 {
     const fs::path folder = PlayerTestFolder("vexel_player_levels");
-    const ChildProcessResult r = RunPlayer(folder, "-frames 12 -batchmode -datafolder '" VEXEL_PLAYER_FIXTURES_DIR "/levels'");
+    const ChildProcessResult r = RunPlayer(folder, "-frames 12 -batchmode -datafolder '" + FixtureFolder("levels") + "'");
     EXPECT_EQ(0, r.status) << r.output;
 
     // level0 starts, LoadLevel(1) makes Second active, LoadLevel("Third") Third, and the additive

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include "Runtime/Foundation/Math/EulerAngles.h"
 #include "Runtime/Foundation/Math/Quaternion.h"
+#include "Tools/BuildPaths/BuildPaths.h"
 #include "Tools/ContentBuilder/CubeSceneContent.h"
 #include "Tools/ContentBuilder/LitSceneContent.h"
 

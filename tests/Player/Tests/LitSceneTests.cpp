@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 #include "Platform/Darwin/DeviceProfile.h"
+#include "Tools/BuildPaths/BuildPaths.h"
 #include "Tools/ContentBuilder/CubeSceneContent.h"
 #include "Tools/ContentBuilder/LitSceneContent.h"
 #include "tests/Player/Tests/LitSceneFrame.h"
@@ -101,7 +102,7 @@ TEST(LitScene, ThePlayerDrawsTheExpectedImageWithAnyNumberOfJobWorkers)
     namespace fs = std::filesystem;
     const fs::path folder = PlayerTestFolder("vexel_player_lit");
     // The frame the committed image holds (ExpectedImageIsTheFrameOfTheDescription).
-    ExpectPlayerDrawsTheFrameWithAnyNumberOfJobWorkers(folder, "-frames 10 -datafolder '" VEXEL_PLAYER_FIXTURES_DIR "/lit'", LitScreenFrame(), 2,
+    ExpectPlayerDrawsTheFrameWithAnyNumberOfJobWorkers(folder, "-frames 10 -datafolder '" + FixtureFolder("lit") + "'", LitScreenFrame(), 2,
                                                        [](const std::string& output) { EXPECT_EQ(0u, CountOf(output, "(Filename: ")) << output; });
     fs::remove_all(folder);
 }

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "Tools/BuildPaths/BuildPaths.h"
 #include "tests/Player/Tests/CubeSceneFrame.h"
 #include "tests/Player/Tests/PlayerRun.h"
 

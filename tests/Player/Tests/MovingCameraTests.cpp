@@ -2,6 +2,7 @@
 // transform and sets its field of view and background every frame, and each written frame is the
 // one computed from the scene's description with the camera the script set for that frame.
 #include <gtest/gtest.h>
+#include "Tools/BuildPaths/BuildPaths.h"
 #include "tests/Player/Tests/PlayerRun.h"
 #include <filesystem>
 #include <string>
@@ -45,7 +46,7 @@ TEST(MovingCamera, EveryTenthFrameShowsTheCameraTheScriptSetForItAndTheFramesDif
 {
     const fs::path folder = PlayerTestFolder("vexel_player_moving_camera");
     const ChildProcessResult r = RunPlayer(folder, "-frames 30 -screenshot-every 10 -screenshot '" + (folder / "shot.png").string() +
-                                                       "' -datafolder '" VEXEL_PLAYER_FIXTURES_DIR "/moving-camera'");
+                                                       "' -datafolder '" + FixtureFolder("moving-camera") + "'");
     ASSERT_EQ(0, r.status) << r.output;
     // The shell renders its first frame, the one that shows the game, without presenting it: the
     // presented frame n is the one of Time.frameCount n + 1.

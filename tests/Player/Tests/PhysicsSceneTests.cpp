@@ -2,6 +2,7 @@
 // "physics" fixture and moves the loaded controller against the loaded floor, wall and pickup.
 #include <gtest/gtest.h>
 #include <string>
+#include "Tools/BuildPaths/BuildPaths.h"
 #include "tests/Common/ChildProcess.h"
 
 TEST(PlayerPhysics, TheLoadedControllerMovesThroughTheLoadedScene)

@@ -6,6 +6,7 @@
 // screenshot a script requests lands in the sandbox's documents folder. Every variant of the
 // generated data starts without an "Unable to find" line.
 #include <gtest/gtest.h>
+#include "Tools/BuildPaths/BuildPaths.h"
 #include "tests/Player/Tests/PlayerRun.h"
 #include <algorithm>
 #include <cmath>
@@ -53,7 +54,7 @@ TEST(PlatformProbe, AScriptReadsTheInjectedTouchesAndTheDeviceProfileWithoutAMis
                  "6 touch 1 began 50 60\n7 touch 1 ended\n";
     }
     const ChildProcessResult r = RunPlayer(folder, "-frames 8 -virtual-clock 30 -input '" + (folder / "input.txt").string() +
-                                                       "' -datafolder '" VEXEL_PLAYER_FIXTURES_DIR "/platform-probe'");
+                                                       "' -datafolder '" + FixtureFolder("platform-probe") + "'");
     ASSERT_EQ(0, r.status) << r.output;
     EXPECT_EQ(0u, CountOf(r.output, "MissingMethodException")) << r.output;
     EXPECT_EQ(0u, CountOf(r.output, "Unable to find")) << r.output;

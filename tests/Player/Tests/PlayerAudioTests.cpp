@@ -1,6 +1,7 @@
 // The audio scene through the player's own start-up and loop, mixed into the capture output.
 #include <gtest/gtest.h>
 #include <string>
+#include "Tools/BuildPaths/BuildPaths.h"
 #include "tests/Common/ChildProcess.h"
 
 TEST(PlayerAudio, APlayOnAwakeSourceReachesTheCaptureThroughThePlayerLoop)

@@ -1,5 +1,6 @@
 // vexel-player as its users run it: a separate process on the real clock and the generated data.
 #include <gtest/gtest.h>
+#include "Tools/BuildPaths/BuildPaths.h"
 #include "tests/Player/Tests/PlayerRun.h"
 #include <png.h>
 #include <poll.h>
@@ -289,7 +290,7 @@ TEST(PlayerExecutable, BadOptionsAreRefusedWithAUsageLineBeforeTheEngineStarts)
 TEST(PlayerExecutable, TheLastOccurrenceOfASwitchWins)
 {
     const fs::path folder = PlayerTestFolder("vexel_player_exe_override");
-    const RunResult r = RunPlayer(folder, "-frames 180 -datafolder '" VEXEL_PLAYER_DATA_DIR "' -screenshot '" + (folder / "default.png").string() +
+    const RunResult r = RunPlayer(folder, "-frames 180 -datafolder '" + std::string(VEXEL_PLAYER_DATA_DIR) + "' -screenshot '" + (folder / "default.png").string() +
                                   "' -FRAMES 5 -screenshot '" + (folder / "mine.png").string() + "'");
     EXPECT_EQ(0, r.status) << r.output;
     EXPECT_TRUE(Contains(r.output, "player: 5 presented frames in ")) << r.output;

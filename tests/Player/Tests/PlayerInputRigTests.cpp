@@ -5,6 +5,7 @@
 // engine starts. The script on the data logs Time.frameCount: the shell presents frame n in the
 // step of Time.frameCount n + 1 (its first step shows the game without presenting it).
 #include <gtest/gtest.h>
+#include "Tools/BuildPaths/BuildPaths.h"
 #include "tests/Player/Tests/PlayerRun.h"
 #include <atomic>
 #include <algorithm>
@@ -82,7 +83,7 @@ namespace
 
     std::string ProbeArguments(const fs::path& input)
     {
-        return "-virtual-clock 30 -input '" + input.string() + "' -datafolder '" VEXEL_PLAYER_FIXTURES_DIR "/input-probe'";
+        return "-virtual-clock 30 -input '" + input.string() + "' -datafolder '" + FixtureFolder("input-probe") + "'";
     }
 
     std::string Bytes(const fs::path& file)
@@ -272,7 +273,7 @@ TEST(PlayerInputRig, BadInputStopsTheRunNamingTheFileAndLineAndWritesNothing)
             WriteFile(file, c.script);
         const fs::path shots = folder / "shots";
         const ChildProcessResult r = RunPlayer(folder, "-frames 5 -input '" + file.string() + "' -screenshot '" + (shots / "shot.png").string() +
-                                                           "' -datafolder '" VEXEL_PLAYER_FIXTURES_DIR "/input-probe' " + c.arguments,
+                                                           "' -datafolder '" + FixtureFolder("input-probe") + "' " + c.arguments,
                                                "timeout -s KILL 60");
         EXPECT_EQ(2, r.status) << r.output;
         const std::string error = c.error != nullptr ? "vexel-player: " + file.string() + c.error

@@ -2,6 +2,7 @@
 // The host (vexel_player_host) plays the shell's part on the generated player data, or on the
 // "scripted" fixture where a scenario needs the craft's script, which only the host defines.
 #include <gtest/gtest.h>
+#include "Tools/BuildPaths/BuildPaths.h"
 #include "tests/Common/ChildProcess.h"
 #include <sys/wait.h>
 #include <cstdio>

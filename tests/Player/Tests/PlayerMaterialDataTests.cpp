@@ -12,6 +12,7 @@
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Serialization/IO/AsyncReadManager.h"
 #include "Runtime/Serialization/Persistent/PersistentManager.h"
+#include "Tools/BuildPaths/BuildPaths.h"
 
 namespace
 {

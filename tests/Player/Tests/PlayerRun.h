@@ -6,7 +6,13 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "Tools/BuildPaths/BuildPaths.h"
 #include "tests/Common/ChildProcess.h"
+
+#ifdef VEXEL_PLAYER_FIXTURES_DIR
+// The data folder the content builder writes for one of its variants.
+inline std::string FixtureFolder(const char* variant) { return std::string(VEXEL_PLAYER_FIXTURES_DIR) + "/" + variant; }
+#endif
 
 #ifdef VEXEL_PLAYER_EXECUTABLE
 // A fresh folder of the test's own under the test temporary folder.
@@ -21,7 +27,7 @@ inline std::filesystem::path PlayerTestFolder(const char* name)
 // The player command with the given sandbox, placed first so that a test's own -sandbox wins.
 inline std::string PlayerCommand(const std::filesystem::path& sandbox, const std::string& arguments)
 {
-    return "'" VEXEL_PLAYER_EXECUTABLE "' -sandbox '" + sandbox.string() + "' " + arguments;
+    return "'" + std::string(VEXEL_PLAYER_EXECUTABLE) + "' -sandbox '" + sandbox.string() + "' " + arguments;
 }
 
 // Runs the player to its end with the sandbox <folder>/Sandbox; environment goes before the

@@ -4,6 +4,7 @@
 // callbacks in order). The host checks each and prints what failed.
 #include <gtest/gtest.h>
 #include <string>
+#include "Tools/BuildPaths/BuildPaths.h"
 #include "tests/Common/ChildProcess.h"
 
 namespace
@@ -12,7 +13,7 @@ namespace
 
     TEST(PlayerScriptFields, AnInstantiatedCloneEqualsItsSourceFieldByField)
     {
-        const std::string command = "'" VEXEL_PLAYER_HOST "' script-fields '" + std::string(VEXEL_PLAYER_FIXTURES_DIR) + "/script-fields'";
+        const std::string command = "'" + std::string(VEXEL_PLAYER_HOST) + "' script-fields '" + std::string(VEXEL_PLAYER_FIXTURES_DIR) + "/script-fields'";
         const ChildProcessResult result = RunChildProcess(command);
         EXPECT_EQ(0, result.status) << result.output;
         EXPECT_FALSE(FieldLogContains(result.output, "FAIL:")) << result.output;

@@ -4,6 +4,7 @@
 // the scene without it, every rendering camera calls OnRenderObject once a frame while the counter
 // is active, and "VexelGraphicsQuality" chooses the level the back buffer is multisampled by.
 #include <gtest/gtest.h>
+#include "Tools/BuildPaths/BuildPaths.h"
 #include "tests/Player/Tests/PlayerRun.h"
 #include <cstdio>
 #include <cstdlib>
@@ -94,7 +95,7 @@ TEST(RenderCallbacks, TheCameraScriptsImageEffectShowsTheSceneInverted)
     const fs::path folder = PlayerTestFolder("vexel_player_render_callbacks_invert");
     Shot plain, inverted;
     ASSERT_TRUE(RunAndShoot(folder, "plain", VEXEL_PLAYER_DATA_DIR, plain));
-    ASSERT_TRUE(RunAndShoot(folder, "inverted", VEXEL_PLAYER_FIXTURES_DIR "/render-callbacks", inverted));
+    ASSERT_TRUE(RunAndShoot(folder, "inverted", FixtureFolder("render-callbacks"), inverted));
     ASSERT_EQ(plain.width, inverted.width);
     ASSERT_EQ(plain.height, inverted.height);
     // Pixel for pixel, outlines included, the effect's frame is the other one inverted.
@@ -112,7 +113,7 @@ TEST(RenderCallbacks, OnRenderObjectRunsOncePerRenderingCameraEachFrameWhileActi
     const fs::path folder = PlayerTestFolder("vexel_player_render_callbacks_counter");
     const int frames = kRenderObjectCounterLastFrame + 5;
     const ChildProcessResult r =
-        RunPlayer(folder, "-frames " + std::to_string(frames) + " -datafolder '" VEXEL_PLAYER_FIXTURES_DIR "/render-callbacks'");
+        RunPlayer(folder, "-frames " + std::to_string(frames) + " -datafolder '" + FixtureFolder("render-callbacks") + "'");
     ASSERT_EQ(0, r.status) << r.output;
     EXPECT_EQ(0u, CountOf(r.output, "Exception")) << r.output;
     for (int frame = 1; frame <= frames + 1; ++frame)
