@@ -17,6 +17,7 @@
 #include "Platform/ManagedRuntime/GarbageCollector.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "tests/Platform/ManagedRuntime/ManagedTestText.h"
+#include "tests/Platform/ManagedRuntime/ManagedTestThreads.h"
 
 namespace
 {
@@ -197,12 +198,10 @@ namespace
     // On a thread of their own, so that no reference stays on this thread's stack.
     void AllocateUnreachableFailingFinalizers()
     {
-        std::thread([] {
-            ManagedThread* attached = ManagedThreadAttach();
+        ManagedTestThreads::OnAttachedThread([] {
             for (int i = 0; i < 32; ++i)
                 NewManagedObject(&FailingFinalizer_Class);
-            ManagedThreadDetach(attached);
-        }).join();
+        });
     }
 
     // Each test starts with an empty handler chain and a console of its own.
