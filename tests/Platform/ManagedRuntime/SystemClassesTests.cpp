@@ -11,7 +11,7 @@
 #include <vector>
 #include "Platform/ManagedRuntime/ClassLibrary/Collections.h"
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
-#include "Platform/ManagedRuntime/ClassLibrary/NumberFormatting.h"
+#include "Platform/ManagedRuntime/ClassLibrary/Enum.h"
 #include "Platform/ManagedRuntime/ClassLibrary/SystemClasses.h"
 #include "Platform/ManagedRuntime/CompiledCode.h"
 #include "Platform/ManagedRuntime/GarbageCollector.h"
