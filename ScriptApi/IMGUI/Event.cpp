@@ -1,8 +1,8 @@
 #include "ScriptApi/IMGUI/Event.h"
 #include <cwctype>
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
+#include "Platform/ManagedRuntime/ClassLibrary/Enum.h"
 #include "Platform/ManagedRuntime/ClassLibrary/GenericCollections.h"
-#include "Platform/ManagedRuntime/ClassLibrary/NumberFormatting.h"
 #include "Platform/ManagedRuntime/ClassLibrary/StringMethods.h"
 #include "Platform/ManagedRuntime/ManagedClassBuilder.h"
 #include "Platform/ManagedRuntime/ManagedRuntime.h"

@@ -1,7 +1,7 @@
 #include "ScriptApi/IMGUI/GUISkin.h"
 #include "Platform/ManagedRuntime/ClassLibrary/Collections.h"
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
-#include "Platform/ManagedRuntime/ClassLibrary/NumberFormatting.h"
+#include "Platform/ManagedRuntime/ClassLibrary/Enum.h"
 #include "Platform/ManagedRuntime/ClassLibrary/StringComparer.h"
 #include "Platform/ManagedRuntime/ClassLibrary/StringMethods.h"
 #include "Platform/ManagedRuntime/ManagedClassBuilder.h"

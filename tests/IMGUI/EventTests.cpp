@@ -2,7 +2,7 @@
 // equality and hashing, the text form, and the one master event that the GUI manager makes
 // current for each display.
 #include <gtest/gtest.h>
-#include "Platform/ManagedRuntime/ClassLibrary/NumberFormatting.h"
+#include "Platform/ManagedRuntime/ClassLibrary/Enum.h"
 #include "Platform/ManagedRuntime/ManagedRuntime.h"
 #include "Runtime/IMGUI/InputEvent.h"
 #include "ScriptApi/IMGUI/Event.h"

@@ -536,6 +536,35 @@ namespace
              return WriteTexts(folder, {"1700000000\n1\n1690000000\n", "1700000000\n",
                                         "-1\n1700000000\n2\nCAB-first\nCAB-first.resS\n", "-1\n1700000000\n0\n"});
          }},
+        // The root byte (XmlSerializerFuzzer.cpp: save-entry list, save-entry array, world document,
+        // step tree), then a document of that root: as the serializer writes it, and in other layouts.
+        {"xml_serializer_fuzzer", [](const std::string& folder) {
+             const std::string namespaces = " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\"";
+             const std::string entries =
+                 "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<ArrayOfSaveEntry" + namespaces +
+                 ">\n  <SaveEntry>\n    <key>count</key>\n    <value xsi:type=\"xsd:int\">7</value>\n  </SaveEntry>\n"
+                 "  <SaveEntry>\n    <key>big</key>\n    <value xsi:type=\"xsd:long\">1099511627776</value>\n  </SaveEntry>\n"
+                 "  <SaveEntry>\n    <key>ratio</key>\n    <value xsi:type=\"xsd:float\">0.1</value>\n  </SaveEntry>\n"
+                 "  <SaveEntry>\n    <key>name</key>\n    <value xsi:type=\"xsd:string\">a&lt;b</value>\n  </SaveEntry>\n"
+                 "  <SaveEntry>\n    <key>flag</key>\n    <value xsi:type=\"xsd:boolean\">true</value>\n  </SaveEntry>\n"
+                 "  <SaveEntry>\n    <key>none</key>\n  </SaveEntry>\n  <SaveEntry xsi:nil=\"true\" />\n</ArrayOfSaveEntry>\n";
+             const std::string world =
+                 "<WorldDocument" + namespaces +
+                 "><world world_version=\"1.01\" world_name=\"Canyon &amp; co\" share_id=\"\"><skyColor r=\"127\" g=\"127\" b=\"127\" a=\"255\" />"
+                 "<showBaseObject>true</showBaseObject><objects><WorldObjectDef id=\"rock\" material_overrides_children=\"true\" name=\"\">"
+                 "<children><ChildPlacement id=\"rock\" event_delay=\"0.75\"><position x=\"0\" y=\"-2.5\" z=\"1E+20\" /></ChildPlacement>"
+                 "</children><position x=\"INF\" y=\"NaN\" z=\"-0\" /></WorldObjectDef></objects><cells><PatternCell loc=\"133\" class=\"1\" />"
+                 "</cells><steps><root><children><Step xsi:type=\"StepEvent\" eventID=\"loop\" repeat_condition=\"Time\" repeat=\"true\">"
+                 "<children><Step xsi:type=\"WaitStep\"><seconds>1.5</seconds></Step></children></Step></children></root></steps>"
+                 "</world></WorldDocument>";
+             const std::string steps =
+                 "<StepEvent xmlns:i=\"http://www.w3.org/2001/XMLSchema-instance\" eventID=\"a\" repeat_condition=\"Count\">\r\n"
+                 "<children><Step i:type=\"StepEvent\"><children><Step i:type=\"WaitStep\" eventID=\"b\"><seconds>2.5E-3</seconds></Step>"
+                 "<Step i:nil=\"true\"/><!-- a comment --><Unknown><deep/></Unknown></children></Step></children></StepEvent>";
+             auto seed = [](char root, const std::string& document) { return std::string(1, root) + document; };
+             return WriteTexts(folder, {seed(0, entries), seed(1, entries), seed(2, world), seed(3, steps),
+                                        seed(1, "<ArrayOfSaveEntry><SaveEntry><key>k</key></SaveEntry></ArrayOfSaveEntry>")});
+         }},
     };
 }
 

@@ -2,7 +2,8 @@
 #include <cstring>
 #include "Platform/ManagedRuntime/ClassLibrary/ClassLibraryInternal.h"
 #include "Platform/ManagedRuntime/ClassLibrary/Cryptography.h"
-#include "Platform/ManagedRuntime/ClassLibrary/EnumMembers.h"
+#include "Platform/ManagedRuntime/ClassLibrary/Enum.h"
+#include "Platform/ManagedRuntime/ClassLibrary/FieldInfo.h"
 #include "Platform/ManagedRuntime/ClassLibrary/FileSystem.h"
 #include "Platform/ManagedRuntime/ClassLibrary/NumberFormatting.h"
 #include "Platform/ManagedRuntime/ClassLibrary/NumberParsing.h"
@@ -169,7 +170,7 @@ namespace
         DefineRandomClass(image);
         DefineCryptographyClasses(image);
         DefineThreadingClasses(image);
-        DefineEnumMemberClasses(image);
+        DefineFieldInfoClasses(image);
         DefineXmlClasses(image);
     }
 
@@ -217,7 +218,7 @@ void DefineCoreClasses(ManagedImage* image)
         .Abstract()
         .Virtual(kSlotEquals, s_ValueTypeEquals)
         .Virtual(kSlotGetHashCode, s_ValueTypeGetHashCode);
-    DefineEnumTextMembers(ManagedClassBuilder(image, Enum_Class, "System", "Enum", &ValueType_Class, sizeof(ManagedObjectHeader)).Abstract());
+    DefineEnumMembers(ManagedClassBuilder(image, Enum_Class, "System", "Enum", &ValueType_Class, sizeof(ManagedObjectHeader)).Abstract());
     ManagedClassBuilder(image, Attribute_Class, "System", "Attribute", &Object_Class, sizeof(ManagedObjectHeader)).Abstract();
     ManagedClassBuilder(image, Array_Class, "System", "Array", &Object_Class, sizeof(ManagedArray)).Abstract().Method(s_ArrayGetLength);
     ManagedClassBuilder(image, Type_Class, "System", "Type", &Object_Class, sizeof(ManagedSystemType))

@@ -1,7 +1,6 @@
 // System.DateTime's construction from ticks and from date parts, Now and UtcNow on an injectable
 // clock, the calendar parts, the additions and subtractions, the comparisons, Ticks, Kind,
 // ToUniversalTime, ToString and Parse of its own text, with System.DateTimeKind and DayOfWeek.
-#include <cstdio>
 #include <ctime>
 #include "Platform/ManagedRuntime/ClassLibrary/ClassLibraryInternal.h"
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
@@ -268,10 +267,15 @@ ManagedString* DateTime_ToString(ManagedDateTime* self, const MethodRecord*)
     const int64_t ticks = DateTime_get_Ticks(self, nullptr);
     const CivilDate date = CivilFromTicks(ticks);
     const int64_t secondOfDay = (ticks % kTicksPerDay) / kDateTimeTicksPerSecond;
-    char text[64];
-    std::snprintf(text, sizeof(text), "%02d/%02d/%04d %02d:%02d:%02d", date.month, date.day, date.year, int(secondOfDay / 3600),
-                  int(secondOfDay / 60 % 60), int(secondOfDay % 60));
-    return StringFromUtf8(text);
+    std::string text;
+    AppendDecimalDigits(text, date.month, 2);
+    text += '/';
+    AppendDecimalDigits(text, date.day, 2);
+    text += '/';
+    AppendDecimalDigits(text, date.year, 4);
+    text += ' ';
+    AppendTimeOfDay(text, secondOfDay);
+    return StringFromUtf8Length(text.data(), text.size());
 }
 
 ManagedDateTime DateTime_get_UtcNow(void*, const MethodRecord*)

@@ -1,7 +1,6 @@
 #include "Platform/ManagedRuntime/ClassLibrary/NumberFormatting.h"
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include "Platform/ManagedRuntime/ClassLibrary/ClassLibraryInternal.h"
@@ -413,10 +412,6 @@ namespace
 #undef VEXEL_NUMBER_MEMBERS
 
     MethodRecord s_BooleanToString = MakeValueToString<&Boolean_ToString>();
-    // Receives the box itself: enumerations inherit it from System.Enum, a reference class.
-    MethodRecord s_EnumToString = MakeMethod<&Enum_ToString>("ToString", 0, &String_Class);
-    ManagedClassRecord* const s_EnumParseParameters[] = {&Type_Class, &String_Class, &Boolean_Class};
-    MethodRecord s_EnumParse = WithParameterClasses(MakeMethod<&Enum_Parse>("Parse", kMethodStatic, &Object_Class), s_EnumParseParameters);
     MethodRecord s_CharToString = MakeValueToString<&Char_ToString>();
     MethodRecord s_CharIsWhiteSpace = MakeMethod<&Char_IsWhiteSpace>("IsWhiteSpace", kMethodStatic, &Boolean_Class);
 }
@@ -425,79 +420,6 @@ ManagedString* Boolean_ToString(ManagedBool* self, const MethodRecord*)
 {
     MethodMetadataGuard(s_BooleanToStringFlag, kUsage_BooleanToString);
     return MetadataSlotValue<ManagedString>(*self != 0 ? kSlot_TrueString : kSlot_FalseString);
-}
-
-ManagedString* Enum_ToString(ManagedObjectHeader* self, const MethodRecord*)
-{
-    NullCheck(self);
-    const ManagedClassRecord* klass = self->klass;
-    const void* data = reinterpret_cast<const char*>(self) + ManagedBox::kValueOffset;
-    const ManagedClassRecord* underlying = klass->underlyingClass != nullptr ? klass->underlyingClass : &Int32_Class;
-    int64_t value = 0;
-    switch (underlying->typeCode)
-    {
-        case kTypeI1: value = *static_cast<const int8_t*>(data); break;
-        case kTypeU1: value = *static_cast<const uint8_t*>(data); break;
-        case kTypeI2: value = *static_cast<const int16_t*>(data); break;
-        case kTypeU2: value = *static_cast<const uint16_t*>(data); break;
-        case kTypeU4: value = *static_cast<const uint32_t*>(data); break;
-        case kTypeI8:
-        case kTypeU8: value = *static_cast<const int64_t*>(data); break;
-        default: value = *static_cast<const int32_t*>(data); break;
-    }
-    for (int32_t i = 0; i < klass->enumMemberCount; ++i)
-        if (klass->enumMembers[i].value == value)
-            return StringFromUtf8(klass->enumMembers[i].name);
-    return underlying->typeCode == kTypeU8 ? FormatUnsigned(static_cast<uint64_t>(value), nullptr) : FormatSigned(value, nullptr);
-}
-
-ManagedObjectHeader* Enum_Parse(void*, ManagedObjectHeader* enumType, ManagedString* value, ManagedBool ignoreCase, const MethodRecord*)
-{
-    if (enumType == nullptr)
-        RaiseManagedException(GetArgumentNullException("Value cannot be null.\nParameter name: enumType"));
-    if (value == nullptr)
-        RaiseManagedException(GetArgumentNullException("Value cannot be null.\nParameter name: value"));
-    ManagedClassRecord* klass = ClassFromSystemType(enumType);
-    if (klass == nullptr || klass->parent != &Enum_Class)
-        RaiseManagedException(GetArgumentException("Type provided must be an Enum.\nParameter name: enumType"));
-    const ManagedChar* text = value->chars;
-    int32_t begin = 0;
-    int32_t end = value->length;
-    while (begin < end && Char_IsWhiteSpace(nullptr, text[begin], nullptr))
-        ++begin;
-    while (end > begin && Char_IsWhiteSpace(nullptr, text[end - 1], nullptr))
-        --end;
-    if (begin == end)
-        RaiseManagedException(GetArgumentException("Must specify valid information for parsing in the string."));
-    auto box = [&](int64_t number) {
-        // The value's low bytes are the member of the underlying width (little-endian).
-        return BoxValue(klass, &number);
-    };
-    auto fold = [&](ManagedChar c) -> ManagedChar { return ignoreCase != 0 && c >= 'A' && c <= 'Z' ? ManagedChar(c + 32) : c; };
-    for (int32_t i = 0; i < klass->enumMemberCount; ++i)
-    {
-        const char* name = klass->enumMembers[i].name;
-        int32_t k = begin;
-        while (k < end && name[k - begin] != '\0' && fold(text[k]) == fold(ManagedChar(static_cast<unsigned char>(name[k - begin]))))
-            ++k;
-        if (k == end && name[k - begin] == '\0')
-            return box(klass->enumMembers[i].value);
-    }
-    bool negative = text[begin] == '-';
-    int32_t k = negative || text[begin] == '+' ? begin + 1 : begin;
-    if (k < end)
-    {
-        int64_t number = 0;
-        while (k < end && text[k] >= '0' && text[k] <= '9' && number < (int64_t(1) << 56))
-            number = number * 10 + (text[k++] - '0');
-        if (k == end)
-            return box(negative ? -number : number);
-    }
-    char* utf8 = StringToUtf8(value);
-    char message[256];
-    std::snprintf(message, sizeof(message), "Requested value '%s' was not found.", utf8);
-    FreeNative(utf8);
-    RaiseManagedException(GetArgumentException(message));
 }
 
 ManagedString* Char_ToString(ManagedChar* self, const MethodRecord*)
@@ -569,8 +491,6 @@ ManagedString* FormatBoxedNumber(ManagedObjectHeader* value, ManagedString* form
         return Double_ToString_Format(static_cast<double*>(data), format, nullptr);
     return nullptr;
 }
-
-void DefineEnumTextMembers(ManagedClassBuilder& builder) { builder.Virtual(kSlotToString, s_EnumToString).Method(s_EnumParse); }
 
 void DefinePrimitiveTextMembers(ManagedClassBuilder& builder, ManagedClassRecord& klass)
 {

@@ -39,15 +39,6 @@ ManagedString* UInt64_ToString_Format(uint64_t* self, ManagedString* format, con
 ManagedString* Single_ToString_Format(float* self, ManagedString* format, const MethodRecord* method);
 ManagedString* Double_ToString_Format(double* self, ManagedString* format, const MethodRecord* method);
 
-// System.Enum.ToString on a boxed enumeration value: the name of the constant with that value
-// (the first declared when several share it), else the value in decimal.
-ManagedString* Enum_ToString(ManagedObjectHeader* self, const MethodRecord* method);
-// Static System.Enum.Parse(Type, string, bool ignoreCase): the boxed member of the enumeration
-// type whose name equals the text (ASCII letter case ignored when asked), or a decimal number.
-// A null type or text raises ArgumentNullException; a type that is no enumeration, an empty
-// text or one that names no member raises ArgumentException.
-ManagedObjectHeader* Enum_Parse(void*, ManagedObjectHeader* enumType, ManagedString* value, ManagedBool ignoreCase, const MethodRecord* method);
-
 // Static System.Char.IsWhiteSpace(char): the Unicode space separators, the line and paragraph
 // separators, U+0009..U+000D, U+0085 and U+00A0.
 ManagedBool Char_IsWhiteSpace(void*, ManagedChar c, const MethodRecord* method);
@@ -64,5 +55,3 @@ std::string DoubleRoundTripText(double value);
 // Adds the text members of the primitive klass (called as each primitive is defined); the
 // classes without them (IntPtr, UIntPtr) get nothing.
 void DefinePrimitiveTextMembers(ManagedClassBuilder& builder, ManagedClassRecord& klass);
-// Adds System.Enum's ToString and Parse to its class (inherited by every enumeration).
-void DefineEnumTextMembers(ManagedClassBuilder& builder);

@@ -373,7 +373,7 @@ namespace
         // "<digits>e<exponent>": from_chars reads it without the process locale, correctly rounded.
         std::string ascii = number.digits;
         ascii += 'e';
-        ascii += std::to_string(number.point - int64_t(number.digits.size()));
+        AppendDecimalDigits(ascii, number.point - int64_t(number.digits.size()));
         T magnitude = 0;
         const std::from_chars_result read = std::from_chars(ascii.data(), ascii.data() + ascii.size(), magnitude);
         if (read.ec == std::errc::result_out_of_range)

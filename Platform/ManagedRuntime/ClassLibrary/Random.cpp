@@ -13,9 +13,9 @@ namespace
     constexpr int32_t kBig = INT32_MAX;
     constexpr int32_t kSeed = 161803398;
 
-    // The generator's arithmetic wraps in 32 bits: large seeds make differences that leave int's
-    // range, and the published sequence is the wrapped one.
-    int32_t WrappingSubtract(int32_t a, int32_t b) { return int32_t(uint32_t(a) - uint32_t(b)); }
+    // The published generator subtracts in the platform's unchecked int arithmetic, which wraps
+    // (a seed of large magnitude starts the table below zero).
+    int32_t WrappingDifference(int32_t a, int32_t b) { return int32_t(uint32_t(a) - uint32_t(b)); }
 
     int32_t InternalSample(ManagedRandom* self)
     {
@@ -23,7 +23,7 @@ namespace
         int32_t* table = self->SeedArray->Data<int32_t>();
         int32_t next = self->inext + 1 >= 56 ? 1 : self->inext + 1;
         int32_t nextp = self->inextp + 1 >= 56 ? 1 : self->inextp + 1;
-        int32_t value = WrappingSubtract(table[next], table[nextp]);
+        int32_t value = WrappingDifference(table[next], table[nextp]);
         if (value == kBig)
             --value;
         if (value < 0)
@@ -63,14 +63,14 @@ void Random_ctor_Seed(ManagedRandom* self, int32_t seed, const MethodRecord*)
     self->SeedArray = NewManagedArray(ArrayClassOf(&Int32_Class), 56);
     int32_t* table = self->SeedArray->Data<int32_t>();
     const int32_t subtraction = seed == INT32_MIN ? INT32_MAX : std::abs(seed);
-    int32_t mj = WrappingSubtract(kSeed, subtraction);
+    int32_t mj = WrappingDifference(kSeed, subtraction);
     table[55] = mj;
     int32_t mk = 1;
     for (int32_t i = 1; i < 55; ++i)
     {
         const int32_t ii = (21 * i) % 55;
         table[ii] = mk;
-        mk = WrappingSubtract(mj, mk);
+        mk = WrappingDifference(mj, mk);
         if (mk < 0)
             mk += kBig;
         mj = table[ii];
@@ -78,7 +78,7 @@ void Random_ctor_Seed(ManagedRandom* self, int32_t seed, const MethodRecord*)
     for (int32_t k = 1; k < 5; ++k)
         for (int32_t i = 1; i < 56; ++i)
         {
-            table[i] = WrappingSubtract(table[i], table[1 + (i + 30) % 55]);
+            table[i] = WrappingDifference(table[i], table[1 + (i + 30) % 55]);
             if (table[i] < 0)
                 table[i] += kBig;
         }

@@ -13,14 +13,6 @@ ManagedClassRecord Activator_Class;
 
 namespace
 {
-    std::string ClassName(ManagedClassRecord* klass)
-    {
-        char* name = ClassGetFullName(klass);
-        std::string result = name;
-        FreeNative(name);
-        return result;
-    }
-
     [[noreturn]] void Raise(ManagedException* exception) { RaiseManagedException(exception); }
 
     ManagedClassRecord* ParameterClass(const MethodRecord* method, int32_t index)
@@ -154,7 +146,7 @@ ManagedObjectHeader* Type_InvokeMember(ManagedObjectHeader* self, ManagedString*
                 rejectedIndex = index;
             }
         }
-    const std::string member = ClassName(klass) + "." + utf8;
+    const std::string member = ClassFullName(klass) + "." + utf8;
     FreeNative(utf8);
 
     if (chosen == nullptr && rejected == nullptr)
@@ -165,7 +157,7 @@ ManagedObjectHeader* Type_InvokeMember(ManagedObjectHeader* self, ManagedString*
         if (argument == nullptr)
             Raise(GetArgumentNullException());
         const std::string message =
-            "Object of type '" + ClassName(argument->klass) + "' cannot be converted to type '" + ClassName(ParameterClass(rejected, rejectedIndex)) + "'.";
+            "Object of type '" + ClassFullName(argument->klass) + "' cannot be converted to type '" + ClassFullName(ParameterClass(rejected, rejectedIndex)) + "'.";
         Raise(GetArgumentException(message.c_str()));
     }
     if (!chosen->IsStatic())

@@ -1,4 +1,3 @@
-#include <cstdio>
 #include <cstring>
 #include "Platform/ManagedRuntime/ClassLibrary/ClassLibraryInternal.h"
 #include "Platform/ManagedRuntime/ClassLibrary/NumberFormatting.h"
@@ -556,12 +555,12 @@ ManagedStringBuilder* StringBuilder_AppendChar(ManagedStringBuilder* self, Manag
 
 ManagedStringBuilder* StringBuilder_AppendInt32(ManagedStringBuilder* self, int32_t value, const MethodRecord*)
 {
-    char text[16];
-    int count = std::snprintf(text, sizeof(text), "%d", value);
+    std::string text;
+    AppendDecimalDigits(text, value);
     ManagedChar units[16];
-    for (int i = 0; i < count; ++i)
+    for (size_t i = 0; i < text.size(); ++i)
         units[i] = static_cast<ManagedChar>(text[i]);
-    AppendUnits(self, units, count);
+    AppendUnits(self, units, int32_t(text.size()));
     return self;
 }
 

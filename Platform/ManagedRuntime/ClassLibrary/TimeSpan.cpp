@@ -1,7 +1,6 @@
 // System.TimeSpan: a signed count of 100 ns ticks, its parts and totals, its construction from
 // parts and from floating amounts, its comparisons and its text.
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include "Platform/ManagedRuntime/ClassLibrary/ClassLibraryInternal.h"
 #include "Platform/ManagedRuntime/ClassLibrary/SystemClasses.h"
@@ -87,15 +86,19 @@ ManagedString* TimeSpan_ToString(ManagedTimeSpan* self, const MethodRecord*)
     const uint64_t inDay = magnitude % uint64_t(kTicksPerDay);
     const uint64_t seconds = inDay / uint64_t(kDateTimeTicksPerSecond);
     const uint64_t fraction = inDay % uint64_t(kDateTimeTicksPerSecond);
-    char text[64];
-    int length = std::snprintf(text, sizeof(text), "%s", ticks < 0 ? "-" : "");
+    std::string text = ticks < 0 ? "-" : "";
     if (days > 0)
-        length += std::snprintf(text + length, sizeof(text) - size_t(length), "%llu.", static_cast<unsigned long long>(days));
-    length += std::snprintf(text + length, sizeof(text) - size_t(length), "%02u:%02u:%02u", unsigned(seconds / 3600), unsigned(seconds / 60 % 60),
-                            unsigned(seconds % 60));
+    {
+        AppendDecimalDigits(text, days);
+        text += '.';
+    }
+    AppendTimeOfDay(text, int64_t(seconds));
     if (fraction > 0)
-        std::snprintf(text + length, sizeof(text) - size_t(length), ".%07u", unsigned(fraction));
-    return StringFromUtf8(text);
+    {
+        text += '.';
+        AppendDecimalDigits(text, fraction, 7);
+    }
+    return StringFromUtf8Length(text.data(), text.size());
 }
 
 namespace

@@ -11,11 +11,13 @@
 #include "tests/Platform/ManagedRuntime/ManagedTestClasses.h"
 #include "ScriptApi/ScriptApiMetadataUsage.h"
 #include "tests/Platform/ManagedRuntime/ManagedTestText.h"
+#include "tests/Platform/ManagedRuntime/ManagedTestThreads.h"
 
 namespace
 {
     using ManagedTestText::Catch;
     using ManagedTestText::Utf8;
+    using ManagedTestThreads::OnAttachedThread;
 
     class ManagedRuntimeEnvironment : public testing::Environment
     {
@@ -30,18 +32,6 @@ namespace
         void TearDown() override { ManagedRuntimeShutdown(); }
     };
     testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new ManagedRuntimeEnvironment);
-
-    // Runs body on a new attached thread, so that nothing it allocated stays on this thread's stack.
-    template<class F>
-    void OnAttachedThread(F body)
-    {
-        std::thread thread([&] {
-            ManagedThread* attached = ManagedThreadAttach();
-            body();
-            ManagedThreadDetach(attached);
-        });
-        thread.join();
-    }
 
     Animal* NewAnimal(ManagedClassRecord* klass, int32_t legs)
     {

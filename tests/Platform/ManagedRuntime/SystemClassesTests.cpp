@@ -11,12 +11,13 @@
 #include <vector>
 #include "Platform/ManagedRuntime/ClassLibrary/Collections.h"
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
-#include "Platform/ManagedRuntime/ClassLibrary/NumberFormatting.h"
+#include "Platform/ManagedRuntime/ClassLibrary/Enum.h"
 #include "Platform/ManagedRuntime/ClassLibrary/SystemClasses.h"
 #include "Platform/ManagedRuntime/CompiledCode.h"
 #include "Platform/ManagedRuntime/GarbageCollector.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "tests/Platform/ManagedRuntime/ManagedTestText.h"
+#include "tests/Platform/ManagedRuntime/ManagedTestThreads.h"
 
 namespace
 {
@@ -197,12 +198,10 @@ namespace
     // On a thread of their own, so that no reference stays on this thread's stack.
     void AllocateUnreachableFailingFinalizers()
     {
-        std::thread([] {
-            ManagedThread* attached = ManagedThreadAttach();
+        ManagedTestThreads::OnAttachedThread([] {
             for (int i = 0; i < 32; ++i)
                 NewManagedObject(&FailingFinalizer_Class);
-            ManagedThreadDetach(attached);
-        }).join();
+        });
     }
 
     // Each test starts with an empty handler chain and a console of its own.

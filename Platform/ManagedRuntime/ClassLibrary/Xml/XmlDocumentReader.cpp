@@ -2,6 +2,7 @@
 // result is handed out, so a caller never sees a partly read graph.
 #include <pugixml.hpp>
 #include <cstring>
+#include <string>
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "Platform/ManagedRuntime/ClassLibrary/GenericCollections.h"
 #include "Platform/ManagedRuntime/ClassLibrary/SystemClasses.h"
@@ -150,12 +151,28 @@ namespace
             }
             catch (const KavrelExceptionWrapper& wrapper)
             {
-                char* name = ClassGetFullName(klass);
-                const std::string why = "an instance of '" + std::string(name != nullptr ? name : "?") + "' could not be made";
-                FreeNative(name);
-                Fail(element, why, wrapper.exception);
+                Fail(element, "an instance of '" + ClassFullName(klass) + "' could not be made", wrapper.exception);
             }
         }
+
+        // One more level of records and lists for the length of reading an element; the element
+        // that goes beyond kXmlMaxNestingDepth fails the read.
+        class NestingScope
+        {
+        public:
+            NestingScope(DocumentReader& reader, pugi::xml_node element) : m_Reader(reader)
+            {
+                if (reader.m_Depth == kXmlMaxNestingDepth)
+                    reader.Fail(element, "the document nests records and lists deeper than " + std::to_string(kXmlMaxNestingDepth) + " levels");
+                ++reader.m_Depth;
+            }
+            ~NestingScope() { --m_Reader.m_Depth; }
+            NestingScope(const NestingScope&) = delete;
+            NestingScope& operator=(const NestingScope&) = delete;
+
+        private:
+            DocumentReader& m_Reader;
+        };
 
         // Stores the element's value at destination (a reference slot for reference types, the
         // value otherwise; an object member gets the value boxed) and answers its type.
@@ -204,6 +221,7 @@ namespace
 
         ManagedObjectHeader* ReadRecord(pugi::xml_node element, const XmlTypeMapping& type)
         {
+            const NestingScope nesting(*this, element);
             ManagedObjectHeader* object = NewInstance(element, type.klass);
             char* base = reinterpret_cast<char*>(object);
             for (pugi::xml_attribute attribute = element.first_attribute(); attribute; attribute = attribute.next_attribute())
@@ -243,6 +261,7 @@ namespace
         // one), or a new array of exactly the items read. Elements of other names are skipped.
         void ReadItems(pugi::xml_node wrapper, const XmlTypeMapping& collection, void* destination, const XmlValuePlace& where)
         {
+            const NestingScope nesting(*this, wrapper);
             const XmlTypeMapping& item = *collection.item;
             ManagedList* list = nullptr;
             ManagedClassRecord* arrayClass = collection.klass;
@@ -286,6 +305,7 @@ namespace
         const XmlSerializerMapping& m_Mapping;
         const char* m_Bytes;
         size_t m_Size;
+        int32_t m_Depth = 0;  // records and lists being read
     };
 }
 

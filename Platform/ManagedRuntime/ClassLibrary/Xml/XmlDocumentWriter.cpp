@@ -1,5 +1,6 @@
 // WriteXmlDocument: the object graph as a pugixml document, saved into one string.
 #include <pugixml.hpp>
+#include <string>
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "Platform/ManagedRuntime/ClassLibrary/GenericCollections.h"
 #include "Platform/ManagedRuntime/ClassLibrary/Xml/XmlTypeMapping.h"
@@ -36,20 +37,45 @@ namespace
                 return;
             }
             if (root.kind != XmlValueKind::Object && !IsAssignableFrom(root.klass, value->klass))
-                Fail("the value of type '" + ClassName(value->klass) + "' is not a '" + ClassName(root.klass) + "'");
+                Fail("the value of type '" + ClassFullName(value->klass) + "' is not a '" + ClassFullName(root.klass) + "'");
             // A boxed root value is written from its box; references from the argument itself.
             const void* slot = IsXmlReferenceKind(root.kind) ? static_cast<const void*>(&value) : UnboxValue(value);
             WriteValue(element, root, slot, XmlValuePlace{nullptr, nullptr, nullptr, &root.xmlName, -1});
         }
 
     private:
-        static std::string ClassName(ManagedClassRecord* klass)
+        // A record, list or array being written, linked to the one it is written inside. The
+        // frames live on the stack, where the collector sees the references they hold.
+        struct OpenValue
         {
-            char* name = ClassGetFullName(klass);
-            std::string result = name != nullptr ? name : "?";
-            FreeNative(name);
-            return result;
-        }
+            ManagedObjectHeader* object;
+            const OpenValue* outer;
+            int32_t depth;
+        };
+
+        // Opens a record, list or array for the length of its writing: one that is already open
+        // (the graph holds itself) or one nested deeper than the reader reads fails the write.
+        class OpenScope
+        {
+        public:
+            OpenScope(DocumentWriter& writer, ManagedObjectHeader* object, const XmlValuePlace& where)
+                : m_Writer(writer), m_Frame{object, writer.m_Open, writer.m_Open != nullptr ? writer.m_Open->depth + 1 : 1}
+            {
+                for (const OpenValue* open = writer.m_Open; open != nullptr; open = open->outer)
+                    if (open->object == object)
+                        writer.Fail("a circular reference was detected while serializing an object of type '" + ClassFullName(object->klass) + "'");
+                if (m_Frame.depth > kXmlMaxNestingDepth)
+                    writer.Fail("the value at " + where.Text() + " nests records and lists deeper than " + std::to_string(kXmlMaxNestingDepth) + " levels");
+                writer.m_Open = &m_Frame;
+            }
+            ~OpenScope() { m_Writer.m_Open = m_Frame.outer; }
+            OpenScope(const OpenScope&) = delete;
+            OpenScope& operator=(const OpenScope&) = delete;
+
+        private:
+            DocumentWriter& m_Writer;
+            OpenValue m_Frame;
+        };
 
         [[noreturn]] void Fail(const std::string& why)
         {
@@ -61,7 +87,7 @@ namespace
         {
             std::string text;
             if (!FormatXmlScalar(type, slot, text))
-                Fail("the value " + text + " of " + where.Text() + " is no member of '" + ClassName(type.klass) + "'");
+                Fail("the value " + text + " of " + where.Text() + " is no member of '" + ClassFullName(type.klass) + "'");
             return text;
         }
 
@@ -93,12 +119,13 @@ namespace
         // derived record.
         void WriteRecord(pugi::xml_node element, const XmlTypeMapping& declared, ManagedObjectHeader* object, const XmlValuePlace& where)
         {
+            const OpenScope open(*this, object, where);
             const XmlTypeMapping* type = &declared;
             if (object->klass != declared.klass)
             {
                 auto known = m_Mapping.byClass.find(object->klass);
                 if (known == m_Mapping.byClass.end() || known->second->kind != XmlValueKind::Record)
-                    Fail("the type '" + ClassName(object->klass) + "' of " + where.Text() +
+                    Fail("the type '" + ClassFullName(object->klass) + "' of " + where.Text() +
                          " was not expected: give it to the serializer among the extra types or include it in its base record");
                 type = known->second;
                 element.append_attribute("xsi:type") = type->xmlName.c_str();
@@ -122,6 +149,7 @@ namespace
 
         void WriteItems(pugi::xml_node wrapper, const XmlTypeMapping& collection, ManagedObjectHeader* object, const XmlValuePlace& where)
         {
+            const OpenScope open(*this, object, where);
             const char* items = nullptr;
             int32_t count = 0;
             if (collection.kind == XmlValueKind::List)
@@ -155,7 +183,7 @@ namespace
             auto known = m_Mapping.byClass.find(value->klass);
             if (known == m_Mapping.byClass.end() || known->second->kind == XmlValueKind::List || known->second->kind == XmlValueKind::Array ||
                 known->second->kind == XmlValueKind::Object)
-                Fail("the type '" + ClassName(value->klass) + "' of " + where.Text() + " was not expected: give it to the serializer among the extra types");
+                Fail("the type '" + ClassFullName(value->klass) + "' of " + where.Text() + " was not expected: give it to the serializer among the extra types");
             const XmlTypeMapping& type = *known->second;
             if (type.kind == XmlValueKind::Record)
             {
@@ -170,6 +198,7 @@ namespace
         }
 
         const XmlSerializerMapping& m_Mapping;
+        const OpenValue* m_Open = nullptr;
     };
 }
 

@@ -35,6 +35,10 @@ struct XmlTypeMapping;
 
 constexpr const char* kXmlSchemaInstanceNamespace = "http://www.w3.org/2001/XMLSchema-instance";
 constexpr const char* kXmlSchemaNamespace = "http://www.w3.org/2001/XMLSchema";
+// How deep records, lists and arrays may nest in one another, the document's root counted as the
+// first level: the reader refuses a deeper document, so that no input can exhaust the stack, and
+// the writer refuses a deeper graph, so that it never writes what cannot be read back.
+constexpr int32_t kXmlMaxNestingDepth = 256;
 
 inline bool IsXmlReferenceKind(XmlValueKind kind) { return kind >= XmlValueKind::String && kind != XmlValueKind::Enum; }
 
@@ -110,10 +114,12 @@ struct XmlOutputOptions
 
 // The document of the value: declaration, the root element (with the XML Schema instance and
 // XML Schema namespaces) and everything below it, built whole before any byte is returned. A
-// value the mapping cannot write raises InvalidOperationException "There was an error
+// value the mapping cannot write, a graph that holds itself (a circular reference) or one nested
+// deeper than kXmlMaxNestingDepth raises InvalidOperationException "There was an error
 // generating the XML document: <why>".
 std::string WriteXmlDocument(const XmlSerializerMapping& mapping, ManagedObjectHeader* value, const XmlOutputOptions& options);
 // The value of a whole document, or a raise of InvalidOperationException "There is an error in
 // the XML document at line L, column C (offset O): <why>" (naming the member where one is at
-// fault) with nothing returned; unknown attributes and elements are skipped.
+// fault) with nothing returned; unknown attributes and elements are skipped. A document whose
+// records and lists nest deeper than kXmlMaxNestingDepth fails at the element beyond.
 ManagedObjectHeader* ReadXmlDocument(const XmlSerializerMapping& mapping, const char* bytes, size_t size);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include "Platform/ManagedRuntime/ClassLibrary/ClassLibraryInternal.h"
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "Platform/ManagedRuntime/ClassLibrary/NumberFormatting.h"
 #include "Platform/ManagedRuntime/ClassLibrary/NumberParsing.h"
@@ -114,9 +115,9 @@ namespace
     {
         T number;
         std::memcpy(&number, value, sizeof(T));
-        char text[24];
-        const std::to_chars_result written = std::to_chars(text, text + sizeof(text), number);
-        return std::string(text, written.ptr);
+        std::string text;
+        AppendDecimalDigits(text, number);
+        return text;
     }
 
     int64_t EnumValue(const XmlTypeMapping& type, const void* value)

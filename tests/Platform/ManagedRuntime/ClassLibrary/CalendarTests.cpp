@@ -1,6 +1,7 @@
 // DateTime's calendar parts, UTC clock, arithmetic and parsing of its own text, and TimeSpan.
 #include <gtest/gtest.h>
 #include <cmath>
+#include <limits>
 #include <string>
 #include "Platform/ManagedRuntime/ClassLibrary/SystemClasses.h"
 #include "tests/Platform/ManagedRuntime/ClassLibrary/ClassLibraryTestSupport.h"
@@ -152,6 +153,8 @@ TEST(TimeSpanValues, PartsTotalsTextAndRanges)
         {TimeSpan_FromHours(nullptr, 25.0, nullptr), "1.01:00:00"},
         {TimeSpan_FromSeconds(nullptr, 0.0, nullptr), "00:00:00"},
         {TimeSpan_FromDays(nullptr, 0.5, nullptr), "12:00:00"},
+        {ManagedTimeSpan{std::numeric_limits<int64_t>::max()}, "10675199.02:48:05.4775807"},
+        {ManagedTimeSpan{std::numeric_limits<int64_t>::min()}, "-10675199.02:48:05.4775808"},
     };
     for (const Case& c : cases)
     {

@@ -200,26 +200,6 @@ namespace
         EXPECT_EQ(FormatBoxedNumber(nullptr, Text("F1")), nullptr);
     }
 
-    TEST(PrimitiveText, BoxedEnumerationsShowTheirMemberNameOrTheirNumber)
-    {
-        EnsureClassLayout(&DateTimeKind_Class);
-        const struct
-        {
-            ManagedClassRecord* klass;
-            int32_t value;
-            const char* expected;
-        } cases[] = {
-            {&DateTimeKind_Class, DateTimeKind_Unspecified, "Unspecified"},
-            {&DateTimeKind_Class, DateTimeKind_Local, "Local"},
-            {&DateTimeKind_Class, 7, "7"},               // no member of that value
-            {&DateTimeKind_Class, -2, "-2"},
-            {&BindingFlags_Class, 16, "16"},             // an enumeration without named members
-        };
-        for (const auto& c : cases)
-            EXPECT_EQ(Utf8(VirtualCall<ManagedString*>(kSlotToString, Box(c.klass, c.value))), c.expected) << c.expected;
-        EXPECT_EQ(ClassName(Catch([] { Enum_ToString(nullptr, nullptr); })), "System.NullReferenceException");
-    }
-
     TEST(PrimitiveText, ReflectionFindsBothToStringsAndPassesTheValueAddress)
     {
         const MethodRecord* plain = FindMethod(&Double_Class, "ToString", 0);

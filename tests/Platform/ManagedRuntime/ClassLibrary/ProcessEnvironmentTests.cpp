@@ -5,10 +5,13 @@
 #include <string>
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "Platform/ManagedRuntime/ClassLibrary/ProcessEnvironment.h"
+#include "Platform/ManagedRuntime/GarbageCollector.h"
 #include "Platform/ManagedRuntime/ManagedRuntime.h"
 #include "tests/Platform/ManagedRuntime/ClassLibrary/ClassLibraryTestSupport.h"
+#include "tests/Platform/ManagedRuntime/ManagedTestThreads.h"
 
 using namespace ClassLibraryTests;
+using ManagedTestThreads::OnAttachedThread;
 
 namespace
 {
@@ -43,23 +46,47 @@ TEST(Environment, FoldersComeFromTheDocumentsFolder)
 
 TEST(Process, KillGoesThroughTheSeamForTheCurrentProcessOnly)
 {
+    s_KilledProcess.store(0);
     SetProcessKillHook(&RecordKill);
     ManagedObjectHeader* process = Process_GetCurrentProcess(nullptr, nullptr);
     EXPECT_EQ(Process_get_Id(process, nullptr), int32_t(getpid()));
+
+    // Another process (here the parent) is refused before the seam is reached.
+    ManagedObjectHeader* other = NewManagedObject(&Process_Class);
+    const FieldRecord* id = FindField(&Process_Class, "processId");
+    ASSERT_NE(id, nullptr);
+    *reinterpret_cast<int32_t*>(reinterpret_cast<char*>(other) + id->offset) = int32_t(getppid());
+    ManagedException* refused = Catch([&] { Process_Kill(other, nullptr); });
+    EXPECT_EQ(ClassName(refused), "System.NotSupportedException");
+    EXPECT_EQ(Utf8(refused->message), "Only the current process can be killed.");
+    EXPECT_EQ(s_KilledProcess.load(), 0);
+
     Process_Kill(process, nullptr);
     SetProcessKillHook(nullptr);
     EXPECT_EQ(s_KilledProcess.load(), int32_t(getpid()));
 }
 
-TEST(GC, CollectRunsAndMemoryIsCounted)
+TEST(GC, CollectReclaimsWhatNothingReachesAndMemoryIsCounted)
 {
-    for (int32_t i = 0; i < 1000; ++i)
-        NewManagedArray(ArrayClassOf(&Byte_Class), 1024);
-    GC_Collect(nullptr, nullptr);
-    GC_WaitForPendingFinalizers(nullptr, nullptr);
-    EXPECT_GT(GC_GetTotalMemory(nullptr, 1, nullptr), 0);
+    constexpr int32_t kBlockBytes = 32 << 20;
+    uint32_t weak = 0;
+    uint32_t strong = 0;
+    // Made on a thread of its own, so that only the handles reach the block.
+    OnAttachedThread([&] {
+        ManagedArray* block = NewManagedArray(ArrayClassOf(&Byte_Class), kBlockBytes);
+        weak = GCHandleNewWeak(block, false);
+        strong = GCHandleNew(block, false);
+    });
+    const int64_t held = GC_GetTotalMemory(nullptr, 1, nullptr);
+    EXPECT_GE(held, int64_t(kBlockBytes));
+    GCHandleFree(strong);
     // Through its record, as scripts call it.
     ManagedException* exception = nullptr;
     InvokeMethod(FindMethod(&GC_Class, "Collect", 0), nullptr, nullptr, &exception);
     EXPECT_EQ(exception, nullptr);
+    GC_WaitForPendingFinalizers(nullptr, nullptr);
+    EXPECT_EQ(GCHandleGetTarget(weak), nullptr) << "the unreachable block was collected";
+    const int64_t released = GC_GetTotalMemory(nullptr, 0, nullptr);
+    EXPECT_GE(held - released, int64_t(kBlockBytes) / 2) << held << " bytes before, " << released << " after";
+    GCHandleFree(weak);
 }

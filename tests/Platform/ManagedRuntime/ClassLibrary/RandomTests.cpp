@@ -11,22 +11,24 @@ using namespace ClassLibraryTests;
 
 namespace
 {
-    // The algorithm as published, written out straight, with the 32-bit wrapping of its unchecked
-    // arithmetic.
+    // The algorithm as published, written out straight; its int arithmetic wraps, as the
+    // platform's unchecked arithmetic does.
+    int32_t Minus(int32_t a, int32_t b) { return int32_t(uint32_t(a) - uint32_t(b)); }
+
     class PlainSubtractive
     {
     public:
         explicit PlainSubtractive(int32_t seed)
         {
             const int32_t mbig = INT32_MAX;
-            int32_t mj = 161803398 - (seed == INT32_MIN ? INT32_MAX : std::abs(seed));
+            int32_t mj = Minus(161803398, seed == INT32_MIN ? INT32_MAX : std::abs(seed));
             m_Seeds[55] = mj;
             int32_t mk = 1;
             for (int32_t i = 1; i < 55; i++)
             {
                 int32_t ii = (21 * i) % 55;
                 m_Seeds[ii] = mk;
-                mk = int32_t(uint32_t(mj) - uint32_t(mk));
+                mk = Minus(mj, mk);
                 if (mk < 0)
                     mk += mbig;
                 mj = m_Seeds[ii];
@@ -34,7 +36,7 @@ namespace
             for (int32_t k = 1; k < 5; k++)
                 for (int32_t i = 1; i < 56; i++)
                 {
-                    m_Seeds[i] = int32_t(uint32_t(m_Seeds[i]) - uint32_t(m_Seeds[1 + (i + 30) % 55]));
+                    m_Seeds[i] = Minus(m_Seeds[i], m_Seeds[1 + (i + 30) % 55]);
                     if (m_Seeds[i] < 0)
                         m_Seeds[i] += mbig;
                 }
@@ -46,7 +48,7 @@ namespace
                 m_Next = 1;
             if (++m_NextP >= 56)
                 m_NextP = 1;
-            int32_t value = int32_t(uint32_t(m_Seeds[m_Next]) - uint32_t(m_Seeds[m_NextP]));
+            int32_t value = Minus(m_Seeds[m_Next], m_Seeds[m_NextP]);
             if (value == INT32_MAX)
                 value--;
             if (value < 0)

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <limits>
 #include <vector>
 #include "Platform/ManagedRuntime/ClassLibrary/StringMethods.h"
 #include "tests/Platform/ManagedRuntime/ClassLibrary/ClassLibraryTestSupport.h"
@@ -141,6 +142,18 @@ namespace
         EXPECT_FALSE(StringEqualsUtf8(Text("cafe"), "caf\xC3\xA9"));
         EXPECT_TRUE(StringEqualsUtf8(nullptr, nullptr));
         EXPECT_FALSE(StringEqualsUtf8(Text(""), nullptr));
+    }
+
+    TEST(StringBuilderAppend, IntegersInTheInvariantDigits)
+    {
+        auto* builder = static_cast<ManagedStringBuilder*>(NewManagedObject(&StringBuilder_Class));
+        StringBuilder_ctor(builder, nullptr);
+        for (const int32_t value : {0, -7, 1234567, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()})
+        {
+            StringBuilder_AppendInt32(builder, value, nullptr);
+            StringBuilder_AppendChar(builder, u' ', nullptr);
+        }
+        EXPECT_EQ(Utf8(StringBuilder_ToString(builder, nullptr)), "0 -7 1234567 -2147483648 2147483647 ");
     }
 
     TEST(StringMembers, ReachableByTheirManagedNames)

@@ -1,10 +1,13 @@
 // The one-shot Timer on the class library's worker thread, on a clock the test moves: it fires
-// once there, its callback takes the state's monitor, and a timer disposed first never runs.
+// once there, its callback takes the state's monitor (and may allocate and collect, the worker
+// being attached to the collector), and a timer disposed first never runs.
 // Run under ThreadSanitizer too (scripts/test --tsan).
 #include <gtest/gtest.h>
 #include <atomic>
+#include <string>
 #include <thread>
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
+#include "Platform/ManagedRuntime/ClassLibrary/ProcessEnvironment.h"
 #include "Platform/ManagedRuntime/ClassLibrary/Threading.h"
 #include "Platform/ManagedRuntime/CompiledCode.h"
 #include "Platform/ManagedRuntime/GarbageCollector.h"
@@ -26,6 +29,7 @@ namespace
         int32_t runs;
         int32_t valueSeen;
         int32_t value;
+        ManagedArray* made;  // the texts the collecting callback made
     };
     std::atomic<std::thread::id> s_CallbackThread;
 
@@ -40,23 +44,51 @@ namespace
     }
     MethodRecord s_OnTimer = MakeMethod<&OnTimer>("OnTimer", kMethodStatic);
 
+    constexpr int32_t kMadeTexts = 200;
+    std::string MadeText(int32_t i) { return "made on the worker " + std::to_string(i); }
+
+    // Under the state's monitor: texts only this thread's stack reaches, garbage, a collection
+    // (GC.Collect as a script calls it), then more allocation that would reuse the texts' memory
+    // had the collection not seen this thread.
+    void OnTimerCollecting(void*, ManagedObjectHeader* state, const MethodRecord*)
+    {
+        Monitor_Enter(nullptr, state, nullptr);
+        ManagedArray* made = NewManagedArray(ArrayClassOf(&String_Class), kMadeTexts);
+        for (int32_t i = 0; i < kMadeTexts; ++i)
+        {
+            made->At<ManagedString*>(uint32_t(i)) = StringFromUtf8(MadeText(i).c_str());
+            NewManagedArray(ArrayClassOf(&Byte_Class), 4096);
+        }
+        ManagedException* exception = nullptr;
+        InvokeMethod(FindMethod(&GC_Class, "Collect", 0), nullptr, nullptr, &exception);
+        for (int32_t i = 0; i < kMadeTexts; ++i)
+            StringFromUtf8("filler text of the same length!!");
+        SharedState* shared = static_cast<SharedState*>(state);
+        shared->made = exception == nullptr ? made : nullptr;
+        ++shared->runs;
+        s_CallbackThread.store(std::this_thread::get_id());
+        Monitor_Exit(nullptr, state, nullptr);
+    }
+    MethodRecord s_OnTimerCollecting = MakeMethod<&OnTimerCollecting>("OnTimerCollecting", kMethodStatic);
+
     ManagedClassRecord s_SharedState_Class;
     void DefineClasses(ManagedImage* image)
     {
         ManagedClassBuilder(image, s_SharedState_Class, "TimerTests", "SharedState", &Object_Class, sizeof(SharedState))
             .Field("runs", offsetof(SharedState, runs), kTypeI4, &Int32_Class)
             .Field("valueSeen", offsetof(SharedState, valueSeen), kTypeI4, &Int32_Class)
-            .Field("value", offsetof(SharedState, value), kTypeI4, &Int32_Class);
+            .Field("value", offsetof(SharedState, value), kTypeI4, &Int32_Class)
+            .Field("made", offsetof(SharedState, made), kTypeSzArray, ArrayClassOf(&String_Class));
     }
     ManagedImage s_Image = {"TimerTests.dll", &DefineClasses, nullptr, nullptr};
     const bool s_Registered = (RegisterManagedImage(&s_Image), true);
 
     SharedState* NewState() { return static_cast<SharedState*>(NewManagedObject(&s_SharedState_Class)); }
 
-    ManagedTimer* NewTimer(ManagedObjectHeader* state, int32_t dueTime)
+    ManagedTimer* NewTimer(ManagedObjectHeader* state, int32_t dueTime, MethodRecord* callback = &s_OnTimer)
     {
         ManagedTimer* timer = static_cast<ManagedTimer*>(NewManagedObject(&Timer_Class));
-        Timer_ctor(timer, NewDelegate(&TimerCallback_Class, nullptr, &s_OnTimer), state, dueTime, -1, nullptr);
+        Timer_ctor(timer, NewDelegate(&TimerCallback_Class, nullptr, callback), state, dueTime, -1, nullptr);
         return timer;
     }
 
@@ -77,7 +109,7 @@ namespace
             GCHandleFree(m_StateHandle);
         }
 
-        ManagedTimer* NewTimer(int32_t dueTime) { return ::NewTimer(m_State, dueTime); }
+        ManagedTimer* NewTimer(int32_t dueTime, MethodRecord* callback = &s_OnTimer) { return ::NewTimer(m_State, dueTime, callback); }
 
         void MoveClockTo(int64_t now)
         {
@@ -125,6 +157,23 @@ TEST_F(TimerTest, TheCallbackWaitsForTheMonitorItsStateIsHeldBy)
     Monitor_Enter(nullptr, m_State, nullptr);
     EXPECT_EQ(m_State->valueSeen, 42);
     Monitor_Exit(nullptr, m_State, nullptr);
+}
+
+TEST_F(TimerTest, ItsCallbackAllocatesAndCollectsOnTheAttachedWorker)
+{
+    NewTimer(10, &s_OnTimerCollecting);
+    MoveClockTo(1010);
+    EXPECT_EQ(Runs(), 1);
+    EXPECT_NE(s_CallbackThread.load(), std::this_thread::get_id());
+    Monitor_Enter(nullptr, m_State, nullptr);
+    ManagedArray* made = m_State->made;
+    ASSERT_NE(made, nullptr) << "GC.Collect raised on the worker";
+    ASSERT_EQ(made->GetLength(), kMadeTexts);
+    int32_t intact = 0;
+    for (int32_t i = 0; i < kMadeTexts; ++i)
+        intact += Utf8(made->At<ManagedString*>(uint32_t(i))) == MadeText(i) ? 1 : 0;
+    Monitor_Exit(nullptr, m_State, nullptr);
+    EXPECT_EQ(intact, kMadeTexts) << "what the worker's stack held survived its collection";
 }
 
 TEST_F(TimerTest, ADisposedTimerNeverRunsAndChangeReschedules)

@@ -8,6 +8,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <vector>
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "Platform/ManagedRuntime/ClassLibrary/Streams.h"
 #include "Platform/ManagedRuntime/ClassLibrary/TextEncoding.h"
@@ -418,6 +419,152 @@ TEST(XmlSerializer, RefusesWhatItCannotStore)
         EXPECT_EQ(ClassName(raised), "System.InvalidOperationException") << c.what;
         EXPECT_NE(Utf8(raised->message).find(c.inMessage), std::string::npos) << c.what << ": " << Utf8(raised->message);
     }
+}
+
+TEST(XmlSerializer, AGraphThatHoldsItselfFailsTheWriteNamingTheType)
+{
+    StepEvent* own = New<StepEvent>(StepEvent_Class);
+    List_Add<ManagedObjectHeader*>(own->children, own);
+    StepEvent* outer = New<StepEvent>(StepEvent_Class);
+    StepEvent* inner = New<StepEvent>(StepEvent_Class);
+    List_Add<ManagedObjectHeader*>(outer->children, inner);
+    List_Add<ManagedObjectHeader*>(inner->children, outer);
+    SaveEntry* entry = Entry("self", nullptr);
+    entry->value = entry;
+    struct Case
+    {
+        const char* what;
+        ManagedClassRecord* root;
+        ManagedObjectHeader* value;
+        const char* type;
+    };
+    const Case cases[] = {
+        {"a record in its own list", &StepEvent_Class, own, "XmlTests.StepEvent"},
+        {"two records in each other's lists", &StepEvent_Class, outer, "XmlTests.StepEvent"},
+        {"a record as its own object member", &SaveEntry_Class, entry, "XmlTests.SaveEntry"},
+    };
+    for (const Case& c : cases)
+    {
+        ManagedException* raised = Catch([&] { Serialize(c.root, c.value); });
+        ASSERT_NE(raised, nullptr) << c.what;
+        EXPECT_EQ(ClassName(raised), "System.InvalidOperationException") << c.what;
+        EXPECT_EQ(Utf8(raised->message), std::string("There was an error generating the XML document: a circular reference was detected while "
+                                                      "serializing an object of type '") +
+                                             c.type + "'.")
+            << c.what;
+    }
+
+    // The same record twice side by side is no cycle: it is written twice.
+    StepEvent* twice = New<StepEvent>(StepEvent_Class);
+    WaitStep* wait = New<WaitStep>(WaitStep_Class);
+    List_Add<ManagedObjectHeader*>(twice->children, wait);
+    List_Add<ManagedObjectHeader*>(twice->children, wait);
+    const std::string written = Serialize(&StepEvent_Class, twice, Types({&WaitStep_Class}));
+    StepEvent* read = static_cast<StepEvent*>(Deserialize(&StepEvent_Class, written, Types({&WaitStep_Class})));
+    ASSERT_EQ(read->children->_size, 2);
+    EXPECT_NE(read->children->_items->At<WaitStep*>(0), read->children->_items->At<WaitStep*>(1));
+}
+
+namespace
+{
+    constexpr int32_t kNestingLimit = 256;
+
+    // A step tree as a document, nested levels deep: step events (odd levels) in their children
+    // lists (even levels). The text before each level's element is prefix[level - 1].
+    std::string NestedStepsXml(int32_t levels, std::vector<size_t>* prefix = nullptr)
+    {
+        std::string open;
+        std::string close;
+        for (int32_t level = 1; level <= levels; ++level)
+        {
+            if (prefix != nullptr)
+                prefix->push_back(open.size());
+            if (level == 1)
+            {
+                open += "<StepEvent xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">";
+                close = "</StepEvent>";
+            }
+            else if (level % 2 == 0)
+            {
+                open += "<children>";
+                close.insert(0, "</children>");
+            }
+            else
+            {
+                open += "<Step xsi:type=\"StepEvent\">";
+                close.insert(0, "</Step>");
+            }
+        }
+        return open + close;
+    }
+
+    // Step events each holding the next in its children list (the last one's list empty).
+    StepEvent* StepChain(int32_t events)
+    {
+        StepEvent* first = New<StepEvent>(StepEvent_Class);
+        for (StepEvent* last = first; --events > 0;)
+        {
+            StepEvent* next = New<StepEvent>(StepEvent_Class);
+            List_Add<ManagedObjectHeader*>(last->children, next);
+            last = next;
+        }
+        return first;
+    }
+
+    int32_t ChainLength(StepEvent* event)
+    {
+        int32_t length = 0;
+        for (; event != nullptr; event = event->children->_size > 0 ? event->children->_items->At<StepEvent*>(0) : nullptr)
+            ++length;
+        return length;
+    }
+}
+
+TEST(XmlSerializer, ReadsRecordsAndListsNestedToTheLimitAndFailsBeyondIt)
+{
+    StepEvent* atLimit = static_cast<StepEvent*>(Deserialize(&StepEvent_Class, NestedStepsXml(kNestingLimit)));
+    ASSERT_NE(atLimit, nullptr);
+    EXPECT_EQ(ChainLength(atLimit), kNestingLimit / 2);
+
+    // pugixml parses without recursion: 10^5 nested elements parse, and the reader skips unknown
+    // ones however deep and stops at the limit in known ones.
+    constexpr int32_t kDeep = 100000;
+    std::string unknown;
+    for (int32_t i = 0; i < kDeep; ++i)
+        unknown += "<x>";
+    for (int32_t i = 0; i < kDeep; ++i)
+        unknown += "</x>";
+    StepEvent* skipped = static_cast<StepEvent*>(Deserialize(&StepEvent_Class, "<StepEvent eventID=\"deep\">" + unknown + "</StepEvent>"));
+    ASSERT_NE(skipped, nullptr);
+    EXPECT_EQ(Utf8(skipped->eventID), "deep");
+
+    for (const int32_t levels : {kNestingLimit + 1, kDeep})
+    {
+        std::vector<size_t> prefix;
+        const std::string document = NestedStepsXml(levels, &prefix);
+        ManagedObjectHeader* result = reinterpret_cast<ManagedObjectHeader*>(1);
+        ManagedException* raised = Catch([&] { result = Deserialize(&StepEvent_Class, document); });
+        ASSERT_NE(raised, nullptr) << levels;
+        EXPECT_EQ(ClassName(raised), "System.InvalidOperationException");
+        EXPECT_EQ(result, reinterpret_cast<ManagedObjectHeader*>(1)) << "no result was handed out";
+        const size_t beyond = prefix[size_t(kNestingLimit)];
+        EXPECT_EQ(Utf8(raised->message), "There is an error in the XML document at line 1, column " + std::to_string(beyond + 1) + " (offset " +
+                                             std::to_string(beyond) + "): the document nests records and lists deeper than 256 levels.")
+            << levels;
+    }
+}
+
+TEST(XmlSerializer, WritesGraphsNestedToTheLimitAndRefusesDeeperOnes)
+{
+    // Each step event is two levels: the record and its children list.
+    const std::string written = Serialize(&StepEvent_Class, StepChain(kNestingLimit / 2));
+    EXPECT_EQ(ChainLength(static_cast<StepEvent*>(Deserialize(&StepEvent_Class, written))), kNestingLimit / 2);
+
+    ManagedException* raised = Catch([&] { Serialize(&StepEvent_Class, StepChain(kNestingLimit / 2 + 1)); });
+    ASSERT_NE(raised, nullptr);
+    EXPECT_EQ(ClassName(raised), "System.InvalidOperationException");
+    EXPECT_EQ(Utf8(raised->message), "There was an error generating the XML document: the value at StepEvent.children[0] nests records and lists "
+                                     "deeper than 256 levels.");
 }
 
 namespace

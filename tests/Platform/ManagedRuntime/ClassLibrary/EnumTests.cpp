@@ -1,9 +1,11 @@
-// Enumeration values, names and description attributes in declaration order, and the field
-// reflection they come through.
+// System.Enum: the text of a boxed value and Parse, values, names and description attributes in
+// declaration order, and the field reflection the descriptions come through.
 #include <gtest/gtest.h>
 #include <string>
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
-#include "Platform/ManagedRuntime/ClassLibrary/EnumMembers.h"
+#include "Platform/ManagedRuntime/ClassLibrary/Enum.h"
+#include "Platform/ManagedRuntime/ClassLibrary/FieldInfo.h"
+#include "Platform/ManagedRuntime/ClassLibrary/SystemClasses.h"
 #include "Platform/ManagedRuntime/ManagedClassBuilder.h"
 #include "tests/Platform/ManagedRuntime/ClassLibrary/ClassLibraryTestSupport.h"
 
@@ -13,6 +15,7 @@ namespace
 {
     ManagedClassRecord s_CompareOp_Class;
     ManagedClassRecord s_Small_Class;
+    ManagedClassRecord s_Wide_Class;
     ManagedClassRecord s_Labelled_Class;
 
     struct Labelled : ManagedObjectHeader
@@ -25,11 +28,13 @@ namespace
         {"Greater", 3, ">"}, {"Less", 0, "<"}, {"LessOrEqual", 1, "<="}, {"Equal", 2, "=="}, {"GreaterOrEqual", 4, ">="}, {"Same", 2},
     };
     const ManagedEnumMember kSmall[] = {{"Off", 0}, {"On", -1}};
+    const ManagedEnumMember kWide[] = {{"Top", int64_t(uint64_t(1) << 63)}};
 
     void DefineClasses(ManagedImage* image)
     {
         ManagedClassBuilder(image, s_CompareOp_Class, "EnumTests", "CompareOp", &Enum_Class, 0).Enum(&Int32_Class).EnumMembers(kCompareOps);
         ManagedClassBuilder(image, s_Small_Class, "EnumTests", "Small", &Enum_Class, 0).Enum(&SByte_Class).EnumMembers(kSmall);
+        ManagedClassBuilder(image, s_Wide_Class, "EnumTests", "Wide", &Enum_Class, 0).Enum(&UInt64_Class).EnumMembers(kWide);
         ManagedClassBuilder(image, s_Labelled_Class, "EnumTests", "Labelled", &Object_Class, sizeof(Labelled))
             .Field("count", offsetof(Labelled, count), kTypeI4, &Int32_Class)
             .FieldAttribute(&DescriptionAttribute_Class, {AttributeString("how many")});
@@ -50,6 +55,40 @@ namespace
             return "<none>";
         return Utf8(DescriptionAttribute_get_Description(attributes->At<ManagedDescriptionAttribute*>(0), nullptr));
     }
+}
+
+TEST(EnumText, BoxedValuesShowTheirMemberNameOrTheirNumberAndParseBack)
+{
+    EnsureClassLayout(&DateTimeKind_Class);
+    const struct
+    {
+        ManagedClassRecord* klass;
+        int64_t value;
+        const char* expected;
+    } cases[] = {
+        {&DateTimeKind_Class, DateTimeKind_Unspecified, "Unspecified"},
+        {&DateTimeKind_Class, DateTimeKind_Local, "Local"},
+        {&DateTimeKind_Class, 7, "7"},  // no member of that value
+        {&DateTimeKind_Class, -2, "-2"},
+        {&BindingFlags_Class, 16, "16"},  // an enumeration without named members
+        {&s_Small_Class, -1, "On"},
+        {&s_Wide_Class, int64_t(uint64_t(1) << 63), "Top"},
+        {&s_Wide_Class, -1, "18446744073709551615"},  // unsigned at its width
+    };
+    for (const auto& c : cases)
+    {
+        ManagedObjectHeader* boxed = Box(c.klass, c.value);
+        EXPECT_EQ(Utf8(VirtualCall<ManagedString*>(kSlotToString, boxed)), c.expected) << c.expected;
+        // Parse reads no unsigned 64-bit numbers.
+        if (c.klass != &s_Wide_Class || c.value != -1)
+        {
+            EXPECT_EQ(EnumBoxedValue(Enum_Parse(nullptr, TypeOf(*c.klass), Text(c.expected), 0, nullptr)), c.value) << c.expected;
+        }
+    }
+    EXPECT_EQ(ClassName(Catch([] { Enum_ToString(nullptr, nullptr); })), "System.NullReferenceException");
+    ManagedException* missing = Catch([] { Enum_Parse(nullptr, TypeOf(s_CompareOp_Class), Text(" Sometimes "), 0, nullptr); });
+    EXPECT_EQ(ClassName(missing), "System.ArgumentException");
+    EXPECT_EQ(Utf8(missing->message), "Requested value ' Sometimes ' was not found.");
 }
 
 TEST(EnumMembers, ValuesAndNamesInDeclarationOrder)

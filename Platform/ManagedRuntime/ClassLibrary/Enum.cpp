@@ -1,13 +1,11 @@
-#include "Platform/ManagedRuntime/ClassLibrary/EnumMembers.h"
+#include "Platform/ManagedRuntime/ClassLibrary/Enum.h"
 #include <cstring>
+#include <string>
 #include "Platform/ManagedRuntime/ClassLibrary/ClassLibraryInternal.h"
+#include "Platform/ManagedRuntime/ClassLibrary/NumberFormatting.h"
 #include "Platform/ManagedRuntime/ClassLibrary/StringMethods.h"
 #include "Platform/ManagedRuntime/CompiledCode.h"
 #include "Platform/ManagedRuntime/ManagedClassBuilder.h"
-#include "Platform/ManagedRuntime/RuntimeInternal.h"
-
-ManagedClassRecord DescriptionAttribute_Class;
-ManagedClassRecord FieldInfo_Class;
 
 namespace
 {
@@ -41,18 +39,6 @@ namespace
         if (klass != enumClass && !integer)
             RaiseManagedException(GetArgumentException("The value passed in must be an enum base or an underlying type for an enum, such as an Int32.\nParameter name: value"));
         return EnumBoxedValue(value);
-    }
-
-    ManagedDescriptionAttribute* NewDescription(const char* text)
-    {
-        auto* attribute = static_cast<ManagedDescriptionAttribute*>(NewManagedObject(&DescriptionAttribute_Class));
-        attribute->description = StringFromUtf8(text);
-        return attribute;
-    }
-
-    void DescriptionAttribute_ctor_Default(ManagedDescriptionAttribute* self, const MethodRecord* method)
-    {
-        DescriptionAttribute_ctor(self, StringFromUtf8(""), method);
     }
 }
 
@@ -124,98 +110,84 @@ ManagedBool Enum_IsDefined(void*, ManagedObjectHeader* enumType, ManagedObjectHe
     return MemberWithValue(klass, ValueNumber(klass, value)) >= 0 ? 1 : 0;
 }
 
-void DescriptionAttribute_ctor(ManagedDescriptionAttribute* self, ManagedString* description, const MethodRecord*)
+ManagedString* Enum_ToString(ManagedObjectHeader* self, const MethodRecord*)
 {
     NullCheck(self);
-    self->description = description;
-}
-
-ManagedString* DescriptionAttribute_get_Description(ManagedDescriptionAttribute* self, const MethodRecord*)
-{
-    NullCheck(self);
-    return self->description;
-}
-
-ManagedFieldInfo* Type_GetField(ManagedObjectHeader* self, ManagedString* name, const MethodRecord*)
-{
-    NullCheck(self);
-    if (name == nullptr)
-        RaiseManagedException(GetArgumentNullException("Value cannot be null.\nParameter name: name"));
-    ManagedClassRecord* klass = ClassFromSystemType(self);
-    if (klass == nullptr)
-        return nullptr;
-    EnsureClassLayout(klass);
-    const FieldRecord* field = nullptr;
-    int32_t member = -1;
-    for (int32_t i = 0; i < klass->enumMemberCount && member < 0; ++i)
-        if (StringEqualsUtf8(name, klass->enumMembers[i].name))
-            member = i;
-    if (member < 0)
+    const ManagedClassRecord* klass = self->klass;
+    int64_t value = EnumBoxedValue(self);
+    for (int32_t i = 0; i < klass->enumMemberCount; ++i)
+        if (klass->enumMembers[i].value == value)
+            return StringFromUtf8(klass->enumMembers[i].name);
+    if (klass->underlyingClass != nullptr && klass->underlyingClass->typeCode == kTypeU8)
     {
-        char* utf8 = StringToUtf8(name);
-        field = FindField(klass, utf8);
-        FreeNative(utf8);
-        if (field == nullptr)
-            return nullptr;
+        uint64_t unsignedValue = static_cast<uint64_t>(value);
+        return UInt64_ToString(&unsignedValue, nullptr);
     }
-    auto* info = static_cast<ManagedFieldInfo*>(NewManagedObject(&FieldInfo_Class));
-    info->declaringClass = klass;
-    info->field = field;
-    info->enumMember = member;
-    return info;
+    return Int64_ToString(&value, nullptr);
 }
 
-ManagedString* FieldInfo_get_Name(ManagedFieldInfo* self, const MethodRecord*)
+ManagedObjectHeader* Enum_Parse(void*, ManagedObjectHeader* enumType, ManagedString* value, ManagedBool ignoreCase, const MethodRecord*)
 {
-    NullCheck(self);
-    return StringFromUtf8(self->field != nullptr ? self->field->name : self->declaringClass->enumMembers[self->enumMember].name);
-}
-
-ManagedArray* FieldInfo_GetCustomAttributes(ManagedFieldInfo* self, ManagedObjectHeader* attributeType, ManagedBool, const MethodRecord*)
-{
-    NullCheck(self);
-    if (attributeType == nullptr)
-        RaiseManagedException(GetArgumentNullException("Value cannot be null.\nParameter name: attributeType"));
-    ManagedClassRecord* filter = ClassFromSystemType(attributeType);
-    if (filter == nullptr)
-        RaiseManagedException(GetArgumentException("Type must be a type provided by the runtime.\nParameter name: attributeType"));
-    if (self->field != nullptr)
-        return GetFieldCustomAttributes(self->field, filter);
-    const char* description = self->declaringClass->enumMembers[self->enumMember].description;
-    const bool admitted = description != nullptr && IsAssignableFrom(filter, &DescriptionAttribute_Class);
-    ManagedArray* attributes = NewManagedArray(ArrayClassOf(filter), admitted ? 1 : 0);
-    if (admitted)
-        attributes->At<ManagedObjectHeader*>(0) = NewDescription(description);
-    return attributes;
+    if (enumType == nullptr)
+        RaiseManagedException(GetArgumentNullException("Value cannot be null.\nParameter name: enumType"));
+    if (value == nullptr)
+        RaiseManagedException(GetArgumentNullException("Value cannot be null.\nParameter name: value"));
+    ManagedClassRecord* klass = ClassFromSystemType(enumType);
+    if (klass == nullptr || klass->parent != &Enum_Class)
+        RaiseManagedException(GetArgumentException("Type provided must be an Enum.\nParameter name: enumType"));
+    const ManagedChar* text = value->chars;
+    int32_t begin = 0;
+    int32_t end = value->length;
+    while (begin < end && Char_IsWhiteSpace(nullptr, text[begin], nullptr))
+        ++begin;
+    while (end > begin && Char_IsWhiteSpace(nullptr, text[end - 1], nullptr))
+        --end;
+    if (begin == end)
+        RaiseManagedException(GetArgumentException("Must specify valid information for parsing in the string."));
+    auto box = [&](int64_t number) {
+        // The value's low bytes are the member of the underlying width (little-endian).
+        return BoxValue(klass, &number);
+    };
+    auto fold = [&](ManagedChar c) -> ManagedChar { return ignoreCase != 0 && c >= 'A' && c <= 'Z' ? ManagedChar(c + 32) : c; };
+    for (int32_t i = 0; i < klass->enumMemberCount; ++i)
+    {
+        const char* name = klass->enumMembers[i].name;
+        int32_t k = begin;
+        while (k < end && name[k - begin] != '\0' && fold(text[k]) == fold(ManagedChar(static_cast<unsigned char>(name[k - begin]))))
+            ++k;
+        if (k == end && name[k - begin] == '\0')
+            return box(klass->enumMembers[i].value);
+    }
+    bool negative = text[begin] == '-';
+    int32_t k = negative || text[begin] == '+' ? begin + 1 : begin;
+    if (k < end)
+    {
+        int64_t number = 0;
+        while (k < end && text[k] >= '0' && text[k] <= '9' && number < (int64_t(1) << 56))
+            number = number * 10 + (text[k++] - '0');
+        if (k == end)
+            return box(negative ? -number : number);
+    }
+    char* utf8 = StringToUtf8(value);
+    const std::string message = "Requested value '" + std::string(utf8 != nullptr ? utf8 : "") + "' was not found.";
+    FreeNative(utf8);
+    RaiseManagedException(GetArgumentException(message.c_str()));
 }
 
 namespace
 {
     constexpr uint32_t kStatic = kMethodStatic;
+    // Receives the box itself: enumerations inherit it from System.Enum, a reference class.
+    MethodRecord s_ToString = MakeMethod<&Enum_ToString>("ToString", 0, &String_Class);
+    ManagedClassRecord* const s_ParseParameters[] = {&Type_Class, &String_Class, &Boolean_Class};
+    MethodRecord s_Parse = WithParameterClasses(MakeMethod<&Enum_Parse>("Parse", kStatic, &Object_Class), s_ParseParameters);
     MethodRecord s_GetValues = MakeMethod<&Enum_GetValues>("GetValues", kStatic, &Array_Class);
     MethodRecord s_GetNames = MakeMethod<&Enum_GetNames>("GetNames", kStatic);
     MethodRecord s_GetName = MakeMethod<&Enum_GetName>("GetName", kStatic, &String_Class);
     MethodRecord s_IsDefined = MakeMethod<&Enum_IsDefined>("IsDefined", kStatic, &Boolean_Class);
-    MethodRecord s_DescriptionCtorDefault = MakeMethod<&DescriptionAttribute_ctor_Default>(".ctor");
-    MethodRecord s_DescriptionCtor = MakeMethod<&DescriptionAttribute_ctor>(".ctor");
-    MethodRecord s_DescriptionGet = MakeMethod<&DescriptionAttribute_get_Description>("get_Description", 0, &String_Class);
-    MethodRecord s_GetField = MakeMethod<&Type_GetField>("GetField", 0, &FieldInfo_Class);
-    MethodRecord s_FieldGetName = MakeMethod<&FieldInfo_get_Name>("get_Name", 0, &String_Class);
-    MethodRecord s_FieldGetCustomAttributes = MakeMethod<&FieldInfo_GetCustomAttributes>("GetCustomAttributes");
 }
 
-void DefineEnumMemberClasses(ManagedImage* image)
+void DefineEnumMembers(ManagedClassBuilder& builder)
 {
-    for (MethodRecord* method : {&s_GetValues, &s_GetNames, &s_GetName, &s_IsDefined})
-        ManagedRuntimeInternal::AttachMethod(Enum_Class, *method);
-    ManagedRuntimeInternal::AttachMethod(Type_Class, s_GetField);
-    ManagedClassBuilder(image, DescriptionAttribute_Class, "System.ComponentModel", "DescriptionAttribute", &Attribute_Class,
-                        sizeof(ManagedDescriptionAttribute))
-        .Field("description", offsetof(ManagedDescriptionAttribute, description), kTypeString, &String_Class, kFieldAttrPrivate)
-        .Method(s_DescriptionCtorDefault)
-        .Method(s_DescriptionCtor)
-        .Method(s_DescriptionGet);
-    ManagedClassBuilder(image, FieldInfo_Class, "System.Reflection", "FieldInfo", &Object_Class, sizeof(ManagedFieldInfo))
-        .Method(s_FieldGetName)
-        .Method(s_FieldGetCustomAttributes);
+    builder.Virtual(kSlotToString, s_ToString).Method(s_Parse).Method(s_GetValues).Method(s_GetNames).Method(s_GetName).Method(s_IsDefined);
 }
