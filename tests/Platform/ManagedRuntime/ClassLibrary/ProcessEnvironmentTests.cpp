@@ -69,24 +69,39 @@ TEST(Process, KillGoesThroughTheSeamForTheCurrentProcessOnly)
 TEST(GC, CollectReclaimsWhatNothingReachesAndMemoryIsCounted)
 {
     constexpr int32_t kBlockBytes = 32 << 20;
-    uint32_t weak = 0;
-    uint32_t strong = 0;
-    // Made on a thread of its own, so that only the handles reach the block.
-    OnAttachedThread([&] {
-        ManagedArray* block = NewManagedArray(ArrayClassOf(&Byte_Class), kBlockBytes);
-        weak = GCHandleNewWeak(block, false);
-        strong = GCHandleNew(block, false);
-    });
-    const int64_t held = GC_GetTotalMemory(nullptr, 1, nullptr);
-    EXPECT_GE(held, int64_t(kBlockBytes));
-    GCHandleFree(strong);
-    // Through its record, as scripts call it.
-    ManagedException* exception = nullptr;
-    InvokeMethod(FindMethod(&GC_Class, "Collect", 0), nullptr, nullptr, &exception);
-    EXPECT_EQ(exception, nullptr);
-    GC_WaitForPendingFinalizers(nullptr, nullptr);
-    EXPECT_EQ(GCHandleGetTarget(weak), nullptr) << "the unreachable block was collected";
-    const int64_t released = GC_GetTotalMemory(nullptr, 0, nullptr);
-    EXPECT_GE(held - released, int64_t(kBlockBytes) / 2) << held << " bytes before, " << released << " after";
-    GCHandleFree(weak);
+    // The collector is conservative: any word that happens to hold an address inside the block (a
+    // stale register, a slot of a reused stack, a data word) keeps it. So each try makes a fresh
+    // block, and the collector must reclaim one of a few; a Collect that reclaims nothing fails all.
+    constexpr int kTries = 4;
+    std::string failures;
+    bool reclaimed = false;
+    for (int attempt = 0; attempt < kTries && !reclaimed; ++attempt)
+    {
+        uint32_t weak = 0;
+        uint32_t strong = 0;
+        // Made on a thread of its own, so that only the handles reach the block.
+        OnAttachedThread([&] {
+            ManagedArray* block = NewManagedArray(ArrayClassOf(&Byte_Class), kBlockBytes);
+            weak = GCHandleNewWeak(block, false);
+            strong = GCHandleNew(block, false);
+        });
+        // The collection that counts it runs on a thread of its own too, so its marking leaves the
+        // block's address in no register of this thread.
+        int64_t held = 0;
+        OnAttachedThread([&] { held = GC_GetTotalMemory(nullptr, 1, nullptr); });
+        EXPECT_GE(held, int64_t(kBlockBytes));
+        GCHandleFree(strong);
+        // Through its record, as scripts call it.
+        ManagedException* exception = nullptr;
+        InvokeMethod(FindMethod(&GC_Class, "Collect", 0), nullptr, nullptr, &exception);
+        EXPECT_EQ(exception, nullptr);
+        GC_WaitForPendingFinalizers(nullptr, nullptr);
+        const bool collected = GCHandleGetTarget(weak) == nullptr;
+        const int64_t released = GC_GetTotalMemory(nullptr, 0, nullptr);
+        reclaimed = collected && held - released >= int64_t(kBlockBytes) / 2;
+        failures += "try " + std::to_string(attempt) + (collected ? ": collected, " : ": still reachable, ") + std::to_string(held) +
+                    " bytes before, " + std::to_string(released) + " after\n";
+        GCHandleFree(weak);
+    }
+    EXPECT_TRUE(reclaimed) << failures;
 }
