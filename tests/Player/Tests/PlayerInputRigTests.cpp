@@ -296,6 +296,7 @@ TEST(PlayerInputRig, BadInputStopsTheRunNamingTheFileAndLineAndWritesNothing)
         {"unreadable", nullptr, "", ": cannot be read"},
         {"a-folder", "", "", ": is not a regular file"},
         {"clock-zero", "2 key 27 down\n", "-virtual-clock 0", nullptr},
+        {"control-bytes", "2 touch 0 began 1 2\n3 touch 0 \x1b[2Jmoved 1 2\n", "", ":2: unknown touch event \"\\x1B[2Jmoved\""},
     };
     for (const Case& c : cases)
     {
@@ -315,9 +316,53 @@ TEST(PlayerInputRig, BadInputStopsTheRunNamingTheFileAndLineAndWritesNothing)
         EXPECT_EQ(1u, CountOf(r.output, error)) << r.output;
         EXPECT_EQ(1u, CountOf(r.output, "\nusage: vexel-player [-frames N] ")) << r.output;
         EXPECT_EQ(0u, CountOf(r.output, "applicationDidFinishLaunching")) << r.output;
+        EXPECT_EQ(std::string::npos, r.output.find('\x1b')) << r.output;
         EXPECT_FALSE(fs::exists(folder / "Sandbox"));
         EXPECT_FALSE(fs::exists(shots));
     }
+    fs::remove_all(folder);
+}
+
+// -input and -gamecenter read the file of every occurrence, so a bad one is refused wherever it
+// stands, and the last occurrence's script is the one replayed.
+TEST(PlayerInputRig, EveryOccurrenceOfAFileSwitchIsReadAndTheLastCounts)
+{
+    const fs::path folder = PlayerTestFolder("vexel_player_file_switches");
+    const std::string touchScript = WriteFile(folder / "touch.txt", "2 touch 0 began 100 200\n").string();
+    const std::string keyScript = WriteFile(folder / "key.txt", "2 key 27 down\n").string();
+    const std::string badScript = WriteFile(folder / "bad.txt", "2 key 27 pressed\n").string();
+    const std::string missing = (folder / "missing.txt").string();
+    const std::string goodService = WriteFile(folder / "service.txt", "player G:7 Seven\n").string();
+    const std::string badService = WriteFile(folder / "bad-service.txt", "player G:7 Seven\nfriend G:8\n").string();
+    struct Case
+    {
+        std::string arguments;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"-input '" + badScript + "' -input '" + keyScript + "'", badScript + ":1: a key takes its code"},
+        {"-input '" + keyScript + "' -input '" + badScript + "'", badScript + ":1: a key takes its code"},
+        {"-input '" + missing + "' -input '" + keyScript + "'", missing + ": cannot be read"},
+        {"-gamecenter '" + badService + "' -gamecenter '" + goodService + "'", badService + ":2: unknown entry \"friend\""},
+        {"-gamecenter '" + missing + "' -gamecenter '" + goodService + "'", missing + ": cannot be read"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.arguments);
+        const ChildProcessResult r = RunPlayer(folder, "-frames 3 " + c.arguments + " -datafolder '" + FixtureFolder("input-probe") + "'",
+                                               "timeout -s KILL 60");
+        EXPECT_EQ(2, r.status) << r.output;
+        EXPECT_EQ(1u, CountOf(r.output, "vexel-player: " + c.error)) << r.output;
+        EXPECT_EQ(1u, CountOf(r.output, "\nusage: vexel-player [-frames N] ")) << r.output;
+        EXPECT_FALSE(fs::exists(folder / "Sandbox"));
+    }
+    const ChildProcessResult r = RunPlayer(folder, "-frames 3 -virtual-clock 30 -input '" + touchScript + "' -input '" + keyScript +
+                                                       "' -datafolder '" + FixtureFolder("input-probe") + "'");
+    ASSERT_EQ(0, r.status) << r.output;
+    const std::map<int, ProbeFrame> frames = ProbeFrames(r.output);
+    ASSERT_EQ(1u, frames.count(2)) << r.output;
+    EXPECT_EQ("0", frames.at(2).touches);
+    EXPECT_EQ(std::set<int>{27}, frames.at(2).keys);
     fs::remove_all(folder);
 }
 #endif
