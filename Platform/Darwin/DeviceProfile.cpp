@@ -157,6 +157,16 @@ namespace
                     profile.graphicsAPIs.push_back(int32_t(integer));
                 }
         }
+        else if (key == "forceTouchCapability")
+        {
+            if (!ParseInteger(value, 0, 2, integer))
+                return false;
+            profile.forceTouchCapability = int32_t(integer);
+        }
+        else if (key == "touchForce")
+            return ParseFloat(value, -1.0f, profile.touchForce) && profile.touchForce >= 0.0f;
+        else if (key == "maximumTouchForce")
+            return ParseFloat(value, -1.0f, profile.maximumTouchForce) && profile.maximumTouchForce >= 0.0f;
         else if (key == "screen")
         {
             DeviceScreen screen;
@@ -230,6 +240,10 @@ DeviceProfile GetDefaultDeviceProfile()
     // Metal is left out: its stand-in rasterises nothing, so the player renders with OpenGL ES.
     profile.graphicsAPIs = {3, 2};
     profile.screens = {DeviceScreen{375.0f, 667.0f, 2.0f, 60}};
+    // The model's screen senses a finger's force.
+    profile.forceTouchCapability = 2;
+    profile.touchForce = 1.0f;
+    profile.maximumTouchForce = 20.0f / 3.0f;
     return profile;
 }
 

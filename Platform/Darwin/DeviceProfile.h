@@ -58,6 +58,12 @@ struct DeviceProfile
     std::vector<int32_t> graphicsAPIs;
     // Displays; the first is the main screen.
     std::vector<DeviceScreen> screens;
+    // Whether the main screen senses a finger's force, as views' trait collections report it
+    // (forceTouchCapability: 0 unknown, 1 unavailable, 2 available), and what a finger's touch
+    // reports there: its force and the most force the screen can report (0 and 0 elsewhere).
+    int32_t forceTouchCapability = 1;
+    float touchForce = 1.0f;
+    float maximumTouchForce = 20.0f / 3.0f;
     // The application bundle folder; empty means the folder of the running executable.
     std::string bundlePath;
     // The application sandbox (holds Documents and Library); empty means HOME.

@@ -38,9 +38,12 @@ void DisplayLink::AddToRunLoop(RunLoop& loop)
         m_Rate = frameRate;
         m_FrameClock = true;
     }
-    // The first refresh strictly after now.
+    // The first refresh strictly after now. Refresh times are rounded down to the nanosecond, so a
+    // link added at a refresh's own time would find that refresh again by division alone.
     const int64_t now = loop.NowNanoseconds();
     m_NextRefresh = now * m_Rate / 1000000000 + 1;
+    while (RefreshTime(m_NextRefresh, m_Rate) <= now)
+        ++m_NextRefresh;
     ScheduleNext();
 }
 

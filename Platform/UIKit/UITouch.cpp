@@ -1,5 +1,6 @@
 #include "Platform/UIKit/UITouch.h"
 #include <algorithm>
+#include "Platform/Darwin/DeviceProfile.h"
 #include "Platform/Darwin/SystemLog.h"
 #include "Platform/UIKit/UIApplication.h"
 
@@ -50,6 +51,12 @@ UITouch* UITouchInjector::Begin(UIView* view, const CGPoint& location, double ti
     touch->m_Type = traits.type;
     touch->m_Force = traits.force;
     touch->m_MaxForce = traits.maximumPossibleForce;
+    // A finger on a view that senses force reports the device's force for it.
+    if (traits.force == 0 && traits.maximumPossibleForce == 0 && view->GetForceTouchCapability() == 2)
+    {
+        touch->m_Force = GetDeviceProfile().touchForce;
+        touch->m_MaxForce = GetDeviceProfile().maximumTouchForce;
+    }
     touch->m_MajorRadius = traits.majorRadius;
     touch->m_RadiusTolerance = traits.majorRadiusTolerance;
     touch->m_AltitudeAngle = traits.altitudeAngle;

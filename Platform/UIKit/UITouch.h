@@ -78,7 +78,8 @@ private:
     UITouchSet m_AllTouches;
 };
 
-// Optional values of a touch that the injection does not otherwise set.
+// Optional values of a touch that the injection does not otherwise set. Without a force, a touch
+// on a view that senses force (GetForceTouchCapability 2) has the device profile's touch force.
 struct UITouchTraits
 {
     UITouchType type = UITouchTypeDirect;

@@ -1,6 +1,7 @@
 #include "Platform/UIKit/UIView.h"
 #include <algorithm>
 #include <cmath>
+#include "Platform/Darwin/DeviceProfile.h"
 
 namespace
 {
@@ -11,7 +12,10 @@ namespace
 bool UIViewAreAnimationsEnabled() { return s_AnimationsEnabled; }
 void UIViewSetAnimationsEnabled(bool enabled) { s_AnimationsEnabled = enabled; }
 
-UIView::UIView(const CGRect& frame) : m_Frame(frame), m_Bounds(CGRectMake(0, 0, frame.size.width, frame.size.height)) {}
+UIView::UIView(const CGRect& frame)
+    : m_Frame(frame), m_Bounds(CGRectMake(0, 0, frame.size.width, frame.size.height)), m_ForceTouchCapability(GetDeviceProfile().forceTouchCapability)
+{
+}
 
 UIView::~UIView()
 {

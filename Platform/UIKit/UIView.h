@@ -38,7 +38,8 @@ public:
     void SetExclusiveTouch(bool exclusive) { m_ExclusiveTouch = exclusive; }
     unsigned GetAutoresizingMask() const { return m_AutoresizingMask; }
     void SetAutoresizingMask(unsigned mask) { m_AutoresizingMask = mask; }
-    // The trait collection's forceTouchCapability: 0 unknown, 1 unavailable, 2 available.
+    // The trait collection's forceTouchCapability: 0 unknown, 1 unavailable, 2 available; the
+    // device profile's until set.
     int GetForceTouchCapability() const { return m_ForceTouchCapability; }
     void SetForceTouchCapability(int capability) { m_ForceTouchCapability = capability; }
 
@@ -86,7 +87,7 @@ private:
     bool m_MultipleTouch = false;
     bool m_ExclusiveTouch = false;
     unsigned m_AutoresizingMask = 0;
-    int m_ForceTouchCapability = 1;
+    int m_ForceTouchCapability;
     UIView* m_Superview = nullptr;
     std::vector<UIView*> m_Subviews;
 };

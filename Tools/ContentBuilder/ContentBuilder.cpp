@@ -477,6 +477,8 @@ namespace
             writer.SetSceneFile(true);
             if (m_Variant == kPlatformProbe && m_Script != nullptr)
                 SetPlatformProbeFields(writer, m_Script->GetInstanceID());
+            if (m_Variant == kInputProbe && m_Script != nullptr)
+                SetInputProbeFields(writer, m_Script->GetInstanceID());
             int64_t pathID = 1;
             AddSceneObjects(writer, gameObjects, pathID);
             writer.AddObject(*settings, pathID++);

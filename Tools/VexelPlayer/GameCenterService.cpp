@@ -86,34 +86,51 @@ namespace
     }
 }
 
-bool LoadGameCenterService(const std::filesystem::path& file, std::string& error)
+namespace
 {
-    std::ifstream in(file);
-    if (!in)
+    // The whole file into service; false with "<file>:<line>: <reason>" in error.
+    bool ReadService(const std::filesystem::path& file, Service& service, std::string& error)
     {
-        error = PathForLog(file.string()) + ": cannot be read";
-        return false;
-    }
-    Service service;
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number)
-    {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.empty() || line[0] == '#')
-            continue;
-        const std::string reason = ParseEntry(line, service);
-        if (!reason.empty())
+        std::ifstream in(file);
+        if (!in)
         {
-            error = PathForLog(file.string()) + ":" + std::to_string(number) + ": " + EscapeForLog(reason);
+            error = PathForLog(file.string()) + ": cannot be read";
             return false;
         }
+        std::string line;
+        for (int number = 1; std::getline(in, line); ++number)
+        {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            if (line.empty() || line[0] == '#')
+                continue;
+            const std::string reason = ParseEntry(line, service);
+            if (!reason.empty())
+            {
+                error = PathForLog(file.string()) + ":" + std::to_string(number) + ": " + EscapeForLog(reason);
+                return false;
+            }
+        }
+        if (in.bad())
+        {
+            error = PathForLog(file.string()) + ": cannot be read";
+            return false;
+        }
+        return true;
     }
-    if (in.bad())
-    {
-        error = PathForLog(file.string()) + ": cannot be read";
+}
+
+bool CheckGameCenterService(const std::filesystem::path& file, std::string& error)
+{
+    Service service;
+    return ReadService(file, service, error);
+}
+
+bool LoadGameCenterService(const std::filesystem::path& file, std::string& error)
+{
+    Service service;
+    if (!ReadService(file, service, error))
         return false;
-    }
     // Only a whole file reaches the stand-in.
     if (service.hasPlayer)
         GameKitSetLocalPlayerForTests(service.playerID, service.alias, false);

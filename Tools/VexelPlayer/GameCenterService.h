@@ -16,3 +16,6 @@
 // file that cannot be read or an entry that is not one of the above; the stand-in is then left as
 // it was.
 bool LoadGameCenterService(const std::filesystem::path& file, std::string& error);
+// Reads the file as LoadGameCenterService does and sets nothing: for a -gamecenter occurrence that
+// a later one overrides, which must be valid all the same.
+bool CheckGameCenterService(const std::filesystem::path& file, std::string& error);

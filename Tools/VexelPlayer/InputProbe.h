@@ -1,12 +1,16 @@
 // "Driven.InputProbe" of the script assembly "DrivenScripts.dll": the content builder's
-// "input-probe" data puts it on level0's "Main Camera", over the two-cube scene. Each frame it logs,
+// "input-probe" data puts it on level0's "Main Camera", over the two-cube scene. It watches what its
+// component's fields name: "watchedKeys" (int[], key codes: keyboard keys, mouse and joystick
+// buttons) and "watchedAxes" (string[], input axes of the input manager). Each frame it logs,
 // through the script API only, one line:
 //   Driven.InputProbe: frameCount <Time.frameCount> realtime <Time.realtimeSinceStartup>
-//     touches <n> [<fingerId> <phase> (<x>, <y>) taps <tapCount>]... joysticks <n> ["<name>"]...
-//     keys [<code>]...
-// (on one line; positions in screen pixels, phases began, moved, stationary, ended, cancelled; the
-// keys every key code Input.GetKey holds, controllers' joystick buttons among them), and it sets its
-// camera's background to InputProbeBackgroundAt(realtime), so that each frame shows the clock.
+//     pressureSupported <0|1> touches <n> [<fingerId> <phase> (<x>, <y>) taps <tapCount>
+//     pressure <pressure>/<maximumPossiblePressure>]... joysticks <n> ["<name>"]...
+//     keys [<code>]... axes ["<name>" <value>]...
+// (on one line; positions in screen pixels, phases began, moved, stationary, ended, cancelled; keys
+// are the watched codes Input.GetKey holds, in field order; axes the watched axes' Input.GetAxisRaw),
+// and it sets its camera's background to InputProbeBackgroundAt(realtime), so that each frame shows
+// the clock.
 #pragma once
 #include <cmath>
 #include <cstdint>

@@ -3,6 +3,7 @@
 #include <utility>
 #include "Platform/UIKit/GameController.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
+#include "Runtime/Foundation/Logging/LogText.h"
 #include "Runtime/Platform/iOS/EngineEntryPoints.h"
 
 namespace
@@ -88,7 +89,7 @@ void InputReplayer::Deliver(const InputScriptEvent& event, double timestamp)
             // Null when the application ignores interaction: the touch's later events go nowhere.
             m_Touches[event.id] = m_Injector->Begin(m_View, at, timestamp, event.taps);
             if (m_Touches[event.id] == nullptr)
-                WarningString(FormatString("%s:%d: touch %d began while no touch can be delivered", m_Script.fileName.c_str(), event.line, event.id).c_str());
+                WarningString(FormatString("%s:%d: touch %d began while no touch can be delivered", PathForLog(m_Script.fileName).c_str(), event.line, event.id).c_str());
             return;
         case InputEventKind::kTouchMoved:
             if (UITouch* touch = m_Touches[event.id])

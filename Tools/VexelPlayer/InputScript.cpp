@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include "Runtime/Foundation/Logging/LogText.h"
 #include "Runtime/Objects/Input/KeyCodeNames.h"
 #include "Runtime/Platform/iOS/TouchInput.h"
 
@@ -191,6 +192,9 @@ namespace
                 event.attached = w[5] == "wired";
                 event.vendor = line.substr(fields.starts[6]);
                 event.vendor.erase(event.vendor.find_last_not_of(" \t") + 1);
+                // The name reaches scripts and their logs as the controller's.
+                if (EscapeForLog(event.vendor) != event.vendor)
+                    return "a vendor's name holds no control characters: \"" + event.vendor + "\"";
                 m_Controllers[event.id] = event.extended;
                 return std::string();
             }
@@ -266,7 +270,8 @@ bool ParseInputScript(const std::string& text, const std::string& fileName, Inpu
         const std::string reason = parser.ParseLine(line, number, events);
         if (!reason.empty())
         {
-            error = fileName + ":" + std::to_string(number) + ": " + reason;
+            // The reason quotes the line's words: outside text, printed escaped.
+            error = PathForLog(fileName) + ":" + std::to_string(number) + ": " + EscapeForLog(reason);
             return false;
         }
     }
@@ -281,20 +286,20 @@ bool ReadInputScript(const std::filesystem::path& file, InputScript& script, std
     const std::filesystem::file_status status = std::filesystem::status(file, failed);
     if (failed || !std::filesystem::is_regular_file(status))
     {
-        error = file.string() + ": " + (failed ? "cannot be read: " + failed.message() : std::string("is not a regular file"));
+        error = PathForLog(file.string()) + ": " + (failed ? "cannot be read: " + failed.message() : std::string("is not a regular file"));
         return false;
     }
     const uintmax_t size = std::filesystem::file_size(file, failed);
     if (failed || size > kInputScriptMaximumBytes)
     {
-        error = file.string() + ": " + (failed ? "cannot be read: " + failed.message() : "is larger than " + std::to_string(kInputScriptMaximumBytes >> 20) + " MiB");
+        error = PathForLog(file.string()) + ": " + (failed ? "cannot be read: " + failed.message() : "is larger than " + std::to_string(kInputScriptMaximumBytes >> 20) + " MiB");
         return false;
     }
     std::ifstream in(file, std::ios::binary);
     std::string text(size_t(size), '\0');
     if (!in.is_open() || !in.read(text.data(), std::streamsize(text.size())))
     {
-        error = file.string() + ": cannot be read";
+        error = PathForLog(file.string()) + ": cannot be read";
         return false;
     }
     return ParseInputScript(text, file.string(), script, error);

@@ -19,8 +19,9 @@
 //   -gamecenter <file>     the Game Center service the GameKit stand-in answers for: the account,
 //                          its sign-in, the game's achievements and leaderboards (GameCenterService.h)
 //   -processors N          the device's processor count
-//   -virtual-clock <fps>   the device clock is virtual: each display refresh, one presented frame,
-//                          is exactly 1/fps s of it, whatever the machine's speed or load
+//   -virtual-clock <fps>   the device clock is virtual: each frame the engine renders (each display
+//                          refresh presents one) is exactly 1/fps s of it, so frame n reads n/fps
+//                          whatever the machine's speed or load
 //   -input <file>          replay a frame-stamped script of touches, controllers and keys
 //                          (InputScript.h)
 // and the engine's own switches, which it reads itself. Statistics go to standard output at exit;
@@ -41,6 +42,7 @@
 #include "Classes/VexelAppController.h"
 #include "Platform/CoreText/CoreTextStandIn.h"
 #include "Platform/Darwin/DeviceProfile.h"
+#include "Platform/Darwin/MachTime.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/QuartzCore/DisplayLink.h"
 #include "Platform/QuartzCore/EAGLLayer.h"
@@ -88,6 +90,9 @@ namespace
     std::unique_ptr<InputReplayer> s_Replayer;
     // The last frame whose input has been posted.
     long s_InputPostedThrough = 0;
+    // The virtual clock's reading at the last step's start, and whether that step presented.
+    uint64_t s_LastStepClock = 0;
+    bool s_LastStepPresented = true;
 
     double CpuSeconds(clockid_t clock)
     {
@@ -175,6 +180,25 @@ namespace
         });
     }
 
+    // Every frame the engine renders is 1/fps of the virtual clock, presented or not. The display
+    // link spaces the presented ones; a frame rendered without presenting (the shell's frame 0,
+    // which shows the game) is followed at once, in the same turn, by the one that presents: the
+    // clock is moved to the frame clock's next refresh before it, so that frame n reads n/fps.
+    // The display link, added after frame 1, then starts at refresh 2.
+    void KeepFramesOnTheFrameClock(bool presents)
+    {
+        if (s_Stats.steps > 1 && !s_LastStepPresented && mach_absolute_time() == s_LastStepClock)
+        {
+            // The refresh grid is the display link's, on the run loop's time.
+            const int64_t rate = s_Options.virtualClock;
+            const int64_t now = RunLoop::Main().NowNanoseconds();
+            const int64_t next = (now * rate / 1000000000 + 1) * 1000000000 / rate;
+            MachTimeSetVirtualNanoseconds(mach_absolute_time() + uint64_t(next - now));
+        }
+        s_LastStepClock = mach_absolute_time();
+        s_LastStepPresented = presents;
+    }
+
     // Entered at the start of every player-loop step. A step presents one frame at its end unless
     // the shell renders it without presenting (showing the game, a re-created surface).
     void StepEntered()
@@ -189,6 +213,8 @@ namespace
                 controller->SetQuitHandler(&EndRun);
         }
         const bool presents = !gShellState.skipPresent && !gShellState.didResignActive;
+        if (s_Options.virtualClock > 0)
+            KeepFramesOnTheFrameClock(presents);
         PostScriptInput(presents);
         if (!presents)
             return;

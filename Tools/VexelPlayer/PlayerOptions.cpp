@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 #include "Platform/Darwin/FileReplacing.h"
+#include "Runtime/Foundation/Logging/LogText.h"
 #include "Runtime/Foundation/Utilities/TextUtilities.h"
 #include "Tools/VexelPlayer/GameCenterService.h"
 #include "Tools/VexelPlayer/PlayerFolders.h"
@@ -172,7 +173,7 @@ namespace
         const fs::file_status status = fs::status(file, failed);
         if (failed || !fs::is_regular_file(status))
         {
-            error = file.string() + ": " + (failed ? "cannot be read: " + failed.message() : std::string("is not a regular file"));
+            error = PathForLog(file.string()) + ": " + (failed ? "cannot be read: " + failed.message() : std::string("is not a regular file"));
             return false;
         }
         return true;
@@ -208,7 +209,7 @@ bool ReadPlayerOptions(int argc, const char* const* argv, PlayerOptions& options
         const int found = FindSwitch(argument);
         if (found < 0)
         {
-            error = argument[0] == '-' ? std::string("unknown switch ") + argument : std::string("unexpected argument \"") + argument + "\"";
+            error = argument[0] == '-' ? "unknown switch " + EscapeForLog(argument) : "unexpected argument \"" + EscapeForLog(argument) + "\"";
             return false;
         }
         const Switch& s = kSwitches[found];
@@ -225,9 +226,21 @@ bool ReadPlayerOptions(int argc, const char* const* argv, PlayerOptions& options
         const std::string value = argv[++i];
         if (!IsValid(s, value))
         {
-            error = Needs(s) + ", not \"" + value + "\"";
+            error = Needs(s) + ", not \"" + EscapeForLog(value) + "\"";
             return false;
         }
+        // A file's value is valid when the file is: each occurrence's is read, the last one's kept.
+        if (std::strcmp(s.name, "input") == 0)
+        {
+            InputScript script;
+            if (!ReadInputScript(fs::absolute(value), script, error))
+                return false;
+            options.input = std::move(script);
+            options.hasInput = true;
+        }
+        else if (std::strcmp(s.name, "gamecenter") == 0 &&
+                 (!CheckReadableFile(fs::absolute(value), error) || !CheckGameCenterService(fs::absolute(value), error)))
+            return false;
         values[size_t(found)] = value;
     }
     auto has = [&](const char* name) { return given[size_t(FindSwitch((std::string("-") + name).c_str()))]; };
@@ -269,13 +282,6 @@ bool ReadPlayerOptions(int argc, const char* const* argv, PlayerOptions& options
         for (const fs::path& file : files)
             if (!IsScreenshotTarget(file, error))
                 return false;
-    }
-    if (has("input"))
-    {
-        const fs::path file = fs::absolute(value("input"));
-        options.hasInput = ReadInputScript(file, options.input, error);
-        if (!options.hasInput)
-            return false;
     }
     if (!options.gameCenter.empty() && (!CheckReadableFile(options.gameCenter, error) || !LoadGameCenterService(options.gameCenter, error)))
         return false;

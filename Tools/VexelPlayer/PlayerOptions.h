@@ -30,7 +30,7 @@ extern const char kPlayerUsage[];
 // The options of the arguments (argv[0] is the program). False, with the reason in error, for an
 // unknown switch, a stray argument, a missing or bad value, a screenshot target that is not a
 // regular file (a folder, a FIFO, a device), an input script or Game Center file that does not
-// load; nothing is changed on disk either way. A loaded Game Center file sets up the GameKit
+// load (at any occurrence of its switch); nothing is changed on disk either way. A loaded Game Center file sets up the GameKit
 // stand-in.
 bool ReadPlayerOptions(int argc, const char* const* argv, PlayerOptions& options, std::string& error);
 

@@ -3,16 +3,23 @@
 // samples of an extended controller's A button and left thumbstick; 250 key presses and releases)
 // replayed through InputReplayer, and the same 1,000 calls made from a plain loop with its own
 // injector and controller, in the same iteration on the started player. Each side's frame ends
-// with the touch step, outside the timing; a side's fingers are gone before the other's begin, as
-// each injector is a device of its own whose event lists only its own touches. Reports `peer_ratio`
+// with two touch steps, outside the timing (the second reports its fingers ended), so a side's
+// fingers are gone before the other's begin, as each injector is a device of its own whose event
+// lists only its own touches. Reports `peer_ratio`
 // (the loop's time over the replay's) and skips with an error when the two did not inject the same
-// number of events or their touches did not all reach the view.
+// number of events, their touches did not all reach the view, or the engine's input state after
+// each side's frame differs: the touch records, the keys' held, down and up states, and the side's
+// own controller's joystick axes and buttons (the replay's controller is joystick 1, the loop's 2).
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <vector>
 #include "Classes/UI/VexelView.h"
 #include "Platform/UIKit/GameController.h"
+#include "Runtime/Foundation/Hash/CRC32.h"
+#include "Runtime/Objects/Input/InputManager.h"
+#include "Runtime/Objects/Input/KeyCodeNames.h"
 #include "Runtime/Platform/iOS/EngineEntryPoints.h"
 #include "Runtime/Platform/iOS/TouchInput.h"
 #include "bench/PeerComparison.h"
@@ -103,6 +110,43 @@ namespace
         return text;
     }
 
+    template<class T>
+    uint32_t Add(uint32_t crc, const T& value) { return CRC32Update(crc, &value, sizeof(value)); }
+
+    // The engine's input state after a side's frame has gone through the touch step, which also
+    // reports the controllers: what the side's events must have left there.
+    uint32_t EngineInputChecksum(int joystick)
+    {
+        uint32_t crc = Add(CRC32Init(), GetTouchCount());
+        for (int i = 0; i < GetTouchCount(); ++i)
+        {
+            TouchRecord record;
+            GetTouch(i, &record);
+            crc = Add(Add(Add(Add(Add(crc, record.slotId), record.screenPosition), record.viewPosition), record.tapCount), record.phase);
+        }
+        const InputManager& input = GetInputManager();
+        for (int event = 0; event < 2 * 26; event += 2)
+            crc = Add(Add(Add(crc, input.GetKey(KeyAt(event))), input.GetKeyDown(KeyAt(event))), input.GetKeyUp(KeyAt(event)));
+        for (int axis = 0; axis < 4; ++axis)
+            crc = Add(crc, input.GetJoystickPosition(joystick, axis));
+        for (int button = 0; button < kJoystickButtonCount; ++button)
+            crc = Add(crc, input.GetKey(kFirstJoystickButtonKey + kJoystickButtonCount * (joystick - 1) + button));
+        return CRC32Finalize(crc);
+    }
+
+    // A side's frame through the touch step, folded into its running checksum, and one more touch
+    // step, which reports the fingers that ended in it as ended and frees their slots, so the other
+    // side starts from the same state; the frame's key changes are then cleared, as the end of a
+    // player frame clears them.
+    void EndSideFrame(int joystick, uint64_t& checksum)
+    {
+        UpdateTouches();
+        checksum = checksum * 31 + EngineInputChecksum(joystick);
+        UpdateTouches();
+        checksum = checksum * 31 + EngineInputChecksum(joystick);
+        GetInputManager().NewInputFrame();
+    }
+
     GCControllerButtonInput Pressed(float value) { return GCControllerButtonInput{value > 0.0f, value}; }
 
     void SetStick(GCControllerDirectionPad& pad, float x, float y)
@@ -136,8 +180,13 @@ namespace
         UITouch* fingers[kFingers] = {};
         GCController* pad = GCControllerInjectConnect("Plain Pad", true, false);
         UpdateTouches();
+        // Joysticks are numbered in connection order: the script's controller came first.
+        const std::vector<GCController*> connected = GCControllerControllers();
+        const bool padsInOrder = connected.size() == 2 && connected[1] == pad;
+        constexpr int kReplayJoystick = 1, kLoopJoystick = 2;
 
         size_t replayed = 0, looped = 0, replaySeen = 0, loopSeen = 0;
+        uint64_t replayState = 0, loopState = 0;
         double replaySeconds = 0.0, loopSeconds = 0.0;
         long frame = kFirstFrame;
         for (auto _ : state)
@@ -149,7 +198,7 @@ namespace
             replayed += replay.DeliverThrough(frame, timestamp);
             replaySeconds += std::chrono::duration<double>(Clock::now() - r0).count();
             replaySeen += view.seen - before;
-            UpdateTouches();
+            EndSideFrame(kReplayJoystick, replayState);
 
             before = view.seen;
             const Clock::time_point p0 = Clock::now();
@@ -171,14 +220,14 @@ namespace
                 EngineSetJoystickButton(KeyAt(event), KeyDownAt(event));
             loopSeconds += std::chrono::duration<double>(Clock::now() - p0).count();
             loopSeen += view.seen - before;
-            UpdateTouches();
+            EndSideFrame(kLoopJoystick, loopState);
         }
         GCControllerInjectDisconnect(pad);
         StopTouchInput();
 
         const size_t frames = size_t(state.iterations());
-        if (setUp != 1)
-            state.SkipWithError("the script's set-up is not its controller's connection");
+        if (setUp != 1 || !padsInOrder)
+            state.SkipWithError("the script's set-up is not its controller's connection, before the loop's");
         else if (const std::string events = vexelbench::DifferentWork("events injected", replayed, looped); !events.empty())
             state.SkipWithError(events.c_str());
         else if (replayed != frames * kEventsPerFrame)
@@ -187,6 +236,8 @@ namespace
             state.SkipWithError(touches.c_str());
         else if (replaySeen != frames * kTouchEvents)
             state.SkipWithError("the touches did not all reach the view");
+        else if (const std::string engine = vexelbench::DifferentWork("engine input state checksum", replayState, loopState); !engine.empty())
+            state.SkipWithError(engine.c_str());
         state.SetItemsProcessed(int64_t(replayed));
         state.counters["events_per_frame"] = double(kEventsPerFrame);
         state.counters["peer_ratio"] = vexelbench::PeerRatio(loopSeconds, replaySeconds);

@@ -11,7 +11,7 @@ TEST(DeviceProfile, ParsesEveryKeyOverTheDefaults)
         "# an iPad\nmodel = iPad6,8\nsystemVersion = 10.2\nprocessorCount = 4\nmemoryBytes = 4294967296\n"
         "languages = pt-BR, en\nscreen = 1024 x 1366 @ 2, 120\nscreen = 1920x1080@1\n"
         "hasAdSupport = false\n"
-        "graphicsAPIs = 4, 3\nsandboxPath = /sandbox\n";
+        "graphicsAPIs = 4, 3\nsandboxPath = /sandbox\nforceTouchCapability = 1\ntouchForce = 0.5\nmaximumTouchForce = 4\n";
     ASSERT_TRUE(ParseDeviceProfile(text, profile, &error)) << error;
     EXPECT_EQ(profile.model, "iPad6,8");
     EXPECT_EQ(profile.systemVersion, "10.2");
@@ -27,13 +27,17 @@ TEST(DeviceProfile, ParsesEveryKeyOverTheDefaults)
     EXPECT_FALSE(profile.hasAdSupport);
     EXPECT_EQ(profile.graphicsAPIs, (std::vector<int32_t>{4, 3}));
     EXPECT_EQ(profile.sandboxPath, "/sandbox");
+    EXPECT_EQ(profile.forceTouchCapability, 1);
+    EXPECT_EQ(profile.touchForce, 0.5f);
+    EXPECT_EQ(profile.maximumTouchForce, 4.0f);
 }
 
 TEST(DeviceProfile, BadLinesAreNamedAndChangeNothing)
 {
     const char* cases[] = {"processorCount = 0", "processorCount = many", "screen = 100x@2", "screen = 0x10@1",
                            "installMode = 9", "graphicsAPIs = 2, 7", "unknownKey = 1", "no equals sign",
-                           "languages = en,,fr"};
+                           "languages = en,,fr", "forceTouchCapability = 3", "forceTouchCapability = yes", "touchForce = -1",
+                           "maximumTouchForce = nan", "touchForce = "};
     for (const char* text : cases)
     {
         DeviceProfile profile = GetDefaultDeviceProfile();

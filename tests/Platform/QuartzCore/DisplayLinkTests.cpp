@@ -106,3 +106,27 @@ TEST_F(DisplayLinkTest, OnTheFrameClockEveryLinkFiresOncePerFrameWhateverItsInte
     RunLoop::Main().AdvanceBy(1.0);
     EXPECT_EQ(frames, 30);
 }
+
+// A link added at the very time of a refresh (as one added by the target of a timer on the refresh
+// grid) first fires at the next one: the refresh it is added at has passed.
+TEST_F(DisplayLinkTest, ALinkAddedAtARefreshTimeFirstFiresAtTheNextRefresh)
+{
+    struct Case { int frameRate; int64_t refresh; };
+    const Case cases[] = {{30, 1}, {30, 29}, {60, 1}, {60, 7}, {7, 3}, {1000, 1}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.frameRate) + " at " + std::to_string(c.refresh));
+        RunLoop::Main().Reset();
+        DisplayLink::SetFrameClockRate(c.frameRate);
+        const int64_t addedAt = c.refresh * 1000000000 / c.frameRate;
+        std::vector<int64_t> fired;
+        DisplayLink link([&](DisplayLink&) { fired.push_back(RunLoop::Main().NowNanoseconds()); });
+        RunLoop::Main().AddTimerAtNanoseconds(addedAt, [&] { link.AddToRunLoop(RunLoop::Main()); });
+        RunLoop::Main().AdvanceBy(double(c.refresh + 2) / c.frameRate + 0.5 / c.frameRate);
+        DisplayLink::SetFrameClockRate(0);
+        link.Invalidate();
+        ASSERT_EQ(2u, fired.size());
+        EXPECT_EQ((c.refresh + 1) * 1000000000 / c.frameRate, fired[0]);
+        EXPECT_EQ((c.refresh + 2) * 1000000000 / c.frameRate, fired[1]);
+    }
+}

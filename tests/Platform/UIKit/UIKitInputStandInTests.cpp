@@ -2,6 +2,7 @@
 // delivered with their phases and allTouches, the motion queue's thread, and transactions.
 #include <gtest/gtest.h>
 #include <thread>
+#include "Platform/Darwin/DeviceProfile.h"
 #include "Platform/QuartzCore/CATransaction.h"
 #include "Platform/UIKit/CoreMotion.h"
 #include "Platform/UIKit/UITouch.h"
@@ -63,6 +64,42 @@ TEST(UIKitStandIn, TouchesArriveByPhaseWithTheTouchesOnScreen)
     injector.Move(b, CGPoint{9, 9}, 3.0);
     EXPECT_EQ(view.calls.size(), 4u);
     EXPECT_EQ(injector.LiveTouches().size(), 1u);
+}
+
+// A view's force-touch capability is the device profile's, and a finger's touch on a view that
+// senses force reports the profile's force and maximum; touches with a force of their own (a
+// stylus) keep it, and elsewhere a finger reports none.
+TEST(UIKitStandIn, AFingersForceIsTheDeviceProfiles)
+{
+    struct Case
+    {
+        int32_t capability;
+        double force, maximum;  // of a finger
+    };
+    const Case cases[] = {{2, 0.75, 5.0}, {1, 0.0, 0.0}, {0, 0.0, 0.0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.capability);
+        DeviceProfile profile = GetDefaultDeviceProfile();
+        profile.forceTouchCapability = c.capability;
+        profile.touchForce = 0.75f;
+        profile.maximumTouchForce = 5.0f;
+        SetDeviceProfile(profile);
+        RecordingView view(CGRectMake(0, 0, 100, 100));
+        EXPECT_EQ(c.capability, view.GetForceTouchCapability());
+        UITouchInjector injector;
+        UITouch* finger = injector.Begin(&view, CGPoint{1, 1}, 1.0);
+        EXPECT_EQ(c.force, finger->GetForce());
+        EXPECT_EQ(c.maximum, finger->GetMaximumPossibleForce());
+        UITouchTraits stylus;
+        stylus.type = UITouchTypeStylus;
+        stylus.force = 0.25;
+        stylus.maximumPossibleForce = 4;
+        UITouch* pen = injector.Begin(&view, CGPoint{2, 2}, 1.0, 1, stylus);
+        EXPECT_EQ(0.25, pen->GetForce());
+        EXPECT_EQ(4.0, pen->GetMaximumPossibleForce());
+    }
+    SetDeviceProfile(GetDefaultDeviceProfile());
 }
 
 TEST(UIKitStandIn, AccelerometerHandlersRunInOrderOnTheQueuesThread)

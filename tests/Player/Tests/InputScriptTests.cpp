@@ -126,6 +126,11 @@ TEST(InputScript, LinesThatDoNotParseOrDoNotFollowAreRefusedWithTheirLine)
         {"2 key 570 down\n", "in.txt:1: a key takes its code from 1 to 569"},
         {"2 key 27 pressed\n", "in.txt:1: a key takes its code from 1 to 569"},
         {"2\n", "in.txt:1: a frame needs an element"},
+        // The words a reason quotes are outside text: their control bytes are escaped.
+        {"2 touch 0 \x1b[2Jbegan 1 2\n", "in.txt:1: unknown touch event \"\\x1B[2Jbegan\""},
+        {"\x1b]0;title\x07 key 27 down\n", "in.txt:1: \"\\x1B]0;title\\x07\" is no frame number"},
+        {"2 controller 1 connect gamepad wired Pad\x1b[31m\n", "in.txt:1: a vendor's name holds no control characters: \"Pad\\x1B[31m\""},
+        {"2 controller 1 connect gamepad wired Pad\n3 controller 1 button \x7f 1\n", "in.txt:2: unknown button \"\\x7F\""},
     };
     for (const Case& c : cases)
     {

@@ -273,6 +273,27 @@ TEST(PlayerExecutable, BadOptionsAreRefusedWithAUsageLineBeforeTheEngineStarts)
         {"-screenshot -batchmode", "-screenshot needs a path"},
         {"-frames 3 -sandbox", "-sandbox needs a path"},
         {"-frames 3 -processors 0", "-processors needs a positive number of processors, not \"0\""},
+        // A frame list: positive numbers, each between commas; every form of it is checked alone.
+        {"-screenshot-at ''", "-screenshot-at needs frame numbers separated by commas, not \"\""},
+        {"-screenshot-at 3,,5", "-screenshot-at needs frame numbers separated by commas, not \"3,,5\""},
+        {"-screenshot-at ,3", "-screenshot-at needs frame numbers separated by commas, not \",3\""},
+        {"-screenshot-at 3,", "-screenshot-at needs frame numbers separated by commas, not \"3,\""},
+        {"-screenshot-at -3", "-screenshot-at needs frame numbers separated by commas, not \"-3\""},
+        {"-screenshot-at 3,-5", "-screenshot-at needs frame numbers separated by commas, not \"3,-5\""},
+        {"-screenshot-at 0", "-screenshot-at needs frame numbers separated by commas, not \"0\""},
+        {"-screenshot-at 3,x", "-screenshot-at needs frame numbers separated by commas, not \"3,x\""},
+        {"-screenshot-at '3, 5'", "-screenshot-at needs frame numbers separated by commas, not \"3, 5\""},
+        {"-screenshot-at 2 -screenshot-at 3,", "-screenshot-at needs frame numbers separated by commas, not \"3,\""},
+        {"-virtual-clock 0", "-virtual-clock needs frames per second from 1 to 1000, not \"0\""},
+        {"-virtual-clock 1001", "-virtual-clock needs frames per second from 1 to 1000, not \"1001\""},
+        {"-virtual-clock 30fps", "-virtual-clock needs frames per second from 1 to 1000, not \"30fps\""},
+        {"-virtual-clock 30 -virtual-clock -30", "-virtual-clock needs frames per second from 1 to 1000, not \"-30\""},
+        {"-virtual-clock", "-virtual-clock needs frames per second from 1 to 1000\n"},
+        {"-input", "-input needs a path\n"},
+        {"-input ''", "-input needs a path, not \"\""},
+        // Text from the command line is echoed with its control bytes escaped.
+        {"-frames \"$(printf '4\\033[2J')\"", "-frames needs a positive number of frames, not \"4\\x1B[2J\""},
+        {"\"$(printf -- '-fr\\007ames')\"", "unknown switch -fr\\x07ames"},
     };
     const fs::path folder = PlayerTestFolder("vexel_player_exe_bad_options");
     for (const Case& c : cases)
@@ -283,6 +304,7 @@ TEST(PlayerExecutable, BadOptionsAreRefusedWithAUsageLineBeforeTheEngineStarts)
         EXPECT_TRUE(Contains(r.output, std::string("vexel-player: ") + c.error)) << r.output;
         EXPECT_TRUE(Contains(r.output, "\nusage: vexel-player [-frames N] ")) << r.output;
         EXPECT_FALSE(Contains(r.output, "applicationDidFinishLaunching")) << r.output;
+        EXPECT_EQ(std::string::npos, r.output.find_first_of("\x1b\x07")) << r.output;
     }
 }
 

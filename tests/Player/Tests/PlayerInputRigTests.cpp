@@ -22,6 +22,7 @@
 #include <vector>
 #include "Platform/Darwin/DeviceProfile.h"
 #include "Runtime/Objects/Input/KeyCodeNames.h"
+#include "Tools/ContentBuilder/InputProbeContent.h"
 #include "Tools/VexelPlayer/InputProbe.h"
 #include "tests/Player/Tests/CubeSceneFrame.h"
 
@@ -34,9 +35,11 @@ namespace
     struct ProbeFrame
     {
         float realtime = 0.0f;
-        std::string touches;    // "<count>[ [<finger> <phase> (<x>, <y>) taps <n>]...]"
+        int pressureSupported = -1;
+        std::string touches;    // "<count>[ [<finger> <phase> (<x>, <y>) taps <n> pressure <p>/<max>]...]"
         std::string joysticks;  // "<count>[ [\"<name>\"]...]"
         std::set<int> keys;
+        std::map<std::string, float> axes;
     };
 
     // The probe's lines by presented frame (Time.frameCount - 1); a frame logged twice fails.
@@ -52,24 +55,36 @@ namespace
             int frameCount = 0;
             ProbeFrame frame;
             char rest[2048] = {};
-            if (std::sscanf(line.c_str() + std::strlen(kInputProbeLogPrefix), "frameCount %d realtime %f touches %2047[^\n]", &frameCount,
-                            &frame.realtime, rest) != 3)
+            if (std::sscanf(line.c_str() + std::strlen(kInputProbeLogPrefix), "frameCount %d realtime %f pressureSupported %d touches %2047[^\n]",
+                            &frameCount, &frame.realtime, &frame.pressureSupported, rest) != 4)
             {
                 ADD_FAILURE() << "unreadable probe line: " << line;
                 continue;
             }
             const std::string text = rest;
-            const size_t joysticks = text.find(" joysticks "), keys = text.find(" keys");
-            if (joysticks == std::string::npos || keys == std::string::npos)
+            const size_t joysticks = text.find(" joysticks "), keys = text.find(" keys"), axes = text.find(" axes");
+            if (joysticks == std::string::npos || keys == std::string::npos || axes == std::string::npos)
             {
                 ADD_FAILURE() << "unreadable probe line: " << line;
                 continue;
             }
             frame.touches = text.substr(0, joysticks);
             frame.joysticks = text.substr(joysticks + 11, keys - joysticks - 11);
-            std::istringstream codes(text.substr(keys + 5));
+            std::istringstream codes(text.substr(keys + 5, axes - keys - 5));
             for (int code = 0; codes >> code;)
                 frame.keys.insert(code);
+            // [\"<name>\" <value>]...
+            for (size_t at = text.find("[\"", axes); at != std::string::npos; at = text.find("[\"", at + 1))
+            {
+                const size_t quote = text.find('"', at + 2);
+                float value = 0.0f;
+                if (quote == std::string::npos || std::sscanf(text.c_str() + quote + 1, " %f]", &value) != 1)
+                {
+                    ADD_FAILURE() << "unreadable probe axes: " << line;
+                    break;
+                }
+                frame.axes[text.substr(at + 2, quote - at - 2)] = value;
+            }
             EXPECT_TRUE(frames.emplace(frameCount - 1, frame).second) << "frame logged twice: " << line;
         }
         return frames;
@@ -104,9 +119,15 @@ namespace
         "5 controller 1 connect extended wireless Vexel Pad\n"
         "7 controller 1 button buttonA 1\n"
         "9 controller 1 button buttonA 0\n"
-        "# Escape held on frames 10 to 12; the controller goes on frame 20.\n"
+        "# Escape held on frames 10 to 12, \"b\" on 11 and 12; the controller goes on frame 20.\n"
         "10 key 27 down\n"
+        "11 key 98 down\n"
         "13 key 27 up\n"
+        "13 key 98 up\n"
+        "# The left thumbstick: full right and down, then inside and outside the dead zone, then home.\n"
+        "14 controller 1 stick leftThumbstick 1 -1\n"
+        "16 controller 1 stick leftThumbstick 0.1 0.5\n"
+        "18 controller 1 stick leftThumbstick 0 0\n"
         "20 controller 1 disconnect\n";
 }
 
@@ -122,28 +143,40 @@ TEST(PlayerInputRig, ReplaysTouchesKeysAndControllers)
     ASSERT_EQ(41u, frames.size()) << r.output;
     ASSERT_EQ(0, frames.begin()->first);
 
-    // Points of the main view to screen pixels, y up, as the view's scale gives them.
-    const DeviceScreen screen = GetDefaultDeviceProfile().screens.at(0);
-    auto pixels = [&](float x, float y) {
-        char text[64];
-        std::snprintf(text, sizeof(text), "(%g, %g)", double(x * screen.scale), double((screen.heightPoints - y) * screen.scale));
+    // Points of the main view to screen pixels, y up, as the view's scale gives them; the pressure
+    // the device profile's screen reports (1 of 1 where it is not read).
+    const DeviceProfile profile = GetDefaultDeviceProfile();
+    const DeviceScreen screen = profile.screens.at(0);
+    const bool senses = profile.forceTouchCapability == 2;
+    auto touch = [&](const char* phase, float x, float y) {
+        char text[160];
+        std::snprintf(text, sizeof(text), "1 [0 %s (%g, %g) taps 1 pressure %g/%g]", phase, double(x * screen.scale),
+                      double((screen.heightPoints - y) * screen.scale), senses ? double(profile.touchForce) : 1.0,
+                      senses ? double(profile.maximumTouchForce) : 1.0);
         return std::string(text);
     };
     const std::string controller = "1 [\"[extended,wireless] joystick 1 by Vexel Pad\"]";
     const int mouse = StringToKey("mouse 0"), anyA = StringToKey("joystick button 14"), firstA = StringToKey("joystick 1 button 14");
     ASSERT_EQ(27, StringToKey("escape"));
+    ASSERT_EQ((std::vector<int>{27, mouse, anyA, firstA}), std::vector<int>(std::begin(kInputProbeWatchedKeys), std::end(kInputProbeWatchedKeys)));
+    // The default axes' joystick rows: the dead zone 0.19 rescales what lies outside it, and
+    // "Vertical" inverts the engine's axis 1, which the shell gives as minus the stick's y.
+    const float outside = (0.5f - 0.19f) / (1.0f - 0.19f);
     for (const auto& [frame, seen] : frames)
     {
         SCOPED_TRACE("frame " + std::to_string(frame));
-        const char* phase = frame == 2 ? "began" : frame == 3 ? "moved" : frame == 4 ? "ended" : nullptr;
-        if (phase != nullptr)
-            EXPECT_EQ(std::string("1 [0 ") + phase + " " + (frame == 2 ? pixels(100, 200) : pixels(120, 230)) + " taps 1]", seen.touches);
+        EXPECT_EQ(senses ? 1 : 0, seen.pressureSupported);
+        if (frame == 2)
+            EXPECT_EQ(touch("began", 100, 200), seen.touches);
+        else if (frame == 3 || frame == 4)
+            EXPECT_EQ(touch(frame == 3 ? "moved" : "ended", 120, 230), seen.touches);
         else
             EXPECT_EQ("0", seen.touches);
         // Named from the frame the controller connects, until it disconnects.
         EXPECT_EQ(frame >= 5 && frame < 20 ? controller : "0", seen.joysticks);
-        // The touch holds the first mouse button; A is joystick button 14, for its controller and
-        // for any; Escape is held on frames 10 to 12 only.
+        // Of the watched keys: the touch holds the first mouse button; A is joystick button 14,
+        // for its controller and for any; Escape is held on frames 10 to 12 only. "b", held on
+        // frames 11 and 12, is not watched.
         std::set<int> held;
         if (frame == 2 || frame == 3)
             held.insert(mouse);
@@ -152,13 +185,16 @@ TEST(PlayerInputRig, ReplaysTouchesKeysAndControllers)
         if (frame >= 10 && frame <= 12)
             held.insert(27);
         EXPECT_EQ(held, seen.keys);
+        const float horizontal = frame == 14 || frame == 15 ? 1.0f : 0.0f;
+        const float vertical = frame == 14 || frame == 15 ? -1.0f : frame == 16 || frame == 17 ? outside : 0.0f;
+        EXPECT_EQ((std::map<std::string, float>{{"Horizontal", horizontal}, {"Vertical", vertical}}), seen.axes);
     }
     fs::remove_all(folder);
 }
 
-// Under -virtual-clock 30 presented frame n is (n - 1) / 30 s after frame 1 to the float, with every
-// core of the machine kept busy; the unpresented frame 0 runs back to back with frame 1. A second
-// run on the idle machine prints the same output and writes the same frames, byte for byte.
+// Under -virtual-clock 30 frame n reads n / 30 s to the float, with every core of the machine kept
+// busy: the unpresented frame 0 reads 0, and frame 30 one second after it. A second run on the idle
+// machine prints the same output and writes the same frames, byte for byte.
 TEST(PlayerInputRig, TheVirtualClockMakesTimeAFunctionOfTheFrameAndTwoRunsTheSame)
 {
     const fs::path folder = PlayerTestFolder("vexel_player_virtual_clock");
@@ -187,15 +223,13 @@ TEST(PlayerInputRig, TheVirtualClockMakesTimeAFunctionOfTheFrameAndTwoRunsTheSam
 
     const std::map<int, ProbeFrame> frames = ProbeFrames(loaded.output);
     ASSERT_EQ(41u, frames.size()) << loaded.output;
-    const float start = frames.at(1).realtime;
-    EXPECT_EQ(start, frames.at(0).realtime);
+    EXPECT_EQ(0.0f, frames.at(0).realtime);
     for (int frame = 1; frame <= 40; ++frame)
     {
-        const float expected = float(frame - 1) / 30.0f;
-        const float elapsed = frames.at(frame).realtime - start;
-        EXPECT_LE(std::fabs(elapsed - expected), std::nextafter(expected, 2.0f * expected + 1.0f) - expected) << "frame " << frame;
+        const float expected = float(frame) / 30.0f;
+        EXPECT_LE(std::fabs(frames.at(frame).realtime - expected), std::nextafter(expected, 2.0f * expected) - expected) << "frame " << frame;
     }
-    EXPECT_LE(std::fabs(frames.at(31).realtime - start - 1.0f), std::nextafter(1.0f, 2.0f) - 1.0f);
+    EXPECT_LE(std::fabs(frames.at(30).realtime - frames.at(0).realtime - 1.0f), std::nextafter(1.0f, 2.0f) - 1.0f);
 
     const ChildProcessResult idle = RunPlayer(folder, arguments);
     ASSERT_EQ(0, idle.status) << idle.output;
@@ -262,6 +296,7 @@ TEST(PlayerInputRig, BadInputStopsTheRunNamingTheFileAndLineAndWritesNothing)
         {"unreadable", nullptr, "", ": cannot be read"},
         {"a-folder", "", "", ": is not a regular file"},
         {"clock-zero", "2 key 27 down\n", "-virtual-clock 0", nullptr},
+        {"control-bytes", "2 touch 0 began 1 2\n3 touch 0 \x1b[2Jmoved 1 2\n", "", ":2: unknown touch event \"\\x1B[2Jmoved\""},
     };
     for (const Case& c : cases)
     {
@@ -281,9 +316,53 @@ TEST(PlayerInputRig, BadInputStopsTheRunNamingTheFileAndLineAndWritesNothing)
         EXPECT_EQ(1u, CountOf(r.output, error)) << r.output;
         EXPECT_EQ(1u, CountOf(r.output, "\nusage: vexel-player [-frames N] ")) << r.output;
         EXPECT_EQ(0u, CountOf(r.output, "applicationDidFinishLaunching")) << r.output;
+        EXPECT_EQ(std::string::npos, r.output.find('\x1b')) << r.output;
         EXPECT_FALSE(fs::exists(folder / "Sandbox"));
         EXPECT_FALSE(fs::exists(shots));
     }
+    fs::remove_all(folder);
+}
+
+// -input and -gamecenter read the file of every occurrence, so a bad one is refused wherever it
+// stands, and the last occurrence's script is the one replayed.
+TEST(PlayerInputRig, EveryOccurrenceOfAFileSwitchIsReadAndTheLastCounts)
+{
+    const fs::path folder = PlayerTestFolder("vexel_player_file_switches");
+    const std::string touchScript = WriteFile(folder / "touch.txt", "2 touch 0 began 100 200\n").string();
+    const std::string keyScript = WriteFile(folder / "key.txt", "2 key 27 down\n").string();
+    const std::string badScript = WriteFile(folder / "bad.txt", "2 key 27 pressed\n").string();
+    const std::string missing = (folder / "missing.txt").string();
+    const std::string goodService = WriteFile(folder / "service.txt", "player G:7 Seven\n").string();
+    const std::string badService = WriteFile(folder / "bad-service.txt", "player G:7 Seven\nfriend G:8\n").string();
+    struct Case
+    {
+        std::string arguments;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"-input '" + badScript + "' -input '" + keyScript + "'", badScript + ":1: a key takes its code"},
+        {"-input '" + keyScript + "' -input '" + badScript + "'", badScript + ":1: a key takes its code"},
+        {"-input '" + missing + "' -input '" + keyScript + "'", missing + ": cannot be read"},
+        {"-gamecenter '" + badService + "' -gamecenter '" + goodService + "'", badService + ":2: unknown entry \"friend\""},
+        {"-gamecenter '" + missing + "' -gamecenter '" + goodService + "'", missing + ": cannot be read"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.arguments);
+        const ChildProcessResult r = RunPlayer(folder, "-frames 3 " + c.arguments + " -datafolder '" + FixtureFolder("input-probe") + "'",
+                                               "timeout -s KILL 60");
+        EXPECT_EQ(2, r.status) << r.output;
+        EXPECT_EQ(1u, CountOf(r.output, "vexel-player: " + c.error)) << r.output;
+        EXPECT_EQ(1u, CountOf(r.output, "\nusage: vexel-player [-frames N] ")) << r.output;
+        EXPECT_FALSE(fs::exists(folder / "Sandbox"));
+    }
+    const ChildProcessResult r = RunPlayer(folder, "-frames 3 -virtual-clock 30 -input '" + touchScript + "' -input '" + keyScript +
+                                                       "' -datafolder '" + FixtureFolder("input-probe") + "'");
+    ASSERT_EQ(0, r.status) << r.output;
+    const std::map<int, ProbeFrame> frames = ProbeFrames(r.output);
+    ASSERT_EQ(1u, frames.count(2)) << r.output;
+    EXPECT_EQ("0", frames.at(2).touches);
+    EXPECT_EQ(std::set<int>{27}, frames.at(2).keys);
     fs::remove_all(folder);
 }
 #endif
