@@ -119,7 +119,8 @@ namespace
         state.SetItemsProcessed(int64_t(reads));
         state.counters["script_ns"] = scriptSeconds * 1e9 / reads;
         state.counters["native_ns"] = nativeSeconds * 1e9 / reads;
-        state.counters["peer_ratio"] = vexelbench::PeerRatio(nativeSeconds, scriptSeconds);
+        if (!state.error_occurred())
+            state.counters["peer_ratio"] = vexelbench::PeerRatio(nativeSeconds, scriptSeconds);
     }
     VEXEL_PEER_BENCHMARK(BM_ScriptTouchReads);
 
@@ -156,7 +157,8 @@ namespace
         state.SetItemsProcessed(int64_t(reads));
         state.counters["script_ns"] = scriptSeconds * 1e9 / reads;
         state.counters["native_ns"] = nativeSeconds * 1e9 / reads;
-        state.counters["peer_ratio"] = vexelbench::PeerRatio(nativeSeconds, scriptSeconds);
+        if (!state.error_occurred())
+            state.counters["peer_ratio"] = vexelbench::PeerRatio(nativeSeconds, scriptSeconds);
     }
     VEXEL_PEER_BENCHMARK(BM_ScriptSystemInfoReads);
 }
