@@ -23,6 +23,15 @@ inline std::string DifferentWork(const char* what, uint64_t ours, uint64_t peer)
     return std::string(why) + what + " " + std::to_string(ours) + " (ours) against " + std::to_string(peer) + " (peer)";
 }
 
+// The same for a sum of the output both sides produced (colours, positions): equal and not zero.
+inline std::string DifferentSums(const char* what, double ours, double peer)
+{
+    if (ours == peer && ours != 0.0)
+        return std::string();
+    const char* why = ours == peer ? "ours and the peer did no work: " : "ours and the peer did different work: ";
+    return std::string(why) + what + " " + std::to_string(ours) + " (ours) against " + std::to_string(peer) + " (peer)";
+}
+
 // The peer's time over ours; 0 when ours took no time.
 inline double PeerRatio(double peerSeconds, double ourSeconds) { return ourSeconds > 0.0 ? peerSeconds / ourSeconds : 0.0; }
 }

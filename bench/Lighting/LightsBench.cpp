@@ -105,10 +105,8 @@ void LightColorChange(benchmark::State& state)
             }
         ++iteration;
     }
-    if (oursSum != peerSum || oursSum == 0.0)
+    if (const std::string different = vexelbench::DifferentSums("final colour sum", oursSum, peerSum); !different.empty())
     {
-        const std::string different = std::string(oursSum == peerSum ? "ours and the peer did no work" : "ours and the peer did different work") +
-                                      ": final colour sum " + std::to_string(oursSum) + " (ours) against " + std::to_string(peerSum) + " (peer)";
         state.SkipWithError(different.c_str());
         return;
     }

@@ -111,10 +111,8 @@ namespace
         StopTouchInput();
         if (touches != kFingers)
             state.SkipWithError("the injected touches did not all reach the touch table");
-        else if (scriptSum != nativeSum)
-            state.SkipWithError(("ours and the peer did different work: touch checksum " + std::to_string(scriptSum) + " (ours) against " +
-                                 std::to_string(nativeSum) + " (peer)")
-                                    .c_str());
+        else if (const std::string different = vexelbench::DifferentSums("touch checksum", scriptSum, nativeSum); !different.empty())
+            state.SkipWithError(different.c_str());
         const double reads = double(state.iterations()) * kBatch * (kFingers + 1);
         state.SetItemsProcessed(int64_t(reads));
         state.counters["script_ns"] = scriptSeconds * 1e9 / reads;
