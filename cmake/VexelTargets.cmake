@@ -46,6 +46,16 @@ function(vexel_compile_script_namespace_users_alone)
   endforeach()
 endfunction()
 
+# vexel_precompile_headers(<target> <header>...): headers that nearly every source of an unbatched
+# target includes, parsed once for the target. Under gcc only: clang's precompiled header records
+# the absolute paths of the headers in it, and the compiler cache hashes it with every source that
+# uses it, so a clone at another path would miss the cache for all of them.
+function(vexel_precompile_headers target)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_precompile_headers(${target} PRIVATE ${ARGN})
+  endif()
+endfunction()
+
 function(vexel_target_settings target)
   target_compile_options(${target} PRIVATE ${VEXEL_COMPILE_FLAGS} ${VEXEL_SANITIZER_FLAGS})
   # In a batch every source is an included file, and gcc then reports each class that derives from

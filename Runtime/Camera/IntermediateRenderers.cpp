@@ -2,6 +2,7 @@
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Foundation/Pools/PoolAllocator.h"
 #include "Runtime/Foundation/StaticCallbacks/StaticCallbackRegistry.h"
+#include "Runtime/Graphics/Renderers/BaseRenderer.h"
 
 namespace
 {

@@ -1,6 +1,7 @@
 // Renderers that live for one frame (drawn by every camera) or one camera's next render. The
 // lists own their renderers; culling reads them like the renderer scene.
 #pragma once
+#include "Runtime/Foundation/Math/AABB.h"
 #include "Runtime/Graphics/Renderers/SceneNode.h"
 #include "Runtime/Foundation/Containers/DynamicArray.h"
 

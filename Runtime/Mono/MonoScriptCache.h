@@ -6,10 +6,15 @@
 #include <cstdint>
 #include "Runtime/Foundation/Containers/DynamicArray.h"
 #include "Runtime/Foundation/Strings/EngineString.h"
-#include "Runtime/Mono/ScriptingAPI/ScriptingBridge.h"
 
 class Object;
 struct ScriptTransferCommandTable;
+// Opaque here: the managed class and method the scripting bridge (ScriptingAPI/ScriptingBridge.h)
+// names by these pointers.
+struct ManagedClassRecord;
+struct MethodRecord;
+typedef ManagedClassRecord* ScriptingClassPtr;
+typedef const MethodRecord* ScriptingMethodPtr;
 
 // Script type codes.
 enum

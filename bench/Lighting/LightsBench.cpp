@@ -105,15 +105,16 @@ void LightColorChange(benchmark::State& state)
             }
         ++iteration;
     }
-    if (oursSum != peerSum)
+    if (const std::string different = vexelbench::DifferentSums("final colour sum", oursSum, peerSum); !different.empty())
     {
-        const std::string different = "ours and the peer did different work: final colour sum " + std::to_string(oursSum) + " (ours) against " +
-                                      std::to_string(peerSum) + " (peer)";
         state.SkipWithError(different.c_str());
         return;
     }
-    if (const std::string copies = vexelbench::DifferentWork("private copies", privateCopies, held ? iteration * kLights : 0); !copies.empty())
+    // Held lights copy their data once per change; lights nobody holds are changed in place.
+    const size_t expectedCopies = held ? iteration * kLights : 0;
+    if (privateCopies != expectedCopies)
     {
+        const std::string copies = "private copies " + std::to_string(privateCopies) + ", expected " + std::to_string(expectedCopies);
         state.SkipWithError(copies.c_str());
         return;
     }

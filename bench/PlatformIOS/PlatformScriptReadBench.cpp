@@ -111,15 +111,14 @@ namespace
         StopTouchInput();
         if (touches != kFingers)
             state.SkipWithError("the injected touches did not all reach the touch table");
-        else if (scriptSum != nativeSum)
-            state.SkipWithError(("ours and the peer did different work: touch checksum " + std::to_string(scriptSum) + " (ours) against " +
-                                 std::to_string(nativeSum) + " (peer)")
-                                    .c_str());
+        else if (const std::string different = vexelbench::DifferentSums("touch checksum", scriptSum, nativeSum); !different.empty())
+            state.SkipWithError(different.c_str());
         const double reads = double(state.iterations()) * kBatch * (kFingers + 1);
         state.SetItemsProcessed(int64_t(reads));
         state.counters["script_ns"] = scriptSeconds * 1e9 / reads;
         state.counters["native_ns"] = nativeSeconds * 1e9 / reads;
-        state.counters["peer_ratio"] = vexelbench::PeerRatio(nativeSeconds, scriptSeconds);
+        if (!state.error_occurred())
+            state.counters["peer_ratio"] = vexelbench::PeerRatio(nativeSeconds, scriptSeconds);
     }
     VEXEL_PEER_BENCHMARK(BM_ScriptTouchReads);
 
@@ -156,7 +155,8 @@ namespace
         state.SetItemsProcessed(int64_t(reads));
         state.counters["script_ns"] = scriptSeconds * 1e9 / reads;
         state.counters["native_ns"] = nativeSeconds * 1e9 / reads;
-        state.counters["peer_ratio"] = vexelbench::PeerRatio(nativeSeconds, scriptSeconds);
+        if (!state.error_occurred())
+            state.counters["peer_ratio"] = vexelbench::PeerRatio(nativeSeconds, scriptSeconds);
     }
     VEXEL_PEER_BENCHMARK(BM_ScriptSystemInfoReads);
 }

@@ -240,7 +240,8 @@ namespace
             state.SkipWithError(engine.c_str());
         state.SetItemsProcessed(int64_t(replayed));
         state.counters["events_per_frame"] = double(kEventsPerFrame);
-        state.counters["peer_ratio"] = vexelbench::PeerRatio(loopSeconds, replaySeconds);
+        if (!state.error_occurred())
+            state.counters["peer_ratio"] = vexelbench::PeerRatio(loopSeconds, replaySeconds);
     }
     // The script holds kFrames measured frames.
     VEXEL_PEER_BENCHMARK(BM_InputReplayThousandEventsPerFrame)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include "Runtime/Camera/Culling/Intersection.h"
 #include "Runtime/Camera/Culling/LightCulling.h"
+#include "Runtime/Graphics/Renderers/BaseRenderer.h"
 #include "Runtime/Graphics/Renderers/SceneNode.h"
 #include "Runtime/Foundation/Containers/DynamicArray.h"
 #include "Runtime/Foundation/Jobs/JobTypes.h"

@@ -4,6 +4,7 @@
 // the one slot. Main thread only.
 #pragma once
 #include "Runtime/Foundation/Math/AABB.h"
+#include "Runtime/Graphics/Renderers/BaseRenderer.h"
 #include "Runtime/Graphics/Renderers/SceneNode.h"
 
 class IRendererScene

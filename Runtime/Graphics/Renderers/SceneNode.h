@@ -1,7 +1,8 @@
 // One renderer's node in the renderer scene and the intermediate lists, as the culling jobs read it.
 #pragma once
 #include <cstdint>
-#include "Runtime/Graphics/Renderers/BaseRenderer.h"
+
+class BaseRenderer;
 
 struct SceneNode
 {
