@@ -17,6 +17,7 @@
 #include "Runtime/Camera/Shadows/ShadowSettings.h"
 #include "Runtime/Graphics/ViewMath.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
+#include "Runtime/Foundation/Math/Color.h"
 #include "Runtime/Graphics/RenderTargetUtilities.h"
 #include "Runtime/Graphics/Renderers/BillboardShaderParams.h"
 #include "Runtime/GraphicsDevice/FastPropertyName.h"
@@ -57,17 +58,6 @@ namespace
     {
         const QualitySetting* quality = CurrentQuality();
         return GetGraphicsCaps().hasMultiSample && quality != nullptr && quality->antiAliasing > 1;
-    }
-
-    float GammaToLinear(float c)
-    {
-        if (c <= 0.04045f)
-            return c / 12.92f;
-        if (c < 1.0f)
-            return std::pow((c + 0.055f) / 1.055f, 2.4f);
-        if (c == 1.0f)
-            return 1.0f;
-        return std::pow(c, 2.2f);
     }
 
     void SetVector(BuiltinShaderParams& block, const char* name, float x, float y, float z, float w)
@@ -383,7 +373,7 @@ void Camera::Clear(bool colourOnly)
         return;
     ColorRGBA color = m_BackGroundColor;
     if (GetActiveColorSpace() == 1)
-        color = ColorRGBA(GammaToLinear(color.r), GammaToLinear(color.g), GammaToLinear(color.b), color.a);
+        color = GammaToLinearSpace(color);
     const PixelRect pixels = RoundToPixelRect(GetRenderRect());
     const RectInt rect{pixels.x, pixels.y, pixels.width, pixels.height};
     device->PrepareViewportRect(rect);

@@ -38,6 +38,8 @@ public:
     void SetBoundsDirty(SceneHandle handle) override;
     void UpdateDirtyBounds();
     void ApplyPendingRemovals();
+    // Handles removed while the scene was locked, waiting for ApplyPendingRemovals.
+    size_t GetPendingRemovalCount() const { return m_PendingRemovals.size(); }
     void RebuildStaticIfRequested();
     void RequestStaticRebuild() { m_StaticRebuildRequested = true; }
 

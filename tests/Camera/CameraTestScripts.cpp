@@ -4,6 +4,7 @@
 #include "Platform/ManagedRuntime/ManagedRuntime.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingBridge.h"
 #include "ScriptApi/GameObjects/MonoBehaviour.h"
+#include "ScriptApi/Objects/Object.h"
 #include "ScriptApi/Records/RecordAttributes.h"
 #include "ScriptApi/Rendering/Camera.h"
 #include "ScriptApi/Rendering/Graphics.h"
@@ -12,6 +13,7 @@
 ManagedClassRecord RecordingEffect_Class;
 ManagedClassRecord OpaqueToLDREffect_Class;
 ManagedClassRecord RenderObjectRecorder_Class;
+ManagedClassRecord VisibilityRecorder_Class;
 
 namespace
 {
@@ -35,11 +37,24 @@ void Recorder_OnRenderObject(MonoBehaviour_Instance* self, const MethodRecord*)
     Record("OnRenderObject", self, Camera_get_current(nullptr, nullptr), nullptr);
 }
 
+void Visibility_OnBecameVisible(MonoBehaviour_Instance* self, const MethodRecord*)
+{
+    Record("OnBecameVisible", self, nullptr, nullptr);
+    if (const int32_t victim = VisibilityRecorderVictim())
+    {
+        VisibilityRecorderVictim() = 0;
+        Object_DestroyImmediate(nullptr, static_cast<Object_Instance*>(ScriptingWrapperForInstanceID(victim, 0)), nullptr);
+    }
+}
+void Visibility_OnBecameInvisible(MonoBehaviour_Instance* self, const MethodRecord*) { Record("OnBecameInvisible", self, nullptr, nullptr); }
+
 ManagedClassRecord* const s_ImageParameters[] = {&RenderTexture_Class, &RenderTexture_Class};
 MethodRecord s_RenderImage = WithParameterClasses(MakeMethod<&Effect_OnRenderImage>("OnRenderImage"), s_ImageParameters);
 MethodRecord s_OpaqueRenderImage = WithParameterClasses(MakeMethod<&Effect_OnRenderImage>("OnRenderImage"), s_ImageParameters);
 MethodRecord s_Start = MakeMethod<&Recorder_Start>("Start");
 MethodRecord s_RenderObject = MakeMethod<&Recorder_OnRenderObject>("OnRenderObject");
+MethodRecord s_BecameVisible = MakeMethod<&Visibility_OnBecameVisible>("OnBecameVisible");
+MethodRecord s_BecameInvisible = MakeMethod<&Visibility_OnBecameInvisible>("OnBecameInvisible");
 
 void DefineClasses(ManagedImage* image)
 {
@@ -52,6 +67,9 @@ void DefineClasses(ManagedImage* image)
     ManagedClassBuilder(image, RenderObjectRecorder_Class, "CameraTests", "RenderObjectRecorder", &MonoBehaviour_Class, size)
         .Method(s_Start)
         .Method(s_RenderObject);
+    ManagedClassBuilder(image, VisibilityRecorder_Class, "CameraTests", "VisibilityRecorder", &MonoBehaviour_Class, size)
+        .Method(s_BecameVisible)
+        .Method(s_BecameInvisible);
 }
 
 ManagedImage s_Image = {"CameraTests.dll", &DefineClasses, nullptr, nullptr};
@@ -63,4 +81,10 @@ std::vector<RecordedRenderCall>& RecordedRenderCalls()
 {
     static std::vector<RecordedRenderCall> calls;
     return calls;
+}
+
+int32_t& VisibilityRecorderVictim()
+{
+    static int32_t victim = 0;
+    return victim;
 }

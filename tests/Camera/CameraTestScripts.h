@@ -5,7 +5,11 @@
 //   CameraTests.OpaqueToLDREffect      the same with [ImageEffectOpaque] and
 //                                      [ImageEffectTransformsToLDR].
 //   CameraTests.RenderObjectRecorder   Start and OnRenderObject; records each with Camera.current.
+//   CameraTests.VisibilityRecorder     OnBecameVisible and OnBecameInvisible; records each, and
+//                                      from OnBecameVisible destroys the object named by
+//                                      VisibilityRecorderVictim() at once (Object.DestroyImmediate).
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,10 +22,11 @@ ManagedImage* GetCameraTestScriptImage();
 extern ManagedClassRecord RecordingEffect_Class;
 extern ManagedClassRecord OpaqueToLDREffect_Class;
 extern ManagedClassRecord RenderObjectRecorder_Class;
+extern ManagedClassRecord VisibilityRecorder_Class;
 
 struct RecordedRenderCall
 {
-    std::string what;      // "OnRenderImage", "Start" or "OnRenderObject"
+    std::string what;      // "OnRenderImage", "Start", "OnRenderObject", "OnBecameVisible" or "OnBecameInvisible"
     Object* self;          // the native behaviour
     Object* first;         // OnRenderImage: the source; OnRenderObject: Camera.current
     Object* second;        // OnRenderImage: the destination
@@ -29,3 +34,6 @@ struct RecordedRenderCall
     bool secondWasNull;
 };
 std::vector<RecordedRenderCall>& RecordedRenderCalls();
+// The instance id a VisibilityRecorder destroys from its next OnBecameVisible (0: none); the call
+// clears it.
+int32_t& VisibilityRecorderVictim();

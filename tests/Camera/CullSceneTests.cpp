@@ -242,6 +242,56 @@ TEST_P(CullSceneWorkers, RemovalDuringTheCullWaitsAndVisibleIsNotifiedOnce)
         scene.RemoveRenderer(0);
 }
 
+// Renderers destroyed at once (freed) from another's became-visible notice and from an earlier
+// renderer's OnWillRenderObject: the cull's results hold neither, the later one gets no message,
+// and nothing follows their pointers (the sanitizer tree catches a use after free).
+TEST_P(CullSceneWorkers, RenderersFreedDuringTheCullsCallbacksLeaveItsResults)
+{
+    CreateRendererScene();
+    RendererScene& scene = GetRendererScene();
+    ASSERT_EQ(scene.GetRendererCount(), 0u);
+    std::vector<std::unique_ptr<TestRenderer>> renderers;
+    std::vector<const BaseRenderer*> told;
+    auto destroy = [&scene, &renderers](int index) {
+        scene.RemoveRenderer(renderers[size_t(index)]->GetSceneHandle());
+        renderers[size_t(index)].reset();
+    };
+    // All six take OnWillRenderObject; 0's notice frees 4, 1's message frees 5.
+    for (int i = 0; i < 6; ++i)
+    {
+        renderers.push_back(std::make_unique<TestRenderer>(AABB(Vector3f(0, 0, 10.0f + i), Vector3f(1, 1, 1))));
+        renderers.back()->onWillRender = [&told, &destroy, i](TestRenderer& r) {
+            told.push_back(&r);
+            if (i == 1)
+                destroy(5);
+        };
+        renderers.back()->SetSceneHandle(scene.AddRenderer(*renderers.back()));
+    }
+    const BaseRenderer* freedByNotice = renderers[4].get();
+    const BaseRenderer* freedByMessage = renderers[5].get();
+    renderers[0]->onBecameVisible = [&destroy](TestRenderer&) { destroy(4); };
+
+    CullResults results;
+    SetCameraPlanes(results.sceneCullingParameters, 100.0f);
+    SetRendererLists(scene, nullptr, results.sceneCullingParameters);
+    CullScene(nullptr, results);
+    std::vector<const BaseRenderer*> visible;
+    for (const VisibleRendererData& entry : results.visibleRenderers)
+        visible.push_back(entry.renderer);
+    EXPECT_EQ(visible.size(), 4u);
+    EXPECT_EQ(std::count(visible.begin(), visible.end(), freedByNotice), 0);
+    EXPECT_EQ(std::count(visible.begin(), visible.end(), freedByMessage), 0);
+    EXPECT_EQ(results.onWillRenderObjectRenderers.size(), 4u);
+    const std::vector<const BaseRenderer*> expectedTold = {renderers[0].get(), renderers[1].get(), renderers[2].get(), renderers[3].get()};
+    EXPECT_EQ(told, expectedTold);
+    // Their nodes wait for the end of the camera.
+    EXPECT_EQ(scene.GetRendererCount(), 6u);
+    scene.ApplyPendingRemovals();
+    EXPECT_EQ(scene.GetRendererCount(), 4u);
+    while (scene.GetRendererCount() > 0)
+        scene.RemoveRenderer(0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Workers, CullSceneWorkers, testing::Values(0u, 4u));
 
 struct NodeCase

@@ -1,7 +1,7 @@
 // The scene's render settings: the fog vectors and keywords of each fog mode, the ambient probe and
-// vectors of each ambient mode in gamma and linear space, the repairs of stored values (and the
-// setters that do not clamp), older stored versions, the default reflection handed on, when the
-// settings apply, and the sun. The render loops' use of them is tested with the render loops
+// vectors of each ambient mode in gamma and linear space, the repairs of stored values (a reload
+// clamps what the setters stored unclamped), older stored versions, the default reflection handed
+// on, when the settings apply, and the sun. The render loops' use of them is tested with the render loops
 // (tests/Camera/RenderLoops).
 #include <cmath>
 #include <string>
@@ -136,6 +136,20 @@ TEST_F(RenderSettingsTest, TheSettersStoreWithoutClampingAndTheRepairClampsWhatW
     EXPECT_EQ(BuiltinVector("vexel_FogDensity").x, 2.0f);
     EXPECT_EQ(settings.CalcFogFactor(0.0f), 0.0f);
     EXPECT_FLOAT_EQ(settings.CalcFogFactor(0.25f), 1.0f - std::exp(-0.25f));
+
+    // Written as it is and read back as a loaded file's object is, the stored 2 becomes 1; the rest
+    // of the record comes back as it was.
+    settings.SetFogColor(ColorRGBA(0.5f, 0.25f, 1.0f, 1.0f));
+    dynamic_array<uint8_t> bytes(kMemTempAlloc);
+    WriteObjectToVector(settings, bytes);
+    RenderSettings& reloaded = NewRenderSettings(false);
+    ReadObjectFromVector(reloaded, bytes);
+    EXPECT_EQ(reloaded.GetFogDensity(), 2.0f) << "the read itself does not repair";
+    reloaded.AwakeAfterLoad(3);  // as a loaded file wakes its objects
+    EXPECT_EQ(reloaded.GetFogDensity(), 1.0f);
+    EXPECT_TRUE(reloaded.GetUseFog());
+    EXPECT_EQ(reloaded.GetFogColor().g, 0.25f);
+    EXPECT_EQ(settings.GetFogDensity(), 2.0f);
 
     settings.m_HaloStrength = 3.0f;
     settings.m_DefaultReflectionResolution = 1;

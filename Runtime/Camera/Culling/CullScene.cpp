@@ -144,15 +144,78 @@ void RunOutput(void* userData)
         }
 }
 
-void SendOnWillRenderObject(CullResults& results)
+// The renderers of the lists' nodes whose removal waits, sorted by address. A callback of the cull
+// (OnBecameVisible, OnWillRenderObject) may destroy renderers at once: their nodes stay, marked,
+// until the camera is done, and their renderers may already be freed, so they are only compared.
+void CollectRemovedRenderers(const RendererList* lists, std::vector<const BaseRenderer*>& removed)
+{
+    removed.clear();
+    for (int l = 0; l < kRendererListCount; ++l)
+        for (size_t i = 0; i < lists[l].count; ++i)
+            if (lists[l].nodes[i].removalPending != 0 && lists[l].nodes[i].renderer != nullptr)
+                removed.push_back(lists[l].nodes[i].renderer);
+    std::sort(removed.begin(), removed.end());
+}
+
+bool IsRemoved(const std::vector<const BaseRenderer*>& removed, const BaseRenderer* renderer)
+{
+    return std::binary_search(removed.begin(), removed.end(), renderer);
+}
+
+template<class Entry, class RendererOf>
+void DropRemoved(dynamic_array<Entry>& list, const std::vector<const BaseRenderer*>& removed, RendererOf rendererOf)
+{
+    size_t kept = 0;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (!IsRemoved(removed, rendererOf(list[i])))
+            list[kept++] = list[i];
+    list.resize_uninitialized(kept);
+}
+
+// The removed renderers leave every list of the results, so nothing later in the camera follows
+// their pointers.
+void DropRemovedRenderers(const RendererList* lists, CullResults& results)
+{
+    std::vector<const BaseRenderer*> removed;
+    CollectRemovedRenderers(lists, removed);
+    if (removed.empty())
+        return;
+    DropRemoved(results.visibleRenderers, removed, [](const VisibleRendererData& entry) { return entry.renderer; });
+    DropRemoved(results.onWillRenderObjectRenderers, removed, [](BaseRenderer* renderer) { return renderer; });
+    for (dynamic_array<RenderNodeData>& byType : results.visibleRenderersByType)
+        DropRemoved(byType, removed, [](const RenderNodeData& entry) { return entry.renderer; });
+}
+
+// The pending removals of the renderer scene, the sign that a callback removed renderers.
+size_t PendingRemovalCount()
+{
+    const RendererScene* scene = GetRendererScenePtr();
+    return scene != nullptr ? scene->GetPendingRemovalCount() : 0;
+}
+
+void SendOnWillRenderObject(CullResults& results, const RendererList* lists)
 {
     RendererScene* scene = GetRendererScenePtr();
     if (scene != nullptr)
         scene->SetLocked(true);
+    // A renderer removed by an earlier renderer's message gets none.
+    std::vector<const BaseRenderer*> removed;
+    size_t pending = PendingRemovalCount();
+    const size_t pendingBefore = pending;
     for (BaseRenderer* renderer : results.onWillRenderObjectRenderers)
-        renderer->SendOnWillRenderObject();
+    {
+        if (PendingRemovalCount() != pending)
+        {
+            pending = PendingRemovalCount();
+            CollectRemovedRenderers(lists, removed);
+        }
+        if (!IsRemoved(removed, renderer))
+            renderer->SendOnWillRenderObject();
+    }
     if (scene != nullptr)
         scene->SetLocked(false);
+    if (PendingRemovalCount() != pendingBefore)
+        DropRemovedRenderers(lists, results);
 }
 }
 
@@ -361,14 +424,18 @@ void CullScene(Camera* camera, CullResults& results)
     if (p.cullLights)
         SetupLightsAndShadows(p, results);
 
-    // 4-5. The after-culling callbacks (the renderer scene's became-visible notices among them).
+    // 4-5. The after-culling callbacks (the renderer scene's became-visible notices among them),
+    // once the output job is done: a notice may destroy renderers that the job reads.
     SyncFence(results.sceneCullingFence);
+    SyncFence(results.outputFence);
     CullingData data{results.visibleNodes, p.rendererLists};
+    const size_t pendingBeforeCallbacks = PendingRemovalCount();
     events.cullingAndShadowSetup.Invoke(&data);
 
-    // 6-8.
-    SyncFence(results.outputFence);
-    SendOnWillRenderObject(results);
+    // 6-8. Renderers destroyed by the notices leave the results first.
+    if (PendingRemovalCount() != pendingBeforeCallbacks)
+        DropRemovedRenderers(p.rendererLists, results);
+    SendOnWillRenderObject(results, p.rendererLists);
     for (int t = 0; t < kRendererTypeCount; ++t)
         if (!results.visibleRenderersByType[t].empty())
             events.rendererTypeDraw[t].Invoke(results.visibleRenderersByType[t].data(), int32_t(results.visibleRenderersByType[t].size()),

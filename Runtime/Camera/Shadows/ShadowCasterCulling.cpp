@@ -341,7 +341,9 @@ void PrepareShadowCastersByRendererType(const ShadowedLight& light, const Shadow
             const VisibleIndexList& list = light.casters[i];
             for (size_t k = 0; k < list.count; ++k)
             {
-                BaseRenderer* renderer = p.rendererLists[i].nodes[list.indices[k]].renderer;
+                // A caster destroyed during the cull's callbacks waits in its node, maybe freed.
+                const SceneNode& node = p.rendererLists[i].nodes[list.indices[k]];
+                BaseRenderer* renderer = node.removalPending == 0 ? node.renderer : nullptr;
                 if (renderer != nullptr && renderer->GetRendererType() == type)
                     renderers.push_back(RenderNodeData{renderer});
             }

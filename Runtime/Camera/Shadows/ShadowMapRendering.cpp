@@ -269,8 +269,10 @@ ShadowMapJobHeader* SetupShadowMap(CullResults& results, const ActiveLight& acti
         for (size_t k = 0; k < list.count; ++k)
         {
             const int32_t index = list.indices[k];
-            if (BaseRenderer* renderer = p.rendererLists[i].nodes[index].renderer)
-                renderer->AddAsRenderNode(h.renderNodes, i, index, h.cameraData.replacementTag);
+            // A caster destroyed during the cull's callbacks waits in its node, maybe freed.
+            const SceneNode& node = p.rendererLists[i].nodes[index];
+            if (node.removalPending == 0 && node.renderer != nullptr)
+                node.renderer->AddAsRenderNode(h.renderNodes, i, index, h.cameraData.replacementTag);
         }
     }
     PrepareShadowCastersByRendererType(shadowed, *results.shadowCullData);

@@ -2,13 +2,17 @@
 // camera's image effects while it is enabled (in the list and with the flags its attributes ask
 // for), is called with the script objects of its source and destination (null for the screen) and
 // its blit reaches the screen; a script with OnRenderObject is started first and then called once
-// per camera render while its game object is active.
+// per camera render while its game object is active; a renderer destroyed at once from another's
+// OnBecameVisible leaves the scene after the camera without a notice of its own.
+#include <algorithm>
 #include <vector>
 #include "Runtime/Camera/CameraInternalCalls.h"
 #include "Runtime/Camera/Culling/CullResults.h"
 #include "Runtime/Camera/Effects/GraphicsDraw.h"
 #include "Runtime/Camera/Effects/ImageFilters.h"
 #include "Runtime/Camera/Effects/ScriptRenderCallbacks.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/Shaders/GlobalShaderState.h"
 #include "Runtime/Graphics/Texture/TextureInternalCalls.h"
@@ -174,6 +178,60 @@ TEST_P(ScriptRenderCallbacksGLES, OnRenderObjectStartsFirstAndComesOncePerRender
     recorder.SetEnabled(false);
     RenderCamera();
     EXPECT_EQ(CallsOf("OnRenderObject").size(), 3u);
+}
+
+// Through the render manager's camera pass: the watcher comes first in the scene, so its
+// OnBecameVisible destroys the victim before the victim's notice. The victim's node waits through
+// the notices (no OnBecameVisible for it), is gone once the camera is done, and neither the end of
+// the frame nor later frames send it OnBecameInvisible; the watcher's own notices go on.
+TEST_P(ScriptRenderCallbacksGLES, ARendererDestroyedFromAnothersOnBecameVisibleLeavesAfterTheCameraWithoutNotices)
+{
+    Vexel::Material* color = MakeMaterial(m_Mapper->FindShader("Unlit/Color"));
+    MeshRenderer& watcherRenderer = AddQuadObject("Watcher", color, Vector3f(-2.0f, 0.0f, 5.0f), Vector3f(1.0f, 1.0f, 1.0f));
+    MeshRenderer& victimRenderer = AddQuadObject("Victim", color, Vector3f(2.0f, 0.0f, 5.0f), Vector3f(1.0f, 1.0f, 1.0f));
+    GameObject& watcherObject = watcherRenderer.GetGameObject();
+    GameObject* victimObject = &victimRenderer.GetGameObject();
+    const MonoBehaviour& watcher = AddScript(watcherObject, VisibilityRecorder_Class);
+    const InstanceID victimScript = AddScript(*victimObject, VisibilityRecorder_Class).GetInstanceID();
+    const InstanceID victimID = victimObject->GetInstanceID();
+    Renderer::UpdatePendingRenderers(true);
+    RendererScene& scene = GetRendererScene();
+    ASSERT_EQ(scene.GetRendererCount(), 2u);
+    ASSERT_EQ(scene.GetNodes()[0].renderer, &watcherRenderer);
+    // The fixture no longer owns the victim: the watcher destroys it.
+    m_QuadObjects.erase(std::find(m_QuadObjects.begin(), m_QuadObjects.end(), victimObject));
+    VisibilityRecorderVictim() = victimID;
+
+    auto callsBy = [this](const char* what, const Object* self) {
+        size_t count = 0;
+        for (const RecordedRenderCall& call : CallsOf(what))
+            count += call.self == self;
+        return count;
+    };
+    SetCameraPassEntry(&RunCameraPassStage);
+    GetRenderManager().RenderCameras(0);
+    EXPECT_EQ(VisibilityRecorderVictim(), 0) << "the watcher saw nothing";
+    EXPECT_EQ(IDToPointer(victimID), nullptr);
+    EXPECT_EQ(IDToPointer(victimScript), nullptr);
+    ASSERT_EQ(scene.GetRendererCount(), 1u);
+    EXPECT_EQ(scene.GetNodes()[0].renderer, &watcherRenderer);
+    EXPECT_EQ(scene.GetNodes()[0].removalPending, 0);
+    EXPECT_EQ(callsBy("OnBecameVisible", &watcher), 1u);
+    EXPECT_EQ(CallsOf("OnBecameVisible").size(), 1u) << "the victim was told it became visible";
+
+    // The end of the frame, a frame with the watcher in view and one with it out of view.
+    scene.NotifyInvisible();
+    GetRenderManager().RenderCameras(0);
+    scene.NotifyInvisible();
+    watcherObject.GetTransform().SetPosition(Vector3f(0.0f, 0.0f, -50.0f));
+    GetRenderManager().RenderCameras(0);
+    scene.NotifyInvisible();
+    SetCameraPassEntry(nullptr);
+    RenderTexture::SetActive(nullptr);
+    EXPECT_EQ(CallsOf("OnBecameVisible").size(), 1u);
+    EXPECT_EQ(callsBy("OnBecameInvisible", &watcher), 1u);
+    EXPECT_EQ(CallsOf("OnBecameInvisible").size(), 1u) << "the destroyed renderer was told it became invisible";
+    EXPECT_EQ(glestest::g_Errors, 0) << glestest::g_LastError;
 }
 
 INSTANTIATE_TEST_SUITE_P(API, ScriptRenderCallbacksGLES, testing::Values(3, 2));

@@ -1,12 +1,14 @@
 // The render loops over the lights and the active scene's render settings: the forward loop starts
 // pixel-lit objects from the settings' ambient probe and writes their ambient vectors, the deferred
 // ambient is their scaled sky colour, a spot light without a cookie falls off through their spot
-// cookie, and the default reflection reaches the reflection probes once the render loops are
-// installed.
+// cookie, the deferred shading loop draws its forward fallback objects with the fog switched off,
+// and the default reflection reaches the reflection probes once the render loops are installed.
 #include "Runtime/Camera/Effects/ReflectionProbes.h"
 #include "Runtime/Camera/RenderLoops/DeferredRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/ForwardLightPasses.h"
 #include "Runtime/GraphicsDevice/FastPropertyName.h"
+#include "Runtime/Graphics/Shaders/GlobalShaderState.h"
+#include "Runtime/Graphics/Shaders/ShaderKeywords.h"
 #include "tests/Camera/RenderLoops/RenderLoopTestSupport.h"
 #include "tests/Lighting/LightingTestSupport.h"
 
@@ -88,6 +90,70 @@ TEST_F(RenderSettingsRenderLoopTest, TheDeferredAmbientAndTheSpotCookieComeFromT
     EXPECT_EQ(boundTexture(), int32_t(own.GetTextureHandle()));
     SetupForwardAddLight(NewLight("Point", kLightPoint).GetLightData(), 1.0f, m_Device, state);
     EXPECT_NE(boundTexture(), int32_t(cookie.GetTextureHandle()));
+}
+
+namespace
+{
+// What a draw saw of the fog: the settings' switch, the density the shaders read and the keyword.
+struct SeenFog
+{
+    bool on;
+    float density;
+    bool keyword;
+    bool operator==(const SeenFog& o) const { return on == o.on && density == o.density && keyword == o.keyword; }
+};
+std::ostream& operator<<(std::ostream& out, const SeenFog& f) { return out << "{" << f.on << ", " << f.density << ", " << f.keyword << "}"; }
+}
+
+// Deferred shading (path 3) leaves an object without a deferred pass to the forward loop, which
+// draws it with the scene's fog off; the transparent objects after it, and every object of the
+// other paths, are fogged, and the fog is on again once the run is over. Fog that was off stays off.
+TEST_F(RenderSettingsRenderLoopTest, DeferredShadingDrawsItsForwardFallbackWithoutFog)
+{
+    constexpr float kDensity = 0.05f;
+    const int32_t fogExp = ShaderKeywordMap::Create("FOG_EXP");
+    RenderSettings& settings = NewRenderSettings();
+    settings.m_FogMode = RenderSettings::kFogExponential;
+    settings.SetFogDensity(kDensity);
+    std::vector<std::pair<std::string, SeenFog>> seen;
+    auto record = [&](const char* name) {
+        return [&, name]() {
+            seen.push_back({name, SeenFog{settings.GetUseFog(), Builtin("vexel_FogDensity").x, GetGlobalShaderState()->keywords.IsEnabled(fogExp)}});
+        };
+    };
+    AddVisible("opaque", {MakeMaterial(MakeShader(ShaderText("Test/ForwardOnly", "", {"ForwardBase"})))}, Vector3f(0, 0, 5)).onRender =
+        record("opaque");
+    AddVisible("glass", {MakeMaterial(MakeShader(ShaderText("Test/Glass", "\"Queue\" = \"Transparent\"", {"ForwardBase"})))},
+               Vector3f(0, 0, 6))
+        .onRender = record("glass");
+
+    const SeenFog fogged{true, kDensity, true}, unfogged{false, 0.0f, false};
+    struct Case
+    {
+        int32_t path;
+        bool fog;
+        SeenFog opaque, glass;
+    };
+    const Case cases[] = {
+        {kRenderLoopDeferred, true, unfogged, fogged},
+        {kRenderLoopLegacyDeferred, true, fogged, fogged},
+        {kRenderLoopForward, true, fogged, fogged},
+        {kRenderLoopDeferred, false, unfogged, unfogged},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "path " << c.path << ", fog " << c.fog);
+        settings.SetUseFog(c.fog);
+        seen.clear();
+        m_Results->renderPath = c.path;
+        Run(c.path);
+        using Seen = std::vector<std::pair<std::string, SeenFog>>;
+        EXPECT_EQ(seen, (Seen{{"opaque", c.opaque}, {"glass", c.glass}}));
+        // The run leaves the fog as it found it.
+        EXPECT_EQ(settings.GetUseFog(), c.fog);
+        EXPECT_EQ(Builtin("vexel_FogDensity").x, c.fog ? kDensity : 0.0f);
+        EXPECT_EQ(GetGlobalShaderState()->keywords.IsEnabled(fogExp), c.fog);
+    }
 }
 
 TEST_F(RenderSettingsRenderLoopTest, TheInstalledLoopsTakeTheDefaultReflection)

@@ -92,6 +92,7 @@ LitSceneFrame ComputeLitSceneFrame(uint32_t width, uint32_t height)
     const float fogRate = LitScene::kFogDensity * 1.4426950f;
     frame.rgba.resize(size_t(width) * height * 4);
     frame.surface.assign(size_t(width) * height, 0);
+    frame.depth.assign(size_t(width) * height, 0.0f);
     for (uint32_t y = 0; y < height; ++y)
         for (uint32_t x = 0; x < width; ++x)
         {
@@ -120,6 +121,7 @@ LitSceneFrame ComputeLitSceneFrame(uint32_t width, uint32_t height)
                 frame.nearestDepth[shownCube] = std::min(frame.nearestDepth[shownCube], nearest.t);
                 frame.farthestDepth[shownCube] = std::max(frame.farthestDepth[shownCube], nearest.t);
                 frame.surface[size_t(y) * width + x] = uint8_t(1 + shownCube * 6 + nearest.face);
+                frame.depth[size_t(y) * width + x] = nearest.t;
             }
             uint8_t* out = &frame.rgba[(size_t(y) * width + x) * 4];
             out[0] = ChannelByte(color.r);

@@ -16,6 +16,8 @@ struct LitSceneFrame : ExpectedFrame
 {
     // Per pixel: what its centre shows, 0 the background, else 1 + cube × 6 + face.
     std::vector<uint8_t> surface;
+    // Per pixel: the view depth of the point its centre shows, 0 for the background.
+    std::vector<float> depth;
     // Per cube and face, the unfogged lit colour and the pixels showing it.
     ColorRGBA faceColor[2][6];
     size_t facePixels[2][6] = {};

@@ -1,6 +1,7 @@
 // The "lit" data's level0: the expected frame holds together with the scene's description (both
 // cubes in view, the near one in front, each shown face its own shade, the faces turned from the
-// light lit by the ambient alone, the fog pulling the farther cube further towards its colour), the
+// light lit by the ambient alone, the fog pulling the farther cube further towards its colour, by
+// each pixel's depth and beyond what the comparison with the player's frame forgives), the
 // committed image is exactly that frame, and vexel-player draws it, with no worker and with four,
 // within two steps per channel away from the outlines and edges, logging nothing.
 #include <gtest/gtest.h>
@@ -25,6 +26,44 @@ LitSceneFrame LitScreenFrame()
 }
 
 float Luminance(const ColorRGBA& c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
+
+// The frame with each cube pixel's fog factor taken from fogAt(cube, depth) instead.
+template<class FogAt>
+ExpectedFrame WithFog(const LitSceneFrame& frame, FogAt fogAt)
+{
+    ExpectedFrame other = frame;
+    for (size_t i = 0; i < frame.surface.size(); ++i)
+        if (const uint8_t surface = frame.surface[i])
+        {
+            const int cube = (surface - 1) / 6;
+            const ColorRGBA& lit = frame.faceColor[cube][(surface - 1) % 6];
+            const float fog = fogAt(cube, frame.depth[i]);
+            for (int c = 0; c < 3; ++c)
+                other.rgba[i * 4 + size_t(c)] = ChannelByte(LitScene::kFogColor[c] + (lit[c] - LitScene::kFogColor[c]) * fog);
+        }
+    return other;
+}
+
+// The fog follows each pixel's own depth, strongly enough that the player comparison (two steps
+// away from the outlines) tells it from no fog and from fog at one depth per cube (its middle).
+void CheckTheFogFollowsTheDepth(const LitSceneFrame& frame)
+{
+    size_t cubePixels = 0;
+    for (uint8_t surface : frame.surface)
+        cubePixels += surface != 0;
+    ASSERT_GT(cubePixels, 0u);
+    const ExpectedFrame unfogged = WithFog(frame, [](int, float) { return 1.0f; });
+    const ExpectedFrame flat = WithFog(frame, [&frame](int cube, float) {
+        const float middle = 0.5f * (frame.nearestDepth[cube] + frame.farthestDepth[cube]);
+        return std::exp(-LitScene::kFogDensity * middle);
+    });
+    const ExpectedFrame own = WithFog(frame, [](int, float depth) { return std::exp(-LitScene::kFogDensity * depth); });
+    EXPECT_EQ(CountPixelsUnlikeTheFrame(frame, own.rgba, 1), 0u) << "the frame is not fogged by its pixels' depths";
+    EXPECT_GT(CountPixelsUnlikeTheFrame(frame, unfogged.rgba, 2), cubePixels * 9 / 10);
+    // The player's frame may have no pixel unlike the expected one; one fog factor per cube shows
+    // at several thousand (the depth range of a cube is small against the fog's reach).
+    EXPECT_GT(CountPixelsUnlikeTheFrame(frame, flat.rgba, 2), cubePixels / 50);
+}
 
 void CheckAgainstDescription(const LitSceneFrame& frame)
 {
@@ -84,6 +123,8 @@ void CheckAgainstDescription(const LitSceneFrame& frame)
 
 TEST(LitSceneFrame, DescriptionLightsThreeFacesOfEachCubeInFogAndAmbient) { CheckAgainstDescription(LitScreenFrame()); }
 
+TEST(LitSceneFrame, TheFogFollowsEachPixelsDepthBeyondTheComparisonsTolerance) { CheckTheFogFollowsTheDepth(LitScreenFrame()); }
+
 TEST(LitSceneFrame, ExpectedImageIsTheFrameOfTheDescription) { ExpectImageIsTheFrame(LitSceneExpectedImagePath(), LitScreenFrame()); }
 
 // Writes the expected image after checking the frame against the description. Run by hand when
@@ -93,6 +134,7 @@ TEST(LitSceneFrame, DISABLED_WriteExpectedImage)
 {
     const LitSceneFrame frame = LitScreenFrame();
     CheckAgainstDescription(frame);
+    CheckTheFogFollowsTheDepth(frame);
     WriteExpectedImageUnlessFailed(LitSceneExpectedImagePath(), frame);
 }
 
@@ -103,7 +145,7 @@ TEST(LitScene, ThePlayerDrawsTheExpectedImageWithAnyNumberOfJobWorkers)
     const fs::path folder = PlayerTestFolder("vexel_player_lit");
     // The frame the committed image holds (ExpectedImageIsTheFrameOfTheDescription).
     ExpectPlayerDrawsTheFrameWithAnyNumberOfJobWorkers(folder, "-frames 10 -datafolder '" + FixtureFolder("lit") + "'", LitScreenFrame(), 2,
-                                                       [](const std::string& output) { EXPECT_EQ(0u, CountOf(output, "(Filename: ")) << output; });
+                                                       [](const std::string& output) { EXPECT_EQ("", LoggedMessages(output)) << output; });
     fs::remove_all(folder);
 }
 #endif

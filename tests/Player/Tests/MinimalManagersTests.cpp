@@ -23,29 +23,6 @@ namespace
             variants.push_back(variant);
         return variants;
     }
-
-    // The lines of the output that speak of a problem: a logged message (each is followed by its
-    // "(Filename: ...)" line) or a line naming an error or a failure. The driver's extension list
-    // aside, whose names hold such words ("GL_KHR_no_error"): the lines right after the "GLES:"
-    // line that hold nothing but extension names cut into lines.
-    std::string ProblemLines(const std::string& output)
-    {
-        std::istringstream lines(output);
-        std::string line, previous, problems;
-        bool extensions = false;
-        while (std::getline(lines, line))
-        {
-            extensions = (extensions || previous.rfind("GLES:", 0) == 0) && !line.empty() &&
-                         line.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_ ") == std::string::npos;
-            if (line.rfind("(Filename: ", 0) == 0)
-                problems += previous + "\n";
-            else if (!extensions && (line.find("rror") != std::string::npos || line.find("ailed") != std::string::npos))
-                problems += line + "\n";
-            if (!line.empty() && line != " ")
-                previous = line;
-        }
-        return problems;
-    }
 }
 
 // Each folder starts, presents 30 frames, draws level0's two cubes as the computed frame and shuts

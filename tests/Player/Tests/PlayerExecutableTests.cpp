@@ -81,22 +81,6 @@ namespace
                 bundles.push_back(name);
         return bundles;
     }
-
-    // Every logged message is followed by its "(Filename: ...)" line: the messages, each with that
-    // line.
-    std::string LoggedMessages(const std::string& output)
-    {
-        std::istringstream lines(output);
-        std::string line, previous, unexpected;
-        while (std::getline(lines, line))
-        {
-            if (line.rfind("(Filename: ", 0) == 0)
-                unexpected += previous + "\n" + line + "\n";
-            if (!line.empty() && line != " ")
-                previous = line;
-        }
-        return unexpected;
-    }
 }
 
 TEST(PlayerExecutable, PresentsHundredTwentyFramesOnGeneratedDataAndWritesTheLastAsPNG)

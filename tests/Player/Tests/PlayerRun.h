@@ -14,6 +14,45 @@
 inline std::string FixtureFolder(const char* variant) { return std::string(VEXEL_PLAYER_FIXTURES_DIR) + "/" + variant; }
 #endif
 
+// The messages a run logged, each followed by the "(Filename: ...)" line the log writes after it;
+// empty for a clean log.
+inline std::string LoggedMessages(const std::string& output)
+{
+    std::istringstream lines(output);
+    std::string line, previous, logged;
+    while (std::getline(lines, line))
+    {
+        if (line.rfind("(Filename: ", 0) == 0)
+            logged += previous + "\n" + line + "\n";
+        if (!line.empty() && line != " ")
+            previous = line;
+    }
+    return logged;
+}
+
+// The lines of a run's output that speak of a problem: a logged message (the line before its
+// "(Filename: ...)" line) or a line naming an error or a failure. The driver's extension list
+// aside, whose names hold such words ("GL_KHR_no_error"): the lines right after the "GLES:" line
+// that hold nothing but extension names cut into lines. Empty for a clean run.
+inline std::string ProblemLines(const std::string& output)
+{
+    std::istringstream lines(output);
+    std::string line, previous, problems;
+    bool extensions = false;
+    while (std::getline(lines, line))
+    {
+        extensions = (extensions || previous.rfind("GLES:", 0) == 0) && !line.empty() &&
+                     line.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_ ") == std::string::npos;
+        if (line.rfind("(Filename: ", 0) == 0)
+            problems += previous + "\n";
+        else if (!extensions && (line.find("rror") != std::string::npos || line.find("ailed") != std::string::npos))
+            problems += line + "\n";
+        if (!line.empty() && line != " ")
+            previous = line;
+    }
+    return problems;
+}
+
 #ifdef VEXEL_PLAYER_EXECUTABLE
 // A fresh folder of the test's own under the test temporary folder.
 inline std::filesystem::path PlayerTestFolder(const char* name)
