@@ -20,9 +20,11 @@
 #include "Runtime/Graphics/ViewMath.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
+#include "Runtime/GraphicsDevice/PluginInterfaces.h"
 #include "Runtime/Lighting/Light.h"
 #include "Runtime/Lighting/LightList.h"
 #include "Runtime/Lighting/RenderSettings.h"
+#include "Runtime/Objects/Modules/EngineEventCallbacks.h"
 
 namespace
 {
@@ -40,6 +42,27 @@ struct SkyBuffer
 // Main thread only; the buffers belong to the device that made them.
 GfxDevice* s_BufferDevice = nullptr;
 SkyBuffer s_Cube, s_Sphere;
+bool s_ListeningForShutdown = false;
+
+void DeleteBuffers()
+{
+    GfxDevice* device = GetGfxDevice();
+    if (device != nullptr && device == s_BufferDevice)
+        for (SkyBuffer* sky : {&s_Cube, &s_Sphere})
+            if (sky->buffer != nullptr)
+                device->DeleteBuffer(sky->buffer);
+    s_Cube = SkyBuffer();
+    s_Sphere = SkyBuffer();
+    s_BufferDevice = nullptr;
+}
+
+// A device going down takes the sky's buffers with it: they are deleted while it still exists, so
+// that a later device never meets their stale addresses.
+void DeleteBuffersOfClosingDevice(int32_t eventType, int32_t)
+{
+    if (eventType == kGfxDeviceEventShutdown)
+        DeleteBuffers();
+}
 
 void PutVertex(uint8_t* out, const Vector3f& position, const float* uv, int uvCount)
 {
@@ -54,6 +77,8 @@ bool Upload(GfxDevice& device, SkyBuffer& target, const dynamic_array<uint8_t>& 
     if (buffer == nullptr)
         return false;
     device.UpdateBuffer(buffer, 0, 0, bytes.size(), bytes.data(), 0);
+    if (!s_ListeningForShutdown)
+        s_ListeningForShutdown = GetEngineEventCallbacks().gfxDeviceEvent.Register(&DeleteBuffersOfClosingDevice);
     target.buffer = buffer;
     target.vertexCount = vertexCount;
     return true;
@@ -338,12 +363,8 @@ void DrawSkybox(Vexel::Material* material, const Camera& camera)
 
 void ReleaseSkyboxBuffers()
 {
-    GfxDevice* device = GetGfxDevice();
-    if (device != nullptr && device == s_BufferDevice)
-        for (SkyBuffer* sky : {&s_Cube, &s_Sphere})
-            if (sky->buffer != nullptr)
-                device->DeleteBuffer(sky->buffer);
-    s_Cube = SkyBuffer();
-    s_Sphere = SkyBuffer();
-    s_BufferDevice = nullptr;
+    DeleteBuffers();
+    if (s_ListeningForShutdown)
+        GetEngineEventCallbacks().gfxDeviceEvent.Unregister(&DeleteBuffersOfClosingDevice);
+    s_ListeningForShutdown = false;
 }

@@ -5,6 +5,8 @@
 #include <cmath>
 #include "Runtime/Camera/RenderLoops/SkyboxDrawing.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "Runtime/GraphicsDevice/NativePluginEvents.h"
+#include "Runtime/GraphicsDevice/PluginInterfaces.h"
 #include "Runtime/Lighting/Skybox.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "tests/Camera/Effects/CommandBufferTestWriter.h"
@@ -256,4 +258,27 @@ TEST_F(SkyboxDrawingTest, TheSkyIsDrawnBetweenTheSkyboxEventsWhichRunWhateverThe
         DestroyObjectHighLevel(go);
     }
     UninstallCameraRenderLoop();
+}
+
+TEST_F(SkyboxDrawingTest, TheBuffersAreMadeOnceAndGoWithTheirDevice)
+{
+    Material* cube = SkyMaterial({"", "", "", "", "", ""});
+    Material* sphere = SkyMaterial({""});
+    m_Device.Reset();
+    for (int i = 0; i < 2; ++i)
+    {
+        DrawSkybox(cube, *m_Camera);
+        DrawSkybox(sphere, *m_Camera);
+    }
+    EXPECT_EQ(m_Device.CountCalls(kGfxSlot_CreateVertexBuffer), 2);
+    // The device's shutdown deletes both while it exists; the next draw makes its buffer again.
+    NotifyGfxDeviceEvent(nullptr, kGfxRendererNone, kGfxDeviceEventShutdown);
+    EXPECT_EQ(m_Device.CountCalls(kGfxSlot_DeleteBuffer), 2);
+    DrawSkybox(sphere, *m_Camera);
+    EXPECT_EQ(m_Device.CountCalls(kGfxSlot_CreateVertexBuffer), 3);
+    ReleaseSkyboxBuffers();
+    EXPECT_EQ(m_Device.CountCalls(kGfxSlot_DeleteBuffer), 3);
+    // Released, the sky no longer listens: another shutdown deletes nothing.
+    NotifyGfxDeviceEvent(nullptr, kGfxRendererNone, kGfxDeviceEventShutdown);
+    EXPECT_EQ(m_Device.CountCalls(kGfxSlot_DeleteBuffer), 3);
 }
