@@ -271,3 +271,33 @@ TEST(ForwardLightSelection, OffScreenLightsLightOnlyVertexLitShaders)
     const ForwardLightsBlock& vertexLit = set.Block({0.9f, 0.5f}, Input(4, kForwardLightingVertexLit), true);
     EXPECT_EQ(vertexLit.vertexLightCount, 2);
 }
+
+TEST(ForwardLightPasses, TheLightScissorRoundsItsEdgesWithinTheViewport)
+{
+    struct Case
+    {
+        const char* name;
+        Rectf rect;
+        RectInt viewport;
+        bool inTargetPixels;
+        RectInt scissor;
+    };
+    const Case cases[] = {
+        {"offset by the viewport", Rectf(0.25f, 0.5f, 0.5f, 0.25f), RectInt{10, 20, 200, 100}, false, RectInt{60, 70, 100, 25}},
+        {"already in target pixels", Rectf(0.25f, 0.5f, 0.5f, 0.25f), RectInt{10, 20, 200, 100}, true, RectInt{50, 50, 100, 25}},
+        // 12.34 to 62.34 and 0 to 33.3: the far edges round on their own.
+        {"rounded edges", Rectf(0.1234f, 0.0f, 0.5f, 0.333f), RectInt{0, 0, 100, 100}, false, RectInt{12, 0, 50, 33}},
+        {"the whole viewport", Rectf(0.0f, 0.0f, 1.0f, 1.0f), RectInt{5, 5, 64, 32}, false, RectInt{5, 5, 64, 32}},
+    };
+    for (const Case& c : cases)
+    {
+        GfxDeviceNull device;
+        SetLightScissor(c.rect, c.viewport, c.inTargetPixels, device);
+        const RectInt scissor = device.GetScissorRect();
+        EXPECT_EQ(scissor.x, c.scissor.x) << c.name;
+        EXPECT_EQ(scissor.y, c.scissor.y) << c.name;
+        EXPECT_EQ(scissor.width, c.scissor.width) << c.name;
+        EXPECT_EQ(scissor.height, c.scissor.height) << c.name;
+        EXPECT_TRUE(device.IsScissorEnabled()) << c.name;
+    }
+}

@@ -380,7 +380,7 @@ void ForwardRenderLoop::Draw(JobSyncPoint& sortFence, bool insideDeferred, bool 
                 if (local && loop.camera != nullptr)
                 {
                     const PixelRect rect = loop.camera->GetPixelRect();
-                    SetLightScissor(light.screenRect, RectInt{rect.x, rect.y, rect.width, rect.height}, *device);
+                    SetLightScissor(light.screenRect, RectInt{rect.x, rect.y, rect.width, rect.height}, false, *device);
                 }
                 bool shadowed = false;
                 if (receivesShadows && light.light->HasShadows())
