@@ -27,6 +27,10 @@ struct ImageFilter;
 class RenderTexture;
 class Shader;
 class Texture;
+namespace Vexel
+{
+class Material;
+}
 
 // A layer mask as it is stored ("BitField" with "m_Bits").
 struct BitField
@@ -247,6 +251,9 @@ public:
     // and the skybox of clear flags 1.
     void Clear(bool colourOnly);
     void RenderSkybox();
+    // The enabled Skybox component's material of this camera's game object when it resolves, else
+    // the render settings' skybox material (null without either).
+    Vexel::Material* GetSkyboxMaterial() const;
     // The rectangle the camera draws into in its current target.
     Rectf GetRenderRect() const;
     bool NeedsIntermediateTexture() const;
@@ -389,7 +396,8 @@ private:
     RenderTexture* m_DepthNormalsTexture;
 };
 
-// GL.ClearWithSkybox: nothing without a camera or a skybox material.
+// GL.ClearWithSkybox: the depth cleared when asked, then the camera's sky drawn; nothing without a
+// camera or a skybox material.
 void ClearWithSkybox(bool clearDepth, Camera* camera);
 
 // Draws the cull results' visible objects into the active depth texture, or with the replacement

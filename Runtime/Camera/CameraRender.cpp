@@ -10,6 +10,10 @@
 #include "Runtime/Camera/Effects/ImageFilters.h"
 #include "Runtime/Graphics/RenderingCommandBuffer.h"
 #include "Runtime/Camera/Effects/TempRenderTexturePool.h"
+#include "Runtime/Camera/RenderLoops/SkyboxDrawing.h"
+#include "Runtime/Lighting/RenderSettings.h"
+#include "Runtime/Lighting/Skybox.h"
+#include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/GraphicsSettings.h"
@@ -384,17 +388,37 @@ void Camera::Clear(bool colourOnly)
     device->DisableScissor();
 }
 
+Vexel::Material* Camera::GetSkyboxMaterial() const
+{
+    if (m_GameObject != nullptr)
+        if (const Skybox* skybox = m_GameObject->QueryComponent<Skybox>())
+            if (skybox->GetEnabled())
+                if (Vexel::Material* material = skybox->GetMaterial())
+                    return material;
+    const RenderSettings* settings = GetRenderSettingsPtr();
+    return settings != nullptr ? settings->GetSkyboxMaterial() : nullptr;
+}
+
 void Camera::RenderSkybox()
 {
-    // Clear flags 1 draw the skybox material of the camera's Skybox component, else the render
-    // settings'. Neither exists yet, so there is no material and nothing is drawn.
+    GlobalShaderState* state = GetGlobalShaderState();
+    if (state == nullptr)
+        return;
+    ExecuteCommandBuffers(kCameraEventBeforeSkybox, *state);
+    if (m_ClearFlags == kClearSkybox)
+        DrawSkybox(GetSkyboxMaterial(), *this);
+    ExecuteCommandBuffers(kCameraEventAfterSkybox, *state);
 }
 
 void ClearWithSkybox(bool clearDepth, Camera* camera)
 {
-    // Nothing without a skybox material, and none exists yet (see Camera::RenderSkybox).
-    (void)clearDepth;
-    (void)camera;
+    Vexel::Material* material = camera != nullptr ? camera->GetSkyboxMaterial() : nullptr;
+    GlobalShaderState* state = GetGlobalShaderState();
+    if (material == nullptr || state == nullptr)
+        return;
+    if (clearDepth)
+        ClearRenderTarget(kGfxClearDepth, ColorRGBA(0.0f, 0.0f, 0.0f, 0.0f), 1.0f, 0, *state);
+    DrawSkybox(material, *camera);
 }
 
 bool Camera::DrawDepthTexture(RenderTexture*& texture, const DepthTextureKind& kind, Shader* replacement, CullResults& results,

@@ -37,7 +37,7 @@ enum ForwardLightingFlags : uint32_t
     kForwardLightingHasLightProbesSecondSet = 1u << 4
 };
 
-struct ForwardLightingInput
+struct ForwardLightSettings
 {
     uint32_t flags = 0;
     int32_t pixelLightCount = 0;

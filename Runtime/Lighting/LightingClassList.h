@@ -3,7 +3,9 @@
 #pragma once
 #include "Runtime/Lighting/LightTransfer.h"
 #include "Runtime/Lighting/RenderSettingsTransfer.h"
+#include "Runtime/Lighting/SkyboxTransfer.h"
 
 #define VEXEL_LIGHTING_CLASS_LIST(CLASS)                                                                   \
     CLASS(Light, &Light::InitializeClass, nullptr, nullptr)                                                \
-    CLASS(RenderSettings, &RenderSettings::InitializeClass, nullptr, &RenderSettings::CleanupClass)
+    CLASS(RenderSettings, &RenderSettings::InitializeClass, nullptr, &RenderSettings::CleanupClass)        \
+    CLASS(Skybox, nullptr, nullptr, nullptr)

@@ -2,6 +2,7 @@
 #include "Runtime/Graphics/Materials/Material.h"
 #include "Runtime/Lighting/Light.h"
 #include "Runtime/Lighting/RenderSettings.h"
+#include "Runtime/Lighting/Skybox.h"
 #include "Runtime/Mono/ScriptBindings/ScriptBindingSupport.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCallRegistration.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingManager.h"
@@ -74,6 +75,20 @@ void set_skybox(Object_Instance* value)
 {
     if (RenderSettings* settings = GetRenderSettingsPtr())
         settings->SetSkyboxMaterial(ScriptingObjectToNativeOrNull<Vexel::Material>(value));
+}
+}
+
+namespace SkyboxScriptBindings
+{
+Object_Instance* get_material(Object_Instance* self)
+{
+    Vexel::Material* material = ScriptingObjectToNative<Skybox>(self).GetMaterial();
+    return reinterpret_cast<Object_Instance*>(material != nullptr ? InstanceIDToManagedWrapper(material->GetInstanceID()) : nullptr);
+}
+
+void set_material(Object_Instance* self, Object_Instance* value)
+{
+    ScriptingObjectToNative<Skybox>(self).SetMaterial(ScriptingObjectToNativeOrNull<Vexel::Material>(value));
 }
 }
 

@@ -1,6 +1,6 @@
-// The engine side of the script Light class's calls (type, colour, intensity) and of the static
-// RenderSettings class's (fog, fog colour and density, linear fog distances, ambient sky colour,
-// skybox material), which act on the active scene's render settings. Rows of the lighting
+// The engine side of the script Light class's calls (type, colour, intensity), the Skybox class's
+// material and the static RenderSettings class's (fog, fog colour and density, linear fog
+// distances, ambient sky colour, skybox material), which act on the active scene's render settings. Rows of the lighting
 // library's binding block in the internal-call list.
 #pragma once
 #include <cstdint>
@@ -37,6 +37,15 @@ float get_fogEndDistance();
 void INTERNAL_set_ambientSkyColor(Color* value);
 Object_Instance* get_skybox();
 void set_skybox(Object_Instance* value);
+}
+
+// The script Skybox class's material, resolved and stored by the component.
+namespace SkyboxScriptBindings
+{
+using VexelEngine::Object_Instance;
+
+Object_Instance* get_material(Object_Instance* self);
+void set_material(Object_Instance* self, Object_Instance* value);
 }
 
 // Registers the block's rows; the player runs it at start-up, before any managed code.

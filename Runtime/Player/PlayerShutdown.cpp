@@ -32,6 +32,7 @@
 #include "Runtime/Camera/Effects/TempRenderTexturePool.h"
 #include "Runtime/Camera/Culling/LightSetup.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
+#include "Runtime/Camera/RenderLoops/SkyboxDrawing.h"
 #include "Runtime/Objects/Modules/EngineEventCallbacks.h"
 #include "Runtime/Objects/Modules/ModuleCallbacks.h"
 #include "Runtime/Objects/Modules/ModuleRegistry.h"
@@ -177,7 +178,7 @@ void CleanupEngine()
     Object::CleanupAllClasses();
     RunModuleCleanupCallbacks();
     SetAudioPluginRegistry(nullptr);
-    // Skybox buffers belong to the skybox (the `Skybox` component and its drawing), which is not built yet.
+    ReleaseSkyboxBuffers();
     ForgetGrabTextures();
     DestroyTemporaryRenderTexturePool();
     CleanupEngineGraphics();

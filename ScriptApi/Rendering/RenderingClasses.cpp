@@ -12,6 +12,7 @@
 #include "ScriptApi/Rendering/RenderTexture.h"
 #include "ScriptApi/Rendering/Renderer.h"
 #include "ScriptApi/Rendering/Shader.h"
+#include "ScriptApi/Rendering/Skybox.h"
 #include "ScriptApi/Rendering/Sprite.h"
 #include "ScriptApi/Rendering/Texture.h"
 
@@ -29,6 +30,7 @@ void DefineRenderingClasses(ManagedImage* image)
     VexelEngine::DefineCameraClasses(image);
     VexelEngine::DefineLightClasses(image);
     VexelEngine::DefineRenderSettingsClasses(image);
+    VexelEngine::DefineSkyboxClass(image);
     VexelEngine::DefineComputeBufferClass(image);
     VexelEngine::DefineCullingGroupClasses(image);
     VexelEngine::DefineGraphicsClasses(image);

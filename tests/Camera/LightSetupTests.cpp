@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
+#include <functional>
 #include <memory>
 #include <random>
 #include <vector>
@@ -7,6 +10,7 @@
 #include "WorkerCountTestSupport.h"
 #include "Runtime/Camera/Culling/ForwardLightSelection.h"
 #include "Runtime/Camera/Culling/LightSetup.h"
+#include "Runtime/Camera/Shadows/ShadowMapCache.h"
 #include "Runtime/Graphics/ViewMath.h"
 #include "Runtime/Lighting/ForwardLightsBlock.h"
 #include "Runtime/Lighting/LightList.h"
@@ -40,6 +44,21 @@ public:
         GetLightList().Add(light);
         return light;
     }
+    // A spot light's cone: full angle in degrees, along `forward` (normalised here).
+    SharedLightData& Aim(SharedLightData& light, const Vector3f& forward, float spotAngle)
+    {
+        const Vector3f f = Normalize(forward);
+        const Vector3f helper = std::fabs(f.y) > 0.9f ? Vector3f(0.0f, 0.0f, 1.0f) : Vector3f(0.0f, 1.0f, 0.0f);
+        const Vector3f right = Normalize(Cross(helper, f));
+        light.m_LightToWorld.SetBasisAndPosition(light.m_WorldPosition, right, Cross(f, right), f);
+        InvertMatrix4x4Full(light.m_LightToWorld, light.m_WorldToLight);
+        light.m_SpotAngle = spotAngle;
+        const float half = spotAngle * 0.5f * 3.14159265f / 180.0f;
+        light.m_CotanHalfSpotAngle = 1.0f / std::tan(half);
+        light.m_InvCosHalfSpotAngle = 1.0f / std::cos(half);
+        return light;
+    }
+    SharedLightData& At(size_t i) { return *m_Lights[i]; }
 
 private:
     std::vector<SharedLightData*> m_Lights;
@@ -351,6 +370,213 @@ TEST_P(PerObjectLightWorkers, ListsEqualTheSingleThreadedOnes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Workers, PerObjectLightWorkers, testing::Values(0u, 4u));
+
+// One camera's active lights for a scene, against what each of the culling's edges must give: no
+// record for lights the camera cannot use, the main light's score and tie, the fade of lights
+// just outside the view, and the records that exist but are not on screen.
+TEST(LightCulling, EdgesOfTheActiveLightRecords)
+{
+    const float kOut15 = 25.0f / 0.8660254f;  // 15 outside the right plane at z = 20
+    struct Case
+    {
+        const char* name;
+        std::function<void(TestLights&, SceneCullingParameters&)> scene;
+        size_t records;
+        int32_t mainLight;  // the light made at this position is record 0 and the main light; -1: no main light
+        bool lastOnScreen, lastOffScreen;
+        float lastFade;
+    };
+    const Case cases[] = {
+        {"outside the camera's culling mask",
+         [](TestLights& l, SceneCullingParameters& p) {
+             l.Enable(l.Make(kLightPoint, 1.0f, Vector3f(0, 0, 20), 5.0f)).m_CullingMask = 2;
+             p.cullingMask = 1;
+         },
+         0, -1, false, false, 0.0f},
+        {"intensity 0.0005", [](TestLights& l, SceneCullingParameters&) { l.Enable(l.Make(kLightPoint, 0.0005f, Vector3f(0, 0, 20), 5.0f)); },
+         0, -1, false, false, 0.0f},
+        {"equal directional scores: the earlier one",
+         [](TestLights& l, SceneCullingParameters&) {
+             l.Enable(l.Make(kLightDirectional, 1.0f));
+             l.Enable(l.Make(kLightDirectional, 1.0f));
+         },
+         2, 0, true, false, 1.0f},
+        {"a single directional light of render mode 2",
+         [](TestLights& l, SceneCullingParameters&) { l.Enable(l.Make(kLightDirectional, 1.0f)).m_RenderMode = kLightRenderModeNotImportant; },
+         1, -1, true, false, 1.0f},
+        {"a shadowed grey light beats a shadowless white one",
+         [](TestLights& l, SceneCullingParameters&) {
+             l.Enable(l.Make(kLightDirectional, 1.0f));
+             SharedLightData& grey = l.Enable(l.Make(kLightDirectional, 1.0f));
+             grey.m_Color = ColorRGBA(0.5f, 0.5f, 0.5f, 1.0f);
+             grey.m_Shadows.m_Type = 1;
+         },
+         2, 1, true, false, 1.0f},
+        {"a point light 1.5 ranges outside", [=](TestLights& l, SceneCullingParameters&) { l.Enable(l.Make(kLightPoint, 1.0f, Vector3f(kOut15, 0, 20), 10.0f)); },
+         1, -1, false, true, 0.5f},
+        {"a point light 2 ranges beyond the far plane",
+         [](TestLights& l, SceneCullingParameters&) { l.Enable(l.Make(kLightPoint, 1.0f, Vector3f(0, 0, 120), 10.0f)); }, 0, -1, false, false, 0.0f},
+        {"a spot cone wholly beyond the far plane",
+         [](TestLights& l, SceneCullingParameters&) {
+             // Its sphere (radius 20 / cos 30) reaches 13 into the view; the cone starts 10 beyond it.
+             l.Enable(l.Aim(l.Make(kLightSpot, 1.0f, Vector3f(0, 0, 110), 20.0f), Vector3f(0, 0, 1), 60.0f));
+         },
+         1, -1, false, false, 1.0f},
+        {"a rectangle collapsed against the left edge",
+         [](TestLights& l, SceneCullingParameters&) {
+             // Behind the camera, reaching 1.5 over the top and bottom planes: visible by the sphere
+             // test, but what lies in front of the near plane projects wholly left of the view.
+             l.Enable(l.Make(kLightPoint, 1.0f, Vector3f(-20, 0, -3), 5.0f));
+         },
+         0, -1, false, false, 0.0f},
+        {"a baked point light beyond the shadow distance",
+         [](TestLights& l, SceneCullingParameters& p) {
+             SharedLightData& baked = l.Enable(l.Make(kLightPoint, 1.0f, Vector3f(0, 0, 60), 5.0f));
+             baked.m_ActuallyLightmapped = true;
+             baked.m_Lightmapping = 1;
+             p.shadowDistance = 40.0f;
+             p.qualityShadows = 1;
+         },
+         1, -1, false, false, 1.0f},
+        {"a baked point light within the shadow distance",
+         [](TestLights& l, SceneCullingParameters& p) {
+             SharedLightData& baked = l.Enable(l.Make(kLightPoint, 1.0f, Vector3f(0, 0, 20), 5.0f));
+             baked.m_ActuallyLightmapped = true;
+             baked.m_Lightmapping = 1;
+             p.shadowDistance = 40.0f;
+             p.qualityShadows = 1;
+         },
+         1, -1, true, false, 1.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TestLights lights;
+        SceneCullingParameters parameters = MakeParameters();
+        c.scene(lights, parameters);
+        CullResults results;
+        SetupLightsAndShadows(parameters, results);
+        const ActiveLights& active = results.activeLights;
+        ASSERT_EQ(active.lights.size(), c.records);
+        EXPECT_EQ(active.hasMainLight, c.mainLight >= 0);
+        if (c.mainLight >= 0)
+        {
+            EXPECT_EQ(active.lights[0].light, &lights.At(size_t(c.mainLight)));
+        }
+        if (c.records == 0)
+            continue;
+        const ActiveLight& last = active.lights.back();
+        EXPECT_EQ(last.onScreen, c.lastOnScreen);
+        EXPECT_EQ(last.offScreen, c.lastOffScreen);
+        EXPECT_NEAR(last.fade, c.lastFade, 1e-4f);
+        if (!last.onScreen)
+        {
+            EXPECT_EQ(last.screenRect.width, 0.0f);
+            EXPECT_EQ(last.screenRect.height, 0.0f);
+        }
+    }
+}
+
+TEST(LightCulling, ASecondShadowMapForALightKeepsTheFirst)
+{
+    static int released = 0;
+    released = 0;
+    RenderTexture* first = reinterpret_cast<RenderTexture*>(uintptr_t(0x1000));
+    RenderTexture* second = reinterpret_cast<RenderTexture*>(uintptr_t(0x2000));
+    ShadowMapCache cache;
+    CachedShadowMap map;
+    map.light = 7;
+    map.shadowMap = first;
+    EXPECT_TRUE(cache.Insert(map));
+    map.shadowMap = second;
+    map.cascadeCount = 4;
+    EXPECT_FALSE(cache.Insert(map));
+    ASSERT_NE(cache.Find(7), nullptr);
+    EXPECT_EQ(cache.Find(7)->shadowMap, first);
+    EXPECT_EQ(cache.Find(7)->cascadeCount, 1);
+    EXPECT_EQ(cache.Find(8), nullptr);
+    map.light = 8;
+    map.shadowMap = nullptr;  // a light without a map of its own (a screen-space collection's)
+    EXPECT_TRUE(cache.Insert(map));
+    cache.Clear([](RenderTexture*) { ++released; });
+    EXPECT_EQ(released, 1);
+    EXPECT_EQ(cache.GetCount(), 0u);
+    EXPECT_EQ(cache.Find(7), nullptr);
+}
+
+class LightCullingWorkers : public testing::TestWithParam<uint32_t>
+{
+};
+
+// Every field of a record that culling decides, to compare two runs.
+struct CulledLightRecord
+{
+    const SharedLightData* light;
+    bool shadowCandidate, onScreen, offScreen, crossesNear, crossesFar;
+    int32_t index;
+    float rect[4], bounds[6], fade;
+    bool operator==(const CulledLightRecord&) const = default;
+};
+
+// A seeded scene of 300 spot and point lights around and beyond the view: several job ranges.
+std::vector<CulledLightRecord> CullRandomLights(uint32_t sections[kActiveLightSectionCount])
+{
+    std::mt19937 random(23u);
+    auto uniform = [&](float lo, float hi) { return lo + (hi - lo) * float(random() % 10000) / 10000.0f; };
+    TestLights lights;
+    for (int i = 0; i < 300; ++i)
+    {
+        const Vector3f position(uniform(-80.0f, 80.0f), uniform(-80.0f, 80.0f), uniform(-40.0f, 140.0f));
+        SharedLightData& light = lights.Enable(lights.Make(i % 3 == 0 ? kLightSpot : kLightPoint, uniform(0.1f, 2.0f), position, uniform(1.0f, 25.0f)));
+        if (light.m_Type == kLightSpot)
+            lights.Aim(light, Vector3f(uniform(-1.0f, 1.0f), uniform(-1.0f, 1.0f), uniform(-1.0f, 1.0f) + 0.01f), uniform(10.0f, 120.0f));
+        if (i % 7 == 0)
+        {
+            light.m_ActuallyLightmapped = true;
+            light.m_Lightmapping = 1;
+        }
+    }
+    SceneCullingParameters parameters = MakeParameters();
+    parameters.shadowDistance = 50.0f;
+    parameters.qualityShadows = 1;
+    CullResults results;
+    SetupLightsAndShadows(parameters, results);
+    std::vector<CulledLightRecord> records;
+    for (const ActiveLight& a : results.activeLights.lights)
+        records.push_back(CulledLightRecord{a.light, a.shadowCandidate, a.onScreen, a.offScreen, a.crossesNear, a.crossesFar, a.index,
+                                            {a.screenRect.x, a.screenRect.y, a.screenRect.width, a.screenRect.height},
+                                            {a.bounds.m_Center.x, a.bounds.m_Center.y, a.bounds.m_Center.z, a.bounds.m_Extent.x,
+                                             a.bounds.m_Extent.y, a.bounds.m_Extent.z},
+                                            a.fade});
+    for (int s = 0; s < kActiveLightSectionCount; ++s)
+        sections[s] = results.activeLights.counts[s];
+    // The records must stay valid after the lights go: compare by list position instead.
+    std::vector<const SharedLightData*> order;
+    GetLightList().ForEach([&](const SharedLightData& light) { order.push_back(&light); });
+    for (CulledLightRecord& record : records)
+        record.light = reinterpret_cast<const SharedLightData*>(uintptr_t(std::find(order.begin(), order.end(), record.light) - order.begin()));
+    return records;
+}
+
+TEST_P(LightCullingWorkers, RecordsEqualTheSingleThreadedOnes)
+{
+    uint32_t referenceSections[kActiveLightSectionCount], sections[kActiveLightSectionCount];
+    std::vector<CulledLightRecord> reference;
+    {
+        JobWorkerScope none(0);
+        reference = CullRandomLights(referenceSections);
+    }
+    JobWorkerScope workers(GetParam());
+    const std::vector<CulledLightRecord> records = CullRandomLights(sections);
+    EXPECT_TRUE(records == reference);
+    for (int s = 0; s < kActiveLightSectionCount; ++s)
+        EXPECT_EQ(sections[s], referenceSections[s]) << s;
+    // The scene reaches every local section.
+    for (int s = kActiveSpotLights; s < kActiveLightSectionCount; ++s)
+        EXPECT_GT(sections[s], 0u) << s;
+}
+
+INSTANTIATE_TEST_SUITE_P(Workers, LightCullingWorkers, testing::Values(0u, 4u));
 }
 
 TEST(ForwardLightsBlock, AmbientOnlyBlocksFollowEachOtherWithoutLights)
@@ -358,13 +584,13 @@ TEST(ForwardLightsBlock, AmbientOnlyBlocksFollowEachOtherWithoutLights)
     dynamic_array<uint8_t> buffer(kMemTempAlloc);
     const ActiveLights none;
     const ForwardLightRenderer renderer;
-    ForwardLightingInput input;
+    ForwardLightSettings input;
     for (int i = 0; i < kSHCoefficientCount; ++i)
         input.ambientSH[i] = float(i) * 0.5f;
-    AppendForwardLightsBlock(buffer, nullptr, 0, none, renderer, input);
+    SelectForwardLights(buffer, nullptr, 0, none, renderer, input);
     const size_t second = buffer.size();
     input.flags = kForwardLightingVertexLit;
-    AppendForwardLightsBlock(buffer, nullptr, 0, none, renderer, input);
+    SelectForwardLights(buffer, nullptr, 0, none, renderer, input);
     ASSERT_EQ(second, sizeof(ForwardLightsBlock));
     ASSERT_EQ(buffer.size(), 2 * sizeof(ForwardLightsBlock));
     const ForwardLightsBlock& pixelLit = GetForwardLightsBlock(buffer, 0);

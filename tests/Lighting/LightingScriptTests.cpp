@@ -1,7 +1,7 @@
-// VexelEngine.Light and the static VexelEngine.RenderSettings over the engine's own bindings: each
-// member reaches the light or the active settings and reads back what it wrote, the intensity is
-// clamped, and without render settings the getters answer the defaults while the setters change
-// nothing.
+// VexelEngine.Light, VexelEngine.Skybox and the static VexelEngine.RenderSettings over the engine's
+// own bindings: each member reaches the light, the skybox or the active settings and reads back
+// what it wrote, the intensity is clamped, and without render settings the getters answer the
+// defaults while the setters change nothing.
 #include <type_traits>
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "Platform/ManagedRuntime/ManagedRuntime.h"
@@ -9,6 +9,8 @@
 #include "Runtime/Lighting/LightingScriptBindings.h"
 #include "ScriptApi/Rendering/Light.h"
 #include "ScriptApi/Rendering/RenderSettings.h"
+#include "ScriptApi/Rendering/Skybox.h"
+#include "Runtime/Lighting/Skybox.h"
 #include "Tools/BuildPaths/BuildPaths.h"
 #include "tests/Common/ScriptRuntimeTestSupport.h"
 #include "tests/Lighting/LightingTestSupport.h"
@@ -134,4 +136,24 @@ TEST_F(LightingScriptTest, WithoutRenderSettingsTheGettersAnswerTheDefaultsAndTh
     EXPECT_EQ(Call<float>("get_fogEndDistance"), defaults.m_LinearFogEnd);
     EXPECT_EQ(RenderSettings_get_fogColor(nullptr, nullptr).r, defaults.m_FogColor.r);
     EXPECT_EQ(Call<ManagedObjectHeader*>("get_skybox"), nullptr);
+}
+
+TEST_F(LightingScriptTest, TheSkyboxsMaterialReachesTheComponent)
+{
+    static const char* const kComponents[] = {"Transform", "Skybox", nullptr};
+    GameObject& go = CreateGameObjectWithHideFlags("Sky", true, 0, kComponents);
+    Skybox& skybox = *static_cast<Skybox*>(go.FindComponentByClassID(Skybox::kClassID));
+    Skybox_Instance* managed = reinterpret_cast<Skybox_Instance*>(GetManagedWrapper(&skybox));
+    ASSERT_NE(managed, nullptr);
+    EXPECT_EQ(Skybox_get_material(managed, nullptr), nullptr);
+
+    Vexel::Material* sky = &Own(static_cast<Vexel::Material*>(Object::Produce(Vexel::Material::kClassID, 0, kMemBaseObject, kRegisterLocking)));
+    Object_Instance* wrapper = reinterpret_cast<Object_Instance*>(GetManagedWrapper(sky));
+    Skybox_set_material(managed, wrapper, nullptr);
+    EXPECT_EQ(skybox.GetMaterial(), sky);
+    EXPECT_EQ(Skybox_get_material(managed, nullptr), wrapper);
+    Skybox_set_material(managed, nullptr, nullptr);
+    EXPECT_EQ(skybox.GetMaterial(), nullptr);
+    EXPECT_EQ(Skybox_get_material(managed, nullptr), nullptr);
+    DestroyObjectHighLevel(&go);
 }

@@ -19,6 +19,14 @@ float FadeBetween(const PerObjectLightEntry* lights, int32_t at)
 }
 }
 
+float LightImportanceAttenuation(float distanceSquared, float range) { return 1.0f / (1.0f + 25.0f * distanceSquared / (range * range)); }
+
+float LightRenderModeBias(int32_t renderMode)
+{
+    return renderMode == kLightRenderModeImportant ? kRenderModeSeparation
+                                                   : (renderMode == kLightRenderModeNotImportant ? -kRenderModeSeparation : 0.0f);
+}
+
 void AddLightToSH(const ForwardLightRenderer& renderer, const SharedLightData& light, float sh[kSHCoefficientCount], float weight)
 {
     Vector3f direction;
@@ -36,20 +44,20 @@ void AddLightToSH(const ForwardLightRenderer& renderer, const SharedLightData& l
         if (e2 > r2)
             attenuation *= r2 / e2;
     }
-    const float color[3] = {light.m_FinalColor.r * attenuation * weight, light.m_FinalColor.g * attenuation * weight,
-                            light.m_FinalColor.b * attenuation * weight};
+    const float color[3] = {light.m_LinearColor.r * attenuation * weight, light.m_LinearColor.g * attenuation * weight,
+                            light.m_LinearColor.b * attenuation * weight};
     SphericalHarmonicsL2 harmonics;
     std::memcpy(harmonics.sh, sh, sizeof(harmonics.sh));
     harmonics.AccumulateDirectional(direction, color);
     std::memcpy(sh, harmonics.sh, sizeof(harmonics.sh));
 }
 
-void AppendForwardLightsBlock(dynamic_array<uint8_t>& buffer, const PerObjectLightEntry* sorted, size_t sortedCount,
-                              const ActiveLights& active, const ForwardLightRenderer& renderer, const ForwardLightingInput& input)
+void SelectForwardLights(dynamic_array<uint8_t>& buffer, const PerObjectLightEntry* sorted, size_t sortedCount, const ActiveLights& active,
+                         const ForwardLightRenderer& renderer, const ForwardLightSettings& settings)
 {
-    const bool lightmapped = (input.flags & kForwardLightingLightmapped) != 0;
-    const bool vertexLit = (input.flags & kForwardLightingVertexLit) != 0;
-    const bool noAddLights = (input.flags & kForwardLightingNoAddLights) != 0;
+    const bool lightmapped = (settings.flags & kForwardLightingLightmapped) != 0;
+    const bool vertexLit = (settings.flags & kForwardLightingVertexLit) != 0;
+    const bool noAddLights = (settings.flags & kForwardLightingNoAddLights) != 0;
 
     // 1. Off-screen lights light vertex-lit shaders only.
     dynamic_array<PerObjectLightEntry> kept(kMemTempAlloc);
@@ -95,7 +103,7 @@ void AppendForwardLightsBlock(dynamic_array<uint8_t>& buffer, const PerObjectLig
             if ((main.cullingMask & layerBit) != 0 && !main.hasCookie)
                 block.mainLight = &main;
         }
-        std::memcpy(block.sh, input.ambientSH, sizeof(block.sh));
+        std::memcpy(block.sh, settings.ambientSH, sizeof(block.sh));
         // 6.
         int32_t boundary = -1;
         for (int32_t j = 0; j < count; ++j)
@@ -113,11 +121,11 @@ void AppendForwardLightsBlock(dynamic_array<uint8_t>& buffer, const PerObjectLig
                 continue;
             }
             const bool pixel = !noAddLights && (mode == kLightRenderModeImportant ||
-                                                (mode == kLightRenderModeAuto && addCount < input.pixelLightCount));
+                                                (mode == kLightRenderModeAuto && addCount < settings.pixelLightCount));
             if (pixel && addCount < maxAdditive)
             {
                 additive[addCount++] = &a;
-                if (mode != kLightRenderModeImportant && addCount == input.pixelLightCount)
+                if (mode != kLightRenderModeImportant && addCount == settings.pixelLightCount)
                     boundary = j;
                 continue;
             }
@@ -134,7 +142,9 @@ void AppendForwardLightsBlock(dynamic_array<uint8_t>& buffer, const PerObjectLig
         if (boundary >= 1 && boundary < count - 1)
         {
             block.lastAddLightBlend = FadeBetween(lights, boundary);
-            if (!lightmapped)
+            // A boundary light at full weight has no share left: as a vertex light too it would
+            // light the renderer twice.
+            if (!lightmapped && block.lastAddLightBlend < 1.0f)
             {
                 const ActiveLight& b = active.lights[size_t(lights[boundary].lightIndex)];
                 if (b.type == kLightDirectional)

@@ -17,8 +17,14 @@ struct ForwardLightRenderer
 };
 
 // Appends the renderer's block; lights are its list, most important first.
-void AppendForwardLightsBlock(dynamic_array<uint8_t>& buffer, const PerObjectLightEntry* lights, size_t count,
-                              const ActiveLights& activeLights, const ForwardLightRenderer& renderer, const ForwardLightingInput& input);
+void SelectForwardLights(dynamic_array<uint8_t>& buffer, const PerObjectLightEntry* lights, size_t count, const ActiveLights& activeLights,
+                         const ForwardLightRenderer& renderer, const ForwardLightSettings& settings);
+
+// The importance terms a renderer's lights are sorted by: a spot or point light's luminance times
+// this attenuation of the squared distance from the renderer's centre, plus the render mode's bias
+// (+1000 important, -1000 not important), so that render modes never mix.
+float LightImportanceAttenuation(float distanceSquared, float range);
+float LightRenderModeBias(int32_t renderMode);
 
 // Adds a light, weighted, to spherical harmonics as a directional light from the renderer's
 // centre (attenuated by distance for spot and point lights).

@@ -23,7 +23,7 @@ ActiveLight MakeRecord(SharedLightData& light)
     record.light = &light;
     record.bakeState = light.GetBakeState();
     record.cullingMask = light.m_CullingMask;
-    record.hasCookie = light.m_Cookie != 0;
+    record.hasCookie = light.m_HasCookie;
     record.renderMode = light.m_RenderMode;
     record.type = light.m_Type;
     record.luminance = light.GetBaseImportance();

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include "Runtime/Camera/Culling/ForwardLightSelection.h"
 #include "Runtime/Camera/Culling/LightCulling.h"
 #include "Runtime/Camera/Shadows/ShadowCasterCulling.h"
 #include "Runtime/Graphics/ViewMath.h"
@@ -54,11 +55,6 @@ struct PerObjectLightJob
     dynamic_array<uint8_t> needsLightsStorage{kMemTempJobAlloc};
 };
 
-float RenderModeBonus(int32_t renderMode)
-{
-    return renderMode == kLightRenderModeImportant ? 1000.0f : (renderMode == kLightRenderModeNotImportant ? -1000.0f : 0.0f);
-}
-
 // The spot light's cone as a frustum in the renderer's local space: near max(range x 1e-5, 1e-4),
 // far = range, looking down the light's forward axis.
 bool SpotConeTouchesLocalBox(const ActiveLight& active, const VisibleRendererData& renderer)
@@ -106,9 +102,9 @@ void AddSectionLights(const PerObjectLightJob& job, const VisibleRendererData& r
                     continue;
             }
             const Vector3f offset = worldBox.m_Center - position;
-            attenuation = 1.0f / (1.0f + 25.0f * Dot(offset, offset) / (range * range));
+            attenuation = LightImportanceAttenuation(Dot(offset, offset), range);
         }
-        out.push_back(PerObjectLightEntry{int32_t(i), light.luminance * attenuation + RenderModeBonus(light.renderMode)});
+        out.push_back(PerObjectLightEntry{int32_t(i), light.luminance * attenuation + LightRenderModeBias(light.renderMode)});
     }
 }
 

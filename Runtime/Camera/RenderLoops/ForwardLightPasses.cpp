@@ -220,9 +220,10 @@ void SetupVertexLights(int32_t count, const ActiveLight* const* lights, GfxDevic
         state.keywords.Enable(kKeywordPoint);
 }
 
-void SetLightScissor(const Rectf& r, const RectInt& viewport, GfxDevice& device)
+void SetLightScissor(const Rectf& r, const RectInt& viewport, bool inTargetPixels, GfxDevice& device)
 {
-    const float x = r.x * float(viewport.width) + float(viewport.x), y = r.y * float(viewport.height) + float(viewport.y);
+    const float originX = inTargetPixels ? 0.0f : float(viewport.x), originY = inTargetPixels ? 0.0f : float(viewport.y);
+    const float x = r.x * float(viewport.width) + originX, y = r.y * float(viewport.height) + originY;
     const float right = x + r.width * float(viewport.width), top = y + r.height * float(viewport.height);
     const int32_t x0 = int32_t(std::lround(x)), y0 = int32_t(std::lround(y));
     device.SetScissorRect(RectInt{x0, y0, int32_t(std::lround(right)) - x0, int32_t(std::lround(top)) - y0});

@@ -19,5 +19,7 @@ void SetupForwardBaseLights(const ForwardLightsBlock& block, GfxDevice& device, 
 void SetupForwardAddLight(const SharedLightData& light, float fade, GfxDevice& device, GlobalShaderState& state);
 // count (at most 8) lights, each with its active light's fade.
 void SetupVertexLights(int32_t count, const ActiveLight* const* lights, GfxDevice& device, GlobalShaderState& state);
-// The scissor of a light's screen rectangle (fractions of the viewport) within the pixel viewport.
-void SetLightScissor(const Rectf& screenRect, const RectInt& viewport, GfxDevice& device);
+// The scissor of a light's screen rectangle (fractions of the viewport) within the pixel viewport,
+// offset by the viewport's corner unless the target's pixels already start there; x and y rounded
+// to the nearest pixel, width and height from the rounded far edges.
+void SetLightScissor(const Rectf& screenRect, const RectInt& viewport, bool inTargetPixels, GfxDevice& device);

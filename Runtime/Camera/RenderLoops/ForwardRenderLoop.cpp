@@ -152,7 +152,7 @@ void RunForwardRenderLoop(RenderLoop& loop, RenderObjectDataList& list, bool opa
     CullResults& results = *loop.cullResults;
     const QualitySettings* quality = GetQualitySettingsPtr();
     const bool vertexLitPath = results.renderPath == kRenderLoopVertexLit;
-    ForwardLightingInput input;
+    ForwardLightSettings input;
     input.pixelLightCount = vertexLitPath || quality == nullptr ? 0 : quality->GetCurrent().pixelLightCount;
     const uint32_t enabledOptions = quality != nullptr && quality->GetCurrent().softVegetation ? 1u : 0u;
     // Objects without light probes start from the scene's ambient probe; the ambient built-in
@@ -217,7 +217,7 @@ void RunForwardRenderLoop(RenderLoop& loop, RenderObjectDataList& list, bool opa
             lit.bounds = node->transform.worldAABB;
             lit.offscreenLightsAdded = node->offscreenLit != 0;
         }
-        AppendForwardLightsBlock(context.lightBlocks, objectLights, objectLightCount, activeLights, lit, input);
+        SelectForwardLights(context.lightBlocks, objectLights, objectLightCount, activeLights, lit, input);
         const ForwardLightsBlock& block = GetForwardLightsBlock(context.lightBlocks, context.blockOffsets[n]);
         const bool hasAdditiveLights = block.addLightCount > 0;
         if (context.gatherShadows)
@@ -380,7 +380,7 @@ void ForwardRenderLoop::Draw(JobSyncPoint& sortFence, bool insideDeferred, bool 
                 if (local && loop.camera != nullptr)
                 {
                     const PixelRect rect = loop.camera->GetPixelRect();
-                    SetLightScissor(light.screenRect, RectInt{rect.x, rect.y, rect.width, rect.height}, *device);
+                    SetLightScissor(light.screenRect, RectInt{rect.x, rect.y, rect.width, rect.height}, false, *device);
                 }
                 bool shadowed = false;
                 if (receivesShadows && light.light->HasShadows())

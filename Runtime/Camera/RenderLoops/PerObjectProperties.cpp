@@ -8,8 +8,8 @@
 
 namespace
 {
-// A built-in vector by name, in the device's block and in the batcher's sheet.
-void SetBuiltinVector(RenderBatcher& batcher, const char* name, const Vector4f& value)
+// A built-in vector by name, in the device's block and in the sheet.
+void SetBuiltinVector(ShaderPropertySheet& sheet, const char* name, const Vector4f& value)
 {
     int32_t index = -1;
     if (!IsBuiltinVectorParam(name, index))
@@ -22,8 +22,10 @@ void SetBuiltinVector(RenderBatcher& batcher, const char* name, const Vector4f& 
         v[2] = value.z;
         v[3] = value.w;
     }
-    batcher.GetProperties().SetVector(int32_t(kBuiltinVectorIdBit) | index, value);
+    sheet.SetVector(int32_t(kBuiltinVectorIdBit) | index, value);
 }
+
+void SetBuiltinVector(RenderBatcher& batcher, const char* name, const Vector4f& value) { SetBuiltinVector(batcher.GetProperties(), name, value); }
 
 // A built-in cube texture by name: the device's block holds the texture the passes bind.
 void SetBuiltinCube(const char* name, int32_t textureID)
@@ -42,16 +44,18 @@ const char* const kSHA[3] = {"vexel_SHAr", "vexel_SHAg", "vexel_SHAb"};
 const char* const kSHB[3] = {"vexel_SHBr", "vexel_SHBg", "vexel_SHBb"};
 }
 
-void SetSHProperties(RenderBatcher& batcher, const float c[kSHCoefficientCount])
+void SetSHProperties(ShaderPropertySheet& sheet, const float c[kSHCoefficientCount])
 {
     for (int ch = 0; ch < 3; ++ch)
     {
         const float* k = c + ch * 9;
-        SetBuiltinVector(batcher, kSHA[ch], Vector4f(k[3], k[1], k[2], k[0] - k[6]));
-        SetBuiltinVector(batcher, kSHB[ch], Vector4f(k[4], k[5], 3.0f * k[6], k[7]));
+        SetBuiltinVector(sheet, kSHA[ch], Vector4f(k[3], k[1], k[2], k[0] - k[6]));
+        SetBuiltinVector(sheet, kSHB[ch], Vector4f(k[4], k[5], 3.0f * k[6], k[7]));
     }
-    SetBuiltinVector(batcher, "vexel_SHC", Vector4f(c[8], c[17], c[26], 1.0f));
+    SetBuiltinVector(sheet, "vexel_SHC", Vector4f(c[8], c[17], c[26], 1.0f));
 }
+
+void SetSHProperties(RenderBatcher& batcher, const float c[kSHCoefficientCount]) { SetSHProperties(batcher.GetProperties(), c); }
 
 void SHPropertySetter::Init(RenderBatcher& batcher)
 {

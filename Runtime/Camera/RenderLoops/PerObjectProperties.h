@@ -6,10 +6,13 @@
 #include "Runtime/Lighting/ForwardLightsBlock.h"
 
 class RenderBatcher;
+class ShaderPropertySheet;
 
 // vexel_SHA{r,g,b} = (c3, c1, c2, c0 - c6), vexel_SHB{r,g,b} = (c4, c5, 3 c6, c7) per channel,
 // vexel_SHC = (r8, g8, b8, 1).
 void SetSHProperties(RenderBatcher& batcher, const float coefficients[kSHCoefficientCount]);
+// The same into the device's block and a sheet of the caller's (the sky's temporary one).
+void SetSHProperties(ShaderPropertySheet& sheet, const float coefficients[kSHCoefficientCount]);
 
 class SHPropertySetter
 {

@@ -98,7 +98,7 @@ void FillHalo(uint8_t* p, int32_t x, int32_t y, int32_t width, int32_t height)
 
 void FillAttenuation(uint8_t* p, int32_t x, int32_t, int32_t width, int32_t)
 {
-    StoreLookup(p, BuiltinAttenuation(float(x) / float(width)), s_LookupsSixteenBit);
+    StoreLookup(p, LightFalloff(float(x) / float(width)), s_LookupsSixteenBit);
 }
 
 void FillSpecular(uint8_t* p, int32_t x, int32_t y, int32_t width, int32_t height)
@@ -222,7 +222,7 @@ void FillDeviceTable(GfxDevice& device)
 }
 }
 
-float BuiltinAttenuation(float t)
+float LightFalloff(float t)
 {
     float a = 1.0f / (25.0f * t + 1.0f);
     if (t >= kFadeStart)

@@ -41,8 +41,10 @@ TextureHandle GetBlackCubeTextureHandle();
 int32_t GetDefaultTextureID(int32_t dimension);
 const TexturePropertyBinding& GetDefaultTextureBinding(int32_t dimension);
 
-// The lookups' values (exposed for their tests).
-float BuiltinAttenuation(float t);
+// A light's falloff by squared distance over squared range: 1 / (1 + 25 t), faded linearly to 0
+// from 0.64 to 1 and 0 beyond; the attenuation texture holds it across its width.
+float LightFalloff(float t);
+// The other lookups' values (exposed for their tests).
 float BuiltinSpecularLookup(int32_t x, int32_t y, int32_t width, int32_t height);
 // Pattern k (0-15) of the 4 x 4 dither masks: pixel j (column j % 4, row j / 4) on or off.
 bool BuiltinDitherPixel(int32_t pattern, int32_t pixel);

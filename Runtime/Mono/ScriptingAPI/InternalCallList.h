@@ -703,6 +703,9 @@ namespace VexelEngine
     X(SkinnedMeshRenderer_set_bones, "VexelEngine.SkinnedMeshRenderer::set_bones(VexelEngine.Transform[])", void (*)(ManagedObjectHeader* self, ManagedArray* value)) \
     X(SkinnedMeshRenderer_get_sharedMesh, "VexelEngine.SkinnedMeshRenderer::get_sharedMesh()", ManagedObjectHeader* (*)(ManagedObjectHeader* self)) \
     X(SkinnedMeshRenderer_set_sharedMesh, "VexelEngine.SkinnedMeshRenderer::set_sharedMesh(VexelEngine.Mesh)", void (*)(ManagedObjectHeader* self, ManagedObjectHeader* value)) \
+    /* VexelEngine.Skybox: the camera's own sky material */ \
+    X(Skybox_get_material, "VexelEngine.Skybox::get_material()", Object_Instance* (*)(Object_Instance* self)) \
+    X(Skybox_set_material, "VexelEngine.Skybox::set_material(VexelEngine.Material)", void (*)(Object_Instance* self, Object_Instance* value)) \
     /* VexelEngine.SocialPlatforms.GameCenter.GameCenterPlatform and GcLeaderboard: the shell's Game Center bridge */ \
     X(GameCenterPlatform_Internal_Authenticate, "VexelEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_Authenticate()", void (*)()) \
     X(GameCenterPlatform_Internal_Authenticated, "VexelEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_Authenticated()", ManagedBool (*)()) \
@@ -1397,7 +1400,9 @@ namespace VexelEngine
     X(RenderSettings_get_fogEndDistance, RenderSettingsScriptBindings::get_fogEndDistance) \
     X(RenderSettings_INTERNAL_set_ambientSkyColor, RenderSettingsScriptBindings::INTERNAL_set_ambientSkyColor) \
     X(RenderSettings_get_skybox, RenderSettingsScriptBindings::get_skybox) \
-    X(RenderSettings_set_skybox, RenderSettingsScriptBindings::set_skybox)
+    X(RenderSettings_set_skybox, RenderSettingsScriptBindings::set_skybox) \
+    X(Skybox_get_material, SkyboxScriptBindings::get_material) \
+    X(Skybox_set_material, SkyboxScriptBindings::set_material)
 
 // Binding rows whose engine functions live in the text library (above the scripting layer):
 // RegisterTextInternalCalls (Runtime/Text/TextScriptBindings.h) registers them; the player runs it

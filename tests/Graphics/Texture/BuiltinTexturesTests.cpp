@@ -150,10 +150,14 @@ TEST_F(BuiltinTexturesTest, ContentsDefaultsAndTheDeviceTable)
 
 TEST(BuiltinTextureLookups, AttenuationAndSpecularCurves)
 {
-    EXPECT_FLOAT_EQ(BuiltinAttenuation(0.0f), 1.0f);
-    EXPECT_FLOAT_EQ(BuiltinAttenuation(0.5f), 1.0f / 13.5f);
-    EXPECT_LT(BuiltinAttenuation(0.999f), 0.0002f);
-    EXPECT_EQ(BuiltinAttenuation(1.5f), 0.0f);
+    EXPECT_FLOAT_EQ(LightFalloff(0.0f), 1.0f);
+    EXPECT_FLOAT_EQ(LightFalloff(0.5f), 1.0f / 13.5f);
+    EXPECT_LT(LightFalloff(0.999f), 0.0002f);
+    EXPECT_EQ(LightFalloff(1.5f), 0.0f);
+    // The fade to zero starts at 0.64, where the curve is 1 / 17, and ends at 1.
+    EXPECT_FLOAT_EQ(LightFalloff(0.64f), 1.0f / 17.0f);
+    EXPECT_LT(LightFalloff(0.7f), 1.0f / (1.0f + 25.0f * 0.7f));
+    EXPECT_EQ(LightFalloff(1.0f), 0.0f);
     // The specular lookup: nothing at x = 0; in the last column of row 10, r = 10 / 63.5 gives
     // n = 426.8 and a linear 0.1531, 0.4277 on the sRGB curve; faded to 0 in row 0.
     EXPECT_EQ(BuiltinSpecularLookup(0, 10, 256, 64), 0.0f);
