@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cfloat>
 #include "Platform/WidgetKit/KitAtlas.h"
+#include "Platform/WidgetKit/KitPanelGeometry.h"
 #include "ScriptApi/Rendering/Texture.h"
 
 ManagedClassRecord KitWidget_Class;
@@ -53,6 +54,12 @@ namespace
     // Each class runs its own constructor, which runs its base's.
     void UILabel_ctor(UILabel_Instance* self, const MethodRecord* method) { KitWidget_ctor(self, method); }
     void KitSprite_ctor(KitSprite_Instance* self, const MethodRecord* method) { KitWidget_ctor(self, method); }
+
+    int32_t VertexCount(KitPanel_Instance* self, const MethodRecord*)
+    {
+        NullCheck(self);
+        return self->vertexCount;
+    }
 
     void KitTextureWidget_ctor(KitTextureWidget_Instance* self, const MethodRecord* method)
     {
@@ -113,6 +120,7 @@ namespace
         MakeMethod<&KitPanel_LateUpdate>("LateUpdate"),
         MakeMethod<&KitPanel_Refresh>("Refresh", kMethodStatic),
         MakeMethod<&RebuildCount>("get_rebuildCount", 0, &::Int32_Class),
+        MakeMethod<&VertexCount>("get_vertexCount", 0, &::Int32_Class),
         WithParameterClasses(MakeMethod<&KitPanel_CalculateConstrainOffset>("CalculateConstrainOffset", 0, &Vector3_Class), s_TwoVectors),
     };
 }
@@ -357,6 +365,7 @@ void KitPanel_Rebuild(KitPanel_Instance* self, const MethodRecord*)
     RegisterPanel(self);
     self->changed = 0;
     ++self->rebuildCount;
+    KitPanelGeometry_Fill(self);
 }
 
 void KitPanel_LateUpdate(KitPanel_Instance* self, const MethodRecord*)
@@ -428,6 +437,10 @@ void DefineKitWidgetClasses(ManagedImage* image)
         .Field("rebuildCount", offsetof(KitPanel_Instance, rebuildCount), kTypeI4, &::Int32_Class, kFieldAttrPrivate)
         .Field("baseClipRegion", offsetof(KitPanel_Instance, baseClipRegion), kTypeValueType, &Vector4_Class)
         .Field("clipOffset", offsetof(KitPanel_Instance, clipOffset), kTypeValueType, &Vector2_Class)
+        .Field("vertices", offsetof(KitPanel_Instance, vertices), kTypeSzArray, ArrayClassOf(&Vector3_Class), kFieldAttrPrivate)
+        .Field("colors", offsetof(KitPanel_Instance, colors), kTypeSzArray, ArrayClassOf(&Color32_Class), kFieldAttrPrivate)
+        .Field("uvs", offsetof(KitPanel_Instance, uvs), kTypeSzArray, ArrayClassOf(&Vector2_Class), kFieldAttrPrivate)
+        .Field("vertexCount", offsetof(KitPanel_Instance, vertexCount), kTypeI4, &::Int32_Class, kFieldAttrPrivate)
         .StaticField("list", offsetof(KitPanel_Statics, list), kTypeGenericInst, WidgetKit::ListClassOf(&::Object_Class), kFieldAttrPrivate)
         .StaticSize(sizeof(KitPanel_Statics));
     for (MethodRecord& method : s_PanelMethods)

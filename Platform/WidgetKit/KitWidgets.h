@@ -47,6 +47,10 @@ struct KitPanel_Instance : VexelEngine::MonoBehaviour_Instance
     int32_t rebuildCount;
     VexelEngine::Vector4 baseClipRegion;  // centre x, y and size of the clip region in local space
     VexelEngine::Vector2 clipOffset;      // how far the content scrolled the clip region
+    ManagedArray* vertices;               // Vector3[], panel space (KitPanelGeometry)
+    ManagedArray* colors;                 // Color32[]
+    ManagedArray* uvs;                    // Vector2[]
+    int32_t vertexCount;                  // the used part of the arrays
 };
 
 struct KitPanel_Statics

@@ -210,7 +210,11 @@ GameObject_Instance* KitSceneTest::MakeObject(const char* name, GameObject_Insta
     }
     m_Owned.push_back(gameObject->m_ObjectInstanceID);
     if (parent != nullptr)
+    {
+        // At the parent's origin, whatever the parent's own place.
         Transform_set_parent(WidgetKit::TransformOf(gameObject), WidgetKit::TransformOf(parent), nullptr);
+        Transform_set_localPosition(WidgetKit::TransformOf(gameObject), Vector3{0.0f, 0.0f, 0.0f}, nullptr);
+    }
     return gameObject;
 }
 

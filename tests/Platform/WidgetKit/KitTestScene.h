@@ -36,7 +36,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // An active game object, under the parent when one is given.
+    // An active game object, at the parent's origin when one is given.
     VexelEngine::GameObject_Instance* MakeObject(const char* name, VexelEngine::GameObject_Instance* parent = nullptr);
     // Adds a component of the kit (or test) class; fails the test when the engine refuses it.
     template<class T>
