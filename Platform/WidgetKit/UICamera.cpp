@@ -109,8 +109,14 @@ namespace
     // An axis crossing half way is one step of navigation.
     void ProcessAxes(UICamera_Instance* self)
     {
-        const float horizontal = UICamera_GetAxis(nullptr, StringFromUtf8("Horizontal"), nullptr);
-        const float vertical = UICamera_GetAxis(nullptr, StringFromUtf8("Vertical"), nullptr);
+        UICamera_Statics* statics = UICameraStatics();
+        if (statics->horizontalAxis == nullptr)
+        {
+            statics->horizontalAxis = StringFromUtf8("Horizontal");
+            statics->verticalAxis = StringFromUtf8("Vertical");
+        }
+        const float horizontal = UICamera_GetAxis(nullptr, statics->horizontalAxis, nullptr);
+        const float vertical = UICamera_GetAxis(nullptr, statics->verticalAxis, nullptr);
         if (std::fabs(horizontal) > 0.5f && std::fabs(self->lastHorizontal) <= 0.5f)
             UICamera_Navigate(nullptr, horizontal > 0.0f ? kKitNavigateRight : kKitNavigateLeft, nullptr);
         if (std::fabs(vertical) > 0.5f && std::fabs(self->lastVertical) <= 0.5f)
@@ -284,6 +290,8 @@ void DefineUICameraClasses(ManagedImage* image)
         .StaticField("controllerTouch", offsetof(UICamera_Statics, controllerTouch), kTypeClass, &KitTouch_Class)
         .StaticField("touches", offsetof(UICamera_Statics, touches), kTypeGenericInst, WidgetKit::ListClassOf(&::Object_Class), kFieldAttrPrivate)
         .StaticField("eventHandler", offsetof(UICamera_Statics, eventHandler), kTypeClass, &UICamera_Class, kFieldAttrPrivate)
+        .StaticField("horizontalAxis", offsetof(UICamera_Statics, horizontalAxis), kTypeString, &::String_Class, kFieldAttrPrivate)
+        .StaticField("verticalAxis", offsetof(UICamera_Statics, verticalAxis), kTypeString, &::String_Class, kFieldAttrPrivate)
         .StaticSize(sizeof(UICamera_Statics));
     for (MethodRecord& method : s_Methods)
         camera.Method(method);

@@ -13,9 +13,10 @@ enum KitControlScheme
     kKitSchemeController = 2
 };
 
-// The kit's submit keys by default: Return and the controller's A button.
+// The kit's submit keys by default: Return and the controller's A button (joystick button 14 of
+// any joystick, as the shell reports it).
 constexpr int32_t kKitDefaultSubmitKey0 = 13;
-constexpr int32_t kKitDefaultSubmitKey1 = 330;
+constexpr int32_t kKitDefaultSubmitKey1 = 330 + 14;
 
 // One finger's (or the controller's) record: where it is and what it pressed.
 struct KitTouch_Instance : ManagedObjectHeader
@@ -48,6 +49,8 @@ struct UICamera_Statics
     KitTouch_Instance* controllerTouch;
     ManagedList* touches;                  // List<KitTouch> by finger
     UICamera_Instance* eventHandler;       // the camera component that runs the frame's input
+    ManagedString* horizontalAxis;         // the navigation axes' names, made once
+    ManagedString* verticalAxis;
 };
 
 extern ManagedClassRecord UICamera_Class;

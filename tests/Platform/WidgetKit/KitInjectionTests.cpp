@@ -185,3 +185,50 @@ TEST_F(KitInjectionTest, FindByNameAndTheControlScheme)
     UICamera_set_controlScheme(nullptr, kKitSchemeController, nullptr);
     EXPECT_EQ(kKitSchemeController, UICamera_get_controlScheme(nullptr, nullptr));
 }
+
+TEST_F(KitInjectionTest, TheEventCameraNavigatesOnAnAxisThroughItsReplaceableFunction)
+{
+    MonoBehaviour_Instance* recorder = nullptr;
+    KitButton_Instance* top = MakeButton("Top", recorder);
+    KitButton_Instance* bottom = MakeButton("Bottom", recorder);
+    ASSERT_TRUE(top && bottom);
+    auto* navigation = Add<KitKeyNavigation_Instance>(WidgetKit::GameObjectOf(top), &KitKeyNavigation_Class);
+    auto* camera = Add<UICamera_Instance>(MakeObject("UI Camera"), &UICamera_Class);
+    ASSERT_TRUE(navigation && camera);
+    EXPECT_EQ(kKitDefaultSubmitKey0, camera->submitKey0);
+    EXPECT_EQ(kKitDefaultSubmitKey1, camera->submitKey1);
+    navigation->constraint = kKitNavigationExplicit;
+    navigation->onDown = WidgetKit::GameObjectOf(bottom);
+    UICameraStatics()->getAxis = NewDelegate(&KitAxisFunction_Class, recorder, &g_KitRecorderAxis);
+    UICamera_set_selectedObject(nullptr, WidgetKit::GameObjectOf(top), nullptr);
+    KitTestDriver::Step(0.0f, 1.0f / 30.0f);
+
+    // Blocked: the axis moves nothing.
+    UICameraStatics()->inputBlocked = 1;
+    g_KitRecorderVertical = -1.0f;
+    UICamera_Update(camera, nullptr);
+    EXPECT_EQ(WidgetKit::GameObjectOf(top), UICamera_get_selectedObject(nullptr, nullptr));
+    UICameraStatics()->inputBlocked = 0;
+    g_KitRecorderVertical = 0.0f;
+    UICamera_Update(camera, nullptr);
+
+    // Pushed down past half way: one step down; held, no more steps.
+    g_KitRecorderVertical = -0.8f;
+    UICamera_Update(camera, nullptr);
+    EXPECT_EQ(WidgetKit::GameObjectOf(bottom), UICamera_get_selectedObject(nullptr, nullptr));
+    UICamera_set_selectedObject(nullptr, WidgetKit::GameObjectOf(top), nullptr);
+    UICamera_Update(camera, nullptr);
+    EXPECT_EQ(WidgetKit::GameObjectOf(top), UICamera_get_selectedObject(nullptr, nullptr)) << "an axis held past half way is one step";
+
+    // Either submit key clicks the selection, unless a text field has the focus.
+    TakeKitEvents();
+    for (int32_t key : {kKitDefaultSubmitKey0, kKitDefaultSubmitKey1})
+    {
+        KitKeysDown() = {key};
+        UICamera_Update(camera, nullptr);
+        EXPECT_EQ((std::vector<std::string>{"press Top 1", "press Top 0", "clickA Top", "clickB Top"}), TakeKitEvents()) << "key " << key;
+    }
+    UICameraStatics()->inputHasFocus = 1;
+    UICamera_Update(camera, nullptr);
+    EXPECT_TRUE(TakeKitEvents().empty());
+}

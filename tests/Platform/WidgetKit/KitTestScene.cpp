@@ -10,7 +10,9 @@
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Foundation/StaticCallbacks/StaticCallbackRegistry.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 #include "Runtime/Objects/Misc/PlayerPrefs.h"
+#include "ScriptApi/Input/Touch.h"
 #include "Tools/BuildPaths/BuildPaths.h"
 #include "tests/Common/ObjectClassRegistration.h"
 #include "tests/Common/ScriptRuntimeTestSupport.h"
@@ -50,6 +52,13 @@ namespace
         if (g_KitRecorderChainAction)
             g_KitRecorderChainAction();
     }
+    float Recorder_Axis(MonoBehaviour_Instance*, ManagedString* name, const MethodRecord*)
+    {
+        char* text = StringToUtf8(name);
+        const bool vertical = std::string(text) == "Vertical";
+        FreeNative(text);
+        return vertical ? g_KitRecorderVertical : 0.0f;
+    }
     void Recorder_OnClick(MonoBehaviour_Instance* self, const MethodRecord*)
     {
         Events().push_back("message click " + NameOf(Component_get_gameObject(self, nullptr)));
@@ -62,6 +71,7 @@ namespace
     ManagedClassRecord* const s_GameObject[] = {&GameObject_Class};
     ManagedClassRecord* const s_Press[] = {&GameObject_Class, &::Boolean_Class};
     ManagedClassRecord* const s_Bool[] = {&::Boolean_Class};
+    ManagedClassRecord* const s_String[] = {&::String_Class};
     MethodRecord s_OnClick = MakeMethod<&Recorder_OnClick>(WidgetKit::kClickMessage);
     MethodRecord s_OnPress = WithParameterClasses(MakeMethod<&Recorder_OnPress>(WidgetKit::kPressMessage), s_Bool);
 
@@ -73,6 +83,7 @@ namespace
             .Method(g_KitRecorderClickB)
             .Method(g_KitRecorderPress)
             .Method(g_KitRecorderChain)
+            .Method(g_KitRecorderAxis)
             .Method(s_OnClick)
             .Method(s_OnPress);
     }
@@ -124,6 +135,11 @@ namespace
             ManagerTable::InitializeClassIDs(GetManagerTable());
             ASSERT_TRUE(StartScriptRuntimeForTests(VEXEL_MANAGED_METADATA_FILE, {GetWidgetKitImage(), &s_Image}));
             SetPlayerPrefsStore(&s_PrefsStore);
+            // The device's touches come from the iOS layer, which this binary does not link: none down.
+            RegisterInternalCallDouble<InternalCalls::Input_get_touchCount>(+[]() -> int32_t { return 0; });
+            RegisterInternalCallDouble<InternalCalls::Input_INTERNAL_CALL_GetTouch>(+[](int32_t, Touch* touch) { *touch = Touch{}; });
+            // Keys from the tests' own set: this binary has no input manager.
+            RegisterInternalCallDouble<InternalCalls::Input_GetKeyDownInt>(+[](int32_t key) -> ManagedBool { return KitKeysDown().count(key) != 0 ? 1 : 0; });
         }
         void TearDown() override
         {
@@ -141,8 +157,16 @@ MethodRecord g_KitRecorderClickB = WithParameterClasses(MakeMethod<&Recorder_Cli
 MethodRecord g_KitRecorderPress = WithParameterClasses(MakeMethod<&Recorder_Press>("Press"), s_Press);
 MethodRecord g_KitRecorderChain = MakeMethod<&Recorder_Chain>("Chain");
 std::function<void()> g_KitRecorderChainAction;
+MethodRecord g_KitRecorderAxis = WithParameterClasses(MakeMethod<&Recorder_Axis>("Axis", 0, &::Single_Class), s_String);
+float g_KitRecorderVertical = 0.0f;
 
 int KitPrefsWrites() { return s_PrefsWrites; }
+
+std::set<int32_t>& KitKeysDown()
+{
+    static std::set<int32_t> keys;
+    return keys;
+}
 
 std::vector<std::string> TakeKitEvents()
 {
@@ -177,6 +201,9 @@ void KitSceneTest::TearDown()
     tools->volumeLoaded = 0;
     KitTestDriver::ReleaseClock();
     g_KitRecorderChainAction = nullptr;
+    g_KitRecorderVertical = 0.0f;
+    KitKeysDown().clear();
+    camera->eventHandler = nullptr;
     IsWorldPlaying = m_WasPlaying;
     TakeKitEvents();
 }

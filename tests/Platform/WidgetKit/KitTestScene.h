@@ -3,6 +3,7 @@
 // methods (callback-list entries, listener delegates, message receivers) log what reached them.
 #pragma once
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
@@ -20,9 +21,15 @@ extern MethodRecord g_KitRecorderPress;
 // while the kit runs it). The action only refers to objects the test keeps on its own stack.
 extern MethodRecord g_KitRecorderChain;
 extern std::function<void()> g_KitRecorderChainAction;
+// Axis(name) answers g_KitRecorderVertical for "Vertical" and 0 for any other axis.
+extern MethodRecord g_KitRecorderAxis;
+extern float g_KitRecorderVertical;
 
 // How many values the tests' preferences store has been given (every set, changed or not).
 int KitPrefsWrites();
+
+// The key codes that went down this frame, as Input.GetKeyDown answers the kit in these tests.
+std::set<int32_t>& KitKeysDown();
 
 // Everything the recorders logged since the last TakeKitEvents.
 std::vector<std::string> TakeKitEvents();
