@@ -48,6 +48,11 @@ TEST_F(KitInjectionTest, ATapSendsPressDownPressUpAndClickToEveryHandler)
               TakeKitEvents());
     EXPECT_EQ(kKitButtonNormal, button->state) << "released without hover";
     EXPECT_EQ(nullptr, UICameraStatics()->currentObject) << "only while a notification runs";
+
+    // The game presses a named object by sending the kit's click message with a receiver
+    // required: the listener answers it.
+    GameObject_SendMessage_Name(gameObject, StringFromUtf8(WidgetKit::kClickMessage), nullptr);
+    EXPECT_EQ((std::vector<std::string>{"clickA Play", "clickB Play", "message click Play"}), TakeKitEvents());
 }
 
 TEST_F(KitInjectionTest, NothingIsSentToAControlThatTakesNoClicks)
