@@ -49,6 +49,7 @@
 #include "Platform/ManagedRuntime/ManagedRuntime.h"
 #include "Platform/ShellPaths/ShellPaths.h"
 #include "Platform/UIKit/UIApplication.h"
+#include "Platform/WidgetKit/WidgetKitImage.h"
 #include "Runtime/Foundation/CommandLine/CommandLine.h"
 #include "Runtime/Foundation/RuntimeInitialize.h"
 #include "Runtime/GraphicsDevice/Screenshot/Screenshot.h"
@@ -306,8 +307,10 @@ int main(int argc, char** argv)
     // The game names iOS font families; on this host they are found as their DejaVu counterparts.
     CTStandInSetFamilyAliases(true);
     GetPlayerLoopHooks().LoopEnteredHook = &StepEntered;
-    // The compiled script code this binary links: the engine's own assembly and the driven data's.
+    // The compiled script code this binary links: the engine's own assembly, the UI widget kit's
+    // and the driven data's.
     RegisterEngineScriptImage();
+    RegisterManagedImage(GetWidgetKitImage());
     RegisterManagedImage(GetDrivenScriptImage());
 
     int status = ShellProcessMain(argc, argv);

@@ -1,0 +1,330 @@
+#include "Platform/WidgetKit/KitControls.h"
+#include <algorithm>
+#include <cmath>
+#include "Platform/WidgetKit/EventDelegate.h"
+#include "Platform/WidgetKit/UICamera.h"
+
+ManagedClassRecord KitButton_Class;
+ManagedClassRecord KitSlider_Class;
+ManagedClassRecord KitToggle_Class;
+ManagedClassRecord UIInput_Class;
+
+using namespace VexelEngine;
+
+namespace
+{
+    KitSlider_Statics* SliderStatics() { return WidgetKit::StaticsOf<KitSlider_Statics>(KitSlider_Class); }
+    KitToggle_Statics* ToggleStatics() { return WidgetKit::StaticsOf<KitToggle_Statics>(KitToggle_Class); }
+    UIInput_Statics* InputStatics() { return WidgetKit::StaticsOf<UIInput_Statics>(UIInput_Class); }
+
+    // Runs a change list with the class's current control set to the control, restoring the
+    // previous one afterwards, also when a callback raises.
+    template<class Instance>
+    struct CurrentScope
+    {
+        CurrentScope(Instance*& slot, Instance* control) : slot(slot), previous(slot) { slot = control; }
+        ~CurrentScope() { slot = previous; }
+        Instance*& slot;
+        Instance* previous;
+    };
+
+    float SteppedValue(float raw, int32_t steps)
+    {
+        if (steps < 2)
+            return raw;
+        // nearbyint rounds halves to even in the default rounding mode.
+        return std::nearbyint(raw * float(steps - 1)) / float(steps - 1);
+    }
+
+    KitWidget_Instance* ButtonWidget(KitButton_Instance* self)
+    {
+        GameObject_Instance* target = WidgetKit::Alive(self->tweenTarget) ? self->tweenTarget : WidgetKit::GameObjectOf(self);
+        return WidgetKit::FindComponent<KitWidget_Instance>(target, &KitWidget_Class);
+    }
+
+    void KitButton_ctor(KitButton_Instance* self, const MethodRecord*)
+    {
+        VexelEngine::MonoBehaviour_ctor(self, nullptr);
+        self->isEnabled = 1;
+        self->defaultColor = Color{1.0f, 1.0f, 1.0f, 1.0f};
+        self->hoverColor = Color{0.88f, 0.94f, 1.0f, 1.0f};
+        self->pressedColor = Color{0.72f, 0.72f, 0.72f, 1.0f};
+        self->disabledColor = Color{0.5f, 0.5f, 0.5f, 1.0f};
+    }
+
+    void KitButton_OnHover(KitButton_Instance* self, ManagedBool over, const MethodRecord*)
+    {
+        NullCheck(self);
+        self->hovered = over;
+        if (self->isEnabled != 0)
+            KitButton_SetState(self, over != 0 ? kKitButtonHover : kKitButtonNormal, nullptr);
+    }
+
+    void KitButton_OnPress(KitButton_Instance* self, ManagedBool pressed, const MethodRecord*)
+    {
+        NullCheck(self);
+        if (self->isEnabled != 0)
+            KitButton_SetState(self, pressed != 0 ? kKitButtonPressed : (self->hovered != 0 ? kKitButtonHover : kKitButtonNormal), nullptr);
+    }
+
+    // The selected control shows as hovered.
+    void KitButton_OnSelect(KitButton_Instance* self, ManagedBool selected, const MethodRecord* method) { KitButton_OnHover(self, selected, method); }
+
+    int32_t KitButton_get_state(KitButton_Instance* self, const MethodRecord*)
+    {
+        NullCheck(self);
+        return self->state;
+    }
+
+    void KitSlider_ctor(KitSlider_Instance* self, const MethodRecord*)
+    {
+        VexelEngine::MonoBehaviour_ctor(self, nullptr);
+        self->onChange = NewEventDelegateList();
+    }
+
+    void KitToggle_ctor(KitToggle_Instance* self, const MethodRecord*)
+    {
+        VexelEngine::MonoBehaviour_ctor(self, nullptr);
+        self->onChange = NewEventDelegateList();
+    }
+
+    // Switches the toggle without the group's refusal (a group switching its others off).
+    void SetToggle(KitToggle_Instance* self, bool on)
+    {
+        if ((self->isActive != 0) == on)
+            return;
+        self->isActive = on ? 1 : 0;
+        if (self->activeSprite != nullptr)
+            KitWidget_set_alpha(self->activeSprite, on ? 1.0f : 0.0f, nullptr);
+        if (WidgetKit::ActiveAndEnabled(self))
+        {
+            CurrentScope<KitToggle_Instance> scope(ToggleStatics()->current, self);
+            EventDelegate_Execute_List(nullptr, self->onChange, nullptr);
+        }
+    }
+
+    void KitToggle_OnClick(KitToggle_Instance* self, const MethodRecord*)
+    {
+        NullCheck(self);
+        if (Behaviour_get_enabled(self, nullptr) != 0)
+            KitToggle_set_value(self, KitToggle_get_value(self, nullptr) != 0 ? 0 : 1, nullptr);
+    }
+
+    KitToggle_Instance* KitToggle_get_current(void*, const MethodRecord*) { return ToggleStatics()->current; }
+
+    void UIInput_OnSelect(UIInput_Instance* self, ManagedBool selected, const MethodRecord*)
+    {
+        NullCheck(self);
+        UIInput_Statics* statics = InputStatics();
+        self->selected = selected != 0 ? 1 : 0;
+        if (selected != 0)
+            statics->selection = self;
+        else if (statics->selection == self)
+            statics->selection = nullptr;
+        UICameraStatics()->inputHasFocus = statics->selection != nullptr ? 1 : 0;
+    }
+
+    ManagedClassRecord* const s_Bool[] = {&::Boolean_Class};
+    ManagedClassRecord* const s_Int[] = {&::Int32_Class};
+    ManagedClassRecord* const s_Float[] = {&::Single_Class};
+    ManagedClassRecord* const s_String[] = {&::String_Class};
+
+    MethodRecord s_ButtonMethods[] = {
+        MakeMethod<&KitButton_ctor>(".ctor"),
+        MakeMethod<&KitButton_get_isEnabled>("get_isEnabled", 0, &::Boolean_Class),
+        WithParameterClasses(MakeMethod<&KitButton_set_isEnabled>("set_isEnabled"), s_Bool),
+        MakeMethod<&KitButton_get_state>("get_state", 0, &::Int32_Class),
+        WithParameterClasses(MakeMethod<&KitButton_SetState>("SetState"), s_Int),
+        WithParameterClasses(MakeMethod<&KitButton_OnHover>(WidgetKit::kHoverMessage), s_Bool),
+        WithParameterClasses(MakeMethod<&KitButton_OnPress>(WidgetKit::kPressMessage), s_Bool),
+        WithParameterClasses(MakeMethod<&KitButton_OnSelect>(WidgetKit::kSelectMessage), s_Bool),
+    };
+    MethodRecord s_SliderMethods[] = {
+        MakeMethod<&KitSlider_ctor>(".ctor"),
+        MakeMethod<&KitSlider_get_value>("get_value", 0, &::Single_Class),
+        WithParameterClasses(MakeMethod<&KitSlider_set_value>("set_value"), s_Float),
+        MakeMethod<&KitSlider_get_current>("get_current", kMethodStatic, &KitSlider_Class),
+    };
+    MethodRecord s_ToggleMethods[] = {
+        MakeMethod<&KitToggle_ctor>(".ctor"),
+        MakeMethod<&KitToggle_Start>("Start"),
+        MakeMethod<&KitToggle_get_value>("get_value", 0, &::Boolean_Class),
+        WithParameterClasses(MakeMethod<&KitToggle_set_value>("set_value"), s_Bool),
+        MakeMethod<&KitToggle_OnClick>(WidgetKit::kClickMessage),
+        MakeMethod<&KitToggle_get_current>("get_current", kMethodStatic, &KitToggle_Class),
+    };
+    MethodRecord s_InputMethods[] = {
+        MakeMethod<&UIInput_get_value>("get_value", 0, &::String_Class),
+        WithParameterClasses(MakeMethod<&UIInput_set_value>("set_value"), s_String),
+        MakeMethod<&UIInput_get_isSelected>("get_isSelected", 0, &::Boolean_Class),
+        WithParameterClasses(MakeMethod<&UIInput_OnSelect>(WidgetKit::kSelectMessage), s_Bool),
+    };
+}
+
+ManagedBool KitButton_get_isEnabled(KitButton_Instance* self, const MethodRecord*)
+{
+    NullCheck(self);
+    return self->isEnabled != 0 && WidgetKit::ActiveAndEnabled(self) ? 1 : 0;
+}
+
+void KitButton_set_isEnabled(KitButton_Instance* self, ManagedBool value, const MethodRecord*)
+{
+    NullCheck(self);
+    self->isEnabled = value != 0 ? 1 : 0;
+    KitButton_SetState(self, value != 0 ? (self->hovered != 0 ? kKitButtonHover : kKitButtonNormal) : kKitButtonDisabled, nullptr);
+}
+
+void KitButton_SetState(KitButton_Instance* self, int32_t state, const MethodRecord*)
+{
+    NullCheck(self);
+    self->state = state;
+    if (KitWidget_Instance* widget = ButtonWidget(self))
+    {
+        const Color colors[] = {self->defaultColor, self->hoverColor, self->pressedColor, self->disabledColor};
+        KitWidget_set_color(widget, colors[std::clamp(state, 0, 3)], nullptr);
+    }
+}
+
+float KitSlider_get_value(KitSlider_Instance* self, const MethodRecord*)
+{
+    NullCheck(self);
+    return SteppedValue(self->rawValue, self->numberOfSteps);
+}
+
+void KitSlider_set_value(KitSlider_Instance* self, float value, const MethodRecord*)
+{
+    NullCheck(self);
+    value = std::clamp(value, 0.0f, 1.0f);
+    const float before = KitSlider_get_value(self, nullptr);
+    self->rawValue = value;
+    if (KitSlider_get_value(self, nullptr) == before)
+        return;
+    if (self->foregroundWidget != nullptr)
+        KitWidget_MarkAsChanged(self->foregroundWidget, nullptr);
+    KitSlider_Statics* statics = SliderStatics();
+    if (statics->current == nullptr && WidgetKit::ActiveAndEnabled(self))
+    {
+        CurrentScope<KitSlider_Instance> scope(statics->current, self);
+        EventDelegate_Execute_List(nullptr, self->onChange, nullptr);
+    }
+}
+
+KitSlider_Instance* KitSlider_get_current(void*, const MethodRecord*) { return SliderStatics()->current; }
+
+ManagedBool KitToggle_get_value(KitToggle_Instance* self, const MethodRecord*)
+{
+    NullCheck(self);
+    return self->started != 0 ? self->isActive : self->startsActive;
+}
+
+void KitToggle_set_value(KitToggle_Instance* self, ManagedBool value, const MethodRecord*)
+{
+    NullCheck(self);
+    if (self->started == 0)
+    {
+        self->startsActive = value != 0 ? 1 : 0;
+        return;
+    }
+    const bool on = value != 0;
+    if (!on && self->group != 0 && self->optionCanBeNone == 0)
+        return;
+    if (on && self->group != 0)
+    {
+        ManagedList* list = ToggleStatics()->list;
+        WidgetKit::RegistryPrune(list);
+        for (int32_t i = 0, count = list != nullptr ? List_get_Count(list) : 0; i < count; ++i)
+        {
+            auto* other = static_cast<KitToggle_Instance*>(List_get_Item<ManagedObjectHeader*>(list, i));
+            if (other != self && other->group == self->group)
+                SetToggle(other, false);
+        }
+    }
+    SetToggle(self, on);
+}
+
+void KitToggle_Start(KitToggle_Instance* self, const MethodRecord*)
+{
+    NullCheck(self);
+    if (self->started != 0)
+        return;
+    self->started = 1;
+    WidgetKit::RegistryAdd(ToggleStatics()->list, self);
+    // The start state shows without running the change list; a grouped toggle that starts on
+    // switches the others of its group off.
+    self->isActive = self->startsActive;
+    if (self->activeSprite != nullptr)
+        KitWidget_set_alpha(self->activeSprite, self->isActive != 0 ? 1.0f : 0.0f, nullptr);
+    if (self->isActive != 0 && self->group != 0)
+    {
+        self->isActive = 0;
+        KitToggle_set_value(self, 1, nullptr);
+    }
+}
+
+ManagedString* UIInput_get_value(UIInput_Instance* self, const MethodRecord*)
+{
+    NullCheck(self);
+    return self->value != nullptr ? self->value : StringFromUtf8("");
+}
+
+void UIInput_set_value(UIInput_Instance* self, ManagedString* value, const MethodRecord*)
+{
+    NullCheck(self);
+    if (value != nullptr && self->characterLimit > 0 && value->length > self->characterLimit)
+        value = StringFromUtf16(value->chars, self->characterLimit);
+    self->value = value;
+    if (self->label != nullptr)
+        UILabel_set_text(self->label, UIInput_get_value(self, nullptr), nullptr);
+}
+
+ManagedBool UIInput_get_isSelected(UIInput_Instance* self, const MethodRecord*)
+{
+    NullCheck(self);
+    return self->selected;
+}
+
+void DefineKitControlClasses(ManagedImage* image)
+{
+    ManagedClassBuilder button(image, KitButton_Class, "", "KitButton", &MonoBehaviour_Class, sizeof(KitButton_Instance));
+    button.Field("tweenTarget", offsetof(KitButton_Instance, tweenTarget), kTypeClass, &GameObject_Class)
+        .Field("defaultColor", offsetof(KitButton_Instance, defaultColor), kTypeValueType, &Color_Class)
+        .Field("hoverColor", offsetof(KitButton_Instance, hoverColor), kTypeValueType, &Color_Class)
+        .Field("pressedColor", offsetof(KitButton_Instance, pressedColor), kTypeValueType, &Color_Class)
+        .Field("disabledColor", offsetof(KitButton_Instance, disabledColor), kTypeValueType, &Color_Class)
+        .Field("state", offsetof(KitButton_Instance, state), kTypeI4, &::Int32_Class, kFieldAttrPrivate)
+        .Field("isEnabled", offsetof(KitButton_Instance, isEnabled), kTypeBoolean, &::Boolean_Class, kFieldAttrPrivate)
+        .Field("hovered", offsetof(KitButton_Instance, hovered), kTypeBoolean, &::Boolean_Class, kFieldAttrPrivate);
+    for (MethodRecord& method : s_ButtonMethods)
+        button.Method(method);
+    ManagedClassBuilder slider(image, KitSlider_Class, "", "KitSlider", &MonoBehaviour_Class, sizeof(KitSlider_Instance));
+    slider.Field("rawValue", offsetof(KitSlider_Instance, rawValue), kTypeR4, &::Single_Class, kFieldAttrPrivate)
+        .Field("numberOfSteps", offsetof(KitSlider_Instance, numberOfSteps), kTypeI4, &::Int32_Class)
+        .Field("foregroundWidget", offsetof(KitSlider_Instance, foregroundWidget), kTypeClass, &KitWidget_Class)
+        .Field("onChange", offsetof(KitSlider_Instance, onChange), kTypeGenericInst, EventDelegateListClass())
+        .StaticField("current", offsetof(KitSlider_Statics, current), kTypeClass, &KitSlider_Class, kFieldAttrPrivate)
+        .StaticSize(sizeof(KitSlider_Statics));
+    for (MethodRecord& method : s_SliderMethods)
+        slider.Method(method);
+    ManagedClassBuilder toggle(image, KitToggle_Class, "", "KitToggle", &MonoBehaviour_Class, sizeof(KitToggle_Instance));
+    toggle.Field("group", offsetof(KitToggle_Instance, group), kTypeI4, &::Int32_Class)
+        .Field("startsActive", offsetof(KitToggle_Instance, startsActive), kTypeBoolean, &::Boolean_Class)
+        .Field("optionCanBeNone", offsetof(KitToggle_Instance, optionCanBeNone), kTypeBoolean, &::Boolean_Class)
+        .Field("started", offsetof(KitToggle_Instance, started), kTypeBoolean, &::Boolean_Class, kFieldAttrPrivate)
+        .Field("isActive", offsetof(KitToggle_Instance, isActive), kTypeBoolean, &::Boolean_Class, kFieldAttrPrivate)
+        .Field("activeSprite", offsetof(KitToggle_Instance, activeSprite), kTypeClass, &KitWidget_Class)
+        .Field("onChange", offsetof(KitToggle_Instance, onChange), kTypeGenericInst, EventDelegateListClass())
+        .StaticField("current", offsetof(KitToggle_Statics, current), kTypeClass, &KitToggle_Class, kFieldAttrPrivate)
+        .StaticField("list", offsetof(KitToggle_Statics, list), kTypeGenericInst, WidgetKit::ListClassOf(&::Object_Class), kFieldAttrPrivate)
+        .StaticSize(sizeof(KitToggle_Statics));
+    for (MethodRecord& method : s_ToggleMethods)
+        toggle.Method(method);
+    ManagedClassBuilder input(image, UIInput_Class, "", "UIInput", &MonoBehaviour_Class, sizeof(UIInput_Instance));
+    input.Field("value", offsetof(UIInput_Instance, value), kTypeString, &::String_Class, kFieldAttrPrivate)
+        .Field("characterLimit", offsetof(UIInput_Instance, characterLimit), kTypeI4, &::Int32_Class)
+        .Field("label", offsetof(UIInput_Instance, label), kTypeClass, &UILabel_Class)
+        .Field("selected", offsetof(UIInput_Instance, selected), kTypeBoolean, &::Boolean_Class, kFieldAttrPrivate)
+        .StaticField("selection", offsetof(UIInput_Statics, selection), kTypeClass, &UIInput_Class, kFieldAttrPrivate)
+        .StaticSize(sizeof(UIInput_Statics));
+    for (MethodRecord& method : s_InputMethods)
+        input.Method(method);
+}

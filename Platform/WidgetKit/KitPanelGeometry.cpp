@@ -1,0 +1,155 @@
+#include "Platform/WidgetKit/KitPanelGeometry.h"
+#include <algorithm>
+#include <cmath>
+#include "Platform/WidgetKit/KitAtlas.h"
+#include "Platform/WidgetKit/UITools.h"
+#include "Runtime/Foundation/Containers/DynamicArray.h"
+#include "ScriptApi/Math/Matrix4x4.h"
+#include "ScriptApi/Rendering/Texture.h"
+
+using namespace VexelEngine;
+
+namespace
+{
+    // One widget to draw: its place in the array of widgets, with its sort keys.
+    struct DrawnWidget
+    {
+        int32_t index;
+        int32_t depth;
+        int32_t material;  // instance id of the atlas or texture, 0 for none
+    };
+
+    int32_t MaterialOf(KitWidget_Instance* widget)
+    {
+        if (auto* sprite = IsInst<KitSprite_Instance>(widget, &KitSprite_Class))
+            return sprite->atlas != nullptr ? sprite->atlas->m_ObjectInstanceID : 0;
+        if (auto* texture = IsInst<KitTextureWidget_Instance>(widget, &KitTextureWidget_Class))
+            return texture->mainTexture != nullptr ? static_cast<Object_Instance*>(texture->mainTexture)->m_ObjectInstanceID : 0;
+        return 0;
+    }
+
+    // The sprite's atlas rectangle in pixels and the atlas texture's size; false without one.
+    KitAtlasSprite_Instance* AtlasSprite(KitSprite_Instance* sprite, int32_t& textureWidth, int32_t& textureHeight)
+    {
+        if (sprite->atlas == nullptr || sprite->spriteName == nullptr)
+            return nullptr;
+        KitAtlasSprite_Instance* found = KitAtlas_GetSprite(sprite->atlas, sprite->spriteName, nullptr);
+        auto* texture = static_cast<Object_Instance*>(sprite->atlas->texture);
+        textureWidth = texture != nullptr ? Texture_get_width(texture, nullptr) : 0;
+        textureHeight = texture != nullptr ? Texture_get_height(texture, nullptr) : 0;
+        return found;
+    }
+
+    // How many quads the widget gives: nine for a sprite with borders, none for a label (its glyphs
+    // come with the bitmap font) or a sprite whose name the atlas lacks, one otherwise.
+    int32_t QuadCount(KitWidget_Instance* widget)
+    {
+        if (IsInst(widget, &UILabel_Class) != nullptr)
+            return 0;
+        if (auto* sprite = IsInst<KitSprite_Instance>(widget, &KitSprite_Class))
+        {
+            if (sprite->atlas == nullptr)
+                return 1;
+            int32_t w = 0, h = 0;
+            KitAtlasSprite_Instance* rect = AtlasSprite(sprite, w, h);
+            if (rect == nullptr)
+                return 0;
+            return rect->borderLeft > 0 || rect->borderRight > 0 || rect->borderTop > 0 || rect->borderBottom > 0 ? 9 : 1;
+        }
+        return 1;
+    }
+
+    void Reserve(KitPanel_Instance* panel, int32_t vertexCount)
+    {
+        const int32_t capacity = panel->vertices != nullptr ? int32_t(panel->vertices->GetLength()) : 0;
+        if (vertexCount <= capacity)
+            return;
+        const int32_t grown = std::max(vertexCount, capacity * 2);
+        panel->vertices = NewManagedArray(ArrayClassOf(&Vector3_Class), grown);
+        panel->colors = NewManagedArray(ArrayClassOf(&Color32_Class), grown);
+        panel->uvs = NewManagedArray(ArrayClassOf(&Vector2_Class), grown);
+    }
+
+    uint8_t ToByte(float value) { return uint8_t(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
+
+    // Writes the quads of a grid of xs by ys edges (2 x 2 for one quad, 4 x 4 for nine).
+    void WriteGrid(KitPanel_Instance* panel, int32_t& at, Matrix4x4& toPanel, const float* xs, const float* ys, const float* us, const float* vs,
+                   int32_t edges, Color32 color)
+    {
+        Vector3* positions = panel->vertices->Data<Vector3>();
+        Color32* colors = panel->colors->Data<Color32>();
+        Vector2* uvs = panel->uvs->Data<Vector2>();
+        for (int32_t row = 0; row + 1 < edges; ++row)
+            for (int32_t column = 0; column + 1 < edges; ++column)
+            {
+                const int32_t corners[4][2] = {{column, row}, {column, row + 1}, {column + 1, row + 1}, {column + 1, row}};
+                for (const auto& corner : corners)
+                {
+                    positions[at] = Matrix4x4_MultiplyPoint3x4(&toPanel, Vector3{xs[corner[0]], ys[corner[1]], 0.0f}, nullptr);
+                    colors[at] = color;
+                    uvs[at] = Vector2{us[corner[0]], vs[corner[1]]};
+                    ++at;
+                }
+            }
+    }
+}
+
+int32_t KitPanelGeometry_Fill(KitPanel_Instance* panel)
+{
+    NullCheck(panel);
+    GameObject_Instance* panelObject = WidgetKit::GameObjectOf(panel);
+    ManagedArray* widgets = GameObject_GetComponentsInChildren(panelObject, TypeFromHandle(&KitWidget_Class), 0, nullptr);
+    dynamic_array<DrawnWidget> drawn(kMemTempAlloc);
+    int32_t vertexCount = 0;
+    for (int32_t i = 0, count = widgets != nullptr ? int32_t(widgets->GetLength()) : 0; i < count; ++i)
+    {
+        auto* widget = static_cast<KitWidget_Instance*>(IsInst(ArrayElement<ManagedObjectHeader*>(widgets, i), &KitWidget_Class));
+        if (widget == nullptr || !WidgetKit::ActiveAndEnabled(widget) || KitWidget_get_panel(widget, nullptr) != panel)
+            continue;
+        drawn.push_back(DrawnWidget{i, widget->depth, MaterialOf(widget)});
+        vertexCount += QuadCount(widget) * kKitVerticesPerQuad;
+    }
+    // Depth first, then material, so that widgets sharing a material at one depth draw together;
+    // the hierarchy's order settles the rest.
+    std::stable_sort(drawn.begin(), drawn.end(), [](const DrawnWidget& a, const DrawnWidget& b) {
+        return a.depth != b.depth ? a.depth < b.depth : a.material < b.material;
+    });
+    Reserve(panel, vertexCount);
+    Matrix4x4 toPanelSpace = Transform_get_worldToLocalMatrix(WidgetKit::TransformOf(panel), nullptr);
+    int32_t at = 0;
+    for (const DrawnWidget& entry : drawn)
+    {
+        auto* widget = static_cast<KitWidget_Instance*>(ArrayElement<ManagedObjectHeader*>(widgets, entry.index));
+        const int32_t quads = QuadCount(widget);
+        if (quads == 0)
+            continue;
+        Matrix4x4 toPanel = Matrix4x4_op_Multiply(nullptr, toPanelSpace, Transform_get_localToWorldMatrix(WidgetKit::TransformOf(widget), nullptr), nullptr);
+        const Color32 color{ToByte(widget->color.r), ToByte(widget->color.g), ToByte(widget->color.b), ToByte(KitWidget_get_finalAlpha(widget, nullptr))};
+        const float hw = widget->width * 0.5f, hh = widget->height * 0.5f;
+        Rect uv{0.0f, 0.0f, 1.0f, 1.0f};
+        if (auto* texture = IsInst<KitTextureWidget_Instance>(widget, &KitTextureWidget_Class))
+            uv = texture->uvRect;
+        KitAtlasSprite_Instance* rect = nullptr;
+        int32_t textureWidth = 0, textureHeight = 0;
+        if (auto* sprite = IsInst<KitSprite_Instance>(widget, &KitSprite_Class))
+            if ((rect = AtlasSprite(sprite, textureWidth, textureHeight)) != nullptr)
+                uv = UITools_ConvertToTexCoords(nullptr, Rect{float(rect->x), float(rect->y), float(rect->width), float(rect->height)}, textureWidth,
+                                                textureHeight, nullptr);
+        if (quads == 1)
+        {
+            const float xs[2] = {-hw, hw}, ys[2] = {-hh, hh};
+            const float us[2] = {uv.x, uv.x + uv.width}, vs[2] = {uv.y, uv.y + uv.height};
+            WriteGrid(panel, at, toPanel, xs, ys, us, vs, 2, color);
+            continue;
+        }
+        // Nine slices: the borders keep their pixel size, the middle stretches.
+        const float l = float(rect->borderLeft), r = float(rect->borderRight), t = float(rect->borderTop), b = float(rect->borderBottom);
+        const float xs[4] = {-hw, -hw + l, hw - r, hw}, ys[4] = {-hh, -hh + b, hh - t, hh};
+        const float pu = textureWidth > 0 ? 1.0f / float(textureWidth) : 0.0f, pv = textureHeight > 0 ? 1.0f / float(textureHeight) : 0.0f;
+        const float us[4] = {uv.x, uv.x + l * pu, uv.x + uv.width - r * pu, uv.x + uv.width};
+        const float vs[4] = {uv.y, uv.y + b * pv, uv.y + uv.height - t * pv, uv.y + uv.height};
+        WriteGrid(panel, at, toPanel, xs, ys, us, vs, 4, color);
+    }
+    panel->vertexCount = at;
+    return at;
+}
