@@ -256,21 +256,18 @@ void LightCullingOnJobs(benchmark::State& state)
     }
     DestroyJobSystem();
     SetDeviceProfile(GetDefaultDeviceProfile());
-    for (const std::string& different : {vexelbench::DifferentWork("visible lights", oursVisible, peerVisible),
-                                         vexelbench::DifferentWork("off-screen lights", oursOff, peerOff),
-                                         oursRect == peerRect ? std::string()
-                                                              : "ours and the peer did different work: rectangle widths " + std::to_string(oursRect) +
-                                                                    " (ours) against " + std::to_string(peerRect) + " (peer)"})
+    // Visible lights and their rectangles are the work; off-screen records must match but may be
+    // none (a single light in view has no neighbour outside it).
+    const std::string offscreen = oursOff == peerOff ? std::string()
+                                                     : "ours and the peer did different work: off-screen lights " + std::to_string(oursOff) +
+                                                           " (ours) against " + std::to_string(peerOff) + " (peer)";
+    for (const std::string& different : {vexelbench::DifferentWork("visible lights", oursVisible, peerVisible), offscreen,
+                                         vexelbench::DifferentSums("rectangle widths", oursRect, peerRect)})
         if (!different.empty())
         {
             state.SkipWithError(different.c_str());
             return;
         }
-    if (oursVisible == 0)
-    {
-        state.SkipWithError("no light reached the view: a ratio over no work");
-        return;
-    }
     state.counters["peer_ratio"] = vexelbench::PeerRatio(peer, ours);
     state.counters["visible"] = double(oursVisible);
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(count));
