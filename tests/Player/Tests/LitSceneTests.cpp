@@ -236,4 +236,28 @@ TEST(LitScene, ThePlayerDrawsTheExpectedImageWithAnyNumberOfJobWorkers)
                                                        [](const std::string& output) { EXPECT_EQ("", LoggedMessages(output)) << output; });
     fs::remove_all(folder);
 }
+
+// The frames -screenshot-at names, from the first presented one on, each show the sky, the pools
+// and the sky camera's own sky as the expected frame does, in a run whose log holds no problem.
+TEST(LitScene, EveryFrameScreenshotAtNamesIsTheExpectedFrame)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = PlayerTestFolder("vexel_player_lit_frames");
+    const LitSceneFrame frame = LitScreenFrame();
+    const ChildProcessResult run = RunPlayer(folder, "-frames 6 -datafolder '" + FixtureFolder("lit") + "' -screenshot '" +
+                                                         (folder / "lit.png").string() + "' -screenshot-at 1,6");
+    ASSERT_EQ(0, run.status) << run.output;
+    EXPECT_EQ("", ProblemLines(run.output)) << run.output;
+    for (const char* name : {"lit-00001.png", "lit-00006.png"})
+    {
+        SCOPED_TRACE(name);
+        uint32_t width = 0, height = 0;
+        std::vector<uint8_t> shot;
+        ASSERT_TRUE(ReadRGBAPNG((folder / name).string(), width, height, shot)) << run.output;
+        ASSERT_EQ(frame.width, width);
+        ASSERT_EQ(frame.height, height);
+        EXPECT_EQ(0u, CountPixelsUnlikeTheFrame(frame, shot, 2)) << "pixels away from the outlines unlike the expected image";
+    }
+    fs::remove_all(folder);
+}
 #endif
