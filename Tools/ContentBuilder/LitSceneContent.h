@@ -9,6 +9,7 @@
 #include <vector>
 #include "Runtime/Foundation/Math/Color.h"
 #include "Runtime/Foundation/Math/Vector3.h"
+#include "Runtime/Lighting/SharedLightData.h"
 #include "Runtime/Objects/BaseClasses/ObjectDefines.h"
 
 class GameObject;
@@ -45,8 +46,8 @@ namespace LitScene
     // A warm point light between the cubes, to the right, on the far cube; a reddish spot light in
     // front of the near cube, shining on its face turned from the directional light.
     inline const LocalLight kLocalLights[2] = {
-        {"Point Light", 2, Vector3f(1.6f, 3.1f, -5.2f), Vector3f(0.0f, 0.0f, 0.0f), ColorRGBA(1.0f, 0.7f, 0.35f, 1.0f), 1.6f, 4.5f, 30.0f},
-        {"Spot Light", 0, Vector3f(-1.6f, 3.4f, -8.8f), Vector3f(10.0f, 25.0f, 0.0f), ColorRGBA(1.0f, 0.45f, 0.2f, 1.0f), 2.0f, 12.0f, 30.0f}};
+        {"Point Light", kLightPoint, Vector3f(1.6f, 3.1f, -5.2f), Vector3f(0.0f, 0.0f, 0.0f), ColorRGBA(1.0f, 0.7f, 0.35f, 1.0f), 1.6f, 4.5f, 30.0f},
+        {"Spot Light", kLightSpot, Vector3f(-1.6f, 3.4f, -8.8f), Vector3f(10.0f, 25.0f, 0.0f), ColorRGBA(1.0f, 0.45f, 0.2f, 1.0f), 2.0f, 12.0f, 30.0f}};
 
     // A gradient sky's colours: at the zenith, the horizon and the nadir.
     struct GradientSky

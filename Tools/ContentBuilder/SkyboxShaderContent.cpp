@@ -1,5 +1,6 @@
 #include "Tools/ContentBuilder/SkyboxShaderContent.h"
 #include <string>
+#include <utility>
 #include <vector>
 #include "Tools/ContentBuilder/ShaderContent.h"
 
