@@ -97,6 +97,7 @@
 #include "Tools/ContentBuilder/RenderCallbackContent.h"
 #include "Tools/ContentBuilder/ShaderContent.h"
 #include "Tools/ContentBuilder/ShadowShaderContent.h"
+#include "Tools/ContentBuilder/SkyboxShaderContent.h"
 #include "Tools/ContentBuilder/TextureContent.h"
 #include "Tools/SerializedFileWriter/ContentIdentifiers.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
@@ -326,6 +327,10 @@ namespace
                 int64_t pathID = 2;
                 for (Vexel::Material* cubeMaterial : m_CubeMaterials)
                     writer.AddObject(*Keep(cubeMaterial), pathID++);
+                m_SkyMaterials = LitScene::MakeSkyMaterials(
+                    m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kGradientSkyboxShaderPathID));
+                for (Vexel::Material* skyMaterial : m_SkyMaterials)
+                    writer.AddObject(*Keep(skyMaterial), pathID++);
             }
             if (HasCubeScene() || m_Variant == kAudio)
             {
@@ -421,10 +426,15 @@ namespace
                 return false;
             if (m_Variant == kLit)
             {
-                if (!LitScene::AddToLevel(camera, light, m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kBuiltinCubeMeshPathID),
-                                          m_CubeMaterials, levelObjects, m_Roots))
+                LitScene::LevelObjects lit;
+                for (size_t i = 0; i < std::size(LitScene::kLocalLights); ++i)
+                    lit.localLights[i] = &NewGameObject(LitScene::kLocalLights[i].name, nullptr, Vector3f(0.0f, 0.0f, 0.0f));
+                lit.skyCamera = &NewGameObject(LitScene::kSkyCameraName, nullptr, Vector3f(0.0f, 0.0f, 0.0f));
+                if (!LitScene::AddToLevel(camera, light, lit,
+                                          m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kBuiltinCubeMeshPathID),
+                                          m_CubeMaterials, m_SkyMaterials, levelObjects, m_Roots))
                     return false;
-                LitScene::FillRenderSettings(*settings);
+                LitScene::FillRenderSettings(*settings, m_SkyMaterials[0]);
             }
             if (m_Variant == kDriven)
             {
@@ -499,6 +509,7 @@ namespace
         AudioContent m_Audio;
         TextureContent m_Textures;
         std::vector<Vexel::Material*> m_CubeMaterials;
+        std::vector<Vexel::Material*> m_SkyMaterials;  // the "lit" data's: the render settings', the sky camera's
         RenderCallbackContent m_RenderCallbacks;
     };
 

@@ -1,9 +1,11 @@
 #include "Tools/ContentBuilder/LitSceneContent.h"
 #include <iterator>
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Foundation/Math/EulerAngles.h"
 #include "Runtime/Graphics/Materials/Material.h"
 #include "Runtime/Lighting/Light.h"
 #include "Runtime/Lighting/RenderSettings.h"
+#include "Runtime/Lighting/Skybox.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Runtime/Objects/GameObjects/GameObjectUtility.h"
 #include "Runtime/Objects/Transform/Transform.h"
@@ -21,22 +23,78 @@ namespace LitScene
         return materials;
     }
 
-    bool AddToLevel(GameObject& camera, GameObject& lightObject, InstanceID cubeMesh, const std::vector<Vexel::Material*>& materials,
+    std::vector<Vexel::Material*> MakeSkyMaterials(InstanceID gradientSkyShader)
+    {
+        std::vector<Vexel::Material*> materials;
+        for (const GradientSky* sky : {&kSceneSky, &kCameraSky})
+            if (Vexel::Material* material = MakeContentMaterial(
+                    sky->materialName, gradientSkyShader,
+                    {{"_SkyColor", sky->sky}, {"_HorizonColor", sky->horizon}, {"_GroundColor", sky->ground}}, {}))
+                materials.push_back(material);
+        return materials;
+    }
+
+    namespace
+    {
+    constexpr float kRadiansPerDegree = 3.14159265358979f / 180.0f;
+
+    Light* AddLight(GameObject& lightObject)
+    {
+        return static_cast<Light*>(AddComponentByName(lightObject, "Light", nullptr));
+    }
+    }
+
+    bool AddToLevel(GameObject& camera, GameObject& lightObject, const LevelObjects& objects, InstanceID cubeMesh,
+                    const std::vector<Vexel::Material*>& materials, const std::vector<Vexel::Material*>& skyMaterials,
                     std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots)
     {
-        if (!CubeScene::AddToLevel(camera, cubeMesh, materials, levelObjects, roots))
+        if (skyMaterials.size() != 2 || !CubeScene::AddToLevel(camera, cubeMesh, materials, levelObjects, roots))
             return false;
-        Light* light = static_cast<Light*>(AddComponentByName(lightObject, "Light", nullptr));
+        camera.QueryComponent<Camera>()->SetClearFlags(Camera::kClearSkybox);
+        Light* light = AddLight(lightObject);
         if (light == nullptr)
             return false;
-        lightObject.GetTransform().SetLocalRotation(EulerToQuaternion(kLightEulerDegrees * (3.14159265358979f / 180.0f), kOrderZXY));
+        lightObject.GetTransform().SetLocalRotation(EulerToQuaternion(kLightEulerDegrees * kRadiansPerDegree, kOrderZXY));
         light->GetWritableLightData().m_Type = kLightDirectional;
         light->SetColor(kLightColor);
         light->SetIntensity(kLightIntensity);
+
+        for (size_t i = 0; i < std::size(kLocalLights); ++i)
+        {
+            const LocalLight& description = kLocalLights[i];
+            GameObject& localObject = *objects.localLights[i];
+            Light* local = AddLight(localObject);
+            if (local == nullptr)
+                return false;
+            localObject.GetTransform().SetLocalPosition(description.position);
+            localObject.GetTransform().SetLocalRotation(EulerToQuaternion(description.eulerDegrees * kRadiansPerDegree, kOrderZXY));
+            SharedLightData& data = local->GetWritableLightData();
+            data.m_Type = description.type;
+            data.m_Range = description.range;
+            data.m_SpotAngle = description.spotAngle;
+            data.m_RenderMode = kLightRenderModeImportant;
+            local->SetColor(description.color);
+            local->SetIntensity(description.intensity);
+            levelObjects.push_back(&localObject);
+        }
+
+        GameObject& skyObject = *objects.skyCamera;
+        Camera* skyCamera = static_cast<Camera*>(AddComponentByName(skyObject, "Camera", nullptr));
+        Skybox* skybox = static_cast<Skybox*>(AddComponentByName(skyObject, "Skybox", nullptr));
+        if (skyCamera == nullptr || skybox == nullptr)
+            return false;
+        skyObject.GetTransform().SetLocalPosition(CubeScene::kCameraPosition);
+        skyObject.GetTransform().SetLocalRotation(EulerToQuaternion(kSkyCameraEulerDegrees * kRadiansPerDegree, kOrderZXY));
+        skyCamera->SetClearFlags(Camera::kClearSkybox);
+        skyCamera->SetCullingMask(0);
+        skyCamera->SetDepth(1.0f);
+        skyCamera->SetNormalizedViewportRect(Rectf(kSkyCameraRect[0], kSkyCameraRect[1], kSkyCameraRect[2], kSkyCameraRect[3]));
+        skybox->SetMaterial(skyMaterials[1]);
+        levelObjects.push_back(&skyObject);
         return true;
     }
 
-    void FillRenderSettings(RenderSettings& settings)
+    void FillRenderSettings(RenderSettings& settings, Vexel::Material* skyMaterial)
     {
         settings.m_AmbientMode = RenderSettings::kAmbientFlat;
         settings.m_AmbientSkyColor = kAmbientColor;
@@ -45,5 +103,6 @@ namespace LitScene
         settings.m_FogMode = RenderSettings::kFogExponential;
         settings.m_FogColor = kFogColor;
         settings.m_FogDensity = kFogDensity;
+        settings.SetSkyboxMaterial(skyMaterial);
     }
 }

@@ -1,11 +1,15 @@
 // level0 of the "lit" data: the cube scene's camera and cubes (CubeSceneContent.h) drawn with the
 // built-in "Lit/Color" in colours of their own, lit by a directional Light on the "Light" game
-// object, with the scene's render settings giving a flat ambient and exponential fog. The
-// description is plain data, so that the player tests compute the frame they expect from it.
+// object and by an important point and spot light (pixel lights, drawn by the forward add pass),
+// with the scene's render settings giving a flat ambient, exponential fog and a "Skybox/Gradient"
+// sky that the main camera clears to. A second camera sees only the sky, through a Skybox
+// component of another gradient, in a corner of the screen. The description is plain data, so
+// that the player tests compute the frame they expect from it.
 #pragma once
 #include <vector>
 #include "Runtime/Foundation/Math/Color.h"
 #include "Runtime/Foundation/Math/Vector3.h"
+#include "Runtime/Lighting/SharedLightData.h"
 #include "Runtime/Objects/BaseClasses/ObjectDefines.h"
 
 class GameObject;
@@ -27,6 +31,42 @@ namespace LitScene
     inline const ColorRGBA kLightColor(1.0f, 0.96f, 0.88f, 1.0f);
     constexpr float kLightIntensity = 1.1f;
 
+    // The local lights: important (always pixel lights), no shadows, no cookie.
+    struct LocalLight
+    {
+        const char* name;
+        int type;  // kLightPoint or kLightSpot
+        Vector3f position;
+        Vector3f eulerDegrees;  // rotation order 4; a spot light shines along its forward axis
+        ColorRGBA color;
+        float intensity;
+        float range;
+        float spotAngle;  // the full cone, degrees
+    };
+    // A warm point light between the cubes, to the right, on the far cube; a reddish spot light in
+    // front of the near cube, shining on its face turned from the directional light.
+    inline const LocalLight kLocalLights[2] = {
+        {"Point Light", kLightPoint, Vector3f(1.6f, 3.1f, -5.2f), Vector3f(0.0f, 0.0f, 0.0f), ColorRGBA(1.0f, 0.7f, 0.35f, 1.0f), 1.6f, 4.5f, 30.0f},
+        {"Spot Light", kLightSpot, Vector3f(-1.6f, 3.4f, -8.8f), Vector3f(10.0f, 25.0f, 0.0f), ColorRGBA(1.0f, 0.45f, 0.2f, 1.0f), 2.0f, 12.0f, 30.0f}};
+
+    // A gradient sky's colours: at the zenith, the horizon and the nadir.
+    struct GradientSky
+    {
+        const char* materialName;
+        ColorRGBA sky, horizon, ground;
+    };
+    // The render settings' sky, behind the main camera's cubes, and the sky camera's own.
+    inline const GradientSky kSceneSky = {"Scene Sky Material", ColorRGBA(0.15f, 0.35f, 0.75f, 1.0f), ColorRGBA(0.75f, 0.8f, 0.85f, 1.0f),
+                                          ColorRGBA(0.3f, 0.25f, 0.2f, 1.0f)};
+    inline const GradientSky kCameraSky = {"Camera Sky Material", ColorRGBA(0.6f, 0.1f, 0.45f, 1.0f), ColorRGBA(0.95f, 0.75f, 0.4f, 1.0f),
+                                           ColorRGBA(0.1f, 0.3f, 0.15f, 1.0f)};
+
+    // The sky camera: where the main camera stands, pitched up, drawn after it (depth 1) into the
+    // normalised rectangle (x, y from the bottom left, width, height), culling every layer.
+    inline const char* const kSkyCameraName = "Sky Camera";
+    inline const Vector3f kSkyCameraEulerDegrees(-20.0f, 0.0f, 0.0f);
+    constexpr float kSkyCameraRect[4] = {0.0f, 0.0f, 0.4f, 0.25f};
+
     // The render settings: flat ambient (mode 3) of this colour at intensity 1, exponential fog
     // (mode 2) of this colour and density.
     inline const ColorRGBA kAmbientColor(0.25f, 0.25f, 0.3f, 1.0f);
@@ -35,10 +75,22 @@ namespace LitScene
 
     // The cubes' "Lit/Color" materials over the shader (by instance id); the caller owns them.
     std::vector<Vexel::Material*> MakeMaterials(InstanceID litColorShader);
-    // The cube scene with the lit materials, and the Light component on the light's game object;
-    // false when a component could not be added.
-    bool AddToLevel(GameObject& camera, GameObject& light, InstanceID cubeMesh, const std::vector<Vexel::Material*>& materials,
+    // The "Skybox/Gradient" materials over the shader (by instance id): kSceneSky's, then
+    // kCameraSky's; the caller owns them.
+    std::vector<Vexel::Material*> MakeSkyMaterials(InstanceID gradientSkyShader);
+    // The game objects the lit scene adds beside the cube scene's: the local lights' (in the order
+    // of kLocalLights) and the sky camera's.
+    struct LevelObjects
+    {
+        GameObject* localLights[2];
+        GameObject* skyCamera;
+    };
+    // The cube scene with the lit materials, the main camera clearing to the sky, the Light
+    // components on the lights' game objects and the sky camera with its Skybox of the second sky
+    // material; false when a component could not be added.
+    bool AddToLevel(GameObject& camera, GameObject& light, const LevelObjects& objects, InstanceID cubeMesh,
+                    const std::vector<Vexel::Material*>& materials, const std::vector<Vexel::Material*>& skyMaterials,
                     std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots);
-    // Gives the scene's render settings the ambient and fog above.
-    void FillRenderSettings(RenderSettings& settings);
+    // Gives the scene's render settings the ambient, the fog and the sky material above.
+    void FillRenderSettings(RenderSettings& settings, Vexel::Material* skyMaterial);
 }

@@ -28,6 +28,7 @@
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 #include "Tools/ContentBuilder/GUIShaderContent.h"
 #include "Tools/ContentBuilder/ShadowShaderContent.h"
+#include "Tools/ContentBuilder/SkyboxShaderContent.h"
 
 extern char** environ;
 
@@ -536,6 +537,7 @@ std::vector<BuiltinShaderContent> MakeBuiltinShaders()
             MakeBlitCopyShader(),
             MakeInvertColorsShader(),
             MakeLitColorShader(),
+            MakeGradientSkyboxShader(),
             MakeShadowCollectShader(),
             MakeCubeBlurShader(),
             MakeCubeCopyShader(),
@@ -681,7 +683,7 @@ bool CheckBuiltinShaders(std::string& error)
 {
     if (!CheckShaderReferences(MakeBuiltinShaders(), error) || !CheckSpritesDefaultPrograms(error) ||
         !CheckCubeShaderPrograms(error) || !CheckDepthNormalsShaderPrograms(error) || !CheckDeferredShaderPrograms(error) ||
-        !CheckShadowShaderPrograms(error) || !CheckPrePassLightingShaderPrograms(error))
+        !CheckShadowShaderPrograms(error) || !CheckPrePassLightingShaderPrograms(error) || !CheckSkyboxShaderPrograms(error))
         return false;
     const std::pair<const char*, bool> metal[] = {{kMetalVertex, true},
                                                   {kErrorMetalFragment, false},

@@ -127,6 +127,59 @@ const char kLitFragment[] =
     "    VEXEL_TARGET = vec4(color, _Color.a);\n"
     "}\n";
 
+// "Lit/Color"'s forward add pass, added onto the base pass for each further pixel light: the colour
+// times the light's colour, N.L and its attenuation. POINT and SPOT fall off by the squared distance
+// over the squared range (the light matrix's scale) as the attenuation texture holds it, computed
+// here so that the falloff is exact; SPOT also fades out over the outer 40% of its cone's radius
+// (the light matrix's projection puts the cone's edge at 0.5). The fog fades the added light to black.
+const char kLitAddFragment[] =
+    "uniform mediump vec4 _Color;\n"
+    "uniform mediump vec4 _LightColor0;\n"
+    "uniform highp vec4 _WorldSpaceLightPos0;\n"
+    "#if defined(POINT) || defined(SPOT)\n"
+    "uniform highp mat4 _LightMatrix0;\n"
+    "#endif\n"
+    "#if defined(FOG_LINEAR) || defined(FOG_EXP) || defined(FOG_EXP2)\n"
+    "uniform highp vec4 vexel_FogParams;\n"
+    "#endif\n"
+    "VEXEL_IN highp vec3 vs_NORMAL;\n"
+    "VEXEL_IN highp vec4 vs_WORLD;\n"
+    "VEXEL_IN highp vec4 vs_CLIP;\n"
+    "void main()\n"
+    "{\n"
+    "    highp vec3 n = normalize(vs_NORMAL);\n"
+    "#if defined(POINT) || defined(SPOT)\n"
+    "    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - vs_WORLD.xyz);\n"
+    "    highp vec4 lightCoord = _LightMatrix0 * vs_WORLD;\n"
+    "    highp float t = dot(lightCoord.xyz, lightCoord.xyz);\n"
+    "    highp float atten = 1.0 / (25.0 * t + 1.0);\n"
+    "    if (t >= 0.64)\n"
+    "        atten *= (t - 0.64) / -0.36 + 1.0;\n"
+    "    if (t > 1.0)\n"
+    "        atten = 0.0;\n"
+    "#if defined(SPOT)\n"
+    "    highp float radius = lightCoord.w > 0.0 ? 2.0 * length(lightCoord.xy / lightCoord.w) : 1.0;\n"
+    "    atten *= clamp((1.0 - radius) * 2.5, 0.0, 1.0);\n"
+    "#endif\n"
+    "#else\n"
+    "    highp vec3 toLight = _WorldSpaceLightPos0.xyz;\n"
+    "    highp float atten = 1.0;\n"
+    "#endif\n"
+    "    highp vec3 color = _Color.rgb * _LightColor0.rgb * (max(dot(n, toLight), 0.0) * atten);\n"
+    "#if defined(FOG_LINEAR) || defined(FOG_EXP) || defined(FOG_EXP2)\n"
+    "    highp float depth = vs_CLIP.w;\n"
+    "#if defined(FOG_LINEAR)\n"
+    "    highp float fog = depth * vexel_FogParams.z + vexel_FogParams.w;\n"
+    "#elif defined(FOG_EXP)\n"
+    "    highp float fog = exp2(-vexel_FogParams.y * depth);\n"
+    "#else\n"
+    "    highp float fog = exp2(-(vexel_FogParams.x * depth) * (vexel_FogParams.x * depth));\n"
+    "#endif\n"
+    "    color *= clamp(fog, 0.0, 1.0);\n"
+    "#endif\n"
+    "    VEXEL_TARGET = vec4(color, 0.0);\n"
+    "}\n";
+
 const char kLitMetalVertex[] =
     "#include <metal_stdlib>\n"
     "using namespace metal;\n"
@@ -195,6 +248,48 @@ const char kLitMetalFragment[] =
     "    color = mix(constants.vexel_FogColor.rgb, color, saturate(fog));\n"
     "#endif\n"
     "    return half4(float4(color, constants._Color.a));\n"
+    "}\n";
+
+const char kLitAddMetalFragment[] =
+    "#include <metal_stdlib>\n"
+    "using namespace metal;\n"
+    "struct VexelFragmentInput { float3 normal; float4 world; float4 clip; };\n"
+    "struct VexelFragmentConstants { float4 _Color; float4 _LightColor0; float4 _WorldSpaceLightPos0; float4x4 _LightMatrix0;\n"
+    "                                float4 vexel_FogParams; };\n"
+    "fragment half4 xlatMtlMain(VexelFragmentInput input [[stage_in]], constant VexelFragmentConstants& constants [[buffer(0)]])\n"
+    "{\n"
+    "    float3 n = normalize(input.normal);\n"
+    "#if defined(POINT) || defined(SPOT)\n"
+    "    float3 toLight = normalize(constants._WorldSpaceLightPos0.xyz - input.world.xyz);\n"
+    "    float4 lightCoord = constants._LightMatrix0 * input.world;\n"
+    "    float t = dot(lightCoord.xyz, lightCoord.xyz);\n"
+    "    float atten = 1.0 / (25.0 * t + 1.0);\n"
+    "    if (t >= 0.64)\n"
+    "        atten *= (t - 0.64) / -0.36 + 1.0;\n"
+    "    if (t > 1.0)\n"
+    "        atten = 0.0;\n"
+    "#if defined(SPOT)\n"
+    "    float radius = lightCoord.w > 0.0 ? 2.0 * length(lightCoord.xy / lightCoord.w) : 1.0;\n"
+    "    atten *= saturate((1.0 - radius) * 2.5);\n"
+    "#endif\n"
+    "#else\n"
+    "    float3 toLight = constants._WorldSpaceLightPos0.xyz;\n"
+    "    float atten = 1.0;\n"
+    "#endif\n"
+    "    float3 color = constants._Color.rgb * constants._LightColor0.rgb * (max(dot(n, toLight), 0.0) * atten);\n"
+    "#if defined(FOG_LINEAR) || defined(FOG_EXP) || defined(FOG_EXP2)\n"
+    "    float depth = input.clip.w;\n"
+    "    float4 fogParams = constants.vexel_FogParams;\n"
+    "#if defined(FOG_LINEAR)\n"
+    "    float fog = depth * fogParams.z + fogParams.w;\n"
+    "#elif defined(FOG_EXP)\n"
+    "    float fog = exp2(-fogParams.y * depth);\n"
+    "#else\n"
+    "    float fog = exp2(-(fogParams.x * depth) * (fogParams.x * depth));\n"
+    "#endif\n"
+    "    color *= saturate(fog);\n"
+    "#endif\n"
+    "    return half4(float4(color, 0.0));\n"
     "}\n";
 
 // "Hidden/Internal-PrePassCollectShadows": the full-screen quad's corners carry the view-space ray
@@ -482,6 +577,32 @@ PassPrograms LitPassPrograms()
     return pass;
 }
 
+PassPrograms LitAddPassPrograms()
+{
+    PassPrograms pass;
+    pass.gles3 = GlslProgram(true, kLitVertexGLES3, "0", kLitAddFragment);
+    pass.gles2 = GlslProgram(false, kLitVertexGLES2, "0", kLitAddFragment);
+    pass.metalVertex = kLitMetalVertex;
+    pass.metalFragment = kLitAddMetalFragment;
+    pass.vertexConstants = {{"glstate_matrix_mvp", 0, true, 4, 0}, {"_Object2World", 64, true, 4, 0}, {"_World2Object", 128, true, 4, 0}};
+    pass.fragmentConstants = {{"_Color", 0, false, 4, 0},
+                              {"_LightColor0", 16, false, 4, 0},
+                              {"_WorldSpaceLightPos0", 32, false, 4, 0},
+                              {"_LightMatrix0", 48, true, 4, 0},
+                              {"vexel_FogParams", 112, false, 4, 0}};
+    pass.channels = {{0, 0}, {1, 2}};
+    // Each light type the pass shades, without fog and with each fog mode.
+    for (const char* fog : {"", "FOG_LINEAR", "FOG_EXP", "FOG_EXP2"})
+        for (const char* type : {"POINT", "SPOT", "DIRECTIONAL"})
+        {
+            KeywordList variant = {type};
+            if (*fog != '\0')
+                variant.push_back(fog);
+            pass.variants.push_back(variant);
+        }
+    return pass;
+}
+
 PassPrograms CollectPassPrograms(bool pcf)
 {
     PassPrograms pass;
@@ -528,7 +649,7 @@ PassPrograms CollectPassPrograms(bool pcf)
 std::vector<std::string> AllGlslVariants()
 {
     std::vector<std::string> sources;
-    for (const PassPrograms& pass : {LitPassPrograms(), CollectPassPrograms(false), CollectPassPrograms(true)})
+    for (const PassPrograms& pass : {LitPassPrograms(), LitAddPassPrograms(), CollectPassPrograms(false), CollectPassPrograms(true)})
         for (const std::string* glsl : {&pass.gles3, &pass.gles2})
             for (const KeywordList& keywords : pass.variants)
                 sources.push_back(WithDefines(*glsl, keywords, pass.extraDefines));
@@ -540,6 +661,7 @@ BuiltinShaderContent MakeLitColorShader()
 {
     std::vector<std::vector<uint8_t>> records;
     const std::string base = AddPassPrograms(LitPassPrograms(), records);
+    const std::string add = AddPassPrograms(LitAddPassPrograms(), records);
     const std::string text = std::string("Shader \"Lit/Color\" {\n"
                                          "  Properties {\n"
                                          "    _Color (\"Main Color\", Color) = (1.0, 1.0, 1.0, 1.0)\n"
@@ -550,6 +672,12 @@ BuiltinShaderContent MakeLitColorShader()
                                          "      Name \"FORWARD\"\n"
                                          "      Tags { \"LightMode\" = \"ForwardBase\" }\n") +
                              base +
+                             "    }\n"
+                             "    Pass {\n"
+                             "      Name \"FORWARD_ADD\"\n"
+                             "      Tags { \"LightMode\" = \"ForwardAdd\" }\n"
+                             "      ZWrite Off Blend One One\n" +
+                             add +
                              "    }\n"
                              "    UsePass \"Unlit/Color/SHADOWCASTER\"\n"
                              "  }\n"
@@ -586,7 +714,7 @@ bool CheckShadowShaderPrograms(std::string& error)
             error = "a shadow shader's GLSL fails: " + error + "\n" + glsl;
             return false;
         }
-    for (const PassPrograms& pass : {LitPassPrograms(), CollectPassPrograms(false), CollectPassPrograms(true)})
+    for (const PassPrograms& pass : {LitPassPrograms(), LitAddPassPrograms(), CollectPassPrograms(false), CollectPassPrograms(true)})
     {
         if (!CheckMetalSource(pass.metalVertex, true, error))
         {

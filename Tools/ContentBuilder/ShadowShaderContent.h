@@ -1,6 +1,7 @@
 // The built-in shaders of realtime shadows: "Lit/Color" (the colour "_Color" lit by the main
 // directional light in a forward base pass, in the light's shadow: off, the collected screen-space
-// texture, or the shadow map itself where the device compares depths; the shadow-caster pass is
+// texture, or the shadow map itself where the device compares depths; a forward add pass adding
+// each further point, spot or directional pixel light, unshadowed; the shadow-caster pass is
 // Unlit/Color's) and "Hidden/Internal-PrePassCollectShadows" (the full-screen collection of a
 // directional light's shadow: the camera depth texture's positions looked up in the cascades of the
 // shadow map; a second subshader filters 5 x 5 texels for soft shadows). Their variants are the

@@ -2,8 +2,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include "Runtime/Foundation/Math/EulerAngles.h"
 #include "Runtime/Foundation/Math/Quaternion.h"
+#include "Runtime/Graphics/Texture/BuiltinTextures.h"
+#include "Runtime/Lighting/SharedLightData.h"
 #include "Tools/BuildPaths/BuildPaths.h"
 #include "Tools/ContentBuilder/CubeSceneContent.h"
 #include "Tools/ContentBuilder/LitSceneContent.h"
@@ -61,9 +64,54 @@ Vector3f FaceNormal(const CubeScene::Cube& cube, int face)
     return RotateVectorByQuat(EulerToQuaternion(cube.eulerDegrees * kDegrees, kOrderZXY), local);
 }
 
+// What a local light adds to a point of the surface colour with this normal: the Lambert term
+// times LightFalloff of the squared distance over the squared range, for a spot light also its
+// cone's fade over the outer 40% of the cone's radius.
+ColorRGBA LocalLightAdds(const LitScene::LocalLight& light, const ColorRGBA& surface, const Vector3f& point, const Vector3f& normal)
+{
+    const Vector3f offset = point - light.position;
+    const float distanceSquared = Dot(offset, offset);
+    float atten = LightFalloff(distanceSquared / (light.range * light.range));
+    if (light.type == kLightSpot)
+    {
+        const Vector3f forward = RotateVectorByQuat(EulerToQuaternion(light.eulerDegrees * kDegrees, kOrderZXY), Vector3f(0.0f, 0.0f, 1.0f));
+        const float along = Dot(offset, forward);
+        const float across = Magnitude(offset - forward * along);
+        const float radius = along > 0.0f ? across / along / std::tan(light.spotAngle * 0.5f * kDegrees) : 1.0f;
+        atten *= std::clamp((1.0f - radius) * 2.5f, 0.0f, 1.0f);
+    }
+    const float lambert = std::max(0.0f, Dot(normal, -offset / std::sqrt(distanceSquared)));
+    ColorRGBA added;
+    for (int c = 0; c < 3; ++c)
+        added[c] = surface[c] * light.color[c] * light.intensity * lambert * atten;
+    added.a = 0.0f;
+    return added;
 }
 
-LitSceneFrame ComputeLitSceneFrame(uint32_t width, uint32_t height)
+}
+
+ColorRGBA LitPixelColor(const ColorRGBA& base, const ColorRGBA& added, float fog)
+{
+    ColorRGBA color;
+    for (int c = 0; c < 3; ++c)
+        color[c] = std::clamp(LitScene::kFogColor[c] + (base[c] - LitScene::kFogColor[c]) * fog, 0.0f, 1.0f) + added[c] * fog;
+    color.a = 1.0f;
+    return color;
+}
+
+ColorRGBA GradientSkyColor(const LitScene::GradientSky& sky, const Vector3f& direction)
+{
+    const float h = direction.y / Magnitude(direction);
+    const ColorRGBA& end = h >= 0.0f ? sky.sky : sky.ground;
+    const float t = std::fabs(h);
+    ColorRGBA color;
+    for (int c = 0; c < 3; ++c)
+        color[c] = sky.horizon[c] + (end[c] - sky.horizon[c]) * t;
+    color.a = 1.0f;
+    return color;
+}
+
+LitSceneFrame ComputeLitSceneFrame(uint32_t width, uint32_t height, const LitScene::GradientSky& skyCameraSky)
 {
     using namespace CubeScene;
     LitSceneFrame frame;
@@ -93,9 +141,33 @@ LitSceneFrame ComputeLitSceneFrame(uint32_t width, uint32_t height)
     frame.rgba.resize(size_t(width) * height * 4);
     frame.surface.assign(size_t(width) * height, 0);
     frame.depth.assign(size_t(width) * height, 0.0f);
+    frame.skyCamera.assign(size_t(width) * height, 0);
+    for (std::vector<ColorRGBA>& added : frame.added)
+        added.assign(size_t(width) * height, ColorRGBA(0.0f, 0.0f, 0.0f, 0.0f));
+    // The sky camera's rectangle in pixels (rows top down) and its rays' rotation.
+    const float* rect = LitScene::kSkyCameraRect;
+    const double skyLeft = rect[0] * width, skyRight = (rect[0] + rect[2]) * width;
+    const double skyTop = (1.0 - rect[1] - rect[3]) * height, skyBottom = (1.0 - rect[1]) * height;
+    const double skyAspect = (skyRight - skyLeft) / (skyBottom - skyTop);
+    const Quaternionf skyRotation = EulerToQuaternion(LitScene::kSkyCameraEulerDegrees * kDegrees, kOrderZXY);
     for (uint32_t y = 0; y < height; ++y)
         for (uint32_t x = 0; x < width; ++x)
         {
+            const double px = double(x) + 0.5, py = double(y) + 0.5;
+            if (px > skyLeft && px < skyRight && py > skyTop && py < skyBottom)
+            {
+                const double sx = (px - skyLeft) / (skyRight - skyLeft) * 2.0 - 1.0, sy = 1.0 - (py - skyTop) / (skyBottom - skyTop) * 2.0;
+                const Vector3f ray = RotateVectorByQuat(skyRotation, Vector3f(float(sx * tanHalf * skyAspect), float(sy * tanHalf), 1.0f));
+                const ColorRGBA sky = GradientSkyColor(skyCameraSky, ray);
+                frame.surface[size_t(y) * width + x] = LitSceneFrame::kSkyCameraSurface;
+                frame.skyCamera[size_t(y) * width + x] = 1;
+                uint8_t* out = &frame.rgba[(size_t(y) * width + x) * 4];
+                out[0] = ChannelByte(sky.r);
+                out[1] = ChannelByte(sky.g);
+                out[2] = ChannelByte(sky.b);
+                out[3] = 255;
+                continue;
+            }
             const double ndcX = (double(x) + 0.5) / width * 2.0 - 1.0, ndcY = 1.0 - (double(y) + 0.5) / height * 2.0;
             // The camera looks along +z without rotation; z = 1 makes t the view depth.
             const Vector3f direction(float(ndcX * tanHalf * aspect), float(ndcY * tanHalf), 1.0f);
@@ -110,13 +182,22 @@ LitSceneFrame ComputeLitSceneFrame(uint32_t width, uint32_t height)
                     shownCube = cube;
                 }
             }
-            ColorRGBA color = kBackground;
+            ColorRGBA color = GradientSkyColor(LitScene::kSceneSky, direction);
             if (shownCube >= 0)
             {
                 const float fog = std::clamp(std::exp2(-fogRate * nearest.t), 0.0f, 1.0f);
-                const ColorRGBA& lit = frame.faceColor[shownCube][nearest.face];
-                for (int c = 0; c < 3; ++c)
-                    color[c] = LitScene::kFogColor[c] + (lit[c] - LitScene::kFogColor[c]) * fog;  // clamped when stored, as the target does
+                const Vector3f point = kCameraPosition + direction * nearest.t;
+                const Vector3f normal = FaceNormal(kCubes[shownCube], nearest.face);
+                ColorRGBA added(0.0f, 0.0f, 0.0f, 0.0f);
+                for (size_t light = 0; light < std::size(LitScene::kLocalLights); ++light)
+                {
+                    const ColorRGBA adds = LocalLightAdds(LitScene::kLocalLights[light], LitScene::kCubeColors[shownCube], point, normal);
+                    frame.added[light][size_t(y) * width + x] = adds;
+                    for (int c = 0; c < 3; ++c)
+                        added[c] += adds[c];
+                }
+                // Clamped when stored, as the target does.
+                color = LitPixelColor(frame.faceColor[shownCube][nearest.face], added, fog);
                 ++frame.facePixels[shownCube][nearest.face];
                 frame.nearestDepth[shownCube] = std::min(frame.nearestDepth[shownCube], nearest.t);
                 frame.farthestDepth[shownCube] = std::max(frame.farthestDepth[shownCube], nearest.t);

@@ -2,31 +2,49 @@
 // (Tools/ContentBuilder/LitSceneContent.h over CubeSceneContent.h): a ray through each pixel's
 // centre meets the nearest cube face, lit by Lambert shading from the directional light plus the
 // flat ambient (through the linear ambient probe and back to gamma, as the shader does), then
-// blended towards the fog colour by the exponential fog at the point's view depth; pixels meeting
-// no cube are the camera's background. Rows run top down.
+// blended towards the fog colour by the exponential fog at the point's view depth; the point and
+// spot lights add their Lambert terms times LightFalloff (and the spot's cone) on top, faded to
+// black by the same fog. Pixels meeting no cube show the scene's gradient sky by the ray's height;
+// the sky camera's rectangle shows its own sky by its rays. Rows run top down.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 #include "Runtime/Foundation/Math/Color.h"
+#include "Runtime/Foundation/Math/Vector3.h"
+#include "Tools/ContentBuilder/LitSceneContent.h"
 #include "tests/Player/Tests/ExpectedFrame.h"
 
 // nearOutline: 1 where a neighbour of the pixel shows another surface.
 struct LitSceneFrame : ExpectedFrame
 {
-    // Per pixel: what its centre shows, 0 the background, else 1 + cube × 6 + face.
+    static constexpr uint8_t kSkyCameraSurface = 13;
+    // Per pixel: what its centre shows, 0 the scene's sky, 1 + cube × 6 + face a cube, kSkyCameraSurface the sky
+    // camera's sky.
     std::vector<uint8_t> surface;
     // Per pixel: the view depth of the point its centre shows, 0 for the background.
     std::vector<float> depth;
     // Per cube and face, the unfogged lit colour and the pixels showing it.
     ColorRGBA faceColor[2][6];
     size_t facePixels[2][6] = {};
+    // Per local light (LitScene::kLocalLights) and pixel: the colour it adds, before the fog.
+    std::vector<ColorRGBA> added[2];
+    // Per pixel: 1 inside the sky camera's rectangle.
+    std::vector<uint8_t> skyCamera;
     // Per cube, the least and greatest view depth of its shown pixels.
     float nearestDepth[2] = {1e30f, 1e30f};
     float farthestDepth[2] = {0.0f, 0.0f};
 };
 
-LitSceneFrame ComputeLitSceneFrame(uint32_t width, uint32_t height);
+// `skyCameraSky`: the sky the sky camera shows (its Skybox's by default).
+LitSceneFrame ComputeLitSceneFrame(uint32_t width, uint32_t height, const LitScene::GradientSky& skyCameraSky = LitScene::kCameraSky);
+
+// The drawn colour of a cube pixel whose unfogged base colour (directional light and ambient) is
+// `base` and whose local lights add `added`, under the fog factor: the base pass's fogged colour as
+// the target stores it, plus the added light faded by the fog.
+ColorRGBA LitPixelColor(const ColorRGBA& base, const ColorRGBA& added, float fog);
+// A gradient sky's colour for a view direction (any length).
+ColorRGBA GradientSkyColor(const LitScene::GradientSky& sky, const Vector3f& direction);
 
 // The expected image beside the player tests.
 std::string LitSceneExpectedImagePath();

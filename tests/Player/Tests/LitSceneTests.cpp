@@ -1,9 +1,10 @@
 // The "lit" data's level0: the expected frame holds together with the scene's description (both
 // cubes in view, the near one in front, each shown face its own shade, the faces turned from the
 // light lit by the ambient alone, the fog pulling the farther cube further towards its colour, by
-// each pixel's depth and beyond what the comparison with the player's frame forgives), the
-// committed image is exactly that frame, and vexel-player draws it, with no worker and with four,
-// within two steps per channel away from the outlines and edges, logging nothing.
+// each pixel's depth and beyond what the comparison with the player's frame forgives; the point and
+// spot lights' pools and both gradient skies, each beyond that comparison too), the committed image
+// is exactly that frame, and vexel-player draws it, with no worker and with four, within two steps
+// per channel away from the outlines and edges, logging nothing.
 #include <gtest/gtest.h>
 #include <cmath>
 #include <filesystem>
@@ -27,19 +28,41 @@ LitSceneFrame LitScreenFrame()
 
 float Luminance(const ColorRGBA& c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
 
-// The frame with each cube pixel's fog factor taken from fogAt(cube, depth) instead.
+// The frame with each cube pixel's fog factor taken from fogAt(cube, depth) and only the local
+// lights of `lightMask` (bit i for LitScene::kLocalLights[i]) adding theirs.
 template<class FogAt>
-ExpectedFrame WithFog(const LitSceneFrame& frame, FogAt fogAt)
+ExpectedFrame WithFog(const LitSceneFrame& frame, FogAt fogAt, unsigned lightMask = 3)
 {
     ExpectedFrame other = frame;
     for (size_t i = 0; i < frame.surface.size(); ++i)
-        if (const uint8_t surface = frame.surface[i])
+        if (const uint8_t surface = frame.surface[i]; surface != 0 && surface != LitSceneFrame::kSkyCameraSurface)
         {
             const int cube = (surface - 1) / 6;
-            const ColorRGBA& lit = frame.faceColor[cube][(surface - 1) % 6];
-            const float fog = fogAt(cube, frame.depth[i]);
+            ColorRGBA added(0.0f, 0.0f, 0.0f, 0.0f);
+            for (unsigned light = 0; light < 2; ++light)
+                if ((lightMask & (1u << light)) != 0)
+                    for (int c = 0; c < 3; ++c)
+                        added[c] += frame.added[light][i][c];
+            const ColorRGBA color = LitPixelColor(frame.faceColor[cube][(surface - 1) % 6], added, fogAt(cube, frame.depth[i]));
             for (int c = 0; c < 3; ++c)
-                other.rgba[i * 4 + size_t(c)] = ChannelByte(LitScene::kFogColor[c] + (lit[c] - LitScene::kFogColor[c]) * fog);
+                other.rgba[i * 4 + size_t(c)] = ChannelByte(color[c]);
+        }
+    return other;
+}
+
+float OwnFog(int, float depth) { return std::exp(-LitScene::kFogDensity * depth); }
+
+// The frame with the pixels where pick(i) holds showing `color(i)` instead.
+template<class Pick, class Color>
+ExpectedFrame Repainted(const LitSceneFrame& frame, Pick pick, Color color)
+{
+    ExpectedFrame other = frame;
+    for (size_t i = 0; i < frame.surface.size(); ++i)
+        if (pick(i))
+        {
+            const ColorRGBA c = color(i);
+            for (int k = 0; k < 3; ++k)
+                other.rgba[i * 4 + size_t(k)] = ChannelByte(c[k]);
         }
     return other;
 }
@@ -50,14 +73,14 @@ void CheckTheFogFollowsTheDepth(const LitSceneFrame& frame)
 {
     size_t cubePixels = 0;
     for (uint8_t surface : frame.surface)
-        cubePixels += surface != 0;
+        cubePixels += surface != 0 && surface != LitSceneFrame::kSkyCameraSurface;
     ASSERT_GT(cubePixels, 0u);
     const ExpectedFrame unfogged = WithFog(frame, [](int, float) { return 1.0f; });
     const ExpectedFrame flat = WithFog(frame, [&frame](int cube, float) {
         const float middle = 0.5f * (frame.nearestDepth[cube] + frame.farthestDepth[cube]);
         return std::exp(-LitScene::kFogDensity * middle);
     });
-    const ExpectedFrame own = WithFog(frame, [](int, float depth) { return std::exp(-LitScene::kFogDensity * depth); });
+    const ExpectedFrame own = WithFog(frame, OwnFog);
     EXPECT_EQ(CountPixelsUnlikeTheFrame(frame, own.rgba, 1), 0u) << "the frame is not fogged by its pixels' depths";
     EXPECT_GT(CountPixelsUnlikeTheFrame(frame, unfogged.rgba, 2), cubePixels * 9 / 10);
     // The player's frame may have no pixel unlike the expected one; one fog factor per cube shows
@@ -99,18 +122,26 @@ void CheckAgainstDescription(const LitSceneFrame& frame)
     // The far cube is fogged more: its fog factor at its nearest point is below the near cube's at
     // its farthest.
     EXPECT_LT(std::exp(-LitScene::kFogDensity * frame.nearestDepth[0]), std::exp(-LitScene::kFogDensity * frame.farthestDepth[1]));
-    // The frame's corners are background, unfogged.
+    // The top corners show the scene's sky, unfogged, less red than its horizon; the bottom left
+    // one is the sky camera's.
     for (uint32_t x : {0u, frame.width - 1})
-        for (uint32_t y : {0u, frame.height - 1})
-            EXPECT_EQ(frame.Pixel(x, y)[2], uint8_t(CubeScene::kBackground.b * 255.0f + 0.5f));
-    // Every pixel of a cube lies between its face's colour and the fog colour, channel by channel.
+    {
+        EXPECT_EQ(frame.surface[x], 0u);
+        EXPECT_LT(frame.Pixel(x, 0)[0] + 40, ChannelByte(LitScene::kSceneSky.horizon.r));
+    }
+    EXPECT_EQ(frame.surface[size_t(frame.height - 1) * frame.width], LitSceneFrame::kSkyCameraSurface);
+    // Every pixel of a cube lies between its colour (its face's and its local lights') and the fog
+    // colour, channel by channel.
     for (uint32_t y = 0; y < frame.height; y += 7)
         for (uint32_t x = 0; x < frame.width; x += 7)
         {
-            const uint8_t surface = frame.surface[size_t(y) * frame.width + x];
-            if (surface == 0)
+            const size_t i = size_t(y) * frame.width + x;
+            const uint8_t surface = frame.surface[i];
+            if (surface == 0 || surface == LitSceneFrame::kSkyCameraSurface)
                 continue;
-            const ColorRGBA& lit = frame.faceColor[(surface - 1) / 6][(surface - 1) % 6];
+            ColorRGBA lit = frame.faceColor[(surface - 1) / 6][(surface - 1) % 6];
+            for (int c = 0; c < 3; ++c)
+                lit[c] = std::min(1.0f, lit[c] + frame.added[0][i][c] + frame.added[1][i][c]);
             for (int c = 0; c < 3; ++c)
             {
                 const float lo = std::min(lit[c], LitScene::kFogColor[c]) * 255.0f - 0.5f, hi = std::max(lit[c], LitScene::kFogColor[c]) * 255.0f + 0.5f;
@@ -121,9 +152,65 @@ void CheckAgainstDescription(const LitSceneFrame& frame)
 }
 }
 
+// Each local light lights a pool: a few thousand pixels gain a clear share of its colour, falling
+// off to a rim of faint ones, and the frame without it is unlike the frame beyond the comparison's two
+// steps there. Both skies are gradients by the view's height, and the sky camera's own sky is
+// unlike the scene's across its rectangle.
+void CheckThePoolsAndTheSkies(const LitSceneFrame& frame)
+{
+    for (unsigned light = 0; light < 2; ++light)
+    {
+        SCOPED_TRACE(LitScene::kLocalLights[light].name);
+        size_t rim = 0, brightest = 0;
+        float most = 0.0f;
+        for (size_t i = 0; i < frame.surface.size(); ++i)
+        {
+            const ColorRGBA& added = frame.added[light][i];
+            const float share = std::max({added.r, added.g, added.b});
+            rim += share > 0.005f && share < 0.05f;
+            brightest += share > 0.1f;
+            most = std::max(most, share);
+        }
+        EXPECT_GT(brightest, 2000u);
+        EXPECT_GT(most, 0.15f);
+        EXPECT_GT(rim, 500u) << "the light's pool has no falloff";
+        EXPECT_GT(CountPixelsUnlikeTheFrame(frame, WithFog(frame, OwnFog, 3u & ~(1u << light)).rgba, 2), 1000u);
+    }
+    // The point light mostly lights the far cube, the spot light the near one.
+    size_t pointOnFar = 0, spotOnNear = 0;
+    for (size_t i = 0; i < frame.surface.size(); ++i)
+    {
+        pointOnFar += frame.surface[i] >= 1 && frame.surface[i] <= 6 && frame.added[0][i].r > 0.1f;
+        spotOnNear += frame.surface[i] >= 7 && frame.surface[i] <= 12 && frame.added[1][i].r > 0.1f;
+    }
+    EXPECT_GT(pointOnFar, 2000u);
+    EXPECT_GT(spotOnNear, 2000u);
+
+    // The scene's sky: the top row is nearer the zenith's colour than the row at the horizon.
+    const uint8_t* top = frame.Pixel(frame.width / 2, 0);
+    const uint8_t* horizon = frame.Pixel(frame.width - 1, frame.height / 2);
+    EXPECT_EQ(frame.surface[size_t(frame.height / 2) * frame.width + frame.width - 1], 0u);
+    EXPECT_GT(int(horizon[0]) - int(top[0]), 40);
+    const ExpectedFrame flat = Repainted(
+        frame, [&frame](size_t i) { return frame.surface[i] == 0; }, [](size_t) { return CubeScene::kBackground; });
+    size_t skyPixels = 0, skyCameraPixels = 0;
+    for (uint8_t surface : frame.surface)
+    {
+        skyPixels += surface == 0;
+        skyCameraPixels += surface == LitSceneFrame::kSkyCameraSurface;
+    }
+    EXPECT_GT(CountPixelsUnlikeTheFrame(frame, flat.rgba, 2), skyPixels * 9 / 10);
+    // The sky camera's rectangle with the scene's sky's colours along the same rays is unlike it.
+    ASSERT_GT(skyCameraPixels, 90000u);
+    const LitSceneFrame sceneSky = ComputeLitSceneFrame(frame.width, frame.height, LitScene::kSceneSky);
+    EXPECT_GT(CountPixelsUnlikeTheFrame(frame, sceneSky.rgba, 2), skyCameraPixels * 9 / 10);
+}
+
 TEST(LitSceneFrame, DescriptionLightsThreeFacesOfEachCubeInFogAndAmbient) { CheckAgainstDescription(LitScreenFrame()); }
 
 TEST(LitSceneFrame, TheFogFollowsEachPixelsDepthBeyondTheComparisonsTolerance) { CheckTheFogFollowsTheDepth(LitScreenFrame()); }
+
+TEST(LitSceneFrame, TheLocalLightsLightPoolsUnderBothGradientSkies) { CheckThePoolsAndTheSkies(LitScreenFrame()); }
 
 TEST(LitSceneFrame, ExpectedImageIsTheFrameOfTheDescription) { ExpectImageIsTheFrame(LitSceneExpectedImagePath(), LitScreenFrame()); }
 
@@ -135,6 +222,7 @@ TEST(LitSceneFrame, DISABLED_WriteExpectedImage)
     const LitSceneFrame frame = LitScreenFrame();
     CheckAgainstDescription(frame);
     CheckTheFogFollowsTheDepth(frame);
+    CheckThePoolsAndTheSkies(frame);
     WriteExpectedImageUnlessFailed(LitSceneExpectedImagePath(), frame);
 }
 
@@ -146,6 +234,30 @@ TEST(LitScene, ThePlayerDrawsTheExpectedImageWithAnyNumberOfJobWorkers)
     // The frame the committed image holds (ExpectedImageIsTheFrameOfTheDescription).
     ExpectPlayerDrawsTheFrameWithAnyNumberOfJobWorkers(folder, "-frames 10 -datafolder '" + FixtureFolder("lit") + "'", LitScreenFrame(), 2,
                                                        [](const std::string& output) { EXPECT_EQ("", LoggedMessages(output)) << output; });
+    fs::remove_all(folder);
+}
+
+// The frames -screenshot-at names, from the first presented one on, each show the sky, the pools
+// and the sky camera's own sky as the expected frame does, in a run whose log holds no problem.
+TEST(LitScene, EveryFrameScreenshotAtNamesIsTheExpectedFrame)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = PlayerTestFolder("vexel_player_lit_frames");
+    const LitSceneFrame frame = LitScreenFrame();
+    const ChildProcessResult run = RunPlayer(folder, "-frames 6 -datafolder '" + FixtureFolder("lit") + "' -screenshot '" +
+                                                         (folder / "lit.png").string() + "' -screenshot-at 1,6");
+    ASSERT_EQ(0, run.status) << run.output;
+    EXPECT_EQ("", ProblemLines(run.output)) << run.output;
+    for (const char* name : {"lit-00001.png", "lit-00006.png"})
+    {
+        SCOPED_TRACE(name);
+        uint32_t width = 0, height = 0;
+        std::vector<uint8_t> shot;
+        ASSERT_TRUE(ReadRGBAPNG((folder / name).string(), width, height, shot)) << run.output;
+        ASSERT_EQ(frame.width, width);
+        ASSERT_EQ(frame.height, height);
+        EXPECT_EQ(0u, CountPixelsUnlikeTheFrame(frame, shot, 2)) << "pixels away from the outlines unlike the expected image";
+    }
     fs::remove_all(folder);
 }
 #endif
