@@ -394,11 +394,11 @@ TEST(ScriptBindingAnimationCurve, KeysAreSortedFiniteAndReadByIndex)
         ManagedException* raised = Raised([&] { AnimationCurveScriptBindings::INTERNAL_CALL_GetKey_Internal(c.self, c.index, reinterpret_cast<VE::Keyframe*>(&key)); });
         ASSERT_NE(nullptr, raised) << c.index;
         EXPECT_EQ(c.raised, raised->klass) << c.index;
-        EXPECT_EQ(c.message, MessageOf(raised)) << c.index;
+        EXPECT_EQ(c.message, BindingMessageOf(raised)) << c.index;
     }
     ManagedException* raised = Raised([&] { AnimationCurveScriptBindings::GetKeys(&none); });
     ASSERT_NE(nullptr, raised);
-    EXPECT_EQ("GetRef", MessageOf(raised));
+    EXPECT_EQ("GetRef", BindingMessageOf(raised));
     AnimationCurveScriptBindings::Cleanup(&curve);
 }
 
@@ -451,7 +451,7 @@ TEST(ScriptBindingSystemInfo, RenderTextureFormatsOutsideTheTableRaise)
         ManagedException* raised = Raised([&] { SystemInfoGraphicsScriptBindings::SupportsRenderTextureFormat(format); });
         ASSERT_NE(nullptr, raised) << format;
         EXPECT_EQ(&ArgumentException_Class, raised->klass) << format;
-        EXPECT_EQ("Failed SupportsRenderTextureFormat; format is not a valid RenderTextureFormat", MessageOf(raised)) << format;
+        EXPECT_EQ("Failed SupportsRenderTextureFormat; format is not a valid RenderTextureFormat", BindingMessageOf(raised)) << format;
     }
     caps.hasRenderTextures = true;
     caps.npotRenderTextureSupport = 1;

@@ -31,7 +31,7 @@ namespace
         return ClassifiedType{kScriptType, -1, klass};
     }
 
-    ScriptingClassPtr ManagedClassOf(Component& component)
+    ScriptingClassPtr InstanceClassOf(Component& component)
     {
         if (MonoBehaviour* behaviour = dynamic_pptr_cast<MonoBehaviour>(&component))
         {
@@ -53,7 +53,7 @@ namespace
                 [[fallthrough]];
             case kInterfaceType:
             {
-                ScriptingClassPtr klass = ManagedClassOf(component);
+                ScriptingClassPtr klass = InstanceClassOf(component);
                 return klass != nullptr && ScriptingClassIsSubclassOf(klass, type.klass);
             }
         }

@@ -12,7 +12,7 @@ namespace
     const char* const kDestroyedTwice = "Destroying object multiple times. Don't use DestroyImmediate on the same object in OnDisable or OnDestroy.";
     const char* const kGameObjectActivating = "Cannot destroy GameObject while it is being activated or deactivated.";
 
-    ScriptLifetimeHooks s_ScriptHooks = {nullptr, nullptr, nullptr};
+    ScriptLifetimeHooks s_ScriptLifetimeHooks = {nullptr, nullptr, nullptr};
 
     // Refusals are errors without a source file.
     void LogDestroyError(const char* message, InstanceID id) { ErrorStringObjectWithoutFile(message, id); }
@@ -74,9 +74,9 @@ namespace
 
     const char* ComponentKindName(Component& component, EngineString& storage)
     {
-        if (component.IsScriptBehaviour() && s_ScriptHooks.getScriptClassName != nullptr)
+        if (component.IsScriptBehaviour() && s_ScriptLifetimeHooks.getScriptClassName != nullptr)
         {
-            storage = s_ScriptHooks.getScriptClassName(component);
+            storage = s_ScriptLifetimeHooks.getScriptClassName(component);
             storage += " (Script)";
             return storage.c_str();
         }
@@ -87,14 +87,14 @@ namespace
     {
         if (a.GetClassID() != b.GetClassID())
             return false;
-        if (a.IsScriptBehaviour() && s_ScriptHooks.haveSameScript != nullptr)
-            return s_ScriptHooks.haveSameScript(a, b);
+        if (a.IsScriptBehaviour() && s_ScriptLifetimeHooks.haveSameScript != nullptr)
+            return s_ScriptLifetimeHooks.haveSameScript(a, b);
         return true;
     }
 
     void DestroyComponent(Component& component, int force)
     {
-        if (component.IsScriptBehaviour() && s_ScriptHooks.isDestructionUnderWay != nullptr && s_ScriptHooks.isDestructionUnderWay(component))
+        if (component.IsScriptBehaviour() && s_ScriptLifetimeHooks.isDestructionUnderWay != nullptr && s_ScriptLifetimeHooks.isDestructionUnderWay(component))
         {
             LogDestroyError(kDestroyedTwice, 0);
             return;
@@ -190,8 +190,8 @@ namespace
     }
 }
 
-void SetScriptLifetimeHooks(const ScriptLifetimeHooks& hooks) { s_ScriptHooks = hooks; }
-const ScriptLifetimeHooks& GetScriptLifetimeHooks() { return s_ScriptHooks; }
+void SetScriptLifetimeHooks(const ScriptLifetimeHooks& hooks) { s_ScriptLifetimeHooks = hooks; }
+const ScriptLifetimeHooks& GetScriptLifetimeHooks() { return s_ScriptLifetimeHooks; }
 
 void DestroyObjectHighLevel(Object* object, int force)
 {

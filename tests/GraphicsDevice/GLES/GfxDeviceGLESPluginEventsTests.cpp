@@ -14,9 +14,9 @@ namespace
 {
 std::vector<std::string> g_Events;
 bool g_DeviceAtShutdown = false;
-int32_t g_API = 3;
+int32_t g_PluginEventsAPI = 3;
 
-int32_t QueryAPI() { return g_API; }
+int32_t QueryPluginEventsAPI() { return g_PluginEventsAPI; }
 
 // An in-process plugin, registered as the player registers linked plugins. At shutdown it notes
 // whether the device is still there to release its resources with.
@@ -37,16 +37,16 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(EAGLIsAvailable());
-        g_API = GetParam();
+        g_PluginEventsAPI = GetParam();
         g_Events.clear();
         g_DeviceAtShutdown = false;
         ClearNativePlugins();
         AddNativePlugin(NativePluginEntry{nullptr, &PluginDeviceEvent, nullptr});
         GetEngineEventCallbacks().gfxDeviceEvent.Register(&EngineDeviceEvent);
-        m_Context = EAGLContext::Create(EAGLRenderingAPI(g_API));
+        m_Context = EAGLContext::Create(EAGLRenderingAPI(g_PluginEventsAPI));
         ASSERT_NE(m_Context, nullptr);
-        SetGLESSelectedRenderingAPI(g_API);
-        SetGfxRenderingAPIQuery(&QueryAPI);
+        SetGLESSelectedRenderingAPI(g_PluginEventsAPI);
+        SetGfxRenderingAPIQuery(&QueryPluginEventsAPI);
         SetGfxDeviceFactory(&CreateGfxDeviceGLES);
     }
     void TearDown() override
