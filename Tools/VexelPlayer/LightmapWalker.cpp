@@ -1,14 +1,11 @@
 #include "Tools/VexelPlayer/LightmapWalker.h"
-#include <cstring>
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "Platform/ManagedRuntime/ManagedClassBuilder.h"
 #include "Platform/ManagedRuntime/ManagedRuntime.h"
-#include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 #include "Runtime/Serialization/SceneManager/RuntimeSceneManager.h"
 #include "ScriptApi/Application/EnvironmentClasses.h"
 #include "ScriptApi/GameObjects/MonoBehaviour.h"
-#include "ScriptApi/Logging/Debug.h"
 #include "ScriptApi/SceneManagement/SceneManager.h"
 #include "Tools/ContentBuilder/LightmappedSceneContent.h"
 
@@ -34,17 +31,11 @@ namespace
         const int32_t frame = VEXEL_ICALL(Time_get_frameCount)();
         if (frame == LightmappedScene::kLoadFrameCount)
             for (const char* name : LightmappedScene::kSceneNames)
-            {
-                Debug_Log(nullptr, StringFromUtf8(FormatString("Driven.LightmapWalker: loading %s additively", name).c_str()), nullptr);
                 SceneManagement::SceneManager_LoadScene_NameMode(nullptr, StringFromUtf8(name), 1, nullptr);
-            }
+        // A scene that is not there is an error of the data: the frames show it.
         if (frame == LightmappedScene::kUnloadFrameCount)
-        {
-            const char* name = LightmappedScene::kSceneNames[0];
-            RuntimeScene* scene = LoadedScene(name);
-            const bool unloaded = scene != nullptr && GetRuntimeSceneManager().UnloadScene(scene);
-            Debug_Log(nullptr, StringFromUtf8(FormatString("Driven.LightmapWalker: unloaded %s: %s", name, unloaded ? "yes" : "no").c_str()), nullptr);
-        }
+            if (RuntimeScene* scene = LoadedScene(LightmappedScene::kSceneNames[0]))
+                GetRuntimeSceneManager().UnloadScene(scene);
     }
 
     MethodRecord s_Update = MakeMethod<&LightmapWalker_Update>("Update");
