@@ -203,6 +203,7 @@ void LightmapSettings::OnSceneLoaded(int32_t sceneHandle, const RuntimeScene::Lo
         if (!active->m_Lightmaps.empty())
             active->m_LightmapSceneRanges.push_back(SceneRange{sceneHandle, 0, int32_t(active->m_Lightmaps.size())});
     }
+    // The realtime GI manager's load of the scene's systems joins here with realtime GI.
 }
 
 void LightmapSettings::MergeLoadedScene(int32_t sceneHandle, const LightmapSettings& loaded, const RuntimeScene::LoadedObject* objects, size_t count)
@@ -241,6 +242,7 @@ void LightmapSettings::OnSceneUnloading(int32_t sceneHandle)
     if (active == nullptr)
         return;
     EnlightenSceneMapping& mapping = active->m_EnlightenSceneMapping;
+    // The realtime GI manager's synchronisation after a removed range joins here with realtime GI.
     const LightmapIndexShift realtime = mapping.RemoveScene(mapping.FindSceneRange(sceneHandle));
     const LightmapIndexShift baked = active->RemoveSceneLightmaps(sceneHandle);
     if (realtime.shifts || baked.shifts)
