@@ -2,10 +2,12 @@
 // Test environments register from it too.
 #pragma once
 #include "Runtime/Lighting/LightTransfer.h"
+#include "Runtime/Lighting/LightmapSettingsTransfer.h"
 #include "Runtime/Lighting/RenderSettingsTransfer.h"
 #include "Runtime/Lighting/SkyboxTransfer.h"
 
 #define VEXEL_LIGHTING_CLASS_LIST(CLASS)                                                                   \
     CLASS(Light, &Light::InitializeClass, nullptr, nullptr)                                                \
     CLASS(RenderSettings, &RenderSettings::InitializeClass, nullptr, &RenderSettings::CleanupClass)        \
-    CLASS(Skybox, nullptr, nullptr, nullptr)
+    CLASS(Skybox, nullptr, nullptr, nullptr)                                                               \
+    CLASS(LightmapSettings, &LightmapSettings::InitializeClass, nullptr, &LightmapSettings::CleanupClass)
