@@ -64,7 +64,7 @@ namespace
         const int32_t capacity = panel->vertices != nullptr ? int32_t(panel->vertices->GetLength()) : 0;
         if (vertexCount <= capacity)
             return;
-        const int32_t grown = std::max(vertexCount, capacity * 2);
+        const int32_t grown = std::max(vertexCount, std::min(capacity * 2, kKitPanelMaxVertices));
         panel->vertices = NewManagedArray(ArrayClassOf(&Vector3_Class), grown);
         panel->colors = NewManagedArray(ArrayClassOf(&Color32_Class), grown);
         panel->uvs = NewManagedArray(ArrayClassOf(&Vector2_Class), grown);

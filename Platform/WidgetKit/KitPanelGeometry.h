@@ -7,6 +7,9 @@
 
 // Four vertices a quad, in the order bottom-left, top-left, top-right, bottom-right.
 constexpr int32_t kKitVerticesPerQuad = 4;
+// The most vertices one panel's mesh takes (the engine's meshes index with 16 bits); the arrays grow
+// past it only for a panel that needs more.
+constexpr int32_t kKitPanelMaxVertices = 65000;
 
 // Fills the panel's arrays from its widgets; returns the vertex count.
 int32_t KitPanelGeometry_Fill(KitPanel_Instance* panel);

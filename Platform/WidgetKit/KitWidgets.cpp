@@ -3,6 +3,9 @@
 #include <cfloat>
 #include "Platform/WidgetKit/KitAtlas.h"
 #include "Platform/WidgetKit/KitPanelGeometry.h"
+#include "Platform/WidgetKit/KitPanelMesh.h"
+#include "ScriptApi/Rendering/Material.h"
+#include "ScriptApi/Rendering/Renderer.h"
 #include "ScriptApi/Rendering/Texture.h"
 
 ManagedClassRecord KitWidget_Class;
@@ -30,6 +33,8 @@ namespace
     }
 
     void KitPanel_Awake(KitPanel_Instance* self, const MethodRecord*) { RegisterPanel(self); }
+    // The panel's mesh is its own: it goes with the panel.
+    void KitPanel_OnDestroy(KitPanel_Instance* self, const MethodRecord*) { KitPanelMesh_Release(self); }
 
     void KitPanel_ctor(KitPanel_Instance* self, const MethodRecord*)
     {
@@ -113,6 +118,7 @@ namespace
     MethodRecord s_PanelMethods[] = {
         MakeMethod<&KitPanel_ctor>(".ctor"),
         MakeMethod<&KitPanel_Awake>("Awake"),
+        MakeMethod<&KitPanel_OnDestroy>("OnDestroy"),
         MakeMethod<&KitPanel_get_alpha>("get_alpha", 0, &::Single_Class),
         WithParameterClasses(MakeMethod<&KitPanel_set_alpha>("set_alpha"), s_Float),
         MakeMethod<&KitPanel_SetDirty>("SetDirty"),
@@ -366,6 +372,7 @@ void KitPanel_Rebuild(KitPanel_Instance* self, const MethodRecord*)
     self->changed = 0;
     ++self->rebuildCount;
     KitPanelGeometry_Fill(self);
+    KitPanelMesh_Upload(self);
 }
 
 void KitPanel_LateUpdate(KitPanel_Instance* self, const MethodRecord*)
@@ -441,6 +448,14 @@ void DefineKitWidgetClasses(ManagedImage* image)
         .Field("colors", offsetof(KitPanel_Instance, colors), kTypeSzArray, ArrayClassOf(&Color32_Class), kFieldAttrPrivate)
         .Field("uvs", offsetof(KitPanel_Instance, uvs), kTypeSzArray, ArrayClassOf(&Vector2_Class), kFieldAttrPrivate)
         .Field("vertexCount", offsetof(KitPanel_Instance, vertexCount), kTypeI4, &::Int32_Class, kFieldAttrPrivate)
+        .Field("material", offsetof(KitPanel_Instance, material), kTypeClass, &Material_Class)
+        .Field("mesh", offsetof(KitPanel_Instance, mesh), kTypeClass, &Mesh_Class, kFieldAttrPrivate)
+        .Field("meshRenderer", offsetof(KitPanel_Instance, meshRenderer), kTypeClass, &MeshRenderer_Class, kFieldAttrPrivate)
+        .Field("drawnMaterial", offsetof(KitPanel_Instance, drawnMaterial), kTypeClass, &Material_Class, kFieldAttrPrivate)
+        .Field("triangles", offsetof(KitPanel_Instance, triangles), kTypeSzArray, ArrayClassOf(&::Int32_Class), kFieldAttrPrivate)
+        .Field("uploadedVertices", offsetof(KitPanel_Instance, uploadedVertices), kTypeSzArray, ArrayClassOf(&Vector3_Class), kFieldAttrPrivate)
+        .Field("uploadedCount", offsetof(KitPanel_Instance, uploadedCount), kTypeI4, &::Int32_Class, kFieldAttrPrivate)
+        .Field("uploadCount", offsetof(KitPanel_Instance, uploadCount), kTypeI4, &::Int32_Class, kFieldAttrPrivate)
         .StaticField("list", offsetof(KitPanel_Statics, list), kTypeGenericInst, WidgetKit::ListClassOf(&::Object_Class), kFieldAttrPrivate)
         .StaticSize(sizeof(KitPanel_Statics));
     for (MethodRecord& method : s_PanelMethods)

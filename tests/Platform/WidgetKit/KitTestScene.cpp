@@ -5,6 +5,16 @@
 #include "Platform/WidgetKit/UICamera.h"
 #include "Platform/WidgetKit/UITools.h"
 #include "Platform/WidgetKit/WidgetKitImage.h"
+#include "Runtime/Foundation/Threads/CurrentThread.h"
+#include "Runtime/Graphics/Materials/MaterialClassList.h"
+#include "Runtime/Graphics/Materials/MaterialInternalCalls.h"
+#include "Runtime/Graphics/Mesh/MeshInternalCalls.h"
+#include "Runtime/Graphics/Mesh/MeshTransfer.h"
+#include "Runtime/Graphics/Renderers/RendererClassList.h"
+#include "Runtime/Graphics/Renderers/RendererScriptBindings.h"
+#include "Runtime/Graphics/Shaders/ShaderClassList.h"
+#include "Runtime/Graphics/Shaders/ShaderInternalCalls.h"
+#include "Runtime/Graphics/Texture/TextureClassList.h"
 #include "Runtime/Objects/BaseClasses/Object.h"
 #include "Runtime/Objects/Lifetime/DestroyObject.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
@@ -126,14 +136,25 @@ namespace
     public:
         void SetUp() override
         {
+            CurrentThread::RecordAsMainThread();
             StaticCallbackRegistry::RunInitCallbacks();
             RegisterObjectClassesWithTransfers();
+            // Panels draw through a mesh of their own, its filter and renderer, with a material.
+            VEXEL_REGISTER_CLASS_WITH_TRANSFERS(Mesh, nullptr, nullptr, nullptr)
+            VEXEL_TEXTURE_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
+            VEXEL_SHADER_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
+            VEXEL_MATERIAL_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
+            VEXEL_RENDERER_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
             RegisterMonoBehaviourClasses();
             Object::InitializeAllClasses();
             Object::CallInitializeClassCallbacks();
             Object::CallPostInitializeClassCallbacks();
             ManagerTable::InitializeClassIDs(GetManagerTable());
             ASSERT_TRUE(StartScriptRuntimeForTests(VEXEL_MANAGED_METADATA_FILE, {GetWidgetKitImage(), &s_Image}));
+            RegisterShaderInternalCalls();
+            RegisterMaterialInternalCalls();
+            RegisterMeshInternalCalls();
+            RegisterRendererInternalCalls();
             SetPlayerPrefsStore(&s_PrefsStore);
             // The device's touches come from the iOS layer, which this binary does not link: none down.
             RegisterInternalCallDouble<InternalCalls::Input_get_touchCount>(+[]() -> int32_t { return 0; });
