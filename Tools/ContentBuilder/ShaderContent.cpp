@@ -29,6 +29,7 @@
 #include "Tools/ContentBuilder/GUIShaderContent.h"
 #include "Tools/ContentBuilder/ShadowShaderContent.h"
 #include "Tools/ContentBuilder/SkyboxShaderContent.h"
+#include "Tools/ContentBuilder/KitShaderContent.h"
 
 extern char** environ;
 
@@ -538,6 +539,7 @@ std::vector<BuiltinShaderContent> MakeBuiltinShaders()
             MakeInvertColorsShader(),
             MakeLitColorShader(),
             MakeGradientSkyboxShader(),
+            MakeKitPanelShader(),
             MakeShadowCollectShader(),
             MakeCubeBlurShader(),
             MakeCubeCopyShader(),
@@ -683,7 +685,8 @@ bool CheckBuiltinShaders(std::string& error)
 {
     if (!CheckShaderReferences(MakeBuiltinShaders(), error) || !CheckSpritesDefaultPrograms(error) ||
         !CheckCubeShaderPrograms(error) || !CheckDepthNormalsShaderPrograms(error) || !CheckDeferredShaderPrograms(error) ||
-        !CheckShadowShaderPrograms(error) || !CheckPrePassLightingShaderPrograms(error) || !CheckSkyboxShaderPrograms(error))
+        !CheckShadowShaderPrograms(error) || !CheckPrePassLightingShaderPrograms(error) || !CheckSkyboxShaderPrograms(error) ||
+        !CheckKitPanelShaderPrograms(error))
         return false;
     const std::pair<const char*, bool> metal[] = {{kMetalVertex, true},
                                                   {kErrorMetalFragment, false},
