@@ -1,6 +1,7 @@
 // The geometry a panel draws: its widgets' quads in the panel's space, in one vertex array ordered
 // by depth and then by material (atlas, texture), with the drawn colour (alpha multiplied down to
-// the panel's) and texture coordinates; a sprite with borders is cut into nine quads. The arrays
+// the panel's) and texture coordinates; a sprite with borders is cut into nine quads, a label gives
+// one quad per glyph of its bitmap font (batched with its font's atlas). The arrays
 // are the panel's and only grow, so a rebuild of the same widgets allocates no vertex storage.
 #pragma once
 #include "Platform/WidgetKit/KitWidgets.h"

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cfloat>
 #include "Platform/WidgetKit/KitAtlas.h"
+#include "Platform/WidgetKit/KitBitmapFont.h"
 #include "Platform/WidgetKit/KitPanelGeometry.h"
 #include "Platform/WidgetKit/KitPanelMesh.h"
 #include "ScriptApi/Rendering/Material.h"
@@ -77,6 +78,7 @@ namespace
     ManagedClassRecord* const s_String[] = {&::String_Class};
     ManagedClassRecord* const s_Color[] = {&Color_Class};
     ManagedClassRecord* const s_Rect[] = {&Rect_Class};
+    ManagedClassRecord* const s_Font[] = {&KitBitmapFont_Class};
     ManagedClassRecord* const s_Object[] = {&::Object_Class};
     ManagedClassRecord* const s_TwoTransforms[] = {&Transform_Class, &Transform_Class};
     ManagedClassRecord* const s_TwoVectors[] = {&Vector2_Class, &Vector2_Class};
@@ -102,6 +104,8 @@ namespace
         MakeMethod<&UILabel_ctor>(".ctor"),
         MakeMethod<&UILabel_get_text>("get_text", 0, &::String_Class),
         WithParameterClasses(MakeMethod<&UILabel_set_text>("set_text"), s_String),
+        MakeMethod<&UILabel_get_font>("get_font", 0, &KitBitmapFont_Class),
+        WithParameterClasses(MakeMethod<&UILabel_set_font>("set_font"), s_Font),
     };
     MethodRecord s_SpriteMethods[] = {
         MakeMethod<&KitSprite_ctor>(".ctor"),
@@ -294,6 +298,21 @@ void UILabel_set_text(UILabel_Instance* self, ManagedString* value, const Method
     KitWidget_MarkAsChanged(self, nullptr);
 }
 
+KitBitmapFont_Instance* UILabel_get_font(UILabel_Instance* self, const MethodRecord*)
+{
+    NullCheck(self);
+    return self->font;
+}
+
+void UILabel_set_font(UILabel_Instance* self, KitBitmapFont_Instance* value, const MethodRecord*)
+{
+    NullCheck(self);
+    if (self->font == value)
+        return;
+    self->font = value;
+    KitWidget_MarkAsChanged(self, nullptr);
+}
+
 ManagedString* KitSprite_get_spriteName(KitSprite_Instance* self, const MethodRecord*)
 {
     NullCheck(self);
@@ -425,7 +444,8 @@ void DefineKitWidgetClasses(ManagedImage* image)
     for (MethodRecord& method : s_WidgetMethods)
         widget.Method(method);
     ManagedClassBuilder label(image, UILabel_Class, "", "UILabel", &KitWidget_Class, sizeof(UILabel_Instance));
-    label.Field("text", offsetof(UILabel_Instance, text), kTypeString, &::String_Class, kFieldAttrPrivate);
+    label.Field("text", offsetof(UILabel_Instance, text), kTypeString, &::String_Class, kFieldAttrPrivate)
+        .Field("font", offsetof(UILabel_Instance, font), kTypeClass, &KitBitmapFont_Class);
     for (MethodRecord& method : s_LabelMethods)
         label.Method(method);
     ManagedClassBuilder sprite(image, KitSprite_Class, "", "KitSprite", &KitWidget_Class, sizeof(KitSprite_Instance));

@@ -1,5 +1,5 @@
 // The drawn elements of the kit and the panels that gather them: KitWidget (colour, alpha, size
-// with a minimum, depth), UILabel (text), KitSprite (atlas sprite name), KitTextureWidget (texture
+// with a minimum, depth), UILabel (text in a bitmap font), KitSprite (atlas sprite name), KitTextureWidget (texture
 // and uv rectangle) and KitPanel (alpha over its widgets, rebuilt only when something changed).
 #pragma once
 #include "Platform/WidgetKit/KitCommon.h"
@@ -28,9 +28,12 @@ struct KitWidget_Instance : VexelEngine::MonoBehaviour_Instance
     KitPanel_Instance* panel;  // the nearest panel on the object or above, found on first use
 };
 
+struct KitBitmapFont_Instance;
+
 struct UILabel_Instance : KitWidget_Instance
 {
     ManagedString* text;
+    KitBitmapFont_Instance* font;  // its glyphs, one quad each, centred on the label
 };
 
 struct KitSprite_Instance : KitWidget_Instance
@@ -99,6 +102,8 @@ VexelEngine::Bounds KitWidget_CalculateRelativeBounds(void*, VexelEngine::Transf
 ManagedString* UILabel_get_text(UILabel_Instance* self, const MethodRecord* method);
 // An equal text changes nothing.
 void UILabel_set_text(UILabel_Instance* self, ManagedString* value, const MethodRecord* method);
+KitBitmapFont_Instance* UILabel_get_font(UILabel_Instance* self, const MethodRecord* method);
+void UILabel_set_font(UILabel_Instance* self, KitBitmapFont_Instance* value, const MethodRecord* method);
 ManagedString* KitSprite_get_spriteName(KitSprite_Instance* self, const MethodRecord* method);
 // An empty or null name clears the sprite.
 void KitSprite_set_spriteName(KitSprite_Instance* self, ManagedString* value, const MethodRecord* method);

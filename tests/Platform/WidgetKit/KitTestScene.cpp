@@ -15,6 +15,7 @@
 #include "Runtime/Graphics/Shaders/ShaderClassList.h"
 #include "Runtime/Graphics/Shaders/ShaderInternalCalls.h"
 #include "Runtime/Graphics/Texture/TextureClassList.h"
+#include "Runtime/Graphics/Texture/TextureInternalCalls.h"
 #include "Runtime/Objects/BaseClasses/Object.h"
 #include "Runtime/Objects/Lifetime/DestroyObject.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
@@ -155,6 +156,7 @@ namespace
             RegisterMaterialInternalCalls();
             RegisterMeshInternalCalls();
             RegisterRendererInternalCalls();
+            RegisterTextureInternalCalls();
             SetPlayerPrefsStore(&s_PrefsStore);
             // The device's touches come from the iOS layer, which this binary does not link: none down.
             RegisterInternalCallDouble<InternalCalls::Input_get_touchCount>(+[]() -> int32_t { return 0; });
