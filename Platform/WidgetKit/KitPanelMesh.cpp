@@ -1,5 +1,6 @@
 #include "Platform/WidgetKit/KitPanelMesh.h"
 #include <algorithm>
+#include <cstring>
 #include "Platform/WidgetKit/KitPanelGeometry.h"
 #include "ScriptApi/Logging/Debug.h"
 #include "ScriptApi/Objects/Object.h"
@@ -54,6 +55,19 @@ namespace
         panel->drawnMaterial = panel->material;
     }
 
+    // New arrays of that many vertices holding the used ones.
+    void ShrinkArrays(KitPanel_Instance* panel, int32_t count)
+    {
+        auto copy = [count, used = panel->vertexCount](ManagedArray*& array, ManagedClassRecord* elementClass, size_t size) {
+            ManagedArray* smaller = NewManagedArray(ArrayClassOf(elementClass), count);
+            std::memcpy(smaller->Data<uint8_t>(), array->Data<uint8_t>(), size * size_t(used));
+            array = smaller;
+        };
+        copy(panel->vertices, &Vector3_Class, sizeof(Vector3));
+        copy(panel->colors, &Color32_Class, sizeof(Color32));
+        copy(panel->uvs, &Vector2_Class, sizeof(Vector2));
+    }
+
     // Quads [from, to) of the index array: their two triangles, or, past the used quads, three
     // zeros each (degenerate, drawing nothing).
     void WriteQuads(ManagedArray* triangles, int32_t from, int32_t to, bool used)
@@ -83,11 +97,17 @@ bool KitPanelMesh_Upload(KitPanel_Instance* panel)
     NullCheck(panel);
     if (panel->vertices == nullptr)
         return true;
-    const int32_t capacity = int32_t(panel->vertices->GetLength());
+    int32_t capacity = int32_t(panel->vertices->GetLength());
     if (capacity > kKitPanelMaxVertices)
     {
-        Debug_LogError(nullptr, StringFromUtf8("Kit panel holds more vertices than one mesh takes; its mesh keeps the last frame"), nullptr);
-        return false;
+        if (panel->vertexCount > kKitPanelMaxVertices)
+        {
+            Debug_LogError(nullptr, StringFromUtf8("Kit panel holds more vertices than one mesh takes; its mesh keeps the last frame"), nullptr);
+            return false;
+        }
+        // Back under the limit after a panel too large: arrays the mesh takes again.
+        ShrinkArrays(panel, kKitPanelMaxVertices);
+        capacity = kKitPanelMaxVertices;
     }
     Mesh_Instance* mesh = MeshOf(panel);
     if (mesh == nullptr)
@@ -103,7 +123,7 @@ bool KitPanelMesh_Upload(KitPanel_Instance* panel)
         panel->uploadedCount = 0;
         if (panel->triangles == nullptr || int32_t(panel->triangles->GetLength()) < capacityQuads * kIndicesPerQuad)
             panel->triangles = NewManagedArray(ArrayClassOf(&::Int32_Class), capacityQuads * kIndicesPerQuad);
-        WriteQuads(panel->triangles, 0, capacityQuads, false);
+        WriteQuads(panel->triangles, 0, int32_t(panel->triangles->GetLength()) / kIndicesPerQuad, false);
     }
     // Unused vertices sit on the first one, so that the mesh's bounds are the drawn quads'.
     Vector3* positions = panel->vertices->Data<Vector3>();

@@ -1,7 +1,10 @@
 // A panel's own dynamic mesh: made on the first rebuild with the panel object's filter and
 // renderer, given the panel's quads as two triangles each in the geometry's order, unused quads
 // degenerate after the panel shrank, untouched on unchanged frames, and gone with the panel.
+#include <string>
 #include <vector>
+#include "Platform/WidgetKit/KitAtlas.h"
+#include "Platform/WidgetKit/KitBitmapFont.h"
 #include "Platform/WidgetKit/KitPanelGeometry.h"
 #include "Platform/WidgetKit/KitTestDriver.h"
 #include "Runtime/Graphics/Materials/Material.h"
@@ -12,6 +15,7 @@
 #include "Runtime/Mono/ScriptingAPI/ScriptingManager.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
 #include "ScriptApi/Rendering/Renderer.h"
+#include "tests/Foundation/Logging/LogCapture.h"
 #include "tests/Platform/WidgetKit/KitTestScene.h"
 
 using namespace VexelEngine;
@@ -163,4 +167,44 @@ TEST_F(KitPanelMeshTest, AGrowingPanelKeepsOneMeshAndDestroyingThePanelTakesIt)
 
     Object_DestroyImmediate(nullptr, panel, nullptr);
     EXPECT_EQ(nullptr, IDToPointer(meshID)) << "the panel's mesh goes with it";
+}
+
+// A panel that outgrows what one mesh takes (a label of 16,300 glyphs: 65,200 vertices) says so
+// and keeps the mesh of its last good rebuild; back under the limit its arrays shrink to what a
+// mesh takes and it uploads again.
+TEST_F(KitPanelMeshTest, APanelPastTheMeshLimitKeepsItsLastMeshAndSaysSo)
+{
+    GameObject_Instance* root = MakeObject("Panel");
+    auto* panel = Add<KitPanel_Instance>(root, &KitPanel_Class);
+    auto* atlas = Add<KitAtlas_Instance>(root, &KitAtlas_Class);
+    auto* font = Add<KitBitmapFont_Instance>(root, &KitBitmapFont_Class);
+    auto* label = Add<UILabel_Instance>(MakeObject("Caption", root), &UILabel_Class);
+    ASSERT_TRUE(panel && atlas && font && label);
+    font->atlas = atlas;
+    font->lineHeight = 10;
+    KitBitmapFont_AddGlyph(font, 'A', 0, 0, 4, 4, 0, 0, 4, nullptr);
+    UILabel_set_font(label, font, nullptr);
+    UILabel_set_text(label, StringFromUtf8("AA"), nullptr);
+    KitTestDriver::Step(0.0f, 0.0f);
+    ::Mesh* mesh = NativeMesh(panel);
+    ASSERT_NE(nullptr, mesh);
+    const std::vector<uint16_t> two = DrawnIndices(*mesh);
+    ASSERT_EQ(12u, two.size());
+
+    const int32_t uploads = panel->uploadCount;
+    {
+        LogCapture log;
+        UILabel_set_text(label, StringFromUtf8(std::string(16300, 'A').c_str()), nullptr);
+        KitTestDriver::Step(0.0f, 0.0f);
+        EXPECT_EQ(16300 * kKitVerticesPerQuad, panel->vertexCount);
+        EXPECT_NE(std::string::npos, log.Text().find("more vertices than one mesh takes")) << log.Text();
+    }
+    EXPECT_EQ(uploads, panel->uploadCount);
+    EXPECT_EQ(two, DrawnIndices(*mesh)) << "the last good mesh stays";
+
+    UILabel_set_text(label, StringFromUtf8("A"), nullptr);
+    KitTestDriver::Step(0.0f, 0.0f);
+    EXPECT_EQ(uploads + 1, panel->uploadCount) << "back under the limit the mesh takes the panel again";
+    EXPECT_EQ(6u, DrawnIndices(*mesh).size());
+    EXPECT_EQ(kKitPanelMaxVertices, int32_t(panel->vertices->GetLength()));
 }
