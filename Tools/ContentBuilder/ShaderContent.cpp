@@ -30,6 +30,7 @@
 #include "Tools/ContentBuilder/ShadowShaderContent.h"
 #include "Tools/ContentBuilder/LightmapShaderContent.h"
 #include "Tools/ContentBuilder/SkyboxShaderContent.h"
+#include "Tools/ContentBuilder/KitShaderContent.h"
 
 extern char** environ;
 
@@ -540,6 +541,7 @@ std::vector<BuiltinShaderContent> MakeBuiltinShaders()
             MakeLitColorShader(),
             MakeGradientSkyboxShader(),
             MakeLightmappedShader(),
+            MakeKitPanelShader(),
             MakeShadowCollectShader(),
             MakeCubeBlurShader(),
             MakeCubeCopyShader(),
@@ -598,8 +600,16 @@ bool CheckShaderReferences(const std::vector<BuiltinShaderContent>& shaders, std
 {
     // Edges from each shader to the shaders its fallback and use-passes name.
     std::map<std::string, std::vector<std::string>> edges;
+    // Path ids identify the shaders in the built-in resources: two alike would leave one unreachable.
+    std::map<int64_t, std::string> byPathID;
     for (const BuiltinShaderContent& shader : shaders)
     {
+        const auto [clash, added] = byPathID.emplace(shader.pathID, shader.name);
+        if (!added)
+        {
+            error = "'" + shader.name + "' and '" + clash->second + "' share path id " + std::to_string(shader.pathID);
+            return false;
+        }
         std::string name;
         std::vector<std::string> referenced;
         if (!ReferencedShaders(shader, name, referenced))
@@ -686,7 +696,8 @@ bool CheckBuiltinShaders(std::string& error)
     if (!CheckShaderReferences(MakeBuiltinShaders(), error) || !CheckSpritesDefaultPrograms(error) ||
         !CheckCubeShaderPrograms(error) || !CheckDepthNormalsShaderPrograms(error) || !CheckDeferredShaderPrograms(error) ||
         !CheckShadowShaderPrograms(error) || !CheckPrePassLightingShaderPrograms(error) || !CheckSkyboxShaderPrograms(error) ||
-        !CheckLightmappedShaderPrograms(error))
+        !CheckLightmappedShaderPrograms(error) ||
+        !CheckKitPanelShaderPrograms(error))
         return false;
     const std::pair<const char*, bool> metal[] = {{kMetalVertex, true},
                                                   {kErrorMetalFragment, false},
