@@ -94,10 +94,13 @@ namespace
             }
             float& b = *entry.brightness;
             const float step = record.fadeSpeed * batch->deltaTime;
+            // Float steps leave a rounding rest (3.7e-7 after 40 steps of 1/40): a value that
+            // close to its end has reached it.
+            constexpr float kReached = 1e-5f;
             if (target > b)
-                b = std::min(1.0f, b + step);
+                b = b + step >= 1.0f - kReached ? 1.0f : b + step;
             if (target < b)
-                b = std::max(0.0f, b - step * 0.5f);
+                b = b - step * 0.5f <= kReached ? 0.0f : b - step * 0.5f;
         }
         VEXEL_DELETE(batch, kMemTempJobAlloc);
     }
