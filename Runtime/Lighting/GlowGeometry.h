@@ -13,7 +13,7 @@
 #include "Runtime/Objects/BaseClasses/ObjectDefines.h"
 
 class GfxDevice;
-struct VertexDeclaration;
+class VertexDeclaration;
 
 struct GlowVertex
 {

@@ -5,6 +5,7 @@
 #include "Runtime/Lighting/LensFlare.h"
 #include "Runtime/Objects/Modules/ModuleRegistry.h"
 #include "Runtime/Objects/Modules/RaycastHitRecords.h"
+#include "tests/Common/StoredFormReader.h"
 #include "tests/Lighting/GlowTestSupport.h"
 #include "tests/Objects/Time/ManualClock.h"
 
@@ -375,4 +376,85 @@ TEST_F(FlareTest, ALensFlareAndAFlareLayerJoinTheManagerWhileEnabled)
     DestroyObjectHighLevel(&camera);
     DestroyObjectHighLevel(&source);
 }
+}
+
+namespace
+{
+// A flare stored with one element whose flag bytes are 1, 0, 1, 1.
+struct StoredFlareElement
+{
+    uint32_t imageIndex = 3;
+    float position = 1.5f, size = 2.0f;
+    ColorRGBA color = ColorRGBA(0.1f, 0.2f, 0.3f, 0.4f);
+    uint8_t flags[4] = {1, 0, 1, 1};
+    static const char* GetTypeString() { return "FlareElement"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(imageIndex, "m_ImageIndex");
+        transfer.Transfer(position, "m_Position");
+        transfer.Transfer(size, "m_Size");
+        transfer.Transfer(color, "m_Color");
+        bool useLightColor = flags[0] != 0, rotate = flags[1] != 0, zoom = flags[2] != 0, fade = flags[3] != 0;
+        transfer.Transfer(useLightColor, "m_UseLightColor");
+        transfer.Transfer(rotate, "m_Rotate");
+        transfer.Transfer(zoom, "m_Zoom");
+        transfer.Transfer(fade, "m_Fade");
+    }
+};
+struct StoredFlareRecord
+{
+    int32_t layout = 1;
+    std::vector<StoredFlareElement> elements = std::vector<StoredFlareElement>(1);
+    bool useFog = false;
+    static const char* GetTypeString() { return "Flare"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(layout, "m_TextureLayout");
+        transfer.Transfer(elements, "m_Elements");
+        transfer.Transfer(useFog, "m_UseFog");
+    }
+};
+}
+
+TEST_F(FlareTest, AStoredElementReadsItsFourFlagBytes)
+{
+    StoredFlareRecord stored;
+    Flare& flare = NewFlare(nullptr, 2);
+    ASSERT_TRUE(ReadStoredForm(flare, stored));
+    ASSERT_EQ(flare.GetElements().size(), 1u);
+    const FlareElement& e = flare.GetElements()[0];
+    EXPECT_EQ(e.m_ImageIndex, 3u);
+    EXPECT_EQ(e.m_Position, 1.5f);
+    EXPECT_EQ(e.m_Color, ColorRGBA(0.1f, 0.2f, 0.3f, 0.4f));
+    EXPECT_TRUE(e.m_UseLightColor);
+    EXPECT_FALSE(e.m_Rotate);
+    EXPECT_TRUE(e.m_Zoom);
+    EXPECT_TRUE(e.m_Fade);
+    EXPECT_EQ(flare.GetTextureLayout(), 1);
+    EXPECT_FALSE(flare.GetUseFog());
+}
+
+TEST_F(FlareTest, ALightWithAFlareFeedsItsSlotWithTheSettingsStrengths)
+{
+    RenderSettings& settings = NewRenderSettings();
+    settings.m_FlareStrength = 0.75f;
+    settings.m_FlareFadeSpeed = 5.0f;
+    Texture2D& texture = NewFlareTexture();
+    Flare& flare = NewFlare(&texture);
+    Light& light = NewLight("Flare Light", kLightDirectional);
+    light.GetWritableLightData().m_Flare = flare.GetInstanceID();
+    light.SetIntensity(2.0f);
+    ASSERT_NE(light.GetFlareHandle(), -1);
+    m_Handles.push_back(light.GetFlareHandle());
+    const FlareRecord& record = Flares().GetRecords()[size_t(light.GetFlareHandle())];
+    EXPECT_TRUE(record.directional);
+    EXPECT_EQ(record.position, Vector3f(0, 0, 1));  // its forward axis
+    EXPECT_EQ(record.color, ColorRGBA(2, 2, 2, 2));
+    EXPECT_EQ(record.brightness, 0.75f);
+    EXPECT_EQ(record.fadeSpeed, 5.0f);
+    EXPECT_EQ(record.ignoreLayers, 6u);
+    light.SetEnabled(false);
+    EXPECT_EQ(light.GetFlareHandle(), -1);
 }
