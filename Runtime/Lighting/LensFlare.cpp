@@ -41,7 +41,9 @@ void LensFlare::AddToManager()
 
 void LensFlare::RemoveFromManager()
 {
-    FlareManager::Get().DeleteFlare(m_Handle);
+    // Leaving never makes the manager (it may be gone at shutdown).
+    if (FlareManager* flares = FlareManager::GetIfExists())
+        flares->DeleteFlare(m_Handle);
     m_Handle = -1;
 }
 
@@ -71,7 +73,7 @@ void FlareLayer::AddToManager()
 
 void FlareLayer::RemoveFromManager()
 {
-    if (m_Camera != 0)
-        FlareManager::Get().RemoveCamera(m_Camera);
+    if (FlareManager* flares = FlareManager::GetIfExists(); flares != nullptr && m_Camera != 0)
+        flares->RemoveCamera(m_Camera);
     m_Camera = 0;
 }
