@@ -5,6 +5,7 @@
 #include "Runtime/Lighting/HaloTransfer.h"
 #include "Runtime/Lighting/LensFlareTransfer.h"
 #include "Runtime/Lighting/LightTransfer.h"
+#include "Runtime/Lighting/LightmapSettingsTransfer.h"
 #include "Runtime/Lighting/RenderSettingsTransfer.h"
 #include "Runtime/Lighting/SkyboxTransfer.h"
 
@@ -15,4 +16,5 @@
     CLASS(Flare, nullptr, nullptr, nullptr)                                                                \
     CLASS(Halo, &Halo::InitializeClass, nullptr, nullptr)                                                  \
     CLASS(LensFlare, &LensFlare::InitializeClass, nullptr, nullptr)                                        \
-    CLASS(FlareLayer, nullptr, nullptr, nullptr)
+    CLASS(FlareLayer, nullptr, nullptr, nullptr)                                                           \
+    CLASS(LightmapSettings, &LightmapSettings::InitializeClass, nullptr, &LightmapSettings::CleanupClass)

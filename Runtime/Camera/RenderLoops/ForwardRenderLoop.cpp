@@ -25,6 +25,7 @@
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/Lighting/ForwardLightsBlock.h"
+#include "Runtime/Lighting/LightmapSettings.h"
 #include "Runtime/Lighting/RenderSettings.h"
 #include "Runtime/Lighting/SharedLightData.h"
 
@@ -314,6 +315,9 @@ void ForwardRenderLoop::Draw(JobSyncPoint& sortFence, bool insideDeferred, bool 
     probes.Init(batcher, probeInfo);
     LightmapSTState lightmapST;
     lightmapST.Init(batcher);
+    const LightmapSettings* lightmaps = GetLightmapSettingsPtr();
+    if (lightmaps != nullptr)
+        lightmaps->SetLightmapDecodeProperties(*state);
 
     QueueRenderables renderables(loop, loop.skipQueueRenderables);
     int32_t threshold = loop.queueRangeFirst;
@@ -357,6 +361,10 @@ void ForwardRenderLoop::Draw(JobSyncPoint& sortFence, bool insideDeferred, bool 
             previous = current;
             SetLODFade(*device, state->keywords, current.state.lodFade);
             SetObjectSign(*device, object.IsMirrored());
+            // The lightmap indices are part of the draw state: a renderer in other lightmaps
+            // flushes first, so its keywords and textures never reach a pending batch.
+            if (lightmaps != nullptr)
+                lightmaps->SetupRendererLightmaps(uint32_t(object.lightmapIndices), *state);
         }
 
         // Built-in values reach the programs when a pass is applied: a carried-over pass is applied
@@ -407,7 +415,6 @@ void ForwardRenderLoop::Draw(JobSyncPoint& sortFence, bool insideDeferred, bool 
         }
         if (setUpPass)
         {
-            // The renderer's lightmaps join with the lightmap settings.
             if (passType == kLightModeVertex || passType == kLightModeVertexLM || passType == kLightModeVertexLMRGBM)
             {
                 device->SetWorldMatrix(Matrix4x4f::identity);
