@@ -52,6 +52,7 @@ public:
         m_Renderables = &manager->GetCustomRenderables();
         m_Next = m_Renderables->lower_bound(loop.queueRangeFirst);
         m_CameraID = loop.camera != nullptr ? loop.camera->GetInstanceID() : 0;
+        m_Results = loop.cullResults;
     }
     // Runs the ones not run yet whose queue is at most `queue`, and below the range's end.
     void RunUpTo(int32_t queue, ShaderPropertySheet& properties)
@@ -62,8 +63,8 @@ public:
         {
             Renderable* renderable = m_Next->second;
             ++m_Next;
-            if (renderable != nullptr)
-                renderable->RenderRenderable(m_CameraID, properties);
+            if (renderable != nullptr && m_Results != nullptr)
+                renderable->RenderRenderable(m_CameraID, *m_Results, properties);
         }
     }
     void RunRest(ShaderPropertySheet& properties) { RunUpTo(m_RangeLast - 1, properties); }
@@ -74,6 +75,7 @@ private:
     const RenderManager::Renderables* m_Renderables = nullptr;
     RenderManager::Renderables::const_iterator m_Next;
     InstanceID m_CameraID = 0;
+    const CullResults* m_Results = nullptr;
 };
 
 bool LightBlocksEqual(const ForwardLightsBlock& a, const ForwardLightsBlock& b)
