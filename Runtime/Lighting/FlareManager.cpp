@@ -217,7 +217,10 @@ void FlareManager::UpdateBrightness(const GlowCameraView& view)
     }
     if (jobs.empty())
         return;
-    if (JobSystemExists())
+    // Occlusion asks the physics scene, whose ray queries share the broadphase's traversal stack
+    // (the packaged Bullet is built without its thread-safe option): with a ray caster the batches
+    // run on this thread.
+    if (JobSystemExists() && raycast == nullptr)
     {
         JobSyncPoint fence;
         ScheduleDifferentJobs(fence, jobs.data(), uint32_t(jobs.size()));
