@@ -23,7 +23,13 @@ namespace
     public:
         explicit Reader(ManagedStringReader* json) : m_Json(json) {}
 
-        ManagedObjectHeader* ParseValue() { return ParseByToken(NextToken()); }
+        // The value of the next token; null when a structural fault made it (or a container
+        // inside it) null.
+        ManagedObjectHeader* ParseValue()
+        {
+            bool whole = true;
+            return ParseByToken(NextToken(), whole);
+        }
 
     private:
         // The next character, not consumed; the end of the text raises.
@@ -94,12 +100,16 @@ namespace
             return kNone;
         }
 
-        ManagedObjectHeader* ParseByToken(Token token)
+        // whole turns false when a structural fault made the value null: the container holding
+        // it is null too.
+        ManagedObjectHeader* ParseByToken(Token token, bool& whole)
         {
+            ManagedObjectHeader* container = nullptr;
             switch (token)
             {
-                case kObjectStart: return ParseObject();
-                case kArrayStart: return ParseArray();
+                case kNone: whole = false; return nullptr;
+                case kObjectStart: container = ParseObject(); whole = container != nullptr; return container;
+                case kArrayStart: container = ParseArray(); whole = container != nullptr; return container;
                 case kString: return ParseString();
                 case kNumber: return ParseNumber();
                 case kTrue: return Boolean(1);
@@ -129,7 +139,10 @@ namespace
                 if (NextToken() != kColon)
                     return nullptr;
                 StringReader_Read(m_Json, nullptr);
-                ManagedObjectHeader* value = ParseValue();
+                bool whole = true;
+                ManagedObjectHeader* value = ParseByToken(NextToken(), whole);
+                if (!whole)
+                    return nullptr;
                 Dictionary_set_Item<ManagedObjectHeader*, ManagedObjectHeader*>(table, name, value);
             }
         }
@@ -151,7 +164,11 @@ namespace
                     case kColon: return nullptr;
                     default: break;
                 }
-                List_Add<ManagedObjectHeader*>(array, ParseByToken(token));
+                bool whole = true;
+                ManagedObjectHeader* element = ParseByToken(token, whole);
+                if (!whole)
+                    return nullptr;
+                List_Add<ManagedObjectHeader*>(array, element);
             }
         }
 
