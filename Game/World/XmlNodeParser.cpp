@@ -11,19 +11,29 @@ namespace
 
     ManagedString* Managed(const std::u16string& text) { return StringFromUtf16(text.data(), int32_t(text.size())); }
 
-    ManagedString* Key(const char* utf8) { return StringFromUtf8(utf8); }
+    // The keys of one parse, made once.
+    struct Keys
+    {
+        ManagedString* text = StringFromUtf8(kXmlTextKey);
+        ManagedString* name = StringFromUtf8(kXmlNameKey);
+        std::u16string attributePrefix;
+        Keys()
+        {
+            for (const char* c = kXmlAttributePrefix; *c != '\0'; ++c)
+                attributePrefix += char16_t(*c);
+        }
+    };
 
     // The node's text entry followed by the text.
-    void AppendText(ManagedDictionary* node, const std::u16string& text)
+    void AppendText(ManagedDictionary* node, const Keys& keys, const std::u16string& text)
     {
-        ManagedString* key = Key(kXmlTextKey);
-        auto* stored = IsInstSealed<ManagedString>(Hashtable_get_Item(node, key, nullptr), &::String_Class);
-        Hashtable_set_Item(node, key, String_Concat(nullptr, stored, Managed(text), nullptr), nullptr);
+        auto* stored = IsInstSealed<ManagedString>(Hashtable_get_Item(node, keys.text, nullptr), &::String_Class);
+        Hashtable_set_Item(node, keys.text, String_Concat(nullptr, stored, Managed(text), nullptr), nullptr);
     }
 
-    void SetAttribute(ManagedDictionary* node, const std::u16string& name, ManagedObjectHeader* value)
+    void SetAttribute(ManagedDictionary* node, const Keys& keys, const std::u16string& name, ManagedObjectHeader* value)
     {
-        Hashtable_set_Item(node, String_Concat(nullptr, Key(kXmlAttributePrefix), Managed(name), nullptr), value, nullptr);
+        Hashtable_set_Item(node, Managed(keys.attributePrefix + name), value, nullptr);
     }
 
     ManagedObjectHeader* BoxedTrue()
@@ -67,8 +77,10 @@ ManagedDictionary* XmlNodeParser_Parse(XmlNodeParser_Instance* self, ManagedStri
     NullCheck(self);
     NullCheck(content);
     const XmlNodeParser_Instance& p = *self;
+    const Keys keys;
+    ManagedString* empty = String_get_Empty(nullptr, nullptr);
     ManagedDictionary* root = NewXmlNode();
-    Hashtable_set_Item(root, Key(kXmlTextKey), String_get_Empty(nullptr, nullptr), nullptr);
+    Hashtable_set_Item(root, keys.text, empty, nullptr);
     ManagedDictionary* current = root;
     ManagedList* parents = NewXmlNodeList();
     std::u16string text, name, attributeName, attributeValue;
@@ -152,16 +164,16 @@ ManagedDictionary* XmlNodeParser_Parse(XmlNodeParser_Instance* self, ManagedStri
                 if (c == p.greaterThan)
                     inElement = false;
                 if (!text.empty())
-                    AppendText(current, text);
+                    AppendText(current, keys, text);
                 text.clear();
                 if (name[0] == p.slash)
                     current = XmlNodeList_Pop(parents, nullptr);
                 else
                 {
                     ManagedDictionary* node = NewXmlNode();
-                    Hashtable_set_Item(node, Key(kXmlTextKey), String_get_Empty(nullptr, nullptr), nullptr);
+                    Hashtable_set_Item(node, keys.text, empty, nullptr);
                     ManagedString* elementName = Managed(name);
-                    Hashtable_set_Item(node, Key(kXmlNameKey), elementName, nullptr);
+                    Hashtable_set_Item(node, keys.name, elementName, nullptr);
                     ManagedObjectHeader* entry = Hashtable_get_Item(current, elementName, nullptr);
                     if (entry == nullptr)
                     {
@@ -182,7 +194,7 @@ ManagedDictionary* XmlNodeParser_Parse(XmlNodeParser_Instance* self, ManagedStri
         {
             // A self-closing tag: a pending attribute without a value is a flag.
             if (!attributeName.empty())
-                SetAttribute(current, attributeName, attributeValue.empty() ? BoxedTrue() : Managed(attributeValue));
+                SetAttribute(current, keys, attributeName, attributeValue.empty() ? BoxedTrue() : Managed(attributeValue));
             inElement = false;
             clearAttribute();
             ++i;
@@ -192,7 +204,7 @@ ManagedDictionary* XmlNodeParser_Parse(XmlNodeParser_Instance* self, ManagedStri
         if (!quoted && c == p.greaterThan)
         {
             if (!attributeName.empty())
-                SetAttribute(current, attributeName, Managed(attributeValue));
+                SetAttribute(current, keys, attributeName, Managed(attributeValue));
             inElement = false;
             clearAttribute();
             continue;
@@ -216,7 +228,7 @@ ManagedDictionary* XmlNodeParser_Parse(XmlNodeParser_Instance* self, ManagedStri
                     quoted = true;
                 else
                 {
-                    SetAttribute(current, attributeName, Managed(attributeValue));
+                    SetAttribute(current, keys, attributeName, Managed(attributeValue));
                     clearAttribute();
                 }
             }
@@ -224,7 +236,7 @@ ManagedDictionary* XmlNodeParser_Parse(XmlNodeParser_Instance* self, ManagedStri
                 attributeValue += c;
             else if (c == p.space)
             {
-                SetAttribute(current, attributeName, Managed(attributeValue));
+                SetAttribute(current, keys, attributeName, Managed(attributeValue));
                 clearAttribute();
             }
             continue;
