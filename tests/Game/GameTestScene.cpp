@@ -3,6 +3,7 @@
 #include "Game/Core/PooledTask.h"
 #include "Game/Core/TaskRunner.h"
 #include "Game/GameImage.h"
+#include "Game/World/Steps/GameCallbacks.h"
 #include "Platform/WidgetKit/WidgetKitImage.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Foundation/StaticCallbacks/StaticCallbackRegistry.h"
@@ -81,8 +82,24 @@ namespace
         AddGameTestEvent(ManagedTestText::Utf8(self->label) + (stopped != 0 ? " finished true" : " finished false"));
     }
 
+    void Listener_OnPress(GameTestListener* self, const MethodRecord*) { AddGameTestEvent(ManagedTestText::Utf8(self->label) + " pressed"); }
+    void Listener_OnValue(GameTestListener* self, float value, const MethodRecord*)
+    {
+        AddGameTestEvent(ManagedTestText::Utf8(self->label) + " value " + std::to_string(value));
+    }
+
     ManagedClassRecord* const s_Bool[] = {&::Boolean_Class};
+    ManagedClassRecord* const s_Float[] = {&::Single_Class};
     MethodRecord s_OnFinished = WithParameterClasses(MakeMethod<&Listener_OnFinished>("OnFinished"), s_Bool);
+    MethodRecord s_OnPress = MakeMethod<&Listener_OnPress>("OnPress");
+    MethodRecord s_OnValue = WithParameterClasses(MakeMethod<&Listener_OnValue>("OnValue"), s_Float);
+
+    GameTestListener* NewListener(const char* label)
+    {
+        auto* listener = static_cast<GameTestListener*>(NewManagedObject(&s_Listener_Class));
+        listener->label = StringFromUtf8(label);
+        return listener;
+    }
     MethodRecord s_MoveNext = MakeMethod<&Routine_MoveNext>("MoveNext", kMethodVirtual, &::Boolean_Class);
     MethodRecord s_GetCurrent = MakeMethod<&Routine_get_Current>("get_Current", kMethodVirtual, &::Object_Class);
     MethodRecord s_Reset = MakeMethod<&Routine_Reset>("Reset", kMethodVirtual);
@@ -100,7 +117,9 @@ namespace
         ManagedClassBuilder(image, GameTestMood_Class, "GameTests", "Mood", &::Enum_Class, 0).Enum(&::Int32_Class).EnumMembers(kMoods);
         ManagedClassBuilder(image, s_Listener_Class, "GameTests", "Listener", &::Object_Class, sizeof(GameTestListener))
             .Field("label", offsetof(GameTestListener, label), kTypeString, &::String_Class, kFieldAttrPrivate)
-            .Method(s_OnFinished);
+            .Method(s_OnFinished)
+            .Method(s_OnPress)
+            .Method(s_OnValue);
     }
 
     ManagedImage s_Image = {"GameTests.dll", &DefineClasses, nullptr, nullptr};
@@ -134,12 +153,9 @@ ManagedObjectHeader* NewGameTestRoutine(const char* label, int32_t yields)
     return routine;
 }
 
-ManagedDelegate* NewGameTestFinishedHandler(const char* label)
-{
-    auto* listener = static_cast<GameTestListener*>(NewManagedObject(&s_Listener_Class));
-    listener->label = StringFromUtf8(label);
-    return NewDelegate(&PooledTaskFinishedHandler_Class, listener, &s_OnFinished);
-}
+ManagedDelegate* NewGameTestFinishedHandler(const char* label) { return NewDelegate(&PooledTaskFinishedHandler_Class, NewListener(label), &s_OnFinished); }
+ManagedDelegate* NewGameTestPressCallback(const char* label) { return NewDelegate(&UiCallback_Class, NewListener(label), &s_OnPress); }
+ManagedDelegate* NewGameTestValueCallback(const char* label) { return NewDelegate(&FloatCallback_Class, NewListener(label), &s_OnValue); }
 
 std::vector<std::string> TakeGameTestEvents()
 {

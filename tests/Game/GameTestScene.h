@@ -23,6 +23,10 @@ ManagedDelegate* NewGameTestFinishedHandler(const char* label);
 // (described "eager to start").
 extern ManagedClassRecord GameTestMood_Class;
 
+// A UiCallback that logs "<label> pressed" and a FloatCallback that logs "<label> value <v>".
+ManagedDelegate* NewGameTestPressCallback(const char* label);
+ManagedDelegate* NewGameTestValueCallback(const char* label);
+
 // Everything the tests' coroutines and handlers logged since the last TakeGameTestEvents.
 std::vector<std::string> TakeGameTestEvents();
 void AddGameTestEvent(std::string event);
