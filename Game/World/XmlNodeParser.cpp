@@ -36,6 +36,16 @@ namespace
         Hashtable_set_Item(node, Managed(keys.attributePrefix + name), value, nullptr);
     }
 
+    // The first index from start whose unit stops the run, or the text's length.
+    template<class Stop>
+    int32_t SkipUntil(ManagedString* content, int32_t start, Stop stop)
+    {
+        int32_t end = start;
+        while (end < content->length && !stop(content->chars[end]))
+            ++end;
+        return end;
+    }
+
     ManagedObjectHeader* BoxedTrue()
     {
         ManagedBool value = 1;
@@ -102,7 +112,13 @@ ManagedDictionary* XmlNodeParser_Parse(XmlNodeParser_Instance* self, ManagedStri
         const ManagedChar next = at(int64_t(i) + 1);
         if (inDeclaration)
         {
-            if (c == p.questionMark && next == p.greaterThan)
+            // Everything up to the next question mark is dropped.
+            if (c != p.questionMark)
+            {
+                i = SkipUntil(content, i, [&](ManagedChar u) { return u == p.questionMark; }) - 1;
+                continue;
+            }
+            if (next == p.greaterThan)
             {
                 inDeclaration = false;
                 ++i;
@@ -116,7 +132,13 @@ ManagedDictionary* XmlNodeParser_Parse(XmlNodeParser_Instance* self, ManagedStri
         }
         if (inComment)
         {
-            if (at(int64_t(i) - 1) == p.dash && c == p.dash && next == p.greaterThan)
+            // Up to the next dash (the end) or less-than (a declaration) is dropped.
+            if (c != p.dash)
+            {
+                i = SkipUntil(content, i + 1, [&](ManagedChar u) { return u == p.dash || u == p.lessThan; }) - 1;
+                continue;
+            }
+            if (at(int64_t(i) - 1) == p.dash && next == p.greaterThan)
             {
                 inComment = false;
                 ++i;
@@ -136,6 +158,14 @@ ManagedDictionary* XmlNodeParser_Parse(XmlNodeParser_Instance* self, ManagedStri
         }
         if (inCdata)
         {
+            // A run without a bracket or a less-than is text as it stands.
+            if (c != p.closingBracket && c != p.lessThan)
+            {
+                const int32_t end = SkipUntil(content, i, [&](ManagedChar u) { return u == p.closingBracket || u == p.lessThan; });
+                text.append(content->chars + i, size_t(end - i));
+                i = end - 1;
+                continue;
+            }
             if (c == p.closingBracket && next == p.closingBracket && at(int64_t(i) + 2) == p.greaterThan)
             {
                 inCdata = false;
@@ -153,7 +183,12 @@ ManagedDictionary* XmlNodeParser_Parse(XmlNodeParser_Instance* self, ManagedStri
                 readingName = true;
             }
             else
-                text += c;
+            {
+                // The run up to the next less-than is text.
+                const int32_t end = SkipUntil(content, i, [&](ManagedChar u) { return u == p.lessThan; });
+                text.append(content->chars + i, size_t(end - i));
+                i = end - 1;
+            }
             continue;
         }
         if (readingName)
