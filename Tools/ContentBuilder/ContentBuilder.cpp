@@ -38,7 +38,8 @@
 // "render-callbacks" is the cube scene with vexel-player's inverting image effect on the "Main
 // Camera", an overlay camera and its OnRenderObject counter (RenderCallbackContent.h).
 // "class-library" is the player data with vexel-player's class-library probe on level0
-// (ClassLibraryContent.h). Every
+// (ClassLibraryContent.h), "game-probe" the player data with vexel-player's probe of the game's
+// script assembly on level0 and its text asset among the resources (GameProbeContent.h). Every
 // variant holds the built-in resources file "vexel default resources" (BuiltinResourcesContent.h),
 // whose shaders the script mapper of "globalgamemanagers" lists by name. Every scene holds its
 // render settings and its lightmap settings after its game objects (SceneSettingsContent.h); the
@@ -86,6 +87,7 @@
 #include "Tools/ContentBuilder/BuiltinResourcesContent.h"
 #include "Tools/ContentBuilder/DrivenScriptContent.h"
 #include "Tools/ContentBuilder/GameCenterContent.h"
+#include "Tools/ContentBuilder/GameProbeContent.h"
 #include "Tools/ContentBuilder/InputProbeContent.h"
 #include "Tools/ContentBuilder/PlatformProbeContent.h"
 #include "Tools/ContentBuilder/LevelContent.h"
@@ -111,11 +113,12 @@
 #include "Tools/ContentBuilder/TextureContent.h"
 #include "Tools/SerializedFileWriter/ContentIdentifiers.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
+#include "Game/GameImage.h"
 
 namespace
 {
     enum Variant { kFullData, kScripted, kNoManagers, kWrongClass, kNoPreload, kLifetime, kScriptFields, kDriven, kLevels, kPhysics, kAudio, kGameCenter, kMovingCamera, kMinimal, kInputProbe,
-                   kRenderCallbacks, kLit, kClassLibrary, kPlatformProbe, kLightmapped };
+                   kRenderCallbacks, kLit, kClassLibrary, kPlatformProbe, kLightmapped, kGameProbe };
 
     // The global managers written, by slot; slots whose class this build lacks stay empty.
     const int kWrittenSlots[] = {kPlayerSettings, kInputManager, kTagManager, kMonoManager, kGraphicsSettings, kTimeManager,
@@ -198,6 +201,13 @@ namespace
                 return false;
             if (m_Variant == kLightmapped && (m_Script = Keep(LightmappedScene::MakeWalkerScript())) == nullptr)
                 return false;
+            if (m_Variant == kGameProbe)
+            {
+                if ((m_Script = Keep(MakeGameProbeScript())) == nullptr || (m_GameProbeText = Keep(MakeGameProbeText())) == nullptr)
+                    return false;
+                // The resource manager's entry refers to it where the global managers' assets hold it.
+                m_Identifiers.SetObjectLocation(m_GameProbeText->GetInstanceID(), kGlobalManagerAssets, kGameProbeTextPathID);
+            }
             if (m_Variant == kRenderCallbacks && !m_RenderCallbacks.MakeAssets(kGlobalManagerAssets, kScriptPathID))
                 return false;
             if (m_Variant == kPhysics && ((m_Script = Keep(MakeHostScript(PhysicsTestScene::kCrateScript))) == nullptr ||
@@ -277,6 +287,8 @@ namespace
             else if (manager != nullptr && (m_Variant == kDriven || m_Variant == kLevels || m_Variant == kGameCenter || HasCameraScript() ||
                                          m_Variant == kRenderCallbacks || m_Variant == kClassLibrary || m_Variant == kLightmapped))
                 FillScriptManagerAssemblies(*manager, kDrivenScriptAssembly);
+            else if (manager != nullptr && m_Variant == kGameProbe)
+                FillScriptManagerAssemblies(*manager, kDrivenScriptAssembly, kGameAssembly);
             else if (manager != nullptr)
                 FillScriptManager(*manager, m_Variant == kScripted);
             if (manager != nullptr)
@@ -287,6 +299,8 @@ namespace
                 m_Lifetime.FillManager(*manager);
             if (manager != nullptr && m_Variant == kAudio)
                 AudioContent::FillManager(*manager);
+            if (manager != nullptr && m_GameProbeText != nullptr)
+                FillGameProbeResources(*manager, *m_GameProbeText);
             return manager;
         }
 
@@ -327,6 +341,8 @@ namespace
                 writer.AddObject(*m_Script, kScriptPathID);
             if (m_Listener != nullptr)
                 writer.AddObject(*m_Listener, kListenerScriptPathID);
+            if (m_GameProbeText != nullptr)
+                writer.AddObject(*m_GameProbeText, kGameProbeTextPathID);
             return Write(writer, kGlobalManagerAssets);
         }
 
@@ -474,6 +490,13 @@ namespace
                     return false;
                 levelObjects.push_back(&probe);
             }
+            if (m_Variant == kGameProbe)
+            {
+                GameObject& probe = NewGameObject(kGameProbeGameObjectName, nullptr, Vector3f(0.0f, 0.0f, 0.0f));
+                if (AddScriptComponent(probe, *m_Script) == nullptr)
+                    return false;
+                levelObjects.push_back(&probe);
+            }
             if (m_Variant == kLevels)
             {
                 GameObject& walker = NewGameObject(kLevelWalkerGameObjectName, nullptr, Vector3f(0.0f, 0.0f, 0.0f));
@@ -616,6 +639,7 @@ namespace
         std::vector<Vexel::Material*> m_CubeMaterials;
         std::vector<Vexel::Material*> m_SkyMaterials;  // the "lit" data's: the render settings', the sky camera's
         RenderCallbackContent m_RenderCallbacks;
+        Object* m_GameProbeText = nullptr;  // the "game-probe" data's text asset
     };
 
     bool ParseVariant(const char* text, Variant& variant)
@@ -625,7 +649,7 @@ namespace
             {"lifetime", kLifetime}, {"script-fields", kScriptFields}, {"driven", kDriven}, {"levels", kLevels}, {"physics", kPhysics}, {"audio", kAudio},
             {"gamecenter", kGameCenter}, {"moving-camera", kMovingCamera}, {"input-probe", kInputProbe},
             {"render-callbacks", kRenderCallbacks}, {"lit", kLit}, {"class-library", kClassLibrary}, {"platform-probe", kPlatformProbe},
-            {"lightmapped", kLightmapped}};
+            {"lightmapped", kLightmapped}, {"game-probe", kGameProbe}};
         for (const auto& entry : kVariants)
             if (std::strcmp(text, entry.name) == 0)
             {
@@ -665,7 +689,7 @@ int main(int argc, char** argv)
     int optionalSlot = -1;
     if (argc < 2 || argc > 3 || (argc == 3 && !ParseVariant(argv[2], variant) && !ParseMinimalVariant(argv[2], variant, optionalSlot)))
     {
-        std::fprintf(stderr, "usage: %s <output folder> [full|scripted|no-managers|wrong-class|no-preload|lifetime|script-fields|driven|levels|physics|audio|gamecenter|moving-camera|input-probe|render-callbacks|lit|class-library|platform-probe|minimal[+<manager class>]]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <output folder> [full|scripted|no-managers|wrong-class|no-preload|lifetime|script-fields|driven|levels|physics|audio|gamecenter|moving-camera|input-probe|render-callbacks|lit|class-library|platform-probe|game-probe|minimal[+<manager class>]]\n", argv[0]);
         return 2;
     }
     RuntimeInitialize();

@@ -26,7 +26,7 @@ bool FillScriptManager(Object& manager, bool withGameScripts)
     return FillScriptManagerAssemblies(manager, withGameScripts ? "Assembly-CSharp.dll" : nullptr);
 }
 
-bool FillScriptManagerAssemblies(Object& manager, const char* scriptAssembly)
+bool FillScriptManagerAssemblies(Object& manager, const char* scriptAssembly, const char* secondAssembly)
 {
     MonoManager* mono = dynamic_pptr_cast<MonoManager>(&manager);
     if (mono == nullptr)
@@ -35,6 +35,8 @@ bool FillScriptManagerAssemblies(Object& manager, const char* scriptAssembly)
     names.push_back("VexelEngine.dll");
     if (scriptAssembly != nullptr)
         names.push_back(scriptAssembly);
+    if (secondAssembly != nullptr)
+        names.push_back(secondAssembly);
     mono->SetAssemblyNames(names);
     return true;
 }

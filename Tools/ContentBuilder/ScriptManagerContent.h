@@ -20,8 +20,8 @@ Object* MakeScript(const char* namespaze, const char* className, const char* ass
 // When the object is the script manager: names the assemblies it opens at start-up, the engine's
 // "VexelEngine.dll" always and the game's "Assembly-CSharp.dll" with game scripts. False otherwise.
 bool FillScriptManager(Object& manager, bool withGameScripts);
-// The same with "VexelEngine.dll" and the given script assembly (none for null).
-bool FillScriptManagerAssemblies(Object& manager, const char* scriptAssembly);
+// The same with "VexelEngine.dll" and the given script assemblies (none for null), in that order.
+bool FillScriptManagerAssemblies(Object& manager, const char* scriptAssembly, const char* secondAssembly = nullptr);
 
 // A script component bound to the script, appended to the game object's components; destroying
 // the game object destroys it.

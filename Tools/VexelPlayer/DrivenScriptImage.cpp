@@ -16,6 +16,7 @@
 #include "ScriptApi/Preferences/PlayerPrefs.h"
 #include "ScriptApi/Transforms/Transform.h"
 #include "Tools/VexelPlayer/CameraMover.h"
+#include "Tools/VexelPlayer/GameProbe.h"
 #include "Tools/VexelPlayer/InputProbe.h"
 #include "Tools/VexelPlayer/LibraryProbe.h"
 #include "Tools/VexelPlayer/LightmapWalker.h"
@@ -118,6 +119,7 @@ namespace
         DefineInputProbeClass(image);
         DefineRenderCallbackClasses(image);
         DefineLibraryProbeClasses(image);
+        DefineGameProbeClasses(image);
         DefinePlatformProbeClass(image);
         DefineLightmapWalkerClass(image);
     }

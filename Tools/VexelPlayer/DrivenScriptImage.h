@@ -18,7 +18,9 @@
 // "Driven.InvertEffect" and "Driven.RenderObjectCounter" (of the "render-callbacks" data) invert the
 // main camera's image and log each render-object call (RenderCallbackScripts.h).
 // "Driven.LibraryProbe" (on the "LibraryProbe" object of the "class-library" data) goes through the
-// class library and its XML serializer and logs each answer (LibraryProbe.h).
+// class library and its XML serializer and logs each answer (LibraryProbe.h). "Driven.GameProbe" (on
+// the "GameProbe" object of the "game-probe" data) goes through the shared helpers of the game's
+// script assembly and logs each answer (GameProbe.h).
 // "Driven.LightmapWalker" (on the "Lightmap Walker" of the "lightmapped" data) loads its two
 // baked-lightmap scenes additively and unloads the first again (LightmapWalker.h).
 #pragma once

@@ -30,6 +30,7 @@
 // the next start.
 #include <time.h>
 #include <chrono>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -50,6 +51,8 @@
 #include "Platform/ShellPaths/ShellPaths.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/WidgetKit/WidgetKitImage.h"
+#include "Game/GameImage.h"
+#include "Platform/ManagedRuntime/ClassLibrary/Threading.h"
 #include "Runtime/Foundation/CommandLine/CommandLine.h"
 #include "Runtime/Foundation/RuntimeInitialize.h"
 #include "Runtime/GraphicsDevice/Screenshot/Screenshot.h"
@@ -200,6 +203,17 @@ namespace
         s_LastStepPresented = presents;
     }
 
+    // Under the virtual clock the class library's timers run on the run loop's time: each step
+    // first lets every timer due by then run, so a script's delay ends on the same frame each run.
+    std::atomic<int64_t> s_ScriptTimerMilliseconds{0};
+    int64_t ScriptTimerClock() { return s_ScriptTimerMilliseconds.load(std::memory_order_acquire); }
+    void RunDueScriptTimers()
+    {
+        s_ScriptTimerMilliseconds.store(RunLoop::Main().NowNanoseconds() / 1000000, std::memory_order_release);
+        TimerClockAdvanced();
+        WaitForDueTimers();
+    }
+
     // Entered at the start of every player-loop step. A step presents one frame at its end unless
     // the shell renders it without presenting (showing the game, a re-created surface).
     void StepEntered()
@@ -215,7 +229,10 @@ namespace
         }
         const bool presents = !gShellState.skipPresent && !gShellState.didResignActive;
         if (s_Options.virtualClock > 0)
+        {
             KeepFramesOnTheFrameClock(presents);
+            RunDueScriptTimers();
+        }
         PostScriptInput(presents);
         if (!presents)
             return;
@@ -297,6 +314,7 @@ int main(int argc, char** argv)
         RunLoop::Main().UseVirtualClock(true);
         RunLoop::Main().Reset();
         DisplayLink::SetFrameClockRate(int(s_Options.virtualClock));
+        SetTimerClock(&ScriptTimerClock);
     }
     DeviceProfile profile = GetDefaultDeviceProfile();
     profile.bundlePath = s_Bundle.string();
@@ -307,10 +325,11 @@ int main(int argc, char** argv)
     // The game names iOS font families; on this host they are found as their DejaVu counterparts.
     CTStandInSetFamilyAliases(true);
     GetPlayerLoopHooks().LoopEnteredHook = &StepEntered;
-    // The compiled script code this binary links: the engine's own assembly, the UI widget kit's
-    // and the driven data's.
+    // The compiled script code this binary links: the engine's own assembly, the UI widget kit's,
+    // the game's and the driven data's.
     RegisterEngineScriptImage();
     RegisterManagedImage(GetWidgetKitImage());
+    RegisterManagedImage(GetGameImage());
     RegisterManagedImage(GetDrivenScriptImage());
 
     int status = ShellProcessMain(argc, argv);

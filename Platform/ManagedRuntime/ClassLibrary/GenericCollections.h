@@ -35,13 +35,17 @@ struct ManagedDictionary : ManagedObjectHeader
 
 enum { kListItemsField = 1, kDictionaryKeysField = 3, kDictionaryValuesField = 4 };
 
-// The array class of a storage field: the instance's own field class, or object[] for the
-// non-generic collections, whose fields are declared before array classes can be made.
-// A class whose storage field sits elsewhere would size its storage by a non-array class.
+// The array class of a storage field: the field class of the collection class that declares it
+// (the instance's own, or the nearest base for a class derived from a collection, which declares
+// no fields of its own), or object[] for the non-generic collections, whose fields are declared
+// before array classes can be made.
 inline ManagedClassRecord* CollectionStorageClass(ManagedObjectHeader* self, int32_t field)
 {
-    VEXEL_ASSERT(field < self->klass->fieldCount && self->klass->fields[field].typeCode == kTypeSzArray);
-    ManagedClassRecord* arrayClass = self->klass->fields[field].fieldClass;
+    ManagedClassRecord* klass = self->klass;
+    while (klass != nullptr && !(field < klass->fieldCount && klass->fields[field].typeCode == kTypeSzArray))
+        klass = klass->parent;
+    VEXEL_ASSERT(klass != nullptr);
+    ManagedClassRecord* arrayClass = klass != nullptr ? klass->fields[field].fieldClass : nullptr;
     return arrayClass != nullptr ? arrayClass : ArrayClassOf(&Object_Class);
 }
 

@@ -117,6 +117,24 @@ ManagedString* StringReader_ReadLine(ManagedStringReader* self, const MethodReco
     return ReadTextLine(text, self->_pos);
 }
 
+int32_t StringReader_Peek(ManagedStringReader* self, const MethodRecord*)
+{
+    NullCheck(self);
+    ManagedString* text = self->_s;
+    if (text == nullptr)
+        RaiseObjectDisposed("StringReader");
+    return self->_pos < text->length ? int32_t(text->chars[self->_pos]) : -1;
+}
+
+int32_t StringReader_Read(ManagedStringReader* self, const MethodRecord*)
+{
+    NullCheck(self);
+    ManagedString* text = self->_s;
+    if (text == nullptr)
+        RaiseObjectDisposed("StringReader");
+    return self->_pos < text->length ? int32_t(text->chars[self->_pos++]) : -1;
+}
+
 ManagedString* ReadTextLine(ManagedString* text, int32_t& position)
 {
     const int32_t start = position;
@@ -245,6 +263,8 @@ namespace
     constexpr uint32_t kAbstract = kMethodVirtual | kMethodAbstract;
     MethodRecord s_ReaderCtor = MakeMethod<&StringReader_ctor>(".ctor");
     MethodRecord s_ReaderReadLine = MakeMethod<&StringReader_ReadLine>("ReadLine", 0, &String_Class);
+    MethodRecord s_ReaderPeek = MakeMethod<&StringReader_Peek>("Peek", 0, &Int32_Class);
+    MethodRecord s_ReaderRead = MakeMethod<&StringReader_Read>("Read", 0, &Int32_Class);
     MethodRecord s_ReaderDispose = MakeMethod<&StringReader_Dispose>("Dispose", kVirtual);
 
     MethodRecord s_StreamDispose = MakeMethod<&Stream_Dispose>("Dispose", kVirtual);
@@ -289,6 +309,8 @@ void DefineStreamClasses(ManagedImage* image)
         .Field("_pos", offsetof(ManagedStringReader, _pos), kTypeI4, &Int32_Class, kFieldAttrPrivate)
         .Method(s_ReaderCtor)
         .Method(s_ReaderReadLine)
+        .Method(s_ReaderPeek)
+        .Method(s_ReaderRead)
         .Virtual(int32_t(kObjectVirtualSlotCount) + kDisposableDispose, s_ReaderDispose);
     {
         ManagedClassBuilder stream(image, Stream_Class, "System.IO", "Stream", &Object_Class, sizeof(ManagedObjectHeader));

@@ -106,6 +106,10 @@ void StringReader_ctor(ManagedStringReader* self, ManagedString* text, const Met
 // The next line without its end (a line feed, a carriage return, or both); null at the end.
 // A disposed reader raises ObjectDisposedException.
 ManagedString* StringReader_ReadLine(ManagedStringReader* self, const MethodRecord* method);
+// Peek: the next UTF-16 unit, -1 at the end; Read: the same, and moves past it. A disposed
+// reader raises ObjectDisposedException.
+int32_t StringReader_Peek(ManagedStringReader* self, const MethodRecord* method);
+int32_t StringReader_Read(ManagedStringReader* self, const MethodRecord* method);
 // The line of text that starts at position (null at the end), without its end ("\n", "\r" or
 // "\r\n"); position moves past the end. The readers' ReadLine.
 ManagedString* ReadTextLine(ManagedString* text, int32_t& position);

@@ -159,3 +159,22 @@ TEST(Path, CombinesAndSplits)
     EXPECT_EQ(Utf8(Path_Combine(nullptr, Text(""), Text("b"), nullptr)), "b");
     EXPECT_EQ(ClassName(Catch([] { Path_Combine(nullptr, nullptr, Text("b"), nullptr); })), "System.ArgumentNullException");
 }
+
+TEST(StringReader, PeeksAndReadsUnitsThenLinesAndRefusesOnceDisposed)
+{
+    auto* reader = static_cast<ManagedStringReader*>(NewManagedObject(&StringReader_Class));
+    StringReader_ctor(reader, Text("a\xC3\xA9\nrest"), nullptr);
+    EXPECT_EQ(StringReader_Peek(reader, nullptr), 'a');
+    EXPECT_EQ(StringReader_Peek(reader, nullptr), 'a') << "a peek does not move";
+    EXPECT_EQ(StringReader_Read(reader, nullptr), 'a');
+    EXPECT_EQ(StringReader_Read(reader, nullptr), 0xE9);
+    // Reads and lines share one position.
+    EXPECT_EQ(Utf8(StringReader_ReadLine(reader, nullptr)), "");
+    EXPECT_EQ(StringReader_Read(reader, nullptr), 'r');
+    EXPECT_EQ(Utf8(StringReader_ReadLine(reader, nullptr)), "est");
+    EXPECT_EQ(StringReader_Peek(reader, nullptr), -1);
+    EXPECT_EQ(StringReader_Read(reader, nullptr), -1);
+    StringReader_Dispose(reader, nullptr);
+    EXPECT_EQ(ClassName(Catch([&] { StringReader_Peek(reader, nullptr); })), "System.ObjectDisposedException");
+    EXPECT_EQ(ClassName(Catch([&] { StringReader_Read(reader, nullptr); })), "System.ObjectDisposedException");
+}

@@ -1,0 +1,54 @@
+#include "Game/GameImage.h"
+#include "Game/Core/AnalyticsTracker.h"
+#include "Game/Core/InstanceList.h"
+#include "Game/Core/IntPairHolder.h"
+#include "Game/Core/JsonReader.h"
+#include "Game/Core/JsonText.h"
+#include "Game/Core/JsonWriter.h"
+#include "Game/Core/NameMaps.h"
+#include "Game/Core/PooledTask.h"
+#include "Game/Core/StepFieldHelper.h"
+#include "Game/Core/TaskRunner.h"
+#include "Game/World/Steps/GameCallbacks.h"
+#include "Game/World/Steps/GameRandom.h"
+#include "Game/World/Steps/GameRules.h"
+#include "Game/World/Steps/GridPoint.h"
+#include "Game/World/XmlNode.h"
+#include "Game/World/XmlNodeParser.h"
+
+namespace
+{
+    // The task runner comes before the tasks, whose statics and routines name it.
+    void DefineClasses(ManagedImage* image)
+    {
+        DefineGameRandomClass(image);
+        DefineGameRulesClass(image);
+        DefineGameCallbackClasses(image);
+        DefineGridPointClass(image);
+        DefineXmlNodeClasses(image);
+        DefineXmlNodeParserClass(image);
+        DefineJsonReaderClass(image);
+        DefineJsonWriterClass(image);
+        DefineJsonTextClass(image);
+        DefineTaskRunnerClass(image);
+        DefinePooledTaskClasses(image);
+        DefineAnalyticsTrackerClass(image);
+        DefineNameMapsClasses(image);
+        DefineInstanceListClass(image);
+        DefineIntPairHolderClasses(image);
+        DefineStepFieldHelperClass(image);
+    }
+
+    ManagedImage s_Image = {kGameAssembly, &DefineClasses, nullptr, nullptr};
+}
+
+ManagedImage* GetGameImage() { return &s_Image; }
+
+void ResetGameStatics()
+{
+    ResetGameRandomStatics();
+    ResetPooledTaskStatics();
+    ResetAnalyticsTrackerStatics();
+    TaskRunnerStatics()->instance = nullptr;
+    GameRulesStatics()->worldsFolder = nullptr;
+}

@@ -1,0 +1,219 @@
+#include "tests/Game/GameTestScene.h"
+#include <mutex>
+#include "Game/Core/PooledTask.h"
+#include "Game/Core/TaskRunner.h"
+#include "Game/GameImage.h"
+#include "Game/World/Steps/GameCallbacks.h"
+#include "Platform/WidgetKit/WidgetKitImage.h"
+#include "Runtime/Foundation/Logging/LogAssert.h"
+#include "Runtime/Foundation/StaticCallbacks/StaticCallbackRegistry.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Objects/GameObjects/BehaviourManager.h"
+#include "Runtime/Objects/Lifetime/DestroyObject.h"
+#include "Runtime/Objects/Managers/ManagerTable.h"
+#include "Runtime/Objects/GameObjects/Component.h"
+#include "Runtime/Objects/GameObjects/GameObject.h"
+#include "Tools/BuildPaths/BuildPaths.h"
+#include "tests/Common/ObjectClassRegistration.h"
+#include "tests/Common/ScriptRuntimeTestSupport.h"
+
+using namespace VexelEngine;
+
+ManagedClassRecord GameTestMood_Class;
+
+namespace
+{
+    const ManagedEnumMember kMoods[] = {{"Calm", 0, "calm and steady"}, {"Plain", 1}, {"Eager", 5, "eager to start"}};
+
+    ManagedClassRecord s_Routine_Class;
+
+    struct GameTestRoutine : ManagedObjectHeader
+    {
+        ManagedString* label;
+        int32_t yields;
+        int32_t step;
+    };
+
+    std::mutex& EventLock()
+    {
+        static std::mutex lock;
+        return lock;
+    }
+
+    std::vector<std::string>& Events()
+    {
+        static std::vector<std::string> events;
+        return events;
+    }
+
+    std::vector<std::string>& ErrorLines()
+    {
+        static std::vector<std::string> errors;
+        return errors;
+    }
+    bool s_RecordErrors = false;
+
+    void RecordErrors(LogType type, const char* format, va_list args)
+    {
+        if (s_RecordErrors && (type == kLogTypeError || type == kLogTypeException))
+            ErrorLines().push_back(FormatStringV(format, args));
+    }
+
+    ManagedBool Routine_MoveNext(GameTestRoutine* self, const MethodRecord*)
+    {
+        if (self->yields >= 0 && self->step >= self->yields)
+            return 0;
+        ++self->step;
+        AddGameTestEvent(ManagedTestText::Utf8(self->label) + " " + std::to_string(self->step));
+        return 1;
+    }
+    ManagedObjectHeader* Routine_get_Current(GameTestRoutine*, const MethodRecord*) { return nullptr; }
+    void Routine_Reset(GameTestRoutine* self, const MethodRecord*) { self->step = 0; }
+
+    ManagedClassRecord s_Listener_Class;
+
+    struct GameTestListener : ManagedObjectHeader
+    {
+        ManagedString* label;
+    };
+
+    void Listener_OnFinished(GameTestListener* self, ManagedBool stopped, const MethodRecord*)
+    {
+        AddGameTestEvent(ManagedTestText::Utf8(self->label) + (stopped != 0 ? " finished true" : " finished false"));
+    }
+
+    void Listener_OnPress(GameTestListener* self, const MethodRecord*) { AddGameTestEvent(ManagedTestText::Utf8(self->label) + " pressed"); }
+    void Listener_OnValue(GameTestListener* self, float value, const MethodRecord*)
+    {
+        AddGameTestEvent(ManagedTestText::Utf8(self->label) + " value " + std::to_string(value));
+    }
+
+    ManagedClassRecord* const s_Bool[] = {&::Boolean_Class};
+    ManagedClassRecord* const s_Float[] = {&::Single_Class};
+    MethodRecord s_OnFinished = WithParameterClasses(MakeMethod<&Listener_OnFinished>("OnFinished"), s_Bool);
+    MethodRecord s_OnPress = MakeMethod<&Listener_OnPress>("OnPress");
+    MethodRecord s_OnValue = WithParameterClasses(MakeMethod<&Listener_OnValue>("OnValue"), s_Float);
+
+    GameTestListener* NewListener(const char* label)
+    {
+        auto* listener = static_cast<GameTestListener*>(NewManagedObject(&s_Listener_Class));
+        listener->label = StringFromUtf8(label);
+        return listener;
+    }
+    MethodRecord s_MoveNext = MakeMethod<&Routine_MoveNext>("MoveNext", kMethodVirtual, &::Boolean_Class);
+    MethodRecord s_GetCurrent = MakeMethod<&Routine_get_Current>("get_Current", kMethodVirtual, &::Object_Class);
+    MethodRecord s_Reset = MakeMethod<&Routine_Reset>("Reset", kMethodVirtual);
+
+    void DefineClasses(ManagedImage* image)
+    {
+        ManagedClassBuilder(image, s_Routine_Class, "GameTests", "Steps", &::Object_Class, sizeof(GameTestRoutine))
+            .Field("label", offsetof(GameTestRoutine, label), kTypeString, &::String_Class, kFieldAttrPrivate)
+            .Field("yields", offsetof(GameTestRoutine, yields), kTypeI4, &::Int32_Class, kFieldAttrPrivate)
+            .Field("step", offsetof(GameTestRoutine, step), kTypeI4, &::Int32_Class, kFieldAttrPrivate)
+            .Virtual(int32_t(kObjectVirtualSlotCount) + kEnumeratorMoveNext, s_MoveNext)
+            .Virtual(int32_t(kObjectVirtualSlotCount) + kEnumeratorGetCurrent, s_GetCurrent)
+            .Virtual(int32_t(kObjectVirtualSlotCount) + kEnumeratorReset, s_Reset)
+            .Implements(&IEnumerator_Class, kObjectVirtualSlotCount);
+        ManagedClassBuilder(image, GameTestMood_Class, "GameTests", "Mood", &::Enum_Class, 0).Enum(&::Int32_Class).EnumMembers(kMoods);
+        ManagedClassBuilder(image, s_Listener_Class, "GameTests", "Listener", &::Object_Class, sizeof(GameTestListener))
+            .Field("label", offsetof(GameTestListener, label), kTypeString, &::String_Class, kFieldAttrPrivate)
+            .Method(s_OnFinished)
+            .Method(s_OnPress)
+            .Method(s_OnValue);
+    }
+
+    ManagedImage s_Image = {"GameTests.dll", &DefineClasses, nullptr, nullptr};
+
+    class GameTestEnvironment : public testing::Environment
+    {
+    public:
+        void SetUp() override
+        {
+            StaticCallbackRegistry::RunInitCallbacks();
+            RegisterObjectClassesWithTransfers();
+            RegisterMonoBehaviourClasses();
+            Object::InitializeAllClasses();
+            Object::CallInitializeClassCallbacks();
+            Object::CallPostInitializeClassCallbacks();
+            ManagerTable::InitializeClassIDs(GetManagerTable());
+            ASSERT_TRUE(StartScriptRuntimeForTests(VEXEL_MANAGED_METADATA_FILE, {GetWidgetKitImage(), GetGameImage(), &s_Image}));
+            RegisterLogHandler(&RecordErrors);
+        }
+        void TearDown() override { ManagedRuntimeShutdown(); }
+    };
+
+    testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new GameTestEnvironment);
+}
+
+ManagedObjectHeader* NewGameTestRoutine(const char* label, int32_t yields)
+{
+    auto* routine = static_cast<GameTestRoutine*>(NewManagedObject(&s_Routine_Class));
+    routine->label = StringFromUtf8(label);
+    routine->yields = yields;
+    return routine;
+}
+
+ManagedDelegate* NewGameTestFinishedHandler(const char* label) { return NewDelegate(&PooledTaskFinishedHandler_Class, NewListener(label), &s_OnFinished); }
+ManagedDelegate* NewGameTestPressCallback(const char* label) { return NewDelegate(&UiCallback_Class, NewListener(label), &s_OnPress); }
+ManagedDelegate* NewGameTestValueCallback(const char* label) { return NewDelegate(&FloatCallback_Class, NewListener(label), &s_OnValue); }
+
+std::vector<std::string> TakeGameTestEvents()
+{
+    std::lock_guard<std::mutex> guard(EventLock());
+    std::vector<std::string> taken;
+    taken.swap(Events());
+    return taken;
+}
+
+void AddGameTestEvent(std::string event)
+{
+    std::lock_guard<std::mutex> guard(EventLock());
+    Events().push_back(std::move(event));
+}
+
+std::string DescribeGameException(ManagedException* exception)
+{
+    if (exception == nullptr)
+        return "<none>";
+    std::string text = ClassFullName(exception->klass);
+    if (exception->message != nullptr)
+        text += ": " + ManagedTestText::Utf8(exception->message);
+    return text;
+}
+
+void GameSceneTest::SetUp()
+{
+    ClockFixture::SetUp();
+    m_WasPlaying = IsWorldPlaying;
+    IsWorldPlaying = true;
+    // The first frame only takes the clock's start.
+    RunFrame(0.0);
+    TakeGameTestEvents();
+    ErrorLines().clear();
+    s_RecordErrors = true;
+}
+
+void GameSceneTest::TearDown()
+{
+    s_RecordErrors = false;
+    // The runner made on demand goes with its game object.
+    if (MonoBehaviour_Instance* runner = TaskRunnerStatics()->instance)
+        if (Object* native = IDToPointer(runner->m_ObjectInstanceID))
+            if (::Component* component = dynamic_pptr_cast<::Component>(native))
+                DestroyObjectHighLevel(component->GetGameObjectPtr());
+    ResetGameStatics();
+    TakeGameTestEvents();
+    IsWorldPlaying = m_WasPlaying;
+    ClockFixture::TearDown();
+}
+
+void GameSceneTest::RunFrame(double seconds)
+{
+    Frame(seconds);
+    GetBehaviourManager().Update();
+    calls->Update(DelayedCallManager::kRunDynamicFrameRate);
+    GetLateBehaviourManager().Update();
+    calls->Update(DelayedCallManager::kEndOfFrame);
+}
+
+const std::vector<std::string>& GameSceneTest::Errors() const { return ErrorLines(); }

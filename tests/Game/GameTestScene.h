@@ -1,0 +1,51 @@
+// The game tests' scene: the object registry, the engine's script assembly, the widget kit's, the
+// game's and the tests' own over the managed runtime with the engine's internal calls, started
+// once; a fixture with the engine's clock, frames of its script passes (Update and the coroutine
+// steps), game objects made through the script API and destroyed after each test, the game's
+// statics put back and the error lines logged during the test.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+#include <gtest/gtest.h>
+#include "Platform/ManagedRuntime/CompiledCode.h"
+#include "tests/Objects/Time/ManualClock.h"
+#include "tests/Platform/ManagedRuntime/ManagedTestText.h"
+
+// The tests' coroutine: "Driven steps": each step logs "<label> <n>" (n from 1) into the events and
+// yields null, until it has yielded the given number of times; -1 yields forever.
+ManagedObjectHeader* NewGameTestRoutine(const char* label, int32_t yields);
+
+// A PooledTask/FinishedHandler that logs "<label> finished <true|false>".
+ManagedDelegate* NewGameTestFinishedHandler(const char* label);
+
+// "GameTests.Mood": Calm = 0 (described "calm and steady"), Plain = 1 (no description), Eager = 5
+// (described "eager to start").
+extern ManagedClassRecord GameTestMood_Class;
+
+// A UiCallback that logs "<label> pressed" and a FloatCallback that logs "<label> value <v>".
+ManagedDelegate* NewGameTestPressCallback(const char* label);
+ManagedDelegate* NewGameTestValueCallback(const char* label);
+
+// Everything the tests' coroutines and handlers logged since the last TakeGameTestEvents.
+std::vector<std::string> TakeGameTestEvents();
+void AddGameTestEvent(std::string event);
+
+// The class and message of a managed exception ("<none>" for null).
+std::string DescribeGameException(ManagedException* exception);
+
+class GameSceneTest : public ClockFixture
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // One frame of the script passes: Update with the frame's coroutine steps, LateUpdate, the
+    // end of the frame.
+    void RunFrame(double seconds = 0.02);
+    // Error lines logged since the test began.
+    const std::vector<std::string>& Errors() const;
+
+private:
+    bool m_WasPlaying = false;
+};
