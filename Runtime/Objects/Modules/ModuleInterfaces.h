@@ -14,6 +14,8 @@ class Mesh;
 class GameObject;
 struct Ray;
 struct RaycastHit;
+struct BatchedSegment;
+struct BatchedSegmentHit;
 class Matrix4x4f;
 
 class IAnimationStateNetworkProvider
@@ -172,6 +174,12 @@ class IRaycast
 {
 public:
     virtual ~IRaycast() {}
+    // The nearest non-trigger hit of each segment against the static shapes (and the dynamic ones
+    // with includeDynamic) that the layer mask and trigger mode let through, at most one result per
+    // segment written to results (room for count); answers how many. Without anyDistance a hit must
+    // lie beyond the segment's start.
+    virtual int BatchIntersect(const BatchedSegment* segments, BatchedSegmentHit* results, uint32_t layerMask, bool includeDynamic, int count,
+                               int triggerMode, bool anyDistance) = 0;
     virtual bool Raycast(const Ray& ray, uint32_t layerMask, int triggerMode, RaycastHit& hit, float maxDistance) = 0;
     // Appends the hits to the caller's array.
     virtual void RaycastAll(const Ray& ray, uint32_t layerMask, int triggerMode, float maxDistance, std::vector<RaycastHit>& hits) = 0;
