@@ -44,11 +44,11 @@ TEST_F(AudioMixerTest, ASourceOnAMixerGroupFollowsTheGroupVolumeAndTheSnapshotTr
     const std::vector<uint8_t> bytes = TestMixerBytes();
     AudioMixerConstant constant;
     ASSERT_TRUE(ReadAudioMixerConstant(bytes.data(), bytes.size(), constant));
-    AudioMixerInstance* mixer = AudioMixerInstance::Create(constant, m_Manager->GetKitSystem(), 0);
+    AudioMixer* asset = m_Manager->AddMixer(constant, AudioMixerSettings());
+    AudioMixerInstance* mixer = asset->GetInstanceIfMade();
     ASSERT_NE(mixer, nullptr);
-    m_Manager->AddMixer(mixer);
     const int32_t kMusicReference = 9001;
-    m_Manager->SetMixerGroupReference(kMusicReference, mixer, constant.groups[1].identity);
+    m_Manager->SetMixerGroupReference(kMusicReference, asset, constant.groups[1].identity);
 
     const std::vector<uint8_t> bank = Pcm16Bank(std::vector<int16_t>(size_t(kRate * 2), int16_t(16384)));
     AudioClip* clip = NewClip(WriteFile("half.bank", bank), 0, bank.size(), false);
@@ -142,15 +142,15 @@ TEST_F(AudioMixerTest, MuteAndSoloFollowTheGroupTree)
     constant.groups[3].parent = 1; // "Sibling"
     constant.groups[1].mute = true;
     constant.snapshots.resize(1);
-    AudioMixerInstance* mixer = AudioMixerInstance::Create(constant, m_Manager->GetKitSystem(), 0);
+    AudioMixer* asset = m_Manager->AddMixer(constant, AudioMixerSettings());
+    AudioMixerInstance* mixer = asset->GetInstanceIfMade();
     ASSERT_NE(mixer, nullptr);
-    m_Manager->AddMixer(mixer);
     EXPECT_TRUE(mixer->IsGroupMuted(2) && mixer->IsGroupMuted(3));
-    mixer->SetSolo(2, true);
+    asset->SetSolo(2, true);
     EXPECT_FALSE(mixer->IsGroupMuted(2));
     EXPECT_TRUE(mixer->IsGroupMuted(3));
     EXPECT_EQ(mixer->GetGroupOutput(constant.groups[3].identity), mixer->GetGroupOutput(constant.groups[1].identity)); // both "MuteGroup"
-    mixer->SetSolo(2, false);
-    mixer->SetMute(1, false);
+    asset->SetSolo(2, false);
+    asset->SetMute(1, false);
     EXPECT_FALSE(mixer->IsGroupMuted(1) || mixer->IsGroupMuted(2) || mixer->IsGroupMuted(3));
 }
