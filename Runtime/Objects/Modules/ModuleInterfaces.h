@@ -8,6 +8,8 @@
 #include "Runtime/Objects/BaseClasses/ObjectDefines.h"
 
 class Component;
+class Object;
+class WWW;
 struct CollisionEvent;
 class MonoBehaviour;
 class Mesh;
@@ -206,6 +208,23 @@ public:
     virtual void* GetDSPOfFilter(MonoBehaviour& behaviour) { (void)behaviour; return nullptr; }
     virtual int SetDSPBypass(void* dsp, bool bypass) { (void)dsp; (void)bypass; return 0; }
     virtual void DestroyAudioCustomFilter(MonoBehaviour& behaviour) { (void)behaviour; }
+    // The download code: a new clip playing the download (streamed or whole, its compressed data
+    // kept or decoded, of the given sound type or the URL's), null when refused; whether an
+    // extension without its dot names a playable type.
+    virtual Object* CreateAudioClipFromStream(WWW& download, bool isStream, bool keepCompressed, int soundType)
+    {
+        (void)download, (void)isStream, (void)keepCompressed, (void)soundType;
+        return nullptr;
+    }
+    virtual bool IsSupportedAudioPath(const char* extension) { (void)extension; return false; }
+    // The filter of a script component whose class reads audio, made now (null otherwise).
+    virtual void* CreateAudioCustomFilter(MonoBehaviour& behaviour) { (void)behaviour; return nullptr; }
+    // Settings changes: the audio manager applies its settings again.
+    virtual void ApplyAudioManagerSettings(int mode) { (void)mode; }
+    // Output drivers by their 16-byte GUIDs (null: the default driver).
+    virtual bool SetOutputDriverByGUID(const uint8_t* guid) { (void)guid; return false; }
+    virtual void StoreOutputDriverGUID(const uint8_t* guid) { (void)guid; }
+    virtual int GetOutputDriverCount() { return 0; }
 };
 
 class IParticleSystem
