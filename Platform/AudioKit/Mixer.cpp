@@ -130,21 +130,32 @@ namespace AudioKit
                 // One step of margin keeps the summed position clear of the edge.
                 if (position >= 0 && position < safe)
                     run = uint32_t(std::clamp(std::floor((safe - position) / step) - 1.0, 0.0, double(n - made)));
-                for (uint32_t i = 0; i < run; ++i)
+                if (step == 1.0 && position == std::floor(position))
                 {
-                    int64_t i0 = int64_t(position);  // not negative here; the signed conversion is one instruction
-                    double fraction = position - double(i0);
-                    float a = float(data[i0]) * scale;
-                    if (fraction == 0.0)
+                    // At the output rate on whole frames there is nothing to interpolate.
+                    const T* from = data + int64_t(position);
+                    for (uint32_t i = 0; i < run; ++i)
+                        out[made + i] = float(from[i]) * scale;
+                    position += double(run);
+                }
+                else
+                {
+                    for (uint32_t i = 0; i < run; ++i)
                     {
-                        out[made + i] = a;
+                        int64_t i0 = int64_t(position);  // not negative here; the signed conversion is one instruction
+                        double fraction = position - double(i0);
+                        float a = float(data[i0]) * scale;
+                        if (fraction == 0.0)
+                        {
+                            out[made + i] = a;
+                        }
+                        else
+                        {
+                            float b = float(data[i0 + 1]) * scale;
+                            out[made + i] = a + (b - a) * float(fraction);
+                        }
+                        position += step;
                     }
-                    else
-                    {
-                        float b = float(data[i0 + 1]) * scale;
-                        out[made + i] = a + (b - a) * float(fraction);
-                    }
-                    position += step;
                 }
                 ch.m_Position = position;
                 made += run;
@@ -154,7 +165,8 @@ namespace AudioKit
             return made;
         }
 
-        void AddScaled(float* dest, const float* source, size_t count, float gain)
+        // Buffers of distinct units never overlap, which lets the compiler use vector lanes.
+        void AddScaled(float* __restrict dest, const float* __restrict source, size_t count, float gain)
         {
             if (gain == 1.0f)
                 for (size_t i = 0; i < count; ++i)
@@ -496,10 +508,12 @@ namespace AudioKit
         {
             // The common case in a tight loop; the same sums as below.
             float toLeft = matrix[0][0], toRight = matrix[0][1];
+            float* __restrict out = dest;
+            const float* __restrict in = source;
             for (uint32_t f = 0; f < frames; ++f)
             {
-                dest[f * 2] += source[f] * toLeft;
-                dest[f * 2 + 1] += source[f] * toRight;
+                out[f * 2] += in[f] * toLeft;
+                out[f * 2 + 1] += in[f] * toRight;
             }
             return;
         }
