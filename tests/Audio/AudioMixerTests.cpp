@@ -11,6 +11,7 @@
 #include "Runtime/Objects/Lifetime/DestroyObject.h"
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Audio/AudioReverbZone.h"
+#include "Runtime/Audio/AudioMath.h"
 #include "Runtime/Serialization/FileSystem/FileUtilities.h"
 #include "Tools/BuildPaths/BuildPaths.h"
 #include "tests/Audio/AudioTestSupport.h"
@@ -142,6 +143,24 @@ TEST_F(AudioMixerTest, ASourceOnAMixerGroupFollowsTheGroupVolumeAndTheSnapshotTr
     Render(kBlock);
     EXPECT_EQ(last(), 0.0f); // -80 dB is silence
     EXPECT_EQ(ErrorCount(), 0);
+}
+
+// The fast power and logarithm of the meters and SmoothingFactor built on them.
+TEST(AudioMixer, FastPowersLogarithmsAndTheSmoothingFactor)
+{
+    for (float x : {-10.0f, -3.3f, -0.5f, 0.0f, 0.25f, 1.0f, 7.9f})
+        EXPECT_NEAR(FastExp2(x) / std::exp2(x), 1.0f, 6e-3f) << x; // the quadratic is within 0.6%
+    EXPECT_EQ(FastExp2(3.0f), 8.0f);
+    EXPECT_EQ(FastExp2(-500.0f), std::ldexp(1.0f, -127));
+    for (float y : {1e-6f, 0.01f, 0.3f, 1.0f, 3.0f, 1000.0f})
+        EXPECT_NEAR(FastLog2(y), std::log2(y), 5e-3f) << y;
+    EXPECT_EQ(FastLog2(8.0f), 3.0f);
+    struct Case
+    {
+        float a, b, expected;
+    };
+    for (const Case& c : {Case{0.5f, 0, 1}, Case{0.5f, -2, 1}, Case{0.5f, 1, 0.5f}, Case{0.99f, 2, 0.9f}, Case{0.75f, 2, 0.5f}, Case{0.1f, 10, 1 - std::pow(0.9f, 0.1f)}})
+        EXPECT_NEAR(SmoothingFactor(c.a, c.b), c.expected, 6e-3f) << c.a << " " << c.b;
 }
 
 TEST(AudioMixer, TransitionKindsAndDecibels)
@@ -432,6 +451,19 @@ TEST_F(AudioMixerTest, AReverbZonesMixFollowsTheListenersDistance)
     zone.m_Preset = 1; // room -1000
     m_Manager->AddReverbZone(zone);
     ASSERT_NE(zone.GetKitReverb(), nullptr);
+    // Re-routed from the output into the master group's sum, below the master unit.
+    AudioKit::DSP* head = nullptr;
+    AudioKit::DSP* masterUnit = nullptr;
+    AudioKit::DSP* masterSum = nullptr;
+    AudioKit::DSP* reverbOutput = nullptr;
+    ASSERT_EQ(m_Manager->GetMasterGroup()->getDSPHead(&head), AudioKit::kOk);
+    ASSERT_EQ(head->getInput(0, &masterUnit, nullptr), AudioKit::kOk);
+    ASSERT_EQ(masterUnit->getInput(0, &masterSum, nullptr), AudioKit::kOk);
+    ASSERT_EQ(zone.GetKitReverb()->m_Unit->getOutput(0, &reverbOutput, nullptr), AudioKit::kOk);
+    EXPECT_EQ(reverbOutput, masterSum);
+    int outputs = 0;
+    zone.GetKitReverb()->m_Unit->getNumOutputs(&outputs);
+    EXPECT_EQ(outputs, 1);
     AudioSource& source = PlayConstant(16384, 0);
     const float room = std::pow(10.0f, -1000.0f / 2000.0f);
     struct Case
