@@ -25,8 +25,6 @@ float FastLog2(float y)
     return float(exponent) + 1.4379071f * m + m * m * (0.19438113f * m - 0.6322882f);
 }
 
-float FastDecibelsToGain(float decibels) { return FastExp2(decibels * (3.3219281f / 20.0f)); }
-
 float SmoothingFactor(float a, float b)
 {
     if (b <= 0)

@@ -8,8 +8,6 @@ float FastExp2(float x);
 // log2(y) for y > 0: the float's exponent plus 1.4379071 m + m^2 (0.19438113 m - 0.6322882), m the
 // mantissa less one.
 float FastLog2(float y);
-// 10^(x / 20) and 20 log10(y) through the two above.
-float FastDecibelsToGain(float decibels);
 // The factor that, applied per step over b steps, covers the share a of a move: 1 when b <= 0,
 // else 1 - (1 - a)^(1 / b).
 float SmoothingFactor(float a, float b);
