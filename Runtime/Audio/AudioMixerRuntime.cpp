@@ -567,6 +567,15 @@ void AudioMixerInstance::CreateEffects()
             {
                 AudioEffectDefinitionHandle* handle = findPlugin(constant.kind);
                 effect.dsp = handle != nullptr ? CreateEffectDSP(*handle, *m_System, nullptr, nullptr) : nullptr;
+                // A side-chain plug-in reads the buffer the sends to it fill.
+                void* userData = nullptr;
+                if (effect.dsp != nullptr && effect.buffer != nullptr && handle->kitPluginHandle == 0 && effect.dsp->getUserData(&userData) == AudioKit::kOk &&
+                    userData != nullptr)
+                {
+                    AudioEffectState* state = static_cast<AudioEffectState*>(userData);
+                    state->sideChainBuffer = effect.buffer;
+                    state->flags |= AudioEffectState::kFlagSideChainTarget;
+                }
                 if (effect.dsp == nullptr)
                 {
                     const size_t index = size_t(constant.kind - kMixerEffectPluginBase);
