@@ -489,3 +489,38 @@ TEST_F(AudioEffectTest, AMixerPlugInEffectRunsAndAMissingOneIsNamed)
     Render(kBlock * 2);
     EXPECT_FLOAT_EQ(Capture().At(Capture().Frames() - 1, 0), 0.25f);
 }
+
+// With effect virtualization a virtual voice's spatializer rests; turning virtualization off in
+// the settings sets every source's effects active at once, without a kit restart.
+TEST_F(AudioEffectTest, ChangingEffectVirtualizationSetsTheEffectsActivityAtOnce)
+{
+    StartManager([](AudioManager& manager) {
+        manager.m_SpatializerPlugin = EngineString("TestSpatializer");
+        manager.m_RealVoiceCount = 1;
+    });
+    NewListener(Vector3f(0, 0, 0));
+    AudioSource& heard = NewSource(HalfClip(), Vector3f(0, 0, 2), true);
+    AudioSource& unheard = NewSource(HalfClip(), Vector3f(0, 0, 3), true);
+    heard.SetPriority(0);
+    unheard.SetPriority(255);
+    heard.Play();
+    unheard.Play();
+    Frame();
+    Render(kBlock * 2);
+    Frame();
+    Render(kBlock);
+    Frame();
+    ASSERT_NE(unheard.GetSpatializerDSP(), nullptr);
+    bool virtualVoice = false;
+    ASSERT_EQ(unheard.GetMainChannel()->isVirtual(&virtualVoice), AudioKit::kOk);
+    ASSERT_TRUE(virtualVoice);
+    bool active = true;
+    ASSERT_EQ(unheard.GetSpatializerDSP()->getActive(&active), AudioKit::kOk);
+    EXPECT_FALSE(active);
+    AudioKit::System* system = m_Manager->GetKitSystem();
+    m_Manager->m_VirtualizeEffects = false;
+    m_Manager->ApplySettings();
+    EXPECT_EQ(m_Manager->GetKitSystem(), system) << "no restart";
+    ASSERT_EQ(unheard.GetSpatializerDSP()->getActive(&active), AudioKit::kOk);
+    EXPECT_TRUE(active);
+}
