@@ -339,6 +339,13 @@ namespace AudioKit
         bool m_ReleaseWhenOpened = false;
     };
 
+    // The kit's standard reverb records, 0 (off) to 26; 37 for another index.
+    enum { kReverbPresetCount = 27 };
+    Result GetReverbPreset(int index, ReverbProperties* properties);
+
+    // A reverb placed in the scene: the voices' sends (their room levels) reach the output through
+    // it, all of them within its minimum distance of the listener, none beyond its maximum and in
+    // proportion between, scaled by its properties' room level. It adds no reflections or tail.
     class Reverb3D
     {
     public:

@@ -226,6 +226,12 @@ namespace AudioKit
         void* userData;                // the sound's user data once created
     };
 
+    // Built-in effects of createDSPByType.
+    enum DSPType : int
+    {
+        kDSPTypeGain = 1  // one parameter, "Gain": the output is the input times it (0 to 10, default 1)
+    };
+
     // A DSP unit's processing. Buffers are interleaved float32; the output starts silent.
     struct DSPState
     {

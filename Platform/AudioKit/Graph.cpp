@@ -540,6 +540,44 @@ namespace AudioKit
         return kOk;
     }
 
+    Result GetReverbPreset(int index, ReverbProperties* properties)
+    {
+        // environment, size, diffusion, room, room HF, decay, reflections, reverb, density, flags
+        static const ReverbProperties kPresets[kReverbPresetCount] = {
+            {0, 7.5f, 1.0f, -10000, -10000, 1.00f, -2602, 200, 100, 0x3f},  // off
+            {1, 7.5f, 1.0f, -1000, -100, 1.49f, -2602, 200, 100, 0x3f},     // generic
+            {2, 1.4f, 1.0f, -1000, -6000, 0.17f, -1204, 207, 100, 0x3f},    // padded cell
+            {3, 1.9f, 1.0f, -1000, -454, 0.40f, -1646, 53, 100, 0x3f},      // room
+            {4, 1.4f, 1.0f, -1000, -1200, 1.49f, -370, 1030, 100, 0x3f},    // bathroom
+            {5, 2.5f, 1.0f, -1000, -6000, 0.50f, -1376, -1104, 100, 0x3f},  // living room
+            {6, 11.6f, 1.0f, -1000, -300, 2.31f, -711, 83, 100, 0x3f},      // stone room
+            {7, 21.6f, 1.0f, -1000, -476, 4.32f, -789, -289, 100, 0x3f},    // auditorium
+            {8, 19.6f, 1.0f, -1000, -500, 3.92f, -1230, -2, 100, 0x3f},     // concert hall
+            {9, 14.6f, 1.0f, -1000, 0, 2.91f, -602, -302, 100, 0x1f},       // cave
+            {10, 36.2f, 1.0f, -1000, -698, 7.24f, -1166, 16, 100, 0x1f},    // arena
+            {11, 50.3f, 1.0f, -1000, -1000, 10.05f, -602, 198, 100, 0x3f},  // hangar
+            {12, 1.9f, 1.0f, -1000, -4000, 0.30f, -1831, -1630, 100, 0x3f}, // carpeted hallway
+            {13, 1.8f, 1.0f, -1000, -300, 1.49f, -1219, 441, 100, 0x3f},    // hallway
+            {14, 13.5f, 1.0f, -1000, -237, 2.70f, -1214, 395, 100, 0x3f},   // stone corridor
+            {15, 7.5f, 0.3f, -1000, -270, 1.49f, -1204, -4, 100, 0x3f},     // alley
+            {16, 38.0f, 0.3f, -1000, -3300, 1.49f, -2560, -229, 100, 0x3f}, // forest
+            {17, 7.5f, 0.5f, -1000, -800, 1.49f, -2273, -1691, 100, 0x3f},  // city
+            {18, 100.0f, 0.27f, -1000, -2500, 1.49f, -2780, -1434, 100, 0x1f}, // mountains
+            {19, 17.5f, 1.0f, -1000, -1000, 1.49f, -10000, 500, 100, 0x1f}, // quarry
+            {20, 42.5f, 0.21f, -1000, -2000, 1.49f, -2466, -1926, 100, 0x3f}, // plain
+            {21, 8.3f, 1.0f, -1000, 0, 1.65f, -1363, -1153, 100, 0x3f},     // parking lot
+            {22, 1.7f, 0.8f, -1000, -1000, 2.81f, 429, 1023, 100, 0x3f},    // sewer pipe
+            {23, 1.8f, 1.0f, -4000, -4000, 1.49f, -449, 1700, 100, 0x3f},   // underwater
+            {24, 1.8f, 0.5f, -1000, -400, 8.39f, -2602, -4, 100, 0x1f},     // drugged
+            {25, 1.8f, 0.6f, -1000, -151, 17.23f, -2602, -4, 100, 0x1f},    // dizzy
+            {26, 1.9f, 0.5f, -1000, 0, 7.56f, -1204, -4, 100, 0x1f},        // psychotic
+        };
+        if (properties == nullptr || index < 0 || index >= kReverbPresetCount)
+            return kErrInvalidParam;
+        *properties = kPresets[index];
+        return kOk;
+    }
+
     Result Reverb3D::release()
     {
         Mutex::AutoLock lock(KitMutex(m_System));

@@ -130,21 +130,32 @@ namespace AudioKit
                 // One step of margin keeps the summed position clear of the edge.
                 if (position >= 0 && position < safe)
                     run = uint32_t(std::clamp(std::floor((safe - position) / step) - 1.0, 0.0, double(n - made)));
-                for (uint32_t i = 0; i < run; ++i)
+                if (step == 1.0 && position == std::floor(position))
                 {
-                    int64_t i0 = int64_t(position);  // not negative here; the signed conversion is one instruction
-                    double fraction = position - double(i0);
-                    float a = float(data[i0]) * scale;
-                    if (fraction == 0.0)
+                    // At the output rate on whole frames there is nothing to interpolate.
+                    const T* from = data + int64_t(position);
+                    for (uint32_t i = 0; i < run; ++i)
+                        out[made + i] = float(from[i]) * scale;
+                    position += double(run);
+                }
+                else
+                {
+                    for (uint32_t i = 0; i < run; ++i)
                     {
-                        out[made + i] = a;
+                        int64_t i0 = int64_t(position);  // not negative here; the signed conversion is one instruction
+                        double fraction = position - double(i0);
+                        float a = float(data[i0]) * scale;
+                        if (fraction == 0.0)
+                        {
+                            out[made + i] = a;
+                        }
+                        else
+                        {
+                            float b = float(data[i0 + 1]) * scale;
+                            out[made + i] = a + (b - a) * float(fraction);
+                        }
+                        position += step;
                     }
-                    else
-                    {
-                        float b = float(data[i0 + 1]) * scale;
-                        out[made + i] = a + (b - a) * float(fraction);
-                    }
-                    position += step;
                 }
                 ch.m_Position = position;
                 made += run;
@@ -154,7 +165,8 @@ namespace AudioKit
             return made;
         }
 
-        void AddScaled(float* dest, const float* source, size_t count, float gain)
+        // Buffers of distinct units never overlap, which lets the compiler use vector lanes.
+        void AddScaled(float* __restrict dest, const float* __restrict source, size_t count, float gain)
         {
             if (gain == 1.0f)
                 for (size_t i = 0; i < count; ++i)
@@ -179,6 +191,39 @@ namespace AudioKit
         m_Zero.assign(samples, 0.0f);
         m_Voice.assign(size_t(m_System->m_BlockLength) * 8, 0.0f);
         m_DSPOut.assign(samples, 0.0f);
+        m_ReverbSend.assign(samples, 0.0f);
+        m_VoiceMix.assign(samples, 0.0f);
+    }
+
+    // A voice's send to the 3D reverbs: its room level in hundredths of a decibel as a gain; none
+    // without a reverb or at -10000.
+    float Mixer::ReverbSendGain(const Channel& ch) const
+    {
+        if (m_System->m_Reverbs.empty() || ch.m_Reverb.room <= -10000)
+            return 0.0f;
+        return std::pow(10.0f, float(ch.m_Reverb.room) / 2000.0f);
+    }
+
+    // A reverb's share of the send by the listener's distance: all of it within the minimum
+    // distance, none beyond the maximum, linear between; its room level scales it.
+    float Mixer::ReverbGain(const DSP* unit) const
+    {
+        for (const Reverb3D* reverb : m_System->m_Reverbs)
+        {
+            if (reverb->m_Unit != unit)
+                continue;
+            const Vector& l = m_System->m_ListenerPosition;
+            const Vector& p = reverb->m_Position;
+            const float d = std::sqrt((l.x - p.x) * (l.x - p.x) + (l.y - p.y) * (l.y - p.y) + (l.z - p.z) * (l.z - p.z));
+            float mix = 1.0f;
+            if (d >= reverb->m_MaxDistance)
+                mix = 0.0f;
+            else if (d > reverb->m_MinDistance)
+                mix = 1.0f - (d - reverb->m_MinDistance) / (reverb->m_MaxDistance - reverb->m_MinDistance);
+            const float room = reverb->m_Properties.room <= -10000 ? 0.0f : std::pow(10.0f, float(reverb->m_Properties.room) / 2000.0f);
+            return mix * room;
+        }
+        return 0.0f;
     }
 
     float* Mixer::Buffer(float*& buffer)
@@ -249,8 +294,12 @@ namespace AudioKit
             break;
         }
         case DSP::kReverb:
-            std::memset(out, 0, samples * sizeof(float));
+        {
+            const float gain = unit->m_Active ? ReverbGain(unit) : 0.0f;
+            for (size_t i = 0; i < samples; ++i)
+                out[i] = m_ReverbSend[i] * gain;
             break;
+        }
         default:
             std::swap(unit->m_Buffer, unit->m_Scratch);
             out = unit->m_Buffer;
@@ -281,6 +330,7 @@ namespace AudioKit
         ++m_Tick;
         m_BlockClock = m_System->m_Clock.load(std::memory_order_relaxed);
         SelectRealVoices();
+        std::fill(m_ReverbSend.begin(), m_ReverbSend.end(), 0.0f);
         // Virtual voices keep time without being heard.
         for (Channel* channel : m_Live)
             if (channel->m_Virtual)
@@ -365,7 +415,22 @@ namespace AudioKit
                 ended = true;
             source = voice;
         }
-        if (dest != nullptr && made > 0)
+        const float send = dest != nullptr && made > 0 ? ReverbSendGain(ch) : 0.0f;
+        if (send > 0)
+        {
+            // Mixed once, then added to the group and, scaled by the send, to the reverbs' input.
+            float* mixed = m_VoiceMix.data();
+            std::memset(mixed, 0, size_t(made) * outChannels * sizeof(float));
+            MixInto(ch, source, channels, made, mixed);
+            float* target = dest + size_t(begin) * outChannels;
+            float* reverb = m_ReverbSend.data() + size_t(begin) * outChannels;
+            for (size_t i = 0; i < size_t(made) * outChannels; ++i)
+            {
+                target[i] += mixed[i];
+                reverb[i] += mixed[i] * send;
+            }
+        }
+        else if (dest != nullptr && made > 0)
             MixInto(ch, source, channels, made, dest + size_t(begin) * outChannels);
         if (pauseAfter)
             ch.m_Paused = true;
@@ -443,10 +508,12 @@ namespace AudioKit
         {
             // The common case in a tight loop; the same sums as below.
             float toLeft = matrix[0][0], toRight = matrix[0][1];
+            float* __restrict out = dest;
+            const float* __restrict in = source;
             for (uint32_t f = 0; f < frames; ++f)
             {
-                dest[f * 2] += source[f] * toLeft;
-                dest[f * 2 + 1] += source[f] * toRight;
+                out[f * 2] += in[f] * toLeft;
+                out[f * 2 + 1] += in[f] * toRight;
             }
             return;
         }

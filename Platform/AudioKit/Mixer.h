@@ -22,6 +22,8 @@ namespace AudioKit
         void SelectRealVoices();
         void RenderVoice(Channel& channel, float* dest);
         void MixInto(Channel& channel, const float* source, int channels, uint32_t frames, float* dest);
+        float ReverbSendGain(const Channel& channel) const;
+        float ReverbGain(const DSP* unit) const;
 
         System* m_System;
         uint64_t m_Tick = 0;
@@ -29,6 +31,8 @@ namespace AudioKit
         std::vector<float> m_Zero;
         std::vector<float> m_Voice;
         std::vector<float> m_DSPOut;
+        std::vector<float> m_ReverbSend;  // the voices' sends to the 3D reverbs this block
+        std::vector<float> m_VoiceMix;
         std::vector<Channel*> m_Live;
     };
 }

@@ -593,11 +593,33 @@ namespace AudioKit
         return kOk;
     }
 
-    Result System::createDSPByType(int, DSP** dsp)
+    namespace
     {
-        if (dsp != nullptr)
-            *dsp = nullptr;
-        return kErrFormat;  // this kit has no built-in effects
+        // The one built-in effect: its output is its input times parameter 0.
+        Result GainRead(DSPState* state, float* in, float* out, uint32_t length, int inChannels, int)
+        {
+            float gain = 1.0f;
+            state->instance->getParameter(0, &gain, nullptr, 0);
+            for (size_t i = 0, n = size_t(length) * size_t(inChannels); i < n; ++i)
+                out[i] = in[i] * gain;
+            return kOk;
+        }
+        DSPParameterDesc s_GainParameter{0.0f, 10.0f, 1.0f, "Gain", "x", "Linear gain"};
+    }
+
+    Result System::createDSPByType(int type, DSP** dsp)
+    {
+        if (dsp == nullptr)
+            return kErrInvalidParam;
+        *dsp = nullptr;
+        if (type != kDSPTypeGain)
+            return kErrFormat;
+        DSPDescription description{};
+        std::strncpy(description.name, "Gain", sizeof(description.name) - 1);
+        description.read = &GainRead;
+        description.numParameters = 1;
+        description.parameterDescs = &s_GainParameter;
+        return createDSP(&description, dsp);
     }
 
     Result System::createDSPByPlugin(uint32_t, DSP** dsp)

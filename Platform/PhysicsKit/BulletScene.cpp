@@ -209,6 +209,9 @@ public:
                       const QueryFilter& filter, QueryFilterCallback* callback, QueryHit& hit) override;
     void capsulePenetrations(float radius, float halfHeight, const Pose& pose, const QueryFilter& filter,
                              QueryFilterCallback* callback, std::vector<Penetration>& found) override;
+    void overlapBounds(const Vec3& minimum, const Vec3& maximum, const QueryFilter& filter, QueryFilterCallback* callback,
+                       std::vector<Shape*>& found) override;
+    bool raycastShape(const Shape& shape, const Vec3& origin, const Vec3& unitDirection, float distance, QueryHit& hit) override;
 
     btDiscreteDynamicsWorld& world() { return *m_World; }
 
@@ -1093,6 +1096,123 @@ void BulletScene::capsulePenetrations(float radius, float halfHeight, const Pose
     collector.callback = callback;
     collector.found = &found;
     m_World->contactTest(&probe, collector);
+}
+
+namespace
+{
+struct BoundsCollector : btBroadphaseAabbCallback
+{
+    std::vector<const btCollisionObject*> objects;
+    bool process(const btBroadphaseProxy* proxy) override
+    {
+        objects.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+};
+
+bool BoundsOverlap(const Vec3& aMin, const Vec3& aMax, const Vec3& bMin, const Vec3& bMax)
+{
+    return aMin.x <= bMax.x && bMin.x <= aMax.x && aMin.y <= bMax.y && bMin.y <= aMax.y && aMin.z <= bMax.z && bMin.z <= aMax.z;
+}
+
+// The nearest hit of a ray tested against one object's shape alone.
+struct SingleRay : btCollisionWorld::RayResultCallback
+{
+    btTransform objectTransform;
+    btVector3 normal;
+    int triangle = -1;
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override
+    {
+        if (result.m_hitFraction > m_closestHitFraction)
+            return m_closestHitFraction;
+        m_closestHitFraction = result.m_hitFraction;
+        m_collisionObject = result.m_collisionObject;
+        normal = normalInWorldSpace ? result.m_hitNormalLocal : objectTransform.getBasis() * result.m_hitNormalLocal;
+        triangle = result.m_localShapeInfo != nullptr ? result.m_localShapeInfo->m_triangleIndex : -1;
+        return m_closestHitFraction;
+    }
+};
+} // namespace
+
+void BulletScene::overlapBounds(const Vec3& minimum, const Vec3& maximum, const QueryFilter& filter, QueryFilterCallback* callback,
+                                std::vector<Shape*>& found)
+{
+    found.clear();
+    BoundsCollector candidates;
+    m_Broadphase.aabbTest(ToBt(minimum), ToBt(maximum), candidates);
+    for (const btCollisionObject* object : candidates.objects)
+    {
+        ObjectInfo* info = InfoOf(object);
+        if (info == nullptr || !PassesKind(filter, *info->actor))
+            continue;
+        const std::vector<Shape*> shapes = info->shape != nullptr ? std::vector<Shape*>{info->shape} : bodyOf(*info->actor)->childShapes;
+        for (Shape* shape : shapes)
+        {
+            if ((shape->getFlags() & kShapeSceneQuery) == 0 || std::find(found.begin(), found.end(), shape) != found.end())
+                continue;
+            Vec3 lo, hi;
+            shape->getWorldBounds(lo, hi, 0.0f);
+            if (!BoundsOverlap(lo, hi, minimum, maximum))
+                continue;
+            if (callback != nullptr && callback->preFilter(filter.data, *shape, *info->actor) == kQueryHitNone)
+                continue;
+            found.push_back(shape);
+        }
+    }
+}
+
+bool BulletScene::raycastShape(const Shape& shape, const Vec3& origin, const Vec3& unitDirection, float distance, QueryHit& hit)
+{
+    if (!(distance > 0) || shape.getActor() == nullptr || shape.getActor()->getScene() != this)
+        return false;
+    ActorObjects* objects = ObjectsOf(*shape.getActor());
+    if (objects == nullptr)
+        return false;
+    // The shape's own object, or its child in the body's compound.
+    btCollisionObject* object = nullptr;
+    const btCollisionShape* geometry = nullptr;
+    btTransform transform;
+    for (const std::unique_ptr<StandaloneObject>& standalone : objects->standalone)
+        if (standalone->info.shape == &shape)
+        {
+            object = standalone->object.get();
+            geometry = standalone->geometry.get();
+            transform = object->getWorldTransform();
+        }
+    if (object == nullptr && objects->body != nullptr)
+    {
+        const BodyObject& body = *objects->body;
+        for (size_t i = 0; i < body.childShapes.size(); ++i)
+            if (body.childShapes[i] == &shape && int(i) < body.compound->getNumChildShapes())
+            {
+                object = body.body.get();
+                geometry = body.compound->getChildShape(int(i));
+                transform = object->getWorldTransform() * body.compound->getChildTransform(int(i));
+            }
+    }
+    if (object == nullptr || geometry == nullptr)
+        return false;
+    const float length = castLength(origin, distance);
+    if (length <= 0)
+        return false;
+    btTransform from, to;
+    from.setIdentity();
+    to.setIdentity();
+    from.setOrigin(ToBt(origin));
+    to.setOrigin(ToBt(Add(origin, Scale(unitDirection, length))));
+    SingleRay ray;
+    ray.objectTransform = transform;
+    btCollisionWorld::rayTestSingle(from, to, object, geometry, transform, ray);
+    if (!ray.hasHit())
+        return false;
+    hit = QueryHit();
+    hit.shape = const_cast<Shape*>(&shape);
+    hit.actor = shape.getActor();
+    hit.position = Add(origin, Scale(unitDirection, float(ray.m_closestHitFraction) * length));
+    hit.distance = Length(Sub(hit.position, origin));
+    hit.normal = FromBt(ray.normal.fuzzyZero() ? ray.normal : ray.normal.normalized());
+    hit.faceIndex = FaceIndex(shape, ray.triangle);
+    return true;
 }
 
 Scene* CreateRigidBodyWorldScene(const SceneDesc& desc) { return new BulletScene(desc); }

@@ -679,6 +679,30 @@ Foundation* CreateFoundation(uint32_t version, AllocatorCallback& allocator, Err
 
 Foundation* GetFoundation() { return s_Foundation; }
 
+namespace
+{
+bool s_ExtensionsOpen = false; // main thread
+}
+
+bool InitExtensions(Physics& physics)
+{
+    if (s_Foundation == nullptr || &physics.getFoundation() != s_Foundation)
+    {
+        ReportError(kErrorInvalidOperation, "InitExtensions: the physics object is not of the kit's foundation", __FILE__, __LINE__);
+        return false;
+    }
+    if (s_ExtensionsOpen)
+    {
+        ReportError(kErrorInvalidOperation, "InitExtensions: the extensions are open already", __FILE__, __LINE__);
+        return false;
+    }
+    s_ExtensionsOpen = true;
+    return true;
+}
+
+void CloseExtensions() { s_ExtensionsOpen = false; }
+bool ExtensionsOpen() { return s_ExtensionsOpen; }
+
 void Foundation::release()
 {
     InstallKitAllocator(nullptr);

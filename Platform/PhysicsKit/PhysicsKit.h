@@ -518,6 +518,22 @@ public:
     // A capsule (along its local X axis) swept along the direction: the closest blocking hit.
     virtual bool sweepCapsule(float radius, float halfHeight, const Pose& pose, const Vec3& unitDirection, float distance,
                               const QueryFilter& filter, QueryFilterCallback* callback, QueryHit& hit) = 0;
+    // The scene-query shapes of the kinds the filter asks for whose world bounds overlap the
+    // axis-aligned box and that the callback's pre-filter accepts, each once, in no fixed order; a
+    // scene without geometry finds none.
+    virtual void overlapBounds(const Vec3& minimum, const Vec3& maximum, const QueryFilter& filter, QueryFilterCallback* callback,
+                               std::vector<Shape*>& found)
+    {
+        (void)minimum, (void)maximum, (void)filter, (void)callback;
+        found.clear();
+    }
+    // A ray against one shape of this scene alone, no filter asked: its first hit within the
+    // distance (position, normal, distance and face index), or false.
+    virtual bool raycastShape(const Shape& shape, const Vec3& origin, const Vec3& unitDirection, float distance, QueryHit& hit)
+    {
+        (void)shape, (void)origin, (void)unitDirection, (void)distance, (void)hit;
+        return false;
+    }
     // The shapes a capsule (along its local X axis) at the pose overlaps, with the push that frees
     // it of each; a scene without geometry finds none.
     virtual void capsulePenetrations(float radius, float halfHeight, const Pose& pose, const QueryFilter& filter,
@@ -655,6 +671,12 @@ inline constexpr uint32_t kKitVersion = 0x03030000u;
 Foundation* CreateFoundation(uint32_t version, AllocatorCallback& allocator, ErrorCallback& errorCallback);
 // Null with a tolerance scale that is not positive (reported).
 Physics* CreatePhysics(uint32_t version, Foundation& foundation, const TolerancesScale& scale);
+// The kit's extension layer, opened once over a physics object of the kit's foundation and closed
+// before it is released; it holds nothing beyond being open. False, with a report, without that
+// foundation or when it is open already.
+bool InitExtensions(Physics& physics);
+void CloseExtensions();
+bool ExtensionsOpen();
 // The kit's foundation, null before CreateFoundation.
 Foundation* GetFoundation();
 // Reports through the foundation's error callback, honouring its error level.

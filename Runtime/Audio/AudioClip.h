@@ -5,11 +5,16 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 #include "Runtime/Audio/SoundChannel.h"
 #include "Runtime/Audio/SoundHandle.h"
 #include "Runtime/Objects/BaseClasses/NamedObject.h"
 #include "Runtime/Objects/GameObjects/Behaviour.h"
 #include "Runtime/Serialization/Transfer/StreamedResource.h"
+
+class WWW;
+struct MethodRecord;
+typedef const MethodRecord* ScriptingMethodPtr;
 
 class AudioBehaviour : public Behaviour
 {
@@ -78,6 +83,25 @@ protected:
     bool Streams() const { return (CalculateKitMode() & AudioKit::kModeCreateStream) != 0; }
 };
 
+// What a clip that plays a download or a script's samples keeps besides its stored form. No
+// player data makes such a clip: the download code's module slot and the script-fed form are
+// their only ways in.
+struct AudioClipLegacyData
+{
+    int32_t soundType = 0;
+    AudioKit::SoundFormat format = AudioKit::kSoundFormatPCMFloat;
+    std::vector<uint8_t> queue;  // bytes handed over for playing, under the stream lock
+    int32_t scriptLength = 0;    // samples per channel a script makes; 0 for none
+    bool scriptStream = true;
+    WWW* download = nullptr;     // one reference while attached
+    bool downloadIsStream = false;
+    bool keepCompressed = false;
+    bool ready = false;
+    ScriptingMethodPtr readMethod = nullptr;
+    ScriptingMethodPtr setPositionMethod = nullptr;
+    void* domain = nullptr;      // the script domain the kit's threads attach to
+};
+
 class AudioClip : public SampleClip
 {
     VEXEL_DECLARE_OBJECT_CLASS(AudioClip, SampleClip, false)
@@ -87,17 +111,38 @@ public:
 
     void AwakeAfterLoadThreaded() override;
     void AwakeAfterLoad(int mode) override;
-    // Releases the current sound and opens it again.
+    void CleanupBeforeDelete() override;
+    // Releases the current sound and opens it again: from its resource, its download or the
+    // script's samples.
     void CreateSound();
     // Leaves the modified-clip list and reads the clip again from its serialized file.
     void ReloadSound();
+    float GetLengthSec() const;
+
+    AudioClipLegacyData& CreateLegacyData();
+    AudioClipLegacyData* GetLegacyData() const { return m_LegacyData; }
+    // Attaches a download: its sound type from the URL's extension unless one is given. An unknown
+    // type, a tracker stream and Ogg Vorbis are refused with their messages (false).
+    bool InitStream(WWW* download, bool isStream, bool keepCompressed, int soundType);
+    // A clip whose m_Channels x lengthSamples float samples at m_Frequency a script makes, read as
+    // the clip plays (stream) or all at once.
+    void InitScriptGenerated(int32_t lengthSamples, bool stream);
+    // Takes size bytes from the front of the queue into *buffer when that many are there.
+    bool GetQueuedAudioData(void** buffer, unsigned int size);
+    void QueueAudioData(const void* data, size_t size);
+
+    // The kit's callbacks of script-fed sounds (on the kit's threads).
+    static AudioKit::Result ScriptPCMReadCallback(AudioKit::Sound* sound, void* data, uint32_t length);
+    static AudioKit::Result ScriptPCMSetPositionCallback(AudioKit::Sound* sound, int subSound, uint32_t position, AudioKit::TimeUnit unit);
 
     template<class TransferFunction> void Transfer(TransferFunction& transfer);
 
     bool m_Constructed = true;
 
 private:
+    void ReleaseLegacyData();
     SoundHandle::Instance* m_PreopenedSound = nullptr; // opened on the loading thread
+    AudioClipLegacyData* m_LegacyData = nullptr;
 };
 
 // Kit sound types by file extension, compared in lower case; 0 when unknown.

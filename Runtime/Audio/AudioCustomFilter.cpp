@@ -5,6 +5,7 @@
 #include <mutex>
 #include "Runtime/Audio/AudioKitError.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioScriptBuffers.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -26,41 +27,6 @@ namespace
         return filters;
     }
 
-    // The shared float array through which filters hand samples to scripts: one of the kit's
-    // block length times its larger channel count, kept alive by a collector handle. The filter
-    // lock is held by a read for its whole duration.
-    struct FilterSampleBuffer
-    {
-        std::mutex lock;
-        uint32_t handle = 0;
-        ScriptingArrayPtr array = nullptr;
-        int32_t length = 0;
-
-        ScriptingArrayPtr Get(int32_t count)
-        {
-            if (array == nullptr)
-                Build();
-            if (array != nullptr && count == length)
-                return array;
-            return ScriptingArrayNew(GetBuiltinScriptingClasses().systemSingle, sizeof(float), count);
-        }
-
-        void Build()
-        {
-            AudioManager* manager = GetAudioManagerPtr();
-            AudioKit::System* system = manager != nullptr ? manager->GetKitSystem() : nullptr;
-            if (system == nullptr)
-                return;
-            uint32_t blockLength = 0;
-            int buffers = 0, outChannels = 0, inChannels = 0;
-            system->getDSPBufferSize(&blockLength, &buffers);
-            system->getSoftwareFormat(nullptr, nullptr, &outChannels, &inChannels, nullptr, nullptr);
-            length = int32_t(blockLength) * std::max(outChannels, inChannels);
-            array = ScriptingArrayNew(GetBuiltinScriptingClasses().systemSingle, sizeof(float), length);
-            handle = array != nullptr ? ScriptingGCHandleNew(static_cast<ScriptingObject>(array)) : 0;
-        }
-    };
-    FilterSampleBuffer s_FilterBuffer;
 }
 
 AudioCustomFilter::AudioCustomFilter(MonoBehaviour* behaviour) : m_Behaviour(behaviour) { GetOrCreateDSP(); }
@@ -78,7 +44,7 @@ AudioKit::DSP* AudioCustomFilter::GetOrCreateDSP()
         description.read = &Read;
         description.userData = this;
         if (VEXEL_AUDIO_CHECK_TEXT(kAudioCustomFilterSource, manager->GetKitSystem()->createDSP(&description, &m_DSP),
-                                   "GetAudioManager().GetFMODSystem()->createDSP(&dspdesc, &m_DSP)") != AudioKit::kOk)
+                                   "GetAudioManager().GetKitSystem()->createDSP(&dspdesc, &m_DSP)") != AudioKit::kOk)
             m_DSP = nullptr;
         if (m_DSP != nullptr)
         {
@@ -120,12 +86,17 @@ AudioKit::Result AudioCustomFilter::Read(AudioKit::DSPState* state, float* in, f
     if (method == nullptr || instance == nullptr)
         return AudioKit::kOk;
 
+    AudioManager* manager = GetAudioManagerPtr();
+    if (manager == nullptr)
+        return AudioKit::kOk;
+    AudioScriptBuffers& buffers = manager->GetScriptBuffers();
     filter->m_InRead = true;
     ScriptingThreadPtr attached = ScriptingThreadIsAttached() == nullptr ? ScriptingThreadAttach(static_cast<ScriptingDomainPtr>(filter->m_Domain)) : nullptr;
     {
-        std::lock_guard<std::mutex> lock(s_FilterBuffer.lock);
+        // The filters' lock is held for the whole call: the shared array is the scripts' for it.
+        std::lock_guard<std::mutex> lock(buffers.FilterLock());
         const int32_t count = int32_t(length) * inChannels;
-        ScriptingArrayPtr array = s_FilterBuffer.Get(count);
+        ScriptingArrayPtr array = buffers.GetFilterArray(count);
         if (array != nullptr)
         {
             std::memcpy(ScriptingArrayElementPtr(array, 0, sizeof(float)), in, size_t(count) * sizeof(float));

@@ -7,6 +7,8 @@
 #include "Runtime/Audio/AudioKitError.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioMixerRuntime.h"
+#include "Runtime/Audio/AudioReverbZone.h"
+#include "Runtime/Audio/AudioScriptBuffers.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Audio/SoundManager.h"
 #include "Runtime/Foundation/CommandLine/CommandLine.h"
@@ -105,9 +107,20 @@ DSPTimingState& GetDSPTimingState() { return s_DSPTiming; }
 void AudioManager::SetKitOutput(AudioKit::OutputType output) { s_KitOutput = output; }
 void AudioManager::SetKitSetUp(KitSetUpFunction setUp) { s_KitSetUp = setUp; }
 
-AudioManager::AudioManager(MemoryLabel label, ObjectCreationMode mode) : GlobalGameManager(label, mode) {}
+AudioManager::AudioManager(MemoryLabel label, ObjectCreationMode mode) : GlobalGameManager(label, mode)
+{
+    m_ScriptBuffers = VEXEL_NEW(AudioScriptBuffers, kMemAudio);
+}
 
-AudioManager::~AudioManager() { ClearEffectDefinitions(m_EffectDefinitions); }
+AudioManager::~AudioManager()
+{
+    for (AudioMixer* mixer : m_Mixers)
+        VEXEL_DELETE(mixer, kMemAudio);
+    m_Mixers.clear();
+    VEXEL_DELETE(m_ScriptBuffers, kMemAudio);
+    m_ScriptBuffers = nullptr;
+    ClearEffectDefinitions(m_EffectDefinitions);
+}
 
 AudioEffectDefinitionList& AudioManager::GetEffectDefinitionList()
 {
@@ -222,6 +235,7 @@ bool AudioManager::StartKit()
         VEXEL_AUDIO_CHECK(kAudioManagerSource, m_MasterGroup->addDSP(m_MasterDSP, 0));
     if (!CreateGroups())
         return false;
+    RerouteReverb();
     VEXEL_AUDIO_CHECK(kAudioManagerSource, m_System->set3DRolloffCallback(&AudioSource::RolloffCallback));
     // The configured values, so a later load restarts only when a setting changed.
     m_Active = ActiveSettings{m_SpeakerMode, m_SampleRate, m_DSPBufferSize, m_VirtualVoiceCount, m_RealVoiceCount, m_VirtualizeEffects};
@@ -323,10 +337,11 @@ void AudioManager::ShutdownKit()
     m_SourcesWithGroups.ForEach([](AudioSource& source) { source.Stop(true); source.ReleaseAudioResources(); });
     m_Listeners.ForEach([](AudioListener& listener) { listener.ReleaseFilters(); });
     ReleaseAllAudioCustomFilterDSPs();
-    for (AudioMixerInstance* mixer : m_Mixers)
-        VEXEL_DELETE(mixer, kMemAudio);
-    m_Mixers.clear();
-    m_MixerGroups.clear();
+    for (AudioReverbZone* zone : m_ReverbZones)
+        zone->Release();
+    // The mixers keep their data; their instances are made again once the kit runs.
+    for (AudioMixer* mixer : m_Mixers)
+        mixer->Cleanup();
     for (AudioKit::ChannelGroup** group : {&m_NoFXUseVol, &m_NoFXIgnoreVol, &m_FXUseVol, &m_FXIgnoreVol})
         if (*group != nullptr)
         {
@@ -363,6 +378,8 @@ void AudioManager::RestartKit()
     Object::FindAllDerivedObjects(AudioClip::kClassID, clips, false);
     for (Object* clip : clips)
         static_cast<AudioClip*>(clip)->ReloadSound();
+    for (AudioReverbZone* zone : m_ReverbZones)
+        zone->Activate();
     m_ConfigurationChanged = true;
     DispatchConfigurationChanged();
 }
@@ -384,7 +401,14 @@ void AudioManager::ApplySettings()
         const bool same = m_Active.speakerMode == m_SpeakerMode && m_Active.sampleRate == m_SampleRate && m_Active.dspBufferSize == m_DSPBufferSize &&
                           m_Active.virtualVoices == m_VirtualVoiceCount && m_Active.realVoices == m_RealVoiceCount;
         if (same)
-            m_Active.virtualizeEffects = m_VirtualizeEffects; // the sources' effect activity follows with the sources
+        {
+            // Only the effects' virtualization changed: every source sets its effects' activity now.
+            if (m_Active.virtualizeEffects != m_VirtualizeEffects)
+            {
+                m_Active.virtualizeEffects = m_VirtualizeEffects;
+                m_ActiveSources.ForEach([](AudioSource& source) { source.UpdateEffectActivity(true); });
+            }
+        }
         else
         {
             RestartKit();
@@ -402,6 +426,7 @@ void AudioManager::ApplySettings()
 
 void AudioManager::CleanupBeforeDelete()
 {
+    m_ReverbZones.clear();
     if (m_System != nullptr)
     {
         ShutdownKit();
@@ -468,9 +493,10 @@ void AudioManager::Update()
     int rate = 0, outChannels = 0, inChannels = 0, bits = 0;
     AudioKit::SoundFormat format = AudioKit::kSoundFormatNone;
     AudioKit::Resampler resampler = AudioKit::kResamplerLinear;
-    m_System->getSoftwareFormat(&rate, &format, &outChannels, &inChannels, &resampler, &bits);
-    s_DSPTiming.sampleRate.store(rate, std::memory_order_relaxed);
-    s_DSPTiming.flags.store(1u | (m_IsApplicationPaused ? 2u : 0u), std::memory_order_relaxed);
+    // Mixers first, each with the frame time it asks for.
+    const TimeManager* time = GetTimeManagerPtr();
+    for (AudioMixer* mixer : m_Mixers)
+        mixer->Update(time == nullptr ? 0.0f : mixer->GetSettings().updateUnscaled ? float(time->GetUnscaledDeltaTime()) : time->GetDeltaTime());
     // Sources played since the last update start now, on the clock this update reads.
     m_WaitingSources.ForEach([](AudioSource& source)
     {
@@ -479,9 +505,13 @@ void AudioManager::Update()
     });
     m_Listeners.ForEach([](AudioListener& listener) { listener.Update(); });
     m_ActiveSources.ForEach([](AudioSource& source) { source.Update(); });
-    const TimeManager* time = GetTimeManagerPtr();
-    for (AudioMixerInstance* mixer : m_Mixers)
-        mixer->Update(time != nullptr ? time->GetDeltaTime() : 0.0f);
+    for (AudioReverbZone* zone : m_ReverbZones)
+        zone->Update();
+    m_System->getSoftwareFormat(&rate, &format, &outChannels, &inChannels, &resampler, &bits);
+    s_DSPTiming.sampleRate.store(rate, std::memory_order_relaxed);
+    // The player's pause and focus path sets the application pause exactly while the player's
+    // pause state is not running.
+    s_DSPTiming.flags.store(1u | (m_IsApplicationPaused ? 2u : 0u), std::memory_order_relaxed);
     VEXEL_AUDIO_CHECK(kAudioManagerSource, m_System->update());
     if (m_ResetRequested)
     {
@@ -510,7 +540,7 @@ void AudioManager::Set3DListenerAttributes(int listener, const Vector3f& positio
     const AudioKit::Vector p{position.x, position.y, position.z}, v{velocity.x, velocity.y, velocity.z};
     const AudioKit::Vector f{forward.x, forward.y, forward.z}, u{up.x, up.y, up.z};
     VEXEL_AUDIO_CHECK_TEXT(kAudioManagerSource, m_System->set3DListenerAttributes(listener, &p, &v, &f, &u),
-                           "m_FMODSystem->set3DListenerAttributes(listenerNumber, &pos, &vel, &forward, &up)");
+                           "m_KitSystem->set3DListenerAttributes(listenerNumber, &pos, &vel, &forward, &up)");
 }
 
 void AudioManager::AddWaitingSource(AudioSource& source, double startTime)
@@ -531,29 +561,132 @@ void AudioManager::AddSourceWithGroups(AudioSource& source)
         m_SourcesWithGroups.PushBack(source.m_AllNode);
 }
 
-void AudioManager::AddMixer(AudioMixerInstance* mixer)
+AudioMixer* AudioManager::AddMixer(const AudioMixerConstant& constant, const AudioMixerSettings& settings)
 {
-    if (mixer == nullptr)
-        return;
+    AudioMixer* mixer = VEXEL_NEW(AudioMixer, kMemAudio, constant, settings);
     m_Mixers.push_back(mixer);
-    mixer->Route(m_FXUseVol);
+    if (m_System != nullptr)
+        mixer->GetInstance();
+    return mixer;
 }
 
-void AudioManager::SetMixerGroupReference(int32_t mixerGroupInstanceID, AudioMixerInstance* mixer, const uint32_t identity[4])
+void AudioManager::SetMixerGroupReference(int32_t mixerGroupInstanceID, AudioMixer* mixer, const uint32_t identity[4])
 {
     MixerGroupReference reference{mixerGroupInstanceID, mixer, {}};
     std::memcpy(reference.identity, identity, sizeof(reference.identity));
     m_MixerGroups.push_back(reference);
 }
 
-AudioKit::ChannelGroup* AudioManager::GetMixerGroupOutput(int32_t mixerGroupInstanceID) const
+const AudioManager::MixerGroupReference* AudioManager::FindMixerGroupReference(int32_t instanceID) const
 {
-    if (mixerGroupInstanceID == 0)
+    if (instanceID == 0)
         return nullptr;
     for (const MixerGroupReference& reference : m_MixerGroups)
-        if (reference.instanceID == mixerGroupInstanceID)
-            return reference.mixer->GetGroupOutput(reference.identity);
+        if (reference.instanceID == instanceID)
+            return &reference;
     return nullptr;
+}
+
+AudioKit::ChannelGroup* AudioManager::GetMixerGroupOutput(int32_t mixerGroupInstanceID) const
+{
+    const MixerGroupReference* reference = FindMixerGroupReference(mixerGroupInstanceID);
+    AudioMixerInstance* instance = reference != nullptr ? reference->mixer->GetInstance() : nullptr;
+    return instance != nullptr ? instance->GetGroupOutput(reference->identity) : nullptr;
+}
+
+void AudioManager::RouteMixer(AudioMixer& mixer)
+{
+    AudioMixerInstance* instance = mixer.GetInstanceIfMade();
+    if (instance == nullptr || m_FXUseVol == nullptr)
+        return;
+    AudioKit::ChannelGroup* output = m_FXUseVol;
+    const MixerGroupReference* reference = FindMixerGroupReference(mixer.GetSettings().outputGroupReference);
+    if (reference != nullptr && reference->mixer != &mixer)
+    {
+        AudioMixerInstance* target = reference->mixer->GetInstance();
+        AudioKit::ChannelGroup* group = target != nullptr ? target->GetGroupOutput(reference->identity) : nullptr;
+        if (group != nullptr)
+            output = group;
+        else
+            ErrorString(FormatString("Invalid AudioMixerGroup output for mixer: %s, routing directly to device output.", mixer.GetSettings().name.c_str()).c_str());
+    }
+    instance->Route(output);
+}
+
+void AudioManager::EnsureMixerRunning(int32_t mixerGroupInstanceID)
+{
+    // Along the chain of outputs, each mixer once.
+    std::vector<AudioMixer*> visited;
+    for (const MixerGroupReference* reference = FindMixerGroupReference(mixerGroupInstanceID); reference != nullptr;
+         reference = FindMixerGroupReference(reference->mixer->GetSettings().outputGroupReference))
+    {
+        if (std::find(visited.begin(), visited.end(), reference->mixer) != visited.end())
+            break;
+        visited.push_back(reference->mixer);
+        if (AudioMixerInstance* instance = reference->mixer->GetInstance())
+            instance->Resume();
+    }
+}
+
+void AudioManager::ApplyOutputRouting()
+{
+    if (m_System == nullptr)
+        return;
+    m_SourcesWithGroups.ForEach([](AudioSource& source) { source.ApplyOutputRouting(); });
+    for (AudioMixer* mixer : m_Mixers)
+        RouteMixer(*mixer);
+}
+
+void AudioManager::AddReverbZone(AudioReverbZone& zone)
+{
+    if (std::find(m_ReverbZones.begin(), m_ReverbZones.end(), &zone) == m_ReverbZones.end())
+        m_ReverbZones.push_back(&zone);
+    zone.Activate();
+}
+
+void AudioManager::RemoveReverbZone(AudioReverbZone& zone)
+{
+    m_ReverbZones.erase(std::remove(m_ReverbZones.begin(), m_ReverbZones.end(), &zone), m_ReverbZones.end());
+    zone.Release();
+}
+
+// The walk from the master group's head: its first output is the unit the reverbs feed (the
+// master's parent); its first input's first input is where they go instead.
+void AudioManager::RerouteReverb()
+{
+    if (m_System == nullptr || m_MasterGroup == nullptr)
+        return;
+    VEXEL_AUDIO_CHECK(kAudioManagerSource, m_System->update());
+    AudioKit::DSP* head = nullptr;
+    AudioKit::DSP* parent = nullptr;
+    AudioKit::DSP* next = nullptr;
+    AudioKit::DSP* target = nullptr;
+    if (VEXEL_AUDIO_CHECK_TEXT(kAudioManagerSource, m_MasterGroup->getDSPHead(&head), "m_ChannelGroup_Master->getDSPHead(&dspMaster)") != AudioKit::kOk || head == nullptr)
+        return;
+    if (VEXEL_AUDIO_CHECK_TEXT(kAudioManagerSource, head->getOutput(0, &parent, nullptr), "dspMaster->getOutput(0, &masterParent, 0)") != AudioKit::kOk || parent == nullptr)
+        return;
+    if (VEXEL_AUDIO_CHECK_TEXT(kAudioManagerSource, head->getInput(0, &next, nullptr), "dspMaster->getInput(0, &next, 0)") != AudioKit::kOk || next == nullptr)
+        return;
+    if (VEXEL_AUDIO_CHECK_TEXT(kAudioManagerSource, next->getInput(0, &target, nullptr), "next->getInput(0, &target, 0)") != AudioKit::kOk || target == nullptr)
+        return;
+    int inputs = 0;
+    VEXEL_AUDIO_CHECK_TEXT(kAudioManagerSource, parent->getNumInputs(&inputs), "masterParent->getNumInputs(&numInputs)");
+    std::vector<AudioKit::DSP*> reverbs;
+    for (int n = 0; n < inputs; ++n)
+    {
+        AudioKit::DSP* unit = nullptr;
+        char name[32] = {};
+        if (VEXEL_AUDIO_CHECK_TEXT(kAudioManagerSource, parent->getInput(n, &unit, nullptr), "masterParent->getInput(n, &unit, 0)") != AudioKit::kOk || unit == nullptr)
+            continue;
+        VEXEL_AUDIO_CHECK_TEXT(kAudioManagerSource, unit->getInfo(name, nullptr, nullptr), "unit->getInfo(name, 0, 0, 0, 0)");
+        if (std::strncmp(name, "SFX Reverb", sizeof(name)) == 0)
+            reverbs.push_back(unit);
+    }
+    for (AudioKit::DSP* reverb : reverbs)
+    {
+        VEXEL_AUDIO_CHECK_TEXT(kAudioManagerSource, reverb->disconnectAll(false, true), "reverb->disconnectAll(false, true)");
+        VEXEL_AUDIO_CHECK_TEXT(kAudioManagerSource, target->addInput(reverb, nullptr), "target->addInput(reverb, 0)");
+    }
 }
 
 int AudioManager::VelocityUpdateModeFor(const GameObject& gameObject)

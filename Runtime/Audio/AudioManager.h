@@ -14,7 +14,12 @@
 #include "Runtime/Objects/Managers/GameManager.h"
 
 class AudioListener;
+class AudioMixer;
 class AudioMixerInstance;
+class AudioReverbZone;
+class AudioScriptBuffers;
+struct AudioMixerConstant;
+struct AudioMixerSettings;
 class AudioSource;
 class GameObject;
 class SoundManager;
@@ -98,13 +103,28 @@ public:
     AudioEffectDefinitionHandle* FindSpatializerDefinition();
     // The effect definitions known to the module (AudioEffectDefinition.h refreshes them).
     AudioEffectDefinitionList& GetEffectDefinitionList();
-    // Mixers: the manager owns each one added (routed to "FX_UseVol", updated every frame, destroyed
-    // when the kit shuts down); a mixer group reference (the instance id a source's output group
-    // holds) names one group of one of them.
-    void AddMixer(AudioMixerInstance* mixer);
-    void SetMixerGroupReference(int32_t mixerGroupInstanceID, AudioMixerInstance* mixer, const uint32_t identity[4]);
+    // Mixers: the manager owns each one added; its instance is made on demand while the kit runs
+    // (again after a restart), routed, stepped first every frame and destroyed when the kit shuts
+    // down. A mixer group reference (the instance id a source's output group holds) names one
+    // group of one of them.
+    AudioMixer* AddMixer(const AudioMixerConstant& constant, const AudioMixerSettings& settings);
+    void SetMixerGroupReference(int32_t mixerGroupInstanceID, AudioMixer* mixer, const uint32_t identity[4]);
     // The kit group of a mixer group; null when the reference names none.
     AudioKit::ChannelGroup* GetMixerGroupOutput(int32_t mixerGroupInstanceID) const;
+    // The mixer's master joins the group its output reference names, else "FX_UseVol".
+    void RouteMixer(AudioMixer& mixer);
+    // A source plays into the referenced mixer group: that mixer and those it outputs to run.
+    void EnsureMixerRunning(int32_t mixerGroupInstanceID);
+    // Every source routes again, then every mixer.
+    void ApplyOutputRouting();
+    // Reverb zones: each kit reverb is made while the kit runs, re-routed into the master group,
+    // placed every frame and made again after a restart.
+    void AddReverbZone(AudioReverbZone& zone);
+    void RemoveReverbZone(AudioReverbZone& zone);
+    // Moves every "SFX Reverb" unit of the output into the master group, below its volume.
+    void RerouteReverb();
+    // The arrays scripts get their samples in, owned here.
+    AudioScriptBuffers& GetScriptBuffers() { return *m_ScriptBuffers; }
     // 1 when the game object or an ancestor has a Rigidbody (placed in the fixed step), else 2.
     static int VelocityUpdateModeFor(const GameObject& gameObject);
     // The time manager's inverse delta time (1 without time manager).
@@ -176,10 +196,13 @@ private:
     struct MixerGroupReference
     {
         int32_t instanceID;
-        AudioMixerInstance* mixer;
+        AudioMixer* mixer;
         uint32_t identity[4];
     };
-    std::vector<AudioMixerInstance*> m_Mixers;
+    const MixerGroupReference* FindMixerGroupReference(int32_t instanceID) const;
+    std::vector<AudioMixer*> m_Mixers;
+    std::vector<AudioReverbZone*> m_ReverbZones;
+    AudioScriptBuffers* m_ScriptBuffers = nullptr;
     std::vector<MixerGroupReference> m_MixerGroups;
     AudioEffectDefinitionList m_EffectDefinitions{kMemAudio};
 };

@@ -1,4 +1,6 @@
 #include "Runtime/Audio/AudioModule.h"
+#include <cstring>
+#include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/SoundManager.h"
@@ -9,6 +11,7 @@
 #include "Runtime/Objects/Modules/ModuleCallbacks.h"
 #include "Runtime/Objects/Modules/ModuleInterfaces.h"
 #include "Runtime/Objects/Modules/ModuleRegistry.h"
+#include "Runtime/Serialization/WWW/WWW.h"
 
 namespace
 {
@@ -113,6 +116,55 @@ namespace
             return dsp != nullptr ? int(VEXEL_AUDIO_CHECK_TEXT("Runtime/Audio/AudioModule", static_cast<AudioKit::DSP*>(dsp)->setBypass(bypass), "dsp->setBypass(bypass)")) : 0;
         }
         void DestroyAudioCustomFilter(MonoBehaviour& behaviour) override { DestroyAudioCustomFilterOf(behaviour); }
+
+        Object* CreateAudioClipFromStream(WWW& download, bool isStream, bool keepCompressed, int soundType) override
+        {
+            AudioClip* clip = static_cast<AudioClip*>(Object::Produce(AudioClip::kClassID, 0, kMemBaseObject, kRegisterLocking));
+            if (clip == nullptr)
+                return nullptr;
+            if (download.GetKind() != 1)
+                clip->m_Constructed = false;
+            clip->CreateLegacyData();
+            clip->SetDefaultValues();
+            if (!clip->InitStream(&download, isStream, keepCompressed, soundType))
+            {
+                Object::DeleteObject(clip);
+                return nullptr;
+            }
+            return clip;
+        }
+        bool IsSupportedAudioPath(const char* extension) override { return extension != nullptr && IsSupportedAudioExtension(extension); }
+        void* CreateAudioCustomFilter(MonoBehaviour& behaviour) override { return FindAudioCustomFilter(reinterpret_cast<Component&>(behaviour), true); }
+        void ApplyAudioManagerSettings(int mode) override
+        {
+            if (AudioManager* manager = GetAudioManagerPtr())
+                manager->AwakeAfterLoad(mode);
+        }
+        bool SetOutputDriverByGUID(const uint8_t* guid) override
+        {
+            AudioManager* manager = GetAudioManagerPtr();
+            if (manager == nullptr)
+                return false;
+            AudioKit::Guid value{};
+            if (guid != nullptr)
+                std::memcpy(value.bytes, guid, sizeof(value.bytes));
+            return manager->SetOutputDriverByGUID(guid != nullptr ? &value : nullptr);
+        }
+        void StoreOutputDriverGUID(const uint8_t* guid) override
+        {
+            AudioManager* manager = GetAudioManagerPtr();
+            if (manager == nullptr)
+                return;
+            AudioKit::Guid value{};
+            if (guid != nullptr)
+                std::memcpy(value.bytes, guid, sizeof(value.bytes));
+            manager->StoreOutputDriverGUID(guid != nullptr ? &value : nullptr);
+        }
+        int GetOutputDriverCount() override
+        {
+            AudioManager* manager = GetAudioManagerPtr();
+            return manager != nullptr ? manager->GetNumOutputDrivers() : 0;
+        }
     };
 
     AudioModule* s_Module = nullptr; // main thread only
@@ -135,6 +187,9 @@ namespace
 
     void AudioModuleRegistered() {}
 }
+
+const MethodRecord* GetAudioClipPCMReaderMethod() { return ScriptingGetDomain() != nullptr ? GetAudioScriptClasses().invokePCMReaderCallback : nullptr; }
+const MethodRecord* GetAudioClipPCMSetPositionMethod() { return ScriptingGetDomain() != nullptr ? GetAudioScriptClasses().invokePCMSetPositionCallback : nullptr; }
 
 void RegisterAudioModule(EngineModuleCallbacks& callbacks)
 {

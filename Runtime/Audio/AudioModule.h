@@ -5,3 +5,9 @@
 struct EngineModuleCallbacks;
 
 void RegisterAudioModule(EngineModuleCallbacks& callbacks);
+
+// The managed AudioClip's reader and set-position methods, from the module's cache of the managed
+// methods it calls back (null without them).
+struct MethodRecord;
+const MethodRecord* GetAudioClipPCMReaderMethod();
+const MethodRecord* GetAudioClipPCMSetPositionMethod();

@@ -264,10 +264,10 @@ bool AudioSource::BuildOutputGroups()
     AudioManager& manager = *audio;
     if (m_DryGroup == nullptr)
         VEXEL_AUDIO_CHECK_TEXT(kAudioSourceSource, system->createChannelGroup("ASrcDryGroup", &m_DryGroup),
-                               "GetAudioManager().GetFMODSystem()->createChannelGroup(\"ASrcDryGroup\", &m_dryGroup)");
+                               "GetAudioManager().GetKitSystem()->createChannelGroup(\"ASrcDryGroup\", &m_dryGroup)");
     if (m_WetGroup == nullptr)
         VEXEL_AUDIO_CHECK_TEXT(kAudioSourceSource, system->createChannelGroup("ASrcWetGroup", &m_WetGroup),
-                               "GetAudioManager().GetFMODSystem()->createChannelGroup(\"ASrcWetGroup\", &m_wetGroup)");
+                               "GetAudioManager().GetKitSystem()->createChannelGroup(\"ASrcWetGroup\", &m_wetGroup)");
     if (m_DryGroup == nullptr || m_WetGroup == nullptr)
         return false;
     manager.AddSourceWithGroups(*this);
@@ -443,6 +443,7 @@ void AudioSource::Play(double startTime)
     }
     if (!BuildOutputGroups())
         return;
+    manager->EnsureMixerRunning(m_OutputAudioMixerGroup.instanceID);
     AudioClip* clip = m_AudioClip;
     if (clip != nullptr && clip->GetLoadState() == SoundHandle::kLoadStateNone)
         clip->LoadAudioData();
@@ -500,13 +501,13 @@ void AudioSource::Play(double startTime)
         }
         if (result != AudioKit::kOk)
         {
-            AudioLog(kAudioLogError, FormatString("Sound could not be played. FMOD Error: %s", AudioKit::ResultString(result)).c_str(), GetInstanceID());
+            AudioLog(kAudioLogError, FormatString("Sound could not be played. Audio kit error: %s", AudioKit::ResultString(result)).c_str(), GetInstanceID());
             return;
         }
         VEXEL_AUDIO_CHECK_TEXT(kAudioSourceSource, kitChannel->setMode(AudioKit::kModeSoftware | AudioKit::kMode3D | AudioKit::kModeLoopNormal), "fmodChannel->setMode (mode)");
         int rate = 0;
         VEXEL_AUDIO_CHECK_TEXT(kAudioSourceSource, system->getSoftwareFormat(&rate, nullptr, nullptr, nullptr, nullptr, nullptr),
-                               "GetAudioManager().GetFMODSystem()->getSoftwareFormat(&samplerate, NULL, NULL, NULL, NULL, NULL)");
+                               "GetAudioManager().GetKitSystem()->getSoftwareFormat(&samplerate, NULL, NULL, NULL, NULL, NULL)");
         VEXEL_AUDIO_CHECK_TEXT(kAudioSourceSource, kitChannel->setFrequency(float(rate)), "fmodChannel->setFrequency(samplerate)");
         m_Channel = SoundChannel::Create(SoundHandle(), true);
         m_Channel->SetKitChannel(kitChannel);
@@ -558,6 +559,7 @@ void AudioSource::PlayOneShot(AudioClip& clip, float volumeScale)
     }
     if (!BuildOutputGroups())
         return;
+    manager->EnsureMixerRunning(m_OutputAudioMixerGroup.instanceID);
     if (clip.GetLoadState() == SoundHandle::kLoadStateNone)
         clip.LoadAudioData();
     SoundChannel channel = clip.CreateChannel(true);

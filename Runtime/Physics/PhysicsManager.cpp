@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include "Runtime/Foundation/Containers/DynamicArray.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Foundation/Logging/LogText.h"
 #include "Runtime/Objects/BaseClasses/ClassIDs.h"
@@ -187,6 +188,8 @@ void PhysicsManager::InitializePhysics()
         ErrorString("Couldn't load physics");
         return;
     }
+    if (!PhysicsKit::InitExtensions(*s_Physics))
+        ErrorString("The physics kit's extensions failed to initialize!");
     PhysicsKit::CookingParams cooking;
     cooking.scale = s_Physics->getTolerancesScale();
     cooking.targetPlatform = PhysicsKit::kCookingPlatformARM;
@@ -225,6 +228,7 @@ void PhysicsManager::CleanupPhysics()
     }
     if (s_Physics != nullptr)
     {
+        PhysicsKit::CloseExtensions();
         s_Physics->release();
         s_Physics = nullptr;
     }
@@ -932,4 +936,114 @@ bool PhysicsManager::CapsuleCast(const Vector3f& point1, const Vector3f& point2,
         return false;
     ConvertHit(kitHit, hit, false);
     return true;
+}
+
+namespace
+{
+struct Bounds
+{
+    Vector3f minimum, maximum;
+    bool Touches(const Bounds& other) const
+    {
+        return minimum.x <= other.maximum.x && other.minimum.x <= maximum.x && minimum.y <= other.maximum.y && other.minimum.y <= maximum.y &&
+               minimum.z <= other.maximum.z && other.minimum.z <= maximum.z;
+    }
+};
+
+Bounds SegmentBounds(const BatchedSegment& segment, float grow)
+{
+    const Vector3f g(grow, grow, grow);
+    return Bounds{Vector3f(std::min(segment.from.x, segment.to.x), std::min(segment.from.y, segment.to.y), std::min(segment.from.z, segment.to.z)) - g,
+                  Vector3f(std::max(segment.from.x, segment.to.x), std::max(segment.from.y, segment.to.y), std::max(segment.from.z, segment.to.z)) + g};
+}
+} // namespace
+
+int PhysicsManager::BatchIntersect(const BatchedSegment* segments, BatchedSegmentHit* results, uint32_t layerMask, bool includeDynamic, int count,
+                                   int triggerMode, bool anyDistance)
+{
+    if (count < 1 || segments == nullptr || results == nullptr || !IsKitRunning())
+        return 0;
+    const float kGrow = 1e-5f;
+    Bounds all = SegmentBounds(segments[0], kGrow);
+    for (int i = 1; i < count; ++i)
+    {
+        const Bounds b = SegmentBounds(segments[i], kGrow);
+        all.minimum = Vector3f(std::min(all.minimum.x, b.minimum.x), std::min(all.minimum.y, b.minimum.y), std::min(all.minimum.z, b.minimum.z));
+        all.maximum = Vector3f(std::max(all.maximum.x, b.maximum.x), std::max(all.maximum.y, b.maximum.y), std::max(all.maximum.z, b.maximum.z));
+    }
+    // The collecting filter: the queries' pre-filter, each accepted shape kept and none reported.
+    CastFilter filter(PhysicsKit::kQueryHitTouch, layerMask, HitsTriggers(triggerMode));
+    PhysicsKit::QueryFilter query;
+    query.dynamics = includeDynamic;
+    std::vector<PhysicsKit::Shape*> overlapping;
+    s_Scene->overlapBounds(ToKit(all.minimum), ToKit(all.maximum), query, &filter, overlapping);
+
+    // Other shapes from the front, height fields from the back: with more shapes than segments the
+    // height fields take the places of the last other shapes.
+    const size_t limit = size_t(count);
+    dynamic_array<PhysicsKit::Shape*> others(kMemTempAlloc), heightFields(kMemTempAlloc);
+    for (PhysicsKit::Shape* shape : overlapping)
+    {
+        // A trigger's hits never count, so it takes no place a shape that can be hit needs.
+        if ((shape->getFlags() & PhysicsKit::kShapeTrigger) != 0)
+            continue;
+        dynamic_array<PhysicsKit::Shape*>& list = shape->getGeometry().type == PhysicsKit::kGeometryHeightField ? heightFields : others;
+        if (list.size() < limit)
+            list.push_back(shape);
+    }
+    const size_t collectedCount = std::min(others.size() + heightFields.size(), limit);
+    dynamic_array<PhysicsKit::Shape*> collected(kMemTempAlloc);
+    collected.resize_initialized(collectedCount, nullptr);
+    for (size_t i = 0; i < others.size() && i < collectedCount; ++i)
+        collected[i] = others[i];
+    for (size_t i = 0; i < heightFields.size() && i < collectedCount; ++i)
+        collected[collectedCount - 1 - i] = heightFields[i];
+    dynamic_array<Bounds> shapeBounds(kMemTempAlloc);
+    shapeBounds.resize_uninitialized(collectedCount);
+    for (size_t i = 0; i < collectedCount; ++i)
+    {
+        PhysicsKit::Vec3 lo, hi;
+        collected[i]->getWorldBounds(lo, hi, 0.0f);
+        shapeBounds[i] = Bounds{FromKit(lo) - Vector3f(kGrow, kGrow, kGrow), FromKit(hi) + Vector3f(kGrow, kGrow, kGrow)};
+    }
+
+    int written = 0;
+    for (int s = 0; s < count; ++s)
+    {
+        const BatchedSegment& segment = segments[s];
+        const Vector3f delta = segment.to - segment.from;
+        const float length = Magnitude(delta);
+        if (!(length > 1e-6f))
+            continue;
+        const Bounds bounds = SegmentBounds(segment, kGrow);
+        const Vector3f direction = delta / length;
+        bool found = false;
+        PhysicsKit::QueryHit nearest;
+        for (size_t i = 0; i < collectedCount; ++i)
+        {
+            if (!bounds.Touches(shapeBounds[i]))
+                continue;
+            PhysicsKit::QueryHit hit;
+            if (!s_Scene->raycastShape(*collected[i], ToKit(segment.from), ToKit(direction), length, hit))
+                continue;
+            if (!anyDistance && !(hit.distance > 0))
+                continue;
+            if (!found || hit.distance < nearest.distance)
+            {
+                found = true;
+                nearest = hit;
+            }
+        }
+        if (!found)
+            continue;
+        const Collider* collider = ColliderOf(nearest.shape);
+        const Component* body = collider != nullptr ? collider->GetAttachedRigidbody() : nullptr;
+        BatchedSegmentHit& result = results[written++];
+        result.segment = s;
+        result.point = FromKit(nearest.position);
+        result.normal = FromKit(nearest.normal);
+        result.collider = collider != nullptr ? collider->GetInstanceID() : 0;
+        result.body = body != nullptr ? body->GetInstanceID() : result.collider;
+    }
+    return written;
 }

@@ -147,6 +147,11 @@ public:
     const std::vector<RaycastHit>& RaycastAll(const Ray& ray, uint32_t layerMask, int triggerMode, float maxDistance);
     bool CapsuleCast(const Vector3f& point1, const Vector3f& point2, float radius, const Vector3f& direction, RaycastHit& hit,
                      uint32_t layerMask, int triggerMode, float maxDistance);
+    // The segment casts of IRaycast::BatchIntersect: the shapes round every segment collected once
+    // (at most count of them, height fields kept before other shapes), then each segment cast
+    // against the shapes its bounds touch; the nearest non-trigger hit per segment.
+    int BatchIntersect(const BatchedSegment* segments, BatchedSegmentHit* results, uint32_t layerMask, bool includeDynamic, int count,
+                       int triggerMode, bool anyDistance);
 
 private:
     struct TriggerEvent

@@ -2,6 +2,13 @@
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/Collider.h"
 
+int PhysicsRaycast::BatchIntersect(const BatchedSegment* segments, BatchedSegmentHit* results, uint32_t layerMask, bool includeDynamic, int count,
+                                   int triggerMode, bool anyDistance)
+{
+    PhysicsManager* manager = GetPhysicsManagerPtr();
+    return manager != nullptr ? manager->BatchIntersect(segments, results, layerMask, includeDynamic, count, triggerMode, anyDistance) : 0;
+}
+
 bool PhysicsRaycast::Raycast(const Ray& ray, uint32_t layerMask, int triggerMode, RaycastHit& hit, float maxDistance)
 {
     PhysicsManager* manager = GetPhysicsManagerPtr();

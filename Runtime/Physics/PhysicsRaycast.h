@@ -6,6 +6,8 @@
 class PhysicsRaycast : public IRaycast
 {
 public:
+    int BatchIntersect(const BatchedSegment* segments, BatchedSegmentHit* results, uint32_t layerMask, bool includeDynamic, int count,
+                       int triggerMode, bool anyDistance) override;
     bool Raycast(const Ray& ray, uint32_t layerMask, int triggerMode, RaycastHit& hit, float maxDistance) override;
     void RaycastAll(const Ray& ray, uint32_t layerMask, int triggerMode, float maxDistance, std::vector<RaycastHit>& hits) override;
     GameObject* GetHitGameObject(const RaycastHit& hit) override;

@@ -1,6 +1,8 @@
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include "Runtime/Physics2D/Box2DAdapter.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Modules/EngineEventCallbacks.h"
@@ -69,6 +71,45 @@ void Physics2DSettings::AwakeAfterLoad(int mode)
     Super::AwakeAfterLoad(mode);
     Physics2DWorld::SetGravity(m_Gravity);
     ApplyTuningValues();
+    // An info line on the console, not a logged message: the settings are kept, only the library
+    // runs with its own limits. Named again only when a later load makes another difference.
+    static std::string s_LastNamed;
+    const std::string limits = DescribeSolverLimits();
+    if (!limits.empty() && limits != s_LastNamed)
+        ConsolePrintf("%s\n", limits.c_str());
+    s_LastNamed = limits;
+}
+
+std::string Physics2DSettings::DescribeSolverLimits() const
+{
+    struct Limit
+    {
+        const char* name;
+        float setting;
+        float effective;
+        const char* unit;
+    };
+    const float degrees = 1.0f / kDegreesToRadians;
+    const Limit limits[] = {
+        {"maximum translation", m_MaxTranslationSpeed, Box2D::kMaxTranslation, " per step"},
+        {"maximum rotation", m_MaxRotationSpeed, Box2D::kMaxRotation * degrees, " degrees per step"},
+        {"maximum linear correction", m_MaxLinearCorrection, Box2D::kMaxLinearCorrection, ""},
+        {"maximum angular correction", m_MaxAngularCorrection, Box2D::kMaxAngularCorrection * degrees, " degrees"},
+        {"Baumgarte scale", m_BaumgarteScale, Box2D::kBaumgarte, ""},
+        {"time-of-impact Baumgarte scale", m_BaumgarteTimeOfImpactScale, Box2D::kToiBaumgarte, ""},
+        {"time to sleep", m_TimeToSleep, Box2D::kTimeToSleep, " s"},
+        {"linear sleep tolerance", m_LinearSleepTolerance, Box2D::kLinearSleepTolerance, ""},
+        {"angular sleep tolerance", m_AngularSleepTolerance, Box2D::kAngularSleepTolerance * degrees, " degrees per second"},
+    };
+    std::string differing;
+    for (const Limit& limit : limits)
+        // The library's degree values come back from radians within float rounding.
+        if (std::fabs(limit.setting - limit.effective) > 1e-4f * std::max(1.0f, std::fabs(limit.effective)))
+            differing += FormatString("%s%s %g%s (settings: %g)", differing.empty() ? "" : ", ", limit.name, limit.effective, limit.unit, limit.setting);
+    if (differing.empty())
+        return std::string();
+    return "Physics2D: the packaged Box2D compiles its solver limits in and runs with " + differing +
+           "; it also forms no sensor pair between two non-dynamic bodies, so a kinematic or static trigger does not hear another non-dynamic collider.";
 }
 
 void Physics2DSettings::CheckConsistency()
@@ -115,16 +156,6 @@ void Physics2DSettings::ApplyTuningValues() const
     if (thresholdChanged && Physics2DWorld::GetWorld() != nullptr)
         Box2D::ApplyVelocityThreshold(*Physics2DWorld::GetWorld());
 
-    // The library compiles these in; settings that ask for other values are named once.
-    const bool defaults = m_MaxLinearCorrection == 0.2f && m_MaxAngularCorrection == 8 && m_MaxTranslationSpeed == 100 && m_MaxRotationSpeed == 360 &&
-                          m_BaumgarteScale == 0.2f && m_BaumgarteTimeOfImpactScale == 0.75f && m_TimeToSleep == 0.5f && m_LinearSleepTolerance == 0.01f &&
-                          m_AngularSleepTolerance == 2;
-    if (!defaults)
-        LogMessageOnce(FormatString("Physics2DSettings: the 2D solver's corrections, speed limits, Baumgarte factors and sleep values are fixed in "
-                                    "this build (maximum translation %g per step, maximum rotation %g degrees, time to sleep %g s); the "
-                                    "settings' values for them are not used.",
-                                    Box2D::kMaxTranslation, Box2D::kMaxRotation / kDegreesToRadians, Box2D::kTimeToSleep),
-                       kLogModeScriptingWarning, GetInstanceID());
 }
 
 bool Physics2DSettings::GetIgnoreLayerCollision(int a, int b) const

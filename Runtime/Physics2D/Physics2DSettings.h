@@ -3,6 +3,7 @@
 // layer collision matrix. Its class callbacks create and destroy the 2D world.
 #pragma once
 #include <cstdint>
+#include <string>
 #include "Runtime/Foundation/Containers/DynamicArray.h"
 #include "Runtime/Foundation/Math/Vector2.h"
 #include "Runtime/Objects/Managers/GameManager.h"
@@ -48,9 +49,12 @@ public:
     void SetChangeStopsCallbacks(bool value) { m_ChangeStopsCallbacks = value; }
     const dynamic_array<uint32_t>& GetLayerCollisionMatrix() const { return m_LayerCollisionMatrix; }
 
-    // Writes the tuning values the library takes at run time (polygon radius, velocity threshold)
-    // and logs once when a value the library compiles in differs from its default.
+    // Writes the tuning values the library takes at run time (polygon radius, velocity threshold).
     void ApplyTuningValues() const;
+    // The solver limits the library compiles in where they differ from these settings (the
+    // defaults differ in the maximum translation and rotation), as the console line a load prints
+    // once; empty when none differs.
+    std::string DescribeSolverLimits() const;
 
 private:
     dynamic_array<uint32_t> m_LayerCollisionMatrix;

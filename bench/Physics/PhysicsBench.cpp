@@ -5,7 +5,8 @@
 // and the fixed step with that controller moving beside stepSimulation of the world with a moving
 // kinematic capsule; last, with 200 dynamic boxes (rigid bodies) dropped onto a concave mesh-collider
 // floor added to both worlds, the fixed step beside stepSimulation of the bare world holding the
-// same boxes on a triangle-mesh floor. Each row reports peer_ratio = the library's time / ours (1 or
+// same boxes on a triangle-mesh floor. Besides, BatchIntersect of 1,000 segments beside 1,000 single
+// manager Raycasts of them (the peer here is the module's own single cast). Each row reports peer_ratio = the library's time / ours (1 or
 // more: no slower than the bare library), once both sides did the same work: stepped as many
 // objects, hit as often, or made as many unobstructed moves.
 #include <benchmark/benchmark.h>
@@ -334,6 +335,35 @@ void BM_FixedUpdateWithAMovingControllerBesideStepSimulation(benchmark::State& s
     ReportRatio(state, oursTime, peerTime, "objects stepped", oursWork, peerWork);
 }
 VEXEL_PEER_BENCHMARK(BM_FixedUpdateWithAMovingControllerBesideStepSimulation);
+
+// 1,000 segments of 2 m along x at box height, every other one through a box: one BatchIntersect
+// of them all beside 1,000 single Raycasts of the same segments (triggers ignored by both); both
+// count their hits.
+void BM_BatchIntersectBesideSingleRaycasts(benchmark::State& state)
+{
+    const int kSegments = 1000;
+    std::vector<BatchedSegment> segments(kSegments);
+    for (int k = 0; k < kSegments; ++k)
+    {
+        const float z = float((k / 25) % 20) * 3.0f + ((k / 500) % 2 == 0 ? 0.0f : 1.5f) + float(k % 7) * 0.01f;
+        segments[size_t(k)].from = Vector3f(float(k % 25) * 3.0f - 1.5f, 0.1f, z);
+        segments[size_t(k)].to = segments[size_t(k)].from + Vector3f(2, 0, 0);
+    }
+    std::vector<BatchedSegmentHit> results(segments.size());
+    TimeBoth(
+        state, "hits",
+        [&] { return uint64_t(s_Engine->manager->BatchIntersect(segments.data(), results.data(), ~0u, false, kSegments, 1, false)); },
+        [&] {
+            uint64_t hits = 0;
+            for (const BatchedSegment& segment : segments)
+            {
+                RaycastHit hit;
+                hits += s_Engine->manager->Raycast(Ray(segment.from, Vector3f(1, 0, 0)), hit, ~0u, 1, 2.0f) ? 1 : 0;
+            }
+            return hits;
+        });
+}
+VEXEL_PEER_BENCHMARK(BM_BatchIntersectBesideSingleRaycasts);
 
 // Both worlds drop their boxes at the first run and step in turn, so they hold the same scene in
 // every iteration.

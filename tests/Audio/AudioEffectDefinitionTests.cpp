@@ -11,6 +11,7 @@
 #include "Runtime/Objects/GameObjects/GameObjectUtility.h"
 #include "Runtime/Objects/Lifetime/DestroyObject.h"
 #include "Runtime/Objects/Transform/Transform.h"
+#include "Runtime/Audio/AudioMixerRuntime.h"
 #include "tests/Audio/AudioTestSupport.h"
 
 using namespace AudioTest;
@@ -441,4 +442,85 @@ TEST_F(AudioEffectTest, AMissingOrFailingSpatializerWarnsAndPlaysWithoutIt)
         m_Objects.clear();
         StopManager();
     }
+}
+
+// A mixer's plug-in effect is the definition of its name, run in its group with the parameters
+// the snapshot gives; one whose definition is missing is named and not made.
+TEST_F(AudioEffectTest, AMixerPlugInEffectRunsAndAMissingOneIsNamed)
+{
+    StartManager();
+    NewListener(Vector3f(0, 0, 0));
+    AudioMixerConstant constant;
+    constant.parameterCount = 3;
+    constant.groups.resize(2);
+    constant.groups[1].parent = 0;
+    constant.groups[1].volumeParameter = 0;
+    constant.groups[1].identity[0] = 1;
+    AudioMixerConstant::Effect plugIn;
+    plugIn.kind = kMixerEffectPluginBase;
+    plugIn.group = 1;
+    plugIn.wetParameter = 1;
+    plugIn.parameters = {2};
+    AudioMixerConstant::Effect missing;
+    missing.kind = kMixerEffectPluginBase + 1;
+    missing.group = 1;
+    constant.effects = {plugIn, missing};
+    constant.pluginNames = {"TestGain", "NoSuchEffect"};
+    constant.snapshots.resize(1);
+    constant.snapshots[0].values = {0, 0, 0.5f};
+    ClearLog();
+    AudioMixer* mixer = m_Manager->AddMixer(constant, AudioMixerSettings());
+    ASSERT_NE(mixer->GetInstanceIfMade(), nullptr);
+    EXPECT_TRUE(Logged("Audio effect NoSuchEffect could not be found. Check that the project contains the correct native audio plugin libraries", kLogTypeError));
+    EXPECT_TRUE(Logged("AudioMixer: Instantiation of DSP effect of type 1001 failed. The target platform does not seem to support it.", kLogTypeError));
+    EXPECT_NE(mixer->GetInstanceIfMade()->GetEffectDSP(0), nullptr);
+    EXPECT_EQ(mixer->GetInstanceIfMade()->GetEffectDSP(1), nullptr);
+    m_Manager->SetMixerGroupReference(8001, mixer, constant.groups[1].identity);
+
+    GameObject& gameObject = NewObject("Speaker", Vector3f(0, 0, 0));
+    gameObject.SetActive(false);
+    AudioSource& source = *static_cast<AudioSource*>(AddComponent(gameObject, AudioSource::kClassID, nullptr, nullptr));
+    source.m_PlayOnAwake = false;
+    source.m_OutputAudioMixerGroup.instanceID = 8001;
+    source.SetAudioClip(HalfClip());
+    gameObject.SetActive(true);
+    source.Play();
+    Frame();
+    Render(kBlock * 2);
+    EXPECT_FLOAT_EQ(Capture().At(Capture().Frames() - 1, 0), 0.25f);
+}
+
+// With effect virtualization a virtual voice's spatializer rests; turning virtualization off in
+// the settings sets every source's effects active at once, without a kit restart.
+TEST_F(AudioEffectTest, ChangingEffectVirtualizationSetsTheEffectsActivityAtOnce)
+{
+    StartManager([](AudioManager& manager) {
+        manager.m_SpatializerPlugin = EngineString("TestSpatializer");
+        manager.m_RealVoiceCount = 1;
+    });
+    NewListener(Vector3f(0, 0, 0));
+    AudioSource& heard = NewSource(HalfClip(), Vector3f(0, 0, 2), true);
+    AudioSource& unheard = NewSource(HalfClip(), Vector3f(0, 0, 3), true);
+    heard.SetPriority(0);
+    unheard.SetPriority(255);
+    heard.Play();
+    unheard.Play();
+    Frame();
+    Render(kBlock * 2);
+    Frame();
+    Render(kBlock);
+    Frame();
+    ASSERT_NE(unheard.GetSpatializerDSP(), nullptr);
+    bool virtualVoice = false;
+    ASSERT_EQ(unheard.GetMainChannel()->isVirtual(&virtualVoice), AudioKit::kOk);
+    ASSERT_TRUE(virtualVoice);
+    bool active = true;
+    ASSERT_EQ(unheard.GetSpatializerDSP()->getActive(&active), AudioKit::kOk);
+    EXPECT_FALSE(active);
+    AudioKit::System* system = m_Manager->GetKitSystem();
+    m_Manager->m_VirtualizeEffects = false;
+    m_Manager->ApplySettings();
+    EXPECT_EQ(m_Manager->GetKitSystem(), system) << "no restart";
+    ASSERT_EQ(unheard.GetSpatializerDSP()->getActive(&active), AudioKit::kOk);
+    EXPECT_TRUE(active);
 }

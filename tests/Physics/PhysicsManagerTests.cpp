@@ -149,3 +149,26 @@ TEST_F(Manager, SettingsRoundTripThroughTheStreamBackends)
     Object::DeleteObject(copy);
     PhysicsManager::GetKitScene()->setSimulationEventCallback(&world.manager());
 }
+
+// Start-up opens the kit's extensions; when they cannot be opened (a caller left them open) the
+// start logs it and the kit runs all the same. Shutdown closes them.
+TEST(PhysicsStartUp, ExtensionsThatCannotOpenAreLoggedAndTheKitStillRuns)
+{
+    PhysicsWorld world{PhysicsKit::kSceneRigidBodyWorld};
+    EXPECT_TRUE(PhysicsKit::ExtensionsOpen());
+    PhysicsManager::CleanupPhysics();
+    EXPECT_FALSE(PhysicsKit::ExtensionsOpen());
+
+    PhysicsKit::Foundation* foundation = PhysicsKit::CreateFoundation(PhysicsKit::kKitVersion, GetPhysicsKitAllocator(), GetPhysicsErrorStream());
+    ASSERT_NE(foundation, nullptr);
+    PhysicsKit::Physics* physics = PhysicsKit::CreatePhysics(PhysicsKit::kKitVersion, *foundation, PhysicsKit::TolerancesScale());
+    ASSERT_NE(physics, nullptr);
+    ASSERT_TRUE(PhysicsKit::InitExtensions(*physics));
+    physics->release();
+    foundation->release();
+
+    LogCapture log;
+    PhysicsManager::InitializePhysics();
+    EXPECT_EQ(CountMessages(log, "The physics kit's extensions failed to initialize!"), 1);
+    EXPECT_TRUE(PhysicsManager::IsKitRunning());
+}

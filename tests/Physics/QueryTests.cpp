@@ -120,3 +120,72 @@ TEST_F(Queries, TheModuleRaycastReachesTheManager)
     EXPECT_EQ(hits.size(), 2u);
     EXPECT_EQ(raycast->GetHitGameObject(RaycastHit()), nullptr);
 }
+
+// Segment casts through a trigger zone, a static wall and a dynamic crate: the nearest non-trigger
+// hit per segment, the same in every trigger mode; dynamic shapes only when asked for; a trigger
+// takes no place of the shapes collected for a single segment.
+TEST_F(Queries, BatchIntersectGivesTheNearestNonTriggerHitPerSegment)
+{
+    Box("zone", 2, 1, true);
+    GameObject& wall = Box("wall", 5);
+    GameObject& crate = Box("crate", 8);
+    Rigidbody& body = world.Add<Rigidbody>(crate);
+    body.SetUseGravity(false);
+    const InstanceID wallID = wall.QueryComponent<BoxCollider>()->GetInstanceID();
+    const InstanceID crateID = crate.QueryComponent<BoxCollider>()->GetInstanceID();
+    const auto segment = [](float x0, float y0, float x1, float y1) {
+        BatchedSegment s;
+        s.from = Vector3f(x0, y0, 0);
+        s.to = Vector3f(x1, y1, 0);
+        return s;
+    };
+    const std::vector<BatchedSegment> segments = {
+        segment(0, 0, 10, 0),   // 0: through the zone to the wall
+        segment(0, 0, 3, 0),    // 1: through the zone only
+        segment(0, 3, 10, 3),   // 2: above everything
+        segment(5, 0, 5, 0),    // 3: no length
+        segment(7, 0, 9, 0),    // 4: the crate only
+        segment(10, 0, 0, 0),   // 5: the crate first, from the other side
+    };
+    struct Case
+    {
+        int mode;
+        bool dynamic;
+        std::vector<std::pair<int, float>> hits; // segment, hit x
+    };
+    const Case cases[] = {
+        {0, false, {{0, 4.5f}, {5, 5.5f}}},
+        {1, false, {{0, 4.5f}, {5, 5.5f}}},
+        {2, false, {{0, 4.5f}, {5, 5.5f}}},
+        {0, true, {{0, 4.5f}, {4, 7.5f}, {5, 8.5f}}},
+        {1, true, {{0, 4.5f}, {4, 7.5f}, {5, 8.5f}}},
+    };
+    IRaycast* raycast = GetIRaycast();
+    ASSERT_NE(raycast, nullptr);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << (c.dynamic ? " with dynamics" : ""));
+        std::vector<BatchedSegmentHit> results(segments.size());
+        const int count = raycast->BatchIntersect(segments.data(), results.data(), ~0u, c.dynamic, int(segments.size()), c.mode, false);
+        ASSERT_EQ(count, int(c.hits.size()));
+        for (int i = 0; i < count; ++i)
+        {
+            EXPECT_EQ(results[size_t(i)].segment, c.hits[size_t(i)].first);
+            EXPECT_NEAR(results[size_t(i)].point.x, c.hits[size_t(i)].second, 1e-3f);
+            const bool onCrate = std::fabs(results[size_t(i)].point.x - 8) < 1;
+            EXPECT_EQ(results[size_t(i)].collider, onCrate ? crateID : wallID);
+            EXPECT_EQ(results[size_t(i)].body, onCrate ? body.GetInstanceID() : wallID);
+            EXPECT_NEAR(std::fabs(results[size_t(i)].normal.x), 1.0f, 1e-3f);
+        }
+    }
+    // The layer mask filters as for every query; no segment gives nothing.
+    std::vector<BatchedSegmentHit> results(segments.size());
+    EXPECT_EQ(raycast->BatchIntersect(segments.data(), results.data(), 0u, true, int(segments.size()), 0, false), 0);
+    EXPECT_EQ(raycast->BatchIntersect(segments.data(), results.data(), ~0u, true, 0, 0, false), 0);
+    // One segment collects one shape: the zone, whose hits never count, does not take its place.
+    for (int mode : {0, 1, 2})
+    {
+        ASSERT_EQ(raycast->BatchIntersect(segments.data(), results.data(), ~0u, false, 1, mode, false), 1) << mode;
+        EXPECT_EQ(results[0].collider, wallID) << mode;
+    }
+}

@@ -149,3 +149,26 @@ TEST(Contacts2D, RebuiltTouchingColliderContinuesWithoutNewEnterOrExit)
     EXPECT_EQ(Physics2DMessages("OnCollisionExit2D").size(), 2u);
     EXPECT_TRUE(Physics2DMessages("OnCollisionEnter2D").empty());
 }
+
+// The packaged library refuses sensor pairs between two non-dynamic bodies before the contact
+// filter is asked: a kinematic trigger over a static collider hears nothing, and the settings'
+// start-up line says so.
+TEST(Contacts2D, KinematicTriggerOverAStaticColliderFormsNoPair)
+{
+    World2D world;
+    GameObject& floor = world.NewObject("floor");
+    world.AddBox(floor, Vector2f(4, 1));
+    GameObject& sensor = world.NewObject("sensor", Vector3f(0, 0.25f, 0));
+    world.AddBox(sensor, Vector2f(1, 1), true);
+    world.AddBody(sensor).SetIsKinematic(true);
+    // A dynamic body in the same place does form its trigger pair.
+    GameObject& ball = world.NewObject("ball", Vector3f(0, 0.25f, 0));
+    world.AddBox(ball, Vector2f(0.5f, 0.5f));
+    world.AddBody(ball).SetGravityScale(0);
+    world.Step(3);
+    const std::vector<std::string> enters = Physics2DMessages("OnTriggerEnter2D");
+    EXPECT_EQ(Count(enters, "OnTriggerEnter2D:sensor:ball"), 1);
+    EXPECT_EQ(Count(enters, "OnTriggerEnter2D:sensor:floor"), 0);
+    EXPECT_EQ(Count(enters, "OnTriggerEnter2D:floor:sensor"), 0);
+    EXPECT_NE(world.settings().DescribeSolverLimits().find("a kinematic or static trigger does not hear another non-dynamic collider"), std::string::npos);
+}

@@ -97,3 +97,43 @@ TEST(Physics2DSettings, LoadedGravityWakesDynamicBodiesUnlessZero)
     EXPECT_FALSE(body.IsSleeping());
     EXPECT_FLOAT_EQ(Physics2DWorld::GetWorld()->GetGravity().y, -1);
 }
+
+// The packaged library keeps its own solver limits: a load names those that differ from the
+// settings once, as a console line rather than a logged message, and names nothing when the
+// settings ask for what the library does.
+TEST(Physics2DSettings, SolverLimitsTheLibraryKeepsAreNamedOnceWhenTheSettingsDiffer)
+{
+    World2D world;
+    Physics2DSettings& settings = world.settings();
+    settings.SetDefaultValues();
+    const std::string defaults = settings.DescribeSolverLimits();
+    EXPECT_NE(defaults.find("maximum translation 2 per step (settings: 100)"), std::string::npos) << defaults;
+    EXPECT_NE(defaults.find("maximum rotation 90 degrees per step (settings: 360)"), std::string::npos) << defaults;
+    EXPECT_NE(defaults.find("no sensor pair between two non-dynamic bodies"), std::string::npos) << defaults;
+    // The other defaults are the library's own values.
+    EXPECT_EQ(defaults.find("time to sleep"), std::string::npos) << defaults;
+    EXPECT_EQ(defaults.find("correction"), std::string::npos) << defaults;
+
+    NamedValueReader matching(2);
+    matching.numbers["m_MaxTranslationSpeed"] = 2;
+    matching.numbers["m_MaxRotationSpeed"] = 90;
+    Load(settings, matching);
+    EXPECT_EQ(settings.DescribeSolverLimits(), "");
+
+    LogCapture log;
+    settings.AwakeAfterLoad(0);
+    EXPECT_EQ(log.Text(), "");
+    settings.SetDefaultValues();
+    NamedValueReader slower(2);
+    slower.numbers["m_TimeToSleep"] = 3;
+    Load(settings, slower);
+    settings.AwakeAfterLoad(0);
+    settings.AwakeAfterLoad(0);
+    const std::string printed = log.Text();
+    EXPECT_EQ(printed, settings.DescribeSolverLimits() + "\n");
+    EXPECT_NE(printed.find("time to sleep 0.5 s (settings: 3)"), std::string::npos) << printed;
+    // A console line: no logged message, no word the player's clean-log checks look for.
+    EXPECT_TRUE(log.Messages().empty());
+    EXPECT_EQ(printed.find("rror"), std::string::npos);
+    EXPECT_EQ(printed.find("ailed"), std::string::npos);
+}

@@ -8,12 +8,16 @@
 #include "Runtime/Objects/BaseClasses/ObjectDefines.h"
 
 class Component;
+class Object;
+class WWW;
 struct CollisionEvent;
 class MonoBehaviour;
 class Mesh;
 class GameObject;
 struct Ray;
 struct RaycastHit;
+struct BatchedSegment;
+struct BatchedSegmentHit;
 class Matrix4x4f;
 
 class IAnimationStateNetworkProvider
@@ -177,6 +181,12 @@ class IRaycast
 {
 public:
     virtual ~IRaycast() {}
+    // The nearest non-trigger hit of each segment against the static shapes (and the dynamic ones
+    // with includeDynamic) that the layer mask and trigger mode let through, at most one result per
+    // segment written to results (room for count); answers how many. Without anyDistance a hit must
+    // lie beyond the segment's start.
+    virtual int BatchIntersect(const BatchedSegment* segments, BatchedSegmentHit* results, uint32_t layerMask, bool includeDynamic, int count,
+                               int triggerMode, bool anyDistance) = 0;
     virtual bool Raycast(const Ray& ray, uint32_t layerMask, int triggerMode, RaycastHit& hit, float maxDistance) = 0;
     // Appends the hits to the caller's array.
     virtual void RaycastAll(const Ray& ray, uint32_t layerMask, int triggerMode, float maxDistance, std::vector<RaycastHit>& hits) = 0;
@@ -203,6 +213,23 @@ public:
     virtual void* GetDSPOfFilter(MonoBehaviour& behaviour) { (void)behaviour; return nullptr; }
     virtual int SetDSPBypass(void* dsp, bool bypass) { (void)dsp; (void)bypass; return 0; }
     virtual void DestroyAudioCustomFilter(MonoBehaviour& behaviour) { (void)behaviour; }
+    // The download code: a new clip playing the download (streamed or whole, its compressed data
+    // kept or decoded, of the given sound type or the URL's), null when refused; whether an
+    // extension without its dot names a playable type.
+    virtual Object* CreateAudioClipFromStream(WWW& download, bool isStream, bool keepCompressed, int soundType)
+    {
+        (void)download, (void)isStream, (void)keepCompressed, (void)soundType;
+        return nullptr;
+    }
+    virtual bool IsSupportedAudioPath(const char* extension) { (void)extension; return false; }
+    // The filter of a script component whose class reads audio, made now (null otherwise).
+    virtual void* CreateAudioCustomFilter(MonoBehaviour& behaviour) { (void)behaviour; return nullptr; }
+    // Settings changes: the audio manager applies its settings again.
+    virtual void ApplyAudioManagerSettings(int mode) { (void)mode; }
+    // Output drivers by their 16-byte GUIDs (null: the default driver).
+    virtual bool SetOutputDriverByGUID(const uint8_t* guid) { (void)guid; return false; }
+    virtual void StoreOutputDriverGUID(const uint8_t* guid) { (void)guid; }
+    virtual int GetOutputDriverCount() { return 0; }
 };
 
 class IParticleSystem

@@ -106,6 +106,10 @@ TEST(PlayerExecutable, PresentsHundredTwentyFramesOnGeneratedDataAndWritesTheLas
     EXPECT_EQ(uint32_t(screen.widthPoints * screen.scale), width);
     EXPECT_EQ(uint32_t(screen.heightPoints * screen.scale), height);
 
+    // The default 2D settings ask for solver limits the packaged library does not follow: the start
+    // names them once, on a console line of its own that is no logged message.
+    EXPECT_EQ(1u, CountOf(r.output, "Physics2D: the packaged Box2D compiles its solver limits in and runs with maximum translation 2 per step "
+                                    "(settings: 100), maximum rotation 90 degrees per step (settings: 360);")) << r.output;
     // The class library and the engine's script assembly hold every class the start-up looks up:
     // the run logs nothing.
     EXPECT_EQ("", LoggedMessages(r.output)) << r.output;
