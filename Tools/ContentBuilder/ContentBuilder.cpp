@@ -25,7 +25,7 @@
 // The player data also holds the audio manager's settings and two clips in "sharedassets0.assets"
 // (path ids 2 and 3, and a third at 4 in "audio") over the sound banks of "sharedassets0.resource"
 // (AudioContent.h), behind them the textures "Checker", "Sky Cube" and "Fog Volume"
-// (TextureContent.h) and after those the material "Checker Material" (the built-in "Unlit/Color",
+// (TextureContent.h) and after those the material "Checker Material" (the built-in "Unlit/Textured",
 // "_Color" (1, 0.5, 0.25, 1), "_MainTex" the checker). "levels" is the
 // player data with three scenes in the build, each with vexel-player's level-walking script
 // (LevelContent.h). "audio" is the player data with the audio scene of AudioContent.h.
@@ -46,7 +46,11 @@
 // start-up requires in "globalgamemanagers"; "minimal+<class>" adds the optional manager of that
 // class at its slot (e.g. "minimal+TimeManager"). "lit" is the player data with level0's cubes drawn
 // by "Lit/Color" under a directional light, flat ambient and exponential fog (LitSceneContent.h):
-// the cubes' materials at path ids 2 and 3 of "sharedassets0.assets".
+// the cubes' materials at path ids 2 and 3 of "sharedassets0.assets". "showcase" is level0 with
+// one camera in front of the engine features the game does not use (ShowcaseContent.h): the
+// textures at path ids 2 to 4 of "sharedassets0.assets", "Checker Material" at 5 and the
+// showcase's own assets from 6 on; "showcase-uncompressed" the same with its compressed mesh
+// written uncompressed.
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
@@ -97,15 +101,17 @@
 #include "Tools/ContentBuilder/RenderCallbackContent.h"
 #include "Tools/ContentBuilder/ShaderContent.h"
 #include "Tools/ContentBuilder/ShadowShaderContent.h"
+#include "Tools/ContentBuilder/ShowcaseContent.h"
 #include "Tools/ContentBuilder/SkyboxShaderContent.h"
 #include "Tools/ContentBuilder/TextureContent.h"
+#include "Tools/ContentBuilder/TexturedShaderContent.h"
 #include "Tools/SerializedFileWriter/ContentIdentifiers.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 
 namespace
 {
     enum Variant { kFullData, kScripted, kNoManagers, kWrongClass, kNoPreload, kLifetime, kScriptFields, kDriven, kLevels, kPhysics, kAudio, kGameCenter, kMovingCamera, kMinimal, kInputProbe,
-                   kRenderCallbacks, kLit, kClassLibrary, kPlatformProbe };
+                   kRenderCallbacks, kLit, kClassLibrary, kPlatformProbe, kShowcase, kShowcaseUncompressed };
 
     // The global managers written, by slot; slots whose class this build lacks stay empty.
     const int kWrittenSlots[] = {kPlayerSettings, kInputManager, kTagManager, kMonoManager, kGraphicsSettings, kTimeManager,
@@ -208,6 +214,8 @@ namespace
             return m_Variant == kFullData || m_Variant == kMovingCamera || m_Variant == kMinimal || m_Variant == kInputProbe ||
                    m_Variant == kPlatformProbe || m_Variant == kRenderCallbacks;
         }
+        // The showcase, and the same with its compressed mesh written uncompressed.
+        bool IsShowcase() const { return m_Variant == kShowcase || m_Variant == kShowcaseUncompressed; }
         // Level0's camera holds a script of vexel-player's own assembly.
         bool HasCameraScript() const { return m_Variant == kMovingCamera || m_Variant == kInputProbe || m_Variant == kPlatformProbe; }
 
@@ -332,6 +340,20 @@ namespace
                 for (Vexel::Material* skyMaterial : m_SkyMaterials)
                     writer.AddObject(*Keep(skyMaterial), pathID++);
             }
+            if (IsShowcase())
+            {
+                // The checker and its material as in the player data, then the showcase's own.
+                if (!m_Textures.AddTextures(writer, 2))
+                    return false;
+                Vexel::Material* checker = static_cast<Vexel::Material*>(Keep(MakeContentMaterial(
+                    "Checker Material", m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kUnlitTexturedShaderPathID),
+                    {{"_Color", Showcase::kCheckerTint}}, {{"_MainTex", m_Textures.GetChecker()->GetInstanceID()}})));
+                if (checker == nullptr)
+                    return false;
+                writer.AddObject(*checker, 2 + TextureContent::kTextureCount);
+                if (!m_Showcase.AddAssets(writer, m_Identifiers, 3 + TextureContent::kTextureCount, *checker, m_Variant == kShowcase))
+                    return false;
+            }
             if (HasCubeScene() || m_Variant == kAudio)
             {
                 if (!m_Audio.WriteResource(m_Folder, m_Variant == kAudio))
@@ -341,7 +363,7 @@ namespace
                 if (!m_Textures.AddTextures(writer, texturePathID))
                     return false;
                 Object* material = Keep(MakeContentMaterial(
-                    "Checker Material", m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kUnlitColorShaderPathID),
+                    "Checker Material", m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kUnlitTexturedShaderPathID),
                     {{"_Color", ColorRGBA(1.0f, 0.5f, 0.25f, 1.0f)}}, {{"_MainTex", m_Textures.GetChecker()->GetInstanceID()}}));
                 if (material == nullptr)
                     return false;
@@ -420,6 +442,8 @@ namespace
             if (HasCameraScript() && AddScriptComponent(camera, *m_Script) == nullptr)
                 return false;
             if (m_Variant == kRenderCallbacks && !m_RenderCallbacks.AddToFirstLevel(camera, levelObjects, m_Roots))
+                return false;
+            if (IsShowcase() && !m_Showcase.AddToFirstLevel(camera, levelObjects, m_Roots))
                 return false;
             RenderSettings* settings = static_cast<RenderSettings*>(Keep(MakeSceneRenderSettings()));
             if (settings == nullptr)
@@ -511,6 +535,7 @@ namespace
         std::vector<Vexel::Material*> m_CubeMaterials;
         std::vector<Vexel::Material*> m_SkyMaterials;  // the "lit" data's: the render settings', the sky camera's
         RenderCallbackContent m_RenderCallbacks;
+        ShowcaseContent m_Showcase;
     };
 
     bool ParseVariant(const char* text, Variant& variant)
@@ -519,7 +544,8 @@ namespace
             {"full", kFullData}, {"scripted", kScripted}, {"no-managers", kNoManagers}, {"wrong-class", kWrongClass}, {"no-preload", kNoPreload},
             {"lifetime", kLifetime}, {"script-fields", kScriptFields}, {"driven", kDriven}, {"levels", kLevels}, {"physics", kPhysics}, {"audio", kAudio},
             {"gamecenter", kGameCenter}, {"moving-camera", kMovingCamera}, {"input-probe", kInputProbe},
-            {"render-callbacks", kRenderCallbacks}, {"lit", kLit}, {"class-library", kClassLibrary}, {"platform-probe", kPlatformProbe}};
+            {"render-callbacks", kRenderCallbacks}, {"lit", kLit}, {"class-library", kClassLibrary}, {"platform-probe", kPlatformProbe},
+            {"showcase", kShowcase}, {"showcase-uncompressed", kShowcaseUncompressed}};
         for (const auto& entry : kVariants)
             if (std::strcmp(text, entry.name) == 0)
             {
@@ -559,7 +585,7 @@ int main(int argc, char** argv)
     int optionalSlot = -1;
     if (argc < 2 || argc > 3 || (argc == 3 && !ParseVariant(argv[2], variant) && !ParseMinimalVariant(argv[2], variant, optionalSlot)))
     {
-        std::fprintf(stderr, "usage: %s <output folder> [full|scripted|no-managers|wrong-class|no-preload|lifetime|script-fields|driven|levels|physics|audio|gamecenter|moving-camera|input-probe|render-callbacks|lit|class-library|platform-probe|minimal[+<manager class>]]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <output folder> [full|scripted|no-managers|wrong-class|no-preload|lifetime|script-fields|driven|levels|physics|audio|gamecenter|moving-camera|input-probe|render-callbacks|lit|class-library|platform-probe|showcase|showcase-uncompressed|minimal[+<manager class>]]\n", argv[0]);
         return 2;
     }
     RuntimeInitialize();

@@ -1,5 +1,6 @@
 #include "Tools/ContentBuilder/ShaderContent.h"
 #include "Tools/ContentBuilder/SpriteShaderContent.h"
+#include "Tools/ContentBuilder/TexturedShaderContent.h"
 #include "Tools/ContentBuilder/CubeShaderContent.h"
 #include "Tools/ContentBuilder/DeferredShaderContent.h"
 #include "Tools/ContentBuilder/DepthNormalsShaderContent.h"
@@ -534,6 +535,7 @@ std::vector<BuiltinShaderContent> MakeBuiltinShaders()
              ProgramBlob(kVertexColorGLES3, kVertexColorGLES2, kVertexColorMetalVertex, kVertexColorMetalFragment, {}, {{0, 0}, {2, 1}}),
              kInternalClearShaderPathID},
             MakeSpritesDefaultShader(),
+            MakeUnlitTexturedShader(),
             MakeBlitCopyShader(),
             MakeInvertColorsShader(),
             MakeLitColorShader(),
@@ -681,7 +683,7 @@ bool CheckMetalSource(const std::string& source, bool vertex, std::string& error
 
 bool CheckBuiltinShaders(std::string& error)
 {
-    if (!CheckShaderReferences(MakeBuiltinShaders(), error) || !CheckSpritesDefaultPrograms(error) ||
+    if (!CheckShaderReferences(MakeBuiltinShaders(), error) || !CheckSpritesDefaultPrograms(error) || !CheckUnlitTexturedPrograms(error) ||
         !CheckCubeShaderPrograms(error) || !CheckDepthNormalsShaderPrograms(error) || !CheckDeferredShaderPrograms(error) ||
         !CheckShadowShaderPrograms(error) || !CheckPrePassLightingShaderPrograms(error) || !CheckSkyboxShaderPrograms(error))
         return false;

@@ -1,0 +1,232 @@
+#include "Tools/ContentBuilder/ShowcaseContent.h"
+#include <algorithm>
+#include <iterator>
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Foundation/Math/EulerAngles.h"
+#include "Runtime/Graphics/Materials/Material.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/Renderers/LineRenderer.h"
+#include "Runtime/Graphics/Renderers/MeshFilter.h"
+#include "Runtime/Graphics/Renderers/MeshRenderer.h"
+#include "Runtime/Graphics/Sprites/Sprite.h"
+#include "Runtime/Graphics/Sprites/SpriteRenderer.h"
+#include "Runtime/Graphics/Texture/SharedTextureData.h"
+#include "Runtime/Graphics/Texture/Texture2D.h"
+#include "Runtime/GraphicsDevice/TextureFormatInfo.h"
+#include "Runtime/Objects/GameObjects/GameObject.h"
+#include "Runtime/Objects/GameObjects/GameObjectUtility.h"
+#include "Runtime/Objects/Lifetime/DestroyObject.h"
+#include "Runtime/Objects/Transform/Transform.h"
+#include "Tools/ContentBuilder/MaterialContent.h"
+#include "Tools/ContentBuilder/MeshContent.h"
+#include "Tools/ContentBuilder/ShaderContent.h"
+#include "Tools/ContentBuilder/SpriteShaderContent.h"
+#include "Tools/SerializedFileWriter/ContentIdentifiers.h"
+#include "Tools/SerializedFileWriter/SerializedFileWriter.h"
+
+namespace Showcase
+{
+    const Placement& Find(ObjectKind kind)
+    {
+        for (const Placement& placement : kObjects)
+            if (placement.kind == kind)
+                return placement;
+        return kObjects[0];
+    }
+
+    uint8_t CheckerGrey(int x, int y) { return ((x / 4 + y / 4) % 2) != 0 ? 200 : 60; }
+
+    // Four quadrants of their own colours, each with a lighter diagonal, so that a flip or a wrong
+    // rectangle shows.
+    ColorRGBA32 AtlasTexel(int x, int y)
+    {
+        const int half = kSpriteRect[2] / 2;
+        static const ColorRGBA32 kQuadrants[4] = {ColorRGBA32(200, 40, 40, 255), ColorRGBA32(40, 180, 60, 255),
+                                                  ColorRGBA32(50, 70, 210, 255), ColorRGBA32(230, 220, 200, 255)};
+        ColorRGBA32 c = kQuadrants[(x < half ? 0 : 1) + (y < half ? 0 : 2)];
+        if (x % half == y % half)
+            c = ColorRGBA32(uint8_t(c.r / 2 + 120), uint8_t(c.g / 2 + 120), uint8_t(c.b / 2 + 120), 255);
+        return c;
+    }
+}
+
+namespace
+{
+constexpr float kRadiansPerDegree = 3.14159265358979f / 180.0f;
+
+template<class T>
+T* Produce(int classID)
+{
+    T* object = static_cast<T*>(Object::Produce(classID, 0, kMemBaseObject, kRegisterLocking));
+    if (object != nullptr)
+        object->SetDefaultValues();
+    return object;
+}
+
+Texture2D* MakeClampedTexture(const char* name, int size, int format)
+{
+    Texture2D* texture = Produce<Texture2D>(Texture2D::kClassID);
+    if (texture == nullptr)
+        return nullptr;
+    texture->SetName(name);
+    if (!texture->InitTexture(size, size, format, 0) || texture->GetTextureData() == nullptr)
+    {
+        DestroyObjectHighLevel(texture);
+        return nullptr;
+    }
+    texture->GetSettings().m_WrapMode = 1;
+    return texture;
+}
+}
+
+ShowcaseContent::~ShowcaseContent()
+{
+    for (Object* asset : m_Assets)
+        DestroyObjectHighLevel(asset);
+}
+
+bool ShowcaseContent::AddAssets(SerializedFileWriter& writer, ContentIdentifiers& identifiers, int64_t pathID,
+                                Vexel::Material& checkerMaterial, bool compressMesh)
+{
+    using namespace Showcase;
+    m_CheckerMaterial = &checkerMaterial;
+    m_QuadMesh = identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kBuiltinQuadMeshPathID);
+    m_SpriteMaterial = identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kSpritesDefaultMaterialPathID);
+
+    // The cube, quantised by the compression level when written.
+    if ((m_CubeMesh = static_cast<Mesh*>(MakeBuiltinCubeMesh())) == nullptr)
+        return false;
+    m_Assets.push_back(m_CubeMesh);
+    m_CubeMesh->SetName("Compressed Cube");
+    m_CubeMesh->m_MeshCompression = compressMesh ? kCubeCompression : 0;
+    writer.AddObject(*m_CubeMesh, pathID++);
+
+    // The packed texture and its alpha texture (the rectangle opaque, the rest clear).
+    if ((m_Atlas = MakeClampedTexture("Sprite Atlas", kAtlasSize, kTexFormatRGBA32)) == nullptr)
+        return false;
+    m_Assets.push_back(m_Atlas);
+    if ((m_AtlasAlpha = MakeClampedTexture("Sprite Atlas Alpha", kAtlasSize, kTexFormatAlpha8)) == nullptr)
+        return false;
+    m_Assets.push_back(m_AtlasAlpha);
+    uint8_t* rgba = m_Atlas->GetTextureData()->GetData().data();
+    uint8_t* alpha = m_AtlasAlpha->GetTextureData()->GetData().data();
+    for (int y = 0; y < kAtlasSize; ++y)
+        for (int x = 0; x < kAtlasSize; ++x)
+        {
+            const int sx = x - kSpriteRect[0], sy = y - kSpriteRect[1];
+            const bool inside = sx >= 0 && sy >= 0 && sx < kSpriteRect[2] && sy < kSpriteRect[2];
+            const ColorRGBA32 c = AtlasTexel(std::clamp(sx, 0, kSpriteRect[2] - 1), std::clamp(sy, 0, kSpriteRect[2] - 1));
+            uint8_t* p = rgba + (y * kAtlasSize + x) * 4;
+            p[0] = c.r;
+            p[1] = c.g;
+            p[2] = c.b;
+            p[3] = c.a;
+            alpha[y * kAtlasSize + x] = inside ? 255 : 0;
+        }
+    writer.AddObject(*m_Atlas, pathID++);
+    writer.AddObject(*m_AtlasAlpha, pathID++);
+
+    // The sprite: a quad about its centre over the packed rectangle.
+    if ((m_Sprite = Produce<Sprite>(Sprite::kClassID)) == nullptr)
+        return false;
+    m_Assets.push_back(m_Sprite);
+    m_Sprite->SetName("Tinted Sprite");
+    const float size = float(kSpriteRect[2]), half = 0.5f * size / kSpritePixelsPerUnit;
+    m_Sprite->m_Rect = Rectf(float(kSpriteRect[0]), float(kSpriteRect[1]), size, size);
+    m_Sprite->m_PixelsToUnits = kSpritePixelsPerUnit;
+    SpriteRenderData& data = m_Sprite->GetSpriteRenderData();
+    data.texture = m_Atlas->GetInstanceID();
+    data.alphaTexture = m_AtlasAlpha->GetInstanceID();
+    data.textureRect = m_Sprite->m_Rect;
+    data.settingsRaw = kSpritePacked | kSpritePackingRectangle;
+    data.uvTransform = Vector4f(kSpritePixelsPerUnit, float(kSpriteRect[0]) + 0.5f * size, kSpritePixelsPerUnit,
+                                float(kSpriteRect[1]) + 0.5f * size);
+    SharedSpriteRenderData& mesh = data.UnshareData();
+    for (const Vector3f& p : {Vector3f(-half, -half, 0.0f), Vector3f(half, -half, 0.0f), Vector3f(half, half, 0.0f), Vector3f(-half, half, 0.0f)})
+        mesh.vertices.push_back(SpriteVertex{p, Vector2f(0.0f, 0.0f)});
+    for (uint16_t index : {0, 2, 1, 0, 3, 2})
+        mesh.indices.push_back(index);
+    writer.AddObject(*m_Sprite, pathID++);
+
+    m_LineMaterial = MakeContentMaterial("Line Material", identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kUnlitColorShaderPathID),
+                                         {{"_Color", kLineColor}}, {});
+    if (m_LineMaterial == nullptr)
+        return false;
+    m_Assets.push_back(m_LineMaterial);
+    writer.AddObject(*m_LineMaterial, pathID++);
+    return true;
+}
+
+bool ShowcaseContent::AddToFirstLevel(GameObject& cameraObject, std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots)
+{
+    using namespace Showcase;
+    Camera* camera = cameraObject.QueryComponent<Camera>();
+    if (camera == nullptr)
+        return false;
+    cameraObject.GetTransform().SetLocalPosition(kCameraPosition);
+    camera->SetClearFlags(Camera::kClearSolidColor);
+    camera->SetBackgroundColor(kBackground);
+    camera->SetOrthographic(false);
+    static const char* const kTransformOnly[] = {"Transform", nullptr};
+    for (const Placement& placement : kObjects)
+    {
+        GameObject& gameObject = CreateGameObjectWithHideFlags(placement.name, true, 0, kTransformOnly);
+        roots.push_back(&gameObject);
+        levelObjects.push_back(&gameObject);
+        Transform& transform = gameObject.GetTransform();
+        transform.SetLocalPosition(placement.position);
+        transform.SetLocalRotation(EulerToQuaternion(placement.eulerDegrees * kRadiansPerDegree, kOrderZXY));
+        transform.SetLocalScale(Vector3f(placement.scale, placement.scale, placement.scale));
+        if (!AddObject(placement, gameObject))
+            return false;
+    }
+    return true;
+}
+
+bool ShowcaseContent::AddObject(const Showcase::Placement& placement, GameObject& gameObject)
+{
+    using namespace Showcase;
+    switch (placement.kind)
+    {
+        case kCheckerQuad:
+        case kCompressedCube:
+        {
+            MeshFilter* filter = static_cast<MeshFilter*>(AddComponentByName(gameObject, "MeshFilter", nullptr));
+            MeshRenderer* renderer = static_cast<MeshRenderer*>(AddComponentByName(gameObject, "MeshRenderer", nullptr));
+            if (filter == nullptr || renderer == nullptr)
+                return false;
+            filter->SetSharedMesh(placement.kind == kCheckerQuad ? m_QuadMesh : m_CubeMesh->GetInstanceID());
+            renderer->SetMaterialCount(1);
+            renderer->SetMaterial(m_CheckerMaterial->GetInstanceID(), 0);
+            return true;
+        }
+        case kTintedSprite:
+        {
+            SpriteRenderer* renderer = static_cast<SpriteRenderer*>(AddComponentByName(gameObject, "SpriteRenderer", nullptr));
+            if (renderer == nullptr)
+                return false;
+            renderer->SetSprite(m_Sprite->GetInstanceID());
+            renderer->SetColor(kSpriteTint);
+            renderer->SetFlipX(kSpriteFlipX);
+            renderer->SetMaterialCount(1);
+            renderer->SetMaterial(m_SpriteMaterial, 0);
+            return true;
+        }
+        case kLine:
+        {
+            LineRenderer* line = static_cast<LineRenderer*>(AddComponentByName(gameObject, "LineRenderer", nullptr));
+            if (line == nullptr)
+                return false;
+            line->SetUseWorldSpace(true);
+            line->SetPositions(kLinePoints, uint32_t(std::size(kLinePoints)));
+            line->SetWidth(kLineWidth, kLineWidth);
+            line->SetColors(ColorRGBA32(255, 255, 255, 255), ColorRGBA32(255, 255, 255, 255));
+            line->SetMaterialCount(1);
+            line->SetMaterial(m_LineMaterial->GetInstanceID(), 0);
+            return true;
+        }
+        case kObjectKindCount:
+            break;
+    }
+    return false;
+}

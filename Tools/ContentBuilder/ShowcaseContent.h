@@ -1,0 +1,116 @@
+// The "showcase" data: engine features the game does not use, each shown by one object on level0 in
+// front of one camera, so that vexel-player draws them all in one frame. The description is plain
+// data, so that the player tests compute the frame they expect from it. An object is one row of
+// Showcase::kObjects (its name and where it stands) and one case of ShowcaseContent::AddObject;
+// the assets it needs come from ShowcaseContent::AddAssets.
+#pragma once
+#include <cstdint>
+#include <vector>
+#include "Runtime/Foundation/Math/Color.h"
+#include "Runtime/Foundation/Math/Vector3.h"
+#include "Runtime/Objects/BaseClasses/ObjectDefines.h"
+
+class ContentIdentifiers;
+class Object;
+class GameObject;
+class Mesh;
+class SerializedFileWriter;
+class Sprite;
+class Texture2D;
+namespace Vexel
+{
+class Material;
+}
+
+namespace Showcase
+{
+    // The camera: perspective, looking along +z, cleared to a solid colour.
+    inline const Vector3f kCameraPosition(0.0f, 0.0f, -10.0f);
+    constexpr float kFieldOfView = 60.0f;
+    constexpr float kNear = 0.3f;
+    constexpr float kFar = 1000.0f;
+    inline const ColorRGBA kBackground(0.25f, 0.25f, 0.3f, 1.0f);
+
+    enum ObjectKind
+    {
+        kCheckerQuad,     // the built-in quad with "Checker Material" ("Unlit/Textured" over "Checker")
+        kCompressedCube,  // a cube mesh stored compressed, with "Checker Material"
+        kTintedSprite,    // a sprite cut from a packed texture, tinted, flipped on x, with an alpha texture
+        kLine,            // a line renderer of three points
+        kObjectKindCount
+    };
+    struct Placement
+    {
+        ObjectKind kind;
+        const char* name;
+        Vector3f position;
+        Vector3f eulerDegrees;  // rotation order 4 (Z, then X, then Y), as the script API's
+        float scale;
+    };
+    inline const Placement kObjects[] = {
+        {kCheckerQuad, "Checker Quad", Vector3f(-1.5f, 3.4f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f), 2.4f},
+        {kCompressedCube, "Compressed Cube", Vector3f(1.5f, 3.4f, 0.0f), Vector3f(25.0f, 35.0f, 0.0f), 1.6f},
+        {kTintedSprite, "Tinted Sprite", Vector3f(-1.5f, 0.2f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f), 1.0f},
+        {kLine, "Line", Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f), 1.0f},
+    };
+    const Placement& Find(ObjectKind kind);
+
+    // "Checker Material"'s tint.
+    inline const ColorRGBA kCheckerTint(1.0f, 0.5f, 0.25f, 1.0f);
+    // The checker's texels: 16 x 16, cells of 4 x 4 in two greys (TextureContent.h).
+    constexpr int kCheckerSize = 16;
+    uint8_t CheckerGrey(int x, int y);
+
+    // The mesh compression level of the compressed cube (kMeshCompressionBits' row).
+    constexpr uint8_t kCubeCompression = 3;
+
+    // The sprite's packed texture: kAtlasSize square, RGBA32, clamped, bilinear, no mip levels; the
+    // sprite's rectangle is the kSpriteRect square (x, y, size, size texels from the bottom left),
+    // whose texel (x, y) (from the rectangle's corner) is AtlasTexel; the texels around it repeat
+    // its edge, so that filtering at the rectangle's border stays inside its colours. The alpha
+    // texture is opaque over the rectangle and clear elsewhere. The sprite is drawn at
+    // kSpritePixelsPerUnit texels a unit, about its centre.
+    constexpr int kAtlasSize = 32;
+    constexpr int kSpriteRect[3] = {8, 4, 16};
+    constexpr float kSpritePixelsPerUnit = 10.0f;
+    ColorRGBA32 AtlasTexel(int x, int y);
+    inline const ColorRGBA kSpriteTint(1.0f, 0.8f, 0.6f, 1.0f);
+    constexpr bool kSpriteFlipX = true;
+
+    // The line: three points in world space, of constant width and colour, drawn with an
+    // "Unlit/Color" material of that colour.
+    inline const Vector3f kLinePoints[3] = {Vector3f(-2.4f, -2.6f, 0.0f), Vector3f(0.0f, -1.4f, 0.0f), Vector3f(2.4f, -2.6f, 0.0f)};
+    constexpr float kLineWidth = 0.3f;
+    inline const ColorRGBA kLineColor(0.95f, 0.85f, 0.2f, 1.0f);
+}
+
+class ShowcaseContent
+{
+public:
+    ShowcaseContent() = default;
+    ~ShowcaseContent();
+    ShowcaseContent(const ShowcaseContent&) = delete;
+    ShowcaseContent& operator=(const ShowcaseContent&) = delete;
+
+    // Makes the showcase's assets and adds them to the shared assets from pathID on (the checker
+    // material at checkerMaterial is already there); `compressMesh` false writes the compressed
+    // cube's mesh uncompressed, for the comparison run. False when one cannot be made.
+    bool AddAssets(SerializedFileWriter& writer, ContentIdentifiers& identifiers, int64_t pathID, Vexel::Material& checkerMaterial,
+                   bool compressMesh);
+    // Sets up the camera and adds every object of Showcase::kObjects as a root; false when a
+    // component could not be added.
+    bool AddToFirstLevel(GameObject& camera, std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots);
+
+private:
+    bool AddObject(const Showcase::Placement& description, GameObject& gameObject);
+
+    InstanceID m_QuadMesh = 0;
+    InstanceID m_SpriteMaterial = 0;
+    Vexel::Material* m_CheckerMaterial = nullptr;
+    std::vector<Object*> m_Assets;
+    Mesh* m_CubeMesh = nullptr;
+    Texture2D* m_Atlas = nullptr;
+    Texture2D* m_AtlasAlpha = nullptr;
+    Sprite* m_Sprite = nullptr;
+    Vexel::Material* m_LineMaterial = nullptr;
+};
