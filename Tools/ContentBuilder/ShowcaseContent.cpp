@@ -1,6 +1,7 @@
 #include "Tools/ContentBuilder/ShowcaseContent.h"
 #include <algorithm>
 #include <iterator>
+#include <vector>
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Foundation/Math/EulerAngles.h"
 #include "Runtime/Graphics/Materials/Material.h"
@@ -23,32 +24,6 @@
 #include "Tools/ContentBuilder/SpriteShaderContent.h"
 #include "Tools/SerializedFileWriter/ContentIdentifiers.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
-
-namespace Showcase
-{
-    const Placement& Find(ObjectKind kind)
-    {
-        for (const Placement& placement : kObjects)
-            if (placement.kind == kind)
-                return placement;
-        return kObjects[0];
-    }
-
-    uint8_t CheckerGrey(int x, int y) { return ((x / 4 + y / 4) % 2) != 0 ? 200 : 60; }
-
-    // Four quadrants of their own colours, each with a lighter diagonal, so that a flip or a wrong
-    // rectangle shows.
-    ColorRGBA32 AtlasTexel(int x, int y)
-    {
-        const int half = kSpriteRect[2] / 2;
-        static const ColorRGBA32 kQuadrants[4] = {ColorRGBA32(200, 40, 40, 255), ColorRGBA32(40, 180, 60, 255),
-                                                  ColorRGBA32(50, 70, 210, 255), ColorRGBA32(230, 220, 200, 255)};
-        ColorRGBA32 c = kQuadrants[(x < half ? 0 : 1) + (y < half ? 0 : 2)];
-        if (x % half == y % half)
-            c = ColorRGBA32(uint8_t(c.r / 2 + 120), uint8_t(c.g / 2 + 120), uint8_t(c.b / 2 + 120), 255);
-        return c;
-    }
-}
 
 namespace
 {
@@ -77,6 +52,48 @@ Texture2D* MakeClampedTexture(const char* name, int size, int format)
     texture->GetSettings().m_WrapMode = 1;
     return texture;
 }
+
+// A unit cube whose faces are grids of kCubeGrid x kCubeGrid quads, the checker once across each
+// face: positions and texture coordinates between the channels' extremes, which compression
+// quantises (the extremes themselves it keeps exactly).
+Mesh* MakeGridCube()
+{
+    using Showcase::kCubeGrid;
+    Mesh* mesh = Produce<Mesh>(Mesh::kClassID);
+    if (mesh == nullptr)
+        return nullptr;
+    mesh->SetName("Compressed Cube");
+    struct Face { Vector3f normal, u, v; };
+    const Face faces[6] = {{{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}}, {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+                           {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}}};
+    std::vector<Vector3f> positions, normals;
+    std::vector<Vector2f> uvs;
+    std::vector<uint32_t> triangles;
+    for (const Face& face : faces)
+    {
+        const uint32_t first = uint32_t(positions.size());
+        for (int j = 0; j <= kCubeGrid; ++j)
+            for (int i = 0; i <= kCubeGrid; ++i)
+            {
+                const float a = float(i) / float(kCubeGrid), b = float(j) / float(kCubeGrid);
+                positions.push_back(face.normal * 0.5f + face.u * (a - 0.5f) + face.v * (b - 0.5f));
+                normals.push_back(face.normal);
+                uvs.push_back(Vector2f(a, b));
+            }
+        for (int j = 0; j < kCubeGrid; ++j)
+            for (int i = 0; i < kCubeGrid; ++i)
+            {
+                const uint32_t c = first + uint32_t(j * (kCubeGrid + 1) + i), row = uint32_t(kCubeGrid + 1);
+                triangles.insert(triangles.end(), {c, c + row + 1, c + 1, c, c + row, c + row + 1});
+            }
+    }
+    mesh->SetVertices(positions.data(), uint32_t(positions.size()));
+    mesh->SetNormals(normals.data(), uint32_t(normals.size()));
+    mesh->SetUVs(0, &uvs[0].x, 2, uint32_t(uvs.size()));
+    mesh->SetTriangles(triangles.data(), uint32_t(triangles.size()), 0);
+    mesh->RecalculateBounds();
+    return mesh;
+}
 }
 
 ShowcaseContent::~ShowcaseContent()
@@ -94,10 +111,9 @@ bool ShowcaseContent::AddAssets(SerializedFileWriter& writer, ContentIdentifiers
     m_SpriteMaterial = identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kSpritesDefaultMaterialPathID);
 
     // The cube, quantised by the compression level when written.
-    if ((m_CubeMesh = static_cast<Mesh*>(MakeBuiltinCubeMesh())) == nullptr)
+    if ((m_CubeMesh = MakeGridCube()) == nullptr)
         return false;
     m_Assets.push_back(m_CubeMesh);
-    m_CubeMesh->SetName("Compressed Cube");
     m_CubeMesh->m_MeshCompression = compressMesh ? kCubeCompression : 0;
     writer.AddObject(*m_CubeMesh, pathID++);
 

@@ -53,15 +53,24 @@ namespace Showcase
         {kTintedSprite, "Tinted Sprite", Vector3f(-1.5f, 0.2f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f), 1.0f},
         {kLine, "Line", Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f), 1.0f},
     };
-    const Placement& Find(ObjectKind kind);
+    inline const Placement& Find(ObjectKind kind)
+    {
+        for (const Placement& placement : kObjects)
+            if (placement.kind == kind)
+                return placement;
+        return kObjects[0];
+    }
 
     // "Checker Material"'s tint.
     inline const ColorRGBA kCheckerTint(1.0f, 0.5f, 0.25f, 1.0f);
     // The checker's texels: 16 x 16, cells of 4 x 4 in two greys (TextureContent.h).
     constexpr int kCheckerSize = 16;
-    uint8_t CheckerGrey(int x, int y);
+    inline uint8_t CheckerGrey(int x, int y) { return ((x / 4 + y / 4) % 2) != 0 ? 200 : 60; }
 
-    // The mesh compression level of the compressed cube (kMeshCompressionBits' row).
+    // The compressed cube: a unit cube of kCubeGrid x kCubeGrid quads a face, the checker once
+    // across each face, stored at this mesh compression level (kMeshCompressionBits' row: 10 bits
+    // a position, 8 a texture coordinate).
+    constexpr int kCubeGrid = 7;
     constexpr uint8_t kCubeCompression = 3;
 
     // The sprite's packed texture: kAtlasSize square, RGBA32, clamped, bilinear, no mip levels; the
@@ -73,7 +82,18 @@ namespace Showcase
     constexpr int kAtlasSize = 32;
     constexpr int kSpriteRect[3] = {8, 4, 16};
     constexpr float kSpritePixelsPerUnit = 10.0f;
-    ColorRGBA32 AtlasTexel(int x, int y);
+    // Four quadrants of their own colours, each with a lighter diagonal, so that a flip or a wrong
+    // rectangle shows.
+    inline ColorRGBA32 AtlasTexel(int x, int y)
+    {
+        const int half = kSpriteRect[2] / 2;
+        constexpr ColorRGBA32 kQuadrants[4] = {ColorRGBA32(200, 40, 40, 255), ColorRGBA32(40, 180, 60, 255), ColorRGBA32(50, 70, 210, 255),
+                                               ColorRGBA32(230, 220, 200, 255)};
+        ColorRGBA32 c = kQuadrants[(x < half ? 0 : 1) + (y < half ? 0 : 2)];
+        if (x % half == y % half)
+            c = ColorRGBA32(uint8_t(c.r / 2 + 120), uint8_t(c.g / 2 + 120), uint8_t(c.b / 2 + 120), 255);
+        return c;
+    }
     inline const ColorRGBA kSpriteTint(1.0f, 0.8f, 0.6f, 1.0f);
     constexpr bool kSpriteFlipX = true;
 

@@ -1,0 +1,26 @@
+// Points of the showcase's frame (Tools/ContentBuilder/ShowcaseContent.h) whose colour follows from
+// the description alone: a world point projected through the camera onto the main screen's pixels
+// (rows top down), and the colour a texel shows there: the checker's cells times the material's
+// tint on the checker quad, and the sprite's texels times its tint, mirrored on x.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+#include "Runtime/Foundation/Math/Color.h"
+#include "Runtime/Foundation/Math/Vector2.h"
+#include "Runtime/Foundation/Math/Vector3.h"
+
+struct ShowcaseSample
+{
+    std::string what;
+    Vector2f pixel;        // the pixel's position, x from the left, y from the top
+    ColorRGBA32 expected;  // alpha unused
+};
+
+// Where the world point lands on a screen of that size, seen by the showcase's camera.
+Vector2f ProjectShowcasePoint(const Vector3f& world, uint32_t width, uint32_t height);
+// The middle of each checker cell on the checker quad, each a 4 x 4 texel block of one grey, so that
+// filtering leaves it that grey across a dozen pixels.
+std::vector<ShowcaseSample> CheckerQuadSamples(uint32_t width, uint32_t height);
+// A point of each quadrant of the sprite, away from its lighter diagonal and the quadrant's edges.
+std::vector<ShowcaseSample> SpriteSamples(uint32_t width, uint32_t height);
