@@ -29,7 +29,8 @@ struct ShowcaseShot
     const uint8_t* Pixel(uint32_t x, uint32_t y) const { return &rgba[(size_t(y) * width + x) * 4]; }
 };
 
-const DeviceScreen& MainScreen() { return GetDefaultDeviceProfile().screens.at(0); }
+// A copy: the profile comes by value.
+DeviceScreen MainScreen() { return GetDefaultDeviceProfile().screens.at(0); }
 uint32_t ScreenWidth() { return uint32_t(MainScreen().widthPoints * MainScreen().scale); }
 uint32_t ScreenHeight() { return uint32_t(MainScreen().heightPoints * MainScreen().scale); }
 
