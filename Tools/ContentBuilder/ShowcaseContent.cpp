@@ -11,6 +11,7 @@
 #include "Runtime/Graphics/Renderers/MeshRenderer.h"
 #include "Runtime/Graphics/Sprites/Sprite.h"
 #include "Runtime/Graphics/Sprites/SpriteRenderer.h"
+#include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Runtime/Graphics/Texture/SharedTextureData.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/GraphicsDevice/TextureFormatInfo.h"
@@ -22,6 +23,7 @@
 #include "Tools/ContentBuilder/MeshContent.h"
 #include "Tools/ContentBuilder/ShaderContent.h"
 #include "Tools/ContentBuilder/SpriteShaderContent.h"
+#include "Tools/ContentBuilder/TexturedShaderContent.h"
 #include "Tools/SerializedFileWriter/ContentIdentifiers.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 
@@ -170,6 +172,23 @@ bool ShowcaseContent::AddAssets(SerializedFileWriter& writer, ContentIdentifiers
         return false;
     m_Assets.push_back(m_LineMaterial);
     writer.AddObject(*m_LineMaterial, pathID++);
+
+    RenderTexture* target = Produce<RenderTexture>(RenderTexture::kClassID);
+    if ((m_RenderTexture = target) == nullptr)
+        return false;
+    m_Assets.push_back(target);
+    target->SetName("Camera Texture");
+    target->SetWidth(kTextureSize);
+    target->SetHeight(kTextureSize);
+    target->GetSettings().m_WrapMode = 1;
+    writer.AddObject(*target, pathID++);
+    m_TextureQuadMaterial = MakeContentMaterial("Camera Texture Material",
+                                                identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kUnlitTexturedShaderPathID),
+                                                {{"_Color", ColorRGBA(1.0f, 1.0f, 1.0f, 1.0f)}}, {{"_MainTex", target->GetInstanceID()}});
+    if (m_TextureQuadMaterial == nullptr)
+        return false;
+    m_Assets.push_back(m_TextureQuadMaterial);
+    writer.AddObject(*m_TextureQuadMaterial, pathID++);
     return true;
 }
 
@@ -204,6 +223,9 @@ bool ShowcaseContent::AddObject(const Showcase::Placement& placement, GameObject
     using namespace Showcase;
     switch (placement.kind)
     {
+        case kTextureQuad:
+            gameObject.SetLayer(kTextureQuadLayer);
+            [[fallthrough]];
         case kCheckerQuad:
         case kCompressedCube:
         {
@@ -211,9 +233,9 @@ bool ShowcaseContent::AddObject(const Showcase::Placement& placement, GameObject
             MeshRenderer* renderer = static_cast<MeshRenderer*>(AddComponentByName(gameObject, "MeshRenderer", nullptr));
             if (filter == nullptr || renderer == nullptr)
                 return false;
-            filter->SetSharedMesh(placement.kind == kCheckerQuad ? m_QuadMesh : m_CubeMesh->GetInstanceID());
+            filter->SetSharedMesh(placement.kind == kCompressedCube ? m_CubeMesh->GetInstanceID() : m_QuadMesh);
             renderer->SetMaterialCount(1);
-            renderer->SetMaterial(m_CheckerMaterial->GetInstanceID(), 0);
+            renderer->SetMaterial((placement.kind == kTextureQuad ? m_TextureQuadMaterial : m_CheckerMaterial)->GetInstanceID(), 0);
             return true;
         }
         case kTintedSprite:
@@ -239,6 +261,20 @@ bool ShowcaseContent::AddObject(const Showcase::Placement& placement, GameObject
             line->SetColors(ColorRGBA32(255, 255, 255, 255), ColorRGBA32(255, 255, 255, 255));
             line->SetMaterialCount(1);
             line->SetMaterial(m_LineMaterial->GetInstanceID(), 0);
+            return true;
+        }
+        case kTextureCamera:
+        {
+            Camera* camera = static_cast<Camera*>(AddComponentByName(gameObject, "Camera", nullptr));
+            if (camera == nullptr)
+                return false;
+            camera->SetClearFlags(Camera::kClearSolidColor);
+            camera->SetBackgroundColor(kTextureBackground);
+            camera->SetOrthographic(false);
+            camera->SetFieldOfView(kTextureCameraFieldOfView);
+            camera->SetDepth(-1.0f);
+            camera->SetCullingMask(~(1u << kTextureQuadLayer));
+            camera->SetTargetTexture(m_RenderTexture, nullptr, nullptr);
             return true;
         }
         case kObjectKindCount:

@@ -37,6 +37,8 @@ namespace Showcase
         kCompressedCube,  // a cube mesh stored compressed, with "Checker Material"
         kTintedSprite,    // a sprite cut from a packed texture, tinted, flipped on x, with an alpha texture
         kLine,            // a line renderer of three points
+        kTextureCamera,   // a second camera drawing the checker quad into a render texture
+        kTextureQuad,     // the built-in quad showing that render texture
         kObjectKindCount
     };
     struct Placement
@@ -52,6 +54,8 @@ namespace Showcase
         {kCompressedCube, "Compressed Cube", Vector3f(1.5f, 3.4f, 0.0f), Vector3f(25.0f, 35.0f, 0.0f), 1.6f},
         {kTintedSprite, "Tinted Sprite", Vector3f(-1.5f, 0.2f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f), 1.0f},
         {kLine, "Line", Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f), 1.0f},
+        {kTextureCamera, "Texture Camera", Vector3f(-1.5f, 3.4f, -3.0f), Vector3f(0.0f, 0.0f, 0.0f), 1.0f},
+        {kTextureQuad, "Render Texture Quad", Vector3f(1.5f, 0.2f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f), 2.4f},
     };
     inline const Placement& Find(ObjectKind kind)
     {
@@ -102,6 +106,15 @@ namespace Showcase
     inline const Vector3f kLinePoints[3] = {Vector3f(-2.4f, -2.6f, 0.0f), Vector3f(0.0f, -1.4f, 0.0f), Vector3f(2.4f, -2.6f, 0.0f)};
     constexpr float kLineWidth = 0.3f;
     inline const ColorRGBA kLineColor(0.95f, 0.85f, 0.2f, 1.0f);
+
+    // The texture camera: looking along +z like the main camera, drawn before it (depth -1) into
+    // a square render texture of kTextureSize texels (bilinear, clamped), cleared to its own colour,
+    // seeing every layer but kTextureQuadLayer, on which the quad showing the texture lies. The quad's
+    // material is "Unlit/Textured" with a white "_Color".
+    constexpr int kTextureSize = 128;
+    constexpr float kTextureCameraFieldOfView = 60.0f;
+    inline const ColorRGBA kTextureBackground(0.1f, 0.45f, 0.4f, 1.0f);
+    constexpr int kTextureQuadLayer = 8;
 }
 
 class ShowcaseContent
@@ -133,4 +146,6 @@ private:
     Texture2D* m_AtlasAlpha = nullptr;
     Sprite* m_Sprite = nullptr;
     Vexel::Material* m_LineMaterial = nullptr;
+    Object* m_RenderTexture = nullptr;
+    Vexel::Material* m_TextureQuadMaterial = nullptr;
 };
