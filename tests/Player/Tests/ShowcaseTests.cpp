@@ -1,7 +1,7 @@
 // The "showcase" data run by vexel-player on the virtual clock: the frames -screenshot-at names are
 // the same with no job worker and with four, and the same from frame to frame, logging nothing;
-// the checker's cells, the sprite's texels (tinted, mirrored) and the line's colour show where the
-// camera puts them; and the compressed cube draws within its quantisation of the same cube stored
+// the checker's cells, the sprite's texels (tinted, mirrored), the line's colour and the texture
+// camera's view of the checker on the render-texture quad show where the cameras put them; and the compressed cube draws within its quantisation of the same cube stored
 // uncompressed, in a second run.
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -112,6 +112,8 @@ TEST(Showcase, FramesAreTheSameWithAnyNumberOfJobWorkersAndShowTheirTexelsLoggin
         // Tint and texel are multiplied in 8 bits: one more step.
         ExpectSamples(shot, SpriteSamples(shot.width, shot.height), 3);
         ExpectSamples(shot, {LineSample(), BackgroundSample()}, 2);
+        // The texture's cells are a few texels across and filtered twice: their middles stay.
+        ExpectSamples(shot, RenderTextureQuadSamples(shot.width, shot.height), 3);
     }
     fs::remove_all(folder);
 }
