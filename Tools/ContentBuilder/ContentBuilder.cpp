@@ -192,6 +192,8 @@ namespace
                 return false;
             if (m_Variant == kPlatformProbe && (m_Script = Keep(MakePlatformProbeScript())) == nullptr)
                 return false;
+            if (IsShowcase() && (m_Script = Keep(MakeScript(Showcase::kTrailScriptNamespace, Showcase::kTrailScriptClass, kDrivenScriptAssembly))) == nullptr)
+                return false;
             if (m_Variant == kRenderCallbacks && !m_RenderCallbacks.MakeAssets(kGlobalManagerAssets, kScriptPathID))
                 return false;
             if (m_Variant == kPhysics && ((m_Script = Keep(MakeHostScript(PhysicsTestScene::kCrateScript))) == nullptr ||
@@ -266,7 +268,7 @@ namespace
                 build->m_Version = GetEngineVersionString();
             }
             else if (manager != nullptr && (m_Variant == kDriven || m_Variant == kLevels || m_Variant == kGameCenter || HasCameraScript() ||
-                                         m_Variant == kRenderCallbacks || m_Variant == kClassLibrary))
+                                         m_Variant == kRenderCallbacks || m_Variant == kClassLibrary || IsShowcase()))
                 FillScriptManagerAssemblies(*manager, kDrivenScriptAssembly);
             else if (manager != nullptr)
                 FillScriptManager(*manager, m_Variant == kScripted);
@@ -443,7 +445,7 @@ namespace
                 return false;
             if (m_Variant == kRenderCallbacks && !m_RenderCallbacks.AddToFirstLevel(camera, levelObjects, m_Roots))
                 return false;
-            if (IsShowcase() && !m_Showcase.AddToFirstLevel(camera, levelObjects, m_Roots))
+            if (IsShowcase() && !m_Showcase.AddToFirstLevel(camera, *m_Script, levelObjects, m_Roots))
                 return false;
             RenderSettings* settings = static_cast<RenderSettings*>(Keep(MakeSceneRenderSettings()));
             if (settings == nullptr)

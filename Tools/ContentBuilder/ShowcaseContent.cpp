@@ -9,6 +9,7 @@
 #include "Runtime/Graphics/Renderers/LineRenderer.h"
 #include "Runtime/Graphics/Renderers/MeshFilter.h"
 #include "Runtime/Graphics/Renderers/MeshRenderer.h"
+#include "Runtime/Graphics/Renderers/TrailRenderer.h"
 #include "Runtime/Graphics/Sprites/Sprite.h"
 #include "Runtime/Graphics/Sprites/SpriteRenderer.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
@@ -21,6 +22,7 @@
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Tools/ContentBuilder/MaterialContent.h"
 #include "Tools/ContentBuilder/MeshContent.h"
+#include "Tools/ContentBuilder/ScriptManagerContent.h"
 #include "Tools/ContentBuilder/ShaderContent.h"
 #include "Tools/ContentBuilder/SpriteShaderContent.h"
 #include "Tools/ContentBuilder/TexturedShaderContent.h"
@@ -189,12 +191,21 @@ bool ShowcaseContent::AddAssets(SerializedFileWriter& writer, ContentIdentifiers
         return false;
     m_Assets.push_back(m_TextureQuadMaterial);
     writer.AddObject(*m_TextureQuadMaterial, pathID++);
+
+    m_TrailMaterial = MakeContentMaterial("Trail Material", identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kUnlitColorShaderPathID),
+                                          {{"_Color", kTrailColor}}, {});
+    if (m_TrailMaterial == nullptr)
+        return false;
+    m_Assets.push_back(m_TrailMaterial);
+    writer.AddObject(*m_TrailMaterial, pathID++);
     return true;
 }
 
-bool ShowcaseContent::AddToFirstLevel(GameObject& cameraObject, std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots)
+bool ShowcaseContent::AddToFirstLevel(GameObject& cameraObject, Object& trailScript, std::vector<GameObject*>& levelObjects,
+                                      std::vector<GameObject*>& roots)
 {
     using namespace Showcase;
+    m_TrailScript = &trailScript;
     Camera* camera = cameraObject.QueryComponent<Camera>();
     if (camera == nullptr)
         return false;
@@ -275,6 +286,22 @@ bool ShowcaseContent::AddObject(const Showcase::Placement& placement, GameObject
             camera->SetDepth(-1.0f);
             camera->SetCullingMask(~(1u << kTextureQuadLayer));
             camera->SetTargetTexture(m_RenderTexture, nullptr, nullptr);
+            return true;
+        }
+        case kTrail:
+        {
+            TrailRenderer* trail = static_cast<TrailRenderer*>(AddComponentByName(gameObject, "TrailRenderer", nullptr));
+            if (trail == nullptr || AddScriptComponent(gameObject, *m_TrailScript) == nullptr)
+                return false;
+            trail->m_Time = kTrailTime;
+            trail->m_MinVertexDistance = kTrailMinVertexDistance;
+            trail->SetWidth(kTrailWidth, kTrailWidth);
+            for (ColorRGBA32& key : trail->m_Colors.keys)
+                key = ColorRGBA32(255, 255, 255, 255);
+            trail->SetMaterialCount(1);
+            trail->SetMaterial(m_TrailMaterial->GetInstanceID(), 0);
+            // Where the script puts it at the first frame: the trail starts there.
+            gameObject.GetTransform().SetLocalPosition(placement.position + Vector3f(kTrailRadius, 0.0f, 0.0f));
             return true;
         }
         case kObjectKindCount:

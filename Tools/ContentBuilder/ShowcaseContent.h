@@ -39,6 +39,7 @@ namespace Showcase
         kLine,            // a line renderer of three points
         kTextureCamera,   // a second camera drawing the checker quad into a render texture
         kTextureQuad,     // the built-in quad showing that render texture
+        kTrail,           // a trail renderer on an object that Driven.CircleMover moves on a circle
         kObjectKindCount
     };
     struct Placement
@@ -56,6 +57,7 @@ namespace Showcase
         {kLine, "Line", Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f), 1.0f},
         {kTextureCamera, "Texture Camera", Vector3f(-1.5f, 3.4f, -3.0f), Vector3f(0.0f, 0.0f, 0.0f), 1.0f},
         {kTextureQuad, "Render Texture Quad", Vector3f(1.5f, 0.2f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f), 2.4f},
+        {kTrail, "Trail", Vector3f(0.0f, -4.3f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f), 1.0f},  // the circle's centre
     };
     inline const Placement& Find(ObjectKind kind)
     {
@@ -115,6 +117,21 @@ namespace Showcase
     constexpr float kTextureCameraFieldOfView = 60.0f;
     inline const ColorRGBA kTextureBackground(0.1f, 0.45f, 0.4f, 1.0f);
     constexpr int kTextureQuadLayer = 8;
+
+    // The trail: Driven.CircleMover (Tools/VexelPlayer/CircleMover.h) moves its object on a circle
+    // of this radius about the placement's position, one turn in kTrailPeriodFrames frames; the trail
+    // keeps its points for kTrailTime seconds, recording one wherever the object moved more than
+    // kTrailMinVertexDistance, of constant width and white keys, drawn with an "Unlit/Color"
+    // material of kTrailColor.
+    constexpr float kTrailRadius = 1.0f;
+    constexpr int kTrailPeriodFrames = 60;
+    constexpr float kTrailTime = 0.5f;
+    constexpr float kTrailMinVertexDistance = 0.05f;
+    constexpr float kTrailWidth = 0.2f;
+    inline const ColorRGBA kTrailColor(0.3f, 0.8f, 1.0f, 1.0f);
+    // The trail's script's class.
+    inline const char* const kTrailScriptNamespace = "Driven";
+    inline const char* const kTrailScriptClass = "CircleMover";
 }
 
 class ShowcaseContent
@@ -132,7 +149,8 @@ public:
                    bool compressMesh);
     // Sets up the camera and adds every object of Showcase::kObjects as a root; false when a
     // component could not be added.
-    bool AddToFirstLevel(GameObject& camera, std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots);
+    // `trailScript` is the script asset of Showcase::kTrailScriptClass.
+    bool AddToFirstLevel(GameObject& camera, Object& trailScript, std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots);
 
 private:
     bool AddObject(const Showcase::Placement& description, GameObject& gameObject);
@@ -148,4 +166,6 @@ private:
     Vexel::Material* m_LineMaterial = nullptr;
     Object* m_RenderTexture = nullptr;
     Vexel::Material* m_TextureQuadMaterial = nullptr;
+    Vexel::Material* m_TrailMaterial = nullptr;
+    Object* m_TrailScript = nullptr;
 };

@@ -1,7 +1,8 @@
 // The "showcase" data run by vexel-player on the virtual clock: the frames -screenshot-at names are
-// the same with no job worker and with four, and the same from frame to frame, logging nothing;
+// the same with no job worker and with four, logging nothing;
 // the checker's cells, the sprite's texels (tinted, mirrored), the line's colour and the texture
-// camera's view of the checker on the render-texture quad show where the cameras put them; and the compressed cube draws within its quantisation of the same cube stored
+// camera's view of the checker on the render-texture quad show where the cameras put them, and the
+// trail the last half second of the circle its script moves it on; and the compressed cube draws within its quantisation of the same cube stored
 // uncompressed, in a second run.
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "tests/Player/Tests/ExpectedFrame.h"
 #include "tests/Player/Tests/PlayerRun.h"
 #include "tests/Player/Tests/ShowcaseSamples.h"
+#include "Tools/VexelPlayer/CircleMover.h"
 
 #if defined(VEXEL_PLAYER_EXECUTABLE) && defined(VEXEL_PLAYER_SHOWCASE_DIR)
 namespace
@@ -80,6 +82,21 @@ ShowcaseSample LineSample()
     return {"the line's first segment", ProjectShowcasePoint(middle, ScreenWidth(), ScreenHeight()),
             ColorRGBA32(ChannelByte(kLineColor.r), ChannelByte(kLineColor.g), ChannelByte(kLineColor.b), 255)};
 }
+// The trail at frame `frame`: the circle's point of seven frames before is inside it (it keeps half
+// a second, fifteen frames, of points), the point of thirty frames before, opposite, has expired.
+std::vector<ShowcaseSample> TrailSamples(int frame)
+{
+    using namespace Showcase;
+    std::vector<ShowcaseSample> samples;
+    for (int back : {7, 30})
+    {
+        const Vector3f point = CircleMoverPositionAt(frame - back);
+        const ColorRGBA& color = back == 7 ? kTrailColor : kBackground;
+        samples.push_back({"the circle " + std::to_string(back) + " frames back", ProjectShowcasePoint(point, ScreenWidth(), ScreenHeight()),
+                           ColorRGBA32(ChannelByte(color.r), ChannelByte(color.g), ChannelByte(color.b), 255)});
+    }
+    return samples;
+}
 ShowcaseSample BackgroundSample()
 {
     using namespace Showcase;
@@ -114,6 +131,7 @@ TEST(Showcase, FramesAreTheSameWithAnyNumberOfJobWorkersAndShowTheirTexelsLoggin
         ExpectSamples(shot, {LineSample(), BackgroundSample()}, 2);
         // The texture's cells are a few texels across and filtered twice: their middles stay.
         ExpectSamples(shot, RenderTextureQuadSamples(shot.width, shot.height), 3);
+        ExpectSamples(shot, TrailSamples(frames[i]), 2);
     }
     fs::remove_all(folder);
 }
