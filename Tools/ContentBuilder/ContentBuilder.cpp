@@ -192,7 +192,7 @@ namespace
                 return false;
             if (m_Variant == kPlatformProbe && (m_Script = Keep(MakePlatformProbeScript())) == nullptr)
                 return false;
-            if (IsShowcase() && (m_Script = Keep(MakeScript(Showcase::kTrailScriptNamespace, Showcase::kTrailScriptClass, kDrivenScriptAssembly))) == nullptr)
+            if (IsShowcase() && !m_Showcase.MakeScripts())
                 return false;
             if (m_Variant == kRenderCallbacks && !m_RenderCallbacks.MakeAssets(kGlobalManagerAssets, kScriptPathID))
                 return false;
@@ -314,6 +314,8 @@ namespace
                     m_ScriptFields.AddAssets(writer, *preload);
                 if (m_Variant == kRenderCallbacks)
                     m_RenderCallbacks.AddAssets(writer, *preload);
+                if (IsShowcase())
+                    m_Showcase.AddScripts(writer, *preload, kScriptPathID);
                 writer.AddObject(*preload, 1);
             }
             if (m_Script != nullptr)
@@ -445,7 +447,7 @@ namespace
                 return false;
             if (m_Variant == kRenderCallbacks && !m_RenderCallbacks.AddToFirstLevel(camera, levelObjects, m_Roots))
                 return false;
-            if (IsShowcase() && !m_Showcase.AddToFirstLevel(camera, *m_Script, levelObjects, m_Roots))
+            if (IsShowcase() && !m_Showcase.AddToFirstLevel(camera, levelObjects, m_Roots))
                 return false;
             RenderSettings* settings = static_cast<RenderSettings*>(Keep(MakeSceneRenderSettings()));
             if (settings == nullptr)

@@ -9,7 +9,9 @@
 #include "Runtime/Graphics/Renderers/LineRenderer.h"
 #include "Runtime/Graphics/Renderers/MeshFilter.h"
 #include "Runtime/Graphics/Renderers/MeshRenderer.h"
+#include "Runtime/Graphics/Renderers/SkinnedMeshRenderer.h"
 #include "Runtime/Graphics/Renderers/TrailRenderer.h"
+#include "Runtime/Foundation/Math/SkinningKernels.h"
 #include "Runtime/Graphics/Sprites/Sprite.h"
 #include "Runtime/Graphics/Sprites/SpriteRenderer.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
@@ -20,6 +22,8 @@
 #include "Runtime/Objects/GameObjects/GameObjectUtility.h"
 #include "Runtime/Objects/Lifetime/DestroyObject.h"
 #include "Runtime/Objects/Transform/Transform.h"
+#include "Runtime/Serialization/Preload/PreloadData.h"
+#include "Tools/ContentBuilder/DrivenScriptContent.h"
 #include "Tools/ContentBuilder/MaterialContent.h"
 #include "Tools/ContentBuilder/MeshContent.h"
 #include "Tools/ContentBuilder/ScriptManagerContent.h"
@@ -95,6 +99,44 @@ Mesh* MakeGridCube()
     mesh->SetNormals(normals.data(), uint32_t(normals.size()));
     mesh->SetUVs(0, &uvs[0].x, 2, uint32_t(uvs.size()));
     mesh->SetTriangles(triangles.data(), uint32_t(triangles.size()), 0);
+    mesh->RecalculateBounds();
+    return mesh;
+}
+
+// The two-bone bar: three columns of two vertices, the bones' bind poses at the origin and the joint.
+Mesh* MakeBarMesh()
+{
+    using namespace Showcase;
+    Mesh* mesh = Produce<Mesh>(Mesh::kClassID);
+    if (mesh == nullptr)
+        return nullptr;
+    mesh->SetName("Skinned Bar");
+    std::vector<Vector3f> positions;
+    std::vector<BoneInfluence> influences;
+    for (int c = 0; c < 3; ++c)
+        for (int r = 0; r < 2; ++r)
+        {
+            positions.push_back(Vector3f(kBarSegment * float(c), kBarHeight * (float(r) - 0.5f), 0.0f));
+            BoneInfluence influence{};
+            influence.boneIndex[0] = c == 2 ? 1 : 0;
+            influence.weight[0] = c == 1 ? 0.5f : 1.0f;
+            influence.boneIndex[1] = 1;
+            influence.weight[1] = c == 1 ? 0.5f : 0.0f;
+            influences.push_back(influence);
+        }
+    std::vector<uint32_t> triangles;
+    for (uint32_t c = 0; c < 2; ++c)
+    {
+        const uint32_t b = 2 * c;
+        triangles.insert(triangles.end(), {b, b + 3, b + 2, b, b + 1, b + 3});
+    }
+    Matrix4x4f bindPoses[2];
+    bindPoses[0].SetIdentity();
+    bindPoses[1].SetTranslate(Vector3f(-kBarSegment, 0.0f, 0.0f));
+    mesh->SetVertices(positions.data(), uint32_t(positions.size()));
+    mesh->SetTriangles(triangles.data(), uint32_t(triangles.size()), 0);
+    mesh->SetBoneWeights(influences.data(), uint32_t(influences.size()));
+    mesh->SetBindPoses(bindPoses, 2);
     mesh->RecalculateBounds();
     return mesh;
 }
@@ -198,14 +240,48 @@ bool ShowcaseContent::AddAssets(SerializedFileWriter& writer, ContentIdentifiers
         return false;
     m_Assets.push_back(m_TrailMaterial);
     writer.AddObject(*m_TrailMaterial, pathID++);
+
+    if ((m_BarMesh = MakeBarMesh()) == nullptr)
+        return false;
+    m_Assets.push_back(m_BarMesh);
+    writer.AddObject(*m_BarMesh, pathID++);
+    m_BarMaterial = MakeContentMaterial("Bar Material", identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kUnlitColorShaderPathID),
+                                        {{"_Color", kBarColor}}, {});
+    if (m_BarMaterial == nullptr)
+        return false;
+    m_Assets.push_back(m_BarMaterial);
+    writer.AddObject(*m_BarMaterial, pathID++);
     return true;
 }
 
-bool ShowcaseContent::AddToFirstLevel(GameObject& cameraObject, Object& trailScript, std::vector<GameObject*>& levelObjects,
-                                      std::vector<GameObject*>& roots)
+bool ShowcaseContent::MakeScripts()
+{
+    for (const char* className : Showcase::kScriptClasses)
+    {
+        Object* script = MakeScript("Driven", className, kDrivenScriptAssembly);
+        if (script == nullptr)
+            return false;
+        m_Assets.push_back(script);
+        m_Scripts.push_back(script);
+    }
+    return true;
+}
+
+void ShowcaseContent::AddScripts(SerializedFileWriter& writer, PreloadData& preload, int64_t firstPathID)
+{
+    for (Object* script : m_Scripts)
+    {
+        preload.m_Assets.push_back(PPtr<Object>(script));
+        writer.AddObject(*script, firstPathID++);
+    }
+}
+
+bool ShowcaseContent::AddToFirstLevel(GameObject& cameraObject, std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots)
 {
     using namespace Showcase;
-    m_TrailScript = &trailScript;
+    if (m_Scripts.size() != kScriptCount)
+        return false;
+    m_LevelObjects = &levelObjects;
     Camera* camera = cameraObject.QueryComponent<Camera>();
     if (camera == nullptr)
         return false;
@@ -291,7 +367,7 @@ bool ShowcaseContent::AddObject(const Showcase::Placement& placement, GameObject
         case kTrail:
         {
             TrailRenderer* trail = static_cast<TrailRenderer*>(AddComponentByName(gameObject, "TrailRenderer", nullptr));
-            if (trail == nullptr || AddScriptComponent(gameObject, *m_TrailScript) == nullptr)
+            if (trail == nullptr || AddScriptComponent(gameObject, *m_Scripts[kCircleMoverScript]) == nullptr)
                 return false;
             trail->m_Time = kTrailTime;
             trail->m_MinVertexDistance = kTrailMinVertexDistance;
@@ -302,6 +378,32 @@ bool ShowcaseContent::AddObject(const Showcase::Placement& placement, GameObject
             trail->SetMaterial(m_TrailMaterial->GetInstanceID(), 0);
             // Where the script puts it at the first frame: the trail starts there.
             gameObject.GetTransform().SetLocalPosition(placement.position + Vector3f(kTrailRadius, 0.0f, 0.0f));
+            return true;
+        }
+        case kSkinnedBar:
+        {
+            SkinnedMeshRenderer* renderer = static_cast<SkinnedMeshRenderer*>(AddComponentByName(gameObject, "SkinnedMeshRenderer", nullptr));
+            if (renderer == nullptr)
+                return false;
+            static const char* const kTransformOnly[] = {"Transform", nullptr};
+            GameObject& first = CreateGameObjectWithHideFlags("Bar Bone 0", true, 0, kTransformOnly);
+            first.GetTransform().SetParent(gameObject.GetTransformPtr());
+            first.GetTransform().SetLocalPosition(Vector3f(0.0f, 0.0f, 0.0f));
+            GameObject& second = CreateGameObjectWithHideFlags("Bar Bone 1", true, 0, kTransformOnly);
+            second.GetTransform().SetParent(first.GetTransformPtr());
+            second.GetTransform().SetLocalPosition(Vector3f(kBarSegment, 0.0f, 0.0f));
+            if (AddScriptComponent(second, *m_Scripts[kBoneTurnerScript]) == nullptr)
+                return false;
+            m_LevelObjects->push_back(&first);
+            m_LevelObjects->push_back(&second);
+            dynamic_array<InstanceID> bones(kMemTempAlloc);
+            bones.push_back(first.GetTransform().GetInstanceID());
+            bones.push_back(second.GetTransform().GetInstanceID());
+            renderer->SetBones(bones);
+            renderer->SetRootBone(first.GetTransform().GetInstanceID());
+            renderer->SetMesh(m_BarMesh);
+            renderer->SetMaterialCount(1);
+            renderer->SetMaterial(m_BarMaterial->GetInstanceID(), 0);
             return true;
         }
         case kObjectKindCount:

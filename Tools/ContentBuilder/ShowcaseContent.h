@@ -14,6 +14,7 @@ class ContentIdentifiers;
 class Object;
 class GameObject;
 class Mesh;
+class PreloadData;
 class SerializedFileWriter;
 class Sprite;
 class Texture2D;
@@ -40,6 +41,7 @@ namespace Showcase
         kTextureCamera,   // a second camera drawing the checker quad into a render texture
         kTextureQuad,     // the built-in quad showing that render texture
         kTrail,           // a trail renderer on an object that Driven.CircleMover moves on a circle
+        kSkinnedBar,      // a skinned mesh renderer of a two-bone bar whose second bone Driven.BoneTurner turns
         kObjectKindCount
     };
     struct Placement
@@ -58,6 +60,7 @@ namespace Showcase
         {kTextureCamera, "Texture Camera", Vector3f(-1.5f, 3.4f, -3.0f), Vector3f(0.0f, 0.0f, 0.0f), 1.0f},
         {kTextureQuad, "Render Texture Quad", Vector3f(1.5f, 0.2f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f), 2.4f},
         {kTrail, "Trail", Vector3f(0.0f, -4.3f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f), 1.0f},  // the circle's centre
+        {kSkinnedBar, "Skinned Bar", Vector3f(1.3f, -3.6f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f), 1.0f},
     };
     inline const Placement& Find(ObjectKind kind)
     {
@@ -118,7 +121,7 @@ namespace Showcase
     inline const ColorRGBA kTextureBackground(0.1f, 0.45f, 0.4f, 1.0f);
     constexpr int kTextureQuadLayer = 8;
 
-    // The trail: Driven.CircleMover (Tools/VexelPlayer/CircleMover.h) moves its object on a circle
+    // The trail: Driven.CircleMover (Tools/VexelPlayer/ShowcaseScripts.h) moves its object on a circle
     // of this radius about the placement's position, one turn in kTrailPeriodFrames frames; the trail
     // keeps its points for kTrailTime seconds, recording one wherever the object moved more than
     // kTrailMinVertexDistance, of constant width and white keys, drawn with an "Unlit/Color"
@@ -129,9 +132,20 @@ namespace Showcase
     constexpr float kTrailMinVertexDistance = 0.05f;
     constexpr float kTrailWidth = 0.2f;
     inline const ColorRGBA kTrailColor(0.3f, 0.8f, 1.0f, 1.0f);
-    // The trail's script's class.
-    inline const char* const kTrailScriptNamespace = "Driven";
-    inline const char* const kTrailScriptClass = "CircleMover";
+
+    // The skinned bar: two segments of kBarSegment along x, kBarHeight high about the x axis, in
+    // kBarColor ("Unlit/Color"); "Bar Bone 0" at the bar's origin, "Bar Bone 1" (a child of it) at
+    // the joint, children of the bar's object. The vertices at the origin follow the first bone,
+    // those at the joint both by half, those at the far end the second, which Driven.BoneTurner turns
+    // by kBarBendDegrees about z.
+    constexpr float kBarSegment = 0.8f;
+    constexpr float kBarHeight = 0.4f;
+    constexpr float kBarBendDegrees = 45.0f;
+    inline const ColorRGBA kBarColor(0.85f, 0.35f, 0.75f, 1.0f);
+
+    // The scripts of vexel-player's script assembly the showcase's objects hold.
+    enum Script { kCircleMoverScript, kBoneTurnerScript, kScriptCount };
+    inline const char* const kScriptClasses[kScriptCount] = {"CircleMover", "BoneTurner"};
 }
 
 class ShowcaseContent
@@ -149,8 +163,12 @@ public:
                    bool compressMesh);
     // Sets up the camera and adds every object of Showcase::kObjects as a root; false when a
     // component could not be added.
-    // `trailScript` is the script asset of Showcase::kTrailScriptClass.
-    bool AddToFirstLevel(GameObject& camera, Object& trailScript, std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots);
+    bool AddToFirstLevel(GameObject& camera, std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots);
+    // The script assets of Showcase::kScripts (vexel-player's "DrivenScripts.dll"), made before the
+    // global managers' assets are written, then added to them from path id firstPathID on and
+    // listed in their preload data.
+    bool MakeScripts();
+    void AddScripts(SerializedFileWriter& writer, PreloadData& preload, int64_t firstPathID);
 
 private:
     bool AddObject(const Showcase::Placement& description, GameObject& gameObject);
@@ -167,5 +185,8 @@ private:
     Object* m_RenderTexture = nullptr;
     Vexel::Material* m_TextureQuadMaterial = nullptr;
     Vexel::Material* m_TrailMaterial = nullptr;
-    Object* m_TrailScript = nullptr;
+    std::vector<Object*> m_Scripts;  // by Showcase::Script
+    Mesh* m_BarMesh = nullptr;
+    Vexel::Material* m_BarMaterial = nullptr;
+    std::vector<GameObject*>* m_LevelObjects = nullptr;
 };

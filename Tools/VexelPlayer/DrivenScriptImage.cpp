@@ -16,7 +16,7 @@
 #include "ScriptApi/Preferences/PlayerPrefs.h"
 #include "ScriptApi/Transforms/Transform.h"
 #include "Tools/VexelPlayer/CameraMover.h"
-#include "Tools/VexelPlayer/CircleMover.h"
+#include "Tools/VexelPlayer/ShowcaseScripts.h"
 #include "Tools/VexelPlayer/InputProbe.h"
 #include "Tools/VexelPlayer/LibraryProbe.h"
 #include "Tools/VexelPlayer/PlatformProbe.h"
@@ -115,7 +115,7 @@ namespace
             .Method(s_WalkerStart);
         DefineGameCenterReporterClass(image);
         DefineCameraMoverClass(image);
-        DefineCircleMoverClass(image);
+        DefineShowcaseScriptClasses(image);
         DefineInputProbeClass(image);
         DefineRenderCallbackClasses(image);
         DefineLibraryProbeClasses(image);

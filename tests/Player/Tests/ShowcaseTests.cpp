@@ -2,7 +2,8 @@
 // the same with no job worker and with four, logging nothing;
 // the checker's cells, the sprite's texels (tinted, mirrored), the line's colour and the texture
 // camera's view of the checker on the render-texture quad show where the cameras put them, and the
-// trail the last half second of the circle its script moves it on; and the compressed cube draws within its quantisation of the same cube stored
+// trail the last half second of the circle its script moves it on, and the skinned bar bent where
+// its script turned its second bone; and the compressed cube draws within its quantisation of the same cube stored
 // uncompressed, in a second run.
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -17,7 +18,7 @@
 #include "tests/Player/Tests/ExpectedFrame.h"
 #include "tests/Player/Tests/PlayerRun.h"
 #include "tests/Player/Tests/ShowcaseSamples.h"
-#include "Tools/VexelPlayer/CircleMover.h"
+#include "Tools/VexelPlayer/ShowcaseScripts.h"
 
 #if defined(VEXEL_PLAYER_EXECUTABLE) && defined(VEXEL_PLAYER_SHOWCASE_DIR)
 namespace
@@ -97,6 +98,23 @@ std::vector<ShowcaseSample> TrailSamples(int frame)
     }
     return samples;
 }
+// The skinned bar: its first segment in place, its second turned about the joint by the script;
+// where the second would lie unturned shows the background.
+std::vector<ShowcaseSample> SkinnedBarSamples()
+{
+    using namespace Showcase;
+    const Vector3f origin = Find(kSkinnedBar).position;
+    const Vector3f joint = origin + Vector3f(kBarSegment, 0.0f, 0.0f);
+    const float turn = kBarBendDegrees * 3.14159265f / 180.0f;
+    const ColorRGBA32 bar(ChannelByte(kBarColor.r), ChannelByte(kBarColor.g), ChannelByte(kBarColor.b), 255);
+    const ColorRGBA32 background(ChannelByte(kBackground.r), ChannelByte(kBackground.g), ChannelByte(kBackground.b), 255);
+    const float along = 0.75f * kBarSegment;
+    return {{"the bar's first segment", ProjectShowcasePoint(origin + Vector3f(0.4f * kBarSegment, 0.0f, 0.0f), ScreenWidth(), ScreenHeight()), bar},
+            {"the bar's turned second segment",
+             ProjectShowcasePoint(joint + Vector3f(std::cos(turn), std::sin(turn), 0.0f) * along, ScreenWidth(), ScreenHeight()), bar},
+            {"where the second segment would lie unturned", ProjectShowcasePoint(joint + Vector3f(along, 0.0f, 0.0f), ScreenWidth(), ScreenHeight()),
+             background}};
+}
 ShowcaseSample BackgroundSample()
 {
     using namespace Showcase;
@@ -132,6 +150,7 @@ TEST(Showcase, FramesAreTheSameWithAnyNumberOfJobWorkersAndShowTheirTexelsLoggin
         // The texture's cells are a few texels across and filtered twice: their middles stay.
         ExpectSamples(shot, RenderTextureQuadSamples(shot.width, shot.height), 3);
         ExpectSamples(shot, TrailSamples(frames[i]), 2);
+        ExpectSamples(shot, SkinnedBarSamples(), 2);
     }
     fs::remove_all(folder);
 }

@@ -1,6 +1,7 @@
-// "Driven.CircleMover" of the script assembly "DrivenScripts.dll": the showcase data puts it on its
-// trail's game object. Each frame it sets the object's position to CircleMoverPositionAt of
-// Time.frameCount, so the trail it leaves depends on the frame count alone.
+// The showcase data's scripts in the script assembly "DrivenScripts.dll". "Driven.CircleMover", on
+// the trail's game object, sets the object's position to CircleMoverPositionAt of Time.frameCount
+// each frame, so the trail it leaves depends on the frame count alone. "Driven.BoneTurner", on the
+// skinned bar's second bone, turns that bone by Showcase::kBarBendDegrees about z at its start.
 #pragma once
 #include <cmath>
 #include <cstdint>
@@ -17,5 +18,5 @@ inline Vector3f CircleMoverPositionAt(int32_t frameCount)
     return centre + Vector3f(float(std::cos(angle)), float(std::sin(angle)), 0.0f) * Showcase::kTrailRadius;
 }
 
-// Defines "Driven.CircleMover" in the driven assembly.
-void DefineCircleMoverClass(ManagedImage* image);
+// Defines "Driven.CircleMover" and "Driven.BoneTurner" in the driven assembly.
+void DefineShowcaseScriptClasses(ManagedImage* image);
