@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include "Platform/WidgetKit/KitAtlas.h"
+#include "Platform/WidgetKit/KitBitmapFont.h"
 #include "Platform/WidgetKit/UITools.h"
 #include "Runtime/Foundation/Containers/DynamicArray.h"
 #include "ScriptApi/Math/Matrix4x4.h"
@@ -19,8 +20,25 @@ namespace
         int32_t material;  // instance id of the atlas or texture, 0 for none
     };
 
+    // The atlas a label's font draws from, or null.
+    KitAtlas_Instance* FontAtlas(UILabel_Instance* label)
+    {
+        return label->font != nullptr && label->font->atlas != nullptr ? label->font->atlas : nullptr;
+    }
+
+    // A glyph that gives a quad: the font has it and it has an area.
+    KitGlyph_Instance* DrawnGlyph(KitBitmapFont_Instance* font, ManagedChar character)
+    {
+        if (character == u'\n')
+            return nullptr;
+        KitGlyph_Instance* glyph = KitBitmapFont_GetGlyph(font, character, nullptr);
+        return glyph != nullptr && glyph->width > 0 && glyph->height > 0 ? glyph : nullptr;
+    }
+
     int32_t MaterialOf(KitWidget_Instance* widget)
     {
+        if (auto* label = IsInst<UILabel_Instance>(widget, &UILabel_Class))
+            return FontAtlas(label) != nullptr ? FontAtlas(label)->m_ObjectInstanceID : 0;
         if (auto* sprite = IsInst<KitSprite_Instance>(widget, &KitSprite_Class))
             return sprite->atlas != nullptr ? sprite->atlas->m_ObjectInstanceID : 0;
         if (auto* texture = IsInst<KitTextureWidget_Instance>(widget, &KitTextureWidget_Class))
@@ -40,12 +58,20 @@ namespace
         return found;
     }
 
-    // How many quads the widget gives: nine for a sprite with borders, none for a label (its glyphs
-    // come with the bitmap font) or a sprite whose name the atlas lacks, one otherwise.
+    // How many quads the widget gives: one for each drawn glyph of a label (none without a font
+    // on an atlas), nine for a sprite with borders, none for a sprite whose name the atlas lacks,
+    // one otherwise.
     int32_t QuadCount(KitWidget_Instance* widget)
     {
-        if (IsInst(widget, &UILabel_Class) != nullptr)
-            return 0;
+        if (auto* label = IsInst<UILabel_Instance>(widget, &UILabel_Class))
+        {
+            if (label->text == nullptr || FontAtlas(label) == nullptr)
+                return 0;
+            int32_t glyphs = 0;
+            for (int32_t i = 0; i < label->text->length; ++i)
+                glyphs += DrawnGlyph(label->font, label->text->chars[i]) != nullptr ? 1 : 0;
+            return glyphs;
+        }
         if (auto* sprite = IsInst<KitSprite_Instance>(widget, &KitSprite_Class))
         {
             if (sprite->atlas == nullptr)
@@ -64,7 +90,7 @@ namespace
         const int32_t capacity = panel->vertices != nullptr ? int32_t(panel->vertices->GetLength()) : 0;
         if (vertexCount <= capacity)
             return;
-        const int32_t grown = std::max(vertexCount, capacity * 2);
+        const int32_t grown = std::max(vertexCount, std::min(capacity * 2, kKitPanelMaxVertices));
         panel->vertices = NewManagedArray(ArrayClassOf(&Vector3_Class), grown);
         panel->colors = NewManagedArray(ArrayClassOf(&Color32_Class), grown);
         panel->uvs = NewManagedArray(ArrayClassOf(&Vector2_Class), grown);
@@ -91,6 +117,46 @@ namespace
                     ++at;
                 }
             }
+    }
+}
+
+namespace
+{
+    // The label's glyphs, the text's block centred on the label (on whole pixels), each line from
+    // the block's left edge down by the font's line height.
+    void WriteGlyphs(KitPanel_Instance* panel, int32_t& at, Matrix4x4& toPanel, UILabel_Instance* label, Color32 color)
+    {
+        KitBitmapFont_Instance* font = label->font;
+        auto* texture = static_cast<Object_Instance*>(FontAtlas(label)->texture);
+        const int32_t textureWidth = texture != nullptr ? Texture_get_width(texture, nullptr) : 0;
+        const int32_t textureHeight = texture != nullptr ? Texture_get_height(texture, nullptr) : 0;
+        const Vector2 size = KitBitmapFont_CalculatePrintedSize(font, label->text, nullptr);
+        const float left = std::floor(-size.x * 0.5f);
+        float lineTop = std::floor(size.y * 0.5f);
+        float pen = left;
+        for (int32_t i = 0; i < label->text->length; ++i)
+        {
+            const ManagedChar character = label->text->chars[i];
+            if (character == u'\n')
+            {
+                pen = left;
+                lineTop -= float(font->lineHeight);
+                continue;
+            }
+            KitGlyph_Instance* glyph = KitBitmapFont_GetGlyph(font, character, nullptr);
+            if (glyph == nullptr)
+                continue;
+            if (glyph->width > 0 && glyph->height > 0)
+            {
+                const float x0 = pen + float(glyph->offsetX), top = lineTop - float(glyph->offsetY);
+                const float xs[2] = {x0, x0 + float(glyph->width)}, ys[2] = {top - float(glyph->height), top};
+                const Rect uv = UITools_ConvertToTexCoords(nullptr, Rect{float(glyph->x), float(glyph->y), float(glyph->width), float(glyph->height)},
+                                                           textureWidth, textureHeight, nullptr);
+                const float us[2] = {uv.x, uv.x + uv.width}, vs[2] = {uv.y, uv.y + uv.height};
+                WriteGrid(panel, at, toPanel, xs, ys, us, vs, 2, color);
+            }
+            pen += float(glyph->advance);
+        }
     }
 }
 
@@ -125,6 +191,11 @@ int32_t KitPanelGeometry_Fill(KitPanel_Instance* panel)
             continue;
         Matrix4x4 toPanel = Matrix4x4_op_Multiply(nullptr, toPanelSpace, Transform_get_localToWorldMatrix(WidgetKit::TransformOf(widget), nullptr), nullptr);
         const Color32 color{ToByte(widget->color.r), ToByte(widget->color.g), ToByte(widget->color.b), ToByte(KitWidget_get_finalAlpha(widget, nullptr))};
+        if (auto* label = IsInst<UILabel_Instance>(widget, &UILabel_Class))
+        {
+            WriteGlyphs(panel, at, toPanel, label, color);
+            continue;
+        }
         const float hw = widget->width * 0.5f, hh = widget->height * 0.5f;
         Rect uv{0.0f, 0.0f, 1.0f, 1.0f};
         if (auto* texture = IsInst<KitTextureWidget_Instance>(widget, &KitTextureWidget_Class))

@@ -2,7 +2,11 @@
 #include <algorithm>
 #include <cfloat>
 #include "Platform/WidgetKit/KitAtlas.h"
+#include "Platform/WidgetKit/KitBitmapFont.h"
 #include "Platform/WidgetKit/KitPanelGeometry.h"
+#include "Platform/WidgetKit/KitPanelMesh.h"
+#include "ScriptApi/Rendering/Material.h"
+#include "ScriptApi/Rendering/Renderer.h"
 #include "ScriptApi/Rendering/Texture.h"
 
 ManagedClassRecord KitWidget_Class;
@@ -30,6 +34,8 @@ namespace
     }
 
     void KitPanel_Awake(KitPanel_Instance* self, const MethodRecord*) { RegisterPanel(self); }
+    // The panel's mesh is its own: it goes with the panel.
+    void KitPanel_OnDestroy(KitPanel_Instance* self, const MethodRecord*) { KitPanelMesh_Release(self); }
 
     void KitPanel_ctor(KitPanel_Instance* self, const MethodRecord*)
     {
@@ -72,6 +78,7 @@ namespace
     ManagedClassRecord* const s_String[] = {&::String_Class};
     ManagedClassRecord* const s_Color[] = {&Color_Class};
     ManagedClassRecord* const s_Rect[] = {&Rect_Class};
+    ManagedClassRecord* const s_Font[] = {&KitBitmapFont_Class};
     ManagedClassRecord* const s_Object[] = {&::Object_Class};
     ManagedClassRecord* const s_TwoTransforms[] = {&Transform_Class, &Transform_Class};
     ManagedClassRecord* const s_TwoVectors[] = {&Vector2_Class, &Vector2_Class};
@@ -97,6 +104,8 @@ namespace
         MakeMethod<&UILabel_ctor>(".ctor"),
         MakeMethod<&UILabel_get_text>("get_text", 0, &::String_Class),
         WithParameterClasses(MakeMethod<&UILabel_set_text>("set_text"), s_String),
+        MakeMethod<&UILabel_get_font>("get_font", 0, &KitBitmapFont_Class),
+        WithParameterClasses(MakeMethod<&UILabel_set_font>("set_font"), s_Font),
     };
     MethodRecord s_SpriteMethods[] = {
         MakeMethod<&KitSprite_ctor>(".ctor"),
@@ -113,6 +122,7 @@ namespace
     MethodRecord s_PanelMethods[] = {
         MakeMethod<&KitPanel_ctor>(".ctor"),
         MakeMethod<&KitPanel_Awake>("Awake"),
+        MakeMethod<&KitPanel_OnDestroy>("OnDestroy"),
         MakeMethod<&KitPanel_get_alpha>("get_alpha", 0, &::Single_Class),
         WithParameterClasses(MakeMethod<&KitPanel_set_alpha>("set_alpha"), s_Float),
         MakeMethod<&KitPanel_SetDirty>("SetDirty"),
@@ -288,6 +298,21 @@ void UILabel_set_text(UILabel_Instance* self, ManagedString* value, const Method
     KitWidget_MarkAsChanged(self, nullptr);
 }
 
+KitBitmapFont_Instance* UILabel_get_font(UILabel_Instance* self, const MethodRecord*)
+{
+    NullCheck(self);
+    return self->font;
+}
+
+void UILabel_set_font(UILabel_Instance* self, KitBitmapFont_Instance* value, const MethodRecord*)
+{
+    NullCheck(self);
+    if (self->font == value)
+        return;
+    self->font = value;
+    KitWidget_MarkAsChanged(self, nullptr);
+}
+
 ManagedString* KitSprite_get_spriteName(KitSprite_Instance* self, const MethodRecord*)
 {
     NullCheck(self);
@@ -366,6 +391,7 @@ void KitPanel_Rebuild(KitPanel_Instance* self, const MethodRecord*)
     self->changed = 0;
     ++self->rebuildCount;
     KitPanelGeometry_Fill(self);
+    KitPanelMesh_Upload(self);
 }
 
 void KitPanel_LateUpdate(KitPanel_Instance* self, const MethodRecord*)
@@ -418,7 +444,8 @@ void DefineKitWidgetClasses(ManagedImage* image)
     for (MethodRecord& method : s_WidgetMethods)
         widget.Method(method);
     ManagedClassBuilder label(image, UILabel_Class, "", "UILabel", &KitWidget_Class, sizeof(UILabel_Instance));
-    label.Field("text", offsetof(UILabel_Instance, text), kTypeString, &::String_Class, kFieldAttrPrivate);
+    label.Field("text", offsetof(UILabel_Instance, text), kTypeString, &::String_Class, kFieldAttrPrivate)
+        .Field("font", offsetof(UILabel_Instance, font), kTypeClass, &KitBitmapFont_Class);
     for (MethodRecord& method : s_LabelMethods)
         label.Method(method);
     ManagedClassBuilder sprite(image, KitSprite_Class, "", "KitSprite", &KitWidget_Class, sizeof(KitSprite_Instance));
@@ -441,6 +468,14 @@ void DefineKitWidgetClasses(ManagedImage* image)
         .Field("colors", offsetof(KitPanel_Instance, colors), kTypeSzArray, ArrayClassOf(&Color32_Class), kFieldAttrPrivate)
         .Field("uvs", offsetof(KitPanel_Instance, uvs), kTypeSzArray, ArrayClassOf(&Vector2_Class), kFieldAttrPrivate)
         .Field("vertexCount", offsetof(KitPanel_Instance, vertexCount), kTypeI4, &::Int32_Class, kFieldAttrPrivate)
+        .Field("material", offsetof(KitPanel_Instance, material), kTypeClass, &Material_Class)
+        .Field("mesh", offsetof(KitPanel_Instance, mesh), kTypeClass, &Mesh_Class, kFieldAttrPrivate)
+        .Field("meshRenderer", offsetof(KitPanel_Instance, meshRenderer), kTypeClass, &MeshRenderer_Class, kFieldAttrPrivate)
+        .Field("drawnMaterial", offsetof(KitPanel_Instance, drawnMaterial), kTypeClass, &Material_Class, kFieldAttrPrivate)
+        .Field("triangles", offsetof(KitPanel_Instance, triangles), kTypeSzArray, ArrayClassOf(&::Int32_Class), kFieldAttrPrivate)
+        .Field("uploadedVertices", offsetof(KitPanel_Instance, uploadedVertices), kTypeSzArray, ArrayClassOf(&Vector3_Class), kFieldAttrPrivate)
+        .Field("uploadedCount", offsetof(KitPanel_Instance, uploadedCount), kTypeI4, &::Int32_Class, kFieldAttrPrivate)
+        .Field("uploadCount", offsetof(KitPanel_Instance, uploadCount), kTypeI4, &::Int32_Class, kFieldAttrPrivate)
         .StaticField("list", offsetof(KitPanel_Statics, list), kTypeGenericInst, WidgetKit::ListClassOf(&::Object_Class), kFieldAttrPrivate)
         .StaticSize(sizeof(KitPanel_Statics));
     for (MethodRecord& method : s_PanelMethods)

@@ -1,5 +1,5 @@
 // The drawn elements of the kit and the panels that gather them: KitWidget (colour, alpha, size
-// with a minimum, depth), UILabel (text), KitSprite (atlas sprite name), KitTextureWidget (texture
+// with a minimum, depth), UILabel (text in a bitmap font), KitSprite (atlas sprite name), KitTextureWidget (texture
 // and uv rectangle) and KitPanel (alpha over its widgets, rebuilt only when something changed).
 #pragma once
 #include "Platform/WidgetKit/KitCommon.h"
@@ -10,6 +10,11 @@
 
 struct KitPanel_Instance;
 struct KitAtlas_Instance;
+namespace VexelEngine
+{
+    struct Mesh_Instance;
+    struct MeshRenderer_Instance;
+}
 
 // The smallest width and height a widget takes.
 constexpr int32_t kKitWidgetMinimumSize = 2;
@@ -23,9 +28,12 @@ struct KitWidget_Instance : VexelEngine::MonoBehaviour_Instance
     KitPanel_Instance* panel;  // the nearest panel on the object or above, found on first use
 };
 
+struct KitBitmapFont_Instance;
+
 struct UILabel_Instance : KitWidget_Instance
 {
     ManagedString* text;
+    KitBitmapFont_Instance* font;  // its glyphs, one quad each, centred on the label
 };
 
 struct KitSprite_Instance : KitWidget_Instance
@@ -51,6 +59,14 @@ struct KitPanel_Instance : VexelEngine::MonoBehaviour_Instance
     ManagedArray* colors;                 // Color32[]
     ManagedArray* uvs;                    // Vector2[]
     int32_t vertexCount;                  // the used part of the arrays
+    ManagedObjectHeader* material;        // VexelEngine.Material the panel's mesh draws with
+    VexelEngine::Mesh_Instance* mesh;     // the dynamic mesh the arrays go to (KitPanelMesh)
+    VexelEngine::MeshRenderer_Instance* meshRenderer;
+    ManagedObjectHeader* drawnMaterial;   // the material last given to the renderer
+    ManagedArray* triangles;              // int[], six a quad, zeros past the used quads
+    ManagedArray* uploadedVertices;       // the vertex array the mesh was last given
+    int32_t uploadedCount;                // how many of its vertices were used then
+    int32_t uploadCount;                  // uploads to the mesh since the panel was made
 };
 
 struct KitPanel_Statics
@@ -86,6 +102,8 @@ VexelEngine::Bounds KitWidget_CalculateRelativeBounds(void*, VexelEngine::Transf
 ManagedString* UILabel_get_text(UILabel_Instance* self, const MethodRecord* method);
 // An equal text changes nothing.
 void UILabel_set_text(UILabel_Instance* self, ManagedString* value, const MethodRecord* method);
+KitBitmapFont_Instance* UILabel_get_font(UILabel_Instance* self, const MethodRecord* method);
+void UILabel_set_font(UILabel_Instance* self, KitBitmapFont_Instance* value, const MethodRecord* method);
 ManagedString* KitSprite_get_spriteName(KitSprite_Instance* self, const MethodRecord* method);
 // An empty or null name clears the sprite.
 void KitSprite_set_spriteName(KitSprite_Instance* self, ManagedString* value, const MethodRecord* method);
@@ -99,7 +117,7 @@ float KitPanel_get_alpha(KitPanel_Instance* self, const MethodRecord* method);
 // Clamped to 0..1; a change marks the panel changed (its widgets fade with it).
 void KitPanel_set_alpha(KitPanel_Instance* self, float value, const MethodRecord* method);
 void KitPanel_SetDirty(KitPanel_Instance* self, const MethodRecord* method);
-// Rebuilds the panel's geometry now and clears its changed flag.
+// Rebuilds the panel's geometry now, hands it to the panel's mesh and clears its changed flag.
 void KitPanel_Rebuild(KitPanel_Instance* self, const MethodRecord* method);
 // End of frame: a changed panel rebuilds, an unchanged one does nothing.
 void KitPanel_LateUpdate(KitPanel_Instance* self, const MethodRecord* method);

@@ -1,6 +1,7 @@
 #include "Platform/WidgetKit/WidgetKitImage.h"
 #include "Platform/WidgetKit/EventDelegate.h"
 #include "Platform/WidgetKit/KitAtlas.h"
+#include "Platform/WidgetKit/KitBitmapFont.h"
 #include "Platform/WidgetKit/KitControls.h"
 #include "Platform/WidgetKit/KitEventListener.h"
 #include "Platform/WidgetKit/KitLayout.h"
@@ -16,6 +17,7 @@ namespace
     {
         DefineEventDelegateClasses(image);
         DefineKitAtlasClasses(image);
+        DefineKitBitmapFontClasses(image);
         DefineKitWidgetClasses(image);
         DefineKitLayoutClasses(image);
         DefineKitEventListenerClasses(image);

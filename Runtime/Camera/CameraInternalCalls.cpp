@@ -1,5 +1,6 @@
 #include "Runtime/Camera/CameraInternalCalls.h"
 #include "Runtime/Camera/Culling/CullingGroupManager.h"
+#include "Runtime/Camera/ProjectorScriptBindings.h"
 #include "Runtime/Camera/QualitySettingsBindings.h"
 #include "Runtime/Camera/Services/GLMatrixBindings.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCallRegistration.h"

@@ -11,6 +11,7 @@
 #include "Runtime/Graphics/RenderingCommandBuffer.h"
 #include "Runtime/Camera/Effects/TempRenderTexturePool.h"
 #include "Runtime/Camera/RenderLoops/SkyboxDrawing.h"
+#include "Runtime/Camera/GlowPasses.h"
 #include "Runtime/Lighting/RenderSettings.h"
 #include "Runtime/Lighting/Skybox.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
@@ -556,7 +557,7 @@ void Camera::Render(CullResults& results, GlobalShaderState& state, const Camera
     const bool postSteps = (flags & kRenderFlagExplicitRender) != 0 || GetEnabled();
     if (postSteps)
     {
-        // Lens flares come with the flare layer.
+        RenderCameraFlares(*this, results);
         if (results.replacementShader == nullptr)
             if (RenderManager* manager = GetRenderManagerPtr())
                 manager->InvokeOnRenderObject();

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Culling/CullResults.h"
+#include "Runtime/Camera/GlowPasses.h"
+#include "Runtime/Foundation/Memory/MemoryManager.h"
+#include "Runtime/Lighting/HaloManager.h"
 #include "Runtime/Objects/BaseClasses/PPtr.h"
 
 namespace
@@ -42,12 +45,20 @@ void UpdateDirtyRenderersBeforeCull()
 RenderManager::RenderManager()
 {
     m_OnRenderObjects.next = m_OnRenderObjects.previous = &m_OnRenderObjects;
+    // The halos live as long as the render manager and draw after the opaque and before the
+    // transparent geometry of queue 3000.
+    CreateHaloManager();
+    m_HaloRenderable = VEXEL_NEW(HaloRenderable, kMemDefault);
+    AddCustomRenderable(m_HaloRenderable, HaloRenderable::kHaloQueue);
 }
 
 RenderManager::~RenderManager()
 {
     while (m_OnRenderObjects.next != &m_OnRenderObjects)
         m_OnRenderObjects.next->Unlink();
+    RemoveCustomRenderable(m_HaloRenderable);
+    VEXEL_DELETE(m_HaloRenderable, kMemDefault);
+    DestroyHaloManager();
 }
 
 void RenderManager::AddCamera(Camera* camera)

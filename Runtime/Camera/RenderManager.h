@@ -2,7 +2,7 @@
 // camera passes. Cameras that draw into a texture (off screen) and cameras that draw into a
 // display (on screen) are kept in two lists of instance ids ordered by depth; changes asked for
 // while a pass runs wait until it ends. It also remembers the current camera, the custom
-// renderables of the forward loop and the behaviours that receive OnRenderObject. Main thread only.
+// renderables of the forward loop (the halo manager's among them, made with it) and the behaviours that receive OnRenderObject. Main thread only.
 #pragma once
 #include <cstdint>
 #include <map>
@@ -13,6 +13,7 @@
 class Behaviour;
 class Camera;
 class Object;
+class HaloRenderable;
 class Renderable;
 struct RenderSurface;
 
@@ -92,6 +93,7 @@ private:
     bool m_InsideCameraPass = false;
     Renderables m_CustomRenderables;
     RenderObjectNode m_OnRenderObjects;
+    HaloRenderable* m_HaloRenderable = nullptr;
 };
 
 // The single instance: null before the graphics settings' class start-up and after its clean-up.

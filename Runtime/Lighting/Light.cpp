@@ -3,7 +3,13 @@
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Graphics/Texture/Texture.h"
+#include "Runtime/Lighting/Flare.h"
+#include "Runtime/Lighting/FlareManager.h"
+#include "Runtime/Lighting/GlowGeometry.h"
+#include "Runtime/Lighting/HaloManager.h"
 #include "Runtime/Lighting/LightList.h"
+#include "Runtime/Lighting/LightPropertyBinding.h"
+#include "Runtime/Lighting/RenderSettings.h"
 #include "Runtime/Objects/BaseClasses/PPtr.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Runtime/Objects/Messages/MessageHandler.h"
@@ -22,7 +28,10 @@ void Light::InitializeClass()
 {
     RegisterMessageHandler(kClassID, kMsgOnTransformChanged, &MemberMessageHandler<Light, &Light::OnTransformChanged>,
                            kMsgOnTransformChanged.parameterType);
+    RegisterLightAnimationBinding();
 }
+
+void Light::CleanupClass() { CleanupLightAnimationBinding(); }
 
 void Light::CleanupBeforeDelete()
 {
@@ -34,6 +43,7 @@ void Light::CleanupBeforeDelete()
     GetLightList().Remove(*m_LightData);
     m_LightData->Release();
     m_LightData = nullptr;
+    ReleaseHaloAndFlare();
 }
 
 void Light::UnshareLightData()
@@ -57,6 +67,71 @@ void Light::OnParametersChanged()
 {
     UnshareLightData();
     m_LightData->Precalc();
+    UpdateHalo();
+    UpdateFlare();
+}
+
+void Light::ReleaseHaloAndFlare()
+{
+    if (HaloManager* halos = GetHaloManagerPtr(); halos != nullptr && m_HaloHandle != 0)
+        halos->DeleteHalo(m_HaloHandle);
+    m_HaloHandle = 0;
+    if (FlareManager* flares = FlareManager::GetIfExists(); flares != nullptr && m_FlareHandle != -1)
+        flares->DeleteFlare(m_FlareHandle);
+    m_FlareHandle = -1;
+}
+
+void Light::UpdateHalo()
+{
+    HaloManager* halos = GetHaloManagerPtr();
+    if (halos == nullptr || m_LightData == nullptr)
+        return;
+    const SharedLightData& data = *m_LightData;
+    Transform* transform = m_GameObject != nullptr ? m_GameObject->GetTransformPtr() : nullptr;
+    if (data.m_DrawHalo && transform != nullptr && m_GameObject->IsActiveInHierarchy() && GetEnabled())
+    {
+        const RenderSettings* settings = GetRenderSettingsPtr();
+        const float strength = settings != nullptr ? settings->GetHaloStrength() : RenderSettingsFields().m_HaloStrength;
+        if (m_HaloHandle == 0)
+            m_HaloHandle = halos->AddHalo();
+        const ColorRGBA color = data.m_Color.Scaled(data.m_Intensity).Scaled(LinearToGammaSpace(strength));
+        halos->UpdateHalo(m_HaloHandle, transform->GetPosition(), PackColorRounded(color), int32_t(1u << (m_GameObject->GetLayer() & 31)),
+                          strength * data.m_Range);
+    }
+    else if (m_HaloHandle != 0)
+    {
+        halos->DeleteHalo(m_HaloHandle);
+        m_HaloHandle = 0;
+    }
+}
+
+void Light::UpdateFlare()
+{
+    if (m_LightData == nullptr)
+        return;
+    const SharedLightData& data = *m_LightData;
+    const Flare* flare = PPtr<Flare>(data.m_Flare).Get();
+    Transform* transform = m_GameObject != nullptr ? m_GameObject->GetTransformPtr() : nullptr;
+    if (flare != nullptr && transform != nullptr && m_GameObject->IsActiveInHierarchy() && GetEnabled())
+    {
+        const RenderSettings* settings = GetRenderSettingsPtr();
+        const RenderSettingsFields defaults;
+        const bool directional = data.m_Type == kLightDirectional;
+        const Vector3f position = directional ? transform->TransformDirection(Vector3f(0.0f, 0.0f, 1.0f)) : transform->GetPosition();
+        FlareManager& flares = FlareManager::Get();
+        if (m_FlareHandle == -1)
+            m_FlareHandle = flares.AddFlare();
+        flares.UpdateFlare(m_FlareHandle, flare, position, directional, data.m_Color.Scaled(data.m_Intensity),
+                           int32_t(1u << (m_GameObject->GetLayer() & 31)), 6u,
+                           settings != nullptr ? settings->GetFlareStrength() : defaults.m_FlareStrength,
+                           settings != nullptr ? settings->GetFlareFadeSpeed() : defaults.m_FlareFadeSpeed);
+    }
+    else if (m_FlareHandle != -1)
+    {
+        if (FlareManager* flares = FlareManager::GetIfExists())
+            flares->DeleteFlare(m_FlareHandle);
+        m_FlareHandle = -1;
+    }
 }
 
 void Light::AwakeAfterLoad(int mode)
@@ -104,9 +179,15 @@ void Light::AddToManager()
     if (m_GameObject != nullptr)
         m_LightData->UpdateMatrices(m_GameObject->GetTransform());
     GetLightList().Add(*m_LightData);
+    UpdateHalo();
+    UpdateFlare();
 }
 
-void Light::RemoveFromManager() { GetLightList().Remove(*m_LightData); }
+void Light::RemoveFromManager()
+{
+    GetLightList().Remove(*m_LightData);
+    ReleaseHaloAndFlare();
+}
 
 void Light::OnTransformChanged(MessageData&)
 {

@@ -20,8 +20,9 @@ public:
     Light(MemoryLabel label, ObjectCreationMode mode);
     ~Light() override;
 
-    // The "OnTransformChanged" handler.
+    // The "OnTransformChanged" handler and, when the animation module exists, the curve binding.
     static void InitializeClass();
+    static void CleanupClass();
 
     void CleanupBeforeDelete() override;
     void AwakeAfterLoad(int mode) override;
@@ -37,8 +38,18 @@ public:
     // Makes the block this light's own: when another holder shares it, the light continues with a
     // copy (in the old block's place on the light list) and drops its reference to the old one.
     void UnshareLightData();
-    // The derived values again (after any change of the block).
+    // The derived values again (after any change of the block), then the halo and the flare.
     void OnParametersChanged();
+    // While the halo is switched on and the light enabled and active: its halo record, of the
+    // colour times the intensity times the settings' halo strength (in gamma space) and of the
+    // strength times the range as size; otherwise the record goes.
+    void UpdateHalo();
+    // While the flare resolves and the light is enabled and active: its flare slot (a directional
+    // light's forward axis, else its position; the colour times the intensity; the settings' flare
+    // strength and fade speed); otherwise the slot goes.
+    void UpdateFlare();
+    int32_t GetHaloHandle() const { return m_HaloHandle; }
+    int32_t GetFlareHandle() const { return m_FlareHandle; }
 
     void SetColor(const ColorRGBA& color);
     // Clamped to 0..8.
@@ -55,9 +66,12 @@ public:
 
 private:
     void OnTransformChanged(MessageData& data);
+    void ReleaseHaloAndFlare();
 
     SharedLightData* m_LightData;  // never null between construction and clean-up
     float m_BounceIntensity = 1.0f;
+    int32_t m_HaloHandle = 0;    // 0: no halo record
+    int32_t m_FlareHandle = -1;  // -1: no flare slot
 };
 
 // The light whose block this is, null when it is gone.

@@ -2,6 +2,7 @@
 // older data that the type-tree reader makes.
 #pragma once
 #include "Runtime/Foundation/Math/Color.h"
+#include "Runtime/Lighting/Flare.h"
 #include "Runtime/Lighting/Light.h"
 #include "Runtime/Mono/ScriptSerialization/ScriptSlotNativeTypes.h"
 #include "Runtime/Objects/BaseClasses/SerializeTraits.h"
@@ -25,8 +26,6 @@ struct SerializeTraits<ShadowSettings>
     }
 };
 
-struct StoredTexture { static const char* TypeString() { return "PPtr<Texture>"; } };
-struct StoredFlare { static const char* TypeString() { return "PPtr<Flare>"; } };
 
 namespace light_transfer
 {

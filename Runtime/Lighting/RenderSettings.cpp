@@ -117,6 +117,15 @@ void RenderSettings::ApplySettings()
     ApplyFog();
     ApplyHaloTexture();
     ApplyDefaultReflection();
+    // The lights' halos and flares take the strengths of these settings.
+    dynamic_array<InstanceID> lights(kMemTempAlloc);
+    GetLightList().ForEach([&lights](const SharedLightData& data) { lights.push_back(data.m_InstanceID); });
+    for (InstanceID id : lights)
+        if (Light* light = dynamic_pptr_cast<Light>(IDToPointer(id)))
+        {
+            light->UpdateHalo();
+            light->UpdateFlare();
+        }
 }
 
 void RenderSettings::UpdateFinalAmbientProbe()

@@ -4,6 +4,7 @@
 #include "Runtime/Camera/CameraTransfer.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/GraphicsSettingsTransfer.h"
+#include "Runtime/Camera/ProjectorTransfer.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/QualitySettingsTransfer.h"
 #include "Runtime/Graphics/Materials/MaterialClassList.h"
@@ -34,6 +35,7 @@
     CLASS(GraphicsSettings, &GraphicsSettings::InitializeClass, nullptr, &GraphicsSettings::CleanupClass)  \
     CLASS(QualitySettings, nullptr, nullptr, nullptr)                                                      \
     CLASS(Camera, &Camera::InitializeClass, nullptr, nullptr)                                              \
+    CLASS(Projector, nullptr, nullptr, nullptr)                                                            \
     VEXEL_LIGHTING_CLASS_LIST(CLASS)                                                                       \
     VEXEL_TEXTURE_CLASS_LIST(CLASS)                                                                        \
     CLASS(Mesh, nullptr, nullptr, nullptr)                                                                 \

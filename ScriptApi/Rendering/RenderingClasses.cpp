@@ -7,6 +7,7 @@
 #include "ScriptApi/Rendering/Graphics.h"
 #include "ScriptApi/Rendering/Light.h"
 #include "ScriptApi/Rendering/Material.h"
+#include "ScriptApi/Rendering/Projector.h"
 #include "ScriptApi/Rendering/QualitySettings.h"
 #include "ScriptApi/Rendering/RenderSettings.h"
 #include "ScriptApi/Rendering/RenderTexture.h"
@@ -31,6 +32,7 @@ void DefineRenderingClasses(ManagedImage* image)
     VexelEngine::DefineLightClasses(image);
     VexelEngine::DefineRenderSettingsClasses(image);
     VexelEngine::DefineSkyboxClass(image);
+    VexelEngine::DefineProjectorClass(image);
     VexelEngine::DefineComputeBufferClass(image);
     VexelEngine::DefineCullingGroupClasses(image);
     VexelEngine::DefineGraphicsClasses(image);

@@ -1,4 +1,5 @@
 #include "Tools/ContentBuilder/AssetBundleContent.h"
+#include "Runtime/Lighting/LightmapSettings.h"
 #include <vector>
 #include "Runtime/Foundation/Utilities/PathUtilities.h"
 #include "Runtime/Lighting/RenderSettings.h"
@@ -114,6 +115,7 @@ namespace
 
         GameObject& root = NewRoot(kTestBundleSceneRootName);
         RenderSettings* settings = MakeSceneRenderSettings();
+        LightmapSettings* lightmaps = MakeSceneLightmapSettings();
         scene.path = kSceneNode;
         SerializedFileWriter sceneWriter(identifiers, scene.path, true);
         sceneWriter.SetSceneFile(true);
@@ -121,10 +123,14 @@ namespace
         sceneWriter.AddObject(*root.GetTransformPtr(), 2);
         if (settings != nullptr)
             sceneWriter.AddObject(*settings, 3);
-        written = written && settings != nullptr && Serialize(sceneWriter, scene);
+        if (lightmaps != nullptr)
+            sceneWriter.AddObject(*lightmaps, 4);
+        written = written && settings != nullptr && lightmaps != nullptr && Serialize(sceneWriter, scene);
         DestroyObjectHighLevel(&root, 0);
         if (settings != nullptr)
             Object::DeleteObject(settings);
+        if (lightmaps != nullptr)
+            Object::DeleteObject(lightmaps);
         return written;
     }
 }

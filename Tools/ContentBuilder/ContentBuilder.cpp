@@ -41,7 +41,9 @@
 // (ClassLibraryContent.h). Every
 // variant holds the built-in resources file "vexel default resources" (BuiltinResourcesContent.h),
 // whose shaders the script mapper of "globalgamemanagers" lists by name. Every scene holds its
-// render settings after its game objects (SceneSettingsContent.h).
+// render settings and its lightmap settings after its game objects (SceneSettingsContent.h); the
+// full data's level0 switches realtime lightmaps off. "lightmapped" is the player data with two
+// additive scenes of baked lightmaps that level0's walker loads (LightmappedSceneContent.h).
 // "minimal" is the player data (level0's cube scene and its shared assets) with only the managers
 // start-up requires in "globalgamemanagers"; "minimal+<class>" adds the optional manager of that
 // class at its slot (e.g. "minimal+TimeManager"). "lit" is the player data with level0's cubes drawn
@@ -64,6 +66,12 @@
 #include "Runtime/Foundation/RuntimeInitialize.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Graphics/Renderers/MeshFilter.h"
+#include "Runtime/Graphics/Renderers/MeshRenderer.h"
+#include "Runtime/Graphics/Texture/SharedTextureData.h"
+#include "Runtime/GraphicsDevice/TextureFormatInfo.h"
+#include "Runtime/Lighting/LightmapSettings.h"
 #include "Runtime/Lighting/RenderSettings.h"
 #include "Runtime/Foundation/Utilities/EngineVersion.h"
 #include "Runtime/Foundation/Utilities/PathUtilities.h"
@@ -86,6 +94,8 @@
 #include "Tools/ContentBuilder/PlatformProbeContent.h"
 #include "Tools/ContentBuilder/LevelContent.h"
 #include "Tools/ContentBuilder/LifetimeContent.h"
+#include "Tools/ContentBuilder/LightmapShaderContent.h"
+#include "Tools/ContentBuilder/LightmappedSceneContent.h"
 #include "Tools/ContentBuilder/LitSceneContent.h"
 #include "Tools/ContentBuilder/MaterialContent.h"
 #include "Runtime/Camera/GraphicsSettings.h"
@@ -111,7 +121,7 @@
 namespace
 {
     enum Variant { kFullData, kScripted, kNoManagers, kWrongClass, kNoPreload, kLifetime, kScriptFields, kDriven, kLevels, kPhysics, kAudio, kGameCenter, kMovingCamera, kMinimal, kInputProbe,
-                   kRenderCallbacks, kLit, kClassLibrary, kPlatformProbe, kShowcase, kShowcaseUncompressed };
+                   kRenderCallbacks, kLit, kClassLibrary, kPlatformProbe, kLightmapped, kShowcase, kShowcaseUncompressed };
 
     // The global managers written, by slot; slots whose class this build lacks stay empty.
     const int kWrittenSlots[] = {kPlayerSettings, kInputManager, kTagManager, kMonoManager, kGraphicsSettings, kTimeManager,
@@ -192,6 +202,8 @@ namespace
                 return false;
             if (m_Variant == kPlatformProbe && (m_Script = Keep(MakePlatformProbeScript())) == nullptr)
                 return false;
+            if (m_Variant == kLightmapped && (m_Script = Keep(LightmappedScene::MakeWalkerScript())) == nullptr)
+                return false;
             if (IsShowcase() && !m_Showcase.MakeScripts())
                 return false;
             if (m_Variant == kRenderCallbacks && !m_RenderCallbacks.MakeAssets(kGlobalManagerAssets, kScriptPathID))
@@ -205,6 +217,8 @@ namespace
                    WriteGlobalManagerAssets() && WriteSharedAssets() && WriteFirstLevel() &&
                    (m_Listener == nullptr || WriteSecondLevel()) && (m_Variant != kLevels || (WriteWalkerLevel(1) && WriteWalkerLevel(2))) &&
                    (m_Variant != kLifetime || m_Lifetime.WriteSecondLevel(m_Folder, m_Roots)) &&
+                   (m_Variant != kLightmapped || (WriteLightmappedLevel(1, LightmappedScene::kSceneALightmaps, LightmappedScene::kSceneACubes) &&
+                                                  WriteLightmappedLevel(2, LightmappedScene::kSceneBLightmaps, LightmappedScene::kSceneBCubes))) &&
                    (m_Variant != kFullData || WriteTestAssetBundles(JoinPath(m_Folder, "Bundles"), m_Identifiers));
         }
 
@@ -261,6 +275,9 @@ namespace
                 if (m_Variant == kLevels)
                     for (const char* path : kLevelExtraScenePaths)
                         build->scenes.push_back(path);
+                if (m_Variant == kLightmapped)
+                    for (const char* path : LightmappedScene::kScenePaths)
+                        build->scenes.push_back(path);
                 // Metal first: a device that offers it renders with it, the others with OpenGL ES.
                 build->m_GraphicsAPIs.push_back(BuildSettings::kGraphicsAPIMetal);
                 build->m_GraphicsAPIs.push_back(BuildSettings::kGraphicsAPIOpenGLES3);
@@ -268,7 +285,8 @@ namespace
                 build->m_Version = GetEngineVersionString();
             }
             else if (manager != nullptr && (m_Variant == kDriven || m_Variant == kLevels || m_Variant == kGameCenter || HasCameraScript() ||
-                                         m_Variant == kRenderCallbacks || m_Variant == kClassLibrary || IsShowcase()))
+                                         m_Variant == kRenderCallbacks || m_Variant == kClassLibrary || m_Variant == kLightmapped ||
+                                         IsShowcase()))
                 FillScriptManagerAssemblies(*manager, kDrivenScriptAssembly);
             else if (manager != nullptr)
                 FillScriptManager(*manager, m_Variant == kScripted);
@@ -492,6 +510,27 @@ namespace
                     return false;
                 levelObjects.push_back(&walker);
             }
+            LightmapSettings* lightmaps = static_cast<LightmapSettings*>(Keep(MakeSceneLightmapSettings()));
+            if (lightmaps == nullptr)
+                return false;
+            // The game's scenes hold no realtime-GI systems: realtime GI has nothing to update.
+            if (m_Variant == kFullData)
+                lightmaps->m_GISettings.m_EnableRealtimeLightmaps = false;
+            if (m_Variant == kLightmapped)
+            {
+                Camera* view = camera.QueryComponent<Camera>();
+                if (view == nullptr)
+                    return false;
+                camera.GetTransform().SetLocalPosition(CubeScene::kCameraPosition);
+                view->SetClearFlags(CubeScene::kClearFlags);
+                const LightmappedScene::Rgb& background = LightmappedScene::kBackground;
+                view->SetBackgroundColor(ColorRGBA(background.r / 255.0f, background.g / 255.0f, background.b / 255.0f, 1.0f));
+                view->SetOrthographic(false);
+                GameObject& walker = NewGameObject(LightmappedScene::kWalkerGameObjectName, nullptr, Vector3f(0.0f, 0.0f, 0.0f));
+                if (AddScriptComponent(walker, *m_Script) == nullptr)
+                    return false;
+                levelObjects.push_back(&walker);
+            }
             if (m_Variant == kLifetime && !m_Lifetime.AddToFirstLevel(levelObjects, m_Roots))
                 return false;
             if (m_Variant == kScriptFields && !m_ScriptFields.AddToFirstLevel(levelObjects, m_Roots))
@@ -502,14 +541,80 @@ namespace
                 return false;
             if (m_Variant == kAudio && !m_Audio.AddToFirstLevel(levelObjects, m_Roots))
                 return false;
-            return WriteScene(levelObjects, "level0", settings);
+            return WriteScene(levelObjects, "level0", settings, lightmaps);
+        }
+
+        // "level<index>" of the lightmapped data and its shared assets: the preload list, the
+        // scene's flat lightmaps and the one material of its cubes; the cubes, and lightmap
+        // settings listing the lightmaps.
+        template<size_t LightmapCount, size_t CubeCount>
+        bool WriteLightmappedLevel(int index, const LightmappedScene::Rgb (&colors)[LightmapCount], const LightmappedScene::BakedCube (&cubes)[CubeCount])
+        {
+            const std::string sharedName = "sharedassets" + std::to_string(index) + ".assets";
+            SerializedFileWriter shared(m_Identifiers, sharedName.c_str(), true);
+            shared.AddObject(*Keep(NewObject(PreloadData::kClassID)), 1);
+            LightmapSettings* lightmaps = static_cast<LightmapSettings*>(Keep(MakeSceneLightmapSettings()));
+            if (lightmaps == nullptr)
+                return false;
+            int64_t pathID = 2;
+            for (size_t i = 0; i < LightmapCount; ++i)
+            {
+                Texture2D* texture = static_cast<Texture2D*>(Keep(NewObject(kClassID_Texture2D)));
+                if (texture == nullptr || !texture->InitTexture(4, 4, kTexFormatRGBA32, 0) || texture->GetTextureData() == nullptr)
+                    return false;
+                texture->SetName(("Lightmap-" + std::to_string(i) + "_comp_light").c_str());
+                uint8_t* pixels = texture->GetTextureData()->GetData().data();
+                for (int p = 0; p < 16; ++p)
+                {
+                    pixels[p * 4] = colors[i].r;
+                    pixels[p * 4 + 1] = colors[i].g;
+                    pixels[p * 4 + 2] = colors[i].b;
+                    pixels[p * 4 + 3] = 255;
+                }
+                shared.AddObject(*texture, pathID++);
+                LightmapData data;
+                data.m_Lightmap = texture->GetInstanceID();
+                lightmaps->m_Lightmaps.push_back(data);
+            }
+            Object* material = Keep(MakeContentMaterial("Baked Material",
+                                                        m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kLightmappedShaderPathID),
+                                                        {{"_Color", ColorRGBA(1.0f, 1.0f, 1.0f, 1.0f)}}, {}));
+            if (material == nullptr)
+                return false;
+            shared.AddObject(*material, pathID++);
+            if (!Write(shared, sharedName.c_str()))
+                return false;
+
+            static const char* const kComponents[] = {"Transform", "MeshFilter", "MeshRenderer", nullptr};
+            const InstanceID cubeMesh = m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kBuiltinCubeMeshPathID);
+            std::vector<GameObject*> levelObjects;
+            for (const LightmappedScene::BakedCube& cube : cubes)
+            {
+                GameObject& gameObject = CreateGameObjectWithHideFlags(cube.name, true, 0, kComponents);
+                m_Roots.push_back(&gameObject);
+                levelObjects.push_back(&gameObject);
+                MeshFilter* filter = gameObject.QueryComponent<MeshFilter>();
+                MeshRenderer* renderer = gameObject.QueryComponent<MeshRenderer>();
+                if (filter == nullptr || renderer == nullptr)
+                    return false;
+                gameObject.GetTransform().SetLocalPosition(cube.position);
+                gameObject.GetTransform().SetLocalScale(Vector3f(LightmappedScene::kCubeScale, LightmappedScene::kCubeScale, LightmappedScene::kCubeScale));
+                filter->SetSharedMesh(cubeMesh);
+                renderer->SetMaterialCount(1);
+                renderer->SetMaterial(material->GetInstanceID(), 0);
+                renderer->m_LightmapIndex = cube.lightmapIndex;
+            }
+            return WriteScene(levelObjects, ("level" + std::to_string(index)).c_str(), nullptr, lightmaps);
         }
 
         // The game objects with their components, path ids from 1 in this order, then the scene's
-        // render settings (the defaults unless given).
-        bool WriteScene(const std::vector<GameObject*>& gameObjects, const char* name, RenderSettings* settings = nullptr)
+        // render settings and lightmap settings (the defaults unless given).
+        bool WriteScene(const std::vector<GameObject*>& gameObjects, const char* name, RenderSettings* settings = nullptr,
+                        LightmapSettings* lightmaps = nullptr)
         {
             if (settings == nullptr && (settings = static_cast<RenderSettings*>(Keep(MakeSceneRenderSettings()))) == nullptr)
+                return false;
+            if (lightmaps == nullptr && (lightmaps = static_cast<LightmapSettings*>(Keep(MakeSceneLightmapSettings()))) == nullptr)
                 return false;
             SerializedFileWriter writer(m_Identifiers, name, true);
             writer.SetSceneFile(true);
@@ -520,6 +625,7 @@ namespace
             int64_t pathID = 1;
             AddSceneObjects(writer, gameObjects, pathID);
             writer.AddObject(*settings, pathID++);
+            writer.AddObject(*lightmaps, pathID++);
             return Write(writer, name);
         }
 
@@ -549,6 +655,7 @@ namespace
             {"lifetime", kLifetime}, {"script-fields", kScriptFields}, {"driven", kDriven}, {"levels", kLevels}, {"physics", kPhysics}, {"audio", kAudio},
             {"gamecenter", kGameCenter}, {"moving-camera", kMovingCamera}, {"input-probe", kInputProbe},
             {"render-callbacks", kRenderCallbacks}, {"lit", kLit}, {"class-library", kClassLibrary}, {"platform-probe", kPlatformProbe},
+            {"lightmapped", kLightmapped},
             {"showcase", kShowcase}, {"showcase-uncompressed", kShowcaseUncompressed}};
         for (const auto& entry : kVariants)
             if (std::strcmp(text, entry.name) == 0)
@@ -589,7 +696,7 @@ int main(int argc, char** argv)
     int optionalSlot = -1;
     if (argc < 2 || argc > 3 || (argc == 3 && !ParseVariant(argv[2], variant) && !ParseMinimalVariant(argv[2], variant, optionalSlot)))
     {
-        std::fprintf(stderr, "usage: %s <output folder> [full|scripted|no-managers|wrong-class|no-preload|lifetime|script-fields|driven|levels|physics|audio|gamecenter|moving-camera|input-probe|render-callbacks|lit|class-library|platform-probe|showcase|showcase-uncompressed|minimal[+<manager class>]]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <output folder> [full|scripted|no-managers|wrong-class|no-preload|lifetime|script-fields|driven|levels|physics|audio|gamecenter|moving-camera|input-probe|render-callbacks|lit|class-library|platform-probe|lightmapped|showcase|showcase-uncompressed|minimal[+<manager class>]]\n", argv[0]);
         return 2;
     }
     RuntimeInitialize();

@@ -8,6 +8,7 @@
 #include "Runtime/Objects/Managers/ResourceManager.h"
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Serialization/Preload/PreloadData.h"
+#include "Runtime/Lighting/LightmapSettings.h"
 #include "Runtime/Lighting/RenderSettings.h"
 #include "Tools/ContentBuilder/SceneSettingsContent.h"
 #include "Tools/ContentBuilder/ScriptManagerContent.h"
@@ -149,16 +150,24 @@ bool LifetimeContent::WriteSecondLevel(const std::string& folder, std::vector<Ga
         return false;
 
     RenderSettings* settings = MakeSceneRenderSettings();
-    if (settings == nullptr)
+    LightmapSettings* lightmaps = MakeSceneLightmapSettings();
+    if (settings == nullptr || lightmaps == nullptr)
+    {
+        for (Object* made : {static_cast<Object*>(settings), static_cast<Object*>(lightmaps)})
+            if (made != nullptr)
+                Object::DeleteObject(made);
         return false;
+    }
     SerializedFileWriter writer(m_Identifiers, "level1", true);
     writer.SetSceneFile(true);
     int64_t pathID = 1;
     AddSceneObjects(writer, {&squad, &wingman, &reserve, &reservist}, pathID);
     writer.AddObject(*settings, pathID++);
+    writer.AddObject(*lightmaps, pathID++);
     const std::string path = JoinPath(folder, "level1");
     const bool written = writer.WriteToFile(path.c_str());
     Object::DeleteObject(settings);
+    Object::DeleteObject(lightmaps);
     if (!written)
         std::fprintf(stderr, "vexel_content_builder: could not write %s\n", path.c_str());
     return written;

@@ -29,7 +29,9 @@
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 #include "Tools/ContentBuilder/GUIShaderContent.h"
 #include "Tools/ContentBuilder/ShadowShaderContent.h"
+#include "Tools/ContentBuilder/LightmapShaderContent.h"
 #include "Tools/ContentBuilder/SkyboxShaderContent.h"
+#include "Tools/ContentBuilder/KitShaderContent.h"
 
 extern char** environ;
 
@@ -540,6 +542,8 @@ std::vector<BuiltinShaderContent> MakeBuiltinShaders()
             MakeInvertColorsShader(),
             MakeLitColorShader(),
             MakeGradientSkyboxShader(),
+            MakeLightmappedShader(),
+            MakeKitPanelShader(),
             MakeShadowCollectShader(),
             MakeCubeBlurShader(),
             MakeCubeCopyShader(),
@@ -598,8 +602,16 @@ bool CheckShaderReferences(const std::vector<BuiltinShaderContent>& shaders, std
 {
     // Edges from each shader to the shaders its fallback and use-passes name.
     std::map<std::string, std::vector<std::string>> edges;
+    // Path ids identify the shaders in the built-in resources: two alike would leave one unreachable.
+    std::map<int64_t, std::string> byPathID;
     for (const BuiltinShaderContent& shader : shaders)
     {
+        const auto [clash, added] = byPathID.emplace(shader.pathID, shader.name);
+        if (!added)
+        {
+            error = "'" + shader.name + "' and '" + clash->second + "' share path id " + std::to_string(shader.pathID);
+            return false;
+        }
         std::string name;
         std::vector<std::string> referenced;
         if (!ReferencedShaders(shader, name, referenced))
@@ -685,7 +697,9 @@ bool CheckBuiltinShaders(std::string& error)
 {
     if (!CheckShaderReferences(MakeBuiltinShaders(), error) || !CheckSpritesDefaultPrograms(error) || !CheckUnlitTexturedPrograms(error) ||
         !CheckCubeShaderPrograms(error) || !CheckDepthNormalsShaderPrograms(error) || !CheckDeferredShaderPrograms(error) ||
-        !CheckShadowShaderPrograms(error) || !CheckPrePassLightingShaderPrograms(error) || !CheckSkyboxShaderPrograms(error))
+        !CheckShadowShaderPrograms(error) || !CheckPrePassLightingShaderPrograms(error) || !CheckSkyboxShaderPrograms(error) ||
+        !CheckLightmappedShaderPrograms(error) ||
+        !CheckKitPanelShaderPrograms(error))
         return false;
     const std::pair<const char*, bool> metal[] = {{kMetalVertex, true},
                                                   {kErrorMetalFragment, false},

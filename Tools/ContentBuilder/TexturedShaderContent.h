@@ -6,7 +6,7 @@
 #include <string>
 #include "Tools/ContentBuilder/ShaderContent.h"
 
-enum : int64_t { kUnlitTexturedShaderPathID = 3320 };
+enum : int64_t { kUnlitTexturedShaderPathID = 3330 };
 
 BuiltinShaderContent MakeUnlitTexturedShader();
 // The GLSL and Metal checks of its programs; false with the reason.

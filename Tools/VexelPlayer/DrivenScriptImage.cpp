@@ -19,6 +19,7 @@
 #include "Tools/VexelPlayer/ShowcaseScripts.h"
 #include "Tools/VexelPlayer/InputProbe.h"
 #include "Tools/VexelPlayer/LibraryProbe.h"
+#include "Tools/VexelPlayer/LightmapWalker.h"
 #include "Tools/VexelPlayer/PlatformProbe.h"
 #include "Tools/VexelPlayer/RenderCallbackScripts.h"
 
@@ -120,6 +121,7 @@ namespace
         DefineRenderCallbackClasses(image);
         DefineLibraryProbeClasses(image);
         DefinePlatformProbeClass(image);
+        DefineLightmapWalkerClass(image);
     }
 
     ManagedImage s_Image = {"DrivenScripts.dll", &DefineClasses, nullptr, nullptr};

@@ -19,6 +19,8 @@
 // main camera's image and log each render-object call (RenderCallbackScripts.h).
 // "Driven.LibraryProbe" (on the "LibraryProbe" object of the "class-library" data) goes through the
 // class library and its XML serializer and logs each answer (LibraryProbe.h).
+// "Driven.LightmapWalker" (on the "Lightmap Walker" of the "lightmapped" data) loads its two
+// baked-lightmap scenes additively and unloads the first again (LightmapWalker.h).
 #pragma once
 #include <cstdint>
 

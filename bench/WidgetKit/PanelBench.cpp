@@ -1,8 +1,10 @@
-// Rebuilding a kit panel of 200 sprites (the kit's geometry fill through the engine's script API)
-// beside filling the same vertex, colour and texture-coordinate arrays directly from plain data in
-// a loop, in the same run (peer_ratio: the direct fill's time over the rebuild's). Both sides must
-// give the same vertex count and the same bytes (a checksum); an unchanged frame of the kit must
-// allocate nothing on the collector (managed_bytes_unchanged_frame).
+// Rebuilding a kit panel of 200 sprites (the kit's geometry fill through the engine's script API and
+// the hand-off to the panel's dynamic mesh) beside filling the same vertex, colour and
+// texture-coordinate arrays directly from plain data in a loop and giving them, with the same
+// triangles, to an engine mesh of its own, in the same run (peer_ratio: the direct side's time over
+// the rebuild's). Both sides must give the same vertex count and their meshes the same bytes (a
+// checksum of each mesh's vertices, colours, uvs and indices); an unchanged frame of the kit must
+// allocate nothing on the collector (managed_bytes_unchanged_frame) and upload nothing.
 #include <chrono>
 #include <cstring>
 #include "Platform/ManagedRuntime/GarbageCollector.h"
@@ -12,10 +14,21 @@
 #include "Runtime/Foundation/Containers/DynamicArray.h"
 #include "Runtime/Foundation/RuntimeInitialize.h"
 #include "Runtime/Foundation/StaticCallbacks/StaticCallbackRegistry.h"
+#include "Runtime/Foundation/Threads/CurrentThread.h"
+#include "Runtime/Graphics/Materials/MaterialClassList.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/Mesh/MeshInternalCalls.h"
+#include "Runtime/Graphics/Mesh/MeshTransfer.h"
+#include "Runtime/Graphics/Renderers/RendererClassList.h"
+#include "Runtime/Graphics/Renderers/RendererScriptBindings.h"
+#include "Runtime/Graphics/Shaders/ShaderClassList.h"
+#include "Runtime/Graphics/Texture/TextureClassList.h"
+#include "Runtime/Mono/ScriptingAPI/ScriptingBridge.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "ScriptApi/Math/Color.h"
 #include "ScriptApi/Objects/Object.h"
+#include "ScriptApi/Rendering/Renderer.h"
 #include "Tools/BuildPaths/BuildPaths.h"
 #include "bench/PeerComparison.h"
 #include "tests/Common/ObjectClassRegistration.h"
@@ -33,14 +46,25 @@ namespace
     bool StartEngine()
     {
         static const bool started = [] {
+            CurrentThread::RecordAsMainThread();
             StaticCallbackRegistry::RunInitCallbacks();
             RegisterObjectClassesWithTransfers();
+            // The panel's mesh, its filter and renderer.
+            VEXEL_REGISTER_CLASS_WITH_TRANSFERS(Mesh, nullptr, nullptr, nullptr)
+            VEXEL_TEXTURE_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
+            VEXEL_SHADER_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
+            VEXEL_MATERIAL_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
+            VEXEL_RENDERER_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
             RegisterMonoBehaviourClasses();
             Object::InitializeAllClasses();
             Object::CallInitializeClassCallbacks();
             Object::CallPostInitializeClassCallbacks();
             ManagerTable::InitializeClassIDs(GetManagerTable());
-            return StartScriptRuntimeForTests(VEXEL_MANAGED_METADATA_FILE, {GetWidgetKitImage()});
+            if (!StartScriptRuntimeForTests(VEXEL_MANAGED_METADATA_FILE, {GetWidgetKitImage()}))
+                return false;
+            RegisterMeshInternalCalls();
+            RegisterRendererInternalCalls();
+            return true;
         }();
         return started;
     }
@@ -62,12 +86,25 @@ namespace
         return hash;
     }
 
-    uint64_t ChecksumOf(const Vector3* positions, const Color32* colors, const Vector2* uvs, int32_t count)
+    // What a mesh holds: its vertices, colours, uvs and the indices of its triangles.
+    uint64_t ChecksumOf(const ::Mesh& mesh)
     {
+        const size_t count = mesh.GetVertexCount();
+        dynamic_array<Vector3f> positions(kMemTempAlloc);
+        positions.resize_uninitialized(count);
+        dynamic_array<ColorRGBA32> colors(kMemTempAlloc);
+        colors.resize_uninitialized(count);
+        dynamic_array<Vector2f> uvs(kMemTempAlloc);
+        uvs.resize_uninitialized(count);
+        mesh.GetVertices(positions.data());
+        mesh.GetColors32(colors.data());
+        mesh.GetUVs(0, &uvs.data()->x, 2);
         uint64_t hash = 14695981039346656037ull;
-        hash = Checksum(positions, sizeof(Vector3) * size_t(count), hash);
-        hash = Checksum(colors, sizeof(Color32) * size_t(count), hash);
-        return Checksum(uvs, sizeof(Vector2) * size_t(count), hash);
+        hash = Checksum(positions.data(), sizeof(Vector3f) * count, hash);
+        hash = Checksum(colors.data(), sizeof(ColorRGBA32) * count, hash);
+        hash = Checksum(uvs.data(), sizeof(Vector2f) * count, hash);
+        const SubMesh sub = mesh.GetSubMeshCount() != 0 ? mesh.GetSubMesh(0, false) : SubMesh{};
+        return sub.indexCount != 0 ? Checksum(mesh.GetSubMeshIndexData(0), sizeof(uint16_t) * sub.indexCount, hash) : hash;
     }
 
     // The same quads the kit writes for an unrotated, unscaled sprite without an atlas: corners
@@ -92,6 +129,26 @@ namespace
             }
         }
         return int32_t(at);
+    }
+
+    // The direct side's hand-off: the arrays and two triangles a quad to an engine mesh.
+    void GiveToMesh(::Mesh& mesh, const dynamic_array<Vector3>& positions, const dynamic_array<Color32>& colors, const dynamic_array<Vector2>& uvs,
+                    dynamic_array<uint32_t>& triangles)
+    {
+        const uint32_t count = uint32_t(positions.size());
+        triangles.resize_uninitialized(count / 4 * 6);
+        for (uint32_t quad = 0; quad < count / 4; ++quad)
+        {
+            const uint32_t b = quad * 4;
+            const uint32_t six[6] = {b, b + 1, b + 2, b, b + 2, b + 3};
+            std::memcpy(&triangles[quad * 6], six, sizeof(six));
+        }
+        mesh.SetVertices(reinterpret_cast<const Vector3f*>(positions.data()), count);
+        mesh.SetColors32(reinterpret_cast<const ColorRGBA32*>(colors.data()), count);
+        mesh.SetUVs(0, &uvs.data()->x, 2, count);
+        mesh.SetSubMeshCount(1, true);
+        mesh.SetTriangles(triangles.data(), uint32_t(triangles.size()), 0);
+        mesh.RecalculateBounds();
     }
 
     void BM_RebuildPanelOf200Sprites(benchmark::State& state)
@@ -131,12 +188,18 @@ namespace
         dynamic_array<Vector3> positions(kMemTempAlloc);
         dynamic_array<Color32> colors(kMemTempAlloc);
         dynamic_array<Vector2> uvs(kMemTempAlloc);
+        dynamic_array<uint32_t> triangles(kMemTempAlloc);
+        auto* directMesh = static_cast<::Mesh*>(Object::Produce(::Mesh::kClassID, 0, kMemBaseObject, kRegisterLocking));
+        directMesh->SetDefaultValues();
+        directMesh->MarkDynamic();
 
         // Warm-up, and the frame where nothing changed.
         KitTestDriver::Step(0.0f, 1.0f / 30.0f);
         const size_t before = GCGetTotalAllocatedBytes();
+        const int32_t uploadsBefore = panel->uploadCount;
         KitTestDriver::Step(0.0f, 1.0f / 30.0f);
         const size_t unchangedBytes = GCGetTotalAllocatedBytes() - before;
+        const int32_t unchangedUploads = panel->uploadCount - uploadsBefore;
 
         double oursTime = 0.0, directTime = 0.0;
         uint64_t oursVertices = 0, directVertices = 0, oursSum = 0, directSum = 0;
@@ -153,23 +216,33 @@ namespace
                     oursVertices += uint64_t(panel->vertexCount);
                 }
                 else
+                {
                     directVertices += uint64_t(FillDirectly(plain, positions, colors, uvs));
+                    GiveToMesh(*directMesh, positions, colors, uvs, triangles);
+                }
                 (oursTurn ? oursTime : directTime) += Seconds(start);
             }
             oursFirst = !oursFirst;
         }
-        oursSum = ChecksumOf(panel->vertices->Data<Vector3>(), panel->colors->Data<Color32>(), panel->uvs->Data<Vector2>(), panel->vertexCount);
-        directSum = ChecksumOf(positions.data(), colors.data(), uvs.data(), int32_t(positions.size()));
+        // The panel's arrays are exactly as long as its quads, so both meshes hold the same vertices.
+        auto* panelMesh = WidgetKit::Alive(panel->mesh)
+                              ? static_cast<::Mesh*>(ScriptingObjectGetCachedPtr(reinterpret_cast<ScriptingObject>(panel->mesh)))
+                              : nullptr;
+        oursSum = panelMesh != nullptr ? ChecksumOf(*panelMesh) : 0;
+        directSum = ChecksumOf(*directMesh);
         KitTestDriver::ReleaseClock();
         Object_DestroyImmediate(nullptr, root, nullptr);
+        Object::DeleteObject(directMesh);
 
         state.counters["widgets"] = kWidgets;
         state.counters["managed_bytes_unchanged_frame"] = double(unchangedBytes);
         std::string mismatch = vexelbench::DifferentWork("vertices", oursVertices, directVertices);
         if (mismatch.empty())
-            mismatch = vexelbench::DifferentWork("checksum of the arrays", oursSum, directSum);
+            mismatch = vexelbench::DifferentWork("checksum of the meshes", oursSum, directSum);
         if (mismatch.empty() && unchangedBytes != 0)
             mismatch = "an unchanged frame allocated " + std::to_string(unchangedBytes) + " bytes on the collector";
+        if (mismatch.empty() && unchangedUploads != 0)
+            mismatch = "an unchanged frame uploaded the panel's mesh " + std::to_string(unchangedUploads) + " times";
         if (!mismatch.empty())
             state.SkipWithError(mismatch.c_str());
         else

@@ -126,5 +126,25 @@ TEST(EnlightenSceneMapping, TerrainChunkGrids)
     ASSERT_TRUE(mapping.GetTerrainChunkCounts(x, y, &firstChunk));
     EXPECT_EQ(x, 4);
     EXPECT_EQ(y, 2);
+
+    // A 2 x 2 grid: its last chunk (j = 3) is the upper right quarter.
+    EnlightenSceneMapping square;
+    for (int s = 0; s < 4; ++s)
+    {
+        EnlightenSystemInformation system;
+        system.rendererIndex = 0;
+        system.rendererSize = 1;
+        system.inputSystemHash = HashOf(2000 + uint64_t(s));
+        square.m_Systems.push_back(system);
+    }
+    EnlightenRendererInformation terrain;
+    terrain.renderer = 700;
+    square.m_Renderers.push_back(terrain);
+    square.m_TerrainChunks.push_back(EnlightenTerrainChunksInformation{0, 2, 2});
+    square.RebuildRendererLookup();
+    const Hash128 lastChunk = HashOf(2003);
+    Vector4f quarter;
+    ASSERT_TRUE(square.GetTerrainChunkScaleOffset(quarter, 700, &lastChunk));
+    EXPECT_EQ(quarter, Vector4f(0.5f, 0.5f, 0.5f, 0.5f));
 }
 }

@@ -13,6 +13,7 @@
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Graphics/JobRanges.h"
 #include "Runtime/Objects/Modules/EngineEventCallbacks.h"
+#include "Runtime/Lighting/LightmapSettings.h"
 
 namespace
 {
@@ -457,6 +458,14 @@ void CullScene(Camera* camera, CullResults& results)
 
     // 10. The per-object light lists, read after CullResults::SyncFences.
     if (p.cullLights)
+    {
+        LightProbePresence probes;
+        if (const LightmapSettings* lightmaps = GetLightmapSettingsPtr())
+        {
+            probes.probes = lightmaps->HasLightProbes();
+            probes.secondSet = lightmaps->HasLightProbesSecondCount();
+        }
         ComputePerObjectLights(results.perObjectLightsFence, p.renderingPath, results.visibleRenderers, results.activeLights,
-                               results.perObjectLightIndices, results.perObjectLightOffsets);
+                               results.perObjectLightIndices, results.perObjectLightOffsets, probes);
+    }
 }

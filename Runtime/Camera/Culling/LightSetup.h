@@ -12,8 +12,8 @@
 typedef bool (*RendererNeedsForwardLightsFunction)(BaseRenderer& renderer, int32_t renderingPath);
 void SetRendererNeedsForwardLightsFunction(RendererNeedsForwardLightsFunction function);
 
-// Whether the scene has light probes of the first and of the second set; the lightmap settings
-// answer once they exist, until then there are none.
+// Whether the scene has light probes of the first and of the second set, as the active lightmap
+// settings answer (no probe data resolves in this system, so both stay false).
 struct LightProbePresence
 {
     bool probes = false;

@@ -41,6 +41,7 @@
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "Runtime/Lighting/LightmapSettings.h"
 #include "Runtime/Lighting/LightList.h"
 #include "Runtime/Lighting/RenderSettings.h"
 #include "Runtime/Lighting/SharedLightData.h"
@@ -621,6 +622,9 @@ bool DeferredRenderLoop::RenderGBuffer(RenderLoop& loop, RenderTexture* cameraTa
     sh.Init(batcher);
     LightmapSTState lightmapST;
     lightmapST.Init(batcher);
+    const LightmapSettings* lightmaps = GetLightmapSettingsPtr();
+    if (lightmaps != nullptr)
+        lightmaps->SetLightmapDecodeProperties(state);
     const ReflectionProbes* probes = GetReflectionProbesPtr();
     ReflectionProbeBlendInfo probeInfo;
     if (reflections)
@@ -682,6 +686,9 @@ bool DeferredRenderLoop::RenderGBuffer(RenderLoop& loop, RenderTexture* cameraTa
             havePrevious = true;
             SetLODFade(device, state.keywords, current.lodFade);
             SetObjectSign(device, object.IsMirrored());
+            // Other lightmap indices differ in the draw state: the batch was flushed above.
+            if (lightmaps != nullptr)
+                lightmaps->SetupRendererLightmaps(uint32_t(object.lightmapIndices), state);
             setUp = true;
         }
         else

@@ -25,6 +25,7 @@
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/Lighting/ForwardLightsBlock.h"
+#include "Runtime/Lighting/LightmapSettings.h"
 #include "Runtime/Lighting/RenderSettings.h"
 #include "Runtime/Lighting/SharedLightData.h"
 
@@ -51,6 +52,7 @@ public:
         m_Renderables = &manager->GetCustomRenderables();
         m_Next = m_Renderables->lower_bound(loop.queueRangeFirst);
         m_CameraID = loop.camera != nullptr ? loop.camera->GetInstanceID() : 0;
+        m_Results = loop.cullResults;
     }
     // Runs the ones not run yet whose queue is at most `queue`, and below the range's end.
     void RunUpTo(int32_t queue, ShaderPropertySheet& properties)
@@ -61,8 +63,8 @@ public:
         {
             Renderable* renderable = m_Next->second;
             ++m_Next;
-            if (renderable != nullptr)
-                renderable->RenderRenderable(m_CameraID, properties);
+            if (renderable != nullptr && m_Results != nullptr)
+                renderable->RenderRenderable(m_CameraID, *m_Results, properties);
         }
     }
     void RunRest(ShaderPropertySheet& properties) { RunUpTo(m_RangeLast - 1, properties); }
@@ -73,6 +75,7 @@ private:
     const RenderManager::Renderables* m_Renderables = nullptr;
     RenderManager::Renderables::const_iterator m_Next;
     InstanceID m_CameraID = 0;
+    const CullResults* m_Results = nullptr;
 };
 
 bool LightBlocksEqual(const ForwardLightsBlock& a, const ForwardLightsBlock& b)
@@ -312,6 +315,9 @@ void ForwardRenderLoop::Draw(JobSyncPoint& sortFence, bool insideDeferred, bool 
     probes.Init(batcher, probeInfo);
     LightmapSTState lightmapST;
     lightmapST.Init(batcher);
+    const LightmapSettings* lightmaps = GetLightmapSettingsPtr();
+    if (lightmaps != nullptr)
+        lightmaps->SetLightmapDecodeProperties(*state);
 
     QueueRenderables renderables(loop, loop.skipQueueRenderables);
     int32_t threshold = loop.queueRangeFirst;
@@ -355,6 +361,10 @@ void ForwardRenderLoop::Draw(JobSyncPoint& sortFence, bool insideDeferred, bool 
             previous = current;
             SetLODFade(*device, state->keywords, current.state.lodFade);
             SetObjectSign(*device, object.IsMirrored());
+            // The lightmap indices are part of the draw state: a renderer in other lightmaps
+            // flushes first, so its keywords and textures never reach a pending batch.
+            if (lightmaps != nullptr)
+                lightmaps->SetupRendererLightmaps(uint32_t(object.lightmapIndices), *state);
         }
 
         // Built-in values reach the programs when a pass is applied: a carried-over pass is applied
@@ -405,7 +415,6 @@ void ForwardRenderLoop::Draw(JobSyncPoint& sortFence, bool insideDeferred, bool 
         }
         if (setUpPass)
         {
-            // The renderer's lightmaps join with the lightmap settings.
             if (passType == kLightModeVertex || passType == kLightModeVertexLM || passType == kLightModeVertexLMRGBM)
             {
                 device->SetWorldMatrix(Matrix4x4f::identity);

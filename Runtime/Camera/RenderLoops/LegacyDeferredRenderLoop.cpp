@@ -29,6 +29,7 @@
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "Runtime/Lighting/LightmapSettings.h"
 #include "Runtime/Lighting/SharedLightData.h"
 
 using Vexel::Material;
@@ -120,6 +121,9 @@ struct PassDrawer
             havePrevious = true;
             SetLODFade(device, state.keywords, current.lodFade);
             SetObjectSign(device, object.IsMirrored());
+            // Other lightmap indices differ in the draw state: the batch was flushed above.
+            if (const LightmapSettings* lightmaps = GetLightmapSettingsPtr())
+                lightmaps->SetupRendererLightmaps(uint32_t(object.lightmapIndices), state);
             setUp = true;
         }
         const Tincture::SubShader& subShader = *parsed->GetSubShader(subShaderIndex);
@@ -416,6 +420,8 @@ void LegacyDeferredRenderLoop::RenderFinalPass(RenderLoop& loop, RenderObjectDat
     PassDrawer drawer(device, state);
     LightmapSTState lightmapST;
     lightmapST.Init(drawer.batcher);
+    if (const LightmapSettings* lightmaps = GetLightmapSettingsPtr())
+        lightmaps->SetLightmapDecodeProperties(state);
     SHPropertySetter sh;
     sh.Init(drawer.batcher);
     for (uint32_t index : order)

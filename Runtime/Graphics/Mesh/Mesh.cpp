@@ -119,12 +119,9 @@ void Mesh::CleanupBeforeDelete()
     NotifyUsers(kMsgOnDidModifyMeshDelete.messageID);
     while (m_ObjectUsers.next != &m_ObjectUsers)
         m_ObjectUsers.next->Unlink();
+    NotifyMeshUsers(m_RendererUsers, kMeshUserDeleted, *this);
     while (m_RendererUsers.next != &m_RendererUsers)
-    {
-        ListNode<MeshRendererUser>* node = m_RendererUsers.next;
-        node->Unlink();
-        node->owner->OnMeshDeleted(*this);
-    }
+        m_RendererUsers.next->Unlink();
     m_CollisionData.Release();
     if (m_RenderingData != nullptr)
         m_RenderingData->ReleaseBuffers();
@@ -210,8 +207,23 @@ void Mesh::NotifyUsers(int message)
 void Mesh::NotifyBoundsChanged()
 {
     NotifyUsers(kMsgOnDidModifyMeshBounds.messageID);
-    for (ListNode<MeshRendererUser>* node = m_RendererUsers.next; node != &m_RendererUsers; node = node->next)
-        node->owner->OnMeshBoundsChanged(*this);
+    NotifyMeshUsers(m_RendererUsers, kMeshUserChanged, *this);
+}
+
+void NotifyMeshUsers(ListNode<MeshRendererUser>& users, int32_t kind, Mesh& mesh)
+{
+    if (kind != kMeshUserDeleted && kind != kMeshUserChanged)
+        return;
+    // A hook may unlink its own node; the next one is taken first.
+    for (ListNode<MeshRendererUser>* node = users.next; node != &users;)
+    {
+        ListNode<MeshRendererUser>* next = node->next;
+        if (kind == kMeshUserChanged)
+            node->owner->OnMeshBoundsChanged(mesh);
+        else
+            node->owner->OnMeshDeleted(mesh);
+        node = next;
+    }
 }
 
 void Mesh::SetBounds(const AABB& bounds)

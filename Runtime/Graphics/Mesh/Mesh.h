@@ -155,6 +155,13 @@ public:
     ListNode<MeshRendererUser> m_MeshUserNode;
 };
 
+// What a mesh tells its renderer users: 0 it is going away (its clean-up then unlinks every user),
+// 1 it changed.
+enum MeshUserNotification : int32_t { kMeshUserDeleted = 0, kMeshUserChanged = 1 };
+// Kind 1 calls every user's change hook, kind 0 every user's deletion hook, in list order; any
+// other kind, or an empty list, calls nothing.
+void NotifyMeshUsers(ListNode<MeshRendererUser>& users, int32_t kind, class Mesh& mesh);
+
 class Mesh : public NamedObject
 {
     VEXEL_DECLARE_OBJECT_CLASS(Mesh, NamedObject, false)

@@ -582,6 +582,9 @@ namespace VexelEngine
     X(PlayerPrefs_DeleteKey, "VexelEngine.PlayerPrefs::DeleteKey(System.String)", void (*)(ManagedString* key)) \
     X(PlayerPrefs_DeleteAll, "VexelEngine.PlayerPrefs::DeleteAll()", void (*)()) \
     X(PlayerPrefs_Save, "VexelEngine.PlayerPrefs::Save()", void (*)()) \
+    /* VexelEngine.Projector: the material it projects */ \
+    X(Projector_get_material, "VexelEngine.Projector::get_material()", Object_Instance* (*)(Object_Instance* self)) \
+    X(Projector_set_material, "VexelEngine.Projector::set_material(VexelEngine.Material)", void (*)(Object_Instance* self, Object_Instance* value)) \
     X(QualitySettings_GetQualityLevel, "VexelEngine.QualitySettings::GetQualityLevel()", int32_t (*)()) \
     X(QualitySettings_get_pixelLightCount, "VexelEngine.QualitySettings::get_pixelLightCount()", int32_t (*)()) \
     X(QualitySettings_set_pixelLightCount, "VexelEngine.QualitySettings::set_pixelLightCount(System.Int32)", void (*)(int32_t value)) \
@@ -1070,6 +1073,8 @@ namespace VexelEngine
     X(CullingGroup_FinalizerFailure, CullingGroupBindings::FinalizerFailure) \
     X(GL_PushMatrix, GLMatrixBindings::PushMatrix) \
     X(GL_PopMatrix, GLMatrixBindings::PopMatrix) \
+    X(Projector_get_material, ProjectorScriptBindings::get_material) \
+    X(Projector_set_material, ProjectorScriptBindings::set_material) \
     X(QualitySettings_GetQualityLevel, QualitySettingsBindings::GetQualityLevel) \
     X(QualitySettings_get_pixelLightCount, QualitySettingsBindings::GetPixelLightCount) \
     X(QualitySettings_set_pixelLightCount, QualitySettingsBindings::SetPixelLightCount) \

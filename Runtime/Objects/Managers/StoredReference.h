@@ -6,6 +6,7 @@
 #include "Runtime/Objects/BaseClasses/PPtr.h"
 #include "Runtime/Objects/GameObjects/GameObjectTransfer.h"
 
+struct StoredTexture { static const char* TypeString() { return "PPtr<Texture>"; } };
 struct StoredTexture2D { static const char* TypeString() { return "PPtr<Texture2D>"; } };
 struct StoredObject { static const char* TypeString() { return "PPtr<Object>"; } };
 struct StoredMesh { static const char* TypeString() { return "PPtr<Mesh>"; } };

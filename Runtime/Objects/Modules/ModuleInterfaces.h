@@ -22,10 +22,15 @@ public:
     virtual ~IAnimationStateNetworkProvider() {}
 };
 
+class IAnimationBinding;
+
 class IAnimation
 {
 public:
     virtual ~IAnimation() {}
+    // Curves of the class with this custom binding type are bound, read and written through the
+    // binding from now on; the caller keeps the binding alive while the module exists.
+    virtual void RegisterAnimationBinding(int32_t classID, int32_t bindingType, IAnimationBinding* binding) = 0;
 };
 
 class Renderer;

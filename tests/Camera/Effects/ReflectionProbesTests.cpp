@@ -205,3 +205,42 @@ TEST_F(ReflectionProbesTest, SchedulingQueuesTheStepsOnceAndTheyWaitForRealtimeP
     EXPECT_EQ(probe.realtimeTexture, nullptr);
 }
 }
+
+TEST_F(ReflectionProbesTest, AProbeOfAnotherTypeRendersNothingAndASingleMipTextureIsNotBlurred)
+{
+    CreateReflectionProbes();
+    RenderTexture* first = static_cast<RenderTexture*>(Object::Produce(RenderTexture::kClassID, 0, kMemBaseObject, kRegisterLocking));
+    first->SetWidth(16);
+    first->SetHeight(16);
+    first->SetDimension(4);
+    ReflectionProbeTextureEntry entry;
+    entry.first = first;
+    Camera* camera = GetReflectionProbesPtr()->GetRenderCamera();
+    ASSERT_NE(camera, nullptr);
+    const Vector3f before = camera->GetGameObject().GetTransform().GetPosition();
+    ReflectionProbeRecord probe = CubeProbe(Vector3f(5, 6, 7), Vector3f(2, 2, 2));
+    probe.type = ReflectionProbeRecord::Type(2);
+    entry.RenderProbe(probe, 63, false);
+    // No camera was placed and nothing was drawn into the texture.
+    EXPECT_EQ(camera->GetGameObject().GetTransform().GetPosition(), before);
+    EXPECT_FALSE(first->IsCreated());
+
+    ASSERT_FALSE(first->HasMipLevels());
+    EXPECT_EQ(entry.BlurMips(1, 63, 1, 1, false), 0);
+    Object::DeleteObject(first);
+    DestroyReflectionProbes();
+}
+
+TEST(ReflectionProbeBlendInfo, AnUnfilledRecordHoldsNoTextureNoBoxesAndNoBlend)
+{
+    const ReflectionProbeBlendInfo info;
+    EXPECT_EQ(info.blend, 0.0f);
+    for (const ProbeSample& sample : info.samples)
+    {
+        EXPECT_EQ(sample.textureID, 0);
+        EXPECT_EQ(sample.boxCenter, Vector3f(0, 0, 0));
+        EXPECT_EQ(sample.boxExtents, Vector3f(0, 0, 0));
+        EXPECT_EQ(sample.hdrDecode, Vector4f(0, 0, 0, 0));
+        EXPECT_EQ(sample.probePosition, Vector4f(0, 0, 0, 0));
+    }
+}

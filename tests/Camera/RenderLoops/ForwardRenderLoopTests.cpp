@@ -23,7 +23,7 @@ class LoggingRenderable : public Renderable
 {
 public:
     LoggingRenderable(std::vector<DrawRecord>& log, InstanceID camera) : m_Log(log), m_Camera(camera) {}
-    void RenderRenderable(InstanceID cameraID, ShaderPropertySheet&) override
+    void RenderRenderable(InstanceID cameraID, const CullResults&, ShaderPropertySheet&) override
     {
         EXPECT_EQ(cameraID, m_Camera);
         m_Log.push_back({"renderable", 0});

@@ -436,6 +436,9 @@ TEST(TinctureBuild, BuilderShadersReferToNoCycle)
                                                {"B", "Shader \"B\" { SubShader { UsePass \"A/P\" } }", {}, 2}};
     EXPECT_FALSE(CheckShaderReferences(cyclic, error));
     EXPECT_NE(error.find("refers back to itself"), std::string::npos);
+    const std::vector<BuiltinShaderContent> samePath = {{"A", "Shader \"A\" { }", {}, 7}, {"B", "Shader \"B\" { }", {}, 7}};
+    EXPECT_FALSE(CheckShaderReferences(samePath, error));
+    EXPECT_NE(error.find("share path id 7"), std::string::npos) << error;
 
     // Dependencies: the named built-in shaders' path ids, each once; a name outside them is refused.
     const std::vector<BuiltinShaderContent> shaders = {

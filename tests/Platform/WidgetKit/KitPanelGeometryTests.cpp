@@ -2,9 +2,11 @@
 // the drawn alpha in the colours, and no collector allocation on a frame where nothing changed.
 #include "Platform/ManagedRuntime/GarbageCollector.h"
 #include "Platform/WidgetKit/KitAtlas.h"
+#include "Platform/WidgetKit/KitBitmapFont.h"
 #include "Platform/WidgetKit/KitPanelGeometry.h"
 #include "Platform/WidgetKit/KitTestDriver.h"
 #include "ScriptApi/Math/Color.h"
+#include "ScriptApi/Rendering/Texture.h"
 #include "tests/Platform/WidgetKit/KitTestScene.h"
 
 using namespace VexelEngine;
@@ -26,7 +28,7 @@ TEST_F(KitPanelGeometryTest, WidgetsBecomeQuadsInPanelSpaceByDepth)
     KitAtlasSprite_Instance* frameRect = KitAtlas_AddSprite(atlas, StringFromUtf8("frame"), 0, 0, 16, 16, nullptr);
     frameRect->borderLeft = frameRect->borderRight = frameRect->borderTop = frameRect->borderBottom = 4;
 
-    // Made in the reverse of their depth order; the label adds no quads until fonts are drawn.
+    // Made in the reverse of their depth order; a label without a font adds no quads.
     auto* flat = Add<KitSprite_Instance>(MakeObject("Flat", root), &KitSprite_Class);
     auto* frame = Add<KitSprite_Instance>(MakeObject("Frame", root), &KitSprite_Class);
     auto* picture = Add<KitTextureWidget_Instance>(MakeObject("Picture", root), &KitTextureWidget_Class);
@@ -108,4 +110,81 @@ TEST_F(KitPanelGeometryTest, AnUnchangedFrameAllocatesNothingOnTheCollector)
     KitTestDriver::Step(0.0f, 1.0f / 30.0f);
     EXPECT_EQ(rebuilds + 1, KitTestDriver::RebuildCount(panel));
     EXPECT_EQ(vertices, panel->vertices);
+}
+
+// A label in a bitmap font on an atlas: one quad per glyph with an area, the text's block centred
+// on the label on whole pixels, lines down by the line height, the glyphs' atlas rectangles as
+// texture coordinates with y flipped, the label's colour with its drawn alpha; characters the font
+// lacks are skipped, and a label batches with the sprites of its font's atlas.
+TEST_F(KitPanelGeometryTest, ALabelGivesAQuadPerGlyphOfItsFont)
+{
+    GameObject_Instance* root = MakeObject("Panel");
+    auto* panel = Add<KitPanel_Instance>(root, &KitPanel_Class);
+    auto* atlas = Add<KitAtlas_Instance>(root, &KitAtlas_Class);
+    auto* font = Add<KitBitmapFont_Instance>(root, &KitBitmapFont_Class);
+    ASSERT_TRUE(panel && atlas && font);
+    auto* texture = static_cast<Object_Instance*>(NewManagedObject(&Texture2D_Class));
+    Texture2D_ctor(texture, 64, 32, nullptr);
+    ASSERT_TRUE(WidgetKit::Alive(texture));
+    m_Owned.push_back(texture->m_ObjectInstanceID);
+    atlas->texture = texture;
+    KitAtlas_AddSprite(atlas, StringFromUtf8("box"), 16, 0, 4, 4, nullptr);
+    font->atlas = atlas;
+    font->lineHeight = 10;
+    KitBitmapFont_AddGlyph(font, 'A', 0, 0, 6, 8, 1, 1, 8, nullptr);
+    KitBitmapFont_AddGlyph(font, 'B', 8, 0, 5, 8, 0, 2, 6, nullptr);
+    KitBitmapFont_AddGlyph(font, ' ', 0, 0, 0, 0, 0, 0, 4, nullptr);
+
+    auto* label = Add<UILabel_Instance>(MakeObject("Caption", root), &UILabel_Class);
+    auto* box = Add<KitSprite_Instance>(MakeObject("Box", root), &KitSprite_Class);
+    ASSERT_TRUE(label && box);
+    box->atlas = atlas;
+    KitSprite_set_spriteName(box, StringFromUtf8("box"), nullptr);
+    KitWidget_set_depth(box, 1, nullptr);
+    UILabel_set_font(label, font, nullptr);
+    // '~' is not in the font: no quad and no advance.
+    UILabel_set_text(label, StringFromUtf8("AB~ A\nB"), nullptr);
+    KitWidget_set_color(label, Color{0.0f, 0.0f, 1.0f, 0.5f}, nullptr);
+    KitTestDriver::Step(0.0f, 0.0f);
+
+    // Four glyphs, then the box.
+    ASSERT_EQ(5 * 4, panel->vertexCount);
+    const Vector3* positions = panel->vertices->Data<Vector3>();
+    const Vector2* uvs = panel->uvs->Data<Vector2>();
+    const Color32* colors = panel->colors->Data<Color32>();
+    // The block is 26 x 20 (the first line's advances, two lines): its top-left at (-13, 10).
+    struct Quad
+    {
+        float left, bottom, right, top;
+    };
+    const Quad glyphs[4] = {{-12.0f, 1.0f, -6.0f, 9.0f}, {-5.0f, 0.0f, 0.0f, 8.0f}, {6.0f, 1.0f, 12.0f, 9.0f}, {-13.0f, -10.0f, -8.0f, -2.0f}};
+    for (int q = 0; q < 4; ++q)
+    {
+        SCOPED_TRACE(q);
+        EXPECT_EQ(glyphs[q].left, positions[q * 4].x);
+        EXPECT_EQ(glyphs[q].bottom, positions[q * 4].y);
+        EXPECT_EQ(glyphs[q].right, positions[q * 4 + 2].x);
+        EXPECT_EQ(glyphs[q].top, positions[q * 4 + 2].y);
+        EXPECT_EQ(255, colors[q * 4].b);
+        EXPECT_EQ(128, colors[q * 4].a);
+    }
+    // 'A' is the atlas's top-left 6 x 8 pixels: y flipped, it is the top quarter of the texture.
+    EXPECT_FLOAT_EQ(0.0f, uvs[0].x);
+    EXPECT_FLOAT_EQ(0.75f, uvs[0].y);
+    EXPECT_FLOAT_EQ(6.0f / 64.0f, uvs[2].x);
+    EXPECT_FLOAT_EQ(1.0f, uvs[2].y);
+    EXPECT_FLOAT_EQ(8.0f / 64.0f, uvs[4].x);
+
+    // A label without a font, or with an empty text, gives no quads.
+    UILabel_set_text(label, StringFromUtf8(""), nullptr);
+    KitTestDriver::Step(0.0f, 0.0f);
+    EXPECT_EQ(4, panel->vertexCount);
+    UILabel_set_text(label, StringFromUtf8("AB"), nullptr);
+    UILabel_set_font(label, nullptr, nullptr);
+    KitTestDriver::Step(0.0f, 0.0f);
+    EXPECT_EQ(4, panel->vertexCount);
+    const int32_t rebuilds = KitTestDriver::RebuildCount(panel);
+    UILabel_set_font(label, nullptr, nullptr);
+    KitTestDriver::Step(0.0f, 0.0f);
+    EXPECT_EQ(rebuilds, KitTestDriver::RebuildCount(panel)) << "the same font changes nothing";
 }

@@ -5,6 +5,30 @@
 #include "Platform/WidgetKit/UICamera.h"
 #include "Platform/WidgetKit/UITools.h"
 #include "Platform/WidgetKit/WidgetKitImage.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraInternalCalls.h"
+#include "Runtime/Camera/CameraTransfer.h"
+#include "Runtime/Camera/Effects/GraphicsDraw.h"
+#include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/GraphicsSettingsTransfer.h"
+#include "Runtime/Foundation/Threads/CurrentThread.h"
+#include "Runtime/Graphics/QualitySettings.h"
+#include "Runtime/Graphics/QualitySettingsTransfer.h"
+#include "Runtime/Objects/Modules/ModuleCallbacks.h"
+#include "Runtime/Objects/Screen/ScreenManager.h"
+#include "Runtime/Physics/PhysicsClassList.h"
+#include "Runtime/Physics/PhysicsInternalCalls.h"
+#include "Runtime/Physics/PhysicsModule.h"
+#include "Runtime/Graphics/Materials/MaterialClassList.h"
+#include "Runtime/Graphics/Materials/MaterialInternalCalls.h"
+#include "Runtime/Graphics/Mesh/MeshInternalCalls.h"
+#include "Runtime/Graphics/Mesh/MeshTransfer.h"
+#include "Runtime/Graphics/Renderers/RendererClassList.h"
+#include "Runtime/Graphics/Renderers/RendererScriptBindings.h"
+#include "Runtime/Graphics/Shaders/ShaderClassList.h"
+#include "Runtime/Graphics/Shaders/ShaderInternalCalls.h"
+#include "Runtime/Graphics/Texture/TextureClassList.h"
+#include "Runtime/Graphics/Texture/TextureInternalCalls.h"
 #include "Runtime/Objects/BaseClasses/Object.h"
 #include "Runtime/Objects/Lifetime/DestroyObject.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
@@ -119,6 +143,14 @@ namespace
         [] { return true; },
     };
 
+    // The screen the tests' cameras see.
+    class KitTestScreen : public ScreenManager
+    {
+    public:
+        int GetWidth() const override { return kKitTestScreenWidth; }
+        int GetHeight() const override { return kKitTestScreenHeight; }
+    };
+
     // The object registry, then the engine's script assembly, the kit's and the tests' over the
     // managed runtime with the engine's internal calls, as the player starts them.
     class KitTestEnvironment : public testing::Environment
@@ -126,26 +158,59 @@ namespace
     public:
         void SetUp() override
         {
+            CurrentThread::RecordAsMainThread();
             StaticCallbackRegistry::RunInitCallbacks();
             RegisterObjectClassesWithTransfers();
+            // Panels draw through a mesh of their own, its filter and renderer, with a material.
+            VEXEL_REGISTER_CLASS_WITH_TRANSFERS(Mesh, nullptr, nullptr, nullptr)
+            VEXEL_TEXTURE_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
+            VEXEL_SHADER_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
+            VEXEL_MATERIAL_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
+            VEXEL_RENDERER_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
+            // The event camera's rays: a camera over a screen of the tests' size, and the physics
+            // module's colliders they meet.
+            VEXEL_REGISTER_CLASS_WITH_TRANSFERS(GraphicsSettings, &GraphicsSettings::InitializeClass, nullptr, &GraphicsSettings::CleanupClass)
+            VEXEL_REGISTER_CLASS_WITH_TRANSFERS(QualitySettings, nullptr, nullptr, nullptr)
+            VEXEL_REGISTER_CLASS_WITH_TRANSFERS(Camera, &Camera::InitializeClass, nullptr, nullptr)
+            VEXEL_PHYSICS_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
             RegisterMonoBehaviourClasses();
             Object::InitializeAllClasses();
             Object::CallInitializeClassCallbacks();
             Object::CallPostInitializeClassCallbacks();
             ManagerTable::InitializeClassIDs(GetManagerTable());
             ASSERT_TRUE(StartScriptRuntimeForTests(VEXEL_MANAGED_METADATA_FILE, {GetWidgetKitImage(), &s_Image}));
+            RegisterShaderInternalCalls();
+            RegisterMaterialInternalCalls();
+            RegisterMeshInternalCalls();
+            RegisterRendererInternalCalls();
+            RegisterTextureInternalCalls();
+            RegisterCameraInternalCalls();
+            RegisterGraphicsInternalCalls();
+            RegisterPhysicsInternalCalls();
+            RegisterPhysicsModule(m_Modules);
+            m_Modules.moduleStart.Invoke();
+            SetScreenManagerFactory([]() -> ScreenManager* { return VEXEL_NEW(KitTestScreen, kMemManager); });
+            InitScreenManager();
             SetPlayerPrefsStore(&s_PrefsStore);
             // The device's touches come from the iOS layer, which this binary does not link: none down.
-            RegisterInternalCallDouble<InternalCalls::Input_get_touchCount>(+[]() -> int32_t { return 0; });
-            RegisterInternalCallDouble<InternalCalls::Input_INTERNAL_CALL_GetTouch>(+[](int32_t, Touch* touch) { *touch = Touch{}; });
+            RegisterInternalCallDouble<InternalCalls::Input_get_touchCount>(+[]() -> int32_t { return int32_t(KitTouchesDown().size()); });
+            RegisterInternalCallDouble<InternalCalls::Input_INTERNAL_CALL_GetTouch>(+[](int32_t index, Touch* touch) {
+                *touch = index >= 0 && size_t(index) < KitTouchesDown().size() ? KitTouchesDown()[size_t(index)] : Touch{};
+            });
             // Keys from the tests' own set: this binary has no input manager.
             RegisterInternalCallDouble<InternalCalls::Input_GetKeyDownInt>(+[](int32_t key) -> ManagedBool { return KitKeysDown().count(key) != 0 ? 1 : 0; });
         }
         void TearDown() override
         {
             SetPlayerPrefsStore(nullptr);
+            ReleaseScreenManager();
+            SetScreenManagerFactory(nullptr);
+            m_Modules.moduleStop.Invoke();
             ManagedRuntimeShutdown();
         }
+
+    private:
+        EngineModuleCallbacks m_Modules;
     };
 
     testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new KitTestEnvironment);
@@ -161,6 +226,12 @@ MethodRecord g_KitRecorderAxis = WithParameterClasses(MakeMethod<&Recorder_Axis>
 float g_KitRecorderVertical = 0.0f;
 
 int KitPrefsWrites() { return s_PrefsWrites; }
+
+std::vector<Touch>& KitTouchesDown()
+{
+    static std::vector<Touch> touches;
+    return touches;
+}
 
 std::set<int32_t>& KitKeysDown()
 {
@@ -203,6 +274,7 @@ void KitSceneTest::TearDown()
     g_KitRecorderChainAction = nullptr;
     g_KitRecorderVertical = 0.0f;
     KitKeysDown().clear();
+    KitTouchesDown().clear();
     camera->eventHandler = nullptr;
     IsWorldPlaying = m_WasPlaying;
     TakeKitEvents();

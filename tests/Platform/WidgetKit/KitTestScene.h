@@ -8,6 +8,7 @@
 #include <vector>
 #include <gtest/gtest.h>
 #include "Platform/WidgetKit/KitCommon.h"
+#include "ScriptApi/Input/Touch.h"
 
 extern ManagedClassRecord KitRecorder_Class;
 // The recorder's methods: Tick() logs "tick", ClickA/ClickB (object) "clickA <name>",
@@ -30,6 +31,11 @@ int KitPrefsWrites();
 
 // The key codes that went down this frame, as Input.GetKeyDown answers the kit in these tests.
 std::set<int32_t>& KitKeysDown();
+// The touches of this frame, as Input.touchCount and Input.GetTouch answer the kit (none unless a
+// test sets them), on a screen of kKitTestScreenWidth x kKitTestScreenHeight pixels.
+std::vector<VexelEngine::Touch>& KitTouchesDown();
+constexpr int kKitTestScreenWidth = 320;
+constexpr int kKitTestScreenHeight = 240;
 
 // Everything the recorders logged since the last TakeKitEvents.
 std::vector<std::string> TakeKitEvents();

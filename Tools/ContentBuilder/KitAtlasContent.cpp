@@ -1,0 +1,156 @@
+#include "Tools/ContentBuilder/KitAtlasContent.h"
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include "Runtime/Graphics/Texture/SharedTextureData.h"
+#include "Runtime/Graphics/Texture/Texture2D.h"
+#include "Runtime/GraphicsDevice/TextureFormatInfo.h"
+#include "Tools/ContentBuilder/FontContent.h"
+
+const char* const kKitAtlasBoxSprite = "box";
+const char* const kKitAtlasFrameSprite = "frame";
+const char* const kKitAtlasIconSprites[3] = {"arrow", "dot", "cross"};
+
+namespace
+{
+    constexpr int32_t kIconSize = 12;
+    constexpr int32_t kGlyphTop = 20;  // glyph rows start below the boxes and icons
+    constexpr int32_t kGlyphSpacing = 1;
+
+    void Put(KitAtlasBake& bake, int32_t x, int32_t y, uint8_t alpha)
+    {
+        uint8_t* p = &bake.rgba[(size_t(y) * kKitAtlasWidth + size_t(x)) * 4];
+        p[0] = p[1] = p[2] = 255;
+        p[3] = alpha;
+    }
+
+    // Fills a sprite's rectangle by a function of the pixel within it.
+    template<class Alpha>
+    void AddSprite(KitAtlasBake& bake, const char* name, int32_t x, int32_t y, int32_t size, int32_t border, Alpha alpha)
+    {
+        for (int32_t row = 0; row < size; ++row)
+            for (int32_t column = 0; column < size; ++column)
+                Put(bake, x + column, y + row, alpha(column, row));
+        bake.sprites.push_back(KitAtlasBakedSprite{name, x, y, size, size, border, border, border, border});
+    }
+
+    void AddBoxesAndIcons(KitAtlasBake& bake)
+    {
+        AddSprite(bake, kKitAtlasBoxSprite, 0, 0, 8, 0, [](int32_t, int32_t) { return uint8_t(255); });
+        AddSprite(bake, kKitAtlasFrameSprite, 8, 0, 16, 4, [](int32_t c, int32_t r) {
+            const bool rim = c < 3 || r < 3 || c >= 13 || r >= 13;
+            return uint8_t(rim ? 255 : 64);
+        });
+        const float half = kIconSize * 0.5f;
+        // A triangle pointing right.
+        AddSprite(bake, kKitAtlasIconSprites[0], 24, 0, kIconSize, 0, [half](int32_t c, int32_t r) {
+            const float y = std::fabs(float(r) + 0.5f - half);
+            return uint8_t(float(c) + 0.5f <= float(kIconSize) - 2.0f * y ? 255 : 0);
+        });
+        // A disc.
+        AddSprite(bake, kKitAtlasIconSprites[1], 36, 0, kIconSize, 0, [half](int32_t c, int32_t r) {
+            const float dx = float(c) + 0.5f - half, dy = float(r) + 0.5f - half;
+            return uint8_t(dx * dx + dy * dy <= half * half ? 255 : 0);
+        });
+        // A cross of two diagonal bars.
+        AddSprite(bake, kKitAtlasIconSprites[2], 48, 0, kIconSize, 0, [](int32_t c, int32_t r) {
+            return uint8_t(std::abs(c - r) <= 1 || std::abs(c + r - (kIconSize - 1)) <= 1 ? 255 : 0);
+        });
+    }
+
+    struct FreeTypeFace
+    {
+        FT_Library library = nullptr;
+        FT_Face face = nullptr;
+        ~FreeTypeFace()
+        {
+            if (face != nullptr)
+                FT_Done_Face(face);
+            if (library != nullptr)
+                FT_Done_FreeType(library);
+        }
+    };
+}
+
+bool BakeKitAtlas(KitAtlasBake& bake, std::string& error)
+{
+    bake = KitAtlasBake{};
+    bake.rgba.assign(size_t(kKitAtlasWidth) * kKitAtlasHeight * 4, 0);
+    for (size_t i = 0; i < bake.rgba.size(); i += 4)
+        bake.rgba[i] = bake.rgba[i + 1] = bake.rgba[i + 2] = 255;
+    AddBoxesAndIcons(bake);
+
+    std::string bytes;
+    if (!ReadFontFile(GetBuiltinFontFilePath(), bytes))
+    {
+        error = std::string("cannot read the font file ") + GetBuiltinFontFilePath();
+        return false;
+    }
+    FreeTypeFace ft;
+    if (FT_Init_FreeType(&ft.library) != 0 ||
+        FT_New_Memory_Face(ft.library, reinterpret_cast<const FT_Byte*>(bytes.data()), FT_Long(bytes.size()), 0, &ft.face) != 0 ||
+        FT_Set_Pixel_Sizes(ft.face, 0, kKitAtlasFontPixels) != 0)
+    {
+        error = std::string("FreeType cannot open ") + GetBuiltinFontFilePath();
+        return false;
+    }
+    const int32_t ascent = int32_t(ft.face->size->metrics.ascender >> 6);
+    bake.lineHeight = int32_t(ft.face->size->metrics.height >> 6);
+    // Shelves left to right, each as tall as its tallest glyph.
+    int32_t x = 0, y = kGlyphTop, shelf = 0;
+    for (int32_t character = kKitAtlasFirstCharacter; character <= kKitAtlasLastCharacter; ++character)
+    {
+        if (FT_Load_Char(ft.face, FT_ULong(character), FT_LOAD_RENDER) != 0 || ft.face->glyph->bitmap.pixel_mode != FT_PIXEL_MODE_GRAY)
+        {
+            error = "FreeType cannot render character " + std::to_string(character);
+            return false;
+        }
+        const FT_GlyphSlot slot = ft.face->glyph;
+        const int32_t width = int32_t(slot->bitmap.width), height = int32_t(slot->bitmap.rows);
+        if (x + width > kKitAtlasWidth)
+        {
+            x = 0;
+            y += shelf + kGlyphSpacing;
+            shelf = 0;
+        }
+        if (y + height > kKitAtlasHeight)
+        {
+            error = "the glyphs do not fit the kit atlas";
+            return false;
+        }
+        for (int32_t row = 0; row < height; ++row)
+            for (int32_t column = 0; column < width; ++column)
+                Put(bake, x + column, y + row, slot->bitmap.buffer[row * slot->bitmap.pitch + column]);
+        const bool drawn = width > 0 && height > 0;
+        bake.glyphs.push_back(KitAtlasBakedGlyph{character, drawn ? x : 0, drawn ? y : 0, width, height, int32_t(slot->bitmap_left),
+                                                 ascent - int32_t(slot->bitmap_top), int32_t(slot->advance.x >> 6)});
+        if (drawn)
+        {
+            x += width + kGlyphSpacing;
+            shelf = std::max(shelf, height);
+        }
+    }
+    return true;
+}
+
+Texture2D* MakeKitAtlasTexture(const KitAtlasBake& bake)
+{
+    auto* texture = static_cast<Texture2D*>(Object::Produce(kClassID_Texture2D, 0, kMemBaseObject, kRegisterLocking));
+    if (texture == nullptr)
+        return nullptr;
+    texture->SetDefaultValues();
+    texture->SetName("Kit Atlas");
+    if (!texture->InitTexture(kKitAtlasWidth, kKitAtlasHeight, kTexFormatRGBA32, 0) || texture->GetTextureData() == nullptr ||
+        bake.rgba.size() != size_t(kKitAtlasWidth) * kKitAtlasHeight * 4)
+    {
+        Object::DeleteObject(texture);
+        return nullptr;
+    }
+    uint8_t* pixels = texture->GetTextureData()->GetData().data();
+    const size_t rowBytes = size_t(kKitAtlasWidth) * 4;
+    for (int32_t row = 0; row < kKitAtlasHeight; ++row)
+        std::memcpy(pixels + size_t(kKitAtlasHeight - 1 - row) * rowBytes, bake.rgba.data() + size_t(row) * rowBytes, rowBytes);
+    return texture;
+}
