@@ -3,6 +3,7 @@
 #include <cmath>
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Graphics/QualitySettings.h"
+#include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Runtime/Graphics/ViewMath.h"
 #include "Runtime/GraphicsDevice/GfxDeviceTypes.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
@@ -21,7 +22,14 @@ namespace
 Rectf Camera::GetScreenViewportRect() const
 {
     float width = 0.0f, height = 0.0f;
-    if (m_TargetColorBuffers[0] != nullptr)
+    if (const RenderTexture* target = PPtr<RenderTexture>(m_TargetTexture).Get())
+    {
+        // The target texture decides, also for a camera loaded with one, whose buffers are not
+        // set until it first draws.
+        width = float(target->GetWidth());
+        height = float(target->GetHeight());
+    }
+    else if (m_TargetColorBuffers[0] != nullptr)
     {
         // A target texture hands its surfaces over as the colour buffers: a set buffer decides.
         width = float(m_TargetColorBuffers[0]->width);

@@ -25,7 +25,7 @@
 // The player data also holds the audio manager's settings and two clips in "sharedassets0.assets"
 // (path ids 2 and 3, and a third at 4 in "audio") over the sound banks of "sharedassets0.resource"
 // (AudioContent.h), behind them the textures "Checker", "Sky Cube" and "Fog Volume"
-// (TextureContent.h) and after those the material "Checker Material" (the built-in "Unlit/Color",
+// (TextureContent.h) and after those the material "Checker Material" (the built-in "Unlit/Textured",
 // "_Color" (1, 0.5, 0.25, 1), "_MainTex" the checker). "levels" is the
 // player data with three scenes in the build, each with vexel-player's level-walking script
 // (LevelContent.h). "audio" is the player data with the audio scene of AudioContent.h.
@@ -49,7 +49,11 @@
 // start-up requires in "globalgamemanagers"; "minimal+<class>" adds the optional manager of that
 // class at its slot (e.g. "minimal+TimeManager"). "lit" is the player data with level0's cubes drawn
 // by "Lit/Color" under a directional light, flat ambient and exponential fog (LitSceneContent.h):
-// the cubes' materials at path ids 2 and 3 of "sharedassets0.assets".
+// the cubes' materials at path ids 2 and 3 of "sharedassets0.assets". "showcase" is level0 with
+// one camera in front of the engine features the game does not use (ShowcaseContent.h): the
+// textures at path ids 2 to 4 of "sharedassets0.assets", "Checker Material" at 5 and the
+// showcase's own assets from 6 on; "showcase-uncompressed" the same with its compressed mesh
+// written uncompressed.
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
@@ -109,8 +113,10 @@
 #include "Tools/ContentBuilder/RenderCallbackContent.h"
 #include "Tools/ContentBuilder/ShaderContent.h"
 #include "Tools/ContentBuilder/ShadowShaderContent.h"
+#include "Tools/ContentBuilder/ShowcaseContent.h"
 #include "Tools/ContentBuilder/SkyboxShaderContent.h"
 #include "Tools/ContentBuilder/TextureContent.h"
+#include "Tools/ContentBuilder/TexturedShaderContent.h"
 #include "Tools/SerializedFileWriter/ContentIdentifiers.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 #include "Game/GameImage.h"
@@ -118,7 +124,7 @@
 namespace
 {
     enum Variant { kFullData, kScripted, kNoManagers, kWrongClass, kNoPreload, kLifetime, kScriptFields, kDriven, kLevels, kPhysics, kAudio, kGameCenter, kMovingCamera, kMinimal, kInputProbe,
-                   kRenderCallbacks, kLit, kClassLibrary, kPlatformProbe, kLightmapped, kGameProbe };
+                   kRenderCallbacks, kLit, kClassLibrary, kPlatformProbe, kLightmapped, kGameProbe, kShowcase, kShowcaseUncompressed };
 
     // The global managers written, by slot; slots whose class this build lacks stay empty.
     const int kWrittenSlots[] = {kPlayerSettings, kInputManager, kTagManager, kMonoManager, kGraphicsSettings, kTimeManager,
@@ -208,6 +214,8 @@ namespace
                 // The resource manager's entry refers to it where the global managers' assets hold it.
                 m_Identifiers.SetObjectLocation(m_GameProbeText->GetInstanceID(), kGlobalManagerAssets, kGameProbeTextPathID);
             }
+            if (IsShowcase() && !m_Showcase.MakeScripts())
+                return false;
             if (m_Variant == kRenderCallbacks && !m_RenderCallbacks.MakeAssets(kGlobalManagerAssets, kScriptPathID))
                 return false;
             if (m_Variant == kPhysics && ((m_Script = Keep(MakeHostScript(PhysicsTestScene::kCrateScript))) == nullptr ||
@@ -232,6 +240,8 @@ namespace
             return m_Variant == kFullData || m_Variant == kMovingCamera || m_Variant == kMinimal || m_Variant == kInputProbe ||
                    m_Variant == kPlatformProbe || m_Variant == kRenderCallbacks;
         }
+        // The showcase, and the same with its compressed mesh written uncompressed.
+        bool IsShowcase() const { return m_Variant == kShowcase || m_Variant == kShowcaseUncompressed; }
         // Level0's camera holds a script of vexel-player's own assembly.
         bool HasCameraScript() const { return m_Variant == kMovingCamera || m_Variant == kInputProbe || m_Variant == kPlatformProbe; }
 
@@ -285,7 +295,8 @@ namespace
                 build->m_Version = GetEngineVersionString();
             }
             else if (manager != nullptr && (m_Variant == kDriven || m_Variant == kLevels || m_Variant == kGameCenter || HasCameraScript() ||
-                                         m_Variant == kRenderCallbacks || m_Variant == kClassLibrary || m_Variant == kLightmapped))
+                                         m_Variant == kRenderCallbacks || m_Variant == kClassLibrary || m_Variant == kLightmapped ||
+                                         IsShowcase()))
                 FillScriptManagerAssemblies(*manager, kDrivenScriptAssembly);
             else if (manager != nullptr && m_Variant == kGameProbe)
                 FillScriptManagerAssemblies(*manager, kDrivenScriptAssembly, kGameAssembly);
@@ -335,6 +346,8 @@ namespace
                     m_ScriptFields.AddAssets(writer, *preload);
                 if (m_Variant == kRenderCallbacks)
                     m_RenderCallbacks.AddAssets(writer, *preload);
+                if (IsShowcase())
+                    m_Showcase.AddScripts(writer, *preload, kScriptPathID);
                 writer.AddObject(*preload, 1);
             }
             if (m_Script != nullptr)
@@ -365,6 +378,20 @@ namespace
                 for (Vexel::Material* skyMaterial : m_SkyMaterials)
                     writer.AddObject(*Keep(skyMaterial), pathID++);
             }
+            if (IsShowcase())
+            {
+                // The checker and its material as in the player data, then the showcase's own.
+                if (!m_Textures.AddTextures(writer, 2))
+                    return false;
+                Vexel::Material* checker = static_cast<Vexel::Material*>(Keep(MakeContentMaterial(
+                    "Checker Material", m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kUnlitTexturedShaderPathID),
+                    {{"_Color", Showcase::kCheckerTint}}, {{"_MainTex", m_Textures.GetChecker()->GetInstanceID()}})));
+                if (checker == nullptr)
+                    return false;
+                writer.AddObject(*checker, 2 + TextureContent::kTextureCount);
+                if (!m_Showcase.AddAssets(writer, m_Identifiers, 3 + TextureContent::kTextureCount, *checker, m_Variant == kShowcase))
+                    return false;
+            }
             if (HasCubeScene() || m_Variant == kAudio)
             {
                 if (!m_Audio.WriteResource(m_Folder, m_Variant == kAudio))
@@ -374,7 +401,7 @@ namespace
                 if (!m_Textures.AddTextures(writer, texturePathID))
                     return false;
                 Object* material = Keep(MakeContentMaterial(
-                    "Checker Material", m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kUnlitColorShaderPathID),
+                    "Checker Material", m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kUnlitTexturedShaderPathID),
                     {{"_Color", ColorRGBA(1.0f, 0.5f, 0.25f, 1.0f)}}, {{"_MainTex", m_Textures.GetChecker()->GetInstanceID()}}));
                 if (material == nullptr)
                     return false;
@@ -453,6 +480,8 @@ namespace
             if (HasCameraScript() && AddScriptComponent(camera, *m_Script) == nullptr)
                 return false;
             if (m_Variant == kRenderCallbacks && !m_RenderCallbacks.AddToFirstLevel(camera, levelObjects, m_Roots))
+                return false;
+            if (IsShowcase() && !m_Showcase.AddToFirstLevel(camera, levelObjects, m_Roots))
                 return false;
             RenderSettings* settings = static_cast<RenderSettings*>(Keep(MakeSceneRenderSettings()));
             if (settings == nullptr)
@@ -640,6 +669,7 @@ namespace
         std::vector<Vexel::Material*> m_SkyMaterials;  // the "lit" data's: the render settings', the sky camera's
         RenderCallbackContent m_RenderCallbacks;
         Object* m_GameProbeText = nullptr;  // the "game-probe" data's text asset
+        ShowcaseContent m_Showcase;
     };
 
     bool ParseVariant(const char* text, Variant& variant)
@@ -649,7 +679,8 @@ namespace
             {"lifetime", kLifetime}, {"script-fields", kScriptFields}, {"driven", kDriven}, {"levels", kLevels}, {"physics", kPhysics}, {"audio", kAudio},
             {"gamecenter", kGameCenter}, {"moving-camera", kMovingCamera}, {"input-probe", kInputProbe},
             {"render-callbacks", kRenderCallbacks}, {"lit", kLit}, {"class-library", kClassLibrary}, {"platform-probe", kPlatformProbe},
-            {"lightmapped", kLightmapped}, {"game-probe", kGameProbe}};
+            {"lightmapped", kLightmapped}, {"game-probe", kGameProbe},
+            {"showcase", kShowcase}, {"showcase-uncompressed", kShowcaseUncompressed}};
         for (const auto& entry : kVariants)
             if (std::strcmp(text, entry.name) == 0)
             {
@@ -689,7 +720,7 @@ int main(int argc, char** argv)
     int optionalSlot = -1;
     if (argc < 2 || argc > 3 || (argc == 3 && !ParseVariant(argv[2], variant) && !ParseMinimalVariant(argv[2], variant, optionalSlot)))
     {
-        std::fprintf(stderr, "usage: %s <output folder> [full|scripted|no-managers|wrong-class|no-preload|lifetime|script-fields|driven|levels|physics|audio|gamecenter|moving-camera|input-probe|render-callbacks|lit|class-library|platform-probe|game-probe|minimal[+<manager class>]]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <output folder> [full|scripted|no-managers|wrong-class|no-preload|lifetime|script-fields|driven|levels|physics|audio|gamecenter|moving-camera|input-probe|render-callbacks|lit|class-library|platform-probe|lightmapped|game-probe|showcase|showcase-uncompressed|minimal[+<manager class>]]\n", argv[0]);
         return 2;
     }
     RuntimeInitialize();

@@ -1,5 +1,6 @@
 #include "Tools/ContentBuilder/ShaderContent.h"
 #include "Tools/ContentBuilder/SpriteShaderContent.h"
+#include "Tools/ContentBuilder/TexturedShaderContent.h"
 #include "Tools/ContentBuilder/CubeShaderContent.h"
 #include "Tools/ContentBuilder/DeferredShaderContent.h"
 #include "Tools/ContentBuilder/DepthNormalsShaderContent.h"
@@ -536,6 +537,7 @@ std::vector<BuiltinShaderContent> MakeBuiltinShaders()
              ProgramBlob(kVertexColorGLES3, kVertexColorGLES2, kVertexColorMetalVertex, kVertexColorMetalFragment, {}, {{0, 0}, {2, 1}}),
              kInternalClearShaderPathID},
             MakeSpritesDefaultShader(),
+            MakeUnlitTexturedShader(),
             MakeBlitCopyShader(),
             MakeInvertColorsShader(),
             MakeLitColorShader(),
@@ -693,7 +695,7 @@ bool CheckMetalSource(const std::string& source, bool vertex, std::string& error
 
 bool CheckBuiltinShaders(std::string& error)
 {
-    if (!CheckShaderReferences(MakeBuiltinShaders(), error) || !CheckSpritesDefaultPrograms(error) ||
+    if (!CheckShaderReferences(MakeBuiltinShaders(), error) || !CheckSpritesDefaultPrograms(error) || !CheckUnlitTexturedPrograms(error) ||
         !CheckCubeShaderPrograms(error) || !CheckDepthNormalsShaderPrograms(error) || !CheckDeferredShaderPrograms(error) ||
         !CheckShadowShaderPrograms(error) || !CheckPrePassLightingShaderPrograms(error) || !CheckSkyboxShaderPrograms(error) ||
         !CheckLightmappedShaderPrograms(error) ||

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include "Runtime/Graphics/QualitySettings.h"
+#include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Runtime/GraphicsDevice/GfxDeviceTypes.h"
 #include "Runtime/Objects/Screen/ScreenManager.h"
 #include "tests/Camera/CameraTestSupport.h"
@@ -102,6 +103,21 @@ TEST_F(CameraMatricesTest, MatricesAndConversionsMatchTheReference)
              return Values{double(c.GetPixelRect().width), double(c.GetPixelRect().height), c.GetAspect()};
          },
          [] { return Values{256, 128, 2}; }, 0.0},
+        {"a 64x32 target texture whose buffers are not set yet, as after a load, ignores the screen",
+         [](CameraTest& t) {
+             Camera& c = static_cast<CameraMatricesTest&>(t).NewCamera("c");
+             RenderTexture* texture =
+                 static_cast<RenderTexture*>(Object::Produce(RenderTexture::kClassID, 0, kMemBaseObject, kRegisterLocking));
+             texture->SetWidth(64);
+             texture->SetHeight(32);
+             c.SetTargetTexture(texture, nullptr, nullptr);
+             c.ResetAspect();
+             const Values v{double(c.GetPixelRect().width), double(c.GetPixelRect().height), c.GetAspect()};
+             c.SetTargetTexture(nullptr, nullptr, nullptr);
+             Object::DeleteObject(texture);
+             return v;
+         },
+         [] { return Values{64, 32, 2}; }, 0.0},
         {"display 1 known to the platform gives its rendering size", [](CameraTest& t) { return PixelSizeOnDisplay(t, 1); },
          [] { return Values{640, 360}; }, 0.0},
         {"a display the platform does not know gives the screen's size", [](CameraTest& t) { return PixelSizeOnDisplay(t, 2); },

@@ -10,6 +10,7 @@
 #include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
 #include "Runtime/Graphics/Renderers/BatchDesc.h"
 #include "Runtime/Graphics/Sprites/SpriteRenderer.h"
+#include "Runtime/Graphics/Sprites/SpriteRendererAnimationBinding.h"
 #include "Runtime/GraphicsDevice/GenericDynamicVBO.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/GraphicsDevice/GfxDeviceNull.h"
@@ -326,6 +327,54 @@ TEST_F(SpriteRendererTest, AnAlphaTextureSwitchesTheExternalAlphaKeyword)
     // No sprite to draw, no bounds.
     renderer.SetSprite(0);
     EXPECT_FLOAT_EQ(renderer.GetLocalAABB().m_Extent.x, 0.0f);
+    Object::DeleteObject(material);
+}
+
+// Sprite curves go through SetSprite: the block's texture and the materials' keyword follow.
+TEST_F(SpriteRendererTest, TheSpriteCurveBindingSwapsTheDrawnSprite)
+{
+    const SpriteRendererAnimationBinding binding;
+    static const struct { const char* attribute; bool isPPtrCurve; bool binds; } kCases[] = {
+        {"m_Sprite", true, true}, {"m_Sprite", false, false}, {"m_Sprite.x", true, false},
+        {"m_Color.r", false, false}, {"", true, false}, {"m_sprite", true, false}};
+    for (const auto& c : kCases)
+    {
+        GenericBinding generated;
+        generated.attribute = 77;
+        EXPECT_EQ(binding.GenerateBinding(c.attribute, c.isPPtrCurve, generated), c.binds) << c.attribute << " " << c.isPPtrCurve;
+        EXPECT_EQ(generated.attribute, c.binds ? 0u : 77u) << c.attribute;
+    }
+
+    Vexel::Material* material =
+        static_cast<Vexel::Material*>(Object::Produce(Vexel::Material::kClassID, 0, kMemBaseObject, kRegisterLocking));
+    Sprite& plain = m_Sprites.MakeQuadSprite(10, 10);
+    Sprite& withAlpha = m_Sprites.MakeQuadSprite(20, 20);
+    withAlpha.GetSpriteRenderData().alphaTexture = m_Sprites.MakeTexture(4, 4).GetInstanceID();
+    SpriteRenderer& renderer = MakeRenderer(plain);
+    renderer.SetMaterialCount(1);
+    renderer.SetMaterial(material->GetInstanceID(), 0);
+
+    GenericBinding sprite;
+    ASSERT_TRUE(binding.GenerateBinding("m_Sprite", true, sprite));
+    BoundValue bound;
+    bound.targetObject = &renderer;
+    EXPECT_EQ(binding.GetValueType(renderer, sprite, bound), int32_t(Sprite::kClassID));
+    EXPECT_EQ(binding.GetPPtrValue(bound), plain.GetInstanceID());
+    binding.SetPPtrValue(bound, withAlpha.GetInstanceID());
+    EXPECT_EQ(renderer.GetSpriteReference(), withAlpha.GetInstanceID());
+    EXPECT_EQ(binding.GetPPtrValue(bound), withAlpha.GetInstanceID());
+    EXPECT_EQ(material->GetShaderKeywordsString(), "ETC1_EXTERNAL_ALPHA");
+    EXPECT_FLOAT_EQ(renderer.GetLocalAABB().m_Extent.x, 0.1f) << "the bounds follow the new sprite";
+    binding.SetPPtrValue(bound, plain.GetInstanceID());
+    EXPECT_EQ(material->GetShaderKeywordsString(), "");
+    EXPECT_EQ(binding.GetFloatValue(bound), 0.0f);
+
+    // A target that is no sprite renderer is neither read, written nor bound.
+    BoundValue other;
+    other.targetObject = material;
+    binding.SetPPtrValue(other, withAlpha.GetInstanceID());
+    EXPECT_EQ(binding.GetPPtrValue(other), 0);
+    EXPECT_EQ(binding.GetValueType(*material, sprite, other), int32_t(kAnimationValueNotBound));
     Object::DeleteObject(material);
 }
 

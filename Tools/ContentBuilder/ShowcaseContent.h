@@ -1,0 +1,192 @@
+// The "showcase" data: engine features the game does not use, each shown by one object on level0 in
+// front of one camera, so that vexel-player draws them all in one frame. The description is plain
+// data, so that the player tests compute the frame they expect from it. An object is one row of
+// Showcase::kObjects (its name and where it stands) and one case of ShowcaseContent::AddObject;
+// the assets it needs come from ShowcaseContent::AddAssets.
+#pragma once
+#include <cstdint>
+#include <vector>
+#include "Runtime/Foundation/Math/Color.h"
+#include "Runtime/Foundation/Math/Vector3.h"
+#include "Runtime/Objects/BaseClasses/ObjectDefines.h"
+
+class ContentIdentifiers;
+class Object;
+class GameObject;
+class Mesh;
+class PreloadData;
+class SerializedFileWriter;
+class Sprite;
+class Texture2D;
+namespace Vexel
+{
+class Material;
+}
+
+namespace Showcase
+{
+    // The camera: perspective, looking along +z, cleared to a solid colour.
+    inline const Vector3f kCameraPosition(0.0f, 0.0f, -10.0f);
+    constexpr float kFieldOfView = 60.0f;
+    constexpr float kNear = 0.3f;
+    constexpr float kFar = 1000.0f;
+    inline const ColorRGBA kBackground(0.25f, 0.25f, 0.3f, 1.0f);
+
+    enum ObjectKind
+    {
+        kCheckerQuad,     // the built-in quad with "Checker Material" ("Unlit/Textured" over "Checker")
+        kCompressedCube,  // a cube mesh stored compressed, with "Checker Material"
+        kTintedSprite,    // a sprite cut from a packed texture, tinted, flipped on x, with an alpha texture
+        kLine,            // a line renderer of three points
+        kTextureCamera,   // a second camera drawing the checker quad into a render texture
+        kTextureQuad,     // the built-in quad showing that render texture
+        kTrail,           // a trail renderer on an object that Driven.CircleMover moves on a circle
+        kSkinnedBar,      // a skinned mesh renderer of a two-bone bar whose second bone Driven.BoneTurner turns
+        kObjectKindCount
+    };
+    struct Placement
+    {
+        ObjectKind kind;
+        const char* name;
+        Vector3f position;
+        Vector3f eulerDegrees;  // rotation order 4 (Z, then X, then Y), as the script API's
+        float scale;
+    };
+    inline const Placement kObjects[] = {
+        {kCheckerQuad, "Checker Quad", Vector3f(-1.5f, 3.4f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f), 2.4f},
+        {kCompressedCube, "Compressed Cube", Vector3f(1.5f, 3.4f, 0.0f), Vector3f(25.0f, 35.0f, 0.0f), 1.6f},
+        {kTintedSprite, "Tinted Sprite", Vector3f(-1.5f, 0.2f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f), 1.0f},
+        {kLine, "Line", Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f), 1.0f},
+        {kTextureCamera, "Texture Camera", Vector3f(-1.5f, 3.4f, -3.0f), Vector3f(0.0f, 0.0f, 0.0f), 1.0f},
+        {kTextureQuad, "Render Texture Quad", Vector3f(1.5f, 0.2f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f), 2.4f},
+        {kTrail, "Trail", Vector3f(0.0f, -4.3f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f), 1.0f},  // the circle's centre
+        {kSkinnedBar, "Skinned Bar", Vector3f(1.3f, -3.6f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f), 1.0f},
+    };
+    inline const Placement& Find(ObjectKind kind)
+    {
+        for (const Placement& placement : kObjects)
+            if (placement.kind == kind)
+                return placement;
+        return kObjects[0];
+    }
+
+    // "Checker Material"'s tint.
+    inline const ColorRGBA kCheckerTint(1.0f, 0.5f, 0.25f, 1.0f);
+    // The checker's texels: 16 x 16, cells of 4 x 4 in two greys (TextureContent.h).
+    constexpr int kCheckerSize = 16;
+    inline uint8_t CheckerGrey(int x, int y) { return ((x / 4 + y / 4) % 2) != 0 ? 200 : 60; }
+
+    // The compressed cube: a unit cube of kCubeGrid x kCubeGrid quads a face, the checker once
+    // across each face, stored at this mesh compression level (kMeshCompressionBits' row: 10 bits
+    // a position, 8 a texture coordinate).
+    constexpr int kCubeGrid = 7;
+    constexpr uint8_t kCubeCompression = 3;
+
+    // The sprite's packed texture: kAtlasSize square, RGBA32, clamped, bilinear, no mip levels; the
+    // sprite's rectangle is the kSpriteRect square (x, y, size, size texels from the bottom left),
+    // whose texel (x, y) (from the rectangle's corner) is AtlasTexel; the texels around it repeat
+    // its edge, so that filtering at the rectangle's border stays inside its colours. The alpha
+    // texture is opaque over the rectangle and clear elsewhere. The sprite is drawn at
+    // kSpritePixelsPerUnit texels a unit, about its centre.
+    constexpr int kAtlasSize = 32;
+    constexpr int kSpriteRect[3] = {8, 4, 16};
+    constexpr float kSpritePixelsPerUnit = 10.0f;
+    // Four quadrants of their own colours, each with a lighter diagonal, so that a flip or a wrong
+    // rectangle shows.
+    inline ColorRGBA32 AtlasTexel(int x, int y)
+    {
+        const int half = kSpriteRect[2] / 2;
+        constexpr ColorRGBA32 kQuadrants[4] = {ColorRGBA32(200, 40, 40, 255), ColorRGBA32(40, 180, 60, 255), ColorRGBA32(50, 70, 210, 255),
+                                               ColorRGBA32(230, 220, 200, 255)};
+        ColorRGBA32 c = kQuadrants[(x < half ? 0 : 1) + (y < half ? 0 : 2)];
+        if (x % half == y % half)
+            c = ColorRGBA32(uint8_t(c.r / 2 + 120), uint8_t(c.g / 2 + 120), uint8_t(c.b / 2 + 120), 255);
+        return c;
+    }
+    inline const ColorRGBA kSpriteTint(1.0f, 0.8f, 0.6f, 1.0f);
+    constexpr bool kSpriteFlipX = true;
+
+    // The line: three points in world space, of constant width and colour, drawn with an
+    // "Unlit/Color" material of that colour.
+    inline const Vector3f kLinePoints[3] = {Vector3f(-2.4f, -2.6f, 0.0f), Vector3f(0.0f, -1.4f, 0.0f), Vector3f(2.4f, -2.6f, 0.0f)};
+    constexpr float kLineWidth = 0.3f;
+    inline const ColorRGBA kLineColor(0.95f, 0.85f, 0.2f, 1.0f);
+
+    // The texture camera: looking along +z like the main camera, drawn before it (depth -1) into
+    // a square render texture of kTextureSize texels (bilinear, clamped), cleared to its own colour,
+    // seeing every layer but kTextureQuadLayer, on which the quad showing the texture lies. The quad's
+    // material is "Unlit/Textured" with a white "_Color".
+    constexpr int kTextureSize = 128;
+    constexpr float kTextureCameraFieldOfView = 60.0f;
+    inline const ColorRGBA kTextureBackground(0.1f, 0.45f, 0.4f, 1.0f);
+    constexpr int kTextureQuadLayer = 8;
+
+    // The trail: Driven.CircleMover (Tools/VexelPlayer/ShowcaseScripts.h) moves its object on a circle
+    // of this radius about the placement's position, one turn in kTrailPeriodFrames frames; the trail
+    // keeps its points for kTrailTime seconds, recording one wherever the object moved more than
+    // kTrailMinVertexDistance, of constant width and white keys, drawn with an "Unlit/Color"
+    // material of kTrailColor.
+    constexpr float kTrailRadius = 1.0f;
+    constexpr int kTrailPeriodFrames = 60;
+    constexpr float kTrailTime = 0.5f;
+    constexpr float kTrailMinVertexDistance = 0.05f;
+    constexpr float kTrailWidth = 0.2f;
+    inline const ColorRGBA kTrailColor(0.3f, 0.8f, 1.0f, 1.0f);
+
+    // The skinned bar: two segments of kBarSegment along x, kBarHeight high about the x axis, in
+    // kBarColor ("Unlit/Color"); "Bar Bone 0" at the bar's origin, "Bar Bone 1" (a child of it) at
+    // the joint, children of the bar's object. The vertices at the origin follow the first bone,
+    // those at the joint both by half, those at the far end the second, which Driven.BoneTurner turns
+    // by kBarBendDegrees about z.
+    constexpr float kBarSegment = 0.8f;
+    constexpr float kBarHeight = 0.4f;
+    constexpr float kBarBendDegrees = 45.0f;
+    inline const ColorRGBA kBarColor(0.85f, 0.35f, 0.75f, 1.0f);
+
+    // The scripts of vexel-player's script assembly the showcase's objects hold.
+    enum Script { kCircleMoverScript, kBoneTurnerScript, kScriptCount };
+    inline const char* const kScriptClasses[kScriptCount] = {"CircleMover", "BoneTurner"};
+}
+
+class ShowcaseContent
+{
+public:
+    ShowcaseContent() = default;
+    ~ShowcaseContent();
+    ShowcaseContent(const ShowcaseContent&) = delete;
+    ShowcaseContent& operator=(const ShowcaseContent&) = delete;
+
+    // Makes the showcase's assets and adds them to the shared assets from pathID on (the checker
+    // material at checkerMaterial is already there); `compressMesh` false writes the compressed
+    // cube's mesh uncompressed, for the comparison run. False when one cannot be made.
+    bool AddAssets(SerializedFileWriter& writer, ContentIdentifiers& identifiers, int64_t pathID, Vexel::Material& checkerMaterial,
+                   bool compressMesh);
+    // Sets up the camera and adds every object of Showcase::kObjects as a root; false when a
+    // component could not be added.
+    bool AddToFirstLevel(GameObject& camera, std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots);
+    // The script assets of Showcase::kScripts (vexel-player's "DrivenScripts.dll"), made before the
+    // global managers' assets are written, then added to them from path id firstPathID on and
+    // listed in their preload data.
+    bool MakeScripts();
+    void AddScripts(SerializedFileWriter& writer, PreloadData& preload, int64_t firstPathID);
+
+private:
+    bool AddObject(const Showcase::Placement& description, GameObject& gameObject);
+
+    InstanceID m_QuadMesh = 0;
+    InstanceID m_SpriteMaterial = 0;
+    Vexel::Material* m_CheckerMaterial = nullptr;
+    std::vector<Object*> m_Assets;
+    Mesh* m_CubeMesh = nullptr;
+    Texture2D* m_Atlas = nullptr;
+    Texture2D* m_AtlasAlpha = nullptr;
+    Sprite* m_Sprite = nullptr;
+    Vexel::Material* m_LineMaterial = nullptr;
+    Object* m_RenderTexture = nullptr;
+    Vexel::Material* m_TextureQuadMaterial = nullptr;
+    Vexel::Material* m_TrailMaterial = nullptr;
+    std::vector<Object*> m_Scripts;  // by Showcase::Script
+    Mesh* m_BarMesh = nullptr;
+    Vexel::Material* m_BarMaterial = nullptr;
+    std::vector<GameObject*>* m_LevelObjects = nullptr;
+};

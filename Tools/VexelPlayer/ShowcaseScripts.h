@@ -1,0 +1,22 @@
+// The showcase data's scripts in the script assembly "DrivenScripts.dll". "Driven.CircleMover", on
+// the trail's game object, sets the object's position to CircleMoverPositionAt of Time.frameCount
+// each frame, so the trail it leaves depends on the frame count alone. "Driven.BoneTurner", on the
+// skinned bar's second bone, turns that bone by Showcase::kBarBendDegrees about z at its start.
+#pragma once
+#include <cmath>
+#include <cstdint>
+#include "Tools/ContentBuilder/ShowcaseContent.h"
+
+struct ManagedImage;
+
+// Anticlockwise on the circle of Showcase::kTrailCircle, one turn in kTrailPeriodFrames frames,
+// starting at its rightmost point.
+inline Vector3f CircleMoverPositionAt(int32_t frameCount)
+{
+    const double angle = 2.0 * M_PI * double(frameCount) / double(Showcase::kTrailPeriodFrames);
+    const Vector3f& centre = Showcase::Find(Showcase::kTrail).position;
+    return centre + Vector3f(float(std::cos(angle)), float(std::sin(angle)), 0.0f) * Showcase::kTrailRadius;
+}
+
+// Defines "Driven.CircleMover" and "Driven.BoneTurner" in the driven assembly.
+void DefineShowcaseScriptClasses(ManagedImage* image);

@@ -1,0 +1,33 @@
+// Points of the showcase's frame (Tools/ContentBuilder/ShowcaseContent.h) whose colour follows from
+// the description alone: a world point projected through the camera onto the main screen's pixels
+// (rows top down), and the colour a texel shows there: the checker's cells times the material's
+// tint on the checker quad and, through the texture camera, on the render-texture quad, and the
+// sprite's texels times its tint, mirrored on x.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+#include "Runtime/Foundation/Math/Color.h"
+#include "Runtime/Foundation/Math/Vector2.h"
+#include "Runtime/Foundation/Math/Vector3.h"
+
+struct ShowcaseSample
+{
+    std::string what;
+    Vector2f pixel;        // the pixel's position, x from the left, y from the top
+    ColorRGBA32 expected;  // alpha unused
+};
+
+// Where the world point lands on a screen of that size, seen by the showcase's camera (or by a
+// camera at `camera` with that vertical field of view, also looking along +z).
+Vector2f ProjectShowcasePoint(const Vector3f& world, uint32_t width, uint32_t height);
+Vector2f ProjectShowcasePoint(const Vector3f& world, uint32_t width, uint32_t height, const Vector3f& camera, float fieldOfView);
+// The middle of each checker cell on the checker quad, each a 4 x 4 texel block of one grey, so that
+// filtering leaves it that grey across a dozen pixels.
+std::vector<ShowcaseSample> CheckerQuadSamples(uint32_t width, uint32_t height);
+// A point of each quadrant of the sprite, away from its lighter diagonal and the quadrant's edges.
+std::vector<ShowcaseSample> SpriteSamples(uint32_t width, uint32_t height);
+// The checker cells' middles as the texture camera sees them (through its own projection onto its
+// square texture), shown on the render-texture quad, and the texture's background near the quad's
+// corner.
+std::vector<ShowcaseSample> RenderTextureQuadSamples(uint32_t width, uint32_t height);

@@ -1,0 +1,232 @@
+// The "showcase" data run by vexel-player on the virtual clock: the frames -screenshot-at names are
+// the same with no job worker and with four, logging nothing;
+// the checker's cells, the sprite's texels (tinted, mirrored), the line's colour and the texture
+// camera's view of the checker on the render-texture quad show where the cameras put them, and the
+// trail the last half second of the circle its script moves it on, and the skinned bar bent where
+// its script turned its second bone; and the compressed cube draws within its quantisation of the same cube stored
+// uncompressed, in a second run.
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+#include "Platform/Darwin/DeviceProfile.h"
+#include "Tools/ContentBuilder/ShowcaseContent.h"
+#include "tests/Player/Tests/ExpectedFrame.h"
+#include "tests/Player/Tests/PlayerRun.h"
+#include "tests/Player/Tests/ShowcaseSamples.h"
+#include "Tools/VexelPlayer/ShowcaseScripts.h"
+
+#if defined(VEXEL_PLAYER_EXECUTABLE) && defined(VEXEL_PLAYER_SHOWCASE_DIR)
+namespace
+{
+namespace fs = std::filesystem;
+
+struct ShowcaseShot
+{
+    uint32_t width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    const uint8_t* Pixel(uint32_t x, uint32_t y) const { return &rgba[(size_t(y) * width + x) * 4]; }
+};
+
+// A copy: the profile comes by value.
+DeviceScreen MainScreen() { return GetDefaultDeviceProfile().screens.at(0); }
+uint32_t ScreenWidth() { return uint32_t(MainScreen().widthPoints * MainScreen().scale); }
+uint32_t ScreenHeight() { return uint32_t(MainScreen().heightPoints * MainScreen().scale); }
+
+// Runs vexel-player on the data with the arguments and reads the frames named `<stem>-<frame>.png`.
+std::vector<ShowcaseShot> RunShowcase(const fs::path& folder, const std::string& dataFolder, const std::string& stem,
+                                      const std::string& arguments, const std::vector<int>& frames, std::string& output)
+{
+    const ChildProcessResult run =
+        RunPlayer(folder, arguments + " -datafolder '" + dataFolder + "' -screenshot '" + (folder / (stem + ".png")).string() + "'");
+    output = run.output;
+    EXPECT_EQ(0, run.status) << run.output;
+    std::vector<ShowcaseShot> shots;
+    for (int frame : frames)
+    {
+        char name[64];
+        std::snprintf(name, sizeof(name), "%s-%05d.png", stem.c_str(), frame);
+        ShowcaseShot shot;
+        EXPECT_TRUE(ReadRGBAPNG((folder / name).string(), shot.width, shot.height, shot.rgba)) << name << "\n" << run.output;
+        EXPECT_EQ(shot.width, ScreenWidth());
+        EXPECT_EQ(shot.height, ScreenHeight());
+        shots.push_back(std::move(shot));
+    }
+    return shots;
+}
+
+// The samples' pixels hold their colours within `tolerance` per channel.
+void ExpectSamples(const ShowcaseShot& shot, const std::vector<ShowcaseSample>& samples, int tolerance)
+{
+    ASSERT_FALSE(samples.empty());
+    for (const ShowcaseSample& sample : samples)
+    {
+        SCOPED_TRACE(sample.what);
+        const uint32_t x = uint32_t(sample.pixel.x), y = uint32_t(sample.pixel.y);
+        ASSERT_LT(x, shot.width);
+        ASSERT_LT(y, shot.height);
+        const uint8_t* p = shot.Pixel(x, y);
+        const uint8_t expected[3] = {sample.expected.r, sample.expected.g, sample.expected.b};
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(int(p[c]), int(expected[c]), tolerance) << "channel " << c << " at " << x << "," << y;
+    }
+}
+
+ShowcaseSample LineSample()
+{
+    using namespace Showcase;
+    const Vector3f middle = (kLinePoints[0] + kLinePoints[1]) * 0.5f;
+    return {"the line's first segment", ProjectShowcasePoint(middle, ScreenWidth(), ScreenHeight()),
+            ColorRGBA32(ChannelByte(kLineColor.r), ChannelByte(kLineColor.g), ChannelByte(kLineColor.b), 255)};
+}
+// The trail at frame `frame`: the circle's point of seven frames before is inside it (it keeps half
+// a second, fifteen frames, of points), the point of thirty frames before, opposite, has expired.
+std::vector<ShowcaseSample> TrailSamples(int frame)
+{
+    using namespace Showcase;
+    std::vector<ShowcaseSample> samples;
+    for (int back : {7, 30})
+    {
+        const Vector3f point = CircleMoverPositionAt(frame - back);
+        const ColorRGBA& color = back == 7 ? kTrailColor : kBackground;
+        samples.push_back({"the circle " + std::to_string(back) + " frames back", ProjectShowcasePoint(point, ScreenWidth(), ScreenHeight()),
+                           ColorRGBA32(ChannelByte(color.r), ChannelByte(color.g), ChannelByte(color.b), 255)});
+    }
+    return samples;
+}
+// The skinned bar: its first segment in place, its second turned about the joint by the script;
+// where the second would lie unturned shows the background.
+std::vector<ShowcaseSample> SkinnedBarSamples()
+{
+    using namespace Showcase;
+    const Vector3f origin = Find(kSkinnedBar).position;
+    const Vector3f joint = origin + Vector3f(kBarSegment, 0.0f, 0.0f);
+    const float turn = kBarBendDegrees * 3.14159265f / 180.0f;
+    const ColorRGBA32 bar(ChannelByte(kBarColor.r), ChannelByte(kBarColor.g), ChannelByte(kBarColor.b), 255);
+    const ColorRGBA32 background(ChannelByte(kBackground.r), ChannelByte(kBackground.g), ChannelByte(kBackground.b), 255);
+    const float along = 0.75f * kBarSegment;
+    return {{"the bar's first segment", ProjectShowcasePoint(origin + Vector3f(0.4f * kBarSegment, 0.0f, 0.0f), ScreenWidth(), ScreenHeight()), bar},
+            {"the bar's turned second segment",
+             ProjectShowcasePoint(joint + Vector3f(std::cos(turn), std::sin(turn), 0.0f) * along, ScreenWidth(), ScreenHeight()), bar},
+            {"where the second segment would lie unturned", ProjectShowcasePoint(joint + Vector3f(along, 0.0f, 0.0f), ScreenWidth(), ScreenHeight()),
+             background}};
+}
+ShowcaseSample BackgroundSample()
+{
+    using namespace Showcase;
+    return {"the background", Vector2f(2.0f, 2.0f), ColorRGBA32(ChannelByte(kBackground.r), ChannelByte(kBackground.g), ChannelByte(kBackground.b), 255)};
+}
+}
+
+TEST(Showcase, FramesAreTheSameWithAnyNumberOfJobWorkersAndShowTheirTexelsLoggingNothing)
+{
+    const fs::path folder = PlayerTestFolder("vexel_player_showcase");
+    const std::vector<int> frames = {10, 20, 30};
+    std::vector<ShowcaseShot> runs[2];
+    const char* processors[2] = {"1", "5"};
+    for (int run = 0; run < 2; ++run)
+    {
+        SCOPED_TRACE(std::string("processors ") + processors[run]);
+        std::string output;
+        runs[run] = RunShowcase(folder, VEXEL_PLAYER_SHOWCASE_DIR, std::string("showcase-") + processors[run],
+                                std::string("-frames 30 -virtual-clock 30 -screenshot-at 10,20,30 -processors ") + processors[run], frames, output);
+        EXPECT_EQ("", LoggedMessages(output)) << output;
+        ASSERT_EQ(runs[run].size(), frames.size());
+    }
+    for (size_t i = 0; i < frames.size(); ++i)
+    {
+        SCOPED_TRACE("frame " + std::to_string(frames[i]));
+        EXPECT_TRUE(runs[0][i].rgba == runs[1][i].rgba) << "the frames with 0 and 4 job workers differ";
+        const ShowcaseShot& shot = runs[0][i];
+        // Each 4 x 4 cell of one grey spans a dozen pixels: filtering leaves its middle that grey.
+        ExpectSamples(shot, CheckerQuadSamples(shot.width, shot.height), 2);
+        // Tint and texel are multiplied in 8 bits: one more step.
+        ExpectSamples(shot, SpriteSamples(shot.width, shot.height), 3);
+        ExpectSamples(shot, {LineSample(), BackgroundSample()}, 2);
+        // The texture's cells are a few texels across and filtered twice: their middles stay.
+        ExpectSamples(shot, RenderTextureQuadSamples(shot.width, shot.height), 3);
+        ExpectSamples(shot, TrailSamples(frames[i]), 2);
+        ExpectSamples(shot, SkinnedBarSamples(), 2);
+    }
+    fs::remove_all(folder);
+}
+
+// The same cube with its mesh written uncompressed draws nearly the same pixels: away from its
+// outlines and seams (where a neighbouring pixel jumps by more than the checker's filtered slope
+// allows) no channel differs by more than the texture coordinates' 8-bit quantisation and the
+// positions' 10-bit one can move the filtered checker, and outside the cube the frames are the same.
+TEST(Showcase, TheCompressedCubeDrawsWithinItsQuantisationOfTheUncompressedCube)
+{
+    const fs::path folder = PlayerTestFolder("vexel_player_showcase_compressed");
+    std::string output;
+    const std::vector<ShowcaseShot> compressed = RunShowcase(folder, VEXEL_PLAYER_SHOWCASE_DIR, "compressed", "-frames 10 -virtual-clock 30 -screenshot-at 10", {10}, output);
+    const std::vector<ShowcaseShot> plain =
+        RunShowcase(folder, FixtureFolder("showcase-uncompressed"), "plain", "-frames 10 -virtual-clock 30 -screenshot-at 10", {10}, output);
+    ASSERT_EQ(compressed.size(), 1u);
+    ASSERT_EQ(plain.size(), 1u);
+    const ShowcaseShot& a = compressed[0];
+    const ShowcaseShot& b = plain[0];
+    ASSERT_EQ(a.rgba.size(), b.rgba.size());
+
+    // The cube's screen box: the projections' extremes over the corners of the box around its
+    // sphere (radius sqrt 3 / 2 of its scale).
+    const Showcase::Placement& cube = Showcase::Find(Showcase::kCompressedCube);
+    const float reach = cube.scale * 0.8661f;
+    Vector2f low(1e9f, 1e9f), high(-1e9f, -1e9f);
+    for (int corner = 0; corner < 8; ++corner)
+    {
+        const Vector3f offset((corner & 1) ? reach : -reach, (corner & 2) ? reach : -reach, (corner & 4) ? reach : -reach);
+        const Vector2f p = ProjectShowcasePoint(cube.position + offset, a.width, a.height);
+        low = Vector2f(std::min(low.x, p.x), std::min(low.y, p.y));
+        high = Vector2f(std::max(high.x, p.x), std::max(high.y, p.y));
+    }
+    // Texture coordinates of 8 bits move a lookup by up to a step, 1/255, which is 16/255 of a texel:
+    // the filtered greys (60 to 200, times the tint) move by at most 140 * 16 / 255 < 9, and each
+    // run rounds once. Positions of 10 bits move the surface by a fraction of a pixel, which moves
+    // the colour by that fraction of the frame's own step to the next pixel: half of it is allowed
+    // (on faces seen edge-on a texel spans a few pixels only).
+    const int kQuantisation = 9 + 1;
+    const int kJump = 40;
+    size_t cubePixels = 0, beyond = 0, differing = 0;
+    for (uint32_t y = 1; y + 1 < a.height; ++y)
+        for (uint32_t x = 1; x + 1 < a.width; ++x)
+        {
+            // A pixel of margin: an outline pixel is drawn where the surface covers its centre.
+            const bool inBox = float(x) + 1.0f >= low.x && float(x) <= high.x + 1.0f && float(y) + 1.0f >= low.y && float(y) <= high.y + 1.0f;
+            const uint8_t* pa = a.Pixel(x, y);
+            const uint8_t* pb = b.Pixel(x, y);
+            int most = 0;
+            for (int c = 0; c < 3; ++c)
+                most = std::max(most, std::abs(int(pa[c]) - int(pb[c])));
+            differing += most != 0;
+            if (!inBox)
+            {
+                EXPECT_EQ(most, 0) << "outside the cube at " << x << "," << y;
+                if (most != 0)
+                    return;
+                continue;
+            }
+            ++cubePixels;
+            // The uncompressed frame's steepest step to a neighbour: an edge beyond kJump.
+            int slope = 0;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                {
+                    const uint8_t* n = b.Pixel(x + dx, y + dy);
+                    for (int c = 0; c < 3; ++c)
+                        slope = std::max(slope, std::abs(int(n[c]) - int(pb[c])));
+                }
+            const bool edge = slope > kJump;
+            if (!edge && most > kQuantisation + slope / 2)
+                ++beyond;
+        }
+    EXPECT_GT(cubePixels, 20000u);
+    EXPECT_EQ(beyond, 0u) << "pixels of the cube unlike the uncompressed cube beyond the quantisation";
+    EXPECT_GT(differing, 0u) << "the two runs drew the same frame: the mesh was not stored compressed";
+    fs::remove_all(folder);
+}
+#endif
