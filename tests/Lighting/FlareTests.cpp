@@ -23,6 +23,7 @@ public:
         lastDistance = maxDistance;
         return hits;
     }
+    int BatchIntersect(const BatchedSegment*, BatchedSegmentHit*, uint32_t, bool, int, int, bool) override { return 0; }
     void RaycastAll(const Ray&, uint32_t, int, float, std::vector<RaycastHit>&) override {}
     GameObject* GetHitGameObject(const RaycastHit&) override { return nullptr; }
 
