@@ -48,7 +48,9 @@
 // start-up requires in "globalgamemanagers"; "minimal+<class>" adds the optional manager of that
 // class at its slot (e.g. "minimal+TimeManager"). "lit" is the player data with level0's cubes drawn
 // by "Lit/Color" under a directional light, flat ambient and exponential fog (LitSceneContent.h):
-// the cubes' materials at path ids 2 and 3 of "sharedassets0.assets".
+// the cubes' materials at path ids 2 and 3 of "sharedassets0.assets". "kit" is the player data with
+// the widget kit's panel, label and button under a UI camera on level0, "kit-faded" the same with the
+// panel's alpha halved (KitSceneContent.h).
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
@@ -87,6 +89,7 @@
 #include "Tools/ContentBuilder/DrivenScriptContent.h"
 #include "Tools/ContentBuilder/GameCenterContent.h"
 #include "Tools/ContentBuilder/InputProbeContent.h"
+#include "Tools/ContentBuilder/KitSceneContent.h"
 #include "Tools/ContentBuilder/PlatformProbeContent.h"
 #include "Tools/ContentBuilder/LevelContent.h"
 #include "Tools/ContentBuilder/LifetimeContent.h"
@@ -115,7 +118,7 @@
 namespace
 {
     enum Variant { kFullData, kScripted, kNoManagers, kWrongClass, kNoPreload, kLifetime, kScriptFields, kDriven, kLevels, kPhysics, kAudio, kGameCenter, kMovingCamera, kMinimal, kInputProbe,
-                   kRenderCallbacks, kLit, kClassLibrary, kPlatformProbe, kLightmapped };
+                   kRenderCallbacks, kLit, kClassLibrary, kPlatformProbe, kLightmapped, kKit, kKitFaded };
 
     // The global managers written, by slot; slots whose class this build lacks stay empty.
     const int kWrittenSlots[] = {kPlayerSettings, kInputManager, kTagManager, kMonoManager, kGraphicsSettings, kTimeManager,
@@ -154,7 +157,7 @@ namespace
     public:
         ContentBuilder(const std::string& folder, Variant variant, int optionalSlot)
             : m_Folder(folder), m_Variant(variant), m_OptionalSlot(optionalSlot), m_Lifetime(m_Identifiers), m_ScriptFields(m_Identifiers),
-              m_RenderCallbacks(m_Identifiers)
+              m_RenderCallbacks(m_Identifiers), m_Kit(m_Identifiers, variant == kKitFaded ? KitScene::kFadedPanelAlpha : 1.0f)
         {
         }
         ~ContentBuilder()
@@ -200,6 +203,8 @@ namespace
                 return false;
             if (m_Variant == kRenderCallbacks && !m_RenderCallbacks.MakeAssets(kGlobalManagerAssets, kScriptPathID))
                 return false;
+            if (IsKit() && !m_Kit.MakeAssets(kGlobalManagerAssets, kScriptPathID))
+                return false;
             if (m_Variant == kPhysics && ((m_Script = Keep(MakeHostScript(PhysicsTestScene::kCrateScript))) == nullptr ||
                                           (m_FloorMesh = static_cast<Mesh*>(Keep(MakeMeshFloor()))) == nullptr))
                 return false;
@@ -222,6 +227,7 @@ namespace
             return m_Variant == kFullData || m_Variant == kMovingCamera || m_Variant == kMinimal || m_Variant == kInputProbe ||
                    m_Variant == kPlatformProbe || m_Variant == kRenderCallbacks;
         }
+        bool IsKit() const { return m_Variant == kKit || m_Variant == kKitFaded; }
         // Level0's camera holds a script of vexel-player's own assembly.
         bool HasCameraScript() const { return m_Variant == kMovingCamera || m_Variant == kInputProbe || m_Variant == kPlatformProbe; }
 
@@ -277,6 +283,8 @@ namespace
             else if (manager != nullptr && (m_Variant == kDriven || m_Variant == kLevels || m_Variant == kGameCenter || HasCameraScript() ||
                                          m_Variant == kRenderCallbacks || m_Variant == kClassLibrary || m_Variant == kLightmapped))
                 FillScriptManagerAssemblies(*manager, kDrivenScriptAssembly);
+            else if (manager != nullptr && IsKit())
+                FillScriptManagerAssemblies(*manager, {"WidgetKit.dll", kDrivenScriptAssembly});
             else if (manager != nullptr)
                 FillScriptManager(*manager, m_Variant == kScripted);
             if (manager != nullptr)
@@ -321,6 +329,8 @@ namespace
                     m_ScriptFields.AddAssets(writer, *preload);
                 if (m_Variant == kRenderCallbacks)
                     m_RenderCallbacks.AddAssets(writer, *preload);
+                if (IsKit())
+                    m_Kit.AddAssets(writer, *preload);
                 writer.AddObject(*preload, 1);
             }
             if (m_Script != nullptr)
@@ -338,6 +348,8 @@ namespace
             writer.AddObject(*text, 1);
             if (m_FloorMesh != nullptr)
                 writer.AddObject(*m_FloorMesh, kFloorMeshPathID);
+            if (IsKit() && !m_Kit.AddSharedAssets(writer, 2))
+                return false;
             if (m_Variant == kLit)
             {
                 m_CubeMaterials = LitScene::MakeMaterials(m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kLitColorShaderPathID));
@@ -512,6 +524,8 @@ namespace
                 return false;
             if (m_Variant == kAudio && !m_Audio.AddToFirstLevel(levelObjects, m_Roots))
                 return false;
+            if (IsKit() && !m_Kit.AddToFirstLevel(camera, levelObjects, m_Roots))
+                return false;
             return WriteScene(levelObjects, "level0", settings, lightmaps);
         }
 
@@ -593,6 +607,8 @@ namespace
                 SetPlatformProbeFields(writer, m_Script->GetInstanceID());
             if (m_Variant == kInputProbe && m_Script != nullptr)
                 SetInputProbeFields(writer, m_Script->GetInstanceID());
+            if (IsKit())
+                m_Kit.SetFields(writer);
             int64_t pathID = 1;
             AddSceneObjects(writer, gameObjects, pathID);
             writer.AddObject(*settings, pathID++);
@@ -616,6 +632,7 @@ namespace
         std::vector<Vexel::Material*> m_CubeMaterials;
         std::vector<Vexel::Material*> m_SkyMaterials;  // the "lit" data's: the render settings', the sky camera's
         RenderCallbackContent m_RenderCallbacks;
+        KitSceneContent m_Kit;
     };
 
     bool ParseVariant(const char* text, Variant& variant)
@@ -625,7 +642,7 @@ namespace
             {"lifetime", kLifetime}, {"script-fields", kScriptFields}, {"driven", kDriven}, {"levels", kLevels}, {"physics", kPhysics}, {"audio", kAudio},
             {"gamecenter", kGameCenter}, {"moving-camera", kMovingCamera}, {"input-probe", kInputProbe},
             {"render-callbacks", kRenderCallbacks}, {"lit", kLit}, {"class-library", kClassLibrary}, {"platform-probe", kPlatformProbe},
-            {"lightmapped", kLightmapped}};
+            {"lightmapped", kLightmapped}, {"kit", kKit}, {"kit-faded", kKitFaded}};
         for (const auto& entry : kVariants)
             if (std::strcmp(text, entry.name) == 0)
             {
@@ -665,7 +682,7 @@ int main(int argc, char** argv)
     int optionalSlot = -1;
     if (argc < 2 || argc > 3 || (argc == 3 && !ParseVariant(argv[2], variant) && !ParseMinimalVariant(argv[2], variant, optionalSlot)))
     {
-        std::fprintf(stderr, "usage: %s <output folder> [full|scripted|no-managers|wrong-class|no-preload|lifetime|script-fields|driven|levels|physics|audio|gamecenter|moving-camera|input-probe|render-callbacks|lit|class-library|platform-probe|minimal[+<manager class>]]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <output folder> [full|scripted|no-managers|wrong-class|no-preload|lifetime|script-fields|driven|levels|physics|audio|gamecenter|moving-camera|input-probe|render-callbacks|lit|class-library|platform-probe|lightmapped|kit|kit-faded|minimal[+<manager class>]]\n", argv[0]);
         return 2;
     }
     RuntimeInitialize();

@@ -28,13 +28,20 @@ bool FillScriptManager(Object& manager, bool withGameScripts)
 
 bool FillScriptManagerAssemblies(Object& manager, const char* scriptAssembly)
 {
+    if (scriptAssembly == nullptr)
+        return FillScriptManagerAssemblies(manager, std::initializer_list<const char*>{});
+    return FillScriptManagerAssemblies(manager, {scriptAssembly});
+}
+
+bool FillScriptManagerAssemblies(Object& manager, std::initializer_list<const char*> scriptAssemblies)
+{
     MonoManager* mono = dynamic_pptr_cast<MonoManager>(&manager);
     if (mono == nullptr)
         return false;
     MonoManager::AssemblyNames names;
     names.push_back("VexelEngine.dll");
-    if (scriptAssembly != nullptr)
-        names.push_back(scriptAssembly);
+    for (const char* assembly : scriptAssemblies)
+        names.push_back(assembly);
     mono->SetAssemblyNames(names);
     return true;
 }

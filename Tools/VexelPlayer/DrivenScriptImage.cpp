@@ -17,6 +17,7 @@
 #include "ScriptApi/Transforms/Transform.h"
 #include "Tools/VexelPlayer/CameraMover.h"
 #include "Tools/VexelPlayer/InputProbe.h"
+#include "Tools/VexelPlayer/KitClickLogger.h"
 #include "Tools/VexelPlayer/LibraryProbe.h"
 #include "Tools/VexelPlayer/LightmapWalker.h"
 #include "Tools/VexelPlayer/PlatformProbe.h"
@@ -120,6 +121,7 @@ namespace
         DefineLibraryProbeClasses(image);
         DefinePlatformProbeClass(image);
         DefineLightmapWalkerClass(image);
+        DefineKitClickLoggerClass(image);
     }
 
     ManagedImage s_Image = {"DrivenScripts.dll", &DefineClasses, nullptr, nullptr};
