@@ -18,7 +18,7 @@
 #include "Tools/SerializedFileWriter/ContentIdentifiers.h"
 #include "Tools/SerializedFileWriter/ScriptFieldValues.h"
 #include "tests/Platform/WidgetKit/KitTestScene.h"
-#include "tests/Serialization/Common/LogCapture.h"
+#include "tests/Foundation/Logging/LogCapture.h"
 #include "tests/Serialization/Common/TempFolder.h"
 
 namespace
@@ -118,6 +118,15 @@ namespace
         std::vector<MonoBehaviour*> sprites;
         std::vector<GameObject*> objects;
     };
+
+    int CountInLog(const LogCapture& log, const std::string& needle)
+    {
+        const std::string text = log.Text();
+        int count = 0;
+        for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + needle.size()))
+            ++count;
+        return count;
+    }
 
     std::string Text(ManagedString* text)
     {
@@ -262,8 +271,8 @@ TEST_F(KitSerializedFieldTest, ComponentsOfOneScriptReadBackTheirOwnValuesAndRef
         // The reference is the loaded atlas component's own instance.
         EXPECT_EQ(sprite->atlas, atlas);
     }
-    EXPECT_EQ(log.Count("rror"), 0) << log.Finish();
-    EXPECT_EQ(log.Count("Mismatched"), 0) << log.Finish();
+    EXPECT_EQ(CountInLog(log, "rror"), 0) << log.Text();
+    EXPECT_EQ(CountInLog(log, "Mismatched"), 0) << log.Text();
 }
 
 // Each refusal writes nothing and names its cause.
@@ -303,6 +312,6 @@ TEST_F(KitSerializedFieldTest, WriterRefusesFieldsThatTheScriptsOneTypeCannotDes
         SCOPED_TRACE(test.what);
         LogCapture log;
         EXPECT_FALSE(WriteFiles(test.setFields));
-        EXPECT_EQ(log.Count(test.message), 1) << log.Finish();
+        EXPECT_EQ(CountInLog(log, test.message), 1) << log.Text();
     }
 }
