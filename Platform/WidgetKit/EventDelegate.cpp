@@ -126,6 +126,7 @@ ManagedClassRecord* EventDelegateListClass() { return s_ListClass; }
 void DefineEventDelegateClasses(ManagedImage* image)
 {
     ManagedClassBuilder(image, EventDelegate_Class, "", "EventDelegate", &::Object_Class, sizeof(EventDelegate_Instance))
+        .TypeAttributes(kTypeAttrSerializable)
         .Field("target", offsetof(EventDelegate_Instance, target), kTypeClass, &VexelEngine::MonoBehaviour_Class)
         .Field("methodName", offsetof(EventDelegate_Instance, methodName), kTypeString, &::String_Class)
         .Field("oneShot", offsetof(EventDelegate_Instance, oneShot), kTypeBoolean, &::Boolean_Class)

@@ -57,6 +57,7 @@ KitAtlasSprite_Instance* KitAtlas_AddSprite(KitAtlas_Instance* self, ManagedStri
 void DefineKitAtlasClasses(ManagedImage* image)
 {
     ManagedClassBuilder(image, KitAtlasSprite_Class, "", "KitAtlasSprite", &::Object_Class, sizeof(KitAtlasSprite_Instance))
+        .TypeAttributes(kTypeAttrSerializable)
         .Field("name", offsetof(KitAtlasSprite_Instance, name), kTypeString, &::String_Class)
         .Field("x", offsetof(KitAtlasSprite_Instance, x), kTypeI4, &::Int32_Class)
         .Field("y", offsetof(KitAtlasSprite_Instance, y), kTypeI4, &::Int32_Class)

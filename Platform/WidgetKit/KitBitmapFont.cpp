@@ -79,6 +79,7 @@ Vector2 KitBitmapFont_CalculatePrintedSize(KitBitmapFont_Instance* self, Managed
 void DefineKitBitmapFontClasses(ManagedImage* image)
 {
     ManagedClassBuilder(image, KitGlyph_Class, "", "KitGlyph", &::Object_Class, sizeof(KitGlyph_Instance))
+        .TypeAttributes(kTypeAttrSerializable)
         .Field("character", offsetof(KitGlyph_Instance, character), kTypeI4, &::Int32_Class)
         .Field("x", offsetof(KitGlyph_Instance, x), kTypeI4, &::Int32_Class)
         .Field("y", offsetof(KitGlyph_Instance, y), kTypeI4, &::Int32_Class)

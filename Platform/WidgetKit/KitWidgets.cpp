@@ -8,6 +8,7 @@
 #include "ScriptApi/Rendering/Material.h"
 #include "ScriptApi/Rendering/Renderer.h"
 #include "ScriptApi/Rendering/Texture.h"
+#include "ScriptApi/Serialization/SerializationAttributes.h"
 
 ManagedClassRecord KitWidget_Class;
 ManagedClassRecord UILabel_Class;
@@ -438,28 +439,36 @@ void DefineKitWidgetClasses(ManagedImage* image)
     ManagedClassBuilder widget(image, KitWidget_Class, "", "KitWidget", &MonoBehaviour_Class, sizeof(KitWidget_Instance));
     widget.Field("color", offsetof(KitWidget_Instance, color), kTypeValueType, &Color_Class)
         .Field("width", offsetof(KitWidget_Instance, width), kTypeI4, &::Int32_Class, kFieldAttrPrivate)
+        .FieldAttribute(&SerializeField_Class)
         .Field("height", offsetof(KitWidget_Instance, height), kTypeI4, &::Int32_Class, kFieldAttrPrivate)
+        .FieldAttribute(&SerializeField_Class)
         .Field("depth", offsetof(KitWidget_Instance, depth), kTypeI4, &::Int32_Class, kFieldAttrPrivate)
+        .FieldAttribute(&SerializeField_Class)
         .Field("panel", offsetof(KitWidget_Instance, panel), kTypeClass, &KitPanel_Class, kFieldAttrPrivate);
     for (MethodRecord& method : s_WidgetMethods)
         widget.Method(method);
     ManagedClassBuilder label(image, UILabel_Class, "", "UILabel", &KitWidget_Class, sizeof(UILabel_Instance));
     label.Field("text", offsetof(UILabel_Instance, text), kTypeString, &::String_Class, kFieldAttrPrivate)
+        .FieldAttribute(&SerializeField_Class)
         .Field("font", offsetof(UILabel_Instance, font), kTypeClass, &KitBitmapFont_Class);
     for (MethodRecord& method : s_LabelMethods)
         label.Method(method);
     ManagedClassBuilder sprite(image, KitSprite_Class, "", "KitSprite", &KitWidget_Class, sizeof(KitSprite_Instance));
     sprite.Field("atlas", offsetof(KitSprite_Instance, atlas), kTypeClass, &KitAtlas_Class)
-        .Field("spriteName", offsetof(KitSprite_Instance, spriteName), kTypeString, &::String_Class, kFieldAttrPrivate);
+        .Field("spriteName", offsetof(KitSprite_Instance, spriteName), kTypeString, &::String_Class, kFieldAttrPrivate)
+        .FieldAttribute(&SerializeField_Class);
     for (MethodRecord& method : s_SpriteMethods)
         sprite.Method(method);
     ManagedClassBuilder texture(image, KitTextureWidget_Class, "", "KitTextureWidget", &KitWidget_Class, sizeof(KitTextureWidget_Instance));
     texture.Field("mainTexture", offsetof(KitTextureWidget_Instance, mainTexture), kTypeClass, &Texture_Class, kFieldAttrPrivate)
-        .Field("uvRect", offsetof(KitTextureWidget_Instance, uvRect), kTypeValueType, &Rect_Class, kFieldAttrPrivate);
+        .FieldAttribute(&SerializeField_Class)
+        .Field("uvRect", offsetof(KitTextureWidget_Instance, uvRect), kTypeValueType, &Rect_Class, kFieldAttrPrivate)
+        .FieldAttribute(&SerializeField_Class);
     for (MethodRecord& method : s_TextureMethods)
         texture.Method(method);
     ManagedClassBuilder panel(image, KitPanel_Class, "", "KitPanel", &MonoBehaviour_Class, sizeof(KitPanel_Instance));
     panel.Field("alpha", offsetof(KitPanel_Instance, alpha), kTypeR4, &::Single_Class, kFieldAttrPrivate)
+        .FieldAttribute(&SerializeField_Class)
         .Field("changed", offsetof(KitPanel_Instance, changed), kTypeBoolean, &::Boolean_Class, kFieldAttrPrivate)
         .Field("rebuildCount", offsetof(KitPanel_Instance, rebuildCount), kTypeI4, &::Int32_Class, kFieldAttrPrivate)
         .Field("baseClipRegion", offsetof(KitPanel_Instance, baseClipRegion), kTypeValueType, &Vector4_Class)

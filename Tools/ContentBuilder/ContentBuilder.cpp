@@ -54,6 +54,8 @@
 // textures at path ids 2 to 4 of "sharedassets0.assets", "Checker Material" at 5 and the
 // showcase's own assets from 6 on; "showcase-uncompressed" the same with its compressed mesh
 // written uncompressed.
+// "kit" is the player data with the widget kit's panel, label and button under a UI camera on
+// level0, "kit-faded" the same with the panel's alpha halved (KitSceneContent.h).
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
@@ -93,6 +95,7 @@
 #include "Tools/ContentBuilder/GameCenterContent.h"
 #include "Tools/ContentBuilder/GameProbeContent.h"
 #include "Tools/ContentBuilder/InputProbeContent.h"
+#include "Tools/ContentBuilder/KitSceneContent.h"
 #include "Tools/ContentBuilder/PlatformProbeContent.h"
 #include "Tools/ContentBuilder/LevelContent.h"
 #include "Tools/ContentBuilder/LifetimeContent.h"
@@ -124,7 +127,7 @@
 namespace
 {
     enum Variant { kFullData, kScripted, kNoManagers, kWrongClass, kNoPreload, kLifetime, kScriptFields, kDriven, kLevels, kPhysics, kAudio, kGameCenter, kMovingCamera, kMinimal, kInputProbe,
-                   kRenderCallbacks, kLit, kClassLibrary, kPlatformProbe, kLightmapped, kGameProbe, kShowcase, kShowcaseUncompressed };
+                   kRenderCallbacks, kLit, kClassLibrary, kPlatformProbe, kLightmapped, kGameProbe, kShowcase, kShowcaseUncompressed, kKit, kKitFaded };
 
     // The global managers written, by slot; slots whose class this build lacks stay empty.
     const int kWrittenSlots[] = {kPlayerSettings, kInputManager, kTagManager, kMonoManager, kGraphicsSettings, kTimeManager,
@@ -163,7 +166,7 @@ namespace
     public:
         ContentBuilder(const std::string& folder, Variant variant, int optionalSlot)
             : m_Folder(folder), m_Variant(variant), m_OptionalSlot(optionalSlot), m_Lifetime(m_Identifiers), m_ScriptFields(m_Identifiers),
-              m_RenderCallbacks(m_Identifiers)
+              m_RenderCallbacks(m_Identifiers), m_Kit(m_Identifiers, variant == kKitFaded ? KitScene::kFadedPanelAlpha : 1.0f)
         {
         }
         ~ContentBuilder()
@@ -218,6 +221,8 @@ namespace
                 return false;
             if (m_Variant == kRenderCallbacks && !m_RenderCallbacks.MakeAssets(kGlobalManagerAssets, kScriptPathID))
                 return false;
+            if (IsKit() && !m_Kit.MakeAssets(kGlobalManagerAssets, kScriptPathID))
+                return false;
             if (m_Variant == kPhysics && ((m_Script = Keep(MakeHostScript(PhysicsTestScene::kCrateScript))) == nullptr ||
                                           (m_FloorMesh = static_cast<Mesh*>(Keep(MakeMeshFloor()))) == nullptr))
                 return false;
@@ -242,6 +247,7 @@ namespace
         }
         // The showcase, and the same with its compressed mesh written uncompressed.
         bool IsShowcase() const { return m_Variant == kShowcase || m_Variant == kShowcaseUncompressed; }
+        bool IsKit() const { return m_Variant == kKit || m_Variant == kKitFaded; }
         // Level0's camera holds a script of vexel-player's own assembly.
         bool HasCameraScript() const { return m_Variant == kMovingCamera || m_Variant == kInputProbe || m_Variant == kPlatformProbe; }
 
@@ -299,7 +305,9 @@ namespace
                                          IsShowcase()))
                 FillScriptManagerAssemblies(*manager, kDrivenScriptAssembly);
             else if (manager != nullptr && m_Variant == kGameProbe)
-                FillScriptManagerAssemblies(*manager, kDrivenScriptAssembly, kGameAssembly);
+                FillScriptManagerAssemblies(*manager, {kDrivenScriptAssembly, kGameAssembly});
+            else if (manager != nullptr && IsKit())
+                FillScriptManagerAssemblies(*manager, {"WidgetKit.dll", kDrivenScriptAssembly});
             else if (manager != nullptr)
                 FillScriptManager(*manager, m_Variant == kScripted);
             if (manager != nullptr)
@@ -348,6 +356,8 @@ namespace
                     m_RenderCallbacks.AddAssets(writer, *preload);
                 if (IsShowcase())
                     m_Showcase.AddScripts(writer, *preload, kScriptPathID);
+                if (IsKit())
+                    m_Kit.AddAssets(writer, *preload);
                 writer.AddObject(*preload, 1);
             }
             if (m_Script != nullptr)
@@ -367,6 +377,8 @@ namespace
             writer.AddObject(*text, 1);
             if (m_FloorMesh != nullptr)
                 writer.AddObject(*m_FloorMesh, kFloorMeshPathID);
+            if (IsKit() && !m_Kit.AddSharedAssets(writer, 2))
+                return false;
             if (m_Variant == kLit)
             {
                 m_CubeMaterials = LitScene::MakeMaterials(m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kLitColorShaderPathID));
@@ -564,6 +576,8 @@ namespace
                 return false;
             if (m_Variant == kAudio && !m_Audio.AddToFirstLevel(levelObjects, m_Roots))
                 return false;
+            if (IsKit() && !m_Kit.AddToFirstLevel(camera, levelObjects, m_Roots))
+                return false;
             return WriteScene(levelObjects, "level0", settings, lightmaps);
         }
 
@@ -645,6 +659,8 @@ namespace
                 SetPlatformProbeFields(writer, m_Script->GetInstanceID());
             if (m_Variant == kInputProbe && m_Script != nullptr)
                 SetInputProbeFields(writer, m_Script->GetInstanceID());
+            if (IsKit())
+                m_Kit.SetFields(writer);
             int64_t pathID = 1;
             AddSceneObjects(writer, gameObjects, pathID);
             writer.AddObject(*settings, pathID++);
@@ -670,6 +686,7 @@ namespace
         RenderCallbackContent m_RenderCallbacks;
         Object* m_GameProbeText = nullptr;  // the "game-probe" data's text asset
         ShowcaseContent m_Showcase;
+        KitSceneContent m_Kit;
     };
 
     bool ParseVariant(const char* text, Variant& variant)
@@ -680,7 +697,8 @@ namespace
             {"gamecenter", kGameCenter}, {"moving-camera", kMovingCamera}, {"input-probe", kInputProbe},
             {"render-callbacks", kRenderCallbacks}, {"lit", kLit}, {"class-library", kClassLibrary}, {"platform-probe", kPlatformProbe},
             {"lightmapped", kLightmapped}, {"game-probe", kGameProbe},
-            {"showcase", kShowcase}, {"showcase-uncompressed", kShowcaseUncompressed}};
+            {"showcase", kShowcase}, {"showcase-uncompressed", kShowcaseUncompressed},
+            {"kit", kKit}, {"kit-faded", kKitFaded}};
         for (const auto& entry : kVariants)
             if (std::strcmp(text, entry.name) == 0)
             {
@@ -720,7 +738,7 @@ int main(int argc, char** argv)
     int optionalSlot = -1;
     if (argc < 2 || argc > 3 || (argc == 3 && !ParseVariant(argv[2], variant) && !ParseMinimalVariant(argv[2], variant, optionalSlot)))
     {
-        std::fprintf(stderr, "usage: %s <output folder> [full|scripted|no-managers|wrong-class|no-preload|lifetime|script-fields|driven|levels|physics|audio|gamecenter|moving-camera|input-probe|render-callbacks|lit|class-library|platform-probe|lightmapped|game-probe|showcase|showcase-uncompressed|minimal[+<manager class>]]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <output folder> [full|scripted|no-managers|wrong-class|no-preload|lifetime|script-fields|driven|levels|physics|audio|gamecenter|moving-camera|input-probe|render-callbacks|lit|class-library|platform-probe|lightmapped|game-probe|showcase|showcase-uncompressed|kit|kit-faded|minimal[+<manager class>]]\n", argv[0]);
         return 2;
     }
     RuntimeInitialize();

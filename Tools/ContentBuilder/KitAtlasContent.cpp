@@ -26,36 +26,40 @@ namespace
         p[3] = alpha;
     }
 
-    // Fills a sprite's rectangle by a function of the pixel within it.
+    // Fills a sprite's rectangle by a function of the pixel within it, inside a gutter of one texel
+    // that repeats its edge texels: a widget stretching the sprite samples it filtered, and at the
+    // rectangle's edge the filter then reads the sprite's own edge, not its neighbour's texels.
+    // x and y are the gutter's top-left corner.
     template<class Alpha>
     void AddSprite(KitAtlasBake& bake, const char* name, int32_t x, int32_t y, int32_t size, int32_t border, Alpha alpha)
     {
-        for (int32_t row = 0; row < size; ++row)
-            for (int32_t column = 0; column < size; ++column)
-                Put(bake, x + column, y + row, alpha(column, row));
-        bake.sprites.push_back(KitAtlasBakedSprite{name, x, y, size, size, border, border, border, border});
+        for (int32_t row = -1; row <= size; ++row)
+            for (int32_t column = -1; column <= size; ++column)
+                Put(bake, x + 1 + column, y + 1 + row, alpha(std::clamp(column, 0, size - 1), std::clamp(row, 0, size - 1)));
+        bake.sprites.push_back(KitAtlasBakedSprite{name, x + 1, y + 1, size, size, border, border, border, border});
     }
 
     void AddBoxesAndIcons(KitAtlasBake& bake)
     {
+        // Left to right, each sprite's gutter beside the last one's.
         AddSprite(bake, kKitAtlasBoxSprite, 0, 0, 8, 0, [](int32_t, int32_t) { return uint8_t(255); });
-        AddSprite(bake, kKitAtlasFrameSprite, 8, 0, 16, 4, [](int32_t c, int32_t r) {
+        AddSprite(bake, kKitAtlasFrameSprite, 10, 0, 16, 4, [](int32_t c, int32_t r) {
             const bool rim = c < 3 || r < 3 || c >= 13 || r >= 13;
             return uint8_t(rim ? 255 : 64);
         });
         const float half = kIconSize * 0.5f;
         // A triangle pointing right.
-        AddSprite(bake, kKitAtlasIconSprites[0], 24, 0, kIconSize, 0, [half](int32_t c, int32_t r) {
+        AddSprite(bake, kKitAtlasIconSprites[0], 28, 0, kIconSize, 0, [half](int32_t c, int32_t r) {
             const float y = std::fabs(float(r) + 0.5f - half);
             return uint8_t(float(c) + 0.5f <= float(kIconSize) - 2.0f * y ? 255 : 0);
         });
         // A disc.
-        AddSprite(bake, kKitAtlasIconSprites[1], 36, 0, kIconSize, 0, [half](int32_t c, int32_t r) {
+        AddSprite(bake, kKitAtlasIconSprites[1], 42, 0, kIconSize, 0, [half](int32_t c, int32_t r) {
             const float dx = float(c) + 0.5f - half, dy = float(r) + 0.5f - half;
             return uint8_t(dx * dx + dy * dy <= half * half ? 255 : 0);
         });
         // A cross of two diagonal bars.
-        AddSprite(bake, kKitAtlasIconSprites[2], 48, 0, kIconSize, 0, [](int32_t c, int32_t r) {
+        AddSprite(bake, kKitAtlasIconSprites[2], 56, 0, kIconSize, 0, [](int32_t c, int32_t r) {
             return uint8_t(std::abs(c - r) <= 1 || std::abs(c + r - (kIconSize - 1)) <= 1 ? 255 : 0);
         });
     }

@@ -26,17 +26,22 @@ bool FillScriptManager(Object& manager, bool withGameScripts)
     return FillScriptManagerAssemblies(manager, withGameScripts ? "Assembly-CSharp.dll" : nullptr);
 }
 
-bool FillScriptManagerAssemblies(Object& manager, const char* scriptAssembly, const char* secondAssembly)
+bool FillScriptManagerAssemblies(Object& manager, const char* scriptAssembly)
+{
+    if (scriptAssembly == nullptr)
+        return FillScriptManagerAssemblies(manager, std::initializer_list<const char*>{});
+    return FillScriptManagerAssemblies(manager, {scriptAssembly});
+}
+
+bool FillScriptManagerAssemblies(Object& manager, std::initializer_list<const char*> scriptAssemblies)
 {
     MonoManager* mono = dynamic_pptr_cast<MonoManager>(&manager);
     if (mono == nullptr)
         return false;
     MonoManager::AssemblyNames names;
     names.push_back("VexelEngine.dll");
-    if (scriptAssembly != nullptr)
-        names.push_back(scriptAssembly);
-    if (secondAssembly != nullptr)
-        names.push_back(secondAssembly);
+    for (const char* assembly : scriptAssemblies)
+        names.push_back(assembly);
     mono->SetAssemblyNames(names);
     return true;
 }

@@ -1,6 +1,7 @@
 // The scripting part of the player data, kept apart from the scene-building code: the scripting
 // headers and the object model's game-object utilities each name a scripting class type.
 #pragma once
+#include <initializer_list>
 #include "Runtime/Objects/BaseClasses/ObjectDefines.h"
 
 class GameObject;
@@ -20,8 +21,10 @@ Object* MakeScript(const char* namespaze, const char* className, const char* ass
 // When the object is the script manager: names the assemblies it opens at start-up, the engine's
 // "VexelEngine.dll" always and the game's "Assembly-CSharp.dll" with game scripts. False otherwise.
 bool FillScriptManager(Object& manager, bool withGameScripts);
-// The same with "VexelEngine.dll" and the given script assemblies (none for null), in that order.
-bool FillScriptManagerAssemblies(Object& manager, const char* scriptAssembly, const char* secondAssembly = nullptr);
+// The same with "VexelEngine.dll" and the given script assembly (none for null).
+bool FillScriptManagerAssemblies(Object& manager, const char* scriptAssembly);
+// The same with "VexelEngine.dll" and the given script assemblies, in this order.
+bool FillScriptManagerAssemblies(Object& manager, std::initializer_list<const char*> scriptAssemblies);
 
 // A script component bound to the script, appended to the game object's components; destroying
 // the game object destroys it.

@@ -81,6 +81,11 @@ namespace
     // Appends the script's field values to a component's bytes, which must end aligned.
     bool AppendScriptFieldBytes(const ScriptFieldData& fields, dynamic_array<uint8_t>& data)
     {
+        if (!fields.error.empty())
+        {
+            ErrorString(("Serialized file writer: " + fields.error + ".").c_str());
+            return false;
+        }
         if (data.size() % 4 != 0)
         {
             ErrorString("Serialized file writer: a script component's own fields do not end aligned, so its script fields cannot follow.");
@@ -164,6 +169,8 @@ void SerializedFileWriter::AddScriptObject(Object& object, InstanceID script, in
 }
 
 void SerializedFileWriter::SetScriptFields(InstanceID script, ScriptFieldData fields) { m_ScriptFields[script] = std::move(fields); }
+
+void SerializedFileWriter::SetComponentScriptFields(InstanceID component, ScriptFieldData fields) { m_ComponentFields[component] = std::move(fields); }
 
 void SerializedFileWriter::AddRawObject(int32_t classID, const std::vector<uint8_t>& bytes, int64_t pathID)
 {
@@ -270,8 +277,14 @@ bool SerializedFileWriter::WriteToVector(dynamic_array<uint8_t>& out)
                     break;
                 }
             }
-            const auto scriptFields = objects[i].script != 0 ? m_ScriptFields.find(objects[i].script) : m_ScriptFields.end();
-            if (scriptFields != m_ScriptFields.end() && !AppendScriptFieldBytes(scriptFields->second, data[i]))
+            const ScriptFieldData* scriptFields = nullptr;
+            if (objects[i].script != 0)
+            {
+                const auto own = m_ComponentFields.find(object.GetInstanceID());
+                const auto shared = m_ScriptFields.find(objects[i].script);
+                scriptFields = own != m_ComponentFields.end() ? &own->second : shared != m_ScriptFields.end() ? &shared->second : nullptr;
+            }
+            if (scriptFields != nullptr && !AppendScriptFieldBytes(*scriptFields, data[i]))
             {
                 ok = false;
                 break;
@@ -288,8 +301,25 @@ bool SerializedFileWriter::WriteToVector(dynamic_array<uint8_t>& out)
             {
                 entry.tree = VEXEL_NEW(TypeTree, kMemTypeTree, kMemTypeTree);
                 GenerateTypeTree(object, *entry.tree);
-                if (scriptFields != m_ScriptFields.end())
-                    AppendScriptFieldNodes(scriptFields->second, *entry.tree);
+                if (scriptFields != nullptr)
+                    AppendScriptFieldNodes(*scriptFields, *entry.tree);
+            }
+            else if (m_TypeTrees && typeID < 0)
+            {
+                // The type read for this component is the first one's: its bytes must fit it.
+                TypeTree tree;
+                GenerateTypeTree(object, tree);
+                if (scriptFields != nullptr)
+                    AppendScriptFieldNodes(*scriptFields, tree);
+                if (!TypeTree::Equal(tree.Root(), entry.tree->Root()))
+                {
+                    ErrorString(FormatString("Serialized file writer: the script component at path id %lld describes other fields than "
+                                             "the first component of its script.",
+                                             (long long)objects[i].pathID)
+                                    .c_str());
+                    ok = false;
+                    break;
+                }
             }
         }
         m_Identifiers->EndFile();

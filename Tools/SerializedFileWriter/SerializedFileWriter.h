@@ -24,6 +24,7 @@ struct ScriptFieldData
 {
     std::function<void(StreamedDataWriter&)> write;
     std::function<void(TypeTreeBuilder&)> describe;
+    std::string error;  // when set, the fields cannot be written: writing a component of them fails with it
 };
 
 class SerializedFileWriter
@@ -44,6 +45,11 @@ public:
     // stores these fields after its own; with type trees the script's type lists them after the
     // component's fields. Refused at writing when a component's own fields do not end aligned.
     void SetScriptFields(InstanceID script, ScriptFieldData fields);
+    // The fields of one script component (its instance id), in place of its script's: components
+    // of one script store their own values. With type trees the script's one type describes every
+    // component of it, so all of them must describe the same fields; writing refuses one that
+    // does not.
+    void SetComponentScriptFields(InstanceID component, ScriptFieldData fields);
     // Adds an object of a class as bytes already in its stream form (a class whose own transfer
     // writes less than the file is to hold); only in files without type trees.
     void AddRawObject(int32_t classID, const std::vector<uint8_t>& bytes, int64_t pathID);
@@ -74,5 +80,6 @@ private:
     std::vector<SerializedFileExternal> m_Externals;
     std::vector<PendingObject> m_Objects;
     std::map<InstanceID, ScriptFieldData> m_ScriptFields;
+    std::map<InstanceID, ScriptFieldData> m_ComponentFields;
     int64_t m_NextPathID = 1;
 };

@@ -19,6 +19,7 @@
 #include "Tools/VexelPlayer/GameProbe.h"
 #include "Tools/VexelPlayer/ShowcaseScripts.h"
 #include "Tools/VexelPlayer/InputProbe.h"
+#include "Tools/VexelPlayer/KitClickLogger.h"
 #include "Tools/VexelPlayer/LibraryProbe.h"
 #include "Tools/VexelPlayer/LightmapWalker.h"
 #include "Tools/VexelPlayer/PlatformProbe.h"
@@ -124,6 +125,7 @@ namespace
         DefineGameProbeClasses(image);
         DefinePlatformProbeClass(image);
         DefineLightmapWalkerClass(image);
+        DefineKitClickLoggerClass(image);
     }
 
     ManagedImage s_Image = {"DrivenScripts.dll", &DefineClasses, nullptr, nullptr};

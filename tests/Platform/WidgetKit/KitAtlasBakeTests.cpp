@@ -1,6 +1,7 @@
 // The kit atlas the content builder bakes: its boxes, icons and glyphs in rectangles of their own
 // inside the texture, the frame's nine-slice rim, the glyphs' placement on the line, and a label in
 // the baked font sampling exactly its glyphs' texels from the texture as stored (y flipped).
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -111,6 +112,30 @@ TEST(KitAtlasBake, BoxesAndIconsAreWhiteShapesAndTheFrameHasANineSliceRim)
     EXPECT_EQ((std::set<std::string>{kKitAtlasBoxSprite, kKitAtlasFrameSprite, kKitAtlasIconSprites[0], kKitAtlasIconSprites[1],
                                      kKitAtlasIconSprites[2]}),
               names);
+}
+
+// A widget stretches a sprite with filtering: the texel ring round each sprite repeats its nearest
+// edge texel, so a stretched box stays flat to its edges instead of fading into its neighbours.
+TEST(KitAtlasBake, EachSpriteIsRingedByItsOwnEdgeTexels)
+{
+    const KitAtlasBake& bake = Baked();
+    for (const KitAtlasBakedSprite& sprite : bake.sprites)
+    {
+        SCOPED_TRACE(sprite.name);
+        ASSERT_TRUE(sprite.x >= 1 && sprite.y >= 1 && sprite.x + sprite.width < kKitAtlasWidth && sprite.y + sprite.height < kKitAtlasHeight);
+        int mismatched = 0;
+        for (int32_t y = sprite.y - 1; y <= sprite.y + sprite.height; ++y)
+            for (int32_t x = sprite.x - 1; x <= sprite.x + sprite.width; ++x)
+            {
+                const bool inside = x >= sprite.x && x < sprite.x + sprite.width && y >= sprite.y && y < sprite.y + sprite.height;
+                if (inside)
+                    continue;
+                const int32_t edgeX = std::clamp(x, sprite.x, sprite.x + sprite.width - 1);
+                const int32_t edgeY = std::clamp(y, sprite.y, sprite.y + sprite.height - 1);
+                mismatched += AlphaAt(bake, x, y) != AlphaAt(bake, edgeX, edgeY) ? 1 : 0;
+            }
+        EXPECT_EQ(0, mismatched);
+    }
 }
 
 TEST(KitAtlasBake, GlyphsSitOnTheLineAsTheFontPlacesThem)

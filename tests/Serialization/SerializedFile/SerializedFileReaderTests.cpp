@@ -5,6 +5,7 @@
 #include "Runtime/Serialization/Transfer/StreamedDataWriter.h"
 #include "Runtime/Serialization/Transfer/TypeTreeBuilder.h"
 #include "Runtime/Serialization/Transfer/TransferUtility.h"
+#include "Tools/SerializedFileWriter/ScriptFieldValues.h"
 #include "tests/Serialization/Common/LogCapture.h"
 #include "tests/Serialization/Common/TempFolder.h"
 #include "tests/Serialization/SerializedFile/FixtureBuilder.h"
@@ -357,6 +358,38 @@ TEST(SerializedFileReader, ScriptFieldsGivenToTheWriterFollowTheComponentsOwnFie
             EXPECT_EQ(read->m_Value, 1);
             EXPECT_EQ(log.Count("Mismatched"), 0) << log.Finish();
         }
+    }
+}
+
+// Two components of one script: the one given fields of its own stores them, the other its
+// script's; both under the script's one type.
+TEST(SerializedFileReader, AComponentsOwnFieldsReplaceItsScriptsForItAlone)
+{
+    ContentIdentifiers& ids = TestIdentifiers();
+    TwoScriptComponents scripts;
+    scripts.b->m_Script = PPtr<Object>(scripts.scriptA.get());
+    for (bool typeTrees : {true, false})
+    {
+        SCOPED_TRACE(typeTrees ? "with type trees" : "without type trees");
+        dynamic_array<uint8_t> bytes;
+        {
+            SerializedFileWriter writer(ids, "level4", typeTrees);
+            writer.SetScriptFields(scripts.scriptA->GetInstanceID(), ToScriptFieldData({ScriptFieldValue::Float("m_Extra", 2.5f)}));
+            writer.SetComponentScriptFields(scripts.b->GetInstanceID(), ToScriptFieldData({ScriptFieldValue::Float("m_Extra", 7.0f)}));
+            writer.AddScriptObject(*scripts.a, scripts.scriptA->GetInstanceID(), 1);
+            writer.AddScriptObject(*scripts.b, scripts.scriptA->GetInstanceID(), 2);
+            ASSERT_TRUE(writer.WriteToVector(bytes));
+        }
+        OpenedFile file(bytes, "level4");
+        ASSERT_EQ(file.Result(), 0);
+        const dynamic_array<SerializedObjectInfo>& objects = file.File().GetObjects();
+        ASSERT_EQ(objects.size(), 2u);
+        EXPECT_EQ(objects[0].typeID, objects[1].typeID);
+        float stored[2] = {};
+        for (size_t i = 0; i < 2; ++i)
+            std::memcpy(&stored[i], bytes.data() + objects[i].byteStart + objects[i].byteSize - 4, 4);
+        EXPECT_EQ(stored[0], 2.5f);
+        EXPECT_EQ(stored[1], 7.0f);
     }
 }
 

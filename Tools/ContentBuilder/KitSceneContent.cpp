@@ -1,0 +1,222 @@
+#include "Tools/ContentBuilder/KitSceneContent.h"
+#include <cstdio>
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Graphics/Materials/Material.h"
+#include "Runtime/Graphics/Texture/Texture2D.h"
+#include "Runtime/Objects/GameObjects/GameObject.h"
+#include "Runtime/Objects/GameObjects/GameObjectUtility.h"
+#include "Runtime/Objects/Transform/Transform.h"
+#include "Runtime/Physics/BoxCollider.h"
+#include "Runtime/Serialization/Preload/PreloadData.h"
+#include "Tools/ContentBuilder/DrivenScriptContent.h"
+#include "Tools/ContentBuilder/KitShaderContent.h"
+#include "Tools/ContentBuilder/MaterialContent.h"
+#include "Tools/ContentBuilder/ScriptManagerContent.h"
+#include "Tools/ContentBuilder/ShaderContent.h"
+#include "Tools/SerializedFileWriter/ContentIdentifiers.h"
+#include "Tools/SerializedFileWriter/SerializedFileWriter.h"
+
+using namespace KitScene;
+
+namespace
+{
+    typedef ScriptFieldValue Value;
+
+    const char* const kKitAssembly = "WidgetKit.dll";
+    // The scripts by KitSceneContent's ScriptIndex.
+    const char* const kScriptClasses[] = {"KitAtlas", "KitBitmapFont", "KitPanel", "KitSprite", "UILabel", "KitButton", "UICamera", "KitClickLogger"};
+
+    ScriptFieldValues AtlasSpriteRecord(const KitAtlasBakedSprite& sprite)
+    {
+        return {Value::String("name", sprite.name), Value::Int("x", sprite.x), Value::Int("y", sprite.y), Value::Int("width", sprite.width),
+                Value::Int("height", sprite.height), Value::Int("borderLeft", sprite.borderLeft), Value::Int("borderRight", sprite.borderRight),
+                Value::Int("borderTop", sprite.borderTop), Value::Int("borderBottom", sprite.borderBottom)};
+    }
+
+    ScriptFieldValues GlyphRecord(const KitAtlasBakedGlyph& glyph)
+    {
+        return {Value::Int("character", glyph.character), Value::Int("x", glyph.x), Value::Int("y", glyph.y), Value::Int("width", glyph.width),
+                Value::Int("height", glyph.height), Value::Int("offsetX", glyph.offsetX), Value::Int("offsetY", glyph.offsetY),
+                Value::Int("advance", glyph.advance)};
+    }
+
+    // KitWidget's own fields.
+    ScriptFieldValues WidgetFields(const Widget& widget)
+    {
+        return {Value::Color("color", widget.color), Value::Int("width", widget.width), Value::Int("height", widget.height),
+                Value::Int("depth", widget.depth)};
+    }
+
+    ScriptFieldValues Joined(ScriptFieldValues first, const ScriptFieldValues& second)
+    {
+        first.insert(first.end(), second.begin(), second.end());
+        return first;
+    }
+
+    ColorRGBA Shaded(const ColorRGBA& color, float factor) { return ColorRGBA(color.r * factor, color.g * factor, color.b * factor, color.a); }
+}
+
+KitSceneContent::~KitSceneContent()
+{
+    for (Object* script : m_Scripts)
+        if (script != nullptr)
+            Object::DeleteObject(script);
+    for (Object* asset : {m_Texture, m_Material})
+        if (asset != nullptr)
+            Object::DeleteObject(asset);
+}
+
+bool KitSceneContent::MakeAssets(const std::string& assetsFile, int64_t firstPathID)
+{
+    for (int i = 0; i < kScriptCount; ++i)
+    {
+        const bool driven = i == kLoggerScript;
+        m_Scripts[i] = MakeScript(driven ? "Driven" : "", kScriptClasses[i], driven ? kDrivenScriptAssembly : kKitAssembly);
+        if (m_Scripts[i] == nullptr)
+            return false;
+        m_Identifiers.SetObjectLocation(m_Scripts[i]->GetInstanceID(), assetsFile, firstPathID + i);
+    }
+    return true;
+}
+
+void KitSceneContent::AddAssets(SerializedFileWriter& writer, PreloadData& preload) const
+{
+    std::string path;
+    int64_t pathID = 0;
+    for (Object* script : m_Scripts)
+        if (m_Identifiers.GetObjectLocation(script->GetInstanceID(), path, pathID))
+        {
+            writer.AddObject(*script, pathID);
+            preload.m_Assets.push_back(PPtr<Object>(script));
+        }
+}
+
+bool KitSceneContent::AddSharedAssets(SerializedFileWriter& writer, int64_t firstPathID)
+{
+    std::string error;
+    if (!BakeKitAtlas(m_Bake, error))
+    {
+        std::fprintf(stderr, "vexel_content_builder: the kit atlas: %s\n", error.c_str());
+        return false;
+    }
+    m_Texture = MakeKitAtlasTexture(m_Bake);
+    if (m_Texture == nullptr)
+        return false;
+    m_Material = MakeContentMaterial("Kit Panel Material", m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kKitPanelShaderPathID),
+                                     {}, {{"_MainTex", m_Texture->GetInstanceID()}});
+    if (m_Material == nullptr)
+        return false;
+    writer.AddObject(*m_Texture, firstPathID);
+    writer.AddObject(*m_Material, firstPathID + 1);
+    return true;
+}
+
+bool KitSceneContent::AddKitComponent(GameObject& gameObject, ScriptIndex script, ScriptFieldValues fields)
+{
+    Object* component = AddScriptComponent(gameObject, *m_Scripts[script]);
+    if (component == nullptr)
+        return false;
+    if (script == kAtlasScript)
+        m_AtlasComponent = component->GetInstanceID();
+    if (script == kFontScript)
+        m_FontComponent = component->GetInstanceID();
+    m_Fields.emplace_back(component->GetInstanceID(), std::move(fields));
+    return true;
+}
+
+bool KitSceneContent::AddWidget(GameObject& panel, const Widget& widget, ScriptIndex script, ScriptFieldValues own,
+                                std::vector<GameObject*>& levelObjects, GameObject*& made)
+{
+    static const char* const kTransformOnly[] = {"Transform", nullptr};
+    GameObject& gameObject = CreateGameObjectWithHideFlags(widget.name, true, 0, kTransformOnly);
+    gameObject.SetLayer(kUILayer);
+    gameObject.GetTransform().SetParent(panel.GetTransformPtr());
+    gameObject.GetTransform().SetLocalPosition(Vector3f(widget.x, widget.y, 0.0f));
+    levelObjects.push_back(&gameObject);
+    made = &gameObject;
+    return AddKitComponent(gameObject, script, Joined(WidgetFields(widget), own));
+}
+
+bool KitSceneContent::AddToFirstLevel(GameObject& mainCamera, std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots)
+{
+    static const char* const kTransformOnly[] = {"Transform", nullptr};
+    static const char* const kCameraComponents[] = {"Transform", "Camera", nullptr};
+    Camera* main = mainCamera.QueryComponent<Camera>();
+    if (main == nullptr || m_Texture == nullptr)
+        return false;
+    main->SetClearFlags(Camera::kClearSolidColor);
+    main->SetBackgroundColor(kBackground);
+    main->SetCullingMask(~(1u << kUILayer));
+
+    GameObject& uiCamera = CreateGameObjectWithHideFlags(kCameraName, true, 0, kCameraComponents);
+    roots.push_back(&uiCamera);
+    levelObjects.push_back(&uiCamera);
+    uiCamera.SetLayer(kUILayer);
+    uiCamera.GetTransform().SetLocalPosition(Vector3f(0.0f, 0.0f, -kCameraDistance));
+    Camera* camera = uiCamera.QueryComponent<Camera>();
+    camera->SetOrthographic(true);
+    camera->SetOrthographicSize(kOrthographicSize);
+    camera->SetNear(1.0f);
+    camera->SetFar(2.0f * kCameraDistance);
+    camera->SetDepth(1.0f);
+    camera->SetClearFlags(Camera::kClearDepthOnly);
+    camera->SetCullingMask(1u << kUILayer);
+    if (!AddKitComponent(uiCamera, kCameraScript, {}))
+        return false;
+
+    // The atlas and the font: the bake's rectangles and glyphs.
+    GameObject& atlas = CreateGameObjectWithHideFlags("Kit Atlas", true, 0, kTransformOnly);
+    GameObject& font = CreateGameObjectWithHideFlags("Kit Font", true, 0, kTransformOnly);
+    for (GameObject* gameObject : {&atlas, &font})
+    {
+        roots.push_back(gameObject);
+        levelObjects.push_back(gameObject);
+    }
+    std::vector<ScriptFieldValues> sprites, glyphs;
+    for (const KitAtlasBakedSprite& sprite : m_Bake.sprites)
+        sprites.push_back(AtlasSpriteRecord(sprite));
+    for (const KitAtlasBakedGlyph& glyph : m_Bake.glyphs)
+        glyphs.push_back(GlyphRecord(glyph));
+    if (!AddKitComponent(atlas, kAtlasScript,
+                         {Value::Reference("texture", "Texture", m_Texture->GetInstanceID()),
+                          Value::Records("sprites", "KitAtlasSprite", AtlasSpriteRecord(KitAtlasBakedSprite{}), sprites)}) ||
+        !AddKitComponent(font, kFontScript,
+                         {Value::Reference("atlas", "KitAtlas", m_AtlasComponent), Value::Int("lineHeight", m_Bake.lineHeight),
+                          Value::Records("glyphs", "KitGlyph", GlyphRecord(KitAtlasBakedGlyph{}), glyphs)}))
+        return false;
+
+    GameObject& panel = CreateGameObjectWithHideFlags(kPanelName, true, 0, kTransformOnly);
+    levelObjects.push_back(&panel);
+    panel.SetLayer(kUILayer);
+    roots.push_back(&panel);
+    if (!AddKitComponent(panel, kPanelScript, {Value::Float("alpha", m_PanelAlpha), Value::Reference("material", "Material", m_Material->GetInstanceID())}))
+        return false;
+
+    GameObject* made = nullptr;
+    const ScriptFieldValues boxSprite = {Value::Reference("atlas", "KitAtlas", m_AtlasComponent), Value::String("spriteName", kKitAtlasBoxSprite)};
+    for (const Widget& sprite : kSprites)
+        if (!AddWidget(panel, sprite, kSpriteScript, boxSprite, levelObjects, made))
+            return false;
+    if (!AddWidget(panel, kLabel, kLabelScript, {Value::String("text", kLabelText), Value::Reference("font", "KitBitmapFont", m_FontComponent)},
+                   levelObjects, made))
+        return false;
+    if (!AddWidget(panel, kButton, kSpriteScript, boxSprite, levelObjects, made))
+        return false;
+    GameObject& button = *made;
+    if (!AddKitComponent(button, kButtonScript,
+                         {Value::Reference("tweenTarget", "GameObject", 0), Value::Color("defaultColor", kButton.color),
+                          Value::Color("hoverColor", Shaded(kButton.color, 1.1f)), Value::Color("pressedColor", Shaded(kButton.color, 0.8f)),
+                          Value::Color("disabledColor", Shaded(kButton.color, 0.5f))}))
+        return false;
+    BoxCollider* collider = static_cast<BoxCollider*>(AddComponentByName(button, "BoxCollider", nullptr));
+    if (collider == nullptr)
+        return false;
+    collider->SetSize(Vector3f(float(kButton.width), float(kButton.height), 1.0f));
+    return AddKitComponent(button, kLoggerScript, {});
+}
+
+void KitSceneContent::SetFields(SerializedFileWriter& writer) const
+{
+    for (const auto& [component, fields] : m_Fields)
+        writer.SetComponentScriptFields(component, ToScriptFieldData(fields));
+}
