@@ -30,6 +30,7 @@
 #include "Tools/ContentBuilder/ShadowShaderContent.h"
 #include "Tools/ContentBuilder/LightmapShaderContent.h"
 #include "Tools/ContentBuilder/SkyboxShaderContent.h"
+#include "Tools/ContentBuilder/GlowShaderContent.h"
 #include "Tools/ContentBuilder/KitShaderContent.h"
 
 extern char** environ;
@@ -542,6 +543,8 @@ std::vector<BuiltinShaderContent> MakeBuiltinShaders()
             MakeGradientSkyboxShader(),
             MakeLightmappedShader(),
             MakeKitPanelShader(),
+            MakeInternalHaloShader(),
+            MakeInternalFlareShader(),
             MakeShadowCollectShader(),
             MakeCubeBlurShader(),
             MakeCubeCopyShader(),
@@ -697,7 +700,7 @@ bool CheckBuiltinShaders(std::string& error)
         !CheckCubeShaderPrograms(error) || !CheckDepthNormalsShaderPrograms(error) || !CheckDeferredShaderPrograms(error) ||
         !CheckShadowShaderPrograms(error) || !CheckPrePassLightingShaderPrograms(error) || !CheckSkyboxShaderPrograms(error) ||
         !CheckLightmappedShaderPrograms(error) ||
-        !CheckKitPanelShaderPrograms(error))
+        !CheckKitPanelShaderPrograms(error) || !CheckGlowShaderPrograms(error))
         return false;
     const std::pair<const char*, bool> metal[] = {{kMetalVertex, true},
                                                   {kErrorMetalFragment, false},
