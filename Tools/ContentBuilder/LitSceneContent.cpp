@@ -73,6 +73,7 @@ namespace LitScene
             data.m_Range = description.range;
             data.m_SpotAngle = description.spotAngle;
             data.m_RenderMode = kLightRenderModeImportant;
+            data.m_DrawHalo = i == kHaloLight;
             local->SetColor(description.color);
             local->SetIntensity(description.intensity);
             levelObjects.push_back(&localObject);
@@ -103,6 +104,7 @@ namespace LitScene
         settings.m_FogMode = RenderSettings::kFogExponential;
         settings.m_FogColor = kFogColor;
         settings.m_FogDensity = kFogDensity;
+        settings.m_HaloStrength = kHaloStrength;
         settings.SetSkyboxMaterial(skyMaterial);
     }
 }

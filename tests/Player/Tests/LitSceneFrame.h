@@ -5,7 +5,10 @@
 // blended towards the fog colour by the exponential fog at the point's view depth; the point and
 // spot lights add their Lambert terms times LightFalloff (and the spot's cone) on top, faded to
 // black by the same fog. Pixels meeting no cube show the scene's gradient sky by the ray's height;
-// the sky camera's rectangle shows its own sky by its rays. Rows run top down.
+// the sky camera's rectangle shows its own sky by its rays. Rows run top down. The point light's
+// halo is added on top where the camera sees it in front of the cubes: the strip's fan around its
+// pulled centre, its colour bytes faded by the centre's depth as halos fade, times the built-in
+// fall-off texture sampled bilinearly.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -31,13 +34,25 @@ struct LitSceneFrame : ExpectedFrame
     std::vector<ColorRGBA> added[2];
     // Per pixel: 1 inside the sky camera's rectangle.
     std::vector<uint8_t> skyCamera;
+    // Per pixel: what the halo adds (0 where it is hidden or outside it), and the halo's colour as
+    // its vertices carry it, and its size and centre in camera space.
+    std::vector<ColorRGBA> halo;
+    ColorRGBA haloColor;
+    float haloSize = 0.0f;
+    Vector3f haloCentre;
     // Per cube, the least and greatest view depth of its shown pixels.
     float nearestDepth[2] = {1e30f, 1e30f};
     float farthestDepth[2] = {0.0f, 0.0f};
 };
 
+// How the halo is drawn: faded as halos are (the scene), not faded, or not at all.
+enum class LitHalo { kFaded, kUnfaded, kNone };
+
 // `skyCameraSky`: the sky the sky camera shows (its Skybox's by default).
-LitSceneFrame ComputeLitSceneFrame(uint32_t width, uint32_t height, const LitScene::GradientSky& skyCameraSky = LitScene::kCameraSky);
+LitSceneFrame ComputeLitSceneFrame(uint32_t width, uint32_t height, const LitScene::GradientSky& skyCameraSky = LitScene::kCameraSky,
+                                   LitHalo halo = LitHalo::kFaded);
+// A channel's byte after the additive halo pass: the stored byte plus the halo's share, clamped.
+uint8_t WithHaloByte(float channel, float halo);
 
 // The drawn colour of a cube pixel whose unfogged base colour (directional light and ambient) is
 // `base` and whose local lights add `added`, under the fog factor: the base pass's fogged colour as
