@@ -93,6 +93,7 @@
 #include "Tools/ContentBuilder/LightmapShaderContent.h"
 #include "Tools/ContentBuilder/LightmappedSceneContent.h"
 #include "Tools/ContentBuilder/LitSceneContent.h"
+#include "Tools/ContentBuilder/ProjectorShaderContent.h"
 #include "Tools/ContentBuilder/MaterialContent.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Tools/ContentBuilder/CubeSceneContent.h"
@@ -348,6 +349,10 @@ namespace
                     m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kGradientSkyboxShaderPathID));
                 for (Vexel::Material* skyMaterial : m_SkyMaterials)
                     writer.AddObject(*Keep(skyMaterial), pathID++);
+                m_ProjectorMaterial = LitScene::MakeProjectorMaterial(
+                    m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kProjectorAddColorShaderPathID));
+                if (m_ProjectorMaterial != nullptr)
+                    writer.AddObject(*Keep(m_ProjectorMaterial), pathID++);
             }
             if (HasCubeScene() || m_Variant == kAudio)
             {
@@ -447,9 +452,11 @@ namespace
                 for (size_t i = 0; i < std::size(LitScene::kLocalLights); ++i)
                     lit.localLights[i] = &NewGameObject(LitScene::kLocalLights[i].name, nullptr, Vector3f(0.0f, 0.0f, 0.0f));
                 lit.skyCamera = &NewGameObject(LitScene::kSkyCameraName, nullptr, Vector3f(0.0f, 0.0f, 0.0f));
-                if (!LitScene::AddToLevel(camera, light, lit,
+                lit.projector = &NewGameObject(LitScene::kProjector.name, nullptr, Vector3f(0.0f, 0.0f, 0.0f));
+                if (m_ProjectorMaterial == nullptr ||
+                    !LitScene::AddToLevel(camera, light, lit,
                                           m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kBuiltinCubeMeshPathID),
-                                          m_CubeMaterials, m_SkyMaterials, levelObjects, m_Roots))
+                                          m_CubeMaterials, m_SkyMaterials, *m_ProjectorMaterial, levelObjects, m_Roots))
                     return false;
                 LitScene::FillRenderSettings(*settings, m_SkyMaterials[0]);
             }
@@ -614,6 +621,7 @@ namespace
         AudioContent m_Audio;
         TextureContent m_Textures;
         std::vector<Vexel::Material*> m_CubeMaterials;
+        Vexel::Material* m_ProjectorMaterial = nullptr;  // the "lit" data's
         std::vector<Vexel::Material*> m_SkyMaterials;  // the "lit" data's: the render settings', the sky camera's
         RenderCallbackContent m_RenderCallbacks;
     };

@@ -56,6 +56,22 @@ namespace LitScene
     constexpr size_t kHaloLight = 0;
     constexpr float kHaloStrength = 0.55f;
 
+    // A projector on its own game object in front of the cubes, looking along +z like the camera
+    // (no rotation), with a narrow perspective frustum aimed at the far cube: its material, over the
+    // built-in "Projector/AddColor", adds its colour to the cube faces inside the frustum only.
+    struct ProjectorDescription
+    {
+        const char* name;
+        const char* materialName;
+        Vector3f position;
+        float fieldOfView;  // degrees, vertical
+        float aspect;
+        float nearClip, farClip;
+        ColorRGBA color;
+    };
+    inline const ProjectorDescription kProjector = {"Projector", "Projector Material", Vector3f(0.55f, 3.35f, -9.0f), 10.0f, 1.0f,
+                                                    0.5f, 20.0f, ColorRGBA(0.0f, 0.15f, 0.3f, 1.0f)};
+
     // A gradient sky's colours: at the zenith, the horizon and the nadir.
     struct GradientSky
     {
@@ -85,19 +101,22 @@ namespace LitScene
     // The "Skybox/Gradient" materials over the shader (by instance id): kSceneSky's, then
     // kCameraSky's; the caller owns them.
     std::vector<Vexel::Material*> MakeSkyMaterials(InstanceID gradientSkyShader);
+    // The projector's material over the shader (by instance id); the caller owns it.
+    Vexel::Material* MakeProjectorMaterial(InstanceID projectorShader);
     // The game objects the lit scene adds beside the cube scene's: the local lights' (in the order
-    // of kLocalLights) and the sky camera's.
+    // of kLocalLights), the sky camera's and the projector's.
     struct LevelObjects
     {
         GameObject* localLights[2];
         GameObject* skyCamera;
+        GameObject* projector;
     };
     // The cube scene with the lit materials, the main camera clearing to the sky, the Light
-    // components on the lights' game objects and the sky camera with its Skybox of the second sky
-    // material; false when a component could not be added.
+    // components on the lights' game objects, the sky camera with its Skybox of the second sky
+    // material and the projector with its material; false when a component could not be added.
     bool AddToLevel(GameObject& camera, GameObject& light, const LevelObjects& objects, InstanceID cubeMesh,
                     const std::vector<Vexel::Material*>& materials, const std::vector<Vexel::Material*>& skyMaterials,
-                    std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots);
+                    Vexel::Material& projectorMaterial, std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots);
     // Gives the scene's render settings the ambient, the fog, the halo strength and the sky material
     // above.
     void FillRenderSettings(RenderSettings& settings, Vexel::Material* skyMaterial);

@@ -32,6 +32,7 @@
 #include "Tools/ContentBuilder/SkyboxShaderContent.h"
 #include "Tools/ContentBuilder/GlowShaderContent.h"
 #include "Tools/ContentBuilder/KitShaderContent.h"
+#include "Tools/ContentBuilder/ProjectorShaderContent.h"
 
 extern char** environ;
 
@@ -545,6 +546,7 @@ std::vector<BuiltinShaderContent> MakeBuiltinShaders()
             MakeKitPanelShader(),
             MakeInternalHaloShader(),
             MakeInternalFlareShader(),
+            MakeProjectorAddColorShader(),
             MakeShadowCollectShader(),
             MakeCubeBlurShader(),
             MakeCubeCopyShader(),
@@ -700,7 +702,8 @@ bool CheckBuiltinShaders(std::string& error)
         !CheckCubeShaderPrograms(error) || !CheckDepthNormalsShaderPrograms(error) || !CheckDeferredShaderPrograms(error) ||
         !CheckShadowShaderPrograms(error) || !CheckPrePassLightingShaderPrograms(error) || !CheckSkyboxShaderPrograms(error) ||
         !CheckLightmappedShaderPrograms(error) ||
-        !CheckKitPanelShaderPrograms(error) || !CheckGlowShaderPrograms(error))
+        !CheckKitPanelShaderPrograms(error) || !CheckGlowShaderPrograms(error) ||
+        !CheckProjectorAddColorPrograms(error))
         return false;
     const std::pair<const char*, bool> metal[] = {{kMetalVertex, true},
                                                   {kErrorMetalFragment, false},

@@ -183,9 +183,10 @@ ColorRGBA HaloAdds(const LitSceneFrame& frame, const Vector3f& d, float depth)
 
 }
 
-uint8_t WithHaloByte(float channel, float halo)
+uint8_t LitOutputByte(float channel, float projected, float halo)
 {
-    return uint8_t(std::min(255L, std::lround(float(ChannelByte(channel)) + halo * 255.0f)));
+    const long afterProjector = std::min(255L, std::lround(float(ChannelByte(channel)) + projected * 255.0f));
+    return uint8_t(std::min(255L, std::lround(float(afterProjector) + halo * 255.0f)));
 }
 
 ColorRGBA LitPixelColor(const ColorRGBA& base, const ColorRGBA& added, float fog)
@@ -209,7 +210,8 @@ ColorRGBA GradientSkyColor(const LitScene::GradientSky& sky, const Vector3f& dir
     return color;
 }
 
-LitSceneFrame ComputeLitSceneFrame(uint32_t width, uint32_t height, const LitScene::GradientSky& skyCameraSky, LitHalo halo)
+LitSceneFrame ComputeLitSceneFrame(uint32_t width, uint32_t height, const LitScene::GradientSky& skyCameraSky, LitHalo halo,
+                                   LitProjector projector)
 {
     using namespace CubeScene;
     LitSceneFrame frame;
@@ -241,6 +243,14 @@ LitSceneFrame ComputeLitSceneFrame(uint32_t width, uint32_t height, const LitSce
     frame.depth.assign(size_t(width) * height, 0.0f);
     frame.skyCamera.assign(size_t(width) * height, 0);
     frame.halo.assign(size_t(width) * height, ColorRGBA(0.0f, 0.0f, 0.0f, 0.0f));
+    frame.projected.assign(size_t(width) * height, ColorRGBA(0.0f, 0.0f, 0.0f, 0.0f));
+    // The projector looks along +z unrotated: a point is inside its frustum when in front of it and
+    // within the half-angles' tangents (its near and far planes take in both cubes).
+    const LitScene::ProjectorDescription& proj = LitScene::kProjector;
+    const float projTanY = std::tan(proj.fieldOfView * 0.5f * kDegrees), projTanX = projTanY * proj.aspect;
+    bool projectorReaches[2] = {false, false};
+    // Per pixel: the colour before the projector and the halo add theirs.
+    std::vector<ColorRGBA> base(size_t(width) * height);
     // Camera space: x and y from the camera's position, z towards the camera.
     const LitScene::LocalLight& haloLight = LitScene::kLocalLights[LitScene::kHaloLight];
     frame.haloCentre = Vector3f(haloLight.position.x - kCameraPosition.x, haloLight.position.y - kCameraPosition.y,
@@ -308,16 +318,34 @@ LitSceneFrame ComputeLitSceneFrame(uint32_t width, uint32_t height, const LitSce
                 frame.farthestDepth[shownCube] = std::max(frame.farthestDepth[shownCube], nearest.t);
                 frame.surface[size_t(y) * width + x] = uint8_t(1 + shownCube * 6 + nearest.face);
                 frame.depth[size_t(y) * width + x] = nearest.t;
+                const Vector3f local = point - proj.position;
+                if (projector != LitProjector::kNone && local.z > 0.0f && std::fabs(local.x) < projTanX * local.z &&
+                    std::fabs(local.y) < projTanY * local.z)
+                {
+                    frame.projected[size_t(y) * width + x] = ColorRGBA(proj.color.r, proj.color.g, proj.color.b, 0.0f);
+                    projectorReaches[shownCube] = true;
+                }
             }
             const ColorRGBA haloAdds = halo == LitHalo::kNone
                                            ? ColorRGBA(0.0f, 0.0f, 0.0f, 0.0f)
                                            : HaloAdds(frame, Vector3f(direction.x, direction.y, -1.0f), frame.depth[size_t(y) * width + x]);
             frame.halo[size_t(y) * width + x] = haloAdds;
             uint8_t* out = &frame.rgba[(size_t(y) * width + x) * 4];
+            base[size_t(y) * width + x] = color;
             for (int c = 0; c < 3; ++c)
-                out[c] = WithHaloByte(color[c], haloAdds[c]);
+                out[c] = LitOutputByte(color[c], frame.projected[size_t(y) * width + x][c], haloAdds[c]);
             out[3] = 255;
         }
+    // Without its frustum test the projector would add its colour to every pixel of each cube it reaches.
+    if (projector == LitProjector::kWholeCubes)
+        for (size_t i = 0; i < frame.surface.size(); ++i)
+            if (const uint8_t surface = frame.surface[i]; surface >= 1 && surface <= 12 && projectorReaches[(surface - 1) / 6])
+            {
+                frame.projected[i] = ColorRGBA(proj.color.r, proj.color.g, proj.color.b, 0.0f);
+                uint8_t* out = &frame.rgba[i * 4];
+                for (int c = 0; c < 3; ++c)
+                    out[c] = LitOutputByte(base[i][c], frame.projected[i][c], frame.halo[i][c]);
+            }
 
     frame.nearOutline.assign(size_t(width) * height, 0);
     for (uint32_t y = 0; y < height; ++y)
@@ -326,7 +354,7 @@ LitSceneFrame ComputeLitSceneFrame(uint32_t width, uint32_t height, const LitSce
             // Where a cube hides the halo its edge runs across the cube's face.
             auto shown = [&frame, width](uint32_t px, uint32_t py) {
                 const size_t i = size_t(py) * width + px;
-                return frame.surface[i] * 2 + (frame.halo[i].r > 0.0f ? 1 : 0);
+                return frame.surface[i] * 4 + (frame.halo[i].r > 0.0f ? 1 : 0) + (frame.projected[i].b > 0.0f ? 2 : 0);
             };
             const int here = shown(x, y);
             bool edge = false;

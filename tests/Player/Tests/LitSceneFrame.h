@@ -8,7 +8,8 @@
 // the sky camera's rectangle shows its own sky by its rays. Rows run top down. The point light's
 // halo is added on top where the camera sees it in front of the cubes: the strip's fan around its
 // pulled centre, its colour bytes faded by the centre's depth as halos fade, times the built-in
-// fall-off texture sampled bilinearly.
+// fall-off texture sampled bilinearly. Before the halo, the projector adds its colour to the shown
+// cube points inside its frustum.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -40,6 +41,8 @@ struct LitSceneFrame : ExpectedFrame
     ColorRGBA haloColor;
     float haloSize = 0.0f;
     Vector3f haloCentre;
+    // Per pixel: what the projector adds (its colour inside its frustum, else 0).
+    std::vector<ColorRGBA> projected;
     // Per cube, the least and greatest view depth of its shown pixels.
     float nearestDepth[2] = {1e30f, 1e30f};
     float farthestDepth[2] = {0.0f, 0.0f};
@@ -48,11 +51,16 @@ struct LitSceneFrame : ExpectedFrame
 // How the halo is drawn: faded as halos are (the scene), not faded, or not at all.
 enum class LitHalo { kFaded, kUnfaded, kNone };
 
+// How the projector is drawn: inside its frustum (the scene), over the whole of every cube it
+// reaches (as it would without its frustum test), or not at all.
+enum class LitProjector { kFrustum, kWholeCubes, kNone };
+
 // `skyCameraSky`: the sky the sky camera shows (its Skybox's by default).
 LitSceneFrame ComputeLitSceneFrame(uint32_t width, uint32_t height, const LitScene::GradientSky& skyCameraSky = LitScene::kCameraSky,
-                                   LitHalo halo = LitHalo::kFaded);
-// A channel's byte after the additive halo pass: the stored byte plus the halo's share, clamped.
-uint8_t WithHaloByte(float channel, float halo);
+                                   LitHalo halo = LitHalo::kFaded, LitProjector projector = LitProjector::kFrustum);
+// A channel's byte after the additive projector and halo passes: the stored byte plus each one's
+// share in turn, clamped.
+uint8_t LitOutputByte(float channel, float projected, float halo);
 
 // The drawn colour of a cube pixel whose unfogged base colour (directional light and ambient) is
 // `base` and whose local lights add `added`, under the fog factor: the base pass's fogged colour as
