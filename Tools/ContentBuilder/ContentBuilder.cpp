@@ -102,6 +102,7 @@
 #include "Tools/ContentBuilder/LightmapShaderContent.h"
 #include "Tools/ContentBuilder/LightmappedSceneContent.h"
 #include "Tools/ContentBuilder/LitSceneContent.h"
+#include "Tools/ContentBuilder/ProjectorShaderContent.h"
 #include "Tools/ContentBuilder/MaterialContent.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Tools/ContentBuilder/CubeSceneContent.h"
@@ -389,6 +390,10 @@ namespace
                     m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kGradientSkyboxShaderPathID));
                 for (Vexel::Material* skyMaterial : m_SkyMaterials)
                     writer.AddObject(*Keep(skyMaterial), pathID++);
+                m_ProjectorMaterial = LitScene::MakeProjectorMaterial(
+                    m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kProjectorAddColorShaderPathID));
+                if (m_ProjectorMaterial != nullptr)
+                    writer.AddObject(*Keep(m_ProjectorMaterial), pathID++);
             }
             if (IsShowcase())
             {
@@ -504,9 +509,11 @@ namespace
                 for (size_t i = 0; i < std::size(LitScene::kLocalLights); ++i)
                     lit.localLights[i] = &NewGameObject(LitScene::kLocalLights[i].name, nullptr, Vector3f(0.0f, 0.0f, 0.0f));
                 lit.skyCamera = &NewGameObject(LitScene::kSkyCameraName, nullptr, Vector3f(0.0f, 0.0f, 0.0f));
-                if (!LitScene::AddToLevel(camera, light, lit,
+                lit.projector = &NewGameObject(LitScene::kProjector.name, nullptr, Vector3f(0.0f, 0.0f, 0.0f));
+                if (m_ProjectorMaterial == nullptr ||
+                    !LitScene::AddToLevel(camera, light, lit,
                                           m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kBuiltinCubeMeshPathID),
-                                          m_CubeMaterials, m_SkyMaterials, levelObjects, m_Roots))
+                                          m_CubeMaterials, m_SkyMaterials, *m_ProjectorMaterial, levelObjects, m_Roots))
                     return false;
                 LitScene::FillRenderSettings(*settings, m_SkyMaterials[0]);
             }
@@ -682,6 +689,7 @@ namespace
         AudioContent m_Audio;
         TextureContent m_Textures;
         std::vector<Vexel::Material*> m_CubeMaterials;
+        Vexel::Material* m_ProjectorMaterial = nullptr;  // the "lit" data's
         std::vector<Vexel::Material*> m_SkyMaterials;  // the "lit" data's: the render settings', the sky camera's
         RenderCallbackContent m_RenderCallbacks;
         Object* m_GameProbeText = nullptr;  // the "game-probe" data's text asset

@@ -1,6 +1,7 @@
 #include "Tools/ContentBuilder/LitSceneContent.h"
 #include <iterator>
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Projector.h"
 #include "Runtime/Foundation/Math/EulerAngles.h"
 #include "Runtime/Graphics/Materials/Material.h"
 #include "Runtime/Lighting/Light.h"
@@ -34,6 +35,11 @@ namespace LitScene
         return materials;
     }
 
+    Vexel::Material* MakeProjectorMaterial(InstanceID projectorShader)
+    {
+        return MakeContentMaterial(kProjector.materialName, projectorShader, {{"_Color", kProjector.color}}, {});
+    }
+
     namespace
     {
     constexpr float kRadiansPerDegree = 3.14159265358979f / 180.0f;
@@ -46,7 +52,7 @@ namespace LitScene
 
     bool AddToLevel(GameObject& camera, GameObject& lightObject, const LevelObjects& objects, InstanceID cubeMesh,
                     const std::vector<Vexel::Material*>& materials, const std::vector<Vexel::Material*>& skyMaterials,
-                    std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots)
+                    Vexel::Material& projectorMaterial, std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots)
     {
         if (skyMaterials.size() != 2 || !CubeScene::AddToLevel(camera, cubeMesh, materials, levelObjects, roots))
             return false;
@@ -73,6 +79,7 @@ namespace LitScene
             data.m_Range = description.range;
             data.m_SpotAngle = description.spotAngle;
             data.m_RenderMode = kLightRenderModeImportant;
+            data.m_DrawHalo = i == kHaloLight;
             local->SetColor(description.color);
             local->SetIntensity(description.intensity);
             levelObjects.push_back(&localObject);
@@ -91,6 +98,19 @@ namespace LitScene
         skyCamera->SetNormalizedViewportRect(Rectf(kSkyCameraRect[0], kSkyCameraRect[1], kSkyCameraRect[2], kSkyCameraRect[3]));
         skybox->SetMaterial(skyMaterials[1]);
         levelObjects.push_back(&skyObject);
+
+        GameObject& projectorObject = *objects.projector;
+        Projector* projector = static_cast<Projector*>(AddComponentByName(projectorObject, "Projector", nullptr));
+        if (projector == nullptr)
+            return false;
+        projectorObject.GetTransform().SetLocalPosition(kProjector.position);
+        projector->m_FieldOfView = kProjector.fieldOfView;
+        projector->m_AspectRatio = kProjector.aspect;
+        projector->m_NearClipPlane = kProjector.nearClip;
+        projector->m_FarClipPlane = kProjector.farClip;
+        projector->m_Orthographic = false;
+        projector->SetMaterialID(projectorMaterial.GetInstanceID());
+        levelObjects.push_back(&projectorObject);
         return true;
     }
 
@@ -103,6 +123,7 @@ namespace LitScene
         settings.m_FogMode = RenderSettings::kFogExponential;
         settings.m_FogColor = kFogColor;
         settings.m_FogDensity = kFogDensity;
+        settings.m_HaloStrength = kHaloStrength;
         settings.SetSkyboxMaterial(skyMaterial);
     }
 }

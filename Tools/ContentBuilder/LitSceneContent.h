@@ -6,6 +6,7 @@
 // component of another gradient, in a corner of the screen. The description is plain data, so
 // that the player tests compute the frame they expect from it.
 #pragma once
+#include <cstddef>
 #include <vector>
 #include "Runtime/Foundation/Math/Color.h"
 #include "Runtime/Foundation/Math/Vector3.h"
@@ -49,6 +50,28 @@ namespace LitScene
         {"Point Light", kLightPoint, Vector3f(1.6f, 3.1f, -5.2f), Vector3f(0.0f, 0.0f, 0.0f), ColorRGBA(1.0f, 0.7f, 0.35f, 1.0f), 1.6f, 4.5f, 30.0f},
         {"Spot Light", kLightSpot, Vector3f(-1.6f, 3.4f, -8.8f), Vector3f(10.0f, 25.0f, 0.0f), ColorRGBA(1.0f, 0.45f, 0.2f, 1.0f), 2.0f, 12.0f, 30.0f}};
 
+    // The point light draws a halo: sized by the settings' halo strength times its range and
+    // coloured by its colour and intensity times that strength (in gamma space). Its centre lies
+    // nearer the camera plane than twice that size, so the halo is faded.
+    constexpr size_t kHaloLight = 0;
+    constexpr float kHaloStrength = 0.55f;
+
+    // A projector on its own game object in front of the cubes, looking along +z like the camera
+    // (no rotation), with a narrow perspective frustum aimed at the far cube: its material, over the
+    // built-in "Projector/AddColor", adds its colour to the cube faces inside the frustum only.
+    struct ProjectorDescription
+    {
+        const char* name;
+        const char* materialName;
+        Vector3f position;
+        float fieldOfView;  // degrees, vertical
+        float aspect;
+        float nearClip, farClip;
+        ColorRGBA color;
+    };
+    inline const ProjectorDescription kProjector = {"Projector", "Projector Material", Vector3f(0.55f, 3.35f, -9.0f), 10.0f, 1.0f,
+                                                    0.5f, 20.0f, ColorRGBA(0.0f, 0.15f, 0.3f, 1.0f)};
+
     // A gradient sky's colours: at the zenith, the horizon and the nadir.
     struct GradientSky
     {
@@ -68,7 +91,7 @@ namespace LitScene
     constexpr float kSkyCameraRect[4] = {0.0f, 0.0f, 0.4f, 0.25f};
 
     // The render settings: flat ambient (mode 3) of this colour at intensity 1, exponential fog
-    // (mode 2) of this colour and density.
+    // (mode 2) of this colour and density, and the halo strength above.
     inline const ColorRGBA kAmbientColor(0.25f, 0.25f, 0.3f, 1.0f);
     inline const ColorRGBA kFogColor(0.55f, 0.6f, 0.7f, 1.0f);
     constexpr float kFogDensity = 0.04f;
@@ -78,19 +101,23 @@ namespace LitScene
     // The "Skybox/Gradient" materials over the shader (by instance id): kSceneSky's, then
     // kCameraSky's; the caller owns them.
     std::vector<Vexel::Material*> MakeSkyMaterials(InstanceID gradientSkyShader);
+    // The projector's material over the shader (by instance id); the caller owns it.
+    Vexel::Material* MakeProjectorMaterial(InstanceID projectorShader);
     // The game objects the lit scene adds beside the cube scene's: the local lights' (in the order
-    // of kLocalLights) and the sky camera's.
+    // of kLocalLights), the sky camera's and the projector's.
     struct LevelObjects
     {
         GameObject* localLights[2];
         GameObject* skyCamera;
+        GameObject* projector;
     };
     // The cube scene with the lit materials, the main camera clearing to the sky, the Light
-    // components on the lights' game objects and the sky camera with its Skybox of the second sky
-    // material; false when a component could not be added.
+    // components on the lights' game objects, the sky camera with its Skybox of the second sky
+    // material and the projector with its material; false when a component could not be added.
     bool AddToLevel(GameObject& camera, GameObject& light, const LevelObjects& objects, InstanceID cubeMesh,
                     const std::vector<Vexel::Material*>& materials, const std::vector<Vexel::Material*>& skyMaterials,
-                    std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots);
-    // Gives the scene's render settings the ambient, the fog and the sky material above.
+                    Vexel::Material& projectorMaterial, std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots);
+    // Gives the scene's render settings the ambient, the fog, the halo strength and the sky material
+    // above.
     void FillRenderSettings(RenderSettings& settings, Vexel::Material* skyMaterial);
 }

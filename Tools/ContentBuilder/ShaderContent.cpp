@@ -31,7 +31,9 @@
 #include "Tools/ContentBuilder/ShadowShaderContent.h"
 #include "Tools/ContentBuilder/LightmapShaderContent.h"
 #include "Tools/ContentBuilder/SkyboxShaderContent.h"
+#include "Tools/ContentBuilder/GlowShaderContent.h"
 #include "Tools/ContentBuilder/KitShaderContent.h"
+#include "Tools/ContentBuilder/ProjectorShaderContent.h"
 
 extern char** environ;
 
@@ -544,6 +546,9 @@ std::vector<BuiltinShaderContent> MakeBuiltinShaders()
             MakeGradientSkyboxShader(),
             MakeLightmappedShader(),
             MakeKitPanelShader(),
+            MakeInternalHaloShader(),
+            MakeInternalFlareShader(),
+            MakeProjectorAddColorShader(),
             MakeShadowCollectShader(),
             MakeCubeBlurShader(),
             MakeCubeCopyShader(),
@@ -699,7 +704,8 @@ bool CheckBuiltinShaders(std::string& error)
         !CheckCubeShaderPrograms(error) || !CheckDepthNormalsShaderPrograms(error) || !CheckDeferredShaderPrograms(error) ||
         !CheckShadowShaderPrograms(error) || !CheckPrePassLightingShaderPrograms(error) || !CheckSkyboxShaderPrograms(error) ||
         !CheckLightmappedShaderPrograms(error) ||
-        !CheckKitPanelShaderPrograms(error))
+        !CheckKitPanelShaderPrograms(error) || !CheckGlowShaderPrograms(error) ||
+        !CheckProjectorAddColorPrograms(error))
         return false;
     const std::pair<const char*, bool> metal[] = {{kMetalVertex, true},
                                                   {kErrorMetalFragment, false},

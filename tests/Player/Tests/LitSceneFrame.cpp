@@ -88,6 +88,105 @@ ColorRGBA LocalLightAdds(const LitScene::LocalLight& light, const ColorRGBA& sur
     return added;
 }
 
+// The built-in fall-off texture (64 x 64, one byte): 1 - d² inside the inscribed circle.
+float HaloTexel(int32_t x, int32_t y)
+{
+    constexpr int32_t kSize = 64, kHalf = kSize / 2;
+    x = std::clamp(x, 0, kSize - 1);
+    y = std::clamp(y, 0, kSize - 1);
+    const float u = (float(x - kHalf) + 0.5f) / float(kHalf), v = (float(y - kHalf) + 0.5f) / float(kHalf);
+    const float d = u * u + v * v;
+    return d <= 1.0f ? float(uint8_t((1.0f - d) * 255.0f + 0.5f)) / 255.0f : 0.0f;
+}
+
+// Bilinear, clamped to the edge.
+float SampleHaloFalloff(float u, float v)
+{
+    const float tx = u * 64.0f - 0.5f, ty = v * 64.0f - 0.5f;
+    const float fx = std::floor(tx), fy = std::floor(ty);
+    const float ax = tx - fx, ay = ty - fy;
+    const int32_t x = int32_t(fx), y = int32_t(fy);
+    return (HaloTexel(x, y) * (1.0f - ax) + HaloTexel(x + 1, y) * ax) * (1.0f - ay) +
+           (HaloTexel(x, y + 1) * (1.0f - ax) + HaloTexel(x + 1, y + 1) * ax) * ay;
+}
+
+// The camera-space ray from the camera (origin) along d against triangle (a, b, c); the ray's
+// parameter of the hit, or a negative value.
+float IntersectTriangle(const Vector3f& d, const Vector3f& a, const Vector3f& b, const Vector3f& c)
+{
+    const Vector3f e1 = b - a, e2 = c - a;
+    const Vector3f p = Cross(d, e2);
+    const float det = Dot(e1, p);
+    if (std::fabs(det) < 1e-12f)
+        return -1.0f;
+    const Vector3f s = -a;
+    const float u = Dot(s, p) / det;
+    if (u < 0.0f || u > 1.0f)
+        return -1.0f;
+    const Vector3f q = Cross(s, e1);
+    const float v = Dot(d, q) / det;
+    if (v < 0.0f || u + v > 1.0f)
+        return -1.0f;
+    return Dot(e2, q) / det;
+}
+
+// The halo's colour bytes: the light's colour times its intensity times the strength's gamma
+// value, rounded; faded, each byte times a scale of 256ths that grows by 255 for each size the
+// centre lies beyond one size from the camera plane.
+ColorRGBA HaloColor(const Vector3f& centre, float size, bool fade)
+{
+    const LitScene::LocalLight& light = LitScene::kLocalLights[LitScene::kHaloLight];
+    const float gamma = LinearToGammaSpace(LitScene::kHaloStrength);
+    int32_t scale = 256;
+    if (fade && centre.z > -2.0f * size)
+        scale = int32_t(std::floor(-255.0f * centre.z / size - 255.0f + 0.5f)) + 1;
+    ColorRGBA color;
+    for (int c = 0; c < 3; ++c)
+    {
+        const int32_t byte = int32_t(std::clamp(light.color[c] * light.intensity * gamma, 0.0f, 1.0f) * 255.0f + 0.5f);
+        color[c] = float((byte * scale) >> 8) / 255.0f;
+    }
+    color.a = 0.0f;
+    return color;
+}
+
+// What the halo adds along the camera-space ray d (z = -1) in front of a surface at view depth
+// `depth` (0: the sky, behind everything): the fan of eight triangles between the square's edge
+// points (at the centre's depth) and the centre pulled a third of the size towards the camera,
+// its texture coordinate 0.5 + 0.5 × the offset from the centre over the size.
+ColorRGBA HaloAdds(const LitSceneFrame& frame, const Vector3f& d, float depth)
+{
+    constexpr int kEdges[8][2] = {{-1, 0}, {-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}};
+    const Vector3f& p = frame.haloCentre;
+    const float s = frame.haloSize;
+    const Vector3f apex(p.x, p.y, p.z + 0.333f * s);
+    float t = 1e30f;
+    for (int i = 0; i < 8; ++i)
+    {
+        const int j = (i + 1) % 8;
+        const float hit = IntersectTriangle(d, Vector3f(p.x + kEdges[i][0] * s, p.y + kEdges[i][1] * s, p.z), apex,
+                                            Vector3f(p.x + kEdges[j][0] * s, p.y + kEdges[j][1] * s, p.z));
+        if (hit > 0.0f)
+            t = std::min(t, hit);
+    }
+    ColorRGBA added(0.0f, 0.0f, 0.0f, 0.0f);
+    if (t == 1e30f)
+        return added;
+    const Vector3f hit = d * t;
+    if (depth > 0.0f && -hit.z > depth)
+        return added;
+    const float falloff = SampleHaloFalloff(0.5f + 0.5f * (hit.x - p.x) / s, 0.5f + 0.5f * (hit.y - p.y) / s);
+    for (int c = 0; c < 3; ++c)
+        added[c] = frame.haloColor[c] * falloff;
+    return added;
+}
+
+}
+
+uint8_t LitOutputByte(float channel, float projected, float halo)
+{
+    const long afterProjector = std::min(255L, std::lround(float(ChannelByte(channel)) + projected * 255.0f));
+    return uint8_t(std::min(255L, std::lround(float(afterProjector) + halo * 255.0f)));
 }
 
 ColorRGBA LitPixelColor(const ColorRGBA& base, const ColorRGBA& added, float fog)
@@ -111,7 +210,8 @@ ColorRGBA GradientSkyColor(const LitScene::GradientSky& sky, const Vector3f& dir
     return color;
 }
 
-LitSceneFrame ComputeLitSceneFrame(uint32_t width, uint32_t height, const LitScene::GradientSky& skyCameraSky)
+LitSceneFrame ComputeLitSceneFrame(uint32_t width, uint32_t height, const LitScene::GradientSky& skyCameraSky, LitHalo halo,
+                                   LitProjector projector)
 {
     using namespace CubeScene;
     LitSceneFrame frame;
@@ -142,6 +242,21 @@ LitSceneFrame ComputeLitSceneFrame(uint32_t width, uint32_t height, const LitSce
     frame.surface.assign(size_t(width) * height, 0);
     frame.depth.assign(size_t(width) * height, 0.0f);
     frame.skyCamera.assign(size_t(width) * height, 0);
+    frame.halo.assign(size_t(width) * height, ColorRGBA(0.0f, 0.0f, 0.0f, 0.0f));
+    frame.projected.assign(size_t(width) * height, ColorRGBA(0.0f, 0.0f, 0.0f, 0.0f));
+    // The projector looks along +z unrotated: a point is inside its frustum when in front of it and
+    // within the half-angles' tangents (its near and far planes take in both cubes).
+    const LitScene::ProjectorDescription& proj = LitScene::kProjector;
+    const float projTanY = std::tan(proj.fieldOfView * 0.5f * kDegrees), projTanX = projTanY * proj.aspect;
+    bool projectorReaches[2] = {false, false};
+    // Per pixel: the colour before the projector and the halo add theirs.
+    std::vector<ColorRGBA> base(size_t(width) * height);
+    // Camera space: x and y from the camera's position, z towards the camera.
+    const LitScene::LocalLight& haloLight = LitScene::kLocalLights[LitScene::kHaloLight];
+    frame.haloCentre = Vector3f(haloLight.position.x - kCameraPosition.x, haloLight.position.y - kCameraPosition.y,
+                                kCameraPosition.z - haloLight.position.z);
+    frame.haloSize = LitScene::kHaloStrength * haloLight.range;
+    frame.haloColor = HaloColor(frame.haloCentre, frame.haloSize, halo == LitHalo::kFaded);
     for (std::vector<ColorRGBA>& added : frame.added)
         added.assign(size_t(width) * height, ColorRGBA(0.0f, 0.0f, 0.0f, 0.0f));
     // The sky camera's rectangle in pixels (rows top down) and its rays' rotation.
@@ -203,26 +318,52 @@ LitSceneFrame ComputeLitSceneFrame(uint32_t width, uint32_t height, const LitSce
                 frame.farthestDepth[shownCube] = std::max(frame.farthestDepth[shownCube], nearest.t);
                 frame.surface[size_t(y) * width + x] = uint8_t(1 + shownCube * 6 + nearest.face);
                 frame.depth[size_t(y) * width + x] = nearest.t;
+                const Vector3f local = point - proj.position;
+                if (projector != LitProjector::kNone && local.z > 0.0f && std::fabs(local.x) < projTanX * local.z &&
+                    std::fabs(local.y) < projTanY * local.z)
+                {
+                    frame.projected[size_t(y) * width + x] = ColorRGBA(proj.color.r, proj.color.g, proj.color.b, 0.0f);
+                    projectorReaches[shownCube] = true;
+                }
             }
+            const ColorRGBA haloAdds = halo == LitHalo::kNone
+                                           ? ColorRGBA(0.0f, 0.0f, 0.0f, 0.0f)
+                                           : HaloAdds(frame, Vector3f(direction.x, direction.y, -1.0f), frame.depth[size_t(y) * width + x]);
+            frame.halo[size_t(y) * width + x] = haloAdds;
             uint8_t* out = &frame.rgba[(size_t(y) * width + x) * 4];
-            out[0] = ChannelByte(color.r);
-            out[1] = ChannelByte(color.g);
-            out[2] = ChannelByte(color.b);
+            base[size_t(y) * width + x] = color;
+            for (int c = 0; c < 3; ++c)
+                out[c] = LitOutputByte(color[c], frame.projected[size_t(y) * width + x][c], haloAdds[c]);
             out[3] = 255;
         }
+    // Without its frustum test the projector would add its colour to every pixel of each cube it reaches.
+    if (projector == LitProjector::kWholeCubes)
+        for (size_t i = 0; i < frame.surface.size(); ++i)
+            if (const uint8_t surface = frame.surface[i]; surface >= 1 && surface <= 12 && projectorReaches[(surface - 1) / 6])
+            {
+                frame.projected[i] = ColorRGBA(proj.color.r, proj.color.g, proj.color.b, 0.0f);
+                uint8_t* out = &frame.rgba[i * 4];
+                for (int c = 0; c < 3; ++c)
+                    out[c] = LitOutputByte(base[i][c], frame.projected[i][c], frame.halo[i][c]);
+            }
 
     frame.nearOutline.assign(size_t(width) * height, 0);
     for (uint32_t y = 0; y < height; ++y)
         for (uint32_t x = 0; x < width; ++x)
         {
-            const uint8_t here = frame.surface[size_t(y) * width + x];
+            // Where a cube hides the halo its edge runs across the cube's face.
+            auto shown = [&frame, width](uint32_t px, uint32_t py) {
+                const size_t i = size_t(py) * width + px;
+                return frame.surface[i] * 4 + (frame.halo[i].r > 0.0f ? 1 : 0) + (frame.projected[i].b > 0.0f ? 2 : 0);
+            };
+            const int here = shown(x, y);
             bool edge = false;
             for (int dy = -1; dy <= 1 && !edge; ++dy)
                 for (int dx = -1; dx <= 1 && !edge; ++dx)
                 {
                     const int nx = int(x) + dx, ny = int(y) + dy;
                     if (nx >= 0 && ny >= 0 && nx < int(width) && ny < int(height))
-                        edge = frame.surface[size_t(ny) * width + size_t(nx)] != here;
+                        edge = shown(uint32_t(nx), uint32_t(ny)) != here;
                 }
             frame.nearOutline[size_t(y) * width + x] = edge ? 1 : 0;
         }

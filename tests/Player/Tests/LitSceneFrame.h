@@ -5,7 +5,11 @@
 // blended towards the fog colour by the exponential fog at the point's view depth; the point and
 // spot lights add their Lambert terms times LightFalloff (and the spot's cone) on top, faded to
 // black by the same fog. Pixels meeting no cube show the scene's gradient sky by the ray's height;
-// the sky camera's rectangle shows its own sky by its rays. Rows run top down.
+// the sky camera's rectangle shows its own sky by its rays. Rows run top down. The point light's
+// halo is added on top where the camera sees it in front of the cubes: the strip's fan around its
+// pulled centre, its colour bytes faded by the centre's depth as halos fade, times the built-in
+// fall-off texture sampled bilinearly. Before the halo, the projector adds its colour to the shown
+// cube points inside its frustum.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -31,13 +35,32 @@ struct LitSceneFrame : ExpectedFrame
     std::vector<ColorRGBA> added[2];
     // Per pixel: 1 inside the sky camera's rectangle.
     std::vector<uint8_t> skyCamera;
+    // Per pixel: what the halo adds (0 where it is hidden or outside it), and the halo's colour as
+    // its vertices carry it, and its size and centre in camera space.
+    std::vector<ColorRGBA> halo;
+    ColorRGBA haloColor;
+    float haloSize = 0.0f;
+    Vector3f haloCentre;
+    // Per pixel: what the projector adds (its colour inside its frustum, else 0).
+    std::vector<ColorRGBA> projected;
     // Per cube, the least and greatest view depth of its shown pixels.
     float nearestDepth[2] = {1e30f, 1e30f};
     float farthestDepth[2] = {0.0f, 0.0f};
 };
 
+// How the halo is drawn: faded as halos are (the scene), not faded, or not at all.
+enum class LitHalo { kFaded, kUnfaded, kNone };
+
+// How the projector is drawn: inside its frustum (the scene), over the whole of every cube it
+// reaches (as it would without its frustum test), or not at all.
+enum class LitProjector { kFrustum, kWholeCubes, kNone };
+
 // `skyCameraSky`: the sky the sky camera shows (its Skybox's by default).
-LitSceneFrame ComputeLitSceneFrame(uint32_t width, uint32_t height, const LitScene::GradientSky& skyCameraSky = LitScene::kCameraSky);
+LitSceneFrame ComputeLitSceneFrame(uint32_t width, uint32_t height, const LitScene::GradientSky& skyCameraSky = LitScene::kCameraSky,
+                                   LitHalo halo = LitHalo::kFaded, LitProjector projector = LitProjector::kFrustum);
+// A channel's byte after the additive projector and halo passes: the stored byte plus each one's
+// share in turn, clamped.
+uint8_t LitOutputByte(float channel, float projected, float halo);
 
 // The drawn colour of a cube pixel whose unfogged base colour (directional light and ambient) is
 // `base` and whose local lights add `added`, under the fog factor: the base pass's fogged colour as

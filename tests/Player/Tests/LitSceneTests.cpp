@@ -45,7 +45,7 @@ ExpectedFrame WithFog(const LitSceneFrame& frame, FogAt fogAt, unsigned lightMas
                         added[c] += frame.added[light][i][c];
             const ColorRGBA color = LitPixelColor(frame.faceColor[cube][(surface - 1) % 6], added, fogAt(cube, frame.depth[i]));
             for (int c = 0; c < 3; ++c)
-                other.rgba[i * 4 + size_t(c)] = ChannelByte(color[c]);
+                other.rgba[i * 4 + size_t(c)] = LitOutputByte(color[c], frame.projected[i][c], frame.halo[i][c]);
         }
     return other;
 }
@@ -62,7 +62,7 @@ ExpectedFrame Repainted(const LitSceneFrame& frame, Pick pick, Color color)
         {
             const ColorRGBA c = color(i);
             for (int k = 0; k < 3; ++k)
-                other.rgba[i * 4 + size_t(k)] = ChannelByte(c[k]);
+                other.rgba[i * 4 + size_t(k)] = LitOutputByte(c[k], frame.projected[i][k], frame.halo[i][k]);
         }
     return other;
 }
@@ -144,7 +144,8 @@ void CheckAgainstDescription(const LitSceneFrame& frame)
                 lit[c] = std::min(1.0f, lit[c] + frame.added[0][i][c] + frame.added[1][i][c]);
             for (int c = 0; c < 3; ++c)
             {
-                const float lo = std::min(lit[c], LitScene::kFogColor[c]) * 255.0f - 0.5f, hi = std::max(lit[c], LitScene::kFogColor[c]) * 255.0f + 0.5f;
+                const float lo = std::min(lit[c], LitScene::kFogColor[c]) * 255.0f - 0.5f,
+                            hi = (std::max(lit[c], LitScene::kFogColor[c]) + frame.projected[i][c] + frame.halo[i][c]) * 255.0f + 1.5f;
                 EXPECT_GE(float(frame.Pixel(x, y)[c]), lo);
                 EXPECT_LE(float(frame.Pixel(x, y)[c]), hi);
             }
@@ -206,11 +207,88 @@ void CheckThePoolsAndTheSkies(const LitSceneFrame& frame)
     EXPECT_GT(CountPixelsUnlikeTheFrame(frame, sceneSky.rgba, 2), skyCameraPixels * 9 / 10);
 }
 
+// The point light's halo: its centre lies between one and two sizes from the camera plane, so it
+// is drawn and faded; it is faded, and drawn at all, by more than the comparison forgives, over the
+// sky and over the far cube, and the near cube, wholly in front of it, hides it where it stands.
+void CheckTheHaloIsFaded(const LitSceneFrame& frame)
+{
+    EXPECT_LT(frame.haloCentre.z, -frame.haloSize);
+    EXPECT_GT(frame.haloCentre.z, -2.0f * frame.haloSize);
+    size_t overSky = 0, overFar = 0;
+    for (size_t i = 0; i < frame.surface.size(); ++i)
+        if (frame.halo[i].r > 0.05f)
+        {
+            overSky += frame.surface[i] == 0;
+            overFar += frame.surface[i] >= 1 && frame.surface[i] <= 6;
+        }
+    EXPECT_GT(overSky, 10000u);
+    EXPECT_GT(overFar, 2000u);
+    const LitSceneFrame unfaded = ComputeLitSceneFrame(frame.width, frame.height, LitScene::kCameraSky, LitHalo::kUnfaded);
+    const LitSceneFrame none = ComputeLitSceneFrame(frame.width, frame.height, LitScene::kCameraSky, LitHalo::kNone);
+    // A faded halo's colour bytes are each below the unfaded ones.
+    for (int c = 0; c < 3; ++c)
+        EXPECT_LT(frame.haloColor[c] * 255.0f + 4.0f, unfaded.haloColor[c] * 255.0f) << c;
+    EXPECT_GT(CountPixelsUnlikeTheFrame(frame, unfaded.rgba, 2), 10000u) << "the fade hides in the comparison's tolerance";
+    EXPECT_GT(CountPixelsUnlikeTheFrame(frame, none.rgba, 2), 50000u);
+    // Where the near cube stands in front of the halo, the halo does not show on it: near-cube
+    // pixels whose rays pass well inside the halo's circle at its depth add nothing.
+    const double tanHalf = std::tan(double(CubeScene::kFieldOfView) * 0.5 * M_PI / 180.0), aspect = double(frame.width) / frame.height;
+    size_t hidden = 0;
+    for (uint32_t y = 0; y < frame.height; ++y)
+        for (uint32_t x = 0; x < frame.width; ++x)
+        {
+            const size_t i = size_t(y) * frame.width + x;
+            if (frame.surface[i] < 7 || frame.surface[i] > 12)
+                continue;
+            const double depth = -frame.haloCentre.z;
+            const double rx = ((x + 0.5) / frame.width * 2.0 - 1.0) * tanHalf * aspect * depth - frame.haloCentre.x;
+            const double ry = (1.0 - (y + 0.5) / frame.height * 2.0) * tanHalf * depth - frame.haloCentre.y;
+            if (std::hypot(rx, ry) < 0.6 * frame.haloSize)
+                hidden += frame.halo[i].r == 0.0f;
+        }
+    EXPECT_GT(hidden, 1000u);
+}
+
+// The projector adds its colour inside its frustum only: a patch of the far cube (and what of the
+// near cube stands in the frustum) in front of it, nothing outside; drawn at all, and clipped to the
+// frustum rather than covering the cubes it reaches, beyond what the comparison forgives.
+void CheckTheProjectorDrawsInsideItsFrustum(const LitSceneFrame& frame)
+{
+    const LitScene::ProjectorDescription& p = LitScene::kProjector;
+    const float tanY = std::tan(p.fieldOfView * 0.5f * float(M_PI / 180.0)), tanX = tanY * p.aspect;
+    size_t onFar = 0;
+    for (size_t i = 0; i < frame.surface.size(); ++i)
+    {
+        if (frame.projected[i].b == 0.0f)
+            continue;
+        ASSERT_GE(frame.surface[i], 1u);
+        ASSERT_LE(frame.surface[i], 12u);
+        onFar += frame.surface[i] <= 6;
+        // The shown point, on the camera's ray at its depth, lies inside the frustum.
+        const uint32_t x = uint32_t(i % frame.width), y = uint32_t(i / frame.width);
+        const double tanHalf = std::tan(double(CubeScene::kFieldOfView) * 0.5 * M_PI / 180.0), aspect = double(frame.width) / frame.height;
+        const Vector3f direction(float(((x + 0.5) / frame.width * 2.0 - 1.0) * tanHalf * aspect), float((1.0 - (y + 0.5) / frame.height * 2.0) * tanHalf), 1.0f);
+        const Vector3f local = CubeScene::kCameraPosition + direction * frame.depth[i] - p.position;
+        EXPECT_GT(local.z, 0.0f);
+        EXPECT_LT(std::fabs(local.x), tanX * local.z * 1.001f);
+        EXPECT_LT(std::fabs(local.y), tanY * local.z * 1.001f);
+    }
+    EXPECT_GT(onFar, 2000u);
+    const LitSceneFrame none = ComputeLitSceneFrame(frame.width, frame.height, LitScene::kCameraSky, LitHalo::kFaded, LitProjector::kNone);
+    const LitSceneFrame whole = ComputeLitSceneFrame(frame.width, frame.height, LitScene::kCameraSky, LitHalo::kFaded, LitProjector::kWholeCubes);
+    EXPECT_GT(CountPixelsUnlikeTheFrame(frame, none.rgba, 2), 2000u) << "the projector hides in the comparison's tolerance";
+    EXPECT_GT(CountPixelsUnlikeTheFrame(frame, whole.rgba, 2), 20000u) << "the frustum's clip hides in the comparison's tolerance";
+}
+
 TEST(LitSceneFrame, DescriptionLightsThreeFacesOfEachCubeInFogAndAmbient) { CheckAgainstDescription(LitScreenFrame()); }
 
 TEST(LitSceneFrame, TheFogFollowsEachPixelsDepthBeyondTheComparisonsTolerance) { CheckTheFogFollowsTheDepth(LitScreenFrame()); }
 
 TEST(LitSceneFrame, TheLocalLightsLightPoolsUnderBothGradientSkies) { CheckThePoolsAndTheSkies(LitScreenFrame()); }
+
+TEST(LitSceneFrame, ThePointLightsHaloIsFadedByItsDepthBeyondTheComparisonsTolerance) { CheckTheHaloIsFaded(LitScreenFrame()); }
+
+TEST(LitSceneFrame, TheProjectorAddsItsColourOnlyInsideItsFrustum) { CheckTheProjectorDrawsInsideItsFrustum(LitScreenFrame()); }
 
 TEST(LitSceneFrame, ExpectedImageIsTheFrameOfTheDescription) { ExpectImageIsTheFrame(LitSceneExpectedImagePath(), LitScreenFrame()); }
 
@@ -223,6 +301,8 @@ TEST(LitSceneFrame, DISABLED_WriteExpectedImage)
     CheckAgainstDescription(frame);
     CheckTheFogFollowsTheDepth(frame);
     CheckThePoolsAndTheSkies(frame);
+    CheckTheHaloIsFaded(frame);
+    CheckTheProjectorDrawsInsideItsFrustum(frame);
     WriteExpectedImageUnlessFailed(LitSceneExpectedImagePath(), frame);
 }
 

@@ -1,0 +1,120 @@
+#include "Tools/ContentBuilder/ProjectorShaderContent.h"
+#include <utility>
+#include <vector>
+
+namespace
+{
+// Program types of the binary records, as ShaderContent.cpp writes them.
+enum : uint32_t { kGLES3 = 4, kGLES2 = 5, kMetalVertex = 23, kMetalFragment = 24 };
+
+const char kProjectorGLES3[] =
+    "#version 300 es\n"
+    "#ifdef VERTEX\n"
+    "in highp vec4 in_POSITION0;\n"
+    "uniform highp mat4 glstate_matrix_mvp;\n"
+    "uniform highp mat4 _Projector;\n"
+    "out highp vec4 vs_TEXCOORD0;\n"
+    "void main() { gl_Position = glstate_matrix_mvp * in_POSITION0; vs_TEXCOORD0 = _Projector * in_POSITION0; }\n"
+    "#endif\n"
+    "#ifdef FRAGMENT\n"
+    "precision mediump float;\n"
+    "uniform mediump vec4 _Color;\n"
+    "in highp vec4 vs_TEXCOORD0;\n"
+    "layout(location = 0) out mediump vec4 SV_Target0;\n"
+    "void main() {\n"
+    "  highp vec2 uv = vs_TEXCOORD0.xy / vs_TEXCOORD0.w;\n"
+    "  bool inside = vs_TEXCOORD0.w > 0.0 && uv.x > 0.0 && uv.x < 1.0 && uv.y > 0.0 && uv.y < 1.0;\n"
+    "  SV_Target0 = inside ? _Color : vec4(0.0);\n"
+    "}\n"
+    "#endif\n";
+const char kProjectorGLES2[] =
+    "#version 100\n"
+    "#ifdef VERTEX\n"
+    "attribute highp vec4 _glesVertex;\n"
+    "uniform highp mat4 glstate_matrix_mvp;\n"
+    "uniform highp mat4 _Projector;\n"
+    "varying highp vec4 xlv_TEXCOORD0;\n"
+    "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; xlv_TEXCOORD0 = _Projector * _glesVertex; }\n"
+    "#endif\n"
+    "#ifdef FRAGMENT\n"
+    "precision mediump float;\n"
+    "uniform mediump vec4 _Color;\n"
+    "varying highp vec4 xlv_TEXCOORD0;\n"
+    "void main() {\n"
+    "  highp vec2 uv = xlv_TEXCOORD0.xy / xlv_TEXCOORD0.w;\n"
+    "  bool inside = xlv_TEXCOORD0.w > 0.0 && uv.x > 0.0 && uv.x < 1.0 && uv.y > 0.0 && uv.y < 1.0;\n"
+    "  gl_FragColor = inside ? _Color : vec4(0.0);\n"
+    "}\n"
+    "#endif\n";
+const char kProjectorMetalVertex[] =
+    "#include <metal_stdlib>\n"
+    "using namespace metal;\n"
+    "struct VexelVertexInput { float4 position [[attribute(0)]]; };\n"
+    "struct VexelVertexOutput { float4 position [[position]]; float4 projected; };\n"
+    "struct VexelVertexConstants { float4x4 glstate_matrix_mvp; float4x4 _Projector; };\n"
+    "vertex VexelVertexOutput xlatMtlMain(VexelVertexInput input [[stage_in]], constant VexelVertexConstants& constants [[buffer(0)]])\n"
+    "{\n"
+    "    VexelVertexOutput output;\n"
+    "    output.position = constants.glstate_matrix_mvp * input.position;\n"
+    "    output.projected = constants._Projector * input.position;\n"
+    "    return output;\n"
+    "}\n";
+const char kProjectorMetalFragment[] =
+    "#include <metal_stdlib>\n"
+    "using namespace metal;\n"
+    "struct VexelFragmentInput { float4 projected; };\n"
+    "struct VexelFragmentConstants { float4 _Color; };\n"
+    "fragment half4 xlatMtlMain(VexelFragmentInput input [[stage_in]], constant VexelFragmentConstants& constants [[buffer(0)]])\n"
+    "{\n"
+    "    float2 uv = input.projected.xy / input.projected.w;\n"
+    "    bool inside = input.projected.w > 0.0 && uv.x > 0.0 && uv.x < 1.0 && uv.y > 0.0 && uv.y < 1.0;\n"
+    "    return inside ? half4(constants._Color) : half4(0.0);\n"
+    "}\n";
+
+// Drawn over opaque geometry it has already drawn: the same depths pass.
+std::string ProjectorShaderText()
+{
+    return "Shader \"Projector/AddColor\" {\n"
+           "  Properties {\n"
+           "    _Color (\"Added Color\", Color) = (0.2, 0.2, 0.2, 1.0)\n"
+           "  }\n"
+           "  SubShader {\n"
+           "    Tags { \"Queue\" = \"Transparent\" \"IgnoreProjector\" = \"True\" \"RenderType\" = \"Transparent\" }\n"
+           "    ZWrite Off\n"
+           "    ZTest LEqual\n"
+           "    Blend One One\n"
+           "    Pass {\n" +
+           std::string(ShaderProgramBlocks()) +
+           "    }\n"
+           "  }\n"
+           "  Fallback Off\n"
+           "}\n";
+}
+}
+
+BuiltinShaderContent MakeProjectorAddColorShader()
+{
+    const std::vector<MetalShaderConstant> vertexConstants = {{"glstate_matrix_mvp", 0, true, 4, 0}, {"_Projector", 64, true, 4, 0}};
+    const std::vector<MetalShaderConstant> fragmentConstants = {{"_Color", 0, false, 4, 0}};
+    std::vector<uint8_t> blob = MakeSubProgramBlob({MakeBinaryShaderRecord(kGLES3, kProjectorGLES3), MakeBinaryShaderRecord(kGLES3, ""),
+                                                    MakeBinaryShaderRecord(kGLES2, kProjectorGLES2), MakeBinaryShaderRecord(kGLES2, ""),
+                                                    MakeMetalShaderRecord(kMetalVertex, kProjectorMetalVertex, vertexConstants),
+                                                    MakeMetalShaderRecord(kMetalFragment, kProjectorMetalFragment, fragmentConstants)});
+    return BuiltinShaderContent{"Projector/AddColor", ProjectorShaderText(), std::move(blob), kProjectorAddColorShaderPathID};
+}
+
+bool CheckProjectorAddColorPrograms(std::string& error)
+{
+    if (!CheckMetalSource(kProjectorMetalVertex, true, error) || !CheckMetalSource(kProjectorMetalFragment, false, error))
+    {
+        error = "the projector shader's Metal source fails: " + error;
+        return false;
+    }
+    for (const char* glsl : {kProjectorGLES3, kProjectorGLES2})
+        if (!CheckGlslWithValidator(glsl, error))
+        {
+            error = "the projector shader's GLSL fails: " + error;
+            return false;
+        }
+    return true;
+}
