@@ -151,10 +151,12 @@ TEST(Showcase, FramesAreTheSameWithAnyNumberOfJobWorkersAndShowTheirTexelsLoggin
         // The texture's cells are a few texels across and filtered twice: their middles stay.
         ExpectSamples(shot, RenderTextureQuadSamples(shot.width, shot.height), 3);
         ExpectSamples(shot, TrailSamples(frames[i]), 2);
-        // The PNG's blocks are its texels exactly; the JPEG's are within a sixteenth of its
-        // coefficient's quantisation step and the colour conversion's round trip (a step each way).
-        ExpectSamples(shot, DecodedImageSamples(Showcase::kPngQuad, shot.width, shot.height), 2);
-        ExpectSamples(shot, DecodedImageSamples(Showcase::kJpegQuad, shot.width, shot.height), 2 + (Showcase::kJpegDCStep + 15) / 16 + 2);
+        // The PNG's blocks are its texels exactly, drawn within the render's rounding; the JPEG's
+        // also within a sixteenth of its coefficients' quantisation step (rounded up) and the
+        // colour conversion's round trip, two steps (a half step in each of Y, Cb and Cr, the
+        // colour's Cr or Cb term scaled by up to 1.772 on the way back).
+        ExpectSamples(shot, DecodedImageSamples(Showcase::kPngQuad, shot.width, shot.height), 1);
+        ExpectSamples(shot, DecodedImageSamples(Showcase::kJpegQuad, shot.width, shot.height), 1 + (Showcase::kJpegDCStep + 15) / 16 + 2);
         ExpectSamples(shot, SkinnedBarSamples(), 2);
     }
     fs::remove_all(folder);
