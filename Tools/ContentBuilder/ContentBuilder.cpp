@@ -52,8 +52,9 @@
 // the cubes' materials at path ids 2 and 3 of "sharedassets0.assets". "showcase" is level0 with
 // one camera in front of the engine features the game does not use (ShowcaseContent.h): the
 // textures at path ids 2 to 4 of "sharedassets0.assets", "Checker Material" at 5 and the
-// showcase's own assets from 6 on; "showcase-uncompressed" the same with its compressed mesh
-// written uncompressed.
+// showcase's own assets from 6 on, its scripts and then its images' files from path id 2 of the
+// global managers' assets, the files among the resources; "showcase-uncompressed" the same with its
+// compressed mesh written uncompressed.
 // "kit" is the player data with the widget kit's panel, label and button under a UI camera on
 // level0, "kit-faded" the same with the panel's alpha halved (KitSceneContent.h).
 #include <algorithm>
@@ -218,7 +219,7 @@ namespace
                 // The resource manager's entry refers to it where the global managers' assets hold it.
                 m_Identifiers.SetObjectLocation(m_GameProbeText->GetInstanceID(), kGlobalManagerAssets, kGameProbeTextPathID);
             }
-            if (IsShowcase() && !m_Showcase.MakeScripts())
+            if (IsShowcase() && !m_Showcase.MakeScripts(m_Identifiers, kGlobalManagerAssets, kScriptPathID))
                 return false;
             if (m_Variant == kRenderCallbacks && !m_RenderCallbacks.MakeAssets(kGlobalManagerAssets, kScriptPathID))
                 return false;
@@ -321,6 +322,8 @@ namespace
                 AudioContent::FillManager(*manager);
             if (manager != nullptr && m_GameProbeText != nullptr)
                 FillGameProbeResources(*manager, *m_GameProbeText);
+            if (manager != nullptr && IsShowcase())
+                m_Showcase.FillResources(*manager);
             return manager;
         }
 

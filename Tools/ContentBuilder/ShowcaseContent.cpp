@@ -1,6 +1,8 @@
 #include "Tools/ContentBuilder/ShowcaseContent.h"
 #include <algorithm>
+#include <cctype>
 #include <iterator>
+#include <string>
 #include <vector>
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Foundation/Math/EulerAngles.h"
@@ -17,7 +19,11 @@
 #include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Runtime/Graphics/Texture/SharedTextureData.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
+#include "Runtime/GraphicsDevice/ImageCodecs/ImageEncoders.h"
+#include "Runtime/GraphicsDevice/ImageReference.h"
 #include "Runtime/GraphicsDevice/TextureFormatInfo.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Objects/Managers/ResourceManager.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Runtime/Objects/GameObjects/GameObjectUtility.h"
 #include "Runtime/Objects/Lifetime/DestroyObject.h"
@@ -59,6 +65,34 @@ Texture2D* MakeClampedTexture(const char* name, int size, int format)
     }
     texture->GetSettings().m_WrapMode = 1;
     return texture;
+}
+
+// The image's file: its texels (rows from the bottom, as the encoders take them) encoded as a
+// PNG, or as a JPEG, into a text asset named as its quad; null when it cannot be made.
+TextAsset* MakeImageFile(Showcase::ObjectKind image)
+{
+    using namespace Showcase;
+    std::vector<uint8_t> rgba(size_t(kImageSize) * kImageSize * 4);
+    for (int y = 0; y < kImageSize; ++y)
+        for (int x = 0; x < kImageSize; ++x)
+        {
+            const ColorRGBA32 c = ImageTexel(image, x, y);
+            uint8_t* p = &rgba[(size_t(y) * kImageSize + x) * 4];
+            p[0] = c.r;
+            p[1] = c.g;
+            p[2] = c.b;
+            p[3] = c.a;
+        }
+    const ImageReference pixels(kImageSize, kImageSize, kImageSize * 4, kTexFormatRGBA32, rgba.data());
+    dynamic_array<uint8_t> bytes(kMemTempAlloc);
+    if (!(image == kPngQuad ? EncodeImageToPNG(pixels, bytes) : EncodeImageToJPG(pixels, bytes, kJpegQuality)))
+        return nullptr;
+    TextAsset* file = Produce<TextAsset>(kClassID_TextAsset);
+    if (file == nullptr)
+        return nullptr;
+    file->SetName(Find(image).name);
+    file->AssignScript(EngineString(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    return file;
 }
 
 // A unit cube whose faces are grids of kCubeGrid x kCubeGrid quads, the checker once across each
@@ -251,10 +285,28 @@ bool ShowcaseContent::AddAssets(SerializedFileWriter& writer, ContentIdentifiers
         return false;
     m_Assets.push_back(m_BarMaterial);
     writer.AddObject(*m_BarMaterial, pathID++);
+
+    // The decoded images' placeholders and materials: Driven.ImageLoader decodes into the texture.
+    for (int i = 0; i < 2; ++i)
+    {
+        Texture2D* placeholder = MakeClampedTexture(i == 0 ? "PNG Placeholder" : "JPEG Placeholder", 2, kTexFormatRGBA32);
+        if (placeholder == nullptr)
+            return false;
+        m_Assets.push_back(placeholder);
+        std::fill(placeholder->GetTextureData()->GetData().begin(), placeholder->GetTextureData()->GetData().end(), uint8_t(255));
+        writer.AddObject(*placeholder, pathID++);
+        m_ImageMaterials[i] = MakeContentMaterial(i == 0 ? "PNG Material" : "JPEG Material",
+                                                  identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kUnlitTexturedShaderPathID),
+                                                  {{"_Color", ColorRGBA(1.0f, 1.0f, 1.0f, 1.0f)}}, {{"_MainTex", placeholder->GetInstanceID()}});
+        if (m_ImageMaterials[i] == nullptr)
+            return false;
+        m_Assets.push_back(m_ImageMaterials[i]);
+        writer.AddObject(*m_ImageMaterials[i], pathID++);
+    }
     return true;
 }
 
-bool ShowcaseContent::MakeScripts()
+bool ShowcaseContent::MakeScripts(ContentIdentifiers& identifiers, const char* file, int64_t firstPathID)
 {
     for (const char* className : Showcase::kScriptClasses)
     {
@@ -263,6 +315,31 @@ bool ShowcaseContent::MakeScripts()
             return false;
         m_Assets.push_back(script);
         m_Scripts.push_back(script);
+    }
+    int64_t pathID = firstPathID + int64_t(m_Scripts.size());
+    for (int i = 0; i < 2; ++i)
+    {
+        if ((m_ImageFiles[i] = MakeImageFile(i == 0 ? Showcase::kPngQuad : Showcase::kJpegQuad)) == nullptr)
+            return false;
+        m_Assets.push_back(m_ImageFiles[i]);
+        // The resource manager's entries refer to them where the global managers' assets hold them.
+        identifiers.SetObjectLocation(m_ImageFiles[i]->GetInstanceID(), file, pathID++);
+    }
+    return true;
+}
+
+bool ShowcaseContent::FillResources(Object& manager) const
+{
+    ResourceManager* resources = dynamic_pptr_cast<ResourceManager>(&manager);
+    if (resources == nullptr)
+        return false;
+    for (const Object* file : m_ImageFiles)
+    {
+        // The table holds its paths in lower case, as lookups compare them.
+        std::string path = static_cast<const TextAsset*>(file)->GetName();
+        for (char& c : path)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        resources->AddResource(path.c_str(), file->GetInstanceID());
     }
     return true;
 }
@@ -274,6 +351,8 @@ void ShowcaseContent::AddScripts(SerializedFileWriter& writer, PreloadData& prel
         preload.m_Assets.push_back(PPtr<Object>(script));
         writer.AddObject(*script, firstPathID++);
     }
+    for (Object* file : m_ImageFiles)
+        writer.AddObject(*file, firstPathID++);
 }
 
 bool ShowcaseContent::AddToFirstLevel(GameObject& cameraObject, std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots)
@@ -310,6 +389,19 @@ bool ShowcaseContent::AddObject(const Showcase::Placement& placement, GameObject
     using namespace Showcase;
     switch (placement.kind)
     {
+        case kPngQuad:
+        case kJpegQuad:
+        {
+            MeshFilter* filter = static_cast<MeshFilter*>(AddComponentByName(gameObject, "MeshFilter", nullptr));
+            MeshRenderer* renderer = static_cast<MeshRenderer*>(AddComponentByName(gameObject, "MeshRenderer", nullptr));
+            if (filter == nullptr || renderer == nullptr || AddScriptComponent(gameObject, *m_Scripts[kImageLoaderScript]) == nullptr)
+                return false;
+            gameObject.SetLayer(kTextureQuadLayer);
+            filter->SetSharedMesh(m_QuadMesh);
+            renderer->SetMaterialCount(1);
+            renderer->SetMaterial(m_ImageMaterials[placement.kind == kPngQuad ? 0 : 1]->GetInstanceID(), 0);
+            return true;
+        }
         case kTextureQuad:
             gameObject.SetLayer(kTextureQuadLayer);
             [[fallthrough]];

@@ -42,6 +42,8 @@ namespace Showcase
         kTextureQuad,     // the built-in quad showing that render texture
         kTrail,           // a trail renderer on an object that Driven.CircleMover moves on a circle
         kSkinnedBar,      // a skinned mesh renderer of a two-bone bar whose second bone Driven.BoneTurner turns
+        kPngQuad,         // the built-in quad showing the PNG image Driven.ImageLoader decodes at its start
+        kJpegQuad,        // the same for the JPEG image
         kObjectKindCount
     };
     struct Placement
@@ -61,6 +63,8 @@ namespace Showcase
         {kTextureQuad, "Render Texture Quad", Vector3f(1.5f, 0.2f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f), 2.4f},
         {kTrail, "Trail", Vector3f(0.0f, -4.3f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f), 1.0f},  // the circle's centre
         {kSkinnedBar, "Skinned Bar", Vector3f(1.3f, -3.6f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f), 1.0f},
+        {kPngQuad, "PNG Quad", Vector3f(-1.95f, 5.15f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f), 0.9f},
+        {kJpegQuad, "JPEG Quad", Vector3f(-0.75f, 5.15f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f), 0.9f},
     };
     inline const Placement& Find(ObjectKind kind)
     {
@@ -114,8 +118,9 @@ namespace Showcase
 
     // The texture camera: looking along +z like the main camera, drawn before it (depth -1) into
     // a square render texture of kTextureSize texels (bilinear, clamped), cleared to its own colour,
-    // seeing every layer but kTextureQuadLayer, on which the quad showing the texture lies. The quad's
-    // material is "Unlit/Textured" with a white "_Color".
+    // seeing every layer but kTextureQuadLayer, on which the quad showing the texture lies (and the
+    // decoded images' quads, which its view would reach). The quad's material is "Unlit/Textured"
+    // with a white "_Color".
     constexpr int kTextureSize = 128;
     constexpr float kTextureCameraFieldOfView = 60.0f;
     inline const ColorRGBA kTextureBackground(0.1f, 0.45f, 0.4f, 1.0f);
@@ -143,9 +148,31 @@ namespace Showcase
     constexpr float kBarBendDegrees = 45.0f;
     inline const ColorRGBA kBarColor(0.85f, 0.35f, 0.75f, 1.0f);
 
+    // The decoded images: the builder encodes kImageSize square pictures of flat kImageBlock square
+    // blocks (ImageTexel) as a PNG and as a JPEG of kJpegQuality, and stores the files' bytes in
+    // text assets named as the quads, among the resources. Each quad's "Unlit/Textured" material
+    // (white "_Color") starts on a placeholder texture of its own (clamped, bilinear, no mip levels)
+    // into which Driven.ImageLoader (Tools/VexelPlayer/ShowcaseScripts.h) decodes the quad's file at
+    // its start. A block's middle shows its colour whatever the filtering; in the JPEG every block
+    // is flat across whole 16 x 16 units of its subsampled colour, so its coefficients are the
+    // average's alone, quantised by a step of at most kJpegDCStep (a change of a sixteenth of it per
+    // texel), and the colour conversion rounds to within a step more.
+    constexpr int kImageSize = 64;
+    constexpr int kImageBlock = 16;
+    constexpr int kJpegQuality = 90;
+    constexpr int kJpegDCStep = 3;
+    inline ColorRGBA32 ImageTexel(ObjectKind image, int x, int y)
+    {
+        const int bx = x / kImageBlock, by = y / kImageBlock;
+        // Rows from the image's bottom: a flip on either axis shows.
+        const uint8_t r = uint8_t(40 + 60 * bx), g = uint8_t(40 + 60 * by);
+        const uint8_t b = image == kPngQuad ? uint8_t((bx + by) % 2 != 0 ? 220 : 30) : uint8_t(((bx + 2 * by) % 3) * 90 + 20);
+        return ColorRGBA32(r, g, b, 255);
+    }
+
     // The scripts of vexel-player's script assembly the showcase's objects hold.
-    enum Script { kCircleMoverScript, kBoneTurnerScript, kScriptCount };
-    inline const char* const kScriptClasses[kScriptCount] = {"CircleMover", "BoneTurner"};
+    enum Script { kCircleMoverScript, kBoneTurnerScript, kImageLoaderScript, kScriptCount };
+    inline const char* const kScriptClasses[kScriptCount] = {"CircleMover", "BoneTurner", "ImageLoader"};
 }
 
 class ShowcaseContent
@@ -164,10 +191,13 @@ public:
     // Sets up the camera and adds every object of Showcase::kObjects as a root; false when a
     // component could not be added.
     bool AddToFirstLevel(GameObject& camera, std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots);
-    // The script assets of Showcase::kScripts (vexel-player's "DrivenScripts.dll"), made before the
-    // global managers' assets are written, then added to them from path id firstPathID on and
-    // listed in their preload data.
-    bool MakeScripts();
+    // The script assets of Showcase::kScripts (vexel-player's "DrivenScripts.dll") and the decoded
+    // images' text assets, made before the global managers are written (the images located in
+    // `file` after the scripts, from firstPathID on), then added to the global managers' assets from
+    // path id firstPathID on, the scripts listed in their preload data, the images among the
+    // resources of `resourceManager`.
+    bool MakeScripts(ContentIdentifiers& identifiers, const char* file, int64_t firstPathID);
+    bool FillResources(Object& resourceManager) const;
     void AddScripts(SerializedFileWriter& writer, PreloadData& preload, int64_t firstPathID);
 
 private:
@@ -186,6 +216,8 @@ private:
     Vexel::Material* m_TextureQuadMaterial = nullptr;
     Vexel::Material* m_TrailMaterial = nullptr;
     std::vector<Object*> m_Scripts;  // by Showcase::Script
+    Object* m_ImageFiles[2] = {};   // the PNG's and the JPEG's text assets
+    Vexel::Material* m_ImageMaterials[2] = {};
     Mesh* m_BarMesh = nullptr;
     Vexel::Material* m_BarMaterial = nullptr;
     std::vector<GameObject*>* m_LevelObjects = nullptr;

@@ -2,6 +2,8 @@
 // the trail's game object, sets the object's position to CircleMoverPositionAt of Time.frameCount
 // each frame, so the trail it leaves depends on the frame count alone. "Driven.BoneTurner", on the
 // skinned bar's second bone, turns that bone by Showcase::kBarBendDegrees about z at its start.
+// "Driven.ImageLoader", on each decoded image's quad, decodes the file of its game object's name
+// (a text asset among the resources) into its material's texture at its start.
 #pragma once
 #include <cmath>
 #include <cstdint>
@@ -18,5 +20,5 @@ inline Vector3f CircleMoverPositionAt(int32_t frameCount)
     return centre + Vector3f(float(std::cos(angle)), float(std::sin(angle)), 0.0f) * Showcase::kTrailRadius;
 }
 
-// Defines "Driven.CircleMover" and "Driven.BoneTurner" in the driven assembly.
+// Defines "Driven.CircleMover", "Driven.BoneTurner" and "Driven.ImageLoader" in the driven assembly.
 void DefineShowcaseScriptClasses(ManagedImage* image);

@@ -99,3 +99,21 @@ std::vector<ShowcaseSample> SpriteSamples(uint32_t width, uint32_t height)
         }
     return samples;
 }
+
+std::vector<ShowcaseSample> DecodedImageSamples(Showcase::ObjectKind image, uint32_t width, uint32_t height)
+{
+    using namespace Showcase;
+    const Placement& quad = Find(image);
+    const int blocks = kImageSize / kImageBlock;
+    std::vector<ShowcaseSample> samples;
+    for (int by = 0; by < blocks; ++by)
+        for (int bx = 0; bx < blocks; ++bx)
+        {
+            // Texture coordinates 0..1 across the quad, rows from the image's bottom.
+            const int tx = bx * kImageBlock + kImageBlock / 2, ty = by * kImageBlock + kImageBlock / 2;
+            const Vector3f world = quad.position + Vector3f(float(tx) / kImageSize - 0.5f, float(ty) / kImageSize - 0.5f, 0.0f) * quad.scale;
+            samples.push_back({std::string(quad.name) + " block " + std::to_string(bx) + "," + std::to_string(by), ProjectShowcasePoint(world, width, height),
+                               ImageTexel(image, tx, ty)});
+        }
+    return samples;
+}

@@ -1,8 +1,8 @@
 // Points of the showcase's frame (Tools/ContentBuilder/ShowcaseContent.h) whose colour follows from
 // the description alone: a world point projected through the camera onto the main screen's pixels
 // (rows top down), and the colour a texel shows there: the checker's cells times the material's
-// tint on the checker quad and, through the texture camera, on the render-texture quad, and the
-// sprite's texels times its tint, mirrored on x.
+// tint on the checker quad and, through the texture camera, on the render-texture quad, the
+// sprite's texels times its tint, mirrored on x, and the decoded images' blocks on their quads.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -10,6 +10,7 @@
 #include "Runtime/Foundation/Math/Color.h"
 #include "Runtime/Foundation/Math/Vector2.h"
 #include "Runtime/Foundation/Math/Vector3.h"
+#include "Tools/ContentBuilder/ShowcaseContent.h"
 
 struct ShowcaseSample
 {
@@ -31,3 +32,6 @@ std::vector<ShowcaseSample> SpriteSamples(uint32_t width, uint32_t height);
 // square texture), shown on the render-texture quad, and the texture's background near the quad's
 // corner.
 std::vector<ShowcaseSample> RenderTextureQuadSamples(uint32_t width, uint32_t height);
+// The middle of each flat block of the decoded image on its quad (Showcase::kPngQuad or kJpegQuad),
+// with the block's colour.
+std::vector<ShowcaseSample> DecodedImageSamples(Showcase::ObjectKind image, uint32_t width, uint32_t height);

@@ -1,7 +1,8 @@
 // The "showcase" data run by vexel-player on the virtual clock: the frames -screenshot-at names are
 // the same with no job worker and with four, logging nothing;
 // the checker's cells, the sprite's texels (tinted, mirrored), the line's colour and the texture
-// camera's view of the checker on the render-texture quad show where the cameras put them, and the
+// camera's view of the checker on the render-texture quad show where the cameras put them, the PNG's
+// and the JPEG's blocks, decoded by a script at its start, show on their quads, and the
 // trail the last half second of the circle its script moves it on, and the skinned bar bent where
 // its script turned its second bone; and the compressed cube draws within its quantisation of the same cube stored
 // uncompressed, in a second run.
@@ -150,6 +151,12 @@ TEST(Showcase, FramesAreTheSameWithAnyNumberOfJobWorkersAndShowTheirTexelsLoggin
         // The texture's cells are a few texels across and filtered twice: their middles stay.
         ExpectSamples(shot, RenderTextureQuadSamples(shot.width, shot.height), 3);
         ExpectSamples(shot, TrailSamples(frames[i]), 2);
+        // The PNG's blocks are its texels exactly, drawn within the render's rounding; the JPEG's
+        // also within a sixteenth of its coefficients' quantisation step (rounded up) and the
+        // colour conversion's round trip, two steps (a half step in each of Y, Cb and Cr, the
+        // colour's Cr or Cb term scaled by up to 1.772 on the way back).
+        ExpectSamples(shot, DecodedImageSamples(Showcase::kPngQuad, shot.width, shot.height), 1);
+        ExpectSamples(shot, DecodedImageSamples(Showcase::kJpegQuad, shot.width, shot.height), 1 + (Showcase::kJpegDCStep + 15) / 16 + 2);
         ExpectSamples(shot, SkinnedBarSamples(), 2);
     }
     fs::remove_all(folder);
