@@ -1,6 +1,7 @@
 #include "Platform/WidgetKit/KitLayout.h"
 #include <algorithm>
 #include <cmath>
+#include "Platform/WidgetKit/KitPanelMesh.h"
 #include "Runtime/Foundation/Containers/DynamicArray.h"
 
 ManagedClassRecord KitGrid_Class;
@@ -19,14 +20,15 @@ namespace
 
     KitSpringPanel_Statics* SpringStatics() { return WidgetKit::StaticsOf<KitSpringPanel_Statics>(KitSpringPanel_Class); }
 
-    // The children to lay out, in child order.
+    // The children to lay out, in child order; a panel's batch objects are not among them.
     ManagedList* LaidOutChildren(Transform_Instance* parent, bool hideInactive)
     {
         ManagedList* children = WidgetKit::NewList(&Transform_Class);
         for (int32_t i = 0, count = Transform_get_childCount(parent, nullptr); i < count; ++i)
         {
             Transform_Instance* child = Transform_GetChild(parent, i, nullptr);
-            if (child == nullptr || (hideInactive && GameObject_get_activeSelf(WidgetKit::GameObjectOf(child), nullptr) == 0))
+            if (child == nullptr || (hideInactive && GameObject_get_activeSelf(WidgetKit::GameObjectOf(child), nullptr) == 0) ||
+                KitPanelMesh_IsBatchObject(WidgetKit::GameObjectOf(child)))
                 continue;
             List_Add<ManagedObjectHeader*>(children, child);
         }

@@ -17,7 +17,7 @@ namespace
     {
         int32_t index;
         int32_t depth;
-        int32_t material;  // instance id of the atlas or texture, 0 for none
+        int32_t material;  // instance id of the texture drawn, 0 for none
     };
 
     // The atlas a label's font draws from, or null.
@@ -35,16 +35,21 @@ namespace
         return glyph != nullptr && glyph->width > 0 && glyph->height > 0 ? glyph : nullptr;
     }
 
-    int32_t MaterialOf(KitWidget_Instance* widget)
+    // The texture the widget draws: its atlas's (a label's: its font's atlas's), a texture
+    // widget's own; null for none, which draws with the panel material's own texture.
+    ManagedObjectHeader* TextureOf(KitWidget_Instance* widget)
     {
         if (auto* label = IsInst<UILabel_Instance>(widget, &UILabel_Class))
-            return FontAtlas(label) != nullptr ? FontAtlas(label)->m_ObjectInstanceID : 0;
+            return FontAtlas(label) != nullptr ? FontAtlas(label)->texture : nullptr;
         if (auto* sprite = IsInst<KitSprite_Instance>(widget, &KitSprite_Class))
-            return sprite->atlas != nullptr ? sprite->atlas->m_ObjectInstanceID : 0;
+            return sprite->atlas != nullptr ? sprite->atlas->texture : nullptr;
         if (auto* texture = IsInst<KitTextureWidget_Instance>(widget, &KitTextureWidget_Class))
-            return texture->mainTexture != nullptr ? static_cast<Object_Instance*>(texture->mainTexture)->m_ObjectInstanceID : 0;
-        return 0;
+            return texture->mainTexture;
+        return nullptr;
     }
+
+    // The sort key of a texture: its instance id, 0 for none.
+    int32_t TextureKey(ManagedObjectHeader* texture) { return texture != nullptr ? static_cast<Object_Instance*>(texture)->m_ObjectInstanceID : 0; }
 
     // The sprite's atlas rectangle in pixels and the atlas texture's size; false without one.
     KitAtlasSprite_Instance* AtlasSprite(KitSprite_Instance* sprite, int32_t& textureWidth, int32_t& textureHeight)
@@ -94,6 +99,19 @@ namespace
         panel->vertices = NewManagedArray(ArrayClassOf(&Vector3_Class), grown);
         panel->colors = NewManagedArray(ArrayClassOf(&Color32_Class), grown);
         panel->uvs = NewManagedArray(ArrayClassOf(&Vector2_Class), grown);
+    }
+
+    // Room for that many batches; the arrays only grow.
+    void ReserveBatches(KitPanel_Instance* panel, int32_t batchCount)
+    {
+        const int32_t capacity = panel->batchEnds != nullptr ? int32_t(panel->batchEnds->GetLength()) : 0;
+        if (batchCount <= capacity)
+            return;
+        const int32_t grown = std::max(batchCount, capacity * 2);
+        ManagedArray* ends = NewManagedArray(ArrayClassOf(&::Int32_Class), grown);
+        ManagedArray* textures = NewManagedArray(ArrayClassOf(&Texture_Class), grown);
+        panel->batchEnds = ends;
+        panel->batchTextures = textures;
     }
 
     uint8_t ToByte(float value) { return uint8_t(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
@@ -172,7 +190,7 @@ int32_t KitPanelGeometry_Fill(KitPanel_Instance* panel)
         auto* widget = static_cast<KitWidget_Instance*>(IsInst(ArrayElement<ManagedObjectHeader*>(widgets, i), &KitWidget_Class));
         if (widget == nullptr || !WidgetKit::ActiveAndEnabled(widget) || KitWidget_get_panel(widget, nullptr) != panel)
             continue;
-        drawn.push_back(DrawnWidget{i, widget->depth, MaterialOf(widget)});
+        drawn.push_back(DrawnWidget{i, widget->depth, TextureKey(TextureOf(widget))});
         vertexCount += QuadCount(widget) * kKitVerticesPerQuad;
     }
     // Depth first, then material, so that widgets sharing a material at one depth draw together;
@@ -180,15 +198,37 @@ int32_t KitPanelGeometry_Fill(KitPanel_Instance* panel)
     std::stable_sort(drawn.begin(), drawn.end(), [](const DrawnWidget& a, const DrawnWidget& b) {
         return a.depth != b.depth ? a.depth < b.depth : a.material < b.material;
     });
+    // A batch is a run of quads drawing one texture: a new one starts wherever the texture
+    // changes in the draw order, so that batches drawn in turn keep the widgets' depth order.
+    int32_t batchCount = 0;
+    for (size_t i = 0, previous = 0; i < drawn.size(); ++i)
+    {
+        if (QuadCount(static_cast<KitWidget_Instance*>(ArrayElement<ManagedObjectHeader*>(widgets, drawn[i].index))) == 0)
+        {
+            drawn[i].index = -1;
+            continue;
+        }
+        batchCount += batchCount == 0 || drawn[i].material != drawn[previous].material ? 1 : 0;
+        previous = i;
+    }
     Reserve(panel, vertexCount);
+    ReserveBatches(panel, batchCount);
     Matrix4x4 toPanelSpace = Transform_get_worldToLocalMatrix(WidgetKit::TransformOf(panel), nullptr);
-    int32_t at = 0;
+    int32_t at = 0, batch = -1, batchKey = 0;
     for (const DrawnWidget& entry : drawn)
     {
+        if (entry.index < 0)
+            continue;
         auto* widget = static_cast<KitWidget_Instance*>(ArrayElement<ManagedObjectHeader*>(widgets, entry.index));
         const int32_t quads = QuadCount(widget);
-        if (quads == 0)
-            continue;
+        if (batch >= 0)
+            ArrayElement<int32_t>(panel->batchEnds, batch) = at;
+        if (batch < 0 || entry.material != batchKey)
+        {
+            ++batch;
+            batchKey = entry.material;
+            ArrayStoreReference(panel->batchTextures, batch, TextureOf(widget));
+        }
         Matrix4x4 toPanel = Matrix4x4_op_Multiply(nullptr, toPanelSpace, Transform_get_localToWorldMatrix(WidgetKit::TransformOf(widget), nullptr), nullptr);
         const Color32 color{ToByte(widget->color.r), ToByte(widget->color.g), ToByte(widget->color.b), ToByte(KitWidget_get_finalAlpha(widget, nullptr))};
         if (auto* label = IsInst<UILabel_Instance>(widget, &UILabel_Class))
@@ -221,6 +261,9 @@ int32_t KitPanelGeometry_Fill(KitPanel_Instance* panel)
         const float vs[4] = {uv.y, uv.y + b * pv, uv.y + uv.height - t * pv, uv.y + uv.height};
         WriteGrid(panel, at, toPanel, xs, ys, us, vs, 4, color);
     }
+    if (batch >= 0)
+        ArrayElement<int32_t>(panel->batchEnds, batch) = at;
     panel->vertexCount = at;
+    panel->batchCount = batch + 1;
     return at;
 }

@@ -10,11 +10,6 @@
 
 struct KitPanel_Instance;
 struct KitAtlas_Instance;
-namespace VexelEngine
-{
-    struct Mesh_Instance;
-    struct MeshRenderer_Instance;
-}
 
 // The smallest width and height a widget takes.
 constexpr int32_t kKitWidgetMinimumSize = 2;
@@ -55,18 +50,16 @@ struct KitPanel_Instance : VexelEngine::MonoBehaviour_Instance
     int32_t rebuildCount;
     VexelEngine::Vector4 baseClipRegion;  // centre x, y and size of the clip region in local space
     VexelEngine::Vector2 clipOffset;      // how far the content scrolled the clip region
-    ManagedArray* vertices;               // Vector3[], panel space (KitPanelGeometry)
+    ManagedArray* vertices;               // Vector3[], panel space, every batch in draw order (KitPanelGeometry)
     ManagedArray* colors;                 // Color32[]
     ManagedArray* uvs;                    // Vector2[]
     int32_t vertexCount;                  // the used part of the arrays
-    ManagedObjectHeader* material;        // VexelEngine.Material the panel's mesh draws with
-    VexelEngine::Mesh_Instance* mesh;     // the dynamic mesh the arrays go to (KitPanelMesh)
-    VexelEngine::MeshRenderer_Instance* meshRenderer;
-    ManagedObjectHeader* drawnMaterial;   // the material last given to the renderer
-    ManagedArray* triangles;              // int[], six a quad, zeros past the used quads
-    ManagedArray* uploadedVertices;       // the vertex array the mesh was last given
-    int32_t uploadedCount;                // how many of its vertices were used then
-    int32_t uploadCount;                  // uploads to the mesh since the panel was made
+    ManagedArray* batchEnds;              // int[]: where each batch's vertices end in the arrays
+    ManagedArray* batchTextures;          // Texture[]: the texture each batch draws, null for the material's own
+    int32_t batchCount;                   // the used part of those two
+    ManagedObjectHeader* material;        // VexelEngine.Material the batches draw with (KitPanelMesh)
+    ManagedList* batches;                 // List<KitPanelBatch>: the batch objects below the panel, in draw order
+    int32_t uploadCount;                  // uploads to the batches' meshes since the panel was made
 };
 
 struct KitPanel_Statics
@@ -117,7 +110,7 @@ float KitPanel_get_alpha(KitPanel_Instance* self, const MethodRecord* method);
 // Clamped to 0..1; a change marks the panel changed (its widgets fade with it).
 void KitPanel_set_alpha(KitPanel_Instance* self, float value, const MethodRecord* method);
 void KitPanel_SetDirty(KitPanel_Instance* self, const MethodRecord* method);
-// Rebuilds the panel's geometry now, hands it to the panel's mesh and clears its changed flag.
+// Rebuilds the panel's geometry now, hands each changed batch to its mesh and clears the changed flag.
 void KitPanel_Rebuild(KitPanel_Instance* self, const MethodRecord* method);
 // End of frame: a changed panel rebuilds, an unchanged one does nothing.
 void KitPanel_LateUpdate(KitPanel_Instance* self, const MethodRecord* method);

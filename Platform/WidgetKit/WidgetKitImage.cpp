@@ -5,6 +5,7 @@
 #include "Platform/WidgetKit/KitControls.h"
 #include "Platform/WidgetKit/KitEventListener.h"
 #include "Platform/WidgetKit/KitLayout.h"
+#include "Platform/WidgetKit/KitPanelMesh.h"
 #include "Platform/WidgetKit/KitTween.h"
 #include "Platform/WidgetKit/KitWidgets.h"
 #include "Platform/WidgetKit/UICamera.h"
@@ -19,6 +20,7 @@ namespace
         DefineKitAtlasClasses(image);
         DefineKitBitmapFontClasses(image);
         DefineKitWidgetClasses(image);
+        DefineKitPanelMeshClasses(image);
         DefineKitLayoutClasses(image);
         DefineKitEventListenerClasses(image);
         DefineUICameraClasses(image);

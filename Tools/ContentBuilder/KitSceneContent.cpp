@@ -24,7 +24,7 @@ namespace
 
     const char* const kKitAssembly = "WidgetKit.dll";
     // The scripts by KitSceneContent's ScriptIndex.
-    const char* const kScriptClasses[] = {"KitAtlas", "KitBitmapFont", "KitPanel", "KitSprite", "UILabel", "KitButton", "UICamera", "KitClickLogger"};
+    const char* const kScriptClasses[] = {"KitAtlas", "KitBitmapFont", "KitPanel", "KitSprite", "UILabel", "KitButton", "UICamera", "KitClickLogger", "KitTextureWidget"};
 
     ScriptFieldValues AtlasSpriteRecord(const KitAtlasBakedSprite& sprite)
     {
@@ -54,6 +54,33 @@ namespace
     }
 
     ColorRGBA Shaded(const ColorRGBA& color, float factor) { return ColorRGBA(color.r * factor, color.g * factor, color.b * factor, color.a); }
+
+    // The picture's texture "Kit Swatch" (rows stored bottom first), point-filtered and clamped.
+    Texture2D* MakeSwatchTexture()
+    {
+        auto* texture = static_cast<Texture2D*>(Object::Produce(kClassID_Texture2D, 0, kMemBaseObject, kRegisterLocking));
+        if (texture == nullptr)
+            return nullptr;
+        texture->SetDefaultValues();
+        texture->SetName("Kit Swatch");
+        if (!texture->InitTexture(kSwatchSize, kSwatchSize, kTexFormatRGBA32, 0) || texture->GetTextureData() == nullptr)
+        {
+            Object::DeleteObject(texture);
+            return nullptr;
+        }
+        texture->SetFilterMode(0);
+        texture->SetWrapMode(1);
+        uint8_t* pixels = texture->GetTextureData()->GetData().data();
+        for (int32_t row = 0; row < kSwatchSize; ++row)
+            for (int32_t column = 0; column < kSwatchSize; ++column)
+            {
+                uint8_t* texel = pixels + (size_t(kSwatchSize - 1 - row) * kSwatchSize + size_t(column)) * 4;
+                for (int c = 0; c < 3; ++c)
+                    texel[c] = kSwatchTexels[row][column][c];
+                texel[3] = 255;
+            }
+        return texture;
+    }
 }
 
 KitSceneContent::~KitSceneContent()
@@ -61,7 +88,7 @@ KitSceneContent::~KitSceneContent()
     for (Object* script : m_Scripts)
         if (script != nullptr)
             Object::DeleteObject(script);
-    for (Object* asset : {m_Texture, m_Material})
+    for (Object* asset : {m_Texture, m_Material, m_Swatch})
         if (asset != nullptr)
             Object::DeleteObject(asset);
 }
@@ -104,10 +131,12 @@ bool KitSceneContent::AddSharedAssets(SerializedFileWriter& writer, int64_t firs
         return false;
     m_Material = MakeContentMaterial("Kit Panel Material", m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kKitPanelShaderPathID),
                                      {}, {{"_MainTex", m_Texture->GetInstanceID()}});
-    if (m_Material == nullptr)
+    m_Swatch = MakeSwatchTexture();
+    if (m_Material == nullptr || m_Swatch == nullptr)
         return false;
     writer.AddObject(*m_Texture, firstPathID);
     writer.AddObject(*m_Material, firstPathID + 1);
+    writer.AddObject(*m_Swatch, firstPathID + 2);
     return true;
 }
 
@@ -142,7 +171,7 @@ bool KitSceneContent::AddToFirstLevel(GameObject& mainCamera, std::vector<GameOb
     static const char* const kTransformOnly[] = {"Transform", nullptr};
     static const char* const kCameraComponents[] = {"Transform", "Camera", nullptr};
     Camera* main = mainCamera.QueryComponent<Camera>();
-    if (main == nullptr || m_Texture == nullptr)
+    if (main == nullptr || m_Texture == nullptr || m_Swatch == nullptr)
         return false;
     main->SetClearFlags(Camera::kClearSolidColor);
     main->SetBackgroundColor(kBackground);
@@ -197,6 +226,8 @@ bool KitSceneContent::AddToFirstLevel(GameObject& mainCamera, std::vector<GameOb
     for (const Widget& sprite : kSprites)
         if (!AddWidget(panel, sprite, kSpriteScript, boxSprite, levelObjects, made))
             return false;
+    if (!AddWidget(panel, kPicture, kTextureScript, {Value::Reference("mainTexture", "Texture", m_Swatch->GetInstanceID())}, levelObjects, made))
+        return false;
     if (!AddWidget(panel, kLabel, kLabelScript, {Value::String("text", kLabelText), Value::Reference("font", "KitBitmapFont", m_FontComponent)},
                    levelObjects, made))
         return false;

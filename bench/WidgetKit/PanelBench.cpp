@@ -1,14 +1,17 @@
 // Rebuilding a kit panel of 200 sprites (the kit's geometry fill through the engine's script API and
-// the hand-off to the panel's dynamic mesh) beside filling the same vertex, colour and
+// the hand-off to the dynamic mesh of its one batch) beside filling the same vertex, colour and
 // texture-coordinate arrays directly from plain data in a loop and giving them, with the same
 // triangles, to an engine mesh of its own, in the same run (peer_ratio: the direct side's time over
-// the rebuild's). Both sides must give the same vertex count and their meshes the same bytes (a
-// checksum of each mesh's vertices, colours, uvs and indices); an unchanged frame of the kit must
-// allocate nothing on the collector (managed_bytes_unchanged_frame) and upload nothing.
+// the rebuild's). Each round sets the panel's alpha to the other of two values, so that every
+// rebuild changes every colour and uploads, and the direct side fills the same colours. Both sides
+// must give the same vertex count, the panel one upload a rebuild, and their meshes the same bytes
+// (a checksum of each mesh's vertices, colours, uvs and indices); an unchanged frame of the kit
+// must allocate nothing on the collector (managed_bytes_unchanged_frame) and upload nothing.
 #include <chrono>
 #include <cstring>
 #include "Platform/ManagedRuntime/GarbageCollector.h"
 #include "Platform/WidgetKit/KitPanelGeometry.h"
+#include "Platform/WidgetKit/KitPanelMesh.h"
 #include "Platform/WidgetKit/KitTestDriver.h"
 #include "Platform/WidgetKit/WidgetKitImage.h"
 #include "Runtime/Foundation/Containers/DynamicArray.h"
@@ -73,8 +76,9 @@ namespace
     struct PlainWidget
     {
         float x, y, halfWidth, halfHeight;
-        Color32 color;
+        Color32 color;  // its alpha is the widget's own
     };
+    constexpr float kRoundAlphas[2] = {0.5f, 1.0f};  // the panel starts at 1
 
     uint8_t ToByte(float value) { return uint8_t(value * 255.0f + 0.5f); }
 
@@ -109,7 +113,7 @@ namespace
 
     // The same quads the kit writes for an unrotated, unscaled sprite without an atlas: corners
     // bottom-left, top-left, top-right, bottom-right, the whole texture.
-    int32_t FillDirectly(const dynamic_array<PlainWidget>& widgets, dynamic_array<Vector3>& positions, dynamic_array<Color32>& colors,
+    int32_t FillDirectly(const dynamic_array<PlainWidget>& widgets, float panelAlpha, dynamic_array<Vector3>& positions, dynamic_array<Color32>& colors,
                          dynamic_array<Vector2>& uvs)
     {
         positions.resize_uninitialized(widgets.size() * 4);
@@ -123,7 +127,7 @@ namespace
             for (const auto& corner : corners)
             {
                 positions[at] = Vector3{xs[corner[0]], ys[corner[1]], 0.0f};
-                colors[at] = w.color;
+                colors[at] = Color32{w.color.r, w.color.g, w.color.b, ToByte(float(w.color.a) / 255.0f * panelAlpha)};
                 uvs[at] = Vector2{float(corner[0]), float(corner[1])};
                 ++at;
             }
@@ -202,31 +206,40 @@ namespace
         const int32_t unchangedUploads = panel->uploadCount - uploadsBefore;
 
         double oursTime = 0.0, directTime = 0.0;
-        uint64_t oursVertices = 0, directVertices = 0, oursSum = 0, directSum = 0;
+        uint64_t oursVertices = 0, directVertices = 0, oursSum = 0, directSum = 0, rounds = 0;
+        const int32_t uploadsBeforeRounds = panel->uploadCount;
         bool oursFirst = true;
         for (auto _ : state)
         {
+            const float alpha = kRoundAlphas[rounds % 2];
             for (int half = 0; half < 2; ++half)
             {
                 const bool oursTurn = (half == 0) == oursFirst;
                 const Clock::time_point start = Clock::now();
                 if (oursTurn)
                 {
+                    KitPanel_set_alpha(panel, alpha, nullptr);
                     KitPanel_Rebuild(panel, nullptr);
                     oursVertices += uint64_t(panel->vertexCount);
                 }
                 else
                 {
-                    directVertices += uint64_t(FillDirectly(plain, positions, colors, uvs));
+                    directVertices += uint64_t(FillDirectly(plain, alpha, positions, colors, uvs));
                     GiveToMesh(*directMesh, positions, colors, uvs, triangles);
                 }
                 (oursTurn ? oursTime : directTime) += Seconds(start);
             }
             oursFirst = !oursFirst;
+            ++rounds;
         }
-        // The panel's arrays are exactly as long as its quads, so both meshes hold the same vertices.
-        auto* panelMesh = WidgetKit::Alive(panel->mesh)
-                              ? static_cast<::Mesh*>(ScriptingObjectGetCachedPtr(reinterpret_cast<ScriptingObject>(panel->mesh)))
+        const uint64_t roundUploads = uint64_t(panel->uploadCount - uploadsBeforeRounds);
+        // One texture (none): one batch, whose arrays are exactly as long as its quads, so both
+        // meshes hold the same vertices.
+        auto* batch = panel->batches != nullptr && List_get_Count(panel->batches) == 1
+                          ? static_cast<KitPanelBatch_Instance*>(List_get_Item<ManagedObjectHeader*>(panel->batches, 0))
+                          : nullptr;
+        auto* panelMesh = batch != nullptr && WidgetKit::Alive(batch->mesh)
+                              ? static_cast<::Mesh*>(ScriptingObjectGetCachedPtr(reinterpret_cast<ScriptingObject>(batch->mesh)))
                               : nullptr;
         oursSum = panelMesh != nullptr ? ChecksumOf(*panelMesh) : 0;
         directSum = ChecksumOf(*directMesh);
@@ -237,6 +250,10 @@ namespace
         state.counters["widgets"] = kWidgets;
         state.counters["managed_bytes_unchanged_frame"] = double(unchangedBytes);
         std::string mismatch = vexelbench::DifferentWork("vertices", oursVertices, directVertices);
+        if (mismatch.empty())
+            mismatch = vexelbench::DifferentWork("uploads (one a rebuild)", roundUploads, rounds);
+        if (mismatch.empty() && panelMesh == nullptr)
+            mismatch = "the panel has no single batch mesh";
         if (mismatch.empty())
             mismatch = vexelbench::DifferentWork("checksum of the meshes", oursSum, directSum);
         if (mismatch.empty() && unchangedBytes != 0)

@@ -66,7 +66,32 @@ namespace
     }
 }
 
-std::vector<const KitScene::Widget*> KitFrameWidgets() { return {&KitScene::kSprites[0], &KitScene::kSprites[1], &KitScene::kSprites[2], &KitScene::kButton}; }
+std::vector<const KitScene::Widget*> KitFrameWidgets()
+{
+    return {&KitScene::kSprites[0], &KitScene::kPicture, &KitScene::kSprites[1], &KitScene::kSprites[2], &KitScene::kButton};
+}
+
+uint8_t KitWidgetSurface(size_t widget, int32_t texel) { return uint8_t(1 + widget * KitScene::kSwatchSize * KitScene::kSwatchSize + size_t(texel)); }
+
+int32_t KitWidgetTexel(const KitScene::Widget& widget, float u, float v)
+{
+    if (&widget != &KitScene::kPicture)
+        return 0;
+    const int32_t n = KitScene::kSwatchSize;
+    const int32_t column = std::clamp(int32_t(std::floor(u * float(n))), 0, n - 1);
+    const int32_t row = std::clamp(int32_t(std::floor((1.0f - v) * float(n))), 0, n - 1);
+    return row * n + column;
+}
+
+ColorRGBA KitWidgetColorAt(const KitScene::Widget& widget, float u, float v)
+{
+    if (&widget != &KitScene::kPicture)
+        return widget.color;
+    const int32_t texel = KitWidgetTexel(widget, u, v);
+    const uint8_t* rgb = KitScene::kSwatchTexels[texel / KitScene::kSwatchSize][texel % KitScene::kSwatchSize];
+    return ColorRGBA(float(rgb[0]) / 255.0f * widget.color.r, float(rgb[1]) / 255.0f * widget.color.g, float(rgb[2]) / 255.0f * widget.color.b,
+                     widget.color.a);
+}
 
 KitSceneFrame ComputeKitSceneFrame(uint32_t width, uint32_t height, float panelAlpha)
 {
@@ -98,11 +123,17 @@ KitSceneFrame ComputeKitSceneFrame(uint32_t width, uint32_t height, float panelA
             uint8_t* pixel = &frame.rgba[i * 4];
             for (int c = 0; c < 3; ++c)
                 pixel[c] = background[c];
+            // The pixel's centre in the panel's units.
+            const float scale = float(height) / (2.0f * KitScene::kOrthographicSize);
+            const float px = (float(x) + 0.5f - float(width) * 0.5f) / scale, py = (float(height) * 0.5f - float(y) - 0.5f) / scale;
             for (size_t w = 0; w < widgets.size(); ++w)
                 if (frame.widgetBoxes[w].Contains(x, y))
                 {
-                    KitBlend(pixel, widgets[w]->color, widgets[w]->color.a * panelAlpha);
-                    frame.surface[i] = uint8_t(1 + w);
+                    const KitScene::Widget& widget = *widgets[w];
+                    const float u = (px - (widget.x - float(widget.width) * 0.5f)) / float(widget.width);
+                    const float v = (py - (widget.y - float(widget.height) * 0.5f)) / float(widget.height);
+                    KitBlend(pixel, KitWidgetColorAt(widget, u, v), widget.color.a * panelAlpha);
+                    frame.surface[i] = KitWidgetSurface(w, KitWidgetTexel(widget, u, v));
                 }
             for (const KitSceneFrame::Box& box : frame.glyphBoxes)
                 if (box.Contains(x, y))

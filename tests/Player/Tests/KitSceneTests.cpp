@@ -1,7 +1,7 @@
 // The "kit" data's level0 in vexel-player: the expected frame holds together with the scene's
-// description (each box where and in the colour the description puts it, the later over the
-// earlier, the glyph boxes inside the label, the half-alpha panel unlike the full one at every box
-// pixel), the committed image is exactly that frame, and under -virtual-clock 30 with an input
+// description (each box where and in the colour the description puts it, the picture's texels in
+// its quarters, the later over the earlier, the glyph boxes inside the label, the half-alpha panel
+// unlike the full one at every box pixel), the committed image is exactly that frame, and under -virtual-clock 30 with an input
 // script the player draws it before and after a touch, with text-coloured pixels in the glyph
 // boxes; the "kit-faded" data draws every widget at half its alpha; a scripted touch at the
 // button's screen position logs its listener's click once, one beside it nothing, and the log holds
@@ -39,7 +39,8 @@ size_t KitPixelsOf(const KitSceneFrame& frame, uint8_t surface)
 
 // The frame holds the description: the background in the corners; each box's inner corners and
 // centre show it or a box drawn after it over it, in its colour over the background where it lies
-// alone; the last sprite and the button are whole; the glyph boxes sit in a row inside the label.
+// alone; the picture lies over the red box and under the green one, each of its texels showing;
+// the blue box and the button are whole; the glyph boxes sit in a row inside the label.
 void CheckKitFrameAgainstDescription(const KitSceneFrame& frame)
 {
     const uint8_t background[3] = {ChannelByte(KitScene::kBackground.r), ChannelByte(KitScene::kBackground.g), ChannelByte(KitScene::kBackground.b)};
@@ -67,26 +68,65 @@ void CheckKitFrameAgainstDescription(const KitSceneFrame& frame)
                                    {box.right - 2, box.bottom - 2}, {(box.left + box.right) / 2, (box.top + box.bottom) / 2}})
         {
             const uint8_t shown = frame.surface[size_t(y) * frame.width + size_t(x)];
-            EXPECT_GE(shown, uint8_t(1 + w)) << x << ", " << y;
+            EXPECT_GE(shown, KitWidgetSurface(w)) << x << ", " << y;
             // The pixel's centre in the panel, and every widget over it blended in depth order.
             const float px = (float(x) + 0.5f - frame.width * 0.5f) / scale, py = (frame.height * 0.5f - float(y) - 0.5f) / scale;
             float color[3] = {float(background[0]) / 255.0f, float(background[1]) / 255.0f, float(background[2]) / 255.0f};
             for (const KitScene::Widget* over : widgets)
                 if (std::fabs(px - over->x) < over->width * 0.5f && std::fabs(py - over->y) < over->height * 0.5f)
+                {
+                    const ColorRGBA drawn = KitWidgetColorAt(*over, (px - over->x) / over->width + 0.5f, (py - over->y) / over->height + 0.5f);
                     for (int c = 0; c < 3; ++c)
                     {
                         const float alpha = over->color.a * frame.panelAlpha;
-                        color[c] = over->color[c] * alpha + color[c] * (1.0f - alpha);
+                        color[c] = drawn[c] * alpha + color[c] * (1.0f - alpha);
                     }
+                }
             for (int c = 0; c < 3; ++c)
                 EXPECT_NEAR(frame.Pixel(uint32_t(x), uint32_t(y))[c], color[c] * 255.0f, 1.5f) << "channel " << c << " at " << x << ", " << y;
         }
     }
-    // The blue box lies over both others' lower edges; the button over nothing.
-    EXPECT_EQ(KitPixelsOf(frame, 3), size_t(KitScene::kSprites[2].width) * KitScene::kSprites[2].height);
-    EXPECT_EQ(KitPixelsOf(frame, 4), size_t(KitScene::kButton.width) * KitScene::kButton.height);
-    EXPECT_LT(KitPixelsOf(frame, 1), size_t(KitScene::kSprites[0].width) * KitScene::kSprites[0].height);
-    EXPECT_LT(KitPixelsOf(frame, 2), size_t(KitScene::kSprites[1].width) * KitScene::kSprites[1].height);
+    // By depth: the red box, the picture, the green and the blue box, the button.
+    ASSERT_EQ((std::vector<const KitScene::Widget*>{&KitScene::kSprites[0], &KitScene::kPicture, &KitScene::kSprites[1], &KitScene::kSprites[2],
+                                                    &KitScene::kButton}),
+              widgets);
+    // The blue box lies over the red and green boxes' lower edges; the button over nothing.
+    EXPECT_EQ(KitPixelsOf(frame, KitWidgetSurface(3)), size_t(KitScene::kSprites[2].width) * KitScene::kSprites[2].height);
+    EXPECT_EQ(KitPixelsOf(frame, KitWidgetSurface(4)), size_t(KitScene::kButton.width) * KitScene::kButton.height);
+    EXPECT_LT(KitPixelsOf(frame, KitWidgetSurface(0)), size_t(KitScene::kSprites[0].width) * KitScene::kSprites[0].height);
+    EXPECT_LT(KitPixelsOf(frame, KitWidgetSurface(2)), size_t(KitScene::kSprites[1].width) * KitScene::kSprites[1].height);
+    // The picture over the red box's right end and under the green box's left edge: of the pixels
+    // inside both boxes, the red box's show the picture and the green box's show the green box.
+    const int32_t texels = KitScene::kSwatchSize * KitScene::kSwatchSize;
+    size_t overRed = 0, underGreen = 0, pictureShown = 0;
+    std::vector<size_t> texelPixels(size_t(texels), 0);
+    for (uint32_t y = 0; y < frame.height; ++y)
+        for (uint32_t x = 0; x < frame.width; ++x)
+        {
+            const uint8_t shown = frame.surface[size_t(y) * frame.width + x];
+            const bool inPicture = frame.widgetBoxes[1].Contains(x, y);
+            const bool showsPicture = shown >= KitWidgetSurface(1) && shown < KitWidgetSurface(1, texels);
+            if (inPicture && frame.widgetBoxes[0].Contains(x, y))
+            {
+                EXPECT_TRUE(showsPicture) << x << ", " << y;
+                ++overRed;
+            }
+            if (inPicture && frame.widgetBoxes[2].Contains(x, y))
+            {
+                EXPECT_EQ(KitWidgetSurface(2), shown) << x << ", " << y;
+                ++underGreen;
+            }
+            if (showsPicture)
+            {
+                ++pictureShown;
+                ++texelPixels[size_t(shown - KitWidgetSurface(1))];
+            }
+        }
+    EXPECT_GT(overRed, 1000u);
+    EXPECT_GT(underGreen, 1000u);
+    EXPECT_LT(pictureShown, size_t(KitScene::kPicture.width) * KitScene::kPicture.height);
+    for (int32_t t = 0; t < texels; ++t)
+        EXPECT_GT(texelPixels[size_t(t)], 1000u) << "texel " << t;
     // One box per inked character of "VEXEL KIT", left to right, inside the label's box.
     ASSERT_EQ(8u, frame.glyphBoxes.size());
     const KitSceneFrame::Box label = [&frame] {
