@@ -15,7 +15,6 @@
 #include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Runtime/Objects/GameObjects/GameObjectUtility.h"
 #include "Runtime/Objects/Transform/Transform.h"
-#include "Runtime/Physics/BoxCollider.h"
 #include "Tools/ContentBuilder/CubeSceneContent.h"
 #include "Tools/ContentBuilder/DrivenScriptContent.h"
 #include "Tools/ContentBuilder/MaterialContent.h"

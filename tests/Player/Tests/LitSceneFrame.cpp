@@ -255,6 +255,27 @@ LitFlare LitFlareAtFrame(int32_t presentedFrame)
     return flare;
 }
 
+void SetLitFlare(LitSceneFrame& frame, const LitFlare& flare)
+{
+    frame.flareState = flare;
+    frame.flare.assign(frame.surface.size(), ColorRGBA(0.0f, 0.0f, 0.0f, 0.0f));
+    const double tanHalf = std::tan(double(CubeScene::kFieldOfView) * 0.5 * M_PI / 180.0);
+    const double aspect = double(frame.width) / double(frame.height);
+    for (uint32_t y = 0; y < frame.height; ++y)
+        for (uint32_t x = 0; x < frame.width; ++x)
+        {
+            const size_t i = size_t(y) * frame.width + x;
+            // The sky camera draws its rectangle after the main camera's flares.
+            if (frame.surface[i] == LitSceneFrame::kSkyCameraSurface)
+                continue;
+            const double ndcX = (double(x) + 0.5) / frame.width * 2.0 - 1.0, ndcY = 1.0 - (double(y) + 0.5) / frame.height * 2.0;
+            frame.flare[i] = FlareAdds(flare, Vector3f(float(ndcX * tanHalf * aspect), float(ndcY * tanHalf), -1.0f));
+            uint8_t* out = &frame.rgba[i * 4];
+            for (int c = 0; c < 3; ++c)
+                out[c] = LitOutputByte(frame.base[i][c], frame.projected[i][c], frame.halo[i][c], frame.flare[i][c]);
+        }
+}
+
 uint8_t LitOutputByte(float channel, float projected, float halo, float flare)
 {
     const long afterProjector = std::min(255L, std::lround(float(ChannelByte(channel)) + projected * 255.0f));
@@ -317,7 +338,6 @@ LitSceneFrame ComputeLitSceneFrame(uint32_t width, uint32_t height, const LitSce
     frame.skyCamera.assign(size_t(width) * height, 0);
     frame.halo.assign(size_t(width) * height, ColorRGBA(0.0f, 0.0f, 0.0f, 0.0f));
     frame.projected.assign(size_t(width) * height, ColorRGBA(0.0f, 0.0f, 0.0f, 0.0f));
-    frame.flareState = flare;
     frame.flare.assign(size_t(width) * height, ColorRGBA(0.0f, 0.0f, 0.0f, 0.0f));
     // The projector looks along +z unrotated: a point is inside its frustum when in front of it and
     // within the half-angles' tangents (its near and far planes take in both cubes).
@@ -325,7 +345,8 @@ LitSceneFrame ComputeLitSceneFrame(uint32_t width, uint32_t height, const LitSce
     const float projTanY = std::tan(proj.fieldOfView * 0.5f * kDegrees), projTanX = projTanY * proj.aspect;
     bool projectorReaches[2] = {false, false};
     // Per pixel: the colour before the projector and the halo add theirs.
-    std::vector<ColorRGBA> base(size_t(width) * height);
+    frame.base.assign(size_t(width) * height, ColorRGBA(0.0f, 0.0f, 0.0f, 0.0f));
+    std::vector<ColorRGBA>& base = frame.base;
     // Camera space: x and y from the camera's position, z towards the camera.
     const LitScene::LocalLight& haloLight = LitScene::kLocalLights[LitScene::kHaloLight];
     frame.haloCentre = Vector3f(haloLight.position.x - kCameraPosition.x, haloLight.position.y - kCameraPosition.y,
@@ -405,12 +426,10 @@ LitSceneFrame ComputeLitSceneFrame(uint32_t width, uint32_t height, const LitSce
                                            ? ColorRGBA(0.0f, 0.0f, 0.0f, 0.0f)
                                            : HaloAdds(frame, Vector3f(direction.x, direction.y, -1.0f), frame.depth[size_t(y) * width + x]);
             frame.halo[size_t(y) * width + x] = haloAdds;
-            const ColorRGBA flareAdds = FlareAdds(flare, Vector3f(direction.x, direction.y, -1.0f));
-            frame.flare[size_t(y) * width + x] = flareAdds;
             uint8_t* out = &frame.rgba[(size_t(y) * width + x) * 4];
             base[size_t(y) * width + x] = color;
             for (int c = 0; c < 3; ++c)
-                out[c] = LitOutputByte(color[c], frame.projected[size_t(y) * width + x][c], haloAdds[c], flareAdds[c]);
+                out[c] = LitOutputByte(color[c], frame.projected[size_t(y) * width + x][c], haloAdds[c]);
             out[3] = 255;
         }
     // Without its frustum test the projector would add its colour to every pixel of each cube it reaches.
@@ -421,8 +440,10 @@ LitSceneFrame ComputeLitSceneFrame(uint32_t width, uint32_t height, const LitSce
                 frame.projected[i] = ColorRGBA(proj.color.r, proj.color.g, proj.color.b, 0.0f);
                 uint8_t* out = &frame.rgba[i * 4];
                 for (int c = 0; c < 3; ++c)
-                    out[c] = LitOutputByte(base[i][c], frame.projected[i][c], frame.halo[i][c], frame.flare[i][c]);
+                    out[c] = LitOutputByte(base[i][c], frame.projected[i][c], frame.halo[i][c]);
             }
+
+    SetLitFlare(frame, flare);
 
     frame.nearOutline.assign(size_t(width) * height, 0);
     for (uint32_t y = 0; y < height; ++y)

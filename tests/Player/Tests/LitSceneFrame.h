@@ -63,6 +63,9 @@ struct LitSceneFrame : ExpectedFrame
     Vector3f haloCentre;
     // Per pixel: what the projector adds (its colour inside its frustum, else 0).
     std::vector<ColorRGBA> projected;
+    // Per pixel: the colour before the projector, the halo and the flare add theirs (unused in the
+    // sky camera's rectangle).
+    std::vector<ColorRGBA> base;
     // The flare drawn, and per pixel what it adds.
     LitFlare flareState;
     std::vector<ColorRGBA> flare;
@@ -83,6 +86,8 @@ enum class LitProjector { kFrustum, kWholeCubes, kNone };
 LitSceneFrame ComputeLitSceneFrame(uint32_t width, uint32_t height, const LitScene::GradientSky& skyCameraSky = LitScene::kCameraSky,
                                    LitHalo halo = LitHalo::kFaded, LitProjector projector = LitProjector::kFrustum,
                                    const LitFlare& flare = LitFlare());
+// The frame with `flare` drawn instead of its own (the rest of the scene stays as it is).
+void SetLitFlare(LitSceneFrame& frame, const LitFlare& flare);
 // A channel's byte after the additive projector, halo and flare passes: the stored byte plus each
 // one's share in turn, clamped.
 uint8_t LitOutputByte(float channel, float projected, float halo, float flare = 0.0f);

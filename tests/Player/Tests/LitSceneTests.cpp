@@ -22,12 +22,17 @@
 
 namespace
 {
-// The frame presented frame n shows, its lens flare as the fade rule has brought it there.
+// The frame presented frame n shows, its lens flare as the fade rule has brought it there; the
+// rest of the scene is the same every frame and computed once.
 LitSceneFrame LitScreenFrame(int32_t presentedFrame = kLitSteadyFrame)
 {
-    const DeviceScreen screen = GetDefaultDeviceProfile().screens.at(0);
-    return ComputeLitSceneFrame(uint32_t(screen.widthPoints * screen.scale), uint32_t(screen.heightPoints * screen.scale), LitScene::kCameraSky,
-                                LitHalo::kFaded, LitProjector::kFrustum, LitFlareAtFrame(presentedFrame));
+    static const LitSceneFrame scene = [] {
+        const DeviceScreen screen = GetDefaultDeviceProfile().screens.at(0);
+        return ComputeLitSceneFrame(uint32_t(screen.widthPoints * screen.scale), uint32_t(screen.heightPoints * screen.scale));
+    }();
+    LitSceneFrame frame = scene;
+    SetLitFlare(frame, LitFlareAtFrame(presentedFrame));
+    return frame;
 }
 
 float Luminance(const ColorRGBA& c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
@@ -352,7 +357,8 @@ void CheckTheFlareFadesInAndBehindTheNearCubeOut(const LitSceneFrame& steady)
     EXPECT_GT(overNearCube, drawn * 9 / 10);
     LitFlare unhidden = fading.flareState;
     unhidden.brightness = 1.0f;
-    const LitSceneFrame lit = ComputeLitSceneFrame(fading.width, fading.height, LitScene::kCameraSky, LitHalo::kFaded, LitProjector::kFrustum, unhidden);
+    LitSceneFrame lit = fading;
+    SetLitFlare(lit, unhidden);
     EXPECT_GT(CountPixelsUnlikeTheFrame(fading, lit.rgba, 2), 5000u) << "the occlusion hides in the comparison's tolerance";
 
     // A fade one step (in) or two steps (out) behind each screenshot frame shows.
