@@ -49,7 +49,8 @@
 // start-up requires in "globalgamemanagers"; "minimal+<class>" adds the optional manager of that
 // class at its slot (e.g. "minimal+TimeManager"). "lit" is the player data with level0's cubes drawn
 // by "Lit/Color" under a directional light, flat ambient and exponential fog (LitSceneContent.h):
-// the cubes' materials at path ids 2 and 3 of "sharedassets0.assets". "showcase" is level0 with
+// the cubes' materials at path ids 2 and 3 of "sharedassets0.assets", then the sky, projector and
+// lens flare assets; its flare mover script at path id 2 of the global managers' assets. "showcase" is level0 with
 // one camera in front of the engine features the game does not use (ShowcaseContent.h): the
 // textures at path ids 2 to 4 of "sharedassets0.assets", "Checker Material" at 5 and the
 // showcase's own assets from 6 on, its scripts and then its images' files from path id 2 of the
@@ -75,6 +76,7 @@
 #include "Runtime/Graphics/Renderers/MeshRenderer.h"
 #include "Runtime/Graphics/Texture/SharedTextureData.h"
 #include "Runtime/GraphicsDevice/TextureFormatInfo.h"
+#include "Runtime/Lighting/Flare.h"
 #include "Runtime/Lighting/LightmapSettings.h"
 #include "Runtime/Lighting/RenderSettings.h"
 #include "Runtime/Foundation/Utilities/EngineVersion.h"
@@ -210,6 +212,8 @@ namespace
                 return false;
             if (m_Variant == kPlatformProbe && (m_Script = Keep(MakePlatformProbeScript())) == nullptr)
                 return false;
+            if (m_Variant == kLit && (m_Script = Keep(LitScene::MakeFlareMoverScript())) == nullptr)
+                return false;
             if (m_Variant == kLightmapped && (m_Script = Keep(LightmappedScene::MakeWalkerScript())) == nullptr)
                 return false;
             if (m_Variant == kGameProbe)
@@ -303,7 +307,7 @@ namespace
                 build->m_Version = GetEngineVersionString();
             }
             else if (manager != nullptr && (m_Variant == kDriven || m_Variant == kLevels || m_Variant == kGameCenter || HasCameraScript() ||
-                                         m_Variant == kRenderCallbacks || m_Variant == kClassLibrary || m_Variant == kLightmapped ||
+                                         m_Variant == kRenderCallbacks || m_Variant == kClassLibrary || m_Variant == kLightmapped || m_Variant == kLit ||
                                          IsShowcase()))
                 FillScriptManagerAssemblies(*manager, kDrivenScriptAssembly);
             else if (manager != nullptr && m_Variant == kGameProbe)
@@ -397,6 +401,12 @@ namespace
                     m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kProjectorAddColorShaderPathID));
                 if (m_ProjectorMaterial != nullptr)
                     writer.AddObject(*Keep(m_ProjectorMaterial), pathID++);
+                const LitScene::FlareAssets flare = LitScene::MakeFlareAssets();
+                Keep(flare.texture);
+                if ((m_LitFlare = static_cast<Flare*>(Keep(flare.flare))) == nullptr)
+                    return false;
+                writer.AddObject(*flare.texture, pathID++);
+                writer.AddObject(*m_LitFlare, pathID++);
             }
             if (IsShowcase())
             {
@@ -513,10 +523,11 @@ namespace
                     lit.localLights[i] = &NewGameObject(LitScene::kLocalLights[i].name, nullptr, Vector3f(0.0f, 0.0f, 0.0f));
                 lit.skyCamera = &NewGameObject(LitScene::kSkyCameraName, nullptr, Vector3f(0.0f, 0.0f, 0.0f));
                 lit.projector = &NewGameObject(LitScene::kProjector.name, nullptr, Vector3f(0.0f, 0.0f, 0.0f));
-                if (m_ProjectorMaterial == nullptr ||
+                if (m_ProjectorMaterial == nullptr || m_LitFlare == nullptr ||
                     !LitScene::AddToLevel(camera, light, lit,
                                           m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kBuiltinCubeMeshPathID),
-                                          m_CubeMaterials, m_SkyMaterials, *m_ProjectorMaterial, levelObjects, m_Roots))
+                                          m_CubeMaterials, m_SkyMaterials, *m_ProjectorMaterial, *m_LitFlare, *m_Script, levelObjects,
+                                          m_Roots))
                     return false;
                 LitScene::FillRenderSettings(*settings, m_SkyMaterials[0]);
             }
@@ -693,6 +704,7 @@ namespace
         TextureContent m_Textures;
         std::vector<Vexel::Material*> m_CubeMaterials;
         Vexel::Material* m_ProjectorMaterial = nullptr;  // the "lit" data's
+        Flare* m_LitFlare = nullptr;                      // the "lit" data's lens flare asset
         std::vector<Vexel::Material*> m_SkyMaterials;  // the "lit" data's: the render settings', the sky camera's
         RenderCallbackContent m_RenderCallbacks;
         Object* m_GameProbeText = nullptr;  // the "game-probe" data's text asset

@@ -4,14 +4,21 @@
 #include "Runtime/Camera/Projector.h"
 #include "Runtime/Foundation/Math/EulerAngles.h"
 #include "Runtime/Graphics/Materials/Material.h"
+#include "Runtime/Graphics/Texture/SharedTextureData.h"
+#include "Runtime/Graphics/Texture/Texture2D.h"
+#include "Runtime/Lighting/Flare.h"
+#include "Runtime/Lighting/LensFlare.h"
 #include "Runtime/Lighting/Light.h"
 #include "Runtime/Lighting/RenderSettings.h"
 #include "Runtime/Lighting/Skybox.h"
+#include "Runtime/Objects/BaseClasses/ClassIDs.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Runtime/Objects/GameObjects/GameObjectUtility.h"
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Tools/ContentBuilder/CubeSceneContent.h"
+#include "Tools/ContentBuilder/DrivenScriptContent.h"
 #include "Tools/ContentBuilder/MaterialContent.h"
+#include "Tools/ContentBuilder/ScriptManagerContent.h"
 
 namespace LitScene
 {
@@ -40,6 +47,46 @@ namespace LitScene
         return MakeContentMaterial(kProjector.materialName, projectorShader, {{"_Color", kProjector.color}}, {});
     }
 
+    FlareAssets MakeFlareAssets()
+    {
+        Texture2D* texture = static_cast<Texture2D*>(Object::Produce(kClassID_Texture2D, 0, kMemBaseObject, kRegisterLocking));
+        if (texture == nullptr)
+            return {nullptr, nullptr};
+        texture->SetDefaultValues();
+        texture->SetName(kFlareTextureName);
+        if (!texture->InitTexture(kFlareTextureSize, kFlareTextureSize, kTexFormatRGBA32, 0) || texture->GetTextureData() == nullptr)
+            return {texture, nullptr};
+        texture->GetSettings().m_FilterMode = 1;
+        texture->GetSettings().m_WrapMode = 1;
+        uint8_t* pixels = texture->GetTextureData()->GetData().data();
+        for (int32_t y = 0; y < kFlareTextureSize; ++y)
+            for (int32_t x = 0; x < kFlareTextureSize; ++x)
+            {
+                uint8_t* p = pixels + (y * kFlareTextureSize + x) * 4;
+                p[0] = p[1] = p[2] = p[3] = FlareTexel(x, y);
+            }
+        Flare* flare = static_cast<Flare*>(Object::Produce(Flare::kClassID, 0, kMemBaseObject, kRegisterLocking));
+        if (flare == nullptr)
+            return {texture, nullptr};
+        flare->SetDefaultValues();
+        flare->SetName(kFlareName);
+        flare->SetTextureID(texture->GetInstanceID());
+        flare->SetTextureLayout(kFlareTextureLayout);
+        flare->SetUseFog(false);
+        FlareElement& element = flare->GetElements()[0];
+        element.m_ImageIndex = 0;
+        element.m_Position = 0.0f;
+        element.m_Size = kFlareElementSize;
+        element.m_Color = kFlareElementColor;
+        element.m_UseLightColor = false;
+        element.m_Rotate = false;
+        element.m_Zoom = false;
+        element.m_Fade = true;
+        return {texture, flare};
+    }
+
+    Object* MakeFlareMoverScript() { return MakeScript("Driven", "FlareMover", kDrivenScriptAssembly); }
+
     namespace
     {
     constexpr float kRadiansPerDegree = 3.14159265358979f / 180.0f;
@@ -52,14 +99,26 @@ namespace LitScene
 
     bool AddToLevel(GameObject& camera, GameObject& lightObject, const LevelObjects& objects, InstanceID cubeMesh,
                     const std::vector<Vexel::Material*>& materials, const std::vector<Vexel::Material*>& skyMaterials,
-                    Vexel::Material& projectorMaterial, std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots)
+                    Vexel::Material& projectorMaterial, const Flare& flare, Object& flareMover, std::vector<GameObject*>& levelObjects,
+                    std::vector<GameObject*>& roots)
     {
+        const size_t firstCube = levelObjects.size();
         if (skyMaterials.size() != 2 || !CubeScene::AddToLevel(camera, cubeMesh, materials, levelObjects, roots))
             return false;
         camera.QueryComponent<Camera>()->SetClearFlags(Camera::kClearSkybox);
-        Light* light = AddLight(lightObject);
-        if (light == nullptr)
+        // The near cube stops the flare's occlusion ray: a box of the unit cube's size.
+        GameObject* nearCube = levelObjects.size() == firstCube + std::size(CubeScene::kCubes) ? levelObjects[firstCube + 1] : nullptr;
+        if (nearCube == nullptr || AddComponentByName(*nearCube, "BoxCollider", nullptr) == nullptr ||
+            AddComponentByName(camera, "FlareLayer", nullptr) == nullptr)
             return false;
+        Light* light = AddLight(lightObject);
+        LensFlare* lensFlare = static_cast<LensFlare*>(AddComponentByName(lightObject, "LensFlare", nullptr));
+        if (light == nullptr || lensFlare == nullptr || AddScriptComponent(lightObject, flareMover) == nullptr)
+            return false;
+        lensFlare->SetFlare(flare.GetInstanceID());
+        lensFlare->SetDirectional(false);
+        lensFlare->SetFadeSpeed(kFlareFadeSpeed);
+        lightObject.GetTransform().SetLocalPosition(FlareSourceAt(0));
         lightObject.GetTransform().SetLocalRotation(EulerToQuaternion(kLightEulerDegrees * kRadiansPerDegree, kOrderZXY));
         light->GetWritableLightData().m_Type = kLightDirectional;
         light->SetColor(kLightColor);

@@ -3,10 +3,14 @@
 // object and by an important point and spot light (pixel lights, drawn by the forward add pass),
 // with the scene's render settings giving a flat ambient, exponential fog and a "Skybox/Gradient"
 // sky that the main camera clears to. A second camera sees only the sky, through a Skybox
-// component of another gradient, in a corner of the screen. The description is plain data, so
-// that the player tests compute the frame they expect from it.
+// component of another gradient, in a corner of the screen. A lens flare on the directional
+// light's game object shines in the sky and, moved behind the near cube (which has a box
+// collider), fades away. The description is plain data, so that the player tests compute the
+// frame they expect from it.
 #pragma once
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 #include "Runtime/Foundation/Math/Color.h"
 #include "Runtime/Foundation/Math/Vector3.h"
@@ -14,7 +18,10 @@
 #include "Runtime/Objects/BaseClasses/ObjectDefines.h"
 
 class GameObject;
+class Flare;
+class Object;
 class RenderSettings;
+class Texture2D;
 namespace Vexel
 {
 class Material;
@@ -72,6 +79,42 @@ namespace LitScene
     inline const ProjectorDescription kProjector = {"Projector", "Projector Material", Vector3f(0.55f, 3.35f, -9.0f), 10.0f, 1.0f,
                                                     0.5f, 20.0f, ColorRGBA(0.0f, 0.15f, 0.3f, 1.0f)};
 
+    // The lens flare: a LensFlare (not directional) on the directional light's game object, so the
+    // flare stands where that object stands (a directional light lights the same from anywhere),
+    // seen by the main camera through its FlareLayer, at the component's default brightness 1 and
+    // fade speed 3. Its asset draws one element: the single image of its own texture (layout 2),
+    // centred on the source, kFlareElementSize hundredths of the source's depth across each half,
+    // in its own colour faded by the brightness, without fog, light colour or zoom.
+    inline const char* const kFlareName = "Sun Flare";
+    inline const char* const kFlareTextureName = "Sun Flare Texture";
+    constexpr int32_t kFlareTextureSize = 64;
+    constexpr int32_t kFlareTextureLayout = 2;
+    constexpr float kFlareElementSize = 10.0f;
+    inline const ColorRGBA kFlareElementColor(0.6f, 0.5f, 0.3f, 0.0f);
+    constexpr float kFlareFadeSpeed = 3.0f;
+    // The flare texture, grey in every channel: a soft disc, (1 - d²)² with d the texel centre's
+    // distance from the middle over 30 texels, 0 beyond; the texels along the edges are 0.
+    inline uint8_t FlareTexel(int32_t x, int32_t y)
+    {
+        const float half = float(kFlareTextureSize) * 0.5f;
+        const float u = (float(x) + 0.5f - half) / 30.0f, v = (float(y) + 0.5f - half) / 30.0f;
+        const float falloff = std::max(0.0f, 1.0f - (u * u + v * v));
+        return uint8_t(falloff * falloff * 255.0f + 0.5f);
+    }
+    // Where the light's game object stands (Driven.FlareMover moves it each frame): off to the left
+    // of the view until frame count kFlareShowFrame, while the clock's first deltas are still the
+    // start-up ones; then in the open sky above the cubes; from kFlareMoveFrame on behind the near
+    // cube as the camera sees it.
+    inline const Vector3f kFlareOffScreen(-30.0f, 11.0f, 10.0f);
+    inline const Vector3f kFlareOpenSky(-2.9f, 11.0f, 10.0f);
+    inline const Vector3f kFlareBehindCube(-0.4f, 2.5f, -2.0f);
+    constexpr int32_t kFlareShowFrame = 5;
+    constexpr int32_t kFlareMoveFrame = 40;
+    inline Vector3f FlareSourceAt(int32_t frameCount)
+    {
+        return frameCount < kFlareShowFrame ? kFlareOffScreen : frameCount < kFlareMoveFrame ? kFlareOpenSky : kFlareBehindCube;
+    }
+
     // A gradient sky's colours: at the zenith, the horizon and the nadir.
     struct GradientSky
     {
@@ -103,6 +146,14 @@ namespace LitScene
     std::vector<Vexel::Material*> MakeSkyMaterials(InstanceID gradientSkyShader);
     // The projector's material over the shader (by instance id); the caller owns it.
     Vexel::Material* MakeProjectorMaterial(InstanceID projectorShader);
+    // The flare's texture and the flare asset over it; the caller owns both; the flare is null when
+    // either cannot be made.
+    struct FlareAssets
+    {
+        Texture2D* texture;
+        Flare* flare;
+    };
+    FlareAssets MakeFlareAssets();
     // The game objects the lit scene adds beside the cube scene's: the local lights' (in the order
     // of kLocalLights), the sky camera's and the projector's.
     struct LevelObjects
@@ -111,12 +162,17 @@ namespace LitScene
         GameObject* skyCamera;
         GameObject* projector;
     };
-    // The cube scene with the lit materials, the main camera clearing to the sky, the Light
-    // components on the lights' game objects, the sky camera with its Skybox of the second sky
-    // material and the projector with its material; false when a component could not be added.
+    // The cube scene with the lit materials, the main camera clearing to the sky with a FlareLayer,
+    // the Light components on the lights' game objects, the directional one's with the LensFlare of
+    // `flare` and the script `flareMover` at the open-sky position, a box collider on the near cube,
+    // the sky camera with its Skybox of the second sky material and the projector with its
+    // material; false when a component could not be added.
     bool AddToLevel(GameObject& camera, GameObject& light, const LevelObjects& objects, InstanceID cubeMesh,
                     const std::vector<Vexel::Material*>& materials, const std::vector<Vexel::Material*>& skyMaterials,
-                    Vexel::Material& projectorMaterial, std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots);
+                    Vexel::Material& projectorMaterial, const Flare& flare, Object& flareMover, std::vector<GameObject*>& levelObjects,
+                    std::vector<GameObject*>& roots);
+    // The script asset of "Driven.FlareMover"; the caller owns it.
+    Object* MakeFlareMoverScript();
     // Gives the scene's render settings the ambient, the fog, the halo strength and the sky material
     // above.
     void FillRenderSettings(RenderSettings& settings, Vexel::Material* skyMaterial);

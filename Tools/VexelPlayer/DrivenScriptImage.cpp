@@ -21,6 +21,7 @@
 #include "Tools/VexelPlayer/InputProbe.h"
 #include "Tools/VexelPlayer/KitClickLogger.h"
 #include "Tools/VexelPlayer/LibraryProbe.h"
+#include "Tools/VexelPlayer/FlareMover.h"
 #include "Tools/VexelPlayer/LightmapWalker.h"
 #include "Tools/VexelPlayer/PlatformProbe.h"
 #include "Tools/VexelPlayer/RenderCallbackScripts.h"
@@ -125,6 +126,7 @@ namespace
         DefineGameProbeClasses(image);
         DefinePlatformProbeClass(image);
         DefineLightmapWalkerClass(image);
+        DefineFlareMoverClass(image);
         DefineKitClickLoggerClass(image);
     }
 

@@ -23,6 +23,8 @@
 // script assembly and logs each answer (GameProbe.h).
 // "Driven.LightmapWalker" (on the "Lightmap Walker" of the "lightmapped" data) loads its two
 // baked-lightmap scenes additively and unloads the first again (LightmapWalker.h).
+// "Driven.FlareMover" (on the directional light's game object of the "lit" data) moves its lens
+// flare behind the near cube on a fixed frame (FlareMover.h).
 #pragma once
 #include <cstdint>
 

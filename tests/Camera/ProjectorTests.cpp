@@ -35,6 +35,30 @@ struct OldProjectorRecord
     }
 };
 
+// A projector stored with only the layers it ignores, as a version-1 "BitField".
+struct OldIgnoreMaskBits
+{
+    uint32_t bits = 0x20u;
+    static const char* GetTypeString() { return "BitField"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.SetVersion(1);
+        transfer.Transfer(bits, "m_Bits", TransferMetaFlags(0x400001));
+    }
+};
+struct OldIgnoreLayersRecord
+{
+    OldIgnoreMaskBits mask;
+    static const char* GetTypeString() { return "Projector"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.SetVersion(2);
+        transfer.Transfer(mask, "m_IgnoreLayers");
+    }
+};
+
 class ProjectorTest : public RenderLoopTest
 {
 protected:
@@ -144,6 +168,15 @@ TEST_F(ProjectorTest, OlderDataFillsTheRenamedFields)
     perspective.CheckConsistency();
     EXPECT_FLOAT_EQ(perspective.m_NearClipPlane, 0.01f);
     EXPECT_FLOAT_EQ(perspective.m_FarClipPlane, 0.02f);
+}
+
+// The ignored layers share the layer mask's stored form, and its widening of version-1 data.
+TEST_F(ProjectorTest, AVersionOneIgnoreMaskWithBitFiveSetIgnoresTheUpperLayersToo)
+{
+    OldIgnoreLayersRecord old;
+    Projector& projector = NewBareProjector();
+    ASSERT_TRUE(ReadStoredForm(projector, old));
+    EXPECT_EQ(projector.m_IgnoreLayers, 0xFFFF0020u);
 }
 
 TEST_F(ProjectorTest, ItDrawsTheVisibleRenderersInsideItsFrustumPassByPass)

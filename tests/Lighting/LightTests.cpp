@@ -46,6 +46,31 @@ namespace
         }
     };
 
+    // A light stored with only its culling mask, as a "BitField" node of the given version.
+    struct StoredLayerMask
+    {
+        int32_t version = 2;
+        uint32_t bits = 0;
+        static const char* GetTypeString() { return "BitField"; }
+        template<class TransferFunction>
+        void Transfer(TransferFunction& transfer)
+        {
+            transfer.SetVersion(version);
+            transfer.Transfer(bits, "m_Bits", TransferMetaFlags(0x400001));
+        }
+    };
+    struct CullingMaskRecord
+    {
+        StoredLayerMask mask;
+        static const char* GetTypeString() { return "Light"; }
+        template<class TransferFunction>
+        void Transfer(TransferFunction& transfer)
+        {
+            transfer.SetVersion(10);
+            transfer.Transfer(mask, "m_CullingMask");
+        }
+    };
+
     // A current light whose bounce intensity is stored under its old name.
     struct RenamedBounceRecord
     {
@@ -257,6 +282,33 @@ TEST_F(LightTest, OlderVersionsAndTheRenamedFieldLoad)
     ASSERT_TRUE(ReadStoredForm(current, renamed));
     EXPECT_EQ(current.GetIntensity(), 2.0f);
     EXPECT_FLOAT_EQ(current.GetBounceIntensity(), 0.3f);
+}
+
+// A version-1 layer mask with bit 5 set gains the upper 16 bits; without bit 5, or at version 2,
+// the bits read as stored.
+TEST_F(LightTest, AVersionOneLayerMaskWithBitFiveSetReadsWithItsUpperBitsSet)
+{
+    struct Case
+    {
+        int32_t version;
+        uint32_t stored, expected;
+    } const cases[] = {
+        {1, 0x00000021u, 0xFFFF0021u},
+        {1, 0x0000FFFFu, 0xFFFFFFFFu},
+        {1, 0x0000001Fu, 0x0000001Fu},
+        {1, 0x00010000u, 0x00010000u},
+        {2, 0x00000020u, 0x00000020u},
+        {2, 0x00FF0021u, 0x00FF0021u},
+    };
+    for (const Case& c : cases)
+    {
+        CullingMaskRecord stored;
+        stored.mask.version = c.version;
+        stored.mask.bits = c.stored;
+        Light& light = NewBareLight();
+        ASSERT_TRUE(ReadStoredForm(light, stored));
+        EXPECT_EQ(light.GetLightData().m_CullingMask, c.expected) << "version " << c.version << ", stored " << std::hex << c.stored;
+    }
 }
 
 TEST_F(LightTest, AStoredLightRoundTripsThroughTheStreamAndIsRepairedOnAwake)

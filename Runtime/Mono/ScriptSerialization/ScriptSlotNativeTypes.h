@@ -12,7 +12,8 @@
 #include "Runtime/Foundation/Math/Vector4.h"
 #include "Runtime/Mono/ScriptSerialization/ScriptWrappedValues.h"
 
-// A layer mask's stored form: "BitField", version 2, its bits as "m_Bits".
+// A layer mask's stored form: "BitField", version 2, its bits as "m_Bits". A version-1 mask whose
+// bit 5 is set reads with its upper 16 bits set as well (layers 16 to 31 join it).
 struct ScriptLayerMaskBits
 {
     uint32_t m_Bits = 0;
@@ -25,6 +26,9 @@ struct ScriptLayerMaskBits
     {
         transfer.SetVersion(2);
         transfer.Transfer(m_Bits, "m_Bits", kBitsMetaFlags);
+        if constexpr (TransferFunction::IsReading())
+            if (transfer.IsOldVersion(1) && (m_Bits & 32u) != 0)
+                m_Bits |= 0xFFFF0000u;
     }
 };
 

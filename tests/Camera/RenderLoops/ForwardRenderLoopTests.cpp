@@ -242,6 +242,51 @@ TEST_F(ForwardRenderLoopTest, SphericalHarmonicsGoToTheBuiltinVectors)
     EXPECT_EQ(batcher.GetProperties().GetPropertyCount(), 7);
 }
 
+// An unfilled blend record set on a fresh batcher clears what an earlier record left in the
+// device's block: both cubes texture 0, both boxes zero (box maxima's w 1) and blend 0 in the first
+// box minimum's w.
+TEST_F(ForwardRenderLoopTest, AnUnfilledProbeRecordOnAFreshBatcherWritesNoTexturesNoBoxesAndNoBlend)
+{
+    ReflectionProbeBlendInfo filled;
+    for (ProbeSample& sample : filled.samples)
+    {
+        sample.textureID = 7;
+        sample.boxCenter = Vector3f(1, 2, 3);
+        sample.boxExtents = Vector3f(1, 1, 1);
+        sample.hdrDecode = Vector4f(2, 2, 2, 2);
+        sample.probePosition = Vector4f(1, 2, 3, 1);
+    }
+    filled.blend = 0.5f;
+    {
+        RenderBatcher earlier;
+        SetReflectionProbeProperties(earlier, filled);
+        earlier.ApplyProperties();
+    }
+    RenderBatcher batcher;
+    SetReflectionProbeProperties(batcher, ReflectionProbeBlendInfo());
+    EXPECT_EQ(batcher.GetProperties().GetPropertyCount(), 8);
+    batcher.ApplyProperties();
+    BuiltinShaderParams& block = m_Device.GetBuiltinParamValues();
+    auto vector = [&block](const char* name) {
+        int32_t index = -1;
+        EXPECT_TRUE(IsBuiltinVectorParam(name, index)) << name;
+        const float* v = block.GetVector(index);
+        return Vector4f(v[0], v[1], v[2], v[3]);
+    };
+    for (const char* cube : {"vexel_SpecCube0", "vexel_SpecCube1"})
+    {
+        int32_t index = -1;
+        ASSERT_TRUE(IsBuiltinTexParam(cube, index));
+        EXPECT_EQ(block.texEnvs[index].values[0], 0) << cube;
+    }
+    EXPECT_EQ(vector("vexel_SpecCube0_BoxMin"), Vector4f(0, 0, 0, 0));
+    EXPECT_EQ(vector("vexel_SpecCube0_BoxMax"), Vector4f(0, 0, 0, 1));
+    EXPECT_EQ(vector("vexel_SpecCube1_BoxMin"), Vector4f(0, 0, 0, 1));
+    EXPECT_EQ(vector("vexel_SpecCube1_BoxMax"), Vector4f(0, 0, 0, 1));
+    EXPECT_EQ(vector("vexel_SpecCube0_HDR"), Vector4f(0, 0, 0, 0));
+    EXPECT_EQ(vector("vexel_SpecCube1_ProbePosition"), Vector4f(0, 0, 0, 0));
+}
+
 // What the device's block holds for the shaders when a renderer draws: the first probe's cube and
 // box, and the blend weight in the box minimum's w.
 struct ProbeValues

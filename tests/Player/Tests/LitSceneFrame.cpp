@@ -181,12 +181,106 @@ ColorRGBA HaloAdds(const LitSceneFrame& frame, const Vector3f& d, float depth)
     return added;
 }
 
+// The flare texture's texels over 255, bilinear; the coordinates stay between the outer texels'
+// centres (the single image's rectangle is inset by half a texel).
+float SampleFlareTexture(float u, float v)
+{
+    constexpr int32_t kSize = LitScene::kFlareTextureSize;
+    const float tx = u * float(kSize) - 0.5f, ty = v * float(kSize) - 0.5f;
+    const float fx = std::floor(tx), fy = std::floor(ty);
+    const float ax = tx - fx, ay = ty - fy;
+    const int32_t x = std::clamp(int32_t(fx), 0, kSize - 1), y = std::clamp(int32_t(fy), 0, kSize - 1);
+    const int32_t x1 = std::min(x + 1, kSize - 1), y1 = std::min(y + 1, kSize - 1);
+    auto texel = [](int32_t tx0, int32_t ty0) { return float(LitScene::FlareTexel(tx0, ty0)) / 255.0f; };
+    return (texel(x, y) * (1.0f - ax) + texel(x1, y) * ax) * (1.0f - ay) + (texel(x, y1) * (1.0f - ax) + texel(x1, y1) * ax) * ay;
 }
 
-uint8_t LitOutputByte(float channel, float projected, float halo)
+// What the flare adds along the camera-space ray d (z = -1): its one element is a square at the
+// source's depth, centred on it, kFlareElementSize hundredths of that depth to each side, mapped
+// to the image rectangle (inset by half a texel) across it; its colour bytes are the element's
+// colour times the gamma value of the brightness, rounded.
+ColorRGBA FlareAdds(const LitFlare& flare, const Vector3f& d)
+{
+    ColorRGBA added(0.0f, 0.0f, 0.0f, 0.0f);
+    if (!(flare.brightness > 0.0f))
+        return added;
+    const Vector3f& camera = CubeScene::kCameraPosition;
+    const Vector3f p(flare.source.x - camera.x, flare.source.y - camera.y, camera.z - flare.source.z);
+    const float depth = -p.z, half = LitScene::kFlareElementSize * depth * 0.01f;
+    const float s = (d.x * depth - (p.x - half)) / (2.0f * half), t = (d.y * depth - (p.y - half)) / (2.0f * half);
+    if (depth <= 0.0f || s < 0.0f || s > 1.0f || t < 0.0f || t > 1.0f)
+        return added;
+    const float inset = 0.5f / float(LitScene::kFlareTextureSize);
+    const float texel = SampleFlareTexture(inset + (1.0f - 2.0f * inset) * s, inset + (1.0f - 2.0f * inset) * t);
+    const float gamma = LinearToGammaSpace(flare.brightness);
+    for (int c = 0; c < 3; ++c)
+    {
+        const float byte = std::floor(std::clamp(LitScene::kFlareElementColor[c] * gamma, 0.0f, 1.0f) * 255.0f + 0.5f);
+        added[c] = byte / 255.0f * texel;
+    }
+    return added;
+}
+
+}
+
+bool LitFlareVisibleAt(const Vector3f& source)
+{
+    const Vector3f& camera = CubeScene::kCameraPosition;
+    const Vector3f offset = source - camera;
+    if (offset.z <= 0.0f)
+        return false;
+    // The camera looks along +z unrotated; the screen's aspect is the device's portrait one.
+    const double tanHalf = std::tan(double(CubeScene::kFieldOfView) * 0.5 * M_PI / 180.0), aspect = 750.0 / 1334.0;
+    const double vx = 0.5 + 0.5 * offset.x / offset.z / (tanHalf * aspect), vy = 0.5 + 0.5 * offset.y / offset.z / tanHalf;
+    if (!(vx > 0.0 && vx < 1.0 && vy > 0.0 && vy < 1.0) || offset.z >= CubeScene::kFar)
+        return false;
+    // The ray's parameter runs from the camera (0) to the source (1).
+    const Hit hit = IntersectCube(CubeScene::kCubes[1], camera, offset);
+    return !(hit.face >= 0 && hit.t < 1.0f);
+}
+
+LitFlare LitFlareAtFrame(int32_t presentedFrame)
+{
+    LitFlare flare;
+    const float step = LitScene::kFlareFadeSpeed / 60.0f;
+    for (int32_t frame = 0; frame <= presentedFrame; ++frame)
+    {
+        flare.source = LitScene::FlareSourceAt(frame + 1);
+        flare.visible = LitFlareVisibleAt(flare.source);
+        // Float steps leave a rounding rest near the ends; the flare manager takes a value within
+        // 1e-5 of its end as there.
+        const float next = flare.visible ? flare.brightness + step : flare.brightness - step * 0.5f;
+        flare.brightness = next >= 1.0f - 1e-5f ? 1.0f : next <= 1e-5f ? 0.0f : next;
+    }
+    return flare;
+}
+
+void SetLitFlare(LitSceneFrame& frame, const LitFlare& flare)
+{
+    frame.flareState = flare;
+    frame.flare.assign(frame.surface.size(), ColorRGBA(0.0f, 0.0f, 0.0f, 0.0f));
+    const double tanHalf = std::tan(double(CubeScene::kFieldOfView) * 0.5 * M_PI / 180.0);
+    const double aspect = double(frame.width) / double(frame.height);
+    for (uint32_t y = 0; y < frame.height; ++y)
+        for (uint32_t x = 0; x < frame.width; ++x)
+        {
+            const size_t i = size_t(y) * frame.width + x;
+            // The sky camera draws its rectangle after the main camera's flares.
+            if (frame.surface[i] == LitSceneFrame::kSkyCameraSurface)
+                continue;
+            const double ndcX = (double(x) + 0.5) / frame.width * 2.0 - 1.0, ndcY = 1.0 - (double(y) + 0.5) / frame.height * 2.0;
+            frame.flare[i] = FlareAdds(flare, Vector3f(float(ndcX * tanHalf * aspect), float(ndcY * tanHalf), -1.0f));
+            uint8_t* out = &frame.rgba[i * 4];
+            for (int c = 0; c < 3; ++c)
+                out[c] = LitOutputByte(frame.base[i][c], frame.projected[i][c], frame.halo[i][c], frame.flare[i][c]);
+        }
+}
+
+uint8_t LitOutputByte(float channel, float projected, float halo, float flare)
 {
     const long afterProjector = std::min(255L, std::lround(float(ChannelByte(channel)) + projected * 255.0f));
-    return uint8_t(std::min(255L, std::lround(float(afterProjector) + halo * 255.0f)));
+    const long afterHalo = std::min(255L, std::lround(float(afterProjector) + halo * 255.0f));
+    return uint8_t(std::min(255L, std::lround(float(afterHalo) + flare * 255.0f)));
 }
 
 ColorRGBA LitPixelColor(const ColorRGBA& base, const ColorRGBA& added, float fog)
@@ -211,7 +305,7 @@ ColorRGBA GradientSkyColor(const LitScene::GradientSky& sky, const Vector3f& dir
 }
 
 LitSceneFrame ComputeLitSceneFrame(uint32_t width, uint32_t height, const LitScene::GradientSky& skyCameraSky, LitHalo halo,
-                                   LitProjector projector)
+                                   LitProjector projector, const LitFlare& flare)
 {
     using namespace CubeScene;
     LitSceneFrame frame;
@@ -244,13 +338,15 @@ LitSceneFrame ComputeLitSceneFrame(uint32_t width, uint32_t height, const LitSce
     frame.skyCamera.assign(size_t(width) * height, 0);
     frame.halo.assign(size_t(width) * height, ColorRGBA(0.0f, 0.0f, 0.0f, 0.0f));
     frame.projected.assign(size_t(width) * height, ColorRGBA(0.0f, 0.0f, 0.0f, 0.0f));
+    frame.flare.assign(size_t(width) * height, ColorRGBA(0.0f, 0.0f, 0.0f, 0.0f));
     // The projector looks along +z unrotated: a point is inside its frustum when in front of it and
     // within the half-angles' tangents (its near and far planes take in both cubes).
     const LitScene::ProjectorDescription& proj = LitScene::kProjector;
     const float projTanY = std::tan(proj.fieldOfView * 0.5f * kDegrees), projTanX = projTanY * proj.aspect;
     bool projectorReaches[2] = {false, false};
     // Per pixel: the colour before the projector and the halo add theirs.
-    std::vector<ColorRGBA> base(size_t(width) * height);
+    frame.base.assign(size_t(width) * height, ColorRGBA(0.0f, 0.0f, 0.0f, 0.0f));
+    std::vector<ColorRGBA>& base = frame.base;
     // Camera space: x and y from the camera's position, z towards the camera.
     const LitScene::LocalLight& haloLight = LitScene::kLocalLights[LitScene::kHaloLight];
     frame.haloCentre = Vector3f(haloLight.position.x - kCameraPosition.x, haloLight.position.y - kCameraPosition.y,
@@ -346,6 +442,8 @@ LitSceneFrame ComputeLitSceneFrame(uint32_t width, uint32_t height, const LitSce
                 for (int c = 0; c < 3; ++c)
                     out[c] = LitOutputByte(base[i][c], frame.projected[i][c], frame.halo[i][c]);
             }
+
+    SetLitFlare(frame, flare);
 
     frame.nearOutline.assign(size_t(width) * height, 0);
     for (uint32_t y = 0; y < height; ++y)

@@ -9,7 +9,9 @@
 // halo is added on top where the camera sees it in front of the cubes: the strip's fan around its
 // pulled centre, its colour bytes faded by the centre's depth as halos fade, times the built-in
 // fall-off texture sampled bilinearly. Before the halo, the projector adds its colour to the shown
-// cube points inside its frustum.
+// cube points inside its frustum. After both, over everything, the lens flare adds its element: a
+// square around its source's point, its colour faded by the gamma value of the flare's brightness,
+// times the flare texture sampled bilinearly.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -18,6 +20,24 @@
 #include "Runtime/Foundation/Math/Vector3.h"
 #include "Tools/ContentBuilder/LitSceneContent.h"
 #include "tests/Player/Tests/ExpectedFrame.h"
+
+// The lens flare as presented frame n shows it (Time.frameCount n + 1): its source's position for
+// that frame count, whether the flare manager finds it visible (in the main camera's viewport and
+// no ray from the camera to it through the near cube's box, the one collider), and its brightness,
+// stepped once per frame from 0 by the fade rule: up by the fade speed times the frame's 1/60 s
+// while visible, down by half that while not, within 0 to 1 (a value within 1e-5 of an end is
+// that end).
+struct LitFlare
+{
+    Vector3f source;
+    bool visible = false;
+    float brightness = 0.0f;
+};
+LitFlare LitFlareAtFrame(int32_t presentedFrame);
+// Whether the flare manager finds a source at `source` visible to the main camera.
+bool LitFlareVisibleAt(const Vector3f& source);
+// The presented frame the committed image shows: the flare at full brightness in the open sky.
+constexpr int32_t kLitSteadyFrame = 30;
 
 // nearOutline: 1 where a neighbour of the pixel shows another surface.
 struct LitSceneFrame : ExpectedFrame
@@ -43,6 +63,12 @@ struct LitSceneFrame : ExpectedFrame
     Vector3f haloCentre;
     // Per pixel: what the projector adds (its colour inside its frustum, else 0).
     std::vector<ColorRGBA> projected;
+    // Per pixel: the colour before the projector, the halo and the flare add theirs (unused in the
+    // sky camera's rectangle).
+    std::vector<ColorRGBA> base;
+    // The flare drawn, and per pixel what it adds.
+    LitFlare flareState;
+    std::vector<ColorRGBA> flare;
     // Per cube, the least and greatest view depth of its shown pixels.
     float nearestDepth[2] = {1e30f, 1e30f};
     float farthestDepth[2] = {0.0f, 0.0f};
@@ -56,11 +82,15 @@ enum class LitHalo { kFaded, kUnfaded, kNone };
 enum class LitProjector { kFrustum, kWholeCubes, kNone };
 
 // `skyCameraSky`: the sky the sky camera shows (its Skybox's by default).
+// `flare`: the lens flare drawn (by default none, at brightness 0).
 LitSceneFrame ComputeLitSceneFrame(uint32_t width, uint32_t height, const LitScene::GradientSky& skyCameraSky = LitScene::kCameraSky,
-                                   LitHalo halo = LitHalo::kFaded, LitProjector projector = LitProjector::kFrustum);
-// A channel's byte after the additive projector and halo passes: the stored byte plus each one's
-// share in turn, clamped.
-uint8_t LitOutputByte(float channel, float projected, float halo);
+                                   LitHalo halo = LitHalo::kFaded, LitProjector projector = LitProjector::kFrustum,
+                                   const LitFlare& flare = LitFlare());
+// The frame with `flare` drawn instead of its own (the rest of the scene stays as it is).
+void SetLitFlare(LitSceneFrame& frame, const LitFlare& flare);
+// A channel's byte after the additive projector, halo and flare passes: the stored byte plus each
+// one's share in turn, clamped.
+uint8_t LitOutputByte(float channel, float projected, float halo, float flare = 0.0f);
 
 // The drawn colour of a cube pixel whose unfogged base colour (directional light and ambient) is
 // `base` and whose local lights add `added`, under the fog factor: the base pass's fogged colour as

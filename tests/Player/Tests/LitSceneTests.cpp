@@ -7,6 +7,8 @@
 // per channel away from the outlines and edges, logging nothing.
 #include <gtest/gtest.h>
 #include <cmath>
+#include <cstdio>
+#include <iterator>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -20,10 +22,17 @@
 
 namespace
 {
-LitSceneFrame LitScreenFrame()
+// The frame presented frame n shows, its lens flare as the fade rule has brought it there; the
+// rest of the scene is the same every frame and computed once.
+LitSceneFrame LitScreenFrame(int32_t presentedFrame = kLitSteadyFrame)
 {
-    const DeviceScreen screen = GetDefaultDeviceProfile().screens.at(0);
-    return ComputeLitSceneFrame(uint32_t(screen.widthPoints * screen.scale), uint32_t(screen.heightPoints * screen.scale));
+    static const LitSceneFrame scene = [] {
+        const DeviceScreen screen = GetDefaultDeviceProfile().screens.at(0);
+        return ComputeLitSceneFrame(uint32_t(screen.widthPoints * screen.scale), uint32_t(screen.heightPoints * screen.scale));
+    }();
+    LitSceneFrame frame = scene;
+    SetLitFlare(frame, LitFlareAtFrame(presentedFrame));
+    return frame;
 }
 
 float Luminance(const ColorRGBA& c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
@@ -45,7 +54,7 @@ ExpectedFrame WithFog(const LitSceneFrame& frame, FogAt fogAt, unsigned lightMas
                         added[c] += frame.added[light][i][c];
             const ColorRGBA color = LitPixelColor(frame.faceColor[cube][(surface - 1) % 6], added, fogAt(cube, frame.depth[i]));
             for (int c = 0; c < 3; ++c)
-                other.rgba[i * 4 + size_t(c)] = LitOutputByte(color[c], frame.projected[i][c], frame.halo[i][c]);
+                other.rgba[i * 4 + size_t(c)] = LitOutputByte(color[c], frame.projected[i][c], frame.halo[i][c], frame.flare[i][c]);
         }
     return other;
 }
@@ -62,7 +71,7 @@ ExpectedFrame Repainted(const LitSceneFrame& frame, Pick pick, Color color)
         {
             const ColorRGBA c = color(i);
             for (int k = 0; k < 3; ++k)
-                other.rgba[i * 4 + size_t(k)] = LitOutputByte(c[k], frame.projected[i][k], frame.halo[i][k]);
+                other.rgba[i * 4 + size_t(k)] = LitOutputByte(c[k], frame.projected[i][k], frame.halo[i][k], frame.flare[i][k]);
         }
     return other;
 }
@@ -145,7 +154,8 @@ void CheckAgainstDescription(const LitSceneFrame& frame)
             for (int c = 0; c < 3; ++c)
             {
                 const float lo = std::min(lit[c], LitScene::kFogColor[c]) * 255.0f - 0.5f,
-                            hi = (std::max(lit[c], LitScene::kFogColor[c]) + frame.projected[i][c] + frame.halo[i][c]) * 255.0f + 1.5f;
+                            hi = (std::max(lit[c], LitScene::kFogColor[c]) + frame.projected[i][c] + frame.halo[i][c] + frame.flare[i][c]) * 255.0f +
+                                 1.5f;
                 EXPECT_GE(float(frame.Pixel(x, y)[c]), lo);
                 EXPECT_LE(float(frame.Pixel(x, y)[c]), hi);
             }
@@ -203,7 +213,8 @@ void CheckThePoolsAndTheSkies(const LitSceneFrame& frame)
     EXPECT_GT(CountPixelsUnlikeTheFrame(frame, flat.rgba, 2), skyPixels * 9 / 10);
     // The sky camera's rectangle with the scene's sky's colours along the same rays is unlike it.
     ASSERT_GT(skyCameraPixels, 90000u);
-    const LitSceneFrame sceneSky = ComputeLitSceneFrame(frame.width, frame.height, LitScene::kSceneSky);
+    const LitSceneFrame sceneSky =
+        ComputeLitSceneFrame(frame.width, frame.height, LitScene::kSceneSky, LitHalo::kFaded, LitProjector::kFrustum, frame.flareState);
     EXPECT_GT(CountPixelsUnlikeTheFrame(frame, sceneSky.rgba, 2), skyCameraPixels * 9 / 10);
 }
 
@@ -223,8 +234,10 @@ void CheckTheHaloIsFaded(const LitSceneFrame& frame)
         }
     EXPECT_GT(overSky, 10000u);
     EXPECT_GT(overFar, 2000u);
-    const LitSceneFrame unfaded = ComputeLitSceneFrame(frame.width, frame.height, LitScene::kCameraSky, LitHalo::kUnfaded);
-    const LitSceneFrame none = ComputeLitSceneFrame(frame.width, frame.height, LitScene::kCameraSky, LitHalo::kNone);
+    const LitSceneFrame unfaded =
+        ComputeLitSceneFrame(frame.width, frame.height, LitScene::kCameraSky, LitHalo::kUnfaded, LitProjector::kFrustum, frame.flareState);
+    const LitSceneFrame none =
+        ComputeLitSceneFrame(frame.width, frame.height, LitScene::kCameraSky, LitHalo::kNone, LitProjector::kFrustum, frame.flareState);
     // A faded halo's colour bytes are each below the unfaded ones.
     for (int c = 0; c < 3; ++c)
         EXPECT_LT(frame.haloColor[c] * 255.0f + 4.0f, unfaded.haloColor[c] * 255.0f) << c;
@@ -274,10 +287,92 @@ void CheckTheProjectorDrawsInsideItsFrustum(const LitSceneFrame& frame)
         EXPECT_LT(std::fabs(local.y), tanY * local.z * 1.001f);
     }
     EXPECT_GT(onFar, 2000u);
-    const LitSceneFrame none = ComputeLitSceneFrame(frame.width, frame.height, LitScene::kCameraSky, LitHalo::kFaded, LitProjector::kNone);
-    const LitSceneFrame whole = ComputeLitSceneFrame(frame.width, frame.height, LitScene::kCameraSky, LitHalo::kFaded, LitProjector::kWholeCubes);
+    const LitSceneFrame none =
+        ComputeLitSceneFrame(frame.width, frame.height, LitScene::kCameraSky, LitHalo::kFaded, LitProjector::kNone, frame.flareState);
+    const LitSceneFrame whole =
+        ComputeLitSceneFrame(frame.width, frame.height, LitScene::kCameraSky, LitHalo::kFaded, LitProjector::kWholeCubes, frame.flareState);
     EXPECT_GT(CountPixelsUnlikeTheFrame(frame, none.rgba, 2), 2000u) << "the projector hides in the comparison's tolerance";
     EXPECT_GT(CountPixelsUnlikeTheFrame(frame, whole.rgba, 2), 20000u) << "the frustum's clip hides in the comparison's tolerance";
+}
+
+namespace
+{
+// The presented frames the flare test screenshots: before the flare shows, its fade in (first step,
+// on, full), in the sky at full, its first frame behind the near cube, its fade out and after it.
+constexpr int32_t kFlareShotFrames[] = {3, 4, 5, 9, 15, 22, 23, 38, 39, 50, 62, 72, 76, 77, 78, 80};
+
+// The lens flare: off screen while the clock's start-up deltas last, so they never step it; then
+// in the open sky, over the sky alone, fading in over 20 frames; then behind the near cube, still
+// in the viewport (only the ray cast hides it), fading out over 40. Each screenshot frame is unlike
+// its neighbouring fade step beyond the comparison's tolerance, and so is a flare the ray cast would
+// not hide.
+void CheckTheFlareFadesInAndBehindTheNearCubeOut(const LitSceneFrame& steady)
+{
+    for (int32_t frame = 0; frame <= 80; ++frame)
+    {
+        SCOPED_TRACE(frame);
+        const LitFlare flare = LitFlareAtFrame(frame);
+        const bool inSky = frame + 1 >= LitScene::kFlareShowFrame && frame + 1 < LitScene::kFlareMoveFrame;
+        EXPECT_EQ(inSky, flare.visible);
+        // The clock's deltas differ from 1/60 s on the first three frames.
+        if (frame < 3)
+        {
+            EXPECT_EQ(0.0f, flare.brightness);
+        }
+    }
+    // 20 frames in from the first in the sky, 40 out from the first behind the cube.
+    const int32_t shown = LitScene::kFlareShowFrame - 1, moved = LitScene::kFlareMoveFrame - 1;
+    EXPECT_GT(LitFlareAtFrame(shown).brightness, 0.0f);
+    EXPECT_LT(LitFlareAtFrame(shown + 18).brightness, 1.0f);
+    EXPECT_EQ(1.0f, LitFlareAtFrame(shown + 19).brightness);
+    EXPECT_EQ(1.0f, LitFlareAtFrame(moved - 1).brightness);
+    EXPECT_GT(LitFlareAtFrame(moved + 38).brightness, 0.0f);
+    EXPECT_EQ(0.0f, LitFlareAtFrame(moved + 39).brightness);
+
+    // At full brightness in the sky: a disc of the sky's pixels alone.
+    ASSERT_EQ(1.0f, steady.flareState.brightness);
+    size_t flarePixels = 0;
+    for (size_t i = 0; i < steady.surface.size(); ++i)
+        if (steady.flare[i].g > 0.02f)
+        {
+            ++flarePixels;
+            EXPECT_EQ(steady.surface[i], 0u);
+        }
+    EXPECT_GT(flarePixels, 20000u);
+
+    // Behind the near cube the source lies in the viewport; without the ray cast it would stay lit.
+    const Vector3f offset = LitScene::kFlareBehindCube - CubeScene::kCameraPosition;
+    const double tanHalf = std::tan(double(CubeScene::kFieldOfView) * 0.5 * M_PI / 180.0), aspect = double(steady.width) / steady.height;
+    EXPECT_LT(std::fabs(offset.x / offset.z / (tanHalf * aspect)), 1.0);
+    EXPECT_LT(std::fabs(offset.y / offset.z / tanHalf), 1.0);
+    EXPECT_FALSE(LitFlareVisibleAt(LitScene::kFlareBehindCube));
+    const LitSceneFrame fading = LitScreenFrame(moved + 20);
+    size_t overNearCube = 0, drawn = 0;
+    for (size_t i = 0; i < fading.surface.size(); ++i)
+        if (fading.flare[i].g > 0.02f)
+        {
+            ++drawn;
+            overNearCube += fading.surface[i] >= 7 && fading.surface[i] <= 12;
+        }
+    EXPECT_GT(overNearCube, drawn * 9 / 10);
+    LitFlare unhidden = fading.flareState;
+    unhidden.brightness = 1.0f;
+    LitSceneFrame lit = fading;
+    SetLitFlare(lit, unhidden);
+    EXPECT_GT(CountPixelsUnlikeTheFrame(fading, lit.rgba, 2), 5000u) << "the occlusion hides in the comparison's tolerance";
+
+    // A fade one step (in) or two steps (out) behind each screenshot frame shows.
+    for (int32_t frame : kFlareShotFrames)
+    {
+        const float brightness = LitFlareAtFrame(frame).brightness;
+        if (brightness == 0.0f || brightness == 1.0f)
+            continue;
+        SCOPED_TRACE(frame);
+        const LitSceneFrame shot = LitScreenFrame(frame);
+        const LitSceneFrame before = LitScreenFrame(frame < moved ? frame - 1 : frame - 2);
+        EXPECT_GT(CountPixelsUnlikeTheFrame(shot, before.rgba, 2), 1000u);
+    }
+}
 }
 
 TEST(LitSceneFrame, DescriptionLightsThreeFacesOfEachCubeInFogAndAmbient) { CheckAgainstDescription(LitScreenFrame()); }
@@ -289,6 +384,8 @@ TEST(LitSceneFrame, TheLocalLightsLightPoolsUnderBothGradientSkies) { CheckThePo
 TEST(LitSceneFrame, ThePointLightsHaloIsFadedByItsDepthBeyondTheComparisonsTolerance) { CheckTheHaloIsFaded(LitScreenFrame()); }
 
 TEST(LitSceneFrame, TheProjectorAddsItsColourOnlyInsideItsFrustum) { CheckTheProjectorDrawsInsideItsFrustum(LitScreenFrame()); }
+
+TEST(LitSceneFrame, TheLensFlareFadesInInTheSkyAndOutBehindTheNearCube) { CheckTheFlareFadesInAndBehindTheNearCubeOut(LitScreenFrame()); }
 
 TEST(LitSceneFrame, ExpectedImageIsTheFrameOfTheDescription) { ExpectImageIsTheFrame(LitSceneExpectedImagePath(), LitScreenFrame()); }
 
@@ -303,6 +400,7 @@ TEST(LitSceneFrame, DISABLED_WriteExpectedImage)
     CheckThePoolsAndTheSkies(frame);
     CheckTheHaloIsFaded(frame);
     CheckTheProjectorDrawsInsideItsFrustum(frame);
+    CheckTheFlareFadesInAndBehindTheNearCubeOut(frame);
     WriteExpectedImageUnlessFailed(LitSceneExpectedImagePath(), frame);
 }
 
@@ -311,33 +409,59 @@ TEST(LitScene, ThePlayerDrawsTheExpectedImageWithAnyNumberOfJobWorkers)
 {
     namespace fs = std::filesystem;
     const fs::path folder = PlayerTestFolder("vexel_player_lit");
-    // The frame the committed image holds (ExpectedImageIsTheFrameOfTheDescription).
-    ExpectPlayerDrawsTheFrameWithAnyNumberOfJobWorkers(folder, "-frames 10 -datafolder '" + FixtureFolder("lit") + "'", LitScreenFrame(), 2,
+    // The frame the committed image holds (ExpectedImageIsTheFrameOfTheDescription), its flare at
+    // full brightness by the virtual clock.
+    ExpectPlayerDrawsTheFrameWithAnyNumberOfJobWorkers(folder,
+                                                       "-frames " + std::to_string(kLitSteadyFrame) + " -virtual-clock 60 -datafolder '" +
+                                                           FixtureFolder("lit") + "'",
+                                                       LitScreenFrame(), 2,
                                                        [](const std::string& output) { EXPECT_EQ("", LoggedMessages(output)) << output; });
     fs::remove_all(folder);
 }
 
-// The frames -screenshot-at names, from the first presented one on, each show the sky, the pools
-// and the sky camera's own sky as the expected frame does, in a run whose log holds no problem.
-TEST(LitScene, EveryFrameScreenshotAtNamesIsTheExpectedFrame)
+namespace
+{
+// Runs the player on the lit data under a virtual clock of 60 frames a second with -screenshot-at
+// naming `frames`: each named frame is the expected frame of its number, in a run whose log holds
+// no problem and no message.
+void ExpectLitFramesAt(const char* folderName, const std::vector<int32_t>& frames)
 {
     namespace fs = std::filesystem;
-    const fs::path folder = PlayerTestFolder("vexel_player_lit_frames");
-    const LitSceneFrame frame = LitScreenFrame();
-    const ChildProcessResult run = RunPlayer(folder, "-frames 6 -datafolder '" + FixtureFolder("lit") + "' -screenshot '" +
-                                                         (folder / "lit.png").string() + "' -screenshot-at 1,6");
+    const fs::path folder = PlayerTestFolder(folderName);
+    std::string list;
+    for (int32_t frame : frames)
+        list += (list.empty() ? "" : ",") + std::to_string(frame);
+    const ChildProcessResult run = RunPlayer(folder, "-frames " + std::to_string(frames.back()) + " -virtual-clock 60 -datafolder '" +
+                                                         FixtureFolder("lit") + "' -screenshot '" + (folder / "lit.png").string() +
+                                                         "' -screenshot-at " + list);
     ASSERT_EQ(0, run.status) << run.output;
     EXPECT_EQ("", ProblemLines(run.output)) << run.output;
-    for (const char* name : {"lit-00001.png", "lit-00006.png"})
+    EXPECT_EQ("", LoggedMessages(run.output)) << run.output;
+    for (int32_t number : frames)
     {
+        char name[32];
+        std::snprintf(name, sizeof(name), "lit-%05d.png", int(number));
         SCOPED_TRACE(name);
+        const LitSceneFrame frame = LitScreenFrame(number);
         uint32_t width = 0, height = 0;
         std::vector<uint8_t> shot;
         ASSERT_TRUE(ReadRGBAPNG((folder / name).string(), width, height, shot)) << run.output;
         ASSERT_EQ(frame.width, width);
         ASSERT_EQ(frame.height, height);
-        EXPECT_EQ(0u, CountPixelsUnlikeTheFrame(frame, shot, 2)) << "pixels away from the outlines unlike the expected image";
+        EXPECT_EQ(0u, CountPixelsUnlikeTheFrame(frame, shot, 2)) << "pixels away from the outlines unlike the expected frame";
     }
     fs::remove_all(folder);
+}
+}
+
+// The frames -screenshot-at names, from the first presented one on, each show the sky, the pools
+// and the sky camera's own sky as the expected frame does, in a run whose log holds no problem.
+TEST(LitScene, EveryFrameScreenshotAtNamesIsTheExpectedFrame) { ExpectLitFramesAt("vexel_player_lit_frames", {1, 6}); }
+
+// The lens flare, through the physics scene's ray cast: it fades in over 20 frames in the sky and,
+// behind the near cube, out over 40, each screenshot frame at the brightness the fade rule gives.
+TEST(LitScene, TheLensFlareFadesInAndVanishesBehindTheNearCube)
+{
+    ExpectLitFramesAt("vexel_player_lit_flare", std::vector<int32_t>(std::begin(kFlareShotFrames), std::end(kFlareShotFrames)));
 }
 #endif
