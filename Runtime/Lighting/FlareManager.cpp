@@ -68,7 +68,9 @@ namespace
             const FlareRecord& record = *entry.record;
             const Vector3f& v = entry.viewport;
             float target = 0.0f;
-            if ((record.directional || v.z < batch->farClip) && v.x > 0.0f && v.x < 1.0f && v.y > 0.0f && v.y < 1.0f)
+            // A source behind the camera has a negative depth; the perspective divide mirrors it into
+            // the viewport, so it is off screen whatever its x and y.
+            if (v.z > 0.0f && (record.directional || v.z < batch->farClip) && v.x > 0.0f && v.x < 1.0f && v.y > 0.0f && v.y < 1.0f)
             {
                 target = 1.0f;
                 if (batch->raycast != nullptr)

@@ -207,7 +207,7 @@ TEST_F(FlareTest, AtSixtyFramesASecondAFlareFadesInOverTwentyFramesAndOutOverFor
     EXPECT_EQ(frames, 40);
 }
 
-TEST_F(FlareTest, OnScreenMeansStrictlyInsideTheViewportAndBeforeTheFarPlane)
+TEST_F(FlareTest, OnScreenMeansStrictlyInsideTheViewportInFrontOfTheCameraAndBeforeTheFarPlane)
 {
     struct Case { Vector3f point; bool directional; bool visible; };
     const Case cases[] = {
@@ -218,6 +218,9 @@ TEST_F(FlareTest, OnScreenMeansStrictlyInsideTheViewportAndBeforeTheFarPlane)
         {Vector3f(0.5f, 1.0f, 10.0f), false, false},
         {Vector3f(0.5f, 0.5f, 1000.0f), false, false},  // at the far plane
         {Vector3f(0.5f, 0.5f, 1000.0f), true, true},    // a directional flare ignores it
+        {Vector3f(0.5f, 0.5f, -10.0f), false, false},   // behind the camera: the divide mirrors it inside
+        {Vector3f(0.5f, 0.5f, -10.0f), true, false},
+        {Vector3f(0.5f, 0.5f, 0.0f), false, false},     // in the camera's plane
     };
     for (const Case& c : cases)
     {
