@@ -34,7 +34,7 @@ bool ConvertLevel(int32_t format, const uint8_t* source, int64_t available, int3
                   const AsyncUploadConvertedImage& target, uint8_t* destination)
 {
     ImageReference to(w, h, GetRowBytesFromWidthAndFormat(w, target.format), target.format, destination);
-    if (!IsCompressedTextureFormat(format))
+    if (!IsCompressedTextureFormat(format) && !IsASTCFormat(format))
         return to.BlitImage(ImageReference(w, h, GetRowBytesFromWidthAndFormat(w, format), format,
                                            const_cast<uint8_t*>(source)), 0);
     const int32_t edge = GetMinimumBlockDimension(format) > 4 ? GetMinimumBlockDimension(format) : 4;

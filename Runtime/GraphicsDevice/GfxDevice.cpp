@@ -225,6 +225,8 @@ void GfxDevice::DestroyRenderSurface(RenderSurface*& surface)
 void GfxDevice::ResolveDepthIntoTexture(RenderSurface*, RenderSurface*) {}
 void GfxDevice::ResetActiveRenderTargetFlags() {}
 void GfxDevice::ResetRenderSurfaceFlags(RenderSurface*) {}
+// A hint about how a script-owned surface is used; no back end of this platform acts on it.
+void GfxDevice::HintRenderSurface(RenderSurface*, int32_t, int32_t) {}
 
 int32_t GfxDevice::GetActiveRenderTargetWidth()
 {

@@ -95,6 +95,7 @@
     GFX_OP(DiscardContents, void, (RenderSurface*& surface), (surface), BackEnd, 10054) \
     GFX_OP(ResetActiveRenderTargetFlags, void, (), (), Base, 0) \
     GFX_OP(ResetRenderSurfaceFlags, void, (RenderSurface* surface), (surface), Base, 0) \
+    GFX_OP(HintRenderSurface, void, (RenderSurface* surface, int32_t first, int32_t second), (surface, first, second), Base, 0) \
     GFX_OP(GetActiveRenderColorSurface, RenderSurface*, (int32_t index), (index), BackEndState, 0) \
     GFX_OP(GetActiveRenderDepthSurface, RenderSurface*, (), (), BackEndState, 0) \
     GFX_OP(GetActiveRenderSurfaceCount, int32_t, (), (), BackEndState, 0) \

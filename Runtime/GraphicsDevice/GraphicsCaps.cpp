@@ -12,7 +12,7 @@ void InitDefaultGraphicsCaps(GraphicsCaps& caps) { caps = GraphicsCaps(); }
 void SetupDerivedGraphicsCaps(GraphicsCaps& caps, int32_t systemMemoryMB)
 {
     caps.hasPrePassLighting = caps.shaderLevel >= 30 && caps.hasRenderTextures && caps.supportsRenderTextureFormat[1] &&
-                              caps.hasRenderTargetStencil && caps.hasTwoSidedStencil &&
+                              caps.hasDepthCubeTextures && caps.hasTwoSidedStencil &&
                               (systemMemoryMB == 0 || systemMemoryMB >= 450);
     caps.hasDeferredShading = false;
 }
@@ -61,6 +61,7 @@ void ApplyGraphicsCapsProfile(GraphicsCaps& caps, GraphicsCapsProfile profile)
     caps.hasRenderTextures = caps.hasRenderToCubemap = caps.hasRenderTextureMipMaps = true;
     caps.supportsRenderTextureFormat[0] = true;
     caps.hasTwoSidedStencil = true;
+    caps.isDesktopGL = false;
     caps.supportsTextureFormat[5] = caps.supportsTextureFormat[2] = caps.supportsTextureFormat[6] = false;
     switch (profile)
     {
@@ -84,7 +85,7 @@ void ApplyGraphicsCapsProfile(GraphicsCaps& caps, GraphicsCapsProfile profile)
             caps.shaderLevel = 40;
             caps.maxTextureSize = caps.maxCubeMapSize = caps.maxRenderTextureSize = 4096;
             caps.npotSupport = caps.npotRenderTextureSupport = 2;
-            caps.has3DTextures = true;
+            caps.has3DTextures = caps.hasDepthCubeTextures = true;
             for (int f = 30; f <= 34; ++f)
                 caps.supportsTextureFormat[f] = true;
             for (int f = 41; f <= 47; ++f)
@@ -99,7 +100,7 @@ void ApplyGraphicsCapsProfile(GraphicsCaps& caps, GraphicsCapsProfile profile)
             caps.shaderLevel = 50;
             caps.maxTextureSize = caps.maxCubeMapSize = caps.maxRenderTextureSize = 16384;
             caps.npotSupport = caps.npotRenderTextureSupport = 2;
-            caps.has3DTextures = caps.hasComputeShaders = true;
+            caps.has3DTextures = caps.hasComputeShaders = caps.hasDepthCubeTextures = true;
             caps.supportsTextureFormat[34] = true;
             for (int f = 41; f <= 47; ++f)
                 caps.supportsTextureFormat[f] = true;

@@ -61,11 +61,13 @@ struct GraphicsCapsGLES
 
 enum { kTextureFormatCount = 62, kRenderTextureFormatCount = 22 };
 
+// The defaults are the conservative values from before any device; a back end overwrites them
+// while it is created.
 struct GraphicsCaps
 {
-    int32_t maxRenderTextureSize = 4096;
-    int32_t maxTextureSize = 4096;
-    int32_t maxCubeMapSize = 4096;
+    int32_t maxRenderTextureSize = 128;
+    int32_t maxTextureSize = 256;
+    int32_t maxCubeMapSize = 64;
     int32_t maxRandomWriteTargets = 8;
     int32_t defaultRenderTextureFormat = 0;
     bool hasNativeQuads = false;
@@ -82,12 +84,12 @@ struct GraphicsCaps
     // Filled from the driver by the back end.
     std::string rendererString, vendorString, driverVersionString, deviceVersionString, driverString;
     int32_t vendorID = 0, deviceID = 0;
-    int32_t shaderLevel = 0;
-    int32_t defaultedVertexChannels = 0;
-    float videoMemoryMB = 0.0f;
+    int32_t shaderLevel = 20;
+    int32_t defaultedVertexChannels = 4;
+    float videoMemoryMB = 16.0f;
     bool noRenderTextureFlipY = false;
     int32_t maxAnisotropy = 1;
-    int32_t maxTextureUnits = 0, maxTextureImageUnits = 0, maxTextureCoords = 0;
+    int32_t maxTextureUnits = 8, maxTextureImageUnits = 1, maxTextureCoords = 1;
     int32_t maxMRTs = 1;
     bool hasDeferredShadingHDR = false, hasAnisoFilter = false, hasMipLevelBias = false, hasMipMaxLevel = false;
     bool hasStereo = false, hasMultiSample = false, hasMultiSampleAutoResolve = false;
@@ -98,13 +100,16 @@ struct GraphicsCaps
     // otherwise, the compressed ones (DXT 10 to 12 among them) are not.
     bool supportsTextureFormat[kTextureFormatCount] = {true, true, true, true, true, true, true, true, true, true, false,
                                                        false, false, true, true, true, true, true, true, true, true, true};
-    bool supportsRenderTextureFormat[kRenderTextureFormatCount] = {};
+    // By render-texture format number: 7 and 9 until a back end says otherwise.
+    bool supportsRenderTextureFormat[kRenderTextureFormatCount] = {false, false, false, false, false, false, false, true, false, true};
     bool supportsRandomWriteFormat[kRenderTextureFormatCount] = {};
     bool usesOpenGLES = false, has3DTextures = false;
     int32_t npotSupport = 0, npotRenderTextureSupport = 0;
     bool hasSRGBReadWrite = false, hasComputeShaders = false, hasInstancing = false, hasNativePartialClear = false;
     bool hasRenderTextures = false, hasRenderToCubemap = false, hasRenderTo3DTexture = false, hasStencil = false;
     bool hasShadows = false, hasRenderTargetStencil = false, hasNativeDepthTexture = false;
+    // Depth cube maps (a condition of the pre-pass lighting path).
+    bool hasDepthCubeTextures = false;
     // Shadow-map restrictions and workarounds: no soft shadows; no cube shadow maps for point
     // lights; cube shadow maps keep their depth in ARGB32 colour; depth bias doubled for spot and
     // point lights; native shadow maps keep their bilinear filtering for hard shadows, or are
@@ -113,6 +118,8 @@ struct GraphicsCaps
     bool doubleShadowDepthBias = false, keepShadowMapFiltering = false, pointFilterShadowMaps = false;
     bool hasStencilInDepthTexture = false, hasNativeShadowMaps = false, hasTiledGPU = false;
     bool hasHiddenSurfaceRemoval = false, hasTwoSidedStencil = false, usesCoreProfile = false;
+    // A desktop OpenGL context (true until a back end says otherwise).
+    bool isDesktopGL = true;
     bool hasTransformFeedback = false, hasHalfVertexFormat = false;
     int32_t sparseTextureSupport = 0;
     bool isOpenGLES2 = false, hasSRGBBlitDecode = false, hasSRGBBlitEncode = false;
@@ -142,7 +149,9 @@ GraphicsCaps& GetGraphicsCaps();
 
 // Gives the record its values from before any device exists.
 void InitDefaultGraphicsCaps(GraphicsCaps& caps);
-// The flags derived from what the created device filled in; systemMemoryMB 0 when unknown.
+// The flags derived from what the created device filled in; systemMemoryMB 0 when unknown. Pre-pass
+// lighting needs shader level 30, render textures with the depth format, depth cube textures,
+// two-sided stencil and 450 MB of memory (or an unknown amount); deferred shading is never allowed.
 void SetupDerivedGraphicsCaps(GraphicsCaps& caps, int32_t systemMemoryMB);
 // Empty when the device's GL version is new enough for its level, else the message that stops
 // the player (naming the renderer and the version found).

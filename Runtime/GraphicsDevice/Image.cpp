@@ -155,62 +155,11 @@ void Image::ResizeImage(int32_t width, int32_t height, int32_t format, int32_t b
     TakeShape(width, height, format);
 }
 
-void FlipImageY(const ImageReference& image)
-{
-    if (!image.HasData())
-        return;
-    const size_t rowBytes = size_t(GetRowBytesFromWidthAndFormat(image.GetWidth(), image.GetFormat()));
-    uint8_t* swap = static_cast<uint8_t*>(VEXEL_MALLOC(kMemTempAlloc, rowBytes));
-    for (int32_t top = 0, bottom = image.GetHeight() - 1; top < bottom; ++top, --bottom)
-    {
-        std::memcpy(swap, image.GetRowPtr(top), rowBytes);
-        std::memcpy(image.GetRowPtr(top), image.GetRowPtr(bottom), rowBytes);
-        std::memcpy(image.GetRowPtr(bottom), swap, rowBytes);
-    }
-    VEXEL_FREE(kMemTempAlloc, swap);
-}
-
-void ClearImage(const ImageReference& image, ColorRGBA32 color, int32_t mask)
-{
-    if (!image.HasData())
-        return;
-    if (IsHalfFloatFormat(image.GetFormat()) || IsFloatFormat(image.GetFormat()))
-    {
-        ErrorString("Clearing float images not supported in player");
-        return;
-    }
-    // One pixel of the colour in the image's format, then each pixel keeps the unmasked channels.
-    uint8_t rgba[4] = {color.r, color.g, color.b, color.a};
-    const int32_t bytes = GetBytesFromTextureFormat(image.GetFormat());
-    uint8_t pixel[16] = {};
-    ImageReference(1, 1, bytes, image.GetFormat(), pixel).BlitImage(ImageReference(1, 1, 4, kTexFormatRGBA32, rgba), 0);
-    for (int32_t y = 0; y < image.GetHeight(); ++y)
-        for (int32_t x = 0; x < image.GetWidth(); ++x)
-        {
-            uint8_t* p = image.GetRowPtr(y) + int64_t(x) * bytes;
-            if ((mask & 3) == 3)
-            {
-                std::memcpy(p, pixel, size_t(bytes));
-                continue;
-            }
-            // Per channel through RGBA32: keep what the mask leaves alone.
-            uint8_t current[4];
-            ImageReference(1, 1, 4, kTexFormatRGBA32, current).BlitImage(ImageReference(1, 1, bytes, image.GetFormat(), p), 0);
-            if (mask & 1)
-                current[0] = rgba[0], current[1] = rgba[1], current[2] = rgba[2];
-            if (mask & 2)
-                current[3] = rgba[3];
-            ImageReference(1, 1, bytes, image.GetFormat(), p).BlitImage(ImageReference(1, 1, 4, kTexFormatRGBA32, current), 0);
-        }
-}
+void FlipImageY(const ImageReference& image) { FlipImageVertically(image); }
 
 void CopyImageAt(const ImageReference& destination, const ImageReference& source, int32_t x, int32_t y)
 {
-    if (!destination.HasData() || !source.HasData())
-        return;
-    const ImageReference target = destination.ClipImage(x, y, source.GetWidth(), source.GetHeight());
-    const int32_t sx = x < 0 ? -x : 0, sy = y < 0 ? -y : 0;
-    target.BlitImage(source.ClipImage(sx, sy, source.GetWidth() - sx, source.GetHeight() - sy), 0);
+    BlitImageAt(source, destination, x, y);
 }
 
 void PadImageEdges(const ImageReference& image, int32_t contentWidth, int32_t contentHeight)

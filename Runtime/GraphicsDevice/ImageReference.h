@@ -1,10 +1,11 @@
 // ImageReference: a non-owning view of one image (width, height, row bytes, TextureFormat, data),
 // and Image, the same view owning its pixels; the blits between them (format-converting copies,
-// the down-sampling copy of mip levels and scaling), clipping, edge filling, mip chains and the
-// copy of block-compressed levels into wider block rows. Every CPU pixel operation passes here.
+// point and bilinear scaling through the blitter of ImageBlitter.h, filtered scaling), clipping,
+// edge filling, mip chains and the copy of block-compressed levels into wider block rows.
 #pragma once
 #include <cstdint>
 #include "Runtime/Foundation/Math/Color.h"
+#include "Runtime/GraphicsDevice/ImageBlitter.h"
 
 class ImageReference
 {
@@ -26,11 +27,12 @@ public:
 
     bool HasData() const { return m_Data != nullptr; }
 
-    // Copies `source` into this image converting the pixel format. Mode 0 and 1 copy over the
-    // overlap of the two sizes; mode 2 (the mip levels' down-sampling copy) averages the source
-    // pixels that fall on each destination pixel; mode 3 scales with a Mitchell filter where it
-    // shrinks and a cubic B-spline where it grows. False, with nothing written, when either format
-    // is not one this conversion knows, a view is empty or the mode is above 3.
+    // Copies `source` into this image converting the pixel format. Mode 0 copies over the overlap
+    // of the two sizes; where the sizes differ mode 1 scales by point sampling and mode 2
+    // bilinearly (the mip levels' down-sampling copy and the textures' scaled copies), both through
+    // BlitImagePixels; mode 3 scales with a Mitchell filter where it shrinks and a cubic B-spline
+    // where it grows. False when either format is not one the blits know, the pair has no row
+    // functions, a view is empty or the mode is above 3.
     bool BlitImage(const ImageReference& source, int32_t mode = 0) const;
 
     // The view of a sub-rectangle, clipped to the image (a negative origin moves to 0 without
@@ -78,10 +80,9 @@ private:
     int64_t m_Capacity = 0;
 };
 
+// FlipImageVertically when the image has data (ClearImage of ImageBlitter.h clears).
 void FlipImageY(const ImageReference& image);
-// Writes the colour to every pixel; mask bit 0 selects the colour channels, bit 1 the alpha.
-void ClearImage(const ImageReference& image, ColorRGBA32 color, int32_t mask = 3);
-// Copies `source` into `destination` at (x, y), converting formats, clipped to the destination.
+// BlitImageAt: `source` into `destination` at (x, y), converting formats, clipped to the destination.
 void CopyImageAt(const ImageReference& destination, const ImageReference& source, int32_t x, int32_t y);
 // Completes the rows of the top-left contentWidth x contentHeight corner to the image width by
 // repeating their last pixel, and fills the rows below with copies of the last content row.
@@ -95,6 +96,3 @@ void CopyBlockImage(int32_t format, const uint8_t* source, int32_t sourceWidth, 
                     int32_t destinationWidth, int32_t destinationHeight, bool pad);
 // A two-channel normal map in 4-byte pixels (x in byte 3, y in byte 1) becomes an RGB normal.
 void ConvertNormalMapToRGBA(const ImageReference& image);
-
-// IEEE half to float (the other direction is FloatToHalf of the foundation's math).
-float HalfToFloat(uint16_t half);

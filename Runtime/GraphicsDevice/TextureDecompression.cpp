@@ -570,38 +570,6 @@ bool DecodeASTCLevel(int32_t format, const uint8_t* src, int32_t width, int32_t 
 
 void ASTCKitErrorHook(const char* file, int line) { ConsolePrintf("ASTCenc: Internal error: File=%s Line=%d\n", file, line); }
 
-bool IsUnsupportedCompressedFormat(const GraphicsCaps& caps, int32_t format)
-{
-    const bool compressed = (format >= 10 && format <= 12) || (format >= 28 && format <= 36) ||
-                            (format >= 41 && format <= 59);
-    return compressed && !caps.supportsTextureFormat[format];
-}
-
-void PrintDecompressionWarning(int32_t format)
-{
-    const char* family = nullptr;
-    if (format >= 10 && format <= 12)
-        family = "DXT";
-    else if (format >= 30 && format <= 33)
-        family = "PVRTC";
-    else if (format == 34)
-        family = "ETC";
-    else if (format == 35 || format == 36)
-        family = "ATC";
-    else if (format >= 41 && format <= 44)
-        family = "EAC";
-    else if (format >= 45 && format <= 47)
-        family = "ETC2";
-    else if (format >= 48 && format <= 59)
-        family = "ASTC";
-    else if (format == 28 || format == 29)
-        family = "Crunched";
-    if (family != nullptr)
-        ConsolePrintf("WARNING: %s texture format is not supported, decompressing texture\n", family);
-    else
-        ConsolePrintf("WARNING: Compressed texture format (%d) is not supported, decompressing texture\n", format);
-}
-
 bool CanDecompressTextureFormat(int32_t format)
 {
     return (format >= 10 && format <= 12) || (format >= 30 && format <= 36) || (format >= 41 && format <= 47) || IsASTCFormat(format);

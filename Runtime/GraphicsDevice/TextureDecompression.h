@@ -1,18 +1,14 @@
 // CPU decoders for compressed texture levels. Two entry points share one set of decoders:
 // DecompressNativeTextureFormat, for the texture classes and pixel readers (PVRTC, ETC1, ETC2 and
 // ASTC), and DecompressTextureForUpload, the device's conversion of uploads it cannot take (those
-// and DXT, ATC and EAC). ASTC goes through the ASTC kit (Platform/ASTC). Beside them the test for
-// formats the current device cannot take and the warning printed when an upload is decompressed.
+// and DXT, ATC and EAC). ASTC goes through the ASTC kit (Platform/ASTC). Which formats need them,
+// and the warning an upload prints, are NeedsSoftwareDecompression and
+// PrintSoftwareDecompressionWarning of TextureFormatInfo.h.
 #pragma once
 #include <cstdint>
 
 struct GraphicsCaps;
 
-// True for a compressed format (10 to 12, 28 to 36, 41 to 59) whose support flag in `caps` is false.
-bool IsUnsupportedCompressedFormat(const GraphicsCaps& caps, int32_t format);
-// Prints the family's console warning, e.g. "WARNING: DXT texture format is not supported,
-// decompressing texture\n".
-void PrintDecompressionWarning(int32_t format);
 // True when DecompressTextureForUpload can decode the format.
 bool CanDecompressTextureFormat(int32_t format);
 

@@ -1,9 +1,12 @@
 #include "Runtime/GraphicsDevice/TextureFormatInfo.h"
+#include "Runtime/Foundation/Logging/LogAssert.h"
+#include "Runtime/Foundation/Math/Color.h"
 
 namespace
 {
-// Bytes per pixel of the uncompressed formats 0 to 23 (21 YUY2, 22 RGB9e5, 23 RGB float).
-const int8_t kPixelBytes[24] = {0, 1, 2, 3, 4, 4, 16, 2, 3, 2, 0, 0, 0, 2, 4, 2, 4, 8, 4, 8, 16, 2, 4, 12};
+// Bytes per pixel of the uncompressed formats 0 to 23 (21 Packed16, 23 RGB float); 22 is a valid
+// number without a size.
+const int8_t kPixelBytes[24] = {0, 1, 2, 3, 4, 4, 16, 2, 3, 2, 0, 0, 0, 2, 4, 2, 4, 8, 4, 8, 16, 2, 0, 12};
 
 struct BlockShape
 {
@@ -33,7 +36,37 @@ BlockShape BlockOf(int32_t format)
 
 bool IsCompressedTextureFormat(int32_t format)
 {
-    return (format >= 10 && format <= 12) || (format >= 24 && format <= 36) || (format >= 41 && format <= 59);
+    return (format >= 10 && format <= 12) || (format >= 28 && format <= 36) || (format >= 41 && format <= 47);
+}
+
+bool NeedsSoftwareDecompression(int32_t format, const GraphicsCaps& caps)
+{
+    return (IsCompressedTextureFormat(format) || IsASTCFormat(format)) && !caps.supportsTextureFormat[format];
+}
+
+void PrintSoftwareDecompressionWarning(int32_t format)
+{
+    const char* family = nullptr;
+    if (format >= 10 && format <= 12)
+        family = "DXT";
+    else if (format >= 30 && format <= 33)
+        family = "PVRTC";
+    else if (format == 34)
+        family = "ETC";
+    else if (format == 35 || format == 36)
+        family = "ATC";
+    else if (format >= 41 && format <= 44)
+        family = "EAC";
+    else if (format >= 45 && format <= 47)
+        family = "ETC2";
+    else if (format >= 48 && format <= 59)
+        family = "ASTC";
+    else if (format == 28 || format == 29)
+        family = "Crunch";
+    if (family != nullptr)
+        ConsolePrintf("WARNING: %s texture format is not supported, decompressing texture\n", family);
+    else
+        ConsolePrintf("WARNING: Compressed texture format (%d) is not supported, decompressing texture\n", format);
 }
 
 int32_t GetBytesFromTextureFormat(int32_t format)
@@ -52,7 +85,7 @@ int64_t CalculateImageBlockBytes(int32_t width, int32_t height, int32_t format)
 {
     if (width <= 0 || height <= 0)
         return 0;
-    if (!IsCompressedTextureFormat(format))
+    if (!IsCompressedTextureFormat(format) && !IsASTCFormat(format))
         return int64_t(width) * height * GetBytesFromTextureFormat(format);
     if (format >= 30 && format <= 33)
     {
@@ -272,3 +305,21 @@ int32_t GetMinimumBlockDimension(int32_t format)
         return 4;
     return 1;
 }
+
+Vector4f GetTextureDecodeValues(int32_t usageMode, bool linear, float intensity)
+{
+    switch (usageMode)
+    {
+        case 0: return Vector4f(linear ? GammaToLinearSpace(intensity) : intensity, 0.01f, 0.0f, 0.0f);
+        case 1:
+        case 7: return Vector4f(linear ? GammaToLinearSpace(2.0f * intensity) : 2.0f * intensity, 0.01f, 0.0f, 0.0f);
+        case 2:
+        case 5:
+            return linear ? Vector4f(34.493244f * GammaToLinearSpace(intensity), 2.2f, 0.0f, 0.0f)
+                          : Vector4f(5.0f * intensity, 1.0f, 0.0f, 0.0f);
+        case 4: return Vector4f(2.0f, 0.01f, -1.0f, 0.0f);
+        default: return Vector4f(1.0f, 0.01f, 0.0f, 0.0f);
+    }
+}
+
+Vector4f GetDefaultTextureDecodeValues(int32_t usageMode, bool linear) { return GetTextureDecodeValues(usageMode, linear, 1.0f); }

@@ -3,6 +3,8 @@
 // level and of a mip chain, and the channel layouts the pixel converters read.
 #pragma once
 #include <cstdint>
+#include "Runtime/Foundation/Math/Vector4.h"
+#include "Runtime/GraphicsDevice/GraphicsCaps.h"
 
 enum TextureFormatNumber : int32_t
 {
@@ -50,8 +52,15 @@ enum TextureFormatNumber : int32_t
     kTexFormatABGR32 = 1000
 };
 
-// True for the block-compressed formats (DXT, crunched, PVRTC, ETC, ATC, EAC, ETC2, ASTC, BC4-7).
+// True for the compressed formats 10-12 (DXT), 28-29 (Crunch), 30-36 (PVRTC, ETC, ATC) and 41-47
+// (EAC, ETC2); ASTC (48-59) is tested beside it with IsASTCFormat.
 bool IsCompressedTextureFormat(int32_t format);
+// True for a compressed or ASTC format that the capability record does not mark supported: its
+// uploads are decoded on the CPU.
+bool NeedsSoftwareDecompression(int32_t format, const GraphicsCaps& caps = GetGraphicsCaps());
+// Prints the family's console line, e.g. "WARNING: DXT texture format is not supported,
+// decompressing texture\n" (the number for formats of no family).
+void PrintSoftwareDecompressionWarning(int32_t format);
 // Bytes per pixel of an uncompressed format; 0 for compressed and unknown formats.
 int32_t GetBytesFromTextureFormat(int32_t format);
 // Row bytes of an uncompressed format; 0 for compressed and unknown formats.
@@ -113,6 +122,13 @@ struct TextureFormatLayout
     uint32_t channels[4][3];
 };
 const TextureFormatLayout& GetTextureFormatLayout(int32_t format);
+
+// The four floats shaders decode an encoded texture with, by its usage mode (the lightmap-format
+// field): linear is the texture's colour-space flag when rendering in linear space, else false;
+// intensity scales the brightness before the colour-space conversion.
+Vector4f GetTextureDecodeValues(int32_t usageMode, bool linear, float intensity);
+// The same with intensity 1.
+Vector4f GetDefaultTextureDecodeValues(int32_t usageMode, bool linear);
 
 // Render-texture format classes.
 bool IsDepthRenderTextureFormat(int32_t format);

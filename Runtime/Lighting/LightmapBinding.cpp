@@ -12,6 +12,7 @@
 #include "Runtime/Lighting/LightmapSettings.h"
 #include "Runtime/Objects/BaseClasses/PPtr.h"
 #include "Runtime/Objects/Managers/PlayerSettings.h"
+#include "Runtime/GraphicsDevice/TextureFormatInfo.h"
 
 namespace
 {
@@ -118,10 +119,10 @@ void LightmapSettings::SetLightmapDecodeProperties(GlobalShaderState& state) con
 {
     const LightmapNames& names = Names();
     const bool linear = GetActiveColorSpace() == 1;
-    Vector4f baked = GetTextureDecodeValues(0, 0);
+    Vector4f baked = GetDefaultTextureDecodeValues(0, false);
     if (!m_Lightmaps.empty())
         if (const Texture2D* texture = PPtr<Texture2D>(m_Lightmaps[0].m_Lightmap).Get())
-            baked = GetTextureDecodeValues(texture->GetLightmapFormat(), linear ? texture->GetStoredColorSpace() : 0);
+            baked = GetDefaultTextureDecodeValues(texture->GetLightmapFormat(), linear && texture->GetStoredColorSpace() != 0);
     state.properties.SetVector(names.lightmapHDR, baked);
     state.properties.SetVector(names.dynamicLightmapHDR, Vector4f(5.0f, linear ? 1.0f : 1.0f / 2.2f, 0.0f, 0.0f));
 }

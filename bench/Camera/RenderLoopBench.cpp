@@ -40,7 +40,7 @@ void RenderQueueSortVsStdSort(benchmark::State& state)
     {
         objects[i].queue = int16_t(2000 + random() % 3);
         objects[i].lightmapIndices = int32_t(random() % 4);
-        objects[i].meshBatchKey = int32_t(random() % 8);
+        objects[i].staticBatchMeshID = int32_t(random() % 8);
         objects[i].distanceKey = -float(random() % 10000) * 0.01f;
         items[i] = ForwardPassItem{nullptr, int32_t(i), uint32_t(random() % 2) | kForwardFirstPassBit};
     }
@@ -94,7 +94,7 @@ public:
     BenchMeshRenderer() : BaseRenderer(1) { m_Range.topology = kPrimitiveTriangles; }
     int GetLayer() const override { return 0; }
     void UpdateTransformInfo() override {}
-    bool CanBatch() const override { return true; }
+    bool CanRenderMultiple() const override { return true; }
     void Render(int32_t, const ChannelAssigns& channels) override { Draw(36, channels); }
     void RenderMultiple(const BatchDesc& batch, const ChannelAssigns& channels) override { Draw(36 * batch.count, channels); }
     void Draw(int32_t vertices, const ChannelAssigns& channels)

@@ -20,7 +20,7 @@ public:
     int GetLayer() const override { return 0; }
     void UpdateTransformInfo() override {}
     void Render(int32_t, const ChannelAssigns&) override { ++singleDraws; }
-    bool CanBatch() const override { return m_CanBatch; }
+    bool CanRenderMultiple() const override { return m_CanBatch; }
     void RenderMultiple(const BatchDesc& batch, const ChannelAssigns&) override { multiDraws.push_back(batch.count); }
     Vector4f GetLightmapST(bool dynamic) const override { return dynamic ? Vector4f(5, 6, 7, 8) : Vector4f(1, 2, 3, 4); }
 

@@ -34,7 +34,7 @@ RandomQueue MakeRandomQueue(size_t count, uint32_t seed, const std::vector<Vexel
         data.queue = int16_t(pick(3) == 0 ? 2000 : 2450 + pick(100));
         data.materialIndex = int16_t(pick(3));
         data.lightmapIndices = pick(4) == 0 ? -1 : pick(3);
-        data.meshBatchKey = pick(3) - 1;
+        data.staticBatchMeshID = pick(3) - 1;
         data.distanceKey = -float(pick(50)) * 0.75f;
         data.sortingKey = MakeRendererSortingKey(pick(2), pick(3) - 1);
         queue.objects.push_back(data);

@@ -7,6 +7,7 @@
 #include "Runtime/Objects/Lifetime/DestroyObject.h"
 #include "tests/Foundation/Logging/LogCapture.h"
 #include "tests/Graphics/ShaderTestSupport.h"
+#include "Runtime/GraphicsDevice/TextureFormatInfo.h"
 
 namespace
 {
@@ -268,7 +269,7 @@ TEST(ShaderPropertySheet, DecodeValuesByLightmapFormat)
                           {5, 1, {34.493244f, 2.2f, 0, 0}}, {4, 1, {2, 0.01f, -1, 0}},        {0, 1, {1, 0.01f, 0, 0}},
                           {3, 0, {1, 0.01f, 0, 0}}};
     for (const Case& c : cases)
-        EXPECT_EQ(GetTextureDecodeValues(c.format, c.colorSpace), c.values) << c.format << " " << c.colorSpace;
+        EXPECT_EQ(GetDefaultTextureDecodeValues(c.format, c.colorSpace != 0), c.values) << c.format << " " << c.colorSpace;
 }
 
 TEST(ShaderPropertySheet, SavedTextureRecordRestoresTheBinding)

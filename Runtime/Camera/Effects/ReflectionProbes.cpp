@@ -28,6 +28,7 @@
 #include "Runtime/Objects/Modules/EngineEventCallbacks.h"
 #include "Runtime/Objects/Time/TimeManager.h"
 #include "Runtime/Objects/Transform/Transform.h"
+#include "Runtime/GraphicsDevice/TextureFormatInfo.h"
 
 namespace
 {
@@ -270,10 +271,9 @@ void ReflectionProbes::SetDefaultReflection(Texture* texture, float intensity)
 Vector4f ReflectionProbes::GetTextureDecodeValues(const Texture* texture, float intensity)
 {
     if (texture == nullptr)
-        return ::GetTextureDecodeValues(0, 0);
-    Vector4f decode = ::GetTextureDecodeValues(texture->GetLightmapFormat(), IsLinear() ? texture->GetStoredColorSpace() : 0);
-    decode.x *= intensity;
-    return decode;
+        return GetDefaultTextureDecodeValues(0, false);
+    // The intensity scales the encoded brightness before the conversion to linear space.
+    return ::GetTextureDecodeValues(texture->GetLightmapFormat(), IsLinear() && texture->GetStoredColorSpace() != 0, intensity);
 }
 
 AABB ReflectionProbes::GetProbeWorldBox(const ReflectionProbeRecord& probe)

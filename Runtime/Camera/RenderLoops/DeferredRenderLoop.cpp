@@ -189,8 +189,8 @@ bool DeferredObjectLess::operator()(const RenderObjectData& a, const RenderObjec
     }
     if (a.lightmapIndices != b.lightmapIndices)
         return uint32_t(a.lightmapIndices) < uint32_t(b.lightmapIndices);
-    if (a.meshBatchKey != b.meshBatchKey)
-        return a.meshBatchKey > b.meshBatchKey;
+    if (a.staticBatchMeshID != b.staticBatchMeshID)
+        return a.staticBatchMeshID > b.staticBatchMeshID;
     const InstanceID ma = a.material != nullptr ? a.material->GetInstanceID() : 0;
     const InstanceID mb = b.material != nullptr ? b.material->GetInstanceID() : 0;
     if (ma != mb)
@@ -698,7 +698,7 @@ bool DeferredRenderLoop::RenderGBuffer(RenderLoop& loop, RenderTexture* cameraTa
             setUp = false;
         }
         // Built-in values reach the programs when a pass is applied.
-        if (lightmapST.Set(*renderer, object.meshBatchKey))
+        if (lightmapST.Set(*renderer, object.staticBatchMeshID))
             setUp = true;
         if (!reflections && probes != nullptr)
         {

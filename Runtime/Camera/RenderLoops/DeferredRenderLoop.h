@@ -126,7 +126,7 @@ void DrawDeferredLights(RenderLoop& loop, const DeferredLightList& lights, Rende
                         bool hdr, bool legacy);
 
 // The opaque order of the deferred pass: sorting key, queue, the coarse distance with the flag,
-// lightmaps, batch key (descending), material, distance (nearer first).
+// lightmaps, static-batch mesh id (descending), material, distance (nearer first).
 struct DeferredObjectLess
 {
     bool coarseDistance;

@@ -350,8 +350,8 @@ void ForwardRenderLoop::Draw(JobSyncPoint& sortFence, bool insideDeferred, bool 
         if (passType != kLightModeForwardAdd && ForwardDrawStatesEqual(previous, current))
         {
             setUpPass = false;
-            const bool zeroBatchKey = object.meshBatchKey == 0;
-            if ((zeroBatchKey && (item.flags & kForwardMultiPassBit) != 0) || (zeroBatchKey && insideDeferred) ||
+            const bool notStaticBatched = object.staticBatchMeshID == 0;
+            if ((notStaticBatched && (item.flags & kForwardMultiPassBit) != 0) || (notStaticBatched && insideDeferred) ||
                 object.shader->IsBatchingDisabled(current.state.lodFade))
                 batcher.Flush();
         }
@@ -369,7 +369,7 @@ void ForwardRenderLoop::Draw(JobSyncPoint& sortFence, bool insideDeferred, bool 
 
         // Built-in values reach the programs when a pass is applied: a carried-over pass is applied
         // again when they change.
-        if (lightmapST.Set(*renderer, object.meshBatchKey))
+        if (lightmapST.Set(*renderer, object.staticBatchMeshID))
             setUpPass = true;
         if (sh.Set(passType == kLightModeForwardBase ? current.lights->sh : kNoSH))
             setUpPass = true;

@@ -66,8 +66,8 @@ struct LegacyDeferredLess
             return true;
         if (deferred(b, a))
             return false;
-        if (a.secondarySortKey != b.secondarySortKey)
-            return a.secondarySortKey > b.secondarySortKey;
+        if (a.reservedValue != b.reservedValue)
+            return a.reservedValue > b.reservedValue;
         return ia < ib;
     }
 };
@@ -430,7 +430,7 @@ void LegacyDeferredRenderLoop::RenderFinalPass(RenderLoop& loop, RenderObjectDat
         const int32_t subShader = GetLegacyDeferredSubShader(object);
         if (subShader < 0 || object.visibleNode == nullptr || object.visibleNode->renderer == nullptr)
             continue;
-        const bool changed = lightmapST.Set(*object.visibleNode->renderer, object.meshBatchKey);
+        const bool changed = lightmapST.Set(*object.visibleNode->renderer, object.staticBatchMeshID);
         drawer.Draw(object, subShader, kLightModePrepassFinal, changed);
     }
     drawer.batcher.Flush();

@@ -54,7 +54,7 @@ RenderTexture* RenderBasePassDepth(RenderLoop& loop, RenderObjectDataList& opaqu
                                    GlobalShaderState& state);
 
 // Sorts `order` (indices into objects): sorting key, queue, the coarse distance byte when asked,
-// lightmaps, batch key descending, material, distance nearer first; for one material at one
+// lightmaps, static-batch mesh id descending, material, distance nearer first; for one material at one
 // distance the renderer's secondary sort key decides, larger first.
 void SortLegacyDeferredObjects(const RenderObjectData* objects, uint32_t* order, size_t count, bool coarseDistance, JobSyncPoint& outFence);
 

@@ -90,7 +90,7 @@ void RenderBatcher::AddRenderer(BaseRenderer& renderer, const TransformInfo& tra
                                 uint32_t passFlags)
 {
     ApplyPendingProperties();
-    const bool canBatch = renderer.CanBatch() && (passFlags & kPassFlagCanBatch) != 0;
+    const bool canBatch = renderer.CanRenderMultiple() && (passFlags & kPassFlagCanBatch) != 0;
     const int32_t batchType = renderer.GetRendererType();
     if (pass != m_CurrentPass || batchType != m_CurrentBatchType || !canBatch)
     {
@@ -221,12 +221,12 @@ void LightmapSTState::Init(RenderBatcher& batcher)
     Write(kDefaultLightmapST, kDefaultLightmapST);
 }
 
-bool LightmapSTState::Set(const BaseRenderer& renderer, int32_t meshBatchKey)
+bool LightmapSTState::Set(const BaseRenderer& renderer, int32_t staticBatchMeshID)
 {
     if (m_Batcher == nullptr)
         return false;
-    // A statically batched renderer (non-zero batch key) never sets its own vectors.
-    const bool own = meshBatchKey == 0 && renderer.HasLightmap();
+    // A statically batched renderer (non-zero static-batch mesh id) never sets its own vectors.
+    const bool own = staticBatchMeshID == 0 && renderer.HasLightmap();
     const Vector4f lightmapST = own ? renderer.GetLightmapST(false) : kDefaultLightmapST;
     const Vector4f dynamicST = own ? renderer.GetLightmapST(true) : kDefaultLightmapST;
     if (lightmapST == m_LightmapST && dynamicST == m_DynamicST)

@@ -107,7 +107,7 @@ public:
     // when they differ from the current ones, flushing the queued draws first; true when it wrote
     // them. Built-in values reach the programs when a pass is applied: a carried-over pass must be
     // applied again after a write.
-    bool Set(const BaseRenderer& renderer, int32_t meshBatchKey);
+    bool Set(const BaseRenderer& renderer, int32_t staticBatchMeshID);
 
 private:
     void Write(const Vector4f& lightmapST, const Vector4f& dynamicST);

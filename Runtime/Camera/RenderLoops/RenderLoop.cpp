@@ -105,9 +105,9 @@ void RenderLoop::BuildObjectLists(Shader* replacementShader, int32_t replacement
         const Vector3f center = node.transform.worldAABB.m_Center;
         const float z = center.x * row2[0] + center.y * row2[1] + center.z * row2[2] + row2[3];
         const float baseDistance = sortOrthographic ? z : -SqrMagnitude(center - cameraPosition);
-        const float fudge = renderer->GetSortFudge();
+        const float fudge = renderer->GetSortingFudge();
         const int32_t materialCount = renderer->GetMaterialCount();
-        const int32_t meshBatchKey = renderer->GetMeshBatchKey();
+        const int32_t staticBatchMeshID = renderer->GetStaticBatchMeshID();
         const int32_t lightmapIndices = int32_t(renderer->GetLightmapIndices());
         const uint16_t mirrored = (node.transform.transformType & kOddNegativeScaleTransform) != 0 ? kOddNegativeScaleBit : 0;
         for (int32_t slot = 0; slot < materialCount; ++slot)
@@ -138,13 +138,13 @@ void RenderLoop::BuildObjectLists(Shader* replacementShader, int32_t replacement
             object.subShaderAndFlags = uint16_t((subShader < 0 ? kNoReplacementSubShader : (uint16_t(subShader) & 0x7FFF)) | mirrored);
             object.materialIndex = int16_t(slot);
             object.lightmapIndices = lightmapIndices;
-            object.meshBatchKey = meshBatchKey;
+            object.staticBatchMeshID = staticBatchMeshID;
             object.distanceKey = baseDistance - fudge;
             object.depthKey = -z;
             object.visibleNode = &node;
             object.shader = replacementShader != nullptr ? replacementShader : shader;
             object.sortingKey = renderer->m_SortingKey;
-            object.secondarySortKey = renderer->GetSecondarySortKey();
+            object.reservedValue = renderer->GetReservedValue();
             AppendObject(queue > kOpaqueQueueLast ? transparentObjects : opaqueObjects, object);
         }
     }

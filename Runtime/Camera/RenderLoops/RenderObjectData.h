@@ -23,13 +23,13 @@ struct RenderObjectData
     uint16_t subShaderAndFlags = kNoReplacementSubShader;
     int16_t materialIndex = 0;
     int32_t lightmapIndices = -1;  // low 16 bits static, high 16 bits dynamic; 0xFFFE and above: none
-    int32_t meshBatchKey = 0;
+    int32_t staticBatchMeshID = 0;
     float distanceKey = 0.0f;      // -squared distance, or view depth for orthographic sorting, minus fudge
     float depthKey = 0.0f;         // positive view depth of the bounds centre
     const VisibleRendererData* visibleNode = nullptr;
     Shader* shader = nullptr;      // the replacement shader when there is one, else the material's
     uint32_t sortingKey = 0x80008000u;
-    uint16_t secondarySortKey = 0;  // the renderer's; orders one material at one distance on the legacy deferred path
+    uint16_t reservedValue = 0;  // the renderer's; orders one material at one distance on the legacy deferred path
 
     int32_t GetSubShaderIndex() const
     {

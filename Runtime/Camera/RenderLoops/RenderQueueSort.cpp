@@ -25,14 +25,14 @@ int CompareShaderThenMaterial(const RenderObjectData& a, const RenderObjectData&
     return 0;
 }
 
-// The keys both orders share after their own: lightmaps ascending, batch key descending, shader or
+// The keys both orders share after their own: lightmaps ascending, static-batch mesh id descending, shader or
 // material, pass index. Negative when a goes first, 0 when they tie.
 int CompareStateKeys(const ForwardPassItem& a, const ForwardPassItem& b, const RenderObjectData& oa, const RenderObjectData& ob)
 {
     if (oa.lightmapIndices != ob.lightmapIndices)
         return uint32_t(oa.lightmapIndices) < uint32_t(ob.lightmapIndices) ? -1 : 1;
-    if (oa.meshBatchKey != ob.meshBatchKey)
-        return oa.meshBatchKey > ob.meshBatchKey ? -1 : 1;
+    if (oa.staticBatchMeshID != ob.staticBatchMeshID)
+        return oa.staticBatchMeshID > ob.staticBatchMeshID ? -1 : 1;
     if (const int order = CompareShaderThenMaterial(oa, ob))
         return order;
     if (a.PassIndex() != b.PassIndex())

@@ -73,18 +73,22 @@ public:
     // Drawing: one sub-mesh with the applied pass's channels, or several queued items at once.
     // Renderers that draw nothing keep the defaults.
     virtual void Render(int32_t /*subMesh*/, const ChannelAssigns& /*channels*/) {}
-    virtual bool CanBatch() const { return false; }
-    // Called only for renderers whose CanBatch answers true.
+    virtual bool CanRenderMultiple() const { return false; }
+    // Called only for renderers whose CanRenderMultiple answers true.
     virtual void RenderMultiple(const BatchDesc& /*batch*/, const ChannelAssigns& /*channels*/) {}
     // Queue sorting: a bias subtracted from the distance (particle renderers), the material
-    // slots, the sub-mesh each slot draws, and the key that groups statically batched meshes.
-    virtual float GetSortFudge() const { return 0.0f; }
+    // slots and the sub-mesh each slot draws.
+    virtual float GetSortingFudge() const { return 0.0f; }
     virtual int32_t GetMaterialCount() const { return 0; }
     virtual InstanceID GetMaterialID(int32_t /*slot*/) const { return 0; }
     virtual int32_t GetSubMeshIndex(int32_t slot) const { return slot; }
+    // The instance id of the combined mesh a statically batched renderer draws from (0: not
+    // statically batched), and the key that groups draws of one mesh (its mesh id pool id).
+    virtual int32_t GetStaticBatchMeshID() const { return 0; }
     virtual int32_t GetMeshBatchKey() const { return 0; }
-    // Orders draws of one material at one distance on the legacy deferred path, larger first.
-    virtual uint16_t GetSecondarySortKey() const { return 0; }
+    // A value no renderer of this system overrides (0); the legacy deferred path orders draws of
+    // one material at one distance by it, larger first.
+    virtual uint16_t GetReservedValue() const { return 0; }
     // Lightmap scale and offset, static or realtime; a renderer that keeps lightmaps stores them.
     virtual Vector4f GetLightmapST(bool dynamic) const { return dynamic ? m_LightmapTilingOffsetDynamic : m_LightmapTilingOffset; }
     // Appends the renderer's render node to the queue and answers its index, or -1 when the

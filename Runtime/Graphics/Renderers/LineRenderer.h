@@ -29,7 +29,7 @@ public:
 
     // BaseRenderer drawing ----------------------------------------------------------------
     void Render(int32_t subMesh, const ChannelAssigns& channels) override;
-    bool CanBatch() const override { return true; }
+    bool CanRenderMultiple() const override { return true; }
     void RenderMultiple(const BatchDesc& batch, const ChannelAssigns& channels) override;
 
     // Builds the strips of the visible lines that are not current for the camera.

@@ -147,17 +147,19 @@ void MeshRenderer::RenderMultiple(const BatchDesc& batch, const ChannelAssigns& 
         else
             record = DrawMeshData{nullptr, nullptr, nullptr, nullptr, renderer->GetInstanceID(), nullptr};
         nodes[size_t(i)] = MeshBatchNode{mesh != nullptr ? &record : nullptr, &item.worldMatrix, item.transformType, item.subMesh,
-                                         renderer->GetMeshBatchKey(), renderer->CanBatch(), renderer->m_CustomProperties};
+                                         renderer->GetStaticBatchMeshID(), renderer->CanRenderMultiple(), renderer->m_CustomProperties};
     }
     DrawMeshBatchNodes(nodes.data(), batch.count, channels, batch.dynamicBatching != 0, false);
     for (DrawMeshData& record : records)
         record.Release();
 }
 
-int32_t MeshRenderer::GetMeshBatchKey() const
+int32_t MeshRenderer::GetStaticBatchMeshID() const
 {
     return m_CachedMesh != nullptr && !m_SubsetIndices.empty() ? m_CachedMesh->GetInstanceID() : 0;
 }
+
+int32_t MeshRenderer::GetMeshBatchKey() const { return m_CachedMesh != nullptr ? int32_t(m_CachedMesh->GetInternalMeshID()) : 0; }
 
 int32_t MeshRenderer::AddAsRenderNode(RenderNodeQueue& queue, int32_t listIndex, int32_t rendererIndex, int32_t replacementTagID)
 {
@@ -171,8 +173,8 @@ int32_t MeshRenderer::AddAsRenderNode(RenderNodeQueue& queue, int32_t listIndex,
     queue.GetData<DrawMeshData>(dataOffset)->Init(*m_CachedMesh, GetAdditionalVertexStreams(), GetInstanceID(), nullptr);
     RenderNode& node = queue[size_t(index)];
     node.rendererType = kRendererType;
-    node.meshBatchKey = int32_t(m_CachedMesh->GetInternalMeshID());
-    node.staticBatchMeshID = GetMeshBatchKey();
+    node.meshBatchKey = GetMeshBatchKey();
+    node.staticBatchMeshID = GetStaticBatchMeshID();
     node.rendererDataOffset = int32_t(dataOffset);
     node.draw = &MeshRenderer::DrawNode;
     node.drawBatched = &MeshRenderer::RenderMultipleFromNodeQueue;

@@ -25,12 +25,14 @@ public:
     void UpdateLocalAABB() override;
 
     // BaseRenderer drawing ----------------------------------------------------------------
-    bool CanBatch() const override { return true; }
+    bool CanRenderMultiple() const override { return true; }
     void RenderMultiple(const BatchDesc& batch, const ChannelAssigns& channels) override;
     void Render(int32_t subsetIndex, const ChannelAssigns& channels) override;
     int32_t AddAsRenderNode(RenderNodeQueue& queue, int32_t listIndex, int32_t rendererIndex, int32_t replacementTagID) override;
     // The combined static-batch mesh's instance id when statically batched, else 0 (what queue
     // sorting groups by and what tells the lightmap state that the mesh holds baked coordinates).
+    int32_t GetStaticBatchMeshID() const override;
+    // The cached mesh's mesh id pool id, 0 without a mesh.
     int32_t GetMeshBatchKey() const override;
 
     // The render node callbacks.

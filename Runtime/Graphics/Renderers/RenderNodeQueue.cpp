@@ -97,7 +97,7 @@ int32_t AppendBaseRenderNode(BaseRenderer& renderer, RenderNodeQueue& queue, int
     if (Transform* anchor = PPtr<Transform>(renderer.m_ProbeAnchor).Get())
         node.worldAABB.m_Center = anchor->GetPosition();
     node.reflectionProbes[0] = node.reflectionProbes[1] = -1;
-    node.flags = uint8_t((renderer.CanBatch() ? kRenderNodeCanBatch : 0) |
+    node.flags = uint8_t((renderer.CanRenderMultiple() ? kRenderNodeCanBatch : 0) |
                          (renderer.m_CastShadows == kShadowCastingTwoSided ? kRenderNodeTwoSidedShadows : 0) |
                          (renderer.m_ReceiveShadows != 0 ? kRenderNodeReceiveShadows : 0));
 

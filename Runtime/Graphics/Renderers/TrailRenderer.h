@@ -54,7 +54,7 @@ public:
 
     // BaseRenderer drawing ----------------------------------------------------------------
     void Render(int32_t subMesh, const ChannelAssigns& channels) override;
-    bool CanBatch() const override { return true; }
+    bool CanRenderMultiple() const override { return true; }
     void RenderMultiple(const BatchDesc& batch, const ChannelAssigns& channels) override;
 
     static void PrepareGeometryBatch(RenderNodeData* renderers, int32_t count, Camera* camera);

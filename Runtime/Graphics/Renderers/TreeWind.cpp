@@ -1,7 +1,10 @@
 #include "Runtime/Graphics/Renderers/TreeWind.h"
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include "Runtime/Foundation/Memory/MemoryManager.h"
+#include "Runtime/Foundation/Pools/PoolAllocator.h"
+#include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/Graphics/Shaders/ShaderPropertySheet.h"
 
@@ -14,6 +17,9 @@ const char* const kTreeWindPropertyNames[TreeWind::kOutputCount] = {
 namespace
 {
     TreeWindManager* s_Manager = nullptr;
+    PoolAllocator* s_LocalWindPool = nullptr;
+    ListNode<WindSource>* s_WindSources = nullptr;
+    uint32_t s_LayoutHashes[2] = {0, 0};  // full, fast
 
     // The xorshift128 state shared by every record's gusts, seeded at first use.
     struct GustRandom
@@ -201,12 +207,95 @@ void TreeWind::Advance(bool windOn, double t)
 
 // The manager -----------------------------------------------------------------------------------
 
+// Wind sources ----------------------------------------------------------------------------------
+
+bool WindSource::ComputeWind(const AABB& bounds, Vector3f& direction, float& strength) const
+{
+    if (transform == nullptr)
+        return false;
+    const Vector3f p = transform->GetPosition();
+    if (mode == kSpherical)
+    {
+        const float d2 = SqrDistanceToAABB(p, bounds);
+        if (!(1.0f - d2 / (radius * radius) > 0.0f))
+            return false;
+        const Vector3f q(bounds.m_Center.x, bounds.m_Center.y + bounds.m_Extent.y, bounds.m_Center.z);
+        direction = NormalizeOrZero(q - p);
+    }
+    else
+        direction = NormalizeOrZero(transform->TransformDirection(Vector3f(0.0f, 0.0f, 1.0f)));
+    strength = mainStrength;
+    return true;
+}
+
+ListNode<WindSource>& GetWindSources()
+{
+    if (s_WindSources == nullptr)
+    {
+        s_WindSources = VEXEL_NEW(ListNode<WindSource>, kMemPhysics);
+        s_WindSources->previous = s_WindSources->next = s_WindSources;
+    }
+    return *s_WindSources;
+}
+
+void AddWindSource(WindSource& source) { source.node.InsertBefore(GetWindSources()); }
+
+void CleanupWindSources()
+{
+    if (s_WindSources == nullptr)
+        return;
+    while (s_WindSources->next != s_WindSources)
+        s_WindSources->next->Unlink();
+    VEXEL_DELETE(s_WindSources, kMemPhysics);
+    s_WindSources = nullptr;
+}
+
+Vector3f SumWindSources(const AABB& bounds, int32_t mode)
+{
+    Vector3f sum(0.0f, 0.0f, 0.0f);
+    if (s_WindSources == nullptr)
+        return sum;
+    for (ListNode<WindSource>* n = s_WindSources->next; n != s_WindSources; n = n->next)
+    {
+        const WindSource& source = *n->owner;
+        Vector3f direction;
+        float strength;
+        if (source.mode == mode && source.ComputeWind(bounds, direction, strength))
+            sum += direction * strength;
+    }
+    return sum;
+}
+
+// The manager -----------------------------------------------------------------------------------
+
+namespace
+{
+// SetWind toward the wind, or toward the record's own direction at strength 0 when it is calm.
+void Request(TreeWind& wind, const Vector3f& blowing)
+{
+    const float strength = Magnitude(blowing);
+    if (strength <= 1e-6f)
+        wind.SetWind(wind.targetDirection, 0.0f);
+    else
+        wind.SetWind(blowing / strength, strength);
+}
+}
+
+TreeWindManager::~TreeWindManager()
+{
+    for (TreeLocalWind* record : m_LocalWinds)
+    {
+        record->~TreeLocalWind();
+        if (s_LocalWindPool != nullptr)
+            s_LocalWindPool->Deallocate(record);
+    }
+}
+
 Vector3f TreeWindManager::GetGlobalWind()
 {
-    // No wind-source component exists, so the sum over the sources is zero.
     if (m_GlobalWindTime != m_LastPassTime)
     {
-        m_GlobalWind = Vector3f(0.0f, 0.0f, 0.0f);
+        m_GlobalWind = SumWindSources(AABB::zero, WindSource::kDirectional);
         m_GlobalWindTime = m_LastPassTime;
     }
     return m_GlobalWind;
@@ -215,7 +304,6 @@ Vector3f TreeWindManager::GetGlobalWind()
 void TreeWindManager::AdvanceAll(double time)
 {
     const Vector3f global = GetGlobalWind();
-    const float strength = Magnitude(global);
     for (Entry& entry : m_Entries)
     {
         TreeWind& wind = *entry.wind;
@@ -224,33 +312,80 @@ void TreeWindManager::AdvanceAll(double time)
             wind.SetTime(time);
             continue;
         }
-        if (strength <= 1e-6f)
-            wind.SetWind(wind.targetDirection, 0.0f);
-        else
-            wind.SetWind(global / strength, strength);
+        Request(wind, global);
         wind.Advance(true, time);
         entry.updateRequested = false;
+    }
+    for (TreeLocalWind* record : m_LocalWinds)
+    {
+        if (!record->updateRequested)
+        {
+            record->wind.SetTime(time);
+            continue;
+        }
+        Request(record->wind, global + SumWindSources(record->bounds, WindSource::kSpherical));
+        record->wind.Advance(true, time);
+        record->updateRequested = false;
     }
     m_LastPassTime = time;
 }
 
+TreeLocalWind* TreeWindManager::CreateLocalWind(const AABB& bounds)
+{
+    if (s_LocalWindPool == nullptr)
+        return nullptr;
+    void* block = s_LocalWindPool->Allocate(int(sizeof(TreeLocalWind)));
+    if (block == nullptr)
+        return nullptr;
+    TreeLocalWind* record = new (block) TreeLocalWind();
+    record->bounds = bounds;
+    m_LocalWinds.push_back(record);
+    return record;
+}
+
+void TreeWindManager::DestroyLocalWind(TreeLocalWind* record)
+{
+    const auto it = std::find(m_LocalWinds.begin(), m_LocalWinds.end(), record);
+    if (it == m_LocalWinds.end())
+        return;
+    m_LocalWinds.erase(it);
+    record->~TreeLocalWind();
+    s_LocalWindPool->Deallocate(record);
+}
+
 void InitializeTreeWind()
 {
-    if (s_Manager == nullptr)
-        s_Manager = VEXEL_NEW(TreeWindManager, kMemTerrain);
+    if (s_Manager != nullptr)
+        return;
+    s_LocalWindPool = VEXEL_NEW(PoolAllocator, kMemTerrain, "SpeedTreeLocalWind", int(sizeof(TreeLocalWind)),
+                                int(sizeof(TreeLocalWind)), kMemTerrain, 16);
+    s_Manager = VEXEL_NEW(TreeWindManager, kMemTerrain);
     for (const char* name : kTreeWindPropertyNames)
         PropertyNameToID(name);
     PropertyNameToID("_ST_WindAnimation");
     PropertyNameToID("_WindEnabled");
+    for (bool fast : {false, true})
+    {
+        ShaderPropertySheet sheet(kMemTempAlloc);
+        FillWindPropertySheet(sheet, fast);
+        sheet.UpdateHash();
+        s_LayoutHashes[fast ? 1 : 0] = sheet.GetHash();
+    }
 }
 
 void CleanupTreeWind()
 {
     VEXEL_DELETE(s_Manager, kMemTerrain);
     s_Manager = nullptr;
+    VEXEL_DELETE(s_LocalWindPool, kMemTerrain);
+    s_LocalWindPool = nullptr;
+    s_LayoutHashes[0] = s_LayoutHashes[1] = 0;
+    CleanupWindSources();
 }
 
 TreeWindManager* GetTreeWindManager() { return s_Manager; }
+
+uint32_t GetTreeWindPropertyLayoutHash(bool fast) { return s_LayoutHashes[fast ? 1 : 0]; }
 
 void FillWindPropertySheet(ShaderPropertySheet& sheet, bool fast)
 {

@@ -9,6 +9,7 @@
 #include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/Graphics/Texture/Texture.h"
 #include "Runtime/Objects/Managers/PlayerSettings.h"
+#include "Runtime/GraphicsDevice/TextureFormatInfo.h"
 
 namespace
 {
@@ -68,20 +69,6 @@ void SheetTextureRecord::SetTexture(int32_t texture, int32_t textureDimension, i
                                  GetTextureDimensionName(textureDimension), GetTextureDimensionName(declaredDimension),
                                  PropertyName(propertyId).c_str())
                         .c_str());
-}
-
-Vector4f GetTextureDecodeValues(int32_t lightmapFormat, int32_t colorSpace)
-{
-    const bool linear = colorSpace != 0;
-    switch (lightmapFormat)
-    {
-        case 1:
-        case 7: return Vector4f(linear ? 4.5947938f : 2.0f, 0.01f, 0.0f, 0.0f);
-        case 2:
-        case 5: return Vector4f(linear ? 34.493244f : 5.0f, linear ? 2.2f : 1.0f, 0.0f, 0.0f);
-        case 4: return Vector4f(2.0f, 0.01f, -1.0f, 0.0f);
-        default: return kDefaultDecodeValues;
-    }
 }
 
 // Construction, copying, clearing -------------------------------------------------------------------
@@ -406,7 +393,7 @@ void ShaderPropertySheet::UpdateTextureInfo(int32_t recordOffset, int32_t id, co
         const int32_t width = uploadedSize ? texture->GetGLWidth() : texture->GetStoredWidth();
         const int32_t height = uploadedSize ? texture->GetGLHeight() : texture->GetStoredHeight();
         texelSize = Vector4f(texture->GetTexelSizeX(), texture->GetTexelSizeY(), float(width), float(height));
-        decode = GetTextureDecodeValues(texture->GetLightmapFormat(), IsLinearColorSpace() ? texture->GetStoredColorSpace() : 0);
+        decode = GetDefaultTextureDecodeValues(texture->GetLightmapFormat(), IsLinearColorSpace() && texture->GetStoredColorSpace() != 0);
     }
     else
         record.SetTexture(0, 0, id);

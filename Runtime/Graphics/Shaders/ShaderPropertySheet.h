@@ -53,9 +53,6 @@ struct TexturePropertyDeclaration
     int32_t dimension = kTexDimAny;
 };
 
-// The decode values of the "_HDR" companion for a texture's lightmap format, in linear colour
-// space when colorSpace is not 0.
-Vector4f GetTextureDecodeValues(int32_t lightmapFormat, int32_t colorSpace);
 
 class ShaderPropertySheet : public ThreadSharedObject
 {

@@ -40,7 +40,7 @@ public:
 
     // BaseRenderer drawing ----------------------------------------------------------------
     void Render(int32_t subsetIndex, const ChannelAssigns& channels) override;
-    bool CanBatch() const override { return true; }
+    bool CanRenderMultiple() const override { return true; }
     void RenderMultiple(const BatchDesc& batch, const ChannelAssigns& channels) override;
 
     // The sprite -----------------------------------------------------------------------------

@@ -301,6 +301,11 @@ bool RenderTexture::Create()
     AddToTextureIDMap(m_TexID, this);
     if (m_DepthIsTexture)
         AddToTextureIDMap(m_DepthTexID, this);
+    if (m_ScriptOwned)
+    {
+        device->HintRenderSurface(m_ColorSurface, 2, -4);
+        device->HintRenderSurface(m_DepthSurface, 2, -4);
+    }
     device->SetRenderSurfaceName(m_ColorSurface, GetName());
     device->SetRenderSurfaceName(m_DepthSurface, GetName());
     RegisterRenderSurface(m_ColorSurface, this);

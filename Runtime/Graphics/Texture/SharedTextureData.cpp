@@ -36,7 +36,7 @@ SharedTextureData::SharedTextureData(MemoryLabel label, int32_t width, int32_t h
 
 bool SharedTextureData::GetImageReference(ImageReference& out, int32_t image, int32_t mip) const
 {
-    if (m_Data.size() == 0 || IsCompressedTextureFormat(int32_t(m_Format)))
+    if (m_Data.size() == 0 || IsCompressedTextureFormat(int32_t(m_Format)) || IsASTCFormat(int32_t(m_Format)))
         return false;
     out = GetBlockImageReference(const_cast<uint8_t*>(m_Data.data()), m_ImageSize, m_Width, m_Height, int32_t(m_Format), image, mip);
     return true;

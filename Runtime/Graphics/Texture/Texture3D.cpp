@@ -136,7 +136,7 @@ void Texture3D::Apply(bool updateMipmaps)
 {
     if (updateMipmaps && m_MipCount > 1 && m_Data != nullptr)
     {
-        if (IsCompressedTextureFormat(m_Format))
+        if (IsCompressedTextureFormat(m_Format) || IsASTCFormat(m_Format))
             ErrorStringObject("Rebuilding mipmaps of compressed textures is not supported", GetInstanceID());
         else
             CreateMipMaps(m_Data, m_Width, m_Height, m_Depth, m_Format);

@@ -340,6 +340,7 @@ void DetectRenderTargets(const Detector& d, GraphicsCaps& caps)
                                  d.Has("GL_ARB_depth_texture");
     g.hasPackedDepthStencil = !d.ES2() || d.Has("GL_OES_packed_depth_stencil") || d.Has("GL_EXT_packed_depth_stencil");
     caps.hasStencilInDepthTexture = caps.hasNativeDepthTexture && g.hasPackedDepthStencil && caps.hasRenderTargetStencil;
+    caps.hasDepthCubeTextures = !d.ES2() || d.Has("GL_OES_depth_texture_cube_map");
     caps.hasTwoSidedStencil = true;
     g.hasInvalidateFramebuffer = d.CoreAtLeast(11) || d.ES3() || d.Free("GL_ARB_invalidate_subdata") ||
                                  d.Free("GL_EXT_discard_framebuffer");
@@ -358,7 +359,7 @@ void DetectRenderTargets(const Detector& d, GraphicsCaps& caps)
         caps.maxMRTs = std::max<GLint>(1, std::min<GLint>(d.Int(GL_MAX_COLOR_ATTACHMENTS), 8));
     caps.npotRenderTextureSupport = caps.npotSupport;
     caps.isOpenGLES2 = d.ES2();
-    caps.usesCoreProfile = d.Core();
+    caps.usesCoreProfile = caps.isDesktopGL = d.Core();
     g.hasReadFormatQuery = d.ES() || ((d.CoreAtLeast(9) || d.Free("GL_ARB_ES2_compatibility")) && !g.isIntel);
     g.hasSRGBWriteControl = d.Core() || d.Free("GL_EXT_sRGB_write_control") || d.Free("GL_ARB_framebuffer_sRGB");
     g.drawFramebufferTarget = (g.hasMultisampleResolve && g.isVivante) ? GL_DRAW_FRAMEBUFFER : GL_FRAMEBUFFER;

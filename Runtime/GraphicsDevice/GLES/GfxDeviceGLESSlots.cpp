@@ -52,6 +52,7 @@ const SlotEntry kSlots[] = {
     D(DeleteGPUSkinPoseBuffer), D(UpdateSkinPoseBuffer), D(SkinOnGPU), D(SetRenderTargets),
     B(CreateRenderColorSurface), B(CreateRenderDepthSurface), B(DestroyRenderSurface), D(ResolveColorSurface),
     D(ResolveDepthIntoTexture), D(DiscardContents), B(ResetActiveRenderTargetFlags), B(ResetRenderSurfaceFlags),
+    B(HintRenderSurface),
     D(GetActiveRenderColorSurface), D(GetActiveRenderDepthSurface), D(GetActiveRenderSurfaceCount),
     B(GetActiveRenderTargetWidth), B(GetActiveRenderTargetHeight), B(GetBackBufferColorSurface),
     B(GetBackBufferDepthSurface), B(SetBackBufferColorDepthSurface), D(GetRenderSurfaceStructSize),

@@ -40,8 +40,10 @@ void DetectRenderTextureFormats(GLESApi& api, GraphicsCaps& caps)
     auto test = [&](int32_t format) { return TestRenderTextureFormat(api, format); };
 
     bool* rt = caps.supportsRenderTextureFormat;
+    // Formats 7 and 9 keep the values from before the device; 10 and the untested rest are off.
     for (int32_t i = 0; i < kRenderTextureFormatCount; ++i)
-        rt[i] = false;
+        if (i != 7 && i != 9)
+            rt[i] = false;
     rt[0] = true;
     rt[1] = caps.hasNativeDepthTexture;
     rt[2] = halfRendering && test(2);

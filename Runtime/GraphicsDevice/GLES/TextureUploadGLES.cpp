@@ -44,7 +44,7 @@ UploadPlan PlanUpload(const GLESApi& api, int32_t format, int32_t colorSpace)
         return plan;
     }
     plan.uploadFormat = GetUploadFormat(caps, format);
-    plan.decompress = IsUnsupportedCompressedFormat(caps, format);
+    plan.decompress = NeedsSoftwareDecompression(format, caps);
     plan.convert = !plan.decompress && plan.uploadFormat != format;
     plan.row = api.GetFormats().TextureFormatRow(plan.uploadFormat, colorSpace == 1);
     if (plan.row == 0)
@@ -80,7 +80,7 @@ bool PrepareLevel(const UploadPlan& plan, int32_t format, int32_t w, int32_t h, 
 
 int32_t GetUploadFormat(const GraphicsCaps& caps, int32_t format)
 {
-    if (IsUnsupportedCompressedFormat(caps, format))
+    if (NeedsSoftwareDecompression(format, caps))
         return kTexFormatRGBA32;
     if (format == kTexFormatAlpha8 && caps.gles.textureSwizzleMode != 2 && !caps.gles.hasAlphaFormats)
         return kTexFormatRGBA32;
@@ -217,7 +217,7 @@ int64_t UploadTextureGLES(GLESApi& api, uint32_t texture, int32_t dimension, int
         }
     }
     if (plan.decompress && data != nullptr)
-        PrintDecompressionWarning(format);
+        PrintSoftwareDecompressionWarning(format);
 
     int32_t levels = mipCount;
     if (row.flags & kGLESFormatImmutable)
@@ -300,7 +300,7 @@ bool UploadTextureSubDataGLES(GLESApi& api, uint32_t texture, int32_t format, co
     bool ok;
     if (plan.decompress)
     {
-        PrintDecompressionWarning(format);
+        PrintSoftwareDecompressionWarning(format);
         ok = DecompressTextureForUpload(format, width, height, data, dataSize, width, height, temp);
     }
     else

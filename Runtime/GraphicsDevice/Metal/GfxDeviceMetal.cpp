@@ -81,7 +81,8 @@ namespace
         caps.hasTransformFeedback = false;
         caps.hasRenderTextures = caps.hasRenderToCubemap = caps.hasStencil = caps.hasRenderTargetStencil = true;
         caps.hasViewportClear = false;
-        caps.hasTwoSidedStencil = true;
+        caps.hasTwoSidedStencil = caps.hasDepthCubeTextures = true;
+        caps.isDesktopGL = false;
         caps.usesOpenGLES = false;
         caps.isOpenGLES2 = false;
         for (int f : {9, 10, 11, 12, 28, 29, 34, 35, 36})

@@ -19,7 +19,7 @@ namespace
     {
         if (IsPVRTCFormat(format))
             return 0;
-        if (IsCompressedTextureFormat(format))
+        if (IsCompressedTextureFormat(format) || IsASTCFormat(format))
             return uint64_t(CalculateImageBlockBytes(width, 1, format));
         return uint64_t(GetRowBytesFromWidthAndFormat(width, format));
     }
@@ -227,14 +227,14 @@ bool GfxDeviceMetal::UploadTextureMetal(TextureHandle handle, int32_t dimension,
     if (dataSize < 0 || sliceStride < 0 || (data == nullptr && dataSize > 0))
         return refuse("bad data");
     // Compressed formats this device lacks are decompressed into RGBA32, whatever the colour space.
-    const bool decompress = IsUnsupportedCompressedFormat(GetGraphicsCaps(), format);
+    const bool decompress = NeedsSoftwareDecompression(format);
     int32_t uploadFormat;
     MetalPixelFormat pixelFormat;
     if (decompress)
     {
         if (!CanDecompressTextureFormat(format))
             return refuse("the device lacks this compressed format and it cannot be decompressed");
-        PrintDecompressionWarning(format);
+        PrintSoftwareDecompressionWarning(format);
         uploadFormat = kTexFormatRGBA32;
         pixelFormat = kMetalPixelFormatRGBA8Unorm;
     }

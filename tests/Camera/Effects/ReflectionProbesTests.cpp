@@ -1,16 +1,18 @@
 // The reflection probes' manager over probe records (no probe component exists): the blend record a
 // renderer gets from the probes its box overlaps (weights by overlap volume, importance, nesting,
 // the default reflection and the skybox blend), box projection, the anchor's probe, the texture of
-// each probe mode, and the scheduling and time slicing of realtime renders, which wait while the
-// quality level has realtime probes off.
+// each probe mode with its decode values, and the scheduling and time slicing of realtime renders,
+// which wait while the quality level has realtime probes off.
 #include <cmath>
 #include <limits>
+#include <memory>
 #include "Runtime/Camera/Effects/ReflectionProbeTextureEntry.h"
 #include "Runtime/Camera/Effects/ReflectionProbes.h"
 #include "Runtime/Graphics/Texture/BuiltinTextures.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "tests/Camera/CameraRenderTestSupport.h"
 #include "tests/Camera/Effects/ReflectionProbesTestAccess.h"
+#include "tests/Graphics/ShaderTestSupport.h"
 
 namespace
 {
@@ -229,6 +231,42 @@ TEST_F(ReflectionProbesTest, AProbeOfAnotherTypeRendersNothingAndASingleMipTextu
     EXPECT_EQ(entry.BlurMips(1, 63, 1, 1, false), 0);
     Object::DeleteObject(first);
     DestroyReflectionProbes();
+}
+
+// A probe's intensity scales the encoded brightness before the conversion to linear space: an
+// sRGB probe texture at intensity 0.5 decodes with toLinear(0.5) = 0.21404114 in linear space, and
+// an HDR-encoded one with 34.493244 times that.
+TEST_F(ReflectionProbesTest, IntensityScalesTheTextureBeforeTheLinearConversion)
+{
+    RenderTexture* texture = static_cast<RenderTexture*>(Object::Produce(kClassID_RenderTexture, 0, kMemBaseObject, kRegisterLocking));
+    texture->SetStoredColorSpaceNoApply(1);
+    const struct
+    {
+        int32_t usageMode;
+        bool linear;
+        Vector4f decode;
+    } cases[] = {
+        {0, false, Vector4f(0.5f, 0.01f, 0, 0)},
+        {0, true, Vector4f(0.21404114f, 0.01f, 0, 0)},
+        {2, false, Vector4f(2.5f, 1, 0, 0)},
+        {2, true, Vector4f(34.493244f * 0.21404114f, 2.2f, 0, 0)},
+    };
+    for (const auto& c : cases)
+    {
+        std::unique_ptr<LinearColorSpaceScope> linear(c.linear ? new LinearColorSpaceScope() : nullptr);
+        texture->SetLightmapFormat(c.usageMode);
+        ReflectionProbeRecord probe = CubeProbe(Vector3f(0, 0, 0), Vector3f(4, 4, 4));
+        probe.mode = ReflectionProbeRecord::kModeCustom;
+        probe.customTexture = texture->GetInstanceID();
+        probe.intensity = 0.5f;
+        Add(probe);
+        const Vector4f decode = Blend(m_Unit, 1).samples[0].hdrDecode;
+        EXPECT_NEAR(decode.x, c.decode.x, 1e-5f) << "mode " << c.usageMode << (c.linear ? " linear" : " gamma");
+        EXPECT_EQ(decode.y, c.decode.y) << "mode " << c.usageMode;
+        EXPECT_EQ(decode.z, c.decode.z);
+        ReflectionProbesTestAccess::Remove(m_Probes, probe);
+    }
+    Object::DeleteObject(texture);
 }
 
 TEST(ReflectionProbeBlendInfo, AnUnfilledRecordHoldsNoTextureNoBoxesAndNoBlend)

@@ -116,6 +116,8 @@ protected:
         ASSERT_NE(m_Material, nullptr);
         m_Loop->worldToCamera = m_Camera->GetWorldToCameraMatrix();
         m_SavedCaps = GetGraphicsCaps();
+        // A device's size limits: the defaults from before any device hold 128-pixel targets.
+        GetGraphicsCaps().maxRenderTextureSize = GetGraphicsCaps().maxTextureSize = 4096;
     }
     void TearDown() override
     {

@@ -11,7 +11,7 @@ class KeyedRenderer : public LoggingRenderer
 {
 public:
     using LoggingRenderer::LoggingRenderer;
-    uint16_t GetSecondarySortKey() const override { return key; }
+    uint16_t GetReservedValue() const override { return key; }
     uint16_t key = 0;
 };
 

@@ -43,7 +43,7 @@ public:
         if (onRender)
             onRender();
     }
-    bool CanBatch() const override { return m_CanBatch; }
+    bool CanRenderMultiple() const override { return m_CanBatch; }
     const std::string& Name() const { return m_Name; }
     void RenderMultiple(const BatchDesc& batch, const ChannelAssigns&) override
     {

@@ -22,6 +22,7 @@ namespace
 
 TEST(MeshBuffers, UploadsOncePerChangedFlagAndNotForAnUnchangedMesh)
 {
+    const AlwaysBound none(0);  // a device that binds no channel the mesh lacks
     UploadRecordingDevice device;
     ScopedMesh mesh;
     MakeQuad(*mesh);
@@ -48,6 +49,7 @@ TEST(MeshBuffers, UploadsOncePerChangedFlagAndNotForAnUnchangedMesh)
 
 TEST(MeshBuffers, DynamicMeshesUploadWithTheDynamicUsage)
 {
+    const AlwaysBound none(0);  // a device that binds no channel the mesh lacks
     for (bool dynamic : {false, true})
     {
         UploadRecordingDevice device;
@@ -89,6 +91,7 @@ TEST(MeshBuffers, QuadSubmeshUploadsAsTriangles)
 
 TEST(MeshBuffers, UnsharingAfterAnUploadMovesTheBuffersAndFreesEachOnce)
 {
+    const AlwaysBound none(0);  // a device that binds no channel the mesh lacks
     UploadRecordingDevice device;
     {
         ScopedMesh mesh;

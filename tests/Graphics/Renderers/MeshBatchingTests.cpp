@@ -307,7 +307,7 @@ TEST_F(MeshBatchingFixture, StaticBatchRunsAreOneDrawSplitAtTheIndexLimit)
         renderer.SetSubsetIndex(0, s);
         renderers.push_back(&renderer);
     }
-    ASSERT_NE(renderers[0]->GetMeshBatchKey(), 0);
+    ASSERT_NE(renderers[0]->GetStaticBatchMeshID(), 0);
 
     BatchRecordingDevice device;
     DrawRun(renderers, PassChannels(kPos), true, {0, 1, 2});

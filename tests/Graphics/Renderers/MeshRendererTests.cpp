@@ -118,14 +118,18 @@ TEST_F(RendererFixture, DeletedMeshStopsTheRendererAndAChangedMeshEndsStaticBatc
     renderer.SetSubsetIndex(1, 5);
     // Statically batched on submeshes 3 and 5: the bounds just enclose those two.
     ExpectBox(renderer.GetLocalAABB(), Vector3f(8.5f, 0.5f, 0), Vector3f(2.5f, 0.5f, 0));
-    EXPECT_EQ(renderer.GetMeshBatchKey(), first.GetInstanceID());
+    // The static-batch id names the combined mesh object; the batch key is its mesh id pool id.
+    ASSERT_NE(first.GetInstanceID(), int32_t(first.GetInternalMeshID()));
+    EXPECT_EQ(renderer.GetStaticBatchMeshID(), first.GetInstanceID());
+    EXPECT_EQ(renderer.GetMeshBatchKey(), int32_t(first.GetInternalMeshID()));
     renderer.SetMaterialCount(1);
     ExpectBox(renderer.GetLocalAABB(), Vector3f(6.5f, 0.5f, 0), Vector3f(0.5f, 0.5f, 0));
 
     Mesh& second = MakeMesh(2);
     FilterOf(gameObject).SetSharedMesh(second.GetInstanceID());
     EXPECT_TRUE(renderer.GetSubsetIndices().empty());
-    EXPECT_EQ(renderer.GetMeshBatchKey(), 0);
+    EXPECT_EQ(renderer.GetStaticBatchMeshID(), 0) << "no longer statically batched";
+    EXPECT_EQ(renderer.GetMeshBatchKey(), int32_t(second.GetInternalMeshID())) << "still keyed by its mesh";
     ExpectBox(renderer.GetLocalAABB(), Vector3f(1.5f, 0.5f, 0), Vector3f(1.5f, 0.5f, 0));
 
     Object::DeleteObject(&second);
@@ -216,6 +220,7 @@ TEST_F(RendererFixture, RenderNodeCarriesMaterialsSubsetsAndTheMeshRecordsUntilC
         EXPECT_EQ(node.rendererType, 1);
         EXPECT_EQ(node.materialCount, 2);
         EXPECT_EQ(node.flags, kRenderNodeCanBatch | kRenderNodeTwoSidedShadows);
+        ASSERT_NE(mesh.GetInstanceID(), int32_t(mesh.GetInternalMeshID()));
         EXPECT_EQ(node.meshBatchKey, int32_t(mesh.GetInternalMeshID()));
         EXPECT_EQ(node.staticBatchMeshID, mesh.GetInstanceID());
         EXPECT_EQ(node.reflectionProbes[0], -1);

@@ -345,4 +345,30 @@ TEST_F(RenderTextureTest, MemoryCounterFollowsCreationAndRelease)
     EXPECT_EQ(CalculateRenderTextureMemorySize(16, 16, 8, 2, 1, 3, false), 16 * 16 * 8 * 8 + 16 * 16 * 2);
     EXPECT_EQ(CalculateRenderTextureMemorySize(12, 12, 1, 0, 0, 2, true), 12 * 12 * 4 + 12 * 12 * 4 / 3);
 }
+
+// A texture made for scripts hands its colour and depth surfaces to the device's surface hint with
+// 2 and -4 when it creates them; any other texture gives no hint.
+TEST_F(RenderTextureTest, ScriptOwnedTexturesHintTheirSurfaces)
+{
+    for (bool scriptOwned : {false, true})
+    {
+        m_Device.hints.clear();
+        RenderTexture* texture = NewRenderTexture(32, 16);
+        texture->SetScriptOwned(scriptOwned);
+        ASSERT_TRUE(texture->Create());
+        if (!scriptOwned)
+        {
+            EXPECT_TRUE(m_Device.hints.empty());
+            continue;
+        }
+        ASSERT_EQ(m_Device.hints.size(), 2u);
+        EXPECT_EQ(m_Device.hints[0].surface, texture->GetColorSurface());
+        EXPECT_EQ(m_Device.hints[1].surface, texture->GetDepthSurface());
+        for (const auto& hint : m_Device.hints)
+        {
+            EXPECT_EQ(hint.first, 2);
+            EXPECT_EQ(hint.second, -4);
+        }
+    }
+}
 }

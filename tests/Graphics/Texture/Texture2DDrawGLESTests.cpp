@@ -3,7 +3,8 @@
 // RGBA32 pattern must equal its expected image (a PNG rendered from the pattern's description);
 // with master texture limit 1 the quad shows level 1, the pattern at half size. The compressed
 // fixtures (ETC2 colour blocks behind opaque alpha blocks, and DXT1) decode within their codecs'
-// error of their source.
+// error of their source. A non-power-of-two texture on a device that restricts such textures draws
+// its bilinear scaled copy.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include "Runtime/Graphics/Texture/SharedTextureData.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/GraphicsDevice/GLES/BlitGLES.h"
+#include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/TextureFormatInfo.h"
 #include "tests/GraphicsDevice/GLES/ExpectedImageGLES.h"
 #include "tests/GraphicsDevice/GLES/GLESBackEndTestSupport.h"
@@ -154,6 +156,57 @@ TEST_P(Texture2DDrawGLES, CompressedFixturesDrawWithinTheirCodecsError)
         texture->Apply(false, false);
         EXPECT_LE(LargestDifference(Draw(*texture, 8, 8), source), c.tolerance);
     }
+}
+
+// On a device that restricts non-power-of-two textures (the iOS ES 2 profile's level 1), a 100 x
+// 60 texture with mip levels goes to the driver as 128 x 64, scaled bilinearly with corners
+// aligned: each channel weighted by the top 8 bits of the 16.16 source position, first along the
+// row, then between the two rows, each step rounded down.
+TEST_P(Texture2DDrawGLES, ANonPowerOfTwoTextureIsScaledBilinearlyOnARestrictingDevice)
+{
+    GraphicsCaps& caps = GetGraphicsCaps();
+    caps.npotSupport = caps.npotRenderTextureSupport = 1;
+    const int32_t sw = 100, sh = 60, dw = 128, dh = 64;
+    Texture2D* texture = NewTexture();
+    ASSERT_TRUE(texture->InitTexture(sw, sh, kTexFormatRGBA32, Texture2D::kMipMapsWanted));
+    ASSERT_EQ(texture->GetGLWidth(), dw);
+    ASSERT_EQ(texture->GetGLHeight(), dh);
+    std::vector<uint8_t> source(size_t(sw) * sh * 4);
+    for (int32_t y = 0; y < sh; ++y)
+        for (int32_t x = 0; x < sw; ++x)
+        {
+            uint8_t* p = &source[(size_t(y) * sw + x) * 4];
+            p[0] = uint8_t(x * 255 / (sw - 1));
+            p[1] = uint8_t(y * 255 / (sh - 1));
+            p[2] = uint8_t((x * 7 + y * 13) * 3);
+            p[3] = 255;
+        }
+    std::memcpy(texture->GetTextureData()->GetData().data(), source.data(), source.size());
+    texture->SetFilterMode(0);
+    texture->Apply(true, false);
+
+    std::vector<uint8_t> expected(size_t(dw) * dh * 4);
+    const uint32_t stepX = uint32_t((uint64_t(sw - 1) << 16) / uint64_t(dw - 1));
+    const uint32_t stepY = uint32_t((uint64_t(sh - 1) << 16) / uint64_t(dh - 1));
+    for (int32_t i = 0; i < dh; ++i)
+    {
+        const uint32_t y = uint32_t(i) * stepY, fy = (y >> 8) & 0xFF;
+        const int32_t r0 = int32_t(y >> 16), r1 = r0 + 1 < sh ? r0 + 1 : r0;
+        for (int32_t j = 0; j < dw; ++j)
+        {
+            const uint32_t x = uint32_t(j) * stepX, fx = (x >> 8) & 0xFF;
+            const int32_t c0 = int32_t(x >> 16), c1 = c0 + 1 < sw ? c0 + 1 : c0;
+            for (int32_t k = 0; k < 4; ++k)
+            {
+                auto at = [&](int32_t row, int32_t column) { return uint32_t(source[(size_t(row) * sw + column) * 4 + k]); };
+                const uint32_t top = (at(r0, c0) * (256 - fx) + at(r0, c1) * fx) >> 8;
+                const uint32_t bottom = (at(r1, c0) * (256 - fx) + at(r1, c1) * fx) >> 8;
+                expected[(size_t(i) * dw + j) * 4 + k] = uint8_t((top * (256 - fy) + bottom * fy) >> 8);
+            }
+        }
+    }
+    EXPECT_EQ(LargestDifference(Draw(*texture, dw, dh), expected), 0);
+    EXPECT_EQ(glestest::g_Errors, 0) << glestest::g_LastError;
 }
 
 INSTANTIATE_TEST_SUITE_P(API, Texture2DDrawGLES, ::testing::Values(3));

@@ -31,7 +31,18 @@ public:
     void SetTextureParams(TextureHandle texture, int32_t dimension, int32_t filterMode, int32_t wrapMode, int32_t anisotropy,
                           bool hasMipMaps, int32_t colorSpace, float mipBias, int32_t usage) override;
     void DeleteTexture(TextureHandle texture) override;
+    void HintRenderSurface(RenderSurface* surface, int32_t first, int32_t second) override
+    {
+        hints.push_back(Hint{surface, first, second});
+        GfxDeviceRecording::HintRenderSurface(surface, first, second);
+    }
 
+    struct Hint
+    {
+        RenderSurface* surface;
+        int32_t first, second;
+    };
+    std::vector<Hint> hints;
     std::vector<Upload> uploads;
     std::vector<Params> params;
     std::vector<TextureHandle> deleted;
