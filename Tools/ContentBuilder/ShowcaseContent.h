@@ -130,10 +130,11 @@ namespace Showcase
     // of this radius about the placement's position, one turn in kTrailPeriodFrames frames; the trail
     // keeps its points for kTrailTime seconds, recording one wherever the object moved more than
     // kTrailMinVertexDistance, of constant width and white keys, drawn with an "Unlit/Color"
-    // material of kTrailColor.
+    // material of kTrailColor. Half a frame beyond 16 frames at 30 frames a second, so that no
+    // point's expiry is decided by rounding: from its 17th point on the trail keeps its length.
     constexpr float kTrailRadius = 1.0f;
     constexpr int kTrailPeriodFrames = 60;
-    constexpr float kTrailTime = 0.5f;
+    constexpr float kTrailTime = 0.55f;
     constexpr float kTrailMinVertexDistance = 0.05f;
     constexpr float kTrailWidth = 0.2f;
     inline const ColorRGBA kTrailColor(0.3f, 0.8f, 1.0f, 1.0f);
