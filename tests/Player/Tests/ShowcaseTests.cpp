@@ -1,5 +1,6 @@
 // The "showcase" data run by vexel-player on the virtual clock: the frames -screenshot-at names are
-// the same with no job worker and with four, logging nothing;
+// the same with no job worker and with four, logging nothing, and each is the expected frame
+// (ShowcaseFrame) within 2 per channel away from its edges, filter ramps and masked regions;
 // the checker's cells, the sprite's texels (tinted, mirrored), the line's colour and the texture
 // camera's view of the checker on the render-texture quad show where the cameras put them, the PNG's
 // and the JPEG's blocks, decoded by a script at its start, show on their quads, and the
@@ -19,6 +20,7 @@
 #include "Tools/ContentBuilder/ShowcaseContent.h"
 #include "tests/Player/Tests/ExpectedFrame.h"
 #include "tests/Player/Tests/PlayerRun.h"
+#include "tests/Player/Tests/ShowcaseFrame.h"
 #include "tests/Player/Tests/ShowcaseSamples.h"
 #include "Tools/VexelPlayer/ShowcaseScripts.h"
 
@@ -139,11 +141,14 @@ TEST(Showcase, FramesAreTheSameWithAnyNumberOfJobWorkersAndShowTheirTexelsLoggin
         EXPECT_EQ("", LoggedMessages(output)) << output;
         ASSERT_EQ(runs[run].size(), frames.size());
     }
+    const ShowcaseFrame expected = ComputeShowcaseFrame(ScreenWidth(), ScreenHeight());
     for (size_t i = 0; i < frames.size(); ++i)
     {
         SCOPED_TRACE("frame " + std::to_string(frames[i]));
         EXPECT_TRUE(runs[0][i].rgba == runs[1][i].rgba) << "the frames with 0 and 4 job workers differ";
         const ShowcaseShot& shot = runs[0][i];
+        // The whole frame, away from the projected edges and the masked regions.
+        EXPECT_EQ(0u, CountPixelsUnlikeTheFrame(expected, shot.rgba, 2)) << "pixels away from the edges unlike the expected frame";
         // Each 4 x 4 cell of one grey spans a dozen pixels: filtering leaves its middle that grey.
         ExpectSamples(shot, CheckerQuadSamples(shot.width, shot.height), 2);
         // Tint and texel are multiplied in 8 bits: one more step.
