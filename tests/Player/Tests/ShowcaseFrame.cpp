@@ -176,6 +176,26 @@ bool ReadsNearEdge(const RenderTextureTexels& rt, float u, float v)
     return false;
 }
 
+// The line's strip as the line renderer builds it: at each point its half width to either side,
+// across the direction to the next point (the last point keeps the last segment's), each two
+// neighbouring pairs two triangles.
+std::vector<std::vector<Vector3f>> LineTriangles()
+{
+    std::vector<Vector3f> strip;
+    for (int i = 0; i < 3; ++i)
+    {
+        const Vector3f d = i + 1 < 3 ? kLinePoints[i + 1] - kLinePoints[i] : kLinePoints[i] - kLinePoints[i - 1];
+        const float length = std::hypot(d.x, d.y);
+        const Vector3f side(-d.y / length * 0.5f * kLineWidth, d.x / length * 0.5f * kLineWidth, 0.0f);
+        strip.push_back(kLinePoints[i] - side);
+        strip.push_back(kLinePoints[i] + side);
+    }
+    std::vector<std::vector<Vector3f>> triangles;
+    for (size_t i = 0; i + 2 < strip.size(); ++i)
+        triangles.push_back({strip[i], strip[i + 1], strip[i + 2]});
+    return triangles;
+}
+
 // The skinned bar's triangles as its bones stand: the second bone turned about the joint, the
 // joint's vertices halfway between the two bones' places, the far end's on the second bone.
 std::vector<std::vector<Vector3f>> SkinnedBarTriangles()
@@ -240,8 +260,9 @@ ShowcaseFrame ComputeShowcaseFrame(uint32_t width, uint32_t height)
             case kPngQuad:
             case kJpegQuad: outlines.push_back(QuadOutline(p, 0.5f, 0.5f, width, height, eye, kFieldOfView)); break;
             case kTintedSprite: outlines.push_back(QuadOutline(p, spriteHalf, spriteHalf, width, height, eye, kFieldOfView)); break;
+            case kLine:
             case kSkinnedBar:
-                for (const std::vector<Vector3f>& triangle : SkinnedBarTriangles())
+                for (const std::vector<Vector3f>& triangle : p.kind == kLine ? LineTriangles() : SkinnedBarTriangles())
                 {
                     std::vector<Vector2f> projected;
                     for (const Vector3f& v : triangle)
@@ -267,7 +288,7 @@ ShowcaseFrame ComputeShowcaseFrame(uint32_t width, uint32_t height)
     constexpr float kStripMargin = 0.1f;  // world units beyond a strip's half width
     const Vector3f& trailCentre = Find(kTrail).position;
 
-    const ColorRGBA32 background = Bytes(kBackground), bar = Bytes(kBarColor);
+    const ColorRGBA32 background = Bytes(kBackground), bar = Bytes(kBarColor), line = Bytes(kLineColor);
     for (uint32_t y = 0; y < height; ++y)
         for (uint32_t x = 0; x < width; ++x)
         {
@@ -295,10 +316,6 @@ ShowcaseFrame ComputeShowcaseFrame(uint32_t width, uint32_t height)
             frame.overlappingPixels += holders > 1 ? 1 : 0;
 
             bool unmodelled = centre.x + 1.0f >= low.x && centre.x <= high.x + 1.0f && centre.y + 1.0f >= low.y && centre.y <= high.y + 1.0f;
-            const Vector2f at(world.x, world.y);
-            for (int s = 0; s + 1 < 3 && !unmodelled; ++s)
-                unmodelled = DistanceToSegment(Vector2f(kLinePoints[s].x, kLinePoints[s].y), Vector2f(kLinePoints[s + 1].x, kLinePoints[s + 1].y), at) <=
-                             0.5f * kLineWidth + kStripMargin;
             const float fromCircle = std::fabs(std::hypot(world.x - trailCentre.x, world.y - trailCentre.y) - kTrailRadius);
             unmodelled = unmodelled || fromCircle <= 0.5f * kTrailWidth + kStripMargin;
 
@@ -328,16 +345,20 @@ ShowcaseFrame ComputeShowcaseFrame(uint32_t width, uint32_t height)
                     break;
                 }
                 case kSkinnedBar:
-                    color[0] = bar.r;
-                    color[1] = bar.g;
-                    color[2] = bar.b;
+                case kLine:
+                {
+                    const ColorRGBA32& flat = shown == kLine ? line : bar;
+                    color[0] = flat.r;
+                    color[1] = flat.g;
+                    color[2] = flat.b;
                     break;
+                }
                 default: break;
             }
             // A ramp within half a pixel counts: the device may place a texel boundary that far off.
             for (const Vector2f& offset : {Vector2f(-0.5f, 0.0f), Vector2f(0.5f, 0.0f), Vector2f(0.0f, -0.5f), Vector2f(0.0f, 0.5f)})
             {
-                if (ramp || shown == ShowcaseFrame::kBackgroundObject || shown == kSkinnedBar)
+                if (ramp || shown == ShowcaseFrame::kBackgroundObject || shown == kSkinnedBar || shown == kLine)
                     break;
                 const Vector3f w = OnPlane(centre + offset, width, height, eye, kFieldOfView);
                 const float ou = (w.x - placement.position.x) / placement.scale + 0.5f, ov = (w.y - placement.position.y) / placement.scale + 0.5f;

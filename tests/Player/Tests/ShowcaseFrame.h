@@ -7,11 +7,11 @@
 // mirrored on x) times its tint, filtered bilinearly (opaque: the renderer binds the external
 // alpha texture, but the built-in sprite shader reads the atlas's own alpha, which is whole); the decoded PNG's and JPEG's texels (the JPEG's as the engine's decoder gives them,
 // not the source's) filtered bilinearly; the skinned bar in its colour, its triangles skinned as
-// the bones stand once the second is turned. Rows run top down.
+// the bones stand once the second is turned; the line in its colour, its strip's triangles as the
+// line renderer builds them. Rows run top down.
 //
-// Not modelled (masked, counted in `unmodelled`): the compressed cube (its screen box), the line
-// and the trail (every pixel within their half width and a margin of their centre lines; for the
-// trail the whole circle its object moves on). nearOutline holds the pixels within 1.5 pixels of
+// Not modelled (masked, counted in `unmodelled`): the compressed cube (its screen box) and the
+// trail (every pixel within its half width and a margin of the whole circle its object moves on). nearOutline holds the pixels within 1.5 pixels of
 // a projected edge (of an outline, of a triangle, of the checker quad inside the render texture),
 // the filter ramps and the masked ones.
 #pragma once

@@ -39,7 +39,7 @@ void CheckShowcaseFrameAgainstDescription(const ShowcaseFrame& frame)
     using namespace Showcase;
     ASSERT_EQ(frame.width, 750u);
     ASSERT_EQ(frame.height, 1334u);
-    const ObjectKind modelled[] = {kCheckerQuad, kTintedSprite, kTextureQuad, kSkinnedBar, kPngQuad, kJpegQuad};
+    const ObjectKind modelled[] = {kCheckerQuad, kTintedSprite, kLine, kTextureQuad, kSkinnedBar, kPngQuad, kJpegQuad};
     for (ObjectKind kind : modelled)
     {
         SCOPED_TRACE(Find(kind).name);
@@ -92,6 +92,17 @@ void CheckShowcaseFrameAgainstDescription(const ShowcaseFrame& frame)
          {"bar, turned second segment", ProjectShowcasePoint(joint + Vector3f(std::cos(turn), std::sin(turn), 0.0f) * 0.75f * kBarSegment, frame.width, frame.height), bar},
          {"bar, unturned second segment", ProjectShowcasePoint(joint + Vector3f(0.75f * kBarSegment, 0.0f, 0.0f), frame.width, frame.height), background}},
         0);
+    // The line's colour on its segments (a third along, away from the strip's diagonals), the
+    // background beyond its half width.
+    const ColorRGBA32 line(ChannelByte(kLineColor.r), ChannelByte(kLineColor.g), ChannelByte(kLineColor.b), 255);
+    for (int s = 0; s < 2; ++s)
+    {
+        const Vector3f along = kLinePoints[s] + (kLinePoints[s + 1] - kLinePoints[s]) * 0.3f;
+        ExpectFrameHoldsSamples(frame,
+                                {{"line, on a segment", ProjectShowcasePoint(along, frame.width, frame.height), line},
+                                 {"beside the line", ProjectShowcasePoint(along + Vector3f(0.0f, kLineWidth, 0.0f), frame.width, frame.height), background}},
+                                0);
+    }
     for (uint32_t x : {0u, frame.width - 1})
         for (uint32_t y : {0u, frame.height - 1})
             ExpectFrameHoldsSamples(frame, {{"corner", Vector2f(float(x), float(y)), background}}, 0);
