@@ -6,6 +6,11 @@
 
 namespace
 {
+// Process-wide: the frames advanced is stored before the count is raised, so a reader that loads
+// the count first finds the stamp of that reallocation or a later one.
+std::atomic<uint64_t> s_Reallocations{0};
+std::atomic<uint64_t> s_AdvancesAtLastReallocation{0};
+
 uint32_t NextPowerOfTwo(uint32_t value)
 {
     uint32_t result = 1;
@@ -13,6 +18,14 @@ uint32_t NextPowerOfTwo(uint32_t value)
         result <<= 1;
     return result < value ? value : result;
 }
+}
+
+GenericDynamicVBO::ReallocationFigures GenericDynamicVBO::GetProcessReallocationFigures()
+{
+    ReallocationFigures figures;
+    figures.count = s_Reallocations.load(std::memory_order_acquire);
+    figures.framesAdvancedAtLast = s_AdvancesAtLastReallocation.load(std::memory_order_acquire);
+    return figures;
 }
 
 GenericDynamicVBO::GenericDynamicVBO(GfxDevice& device, int32_t mode, uint32_t minVertexBytes, uint32_t minIndexBytes)
@@ -53,7 +66,9 @@ bool GenericDynamicVBO::EnsureBufferSize(GfxBuffer* buffer, dynamic_array<uint32
     {
         m_Device.UpdateBuffer(buffer, m_Mode, 1, wanted, nullptr, 0);
         held = wanted;
-        m_Reallocated += 1;
+        m_Reallocated.fetch_add(1, std::memory_order_release);
+        s_AdvancesAtLastReallocation.store(m_FramesAdvanced, std::memory_order_relaxed);
+        s_Reallocations.fetch_add(1, std::memory_order_release);
     }
     return held >= bytes;
 }
@@ -284,6 +299,7 @@ void GenericDynamicVBO::DrawChunkRanges(const DynamicVBOChunkHandle& handle, con
 void GenericDynamicVBO::AdvanceFrame(uint16_t frameIndex)
 {
     DynamicVBO::AdvanceFrame(frameIndex);
+    ++m_FramesAdvanced;
     // The records of the parity the new frame takes are two frames old; buffers are reused from
     // the start (mode 1 moves on to buffer 1 with the first chunk, mode 2 writes buffer 0 again).
     m_Chunks[m_Frame & 1].clear();

@@ -3,6 +3,7 @@
 // large buffers (at least the minimum sizes), stride-aligned so base vertices stay whole numbers.
 // Buffers are kept and reused from frame to frame; chunk records are kept per frame parity.
 #pragma once
+#include <atomic>
 #include "Runtime/Foundation/Containers/DynamicArray.h"
 #include "Runtime/GraphicsDevice/DynamicVBO.h"
 
@@ -37,9 +38,19 @@ public:
     const Chunk* GetChunkInfo(const DynamicVBOChunkHandle& chunk) const;
     size_t GetVertexBufferCount() const { return m_VertexBuffers.size(); }
     size_t GetIndexBufferCount() const { return m_IndexBuffers.size(); }
-    // Running totals since construction: buffers given new storage, and writes begun (maps).
-    uint64_t GetBufferReallocationCount() const { return m_Reallocated; }
+    // Running totals since construction: buffers given new storage, and writes begun (maps). The
+    // thread that drives the device changes the reallocation count; any thread may read it.
+    uint64_t GetBufferReallocationCount() const { return m_Reallocated.load(std::memory_order_acquire); }
     uint64_t GetBufferMapCount() const { return m_Maps; }
+    // Every generic dynamic buffer's reallocations so far, and how many frames (AdvanceFrame calls)
+    // the reallocating buffer had advanced at the last one: statistics that any thread reads
+    // without reaching the render thread's buffer.
+    struct ReallocationFigures
+    {
+        uint64_t count = 0;
+        uint64_t framesAdvancedAtLast = 0;
+    };
+    static ReallocationFigures GetProcessReallocationFigures();
 
 private:
     Chunk* FindChunk(const DynamicVBOChunkHandle& chunk);
@@ -61,5 +72,7 @@ private:
     uint32_t m_VertexOffset = 0, m_IndexOffset = 0;
     dynamic_array<Chunk> m_Chunks[2] = {dynamic_array<Chunk>(kMemGfxDevice), dynamic_array<Chunk>(kMemGfxDevice)};
     dynamic_array<uint16_t> m_QuadIndices{kMemTempAlloc};
-    uint64_t m_Reallocated = 0, m_Maps = 0;
+    std::atomic<uint64_t> m_Reallocated{0};
+    uint64_t m_FramesAdvanced = 0;
+    uint64_t m_Maps = 0;
 };

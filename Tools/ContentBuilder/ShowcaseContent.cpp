@@ -67,25 +67,12 @@ Texture2D* MakeClampedTexture(const char* name, int size, int format)
     return texture;
 }
 
-// The image's file: its texels (rows from the bottom, as the encoders take them) encoded as a
-// PNG, or as a JPEG, into a text asset named as its quad; null when it cannot be made.
+// The image's file: its bytes in a text asset named as its quad; null when it cannot be made.
 TextAsset* MakeImageFile(Showcase::ObjectKind image)
 {
     using namespace Showcase;
-    std::vector<uint8_t> rgba(size_t(kImageSize) * kImageSize * 4);
-    for (int y = 0; y < kImageSize; ++y)
-        for (int x = 0; x < kImageSize; ++x)
-        {
-            const ColorRGBA32 c = ImageTexel(image, x, y);
-            uint8_t* p = &rgba[(size_t(y) * kImageSize + x) * 4];
-            p[0] = c.r;
-            p[1] = c.g;
-            p[2] = c.b;
-            p[3] = c.a;
-        }
-    const ImageReference pixels(kImageSize, kImageSize, kImageSize * 4, kTexFormatRGBA32, rgba.data());
-    dynamic_array<uint8_t> bytes(kMemTempAlloc);
-    if (!(image == kPngQuad ? EncodeImageToPNG(pixels, bytes) : EncodeImageToJPG(pixels, bytes, kJpegQuality)))
+    std::vector<uint8_t> bytes;
+    if (!EncodeImage(image, bytes))
         return nullptr;
     TextAsset* file = Produce<TextAsset>(kClassID_TextAsset);
     if (file == nullptr)

@@ -8,6 +8,8 @@
 #include <vector>
 #include "Runtime/Foundation/Math/Color.h"
 #include "Runtime/Foundation/Math/Vector3.h"
+#include "Runtime/GraphicsDevice/ImageCodecs/ImageEncoders.h"
+#include "Runtime/GraphicsDevice/TextureFormatInfo.h"
 #include "Runtime/Objects/BaseClasses/ObjectDefines.h"
 
 class ContentIdentifiers;
@@ -130,10 +132,11 @@ namespace Showcase
     // of this radius about the placement's position, one turn in kTrailPeriodFrames frames; the trail
     // keeps its points for kTrailTime seconds, recording one wherever the object moved more than
     // kTrailMinVertexDistance, of constant width and white keys, drawn with an "Unlit/Color"
-    // material of kTrailColor.
+    // material of kTrailColor. Half a frame beyond 16 frames at 30 frames a second, so that no
+    // point's expiry is decided by rounding: from its 17th point on the trail keeps its length.
     constexpr float kTrailRadius = 1.0f;
     constexpr int kTrailPeriodFrames = 60;
-    constexpr float kTrailTime = 0.5f;
+    constexpr float kTrailTime = 0.55f;
     constexpr float kTrailMinVertexDistance = 0.05f;
     constexpr float kTrailWidth = 0.2f;
     inline const ColorRGBA kTrailColor(0.3f, 0.8f, 1.0f, 1.0f);
@@ -168,6 +171,30 @@ namespace Showcase
         const uint8_t r = uint8_t(40 + 60 * bx), g = uint8_t(40 + 60 * by);
         const uint8_t b = image == kPngQuad ? uint8_t((bx + by) % 2 != 0 ? 220 : 30) : uint8_t(((bx + 2 * by) % 3) * 90 + 20);
         return ColorRGBA32(r, g, b, 255);
+    }
+
+    // The image's file as the builder stores it: ImageTexel's texels (rows from the bottom, as the
+    // encoders take them) encoded as a PNG (kPngQuad) or as a JPEG of kJpegQuality; false when the
+    // encoder fails.
+    inline bool EncodeImage(ObjectKind image, std::vector<uint8_t>& file)
+    {
+        std::vector<uint8_t> rgba(size_t(kImageSize) * kImageSize * 4);
+        for (int y = 0; y < kImageSize; ++y)
+            for (int x = 0; x < kImageSize; ++x)
+            {
+                const ColorRGBA32 c = ImageTexel(image, x, y);
+                uint8_t* p = &rgba[(size_t(y) * kImageSize + x) * 4];
+                p[0] = c.r;
+                p[1] = c.g;
+                p[2] = c.b;
+                p[3] = c.a;
+            }
+        const ImageReference pixels(kImageSize, kImageSize, kImageSize * 4, kTexFormatRGBA32, rgba.data());
+        dynamic_array<uint8_t> bytes(kMemTempAlloc);
+        if (!(image == kPngQuad ? EncodeImageToPNG(pixels, bytes) : EncodeImageToJPG(pixels, bytes, kJpegQuality)))
+            return false;
+        file.assign(bytes.begin(), bytes.end());
+        return true;
     }
 
     // The scripts of vexel-player's script assembly the showcase's objects hold.

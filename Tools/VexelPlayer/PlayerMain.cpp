@@ -64,6 +64,7 @@
 #include "ScriptApi/EngineScriptImage.h"
 #include "Tools/BuildPaths/BuildPaths.h"
 #include "Tools/VexelPlayer/DrivenScriptImage.h"
+#include "Tools/VexelPlayer/FrameCounters.h"
 #include "Tools/VexelPlayer/InputReplayer.h"
 #include "Tools/VexelPlayer/PlayerFolders.h"
 #include "Tools/VexelPlayer/PlayerOptions.h"
@@ -89,6 +90,7 @@ namespace
     // Main thread only.
     PlayerOptions s_Options;
     Statistics s_Stats;
+    PlayerFrameCounters s_Counters;
     fs::path s_Bundle;
     // The -input script's replay, made at the first step (the main view exists by then).
     std::unique_ptr<InputReplayer> s_Replayer;
@@ -234,9 +236,10 @@ namespace
             RunDueScriptTimers();
         }
         PostScriptInput(presents);
+        const long frame = long(PresentCount()) + (presents ? 1 : 0);
+        s_Counters.StepStarted(frame);
         if (!presents)
             return;
-        const long frame = long(PresentCount()) + 1;
         if (frame == 1)
         {
             s_Stats.processCpuAtFirstFrame = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
@@ -253,6 +256,7 @@ namespace
             {
                 // The engine is cleaned up at the end of this step, before the quit handler runs.
                 PrintDrivenTransforms();
+                s_Counters.Finish();
                 input->SetQuitRequested();
             }
     }
@@ -261,6 +265,7 @@ namespace
     {
         const Statistics& s = s_Stats;
         std::printf("player: %llu presented frames in %ld player-loop steps\n", static_cast<unsigned long long>(s.presentsAtEnd), s.stepsAtEnd);
+        s_Counters.Print();
         // The machine's figures: a run on the virtual clock prints the same every time.
         const bool measuring = s_Options.virtualClock == 0;
         if (measuring && s.firstPresentMs >= 0.0)

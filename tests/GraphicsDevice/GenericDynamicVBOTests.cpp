@@ -61,6 +61,28 @@ TEST_F(GenericDynamicVBOTest, OwnBufferModeSizesEachBufferExactlyAndReusesThemNe
     EXPECT_FALSE(vbo.IsChunkFromCurrentFrame(a));
 }
 
+// The counts the player reports: each buffer given new storage, stamped with the frames the
+// buffer had advanced; chunks that fit the kept buffers reallocate nothing.
+TEST_F(GenericDynamicVBOTest, ReallocationsAreCountedWithTheFramesAdvancedBeforeThem)
+{
+    const GenericDynamicVBO::ReallocationFigures before = GenericDynamicVBO::GetProcessReallocationFigures();
+    GenericDynamicVBO vbo(m_Device, 2, 1024, 64);
+    const uint32_t vertices[] = {5, 5, 5, 100};  // per frame, 20-byte vertices: the last needs 2000 bytes
+    for (uint16_t frame = 0; frame < 4; ++frame)
+    {
+        if (frame != 0)
+            vbo.AdvanceFrame(frame);
+        DynamicVBOChunkHandle chunk;
+        ASSERT_TRUE(vbo.GetChunk(20, vertices[frame], 0, kPrimitiveTriangles, chunk));
+        vbo.ReleaseChunk(chunk, vertices[frame], 0);
+        const GenericDynamicVBO::ReallocationFigures after = GenericDynamicVBO::GetProcessReallocationFigures();
+        SCOPED_TRACE(frame);
+        EXPECT_EQ(vbo.GetBufferReallocationCount(), frame < 3 ? 1u : 2u);
+        EXPECT_EQ(after.count - before.count, vbo.GetBufferReallocationCount());
+        EXPECT_EQ(after.framesAdvancedAtLast, frame < 3 ? 0u : 3u);
+    }
+}
+
 TEST_F(GenericDynamicVBOTest, QuadsBecomeIndexedTrianglesWithoutNativeQuads)
 {
     GetGraphicsCaps().hasNativeQuads = false;

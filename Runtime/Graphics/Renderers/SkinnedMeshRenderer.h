@@ -120,6 +120,9 @@ public:
     static void UpdateAllSkinnedMeshes(bool gpuPass, dynamic_array<SkinnedMeshRenderer*>* outRenderers = nullptr);
     // Renderers currently on the skinning list, oldest first.
     static dynamic_array<SkinnedMeshRenderer*> GetActiveSkinList();
+    // The skin jobs handed to the device since start-up, by the per-frame passes and by SkinNow
+    // (main thread).
+    static uint64_t GetSkinJobCount();
 
     bool IsSkinDirty() const { return m_SkinDirty; }
     bool IsOnSkinList() const { return m_ActiveSkinNode.IsLinked(); }

@@ -22,6 +22,8 @@
 namespace
 {
 constexpr float kMinimumBlendWeight = 1e-4f;
+// Main thread only, as the skinning list.
+uint64_t s_SkinJobs = 0;
 constexpr uint32_t kPositionBit = 1u << kShaderChannelVertex, kNormalBit = 1u << kShaderChannelNormal,
                    kTangentBit = 1u << kShaderChannelTangent;
 
@@ -221,6 +223,7 @@ void SkinnedMeshRenderer::SubmitSkin(SkinJob* job, bool lastGPUJob, GfxDevice& d
             device.SkinOnGPU(buffers.streams[0], job->gpuInfluences, m_PoseBuffer, m_SkinnedVertexBuffer, job->vertexCount,
                              job->bonesPerVertex, layout.channelMask, lastGPUJob);
             device.AddDrawStats(0, job->vertexCount, 1);
+            ++s_SkinJobs;
         }
         else if (lastGPUJob)
         {
@@ -240,7 +243,10 @@ void SkinnedMeshRenderer::SubmitSkin(SkinJob* job, bool lastGPUJob, GfxDevice& d
     record.vertexBuffer = m_SkinnedVertexBuffer;
     record.vertexOffset = 0;
     record.vertexSize = uint32_t(m_SkinnedVertexBuffer != nullptr ? m_SkinnedBufferSize : 0);
+    ++s_SkinJobs;
 }
+
+uint64_t SkinnedMeshRenderer::GetSkinJobCount() { return s_SkinJobs; }
 
 bool SkinnedMeshRenderer::SkinNow()
 {

@@ -5,53 +5,6 @@
 #include "Tools/BuildPaths/BuildPaths.h"
 #include "Tools/ContentBuilder/CubeSceneContent.h"
 
-namespace
-{
-float Cross(const Vector2f& o, const Vector2f& a, const Vector2f& b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
-
-// Andrew's monotone chain; counter-clockwise in a y-down plane means clockwise on screen, which
-// does not matter for the inside test below as long as the winding is consistent.
-std::vector<Vector2f> ConvexHull(std::vector<Vector2f> points)
-{
-    std::sort(points.begin(), points.end(), [](const Vector2f& a, const Vector2f& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
-    std::vector<Vector2f> hull(2 * points.size());
-    size_t k = 0;
-    for (size_t i = 0; i < points.size(); ++i)
-    {
-        while (k >= 2 && Cross(hull[k - 2], hull[k - 1], points[i]) <= 0)
-            --k;
-        hull[k++] = points[i];
-    }
-    for (size_t i = points.size() - 1, t = k + 1; i > 0; --i)
-    {
-        while (k >= t && Cross(hull[k - 2], hull[k - 1], points[i - 1]) <= 0)
-            --k;
-        hull[k++] = points[i - 1];
-    }
-    hull.resize(k - 1);
-    return hull;
-}
-
-bool Inside(const std::vector<Vector2f>& hull, const Vector2f& p)
-{
-    for (size_t i = 0; i < hull.size(); ++i)
-        if (Cross(hull[i], hull[(i + 1) % hull.size()], p) < 0)
-            return false;
-    return true;
-}
-
-float DistanceToSegment(const Vector2f& a, const Vector2f& b, const Vector2f& p)
-{
-    const float dx = b.x - a.x, dy = b.y - a.y;
-    const float length2 = dx * dx + dy * dy;
-    float t = length2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / length2 : 0.0f;
-    t = std::clamp(t, 0.0f, 1.0f);
-    const float ex = a.x + t * dx - p.x, ey = a.y + t * dy - p.y;
-    return std::sqrt(ex * ex + ey * ey);
-}
-
-}
-
 CubeSceneFrame ComputeCubeSceneFrame(uint32_t width, uint32_t height, const CubeScene::CameraState& camera)
 {
     using namespace CubeScene;
@@ -77,7 +30,7 @@ CubeSceneFrame ComputeCubeSceneFrame(uint32_t width, uint32_t height, const Cube
             const double ndcX = view.x / (view.z * tanHalf * aspect), ndcY = view.y / (view.z * tanHalf);
             projected.push_back(Vector2f(float((ndcX + 1.0) * 0.5 * width), float((1.0 - ndcY) * 0.5 * height)));
         }
-        frame.hulls[c] = ConvexHull(projected);
+        frame.hulls[c] = ConvexHullOf(projected);
     }
 
     frame.rgba.resize(size_t(width) * height * 4);
@@ -92,13 +45,12 @@ CubeSceneFrame ComputeCubeSceneFrame(uint32_t width, uint32_t height, const Cube
             for (int c = 0; c < 2; ++c)
             {
                 const std::vector<Vector2f>& hull = frame.hulls[c];
-                if (Inside(hull, centre))
+                if (InsideConvexHull(hull, centre))
                 {
                     shown = c + 1;  // the near cube (1) is painted last: on top
                     ++frame.hullPixels[c];
                 }
-                for (size_t i = 0; i < hull.size(); ++i)
-                    outline = outline || DistanceToSegment(hull[i], hull[(i + 1) % hull.size()], centre) <= 1.0f;
+                outline = outline || DistanceToOutline(hull, centre) <= 1.0f;
             }
             uint8_t* out = &frame.rgba[(size_t(y) * width + x) * 4];
             out[0] = ChannelByte(colors[shown].r);

@@ -5,6 +5,58 @@
 #include <cstring>
 #include "tests/Player/Tests/PlayerRun.h"
 
+namespace
+{
+float Cross(const Vector2f& o, const Vector2f& a, const Vector2f& b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+}
+
+std::vector<Vector2f> ConvexHullOf(std::vector<Vector2f> points)
+{
+    std::sort(points.begin(), points.end(), [](const Vector2f& a, const Vector2f& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    std::vector<Vector2f> hull(2 * points.size());
+    size_t k = 0;
+    for (size_t i = 0; i < points.size(); ++i)
+    {
+        while (k >= 2 && Cross(hull[k - 2], hull[k - 1], points[i]) <= 0)
+            --k;
+        hull[k++] = points[i];
+    }
+    for (size_t i = points.size() - 1, t = k + 1; i > 0; --i)
+    {
+        while (k >= t && Cross(hull[k - 2], hull[k - 1], points[i - 1]) <= 0)
+            --k;
+        hull[k++] = points[i - 1];
+    }
+    hull.resize(k - 1);
+    return hull;
+}
+
+bool InsideConvexHull(const std::vector<Vector2f>& hull, const Vector2f& p)
+{
+    for (size_t i = 0; i < hull.size(); ++i)
+        if (Cross(hull[i], hull[(i + 1) % hull.size()], p) < 0)
+            return false;
+    return true;
+}
+
+float DistanceToSegment(const Vector2f& a, const Vector2f& b, const Vector2f& p)
+{
+    const float dx = b.x - a.x, dy = b.y - a.y;
+    const float length2 = dx * dx + dy * dy;
+    float t = length2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / length2 : 0.0f;
+    t = std::clamp(t, 0.0f, 1.0f);
+    const float ex = a.x + t * dx - p.x, ey = a.y + t * dy - p.y;
+    return std::sqrt(ex * ex + ey * ey);
+}
+
+float DistanceToOutline(const std::vector<Vector2f>& hull, const Vector2f& p)
+{
+    float nearest = 1e30f;
+    for (size_t i = 0; i < hull.size(); ++i)
+        nearest = std::min(nearest, DistanceToSegment(hull[i], hull[(i + 1) % hull.size()], p));
+    return nearest;
+}
+
 size_t CountPixelsUnlikeTheFrame(const ExpectedFrame& frame, const std::vector<uint8_t>& drawn, int tolerance)
 {
     if (drawn.size() != frame.rgba.size())

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "Runtime/Foundation/Math/Vector2.h"
 
 struct ExpectedFrame
 {
@@ -24,6 +25,15 @@ struct ExpectedFrame
 
 // A colour channel from 0..1 to its byte, rounded to nearest, as the frames are written.
 inline uint8_t ChannelByte(float channel) { return uint8_t(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f)); }
+
+// Screen geometry of the frames (pixels, rows top down). The convex hull of the points, by
+// Andrew's monotone chain: one winding throughout, which is all the inside test needs.
+std::vector<Vector2f> ConvexHullOf(std::vector<Vector2f> points);
+// Whether the point lies inside the hull (or on its border).
+bool InsideConvexHull(const std::vector<Vector2f>& hull, const Vector2f& point);
+float DistanceToSegment(const Vector2f& a, const Vector2f& b, const Vector2f& point);
+// The least distance from the point to the hull's outline.
+float DistanceToOutline(const std::vector<Vector2f>& hull, const Vector2f& point);
 
 // The pixels of a drawn frame (RGBA rows top down, the frame's size) that differ from the computed
 // frame by more than `tolerance` steps in a colour channel, leaving out those near an outline; a

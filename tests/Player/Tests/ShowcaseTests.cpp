@@ -1,9 +1,10 @@
 // The "showcase" data run by vexel-player on the virtual clock: the frames -screenshot-at names are
-// the same with no job worker and with four, logging nothing;
+// the same with no job worker and with four, logging nothing, and each is the expected frame
+// (ShowcaseFrame) within 2 per channel away from its edges, filter ramps and masked regions;
 // the checker's cells, the sprite's texels (tinted, mirrored), the line's colour and the texture
 // camera's view of the checker on the render-texture quad show where the cameras put them, the PNG's
 // and the JPEG's blocks, decoded by a script at its start, show on their quads, and the
-// trail the last half second of the circle its script moves it on, and the skinned bar bent where
+// trail the last kTrailTime of the circle its script moves it on, and the skinned bar bent where
 // its script turned its second bone; and the compressed cube draws within its quantisation of the same cube stored
 // uncompressed, in a second run.
 #include <gtest/gtest.h>
@@ -12,12 +13,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 #include "Platform/Darwin/DeviceProfile.h"
 #include "Tools/ContentBuilder/ShowcaseContent.h"
 #include "tests/Player/Tests/ExpectedFrame.h"
 #include "tests/Player/Tests/PlayerRun.h"
+#include "tests/Player/Tests/ShowcaseFrame.h"
 #include "tests/Player/Tests/ShowcaseSamples.h"
 #include "Tools/VexelPlayer/ShowcaseScripts.h"
 
@@ -84,8 +87,8 @@ ShowcaseSample LineSample()
     return {"the line's first segment", ProjectShowcasePoint(middle, ScreenWidth(), ScreenHeight()),
             ColorRGBA32(ChannelByte(kLineColor.r), ChannelByte(kLineColor.g), ChannelByte(kLineColor.b), 255)};
 }
-// The trail at frame `frame`: the circle's point of seven frames before is inside it (it keeps half
-// a second, fifteen frames, of points), the point of thirty frames before, opposite, has expired.
+// The trail at frame `frame`: the circle's point of seven frames before is inside it (it keeps
+// 16.5 frames of points), the point of thirty frames before, opposite, has expired.
 std::vector<ShowcaseSample> TrailSamples(int frame)
 {
     using namespace Showcase;
@@ -138,11 +141,14 @@ TEST(Showcase, FramesAreTheSameWithAnyNumberOfJobWorkersAndShowTheirTexelsLoggin
         EXPECT_EQ("", LoggedMessages(output)) << output;
         ASSERT_EQ(runs[run].size(), frames.size());
     }
+    const ShowcaseFrame expected = ComputeShowcaseFrame(ScreenWidth(), ScreenHeight());
     for (size_t i = 0; i < frames.size(); ++i)
     {
         SCOPED_TRACE("frame " + std::to_string(frames[i]));
         EXPECT_TRUE(runs[0][i].rgba == runs[1][i].rgba) << "the frames with 0 and 4 job workers differ";
         const ShowcaseShot& shot = runs[0][i];
+        // The whole frame, away from the projected edges and the masked regions.
+        EXPECT_EQ(0u, CountPixelsUnlikeTheFrame(expected, shot.rgba, 2)) << "pixels away from the edges unlike the expected frame";
         // Each 4 x 4 cell of one grey spans a dozen pixels: filtering leaves its middle that grey.
         ExpectSamples(shot, CheckerQuadSamples(shot.width, shot.height), 2);
         // Tint and texel are multiplied in 8 bits: one more step.
@@ -159,6 +165,82 @@ TEST(Showcase, FramesAreTheSameWithAnyNumberOfJobWorkersAndShowTheirTexelsLoggin
         ExpectSamples(shot, DecodedImageSamples(Showcase::kJpegQuad, shot.width, shot.height), 1 + (Showcase::kJpegDCStep + 15) / 16 + 2);
         ExpectSamples(shot, SkinnedBarSamples(), 2);
     }
+    fs::remove_all(folder);
+}
+
+namespace
+{
+// The player's report of the engine's per-frame work, from its lines at exit.
+struct FrameWorkReport
+{
+    long through = -1;  // the last frame counted
+    unsigned long long skinJobs = 0, visibleSkinned = 0;
+    long framesUnlike = -1;  // frames without one skin job per visible skinned renderer
+    unsigned long long reallocations = 0;
+    long lastReallocationFrame = -1;  // -1: none
+    bool reallocationLine = false;
+};
+
+FrameWorkReport ReadFrameWorkReport(const std::string& output)
+{
+    FrameWorkReport report;
+    std::istringstream lines(output);
+    std::string line;
+    while (std::getline(lines, line))
+    {
+        if (std::sscanf(line.c_str(), "player: through frame %ld, %llu skin jobs for %llu visible skinned renderers, %ld frames without", &report.through,
+                        &report.skinJobs, &report.visibleSkinned, &report.framesUnlike) == 4)
+            continue;
+        if (line == "player: dynamic geometry buffers never reallocated")
+            report.reallocationLine = true;
+        else if (std::sscanf(line.c_str(), "player: dynamic geometry buffers reallocated %llu times, the last in frame %ld", &report.reallocations,
+                             &report.lastReallocationFrame) == 2)
+            report.reallocationLine = true;
+    }
+    return report;
+}
+}
+
+// The skinned bar, visible in every frame, is skinned once a frame, by the skinning pass or, in
+// the frame it first shows, by its draw; and the dynamic geometry buffers, which the device sizes
+// exactly to each frame's chunks, stop changing once every frame draws the same geometry: after
+// frame 2 on the lit data (its halo and flare), and on the showcase once the trail holds its
+// kTrailTime of points (one more each frame from frame 2 on) and only moves them. At one and at
+// five processors (the render thread is there either way).
+TEST(Showcase, SkinsTheBarOnceAFrameAndStopsReallocatingDynamicBuffersOnceTheGeometryIsSteady)
+{
+    struct Case
+    {
+        const char* what;
+        std::string dataFolder;
+        unsigned long long skinnedPerFrame;
+        long lastReallocationAtMost;
+    };
+    const long trailFull = 2 + long(std::ceil(Showcase::kTrailTime * 30.0f));
+    const Case cases[] = {
+        {"showcase", VEXEL_PLAYER_SHOWCASE_DIR, 1, trailFull},
+        {"lit", FixtureFolder("lit"), 0, 2},
+    };
+    const fs::path folder = PlayerTestFolder("vexel_player_showcase_frame_work");
+    for (const Case& c : cases)
+        for (const char* processors : {"1", "5"})
+        {
+            SCOPED_TRACE(std::string(c.what) + ", processors " + processors);
+            const ChildProcessResult run =
+                RunPlayer(folder, std::string("-frames 30 -virtual-clock 30 -processors ") + processors + " -datafolder '" + c.dataFolder + "'");
+            ASSERT_EQ(0, run.status) << run.output;
+            EXPECT_EQ("", LoggedMessages(run.output)) << run.output;
+            const FrameWorkReport report = ReadFrameWorkReport(run.output);
+            // Counted at the last frame's start: frames 0 (shown by the shell, not presented) to 29.
+            EXPECT_EQ(29, report.through) << run.output;
+            EXPECT_EQ(0, report.framesUnlike) << run.output;
+            EXPECT_EQ(30 * c.skinnedPerFrame, report.visibleSkinned) << run.output;
+            EXPECT_EQ(report.visibleSkinned, report.skinJobs) << run.output;
+            ASSERT_TRUE(report.reallocationLine) << run.output;
+            // Something was drawn through them: the first frames give the buffers their sizes.
+            EXPECT_GT(report.reallocations, 0u) << run.output;
+            EXPECT_LE(report.lastReallocationFrame, c.lastReallocationAtMost) << run.output;
+        }
     fs::remove_all(folder);
 }
 

@@ -1,0 +1,47 @@
+#include "Tools/VexelPlayer/FrameCounters.h"
+#include <cstdio>
+#include "Runtime/Graphics/Renderers/SkinnedMeshRenderer.h"
+#include "Runtime/GraphicsDevice/GenericDynamicVBO.h"
+
+void PlayerFrameCounters::StepStarted(long frame)
+{
+    // The skin jobs since the last step's start are that step's; the skinning list then holds the
+    // renderers its culling found visible.
+    const uint64_t jobs = SkinnedMeshRenderer::GetSkinJobCount();
+    if (!m_FrameOfStep.empty())
+    {
+        const uint64_t visible = SkinnedMeshRenderer::GetActiveSkinList().size(), stepJobs = jobs - m_JobsAtLastStep;
+        m_Visible += visible;
+        m_Jobs += stepJobs;
+        m_FramesUnlike += visible != stepJobs ? 1 : 0;
+        m_Through = m_FrameOfStep.back();
+    }
+    m_JobsAtLastStep = jobs;
+    m_FrameOfStep.push_back(frame);
+}
+
+void PlayerFrameCounters::Finish()
+{
+    m_Finished = true;
+    // As far as the render thread has got: a threaded device may still be drawing the last frames.
+    const GenericDynamicVBO::ReallocationFigures figures = GenericDynamicVBO::GetProcessReallocationFigures();
+    m_Reallocations = figures.count;
+    // Every step advances the device's frame once at its end: the reallocation came in the step
+    // that had that many before it.
+    if (!m_FrameOfStep.empty())
+        m_LastReallocationFrame = figures.framesAdvancedAtLast < m_FrameOfStep.size() ? m_FrameOfStep[figures.framesAdvancedAtLast]
+                                                                                      : m_FrameOfStep.back();
+}
+
+void PlayerFrameCounters::Print() const
+{
+    if (!m_Finished)
+        return;
+    std::printf("player: through frame %ld, %llu skin jobs for %llu visible skinned renderers, %ld frames without one job per visible renderer\n",
+                m_Through, static_cast<unsigned long long>(m_Jobs), static_cast<unsigned long long>(m_Visible), m_FramesUnlike);
+    if (m_Reallocations == 0)
+        std::printf("player: dynamic geometry buffers never reallocated\n");
+    else
+        std::printf("player: dynamic geometry buffers reallocated %llu times, the last in frame %ld\n",
+                    static_cast<unsigned long long>(m_Reallocations), m_LastReallocationFrame);
+}

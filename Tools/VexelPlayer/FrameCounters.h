@@ -1,0 +1,29 @@
+// FrameCounters: the engine's per-frame work that vexel-player reports at exit beside its frame
+// counts: the skin jobs against the visible skinned renderers of each frame, and when the device's
+// dynamic geometry buffers last had to grow. Main thread only.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+class PlayerFrameCounters
+{
+public:
+    // At the start of every player-loop step, with the presented frame the step renders (the last
+    // presented one's number when the step presents none).
+    void StepStarted(long frame);
+    // At the start of the last step: the skinning of the steps before it, and the dynamic buffers'
+    // reallocations as far as the render thread has got.
+    void Finish();
+    // The report's lines, after Finish.
+    void Print() const;
+
+private:
+    std::vector<long> m_FrameOfStep;  // by the frames advanced before the step
+    uint64_t m_JobsAtLastStep = 0;
+    uint64_t m_Visible = 0, m_Jobs = 0;
+    long m_FramesUnlike = 0;  // steps whose skin jobs were not one per visible skinned renderer
+    long m_Through = 0;       // the last frame counted
+    bool m_Finished = false;
+    uint64_t m_Reallocations = 0;
+    long m_LastReallocationFrame = 0;
+};
