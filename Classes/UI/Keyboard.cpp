@@ -1,4 +1,5 @@
 #include "Classes/UI/Keyboard.h"
+#include "Classes/UI/ComposedSequences.h"
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -25,88 +26,42 @@ namespace
 
     UIView* MainView() { return static_cast<UIView*>(ShellGetMainView()); }
 
-    // One UTF-8 character at p into c; the byte count, 0 for a malformed or cut-off character.
-    int DecodeUTF8(const unsigned char* p, const unsigned char* end, uint32_t& c)
+    bool IsHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+    bool IsSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDFFF; }
+
+    // The emoji rules for one composed sequence of `count` UTF-16 units, by its first unit.
+    bool SequenceIsEmoji(const char16_t* s, size_t count)
     {
-        c = *p;
-        const int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
-        if (extra < 0 || end - p <= extra)
-            return 0;
-        if (extra > 0)
-            c &= 0x3Fu >> extra;
-        for (int i = 1; i <= extra; ++i)
+        const char16_t u = s[0];
+        if (IsHighSurrogate(u))
         {
-            if ((p[i] & 0xC0) != 0x80)
-                return 0;
-            c = (c << 6) | (p[i] & 0x3F);
+            if (count < 2 || s[1] < 0xDC00 || s[1] > 0xDFFF)
+                return false;  // without its second unit a high surrogate does not count
+            const uint32_t c = 0x10000 + ((uint32_t(u) - 0xD800) << 10) + (uint32_t(s[1]) - 0xDC00);
+            return c >= 0x1D000 && c <= 0x1F9FF;
         }
-        return extra + 1;
-    }
-
-    // Characters that join the one before them in a composed character sequence: combining marks,
-    // variation selectors, skin-tone modifiers and tags.
-    bool ExtendsSequence(uint32_t c)
-    {
-        return (c >= 0x0300 && c <= 0x036F) || (c >= 0x1AB0 && c <= 0x1AFF) || (c >= 0x1DC0 && c <= 0x1DFF) || (c >= 0x20D0 && c <= 0x20FF) ||
-               (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xFE20 && c <= 0xFE2F) || (c >= 0x1F3FB && c <= 0x1F3FF) || (c >= 0xE0020 && c <= 0xE007F) ||
-               (c >= 0xE0100 && c <= 0xE01EF);
-    }
-    bool IsRegionalIndicator(uint32_t c) { return c >= 0x1F1E6 && c <= 0x1F1FF; }
-    bool IsSurrogate(uint32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
-    uint32_t UTF16Units(uint32_t c) { return c > 0xFFFF ? 2 : 1; }
-    // The first UTF-16 unit of a character.
-    uint32_t FirstUnit(uint32_t c) { return c > 0xFFFF ? 0xD800 + ((c - 0x10000) >> 10) : c; }
-
-    // The emoji rules for one composed sequence of `count` characters.
-    bool SequenceIsEmoji(const uint32_t* sequence, size_t count)
-    {
-        const uint32_t first = sequence[0];
-        uint32_t units = 0;
-        for (size_t i = 0; i < count; ++i)
-            units += UTF16Units(sequence[i]);
-        if (first > 0xFFFF)
-            return first >= 0x1D000 && first <= 0x1F9FF;
-        if (IsSurrogate(first))
-            return false;  // unpaired: never a pair's code point
-        if (units >= 2)
-            return FirstUnit(sequence[1]) == 0x20E3 || (first >= 0x270A && first <= 0x270D);
-        return (first >= 0x2100 && first <= 0x27FF) || (first >= 0x2900 && first <= 0x297F) || (first >= 0x2B05 && first <= 0x2BFF);
+        if (IsSurrogate(u))
+            return false;
+        if (count >= 2)
+            return s[1] == 0x20E3 || (u >= 0x270A && u <= 0x270D);
+        return (u >= 0x2100 && u <= 0x27FF) || (u >= 0x2900 && u <= 0x297F) || (u >= 0x2B05 && u <= 0x2BFF);
     }
 }
 
 bool ShellStringContainsEmoji(const std::string& text)
 {
-    std::vector<uint32_t> characters;
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
-    const unsigned char* end = p + text.size();
-    while (p < end)
+    std::u16string units;
+    if (!UTF8ToUTF16Units(text, units))
+        return false;  // malformed text: no emoji decoded from it
+    std::vector<size_t> ends;
+    if (!ComposedSequenceEnds(units.data(), units.size(), ends))
+        return false;
+    size_t start = 0;
+    for (const size_t end : ends)
     {
-        uint32_t c = 0;
-        const int bytes = DecodeUTF8(p, end, c);
-        if (bytes == 0)
-            return false;  // malformed text: no emoji decoded from it
-        characters.push_back(c);
-        p += bytes;
-    }
-    // Composed sequences: a character with what extends it, a pair of regional indicators (a flag),
-    // and characters joined by U+200D.
-    size_t i = 0;
-    while (i < characters.size())
-    {
-        const size_t start = i++;
-        if (IsRegionalIndicator(characters[start]) && i < characters.size() && IsRegionalIndicator(characters[i]))
-            ++i;
-        while (i < characters.size())
-        {
-            if (characters[i] == 0x200D)
-                i = std::min(i + 2, characters.size());
-            else if (ExtendsSequence(characters[i]))
-                ++i;
-            else
-                break;
-        }
-        if (SequenceIsEmoji(&characters[start], i - start))
+        if (SequenceIsEmoji(units.data() + start, end - start))
             return true;
+        start = end;
     }
     return false;
 }

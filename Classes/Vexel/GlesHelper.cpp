@@ -2,6 +2,8 @@
 #include <cstdio>
 #include "Classes/RenderPluginDelegate.h"
 #include "Classes/VexelAppController.h"
+#include "Classes/Vexel/CVTextureCache.h"
+#include "Classes/Vexel/DisplayTargetCache.h"
 #include "Platform/EAGL/EAGLContext.h"
 #include "Platform/EAGL/EAGLDrawable.h"
 #include "Platform/QuartzCore/EAGLLayer.h"
@@ -225,8 +227,7 @@ void ReleaseTargetFramebufferGLES(VexelDisplaySurfaceGLES* surface)
     surface->targetTexture = 0;
     BindFramebuffer(kDrawFramebuffer, 0);
     BindFramebuffer(kReadFramebuffer, 0);
-    // The CoreVideo texture cache is not built: its three objects stay null.
-    surface->cacheTexture = surface->cachePixelBuffer = surface->textureCache = nullptr;
+    ReleaseCachedDisplayTarget(surface);
     DeleteFramebuffer(*gl, surface->targetFramebuffer);
     DeleteRenderbuffer(*gl, surface->msaaColorRenderbuffer);
     DeleteFramebuffer(*gl, surface->msaaFramebuffer);
@@ -243,8 +244,11 @@ void SetupTargetFramebufferGLES(VexelDisplaySurfaceGLES* surface)
     if (surface->targetWidth != surface->systemWidth || surface->targetHeight != surface->systemHeight ||
         surface->useTextureCache)
     {
-        // Without a CoreVideo texture cache the target is always a texture of our own.
-        surface->targetTexture = gl->GenTexture();
+        // A pixel buffer of the texture cache backs the target when one was asked for and could be
+        // made; otherwise the target is a texture of our own.
+        CreateCachedDisplayTarget(surface);
+        const bool cached = surface->cacheTexture != nullptr;
+        surface->targetTexture = cached ? GetGLTextureFromCVTextureCache(static_cast<CVObject*>(surface->cacheTexture)) : gl->GenTexture();
         GLES_CHECK();
         const uint32_t previous = gl->GetBoundTexture();
         GLES_CHECK();
@@ -252,8 +256,11 @@ void SetupTargetFramebufferGLES(VexelDisplaySurfaceGLES* surface)
         GLES_CHECK();
         gl->SetLinearClampSampling();
         GLES_CHECK();
-        gl->AllocateTexture(width, height);
-        GLES_CHECK();
+        if (!cached)
+        {
+            gl->AllocateTexture(width, height);
+            GLES_CHECK();
+        }
         surface->targetFramebuffer = gl->GenFramebuffer();
         GLES_CHECK();
         BindFramebuffer(kDrawFramebuffer, surface->targetFramebuffer);

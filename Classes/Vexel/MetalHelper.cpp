@@ -1,6 +1,8 @@
 #include "Classes/Vexel/MetalHelper.h"
 #include "Classes/RenderPluginDelegate.h"
 #include "Classes/VexelAppController.h"
+#include "Classes/Vexel/CVTextureCache.h"
+#include "Classes/Vexel/DisplayTargetCache.h"
 #include "Platform/Metal/MetalApi.h"
 #include "Platform/QuartzCore/MetalLayer.h"
 #include "Runtime/Platform/iOS/EngineEntryPoints.h"
@@ -105,9 +107,17 @@ void SetupTargetTexturesMTL(VexelDisplaySurfaceMTL* surface)
         return;
     ReleaseTargetTexturesMTL(surface);
     const MetalPixelFormat format = surface->colorFormat != 0 ? MetalPixelFormat(surface->colorFormat) : kMetalPixelFormatBGRA8Unorm;
-    // The CoreVideo texture cache is not built: a requested cache falls back to a texture of our own.
     if (surface->targetWidth != surface->systemWidth || surface->targetHeight != surface->systemHeight || surface->useTextureCache)
-        surface->targetColorTexture = NewTargetTexture(surface, format, 1, "targetColorRT");
+    {
+        // A pixel buffer of the texture cache backs the target when one was asked for and could be
+        // made; otherwise the target is a texture of our own.
+        CreateCachedDisplayTarget(surface);
+        if (surface->cacheTexture != nullptr)
+            MetalAssign(surface->targetColorTexture,
+                        static_cast<MetalTexture*>(GetMetalTextureFromCVTextureCache(static_cast<CVObject*>(surface->cacheTexture))));
+        else
+            surface->targetColorTexture = NewTargetTexture(surface, format, 1, "targetColorRT");
+    }
     if (surface->sampleCount > 1)
         surface->targetAAColorTexture = NewTargetTexture(surface, format, surface->sampleCount, "targetAAColorRT");
 }
@@ -118,7 +128,7 @@ void ReleaseTargetTexturesMTL(VexelDisplaySurfaceMTL* surface)
         return;
     MetalRelease(surface->targetColorTexture);
     MetalRelease(surface->targetAAColorTexture);
-    surface->cacheTexture = surface->cachePixelBuffer = surface->textureCache = nullptr;
+    ReleaseCachedDisplayTarget(surface);
 }
 
 void SetupDepthTexturesMTL(VexelDisplaySurfaceMTL* surface)

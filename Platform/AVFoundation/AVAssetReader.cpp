@@ -1,4 +1,5 @@
 #include "Platform/AVFoundation/AVAssetReader.h"
+#include <climits>
 #include <cstring>
 
 namespace
@@ -77,7 +78,24 @@ AVAssetReader* AVAssetReader::Create(const std::string& fileURL, std::string* er
         std::fclose(file);
         return fail("The file is not a movie the decoder reads.");
     }
+    // The duration is the last frame's time, read ahead from where that frame starts (frames are of
+    // fixed size); a file too short to hold it has the times of the frames it does hold.
+    const long kHeaderBytes = 24;
+    const uint64_t frameBytes = 8 + uint64_t(width) * height * 4;
+    int64_t lastTime = 0;
+    for (uint32_t frame = frames; frame > 0; --frame)
+    {
+        const uint64_t at = uint64_t(kHeaderBytes) + uint64_t(frame - 1) * frameBytes;
+        int64_t time = 0;
+        if (at <= uint64_t(LONG_MAX) && std::fseek(file, long(at), SEEK_SET) == 0 && ReadI64(file, time))
+        {
+            lastTime = time;
+            break;
+        }
+    }
+    std::fseek(file, kHeaderBytes, SEEK_SET);
     AVAssetReader* reader = new AVAssetReader();
+    reader->m_DurationValue = lastTime;
     reader->m_File = file;
     reader->m_Width = width;
     reader->m_Height = height;
@@ -96,7 +114,7 @@ CMTime AVAssetReader::GetDuration() const
 {
     // One frame's worth past the last one is not known from the file; the movie lasts until its
     // last frame's time.
-    return CMTimeMake(m_LastTime, m_Timescale);
+    return CMTimeMake(m_DurationValue, m_Timescale);
 }
 
 bool AVAssetReader::StartReading()

@@ -77,6 +77,7 @@ private:
     uint32_t m_Width = 0, m_Height = 0, m_FrameCount = 0, m_NextFrame = 0;
     int32_t m_Timescale = 0;
     int64_t m_LastTime = 0;
+    int64_t m_DurationValue = 0;  // the last frame's time, known from the start
     AVAssetReaderStatus m_Status = AVAssetReaderStatusUnknown;
     std::string m_Error;
 };

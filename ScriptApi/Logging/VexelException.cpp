@@ -14,11 +14,14 @@ namespace VexelEngine
 
         ManagedClassRecord* const s_MessageParameters[] = {&String_Class};
         ManagedClassRecord* const s_MessageInnerParameters[] = {&String_Class, &Exception_Class};
+        ManagedClassRecord* const s_SerializationParameters[] = {&SerializationInfo_Class, &StreamingContext_Class};
 
         MethodRecord s_Ctor = MakeMethod<&VexelException_ctor>(".ctor");
         MethodRecord s_CtorString = WithParameterClasses(MakeMethod<&VexelException_ctor_String>(".ctor"), s_MessageParameters);
         MethodRecord s_CtorStringException =
             WithParameterClasses(MakeMethod<&VexelException_ctor_String_Exception>(".ctor"), s_MessageInnerParameters);
+        MethodRecord s_CtorSerialization =
+            WithParameterClasses(MakeMethod<&VexelException_ctor_SerializationInfo_StreamingContext>(".ctor"), s_SerializationParameters);
     }
 
     void VexelException_ctor(ManagedException* self, const MethodRecord* method)
@@ -44,12 +47,19 @@ namespace VexelEngine
         self->hResult = kVexelExceptionResult;
     }
 
+    void VexelException_ctor_SerializationInfo_StreamingContext(ManagedException* self, ManagedSerializationInfo* info,
+                                                                ManagedStreamingContext context, const MethodRecord* method)
+    {
+        Exception_ctor_SerializationInfo_StreamingContext(self, info, context, method);
+    }
+
     void DefineVexelExceptionClasses(ManagedImage* image)
     {
         ManagedClassBuilder(image, VexelException_Class, "VexelEngine", "VexelException", &Exception_Class, sizeof(ManagedException))
             .TypeAttributes(kTypeAttrSerializable)
             .Method(s_Ctor)
             .Method(s_CtorString)
-            .Method(s_CtorStringException);
+            .Method(s_CtorStringException)
+            .Method(s_CtorSerialization);
     }
 }

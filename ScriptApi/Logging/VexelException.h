@@ -1,6 +1,7 @@
 // VexelEngine.VexelException: the engine's own exception class (result code 0x80004003), which
 // the engine raises toward scripts for engine-side failures.
 #pragma once
+#include "Platform/ManagedRuntime/ClassLibrary/SystemClasses.h"
 #include "Platform/ManagedRuntime/CompiledCode.h"
 
 namespace VexelEngine
@@ -13,6 +14,11 @@ namespace VexelEngine
     void VexelException_ctor_String(ManagedException* self, ManagedString* message, const MethodRecord* method);
     void VexelException_ctor_String_Exception(ManagedException* self, ManagedString* message, ManagedException* innerException,
                                               const MethodRecord* method);
+
+    // The class library's serialization constructor (info, context): the result code is the one
+    // the info holds.
+    void VexelException_ctor_SerializationInfo_StreamingContext(ManagedException* self, ManagedSerializationInfo* info,
+                                                                ManagedStreamingContext context, const MethodRecord* method);
 
     void DefineVexelExceptionClasses(ManagedImage* image);
 }

@@ -368,7 +368,11 @@ bool ShowcaseContent::AddToFirstLevel(GameObject& cameraObject, std::vector<Game
         if (!AddObject(placement, gameObject))
             return false;
     }
-    return true;
+    // Beside the drawn objects, and not among them: it changes no frame.
+    GameObject& fetcher = CreateGameObjectWithHideFlags(kWebFetcherName, true, 0, kTransformOnly);
+    roots.push_back(&fetcher);
+    levelObjects.push_back(&fetcher);
+    return AddScriptComponent(fetcher, *m_Scripts[kWebFetcherScript]) != nullptr;
 }
 
 bool ShowcaseContent::AddObject(const Showcase::Placement& placement, GameObject& gameObject)

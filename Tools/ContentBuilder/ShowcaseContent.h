@@ -198,8 +198,12 @@ namespace Showcase
     }
 
     // The scripts of vexel-player's script assembly the showcase's objects hold.
-    enum Script { kCircleMoverScript, kBoneTurnerScript, kImageLoaderScript, kScriptCount };
-    inline const char* const kScriptClasses[kScriptCount] = {"CircleMover", "BoneTurner", "ImageLoader"};
+    enum Script { kCircleMoverScript, kBoneTurnerScript, kImageLoaderScript, kWebFetcherScript, kScriptCount };
+    inline const char* const kScriptClasses[kScriptCount] = {"CircleMover", "BoneTurner", "ImageLoader", "WebFetcher"};
+    // The one object that draws nothing: Driven.WebFetcher fetches the address this environment
+    // variable of the player names, when it is set.
+    constexpr const char* kWebFetcherName = "Web Fetcher";
+    constexpr const char* kWebFetcherURLVariable = "VEXEL_SHOWCASE_FETCH_URL";
 }
 
 class ShowcaseContent

@@ -17,6 +17,11 @@
 #include "ScriptApi/GameObjects/MonoBehaviour.h"
 #include "ScriptApi/Objects/Resources.h"
 #include "ScriptApi/Transforms/Transform.h"
+#include "ScriptApi/Logging/Debug.h"
+#include "ScriptApi/Web/WWW.h"
+#include "Runtime/Serialization/WWW/WWW.h"
+#include <cstdlib>
+#include <string>
 
 namespace
 {
@@ -75,6 +80,62 @@ namespace
     }
 
     MethodRecord s_ImageLoaderStart = MakeMethod<&ImageLoader_Start>("Start");
+
+    ManagedClassRecord s_WebFetcher_Class;
+
+    std::string Utf8(ManagedString* text)
+    {
+        char* bytes = text != nullptr ? StringToUtf8(text) : nullptr;
+        const std::string result = bytes != nullptr ? bytes : "";
+        FreeNative(bytes);
+        return result;
+    }
+
+    struct WebFetcher_Instance : MonoBehaviour_Instance
+    {
+        WWW_Instance* www;  // the fetch under way, null before and after it
+    };
+
+    // new WWW(url) of the address the player's environment names (kWebFetcherURLVariable); with
+    // none set the script fetches nothing, so the showcase's frames never depend on a network.
+    void WebFetcher_Start(MonoBehaviour_Instance* self, const MethodRecord*)
+    {
+        const char* url = std::getenv(Showcase::kWebFetcherURLVariable);
+        if (url == nullptr || *url == 0)
+            return;
+        auto* www = static_cast<WWW_Instance*>(NewManagedObject(&WWW_Class));
+        WWW_ctor(www, StringFromUtf8(url), nullptr);
+        static_cast<WebFetcher_Instance*>(self)->www = www;
+    }
+
+    // In the first frame after the start, waits for the transfer as the engine's blocking reads do,
+    // then logs its body and the status line of its response headers, and lets the transfer go.
+    void WebFetcher_Update(MonoBehaviour_Instance* self, const MethodRecord*)
+    {
+        WebFetcher_Instance* fetcher = static_cast<WebFetcher_Instance*>(self);
+        WWW_Instance* www = fetcher->www;
+        if (www == nullptr)
+            return;
+        fetcher->www = nullptr;
+        if (WWW* native = static_cast<WWW*>(www->m_NativePtr))
+            native->WaitForCompletion();
+        if (ManagedString* error = WWW_get_error(www, nullptr))
+        {
+            Debug_Log(nullptr, StringFromUtf8(("Driven.WebFetcher error: " + Utf8(error)).c_str()), nullptr);
+            WWW_Dispose(www, nullptr);
+            return;
+        }
+        // The status line among the response's header lines ("Status: HTTP/1.1 200 ...").
+        const std::string headers = "\n" + Utf8(WWW_get_responseHeadersString(www, nullptr));
+        const size_t status = headers.find("\nStatus: ");
+        const std::string statusLine = status == std::string::npos ? std::string() : headers.substr(status + 1, headers.find('\n', status + 1) - status - 1);
+        Debug_Log(nullptr, StringFromUtf8(("Driven.WebFetcher body: " + Utf8(WWW_get_text(www, nullptr))).c_str()), nullptr);
+        Debug_Log(nullptr, StringFromUtf8(("Driven.WebFetcher header: " + statusLine).c_str()), nullptr);
+        WWW_Dispose(www, nullptr);
+    }
+
+    MethodRecord s_WebFetcherStart = MakeMethod<&WebFetcher_Start>("Start");
+    MethodRecord s_WebFetcherUpdate = MakeMethod<&WebFetcher_Update>("Update");
 }
 
 void DefineShowcaseScriptClasses(ManagedImage* image)
@@ -85,4 +146,8 @@ void DefineShowcaseScriptClasses(ManagedImage* image)
         .Method(s_BoneTurnerStart);
     ManagedClassBuilder(image, s_ImageLoader_Class, "Driven", "ImageLoader", &MonoBehaviour_Class, sizeof(MonoBehaviour_Instance))
         .Method(s_ImageLoaderStart);
+    ManagedClassBuilder(image, s_WebFetcher_Class, "Driven", "WebFetcher", &MonoBehaviour_Class, sizeof(WebFetcher_Instance))
+        .Field("www", offsetof(WebFetcher_Instance, www), kTypeClass, &WWW_Class, kFieldAttrPrivate)
+        .Method(s_WebFetcherStart)
+        .Method(s_WebFetcherUpdate);
 }

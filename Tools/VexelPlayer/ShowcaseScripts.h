@@ -3,7 +3,10 @@
 // each frame, so the trail it leaves depends on the frame count alone. "Driven.BoneTurner", on the
 // skinned bar's second bone, turns that bone by Showcase::kBarBendDegrees about z at its start.
 // "Driven.ImageLoader", on each decoded image's quad, decodes the file of its game object's name
-// (a text asset among the resources) into its material's texture at its start.
+// (a text asset among the resources) into its material's texture at its start. "Driven.WebFetcher",
+// on the showcase's one object that draws nothing, fetches the address named by the environment
+// variable Showcase::kWebFetcherURLVariable at its start (nothing when it is unset) and logs the
+// body and the status line in the next frame.
 #pragma once
 #include <cmath>
 #include <cstdint>
@@ -20,5 +23,6 @@ inline Vector3f CircleMoverPositionAt(int32_t frameCount)
     return centre + Vector3f(float(std::cos(angle)), float(std::sin(angle)), 0.0f) * Showcase::kTrailRadius;
 }
 
-// Defines "Driven.CircleMover", "Driven.BoneTurner" and "Driven.ImageLoader" in the driven assembly.
+// Defines "Driven.CircleMover", "Driven.BoneTurner", "Driven.ImageLoader" and "Driven.WebFetcher" in
+// the driven assembly.
 void DefineShowcaseScriptClasses(ManagedImage* image);

@@ -11,7 +11,7 @@
 #include "Platform/Darwin/DeviceProfile.h"
 #include "Platform/Foundation/NetworkReachability.h"
 #include "Platform/Foundation/UserDefaults.h"
-#include "Runtime/Platform/iOS/PlatformFileFlags.h"
+#include "Runtime/Serialization/FileSystem/PlatformFileFlags.h"
 #include "Runtime/Platform/iOS/SystemFonts.h"
 #include "Platform/CoreText/CoreTextStandIn.h"
 #include "Runtime/Platform/iOS/SystemLanguage.h"

@@ -1,6 +1,7 @@
 // The shell's version flags, the frame-interval rule, the screen manager and its entries, and the
 // presence of every entry point of the boundary in both directions.
 #include <gtest/gtest.h>
+#include <climits>
 #include "Classes/CrashReporting.h"
 #include "Classes/DeviceSettings.h"
 #include "Classes/ProcessEntry.h"
@@ -8,6 +9,7 @@
 #include "Platform/Darwin/DeviceProfile.h"
 #include "Platform/Darwin/SystemLog.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Runtime/Objects/Misc/TargetFrameRate.h"
 #include "Runtime/Objects/PlayerLoop/NativeMessageQueue.h"
 #include "Runtime/Platform/iOS/EngineEntryPoints.h"
 #include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
@@ -110,7 +112,23 @@ TEST(FrameDriver, InputIsAcceptedAfterFramesOnlyAtIntervalOneWithSeveralProcesso
 TEST(FrameDriver, StartRateClampsToOneToSixty)
 {
     // Without loaded settings the engine's target is the default -1, which counts as 30.
+    const int32_t previous = GetTargetFrameRate();
+    EXPECT_EQ(-1, previous);
     EXPECT_EQ(30, EngineGetTargetFrameRate());
+    // Below 1 counts as 30, above 60 as 60; each end of the range stays itself.
+    const struct
+    {
+        int32_t target;
+        int expected;
+    } cases[] = {
+        {INT32_MIN, 30}, {-1, 30}, {0, 30}, {1, 1}, {2, 2}, {30, 30}, {59, 59}, {60, 60}, {61, 60}, {120, 60}, {INT32_MAX, 60},
+    };
+    for (const auto& c : cases)
+    {
+        SetTargetFrameRate(c.target);
+        EXPECT_EQ(c.expected, EngineGetTargetFrameRate()) << "target " << c.target;
+    }
+    SetTargetFrameRate(previous);
 }
 
 class ScreenIPhone : public ::testing::Test

@@ -1,5 +1,6 @@
 // System.Runtime.Serialization.SerializationInfo: the named values an object hands a formatter,
-// kept in insertion order with the type each was added as.
+// kept in insertion order with the type each was added as; the StreamingContext passed beside it,
+// and the part of System.Exception's serialization constructor that reads an exception back.
 #include <string>
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "Platform/ManagedRuntime/ClassLibrary/Exceptions.h"
@@ -9,6 +10,7 @@
 #include "Platform/ManagedRuntime/ManagedClassBuilder.h"
 
 ManagedClassRecord SerializationInfo_Class;
+ManagedClassRecord StreamingContext_Class;
 
 namespace
 {
@@ -126,8 +128,32 @@ ManagedObjectHeader* SerializationInfo_get_ObjectType(ManagedSerializationInfo* 
     return self->objectType;
 }
 
+void Exception_ctor_SerializationInfo_StreamingContext(ManagedException* self, ManagedSerializationInfo* info, ManagedStreamingContext,
+                                                       const MethodRecord*)
+{
+    NullCheck(self);
+    if (info == nullptr)
+        RaiseManagedException(GetArgumentNullException("Value cannot be null.\nParameter name: info"));
+    ManagedObjectHeader* const stringType = TypeFromHandle(&String_Class);
+    if (SerializationInfo_GetValue(info, StringFromUtf8("ClassName"), stringType, nullptr) == nullptr)
+        RaiseSerialization("Insufficient state to deserialize the object. Missing field 'ClassName'.");
+    self->message = static_cast<ManagedString*>(SerializationInfo_GetValue(info, StringFromUtf8("Message"), stringType, nullptr));
+    self->innerException = static_cast<ManagedException*>(
+        SerializationInfo_GetValue(info, StringFromUtf8("InnerException"), TypeFromHandle(&Exception_Class), nullptr));
+    ManagedObjectHeader* result = SerializationInfo_GetValue(info, StringFromUtf8("HResult"), TypeFromHandle(&Int32_Class), nullptr);
+    if (result == nullptr)
+        RaiseSerialization("Member 'HResult' holds no value.");
+    self->hResult = *static_cast<int32_t*>(UnboxValue(result));
+}
+
 void DefineSerializationInfoClass(ManagedImage* image)
 {
+    ManagedClassBuilder(image, StreamingContext_Class, "System.Runtime.Serialization", "StreamingContext", &ValueType_Class, 0, kTypeValueType)
+        .ValueType(sizeof(ManagedStreamingContext))
+        .TypeAttributes(kTypeAttrSerializable)
+        .Field("m_additionalContext", sizeof(ManagedObjectHeader) + offsetof(ManagedStreamingContext, m_additionalContext), kTypeObject,
+               &Object_Class, kFieldAttrPrivate)
+        .Field("m_state", sizeof(ManagedObjectHeader) + offsetof(ManagedStreamingContext, m_state), kTypeI4, &Int32_Class, kFieldAttrPrivate);
     ManagedClassBuilder(image, SerializationInfo_Class, "System.Runtime.Serialization", "SerializationInfo", &Object_Class,
                         sizeof(ManagedSerializationInfo))
         .Sealed()

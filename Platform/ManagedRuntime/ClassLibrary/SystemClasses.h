@@ -352,3 +352,19 @@ ManagedObjectHeader* SerializationInfo_GetValue(ManagedSerializationInfo* self, 
 int32_t SerializationInfo_get_MemberCount(ManagedSerializationInfo* self, const MethodRecord* method);
 ManagedString* SerializationInfo_get_FullTypeName(ManagedSerializationInfo* self, const MethodRecord* method);
 ManagedObjectHeader* SerializationInfo_get_ObjectType(ManagedSerializationInfo* self, const MethodRecord* method);
+
+// System.Runtime.Serialization.StreamingContext (SerializationInfo.cpp): where serialized data
+// comes from or goes to; the class library keeps it and gives it no meaning.
+extern ManagedClassRecord StreamingContext_Class;
+struct ManagedStreamingContext
+{
+    ManagedObjectHeader* m_additionalContext;
+    int32_t m_state;  // StreamingContextStates
+};
+
+// The body of System.Exception's serialization constructor (info, context): "ClassName",
+// "Message", "InnerException" and "HResult" from the info. A null info raises
+// ArgumentNullException; a missing member SerializationException, one of another type
+// InvalidCastException (SerializationInfo.GetValue).
+void Exception_ctor_SerializationInfo_StreamingContext(ManagedException* self, ManagedSerializationInfo* info, ManagedStreamingContext context,
+                                                       const MethodRecord* method);

@@ -1,5 +1,6 @@
 #include "Runtime/Platform/iOS/GameCenter.h"
 #include <atomic>
+#include <ctime>
 #include <map>
 #include <set>
 #include "Platform/GameKit/GameKit.h"
@@ -119,6 +120,17 @@ namespace
     }
 
     int32_t Seconds(int64_t since1970) { return int32_t(since1970); }
+
+    // A date as the platform prints one: "2026-01-02 03:04:05 +0000" (UTC).
+    std::string DateText(int64_t since1970)
+    {
+        const time_t seconds = time_t(since1970);
+        struct tm utc = {};
+        char text[40] = {};
+        if (gmtime_r(&seconds, &utc) == nullptr || std::strftime(text, sizeof(text), "%Y-%m-%d %H:%M:%S +0000", &utc) == 0)
+            return "(invalid date)";
+        return text;
+    }
 
     GcScoreRecord ScoreRecord(const GKScore& score)
     {
@@ -254,8 +266,13 @@ namespace
                     Queue("LeaderboardCallbackWrapper", 0);
             }
             else
-                for (const GKScore& score : scores)
+                for (size_t i = 0; i < scores.size(); ++i)
+                {
+                    const GKScore& score = scores[i];
+                    ConsolePrintf("Nr %d: %s - %s - %s\n", int(i), score.player.playerID.c_str(), score.formattedValue.c_str(),
+                                  DateText(score.date).c_str());
                     records.push_back(ScoreRecord(score));
+                }
             if (scriptLeaderboard == 0)
                 return Now([&](GameCenterScriptCalls& c) { c.CallWithScores("ScoreLoaderCallbackWrapper", records); });
             std::shared_ptr<GKLeaderboard> board = weak.lock();
@@ -430,8 +447,13 @@ namespace GameCenter
                 return Now([&](GameCenterScriptCalls& c) { c.CallWithAchievements("AchievementCallbackWrapper", records); });
             }
             BuildCache(list);
-            for (const auto& achievement : list)
-                records.push_back(AchievementRecord(*achievement));
+            for (size_t i = 0; i < list.size(); ++i)
+            {
+                const GKAchievement& achievement = *list[i];
+                ConsolePrintf("Nr %d: %s - %d - %s\n", int(i), achievement.identifier.c_str(), achievement.completed ? 1 : 0,
+                              DateText(achievement.lastReportedDate).c_str());
+                records.push_back(AchievementRecord(achievement));
+            }
             Now([&](GameCenterScriptCalls& c) { c.CallWithAchievements("AchievementCallbackWrapper", records); });
         });
     }

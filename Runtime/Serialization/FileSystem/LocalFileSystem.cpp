@@ -1,4 +1,5 @@
 #include "Runtime/Serialization/FileSystem/LocalFileSystem.h"
+#include "Runtime/Serialization/FileSystem/PlatformFileFlags.h"
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -534,11 +535,7 @@ bool LocalFileSystemiPhone::SetFlags(FileEntry& entry, uint32_t mask, uint32_t v
 {
     if (!LocalFileSystemPosix::SetFlags(entry, mask, values))
         return false;
-    if ((mask & 0x9) == 0)
-        return true;
-    if ((mask & 0x8) || ((mask & 0x1) && (values & 0x9)))
-        return ShellSetNoBackupFlag(AbsolutePathOf(entry).c_str(), (values & 0x9) ? 1 : 0);
-    return true;
+    return SetPlatformFileFlags(AbsolutePathOf(entry).c_str(), mask, values);
 }
 
 std::string LocalFileSystemiPhone::GetApplicationPath() { return ShellGetBundlePath(); }

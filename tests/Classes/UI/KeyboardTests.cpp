@@ -133,6 +133,12 @@ TEST(ShellEmoji, ComposedSequencesFollowTheEmojiRules)
         {"e\xCC\x81", false},                              // e + combining acute accent
         {"\xED\xA0\x80", false},                          // an unpaired high surrogate
         {"\xF0\x9F", false},                               // cut off: no emoji and no crash
+        // Sequences the break iterator composes: the rule sees the first unit of each.
+        {"\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD", true},      // thumbs up + skin tone
+        {"\xE2\x9C\x8A\xF0\x9F\x8F\xBB", true},          // U+270A + skin tone: two or more units from U+270A
+        {"a\xCC\x81\xE2\x83\xA3", false},                  // a + acute + keycap: the second unit is the acute
+        {"x\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7", true},     // text, then a flag
+        {"\xC2\xA9\xEF\xB8\x8F", false},                  // U+00A9 + selector: no rule holds
     };
     for (const auto& c : cases)
         EXPECT_EQ(ShellStringContainsEmoji(c.text), c.emoji) << c.text;

@@ -16,6 +16,7 @@
 #include "Classes/Vexel/DisplayManager.h"
 #include "Classes/Vexel/GlesHelper.h"
 #include "Classes/VexelAppController.h"
+#include "Platform/CoreVideo/CoreVideo.h"
 #include "Platform/EAGL/EAGLContext.h"
 #include "Platform/QuartzCore/EAGLLayer.h"
 #include "Platform/ShellPaths/ShellPaths.h"
@@ -272,6 +273,42 @@ TEST_P(DisplayAcceptanceTest, TexturedQuadReachesTheLayerAndTheScreenshotAsExpec
               "");
     WaitForScreenshotThread();
     EXPECT_FALSE(ReadPNGFile(m_Documents + "/frame.png", shot));
+}
+
+// The same scene into a target backed by the CoreVideo texture cache: the surface first asks for the
+// cache at the system size, then the script's resolution request re-creates the target through the
+// cache at twice that size after the next present; the following frame presents the expected image.
+TEST_P(DisplayAcceptanceTest, CacheBackedTargetAfterAResolutionRequestPresentsTheExpectedImage)
+{
+    RGBAImage expectedPresented;
+    LoadExpected(kPresentedImageName, PresentedImage(), expectedPresented);
+    if (HasFatalFailure())
+        return;
+
+    EngineUpdateSurfaceSize(kSystemWidth, kSystemHeight, kLandscapeLeft);
+    Main().RecreateSurface(RenderingSurfaceParams{4, -1, -1, 0, 0, 1});
+    Main().GetSurface()->screenshotEnabled = 1;
+    VexelDisplaySurfaceGLES& s = *Main().GetSurfaceGLES();
+    ASSERT_NE(s.cacheTexture, nullptr);
+    ASSERT_EQ(s.targetWidth, uint32_t(kSystemWidth));
+    CreateSceneObjects();
+    if (HasFatalFailure())
+        return;
+    CAEAGLLayer& layer = *Main().GetLayer();
+    layer.SetReadBackOnPresent(true);
+    // The display applies the request after its next present.
+    Main().RequestRenderingResolution(CGSize{double(kTargetWidth), double(kTargetHeight)});
+    RunSceneFrame();
+    ASSERT_EQ(s.targetWidth, uint32_t(kTargetWidth));
+    ASSERT_EQ(s.targetHeight, uint32_t(kTargetHeight));
+    ASSERT_NE(s.cacheTexture, nullptr);
+    ASSERT_EQ(s.targetTexture, CVOpenGLESTextureGetName(static_cast<CVOpenGLESTexture*>(s.cacheTexture)));
+    EXPECT_EQ(static_cast<CVPixelBuffer*>(s.cachePixelBuffer)->GetWidth(), size_t(kTargetWidth));
+
+    RunSceneFrame();
+    ASSERT_EQ(layer.GetPresentCount(), 2u);
+    EXPECT_EQ(CompareImages(expectedPresented, FromBottomUp(layer.GetPresentedWidth(), layer.GetPresentedHeight(), layer.GetPresentedPixels()), 0),
+              "");
 }
 
 INSTANTIATE_TEST_SUITE_P(ContextLevels, DisplayAcceptanceTest, ::testing::Values(3, 2),

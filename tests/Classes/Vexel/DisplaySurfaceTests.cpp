@@ -6,6 +6,7 @@
 #include "Classes/Vexel/DisplayManager.h"
 #include "Classes/Vexel/GlesHelper.h"
 #include "Classes/VexelAppController.h"
+#include "Platform/CoreVideo/CoreVideo.h"
 #include "Platform/EAGL/EAGLContext.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/QuartzCore/EAGLLayer.h"
@@ -266,6 +267,58 @@ TEST_P(DisplaySurfaceTest, ExternalScreenJoinsWithItsOwnSurfaceAndLeavesOnDiscon
     // The main display keeps presenting after the external context went.
     RunClearFrame(ColorRGBA{0, 0, 1, 1});
     ExpectAll(*Main().GetLayer(), 0, 0, 255);
+}
+
+// A surface that asks for the texture cache renders into the cache texture of a pixel buffer of the
+// target size, also at the system size; a resolution request re-creates it through the cache, and
+// dropping the request, or the display, lets every CoreVideo object go.
+TEST_P(DisplaySurfaceTest, CacheBackedTargetFollowsAResolutionRequestAndIsLetGo)
+{
+    const int64_t objectsBefore = CVLiveObjectCount();
+    Main().RecreateSurface(RenderingSurfaceParams{0, -1, -1, 0, 0, 1});
+    VexelDisplaySurfaceGLES& s = MainSurface();
+    ASSERT_NE(s.textureCache, nullptr);
+    ASSERT_NE(s.cacheTexture, nullptr);
+    ASSERT_NE(s.cachePixelBuffer, nullptr);
+    EXPECT_EQ(s.targetWidth, s.systemWidth);
+    EXPECT_NE(s.targetFramebuffer, 0u) << "the cache asks for a target even at the system size";
+    EXPECT_EQ(s.targetTexture, CVOpenGLESTextureGetName(static_cast<CVOpenGLESTexture*>(s.cacheTexture)));
+    const CVPixelBuffer& first = *static_cast<CVPixelBuffer*>(s.cachePixelBuffer);
+    EXPECT_EQ(first.GetWidth(), size_t(s.systemWidth));
+    EXPECT_TRUE(first.GetAttributes().openGLESCompatibility);
+    ASSERT_NE(s.systemColorBuffer, nullptr);
+
+    CAEAGLLayer& layer = *Main().GetLayer();
+    layer.SetReadBackOnPresent(true);
+    RunClearFrame(ColorRGBA{1, 0, 0, 1});
+    ExpectAll(layer, 255, 0, 0);
+
+    // The request keeps the cache: the new target is another cache texture, of the new size.
+    Main().RequestRenderingResolution(CGSize{24, 12});
+    RunClearFrame(ColorRGBA{1, 0, 0, 1});
+    ASSERT_NE(s.cacheTexture, nullptr);
+    EXPECT_EQ(s.targetWidth, 24u);
+    EXPECT_EQ(static_cast<CVPixelBuffer*>(s.cachePixelBuffer)->GetWidth(), 24u);
+    EXPECT_EQ(static_cast<CVPixelBuffer*>(s.cachePixelBuffer)->GetHeight(), 12u);
+    EXPECT_EQ(s.targetTexture, CVOpenGLESTextureGetName(static_cast<CVOpenGLESTexture*>(s.cacheTexture)));
+    RunClearFrame(ColorRGBA{0, 0, 1, 1});
+    ExpectAll(layer, 0, 0, 255);
+    EXPECT_EQ(CVLiveObjectCount(), objectsBefore + 3);
+
+    // Without the cache the target is a texture of the display's own again.
+    Main().RecreateSurface(RenderingSurfaceParams{0, 24, 12, 0, 0, 0});
+    EXPECT_EQ(s.textureCache, nullptr);
+    EXPECT_EQ(s.cacheTexture, nullptr);
+    EXPECT_EQ(s.cachePixelBuffer, nullptr);
+    EXPECT_NE(s.targetTexture, 0u);
+    EXPECT_EQ(CVLiveObjectCount(), objectsBefore);
+    RunClearFrame(ColorRGBA{0, 1, 0, 1});
+    ExpectAll(layer, 0, 255, 0);
+
+    Main().RecreateSurface(RenderingSurfaceParams{0, 24, 12, 0, 0, 1});
+    EXPECT_EQ(CVLiveObjectCount(), objectsBefore + 3);
+    DisplayManager::Destroy();
+    EXPECT_EQ(CVLiveObjectCount(), objectsBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(ContextLevels, DisplaySurfaceTest, ::testing::Values(3, 2),

@@ -7,6 +7,7 @@
 #include "Classes/Vexel/DisplayManager.h"
 #include "Classes/Vexel/MetalHelper.h"
 #include "Classes/VexelAppController.h"
+#include "Platform/CoreVideo/CoreVideo.h"
 #include "Platform/Metal/MetalStandIn.h"
 #include "Platform/QuartzCore/MetalLayer.h"
 #include "Platform/UIKit/UIScreen.h"
@@ -259,4 +260,58 @@ TEST_F(MetalDisplaySurface, TheFrameBuffersPixelsReadBackFromTheDrawable)
     EngineEndFrame();
     MetalStandInWaitIdle();
     EXPECT_EQ(Layer().GetPresentCount(), 1u);
+}
+
+// A target backed by the texture cache: the cache texture of a Metal-compatible pixel buffer is the
+// target the engine renders into and the blit reads; a resolution request re-creates it through the
+// cache; without the cache the target is a texture of the display's own. Every CoreVideo and Metal
+// object goes with the display (the fixture checks the Metal ones).
+TEST_F(MetalDisplaySurface, CacheBackedTargetIsRenderedBlittedAndFollowsAResolutionRequest)
+{
+    const int64_t objectsBefore = CVLiveObjectCount();
+    Main().RecreateSurface(RenderingSurfaceParams{0, 64, 32, 0, 0, 1});
+    VexelDisplaySurfaceMTL& s = Surface();
+    ASSERT_NE(s.cacheTexture, nullptr);
+    ASSERT_NE(s.targetColorTexture, nullptr);
+    EXPECT_EQ(s.targetColorTexture, CVMetalTextureGetTexture(static_cast<CVMetalTexture*>(s.cacheTexture)));
+    EXPECT_EQ(s.targetColorTexture->pixelFormat(), kMetalPixelFormatBGRA8Unorm);
+    const CVPixelBuffer& buffer = *static_cast<CVPixelBuffer*>(s.cachePixelBuffer);
+    EXPECT_EQ(buffer.GetWidth(), 64u);
+    EXPECT_TRUE(buffer.GetAttributes().metalCompatibility);
+    EXPECT_EQ(reinterpret_cast<RenderSurfaceMetal*>(s.renderColorBuffer)->metalTexture, s.targetColorTexture);
+
+    RunClearFrame(ColorRGBA(0.0f, 1.0f, 0.0f, 1.0f));
+    EXPECT_EQ(Layer().GetPresentCount(), 1u);
+    EXPECT_EQ(CountBlits(), 1);
+    // The clear reached the cache texture (BGRA), and the blit onto the drawable sampled it.
+    std::vector<uint8_t> texels(64 * 32 * 4);
+    ASSERT_TRUE(s.targetColorTexture->getBytes(texels.data(), 64 * 4, 0, MetalRegion{{0, 0, 0}, {64, 32, 1}}, 0, 0));
+    const uint8_t green[4] = {0, 255, 0, 255};
+    EXPECT_EQ(std::memcmp(texels.data(), green, 4), 0);
+    EXPECT_EQ(std::memcmp(texels.data() + texels.size() - 4, green, 4), 0);
+    const MetalRecordedDraw* blit = nullptr;
+    for (const MetalRecordedPass& pass : MetalStandInRecordedPasses())
+        for (const MetalRecordedDraw& draw : pass.draws)
+            if (MetalStandInPipelineSnapshot(draw.pipeline)->vertexFunction == "vprog")
+                blit = &draw;
+    ASSERT_NE(blit, nullptr);
+    EXPECT_EQ(blit->fragmentTextures[0], s.targetColorTexture);
+
+    Main().RequestRenderingResolution(CGSize{32, 16});
+    RunClearFrame(ColorRGBA(0.0f, 1.0f, 0.0f, 1.0f));
+    ASSERT_NE(s.cacheTexture, nullptr);
+    EXPECT_EQ(s.targetColorTexture->width(), 32u);
+    EXPECT_EQ(s.targetColorTexture, CVMetalTextureGetTexture(static_cast<CVMetalTexture*>(s.cacheTexture)));
+    EXPECT_EQ(CVLiveObjectCount(), objectsBefore + 3);
+
+    Main().RecreateSurface(RenderingSurfaceParams{0, 32, 16, 0, 0, 0});
+    EXPECT_EQ(s.cacheTexture, nullptr);
+    EXPECT_EQ(s.textureCache, nullptr);
+    ASSERT_NE(s.targetColorTexture, nullptr);
+    EXPECT_EQ(s.targetColorTexture->label(), "targetColorRT");
+    EXPECT_EQ(CVLiveObjectCount(), objectsBefore);
+    Main().RecreateSurface(RenderingSurfaceParams{0, 32, 16, 0, 0, 1});
+    EXPECT_EQ(CVLiveObjectCount(), objectsBefore + 3);
+    DisplayManager::Destroy();
+    EXPECT_EQ(CVLiveObjectCount(), objectsBefore);
 }

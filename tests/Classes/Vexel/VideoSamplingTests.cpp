@@ -1,14 +1,18 @@
 // Video frames into textures: the decoder stand-in's frames sampled through the CoreVideo texture
 // cache arrive in GL textures (read back through a framebuffer) and Metal textures with the test
-// image's pixels; the cache's formats and failures; broken movie files.
+// image's pixels; the cache's formats and failures; broken movie files; the video player playing
+// a movie to a texture on the run loop's virtual clock.
 #include <gtest/gtest.h>
 #include <GLES2/gl2.h>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include "Classes/Vexel/CMVideoSampling.h"
+#include "Classes/Vexel/VideoPlayer.h"
 #include "Classes/VexelAppController.h"
 #include "Platform/AVFoundation/AVAssetReader.h"
 #include "Platform/EAGL/EAGLContext.h"
+#include "Platform/Foundation/RunLoop.h"
 #include "Platform/Metal/MetalApi.h"
 #include "Platform/Metal/MetalStandIn.h"
 #include "Runtime/Platform/iOS/ShellInterface/ShellEntryPoints.h"
@@ -267,4 +271,160 @@ TEST_F(VideoSamplingTest, BrokenMovieFilesFailCleanly)
         EXPECT_EQ(AVAssetReader::Create(row.url, &error), nullptr) << row.url;
         EXPECT_EQ(error, row.error) << row.url;
     }
+}
+
+namespace
+{
+    struct VideoPlayerEvents : VideoPlayerDelegate
+    {
+        void OnPlayerReady() override { ++ready; }
+        void OnPlayerDidFinishPlayingVideo() override { ++finished; }
+        void OnPlayerError(const AVError* error) override { errors.push_back(error != nullptr ? error->localizedDescription : "(none)"); }
+        int ready = 0, finished = 0;
+        std::vector<std::string> errors;
+    };
+
+    // The video player on the main run loop's virtual clock, over ES 3.
+    class VideoPlayerTest : public VideoSamplingTest
+    {
+    protected:
+        void SetUp() override
+        {
+            VideoSamplingTest::SetUp();
+            ASSERT_TRUE(EAGLIsAvailable());
+            ASSERT_TRUE(SelectOpenGLESForTests(apiOpenGLES3));
+            EAGLContext::SetCurrentContext(static_cast<EAGLContext*>(ShellGetMainScreenGLContext()));
+            m_WasVirtual = RunLoop::Main().IsVirtualClock();
+            RunLoop::Main().UseVirtualClock(true);
+            RunLoop::Main().Reset();
+        }
+        void TearDown() override
+        {
+            m_Player.reset();
+            RunLoop::Main().Reset();
+            RunLoop::Main().UseVirtualClock(m_WasVirtual);
+            EAGLContext::SetCurrentContext(nullptr);
+            VideoSamplingTest::TearDown();
+        }
+        // Three frames of 6 x 4 at 0, 1 and 2 seconds.
+        std::string ThreeSecondMovie()
+        {
+            const std::string path = m_Folder + "/three.vxmv";
+            EXPECT_TRUE(AVWriteTestMovie(path, kWidth, kHeight, 600, {0, 600, 1200}, m_Frames));
+            return "file://" + path;
+        }
+        VideoPlayer& Load(const std::string& url)
+        {
+            m_Player.reset(new VideoPlayer());
+            m_Player->SetDelegate(&events);
+            EXPECT_TRUE(m_Player->LoadVideo(url));
+            RunLoop::Main().RunUntilIdle();
+            return *m_Player;
+        }
+        std::vector<uint8_t> Pixels(uintptr_t texture) { return ReadTexture(uint32_t(texture), int(kWidth), int(kHeight)); }
+
+        static constexpr uint32_t kWidth = 6, kHeight = 4;
+        const std::vector<std::vector<uint8_t>> m_Frames = {TestImage(kWidth, kHeight, 0), TestImage(kWidth, kHeight, 70),
+                                                            TestImage(kWidth, kHeight, 140)};
+        VideoPlayerEvents events;
+        std::unique_ptr<VideoPlayer> m_Player;
+        bool m_WasVirtual = false;
+    };
+}
+
+// The frame due at the player's time arrives in the current texture: the one after the time, so
+// frame 1 between 0 and 1 second and frame 2 between 1 and 2; a request at an unchanged time
+// samples nothing; the end tells the delegate and leaves no texture.
+TEST_F(VideoPlayerTest, PlaysTheMovieToATextureFrameByFrameOnThePlayersClock)
+{
+    VideoPlayer& player = Load(ThreeSecondMovie());
+    EXPECT_EQ(events.ready, 1);
+    EXPECT_EQ(events.errors, std::vector<std::string>());
+    ASSERT_TRUE(player.ReadyToPlay());
+    EXPECT_EQ(player.GetVideoWidth(), double(kWidth));
+    EXPECT_EQ(player.GetVideoHeight(), double(kHeight));
+    EXPECT_EQ(player.DurationSeconds(), 2.0);
+    EXPECT_EQ(player.CurFrameTexture(), 0u) << "no reader before playing to a texture";
+    ASSERT_TRUE(player.PlayToTexture());
+    EXPECT_TRUE(player.IsPlaying());
+    EXPECT_EQ(player.CurFrameTexture(), 0u) << "the clock has not moved";
+
+    RunLoop::Main().AdvanceBy(0.5);
+    const uintptr_t first = player.CurFrameTexture();
+    ASSERT_NE(first, 0u);
+    EXPECT_EQ(Pixels(first), ToRGBA(m_Frames[1]));
+    const int64_t objects = CVLiveObjectCount();
+    EXPECT_EQ(player.CurFrameTexture(), first);
+    EXPECT_EQ(CVLiveObjectCount(), objects);
+
+    RunLoop::Main().AdvanceBy(1.0);
+    const uintptr_t second = player.CurFrameTexture();
+    ASSERT_NE(second, 0u);
+    EXPECT_EQ(Pixels(second), ToRGBA(m_Frames[2]));
+    EXPECT_EQ(player.GetVideoWidth(), double(kWidth));
+
+    RunLoop::Main().AdvanceBy(1.0);
+    RunLoop::Main().RunUntilIdle();
+    EXPECT_EQ(events.finished, 1);
+    EXPECT_FALSE(player.IsPlaying());
+    EXPECT_EQ(player.CurFrameTexture(), 0u) << "past the last frame";
+    player.UnloadPlayer();
+    EXPECT_FALSE(player.ReadyToPlay());
+    EXPECT_EQ(player.CurFrameTexture(), 0u);
+}
+
+// A paused texture player resumes once after an audio route change; seeking takes whole seconds;
+// the volume needs a ready player.
+TEST_F(VideoPlayerTest, RouteChangeResumesOnceAndSeeksTakeWholeSeconds)
+{
+    VideoPlayer before;
+    EXPECT_FALSE(before.SetAudioVolume(0.5f));
+    EXPECT_FALSE(before.PlayToTexture());
+    VideoPlayer& player = Load(ThreeSecondMovie());
+    ASSERT_TRUE(player.PlayToTexture());
+    EXPECT_TRUE(player.SetAudioVolume(0.5f));
+    player.Pause();
+    EXPECT_FALSE(player.IsPlaying());
+    AVAudioSession::SharedInstance().ChangeRouteForTests();
+    player.CurFrameTexture();
+    EXPECT_TRUE(player.IsPlaying());
+    player.Pause();
+    player.CurFrameTexture();
+    EXPECT_FALSE(player.IsPlaying()) << "one resumption per route change";
+
+    player.SeekTo(1.7f);
+    EXPECT_EQ(CMTimeGetSeconds(player.GetPlayer()->GetCurrentTime()), 1.0);
+    player.Rewind();
+    EXPECT_EQ(CMTimeGetSeconds(player.GetPlayer()->GetCurrentTime()), 0.0);
+}
+
+// A stream cannot play to a texture; a file without a movie fails while preparing its asset.
+TEST_F(VideoPlayerTest, StreamsAndBrokenFilesReportTheirErrors)
+{
+    VideoPlayer& stream = Load("http://127.0.0.1:9/clip.m3u8");
+    ASSERT_TRUE(stream.ReadyToPlay());
+    EXPECT_FALSE(VideoPlayer::CanPlayToTexture("http://127.0.0.1:9/clip.m3u8"));
+    EXPECT_FALSE(stream.PlayToTexture());
+    EXPECT_EQ(events.errors, std::vector<std::string>{"(none)"});
+    EXPECT_FALSE(stream.IsPlaying());
+    EXPECT_TRUE(stream.PlayVideoPlayer());
+
+    events = VideoPlayerEvents();
+    const std::string path = m_Folder + "/notes.txt";
+    std::ofstream(path) << "not a movie";
+    VideoPlayer& broken = Load("file://" + path);
+    EXPECT_FALSE(broken.ReadyToPlay());
+    EXPECT_EQ(events.ready, 0);
+    ASSERT_EQ(events.errors.size(), 1u);
+    EXPECT_NE(events.errors[0], "(none)");
+    EXPECT_FALSE(broken.PlayToTexture());
+    EXPECT_FALSE(VideoPlayer().LoadVideo(""));
+}
+
+TEST(VideoPlayerScaling, AspectFillOnlyWhenTheRatiosAgree)
+{
+    EXPECT_TRUE(VideoPlayer::CheckScalingModeAspectFill(1920, 1080, 1136, 639));
+    EXPECT_TRUE(VideoPlayer::CheckScalingModeAspectFill(640, 480, 1024, 768));
+    EXPECT_FALSE(VideoPlayer::CheckScalingModeAspectFill(640, 480, 1136, 640));
+    EXPECT_FALSE(VideoPlayer::CheckScalingModeAspectFill(1920, 1080, 768, 1024));
 }

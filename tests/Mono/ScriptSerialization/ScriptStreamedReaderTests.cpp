@@ -502,9 +502,10 @@ namespace
         EXPECT_GE(script->list->_items->GetLength(), 2);
     }
 
-    // Bad data: every case completes, reports the corrupted data once through the reader and
-    // leaves what lies past the fault zero or empty.
-    TEST_F(StreamedReaderTest, TruncatedAndLyingStreamsReportTheCorruptionAndReadAsZero)
+    // Bad data is refused as a whole: the read answers false, the reader reports the corruption,
+    // and the instance keeps every value it had (no field is set, no object or array is made, no
+    // callback runs), wherever in the stream the fault lies.
+    TEST_F(StreamedReaderTest, TruncatedAndLyingStreamsAreRefusedAndLeaveTheInstanceUnchanged)
     {
         FieldDataWriter full(false);
         WriteScriptFields(full, 0);

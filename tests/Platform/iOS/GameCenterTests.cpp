@@ -3,10 +3,13 @@
 // unknown achievements, friends and users, leaderboards, the views and focus, and the reports
 // that reach scripts one per player-loop step. A recorder stands in for the script API.
 #include <gtest/gtest.h>
+#include <cstdarg>
+#include <cstdio>
 #include <string>
 #include <vector>
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/GameKit/GameKit.h"
+#include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Platform/iOS/GameCenter.h"
 #include "Runtime/Platform/iOS/GameCenterReportQueue.h"
@@ -380,4 +383,58 @@ TEST_F(GameCenterTest, ScriptCallsConvertTextsAndAnswerEmptyBeforeSignIn)
     Completions();
     EXPECT_EQ(GameCenterReportQueue::GetCount(), 1u);  // the score; the progress load failed signed out
     EXPECT_EQ(Frame(), "ScoreCallbackWrapper(0)");
+}
+
+namespace
+{
+    // Console lines printed while a Game Center test runs.
+    std::vector<std::string> g_GameCenterConsole;
+    int CaptureGameCenterConsole(int, const char* format, va_list args)
+    {
+        char text[512];
+        vsnprintf(text, sizeof(text), format, args);
+        g_GameCenterConsole.push_back(text);
+        return 0;
+    }
+    std::vector<std::string> NumberedLines()
+    {
+        std::vector<std::string> lines;
+        for (const std::string& line : g_GameCenterConsole)
+            if (line.rfind("Nr ", 0) == 0)
+                lines.push_back(line);
+        g_GameCenterConsole.clear();
+        return lines;
+    }
+}
+
+// Each loaded score and achievement is printed by its number in the answer, with the date in UTC.
+TEST_F(GameCenterTest, LoadedScoresAndAchievementsArePrintedOneNumberedLineEach)
+{
+    const ConsolePrintHook previous = GetConsolePrintHook();
+    SetConsolePrintHook(&CaptureGameCenterConsole);
+    g_GameCenterConsole.clear();
+    GameKitSetClockForTests(1767225600 + 3723);  // 2026-01-01 01:02:03
+    SignIn();
+    GameCenter::ReportScore(4200, "vexel.score");
+    GameCenter::ReportProgress("vexel.first_run", 100.0);
+    GameCenter::ReportProgress("vexel.level_25", 40.0);
+    Completions();
+    while (GameCenterReportQueue::GetCount() != 0)
+        Frame();
+    EXPECT_EQ(NumberedLines(), std::vector<std::string>());
+
+    GameCenter::LoadScores("vexel.score");
+    EXPECT_EQ(Completions(), "ScoreLoaderCallbackWrapper[1]");
+    EXPECT_EQ(NumberedLines(), std::vector<std::string>{"Nr 0: G:1 - 4200 - 2026-01-01 01:02:03 +0000\n"});
+    GameCenter::LoadAchievements();
+    EXPECT_EQ(Completions(), "AchievementCallbackWrapper[2]");
+    EXPECT_EQ(NumberedLines(), (std::vector<std::string>{"Nr 0: vexel.first_run - 1 - 2026-01-01 01:02:03 +0000\n",
+                                                          "Nr 1: vexel.level_25 - 0 - 2026-01-01 01:02:03 +0000\n"}));
+    // A failed load prints its error, never a numbered line.
+    GameKitFailEverythingForTests("offline");
+    GameCenter::LoadAchievements();
+    GameCenter::LoadScores("vexel.score");
+    Completions();
+    EXPECT_EQ(NumberedLines(), std::vector<std::string>());
+    SetConsolePrintHook(previous);
 }

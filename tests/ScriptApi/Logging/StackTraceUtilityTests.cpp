@@ -5,6 +5,8 @@
 #include "ScriptApi/Logging/Debug.h"
 #include "ScriptApi/Logging/Logger.h"
 #include "ScriptApi/Logging/StackTraceUtility.h"
+#include "Platform/ManagedRuntime/ClassLibrary/Exceptions.h"
+#include "Platform/ManagedRuntime/ClassLibrary/SystemClasses.h"
 #include "ScriptApi/Logging/VexelException.h"
 #include "tests/ScriptApi/Logging/LoggingTestSupport.h"
 
@@ -292,5 +294,51 @@ namespace LoggingTests
         EXPECT_EQ(made[2]->innerException, inner);
         EXPECT_TRUE(ClassIsSubclassOf(&VexelException_Class, &Exception_Class));
         EXPECT_EQ(FindClass("VexelEngine", "VexelException"), &VexelException_Class);
+    }
+
+    // The serialization constructor reads back what an exception's data holds, its result code
+    // included; what it cannot read it refuses with the class library's exceptions.
+    TEST(VexelExceptionTest, TheSerializationConstructorReadsTheSavedExceptionBack)
+    {
+        ManagedException* inner = CreateManagedException(&ArgumentException_Class, "inner");
+        auto saved = [&](bool withResult, ManagedObjectHeader* message) {
+            auto* info = static_cast<ManagedSerializationInfo*>(NewManagedObject(&SerializationInfo_Class));
+            SerializationInfo_ctor(info, TypeFromHandle(&VexelException_Class), nullptr);
+            SerializationInfo_AddValue(info, Text("ClassName"), Text("VexelEngine.VexelException"), nullptr);
+            SerializationInfo_AddValue(info, Text("Message"), message, nullptr);
+            SerializationInfo_AddValue(info, Text("InnerException"), inner, nullptr);
+            if (withResult)
+            {
+                const int32_t result = kVexelExceptionResult;
+                SerializationInfo_AddValue(info, Text("HResult"), BoxValue(&Int32_Class, &result), nullptr);
+            }
+            return info;
+        };
+        auto* e = static_cast<ManagedException*>(NewManagedObject(&VexelException_Class));
+        VexelException_ctor_SerializationInfo_StreamingContext(e, saved(true, Text("saved")), ManagedStreamingContext{}, nullptr);
+        EXPECT_EQ(Utf8(e->message), "saved");
+        EXPECT_EQ(e->innerException, inner);
+        EXPECT_EQ(static_cast<uint32_t>(e->hResult), 0x80004003u);
+
+        const int32_t number = 7;
+        const struct
+        {
+            const char* what;
+            ManagedSerializationInfo* info;
+            ManagedClassRecord* raised;
+        } refused[] = {
+            {"no info", nullptr, &ArgumentNullException_Class},
+            {"no result code", saved(false, Text("saved")), &SerializationException_Class},
+            {"a message that is no string", saved(true, BoxValue(&Int32_Class, &number)), &InvalidCastException_Class},
+        };
+        for (const auto& c : refused)
+        {
+            auto* target = static_cast<ManagedException*>(NewManagedObject(&VexelException_Class));
+            ManagedException* raised =
+                Catch([&] { VexelException_ctor_SerializationInfo_StreamingContext(target, c.info, ManagedStreamingContext{}, nullptr); });
+            ASSERT_NE(raised, nullptr) << c.what;
+            EXPECT_EQ(raised->klass, c.raised) << c.what;
+        }
+        EXPECT_EQ(FindClass("System.Runtime.Serialization", "StreamingContext"), &StreamingContext_Class);
     }
 }

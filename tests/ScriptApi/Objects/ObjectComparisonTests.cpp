@@ -89,7 +89,9 @@ namespace
         EXPECT_EQ(e->klass, &NullReferenceException_Class);
     }
 
-    TEST_F(ComparisonFixture, DeadReferenceKeepsItsInstanceIdAndHash)
+    // The getters read the fields as they are: a reference without a native object answers the id
+    // it holds. (Real destruction also sets that id to 0: ObjectEngineBinding's tests.)
+    TEST_F(ComparisonFixture, AReferenceWithoutNativeObjectReadsItsStoredIdAndHash)
     {
         EXPECT_EQ(Object_GetInstanceID(dead, nullptr), 21);
         EXPECT_EQ(VirtualCall<int32_t>(kSlotGetHashCode, dead), 21);

@@ -96,6 +96,13 @@ namespace
         EXPECT_EQ(VE::Object_op_Equality(nullptr, wrapper, nullptr, nullptr), 1);
         EXPECT_EQ(VE::Object_op_Equality(nullptr, nullptr, wrapper, nullptr), 1);
         EXPECT_EQ(VirtualCall<ManagedBool>(kSlotEquals, wrapper, static_cast<ManagedObjectHeader*>(nullptr)), 1);
+        // Destruction unbinds the reference: it reports instance id 0 (and hashes by it), and the
+        // old id finds nothing.
+        EXPECT_NE(nativeID, 0);
+        EXPECT_EQ(wrapper->m_ObjectInstanceID, 0);
+        EXPECT_EQ(VE::Object_GetInstanceID(wrapper, nullptr), 0);
+        EXPECT_EQ(VirtualCall<int32_t>(kSlotGetHashCode, wrapper), 0);
+        EXPECT_EQ(IDToPointer(nativeID), nullptr);
     }
 
     // A plain VexelEngine.Object bound through the engine's own binding path (GetManagedWrapper
@@ -112,5 +119,7 @@ namespace
         Object::DeleteObject(native);
         EXPECT_EQ(VE::Object_op_Implicit(nullptr, wrapper, nullptr), 0);
         EXPECT_EQ(VE::Object_op_Equality(nullptr, wrapper, nullptr, nullptr), 1);
+        EXPECT_EQ(VE::Object_GetInstanceID(wrapper, nullptr), 0);
+        EXPECT_EQ(VE::Object_GetNativeObjectPtr(wrapper, nullptr), nullptr);
     }
 }

@@ -202,6 +202,13 @@ TEST(LocalFileSystem, BackupExclusionFlags)
     EXPECT_FALSE(ShellHasNoBackupFlag(path.c_str()));
     EXPECT_TRUE(SetFileFlags(path, 2, 2));
     EXPECT_FALSE(ShellHasNoBackupFlag(path.c_str()));
+    // Bit 0x8 alone sets it; a mask holding 0x8 clears it whatever else it holds.
+    EXPECT_TRUE(SetFileFlags(path, 8, 8));
+    EXPECT_TRUE(ShellHasNoBackupFlag(path.c_str()));
+    EXPECT_TRUE(SetFileFlags(path, 9, 0));
+    EXPECT_FALSE(ShellHasNoBackupFlag(path.c_str()));
+    // The platform's refusal is the request's answer: there is no file to mark.
+    EXPECT_FALSE(SetFileFlags(temp / "missing", 8, 8));
 }
 
 TEST(LocalFileSystem, UserConfigFolderLivesUnderHome)

@@ -1,4 +1,4 @@
-#include "Runtime/Platform/iOS/PlatformFileFlags.h"
+#include "Runtime/Serialization/FileSystem/PlatformFileFlags.h"
 #include "Platform/ShellPaths/ShellPaths.h"
 
 bool SetPlatformFileFlags(const char* path, uint32_t mask, uint32_t values)
