@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 #include "Platform/Darwin/DeviceProfile.h"
+#include "Tools/ContentBuilder/LitSceneContent.h"
 #include "Tools/ContentBuilder/ShowcaseContent.h"
 #include "tests/Player/Tests/ExpectedFrame.h"
 #include "tests/Player/Tests/PlayerRun.h"
@@ -204,7 +205,7 @@ FrameWorkReport ReadFrameWorkReport(const std::string& output)
 // The skinned bar, visible in every frame, is skinned once a frame, by the skinning pass or, in
 // the frame it first shows, by its draw; and the dynamic geometry buffers, which the device sizes
 // exactly to each frame's chunks, stop changing once every frame draws the same geometry: after
-// frame 2 on the lit data (its halo and flare), and on the showcase once the trail holds its
+// the frame the lit data's lens flare first shows (its halo draws from the start), and on the showcase once the trail holds its
 // kTrailTime of points (one more each frame from frame 2 on) and only moves them. At one and at
 // five processors (the render thread is there either way).
 TEST(Showcase, SkinsTheBarOnceAFrameAndStopsReallocatingDynamicBuffersOnceTheGeometryIsSteady)
@@ -219,7 +220,7 @@ TEST(Showcase, SkinsTheBarOnceAFrameAndStopsReallocatingDynamicBuffersOnceTheGeo
     const long trailFull = 2 + long(std::ceil(Showcase::kTrailTime * 30.0f));
     const Case cases[] = {
         {"showcase", VEXEL_PLAYER_SHOWCASE_DIR, 1, trailFull},
-        {"lit", FixtureFolder("lit"), 0, 2},
+        {"lit", FixtureFolder("lit"), 0, long(LitScene::kFlareShowFrame)},
     };
     const fs::path folder = PlayerTestFolder("vexel_player_showcase_frame_work");
     for (const Case& c : cases)
