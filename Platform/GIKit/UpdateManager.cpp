@@ -279,6 +279,7 @@ void* UpdateManager::ReserveCommand(size_t size)
             m_RingSpace.wait(lock, [this] { return m_Committed.empty(); });
         }
         m_RingHead = 0;
+        m_RingUsed = 0;
     }
     void* memory = m_Ring + m_RingHead;
     m_RingHead += size;
@@ -332,12 +333,8 @@ void UpdateManager::RunQueuedCommands()
     }
     {
         std::lock_guard<std::mutex> lock(m_RingLock);
+        // Only the producer moves the head back (it may hold a reservation not committed yet).
         m_Committed.erase(m_Committed.begin(), m_Committed.begin() + std::ptrdiff_t(batch.size()));
-        if (m_Committed.empty())
-        {
-            m_RingHead = 0;
-            m_RingUsed = 0;
-        }
     }
     m_RingSpace.notify_all();
 }
