@@ -52,6 +52,9 @@ void HLRTThreadGroup::StartThreads()
         m_Contexts[i]->task.store(nullptr, std::memory_order_release);
         ResetSemaphore(*m_Contexts[i]->start);
         m_Threads[i]->SetName("EnlightenWorker");
+        // Said here, by the thread's index, so the console's text is the same on every run: the
+        // platform's thread ids and the order of the workers' own prints are not.
+        ConsolePrintf("  Thread -> id: %lx -> priority: %d \n", (unsigned long)i, int(kBelowNormalPriority));
         m_Threads[i]->Run(&WorkerEntry, m_Contexts[i], 0, -1);
     }
 }
@@ -60,7 +63,6 @@ void* HLRTThreadGroup::WorkerEntry(void* data)
 {
     Context& context = *static_cast<Context*>(data);
     context.thread->SetPriority(kBelowNormalPriority);
-    ConsolePrintf("  Thread -> id: %lx -> priority: %d \n", (unsigned long)Thread::GetCurrentThreadID(), int(kBelowNormalPriority));
     while (!context.thread->IsQuitSignaled())
     {
         context.start->WaitForSignal();
