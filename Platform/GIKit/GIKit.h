@@ -88,6 +88,13 @@ public:
     virtual int64_t GetLength() const { return -1; }
 };
 
+// The bytes of a stream after its position; -1 when its length is unknown.
+inline int64_t BytesLeft(const IStream& stream)
+{
+    const int64_t length = stream.GetLength();
+    return length < 0 ? -1 : length - stream.GetPosition();
+}
+
 // A stream over bytes in memory (tests and the host's writers).
 class MemoryStream : public IStream
 {

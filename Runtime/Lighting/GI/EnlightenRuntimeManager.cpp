@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <cstring>
 #include <vector>
-#include "Runtime/Foundation/Hash/SpookyHash.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Foundation/Utilities/PathUtilities.h"
@@ -48,7 +47,7 @@ std::string Hex(const Hash128& key) { return Hash128ToString(key); }
 template<class T>
 void HashValue(Hash128& hash, const T& value)
 {
-    SpookyHashV2Hash128(&value, sizeof(T), &hash.u64[0], &hash.u64[1]);
+    HashBytesInto(&value, sizeof(T), hash);
 }
 
 // A colour of the ambient light: red, green and blue times the intensity, then to linear.
@@ -69,14 +68,14 @@ Hash128 MaterialHash(const Vexel::Material* material)
         Hash128 hash;
         const char* name = FindPropertyName(id);
         if (name != nullptr)
-            SpookyHashV2Hash128(name, std::strlen(name), &hash.u64[0], &hash.u64[1]);
+            HashBytesInto(name, std::strlen(name), hash);
         return hash;
     };
     for (const auto& entry : saved.m_TexEnvs)
     {
         Hash128 hash = nameHash(entry.first);
         const float st[4] = {entry.second.m_Scale.x, entry.second.m_Scale.y, entry.second.m_Offset.x, entry.second.m_Offset.y};
-        SpookyHashV2Hash128(st, sizeof(st), &hash.u64[0], &hash.u64[1]);
+        HashBytesInto(st, sizeof(st), hash);
         hashes.push_back(hash);
     }
     for (const auto& entry : saved.m_Floats)
@@ -93,10 +92,10 @@ Hash128 MaterialHash(const Vexel::Material* material)
     }
     std::sort(hashes.begin(), hashes.end());
     if (!hashes.empty())
-        SpookyHashV2Hash128(hashes.data(), hashes.size() * sizeof(Hash128), &result.u64[0], &result.u64[1]);
+        HashBytesInto(hashes.data(), hashes.size() * sizeof(Hash128), result);
     HashValue(result, uint32_t(material->GetLightmapFlags()));
     const std::string& keywords = material->GetShaderKeywordsString();
-    SpookyHashV2Hash128(keywords.data(), keywords.size(), &result.u64[0], &result.u64[1]);
+    HashBytesInto(keywords.data(), keywords.size(), result);
     return result;
 }
 
@@ -130,7 +129,7 @@ Hash128 EnlightenRuntimeManager::ComputeEnvironmentChangeHash()
             sun = light->GetGameObject().GetTransform().TransformDirection(sun);
         const int32_t rounded[3] = {int32_t(sun.x * 1000.0f + 0.5f), int32_t(sun.y * 1000.0f + 0.5f), int32_t(sun.z * 1000.0f + 0.5f)};
         Hash128 sunHash;
-        SpookyHashV2Hash128(rounded, sizeof(rounded), &sunHash.u64[0], &sunHash.u64[1]);
+        HashBytesInto(rounded, sizeof(rounded), sunHash);
         hash = MaterialHash(skybox);
         HashValue(hash, sunHash);
     }
@@ -138,7 +137,7 @@ Hash128 EnlightenRuntimeManager::ComputeEnvironmentChangeHash()
     {
         const ColorRGBA colours[3] = {PreparedAmbient(settings->m_AmbientSkyColor, intensity), PreparedAmbient(settings->m_AmbientEquatorColor, intensity),
                                       PreparedAmbient(settings->m_AmbientGroundColor, intensity)};
-        SpookyHashV2Hash128(colours, sizeof(colours), &hash.u64[0], &hash.u64[1]);
+        HashBytesInto(colours, sizeof(colours), hash);
     }
     else
     {

@@ -25,16 +25,9 @@ std::string GetGIBlockName(const Hash128& key, const char* tag, int32_t platform
 
 namespace
 {
-// The bytes that remain in a stream, or -1 when its length is unknown.
-int64_t BytesLeft(const GIKit::IStream& stream)
-{
-    const int64_t length = stream.GetLength();
-    return length < 0 ? -1 : length - stream.GetPosition();
-}
-
 bool Fits(const GIKit::IStream& stream, uint64_t bytes)
 {
-    const int64_t left = BytesLeft(stream);
+    const int64_t left = GIKit::BytesLeft(stream);
     return left < 0 || bytes <= uint64_t(left);
 }
 

@@ -2,7 +2,6 @@
 #include <cmath>
 #include <cstring>
 #include <vector>
-#include "Runtime/Foundation/Hash/SpookyHash.h"
 #include "Runtime/Foundation/Math/Color.h"
 #include "Runtime/Graphics/Texture/BuiltinTextures.h"
 #include "Runtime/Lighting/GI/GIKitKeys.h"
@@ -23,7 +22,7 @@ void Append(std::vector<uint8_t>& bytes, const T& value)
 Hash128 HashBytes(const void* bytes, size_t size)
 {
     Hash128 hash;
-    SpookyHashV2Hash128(bytes, size, &hash.u64[0], &hash.u64[1]);
+    HashBytesInto(bytes, size, hash);
     return hash;
 }
 }
