@@ -59,6 +59,8 @@ public:
     const ColorRGBA& GetColor() const { return m_LightData->m_Color; }
     float GetIntensity() const { return m_LightData->m_Intensity; }
     float GetBounceIntensity() const { return m_BounceIntensity; }
+    // How strongly the light takes part in realtime GI (0: not at all).
+    void SetBounceIntensity(float intensity) { m_BounceIntensity = intensity; }
     // The block as the frame reads it; hold a reference (Retain) to keep it past a change.
     SharedLightData& GetLightData() const { return *m_LightData; }
     // The block made private for writing; call OnParametersChanged after the change.

@@ -9,6 +9,8 @@
 #include "Runtime/Objects/Lifetime/AwakeAfterLoadQueue.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Modules/EngineEventCallbacks.h"
+#include "Runtime/Objects/Modules/ModuleRegistry.h"
+#include "Runtime/Serialization/SceneManager/RuntimeSceneManager.h"
 
 namespace
 {
@@ -203,7 +205,9 @@ void LightmapSettings::OnSceneLoaded(int32_t sceneHandle, const RuntimeScene::Lo
         if (!active->m_Lightmaps.empty())
             active->m_LightmapSceneRanges.push_back(SceneRange{sceneHandle, 0, int32_t(active->m_Lightmaps.size())});
     }
-    // The realtime GI manager's load of the scene's systems joins here with realtime GI.
+    if (IEnlighten* enlighten = GetIEnlighten())
+        if (RuntimeScene* scene = GetRuntimeSceneManager().GetSceneByHandle(sceneHandle))
+            enlighten->LoadSceneSystems(*scene);
 }
 
 void LightmapSettings::MergeLoadedScene(int32_t sceneHandle, const LightmapSettings& loaded, const RuntimeScene::LoadedObject* objects, size_t count)
@@ -242,11 +246,15 @@ void LightmapSettings::OnSceneUnloading(int32_t sceneHandle)
     if (active == nullptr)
         return;
     EnlightenSceneMapping& mapping = active->m_EnlightenSceneMapping;
-    // The realtime GI manager's synchronisation after a removed range joins here with realtime GI.
-    const LightmapIndexShift realtime = mapping.RemoveScene(mapping.FindSceneRange(sceneHandle));
+    const int32_t range = mapping.FindSceneRange(sceneHandle);
+    const LightmapIndexShift realtime = mapping.RemoveScene(range);
     const LightmapIndexShift baked = active->RemoveSceneLightmaps(sceneHandle);
     if (realtime.shifts || baked.shifts)
         ShiftRenderersDown(baked, realtime);
+    // The realtime GI lets go of what the scene's part of the mapping listed; nothing new loads.
+    if (range >= 0)
+        if (IEnlighten* enlighten = GetIEnlighten())
+            enlighten->SyncSceneSystems("");
 }
 
 void LightmapSettings::OnActiveSceneChanged(RuntimeScene* previous, RuntimeScene* next)

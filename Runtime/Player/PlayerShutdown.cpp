@@ -28,6 +28,8 @@
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Messages/MessageIdentifier.h"
 #include "Runtime/Camera/Effects/ReflectionProbes.h"
+#include "Runtime/Lighting/GI/EnlightenRuntimeManager.h"
+#include "Runtime/Objects/PlayerLoop/PlayerLoopHooks.h"
 #include "Runtime/Player/PlayerSettingsHooksInstall.h"
 #include "Runtime/Camera/Effects/TempRenderTexturePool.h"
 #include "Runtime/Camera/Culling/LightSetup.h"
@@ -174,6 +176,9 @@ void CleanupEngine()
     UnloadAllAssetBundles();
     // The probes' pool lets go of its textures, which the object clean-up deletes.
     DestroyReflectionProbes();
+    // Realtime GI lets go of its systems and deletes its atlas textures while they exist.
+    GetPlayerLoopHooks().RealtimeGIUpdate = nullptr;
+    CleanupRealtimeGI();
     CleanupAllObjects();
     Object::CleanupAllClasses();
     RunModuleCleanupCallbacks();

@@ -55,6 +55,9 @@
 #include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/Camera/Effects/ReflectionProbes.h"
+#include "Runtime/Foundation/Jobs/JobSystem.h"
+#include "Runtime/Lighting/GI/EnlightenRuntimeManager.h"
+#include "Runtime/Objects/PlayerLoop/PlayerLoopHooks.h"
 #include "Runtime/Camera/Effects/TempRenderTexturePool.h"
 #include "Runtime/Camera/Culling/LightSetup.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
@@ -186,6 +189,10 @@ bool InitializeEngine()
     CreateTemporaryRenderTexturePool();
     // Reflection probes, with the release of their pooled textures when the active scene changes.
     CreateReflectionProbes();
+    // Realtime GI: the kit allocator and the runtime manager as IEnlighten, stepped by the player
+    // loop's GI hook.
+    InitializeRealtimeGI(QueryProcessorCount());
+    GetPlayerLoopHooks().RealtimeGIUpdate = &RealtimeGIUpdate;
     SetRegisterStaticModules(&RegisterPlayerStaticModules);
     RunModuleInitializeCallbacks();
     InitScreenManager();

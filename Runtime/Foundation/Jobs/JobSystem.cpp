@@ -35,6 +35,8 @@ uint32_t GetDefaultJobWorkerCount()
     return ComputeJobWorkerCount(GetProcessorCount());
 }
 
+int32_t QueryProcessorCount() { return GetProcessorCount(); }
+
 void CreateJobSystem(const char* queueName, const char* threadName)
 {
     if (g_JobQueue != nullptr)

@@ -14,6 +14,8 @@ JobQueue* GetJobQueue();
 uint32_t GetJobWorkerCount();
 // The worker count the global queue is created with, from the device's processor count.
 uint32_t GetDefaultJobWorkerCount();
+// The device's processor count, as the platform answers it.
+int32_t QueryProcessorCount();
 
 struct JobDescription
 {

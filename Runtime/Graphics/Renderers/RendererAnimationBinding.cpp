@@ -157,7 +157,7 @@ void RendererMaterialAnimationBinding::SetFloatValue(const BoundValue& bound, fl
             if (offset >= 0)
             {
                 const Vector4f c = block.GetVectorAtOffset(offset);
-                enlighten->QueueRendererAlbedoUpdate(*renderer, ColorRGBA(c.x, c.y, c.z, c.w));
+                enlighten->SetRendererEmission(renderer, ColorRGBA(c.x, c.y, c.z, c.w));
             }
         }
 }

@@ -40,13 +40,28 @@ public:
 class Renderer;
 struct ColorRGBA;
 
+class RuntimeScene;
+
+// The realtime GI: what the lightmap settings and the renderers' material animation ask of it.
+// Released only through its implementation: no destructor slot.
 class IEnlighten
 {
 public:
-    virtual ~IEnlighten() {}
-    // The renderer's emission changed (an animated "_EmissionColor"): its realtime-GI albedo and
-    // emission inputs are to be refreshed with this colour.
-    virtual void QueueRendererAlbedoUpdate(Renderer& renderer, const ColorRGBA& emission) { (void)renderer, (void)emission; }
+    // 1: the renderer's emission changed (an animated "_EmissionColor" of a renderer with a
+    // realtime lightmap; null counts as id 0); false when it has no realtime-GI system.
+    virtual bool SetRendererEmission(Renderer* renderer, const ColorRGBA& emission) = 0;
+    // 2: the renderer's system's materials are refreshed next frame; false without one.
+    virtual bool QueueRendererSystemUpdate(InstanceID renderer) = 0;
+    // 3: loads the GI data of a scene that has just loaded (its GI data folder).
+    virtual void LoadSceneSystems(RuntimeScene& scene) = 0;
+    // 4: the systems and probe sets become those the scene mapping lists, loading what is new
+    // from the folder ("" loads nothing).
+    virtual void SyncSceneSystems(const char* folder) = 0;
+    // 5: every system's materials are refreshed next frame.
+    virtual void QueueAllSystemsUpdate() = 0;
+
+protected:
+    ~IEnlighten() {}
 };
 
 struct ObjectGUIState;

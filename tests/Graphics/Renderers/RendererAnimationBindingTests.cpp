@@ -139,11 +139,16 @@ TEST_F(RendererMaterialBindingTest, MaterialSlotsAreObjectCurves)
 
 struct RecordingEnlighten : IEnlighten
 {
-    void QueueRendererAlbedoUpdate(Renderer& renderer, const ColorRGBA& emission) override
+    bool SetRendererEmission(Renderer* renderer, const ColorRGBA& emission) override
     {
-        renderers.push_back(&renderer);
+        renderers.push_back(renderer);
         colors.push_back(emission);
+        return true;
     }
+    bool QueueRendererSystemUpdate(InstanceID) override { return false; }
+    void LoadSceneSystems(RuntimeScene&) override {}
+    void SyncSceneSystems(const char*) override {}
+    void QueueAllSystemsUpdate() override {}
     std::vector<Renderer*> renderers;
     std::vector<ColorRGBA> colors;
 };

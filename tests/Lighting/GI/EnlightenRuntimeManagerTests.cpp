@@ -1,0 +1,184 @@
+// The realtime-GI runtime manager over data written to a folder: a scene without its GI folder
+// (the two messages per system, nothing added), a loaded system lit by a point light into its
+// published atlas, idle frames that refresh nothing, realtime lightmaps off, the unload of the
+// last GI scene, a CPU share that changes the thread count, and the interface's renderer calls.
+#include "Runtime/Graphics/Renderers/MeshRenderer.h"
+#include "Runtime/Graphics/Texture/SharedTextureData.h"
+#include "Runtime/Lighting/GI/EnlightenRuntimeManager.h"
+#include "Runtime/Lighting/GI/GIInputs.h"
+#include "Runtime/Lighting/GI/HLRTThreads.h"
+#include "tests/Lighting/GI/GITestSupport.h"
+#include "tests/Platform/GIKit/GIKitTestSupport.h"
+
+namespace
+{
+class EnlightenRuntimeManagerTest : public GITest
+{
+protected:
+    void TearDown() override
+    {
+        m_Manager.reset();
+        GITest::TearDown();
+    }
+    EnlightenRuntimeManager& MakeManager(int32_t processors = 4)
+    {
+        m_Manager.reset(new EnlightenRuntimeManager(processors));
+        m_Manager->SetSynchronousSteps(true);
+        return *m_Manager;
+    }
+    // The lightmap texel of the atlas at x on row 0, decoded to linear.
+    float Brightness(Texture2D& atlas, int32_t x)
+    {
+        const uint32_t texel = reinterpret_cast<const uint32_t*>(atlas.GetTextureData()->GetData().data())[x];
+        float rgb[3];
+        GIKitTest::DecodeRGBM(texel, rgb);
+        return rgb[0];
+    }
+    std::unique_ptr<EnlightenRuntimeManager> m_Manager;
+};
+
+TEST_F(EnlightenRuntimeManagerTest, ASceneWithoutItsGIFolderAddsNoSystem)
+{
+    NewMappedSettings({{Key(101), Key(1)}, {Key(102), Key(2)}});
+    EnlightenRuntimeManager& manager = MakeManager();
+    manager.SyncSceneSystems((Folder() + "/GI/Missing").c_str());
+    EXPECT_EQ(CountLogged("Failed loading Enlighten system data for hash: 0x"), 2u);
+    EXPECT_EQ(CountLogged("Failed loading Enlighten system data for hash: 0x" + Hash128ToString(Key(1))), 1u);
+    EXPECT_EQ(CountLogged(". RadiosityData is missing."), 2u);
+    EXPECT_EQ(manager.GetSystemsInKit().size(), 0u);
+    ASSERT_NE(manager.GetUpdateManager(), nullptr);
+    EXPECT_EQ(manager.GetUpdateManager()->GetSystemCount(), 0u);
+    EXPECT_EQ(CountLogged("GI output for inputsystem: " + Hash128ToString(Key(101))), 1u) << "its atlas has no output";
+}
+
+TEST_F(EnlightenRuntimeManagerTest, APointLightLightsTheSystemsPublishedAtlas)
+{
+    LightmapSettings& settings = NewMappedSettings({{Key(101), Key(1), 0, 0, 0}});
+    WriteSystem(Key(1), FloorStrip(Key(101), 8));
+    Light& light = NewLight("Point", kLightPoint);
+    light.GetGameObject().GetTransform().SetPosition(Vector3f(0, 1, 0));
+    light.GetWritableLightData().m_Range = 5.0f;
+    light.OnParametersChanged();
+    EnlightenRuntimeManager& manager = MakeManager();
+    manager.SyncSceneSystems(Folder().c_str());
+    ASSERT_EQ(manager.GetSystemsInKit().size(), 1u);
+    Texture2D* atlas = manager.GetAtlasTexture(Key(1), 0);
+    ASSERT_NE(atlas, nullptr);
+    EXPECT_EQ(settings.GetRealtimeTextureIDs(0).lightmap, GetTextureIDOrBlack(atlas));
+    EXPECT_EQ(manager.GetPendingMaterialRefreshes().size(), 2u) << "added, then every system queued";
+
+    manager.Update();
+    EXPECT_EQ(manager.GetUpdateCount(), 1u);
+    EXPECT_EQ(manager.GetGITextureVersion(), 1u);
+    EXPECT_EQ(manager.GetLightList().size(), 1u);
+    EXPECT_EQ(manager.GetAlbedoIssueCount(), 1u);
+    EXPECT_EQ(CountLogged("Failed to issue albedo update."), 0u);
+    // The floor brightens towards the light; beyond its range it stays black.
+    EXPECT_GT(Brightness(*atlas, 0), 0.05f);
+    EXPECT_GT(Brightness(*atlas, 0), Brightness(*atlas, 2));
+    EXPECT_GT(Brightness(*atlas, 2), Brightness(*atlas, 4));
+    EXPECT_EQ(Brightness(*atlas, 6), 0.0f);
+
+    // Moving the light moves the bright patch.
+    light.GetGameObject().GetTransform().SetPosition(Vector3f(5, 1, 0));
+    manager.Update();
+    EXPECT_GT(Brightness(*atlas, 5), Brightness(*atlas, 1));
+    EXPECT_EQ(Brightness(*atlas, 0), 0.0f);
+    EXPECT_EQ(manager.GetGITextureVersion(), 2u);
+}
+
+TEST_F(EnlightenRuntimeManagerTest, IdleFramesRefreshAndCaptureNothing)
+{
+    NewMappedSettings({{Key(101), Key(1), 0, 0, 0}});
+    WriteSystem(Key(1), FloorStrip(Key(101), 4));
+    EnlightenRuntimeManager& manager = MakeManager();
+    manager.SyncSceneSystems(Folder().c_str());
+    manager.Update();
+    const GIInputCalls after = GetGIInputCalls();
+    const uint32_t issues = manager.GetAlbedoIssueCount();
+    manager.Update();
+    manager.Update();
+    EXPECT_EQ(GetGIInputCalls().materialRefreshes, after.materialRefreshes);
+    EXPECT_EQ(GetGIInputCalls().environmentCaptures, after.environmentCaptures);
+    EXPECT_EQ(manager.GetAlbedoIssueCount(), issues);
+    EXPECT_EQ(manager.GetUpdateCount(), 3u);
+}
+
+TEST_F(EnlightenRuntimeManagerTest, WithRealtimeLightmapsOffTheUpdateDoesNothing)
+{
+    LightmapSettings& settings = NewMappedSettings({{Key(101), Key(1), 0, 0, 0}});
+    settings.m_GISettings.m_EnableRealtimeLightmaps = false;
+    WriteSystem(Key(1), FloorStrip(Key(101), 4));
+    EnlightenRuntimeManager& manager = MakeManager();
+    manager.SyncSceneSystems(Folder().c_str());
+    EXPECT_EQ(manager.GetSystemsInKit().size(), 1u) << "the data still loads and the system joins";
+    EXPECT_EQ(manager.GetPendingMaterialRefreshes().size(), 1u) << "not queued again";
+    EXPECT_FALSE(manager.GetEnvironmentHash().IsValid());
+    manager.Update();
+    EXPECT_EQ(manager.GetUpdateCount(), 0u);
+    EXPECT_EQ(manager.GetPendingMaterialRefreshes().size(), 1u);
+}
+
+TEST_F(EnlightenRuntimeManagerTest, UnloadingTheLastGISceneRemovesEverything)
+{
+    LightmapSettings& settings = NewMappedSettings({{Key(101), Key(1), 0, 0, 0}, {Key(102), Key(2), 0, 8, 0}});
+    WriteSystem(Key(1), FloorStrip(Key(101), 4));
+    WriteSystem(Key(2), FloorStrip(Key(102), 4));
+    EnlightenRuntimeManager& manager = MakeManager();
+    manager.SyncSceneSystems(Folder().c_str());
+    manager.Update();
+    ASSERT_EQ(manager.GetUpdateManager()->GetSystemCount(), 2u);
+    settings.m_EnlightenSceneMapping.Clear();
+    manager.SyncSceneSystems("");
+    EXPECT_EQ(manager.GetUpdateManager()->GetSystemCount(), 0u);
+    EXPECT_EQ(manager.GetSystemsInKit().size(), 0u);
+    EXPECT_EQ(manager.GetDataStore().GetSystemEntryCount(), 0u);
+    EXPECT_TRUE(manager.GetDataStore().GetCommittedSystems().empty());
+    manager.Update();
+    EXPECT_EQ(manager.GetAtlases().size(), 0u) << "the unused atlas goes at the next frame";
+    EXPECT_EQ(settings.GetRealtimeTextureIDs(0).lightmap, 0);
+}
+
+TEST_F(EnlightenRuntimeManagerTest, AChangedCPUShareMakesTheWorkersAgain)
+{
+    LightmapSettings& settings = NewMappedSettings({{Key(101), Key(1), 0, 0, 0}});
+    WriteSystem(Key(1), FloorStrip(Key(101), 4));
+    EnlightenRuntimeManager& manager = MakeManager(4);
+    manager.SyncSceneSystems(Folder().c_str());
+    manager.Update();
+    EXPECT_EQ(manager.GetWorkerThreadCount(), 1);
+    settings.m_RuntimeCPUUsage = 100;
+    const int32_t refreshes = GetGIInputCalls().materialRefreshes;
+    manager.Update();
+    EXPECT_EQ(manager.GetWorkerThreadCount(), 4);
+    EXPECT_EQ(manager.GetUpdateManager()->GetProperties().threadGroup->GetThreadCount(), 4);
+    EXPECT_EQ(manager.GetUpdateManager()->GetSystemCount(), 1u) << "the committed system joins the new manager";
+    EXPECT_EQ(GetGIInputCalls().materialRefreshes, refreshes + 1) << "and is refreshed";
+    EXPECT_EQ(manager.GetWorkerProperties().mode, 2);
+    EXPECT_EQ(manager.GetWorkerProperties().fifth, 0.2f);
+}
+
+TEST_F(EnlightenRuntimeManagerTest, RendererCallsNeedAMappingEntry)
+{
+    LightmapSettings& settings = NewMappedSettings({{Key(101), Key(1), 0, 0, 0}});
+    MeshRenderer& listed = Own(static_cast<MeshRenderer*>(Object::Produce(MeshRenderer::kClassID, 0, kMemBaseObject, kRegisterLocking)));
+    EnlightenRendererInformation entry;
+    entry.renderer = listed.GetInstanceID();
+    entry.systemId = 0;
+    entry.instanceHash = Key(0x1A);
+    settings.m_EnlightenSceneMapping.m_Renderers.push_back(entry);
+    settings.m_EnlightenSceneMapping.m_Systems[0].rendererSize = 1;
+    settings.m_EnlightenSceneMapping.RebuildRendererLookup();
+    EnlightenRuntimeManager& manager = MakeManager();
+    IEnlighten& gi = manager;
+    EXPECT_FALSE(gi.SetRendererEmission(nullptr, ColorRGBA(1, 0, 0, 1)));
+    EXPECT_FALSE(gi.QueueRendererSystemUpdate(listed.GetInstanceID() + 1000));
+    EXPECT_TRUE(gi.SetRendererEmission(&listed, ColorRGBA(1, 0, 0, 1)));
+    EXPECT_EQ(GetGIInputCalls().lastEmission, ColorRGBA(1, 0, 0, 1));
+    ASSERT_EQ(manager.GetPendingAlbedoIssues().size(), 1u);
+    EXPECT_EQ(manager.GetPendingAlbedoIssues()[0], Key(101));
+    EXPECT_TRUE(gi.QueueRendererSystemUpdate(listed.GetInstanceID()));
+    EXPECT_EQ(manager.GetPendingMaterialRefreshes().size(), 1u);
+    EXPECT_EQ(EnlightenRuntimeManager::GetGIDataFolder("Levels/Forest.scene"), "Levels/GI/Forest");
+}
+}
