@@ -7,6 +7,9 @@
 #include "Game/Core/JsonWriter.h"
 #include "Game/Core/NameMaps.h"
 #include "Game/Core/PooledTask.h"
+#include "Game/Core/SaveData.h"
+#include "Game/Core/SaveEntry.h"
+#include "Game/Core/SaveKey.h"
 #include "Game/Core/StepFieldHelper.h"
 #include "Game/Core/TaskRunner.h"
 #include "Game/World/Steps/GameCallbacks.h"
@@ -37,6 +40,9 @@ namespace
         DefineInstanceListClass(image);
         DefineIntPairHolderClasses(image);
         DefineStepFieldHelperClass(image);
+        DefineSaveKeyClasses(image);
+        DefineSaveEntryClass(image);
+        DefineSaveDataClass(image);
     }
 
     ManagedImage s_Image = {kGameAssembly, &DefineClasses, nullptr, nullptr};
@@ -51,4 +57,5 @@ void ResetGameStatics()
     ResetAnalyticsTrackerStatics();
     TaskRunnerStatics()->instance = nullptr;
     GameRulesStatics()->worldsFolder = nullptr;
+    ResetSaveDataStatics();
 }
