@@ -6,12 +6,16 @@
 #include "Game/Core/JsonText.h"
 #include "Game/Core/JsonWriter.h"
 #include "Game/Core/NameMaps.h"
+#include "Game/Core/EditorRecords.h"
+#include "Game/Core/PlatformCallbacks.h"
 #include "Game/Core/PooledTask.h"
 #include "Game/Core/SaveData.h"
 #include "Game/Core/SaveEntry.h"
 #include "Game/Core/SaveKey.h"
 #include "Game/Core/StepFieldHelper.h"
 #include "Game/Core/TaskRunner.h"
+#include "Game/Core/TextTable.h"
+#include "Game/Services/DailyChallengeInfo.h"
 #include "Game/World/Steps/GameCallbacks.h"
 #include "Game/World/Steps/GameRandom.h"
 #include "Game/World/Steps/GameRules.h"
@@ -43,6 +47,10 @@ namespace
         DefineSaveKeyClasses(image);
         DefineSaveEntryClass(image);
         DefineSaveDataClass(image);
+        DefineTextTableClasses(image);
+        DefineEditorRecordClasses(image);
+        DefineDailyChallengeInfoClass(image);
+        DefinePlatformCallbackClasses(image);
     }
 
     ManagedImage s_Image = {kGameAssembly, &DefineClasses, nullptr, nullptr};
@@ -58,4 +66,5 @@ void ResetGameStatics()
     TaskRunnerStatics()->instance = nullptr;
     GameRulesStatics()->worldsFolder = nullptr;
     ResetSaveDataStatics();
+    ResetTextTableStatics();
 }
