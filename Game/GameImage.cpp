@@ -7,14 +7,21 @@
 #include "Game/Core/JsonWriter.h"
 #include "Game/Core/NameMaps.h"
 #include "Game/Core/EditorRecords.h"
+#include "Game/Core/GameSession.h"
+#include "Game/Core/GameSessionRecords.h"
+#include "Game/Core/MenuHub.h"
 #include "Game/Core/PlatformCallbacks.h"
 #include "Game/Core/PooledTask.h"
 #include "Game/Core/SaveData.h"
 #include "Game/Core/SaveEntry.h"
 #include "Game/Core/SaveKey.h"
+#include "Game/Core/ScreenController.h"
+#include "Game/Core/SoundPlayer.h"
 #include "Game/Core/StepFieldHelper.h"
 #include "Game/Core/TaskRunner.h"
 #include "Game/Core/TextTable.h"
+#include "Game/Menus/ProgressPanel.h"
+#include "Game/Menus/RunHudScreen.h"
 #include "Game/Services/DailyChallengeInfo.h"
 #include "Game/World/Steps/GameCallbacks.h"
 #include "Game/World/Steps/GameRandom.h"
@@ -51,6 +58,14 @@ namespace
         DefineEditorRecordClasses(image);
         DefineDailyChallengeInfoClass(image);
         DefinePlatformCallbackClasses(image);
+        // The recording stand-ins; the menu root names the two screens.
+        DefineScreenControllerClass(image);
+        DefineSoundPlayerClass(image);
+        DefineRunHudScreenClass(image);
+        DefineProgressPanelClass(image);
+        DefineMenuHubClass(image);
+        DefineGameSessionRecordClasses(image);
+        DefineGameSessionClass(image);
     }
 
     ManagedImage s_Image = {kGameAssembly, &DefineClasses, nullptr, nullptr};
@@ -67,4 +82,6 @@ void ResetGameStatics()
     GameRulesStatics()->worldsFolder = nullptr;
     ResetSaveDataStatics();
     ResetTextTableStatics();
+    ResetGameSessionStatics();
+    ScreenControllerStatics()->instance = nullptr;
 }

@@ -1,5 +1,6 @@
 #include "Game/Core/SaveData.h"
 #include <array>
+#include "Game/Core/GameSession.h"
 #include "Game/Core/GameVersion.h"
 #include "Platform/ManagedRuntime/ClassLibrary/NumberFormatting.h"
 #include "Platform/ManagedRuntime/ClassLibrary/NumberParsing.h"
@@ -215,6 +216,8 @@ void SaveData_Attach(void*, ManagedDictionary* values, const MethodRecord*)
     ManagedString* stored = SaveData_GetString(nullptr, gameVersionKey, current, nullptr);
     if (String_CompareOrdinal(nullptr, stored, current, nullptr) != 0)
         SaveData_SetString(nullptr, gameVersionKey, current, nullptr);
+    if (GameSession_Instance* session = GameSession_GetInstance(nullptr, nullptr))
+        Component_SendMessage_Name(session, Game::Text(kSaveAttachedMessage), nullptr);
 }
 
 ManagedDictionary* SaveData_GetValues(void*, const MethodRecord*) { return Guarded()->values; }
@@ -385,6 +388,9 @@ void SaveData_StampPeriod(void*, const MethodRecord*)
 {
     ManagedDateTime now = DateTime_get_UtcNow(nullptr, nullptr);
     SaveData_SetString(nullptr, KeyText(kSaveKeyPeriodStamp), DateTime_ToString(&now, nullptr), nullptr);
+    GameSession_Instance* session = GameSession_GetInstance(nullptr, nullptr);
+    if (session != nullptr && session->challenge != nullptr)
+        SaveData_SetLong(nullptr, KeyText(kSaveKeyChallenge), session->challenge->dayNumber, nullptr);
 }
 
 ManagedArray* SaveData_ToXml(void*, ManagedDictionary* values, const MethodRecord*)
