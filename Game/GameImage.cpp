@@ -23,6 +23,8 @@
 #include "Game/Menus/ProgressPanel.h"
 #include "Game/Menus/RunHudScreen.h"
 #include "Game/Services/DailyChallengeInfo.h"
+#include "Game/Services/IPlatformServices.h"
+#include "Game/Services/PlatformServices.h"
 #include "Game/World/Steps/GameCallbacks.h"
 #include "Game/World/Steps/GameRandom.h"
 #include "Game/World/Steps/GameRules.h"
@@ -58,6 +60,8 @@ namespace
         DefineEditorRecordClasses(image);
         DefineDailyChallengeInfoClass(image);
         DefinePlatformCallbackClasses(image);
+        DefineIPlatformServicesClass(image);
+        DefinePlatformServicesClass(image);
         // The recording stand-ins; the menu root names the two screens.
         DefineScreenControllerClass(image);
         DefineSoundPlayerClass(image);
@@ -83,5 +87,6 @@ void ResetGameStatics()
     ResetSaveDataStatics();
     ResetTextTableStatics();
     ResetGameSessionStatics();
+    ResetPlatformServicesStatics();
     ScreenControllerStatics()->instance = nullptr;
 }

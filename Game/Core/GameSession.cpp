@@ -7,6 +7,8 @@
 #include "Game/Core/SoundPlayer.h"
 #include "Game/Core/TextTable.h"
 #include "Game/Menus/ProgressPanel.h"
+#include "Game/Services/PlatformServices.h"
+#include "Platform/ManagedRuntime/ClassLibrary/ProcessEnvironment.h"
 #include "Game/Menus/RunHudScreen.h"
 #include "Platform/WidgetKit/UICamera.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
@@ -111,6 +113,9 @@ namespace
         WithParameterClasses(MakeMethod<&GameSession_SetAnalyticsEnabled>("SetAnalyticsEnabled"), s_Bool),
         MakeMethod<&GameSession_ApplyAnalyticsSetting>(kSaveAttachedMessage),
         MakeMethod<&GameSession_GetBuildTag>("GetBuildTag", 0, &::String_Class),
+        MakeMethod<&GameSession_ToggleSetting>("ToggleSetting"),
+        WithParameterClasses(MakeMethod<&GameSession_SyncVolumeSettings>("SyncVolumeSettings"), s_Bool),
+        MakeMethod<&GameSession_Quit>("Quit"),
     };
 }
 
@@ -368,6 +373,44 @@ void GameSession_ApplyAnalyticsSetting(GameSession_Instance* self, const MethodR
 }
 
 ManagedString* GameSession_GetBuildTag(GameSession_Instance*, const MethodRecord*) { return Game::Text(kGameBuildTag); }
+
+void GameSession_ToggleSetting(GameSession_Instance* self, const MethodRecord*)
+{
+    NullCheck(self);
+    if (self->pressureTouchOption == 0 || self->pressureTouchOption == 1)
+        self->pressureTouchOption = 1 - self->pressureTouchOption;
+    SaveData_SetInt(nullptr, Game::Text(kSaveKeyPressureTouch), self->pressureTouchOption, nullptr);
+    SaveData_StartSave(nullptr, 0, 0, 0, nullptr);
+}
+
+void GameSession_SyncVolumeSettings(GameSession_Instance* self, ManagedBool save, const MethodRecord*)
+{
+    NullCheck(self);
+    NullCheck(self->settings);
+    int32_t music = int32_t(self->settings->musicVolume * 100.0f);
+    int32_t effects = int32_t(self->settings->effectsVolume * 100.0f);
+    SaveData_SyncInt(nullptr, &music, Game::Text(kSaveKeyMusicVolume), save, 100, nullptr);
+    SaveData_SyncInt(nullptr, &effects, Game::Text(kSaveKeyEffectsVolume), save, 100, nullptr);
+    if (save != 0)
+    {
+        SaveData_StartSave(nullptr, 0, 0, 0, nullptr);
+        return;
+    }
+    self->settings->musicVolume = float(double(music) / 100.0);
+    self->settings->effectsVolume = float(double(effects) / 100.0);
+}
+
+void GameSession_Quit(GameSession_Instance* self, const MethodRecord*)
+{
+    NullCheck(self);
+    Game::Log(kQuitMessage);
+    // A build without platform services quits all the same.
+    if (PlatformServices_IsAvailable(nullptr, nullptr) != 0)
+        PlatformServices_Shutdown(nullptr, nullptr);
+    if (Application_get_isEditor(nullptr, nullptr) != 0)
+        return;
+    Process_Kill(Process_GetCurrentProcess(nullptr, nullptr), nullptr);
+}
 
 void ResetGameSessionStatics()
 {

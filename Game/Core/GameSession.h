@@ -39,6 +39,7 @@ constexpr const char* kSaveKeyAnalytics = "OptionAnalytics";
 // The answers of the hidden sequence.
 constexpr const char* kKeySequenceRunMessage = "GameSession: hidden sequence: a goal is completed.";
 constexpr const char* kKeySequenceMenuMessage = "GameSession: hidden sequence: the level goes up.";
+constexpr const char* kQuitMessage = "GameSession: quitting.";
 constexpr const char* kSessionStartedMessage = "GameSession: started, version ";
 
 struct GameSession_Statics
@@ -129,6 +130,14 @@ void GameSession_OnChallengeReceived(GameSession_Instance* self, DailyChallengeI
 void GameSession_SetRunValue(GameSession_Instance* self, ManagedString* name, ManagedObjectHeader* value, const MethodRecord* method);
 ManagedObjectHeader* GameSession_TryGetRunValue(GameSession_Instance* self, ManagedString* name, const MethodRecord* method);
 ManagedBool GameSession_CountsForSecondWorldGoal(GameSession_Instance* self, const MethodRecord* method);
+// 0 and 1 swap (any other value stays), stored under its key, and a save started.
+void GameSession_ToggleSetting(GameSession_Instance* self, const MethodRecord* method);
+// The two volumes as whole percentages under their keys (default 100): written and saved with
+// save set, else read back into the settings.
+void GameSession_SyncVolumeSettings(GameSession_Instance* self, ManagedBool save, const MethodRecord* method);
+// Logs, tells the platform services (Shutdown) when there are any and, outside the editor, kills
+// the process (the class library's Process.Kill, behind its seam).
+void GameSession_Quit(GameSession_Instance* self, const MethodRecord* method);
 void GameSession_SetAnalyticsEnabled(GameSession_Instance* self, ManagedBool on, const MethodRecord* method);
 void GameSession_ApplyAnalyticsSetting(GameSession_Instance* self, const MethodRecord* method);
 ManagedString* GameSession_GetBuildTag(GameSession_Instance* self, const MethodRecord* method);

@@ -2,6 +2,9 @@
 #include <array>
 #include "Game/Core/GameSession.h"
 #include "Game/Core/GameVersion.h"
+#include "Game/Core/PlatformCallbacks.h"
+#include "Game/Services/PlatformServices.h"
+#include "Game/World/Steps/GameCallbacks.h"
 #include "Platform/ManagedRuntime/ClassLibrary/NumberFormatting.h"
 #include "Platform/ManagedRuntime/ClassLibrary/NumberParsing.h"
 #include "Platform/ManagedRuntime/ClassLibrary/Streams.h"
@@ -118,6 +121,106 @@ namespace
         return value != nullptr && value->klass == &::Int32_Class ? Unboxed<int32_t>(value) : 0;
     }
 
+    ManagedClassRecord s_SaveRoutine_Class;
+    ManagedClassRecord s_CloudCallbacks_Class;
+
+    struct SaveRoutine : ManagedObjectHeader
+    {
+        ManagedBool syncToCloud;
+        ManagedBool overwriteCloud;
+        ManagedBool persisted;
+        int32_t state;  // 0 first step, 1 persisting, 2 syncing, 3 finished
+        ManagedObjectHeader* current;
+    };
+
+    void SaveRoutine_OnPersisted(SaveRoutine* self, const MethodRecord*)
+    {
+        NullCheck(self);
+        self->persisted = 1;
+    }
+
+    void CloudCallbacks_OnSucceeded(ManagedObjectHeader*, const MethodRecord*)
+    {
+        if (VexelEngine::Debug_get_isDebugBuild(nullptr, nullptr) != 0)
+            Game::Log(kSaveCloudDoneMessage);
+    }
+
+    void CloudCallbacks_OnFailed(ManagedObjectHeader*, ManagedString* message, const MethodRecord*)
+    {
+        Game::LogWarning(kSaveCloudFailedMessage + Game::Utf8(message));
+    }
+
+    MethodRecord s_OnPersisted = MakeMethod<&SaveRoutine_OnPersisted>("OnPersisted");
+    ManagedClassRecord* const s_Message[] = {&::String_Class};
+    MethodRecord s_OnSucceeded = MakeMethod<&CloudCallbacks_OnSucceeded>("OnSucceeded");
+    MethodRecord s_OnFailed = WithParameterClasses(MakeMethod<&CloudCallbacks_OnFailed>("OnFailed"), s_Message);
+
+    ManagedObjectHeader* StartOnSession(ManagedObjectHeader* routine)
+    {
+        GameSession_Instance* session = GameSession_GetInstance(nullptr, nullptr);
+        if (session == nullptr)
+            RaiseNullReference();
+        return MonoBehaviour_StartCoroutine(session, routine, nullptr);
+    }
+
+    // The values are read at each step: a map attached in between is the one saved.
+    ManagedBool SaveRoutine_MoveNext(SaveRoutine* self, const MethodRecord*)
+    {
+        NullCheck(self);
+        SaveData_Statics* statics = Guarded();
+        switch (self->state)
+        {
+            case 0:
+            {
+                GameSession_Instance* session = GameSession_GetInstance(nullptr, nullptr);
+                if (session != nullptr && session->challenge != nullptr)
+                    SaveData_SetLong(nullptr, KeyText(kSaveKeyChallenge), session->challenge->dayNumber, nullptr);
+                if (PlatformServices_IsAvailable(nullptr, nullptr) == 0)
+                {
+                    Game::Log(kSaveNoPlatformMessage);
+                    break;
+                }
+                self->persisted = 0;
+                ManagedDelegate* persisted = NewDelegate(&UiCallback_Class, self, &s_OnPersisted);
+                self->current = StartOnSession(PlatformServices_CreatePersistRoutine(nullptr, statics->values, persisted, nullptr));
+                self->state = 1;
+                return 1;
+            }
+            case 1:
+            {
+                if (self->persisted == 0 || self->syncToCloud == 0 || PlatformServices_IsCloudAvailable(nullptr, nullptr) == 0)
+                    break;
+                if (statics->cloudSucceeded == nullptr)
+                {
+                    ManagedObjectHeader* holder = NewManagedObject(&s_CloudCallbacks_Class);
+                    statics->cloudSucceeded = NewDelegate(&UiCallback_Class, holder, &s_OnSucceeded);
+                    statics->cloudFailed = NewDelegate(&PlatformTextCallback_Class, holder, &s_OnFailed);
+                }
+                self->current = StartOnSession(PlatformServices_CreateCloudSyncRoutine(nullptr, statics->values, self->overwriteCloud,
+                                                                                       statics->cloudSucceeded, statics->cloudFailed, nullptr));
+                self->state = 2;
+                return 1;
+            }
+            default:
+                break;
+        }
+        self->state = 3;
+        self->current = nullptr;
+        return 0;
+    }
+
+    ManagedObjectHeader* SaveRoutine_get_Current(SaveRoutine* self, const MethodRecord*)
+    {
+        NullCheck(self);
+        return self->current;
+    }
+
+    void SaveRoutine_Reset(SaveRoutine*, const MethodRecord*) { RaiseManagedException(GetNotSupportedException()); }
+
+    MethodRecord s_RoutineMoveNext = MakeMethod<&SaveRoutine_MoveNext>("MoveNext", kMethodVirtual, &::Boolean_Class);
+    MethodRecord s_RoutineGetCurrent = MakeMethod<&SaveRoutine_get_Current>("get_Current", kMethodVirtual, &::Object_Class);
+    MethodRecord s_RoutineReset = MakeMethod<&SaveRoutine_Reset>("Reset", kMethodVirtual);
+
     ManagedString* IndexedKey(const char* prefix, int32_t index) { return Game::Text(std::string(prefix) + std::to_string(index)); }
 
     constexpr uint32_t kStatic = kMethodStatic;
@@ -155,6 +258,8 @@ namespace
         MakeMethod<&SaveData_ResetToDefaultsLogged>("ResetToDefaultsLogged", kStatic),
         MakeMethod<&SaveData_ClearValues>("ClearValues", kStatic),
         MakeMethod<&SaveData_WipeAll>("WipeAll", kStatic),
+        MakeMethod<&SaveData_StartSave>("StartSave", kStatic),
+        MakeMethod<&SaveData_SaveRoutine>("SaveRoutine", kStatic, &IEnumerator_Class),
         MakeMethod<&SaveData_ReportFailureA>("ReportFailureA", kStatic),
         MakeMethod<&SaveData_ReportFailureB>("ReportFailureB", kStatic),
     };
@@ -583,6 +688,26 @@ void SaveData_WipeAll(void*, const MethodRecord*)
     // The progression catalog's reset (its record rebuilt) comes with the catalog; the store's
     // own part: its defaults, saved everywhere.
     SaveData_ResetToDefaults(nullptr, nullptr);
+    SaveData_StartSave(nullptr, 1, 1, 1, nullptr);
+}
+
+void SaveData_StartSave(void*, ManagedBool, ManagedBool syncToCloud, ManagedBool overwriteCloud, const MethodRecord*)
+{
+    GameSession_Instance* session = GameSession_GetInstance(nullptr, nullptr);
+    if (session == nullptr)
+    {
+        Game::LogWarning(kSaveNoSessionMessage);
+        return;
+    }
+    MonoBehaviour_StartCoroutine(session, SaveData_SaveRoutine(nullptr, syncToCloud, overwriteCloud, nullptr), nullptr);
+}
+
+ManagedObjectHeader* SaveData_SaveRoutine(void*, ManagedBool syncToCloud, ManagedBool overwriteCloud, const MethodRecord*)
+{
+    auto* routine = static_cast<SaveRoutine*>(NewManagedObject(&s_SaveRoutine_Class));
+    routine->syncToCloud = syncToCloud;
+    routine->overwriteCloud = overwriteCloud;
+    return routine;
 }
 
 void SaveData_ReportFailureA(void*, const MethodRecord*) { Game::LogError(kFailureA); }
@@ -616,4 +741,21 @@ void DefineSaveDataClass(ManagedImage* image)
         .StaticConstructor(s_Cctor);
     for (MethodRecord& method : s_Methods)
         builder.Method(method);
+    using R = SaveRoutine;
+    ManagedClassBuilder(image, s_SaveRoutine_Class, "", "SaveData/<SaveRoutine>", &::Object_Class, sizeof(R))
+        .Sealed()
+        .Field("syncToCloud", offsetof(R, syncToCloud), kTypeBoolean, &::Boolean_Class, kFieldAttrPrivate)
+        .Field("overwriteCloud", offsetof(R, overwriteCloud), kTypeBoolean, &::Boolean_Class, kFieldAttrPrivate)
+        .Field("persisted", offsetof(R, persisted), kTypeBoolean, &::Boolean_Class, kFieldAttrPrivate)
+        .Field("state", offsetof(R, state), kTypeI4, &::Int32_Class, kFieldAttrPrivate)
+        .Field("current", offsetof(R, current), kTypeObject, &::Object_Class, kFieldAttrPrivate)
+        .Method(s_OnPersisted)
+        .Virtual(int32_t(kObjectVirtualSlotCount) + kEnumeratorMoveNext, s_RoutineMoveNext)
+        .Virtual(int32_t(kObjectVirtualSlotCount) + kEnumeratorGetCurrent, s_RoutineGetCurrent)
+        .Virtual(int32_t(kObjectVirtualSlotCount) + kEnumeratorReset, s_RoutineReset)
+        .Implements(&IEnumerator_Class, kObjectVirtualSlotCount);
+    ManagedClassBuilder(image, s_CloudCallbacks_Class, "", "SaveData/<CloudCallbacks>", &::Object_Class, sizeof(ManagedObjectHeader))
+        .Sealed()
+        .Method(s_OnSucceeded)
+        .Method(s_OnFailed);
 }

@@ -38,6 +38,10 @@ constexpr const char* kProgressLevelKey = "Level";
 constexpr const char* kProgressBankedPointsKey = "BankedPoints";
 // How long a score period lasts.
 constexpr double kSavePeriodHours = 24.0;
+constexpr const char* kSaveNoPlatformMessage = "SaveData: no platform services; nothing is saved.";
+constexpr const char* kSaveNoSessionMessage = "SaveData: no game session to save on.";
+constexpr const char* kSaveCloudDoneMessage = "SaveData: the cloud copy is up to date.";
+constexpr const char* kSaveCloudFailedMessage = "SaveData: the cloud copy was not updated: ";
 
 struct SaveData_Statics
 {
@@ -111,6 +115,13 @@ void SaveData_ResetToDefaults(void*, const MethodRecord* method);
 void SaveData_ResetToDefaultsLogged(void*, const MethodRecord* method);
 void SaveData_ClearValues(void*, const MethodRecord* method);
 void SaveData_WipeAll(void*, const MethodRecord* method);
+// Starts SaveRoutine on the game session (a warning and nothing else without one). The first flag
+// has no effect.
+void SaveData_StartSave(void*, ManagedBool flag1, ManagedBool syncToCloud, ManagedBool overwriteCloud, const MethodRecord* method);
+// The save coroutine: the challenge id stored, then (with platform services) the facade's persist
+// routine waited for, then, once the snapshot was written and when asked and the cloud is usable,
+// the cloud-sync routine waited for. No platform services: a log line and no write.
+ManagedObjectHeader* SaveData_SaveRoutine(void*, ManagedBool syncToCloud, ManagedBool overwriteCloud, const MethodRecord* method);
 void SaveData_ReportFailureA(void*, const MethodRecord* method);
 void SaveData_ReportFailureB(void*, const MethodRecord* method);
 

@@ -4,6 +4,7 @@
 #include "Game/Core/PooledTask.h"
 #include "Game/Core/TaskRunner.h"
 #include "Game/GameImage.h"
+#include "tests/Game/Services/ScriptedPlatformServices.h"
 #include "Game/World/Steps/GameCallbacks.h"
 #include "Platform/WidgetKit/WidgetKitImage.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
@@ -151,6 +152,7 @@ namespace
 
     void DefineClasses(ManagedImage* image)
     {
+        DefineScriptedPlatformServicesClasses(image);
         ManagedClassBuilder(image, s_Routine_Class, "GameTests", "Steps", &::Object_Class, sizeof(GameTestRoutine))
             .Field("label", offsetof(GameTestRoutine, label), kTypeString, &::String_Class, kFieldAttrPrivate)
             .Field("yields", offsetof(GameTestRoutine, yields), kTypeI4, &::Int32_Class, kFieldAttrPrivate)
