@@ -80,13 +80,6 @@ namespace
 
 TextTable_Statics* TextTableStatics() { return WidgetKit::StaticsOf<TextTable_Statics>(TextTable_Class); }
 
-std::string TextTableLanguageName(int32_t language)
-{
-    return language == kTextTableLanguageEnglish ? std::string("English") : std::to_string(language);
-}
-
-std::string TextTableAssetPath(int32_t language) { return kTextTablePathPrefix + TextTableLanguageName(language) + kTextTablePathSuffix; }
-
 void TextTable_Load(void*, int32_t language, const MethodRecord*)
 {
     TextTable_Statics* statics = Guarded();

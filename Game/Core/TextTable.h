@@ -38,8 +38,11 @@ TextTable_Statics* TextTableStatics();
 
 // The name of a language number in the asset path ("English" for 10; the decimal number for the
 // languages the game has no name for).
-std::string TextTableLanguageName(int32_t language);
-std::string TextTableAssetPath(int32_t language);
+inline std::string TextTableLanguageName(int32_t language)
+{
+    return language == kTextTableLanguageEnglish ? std::string("English") : std::to_string(language);
+}
+inline std::string TextTableAssetPath(int32_t language) { return kTextTablePathPrefix + TextTableLanguageName(language) + kTextTablePathSuffix; }
 
 void TextTable_Load(void*, int32_t language, const MethodRecord* method);
 ManagedString* TextTable_Get(void*, ManagedString* key, ManagedBool warnIfMissing, const MethodRecord* method);
