@@ -6,6 +6,7 @@
 #include "Game/Core/GameSession.h"
 #include "Game/Core/SaveData.h"
 #include "Game/Services/PlatformServices.h"
+#include "Platform/ManagedRuntime/ClassLibrary/ProcessEnvironment.h"
 #include "Runtime/Objects/Input/InputManager.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "ScriptApi/GameObjects/GameObject.h"
@@ -19,6 +20,13 @@ namespace
 {
     using ManagedTestText::Text;
     using Lines = std::vector<std::string>;
+
+    std::vector<int32_t>& KilledProcesses()
+    {
+        static std::vector<int32_t> killed;
+        return killed;
+    }
+    void RecordKill(int32_t processId) { KilledProcesses().push_back(processId); }
 
     class SaveRoutineTest : public GameSceneTest
     {
@@ -158,4 +166,20 @@ TEST_F(SaveRoutineTest, TheChallengeIdIsStoredAndTheSessionsToggleSaves)
     m_Session->settings->musicVolume = 1.0f;
     GameSession_SyncVolumeSettings(m_Session, 0, nullptr);
     EXPECT_FLOAT_EQ(m_Session->settings->musicVolume, 0.25f);
+}
+
+TEST_F(SaveRoutineTest, QuitTellsThePlatformServicesAndEndsTheProcessThroughItsSeam)
+{
+    KilledProcesses().clear();
+    SetProcessKillHook(&RecordKill);
+    GameSession_Quit(m_Session, nullptr);
+    EXPECT_EQ(TakeGameTestEvents(), (Lines{"platform IsAvailable", "platform Shutdown"}));
+    EXPECT_EQ(KilledProcesses(), std::vector<int32_t>{Process_get_Id(Process_GetCurrentProcess(nullptr, nullptr), nullptr)});
+    // Without platform services the game quits all the same.
+    PlatformServices_SetImplementation(nullptr, nullptr, nullptr);
+    GameSession_Quit(m_Session, nullptr);
+    EXPECT_EQ(KilledProcesses().size(), 2u);
+    SetProcessKillHook(nullptr);
+    EXPECT_EQ(LoggedWith(kQuitMessage).size(), 2u);
+    EXPECT_EQ(Errors(), Lines{});
 }
