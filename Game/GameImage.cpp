@@ -6,9 +6,25 @@
 #include "Game/Core/JsonText.h"
 #include "Game/Core/JsonWriter.h"
 #include "Game/Core/NameMaps.h"
+#include "Game/Core/EditorRecords.h"
+#include "Game/Core/GameSession.h"
+#include "Game/Core/GameSessionRecords.h"
+#include "Game/Core/MenuHub.h"
+#include "Game/Core/PlatformCallbacks.h"
 #include "Game/Core/PooledTask.h"
+#include "Game/Core/SaveData.h"
+#include "Game/Core/SaveEntry.h"
+#include "Game/Core/SaveKey.h"
+#include "Game/Core/ScreenController.h"
+#include "Game/Core/SoundPlayer.h"
 #include "Game/Core/StepFieldHelper.h"
 #include "Game/Core/TaskRunner.h"
+#include "Game/Core/TextTable.h"
+#include "Game/Menus/ProgressPanel.h"
+#include "Game/Menus/RunHudScreen.h"
+#include "Game/Services/DailyChallengeInfo.h"
+#include "Game/Services/IPlatformServices.h"
+#include "Game/Services/PlatformServices.h"
 #include "Game/World/Steps/GameCallbacks.h"
 #include "Game/World/Steps/GameRandom.h"
 #include "Game/World/Steps/GameRules.h"
@@ -37,6 +53,23 @@ namespace
         DefineInstanceListClass(image);
         DefineIntPairHolderClasses(image);
         DefineStepFieldHelperClass(image);
+        DefineSaveKeyClasses(image);
+        DefineSaveEntryClass(image);
+        DefineSaveDataClass(image);
+        DefineTextTableClasses(image);
+        DefineEditorRecordClasses(image);
+        DefineDailyChallengeInfoClass(image);
+        DefinePlatformCallbackClasses(image);
+        DefineIPlatformServicesClass(image);
+        DefinePlatformServicesClass(image);
+        // The recording stand-ins; the menu root names the two screens.
+        DefineScreenControllerClass(image);
+        DefineSoundPlayerClass(image);
+        DefineRunHudScreenClass(image);
+        DefineProgressPanelClass(image);
+        DefineMenuHubClass(image);
+        DefineGameSessionRecordClasses(image);
+        DefineGameSessionClass(image);
     }
 
     ManagedImage s_Image = {kGameAssembly, &DefineClasses, nullptr, nullptr};
@@ -51,4 +84,9 @@ void ResetGameStatics()
     ResetAnalyticsTrackerStatics();
     TaskRunnerStatics()->instance = nullptr;
     GameRulesStatics()->worldsFolder = nullptr;
+    ResetSaveDataStatics();
+    ResetTextTableStatics();
+    ResetGameSessionStatics();
+    ResetPlatformServicesStatics();
+    ScreenControllerStatics()->instance = nullptr;
 }

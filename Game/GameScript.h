@@ -10,9 +10,28 @@
 #include "Platform/ManagedRuntime/ManagedClassBuilder.h"
 #include "Platform/ManagedRuntime/ManagedRuntime.h"
 #include "Platform/WidgetKit/KitCommon.h"
+#include "ScriptApi/Logging/Debug.h"
+#include <string>
 
 namespace Game
 {
     // A literal text of the game's scripts.
     inline ManagedString* Text(const char* utf8) { return StringFromUtf8(utf8); }
+    inline ManagedString* Text(const std::string& utf8) { return StringFromUtf8(utf8.c_str()); }
+
+    // A managed text as UTF-8; null gives the empty text.
+    inline std::string Utf8(ManagedString* text)
+    {
+        if (text == nullptr)
+            return std::string();
+        char* bytes = StringToUtf8(text);
+        std::string copy(bytes);
+        FreeNative(bytes);
+        return copy;
+    }
+
+    // The engine log through VexelEngine.Debug, at its three levels.
+    inline void Log(const std::string& line) { VexelEngine::Debug_Log(nullptr, Text(line), nullptr); }
+    inline void LogWarning(const std::string& line) { VexelEngine::Debug_LogWarning(nullptr, Text(line), nullptr); }
+    inline void LogError(const std::string& line) { VexelEngine::Debug_LogError(nullptr, Text(line), nullptr); }
 }

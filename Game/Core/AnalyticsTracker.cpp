@@ -4,7 +4,11 @@ ManagedClassRecord AnalyticsTracker_Class;
 
 namespace
 {
-    void AnalyticsTracker_cctor(void*, const MethodRecord*) { AnalyticsTrackerStatics()->userId = String_get_Empty(nullptr, nullptr); }
+    void AnalyticsTracker_cctor(void*, const MethodRecord*)
+    {
+        AnalyticsTrackerStatics()->userId = String_get_Empty(nullptr, nullptr);
+        AnalyticsTrackerStatics()->enabled = 0;
+    }
 
     constexpr uint32_t kStatic = kMethodStatic;
     ManagedClassRecord* const s_String[] = {&::String_Class};
@@ -36,6 +40,7 @@ void DefineAnalyticsTrackerClass(ManagedImage* image)
 {
     ManagedClassBuilder(image, AnalyticsTracker_Class, "", "AnalyticsTracker", &VexelEngine::MonoBehaviour_Class, sizeof(VexelEngine::MonoBehaviour_Instance))
         .StaticField("userId", offsetof(AnalyticsTracker_Statics, userId), kTypeString, &::String_Class, kFieldAttrPrivate)
+        .StaticField("enabled", offsetof(AnalyticsTracker_Statics, enabled), kTypeBoolean, &::Boolean_Class)
         .StaticSize(sizeof(AnalyticsTracker_Statics))
         .StaticConstructor(s_Cctor)
         .Method(s_SetUserId)

@@ -6,6 +6,7 @@
 struct AnalyticsTracker_Statics
 {
     ManagedString* userId;  // empty until set
+    ManagedBool enabled;    // set by the game session's analytics switch
 };
 
 extern ManagedClassRecord AnalyticsTracker_Class;

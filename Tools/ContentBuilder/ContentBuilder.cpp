@@ -38,8 +38,9 @@
 // "render-callbacks" is the cube scene with vexel-player's inverting image effect on the "Main
 // Camera", an overlay camera and its OnRenderObject counter (RenderCallbackContent.h).
 // "class-library" is the player data with vexel-player's class-library probe on level0
-// (ClassLibraryContent.h), "game-probe" the player data with vexel-player's probe of the game's
-// script assembly on level0 and its text asset among the resources (GameProbeContent.h). Every
+// (ClassLibraryContent.h), "game" the game's own player data (GameContent.h), "game-probe" the
+// player data with vexel-player's probe of the game's script assembly on level0 and its text
+// asset among the resources (GameProbeContent.h). Every
 // variant holds the built-in resources file "vexel default resources" (BuiltinResourcesContent.h),
 // whose shaders the script mapper of "globalgamemanagers" lists by name. Every scene holds its
 // render settings and its lightmap settings after its game objects (SceneSettingsContent.h); the
@@ -96,6 +97,7 @@
 #include "Tools/ContentBuilder/BuiltinResourcesContent.h"
 #include "Tools/ContentBuilder/DrivenScriptContent.h"
 #include "Tools/ContentBuilder/GameCenterContent.h"
+#include "Tools/ContentBuilder/GameContent.h"
 #include "Tools/ContentBuilder/GameProbeContent.h"
 #include "Tools/ContentBuilder/InputProbeContent.h"
 #include "Tools/ContentBuilder/KitSceneContent.h"
@@ -131,7 +133,7 @@
 namespace
 {
     enum Variant { kFullData, kScripted, kNoManagers, kWrongClass, kNoPreload, kLifetime, kScriptFields, kDriven, kLevels, kPhysics, kAudio, kGameCenter, kMovingCamera, kMinimal, kInputProbe,
-                   kRenderCallbacks, kLit, kClassLibrary, kPlatformProbe, kLightmapped, kGameProbe, kShowcase, kShowcaseUncompressed, kKit, kKitFaded };
+                   kRenderCallbacks, kLit, kClassLibrary, kPlatformProbe, kLightmapped, kGameProbe, kShowcase, kShowcaseUncompressed, kKit, kKitFaded, kGame };
 
     // The global managers written, by slot; slots whose class this build lacks stay empty.
     const int kWrittenSlots[] = {kPlayerSettings, kInputManager, kTagManager, kMonoManager, kGraphicsSettings, kTimeManager,
@@ -170,7 +172,7 @@ namespace
     public:
         ContentBuilder(const std::string& folder, Variant variant, int optionalSlot)
             : m_Folder(folder), m_Variant(variant), m_OptionalSlot(optionalSlot), m_Lifetime(m_Identifiers), m_ScriptFields(m_Identifiers),
-              m_RenderCallbacks(m_Identifiers), m_Kit(m_Identifiers, variant == kKitFaded ? KitScene::kFadedPanelAlpha : 1.0f)
+              m_RenderCallbacks(m_Identifiers), m_Kit(m_Identifiers, variant == kKitFaded ? KitScene::kFadedPanelAlpha : 1.0f), m_Game(m_Identifiers)
         {
         }
         ~ContentBuilder()
@@ -228,6 +230,8 @@ namespace
             if (m_Variant == kRenderCallbacks && !m_RenderCallbacks.MakeAssets(kGlobalManagerAssets, kScriptPathID))
                 return false;
             if (IsKit() && !m_Kit.MakeAssets(kGlobalManagerAssets, kScriptPathID))
+                return false;
+            if (m_Variant == kGame && !m_Game.MakeAssets(kGlobalManagerAssets, kScriptPathID))
                 return false;
             if (m_Variant == kPhysics && ((m_Script = Keep(MakeHostScript(PhysicsTestScene::kCrateScript))) == nullptr ||
                                           (m_FloorMesh = static_cast<Mesh*>(Keep(MakeMeshFloor()))) == nullptr))
@@ -312,6 +316,8 @@ namespace
                 FillScriptManagerAssemblies(*manager, kDrivenScriptAssembly);
             else if (manager != nullptr && m_Variant == kGameProbe)
                 FillScriptManagerAssemblies(*manager, {kDrivenScriptAssembly, kGameAssembly});
+            else if (manager != nullptr && m_Variant == kGame)
+                FillScriptManagerAssemblies(*manager, {kGameAssembly});
             else if (manager != nullptr && IsKit())
                 FillScriptManagerAssemblies(*manager, {"WidgetKit.dll", kDrivenScriptAssembly});
             else if (manager != nullptr)
@@ -328,6 +334,8 @@ namespace
                 FillGameProbeResources(*manager, *m_GameProbeText);
             if (manager != nullptr && IsShowcase())
                 m_Showcase.FillResources(*manager);
+            if (manager != nullptr && m_Variant == kGame)
+                m_Game.FillResources(*manager);
             return manager;
         }
 
@@ -366,6 +374,8 @@ namespace
                     m_Showcase.AddScripts(writer, *preload, kScriptPathID);
                 if (IsKit())
                     m_Kit.AddAssets(writer, *preload);
+                if (m_Variant == kGame)
+                    m_Game.AddAssets(writer, *preload);
                 writer.AddObject(*preload, 1);
             }
             if (m_Script != nullptr)
@@ -599,6 +609,8 @@ namespace
                 return false;
             if (IsKit() && !m_Kit.AddToFirstLevel(camera, levelObjects, m_Roots))
                 return false;
+            if (m_Variant == kGame && !m_Game.AddToFirstLevel(levelObjects, m_Roots))
+                return false;
             return WriteScene(levelObjects, "level0", settings, lightmaps);
         }
 
@@ -710,6 +722,7 @@ namespace
         Object* m_GameProbeText = nullptr;  // the "game-probe" data's text asset
         ShowcaseContent m_Showcase;
         KitSceneContent m_Kit;
+        GameContent m_Game;  // the "game" data's scripts, texts and level objects
     };
 
     bool ParseVariant(const char* text, Variant& variant)
@@ -721,7 +734,7 @@ namespace
             {"render-callbacks", kRenderCallbacks}, {"lit", kLit}, {"class-library", kClassLibrary}, {"platform-probe", kPlatformProbe},
             {"lightmapped", kLightmapped}, {"game-probe", kGameProbe},
             {"showcase", kShowcase}, {"showcase-uncompressed", kShowcaseUncompressed},
-            {"kit", kKit}, {"kit-faded", kKitFaded}};
+            {"kit", kKit}, {"kit-faded", kKitFaded}, {"game", kGame}};
         for (const auto& entry : kVariants)
             if (std::strcmp(text, entry.name) == 0)
             {

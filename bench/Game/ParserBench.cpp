@@ -21,27 +21,13 @@
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Tools/BuildPaths/BuildPaths.h"
 #include "bench/ClassLibrary/ClassLibraryBench.h"
+#include "bench/Game/GameBench.h"
 #include "tests/Common/ObjectClassRegistration.h"
 #include "tests/Common/ScriptRuntimeTestSupport.h"
 
 namespace
 {
     constexpr size_t kTextBytes = 500 * 1024;
-
-    bool StartEngine()
-    {
-        static const bool started = [] {
-            StaticCallbackRegistry::RunInitCallbacks();
-            RegisterObjectClassesWithTransfers();
-            RegisterMonoBehaviourClasses();
-            Object::InitializeAllClasses();
-            Object::CallInitializeClassCallbacks();
-            Object::CallPostInitializeClassCallbacks();
-            ManagerTable::InitializeClassIDs(GetManagerTable());
-            return StartScriptRuntimeForTests(VEXEL_MANAGED_METADATA_FILE, {GetWidgetKitImage(), GetGameImage()});
-        }();
-        return started;
-    }
 
     // ---- XML ----
 
@@ -110,7 +96,7 @@ namespace
 
     void BM_XmlNodeParserBesidePugixml(benchmark::State& state)
     {
-        if (!StartEngine())
+        if (!StartGameBenchEngine())
         {
             state.SkipWithError("the managed runtime did not start");
             return;
@@ -379,7 +365,7 @@ namespace
 
     void BM_JsonReaderBesideAPlainReader(benchmark::State& state)
     {
-        if (!StartEngine())
+        if (!StartGameBenchEngine())
         {
             state.SkipWithError("the managed runtime did not start");
             return;
@@ -410,6 +396,21 @@ namespace
 
     VEXEL_PEER_BENCHMARK(BM_XmlNodeParserBesidePugixml)->UseManualTime()->Unit(benchmark::kMillisecond);
     VEXEL_PEER_BENCHMARK(BM_JsonReaderBesideAPlainReader)->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+
+bool StartGameBenchEngine()
+{
+    static const bool started = [] {
+        StaticCallbackRegistry::RunInitCallbacks();
+        RegisterObjectClassesWithTransfers();
+        RegisterMonoBehaviourClasses();
+        Object::InitializeAllClasses();
+        Object::CallInitializeClassCallbacks();
+        Object::CallPostInitializeClassCallbacks();
+        ManagerTable::InitializeClassIDs(GetManagerTable());
+        return StartScriptRuntimeForTests(VEXEL_MANAGED_METADATA_FILE, {GetWidgetKitImage(), GetGameImage()});
+    }();
+    return started;
 }
 
 int main(int argc, char** argv)

@@ -1,12 +1,15 @@
 #include "tests/Game/GameTestScene.h"
+#include <map>
 #include <mutex>
 #include "Game/Core/PooledTask.h"
 #include "Game/Core/TaskRunner.h"
 #include "Game/GameImage.h"
+#include "tests/Game/Services/ScriptedPlatformServices.h"
 #include "Game/World/Steps/GameCallbacks.h"
 #include "Platform/WidgetKit/WidgetKitImage.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Foundation/StaticCallbacks/StaticCallbackRegistry.h"
+#include "Runtime/Objects/Misc/PlayerPrefs.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Objects/GameObjects/BehaviourManager.h"
 #include "Runtime/Objects/Lifetime/DestroyObject.h"
@@ -51,13 +54,56 @@ namespace
         static std::vector<std::string> errors;
         return errors;
     }
+    std::vector<std::string>& LoggedLines()
+    {
+        static std::vector<std::string> lines;
+        return lines;
+    }
     bool s_RecordErrors = false;
 
     void RecordErrors(LogType type, const char* format, va_list args)
     {
-        if (s_RecordErrors && (type == kLogTypeError || type == kLogTypeException))
-            ErrorLines().push_back(FormatStringV(format, args));
+        if (!s_RecordErrors)
+            return;
+        std::string line = FormatStringV(format, args);
+        const bool error = type == kLogTypeError || type == kLogTypeException;
+        std::string trimmed = line;
+        while (!trimmed.empty() && trimmed.back() == '\n')
+            trimmed.pop_back();
+        LoggedLines().push_back((error ? "error: " : type == kLogTypeWarning ? "warning: " : "log: ") + trimmed);
+        if (error)
+            ErrorLines().push_back(std::move(line));
     }
+
+    // The player preferences of the tests: integers and texts in memory.
+    std::map<std::string, PlayerPrefsRawValue>& StoredPrefs()
+    {
+        static std::map<std::string, PlayerPrefsRawValue> values;
+        return values;
+    }
+    int s_PrefsDeleteAllCount = 0;
+    const PlayerPrefsStore s_PrefsStore = {
+        [](const std::string& key, PlayerPrefsRawValue& value) {
+            auto found = StoredPrefs().find(key);
+            if (found == StoredPrefs().end())
+                return false;
+            value = found->second;
+            return true;
+        },
+        [](const std::string& key, const PlayerPrefsRawValue& value) { StoredPrefs()[key] = value; },
+        [](const std::string& key) {
+            StoredPrefs().erase(key);
+            if (StoredPrefs().empty())
+                ++s_PrefsDeleteAllCount;
+        },
+        [] {
+            std::vector<std::string> keys;
+            for (const auto& entry : StoredPrefs())
+                keys.push_back(entry.first);
+            return keys;
+        },
+        [] { return true; },
+    };
 
     ManagedBool Routine_MoveNext(GameTestRoutine* self, const MethodRecord*)
     {
@@ -106,6 +152,7 @@ namespace
 
     void DefineClasses(ManagedImage* image)
     {
+        DefineScriptedPlatformServicesClasses(image);
         ManagedClassBuilder(image, s_Routine_Class, "GameTests", "Steps", &::Object_Class, sizeof(GameTestRoutine))
             .Field("label", offsetof(GameTestRoutine, label), kTypeString, &::String_Class, kFieldAttrPrivate)
             .Field("yields", offsetof(GameTestRoutine, yields), kTypeI4, &::Int32_Class, kFieldAttrPrivate)
@@ -138,8 +185,13 @@ namespace
             ManagerTable::InitializeClassIDs(GetManagerTable());
             ASSERT_TRUE(StartScriptRuntimeForTests(VEXEL_MANAGED_METADATA_FILE, {GetWidgetKitImage(), GetGameImage(), &s_Image}));
             RegisterLogHandler(&RecordErrors);
+            SetPlayerPrefsStore(&s_PrefsStore);
         }
-        void TearDown() override { ManagedRuntimeShutdown(); }
+        void TearDown() override
+        {
+            SetPlayerPrefsStore(nullptr);
+            ManagedRuntimeShutdown();
+        }
     };
 
     testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new GameTestEnvironment);
@@ -190,6 +242,9 @@ void GameSceneTest::SetUp()
     RunFrame(0.0);
     TakeGameTestEvents();
     ErrorLines().clear();
+    LoggedLines().clear();
+    StoredPrefs().clear();
+    s_PrefsDeleteAllCount = 0;
     s_RecordErrors = true;
 }
 
@@ -217,3 +272,25 @@ void GameSceneTest::RunFrame(double seconds)
 }
 
 const std::vector<std::string>& GameSceneTest::Errors() const { return ErrorLines(); }
+const std::vector<std::string>& GameSceneTest::Logged() const { return LoggedLines(); }
+
+std::vector<std::string> GameSceneTest::LoggedWith(const std::string& text) const
+{
+    std::vector<std::string> found;
+    for (const std::string& line : LoggedLines())
+        if (line.find(text) != std::string::npos)
+            found.push_back(line);
+    return found;
+}
+
+int GameTestPrefsDeleteAllCount() { return s_PrefsDeleteAllCount; }
+
+void SetGameTestIntPref(const std::string& key, int32_t value)
+{
+    PlayerPrefsRawValue raw;
+    raw.kind = PlayerPrefsRawValue::kInteger;
+    raw.integer = value;
+    StoredPrefs()[key] = raw;
+}
+
+size_t GameTestPrefCount() { return StoredPrefs().size(); }

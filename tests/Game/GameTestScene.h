@@ -34,6 +34,12 @@ void AddGameTestEvent(std::string event);
 // The class and message of a managed exception ("<none>" for null).
 std::string DescribeGameException(ManagedException* exception);
 
+// The tests' player preferences: in memory, emptied before each test.
+void SetGameTestIntPref(const std::string& key, int32_t value);
+size_t GameTestPrefCount();
+// How often the player preferences were deleted as a whole since the test began.
+int GameTestPrefsDeleteAllCount();
+
 class GameSceneTest : public ClockFixture
 {
 protected:
@@ -45,6 +51,11 @@ protected:
     void RunFrame(double seconds = 0.02);
     // Error lines logged since the test began.
     const std::vector<std::string>& Errors() const;
+    // Every line logged since the test began, as "error: ", "warning: " or "log: " and the text
+    // without its closing line breaks.
+    const std::vector<std::string>& Logged() const;
+    // The logged lines (with their level prefix) that contain the text.
+    std::vector<std::string> LoggedWith(const std::string& text) const;
 
 private:
     bool m_WasPlaying = false;

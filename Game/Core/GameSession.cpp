@@ -1,0 +1,478 @@
+#include "Game/Core/GameSession.h"
+#include <array>
+#include "Game/Core/AnalyticsTracker.h"
+#include "Game/Core/GameVersion.h"
+#include "Game/Core/SaveData.h"
+#include "Game/Core/ScreenController.h"
+#include "Game/Core/SoundPlayer.h"
+#include "Game/Core/TextTable.h"
+#include "Game/Menus/ProgressPanel.h"
+#include "Game/Services/PlatformServices.h"
+#include "Platform/ManagedRuntime/ClassLibrary/ProcessEnvironment.h"
+#include "Game/Menus/RunHudScreen.h"
+#include "Platform/WidgetKit/UICamera.h"
+#include "Runtime/Mono/ScriptingAPI/InternalCall.h"
+#include "ScriptApi/Application/Application.h"
+#include "ScriptApi/Audio/AudioClasses.h"
+#include "ScriptApi/Input/Input.h"
+#include "ScriptApi/Rendering/Camera.h"
+
+using namespace VexelEngine;
+
+ManagedClassRecord GameSession_Class;
+
+namespace
+{
+    ManagedClassRecord* s_RunValuesClass;
+    GameLocalClock s_LocalClock = nullptr;
+
+    constexpr const char* kApplicationPauseMessage = "GameSession: application pause ";
+    constexpr const char* kNoMenuRootMessage = "GameSession: there is no menu root named ";
+    constexpr const char* kHideMenusMessage = "GameSession: debug key: the menus are shown or hidden.";
+    constexpr const char* kAnalyticsOnMessage = "GameSession: analytics on.";
+    constexpr const char* kAnalyticsOffMessage = "GameSession: analytics off.";
+
+    GameSession_Statics* Guarded()
+    {
+        StaticConstructorGuard(&GameSession_Class);
+        return GameSessionStatics();
+    }
+
+    ManagedDateTime LocalNow() { return s_LocalClock != nullptr ? s_LocalClock() : DateTime_get_Now(nullptr, nullptr); }
+
+    void GameSession_cctor(void*, const MethodRecord*)
+    {
+        GameSession_Statics* statics = GameSessionStatics();
+        statics->worldLayer = kWorldLayer;
+        statics->worldLayer2 = kWorldLayer2;
+        statics->skyLayer = kSkyLayer;
+        statics->previewLayer = kPreviewLayer;
+        statics->versionText = Game::Text(kGameVersionText);
+        statics->dailySeed = -1;
+        statics->builtInWorldsFolder = Game::Text(kBuiltInWorldsFolder);
+        statics->worldFileSuffix = Game::Text(kWorldFileExtension);
+        statics->worldsFolder = Game::Text("");
+        statics->worldsFolderCopy = nullptr;
+        statics->isReady = 0;
+        statics->instance = nullptr;
+    }
+
+    void GameSession_ctor(GameSession_Instance* self, const MethodRecord*)
+    {
+        NullCheck(self);
+        self->seedOverride = -1;
+        self->challengeEndMs = -1;
+        self->settings = static_cast<GameSettings_Instance*>(NewManagedObject(&GameSettings_Class));
+        GameSettings_ctor(self->settings, nullptr);
+        self->runValues = static_cast<ManagedDictionary*>(CreateInstanceOfClass(s_RunValuesClass));
+        self->keySequence = NewManagedArray(ArrayClassOf(&::Int32_Class), kKeySequenceLength);
+        for (int32_t i = 0; i < kKeySequenceLength; ++i)
+            ArrayElement<int32_t>(self->keySequence, i) = kKeySequence[i];
+    }
+
+    MonoBehaviour_Instance* AliveBehaviour(MonoBehaviour_Instance* behaviour) { return WidgetKit::Alive(behaviour) ? behaviour : nullptr; }
+
+    // The menu root's component, when the root and the component are there.
+    MenuHub_Instance* Hub(GameSession_Instance* self) { return WidgetKit::Alive(self->menuHub) ? self->menuHub : nullptr; }
+
+    void ToggleMenuCamera(GameSession_Instance* self)
+    {
+        Game::Log(kHideMenusMessage);
+        auto* camera = WidgetKit::FindComponent<Behaviour_Instance>(self->menuRootObject, &Camera_Class);
+        if (camera != nullptr)
+            Behaviour_set_enabled(camera, Behaviour_get_enabled(camera, nullptr) != 0 ? 0 : 1, nullptr);
+    }
+
+    constexpr uint32_t kStatic = kMethodStatic;
+    ManagedClassRecord* const s_Int[] = {&::Int32_Class};
+    ManagedClassRecord* const s_Bool[] = {&::Boolean_Class};
+    ManagedClassRecord* const s_Text[] = {&::String_Class};
+    ManagedClassRecord* const s_NameValue[] = {&::String_Class, &::Object_Class};
+    ManagedClassRecord* const s_Challenge[] = {&DailyChallengeInfo_Class};
+    MethodRecord s_Cctor = MakeMethod<&GameSession_cctor>(".cctor", kStatic);
+    MethodRecord s_Methods[] = {
+        MakeMethod<&GameSession_ctor>(".ctor"),
+        MakeMethod<&GameSession_GetInstance>("GetInstance", kStatic, &GameSession_Class),
+        MakeMethod<&GameSession_Start>("Start"),
+        MakeMethod<&GameSession_Update>("Update"),
+        WithParameterClasses(MakeMethod<&GameSession_SetState>("SetState"), s_Int),
+        WithParameterClasses(MakeMethod<&GameSession_SetPaused>("SetPaused"), s_Bool),
+        MakeMethod<&GameSession_TogglePause>("TogglePause"),
+        MakeMethod<&GameSession_IsPaused>("IsPaused", 0, &::Boolean_Class),
+        WithParameterClasses(MakeMethod<&GameSession_OnApplicationPause>("OnApplicationPause"), s_Bool),
+        MakeMethod<&GameSession_CheckKeySequence>("CheckKeySequence"),
+        MakeMethod<&GameSession_OnKeySequence>("OnKeySequence"),
+        MakeMethod<&GameSession_GetDataFilePath>("GetDataFilePath", 0, &::String_Class),
+        MakeMethod<&GameSession_GetSecondDataFilePath>("GetSecondDataFilePath", 0, &::String_Class),
+        MakeMethod<&GameSession_GetSunProgress>("GetSunProgress", 0, &::Single_Class),
+        MakeMethod<&GameSession_GetDailySeed>("GetDailySeed", 0, &::Int32_Class),
+        WithParameterClasses(MakeMethod<&GameSession_OnChallengeReceived>("OnChallengeReceived"), s_Challenge),
+        WithParameterClasses(MakeMethod<&GameSession_SetRunValue>("SetRunValue"), s_NameValue),
+        WithParameterClasses(MakeMethod<&GameSession_TryGetRunValue>("TryGetRunValue", 0, &::Object_Class), s_Text),
+        MakeMethod<&GameSession_CountsForSecondWorldGoal>("CountsForSecondWorldGoal", 0, &::Boolean_Class),
+        WithParameterClasses(MakeMethod<&GameSession_SetAnalyticsEnabled>("SetAnalyticsEnabled"), s_Bool),
+        MakeMethod<&GameSession_ApplyAnalyticsSetting>(kSaveAttachedMessage),
+        MakeMethod<&GameSession_GetBuildTag>("GetBuildTag", 0, &::String_Class),
+        MakeMethod<&GameSession_ToggleSetting>("ToggleSetting"),
+        WithParameterClasses(MakeMethod<&GameSession_SyncVolumeSettings>("SyncVolumeSettings"), s_Bool),
+        MakeMethod<&GameSession_Quit>("Quit"),
+    };
+}
+
+GameSession_Statics* GameSessionStatics() { return WidgetKit::StaticsOf<GameSession_Statics>(GameSession_Class); }
+
+void SetGameLocalClock(GameLocalClock clock) { s_LocalClock = clock; }
+
+GameSession_Instance* GameSession_GetInstance(void*, const MethodRecord*)
+{
+    GameSession_Statics* statics = Guarded();
+    if (WidgetKit::Alive(statics->instance))
+        return statics->instance;
+    auto* found = static_cast<GameSession_Instance*>(Object_FindObjectOfType(nullptr, TypeFromHandle(&GameSession_Class), nullptr));
+    statics->instance = WidgetKit::Alive(found) ? found : nullptr;
+    return statics->instance;
+}
+
+void GameSession_Start(GameSession_Instance* self, const MethodRecord*)
+{
+    NullCheck(self);
+    GameSession_Statics* statics = Guarded();
+    Game::Log(kSessionStartedMessage + Game::Utf8(statics->versionText));
+    self->rootTransform = Transform_get_parent(WidgetKit::TransformOf(self), nullptr);
+    self->menuRootObject = GameObject_Find(nullptr, Game::Text(kMenuRootObjectName), nullptr);
+    if (WidgetKit::Alive(self->menuRootObject))
+        self->menuHub = WidgetKit::FindComponent<MenuHub_Instance>(self->menuRootObject, &MenuHub_Class);
+    else
+        Game::LogWarning(std::string(kNoMenuRootMessage) + kMenuRootObjectName);
+    SaveData_Init(nullptr, nullptr);
+    TextTable_Load(nullptr, kTextTableLanguageEnglish, nullptr);
+    GameSession_SetState(self, 0, nullptr);
+}
+
+void GameSession_Update(GameSession_Instance* self, const MethodRecord*)
+{
+    NullCheck(self);
+    StaticConstructorGuard(&UICamera_Class);
+    if (Debug_get_isDebugBuild(nullptr, nullptr) != 0 && UICameraStatics()->inputHasFocus == 0)
+    {
+        if (Input_GetKeyDownInt(nullptr, kDebugWipeKey, nullptr) != 0)
+            SaveData_WipeAll(nullptr, nullptr);
+        // The detour key needs a craft (its action) and the run flow's detour: nothing without them.
+        if (Input_GetKeyDownInt(nullptr, kDebugHideMenusKey, nullptr) != 0)
+            ToggleMenuCamera(self);
+    }
+    GameSession_CheckKeySequence(self, nullptr);
+}
+
+void GameSession_SetState(GameSession_Instance* self, int32_t state, const MethodRecord*)
+{
+    NullCheck(self);
+    self->state = state;
+    ScreenController_OnStateChanged(ScreenController_GetInstance(nullptr, nullptr), state, nullptr);
+    if (MonoBehaviour_Instance* soundPlayer = AliveBehaviour(self->soundPlayer))
+        SoundPlayer_OnStateChanged(soundPlayer, state, nullptr);
+    if (MenuHub_Instance* hub = Hub(self))
+        MenuHub_OnGameStateChanged(hub, state, nullptr);
+}
+
+void GameSession_SetPaused(GameSession_Instance* self, ManagedBool paused, const MethodRecord*)
+{
+    NullCheck(self);
+    if ((paused != 0) == (self->paused != 0))
+        return;
+    self->paused = paused != 0 ? 1 : 0;
+    MenuHub_Instance* hub = Hub(self);
+    if (paused != 0)
+    {
+        VEXEL_ICALL(Time_set_timeScale)(0.0f);
+        if (self->state == 1 && hub != nullptr)
+            if (MonoBehaviour_Instance* runHud = AliveBehaviour(hub->runHud))
+                RunHudScreen_Refresh(runHud, nullptr);
+        if (WidgetKit::Alive(self->craft) && hub != nullptr)
+            if (MonoBehaviour_Instance* panel = AliveBehaviour(hub->progressPanel))
+                ProgressPanel_ShowItemSlots(panel, self->craft, nullptr);
+    }
+    else
+    {
+        VEXEL_ICALL(Time_set_timeScale)(1.0f);
+        if (self->state == 1 && hub != nullptr)
+            MenuHub_SendMessageToObject(hub, Game::Text(kResumeTargetName), Game::Text(kResumeMessage), nullptr);
+    }
+    AudioListener_set_pause(nullptr, self->paused, nullptr);
+}
+
+void GameSession_TogglePause(GameSession_Instance* self, const MethodRecord*)
+{
+    NullCheck(self);
+    GameSession_SetPaused(self, self->paused != 0 ? 0 : 1, nullptr);
+}
+
+ManagedBool GameSession_IsPaused(GameSession_Instance* self, const MethodRecord*)
+{
+    NullCheck(self);
+    return self->paused;
+}
+
+void GameSession_OnApplicationPause(GameSession_Instance* self, ManagedBool pausing, const MethodRecord*)
+{
+    NullCheck(self);
+    Game::Log(kApplicationPauseMessage + std::string(pausing != 0 ? "True" : "False"));
+    MenuHub_Instance* hub = Hub(self);
+    const bool keepPaused = self->state == 1 && pausing == 0 && hub != nullptr && MenuHub_IsPromptActive(hub, nullptr) != 0;
+    if (!keepPaused)
+        if (GameSession_Instance* instance = GameSession_GetInstance(nullptr, nullptr))
+            GameSession_SetPaused(instance, pausing, nullptr);
+    if (hub != nullptr)
+    {
+        if (pausing != 0)
+            MenuHub_OpenOverlay(hub, nullptr);
+        else
+            MenuHub_CloseOverlay(hub, nullptr);
+    }
+}
+
+void GameSession_CheckKeySequence(GameSession_Instance* self, const MethodRecord*)
+{
+    NullCheck(self);
+    if (Input_get_anyKeyDown(nullptr, nullptr) == 0)
+        return;
+    NullCheck(self->keySequence);
+    const int32_t length = int32_t(self->keySequence->GetLength());
+    if (self->keySequenceIndex < 0 || self->keySequenceIndex >= length)
+        self->keySequenceIndex = 0;
+    if (Input_GetKeyDownInt(nullptr, ArrayElement<int32_t>(self->keySequence, self->keySequenceIndex), nullptr) != 0)
+        ++self->keySequenceIndex;
+    else
+        self->keySequenceIndex = 0;
+    if (self->keySequenceIndex == length)
+    {
+        GameSession_OnKeySequence(self, nullptr);
+        self->keySequenceIndex = 0;
+    }
+}
+
+void GameSession_OnKeySequence(GameSession_Instance* self, const MethodRecord*)
+{
+    NullCheck(self);
+    if (self->state == 1)
+    {
+        // Completing the next open goal waits for the progression catalog.
+        Game::Log(kKeySequenceRunMessage);
+        return;
+    }
+    if (!WidgetKit::Alive(self->menuRootObject))
+        return;
+    auto* screen = static_cast<Transform_Instance*>(Transform_Find(WidgetKit::TransformOf(self->menuRootObject), Game::Text(kLevelUpScreenName), nullptr));
+    if (!WidgetKit::Alive(screen) || GameObject_get_activeInHierarchy(WidgetKit::GameObjectOf(screen), nullptr) == 0)
+        return;
+    // Raising the level waits for the progression catalog, the craft's sound for the craft catalog.
+    Game::Log(kKeySequenceMenuMessage);
+}
+
+ManagedString* GameSession_GetDataFilePath(GameSession_Instance* self, const MethodRecord*)
+{
+    NullCheck(self);
+    return String_Concat(nullptr, Application_get_persistentDataPath(nullptr, nullptr), Game::Text(kResultsImageFileName), nullptr);
+}
+
+ManagedString* GameSession_GetSecondDataFilePath(GameSession_Instance* self, const MethodRecord*)
+{
+    NullCheck(self);
+    return String_Concat(nullptr, Application_get_persistentDataPath(nullptr, nullptr), Game::Text(kShareImageFileName), nullptr);
+}
+
+void GameSession_GetStartPose(GameSession_Instance* self, Vector3* position, Quaternion* rotation, const MethodRecord*)
+{
+    NullCheck(self);
+    NullCheck(position);
+    NullCheck(rotation);
+    *position = self->startPosition;
+    *rotation = self->startRotation;
+}
+
+float GameSession_GetSunProgress(GameSession_Instance* self, const MethodRecord*)
+{
+    NullCheck(self);
+    if (!WidgetKit::Alive(self->sky))
+        return 0.0f;
+    const Vector3 euler = Transform_get_eulerAngles(WidgetKit::TransformOf(self->sky), nullptr);
+    return (euler.z - self->sunStartAngle) / (self->sunEndAngle - self->sunStartAngle);
+}
+
+int32_t GameSession_GetDailySeed(GameSession_Instance* self, const MethodRecord*)
+{
+    NullCheck(self);
+    if (self->seedOverride >= 0)
+        return self->seedOverride;
+    GameSession_Statics* statics = Guarded();
+    if (statics->dailySeed == -1)
+    {
+        ManagedDateTime now = LocalNow();
+        statics->dailySeed = DateTime_get_DayOfYear(&now, nullptr);
+    }
+    return int32_t(uint32_t(uint64_t(statics->dailySeed)));
+}
+
+void GameSession_OnChallengeReceived(GameSession_Instance* self, DailyChallengeInfo_Instance* challenge, const MethodRecord*)
+{
+    NullCheck(self);
+    NullCheck(challenge);
+    self->challenge = challenge;
+    self->challengeEndMs = challenge->msUntilNextDay;
+    self->challengeReceivedAt = VEXEL_ICALL(Time_get_time)();
+    Guarded()->dailySeed = challenge->dayNumber;
+}
+
+void GameSession_SetRunValue(GameSession_Instance* self, ManagedString* name, ManagedObjectHeader* value, const MethodRecord*)
+{
+    NullCheck(self);
+    NullCheck(name);
+    Dictionary_set_Item<ManagedString*, ManagedObjectHeader*>(self->runValues, name, value);
+}
+
+ManagedObjectHeader* GameSession_TryGetRunValue(GameSession_Instance* self, ManagedString* name, const MethodRecord*)
+{
+    NullCheck(self);
+    NullCheck(name);
+    ManagedObjectHeader* value = nullptr;
+    Dictionary_TryGetValue<ManagedString*, ManagedObjectHeader*>(self->runValues, name, &value);
+    return value;
+}
+
+ManagedBool GameSession_CountsForSecondWorldGoal(GameSession_Instance* self, const MethodRecord*)
+{
+    NullCheck(self);
+    return self->secondWorldGoal;
+}
+
+void GameSession_SetAnalyticsEnabled(GameSession_Instance* self, ManagedBool on, const MethodRecord*)
+{
+    NullCheck(self);
+    StaticConstructorGuard(&AnalyticsTracker_Class);
+    AnalyticsTracker_Statics* tracker = AnalyticsTrackerStatics();
+    if (on != 0 && tracker->enabled == 0 && WidgetKit::Alive(self->analyticsPrefab))
+    {
+        self->analyticsObject = static_cast<GameObject_Instance*>(Object_Instantiate(nullptr, self->analyticsPrefab, nullptr));
+        if (WidgetKit::Alive(self->rootTransform))
+            Transform_set_parent(WidgetKit::TransformOf(self->analyticsObject), self->rootTransform, nullptr);
+        Game::Log(kAnalyticsOnMessage);
+    }
+    else if (on == 0 && tracker->enabled != 0)
+    {
+        if (WidgetKit::Alive(self->analyticsObject))
+            Object_Destroy(nullptr, self->analyticsObject, nullptr);
+        self->analyticsObject = nullptr;
+        Game::Log(kAnalyticsOffMessage);
+    }
+    tracker->enabled = on != 0 ? 1 : 0;
+}
+
+void GameSession_ApplyAnalyticsSetting(GameSession_Instance* self, const MethodRecord*)
+{
+    GameSession_SetAnalyticsEnabled(self, SaveData_GetInt(nullptr, Game::Text(kSaveKeyAnalytics), 0, nullptr) == 1 ? 1 : 0, nullptr);
+}
+
+ManagedString* GameSession_GetBuildTag(GameSession_Instance*, const MethodRecord*) { return Game::Text(kGameBuildTag); }
+
+void GameSession_ToggleSetting(GameSession_Instance* self, const MethodRecord*)
+{
+    NullCheck(self);
+    if (self->pressureTouchOption == 0 || self->pressureTouchOption == 1)
+        self->pressureTouchOption = 1 - self->pressureTouchOption;
+    SaveData_SetInt(nullptr, Game::Text(kSaveKeyPressureTouch), self->pressureTouchOption, nullptr);
+    SaveData_StartSave(nullptr, 0, 0, 0, nullptr);
+}
+
+void GameSession_SyncVolumeSettings(GameSession_Instance* self, ManagedBool save, const MethodRecord*)
+{
+    NullCheck(self);
+    NullCheck(self->settings);
+    int32_t music = int32_t(self->settings->musicVolume * 100.0f);
+    int32_t effects = int32_t(self->settings->effectsVolume * 100.0f);
+    SaveData_SyncInt(nullptr, &music, Game::Text(kSaveKeyMusicVolume), save, 100, nullptr);
+    SaveData_SyncInt(nullptr, &effects, Game::Text(kSaveKeyEffectsVolume), save, 100, nullptr);
+    if (save != 0)
+    {
+        SaveData_StartSave(nullptr, 0, 0, 0, nullptr);
+        return;
+    }
+    self->settings->musicVolume = float(double(music) / 100.0);
+    self->settings->effectsVolume = float(double(effects) / 100.0);
+}
+
+void GameSession_Quit(GameSession_Instance* self, const MethodRecord*)
+{
+    NullCheck(self);
+    Game::Log(kQuitMessage);
+    // A build without platform services quits all the same.
+    if (PlatformServices_IsAvailable(nullptr, nullptr) != 0)
+        PlatformServices_Shutdown(nullptr, nullptr);
+    if (Application_get_isEditor(nullptr, nullptr) != 0)
+        return;
+    Process_Kill(Process_GetCurrentProcess(nullptr, nullptr), nullptr);
+}
+
+void ResetGameSessionStatics()
+{
+    StaticConstructorGuard(&GameSession_Class);
+    GameSession_cctor(nullptr, nullptr);
+    s_LocalClock = nullptr;
+}
+
+void DefineGameSessionClass(ManagedImage* image)
+{
+    s_RunValuesClass = MakeGenericClass(&Dictionary_Class, std::array<ManagedClassRecord*, 2>{&::String_Class, &::Object_Class}.data(), 2);
+    using T = GameSession_Instance;
+    using S = GameSession_Statics;
+    ManagedClassBuilder builder(image, GameSession_Class, "", "GameSession", &MonoBehaviour_Class, sizeof(T));
+    builder.Field("craftStartPoint", offsetof(T, craftStartPoint), kTypeClass, &Transform_Class)
+        .Field("craft", offsetof(T, craft), kTypeClass, &Component_Class, kFieldAttrPrivate)
+        .Field("viewMode", offsetof(T, viewMode), kTypeI4, &::Int32_Class)
+        .Field("pressureTouchOption", offsetof(T, pressureTouchOption), kTypeI4, &::Int32_Class)
+        .Field("analyticsPrefab", offsetof(T, analyticsPrefab), kTypeClass, &GameObject_Class)
+        .Field("analyticsObject", offsetof(T, analyticsObject), kTypeClass, &GameObject_Class, kFieldAttrPrivate)
+        .Field("sunEndAngle", offsetof(T, sunEndAngle), kTypeR4, &::Single_Class)
+        .Field("sunStartAngle", offsetof(T, sunStartAngle), kTypeR4, &::Single_Class)
+        .Field("secondWorldGoal", offsetof(T, secondWorldGoal), kTypeBoolean, &::Boolean_Class, kFieldAttrPrivate)
+        .Field("seedOverride", offsetof(T, seedOverride), kTypeI4, &::Int32_Class)
+        .Field("state", offsetof(T, state), kTypeI4, &::Int32_Class, kFieldAttrPrivate)
+        .Field("sky", offsetof(T, sky), kTypeClass, &Component_Class, kFieldAttrPrivate)
+        .Field("menuRootObject", offsetof(T, menuRootObject), kTypeClass, &GameObject_Class, kFieldAttrPrivate)
+        .Field("runCount", offsetof(T, runCount), kTypeI4, &::Int32_Class, kFieldAttrPrivate)
+        .Field("soundPlayer", offsetof(T, soundPlayer), kTypeClass, &MonoBehaviour_Class, kFieldAttrPrivate)
+        .Field("challengeEndMs", offsetof(T, challengeEndMs), kTypeI8, &::Int64_Class, kFieldAttrPrivate)
+        .Field("challengeReceivedAt", offsetof(T, challengeReceivedAt), kTypeR4, &::Single_Class, kFieldAttrPrivate)
+        .Field("rootTransform", offsetof(T, rootTransform), kTypeClass, &Transform_Class, kFieldAttrPrivate)
+        .Field("menuHub", offsetof(T, menuHub), kTypeClass, &MenuHub_Class, kFieldAttrPrivate)
+        .Field("settings", offsetof(T, settings), kTypeClass, &GameSettings_Class)
+        .Field("updateAvailable", offsetof(T, updateAvailable), kTypeBoolean, &::Boolean_Class, kFieldAttrPrivate)
+        .Field("updateCheckDone", offsetof(T, updateCheckDone), kTypeBoolean, &::Boolean_Class, kFieldAttrPrivate)
+        .Field("startPosition", offsetof(T, startPosition), kTypeValueType, &Vector3_Class, kFieldAttrPrivate)
+        .Field("startRotation", offsetof(T, startRotation), kTypeValueType, &Quaternion_Class, kFieldAttrPrivate)
+        .Field("startMarker", offsetof(T, startMarker), kTypeClass, &Transform_Class)
+        .Field("savedShadowDistance", offsetof(T, savedShadowDistance), kTypeR4, &::Single_Class, kFieldAttrPrivate)
+        .Field("pendingRequest", offsetof(T, pendingRequest), kTypeClass, &PlayRequest_Class, kFieldAttrPrivate)
+        .Field("runValues", offsetof(T, runValues), kTypeClass, s_RunValuesClass, kFieldAttrPrivate)
+        .Field("challenge", offsetof(T, challenge), kTypeClass, &DailyChallengeInfo_Class, kFieldAttrPrivate)
+        .Field("inDetour", offsetof(T, inDetour), kTypeBoolean, &::Boolean_Class, kFieldAttrPrivate)
+        .Field("returningFromDetour", offsetof(T, returningFromDetour), kTypeBoolean, &::Boolean_Class, kFieldAttrPrivate)
+        .Field("paused", offsetof(T, paused), kTypeBoolean, &::Boolean_Class, kFieldAttrPrivate)
+        .Field("keySequenceIndex", offsetof(T, keySequenceIndex), kTypeI4, &::Int32_Class, kFieldAttrPrivate)
+        .Field("keySequence", offsetof(T, keySequence), kTypeSzArray, ArrayClassOf(&::Int32_Class), kFieldAttrPrivate)
+        .StaticField("worldLayer", offsetof(S, worldLayer), kTypeI4, &::Int32_Class)
+        .StaticField("worldLayer2", offsetof(S, worldLayer2), kTypeI4, &::Int32_Class)
+        .StaticField("skyLayer", offsetof(S, skyLayer), kTypeI4, &::Int32_Class)
+        .StaticField("previewLayer", offsetof(S, previewLayer), kTypeI4, &::Int32_Class)
+        .StaticField("versionText", offsetof(S, versionText), kTypeString, &::String_Class)
+        .StaticField("dailySeed", offsetof(S, dailySeed), kTypeI8, &::Int64_Class, kFieldAttrPrivate)
+        .StaticField("builtInWorldsFolder", offsetof(S, builtInWorldsFolder), kTypeString, &::String_Class)
+        .StaticField("worldFileSuffix", offsetof(S, worldFileSuffix), kTypeString, &::String_Class)
+        .StaticField("worldsFolder", offsetof(S, worldsFolder), kTypeString, &::String_Class)
+        .StaticField("worldsFolderCopy", offsetof(S, worldsFolderCopy), kTypeString, &::String_Class)
+        .StaticField("isReady", offsetof(S, isReady), kTypeBoolean, &::Boolean_Class)
+        .StaticField("instance", offsetof(S, instance), kTypeClass, &GameSession_Class, kFieldAttrPrivate)
+        .StaticSize(sizeof(S))
+        .StaticConstructor(s_Cctor);
+    for (MethodRecord& method : s_Methods)
+        builder.Method(method);
+}

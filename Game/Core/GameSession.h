@@ -1,0 +1,147 @@
+// GameSession: the game manager, one script component of the first scene. It holds the game state
+// (0 menus, 1 run, 2 run over, 3 world editor) and the pause flag, the menu root, the sound player,
+// the challenge and the run's named values, runs the per-frame work (debug keys, the hidden key
+// sequence) and the small operations others call, and hosts the coroutines of services without a
+// component of their own (the save routine). Main thread only.
+#pragma once
+#include "Game/Core/GameSessionRecords.h"
+#include "Game/Core/MenuHub.h"
+#include "Game/Services/DailyChallengeInfo.h"
+#include "Game/World/Steps/GameRules.h"
+#include "ScriptApi/Math/Quaternion.h"
+#include "ScriptApi/Math/Vector3.h"
+
+// The layers of 15's statics; the craft, the pickups, the sky and the menus' previews read them.
+constexpr int32_t kWorldLayer = 10;
+constexpr int32_t kWorldLayer2 = 12;
+constexpr int32_t kSkyLayer = 14;
+constexpr int32_t kPreviewLayer = 17;
+constexpr const char* kBuiltInWorldsFolder = "BuiltInWorlds";
+constexpr const char* kResultsImageFileName = "/run_result.png";
+constexpr const char* kShareImageFileName = "/run_share.png";
+// The hidden key sequence: "g", "l", "o", "w".
+constexpr int32_t kKeySequenceLength = 4;
+constexpr int32_t kKeySequence[kKeySequenceLength] = {103, 108, 111, 119};
+// The debug keys: "r" wipes the save store, "p" starts a detour during a run, "h" hides the menus.
+constexpr int32_t kDebugWipeKey = 114;
+constexpr int32_t kDebugDetourKey = 112;
+constexpr int32_t kDebugHideMenusKey = 104;
+// The menu root's screen that must be active for the sequence to raise the level in the menus.
+constexpr const char* kLevelUpScreenName = "MainMenuScreen";
+// The object and message that resume the in-run display.
+constexpr const char* kResumeTargetName = "RunHudResume";
+constexpr const char* kResumeMessage = WidgetKit::kClickMessage;
+// The message the save store sends when data was attached, answered by ApplyAnalyticsSetting.
+constexpr const char* kSaveAttachedMessage = "ApplyAnalyticsSetting";
+// Save keys of the session's own toggles (not registered).
+constexpr const char* kSaveKeyPressureTouch = "OptionPressureTouch";
+constexpr const char* kSaveKeyAnalytics = "OptionAnalytics";
+// The answers of the hidden sequence.
+constexpr const char* kKeySequenceRunMessage = "GameSession: hidden sequence: a goal is completed.";
+constexpr const char* kKeySequenceMenuMessage = "GameSession: hidden sequence: the level goes up.";
+constexpr const char* kQuitMessage = "GameSession: quitting.";
+constexpr const char* kSessionStartedMessage = "GameSession: started, version ";
+
+struct GameSession_Statics
+{
+    int32_t worldLayer;
+    int32_t worldLayer2;
+    int32_t skyLayer;
+    int32_t previewLayer;
+    ManagedString* versionText;
+    int64_t dailySeed;  // -1 until first use
+    ManagedString* builtInWorldsFolder;
+    ManagedString* worldFileSuffix;
+    ManagedString* worldsFolder;
+    ManagedString* worldsFolderCopy;
+    ManagedBool isReady;
+    struct GameSession_Instance* instance;
+};
+
+struct GameSession_Instance : VexelEngine::MonoBehaviour_Instance
+{
+    VexelEngine::Transform_Instance* craftStartPoint;  // scene
+    VexelEngine::Component_Instance* craft;            // the run's craft, once the craft is built
+    int32_t viewMode;
+    int32_t pressureTouchOption;
+    VexelEngine::GameObject_Instance* analyticsPrefab;  // scene
+    VexelEngine::GameObject_Instance* analyticsObject;
+    float sunEndAngle;    // scene
+    float sunStartAngle;  // scene
+    ManagedBool secondWorldGoal;
+    int32_t seedOverride;  // 0 or more replaces the daily seed
+    int32_t state;
+    VexelEngine::Component_Instance* sky;  // the sky, once the sky is built
+    VexelEngine::GameObject_Instance* menuRootObject;
+    int32_t runCount;
+    VexelEngine::MonoBehaviour_Instance* soundPlayer;  // SoundPlayer
+    int64_t challengeEndMs;
+    float challengeReceivedAt;
+    VexelEngine::Transform_Instance* rootTransform;
+    MenuHub_Instance* menuHub;
+    GameSettings_Instance* settings;
+    ManagedBool updateAvailable;
+    ManagedBool updateCheckDone;
+    VexelEngine::Vector3 startPosition;
+    VexelEngine::Quaternion startRotation;
+    VexelEngine::Transform_Instance* startMarker;  // scene
+    float savedShadowDistance;
+    PlayRequest_Instance* pendingRequest;
+    ManagedDictionary* runValues;  // Dictionary<string, object>
+    DailyChallengeInfo_Instance* challenge;
+    ManagedBool inDetour;
+    ManagedBool returningFromDetour;
+    ManagedBool paused;
+    int32_t keySequenceIndex;
+    ManagedArray* keySequence;  // int[4]
+};
+
+extern ManagedClassRecord GameSession_Class;
+
+GameSession_Statics* GameSessionStatics();
+
+// The seam of the local date the daily seed reads (DateTime.Now by default); null restores it.
+using GameLocalClock = ManagedDateTime (*)();
+void SetGameLocalClock(GameLocalClock clock);
+
+// The cached session while it lives; else the first in the scene (cached); else null, silently.
+GameSession_Instance* GameSession_GetInstance(void*, const MethodRecord* method);
+void GameSession_Start(GameSession_Instance* self, const MethodRecord* method);
+void GameSession_Update(GameSession_Instance* self, const MethodRecord* method);
+// The screen controller, then the sound player (when there is one), then the menu root (when
+// there is one) hear the new state, in that order.
+void GameSession_SetState(GameSession_Instance* self, int32_t state, const MethodRecord* method);
+void GameSession_SetPaused(GameSession_Instance* self, ManagedBool paused, const MethodRecord* method);
+void GameSession_TogglePause(GameSession_Instance* self, const MethodRecord* method);
+ManagedBool GameSession_IsPaused(GameSession_Instance* self, const MethodRecord* method);
+void GameSession_OnApplicationPause(GameSession_Instance* self, ManagedBool pausing, const MethodRecord* method);
+// Only on a frame where a key went down: the next key of the sequence advances it, any other
+// restarts it; the fourth runs OnKeySequence.
+void GameSession_CheckKeySequence(GameSession_Instance* self, const MethodRecord* method);
+void GameSession_OnKeySequence(GameSession_Instance* self, const MethodRecord* method);
+ManagedString* GameSession_GetDataFilePath(GameSession_Instance* self, const MethodRecord* method);
+ManagedString* GameSession_GetSecondDataFilePath(GameSession_Instance* self, const MethodRecord* method);
+void GameSession_GetStartPose(GameSession_Instance* self, VexelEngine::Vector3* position, VexelEngine::Quaternion* rotation, const MethodRecord* method);
+float GameSession_GetSunProgress(GameSession_Instance* self, const MethodRecord* method);
+// seedOverride when 0 or more; else the day of the year of the local date, kept from the first
+// call until a challenge replaces it; its low 32 bits.
+int32_t GameSession_GetDailySeed(GameSession_Instance* self, const MethodRecord* method);
+void GameSession_OnChallengeReceived(GameSession_Instance* self, DailyChallengeInfo_Instance* challenge, const MethodRecord* method);
+void GameSession_SetRunValue(GameSession_Instance* self, ManagedString* name, ManagedObjectHeader* value, const MethodRecord* method);
+ManagedObjectHeader* GameSession_TryGetRunValue(GameSession_Instance* self, ManagedString* name, const MethodRecord* method);
+ManagedBool GameSession_CountsForSecondWorldGoal(GameSession_Instance* self, const MethodRecord* method);
+// 0 and 1 swap (any other value stays), stored under its key, and a save started.
+void GameSession_ToggleSetting(GameSession_Instance* self, const MethodRecord* method);
+// The two volumes as whole percentages under their keys (default 100): written and saved with
+// save set, else read back into the settings.
+void GameSession_SyncVolumeSettings(GameSession_Instance* self, ManagedBool save, const MethodRecord* method);
+// Logs, tells the platform services (Shutdown) when there are any and, outside the editor, kills
+// the process (the class library's Process.Kill, behind its seam).
+void GameSession_Quit(GameSession_Instance* self, const MethodRecord* method);
+void GameSession_SetAnalyticsEnabled(GameSession_Instance* self, ManagedBool on, const MethodRecord* method);
+void GameSession_ApplyAnalyticsSetting(GameSession_Instance* self, const MethodRecord* method);
+ManagedString* GameSession_GetBuildTag(GameSession_Instance* self, const MethodRecord* method);
+// A fresh run's statics, as the static constructor leaves them.
+void ResetGameSessionStatics();
+
+void DefineGameSessionClass(ManagedImage* image);

@@ -1,0 +1,32 @@
+// The game's display-text keys with their English texts: one list, from which the code takes its
+// key constants and the content builder writes the language-10 text asset.
+#pragma once
+
+// X(constant, key, English text). A text holding a token holds the token marker ('[').
+#define VEXEL_GAME_TEXTS(X) \
+    X(kTextGameTitle, "game.title", "Vexel Run") \
+    X(kTextMenuPlay, "menu.play", "Play") \
+    X(kTextMenuOptions, "menu.options", "Options") \
+    X(kTextMenuQuit, "menu.quit", "Quit") \
+    X(kTextDataWiped, "notice.data_wiped", "Your saved data was made by another version and has been reset.") \
+    X(kTextPaused, "run.paused", "Paused") \
+    X(kTextRunOver, "run.over", "Run over") \
+    X(kTextHintJump, "hint.jump", "Press [JUMP] to jump") \
+    X(kTextHintBoost, "hint.boost", "Hold [BOOST] to speed up") \
+    X(kTextCheer0, "cheer.0", "Nice flying!") \
+    X(kTextCheer1, "cheer.1", "Keep it up!") \
+    X(kTextCheer2, "cheer.2", "Superb!")
+
+#define VEXEL_GAME_TEXT_KEY_CONSTANT(name, key, text) constexpr const char* name = key;
+VEXEL_GAME_TEXTS(VEXEL_GAME_TEXT_KEY_CONSTANT)
+#undef VEXEL_GAME_TEXT_KEY_CONSTANT
+
+struct GameTextEntry
+{
+    const char* key;
+    const char* text;
+};
+
+#define VEXEL_GAME_TEXT_ENTRY(name, key, text) GameTextEntry{key, text},
+constexpr GameTextEntry kGameTexts[] = {VEXEL_GAME_TEXTS(VEXEL_GAME_TEXT_ENTRY)};
+#undef VEXEL_GAME_TEXT_ENTRY

@@ -1,0 +1,121 @@
+#include "Tools/ContentBuilder/GameContent.h"
+#include <cctype>
+#include "Game/Core/GameSession.h"
+#include "Game/Core/MenuHub.h"
+#include "Game/Core/TextKeys.h"
+#include "Game/Core/TextTable.h"
+#include "Game/GameImage.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Objects/GameObjects/GameObject.h"
+#include "Runtime/Objects/GameObjects/GameObjectUtility.h"
+#include "Runtime/Objects/Managers/ResourceManager.h"
+#include "Runtime/Objects/Transform/Transform.h"
+#include "Runtime/Serialization/Preload/PreloadData.h"
+#include "Tools/ContentBuilder/ScriptManagerContent.h"
+#include "Tools/SerializedFileWriter/ContentIdentifiers.h"
+#include "Tools/SerializedFileWriter/SerializedFileWriter.h"
+
+const char* const kGameSessionObjectName = "GameSession";
+
+namespace
+{
+    std::string Escaped(const char* text)
+    {
+        std::string out;
+        for (const char* c = text; *c != '\0'; ++c)
+        {
+            switch (*c)
+            {
+                case '&': out += "&amp;"; break;
+                case '<': out += "&lt;"; break;
+                case '>': out += "&gt;"; break;
+                case '"': out += "&quot;"; break;
+                default: out += *c; break;
+            }
+        }
+        return out;
+    }
+
+    GameObject& NewLevelObject(const char* name, GameObject* parent, std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots)
+    {
+        static const char* const kTransformOnly[] = {"Transform", nullptr};
+        GameObject& gameObject = CreateGameObjectWithHideFlags(name, true, 0, kTransformOnly);
+        if (parent != nullptr)
+            gameObject.GetTransform().SetParent(parent->GetTransformPtr());
+        else
+            roots.push_back(&gameObject);
+        levelObjects.push_back(&gameObject);
+        return gameObject;
+    }
+}
+
+std::string GameTextTableDocument()
+{
+    std::string document = std::string("<") + kTextTableElement + " language=\"" + TextTableLanguageName(kTextTableLanguageEnglish) + "\">\n";
+    for (const GameTextEntry& entry : kGameTexts)
+        document += std::string("  <") + kTextTableEntryTag + " " + kTextTableKeyAttribute + "=\"" + Escaped(entry.key) + "\">" + Escaped(entry.text) + "</" +
+                    kTextTableEntryTag + ">\n";
+    return document + "</" + kTextTableElement + ">\n";
+}
+
+GameContent::~GameContent()
+{
+    for (Object* asset : {m_SessionScript, m_MenuHubScript, m_Texts})
+        if (asset != nullptr)
+            Object::DeleteObject(asset);
+}
+
+bool GameContent::MakeAssets(const std::string& assetsFile, int64_t firstPathID)
+{
+    m_SessionScript = MakeScript("", "GameSession", kGameAssembly);
+    m_MenuHubScript = MakeScript("", "MenuHub", kGameAssembly);
+    TextAsset* texts = static_cast<TextAsset*>(Object::Produce(kClassID_TextAsset, 0, kMemBaseObject, kRegisterLocking));
+    m_Texts = texts;
+    if (m_SessionScript == nullptr || m_MenuHubScript == nullptr || texts == nullptr)
+        return false;
+    texts->SetDefaultValues();
+    texts->SetName(TextTableAssetPath(kTextTableLanguageEnglish).c_str());
+    texts->AssignScript(EngineString(GameTextTableDocument().c_str()));
+    int64_t pathID = firstPathID;
+    for (Object* asset : {m_SessionScript, m_MenuHubScript, m_Texts})
+        m_Identifiers.SetObjectLocation(asset->GetInstanceID(), assetsFile, pathID++);
+    return true;
+}
+
+void GameContent::AddAssets(SerializedFileWriter& writer, PreloadData& preload) const
+{
+    std::string path;
+    int64_t pathID = 0;
+    for (Object* asset : {m_SessionScript, m_MenuHubScript, m_Texts})
+        if (asset != nullptr && m_Identifiers.GetObjectLocation(asset->GetInstanceID(), path, pathID))
+        {
+            writer.AddObject(*asset, pathID);
+            if (asset != m_Texts)
+                preload.m_Assets.push_back(PPtr<Object>(asset));
+        }
+}
+
+bool GameContent::FillResources(Object& manager) const
+{
+    ResourceManager* resources = dynamic_pptr_cast<ResourceManager>(&manager);
+    if (resources == nullptr || m_Texts == nullptr)
+        return false;
+    // The table holds its paths in lower case, as lookups compare them.
+    std::string path = TextTableAssetPath(kTextTableLanguageEnglish);
+    for (char& c : path)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    resources->AddResource(path.c_str(), m_Texts->GetInstanceID());
+    return true;
+}
+
+bool GameContent::AddToFirstLevel(std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots)
+{
+    GameObject& session = NewLevelObject(kGameSessionObjectName, nullptr, levelObjects, roots);
+    if (AddScriptComponent(session, *m_SessionScript) == nullptr)
+        return false;
+    GameObject& menuRoot = NewLevelObject(kMenuRootObjectName, nullptr, levelObjects, roots);
+    if (AddScriptComponent(menuRoot, *m_MenuHubScript) == nullptr)
+        return false;
+    NewLevelObject(kLevelUpScreenName, &menuRoot, levelObjects, roots);
+    return true;
+}

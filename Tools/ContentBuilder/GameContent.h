@@ -1,0 +1,42 @@
+// The "game" player data: the global managers name the game's script assembly "Game.dll"; the
+// resources hold the English text table (kGameTextAssetName, written from the game's one key table,
+// Game/Core/TextKeys.h); level0 holds the game session ("GameSession" with the script GameSession)
+// and the menu root (kMenuRootObjectName with MenuHub) with its active main menu screen.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class ContentIdentifiers;
+class GameObject;
+class Object;
+class PreloadData;
+class SerializedFileWriter;
+
+extern const char* const kGameSessionObjectName;
+
+// The text table document of the game's texts, in the table's dialect, characters escaped.
+std::string GameTextTableDocument();
+
+class GameContent
+{
+public:
+    explicit GameContent(ContentIdentifiers& identifiers) : m_Identifiers(identifiers) {}
+    ~GameContent();
+    GameContent(const GameContent&) = delete;
+    GameContent& operator=(const GameContent&) = delete;
+
+    // The scripts and the text asset, placed in the global managers' assets from firstPathID on.
+    bool MakeAssets(const std::string& assetsFile, int64_t firstPathID);
+    void AddAssets(SerializedFileWriter& writer, PreloadData& preload) const;
+    // When the object is the resource manager: lists the text table under its path. False otherwise.
+    bool FillResources(Object& manager) const;
+    // The session and the menu root; new roots are appended to roots (the caller destroys them).
+    bool AddToFirstLevel(std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots);
+
+private:
+    ContentIdentifiers& m_Identifiers;
+    Object* m_SessionScript = nullptr;
+    Object* m_MenuHubScript = nullptr;
+    Object* m_Texts = nullptr;
+};

@@ -1,0 +1,32 @@
+// A scripted IPlatformServices for the game's tests: a behaviour component answering every one of
+// the 64 operations, with a ready state, a save file (the persisted snapshot's bytes), a cloud copy,
+// a stored local save and a daily challenge the test sets, and routines that take a set number of
+// frames (0: they end in their first step). Each call is logged as a test event "platform <name>";
+// each routine logs "<name> step" per frame it waits and "<name> ends" when it ends.
+#pragma once
+#include "Game/Services/DailyChallengeInfo.h"
+#include "Game/Services/IPlatformServices.h"
+
+struct ScriptedPlatformServices_Instance : VexelEngine::MonoBehaviour_Instance
+{
+    ManagedBool available;
+    ManagedBool cloudAvailable;
+    ManagedBool failPersist;  // the persist routine ends without writing or calling back
+    NullableBool readyState;
+    int32_t routineFrames;    // frames each routine waits before it acts and ends
+    int32_t persistCount;
+    int32_t cloudSyncCount;
+    ManagedArray* savedBytes;     // the last snapshot written (byte[]), null before
+    ManagedArray* localSave;      // SaveEntry[] handed to LoadLocalSave's callback
+    ManagedArray* cloudSave;      // SaveEntry[] handed to LoadCloudSave's callback
+    DailyChallengeInfo_Instance* challenge;
+};
+
+extern ManagedClassRecord ScriptedPlatformServices_Class;
+// A class that is not a behaviour but implements the interface: its routines cannot be run.
+extern ManagedClassRecord PlainPlatformServices_Class;
+
+// A caller's routine: logs "caller yields", yields the object, then logs "caller resumed" and ends.
+ManagedObjectHeader* NewGameTestCaller(ManagedObjectHeader* yielded);
+
+void DefineScriptedPlatformServicesClasses(ManagedImage* image);
