@@ -9,6 +9,7 @@
 #include "Game/Core/PooledTask.h"
 #include "Game/Core/StepFieldHelper.h"
 #include "Game/Core/TaskRunner.h"
+#include "Game/Effects/EffectClasses.h"
 #include "Game/World/Steps/GameCallbacks.h"
 #include "Game/World/Steps/GameRandom.h"
 #include "Game/World/Steps/GameRules.h"
@@ -37,6 +38,7 @@ namespace
         DefineInstanceListClass(image);
         DefineIntPairHolderClasses(image);
         DefineStepFieldHelperClass(image);
+        DefineEffectClasses(image);
     }
 
     ManagedImage s_Image = {kGameAssembly, &DefineClasses, nullptr, nullptr};
@@ -49,6 +51,7 @@ void ResetGameStatics()
     ResetGameRandomStatics();
     ResetPooledTaskStatics();
     ResetAnalyticsTrackerStatics();
+    ResetEffectStatics();
     TaskRunnerStatics()->instance = nullptr;
     GameRulesStatics()->worldsFolder = nullptr;
 }
