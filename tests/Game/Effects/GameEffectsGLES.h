@@ -29,6 +29,11 @@
 
 namespace gamefx
 {
+// "GameEffectsTests.OpaqueInvert": an effect whose OnRenderImage carries ImageEffectOpaque and blits
+// its source inverted ("Hidden/InvertColors").
+extern ManagedClassRecord OpaqueInvert_Class;
+ManagedImage* GetGameEffectsTestImage();
+
 // An RGBA image in floats, rows bottom-up, as read back or as the CPU reference computes it.
 struct Image
 {
@@ -100,7 +105,7 @@ protected:
     {
         EffectsGLES::SetUpTestSuite();
         static const bool started = [] {
-            if (!StartScriptRuntimeForTests(VEXEL_MANAGED_METADATA_FILE, {GetWidgetKitImage(), GetGameImage()}))
+            if (!StartScriptRuntimeForTests(VEXEL_MANAGED_METADATA_FILE, {GetWidgetKitImage(), GetGameImage(), GetGameEffectsTestImage()}))
                 return false;
             RegisterCameraInternalCalls();
             RegisterGraphicsInternalCalls();

@@ -1,7 +1,8 @@
 // The effects of several passes and their parameters on Mesa: the cone blur's taps and its
 // stretched downsample, the optimized blur's work size and widths, the motion blur's limit and
 // history, the antialiasing modes outside the range, the fisheye's intensity; the full-screen mesh
-// builders' split and cache; two effects on one camera in component order and a disabled one skipped.
+// builders' split and cache; two effects on one camera in component order, a disabled one skipped,
+// one without a camera joining nothing, and an opaque-stage effect before the transparent geometry.
 #include "Game/Effects/AntialiasingEffect.h"
 #include "Game/Effects/BlurEffects.h"
 #include "Game/Effects/FisheyeEffect.h"
@@ -289,6 +290,40 @@ TEST_P(PassEffectsGLES, TwoEffectsOnACameraRunInComponentOrderAndADisabledOneIsS
     stray->shader = ShaderObject("Hidden/Effects/SepiaTone");
     pixels = render();
     EXPECT_EQ(At(pixels, 8, 4), effectstest::RGBA(255, 0, 0, 255));
+    EXPECT_EQ(GetTemporaryRenderTexturePool()->GetUsedCount(), 0u);
+    EXPECT_EQ(glestest::g_Errors, 0) << glestest::g_LastError;
+    SetManagerInContext(kQualitySettings, previous);
+    Object::DeleteObject(quality);
+}
+
+// An opaque-stage effect runs before the transparent geometry: the background it inverts turns
+// white while the transparent quad drawn after it keeps its own colour (a final effect would have
+// turned it cyan).
+TEST_P(PassEffectsGLES, AnOpaqueStageEffectRunsBeforeTransparentGeometry)
+{
+    QualitySettings* quality = static_cast<QualitySettings*>(Object::Produce(QualitySettings::kClassID, 0, kMemBaseObject, kRegisterLocking));
+    quality->SetDefaultValues();
+    quality->GetLevels()[size_t(quality->GetCurrentIndex())].antiAliasing = 0;
+    GameManager* previous = GetManagerFromContext(kQualitySettings);
+    SetManagerInContext(kQualitySettings, quality);
+    Vexel::Material* red = MakeMaterial(m_Mapper->FindShader("Unlit/Color"));
+    red->SetColor(PropertyNameToID("_Color"), ColorRGBA(1.0f, 0.0f, 0.0f, 1.0f));
+    red->SetCustomRenderQueue(3000);
+    AddQuadObject("Transparent Quad", red, Vector3f(0.0f, 0.0f, 5.0f), Vector3f(2.0f, 2.0f, 1.0f));
+    Renderer::UpdatePendingRenderers(true);
+    AddEffect<ManagedObjectHeader>(gamefx::OpaqueInvert_Class);
+    m_Camera->SetClearFlags(Camera::kClearSolidColor);
+    m_Camera->SetBackgroundColor(ColorRGBA(0.0f, 0.0f, 0.0f, 1.0f));
+    auto render = [this] {
+        CullResults results;
+        m_Camera->Cull(results);
+        m_Camera->Render(results, *GetGlobalShaderState(), nullptr, kRenderFlagSetRenderTarget);
+        RenderTexture::SetActive(nullptr);
+        return Read(nullptr);
+    };
+    std::vector<uint8_t> pixels = render();
+    EXPECT_EQ(At(pixels, 0, 0), effectstest::RGBA(255, 255, 255, 255)) << "the background was not inverted";
+    EXPECT_EQ(At(pixels, 8, 4), effectstest::RGBA(255, 0, 0, 255)) << "the transparent quad was drawn before the opaque effect";
     EXPECT_EQ(GetTemporaryRenderTexturePool()->GetUsedCount(), 0u);
     EXPECT_EQ(glestest::g_Errors, 0) << glestest::g_LastError;
     SetManagerInContext(kQualitySettings, previous);
