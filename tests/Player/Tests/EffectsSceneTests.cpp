@@ -18,7 +18,7 @@ namespace
     namespace fs = std::filesystem;
 
     // Float RGBA rows bottom-up, with the sampler's clamped bilinear read.
-    struct EffectFrame
+    struct EffectsSceneImage
     {
         int32_t width = 0, height = 0;
         std::vector<float> rgba;
@@ -35,12 +35,12 @@ namespace
         }
     };
 
-    float Stored(float value) { return std::round(std::clamp(value, 0.0f, 1.0f) * 255.0f) / 255.0f; }
+    float EffectsSceneStored(float value) { return std::round(std::clamp(value, 0.0f, 1.0f) * 255.0f) / 255.0f; }
 
     // A PNG's rows (top-down) as a bottom-up frame.
-    EffectFrame FromPNG(uint32_t width, uint32_t height, const std::vector<uint8_t>& rgba)
+    EffectsSceneImage EffectsSceneFromPNG(uint32_t width, uint32_t height, const std::vector<uint8_t>& rgba)
     {
-        EffectFrame frame{int32_t(width), int32_t(height), std::vector<float>(rgba.size())};
+        EffectsSceneImage frame{int32_t(width), int32_t(height), std::vector<float>(rgba.size())};
         for (uint32_t y = 0; y < height; ++y)
             for (uint32_t i = 0; i < width * 4; ++i)
                 frame.rgba[size_t(y) * width * 4 + i] = float(rgba[size_t(height - 1 - y) * width * 4 + i]) / 255.0f;
@@ -48,9 +48,9 @@ namespace
     }
 
     // The grayscale effect: the luminance read through the data's ramp (no offset), alpha kept.
-    EffectFrame Grayscale(const EffectFrame& source)
+    EffectsSceneImage EffectsSceneGrayscale(const EffectsSceneImage& source)
     {
-        EffectFrame ramp{256, 1, std::vector<float>(256 * 4)};
+        EffectsSceneImage ramp{256, 1, std::vector<float>(256 * 4)};
         for (int32_t i = 0; i < 256; ++i)
         {
             uint8_t texel[4];
@@ -58,22 +58,22 @@ namespace
             for (int c = 0; c < 4; ++c)
                 ramp.rgba[size_t(i) * 4 + size_t(c)] = float(texel[c]) / 255.0f;
         }
-        EffectFrame out = source;
+        EffectsSceneImage out = source;
         for (size_t i = 0; i < source.rgba.size(); i += 4)
         {
             const float luminance = source.rgba[i] * 0.299f + source.rgba[i + 1] * 0.587f + source.rgba[i + 2] * 0.114f;
             float mapped[4];
             ramp.Sample(luminance, 0.5f, mapped);
             for (int c = 0; c < 3; ++c)
-                out.rgba[i + size_t(c)] = Stored(mapped[c]);
+                out.rgba[i + size_t(c)] = EffectsSceneStored(mapped[c]);
         }
         return out;
     }
 
     // The twirl effect with the class's defaults: 50 degrees about (0.5, 0.5) within 0.3.
-    EffectFrame Twirl(const EffectFrame& source)
+    EffectsSceneImage EffectsSceneTwirl(const EffectsSceneImage& source)
     {
-        EffectFrame out = source;
+        EffectsSceneImage out = source;
         const float a = 50.0f * 0.017453292f, s = std::sin(a), k = std::cos(a);
         for (int32_t y = 0; y < source.height; ++y)
             for (int32_t x = 0; x < source.width; ++x)
@@ -85,12 +85,12 @@ namespace
                 source.Sample(0.5f + ox + (tx - ox) * t, 0.5f + oy + (ty - oy) * t, c);
                 float* p = &out.rgba[(size_t(y) * size_t(source.width) + size_t(x)) * 4];
                 for (int ch = 0; ch < 4; ++ch)
-                    p[ch] = Stored(c[ch]);
+                    p[ch] = EffectsSceneStored(c[ch]);
             }
         return out;
     }
 
-    ::testing::AssertionResult RunAndShoot(const fs::path& folder, const std::string& name, const std::string& data, EffectFrame& frame)
+    ::testing::AssertionResult RunEffectsSceneAndShoot(const fs::path& folder, const std::string& name, const std::string& data, EffectsSceneImage& frame)
     {
         const ChildProcessResult r =
             RunPlayer(folder, "-frames 12 -virtual-clock 30 -screenshot '" + (folder / (name + ".png")).string() + "' -screenshot-at 10 -datafolder '" + data + "'");
@@ -102,7 +102,7 @@ namespace
         std::vector<uint8_t> rgba;
         if (!ReadRGBAPNG((folder / (name + "-00010.png")).string(), width, height, rgba))
             return ::testing::AssertionFailure() << name << ": no frame 10 written\n" << r.output;
-        frame = FromPNG(width, height, rgba);
+        frame = EffectsSceneFromPNG(width, height, rgba);
         return ::testing::AssertionSuccess();
     }
 }
@@ -110,12 +110,12 @@ namespace
 TEST(EffectsScene, GrayscaleThenTwirlOnTheCameraMatchTheirCPUReferenceOfTheSameFrame)
 {
     const fs::path folder = PlayerTestFolder("vexel_player_effects_scene");
-    EffectFrame plain, effects;
-    ASSERT_TRUE(RunAndShoot(folder, "plain", VEXEL_PLAYER_DATA_DIR, plain));
-    ASSERT_TRUE(RunAndShoot(folder, "effects", FixtureFolder("effects"), effects));
+    EffectsSceneImage plain, effects;
+    ASSERT_TRUE(RunEffectsSceneAndShoot(folder, "plain", VEXEL_PLAYER_DATA_DIR, plain));
+    ASSERT_TRUE(RunEffectsSceneAndShoot(folder, "effects", FixtureFolder("effects"), effects));
     ASSERT_EQ(plain.width, effects.width);
     ASSERT_EQ(plain.height, effects.height);
-    const EffectFrame expected = Twirl(Grayscale(plain));
+    const EffectsSceneImage expected = EffectsSceneTwirl(EffectsSceneGrayscale(plain));
     float worst = 0.0f;
     size_t changed = 0;
     for (size_t i = 0; i < expected.rgba.size(); ++i)
