@@ -25,6 +25,7 @@
 #include "Game/Services/DailyChallengeInfo.h"
 #include "Game/Services/IPlatformServices.h"
 #include "Game/Services/PlatformServices.h"
+#include "Game/Effects/EffectClasses.h"
 #include "Game/World/Steps/GameCallbacks.h"
 #include "Game/World/Steps/GameRandom.h"
 #include "Game/World/Steps/GameRules.h"
@@ -70,6 +71,7 @@ namespace
         DefineMenuHubClass(image);
         DefineGameSessionRecordClasses(image);
         DefineGameSessionClass(image);
+        DefineEffectClasses(image);
     }
 
     ManagedImage s_Image = {kGameAssembly, &DefineClasses, nullptr, nullptr};
@@ -82,6 +84,7 @@ void ResetGameStatics()
     ResetGameRandomStatics();
     ResetPooledTaskStatics();
     ResetAnalyticsTrackerStatics();
+    ResetEffectStatics();
     TaskRunnerStatics()->instance = nullptr;
     GameRulesStatics()->worldsFolder = nullptr;
     ResetSaveDataStatics();

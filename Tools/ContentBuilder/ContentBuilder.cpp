@@ -59,6 +59,8 @@
 // compressed mesh written uncompressed.
 // "kit" is the player data with the widget kit's panel, label and button under a UI camera on
 // level0, "kit-faded" the same with the panel's alpha halved (KitSceneContent.h).
+// "effects" is the cube scene with the game's grayscale and twirl effects on the "Main Camera"
+// (EffectsSceneContent.h).
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
@@ -101,6 +103,7 @@
 #include "Tools/ContentBuilder/GameProbeContent.h"
 #include "Tools/ContentBuilder/InputProbeContent.h"
 #include "Tools/ContentBuilder/KitSceneContent.h"
+#include "Tools/ContentBuilder/EffectsSceneContent.h"
 #include "Tools/ContentBuilder/PlatformProbeContent.h"
 #include "Tools/ContentBuilder/LevelContent.h"
 #include "Tools/ContentBuilder/LifetimeContent.h"
@@ -133,7 +136,7 @@
 namespace
 {
     enum Variant { kFullData, kScripted, kNoManagers, kWrongClass, kNoPreload, kLifetime, kScriptFields, kDriven, kLevels, kPhysics, kAudio, kGameCenter, kMovingCamera, kMinimal, kInputProbe,
-                   kRenderCallbacks, kLit, kClassLibrary, kPlatformProbe, kLightmapped, kGameProbe, kShowcase, kShowcaseUncompressed, kKit, kKitFaded, kGame };
+                   kRenderCallbacks, kLit, kClassLibrary, kPlatformProbe, kLightmapped, kGameProbe, kShowcase, kShowcaseUncompressed, kKit, kKitFaded, kGame, kEffects };
 
     // The global managers written, by slot; slots whose class this build lacks stay empty.
     const int kWrittenSlots[] = {kPlayerSettings, kInputManager, kTagManager, kMonoManager, kGraphicsSettings, kTimeManager,
@@ -172,7 +175,7 @@ namespace
     public:
         ContentBuilder(const std::string& folder, Variant variant, int optionalSlot)
             : m_Folder(folder), m_Variant(variant), m_OptionalSlot(optionalSlot), m_Lifetime(m_Identifiers), m_ScriptFields(m_Identifiers),
-              m_RenderCallbacks(m_Identifiers), m_Kit(m_Identifiers, variant == kKitFaded ? KitScene::kFadedPanelAlpha : 1.0f), m_Game(m_Identifiers)
+              m_RenderCallbacks(m_Identifiers), m_Kit(m_Identifiers, variant == kKitFaded ? KitScene::kFadedPanelAlpha : 1.0f), m_Game(m_Identifiers), m_Effects(m_Identifiers)
         {
         }
         ~ContentBuilder()
@@ -233,6 +236,8 @@ namespace
                 return false;
             if (m_Variant == kGame && !m_Game.MakeAssets(kGlobalManagerAssets, kScriptPathID))
                 return false;
+            if (m_Variant == kEffects && !m_Effects.MakeAssets(kGlobalManagerAssets, kScriptPathID))
+                return false;
             if (m_Variant == kPhysics && ((m_Script = Keep(MakeHostScript(PhysicsTestScene::kCrateScript))) == nullptr ||
                                           (m_FloorMesh = static_cast<Mesh*>(Keep(MakeMeshFloor()))) == nullptr))
                 return false;
@@ -253,7 +258,7 @@ namespace
         bool HasCubeScene() const
         {
             return m_Variant == kFullData || m_Variant == kMovingCamera || m_Variant == kMinimal || m_Variant == kInputProbe ||
-                   m_Variant == kPlatformProbe || m_Variant == kRenderCallbacks;
+                   m_Variant == kPlatformProbe || m_Variant == kRenderCallbacks || m_Variant == kEffects;
         }
         // The showcase, and the same with its compressed mesh written uncompressed.
         bool IsShowcase() const { return m_Variant == kShowcase || m_Variant == kShowcaseUncompressed; }
@@ -316,7 +321,7 @@ namespace
                 FillScriptManagerAssemblies(*manager, kDrivenScriptAssembly);
             else if (manager != nullptr && m_Variant == kGameProbe)
                 FillScriptManagerAssemblies(*manager, {kDrivenScriptAssembly, kGameAssembly});
-            else if (manager != nullptr && m_Variant == kGame)
+            else if (manager != nullptr && (m_Variant == kGame || m_Variant == kEffects))
                 FillScriptManagerAssemblies(*manager, {kGameAssembly});
             else if (manager != nullptr && IsKit())
                 FillScriptManagerAssemblies(*manager, {"WidgetKit.dll", kDrivenScriptAssembly});
@@ -376,6 +381,8 @@ namespace
                     m_Kit.AddAssets(writer, *preload);
                 if (m_Variant == kGame)
                     m_Game.AddAssets(writer, *preload);
+                if (m_Variant == kEffects)
+                    m_Effects.AddAssets(writer, *preload);
                 writer.AddObject(*preload, 1);
             }
             if (m_Script != nullptr)
@@ -453,6 +460,8 @@ namespace
                     int64_t pathID = texturePathID + TextureContent::kTextureCount + 1;
                     for (Vexel::Material* cubeMaterial : m_CubeMaterials)
                         writer.AddObject(*Keep(cubeMaterial), pathID++);
+                    if (m_Variant == kEffects && !m_Effects.AddSharedAssets(writer, pathID))
+                        return false;
                 }
             }
             return Write(writer, "sharedassets0.assets");
@@ -520,6 +529,8 @@ namespace
             if (HasCameraScript() && AddScriptComponent(camera, *m_Script) == nullptr)
                 return false;
             if (m_Variant == kRenderCallbacks && !m_RenderCallbacks.AddToFirstLevel(camera, levelObjects, m_Roots))
+                return false;
+            if (m_Variant == kEffects && !m_Effects.AddToCamera(camera))
                 return false;
             if (IsShowcase() && !m_Showcase.AddToFirstLevel(camera, levelObjects, m_Roots))
                 return false;
@@ -694,6 +705,8 @@ namespace
                 SetInputProbeFields(writer, m_Script->GetInstanceID());
             if (IsKit())
                 m_Kit.SetFields(writer);
+            if (m_Variant == kEffects)
+                m_Effects.SetFields(writer);
             int64_t pathID = 1;
             AddSceneObjects(writer, gameObjects, pathID);
             writer.AddObject(*settings, pathID++);
@@ -723,6 +736,7 @@ namespace
         ShowcaseContent m_Showcase;
         KitSceneContent m_Kit;
         GameContent m_Game;  // the "game" data's scripts, texts and level objects
+        EffectsSceneContent m_Effects;  // the "effects" data's camera effects
     };
 
     bool ParseVariant(const char* text, Variant& variant)
@@ -734,7 +748,7 @@ namespace
             {"render-callbacks", kRenderCallbacks}, {"lit", kLit}, {"class-library", kClassLibrary}, {"platform-probe", kPlatformProbe},
             {"lightmapped", kLightmapped}, {"game-probe", kGameProbe},
             {"showcase", kShowcase}, {"showcase-uncompressed", kShowcaseUncompressed},
-            {"kit", kKit}, {"kit-faded", kKitFaded}, {"game", kGame}};
+            {"kit", kKit}, {"kit-faded", kKitFaded}, {"game", kGame}, {"effects", kEffects}};
         for (const auto& entry : kVariants)
             if (std::strcmp(text, entry.name) == 0)
             {
@@ -774,7 +788,7 @@ int main(int argc, char** argv)
     int optionalSlot = -1;
     if (argc < 2 || argc > 3 || (argc == 3 && !ParseVariant(argv[2], variant) && !ParseMinimalVariant(argv[2], variant, optionalSlot)))
     {
-        std::fprintf(stderr, "usage: %s <output folder> [full|scripted|no-managers|wrong-class|no-preload|lifetime|script-fields|driven|levels|physics|audio|gamecenter|moving-camera|input-probe|render-callbacks|lit|class-library|platform-probe|lightmapped|game-probe|showcase|showcase-uncompressed|kit|kit-faded|minimal[+<manager class>]]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <output folder> [full|scripted|no-managers|wrong-class|no-preload|lifetime|script-fields|driven|levels|physics|audio|gamecenter|moving-camera|input-probe|render-callbacks|lit|class-library|platform-probe|lightmapped|game-probe|showcase|showcase-uncompressed|kit|kit-faded|game|effects|minimal[+<manager class>]]\n", argv[0]);
         return 2;
     }
     RuntimeInitialize();

@@ -25,6 +25,7 @@
 #include "Platform/Metal/MetalStandIn.h"
 #include "Runtime/Serialization/Shaders/BinaryShaderData.h"
 #include "Tools/ContentBuilder/EffectShaderContent.h"
+#include "Tools/ContentBuilder/ImageEffectShaderContent.h"
 #include "Tools/SerializedFileWriter/ContentIdentifiers.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 #include "Tools/ContentBuilder/GUIShaderContent.h"
@@ -531,7 +532,7 @@ const char* ShaderProgramBlocks()
 
 std::vector<BuiltinShaderContent> MakeBuiltinShaders()
 {
-    return {{"Internal-ErrorShader", ErrorShaderText(), ProgramBlob(kErrorGLES3, kErrorGLES2, kMetalVertex, kErrorMetalFragment, {}),
+    std::vector<BuiltinShaderContent> shaders = {{"Internal-ErrorShader", ErrorShaderText(), ProgramBlob(kErrorGLES3, kErrorGLES2, kMetalVertex, kErrorMetalFragment, {}),
              kErrorShaderPathID},
             {"Unlit/Color", UnlitColorText(), UnlitColorBlob(), kUnlitColorShaderPathID},
             // Position (source 0) and colour (source 2) feed the vertex inputs 0 and 1.
@@ -563,6 +564,9 @@ std::vector<BuiltinShaderContent> MakeBuiltinShaders()
             GUITextureClipTextShader(),
             GUITextureShader(),
             GUITextureBlitShader()};
+    for (BuiltinShaderContent& effect : MakeImageEffectShaders())
+        shaders.push_back(std::move(effect));
+    return shaders;
 }
 
 bool CheckGlslWithValidator(const std::string& glsl, std::string& error)
@@ -705,7 +709,7 @@ bool CheckBuiltinShaders(std::string& error)
         !CheckShadowShaderPrograms(error) || !CheckPrePassLightingShaderPrograms(error) || !CheckSkyboxShaderPrograms(error) ||
         !CheckLightmappedShaderPrograms(error) ||
         !CheckKitPanelShaderPrograms(error) || !CheckGlowShaderPrograms(error) ||
-        !CheckProjectorAddColorPrograms(error))
+        !CheckProjectorAddColorPrograms(error) || !CheckImageEffectShaderPrograms(error))
         return false;
     const std::pair<const char*, bool> metal[] = {{kMetalVertex, true},
                                                   {kErrorMetalFragment, false},

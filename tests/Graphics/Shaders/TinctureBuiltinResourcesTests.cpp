@@ -174,12 +174,15 @@ TEST(TinctureBuiltinResources, ShadersAreStoredWithTheirBlobsAndBuildAgain)
         for (int32_t sub = 0; sub < shader->GetSubShaderCount(); ++sub)
         {
             // Every record of the vertex program: OpenGL ES 3, OpenGL ES 2 and Metal each have at
-            // least one (a pass whose every variant has keywords has no record without them).
+            // least one (a pass whose every variant has keywords has no record without them). The
+            // camera effects' shaders are written for OpenGL ES only (unsupported on Metal, where
+            // the effects pass the image through).
             const Tincture::Program* vertex = shader->GetSubShader(sub)->GetPass(0)->GetState().GetProgram(kProgramStageVertex);
             std::set<int32_t> kinds;
             for (size_t i = 0; i < vertex->GetSubProgramCount(); ++i)
                 kinds.insert(vertex->GetSubProgramAt(i)->GetKind());
-            EXPECT_EQ(kinds.size(), 3u) << expected.name << " " << sub;
+            const bool openGLESOnly = expected.name.rfind("Hidden/Effects/", 0) == 0;
+            EXPECT_EQ(kinds.size(), openGLESOnly ? 2u : 3u) << expected.name << " " << sub;
         }
         VEXEL_DELETE(shader, kMemShader);
         Tincture::DestroyParserShader(tree);

@@ -1,0 +1,34 @@
+#include "Game/Effects/EffectClasses.h"
+#include "Game/Effects/AntialiasingEffect.h"
+#include "Game/Effects/BloomOptimizedEffect.h"
+#include "Game/Effects/BlurEffects.h"
+#include "Game/Effects/CameraEffectBase.h"
+#include "Game/Effects/EffectDrawHelper.h"
+#include "Game/Effects/FullScreenMeshBuilders.h"
+#include "Game/Effects/FisheyeEffect.h"
+#include "Game/Effects/ImageEffectHelpers.h"
+#include "Game/Effects/MotionBlurEffect.h"
+#include "Game/Effects/OneBlitEffects.h"
+#include "Game/Effects/SingleShaderEffectBase.h"
+
+void DefineEffectClasses(ManagedImage* image)
+{
+    DefineCameraEffectBaseClass(image);
+    DefineSingleShaderEffectBaseClass(image);
+    DefineImageEffectHelpersClass(image);
+    DefineEffectDrawHelperClass(image);
+    DefineFullScreenMeshBuilderClasses(image);
+    DefineOneBlitEffectClasses(image);
+    DefineBloomOptimizedEffectClass(image);
+    DefineBlurEffectClasses(image);
+    DefineMotionBlurEffectClass(image);
+    DefineAntialiasingEffectClass(image);
+    DefineFisheyeEffectClass(image);
+}
+
+void ResetEffectStatics()
+{
+    for (MeshBuilder_Statics* statics : {QuadMeshBuilderStatics(), TriangleMeshBuilderStatics()})
+        *statics = MeshBuilder_Statics{};
+    BlurEffectStatics()->sharedMaterial = nullptr;
+}
