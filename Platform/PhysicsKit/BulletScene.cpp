@@ -172,6 +172,16 @@ uint32_t AttributesOf(const Shape& shape)
 bool MovesFreely(const Actor& actor) { return actor.isDynamic() && !actor.isKinematic(); }
 
 typedef std::pair<Shape*, Shape*> PairKey;
+// Pairs in the shapes' creation order (addresses differ from run to run).
+struct PairKeyLess
+{
+    bool operator()(const PairKey& a, const PairKey& b) const
+    {
+        if (a.first->getSerial() != b.first->getSerial())
+            return a.first->getSerial() < b.first->getSerial();
+        return a.second->getSerial() < b.second->getSerial();
+    }
+};
 } // namespace
 
 class BulletScene;
@@ -377,7 +387,7 @@ private:
     btSequentialImpulseConstraintSolver m_Solver;
     std::unique_ptr<btDiscreteDynamicsWorld> m_World;
     OverlapFilter m_Filter;
-    std::map<PairKey, PairState> m_Touching;
+    std::map<PairKey, PairState, PairKeyLess> m_Touching;
     std::map<const TriangleMesh*, std::unique_ptr<TriangleMeshObject>> m_TriangleMeshes;
     std::vector<TriggerPair> m_TriggerReports;
     std::vector<ContactReport> m_ContactReports;
@@ -639,7 +649,7 @@ void BulletScene::onResetFiltering(Actor& actor)
         m_Broadphase.setAabbForceUpdate(object->getBroadphaseHandle(), lo, hi, &m_Dispatcher);
     }
     for (Shape* shape : actorShapes(actor))
-        for (std::map<PairKey, PairState>::iterator it = m_Touching.begin(); it != m_Touching.end(); ++it)
+        for (std::map<PairKey, PairState, PairKeyLess>::iterator it = m_Touching.begin(); it != m_Touching.end(); ++it)
             if (it->first.first == shape || it->first.second == shape)
             {
                 uint32_t flags = 0;
@@ -651,7 +661,7 @@ void BulletScene::onResetFiltering(Actor& actor)
 // A released or detached shape's pairs are reported lost at the next fetch.
 void BulletScene::dropPairs(Shape& shape)
 {
-    for (std::map<PairKey, PairState>::iterator it = m_Touching.begin(); it != m_Touching.end();)
+    for (std::map<PairKey, PairState, PairKeyLess>::iterator it = m_Touching.begin(); it != m_Touching.end();)
     {
         if (it->first.first != &shape && it->first.second != &shape)
         {
@@ -748,7 +758,7 @@ void BulletScene::diffManifolds()
         std::vector<ContactPoint> points;
         bool touching = false;
     };
-    std::map<PairKey, Current> now;
+    std::map<PairKey, Current, PairKeyLess> now;
     const int count = m_Dispatcher.getNumManifolds();
     for (int m = 0; m < count; ++m)
     {
@@ -766,7 +776,7 @@ void BulletScene::diffManifolds()
             const float limit = trigger ? 0.0f : s0->getContactOffset() + s1->getContactOffset();
             if (point.getDistance() > limit)
                 continue;
-            bool swapped = s1 < s0;
+            bool swapped = s1->getSerial() < s0->getSerial();
             PairKey key = swapped ? PairKey(s1, s0) : PairKey(s0, s1);
             Current& current = now[key];
             current.touching = true;
@@ -780,7 +790,7 @@ void BulletScene::diffManifolds()
             current.points.push_back(out);
         }
     }
-    for (std::map<PairKey, PairState>::iterator it = m_Touching.begin(); it != m_Touching.end();)
+    for (std::map<PairKey, PairState, PairKeyLess>::iterator it = m_Touching.begin(); it != m_Touching.end();)
     {
         if (now.count(it->first) == 0)
         {
@@ -790,9 +800,9 @@ void BulletScene::diffManifolds()
         else
             ++it;
     }
-    for (std::map<PairKey, Current>::iterator it = now.begin(); it != now.end(); ++it)
+    for (std::map<PairKey, Current, PairKeyLess>::iterator it = now.begin(); it != now.end(); ++it)
     {
-        std::map<PairKey, PairState>::iterator known = m_Touching.find(it->first);
+        std::map<PairKey, PairState, PairKeyLess>::iterator known = m_Touching.find(it->first);
         if (known != m_Touching.end())
         {
             reportPair(it->first, known->second, kPairNotifyTouchPersists, false, false, it->second.points);

@@ -1,4 +1,5 @@
 #include "Platform/PhysicsKit/PhysicsKit.h"
+#include <atomic>
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -148,6 +149,12 @@ void LightCpuTask::release()
 }
 
 // ---- shapes ----
+
+Shape::Shape()
+{
+    static std::atomic<uint64_t> s_NextSerial{1};
+    m_Serial = s_NextSerial.fetch_add(1, std::memory_order_relaxed);
+}
 
 Shape::~Shape() { ReleaseMeshes(m_Geometry); }
 

@@ -239,6 +239,9 @@ public:
     const Material* getMaterial() const { return m_Material; }
     void setMaterial(const Material* material) { m_Material = material; }
     Actor* getActor() const { return m_Actor; }
+    // Creation order, unique in the process: pairs are ordered by it, not by address, so the side
+    // each pair reports and the order of the reports are the same in every run.
+    uint64_t getSerial() const { return m_Serial; }
     // The world pose: the actor's pose times the local pose.
     Pose getGlobalPose() const;
     // World bounds grown by inflation times the contact offset.
@@ -250,7 +253,7 @@ private:
     friend class Actor;
     friend class Scene;
     friend class BulletScene;
-    Shape() = default;
+    Shape();
     ~Shape();
     Geometry m_Geometry;
     Pose m_LocalPose;
@@ -260,6 +263,7 @@ private:
     float m_ContactOffset = 0.02f;
     float m_RestOffset = 0;
     const Material* m_Material = nullptr;
+    uint64_t m_Serial = 0;
     Actor* m_Actor = nullptr;
     bool m_Released = false;
     void* m_Backend = nullptr; // the back end's object for a standalone shape
