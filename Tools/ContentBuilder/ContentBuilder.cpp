@@ -61,6 +61,8 @@
 // level0, "kit-faded" the same with the panel's alpha halved (KitSceneContent.h).
 // "effects" is the cube scene with the game's grayscale and twirl effects on the "Main Camera"
 // (EffectsSceneContent.h).
+// "batch-cubes" is level0 with twelve cubes of one "Unlit/Color" material at path id 2 of
+// "sharedassets0.assets" (BatchSceneContent.h).
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
@@ -95,6 +97,7 @@
 #include "Runtime/Serialization/Preload/PreloadData.h"
 #include "Tools/ContentBuilder/AssetBundleContent.h"
 #include "Tools/ContentBuilder/AudioContent.h"
+#include "Tools/ContentBuilder/BatchSceneContent.h"
 #include "Tools/ContentBuilder/ClassLibraryContent.h"
 #include "Tools/ContentBuilder/BuiltinResourcesContent.h"
 #include "Tools/ContentBuilder/DrivenScriptContent.h"
@@ -136,7 +139,7 @@
 namespace
 {
     enum Variant { kFullData, kScripted, kNoManagers, kWrongClass, kNoPreload, kLifetime, kScriptFields, kDriven, kLevels, kPhysics, kAudio, kGameCenter, kMovingCamera, kMinimal, kInputProbe,
-                   kRenderCallbacks, kLit, kClassLibrary, kPlatformProbe, kLightmapped, kGameProbe, kShowcase, kShowcaseUncompressed, kKit, kKitFaded, kGame, kEffects };
+                   kRenderCallbacks, kLit, kClassLibrary, kPlatformProbe, kLightmapped, kGameProbe, kShowcase, kShowcaseUncompressed, kKit, kKitFaded, kGame, kEffects, kBatchCubes };
 
     // The global managers written, by slot; slots whose class this build lacks stay empty.
     const int kWrittenSlots[] = {kPlayerSettings, kInputManager, kTagManager, kMonoManager, kGraphicsSettings, kTimeManager,
@@ -425,6 +428,15 @@ namespace
                 writer.AddObject(*flare.texture, pathID++);
                 writer.AddObject(*m_LitFlare, pathID++);
             }
+            if (m_Variant == kBatchCubes)
+            {
+                m_BatchMaterial = static_cast<Vexel::Material*>(Keep(MakeContentMaterial(
+                    BatchScene::kMaterialName, m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kUnlitColorShaderPathID),
+                    {{"_Color", BatchScene::kCubeColor}}, {})));
+                if (m_BatchMaterial == nullptr)
+                    return false;
+                writer.AddObject(*m_BatchMaterial, 2);
+            }
             if (IsShowcase())
             {
                 // The checker and its material as in the player data, then the showcase's own.
@@ -533,6 +545,11 @@ namespace
             if (m_Variant == kEffects && !m_Effects.AddToCamera(camera))
                 return false;
             if (IsShowcase() && !m_Showcase.AddToFirstLevel(camera, levelObjects, m_Roots))
+                return false;
+            if (m_Variant == kBatchCubes &&
+                (m_BatchMaterial == nullptr ||
+                 !BatchScene::AddToLevel(m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kBuiltinCubeMeshPathID),
+                                         m_BatchMaterial->GetInstanceID(), levelObjects, m_Roots)))
                 return false;
             RenderSettings* settings = static_cast<RenderSettings*>(Keep(MakeSceneRenderSettings()));
             if (settings == nullptr)
@@ -734,6 +751,7 @@ namespace
         RenderCallbackContent m_RenderCallbacks;
         Object* m_GameProbeText = nullptr;  // the "game-probe" data's text asset
         ShowcaseContent m_Showcase;
+        Vexel::Material* m_BatchMaterial = nullptr;
         KitSceneContent m_Kit;
         GameContent m_Game;  // the "game" data's scripts, texts and level objects
         EffectsSceneContent m_Effects;  // the "effects" data's camera effects
@@ -748,7 +766,7 @@ namespace
             {"render-callbacks", kRenderCallbacks}, {"lit", kLit}, {"class-library", kClassLibrary}, {"platform-probe", kPlatformProbe},
             {"lightmapped", kLightmapped}, {"game-probe", kGameProbe},
             {"showcase", kShowcase}, {"showcase-uncompressed", kShowcaseUncompressed},
-            {"kit", kKit}, {"kit-faded", kKitFaded}, {"game", kGame}, {"effects", kEffects}};
+            {"kit", kKit}, {"kit-faded", kKitFaded}, {"game", kGame}, {"effects", kEffects}, {"batch-cubes", kBatchCubes}};
         for (const auto& entry : kVariants)
             if (std::strcmp(text, entry.name) == 0)
             {
@@ -788,7 +806,7 @@ int main(int argc, char** argv)
     int optionalSlot = -1;
     if (argc < 2 || argc > 3 || (argc == 3 && !ParseVariant(argv[2], variant) && !ParseMinimalVariant(argv[2], variant, optionalSlot)))
     {
-        std::fprintf(stderr, "usage: %s <output folder> [full|scripted|no-managers|wrong-class|no-preload|lifetime|script-fields|driven|levels|physics|audio|gamecenter|moving-camera|input-probe|render-callbacks|lit|class-library|platform-probe|lightmapped|game-probe|showcase|showcase-uncompressed|kit|kit-faded|game|effects|minimal[+<manager class>]]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <output folder> [full|scripted|no-managers|wrong-class|no-preload|lifetime|script-fields|driven|levels|physics|audio|gamecenter|moving-camera|input-probe|render-callbacks|lit|class-library|platform-probe|lightmapped|game-probe|showcase|showcase-uncompressed|kit|kit-faded|game|effects|batch-cubes|minimal[+<manager class>]]\n", argv[0]);
         return 2;
     }
     RuntimeInitialize();

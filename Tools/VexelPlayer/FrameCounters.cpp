@@ -2,6 +2,8 @@
 #include <cstdio>
 #include "Runtime/Graphics/Renderers/SkinnedMeshRenderer.h"
 #include "Runtime/GraphicsDevice/GenericDynamicVBO.h"
+#include "Runtime/GraphicsDevice/GfxDevice.h"
+#include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 
 void PlayerFrameCounters::StepStarted(long frame)
 {
@@ -33,6 +35,28 @@ void PlayerFrameCounters::Finish()
                                                                                       : m_FrameOfStep.back();
 }
 
+void PlayerFrameCounters::CaptureDeviceStats(long frame)
+{
+    GfxDevice* device = GetGfxDevice();
+    if (device == nullptr)
+        return;
+    // A threaded device publishes its render thread's statistics at the synchronising command and
+    // hands over the last published ones: publish this frame's, wait until the render thread is
+    // past that, and take them. A direct device copies its counters at once.
+    device->SynchronizeStats();
+    device->WaitOnCPUFence(device->InsertCPUFence());
+    device->SynchronizeStats();
+    const GfxDeviceStats& stats = device->GetFrameStats();
+    m_StatsFrame = frame;
+    m_DrawCalls = stats.drawCalls;
+    m_Draws = stats.draws;
+    m_Batches = stats.batches;
+    m_BatchedDraws = stats.batchedDraws;
+    m_DrawBufferCalls = stats.drawBufferCalls;
+    m_Primitives = stats.primitives;
+    m_Vertices = stats.vertices;
+}
+
 void PlayerFrameCounters::Print() const
 {
     if (!m_Finished)
@@ -44,4 +68,10 @@ void PlayerFrameCounters::Print() const
     else
         std::printf("player: dynamic geometry buffers reallocated %llu times, the last in frame %ld\n",
                     static_cast<unsigned long long>(m_Reallocations), m_LastReallocationFrame);
+    // Draw calls and draws are the device's batched draws (a dynamic batch is one call of its meshes),
+    // batches and batched draws its static batches, buffer draws every draw issued to the back end.
+    if (m_StatsFrame > 0)
+        std::printf("player: device statistics of frame %ld: draw calls %d, draws %d, primitives %d, vertices %d, batches %d, batched draws %d, "
+                    "buffer draws %d\n",
+                    m_StatsFrame, m_DrawCalls, m_Draws, m_Primitives, m_Vertices, m_Batches, m_BatchedDraws, m_DrawBufferCalls);
 }

@@ -1,6 +1,7 @@
 // FrameCounters: the engine's per-frame work that vexel-player reports at exit beside its frame
 // counts: the skin jobs against the visible skinned renderers of each frame, and when the device's
-// dynamic geometry buffers last had to grow. Main thread only.
+// dynamic geometry buffers last had to grow, and the device's statistics of the last frame presented
+// before the last step. Main thread only.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -14,6 +15,9 @@ public:
     // At the start of the last step: the skinning of the steps before it, and the dynamic buffers'
     // reallocations as far as the render thread has got.
     void Finish();
+    // After the rendering of the frame before the last, before it is presented: keeps the device's
+    // statistics of that frame, once the render thread of a threaded device has caught up with it.
+    void CaptureDeviceStats(long frame);
     // The report's lines, after Finish.
     void Print() const;
 
@@ -26,4 +30,7 @@ private:
     bool m_Finished = false;
     uint64_t m_Reallocations = 0;
     long m_LastReallocationFrame = 0;
+    long m_StatsFrame = 0;  // 0: none kept
+    int32_t m_DrawCalls = 0, m_Draws = 0, m_Batches = 0, m_BatchedDraws = 0, m_DrawBufferCalls = 0;
+    int32_t m_Primitives = 0, m_Vertices = 0;
 };

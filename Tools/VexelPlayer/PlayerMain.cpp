@@ -91,6 +91,7 @@ namespace
     PlayerOptions s_Options;
     Statistics s_Stats;
     PlayerFrameCounters s_Counters;
+    long s_DeviceStatsFrame = 0;  // the frame whose device statistics the report shows, while it renders
     fs::path s_Bundle;
     // The -input script's replay, made at the first step (the main view exists by then).
     std::unique_ptr<InputReplayer> s_Replayer;
@@ -238,6 +239,9 @@ namespace
         PostScriptInput(presents);
         const long frame = long(PresentCount()) + (presents ? 1 : 0);
         s_Counters.StepStarted(frame);
+        // The exit report's device statistics are those of the frame before the last: the last
+        // step's own frame is presented after the report is made.
+        s_DeviceStatsFrame = presents && s_Options.frames > 1 && frame == s_Options.frames - 1 ? frame : 0;
         if (!presents)
             return;
         if (frame == 1)
@@ -259,6 +263,14 @@ namespace
                 s_Counters.Finish();
                 input->SetQuitRequested();
             }
+    }
+
+    // After the frame's rendering and its end-of-frame calls, before it is presented.
+    void FrameRendered()
+    {
+        if (s_DeviceStatsFrame > 0)
+            s_Counters.CaptureDeviceStats(s_DeviceStatsFrame);
+        s_DeviceStatsFrame = 0;
     }
 
     void PrintStatistics()
@@ -330,6 +342,7 @@ int main(int argc, char** argv)
     // The game names iOS font families; on this host they are found as their DejaVu counterparts.
     CTStandInSetFamilyAliases(true);
     GetPlayerLoopHooks().LoopEnteredHook = &StepEntered;
+    GetPlayerLoopHooks().EndOfFrameHook = &FrameRendered;
     // The compiled script code this binary links: the engine's own assembly, the UI widget kit's,
     // the game's and the driven data's.
     RegisterEngineScriptImage();
