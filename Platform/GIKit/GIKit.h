@@ -610,7 +610,6 @@ private:
     uint8_t* m_Ring = nullptr;
     size_t m_RingSize = 0;
     size_t m_RingHead = 0;  // next byte to write
-    size_t m_RingTail = 0;  // next byte to run
     size_t m_RingUsed = 0;
     std::vector<std::pair<size_t, Command*>> m_Committed;  // offset and command, in order
 
