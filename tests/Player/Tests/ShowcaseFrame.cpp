@@ -243,6 +243,11 @@ ShowcaseFrame ComputeShowcaseFrame(uint32_t width, uint32_t height)
     const Texels atlas = MakeTexels(kAtlasSize, kAtlasSize, false, [](int x, int y) {
         return AtlasTexel(std::clamp(x - kSpriteRect[0], 0, kSpriteRect[2] - 1), std::clamp(y - kSpriteRect[1], 0, kSpriteRect[2] - 1));
     });
+    // The alpha texture as the shader reads it (its red channel), around the rectangle its edge.
+    const Texels spriteAlpha = MakeTexels(kAtlasSize, kAtlasSize, false, [](int x, int y) {
+        const uint8_t a = SpriteAlpha(std::clamp(x - kSpriteRect[0], 0, kSpriteRect[2] - 1), std::clamp(y - kSpriteRect[1], 0, kSpriteRect[2] - 1));
+        return ColorRGBA32(a, a, a, 255);
+    });
     const Texels images[2] = {DecodedImage(kPngQuad), DecodedImage(kJpegQuad)};
     const RenderTextureTexels renderTexture = DrawRenderTexture(checker);
     // The sprite's tint as its vertices carry it, in bytes.
@@ -339,9 +344,15 @@ ShowcaseFrame ComputeShowcaseFrame(uint32_t width, uint32_t height)
                     const float ax = float(kSpriteRect[0]) + 0.5f * float(kSpriteRect[2]) + localX * kSpritePixelsPerUnit;
                     const float ay = float(kSpriteRect[1]) + 0.5f * float(kSpriteRect[2]) + localY * kSpritePixelsPerUnit;
                     ramp = atlas.Sample(ax / float(kAtlasSize), ay / float(kAtlasSize), color);
+                    float alpha[3];
+                    ramp = spriteAlpha.Sample(ax / float(kAtlasSize), ay / float(kAtlasSize), alpha) || ramp;
+                    // Premultiplied over the background: the tinted texel times the alpha, plus the
+                    // background times what the alpha leaves.
+                    const float a = alpha[0] / 255.0f;
                     const uint8_t tint[3] = {spriteTint.r, spriteTint.g, spriteTint.b};
+                    const uint8_t under[3] = {background.r, background.g, background.b};
                     for (int c = 0; c < 3; ++c)
-                        color[c] *= float(tint[c]) / 255.0f;
+                        color[c] = color[c] * float(tint[c]) / 255.0f * a + float(under[c]) * (1.0f - a);
                     break;
                 }
                 case kSkinnedBar:
@@ -370,9 +381,11 @@ ShowcaseFrame ComputeShowcaseFrame(uint32_t width, uint32_t height)
                 else if (shown == kPngQuad || shown == kJpegQuad)
                     ramp = images[shown == kPngQuad ? 0 : 1].Sample(ou, ov, ignored);
                 else if (shown == kTintedSprite)
-                    ramp = atlas.Sample((float(kSpriteRect[0]) + 0.5f * float(kSpriteRect[2]) - (w.x - placement.position.x) / placement.scale * kSpritePixelsPerUnit) / float(kAtlasSize),
-                                        (float(kSpriteRect[1]) + 0.5f * float(kSpriteRect[2]) + (w.y - placement.position.y) / placement.scale * kSpritePixelsPerUnit) / float(kAtlasSize),
-                                        ignored);
+                {
+                    const float su = (float(kSpriteRect[0]) + 0.5f * float(kSpriteRect[2]) - (w.x - placement.position.x) / placement.scale * kSpritePixelsPerUnit) / float(kAtlasSize);
+                    const float sv = (float(kSpriteRect[1]) + 0.5f * float(kSpriteRect[2]) + (w.y - placement.position.y) / placement.scale * kSpritePixelsPerUnit) / float(kAtlasSize);
+                    ramp = atlas.Sample(su, sv, ignored) || spriteAlpha.Sample(su, sv, ignored);
+                }
             }
             uint8_t* out = &frame.rgba[i * 4];
             for (int c = 0; c < 3; ++c)

@@ -4,8 +4,9 @@
 // texture coordinates there: the checker's texels (repeated) filtered bilinearly times the
 // material's tint; the render texture's texels, each the texture camera's view of the checker quad
 // (or its background) stored in bytes, filtered bilinearly; the sprite's atlas texels (clamped,
-// mirrored on x) times its tint, filtered bilinearly (opaque: the renderer binds the external
-// alpha texture, but the built-in sprite shader reads the atlas's own alpha, which is whole); the decoded PNG's and JPEG's texels (the JPEG's as the engine's decoder gives them,
+// mirrored on x) times its tint, filtered bilinearly, blended premultiplied over the background
+// by the alpha texture's filtered texels (the atlas's own alpha, which is whole, is not read); the
+// decoded PNG's and JPEG's texels (the JPEG's as the engine's decoder gives them,
 // not the source's) filtered bilinearly; the skinned bar in its colour, its triangles skinned as
 // the bones stand once the second is turned; the line in its colour, its strip's triangles as the
 // line renderer builds them. Rows run top down.
