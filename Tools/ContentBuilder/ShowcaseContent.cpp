@@ -184,11 +184,11 @@ bool ShowcaseContent::AddAssets(SerializedFileWriter& writer, ContentIdentifiers
     m_CubeMesh->m_MeshCompression = compressMesh ? kCubeCompression : 0;
     writer.AddObject(*m_CubeMesh, pathID++);
 
-    // The packed texture and its alpha texture (the rectangle opaque, the rest clear).
+    // The packed texture and its alpha texture, both repeating the rectangle's edge around it.
     if ((m_Atlas = MakeClampedTexture("Sprite Atlas", kAtlasSize, kTexFormatRGBA32)) == nullptr)
         return false;
     m_Assets.push_back(m_Atlas);
-    if ((m_AtlasAlpha = MakeClampedTexture("Sprite Atlas Alpha", kAtlasSize, kTexFormatAlpha8)) == nullptr)
+    if ((m_AtlasAlpha = MakeClampedTexture("Sprite Atlas Alpha", kAtlasSize, kTexFormatRGB24)) == nullptr)
         return false;
     m_Assets.push_back(m_AtlasAlpha);
     uint8_t* rgba = m_Atlas->GetTextureData()->GetData().data();
@@ -196,15 +196,14 @@ bool ShowcaseContent::AddAssets(SerializedFileWriter& writer, ContentIdentifiers
     for (int y = 0; y < kAtlasSize; ++y)
         for (int x = 0; x < kAtlasSize; ++x)
         {
-            const int sx = x - kSpriteRect[0], sy = y - kSpriteRect[1];
-            const bool inside = sx >= 0 && sy >= 0 && sx < kSpriteRect[2] && sy < kSpriteRect[2];
-            const ColorRGBA32 c = AtlasTexel(std::clamp(sx, 0, kSpriteRect[2] - 1), std::clamp(sy, 0, kSpriteRect[2] - 1));
+            const int sx = std::clamp(x - kSpriteRect[0], 0, kSpriteRect[2] - 1), sy = std::clamp(y - kSpriteRect[1], 0, kSpriteRect[2] - 1);
+            const ColorRGBA32 c = AtlasTexel(sx, sy);
             uint8_t* p = rgba + (y * kAtlasSize + x) * 4;
             p[0] = c.r;
             p[1] = c.g;
             p[2] = c.b;
             p[3] = c.a;
-            alpha[y * kAtlasSize + x] = inside ? 255 : 0;
+            std::fill_n(alpha + (y * kAtlasSize + x) * 3, 3, SpriteAlpha(sx, sy));
         }
     writer.AddObject(*m_Atlas, pathID++);
     writer.AddObject(*m_AtlasAlpha, pathID++);

@@ -91,8 +91,10 @@ namespace Showcase
     // The sprite's packed texture: kAtlasSize square, RGBA32, clamped, bilinear, no mip levels; the
     // sprite's rectangle is the kSpriteRect square (x, y, size, size texels from the bottom left),
     // whose texel (x, y) (from the rectangle's corner) is AtlasTexel; the texels around it repeat
-    // its edge, so that filtering at the rectangle's border stays inside its colours. The alpha
-    // texture is opaque over the rectangle and clear elsewhere. The sprite is drawn at
+    // its edge, so that filtering at the rectangle's border stays inside its colours. The packed
+    // texture is opaque; the sprite's alpha comes from its alpha texture (RGB24, the alpha in every
+    // channel, the shader reading red), whose texel (x, y) over the rectangle is SpriteAlpha and
+    // which repeats the rectangle's edge around it like the packed texture. The sprite is drawn at
     // kSpritePixelsPerUnit texels a unit, about its centre.
     constexpr int kAtlasSize = 32;
     constexpr int kSpriteRect[3] = {8, 4, 16};
@@ -109,6 +111,9 @@ namespace Showcase
             c = ColorRGBA32(uint8_t(c.r / 2 + 120), uint8_t(c.g / 2 + 120), uint8_t(c.b / 2 + 120), 255);
         return c;
     }
+    // Opaque but for the top left quadrant, translucent, which the packed texture's own alpha does
+    // not have; its edges are the colours' own, so that it adds no filter ramps.
+    inline uint8_t SpriteAlpha(int x, int y) { return x < kSpriteRect[2] / 2 && y >= kSpriteRect[2] / 2 ? 96 : 255; }
     inline const ColorRGBA kSpriteTint(1.0f, 0.8f, 0.6f, 1.0f);
     constexpr bool kSpriteFlipX = true;
 

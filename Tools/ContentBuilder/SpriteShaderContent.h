@@ -1,7 +1,9 @@
 // The built-in sprite shader "Sprites/Default" ("Sprites-Default.shader" in the built-in
 // resources): one transparent, two-sided pass that multiplies "_MainTex" by the vertex colour
 // (the sprite renderer's tint) and blends premultiplied, with GLSL for OpenGL ES 3 and 2 and Metal
-// source, like the other built-in shaders.
+// source, like the other built-in shaders. Its variant "ETC1_EXTERNAL_ALPHA" (which the sprite
+// renderer switches on for a sprite with an alpha texture) takes the alpha from the red channel of
+// "_AlphaTex" instead of from "_MainTex".
 #pragma once
 #include <cstdint>
 #include <string>

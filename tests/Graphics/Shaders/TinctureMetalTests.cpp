@@ -1,12 +1,15 @@
 // The builder's built-in shaders on the Metal device over the stand-in: parsed for Metal, only their
-// "metal " programs kept and compiled, and a pass applied before a draw puts the material's colour
-// and the built-in matrix into the draw's constant blocks.
+// "metal " programs kept and compiled, a keyword variant picked by its keyword, and a pass applied
+// before a draw puts the material's colour and the built-in matrix into the draw's constant blocks.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <string>
 #include <vector>
 #include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/Graphics/Shaders/GlobalShaderState.h"
 #include "Runtime/Graphics/Shaders/ShaderErrorList.h"
+#include "Runtime/Graphics/Shaders/ShaderKeywords.h"
+#include "Runtime/Graphics/Shaders/ShaderProgram.h"
 #include "Runtime/Graphics/Shaders/ShaderPropertySheet.h"
 #include "Runtime/Graphics/Shaders/Tincture/TinctureBuild.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
@@ -122,4 +125,49 @@ TEST_F(TinctureMetal, TheColourAndTheMatrixReachTheDrawsConstantBlocks)
     EXPECT_EQ(mvp[10], 0.5f);
     EXPECT_EQ(mvp[14], 0.5f);
     EXPECT_EQ(mvp[15], 1.0f);
+}
+
+// "Sprites/Default" keeps one vertex program and a fragment variant per keyword set: with
+// "ETC1_EXTERNAL_ALPHA" requested the pick is the variant that binds "_AlphaTex" beside
+// "_MainTex", without it the one that binds "_MainTex" alone; both compile.
+TEST_F(TinctureMetal, TheSpriteShaderPicksTheExternalAlphaVariantByItsKeyword)
+{
+    Tincture::ParsedShader* shader = Build("Sprites/Default");
+    ASSERT_NE(shader, nullptr);
+    const Tincture::PassState& state = shader->GetSubShader(0)->GetPass(0)->GetState();
+    Tincture::Program* vertex = state.GetProgram(kProgramStageVertex);
+    Tincture::Program* fragment = state.GetProgram(kProgramStageFragment);
+    ASSERT_NE(vertex, nullptr);
+    ASSERT_NE(fragment, nullptr);
+    EXPECT_EQ(vertex->GetSubProgramCount(), 1u);
+    ASSERT_EQ(fragment->GetSubProgramCount(), 2u);
+    const int32_t keyword = ShaderKeywordMap::Create("ETC1_EXTERNAL_ALPHA");
+    const int32_t mainTex = PropertyNameToID("_MainTex"), alphaTex = PropertyNameToID("_AlphaTex");
+    for (const bool external : {false, true, false})
+    {
+        SCOPED_TRACE(external ? "with the keyword" : "without it");
+        ShaderKeywordSet requested, actual;
+        if (external)
+            requested.Enable(keyword);
+        int32_t status = -1;
+        Tincture::SubProgram* sub = fragment->GetSubProgram(requested, actual, status);
+        ASSERT_NE(sub, nullptr);
+        EXPECT_EQ(actual.IsEnabled(keyword), external);
+        EXPECT_EQ(sub->GetKeywords().IsEnabled(keyword), external);
+        sub->CreateGpuProgram();
+        ASSERT_NE(sub->GetGpuProgram(), nullptr);
+        EXPECT_TRUE(sub->GetGpuProgram()->IsSupported());
+        std::vector<int32_t> textures;
+        for (const auto& texture : sub->GetParameters().GetTextureParams())
+            textures.push_back(texture.nameId);
+        std::vector<int32_t> expected = {mainTex};
+        if (external)
+            expected.push_back(alphaTex);
+        std::sort(textures.begin(), textures.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(textures, expected);
+        // The vertex program is shared by both.
+        ShaderKeywordSet vertexActual;
+        EXPECT_NE(vertex->GetSubProgram(requested, vertexActual, status), nullptr);
+    }
 }

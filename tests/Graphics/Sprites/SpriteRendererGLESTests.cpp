@@ -5,7 +5,9 @@
 // of two textures draws each with its own. Each read-back equals, exactly (tolerance 0), the
 // expected image of the scene's description.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <string>
+#include <vector>
 #include "Runtime/Foundation/Math/Matrix4x4.h"
 #include "Runtime/Graphics/Materials/Material.h"
 #include "Runtime/Graphics/Renderers/BatchDesc.h"
@@ -162,6 +164,60 @@ TEST_P(SpriteRendererGLES, ABatchOfSpritesOfTwoTexturesDrawsEachWithItsOwn)
                                         {glestest::PixelRect{0, 0, 4, 8, {255, 0, 0, 255}}, glestest::PixelRect{4, 0, 8, 8, {0, 255, 0, 255}},
                                          glestest::PixelRect{8, 0, 12, 8, {255, 0, 0, 255}}}};
     glestest::ExpectImage("sprite-batch-two-textures", scene, DisplayPixels());
+    EXPECT_EQ(glestest::g_Errors, 0) << glestest::g_LastError;
+}
+
+// The keyword variant: with an alpha texture the renderer switches "ETC1_EXTERNAL_ALPHA" on and the
+// shader takes the alpha from that texture's red channel; switched to a sprite without one, the
+// same renderer's material draws with the main texture's own alpha again. The two alphas differ in
+// every quadrant, so drawing with the wrong variant shows. Premultiplied over black, a quadrant of
+// alpha a shows its colour times a.
+TEST_P(SpriteRendererGLES, TheExternalAlphaTextureGivesTheAlphaOnlyWhileTheSpriteHasOne)
+{
+    BuiltinShaderResources resources;
+    Vexel::Material* material = SpriteMaterial(resources);
+    ASSERT_NE(material, nullptr);
+    SpriteTest::SpriteObjects objects;
+    // Red opaque, green clear, blue opaque, white opaque; the alpha texture's reds 0, 255, 255, 128
+    // (its own alpha whole, which the shader must not read).
+    Texture2D& texture = objects.MakeUploadedTexture(2, 2, {0xFF0000FFu, 0x00FF0000u, 0x0000FFFFu, 0xFFFFFFFFu});
+    Texture2D& alpha = objects.MakeUploadedTexture(2, 2, {0x000000FFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0x808080FFu});
+    Sprite& withAlpha = MakeTexturedSprite(objects, texture, -1, -1, 0, 1);
+    withAlpha.GetSpriteRenderData().alphaTexture = alpha.GetInstanceID();
+    Sprite& without = MakeTexturedSprite(objects, texture, -1, -1, 0, 1);
+
+    SpriteRenderer* renderer = static_cast<SpriteRenderer*>(Object::Produce(SpriteRenderer::kClassID, 0, kMemBaseObject, kRegisterLocking));
+    resources.DeleteAtEnd(renderer);
+    renderer->SetMaterialCount(1);
+    renderer->SetMaterial(material->GetInstanceID(), 0);
+    struct Case
+    {
+        const char* name;
+        Sprite* sprite;
+        bool keyword;
+        uint8_t quadrants[4][4];  // bottom left, bottom right, top left, top right
+    };
+    const Case cases[] = {
+        {"sprite-external-alpha", &withAlpha, true, {{0, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {128, 128, 128, 255}}},
+        {"sprite-own-alpha", &without, false, {{255, 0, 0, 255}, {0, 0, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}}},
+    };
+    for (const Case& c : cases)
+    {
+        renderer->SetSprite(c.sprite->GetInstanceID());
+        const std::vector<std::string> keywords = material->GetShaderKeywords();
+        EXPECT_EQ(std::count(keywords.begin(), keywords.end(), "ETC1_EXTERNAL_ALPHA"), c.keyword ? 1 : 0) << c.name;
+        const ChannelAssigns* channels = BeginSpriteFrame(*material);
+        ASSERT_NE(channels, nullptr) << c.name;
+        renderer->Render(0, *channels);
+        glestest::ExpectedScene scene{16, 8, {0, 0, 0, 255}, {}};
+        for (int q = 0; q < 4; ++q)
+        {
+            glestest::PixelRect rect{(q % 2) * 4, (q / 2) * 4, (q % 2) * 4 + 4, (q / 2) * 4 + 4, {}};
+            std::copy(c.quadrants[q], c.quadrants[q] + 4, rect.rgba);
+            scene.rects.push_back(rect);
+        }
+        glestest::ExpectImage(c.name, scene, DisplayPixels());
+    }
     EXPECT_EQ(glestest::g_Errors, 0) << glestest::g_LastError;
 }
 

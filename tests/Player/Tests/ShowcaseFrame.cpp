@@ -7,6 +7,7 @@
 #include "Runtime/GraphicsDevice/TextureFormatInfo.h"
 #include "Tools/BuildPaths/BuildPaths.h"
 #include "Tools/ContentBuilder/ShowcaseContent.h"
+#include "Tools/VexelPlayer/ShowcaseScripts.h"
 #include "tests/Player/Tests/ShowcaseSamples.h"
 
 namespace
@@ -196,6 +197,68 @@ std::vector<std::vector<Vector3f>> LineTriangles()
     return triangles;
 }
 
+// The game time of presented frame n (frame 0 the shell's unpresented step) as the time manager
+// gives it on the virtual clock: its first update keeps 0, the next moves by the nominal first
+// delta, 0.02 s, and every later one by the clock's step.
+double GameTimeAt(int frame)
+{
+    constexpr double kNominalFirstDelta = 0.02;
+    return frame <= 0 ? 0.0 : kNominalFirstDelta + double(frame - 1) / double(kShowcaseFramesPerSecond);
+}
+
+// The trail's strip at presented frame n as the trail renderer builds it. Every frame, after the
+// scripts (Driven.CircleMover put the object at its place for Time.frameCount, frame + 1), the
+// renderer drops the points older than kTrailTime (in floats, as it compares them) and records
+// the object's place when it moved more than kTrailMinVertexDistance from the newest point. The
+// strip runs through the object's place and then the points from the newest to the oldest, each
+// point's pair across the direction to the next (the last keeping the one before), as the line's;
+// the object's place and the newest point coincide, so the first pair closes to a point and its
+// two triangles draw nothing, and are left out. The pair at the oldest point is built but not
+// drawn (the renderer draws two vertices a recorded point), so the drawn strip ends at the point
+// before it.
+std::vector<std::vector<Vector3f>> TrailTriangles(int frame)
+{
+    struct Point
+    {
+        Vector3f position;
+        float time;
+    };
+    std::vector<Point> recorded;  // oldest first
+    for (int k = 0; k <= frame; ++k)
+    {
+        const float now = float(GameTimeAt(k));
+        while (!recorded.empty() && now > recorded.front().time + kTrailTime)
+            recorded.erase(recorded.begin());
+        const Vector3f place = CircleMoverPositionAt(k + 1);
+        const Vector3f d = recorded.empty() ? Vector3f(0.0f, 0.0f, 0.0f) : place - recorded.back().position;
+        if (recorded.empty() || d.x * d.x + d.y * d.y + d.z * d.z > kTrailMinVertexDistance * kTrailMinVertexDistance)
+            recorded.push_back({place, now});
+    }
+    std::vector<Vector3f> points = {CircleMoverPositionAt(frame + 1)};
+    for (auto it = recorded.rbegin(); it != recorded.rend(); ++it)
+        points.push_back(it->position);
+    std::vector<Vector3f> strip;
+    Vector3f direction(0.0f, 0.0f, 0.0f);
+    for (size_t i = 0; i < points.size(); ++i)
+    {
+        if (i + 1 < points.size())
+            direction = points[i] - points[i + 1];
+        const float length = std::hypot(direction.x, direction.y);
+        const Vector3f side = length > 0.0f ? Vector3f(direction.y / length, -direction.x / length, 0.0f) * (0.5f * kTrailWidth) : Vector3f(0.0f, 0.0f, 0.0f);
+        strip.push_back(points[i] - side);
+        strip.push_back(points[i] + side);
+    }
+    strip.resize(2 * recorded.size());
+    std::vector<std::vector<Vector3f>> triangles;
+    for (size_t i = 0; i + 2 < strip.size(); ++i)
+    {
+        const Vector3f a = strip[i + 1] - strip[i], b = strip[i + 2] - strip[i];
+        if (std::fabs(a.x * b.y - a.y * b.x) > 1e-6f)
+            triangles.push_back({strip[i], strip[i + 1], strip[i + 2]});
+    }
+    return triangles;
+}
+
 // The skinned bar's triangles as its bones stand: the second bone turned about the joint, the
 // joint's vertices halfway between the two bones' places, the far end's on the second bone.
 std::vector<std::vector<Vector3f>> SkinnedBarTriangles()
@@ -224,7 +287,7 @@ std::vector<std::vector<Vector3f>> SkinnedBarTriangles()
 }
 }
 
-ShowcaseFrame ComputeShowcaseFrame(uint32_t width, uint32_t height)
+ShowcaseFrame ComputeShowcaseFrame(uint32_t width, uint32_t height, int frameNumber)
 {
     ShowcaseFrame frame;
     frame.width = width;
@@ -242,6 +305,11 @@ ShowcaseFrame ComputeShowcaseFrame(uint32_t width, uint32_t height)
     });
     const Texels atlas = MakeTexels(kAtlasSize, kAtlasSize, false, [](int x, int y) {
         return AtlasTexel(std::clamp(x - kSpriteRect[0], 0, kSpriteRect[2] - 1), std::clamp(y - kSpriteRect[1], 0, kSpriteRect[2] - 1));
+    });
+    // The alpha texture as the shader reads it (its red channel), around the rectangle its edge.
+    const Texels spriteAlpha = MakeTexels(kAtlasSize, kAtlasSize, false, [](int x, int y) {
+        const uint8_t a = SpriteAlpha(std::clamp(x - kSpriteRect[0], 0, kSpriteRect[2] - 1), std::clamp(y - kSpriteRect[1], 0, kSpriteRect[2] - 1));
+        return ColorRGBA32(a, a, a, 255);
     });
     const Texels images[2] = {DecodedImage(kPngQuad), DecodedImage(kJpegQuad)};
     const RenderTextureTexels renderTexture = DrawRenderTexture(checker);
@@ -262,7 +330,8 @@ ShowcaseFrame ComputeShowcaseFrame(uint32_t width, uint32_t height)
             case kTintedSprite: outlines.push_back(QuadOutline(p, spriteHalf, spriteHalf, width, height, eye, kFieldOfView)); break;
             case kLine:
             case kSkinnedBar:
-                for (const std::vector<Vector3f>& triangle : p.kind == kLine ? LineTriangles() : SkinnedBarTriangles())
+            case kTrail:
+                for (const std::vector<Vector3f>& triangle : p.kind == kLine ? LineTriangles() : p.kind == kTrail ? TrailTriangles(frameNumber) : SkinnedBarTriangles())
                 {
                     std::vector<Vector2f> projected;
                     for (const Vector3f& v : triangle)
@@ -285,10 +354,8 @@ ShowcaseFrame ComputeShowcaseFrame(uint32_t width, uint32_t height)
         low = Vector2f(std::min(low.x, q.x), std::min(low.y, q.y));
         high = Vector2f(std::max(high.x, q.x), std::max(high.y, q.y));
     }
-    constexpr float kStripMargin = 0.1f;  // world units beyond a strip's half width
-    const Vector3f& trailCentre = Find(kTrail).position;
 
-    const ColorRGBA32 background = Bytes(kBackground), bar = Bytes(kBarColor), line = Bytes(kLineColor);
+    const ColorRGBA32 background = Bytes(kBackground), bar = Bytes(kBarColor), line = Bytes(kLineColor), trail = Bytes(kTrailColor);
     for (uint32_t y = 0; y < height; ++y)
         for (uint32_t x = 0; x < width; ++x)
         {
@@ -315,9 +382,7 @@ ShowcaseFrame ComputeShowcaseFrame(uint32_t width, uint32_t height)
             }
             frame.overlappingPixels += holders > 1 ? 1 : 0;
 
-            bool unmodelled = centre.x + 1.0f >= low.x && centre.x <= high.x + 1.0f && centre.y + 1.0f >= low.y && centre.y <= high.y + 1.0f;
-            const float fromCircle = std::fabs(std::hypot(world.x - trailCentre.x, world.y - trailCentre.y) - kTrailRadius);
-            unmodelled = unmodelled || fromCircle <= 0.5f * kTrailWidth + kStripMargin;
+            const bool unmodelled = centre.x + 1.0f >= low.x && centre.x <= high.x + 1.0f && centre.y + 1.0f >= low.y && centre.y <= high.y + 1.0f;
 
             const Placement& placement = shown != ShowcaseFrame::kBackgroundObject ? Find(ObjectKind(shown)) : kObjects[0];
             const float u = (world.x - placement.position.x) / placement.scale + 0.5f, v = (world.y - placement.position.y) / placement.scale + 0.5f;
@@ -339,15 +404,22 @@ ShowcaseFrame ComputeShowcaseFrame(uint32_t width, uint32_t height)
                     const float ax = float(kSpriteRect[0]) + 0.5f * float(kSpriteRect[2]) + localX * kSpritePixelsPerUnit;
                     const float ay = float(kSpriteRect[1]) + 0.5f * float(kSpriteRect[2]) + localY * kSpritePixelsPerUnit;
                     ramp = atlas.Sample(ax / float(kAtlasSize), ay / float(kAtlasSize), color);
+                    float alpha[3];
+                    ramp = spriteAlpha.Sample(ax / float(kAtlasSize), ay / float(kAtlasSize), alpha) || ramp;
+                    // Premultiplied over the background: the tinted texel times the alpha, plus the
+                    // background times what the alpha leaves.
+                    const float a = alpha[0] / 255.0f;
                     const uint8_t tint[3] = {spriteTint.r, spriteTint.g, spriteTint.b};
+                    const uint8_t under[3] = {background.r, background.g, background.b};
                     for (int c = 0; c < 3; ++c)
-                        color[c] *= float(tint[c]) / 255.0f;
+                        color[c] = color[c] * float(tint[c]) / 255.0f * a + float(under[c]) * (1.0f - a);
                     break;
                 }
                 case kSkinnedBar:
                 case kLine:
+                case kTrail:
                 {
-                    const ColorRGBA32& flat = shown == kLine ? line : bar;
+                    const ColorRGBA32& flat = shown == kLine ? line : shown == kTrail ? trail : bar;
                     color[0] = flat.r;
                     color[1] = flat.g;
                     color[2] = flat.b;
@@ -358,7 +430,7 @@ ShowcaseFrame ComputeShowcaseFrame(uint32_t width, uint32_t height)
             // A ramp within half a pixel counts: the device may place a texel boundary that far off.
             for (const Vector2f& offset : {Vector2f(-0.5f, 0.0f), Vector2f(0.5f, 0.0f), Vector2f(0.0f, -0.5f), Vector2f(0.0f, 0.5f)})
             {
-                if (ramp || shown == ShowcaseFrame::kBackgroundObject || shown == kSkinnedBar || shown == kLine)
+                if (ramp || shown == ShowcaseFrame::kBackgroundObject || shown == kSkinnedBar || shown == kLine || shown == kTrail)
                     break;
                 const Vector3f w = OnPlane(centre + offset, width, height, eye, kFieldOfView);
                 const float ou = (w.x - placement.position.x) / placement.scale + 0.5f, ov = (w.y - placement.position.y) / placement.scale + 0.5f;
@@ -370,9 +442,11 @@ ShowcaseFrame ComputeShowcaseFrame(uint32_t width, uint32_t height)
                 else if (shown == kPngQuad || shown == kJpegQuad)
                     ramp = images[shown == kPngQuad ? 0 : 1].Sample(ou, ov, ignored);
                 else if (shown == kTintedSprite)
-                    ramp = atlas.Sample((float(kSpriteRect[0]) + 0.5f * float(kSpriteRect[2]) - (w.x - placement.position.x) / placement.scale * kSpritePixelsPerUnit) / float(kAtlasSize),
-                                        (float(kSpriteRect[1]) + 0.5f * float(kSpriteRect[2]) + (w.y - placement.position.y) / placement.scale * kSpritePixelsPerUnit) / float(kAtlasSize),
-                                        ignored);
+                {
+                    const float su = (float(kSpriteRect[0]) + 0.5f * float(kSpriteRect[2]) - (w.x - placement.position.x) / placement.scale * kSpritePixelsPerUnit) / float(kAtlasSize);
+                    const float sv = (float(kSpriteRect[1]) + 0.5f * float(kSpriteRect[2]) + (w.y - placement.position.y) / placement.scale * kSpritePixelsPerUnit) / float(kAtlasSize);
+                    ramp = atlas.Sample(su, sv, ignored) || spriteAlpha.Sample(su, sv, ignored);
+                }
             }
             uint8_t* out = &frame.rgba[i * 4];
             for (int c = 0; c < 3; ++c)
@@ -386,4 +460,7 @@ ShowcaseFrame ComputeShowcaseFrame(uint32_t width, uint32_t height)
     return frame;
 }
 
-std::string ShowcaseExpectedImagePath() { return std::string(VEXEL_PLAYER_TEST_DATA_DIR) + "/ShowcaseFrame.png"; }
+std::string ShowcaseExpectedImagePath(int frameNumber)
+{
+    return std::string(VEXEL_PLAYER_TEST_DATA_DIR) + "/ShowcaseFrame-" + std::to_string(frameNumber) + ".png";
+}

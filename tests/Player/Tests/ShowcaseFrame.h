@@ -4,16 +4,17 @@
 // texture coordinates there: the checker's texels (repeated) filtered bilinearly times the
 // material's tint; the render texture's texels, each the texture camera's view of the checker quad
 // (or its background) stored in bytes, filtered bilinearly; the sprite's atlas texels (clamped,
-// mirrored on x) times its tint, filtered bilinearly (opaque: the renderer binds the external
-// alpha texture, but the built-in sprite shader reads the atlas's own alpha, which is whole); the decoded PNG's and JPEG's texels (the JPEG's as the engine's decoder gives them,
+// mirrored on x) times its tint, filtered bilinearly, blended premultiplied over the background
+// by the alpha texture's filtered texels (the atlas's own alpha, which is whole, is not read); the
+// decoded PNG's and JPEG's texels (the JPEG's as the engine's decoder gives them,
 // not the source's) filtered bilinearly; the skinned bar in its colour, its triangles skinned as
 // the bones stand once the second is turned; the line in its colour, its strip's triangles as the
-// line renderer builds them. Rows run top down.
+// line renderer builds them; the trail in its colour, its strip's triangles as the trail renderer
+// builds them from the points it holds at that frame of the virtual clock. Rows run top down.
 //
-// Not modelled (masked, counted in `unmodelled`): the compressed cube (its screen box) and the
-// trail (every pixel within its half width and a margin of the whole circle its object moves on). nearOutline holds the pixels within 1.5 pixels of
-// a projected edge (of an outline, of a triangle, of the checker quad inside the render texture),
-// the filter ramps and the masked ones.
+// Not modelled (masked, counted in `unmodelled`): the compressed cube (its screen box).
+// nearOutline holds the pixels within 1.5 pixels of a projected edge (of an outline, of a
+// triangle, of the checker quad inside the render texture), the filter ramps and the masked ones.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -41,8 +42,12 @@ struct ShowcaseFrame : ExpectedFrame
     size_t overlappingPixels = 0;
 };
 
-// The frame at that size (the main screen's of the device profile, in the tests).
-ShowcaseFrame ComputeShowcaseFrame(uint32_t width, uint32_t height);
+// The virtual clock the player runs the showcase on (-virtual-clock), frames a second.
+constexpr int kShowcaseFramesPerSecond = 30;
 
-// The expected image beside the player tests.
-std::string ShowcaseExpectedImagePath();
+// The frame at that size (the main screen's of the device profile, in the tests) that the player
+// presents as frame frameNumber (counted from 1, as -screenshot-at counts them).
+ShowcaseFrame ComputeShowcaseFrame(uint32_t width, uint32_t height, int frameNumber);
+
+// The expected image of that frame beside the player tests.
+std::string ShowcaseExpectedImagePath(int frameNumber);

@@ -1,20 +1,27 @@
 // The showcase's expected frame against its description: every modelled object wholly in view,
 // none over another or under a masked region, its texels where the samples (projected on their
-// own) put them, the committed image the computed frame.
+// own) put them, the trail the last 16.5 frames of its circle, the committed images the computed
+// frames the player tests take.
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstdlib>
+#include <string>
+#include <vector>
 #include "Platform/Darwin/DeviceProfile.h"
 #include "Tools/ContentBuilder/ShowcaseContent.h"
+#include "Tools/VexelPlayer/ShowcaseScripts.h"
 #include "tests/Player/Tests/ShowcaseFrame.h"
 #include "tests/Player/Tests/ShowcaseSamples.h"
 
 namespace
 {
-ShowcaseFrame ShowcaseScreenFrame()
+// The frames the player tests take.
+constexpr int kShowcaseShotFrames[] = {10, 20, 30};
+
+ShowcaseFrame ShowcaseScreenFrame(int frameNumber)
 {
     const DeviceScreen screen = GetDefaultDeviceProfile().screens.at(0);
-    return ComputeShowcaseFrame(uint32_t(screen.widthPoints * screen.scale), uint32_t(screen.heightPoints * screen.scale));
+    return ComputeShowcaseFrame(uint32_t(screen.widthPoints * screen.scale), uint32_t(screen.heightPoints * screen.scale), frameNumber);
 }
 
 void ExpectFrameHoldsSamples(const ShowcaseFrame& frame, const std::vector<ShowcaseSample>& samples, int tolerance)
@@ -34,12 +41,12 @@ void ExpectFrameHoldsSamples(const ShowcaseFrame& frame, const std::vector<Showc
     }
 }
 
-void CheckShowcaseFrameAgainstDescription(const ShowcaseFrame& frame)
+void CheckShowcaseFrameAgainstDescription(const ShowcaseFrame& frame, int frameNumber)
 {
     using namespace Showcase;
     ASSERT_EQ(frame.width, 750u);
     ASSERT_EQ(frame.height, 1334u);
-    const ObjectKind modelled[] = {kCheckerQuad, kTintedSprite, kLine, kTextureQuad, kSkinnedBar, kPngQuad, kJpegQuad};
+    const ObjectKind modelled[] = {kCheckerQuad, kTintedSprite, kLine, kTextureQuad, kSkinnedBar, kPngQuad, kJpegQuad, kTrail};
     for (ObjectKind kind : modelled)
     {
         SCOPED_TRACE(Find(kind).name);
@@ -52,7 +59,8 @@ void CheckShowcaseFrameAgainstDescription(const ShowcaseFrame& frame)
                 EXPECT_GT(p.y, 8.0f);
                 EXPECT_LT(p.y, float(frame.height) - 8.0f);
             }
-        EXPECT_GT(frame.objectPixels[kind], 3000u);
+        // The trail's shortest, at frame 10, is ten of its steps long.
+        EXPECT_GT(frame.objectPixels[kind], kind == kTrail ? 2000u : 3000u);
     }
     // No object over another, so that the order they are drawn in does not matter, and none under
     // a masked region, so that the comparison sees each whole; less than a quarter is masked.
@@ -65,13 +73,14 @@ void CheckShowcaseFrameAgainstDescription(const ShowcaseFrame& frame)
     }
     EXPECT_EQ(hidden, 0u);
     EXPECT_LT(masked, frame.object.size() / 4);
-    // Edges and filter ramps leave most of each object to compare.
+    // Edges and filter ramps leave most of each object to compare; of the trail, whose strip's
+    // triangles are a dozen pixels long, its edges and diagonals leave more than a third.
     for (ObjectKind kind : modelled)
     {
         size_t compared = 0;
         for (size_t i = 0; i < frame.object.size(); ++i)
             compared += frame.object[i] == kind && frame.nearOutline[i] == 0;
-        EXPECT_GT(compared, frame.objectPixels[kind] / 2) << Find(kind).name;
+        EXPECT_GT(compared, frame.objectPixels[kind] / (kind == kTrail ? 3 : 2)) << Find(kind).name;
     }
     // The samples, projected without the frame's code, show what the frame computed.
     ExpectFrameHoldsSamples(frame, CheckerQuadSamples(frame.width, frame.height), 1);
@@ -106,22 +115,56 @@ void CheckShowcaseFrameAgainstDescription(const ShowcaseFrame& frame)
     for (uint32_t x : {0u, frame.width - 1})
         for (uint32_t y : {0u, frame.height - 1})
             ExpectFrameHoldsSamples(frame, {{"corner", Vector2f(float(x), float(y)), background}}, 0);
+    // The trail (its object's place for Time.frameCount, the frame + 1): a quarter of the way from
+    // the place a few frames back to the one before it (away from the strip's cross edges and
+    // diagonals) in its colour, beside the strip radially the background; the place 17 frames back
+    // has expired (16.5 frames of points are kept) once the trail is that old, and the circle's
+    // far side shows the background.
+    const ColorRGBA32 trail(ChannelByte(kTrailColor.r), ChannelByte(kTrailColor.g), ChannelByte(kTrailColor.b), 255);
+    const int now = frameNumber + 1;
+    const Vector3f& circleCentre = Find(kTrail).position;
+    std::vector<ShowcaseSample> trailSamples;
+    for (int back : {1, 4, 8})
+    {
+        const Vector3f along = CircleMoverPositionAt(now - back) * 0.75f + CircleMoverPositionAt(now - back - 1) * 0.25f;
+        const Vector3f beside = circleCentre + (along - circleCentre) * (1.0f + 0.5f * kTrailWidth + 0.05f);
+        trailSamples.push_back({"the trail " + std::to_string(back) + " frames back", ProjectShowcasePoint(along, frame.width, frame.height), trail});
+        trailSamples.push_back({"beside the trail " + std::to_string(back) + " frames back", ProjectShowcasePoint(beside, frame.width, frame.height), background});
+    }
+    if (frameNumber >= 17)
+        trailSamples.push_back({"the place 17 frames back", ProjectShowcasePoint(CircleMoverPositionAt(now - 17), frame.width, frame.height), background});
+    trailSamples.push_back({"the circle's far side", ProjectShowcasePoint(CircleMoverPositionAt(now + kTrailPeriodFrames / 2), frame.width, frame.height), background});
+    ExpectFrameHoldsSamples(frame, trailSamples, 0);
 }
 
 TEST(ShowcaseFrame, DescriptionKeepsEveryObjectInViewApartAndShowsItsTexelsWhereTheSamplesPutThem)
 {
-    CheckShowcaseFrameAgainstDescription(ShowcaseScreenFrame());
+    for (int frameNumber : kShowcaseShotFrames)
+    {
+        SCOPED_TRACE("frame " + std::to_string(frameNumber));
+        CheckShowcaseFrameAgainstDescription(ShowcaseScreenFrame(frameNumber), frameNumber);
+    }
 }
 
-TEST(ShowcaseFrame, ExpectedImageIsTheFrameOfTheDescription) { ExpectImageIsTheFrame(ShowcaseExpectedImagePath(), ShowcaseScreenFrame()); }
+TEST(ShowcaseFrame, ExpectedImagesAreTheFramesOfTheDescription)
+{
+    for (int frameNumber : kShowcaseShotFrames)
+    {
+        SCOPED_TRACE("frame " + std::to_string(frameNumber));
+        ExpectImageIsTheFrame(ShowcaseExpectedImagePath(frameNumber), ShowcaseScreenFrame(frameNumber));
+    }
+}
 
 // Writes the expected image after checking the frame against the description. Run by hand when
 // the description changes:
 //   build/default/tests/player_tests --gtest_also_run_disabled_tests --gtest_filter=ShowcaseFrame.DISABLED_*
 TEST(ShowcaseFrame, DISABLED_WriteExpectedImage)
 {
-    const ShowcaseFrame frame = ShowcaseScreenFrame();
-    CheckShowcaseFrameAgainstDescription(frame);
-    WriteExpectedImageUnlessFailed(ShowcaseExpectedImagePath(), frame);
+    for (int frameNumber : kShowcaseShotFrames)
+    {
+        const ShowcaseFrame frame = ShowcaseScreenFrame(frameNumber);
+        CheckShowcaseFrameAgainstDescription(frame, frameNumber);
+        WriteExpectedImageUnlessFailed(ShowcaseExpectedImagePath(frameNumber), frame);
+    }
 }
 }

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <utility>
 #include "Tools/ContentBuilder/ShowcaseContent.h"
+#include "tests/Player/Tests/ExpectedFrame.h"
 
 Vector2f ProjectShowcasePoint(const Vector3f& world, uint32_t width, uint32_t height)
 {
@@ -82,6 +83,8 @@ std::vector<ShowcaseSample> SpriteSamples(uint32_t width, uint32_t height)
     const int size = kSpriteRect[2], half = size / 2;
     // The tint as the vertices carry it (gamma space), then multiplied in by the shader.
     const ColorRGBA32 tint(uint8_t(kSpriteTint.r * 255.0f + 0.5f), uint8_t(kSpriteTint.g * 255.0f + 0.5f), uint8_t(kSpriteTint.b * 255.0f + 0.5f), 255);
+    const uint8_t tints[3] = {tint.r, tint.g, tint.b};
+    const float under[3] = {float(ChannelByte(kBackground.r)), float(ChannelByte(kBackground.g)), float(ChannelByte(kBackground.b))};
     std::vector<ShowcaseSample> samples;
     for (int qy = 0; qy < 2; ++qy)
         for (int qx = 0; qx < 2; ++qx)
@@ -94,8 +97,15 @@ std::vector<ShowcaseSample> SpriteSamples(uint32_t width, uint32_t height)
             if (kSpriteFlipX)
                 localX = -localX;
             const Vector3f world = sprite.position + Vector3f(localX, localY, 0.0f) * sprite.scale;
+            // The tinted texel times the alpha texture's alpha, over the background by what it
+            // leaves (the atlas's own alpha is whole).
+            const float a = float(SpriteAlpha(tx, ty)) / 255.0f;
+            const uint8_t texels[3] = {texel.r, texel.g, texel.b};
+            uint8_t blended[3];
+            for (int c = 0; c < 3; ++c)
+                blended[c] = uint8_t(std::lround(float(texels[c]) * float(tints[c]) / 255.0f * a + under[c] * (1.0f - a)));
             samples.push_back({"sprite quadrant " + std::to_string(qx) + "," + std::to_string(qy), ProjectShowcasePoint(world, width, height),
-                               ColorRGBA32(Times(texel.r, tint.r / 255.0f), Times(texel.g, tint.g / 255.0f), Times(texel.b, tint.b / 255.0f), 255)});
+                               ColorRGBA32(blended[0], blended[1], blended[2], 255)});
         }
     return samples;
 }

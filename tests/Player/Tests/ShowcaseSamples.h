@@ -26,7 +26,8 @@ Vector2f ProjectShowcasePoint(const Vector3f& world, uint32_t width, uint32_t he
 // The middle of each checker cell on the checker quad, each a 4 x 4 texel block of one grey, so that
 // filtering leaves it that grey across a dozen pixels.
 std::vector<ShowcaseSample> CheckerQuadSamples(uint32_t width, uint32_t height);
-// A point of each quadrant of the sprite, away from its lighter diagonal and the quadrant's edges.
+// A point of each quadrant of the sprite, away from its lighter diagonal and the quadrant's edges;
+// the translucent quadrant's blended over the background by the alpha texture.
 std::vector<ShowcaseSample> SpriteSamples(uint32_t width, uint32_t height);
 // The checker cells' middles as the texture camera sees them (through its own projection onto its
 // square texture), shown on the render-texture quad, and the texture's background near the quad's

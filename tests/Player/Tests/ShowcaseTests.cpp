@@ -138,14 +138,16 @@ TEST(Showcase, FramesAreTheSameWithAnyNumberOfJobWorkersAndShowTheirTexelsLoggin
         SCOPED_TRACE(std::string("processors ") + processors[run]);
         std::string output;
         runs[run] = RunShowcase(folder, VEXEL_PLAYER_SHOWCASE_DIR, std::string("showcase-") + processors[run],
-                                std::string("-frames 30 -virtual-clock 30 -screenshot-at 10,20,30 -processors ") + processors[run], frames, output);
+                                "-frames 30 -virtual-clock " + std::to_string(kShowcaseFramesPerSecond) + " -screenshot-at 10,20,30 -processors " +
+                                    processors[run],
+                                frames, output);
         EXPECT_EQ("", LoggedMessages(output)) << output;
         ASSERT_EQ(runs[run].size(), frames.size());
     }
-    const ShowcaseFrame expected = ComputeShowcaseFrame(ScreenWidth(), ScreenHeight());
     for (size_t i = 0; i < frames.size(); ++i)
     {
         SCOPED_TRACE("frame " + std::to_string(frames[i]));
+        const ShowcaseFrame expected = ComputeShowcaseFrame(ScreenWidth(), ScreenHeight(), frames[i]);
         EXPECT_TRUE(runs[0][i].rgba == runs[1][i].rgba) << "the frames with 0 and 4 job workers differ";
         const ShowcaseShot& shot = runs[0][i];
         // The whole frame, away from the projected edges and the masked regions.
