@@ -157,6 +157,12 @@ namespace
                     profile.graphicsAPIs.push_back(int32_t(integer));
                 }
         }
+        else if (key == "npotTextureSupport")
+        {
+            if (!ParseInteger(value, 0, 2, integer))
+                return false;
+            profile.npotTextureSupport = int32_t(integer);
+        }
         else if (key == "forceTouchCapability")
         {
             if (!ParseInteger(value, 0, 2, integer))
@@ -298,9 +304,17 @@ bool LoadDeviceProfile(const char* path, DeviceProfile& profile, std::string* er
             *error = std::string("device profile cannot be read: ") + (path != nullptr ? path : "(null)");
         return false;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return ParseDeviceProfile(text.str(), profile, error);
+    // A profile is a few dozen lines: anything past the bound is not one, and is not read into memory.
+    std::string text(kDeviceProfileMaximumBytes + 1, '\0');
+    file.read(text.data(), std::streamsize(text.size()));
+    text.resize(size_t(file.gcount()));
+    if (text.size() > kDeviceProfileMaximumBytes)
+    {
+        if (error != nullptr)
+            *error = "device profile is larger than " + std::to_string(kDeviceProfileMaximumBytes) + " bytes";
+        return false;
+    }
+    return ParseDeviceProfile(text, profile, error);
 }
 
 int sysctlbyname(const char* name, void* value, size_t* length, const void* newValue, size_t newLength)

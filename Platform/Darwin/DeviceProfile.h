@@ -56,6 +56,10 @@ struct DeviceProfile
     bool advertisingTrackingEnabled = false;
     // Rendering APIs the device offers, by the shell's numbers (2 GLES2, 3 GLES3, 4 Metal).
     std::vector<int32_t> graphicsAPIs;
+    // The most non-power-of-two texture support the OpenGL ES driver is credited with, whatever it
+    // reports (0 none, 1 restricted: no mip levels and no repeat, 2 full): the detected level is
+    // lowered to it, so that a restricting device can be stood in for on any driver.
+    int32_t npotTextureSupport = 2;
     // Displays; the first is the main screen.
     std::vector<DeviceScreen> screens;
     // Whether the main screen senses a finger's force, as views' trait collections report it
@@ -80,7 +84,9 @@ DeviceProfile GetDefaultDeviceProfile();
 // Reads a profile file of "key = value" lines ('#' starts a comment) over the default profile.
 // Lists are comma-separated; each "screen = W x H @ S [, fps]" line adds one screen (the first such
 // line replaces the defaults). On any bad line the
-// profile is left unchanged, false is returned and `error` names the line.
+// profile is left unchanged, false is returned and `error` names the line. A file larger than
+// kDeviceProfileMaximumBytes is refused unread.
+constexpr size_t kDeviceProfileMaximumBytes = 64u << 10;
 bool LoadDeviceProfile(const char* path, DeviceProfile& profile, std::string* error);
 bool ParseDeviceProfile(const std::string& text, DeviceProfile& profile, std::string* error);
 

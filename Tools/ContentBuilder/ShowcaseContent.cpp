@@ -289,6 +289,36 @@ bool ShowcaseContent::AddAssets(SerializedFileWriter& writer, ContentIdentifiers
         m_Assets.push_back(m_ImageMaterials[i]);
         writer.AddObject(*m_ImageMaterials[i], pathID++);
     }
+
+    // The non-power-of-two texture with its mip levels, and its material.
+    Texture2D* npot = Produce<Texture2D>(Texture2D::kClassID);
+    if (npot == nullptr)
+        return false;
+    m_Assets.push_back(npot);
+    npot->SetName("NPOT Texture");
+    if (!npot->InitTexture(kNpotWidth, kNpotHeight, kTexFormatRGBA32, Texture2D::kMipMapsWanted) || npot->GetTextureData() == nullptr)
+        return false;
+    uint8_t* texels = npot->GetTextureData()->GetData().data();
+    for (int y = 0; y < kNpotHeight; ++y)
+        for (int x = 0; x < kNpotWidth; ++x)
+        {
+            const ColorRGBA32 c = NpotTexel(x, y);
+            uint8_t* p = texels + (size_t(y) * kNpotWidth + x) * 4;
+            p[0] = c.r;
+            p[1] = c.g;
+            p[2] = c.b;
+            p[3] = c.a;
+        }
+    CreateMipMaps(texels, kNpotWidth, kNpotHeight, 1, kTexFormatRGBA32);
+    npot->GetSettings().m_FilterMode = 0;
+    npot->GetSettings().m_WrapMode = 1;
+    writer.AddObject(*npot, pathID++);
+    m_NpotMaterial = MakeContentMaterial("NPOT Material", identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kUnlitTexturedShaderPathID),
+                                         {{"_Color", ColorRGBA(1.0f, 1.0f, 1.0f, 1.0f)}}, {{"_MainTex", npot->GetInstanceID()}});
+    if (m_NpotMaterial == nullptr)
+        return false;
+    m_Assets.push_back(m_NpotMaterial);
+    writer.AddObject(*m_NpotMaterial, pathID++);
     return true;
 }
 
@@ -390,6 +420,19 @@ bool ShowcaseContent::AddObject(const Showcase::Placement& placement, GameObject
             filter->SetSharedMesh(m_QuadMesh);
             renderer->SetMaterialCount(1);
             renderer->SetMaterial(m_ImageMaterials[placement.kind == kPngQuad ? 0 : 1]->GetInstanceID(), 0);
+            return true;
+        }
+        case kNpotQuad:
+        {
+            MeshFilter* filter = static_cast<MeshFilter*>(AddComponentByName(gameObject, "MeshFilter", nullptr));
+            MeshRenderer* renderer = static_cast<MeshRenderer*>(AddComponentByName(gameObject, "MeshRenderer", nullptr));
+            if (filter == nullptr || renderer == nullptr)
+                return false;
+            gameObject.SetLayer(kTextureQuadLayer);
+            gameObject.GetTransform().SetLocalScale(kNpotQuadScale);
+            filter->SetSharedMesh(m_QuadMesh);
+            renderer->SetMaterialCount(1);
+            renderer->SetMaterial(m_NpotMaterial->GetInstanceID(), 0);
             return true;
         }
         case kTextureQuad:

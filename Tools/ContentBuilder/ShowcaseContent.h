@@ -46,6 +46,7 @@ namespace Showcase
         kSkinnedBar,      // a skinned mesh renderer of a two-bone bar whose second bone Driven.BoneTurner turns
         kPngQuad,         // the built-in quad showing the PNG image Driven.ImageLoader decodes at its start
         kJpegQuad,        // the same for the JPEG image
+        kNpotQuad,        // the built-in quad showing a texture of a size that is no power of two
         kObjectKindCount
     };
     struct Placement
@@ -67,6 +68,8 @@ namespace Showcase
         {kSkinnedBar, "Skinned Bar", Vector3f(1.3f, -3.6f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f), 1.0f},
         {kPngQuad, "PNG Quad", Vector3f(-1.95f, 5.15f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f), 0.9f},
         {kJpegQuad, "JPEG Quad", Vector3f(-0.75f, 5.15f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f), 0.9f},
+        // Turned a quarter about z, its texture's rows run up the screen; its scale is kNpotQuadScale.
+        {kNpotQuad, "NPOT Quad", Vector3f(-2.2f, -4.3f, 0.0f), Vector3f(0.0f, 0.0f, 90.0f), 1.0f},
     };
     inline const Placement& Find(ObjectKind kind)
     {
@@ -126,7 +129,8 @@ namespace Showcase
     // The texture camera: looking along +z like the main camera, drawn before it (depth -1) into
     // a square render texture of kTextureSize texels (bilinear, clamped), cleared to its own colour,
     // seeing every layer but kTextureQuadLayer, on which the quad showing the texture lies (and the
-    // decoded images' quads, which its view would reach). The quad's material is "Unlit/Textured"
+    // decoded images' quads, which its view would reach, and the non-power-of-two quad, so that the
+    // texture holds the same whatever that quad's place). The quad's material is "Unlit/Textured"
     // with a white "_Color".
     constexpr int kTextureSize = 128;
     constexpr float kTextureCameraFieldOfView = 60.0f;
@@ -202,6 +206,22 @@ namespace Showcase
         return true;
     }
 
+    // The non-power-of-two quad: "Unlit/Textured" (white "_Color") over a kNpotWidth x kNpotHeight
+    // RGBA32 texture of NpotTexel (rows from the bottom) with mip levels, point-filtered and clamped,
+    // so that each texel the device holds shows as a block of pixels. A device that restricts such
+    // sizes with mip levels holds it scaled up to the next powers of two (bilinearly); any other
+    // holds it as it is. The quad's own scale (x, y before the quarter turn) gives the texture's
+    // rows two pixels a texel or more in either form, in the screen's bottom left corner that no
+    // other object reaches.
+    constexpr int kNpotWidth = 100;
+    constexpr int kNpotHeight = 60;
+    inline const Vector3f kNpotQuadScale(2.6f, 1.8f, 1.0f);
+    // Smooth in red and green, quick in blue, so that point and bilinear scaling differ.
+    inline ColorRGBA32 NpotTexel(int x, int y)
+    {
+        return ColorRGBA32(uint8_t(x * 255 / (kNpotWidth - 1)), uint8_t(y * 255 / (kNpotHeight - 1)), uint8_t((x * 7 + y * 13) * 3), 255);
+    }
+
     // The scripts of vexel-player's script assembly the showcase's objects hold.
     enum Script { kCircleMoverScript, kBoneTurnerScript, kImageLoaderScript, kWebFetcherScript, kScriptCount };
     inline const char* const kScriptClasses[kScriptCount] = {"CircleMover", "BoneTurner", "ImageLoader", "WebFetcher"};
@@ -256,5 +276,6 @@ private:
     Vexel::Material* m_ImageMaterials[2] = {};
     Mesh* m_BarMesh = nullptr;
     Vexel::Material* m_BarMaterial = nullptr;
+    Vexel::Material* m_NpotMaterial = nullptr;
     std::vector<GameObject*>* m_LevelObjects = nullptr;
 };

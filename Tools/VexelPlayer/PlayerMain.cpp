@@ -18,6 +18,9 @@
 //   -batchmode             a non-interactive run (the engine reads it)
 //   -gamecenter <file>     the Game Center service the GameKit stand-in answers for: the account,
 //                          its sign-in, the game's achievements and leaderboards (GameCenterService.h)
+//   -device-profile <file> the device the player stands in for, read over the default profile
+//                          (Platform/Darwin/DeviceProfile.h); a file that does not load ends the
+//                          run at once; -processors and the run's own folders still win
 //   -processors N          the device's processor count
 //   -virtual-clock <fps>   the device clock is virtual: each frame the engine renders (each display
 //                          refresh presents one) is exactly 1/fps s of it, so frame n reads n/fps
@@ -333,7 +336,7 @@ int main(int argc, char** argv)
         DisplayLink::SetFrameClockRate(int(s_Options.virtualClock));
         SetTimerClock(&ScriptTimerClock);
     }
-    DeviceProfile profile = GetDefaultDeviceProfile();
+    DeviceProfile profile = s_Options.deviceProfile;
     profile.bundlePath = s_Bundle.string();
     profile.sandboxPath = s_Options.sandbox.string();
     if (s_Options.processors > 0)

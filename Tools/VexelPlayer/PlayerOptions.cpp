@@ -17,7 +17,8 @@ namespace fs = std::filesystem;
 
 const char kPlayerUsage[] =
     "usage: vexel-player [-frames N] [-datafolder <path>] [-sandbox <path>] "
-    "[-screenshot <file.png> [-screenshot-every N] [-screenshot-at N,N,...]] [-batchmode] [-gamecenter <file>] [-processors N] "
+    "[-screenshot <file.png> [-screenshot-every N] [-screenshot-at N,N,...]] [-batchmode] [-gamecenter <file>] [-device-profile <file>] "
+    "[-processors N] "
     "[-virtual-clock <fps>] [-input <file>] [engine switches: -automated -force-clamped -force-desktop-glcontext -no-extensions "
     "-runNativeTests -kitdebuglevel N -stackTraceLogType None|ScriptOnly|Full]";
 
@@ -51,6 +52,7 @@ namespace
         {"screenshot-at", Kind::kFrameList, nullptr},
         {"batchmode", Kind::kFlag, nullptr},
         {"gamecenter", Kind::kPath, nullptr},
+        {"device-profile", Kind::kPath, nullptr},
         {"processors", Kind::kCount, "processors"},
         {"virtual-clock", Kind::kFramesPerSecond, nullptr},
         {"input", Kind::kPath, nullptr},
@@ -241,6 +243,19 @@ bool ReadPlayerOptions(int argc, const char* const* argv, PlayerOptions& options
         else if (std::strcmp(s.name, "gamecenter") == 0 &&
                  (!CheckReadableFile(fs::absolute(value), error) || !CheckGameCenterService(fs::absolute(value), error)))
             return false;
+        else if (std::strcmp(s.name, "device-profile") == 0)
+        {
+            DeviceProfile profile = GetDefaultDeviceProfile();
+            std::string reason;
+            if (!CheckReadableFile(fs::absolute(value), error))
+                return false;
+            if (!LoadDeviceProfile(fs::absolute(value).c_str(), profile, &reason))
+            {
+                error = PathForLog(fs::absolute(value).string()) + ": " + EscapeForLog(reason);
+                return false;
+            }
+            options.deviceProfile = profile;
+        }
         values[size_t(found)] = value;
     }
     auto has = [&](const char* name) { return given[size_t(FindSwitch((std::string("-") + name).c_str()))]; };

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include "Platform/Darwin/DeviceProfile.h"
 #include "Tools/VexelPlayer/InputScript.h"
 
 struct PlayerOptions
@@ -19,6 +20,8 @@ struct PlayerOptions
     std::set<long> screenshotAt;  // presented frames written as numbered files
     std::filesystem::path gameCenter;  // empty: the GameKit stand-in's defaults
     long processors = 0;  // 0: the device profile's count (the job system starts one worker fewer)
+    // The -device-profile file read over the default profile; the default without one.
+    DeviceProfile deviceProfile = GetDefaultDeviceProfile();
     long virtualClock = 0;  // frames per second of the virtual clock; 0: the host's clock
     InputScript input;  // the -input script, parsed; no events without one
     bool hasInput = false;
@@ -29,8 +32,8 @@ extern const char kPlayerUsage[];
 
 // The options of the arguments (argv[0] is the program). False, with the reason in error, for an
 // unknown switch, a stray argument, a missing or bad value, a screenshot target that is not a
-// regular file (a folder, a FIFO, a device), an input script or Game Center file that does not
-// load (at any occurrence of its switch); nothing is changed on disk either way. A loaded Game Center file sets up the GameKit
+// regular file (a folder, a FIFO, a device), an input script, Game Center file or device profile
+// that does not load (at any occurrence of its switch); nothing is changed on disk either way. A loaded Game Center file sets up the GameKit
 // stand-in.
 bool ReadPlayerOptions(int argc, const char* const* argv, PlayerOptions& options, std::string& error);
 

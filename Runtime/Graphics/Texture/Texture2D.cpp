@@ -156,8 +156,10 @@ bool Texture2D::ValidateStoredCounts(int32_t width, int32_t height, int32_t form
         !AcceptsStoredImages(width, height, imageCount))
         return false;
     const int32_t storedChain = CalculateMipMapCount3D(width, height, 1);
-    const int32_t deviceChain = CalculateMipMapCount3D(ComputeDeviceTextureSize(width, true, format),
-                                                       ComputeDeviceTextureSize(height, true, format), 1);
+    // The writer's device chain may be that of the power-of-two size (a device that restricts other
+    // sizes) whatever this device's caps say: the longest chain any device gives is accepted.
+    const int32_t deviceChain = CalculateMipMapCount3D(NextPowerOfTwo(ComputeDeviceTextureSize(width, true, format)),
+                                                       NextPowerOfTwo(ComputeDeviceTextureSize(height, true, format)), 1);
     if (mipCount < 1 || mipCount > (storedChain > deviceChain ? storedChain : deviceChain))
         return false;
     // One image holds at least the stored levels and never more than the format's full chain.

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
+#include "Platform/Darwin/DeviceProfile.h"
 #include "Runtime/Foundation/CommandLine/CommandLine.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Foundation/Utilities/PhysicalMemory.h"
@@ -529,4 +530,8 @@ void DetectGLESCaps(GLESApi& api, GraphicsCaps& caps, int32_t& levelInOut)
     DetectShaderFeatures(d, caps);
     DetectBlendingAndTimers(d, caps);
     DetectTextureFormats(d, caps);
+    // The device profile may stand in for a driver with less non-power-of-two support than this one.
+    const int32_t npotCeiling = GetDeviceProfile().npotTextureSupport;
+    caps.npotSupport = std::min(caps.npotSupport, npotCeiling);
+    caps.npotRenderTextureSupport = std::min(caps.npotRenderTextureSupport, npotCeiling);
 }

@@ -14,6 +14,7 @@
 #include "Runtime/GraphicsDevice/GLES/BlitGLES.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/TextureFormatInfo.h"
+#include "tests/Common/BilinearScaleExpected.h"
 #include "tests/GraphicsDevice/GLES/ExpectedImageGLES.h"
 #include "tests/GraphicsDevice/GLES/GLESBackEndTestSupport.h"
 
@@ -160,8 +161,7 @@ TEST_P(Texture2DDrawGLES, CompressedFixturesDrawWithinTheirCodecsError)
 
 // On a device that restricts non-power-of-two textures (the iOS ES 2 profile's level 1), a 100 x
 // 60 texture with mip levels goes to the driver as 128 x 64, scaled bilinearly with corners
-// aligned: each channel weighted by the top 8 bits of the 16.16 source position, first along the
-// row, then between the two rows, each step rounded down.
+// aligned (tests/Common/BilinearScaleExpected.h).
 TEST_P(Texture2DDrawGLES, ANonPowerOfTwoTextureIsScaledBilinearlyOnARestrictingDevice)
 {
     GraphicsCaps& caps = GetGraphicsCaps();
@@ -185,26 +185,8 @@ TEST_P(Texture2DDrawGLES, ANonPowerOfTwoTextureIsScaledBilinearlyOnARestrictingD
     texture->SetFilterMode(0);
     texture->Apply(true, false);
 
-    std::vector<uint8_t> expected(size_t(dw) * dh * 4);
-    const uint32_t stepX = uint32_t((uint64_t(sw - 1) << 16) / uint64_t(dw - 1));
-    const uint32_t stepY = uint32_t((uint64_t(sh - 1) << 16) / uint64_t(dh - 1));
-    for (int32_t i = 0; i < dh; ++i)
-    {
-        const uint32_t y = uint32_t(i) * stepY, fy = (y >> 8) & 0xFF;
-        const int32_t r0 = int32_t(y >> 16), r1 = r0 + 1 < sh ? r0 + 1 : r0;
-        for (int32_t j = 0; j < dw; ++j)
-        {
-            const uint32_t x = uint32_t(j) * stepX, fx = (x >> 8) & 0xFF;
-            const int32_t c0 = int32_t(x >> 16), c1 = c0 + 1 < sw ? c0 + 1 : c0;
-            for (int32_t k = 0; k < 4; ++k)
-            {
-                auto at = [&](int32_t row, int32_t column) { return uint32_t(source[(size_t(row) * sw + column) * 4 + k]); };
-                const uint32_t top = (at(r0, c0) * (256 - fx) + at(r0, c1) * fx) >> 8;
-                const uint32_t bottom = (at(r1, c0) * (256 - fx) + at(r1, c1) * fx) >> 8;
-                expected[(size_t(i) * dw + j) * 4 + k] = uint8_t((top * (256 - fy) + bottom * fy) >> 8);
-            }
-        }
-    }
+    const std::vector<uint8_t> expected = ExpectedBilinearScaleRGBA32(source, sw, sh, dw, dh);
+    ASSERT_FALSE(expected.empty());
     EXPECT_EQ(LargestDifference(Draw(*texture, dw, dh), expected), 0);
     EXPECT_EQ(glestest::g_Errors, 0) << glestest::g_LastError;
 }

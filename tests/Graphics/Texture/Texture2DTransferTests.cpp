@@ -178,6 +178,47 @@ TEST_F(Texture2DTransfer, VersionOneMipMapFlagGivesTheDeviceChain)
     EXPECT_EQ(texture->GetTextureData()->GetData()[0], 0x42);
 }
 
+// A 100 x 60 texture with mip levels records the chain of its device size: 8 levels (128 x 64) where
+// that size is restricted, 7 where it is not. Either record loads under either caps, with its
+// images; one level past the longer chain is still refused.
+TEST_F(Texture2DTransfer, AMipChainRecordedUnderOtherNonPowerOfTwoSupportLoads)
+{
+    struct Case
+    {
+        int32_t writerSupport, readerSupport, recordedMips;
+    };
+    const Case cases[] = {{1, 2, 8}, {2, 1, 7}, {1, 1, 8}, {2, 2, 7}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE("written under " + std::to_string(c.writerSupport) + ", read under " + std::to_string(c.readerSupport));
+        UseCaps(kGraphicsCapsProfileIOSES3, c.writerSupport);
+        Texture2D* source = MakeFilled(100, 60, kTexFormatRGBA32, Texture2D::kMipMapsWanted);
+        ASSERT_EQ(source->GetMipLevelCount(), c.recordedMips);
+        dynamic_array<uint8_t> bytes(kMemTempAlloc);
+        WriteObjectToVector(*source, bytes);
+        UseCaps(kGraphicsCapsProfileIOSES3, c.readerSupport);
+        Texture2D* copy = NewTexture();
+        LogCapture log;
+        ReadObjectFromVector(*copy, bytes);
+        EXPECT_TRUE(log.Messages().empty()) << log.Messages()[0].message;
+        ASSERT_NE(copy->GetTextureData(), nullptr);
+        EXPECT_EQ(copy->GetMipLevelCount(), c.recordedMips);
+        EXPECT_EQ(copy->GetGLWidth(), c.readerSupport == 2 ? 100 : 128);
+        ASSERT_EQ(copy->GetTextureData()->GetImagesByteSize(), source->GetTextureData()->GetImagesByteSize());
+        EXPECT_EQ(std::memcmp(copy->GetTextureData()->GetData().data(), source->GetTextureData()->GetData().data(),
+                              size_t(source->GetTextureData()->GetImagesByteSize())),
+                  0);
+
+        // Mip count at offset 20 (an empty name): nine levels exceed any device's chain of 100 x 60.
+        int32_t nine = 9;
+        std::memcpy(bytes.data() + 20, &nine, 4);
+        Texture2D* refused = NewTexture();
+        LogCapture refusal;
+        ReadObjectFromVector(*refused, bytes);
+        EXPECT_EQ(refused->GetTextureData(), nullptr);
+    }
+}
+
 TEST_F(Texture2DTransfer, MisSizedOrTruncatedRecordsAreRefusedAndChangeNothing)
 {
     Texture2D* source = MakeFilled(4, 4, kTexFormatRGBA32, 0);

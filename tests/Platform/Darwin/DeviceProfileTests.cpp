@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <cerrno>
+#include <cstdio>
+#include <fstream>
 #include <cstring>
 #include "Platform/Darwin/DeviceProfile.h"
 
@@ -11,7 +13,8 @@ TEST(DeviceProfile, ParsesEveryKeyOverTheDefaults)
         "# an iPad\nmodel = iPad6,8\nsystemVersion = 10.2\nprocessorCount = 4\nmemoryBytes = 4294967296\n"
         "languages = pt-BR, en\nscreen = 1024 x 1366 @ 2, 120\nscreen = 1920x1080@1\n"
         "hasAdSupport = false\n"
-        "graphicsAPIs = 4, 3\nsandboxPath = /sandbox\nforceTouchCapability = 1\ntouchForce = 0.5\nmaximumTouchForce = 4\n";
+        "graphicsAPIs = 4, 3\nsandboxPath = /sandbox\nforceTouchCapability = 1\ntouchForce = 0.5\nmaximumTouchForce = 4\n"
+        "npotTextureSupport = 1\n";
     ASSERT_TRUE(ParseDeviceProfile(text, profile, &error)) << error;
     EXPECT_EQ(profile.model, "iPad6,8");
     EXPECT_EQ(profile.systemVersion, "10.2");
@@ -30,6 +33,8 @@ TEST(DeviceProfile, ParsesEveryKeyOverTheDefaults)
     EXPECT_EQ(profile.forceTouchCapability, 1);
     EXPECT_EQ(profile.touchForce, 0.5f);
     EXPECT_EQ(profile.maximumTouchForce, 4.0f);
+    EXPECT_EQ(profile.npotTextureSupport, 1);
+    EXPECT_EQ(GetDefaultDeviceProfile().npotTextureSupport, 2);
 }
 
 TEST(DeviceProfile, BadLinesAreNamedAndChangeNothing)
@@ -37,7 +42,8 @@ TEST(DeviceProfile, BadLinesAreNamedAndChangeNothing)
     const char* cases[] = {"processorCount = 0", "processorCount = many", "screen = 100x@2", "screen = 0x10@1",
                            "installMode = 9", "graphicsAPIs = 2, 7", "unknownKey = 1", "no equals sign",
                            "languages = en,,fr", "forceTouchCapability = 3", "forceTouchCapability = yes", "touchForce = -1",
-                           "maximumTouchForce = nan", "touchForce = "};
+                           "maximumTouchForce = nan", "touchForce = ",
+                           "npotTextureSupport = 3", "npotTextureSupport = -1"};
     for (const char* text : cases)
     {
         DeviceProfile profile = GetDefaultDeviceProfile();
@@ -50,6 +56,19 @@ TEST(DeviceProfile, BadLinesAreNamedAndChangeNothing)
     std::string error;
     EXPECT_FALSE(LoadDeviceProfile("/nonexistent/profile.txt", profile, &error));
     EXPECT_NE(error.find("cannot be read"), std::string::npos);
+    // A file past the bound is refused even when every line of it would parse.
+    const std::string large = ::testing::TempDir() + "/large-device-profile.txt";
+    {
+        std::ofstream file(large, std::ios::binary);
+        const std::string line = "model = iPod5,1\n";
+        for (size_t written = 0; written <= kDeviceProfileMaximumBytes; written += line.size())
+            file << line;
+    }
+    profile = GetDefaultDeviceProfile();
+    EXPECT_FALSE(LoadDeviceProfile(large.c_str(), profile, &error));
+    EXPECT_NE(error.find("larger than"), std::string::npos) << error;
+    EXPECT_EQ(profile.model, GetDefaultDeviceProfile().model);
+    std::remove(large.c_str());
 }
 
 TEST(DeviceProfile, SysctlAnswersFromTheProfile)

@@ -323,7 +323,7 @@ TEST(PlayerInputRig, BadInputStopsTheRunNamingTheFileAndLineAndWritesNothing)
     fs::remove_all(folder);
 }
 
-// -input and -gamecenter read the file of every occurrence, so a bad one is refused wherever it
+// -input, -gamecenter and -device-profile read the file of every occurrence, so a bad one is refused wherever it
 // stands, and the last occurrence's script is the one replayed.
 TEST(PlayerInputRig, EveryOccurrenceOfAFileSwitchIsReadAndTheLastCounts)
 {
@@ -334,6 +334,8 @@ TEST(PlayerInputRig, EveryOccurrenceOfAFileSwitchIsReadAndTheLastCounts)
     const std::string missing = (folder / "missing.txt").string();
     const std::string goodService = WriteFile(folder / "service.txt", "player G:7 Seven\n").string();
     const std::string badService = WriteFile(folder / "bad-service.txt", "player G:7 Seven\nfriend G:8\n").string();
+    const std::string goodProfile = WriteFile(folder / "profile.txt", "npotTextureSupport = 1\n").string();
+    const std::string badProfile = WriteFile(folder / "bad-profile.txt", "model = iPod5,1\nnpotTextureSupport = 3\n").string();
     struct Case
     {
         std::string arguments;
@@ -345,6 +347,10 @@ TEST(PlayerInputRig, EveryOccurrenceOfAFileSwitchIsReadAndTheLastCounts)
         {"-input '" + missing + "' -input '" + keyScript + "'", missing + ": cannot be read"},
         {"-gamecenter '" + badService + "' -gamecenter '" + goodService + "'", badService + ":2: unknown entry \"friend\""},
         {"-gamecenter '" + missing + "' -gamecenter '" + goodService + "'", missing + ": cannot be read"},
+        {"-device-profile '" + badProfile + "' -device-profile '" + goodProfile + "'",
+         badProfile + ": device profile line 2: bad entry \"npotTextureSupport = 3\""},
+        {"-device-profile '" + goodProfile + "' -device-profile '" + missing + "'", missing + ": cannot be read"},
+        {"-device-profile '" + folder.string() + "'", folder.string() + ": is not a regular file"},
     };
     for (const Case& c : cases)
     {

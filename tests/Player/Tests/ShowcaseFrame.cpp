@@ -355,6 +355,11 @@ ShowcaseFrame ComputeShowcaseFrame(uint32_t width, uint32_t height, int frameNum
         high = Vector2f(std::max(high.x, q.x), std::max(high.y, q.y));
     }
 
+    // The non-power-of-two quad: its screen box (its texels are held to the device's copy of its
+    // texture, scaled or not, by a test of its own).
+    Vector2f npotLow, npotHigh;
+    NpotQuadScreenBox(width, height, npotLow, npotHigh);
+
     const ColorRGBA32 background = Bytes(kBackground), bar = Bytes(kBarColor), line = Bytes(kLineColor), trail = Bytes(kTrailColor);
     for (uint32_t y = 0; y < height; ++y)
         for (uint32_t x = 0; x < width; ++x)
@@ -382,7 +387,9 @@ ShowcaseFrame ComputeShowcaseFrame(uint32_t width, uint32_t height, int frameNum
             }
             frame.overlappingPixels += holders > 1 ? 1 : 0;
 
-            const bool unmodelled = centre.x + 1.0f >= low.x && centre.x <= high.x + 1.0f && centre.y + 1.0f >= low.y && centre.y <= high.y + 1.0f;
+            const bool unmodelled = (centre.x + 1.0f >= low.x && centre.x <= high.x + 1.0f && centre.y + 1.0f >= low.y && centre.y <= high.y + 1.0f) ||
+                                    (centre.x + 1.0f >= npotLow.x && centre.x <= npotHigh.x + 1.0f && centre.y + 1.0f >= npotLow.y &&
+                                     centre.y <= npotHigh.y + 1.0f);
 
             const Placement& placement = shown != ShowcaseFrame::kBackgroundObject ? Find(ObjectKind(shown)) : kObjects[0];
             const float u = (world.x - placement.position.x) / placement.scale + 0.5f, v = (world.y - placement.position.y) / placement.scale + 0.5f;

@@ -12,7 +12,8 @@
 // line renderer builds them; the trail in its colour, its strip's triangles as the trail renderer
 // builds them from the points it holds at that frame of the virtual clock. Rows run top down.
 //
-// Not modelled (masked, counted in `unmodelled`): the compressed cube (its screen box).
+// Not modelled (masked, counted in `unmodelled`): the compressed cube and the non-power-of-two
+// quad (their screen boxes).
 // nearOutline holds the pixels within 1.5 pixels of a projected edge (of an outline, of a
 // triangle, of the checker quad inside the render texture), the filter ramps and the masked ones.
 #pragma once

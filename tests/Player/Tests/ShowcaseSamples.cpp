@@ -1,4 +1,5 @@
 #include "tests/Player/Tests/ShowcaseSamples.h"
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include "Tools/ContentBuilder/ShowcaseContent.h"
@@ -126,4 +127,44 @@ std::vector<ShowcaseSample> DecodedImageSamples(Showcase::ObjectKind image, uint
                                ImageTexel(image, tx, ty)});
         }
     return samples;
+}
+
+namespace
+{
+// A point of the non-power-of-two quad at texture coordinates (u, v): the built-in quad's
+// -0.5..0.5 scaled by kNpotQuadScale, then turned a quarter about z (x onto y, y onto -x).
+Vector3f OnNpotQuad(float u, float v)
+{
+    using namespace Showcase;
+    const float lx = (u - 0.5f) * kNpotQuadScale.x, ly = (v - 0.5f) * kNpotQuadScale.y;
+    return Find(kNpotQuad).position + Vector3f(-ly, lx, 0.0f);
+}
+}
+
+std::vector<ShowcaseSample> NpotQuadSamples(const std::vector<uint8_t>& texels, int width, int height, uint32_t screenWidth, uint32_t screenHeight)
+{
+    std::vector<ShowcaseSample> samples;
+    if (width <= 0 || height <= 0 || texels.size() < size_t(width) * size_t(height) * 4)
+        return samples;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            const uint8_t* p = &texels[(size_t(y) * width + x) * 4];
+            const Vector3f world = OnNpotQuad((float(x) + 0.5f) / float(width), (float(y) + 0.5f) / float(height));
+            samples.push_back({"texel " + std::to_string(x) + "," + std::to_string(y), ProjectShowcasePoint(world, screenWidth, screenHeight),
+                               ColorRGBA32(p[0], p[1], p[2], 255)});
+        }
+    return samples;
+}
+
+void NpotQuadScreenBox(uint32_t screenWidth, uint32_t screenHeight, Vector2f& low, Vector2f& high)
+{
+    low = Vector2f(1e9f, 1e9f);
+    high = Vector2f(-1e9f, -1e9f);
+    for (int corner = 0; corner < 4; ++corner)
+    {
+        const Vector2f p = ProjectShowcasePoint(OnNpotQuad(float(corner & 1), float(corner >> 1)), screenWidth, screenHeight);
+        low = Vector2f(std::min(low.x, p.x), std::min(low.y, p.y));
+        high = Vector2f(std::max(high.x, p.x), std::max(high.y, p.y));
+    }
 }

@@ -2,7 +2,8 @@
 // the description alone: a world point projected through the camera onto the main screen's pixels
 // (rows top down), and the colour a texel shows there: the checker's cells times the material's
 // tint on the checker quad and, through the texture camera, on the render-texture quad, the
-// sprite's texels times its tint, mirrored on x, and the decoded images' blocks on their quads.
+// sprite's texels times its tint, mirrored on x, the decoded images' blocks on their quads, and the
+// non-power-of-two texture's texels on its quad.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -36,3 +37,8 @@ std::vector<ShowcaseSample> RenderTextureQuadSamples(uint32_t width, uint32_t he
 // The middle of each flat block of the decoded image on its quad (Showcase::kPngQuad or kJpegQuad),
 // with the block's colour.
 std::vector<ShowcaseSample> DecodedImageSamples(Showcase::ObjectKind image, uint32_t width, uint32_t height);
+// The middle of each texel of the non-power-of-two quad's texture as the device holds it (`texels`,
+// width x height RGBA32, rows from the bottom), on the quad, with the texel's colour; and the
+// pixels the quad may reach, as [low, high] on each axis.
+std::vector<ShowcaseSample> NpotQuadSamples(const std::vector<uint8_t>& texels, int width, int height, uint32_t screenWidth, uint32_t screenHeight);
+void NpotQuadScreenBox(uint32_t screenWidth, uint32_t screenHeight, Vector2f& low, Vector2f& high);

@@ -5,20 +5,24 @@
 // camera's view of the checker on the render-texture quad show where the cameras put them, the PNG's
 // and the JPEG's blocks, decoded by a script at its start, show on their quads, and the
 // trail the last kTrailTime of the circle its script moves it on, and the skinned bar bent where
-// its script turned its second bone; and the compressed cube draws within its quantisation of the same cube stored
+// its script turned its second bone; the non-power-of-two texture shows scaled bilinearly on a
+// device profile that restricts such sizes, unscaled on the default one; and the compressed cube draws within its quantisation of the same cube stored
 // uncompressed, in a second run.
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
+#include <fstream>
 #include <string>
 #include <vector>
 #include "Platform/Darwin/DeviceProfile.h"
 #include "Tools/ContentBuilder/LitSceneContent.h"
 #include "Tools/ContentBuilder/ShowcaseContent.h"
+#include "tests/Common/BilinearScaleExpected.h"
 #include "tests/Player/Tests/ExpectedFrame.h"
 #include "tests/Player/Tests/PlayerRun.h"
 #include "tests/Player/Tests/ShowcaseFrame.h"
@@ -244,6 +248,85 @@ TEST(Showcase, SkinsTheBarOnceAFrameAndStopsReallocatingDynamicBuffersOnceTheGeo
             EXPECT_GT(report.reallocations, 0u) << run.output;
             EXPECT_LE(report.lastReallocationFrame, c.lastReallocationAtMost) << run.output;
         }
+    fs::remove_all(folder);
+}
+
+// The non-power-of-two quad's 100 x 60 texture with mip levels: on a device profile that restricts
+// such sizes (npotTextureSupport = 1) the device holds it scaled bilinearly to 128 x 64, and each
+// of those texels shows at its middle on the quad; on the default profile it shows as it is, 100 x
+// 60. Everywhere away from that quad the two frames are the same.
+TEST(Showcase, TheNonPowerOfTwoTextureIsScaledBilinearlyOnlyOnARestrictingDeviceProfile)
+{
+    using namespace Showcase;
+    const fs::path folder = PlayerTestFolder("vexel_player_showcase_npot");
+    const fs::path profile = folder / "restricting-profile.txt";
+    {
+        std::ofstream file(profile);
+        file << "# a device whose driver cannot sample mip levels of non-power-of-two textures\nnpotTextureSupport = 1\n";
+    }
+    std::vector<uint8_t> texels(size_t(kNpotWidth) * kNpotHeight * 4);
+    for (int y = 0; y < kNpotHeight; ++y)
+        for (int x = 0; x < kNpotWidth; ++x)
+        {
+            const ColorRGBA32 c = NpotTexel(x, y);
+            uint8_t* p = &texels[(size_t(y) * kNpotWidth + x) * 4];
+            p[0] = c.r;
+            p[1] = c.g;
+            p[2] = c.b;
+            p[3] = c.a;
+        }
+    struct Case
+    {
+        const char* name;
+        std::string arguments;
+        int width, height;  // the texture as the device holds it
+        std::vector<uint8_t> held;
+    };
+    const Case cases[] = {
+        {"restricting", "-device-profile '" + profile.string() + "'", 128, 64, ExpectedBilinearScaleRGBA32(texels, kNpotWidth, kNpotHeight, 128, 64)},
+        {"default", "", kNpotWidth, kNpotHeight, texels},
+    };
+    std::vector<ShowcaseShot> shots;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::string output;
+        const std::vector<ShowcaseShot> run =
+            RunShowcase(folder, VEXEL_PLAYER_SHOWCASE_DIR, c.name, "-frames 10 -virtual-clock 30 -screenshot-at 10 " + c.arguments, {10}, output);
+        EXPECT_EQ("", LoggedMessages(output)) << output;
+        ASSERT_EQ(run.size(), 1u);
+        ASSERT_FALSE(c.held.empty());
+        const std::vector<ShowcaseSample> samples = NpotQuadSamples(c.held, c.width, c.height, run[0].width, run[0].height);
+        ASSERT_EQ(samples.size(), size_t(c.width) * size_t(c.height));
+        // Point-filtered and drawn unlit under a white tint: each texel exactly, and every one of them.
+        size_t wrong = 0;
+        for (const ShowcaseSample& sample : samples)
+        {
+            const uint8_t* p = run[0].Pixel(uint32_t(sample.pixel.x), uint32_t(sample.pixel.y));
+            if (p[0] != sample.expected.r || p[1] != sample.expected.g || p[2] != sample.expected.b)
+            {
+                if (++wrong <= 5)
+                    ADD_FAILURE() << sample.what << " at " << sample.pixel.x << "," << sample.pixel.y << ": " << int(p[0]) << " " << int(p[1]) << " "
+                                  << int(p[2]) << ", expected " << int(sample.expected.r) << " " << int(sample.expected.g) << " "
+                                  << int(sample.expected.b);
+            }
+        }
+        EXPECT_EQ(wrong, 0u) << "of " << samples.size() << " texels";
+        shots.push_back(run[0]);
+    }
+    ASSERT_EQ(shots.size(), 2u);
+    ASSERT_EQ(shots[0].rgba.size(), shots[1].rgba.size());
+    Vector2f low, high;
+    NpotQuadScreenBox(shots[0].width, shots[0].height, low, high);
+    size_t outsideDiffering = 0;
+    for (uint32_t y = 0; y < shots[0].height; ++y)
+        for (uint32_t x = 0; x < shots[0].width; ++x)
+        {
+            const bool inBox = float(x) + 1.0f >= low.x && float(x) <= high.x + 1.0f && float(y) + 1.0f >= low.y && float(y) <= high.y + 1.0f;
+            if (!inBox && std::memcmp(shots[0].Pixel(x, y), shots[1].Pixel(x, y), 3) != 0)
+                ++outsideDiffering;
+        }
+    EXPECT_EQ(outsideDiffering, 0u) << "the restricting profile changed pixels away from the non-power-of-two quad";
     fs::remove_all(folder);
 }
 
