@@ -6,6 +6,7 @@
 #include "Runtime/Graphics/Materials/Material.h"
 #include "Runtime/Graphics/Texture/SharedTextureData.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
+#include "Runtime/GraphicsDevice/TextureFormatInfo.h"
 #include "Runtime/Lighting/Flare.h"
 #include "Runtime/Lighting/LensFlare.h"
 #include "Runtime/Lighting/Light.h"
