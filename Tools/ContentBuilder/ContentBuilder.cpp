@@ -613,7 +613,7 @@ namespace
             if (m_Variant == kGI)
             {
                 if (m_GISurface == nullptr ||
-                    !GIScene::AddToLevel(m_Folder, kFirstScenePath, *m_Script, m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kBuiltinCubeMeshPathID),
+                    !GIScene::AddToLevel(m_Folder, "level0", *m_Script, m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kBuiltinCubeMeshPathID),
                                          *m_GISurface, *lightmaps, levelObjects, m_Roots))
                     return false;
             }

@@ -1,9 +1,10 @@
 // The "gi" player data: level0 with a floor and a wall lit as one realtime-GI system (its block
-// files in the scene's GI data folder, "Assets/Scenes/GI/Main" below the data folder), a point light
-// and a directional light that both bounce, realtime lightmaps on, and vexel-player's
-// "Driven.GIProbe" on the point light, which moves it at kMoveFrameCount and logs the system's
-// realtime lightmap whenever it changes. The description is plain data, so that the player test
-// solves the same system with the kit to know what the lightmap must hold.
+// files in the scene's GI data folder, "GI/level0" below the data folder, as the player names
+// level0 by its file), a point light and a directional light that both bounce, realtime
+// lightmaps on, and vexel-player's "Driven.GIProbe" on the point light, which moves it at
+// kMoveFrameCount and logs the system's realtime lightmap whenever it changes. The description is
+// plain data, so that the player test solves the same system with the kit to know what the
+// lightmap must hold.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -84,7 +85,7 @@ namespace GIScene
     Object* MakeProbeScript();
     // Adds the lights (the probe on the point light) and the floor and wall renderers to the level,
     // lists the system in the lightmap settings' scene mapping with realtime lightmaps on, and
-    // writes the system's block files into the GI data folder of the scene path below the data
+    // writes the system's block files into the GI data folder of the scene file below the data
     // folder. The material is the surfaces'.
     bool AddToLevel(const std::string& dataFolder, const char* scenePath, Object& probe, InstanceID cubeMesh, Object& material, LightmapSettings& settings,
                     std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots);

@@ -1,4 +1,5 @@
 #include "Tools/VexelPlayer/GIProbe.h"
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -13,7 +14,6 @@
 #include "ScriptApi/Application/EnvironmentClasses.h"
 #include "ScriptApi/GameObjects/Component.h"
 #include "ScriptApi/GameObjects/MonoBehaviour.h"
-#include "ScriptApi/Logging/Debug.h"
 #include "ScriptApi/Transforms/Transform.h"
 #include "Tools/ContentBuilder/GISceneContent.h"
 
@@ -50,7 +50,9 @@ namespace
         std::string line = std::string(GIScene::kProbeLogPrefix) + FormatString("frame %d atlas %d ", frame, GIScene::kAtlasSize);
         for (uint32_t texel : current)
             line += FormatString("%08x", texel);
-        Debug_Log(nullptr, StringFromUtf8(line.c_str()), nullptr);
+        // Straight to the output: a data line, not a message of the log.
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
     }
 
     MethodRecord s_Update = MakeMethod<&GIProbe_Update>("Update");

@@ -152,18 +152,23 @@ TEST(GIScene, TheRealtimeLightmapIsTheKitsSolutionAndFollowsTheMovedLight)
     EXPECT_GT(FloorBrightness(after, rightColumn, row), 0.05f);
     EXPECT_EQ(FloorBrightness(after, leftColumn, row), 0.0f);
 
-    // The player's lightmap: first the solution with the light where it started, last the moved one,
-    // nothing else between, and never the moved one before the probe moved it.
+    // The player's lightmap: black until the first solve arrives, then the solution with the light
+    // where it started, last the moved one, nothing else between, and never the moved one before
+    // the probe moved it.
     const std::vector<LoggedAtlas> logged = LoggedAtlases(run.output);
-    ASSERT_GE(logged.size(), 2u) << run.output;
-    EXPECT_EQ(logged.front().texels, before) << "frame " << logged.front().frame;
-    EXPECT_LT(logged.front().frame, kMoveFrameCount);
+    const std::vector<uint32_t> black(before.size(), 0u);
+    size_t first = 0;
+    while (first < logged.size() && logged[first].texels == black)
+        ++first;
+    ASSERT_LT(first + 1, logged.size()) << run.output;
+    EXPECT_EQ(logged[first].texels, before) << "frame " << logged[first].frame;
+    EXPECT_LT(logged[first].frame, kMoveFrameCount);
     EXPECT_EQ(logged.back().texels, after) << "frame " << logged.back().frame;
-    for (const LoggedAtlas& atlas : logged)
+    for (size_t i = first; i < logged.size(); ++i)
     {
-        EXPECT_TRUE(atlas.texels == before || atlas.texels == after) << "frame " << atlas.frame;
-        if (atlas.frame < kMoveFrameCount)
-            EXPECT_EQ(atlas.texels, before) << "frame " << atlas.frame;
+        EXPECT_TRUE(logged[i].texels == before || logged[i].texels == after) << "frame " << logged[i].frame;
+        if (logged[i].frame < kMoveFrameCount)
+            EXPECT_EQ(logged[i].texels, before) << "frame " << logged[i].frame;
     }
     fs::remove_all(folder);
 }
