@@ -20,7 +20,7 @@ class HLRTManager;
 class HLRTThreadGroup;
 struct ColorRGBA;
 
-class EnlightenRuntimeManager : public IEnlighten
+class EnlightenRuntimeManager final : public IEnlighten
 {
 public:
     struct ProbeRecord
