@@ -168,7 +168,9 @@ TEST(GIScene, TheRealtimeLightmapIsTheKitsSolutionAndFollowsTheMovedLight)
     {
         EXPECT_TRUE(logged[i].texels == before || logged[i].texels == after) << "frame " << logged[i].frame;
         if (logged[i].frame < kMoveFrameCount)
+        {
             EXPECT_EQ(logged[i].texels, before) << "frame " << logged[i].frame;
+        }
     }
     fs::remove_all(folder);
 }
