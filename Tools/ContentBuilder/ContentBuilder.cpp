@@ -45,7 +45,9 @@
 // whose shaders the script mapper of "globalgamemanagers" lists by name. Every scene holds its
 // render settings and its lightmap settings after its game objects (SceneSettingsContent.h); the
 // full data's level0 switches realtime lightmaps off. "lightmapped" is the player data with two
-// additive scenes of baked lightmaps that level0's walker loads (LightmappedSceneContent.h).
+// additive scenes of baked lightmaps that level0's walker loads (LightmappedSceneContent.h); "gi"
+// level0 with a floor and a wall as one realtime-GI system, its block files and two bouncing
+// lights, one moved by vexel-player's GI probe (GISceneContent.h).
 // "minimal" is the player data (level0's cube scene and its shared assets) with only the managers
 // start-up requires in "globalgamemanagers"; "minimal+<class>" adds the optional manager of that
 // class at its slot (e.g. "minimal+TimeManager"). "lit" is the player data with level0's cubes drawn
@@ -104,6 +106,7 @@
 #include "Tools/ContentBuilder/GameCenterContent.h"
 #include "Tools/ContentBuilder/GameContent.h"
 #include "Tools/ContentBuilder/GameProbeContent.h"
+#include "Tools/ContentBuilder/GISceneContent.h"
 #include "Tools/ContentBuilder/InputProbeContent.h"
 #include "Tools/ContentBuilder/KitSceneContent.h"
 #include "Tools/ContentBuilder/EffectsSceneContent.h"
@@ -139,7 +142,7 @@
 namespace
 {
     enum Variant { kFullData, kScripted, kNoManagers, kWrongClass, kNoPreload, kLifetime, kScriptFields, kDriven, kLevels, kPhysics, kAudio, kGameCenter, kMovingCamera, kMinimal, kInputProbe,
-                   kRenderCallbacks, kLit, kClassLibrary, kPlatformProbe, kLightmapped, kGameProbe, kShowcase, kShowcaseUncompressed, kKit, kKitFaded, kGame, kEffects, kBatchCubes };
+                   kRenderCallbacks, kLit, kClassLibrary, kPlatformProbe, kLightmapped, kGameProbe, kShowcase, kShowcaseUncompressed, kKit, kKitFaded, kGame, kEffects, kBatchCubes, kGI };
 
     // The global managers written, by slot; slots whose class this build lacks stay empty.
     const int kWrittenSlots[] = {kPlayerSettings, kInputManager, kTagManager, kMonoManager, kGraphicsSettings, kTimeManager,
@@ -223,6 +226,8 @@ namespace
             if (m_Variant == kLit && (m_Script = Keep(LitScene::MakeFlareMoverScript())) == nullptr)
                 return false;
             if (m_Variant == kLightmapped && (m_Script = Keep(LightmappedScene::MakeWalkerScript())) == nullptr)
+                return false;
+            if (m_Variant == kGI && (m_Script = Keep(GIScene::MakeProbeScript())) == nullptr)
                 return false;
             if (m_Variant == kGameProbe)
             {
@@ -319,7 +324,7 @@ namespace
                 build->m_Version = GetEngineVersionString();
             }
             else if (manager != nullptr && (m_Variant == kDriven || m_Variant == kLevels || m_Variant == kGameCenter || HasCameraScript() ||
-                                         m_Variant == kRenderCallbacks || m_Variant == kClassLibrary || m_Variant == kLightmapped || m_Variant == kLit ||
+                                         m_Variant == kRenderCallbacks || m_Variant == kClassLibrary || m_Variant == kLightmapped || m_Variant == kLit || m_Variant == kGI ||
                                          IsShowcase()))
                 FillScriptManagerAssemblies(*manager, kDrivenScriptAssembly);
             else if (manager != nullptr && m_Variant == kGameProbe)
@@ -407,6 +412,14 @@ namespace
                 writer.AddObject(*m_FloorMesh, kFloorMeshPathID);
             if (IsKit() && !m_Kit.AddSharedAssets(writer, 2))
                 return false;
+            if (m_Variant == kGI)
+            {
+                m_GISurface = Keep(MakeContentMaterial("GI Surface", m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kUnlitColorShaderPathID),
+                                                       {{"_Color", ColorRGBA(0.6f, 0.6f, 0.6f, 1.0f)}}, {}));
+                if (m_GISurface == nullptr)
+                    return false;
+                writer.AddObject(*m_GISurface, 2);
+            }
             if (m_Variant == kLit)
             {
                 m_CubeMaterials = LitScene::MakeMaterials(m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kLitColorShaderPathID));
@@ -625,6 +638,13 @@ namespace
                     return false;
                 levelObjects.push_back(&walker);
             }
+            if (m_Variant == kGI)
+            {
+                if (m_GISurface == nullptr ||
+                    !GIScene::AddToLevel(m_Folder, "level0", *m_Script, m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kBuiltinCubeMeshPathID),
+                                         *m_GISurface, *lightmaps, levelObjects, m_Roots))
+                    return false;
+            }
             if (m_Variant == kLifetime && !m_Lifetime.AddToFirstLevel(levelObjects, m_Roots))
                 return false;
             if (m_Variant == kScriptFields && !m_ScriptFields.AddToFirstLevel(levelObjects, m_Roots))
@@ -746,7 +766,8 @@ namespace
         TextureContent m_Textures;
         std::vector<Vexel::Material*> m_CubeMaterials;
         Vexel::Material* m_ProjectorMaterial = nullptr;  // the "lit" data's
-        Flare* m_LitFlare = nullptr;                      // the "lit" data's lens flare asset
+        Flare* m_LitFlare = nullptr;
+        Object* m_GISurface = nullptr;  // the "gi" data's floor and wall material                      // the "lit" data's lens flare asset
         std::vector<Vexel::Material*> m_SkyMaterials;  // the "lit" data's: the render settings', the sky camera's
         RenderCallbackContent m_RenderCallbacks;
         Object* m_GameProbeText = nullptr;  // the "game-probe" data's text asset
@@ -764,7 +785,7 @@ namespace
             {"lifetime", kLifetime}, {"script-fields", kScriptFields}, {"driven", kDriven}, {"levels", kLevels}, {"physics", kPhysics}, {"audio", kAudio},
             {"gamecenter", kGameCenter}, {"moving-camera", kMovingCamera}, {"input-probe", kInputProbe},
             {"render-callbacks", kRenderCallbacks}, {"lit", kLit}, {"class-library", kClassLibrary}, {"platform-probe", kPlatformProbe},
-            {"lightmapped", kLightmapped}, {"game-probe", kGameProbe},
+            {"lightmapped", kLightmapped}, {"gi", kGI}, {"game-probe", kGameProbe},
             {"showcase", kShowcase}, {"showcase-uncompressed", kShowcaseUncompressed},
             {"kit", kKit}, {"kit-faded", kKitFaded}, {"game", kGame}, {"effects", kEffects}, {"batch-cubes", kBatchCubes}};
         for (const auto& entry : kVariants)
@@ -806,7 +827,7 @@ int main(int argc, char** argv)
     int optionalSlot = -1;
     if (argc < 2 || argc > 3 || (argc == 3 && !ParseVariant(argv[2], variant) && !ParseMinimalVariant(argv[2], variant, optionalSlot)))
     {
-        std::fprintf(stderr, "usage: %s <output folder> [full|scripted|no-managers|wrong-class|no-preload|lifetime|script-fields|driven|levels|physics|audio|gamecenter|moving-camera|input-probe|render-callbacks|lit|class-library|platform-probe|lightmapped|game-probe|showcase|showcase-uncompressed|kit|kit-faded|game|effects|batch-cubes|minimal[+<manager class>]]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <output folder> [full|scripted|no-managers|wrong-class|no-preload|lifetime|script-fields|driven|levels|physics|audio|gamecenter|moving-camera|input-probe|render-callbacks|lit|class-library|platform-probe|lightmapped|gi|game-probe|showcase|showcase-uncompressed|kit|kit-faded|game|effects|batch-cubes|minimal[+<manager class>]]\n", argv[0]);
         return 2;
     }
     RuntimeInitialize();

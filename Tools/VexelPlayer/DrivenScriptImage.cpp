@@ -22,6 +22,7 @@
 #include "Tools/VexelPlayer/KitClickLogger.h"
 #include "Tools/VexelPlayer/LibraryProbe.h"
 #include "Tools/VexelPlayer/FlareMover.h"
+#include "Tools/VexelPlayer/GIProbe.h"
 #include "Tools/VexelPlayer/LightmapWalker.h"
 #include "Tools/VexelPlayer/PlatformProbe.h"
 #include "Tools/VexelPlayer/RenderCallbackScripts.h"
@@ -127,6 +128,7 @@ namespace
         DefinePlatformProbeClass(image);
         DefineLightmapWalkerClass(image);
         DefineFlareMoverClass(image);
+        DefineGIProbeClass(image);
         DefineKitClickLoggerClass(image);
     }
 

@@ -24,7 +24,8 @@
 // "Driven.LightmapWalker" (on the "Lightmap Walker" of the "lightmapped" data) loads its two
 // baked-lightmap scenes additively and unloads the first again (LightmapWalker.h).
 // "Driven.FlareMover" (on the directional light's game object of the "lit" data) moves its lens
-// flare behind the near cube on a fixed frame (FlareMover.h).
+// flare behind the near cube on a fixed frame (FlareMover.h). "Driven.GIProbe" (on the point light
+// of the "gi" data) moves it on a fixed frame and logs the realtime lightmap (GIProbe.h).
 #pragma once
 #include <cstdint>
 

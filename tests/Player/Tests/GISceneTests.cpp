@@ -1,0 +1,178 @@
+// The "gi" data in vexel-player under a virtual clock: the realtime lightmap its probe logs equals
+// the kit solver's output for the same system and lights (solved here from the data's plain
+// description), is lit where the point light shines and dark beyond its range, and after the probe
+// moves the light the bright patch moves with it; the run's log is clean.
+#include <gtest/gtest.h>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+#include "Platform/GIKit/GIKit.h"
+#include "Runtime/Foundation/Math/Color.h"
+#include "Runtime/Lighting/GI/GIDataBlockWriters.h"
+#include "Runtime/Lighting/GI/GIKitKeys.h"
+#include "Runtime/Lighting/GI/GILightUpdates.h"
+#include "Runtime/Lighting/GISettings.h"
+#include "Tools/ContentBuilder/GISceneContent.h"
+#include "tests/Platform/GIKit/GIKitTestSupport.h"
+#include "tests/Player/Tests/PlayerRun.h"
+
+#ifdef VEXEL_PLAYER_EXECUTABLE
+namespace
+{
+struct LoggedAtlas
+{
+    int frame = 0;
+    std::vector<uint32_t> texels;
+};
+
+// Every atlas the probe logged, in order.
+std::vector<LoggedAtlas> LoggedAtlases(const std::string& output)
+{
+    std::vector<LoggedAtlas> atlases;
+    std::istringstream lines(output);
+    std::string line;
+    const std::string prefix = GIScene::kProbeLogPrefix;
+    while (std::getline(lines, line))
+    {
+        const size_t at = line.find(prefix);
+        if (at == std::string::npos)
+            continue;
+        std::istringstream fields(line.substr(at + prefix.size()));
+        std::string frameWord, atlasWord, hex;
+        LoggedAtlas atlas;
+        int side = 0;
+        fields >> frameWord >> atlas.frame >> atlasWord >> side >> hex;
+        if (frameWord != "frame" || atlasWord != "atlas" || side != GIScene::kAtlasSize || hex.size() != size_t(side * side) * 8)
+        {
+            ADD_FAILURE() << "unreadable probe line: " << line;
+            continue;
+        }
+        for (size_t i = 0; i < hex.size(); i += 8)
+            atlas.texels.push_back(uint32_t(std::strtoul(hex.substr(i, 8).c_str(), nullptr, 16)));
+        atlases.push_back(atlas);
+    }
+    return atlases;
+}
+
+// The kit command of a white light as the engine sends it: colour intensity times bounce, to linear.
+GIKit::UpdateLightCommand WhiteLight(int32_t kind, const float position[3], float intensity, float bounce, float range, uint64_t guid,
+                                     const float* falloff)
+{
+    GIKit::UpdateLightCommand light;
+    light.kind = kind;
+    for (int i = 0; i < 3; ++i)
+        light.position[i] = position[i];
+    light.position[3] = kind == GIKit::kDirectionalLight ? 0.0f : 1.0f;
+    const float colour = GammaToLinearSpace(intensity * bounce);
+    light.colour[0] = light.colour[1] = light.colour[2] = colour;
+    light.colour[3] = intensity * bounce;
+    if (kind != GIKit::kDirectionalLight)
+    {
+        light.range = range;
+        light.falloffTable = falloff;
+    }
+    light.guid = GIKitTest::MakeGuid(guid);
+    return light;
+}
+
+// The system of the data solved by the kit with the point light at `point`: the atlas texels (the
+// system alone, at the atlas origin).
+std::vector<uint32_t> KitReference(const Vector3f& point)
+{
+    GIKit::HeapAllocator allocator;
+    GIKit::SetAllocator(&allocator);
+    std::vector<uint32_t> result;
+    {
+        const std::vector<uint8_t> bytes = MakeGIBlockBytes("rsc", GIScene::MakeSystemDescription());
+        GIKit::MemoryStream stream(bytes.data(), bytes.size());
+        GIKit::RadSystemCore* core = GIKit::ReadSystemCore(stream, 4);
+        EXPECT_NE(core, nullptr);
+        if (core != nullptr)
+        {
+            GIKit::UpdateManagerProperties properties;
+            GIKitTest::PlainManager manager(properties);
+            GIKit::WorkerProperties worker;
+            worker.indirectOutputScale = GISettings().m_IndirectOutputScale;
+            manager.SetWorkerProperties(worker);
+            GIKit::CpuSystem* system = manager.CreateSystem(core, nullptr, nullptr, 1);
+            EXPECT_TRUE(manager.AddSystem(system));
+            float falloff[16];
+            MakeGIFalloffTable(falloff);
+            const float pointPosition[3] = {point.x, point.y, point.z};
+            const float forward[3] = {0.0f, 0.0f, 1.0f};  // the directional light's, unrotated
+            manager.EnqueueUpdateLight(
+                WhiteLight(GIKit::kPointLight, pointPosition, GIScene::kPointIntensity, GIScene::kPointBounce, GIScene::kPointRange, 1, falloff));
+            manager.EnqueueUpdateLight(
+                WhiteLight(GIKit::kDirectionalLight, forward, GIScene::kDirectionalIntensity, GIScene::kDirectionalBounce, 0.0f, 2, nullptr));
+            manager.Update();
+            manager.Flush();
+            const std::vector<uint32_t>& texels = static_cast<GIKitTest::PlainSystem*>(system)->texels[0];
+            result.assign(size_t(GIScene::kAtlasSize) * GIScene::kAtlasSize, 0u);
+            for (int32_t row = 0; row < GIScene::kFloorRows + GIScene::kWallRows && !texels.empty(); ++row)
+                for (int32_t column = 0; column < GIScene::kColumns; ++column)
+                    result[size_t(row) * GIScene::kAtlasSize + size_t(column)] = texels[size_t(row) * GIScene::kColumns + size_t(column)];
+        }
+        GIKit::FreeSystemCore(core);
+    }
+    GIKit::SetAllocator(nullptr);
+    return result;
+}
+
+// The floor texel's decoded red under the point at (column, row) of the floor.
+float FloorBrightness(const std::vector<uint32_t>& atlas, int column, int row)
+{
+    float rgb[3];
+    GIKitTest::DecodeRGBM(atlas[size_t(row) * GIScene::kAtlasSize + size_t(column)], rgb);
+    return rgb[0];
+}
+
+// The floor column under an x.
+int ColumnAt(float x) { return int(x + 3.5f + 0.5f); }
+
+TEST(GIScene, TheRealtimeLightmapIsTheKitsSolutionAndFollowsTheMovedLight)
+{
+    namespace fs = std::filesystem;
+    using namespace GIScene;
+    const fs::path folder = PlayerTestFolder("vexel_player_gi");
+    const ChildProcessResult run = RunPlayer(folder, "-frames 30 -virtual-clock 30 -datafolder '" + FixtureFolder("gi") + "' -screenshot '" +
+                                                         (folder / "gi.png").string() + "' -screenshot-at 30");
+    ASSERT_EQ(0, run.status) << run.output;
+    EXPECT_EQ("", ProblemLines(run.output)) << run.output;
+    EXPECT_TRUE(fs::exists(folder / "gi-00030.png")) << run.output;
+
+    const std::vector<uint32_t> before = KitReference(kPointStart), after = KitReference(kPointMoved);
+    ASSERT_NE(before, after) << "moving the light changes the solution";
+    // The references themselves: lit under the light, dark beyond its range, both ways round.
+    const int leftColumn = ColumnAt(kPointStart.x), rightColumn = ColumnAt(kPointMoved.x);
+    const int row = int(kPointStart.z - 0.5f);
+    EXPECT_GT(FloorBrightness(before, leftColumn, row), 0.05f);
+    EXPECT_EQ(FloorBrightness(before, rightColumn, row), 0.0f);
+    EXPECT_GT(FloorBrightness(after, rightColumn, row), 0.05f);
+    EXPECT_EQ(FloorBrightness(after, leftColumn, row), 0.0f);
+
+    // The player's lightmap: black until the first solve arrives, then the solution with the light
+    // where it started, last the moved one, nothing else between, and never the moved one before
+    // the probe moved it.
+    const std::vector<LoggedAtlas> logged = LoggedAtlases(run.output);
+    const std::vector<uint32_t> black(before.size(), 0u);
+    size_t first = 0;
+    while (first < logged.size() && logged[first].texels == black)
+        ++first;
+    ASSERT_LT(first + 1, logged.size()) << run.output;
+    EXPECT_EQ(logged[first].texels, before) << "frame " << logged[first].frame;
+    EXPECT_LT(logged[first].frame, kMoveFrameCount);
+    EXPECT_EQ(logged.back().texels, after) << "frame " << logged.back().frame;
+    for (size_t i = first; i < logged.size(); ++i)
+    {
+        EXPECT_TRUE(logged[i].texels == before || logged[i].texels == after) << "frame " << logged[i].frame;
+        if (logged[i].frame < kMoveFrameCount)
+        {
+            EXPECT_EQ(logged[i].texels, before) << "frame " << logged[i].frame;
+        }
+    }
+    fs::remove_all(folder);
+}
+}
+#endif
