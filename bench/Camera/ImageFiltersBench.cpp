@@ -83,8 +83,9 @@ public:
     explicit EffectCamera(int effects)
     {
         SetGfxDevice(&device);
-        // Image effects need render textures of any size.
+        // Image effects need render textures of any size (the caps before a device allow 128).
         GetGraphicsCaps().hasRenderTextures = true;
+        GetGraphicsCaps().maxTextureSize = GetGraphicsCaps().maxRenderTextureSize = 4096;
         GetGraphicsCaps().npotRenderTextureSupport = 2;
         for (bool& supported : GetGraphicsCaps().supportsRenderTextureFormat)
             supported = true;

@@ -30,6 +30,8 @@ inline void EnsureClasses()
         Object::CallInitializeClassCallbacks();
         Object::CallPostInitializeClassCallbacks();
         GetGraphicsCaps().updateTexturesThroughCPUImage = true;
+        // Font atlases grow to a device's sizes, not to the 256 the caps allow before one.
+        GetGraphicsCaps().maxTextureSize = 4096;
         return true;
     }();
     (void)registered;
