@@ -205,15 +205,18 @@ TEST_F(GISceneInPlayer, TheRealtimeLightmapIsTheKitsSolutionAndFollowsTheMovedLi
 }
 
 // The floor pixels of a screenshot that differ from the computed frame by more than `tolerance`
-// steps in a channel, the border left out; the largest difference seen goes to `largest`.
-size_t FloorPixelsUnlike(const GIFloorFrame& frame, const std::vector<uint8_t>& drawn, int tolerance, int& largest)
+// steps in a channel, the border left out; the largest difference seen goes to `largest`, the
+// number of pixels compared to `compared`.
+size_t FloorPixelsUnlike(const GIFloorFrame& frame, const std::vector<uint8_t>& drawn, int tolerance, int& largest, size_t& compared)
 {
     size_t unlike = 0;
     largest = 0;
+    compared = 0;
     for (size_t i = 0; i < frame.coverage.size(); ++i)
     {
         if (frame.coverage[i] != GIFloorFrame::kFloor)
             continue;
+        ++compared;
         int worst = 0;
         for (size_t c = 0; c < 3; ++c)
             worst = std::max(worst, std::abs(int(drawn[i * 4 + c]) - int(frame.rgb[i * 3 + c])));
@@ -267,7 +270,10 @@ TEST_F(GISceneInPlayer, TheFloorDrawnWithTheRealtimeLightmapBrightensNearTheLigh
         ASSERT_TRUE(ReadRGBAPNG(ShotPath(shot.frame), width, height, drawn)) << s_Run.output;
         const GIFloorFrame frame = ComputeGIFloorFrame(width, height, shown->texels);
         int largest = 0;
-        EXPECT_EQ(FloorPixelsUnlike(frame, drawn, kTolerance, largest), 0u) << "largest difference " << largest;
+        size_t compared = 0;
+        EXPECT_EQ(FloorPixelsUnlike(frame, drawn, kTolerance, largest, compared), 0u) << "largest difference " << largest;
+        // The floor fills a band across the screen: a frame that misses it compares nothing.
+        EXPECT_GT(compared, size_t(width) * height / 50);
 
         // Under the light against under its other place, on the floor.
         const Vector3f near(shot.light.x, 0.0f, shot.light.z), far(shot.elsewhere.x, 0.0f, shot.elsewhere.z);
