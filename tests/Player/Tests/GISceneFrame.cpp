@@ -17,7 +17,7 @@ void SampleAtlas(const std::vector<uint32_t>& atlas, double u, double v, double 
     const double s = u * size - 0.5, t = v * size - 0.5;
     const double s0 = std::floor(s), t0 = std::floor(t);
     const double a = s - s0, b = t - t0;
-    auto wrap = [size](double i) { return ((int(i) % size) + size) % size; };
+    auto wrap = [](double i) { return ((int(i) % GIScene::kAtlasSize) + GIScene::kAtlasSize) % GIScene::kAtlasSize; };
     const int columns[2] = {wrap(s0), wrap(s0 + 1)}, rows[2] = {wrap(t0), wrap(t0 + 1)};
     const double weights[2][2] = {{(1 - a) * (1 - b), a * (1 - b)}, {(1 - a) * b, a * b}};
     for (int c = 0; c < 4; ++c)
