@@ -114,6 +114,7 @@
 #include "Tools/ContentBuilder/LevelContent.h"
 #include "Tools/ContentBuilder/LifetimeContent.h"
 #include "Tools/ContentBuilder/LightmapShaderContent.h"
+#include "Tools/ContentBuilder/RealtimeLightmapShaderContent.h"
 #include "Tools/ContentBuilder/LightmappedSceneContent.h"
 #include "Tools/ContentBuilder/LitSceneContent.h"
 #include "Tools/ContentBuilder/ProjectorShaderContent.h"
@@ -416,9 +417,15 @@ namespace
             {
                 m_GISurface = Keep(MakeContentMaterial("GI Surface", m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kUnlitColorShaderPathID),
                                                        {{"_Color", ColorRGBA(0.6f, 0.6f, 0.6f, 1.0f)}}, {}));
-                if (m_GISurface == nullptr)
+                m_GIFloorMesh = static_cast<Mesh*>(Keep(GIScene::MakeFloorMesh()));
+                const Vector3f& floor = GIScene::kFloorColor;
+                m_GIFloor = Keep(MakeContentMaterial("GI Floor", m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kRealtimeLightmapShaderPathID),
+                                                     {{"_Color", ColorRGBA(floor.x, floor.y, floor.z, 1.0f)}}, {}));
+                if (m_GISurface == nullptr || m_GIFloorMesh == nullptr || m_GIFloor == nullptr)
                     return false;
                 writer.AddObject(*m_GISurface, 2);
+                writer.AddObject(*m_GIFloorMesh, 3);
+                writer.AddObject(*m_GIFloor, 4);
             }
             if (m_Variant == kLit)
             {
@@ -642,7 +649,7 @@ namespace
             {
                 if (m_GISurface == nullptr ||
                     !GIScene::AddToLevel(m_Folder, "level0", *m_Script, m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kBuiltinCubeMeshPathID),
-                                         *m_GISurface, *lightmaps, levelObjects, m_Roots))
+                                         *m_GISurface, *m_GIFloorMesh, *m_GIFloor, *lightmaps, levelObjects, m_Roots))
                     return false;
             }
             if (m_Variant == kLifetime && !m_Lifetime.AddToFirstLevel(levelObjects, m_Roots))
@@ -767,7 +774,9 @@ namespace
         std::vector<Vexel::Material*> m_CubeMaterials;
         Vexel::Material* m_ProjectorMaterial = nullptr;  // the "lit" data's
         Flare* m_LitFlare = nullptr;
-        Object* m_GISurface = nullptr;  // the "gi" data's floor and wall material                      // the "lit" data's lens flare asset
+        Object* m_GISurface = nullptr;  // the "gi" data's wall material
+        Mesh* m_GIFloorMesh = nullptr;  // the "gi" data's floor mesh and material
+        Object* m_GIFloor = nullptr;
         std::vector<Vexel::Material*> m_SkyMaterials;  // the "lit" data's: the render settings', the sky camera's
         RenderCallbackContent m_RenderCallbacks;
         Object* m_GameProbeText = nullptr;  // the "game-probe" data's text asset

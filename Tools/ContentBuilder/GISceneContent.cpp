@@ -1,5 +1,6 @@
 #include "Tools/ContentBuilder/GISceneContent.h"
 #include "Runtime/Foundation/Utilities/PathUtilities.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Renderers/MeshFilter.h"
 #include "Runtime/Graphics/Renderers/MeshRenderer.h"
 #include "Runtime/Lighting/GI/EnlightenRuntimeManager.h"
@@ -26,8 +27,30 @@ namespace GIScene
 
     Object* MakeProbeScript() { return MakeScript("Driven", "GIProbe", kDrivenScriptAssembly); }
 
-    bool AddToLevel(const std::string& dataFolder, const char* scenePath, Object& probe, InstanceID cubeMesh, Object& material, LightmapSettings& settings,
-                    std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots)
+    Mesh* MakeFloorMesh()
+    {
+        Mesh* mesh = static_cast<Mesh*>(Object::Produce(Mesh::kClassID, 0, kMemBaseObject, kRegisterLocking));
+        if (mesh == nullptr)
+            return nullptr;
+        mesh->SetDefaultValues();
+        mesh->SetName("GI Floor");
+        const float depth = float(kFloorRows);
+        const Vector3f positions[4] = {{-kFloorHalfWidth, 0.0f, 0.0f}, {kFloorHalfWidth, 0.0f, 0.0f}, {kFloorHalfWidth, 0.0f, depth}, {-kFloorHalfWidth, 0.0f, depth}};
+        const Vector3f normals[4] = {{0.0f, 1.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {0.0f, 1.0f, 0.0f}};
+        const float uvs[8] = {0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f};
+        // Wound as the built-in cube's top face: front-facing from above.
+        const uint32_t triangles[6] = {0, 2, 1, 0, 3, 2};
+        mesh->SetVertices(positions, 4);
+        mesh->SetNormals(normals, 4);
+        mesh->SetUVs(0, uvs, 2, 4);
+        mesh->SetUVs(1, uvs, 2, 4);
+        mesh->SetTriangles(triangles, 6, 0);
+        mesh->RecalculateBounds();
+        return mesh;
+    }
+
+    bool AddToLevel(const std::string& dataFolder, const char* scenePath, Object& probe, InstanceID cubeMesh, Object& wallMaterial, Mesh& floorMesh,
+                    Object& floorMaterial, LightmapSettings& settings, std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots)
     {
         static const char* const kLightComponents[] = {"Transform", "Light", nullptr};
         GameObject& pointObject = NewGIObject(kPointLightName, kLightComponents, levelObjects, roots);
@@ -47,15 +70,18 @@ namespace GIScene
         sun->SetIntensity(kDirectionalIntensity);
         sun->SetBounceIntensity(kDirectionalBounce);
 
-        // The floor and the wall: flattened built-in cubes over the system's texels.
+        // The floor (its own mesh, in world coordinates) and the wall (a flattened built-in cube).
         static const char* const kSurfaceComponents[] = {"Transform", "MeshFilter", "MeshRenderer", nullptr};
         struct Surface
         {
             const char* name;
             Vector3f position, scale;
+            InstanceID mesh;
+            Object* material;
         };
-        const Surface surfaces[2] = {{"GI Floor", Vector3f(0.0f, -0.05f, 0.5f * kFloorRows), Vector3f(float(kColumns), 0.1f, float(kFloorRows))},
-                                     {"GI Wall", Vector3f(0.0f, 0.5f * kWallRows, kWallZ + 0.05f), Vector3f(float(kColumns), float(kWallRows), 0.1f)}};
+        const Surface surfaces[2] = {{"GI Floor", Vector3f(0.0f, 0.0f, 0.0f), Vector3f(1.0f, 1.0f, 1.0f), floorMesh.GetInstanceID(), &floorMaterial},
+                                     {"GI Wall", Vector3f(0.0f, 0.5f * kWallRows, kWallZ + 0.05f), Vector3f(float(kColumns), float(kWallRows), 0.1f),
+                                      cubeMesh, &wallMaterial}};
         EnlightenSceneMapping& mapping = settings.m_EnlightenSceneMapping;
         for (int i = 0; i < 2; ++i)
         {
@@ -66,14 +92,16 @@ namespace GIScene
                 return false;
             surface.GetTransform().SetLocalPosition(surfaces[i].position);
             surface.GetTransform().SetLocalScale(surfaces[i].scale);
-            filter->SetSharedMesh(cubeMesh);
+            filter->SetSharedMesh(surfaces[i].mesh);
             renderer->SetMaterialCount(1);
-            renderer->SetMaterial(material.GetInstanceID(), 0);
+            renderer->SetMaterial(surfaces[i].material->GetInstanceID(), 0);
+            // Both draw from the system's one atlas (index 0 of the realtime table).
+            renderer->m_LightmapIndexDynamic = 0;
+            renderer->m_LightmapTilingOffsetDynamic = SurfaceSTInAtlas(i == 0);
             // The floor's rows come first in the system's lightmap, the wall's after them.
             EnlightenRendererInformation entry;
             entry.renderer = renderer->GetInstanceID();
-            const float rows = float(kFloorRows + kWallRows);
-            entry.dynamicLightmapSTInSystem = i == 0 ? Vector4f(1.0f, kFloorRows / rows, 0.0f, 0.0f) : Vector4f(1.0f, kWallRows / rows, 0.0f, kFloorRows / rows);
+            entry.dynamicLightmapSTInSystem = SurfaceSTInSystem(i == 0);
             entry.systemId = 0;
             entry.instanceHash = MakeKey(0x6a1d0c5e11f00d10ull + uint64_t(i), 0);
             mapping.m_Renderers.push_back(entry);

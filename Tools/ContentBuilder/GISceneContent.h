@@ -2,20 +2,23 @@
 // files in the scene's GI data folder, "GI/level0" below the data folder, as the player names
 // level0 by its file), a point light and a directional light that both bounce, realtime
 // lightmaps on, and vexel-player's "Driven.GIProbe" on the point light, which moves it at
-// kMoveFrameCount and logs the system's realtime lightmap whenever it changes. The description is
-// plain data, so that the player test solves the same system with the kit to know what the
-// lightmap must hold.
+// kMoveFrameCount and logs the system's realtime lightmap whenever it changes. The floor is drawn
+// with "Lightmapped/Realtime" over its realtime lightmap. The description is plain data, so that
+// the player test solves the same system with the kit to know what the lightmap must hold and
+// what the floor must show.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 #include "Runtime/Foundation/Hash/Hash128.h"
 #include "Runtime/Foundation/Math/Vector3.h"
+#include "Runtime/Foundation/Math/Vector4.h"
 #include "Runtime/Lighting/GI/GIDataBlockWriters.h"
 #include "Runtime/Objects/BaseClasses/ObjectDefines.h"
 
 class GameObject;
 class LightmapSettings;
+class Mesh;
 class Object;
 
 namespace GIScene
@@ -66,6 +69,27 @@ namespace GIScene
 
     // The point light: white, range kPointRange, at kPointStart until Time.frameCount reaches
     // kMoveFrameCount, then at kPointMoved.
+    // The floor mesh: one quad at y = 0 facing up over x in [-kColumns / 2, kColumns / 2] and z in
+    // [0, kFloorRows], its first and second texture coordinates both (x + kColumns / 2) / kColumns and
+    // z / kFloorRows, so that the second set puts each floor texel's centre over its point.
+    constexpr float kFloorHalfWidth = 0.5f * float(kColumns);
+    // The floor's colour ("_Color" of its "Lightmapped/Realtime" material).
+    inline const Vector3f kFloorColor(1.0f, 1.0f, 1.0f);
+    // The floor's and the wall's rectangles in the system's realtime lightmap (scale xy, offset zw),
+    // and the same in the atlas, which the renderers carry as their realtime lightmap scale and
+    // offset: the system sits at the atlas origin.
+    inline Vector4f SurfaceSTInSystem(bool floor)
+    {
+        const float rows = float(kFloorRows + kWallRows);
+        return floor ? Vector4f(1.0f, kFloorRows / rows, 0.0f, 0.0f) : Vector4f(1.0f, kWallRows / rows, 0.0f, kFloorRows / rows);
+    }
+    inline Vector4f SurfaceSTInAtlas(bool floor)
+    {
+        const Vector4f st = SurfaceSTInSystem(floor);
+        const float width = float(kColumns) / float(kAtlasSize), height = float(kFloorRows + kWallRows) / float(kAtlasSize);
+        return Vector4f(st.x * width, st.y * height, st.z * width, st.w * height);
+    }
+
     inline const Vector3f kPointStart(-2.5f, 1.0f, 1.5f);
     inline const Vector3f kPointMoved(2.5f, 1.0f, 1.5f);
     constexpr float kPointRange = 3.0f;
@@ -83,10 +107,13 @@ namespace GIScene
 
     // The script asset of "Driven.GIProbe"; the caller owns it.
     Object* MakeProbeScript();
+    // The floor mesh; the caller owns it.
+    Mesh* MakeFloorMesh();
     // Adds the lights (the probe on the point light) and the floor and wall renderers to the level,
-    // lists the system in the lightmap settings' scene mapping with realtime lightmaps on, and
-    // writes the system's block files into the GI data folder of the scene file below the data
-    // folder. The material is the surfaces'.
-    bool AddToLevel(const std::string& dataFolder, const char* scenePath, Object& probe, InstanceID cubeMesh, Object& material, LightmapSettings& settings,
-                    std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots);
+    // each with the system's atlas as its realtime lightmap, lists the system in the lightmap
+    // settings' scene mapping with realtime lightmaps on, and writes the system's block files into
+    // the GI data folder of the scene file below the data folder. The wall is a flattened cube of
+    // the wall material, the floor the floor mesh of the floor material.
+    bool AddToLevel(const std::string& dataFolder, const char* scenePath, Object& probe, InstanceID cubeMesh, Object& wallMaterial, Mesh& floorMesh,
+                    Object& floorMaterial, LightmapSettings& settings, std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots);
 }

@@ -31,6 +31,7 @@
 #include "Tools/ContentBuilder/GUIShaderContent.h"
 #include "Tools/ContentBuilder/ShadowShaderContent.h"
 #include "Tools/ContentBuilder/LightmapShaderContent.h"
+#include "Tools/ContentBuilder/RealtimeLightmapShaderContent.h"
 #include "Tools/ContentBuilder/SkyboxShaderContent.h"
 #include "Tools/ContentBuilder/GlowShaderContent.h"
 #include "Tools/ContentBuilder/KitShaderContent.h"
@@ -546,6 +547,7 @@ std::vector<BuiltinShaderContent> MakeBuiltinShaders()
             MakeLitColorShader(),
             MakeGradientSkyboxShader(),
             MakeLightmappedShader(),
+            MakeRealtimeLightmapShader(),
             MakeKitPanelShader(),
             MakeInternalHaloShader(),
             MakeInternalFlareShader(),
@@ -707,7 +709,7 @@ bool CheckBuiltinShaders(std::string& error)
     if (!CheckShaderReferences(MakeBuiltinShaders(), error) || !CheckSpritesDefaultPrograms(error) || !CheckUnlitTexturedPrograms(error) ||
         !CheckCubeShaderPrograms(error) || !CheckDepthNormalsShaderPrograms(error) || !CheckDeferredShaderPrograms(error) ||
         !CheckShadowShaderPrograms(error) || !CheckPrePassLightingShaderPrograms(error) || !CheckSkyboxShaderPrograms(error) ||
-        !CheckLightmappedShaderPrograms(error) ||
+        !CheckLightmappedShaderPrograms(error) || !CheckRealtimeLightmapShaderPrograms(error) ||
         !CheckKitPanelShaderPrograms(error) || !CheckGlowShaderPrograms(error) ||
         !CheckProjectorAddColorPrograms(error) || !CheckImageEffectShaderPrograms(error))
         return false;

@@ -28,6 +28,7 @@ void Thread::Run(EntryFunction entry, void* userData, uint32_t stackSize, int32_
     m_ProcessorMask = processorMask;
     m_Running.store(true, std::memory_order_seq_cst);
     m_SetUp.store(false, std::memory_order_seq_cst);
+    m_Started.store(false, std::memory_order_seq_cst);
 
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);
@@ -55,6 +56,7 @@ void Thread::Run(EntryFunction entry, void* userData, uint32_t stackSize, int32_
     if (m_Priority != kNormalPriority)
         ApplyPriority(m_Priority);
     PlatformSetThreadAffinity(processorMask);
+    m_Started.store(true, std::memory_order_release);
 }
 
 void Thread::WaitForExit(uint32_t flags)
@@ -169,6 +171,10 @@ void* ThreadMain(Thread* thread)
             setName(thread->m_Name);
     }
     thread->m_SetUp.store(true, std::memory_order_release);
+    // The owner still reads and writes the thread's scheduling state; an entry that sets its own
+    // priority would race with it.
+    while (!thread->m_Started.load(std::memory_order_acquire))
+        sched_yield();
 
     void* result = thread->m_Entry(thread->m_UserData);
 

@@ -77,6 +77,9 @@ private:
     std::atomic<bool> m_Running{false};
     // Set by the new thread once it is set up (temporary allocator, name); Run waits for it.
     std::atomic<bool> m_SetUp{false};
+    // Set by Run once it has read the thread's default priority and applied the stored one; the new
+    // thread waits for it before its entry, which may set its own priority.
+    std::atomic<bool> m_Started{false};
     std::atomic<bool> m_QuitRequested{false};
     int32_t m_Priority = kNormalPriority;
     const char* m_Name = nullptr;

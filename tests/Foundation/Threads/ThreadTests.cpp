@@ -29,6 +29,15 @@ namespace
         return nullptr;
     }
 
+    // Sets its own priority the moment it starts, as the GI workers do, while Run may still be
+    // reading the thread's scheduling state on the owner's side.
+    void* SetsItsOwnPriority(void* data)
+    {
+        Shared* shared = static_cast<Shared*>(data);
+        shared->thread->SetPriority(kBelowNormalPriority);
+        return nullptr;
+    }
+
     void* LoopsUntilQuit(void* data)
     {
         Shared* shared = static_cast<Shared*>(data);
@@ -201,6 +210,21 @@ TEST(Thread, PrioritySetBeforeRunIsKeptAndAppliedWithoutDisturbingTheThread)
     shared.go.Signal();
     thread.WaitForExit();
     EXPECT_FALSE(thread.IsRunning());
+}
+
+// Run finishes with the thread's scheduling state before the entry runs: the priority the entry
+// sets is the one kept (and the thread sanitizer sees no race between the two sides).
+TEST(Thread, AnEntrySettingItsOwnPriorityKeepsIt)
+{
+    for (int run = 0; run < 8; ++run)
+    {
+        Shared shared;
+        Thread thread;
+        shared.thread = &thread;
+        thread.Run(&SetsItsOwnPriority, &shared);
+        thread.WaitForExit();
+        EXPECT_EQ(thread.GetPriority(), kBelowNormalPriority);
+    }
 }
 
 TEST(Thread, SleepTimeConversion)

@@ -1,11 +1,14 @@
 // The "gi" data in vexel-player under a virtual clock: the realtime lightmap its probe logs equals
 // the kit solver's output for the same system and lights (solved here from the data's plain
 // description), is lit where the point light shines and dark beyond its range, and after the probe
-// moves the light the bright patch moves with it; the run's log is clean.
+// moves the light the bright patch moves with it; the floor drawn with that lightmap shows it as
+// the frame computed from the solution and the shader's formula does, bright near the light and
+// dark far from it, before and after the move; the run's log is clean.
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
+#include <unistd.h>
 #include <string>
 #include <vector>
 #include "Platform/GIKit/GIKit.h"
@@ -16,6 +19,8 @@
 #include "Runtime/Lighting/GISettings.h"
 #include "Tools/ContentBuilder/GISceneContent.h"
 #include "tests/Platform/GIKit/GIKitTestSupport.h"
+#include "tests/Player/Tests/ExpectedFrame.h"
+#include "tests/Player/Tests/GISceneFrame.h"
 #include "tests/Player/Tests/PlayerRun.h"
 
 #ifdef VEXEL_PLAYER_EXECUTABLE
@@ -131,16 +136,41 @@ float FloorBrightness(const std::vector<uint32_t>& atlas, int column, int row)
 // The floor column under an x.
 int ColumnAt(float x) { return int(x + 3.5f + 0.5f); }
 
-TEST(GIScene, TheRealtimeLightmapIsTheKitsSolutionAndFollowsTheMovedLight)
+// The frames the run writes: one after the first solution arrives and before the probe moves the
+// light, one well after the moved light's solution arrives.
+constexpr int kShotBeforeMove = 8;
+constexpr int kShotAfterMove = 30;
+
+// One run of the player on the "gi" data for every test of the suite.
+class GISceneInPlayer : public testing::Test
 {
-    namespace fs = std::filesystem;
+protected:
+    static void SetUpTestSuite()
+    {
+        // A folder of the process's own: each test may run in a process of its own beside the others.
+        s_Folder = PlayerTestFolder(("vexel_player_gi_" + std::to_string(getpid())).c_str());
+        s_Run = RunPlayer(s_Folder, "-frames 30 -virtual-clock 30 -datafolder '" + FixtureFolder("gi") + "' -screenshot '" + (s_Folder / "gi.png").string() +
+                                        "' -screenshot-at " + std::to_string(kShotBeforeMove) + "," + std::to_string(kShotAfterMove));
+    }
+    static void TearDownTestSuite() { std::filesystem::remove_all(s_Folder); }
+    static std::string ShotPath(int frame)
+    {
+        char name[32];
+        std::snprintf(name, sizeof(name), "gi-%05d.png", frame);
+        return (s_Folder / name).string();
+    }
+
+    static inline std::filesystem::path s_Folder;
+    static inline ChildProcessResult s_Run;
+};
+
+TEST_F(GISceneInPlayer, TheRealtimeLightmapIsTheKitsSolutionAndFollowsTheMovedLight)
+{
     using namespace GIScene;
-    const fs::path folder = PlayerTestFolder("vexel_player_gi");
-    const ChildProcessResult run = RunPlayer(folder, "-frames 30 -virtual-clock 30 -datafolder '" + FixtureFolder("gi") + "' -screenshot '" +
-                                                         (folder / "gi.png").string() + "' -screenshot-at 30");
+    const ChildProcessResult& run = s_Run;
     ASSERT_EQ(0, run.status) << run.output;
     EXPECT_EQ("", ProblemLines(run.output)) << run.output;
-    EXPECT_TRUE(fs::exists(folder / "gi-00030.png")) << run.output;
+    EXPECT_TRUE(std::filesystem::exists(ShotPath(kShotAfterMove))) << run.output;
 
     const std::vector<uint32_t> before = KitReference(kPointStart), after = KitReference(kPointMoved);
     ASSERT_NE(before, after) << "moving the light changes the solution";
@@ -172,7 +202,85 @@ TEST(GIScene, TheRealtimeLightmapIsTheKitsSolutionAndFollowsTheMovedLight)
             EXPECT_EQ(logged[i].texels, before) << "frame " << logged[i].frame;
         }
     }
-    fs::remove_all(folder);
+}
+
+// The floor pixels of a screenshot that differ from the computed frame by more than `tolerance`
+// steps in a channel, the border left out; the largest difference seen goes to `largest`, the
+// number of pixels compared to `compared`.
+size_t FloorPixelsUnlike(const GIFloorFrame& frame, const std::vector<uint8_t>& drawn, int tolerance, int& largest, size_t& compared)
+{
+    size_t unlike = 0;
+    largest = 0;
+    compared = 0;
+    for (size_t i = 0; i < frame.coverage.size(); ++i)
+    {
+        if (frame.coverage[i] != GIFloorFrame::kFloor)
+            continue;
+        ++compared;
+        int worst = 0;
+        for (size_t c = 0; c < 3; ++c)
+            worst = std::max(worst, std::abs(int(drawn[i * 4 + c]) - int(frame.rgb[i * 3 + c])));
+        largest = std::max(largest, worst);
+        unlike += worst > tolerance ? 1 : 0;
+    }
+    return unlike;
+}
+
+// The drawn red of the pixel showing a floor point.
+int DrawnRedAt(const std::vector<uint8_t>& drawn, uint32_t width, uint32_t height, const Vector3f& point)
+{
+    const Vector2f pixel = GIScenePixelOf(point, width, height);
+    return drawn[(size_t(pixel.y) * width + size_t(pixel.x)) * 4];
+}
+
+// Each screenshot's floor against the frame computed from the kit's solution for where the light
+// stood then (the atlas the probe logged last before the shot, which must be that solution, with no
+// change of it close to the shot), and the bright patch under the light with the floor dark under
+// the light's other place.
+TEST_F(GISceneInPlayer, TheFloorDrawnWithTheRealtimeLightmapBrightensNearTheLight)
+{
+    using namespace GIScene;
+    ASSERT_EQ(0, s_Run.status) << s_Run.output;
+    const std::vector<LoggedAtlas> logged = LoggedAtlases(s_Run.output);
+    // The rasteriser's filtering of the texels' small multipliers (3 to 27 of 255 here), through
+    // the decode's power curve, strays up to 12 steps from exact bilinear filtering near texel
+    // centres; most pixels lie within 3.
+    constexpr int kTolerance = 12;
+    struct Shot
+    {
+        int frame;
+        Vector3f light, elsewhere;
+    };
+    const Shot shots[2] = {{kShotBeforeMove, kPointStart, kPointMoved}, {kShotAfterMove, kPointMoved, kPointStart}};
+    for (const Shot& shot : shots)
+    {
+        SCOPED_TRACE("frame " + std::to_string(shot.frame));
+        const LoggedAtlas* shown = nullptr;
+        for (const LoggedAtlas& atlas : logged)
+        {
+            EXPECT_GT(std::abs(atlas.frame - shot.frame), 2) << "the lightmap changes too close to the shot";
+            if (atlas.frame < shot.frame)
+                shown = &atlas;
+        }
+        ASSERT_NE(shown, nullptr) << s_Run.output;
+        ASSERT_EQ(shown->texels, KitReference(shot.light));
+
+        uint32_t width = 0, height = 0;
+        std::vector<uint8_t> drawn;
+        ASSERT_TRUE(ReadRGBAPNG(ShotPath(shot.frame), width, height, drawn)) << s_Run.output;
+        const GIFloorFrame frame = ComputeGIFloorFrame(width, height, shown->texels);
+        int largest = 0;
+        size_t compared = 0;
+        EXPECT_EQ(FloorPixelsUnlike(frame, drawn, kTolerance, largest, compared), 0u) << "largest difference " << largest;
+        // The floor fills a band across the screen: a frame that misses it compares nothing.
+        EXPECT_GT(compared, size_t(width) * height / 50);
+
+        // Under the light against under its other place, on the floor.
+        const Vector3f near(shot.light.x, 0.0f, shot.light.z), far(shot.elsewhere.x, 0.0f, shot.elsewhere.z);
+        const int nearRed = DrawnRedAt(drawn, width, height, near), farRed = DrawnRedAt(drawn, width, height, far);
+        EXPECT_GT(nearRed, 100);
+        EXPECT_LT(farRed, 10);
+    }
 }
 }
 #endif
