@@ -3,6 +3,7 @@
 #include "Game/Effects/BloomOptimizedEffect.h"
 #include "Game/Effects/BlurEffects.h"
 #include "Game/Effects/CameraEffectBase.h"
+#include "Game/Effects/ColorCorrectionEffects.h"
 #include "Game/Effects/EffectDrawHelper.h"
 #include "Game/Effects/FullScreenMeshBuilders.h"
 #include "Game/Effects/FisheyeEffect.h"
@@ -24,6 +25,7 @@ void DefineEffectClasses(ManagedImage* image)
     DefineMotionBlurEffectClass(image);
     DefineAntialiasingEffectClass(image);
     DefineFisheyeEffectClass(image);
+    DefineColorCorrectionEffectClasses(image);
 }
 
 void ResetEffectStatics()
