@@ -4,6 +4,9 @@
 #include "Game/Effects/BlurEffects.h"
 #include "Game/Effects/CameraEffectBase.h"
 #include "Game/Effects/ColorCorrectionEffects.h"
+#include "Game/Effects/ContrastEffects.h"
+#include "Game/Effects/GlobalFogEffect.h"
+#include "Game/Effects/SunShaftsEffect.h"
 #include "Game/Effects/EffectDrawHelper.h"
 #include "Game/Effects/FullScreenMeshBuilders.h"
 #include "Game/Effects/FisheyeEffect.h"
@@ -26,6 +29,9 @@ void DefineEffectClasses(ManagedImage* image)
     DefineAntialiasingEffectClass(image);
     DefineFisheyeEffectClass(image);
     DefineColorCorrectionEffectClasses(image);
+    DefineContrastEffectClasses(image);
+    DefineSunShaftsEffectClass(image);
+    DefineGlobalFogEffectClass(image);
 }
 
 void ResetEffectStatics()
