@@ -6,6 +6,9 @@
 #include "Game/Effects/ColorCorrectionEffects.h"
 #include "Game/Effects/ContrastEffects.h"
 #include "Game/Effects/GlobalFogEffect.h"
+#include "Game/Effects/NoiseEffects.h"
+#include "Game/Effects/TiltShiftEffect.h"
+#include "Game/Effects/VignetteEffect.h"
 #include "Game/Effects/SunShaftsEffect.h"
 #include "Game/Effects/EffectDrawHelper.h"
 #include "Game/Effects/FullScreenMeshBuilders.h"
@@ -32,6 +35,9 @@ void DefineEffectClasses(ManagedImage* image)
     DefineContrastEffectClasses(image);
     DefineSunShaftsEffectClass(image);
     DefineGlobalFogEffectClass(image);
+    DefineNoiseEffectClasses(image);
+    DefineTiltShiftEffectClass(image);
+    DefineVignetteEffectClass(image);
 }
 
 void ResetEffectStatics()
