@@ -204,6 +204,8 @@ TEST_P(ColorContrastGLES, WithoutVolumeTexturesTheLookupWarnsEachFrameAndPassesT
     auto* lookup = Lookup();
     ASSERT_NE(lookup, nullptr);
     Image pattern = gamefx::Pattern(32, 16);
+    // The first frame also starts the effect, which prepares (and warns) once more.
+    EXPECT_LE(gamefx::MaxDifference(Run(lookup, pattern), pattern), 0.0f);
     const size_t warned = LoggedWith("switched off");
     for (int frame = 0; frame < 2; ++frame)
         EXPECT_LE(gamefx::MaxDifference(Run(lookup, pattern), pattern), 0.0f);
