@@ -297,8 +297,11 @@ ManagedBool ColorCorrectionLookupEffect_HasValidDimensions(ColorCorrectionLookup
 {
     if (!WidgetKit::Alive(strip))
         return 0;
-    const int32_t width = Texture_get_width(strip, nullptr);
-    return Texture_get_height(strip, nullptr) == int32_t(std::floor(std::sqrt(float(width)))) ? 1 : 0;
+    const int32_t width = Texture_get_width(strip, nullptr), height = Texture_get_height(strip, nullptr);
+    // The height is the square root of the width, and the width exactly n x n: a wider strip (up to
+    // (n + 1)^2 - 1 has the same root) would be read with the wrong row length into a cube of the
+    // wrong size.
+    return height == int32_t(std::floor(std::sqrt(float(width)))) && width == height * height ? 1 : 0;
 }
 
 void ColorCorrectionLookupEffect_ConvertStrip(ColorCorrectionLookupEffect_Instance* self, Object_Instance* strip, ManagedString* name,

@@ -59,12 +59,12 @@ protected:
         const uint8_t* p = native->GetVoxelData() + size_t(i + j * n + k * n * n) * 4;
         return {p[1], p[2], p[3]};
     }
-    // A strip of 16 slices of 16 x 16 whose conversion is the identity cube.
-    Object_Instance* IdentityStrip(int32_t height)
+    // A strip of 16 slices of 16 x 16 whose conversion is the identity cube (of another size when asked).
+    Object_Instance* IdentityStrip(int32_t height, int32_t width = 256)
     {
-        Image strip(256, height);
+        Image strip(width, height);
         for (int32_t y = 0; y < height; ++y)
-            for (int32_t x = 0; x < 256; ++x)
+            for (int32_t x = 0; x < width; ++x)
             {
                 float* p = strip.At(x, y);
                 p[0] = float(x % 16) / 15.0f;
@@ -193,6 +193,11 @@ TEST_P(ColorContrastGLES, AStripOfSixteenSlicesConvertsAndAShortOneIsRefusedKeep
     EXPECT_EQ(lookup->lookupTexture, converted);
     EXPECT_TRUE(WidgetKit::Alive(converted));
     EXPECT_EQ(Game::Utf8(lookup->lookupSourceName), "");
+    // 255 wide has the root 15 of a 15-high strip but is no 15 slices of 15 x 15.
+    ColorCorrectionLookupEffect_ConvertStrip(lookup, IdentityStrip(15, 255), Game::Text("wide"), nullptr);
+    EXPECT_EQ(LoggedWith(kLookupStripRefusedStart), 2u);
+    EXPECT_EQ(lookup->lookupTexture, converted);
+    EXPECT_EQ(ColorCorrectionLookupEffect_HasValidDimensions(lookup, IdentityStrip(15, 225), nullptr), 1);
     ColorCorrectionLookupEffect_ConvertStrip(lookup, nullptr, Game::Text("none"), nullptr);
     EXPECT_EQ(LoggedWith(kLookupStripMissing), 1u);
     EXPECT_EQ(lookup->lookupTexture, converted);
