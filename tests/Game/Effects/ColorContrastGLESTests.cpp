@@ -1,8 +1,8 @@
 // The colour corrections and contrast effects on Mesa: the curves' baked lookups (clamped), their
 // rebake only on request, the depth-mode refusal and the selective pass's temporary; the lookup cube
-// (identity, converted strip, refused strip, scale and offset, no 3D textures) and its identity image;
-// the contrast stretch's reduction chain and adaptation share and its stretched gradient against the
-// CPU; the unsharp mask's blits at zero intensity.
+// (identity, converted strip, refused strips, scale and offset, no 3D textures) and its identity image;
+// the ramp per channel; the contrast stretch's reduction chain and adaptation share and its stretched
+// gradient against the CPU; the unsharp mask's blits at zero intensity.
 #include "Game/Effects/ColorCorrectionEffects.h"
 #include "Game/Effects/ContrastEffects.h"
 #include "Runtime/Graphics/Texture/Texture3D.h"
@@ -217,6 +217,35 @@ TEST_P(ColorContrastGLES, WithoutVolumeTexturesTheLookupWarnsEachFrameAndPassesT
     EXPECT_EQ(LoggedWith("switched off") - warned, 2u);
     EXPECT_FALSE(WidgetKit::Alive(lookup->lookupTexture));
     EXPECT_EQ(lookup->isSupported, 1);
+}
+
+TEST_P(ColorContrastGLES, TheRampMapsEachChannelThroughItsOwnChannelOfTheRamp)
+{
+    auto* ramp = AddEffect<ColorCorrectionRampEffect_Instance>(ColorCorrectionRampEffect_Class);
+    ASSERT_NE(ramp, nullptr);
+    ramp->shader = ShaderObject("Hidden/Effects/ColorRamp");
+    // Red inverted, green halved, blue squared, each along 256 texels.
+    Image curve(256, 1);
+    for (int32_t i = 0; i < 256; ++i)
+    {
+        const float t = float(i) / 255.0f;
+        float* p = curve.At(i, 0);
+        p[0] = 1.0f - t, p[1] = 0.5f * t, p[2] = t * t, p[3] = 1.0f;
+    }
+    curve = curve.Stored();
+    ramp->rampTexture = ScriptObject(UploadImage(curve));
+    const Image pattern = gamefx::Pattern(32, 16);
+    const Image expected = lookfx::EachPixel(32, 16, [&](float u, float v, float* out) {
+        pattern.Sample(u, v, out);
+        for (int c = 0; c < 3; ++c)
+        {
+            float mapped[4];
+            curve.Sample(out[c], 0.5f, mapped);
+            out[c] = mapped[c];
+        }
+    });
+    EXPECT_LE(gamefx::MaxDifference(Run(ramp, pattern), expected), gamefx::kTolerance);
+    EXPECT_EQ(glestest::g_Errors, 0) << glestest::g_LastError;
 }
 
 TEST_P(ColorContrastGLES, TheStretchReducesToOnePixelStepByStepAndItsShareNeverFallsBelowOnePercent)
