@@ -3,6 +3,13 @@
 #include "Game/Effects/BloomOptimizedEffect.h"
 #include "Game/Effects/BlurEffects.h"
 #include "Game/Effects/CameraEffectBase.h"
+#include "Game/Effects/ColorCorrectionEffects.h"
+#include "Game/Effects/ContrastEffects.h"
+#include "Game/Effects/GlobalFogEffect.h"
+#include "Game/Effects/NoiseEffects.h"
+#include "Game/Effects/TiltShiftEffect.h"
+#include "Game/Effects/VignetteAndChromaticAberrationEffect.h"
+#include "Game/Effects/SunShaftsEffect.h"
 #include "Game/Effects/EffectDrawHelper.h"
 #include "Game/Effects/FullScreenMeshBuilders.h"
 #include "Game/Effects/FisheyeEffect.h"
@@ -24,6 +31,13 @@ void DefineEffectClasses(ManagedImage* image)
     DefineMotionBlurEffectClass(image);
     DefineAntialiasingEffectClass(image);
     DefineFisheyeEffectClass(image);
+    DefineColorCorrectionEffectClasses(image);
+    DefineContrastEffectClasses(image);
+    DefineSunShaftsEffectClass(image);
+    DefineGlobalFogEffectClass(image);
+    DefineNoiseEffectClasses(image);
+    DefineTiltShiftEffectClass(image);
+    DefineVignetteAndChromaticAberrationEffectClass(image);
 }
 
 void ResetEffectStatics()

@@ -1,35 +1,29 @@
 #include "Tools/ContentBuilder/ImageEffectShaderContent.h"
 #include <utility>
+#include "Tools/ContentBuilder/LookEffectShaderContent.h"
 
 namespace
 {
 // Program types of the binary records, as ShaderContent.cpp writes them.
 enum : uint32_t { kGLES3 = 4, kGLES2 = 5 };
 
-// One pass: its extra render state lines and its fragment program's body (uniforms and main),
-// written against FX_TEX, FX_OUT and the interpolated fx_uv (fx_uv1 .. fx_uv3 with taps).
-struct EffectPass
-{
-    std::string state;
-    std::string body;
-};
-
-struct EffectShader
-{
-    const char* name;
-    const char* properties;  // the Properties block's lines
-    bool taps;               // four texture coordinate sets (multi-tap blits)
-    std::vector<EffectPass> passes;
-    int64_t pathID;
-};
-
-std::string VaryingList(bool taps, const char* qualifier)
+std::string VaryingList(const EffectShader& shader, const char* qualifier)
 {
     std::string text = std::string(qualifier) + " highp vec2 fx_uv;\n";
-    if (taps)
+    if (shader.taps)
         for (int i = 1; i < 4; ++i)
             text += std::string(qualifier) + " highp vec2 fx_uv" + std::to_string(i) + ";\n";
+    if (shader.vertexExtra != nullptr)
+        text += std::string(qualifier) + " highp vec4 fx_extra;\n";
     return text;
+}
+
+// The vertex stage's extra varying, computed from fx_position (the vertex position).
+std::string VertexExtra(const EffectShader& shader, const char* position)
+{
+    if (shader.vertexExtra == nullptr)
+        return "";
+    return std::string("  highp vec4 fx_position = ") + position + ";\n" + shader.vertexExtra;
 }
 
 std::string GLES3Program(const EffectShader& shader, const EffectPass& pass)
@@ -37,13 +31,14 @@ std::string GLES3Program(const EffectShader& shader, const EffectPass& pass)
     std::string text = "#version 300 es\n#ifdef VERTEX\nin highp vec4 in_POSITION0;\nin highp vec2 in_TEXCOORD0;\n";
     if (shader.taps)
         text += "in highp vec2 in_TEXCOORD1;\nin highp vec2 in_TEXCOORD2;\nin highp vec2 in_TEXCOORD3;\n";
-    text += "uniform highp mat4 glstate_matrix_mvp;\n" + VaryingList(shader.taps, "out") +
-            "void main() {\n  gl_Position = glstate_matrix_mvp * in_POSITION0;\n  fx_uv = in_TEXCOORD0;\n";
+    text += "uniform highp mat4 glstate_matrix_mvp;\n" + std::string(shader.vertexUniforms) + VaryingList(shader, "out") + "void main() {\n" +
+            (shader.vertexExtra != nullptr ? "" : "  gl_Position = glstate_matrix_mvp * in_POSITION0;\n") + "  fx_uv = in_TEXCOORD0;\n";
     if (shader.taps)
         text += "  fx_uv1 = in_TEXCOORD1;\n  fx_uv2 = in_TEXCOORD2;\n  fx_uv3 = in_TEXCOORD3;\n";
-    text += "}\n#endif\n#ifdef FRAGMENT\nprecision highp float;\n#define FX_TEX texture\nlayout(location = 0) out mediump vec4 SV_Target0;\n"
-            "#define FX_OUT SV_Target0\n" +
-            VaryingList(shader.taps, "in") + pass.body + "#endif\n";
+    text += VertexExtra(shader, "in_POSITION0");
+    text += "}\n#endif\n#ifdef FRAGMENT\nprecision highp float;\n#define FX_TEX texture\n#define FX_TEX3D texture\n"
+            "layout(location = 0) out mediump vec4 SV_Target0;\n#define FX_OUT SV_Target0\n" +
+            VaryingList(shader, "in") + pass.body + "#endif\n";
     return text;
 }
 
@@ -52,12 +47,14 @@ std::string GLES2Program(const EffectShader& shader, const EffectPass& pass)
     std::string text = "#version 100\n#ifdef VERTEX\nattribute highp vec4 _glesVertex;\nattribute highp vec4 _glesMultiTexCoord0;\n";
     if (shader.taps)
         text += "attribute highp vec4 _glesMultiTexCoord1;\nattribute highp vec4 _glesMultiTexCoord2;\nattribute highp vec4 _glesMultiTexCoord3;\n";
-    text += "uniform highp mat4 glstate_matrix_mvp;\n" + VaryingList(shader.taps, "varying") +
-            "void main() {\n  gl_Position = glstate_matrix_mvp * _glesVertex;\n  fx_uv = _glesMultiTexCoord0.xy;\n";
+    text += "uniform highp mat4 glstate_matrix_mvp;\n" + std::string(shader.vertexUniforms) + VaryingList(shader, "varying") + "void main() {\n" +
+            (shader.vertexExtra != nullptr ? "" : "  gl_Position = glstate_matrix_mvp * _glesVertex;\n") + "  fx_uv = _glesMultiTexCoord0.xy;\n";
     if (shader.taps)
         text += "  fx_uv1 = _glesMultiTexCoord1.xy;\n  fx_uv2 = _glesMultiTexCoord2.xy;\n  fx_uv3 = _glesMultiTexCoord3.xy;\n";
-    text += "}\n#endif\n#ifdef FRAGMENT\nprecision highp float;\n#define FX_TEX texture2D\n#define FX_OUT gl_FragColor\n" +
-            VaryingList(shader.taps, "varying") + pass.body + "#endif\n";
+    text += VertexExtra(shader, "_glesVertex");
+    text += std::string("}\n#endif\n#ifdef FRAGMENT\n") + (shader.volume ? "#extension GL_OES_texture_3D : enable\n" : "") +
+            "precision highp float;\n#define FX_TEX texture2D\n#define FX_TEX3D texture3D\n#define FX_OUT gl_FragColor\n" +
+            VaryingList(shader, "varying") + pass.body + "#endif\n";
     return text;
 }
 
@@ -96,12 +93,7 @@ BuiltinShaderContent Build(const EffectShader& shader)
     return BuiltinShaderContent{shader.name, ShaderText(shader), MakeSubProgramBlob(records), shader.pathID};
 }
 
-const char kLuminance[] = "float fx_luminance(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }\n";
-
-std::string Main(const std::string& uniforms, const std::string& statements)
-{
-    return "uniform sampler2D _MainTex;\n" + uniforms + kLuminance + "void main() {\n" + statements + "}\n";
-}
+std::string Main(const std::string& uniforms, const std::string& statements) { return EffectFragmentMain(uniforms, statements); }
 
 // A separable blur of 2 * radius + 1 taps along `axis` ("x" or "y"), spaced by _Parameter.x texels,
 // with the weights given from the far left to the centre (mirrored on the right).
@@ -219,8 +211,16 @@ std::vector<EffectShader> Shaders()
                            "    _EdgeA (\"Edge A\", Float) = 0\n    _EdgeB (\"Edge B\", Float) = 0\n    _EdgeC (\"Edge C\", Float) = 0\n", false,
                            std::vector<EffectPass>(passes, smooth), kAntialiasShaderPathID + mode});
     }
+    for (EffectShader& shader : LookEffectShaders())
+        shaders.push_back(std::move(shader));
     return shaders;
 }
+}
+
+std::string EffectFragmentMain(const std::string& uniforms, const std::string& statements)
+{
+    return "uniform sampler2D _MainTex;\n" + uniforms + "float fx_luminance(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }\n" +
+           "void main() {\n" + statements + "}\n";
 }
 
 std::vector<BuiltinShaderContent> MakeImageEffectShaders()

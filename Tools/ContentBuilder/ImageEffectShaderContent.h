@@ -39,6 +39,32 @@ enum : int64_t
     kImageEffectShaderPathEnd = kAntialiasShaderPathID + 7
 };
 
+// One pass: its extra render state lines and its fragment program's body (uniforms and main),
+// written against FX_TEX (FX_TEX3D for volumes), FX_OUT and the interpolated fx_uv (fx_uv1 ..
+// fx_uv3 with taps, fx_extra with a vertex extra).
+struct EffectPass
+{
+    std::string state;
+    std::string body;
+};
+
+struct EffectShader
+{
+    const char* name;
+    const char* properties;  // the Properties block's lines
+    bool taps;               // four texture coordinate sets (multi-tap blits)
+    std::vector<EffectPass> passes;
+    int64_t pathID;
+    // Vertex statements filling the varying vec4 fx_extra from fx_position; with them the program
+    // also sets gl_Position itself.
+    const char* vertexExtra = nullptr;
+    const char* vertexUniforms = "";
+    bool volume = false;  // samples a 3D texture (OpenGL ES 2 through its extension)
+};
+
+// A fragment body: _MainTex, the uniforms, fx_luminance and main with the statements.
+std::string EffectFragmentMain(const std::string& uniforms, const std::string& statements);
+
 // The shaders, in path-id order.
 std::vector<BuiltinShaderContent> MakeImageEffectShaders();
 // Every program of these shaders through the GLSL validator.

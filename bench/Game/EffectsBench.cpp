@@ -1,4 +1,5 @@
-// The game's pixel-tested camera effects on Mesa (OpenGL ES 3) at 1334 x 750 and 2048 x 1536, each
+// The game's pixel-tested camera effects on Mesa (OpenGL ES 3) at 1334 x 750 and 2048 x 1536 (sun
+// shafts, global fog and the colour lookup at 1334 x 750 only), each
 // beside a copy blit of the same size in the same run: ours is the effect's OnRenderImage as the
 // camera's image stage calls it (every pass and its temporaries), the peer Graphics::BlitCopy from
 // the same source into the same destination; both end with glFinish. Counters: ms_per_pass (ours,
@@ -14,7 +15,10 @@
 #include <string>
 #include <vector>
 #include "Game/Effects/BloomOptimizedEffect.h"
+#include "Game/Effects/ColorCorrectionEffects.h"
+#include "Game/Effects/GlobalFogEffect.h"
 #include "Game/Effects/OneBlitEffects.h"
+#include "Game/Effects/SunShaftsEffect.h"
 #include "Game/GameImage.h"
 #include "Platform/EAGL/EAGLContext.h"
 #include "Platform/WidgetKit/WidgetKitImage.h"
@@ -38,6 +42,7 @@
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/GraphicsDevice/TextureFormatInfo.h"
+#include "Runtime/Lighting/LightingScriptBindings.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Runtime/Objects/GameObjects/GameObjectUtility.h"
@@ -98,6 +103,7 @@ struct EffectsBenchWorld
         RegisterShaderInternalCalls();
         RegisterMaterialInternalCalls();
         RegisterGraphicsCapsInternalCalls();
+        RegisterLightingInternalCalls();
         if (!EAGLIsAvailable())
             return;
         EAGLContext* context = EAGLContext::Create(EAGLRenderingAPI(3));
@@ -174,6 +180,7 @@ struct BenchEffect
     ManagedClassRecord* klass;
     int32_t passes;
     std::function<void(ManagedObjectHeader*, EffectsBenchWorld&)> configure;
+    bool largeToo = true;  // also at 2048 x 1536
 };
 
 const BenchEffect kEffects[] = {
@@ -207,6 +214,26 @@ const BenchEffect kEffects[] = {
          static_cast<BloomOptimizedEffect_Instance*>(e)->fastBloomShader =
              w.EffectShader("Hidden/Effects/FastBloom");
      }},
+    // The depth mask, its border, two blur rounds of two passes and the composite.
+    {&SunShaftsEffect_Class, 7,
+     [](ManagedObjectHeader* e, EffectsBenchWorld& w) {
+         auto* effect = static_cast<SunShaftsEffect_Instance*>(e);
+         effect->shaftsShader = w.EffectShader("Hidden/Effects/SunShafts");
+         effect->clearShader = w.EffectShader("Hidden/Effects/SolidBlack");
+     },
+     false},
+    // The corner quad with distance and height fog.
+    {&GlobalFogEffect_Class, 1,
+     [](ManagedObjectHeader* e, EffectsBenchWorld& w) {
+         static_cast<GlobalFogEffect_Instance*>(e)->fogShader = w.EffectShader("Hidden/Effects/GlobalFog");
+     },
+     false},
+    // The identity cube, made in the warm-up.
+    {&ColorCorrectionLookupEffect_Class, 1,
+     [](ManagedObjectHeader* e, EffectsBenchWorld& w) {
+         static_cast<ColorCorrectionLookupEffect_Instance*>(e)->lookupShader = w.EffectShader("Hidden/Effects/ColorLookup");
+     },
+     false},
 };
 
 uint64_t ReadBackSum(GfxDeviceGLES& device, RenderTexture* texture)
@@ -296,7 +323,8 @@ void EffectArguments(benchmark::internal::Benchmark* bench)
 {
     for (int64_t effect = 0; effect < int64_t(std::size(kEffects)); ++effect)
         for (const auto& [w, h] : {std::pair<int64_t, int64_t>{1334, 750}, std::pair<int64_t, int64_t>{2048, 1536}})
-            bench->Args({effect, w, h});
+            if (w == 1334 || kEffects[effect].largeToo)
+                bench->Args({effect, w, h});
 }
 }
 
