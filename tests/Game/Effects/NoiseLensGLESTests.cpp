@@ -109,7 +109,9 @@ TEST_P(NoiseLensGLES, GrainSoftnessIsLimitedAndTheComputePathNeedsBothTheOptionA
         Object_Instance* used = c.computePath ? effect->computeGrainMaterial : effect->grainMaterial;
         EXPECT_EQ(VectorOf(used, kGrainChannelProperty), ColorRGBA(1.0f, 1.0f, 1.0f, 0.0f));
         if (!c.computePath)
+        {
             EXPECT_EQ(VectorOf(used, kGrainTilingProperty), ColorRGBA(64.0f, 64.0f, 64.0f, 0.0f));
+        }
         EXPECT_GT(gamefx::MaxDifference(result, gamefx::Pattern(64, 32)), 0.0f);
         Native(effect).SetEnabled(false);
     }
@@ -220,7 +222,9 @@ TEST_P(NoiseLensGLES, VignetteBlitsOnceWithoutDarkeningOrBlurAndSendsABoundedLum
         Release(to);
         Release(from);
         if (c.blur != 0.0f)
+        {
             EXPECT_TRUE(PoolHolds(667, 10));
+        }
         EXPECT_FLOAT_EQ(FloatOf(vignette->aberrationMaterial, kAberrationLuminanceProperty), 1.0f / FLT_EPSILON);
         EXPECT_EQ(VectorOf(vignette->aberrationMaterial, kAberrationDistanceProperty), ColorRGBA(-2.5f, 2.5f, 0.0f, 0.0f));
         EXPECT_EQ(GetTemporaryRenderTexturePool()->GetUsedCount(), 0u);
