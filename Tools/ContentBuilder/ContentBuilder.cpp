@@ -461,7 +461,8 @@ namespace
                 if (checker == nullptr)
                     return false;
                 writer.AddObject(*checker, 2 + TextureContent::kTextureCount);
-                if (!m_Showcase.AddAssets(writer, m_Identifiers, 3 + TextureContent::kTextureCount, *checker, m_Variant == kShowcase))
+                if (!m_Showcase.AddAssets(writer, m_Identifiers, 3 + TextureContent::kTextureCount, *checker, m_Variant == kShowcase) ||
+                    !m_Showcase.GetPhysics().AddAssets(writer, m_Folder, m_Identifiers, *checker))
                     return false;
             }
             if (HasCubeScene() || m_Variant == kAudio)
