@@ -1,0 +1,188 @@
+// The showcase's sound through vexel-player -audio-capture (Tools/ContentBuilder/ShowcasePhysicsContent.h):
+// the WAVE file holds, sample by sample within 1e-6, the looping 2D music (the Vorbis bank decoded
+// here by libvorbisfile) times its volume, plus the looping 3D buzzer (the PCM bank) times its volume,
+// the linear rolloff at the distance its mover gives it each frame, the constant-power pan straight
+// ahead and its script filter's 0.5. The kit mixes blocks when a frame's share needs them, with the
+// gains of the audio update before, ramped across a block whose gains changed.
+#include <gtest/gtest.h>
+#include <vorbis/vorbisfile.h>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+#include "Platform/AudioKit/AudioKitTypes.h"
+#include "Platform/AudioKit/BankFormat.h"
+#include "Tools/ContentBuilder/ShowcaseContent.h"
+#include "Tools/ContentBuilder/ShowcasePhysicsContent.h"
+#include "tests/Player/Tests/PlayerRun.h"
+
+#if defined(VEXEL_PLAYER_EXECUTABLE) && defined(VEXEL_PLAYER_SHOWCASE_DIR)
+namespace
+{
+std::vector<uint8_t> ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The banks of the resource file, at 16-byte aligned offsets, each with its one sub-sound.
+struct BankSound
+{
+    AudioKit::BankEntry entry;
+    const uint8_t* data;
+};
+std::vector<BankSound> ReadBanks(const std::vector<uint8_t>& file)
+{
+    std::vector<BankSound> sounds;
+    for (size_t at = 0; at + sizeof(AudioKit::BankHeader) + sizeof(AudioKit::BankEntry) <= file.size(); at += 16)
+    {
+        if (std::memcmp(&file[at], AudioKit::kBankMagic, 4) != 0)
+            continue;
+        BankSound sound;
+        std::memcpy(&sound.entry, &file[at + sizeof(AudioKit::BankHeader)], sizeof(AudioKit::BankEntry));
+        if (at + sound.entry.dataOffset + sound.entry.dataSize > file.size())
+            break;
+        sound.data = &file[at + sound.entry.dataOffset];
+        sounds.push_back(sound);
+        at += sound.entry.dataOffset + sound.entry.dataSize - 16;
+    }
+    return sounds;
+}
+
+struct MemoryFile
+{
+    const uint8_t* data;
+    size_t size, at;
+};
+size_t ReadMemory(void* out, size_t size, size_t count, void* source)
+{
+    MemoryFile& file = *static_cast<MemoryFile*>(source);
+    const size_t bytes = std::min(size * count, file.size - file.at);
+    std::memcpy(out, file.data + file.at, bytes);
+    file.at += bytes;
+    return size != 0 ? bytes / size : 0;
+}
+
+// libvorbisfile's own decoding of a mono Ogg Vorbis file, at most `frames` frames.
+std::vector<float> DecodeVorbis(const uint8_t* data, size_t size, uint32_t frames)
+{
+    MemoryFile file{data, size, 0};
+    OggVorbis_File vorbis;
+    ov_callbacks callbacks{&ReadMemory, nullptr, nullptr, nullptr};
+    std::vector<float> samples;
+    if (ov_open_callbacks(&file, &vorbis, nullptr, 0, callbacks) != 0)
+        return samples;
+    int section = 0;
+    while (samples.size() < frames)
+    {
+        float** pcm = nullptr;
+        const long got = ov_read_float(&vorbis, &pcm, int(frames - samples.size()), &section);
+        if (got <= 0)
+            break;
+        samples.insert(samples.end(), pcm[0], pcm[0] + got);
+    }
+    ov_clear(&vorbis);
+    return samples;
+}
+
+std::vector<float> ReadWaveFloats(const std::vector<uint8_t>& wave, int& channels, int& rate)
+{
+    std::vector<float> samples;
+    if (wave.size() < 44 || std::memcmp(wave.data(), "RIFF", 4) != 0)
+        return samples;
+    uint16_t format = 0, count = 0;
+    uint32_t frequency = 0;
+    std::memcpy(&format, &wave[20], 2);
+    std::memcpy(&count, &wave[22], 2);
+    std::memcpy(&frequency, &wave[24], 4);
+    channels = count;
+    rate = int(frequency);
+    if (format != 3)
+        return samples;
+    samples.resize((wave.size() - 44) / 4);
+    std::memcpy(samples.data(), &wave[44], samples.size() * 4);
+    return samples;
+}
+} // namespace
+
+TEST(ShowcaseSound, TheCaptureIsTheMusicAndTheFilteredBuzzerSampleBySample)
+{
+    using namespace ShowcasePhysics;
+    constexpr int kFrames = 120, kFramesPerSecond = 30;
+    const std::filesystem::path folder = PlayerTestFolder("vexel_player_showcase_sound");
+    const std::filesystem::path wave = folder / "out.wav";
+    const ChildProcessResult run = RunPlayer(folder, "-frames " + std::to_string(kFrames) + " -virtual-clock " + std::to_string(kFramesPerSecond) +
+                                                         " -datafolder '" + VEXEL_PLAYER_SHOWCASE_DIR + "' -audio-capture '" + wave.string() + "'");
+    ASSERT_EQ(0, run.status) << run.output;
+    EXPECT_EQ("", ProblemLines(run.output)) << run.output;
+
+    int channels = 0, rate = 0;
+    const std::vector<float> captured = ReadWaveFloats(ReadBytes(wave.string()), channels, rate);
+    ASSERT_EQ(channels, 2);
+    ASSERT_EQ(rate, 48000);
+    const uint32_t share = uint32_t(rate / kFramesPerSecond);
+    ASSERT_EQ(captured.size(), size_t(kFrames) * share * 2);
+
+    // The clips' samples: the PCM bank as the kit reads it, the Vorbis bank as libvorbisfile decodes it.
+    const std::vector<uint8_t> resource = ReadBytes(std::string(VEXEL_PLAYER_SHOWCASE_DIR) + "/sharedassets0.resource");
+    const std::vector<BankSound> banks = ReadBanks(resource);
+    ASSERT_EQ(banks.size(), 2u);
+    const BankSound& beep = banks[0];
+    const BankSound& hum = banks[1];
+    ASSERT_EQ(beep.entry.format, uint32_t(AudioKit::kSoundFormatPCM16));
+    ASSERT_EQ(hum.entry.format, uint32_t(AudioKit::kSoundFormatVorbis));
+    ASSERT_EQ(beep.entry.frequency, uint32_t(rate));
+    ASSERT_EQ(hum.entry.frequency, uint32_t(rate));
+    std::vector<float> buzzer(beep.entry.frames);
+    for (uint32_t i = 0; i < beep.entry.frames; ++i)
+    {
+        int16_t value = 0;
+        std::memcpy(&value, beep.data + size_t(i) * 2, 2);
+        buzzer[i] = float(value) * (1.0f / 32768.0f);
+    }
+    const std::vector<float> music = DecodeVorbis(hum.data, hum.entry.dataSize, hum.entry.frames);
+    ASSERT_EQ(music.size(), size_t(hum.entry.frames));
+
+    // The buzzer's gain as the audio update of presented frame n leaves it: its volume, the linear
+    // rolloff at its mover's distance for that frame's count (one ahead of the presented frame:
+    // the shell's first step renders without presenting), the constant-power pan straight ahead.
+    const float pan = std::cos(float(M_PI) / 4.0f);
+    auto gainAt = [&](long frame) {
+        const float d = BuzzerDistanceAt(int32_t(frame + 1));
+        const float rolloff = std::clamp((kBuzzerMaxDistance - d) / (kBuzzerMaxDistance - kBuzzerMinDistance), 0.0f, 1.0f);
+        return kBuzzerVolume * rolloff * pan;
+    };
+    // Blocks of 1024 frames, each mixed by the first frame whose share reaches into it.
+    constexpr uint32_t kBlock = 1024;
+    float last = 0;
+    double worst = 0;
+    size_t worstAt = 0;
+    for (uint32_t block = 0; size_t(block) * kBlock < captured.size() / 2; ++block)
+    {
+        const long frame = long(uint64_t(block) * kBlock / share) + 1;
+        const float gain = gainAt(frame);
+        const bool ramp = block > 0 && gain != last;
+        for (uint32_t f = 0; f < kBlock && size_t(block) * kBlock + f < captured.size() / 2; ++f)
+        {
+            const size_t i = size_t(block) * kBlock + f;
+            const float g = ramp ? last + (gain - last) * (float(f + 1) / float(kBlock)) : gain;
+            const float expected = music[i % music.size()] * kMusicVolume + buzzer[i % buzzer.size()] * g * kFilterGain;
+            for (int c = 0; c < 2; ++c)
+            {
+                const double error = std::fabs(double(captured[i * 2 + size_t(c)]) - double(expected));
+                if (error > worst)
+                {
+                    worst = error;
+                    worstAt = i;
+                }
+            }
+        }
+        last = gain;
+    }
+    EXPECT_LE(worst, 1e-6) << "the worst sample is frame " << worstAt << " of " << captured.size() / 2;
+}
+#endif
