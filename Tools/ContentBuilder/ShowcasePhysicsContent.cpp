@@ -194,6 +194,15 @@ bool ShowcasePhysicsContent::AddToFirstLevel(GameObject& camera, std::vector<Gam
     if (musicSource == nullptr)
         return false;
     SingleKey(musicSource->m_PanLevelCustomCurve, 0.0f);
+    Behaviour* bypassed = static_cast<Behaviour*>(AddScriptComponent(music, *m_Scripts[kHalfFilterScript]));
+    if (bypassed == nullptr)
+        return false;
+    bypassed->SetEnabled(false);
+    GameObject& changer = CreateGameObjectWithHideFlags(kRateChangerName, true, 0, kTransformOnly);
+    m_Roots->push_back(&changer);
+    m_LevelObjects->push_back(&changer);
+    if (AddScriptComponent(changer, *m_Scripts[kRateChangerScript]) == nullptr)
+        return false;
     GameObject& buzzer = CreateGameObjectWithHideFlags(kBuzzerName, true, 0, kTransformOnly);
     m_Roots->push_back(&buzzer);
     m_LevelObjects->push_back(&buzzer);

@@ -89,11 +89,17 @@ namespace ShowcasePhysics
     constexpr float kBuzzerMaxDistance = 20.0f;
     constexpr float kFilterGain = 0.5f;
     inline float BuzzerDistanceAt(int32_t frameCount) { return 2.0f + 0.125f * float(frameCount % 96); }
+    // The music also holds a disabled Driven.HalfFilter, which must pass it dry. When the player's
+    // environment names a rate in kRestartRateVariable, Driven.RateChanger sets the audio settings'
+    // sample rate to it at frame count kRestartFrame (the kit restarts) and plays both sources again.
+    constexpr const char* kRateChangerName = "Showcase Rate Changer";
+    constexpr const char* kRestartRateVariable = "VEXEL_SHOWCASE_RESTART_RATE";
+    constexpr int32_t kRestartFrame = 61;
 
     enum Script { kCraftDriverScript, kPickupLoggerScript, kCrateLoggerScript, kFloorRayScript, kColliderFitterScript,
-                  kBuzzerMoverScript, kHalfFilterScript, kScriptCount };
+                  kBuzzerMoverScript, kHalfFilterScript, kRateChangerScript, kScriptCount };
     inline const char* const kScriptClasses[kScriptCount] = {"CraftDriver", "PickupLogger", "CrateLogger", "FloorRay", "ColliderFitter",
-                                                             "BuzzerMover", "HalfFilter"};
+                                                             "BuzzerMover", "HalfFilter", "RateChanger"};
 }
 
 // Builds the corner: its scripts, its floor mesh and its objects. The showcase's content calls it.

@@ -1,9 +1,12 @@
 #include "Tools/VexelPlayer/ShowcasePhysicsScripts.h"
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
 #include "Platform/ManagedRuntime/ManagedClassBuilder.h"
 #include "Platform/ManagedRuntime/ManagedRuntime.h"
+#include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
@@ -17,6 +20,7 @@
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "ScriptApi/Application/EnvironmentClasses.h"
+#include "ScriptApi/Audio/AudioClasses.h"
 #include "ScriptApi/GameObjects/Component.h"
 #include "ScriptApi/GameObjects/GameObject.h"
 #include "ScriptApi/GameObjects/MonoBehaviour.h"
@@ -210,6 +214,26 @@ namespace
         for (uint32_t i = 0; i < data->length; ++i)
             samples[i] *= ShowcasePhysics::kFilterGain;
     }
+    // Driven.RateChanger ------------------------------------------------------------------------
+    // The script API sets no sample rate, so it changes the engine's audio settings and applies
+    // them as a settings load does.
+    ManagedClassRecord s_RateChanger_Class;
+    void RateChanger_Update(MonoBehaviour_Instance*, const MethodRecord*)
+    {
+        const char* rate = std::getenv(ShowcasePhysics::kRestartRateVariable);
+        AudioManager* audio = GetAudioManagerPtr();
+        if (rate == nullptr || *rate == 0 || audio == nullptr || FrameCount() != ShowcasePhysics::kRestartFrame)
+            return;
+        audio->m_SampleRate = std::atoi(rate);
+        audio->AwakeAfterLoad(0);
+        for (const char* name : {ShowcasePhysics::kMusicName, ShowcasePhysics::kBuzzerName})
+            if (GameObject_Instance* holder = Find(name))
+                if (AudioSource* source = Native<GameObject>(holder) != nullptr ? Native<GameObject>(holder)->QueryComponent<AudioSource>() : nullptr)
+                    AudioSource_Play(reinterpret_cast<AudioSource_Instance*>(GetManagedWrapper(source)), nullptr);
+        Log(std::string("Driven.RateChanger: sample rate ") + rate + " at frame " + std::to_string(FrameCount()));
+    }
+    MethodRecord s_RateChangerUpdate = MakeMethod<&RateChanger_Update>("Update");
+
     ManagedClassRecord* const s_FilterParameters[] = {&::Object_Class, &::Int32_Class};
     MethodRecord s_HalfFilterRead = WithParameterClasses(MakeMethod<&HalfFilter_OnAudioFilterRead>("OnAudioFilterRead"), s_FilterParameters);
 }
@@ -232,6 +256,8 @@ void DefineShowcasePhysicsScriptClasses(ManagedImage* image)
         .Method(s_ColliderFitterStart);
     ManagedClassBuilder(image, s_BuzzerMover_Class, "Driven", "BuzzerMover", &MonoBehaviour_Class, sizeof(MonoBehaviour_Instance))
         .Method(s_BuzzerMoverUpdate);
+    ManagedClassBuilder(image, s_RateChanger_Class, "Driven", "RateChanger", &MonoBehaviour_Class, sizeof(MonoBehaviour_Instance))
+        .Method(s_RateChangerUpdate);
     ManagedClassBuilder(image, s_HalfFilter_Class, "Driven", "HalfFilter", &MonoBehaviour_Class, sizeof(MonoBehaviour_Instance))
         .Method(s_HalfFilterRead);
 }

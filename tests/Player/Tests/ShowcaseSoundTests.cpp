@@ -107,25 +107,73 @@ std::vector<float> ReadWaveFloats(const std::vector<uint8_t>& wave, int& channel
     std::memcpy(samples.data(), &wave[44], samples.size() * 4);
     return samples;
 }
+
+// One stretch of the capture between kit starts: the voices start at its first sample, which the
+// audio update of presented frame `firstFrame` began, and the clips' frames play `step` apart.
+struct CaptureStretch
+{
+    size_t begin, end;  // in the capture's frames
+    long firstFrame;
+    uint32_t share;  // frames a presented frame mixes
+    uint32_t step;
+};
+
+// The largest difference between the capture and the model over the stretch, and where.
+double WorstDifference(const std::vector<float>& captured, const CaptureStretch& stretch, const std::vector<float>& music,
+                       const std::vector<float>& buzzer, size_t& worstAt)
+{
+    using namespace ShowcasePhysics;
+    // The buzzer's gain as the audio update of presented frame n leaves it: its volume, the linear
+    // rolloff at its mover's distance for that frame's count (one ahead of the presented frame:
+    // the shell's first step renders without presenting), the constant-power pan straight ahead.
+    const float pan = std::cos(float(M_PI) / 4.0f);
+    auto gainAt = [&](long frame) {
+        const float d = BuzzerDistanceAt(int32_t(frame + 1));
+        const float rolloff = std::clamp((kBuzzerMaxDistance - d) / (kBuzzerMaxDistance - kBuzzerMinDistance), 0.0f, 1.0f);
+        return kBuzzerVolume * rolloff * pan;
+    };
+    // Blocks of 1024 frames, each mixed by the first frame whose share reaches into it, with that
+    // frame's gains, ramped from the block before when they changed (not in a voice's first block).
+    constexpr uint32_t kBlock = 1024;
+    const size_t frames = stretch.end - stretch.begin;
+    float last = 0;
+    double worst = 0;
+    for (uint32_t block = 0; size_t(block) * kBlock < frames; ++block)
+    {
+        const float gain = gainAt(stretch.firstFrame + long(uint64_t(block) * kBlock / stretch.share));
+        const bool ramp = block > 0 && gain != last;
+        for (uint32_t f = 0; f < kBlock && size_t(block) * kBlock + f < frames; ++f)
+        {
+            const size_t j = size_t(block) * kBlock + f;
+            const size_t at = j * stretch.step;
+            const float g = ramp ? last + (gain - last) * (float(f + 1) / float(kBlock)) : gain;
+            const float expected = music[at % music.size()] * kMusicVolume + buzzer[at % buzzer.size()] * g * kFilterGain;
+            for (int c = 0; c < 2; ++c)
+            {
+                const double error = std::fabs(double(captured[(stretch.begin + j) * 2 + size_t(c)]) - double(expected));
+                if (error > worst)
+                {
+                    worst = error;
+                    worstAt = stretch.begin + j;
+                }
+            }
+        }
+        last = gain;
+    }
+    return worst;
+}
 } // namespace
 
+// Without a restart the whole capture is one stretch at 48 kHz; with the sample rate changed to
+// 24 kHz mid-run the kit restarts and, the sources played again, the second stretch holds every
+// other frame of the clips: the buzzer's filter still halves it and the music's disabled filter
+// still lets it pass dry.
 TEST(ShowcaseSound, TheCaptureIsTheMusicAndTheFilteredBuzzerSampleBySample)
 {
     using namespace ShowcasePhysics;
-    constexpr int kFrames = 120, kFramesPerSecond = 30;
-    const std::filesystem::path folder = PlayerTestFolder("vexel_player_showcase_sound");
-    const std::filesystem::path wave = folder / "out.wav";
-    const ChildProcessResult run = RunPlayer(folder, "-frames " + std::to_string(kFrames) + " -virtual-clock " + std::to_string(kFramesPerSecond) +
-                                                         " -datafolder '" + VEXEL_PLAYER_SHOWCASE_DIR + "' -audio-capture '" + wave.string() + "'");
-    ASSERT_EQ(0, run.status) << run.output;
-    EXPECT_EQ("", ProblemLines(run.output)) << run.output;
-
-    int channels = 0, rate = 0;
-    const std::vector<float> captured = ReadWaveFloats(ReadBytes(wave.string()), channels, rate);
-    ASSERT_EQ(channels, 2);
-    ASSERT_EQ(rate, 48000);
-    const uint32_t share = uint32_t(rate / kFramesPerSecond);
-    ASSERT_EQ(captured.size(), size_t(kFrames) * share * 2);
+    constexpr int kFrames = 120, kFramesPerSecond = 30, kRate = 48000, kRestartRate = 24000;
+    // The frame count is one ahead of the presented frame.
+    constexpr long kRestartPresented = long(kRestartFrame) - 1;
 
     // The clips' samples: the PCM bank as the kit reads it, the Vorbis bank as libvorbisfile decodes it.
     const std::vector<uint8_t> resource = ReadBytes(std::string(VEXEL_PLAYER_SHOWCASE_DIR) + "/sharedassets0.resource");
@@ -135,8 +183,8 @@ TEST(ShowcaseSound, TheCaptureIsTheMusicAndTheFilteredBuzzerSampleBySample)
     const BankSound& hum = banks[1];
     ASSERT_EQ(beep.entry.format, uint32_t(AudioKit::kSoundFormatPCM16));
     ASSERT_EQ(hum.entry.format, uint32_t(AudioKit::kSoundFormatVorbis));
-    ASSERT_EQ(beep.entry.frequency, uint32_t(rate));
-    ASSERT_EQ(hum.entry.frequency, uint32_t(rate));
+    ASSERT_EQ(beep.entry.frequency, uint32_t(kRate));
+    ASSERT_EQ(hum.entry.frequency, uint32_t(kRate));
     std::vector<float> buzzer(beep.entry.frames);
     for (uint32_t i = 0; i < beep.entry.frames; ++i)
     {
@@ -147,42 +195,43 @@ TEST(ShowcaseSound, TheCaptureIsTheMusicAndTheFilteredBuzzerSampleBySample)
     const std::vector<float> music = DecodeVorbis(hum.data, hum.entry.dataSize, hum.entry.frames);
     ASSERT_EQ(music.size(), size_t(hum.entry.frames));
 
-    // The buzzer's gain as the audio update of presented frame n leaves it: its volume, the linear
-    // rolloff at its mover's distance for that frame's count (one ahead of the presented frame:
-    // the shell's first step renders without presenting), the constant-power pan straight ahead.
-    const float pan = std::cos(float(M_PI) / 4.0f);
-    auto gainAt = [&](long frame) {
-        const float d = BuzzerDistanceAt(int32_t(frame + 1));
-        const float rolloff = std::clamp((kBuzzerMaxDistance - d) / (kBuzzerMaxDistance - kBuzzerMinDistance), 0.0f, 1.0f);
-        return kBuzzerVolume * rolloff * pan;
-    };
-    // Blocks of 1024 frames, each mixed by the first frame whose share reaches into it.
-    constexpr uint32_t kBlock = 1024;
-    float last = 0;
-    double worst = 0;
-    size_t worstAt = 0;
-    for (uint32_t block = 0; size_t(block) * kBlock < captured.size() / 2; ++block)
+    const uint32_t share = kRate / kFramesPerSecond, restartShare = kRestartRate / kFramesPerSecond;
+    const size_t beforeRestart = size_t(kRestartPresented - 1) * share;
+    struct Case
     {
-        const long frame = long(uint64_t(block) * kBlock / share) + 1;
-        const float gain = gainAt(frame);
-        const bool ramp = block > 0 && gain != last;
-        for (uint32_t f = 0; f < kBlock && size_t(block) * kBlock + f < captured.size() / 2; ++f)
+        const char* environment;
+        int lastRate;
+        std::vector<CaptureStretch> stretches;
+    } cases[] = {
+        {"", kRate, {{0, size_t(kFrames) * share, 1, share, 1}}},
+        {"VEXEL_SHOWCASE_RESTART_RATE=24000",
+         kRestartRate,
+         {{0, beforeRestart, 1, share, 1},
+          {beforeRestart, beforeRestart + size_t(kFrames - kRestartPresented + 1) * restartShare, kRestartPresented, restartShare, 2}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.environment);
+        const std::filesystem::path folder = PlayerTestFolder("vexel_player_showcase_sound");
+        const std::filesystem::path wave = folder / "out.wav";
+        const ChildProcessResult run =
+            RunPlayer(folder,
+                      "-frames " + std::to_string(kFrames) + " -virtual-clock " + std::to_string(kFramesPerSecond) + " -datafolder '" +
+                          VEXEL_PLAYER_SHOWCASE_DIR + "' -audio-capture '" + wave.string() + "'",
+                      c.environment);
+        ASSERT_EQ(0, run.status) << run.output;
+        EXPECT_EQ("", ProblemLines(run.output)) << run.output;
+        int channels = 0, rate = 0;
+        const std::vector<float> captured = ReadWaveFloats(ReadBytes(wave.string()), channels, rate);
+        ASSERT_EQ(channels, 2);
+        EXPECT_EQ(rate, c.lastRate);
+        ASSERT_EQ(captured.size(), c.stretches.back().end * 2);
+        for (const CaptureStretch& stretch : c.stretches)
         {
-            const size_t i = size_t(block) * kBlock + f;
-            const float g = ramp ? last + (gain - last) * (float(f + 1) / float(kBlock)) : gain;
-            const float expected = music[i % music.size()] * kMusicVolume + buzzer[i % buzzer.size()] * g * kFilterGain;
-            for (int c = 0; c < 2; ++c)
-            {
-                const double error = std::fabs(double(captured[i * 2 + size_t(c)]) - double(expected));
-                if (error > worst)
-                {
-                    worst = error;
-                    worstAt = i;
-                }
-            }
+            size_t worstAt = 0;
+            EXPECT_LE(WorstDifference(captured, stretch, music, buzzer, worstAt), 1e-6)
+                << "the worst sample is frame " << worstAt << " of the stretch from " << stretch.begin;
         }
-        last = gain;
     }
-    EXPECT_LE(worst, 1e-6) << "the worst sample is frame " << worstAt << " of " << captured.size() / 2;
 }
 #endif
