@@ -23,7 +23,7 @@
 #if defined(VEXEL_PLAYER_EXECUTABLE) && defined(VEXEL_PLAYER_SHOWCASE_DIR)
 namespace
 {
-std::vector<uint8_t> ReadBytes(const std::string& path)
+std::vector<uint8_t> ReadSoundFileBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -35,7 +35,7 @@ struct BankSound
     AudioKit::BankEntry entry;
     const uint8_t* data;
 };
-std::vector<BankSound> ReadBanks(const std::vector<uint8_t>& file)
+std::vector<BankSound> ReadSoundBanks(const std::vector<uint8_t>& file)
 {
     std::vector<BankSound> sounds;
     for (size_t at = 0; at + sizeof(AudioKit::BankHeader) + sizeof(AudioKit::BankEntry) <= file.size(); at += 16)
@@ -53,14 +53,14 @@ std::vector<BankSound> ReadBanks(const std::vector<uint8_t>& file)
     return sounds;
 }
 
-struct MemoryFile
+struct VorbisMemoryFile
 {
     const uint8_t* data;
     size_t size, at;
 };
-size_t ReadMemory(void* out, size_t size, size_t count, void* source)
+size_t ReadVorbisMemory(void* out, size_t size, size_t count, void* source)
 {
-    MemoryFile& file = *static_cast<MemoryFile*>(source);
+    VorbisMemoryFile& file = *static_cast<VorbisMemoryFile*>(source);
     const size_t bytes = std::min(size * count, file.size - file.at);
     std::memcpy(out, file.data + file.at, bytes);
     file.at += bytes;
@@ -70,9 +70,9 @@ size_t ReadMemory(void* out, size_t size, size_t count, void* source)
 // libvorbisfile's own decoding of a mono Ogg Vorbis file, at most `frames` frames.
 std::vector<float> DecodeVorbis(const uint8_t* data, size_t size, uint32_t frames)
 {
-    MemoryFile file{data, size, 0};
+    VorbisMemoryFile file{data, size, 0};
     OggVorbis_File vorbis;
-    ov_callbacks callbacks{&ReadMemory, nullptr, nullptr, nullptr};
+    ov_callbacks callbacks{&ReadVorbisMemory, nullptr, nullptr, nullptr};
     std::vector<float> samples;
     if (ov_open_callbacks(&file, &vorbis, nullptr, 0, callbacks) != 0)
         return samples;
@@ -176,8 +176,8 @@ TEST(ShowcaseSound, TheCaptureIsTheMusicAndTheFilteredBuzzerSampleBySample)
     constexpr long kRestartPresented = long(kRestartFrame) - 1;
 
     // The clips' samples: the PCM bank as the kit reads it, the Vorbis bank as libvorbisfile decodes it.
-    const std::vector<uint8_t> resource = ReadBytes(std::string(VEXEL_PLAYER_SHOWCASE_DIR) + "/sharedassets0.resource");
-    const std::vector<BankSound> banks = ReadBanks(resource);
+    const std::vector<uint8_t> resource = ReadSoundFileBytes(std::string(VEXEL_PLAYER_SHOWCASE_DIR) + "/sharedassets0.resource");
+    const std::vector<BankSound> banks = ReadSoundBanks(resource);
     ASSERT_EQ(banks.size(), 2u);
     const BankSound& beep = banks[0];
     const BankSound& hum = banks[1];
@@ -222,7 +222,7 @@ TEST(ShowcaseSound, TheCaptureIsTheMusicAndTheFilteredBuzzerSampleBySample)
         ASSERT_EQ(0, run.status) << run.output;
         EXPECT_EQ("", ProblemLines(run.output)) << run.output;
         int channels = 0, rate = 0;
-        const std::vector<float> captured = ReadWaveFloats(ReadBytes(wave.string()), channels, rate);
+        const std::vector<float> captured = ReadWaveFloats(ReadSoundFileBytes(wave.string()), channels, rate);
         ASSERT_EQ(channels, 2);
         EXPECT_EQ(rate, c.lastRate);
         ASSERT_EQ(captured.size(), c.stretches.back().end * 2);
