@@ -153,12 +153,42 @@ void DestroyAudioCustomFilterOf(MonoBehaviour& behaviour)
     VEXEL_DELETE(filter, kMemAudio);
 }
 
+void SaveAudioCustomFilterBypassStates()
+{
+    for (const auto& entry : Filters())
+        if (AudioKit::DSP* dsp = entry.second->GetDSP())
+            VEXEL_AUDIO_CHECK_TEXT(kAudioCustomFilterSource, dsp->getBypass(&entry.second->m_SavedBypassState),
+                                   "dsp->getBypass(&filter->m_SavedBypassState)");
+}
+
 void ReleaseAllAudioCustomFilterDSPs()
 {
     for (const auto& entry : Filters())
-    {
-        if (AudioKit::DSP* dsp = entry.second->GetDSP())
-            dsp->getBypass(&entry.second->m_SavedBypassState);
         entry.second->Release();
+}
+
+void RestoreAudioCustomFilters()
+{
+    dynamic_array<Object*> behaviours(kMemTempAlloc);
+    Object::FindAllDerivedObjects(MonoBehaviour::kClassID, behaviours, false);
+    for (Object* object : behaviours)
+    {
+        MonoBehaviour& behaviour = *static_cast<MonoBehaviour*>(object);
+        const bool known = FindAudioCustomFilter(behaviour, false) != nullptr;
+        AudioCustomFilter* filter = FindAudioCustomFilter(behaviour, true);
+        if (filter == nullptr)
+            continue;
+        // A filter made only now has no saved state: it is bypassed exactly while disabled.
+        if (!known)
+            filter->m_SavedBypassState = !behaviour.IsAddedToManager();
+        AudioKit::DSP* dsp = filter->GetOrCreateDSP();
+        if (dsp == nullptr)
+            continue;
+        // Unreadable user data: bypassed exactly while the component is disabled.
+        void* userData = nullptr;
+        const bool read = VEXEL_AUDIO_CHECK_TEXT(kAudioCustomFilterSource, dsp->getUserData(&userData), "dsp->getUserData(&userData)") == AudioKit::kOk &&
+                          userData == filter;
+        const bool bypass = read ? filter->m_SavedBypassState : !behaviour.IsAddedToManager();
+        VEXEL_AUDIO_CHECK_TEXT(kAudioCustomFilterSource, dsp->setBypass(bypass), "dsp->setBypass(bypass)");
     }
 }

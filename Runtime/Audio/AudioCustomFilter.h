@@ -49,5 +49,11 @@ AudioCustomFilter* FindAudioCustomFilter(Component& component, bool create = tru
 AudioCustomFilter* GetAudioCustomFilterOfDSP(AudioKit::DSP* dsp);
 // Destroys the filter of a script component that goes away (the component's destruction path).
 void DestroyAudioCustomFilterOf(MonoBehaviour& behaviour);
+// Saves every filter's bypass state into m_SavedBypassState, before the kit's dependants let go
+// of the effects at a shutdown.
+void SaveAudioCustomFilterBypassStates();
 // Releases every filter's effect before the kit shuts down; each is made again on its next use.
 void ReleaseAllAudioCustomFilterDSPs();
+// After a kit restart: every script component's filter (made for a live one with OnAudioFilterRead
+// that had none, bypassed while disabled) gets its effect again with the bypass state it had.
+void RestoreAudioCustomFilters();

@@ -333,7 +333,9 @@ void AudioManager::ShutdownKit()
 {
     if (m_System == nullptr)
         return;
-    // Sources and listeners let go of their kit objects first.
+    // The script filters' bypass states outlive their effects; then sources and listeners let go of
+    // their kit objects.
+    SaveAudioCustomFilterBypassStates();
     m_SourcesWithGroups.ForEach([](AudioSource& source) { source.Stop(true); source.ReleaseAudioResources(); });
     m_Listeners.ForEach([](AudioListener& listener) { listener.ReleaseFilters(); });
     ReleaseAllAudioCustomFilterDSPs();
@@ -378,6 +380,14 @@ void AudioManager::RestartKit()
     Object::FindAllDerivedObjects(AudioClip::kClassID, clips, false);
     for (Object* clip : clips)
         static_cast<AudioClip*>(clip)->ReloadSound();
+    // The sources take their routing and filters again, the listeners their filters, and every script
+    // filter its saved bypass state.
+    dynamic_array<Object*> sources(kMemTempAlloc);
+    Object::FindAllDerivedObjects(AudioSource::kClassID, sources, false);
+    for (Object* source : sources)
+        source->AwakeAfterLoad(0);
+    m_Listeners.ForEach([](AudioListener& listener) { listener.ApplyFilters(); });
+    RestoreAudioCustomFilters();
     for (AudioReverbZone* zone : m_ReverbZones)
         zone->Activate();
     m_ConfigurationChanged = true;

@@ -1,5 +1,6 @@
 #include "Runtime/Physics/BoxCollider.h"
 #include <cmath>
+#include "Runtime/Graphics/Renderers/Renderer.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Runtime/Objects/Transform/Transform.h"
 
@@ -21,9 +22,16 @@ void BoxCollider::SetDefaultValues()
     m_Size = Vector3f(1, 1, 1);
 }
 
-// Fitting to a renderer's bounds waits for renderers: the box takes the defaults.
+// Fits the box to the first renderer's bounds in the game object's local space.
 void BoxCollider::Reset()
 {
+    AABB bounds;
+    if (m_GameObject != nullptr && GetRendererLocalBounds(*m_GameObject, bounds))
+    {
+        SetSize(bounds.m_Extent * 2.0f);
+        SetCenter(bounds.m_Center);
+        return;
+    }
     SetSize(Vector3f(1, 1, 1));
     SetCenter(Vector3f(0, 0, 0));
 }

@@ -1,6 +1,7 @@
 #include "Runtime/Physics/CapsuleCollider.h"
 #include <algorithm>
 #include <cmath>
+#include "Runtime/Graphics/Renderers/Renderer.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Runtime/Objects/Transform/Transform.h"
 
@@ -25,12 +26,22 @@ void CapsuleCollider::SetDefaultValues()
     m_Center = Vector3f(0, 0, 0);
 }
 
-// Fitting to a renderer's bounds waits for renderers: the capsule takes the defaults, along Y.
+// Fits the capsule to the first renderer's local bounds, always along Y.
 void CapsuleCollider::Reset()
 {
-    SetRadius(0.5f);
-    SetHeight(1);
-    SetCenter(Vector3f(0, 0, 0));
+    AABB bounds;
+    if (m_GameObject != nullptr && GetRendererLocalBounds(*m_GameObject, bounds))
+    {
+        SetRadius(std::max(bounds.m_Extent.x, bounds.m_Extent.z));
+        SetHeight(2.0f * bounds.m_Extent.y);
+        SetCenter(bounds.m_Center);
+    }
+    else
+    {
+        SetRadius(0.5f);
+        SetHeight(1);
+        SetCenter(Vector3f(0, 0, 0));
+    }
     m_Direction = 1;
     TransformChanged(kOwnPlacementChanged);
 }

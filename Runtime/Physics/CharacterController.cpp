@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 #include "Runtime/Foundation/Logging/LogAssert.h"
+#include "Runtime/Graphics/Renderers/Renderer.h"
 #include "Runtime/Mono/ScriptingAPI/ScriptingManager.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Runtime/Objects/Messages/MessageHandler.h"
@@ -138,9 +139,17 @@ void CharacterController::SetDefaultValues()
     m_Center = Vector3f(0, 0, 0);
 }
 
-// Fitting to a renderer's bounds waits for renderers: the capsule takes radius 0.5 and height 2.
+// Sizes the capsule from the first renderer's local bounds (centre c, extents e): radius
+// max(c.x + e.x, c.z + e.z), height 2 (c.y + e.y); the centre stays.
 void CharacterController::Reset()
 {
+    AABB bounds;
+    if (m_GameObject != nullptr && GetRendererLocalBounds(*m_GameObject, bounds))
+    {
+        SetRadius(std::max(bounds.m_Center.x + bounds.m_Extent.x, bounds.m_Center.z + bounds.m_Extent.z));
+        SetHeight(2.0f * (bounds.m_Center.y + bounds.m_Extent.y));
+        return;
+    }
     SetRadius(0.5f);
     SetHeight(2);
 }

@@ -3,6 +3,7 @@
 #include "Platform/PhysicsKit/Meshes.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/Renderers/MeshFilter.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Runtime/Objects/Messages/MessageHandler.h"
 #include "Runtime/Objects/Modules/ModuleInterfaces.h"
@@ -245,10 +246,20 @@ void MeshCollider::AwakeAfterLoad(int mode)
     Collider::AwakeAfterLoad(mode);
 }
 
-// The game object's mesh filter would give the default mesh; the mesh filter class is not built,
-// so a new collider starts without a mesh.
+// A new collider takes the mesh of its game object's mesh filter and builds its shape at once
+// when it is live.
 void MeshCollider::SetDefaultValues()
 {
+    if (m_GameObject != nullptr && m_Mesh == 0)
+    {
+        const MeshFilter* filter = static_cast<const MeshFilter*>(m_GameObject->FindComponentByClassID(MeshFilter::kClassID));
+        if (filter != nullptr && filter->GetMeshReference() != 0)
+        {
+            m_Mesh = filter->GetMeshReference();
+            if (IsActiveAndEnabled())
+                Create(nullptr);
+        }
+    }
     m_Convex = false;
     m_Rebuild = true;
 }

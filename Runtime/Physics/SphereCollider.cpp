@@ -1,6 +1,7 @@
 #include "Runtime/Physics/SphereCollider.h"
 #include <algorithm>
 #include <cmath>
+#include "Runtime/Graphics/Renderers/Renderer.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Runtime/Objects/Transform/Transform.h"
 
@@ -17,9 +18,16 @@ void SphereCollider::SetDefaultValues()
     m_Center = Vector3f(0, 0, 0);
 }
 
-// Fitting to a renderer's bounds waits for renderers: the sphere takes the defaults.
+// Fits the sphere round the first renderer's local bounds: the largest extent, at their centre.
 void SphereCollider::Reset()
 {
+    AABB bounds;
+    if (m_GameObject != nullptr && GetRendererLocalBounds(*m_GameObject, bounds))
+    {
+        SetRadius(std::max(bounds.m_Extent.x, std::max(bounds.m_Extent.y, bounds.m_Extent.z)));
+        SetCenter(bounds.m_Center);
+        return;
+    }
     SetRadius(0.5f);
     SetCenter(Vector3f(0, 0, 0));
 }

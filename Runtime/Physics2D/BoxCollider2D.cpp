@@ -1,5 +1,6 @@
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include <algorithm>
+#include "Runtime/Graphics/Renderers/Renderer.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
 
 BoxCollider2D::BoxCollider2D(MemoryLabel label, ObjectCreationMode mode) : Collider2D(label, mode), m_Size(1, 1) {}
@@ -17,6 +18,17 @@ void BoxCollider2D::SetDefaultValues()
 {
     Super::SetDefaultValues();
     m_Size = Vector2f(1, 1);
+}
+
+// Fits the box to the first renderer's bounds in the game object's local space; without them the
+// box keeps its values.
+void BoxCollider2D::Reset()
+{
+    AABB bounds;
+    if (m_GameObject == nullptr || !GetRendererLocalBounds(*m_GameObject, bounds))
+        return;
+    SetSize(Vector2f(2.0f * bounds.m_Extent.x, 2.0f * bounds.m_Extent.y));
+    SetOffset(Vector2f(bounds.m_Center.x, bounds.m_Center.y));
 }
 
 void BoxCollider2D::SetSize(const Vector2f& size)

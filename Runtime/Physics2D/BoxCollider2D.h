@@ -14,6 +14,7 @@ public:
 
     void CheckConsistency() override;
     void SetDefaultValues() override;
+    void Reset() override;
     void CreateFixtures(Rigidbody2D* excluded) override;
 
     const Vector2f& GetSize() const { return m_Size; }

@@ -31,6 +31,7 @@ public:
     // Adds the clips from pathID on.
     void AddClips(SerializedFileWriter& writer, int64_t pathID);
     size_t GetClipCount() const { return m_Clips.size(); }
+    AudioClip* GetClip(size_t index) const { return m_Clips[index]; }
 
     // The audio scene's settings and game objects (after AddClips).
     static void FillManager(Object& manager);

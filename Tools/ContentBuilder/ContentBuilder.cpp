@@ -57,7 +57,9 @@
 // one camera in front of the engine features the game does not use (ShowcaseContent.h): the
 // textures at path ids 2 to 4 of "sharedassets0.assets", "Checker Material" at 5 and the
 // showcase's own assets from 6 on, its scripts and then its images' files from path id 2 of the
-// global managers' assets, the files among the resources; "showcase-uncompressed" the same with its
+// global managers' assets, the files among the resources, and its physics and sound corner behind
+// the camera (ShowcasePhysicsContent.h: the clips of "sharedassets0.resource" and its meshes from
+// path id 400, its scripts after the images' files); "showcase-uncompressed" the same with its
 // compressed mesh written uncompressed.
 // "kit" is the player data with the widget kit's panel, label and button under a UI camera on
 // level0, "kit-faded" the same with the panel's alpha halved (KitSceneContent.h).
@@ -468,7 +470,8 @@ namespace
                 if (checker == nullptr)
                     return false;
                 writer.AddObject(*checker, 2 + TextureContent::kTextureCount);
-                if (!m_Showcase.AddAssets(writer, m_Identifiers, 3 + TextureContent::kTextureCount, *checker, m_Variant == kShowcase))
+                if (!m_Showcase.AddAssets(writer, m_Identifiers, 3 + TextureContent::kTextureCount, *checker, m_Variant == kShowcase) ||
+                    !m_Showcase.GetPhysics().AddAssets(writer, m_Folder, m_Identifiers, *checker))
                     return false;
             }
             if (HasCubeScene() || m_Variant == kAudio)

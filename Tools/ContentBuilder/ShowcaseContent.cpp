@@ -341,7 +341,7 @@ bool ShowcaseContent::MakeScripts(ContentIdentifiers& identifiers, const char* f
         // The resource manager's entries refer to them where the global managers' assets hold them.
         identifiers.SetObjectLocation(m_ImageFiles[i]->GetInstanceID(), file, pathID++);
     }
-    return true;
+    return m_Physics.MakeScripts();
 }
 
 bool ShowcaseContent::FillResources(Object& manager) const
@@ -369,6 +369,7 @@ void ShowcaseContent::AddScripts(SerializedFileWriter& writer, PreloadData& prel
     }
     for (Object* file : m_ImageFiles)
         writer.AddObject(*file, firstPathID++);
+    m_Physics.AddScripts(writer, preload, firstPathID);
 }
 
 bool ShowcaseContent::AddToFirstLevel(GameObject& cameraObject, std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots)
@@ -401,7 +402,7 @@ bool ShowcaseContent::AddToFirstLevel(GameObject& cameraObject, std::vector<Game
     GameObject& fetcher = CreateGameObjectWithHideFlags(kWebFetcherName, true, 0, kTransformOnly);
     roots.push_back(&fetcher);
     levelObjects.push_back(&fetcher);
-    return AddScriptComponent(fetcher, *m_Scripts[kWebFetcherScript]) != nullptr;
+    return AddScriptComponent(fetcher, *m_Scripts[kWebFetcherScript]) != nullptr && m_Physics.AddToFirstLevel(cameraObject, levelObjects, roots);
 }
 
 bool ShowcaseContent::AddObject(const Showcase::Placement& placement, GameObject& gameObject)

@@ -11,6 +11,7 @@
 #include "Runtime/GraphicsDevice/ImageCodecs/ImageEncoders.h"
 #include "Runtime/GraphicsDevice/TextureFormatInfo.h"
 #include "Runtime/Objects/BaseClasses/ObjectDefines.h"
+#include "Tools/ContentBuilder/ShowcasePhysicsContent.h"
 
 class ContentIdentifiers;
 class Object;
@@ -255,6 +256,8 @@ public:
     bool MakeScripts(ContentIdentifiers& identifiers, const char* file, int64_t firstPathID);
     bool FillResources(Object& resourceManager) const;
     void AddScripts(SerializedFileWriter& writer, PreloadData& preload, int64_t firstPathID);
+    // The physics and sound corner behind the camera (ShowcasePhysicsContent.h).
+    ShowcasePhysicsContent& GetPhysics() { return m_Physics; }
 
 private:
     bool AddObject(const Showcase::Placement& description, GameObject& gameObject);
@@ -278,4 +281,5 @@ private:
     Vexel::Material* m_BarMaterial = nullptr;
     Vexel::Material* m_NpotMaterial = nullptr;
     std::vector<GameObject*>* m_LevelObjects = nullptr;
+    ShowcasePhysicsContent m_Physics;
 };

@@ -17,6 +17,7 @@
 #include "ScriptApi/Transforms/Transform.h"
 #include "Tools/VexelPlayer/CameraMover.h"
 #include "Tools/VexelPlayer/GameProbe.h"
+#include "Tools/VexelPlayer/ShowcasePhysicsScripts.h"
 #include "Tools/VexelPlayer/ShowcaseScripts.h"
 #include "Tools/VexelPlayer/InputProbe.h"
 #include "Tools/VexelPlayer/KitClickLogger.h"
@@ -121,6 +122,7 @@ namespace
         DefineGameCenterReporterClass(image);
         DefineCameraMoverClass(image);
         DefineShowcaseScriptClasses(image);
+        DefineShowcasePhysicsScriptClasses(image);
         DefineInputProbeClass(image);
         DefineRenderCallbackClasses(image);
         DefineLibraryProbeClasses(image);

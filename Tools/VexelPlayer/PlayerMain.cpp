@@ -66,6 +66,7 @@
 #include "Runtime/Player/PlayerStartup.h"
 #include "ScriptApi/EngineScriptImage.h"
 #include "Tools/BuildPaths/BuildPaths.h"
+#include "Tools/VexelPlayer/AudioCapture.h"
 #include "Tools/VexelPlayer/DrivenScriptImage.h"
 #include "Tools/VexelPlayer/FrameCounters.h"
 #include "Tools/VexelPlayer/InputReplayer.h"
@@ -94,6 +95,7 @@ namespace
     PlayerOptions s_Options;
     Statistics s_Stats;
     PlayerFrameCounters s_Counters;
+    long s_PresentedFrame = 0;  // the frame the step presents, 0 when it presents none
     long s_DeviceStatsFrame = 0;  // the frame whose device statistics the report shows, while it renders
     fs::path s_Bundle;
     // The -input script's replay, made at the first step (the main view exists by then).
@@ -241,6 +243,7 @@ namespace
         }
         PostScriptInput(presents);
         const long frame = long(PresentCount()) + (presents ? 1 : 0);
+        s_PresentedFrame = presents ? frame : 0;
         s_Counters.StepStarted(frame);
         // The exit report's device statistics are those of the frame before the last: the last
         // step's own frame is presented after the report is made.
@@ -273,6 +276,10 @@ namespace
     {
         if (s_DeviceStatsFrame > 0)
             s_Counters.CaptureDeviceStats(s_DeviceStatsFrame);
+        // The frame's share of sound, after its audio update; the device's 60 refreshes without
+        // the virtual clock.
+        if (!s_Options.audioCapture.empty() && s_PresentedFrame > 0)
+            CaptureFrameAudio(s_PresentedFrame, s_Options.virtualClock > 0 ? s_Options.virtualClock : 60);
         s_DeviceStatsFrame = 0;
     }
 
@@ -344,6 +351,8 @@ int main(int argc, char** argv)
     SetDeviceProfile(profile);
     // The game names iOS font families; on this host they are found as their DejaVu counterparts.
     CTStandInSetFamilyAliases(true);
+    if (!s_Options.audioCapture.empty())
+        UseAudioCapture();
     GetPlayerLoopHooks().LoopEnteredHook = &StepEntered;
     GetPlayerLoopHooks().EndOfFrameHook = &FrameRendered;
     // The compiled script code this binary links: the engine's own assembly, the UI widget kit's,
@@ -360,6 +369,12 @@ int main(int argc, char** argv)
     WaitForScreenshotThread();
     if (s_Stats.screenshotsRefused && status == 0)
         status = 1;
+    if (!s_Options.audioCapture.empty() && !WriteAudioCapture(s_Options.audioCapture, error))
+    {
+        std::fprintf(stderr, "vexel-player: %s\n", error.c_str());
+        if (status == 0)
+            status = 1;
+    }
     if (s_Stats.ended)
         PrintStatistics();
     const ScreenshotFailures failures = GetScreenshotFailures();

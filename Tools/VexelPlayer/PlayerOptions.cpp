@@ -19,7 +19,7 @@ const char kPlayerUsage[] =
     "usage: vexel-player [-frames N] [-datafolder <path>] [-sandbox <path>] "
     "[-screenshot <file.png> [-screenshot-every N] [-screenshot-at N,N,...]] [-batchmode] [-gamecenter <file>] [-device-profile <file>] "
     "[-processors N] "
-    "[-virtual-clock <fps>] [-input <file>] [engine switches: -automated -force-clamped -force-desktop-glcontext -no-extensions "
+    "[-virtual-clock <fps>] [-input <file>] [-audio-capture <file.wav>] [engine switches: -automated -force-clamped -force-desktop-glcontext -no-extensions "
     "-runNativeTests -kitdebuglevel N -stackTraceLogType None|ScriptOnly|Full]";
 
 namespace
@@ -56,6 +56,7 @@ namespace
         {"processors", Kind::kCount, "processors"},
         {"virtual-clock", Kind::kFramesPerSecond, nullptr},
         {"input", Kind::kPath, nullptr},
+        {"audio-capture", Kind::kPath, nullptr},
         {"automated", Kind::kFlag, nullptr},
         {"force-clamped", Kind::kFlag, nullptr},
         {"force-desktop-glcontext", Kind::kFlag, nullptr},
@@ -182,7 +183,9 @@ namespace
     }
 }
 
-bool IsScreenshotTarget(const fs::path& path, std::string& error)
+bool IsScreenshotTarget(const fs::path& path, std::string& error) { return IsOutputFileTarget(path, "a screenshot", error); }
+
+bool IsOutputFileTarget(const fs::path& path, const char* what, std::string& error)
 {
     struct stat info;
     if (stat(path.c_str(), &info) != 0)
@@ -190,13 +193,13 @@ bool IsScreenshotTarget(const fs::path& path, std::string& error)
         // Nothing there yet (or a link to nothing): the writer makes the file.
         if (errno == ENOENT)
             return true;
-        error = "cannot write a screenshot to " + path.string() + ": " + std::strerror(errno);
+        error = std::string("cannot write ") + what + " to " + path.string() + ": " + std::strerror(errno);
         return false;
     }
     if (S_ISREG(info.st_mode))
         return true;
-    const char* what = S_ISDIR(info.st_mode) ? "a folder" : S_ISFIFO(info.st_mode) ? "a FIFO" : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? "a device" : S_ISSOCK(info.st_mode) ? "a socket" : "no regular file";
-    error = "cannot write a screenshot to " + path.string() + ": it is " + what;
+    const char* kind = S_ISDIR(info.st_mode) ? "a folder" : S_ISFIFO(info.st_mode) ? "a FIFO" : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? "a device" : S_ISSOCK(info.st_mode) ? "a socket" : "no regular file";
+    error = std::string("cannot write ") + what + " to " + path.string() + ": it is " + kind;
     return false;
 }
 
@@ -276,6 +279,7 @@ bool ReadPlayerOptions(int argc, const char* const* argv, PlayerOptions& options
     path("sandbox", options.sandbox);
     path("screenshot", options.screenshot);
     path("gamecenter", options.gameCenter);
+    path("audio-capture", options.audioCapture);
     if (has("screenshot-at"))
         ParseFrameList(value("screenshot-at"), options.screenshotAt);
 
@@ -290,6 +294,8 @@ bool ReadPlayerOptions(int argc, const char* const* argv, PlayerOptions& options
                 std::to_string(options.frames);
         return false;
     }
+    if (!options.audioCapture.empty() && !IsOutputFileTarget(options.audioCapture, "an audio capture", error))
+        return false;
     if (!options.screenshot.empty())
     {
         std::vector<fs::path> files;

@@ -25,6 +25,9 @@ struct PlayerOptions
     long virtualClock = 0;  // frames per second of the virtual clock; 0: the host's clock
     InputScript input;  // the -input script, parsed; no events without one
     bool hasInput = false;
+    // The audio kit's capture output, written there as a float32 WAVE file at exit; empty: the
+    // kit's paced output, discarded.
+    std::filesystem::path audioCapture;
 };
 
 // The usage line printed with every refusal.
@@ -48,3 +51,5 @@ std::filesystem::path PlayerScreenshotFileFor(const PlayerOptions& options, long
 
 // Whether path may receive a screenshot: a regular file or nothing yet. False with the reason.
 bool IsScreenshotTarget(const std::filesystem::path& path, std::string& error);
+// The same for any file the run writes; `what` names it in the reason ("an audio capture").
+bool IsOutputFileTarget(const std::filesystem::path& path, const char* what, std::string& error);

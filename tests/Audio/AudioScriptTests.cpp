@@ -260,3 +260,65 @@ TEST_F(AudioScriptTest, AListenersFilterProcessesTheSourcesThatUseListenerEffect
         Frame();
     }
 }
+
+// A restart of the kit (here for a new sample rate) makes every effect again: the listener's filter
+// hangs on "FX_IgnoreVol" again, a source's filter halves it again, and each filter keeps the bypass
+// state it had, even one bypassed by hand while its component is enabled.
+TEST_F(AudioScriptTest, AKitRestartKeepsEveryFilterAndItsBypassState)
+{
+    const char* names[] = {"Transform", nullptr};
+    GameObject& ear = CreateGameObject("FilteredEar", names);
+    m_Objects.push_back(&ear);
+    ear.SetActive(false);
+    MonoBehaviour& earScript = *static_cast<MonoBehaviour*>(AddComponent(ear, MonoBehaviour::kClassID, &s_HalfFilter_Class, nullptr));
+    AddComponent(ear, AudioListener::kClassID, nullptr, nullptr);
+    ear.SetActive(true);
+
+    AudioSource& source = NewSource(ConstantClip(16384), &s_HalfFilter_Class);
+    MonoBehaviour& sourceScript = *m_Script;
+    NewSource(ConstantClip(16384), &s_ThrowingFilter_Class);
+    MonoBehaviour& disabledScript = *m_Script;
+    disabledScript.SetEnabled(false);
+    NewSource(ConstantClip(16384), &s_HalfFilter_Class);
+    MonoBehaviour& heldScript = *m_Script;
+    ASSERT_NE(FindAudioCustomFilter(heldScript, false), nullptr);
+    ASSERT_EQ(FindAudioCustomFilter(heldScript, false)->GetDSP()->setBypass(true), AudioKit::kOk);
+
+    source.Play();
+    Frame();
+    Render(kBlock * 2);
+    ASSERT_FLOAT_EQ(Last(0), 0.125f);  // 0.5, halved by the source's filter and by the listener's
+
+    m_Manager->m_SampleRate = 44100;
+    m_Manager->AwakeAfterLoad(0);
+    ASSERT_NE(m_Manager->GetSoundManager(), nullptr);
+    struct Case
+    {
+        MonoBehaviour* script;
+        bool bypassed;
+    };
+    for (const Case& c : {Case{&earScript, false}, Case{&sourceScript, false}, Case{&disabledScript, true}, Case{&heldScript, true}})
+    {
+        AudioCustomFilter* filter = FindAudioCustomFilter(*c.script, false);
+        ASSERT_NE(filter, nullptr);
+        ASSERT_NE(filter->GetDSP(), nullptr) << c.script->GetGameObject().GetName();
+        bool bypass = !c.bypassed;
+        filter->GetDSP()->getBypass(&bypass);
+        EXPECT_EQ(bypass, c.bypassed) << c.script->GetGameObject().GetName();
+    }
+    EXPECT_NE(FindAudioCustomFilter(earScript, false)->m_Listener, nullptr);
+
+    // The voice stopped with the old kit; played again it is filtered twice as before.
+    source.Play();
+    Frame();
+    Capture().Clear();
+    Render(kBlock * 2);
+    EXPECT_FLOAT_EQ(Last(0), 0.125f);
+    EXPECT_EQ(ErrorCount(), 0);
+    // Enabling the disabled component clears its bypass as before the restart.
+    disabledScript.SetEnabled(true);
+    bool bypass = true;
+    FindAudioCustomFilter(disabledScript, false)->GetDSP()->getBypass(&bypass);
+    EXPECT_FALSE(bypass);
+    disabledScript.SetEnabled(false);
+}

@@ -30,6 +30,7 @@
     /* the fuzzer, the benchmarks and the host executables */                      \
     CLASS(FuzzObject, 314, NamedObject)                                            \
     CLASS(BenchAsset, 314, NamedObject)                                            \
+    CLASS(BenchContactProbe, 326, Component)                                       \
     CLASS(PlayerProbe, 318, Behaviour)                                             \
     CLASS(ShellProbe, 319, Behaviour)
 

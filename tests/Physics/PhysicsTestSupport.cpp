@@ -17,7 +17,10 @@
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Messages/MessageHandler.h"
 #include "Runtime/Objects/Transform/Transform.h"
+#include "Runtime/Graphics/Materials/MaterialClassList.h"
 #include "Runtime/Graphics/Mesh/MeshTransfer.h"
+#include "Runtime/Graphics/Renderers/RendererClassList.h"
+#include "Runtime/Graphics/Shaders/ShaderClassList.h"
 #include "Runtime/Physics/PhysicsClassList.h"
 #include "Tools/BuildPaths/BuildPaths.h"
 #include "Tools/ContentBuilder/PhysicsContent.h"
@@ -59,6 +62,10 @@ public:
         RegisterObjectClassesWithTransfers();
         VEXEL_PHYSICS_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
         VEXEL_REGISTER_CLASS_WITH_TRANSFERS(Mesh, nullptr, nullptr, nullptr)
+        // New colliders fit the renderers and take the mesh filters of their game objects.
+        VEXEL_SHADER_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
+        VEXEL_MATERIAL_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
+        VEXEL_RENDERER_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
         RegisterMonoBehaviourClasses();
         RegisterClassCallbacks(PhysicsProbe::kClassID, &PhysicsProbe::RegisterClass, &PhysicsProbe::InitializeClass, nullptr, nullptr);
         Object::InitializeAllClasses();

@@ -1,4 +1,8 @@
 #include <cmath>
+#include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/Renderers/MeshFilter.h"
+#include "Runtime/Graphics/Renderers/MeshRenderer.h"
+#include "Runtime/Objects/GameObjects/GameObjectUtility.h"
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Physics2D/Physics2DWorld.h"
 #include "tests/Common/TransferReader.h"
@@ -106,4 +110,43 @@ TEST(Collider2D, DestroyingTheBodyMovesCollidersToTheGround)
     ASSERT_EQ(box.GetFixtures().size(), 1u);
     EXPECT_EQ(box.GetFixtures()[0]->GetBody(), Physics2DWorld::GetGroundBody());
     EXPECT_NEAR(box.GetFixtures()[0]->GetAABB(0).GetCenter().x, 2, 1e-3f);
+}
+
+// A new box fits its renderer's bounds in the object's own units (size twice the extents, offset
+// their centre), whatever the object's scale; without a renderer it is the unit box at the origin.
+TEST(Collider2D, NewBoxFitsTheRendererBounds)
+{
+    World2D world;
+    Mesh* mesh = static_cast<Mesh*>(Object::Produce(Mesh::kClassID, 0, kMemBaseObject, kRegisterLocking));
+    mesh->SetDefaultValues();
+    const Vector3f corners[4] = {Vector3f(-1, 0.5f, 0), Vector3f(3, 0.5f, 0), Vector3f(3, 2, 0), Vector3f(-1, 2, 0)};
+    const uint16_t triangles[6] = {0, 2, 1, 0, 3, 2};
+    mesh->SetVertices(corners, 4);
+    mesh->SetSubMeshCount(1, false);
+    mesh->SetIndices(triangles, 6, 0, kMeshTopologyTriangles, Mesh::kIndices16Bit);
+
+    GameObject& shown = world.NewObject("shown", Vector3f(5, -1, 0));
+    shown.GetTransform().SetLocalScale(Vector3f(2, 3, 1));
+    EngineString error;
+    auto* filter = static_cast<MeshFilter*>(AddComponent(shown, MeshFilter::kClassID, nullptr, &error));
+    ASSERT_NE(filter, nullptr) << error.c_str();
+    filter->SetSharedMesh(mesh->GetInstanceID());
+    ASSERT_NE(AddComponent(shown, MeshRenderer::kClassID, nullptr, &error), nullptr) << error.c_str();
+    auto* box = static_cast<BoxCollider2D*>(AddComponent(shown, BoxCollider2D::kClassID, nullptr, &error));
+    ASSERT_NE(box, nullptr) << error.c_str();
+    EXPECT_NEAR(box->GetSize().x, 4, 1e-5f);
+    EXPECT_NEAR(box->GetSize().y, 1.5f, 1e-5f);
+    EXPECT_NEAR(box->GetOffset().x, 1, 1e-5f);
+    EXPECT_NEAR(box->GetOffset().y, 1.25f, 1e-5f);
+    // The fixture is the fitted box under the object's scale: x from 5 + 2 (-1) to 5 + 2 (3).
+    ASSERT_EQ(box->GetFixtures().size(), 1u);
+    const b2AABB bounds = box->GetFixtures()[0]->GetAABB(0);
+    EXPECT_NEAR(bounds.lowerBound.x, 3, 0.05f);
+    EXPECT_NEAR(bounds.upperBound.x, 11, 0.05f);
+
+    BoxCollider2D& bare = world.AddBox(world.NewObject("bare"));
+    EXPECT_FLOAT_EQ(bare.GetSize().x, 1);
+    EXPECT_FLOAT_EQ(bare.GetOffset().x, 0);
+    world.Destroy(shown);
+    Object::DeleteObject(mesh);
 }

@@ -1,6 +1,10 @@
 #include "tests/Physics2D/Physics2DTestSupport.h"
 #include "Platform/ManagedRuntime/ManagedRuntime.h"
 #include "Runtime/Foundation/StaticCallbacks/StaticCallbackRegistry.h"
+#include "Runtime/Graphics/Materials/MaterialClassList.h"
+#include "Runtime/Graphics/Mesh/MeshTransfer.h"
+#include "Runtime/Graphics/Renderers/RendererClassList.h"
+#include "Runtime/Graphics/Shaders/ShaderClassList.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Objects/GameObjects/GameObjectUtility.h"
@@ -56,6 +60,11 @@ public:
         StaticCallbackRegistry::RunInitCallbacks();
         RegisterObjectClassesWithTransfers();
         VEXEL_PHYSICS2D_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
+        // A new box fits the bounds of its game object's renderer.
+        VEXEL_REGISTER_CLASS_WITH_TRANSFERS(Mesh, nullptr, nullptr, nullptr)
+        VEXEL_SHADER_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
+        VEXEL_MATERIAL_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
+        VEXEL_RENDERER_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
         RegisterMonoBehaviourClasses();
         RegisterClassCallbacks(Physics2DProbe::kClassID, &Physics2DProbe::RegisterClass, &Physics2DProbe::InitializeClass, nullptr, nullptr);
         Object::InitializeAllClasses();
