@@ -2,6 +2,7 @@
 #include "Game/Core/AnalyticsTracker.h"
 #include "Game/Core/InstanceList.h"
 #include "Game/Core/IntPairHolder.h"
+#include "Game/Core/Input/InputBinder.h"
 #include "Game/Core/JsonReader.h"
 #include "Game/Core/JsonText.h"
 #include "Game/Core/JsonWriter.h"
@@ -57,6 +58,7 @@ namespace
         DefineSaveKeyClasses(image);
         DefineSaveEntryClass(image);
         DefineSaveDataClass(image);
+        DefineInputBinderClasses(image);
         DefineTextTableClasses(image);
         DefineEditorRecordClasses(image);
         DefineDailyChallengeInfoClass(image);
@@ -88,6 +90,7 @@ void ResetGameStatics()
     TaskRunnerStatics()->instance = nullptr;
     GameRulesStatics()->worldsFolder = nullptr;
     ResetSaveDataStatics();
+    ResetInputBinderStatics();
     ResetTextTableStatics();
     ResetGameSessionStatics();
     ResetPlatformServicesStatics();
