@@ -255,6 +255,10 @@ namespace
             if (stored.hasSettings[which])
                 for (size_t c = 0; c < stored.settings[which].size() && int32_t(c) <= statics->lastAxis; ++c)
                     ApplySetting(int32_t(c), which, stored.settings[which][c]);
+        // The axes were stored before their settings were written back: store them again, so the
+        // stored and exported settings are the ones in use (a later start reads them).
+        if (stored.hasAxes || stored.hasSettings[0] || stored.hasSettings[1] || stored.hasSettings[2])
+            InputBinder_SaveAxes(nullptr, nullptr);
         if (stored.hasSigns)
             for (size_t m = 0; m < stored.signs.size() && m < size_t(kInputBinderCalibrationCount); ++m)
                 ArrayElement<int32_t>(statics->calibrationSigns, int32_t(m)) = stored.signs[m];

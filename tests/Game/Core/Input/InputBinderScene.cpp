@@ -1,6 +1,7 @@
 #include "tests/Game/Core/Input/InputBinderScene.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "ScriptApi/Objects/Object.h"
+#include "ScriptApi/Preferences/PlayerPrefs.h"
 
 using namespace VexelEngine;
 
@@ -26,11 +27,29 @@ void InputBinderSceneTest::SetUp()
     SetManagerInContext(kInputManager, m_Input);
 }
 
-void InputBinderSceneTest::TearDown()
+void InputBinderSceneTest::RestartProcess()
 {
     if (MonoBehaviour_Instance* binder = InputBinderStatics()->instance)
         if (WidgetKit::Alive(binder))
             Object_DestroyImmediate(nullptr, WidgetKit::GameObjectOf(binder), nullptr);
+    ResetInputBinderStatics();
+}
+
+std::string InputBinderSceneTest::Pref(const char* key)
+{
+    if (PlayerPrefs_HasKey(nullptr, Game::Text(key), nullptr) == 0)
+        return "<absent>";
+    return Game::Utf8(PlayerPrefs_GetString(nullptr, Game::Text(key), Game::Text(""), nullptr));
+}
+
+void InputBinderSceneTest::SetPref(const char* key, const std::string& value)
+{
+    PlayerPrefs_SetString(nullptr, Game::Text(key), Game::Text(value), nullptr);
+}
+
+void InputBinderSceneTest::TearDown()
+{
+    RestartProcess();
     SetManagerInContext(kInputManager, nullptr);
     Object::DeleteObject(m_Input);
     GameSceneTest::TearDown();

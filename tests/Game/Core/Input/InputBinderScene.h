@@ -21,6 +21,10 @@ protected:
     void SetWheel(float wheel);
     // Makes the binder and runs the frame its Start comes in.
     void StartBinder();
+    // A new process on the same device: the binder's object and statics go, the preferences stay.
+    void RestartProcess();
+    std::string Pref(const char* key);
+    void SetPref(const char* key, const std::string& value);
 
     InputManager* m_Input = nullptr;
     float m_Wheel = 0.0f;
