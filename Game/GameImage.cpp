@@ -2,6 +2,7 @@
 #include "Game/Core/AnalyticsTracker.h"
 #include "Game/Core/InstanceList.h"
 #include "Game/Core/IntPairHolder.h"
+#include "Game/Core/Input/ControllerButtonMap.h"
 #include "Game/Core/Input/InputBinder.h"
 #include "Game/Core/JsonReader.h"
 #include "Game/Core/JsonText.h"
@@ -59,6 +60,8 @@ namespace
         DefineSaveEntryClass(image);
         DefineSaveDataClass(image);
         DefineInputBinderClasses(image);
+        DefineControllerLayoutClass(image);
+        DefineControllerButtonMapClass(image);
         DefineTextTableClasses(image);
         DefineEditorRecordClasses(image);
         DefineDailyChallengeInfoClass(image);
