@@ -105,6 +105,7 @@
 #include "Tools/ContentBuilder/DrivenScriptContent.h"
 #include "Tools/ContentBuilder/GameCenterContent.h"
 #include "Tools/ContentBuilder/GameContent.h"
+#include "Tools/ContentBuilder/GameInputContent.h"
 #include "Tools/ContentBuilder/GameProbeContent.h"
 #include "Tools/ContentBuilder/GISceneContent.h"
 #include "Tools/ContentBuilder/InputProbeContent.h"
@@ -335,6 +336,8 @@ namespace
                 FillScriptManagerAssemblies(*manager, {"WidgetKit.dll", kDrivenScriptAssembly});
             else if (manager != nullptr)
                 FillScriptManager(*manager, m_Variant == kScripted);
+            if (manager != nullptr && m_Variant == kGame)
+                FillGameInputAxes(*manager);
             if (manager != nullptr)
                 FillScriptMapper(*manager, m_Identifiers);
             if (manager != nullptr)
