@@ -182,7 +182,7 @@ namespace
     public:
         ContentBuilder(const std::string& folder, Variant variant, int optionalSlot)
             : m_Folder(folder), m_Variant(variant), m_OptionalSlot(optionalSlot), m_Lifetime(m_Identifiers), m_ScriptFields(m_Identifiers),
-              m_RenderCallbacks(m_Identifiers), m_Kit(m_Identifiers, variant == kKitFaded ? KitScene::kFadedPanelAlpha : 1.0f), m_Game(m_Identifiers), m_Effects(m_Identifiers)
+              m_RenderCallbacks(m_Identifiers), m_Kit(m_Identifiers, variant == kKitFaded ? KitScene::kFadedPanelAlpha : 1.0f), m_Game(m_Identifiers), m_GameInputProbe(m_Identifiers), m_Effects(m_Identifiers)
         {
         }
         ~ContentBuilder()
@@ -242,6 +242,8 @@ namespace
             if (m_Variant == kRenderCallbacks && !m_RenderCallbacks.MakeAssets(kGlobalManagerAssets, kScriptPathID))
                 return false;
             if (IsKit() && !m_Kit.MakeAssets(kGlobalManagerAssets, kScriptPathID))
+                return false;
+            if (m_Variant == kGame && !m_GameInputProbe.MakeAssets(kGlobalManagerAssets))
                 return false;
             if (m_Variant == kGame && !m_Game.MakeAssets(kGlobalManagerAssets, kScriptPathID))
                 return false;
@@ -330,7 +332,9 @@ namespace
                 FillScriptManagerAssemblies(*manager, kDrivenScriptAssembly);
             else if (manager != nullptr && m_Variant == kGameProbe)
                 FillScriptManagerAssemblies(*manager, {kDrivenScriptAssembly, kGameAssembly});
-            else if (manager != nullptr && (m_Variant == kGame || m_Variant == kEffects))
+            else if (manager != nullptr && m_Variant == kGame)
+                FillScriptManagerAssemblies(*manager, {kGameAssembly, kDrivenScriptAssembly});
+            else if (manager != nullptr && m_Variant == kEffects)
                 FillScriptManagerAssemblies(*manager, {kGameAssembly});
             else if (manager != nullptr && IsKit())
                 FillScriptManagerAssemblies(*manager, {"WidgetKit.dll", kDrivenScriptAssembly});
@@ -392,6 +396,8 @@ namespace
                     m_Kit.AddAssets(writer, *preload);
                 if (m_Variant == kGame)
                     m_Game.AddAssets(writer, *preload);
+                if (m_Variant == kGame)
+                    m_GameInputProbe.AddAssets(writer, *preload);
                 if (m_Variant == kEffects)
                     m_Effects.AddAssets(writer, *preload);
                 writer.AddObject(*preload, 1);
@@ -662,6 +668,8 @@ namespace
                 return false;
             if (m_Variant == kGame && !m_Game.AddToFirstLevel(levelObjects, m_Roots))
                 return false;
+            if (m_Variant == kGame && !m_GameInputProbe.AddToFirstLevel(levelObjects, m_Roots))
+                return false;
             return WriteScene(levelObjects, "level0", settings, lightmaps);
         }
 
@@ -778,6 +786,7 @@ namespace
         Vexel::Material* m_BatchMaterial = nullptr;
         KitSceneContent m_Kit;
         GameContent m_Game;  // the "game" data's scripts, texts and level objects
+        GameInputProbeContent m_GameInputProbe;  // the "game" data's input-binding probe
         EffectsSceneContent m_Effects;  // the "effects" data's camera effects
     };
 

@@ -2,7 +2,15 @@
 #include <cstring>
 #include <string>
 #include "Game/Core/Input/InputBinder.h"
+#include "Runtime/Objects/GameObjects/GameObject.h"
+#include "Runtime/Objects/GameObjects/GameObjectUtility.h"
 #include "Runtime/Objects/Input/InputManager.h"
+#include "Runtime/Serialization/Preload/PreloadData.h"
+#include "Tools/ContentBuilder/DrivenScriptContent.h"
+#include "Tools/ContentBuilder/ScriptManagerContent.h"
+#include "Tools/SerializedFileWriter/ContentIdentifiers.h"
+#include "Tools/SerializedFileWriter/SerializedFileWriter.h"
+#include "Tools/VexelPlayer/InputBinderProbe.h"
 
 bool FillGameInputAxes(Object& manager)
 {
@@ -35,4 +43,36 @@ bool FillGameInputAxes(Object& manager)
         axes.push_back(axis);
     }
     return true;
+}
+
+GameInputProbeContent::~GameInputProbeContent()
+{
+    if (m_Script != nullptr)
+        Object::DeleteObject(m_Script);
+}
+
+bool GameInputProbeContent::MakeAssets(const std::string& assetsFile)
+{
+    m_Script = MakeScript("Driven", "InputBinderProbe", kDrivenScriptAssembly);
+    if (m_Script == nullptr)
+        return false;
+    m_Identifiers.SetObjectLocation(m_Script->GetInstanceID(), assetsFile, kInputBinderProbeScriptPathID);
+    return true;
+}
+
+void GameInputProbeContent::AddAssets(SerializedFileWriter& writer, PreloadData& preload) const
+{
+    if (m_Script == nullptr)
+        return;
+    writer.AddObject(*m_Script, kInputBinderProbeScriptPathID);
+    preload.m_Assets.push_back(PPtr<Object>(m_Script));
+}
+
+bool GameInputProbeContent::AddToFirstLevel(std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots)
+{
+    static const char* const kTransformOnly[] = {"Transform", nullptr};
+    GameObject& probe = CreateGameObjectWithHideFlags(kInputBinderProbeObjectName, true, 0, kTransformOnly);
+    roots.push_back(&probe);
+    levelObjects.push_back(&probe);
+    return m_Script != nullptr && AddScriptComponent(probe, *m_Script) != nullptr;
 }

@@ -17,6 +17,7 @@
 #include "ScriptApi/Transforms/Transform.h"
 #include "Tools/VexelPlayer/CameraMover.h"
 #include "Tools/VexelPlayer/GameProbe.h"
+#include "Tools/VexelPlayer/InputBinderProbe.h"
 #include "Tools/VexelPlayer/ShowcaseScripts.h"
 #include "Tools/VexelPlayer/InputProbe.h"
 #include "Tools/VexelPlayer/KitClickLogger.h"
@@ -125,6 +126,7 @@ namespace
         DefineRenderCallbackClasses(image);
         DefineLibraryProbeClasses(image);
         DefineGameProbeClasses(image);
+        DefineInputBinderProbeClass(image);
         DefinePlatformProbeClass(image);
         DefineLightmapWalkerClass(image);
         DefineFlareMoverClass(image);
