@@ -38,7 +38,8 @@
 // "render-callbacks" is the cube scene with vexel-player's inverting image effect on the "Main
 // Camera", an overlay camera and its OnRenderObject counter (RenderCallbackContent.h).
 // "class-library" is the player data with vexel-player's class-library probe on level0
-// (ClassLibraryContent.h), "game" the game's own player data (GameContent.h), "game-probe" the
+// (ClassLibraryContent.h), "game" the game's own player data (GameContent.h; with
+// vexel-player's input-binding probe and the binder's input axes, GameInputContent.h), "game-probe" the
 // player data with vexel-player's probe of the game's script assembly on level0 and its text
 // asset among the resources (GameProbeContent.h). Every
 // variant holds the built-in resources file "vexel default resources" (BuiltinResourcesContent.h),
