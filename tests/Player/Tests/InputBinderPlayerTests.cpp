@@ -5,6 +5,7 @@
 // any-controller button, and the next run on the same sandbox loads it from the preferences.
 #include <gtest/gtest.h>
 #include "tests/Player/Tests/PlayerRun.h"
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -71,7 +72,10 @@ namespace
         }
     };
 
-    int CountFrames(const std::vector<ProbeFrame>& frames, int ProbeFrame::*field) { return int(std::count_if(frames.begin(), frames.end(), [&](const ProbeFrame& f) { return f.*field != 0; })); }
+    int CountFrames(const std::vector<ProbeFrame>& frames, int ProbeFrame::*field)
+    {
+        return int(std::count_if(frames.begin(), frames.end(), [&](const ProbeFrame& f) { return f.*field != 0; }));
+    }
 }
 
 TEST(InputBinderPlayer, BindingsFollowTheScriptFrameByFrameAndARebindingReloadsInTheNextRun)
@@ -104,7 +108,9 @@ TEST(InputBinderPlayer, BindingsFollowTheScriptFrameByFrameAndARebindingReloadsI
         const ProbeFrame& f = frames[i];
         SCOPED_TRACE("frame " + std::to_string(f.frame));
         if (i > 0)
+        {
             EXPECT_EQ(f.frame, frames[i - 1].frame + 1);
+        }
         if (!listeningBefore)
         {
             rise.Step(f.space != 0 ? 1.0f : 0.0f, f.stick > 0.0f ? f.stick : 0.0f, f.dt);
