@@ -2,6 +2,8 @@
 #include "Game/Core/AnalyticsTracker.h"
 #include "Game/Core/InstanceList.h"
 #include "Game/Core/IntPairHolder.h"
+#include "Game/Core/Input/ControllerButtonMap.h"
+#include "Game/Core/Input/InputBinder.h"
 #include "Game/Core/JsonReader.h"
 #include "Game/Core/JsonText.h"
 #include "Game/Core/JsonWriter.h"
@@ -57,6 +59,9 @@ namespace
         DefineSaveKeyClasses(image);
         DefineSaveEntryClass(image);
         DefineSaveDataClass(image);
+        DefineInputBinderClasses(image);
+        DefineControllerLayoutClass(image);
+        DefineControllerButtonMapClass(image);
         DefineTextTableClasses(image);
         DefineEditorRecordClasses(image);
         DefineDailyChallengeInfoClass(image);
@@ -88,6 +93,7 @@ void ResetGameStatics()
     TaskRunnerStatics()->instance = nullptr;
     GameRulesStatics()->worldsFolder = nullptr;
     ResetSaveDataStatics();
+    ResetInputBinderStatics();
     ResetTextTableStatics();
     ResetGameSessionStatics();
     ResetPlatformServicesStatics();

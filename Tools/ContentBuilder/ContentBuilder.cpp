@@ -38,7 +38,8 @@
 // "render-callbacks" is the cube scene with vexel-player's inverting image effect on the "Main
 // Camera", an overlay camera and its OnRenderObject counter (RenderCallbackContent.h).
 // "class-library" is the player data with vexel-player's class-library probe on level0
-// (ClassLibraryContent.h), "game" the game's own player data (GameContent.h), "game-probe" the
+// (ClassLibraryContent.h), "game" the game's own player data (GameContent.h; with
+// vexel-player's input-binding probe and the binder's input axes, GameInputContent.h), "game-probe" the
 // player data with vexel-player's probe of the game's script assembly on level0 and its text
 // asset among the resources (GameProbeContent.h). Every
 // variant holds the built-in resources file "vexel default resources" (BuiltinResourcesContent.h),
@@ -107,6 +108,7 @@
 #include "Tools/ContentBuilder/DrivenScriptContent.h"
 #include "Tools/ContentBuilder/GameCenterContent.h"
 #include "Tools/ContentBuilder/GameContent.h"
+#include "Tools/ContentBuilder/GameInputContent.h"
 #include "Tools/ContentBuilder/GameProbeContent.h"
 #include "Tools/ContentBuilder/GISceneContent.h"
 #include "Tools/ContentBuilder/InputProbeContent.h"
@@ -184,7 +186,7 @@ namespace
     public:
         ContentBuilder(const std::string& folder, Variant variant, int optionalSlot)
             : m_Folder(folder), m_Variant(variant), m_OptionalSlot(optionalSlot), m_Lifetime(m_Identifiers), m_ScriptFields(m_Identifiers),
-              m_RenderCallbacks(m_Identifiers), m_Kit(m_Identifiers, variant == kKitFaded ? KitScene::kFadedPanelAlpha : 1.0f), m_Game(m_Identifiers), m_Effects(m_Identifiers)
+              m_RenderCallbacks(m_Identifiers), m_Kit(m_Identifiers, variant == kKitFaded ? KitScene::kFadedPanelAlpha : 1.0f), m_Game(m_Identifiers), m_GameInputProbe(m_Identifiers), m_Effects(m_Identifiers)
         {
         }
         ~ContentBuilder()
@@ -244,6 +246,8 @@ namespace
             if (m_Variant == kRenderCallbacks && !m_RenderCallbacks.MakeAssets(kGlobalManagerAssets, kScriptPathID))
                 return false;
             if (IsKit() && !m_Kit.MakeAssets(kGlobalManagerAssets, kScriptPathID))
+                return false;
+            if (m_Variant == kGame && !m_GameInputProbe.MakeAssets(kGlobalManagerAssets))
                 return false;
             if (m_Variant == kGame && !m_Game.MakeAssets(kGlobalManagerAssets, kScriptPathID))
                 return false;
@@ -332,12 +336,16 @@ namespace
                 FillScriptManagerAssemblies(*manager, kDrivenScriptAssembly);
             else if (manager != nullptr && m_Variant == kGameProbe)
                 FillScriptManagerAssemblies(*manager, {kDrivenScriptAssembly, kGameAssembly});
-            else if (manager != nullptr && (m_Variant == kGame || m_Variant == kEffects))
+            else if (manager != nullptr && m_Variant == kGame)
+                FillScriptManagerAssemblies(*manager, {kGameAssembly, kDrivenScriptAssembly});
+            else if (manager != nullptr && m_Variant == kEffects)
                 FillScriptManagerAssemblies(*manager, {kGameAssembly});
             else if (manager != nullptr && IsKit())
                 FillScriptManagerAssemblies(*manager, {"WidgetKit.dll", kDrivenScriptAssembly});
             else if (manager != nullptr)
                 FillScriptManager(*manager, m_Variant == kScripted);
+            if (manager != nullptr && m_Variant == kGame)
+                FillGameInputAxes(*manager);
             if (manager != nullptr)
                 FillScriptMapper(*manager, m_Identifiers);
             if (manager != nullptr)
@@ -392,6 +400,8 @@ namespace
                     m_Kit.AddAssets(writer, *preload);
                 if (m_Variant == kGame)
                     m_Game.AddAssets(writer, *preload);
+                if (m_Variant == kGame)
+                    m_GameInputProbe.AddAssets(writer, *preload);
                 if (m_Variant == kEffects)
                     m_Effects.AddAssets(writer, *preload);
                 writer.AddObject(*preload, 1);
@@ -669,6 +679,8 @@ namespace
                 return false;
             if (m_Variant == kGame && !m_Game.AddToFirstLevel(levelObjects, m_Roots))
                 return false;
+            if (m_Variant == kGame && !m_GameInputProbe.AddToFirstLevel(levelObjects, m_Roots))
+                return false;
             return WriteScene(levelObjects, "level0", settings, lightmaps);
         }
 
@@ -787,6 +799,7 @@ namespace
         Vexel::Material* m_BatchMaterial = nullptr;
         KitSceneContent m_Kit;
         GameContent m_Game;  // the "game" data's scripts, texts and level objects
+        GameInputProbeContent m_GameInputProbe;  // the "game" data's input-binding probe
         EffectsSceneContent m_Effects;  // the "effects" data's camera effects
     };
 

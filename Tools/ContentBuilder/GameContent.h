@@ -1,7 +1,8 @@
 // The "game" player data: the global managers name the game's script assembly "Game.dll"; the
 // resources hold the English text table (kGameTextAssetName, written from the game's one key table,
 // Game/Core/TextKeys.h); level0 holds the game session ("GameSession" with the script GameSession)
-// and the menu root (kMenuRootObjectName with MenuHub) with its active main menu screen.
+// and the menu root (kMenuRootObjectName with MenuHub) with its active main menu screen; the
+// input axes and the input-binding probe come from GameInputContent.h.
 #pragma once
 #include <cstdint>
 #include <string>

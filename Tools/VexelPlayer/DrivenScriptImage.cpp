@@ -18,6 +18,7 @@
 #include "Tools/VexelPlayer/CameraMover.h"
 #include "Tools/VexelPlayer/GameProbe.h"
 #include "Tools/VexelPlayer/ShowcasePhysicsScripts.h"
+#include "Tools/VexelPlayer/InputBinderProbe.h"
 #include "Tools/VexelPlayer/ShowcaseScripts.h"
 #include "Tools/VexelPlayer/InputProbe.h"
 #include "Tools/VexelPlayer/KitClickLogger.h"
@@ -127,6 +128,7 @@ namespace
         DefineRenderCallbackClasses(image);
         DefineLibraryProbeClasses(image);
         DefineGameProbeClasses(image);
+        DefineInputBinderProbeClass(image);
         DefinePlatformProbeClass(image);
         DefineLightmapWalkerClass(image);
         DefineFlareMoverClass(image);

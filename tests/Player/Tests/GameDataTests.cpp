@@ -1,8 +1,8 @@
 // vexel-player on the game's own data ("game") under the virtual clock: the game session starts on
 // level0, finds the menu root by its name, registers the save keys and loads the English text table
 // the builder wrote from the game's key table, and the log holds nothing else that speaks of a
-// problem; with an input script holding the hidden key sequence the session answers once, and a
-// broken sequence gets no answer.
+// problem (beside the input-binding probe's line a frame); with an input script holding the hidden
+// key sequence the session answers once, and a broken sequence gets no answer.
 #include <gtest/gtest.h>
 #include "tests/Player/Tests/PlayerRun.h"
 #include <fstream>
@@ -11,6 +11,7 @@
 #include "Game/Core/GameSession.h"
 #include "Game/Core/TextKeys.h"
 #include "Game/Core/TextTable.h"
+#include "Tools/VexelPlayer/InputBinderProbe.h"
 
 #ifdef VEXEL_PLAYER_EXECUTABLE
 namespace
@@ -58,7 +59,10 @@ namespace
         EXPECT_EQ(1u, CountOf(r.output, kSessionStartedMessage)) << r.output;
         EXPECT_EQ(1u, CountOf(r.output, "SaveData: registered keys: 20\n")) << r.output;
         EXPECT_EQ(1u, CountOf(r.output, kTextTableLoadedMessage + std::to_string(std::size(kGameTexts)) + "\n")) << r.output;
-        EXPECT_EQ(CountOf(r.output, "(Filename: "), 3u + answers) << r.output;
+        // The input-binding probe on level0 logs one line a frame of its own.
+        const size_t probeLines = CountOf(r.output, kInputBinderProbeLogPrefix);
+        EXPECT_GE(probeLines, 60u) << r.output;
+        EXPECT_EQ(CountOf(r.output, "(Filename: "), 3u + answers + probeLines) << r.output;
         EXPECT_EQ(GameDataErrorLines(r.output), "") << r.output;
         EXPECT_EQ(0u, CountOf(r.output, "MissingMethodException")) << r.output;
     }
