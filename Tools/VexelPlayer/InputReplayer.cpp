@@ -1,7 +1,10 @@
 #include "Tools/VexelPlayer/InputReplayer.h"
 #include <climits>
 #include <utility>
+#include "Platform/GameKit/GameKit.h"
+#include "Platform/Social/SLComposeViewController.h"
 #include "Platform/UIKit/GameController.h"
+#include "Platform/UIKit/UIActivity.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Foundation/Logging/LogText.h"
 #include "Runtime/Platform/iOS/EngineEntryPoints.h"
@@ -130,6 +133,25 @@ void InputReplayer::Deliver(const InputScriptEvent& event, double timestamp)
         case InputEventKind::kKeyDown:
         case InputEventKind::kKeyUp:
             EngineSetJoystickButton(event.id, event.kind == InputEventKind::kKeyDown);
+            return;
+        case InputEventKind::kSheetFinish:
+        case InputEventKind::kSheetCancel:
+        {
+            const bool finish = event.kind == InputEventKind::kSheetFinish;
+            bool answered = false;
+            if (UIActivityPresentedSheetForTests() != nullptr)
+                answered = finish ? UIActivityFinishPresentedSheetForTests(event.activityType) : UIActivityCancelPresentedSheetForTests();
+            else if (SocialPresentedComposeSheetForTests() != nullptr)
+                answered = SocialFinishPresentedComposeSheetForTests(finish ? SLComposeViewControllerResultDone : SLComposeViewControllerResultCancelled);
+            if (!answered)
+                WarningString(FormatString("%s:%d: no sheet is shown that %s", PathForLog(m_Script.fileName).c_str(), event.line,
+                                           finish ? ("offers " + EscapeForLog(event.activityType)).c_str() : "can be cancelled")
+                                  .c_str());
+            return;
+        }
+        case InputEventKind::kGameCenterClose:
+            if (!GameKitCloseGameCenterViewForTests())
+                WarningString(FormatString("%s:%d: no Game Center view is shown", PathForLog(m_Script.fileName).c_str(), event.line).c_str());
             return;
     }
 }
