@@ -1,5 +1,7 @@
 #include "Tools/VexelPlayer/InputReplayer.h"
 #include <climits>
+#include <cstdio>
+#include <string>
 #include <utility>
 #include "Platform/GameKit/GameKit.h"
 #include "Platform/Social/SLComposeViewController.h"
@@ -11,6 +13,24 @@
 
 namespace
 {
+    // What an activity receives, for the run's output: texts quoted, URLs, images by size.
+    std::string DescribeActivityItems(const std::vector<UIActivityItem>& items)
+    {
+        std::string text;
+        for (const UIActivityItem& item : items)
+        {
+            if (!text.empty())
+                text += ", ";
+            if (item.kind == UIActivityItem::kURL)
+                text += "url " + EscapeForLog(item.url.AbsoluteString());
+            else if (item.kind == UIActivityItem::kImage && item.image != nullptr)
+                text += FormatString("image %gx%g", item.image->GetSize().width, item.image->GetSize().height);
+            else
+                text += "text \"" + EscapeForLog(item.text) + "\"";
+        }
+        return text;
+    }
+
     GCControllerButtonInput ButtonValue(float value) { return GCControllerButtonInput{value > 0.0f, value}; }
 
     // The profile's button for the element; null for none.
@@ -139,8 +159,13 @@ void InputReplayer::Deliver(const InputScriptEvent& event, double timestamp)
         {
             const bool finish = event.kind == InputEventKind::kSheetFinish;
             bool answered = false;
-            if (UIActivityPresentedSheetForTests() != nullptr)
+            if (UIActivityViewController* sheet = UIActivityPresentedSheetForTests())
+            {
+                if (finish)
+                    std::printf("player: activity sheet gives %s: %s\n", EscapeForLog(event.activityType).c_str(),
+                                DescribeActivityItems(sheet->ItemsForActivityType(event.activityType)).c_str());
                 answered = finish ? UIActivityFinishPresentedSheetForTests(event.activityType) : UIActivityCancelPresentedSheetForTests();
+            }
             else if (SocialPresentedComposeSheetForTests() != nullptr)
                 answered = SocialFinishPresentedComposeSheetForTests(finish ? SLComposeViewControllerResultDone : SLComposeViewControllerResultCancelled);
             if (!answered)
