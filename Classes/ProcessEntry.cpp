@@ -2,6 +2,7 @@
 #include <csignal>
 #include <cstdio>
 #include "Classes/CrashReporting.h"
+#include "Classes/Plugins/PluginEntryPoints.h"
 #include "Classes/DeviceSettings.h"
 #include "Classes/VexelAppController.h"
 #include "Platform/Darwin/SystemLog.h"
@@ -37,6 +38,7 @@ int ShellProcessMain(int argc, char** argv)
     // The autorelease pool of the whole run has no counterpart here: objects are owned.
     ShellInitialize();
     EngineParseCommandLine(argc, argv);
+    RegisterNativePluginEntryPoints();
     char line[64];
     std::snprintf(line, sizeof(line), "-> registered mono modules %p\n", static_cast<const void*>(&kRegisteredModules));
     SystemLogWrite(5, line);

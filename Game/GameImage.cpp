@@ -27,6 +27,9 @@
 #include "Game/Services/DailyChallengeInfo.h"
 #include "Game/Services/IPlatformServices.h"
 #include "Game/Services/PlatformServices.h"
+#include "Game/Services/Plugins/GameCenterOverlay.h"
+#include "Game/Services/Plugins/ShareSheet.h"
+#include "Game/Services/Plugins/ShareTrigger.h"
 #include "Game/Effects/EffectClasses.h"
 #include "Game/World/Steps/GameCallbacks.h"
 #include "Game/World/Steps/GameRandom.h"
@@ -68,6 +71,9 @@ namespace
         DefinePlatformCallbackClasses(image);
         DefineIPlatformServicesClass(image);
         DefinePlatformServicesClass(image);
+        DefineGameCenterOverlayClasses(image);
+        DefineShareSheetClasses(image);
+        DefineShareTriggerClass(image);
         // The recording stand-ins; the menu root names the two screens.
         DefineScreenControllerClass(image);
         DefineSoundPlayerClass(image);
@@ -97,5 +103,6 @@ void ResetGameStatics()
     ResetTextTableStatics();
     ResetGameSessionStatics();
     ResetPlatformServicesStatics();
+    ResetGameCenterOverlayStatics();
     ScreenControllerStatics()->instance = nullptr;
 }

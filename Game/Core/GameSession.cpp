@@ -1,4 +1,5 @@
 #include "Game/Core/GameSession.h"
+#include "Game/Services/Plugins/ShareSheet.h"
 #include <array>
 #include "Game/Core/AnalyticsTracker.h"
 #include "Game/Core/GameVersion.h"
@@ -459,6 +460,7 @@ void DefineGameSessionClass(ManagedImage* image)
         .Field("paused", offsetof(T, paused), kTypeBoolean, &::Boolean_Class, kFieldAttrPrivate)
         .Field("keySequenceIndex", offsetof(T, keySequenceIndex), kTypeI4, &::Int32_Class, kFieldAttrPrivate)
         .Field("keySequence", offsetof(T, keySequence), kTypeSzArray, ArrayClassOf(&::Int32_Class), kFieldAttrPrivate)
+        .Field("shareSheet", offsetof(T, shareSheet), kTypeClass, &ShareSheet_Class)
         .StaticField("worldLayer", offsetof(S, worldLayer), kTypeI4, &::Int32_Class)
         .StaticField("worldLayer2", offsetof(S, worldLayer2), kTypeI4, &::Int32_Class)
         .StaticField("skyLayer", offsetof(S, skyLayer), kTypeI4, &::Int32_Class)

@@ -94,6 +94,7 @@ struct GameSession_Instance : VexelEngine::MonoBehaviour_Instance
     ManagedBool paused;
     int32_t keySequenceIndex;
     ManagedArray* keySequence;  // int[4]
+    struct ShareSheet_Instance* shareSheet;  // scene: the share sheet on "Diffusion"
 };
 
 extern ManagedClassRecord GameSession_Class;

@@ -32,6 +32,7 @@ namespace
         int64_t clock = 1000;
         std::string failEverything;
         int reports = 0;
+        bool viewCreationFails = false;
     };
 
     Service& State()
@@ -326,3 +327,23 @@ double GameKitReportedPercentForTests(const std::string& identifier)
 }
 
 int GameKitReportCountForTests() { return State().reports; }
+
+std::shared_ptr<GKGameCenterViewController> GKGameCenterViewController::Create()
+{
+    if (State().viewCreationFails)
+        return nullptr;
+    return std::make_shared<GKGameCenterViewController>();
+}
+
+void GameKitFailViewCreationForTests(bool fails) { State().viewCreationFails = fails; }
+
+bool GameKitCloseGameCenterViewForTests()
+{
+    UIWindow* window = UIWindow::KeyWindow();
+    UIViewController* root = window != nullptr ? window->GetRootViewController() : nullptr;
+    auto* view = root != nullptr ? dynamic_cast<GKGameCenterViewController*>(root->GetPresentedViewController()) : nullptr;
+    if (view == nullptr || view->gameCenterDelegate == nullptr)
+        return false;
+    view->gameCenterDelegate->GameCenterViewControllerDidFinish(view);
+    return true;
+}

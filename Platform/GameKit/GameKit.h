@@ -148,7 +148,11 @@ class GKGameCenterViewControllerDelegate;
 class GKGameCenterViewController : public UIViewController
 {
 public:
+    // alloc + init: null when the system gives no controller (GameKitFailViewCreationForTests).
+    static std::shared_ptr<GKGameCenterViewController> Create();
+
     int viewState = 0;  // 0 leaderboards, 1 achievements
+    std::string leaderboardIdentifier;
     GKGameCenterViewControllerDelegate* gameCenterDelegate = nullptr;
 };
 
@@ -187,6 +191,12 @@ void GameKitSetAuthenticationOutcomeForTests(GameKitAuthenticationOutcome outcom
 void GameKitFinishLoginForTests(bool signedIn);
 // The controller currently asking the user to sign in, if any.
 UIViewController* GameKitLoginViewForTests();
+// From now on the Game Center view cannot be created (GKGameCenterViewController::Create answers
+// null), or again can.
+void GameKitFailViewCreationForTests(bool fails);
+// The player closes the Game Center view shown on the key window's root controller: its
+// game-center delegate hears it. False when no such view is shown or it has no delegate.
+bool GameKitCloseGameCenterViewForTests();
 void GameKitDefineAchievementForTests(const GameKitAchievementDefinition& definition);
 void GameKitDefineLeaderboardForTests(const std::string& identifier, const std::string& title);
 void GameKitAddFriendForTests(const GKPlayer& player);

@@ -14,6 +14,7 @@ struct ObjCClass
     std::string name;
     ObjCClass* superclass;
     std::map<std::string, std::unique_ptr<ObjCMethod>> methods;
+    ObjCAllocator allocator = nullptr;
 };
 
 namespace
@@ -95,6 +96,22 @@ const char* ObjCMethodGetTypeEncoding(const ObjCMethod* method) { return method 
 IMP ObjCClassLookupImplementation(ObjCClass* cls, const char* selector)
 {
     return ObjCMethodGetImplementation(ObjCClassGetInstanceMethod(cls, selector));
+}
+
+void ObjCClassSetAllocator(ObjCClass* cls, ObjCAllocator allocator)
+{
+    if (cls != nullptr)
+        cls->allocator = allocator;
+}
+
+void* ObjCClassCreateInstance(ObjCClass* cls) { return cls != nullptr && cls->allocator != nullptr ? cls->allocator() : nullptr; }
+
+bool ObjCClassIsSubclassOf(const ObjCClass* cls, const ObjCClass* ancestor)
+{
+    for (; cls != nullptr; cls = cls->superclass)
+        if (cls == ancestor)
+            return true;
+    return false;
 }
 
 void ObjCRuntimeResetForTests() { Classes().clear(); }

@@ -34,5 +34,14 @@ const char* ObjCMethodGetTypeEncoding(const ObjCMethod* method);
 // the class does not respond to it.
 IMP ObjCClassLookupImplementation(ObjCClass* cls, const char* selector);
 
+// alloc + init: a class's own allocator makes a new instance of the class's object type, which
+// the caller owns. ObjCClassCreateInstance answers null for a class without one (a subclass does
+// not inherit its superclass's, since the instance would be of the wrong type).
+typedef void* (*ObjCAllocator)();
+void ObjCClassSetAllocator(ObjCClass* cls, ObjCAllocator allocator);
+void* ObjCClassCreateInstance(ObjCClass* cls);
+// The class itself or one of its superclasses is `ancestor`.
+bool ObjCClassIsSubclassOf(const ObjCClass* cls, const ObjCClass* ancestor);
+
 // Every class and method dropped (tests).
 void ObjCRuntimeResetForTests();

@@ -7,6 +7,16 @@
 namespace
 {
     // Reads width and height from the IHDR chunk that follows the PNG signature.
+    bool ReadPngHeaderSize(const unsigned char* header, size_t got, uint32_t& width, uint32_t& height)
+    {
+        static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+        if (got < 24 || std::memcmp(header, kSignature, 8) != 0 || std::memcmp(header + 12, "IHDR", 4) != 0)
+            return false;
+        width = (uint32_t(header[16]) << 24) | (uint32_t(header[17]) << 16) | (uint32_t(header[18]) << 8) | header[19];
+        height = (uint32_t(header[20]) << 24) | (uint32_t(header[21]) << 16) | (uint32_t(header[22]) << 8) | header[23];
+        return true;
+    }
+
     bool ReadPngSize(const std::string& path, uint32_t& width, uint32_t& height)
     {
         FILE* file = std::fopen(path.c_str(), "rb");
@@ -15,12 +25,7 @@ namespace
         unsigned char header[24];
         const size_t got = std::fread(header, 1, sizeof(header), file);
         std::fclose(file);
-        static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-        if (got != sizeof(header) || std::memcmp(header, kSignature, 8) != 0 || std::memcmp(header + 12, "IHDR", 4) != 0)
-            return false;
-        width = (uint32_t(header[16]) << 24) | (uint32_t(header[17]) << 16) | (uint32_t(header[18]) << 8) | header[19];
-        height = (uint32_t(header[20]) << 24) | (uint32_t(header[21]) << 16) | (uint32_t(header[22]) << 8) | header[23];
-        return true;
+        return ReadPngHeaderSize(header, got, width, height);
     }
 
     std::map<const UIView*, std::string>& NibViews()
@@ -43,6 +48,16 @@ std::shared_ptr<UIImage> UIImage::ImageWithContentsOfFile(const std::string& pat
         return nullptr;
     std::shared_ptr<UIImage> image(new UIImage());
     image->m_Path = path;
+    image->m_Size = CGSize{double(width), double(height)};
+    return image;
+}
+
+std::shared_ptr<UIImage> UIImage::ImageWithData(const std::vector<uint8_t>& data)
+{
+    uint32_t width = 0, height = 0;
+    if (!ReadPngHeaderSize(data.data(), data.size(), width, height))
+        return nullptr;
+    std::shared_ptr<UIImage> image(new UIImage());
     image->m_Size = CGSize{double(width), double(height)};
     return image;
 }

@@ -3,8 +3,10 @@
 // images come from the asset catalog, which this stand-in keeps as "<name>.png" files in the
 // bundle's "ImageAssets" folder. Main thread only.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 #include "Platform/UIKit/UIView.h"
 
 class UIImage
@@ -12,6 +14,8 @@ class UIImage
 public:
     // imageWithContentsOfFile: null when the file is missing or not a PNG image.
     static std::shared_ptr<UIImage> ImageWithContentsOfFile(const std::string& path);
+    // imageWithData: null unless the bytes begin as a PNG image does; the image has no path.
+    static std::shared_ptr<UIImage> ImageWithData(const std::vector<uint8_t>& data);
     // imageNamed: the asset catalog's image of that name, or null.
     static std::shared_ptr<UIImage> ImageNamed(const std::string& name);
 

@@ -1,5 +1,6 @@
 #include "Platform/UIKit/UIViewController.h"
 #include <cmath>
+#include "Platform/Darwin/SystemLog.h"
 #include "Platform/UIKit/UIDevice.h"
 
 namespace
@@ -58,3 +59,48 @@ void UIViewControllerAttemptRotationToDeviceOrientation()
 }
 
 int UIViewControllerAttemptRotationCount() { return s_AttemptRotationCount; }
+
+void UIViewController::SetPresentedViewController(UIViewController* controller)
+{
+    if (m_Presented != nullptr && m_Presented->m_Presenting == this)
+        m_Presented->m_Presenting = nullptr;
+    m_Presented = controller;
+    std::shared_ptr<UIViewController> released;
+    if (m_PresentedHold.get() != controller)
+        released.swap(m_PresentedHold);
+}
+
+bool UIViewController::PresentViewController(std::shared_ptr<UIViewController> controller, bool animated, std::function<void()> completion)
+{
+    if (controller == nullptr)
+        return false;
+    if (m_Presented != nullptr || controller->m_Presenting != nullptr || controller.get() == this)
+    {
+        SystemLogWrite(4, "Warning: attempt to present a view controller on one that is already presenting or from itself");
+        return false;
+    }
+    m_PresentedHold = controller;
+    m_Presented = controller.get();
+    controller->m_Presenting = this;
+    controller->m_PresentedAnimated = animated;
+    if (completion)
+        completion();
+    return true;
+}
+
+void UIViewController::DismissViewControllerAnimated(bool animated, std::function<void()> completion)
+{
+    ++m_DismissRequests;
+    m_LastDismissAnimated = animated;
+    UIViewController* presenter = m_Presented != nullptr ? this : m_Presenting;
+    if (presenter == nullptr)
+        return;
+    if (presenter->m_Presented != nullptr)
+        presenter->m_Presented->m_Presenting = nullptr;
+    presenter->m_Presented = nullptr;
+    // Released last: the receiver may be the controller that goes.
+    std::shared_ptr<UIViewController> released;
+    released.swap(presenter->m_PresentedHold);
+    if (completion)
+        completion();
+}

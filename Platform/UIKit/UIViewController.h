@@ -8,6 +8,7 @@
 // Main thread only.
 #pragma once
 #include <functional>
+#include <memory>
 #include <vector>
 #include "Platform/UIKit/UIGeometry.h"
 #include "Platform/UIKit/UIView.h"
@@ -54,7 +55,24 @@ public:
     int GetInterfaceOrientation() const { return m_InterfaceOrientation; }
     void SetInterfaceOrientation(int orientation) { m_InterfaceOrientation = orientation; }
     UIViewController* GetPresentedViewController() const { return m_Presented; }
-    void SetPresentedViewController(UIViewController* controller) { m_Presented = controller; }
+    // Shows the controller without holding it (null: nothing shown); what was presented and held
+    // is let go.
+    void SetPresentedViewController(UIViewController* controller);
+    UIViewController* GetPresentingViewController() const { return m_Presenting; }
+
+    // presentViewController:animated:completion: the receiver holds the controller while it is
+    // shown. A receiver already presenting refuses (logged) and keeps what it shows, as the
+    // platform does; the completion then does not run. Answers whether it was presented.
+    bool PresentViewController(std::shared_ptr<UIViewController> controller, bool animated, std::function<void()> completion);
+    // dismissViewControllerAnimated:completion: a receiver that presents dismisses what it
+    // presents; one that is presented asks its presenter; any other does nothing. Every request
+    // is recorded on the receiver; the completion runs after a dismissal.
+    void DismissViewControllerAnimated(bool animated, std::function<void()> completion);
+    // The animation flag of the latest presentation of this controller.
+    bool WasPresentedAnimated() const { return m_PresentedAnimated; }
+    // Dismissal requests this controller received, and the flag of the latest.
+    int GetDismissRequestCount() const { return m_DismissRequests; }
+    bool GetLastDismissAnimated() const { return m_LastDismissAnimated; }
     bool WantsFullScreenLayout() const { return m_WantsFullScreenLayout; }
     void SetWantsFullScreenLayout(bool wants) { m_WantsFullScreenLayout = wants; }
 
@@ -77,6 +95,11 @@ private:
     UIView* m_View = nullptr;
     int m_InterfaceOrientation = UIInterfaceOrientationPortrait;
     UIViewController* m_Presented = nullptr;
+    UIViewController* m_Presenting = nullptr;
+    std::shared_ptr<UIViewController> m_PresentedHold;
+    bool m_PresentedAnimated = false;
+    int m_DismissRequests = 0;
+    bool m_LastDismissAnimated = false;
     bool m_WantsFullScreenLayout = false;
 };
 

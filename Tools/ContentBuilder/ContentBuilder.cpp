@@ -66,6 +66,8 @@
 // level0, "kit-faded" the same with the panel's alpha halved (KitSceneContent.h).
 // "effects" is the cube scene with the game's grayscale and twirl effects on the "Main Camera"
 // (EffectsSceneContent.h).
+// "share-probe" is the cube scene with the game's share sheet and its five-button trigger on
+// "Diffusion" and a PNG in the streaming assets (ShareProbeContent.h).
 // "batch-cubes" is level0 with twelve cubes of one "Unlit/Color" material at path id 2 of
 // "sharedassets0.assets" (BatchSceneContent.h).
 #include <algorithm>
@@ -82,6 +84,7 @@
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Objects/GameObjects/GameObjectQueries.h"
 #include "Runtime/Graphics/Renderers/MeshFilter.h"
 #include "Runtime/Graphics/Renderers/MeshRenderer.h"
 #include "Runtime/Graphics/Texture/SharedTextureData.h"
@@ -114,6 +117,7 @@
 #include "Tools/ContentBuilder/InputProbeContent.h"
 #include "Tools/ContentBuilder/KitSceneContent.h"
 #include "Tools/ContentBuilder/EffectsSceneContent.h"
+#include "Tools/ContentBuilder/ShareProbeContent.h"
 #include "Tools/ContentBuilder/PlatformProbeContent.h"
 #include "Tools/ContentBuilder/LevelContent.h"
 #include "Tools/ContentBuilder/LifetimeContent.h"
@@ -147,7 +151,7 @@
 namespace
 {
     enum Variant { kFullData, kScripted, kNoManagers, kWrongClass, kNoPreload, kLifetime, kScriptFields, kDriven, kLevels, kPhysics, kAudio, kGameCenter, kMovingCamera, kMinimal, kInputProbe,
-                   kRenderCallbacks, kLit, kClassLibrary, kPlatformProbe, kLightmapped, kGameProbe, kShowcase, kShowcaseUncompressed, kKit, kKitFaded, kGame, kEffects, kBatchCubes, kGI };
+                   kRenderCallbacks, kLit, kClassLibrary, kPlatformProbe, kLightmapped, kGameProbe, kShowcase, kShowcaseUncompressed, kKit, kKitFaded, kGame, kEffects, kBatchCubes, kGI, kShareProbe };
 
     // The global managers written, by slot; slots whose class this build lacks stay empty.
     const int kWrittenSlots[] = {kPlayerSettings, kInputManager, kTagManager, kMonoManager, kGraphicsSettings, kTimeManager,
@@ -186,7 +190,8 @@ namespace
     public:
         ContentBuilder(const std::string& folder, Variant variant, int optionalSlot)
             : m_Folder(folder), m_Variant(variant), m_OptionalSlot(optionalSlot), m_Lifetime(m_Identifiers), m_ScriptFields(m_Identifiers),
-              m_RenderCallbacks(m_Identifiers), m_Kit(m_Identifiers, variant == kKitFaded ? KitScene::kFadedPanelAlpha : 1.0f), m_Game(m_Identifiers), m_GameInputProbe(m_Identifiers), m_Effects(m_Identifiers)
+              m_RenderCallbacks(m_Identifiers), m_Kit(m_Identifiers, variant == kKitFaded ? KitScene::kFadedPanelAlpha : 1.0f), m_Game(m_Identifiers), m_GameInputProbe(m_Identifiers), m_Effects(m_Identifiers),
+              m_Share(m_Identifiers, variant == kShareProbe)
         {
         }
         ~ContentBuilder()
@@ -251,6 +256,9 @@ namespace
                 return false;
             if (m_Variant == kGame && !m_Game.MakeAssets(kGlobalManagerAssets, kScriptPathID))
                 return false;
+            if ((m_Variant == kShareProbe || m_Variant == kGame) &&
+                !m_Share.MakeAssets(kGlobalManagerAssets, m_Variant == kGame ? kShareSheetGamePathID : kScriptPathID))
+                return false;
             if (m_Variant == kEffects && !m_Effects.MakeAssets(kGlobalManagerAssets, kScriptPathID))
                 return false;
             if (m_Variant == kPhysics && ((m_Script = Keep(MakeHostScript(PhysicsTestScene::kCrateScript))) == nullptr ||
@@ -273,7 +281,7 @@ namespace
         bool HasCubeScene() const
         {
             return m_Variant == kFullData || m_Variant == kMovingCamera || m_Variant == kMinimal || m_Variant == kInputProbe ||
-                   m_Variant == kPlatformProbe || m_Variant == kRenderCallbacks || m_Variant == kEffects;
+                   m_Variant == kPlatformProbe || m_Variant == kRenderCallbacks || m_Variant == kEffects || m_Variant == kShareProbe;
         }
         // The showcase, and the same with its compressed mesh written uncompressed.
         bool IsShowcase() const { return m_Variant == kShowcase || m_Variant == kShowcaseUncompressed; }
@@ -338,7 +346,7 @@ namespace
                 FillScriptManagerAssemblies(*manager, {kDrivenScriptAssembly, kGameAssembly});
             else if (manager != nullptr && m_Variant == kGame)
                 FillScriptManagerAssemblies(*manager, {kGameAssembly, kDrivenScriptAssembly});
-            else if (manager != nullptr && m_Variant == kEffects)
+            else if (manager != nullptr && (m_Variant == kEffects || m_Variant == kShareProbe))
                 FillScriptManagerAssemblies(*manager, {kGameAssembly});
             else if (manager != nullptr && IsKit())
                 FillScriptManagerAssemblies(*manager, {"WidgetKit.dll", kDrivenScriptAssembly});
@@ -404,6 +412,8 @@ namespace
                     m_GameInputProbe.AddAssets(writer, *preload);
                 if (m_Variant == kEffects)
                     m_Effects.AddAssets(writer, *preload);
+                if (m_Variant == kGame || m_Variant == kShareProbe)
+                    m_Share.AddAssets(writer, *preload);
                 writer.AddObject(*preload, 1);
             }
             if (m_Script != nullptr)
@@ -538,6 +548,26 @@ namespace
             if (AddScriptComponent(walker, *m_Script) == nullptr)
                 return false;
             return WriteScene({&walker}, ("level" + std::to_string(index)).c_str());
+        }
+
+        // "Diffusion" with the share sheet: in the probe with its trigger and the PNG in the streaming
+        // assets on a blue background; in the game named by the session.
+        bool AddShareSheet(GameObject& camera, std::vector<GameObject*>& levelObjects)
+        {
+            GameObject* session = nullptr;
+            for (GameObject* object : levelObjects)
+                if (m_Variant == kGame && std::strcmp(object->GetName(), kGameSessionObjectName) == 0)
+                    session = object;
+            if (m_Variant == kShareProbe)
+            {
+                Camera* view = camera.QueryComponent<Camera>();
+                if (view == nullptr || !ShareContent::WriteStreamingAssets(m_Folder))
+                    return false;
+                view->SetBackgroundColor(ColorRGBA(0.0f, 0.0f, 1.0f, 1.0f));
+                // The trigger colours the camera the scripts find as the main one.
+                camera.SetTag(kMainCameraTag);
+            }
+            return (m_Variant != kGame || session != nullptr) && m_Share.AddToFirstLevel(levelObjects, m_Roots, session);
         }
 
         GameObject& NewGameObject(const char* name, GameObject* parent, const Vector3f& position)
@@ -681,6 +711,8 @@ namespace
                 return false;
             if (m_Variant == kGame && !m_GameInputProbe.AddToFirstLevel(levelObjects, m_Roots))
                 return false;
+            if ((m_Variant == kGame || m_Variant == kShareProbe) && !AddShareSheet(camera, levelObjects))
+                return false;
             return WriteScene(levelObjects, "level0", settings, lightmaps);
         }
 
@@ -766,6 +798,8 @@ namespace
                 m_Kit.SetFields(writer);
             if (m_Variant == kEffects)
                 m_Effects.SetFields(writer);
+            if (m_Variant == kGame || m_Variant == kShareProbe)
+                m_Share.SetFields(writer);
             int64_t pathID = 1;
             AddSceneObjects(writer, gameObjects, pathID);
             writer.AddObject(*settings, pathID++);
@@ -801,6 +835,7 @@ namespace
         GameContent m_Game;  // the "game" data's scripts, texts and level objects
         GameInputProbeContent m_GameInputProbe;  // the "game" data's input-binding probe
         EffectsSceneContent m_Effects;  // the "effects" data's camera effects
+        ShareContent m_Share;  // the "share-probe" and "game" data's share sheet
     };
 
     bool ParseVariant(const char* text, Variant& variant)
@@ -812,7 +847,8 @@ namespace
             {"render-callbacks", kRenderCallbacks}, {"lit", kLit}, {"class-library", kClassLibrary}, {"platform-probe", kPlatformProbe},
             {"lightmapped", kLightmapped}, {"gi", kGI}, {"game-probe", kGameProbe},
             {"showcase", kShowcase}, {"showcase-uncompressed", kShowcaseUncompressed},
-            {"kit", kKit}, {"kit-faded", kKitFaded}, {"game", kGame}, {"effects", kEffects}, {"batch-cubes", kBatchCubes}};
+            {"kit", kKit}, {"kit-faded", kKitFaded}, {"game", kGame}, {"effects", kEffects}, {"batch-cubes", kBatchCubes},
+            {"share-probe", kShareProbe}};
         for (const auto& entry : kVariants)
             if (std::strcmp(text, entry.name) == 0)
             {

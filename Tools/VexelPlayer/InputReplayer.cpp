@@ -1,13 +1,36 @@
 #include "Tools/VexelPlayer/InputReplayer.h"
 #include <climits>
+#include <cstdio>
+#include <string>
 #include <utility>
+#include "Platform/GameKit/GameKit.h"
+#include "Platform/Social/SLComposeViewController.h"
 #include "Platform/UIKit/GameController.h"
+#include "Platform/UIKit/UIActivity.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Foundation/Logging/LogText.h"
 #include "Runtime/Platform/iOS/EngineEntryPoints.h"
 
 namespace
 {
+    // What an activity receives, for the run's output: texts quoted, URLs, images by size.
+    std::string DescribeActivityItems(const std::vector<UIActivityItem>& items)
+    {
+        std::string text;
+        for (const UIActivityItem& item : items)
+        {
+            if (!text.empty())
+                text += ", ";
+            if (item.kind == UIActivityItem::kURL)
+                text += "url " + EscapeForLog(item.url.AbsoluteString());
+            else if (item.kind == UIActivityItem::kImage && item.image != nullptr)
+                text += FormatString("image %gx%g", item.image->GetSize().width, item.image->GetSize().height);
+            else
+                text += "text \"" + EscapeForLog(item.text) + "\"";
+        }
+        return text;
+    }
+
     GCControllerButtonInput ButtonValue(float value) { return GCControllerButtonInput{value > 0.0f, value}; }
 
     // The profile's button for the element; null for none.
@@ -130,6 +153,30 @@ void InputReplayer::Deliver(const InputScriptEvent& event, double timestamp)
         case InputEventKind::kKeyDown:
         case InputEventKind::kKeyUp:
             EngineSetJoystickButton(event.id, event.kind == InputEventKind::kKeyDown);
+            return;
+        case InputEventKind::kSheetFinish:
+        case InputEventKind::kSheetCancel:
+        {
+            const bool finish = event.kind == InputEventKind::kSheetFinish;
+            bool answered = false;
+            if (UIActivityViewController* sheet = UIActivityPresentedSheetForTests())
+            {
+                if (finish)
+                    std::printf("player: activity sheet gives %s: %s\n", EscapeForLog(event.activityType).c_str(),
+                                DescribeActivityItems(sheet->ItemsForActivityType(event.activityType)).c_str());
+                answered = finish ? UIActivityFinishPresentedSheetForTests(event.activityType) : UIActivityCancelPresentedSheetForTests();
+            }
+            else if (SocialPresentedComposeSheetForTests() != nullptr)
+                answered = SocialFinishPresentedComposeSheetForTests(finish ? SLComposeViewControllerResultDone : SLComposeViewControllerResultCancelled);
+            if (!answered)
+                WarningString(FormatString("%s:%d: no sheet is shown that %s", PathForLog(m_Script.fileName).c_str(), event.line,
+                                           finish ? ("offers " + EscapeForLog(event.activityType)).c_str() : "can be cancelled")
+                                  .c_str());
+            return;
+        }
+        case InputEventKind::kGameCenterClose:
+            if (!GameKitCloseGameCenterViewForTests())
+                WarningString(FormatString("%s:%d: no Game Center view is shown", PathForLog(m_Script.fileName).c_str(), event.line).c_str());
             return;
     }
 }

@@ -107,7 +107,7 @@ namespace
             if (event.frame < m_LastFrame)
                 return "frame " + w[0] + " comes after frame " + std::to_string(m_LastFrame);
             if (w.size() < 2)
-                return "a frame needs an element: touch, controller or key";
+                return "a frame needs an element: touch, controller, key, sheet or gamecenter";
             std::string reason;
             if (w[1] == "touch")
                 reason = ParseTouch(w, event);
@@ -115,8 +115,10 @@ namespace
                 reason = ParseController(fields, line, event);
             else if (w[1] == "key")
                 reason = ParseKey(w, event);
+            else if (w[1] == "sheet" || w[1] == "gamecenter")
+                reason = ParseSystemView(w, event);
             else
-                return "unknown element \"" + w[1] + "\" (touch, controller or key)";
+                return "unknown element \"" + w[1] + "\" (touch, controller, key, sheet or gamecenter)";
             if (!reason.empty())
                 return reason;
             m_LastFrame = event.frame;
@@ -245,6 +247,31 @@ namespace
                 return "a key takes its code from 1 to " + std::to_string(int(kKeyCodeCount) - 1) + " and down or up: key <code> down|up";
             event.id = int32_t(code);
             event.kind = w[3] == "down" ? InputEventKind::kKeyDown : InputEventKind::kKeyUp;
+            return std::string();
+        }
+
+        // The system views the player answers: the shown sheet and the Game Center view.
+        std::string ParseSystemView(const std::vector<std::string>& w, InputScriptEvent& event)
+        {
+            if (w[1] == "gamecenter")
+            {
+                if (w.size() != 3 || w[2] != "close")
+                    return "the Game Center view is closed: gamecenter close";
+                event.kind = InputEventKind::kGameCenterClose;
+                return std::string();
+            }
+            if (w.size() == 3 && w[2] == "cancel")
+            {
+                event.kind = InputEventKind::kSheetCancel;
+                return std::string();
+            }
+            if (w.size() != 4 || w[2] != "finish")
+                return "a sheet finishes with an activity type or is cancelled: sheet finish <activity type> | sheet cancel";
+            for (unsigned char c : w[3])
+                if (c < 0x20 || c == 0x7F)
+                    return "the activity type \"" + w[3] + "\" holds control characters";
+            event.kind = InputEventKind::kSheetFinish;
+            event.activityType = w[3];
             return std::string();
         }
 

@@ -13,6 +13,10 @@
 //                                   leftTrigger|rightTrigger> <value 0..1>
 //   <frame> controller <id> stick <dpad|leftThumbstick|rightThumbstick> <x -1..1> <y -1..1>
 //   <frame> key <code 1..569> down | up
+//   <frame> sheet finish <activity type>   the shown activity sheet completes with that activity
+//                                          (a shown compose sheet posts)
+//   <frame> sheet cancel                   the shown activity or compose sheet is cancelled
+//   <frame> gamecenter close               the player closes the shown Game Center view
 // Touch and controller ids name them within the file only: the engine numbers fingers by its
 // touch slots and controllers in connection order. The triggers and thumbsticks belong to the
 // extended profile. A d-pad set by `stick` presses its direction buttons by the signs of x and y.
@@ -35,7 +39,10 @@ enum class InputEventKind : uint8_t
     kControllerButton,
     kControllerStick,
     kKeyDown,
-    kKeyUp
+    kKeyUp,
+    kSheetFinish,
+    kSheetCancel,
+    kGameCenterClose
 };
 
 // The controller elements a script sets, named as the gamepad profiles name them.
@@ -70,6 +77,8 @@ struct InputScriptEvent
     bool extended = false;
     bool attached = false;
     std::string vendor;
+    // A sheet's finishing activity type.
+    std::string activityType;
 };
 
 struct InputScript

@@ -48,6 +48,7 @@
 #include "Platform/Darwin/DeviceProfile.h"
 #include "Platform/Darwin/MachTime.h"
 #include "Platform/Foundation/RunLoop.h"
+#include "Platform/Foundation/URLConnection.h"
 #include "Platform/QuartzCore/DisplayLink.h"
 #include "Platform/QuartzCore/EAGLLayer.h"
 #include "Platform/ManagedRuntime/ManagedRuntime.h"
@@ -349,6 +350,9 @@ int main(int argc, char** argv)
     if (s_Options.processors > 0)
         profile.processorCount = int32_t(s_Options.processors);  // the job system caps its workers
     SetDeviceProfile(profile);
+    // The bundle's "Data" is a link to the data folder: file reads through the platform's URLs
+    // admit its target as part of the bundle, as on a device where the data lies inside it.
+    URLLoadingSetSandboxRoots({s_Bundle.string(), s_Options.dataFolder.string(), s_Options.sandbox.string()});
     // The game names iOS font families; on this host they are found as their DejaVu counterparts.
     CTStandInSetFamilyAliases(true);
     if (!s_Options.audioCapture.empty())

@@ -5,11 +5,6 @@
 #include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Runtime/Objects/Transform/Transform.h"
 
-namespace
-{
-    const int kMainCameraTag = 5;
-}
-
 void SendMessageToAllActiveGameObjects(const MessageIdentifier& message, MessageData& data)
 {
     dynamic_array<InstanceID> ids(kMemTempAlloc);

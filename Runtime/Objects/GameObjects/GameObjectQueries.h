@@ -12,6 +12,8 @@ struct ManagedClassRecord;
 // Every active game object, also when an earlier receiver destroyed some of them.
 void SendMessageToAllActiveGameObjects(const MessageIdentifier& message, MessageData& data);
 GameObject* FindGameObjectWithTag(int tag);
+// The built-in tag "MainCamera".
+constexpr int kMainCameraTag = 5;
 // The first enabled Camera among the active objects tagged "MainCamera".
 Component* FindMainCamera();
 // Any class but MonoBehaviour by derivation; MonoBehaviour with a script class: the first script
