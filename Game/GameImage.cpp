@@ -26,6 +26,8 @@
 #include "Game/Services/IPlatformServices.h"
 #include "Game/Services/PlatformServices.h"
 #include "Game/Effects/EffectClasses.h"
+#include "Game/Effects/Water/WaterClasses.h"
+#include "Game/Core/PlatformContentSwitch.h"
 #include "Game/World/Steps/GameCallbacks.h"
 #include "Game/World/Steps/GameRandom.h"
 #include "Game/World/Steps/GameRules.h"
@@ -72,6 +74,8 @@ namespace
         DefineGameSessionRecordClasses(image);
         DefineGameSessionClass(image);
         DefineEffectClasses(image);
+        DefineWaterClasses(image);
+        DefinePlatformContentSwitchClasses(image);
     }
 
     ManagedImage s_Image = {kGameAssembly, &DefineClasses, nullptr, nullptr};
@@ -85,6 +89,7 @@ void ResetGameStatics()
     ResetPooledTaskStatics();
     ResetAnalyticsTrackerStatics();
     ResetEffectStatics();
+    ResetWaterStatics();
     TaskRunnerStatics()->instance = nullptr;
     GameRulesStatics()->worldsFolder = nullptr;
     ResetSaveDataStatics();
