@@ -165,20 +165,13 @@ namespace
     };
 }
 
+// Every camera is served again in the next frame. A fresh map empties it: a camera destroyed since
+// it was served can no longer be looked up by its hash to be removed.
 void PlanarReflector_LateUpdate(PlanarReflector_Instance* self, const MethodRecord*)
 {
     NullCheck(self);
-    if (self->renderedCameras == nullptr)
-        return;
-    for (;;)
-    {
-        ManagedDictionaryEnumerator entries = Dictionary_GetEnumerator(self->renderedCameras);
-        ManagedObjectHeader* camera = nullptr;
-        ManagedBool served = 0;
-        if (!DictionaryEnumerator_MoveNext(entries, &camera, &served))
-            return;
-        Dictionary_Remove<ManagedObjectHeader*, ManagedBool>(self->renderedCameras, camera);
-    }
+    if (self->renderedCameras != nullptr && Dictionary_get_Count(self->renderedCameras) > 0)
+        self->renderedCameras = static_cast<ManagedDictionary*>(CreateInstanceOfClass(s_RenderedMapClass));
 }
 
 void PlanarReflector_RenderHelpCameras(PlanarReflector_Instance* self, Camera_Instance* camera, const MethodRecord*)

@@ -65,28 +65,28 @@ namespace
     }
 
     // Pairs whose rendering camera is gone: their hidden camera goes with them, so cameras made and
-    // destroyed during play leave nothing behind.
-    void DropPairsOfDestroyedCameras(ManagedDictionary* cameras)
+    // destroyed during play leave nothing behind. The live pairs move to a new map: a destroyed
+    // key can no longer be looked up by its hash.
+    ManagedDictionary* DropPairsOfDestroyedCameras(ManagedDictionary* cameras)
     {
-        for (;;)
+        bool stale = false;
+        ManagedDictionaryEnumerator entries = Dictionary_GetEnumerator(cameras);
+        ManagedObjectHeader* key = nullptr;
+        ManagedObjectHeader* value = nullptr;
+        while (DictionaryEnumerator_MoveNext(entries, &key, &value))
+            stale = stale || !WidgetKit::Alive(static_cast<Object_Instance*>(key));
+        if (!stale)
+            return cameras;
+        auto* live = static_cast<ManagedDictionary*>(CreateInstanceOfClass(s_CameraMapClass));
+        entries = Dictionary_GetEnumerator(cameras);
+        while (DictionaryEnumerator_MoveNext(entries, &key, &value))
         {
-            ManagedObjectHeader* staleKey = nullptr;
-            ManagedObjectHeader* staleValue = nullptr;
-            ManagedDictionaryEnumerator entries = Dictionary_GetEnumerator(cameras);
-            ManagedObjectHeader* key = nullptr;
-            ManagedObjectHeader* value = nullptr;
-            while (DictionaryEnumerator_MoveNext(entries, &key, &value))
-                if (!WidgetKit::Alive(static_cast<Object_Instance*>(key)))
-                {
-                    staleKey = key;
-                    staleValue = value;
-                    break;
-                }
-            if (staleKey == nullptr)
-                return;
-            DestroyCameraObject(static_cast<Camera_Instance*>(staleValue));
-            Dictionary_Remove<ManagedObjectHeader*, ManagedObjectHeader*>(cameras, staleKey);
+            if (WidgetKit::Alive(static_cast<Object_Instance*>(key)))
+                Dictionary_Add<ManagedObjectHeader*, ManagedObjectHeader*>(live, key, value);
+            else
+                DestroyCameraObject(static_cast<Camera_Instance*>(value));
         }
+        return live;
     }
 
     // Destroys every hidden camera of the map and gives an empty map in its place.
@@ -312,8 +312,8 @@ void ReflectiveWater_OnWillRenderObject(ReflectiveWater_Instance* self, const Me
     statics->insideWater = 1;
     self->hardwareWaterSupport = ReflectiveWater_FindHardwareWaterSupport(self, nullptr);
     const int32_t mode = ReflectiveWater_GetWaterMode(self, nullptr);
-    DropPairsOfDestroyedCameras(self->reflectionCameras);
-    DropPairsOfDestroyedCameras(self->refractionCameras);
+    self->reflectionCameras = DropPairsOfDestroyedCameras(self->reflectionCameras);
+    self->refractionCameras = DropPairsOfDestroyedCameras(self->refractionCameras);
     Camera_Instance* reflection = nullptr;
     Camera_Instance* refraction = nullptr;
     CreateWaterObjects(self, camera, mode, reflection, refraction);
