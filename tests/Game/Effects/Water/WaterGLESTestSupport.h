@@ -15,6 +15,7 @@
 #include "Runtime/Graphics/Shaders/ShaderKeywords.h"
 #include "Runtime/Graphics/Shaders/ShaderTags.h"
 #include "Runtime/Lighting/LightingScriptBindings.h"
+#include "Runtime/Objects/Managers/TagManager.h"
 #include "tests/Game/Effects/GameEffectsGLES.h"
 
 namespace watertest
@@ -35,6 +36,11 @@ protected:
         m_Quality->SetPixelLightCount(3);
         m_PreviousQuality = GetManagerFromContext(kQualitySettings);
         SetManagerInContext(kQualitySettings, m_Quality);
+        // The layer names ("Water" is layer 4).
+        m_Tags = static_cast<TagManager*>(Object::Produce(TagManager::kClassID, 0, kMemBaseObject, kRegisterLocking));
+        m_Tags->Reset();
+        m_PreviousTags = GetManagerFromContext(kTagManager);
+        SetManagerInContext(kTagManager, m_Tags);
         m_WaterShader = m_Mapper->FindShader("Hidden/Effects/Water");
         ASSERT_NE(m_WaterShader, nullptr);
         ASSERT_TRUE(m_WaterShader->IsSupported());
@@ -52,6 +58,11 @@ protected:
     }
     void TearDown() override
     {
+        if (m_Tags != nullptr)
+        {
+            SetManagerInContext(kTagManager, m_PreviousTags);
+            Object::DeleteObject(m_Tags);
+        }
         if (m_Quality != nullptr)
         {
             SetManagerInContext(kQualitySettings, m_PreviousQuality);
@@ -76,9 +87,11 @@ protected:
         }
         static const char* const kComponents[] = {"Transform", "MeshFilter", "MeshRenderer", nullptr};
         GameObject& plane = CreateGameObjectWithHideFlags(name, true, 0, kComponents);
-        m_QuadObjects.push_back(&plane);
+        // A child goes with its parent.
         if (parent != nullptr)
             plane.GetTransform().SetParent(parent);
+        else
+            m_QuadObjects.push_back(&plane);
         plane.GetTransform().SetPosition(position);
         plane.GetTransform().SetLocalScale(Vector3f(size, 1.0f, size));
         plane.SetLayer(kWaterLayer);
@@ -143,6 +156,8 @@ protected:
     }
 
     QualitySettings* m_Quality = nullptr;
+    TagManager* m_Tags = nullptr;
+    GameManager* m_PreviousTags = nullptr;
     GameManager* m_PreviousQuality = nullptr;
     Shader* m_WaterShader = nullptr;
     Vexel::Material* m_WaterMaterial = nullptr;
