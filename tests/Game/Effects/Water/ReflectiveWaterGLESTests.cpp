@@ -86,23 +86,23 @@ TEST_P(ReflectiveWaterGLES, ANewTextureSizeReplacesBothTexturesOnTheNextRender)
 {
     RenderWith(*m_Camera);
     ASSERT_TRUE(WidgetKit::Alive(m_Water->reflectionTexture) && WidgetKit::Alive(m_Water->refractionTexture));
-    const int32_t reflection = Native(m_Water->reflectionTexture).GetInstanceID();
-    const int32_t refraction = Native(m_Water->refractionTexture).GetInstanceID();
+    const int32_t reflection = m_Water->reflectionTexture->m_ObjectInstanceID;
+    const int32_t refraction = m_Water->refractionTexture->m_ObjectInstanceID;
     auto* reflectionTexture = static_cast<RenderTexture*>(IDToPointer(reflection));
     EXPECT_EQ(reflectionTexture->GetWidth(), 256);
     EXPECT_EQ(std::string(reflectionTexture->GetName()), kWaterReflectionTextureName + std::to_string(WaterID()));
     // The same size keeps them.
     RenderWith(*m_Camera);
-    EXPECT_EQ(Native(m_Water->reflectionTexture).GetInstanceID(), reflection);
+    EXPECT_EQ(m_Water->reflectionTexture->m_ObjectInstanceID, reflection);
     m_Water->textureSize = 128;
     RenderWith(*m_Camera);
-    EXPECT_NE(Native(m_Water->reflectionTexture).GetInstanceID(), reflection);
-    EXPECT_NE(Native(m_Water->refractionTexture).GetInstanceID(), refraction);
+    EXPECT_NE(m_Water->reflectionTexture->m_ObjectInstanceID, reflection);
+    EXPECT_NE(m_Water->refractionTexture->m_ObjectInstanceID, refraction);
     EXPECT_EQ(IDToPointer(reflection), nullptr);
     EXPECT_EQ(IDToPointer(refraction), nullptr);
     for (VexelEngine::Object_Instance* texture : {m_Water->reflectionTexture, m_Water->refractionTexture})
     {
-        auto* made = static_cast<RenderTexture*>(IDToPointer(Native(texture).GetInstanceID()));
+        auto* made = static_cast<RenderTexture*>(IDToPointer(texture->m_ObjectInstanceID));
         EXPECT_EQ(made->GetWidth(), 128);
         EXPECT_EQ(made->GetHeight(), 128);
     }
@@ -140,7 +140,7 @@ TEST_P(ReflectiveWaterGLES, EachCameraHasItsOwnPairAndADestroyedCamerasPairGoesO
     EXPECT_EQ(Dictionary_get_Count(m_Water->reflectionCameras), 1);
     EXPECT_EQ(Dictionary_get_Count(m_Water->refractionCameras), 1);
 
-    const int32_t texture = Native(m_Water->reflectionTexture).GetInstanceID();
+    const int32_t texture = m_Water->reflectionTexture->m_ObjectInstanceID;
     Native(m_Water).SetEnabled(false);
     EXPECT_TRUE(CamerasNamed(kWaterReflectionCameraName).empty());
     EXPECT_TRUE(CamerasNamed(kWaterRefractionCameraName).empty());
@@ -195,7 +195,7 @@ TEST_P(ReflectiveWaterGLES, TheReflectionHoldsTheMirroredQuadAndTheWavesFollowTh
     m_Water->textureSize = 64;
     RenderWith(*m_Camera);
     ASSERT_TRUE(WidgetKit::Alive(m_Water->reflectionTexture));
-    auto* texture = static_cast<RenderTexture*>(IDToPointer(Native(m_Water->reflectionTexture).GetInstanceID()));
+    auto* texture = static_cast<RenderTexture*>(IDToPointer(m_Water->reflectionTexture->m_ObjectInstanceID));
     const gamefx::Image image = ReadImage(texture);
     // The mirrored quad spans y -1.5 .. -0.5 at z 2: its centre, seen from (0, 2, -4), lies below
     // the view's centre; the top of the image shows only the background.
