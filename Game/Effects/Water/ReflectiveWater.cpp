@@ -115,8 +115,10 @@ namespace
 
     Camera_Instance* FindOrCreateCamera(ReflectiveWater_Instance* self, ManagedDictionary* cameras, Camera_Instance* camera, const char* prefix)
     {
+        // A hidden camera destroyed by someone else is made again rather than used dead.
         ManagedObjectHeader* found = nullptr;
-        if (Dictionary_TryGetValue<ManagedObjectHeader*, ManagedObjectHeader*>(cameras, camera, &found) != 0)
+        if (Dictionary_TryGetValue<ManagedObjectHeader*, ManagedObjectHeader*>(cameras, camera, &found) != 0 &&
+            WidgetKit::Alive(static_cast<Camera_Instance*>(found)))
             return static_cast<Camera_Instance*>(found);
         const std::string name = prefix + std::to_string(Object_GetInstanceID(self, nullptr)) + kWaterCameraSeparator +
                                  std::to_string(Object_GetInstanceID(camera, nullptr));
@@ -216,16 +218,22 @@ namespace
         Camera_set_projectionMatrix(reflection, Camera_CalculateObliqueMatrix(camera, clip, nullptr), nullptr);
         Camera_set_cullingMask(reflection, ~(1 << kWaterLayer) & self->reflectLayers.m_Mask, nullptr);
         Camera_set_targetTexture(reflection, self->reflectionTexture, nullptr);
-        GL_set_invertCulling(nullptr, 1, nullptr);
         Transform_Instance* cameraTransform = TransformOf(camera);
         Transform_Instance* placed = TransformOf(reflection);
         const Vector3 oldPosition = Transform_get_position(cameraTransform, nullptr);
-        Transform_set_position(placed, Matrix4x4_MultiplyPoint(&mirror, oldPosition, nullptr), nullptr);
-        const Vector3 euler = Transform_get_eulerAngles(cameraTransform, nullptr);
-        Transform_set_eulerAngles(placed, Vector3{-euler.x, euler.y, euler.z}, nullptr);
-        Camera_Render(reflection, nullptr);
-        Transform_set_position(placed, oldPosition, nullptr);
-        GL_set_invertCulling(nullptr, 0, nullptr);
+        {
+            // The mirror turns the winding; culling is put back however the render ends.
+            struct InvertedCulling
+            {
+                InvertedCulling() { GL_set_invertCulling(nullptr, 1, nullptr); }
+                ~InvertedCulling() { GL_set_invertCulling(nullptr, 0, nullptr); }
+            } inverted;
+            Transform_set_position(placed, Matrix4x4_MultiplyPoint(&mirror, oldPosition, nullptr), nullptr);
+            const Vector3 euler = Transform_get_eulerAngles(cameraTransform, nullptr);
+            Transform_set_eulerAngles(placed, Vector3{-euler.x, euler.y, euler.z}, nullptr);
+            Camera_Render(reflection, nullptr);
+            Transform_set_position(placed, oldPosition, nullptr);
+        }
         Material_SetTexture_Name(material, Game::Text(kWaterReflectionTexture), self->reflectionTexture, nullptr);
     }
 
@@ -258,6 +266,36 @@ namespace
         self->refractionCameras = static_cast<ManagedDictionary*>(CreateInstanceOfClass(s_CameraMapClass));
         self->hardwareWaterSupport = kWaterRefractive;
     }
+
+    // Set while a surface renders its extra views, and cleared however the render ends, so that a
+    // script exception in it does not leave every water without reflections.
+    struct InsideWaterScope
+    {
+        ReflectiveWater_Statics* statics;
+        explicit InsideWaterScope(ReflectiveWater_Statics* s) : statics(s) { statics->insideWater = 1; }
+        ~InsideWaterScope() { statics->insideWater = 0; }
+        InsideWaterScope(const InsideWaterScope&) = delete;
+        InsideWaterScope& operator=(const InsideWaterScope&) = delete;
+    };
+
+    // No pixel lights while it lives, when asked; the count put back however it ends.
+    struct NoPixelLightsScope
+    {
+        bool active;
+        int32_t pixelLights;
+        explicit NoPixelLightsScope(bool disable) : active(disable), pixelLights(QualitySettings_get_pixelLightCount(nullptr, nullptr))
+        {
+            if (active)
+                QualitySettings_set_pixelLightCount(nullptr, 0, nullptr);
+        }
+        ~NoPixelLightsScope()
+        {
+            if (active)
+                QualitySettings_set_pixelLightCount(nullptr, pixelLights, nullptr);
+        }
+        NoPixelLightsScope(const NoPixelLightsScope&) = delete;
+        NoPixelLightsScope& operator=(const NoPixelLightsScope&) = delete;
+    };
 
     MethodRecord s_Methods[] = {
         MakeMethod<&ReflectiveWater_ctor>(".ctor"),
@@ -309,7 +347,7 @@ void ReflectiveWater_OnWillRenderObject(ReflectiveWater_Instance* self, const Me
     Camera_Instance* camera = Camera_get_current(nullptr, nullptr);
     if (!WidgetKit::Alive(camera) || statics->insideWater != 0)
         return;
-    statics->insideWater = 1;
+    InsideWaterScope inside(statics);
     self->hardwareWaterSupport = ReflectiveWater_FindHardwareWaterSupport(self, nullptr);
     const int32_t mode = ReflectiveWater_GetWaterMode(self, nullptr);
     self->reflectionCameras = DropPairsOfDestroyedCameras(self->reflectionCameras);
@@ -320,19 +358,16 @@ void ReflectiveWater_OnWillRenderObject(ReflectiveWater_Instance* self, const Me
     Transform_Instance* surface = TransformOf(self);
     const Vector3 pos = Transform_get_position(surface, nullptr);
     const Vector3 normal = Transform_get_up(surface, nullptr);
-    const int32_t pixelLights = QualitySettings_get_pixelLightCount(nullptr, nullptr);
-    if (self->disablePixelLights != 0)
-        QualitySettings_set_pixelLightCount(nullptr, 0, nullptr);
-    UpdateCameraModes(camera, reflection);
-    UpdateCameraModes(camera, refraction);
-    if (mode >= kWaterReflective)
-        RenderReflection(self, camera, reflection, pos, normal, material);
-    if (mode >= kWaterRefractive)
-        RenderRefraction(self, camera, refraction, pos, normal, material);
-    if (self->disablePixelLights != 0)
-        QualitySettings_set_pixelLightCount(nullptr, pixelLights, nullptr);
+    {
+        NoPixelLightsScope lights(self->disablePixelLights != 0);
+        UpdateCameraModes(camera, reflection);
+        UpdateCameraModes(camera, refraction);
+        if (mode >= kWaterReflective)
+            RenderReflection(self, camera, reflection, pos, normal, material);
+        if (mode >= kWaterRefractive)
+            RenderRefraction(self, camera, refraction, pos, normal, material);
+    }
     SetKeywords(mode);
-    statics->insideWater = 0;
 }
 
 void ReflectiveWater_Update(ReflectiveWater_Instance* self, const MethodRecord*)

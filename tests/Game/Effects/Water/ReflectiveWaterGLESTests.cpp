@@ -125,9 +125,16 @@ TEST_P(ReflectiveWaterGLES, EachCameraHasItsOwnPairAndADestroyedCamerasPairGoesO
         }
     EXPECT_EQ(CamerasNamed(kWaterReflectionCameraName).size(), 2u);
     EXPECT_EQ(CamerasNamed(kWaterRefractionCameraName).size(), 2u);
-    // Drawn again, the cameras reuse their pairs.
+    // Drawn again, the cameras reuse their pairs; a hidden camera destroyed by someone else is
+    // made again.
     RenderWith(*m_Camera);
     EXPECT_EQ(CamerasNamed(kWaterReflectionCameraName).size(), 2u);
+    DestroyObjectHighLevel(&CamerasNamed(CameraName(kWaterReflectionCameraName, *m_Camera)).at(0)->GetGameObject());
+    gamefx::WitnessedRenders().clear();
+    RenderWith(*m_Camera);
+    EXPECT_EQ(CamerasNamed(CameraName(kWaterReflectionCameraName, *m_Camera)).size(), 1u);
+    EXPECT_EQ(RendersBy(kWaterReflectionCameraName), 1u);
+    EXPECT_EQ(ReflectiveWaterStatics()->insideWater, 0);
 
     const std::string secondReflection = CameraName(kWaterReflectionCameraName, second);
     GameObject* secondObject = &second.GetGameObject();
