@@ -31,6 +31,8 @@
 #include "Game/Services/Plugins/ShareSheet.h"
 #include "Game/Services/Plugins/ShareTrigger.h"
 #include "Game/Effects/EffectClasses.h"
+#include "Game/Effects/Water/WaterClasses.h"
+#include "Game/Core/PlatformContentSwitch.h"
 #include "Game/World/Steps/GameCallbacks.h"
 #include "Game/World/Steps/GameRandom.h"
 #include "Game/World/Steps/GameRules.h"
@@ -83,6 +85,8 @@ namespace
         DefineGameSessionRecordClasses(image);
         DefineGameSessionClass(image);
         DefineEffectClasses(image);
+        DefineWaterClasses(image);
+        DefinePlatformContentSwitchClasses(image);
     }
 
     ManagedImage s_Image = {kGameAssembly, &DefineClasses, nullptr, nullptr};
@@ -96,6 +100,7 @@ void ResetGameStatics()
     ResetPooledTaskStatics();
     ResetAnalyticsTrackerStatics();
     ResetEffectStatics();
+    ResetWaterStatics();
     TaskRunnerStatics()->instance = nullptr;
     GameRulesStatics()->worldsFolder = nullptr;
     ResetSaveDataStatics();

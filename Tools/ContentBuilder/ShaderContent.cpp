@@ -26,6 +26,7 @@
 #include "Runtime/Serialization/Shaders/BinaryShaderData.h"
 #include "Tools/ContentBuilder/EffectShaderContent.h"
 #include "Tools/ContentBuilder/ImageEffectShaderContent.h"
+#include "Tools/ContentBuilder/WaterShaderContent.h"
 #include "Tools/SerializedFileWriter/ContentIdentifiers.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 #include "Tools/ContentBuilder/GUIShaderContent.h"
@@ -568,6 +569,7 @@ std::vector<BuiltinShaderContent> MakeBuiltinShaders()
             GUITextureBlitShader()};
     for (BuiltinShaderContent& effect : MakeImageEffectShaders())
         shaders.push_back(std::move(effect));
+    shaders.push_back(MakeWaterShader());
     return shaders;
 }
 
@@ -711,7 +713,7 @@ bool CheckBuiltinShaders(std::string& error)
         !CheckShadowShaderPrograms(error) || !CheckPrePassLightingShaderPrograms(error) || !CheckSkyboxShaderPrograms(error) ||
         !CheckLightmappedShaderPrograms(error) || !CheckRealtimeLightmapShaderPrograms(error) ||
         !CheckKitPanelShaderPrograms(error) || !CheckGlowShaderPrograms(error) ||
-        !CheckProjectorAddColorPrograms(error) || !CheckImageEffectShaderPrograms(error))
+        !CheckProjectorAddColorPrograms(error) || !CheckImageEffectShaderPrograms(error) || !CheckWaterShaderPrograms(error))
         return false;
     const std::pair<const char*, bool> metal[] = {{kMetalVertex, true},
                                                   {kErrorMetalFragment, false},

@@ -32,6 +32,15 @@ namespace gamefx
 // "GameEffectsTests.OpaqueInvert": an effect whose OnRenderImage carries ImageEffectOpaque and blits
 // its source inverted ("Hidden/InvertColors").
 extern ManagedClassRecord OpaqueInvert_Class;
+// "GameEffectsTests.RenderWitness": records, each time a camera is about to draw its object, the
+// current camera's game object name and the pixel light count of the moment.
+extern ManagedClassRecord RenderWitness_Class;
+struct WitnessedRender
+{
+    std::string camera;
+    int32_t pixelLights;
+};
+std::vector<WitnessedRender>& WitnessedRenders();
 ManagedImage* GetGameEffectsTestImage();
 
 // An RGBA image in floats, rows bottom-up, as read back or as the CPU reference computes it.

@@ -5,10 +5,20 @@
 #include "ScriptApi/Rendering/Material.h"
 #include "ScriptApi/Rendering/RenderTexture.h"
 #include "ScriptApi/Rendering/Shader.h"
+#include "ScriptApi/Rendering/Camera.h"
+#include "ScriptApi/Rendering/QualitySettings.h"
+#include "ScriptApi/GameObjects/Component.h"
 
 namespace gamefx
 {
 ManagedClassRecord OpaqueInvert_Class;
+ManagedClassRecord RenderWitness_Class;
+
+std::vector<WitnessedRender>& WitnessedRenders()
+{
+    static std::vector<WitnessedRender> renders;
+    return renders;
+}
 
 namespace
 {
@@ -32,12 +42,22 @@ namespace
     ManagedClassRecord* const s_ImageParameters[] = {&RenderTexture_Class, &RenderTexture_Class};
     MethodRecord s_RenderImage = WithParameterClasses(MakeMethod<&OpaqueInvert_OnRenderImage>("OnRenderImage"), s_ImageParameters);
 
+    void RenderWitness_OnWillRenderObject(MonoBehaviour_Instance*, const MethodRecord*)
+    {
+        Camera_Instance* camera = Camera_get_current(nullptr, nullptr);
+        WitnessedRenders().push_back({WidgetKit::Alive(camera) ? Game::Utf8(Object_get_name(Component_get_gameObject(camera, nullptr), nullptr)) : "",
+                                      QualitySettings_get_pixelLightCount(nullptr, nullptr)});
+    }
+    MethodRecord s_Witness = MakeMethod<&RenderWitness_OnWillRenderObject>("OnWillRenderObject");
+
     void DefineClasses(ManagedImage* image)
     {
         ManagedClassBuilder(image, OpaqueInvert_Class, "GameEffectsTests", "OpaqueInvert", &MonoBehaviour_Class, sizeof(OpaqueInvert_Instance))
             .Field("material", offsetof(OpaqueInvert_Instance, material), kTypeClass, &Material_Class, kFieldAttrPrivate)
             .Method(s_RenderImage)
             .MethodAttribute(&ImageEffectOpaque_Class);
+        ManagedClassBuilder(image, RenderWitness_Class, "GameEffectsTests", "RenderWitness", &MonoBehaviour_Class, sizeof(MonoBehaviour_Instance))
+            .Method(s_Witness);
     }
 
     ManagedImage s_Image = {"GameEffectsTests.dll", &DefineClasses, nullptr, nullptr};
