@@ -32,6 +32,7 @@
 #include "Game/World/Steps/GridPoint.h"
 #include "Game/World/XmlNode.h"
 #include "Game/World/XmlNodeParser.h"
+#include "Game/World/WorldRecordClasses.h"
 
 namespace
 {
@@ -44,6 +45,7 @@ namespace
         DefineGridPointClass(image);
         DefineXmlNodeClasses(image);
         DefineXmlNodeParserClass(image);
+        DefineWorldRecordClasses(image);
         DefineJsonReaderClass(image);
         DefineJsonWriterClass(image);
         DefineJsonTextClass(image);
