@@ -32,6 +32,7 @@
 #include "Game/World/Steps/GridPoint.h"
 #include "Game/World/XmlNode.h"
 #include "Game/World/XmlNodeParser.h"
+#include "Game/World/WorldFiles.h"
 #include "Game/World/WorldRecordClasses.h"
 
 namespace
@@ -89,6 +90,8 @@ void ResetGameStatics()
     ResetEffectStatics();
     TaskRunnerStatics()->instance = nullptr;
     GameRulesStatics()->worldsFolder = nullptr;
+    WorldFilesStatics()->rootFolder = nullptr;
+    StepTypesStatics()->all = nullptr;
     ResetSaveDataStatics();
     ResetTextTableStatics();
     ResetGameSessionStatics();
