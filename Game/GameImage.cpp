@@ -32,6 +32,7 @@
 #include "Game/World/Steps/GridPoint.h"
 #include "Game/World/XmlNode.h"
 #include "Game/World/XmlNodeParser.h"
+#include "Game/World/Steps/StepRunner.h"
 #include "Game/World/WorldFiles.h"
 #include "Game/World/WorldRecordClasses.h"
 
@@ -92,6 +93,7 @@ void ResetGameStatics()
     GameRulesStatics()->worldsFolder = nullptr;
     WorldFilesStatics()->rootFolder = nullptr;
     StepTypesStatics()->all = nullptr;
+    StepRunnerStatics()->instance = nullptr;
     ResetSaveDataStatics();
     ResetTextTableStatics();
     ResetGameSessionStatics();

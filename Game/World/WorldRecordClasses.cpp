@@ -1,5 +1,8 @@
 #include "Game/World/WorldRecordClasses.h"
 #include "Game/Core/ColorOverride.h"
+#include "Game/Core/SpawnedObject.h"
+#include "Game/World/Steps/StepRegistry.h"
+#include "Game/World/Steps/StepRunner.h"
 #include "Game/World/Steps/RandomStepEvent.h"
 #include "Game/World/Steps/StepRecords.h"
 #include "Game/World/Steps/StepTypes.h"
@@ -30,4 +33,7 @@ void DefineWorldRecordClasses(ManagedImage* image)
     DefineWorldDataClass(image);
     DefineWorldDocumentClass(image);
     DefineWorldFilesClass(image);
+    DefineSpawnedObjectClass(image);
+    DefineStepRegistryClasses(image);
+    DefineStepRunnerClass(image);
 }
