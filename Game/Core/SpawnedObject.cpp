@@ -183,9 +183,11 @@ void DefineSpawnedObjectClass(ManagedImage* image)
 {
     using T = SpawnedObject_Instance;
     ManagedClassRecord* flag = &::Boolean_Class;
+    // Making a list or array type of a class lays the class out, which would freeze it before its
+    // slots are added: the two collections of pieces are typed by the behaviour base instead.
+    s_ListClass = WidgetKit::ListClassOf(&MonoBehaviour_Class);
+    ManagedClassRecord* pieceArray = ArrayClassOf(&MonoBehaviour_Class);
     ManagedClassBuilder builder(image, SpawnedObject_Class, "", "SpawnedObject", &MonoBehaviour_Class, sizeof(T));
-    // The class is named once the builder exists, so its own list and array types can be made.
-    s_ListClass = WidgetKit::ListClassOf(&SpawnedObject_Class);
     builder.Field("renderers", offsetof(T, renderers), kTypeSzArray, ArrayClassOf(&Renderer_Class))
         .Field("colliders", offsetof(T, colliders), kTypeSzArray, ArrayClassOf(&Collider_Class))
         .Field("cachedTransform", offsetof(T, cachedTransform), kTypeClass, &Transform_Class)
@@ -197,7 +199,7 @@ void DefineSpawnedObjectClass(ManagedImage* image)
         .Field("recycled", offsetof(T, recycled), kTypeBoolean, flag)
         .Field("returnable", offsetof(T, returnable), kTypeBoolean, flag)
         .Field("currentMover", offsetof(T, currentMover), kTypeObject, &::Object_Class)
-        .Field("children", offsetof(T, children), kTypeSzArray, ArrayClassOf(&SpawnedObject_Class))
+        .Field("children", offsetof(T, children), kTypeSzArray, pieceArray)
         .Field("attached", offsetof(T, attached), kTypeGenericInst, s_ListClass)
         .Virtual(kSlotSpawnedGetData, s_GetData)
         .Virtual(kSlotSpawnedHasData, s_HasData)

@@ -38,8 +38,8 @@ struct SpawnedObject_Instance : VexelEngine::MonoBehaviour_Instance
     ManagedBool recycled;
     ManagedBool returnable;
     ManagedObjectHeader* currentMover;  // the mover's record, or null
-    ManagedArray* children;             // SpawnedObject[] of the prefab; entries may be gone
-    ManagedList* attached;              // List<SpawnedObject>, made on first attach
+    ManagedArray* children;             // the prefab's pieces (SpawnedObjects); entries may be gone
+    ManagedList* attached;              // SpawnedObjects, made on first attach
 };
 
 extern ManagedClassRecord SpawnedObject_Class;

@@ -1,5 +1,7 @@
 #include "Game/World/WorldRecordClasses.h"
 #include "Game/Core/ColorOverride.h"
+#include "Game/Core/GoalTrigger.h"
+#include "Game/Core/PatternGrid.h"
 #include "Game/Core/SpawnedObject.h"
 #include "Game/World/Steps/StepRegistry.h"
 #include "Game/World/Steps/StepRunner.h"
@@ -34,6 +36,8 @@ void DefineWorldRecordClasses(ManagedImage* image)
     DefineWorldDocumentClass(image);
     DefineWorldFilesClass(image);
     DefineSpawnedObjectClass(image);
+    DefineGoalTriggerClass(image);
+    DefinePatternGridClass(image);
     DefineStepRegistryClasses(image);
     DefineStepRunnerClass(image);
 }
