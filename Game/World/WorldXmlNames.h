@@ -139,6 +139,12 @@ namespace WorldXml
     constexpr const char* kEmptyGroupPrimitive = "group";
     constexpr const char* kDefaultMaterialName = "VexelDefaultSurface";
     constexpr const char* kRootEventName = "Root";
+    // The built-in worlds by entry (1 to 11): their resource names after the built-in prefix. Entry 5
+    // is the shared step world, the library of events every world can start.
+    constexpr int kBuiltInWorldCount = 11;
+    constexpr const char* kBuiltInWorldIds[kBuiltInWorldCount] = {"Sunrise", "Dunes",  "Glacier", "Canyon",  "SharedSteps", "Nebula",
+                                                                  "Harbor",  "Volcano", "Forest", "Skyline", "Abyss"};
+    constexpr int kSharedStepWorldEntry = 5;
     // WorldData::CurrentVersion, written as "1.01".
     constexpr float kCurrentWorldVersion = 1.01f;
 }

@@ -5,9 +5,10 @@
 #pragma once
 #include "Game/Core/SpawnedObject.h"
 #include "Game/World/WorldData.h"
+#include "Game/World/WorldXmlNames.h"
 
 constexpr const char* kStepRunnerObjectName = "StepRunner";
-constexpr const char* kLibraryWorldName = "SharedSteps";
+constexpr const char* kLibraryWorldName = WorldXml::kBuiltInWorldIds[WorldXml::kSharedStepWorldEntry - 1];
 constexpr int32_t kStepRunnerCacheCapacity = 150;
 constexpr const char* kStepRunnerNotAliveMessage = "StepRunner: the runner could not be made.";
 constexpr const char* kStepRunnerNoLibraryMessage = "StepRunner: no library world is loaded.";
