@@ -131,7 +131,6 @@ namespace
                 Attribute(cell, kClass, int((state >> 8) % 3u));
             }
         }
-        (void)world;
     }
 
     std::string Document(const std::string& name, int entry, int patterns, int cellsPerPattern, bool shared)
