@@ -39,6 +39,9 @@
 #include "Game/World/Steps/GridPoint.h"
 #include "Game/World/XmlNode.h"
 #include "Game/World/XmlNodeParser.h"
+#include "Game/World/Steps/StepRunner.h"
+#include "Game/World/WorldFiles.h"
+#include "Game/World/WorldRecordClasses.h"
 
 namespace
 {
@@ -51,6 +54,7 @@ namespace
         DefineGridPointClass(image);
         DefineXmlNodeClasses(image);
         DefineXmlNodeParserClass(image);
+        DefineWorldRecordClasses(image);
         DefineJsonReaderClass(image);
         DefineJsonWriterClass(image);
         DefineJsonTextClass(image);
@@ -103,6 +107,9 @@ void ResetGameStatics()
     ResetWaterStatics();
     TaskRunnerStatics()->instance = nullptr;
     GameRulesStatics()->worldsFolder = nullptr;
+    WorldFilesStatics()->rootFolder = nullptr;
+    StepTypesStatics()->all = nullptr;
+    StepRunnerStatics()->instance = nullptr;
     ResetSaveDataStatics();
     ResetInputBinderStatics();
     ResetTextTableStatics();

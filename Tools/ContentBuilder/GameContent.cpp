@@ -79,6 +79,7 @@ bool GameContent::MakeAssets(const std::string& assetsFile, int64_t firstPathID)
     int64_t pathID = firstPathID;
     for (Object* asset : {m_SessionScript, m_MenuHubScript, m_Texts})
         m_Identifiers.SetObjectLocation(asset->GetInstanceID(), assetsFile, pathID++);
+    m_Worlds.MakeAssets(assetsFile, pathID);
     return true;
 }
 
@@ -93,6 +94,7 @@ void GameContent::AddAssets(SerializedFileWriter& writer, PreloadData& preload) 
             if (asset != m_Texts)
                 preload.m_Assets.push_back(PPtr<Object>(asset));
         }
+    m_Worlds.AddAssets(writer);
 }
 
 bool GameContent::FillResources(Object& manager) const
@@ -105,6 +107,7 @@ bool GameContent::FillResources(Object& manager) const
     for (char& c : path)
         c = char(std::tolower(static_cast<unsigned char>(c)));
     resources->AddResource(path.c_str(), m_Texts->GetInstanceID());
+    m_Worlds.FillResources(manager);
     return true;
 }
 

@@ -2,11 +2,13 @@
 // resources hold the English text table (kGameTextAssetName, written from the game's one key table,
 // Game/Core/TextKeys.h); level0 holds the game session ("GameSession" with the script GameSession)
 // and the menu root (kMenuRootObjectName with MenuHub) with its active main menu screen; the
-// input axes and the input-binding probe come from GameInputContent.h.
+// input axes and the input-binding probe come from GameInputContent.h. The resources also hold the
+// built-in worlds (WorldContent.h).
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
+#include "Tools/ContentBuilder/WorldContent.h"
 
 class ContentIdentifiers;
 class GameObject;
@@ -22,7 +24,7 @@ std::string GameTextTableDocument();
 class GameContent
 {
 public:
-    explicit GameContent(ContentIdentifiers& identifiers) : m_Identifiers(identifiers) {}
+    explicit GameContent(ContentIdentifiers& identifiers) : m_Identifiers(identifiers), m_Worlds(identifiers) {}
     ~GameContent();
     GameContent(const GameContent&) = delete;
     GameContent& operator=(const GameContent&) = delete;
@@ -40,4 +42,5 @@ private:
     Object* m_SessionScript = nullptr;
     Object* m_MenuHubScript = nullptr;
     Object* m_Texts = nullptr;
+    WorldContent m_Worlds;  // the built-in worlds, after the assets above
 };

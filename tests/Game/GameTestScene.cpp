@@ -1,4 +1,5 @@
 #include "tests/Game/GameTestScene.h"
+#include "tests/Game/World/Steps/StepTestClasses.h"
 #include <map>
 #include <mutex>
 #include "Game/Core/PooledTask.h"
@@ -153,6 +154,7 @@ namespace
     void DefineClasses(ManagedImage* image)
     {
         DefineScriptedPlatformServicesClasses(image);
+        DefineGameTestStepClasses(image);
         ManagedClassBuilder(image, s_Routine_Class, "GameTests", "Steps", &::Object_Class, sizeof(GameTestRoutine))
             .Field("label", offsetof(GameTestRoutine, label), kTypeString, &::String_Class, kFieldAttrPrivate)
             .Field("yields", offsetof(GameTestRoutine, yields), kTypeI4, &::Int32_Class, kFieldAttrPrivate)

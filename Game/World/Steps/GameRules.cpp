@@ -31,7 +31,7 @@ GameRules_Statics* GameRulesStatics() { return WidgetKit::StaticsOf<GameRules_St
 
 ManagedString* GameRules_NormalizeWorldName(void*, ManagedString* name, const MethodRecord*) { return name; }
 
-ManagedBool GameRules_ValidateWorldName(void*, ManagedString* name, ManagedString** message, const MethodRecord*)
+ManagedBool GameRules_CheckWorldNameForm(ManagedString* name, ManagedString** message)
 {
     NullCheck(message);
     if (name == nullptr || name->length == 0)
@@ -39,12 +39,20 @@ ManagedBool GameRules_ValidateWorldName(void*, ManagedString* name, ManagedStrin
         *message = Game::Text(kWorldNameEmptyMessage);
         return 0;
     }
-    // Before the file test: "name." would otherwise name the file of "name" plus a dot.
     if (HoldsPathCharacter(name))
     {
         *message = Game::Text(kWorldNameCharacterMessage);
         return 0;
     }
+    *message = String_get_Empty(nullptr, nullptr);
+    return 1;
+}
+
+ManagedBool GameRules_ValidateWorldName(void*, ManagedString* name, ManagedString** message, const MethodRecord*)
+{
+    // Before the file test: "name." would otherwise name the file of "name" plus a dot.
+    if (GameRules_CheckWorldNameForm(name, message) == 0)
+        return 0;
     ManagedString* folder = GameRulesStatics()->worldsFolder;
     if (folder != nullptr)
     {

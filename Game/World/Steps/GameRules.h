@@ -23,6 +23,9 @@ GameRules_Statics* GameRulesStatics();
 
 // The name unchanged.
 ManagedString* GameRules_NormalizeWorldName(void*, ManagedString* name, const MethodRecord* method);
+// The form half of ValidateWorldName (a non-empty name without '.', '\' or '/'), which every
+// path the world files join from a name keeps to; the message is empty when it passes.
+ManagedBool GameRules_CheckWorldNameForm(ManagedString* name, ManagedString** message);
 // False with its message for a null or empty name, a name holding '.', '\' or '/', or the name of
 // a world file that exists in the worlds folder; true with an empty message otherwise.
 ManagedBool GameRules_ValidateWorldName(void*, ManagedString* name, ManagedString** message, const MethodRecord* method);

@@ -1,0 +1,63 @@
+// WorldFiles: world names to WorldDocuments and back. Built-in worlds are text assets of the
+// resources; user worlds are files under the root folder. Saving keeps two rolling backups (kept
+// per folder relative to the root, so same-named worlds of two folders keep their own), writes a
+// temporary file beside the target and renames it over, so a failed write leaves the old file
+// whole, and falls back to a second file name when the regular one cannot be written.
+#pragma once
+#include <string>
+#include "Game/World/WorldDocument.h"
+
+constexpr const char* kBuiltInWorldPrefix = "Worlds/";
+constexpr const char* kWorldBackupFolderName = "WorldBackups";
+constexpr const char* kWorldBackupSuffix1 = "_backup1";
+constexpr const char* kWorldBackupSuffix2 = "_backup2";
+constexpr const char* kWorldFallbackSuffix = ".fallback";
+constexpr const char* kWorldTempSuffix = ".saving";
+constexpr const char* kWorldThumbnailExtension = ".png";
+// Backups of a world outside the root folder go under this folder of the backup folder.
+constexpr const char* kWorldBackupExternalFolder = "_outside";
+
+constexpr const char* kWorldRootRefusedMessage = "WorldFiles: an empty root folder is refused; no world is a user world.";
+constexpr const char* kWorldNameRefusedMessage = "WorldFiles: refused world name ";
+constexpr const char* kWorldLoadingBuiltInMessage = "WorldFiles: loading the built-in world ";
+constexpr const char* kWorldBuiltInMissingMessage = "WorldFiles: no built-in world ";
+constexpr const char* kWorldBuiltInWrongTypeMessage = "WorldFiles: the built-in world is not a text asset but a ";
+constexpr const char* kWorldFileMissingMessage = "WorldFiles: no world file at ";
+constexpr const char* kWorldEmptyStreamMessage = "WorldFiles: the world stream is empty.";
+constexpr const char* kWorldUnreadableMessage = "WorldFiles: the world cannot be read: ";
+constexpr const char* kWorldNotLoadedMessage = "WorldFiles: the world was not loaded: ";
+constexpr const char* kWorldWriteFailedMessage = "WorldFiles: the world cannot be written to ";
+constexpr const char* kWorldFallbackMessage = "WorldFiles: saving to the fallback file instead: ";
+constexpr const char* kWorldSaveFailedMessage = "WorldFiles: the world was not saved: ";
+constexpr const char* kWorldBackupFailedMessage = "WorldFiles: the backup failed: ";
+
+struct WorldFiles_Statics
+{
+    ManagedString* rootFolder;  // null until a non-empty one is set
+};
+
+extern ManagedClassRecord WorldFiles_Class;
+
+WorldFiles_Statics* WorldFilesStatics();
+
+// Sets the root folder of user data; an empty or null path is refused with an error (false).
+ManagedBool WorldFiles_SetRootFolder(void*, ManagedString* path, const MethodRecord* method);
+WorldDocument_Instance* WorldFiles_LoadWorldFile(void*, ManagedString* name, ManagedBool editing, ManagedString* folder, ManagedBool build,
+                                                 const MethodRecord* method);
+// Saves folder/name + extension with the current version; false when nothing could be written.
+ManagedBool WorldFiles_WriteWorld(void*, ManagedString* name, ManagedString* folder, WorldDocument_Instance* document, const MethodRecord* method);
+ManagedBool WorldFiles_SaveWorldFile(void*, WorldDocument_Instance* document, ManagedString* path, const MethodRecord* method);
+WorldDocument_Instance* WorldFiles_LoadWorldXml(void*, ManagedObjectHeader* stream, const MethodRecord* method);
+// Raises what the serializer raises.
+void WorldFiles_SaveWorldXml(void*, WorldDocument_Instance* document, ManagedObjectHeader* stream, const MethodRecord* method);
+ManagedObjectHeader* WorldFiles_PublishWorld(void*, ManagedObjectHeader* context, WorldDocument_Instance* document, const MethodRecord* method);
+ManagedBool WorldFiles_WriteThumbnail(void*, ManagedArray* bytes, ManagedString* name, ManagedString* folder, const MethodRecord* method);
+// The first and second backup paths of a world file.
+std::string WorldBackupPath(ManagedString* path, int32_t which);
+
+// The write of a whole file's bytes (a test seam: a writer that fails midway). Null restores the
+// class library's file stream.
+using WorldFileWriter = bool (*)(const std::string& path, const void* bytes, size_t count);
+void SetWorldFileWriter(WorldFileWriter writer);
+
+void DefineWorldFilesClass(ManagedImage* image);

@@ -1,0 +1,201 @@
+#include "Tools/ContentBuilder/BuiltInWorldXml.h"
+#include <algorithm>
+#include <cctype>
+#include <sstream>
+#include <pugixml.hpp>
+#include "Game/World/PatternData.h"
+#include "Game/World/WorldXmlNames.h"
+#include "Platform/ManagedRuntime/ClassLibrary/NumberFormatting.h"
+
+using namespace WorldXml;
+
+namespace
+{
+    // The serializer's texts of values: floats in their shortest round-trip digits.
+    std::string Real(float value) { return SingleRoundTripText(value); }
+    const char* Flag(bool value) { return value ? "true" : "false"; }
+
+    void Attribute(pugi::xml_node node, const char* name, const std::string& value) { node.append_attribute(name) = value.c_str(); }
+    void Attribute(pugi::xml_node node, const char* name, int value) { Attribute(node, name, std::to_string(value)); }
+    void RealAttribute(pugi::xml_node node, const char* name, float value) { Attribute(node, name, Real(value)); }
+    void Text(pugi::xml_node parent, const char* name, const std::string& value) { parent.append_child(name).text() = value.c_str(); }
+
+    void Vector(pugi::xml_node parent, const char* name, float x, float y, float z)
+    {
+        pugi::xml_node node = parent.append_child(name);
+        RealAttribute(node, kX, x);
+        RealAttribute(node, kY, y);
+        RealAttribute(node, kZ, z);
+    }
+    void Color(pugi::xml_node parent, const char* name, int r, int g, int b, int a)
+    {
+        pugi::xml_node node = parent.append_child(name);
+        Attribute(node, kR, r);
+        Attribute(node, kG, g);
+        Attribute(node, kB, b);
+        Attribute(node, kA, a);
+    }
+
+    struct Definition
+    {
+        const char* id;
+        const char* primitive;
+        const char* eventName;
+    };
+    const Definition kDefinitions[] = {{"Block", "Cube", ""}, {"Pillar", "Cylinder", ""}, {"Gate", kEmptyGroupPrimitive, "Gate"}};
+
+    void ObjectDefinition(pugi::xml_node objects, const Definition& definition)
+    {
+        pugi::xml_node node = objects.append_child(kWorldObjectDef);
+        Attribute(node, kId, definition.id);
+        Attribute(node, kPrimitiveId, definition.primitive);
+        Attribute(node, kEventName, definition.eventName);
+        Attribute(node, kNoCollision, Flag(false));
+        node.append_child(kMaterial).append_attribute(kName) = kDefaultMaterialName;
+        node.append_child(kChildren);
+        Vector(node, kPosition, 0, 0, 0);
+        Vector(node, kRotation, 0, 0, 0);
+        Vector(node, kScale, 1, 1, 1);
+    }
+
+    pugi::xml_node StepElement(pugi::xml_node children, const char* type, const char* name)
+    {
+        pugi::xml_node step = children.append_child(kStep);
+        Attribute(step, kXsiType, type);
+        if (name[0] != '\0')
+            Attribute(step, kEventId, name);
+        return step;
+    }
+
+    // The events of a world: the shared world holds the library every world can start, the others
+    // the gate's own event.
+    void Steps(pugi::xml_node world, bool shared)
+    {
+        pugi::xml_node root = world.append_child(kSteps).append_child(kRoot);
+        Attribute(root, kEventId, kRootEventName);
+        pugi::xml_node events = root.append_child(kChildren);
+        pugi::xml_node first = StepElement(events, kStepEvent, shared ? "RunStart" : "Gate");
+        pugi::xml_node firstChildren = first.append_child(kChildren);
+        pugi::xml_node delay = StepElement(firstChildren, "DelayStep", "");
+        RealAttribute(delay, "delayTime", shared ? 0.5f : 1.0f);
+        Attribute(delay, "delayType", "Time");
+        pugi::xml_node text = StepElement(firstChildren, "TextStep", "");
+        Attribute(text, "text", shared ? "Go!" : "Through the gate");
+        Attribute(text, "subtext", "");
+        if (!shared)
+            return;
+        pugi::xml_node crash = StepElement(events, kStepEvent, "Crash");
+        Attribute(crash, kRepeatCondition, kRepeatConditionNames[1]);
+        Attribute(crash, kRepeat, Flag(true));
+        RealAttribute(crash, kRepeatValue, 2.0f);
+        pugi::xml_node message = StepElement(crash.append_child(kChildren), "MessageStep", "");
+        Attribute(message, "message", "Crashed");
+    }
+
+    void Craft(pugi::xml_node world)
+    {
+        pugi::xml_node craft = world.append_child(kCraft);
+        RealAttribute(craft, kMaxSpeed, 600.0f);
+        RealAttribute(craft, kAcceleration, 75.0f);
+        RealAttribute(craft, kStrafeAcceleration, 475.0f);
+        RealAttribute(craft, kStrafeMaxSpeed, 400.0f);
+        RealAttribute(craft, kStrafeFriction, 2.0f);
+        RealAttribute(craft, kPlayerScale, 1.0f);
+        RealAttribute(craft, kFloatHeight, 2.6f);
+        RealAttribute(craft, kSpeedIncreasePerRegion, 0.05f);
+        Vector(craft, kCameraOffset, 0.0f, 3.157f, -15.66234f);
+        Vector(craft, kCameraAngles, 1.644791f, 0.0f, 0.0f);
+    }
+
+    // Patterns from a small linear congruential sequence of the entry: distinct cells per pattern,
+    // in ascending order, each placing one of the definitions.
+    void Patterns(pugi::xml_node world, int entry, int patterns, int cellsPerPattern)
+    {
+        pugi::xml_node items = world.append_child(kPatterns).append_child(kItems);
+        uint32_t state = 2166136261u ^ uint32_t(entry * 7919);
+        for (int p = 0; p < patterns; ++p)
+        {
+            pugi::xml_node pattern = items.append_child(kPatternData);
+            Attribute(pattern, kMinStage, p == patterns - 1 ? -1 : p / 2);
+            Attribute(pattern, kMaxStage, -1);
+            Attribute(pattern, kNextPattern, p == 0 && patterns > 1 ? patterns : -1);
+            RealAttribute(pattern, kStageFrequency, p % 2 == 0 ? 1.0f : 0.5f);
+            pugi::xml_node cells = pattern.append_child(kCells);
+            const int step = std::max(1, kPatternCellCount / std::max(1, cellsPerPattern));
+            for (int c = 0; c < cellsPerPattern && c * step < kPatternCellCount; ++c)
+            {
+                state = state * 1664525u + 1013904223u;
+                const int index = c * step + int(state >> 24) % step;
+                pugi::xml_node cell = cells.append_child(kPatternCell);
+                Attribute(cell, kLoc, index);
+                Attribute(cell, kClass, int((state >> 8) % 3u));
+            }
+        }
+    }
+
+    std::string Document(const std::string& name, int entry, int patterns, int cellsPerPattern, bool shared)
+    {
+        pugi::xml_document document;
+        pugi::xml_node declaration = document.append_child(pugi::node_declaration);
+        declaration.append_attribute("version") = "1.0";
+        declaration.append_attribute("encoding") = "utf-8";
+        pugi::xml_node root = document.append_child(kWorldDocument);
+        root.append_attribute("xmlns:xsi") = "http://www.w3.org/2001/XMLSchema-instance";
+        root.append_attribute("xmlns:xsd") = "http://www.w3.org/2001/XMLSchema";
+        pugi::xml_node world = root.append_child(kWorld);
+        Attribute(world, kWorldVersion, Real(kCurrentWorldVersion));
+        Attribute(world, kWorldCommunityVersion, 1);
+        Attribute(world, kWorldName, name);
+        Attribute(world, kWorldAuthor, "Vexel");
+        Attribute(world, kWorldDescription, shared ? "Events every world can start." : "Built-in world " + std::to_string(entry) + ".");
+        Attribute(world, kShareId, "");
+        Attribute(world, kStageLengthOverride, 0);
+        Attribute(world, kSkipIntro, Flag(false));
+        RealAttribute(world, kFogDensityPct, float(entry % 4) * 0.1f);
+        RealAttribute(world, kSunRotationUp, float(entry * 30 % 360));
+        Attribute(world, kIgnoreShadows, Flag(false));
+        Attribute(world, kOverrideMusic, Flag(false));
+        Color(world, kSkyColor, 60 + entry * 15, 127, 200 - entry * 10, 255);
+        Text(world, kSunIntensity, Real(0.25f));
+        Text(world, kSunStartElevation, Real(60.0f));
+        Text(world, kSunElevationOffset, Real(0.2f));
+        Text(world, kSkyValue, Real(0.2f));
+        world.append_child(kExtraList);
+        world.append_child(kSkybox).append_attribute(kName) = "";
+        world.append_child(kSecondaryAsset).append_attribute(kName) = "";
+        Text(world, kShowBaseObject, Flag(true));
+        Text(world, kUseAlternateBase, Flag(false));
+        Text(world, kShowSecondObject, Flag(true));
+        Text(world, kAmbientSpawns, Flag(true));
+        Text(world, kAmbientSpawnsAlways, Flag(false));
+        Text(world, kAmbientSpawnChance, Real(1.0f));
+        pugi::xml_node objects = world.append_child(kObjects);
+        if (!shared)
+            for (const Definition& definition : kDefinitions)
+                ObjectDefinition(objects, definition);
+        Steps(world, shared);
+        Craft(world);
+        Patterns(world, entry, shared ? 0 : patterns, cellsPerPattern);
+        std::ostringstream out;
+        document.save(out, "  ", pugi::format_indent | pugi::format_write_bom, pugi::encoding_utf8);
+        return out.str();
+    }
+}
+
+std::string GeneratedWorldDocument(const std::string& name, int entry, int patterns, int cellsPerPattern)
+{
+    return Document(name, entry, patterns, cellsPerPattern, false);
+}
+
+std::vector<BuiltInWorldText> BuiltInWorldDocuments()
+{
+    std::vector<BuiltInWorldText> worlds;
+    for (int entry = 1; entry <= kBuiltInWorldCount; ++entry)
+    {
+        const std::string name = kBuiltInWorldIds[entry - 1];
+        const bool shared = entry == kSharedStepWorldEntry;
+        worlds.push_back({name, Document(name, entry, 3 + entry % 3, 20 + entry * 4, shared)});
+    }
+    return worlds;
+}
+

@@ -1,0 +1,19 @@
+// The built-in worlds' documents: entries 1 to 4 and 6 to 11 with their generated patterns, and
+// the shared step world (entry 5), written with pugixml from the names the game's records use
+// (Game/World/WorldXmlNames.h) in the layout the game's world files write. The content builder
+// keeps them as text assets; the game's tests and benchmarks read the same documents.
+#pragma once
+#include <string>
+#include <vector>
+
+struct BuiltInWorldText
+{
+    std::string name;  // the world id, after the built-in prefix
+    std::string xml;
+};
+
+// Every built-in world's document, in entry order.
+std::vector<BuiltInWorldText> BuiltInWorldDocuments();
+// One generated world with the given number of patterns, each of cellsPerPattern cells (the
+// benchmark's dense world uses it too).
+std::string GeneratedWorldDocument(const std::string& name, int entry, int patterns, int cellsPerPattern);
