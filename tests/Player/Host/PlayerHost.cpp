@@ -465,14 +465,22 @@ namespace
     {
         if (!StartPlayer(data))
             return 1;
-        // The text module came up with the engine. (Laying a text out in the built-in font would load
-        // the font's material, which cannot be made before the material class exists.)
+        // The text module came up with the engine.
         Check(GetITextRendering() != nullptr && GetPlayerLoopHooks().TextRenderingUpdate == &CollectTextMeshGenerators,
               "the text module is published with its frame hook");
         Check(GetIIMGUI() != nullptr && GetGUIManager() != nullptr && GetPlayerLoopHooks().IMGUIProcessInput == &GUIManager::ProcessQueuedEvents &&
                   GetPlayerLoopHooks().IMGUIRenderDisplay == &GUIManager::RepaintDisplay && GetPlayerLoopSteps().ClearGUIEvents != nullptr,
               "the GUI module is published with its input and repaint hooks and the end-of-frame clear");
         PlayerStartFirstScene();
+        // A text laid out in the built-in font (loaded with its material from the built-in
+        // resources): four vertices a character and the generator's closing quad, a cursor position
+        // a character and the end. The scene load left the cache empty.
+        Check(GetTextMeshGeneratorCount() == 0, "no text laid out before the first text");
+        TextMeshGenerator* laidOut = GetTextMeshGenerator(UTF16String("Vexel"), nullptr, 0, TextMeshGenerator::kAlignmentFromAnchor, false, false,
+                                                          ColorRGBA32(255, 255, 255, 255), 0, 0.0f, 4.0f, 1.0f, 1.0f, 0);
+        Check(GetBuiltinTextFont() != nullptr && laidOut->GetMesh() != nullptr && laidOut->GetMesh()->GetVertexCount() == 24 &&
+                  laidOut->GetCursorPositions().size() == 6,
+              "the built-in font lays a text out");
         dynamic_array<Object*> gameObjects(kMemTempAlloc);
         Object::FindAllDerivedObjects(GameObject::kClassID, gameObjects, false);
         Check(gameObjects.size() == 6, "level0 holds six game objects");
