@@ -563,7 +563,8 @@ std::vector<BuiltinShaderContent> MakeBuiltinShaders()
             GUITextureClipShader(),
             GUITextureClipTextShader(),
             GUITextureShader(),
-            GUITextureBlitShader()};
+            GUITextureBlitShader(),
+            FontShader()};
     for (BuiltinShaderContent& effect : MakeImageEffectShaders())
         shaders.push_back(std::move(effect));
     return shaders;

@@ -11,6 +11,7 @@
 #include "Runtime/GraphicsDevice/ImageCodecs/ImageEncoders.h"
 #include "Runtime/GraphicsDevice/TextureFormatInfo.h"
 #include "Runtime/Objects/BaseClasses/ObjectDefines.h"
+#include "Tools/ContentBuilder/ShowcaseGuiContent.h"
 
 class ContentIdentifiers;
 class Object;
@@ -278,4 +279,5 @@ private:
     Vexel::Material* m_BarMaterial = nullptr;
     Vexel::Material* m_NpotMaterial = nullptr;
     std::vector<GameObject*>* m_LevelObjects = nullptr;
+    ShowcaseGuiContent m_Gui;  // the text mesh, the GUI texture and the HUD panel
 };
