@@ -58,14 +58,12 @@ namespace ShowcaseGui
     constexpr const char* kWindowButtonText = "Press";
     constexpr const char* kWindowButtonLog = "window clicked";
 
-    // The built-in skin's horizontal slider as the layout gives it its rect: its margin on every
-    // side, its fixed height, no padding; its thumb's fixed width (GUISkinContent.cpp).
-    constexpr float kSliderMargin = 4.0f, kSliderHeight = 12.0f, kSliderThumbWidth = 10.0f;
-    // The slider's rect in the area: the area's width less the margins, at the top margin.
-    inline Rectf SliderRect()
-    {
-        return Rectf(kAreaRect.x + kSliderMargin, kAreaRect.y + kSliderMargin, kAreaRect.width - 2.0f * kSliderMargin, kSliderHeight);
-    }
+    // The built-in skin's horizontal slider: its fixed height, no padding; its thumb's fixed width
+    // (GUISkinContent.cpp).
+    constexpr float kSliderHeight = 12.0f, kSliderThumbWidth = 10.0f;
+    // The slider's rect: the area's top, across its whole width (the area's group has no style, so
+    // it passes the slider's margins out as its own, and the area's rect is fixed).
+    inline Rectf SliderRect() { return Rectf(kAreaRect.x, kAreaRect.y, kAreaRect.width, kSliderHeight); }
     // The value a press on the slider's track at GUI x, dragged nowhere, gives (the thumb's middle
     // under the pointer), clamped to the range.
     inline float SliderValueAt(float x)
