@@ -2,6 +2,7 @@
 #include <climits>
 #include <utility>
 #include "Platform/UIKit/GameController.h"
+#include "Platform/UIKit/UITextInput.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Foundation/Logging/LogText.h"
 #include "Runtime/Platform/iOS/EngineEntryPoints.h"
@@ -130,6 +131,15 @@ void InputReplayer::Deliver(const InputScriptEvent& event, double timestamp)
         case InputEventKind::kKeyDown:
         case InputEventKind::kKeyUp:
             EngineSetJoystickButton(event.id, event.kind == InputEventKind::kKeyDown);
+            return;
+        // The keyboard types into whatever editor it serves; with none shown it is refused, and
+        // the player says so.
+        case InputEventKind::kKeyboardType:
+            if (!UIKeyboardInjectText(event.text))
+                WarningString(FormatString("%s:%d: no on-screen keyboard takes the text", PathForLog(m_Script.fileName).c_str(), event.line).c_str());
+            return;
+        case InputEventKind::kKeyboardReturn:
+            UIKeyboardInjectReturn();
             return;
     }
 }

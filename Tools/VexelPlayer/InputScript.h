@@ -13,6 +13,8 @@
 //                                   leftTrigger|rightTrigger> <value 0..1>
 //   <frame> controller <id> stick <dpad|leftThumbstick|rightThumbstick> <x -1..1> <y -1..1>
 //   <frame> key <code 1..569> down | up
+//   <frame> keyboard type <text>                typed on the on-screen keyboard (the rest of the line)
+//   <frame> keyboard return                     its return key
 // Touch and controller ids name them within the file only: the engine numbers fingers by its
 // touch slots and controllers in connection order. The triggers and thumbsticks belong to the
 // extended profile. A d-pad set by `stick` presses its direction buttons by the signs of x and y.
@@ -35,7 +37,9 @@ enum class InputEventKind : uint8_t
     kControllerButton,
     kControllerStick,
     kKeyDown,
-    kKeyUp
+    kKeyUp,
+    kKeyboardType,
+    kKeyboardReturn
 };
 
 // The controller elements a script sets, named as the gamepad profiles name them.
@@ -70,6 +74,8 @@ struct InputScriptEvent
     bool extended = false;
     bool attached = false;
     std::string vendor;
+    // What the on-screen keyboard types.
+    std::string text;
 };
 
 struct InputScript
