@@ -81,6 +81,7 @@
 #include "tests/Player/Host/AudioScenario.h"
 #include "tests/Player/Host/LifetimeScenario.h"
 #include "tests/Player/Host/MessageScenario.h"
+#include "tests/Player/Host/TextCacheScenario.h"
 #include "tests/Player/Host/PhysicsScenario.h"
 #include "tests/Player/Host/ScriptFieldScenario.h"
 #include "tests/Player/Host/ShaderScenario.h"
@@ -637,7 +638,7 @@ int main(int argc, char** argv)
 {
     if (argc != 3)
     {
-        std::fprintf(stderr, "usage: %s <run|clean|startup|pause|cleanup-first|lifetime|messages|level-loaded|upload|physics|audio|shaders> <data folder>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <run|clean|startup|pause|cleanup-first|lifetime|messages|level-loaded|upload|physics|audio|shaders|text-cache> <data folder>\n", argv[0]);
         return 2;
     }
     const std::string scenario = argv[1];
@@ -667,7 +668,7 @@ int main(int argc, char** argv)
     else if (scenario == "cleanup-first")
         status = CleanupFirstScenario();
     else if (scenario == "lifetime" || scenario == "messages" || scenario == "level-loaded" || scenario == "script-fields" ||
-             scenario == "upload" || scenario == "physics" || scenario == "audio" || scenario == "shaders")
+             scenario == "upload" || scenario == "physics" || scenario == "audio" || scenario == "shaders" || scenario == "text-cache")
     {
         const PlayerHostServices services = {&StartPlayer, &StopPlayer, &RunFrame, &FindGameObject, &Check,
                                              &StartPlayerWithoutGraphics, &StartPlayerGraphics};
@@ -683,6 +684,8 @@ int main(int argc, char** argv)
             status = AudioScenario(data, services);
         else if (scenario == "shaders")
             status = ShaderScenario(data, services);
+        else if (scenario == "text-cache")
+            status = TextCacheScenario(data, services);
         else
             status = scenario == "messages" ? MessageScenario(data, services) : LevelLoadedScenario(data, services);
         status = status == 0 && s_Failures != 0 ? 3 : status;
