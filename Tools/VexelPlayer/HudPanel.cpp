@@ -31,18 +31,18 @@ namespace
         ManagedBool sliderChanged;  // since the last release
     };
 
-    Rect ToRect(const Rectf& r) { return Rect{r.x, r.y, r.width, r.height}; }
+    Rect HudRect(const Rectf& r) { return Rect{r.x, r.y, r.width, r.height}; }
 
-    void Log(const std::string& line) { Debug_Log(nullptr, StringFromUtf8((std::string(ShowcaseGui::kLogPrefix) + line).c_str()), nullptr); }
+    void HudLog(const std::string& line) { Debug_Log(nullptr, StringFromUtf8((std::string(ShowcaseGui::kLogPrefix) + line).c_str()), nullptr); }
 
     void HudPanel_Window(HudPanel_Instance* self, int32_t, const MethodRecord*)
     {
-        if (GUI_Button_Text(nullptr, ToRect(ShowcaseGui::kWindowButtonRect), self->windowButtonText, nullptr) != 0)
-            Log(ShowcaseGui::kWindowButtonLog);
+        if (GUI_Button_Text(nullptr, HudRect(ShowcaseGui::kWindowButtonRect), self->windowButtonText, nullptr) != 0)
+            HudLog(ShowcaseGui::kWindowButtonLog);
     }
 
-    ManagedClassRecord* const s_WindowParameters[] = {&::Int32_Class};
-    MethodRecord s_Window = WithParameterClasses(MakeMethod<&HudPanel_Window>("DrawWindow"), s_WindowParameters);
+    ManagedClassRecord* const s_HudWindowParameters[] = {&::Int32_Class};
+    MethodRecord s_HudWindow = WithParameterClasses(MakeMethod<&HudPanel_Window>("DrawWindow"), s_HudWindowParameters);
 
     void HudPanel_Awake(HudPanel_Instance* self, const MethodRecord*)
     {
@@ -53,7 +53,7 @@ namespace
         self->fieldText = StringFromUtf8(kFieldText);
         self->windowTitle = StringFromUtf8(kWindowTitle);
         self->windowButtonText = StringFromUtf8(kWindowButtonText);
-        self->windowFunction = NewDelegate(&WindowFunction_Class, self, &s_Window);
+        self->windowFunction = NewDelegate(&WindowFunction_Class, self, &s_HudWindow);
         self->slider = kSliderValue;
     }
 
@@ -62,12 +62,12 @@ namespace
         using namespace ShowcaseGui;
         // Read before the controls: the one that takes the event marks it used.
         const int32_t type = Event_get_type(Event_get_current(nullptr, nullptr), nullptr);
-        GUI_Box_Text(nullptr, ToRect(kBoxRect), self->boxText, nullptr);
-        GUI_Label_Text(nullptr, ToRect(kLabelRect), self->labelText, nullptr);
-        if (GUI_Button_Text(nullptr, ToRect(kButtonRect), self->buttonText, nullptr) != 0)
-            Log(kButtonLog);
+        GUI_Box_Text(nullptr, HudRect(kBoxRect), self->boxText, nullptr);
+        GUI_Label_Text(nullptr, HudRect(kLabelRect), self->labelText, nullptr);
+        if (GUI_Button_Text(nullptr, HudRect(kButtonRect), self->buttonText, nullptr) != 0)
+            HudLog(kButtonLog);
 
-        GUILayout_BeginArea(nullptr, ToRect(kAreaRect), nullptr);
+        GUILayout_BeginArea(nullptr, HudRect(kAreaRect), nullptr);
         const float slider = GUILayout_HorizontalSlider(nullptr, self->slider, kSliderStart, kSliderEnd, nullptr, nullptr);
         if (slider != self->slider)
         {
@@ -79,24 +79,24 @@ namespace
             self->sliderChanged = 0;
             char value[32];
             std::snprintf(value, sizeof(value), "slider %.3f", double(self->slider));
-            Log(value);
+            HudLog(value);
         }
-        self->fieldText = GUI_TextField(nullptr, ToRect(kFieldRectInArea), self->fieldText, nullptr);
+        self->fieldText = GUI_TextField(nullptr, HudRect(kFieldRectInArea), self->fieldText, nullptr);
         GUILayout_EndArea(nullptr, nullptr);
 
-        GUI_Window(nullptr, kWindowID, ToRect(kWindowRect), self->windowFunction, self->windowTitle, nullptr);
+        GUI_Window(nullptr, kWindowID, HudRect(kWindowRect), self->windowFunction, self->windowTitle, nullptr);
     }
 
-    MethodRecord s_Awake = MakeMethod<&HudPanel_Awake>("Awake");
-    MethodRecord s_OnGUI = MakeMethod<&HudPanel_OnGUI>("OnGUI");
+    MethodRecord s_HudAwake = MakeMethod<&HudPanel_Awake>("Awake");
+    MethodRecord s_HudOnGUI = MakeMethod<&HudPanel_OnGUI>("OnGUI");
 }
 
 void DefineHudPanelClass(ManagedImage* image)
 {
     ManagedClassBuilder(image, s_HudPanel_Class, "Driven", "HudPanel", &MonoBehaviour_Class, sizeof(HudPanel_Instance))
-        .Method(s_Awake)
-        .Method(s_OnGUI)
-        .Method(s_Window)
+        .Method(s_HudAwake)
+        .Method(s_HudOnGUI)
+        .Method(s_HudWindow)
         .Field("boxText", offsetof(HudPanel_Instance, boxText), kTypeString, &::String_Class, kFieldAttrPrivate)
         .Field("labelText", offsetof(HudPanel_Instance, labelText), kTypeString, &::String_Class, kFieldAttrPrivate)
         .Field("buttonText", offsetof(HudPanel_Instance, buttonText), kTypeString, &::String_Class, kFieldAttrPrivate)
@@ -107,3 +107,5 @@ void DefineHudPanelClass(ManagedImage* image)
         .Field("slider", offsetof(HudPanel_Instance, slider), kTypeR4, &::Single_Class, kFieldAttrPrivate)
         .Field("sliderChanged", offsetof(HudPanel_Instance, sliderChanged), kTypeBoolean, &::Boolean_Class, kFieldAttrPrivate);
 }
+
+ManagedClassRecord& HudPanelClass() { return s_HudPanel_Class; }

@@ -8,6 +8,9 @@
 #pragma once
 
 struct ManagedImage;
+struct ManagedClassRecord;
 
-// Defines "Driven.HudPanel" in the driven assembly.
+// Defines "Driven.HudPanel" in the given assembly (vexel-player's driven one, or a benchmark's).
 void DefineHudPanelClass(ManagedImage* image);
+// Its class record, once defined.
+ManagedClassRecord& HudPanelClass();
