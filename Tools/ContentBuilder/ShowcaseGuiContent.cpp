@@ -7,6 +7,7 @@
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Serialization/Preload/PreloadData.h"
 #include "Runtime/Text/TextMesh.h"
+#include "Runtime/Text/TextMeshGenerator.h"
 #include "Tools/ContentBuilder/DrivenScriptContent.h"
 #include "Tools/ContentBuilder/ScriptManagerContent.h"
 #include "Tools/ContentBuilder/ShowcaseContent.h"
@@ -49,6 +50,9 @@ bool ShowcaseGuiContent::AddToFirstLevel(GameObject& camera, InstanceID checker,
         return false;
     renderer->SetMaterialCount(1);
     TextMesh* mesh = static_cast<TextMesh*>(AddComponentByName(text, "TextMesh", nullptr));
+    // The new component lays its (empty) text out at once; the builder runs no text module, whose
+    // flushes would free that layout, so it is freed here.
+    FlushTextMeshGenerators();
     if (mesh == nullptr)
         return false;
     mesh->m_Text = EngineString(kText);
