@@ -12,6 +12,7 @@
 #include "ScriptApi/IMGUI/GUITextField.h"
 #include "ScriptApi/IMGUI/GUIUtility.h"
 #include "ScriptApi/IMGUI/LayoutEntry.h"
+#include "ScriptApi/Input/Input.h"
 #include "ScriptApi/Input/TouchScreenKeyboard.h"
 #include "ScriptApi/ScriptApiMetadataUsage.h"
 
@@ -55,7 +56,7 @@ namespace VexelEngine
         if (composes)
         {
             // The rect also fits the characters being composed.
-            ManagedString* composition = VEXEL_ICALL(Input_get_compositionString)();
+            ManagedString* composition = Input_get_compositionString(nullptr, nullptr);
             content = Temp(String_Concat(nullptr, text, composition, nullptr));
         }
         const Rect rect = GUILayoutUtility_GetRect(nullptr, content, style, options, nullptr);

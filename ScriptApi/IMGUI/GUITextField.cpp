@@ -10,6 +10,7 @@
 #include "ScriptApi/IMGUI/GUISkin.h"
 #include "ScriptApi/IMGUI/GUIUtility.h"
 #include "ScriptApi/IMGUI/TextEditState.h"
+#include "ScriptApi/Input/Input.h"
 #include "ScriptApi/Input/TouchScreenKeyboard.h"
 #include "ScriptApi/Objects/Object.h"
 #include "ScriptApi/Text/TextClasses.h"
@@ -169,7 +170,7 @@ namespace VexelEngine
                     }
                     else if (ch == 0)
                     {
-                        ManagedString* composition = VEXEL_ICALL(Input_get_compositionString)();
+                        ManagedString* composition = Input_get_compositionString(nullptr, nullptr);
                         if (composition != nullptr && composition->length != 0)
                         {
                             TextEditState_ReplaceSelection(editor, nullptr, nullptr);

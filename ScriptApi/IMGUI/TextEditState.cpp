@@ -913,7 +913,7 @@ namespace VexelEngine
         ManagedString* own = Text(self);
         const int32_t c = C(self), a = A(self);
         int32_t k = c;
-        ManagedString* composition = VEXEL_ICALL(Input_get_compositionString)();
+        ManagedString* composition = Input_get_compositionString(nullptr, nullptr);
         const bool composing = composition != nullptr && composition->length != 0;
         if (composing)
         {

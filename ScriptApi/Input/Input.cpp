@@ -104,6 +104,11 @@ namespace VexelEngine
         Call<InternalCalls::Input_set_imeCompositionMode>()(mode);
     }
 
+    ManagedString* Input_get_compositionString(void*, const MethodRecord*)
+    {
+        return Call<InternalCalls::Input_get_compositionString>()();
+    }
+
     void Input_INTERNAL_set_compositionCursorPos(void*, Vector2* value, const MethodRecord*)
     {
         Call<InternalCalls::Input_INTERNAL_set_compositionCursorPos>()(value);
@@ -182,6 +187,7 @@ namespace VexelEngine
             MakeMethod<&Input_INTERNAL_CALL_GetTouch>("INTERNAL_CALL_GetTouch", kStatic),
             MakeMethod<&Input_get_touchPressureSupported>("get_touchPressureSupported", kStatic, &Boolean_Class),
             MakeMethod<&Input_set_imeCompositionMode>("set_imeCompositionMode", kStatic),
+            MakeMethod<&Input_get_compositionString>("get_compositionString", kStatic),
             MakeMethod<&Input_INTERNAL_set_compositionCursorPos>("INTERNAL_set_compositionCursorPos", kStatic),
             MakeMethod<&Input_GetKey>("GetKey", kStatic, &Boolean_Class),
             MakeMethod<&Input_GetKeyDown>("GetKeyDown", kStatic, &Boolean_Class),

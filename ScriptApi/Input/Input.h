@@ -24,6 +24,7 @@ namespace VexelEngine
     // "VexelEngine.Input::INTERNAL_CALL_GetTouch(System.Int32,VexelEngine.Touch&)": raises
     // ArgumentException for an index outside the frame's touches.
     // "VexelEngine.Input::set_imeCompositionMode(VexelEngine.IMECompositionMode)"
+    // "VexelEngine.Input::get_compositionString()": the input method's text, empty when none.
     // "VexelEngine.Input::INTERNAL_set_compositionCursorPos(VexelEngine.Vector2&)"
 
     // Internal-call wrappers (static; each runs the class's initialisation check first).
@@ -44,6 +45,7 @@ namespace VexelEngine
     void Input_INTERNAL_CALL_GetTouch(void*, int32_t index, Touch* value, const MethodRecord* method);
     ManagedBool Input_get_touchPressureSupported(void*, const MethodRecord* method);
     void Input_set_imeCompositionMode(void*, int32_t mode, const MethodRecord* method);
+    ManagedString* Input_get_compositionString(void*, const MethodRecord* method);
     void Input_INTERNAL_set_compositionCursorPos(void*, Vector2* value, const MethodRecord* method);
 
     // Script-side members.

@@ -116,6 +116,7 @@ namespace VexelEngine
         ManagedClassRecord* const s_Buffers[] = {&RenderBuffer_Class, &RenderBuffer_Class, &::Int32_Class, &CubemapFace_Class};
         ManagedClassRecord* const s_RandomWrite[] = {&::Int32_Class, &ComputeBuffer_Class};
 
+        // SetRenderTarget's three overloads share the name; the C++ functions are told apart by suffix.
         MethodRecord s_Methods[] = {
             WithParameterClasses(MakeMethod<&Graphics_DrawMeshNow>("DrawMeshNow", kStatic), s_MeshMatrix),
             WithParameterClasses(MakeMethod<&Graphics_Internal_DrawMeshNow2>("Internal_DrawMeshNow2", kStatic), s_MeshMatrixIndex),
@@ -128,8 +129,8 @@ namespace VexelEngine
             MakeMethod<&Graphics_BlitMultiTap>("BlitMultiTap", kStatic),
             MakeMethod<&Graphics_Internal_BlitMultiTap>("Internal_BlitMultiTap", kStatic),
             WithParameterClasses(MakeMethod<&Graphics_SetRenderTarget>("SetRenderTarget", kStatic), s_Target),
-            WithParameterClasses(MakeMethod<&Graphics_SetRenderTargetFromTexture>("SetRenderTargetFromTexture", kStatic), s_TargetLevel),
-            WithParameterClasses(MakeMethod<&Graphics_SetRenderTargetFromBuffers>("SetRenderTargetFromBuffers", kStatic), s_Buffers),
+            WithParameterClasses(MakeMethod<&Graphics_SetRenderTargetFromTexture>("SetRenderTarget", kStatic), s_TargetLevel),
+            WithParameterClasses(MakeMethod<&Graphics_SetRenderTargetFromBuffers>("SetRenderTarget", kStatic), s_Buffers),
             MakeMethod<&Graphics_Internal_SetRTSimple>("Internal_SetRTSimple", kStatic),
             MakeMethod<&Graphics_Internal_SetNullRT>("Internal_SetNullRT", kStatic),
             WithParameterClasses(MakeMethod<&Graphics_SetRandomWriteTarget>("SetRandomWriteTarget", kStatic), s_RandomWrite),

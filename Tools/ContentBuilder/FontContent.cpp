@@ -1,4 +1,5 @@
 #include "Tools/ContentBuilder/FontContent.h"
+#include "Runtime/GraphicsDevice/TextureFormatInfo.h"
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -7,6 +8,7 @@
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Text/Font.h"
 #include "Tools/ContentBuilder/MaterialContent.h"
+#include "Tools/ContentBuilder/GUIShaderContent.h"
 #include "Tools/ContentBuilder/ShaderContent.h"
 #include "Tools/SerializedFileWriter/ContentIdentifiers.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
@@ -45,6 +47,10 @@ bool AddBuiltinFont(SerializedFileWriter& writer, ContentIdentifiers& identifier
         return false;
     s_Texture->SetDefaultValues();
     s_Texture->SetName("Font Texture");
+    // A 2D texture from the start, so that the material's 2D property takes it; the font gives
+    // it its size when it first lays glyphs out.
+    if (!s_Texture->InitTexture(1, 1, kTexFormatAlpha8, 0))
+        return false;
 
     s_Font->SetDefaultValues();
     s_Font->SetName("Arial");
@@ -52,8 +58,8 @@ bool AddBuiltinFont(SerializedFileWriter& writer, ContentIdentifiers& identifier
     s_Font->m_FontSize = 16;
     s_Font->m_FontNames.push_back(EngineString("Arial"));
     s_Font->m_Texture = PPtr<Texture>(s_Texture);
-    // The font's glyphs draw with the colour shader, white, over the font's own texture.
-    s_Material = MakeContentMaterial("Font Material", identifiers.GetOrAssignInstanceID(fileName, kUnlitColorShaderPathID),
+    // The font's glyphs draw with the font shader: the vertex colour, covered by the texture's alpha.
+    s_Material = MakeContentMaterial("Font Material", identifiers.GetOrAssignInstanceID(fileName, kBuiltinFontShaderPathID),
                                      {{"_Color", ColorRGBA(1.0f, 1.0f, 1.0f, 1.0f)}}, {{"_MainTex", s_Texture->GetInstanceID()}});
     if (s_Material == nullptr)
         return false;

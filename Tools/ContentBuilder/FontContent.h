@@ -1,6 +1,7 @@
 // The built-in font "Arial.ttf" of the built-in resources file: a dynamic Font "Arial" (path id
 // 10102, size 16) embedding the DejaVu Sans font file, with its material "Font Material" (10100: the
-// shader "Unlit/Color" of the same file, "_Color" white, "_MainTex" the font's texture) and its
+// shader "Text/Font" of the same file (10101, GUIShaderContent.h), "_Color" white, "_MainTex" the
+// font's texture) and its
 // 8-bit alpha texture "Font Texture" (10103), which the font fills at run time.
 #pragma once
 #include <cstdint>

@@ -15,6 +15,9 @@ struct GUIFragment
     const char* glsl;
     const char* metal;
     int64_t pathID;
+    // The GUI's draws ignore depth; a text mesh stands in the world and is hidden behind what is nearer.
+    const char* state = "Cull Off ZTest Always ZWrite Off";
+
 };
 
 const GUIFragment kTexture = {"Hidden/Internal-GUITexture", "tex * color * 2.0", "tex * input.color * 2.0h", kGUITextureShaderPathID};
@@ -23,6 +26,8 @@ const GUIFragment kClip = {"Hidden/Internal-GUITextureClip", "vec4(tex.rgb * col
                            "half4(tex.rgb * input.color.rgb, tex.a * input.color.a * clip)", kGUITextureClipShaderPathID};
 const GUIFragment kClipText = {"Hidden/Internal-GUITextureClipText", "vec4(color.rgb, color.a * tex.a * clip)",
                                "half4(input.color.rgb, input.color.a * tex.a * clip)", kGUITextureClipTextShaderPathID};
+const GUIFragment kFont = {"Text/Font", "vec4(color.rgb, color.a * tex.a)", "half4(input.color.rgb, input.color.a * tex.a)", kBuiltinFontShaderPathID,
+                           "Cull Off ZWrite Off"};
 
 // Combined GLSL: position by the model-view-projection, the texture coordinate by "_MainTex_ST",
 // and the clip texture's coordinate from the GUI-space position (model-view) by the clip matrix.
@@ -98,7 +103,7 @@ BuiltinShaderContent MakeGUIShader(const GUIFragment& fragment)
                              "    _MainTex (\"Texture\", 2D) = \"white\" {}\n"
                              "  }\n"
                              "  SubShader {\n"
-                             "    Cull Off ZTest Always ZWrite Off\n"
+                             "    " + fragment.state + "\n"
                              "    Blend SrcAlpha OneMinusSrcAlpha\n"
                              "    Pass {\n" +
                              ShaderProgramBlocks() +
@@ -124,6 +129,7 @@ BuiltinShaderContent GUITextureShader() { return MakeGUIShader(kTexture); }
 BuiltinShaderContent GUITextureBlitShader() { return MakeGUIShader(kBlit); }
 BuiltinShaderContent GUITextureClipShader() { return MakeGUIShader(kClip); }
 BuiltinShaderContent GUITextureClipTextShader() { return MakeGUIShader(kClipText); }
+BuiltinShaderContent FontShader() { return MakeGUIShader(kFont); }
 
 bool CheckGUIShaders(std::string& error)
 {

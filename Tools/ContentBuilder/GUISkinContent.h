@@ -23,3 +23,4 @@ enum : int64_t
 // ReleaseBuiltinSkin. False when an object cannot be made.
 bool AddBuiltinSkin(SerializedFileWriter& writer, ContentIdentifiers& identifiers, const std::string& fileName);
 void ReleaseBuiltinSkin();
+

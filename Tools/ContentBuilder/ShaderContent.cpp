@@ -566,7 +566,8 @@ std::vector<BuiltinShaderContent> MakeBuiltinShaders()
             GUITextureClipShader(),
             GUITextureClipTextShader(),
             GUITextureShader(),
-            GUITextureBlitShader()};
+            GUITextureBlitShader(),
+            FontShader()};
     for (BuiltinShaderContent& effect : MakeImageEffectShaders())
         shaders.push_back(std::move(effect));
     shaders.push_back(MakeWaterShader());

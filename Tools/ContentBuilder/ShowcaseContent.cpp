@@ -19,6 +19,7 @@
 #include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Runtime/Graphics/Texture/SharedTextureData.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
+#include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/GraphicsDevice/ImageCodecs/ImageEncoders.h"
 #include "Runtime/GraphicsDevice/ImageReference.h"
 #include "Runtime/GraphicsDevice/TextureFormatInfo.h"
@@ -42,6 +43,8 @@
 namespace
 {
 constexpr float kRadiansPerDegree = 3.14159265358979f / 180.0f;
+// The HUD panel's script lies this far past the showcase's other script assets and files.
+constexpr int64_t kGuiScriptPathOffset = 32;
 
 template<class T>
 T* Produce(int classID)
@@ -332,6 +335,8 @@ bool ShowcaseContent::MakeScripts(ContentIdentifiers& identifiers, const char* f
         m_Assets.push_back(script);
         m_Scripts.push_back(script);
     }
+    if (!m_Gui.MakeScript(m_Assets))
+        return false;
     int64_t pathID = firstPathID + int64_t(m_Scripts.size());
     for (int i = 0; i < 2; ++i)
     {
@@ -370,6 +375,7 @@ void ShowcaseContent::AddScripts(SerializedFileWriter& writer, PreloadData& prel
     for (Object* file : m_ImageFiles)
         writer.AddObject(*file, firstPathID++);
     m_Physics.AddScripts(writer, preload, firstPathID);
+    m_Gui.AddScript(writer, preload, firstPathID + kGuiScriptPathOffset);
 }
 
 bool ShowcaseContent::AddToFirstLevel(GameObject& cameraObject, std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots)
@@ -402,7 +408,11 @@ bool ShowcaseContent::AddToFirstLevel(GameObject& cameraObject, std::vector<Game
     GameObject& fetcher = CreateGameObjectWithHideFlags(kWebFetcherName, true, 0, kTransformOnly);
     roots.push_back(&fetcher);
     levelObjects.push_back(&fetcher);
-    return AddScriptComponent(fetcher, *m_Scripts[kWebFetcherScript]) != nullptr && m_Physics.AddToFirstLevel(cameraObject, levelObjects, roots);
+    if (AddScriptComponent(fetcher, *m_Scripts[kWebFetcherScript]) == nullptr)
+        return false;
+    Texture* checker = m_CheckerMaterial->GetTexture(PropertyNameToID("_MainTex"));
+    return checker != nullptr && m_Physics.AddToFirstLevel(cameraObject, levelObjects, roots) &&
+           m_Gui.AddToFirstLevel(cameraObject, checker->GetInstanceID(), levelObjects, roots);
 }
 
 bool ShowcaseContent::AddObject(const Showcase::Placement& placement, GameObject& gameObject)

@@ -12,6 +12,7 @@
 #include "Runtime/GraphicsDevice/TextureFormatInfo.h"
 #include "Runtime/Objects/BaseClasses/ObjectDefines.h"
 #include "Tools/ContentBuilder/ShowcasePhysicsContent.h"
+#include "Tools/ContentBuilder/ShowcaseGuiContent.h"
 
 class ContentIdentifiers;
 class Object;
@@ -282,4 +283,5 @@ private:
     Vexel::Material* m_NpotMaterial = nullptr;
     std::vector<GameObject*>* m_LevelObjects = nullptr;
     ShowcasePhysicsContent m_Physics;
+    ShowcaseGuiContent m_Gui;  // the text mesh, the GUI texture and the HUD panel
 };

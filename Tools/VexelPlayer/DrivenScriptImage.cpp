@@ -21,6 +21,7 @@
 #include "Tools/VexelPlayer/InputBinderProbe.h"
 #include "Tools/VexelPlayer/ShowcaseScripts.h"
 #include "Tools/VexelPlayer/InputProbe.h"
+#include "Tools/VexelPlayer/HudPanel.h"
 #include "Tools/VexelPlayer/KitClickLogger.h"
 #include "Tools/VexelPlayer/LibraryProbe.h"
 #include "Tools/VexelPlayer/FlareMover.h"
@@ -134,6 +135,7 @@ namespace
         DefineFlareMoverClass(image);
         DefineGIProbeClass(image);
         DefineKitClickLoggerClass(image);
+        DefineHudPanelClass(image);
     }
 
     ManagedImage s_Image = {"DrivenScripts.dll", &DefineClasses, nullptr, nullptr};

@@ -7,6 +7,7 @@
 #include "Platform/Social/SLComposeViewController.h"
 #include "Platform/UIKit/GameController.h"
 #include "Platform/UIKit/UIActivity.h"
+#include "Platform/UIKit/UITextInput.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Foundation/Logging/LogText.h"
 #include "Runtime/Platform/iOS/EngineEntryPoints.h"
@@ -177,6 +178,15 @@ void InputReplayer::Deliver(const InputScriptEvent& event, double timestamp)
         case InputEventKind::kGameCenterClose:
             if (!GameKitCloseGameCenterViewForTests())
                 WarningString(FormatString("%s:%d: no Game Center view is shown", PathForLog(m_Script.fileName).c_str(), event.line).c_str());
+            return;
+        // The keyboard types into whatever editor it serves; with none shown it is refused, and
+        // the player says so.
+        case InputEventKind::kKeyboardType:
+            if (!UIKeyboardInjectText(event.text))
+                WarningString(FormatString("%s:%d: no on-screen keyboard takes the text", PathForLog(m_Script.fileName).c_str(), event.line).c_str());
+            return;
+        case InputEventKind::kKeyboardReturn:
+            UIKeyboardInjectReturn();
             return;
     }
 }

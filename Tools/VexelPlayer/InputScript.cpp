@@ -107,7 +107,7 @@ namespace
             if (event.frame < m_LastFrame)
                 return "frame " + w[0] + " comes after frame " + std::to_string(m_LastFrame);
             if (w.size() < 2)
-                return "a frame needs an element: touch, controller, key, sheet or gamecenter";
+                return "a frame needs an element: touch, controller, key, keyboard, sheet or gamecenter";
             std::string reason;
             if (w[1] == "touch")
                 reason = ParseTouch(w, event);
@@ -117,8 +117,10 @@ namespace
                 reason = ParseKey(w, event);
             else if (w[1] == "sheet" || w[1] == "gamecenter")
                 reason = ParseSystemView(w, event);
+            else if (w[1] == "keyboard")
+                reason = ParseKeyboard(fields, line, event);
             else
-                return "unknown element \"" + w[1] + "\" (touch, controller, key, sheet or gamecenter)";
+                return "unknown element \"" + w[1] + "\" (touch, controller, key, keyboard, sheet or gamecenter)";
             if (!reason.empty())
                 return reason;
             m_LastFrame = event.frame;
@@ -273,6 +275,28 @@ namespace
             event.kind = InputEventKind::kSheetFinish;
             event.activityType = w[3];
             return std::string();
+        }
+
+        // The text is the rest of the line after "type", kept as it stands.
+        std::string ParseKeyboard(const Words& fields, const std::string& line, InputScriptEvent& event)
+        {
+            const std::vector<std::string>& w = fields.words;
+            if (w.size() == 3 && w[2] == "return")
+            {
+                event.kind = InputEventKind::kKeyboardReturn;
+                return std::string();
+            }
+            if (w.size() >= 4 && w[2] == "type")
+            {
+                event.kind = InputEventKind::kKeyboardType;
+                event.text = line.substr(fields.starts[3]);
+                event.text.erase(event.text.find_last_not_of(" \t\r") + 1);
+                // What is typed reaches scripts and their logs.
+                if (EscapeForLog(event.text) != event.text)
+                    return "typed text holds no control characters: \"" + event.text + "\"";
+                return std::string();
+            }
+            return "the keyboard takes text or its return key: keyboard type <text> | keyboard return";
         }
 
         long m_LastFrame = 0;

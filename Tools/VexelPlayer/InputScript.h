@@ -17,6 +17,8 @@
 //                                          (a shown compose sheet posts)
 //   <frame> sheet cancel                   the shown activity or compose sheet is cancelled
 //   <frame> gamecenter close               the player closes the shown Game Center view
+//   <frame> keyboard type <text>                typed on the on-screen keyboard (the rest of the line)
+//   <frame> keyboard return                     its return key
 // Touch and controller ids name them within the file only: the engine numbers fingers by its
 // touch slots and controllers in connection order. The triggers and thumbsticks belong to the
 // extended profile. A d-pad set by `stick` presses its direction buttons by the signs of x and y.
@@ -42,7 +44,9 @@ enum class InputEventKind : uint8_t
     kKeyUp,
     kSheetFinish,
     kSheetCancel,
-    kGameCenterClose
+    kGameCenterClose,
+    kKeyboardType,
+    kKeyboardReturn
 };
 
 // The controller elements a script sets, named as the gamepad profiles name them.
@@ -79,6 +83,8 @@ struct InputScriptEvent
     std::string vendor;
     // A sheet's finishing activity type.
     std::string activityType;
+    // What the on-screen keyboard types.
+    std::string text;
 };
 
 struct InputScript

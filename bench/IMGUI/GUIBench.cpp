@@ -19,6 +19,13 @@
 // by GUILayout in fifteen horizontal groups against the same buttons with fixed rects, both in a
 // behaviour that uses automatic layout (peer_ratio: the fixed rects' time over the layout's), with
 // the managed bytes each frame allocates for either.
+//
+// A fourth repaints the showcase's HUD panel (vexel-player's Driven.HudPanel: a box, a label and a
+// button at fixed rects, a layout area with a slider and a text field, a window with its button)
+// through the GUI manager against the same styles of the built-in skin drawn directly at the same
+// rects inside one clip pass (peer_ratio: the direct draws' time over the repaint's), with the
+// managed bytes a steady repaint allocates (none: the panel's texts and window function are made
+// at its Awake, the controls have fixed rects).
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdlib>
@@ -59,6 +66,7 @@
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/PlayerLoop/PlayerLoopHooks.h"
 #include "Runtime/Objects/Screen/ScreenManager.h"
+#include "Runtime/IMGUI/GUIDefaultSkin.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Serialization/IO/AsyncReadManager.h"
 #include "Runtime/Serialization/Persistent/PersistentManager.h"
@@ -69,6 +77,10 @@
 #include "ScriptApi/GameObjects/MonoBehaviour.h"
 #include "ScriptApi/IMGUI/GUI.h"
 #include "ScriptApi/IMGUI/GUILayout.h"
+#include "ScriptApi/IMGUI/GUISkin.h"
+#include "ScriptApi/IMGUI/GUITextField.h"
+#include "Tools/ContentBuilder/ShowcaseGuiContent.h"
+#include "Tools/VexelPlayer/HudPanel.h"
 #include "Tools/BuildPaths/BuildPaths.h"
 #include "Tools/ContentBuilder/BuiltinResourcesContent.h"
 #include "Tools/SerializedFileWriter/ContentIdentifiers.h"
@@ -80,7 +92,8 @@ namespace
 using Clock = std::chrono::steady_clock;
 double Seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-constexpr int kButtons = 150, kWidth = 1024, kHeight = 768;
+// Tall enough for the showcase's HUD panel, whose window stands 1320 pixels down.
+constexpr int kButtons = 150, kWidth = 1024, kHeight = 1334;
 
 class BenchScreen : public ScreenManager
 {
@@ -105,6 +118,7 @@ void DefineClasses(ManagedImage* image)
     ManagedClassBuilder(image, s_ButtonsBehaviour_Class, "GUIBench", "ButtonsBehaviour", &VexelEngine::MonoBehaviour_Class,
                         sizeof(VexelEngine::Object_Instance))
         .Method(s_OnGUI);
+    DefineHudPanelClass(image);
 }
 ManagedImage s_Image = {"GUIBench.dll", &DefineClasses, nullptr, nullptr};
 
@@ -529,6 +543,168 @@ void BM_FrameOf150LayoutButtons(benchmark::State& state)
         state.counters["peer_ratio"] = vexelbench::PeerRatio(fixedTime, layoutTime);
 }
 VEXEL_PEER_BENCHMARK(BM_FrameOf150LayoutButtons)->Unit(benchmark::kMillisecond);
+
+const GUIStyle& HudSkinStyle(VexelEngine::GUISkinStyleIndex index)
+{
+    auto* skin = static_cast<VexelEngine::GUISkin_Instance*>(GetGUIDefaultSkin()->GetInstance());
+    return *static_cast<GUIStyle*>(skin->m_BuiltinStyles[index]->m_Handle);
+}
+
+// The panel's fixed-rect controls alone (box, label, button, text field), from a behaviour of the
+// benchmark's own, over texts made once.
+struct HudFixedTexts
+{
+    ManagedString* box = nullptr;
+    ManagedString* label = nullptr;
+    ManagedString* button = nullptr;
+    ManagedString* field = nullptr;
+};
+HudFixedTexts s_HudFixed;
+void DrawHudFixedControls()
+{
+    using namespace ShowcaseGui;
+    auto rect = [](const Rectf& r) { return VexelEngine::Rect{r.x, r.y, r.width, r.height}; };
+    VexelEngine::GUI_Box_Text(nullptr, rect(kBoxRect), s_HudFixed.box, nullptr);
+    VexelEngine::GUI_Label_Text(nullptr, rect(kLabelRect), s_HudFixed.label, nullptr);
+    benchmark::DoNotOptimize(VexelEngine::GUI_Button_Text(nullptr, rect(kButtonRect), s_HudFixed.button, nullptr));
+    const Rectf field(kAreaRect.x + kFieldRectInArea.x, kAreaRect.y + kFieldRectInArea.y, kFieldRectInArea.width, kFieldRectInArea.height);
+    s_HudFixed.field = VexelEngine::GUI_TextField(nullptr, rect(field), s_HudFixed.field, nullptr);
+}
+
+GUIContent HudText(const char* text)
+{
+    GUIContent content;
+    content.text = UTF16String(text);
+    return content;
+}
+
+void BM_RepaintOfTheHudPanel(benchmark::State& state)
+{
+    GUIBenchWorld& world = World();
+    if (!world.ok || GetGUIDefaultSkin() == nullptr || GetPlayerLoopHooks().IMGUIRenderDisplay == nullptr)
+    {
+        state.SkipWithError("no GLES device on Mesa, no built-in skin or no GUI repaint hook");
+        return;
+    }
+    const char* components[] = {"Transform", nullptr};
+    GameObject& gameObject = CreateGameObject(ShowcaseGui::kHudPanelName, components);
+    gameObject.SetActive(false);
+    if (AddComponent(gameObject, MonoBehaviour::kClassID, &HudPanelClass(), nullptr) == nullptr)
+    {
+        DestroyObjectHighLevel(&gameObject);
+        state.SkipWithError("the HUD panel was not added");
+        return;
+    }
+    gameObject.SetActive(true);
+    void (*repaintDisplay)(int) = GetPlayerLoopHooks().IMGUIRenderDisplay;
+
+    using namespace ShowcaseGui;
+    using namespace VexelEngine;
+    const GUIContent none;
+    const GUIContent box = HudText(kBoxText), label = HudText(kLabelText), button = HudText(kButtonText), field = HudText(kFieldText),
+                     title = HudText(kWindowTitle), windowButton = HudText(kWindowButtonText);
+    const Rectf slider = SliderRect();
+    const float thumbX = slider.x + (kSliderValue - kSliderStart) * (slider.width - kSliderThumbWidth) / (kSliderEnd - kSliderStart);
+    const Rectf thumb(thumbX, slider.y, kSliderThumbWidth, slider.height);
+    const Rectf fieldRect(kAreaRect.x + kFieldRectInArea.x, kAreaRect.y + kFieldRectInArea.y, kFieldRectInArea.width, kFieldRectInArea.height);
+    const Rectf windowButtonRect(kWindowRect.x + kWindowButtonRect.x, kWindowRect.y + kWindowButtonRect.y, kWindowButtonRect.width,
+                                 kWindowButtonRect.height);
+    GlobalGUIState global;
+    GUIState gui(0, global);
+    // The panel's styles at its rects, in its order, each as its control draws it when idle.
+    auto direct = [&]() {
+        gui.GetEvent().type = InputEvent::kRepaint;
+        gui.m_ClipState.Begin(gui, gui.GetEvent());
+        HudSkinStyle(kSkinStyleBox).Draw(gui, kBoxRect, box, false, false, false, false);
+        HudSkinStyle(kSkinStyleLabel).Draw(gui, kLabelRect, label, false, false, false, false);
+        HudSkinStyle(kSkinStyleButton).Draw(gui, kButtonRect, button, false, false, false, false);
+        HudSkinStyle(kSkinStyleHorizontalSlider).Draw(gui, slider, none, false, false, false, false);
+        HudSkinStyle(kSkinStyleHorizontalSliderThumb).Draw(gui, thumb, none, false, false, false, false);
+        HudSkinStyle(kSkinStyleTextField).Draw(gui, fieldRect, field, false, false, false, false);
+        HudSkinStyle(kSkinStyleWindow).Draw(gui, kWindowRect, title, false, false, false, false);
+        HudSkinStyle(kSkinStyleButton).Draw(gui, windowButtonRect, windowButton, false, false, false, false);
+        gui.m_ClipState.End(gui, gui.GetEvent());
+    };
+    GfxDeviceGLES& device = *static_cast<GfxDeviceGLES*>(world.device);
+    uint16_t frameIndex = 0;
+    auto frame = [&](auto&& draw) {
+        device.AdvanceFrame(++frameIndex);
+        device.BeginFrame();
+        const int32_t before = device.GetFrameStats().drawBufferCalls;
+        draw();
+        const int32_t draws = device.GetFrameStats().drawBufferCalls - before;
+        device.EndFrame();
+        device.GetApi().gl.glFinish();
+        return uint64_t(draws);
+    };
+    auto repaint = [&]() { repaintDisplay(0); };
+    // Warm-up: the panel's Awake texts, shaders, glyphs and the text cache.
+    frame(repaint);
+    frame(direct);
+    double oursTime = 0.0, directTime = 0.0;
+    uint64_t oursDraws = 0, directDraws = 0;
+    size_t bytes = 0;
+    int64_t repaints = 0;
+    bool oursFirst = true;
+    for (auto _ : state)
+    {
+        for (int half = 0; half < 2; ++half)
+        {
+            const bool oursTurn = (half == 0) == oursFirst;
+            const size_t bytesBefore = GCGetTotalAllocatedBytes();
+            const Clock::time_point start = Clock::now();
+            if (oursTurn)
+                oursDraws += frame(repaint);
+            else
+                directDraws += frame(direct);
+            (oursTurn ? oursTime : directTime) += Seconds(start);
+            if (oursTurn)
+            {
+                bytes += GCGetTotalAllocatedBytes() - bytesBefore;
+                ++repaints;
+            }
+        }
+        oursFirst = !oursFirst;
+    }
+    DestroyObjectHighLevel(&gameObject);
+
+    // The fixed-rect controls alone allocate nothing once steady; the layout area's groups and the
+    // window make their records each frame.
+    size_t fixedBytes = 0;
+    if (GameObject* fixed = AddButtonsBehaviour(state, "HudFixedControls", false))
+    {
+        ManagedArray* roots = NewManagedArray(ArrayClassOf(&::Object_Class), 4);
+        const uint32_t rootHandle = GCHandleNew(roots, false);
+        s_HudFixed.box = StringFromUtf8(kBoxText);
+        s_HudFixed.label = StringFromUtf8(kLabelText);
+        s_HudFixed.button = StringFromUtf8(kButtonText);
+        s_HudFixed.field = StringFromUtf8(kFieldText);
+        ArrayStoreReference(roots, 0, s_HudFixed.box);
+        ArrayStoreReference(roots, 1, s_HudFixed.label);
+        ArrayStoreReference(roots, 2, s_HudFixed.button);
+        ArrayStoreReference(roots, 3, s_HudFixed.field);
+        s_OnGUIFunction = &DrawHudFixedControls;
+        frame(repaint);
+        const size_t fixedBefore = GCGetTotalAllocatedBytes();
+        constexpr int kFixedRepaints = 16;
+        for (int i = 0; i < kFixedRepaints; ++i)
+            frame(repaint);
+        fixedBytes = (GCGetTotalAllocatedBytes() - fixedBefore) / kFixedRepaints;
+        s_OnGUIFunction = nullptr;
+        DestroyObjectHighLevel(fixed);
+        GCHandleFree(rootHandle);
+        s_HudFixed = HudFixedTexts();
+    }
+    state.counters["draws_per_repaint"] = repaints > 0 ? double(oursDraws) / double(repaints) : 0.0;
+    state.counters["managed_bytes_per_repaint"] = repaints > 0 ? double(bytes) / double(repaints) : 0.0;
+    state.counters["fixed_controls_managed_bytes_per_repaint"] = double(fixedBytes);
+    const std::string mismatch = vexelbench::DifferentWork("device draws", oursDraws, directDraws);
+    if (!mismatch.empty())
+        state.SkipWithError(mismatch.c_str());
+    else
+        state.counters["peer_ratio"] = vexelbench::PeerRatio(directTime, oursTime);
+}
+VEXEL_PEER_BENCHMARK(BM_RepaintOfTheHudPanel)->Unit(benchmark::kMillisecond);
 }
 
 // The runtime (memory manager, main thread, static callbacks) comes up before anything of the

@@ -13,6 +13,7 @@
 #include "Runtime/Serialization/Persistent/PersistentManager.h"
 #include "ScriptApi/Text/TextClasses.h"
 #include "Tools/ContentBuilder/FontContent.h"
+#include "Tools/ContentBuilder/GUIShaderContent.h"
 #include "Tools/ContentBuilder/MaterialContent.h"
 #include "Tools/ContentBuilder/ShaderContent.h"
 #include "tests/Text/TextTestSupport.h"
@@ -56,15 +57,16 @@ TEST_F(BuiltinFontTest, AFontWithNoFaceDrawsWithTheBuiltinFont)
     EXPECT_GT(broken->GetCharacterAdvance('g', 0, 0), 0.0f);
 }
 
-TEST_F(BuiltinFontTest, TheFontMaterialIsTheColourShaderOverTheFontTexture)
+TEST_F(BuiltinFontTest, TheFontMaterialIsTheFontShaderOverTheFontTexture)
 {
     Font* font = dynamic_pptr_cast<Font>(GetBuiltinResourceManager().GetResource(kClassID_Font, "Arial.ttf"));
     ASSERT_NE(font, nullptr);
     Vexel::Material* material = font->m_DefaultMaterial.Get();
     ASSERT_NE(material, nullptr);
     EXPECT_STREQ(material->GetName(), "Font Material");
-    // The shader is the colour shader of the same file, whether or not it is loaded.
-    EXPECT_EQ(material->GetShaderInstanceID(), GetPersistentManager()->GetInstanceIDOfPath(kBuiltinResourcesReferencePath, kUnlitColorShaderPathID));
+    // The shader is the font shader of the same file (the texture's alpha over the vertex colour, not
+    // the colour shader, which would draw every glyph as a box), whether or not it is loaded.
+    EXPECT_EQ(material->GetShaderInstanceID(), GetPersistentManager()->GetInstanceIDOfPath(kBuiltinResourcesReferencePath, kBuiltinFontShaderPathID));
     const VexelPropertySheet& saved = material->GetSavedProperties();
     ASSERT_EQ(saved.m_TexEnvs.count(PropertyNameToID("_MainTex")), 1u);
     EXPECT_EQ(saved.m_TexEnvs.at(PropertyNameToID("_MainTex")).m_Texture.GetInstanceID(), font->m_Texture.GetInstanceID());

@@ -81,6 +81,7 @@
 #include "tests/Player/Host/AudioScenario.h"
 #include "tests/Player/Host/LifetimeScenario.h"
 #include "tests/Player/Host/MessageScenario.h"
+#include "tests/Player/Host/TextCacheScenario.h"
 #include "tests/Player/Host/PhysicsScenario.h"
 #include "tests/Player/Host/ScriptFieldScenario.h"
 #include "tests/Player/Host/ShaderScenario.h"
@@ -465,14 +466,22 @@ namespace
     {
         if (!StartPlayer(data))
             return 1;
-        // The text module came up with the engine. (Laying a text out in the built-in font would load
-        // the font's material, which cannot be made before the material class exists.)
+        // The text module came up with the engine.
         Check(GetITextRendering() != nullptr && GetPlayerLoopHooks().TextRenderingUpdate == &CollectTextMeshGenerators,
               "the text module is published with its frame hook");
         Check(GetIIMGUI() != nullptr && GetGUIManager() != nullptr && GetPlayerLoopHooks().IMGUIProcessInput == &GUIManager::ProcessQueuedEvents &&
                   GetPlayerLoopHooks().IMGUIRenderDisplay == &GUIManager::RepaintDisplay && GetPlayerLoopSteps().ClearGUIEvents != nullptr,
               "the GUI module is published with its input and repaint hooks and the end-of-frame clear");
         PlayerStartFirstScene();
+        // A text laid out in the built-in font (loaded with its material from the built-in
+        // resources): four vertices a character and the generator's closing quad, a cursor position
+        // a character and the end. The scene load left the cache empty.
+        Check(GetTextMeshGeneratorCount() == 0, "no text laid out before the first text");
+        TextMeshGenerator* laidOut = GetTextMeshGenerator(UTF16String("Vexel"), nullptr, 0, TextMeshGenerator::kAlignmentFromAnchor, false, false,
+                                                          ColorRGBA32(255, 255, 255, 255), 0, 0.0f, 4.0f, 1.0f, 1.0f, 0);
+        Check(GetBuiltinTextFont() != nullptr && laidOut->GetMesh() != nullptr && laidOut->GetMesh()->GetVertexCount() == 24 &&
+                  laidOut->GetCursorPositions().size() == 6,
+              "the built-in font lays a text out");
         dynamic_array<Object*> gameObjects(kMemTempAlloc);
         Object::FindAllDerivedObjects(GameObject::kClassID, gameObjects, false);
         Check(gameObjects.size() == 6, "level0 holds six game objects");
@@ -629,7 +638,7 @@ int main(int argc, char** argv)
 {
     if (argc != 3)
     {
-        std::fprintf(stderr, "usage: %s <run|clean|startup|pause|cleanup-first|lifetime|messages|level-loaded|upload|physics|audio|shaders> <data folder>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <run|clean|startup|pause|cleanup-first|lifetime|messages|level-loaded|upload|physics|audio|shaders|text-cache> <data folder>\n", argv[0]);
         return 2;
     }
     const std::string scenario = argv[1];
@@ -659,7 +668,7 @@ int main(int argc, char** argv)
     else if (scenario == "cleanup-first")
         status = CleanupFirstScenario();
     else if (scenario == "lifetime" || scenario == "messages" || scenario == "level-loaded" || scenario == "script-fields" ||
-             scenario == "upload" || scenario == "physics" || scenario == "audio" || scenario == "shaders")
+             scenario == "upload" || scenario == "physics" || scenario == "audio" || scenario == "shaders" || scenario == "text-cache")
     {
         const PlayerHostServices services = {&StartPlayer, &StopPlayer, &RunFrame, &FindGameObject, &Check,
                                              &StartPlayerWithoutGraphics, &StartPlayerGraphics};
@@ -675,6 +684,8 @@ int main(int argc, char** argv)
             status = AudioScenario(data, services);
         else if (scenario == "shaders")
             status = ShaderScenario(data, services);
+        else if (scenario == "text-cache")
+            status = TextCacheScenario(data, services);
         else
             status = scenario == "messages" ? MessageScenario(data, services) : LevelLoadedScenario(data, services);
         status = status == 0 && s_Failures != 0 ? 3 : status;

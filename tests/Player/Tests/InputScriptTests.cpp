@@ -61,8 +61,10 @@ TEST(InputScript, EachLineBecomesOneEventInFileOrder)
                                      "7 controller 1 pause\n"
                                      "8 controller 1 disconnect\n"
                                      "9 key 27 down\n"
-                                     "12 key 27 up\n");
-    ASSERT_EQ(13u, script.events.size());
+                                     "12 key 27 up\n"
+                                     "13 keyboard type  two  words \n"
+                                     "14 keyboard return\n");
+    ASSERT_EQ(15u, script.events.size());
     EXPECT_EQ("in.txt", script.fileName);
     const InputScriptEvent& began = script.events[1];
     EXPECT_EQ(2, began.frame);
@@ -88,6 +90,10 @@ TEST(InputScript, EachLineBecomesOneEventInFileOrder)
     EXPECT_EQ(InputEventKind::kKeyDown, script.events[11].kind);
     EXPECT_EQ(27, script.events[11].id);
     EXPECT_EQ(12, script.events[12].frame);
+    // The typed text is the rest of the line, inner spaces kept.
+    EXPECT_EQ(InputEventKind::kKeyboardType, script.events[13].kind);
+    EXPECT_EQ("two  words", script.events[13].text);
+    EXPECT_EQ(InputEventKind::kKeyboardReturn, script.events[14].kind);
 }
 
 // Every refusal names the file and the line; the script is left as it was.
@@ -126,6 +132,9 @@ TEST(InputScript, LinesThatDoNotParseOrDoNotFollowAreRefusedWithTheirLine)
         {"2 key 570 down\n", "in.txt:1: a key takes its code from 1 to 569"},
         {"2 key 27 pressed\n", "in.txt:1: a key takes its code from 1 to 569"},
         {"2\n", "in.txt:1: a frame needs an element"},
+        {"2 keyboard type\n", "in.txt:1: the keyboard takes text or its return key"},
+        {"2 keyboard done\n", "in.txt:1: the keyboard takes text or its return key"},
+        {"2 keyboard type ab\x1b[2Jcd\n", "in.txt:1: typed text holds no control characters: \"ab\\x1B[2Jcd\""},
         // The words a reason quotes are outside text: their control bytes are escaped.
         {"2 touch 0 \x1b[2Jbegan 1 2\n", "in.txt:1: unknown touch event \"\\x1B[2Jbegan\""},
         {"\x1b]0;title\x07 key 27 down\n", "in.txt:1: \"\\x1B]0;title\\x07\" is no frame number"},

@@ -88,6 +88,19 @@ TEST(PlayerLife, SingleSceneLoadSendsTheBuildIndexToScripts)
     EXPECT_FALSE(LifeLogContains(result.output, kLeakReport)) << result.output;
 }
 
+// On the "levels" data, a text laid out before a level change is gone from the text generators'
+// cache after it; an additive load, which changes no level, keeps it.
+TEST(PlayerLife, ALevelChangeEmptiesTheTextGeneratorCache)
+{
+    const HostResult result = RunHost("text-cache", Fixture("levels"));
+    EXPECT_EQ(0, result.status) << result.output;
+    EXPECT_FALSE(LifeLogContains(result.output, "FAIL:")) << result.output;
+    // The levels' walker scripts are vexel-player's, missing here: their lines come between.
+    EXPECT_TRUE(LifeLogContains(result.output, "text-cache: level 1 single: 1 generators before, 0 after\n")) << result.output;
+    EXPECT_TRUE(LifeLogContains(result.output, "text-cache: level 2 additive: 1 generators before, 1 after\n")) << result.output;
+    EXPECT_TRUE(LifeLogContains(result.output, "host: exit 0")) << result.output;
+}
+
 // The started player has the upload manager: an upload queued from a loading thread is read by
 // the read thread and uploaded in the frame after, within the quality level's buffer size.
 TEST(PlayerLife, AsyncTextureUploadFromALoadingThreadArrivesWithinTheLimits)
@@ -107,7 +120,7 @@ TEST(PlayerLife, ShadersLoadParseAndAreResetAfterTheCameraOrTheFrame)
     const HostResult result = RunHost("shaders", VEXEL_PLAYER_DATA_DIR);
     EXPECT_EQ(0, result.status) << result.output;
     EXPECT_FALSE(LifeLogContains(result.output, "FAIL:")) << result.output;
-    EXPECT_TRUE(LifeLogContains(result.output, "shaders: Unlit/Color reset, 66 shaders found by name")) << result.output;
+    EXPECT_TRUE(LifeLogContains(result.output, "shaders: Unlit/Color reset, 67 shaders found by name")) << result.output;
     EXPECT_FALSE(LifeLogContains(result.output, "WARNING: Shader Unsupported: 'Internal-ErrorShader'")) << result.output;
     EXPECT_TRUE(LifeLogContains(result.output, "host: exit 0")) << result.output;
     EXPECT_FALSE(LifeLogContains(result.output, kLeakReport)) << result.output;

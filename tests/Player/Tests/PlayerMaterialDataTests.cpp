@@ -68,7 +68,7 @@ TEST_F(PlayerMaterialDataTest, BuiltMaterialsFindTheirShadersTexturesAndSavedVal
     // font's material is the built-in resource "Arial.ttf" of class Material.
     const ExpectedMaterial cases[] = {
         {"sharedassets0.assets", 7, "Checker Material", 3330, "Unlit/Textured", "Checker", ColorRGBA(1.0f, 0.5f, 0.25f, 1.0f)},
-        {"vexel default resources", 10100, "Font Material", 18, "Unlit/Color", "Font Texture", ColorRGBA(1.0f, 1.0f, 1.0f, 1.0f)},
+        {"vexel default resources", 10100, "Font Material", 10101, "Text/Font", "Font Texture", ColorRGBA(1.0f, 1.0f, 1.0f, 1.0f)},
     };
     const int32_t mainTex = PropertyNameToID("_MainTex"), color = PropertyNameToID("_Color");
     for (const ExpectedMaterial& expected : cases)

@@ -8,6 +8,7 @@
 #include "Tools/BuildPaths/BuildPaths.h"
 #include "Tools/ContentBuilder/ShowcaseContent.h"
 #include "Tools/VexelPlayer/ShowcaseScripts.h"
+#include "tests/Player/Tests/ShowcaseGuiFrame.h"
 #include "tests/Player/Tests/ShowcaseSamples.h"
 
 namespace
@@ -464,6 +465,7 @@ ShowcaseFrame ComputeShowcaseFrame(uint32_t width, uint32_t height, int frameNum
             frame.filterRamp[i] = ramp ? 1 : 0;
             frame.nearOutline[i] = near || unmodelled || ramp ? 1 : 0;
         }
+    AddShowcaseGuiToFrame(frame);
     return frame;
 }
 

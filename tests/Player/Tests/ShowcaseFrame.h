@@ -20,9 +20,20 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include "Runtime/Foundation/Math/Color.h"
 #include "Runtime/Foundation/Math/Vector2.h"
 #include "Tools/ContentBuilder/ShowcaseContent.h"
 #include "tests/Player/Tests/ExpectedFrame.h"
+
+// A text's glyph box in the frame (pixels, rows top down, ends exclusive), masked in comparisons:
+// its ink colour over its background, and how many pixels FreeType's glyphs cover at least a quarter.
+struct ShowcaseTextBox
+{
+    std::string text;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    ColorRGBA32 ink, background;
+    size_t glyphPixels = 0;
+};
 
 struct ShowcaseFrame : ExpectedFrame
 {
@@ -41,6 +52,8 @@ struct ShowcaseFrame : ExpectedFrame
     size_t objectPixels[Showcase::kObjectKindCount] = {};
     // Pixel centres that more than one object's outline holds.
     size_t overlappingPixels = 0;
+    // The text mesh's and the HUD panel's texts (ShowcaseGuiFrame.h).
+    std::vector<ShowcaseTextBox> textBoxes;
 };
 
 // The virtual clock the player runs the showcase on (-virtual-clock), frames a second.

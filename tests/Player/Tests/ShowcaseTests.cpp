@@ -26,6 +26,7 @@
 #include "tests/Player/Tests/ExpectedFrame.h"
 #include "tests/Player/Tests/PlayerRun.h"
 #include "tests/Player/Tests/ShowcaseFrame.h"
+#include "tests/Player/Tests/ShowcaseGuiFrame.h"
 #include "tests/Player/Tests/ShowcaseSamples.h"
 #include "Tools/VexelPlayer/ShowcaseScripts.h"
 
@@ -171,6 +172,14 @@ TEST(Showcase, FramesAreTheSameWithAnyNumberOfJobWorkersAndShowTheirTexelsLoggin
         ExpectSamples(shot, DecodedImageSamples(Showcase::kPngQuad, shot.width, shot.height), 1);
         ExpectSamples(shot, DecodedImageSamples(Showcase::kJpegQuad, shot.width, shot.height), 1 + (Showcase::kJpegDCStep + 15) / 16 + 2);
         ExpectSamples(shot, SkinnedBarSamples(), 2);
+        // Inside each masked glyph box the text's ink covers about as many pixels as FreeType's
+        // glyphs do: a box drawn solid, a missing text or one of another size falls outside.
+        ASSERT_FALSE(expected.textBoxes.empty());
+        for (const ShowcaseTextBox& box : expected.textBoxes)
+        {
+            const double inked = double(CountInkedPixels(box, shot.width, shot.rgba));
+            EXPECT_NEAR(inked, double(box.glyphPixels), 0.35 * double(box.glyphPixels)) << box.text;
+        }
     }
     fs::remove_all(folder);
 }

@@ -42,6 +42,7 @@ namespace
     };
     InputDoubleState s_State;
     ManagedString* s_InputString;  // static storage: the collector sees it
+    ManagedString* s_CompositionString;
 
     template<const char* Name>
     ManagedBool IntToBoolDouble(int32_t value)
@@ -88,6 +89,7 @@ namespace
     }
 
     ManagedString* InputStringDouble() { return s_InputString; }
+    ManagedString* CompositionStringDouble() { return s_CompositionString; }
     ManagedBool PressureSupportedDouble() { return s_State.boolAnswer; }
     void CompositionModeDouble(int32_t mode) { s_State.compositionModes.push_back(mode); }
 
@@ -128,6 +130,7 @@ namespace
             RegisterInternalCallDouble<VexelEngine::InternalCalls::Input_get_touchPressureSupported>(&PressureSupportedDouble);
             RegisterInternalCallDouble<VexelEngine::InternalCalls::Input_set_imeCompositionMode>(&CompositionModeDouble);
             RegisterInternalCallDouble<VexelEngine::InternalCalls::Input_INTERNAL_set_compositionCursorPos>(&CursorPositionDouble);
+            RegisterInternalCallDouble<VexelEngine::InternalCalls::Input_get_compositionString>(&CompositionStringDouble);
             return true;
         }();
         (void)s_Registered;
@@ -151,6 +154,7 @@ namespace
             RegisterInputDoubles();
             s_State = InputDoubleState{};
             s_InputString = nullptr;
+            s_CompositionString = nullptr;
         }
     };
 
@@ -236,6 +240,12 @@ namespace
 
         s_InputString = Text("ab");
         EXPECT_EQ(s_InputString, Input_get_inputString(nullptr, nullptr));
+        // The composition text is a member of the class, found by name as the text field's key
+        // path and the layout field call it.
+        s_CompositionString = Text("ka");
+        ManagedException* raised = nullptr;
+        EXPECT_EQ(static_cast<void*>(s_CompositionString), CallByName(&Input_Class, "get_compositionString", 0, nullptr, &raised));
+        EXPECT_EQ(nullptr, raised);
         s_State.boolAnswer = 1;
         EXPECT_EQ(1, Input_get_touchPressureSupported(nullptr, nullptr));
     }

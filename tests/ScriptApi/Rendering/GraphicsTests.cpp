@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 #include "Platform/ManagedRuntime/ClassLibrary/CoreLibrary.h"
+#include "Platform/ManagedRuntime/ManagedRuntime.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 #include "ScriptApi/IMGUI/GUI.h"
 #include "ScriptApi/IMGUI/GUIElementClasses.h"
@@ -109,6 +110,28 @@ TEST(GraphicsScript, OverloadsPassTheirFixedDefaults)
         c.call();
         EXPECT_EQ(s_Calls, std::vector<std::string>{c.expected}) << c.what;
     }
+}
+
+// Scripts name every overload SetRenderTarget; the runtime tells them apart by parameter count.
+TEST(GraphicsScript, SetRenderTargetOverloadsShareTheirName)
+{
+    const struct
+    {
+        int32_t parameters;
+        void* code;
+    } overloads[] = {
+        {1, reinterpret_cast<void*>(&Graphics_SetRenderTarget)},
+        {3, reinterpret_cast<void*>(&Graphics_SetRenderTargetFromTexture)},
+        {4, reinterpret_cast<void*>(&Graphics_SetRenderTargetFromBuffers)},
+    };
+    for (const auto& overload : overloads)
+    {
+        const MethodRecord* method = FindMethod(&Graphics_Class, "SetRenderTarget", overload.parameters, kFindMethodStaticOnly);
+        ASSERT_NE(method, nullptr) << overload.parameters;
+        EXPECT_EQ(method->code, overload.code) << overload.parameters;
+    }
+    EXPECT_EQ(FindMethod(&Graphics_Class, "SetRenderTargetFromTexture", 3), nullptr);
+    EXPECT_EQ(FindMethod(&Graphics_Class, "SetRenderTargetFromBuffers", 4), nullptr);
 }
 
 TEST(GraphicsScript, TextureDrawingRecordRefusesToBeMarshaled)
