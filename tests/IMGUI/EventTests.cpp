@@ -126,8 +126,8 @@ TEST_F(EventTest, EqualityComparesTypeModifiersAndKeyCodeOrPositionAndTheHashFol
 
 TEST_F(EventTest, TheTextFormNamesTypeModifiersAndKeyCode)
 {
-    EXPECT_EQ(Utf8(Event_ToString(FromKey("a"), nullptr)), "Event:KeyDown   Character:97   Modifiers:None   KeyCode:97");
-    EXPECT_EQ(Utf8(Event_ToString(FromKey("#up"), nullptr)), "Event:KeyDown   Modifiers:65   KeyCode:273");
+    EXPECT_EQ(Utf8(Event_ToString(FromKey("a"), nullptr)), "Event:KeyDown   Character:97   Modifiers:None   KeyCode:LetterA");
+    EXPECT_EQ(Utf8(Event_ToString(FromKey("#up"), nullptr)), "Event:KeyDown   Modifiers:65   KeyCode:ArrowUp");
     EXPECT_EQ(Utf8(Event_ToString(NewEvent(kEventRepaint), nullptr)), "Repaint");
     Event_Instance* drag = NewEvent(kEventMouseDrag);
     Record(drag).mousePosition = Vector2f(1, 2);
