@@ -8,6 +8,7 @@
 #include "tests/Player/Tests/PlayerRun.h"
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -224,7 +225,8 @@ TEST(EffectsFogScene, GlobalFogThenVignetteMatchTheirCPUReferenceOfTheSceneAndRe
     const FogFrame fogged = FogSceneFogged(hits);
     const FogFrame expected = FogSceneVignetted(fogged);
     const std::vector<uint8_t> mask = FogSceneEdgeMask(hits);
-    float worst = 0.0f;
+    // In steps of 1/255: both sides hold whole steps.
+    long worst = 0;
     size_t compared = 0, worstPixel = 0;
     for (size_t p = 0; p < mask.size(); ++p)
     {
@@ -233,7 +235,7 @@ TEST(EffectsFogScene, GlobalFogThenVignetteMatchTheirCPUReferenceOfTheSceneAndRe
         ++compared;
         for (int c = 0; c < 3; ++c)
         {
-            const float difference = std::fabs(expected.rgba[p * 4 + size_t(c)] - drawn.rgba[p * 4 + size_t(c)]) * 255.0f;
+            const long difference = std::labs(std::lround(expected.rgba[p * 4 + size_t(c)] * 255.0f) - std::lround(drawn.rgba[p * 4 + size_t(c)] * 255.0f));
             if (difference > worst)
             {
                 worst = difference;
@@ -241,7 +243,7 @@ TEST(EffectsFogScene, GlobalFogThenVignetteMatchTheirCPUReferenceOfTheSceneAndRe
             }
         }
     }
-    EXPECT_LE(worst, 2.0f) << "worst at (" << worstPixel % width << ", " << worstPixel / width << ") from the bottom left";
+    EXPECT_LE(worst, 2) << "worst at (" << worstPixel % width << ", " << worstPixel / width << ") from the bottom left";
     // Most of the frame is compared, and each box shows in it.
     EXPECT_GT(compared, mask.size() * 3 / 4);
     std::vector<float> fogShare;
