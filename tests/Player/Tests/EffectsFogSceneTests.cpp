@@ -252,16 +252,22 @@ TEST(EffectsFogScene, GlobalFogThenVignetteMatchTheirCPUReferenceOfTheSceneAndRe
         int32_t x = 0, y = 0;
         FogSceneFaceCentre(kBoxes[b], drawn.width, drawn.height, x, y);
         ASSERT_EQ(hits.box[size_t(y) * width + size_t(x)], b) << kBoxes[b].name;
-        // How far the drawn green has gone from the box's own towards the fog's.
-        fogShare.push_back((fogged.At(x, y)[1] - kBoxes[b].color.g) / (kFogColor.g - kBoxes[b].color.g));
+        // How far the drawn green (which the aberration leaves in place) has gone from the box's
+        // own towards the fog's, the vignette's darkening there taken out.
+        const float dx = (float(x) + 0.5f) / float(width) * 2.0f - 1.0f, dy = (float(y) + 0.5f) / float(height) * 2.0f - 1.0f;
+        const float darkening = 1.0f - (dx * dx + dy * dy) * 0.5f * kFogSceneDarken;
+        fogShare.push_back((drawn.At(x, y)[1] / darkening - kBoxes[b].color.g) / (kFogColor.g - kBoxes[b].color.g));
         EXPECT_NEAR(drawn.At(x, y)[1], expected.At(x, y)[1], 2.0f / 255.0f) << kBoxes[b].name;
     }
     // The farther a box, the foggier.
     EXPECT_LT(fogShare[0], fogShare[1]);
     EXPECT_LT(fogShare[1], fogShare[2]);
-    // The corners are darker than the fog colour the sky takes; the centre row keeps it.
-    EXPECT_LT(drawn.At(0, drawn.height - 1)[1], kFogColor.g - 0.15f);
+    // The sky takes the fog's colour: unchanged at the centre, darkened by half the strength at the
+    // middle of the top edge and by all of it in the top corner.
+    ASSERT_EQ(hits.box[size_t(height / 2) * width + size_t(width / 2)], -1);
+    EXPECT_NEAR(drawn.At(drawn.width / 2, drawn.height / 2)[1], FogSceneStored(kFogColor.g), 1.0f / 255.0f);
     EXPECT_NEAR(drawn.At(drawn.width / 2, drawn.height - 1)[1], FogSceneStored(kFogColor.g * (1.0f - 0.5f * kFogSceneDarken)), 2.0f / 255.0f);
+    EXPECT_LT(drawn.At(0, drawn.height - 1)[1], kFogColor.g * (1.0f - 0.9f * kFogSceneDarken));
     fs::remove_all(folder);
 }
 #endif
