@@ -65,7 +65,8 @@
 // "kit" is the player data with the widget kit's panel, label and button under a UI camera on
 // level0, "kit-faded" the same with the panel's alpha halved (KitSceneContent.h).
 // "effects" is the cube scene with the game's grayscale and twirl effects on the "Main Camera"
-// (EffectsSceneContent.h).
+// (EffectsSceneContent.h); "effects-fog" is level0 with a floor and boxes at known depths under
+// linear fog, seen through the game's global fog and vignette (EffectsFogSceneContent.h).
 // "share-probe" is the cube scene with the game's share sheet and its five-button trigger on
 // "Diffusion" and a PNG in the streaming assets (ShareProbeContent.h).
 // "batch-cubes" is level0 with twelve cubes of one "Unlit/Color" material at path id 2 of
@@ -118,6 +119,7 @@
 #include "Tools/ContentBuilder/KitSceneContent.h"
 #include "Tools/ContentBuilder/EffectsSceneContent.h"
 #include "Tools/ContentBuilder/ShareProbeContent.h"
+#include "Tools/ContentBuilder/EffectsFogSceneContent.h"
 #include "Tools/ContentBuilder/PlatformProbeContent.h"
 #include "Tools/ContentBuilder/LevelContent.h"
 #include "Tools/ContentBuilder/LifetimeContent.h"
@@ -151,7 +153,7 @@
 namespace
 {
     enum Variant { kFullData, kScripted, kNoManagers, kWrongClass, kNoPreload, kLifetime, kScriptFields, kDriven, kLevels, kPhysics, kAudio, kGameCenter, kMovingCamera, kMinimal, kInputProbe,
-                   kRenderCallbacks, kLit, kClassLibrary, kPlatformProbe, kLightmapped, kGameProbe, kShowcase, kShowcaseUncompressed, kKit, kKitFaded, kGame, kEffects, kBatchCubes, kGI, kShareProbe };
+                   kRenderCallbacks, kLit, kClassLibrary, kPlatformProbe, kLightmapped, kGameProbe, kShowcase, kShowcaseUncompressed, kKit, kKitFaded, kGame, kEffects, kEffectsFog, kBatchCubes, kGI, kShareProbe };
 
     // The global managers written, by slot; slots whose class this build lacks stay empty.
     const int kWrittenSlots[] = {kPlayerSettings, kInputManager, kTagManager, kMonoManager, kGraphicsSettings, kTimeManager,
@@ -191,7 +193,7 @@ namespace
         ContentBuilder(const std::string& folder, Variant variant, int optionalSlot)
             : m_Folder(folder), m_Variant(variant), m_OptionalSlot(optionalSlot), m_Lifetime(m_Identifiers), m_ScriptFields(m_Identifiers),
               m_RenderCallbacks(m_Identifiers), m_Kit(m_Identifiers, variant == kKitFaded ? KitScene::kFadedPanelAlpha : 1.0f), m_Game(m_Identifiers), m_GameInputProbe(m_Identifiers), m_Effects(m_Identifiers),
-              m_Share(m_Identifiers, variant == kShareProbe)
+              m_Share(m_Identifiers, variant == kShareProbe), m_EffectsFog(m_Identifiers)
         {
         }
         ~ContentBuilder()
@@ -260,6 +262,8 @@ namespace
                 !m_Share.MakeAssets(kGlobalManagerAssets, m_Variant == kGame ? kShareSheetGamePathID : kScriptPathID))
                 return false;
             if (m_Variant == kEffects && !m_Effects.MakeAssets(kGlobalManagerAssets, kScriptPathID))
+                return false;
+            if (m_Variant == kEffectsFog && !m_EffectsFog.MakeAssets(kGlobalManagerAssets, kScriptPathID))
                 return false;
             if (m_Variant == kPhysics && ((m_Script = Keep(MakeHostScript(PhysicsTestScene::kCrateScript))) == nullptr ||
                                           (m_FloorMesh = static_cast<Mesh*>(Keep(MakeMeshFloor()))) == nullptr))
@@ -346,7 +350,7 @@ namespace
                 FillScriptManagerAssemblies(*manager, {kDrivenScriptAssembly, kGameAssembly});
             else if (manager != nullptr && m_Variant == kGame)
                 FillScriptManagerAssemblies(*manager, {kGameAssembly, kDrivenScriptAssembly});
-            else if (manager != nullptr && (m_Variant == kEffects || m_Variant == kShareProbe))
+            else if (manager != nullptr && (m_Variant == kEffects || m_Variant == kShareProbe || m_Variant == kEffectsFog))
                 FillScriptManagerAssemblies(*manager, {kGameAssembly});
             else if (manager != nullptr && IsKit())
                 FillScriptManagerAssemblies(*manager, {"WidgetKit.dll", kDrivenScriptAssembly});
@@ -414,6 +418,8 @@ namespace
                     m_Effects.AddAssets(writer, *preload);
                 if (m_Variant == kGame || m_Variant == kShareProbe)
                     m_Share.AddAssets(writer, *preload);
+                if (m_Variant == kEffectsFog)
+                    m_EffectsFog.AddAssets(writer, *preload);
                 writer.AddObject(*preload, 1);
             }
             if (m_Script != nullptr)
@@ -470,6 +476,9 @@ namespace
                 writer.AddObject(*flare.texture, pathID++);
                 writer.AddObject(*m_LitFlare, pathID++);
             }
+            if (m_Variant == kEffectsFog &&
+                !m_EffectsFog.AddSharedAssets(writer, 2, m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kUnlitColorShaderPathID)))
+                return false;
             if (m_Variant == kBatchCubes)
             {
                 m_BatchMaterial = static_cast<Vexel::Material*>(Keep(MakeContentMaterial(
@@ -607,6 +616,10 @@ namespace
                 return false;
             if (m_Variant == kEffects && !m_Effects.AddToCamera(camera))
                 return false;
+            if (m_Variant == kEffectsFog &&
+                !m_EffectsFog.AddToLevel(camera, m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kBuiltinCubeMeshPathID),
+                                         levelObjects, m_Roots))
+                return false;
             if (IsShowcase() && !m_Showcase.AddToFirstLevel(camera, levelObjects, m_Roots))
                 return false;
             if (m_Variant == kBatchCubes &&
@@ -617,6 +630,8 @@ namespace
             RenderSettings* settings = static_cast<RenderSettings*>(Keep(MakeSceneRenderSettings()));
             if (settings == nullptr)
                 return false;
+            if (m_Variant == kEffectsFog)
+                EffectsFogSceneContent::FillRenderSettings(*settings);
             if (m_Variant == kLit)
             {
                 LitScene::LevelObjects lit;
@@ -800,6 +815,8 @@ namespace
                 m_Effects.SetFields(writer);
             if (m_Variant == kGame || m_Variant == kShareProbe)
                 m_Share.SetFields(writer);
+            if (m_Variant == kEffectsFog)
+                m_EffectsFog.SetFields(writer);
             int64_t pathID = 1;
             AddSceneObjects(writer, gameObjects, pathID);
             writer.AddObject(*settings, pathID++);
@@ -836,6 +853,7 @@ namespace
         GameInputProbeContent m_GameInputProbe;  // the "game" data's input-binding probe
         EffectsSceneContent m_Effects;  // the "effects" data's camera effects
         ShareContent m_Share;  // the "share-probe" and "game" data's share sheet
+        EffectsFogSceneContent m_EffectsFog;  // the "effects-fog" data's scene and camera effects
     };
 
     bool ParseVariant(const char* text, Variant& variant)
@@ -847,7 +865,7 @@ namespace
             {"render-callbacks", kRenderCallbacks}, {"lit", kLit}, {"class-library", kClassLibrary}, {"platform-probe", kPlatformProbe},
             {"lightmapped", kLightmapped}, {"gi", kGI}, {"game-probe", kGameProbe},
             {"showcase", kShowcase}, {"showcase-uncompressed", kShowcaseUncompressed},
-            {"kit", kKit}, {"kit-faded", kKitFaded}, {"game", kGame}, {"effects", kEffects}, {"batch-cubes", kBatchCubes},
+            {"kit", kKit}, {"kit-faded", kKitFaded}, {"game", kGame}, {"effects", kEffects}, {"effects-fog", kEffectsFog}, {"batch-cubes", kBatchCubes},
             {"share-probe", kShareProbe}};
         for (const auto& entry : kVariants)
             if (std::strcmp(text, entry.name) == 0)
@@ -888,7 +906,7 @@ int main(int argc, char** argv)
     int optionalSlot = -1;
     if (argc < 2 || argc > 3 || (argc == 3 && !ParseVariant(argv[2], variant) && !ParseMinimalVariant(argv[2], variant, optionalSlot)))
     {
-        std::fprintf(stderr, "usage: %s <output folder> [full|scripted|no-managers|wrong-class|no-preload|lifetime|script-fields|driven|levels|physics|audio|gamecenter|moving-camera|input-probe|render-callbacks|lit|class-library|platform-probe|lightmapped|gi|game-probe|showcase|showcase-uncompressed|kit|kit-faded|game|effects|batch-cubes|minimal[+<manager class>]]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <output folder> [full|scripted|no-managers|wrong-class|no-preload|lifetime|script-fields|driven|levels|physics|audio|gamecenter|moving-camera|input-probe|render-callbacks|lit|class-library|platform-probe|lightmapped|gi|game-probe|showcase|showcase-uncompressed|kit|kit-faded|game|effects|effects-fog|batch-cubes|minimal[+<manager class>]]\n", argv[0]);
         return 2;
     }
     RuntimeInitialize();

@@ -1,5 +1,6 @@
 #include "Tools/VexelPlayer/FrameCounters.h"
 #include <cstdio>
+#include "Runtime/Camera/Effects/TempRenderTexturePool.h"
 #include "Runtime/Graphics/Renderers/SkinnedMeshRenderer.h"
 #include "Runtime/GraphicsDevice/GenericDynamicVBO.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
@@ -17,6 +18,13 @@ void PlayerFrameCounters::StepStarted(long frame)
         m_Jobs += stepJobs;
         m_FramesUnlike += visible != stepJobs ? 1 : 0;
         m_Through = m_FrameOfStep.back();
+        // The last step's frame is over: everything it borrowed from the pool is due back.
+        if (const TempRenderTexturePool* pool = GetTemporaryRenderTexturePool())
+            if (pool->GetUsedCount() > m_MostLent)
+            {
+                m_MostLent = pool->GetUsedCount();
+                m_MostLentFrame = m_FrameOfStep.back();
+            }
     }
     m_JobsAtLastStep = jobs;
     m_FrameOfStep.push_back(frame);
@@ -68,6 +76,10 @@ void PlayerFrameCounters::Print() const
     else
         std::printf("player: dynamic geometry buffers reallocated %llu times, the last in frame %ld\n",
                     static_cast<unsigned long long>(m_Reallocations), m_LastReallocationFrame);
+    if (m_MostLent == 0)
+        std::printf("player: temporary render textures lent at a frame's end: 0\n");
+    else
+        std::printf("player: temporary render textures lent at a frame's end: %zu, first after frame %ld\n", m_MostLent, m_MostLentFrame);
     // Draw calls and draws are the device's batched draws (a dynamic batch is one call of its meshes),
     // batches and batched draws its static batches, buffer draws every draw issued to the back end.
     if (m_StatsFrame > 0)

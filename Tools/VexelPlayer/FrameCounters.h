@@ -1,8 +1,10 @@
 // FrameCounters: the engine's per-frame work that vexel-player reports at exit beside its frame
 // counts: the skin jobs against the visible skinned renderers of each frame, and when the device's
-// dynamic geometry buffers last had to grow, and the device's statistics of the last frame presented
-// before the last step. Main thread only.
+// dynamic geometry buffers last had to grow, the device's statistics of the last frame presented
+// before the last step, and how many temporary render textures were still lent when a frame ended.
+// Main thread only.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -31,6 +33,9 @@ private:
     uint64_t m_Reallocations = 0;
     long m_LastReallocationFrame = 0;
     long m_StatsFrame = 0;  // 0: none kept
+    // The temporaries lent between two steps: the most, and the first frame that left that many.
+    size_t m_MostLent = 0;
+    long m_MostLentFrame = 0;
     int32_t m_DrawCalls = 0, m_Draws = 0, m_Batches = 0, m_BatchedDraws = 0, m_DrawBufferCalls = 0;
     int32_t m_Primitives = 0, m_Vertices = 0;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include "Tools/BuildPaths/BuildPaths.h"
 #include "Tools/ContentBuilder/KitAtlasContent.h"
 
 namespace
