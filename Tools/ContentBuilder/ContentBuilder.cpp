@@ -906,7 +906,7 @@ int main(int argc, char** argv)
     int optionalSlot = -1;
     if (argc < 2 || argc > 3 || (argc == 3 && !ParseVariant(argv[2], variant) && !ParseMinimalVariant(argv[2], variant, optionalSlot)))
     {
-        std::fprintf(stderr, "usage: %s <output folder> [full|scripted|no-managers|wrong-class|no-preload|lifetime|script-fields|driven|levels|physics|audio|gamecenter|moving-camera|input-probe|render-callbacks|lit|class-library|platform-probe|lightmapped|gi|game-probe|showcase|showcase-uncompressed|kit|kit-faded|game|effects|effects-fog|batch-cubes|minimal[+<manager class>]]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <output folder> [full|scripted|no-managers|wrong-class|no-preload|lifetime|script-fields|driven|levels|physics|audio|gamecenter|moving-camera|input-probe|render-callbacks|lit|class-library|platform-probe|lightmapped|gi|game-probe|showcase|showcase-uncompressed|kit|kit-faded|game|effects|effects-fog|batch-cubes|share-probe|minimal[+<manager class>]]\n", argv[0]);
         return 2;
     }
     RuntimeInitialize();
