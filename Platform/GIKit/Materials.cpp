@@ -198,8 +198,15 @@ bool InitialiseAlbedoBufferFromTexture(AlbedoBuffer* buffer, const InputWorkspac
     if (buffer == nullptr || workspace == nullptr || !TextureArgumentsValid(texels, width, height, rowBytes) ||
         buffer->count != GetNumberOfPointsInInputWorkspace(workspace))
         return false;
+    // A texel nothing was drawn into (alpha 0) leaves its point white.
     for (int32_t i = 0; i < buffer->count; ++i)
-        std::memcpy(&buffer->Texels()[i], SampleFor(i, buffer->count, texels, width, height, rowBytes), 4);
+    {
+        const uint8_t* texel = SampleFor(i, buffer->count, texels, width, height, rowBytes);
+        if (texel[3] != 0)
+            std::memcpy(&buffer->Texels()[i], texel, 4);
+        else
+            buffer->Texels()[i] = 0xFFFFFFFFu;
+    }
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "Runtime/Lighting/GI/GIAlbedoCapture.h"
 #include <cstring>
 #include <vector>
+#include "Runtime/Foundation/Containers/DynamicArray.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Foundation/Math/Matrix4x4.h"
 #include "Runtime/Graphics/Materials/Material.h"
@@ -17,6 +18,7 @@
 #include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
+#include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/ImageReference.h"
 #include "Runtime/GraphicsDevice/TextureFormatInfo.h"
 #include "Runtime/Lighting/LightmapSettings.h"
@@ -87,7 +89,8 @@ void GIDilateAndDownsample(const uint8_t* image, int32_t width, int32_t height, 
     if (image == nullptr || destination == nullptr || width <= 0 || height <= 0)
         return;
     const size_t bytes = size_t(width) * size_t(height) * 4;
-    std::vector<uint8_t> buffers(bytes * 2, 0);
+    dynamic_array<uint8_t> buffers(kMemTempAlloc);
+    buffers.resize_initialized(bytes * 2, 0);
     uint8_t* current = buffers.data();
     uint8_t* other = buffers.data() + bytes;
     std::memcpy(current, image, bytes);
@@ -209,10 +212,15 @@ bool Capture(int32_t width, int32_t height, const GIRendererAlbedoRecord* record
     device->SetViewMatrix(Matrix4x4f::identity);
     device->SetWorldMatrix(Matrix4x4f::identity);
     DrawMetaPass(*device, *state, records, recordCount, flags, albedoKind);
-    const bool wireframe = device->GetWireframe();
-    device->SetWireframe(true);
-    DrawMetaPass(*device, *state, records, recordCount, flags, albedoKind);
-    device->SetWireframe(wireframe);
+    // Drawn again as wireframe so thin triangles cover their texels too; OpenGL ES has no
+    // wireframe mode.
+    if (!GetGraphicsCaps().usesOpenGLES)
+    {
+        const bool wireframe = device->GetWireframe();
+        device->SetWireframe(true);
+        DrawMetaPass(*device, *state, records, recordCount, flags, albedoKind);
+        device->SetWireframe(wireframe);
+    }
     ImageReference reference(width, height, width * 4, kTexFormatARGB32, image.data());
     const bool read = device->ReadbackImage(&reference, 0, 0, width, height, 0, 0);
     device->SetViewMatrix(view);
