@@ -281,7 +281,20 @@ const float kEmissiveFixedPointMaximum = 97.0f;
 bool InitialiseEmissiveBufferFromTexture(EmissiveBuffer* buffer, const InputWorkspace* workspace, const uint8_t* texels, int32_t width,
                                          int32_t height, int32_t rowBytes);
 bool UpdateAlbedoBuffer(AlbedoBuffer* buffer, const DynamicMaterialWorkspace* workspace);
+// Each point's emission: the texture's plus that of the dynamic materials together.
 bool UpdateEmissiveBuffer(EmissiveBuffer* buffer, const DynamicMaterialWorkspace* workspace);
+// A point's albedo (RGBA8) and emission (RGB); false outside the buffer.
+bool GetAlbedoBufferTexel(const AlbedoBuffer* buffer, int32_t index, uint8_t rgba[4]);
+bool GetEmissiveBufferColour(const EmissiveBuffer* buffer, int32_t index, float rgb[3]);
+
+// What a system's albedo-data command hands it; the buffers stay the host's.
+struct SystemAlbedoData
+{
+    const AlbedoBuffer* albedo = nullptr;
+    const EmissiveBuffer* emissive = nullptr;
+    const void* reserved[2] = {nullptr, nullptr};
+    bool last = true;
+};
 
 // Debug points of an input workspace.
 int32_t GetNumberOfPointsInInputWorkspace(const InputWorkspace* workspace);
@@ -358,6 +371,9 @@ public:
     bool m_OutputWritten[kOutputSlotCount] = {};
     Guid m_EnvironmentGuid;
     int32_t m_UpdateCounter = 0;
+    // The surface inputs the solver multiplies by (albedo) and adds (emission); white and none
+    // until an albedo-data command arrives.
+    SystemAlbedoData m_AlbedoData;
 
     // The solver's own output of the last step (width x height RGBA8 per slot), copied into the
     // host textures on the host's thread.
@@ -529,6 +545,8 @@ public:
     void SetWorkerProperties(const WorkerProperties& properties);
     void SetAllUpdateCounters(int32_t value);
     void MarkEverythingForUpdate();
+    // The system's albedo and emission buffers; the system is marked for update.
+    void SetSystemAlbedoData(const Guid& system, const SystemAlbedoData& data);
 
     CpuSystem* FindSystem(const Guid& guid);
     ProbeSet* FindProbeSet(const Guid& guid);

@@ -18,6 +18,8 @@ struct EmissiveBuffer
     int32_t count;
     int32_t pad[3];
     float* Colours() { return reinterpret_cast<float*>(this + 1); }  // four floats per point
+    const float* Colours() const { return reinterpret_cast<const float*>(this + 1); }
+    float* TextureColours() { return Colours() + size_t(count) * 4; }  // the texture's share
 };
 struct MaterialEntry
 {
@@ -95,7 +97,7 @@ AlbedoBuffer* CreateAlbedoBuffer(const InputWorkspace* workspace, void* memory)
 
 int32_t CalcEmissiveBufferSize(const InputWorkspace* workspace)
 {
-    return workspace != nullptr ? int32_t(sizeof(EmissiveBuffer)) + 16 * GetNumberOfPointsInInputWorkspace(workspace) : -1;
+    return workspace != nullptr ? int32_t(sizeof(EmissiveBuffer)) + 32 * GetNumberOfPointsInInputWorkspace(workspace) : -1;
 }
 
 EmissiveBuffer* CreateEmissiveBuffer(const InputWorkspace* workspace, void* memory)
@@ -104,7 +106,7 @@ EmissiveBuffer* CreateEmissiveBuffer(const InputWorkspace* workspace, void* memo
         return nullptr;
     EmissiveBuffer* buffer = static_cast<EmissiveBuffer*>(memory);
     buffer->count = GetNumberOfPointsInInputWorkspace(workspace);
-    std::memset(buffer->Colours(), 0, size_t(buffer->count) * 16);
+    std::memset(buffer->Colours(), 0, size_t(buffer->count) * 32);
     return buffer;
 }
 
@@ -196,8 +198,15 @@ bool InitialiseAlbedoBufferFromTexture(AlbedoBuffer* buffer, const InputWorkspac
     if (buffer == nullptr || workspace == nullptr || !TextureArgumentsValid(texels, width, height, rowBytes) ||
         buffer->count != GetNumberOfPointsInInputWorkspace(workspace))
         return false;
+    // A texel nothing was drawn into (alpha 0) leaves its point white.
     for (int32_t i = 0; i < buffer->count; ++i)
-        std::memcpy(&buffer->Texels()[i], SampleFor(i, buffer->count, texels, width, height, rowBytes), 4);
+    {
+        const uint8_t* texel = SampleFor(i, buffer->count, texels, width, height, rowBytes);
+        if (texel[3] != 0)
+            std::memcpy(&buffer->Texels()[i], texel, 4);
+        else
+            buffer->Texels()[i] = 0xFFFFFFFFu;
+    }
     return true;
 }
 
@@ -211,8 +220,8 @@ bool InitialiseEmissiveBufferFromTexture(EmissiveBuffer* buffer, const InputWork
     {
         const uint8_t* texel = SampleFor(i, buffer->count, texels, width, height, rowBytes);
         for (int c = 0; c < 3; ++c)
-            buffer->Colours()[i * 4 + c] = float(texel[c]) / 255.0f * kEmissiveFixedPointMaximum;
-        buffer->Colours()[i * 4 + 3] = 0.0f;
+            buffer->Colours()[i * 4 + c] = buffer->TextureColours()[i * 4 + c] = float(texel[c]) / 255.0f * kEmissiveFixedPointMaximum;
+        buffer->Colours()[i * 4 + 3] = buffer->TextureColours()[i * 4 + 3] = 0.0f;
     }
     return true;
 }
@@ -226,7 +235,7 @@ bool UpdateEmissiveBuffer(EmissiveBuffer* buffer, const DynamicMaterialWorkspace
 {
     if (buffer == nullptr || workspace == nullptr)
         return false;
-    // Every point takes the emission of the dynamic materials together.
+    // Every point takes the emission of the dynamic materials together on top of its texture's.
     float sum[3] = {0, 0, 0};
     for (int32_t m = 0; m < workspace->count; ++m)
         if (workspace->Entries()[m].dynamic != 0)
@@ -234,7 +243,23 @@ bool UpdateEmissiveBuffer(EmissiveBuffer* buffer, const DynamicMaterialWorkspace
                 sum[c] += workspace->Entries()[m].emissive[c];
     for (int32_t i = 0; i < buffer->count; ++i)
         for (int c = 0; c < 3; ++c)
-            buffer->Colours()[i * 4 + c] = sum[c];
+            buffer->Colours()[i * 4 + c] = buffer->TextureColours()[i * 4 + c] + sum[c];
+    return true;
+}
+
+bool GetAlbedoBufferTexel(const AlbedoBuffer* buffer, int32_t index, uint8_t rgba[4])
+{
+    if (buffer == nullptr || index < 0 || index >= buffer->count)
+        return false;
+    std::memcpy(rgba, reinterpret_cast<const uint32_t*>(buffer + 1) + index, 4);
+    return true;
+}
+
+bool GetEmissiveBufferColour(const EmissiveBuffer* buffer, int32_t index, float rgb[3])
+{
+    if (buffer == nullptr || index < 0 || index >= buffer->count)
+        return false;
+    std::memcpy(rgb, buffer->Colours() + size_t(index) * 4, 3 * sizeof(float));
     return true;
 }
 } // namespace GIKit

@@ -1,8 +1,8 @@
 // The update manager: the command ring, the scheduling thread that runs a step (queued commands,
 // then the solve handed to the host's thread group), the output delivery on the caller's thread,
 // and the solver itself: per output texel of a system, Lambert light from every kit light (with
-// the falloff table and the spot cone) plus the cosine-weighted environment, times a white
-// albedo, stored as RGBM.
+// the falloff table and the spot cone) plus the cosine-weighted environment, times the system's
+// albedo, plus its emission, stored as RGBM.
 #include "Platform/GIKit/GIKitInternal.h"
 #include <algorithm>
 #include <cmath>
@@ -192,6 +192,22 @@ class MarkForUpdateCommand : public Command
 {
 public:
     void Execute(UpdateManager& manager) override;
+};
+
+class SystemAlbedoDataCommand : public Command
+{
+public:
+    SystemAlbedoDataCommand(const Guid& guid, const SystemAlbedoData& data) : m_Guid(guid), m_Data(data) {}
+    void Execute(UpdateManager& manager) override
+    {
+        if (CpuSystem* system = manager.FindSystem(m_Guid))
+        {
+            system->m_AlbedoData = m_Data;
+            system->m_UpdateCounter = -1;
+        }
+    }
+    Guid m_Guid;
+    SystemAlbedoData m_Data;
 };
 } // namespace
 
@@ -466,6 +482,7 @@ void UpdateManager::SolveSystem(CpuSystem& system)
         const float* n = static_cast<const float*>(normals->data);
         const auto environment = m_Environments.find(system.m_EnvironmentGuid);
         const float scale = m_WorkerProperties.indirectOutputScale;
+        const int64_t points = GetNumberOfPointsInInputWorkspace(system.GetInputWorkspace());
         for (size_t i = 0; i < texels; ++i)
         {
             if (p[i * 4 + 3] == 0.0f)
@@ -494,9 +511,14 @@ void UpdateManager::SolveSystem(CpuSystem& system)
                 for (int c = 0; c < 3; ++c)
                     sum[c] += ambient[c];
             }
-            // A white albedo: the output is the light the surface takes.
+            // Output texel i takes the inputs of point i x points / texels.
+            const int32_t point = int32_t(int64_t(i) * points / int64_t(texels));
+            uint8_t albedo[4] = {255, 255, 255, 255};
+            float emission[3] = {0, 0, 0};
+            GetAlbedoBufferTexel(system.m_AlbedoData.albedo, point, albedo);
+            GetEmissiveBufferColour(system.m_AlbedoData.emissive, point, emission);
             for (int c = 0; c < 3; ++c)
-                sum[c] *= scale;
+                sum[c] = (sum[c] * float(albedo[c]) / 255.0f + emission[c]) * scale;
             if (!system.m_Staging[kOutputIrradiance].empty())
                 system.m_Staging[kOutputIrradiance][i] = EncodeRGBM(sum);
             if (!system.m_Staging[kOutputDirectional].empty() && weight > 0.0f)
@@ -726,6 +748,7 @@ void UpdateManager::ClearEnvironment(const Guid& guid) { Enqueue<ClearEnvironmen
 void UpdateManager::SetWorkerProperties(const WorkerProperties& properties) { Enqueue<WorkerPropertiesCommand>(properties); }
 void UpdateManager::SetAllUpdateCounters(int32_t value) { Enqueue<UpdateCounterCommand>(value); }
 void UpdateManager::MarkEverythingForUpdate() { Enqueue<MarkForUpdateCommand>(); }
+void UpdateManager::SetSystemAlbedoData(const Guid& system, const SystemAlbedoData& data) { Enqueue<SystemAlbedoDataCommand>(system, data); }
 
 namespace
 {

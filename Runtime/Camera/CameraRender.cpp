@@ -563,6 +563,8 @@ void Camera::Render(CullResults& results, GlobalShaderState& state, const Camera
                 manager->InvokeOnRenderObject();
         if (loop != nullptr)
             functions->runImageEffectStage(*loop, PPtr<RenderTexture>(m_TargetTexture).Get(), false);
+        if (CameraGIDebugDraw drawGIDebug = GetCameraGIDebugDraw())
+            drawGIDebug();
     }
     m_CurrentTargetTexture = PPtr<RenderTexture>(m_TargetTexture).Get();
     m_IsRendering = false;

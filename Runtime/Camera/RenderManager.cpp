@@ -14,6 +14,7 @@ namespace
     RenderManager* s_RenderManager = nullptr;
     CameraPassEntry s_PassEntry = nullptr;
     CameraRenderEndHook s_RenderEndHook = nullptr;
+    CameraGIDebugDraw s_GIDebugDraw = nullptr;
     OnRenderObjectInvoker s_OnRenderObject = nullptr;
     ReflectionProbeUpdate s_ProbeUpdate = nullptr;
     DirtyRendererUpdate s_DirtyRendererUpdate = nullptr;
@@ -26,6 +27,8 @@ namespace
 void SetCameraPassEntry(CameraPassEntry entry) { s_PassEntry = entry; }
 CameraPassEntry GetCameraPassEntry() { return s_PassEntry; }
 void SetCameraRenderEndHook(CameraRenderEndHook hook) { s_RenderEndHook = hook; }
+void SetCameraGIDebugDraw(CameraGIDebugDraw draw) { s_GIDebugDraw = draw; }
+CameraGIDebugDraw GetCameraGIDebugDraw() { return s_GIDebugDraw; }
 void SetOnRenderObjectInvoker(OnRenderObjectInvoker invoker) { s_OnRenderObject = invoker; }
 void SetReflectionProbeUpdate(ReflectionProbeUpdate update) { s_ProbeUpdate = update; }
 void SetDirtyRendererUpdate(DirtyRendererUpdate update) { s_DirtyRendererUpdate = update; }

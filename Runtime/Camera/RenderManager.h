@@ -30,6 +30,11 @@ CameraPassEntry GetCameraPassEntry();
 // off the shaders queued while the camera drew.
 typedef void (*CameraRenderEndHook)();
 void SetCameraRenderEndHook(CameraRenderEndHook hook);
+// Runs after a camera's scene and flares when the render is explicit or the camera enabled: the
+// realtime-GI debug view, which the player installs while it exists.
+typedef void (*CameraGIDebugDraw)();
+void SetCameraGIDebugDraw(CameraGIDebugDraw draw);
+CameraGIDebugDraw GetCameraGIDebugDraw();
 
 // Renders the realtime reflection probes that are due, inside the off-screen pass after its cameras
 // (cameras a probe render adds or removes change after the pass). The player installs the

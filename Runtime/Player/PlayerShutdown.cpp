@@ -35,6 +35,7 @@
 #include "Runtime/Camera/Culling/LightSetup.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderLoops/SkyboxDrawing.h"
+#include "Runtime/Player/PlayerGIViews.h"
 #include "Runtime/Objects/Modules/EngineEventCallbacks.h"
 #include "Runtime/Objects/Modules/ModuleCallbacks.h"
 #include "Runtime/Objects/Modules/ModuleRegistry.h"
@@ -178,6 +179,7 @@ void CleanupEngine()
     DestroyReflectionProbes();
     // Realtime GI lets go of its systems and deletes its atlas textures while they exist.
     GetPlayerLoopHooks().RealtimeGIUpdate = nullptr;
+    RemoveRealtimeGIViews();
     CleanupRealtimeGI();
     CleanupAllObjects();
     Object::CleanupAllClasses();

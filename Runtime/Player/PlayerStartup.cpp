@@ -57,6 +57,7 @@
 #include "Runtime/Camera/Effects/ReflectionProbes.h"
 #include "Runtime/Foundation/Jobs/JobSystem.h"
 #include "Runtime/Lighting/GI/EnlightenRuntimeManager.h"
+#include "Runtime/Player/PlayerGIViews.h"
 #include "Runtime/Objects/PlayerLoop/PlayerLoopHooks.h"
 #include "Runtime/Camera/Effects/TempRenderTexturePool.h"
 #include "Runtime/Camera/Culling/LightSetup.h"
@@ -193,6 +194,7 @@ bool InitializeEngine()
     // loop's GI hook.
     InitializeRealtimeGI(QueryProcessorCount());
     GetPlayerLoopHooks().RealtimeGIUpdate = &RealtimeGIUpdate;
+    InstallRealtimeGIViews();
     SetRegisterStaticModules(&RegisterPlayerStaticModules);
     RunModuleInitializeCallbacks();
     InitScreenManager();

@@ -1,3 +1,6 @@
+// The realtime GI's capture dilation: one pass over a 512 x 512 capture whose charts are 16 x 16
+// squares with 2-texel gaps between them, against a memcpy of the same image; both write every
+// byte of it, and the covered texels (which dilation never changes) must match the copy's.
 // The realtime GI's block stream: VexelGeoStream over an engine file against pread of the same
 // ranges on the same file, in the same iteration. The ranges walk a 1 MiB file the way the block
 // readers do: small header fields (4 to 16 bytes, served from the stream's page window) between
@@ -8,11 +11,13 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <random>
 #include <string>
 #include <unistd.h>
 #include <vector>
+#include "Runtime/Lighting/GI/GIAlbedoCapture.h"
 #include "Runtime/Lighting/GI/VexelGeoStream.h"
 #include "Runtime/Serialization/FileSystem/FileAccessor.h"
 #include "bench/PeerComparison.h"
@@ -141,4 +146,55 @@ void GIStreamReadsAgainstPread(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(oursBytes));
 }
 VEXEL_PEER_BENCHMARK(GIStreamReadsAgainstPread)->Unit(benchmark::kMillisecond);
+
+void GIDilationAgainstMemcpy(benchmark::State& state)
+{
+    constexpr int32_t kSide = 512;
+    const size_t bytes = size_t(kSide) * size_t(kSide) * 4;
+    std::vector<uint8_t> image(bytes, 0), ours(bytes, 0), peer(bytes, 0);
+    std::mt19937 random(7);
+    for (int32_t y = 0; y < kSide; ++y)
+        for (int32_t x = 0; x < kSide; ++x)
+            if (x % 18 < 16 && y % 18 < 16)
+            {
+                uint8_t* texel = &image[(size_t(y) * kSide + size_t(x)) * 4];
+                texel[0] = uint8_t(random()), texel[1] = uint8_t(random()), texel[2] = uint8_t(random()), texel[3] = 255;
+            }
+    double oursSeconds = 0.0, peerSeconds = 0.0;
+    for (auto _ : state)
+    {
+        const Clock::time_point start = Clock::now();
+        GIDilateAndDownsample(image.data(), kSide, kSide, 0, 1, nullptr, ours.data());
+        const Clock::time_point middle = Clock::now();
+        std::memcpy(peer.data(), image.data(), bytes);
+        const Clock::time_point end = Clock::now();
+        benchmark::DoNotOptimize(ours.data());
+        benchmark::DoNotOptimize(peer.data());
+        oursSeconds += std::chrono::duration<double>(middle - start).count();
+        peerSeconds += std::chrono::duration<double>(end - middle).count();
+    }
+    uint64_t oursCovered = 0, peerCovered = 0, filled = 0;
+    for (size_t i = 0; i < bytes; i += 4)
+        if (image[i + 3] != 0)
+        {
+            oursCovered = oursCovered * 31 + Checksum(&ours[i], 4);
+            peerCovered = peerCovered * 31 + Checksum(&peer[i], 4);
+        }
+        else
+            filled += ours[i + 3] != 0 ? 1 : 0;
+    if (const std::string different = vexelbench::DifferentWork("checksum of the covered texels", oursCovered, peerCovered); !different.empty())
+    {
+        state.SkipWithError(different.c_str());
+        return;
+    }
+    if (filled == 0)
+    {
+        state.SkipWithError("the dilation filled no gap texel");
+        return;
+    }
+    state.counters["peer_ratio"] = vexelbench::PeerRatio(peerSeconds, oursSeconds);
+    state.counters["gaps_filled"] = double(filled);
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
+}
+VEXEL_PEER_BENCHMARK(GIDilationAgainstMemcpy)->Unit(benchmark::kMillisecond);
 }

@@ -560,7 +560,7 @@ void EnlightenRuntimeManager::Update()
     if (m_UpdateManager == nullptr || m_UpdateManager->IsBusy())
         return;
     for (const Hash128& guid : m_PendingMaterialRefreshes)
-        if (RefreshGISystemMaterials(guid, DataOfSystem(guid)))
+        if (RefreshGISystemMaterials(guid, DataOfSystem(guid), ActiveSceneMapping(), true, false))
             m_PendingAlbedoIssues.push_back(guid);
     m_PendingMaterialRefreshes.clear();
     UpdateEnvironment();
@@ -569,7 +569,7 @@ void EnlightenRuntimeManager::Update()
     UpdateGILights(m_Lights, gathered, m_UpdateManager, FalloffTable());
     CheckSettings(false);
     for (const Hash128& guid : m_PendingAlbedoIssues)
-        if (!IssueGIAlbedoUpdate(guid, DataOfSystem(guid)))
+        if (!IssueGIAlbedoUpdate(guid, DataOfSystem(guid), m_UpdateManager))
             ErrorString("Failed to issue albedo update.");
     if (!m_PendingAlbedoIssues.empty())
         ++m_AlbedoIssueCount;

@@ -71,7 +71,7 @@ TEST_F(EnlightenRuntimeManagerTest, APointLightLightsTheSystemsPublishedAtlas)
     EXPECT_EQ(manager.GetUpdateCount(), 1u);
     EXPECT_EQ(manager.GetGITextureVersion(), 1u);
     EXPECT_EQ(manager.GetLightList().size(), 1u);
-    EXPECT_EQ(manager.GetAlbedoIssueCount(), 1u);
+    EXPECT_EQ(manager.GetAlbedoIssueCount(), 0u) << "the test device captures no albedo, so nothing is issued";
     EXPECT_EQ(CountLogged("Failed to issue albedo update."), 0u);
     // The floor brightens towards the light; beyond its range it stays black.
     EXPECT_GT(Brightness(*atlas, 0), 0.05f);
@@ -94,12 +94,12 @@ TEST_F(EnlightenRuntimeManagerTest, IdleFramesRefreshAndCaptureNothing)
     EnlightenRuntimeManager& manager = MakeManager();
     manager.SyncSceneSystems(Folder().c_str());
     manager.Update();
-    const GIInputCalls after = GetGIInputCalls();
+    const GIInputCounts after = GetGIInputCounts();
     const uint32_t issues = manager.GetAlbedoIssueCount();
     manager.Update();
     manager.Update();
-    EXPECT_EQ(GetGIInputCalls().materialRefreshes, after.materialRefreshes);
-    EXPECT_EQ(GetGIInputCalls().environmentCaptures, after.environmentCaptures);
+    EXPECT_EQ(GetGIInputCounts().materialRefreshes, after.materialRefreshes);
+    EXPECT_EQ(GetGIInputCounts().environmentCaptures, after.environmentCaptures);
     EXPECT_EQ(manager.GetAlbedoIssueCount(), issues);
     EXPECT_EQ(manager.GetUpdateCount(), 3u);
 }
@@ -148,12 +148,12 @@ TEST_F(EnlightenRuntimeManagerTest, AChangedCPUShareMakesTheWorkersAgain)
     manager.Update();
     EXPECT_EQ(manager.GetWorkerThreadCount(), 1);
     settings.m_RuntimeCPUUsage = 100;
-    const int32_t refreshes = GetGIInputCalls().materialRefreshes;
+    const int32_t refreshes = GetGIInputCounts().materialRefreshes;
     manager.Update();
     EXPECT_EQ(manager.GetWorkerThreadCount(), 4);
     EXPECT_EQ(manager.GetUpdateManager()->GetProperties().threadGroup->GetThreadCount(), 4);
     EXPECT_EQ(manager.GetUpdateManager()->GetSystemCount(), 1u) << "the committed system joins the new manager";
-    EXPECT_EQ(GetGIInputCalls().materialRefreshes, refreshes + 1) << "and is refreshed";
+    EXPECT_EQ(GetGIInputCounts().materialRefreshes, refreshes + 1) << "and is refreshed";
     EXPECT_EQ(manager.GetWorkerProperties().mode, 2);
     EXPECT_EQ(manager.GetWorkerProperties().fifth, 0.2f);
 }
@@ -161,6 +161,7 @@ TEST_F(EnlightenRuntimeManagerTest, AChangedCPUShareMakesTheWorkersAgain)
 TEST_F(EnlightenRuntimeManagerTest, RendererCallsNeedAMappingEntry)
 {
     LightmapSettings& settings = NewMappedSettings({{Key(101), Key(1), 0, 0, 0}});
+    WriteSystem(Key(1), FloorStrip(Key(101), 4));
     MeshRenderer& listed = Own(static_cast<MeshRenderer*>(Object::Produce(MeshRenderer::kClassID, 0, kMemBaseObject, kRegisterLocking)));
     EnlightenRendererInformation entry;
     entry.renderer = listed.GetInstanceID();
@@ -171,12 +172,23 @@ TEST_F(EnlightenRuntimeManagerTest, RendererCallsNeedAMappingEntry)
     settings.m_EnlightenSceneMapping.RebuildRendererLookup();
     EnlightenRuntimeManager& manager = MakeManager();
     IEnlighten& gi = manager;
+    EXPECT_FALSE(gi.SetRendererEmission(&listed, ColorRGBA(1, 0, 0, 1))) << "the system's data is not loaded yet";
+    manager.SyncSceneSystems(Folder().c_str());
+    manager.Update();
+    Texture2D* atlas = manager.GetAtlasTexture(Key(1), 0);
+    ASSERT_NE(atlas, nullptr);
+    EXPECT_EQ(Brightness(*atlas, 1), 0.0f) << "no light, no emission";
     EXPECT_FALSE(gi.SetRendererEmission(nullptr, ColorRGBA(1, 0, 0, 1)));
     EXPECT_FALSE(gi.QueueRendererSystemUpdate(listed.GetInstanceID() + 1000));
     EXPECT_TRUE(gi.SetRendererEmission(&listed, ColorRGBA(1, 0, 0, 1)));
-    EXPECT_EQ(GetGIInputCalls().lastEmission, ColorRGBA(1, 0, 0, 1));
     ASSERT_EQ(manager.GetPendingAlbedoIssues().size(), 1u);
     EXPECT_EQ(manager.GetPendingAlbedoIssues()[0], Key(101));
+    const int32_t issues = GetGIInputCounts().albedoIssues;
+    manager.Update();
+    EXPECT_EQ(GetGIInputCounts().albedoIssues, issues + 1) << "the emission change is issued once";
+    EXPECT_NEAR(Brightness(*atlas, 1), 1.0f, 0.05f) << "the dynamic red emission shows without any light";
+    manager.Update();
+    EXPECT_EQ(GetGIInputCounts().albedoIssues, issues + 1) << "and not again on an idle frame";
     EXPECT_TRUE(gi.QueueRendererSystemUpdate(listed.GetInstanceID()));
     EXPECT_EQ(manager.GetPendingMaterialRefreshes().size(), 1u);
     EXPECT_EQ(EnlightenRuntimeManager::GetGIDataFolder("Levels/Forest.scene"), "Levels/GI/Forest");

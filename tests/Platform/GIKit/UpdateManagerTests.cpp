@@ -278,3 +278,63 @@ TEST_F(GIKitSolver, SystemsAndProbeSetsJoinOnceAndLeaveByGuid)
     EXPECT_EQ(manager.GetProbeSetCount(), 0u);
     FreeProbeSetCore(core);
 }
+
+// The albedo-data command: each output texel's light is multiplied by its input point's albedo
+// and its emission added, so a red wall bounces red and an emissive point shows without a light.
+TEST_F(GIKitSolver, AlbedoMultipliesAndEmissionAddsPerPoint)
+{
+    FloorStrip strip(4);
+    std::vector<InputPoint> points(4);
+    InputWorkspace workspace;
+    workspace.sections[0].type = kSectionInputPoints;
+    workspace.sections[0].data = points.data();
+    workspace.sections[0].length = int32_t(points.size() * sizeof(InputPoint));
+    std::vector<uint8_t> albedoMemory(size_t(CalcAlbedoBufferSize(&workspace)));
+    std::vector<uint8_t> emissiveMemory(size_t(CalcEmissiveBufferSize(&workspace)));
+    AlbedoBuffer* albedo = CreateAlbedoBuffer(&workspace, albedoMemory.data());
+    EmissiveBuffer* emissive = CreateEmissiveBuffer(&workspace, emissiveMemory.data());
+    // Points 0, 1: red albedo; 2: white; 3: white and emitting (texel byte 51 of 255).
+    const uint8_t texture[4 * 4] = {255, 0, 0, 255, 255, 0, 0, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+    const uint8_t glow[4 * 4] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 51, 0};
+    ASSERT_TRUE(InitialiseAlbedoBufferFromTexture(albedo, &workspace, texture, 4, 1, 16));
+    ASSERT_TRUE(InitialiseEmissiveBufferFromTexture(emissive, &workspace, glow, 4, 1, 16));
+
+    UpdateManagerProperties properties;
+    PlainManager manager(properties);
+    CpuSystem* system = manager.CreateSystem(strip.core, &workspace, nullptr, 1);
+    ASSERT_TRUE(manager.AddSystem(system));
+    UpdateLightCommand light;
+    light.kind = kDirectionalLight;
+    light.position[0] = 0, light.position[1] = -1, light.position[2] = 0;
+    light.colour[0] = light.colour[1] = light.colour[2] = 1.0f;
+    light.guid = MakeGuid(7);
+    manager.EnqueueUpdateLight(light);
+    SystemAlbedoData data;
+    data.albedo = albedo;
+    data.emissive = emissive;
+    manager.SetSystemAlbedoData(system->GetGuid(), data);
+    manager.SetSystemAlbedoData(MakeGuid(0x999), data);  // an unknown system is skipped
+    manager.Update();
+    manager.Flush();
+    const std::vector<uint32_t>& texels = static_cast<PlainSystem*>(system)->texels[0];
+    ASSERT_EQ(texels.size(), 4u);
+    float red[3], white[3], glowing[3];
+    DecodeRGBM(texels[0], red);
+    DecodeRGBM(texels[2], white);
+    DecodeRGBM(texels[3], glowing);
+    EXPECT_NEAR(red[0], 1.0f, 0.02f);
+    EXPECT_NEAR(red[1], 0.0f, 0.02f) << "the red albedo takes green and blue away";
+    EXPECT_NEAR(white[1], 1.0f, 0.02f);
+    const float expectedGlow = 1.0f + 51.0f / 255.0f * kEmissiveFixedPointMaximum;
+    EXPECT_NEAR(glowing[2], std::min(expectedGlow, kRGBMRange), 0.05f) << "emission adds on top of the light";
+
+    // The dynamic emission of a material adds to the texture's and does not replace it.
+    const int32_t workspaceBytes = CalcDynamicMaterialWorkspaceSize(nullptr);
+    EXPECT_EQ(workspaceBytes, -1);
+    float before[3], after[3];
+    ASSERT_TRUE(GetEmissiveBufferColour(emissive, 3, before));
+    std::vector<uint8_t> materialMemory(sizeof(int32_t) * 4);
+    ASSERT_TRUE(UpdateEmissiveBuffer(emissive, reinterpret_cast<DynamicMaterialWorkspace*>(materialMemory.data())));
+    ASSERT_TRUE(GetEmissiveBufferColour(emissive, 3, after));
+    EXPECT_EQ(after[2], before[2]) << "no dynamic material: the texture's emission stays";
+}

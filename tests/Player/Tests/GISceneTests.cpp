@@ -13,6 +13,7 @@
 #include <vector>
 #include "Platform/GIKit/GIKit.h"
 #include "Runtime/Foundation/Math/Color.h"
+#include "Runtime/Lighting/GI/EnlightenRuntimeManager.h"
 #include "Runtime/Lighting/GI/GIDataBlockWriters.h"
 #include "Runtime/Lighting/GI/GIKitKeys.h"
 #include "Runtime/Lighting/GI/GILightUpdates.h"
@@ -111,6 +112,15 @@ std::vector<uint32_t> KitReference(const Vector3f& point)
                 WhiteLight(GIKit::kPointLight, pointPosition, GIScene::kPointIntensity, GIScene::kPointBounce, GIScene::kPointRange, 1, falloff));
             manager.EnqueueUpdateLight(
                 WhiteLight(GIKit::kDirectionalLight, forward, GIScene::kDirectionalIntensity, GIScene::kDirectionalBounce, 0.0f, 2, nullptr));
+            // The scene's render settings keep the default ambient: mode 0 without a skybox
+            // material, so the flat sky colour at intensity 1, in linear colour.
+            const float sky[3] = {0.212f, 0.227f, 0.259f};
+            std::vector<float> environment(8 * 8 * 6 * 4, 1.0f);
+            for (size_t i = 0; i < environment.size(); i += 4)
+                for (int c = 0; c < 3; ++c)
+                    environment[i + size_t(c)] = GammaToLinearSpace(sky[c]);
+            system->m_EnvironmentGuid = ToKitGuid(EnlightenRuntimeManager::GetEnvironmentGuid());
+            manager.SetEnvironment(system->m_EnvironmentGuid, 8, environment.data());
             manager.Update();
             manager.Flush();
             const std::vector<uint32_t>& texels = static_cast<GIKitTest::PlainSystem*>(system)->texels[0];
@@ -174,13 +184,14 @@ TEST_F(GISceneInPlayer, TheRealtimeLightmapIsTheKitsSolutionAndFollowsTheMovedLi
 
     const std::vector<uint32_t> before = KitReference(kPointStart), after = KitReference(kPointMoved);
     ASSERT_NE(before, after) << "moving the light changes the solution";
-    // The references themselves: lit under the light, dark beyond its range, both ways round.
+    // The references themselves: lit under the light, only the ambient beyond its range, both ways
+    // round.
     const int leftColumn = ColumnAt(kPointStart.x), rightColumn = ColumnAt(kPointMoved.x);
     const int row = int(kPointStart.z - 0.5f);
     EXPECT_GT(FloorBrightness(before, leftColumn, row), 0.05f);
-    EXPECT_EQ(FloorBrightness(before, rightColumn, row), 0.0f);
+    EXPECT_LT(FloorBrightness(before, rightColumn, row), FloorBrightness(before, leftColumn, row) * 0.5f);
     EXPECT_GT(FloorBrightness(after, rightColumn, row), 0.05f);
-    EXPECT_EQ(FloorBrightness(after, leftColumn, row), 0.0f);
+    EXPECT_LT(FloorBrightness(after, leftColumn, row), FloorBrightness(after, rightColumn, row) * 0.5f);
 
     // The player's lightmap: black until the first solve arrives, then the solution with the light
     // where it started, last the moved one, nothing else between, and never the moved one before
@@ -279,7 +290,7 @@ TEST_F(GISceneInPlayer, TheFloorDrawnWithTheRealtimeLightmapBrightensNearTheLigh
         const Vector3f near(shot.light.x, 0.0f, shot.light.z), far(shot.elsewhere.x, 0.0f, shot.elsewhere.z);
         const int nearRed = DrawnRedAt(drawn, width, height, near), farRed = DrawnRedAt(drawn, width, height, far);
         EXPECT_GT(nearRed, 100);
-        EXPECT_LT(farRed, 10);
+        EXPECT_LT(farRed * 2, nearRed) << "away from the light only the ambient";
     }
 }
 }
