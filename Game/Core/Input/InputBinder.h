@@ -271,6 +271,8 @@ ManagedString* InputBinder_GetBindingTextAt(void*, int32_t index, int32_t slot, 
 ManagedString* InputBinder_GetBindingTextPrimary(void*, ManagedString* name, const MethodRecord* method);
 ManagedString* InputBinder_GetBindingTextAtName(void*, int32_t index, const MethodRecord* method);
 void InputBinder_ExcludeKey(void*, int32_t code, const MethodRecord* method);
+// The by-name forms: a name that names no key logs KeyCodeFromName's warning and changes nothing
+// (RemoveModifierKeyByName answers false), rather than acting on code 0.
 void InputBinder_ExcludeKeyByName(void*, ManagedString* name, const MethodRecord* method);
 ManagedBool InputBinder_UnexcludeKey(void*, int32_t code, const MethodRecord* method);
 void InputBinder_AddModifierKey(void*, int32_t code, const MethodRecord* method);

@@ -359,9 +359,23 @@ void InputBinder_ExcludeKey(void*, int32_t code, const MethodRecord*)
         List_Add<int32_t>(statics->excludedKeys, code);
 }
 
+namespace
+{
+    // The key code of a name for the by-name key-list forms; -1 for a name that names no key
+    // (after KeyCodeFromName's warning), so that it neither adds nor removes code 0's entry.
+    int32_t NamedKey(ManagedString* name)
+    {
+        const int32_t code = InputBinder_KeyCodeFromName(nullptr, name, nullptr);
+        if (code != 0 || String_op_Equality(nullptr, name, InputBinder_KeyName(nullptr, 0, nullptr), nullptr) != 0)
+            return code;
+        return -1;
+    }
+}
+
 void InputBinder_ExcludeKeyByName(void*, ManagedString* name, const MethodRecord*)
 {
-    InputBinder_ExcludeKey(nullptr, InputBinder_KeyCodeFromName(nullptr, name, nullptr), nullptr);
+    if (const int32_t code = NamedKey(name); code >= 0)
+        InputBinder_ExcludeKey(nullptr, code, nullptr);
 }
 
 ManagedBool InputBinder_UnexcludeKey(void*, int32_t code, const MethodRecord*)
@@ -384,12 +398,14 @@ ManagedBool InputBinder_RemoveModifierKey(void*, int32_t code, const MethodRecor
 
 void InputBinder_AddModifierKeyByName(void*, ManagedString* name, const MethodRecord*)
 {
-    InputBinder_AddModifierKey(nullptr, InputBinder_KeyCodeFromName(nullptr, name, nullptr), nullptr);
+    if (const int32_t code = NamedKey(name); code >= 0)
+        InputBinder_AddModifierKey(nullptr, code, nullptr);
 }
 
 ManagedBool InputBinder_RemoveModifierKeyByName(void*, ManagedString* name, const MethodRecord*)
 {
-    return InputBinder_RemoveModifierKey(nullptr, InputBinder_KeyCodeFromName(nullptr, name, nullptr), nullptr);
+    const int32_t code = NamedKey(name);
+    return code >= 0 ? InputBinder_RemoveModifierKey(nullptr, code, nullptr) : 0;
 }
 
 void InputBinder_RemoveDuplicateKeys(void*, int32_t a, int32_t slot, const MethodRecord*)
