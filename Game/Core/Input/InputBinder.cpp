@@ -257,6 +257,17 @@ namespace
     ManagedClassRecord* const s_IntInt[] = {&::Int32_Class, &::Int32_Class};
     ManagedClassRecord* const s_Int[] = {&::Int32_Class};
     ManagedClassRecord* const s_Bool[] = {&::Boolean_Class};
+    ManagedClassRecord* const s_FourTexts[] = {&::String_Class, &::String_Class, &::String_Class, &::String_Class};
+    ManagedClassRecord* const s_TextsFloat[] = {&::String_Class, &::String_Class, &::String_Class, &::Single_Class};
+    ManagedClassRecord* const s_TextsFloatFloat[] = {&::String_Class, &::String_Class, &::String_Class, &::Single_Class, &::Single_Class};
+    ManagedClassRecord* const s_TextTextFloat[] = {&::String_Class, &::String_Class, &::Single_Class};
+    ManagedClassRecord* const s_TextTextFloatFloat[] = {&::String_Class, &::String_Class, &::Single_Class, &::Single_Class};
+    ManagedClassRecord* const s_TextTextFloats[] = {&::String_Class, &::String_Class, &::Single_Class, &::Single_Class, &::Single_Class};
+    // StartListening's forms: a binding index or name, the slot, then up to five flags.
+    ManagedClassRecord* const s_IndexListen[] = {&::Int32_Class, &::Int32_Class, &::Boolean_Class, &::Boolean_Class,
+                                                 &::Boolean_Class, &::Boolean_Class, &::Boolean_Class};
+    ManagedClassRecord* const s_NameListen[] = {&::String_Class, &::Int32_Class, &::Boolean_Class, &::Boolean_Class,
+                                                &::Boolean_Class, &::Boolean_Class, &::Boolean_Class};
     constexpr uint16_t kStatic = kMethodStatic;
 
     MethodRecord s_Cctor = MakeMethod<&InputBinder_cctor>(".cctor", kStatic);
@@ -269,9 +280,15 @@ namespace
         WithParameterClasses(MakeMethod<&InputBinder_DefineButton>("DefineButton", kStatic), s_FiveTexts),
         WithParameterClasses(MakeMethod<&InputBinder_DefineButtonOneKey>("DefineButtonOneKey", kStatic), s_TextText),
         WithParameterClasses(MakeMethod<&InputBinder_DefineButtonTwoKeys>("DefineButtonTwoKeys", kStatic), s_TextTextText),
+        WithParameterClasses(MakeMethod<&InputBinder_DefineButtonThreeKeys>("DefineButton", kStatic), s_FourTexts),
         WithParameterClasses(MakeMethod<&InputBinder_DefineAxis>("DefineAxis", kStatic), s_AxisDefinition),
         WithParameterClasses(MakeMethod<&InputBinder_DefineAxisDefaults>("DefineAxisDefaults", kStatic), s_TextTextText),
+        WithParameterClasses(MakeMethod<&InputBinder_DefineAxisSensitivity>("DefineAxis", kStatic), s_TextsFloat),
+        WithParameterClasses(MakeMethod<&InputBinder_DefineAxisSensitivityGravity>("DefineAxis", kStatic), s_TextsFloatFloat),
         WithParameterClasses(MakeMethod<&InputBinder_DefineAxisOne>("DefineAxisOne", kStatic), s_TextText),
+        WithParameterClasses(MakeMethod<&InputBinder_DefineAxisOneSensitivity>("DefineAxisOne", kStatic), s_TextTextFloat),
+        WithParameterClasses(MakeMethod<&InputBinder_DefineAxisOneSensitivityGravity>("DefineAxisOne", kStatic), s_TextTextFloatFloat),
+        WithParameterClasses(MakeMethod<&InputBinder_DefineAxisOneFull>("DefineAxisOne", kStatic), s_TextTextFloats),
         WithParameterClasses(MakeMethod<&InputBinder_IsButtonDefined>("IsButtonDefined", kStatic, &::Boolean_Class), s_Text),
         WithParameterClasses(MakeMethod<&InputBinder_IsAxisDefined>("IsAxisDefined", kStatic, &::Boolean_Class), s_Text),
         WithParameterClasses(MakeMethod<&InputBinder_GetButton>("GetButton", kStatic, &::Boolean_Class), s_Text),
@@ -291,21 +308,47 @@ namespace
         MakeMethod<&InputBinder_GetBindingCount>("GetBindingCount", kStatic, &::Int32_Class),
         MakeMethod<&InputBinder_GetFlag>("GetFlag", kStatic, &::Boolean_Class),
         WithParameterClasses(MakeMethod<&InputBinder_SetFlag>("SetFlag", kStatic), s_Bool),
+        MakeMethod<&InputBinder_OpenEditorWindow>("OpenEditorWindow", kStatic),
+        MakeMethod<&InputBinder_ShowCalibrationPanel>("ShowCalibrationPanel", kStatic),
+        MakeMethod<&InputBinder_DrawBindingOverlay>("DrawBindingOverlay", kStatic),
+        MakeMethod<&InputBinder_EnableRawInput>("EnableRawInput", kStatic),
+        MakeMethod<&InputBinder_RefreshDeviceList>("RefreshDeviceList", kStatic),
+        WithParameterClasses(MakeMethod<&InputBinder_UseBindingProfile>("UseBindingProfile", kStatic), s_Text),
         MakeMethod<&InputBinder_ExportAll>("ExportAll", kStatic, &::String_Class),
         WithParameterClasses(MakeMethod<&InputBinder_ImportAll>("ImportAll", kStatic), s_Text),
         MakeMethod<&InputBinder_ResetToDefaults>("ResetToDefaults", kStatic),
         MakeMethod<&InputBinder_DeleteStoredBindings>("DeleteStoredBindings", kStatic),
         MakeMethod<&InputBinder_CalibrateAxes>("CalibrateAxes", kStatic),
-        WithParameterClasses(MakeMethod<&InputBinder_StartListening>("StartListening", kStatic), s_IntInt),
-        WithParameterClasses(MakeMethod<&InputBinder_StartListeningByName>("StartListeningByName", kStatic), s_TextInt),
+        WithParameterClasses(MakeMethod<&InputBinder_StartListeningIndex>("StartListening", kStatic), s_IndexListen),
+        WithParameterClasses(MakeMethod<&InputBinder_StartListening>("StartListening", kStatic), s_IndexListen),
+        WithParameterClasses(MakeMethod<&InputBinder_StartListening3>("StartListening", kStatic), s_IndexListen),
+        WithParameterClasses(MakeMethod<&InputBinder_StartListening4>("StartListening", kStatic), s_IndexListen),
+        WithParameterClasses(MakeMethod<&InputBinder_StartListening5>("StartListening", kStatic), s_IndexListen),
+        WithParameterClasses(MakeMethod<&InputBinder_StartListening6>("StartListening", kStatic), s_IndexListen),
+        WithParameterClasses(MakeMethod<&InputBinder_StartListeningAt>("StartListening", kStatic), s_IndexListen),
+        WithParameterClasses(MakeMethod<&InputBinder_StartListeningName>("StartListeningByName", kStatic), s_NameListen),
+        WithParameterClasses(MakeMethod<&InputBinder_StartListeningByName>("StartListeningByName", kStatic), s_NameListen),
+        WithParameterClasses(MakeMethod<&InputBinder_StartListeningByName3>("StartListeningByName", kStatic), s_NameListen),
+        WithParameterClasses(MakeMethod<&InputBinder_StartListeningByName4>("StartListeningByName", kStatic), s_NameListen),
+        WithParameterClasses(MakeMethod<&InputBinder_StartListeningByName5>("StartListeningByName", kStatic), s_NameListen),
+        WithParameterClasses(MakeMethod<&InputBinder_StartListeningByName6>("StartListeningByName", kStatic), s_NameListen),
+        WithParameterClasses(MakeMethod<&InputBinder_StartListeningByNameAt>("StartListeningByName", kStatic), s_NameListen),
         MakeMethod<&InputBinder_IsListening>("IsListening", kStatic, &::Boolean_Class),
+        WithParameterClasses(MakeMethod<&InputBinder_ChangeBindingPrimary>("ChangeBinding", kStatic), s_TextText),
         WithParameterClasses(MakeMethod<&InputBinder_ChangeBinding>("ChangeBinding", kStatic), s_TextTextText),
+        WithParameterClasses(MakeMethod<&InputBinder_ChangeBindingThree>("ChangeBinding", kStatic), s_FourTexts),
+        WithParameterClasses(MakeMethod<&InputBinder_ChangeBindingFour>("ChangeBinding", kStatic), s_FiveTexts),
+        WithParameterClasses(MakeMethod<&InputBinder_GetBindingTextPrimary>("GetBindingText", kStatic, &::String_Class), s_Text),
         WithParameterClasses(MakeMethod<&InputBinder_GetBindingText>("GetBindingText", kStatic, &::String_Class), s_TextInt),
+        WithParameterClasses(MakeMethod<&InputBinder_GetBindingTextAtName>("GetBindingTextAt", kStatic, &::String_Class), s_Int),
         WithParameterClasses(MakeMethod<&InputBinder_GetBindingTextAt>("GetBindingTextAt", kStatic, &::String_Class), s_IntInt),
         WithParameterClasses(MakeMethod<&InputBinder_ExcludeKey>("ExcludeKey", kStatic), s_Int),
+        WithParameterClasses(MakeMethod<&InputBinder_ExcludeKeyByName>("ExcludeKeyByName", kStatic), s_Text),
         WithParameterClasses(MakeMethod<&InputBinder_UnexcludeKey>("UnexcludeKey", kStatic, &::Boolean_Class), s_Int),
         WithParameterClasses(MakeMethod<&InputBinder_AddModifierKey>("AddModifierKey", kStatic), s_Int),
+        WithParameterClasses(MakeMethod<&InputBinder_AddModifierKeyByName>("AddModifierKeyByName", kStatic), s_Text),
         WithParameterClasses(MakeMethod<&InputBinder_RemoveModifierKey>("RemoveModifierKey", kStatic, &::Boolean_Class), s_Int),
+        WithParameterClasses(MakeMethod<&InputBinder_RemoveModifierKeyByName>("RemoveModifierKeyByName", kStatic, &::Boolean_Class), s_Text),
     };
 }
 
@@ -368,6 +411,12 @@ void InputBinder_DefineButtonOneKey(void*, ManagedString* name, ManagedString* p
 void InputBinder_DefineButtonTwoKeys(void*, ManagedString* name, ManagedString* primary, ManagedString* secondary, const MethodRecord*)
 {
     InputBinder_DefineButton(nullptr, name, primary, secondary, primary, secondary, nullptr);
+}
+
+void InputBinder_DefineButtonThreeKeys(void*, ManagedString* name, ManagedString* primary, ManagedString* secondary, ManagedString* altPrimary,
+                                       const MethodRecord*)
+{
+    InputBinder_DefineButton(nullptr, name, primary, secondary, altPrimary, secondary, nullptr);
 }
 
 void InputBinder_DefineButtonAt(void*, int32_t index, ManagedString* name, ManagedString* primary, ManagedString* secondary,
@@ -509,9 +558,39 @@ void InputBinder_DefineAxisDefaults(void*, ManagedString* axis, ManagedString* n
     InputBinder_DefineAxis(nullptr, axis, negative, positive, statics->sensitivity, statics->gravity, statics->deadZone, nullptr);
 }
 
+void InputBinder_DefineAxisSensitivity(void*, ManagedString* axis, ManagedString* negative, ManagedString* positive, float sensitivity,
+                                       const MethodRecord*)
+{
+    InputBinder_Statics* statics = Guarded();
+    InputBinder_DefineAxis(nullptr, axis, negative, positive, sensitivity, statics->gravity, statics->deadZone, nullptr);
+}
+
+void InputBinder_DefineAxisSensitivityGravity(void*, ManagedString* axis, ManagedString* negative, ManagedString* positive, float sensitivity,
+                                              float gravity, const MethodRecord*)
+{
+    InputBinder_DefineAxis(nullptr, axis, negative, positive, sensitivity, gravity, Guarded()->deadZone, nullptr);
+}
+
 void InputBinder_DefineAxisOne(void*, ManagedString* axis, ManagedString* binding, const MethodRecord*)
 {
     InputBinder_DefineAxisDefaults(nullptr, axis, binding, Game::Text(kInputNoSecondBinding), nullptr);
+}
+
+void InputBinder_DefineAxisOneSensitivity(void*, ManagedString* axis, ManagedString* binding, float sensitivity, const MethodRecord*)
+{
+    InputBinder_DefineAxisSensitivity(nullptr, axis, binding, Game::Text(kInputNoSecondBinding), sensitivity, nullptr);
+}
+
+void InputBinder_DefineAxisOneSensitivityGravity(void*, ManagedString* axis, ManagedString* binding, float sensitivity, float gravity,
+                                                 const MethodRecord*)
+{
+    InputBinder_DefineAxisSensitivityGravity(nullptr, axis, binding, Game::Text(kInputNoSecondBinding), sensitivity, gravity, nullptr);
+}
+
+void InputBinder_DefineAxisOneFull(void*, ManagedString* axis, ManagedString* binding, float sensitivity, float gravity, float deadZone,
+                                   const MethodRecord*)
+{
+    InputBinder_DefineAxis(nullptr, axis, binding, Game::Text(kInputNoSecondBinding), sensitivity, gravity, deadZone, nullptr);
 }
 
 void InputBinder_DefineAxisAt(void*, int32_t index, ManagedString* axis, int32_t negative, int32_t positive, const MethodRecord*)
@@ -851,6 +930,22 @@ ManagedBool InputBinder_GetFlag(void*, const MethodRecord*)
     InputBinder_EnsureInstance(nullptr, nullptr);
     return Guarded()->allowDuplicates;
 }
+
+namespace
+{
+    void LogRetired(const char* text)
+    {
+        InputBinder_EnsureInstance(nullptr, nullptr);
+        Game::LogError(text);
+    }
+}
+
+void InputBinder_OpenEditorWindow(void*, const MethodRecord*) { LogRetired(kInputBinderRetiredText); }
+void InputBinder_ShowCalibrationPanel(void*, const MethodRecord*) { LogRetired(kInputBinderRetiredText); }
+void InputBinder_DrawBindingOverlay(void*, const MethodRecord*) { LogRetired(kInputBinderRetiredText); }
+void InputBinder_EnableRawInput(void*, const MethodRecord*) { LogRetired(kInputBinderRetiredText); }
+void InputBinder_RefreshDeviceList(void*, const MethodRecord*) { LogRetired(kInputBinderRetiredText); }
+void InputBinder_UseBindingProfile(void*, ManagedString*, const MethodRecord*) { LogRetired(kInputBinderNoProfilesText); }
 
 void ResetInputBinderStatics()
 {

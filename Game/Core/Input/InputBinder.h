@@ -31,6 +31,9 @@ constexpr const char* kInputPositiveSuffix = "+";
 constexpr const char* kInputNegativeSuffix = "-";
 constexpr const char* kInputNoSecondBinding = "<single>";
 constexpr const char* kInputWaitingText = "...";
+// The error lines of the operations kept only for callers of older builds (they change nothing).
+constexpr const char* kInputBinderRetiredText = "InputBinder: this operation is not available in this build; nothing was changed.";
+constexpr const char* kInputBinderNoProfilesText = "InputBinder: binding profiles are not available; the stored bindings stay in use.";
 // The twelve further engine axes the calibration snapshot reads besides the mouse ones.
 constexpr const char* kInputSnapshotAxes[15] = {"Horizontal", "Vertical", "Fire1", "Fire2", "Fire3", "Jump", kInputMouseXAxis,
                                                 kInputMouseYAxis, kInputMouseWheelAxis, "Submit", "Cancel", "Steer", "Throttle",
@@ -138,11 +141,24 @@ void InputBinder_DefineButton(void*, ManagedString* name, ManagedString* primary
                               ManagedString* altSecondary, const MethodRecord* method);
 void InputBinder_DefineButtonOneKey(void*, ManagedString* name, ManagedString* primary, const MethodRecord* method);
 void InputBinder_DefineButtonTwoKeys(void*, ManagedString* name, ManagedString* primary, ManagedString* secondary, const MethodRecord* method);
+// The alternate secondary is the secondary.
+void InputBinder_DefineButtonThreeKeys(void*, ManagedString* name, ManagedString* primary, ManagedString* secondary, ManagedString* altPrimary,
+                                       const MethodRecord* method);
 void InputBinder_DefineAxis(void*, ManagedString* axis, ManagedString* negative, ManagedString* positive, float sensitivity, float gravity,
                             float deadZone, const MethodRecord* method);
 void InputBinder_DefineAxisDefaults(void*, ManagedString* axis, ManagedString* negative, ManagedString* positive, const MethodRecord* method);
-// The one-binding form: the axis follows one binding in 0..1.
+// The shorter two-binding forms: omitted settings are the configured ones.
+void InputBinder_DefineAxisSensitivity(void*, ManagedString* axis, ManagedString* negative, ManagedString* positive, float sensitivity,
+                                       const MethodRecord* method);
+void InputBinder_DefineAxisSensitivityGravity(void*, ManagedString* axis, ManagedString* negative, ManagedString* positive, float sensitivity,
+                                              float gravity, const MethodRecord* method);
+// The one-binding forms: the axis follows one binding in 0..1 (kInputNoSecondBinding as the positive).
 void InputBinder_DefineAxisOne(void*, ManagedString* axis, ManagedString* binding, const MethodRecord* method);
+void InputBinder_DefineAxisOneSensitivity(void*, ManagedString* axis, ManagedString* binding, float sensitivity, const MethodRecord* method);
+void InputBinder_DefineAxisOneSensitivityGravity(void*, ManagedString* axis, ManagedString* binding, float sensitivity, float gravity,
+                                                 const MethodRecord* method);
+void InputBinder_DefineAxisOneFull(void*, ManagedString* axis, ManagedString* binding, float sensitivity, float gravity, float deadZone,
+                                   const MethodRecord* method);
 ManagedBool InputBinder_IsButtonDefined(void*, ManagedString* name, const MethodRecord* method);
 ManagedBool InputBinder_IsAxisDefined(void*, ManagedString* axis, const MethodRecord* method);
 ManagedBool InputBinder_GetButton(void*, ManagedString* name, const MethodRecord* method);
@@ -163,6 +179,14 @@ int32_t InputBinder_GetBindingCount(void*, const MethodRecord* method);
 ManagedBool InputBinder_GetFlag(void*, const MethodRecord* method);
 // Sets the allow-duplicates flag and stores it.
 void InputBinder_SetFlag(void*, ManagedBool value, const MethodRecord* method);
+// Kept for callers of older builds: each logs kInputBinderRetiredText as an error and changes nothing.
+void InputBinder_OpenEditorWindow(void*, const MethodRecord* method);
+void InputBinder_ShowCalibrationPanel(void*, const MethodRecord* method);
+void InputBinder_DrawBindingOverlay(void*, const MethodRecord* method);
+void InputBinder_EnableRawInput(void*, const MethodRecord* method);
+void InputBinder_RefreshDeviceList(void*, const MethodRecord* method);
+// Logs kInputBinderNoProfilesText as an error; the profile name is ignored.
+void InputBinder_UseBindingProfile(void*, ManagedString* profile, const MethodRecord* method);
 
 // Internal operations the other files share.
 int32_t InputBinder_FindBinding(void*, ManagedString* name, const MethodRecord* method);
@@ -209,20 +233,52 @@ ManagedString* InputBinder_SerializeCalibration(void*, const MethodRecord* metho
 void InputBinder_ParseCalibration(void*, ManagedString* text, const MethodRecord* method);
 void InputBinder_StartListeningAt(void*, int32_t index, int32_t slot, ManagedBool mouseMovement, ManagedBool mouseButtons,
                                   ManagedBool joystickAxes, ManagedBool joystickButtons, ManagedBool keyboard, const MethodRecord* method);
+// The shorter forms: the one-argument form listens for slot 1; every omitted flag keeps its value.
+void InputBinder_StartListeningIndex(void*, int32_t index, const MethodRecord* method);
 void InputBinder_StartListening(void*, int32_t index, int32_t slot, const MethodRecord* method);
-// By name: an undefined name logs and changes nothing.
+void InputBinder_StartListening3(void*, int32_t index, int32_t slot, ManagedBool mouseMovement, const MethodRecord* method);
+void InputBinder_StartListening4(void*, int32_t index, int32_t slot, ManagedBool mouseMovement, ManagedBool mouseButtons,
+                                 const MethodRecord* method);
+void InputBinder_StartListening5(void*, int32_t index, int32_t slot, ManagedBool mouseMovement, ManagedBool mouseButtons,
+                                 ManagedBool joystickAxes, const MethodRecord* method);
+void InputBinder_StartListening6(void*, int32_t index, int32_t slot, ManagedBool mouseMovement, ManagedBool mouseButtons,
+                                 ManagedBool joystickAxes, ManagedBool joystickButtons, const MethodRecord* method);
+// By name, the same seven forms: an undefined name logs and changes nothing.
+void InputBinder_StartListeningName(void*, ManagedString* name, const MethodRecord* method);
 void InputBinder_StartListeningByName(void*, ManagedString* name, int32_t slot, const MethodRecord* method);
+void InputBinder_StartListeningByName3(void*, ManagedString* name, int32_t slot, ManagedBool mouseMovement, const MethodRecord* method);
+void InputBinder_StartListeningByName4(void*, ManagedString* name, int32_t slot, ManagedBool mouseMovement, ManagedBool mouseButtons,
+                                       const MethodRecord* method);
+void InputBinder_StartListeningByName5(void*, ManagedString* name, int32_t slot, ManagedBool mouseMovement, ManagedBool mouseButtons,
+                                       ManagedBool joystickAxes, const MethodRecord* method);
+void InputBinder_StartListeningByName6(void*, ManagedString* name, int32_t slot, ManagedBool mouseMovement, ManagedBool mouseButtons,
+                                       ManagedBool joystickAxes, ManagedBool joystickButtons, const MethodRecord* method);
+void InputBinder_StartListeningByNameAt(void*, ManagedString* name, int32_t slot, ManagedBool mouseMovement, ManagedBool mouseButtons,
+                                        ManagedBool joystickAxes, ManagedBool joystickButtons, ManagedBool keyboard, const MethodRecord* method);
 ManagedBool InputBinder_IsListening(void*, const MethodRecord* method);
 // An undefined name logs and changes nothing.
 void InputBinder_ChangeBinding(void*, ManagedString* name, ManagedString* primary, ManagedString* secondary, const MethodRecord* method);
+// The other forms: an empty secondary; the alternates are accepted and ignored.
+void InputBinder_ChangeBindingPrimary(void*, ManagedString* name, ManagedString* primary, const MethodRecord* method);
+void InputBinder_ChangeBindingThree(void*, ManagedString* name, ManagedString* primary, ManagedString* secondary, ManagedString* altPrimary,
+                                    const MethodRecord* method);
+void InputBinder_ChangeBindingFour(void*, ManagedString* name, ManagedString* primary, ManagedString* secondary, ManagedString* altPrimary,
+                                   ManagedString* altSecondary, const MethodRecord* method);
 // An undefined name logs and gives the empty text.
 ManagedString* InputBinder_GetBindingText(void*, ManagedString* name, int32_t slot, const MethodRecord* method);
 ManagedString* InputBinder_GetBindingTextAt(void*, int32_t index, int32_t slot, const MethodRecord* method);
+// The one-argument forms: slot 1 by name, slot 0 (the name) by index.
+ManagedString* InputBinder_GetBindingTextPrimary(void*, ManagedString* name, const MethodRecord* method);
+ManagedString* InputBinder_GetBindingTextAtName(void*, int32_t index, const MethodRecord* method);
 void InputBinder_ExcludeKey(void*, int32_t code, const MethodRecord* method);
+// The by-name forms: a name that names no key logs KeyCodeFromName's warning and changes nothing
+// (RemoveModifierKeyByName answers false), rather than acting on code 0.
 void InputBinder_ExcludeKeyByName(void*, ManagedString* name, const MethodRecord* method);
 ManagedBool InputBinder_UnexcludeKey(void*, int32_t code, const MethodRecord* method);
 void InputBinder_AddModifierKey(void*, int32_t code, const MethodRecord* method);
+void InputBinder_AddModifierKeyByName(void*, ManagedString* name, const MethodRecord* method);
 ManagedBool InputBinder_RemoveModifierKey(void*, int32_t code, const MethodRecord* method);
+ManagedBool InputBinder_RemoveModifierKeyByName(void*, ManagedString* name, const MethodRecord* method);
 void InputBinder_RemoveDuplicateKeys(void*, int32_t binding, int32_t slot, const MethodRecord* method);
 void InputBinder_RemoveDuplicateAnalogInputs(void*, int32_t binding, int32_t slot, const MethodRecord* method);
 void InputBinder_CaptureInput(void*, const MethodRecord* method);

@@ -189,19 +189,92 @@ void InputBinder_StartListeningAt(void*, int32_t index, int32_t slot, ManagedBoo
     statics->captureSnapshot = InputBinder_SnapshotAxes(nullptr, nullptr);
 }
 
+// The shorter forms pass the omitted flags' current values, each through the next longer form.
+void InputBinder_StartListening6(void*, int32_t index, int32_t slot, ManagedBool mouseMovement, ManagedBool mouseButtons,
+                                 ManagedBool joystickAxes, ManagedBool joystickButtons, const MethodRecord*)
+{
+    InputBinder_StartListeningAt(nullptr, index, slot, mouseMovement, mouseButtons, joystickAxes, joystickButtons, Statics()->captureKeyboard,
+                                 nullptr);
+}
+
+void InputBinder_StartListening5(void*, int32_t index, int32_t slot, ManagedBool mouseMovement, ManagedBool mouseButtons,
+                                 ManagedBool joystickAxes, const MethodRecord*)
+{
+    InputBinder_StartListening6(nullptr, index, slot, mouseMovement, mouseButtons, joystickAxes, Statics()->captureJoystickButtons, nullptr);
+}
+
+void InputBinder_StartListening4(void*, int32_t index, int32_t slot, ManagedBool mouseMovement, ManagedBool mouseButtons, const MethodRecord*)
+{
+    InputBinder_StartListening5(nullptr, index, slot, mouseMovement, mouseButtons, Statics()->captureJoystickAxes, nullptr);
+}
+
+void InputBinder_StartListening3(void*, int32_t index, int32_t slot, ManagedBool mouseMovement, const MethodRecord*)
+{
+    InputBinder_StartListening4(nullptr, index, slot, mouseMovement, Statics()->captureMouseButtons, nullptr);
+}
+
 void InputBinder_StartListening(void*, int32_t index, int32_t slot, const MethodRecord*)
 {
-    InputBinder_Statics* statics = Statics();
-    InputBinder_StartListeningAt(nullptr, index, slot, statics->captureMouseMovement, statics->captureMouseButtons,
-                                 statics->captureJoystickAxes, statics->captureJoystickButtons, statics->captureKeyboard, nullptr);
+    InputBinder_StartListening3(nullptr, index, slot, Statics()->captureMouseMovement, nullptr);
+}
+
+void InputBinder_StartListeningIndex(void*, int32_t index, const MethodRecord*) { InputBinder_StartListening(nullptr, index, 1, nullptr); }
+
+namespace
+{
+    // The binding index of a name for the by-name forms; -1 after the log line.
+    int32_t ListenedIndex(ManagedString* name)
+    {
+        InputBinder_EnsureInstance(nullptr, nullptr);
+        const int32_t index = InputBinder_FindBinding(nullptr, name, nullptr);
+        return Defined(index, name, "StartListening") ? index : -1;
+    }
+}
+
+void InputBinder_StartListeningName(void*, ManagedString* name, const MethodRecord*)
+{
+    if (const int32_t index = ListenedIndex(name); index >= 0)
+        InputBinder_StartListeningIndex(nullptr, index, nullptr);
 }
 
 void InputBinder_StartListeningByName(void*, ManagedString* name, int32_t slot, const MethodRecord*)
 {
-    InputBinder_EnsureInstance(nullptr, nullptr);
-    const int32_t index = InputBinder_FindBinding(nullptr, name, nullptr);
-    if (Defined(index, name, "StartListening"))
+    if (const int32_t index = ListenedIndex(name); index >= 0)
         InputBinder_StartListening(nullptr, index, slot, nullptr);
+}
+
+void InputBinder_StartListeningByName3(void*, ManagedString* name, int32_t slot, ManagedBool mouseMovement, const MethodRecord*)
+{
+    if (const int32_t index = ListenedIndex(name); index >= 0)
+        InputBinder_StartListening3(nullptr, index, slot, mouseMovement, nullptr);
+}
+
+void InputBinder_StartListeningByName4(void*, ManagedString* name, int32_t slot, ManagedBool mouseMovement, ManagedBool mouseButtons,
+                                       const MethodRecord*)
+{
+    if (const int32_t index = ListenedIndex(name); index >= 0)
+        InputBinder_StartListening4(nullptr, index, slot, mouseMovement, mouseButtons, nullptr);
+}
+
+void InputBinder_StartListeningByName5(void*, ManagedString* name, int32_t slot, ManagedBool mouseMovement, ManagedBool mouseButtons,
+                                       ManagedBool joystickAxes, const MethodRecord*)
+{
+    if (const int32_t index = ListenedIndex(name); index >= 0)
+        InputBinder_StartListening5(nullptr, index, slot, mouseMovement, mouseButtons, joystickAxes, nullptr);
+}
+
+void InputBinder_StartListeningByName6(void*, ManagedString* name, int32_t slot, ManagedBool mouseMovement, ManagedBool mouseButtons,
+                                       ManagedBool joystickAxes, ManagedBool joystickButtons, const MethodRecord*)
+{
+    if (const int32_t index = ListenedIndex(name); index >= 0)
+        InputBinder_StartListening6(nullptr, index, slot, mouseMovement, mouseButtons, joystickAxes, joystickButtons, nullptr);
+}
+
+void InputBinder_StartListeningByNameAt(void*, ManagedString* name, int32_t slot, ManagedBool mouseMovement, ManagedBool mouseButtons,
+                                        ManagedBool joystickAxes, ManagedBool joystickButtons, ManagedBool keyboard, const MethodRecord*)
+{
+    if (const int32_t index = ListenedIndex(name); index >= 0)
+        InputBinder_StartListeningAt(nullptr, index, slot, mouseMovement, mouseButtons, joystickAxes, joystickButtons, keyboard, nullptr);
 }
 
 ManagedBool InputBinder_IsListening(void*, const MethodRecord*) { return Statics()->listening; }
@@ -214,6 +287,23 @@ void InputBinder_ChangeBinding(void*, ManagedString* name, ManagedString* primar
         return;
     InputBinder_ApplyBinding(nullptr, index, name, primary, secondary, nullptr);
     InputBinder_SaveBindings(nullptr, nullptr);
+}
+
+void InputBinder_ChangeBindingPrimary(void*, ManagedString* name, ManagedString* primary, const MethodRecord*)
+{
+    InputBinder_ChangeBinding(nullptr, name, primary, nullptr, nullptr);
+}
+
+void InputBinder_ChangeBindingThree(void*, ManagedString* name, ManagedString* primary, ManagedString* secondary, ManagedString*,
+                                    const MethodRecord*)
+{
+    InputBinder_ChangeBinding(nullptr, name, primary, secondary, nullptr);
+}
+
+void InputBinder_ChangeBindingFour(void*, ManagedString* name, ManagedString* primary, ManagedString* secondary, ManagedString*, ManagedString*,
+                                   const MethodRecord*)
+{
+    InputBinder_ChangeBinding(nullptr, name, primary, secondary, nullptr);
 }
 
 ManagedString* InputBinder_GetBindingTextAt(void*, int32_t index, int32_t slot, const MethodRecord*)
@@ -251,6 +341,16 @@ ManagedString* InputBinder_GetBindingText(void*, ManagedString* name, int32_t sl
     return InputBinder_GetBindingTextAt(nullptr, index, slot, nullptr);
 }
 
+ManagedString* InputBinder_GetBindingTextPrimary(void*, ManagedString* name, const MethodRecord*)
+{
+    return InputBinder_GetBindingText(nullptr, name, 1, nullptr);
+}
+
+ManagedString* InputBinder_GetBindingTextAtName(void*, int32_t index, const MethodRecord*)
+{
+    return InputBinder_GetBindingTextAt(nullptr, index, 0, nullptr);
+}
+
 void InputBinder_ExcludeKey(void*, int32_t code, const MethodRecord*)
 {
     InputBinder_EnsureInstance(nullptr, nullptr);
@@ -259,9 +359,23 @@ void InputBinder_ExcludeKey(void*, int32_t code, const MethodRecord*)
         List_Add<int32_t>(statics->excludedKeys, code);
 }
 
+namespace
+{
+    // The key code of a name for the by-name key-list forms; -1 for a name that names no key
+    // (after KeyCodeFromName's warning), so that it neither adds nor removes code 0's entry.
+    int32_t NamedKey(ManagedString* name)
+    {
+        const int32_t code = InputBinder_KeyCodeFromName(nullptr, name, nullptr);
+        if (code != 0 || String_op_Equality(nullptr, name, InputBinder_KeyName(nullptr, 0, nullptr), nullptr) != 0)
+            return code;
+        return -1;
+    }
+}
+
 void InputBinder_ExcludeKeyByName(void*, ManagedString* name, const MethodRecord*)
 {
-    InputBinder_ExcludeKey(nullptr, InputBinder_KeyCodeFromName(nullptr, name, nullptr), nullptr);
+    if (const int32_t code = NamedKey(name); code >= 0)
+        InputBinder_ExcludeKey(nullptr, code, nullptr);
 }
 
 ManagedBool InputBinder_UnexcludeKey(void*, int32_t code, const MethodRecord*)
@@ -280,6 +394,18 @@ ManagedBool InputBinder_RemoveModifierKey(void*, int32_t code, const MethodRecor
 {
     InputBinder_EnsureInstance(nullptr, nullptr);
     return ListRemove(Statics()->modifierKeys, code) ? 1 : 0;
+}
+
+void InputBinder_AddModifierKeyByName(void*, ManagedString* name, const MethodRecord*)
+{
+    if (const int32_t code = NamedKey(name); code >= 0)
+        InputBinder_AddModifierKey(nullptr, code, nullptr);
+}
+
+ManagedBool InputBinder_RemoveModifierKeyByName(void*, ManagedString* name, const MethodRecord*)
+{
+    const int32_t code = NamedKey(name);
+    return code >= 0 ? InputBinder_RemoveModifierKey(nullptr, code, nullptr) : 0;
 }
 
 void InputBinder_RemoveDuplicateKeys(void*, int32_t a, int32_t slot, const MethodRecord*)
