@@ -79,8 +79,7 @@ bool GameContent::MakeAssets(const std::string& assetsFile, int64_t firstPathID)
     int64_t pathID = firstPathID;
     for (Object* asset : {m_SessionScript, m_MenuHubScript, m_Texts})
         m_Identifiers.SetObjectLocation(asset->GetInstanceID(), assetsFile, pathID++);
-    m_Worlds.MakeAssets(assetsFile, pathID);
-    return true;
+    return m_Worlds.MakeAssets(assetsFile, pathID) >= 0;
 }
 
 void GameContent::AddAssets(SerializedFileWriter& writer, PreloadData& preload) const
@@ -94,7 +93,7 @@ void GameContent::AddAssets(SerializedFileWriter& writer, PreloadData& preload) 
             if (asset != m_Texts)
                 preload.m_Assets.push_back(PPtr<Object>(asset));
         }
-    m_Worlds.AddAssets(writer);
+    m_Worlds.AddAssets(writer, preload);
 }
 
 bool GameContent::FillResources(Object& manager) const
@@ -120,5 +119,5 @@ bool GameContent::AddToFirstLevel(std::vector<GameObject*>& levelObjects, std::v
     if (AddScriptComponent(menuRoot, *m_MenuHubScript) == nullptr)
         return false;
     NewLevelObject(kLevelUpScreenName, &menuRoot, levelObjects, roots);
-    return true;
+    return m_Worlds.AddProbe(levelObjects, roots);
 }

@@ -3,7 +3,7 @@
 // Game/Core/TextKeys.h); level0 holds the game session ("GameSession" with the script GameSession)
 // and the menu root (kMenuRootObjectName with MenuHub) with its active main menu screen; the
 // input axes and the input-binding probe come from GameInputContent.h. The resources also hold the
-// built-in worlds (WorldContent.h).
+// built-in worlds, and level0 their probe (WorldContent.h).
 #pragma once
 #include <cstdint>
 #include <string>

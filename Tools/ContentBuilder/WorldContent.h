@@ -1,13 +1,19 @@
 // The built-in worlds of the "game" data (BuiltInWorldXml.h) as text assets of the resources under
-// the built-in prefix.
+// the built-in prefix, and the probe that loads them in the player: the script
+// "Driven.WorldProbe" on a root object of level0 (Tools/VexelPlayer/WorldProbe.h).
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 
 class ContentIdentifiers;
+class GameObject;
 class Object;
+class PreloadData;
 class SerializedFileWriter;
+
+// The path id of the world probe's script among the global managers' assets.
+constexpr int64_t kWorldProbeScriptPathID = 42;
 
 class WorldContent
 {
@@ -17,13 +23,17 @@ public:
     WorldContent(const WorldContent&) = delete;
     WorldContent& operator=(const WorldContent&) = delete;
 
-    // The text assets, placed in the assets file from firstPathID on; answers the next free id.
+    // The text assets, placed in the assets file from firstPathID on, and the probe's script at
+    // its own id; answers the next free id after the worlds, or -1 when the script is not made.
     int64_t MakeAssets(const std::string& assetsFile, int64_t firstPathID);
-    void AddAssets(SerializedFileWriter& writer) const;
+    void AddAssets(SerializedFileWriter& writer, PreloadData& preload) const;
     // Lists every world under its resource path.
     void FillResources(Object& resourceManager) const;
+    // The probe's object; new roots are appended to roots (the caller destroys them).
+    bool AddProbe(std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots);
 
 private:
     ContentIdentifiers& m_Identifiers;
     std::vector<Object*> m_Assets;
+    Object* m_ProbeScript = nullptr;
 };

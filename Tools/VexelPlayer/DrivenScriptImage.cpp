@@ -29,6 +29,7 @@
 #include "Tools/VexelPlayer/LightmapWalker.h"
 #include "Tools/VexelPlayer/PlatformProbe.h"
 #include "Tools/VexelPlayer/RenderCallbackScripts.h"
+#include "Tools/VexelPlayer/WorldProbe.h"
 
 namespace
 {
@@ -130,6 +131,7 @@ namespace
         DefineLibraryProbeClasses(image);
         DefineGameProbeClasses(image);
         DefineInputBinderProbeClass(image);
+        DefineWorldProbeClass(image);
         DefinePlatformProbeClass(image);
         DefineLightmapWalkerClass(image);
         DefineFlareMoverClass(image);

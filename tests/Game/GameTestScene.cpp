@@ -17,6 +17,10 @@
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/GameObjects/Component.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
+#include "Runtime/Objects/Modules/ModuleCallbacks.h"
+#include "Runtime/Physics/PhysicsClassList.h"
+#include "Runtime/Physics/PhysicsInternalCalls.h"
+#include "Runtime/Physics/PhysicsModule.h"
 #include "Tools/BuildPaths/BuildPaths.h"
 #include "tests/Common/ObjectClassRegistration.h"
 #include "tests/Common/ScriptRuntimeTestSupport.h"
@@ -180,20 +184,29 @@ namespace
         {
             StaticCallbackRegistry::RunInitCallbacks();
             RegisterObjectClassesWithTransfers();
+            // The physics module's colliders, for the goal trigger's passes.
+            VEXEL_PHYSICS_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
             RegisterMonoBehaviourClasses();
             Object::InitializeAllClasses();
             Object::CallInitializeClassCallbacks();
             Object::CallPostInitializeClassCallbacks();
             ManagerTable::InitializeClassIDs(GetManagerTable());
             ASSERT_TRUE(StartScriptRuntimeForTests(VEXEL_MANAGED_METADATA_FILE, {GetWidgetKitImage(), GetGameImage(), &s_Image}));
+            RegisterPhysicsInternalCalls();
+            RegisterPhysicsModule(m_Modules);
+            m_Modules.moduleStart.Invoke();
             RegisterLogHandler(&RecordErrors);
             SetPlayerPrefsStore(&s_PrefsStore);
         }
         void TearDown() override
         {
             SetPlayerPrefsStore(nullptr);
+            m_Modules.moduleStop.Invoke();
             ManagedRuntimeShutdown();
         }
+
+    private:
+        EngineModuleCallbacks m_Modules;
     };
 
     testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new GameTestEnvironment);

@@ -1,8 +1,8 @@
 // The game tests' scene: the object registry, the engine's script assembly, the widget kit's, the
-// game's and the tests' own over the managed runtime with the engine's internal calls, started
-// once; a fixture with the engine's clock, frames of its script passes (Update and the coroutine
-// steps), game objects made through the script API and destroyed after each test, the game's
-// statics put back and the error lines logged during the test.
+// game's and the tests' own over the managed runtime with the engine's internal calls and the
+// physics module, started once; a fixture with the engine's clock, frames of its script passes
+// (Update and the coroutine steps), game objects made through the script API and destroyed after
+// each test, the game's statics put back and the error lines logged during the test.
 #pragma once
 #include <functional>
 #include <string>

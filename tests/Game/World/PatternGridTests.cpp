@@ -1,4 +1,4 @@
-// The pattern grid, the pooled world object and the goal trigger: index conversions, sorted cell
+// The pattern grid and the pooled world object: index conversions, sorted cell
 // insertion, row and cell lookups, usage counts with broken references, shapes and percentages as
 // tables; release order down a chain of pieces, what returns to the pool, cached components.
 #include <gtest/gtest.h>

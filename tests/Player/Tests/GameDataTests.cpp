@@ -1,17 +1,25 @@
 // vexel-player on the game's own data ("game") under the virtual clock: the game session starts on
 // level0, finds the menu root by its name, registers the save keys and loads the English text table
 // the builder wrote from the game's key table, and the log holds nothing else that speaks of a
-// problem (beside the input-binding probe's line a frame); with an input script holding the hidden
-// key sequence the session answers once, and a broken sequence gets no answer.
+// problem (beside the input-binding probe's line a frame and the world probe's line a built-in
+// world); with an input script holding the hidden key sequence the session answers once, and a
+// broken sequence gets no answer. The world probe loads every built-in world through the game's
+// world files from the data's text assets, with the pattern and definition counts the builder
+// generated.
 #include <gtest/gtest.h>
 #include "tests/Player/Tests/PlayerRun.h"
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <pugixml.hpp>
 #include "Game/Core/GameSession.h"
 #include "Game/Core/TextKeys.h"
 #include "Game/Core/TextTable.h"
+#include "Game/World/WorldFiles.h"
+#include "Game/World/WorldXmlNames.h"
+#include "Tools/ContentBuilder/BuiltInWorldXml.h"
 #include "Tools/VexelPlayer/InputBinderProbe.h"
+#include "Tools/VexelPlayer/WorldProbe.h"
 
 #ifdef VEXEL_PLAYER_EXECUTABLE
 namespace
@@ -29,7 +37,7 @@ namespace
         return script;
     }
 
-    ChildProcessResult RunGameData(const char* folderName, const std::string& keys)
+    ChildProcessResult RunGameData(const char* folderName, const std::string& keys, int frames = 60)
     {
         const std::filesystem::path folder = PlayerTestFolder(folderName);
         std::string input;
@@ -38,7 +46,7 @@ namespace
             std::ofstream(folder / "keys.txt") << GameKeyScript(keys);
             input = "-input '" + (folder / "keys.txt").string() + "' ";
         }
-        return RunPlayer(folder, "-frames 60 -virtual-clock 30 -batchmode " + input + "-datafolder '" + FixtureFolder("game") + "'");
+        return RunPlayer(folder, "-frames " + std::to_string(frames) + " -virtual-clock 30 -batchmode " + input + "-datafolder '" + FixtureFolder("game") + "'");
     }
 
     // The lines naming an error or a failure, the driver's extension list aside.
@@ -62,7 +70,10 @@ namespace
         // The input-binding probe on level0 logs one line a frame of its own.
         const size_t probeLines = CountOf(r.output, kInputBinderProbeLogPrefix);
         EXPECT_GE(probeLines, 60u) << r.output;
-        EXPECT_EQ(CountOf(r.output, "(Filename: "), 3u + answers + probeLines) << r.output;
+        // The world probe: a loading line of the world files and one of its own per built-in world.
+        const size_t worldLines = CountOf(r.output, kWorldLoadingBuiltInMessage) + CountOf(r.output, kWorldProbeLogPrefix);
+        EXPECT_EQ(worldLines, 2u * WorldXml::kBuiltInWorldCount) << r.output;
+        EXPECT_EQ(CountOf(r.output, "(Filename: "), 3u + answers + probeLines + worldLines) << r.output;
         EXPECT_EQ(GameDataErrorLines(r.output), "") << r.output;
         EXPECT_EQ(0u, CountOf(r.output, "MissingMethodException")) << r.output;
     }
@@ -74,6 +85,36 @@ TEST(GameData, TheSessionStartsFindsTheMenuRootAndLoadsTheTextTableCleanly)
     ASSERT_EQ(0, r.status) << r.output;
     // No warning that the menu root is missing, no error, nothing unresolved.
     ExpectOnlyStartUpMessages(r, 0);
+}
+
+TEST(GameData, TheWorldProbeLoadsEveryBuiltInWorldWithTheCountsTheBuilderWrote)
+{
+    const ChildProcessResult r = RunGameData("vexel_player_game_worlds", "", 5);
+    ASSERT_EQ(0, r.status) << r.output;
+    // The counts come from the builder's own documents, read here with pugixml.
+    const std::vector<BuiltInWorldText> worlds = BuiltInWorldDocuments();
+    ASSERT_EQ(worlds.size(), size_t(WorldXml::kBuiltInWorldCount));
+    for (const BuiltInWorldText& world : worlds)
+    {
+        SCOPED_TRACE(world.name);
+        pugi::xml_document document;
+        ASSERT_TRUE(document.load_buffer(world.xml.data(), world.xml.size()));
+        const pugi::xml_node data = document.child(WorldXml::kWorldDocument).child(WorldXml::kWorld);
+        const auto count = [](pugi::xml_node parent, const char* name) {
+            const auto children = parent.children(name);
+            return std::distance(children.begin(), children.end());
+        };
+        const auto patterns = count(data.child(WorldXml::kPatterns).child(WorldXml::kItems), WorldXml::kPatternData);
+        const auto definitions = count(data.child(WorldXml::kObjects), WorldXml::kWorldObjectDef);
+        // Every world but the shared step world has patterns: the lines are not all of empty worlds.
+        EXPECT_EQ(patterns == 0, world.name == WorldXml::kBuiltInWorldIds[WorldXml::kSharedStepWorldEntry - 1]);
+        const std::string line = std::string(kWorldProbeLogPrefix) + world.name + " patterns " + std::to_string(patterns) + " definitions " +
+                                 std::to_string(definitions) + "\n";
+        EXPECT_EQ(1u, CountOf(r.output, line)) << r.output;
+        EXPECT_EQ(1u, CountOf(r.output, kWorldLoadingBuiltInMessage + world.name + "\n")) << r.output;
+    }
+    EXPECT_EQ(0u, CountOf(r.output, " not loaded")) << r.output;
+    EXPECT_EQ(GameDataErrorLines(r.output), "") << r.output;
 }
 
 TEST(GameData, TheHiddenKeySequenceInTheInputIsAnsweredOnce)
