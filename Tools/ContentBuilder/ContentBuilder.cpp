@@ -66,6 +66,7 @@
 // level0, "kit-faded" the same with the panel's alpha halved (KitSceneContent.h).
 // "effects" is the cube scene with the game's grayscale and twirl effects on the "Main Camera"
 // (EffectsSceneContent.h).
+// "water" is the reflective water scene of the game's water components (WaterSceneContent.h).
 // "share-probe" is the cube scene with the game's share sheet and its five-button trigger on
 // "Diffusion" and a PNG in the streaming assets (ShareProbeContent.h).
 // "batch-cubes" is level0 with twelve cubes of one "Unlit/Color" material at path id 2 of
@@ -117,6 +118,7 @@
 #include "Tools/ContentBuilder/InputProbeContent.h"
 #include "Tools/ContentBuilder/KitSceneContent.h"
 #include "Tools/ContentBuilder/EffectsSceneContent.h"
+#include "Tools/ContentBuilder/WaterSceneContent.h"
 #include "Tools/ContentBuilder/ShareProbeContent.h"
 #include "Tools/ContentBuilder/PlatformProbeContent.h"
 #include "Tools/ContentBuilder/LevelContent.h"
@@ -151,7 +153,7 @@
 namespace
 {
     enum Variant { kFullData, kScripted, kNoManagers, kWrongClass, kNoPreload, kLifetime, kScriptFields, kDriven, kLevels, kPhysics, kAudio, kGameCenter, kMovingCamera, kMinimal, kInputProbe,
-                   kRenderCallbacks, kLit, kClassLibrary, kPlatformProbe, kLightmapped, kGameProbe, kShowcase, kShowcaseUncompressed, kKit, kKitFaded, kGame, kEffects, kBatchCubes, kGI, kShareProbe };
+                   kRenderCallbacks, kLit, kClassLibrary, kPlatformProbe, kLightmapped, kGameProbe, kShowcase, kShowcaseUncompressed, kKit, kKitFaded, kGame, kEffects, kBatchCubes, kGI, kShareProbe, kWater };
 
     // The global managers written, by slot; slots whose class this build lacks stay empty.
     const int kWrittenSlots[] = {kPlayerSettings, kInputManager, kTagManager, kMonoManager, kGraphicsSettings, kTimeManager,
@@ -190,7 +192,7 @@ namespace
     public:
         ContentBuilder(const std::string& folder, Variant variant, int optionalSlot)
             : m_Folder(folder), m_Variant(variant), m_OptionalSlot(optionalSlot), m_Lifetime(m_Identifiers), m_ScriptFields(m_Identifiers),
-              m_RenderCallbacks(m_Identifiers), m_Kit(m_Identifiers, variant == kKitFaded ? KitScene::kFadedPanelAlpha : 1.0f), m_Game(m_Identifiers), m_GameInputProbe(m_Identifiers), m_Effects(m_Identifiers),
+              m_RenderCallbacks(m_Identifiers), m_Kit(m_Identifiers, variant == kKitFaded ? KitScene::kFadedPanelAlpha : 1.0f), m_Game(m_Identifiers), m_GameInputProbe(m_Identifiers), m_Effects(m_Identifiers), m_Water(m_Identifiers),
               m_Share(m_Identifiers, variant == kShareProbe)
         {
         }
@@ -260,6 +262,8 @@ namespace
                 !m_Share.MakeAssets(kGlobalManagerAssets, m_Variant == kGame ? kShareSheetGamePathID : kScriptPathID))
                 return false;
             if (m_Variant == kEffects && !m_Effects.MakeAssets(kGlobalManagerAssets, kScriptPathID))
+                return false;
+            if (m_Variant == kWater && !m_Water.MakeAssets(kGlobalManagerAssets, kScriptPathID))
                 return false;
             if (m_Variant == kPhysics && ((m_Script = Keep(MakeHostScript(PhysicsTestScene::kCrateScript))) == nullptr ||
                                           (m_FloorMesh = static_cast<Mesh*>(Keep(MakeMeshFloor()))) == nullptr))
@@ -344,7 +348,7 @@ namespace
                 FillScriptManagerAssemblies(*manager, kDrivenScriptAssembly);
             else if (manager != nullptr && m_Variant == kGameProbe)
                 FillScriptManagerAssemblies(*manager, {kDrivenScriptAssembly, kGameAssembly});
-            else if (manager != nullptr && m_Variant == kGame)
+            else if (manager != nullptr && (m_Variant == kGame || m_Variant == kWater))
                 FillScriptManagerAssemblies(*manager, {kGameAssembly, kDrivenScriptAssembly});
             else if (manager != nullptr && (m_Variant == kEffects || m_Variant == kShareProbe))
                 FillScriptManagerAssemblies(*manager, {kGameAssembly});
@@ -412,6 +416,8 @@ namespace
                     m_GameInputProbe.AddAssets(writer, *preload);
                 if (m_Variant == kEffects)
                     m_Effects.AddAssets(writer, *preload);
+                if (m_Variant == kWater)
+                    m_Water.AddAssets(writer, *preload);
                 if (m_Variant == kGame || m_Variant == kShareProbe)
                     m_Share.AddAssets(writer, *preload);
                 writer.AddObject(*preload, 1);
@@ -470,6 +476,8 @@ namespace
                 writer.AddObject(*flare.texture, pathID++);
                 writer.AddObject(*m_LitFlare, pathID++);
             }
+            if (m_Variant == kWater && !m_Water.AddSharedAssets(writer, 2))
+                return false;
             if (m_Variant == kBatchCubes)
             {
                 m_BatchMaterial = static_cast<Vexel::Material*>(Keep(MakeContentMaterial(
@@ -606,6 +614,8 @@ namespace
             if (m_Variant == kRenderCallbacks && !m_RenderCallbacks.AddToFirstLevel(camera, levelObjects, m_Roots))
                 return false;
             if (m_Variant == kEffects && !m_Effects.AddToCamera(camera))
+                return false;
+            if (m_Variant == kWater && !m_Water.AddToLevel(camera, levelObjects, m_Roots))
                 return false;
             if (IsShowcase() && !m_Showcase.AddToFirstLevel(camera, levelObjects, m_Roots))
                 return false;
@@ -798,6 +808,8 @@ namespace
                 m_Kit.SetFields(writer);
             if (m_Variant == kEffects)
                 m_Effects.SetFields(writer);
+            if (m_Variant == kWater)
+                m_Water.SetFields(writer);
             if (m_Variant == kGame || m_Variant == kShareProbe)
                 m_Share.SetFields(writer);
             int64_t pathID = 1;
@@ -835,6 +847,7 @@ namespace
         GameContent m_Game;  // the "game" data's scripts, texts and level objects
         GameInputProbeContent m_GameInputProbe;  // the "game" data's input-binding probe
         EffectsSceneContent m_Effects;  // the "effects" data's camera effects
+        WaterSceneContent m_Water;  // the "water" data's scene
         ShareContent m_Share;  // the "share-probe" and "game" data's share sheet
     };
 
@@ -848,7 +861,7 @@ namespace
             {"lightmapped", kLightmapped}, {"gi", kGI}, {"game-probe", kGameProbe},
             {"showcase", kShowcase}, {"showcase-uncompressed", kShowcaseUncompressed},
             {"kit", kKit}, {"kit-faded", kKitFaded}, {"game", kGame}, {"effects", kEffects}, {"batch-cubes", kBatchCubes},
-            {"share-probe", kShareProbe}};
+            {"share-probe", kShareProbe}, {"water", kWater}};
         for (const auto& entry : kVariants)
             if (std::strcmp(text, entry.name) == 0)
             {
@@ -888,7 +901,7 @@ int main(int argc, char** argv)
     int optionalSlot = -1;
     if (argc < 2 || argc > 3 || (argc == 3 && !ParseVariant(argv[2], variant) && !ParseMinimalVariant(argv[2], variant, optionalSlot)))
     {
-        std::fprintf(stderr, "usage: %s <output folder> [full|scripted|no-managers|wrong-class|no-preload|lifetime|script-fields|driven|levels|physics|audio|gamecenter|moving-camera|input-probe|render-callbacks|lit|class-library|platform-probe|lightmapped|gi|game-probe|showcase|showcase-uncompressed|kit|kit-faded|game|effects|batch-cubes|minimal[+<manager class>]]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <output folder> [full|scripted|no-managers|wrong-class|no-preload|lifetime|script-fields|driven|levels|physics|audio|gamecenter|moving-camera|input-probe|render-callbacks|lit|class-library|platform-probe|lightmapped|gi|game-probe|showcase|showcase-uncompressed|kit|kit-faded|game|effects|batch-cubes|share-probe|water|minimal[+<manager class>]]\n", argv[0]);
         return 2;
     }
     RuntimeInitialize();
