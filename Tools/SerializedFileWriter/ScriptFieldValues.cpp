@@ -2,7 +2,7 @@
 #include <memory>
 #include <utility>
 #include "Runtime/Mono/ScriptSerialization/ScriptFieldKinds.h"
-#include "Runtime/Mono/ScriptSerialization/ScriptSlotNativeTypes.h"
+#include "Runtime/Mono/ScriptSerialization/ScriptLayerMaskBits.h"
 #include "Runtime/Objects/BaseClasses/PPtr.h"
 #include "Runtime/Serialization/Transfer/StreamedDataWriter.h"
 #include "Runtime/Serialization/Transfer/TypeTreeBuilder.h"
