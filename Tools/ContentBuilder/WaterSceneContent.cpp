@@ -126,7 +126,7 @@ bool WaterSceneContent::AddToLevel(GameObject& cameraObject, std::vector<GameObj
         return false;
     m_Fields.emplace_back(reflective->GetInstanceID(),
                           ScriptFieldValues{Value::Int("waterMode", 1), Value::Bool("disablePixelLights", true),
-                                            Value::Int("textureSize", WaterScene::kReflectionTextureSize)});
+                                            Value::Int("textureSize", WaterScene::kReflectionTextureSize), Value::Float("clipPlaneOffset", WaterScene::kClipPlaneOffset)});
 
     // The box above it, with the probe.
     GameObject& box = add(WaterScene::kBoxName, kDrawn, nullptr);

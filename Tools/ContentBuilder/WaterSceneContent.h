@@ -37,6 +37,9 @@ namespace WaterScene
     inline const Vector3f kWaterPosition(0.0f, 0.0f, 2.0f);
     inline const Vector3f kWaterScale(16.0f, 0.002f, 16.0f);
     constexpr int32_t kReflectionTextureSize = 128;
+    // The water mirrors about its plane raised by its clip plane offset (as its clip plane is).
+    constexpr float kClipPlaneOffset = 0.07f;
+    inline float MirrorPlaneHeight() { return kWaterPosition.y + kClipPlaneOffset; }
     // No horizon colour blended in: the water shows its reflection (plus the specular).
     inline const ColorRGBA kHorizonColor(0.17f, 0.46f, 0.6f, 0.0f);
 
