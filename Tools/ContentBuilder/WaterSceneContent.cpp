@@ -95,8 +95,8 @@ bool WaterSceneContent::AddToLevel(GameObject& cameraObject, std::vector<GameObj
     const InstanceID cube = m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kBuiltinCubeMeshPathID);
     static const char* const kDrawn[] = {"Transform", "MeshFilter", "MeshRenderer", nullptr};
     static const char* const kTransformOnly[] = {"Transform", nullptr};
-    auto add = [&](const char* name, const char* const* components, GameObject* parent) -> GameObject& {
-        GameObject& gameObject = CreateGameObjectWithHideFlags(name, true, 0, components);
+    auto add = [&](const char* name, const char* const* components, GameObject* parent, bool active = true) -> GameObject& {
+        GameObject& gameObject = CreateGameObjectWithHideFlags(name, active, 0, components);
         if (parent != nullptr)
             gameObject.GetTransform().SetParent(parent->GetTransformPtr());
         else
@@ -128,8 +128,8 @@ bool WaterSceneContent::AddToLevel(GameObject& cameraObject, std::vector<GameObj
                           ScriptFieldValues{Value::Int("waterMode", 1), Value::Bool("disablePixelLights", true),
                                             Value::Int("textureSize", WaterScene::kReflectionTextureSize), Value::Float("clipPlaneOffset", WaterScene::kClipPlaneOffset)});
 
-    // The box above it, with the probe.
-    GameObject& box = add(WaterScene::kBoxName, kDrawn, nullptr);
+    // The box above it, with the probe; written inactive, the platform switch activates it.
+    GameObject& box = add(WaterScene::kBoxName, kDrawn, nullptr, false);
     box.GetTransform().SetLocalPosition(WaterScene::kBoxPosition);
     box.GetTransform().SetLocalScale(WaterScene::kBoxScale);
     if (!draw(box, kBoxMaterial) || script(box, kWaterProbe) == nullptr)

@@ -3,7 +3,8 @@
 // ReflectiveWater in its reflective mode), a box of plain colour above the plane, a directional
 // light whose direction the game's WaterSpecularLight hands to the tiles' material, ten water tiles
 // under one PlanarReflector and WaterMaterialSetup, and a PlatformContentSwitch of group 1 that
-// lists the box and the specular light's behaviour and switches its own child. The box carries
+// lists the box (written inactive, so that it is drawn only once the switch has read its list) and
+// the specular light's behaviour and switches its own child. The box carries
 // vexel-player's "Driven.WaterProbe" (WaterProbe.h), which logs the renders of each frame by
 // camera and reads the water's reflection texture back. The description is plain data, so that
 // the player test computes the mirrored box from it.
