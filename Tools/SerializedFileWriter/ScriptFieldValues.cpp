@@ -2,6 +2,7 @@
 #include <memory>
 #include <utility>
 #include "Runtime/Mono/ScriptSerialization/ScriptFieldKinds.h"
+#include "Runtime/Mono/ScriptSerialization/ScriptLayerMaskBits.h"
 #include "Runtime/Objects/BaseClasses/PPtr.h"
 #include "Runtime/Serialization/Transfer/StreamedDataWriter.h"
 #include "Runtime/Serialization/Transfer/TypeTreeBuilder.h"
@@ -12,6 +13,24 @@ ScriptFieldValue ScriptFieldValue::Int(const char* name, int32_t value)
     field.kind = kInt;
     field.name = name;
     field.intValue = value;
+    return field;
+}
+
+ScriptFieldValue ScriptFieldValue::Bool(const char* name, bool value)
+{
+    ScriptFieldValue field;
+    field.kind = kBool;
+    field.name = name;
+    field.intValue = value ? 1 : 0;
+    return field;
+}
+
+ScriptFieldValue ScriptFieldValue::LayerMask(const char* name, uint32_t bits)
+{
+    ScriptFieldValue field;
+    field.kind = kLayerMask;
+    field.name = name;
+    field.intValue = int32_t(bits);
     return field;
 }
 
@@ -49,6 +68,16 @@ ScriptFieldValue ScriptFieldValue::Reference(const char* name, const char* class
     field.name = name;
     field.className = className;
     field.reference = object;
+    return field;
+}
+
+ScriptFieldValue ScriptFieldValue::References(const char* name, const char* className, std::vector<InstanceID> objects)
+{
+    ScriptFieldValue field;
+    field.kind = kReferences;
+    field.name = name;
+    field.className = className;
+    field.references = std::move(objects);
     return field;
 }
 
@@ -112,6 +141,19 @@ namespace
                 writer.Transfer(stored, value.name.c_str());
                 break;
             }
+            case ScriptFieldValue::kBool:
+            {
+                uint8_t stored = value.intValue != 0 ? 1 : 0;
+                writer.Transfer(stored, value.name.c_str(), kTransferMetaAlignBytes);
+                break;
+            }
+            case ScriptFieldValue::kLayerMask:
+            {
+                ScriptLayerMaskBits stored;
+                stored.m_Bits = uint32_t(value.intValue);
+                writer.Transfer(stored, value.name.c_str());
+                break;
+            }
             case ScriptFieldValue::kFloat:
             {
                 float stored = value.floatValue;
@@ -136,6 +178,14 @@ namespace
                 TransferPPtr(stored, writer);
                 break;
             }
+            case ScriptFieldValue::kReferences:
+                writer.GetCache().Write(int32_t(value.references.size()));
+                for (InstanceID reference : value.references)
+                {
+                    InstanceID stored = reference;
+                    TransferPPtr(stored, writer);
+                }
+                break;
             case ScriptFieldValue::kRecords:
                 writer.GetCache().Write(int32_t(value.records.size()));
                 for (const ScriptFieldValues& record : value.records)
@@ -156,6 +206,18 @@ namespace
             case ScriptFieldValue::kInt:
             {
                 int32_t stored = 0;
+                builder.Transfer(stored, name, kFieldFlags);
+                break;
+            }
+            case ScriptFieldValue::kBool:
+            {
+                uint8_t stored = 0;
+                builder.Transfer(stored, name, TransferMetaFlags(kFieldFlags | kTransferMetaAlignBytes));
+                break;
+            }
+            case ScriptFieldValue::kLayerMask:
+            {
+                ScriptLayerMaskBits stored;
                 builder.Transfer(stored, name, kFieldFlags);
                 break;
             }
@@ -183,6 +245,20 @@ namespace
                 builder.BeginField(name, typeName.c_str(), nullptr, kFieldFlags);
                 InstanceID stored = 0;
                 TransferPPtr(stored, builder);
+                builder.EndField();
+                break;
+            }
+            case ScriptFieldValue::kReferences:
+            {
+                // As the engine's builder: "vector", its "Array", one "data" reference.
+                const std::string typeName = "PPtr<$" + value.className + ">";
+                builder.BeginField(name, "vector", nullptr, kFieldFlags);
+                builder.BeginArray("Array", "Array", nullptr, kNoTransferFlags);
+                builder.BeginField("data", typeName.c_str(), nullptr, kNoTransferFlags);
+                InstanceID stored = 0;
+                TransferPPtr(stored, builder);
+                builder.EndField();
+                builder.EndArray();
                 builder.EndField();
                 break;
             }

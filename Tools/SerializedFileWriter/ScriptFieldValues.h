@@ -1,5 +1,5 @@
 // Values of a script component's serialized fields, for a writer that has no instance of the
-// script's class: ints, floats, colours, strings, references to objects and lists of a
+// script's class: ints, booleans, layer masks, floats, colours, strings, references to objects, lists of references and lists of a
 // serializable class, in the script class's field order. ToScriptFieldData turns them into the
 // bytes the engine's script field readers take and the type-tree nodes its type-tree builder makes.
 #pragma once
@@ -12,7 +12,7 @@
 
 struct ScriptFieldValue
 {
-    enum Kind { kInt, kFloat, kColor, kString, kReference, kRecords };
+    enum Kind { kInt, kBool, kLayerMask, kFloat, kColor, kString, kReference, kReferences, kRecords };
 
     Kind kind = kInt;
     std::string name;
@@ -21,16 +21,23 @@ struct ScriptFieldValue
     ColorRGBA color;
     std::string text;
     InstanceID reference = 0;        // 0 stores a null reference
+    std::vector<InstanceID> references;  // a reference list's elements
     std::string className;           // a reference's field class, a list's element class
     std::vector<ScriptFieldValue> shape;                   // a list's element fields (values unused)
     std::vector<std::vector<ScriptFieldValue>> records;    // a list's elements, each in the shape's order
 
     static ScriptFieldValue Int(const char* name, int32_t value);
+    // A bool field, stored as the engine stores it: one byte, aligned after.
+    static ScriptFieldValue Bool(const char* name, bool value);
+    // A layer mask field of these bits.
+    static ScriptFieldValue LayerMask(const char* name, uint32_t bits);
     static ScriptFieldValue Float(const char* name, float value);
     static ScriptFieldValue Color(const char* name, const ColorRGBA& value);
     static ScriptFieldValue String(const char* name, std::string value);
     // A reference to an object (its instance id); className is the field's class, e.g. "KitAtlas".
     static ScriptFieldValue Reference(const char* name, const char* className, InstanceID object);
+    // A list (or array) of references to objects of the field's element class.
+    static ScriptFieldValue References(const char* name, const char* className, std::vector<InstanceID> objects);
     // A list (or array) of a serializable class: every record names the shape's fields in order.
     static ScriptFieldValue Records(const char* name, const char* className, std::vector<ScriptFieldValue> shape,
                                     std::vector<std::vector<ScriptFieldValue>> records);

@@ -26,6 +26,7 @@
 #include "Tools/VexelPlayer/LibraryProbe.h"
 #include "Tools/VexelPlayer/FlareMover.h"
 #include "Tools/VexelPlayer/GIProbe.h"
+#include "Tools/VexelPlayer/WaterProbe.h"
 #include "Tools/VexelPlayer/LightmapWalker.h"
 #include "Tools/VexelPlayer/PlatformProbe.h"
 #include "Tools/VexelPlayer/RenderCallbackScripts.h"
@@ -136,6 +137,7 @@ namespace
         DefineLightmapWalkerClass(image);
         DefineFlareMoverClass(image);
         DefineGIProbeClass(image);
+        DefineWaterProbeClass(image);
         DefineKitClickLoggerClass(image);
         DefineHudPanelClass(image);
     }

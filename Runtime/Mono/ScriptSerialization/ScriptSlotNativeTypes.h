@@ -10,27 +10,8 @@
 #include "Runtime/Foundation/Math/Vector2.h"
 #include "Runtime/Foundation/Math/Vector3.h"
 #include "Runtime/Foundation/Math/Vector4.h"
+#include "Runtime/Mono/ScriptSerialization/ScriptLayerMaskBits.h"
 #include "Runtime/Mono/ScriptSerialization/ScriptWrappedValues.h"
-
-// A layer mask's stored form: "BitField", version 2, its bits as "m_Bits". A version-1 mask whose
-// bit 5 is set reads with its upper 16 bits set as well (layers 16 to 31 join it).
-struct ScriptLayerMaskBits
-{
-    uint32_t m_Bits = 0;
-
-    // The flags the stored mask bits carry (hidden, and marked as a bit mask).
-    static constexpr int32_t kBitsMetaFlags = 0x400001;
-    static const char* GetTypeString() { return "BitField"; }
-    template<class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.SetVersion(2);
-        transfer.Transfer(m_Bits, "m_Bits", kBitsMetaFlags);
-        if constexpr (TransferFunction::IsReading())
-            if (transfer.IsOldVersion(1) && (m_Bits & 32u) != 0)
-                m_Bits |= 0xFFFF0000u;
-    }
-};
 
 template<int Slot> struct ScriptSlotNativeType;
 #define VEXEL_SCRIPT_SLOT_TYPE(SLOT, TYPE) template<> struct ScriptSlotNativeType<SLOT> { typedef TYPE Type; };
