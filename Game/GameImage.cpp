@@ -22,8 +22,12 @@
 #include "Game/Core/StepFieldHelper.h"
 #include "Game/Core/TaskRunner.h"
 #include "Game/Core/TextTable.h"
+#include "Game/Menus/MenuScreen.h"
+#include "Game/Menus/MessageBox.h"
+#include "Game/Menus/OptionScreens.h"
 #include "Game/Menus/ProgressPanel.h"
 #include "Game/Menus/RunHudScreen.h"
+#include "Game/Menus/TextInputScreen.h"
 #include "Game/Services/DailyChallengeInfo.h"
 #include "Game/Services/IPlatformServices.h"
 #include "Game/Services/PlatformServices.h"
@@ -80,11 +84,15 @@ namespace
         DefineGameCenterOverlayClasses(image);
         DefineShareSheetClasses(image);
         DefineShareTriggerClass(image);
-        // The recording stand-ins; the menu root names the two screens.
+        // The recording stand-ins, then the menu screens the menu root names.
         DefineScreenControllerClass(image);
         DefineSoundPlayerClass(image);
         DefineRunHudScreenClass(image);
         DefineProgressPanelClass(image);
+        DefineMenuScreenClasses(image);
+        DefineMessageBoxClasses(image);
+        DefineOptionScreenClasses(image);
+        DefineTextInputScreenClasses(image);
         DefineMenuHubClass(image);
         DefineGameSessionRecordClasses(image);
         DefineGameSessionClass(image);
@@ -117,4 +125,6 @@ void ResetGameStatics()
     ResetPlatformServicesStatics();
     ResetGameCenterOverlayStatics();
     ScreenControllerStatics()->instance = nullptr;
+    ResetMenuHubStatics();
+    ResetTextInputScreenStatics();
 }

@@ -197,7 +197,7 @@ void GameSession_SetPaused(GameSession_Instance* self, ManagedBool paused, const
     {
         VEXEL_ICALL(Time_set_timeScale)(1.0f);
         if (self->state == 1 && hub != nullptr)
-            MenuHub_SendMessageToObject(hub, Game::Text(kResumeTargetName), Game::Text(kResumeMessage), nullptr);
+            MenuHub_SendMessageToObject(nullptr, Game::Text(kResumeTargetName), nullptr);
     }
     AudioListener_set_pause(nullptr, self->paused, nullptr);
 }
@@ -219,16 +219,16 @@ void GameSession_OnApplicationPause(GameSession_Instance* self, ManagedBool paus
     NullCheck(self);
     Game::Log(kApplicationPauseMessage + std::string(pausing != 0 ? "True" : "False"));
     MenuHub_Instance* hub = Hub(self);
-    const bool keepPaused = self->state == 1 && pausing == 0 && hub != nullptr && MenuHub_IsPromptActive(hub, nullptr) != 0;
+    const bool keepPaused = self->state == 1 && pausing == 0 && hub != nullptr && MenuHub_IsPromptActive(nullptr, nullptr) != 0;
     if (!keepPaused)
         if (GameSession_Instance* instance = GameSession_GetInstance(nullptr, nullptr))
             GameSession_SetPaused(instance, pausing, nullptr);
     if (hub != nullptr)
     {
         if (pausing != 0)
-            MenuHub_OpenOverlay(hub, nullptr);
+            MenuHub_OpenOverlay(nullptr, nullptr);
         else
-            MenuHub_CloseOverlay(hub, nullptr);
+            MenuHub_CloseOverlay(nullptr, nullptr);
     }
 }
 

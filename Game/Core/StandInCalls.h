@@ -1,7 +1,7 @@
-// The calls the recording stand-ins receive (ScreenController, SoundPlayer, MenuHub, RunHudScreen,
-// ProgressPanel: classes whose issues have not built them), one line each ("MenuHub.OnGameStateChanged
-// 1"), kept in order for tests. Each stand-in's issue replaces it with the real class; this file
-// goes with the last of them.
+// The calls the recording stand-ins receive (ScreenController, SoundPlayer, RunHudScreen,
+// ProgressPanel: classes whose issues have not built them), one line each
+// ("SoundPlayer.OnStateChanged 1"), kept in order for tests. Each stand-in's issue replaces it
+// with the real class; this file goes with the last of them.
 #pragma once
 #include <string>
 #include <vector>

@@ -10,8 +10,10 @@
 #include "Game/Core/SaveData.h"
 #include "Game/Core/SoundPlayer.h"
 #include "Game/Core/StandInCalls.h"
+#include "Game/Menus/MessageBox.h"
 #include "Game/Menus/ProgressPanel.h"
 #include "Game/Menus/RunHudScreen.h"
+#include "Platform/WidgetKit/KitEventListener.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 #include "Runtime/Objects/Input/InputManager.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
@@ -48,6 +50,14 @@ namespace
     {
         return static_cast<T*>(GameObject_AddComponent(object, TypeFromHandle(&klass), nullptr));
     }
+
+    // The click handler of the session tests' named objects: the event "clicked <name>".
+    void SessionObjectClicked(void*, GameObject_Instance* clicked, const MethodRecord*)
+    {
+        AddGameTestEvent("clicked " + ManagedTestText::Utf8(Object_get_name(clicked, nullptr)));
+    }
+    ManagedClassRecord* const s_SessionClickParams[] = {&GameObject_Class};
+    MethodRecord s_SessionObjectClicked = WithParameterClasses(MakeMethod<&SessionObjectClicked>("SessionObjectClicked", kMethodStatic), s_SessionClickParams);
 
     class GameSessionTest : public GameSceneTest
     {
@@ -86,6 +96,15 @@ namespace
             GameObject_Instance* screen = NewObject(kLevelUpScreenName);
             Transform_set_parent(WidgetKit::TransformOf(screen), WidgetKit::TransformOf(m_MenuRoot), nullptr);
             GameObject_SetActive(screen, levelUpScreenActive ? 1 : 0, nullptr);
+            // The in-run display's resume object, which answers the click the session sends.
+            GameObject_Instance* resume = NewObject(kResumeTargetName);
+            Transform_set_parent(WidgetKit::TransformOf(resume), WidgetKit::TransformOf(m_MenuRoot), nullptr);
+            KitEventListener_Get(nullptr, resume, nullptr)->onClick = NewKitClickDelegate(nullptr, &s_SessionObjectClicked);
+            // The message box, closed.
+            GameObject_Instance* box = NewObject("SessionMessageBox");
+            Transform_set_parent(WidgetKit::TransformOf(box), WidgetKit::TransformOf(m_MenuRoot), nullptr);
+            hub->messageBox = Add<MessageBox_Instance>(box, MessageBox_Class);
+            GameObject_SetActive(box, 0, nullptr);
             m_Session->menuRootObject = m_MenuRoot;
             m_Session->menuHub = hub;
             return hub;
@@ -119,8 +138,10 @@ TEST_F(GameSessionTest, AStateReachesTheScreenControllerTheSoundPlayerAndTheMenu
     EXPECT_EQ(TakeStandInCalls(), Lines{"ScreenController.OnStateChanged 1"}) << "without a sound player or a menu root";
     AddMenuRoot();
     m_Session->soundPlayer = Add<MonoBehaviour_Instance>(m_SessionObject, SoundPlayer_Class);
+    MenuHub_Instance* hub = m_Session->menuHub;
     GameSession_SetState(m_Session, 1, nullptr);
-    EXPECT_EQ(TakeStandInCalls(), (Lines{"ScreenController.OnStateChanged 1", "SoundPlayer.OnStateChanged 1", "MenuHub.OnGameStateChanged 1"}));
+    EXPECT_EQ(TakeStandInCalls(), (Lines{"ScreenController.OnStateChanged 1", "SoundPlayer.OnStateChanged 1"}));
+    EXPECT_EQ(hub->mode, 1) << "the menu root took the state";
     EXPECT_EQ(m_Session->state, 1);
 }
 
@@ -138,12 +159,14 @@ TEST_F(GameSessionTest, PausingTwiceChangesNothingTheSecondTimeAndResumingARunRe
     GameSession_TogglePause(m_Session, nullptr);
     EXPECT_EQ(VEXEL_ICALL(Time_get_timeScale)(), 1.0f);
     EXPECT_EQ(ListenerPauses(), (std::vector<bool>{true, false}));
-    EXPECT_EQ(TakeStandInCalls(), Lines{std::string("MenuHub.SendMessageToObject ") + kResumeTargetName + " " + kResumeMessage});
+    EXPECT_EQ(TakeStandInCalls(), Lines{});
+    EXPECT_EQ(TakeGameTestEvents(), Lines{std::string("clicked ") + kResumeTargetName});
     // In the menus the display is neither refreshed nor resumed.
     m_Session->state = 0;
     GameSession_SetPaused(m_Session, 1, nullptr);
     GameSession_SetPaused(m_Session, 0, nullptr);
     EXPECT_EQ(TakeStandInCalls(), Lines{});
+    EXPECT_EQ(TakeGameTestEvents(), Lines{});
     EXPECT_EQ(ListenerPauses(), (std::vector<bool>{true, false, true, false}));
 }
 
@@ -158,25 +181,30 @@ TEST_F(GameSessionTest, ReturningToTheForegroundDuringARunWithThePromptShowingSt
         bool prompt;
         bool pausedAfterReturn;
         Lines calls;
+        Lines clicks;
     };
-    const std::string resume = std::string("MenuHub.SendMessageToObject ") + kResumeTargetName + " " + kResumeMessage;
+    const std::string resume = std::string("clicked ") + kResumeTargetName;
     const Case cases[] = {
-        {"run with prompt", 1, true, true, {"RunHudScreen.Refresh", "MenuHub.OpenOverlay", "MenuHub.CloseOverlay"}},
-        {"run without prompt", 1, false, false, {"RunHudScreen.Refresh", "MenuHub.OpenOverlay", resume, "MenuHub.CloseOverlay"}},
-        {"menus with prompt", 0, true, false, {"MenuHub.OpenOverlay", "MenuHub.CloseOverlay"}},
+        {"run with prompt", 1, true, true, {"RunHudScreen.Refresh"}, {}},
+        {"run without prompt", 1, false, false, {"RunHudScreen.Refresh"}, {resume}},
+        {"menus with prompt", 0, true, false, {}, {}},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         m_Session->state = c.state;
-        hub->promptActive = c.prompt ? 1 : 0;
+        GameObject_SetActive(WidgetKit::GameObjectOf(hub->messageBox), c.prompt ? 1 : 0, nullptr);
         GameSession_OnApplicationPause(m_Session, 1, nullptr);
         EXPECT_EQ(m_Session->paused, 1);
+        EXPECT_EQ(MenuHub_IsOverlayOpen(nullptr, nullptr), 1) << "the overlay opens while the application is away";
         GameSession_OnApplicationPause(m_Session, 0, nullptr);
+        EXPECT_EQ(MenuHub_IsOverlayOpen(nullptr, nullptr), 0);
         EXPECT_EQ(m_Session->paused != 0, c.pausedAfterReturn);
         EXPECT_EQ(TakeStandInCalls(), c.calls);
+        EXPECT_EQ(TakeGameTestEvents(), c.clicks);
         GameSession_SetPaused(m_Session, 0, nullptr);
         TakeStandInCalls();
+        TakeGameTestEvents();
     }
     EXPECT_EQ(LoggedWith("application pause"), (Lines{"log: GameSession: application pause True", "log: GameSession: application pause False",
                                                       "log: GameSession: application pause True", "log: GameSession: application pause False",
