@@ -3,6 +3,7 @@
 #include "Game/Core/InstanceList.h"
 #include "Game/Core/IntPairHolder.h"
 #include "Game/Core/Input/ControllerButtonMap.h"
+#include "Game/Core/Input/ControlsManager.h"
 #include "Game/Core/Input/InputBinder.h"
 #include "Game/Core/JsonReader.h"
 #include "Game/Core/JsonText.h"
@@ -76,6 +77,7 @@ namespace
         DefineControllerLayoutClass(image);
         DefineControllerButtonMapClass(image);
         DefineTextTableClasses(image);
+        DefineControlsManagerClasses(image);
         DefineEditorRecordClasses(image);
         DefineDailyChallengeInfoClass(image);
         DefinePlatformCallbackClasses(image);
@@ -121,6 +123,7 @@ void ResetGameStatics()
     ResetSaveDataStatics();
     ResetInputBinderStatics();
     ResetTextTableStatics();
+    ResetControlsManagerStatics();
     ResetGameSessionStatics();
     ResetPlatformServicesStatics();
     ResetGameCenterOverlayStatics();

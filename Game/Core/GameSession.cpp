@@ -3,6 +3,7 @@
 #include <array>
 #include "Game/Core/AnalyticsTracker.h"
 #include "Game/Core/GameVersion.h"
+#include "Game/Core/Input/ControlsManager.h"
 #include "Game/Core/SaveData.h"
 #include "Game/Core/ScreenController.h"
 #include "Game/Core/SoundPlayer.h"
@@ -153,6 +154,9 @@ void GameSession_Start(GameSession_Instance* self, const MethodRecord*)
 void GameSession_Update(GameSession_Instance* self, const MethodRecord*)
 {
     NullCheck(self);
+    // Until the start-up sequence runs ControlsManager::Init, a poll only remembers the controllers.
+    if (VEXEL_ICALL(Time_get_frameCount)() % kControlsPollInterval == 0)
+        ControlsManager_PollControllers(nullptr, nullptr);
     StaticConstructorGuard(&UICamera_Class);
     if (Debug_get_isDebugBuild(nullptr, nullptr) != 0 && UICameraStatics()->inputHasFocus == 0)
     {

@@ -90,6 +90,22 @@ namespace
 
 MenuHub_Statics* MenuHubStatics() { return WidgetKit::StaticsOf<MenuHub_Statics>(MenuHub_Class); }
 
+ManagedString* MenuHubSteerAxisName()
+{
+    MenuHub_Statics* statics = MenuHubStatics();
+    if (statics->steerAxisName == nullptr)
+        statics->steerAxisName = Game::Text(kControlSteerAxis);
+    return statics->steerAxisName;
+}
+
+ManagedString* MenuHubRiseAxisName()
+{
+    MenuHub_Statics* statics = MenuHubStatics();
+    if (statics->riseAxisName == nullptr)
+        statics->riseAxisName = Game::Text(kControlRiseAxis);
+    return statics->riseAxisName;
+}
+
 void ResetMenuHubStatics()
 {
     if (MenuHub_Class.staticFields == nullptr)
@@ -276,8 +292,8 @@ void MenuHub_Update(MenuHub_Instance* self, const MethodRecord*)
     }
     if (statics->selectedObject != nullptr)
         statics->lastSelection = statics->selectedObject;
-    const float x = MenuHub_GetAxis(nullptr, Game::Text(kMenuNavigationAxisX), nullptr);
-    const float y = MenuHub_GetAxis(nullptr, Game::Text(kMenuNavigationAxisY), nullptr);
+    const float x = MenuHub_GetAxis(nullptr, MenuHubSteerAxisName(), nullptr);
+    const float y = MenuHub_GetAxis(nullptr, MenuHubRiseAxisName(), nullptr);
     if (x != self->lastAxisValue || y != self->lastAxisValue)
     {
         self->lastAxisValue = x;
@@ -502,6 +518,8 @@ void DefineMenuHubClass(ManagedImage* image)
         .StaticField("selectedObject", offsetof(S, selectedObject), kTypeClass, &GameObject_Class, kPrivate)
         .StaticField("instance", offsetof(S, instance), kTypeClass, &MenuHub_Class, kPrivate)
         .StaticField("screenStack", offsetof(S, screenStack), kTypeGenericInst, WidgetKit::ListClassOf(&MenuScreen_Class), kPrivate)
+        .StaticField("steerAxisName", offsetof(S, steerAxisName), kTypeString, &::String_Class, kPrivate)
+        .StaticField("riseAxisName", offsetof(S, riseAxisName), kTypeString, &::String_Class, kPrivate)
         .StaticSize(sizeof(S))
         .Method(s_Ctor)
         .Method(s_OnHighlightButton);

@@ -7,6 +7,7 @@
 // application is covered, the modal focus, the named input block and the submit keys copied from
 // the bindings.
 #pragma once
+#include "Game/Core/Input/ControlActions.h"
 #include "Game/GameScript.h"
 #include "Game/Menus/MenuScreen.h"
 #include "ScriptApi/Math/Vector3.h"
@@ -44,9 +45,6 @@ constexpr const char* kMenuPushSelection = "MenuHub: saving selection ";
 constexpr const char* kMenuDebugHighlightCaption = "Highlight";
 // The binding whose two keys become the kit's submit keys (the menus' press action).
 constexpr const char* kMenuConfirmBinding = "MenuPress";
-// The two axes whose movement switches the menus into controller navigation.
-constexpr const char* kMenuNavigationAxisX = "Horizontal";
-constexpr const char* kMenuNavigationAxisY = "Vertical";
 constexpr int32_t kMenuDebugHighlightKey = 104;
 constexpr int32_t kMenuModeNone = 4;
 
@@ -100,7 +98,14 @@ struct MenuHub_Statics
     VexelEngine::GameObject_Instance* selectedObject;
     MenuHub_Instance* instance;
     ManagedList* screenStack;     // List<MenuScreen>, top last
+    // The axis names the menus read each frame, made once so a frame allocates nothing.
+    ManagedString* steerAxisName;
+    ManagedString* riseAxisName;
 };
+
+// The cached steering and rise axis names.
+ManagedString* MenuHubSteerAxisName();
+ManagedString* MenuHubRiseAxisName();
 
 extern ManagedClassRecord MenuHub_Class;
 
@@ -150,6 +155,8 @@ void MenuHub_ShowSliderBox(MenuHub_Instance* self, ManagedString* title, int32_t
 VexelEngine::GameObject_Instance* MenuHub_GetSelectedObject(void*, const MethodRecord* method);
 void MenuHub_SelectObject(void*, VexelEngine::GameObject_Instance* gameObject, const MethodRecord* method);
 void MenuHub_NoteSelection(void*, VexelEngine::GameObject_Instance* gameObject, const MethodRecord* method);
+// The kit's navigation axes are answered from the controls' steering and rise axes, the others
+// as they are named; all through the controls manager's per-frame cache.
 float MenuHub_GetAxis(void*, ManagedString* axisName, const MethodRecord* method);
 void MenuHub_SetControllerMode(MenuHub_Instance* self, ManagedBool on, const MethodRecord* method);
 void MenuHub_OpenOverlay(void*, const MethodRecord* method);

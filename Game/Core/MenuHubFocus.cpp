@@ -1,6 +1,7 @@
 // MenuHub's focus side: the hub's selected object beside the kit's, the switch into controller
 // navigation, the selections saved while the application is covered, the modal focus, the named
 // input block on real time and the submit keys copied from the bindings.
+#include "Game/Core/Input/ControlsManager.h"
 #include "Game/Core/Input/InputBinder.h"
 #include "Game/Core/MenuHub.h"
 #include "Platform/WidgetKit/KitControls.h"
@@ -19,8 +20,19 @@ namespace
     ManagedClassRecord s_Keep_Class;
     ManagedClassRecord s_Sync_Class;
 
-    // The engine axis behind the menus' navigation.
-    float ReadAxis(ManagedString* axisName) { return Input_GetAxis(nullptr, axisName, nullptr); }
+    // The controls' axis behind a name the menus read.
+    float ReadAxis(ManagedString* axisName)
+    {
+        UICamera_Statics* kit = UICameraStatics();
+        if (axisName != nullptr && (axisName == kit->horizontalAxis || String_op_Equality(nullptr, axisName, kit->horizontalAxis, nullptr) != 0))
+            axisName = MenuHubSteerAxisName();
+        else if (axisName != nullptr && (axisName == kit->verticalAxis || String_op_Equality(nullptr, axisName, kit->verticalAxis, nullptr) != 0))
+            axisName = MenuHubRiseAxisName();
+        // Until the controls are defined there is no axis to read, and nothing to report.
+        if (InputBinder_FindAxis(nullptr, axisName, nullptr) < 0)
+            return 0.0f;
+        return ControlsManager_GetAxis(nullptr, axisName, nullptr);
+    }
 
     float RealTime() { return VEXEL_ICALL(Time_get_realtimeSinceStartup)(); }
 

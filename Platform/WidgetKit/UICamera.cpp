@@ -112,8 +112,8 @@ namespace
         UICamera_Statics* statics = UICameraStatics();
         if (statics->horizontalAxis == nullptr)
         {
-            statics->horizontalAxis = StringFromUtf8("Horizontal");
-            statics->verticalAxis = StringFromUtf8("Vertical");
+            statics->horizontalAxis = StringFromUtf8(kKitHorizontalAxis);
+            statics->verticalAxis = StringFromUtf8(kKitVerticalAxis);
         }
         const float horizontal = UICamera_GetAxis(nullptr, statics->horizontalAxis, nullptr);
         const float vertical = UICamera_GetAxis(nullptr, statics->verticalAxis, nullptr);

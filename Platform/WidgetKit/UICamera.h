@@ -18,6 +18,11 @@ enum KitControlScheme
 constexpr int32_t kKitDefaultSubmitKey0 = 13;
 constexpr int32_t kKitDefaultSubmitKey1 = 330 + 14;
 
+// The engine axes the event camera navigates by (a game's axis function may answer them from its
+// own axes).
+constexpr const char* kKitHorizontalAxis = "Horizontal";
+constexpr const char* kKitVerticalAxis = "Vertical";
+
 // One finger's (or the controller's) record: where it is and what it pressed.
 struct KitTouch_Instance : ManagedObjectHeader
 {

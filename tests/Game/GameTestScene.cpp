@@ -10,6 +10,7 @@
 #include "Platform/WidgetKit/WidgetKitImage.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Foundation/StaticCallbacks/StaticCallbackRegistry.h"
+#include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 #include "Runtime/Objects/Misc/PlayerPrefs.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Objects/GameObjects/BehaviourManager.h"
@@ -177,6 +178,15 @@ namespace
 
     ManagedImage s_Image = {"GameTests.dll", &DefineClasses, nullptr, nullptr};
 
+    ManagedArray* GameTestJoystickNames()
+    {
+        const std::vector<std::string>& names = GameTestControllerNames();
+        ManagedArray* array = NewManagedArray(ArrayClassOf(&::String_Class), int32_t(names.size()));
+        for (size_t i = 0; i < names.size(); ++i)
+            ArrayStoreReference(array, int32_t(i), StringFromUtf8(names[i].c_str()));
+        return array;
+    }
+
     class GameTestEnvironment : public testing::Environment
     {
     public:
@@ -193,6 +203,7 @@ namespace
             ManagerTable::InitializeClassIDs(GetManagerTable());
             ASSERT_TRUE(StartScriptRuntimeForTests(VEXEL_MANAGED_METADATA_FILE, {GetWidgetKitImage(), GetGameImage(), &s_Image}));
             RegisterPhysicsInternalCalls();
+            RegisterInternalCallDouble<InternalCalls::Input_GetJoystickNames>(&GameTestJoystickNames);
             RegisterPhysicsModule(m_Modules);
             m_Modules.moduleStart.Invoke();
             RegisterLogHandler(&RecordErrors);
@@ -210,6 +221,12 @@ namespace
     };
 
     testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new GameTestEnvironment);
+}
+
+std::vector<std::string>& GameTestControllerNames()
+{
+    static std::vector<std::string> names;
+    return names;
 }
 
 ManagedObjectHeader* NewGameTestRoutine(const char* label, int32_t yields)
@@ -259,6 +276,7 @@ void GameSceneTest::SetUp()
     ErrorLines().clear();
     LoggedLines().clear();
     StoredPrefs().clear();
+    GameTestControllerNames().clear();
     s_PrefsDeleteAllCount = 0;
     s_RecordErrors = true;
 }

@@ -40,6 +40,10 @@ size_t GameTestPrefCount();
 // How often the player preferences were deleted as a whole since the test began.
 int GameTestPrefsDeleteAllCount();
 
+// The controllers VexelEngine.Input.GetJoystickNames reports, by name as the shell names them;
+// emptied before each test (a device without controllers).
+std::vector<std::string>& GameTestControllerNames();
+
 class GameSceneTest : public ClockFixture
 {
 protected:

@@ -19,3 +19,10 @@ constexpr const char* kControlActionNames[15] = {
     "ControlsB",     // 13
     "CraftSecond",   // 14
 };
+
+// The controls' three axes, each from a negative and a positive action: steering (1, 2; the craft
+// and horizontal menu navigation), the second axis (4, 3; vertical menu navigation) and scrolling
+// (6, 5).
+constexpr const char* kControlSteerAxis = "SteerAxis";
+constexpr const char* kControlRiseAxis = "RiseAxis";
+constexpr const char* kControlScrollAxis = "ScrollAxis";

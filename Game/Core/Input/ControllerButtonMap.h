@@ -4,7 +4,9 @@
 #pragma once
 #include "Game/Core/Input/ControllerLayout.h"
 
-constexpr const char* kBuiltInLayoutKey = "StandardPad";
+// The key holds the name fragment: the controls manager finds the layout for GetLayoutName's
+// answer (this key) by fragment.
+constexpr const char* kBuiltInLayoutKey = "ExtendedPad";
 constexpr const char* kBuiltInLayoutName = "Game controller";
 constexpr const char* kBuiltInLayoutFragment = "extended";
 // Key codes and display names of the built-in layout's nine buttons, in insertion order.

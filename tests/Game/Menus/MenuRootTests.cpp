@@ -162,7 +162,7 @@ TEST_F(MenuRootTest, ARestartedInputBlockRunsOnRealTimeFromTheSecondCallAlsoWhen
         elapsed += step.seconds;
         EXPECT_EQ(UICameraStatics()->inputBlocked != 0, step.blocked) << elapsed << " s after the second call";
     }
-    EXPECT_EQ(MenuHub_GetAxis(nullptr, ManagedTestText::Text(kMenuNavigationAxisX), nullptr), 0.0f);
+    EXPECT_EQ(MenuHub_GetAxis(nullptr, ManagedTestText::Text(kKitHorizontalAxis), nullptr), 0.0f);
     VEXEL_ICALL(Time_set_timeScale)(1.0f);
 }
 

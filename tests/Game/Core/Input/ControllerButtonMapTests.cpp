@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include "Game/Core/Input/ControlActions.h"
 #include "Game/Core/Input/ControllerButtonMap.h"
-#include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 #include "ScriptApi/Input/InputEnums.h"
 #include "tests/Game/Core/Input/InputBinderScene.h"
 
@@ -15,28 +14,9 @@ namespace
 {
     ManagedString* Txt(const char* text) { return BinderText(text); }
 
-    std::vector<std::string>& ControllerNames()
-    {
-        static std::vector<std::string> names;
-        return names;
-    }
-    ManagedArray* ScriptedJoystickNames()
-    {
-        ManagedArray* names = NewManagedArray(ArrayClassOf(&::String_Class), int32_t(ControllerNames().size()));
-        for (size_t i = 0; i < ControllerNames().size(); ++i)
-            ArrayStoreReference(names, int32_t(i), Txt(ControllerNames()[i].c_str()));
-        return names;
-    }
-
     class ControllerButtonMapTest : public InputBinderSceneTest
     {
     protected:
-        void SetUp() override
-        {
-            InputBinderSceneTest::SetUp();
-            ControllerNames().clear();
-            RegisterInternalCallDouble<InternalCalls::Input_GetJoystickNames>(&ScriptedJoystickNames);
-        }
         ControllerLayout_Instance* BuiltIn() { return ControllerButtonMap_FindLayoutByName(nullptr, Txt(kBuiltInLayoutKey), nullptr); }
         std::string Describe(const char* binding, bool warn)
         {
@@ -49,7 +29,7 @@ TEST_F(ControllerButtonMapTest, TheLayoutNameIsTheBuiltInKeyWithAnyControllerAnd
 {
     EXPECT_EQ(BinderUtf8(ControllerButtonMap_GetLayoutName(nullptr, nullptr)), "NoKey");
     EXPECT_EQ(ControllerButtonMap_FindLayoutByName(nullptr, ControllerButtonMap_GetLayoutName(nullptr, nullptr), nullptr), nullptr);
-    ControllerNames() = {"a wheel nobody has heard of"};
+    GameTestControllerNames() = {"a wheel nobody has heard of"};
     EXPECT_EQ(BinderUtf8(ControllerButtonMap_GetLayoutName(nullptr, nullptr)), kBuiltInLayoutKey);
 }
 
