@@ -3,6 +3,7 @@
 // given back to the screen below) and its focus statics: selection under touch, the selection
 // stack over dead and inactive entries, the input block on real time, the modal focus.
 #include <gtest/gtest.h>
+#include "Game/Core/Input/InputBinder.h"
 #include "Platform/WidgetKit/KitControls.h"
 #include "Platform/WidgetKit/KitEventListener.h"
 #include "Platform/WidgetKit/UICamera.h"
@@ -218,4 +219,23 @@ TEST_F(MenuRootTest, AStateChangeHidesTheModePanelAndClicksTheLeaveAndEnterObjec
     RunFrame();
     EXPECT_EQ(m_Hub->mode, 1);
     EXPECT_EQ(TakeGameTestEvents(), (std::vector<std::string>{std::string("clicked ") + kMenuLeaveMenusName, std::string("clicked ") + kMenuEnterRunName}));
+}
+
+TEST_F(MenuRootTest, TheSubmitKeysFollowTheConfirmBindingAndABindingWithoutKeysKeepsTheKitsOwn)
+{
+    auto* camera = Add<UICamera_Instance>(m_Root, UICamera_Class);
+    MenuHub_StartSubmitKeySync(m_Hub, nullptr);
+    RunFrame();
+    RunFrame();
+    EXPECT_EQ(camera->submitKey0, kKitDefaultSubmitKey0) << "no confirm binding: the kit's keys stay, not key 0";
+    EXPECT_EQ(camera->submitKey1, kKitDefaultSubmitKey1);
+
+    InputBinder_DefineButtonTwoKeys(nullptr, ManagedTestText::Text(kMenuConfirmBinding), InputBinder_KeyName(nullptr, 32, nullptr),
+                                    InputBinder_KeyName(nullptr, 9, nullptr), nullptr);
+    MenuHub_StartSubmitKeySync(m_Hub, nullptr);
+    EXPECT_EQ(camera->submitKey0, kKitDefaultSubmitKey0) << "one frame later";
+    RunFrame();
+    RunFrame();
+    EXPECT_EQ(camera->submitKey0, 32);
+    EXPECT_EQ(camera->submitKey1, 9);
 }
