@@ -10,6 +10,7 @@
 #include "Platform/WidgetKit/KitTestDriver.h"
 #include "Platform/WidgetKit/KitWidgets.h"
 #include "Platform/WidgetKit/UICamera.h"
+#include "ScriptApi/Physics/Colliders.h"
 #include "tests/Game/Menus/MenuTestScene.h"
 
 using namespace VexelEngine;
@@ -299,4 +300,37 @@ TEST_F(MenuBoxTest, TheTextInputScreenSubmitsAtOnceOnlyWithAFirstTextAndShowsThe
     EXPECT_EQ(TakeGameTestEvents(), Events{"submit world/typed"});
     EXPECT_FALSE(Active(object));
     EXPECT_TRUE(Stack().empty());
+}
+
+TEST_F(MenuBoxTest, AChecklistToggleClickedTwiceLeavesTheChosenCaptionsAsTheyWereAndTheToggleOff)
+{
+    GameObject_Instance* object = NewObject("Checklist", m_Screens);
+    auto* box = Add<OptionToggleScreen_Instance>(object, OptionToggleScreen_Class);
+    box->okButton = NewButton("ChecklistOk", object);
+    box->cancelButton = NewButton("ChecklistCancel", object);
+    // The toggle flips itself on a click, before the box's handler sets it to match the list.
+    box->toggleButton = NewObject("ChecklistToggle", object);
+    auto* toggle = Add<KitToggle_Instance>(box->toggleButton, KitToggle_Class);
+    Add<MonoBehaviour_Instance>(box->toggleButton, BoxCollider_Class);
+    UILabel_set_text(Add<UILabel_Instance>(NewObject(kOptionToggleCaptionChild, box->toggleButton), UILabel_Class), Text("Fog"), nullptr);
+    box->onConfirm = NewGameTestPressCallback("checklist-ok");
+    MenuScreen_Show(box);
+    EXPECT_EQ(MenuHub_GetSelectedObject(nullptr, nullptr), box->okButton);
+    RunFrame();
+
+    ASSERT_TRUE(KitTestDriver::Tap(box->toggleButton));
+    ASSERT_EQ(List_get_Count(box->chosen), 1);
+    EXPECT_EQ(ManagedTestText::Utf8(List_get_Item<ManagedString*>(box->chosen, 0)), "Fog");
+    EXPECT_EQ(KitToggle_get_value(toggle, nullptr), 1);
+    ASSERT_TRUE(KitTestDriver::Tap(box->toggleButton));
+    EXPECT_EQ(List_get_Count(box->chosen), 0);
+    EXPECT_EQ(KitToggle_get_value(toggle, nullptr), 0);
+
+    // Opened again, one click still runs one handler.
+    MenuScreen_Show(box);
+    ASSERT_TRUE(KitTestDriver::Tap(box->toggleButton));
+    EXPECT_EQ(List_get_Count(box->chosen), 1);
+    ASSERT_TRUE(KitTestDriver::Tap(box->okButton));
+    EXPECT_FALSE(Active(object));
+    EXPECT_EQ(TakeGameTestEvents(), Events{"checklist-ok pressed"});
 }
