@@ -23,6 +23,7 @@
 #include "Game/Core/StepFieldHelper.h"
 #include "Game/Core/TaskRunner.h"
 #include "Game/Core/TextTable.h"
+#include "Game/Core/UiListBuilder.h"
 #include "Game/Menus/ProgressPanel.h"
 #include "Game/Menus/RunHudScreen.h"
 #include "Game/Services/DailyChallengeInfo.h"
@@ -74,6 +75,7 @@ namespace
         DefineControllerButtonMapClass(image);
         DefineTextTableClasses(image);
         DefineControlsManagerClasses(image);
+        DefineUiListBuilderClasses(image);
         DefineEditorRecordClasses(image);
         DefineDailyChallengeInfoClass(image);
         DefinePlatformCallbackClasses(image);
