@@ -90,6 +90,7 @@ namespace
         }
         void TearDown() override
         {
+            UICamera_set_selectedObject(nullptr, nullptr, nullptr);
             for (GameObject_Instance* object : m_Made)
                 if (WidgetKit::Alive(object))
                     Object_DestroyImmediate(nullptr, object, nullptr);
@@ -221,7 +222,6 @@ TEST_F(UiListBuilderTest, ARebuildKeepsTheSelectionOnItsIndexClampedAndAnEmptyLi
     EXPECT_EQ(Rows(), 0);
     EXPECT_EQ(KitWidget_get_width(m_TemplateWidget, nullptr), 120);
     EXPECT_EQ(UICamera_get_selectedObject(nullptr, nullptr), elsewhere);
-    UICamera_set_selectedObject(nullptr, nullptr, nullptr);
 }
 
 TEST_F(UiListBuilderTest, RowsChainBetweenTheListsOwnNeighboursAndKeepTheirOwnNavigationRules)
@@ -265,7 +265,6 @@ TEST_F(UiListBuilderTest, RowsChainBetweenTheListsOwnNeighboursAndKeepTheirOwnNa
     // The list's select notice hands the selection to its first row.
     UiListBuilder_OnSelect(m_Builder, 1, nullptr);
     EXPECT_EQ(UICamera_get_selectedObject(nullptr, nullptr), Row(0));
-    UICamera_set_selectedObject(nullptr, nullptr, nullptr);
 }
 
 TEST_F(UiListBuilderTest, AClickOnARowRunsItsItemsCallbackAndAClickValueOfAnotherTypeIsRefused)
