@@ -213,6 +213,10 @@ void UiListBuilder_Populate(UiListBuilder_Instance* self, ManagedList* items, co
         KitWidget_set_width(widget, std::min(self->templateWidth, int32_t(fitted)), nullptr);
     }
     const int32_t selectedIndex = RowIndexOf(container, SelectedObject());
+    // A template kept inactive among the rows would go with them: it leaves the container first.
+    Transform_Instance* templateTransform = WidgetKit::TransformOf(self->rowTemplate);
+    if (Transform_get_parent(templateTransform, nullptr) == WidgetKit::TransformOf(container))
+        Transform_set_parent(templateTransform, nullptr, nullptr);
     UiListBuilder_ClearChildren(nullptr, container, nullptr);
     self->items = items != nullptr ? items : WidgetKit::NewList(&ListItem_Class);
     for (int32_t k = 0; k < count; ++k)
@@ -231,8 +235,8 @@ void UiListBuilder_Populate(UiListBuilder_Instance* self, ManagedList* items, co
     }
     else if (grid != nullptr)
     {
-        if (self->totalWidth != 0.0f && count > 0)
-            grid->cellWidth = std::min(self->cellWidth, self->totalWidth / float(count) + self->spacing);
+        if (self->totalWidth != 0.0f)
+            grid->cellWidth = count > 0 ? std::min(self->cellWidth, self->totalWidth / float(count) + self->spacing) : self->cellWidth;
         Behaviour_set_enabled(grid, 1, nullptr);
         KitGrid_Reposition(grid, nullptr);
     }

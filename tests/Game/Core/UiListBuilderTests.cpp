@@ -281,6 +281,19 @@ TEST_F(UiListBuilderTest, AClickOnARowRunsItsItemsCallbackAndAClickValueOfAnothe
     EXPECT_EQ(raised.rfind("System.InvalidCastException", 0), 0u) << raised;
 }
 
+TEST_F(UiListBuilderTest, ATemplateLeftInactiveAmongTheRowsSurvivesEveryRebuild)
+{
+    GameObject_SetActive(m_Template, 0, nullptr);
+    for (int32_t count : {3, 2})
+    {
+        UiListBuilder_Populate(m_Builder, Plain(count), nullptr);
+        ASSERT_TRUE(WidgetKit::Alive(m_Template)) << count;
+        EXPECT_EQ(Rows(), count);
+        EXPECT_EQ(ListName(Row(0)), "0");
+    }
+    EXPECT_EQ(GameObject_get_activeSelf(m_Template, nullptr), 0);
+}
+
 TEST_F(UiListBuilderTest, WithoutATemplateTheListIsLeftAsItIs)
 {
     UiListBuilder_Populate(m_Builder, Plain(2), nullptr);
