@@ -23,6 +23,7 @@
 #include "Game/Core/StepFieldHelper.h"
 #include "Game/Core/TaskRunner.h"
 #include "Game/Core/TextTable.h"
+#include "Game/Core/UiListBuilder.h"
 #include "Game/Menus/MenuScreen.h"
 #include "Game/Menus/MessageBox.h"
 #include "Game/Menus/OptionScreens.h"
@@ -78,6 +79,7 @@ namespace
         DefineControllerButtonMapClass(image);
         DefineTextTableClasses(image);
         DefineControlsManagerClasses(image);
+        DefineUiListBuilderClasses(image);
         DefineEditorRecordClasses(image);
         DefineDailyChallengeInfoClass(image);
         DefinePlatformCallbackClasses(image);

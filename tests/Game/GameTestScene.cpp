@@ -7,6 +7,8 @@
 #include "Game/GameImage.h"
 #include "tests/Game/Services/ScriptedPlatformServices.h"
 #include "Game/World/Steps/GameCallbacks.h"
+#include "Platform/WidgetKit/KitEventListener.h"
+#include "ScriptApi/Objects/Object.h"
 #include "Platform/WidgetKit/WidgetKitImage.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
 #include "Runtime/Foundation/StaticCallbacks/StaticCallbackRegistry.h"
@@ -140,11 +142,20 @@ namespace
         AddGameTestEvent(ManagedTestText::Utf8(self->label) + " value " + std::to_string(value));
     }
 
+    void Listener_OnClicked(GameTestListener* self, VexelEngine::GameObject_Instance* clicked, const MethodRecord*)
+    {
+        char* name = StringToUtf8(VexelEngine::Object_get_name(clicked, nullptr));
+        AddGameTestEvent(ManagedTestText::Utf8(self->label) + " clicked " + name);
+        FreeNative(name);
+    }
+
     ManagedClassRecord* const s_Bool[] = {&::Boolean_Class};
+    ManagedClassRecord* const s_Clicked[] = {&VexelEngine::GameObject_Class};
     ManagedClassRecord* const s_Float[] = {&::Single_Class};
     MethodRecord s_OnFinished = WithParameterClasses(MakeMethod<&Listener_OnFinished>("OnFinished"), s_Bool);
     MethodRecord s_OnPress = MakeMethod<&Listener_OnPress>("OnPress");
     MethodRecord s_OnValue = WithParameterClasses(MakeMethod<&Listener_OnValue>("OnValue"), s_Float);
+    MethodRecord s_OnClicked = WithParameterClasses(MakeMethod<&Listener_OnClicked>("OnClicked"), s_Clicked);
 
     GameTestListener* NewListener(const char* label)
     {
@@ -173,7 +184,8 @@ namespace
             .Field("label", offsetof(GameTestListener, label), kTypeString, &::String_Class, kFieldAttrPrivate)
             .Method(s_OnFinished)
             .Method(s_OnPress)
-            .Method(s_OnValue);
+            .Method(s_OnValue)
+            .Method(s_OnClicked);
     }
 
     ManagedImage s_Image = {"GameTests.dll", &DefineClasses, nullptr, nullptr};
@@ -240,6 +252,7 @@ ManagedObjectHeader* NewGameTestRoutine(const char* label, int32_t yields)
 ManagedDelegate* NewGameTestFinishedHandler(const char* label) { return NewDelegate(&PooledTaskFinishedHandler_Class, NewListener(label), &s_OnFinished); }
 ManagedDelegate* NewGameTestPressCallback(const char* label) { return NewDelegate(&UiCallback_Class, NewListener(label), &s_OnPress); }
 ManagedDelegate* NewGameTestValueCallback(const char* label) { return NewDelegate(&FloatCallback_Class, NewListener(label), &s_OnValue); }
+ManagedDelegate* NewGameTestClickCallback(const char* label) { return NewDelegate(&KitClickDelegate_Class, NewListener(label), &s_OnClicked); }
 
 std::vector<std::string> TakeGameTestEvents()
 {

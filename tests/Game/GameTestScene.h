@@ -26,6 +26,8 @@ extern ManagedClassRecord GameTestMood_Class;
 // A UiCallback that logs "<label> pressed" and a FloatCallback that logs "<label> value <v>".
 ManagedDelegate* NewGameTestPressCallback(const char* label);
 ManagedDelegate* NewGameTestValueCallback(const char* label);
+// A kit click delegate that logs "<label> clicked <object name>".
+ManagedDelegate* NewGameTestClickCallback(const char* label);
 
 // Everything the tests' coroutines and handlers logged since the last TakeGameTestEvents.
 std::vector<std::string> TakeGameTestEvents();
