@@ -185,7 +185,8 @@ namespace
 
     void Obscurance_OnRenderImage(AmbientObscuranceEffect_Instance* self, Object_Instance* source, Object_Instance* destination, const MethodRecord*)
     {
-        if (CameraEffectBase_CallPrepareResources(self) == 0)
+        // A missing shader switches the effect off but leaves it supported: this frame is copied.
+        if (CameraEffectBase_CallPrepareResources(self) == 0 || !WidgetKit::Alive(self->obscuranceMaterial))
         {
             CopyEffectSource(source, destination);
             return;

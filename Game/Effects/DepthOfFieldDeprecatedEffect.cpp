@@ -75,9 +75,8 @@ namespace
     {
         self->blurMaterial = CameraEffectBase_EnsureMaterial(self, self->blurShader, self->blurMaterial, nullptr);
         self->depthOfFieldMaterial = CameraEffectBase_EnsureMaterial(self, self->depthOfFieldShader, self->depthOfFieldMaterial, nullptr);
-        // The bokeh shader must be set: its support is read every frame.
-        NullCheck(self->bokehShader);
-        self->bokehAvailable = Shader_get_isSupported(self->bokehShader, nullptr);
+        // Its support is read every frame; a missing bokeh shader counts as unsupported.
+        self->bokehAvailable = WidgetKit::Alive(self->bokehShader) && Shader_get_isSupported(self->bokehShader, nullptr) != 0 ? 1 : 0;
         if (self->bokehEnabled != 0 && self->bokehAvailable != 0 && WidgetKit::Alive(self->bokehShader))
             self->bokehMaterial = CameraEffectBase_EnsureMaterial(self, self->bokehShader, self->bokehMaterial, nullptr);
     }
@@ -232,7 +231,8 @@ namespace
 
     void Classic_OnRenderImage(Classic* self, Object_Instance* source, Object_Instance* destination, const MethodRecord*)
     {
-        if (CameraEffectBase_CallPrepareResources(self) == 0)
+        // A missing shader switches the effect off but leaves it supported: this frame is copied.
+        if (CameraEffectBase_CallPrepareResources(self) == 0 || !WidgetKit::Alive(self->blurMaterial) || !WidgetKit::Alive(self->depthOfFieldMaterial))
         {
             CopyEffectSource(source, destination);
             return;

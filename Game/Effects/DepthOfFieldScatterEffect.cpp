@@ -278,7 +278,8 @@ namespace
 
     void Scatter_OnRenderImage(DepthOfFieldScatterEffect_Instance* self, Object_Instance* source, Object_Instance* destination, const MethodRecord*)
     {
-        if (CameraEffectBase_CallPrepareResources(self) == 0)
+        // A missing shader switches the effect off but leaves it supported: this frame is copied.
+        if (CameraEffectBase_CallPrepareResources(self) == 0 || !WidgetKit::Alive(self->depthOfFieldMaterial))
         {
             CopyEffectSource(source, destination);
             return;

@@ -201,13 +201,13 @@ const char kOcclusionUniforms[] =
     "uniform highp vec4 _FarCorner;\nuniform highp vec4 _NoiseScale;\nuniform highp vec4 _Params;\nuniform highp vec4 _BlurOffset;\n";
 const char kDecodeDepth[] = "float fx_depth(vec4 e) { return e.b + e.a / 255.0; }\n";
 
-// Occlusion of taps within _Params.x of the screen around the pixel: a tap nearer than the pixel by
-// more than the minimum step occludes, less with the distance by the falloff.
+// Occlusion of taps within _Params.x (view units at the pixel's depth) around the pixel: a tap nearer
+// than the pixel by more than the minimum step occludes, less the nearer it is by the falloff.
 std::string Occlusion(int index, int taps)
 {
     std::string s = "  float centre = fx_depth(FX_TEX(_CameraDepthNormalsTexture, fx_uv));\n"
                     "  vec2 jitter = FX_TEX(_RandomTex, fx_uv * _NoiseScale.xy).xy * 2.0 - vec2(1.0);\n"
-                    "  vec2 reach = _Params.x / max(centre * _FarCorner.z, 0.0001) * vec2(_FarCorner.y / _FarCorner.x, 1.0) * 0.5;\n"
+                    "  vec2 reach = vec2(_Params.x) / max(centre * _FarCorner.xy * 2.0, vec2(0.0001));\n"
                     "  float occlusion = 0.0;\n";
     for (int i = 0; i < taps; ++i)
     {
@@ -217,7 +217,7 @@ std::string Occlusion(int index, int taps)
              "    d = reflect(d, normalize(jitter + vec2(0.0001)));\n"
              "    float z = fx_depth(FX_TEX(_CameraDepthNormalsTexture, fx_uv + d * reach));\n"
              "    float nearer = (centre - z) * _FarCorner.z;\n"
-             "    occlusion += step(_Params.y, nearer) * clamp(1.0 - nearer * _Params.z, 0.0, 1.0); }\n";
+             "    occlusion += step(_Params.y, nearer) * clamp(1.0 - nearer / _Params.x * _Params.z * 0.25, 0.0, 1.0); }\n";
     }
     s += "  float ao = clamp(1.0 - occlusion / " + std::to_string(float(taps)) + " * _Params.w, 0.0, 1.0);\n  FX_OUT = vec4(ao);\n";
     return Main(std::string(kOcclusionUniforms) + kDecodeDepth, "  // pass " + std::to_string(index) + "\n" + s);

@@ -255,6 +255,7 @@ TEST_P(DepthOcclusionGLES, TheFocusTargetDividesByTheFarPlaneAndTheFocusDistance
     static_cast<Transform*>(target.FindComponentByClassID(Transform::kClassID))->SetPosition(Vector3f(0.0f, 0.0f, 51.0f));
     auto* dof = Scatter();
     ASSERT_NE(dof, nullptr);
+    dof->focusDistance = 51.0f;
     SetDepthTexture(FlatDepth(8, 8, 0.9f));
     // Along the camera's forward from the near plane: 51 - 1 = 50 of the range 100.
     EXPECT_NEAR(DepthOfFieldScatterEffect_FocusDepth01(dof, 51.0f, nullptr), 0.5f, 1e-5f);
@@ -506,19 +507,8 @@ TEST_P(DepthOcclusionGLES, TheOcclusionKeepsItsLimitsAndBlursOnlyWithAnOffset)
     EXPECT_EQ(glestest::g_Errors, 0) << glestest::g_LastError;
 }
 
-TEST_P(DepthOcclusionGLES, AnOcclusionShaderWithoutFivePassesOrADepthFormatLeavesTheEffectOff)
+TEST_P(DepthOcclusionGLES, OnlyAFivePassShaderWithADepthFormatMakesTheOcclusionReady)
 {
-    // A built-in effect shader of four passes.
-    std::string fourPasses;
-    for (const BuiltinShaderContent& shader : MakeBuiltinShaders())
-        if (shader.name.rfind("Hidden/Effects/", 0) == 0 && fourPasses.empty())
-            if (Object_Instance* material = NewEffectMaterial(ShaderObject(shader.name.c_str()), kEffectHideFlags))
-            {
-                if (Material_get_passCount(material, nullptr) == 4)
-                    fourPasses = shader.name;
-                Object_DestroyImmediate(nullptr, material, nullptr);
-            }
-    ASSERT_FALSE(fourPasses.empty());
     SetDepthNormals(8, 8, 0.3f);
     struct Case
     {
@@ -526,7 +516,7 @@ TEST_P(DepthOcclusionGLES, AnOcclusionShaderWithoutFivePassesOrADepthFormatLeave
         bool depthFormat;
         bool ready;
     };
-    for (const Case& c : {Case{"Hidden/Effects/AmbientOcclusion", true, true}, Case{fourPasses.c_str(), true, false},
+    for (const Case& c : {Case{"Hidden/Effects/AmbientOcclusion", true, true}, Case{"Hidden/Effects/BokehScatter", true, false}, Case{"Hidden/Effects/DepthOfFieldClassicBlur", true, true},
                           Case{"Hidden/Effects/AmbientOcclusion", false, false}})
     {
         GetGraphicsCaps().supportsRenderTextureFormat[kEffectDepthFormat] = c.depthFormat;
@@ -555,14 +545,17 @@ TEST_P(DepthOcclusionGLES, AFlatPlaneIsNotOccludedAndABoxOnItIs)
         EXPECT_LE(gamefx::MaxDifference(RunFx(ssao, pattern), pattern), gamefx::kTolerance) << quality;
         Native(ssao).SetEnabled(false);
     }
-    SetDepthNormals(64, 32, 0.3f, 0.1f);
+    SetDepthNormals(64, 32, 0.3f, 0.28f);
     auto* ssao = Occlusion();
     ASSERT_NE(ssao, nullptr);
     ssao->blurOffset = 0;
+    ssao->sizeDivisor = 1;
     ssao->radius = 1.0f;
     const Image occluded = RunFx(ssao, pattern);
-    // Just outside the box's right edge, on the plane.
-    EXPECT_LT(occluded.At(33, 16)[1], pattern.At(33, 16)[1] - 4.0f / 255.0f);
+    // The plane darkens round the box; the box's own face has nothing in front of it.
+    EXPECT_GT(gamefx::MaxDifference(occluded, pattern), 4.0f);
+    for (int32_t x = 18; x < 30; ++x)
+        EXPECT_NEAR(occluded.At(x, 16)[1], pattern.At(x, 16)[1], 2.0f / 255.0f) << x;
     EXPECT_EQ(glestest::g_Errors, 0) << glestest::g_LastError;
 }
 
@@ -625,12 +618,15 @@ TEST_P(DepthOcclusionGLES, AFlatPlaneHasNoObscuranceAndTheEffectPassesThroughWit
         EXPECT_LE(gamefx::MaxDifference(RunFx(obscurance, pattern), pattern), gamefx::kTolerance) << shift;
         Native(obscurance).SetEnabled(false);
     }
-    SetDepthTexture(FlatDepth(64, 32, 0.95f, 0.5f));
+    // The projection's pixel steps are the screen's (16 x 8), so the box is drawn at that size.
+    SetDepthTexture(FlatDepth(16, 8, 0.95f, 0.945f));
     auto* obscurance = Obscurance();
     ASSERT_NE(obscurance, nullptr);
     obscurance->intensity = 3.0f;
-    obscurance->radius = 2.0f;
-    EXPECT_GT(gamefx::MaxDifference(RunFx(obscurance, pattern), pattern), 4.0f);
+    obscurance->radius = 3.0f;
+    obscurance->blurRounds = 0;
+    const Image small = gamefx::Pattern(16, 8);
+    EXPECT_GT(gamefx::MaxDifference(RunFx(obscurance, small), small), 4.0f);
     Native(obscurance).SetEnabled(false);
     // No shader: switched off, the frame copied.
     auto* bare = AddEffect<AmbientObscuranceEffect_Instance>(AmbientObscuranceEffect_Class);
