@@ -322,6 +322,42 @@ TEST_P(DepthOcclusionGLES, BokehNeedsComputeShadersAndOtherwiseTakesTheDiscPath)
     EXPECT_TRUE(Native(dof).GetEnabled());
     Native(dof).SetEnabled(false);
     EXPECT_EQ(glestest::g_Errors, 0) << glestest::g_LastError;
+    if (!IsES3())
+        return;
+    // With compute shaders the point buffers are made and the scatter paths run: the points appended
+    // while the image is copied, the sprites drawn from the points' count.
+    GetGraphicsCaps().shaderLevel = 50;
+    GetGraphicsCaps().hasComputeShaders = true;
+    struct Case
+    {
+        bool full;
+        std::vector<std::string> passes;
+    };
+    const Case cases[] = {
+        {false, {"dof/0", "dof/6", "dof/15", "dof/19", "dof/19", "bokeh/0", "dof/5", "dof/5", "dof/9"}},
+        {true, {"dof/0", "dof/15", "dof/19", "dof/19", "bokeh/0", "dof/20", "dof/5", "dof/21", "copy"}},
+    };
+    for (const Case& c : cases)
+    {
+        auto* scatter = Scatter();
+        ASSERT_NE(scatter, nullptr);
+        scatter->bokehMode = 1;
+        scatter->fullResolution = c.full ? 1 : 0;
+        RunFx(scatter, gamefx::Pattern(32, 16));
+        EXPECT_NE(scatter->bokehMaterial, nullptr) << c.full;
+        EXPECT_NE(scatter->bokehPointBuffer, nullptr) << c.full;
+        EXPECT_NE(scatter->drawArgsBuffer, nullptr) << c.full;
+        EXPECT_EQ(Drawn(), c.passes) << c.full;
+        // Disabling releases the buffers and the materials.
+        Native(scatter).SetEnabled(false);
+        EXPECT_EQ(scatter->bokehPointBuffer, nullptr);
+        EXPECT_EQ(scatter->drawArgsBuffer, nullptr);
+        EXPECT_EQ(scatter->bokehMaterial, nullptr);
+    }
+    EXPECT_EQ(GetTemporaryRenderTexturePool()->GetUsedCount(), 0u);
+    // The fixture's context refuses the sprites' indirect draw, once a frame, and draws nothing else wrong.
+    EXPECT_EQ(glestest::g_Errors, 2) << glestest::g_LastError;
+    EXPECT_NE(glestest::g_LastError.find("indirect draws"), std::string::npos) << glestest::g_LastError;
 }
 
 // The circle of every pixel 0 (the widest sharp range): the disc blur leaves the image as it was,
