@@ -151,14 +151,14 @@ EffectShader DepthOfFieldClassic()
             false, passes, kDepthOfFieldClassicShaderPathID};
 }
 
-// Seven taps along _Offsets (texture units) weighted by their circles.
-std::string ClassicBlur(int index, const char* extra)
+// Seven taps along _Offsets (texture units) weighted by their circles, or evenly.
+std::string ClassicBlur(int index, const char* extra, bool even = false)
 {
     std::string s = "  vec4 centre = FX_TEX(_MainTex, fx_uv);\n  vec3 sum = centre.rgb;\n  float weight = 1.0;\n  float widest = centre.a;\n";
     for (int k = -3; k <= 3; ++k)
         if (k != 0)
-            s += "  { vec4 t = FX_TEX(_MainTex, fx_uv + _Offsets.xy * " + std::to_string(float(k)) +
-                 "); float w = max(t.a, 0.0001); sum += t.rgb * w; weight += w; widest = max(widest, t.a); }\n";
+            s += "  { vec4 t = FX_TEX(_MainTex, fx_uv + _Offsets.xy * " + std::to_string(float(k)) + "); float w = " + (even ? "1.0" : "max(t.a, 0.0001)") +
+                 "; sum += t.rgb * w; weight += w; widest = max(widest, t.a); }\n";
     s += extra;
     return Main("uniform highp vec4 _Offsets;\nuniform sampler2D _TapLow;\nuniform sampler2D _TapMedium;\nuniform sampler2D _TapHigh;\n",
                 "  // pass " + std::to_string(index) + "\n" + s);
@@ -170,7 +170,9 @@ EffectShader DepthOfFieldClassicBlur()
     std::vector<EffectPass> passes(5);
     passes[0] = {"", ClassicBlur(0, keep)};
     passes[1] = {"", ClassicBlur(1, "  FX_OUT = vec4(sum / weight, widest);\n")};
-    passes[2] = {"", ClassicBlur(2, "  FX_OUT = vec4(sum / weight, max(widest, FX_TEX(_TapHigh, fx_uv).a));\n")};
+    // The foreground's first blur runs in place of its source (_TapHigh): it spreads evenly and reads
+    // no other texture.
+    passes[2] = {"", ClassicBlur(2, "  FX_OUT = vec4(sum / weight, widest);\n", true)};
     passes[3] = {"", Main("uniform sampler2D _TapLow;\nuniform sampler2D _TapMedium;\n",
                           "  // pass 3\n  vec4 low = FX_TEX(_TapLow, fx_uv);\n  vec4 medium = FX_TEX(_TapMedium, fx_uv);\n"
                           "  FX_OUT = vec4(mix(medium.rgb, low.rgb, clamp(low.a * 2.0, 0.0, 1.0)), max(low.a, medium.a));\n")};

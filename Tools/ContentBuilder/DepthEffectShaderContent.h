@@ -21,8 +21,8 @@
 //                        its focus view; 4 the foreground composite, 1 its focus view; 3 the circle
 //                        into alpha only; 5 the foreground circle; 6 the downsample; 8 adds
 //                        _MainTex; 11 the bright points (_Threshold.y luminance, .x contrast).
-//   DepthOfFieldClassicBlur  _Offsets (texture units), _TapLow, _TapMedium, _TapHigh: 0, 1, 2 and 4
-//                        seven taps weighted by the circle (2 keeping _TapHigh's wider foreground);
+//   DepthOfFieldClassicBlur  _Offsets (texture units), _TapLow, _TapMedium: 0 and 4 seven taps
+//                        weighted by the circle; 1 and 2 (evenly) also spreading the widest circle;
 //                        3 merges _TapMedium and _TapLow by _TapLow's circle.
 //   DepthOfFieldClassicBokeh  a sprite per cell of the grid meshes (set 1 the cell, set 0 the corner)
 //                        sized by _ArScale, tinted by _Source at the cell and _Intensity, added.

@@ -19,6 +19,23 @@ namespace
 using gamefx::Image;
 using namespace VexelEngine;
 
+enum : int64_t { kFourPassOcclusionShaderPathID = 131 };
+
+// "Test/FourPassOcclusion": the occlusion shader without its composite pass.
+std::vector<uint8_t> FourPassOcclusionStream()
+{
+    for (const BuiltinShaderContent& shader : MakeBuiltinShaders())
+        if (shader.name == "Hidden/Effects/AmbientOcclusion")
+        {
+            std::string text = shader.text;
+            const size_t last = text.rfind("    Pass {\n"), end = text.rfind("  }\n  Fallback Off");
+            text = text.substr(0, last) + text.substr(end);
+            text.replace(text.find(shader.name), shader.name.size(), "Test/FourPassOcclusion");
+            return MakeShaderObjectStream("Test/FourPassOcclusion", text, uint32_t(shader.blob.size()), CompressShaderBlob(shader.blob), {}, true);
+        }
+    return {};
+}
+
 // One draw call: the program GL had current and the viewport it drew into.
 struct DepthFxDraw
 {
@@ -54,6 +71,10 @@ void GL_APIENTRY DepthFxDrawElementsBaseVertex(GLenum mode, GLsizei count, GLenu
 class DepthOcclusionGLES : public lookfx::LookEffectsGLES
 {
 protected:
+    std::vector<std::pair<int64_t, std::vector<uint8_t>>> ExtraShaders() const override
+    {
+        return {{kFourPassOcclusionShaderPathID, FourPassOcclusionStream()}};
+    }
     void SetUp() override
     {
         LookEffectsGLES::SetUp();
@@ -546,13 +567,17 @@ TEST_P(DepthOcclusionGLES, TheOcclusionKeepsItsLimitsAndBlursOnlyWithAnOffset)
 TEST_P(DepthOcclusionGLES, OnlyAFivePassShaderWithADepthFormatMakesTheOcclusionReady)
 {
     SetDepthNormals(8, 8, 0.3f);
+    Shader* fourPasses = m_Resources->Load(kFourPassOcclusionShaderPathID);
+    ASSERT_NE(fourPasses, nullptr);
+    ASSERT_TRUE(fourPasses->IsSupported());
+    m_Mapper->GetShaders().Add(PPtr<Shader>(fourPasses), "Test/FourPassOcclusion");
     struct Case
     {
         const char* shader;
         bool depthFormat;
         bool ready;
     };
-    for (const Case& c : {Case{"Hidden/Effects/AmbientOcclusion", true, true}, Case{"Hidden/Effects/BokehScatter", true, false}, Case{"Hidden/Effects/DepthOfFieldClassicBlur", true, true},
+    for (const Case& c : {Case{"Hidden/Effects/AmbientOcclusion", true, true}, Case{"Test/FourPassOcclusion", true, false}, Case{"Hidden/Effects/BokehScatter", true, false},
                           Case{"Hidden/Effects/AmbientOcclusion", false, false}})
     {
         GetGraphicsCaps().supportsRenderTextureFormat[kEffectDepthFormat] = c.depthFormat;
