@@ -414,6 +414,37 @@ TEST_P(DepthOcclusionGLES, EverythingInFocusIsTheSourceAndAFarWallOutOfFocusIsNo
 
 // ---- the older depth of field ----
 
+// A sharp zone wider than the depth range: every circle is 0 and the composite is the source, with
+// both stages; a near focus on a far wall changes it.
+TEST_P(DepthOcclusionGLES, TheOlderDepthOfFieldWithEverythingSharpIsTheSource)
+{
+    const Image pattern = gamefx::Pattern(64, 32);
+    SetDepthTexture(FlatDepth(8, 8, 0.98f));
+    Image reference = pattern;
+    for (size_t i = 3; i < reference.rgba.size(); i += 4)
+        reference.rgba[i] = 0.0f;
+    for (const int32_t quality : {1, 2})
+    {
+        auto* dof = Classic();
+        ASSERT_NE(dof, nullptr);
+        dof->qualityMode = quality;
+        dof->focusPoint = 5.0f;
+        dof->focusSize = 200.0f;
+        EXPECT_LE(gamefx::MaxDifference(RunFx(dof, pattern), reference), gamefx::kTolerance) << quality;
+        Native(dof).SetEnabled(false);
+    }
+    auto* dof = Classic();
+    ASSERT_NE(dof, nullptr);
+    dof->focusPoint = 1.5f;
+    dof->smoothness = 0.1f;
+    Image blurred = RunFx(dof, pattern);
+    for (size_t i = 3; i < blurred.rgba.size(); i += 4)
+        blurred.rgba[i] = 0.0f;
+    EXPECT_GT(gamefx::MaxDifference(blurred, reference), 20.0f);
+    EXPECT_EQ(GetTemporaryRenderTexturePool()->GetUsedCount(), 0u);
+    EXPECT_EQ(glestest::g_Errors, 0) << glestest::g_LastError;
+}
+
 TEST_P(DepthOcclusionGLES, TheOlderDepthOfFieldDrawsBokehOnlyWithBitTwoOfItsTarget)
 {
     Learn("main", "Hidden/Effects/DepthOfFieldClassic");
