@@ -1,6 +1,7 @@
 #include "Game/Effects/DepthOfFieldDeprecatedEffect.h"
 #include <algorithm>
 #include <utility>
+#include "Game/Effects/DepthOfFieldScatterEffect.h"
 #include "Game/Effects/FullScreenMeshBuilders.h"
 #include "ScriptApi/GameObjects/Component.h"
 #include "ScriptApi/Math/Mathf.h"
@@ -106,19 +107,6 @@ namespace
     }
 
     void Classic_OnDisable(Classic*, const MethodRecord*) { QuadMeshBuilder_ReleaseMeshes(nullptr, nullptr); }
-
-    float FocusDepth01(Classic* self, Camera_Instance* camera, float distance)
-    {
-        auto* transform = static_cast<Transform_Instance*>(Component_get_transform(camera, nullptr));
-        const float nearPlane = Camera_get_nearClipPlane(camera, nullptr), farPlane = Camera_get_farClipPlane(camera, nullptr);
-        const Vector3 position = Transform_get_position(transform, nullptr), forward = Transform_get_forward(transform, nullptr);
-        const float along = distance - nearPlane;
-        (void)self;
-        return Camera_WorldToViewportPoint(camera, Vector3{position.x + forward.x * along, position.y + forward.y * along, position.z + forward.z * along},
-                                           nullptr)
-                   .z /
-               (farPlane - nearPlane);
-    }
 
     void AllocateTextures(Classic* self, bool foreground, Object_Instance* source, int32_t divider, int32_t lowDivider)
     {
@@ -247,7 +235,7 @@ namespace
             self->focusDepth01 =
                 Camera_WorldToViewportPoint(camera, Transform_get_position(static_cast<Transform_Instance*>(self->focusTarget), nullptr), nullptr).z / farPlane;
         else
-            self->focusDepth01 = FocusDepth01(self, camera, self->simpleMode != 0 ? self->focusPoint : self->focusZDistance);
+            self->focusDepth01 = DepthOfFieldFocusDepth01(camera, self->simpleMode != 0 ? self->focusPoint : self->focusZDistance);
         if (self->simpleMode != 0)
             self->focusStartCurve = self->focusEndCurve = self->focusDepth01 * self->smoothness;
         else

@@ -331,7 +331,12 @@ int32_t DepthOfFieldScatterCombinePass(int32_t sampleQuality) { return sampleQua
 
 float DepthOfFieldScatterEffect_FocusDepth01(DepthOfFieldScatterEffect_Instance* self, float distance, const MethodRecord*)
 {
-    Camera_Instance* camera = CameraOf(self);
+    return DepthOfFieldFocusDepth01(CameraOf(self), distance);
+}
+
+float DepthOfFieldFocusDepth01(Camera_Instance* camera, float distance)
+{
+    NullCheck(camera);
     auto* transform = static_cast<Transform_Instance*>(Component_get_transform(camera, nullptr));
     const float nearPlane = Camera_get_nearClipPlane(camera, nullptr), farPlane = Camera_get_farClipPlane(camera, nullptr);
     const Vector3 position = Transform_get_position(transform, nullptr), forward = Transform_get_forward(transform, nullptr);

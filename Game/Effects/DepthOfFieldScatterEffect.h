@@ -5,6 +5,7 @@
 #pragma once
 #include "Game/Effects/CameraEffectBase.h"
 #include "ScriptApi/Math/Vector4.h"
+#include "ScriptApi/Rendering/Camera.h"
 
 struct DepthOfFieldScatterEffect_Instance : CameraEffectBase_Instance
 {
@@ -74,6 +75,8 @@ extern ManagedClassRecord DepthOfFieldScatterEffect_Class;
 // (18 for 2, else 12).
 int32_t DepthOfFieldScatterDiscPass(int32_t sampleQuality);
 int32_t DepthOfFieldScatterCombinePass(int32_t sampleQuality);
+// The viewport depth of the point d - near along the camera's forward, over far - near (both depths of field).
+float DepthOfFieldFocusDepth01(VexelEngine::Camera_Instance* camera, float distance);
 float DepthOfFieldScatterEffect_FocusDepth01(DepthOfFieldScatterEffect_Instance* self, float distance, const MethodRecord* method);
 void DepthOfFieldScatterEffect_CreateComputeBuffers(DepthOfFieldScatterEffect_Instance* self, const MethodRecord* method);
 void DepthOfFieldScatterEffect_ReleaseComputeBuffers(DepthOfFieldScatterEffect_Instance* self, const MethodRecord* method);
