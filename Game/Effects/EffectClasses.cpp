@@ -1,10 +1,13 @@
 #include "Game/Effects/EffectClasses.h"
+#include "Game/Effects/AmbientOcclusionEffects.h"
 #include "Game/Effects/AntialiasingEffect.h"
 #include "Game/Effects/BloomOptimizedEffect.h"
 #include "Game/Effects/BlurEffects.h"
 #include "Game/Effects/CameraEffectBase.h"
 #include "Game/Effects/ColorCorrectionEffects.h"
 #include "Game/Effects/ContrastEffects.h"
+#include "Game/Effects/DepthOfFieldDeprecatedEffect.h"
+#include "Game/Effects/DepthOfFieldScatterEffect.h"
 #include "Game/Effects/GlobalFogEffect.h"
 #include "Game/Effects/NoiseEffects.h"
 #include "Game/Effects/TiltShiftEffect.h"
@@ -38,6 +41,9 @@ void DefineEffectClasses(ManagedImage* image)
     DefineNoiseEffectClasses(image);
     DefineTiltShiftEffectClass(image);
     DefineVignetteAndChromaticAberrationEffectClass(image);
+    DefineDepthOfFieldScatterEffectClass(image);
+    DefineDepthOfFieldDeprecatedEffectClass(image);
+    DefineAmbientOcclusionEffectClasses(image);
 }
 
 void ResetEffectStatics()

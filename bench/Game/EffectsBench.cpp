@@ -1,12 +1,12 @@
 // The game's pixel-tested camera effects on Mesa (OpenGL ES 3) at 1334 x 750 and 2048 x 1536 (sun
-// shafts, global fog and the colour lookup at 1334 x 750 only), each
+// shafts, global fog, the colour lookup and the depth of field at 1334 x 750 only), each
 // beside a copy blit of the same size in the same run: ours is the effect's OnRenderImage as the
 // camera's image stage calls it (every pass and its temporaries), the peer Graphics::BlitCopy from
 // the same source into the same destination; both end with glFinish. Counters: ms_per_pass (ours,
 // per pass the effect draws), copy_ms, peer_ratio (the copy's time over ours per pass), and
 // texture_creations_per_frame after the warm-up frames, which must be 0 (the pool reuses its
-// textures). The row fails unless both sides wrote the same pixels (the destination's size) and
-// ours left something there.
+// textures). The row fails unless both sides wrote the same pixels (the destination's size), ours
+// left something there and the effect stayed on.
 #ifdef VEXEL_MANAGED_METADATA_FILE
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -16,6 +16,7 @@
 #include <vector>
 #include "Game/Effects/BloomOptimizedEffect.h"
 #include "Game/Effects/ColorCorrectionEffects.h"
+#include "Game/Effects/DepthOfFieldScatterEffect.h"
 #include "Game/Effects/GlobalFogEffect.h"
 #include "Game/Effects/OneBlitEffects.h"
 #include "Game/Effects/SunShaftsEffect.h"
@@ -234,6 +235,14 @@ const BenchEffect kEffects[] = {
          static_cast<ColorCorrectionLookupEffect_Instance*>(e)->lookupShader = w.EffectShader("Hidden/Effects/ColorLookup");
      },
      false},
+    // The disc path: the circle of confusion, the half-size downsample, the disc blur and the combine.
+    {&DepthOfFieldScatterEffect_Class, 4,
+     [](ManagedObjectHeader* e, EffectsBenchWorld& w) {
+         auto* effect = static_cast<DepthOfFieldScatterEffect_Instance*>(e);
+         effect->depthOfFieldShader = w.EffectShader("Hidden/Effects/DepthOfFieldScatter");
+         effect->bokehShader = w.EffectShader("Hidden/Effects/BokehScatter");
+     },
+     false},
 };
 
 uint64_t ReadBackSum(GfxDeviceGLES& device, RenderTexture* texture)
@@ -293,6 +302,8 @@ void CameraEffect(benchmark::State& state)
         ++frames;
     }
     const int32_t created = pool.GetCreatedCount() - createdBefore;
+    // An effect that switched itself off only copied: no work of its own to compare.
+    const bool ran = behaviour.GetEnabled();
     behaviour.CallOnRenderImage(source, destination);
     const uint64_t written = ReadBackSum(*world.device, destination);
     RenderTexture::SetActive(nullptr);
@@ -305,6 +316,11 @@ void CameraEffect(benchmark::State& state)
     if (!different.empty())
     {
         state.SkipWithError(different.c_str());
+        return;
+    }
+    if (!ran)
+    {
+        state.SkipWithError("the effect switched itself off");
         return;
     }
     if (created != 0)
