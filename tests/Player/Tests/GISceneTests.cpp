@@ -471,7 +471,7 @@ TEST_F(GISceneInPlayer, TheFloorDrawnWithTheRealtimeLightmapBrightensNearTheLigh
 // corner (5 pixels in, the screen's width less 10 wide, or its height less 10 when that is
 // smaller) with the system's atlas, point sampled, its first row at the top, each texel decoded
 // from RGBM and shown in gamma as the floor shows it: every texel's block, at its centre, within 3
-// steps; the scene it covers is gone there.
+// steps; the scene it covers is gone there; a white frame one pixel wide surrounds it.
 TEST_F(GISceneInPlayer, TheDebugViewOverlayShowsTheSystemsAtlasAfterTheCamera)
 {
     using namespace GIScene;
@@ -508,6 +508,13 @@ TEST_F(GISceneInPlayer, TheDebugViewOverlayShowsTheSystemsAtlasAfterTheCamera)
             }
         }
     EXPECT_LE(largest, 3);
+    // Its white frame, one pixel around it.
+    for (const auto& edge : {std::make_pair(4, top + side / 2), std::make_pair(5 + side, top + side / 2), std::make_pair(5 + side / 2, top - 1),
+                             std::make_pair(5 + side / 2, top + side)})
+    {
+        const uint8_t* pixel = &drawn[(size_t(edge.second) * width + size_t(edge.first)) * 4];
+        EXPECT_TRUE(pixel[0] == 255 && pixel[1] == 255 && pixel[2] == 255) << "frame at " << edge.first << ", " << edge.second;
+    }
 }
 }
 #endif
