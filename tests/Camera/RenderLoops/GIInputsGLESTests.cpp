@@ -2,16 +2,22 @@
 // player installs for it: the environment capture of a six-pass sky stores in each buffer face the
 // colour of the pass the face table gives (+Z pass 0, +X pass 2), converted to linear; and the GI
 // debug view's texture quad shows an RGBM texture decoded and in gamma inside its white frame, in
-// the lower left corner of the target, the rest of the target untouched. The frame is drawn with
+// the lower left corner of the target, the rest of the target untouched; a system's material
+// refresh through "Unlit/ColorEmissive"'s meta pass captures the material's albedo, and its
+// emission only when emission is on: with it off the emissive data is all zeros. The frame is drawn with
 // "Unlit/Color", which culls back faces: its quad faces the viewer both on the back buffer and in a
 // render texture.
 #include <cmath>
 #include "Runtime/Camera/RenderLoops/SkyboxDrawing.h"
 #include "Runtime/Graphics/Texture/SharedTextureData.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
+#include "Runtime/Lighting/GI/GIDataBlockWriters.h"
+#include "Runtime/Lighting/GI/GIDataStore.h"
 #include "Runtime/Lighting/GI/GIDebugView.h"
 #include "Runtime/Lighting/GI/GIInputs.h"
+#include "Runtime/Lighting/LightmapSettings.h"
 #include "Runtime/Lighting/RenderSettings.h"
+#include "tests/Serialization/Common/TempFolder.h"
 #include "tests/Camera/Effects/EffectsGLESTestSupport.h"
 
 namespace
@@ -167,6 +173,110 @@ TEST_P(GIInputsGLES, TheDebugTextureQuadShowsTheDecodedTextureInItsFrame)
     for (const auto& outside : {std::make_pair(2, 2), std::make_pair(5 + side + 4, 10), std::make_pair(kWidth - 1, kHeight - 1)})
         EXPECT_EQ(pixel(outside.first, outside.second)[0], 0) << "untouched at " << outside.first << ", " << outside.second;
     GetTemporaryRenderTexturePool()->ReleaseTempBuffer(target);
+    EXPECT_EQ(glestest::g_Errors, 0) << glestest::g_LastError;
+}
+
+TEST_P(GIInputsGLES, TheMaterialRefreshCapturesTheAlbedoAndTheEmissionOnlyWhenItIsOn)
+{
+    GIKit::HeapAllocator kitAllocator;
+    GIKit::SetAllocator(&kitAllocator);
+    // A system of 2 x 1 texels (its albedo texture the same, rendered at 4 x 2), one chart.
+    Hash128 systemGuid, dataKey;
+    systemGuid.u64[0] = 0x51, dataKey.u64[0] = 0x52;
+    GISystemDescription system;
+    system.systemGuid = systemGuid;
+    system.width = 2;
+    system.height = 1;
+    for (int32_t i = 0; i < 2; ++i)
+    {
+        system.positions.insert(system.positions.end(), {float(i), 0.0f, 0.0f, 1.0f});
+        system.normals.insert(system.normals.end(), {0.0f, 1.0f, 0.0f, 0.0f});
+        system.points.push_back({{float(i), 0.0f, 0.0f, 1.0f}, {0.0f, 1.0f, 0.0f, 0.0f}});
+        system.directionality.push_back(0x80808000u);
+        system.chartIds.push_back(1);
+    }
+    Hash128 material;
+    material.u64[0] = 0x53;
+    system.materials.push_back(material);
+    system.visibility.assign(32, 0xff);
+    TempFolder folder;
+    ASSERT_TRUE(WriteGIBlockFiles(folder.Path(), MakeGISystemBlockFiles(dataKey, system)));
+    GIDataStore store;
+    ASSERT_TRUE(store.LoadInputWorkspace(folder.Path(), dataKey));
+    ASSERT_TRUE(store.LoadSystemCore(folder.Path(), dataKey));
+    ASSERT_TRUE(store.LoadMaterialData(folder.Path(), dataKey));
+    RadiosityData* data = store.FindSystemData(dataKey);
+    ASSERT_NE(data, nullptr);
+    ASSERT_NE(data->GetAlbedoTextureData(), nullptr);
+
+    // One renderer over the whole system: a quad whose second texture coordinates span 0..1.
+    Mesh* quad = static_cast<Mesh*>(Object::Produce(Mesh::kClassID, 0, kMemBaseObject, kRegisterLocking));
+    m_Objects.push_back(quad);
+    const Vector3f positions[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    const float uvs[8] = {0, 0, 1, 0, 1, 1, 0, 1};
+    const uint32_t triangles[6] = {0, 2, 1, 0, 3, 2};
+    quad->SetVertices(positions, 4);
+    quad->SetUVs(0, uvs, 2, 4);
+    quad->SetUVs(1, uvs, 2, 4);
+    quad->SetTriangles(triangles, 6, 0);
+    Shader* emissive = m_Mapper->FindShader("Unlit/ColorEmissive");
+    ASSERT_NE(emissive, nullptr);
+    Vexel::Material* surface = MakeMaterial(emissive);
+    surface->SetColor(PropertyNameToID("_Color"), ColorRGBA(0.4f, 0.6f, 0.8f, 1.0f));
+    surface->SetColor(PropertyNameToID("_EmissionColor"), ColorRGBA(20.0f * 97.0f / 255.0f, 0.0f, 10.0f * 97.0f / 255.0f, 1.0f));
+    surface->SetLightmapFlags(1);
+    MeshRenderer& renderer = AddQuadObject("GI Surface", surface, Vector3f(0, 0, 0), Vector3f(1, 1, 1));
+    renderer.GetGameObject().QueryComponent<MeshFilter>()->SetSharedMesh(quad->GetInstanceID());
+    LightmapSettings* settings = static_cast<LightmapSettings*>(Object::Produce(LightmapSettings::kClassID, 0, kMemBaseObject, kRegisterLocking));
+    m_Objects.push_back(settings);
+    settings->SetDefaultValues();
+    EnlightenSceneMapping& mapping = settings->m_EnlightenSceneMapping;
+    EnlightenRendererInformation entry;
+    entry.renderer = renderer.GetInstanceID();
+    entry.dynamicLightmapSTInSystem = Vector4f(1, 1, 0, 0);
+    entry.systemId = 0;
+    mapping.m_Renderers.push_back(entry);
+    EnlightenSystemInformation info;
+    info.rendererIndex = 0;
+    info.rendererSize = 1;
+    info.inputSystemHash = systemGuid;
+    info.radiositySystemHash = dataKey;
+    mapping.m_Systems.push_back(info);
+    mapping.RebuildRendererLookup();
+    SetManagerInContext(kLightmapSettings, settings);
+
+    const size_t bytes = 2 * 1 * 4;
+    std::memset(data->emissiveTextureData, 0x77, bytes);
+    ASSERT_TRUE(RefreshGISystemMaterials(systemGuid, data, &mapping, false, false));
+    for (size_t texel = 0; texel < 2; ++texel)
+    {
+        const uint8_t* albedo = data->albedoTextureData + texel * 4;
+        EXPECT_EQ(int(albedo[0]), 102) << texel;
+        EXPECT_EQ(int(albedo[1]), 153) << texel;
+        EXPECT_EQ(int(albedo[2]), 204) << texel;
+        EXPECT_EQ(int(albedo[3]), 255) << texel;
+    }
+    EXPECT_EQ(std::vector<uint8_t>(data->emissiveTextureData, data->emissiveTextureData + bytes), std::vector<uint8_t>(bytes, 0))
+        << "emission off: all zeros, whatever the material emits";
+    float colour[3] = {1, 1, 1};
+    ASSERT_TRUE(GIKit::GetEmissiveBufferColour(data->GetEmissiveBuffer(), 0, colour));
+    EXPECT_EQ(colour[0], 0.0f);
+
+    // With emission on the material's emission is captured in the kit's fixed point.
+    ASSERT_TRUE(RefreshGISystemMaterials(systemGuid, data, &mapping, true, false));
+    for (size_t texel = 0; texel < 2; ++texel)
+    {
+        const uint8_t* glow = data->emissiveTextureData + texel * 4;
+        EXPECT_EQ(int(glow[0]), 20) << texel;
+        EXPECT_EQ(int(glow[1]), 0) << texel;
+        EXPECT_EQ(int(glow[2]), 10) << texel;
+    }
+    ASSERT_TRUE(GIKit::GetEmissiveBufferColour(data->GetEmissiveBuffer(), 0, colour));
+    EXPECT_NEAR(colour[0], 20.0f * 97.0f / 255.0f, 1e-4f);
+    SetManagerInContext(kLightmapSettings, nullptr);
+    store.Clear();
+    GIKit::SetAllocator(nullptr);
+    EXPECT_EQ(kitAllocator.GetLiveBlockCount(), 0);
     EXPECT_EQ(glestest::g_Errors, 0) << glestest::g_LastError;
 }
 
