@@ -22,8 +22,6 @@
 
 namespace
 {
-using namespace effectstest;
-
 enum : int64_t { kSixFacesShaderPathID = 140 };
 
 // Pass i writes (i + 1) / 8 red, a quarter green: each face its own colour.
@@ -56,10 +54,10 @@ std::vector<uint8_t> SixFacesShaderStream()
                 std::to_string(records.size() + 2) + " } }\n"
                 "      Program \"fp\" { SubProgram \"gles3 \" { GpuProgramIndex " + std::to_string(records.size() + 1) +
                 " } SubProgram \"gles \" { GpuProgramIndex " + std::to_string(records.size() + 3) + " } }\n    }\n";
-        records.push_back(MakeBinaryShaderRecord(kGLES3Program, SixFacesGlsl(true, pass)));
-        records.push_back(MakeBinaryShaderRecord(kGLES3Program, ""));
-        records.push_back(MakeBinaryShaderRecord(kGLES2Program, SixFacesGlsl(false, pass)));
-        records.push_back(MakeBinaryShaderRecord(kGLES2Program, ""));
+        records.push_back(MakeBinaryShaderRecord(effectstest::kGLES3Program, SixFacesGlsl(true, pass)));
+        records.push_back(MakeBinaryShaderRecord(effectstest::kGLES3Program, ""));
+        records.push_back(MakeBinaryShaderRecord(effectstest::kGLES2Program, SixFacesGlsl(false, pass)));
+        records.push_back(MakeBinaryShaderRecord(effectstest::kGLES2Program, ""));
     }
     text += "  }\n}\n";
     const std::vector<uint8_t> blob = MakeSubProgramBlob(records);
@@ -68,7 +66,7 @@ std::vector<uint8_t> SixFacesShaderStream()
 
 const GISkyDrawFunctions kCameraSkyDraw = {&DrawSkyboxFace, &DrawSkyboxSphere};
 
-class GIInputsGLES : public EffectsGLES
+class GIInputsGLES : public effectstest::EffectsGLES
 {
 protected:
     std::vector<std::pair<int64_t, std::vector<uint8_t>>> ExtraShaders() const override
