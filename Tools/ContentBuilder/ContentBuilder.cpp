@@ -127,6 +127,7 @@
 #include "Tools/ContentBuilder/LifetimeContent.h"
 #include "Tools/ContentBuilder/LightmapShaderContent.h"
 #include "Tools/ContentBuilder/RealtimeLightmapShaderContent.h"
+#include "Tools/ContentBuilder/GIShaderContent.h"
 #include "Tools/ContentBuilder/LightmappedSceneContent.h"
 #include "Tools/ContentBuilder/LitSceneContent.h"
 #include "Tools/ContentBuilder/ProjectorShaderContent.h"
@@ -449,17 +450,25 @@ namespace
                 return false;
             if (m_Variant == kGI)
             {
-                m_GISurface = Keep(MakeContentMaterial("GI Surface", m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kUnlitColorShaderPathID),
-                                                       {{"_Color", ColorRGBA(0.6f, 0.6f, 0.6f, 1.0f)}}, {}));
-                m_GIFloorMesh = static_cast<Mesh*>(Keep(GIScene::MakeFloorMesh()));
+                GIScene::Assets& gi = m_GIAssets;
+                const InstanceID emissive = m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kEmissiveColorShaderPathID);
+                gi.wallMaterial = Keep(GIScene::MakeWallMaterial(emissive));
+                gi.stripMaterial = Keep(GIScene::MakeStripMaterial(emissive));
+                gi.floorMesh = static_cast<Mesh*>(Keep(GIScene::MakeFloorMesh()));
+                gi.wallMesh = static_cast<Mesh*>(Keep(GIScene::MakeWallMesh()));
                 const Vector3f& floor = GIScene::kFloorColor;
-                m_GIFloor = Keep(MakeContentMaterial("GI Floor", m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kRealtimeLightmapShaderPathID),
-                                                     {{"_Color", ColorRGBA(floor.x, floor.y, floor.z, 1.0f)}}, {}));
-                if (m_GISurface == nullptr || m_GIFloorMesh == nullptr || m_GIFloor == nullptr)
+                gi.floorMaterial = Keep(MakeContentMaterial("GI Floor", m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kRealtimeLightmapShaderPathID),
+                                                            {{"_Color", ColorRGBA(floor.x, floor.y, floor.z, 1.0f)}}, {}));
+                m_GISky = Keep(GIScene::MakeSkyMaterial(m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kGradientSkyboxShaderPathID)));
+                if (gi.wallMaterial == nullptr || gi.stripMaterial == nullptr || gi.floorMesh == nullptr || gi.wallMesh == nullptr ||
+                    gi.floorMaterial == nullptr || m_GISky == nullptr)
                     return false;
-                writer.AddObject(*m_GISurface, 2);
-                writer.AddObject(*m_GIFloorMesh, 3);
-                writer.AddObject(*m_GIFloor, 4);
+                writer.AddObject(*gi.wallMaterial, 2);
+                writer.AddObject(*gi.floorMesh, 3);
+                writer.AddObject(*gi.floorMaterial, 4);
+                writer.AddObject(*gi.stripMaterial, 5);
+                writer.AddObject(*gi.wallMesh, 6);
+                writer.AddObject(*m_GISky, 7);
             }
             if (m_Variant == kLit)
             {
@@ -642,6 +651,8 @@ namespace
                 return false;
             if (m_Variant == kEffectsFog)
                 EffectsFogSceneContent::FillRenderSettings(*settings);
+            if (m_Variant == kGI && m_GISky != nullptr)
+                GIScene::FillRenderSettings(*settings, *m_GISky);
             if (m_Variant == kLit)
             {
                 LitScene::LevelObjects lit;
@@ -715,9 +726,7 @@ namespace
             }
             if (m_Variant == kGI)
             {
-                if (m_GISurface == nullptr ||
-                    !GIScene::AddToLevel(m_Folder, "level0", *m_Script, m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kBuiltinCubeMeshPathID),
-                                         *m_GISurface, *m_GIFloorMesh, *m_GIFloor, *lightmaps, levelObjects, m_Roots))
+                if (!GIScene::AddToLevel(m_Folder, "level0", *m_Script, m_GIAssets, *lightmaps, levelObjects, m_Roots))
                     return false;
             }
             if (m_Variant == kLifetime && !m_Lifetime.AddToFirstLevel(levelObjects, m_Roots))
@@ -852,9 +861,8 @@ namespace
         std::vector<Vexel::Material*> m_CubeMaterials;
         Vexel::Material* m_ProjectorMaterial = nullptr;  // the "lit" data's
         Flare* m_LitFlare = nullptr;
-        Object* m_GISurface = nullptr;  // the "gi" data's wall material
-        Mesh* m_GIFloorMesh = nullptr;  // the "gi" data's floor mesh and material
-        Object* m_GIFloor = nullptr;
+        GIScene::Assets m_GIAssets;  // the "gi" data's meshes and materials
+        Object* m_GISky = nullptr;   // and its render settings' sky
         std::vector<Vexel::Material*> m_SkyMaterials;  // the "lit" data's: the render settings', the sky camera's
         RenderCallbackContent m_RenderCallbacks;
         Object* m_GameProbeText = nullptr;  // the "game-probe" data's text asset
