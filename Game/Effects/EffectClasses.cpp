@@ -3,8 +3,10 @@
 #include "Game/Effects/BloomOptimizedEffect.h"
 #include "Game/Effects/BlurEffects.h"
 #include "Game/Effects/CameraEffectBase.h"
+#include "Game/Effects/CameraMotionBlurEffect.h"
 #include "Game/Effects/ColorCorrectionEffects.h"
 #include "Game/Effects/ContrastEffects.h"
+#include "Game/Effects/EdgeEffects.h"
 #include "Game/Effects/GlobalFogEffect.h"
 #include "Game/Effects/NoiseEffects.h"
 #include "Game/Effects/TiltShiftEffect.h"
@@ -38,6 +40,8 @@ void DefineEffectClasses(ManagedImage* image)
     DefineNoiseEffectClasses(image);
     DefineTiltShiftEffectClass(image);
     DefineVignetteAndChromaticAberrationEffectClass(image);
+    DefineCameraMotionBlurEffectClass(image);
+    DefineEdgeEffectClasses(image);
 }
 
 void ResetEffectStatics()
