@@ -188,7 +188,9 @@ namespace
 
     void CameraMotionBlur_OnRenderImage(Blur* self, Object_Instance* source, Object_Instance* destination, const MethodRecord*)
     {
-        if (CameraEffectBase_CallPrepareResources(self) == 0)
+        // An empty shader field switches the effect off without failing the check: this frame is
+        // still delivered, unchanged.
+        if (CameraEffectBase_CallPrepareResources(self) == 0 || !WidgetKit::Alive(self->motionMaterial))
         {
             CopyEffectSource(source, destination);
             return;

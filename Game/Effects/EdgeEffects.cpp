@@ -41,7 +41,10 @@ namespace
 
     void Crease_OnRenderImage(CreaseShadingEffect_Instance* self, Object_Instance* source, Object_Instance* destination, const MethodRecord*)
     {
-        if (CameraEffectBase_CallPrepareResources(self) == 0)
+        // An empty shader field switches the effect off without failing the check: this frame is
+        // still delivered, unchanged.
+        if (CameraEffectBase_CallPrepareResources(self) == 0 || !WidgetKit::Alive(self->blurMaterial) || !WidgetKit::Alive(self->depthFetchMaterial) ||
+            !WidgetKit::Alive(self->creaseApplyMaterial))
         {
             CopyEffectSource(source, destination);
             return;
@@ -128,7 +131,7 @@ namespace
 
     void Edge_OnRenderImage(EdgeDetectionEffect_Instance* self, Object_Instance* source, Object_Instance* destination, const MethodRecord*)
     {
-        if (CameraEffectBase_CallPrepareResources(self) == 0)
+        if (CameraEffectBase_CallPrepareResources(self) == 0 || !WidgetKit::Alive(self->edgeMaterial))
         {
             CopyEffectSource(source, destination);
             return;
