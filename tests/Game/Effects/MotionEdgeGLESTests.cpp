@@ -264,6 +264,56 @@ TEST_P(MotionEdgeGLES, PreviewingKeepsTheRememberedPose)
     }
 }
 
+TEST_P(MotionEdgeGLES, IgnoredLayersAreDrawnByOneHiddenHelperCameraThatGoesWithTheEffect)
+{
+    if (!HalfFloatTargets())
+        GTEST_SKIP() << "no half-float render textures";
+    const Image pattern = gamefx::Pattern(16, 8);
+    SetDepthTexture(BoxDepth(16, 8));
+    struct Case
+    {
+        int32_t layers;
+        bool overwriteShader;
+        bool helper;
+    };
+    for (const Case& c : {Case{0, true, false}, Case{1 << 4, false, false}, Case{1 << 4, true, true}})
+    {
+        auto* blur = MotionBlur();
+        ASSERT_NE(blur, nullptr);
+        blur->ignoredLayers = c.layers;
+        if (!c.overwriteShader)
+            blur->velocityOverwriteShader = nullptr;
+        Run(blur, pattern);
+        EXPECT_EQ(blur->helperCameraObject != nullptr, c.helper) << c.layers;
+        if (!c.helper)
+        {
+            Native(blur).SetEnabled(false);
+            continue;
+        }
+        auto* holder = NativeOf<GameObject>(blur->helperCameraObject);
+        ASSERT_NE(holder, nullptr);
+        EXPECT_EQ(std::string(holder->GetName()), MotionHelperCameraName(m_CameraObject->GetName()));
+        EXPECT_EQ(int32_t(holder->GetHideFlags()), kEffectHideFlags);
+        Camera* helper = holder->QueryComponent<Camera>();
+        ASSERT_NE(helper, nullptr);
+        // A copy of the camera that draws nothing of its own: disabled, clearing nothing, no depth.
+        EXPECT_FALSE(helper->GetEnabled());
+        EXPECT_EQ(helper->GetClearFlags(), 4u);
+        EXPECT_EQ(helper->GetDepthTextureMode(), 0);
+        EXPECT_EQ(helper->GetCullingMask(), uint32_t(c.layers));
+        EXPECT_FLOAT_EQ(helper->GetFar(), kMotionFar);
+        // The next frame reuses it; disabling the effect destroys it.
+        Run(blur, pattern);
+        EXPECT_EQ(NativeOf<GameObject>(blur->helperCameraObject), holder);
+        const InstanceID id = holder->GetInstanceID();
+        Native(blur).SetEnabled(false);
+        EXPECT_EQ(blur->helperCameraObject, nullptr);
+        EXPECT_EQ(IDToPointer(id), nullptr);
+    }
+    EXPECT_EQ(GetTemporaryRenderTexturePool()->GetUsedCount(), 0u);
+    EXPECT_EQ(glestest::g_Errors, 0) << glestest::g_LastError;
+}
+
 TEST_P(MotionEdgeGLES, TheMotionBlurNeedsHalfFloatTargetsAndPassesTheImageOtherwise)
 {
     GetGraphicsCaps().supportsRenderTextureFormat[kEffectHalfFloatFormat] = false;
