@@ -131,7 +131,9 @@ namespace
 
     void Edge_OnRenderImage(EdgeDetectionEffect_Instance* self, Object_Instance* source, Object_Instance* destination, const MethodRecord*)
     {
-        if (CameraEffectBase_CallPrepareResources(self) == 0 || !WidgetKit::Alive(self->edgeMaterial))
+        // A mode outside the five filters has no pass: the frame is delivered unchanged rather than
+        // lost to a refused blit (or drawn with every pass for -1).
+        if (CameraEffectBase_CallPrepareResources(self) == 0 || !WidgetKit::Alive(self->edgeMaterial) || self->edgeMode < 0 || self->edgeMode > 4)
         {
             CopyEffectSource(source, destination);
             return;

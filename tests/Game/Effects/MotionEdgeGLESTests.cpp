@@ -448,6 +448,16 @@ TEST_P(MotionEdgeGLES, EdgeModesOnlyEverAddTheirDepthBits)
     Run(edges, pattern);
     EXPECT_EQ(m_Camera->GetDepthTextureMode(), kDepthTextureModeDepth | kDepthTextureModeDepthNormals);
     EXPECT_EQ(edges->lastEdgeMode, 4);
+    // A mode without a filter delivers the image unchanged and asks for nothing.
+    for (int32_t mode : {5, -1})
+    {
+        edges->edgeMode = mode;
+        int32_t draws = 0;
+        EXPECT_LE(gamefx::MaxDifference(Run(edges, pattern, &draws), pattern), 0.0f) << mode;
+        EXPECT_EQ(draws, 1) << mode;
+        EXPECT_EQ(m_Camera->GetDepthTextureMode(), kDepthTextureModeDepth | kDepthTextureModeDepthNormals);
+    }
+    EXPECT_EQ(LoggedWith("Invalid pass"), 0u);
 }
 
 // The five filters on the CPU, with the samples clamped to the edges as the sampler does.
