@@ -211,6 +211,27 @@ TEST_P(MotionEdgeGLES, ReconstructionLeavesAStillImageAloneAndModeThreeDrawsMode
     // Mode 3 without the second material draws exactly what mode 2 does (pass 4).
     ASSERT_EQ(moving.size(), 4u);
     EXPECT_LE(gamefx::MaxDifference(moving[0], moving[1]), 0.0f);
+    // With compute support mode 3 makes the second material and draws its three passes, which
+    // reconstruct as pass 4 does.
+    GetGraphicsCaps().shaderLevel = 50;
+    GetGraphicsCaps().hasComputeShaders = true;
+    auto* blur = MotionBlur();
+    ASSERT_NE(blur, nullptr);
+    blur->blurMode = 3;
+    blur->velocityLimit = 25.0f;
+    blur->previewEnabled = 1;
+    blur->previewMotion = VexelEngine::Vector3{3.0f, 0.0f, 0.0f};
+    int32_t draws = 0;
+    const Image second = Run(blur, pattern, &draws);
+    ASSERT_NE(blur->reconstructionMaterial, nullptr);
+    EXPECT_NE(blur->reconstructionMaterial, blur->motionMaterial);
+    EXPECT_EQ(draws, 4);
+    // Without the fallback the limit is only raised, not held to the tile radius.
+    EXPECT_FLOAT_EQ(blur->velocityLimit, 25.0f);
+    EXPECT_FLOAT_EQ(FloatOf(blur->reconstructionMaterial, kMotionSoftDepth), 0.005f);
+    EXPECT_GT(gamefx::MaxDifference(second, pattern), 10.0f);
+    Native(blur).SetEnabled(false);
+    EXPECT_EQ(blur->reconstructionMaterial, nullptr);
     EXPECT_EQ(glestest::g_Errors, 0) << glestest::g_LastError;
 }
 
