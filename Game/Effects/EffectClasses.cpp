@@ -4,10 +4,12 @@
 #include "Game/Effects/BloomOptimizedEffect.h"
 #include "Game/Effects/BlurEffects.h"
 #include "Game/Effects/CameraEffectBase.h"
+#include "Game/Effects/CameraMotionBlurEffect.h"
 #include "Game/Effects/ColorCorrectionEffects.h"
 #include "Game/Effects/ContrastEffects.h"
 #include "Game/Effects/DepthOfFieldDeprecatedEffect.h"
 #include "Game/Effects/DepthOfFieldScatterEffect.h"
+#include "Game/Effects/EdgeEffects.h"
 #include "Game/Effects/GlobalFogEffect.h"
 #include "Game/Effects/NoiseEffects.h"
 #include "Game/Effects/TiltShiftEffect.h"
@@ -44,6 +46,8 @@ void DefineEffectClasses(ManagedImage* image)
     DefineDepthOfFieldScatterEffectClass(image);
     DefineDepthOfFieldDeprecatedEffectClass(image);
     DefineAmbientOcclusionEffectClasses(image);
+    DefineCameraMotionBlurEffectClass(image);
+    DefineEdgeEffectClasses(image);
 }
 
 void ResetEffectStatics()

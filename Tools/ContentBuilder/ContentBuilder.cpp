@@ -66,7 +66,9 @@
 // level0, "kit-faded" the same with the panel's alpha halved (KitSceneContent.h).
 // "effects" is the cube scene with the game's grayscale and twirl effects on the "Main Camera"
 // (EffectsSceneContent.h); "effects-fog" is level0 with a floor and boxes at known depths under
-// linear fog, seen through the game's global fog and vignette (EffectsFogSceneContent.h).
+// linear fog, seen through the game's global fog and vignette (EffectsFogSceneContent.h);
+// "effects-motion" is that scene through the game's camera motion blur with a box moving in front,
+// "effects-motion-still" the same with the box standing (EffectsMotionSceneContent.h).
 // "water" is the reflective water scene of the game's water components (WaterSceneContent.h).
 // "share-probe" is the cube scene with the game's share sheet and its five-button trigger on
 // "Diffusion" and a PNG in the streaming assets (ShareProbeContent.h).
@@ -122,6 +124,7 @@
 #include "Tools/ContentBuilder/WaterSceneContent.h"
 #include "Tools/ContentBuilder/ShareProbeContent.h"
 #include "Tools/ContentBuilder/EffectsFogSceneContent.h"
+#include "Tools/ContentBuilder/EffectsMotionSceneContent.h"
 #include "Tools/ContentBuilder/PlatformProbeContent.h"
 #include "Tools/ContentBuilder/LevelContent.h"
 #include "Tools/ContentBuilder/LifetimeContent.h"
@@ -156,7 +159,7 @@
 namespace
 {
     enum Variant { kFullData, kScripted, kNoManagers, kWrongClass, kNoPreload, kLifetime, kScriptFields, kDriven, kLevels, kPhysics, kAudio, kGameCenter, kMovingCamera, kMinimal, kInputProbe,
-                   kRenderCallbacks, kLit, kClassLibrary, kPlatformProbe, kLightmapped, kGameProbe, kShowcase, kShowcaseUncompressed, kKit, kKitFaded, kGame, kEffects, kEffectsFog, kBatchCubes, kGI, kShareProbe, kWater };
+                   kRenderCallbacks, kLit, kClassLibrary, kPlatformProbe, kLightmapped, kGameProbe, kShowcase, kShowcaseUncompressed, kKit, kKitFaded, kGame, kEffects, kEffectsFog, kEffectsMotion, kEffectsMotionStill, kBatchCubes, kGI, kShareProbe, kWater };
 
     // The global managers written, by slot; slots whose class this build lacks stay empty.
     const int kWrittenSlots[] = {kPlayerSettings, kInputManager, kTagManager, kMonoManager, kGraphicsSettings, kTimeManager,
@@ -196,7 +199,7 @@ namespace
         ContentBuilder(const std::string& folder, Variant variant, int optionalSlot)
             : m_Folder(folder), m_Variant(variant), m_OptionalSlot(optionalSlot), m_Lifetime(m_Identifiers), m_ScriptFields(m_Identifiers),
               m_RenderCallbacks(m_Identifiers), m_Kit(m_Identifiers, variant == kKitFaded ? KitScene::kFadedPanelAlpha : 1.0f), m_Game(m_Identifiers), m_GameInputProbe(m_Identifiers), m_Effects(m_Identifiers), m_Water(m_Identifiers),
-              m_Share(m_Identifiers, variant == kShareProbe), m_EffectsFog(m_Identifiers)
+              m_Share(m_Identifiers, variant == kShareProbe), m_EffectsFog(m_Identifiers), m_EffectsMotion(m_Identifiers, variant == kEffectsMotion)
         {
         }
         ~ContentBuilder()
@@ -268,6 +271,8 @@ namespace
                 return false;
             if (m_Variant == kEffectsFog && !m_EffectsFog.MakeAssets(kGlobalManagerAssets, kScriptPathID))
                 return false;
+            if (IsEffectsMotion() && !m_EffectsMotion.MakeAssets(kGlobalManagerAssets, kScriptPathID))
+                return false;
             if (m_Variant == kWater && !m_Water.MakeAssets(kGlobalManagerAssets, kScriptPathID))
                 return false;
             if (m_Variant == kPhysics && ((m_Script = Keep(MakeHostScript(PhysicsTestScene::kCrateScript))) == nullptr ||
@@ -295,6 +300,8 @@ namespace
         // The showcase, and the same with its compressed mesh written uncompressed.
         bool IsShowcase() const { return m_Variant == kShowcase || m_Variant == kShowcaseUncompressed; }
         bool IsKit() const { return m_Variant == kKit || m_Variant == kKitFaded; }
+        // The camera motion blur's data and its still twin.
+        bool IsEffectsMotion() const { return m_Variant == kEffectsMotion || m_Variant == kEffectsMotionStill; }
         // Level0's camera holds a script of vexel-player's own assembly.
         bool HasCameraScript() const { return m_Variant == kMovingCamera || m_Variant == kInputProbe || m_Variant == kPlatformProbe; }
 
@@ -353,7 +360,7 @@ namespace
                 FillScriptManagerAssemblies(*manager, kDrivenScriptAssembly);
             else if (manager != nullptr && m_Variant == kGameProbe)
                 FillScriptManagerAssemblies(*manager, {kDrivenScriptAssembly, kGameAssembly});
-            else if (manager != nullptr && (m_Variant == kGame || m_Variant == kWater))
+            else if (manager != nullptr && (m_Variant == kGame || m_Variant == kWater || IsEffectsMotion()))
                 FillScriptManagerAssemblies(*manager, {kGameAssembly, kDrivenScriptAssembly});
             else if (manager != nullptr && (m_Variant == kEffects || m_Variant == kShareProbe || m_Variant == kEffectsFog))
                 FillScriptManagerAssemblies(*manager, {kGameAssembly});
@@ -427,6 +434,8 @@ namespace
                     m_Share.AddAssets(writer, *preload);
                 if (m_Variant == kEffectsFog)
                     m_EffectsFog.AddAssets(writer, *preload);
+                if (IsEffectsMotion())
+                    m_EffectsMotion.AddAssets(writer, *preload);
                 writer.AddObject(*preload, 1);
             }
             if (m_Script != nullptr)
@@ -493,6 +502,9 @@ namespace
             }
             if (m_Variant == kEffectsFog &&
                 !m_EffectsFog.AddSharedAssets(writer, 2, m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kUnlitColorShaderPathID)))
+                return false;
+            if (IsEffectsMotion() &&
+                !m_EffectsMotion.AddSharedAssets(writer, 2, m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kUnlitColorShaderPathID)))
                 return false;
             if (m_Variant == kWater && !m_Water.AddSharedAssets(writer, 2))
                 return false;
@@ -637,6 +649,10 @@ namespace
                 !m_EffectsFog.AddToLevel(camera, m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kBuiltinCubeMeshPathID),
                                          levelObjects, m_Roots))
                 return false;
+            if (IsEffectsMotion() &&
+                !m_EffectsMotion.AddToLevel(camera, m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kBuiltinCubeMeshPathID),
+                                            levelObjects, m_Roots))
+                return false;
             if (m_Variant == kWater && !m_Water.AddToLevel(camera, levelObjects, m_Roots))
                 return false;
             if (IsShowcase() && !m_Showcase.AddToFirstLevel(camera, levelObjects, m_Roots))
@@ -649,7 +665,7 @@ namespace
             RenderSettings* settings = static_cast<RenderSettings*>(Keep(MakeSceneRenderSettings()));
             if (settings == nullptr)
                 return false;
-            if (m_Variant == kEffectsFog)
+            if (m_Variant == kEffectsFog || IsEffectsMotion())
                 EffectsFogSceneContent::FillRenderSettings(*settings);
             if (m_Variant == kGI && m_GISky != nullptr)
                 GIScene::FillRenderSettings(*settings, *m_GISky);
@@ -838,6 +854,8 @@ namespace
                 m_Share.SetFields(writer);
             if (m_Variant == kEffectsFog)
                 m_EffectsFog.SetFields(writer);
+            if (IsEffectsMotion())
+                m_EffectsMotion.SetFields(writer);
             int64_t pathID = 1;
             AddSceneObjects(writer, gameObjects, pathID);
             writer.AddObject(*settings, pathID++);
@@ -875,6 +893,7 @@ namespace
         WaterSceneContent m_Water;  // the "water" data's scene
         ShareContent m_Share;  // the "share-probe" and "game" data's share sheet
         EffectsFogSceneContent m_EffectsFog;  // the "effects-fog" data's scene and camera effects
+        EffectsMotionSceneContent m_EffectsMotion;  // the "effects-motion" data and its still twin
     };
 
     bool ParseVariant(const char* text, Variant& variant)
@@ -886,7 +905,8 @@ namespace
             {"render-callbacks", kRenderCallbacks}, {"lit", kLit}, {"class-library", kClassLibrary}, {"platform-probe", kPlatformProbe},
             {"lightmapped", kLightmapped}, {"gi", kGI}, {"game-probe", kGameProbe},
             {"showcase", kShowcase}, {"showcase-uncompressed", kShowcaseUncompressed},
-            {"kit", kKit}, {"kit-faded", kKitFaded}, {"game", kGame}, {"effects", kEffects}, {"effects-fog", kEffectsFog}, {"batch-cubes", kBatchCubes},
+            {"kit", kKit}, {"kit-faded", kKitFaded}, {"game", kGame}, {"effects", kEffects}, {"effects-fog", kEffectsFog},
+            {"effects-motion", kEffectsMotion}, {"effects-motion-still", kEffectsMotionStill}, {"batch-cubes", kBatchCubes},
             {"share-probe", kShareProbe}, {"water", kWater}};
         for (const auto& entry : kVariants)
             if (std::strcmp(text, entry.name) == 0)
@@ -927,7 +947,7 @@ int main(int argc, char** argv)
     int optionalSlot = -1;
     if (argc < 2 || argc > 3 || (argc == 3 && !ParseVariant(argv[2], variant) && !ParseMinimalVariant(argv[2], variant, optionalSlot)))
     {
-        std::fprintf(stderr, "usage: %s <output folder> [full|scripted|no-managers|wrong-class|no-preload|lifetime|script-fields|driven|levels|physics|audio|gamecenter|moving-camera|input-probe|render-callbacks|lit|class-library|platform-probe|lightmapped|gi|game-probe|showcase|showcase-uncompressed|kit|kit-faded|game|effects|effects-fog|batch-cubes|share-probe|water|minimal[+<manager class>]]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <output folder> [full|scripted|no-managers|wrong-class|no-preload|lifetime|script-fields|driven|levels|physics|audio|gamecenter|moving-camera|input-probe|render-callbacks|lit|class-library|platform-probe|lightmapped|gi|game-probe|showcase|showcase-uncompressed|kit|kit-faded|game|effects|effects-fog|effects-motion|effects-motion-still|batch-cubes|share-probe|water|minimal[+<manager class>]]\n", argv[0]);
         return 2;
     }
     RuntimeInitialize();

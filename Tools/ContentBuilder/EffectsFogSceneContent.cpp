@@ -62,11 +62,11 @@ bool EffectsFogSceneContent::AddSharedAssets(SerializedFileWriter& writer, int64
     return true;
 }
 
-bool EffectsFogSceneContent::AddToLevel(GameObject& cameraObject, InstanceID cubeMesh, std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots)
+bool EffectsFogSceneContent::AddScene(GameObject& cameraObject, InstanceID cubeMesh, std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots)
 {
     using namespace EffectsFogScene;
     Camera* camera = cameraObject.QueryComponent<Camera>();
-    if (camera == nullptr || m_Materials.size() != std::size(kBoxes) || m_Fog == nullptr || m_Vignette == nullptr)
+    if (camera == nullptr || m_Materials.size() != std::size(kBoxes))
         return false;
     cameraObject.GetTransform().SetLocalPosition(kCameraPosition);
     camera->SetClearFlags(2);
@@ -97,7 +97,14 @@ bool EffectsFogSceneContent::AddToLevel(GameObject& cameraObject, InstanceID cub
     sun.GetTransform().SetLocalPosition(kSunAnchorPosition);
     roots.push_back(&sun);
     levelObjects.push_back(&sun);
+    return true;
+}
 
+bool EffectsFogSceneContent::AddToLevel(GameObject& cameraObject, InstanceID cubeMesh, std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots)
+{
+    using namespace EffectsFogScene;
+    if (m_Fog == nullptr || m_Vignette == nullptr || !AddScene(cameraObject, cubeMesh, levelObjects, roots))
+        return false;
     typedef ScriptFieldValue Value;
     auto shader = [&](int64_t pathID) { return m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, pathID); };
     Object* fog = AddScriptComponent(cameraObject, *m_Fog);

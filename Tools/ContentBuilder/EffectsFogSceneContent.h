@@ -75,7 +75,10 @@ public:
     void AddAssets(SerializedFileWriter& writer, PreloadData& preload) const;
     // The boxes' materials over the shader into the shared assets from the path id on.
     bool AddSharedAssets(SerializedFileWriter& writer, int64_t firstPathID, InstanceID unlitColorShader);
-    // Sets up the camera with its two effects and adds the boxes and the sun anchor (roots).
+    // Sets up the camera (placed, perspective, cleared to the background) and adds the boxes and the
+    // sun anchor (roots), without effects; the "effects-motion" data's scene too.
+    bool AddScene(GameObject& camera, InstanceID cubeMesh, std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots);
+    // The scene with the camera's two effects.
     bool AddToLevel(GameObject& camera, InstanceID cubeMesh, std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots);
     static void FillRenderSettings(RenderSettings& settings);
     // The effects' field values into level0's writer.

@@ -1,6 +1,7 @@
 #include "Tools/ContentBuilder/ImageEffectShaderContent.h"
 #include <utility>
 #include "Tools/ContentBuilder/DepthEffectShaderContent.h"
+#include "Tools/ContentBuilder/EdgeMotionEffectShaderContent.h"
 #include "Tools/ContentBuilder/LookEffectShaderContent.h"
 
 namespace
@@ -215,6 +216,8 @@ std::vector<EffectShader> Shaders()
     for (EffectShader& shader : LookEffectShaders())
         shaders.push_back(std::move(shader));
     for (EffectShader& shader : DepthEffectShaders())
+        shaders.push_back(std::move(shader));
+    for (EffectShader& shader : EdgeMotionEffectShaders())
         shaders.push_back(std::move(shader));
     return shaders;
 }

@@ -25,6 +25,7 @@
 #include "Tools/VexelPlayer/KitClickLogger.h"
 #include "Tools/VexelPlayer/LibraryProbe.h"
 #include "Tools/VexelPlayer/FlareMover.h"
+#include "Tools/VexelPlayer/MotionBoxMover.h"
 #include "Tools/VexelPlayer/GIProbe.h"
 #include "Tools/VexelPlayer/WaterProbe.h"
 #include "Tools/VexelPlayer/LightmapWalker.h"
@@ -136,6 +137,7 @@ namespace
         DefinePlatformProbeClass(image);
         DefineLightmapWalkerClass(image);
         DefineFlareMoverClass(image);
+        DefineMotionBoxMoverClass(image);
         DefineGIProbeClass(image);
         DefineWaterProbeClass(image);
         DefineKitClickLoggerClass(image);
