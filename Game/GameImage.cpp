@@ -4,6 +4,9 @@
 #include "Game/Core/IntPairHolder.h"
 #include "Game/Core/Input/ControllerButtonMap.h"
 #include "Game/Core/Input/InputBinder.h"
+#include "Game/Core/Input/AxisRigidbodyController.h"
+#include "Game/Core/Input/AxisTransformController.h"
+#include "Game/Core/Input/TouchJoystick.h"
 #include "Game/Core/JsonReader.h"
 #include "Game/Core/JsonText.h"
 #include "Game/Core/JsonWriter.h"
@@ -71,6 +74,9 @@ namespace
         DefineInputBinderClasses(image);
         DefineControllerLayoutClass(image);
         DefineControllerButtonMapClass(image);
+        DefineTouchJoystickClasses(image);
+        DefineAxisTransformControllerClass(image);
+        DefineAxisRigidbodyControllerClass(image);
         DefineTextTableClasses(image);
         DefineEditorRecordClasses(image);
         DefineDailyChallengeInfoClass(image);
@@ -112,6 +118,7 @@ void ResetGameStatics()
     StepRunnerStatics()->instance = nullptr;
     ResetSaveDataStatics();
     ResetInputBinderStatics();
+    ResetTouchJoystickStatics();
     ResetTextTableStatics();
     ResetGameSessionStatics();
     ResetPlatformServicesStatics();
