@@ -6,6 +6,8 @@
 #include "Game/Core/Input/InputBinder.h"
 #include "Game/Core/Input/AxisRigidbodyController.h"
 #include "Game/Core/Input/AxisTransformController.h"
+#include "Game/Core/Input/BindingMenuSettings.h"
+#include "Game/Core/Input/KeyBindingMenu.h"
 #include "Game/Core/Input/TouchJoystick.h"
 #include "Game/Core/JsonReader.h"
 #include "Game/Core/JsonText.h"
@@ -77,6 +79,8 @@ namespace
         DefineTouchJoystickClasses(image);
         DefineAxisTransformControllerClass(image);
         DefineAxisRigidbodyControllerClass(image);
+        DefineBindingMenuSettingsClass(image);
+        DefineKeyBindingMenuClass(image);
         DefineTextTableClasses(image);
         DefineEditorRecordClasses(image);
         DefineDailyChallengeInfoClass(image);
@@ -119,6 +123,7 @@ void ResetGameStatics()
     ResetSaveDataStatics();
     ResetInputBinderStatics();
     ResetTouchJoystickStatics();
+    ResetBindingMenuSettingsStatics();
     ResetTextTableStatics();
     ResetGameSessionStatics();
     ResetPlatformServicesStatics();
