@@ -66,7 +66,9 @@
 // level0, "kit-faded" the same with the panel's alpha halved (KitSceneContent.h).
 // "effects" is the cube scene with the game's grayscale and twirl effects on the "Main Camera"
 // (EffectsSceneContent.h); "effects-fog" is level0 with a floor and boxes at known depths under
-// linear fog, seen through the game's global fog and vignette (EffectsFogSceneContent.h).
+// linear fog, seen through the game's global fog and vignette (EffectsFogSceneContent.h);
+// "touch-controls" is level0 with the game's touch joysticks, a cube they pitch and its key-binding
+// menu (TouchControlsContent.h).
 // "water" is the reflective water scene of the game's water components (WaterSceneContent.h).
 // "share-probe" is the cube scene with the game's share sheet and its five-button trigger on
 // "Diffusion" and a PNG in the streaming assets (ShareProbeContent.h).
@@ -122,6 +124,7 @@
 #include "Tools/ContentBuilder/WaterSceneContent.h"
 #include "Tools/ContentBuilder/ShareProbeContent.h"
 #include "Tools/ContentBuilder/EffectsFogSceneContent.h"
+#include "Tools/ContentBuilder/TouchControlsContent.h"
 #include "Tools/ContentBuilder/PlatformProbeContent.h"
 #include "Tools/ContentBuilder/LevelContent.h"
 #include "Tools/ContentBuilder/LifetimeContent.h"
@@ -155,7 +158,7 @@
 namespace
 {
     enum Variant { kFullData, kScripted, kNoManagers, kWrongClass, kNoPreload, kLifetime, kScriptFields, kDriven, kLevels, kPhysics, kAudio, kGameCenter, kMovingCamera, kMinimal, kInputProbe,
-                   kRenderCallbacks, kLit, kClassLibrary, kPlatformProbe, kLightmapped, kGameProbe, kShowcase, kShowcaseUncompressed, kKit, kKitFaded, kGame, kEffects, kEffectsFog, kBatchCubes, kGI, kShareProbe, kWater };
+                   kRenderCallbacks, kLit, kClassLibrary, kPlatformProbe, kLightmapped, kGameProbe, kShowcase, kShowcaseUncompressed, kKit, kKitFaded, kGame, kEffects, kEffectsFog, kBatchCubes, kGI, kShareProbe, kWater, kTouchControls };
 
     // The global managers written, by slot; slots whose class this build lacks stay empty.
     const int kWrittenSlots[] = {kPlayerSettings, kInputManager, kTagManager, kMonoManager, kGraphicsSettings, kTimeManager,
@@ -195,7 +198,7 @@ namespace
         ContentBuilder(const std::string& folder, Variant variant, int optionalSlot)
             : m_Folder(folder), m_Variant(variant), m_OptionalSlot(optionalSlot), m_Lifetime(m_Identifiers), m_ScriptFields(m_Identifiers),
               m_RenderCallbacks(m_Identifiers), m_Kit(m_Identifiers, variant == kKitFaded ? KitScene::kFadedPanelAlpha : 1.0f), m_Game(m_Identifiers), m_GameInputProbe(m_Identifiers), m_Effects(m_Identifiers), m_Water(m_Identifiers),
-              m_Share(m_Identifiers, variant == kShareProbe), m_EffectsFog(m_Identifiers)
+              m_Share(m_Identifiers, variant == kShareProbe), m_EffectsFog(m_Identifiers), m_TouchControls(m_Identifiers)
         {
         }
         ~ContentBuilder()
@@ -266,6 +269,8 @@ namespace
             if (m_Variant == kEffects && !m_Effects.MakeAssets(kGlobalManagerAssets, kScriptPathID))
                 return false;
             if (m_Variant == kEffectsFog && !m_EffectsFog.MakeAssets(kGlobalManagerAssets, kScriptPathID))
+                return false;
+            if (m_Variant == kTouchControls && !m_TouchControls.MakeAssets(kGlobalManagerAssets))
                 return false;
             if (m_Variant == kWater && !m_Water.MakeAssets(kGlobalManagerAssets, kScriptPathID))
                 return false;
@@ -352,7 +357,7 @@ namespace
                 FillScriptManagerAssemblies(*manager, kDrivenScriptAssembly);
             else if (manager != nullptr && m_Variant == kGameProbe)
                 FillScriptManagerAssemblies(*manager, {kDrivenScriptAssembly, kGameAssembly});
-            else if (manager != nullptr && (m_Variant == kGame || m_Variant == kWater))
+            else if (manager != nullptr && (m_Variant == kGame || m_Variant == kWater || m_Variant == kTouchControls))
                 FillScriptManagerAssemblies(*manager, {kGameAssembly, kDrivenScriptAssembly});
             else if (manager != nullptr && (m_Variant == kEffects || m_Variant == kShareProbe || m_Variant == kEffectsFog))
                 FillScriptManagerAssemblies(*manager, {kGameAssembly});
@@ -360,7 +365,7 @@ namespace
                 FillScriptManagerAssemblies(*manager, {"WidgetKit.dll", kDrivenScriptAssembly});
             else if (manager != nullptr)
                 FillScriptManager(*manager, m_Variant == kScripted);
-            if (manager != nullptr && m_Variant == kGame)
+            if (manager != nullptr && (m_Variant == kGame || m_Variant == kTouchControls))
                 FillGameInputAxes(*manager);
             if (manager != nullptr)
                 FillScriptMapper(*manager, m_Identifiers);
@@ -426,6 +431,8 @@ namespace
                     m_Share.AddAssets(writer, *preload);
                 if (m_Variant == kEffectsFog)
                     m_EffectsFog.AddAssets(writer, *preload);
+                if (m_Variant == kTouchControls)
+                    m_TouchControls.AddAssets(writer, *preload);
                 writer.AddObject(*preload, 1);
             }
             if (m_Script != nullptr)
@@ -486,6 +493,9 @@ namespace
                 !m_EffectsFog.AddSharedAssets(writer, 2, m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kUnlitColorShaderPathID)))
                 return false;
             if (m_Variant == kWater && !m_Water.AddSharedAssets(writer, 2))
+                return false;
+            if (m_Variant == kTouchControls &&
+                !m_TouchControls.AddSharedAssets(writer, m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kUnlitColorShaderPathID)))
                 return false;
             if (m_Variant == kBatchCubes)
             {
@@ -629,6 +639,10 @@ namespace
                                          levelObjects, m_Roots))
                 return false;
             if (m_Variant == kWater && !m_Water.AddToLevel(camera, levelObjects, m_Roots))
+                return false;
+            if (m_Variant == kTouchControls &&
+                !m_TouchControls.AddToLevel(camera, m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kBuiltinCubeMeshPathID),
+                                            levelObjects, m_Roots))
                 return false;
             if (IsShowcase() && !m_Showcase.AddToFirstLevel(camera, levelObjects, m_Roots))
                 return false;
@@ -829,6 +843,8 @@ namespace
                 m_Share.SetFields(writer);
             if (m_Variant == kEffectsFog)
                 m_EffectsFog.SetFields(writer);
+            if (m_Variant == kTouchControls)
+                m_TouchControls.SetFields(writer);
             int64_t pathID = 1;
             AddSceneObjects(writer, gameObjects, pathID);
             writer.AddObject(*settings, pathID++);
@@ -867,6 +883,7 @@ namespace
         WaterSceneContent m_Water;  // the "water" data's scene
         ShareContent m_Share;  // the "share-probe" and "game" data's share sheet
         EffectsFogSceneContent m_EffectsFog;  // the "effects-fog" data's scene and camera effects
+        TouchControlsContent m_TouchControls;  // the "touch-controls" data's joysticks, cube and menu
     };
 
     bool ParseVariant(const char* text, Variant& variant)
@@ -878,7 +895,7 @@ namespace
             {"render-callbacks", kRenderCallbacks}, {"lit", kLit}, {"class-library", kClassLibrary}, {"platform-probe", kPlatformProbe},
             {"lightmapped", kLightmapped}, {"gi", kGI}, {"game-probe", kGameProbe},
             {"showcase", kShowcase}, {"showcase-uncompressed", kShowcaseUncompressed},
-            {"kit", kKit}, {"kit-faded", kKitFaded}, {"game", kGame}, {"effects", kEffects}, {"effects-fog", kEffectsFog}, {"batch-cubes", kBatchCubes},
+            {"kit", kKit}, {"kit-faded", kKitFaded}, {"game", kGame}, {"effects", kEffects}, {"effects-fog", kEffectsFog}, {"touch-controls", kTouchControls}, {"batch-cubes", kBatchCubes},
             {"share-probe", kShareProbe}, {"water", kWater}};
         for (const auto& entry : kVariants)
             if (std::strcmp(text, entry.name) == 0)
@@ -919,7 +936,7 @@ int main(int argc, char** argv)
     int optionalSlot = -1;
     if (argc < 2 || argc > 3 || (argc == 3 && !ParseVariant(argv[2], variant) && !ParseMinimalVariant(argv[2], variant, optionalSlot)))
     {
-        std::fprintf(stderr, "usage: %s <output folder> [full|scripted|no-managers|wrong-class|no-preload|lifetime|script-fields|driven|levels|physics|audio|gamecenter|moving-camera|input-probe|render-callbacks|lit|class-library|platform-probe|lightmapped|gi|game-probe|showcase|showcase-uncompressed|kit|kit-faded|game|effects|effects-fog|batch-cubes|share-probe|water|minimal[+<manager class>]]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <output folder> [full|scripted|no-managers|wrong-class|no-preload|lifetime|script-fields|driven|levels|physics|audio|gamecenter|moving-camera|input-probe|render-callbacks|lit|class-library|platform-probe|lightmapped|gi|game-probe|showcase|showcase-uncompressed|kit|kit-faded|game|effects|effects-fog|batch-cubes|share-probe|water|touch-controls|minimal[+<manager class>]]\n", argv[0]);
         return 2;
     }
     RuntimeInitialize();
