@@ -1,6 +1,7 @@
 #include "Tools/ContentBuilder/TouchControlsContent.h"
 #include <iterator>
 #include "Game/GameImage.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Graphics/Materials/Material.h"
 #include "Runtime/Graphics/Renderers/MeshFilter.h"
 #include "Runtime/Graphics/Renderers/MeshRenderer.h"
@@ -102,8 +103,11 @@ bool TouchControlsContent::AddSharedAssets(SerializedFileWriter& writer, Instanc
 bool TouchControlsContent::AddToLevel(GameObject& camera, InstanceID cubeMesh, std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots)
 {
     using namespace TouchControls;
-    if (m_Material == nullptr || m_Texture == nullptr || AddComponentByName(camera, "GUILayer", nullptr) == nullptr)
+    Camera* view = camera.QueryComponent<Camera>();
+    if (view == nullptr || m_Material == nullptr || m_Texture == nullptr || AddComponentByName(camera, "GUILayer", nullptr) == nullptr)
         return false;
+    view->SetClearFlags(2);
+    view->SetBackgroundColor(TouchControls::kBackground);
     for (Object* script : m_Scripts)
         if (script == nullptr)
             return false;

@@ -1,5 +1,5 @@
 // The "touch-controls" player data: level0 holds the game's touch controls and its key-binding
-// menu. "Main Camera" (the builder's, with a GUILayer) sees "Cube", a box on the built-in
+// menu. "Main Camera" (the builder's, with a GUILayer, cleared to kBackground) sees "Cube", a box on the built-in
 // "Cube.fbx" with its own "Unlit/Color" material high in the view, pitched by the game's
 // AxisTransformController from "Touch Pad", a TouchJoystick in touch-pad mode over the lower
 // left of the screen (its GUITexture carries the small "Touch Control" texture, so the pad's area
@@ -59,6 +59,8 @@ namespace TouchControls
     inline const ColorRGBA kCubeColor(0.9f, 0.5f, 0.1f, 1.0f);
     constexpr float kPitchSpeed = 5.0f;
     constexpr const char* kMaterialName = "Cube Material";
+    // The camera clears to this colour, which the menu's window blends over.
+    inline const ColorRGBA kBackground(0.2f, 0.3f, 0.45f, 1.0f);
 }
 
 class TouchControlsContent

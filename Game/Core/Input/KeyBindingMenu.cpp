@@ -15,8 +15,6 @@ ManagedClassRecord KeyBindingMenu_Class;
 
 namespace
 {
-    constexpr float kColumnFractions[3] = {0.2f, 0.5f, 0.8f};
-
     BindingMenuSettings_Statics* Settings()
     {
         StaticConstructorGuard(&BindingMenuSettings_Class);
@@ -64,45 +62,6 @@ namespace
         MakeMethod<&KeyBindingMenu_UpdateClickGuard>("UpdateClickGuard"),
         WithParameterClasses(MakeMethod<&KeyBindingMenu_SlotClicked>("SlotClicked", 0, &::Boolean_Class), s_Slot),
     };
-}
-
-KeyBindingMenuLayout ComputeKeyBindingMenuLayout(int32_t screenWidth, int32_t screenHeight, Vector2 maxSize, bool altSkin, bool page0Allowed,
-                                                 bool page2Allowed, int32_t bindingCount)
-{
-    KeyBindingMenuLayout layout{};
-    const float sw = float(screenWidth), sh = float(screenHeight);
-    const float H = sh - maxSize.y < 0.0f ? sh : maxSize.y;
-    const float W = sw - maxSize.x < 0.0f ? sw : maxSize.x;
-    layout.window = Rect{(sw - W) * 0.5f, (sh - H) * 0.5f, W, H};
-    // The prompt's corner in whole pixels, halves truncated toward zero.
-    layout.prompt = Rect{float((screenWidth - int32_t(kBindingMenuPromptWidth)) / 2), float((screenHeight - int32_t(kBindingMenuPromptHeight)) / 2),
-                         kBindingMenuPromptWidth, kBindingMenuPromptHeight};
-
-    const float x = W / 26.5f;
-    const float y0 = altSkin ? H / 6.0f : H / 7.0f;
-    auto button = [&](float y) { return Rect{x, y, kBindingMenuButtonWidth, kBindingMenuButtonHeight}; };
-    layout.top = button(y0);
-    layout.hasPage0 = page0Allowed;
-    layout.page0 = button(y0 + 50.0f);
-    layout.hasPage2 = page2Allowed;
-    layout.page2 = button(page0Allowed ? y0 + 100.0f : y0 + 50.0f);
-    const float yb = H + H / -6.0f;
-    layout.calibrate = button(yb - 100.0f);
-    layout.reset = button(yb - 50.0f);
-    layout.close = button(yb);
-
-    layout.list = Rect{W / 3.6f, (H / 9.0f) * 2.2f, W * 0.67f, H};
-    const Rect& L = layout.list;
-    layout.title = Rect{L.x + L.width * 0.5f - 64.0f, H / 6.5f, 128.0f, 35.0f};
-    for (int32_t f = 0; f < 3; ++f)
-    {
-        layout.cellX[f] = L.x + L.width * kColumnFractions[f] - kBindingMenuCellWidth * 0.5f;
-        layout.headers[f] = Rect{layout.cellX[f], L.y, kBindingMenuCellWidth, kBindingMenuCellHeight};
-    }
-    layout.scrollPosition = Rect{W / 3.0f, (H / 9.0f) * 3.0f, (W / 1.8f) * 1.1f, H * 0.58f};
-    // Up to five bindings the content is no taller than nothing, so the list does not scroll.
-    layout.scrollContent = Rect{W / 3.0f, 0.0f, W / 1.8f, float(bindingCount - 5) * 60.0f};
-    return layout;
 }
 
 void KeyBindingMenu_Start(KeyBindingMenu_Instance*, const MethodRecord*) { Settings()->bindingPageAllowed = 1; }

@@ -7,35 +7,8 @@
 // fits the screen up to the settings' maximum size and is centred; it cannot be moved.
 #pragma once
 #include "Game/Core/Input/BindingMenuSettings.h"
+#include "Game/Core/Input/KeyBindingMenuLayout.h"
 #include "ScriptApi/GameObjects/MonoBehaviour.h"
-
-constexpr int32_t kBindingWindowId = 0;
-constexpr int32_t kCalibrationPromptId = 1;
-constexpr float kBindingMenuClickGuard = 0.15f;
-constexpr float kBindingMenuButtonWidth = 128.0f;
-constexpr float kBindingMenuButtonHeight = 35.0f;
-constexpr float kBindingMenuCellWidth = 153.6f;
-constexpr float kBindingMenuCellHeight = 35.0f;
-constexpr float kBindingMenuPromptWidth = 512.0f;
-constexpr float kBindingMenuPromptHeight = 350.0f;
-
-constexpr const char* kBindingMenuTopText = "Controls";
-constexpr const char* kBindingMenuPage0Text = "Options";
-constexpr const char* kBindingMenuPage2Text = "Extras";
-constexpr const char* kBindingMenuCalibrateText = "Calibrate";
-constexpr const char* kBindingMenuResetText = "Defaults";
-constexpr const char* kBindingMenuCloseText = "Close";
-constexpr const char* kBindingMenuTitleText = "Key bindings";
-constexpr const char* kBindingMenuHeaderTexts[3] = {"Action", "Primary", "Secondary"};
-constexpr const char* kBindingMenuPromptText = "Let every stick and trigger rest, then press Done.";
-constexpr const char* kBindingMenuPromptButtonText = "Done";
-constexpr const char* kBindingMenuTopControl = "BindingMenuTop";
-// The game's wider skin, which starts the left column lower.
-constexpr const char* kBindingMenuAltSkinName = "BindingSkinWide";
-constexpr const char* kBindingMenuLabelStyle = "label";
-// Slot button, prompt window and prompt button styles: the game skin's own, or the default skin's.
-constexpr const char* kBindingMenuSkinStyles[3] = {"BindingSlot", "BindingPrompt", "BindingPromptButton"};
-constexpr const char* kBindingMenuDefaultStyles[3] = {"button", "window", "button"};
 
 struct KeyBindingMenu_Instance : VexelEngine::MonoBehaviour_Instance
 {
@@ -50,39 +23,6 @@ struct KeyBindingMenu_Instance : VexelEngine::MonoBehaviour_Instance
     ManagedString* promptWindowStyle;
     ManagedString* promptButtonStyle;
 };
-
-// Where the binding page draws, from the screen, the settings and the binding count: the two
-// windows in screen coordinates, everything else in the binding window's own. Cells of row i lie
-// at y = i x 35 inside the scroll view's content.
-struct KeyBindingMenuLayout
-{
-    VexelEngine::Rect window;
-    VexelEngine::Rect prompt;
-    VexelEngine::Rect top;
-    bool hasPage0;
-    VexelEngine::Rect page0;
-    bool hasPage2;
-    VexelEngine::Rect page2;
-    VexelEngine::Rect calibrate;
-    VexelEngine::Rect reset;
-    VexelEngine::Rect close;
-    VexelEngine::Rect list;
-    VexelEngine::Rect title;
-    VexelEngine::Rect headers[3];
-    VexelEngine::Rect scrollPosition;
-    VexelEngine::Rect scrollContent;
-    float cellX[3];  // name, primary, secondary
-    VexelEngine::Rect Cell(int32_t row, int32_t column) const
-    {
-        return VexelEngine::Rect{cellX[column], float(row) * kBindingMenuCellHeight, kBindingMenuCellWidth, kBindingMenuCellHeight};
-    }
-    // The prompt's field and button, in the prompt window's coordinates.
-    static constexpr VexelEngine::Rect kPromptField{40.0f, 100.0f, 450.0f, 95.0f};
-    static constexpr VexelEngine::Rect kPromptButton{150.0f, 284.0f, 200.0f, 35.0f};
-};
-
-KeyBindingMenuLayout ComputeKeyBindingMenuLayout(int32_t screenWidth, int32_t screenHeight, VexelEngine::Vector2 maxSize, bool altSkin,
-                                                 bool page0Allowed, bool page2Allowed, int32_t bindingCount);
 
 extern ManagedClassRecord KeyBindingMenu_Class;
 
