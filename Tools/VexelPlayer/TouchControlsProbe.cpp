@@ -4,6 +4,7 @@
 #include "Game/Core/Input/BindingMenuSettings.h"
 #include "Game/Core/Input/InputBinder.h"
 #include "Game/Core/Input/InputBinderStore.h"
+#include "Game/Core/Input/KeyBindingMenu.h"
 #include "Game/Core/Input/TouchJoystick.h"
 #include "Platform/ManagedRuntime/ManagedClassBuilder.h"
 #include "Runtime/Foundation/Logging/LogAssert.h"
@@ -63,12 +64,14 @@ namespace
         const Vector2 value = pad != nullptr ? pad->stickValue : Vector2{0.0f, 0.0f};
         const float pitch =
             pitcher != nullptr ? Transform_get_localEulerAngles(static_cast<Transform_Instance*>(Component_get_transform(pitcher, nullptr)), nullptr).x : -1.0f;
+        auto* menu = ComponentOn<KeyBindingMenu_Instance>(TouchControls::kMenuName, KeyBindingMenu_Class);
         const std::string slot = Utf8(InputBinder_GetBindingTextAt(nullptr, 0, 1, nullptr));
         const std::string stored = Utf8(PlayerPrefs_GetString(nullptr, Text(kInputStorePrimariesKey), Text(""), nullptr));
-        const std::string line = FormatString("%sframe %d pad %.9g %.9g taps %d pitch %.9g shown %d listening %d slot %s stored %s",
+        const std::string line = FormatString("%sframe %d pad %.9g %.9g taps %d pitch %.9g shown %d prompt %d listening %d slot %s stored %s",
                                               kTouchControlsProbeLogPrefix, int(frame), double(value.x), double(value.y),
                                               pad != nullptr ? int(pad->tapCount) : -1, double(pitch),
                                               int(BindingMenuSettings_IsBindingPageShown(nullptr, nullptr) != 0),
+                                              menu != nullptr ? int(menu->promptOpen != 0) : -1,
                                               int(InputBinder_IsListening(nullptr, nullptr) != 0), slot.c_str(), stored.empty() ? "-" : stored.c_str());
         Debug_Log(nullptr, StringFromUtf8(line.c_str()), nullptr);
     }

@@ -6,7 +6,8 @@
 // the values at 0. The key-binding menu's window, opened by the probe, matches the frame computed
 // from its layout's rectangles and the skin's backgrounds (glyph boxes masked) within 2 steps a
 // channel; a tap on its first primary slot and then a key rebind that slot: the slot's text and
-// the stored preference show the new key. The log holds the probe's lines and nothing else.
+// the stored preference show the new key; the calibrate button opens the prompt, whose own button
+// calibrates and closes it. The log holds the probe's lines and nothing else.
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstdio>
@@ -33,7 +34,7 @@ namespace
 
     struct TouchProbeLine
     {
-        int frame = 0, taps = 0, shown = 0, listening = 0;
+        int frame = 0, taps = 0, shown = 0, prompt = 0, listening = 0;
         float x = 0.0f, y = 0.0f, pitch = 0.0f;
         std::string slot, stored;
     };
@@ -45,8 +46,8 @@ namespace
         {
             TouchProbeLine l;
             char slot[64] = {0}, stored[256] = {0};
-            if (std::sscanf(text.c_str(), "frame %d pad %f %f taps %d pitch %f shown %d listening %d slot %63s stored %255s", &l.frame, &l.x, &l.y,
-                            &l.taps, &l.pitch, &l.shown, &l.listening, slot, stored) == 9)
+            if (std::sscanf(text.c_str(), "frame %d pad %f %f taps %d pitch %f shown %d prompt %d listening %d slot %63s stored %255s", &l.frame,
+                            &l.x, &l.y, &l.taps, &l.pitch, &l.shown, &l.prompt, &l.listening, slot, stored) == 10)
             {
                 l.slot = slot;
                 l.stored = stored;
@@ -284,7 +285,7 @@ TEST(TouchControlsPlayer, DragOnThePadPitchesTheCubeAndCancelledOrReusedTouchesR
     std::filesystem::remove_all(folder);
 }
 
-TEST(TouchControlsPlayer, TheMenuShowsItsRowsAndATapOnTheFirstSlotThenAKeyRebindsIt)
+TEST(TouchControlsPlayer, TheMenuShowsItsRowsATapOnTheFirstSlotThenAKeyRebindsItAndThePromptCalibrates)
 {
     const std::filesystem::path folder = PlayerTestFolder("vexel_player_touch_controls_menu");
     const KeyBindingMenuLayout layout =
@@ -293,19 +294,30 @@ TEST(TouchControlsPlayer, TheMenuShowsItsRowsAndATapOnTheFirstSlotThenAKeyRebind
     const float tapX = (layout.window.x + cell.x + cell.width * 0.5f) / TouchScale();
     const float tapY = (layout.window.y + layout.scrollPosition.y + cell.y + cell.height * 0.5f) / TouchScale();
     constexpr int kLetterQ = 113;
+    // Then the calibrate button, and the prompt's own button in the prompt window.
+    const float calibrateX = (layout.window.x + layout.calibrate.x + layout.calibrate.width * 0.5f) / TouchScale();
+    const float calibrateY = (layout.window.y + layout.calibrate.y + layout.calibrate.height * 0.5f) / TouchScale();
+    const VexelEngine::Rect& done = KeyBindingMenuLayout::kPromptButton;
+    const float doneX = (layout.prompt.x + done.x + done.width * 0.5f) / TouchScale();
+    const float doneY = (layout.prompt.y + done.y + done.height * 0.5f) / TouchScale();
     const std::string script = "26 touch 5 began " + TouchPoint(tapX, tapY) + "\n27 touch 5 ended\n" + "30 key " + std::to_string(kLetterQ) +
-                               " down\n32 key " + std::to_string(kLetterQ) + " up\n";
+                               " down\n32 key " + std::to_string(kLetterQ) + " up\n" + "36 touch 6 began " + TouchPoint(calibrateX, calibrateY) +
+                               "\n37 touch 6 ended\n" + "42 touch 7 began " + TouchPoint(doneX, doneY) + "\n43 touch 7 ended\n";
     std::ofstream(folder / "input.txt") << script;
-    const ChildProcessResult r = RunPlayer(folder, "-frames 40 -virtual-clock 30 -input '" + (folder / "input.txt").string() + "' -datafolder '" +
+    const ChildProcessResult r = RunPlayer(folder, "-frames 48 -virtual-clock 30 -input '" + (folder / "input.txt").string() + "' -datafolder '" +
                                                        FixtureFolder("touch-controls") + "' -screenshot '" + (folder / "menu.png").string() +
                                                        "' -screenshot-at " + std::to_string(kTouchMenuShotFrame));
     ASSERT_EQ(0, r.status) << r.output;
     const std::vector<TouchProbeLine> lines = TouchProbeLines(r.output);
-    ASSERT_GE(lines.size(), 38u) << r.output;
+    ASSERT_GE(lines.size(), 46u) << r.output;
 
-    int listenedAt = 0, reboundAt = 0;
+    int listenedAt = 0, reboundAt = 0, promptFrom = 0, promptUntil = 0;
     for (const TouchProbeLine& line : lines)
     {
+        if (line.prompt != 0 && promptFrom == 0)
+            promptFrom = line.frame;
+        if (line.prompt != 0)
+            promptUntil = line.frame;
         EXPECT_EQ(line.shown, line.frame >= kTouchControlsMenuFrame ? 1 : 0) << "frame " << line.frame;
         if (line.listening != 0 && listenedAt == 0)
             listenedAt = line.frame;
@@ -314,6 +326,10 @@ TEST(TouchControlsPlayer, TheMenuShowsItsRowsAndATapOnTheFirstSlotThenAKeyRebind
     }
     EXPECT_EQ(listenedAt, 27 + kTouchProbeFrameOffset) << "the release of the tap on the slot starts the capture\n" << r.output;
     EXPECT_GT(reboundAt, 30) << r.output;
+    EXPECT_EQ(promptFrom, 37 + kTouchProbeFrameOffset) << "the calibrate button opens the prompt\n" << r.output;
+    EXPECT_EQ(promptUntil, 43 + kTouchProbeFrameOffset - 1) << "its own button calibrates and closes it\n" << r.output;
+    EXPECT_EQ(lines.back().prompt, 0);
+    EXPECT_EQ(lines.back().shown, 1) << "the page stays";
     EXPECT_EQ(lines.back().slot, "LetterQ");
     EXPECT_EQ(lines.back().listening, 0);
     EXPECT_EQ(lines.back().stored, "LetterQ*LetterW*LetterA*LetterD*LetterP*") << "the stored primaries";
