@@ -1,7 +1,8 @@
 // The axis controllers: the pitch of AxisTransformController per frame from a joystick's value or,
 // away from a touch platform, from the engine's pitch axis, kept within 60 degrees of level; the
 // rigidbody mover on the physics scene: in the air only its own gravity acts whatever the sticks
-// say, on the ground it steers by a bounded velocity change, turns and jumps to √(2 h g).
+// say, on the ground it steers by a bounded velocity change, turns and jumps to √(2 h g); resting
+// on its ground collider grounds it through the engine's own contact messages.
 #include <cmath>
 #include <map>
 #include <string>
@@ -190,5 +191,32 @@ TEST_F(AxisControllerTest, RigidbodyMoverFallsByItsOwnGravityAndSteersAndJumpsOn
     contact->m_Collider = groundBox;
     AxisRigidbodyController_OnGroundContactEnd(controller, contact, nullptr);
     EXPECT_FALSE(controller->grounded != 0);
+    EXPECT_TRUE(Errors().empty());
+}
+
+TEST_F(AxisControllerTest, RestingOnTheGroundColliderGroundsTheMoverThroughTheEngineContacts)
+{
+    // A wide ground box under the mover, which falls onto it by its own gravity.
+    GameObject_Instance* ground = NewObject("Ground", Vector3{0.0f, -0.5f, 0.0f});
+    auto* groundBox = static_cast<BoxCollider_Instance*>(GameObject_AddComponent(ground, TypeFromHandle(&BoxCollider_Class), nullptr));
+    BoxCollider_set_size(groundBox, Vector3{20.0f, 1.0f, 20.0f}, nullptr);
+    GameObject_Instance* mover = NewObject("Mover", Vector3{0.0f, 0.6f, 0.0f});
+    GameObject_AddComponent(mover, TypeFromHandle(&BoxCollider_Class), nullptr);
+    auto* controller = static_cast<AxisRigidbodyController_Instance*>(
+        GameObject_AddComponent(mover, TypeFromHandle(&AxisRigidbodyController_Class), nullptr));
+    ASSERT_NE(controller, nullptr);
+    controller->moveJoystick = HeldJoystick(0.0f, 0.0f);
+    controller->turnJoystick = HeldJoystick(0.0f, 0.0f);
+    controller->groundCollider = groundBox;
+    RunFrame(0.0);
+    bool grounded = false;
+    for (int i = 0; i < 50 && !grounded; ++i)
+    {
+        AxisRigidbodyController_FixedUpdate(controller, nullptr);
+        m_Physics->FixedUpdate();
+        RunFrame(0.02);
+        grounded = controller->grounded != 0;
+    }
+    EXPECT_TRUE(grounded) << "the contact with the ground collider grounds the mover";
     EXPECT_TRUE(Errors().empty());
 }
