@@ -5,6 +5,11 @@
 #include "Game/Core/Input/ControllerButtonMap.h"
 #include "Game/Core/Input/ControlsManager.h"
 #include "Game/Core/Input/InputBinder.h"
+#include "Game/Core/Input/AxisRigidbodyController.h"
+#include "Game/Core/Input/AxisTransformController.h"
+#include "Game/Core/Input/BindingMenuSettings.h"
+#include "Game/Core/Input/KeyBindingMenu.h"
+#include "Game/Core/Input/TouchJoystick.h"
 #include "Game/Core/JsonReader.h"
 #include "Game/Core/JsonText.h"
 #include "Game/Core/JsonWriter.h"
@@ -77,6 +82,11 @@ namespace
         DefineInputBinderClasses(image);
         DefineControllerLayoutClass(image);
         DefineControllerButtonMapClass(image);
+        DefineTouchJoystickClasses(image);
+        DefineAxisTransformControllerClass(image);
+        DefineAxisRigidbodyControllerClass(image);
+        DefineBindingMenuSettingsClass(image);
+        DefineKeyBindingMenuClass(image);
         DefineTextTableClasses(image);
         DefineControlsManagerClasses(image);
         DefineUiListBuilderClasses(image);
@@ -124,6 +134,8 @@ void ResetGameStatics()
     StepRunnerStatics()->instance = nullptr;
     ResetSaveDataStatics();
     ResetInputBinderStatics();
+    ResetTouchJoystickStatics();
+    ResetBindingMenuSettingsStatics();
     ResetTextTableStatics();
     ResetControlsManagerStatics();
     ResetGameSessionStatics();

@@ -69,6 +69,8 @@
 // linear fog, seen through the game's global fog and vignette (EffectsFogSceneContent.h);
 // "effects-motion" is that scene through the game's camera motion blur with a box moving in front,
 // "effects-motion-still" the same with the box standing (EffectsMotionSceneContent.h).
+// "touch-controls" is level0 with the game's touch joysticks, a cube they pitch and its key-binding
+// menu (TouchControlsContent.h).
 // "water" is the reflective water scene of the game's water components (WaterSceneContent.h).
 // "share-probe" is the cube scene with the game's share sheet and its five-button trigger on
 // "Diffusion" and a PNG in the streaming assets (ShareProbeContent.h).
@@ -125,6 +127,7 @@
 #include "Tools/ContentBuilder/ShareProbeContent.h"
 #include "Tools/ContentBuilder/EffectsFogSceneContent.h"
 #include "Tools/ContentBuilder/EffectsMotionSceneContent.h"
+#include "Tools/ContentBuilder/TouchControlsContent.h"
 #include "Tools/ContentBuilder/PlatformProbeContent.h"
 #include "Tools/ContentBuilder/LevelContent.h"
 #include "Tools/ContentBuilder/LifetimeContent.h"
@@ -159,7 +162,7 @@
 namespace
 {
     enum Variant { kFullData, kScripted, kNoManagers, kWrongClass, kNoPreload, kLifetime, kScriptFields, kDriven, kLevels, kPhysics, kAudio, kGameCenter, kMovingCamera, kMinimal, kInputProbe,
-                   kRenderCallbacks, kLit, kClassLibrary, kPlatformProbe, kLightmapped, kGameProbe, kShowcase, kShowcaseUncompressed, kKit, kKitFaded, kGame, kEffects, kEffectsFog, kEffectsMotion, kEffectsMotionStill, kBatchCubes, kGI, kShareProbe, kWater };
+                   kRenderCallbacks, kLit, kClassLibrary, kPlatformProbe, kLightmapped, kGameProbe, kShowcase, kShowcaseUncompressed, kKit, kKitFaded, kGame, kEffects, kEffectsFog, kEffectsMotion, kEffectsMotionStill, kBatchCubes, kGI, kShareProbe, kWater, kTouchControls };
 
     // The global managers written, by slot; slots whose class this build lacks stay empty.
     const int kWrittenSlots[] = {kPlayerSettings, kInputManager, kTagManager, kMonoManager, kGraphicsSettings, kTimeManager,
@@ -199,7 +202,7 @@ namespace
         ContentBuilder(const std::string& folder, Variant variant, int optionalSlot)
             : m_Folder(folder), m_Variant(variant), m_OptionalSlot(optionalSlot), m_Lifetime(m_Identifiers), m_ScriptFields(m_Identifiers),
               m_RenderCallbacks(m_Identifiers), m_Kit(m_Identifiers, variant == kKitFaded ? KitScene::kFadedPanelAlpha : 1.0f), m_Game(m_Identifiers), m_GameInputProbe(m_Identifiers), m_Effects(m_Identifiers), m_Water(m_Identifiers),
-              m_Share(m_Identifiers, variant == kShareProbe), m_EffectsFog(m_Identifiers), m_EffectsMotion(m_Identifiers, variant == kEffectsMotion)
+              m_Share(m_Identifiers, variant == kShareProbe), m_EffectsFog(m_Identifiers), m_EffectsMotion(m_Identifiers, variant == kEffectsMotion), m_TouchControls(m_Identifiers)
         {
         }
         ~ContentBuilder()
@@ -272,6 +275,8 @@ namespace
             if (m_Variant == kEffectsFog && !m_EffectsFog.MakeAssets(kGlobalManagerAssets, kScriptPathID))
                 return false;
             if (IsEffectsMotion() && !m_EffectsMotion.MakeAssets(kGlobalManagerAssets, kScriptPathID))
+                return false;
+            if (m_Variant == kTouchControls && !m_TouchControls.MakeAssets(kGlobalManagerAssets))
                 return false;
             if (m_Variant == kWater && !m_Water.MakeAssets(kGlobalManagerAssets, kScriptPathID))
                 return false;
@@ -360,7 +365,7 @@ namespace
                 FillScriptManagerAssemblies(*manager, kDrivenScriptAssembly);
             else if (manager != nullptr && m_Variant == kGameProbe)
                 FillScriptManagerAssemblies(*manager, {kDrivenScriptAssembly, kGameAssembly});
-            else if (manager != nullptr && (m_Variant == kGame || m_Variant == kWater || IsEffectsMotion()))
+            else if (manager != nullptr && (m_Variant == kGame || m_Variant == kWater || IsEffectsMotion() || m_Variant == kTouchControls))
                 FillScriptManagerAssemblies(*manager, {kGameAssembly, kDrivenScriptAssembly});
             else if (manager != nullptr && (m_Variant == kEffects || m_Variant == kShareProbe || m_Variant == kEffectsFog))
                 FillScriptManagerAssemblies(*manager, {kGameAssembly});
@@ -368,7 +373,7 @@ namespace
                 FillScriptManagerAssemblies(*manager, {"WidgetKit.dll", kDrivenScriptAssembly});
             else if (manager != nullptr)
                 FillScriptManager(*manager, m_Variant == kScripted);
-            if (manager != nullptr && m_Variant == kGame)
+            if (manager != nullptr && (m_Variant == kGame || m_Variant == kTouchControls))
                 FillGameInputAxes(*manager);
             if (manager != nullptr)
                 FillScriptMapper(*manager, m_Identifiers);
@@ -436,6 +441,8 @@ namespace
                     m_EffectsFog.AddAssets(writer, *preload);
                 if (IsEffectsMotion())
                     m_EffectsMotion.AddAssets(writer, *preload);
+                if (m_Variant == kTouchControls)
+                    m_TouchControls.AddAssets(writer, *preload);
                 writer.AddObject(*preload, 1);
             }
             if (m_Script != nullptr)
@@ -507,6 +514,9 @@ namespace
                 !m_EffectsMotion.AddSharedAssets(writer, 2, m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kUnlitColorShaderPathID)))
                 return false;
             if (m_Variant == kWater && !m_Water.AddSharedAssets(writer, 2))
+                return false;
+            if (m_Variant == kTouchControls &&
+                !m_TouchControls.AddSharedAssets(writer, m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kUnlitColorShaderPathID)))
                 return false;
             if (m_Variant == kBatchCubes)
             {
@@ -654,6 +664,10 @@ namespace
                                             levelObjects, m_Roots))
                 return false;
             if (m_Variant == kWater && !m_Water.AddToLevel(camera, levelObjects, m_Roots))
+                return false;
+            if (m_Variant == kTouchControls &&
+                !m_TouchControls.AddToLevel(camera, m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kBuiltinCubeMeshPathID),
+                                            levelObjects, m_Roots))
                 return false;
             if (IsShowcase() && !m_Showcase.AddToFirstLevel(camera, levelObjects, m_Roots))
                 return false;
@@ -856,6 +870,8 @@ namespace
                 m_EffectsFog.SetFields(writer);
             if (IsEffectsMotion())
                 m_EffectsMotion.SetFields(writer);
+            if (m_Variant == kTouchControls)
+                m_TouchControls.SetFields(writer);
             int64_t pathID = 1;
             AddSceneObjects(writer, gameObjects, pathID);
             writer.AddObject(*settings, pathID++);
@@ -894,6 +910,7 @@ namespace
         ShareContent m_Share;  // the "share-probe" and "game" data's share sheet
         EffectsFogSceneContent m_EffectsFog;  // the "effects-fog" data's scene and camera effects
         EffectsMotionSceneContent m_EffectsMotion;  // the "effects-motion" data and its still twin
+        TouchControlsContent m_TouchControls;  // the "touch-controls" data's joysticks, cube and menu
     };
 
     bool ParseVariant(const char* text, Variant& variant)
@@ -906,7 +923,7 @@ namespace
             {"lightmapped", kLightmapped}, {"gi", kGI}, {"game-probe", kGameProbe},
             {"showcase", kShowcase}, {"showcase-uncompressed", kShowcaseUncompressed},
             {"kit", kKit}, {"kit-faded", kKitFaded}, {"game", kGame}, {"effects", kEffects}, {"effects-fog", kEffectsFog},
-            {"effects-motion", kEffectsMotion}, {"effects-motion-still", kEffectsMotionStill}, {"batch-cubes", kBatchCubes},
+            {"effects-motion", kEffectsMotion}, {"effects-motion-still", kEffectsMotionStill}, {"touch-controls", kTouchControls}, {"batch-cubes", kBatchCubes},
             {"share-probe", kShareProbe}, {"water", kWater}};
         for (const auto& entry : kVariants)
             if (std::strcmp(text, entry.name) == 0)
@@ -947,7 +964,7 @@ int main(int argc, char** argv)
     int optionalSlot = -1;
     if (argc < 2 || argc > 3 || (argc == 3 && !ParseVariant(argv[2], variant) && !ParseMinimalVariant(argv[2], variant, optionalSlot)))
     {
-        std::fprintf(stderr, "usage: %s <output folder> [full|scripted|no-managers|wrong-class|no-preload|lifetime|script-fields|driven|levels|physics|audio|gamecenter|moving-camera|input-probe|render-callbacks|lit|class-library|platform-probe|lightmapped|gi|game-probe|showcase|showcase-uncompressed|kit|kit-faded|game|effects|effects-fog|effects-motion|effects-motion-still|batch-cubes|share-probe|water|minimal[+<manager class>]]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <output folder> [full|scripted|no-managers|wrong-class|no-preload|lifetime|script-fields|driven|levels|physics|audio|gamecenter|moving-camera|input-probe|render-callbacks|lit|class-library|platform-probe|lightmapped|gi|game-probe|showcase|showcase-uncompressed|kit|kit-faded|game|effects|effects-fog|effects-motion|effects-motion-still|batch-cubes|share-probe|water|touch-controls|minimal[+<manager class>]]\n", argv[0]);
         return 2;
     }
     RuntimeInitialize();

@@ -19,6 +19,7 @@
 #include "Tools/VexelPlayer/GameProbe.h"
 #include "Tools/VexelPlayer/ShowcasePhysicsScripts.h"
 #include "Tools/VexelPlayer/InputBinderProbe.h"
+#include "Tools/VexelPlayer/TouchControlsProbe.h"
 #include "Tools/VexelPlayer/ShowcaseScripts.h"
 #include "Tools/VexelPlayer/InputProbe.h"
 #include "Tools/VexelPlayer/HudPanel.h"
@@ -140,6 +141,7 @@ namespace
         DefineMotionBoxMoverClass(image);
         DefineGIProbeClass(image);
         DefineWaterProbeClass(image);
+        DefineTouchControlsProbeClass(image);
         DefineKitClickLoggerClass(image);
         DefineHudPanelClass(image);
     }

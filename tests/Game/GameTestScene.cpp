@@ -21,6 +21,9 @@
 #include "Runtime/Objects/GameObjects/Component.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Runtime/Objects/Modules/ModuleCallbacks.h"
+#include "Runtime/Graphics/Texture/Texture.h"
+#include "Runtime/IMGUI/IMGUIClassList.h"
+#include "Runtime/IMGUI/IMGUIInternalCalls.h"
 #include "Runtime/Physics/PhysicsClassList.h"
 #include "Runtime/Physics/PhysicsInternalCalls.h"
 #include "Runtime/Physics/PhysicsModule.h"
@@ -208,6 +211,8 @@ namespace
             RegisterObjectClassesWithTransfers();
             // The physics module's colliders, for the goal trigger's passes.
             VEXEL_PHYSICS_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
+            // The legacy GUI elements, for the touch joysticks' textures and hit tests.
+            VEXEL_IMGUI_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
             RegisterMonoBehaviourClasses();
             Object::InitializeAllClasses();
             Object::CallInitializeClassCallbacks();
@@ -216,6 +221,7 @@ namespace
             ASSERT_TRUE(StartScriptRuntimeForTests(VEXEL_MANAGED_METADATA_FILE, {GetWidgetKitImage(), GetGameImage(), &s_Image}));
             RegisterPhysicsInternalCalls();
             RegisterInternalCallDouble<InternalCalls::Input_GetJoystickNames>(&GameTestJoystickNames);
+            RegisterIMGUIInternalCalls();
             RegisterPhysicsModule(m_Modules);
             m_Modules.moduleStart.Invoke();
             RegisterLogHandler(&RecordErrors);
