@@ -1,5 +1,6 @@
 #include "Tools/ContentBuilder/ImageEffectShaderContent.h"
 #include <utility>
+#include "Tools/ContentBuilder/BloomToneEffectShaderContent.h"
 #include "Tools/ContentBuilder/LookEffectShaderContent.h"
 
 namespace
@@ -212,6 +213,8 @@ std::vector<EffectShader> Shaders()
                            std::vector<EffectPass>(passes, smooth), kAntialiasShaderPathID + mode});
     }
     for (EffectShader& shader : LookEffectShaders())
+        shaders.push_back(std::move(shader));
+    for (EffectShader& shader : BloomToneEffectShaders())
         shaders.push_back(std::move(shader));
     return shaders;
 }
