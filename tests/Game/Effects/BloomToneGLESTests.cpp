@@ -217,6 +217,35 @@ TEST_P(BloomToneGLES, BloomFlaresFollowTheirIntensityAndMode)
     EXPECT_EQ(glestest::g_Errors, 0) << glestest::g_LastError;
 }
 
+TEST_P(BloomToneGLES, ABlackFlareMaskTakesTheFourColourFlaresAway)
+{
+    const Image pattern = gamefx::Pattern(64, 32);
+    Image black(16, 16);
+    for (size_t i = 3; i < black.rgba.size(); i += 4)
+        black.rgba[i] = 1.0f;
+    auto drawn = [&](float intensity, bool masked, int32_t* draws) {
+        auto* bloom = Bloom();
+        bloom->blurIterations = 1;
+        bloom->bloomIntensity = 1.0f;
+        bloom->flareMode = 0;
+        bloom->flareIntensity = intensity;
+        bloom->flareThreshold = 0.05f;
+        if (masked)
+            bloom->flareMask = ScriptObject(UploadImage(black));
+        const Image result = Run(bloom, pattern, draws);
+        Native(bloom).SetEnabled(false);
+        return result;
+    };
+    int32_t plain = 0, masked = 0;
+    const Image none = drawn(0.0f, false, nullptr), flares = drawn(4.0f, false, &plain), hidden = drawn(4.0f, true, &masked);
+    EXPECT_GT(gamefx::MaxDifference(flares, none), 10.0f);
+    EXPECT_LE(gamefx::MaxDifference(hidden, none), 1.0f);
+    // Masking in place is one pass more than leaving the flares unmasked.
+    EXPECT_EQ(masked, plain + 1);
+    ExpectPoolEmpty();
+    EXPECT_EQ(glestest::g_Errors, 0) << glestest::g_LastError;
+}
+
 TEST_P(BloomToneGLES, TheDynamicRangeIsHighOnlyWhenAskedForAndPossible)
 {
     struct Case
