@@ -30,8 +30,17 @@ const char kStretch[] =
     "  for (int k = 1; k <= 3; ++k) {\n"
     "    c = max(c, FX_TEX(_MainTex, fx_uv + reach * float(k)));\n    c = max(c, FX_TEX(_MainTex, fx_uv - reach * float(k)));\n  }\n"
     "  FX_OUT = c;\n";
-const char kStreakPre[] =
-    "  vec3 c = max(FX_TEX(_MainTex, fx_uv).rgb - vec3(_Threshold.x), vec3(0.0)) * _Threshold.y;\n"
+// What exceeds the threshold, scaled: a threshold of 1 sends an infinite scale, so a channel at or
+// under it gives 0 rather than 0 x infinity, and the scaled excess stays within half-float range.
+std::string ScaledExcess(const char* colour, const char* out)
+{
+    std::string text = std::string("  vec3 excess = max(") + colour + " - vec3(_Threshold.x), vec3(0.0));\n  vec3 " + out + ";\n";
+    for (const char* channel : {"r", "g", "b"})
+        text += std::string("  ") + out + "." + channel + " = excess." + channel + " > 0.0 ? min(excess." + channel + " * _Threshold.y, 65504.0) : 0.0;\n";
+    return text;
+}
+const std::string kStreakPre =
+    ScaledExcess("FX_TEX(_MainTex, fx_uv).rgb", "c") +
     "  c = mix(vec3(fx_luminance(c)), c, _Saturation);\n  FX_OUT = vec4(c * _Tint.rgb, 1.0);\n";
 const char kStreakPost[] =
     "  vec2 t = _MainTex_TexelSize.xy;\n"
@@ -106,7 +115,7 @@ std::vector<EffectShader> BloomToneEffectShaders()
          kBloomVignetteShaderPathID},
         {"Hidden/Effects/BloomBrightFactor", "    _Threshold (\"Threshold\", Vector) = (0.5, 2, 0, 0)\n    _Factor (\"Factor\", Float) = 0\n", false,
          {Pass("uniform highp vec4 _Threshold;\nuniform highp float _Factor;\n",
-               "  vec4 c = FX_TEX(_MainTex, fx_uv);\n  vec3 v = max(c.rgb - vec3(_Threshold.x), vec3(0.0)) * _Threshold.y;\n"
+               "  vec4 c = FX_TEX(_MainTex, fx_uv);\n" + ScaledExcess("c.rgb", "v") +
                "  FX_OUT = vec4(v * mix(1.0, fx_luminance(c.rgb), _Factor), 1.0);\n")},
          kBloomBrightFactorShaderPathID},
     };

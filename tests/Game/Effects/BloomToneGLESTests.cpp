@@ -341,11 +341,22 @@ TEST_P(BloomToneGLES, TheOlderBloomsThresholdsGrowWithTheThresholdUnlessInHighRa
     ASSERT_NE(flares, nullptr);
     flares->flaresEnabled = 1;
     flares->flareThreshold = 1.0f;
-    Run(flares, gamefx::Pattern(64, 32));
+    flares->bloomThreshold = 1.0f;
+    // In half float, where a not-a-number the scale could make would be kept rather than stored as 0.
+    flares->hdrMode = 1;
+    const Image pattern = gamefx::Pattern(64, 32);
+    const Image result = Run(flares, pattern);
     const ColorRGBA threshold = VectorOf(flares->streakMaterial, kBloomThresholdProperty);
     EXPECT_EQ(threshold.r, 1.0f);
     EXPECT_TRUE(std::isinf(threshold.g)) << threshold.g;
+    // The bloom's bright pass sends 1 in high range instead.
+    const float brightScale = VectorOf(flares->brightPassMaterial, kBloomThresholdProperty).g;
+    EXPECT_TRUE(HalfFloatTargets() ? brightScale == 1.0f : std::isinf(brightScale)) << brightScale;
     EXPECT_FLOAT_EQ(FloatOf(flares->brightPassMaterial, kBloomFactorProperty), 0.5f);
+    // Nothing of a low-range image exceeds 1: no bloom and no streak, and no pixel spoilt by the
+    // infinite scale; the image comes through as it was.
+    EXPECT_EQ(flares->hdrActive != 0, HalfFloatTargets());
+    EXPECT_LE(gamefx::MaxDifference(result, pattern), 1.0f);
     ExpectPoolEmpty();
 }
 
