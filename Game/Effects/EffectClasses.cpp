@@ -1,6 +1,8 @@
 #include "Game/Effects/EffectClasses.h"
 #include "Game/Effects/AmbientOcclusionEffects.h"
 #include "Game/Effects/AntialiasingEffect.h"
+#include "Game/Effects/BloomAndFlaresEffect.h"
+#include "Game/Effects/BloomEffect.h"
 #include "Game/Effects/BloomOptimizedEffect.h"
 #include "Game/Effects/BlurEffects.h"
 #include "Game/Effects/CameraEffectBase.h"
@@ -13,6 +15,7 @@
 #include "Game/Effects/GlobalFogEffect.h"
 #include "Game/Effects/NoiseEffects.h"
 #include "Game/Effects/TiltShiftEffect.h"
+#include "Game/Effects/TonemappingEffect.h"
 #include "Game/Effects/VignetteAndChromaticAberrationEffect.h"
 #include "Game/Effects/SunShaftsEffect.h"
 #include "Game/Effects/EffectDrawHelper.h"
@@ -48,6 +51,9 @@ void DefineEffectClasses(ManagedImage* image)
     DefineAmbientOcclusionEffectClasses(image);
     DefineCameraMotionBlurEffectClass(image);
     DefineEdgeEffectClasses(image);
+    DefineBloomEffectClass(image);
+    DefineBloomAndFlaresEffectClass(image);
+    DefineTonemappingEffectClass(image);
 }
 
 void ResetEffectStatics()

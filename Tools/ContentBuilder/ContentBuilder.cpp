@@ -69,6 +69,8 @@
 // linear fog, seen through the game's global fog and vignette (EffectsFogSceneContent.h);
 // "effects-motion" is that scene through the game's camera motion blur with a box moving in front,
 // "effects-motion-still" the same with the box standing (EffectsMotionSceneContent.h).
+// "effects-hdr" is the fog scene with a bright box, in HDR through the game's bloom then
+// tonemapping (EffectsHdrSceneContent.h).
 // "touch-controls" is level0 with the game's touch joysticks, a cube they pitch and its key-binding
 // menu (TouchControlsContent.h).
 // "water" is the reflective water scene of the game's water components (WaterSceneContent.h).
@@ -126,6 +128,7 @@
 #include "Tools/ContentBuilder/WaterSceneContent.h"
 #include "Tools/ContentBuilder/ShareProbeContent.h"
 #include "Tools/ContentBuilder/EffectsFogSceneContent.h"
+#include "Tools/ContentBuilder/EffectsHdrSceneContent.h"
 #include "Tools/ContentBuilder/EffectsMotionSceneContent.h"
 #include "Tools/ContentBuilder/TouchControlsContent.h"
 #include "Tools/ContentBuilder/PlatformProbeContent.h"
@@ -162,7 +165,7 @@
 namespace
 {
     enum Variant { kFullData, kScripted, kNoManagers, kWrongClass, kNoPreload, kLifetime, kScriptFields, kDriven, kLevels, kPhysics, kAudio, kGameCenter, kMovingCamera, kMinimal, kInputProbe,
-                   kRenderCallbacks, kLit, kClassLibrary, kPlatformProbe, kLightmapped, kGameProbe, kShowcase, kShowcaseUncompressed, kKit, kKitFaded, kGame, kEffects, kEffectsFog, kEffectsMotion, kEffectsMotionStill, kBatchCubes, kGI, kShareProbe, kWater, kTouchControls };
+                   kRenderCallbacks, kLit, kClassLibrary, kPlatformProbe, kLightmapped, kGameProbe, kShowcase, kShowcaseUncompressed, kKit, kKitFaded, kGame, kEffects, kEffectsFog, kEffectsMotion, kEffectsMotionStill, kEffectsHdr, kBatchCubes, kGI, kShareProbe, kWater, kTouchControls };
 
     // The global managers written, by slot; slots whose class this build lacks stay empty.
     const int kWrittenSlots[] = {kPlayerSettings, kInputManager, kTagManager, kMonoManager, kGraphicsSettings, kTimeManager,
@@ -202,7 +205,7 @@ namespace
         ContentBuilder(const std::string& folder, Variant variant, int optionalSlot)
             : m_Folder(folder), m_Variant(variant), m_OptionalSlot(optionalSlot), m_Lifetime(m_Identifiers), m_ScriptFields(m_Identifiers),
               m_RenderCallbacks(m_Identifiers), m_Kit(m_Identifiers, variant == kKitFaded ? KitScene::kFadedPanelAlpha : 1.0f), m_Game(m_Identifiers), m_GameInputProbe(m_Identifiers), m_Effects(m_Identifiers), m_Water(m_Identifiers),
-              m_Share(m_Identifiers, variant == kShareProbe), m_EffectsFog(m_Identifiers), m_EffectsMotion(m_Identifiers, variant == kEffectsMotion), m_TouchControls(m_Identifiers)
+              m_Share(m_Identifiers, variant == kShareProbe), m_EffectsFog(m_Identifiers), m_EffectsMotion(m_Identifiers, variant == kEffectsMotion), m_TouchControls(m_Identifiers), m_EffectsHdr(m_Identifiers)
         {
         }
         ~ContentBuilder()
@@ -277,6 +280,8 @@ namespace
             if (IsEffectsMotion() && !m_EffectsMotion.MakeAssets(kGlobalManagerAssets, kScriptPathID))
                 return false;
             if (m_Variant == kTouchControls && !m_TouchControls.MakeAssets(kGlobalManagerAssets))
+                return false;
+            if (m_Variant == kEffectsHdr && !m_EffectsHdr.MakeAssets(kGlobalManagerAssets, kScriptPathID))
                 return false;
             if (m_Variant == kWater && !m_Water.MakeAssets(kGlobalManagerAssets, kScriptPathID))
                 return false;
@@ -367,7 +372,7 @@ namespace
                 FillScriptManagerAssemblies(*manager, {kDrivenScriptAssembly, kGameAssembly});
             else if (manager != nullptr && (m_Variant == kGame || m_Variant == kWater || IsEffectsMotion() || m_Variant == kTouchControls))
                 FillScriptManagerAssemblies(*manager, {kGameAssembly, kDrivenScriptAssembly});
-            else if (manager != nullptr && (m_Variant == kEffects || m_Variant == kShareProbe || m_Variant == kEffectsFog))
+            else if (manager != nullptr && (m_Variant == kEffects || m_Variant == kShareProbe || m_Variant == kEffectsFog || m_Variant == kEffectsHdr))
                 FillScriptManagerAssemblies(*manager, {kGameAssembly});
             else if (manager != nullptr && IsKit())
                 FillScriptManagerAssemblies(*manager, {"WidgetKit.dll", kDrivenScriptAssembly});
@@ -375,6 +380,8 @@ namespace
                 FillScriptManager(*manager, m_Variant == kScripted);
             if (manager != nullptr && (m_Variant == kGame || m_Variant == kTouchControls))
                 FillGameInputAxes(*manager);
+            if (QualitySettings* quality = dynamic_pptr_cast<QualitySettings>(manager); quality != nullptr && m_Variant == kEffectsHdr)
+                EffectsHdrSceneContent::FillQualitySettings(*quality);
             if (manager != nullptr)
                 FillScriptMapper(*manager, m_Identifiers);
             if (manager != nullptr)
@@ -443,6 +450,8 @@ namespace
                     m_EffectsMotion.AddAssets(writer, *preload);
                 if (m_Variant == kTouchControls)
                     m_TouchControls.AddAssets(writer, *preload);
+                if (m_Variant == kEffectsHdr)
+                    m_EffectsHdr.AddAssets(writer, *preload);
                 writer.AddObject(*preload, 1);
             }
             if (m_Script != nullptr)
@@ -512,6 +521,9 @@ namespace
                 return false;
             if (IsEffectsMotion() &&
                 !m_EffectsMotion.AddSharedAssets(writer, 2, m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kUnlitColorShaderPathID)))
+                return false;
+            if (m_Variant == kEffectsHdr &&
+                !m_EffectsHdr.AddSharedAssets(writer, 2, m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kUnlitColorShaderPathID)))
                 return false;
             if (m_Variant == kWater && !m_Water.AddSharedAssets(writer, 2))
                 return false;
@@ -662,6 +674,10 @@ namespace
             if (IsEffectsMotion() &&
                 !m_EffectsMotion.AddToLevel(camera, m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kBuiltinCubeMeshPathID),
                                             levelObjects, m_Roots))
+                return false;
+            if (m_Variant == kEffectsHdr &&
+                !m_EffectsHdr.AddToLevel(camera, m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kBuiltinCubeMeshPathID),
+                                         levelObjects, m_Roots))
                 return false;
             if (m_Variant == kWater && !m_Water.AddToLevel(camera, levelObjects, m_Roots))
                 return false;
@@ -872,6 +888,8 @@ namespace
                 m_EffectsMotion.SetFields(writer);
             if (m_Variant == kTouchControls)
                 m_TouchControls.SetFields(writer);
+            if (m_Variant == kEffectsHdr)
+                m_EffectsHdr.SetFields(writer);
             int64_t pathID = 1;
             AddSceneObjects(writer, gameObjects, pathID);
             writer.AddObject(*settings, pathID++);
@@ -911,6 +929,7 @@ namespace
         EffectsFogSceneContent m_EffectsFog;  // the "effects-fog" data's scene and camera effects
         EffectsMotionSceneContent m_EffectsMotion;  // the "effects-motion" data and its still twin
         TouchControlsContent m_TouchControls;  // the "touch-controls" data's joysticks, cube and menu
+        EffectsHdrSceneContent m_EffectsHdr;  // the "effects-hdr" data's scene and camera effects
     };
 
     bool ParseVariant(const char* text, Variant& variant)
@@ -923,7 +942,7 @@ namespace
             {"lightmapped", kLightmapped}, {"gi", kGI}, {"game-probe", kGameProbe},
             {"showcase", kShowcase}, {"showcase-uncompressed", kShowcaseUncompressed},
             {"kit", kKit}, {"kit-faded", kKitFaded}, {"game", kGame}, {"effects", kEffects}, {"effects-fog", kEffectsFog},
-            {"effects-motion", kEffectsMotion}, {"effects-motion-still", kEffectsMotionStill}, {"touch-controls", kTouchControls}, {"batch-cubes", kBatchCubes},
+            {"effects-motion", kEffectsMotion}, {"effects-motion-still", kEffectsMotionStill}, {"effects-hdr", kEffectsHdr}, {"touch-controls", kTouchControls}, {"batch-cubes", kBatchCubes},
             {"share-probe", kShareProbe}, {"water", kWater}};
         for (const auto& entry : kVariants)
             if (std::strcmp(text, entry.name) == 0)
@@ -964,7 +983,7 @@ int main(int argc, char** argv)
     int optionalSlot = -1;
     if (argc < 2 || argc > 3 || (argc == 3 && !ParseVariant(argv[2], variant) && !ParseMinimalVariant(argv[2], variant, optionalSlot)))
     {
-        std::fprintf(stderr, "usage: %s <output folder> [full|scripted|no-managers|wrong-class|no-preload|lifetime|script-fields|driven|levels|physics|audio|gamecenter|moving-camera|input-probe|render-callbacks|lit|class-library|platform-probe|lightmapped|gi|game-probe|showcase|showcase-uncompressed|kit|kit-faded|game|effects|effects-fog|effects-motion|effects-motion-still|batch-cubes|share-probe|water|touch-controls|minimal[+<manager class>]]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <output folder> [full|scripted|no-managers|wrong-class|no-preload|lifetime|script-fields|driven|levels|physics|audio|gamecenter|moving-camera|input-probe|render-callbacks|lit|class-library|platform-probe|lightmapped|gi|game-probe|showcase|showcase-uncompressed|kit|kit-faded|game|effects|effects-fog|effects-motion|effects-motion-still|effects-hdr|batch-cubes|share-probe|water|touch-controls|minimal[+<manager class>]]\n", argv[0]);
         return 2;
     }
     RuntimeInitialize();

@@ -1,6 +1,6 @@
 // The game's pixel-tested camera effects on Mesa (OpenGL ES 3) at 1334 x 750 and 2048 x 1536 (sun
-// shafts, global fog, the colour lookup, the depth of field and the camera motion blur at 1334 x 750
-// only), each beside a copy blit of the same size in the same run: ours is the effect's OnRenderImage as the
+// shafts, global fog, the colour lookup, the bloom, the depth of field and the camera motion blur
+// at 1334 x 750 only), each beside a copy blit of the same size in the same run: ours is the effect's OnRenderImage as the
 // camera's image stage calls it (every pass and its temporaries), the peer Graphics::BlitCopy from
 // the same source into the same destination; both end with glFinish. Counters: ms_per_pass (ours,
 // per pass the effect draws), copy_ms, peer_ratio (the copy's time over ours per pass), and
@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "Game/Effects/BloomEffect.h"
 #include "Game/Effects/BloomOptimizedEffect.h"
 #include "Game/Effects/CameraMotionBlurEffect.h"
 #include "Game/Effects/ColorCorrectionEffects.h"
@@ -252,6 +253,17 @@ const BenchEffect kEffects[] = {
          effect->motionShader = w.EffectShader("Hidden/Effects/CameraMotionBlur");
          effect->previewEnabled = 1;
          effect->previewMotion = VexelEngine::Vector3{1.0f, 0.5f, 0.0f};
+     },
+     false},
+    // The class's defaults: three downsample passes, the bright pass, two blur steps of two passes
+    // and an accumulation, the bloom's copy, its copy to half size and the composite.
+    {&BloomEffect_Class, 13,
+     [](ManagedObjectHeader* e, EffectsBenchWorld& w) {
+         auto* effect = static_cast<BloomEffect_Instance*>(e);
+         effect->screenBlendShader = w.EffectShader("Hidden/Effects/BloomScreenBlend");
+         effect->lensFlareShader = w.EffectShader("Hidden/Effects/BloomLensFlares");
+         effect->blurAndFlaresShader = w.EffectShader("Hidden/Effects/BloomBlurFlares");
+         effect->brightPassShader = w.EffectShader("Hidden/Effects/BloomBrightPass");
      },
      false},
 };
