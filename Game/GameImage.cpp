@@ -14,6 +14,7 @@
 #include "Game/Core/MenuHub.h"
 #include "Game/Core/PlatformCallbacks.h"
 #include "Game/Core/PooledTask.h"
+#include "Game/Core/ProgressionCatalog.h"
 #include "Game/Core/SaveData.h"
 #include "Game/Core/SaveEntry.h"
 #include "Game/Core/SaveKey.h"
@@ -68,6 +69,8 @@ namespace
         DefineSaveKeyClasses(image);
         DefineSaveEntryClass(image);
         DefineSaveDataClass(image);
+        DefineProgressionRecordClasses(image);
+        DefineProgressionCatalogClass(image);
         DefineInputBinderClasses(image);
         DefineControllerLayoutClass(image);
         DefineControllerButtonMapClass(image);
@@ -111,6 +114,7 @@ void ResetGameStatics()
     StepTypesStatics()->all = nullptr;
     StepRunnerStatics()->instance = nullptr;
     ResetSaveDataStatics();
+    ResetProgressionCatalogStatics();
     ResetInputBinderStatics();
     ResetTextTableStatics();
     ResetGameSessionStatics();

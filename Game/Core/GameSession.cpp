@@ -3,6 +3,7 @@
 #include <array>
 #include "Game/Core/AnalyticsTracker.h"
 #include "Game/Core/GameVersion.h"
+#include "Game/Core/ProgressionCatalog.h"
 #include "Game/Core/SaveData.h"
 #include "Game/Core/ScreenController.h"
 #include "Game/Core/SoundPlayer.h"
@@ -147,6 +148,13 @@ void GameSession_Start(GameSession_Instance* self, const MethodRecord*)
         Game::LogWarning(std::string(kNoMenuRootMessage) + kMenuRootObjectName);
     SaveData_Init(nullptr, nullptr);
     TextTable_Load(nullptr, kTextTableLanguageEnglish, nullptr);
+    // The start-up sequence that attaches the stored data first is not built: the record starts
+    // from what the store holds now.
+    if (WidgetKit::Alive(self->progression) && self->progress == nullptr)
+    {
+        self->progress = NewPlayerProgress();
+        ProgressionCatalog_InitProgress(self->progression, self->progress, nullptr);
+    }
     GameSession_SetState(self, 0, nullptr);
 }
 
@@ -257,8 +265,9 @@ void GameSession_OnKeySequence(GameSession_Instance* self, const MethodRecord*)
     NullCheck(self);
     if (self->state == 1)
     {
-        // Completing the next open goal waits for the progression catalog.
         Game::Log(kKeySequenceRunMessage);
+        if (WidgetKit::Alive(self->progression) && self->progress != nullptr)
+            ProgressionCatalog_CompleteGoal(self->progression, self->progress, -1, nullptr);
         return;
     }
     if (!WidgetKit::Alive(self->menuRootObject))
@@ -266,8 +275,10 @@ void GameSession_OnKeySequence(GameSession_Instance* self, const MethodRecord*)
     auto* screen = static_cast<Transform_Instance*>(Transform_Find(WidgetKit::TransformOf(self->menuRootObject), Game::Text(kLevelUpScreenName), nullptr));
     if (!WidgetKit::Alive(screen) || GameObject_get_activeInHierarchy(WidgetKit::GameObjectOf(screen), nullptr) == 0)
         return;
-    // Raising the level waits for the progression catalog, the craft's sound for the craft catalog.
+    // The craft's sound waits for the craft catalog.
     Game::Log(kKeySequenceMenuMessage);
+    if (WidgetKit::Alive(self->progression) && self->progress != nullptr)
+        ProgressionCatalog_LevelUp(self->progression, self->progress, nullptr);
 }
 
 ManagedString* GameSession_GetDataFilePath(GameSession_Instance* self, const MethodRecord*)
@@ -461,6 +472,8 @@ void DefineGameSessionClass(ManagedImage* image)
         .Field("keySequenceIndex", offsetof(T, keySequenceIndex), kTypeI4, &::Int32_Class, kFieldAttrPrivate)
         .Field("keySequence", offsetof(T, keySequence), kTypeSzArray, ArrayClassOf(&::Int32_Class), kFieldAttrPrivate)
         .Field("shareSheet", offsetof(T, shareSheet), kTypeClass, &ShareSheet_Class)
+        .Field("progression", offsetof(T, progression), kTypeClass, &ProgressionCatalog_Class)
+        .Field("progress", offsetof(T, progress), kTypeClass, &PlayerProgress_Class, kFieldAttrPrivate)
         .StaticField("worldLayer", offsetof(S, worldLayer), kTypeI4, &::Int32_Class)
         .StaticField("worldLayer2", offsetof(S, worldLayer2), kTypeI4, &::Int32_Class)
         .StaticField("skyLayer", offsetof(S, skyLayer), kTypeI4, &::Int32_Class)

@@ -95,6 +95,8 @@ struct GameSession_Instance : VexelEngine::MonoBehaviour_Instance
     int32_t keySequenceIndex;
     ManagedArray* keySequence;  // int[4]
     struct ShareSheet_Instance* shareSheet;  // scene: the share sheet on "Diffusion"
+    struct ProgressionCatalog_Instance* progression;  // scene
+    struct PlayerProgress_Instance* progress;         // made with the catalog's start
 };
 
 extern ManagedClassRecord GameSession_Class;
