@@ -19,6 +19,9 @@
 #include "Game/Core/SaveEntry.h"
 #include "Game/Core/SaveKey.h"
 #include "Game/Core/ScreenController.h"
+#include "Game/Core/ScreenTintOverlay.h"
+#include "Game/Core/SkyController.h"
+#include "Game/World/PlayerCraft.h"
 #include "Game/Core/SoundPlayer.h"
 #include "Game/Core/StepFieldHelper.h"
 #include "Game/Core/TaskRunner.h"
@@ -91,6 +94,9 @@ namespace
         DefineMenuHubClass(image);
         DefineGameSessionRecordClasses(image);
         DefineGameSessionClass(image);
+        DefinePlayerCraftClass(image);
+        DefineSkyControllerClasses(image);
+        DefineScreenTintOverlayClass(image);
         DefineEffectClasses(image);
         DefineWaterClasses(image);
         DefinePlatformContentSwitchClasses(image);
@@ -115,6 +121,7 @@ void ResetGameStatics()
     StepRunnerStatics()->instance = nullptr;
     ResetSaveDataStatics();
     ResetProgressionCatalogStatics();
+    ResetScreenTintOverlayStatics();
     ResetInputBinderStatics();
     ResetTextTableStatics();
     ResetGameSessionStatics();

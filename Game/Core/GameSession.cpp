@@ -6,6 +6,7 @@
 #include "Game/Core/ProgressionCatalog.h"
 #include "Game/Core/SaveData.h"
 #include "Game/Core/ScreenController.h"
+#include "Game/Core/SkyController.h"
 #include "Game/Core/SoundPlayer.h"
 #include "Game/Core/TextTable.h"
 #include "Game/Menus/ProgressPanel.h"
@@ -307,8 +308,13 @@ float GameSession_GetSunProgress(GameSession_Instance* self, const MethodRecord*
     NullCheck(self);
     if (!WidgetKit::Alive(self->sky))
         return 0.0f;
-    const Vector3 euler = Transform_get_eulerAngles(WidgetKit::TransformOf(self->sky), nullptr);
-    return (euler.z - self->sunStartAngle) / (self->sunEndAngle - self->sunStartAngle);
+    // The sky's unwrapped angle, so a sun turned past 360 keeps its progress rising.
+    float angle = 0.0f;
+    if (auto* sky = IsInst<SkyController_Instance>(self->sky, &SkyController_Class))
+        angle = SkyController_GetSunAngle(sky, nullptr);
+    else
+        angle = Transform_get_eulerAngles(WidgetKit::TransformOf(self->sky), nullptr).z;
+    return (angle - self->sunStartAngle) / (self->sunEndAngle - self->sunStartAngle);
 }
 
 int32_t GameSession_GetDailySeed(GameSession_Instance* self, const MethodRecord*)

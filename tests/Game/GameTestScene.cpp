@@ -18,6 +18,8 @@
 #include "Runtime/Objects/GameObjects/Component.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Runtime/Objects/Modules/ModuleCallbacks.h"
+#include "Runtime/Lighting/LightingClassList.h"
+#include "Runtime/Lighting/LightingScriptBindings.h"
 #include "Runtime/Physics/PhysicsClassList.h"
 #include "Runtime/Physics/PhysicsInternalCalls.h"
 #include "Runtime/Physics/PhysicsModule.h"
@@ -186,6 +188,8 @@ namespace
             RegisterObjectClassesWithTransfers();
             // The physics module's colliders, for the goal trigger's passes.
             VEXEL_PHYSICS_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
+            // The lights and render settings, for the sky.
+            VEXEL_LIGHTING_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
             RegisterMonoBehaviourClasses();
             Object::InitializeAllClasses();
             Object::CallInitializeClassCallbacks();
@@ -193,6 +197,7 @@ namespace
             ManagerTable::InitializeClassIDs(GetManagerTable());
             ASSERT_TRUE(StartScriptRuntimeForTests(VEXEL_MANAGED_METADATA_FILE, {GetWidgetKitImage(), GetGameImage(), &s_Image}));
             RegisterPhysicsInternalCalls();
+            RegisterLightingInternalCalls();
             RegisterPhysicsModule(m_Modules);
             m_Modules.moduleStart.Invoke();
             RegisterLogHandler(&RecordErrors);
