@@ -26,6 +26,8 @@
 #include "Game/Core/StepFieldHelper.h"
 #include "Game/Core/TaskRunner.h"
 #include "Game/Core/TextTable.h"
+#include "Game/Core/WebPageBridge.h"
+#include "Game/Core/WebPageBridgeTestPanel.h"
 #include "Game/Menus/ProgressPanel.h"
 #include "Game/Menus/RunHudScreen.h"
 #include "Game/Services/DailyChallengeInfo.h"
@@ -72,6 +74,8 @@ namespace
         DefineSaveKeyClasses(image);
         DefineSaveEntryClass(image);
         DefineSaveDataClass(image);
+        DefineWebPageBridgeClass(image);
+        DefineWebPageBridgeTestPanelClass(image);
         DefineProgressionRecordClasses(image);
         DefineProgressionCatalogClass(image);
         DefineInputBinderClasses(image);
@@ -122,6 +126,7 @@ void ResetGameStatics()
     ResetSaveDataStatics();
     ResetProgressionCatalogStatics();
     ResetScreenTintOverlayStatics();
+    ResetWebPageBridgeStatics();
     ResetInputBinderStatics();
     ResetTextTableStatics();
     ResetGameSessionStatics();

@@ -4,6 +4,7 @@
 #include "Game/Core/AnalyticsTracker.h"
 #include "Game/Core/GameSession.h"
 #include "Game/Core/SaveData.h"
+#include "Game/Core/WebPageBridge.h"
 #include "Game/Services/PlatformServices.h"
 #include "Game/Services/StatCategories.h"
 #include "Game/World/Steps/GameRandom.h"
@@ -400,6 +401,7 @@ void ProgressionCatalog_ApplyLevelUp(Catalog* self, Record* record, const Method
     AnalyticsTracker_LogEvent(nullptr, Game::Text(kLevelUpAnalyticsCategory), action, Game::Text(kLevelUpAnalyticsLabel),
                               int32_t(std::min<int64_t>(minutes, std::numeric_limits<int32_t>::max())), nullptr);
     AnalyticsTracker_LogScreen(nullptr, action, nullptr);
+    WebPageBridge_CallPageFunction(nullptr, Game::Text(kLevelUpPageEvent), record->level, nullptr);
     ProgressionCatalog_ValidateEquipped(self, record, nullptr);
     ReportLevel(record->level);
     RefreshWorldListFlags();

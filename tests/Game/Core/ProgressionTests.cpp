@@ -8,6 +8,7 @@
 #include "Game/Core/GameSession.h"
 #include "Game/Core/ProgressionCatalog.h"
 #include "Game/Core/SaveData.h"
+#include "Game/Core/WebPageBridge.h"
 #include "Game/Services/PlatformServices.h"
 #include "Game/Services/StatCategories.h"
 #include "ScriptApi/GameObjects/GameObject.h"
@@ -95,6 +96,9 @@ namespace
         void TearDown() override
         {
             Object_DestroyImmediate(nullptr, m_Holder, nullptr);
+            // Level-ups make the page bridge's object.
+            while (GameObject_Instance* bridge = GameObject_Find(nullptr, Text(kWebPageBridgeName), nullptr))
+                Object_DestroyImmediate(nullptr, bridge, nullptr);
             GameSceneTest::TearDown();
         }
 
@@ -170,6 +174,11 @@ TEST_F(ProgressionTest, BankingPaysForALevelAndTheLevelUpUnlocksTheStepsItems)
     EXPECT_EQ(ProgressionCatalog_GetUsableSlotCount(m_Catalog, m_Record, nullptr), 1);
     EXPECT_EQ(ProgressionCatalog_GetUnlockLevel(m_Catalog, 8, nullptr), 4);
     EXPECT_EQ(ProgressionCatalog_GetUnlockLevel(m_Catalog, 9, nullptr), -1);
+    // Outside a browser the page notification only makes the bridge's object.
+    GameObject_Instance* bridge = GameObject_Find(nullptr, Text(kWebPageBridgeName), nullptr);
+    ASSERT_NE(bridge, nullptr);
+    EXPECT_EQ(WebPageBridge_IsAvailable(nullptr, nullptr), 0);
+    Object_DestroyImmediate(nullptr, bridge, nullptr);
 }
 
 TEST_F(ProgressionTest, AtLevelTwentyFiveBankingLevelUpAndGoalChoiceChangeNothing)
