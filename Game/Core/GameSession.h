@@ -71,7 +71,7 @@ struct GameSession_Instance : VexelEngine::MonoBehaviour_Instance
     ManagedBool secondWorldGoal;
     int32_t seedOverride;  // 0 or more replaces the daily seed
     int32_t state;
-    VexelEngine::Component_Instance* sky;  // the sky, once the sky is built
+    VexelEngine::Component_Instance* sky;  // the SkyController
     VexelEngine::GameObject_Instance* menuRootObject;
     int32_t runCount;
     VexelEngine::MonoBehaviour_Instance* soundPlayer;  // SoundPlayer
