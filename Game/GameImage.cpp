@@ -90,15 +90,15 @@ namespace
         DefineGameCenterOverlayClasses(image);
         DefineShareSheetClasses(image);
         DefineShareTriggerClass(image);
+        DefinePlayerCraftClass(image);
+        DefineSoundPlayerClass(image);
         // The recording stand-ins; the menu root names the two screens.
         DefineScreenControllerClass(image);
-        DefineSoundPlayerClass(image);
         DefineRunHudScreenClass(image);
         DefineProgressPanelClass(image);
         DefineMenuHubClass(image);
         DefineGameSessionRecordClasses(image);
         DefineGameSessionClass(image);
-        DefinePlayerCraftClass(image);
         DefineSkyControllerClasses(image);
         DefineScreenTintOverlayClass(image);
         DefineEffectClasses(image);
@@ -127,6 +127,7 @@ void ResetGameStatics()
     ResetProgressionCatalogStatics();
     ResetScreenTintOverlayStatics();
     ResetWebPageBridgeStatics();
+    ResetSoundPlayerStatics();
     ResetInputBinderStatics();
     ResetTextTableStatics();
     ResetGameSessionStatics();

@@ -179,7 +179,7 @@ void GameSession_SetState(GameSession_Instance* self, int32_t state, const Metho
     NullCheck(self);
     self->state = state;
     ScreenController_OnStateChanged(ScreenController_GetInstance(nullptr, nullptr), state, nullptr);
-    if (MonoBehaviour_Instance* soundPlayer = AliveBehaviour(self->soundPlayer))
+    if (auto* soundPlayer = IsInst<SoundPlayer_Instance>(AliveBehaviour(self->soundPlayer), &SoundPlayer_Class))
         SoundPlayer_OnStateChanged(soundPlayer, state, nullptr);
     if (MenuHub_Instance* hub = Hub(self))
         MenuHub_OnGameStateChanged(hub, state, nullptr);
@@ -457,7 +457,7 @@ void DefineGameSessionClass(ManagedImage* image)
         .Field("sky", offsetof(T, sky), kTypeClass, &Component_Class, kFieldAttrPrivate)
         .Field("menuRootObject", offsetof(T, menuRootObject), kTypeClass, &GameObject_Class, kFieldAttrPrivate)
         .Field("runCount", offsetof(T, runCount), kTypeI4, &::Int32_Class, kFieldAttrPrivate)
-        .Field("soundPlayer", offsetof(T, soundPlayer), kTypeClass, &MonoBehaviour_Class, kFieldAttrPrivate)
+        .Field("soundPlayer", offsetof(T, soundPlayer), kTypeClass, &SoundPlayer_Class, kFieldAttrPrivate)
         .Field("challengeEndMs", offsetof(T, challengeEndMs), kTypeI8, &::Int64_Class, kFieldAttrPrivate)
         .Field("challengeReceivedAt", offsetof(T, challengeReceivedAt), kTypeR4, &::Single_Class, kFieldAttrPrivate)
         .Field("rootTransform", offsetof(T, rootTransform), kTypeClass, &Transform_Class, kFieldAttrPrivate)

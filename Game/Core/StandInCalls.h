@@ -1,5 +1,5 @@
-// The calls the recording stand-ins receive (ScreenController, SoundPlayer, MenuHub, RunHudScreen,
-// ProgressPanel: classes whose issues have not built them), one line each ("MenuHub.OnGameStateChanged
+// The calls the recording stand-ins receive (ScreenController, MenuHub, RunHudScreen, ProgressPanel,
+// PlayerCraft: classes whose issues have not built them), one line each ("MenuHub.OnGameStateChanged
 // 1"), kept in order for tests. Each stand-in's issue replaces it with the real class; this file
 // goes with the last of them.
 #pragma once

@@ -19,6 +19,7 @@ namespace
     MethodRecord s_SetTargetPower = WithParameterClasses(MakeMethod<&PlayerCraft_SetTargetPower>("SetTargetPower"), s_Float);
     MethodRecord s_IsFrozen = MakeMethod<&PlayerCraft_IsFrozen>("IsFrozen", 0, &::Boolean_Class);
     MethodRecord s_IsPowerOut = MakeMethod<&PlayerCraft_IsPowerOut>("IsPowerOut", 0, &::Boolean_Class);
+    MethodRecord s_GetRegionIndex = MakeMethod<&PlayerCraft_GetRegionIndex>("GetRegionIndex", 0, &::Int32_Class);
     MethodRecord s_ScaleTimeScale = WithParameterClasses(MakeMethod<&PlayerCraft_ScaleTimeScale>("ScaleTimeScale"), s_Float);
 }
 
@@ -40,6 +41,12 @@ ManagedBool PlayerCraft_IsPowerOut(PlayerCraft_Instance* self, const MethodRecor
     return self->powerOut;
 }
 
+int32_t PlayerCraft_GetRegionIndex(PlayerCraft_Instance* self, const MethodRecord*)
+{
+    NullCheck(self);
+    return self->regionIndex;
+}
+
 void PlayerCraft_ScaleTimeScale(PlayerCraft_Instance* self, float factor, const MethodRecord*)
 {
     NullCheck(self);
@@ -53,8 +60,10 @@ void DefinePlayerCraftClass(ManagedImage* image)
         .Field("sunRay", offsetof(T, sunRay), kTypeValueType, &Ray_Class)
         .Field("frozen", offsetof(T, frozen), kTypeBoolean, &::Boolean_Class)
         .Field("powerOut", offsetof(T, powerOut), kTypeBoolean, &::Boolean_Class)
+        .Field("regionIndex", offsetof(T, regionIndex), kTypeI4, &::Int32_Class)
         .Method(s_SetTargetPower)
         .Method(s_IsFrozen)
         .Method(s_IsPowerOut)
+        .Method(s_GetRegionIndex)
         .Method(s_ScaleTimeScale);
 }

@@ -18,6 +18,8 @@
 #include "Runtime/Objects/GameObjects/Component.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Runtime/Objects/Modules/ModuleCallbacks.h"
+#include "Runtime/Audio/AudioClassList.h"
+#include "Runtime/Audio/AudioScriptBindings.h"
 #include "Runtime/Lighting/LightingClassList.h"
 #include "Runtime/Lighting/LightingScriptBindings.h"
 #include "Runtime/Physics/PhysicsClassList.h"
@@ -188,8 +190,9 @@ namespace
             RegisterObjectClassesWithTransfers();
             // The physics module's colliders, for the goal trigger's passes.
             VEXEL_PHYSICS_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
-            // The lights and render settings, for the sky.
+            // The lights and render settings, for the sky; the audio sources, for the sound player.
             VEXEL_LIGHTING_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
+            VEXEL_AUDIO_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
             RegisterMonoBehaviourClasses();
             Object::InitializeAllClasses();
             Object::CallInitializeClassCallbacks();
@@ -198,6 +201,7 @@ namespace
             ASSERT_TRUE(StartScriptRuntimeForTests(VEXEL_MANAGED_METADATA_FILE, {GetWidgetKitImage(), GetGameImage(), &s_Image}));
             RegisterPhysicsInternalCalls();
             RegisterLightingInternalCalls();
+            RegisterAudioInternalCalls();
             RegisterPhysicsModule(m_Modules);
             m_Modules.moduleStart.Invoke();
             RegisterLogHandler(&RecordErrors);
