@@ -70,9 +70,9 @@ namespace
             m_Session->seedOverride = 40;
             m_Session->progression = m_Catalog;
             std::vector<ManagedObjectHeader*> levels;
-            const std::vector<std::initializer_list<int32_t>> lists = {{5}, {7, 0}, {8}, {21, 22}, {6}};
-            for (int32_t i = 0; i < 24; ++i)
-                levels.push_back(i < 5 ? NewLevelEntry(lists[size_t(i)], 2) : NewLevelEntry({}, 3));
+            levels = {NewLevelEntry({5}, 2), NewLevelEntry({7, 0}, 2), NewLevelEntry({8}, 2), NewLevelEntry({21, 22}, 2), NewLevelEntry({6}, 2)};
+            while (levels.size() < 24)
+                levels.push_back(NewLevelEntry({}, 3));
             m_Catalog->levels = NewManagedArray(ArrayClassOf(&LevelEntry_Class), int32_t(levels.size()));
             for (size_t i = 0; i < levels.size(); ++i)
                 ArrayStoreReference(m_Catalog->levels, int32_t(i), levels[i]);
