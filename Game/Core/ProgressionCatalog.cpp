@@ -363,9 +363,8 @@ ManagedBool ProgressionCatalog_TryBankLevel(Catalog* self, Record* record, const
         return 0;
     record->levelUpReady = 1;
     record->bankedPoints = rest;
-#ifndef NDEBUG
-    Game::Log(kBankRestMessage + std::to_string(rest));
-#endif
+    if (Debug_get_isDebugBuild(nullptr, nullptr) != 0)
+        Game::Log(kBankRestMessage + std::to_string(rest));
     return 1;
 }
 
@@ -376,9 +375,8 @@ ManagedBool ProgressionCatalog_BankPoints(Catalog* self, Record* record, int32_t
         return 0;
     record->bankedPoints += amount;
     record->pendingPoints -= amount;
-#ifndef NDEBUG
-    Game::Log(kBankedMessage + std::to_string(amount) + kBankedInfix + std::to_string(record->bankedPoints));
-#endif
+    if (Debug_get_isDebugBuild(nullptr, nullptr) != 0)
+        Game::Log(kBankedMessage + std::to_string(amount) + kBankedInfix + std::to_string(record->bankedPoints));
     return ProgressionCatalog_TryBankLevel(self, record, nullptr);
 }
 

@@ -77,16 +77,14 @@ ManagedBool ProgressionCatalog_CheckGoal(Catalog*, Record* record, GoalDefinitio
     const int64_t counter = goal->usesSlotCounter != 0 ? ArrayElement<int64_t>(record->goalSlotProgress, slot) : ArrayElement<int64_t>(record->eventCounts, goal->stat);
     if (counter < goal->target)
         return 0;
-#ifndef NDEBUG
-    Game::Log(kGoalReachedMessage + Game::Utf8(ProgressStatName(goal->stat)));
-#endif
+    if (Debug_get_isDebugBuild(nullptr, nullptr) != 0)
+        Game::Log(kGoalReachedMessage + Game::Utf8(ProgressStatName(goal->stat)));
     if (Done(record, goalIndex))
         return 1;
     ArrayElement<ManagedBool>(record->goalDone, goalIndex) = 1;
     record->pendingPoints += goal->reward;
-#ifndef NDEBUG
-    Game::Log(kGoalPendingMessage + std::to_string(record->pendingPoints));
-#endif
+    if (Debug_get_isDebugBuild(nullptr, nullptr) != 0)
+        Game::Log(kGoalPendingMessage + std::to_string(record->pendingPoints));
     return 1;
 }
 
