@@ -20,10 +20,14 @@
 #include "Game/Core/MenuHub.h"
 #include "Game/Core/PlatformCallbacks.h"
 #include "Game/Core/PooledTask.h"
+#include "Game/Core/ProgressionCatalog.h"
 #include "Game/Core/SaveData.h"
 #include "Game/Core/SaveEntry.h"
 #include "Game/Core/SaveKey.h"
 #include "Game/Core/ScreenController.h"
+#include "Game/Core/ScreenTintOverlay.h"
+#include "Game/Core/SkyController.h"
+#include "Game/World/PlayerCraft.h"
 #include "Game/Core/SoundPlayer.h"
 #include "Game/Core/StepFieldHelper.h"
 #include "Game/Core/TaskRunner.h"
@@ -32,6 +36,8 @@
 #include "Game/Menus/MenuScreen.h"
 #include "Game/Menus/MessageBox.h"
 #include "Game/Menus/OptionScreens.h"
+#include "Game/Core/WebPageBridge.h"
+#include "Game/Core/WebPageBridgeTestPanel.h"
 #include "Game/Menus/ProgressPanel.h"
 #include "Game/Menus/RunHudScreen.h"
 #include "Game/Menus/TextInputScreen.h"
@@ -79,6 +85,10 @@ namespace
         DefineSaveKeyClasses(image);
         DefineSaveEntryClass(image);
         DefineSaveDataClass(image);
+        DefineWebPageBridgeClass(image);
+        DefineWebPageBridgeTestPanelClass(image);
+        DefineProgressionRecordClasses(image);
+        DefineProgressionCatalogClass(image);
         DefineInputBinderClasses(image);
         DefineControllerLayoutClass(image);
         DefineControllerButtonMapClass(image);
@@ -98,9 +108,10 @@ namespace
         DefineGameCenterOverlayClasses(image);
         DefineShareSheetClasses(image);
         DefineShareTriggerClass(image);
+        DefinePlayerCraftClass(image);
+        DefineSoundPlayerClass(image);
         // The recording stand-ins, then the menu screens the menu root names.
         DefineScreenControllerClass(image);
-        DefineSoundPlayerClass(image);
         DefineRunHudScreenClass(image);
         DefineProgressPanelClass(image);
         DefineMenuScreenClasses(image);
@@ -110,6 +121,8 @@ namespace
         DefineMenuHubClass(image);
         DefineGameSessionRecordClasses(image);
         DefineGameSessionClass(image);
+        DefineSkyControllerClasses(image);
+        DefineScreenTintOverlayClass(image);
         DefineEffectClasses(image);
         DefineWaterClasses(image);
         DefinePlatformContentSwitchClasses(image);
@@ -133,6 +146,10 @@ void ResetGameStatics()
     StepTypesStatics()->all = nullptr;
     StepRunnerStatics()->instance = nullptr;
     ResetSaveDataStatics();
+    ResetProgressionCatalogStatics();
+    ResetScreenTintOverlayStatics();
+    ResetWebPageBridgeStatics();
+    ResetSoundPlayerStatics();
     ResetInputBinderStatics();
     ResetTouchJoystickStatics();
     ResetBindingMenuSettingsStatics();

@@ -21,9 +21,13 @@
 #include "Runtime/Objects/GameObjects/Component.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Runtime/Objects/Modules/ModuleCallbacks.h"
+#include "Runtime/Audio/AudioClassList.h"
+#include "Runtime/Audio/AudioScriptBindings.h"
 #include "Runtime/Graphics/Texture/Texture.h"
 #include "Runtime/IMGUI/IMGUIClassList.h"
 #include "Runtime/IMGUI/IMGUIInternalCalls.h"
+#include "Runtime/Lighting/LightingClassList.h"
+#include "Runtime/Lighting/LightingScriptBindings.h"
 #include "Runtime/Physics/PhysicsClassList.h"
 #include "Runtime/Physics/PhysicsInternalCalls.h"
 #include "Runtime/Physics/PhysicsModule.h"
@@ -213,6 +217,9 @@ namespace
             VEXEL_PHYSICS_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
             // The legacy GUI elements, for the touch joysticks' textures and hit tests.
             VEXEL_IMGUI_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
+            // The lights and render settings, for the sky; the audio sources, for the sound player.
+            VEXEL_LIGHTING_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
+            VEXEL_AUDIO_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
             RegisterMonoBehaviourClasses();
             Object::InitializeAllClasses();
             Object::CallInitializeClassCallbacks();
@@ -222,6 +229,8 @@ namespace
             RegisterPhysicsInternalCalls();
             RegisterInternalCallDouble<InternalCalls::Input_GetJoystickNames>(&GameTestJoystickNames);
             RegisterIMGUIInternalCalls();
+            RegisterLightingInternalCalls();
+            RegisterAudioInternalCalls();
             RegisterPhysicsModule(m_Modules);
             m_Modules.moduleStart.Invoke();
             RegisterLogHandler(&RecordErrors);
