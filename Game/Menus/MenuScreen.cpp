@@ -139,12 +139,13 @@ void MenuScreen_SelectDefaultControl(MenuScreen_Instance* self, const MethodReco
     NullCheck(self);
     if (UICameraStatics()->controlScheme == kKitSchemeTouch)
         return;
-    GameObject_Instance* candidate = MenuScreen_GetDefaultControl(self);
+    // A screen's own default control comes first: asking the override then would warn for nothing.
     if (WidgetKit::Alive(self->defaultControl))
     {
         MenuHub_SelectObject(nullptr, self->defaultControl, nullptr);
         return;
     }
+    GameObject_Instance* candidate = MenuScreen_GetDefaultControl(self);
     // Without a control of its own the screen leaves nothing selected (a notice box has none).
     const bool usable = WidgetKit::Alive(candidate) && MenuObjectActive(WidgetKit::GameObjectOf(self));
     MenuHub_SelectObject(nullptr, usable ? candidate : nullptr, nullptr);

@@ -370,7 +370,9 @@ namespace
                 FillScriptManagerAssemblies(*manager, kDrivenScriptAssembly);
             else if (manager != nullptr && m_Variant == kGameProbe)
                 FillScriptManagerAssemblies(*manager, {kDrivenScriptAssembly, kGameAssembly});
-            else if (manager != nullptr && (m_Variant == kGame || m_Variant == kWater || IsEffectsMotion() || m_Variant == kTouchControls))
+            else if (manager != nullptr && m_Variant == kGame)
+                FillScriptManagerAssemblies(*manager, {kGameAssembly, kDrivenScriptAssembly, "WidgetKit.dll"});
+            else if (manager != nullptr && (m_Variant == kWater || IsEffectsMotion() || m_Variant == kTouchControls))
                 FillScriptManagerAssemblies(*manager, {kGameAssembly, kDrivenScriptAssembly});
             else if (manager != nullptr && (m_Variant == kEffects || m_Variant == kShareProbe || m_Variant == kEffectsFog || m_Variant == kEffectsHdr))
                 FillScriptManagerAssemblies(*manager, {kGameAssembly});
@@ -472,6 +474,8 @@ namespace
             if (m_FloorMesh != nullptr)
                 writer.AddObject(*m_FloorMesh, kFloorMeshPathID);
             if (IsKit() && !m_Kit.AddSharedAssets(writer, 2))
+                return false;
+            if (m_Variant == kGame && !m_Game.AddSharedAssets(writer))
                 return false;
             if (m_Variant == kGI)
             {
@@ -876,6 +880,8 @@ namespace
                 SetInputProbeFields(writer, m_Script->GetInstanceID());
             if (IsKit())
                 m_Kit.SetFields(writer);
+            if (m_Variant == kGame)
+                m_Game.SetFields(writer);
             if (m_Variant == kEffects)
                 m_Effects.SetFields(writer);
             if (m_Variant == kWater)

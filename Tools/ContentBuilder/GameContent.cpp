@@ -79,7 +79,7 @@ bool GameContent::MakeAssets(const std::string& assetsFile, int64_t firstPathID)
     int64_t pathID = firstPathID;
     for (Object* asset : {m_SessionScript, m_MenuHubScript, m_Texts})
         m_Identifiers.SetObjectLocation(asset->GetInstanceID(), assetsFile, pathID++);
-    return m_Worlds.MakeAssets(assetsFile, pathID) >= 0;
+    return m_Worlds.MakeAssets(assetsFile, pathID) >= 0 && m_Menus.MakeAssets(assetsFile);
 }
 
 void GameContent::AddAssets(SerializedFileWriter& writer, PreloadData& preload) const
@@ -94,6 +94,7 @@ void GameContent::AddAssets(SerializedFileWriter& writer, PreloadData& preload) 
                 preload.m_Assets.push_back(PPtr<Object>(asset));
         }
     m_Worlds.AddAssets(writer, preload);
+    m_Menus.AddAssets(writer, preload);
 }
 
 bool GameContent::FillResources(Object& manager) const
@@ -116,8 +117,9 @@ bool GameContent::AddToFirstLevel(std::vector<GameObject*>& levelObjects, std::v
     if (AddScriptComponent(session, *m_SessionScript) == nullptr)
         return false;
     GameObject& menuRoot = NewLevelObject(kMenuRootObjectName, nullptr, levelObjects, roots);
-    if (AddScriptComponent(menuRoot, *m_MenuHubScript) == nullptr)
+    Object* hub = AddScriptComponent(menuRoot, *m_MenuHubScript);
+    if (hub == nullptr)
         return false;
     NewLevelObject(kLevelUpScreenName, &menuRoot, levelObjects, roots);
-    return m_Worlds.AddProbe(levelObjects, roots);
+    return m_Worlds.AddProbe(levelObjects, roots) && m_Menus.AddToFirstLevel(menuRoot, *hub, levelObjects, roots);
 }

@@ -3,11 +3,13 @@
 // Game/Core/TextKeys.h); level0 holds the game session ("GameSession" with the script GameSession)
 // and the menu root (kMenuRootObjectName with MenuHub) with its active main menu screen; the
 // input axes and the input-binding probe come from GameInputContent.h. The resources also hold the
-// built-in worlds, and level0 their probe (WorldContent.h).
+// built-in worlds, and level0 their probe (WorldContent.h); the menu interface over the widget kit
+// and its probe come from GameMenuContent.h.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
+#include "Tools/ContentBuilder/GameMenuContent.h"
 #include "Tools/ContentBuilder/WorldContent.h"
 
 class ContentIdentifiers;
@@ -24,7 +26,7 @@ std::string GameTextTableDocument();
 class GameContent
 {
 public:
-    explicit GameContent(ContentIdentifiers& identifiers) : m_Identifiers(identifiers), m_Worlds(identifiers) {}
+    explicit GameContent(ContentIdentifiers& identifiers) : m_Identifiers(identifiers), m_Worlds(identifiers), m_Menus(identifiers) {}
     ~GameContent();
     GameContent(const GameContent&) = delete;
     GameContent& operator=(const GameContent&) = delete;
@@ -34,6 +36,9 @@ public:
     void AddAssets(SerializedFileWriter& writer, PreloadData& preload) const;
     // When the object is the resource manager: lists the text table under its path. False otherwise.
     bool FillResources(Object& manager) const;
+    // The menus' scripts and atlas among the level's shared assets, and their components' field values.
+    bool AddSharedAssets(SerializedFileWriter& writer) { return m_Menus.AddSharedAssets(writer); }
+    void SetFields(SerializedFileWriter& writer) const { m_Menus.SetFields(writer); }
     // The session and the menu root; new roots are appended to roots (the caller destroys them).
     bool AddToFirstLevel(std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots);
 
@@ -43,4 +48,5 @@ private:
     Object* m_MenuHubScript = nullptr;
     Object* m_Texts = nullptr;
     WorldContent m_Worlds;  // the built-in worlds, after the assets above
+    GameMenuContent m_Menus;  // the menu interface below the root (GameMenuContent.h)
 };

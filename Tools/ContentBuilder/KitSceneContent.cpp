@@ -12,6 +12,7 @@
 #include "Runtime/Serialization/Preload/PreloadData.h"
 #include "Tools/ContentBuilder/DrivenScriptContent.h"
 #include "Tools/ContentBuilder/KitShaderContent.h"
+#include "Tools/ContentBuilder/KitWidgetFields.h"
 #include "Tools/ContentBuilder/MaterialContent.h"
 #include "Tools/ContentBuilder/ScriptManagerContent.h"
 #include "Tools/ContentBuilder/ShaderContent.h"
@@ -19,6 +20,7 @@
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 
 using namespace KitScene;
+using KitFields::Joined;
 
 namespace
 {
@@ -28,34 +30,8 @@ namespace
     // The scripts by KitSceneContent's ScriptIndex.
     const char* const kScriptClasses[] = {"KitAtlas", "KitBitmapFont", "KitPanel", "KitSprite", "UILabel", "KitButton", "UICamera", "KitClickLogger", "KitTextureWidget"};
 
-    ScriptFieldValues AtlasSpriteRecord(const KitAtlasBakedSprite& sprite)
-    {
-        return {Value::String("name", sprite.name), Value::Int("x", sprite.x), Value::Int("y", sprite.y), Value::Int("width", sprite.width),
-                Value::Int("height", sprite.height), Value::Int("borderLeft", sprite.borderLeft), Value::Int("borderRight", sprite.borderRight),
-                Value::Int("borderTop", sprite.borderTop), Value::Int("borderBottom", sprite.borderBottom)};
-    }
-
-    ScriptFieldValues GlyphRecord(const KitAtlasBakedGlyph& glyph)
-    {
-        return {Value::Int("character", glyph.character), Value::Int("x", glyph.x), Value::Int("y", glyph.y), Value::Int("width", glyph.width),
-                Value::Int("height", glyph.height), Value::Int("offsetX", glyph.offsetX), Value::Int("offsetY", glyph.offsetY),
-                Value::Int("advance", glyph.advance)};
-    }
-
     // KitWidget's own fields.
-    ScriptFieldValues WidgetFields(const Widget& widget)
-    {
-        return {Value::Color("color", widget.color), Value::Int("width", widget.width), Value::Int("height", widget.height),
-                Value::Int("depth", widget.depth)};
-    }
-
-    ScriptFieldValues Joined(ScriptFieldValues first, const ScriptFieldValues& second)
-    {
-        first.insert(first.end(), second.begin(), second.end());
-        return first;
-    }
-
-    ColorRGBA Shaded(const ColorRGBA& color, float factor) { return ColorRGBA(color.r * factor, color.g * factor, color.b * factor, color.a); }
+    ScriptFieldValues WidgetFields(const Widget& widget) { return KitFields::WidgetFields(widget.color, widget.width, widget.height, widget.depth); }
 
     // The picture's texture "Kit Swatch" (rows stored bottom first), point-filtered and clamped.
     Texture2D* MakeSwatchTexture()
@@ -203,17 +179,8 @@ bool KitSceneContent::AddToFirstLevel(GameObject& mainCamera, std::vector<GameOb
         roots.push_back(gameObject);
         levelObjects.push_back(gameObject);
     }
-    std::vector<ScriptFieldValues> sprites, glyphs;
-    for (const KitAtlasBakedSprite& sprite : m_Bake.sprites)
-        sprites.push_back(AtlasSpriteRecord(sprite));
-    for (const KitAtlasBakedGlyph& glyph : m_Bake.glyphs)
-        glyphs.push_back(GlyphRecord(glyph));
-    if (!AddKitComponent(atlas, kAtlasScript,
-                         {Value::Reference("texture", "Texture", m_Texture->GetInstanceID()),
-                          Value::Records("sprites", "KitAtlasSprite", AtlasSpriteRecord(KitAtlasBakedSprite{}), sprites)}) ||
-        !AddKitComponent(font, kFontScript,
-                         {Value::Reference("atlas", "KitAtlas", m_AtlasComponent), Value::Int("lineHeight", m_Bake.lineHeight),
-                          Value::Records("glyphs", "KitGlyph", GlyphRecord(KitAtlasBakedGlyph{}), glyphs)}))
+    if (!AddKitComponent(atlas, kAtlasScript, KitFields::AtlasFields(m_Bake, m_Texture->GetInstanceID())) ||
+        !AddKitComponent(font, kFontScript, KitFields::FontFields(m_Bake, m_AtlasComponent)))
         return false;
 
     GameObject& panel = CreateGameObjectWithHideFlags(kPanelName, true, 0, kTransformOnly);
@@ -236,10 +203,7 @@ bool KitSceneContent::AddToFirstLevel(GameObject& mainCamera, std::vector<GameOb
     if (!AddWidget(panel, kButton, kSpriteScript, boxSprite, levelObjects, made))
         return false;
     GameObject& button = *made;
-    if (!AddKitComponent(button, kButtonScript,
-                         {Value::Reference("tweenTarget", "GameObject", 0), Value::Color("defaultColor", kButton.color),
-                          Value::Color("hoverColor", Shaded(kButton.color, 1.1f)), Value::Color("pressedColor", Shaded(kButton.color, 0.8f)),
-                          Value::Color("disabledColor", Shaded(kButton.color, 0.5f))}))
+    if (!AddKitComponent(button, kButtonScript, KitFields::ButtonFields(kButton.color)))
         return false;
     BoxCollider* collider = static_cast<BoxCollider*>(AddComponentByName(button, "BoxCollider", nullptr));
     if (collider == nullptr)

@@ -19,6 +19,7 @@
 #include "Tools/VexelPlayer/GameProbe.h"
 #include "Tools/VexelPlayer/ShowcasePhysicsScripts.h"
 #include "Tools/VexelPlayer/InputBinderProbe.h"
+#include "Tools/VexelPlayer/MenuProbe.h"
 #include "Tools/VexelPlayer/TouchControlsProbe.h"
 #include "Tools/VexelPlayer/ShowcaseScripts.h"
 #include "Tools/VexelPlayer/InputProbe.h"
@@ -134,6 +135,7 @@ namespace
         DefineLibraryProbeClasses(image);
         DefineGameProbeClasses(image);
         DefineInputBinderProbeClass(image);
+        DefineMenuProbeClass(image);
         DefineWorldProbeClass(image);
         DefinePlatformProbeClass(image);
         DefineLightmapWalkerClass(image);

@@ -38,6 +38,20 @@ namespace
 
     bool TablesBuilt(InputBinder_Statics* statics) { return statics->keyNames != nullptr && Dictionary_get_Count(statics->keyNames) > 0; }
 
+    // The names of one row of controller axes: row 0 any controller's, row j controller j's.
+    void FillJoystickRow(InputBinder_Statics* statics, int32_t row)
+    {
+        for (int32_t k = 1; k <= kInputBinderJoystickAxes; ++k)
+        {
+            const std::string base = row == 0 ? kInputAnyJoystickPrefix + std::to_string(k)
+                                              : kInputJoystickPrefix + std::to_string(row) + kInputJoystickAxisInfix + std::to_string(k);
+            const int32_t entry = row * kInputBinderJoystickAxes + k - 1;
+            ArrayStoreReference(statics->joystickBase, entry, Game::Text(base));
+            ArrayStoreReference(statics->joystickPositive, entry, Game::Text(base + kInputPositiveSuffix));
+            ArrayStoreReference(statics->joystickNegative, entry, Game::Text(base + kInputNegativeSuffix));
+        }
+    }
+
     int32_t MouseIndexOf(InputBinder_Statics* statics, ManagedString* name)
     {
         if (name == nullptr)
@@ -661,7 +675,15 @@ void InputBinder_BuildKeyNameTable(void*, const MethodRecord*)
 {
     InputBinder_Statics* statics = Guarded();
     if (TablesBuilt(statics))
+    {
+        // The any-controller axes switched on after the tables were made: their row is added then.
+        if (statics->anyRowBuilt == 0 && statics->anyJoystickAxes != 0)
+        {
+            FillJoystickRow(statics, 0);
+            statics->anyRowBuilt = 1;
+        }
         return;
+    }
     for (int32_t code = 0; code < kInputBinderKeyNameCount; ++code)
     {
         ManagedString* name = Enum_ToString(BoxValue(&KeyCode_Class, &code), nullptr);
@@ -674,15 +696,7 @@ void InputBinder_BuildKeyNameTable(void*, const MethodRecord*)
     statics->joystickNegative = NewManagedArray(ArrayClassOf(&::String_Class), entries);
     statics->anyRowBuilt = statics->anyJoystickAxes;
     for (int32_t row = statics->anyRowBuilt != 0 ? 0 : 1; row <= kInputBinderJoystickRows; ++row)
-        for (int32_t k = 1; k <= kInputBinderJoystickAxes; ++k)
-        {
-            const std::string base = row == 0 ? kInputAnyJoystickPrefix + std::to_string(k)
-                                              : kInputJoystickPrefix + std::to_string(row) + kInputJoystickAxisInfix + std::to_string(k);
-            const int32_t entry = row * kInputBinderJoystickAxes + k - 1;
-            ArrayStoreReference(statics->joystickBase, entry, Game::Text(base));
-            ArrayStoreReference(statics->joystickPositive, entry, Game::Text(base + kInputPositiveSuffix));
-            ArrayStoreReference(statics->joystickNegative, entry, Game::Text(base + kInputNegativeSuffix));
-        }
+        FillJoystickRow(statics, row);
 }
 
 int32_t InputBinder_KeyCodeFromName(void*, ManagedString* name, const MethodRecord*)

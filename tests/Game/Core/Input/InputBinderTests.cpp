@@ -172,3 +172,18 @@ TEST_F(InputBindingLayerTest, TheTableHolds99BindingsAndRefusesThe100thWithALogL
     Step(kFrame, {kSpace});
     EXPECT_TRUE(Held("B98"));
 }
+
+// The any-controller axes switched on once the name tables exist (the controls turn them on after
+// another script's bindings were made): their names are input names from then on.
+TEST_F(InputBindingLayerTest, AnyControllerAxesSwitchedOnAfterTheTablesExistBecomeInputNames)
+{
+    StartBinder();
+    InputBinderStatics()->anyJoystickAxes = 0;
+    InputBinder_DefineButtonOneKey(nullptr, Txt("Early"), Txt("Space"), nullptr);
+    EXPECT_FALSE(InputBinder_IsAnalogInputName(nullptr, Txt("PadAnyAxis1+"), nullptr) != 0) << "off: not a name";
+    InputBinderStatics()->anyJoystickAxes = 1;
+    InputBinder_DefineButtonOneKey(nullptr, Txt("Late"), Txt("PadAnyAxis1+"), nullptr);
+    EXPECT_EQ(LoggedWith("'PadAnyAxis1+' is no input name").size(), 0u);
+    for (const char* name : {"PadAnyAxis1+", "PadAnyAxis1-", "PadAnyAxis10+", "Pad4Axis10-"})
+        EXPECT_TRUE(InputBinder_IsAnalogInputName(nullptr, Txt(name), nullptr) != 0) << name;
+}

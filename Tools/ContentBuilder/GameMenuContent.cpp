@@ -1,0 +1,356 @@
+#include "Tools/ContentBuilder/GameMenuContent.h"
+#include <cstdio>
+#include <cstring>
+#include "Game/Core/MenuHub.h"
+#include "Game/Menus/MessageBox.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Graphics/Materials/Material.h"
+#include "Runtime/Objects/GameObjects/GameObject.h"
+#include "Runtime/Objects/GameObjects/GameObjectUtility.h"
+#include "Runtime/Objects/Transform/Transform.h"
+#include "Runtime/Physics/BoxCollider.h"
+#include "Runtime/Serialization/Preload/PreloadData.h"
+#include "Tools/ContentBuilder/DrivenScriptContent.h"
+#include "Tools/ContentBuilder/KitShaderContent.h"
+#include "Tools/ContentBuilder/KitWidgetFields.h"
+#include "Tools/ContentBuilder/MaterialContent.h"
+#include "Tools/ContentBuilder/ScriptManagerContent.h"
+#include "Tools/ContentBuilder/ShaderContent.h"
+#include "Tools/SerializedFileWriter/ContentIdentifiers.h"
+#include "Tools/SerializedFileWriter/SerializedFileWriter.h"
+#include "Game/GameImage.h"
+
+
+namespace
+{
+    typedef ScriptFieldValue Value;
+
+    const char* const kMenuKitAssembly = "WidgetKit.dll";
+    // The scripts by GameMenuContent's Script: the kit's first, then the game's from kMessageBox on.
+    const char* const kMenuScriptClasses[] = {"KitAtlas", "KitBitmapFont", "KitPanel", "KitSprite", "UILabel", "KitButton", "UICamera", "KitKeyNavigation",
+                                              "UIInput", "KitSlider", "KitGrid", "MessageBox", "PlainMenuScreen", "OptionSliderScreen", "OptionToggleScreen",
+                                              "TextInputScreen", "UiListBuilder"};
+    constexpr int kFirstGameScript = 11;
+    constexpr int32_t kKitHorizontal = 0;
+    constexpr int32_t kKitNavigationExplicitLinks = 3;
+    const ColorRGBA kBoxColour(0.16f, 0.2f, 0.3f, 1.0f);
+    const ColorRGBA kButtonColour(0.45f, 0.5f, 0.62f, 1.0f);
+    const ColorRGBA kTextColour(0.95f, 0.95f, 0.9f, 1.0f);
+}
+
+GameMenuContent::~GameMenuContent()
+{
+    for (Object* script : m_Scripts)
+        if (script != nullptr)
+            Object::DeleteObject(script);
+    for (Object* asset : {m_Probe, m_Texture, m_Material})
+        if (asset != nullptr)
+            Object::DeleteObject(asset);
+}
+
+bool GameMenuContent::MakeAssets(const std::string& assetsFile)
+{
+    for (int i = 0; i < kScriptCount; ++i)
+    {
+        m_Scripts[i] = MakeScript("", kMenuScriptClasses[i], i >= kFirstGameScript ? kGameAssembly : kMenuKitAssembly);
+        if (m_Scripts[i] == nullptr)
+            return false;
+        m_Identifiers.SetObjectLocation(m_Scripts[i]->GetInstanceID(), "sharedassets0.assets", kFirstSharedPathID + i);
+    }
+    m_Probe = MakeScript("Driven", "MenuProbe", kDrivenScriptAssembly);
+    if (m_Probe == nullptr)
+        return false;
+    m_Identifiers.SetObjectLocation(m_Probe->GetInstanceID(), assetsFile, kMenuProbeScriptPathID);
+    return true;
+}
+
+void GameMenuContent::AddAssets(SerializedFileWriter& writer, PreloadData& preload) const
+{
+    if (m_Probe == nullptr)
+        return;
+    writer.AddObject(*m_Probe, kMenuProbeScriptPathID);
+    preload.m_Assets.push_back(PPtr<Object>(m_Probe));
+}
+
+bool GameMenuContent::AddSharedAssets(SerializedFileWriter& writer)
+{
+    std::string error;
+    if (!BakeKitAtlas(m_Bake, error))
+    {
+        std::fprintf(stderr, "vexel_content_builder: the menu atlas: %s\n", error.c_str());
+        return false;
+    }
+    m_Texture = MakeKitAtlasTexture(m_Bake);
+    if (m_Texture == nullptr)
+        return false;
+    m_Material = MakeContentMaterial("Menu Panel Material", m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kKitPanelShaderPathID), {},
+                                     {{"_MainTex", m_Texture->GetInstanceID()}});
+    if (m_Material == nullptr)
+        return false;
+    for (int i = 0; i < kScriptCount; ++i)
+        writer.AddObject(*m_Scripts[i], kFirstSharedPathID + i);
+    writer.AddObject(*m_Texture, kFirstSharedPathID + kScriptCount);
+    writer.AddObject(*m_Material, kFirstSharedPathID + kScriptCount + 1);
+    return true;
+}
+
+GameObject& GameMenuContent::NewObject(const char* name, GameObject* parent, float x, float y, std::vector<GameObject*>& levelObjects)
+{
+    static const char* const kTransformOnly[] = {"Transform", nullptr};
+    GameObject& gameObject = CreateGameObjectWithHideFlags(name, true, 0, kTransformOnly);
+    gameObject.SetLayer(GameMenu::kUILayer);
+    if (parent != nullptr)
+        gameObject.GetTransform().SetParent(parent->GetTransformPtr());
+    gameObject.GetTransform().SetLocalPosition(Vector3f(x, y, 0.0f));
+    levelObjects.push_back(&gameObject);
+    return gameObject;
+}
+
+InstanceID GameMenuContent::Add(GameObject& gameObject, Script script, ScriptFieldValues fields)
+{
+    Object* component = AddScriptComponent(gameObject, *m_Scripts[script]);
+    if (component == nullptr)
+    {
+        m_Failed = true;
+        return 0;
+    }
+    m_Fields.emplace_back(component->GetInstanceID(), std::move(fields));
+    return component->GetInstanceID();
+}
+
+InstanceID GameMenuContent::AddSprite(GameObject& gameObject, int32_t width, int32_t height, int32_t depth, float shade)
+{
+    const ColorRGBA& base = shade < 0.0f ? kBoxColour : kButtonColour;
+    return Add(gameObject, kSprite,
+               KitFields::Joined(KitFields::WidgetFields(base, width, height, depth),
+                                 {Value::Reference("atlas", "KitAtlas", m_AtlasComponent), Value::String("spriteName", kKitAtlasBoxSprite)}));
+}
+
+InstanceID GameMenuContent::AddLabel(GameObject& gameObject, const char* text, int32_t width, int32_t depth)
+{
+    return Add(gameObject, kLabel,
+               KitFields::Joined(KitFields::WidgetFields(kTextColour, width, 40, depth),
+                                 {Value::String("text", text), Value::Reference("font", "KitBitmapFont", m_FontComponent)}));
+}
+
+GameObject* GameMenuContent::AddButton(const char* name, const char* caption, GameObject& parent, float x, float y, std::vector<GameObject*>& levelObjects)
+{
+    GameObject& button = NewObject(name, &parent, x, y, levelObjects);
+    AddSprite(button, GameMenu::kButtonWidth, GameMenu::kButtonHeight, 10, 1.0f);
+    Add(button, kButton, KitFields::ButtonFields(kButtonColour));
+    BoxCollider* collider = static_cast<BoxCollider*>(AddComponentByName(button, "BoxCollider", nullptr));
+    if (collider == nullptr)
+    {
+        m_Failed = true;
+        return nullptr;
+    }
+    collider->SetSize(Vector3f(float(GameMenu::kButtonWidth), float(GameMenu::kButtonHeight), 1.0f));
+    Object* navigation = AddScriptComponent(button, *m_Scripts[kNavigation]);
+    if (navigation == nullptr)
+    {
+        m_Failed = true;
+        return nullptr;
+    }
+    m_Navigations.emplace_back(&button, navigation->GetInstanceID());
+    AddLabel(NewObject((std::string(name) + "Caption").c_str(), &button, 0.0f, 0.0f, levelObjects), caption, GameMenu::kButtonWidth - 20, 11);
+    return &button;
+}
+
+void GameMenuContent::SetLinks(GameObject& button, GameObject* left, GameObject* right)
+{
+    for (auto& [object, navigation] : m_Navigations)
+        if (object == &button)
+        {
+            m_Fields.emplace_back(navigation, ScriptFieldValues{Value::Int("constraint", kKitNavigationExplicitLinks),
+                                                                Value::Reference("onUp", "GameObject", 0), Value::Reference("onDown", "GameObject", 0),
+                                                                Value::Reference("onLeft", "GameObject", left != nullptr ? left->GetInstanceID() : 0),
+                                                                Value::Reference("onRight", "GameObject", right != nullptr ? right->GetInstanceID() : 0)});
+            navigation = 0;
+        }
+}
+
+bool GameMenuContent::AddToFirstLevel(GameObject& menuRoot, Object& hub, std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots)
+{
+    static const char* const kCameraComponents[] = {"Transform", "Camera", nullptr};
+    if (m_Texture == nullptr || m_Material == nullptr)
+        return false;
+    // The main camera leaves the menus to their own camera.
+    for (GameObject* object : levelObjects)
+        if (Camera* main = object->QueryComponent<Camera>())
+            main->SetCullingMask(main->GetCullingMask() & ~(1u << GameMenu::kUILayer));
+
+    GameObject& cameraObject = CreateGameObjectWithHideFlags(GameMenu::kCameraName, true, 0, kCameraComponents);
+    roots.push_back(&cameraObject);
+    levelObjects.push_back(&cameraObject);
+    cameraObject.SetLayer(GameMenu::kUILayer);
+    cameraObject.GetTransform().SetLocalPosition(Vector3f(0.0f, 0.0f, -GameMenu::kCameraDistance));
+    Camera* camera = cameraObject.QueryComponent<Camera>();
+    camera->SetOrthographic(true);
+    camera->SetOrthographicSize(GameMenu::kOrthographicSize);
+    camera->SetNear(1.0f);
+    camera->SetFar(2.0f * GameMenu::kCameraDistance);
+    camera->SetDepth(1.0f);
+    camera->SetClearFlags(Camera::kClearDepthOnly);
+    camera->SetCullingMask(1u << GameMenu::kUILayer);
+    Add(cameraObject, kCamera, {});
+
+    // The camera holds the root: the hub finds its event camera among the root's parents.
+    for (size_t i = 0; i < roots.size(); ++i)
+        if (roots[i] == &menuRoot)
+            roots.erase(roots.begin() + long(i));
+    menuRoot.SetLayer(GameMenu::kUILayer);
+    menuRoot.GetTransform().SetParent(cameraObject.GetTransformPtr());
+    menuRoot.GetTransform().SetLocalPosition(Vector3f(0.0f, 0.0f, GameMenu::kCameraDistance));
+
+    GameObject& atlas = NewObject("Menu Atlas", &menuRoot, 0.0f, 0.0f, levelObjects);
+    GameObject& font = NewObject("Menu Font", &menuRoot, 0.0f, 0.0f, levelObjects);
+    m_AtlasComponent = Add(atlas, kAtlas, KitFields::AtlasFields(m_Bake, m_Texture->GetInstanceID()));
+    m_FontComponent = Add(font, kFont, KitFields::FontFields(m_Bake, m_AtlasComponent));
+    GameObject& panel = NewObject("Menu Panel", &menuRoot, 0.0f, 0.0f, levelObjects);
+    Add(panel, kPanel, {Value::Float("alpha", 1.0f), Value::Reference("material", "Material", m_Material->GetInstanceID())});
+    GameObject& screens = NewObject(kMenuScreensRootName, &panel, 0.0f, 0.0f, levelObjects);
+
+    // The message box: title, text, prompt, input field and the button grid.
+    GameObject& box = NewObject("MessageBox", &screens, 0.0f, 0.0f, levelObjects);
+    AddSprite(NewObject("BoxBack", &box, 0.0f, 0.0f, levelObjects), 720, 480, 1, -1.0f);
+    const InstanceID boxTitle = AddLabel(NewObject("BoxTitle", &box, 0.0f, 180.0f, levelObjects), "", 640, 2);
+    const InstanceID boxText = AddLabel(NewObject("BoxText", &box, 0.0f, 60.0f, levelObjects), "", 640, 2);
+    const InstanceID boxPrompt = AddLabel(NewObject("BoxPrompt", &box, 0.0f, 60.0f, levelObjects), "", 640, 2);
+    GameObject& boxInput = NewObject("BoxInput", &box, 0.0f, -30.0f, levelObjects);
+    const InstanceID boxInputText = AddLabel(NewObject("BoxInputText", &boxInput, 0.0f, 0.0f, levelObjects), "", 600, 3);
+    const InstanceID boxInputField = Add(boxInput, kInput, {Value::Int("characterLimit", 24), Value::Reference("label", "UILabel", boxInputText)});
+    GameObject& boxButtons = NewObject("BoxButtons", &box, GameMenu::kBoxButtonsX, GameMenu::kBoxButtonsY, levelObjects);
+    const InstanceID boxGrid = Add(boxButtons, kGrid,
+                                   {Value::Int("arrangement", kKitHorizontal), Value::Int("maxPerLine", 0), Value::Float("cellWidth", GameMenu::kBoxButtonCell),
+                                    Value::Float("cellHeight", float(GameMenu::kButtonHeight)), Value::Bool("hideInactive", true)});
+    GameObject* boxA = AddButton(GameMenu::kBoxButtonNames[0], kMessageBoxCaptions[0], boxButtons, 0.0f, 0.0f, levelObjects);
+    GameObject* boxB = AddButton(GameMenu::kBoxButtonNames[1], kMessageBoxCaptions[0], boxButtons, GameMenu::kBoxButtonCell, 0.0f, levelObjects);
+    GameObject* boxC = AddButton(GameMenu::kBoxButtonNames[2], kMessageBoxCaptions[0], boxButtons, 2.0f * GameMenu::kBoxButtonCell, 0.0f, levelObjects);
+    if (m_Failed)
+        return false;
+    // The box sets its buttons' links as its kind asks.
+    for (GameObject* button : {boxA, boxB, boxC})
+        SetLinks(*button, nullptr, nullptr);
+    const InstanceID messageBox =
+        Add(box, kMessageBox,
+            {Value::String("notifyObjectName", ""), Value::Bool("suspendNavigation", true), Value::Reference("defaultControl", "GameObject", 0),
+             Value::Reference("titleLabel", "UILabel", boxTitle), Value::Reference("textLabel", "UILabel", boxText),
+             Value::Reference("inputField", "UIInput", boxInputField), Value::Reference("promptLabel", "UILabel", boxPrompt),
+             Value::Reference("buttonA", "GameObject", boxA->GetInstanceID()), Value::Reference("buttonB", "GameObject", boxB->GetInstanceID()),
+             Value::Reference("buttonC", "GameObject", boxC->GetInstanceID()), Value::Reference("buttonLayout", "MonoBehaviour", boxGrid)});
+
+    // The slider box: the slider's bar, its value and title, confirm and cancel, two parts it hides.
+    GameObject& sliderBox = NewObject("SliderBox", &screens, 0.0f, 0.0f, levelObjects);
+    AddSprite(NewObject("SliderBack", &sliderBox, 0.0f, 0.0f, levelObjects), 720, 480, 1, -1.0f);
+    GameObject& slider = NewObject("SliderControl", &sliderBox, 0.0f, 0.0f, levelObjects);
+    const InstanceID sliderBar = AddSprite(NewObject("SliderBar", &slider, 0.0f, 0.0f, levelObjects), 500, 30, 2, 1.0f);
+    const InstanceID sliderControl = Add(slider, kSlider, {Value::Int("numberOfSteps", 0), Value::Reference("foregroundWidget", "KitWidget", sliderBar)});
+    const InstanceID sliderValue = AddLabel(NewObject("SliderValue", &sliderBox, 0.0f, 70.0f, levelObjects), "", 300, 2);
+    const InstanceID sliderTitle = AddLabel(NewObject("SliderTitle", &sliderBox, 0.0f, 180.0f, levelObjects), "", 640, 2);
+    GameObject* sliderOk = AddButton("SliderOk", kMessageBoxCaptions[0], sliderBox, -120.0f, -150.0f, levelObjects);
+    GameObject* sliderCancel = AddButton("SliderCancel", kMessageBoxCaptions[2], sliderBox, 120.0f, -150.0f, levelObjects);
+    GameObject& sliderPartA = NewObject("SliderPartA", &sliderBox, 0.0f, 0.0f, levelObjects);
+    GameObject& sliderPartB = NewObject("SliderPartB", &sliderBox, 0.0f, 0.0f, levelObjects);
+    if (m_Failed)
+        return false;
+    SetLinks(*sliderOk, nullptr, sliderCancel);
+    SetLinks(*sliderCancel, sliderOk, nullptr);
+    const InstanceID sliderScreen =
+        Add(sliderBox, kSliderScreen,
+            {Value::String("notifyObjectName", ""), Value::Bool("suspendNavigation", true),
+             Value::Reference("defaultControl", "GameObject", sliderOk->GetInstanceID()), Value::Reference("valueSlider", "KitSlider", sliderControl),
+             Value::Reference("valueLabel", "UILabel", sliderValue), Value::Reference("titleLabel", "UILabel", sliderTitle),
+             Value::Reference("okButton", "GameObject", sliderOk->GetInstanceID()),
+             Value::Reference("cancelButton", "GameObject", sliderCancel->GetInstanceID()),
+             Value::Reference("hiddenPartA", "GameObject", sliderPartA.GetInstanceID()),
+             Value::Reference("hiddenPartB", "GameObject", sliderPartB.GetInstanceID()), Value::Float("minValue", 0.0f), Value::Float("maxValue", 1.0f),
+             Value::Float("value", 0.0f)});
+
+    // The checklist box: confirm, cancel and the toggle button its options copy.
+    GameObject& checklist = NewObject("ChecklistBox", &screens, 0.0f, 0.0f, levelObjects);
+    AddSprite(NewObject("ChecklistBack", &checklist, 0.0f, 0.0f, levelObjects), 720, 480, 1, -1.0f);
+    GameObject* checklistToggle = AddButton("ChecklistToggle", "", checklist, 0.0f, 60.0f, levelObjects);
+    GameObject* checklistOk = AddButton("ChecklistOk", kMessageBoxCaptions[0], checklist, -120.0f, -150.0f, levelObjects);
+    GameObject* checklistCancel = AddButton("ChecklistCancel", kMessageBoxCaptions[2], checklist, 120.0f, -150.0f, levelObjects);
+    if (m_Failed)
+        return false;
+    SetLinks(*checklistToggle, nullptr, nullptr);
+    SetLinks(*checklistOk, nullptr, checklistCancel);
+    SetLinks(*checklistCancel, checklistOk, nullptr);
+    const InstanceID checklistScreen =
+        Add(checklist, kToggleScreen,
+            {Value::String("notifyObjectName", ""), Value::Bool("suspendNavigation", true),
+             Value::Reference("defaultControl", "GameObject", checklistOk->GetInstanceID()),
+             Value::Reference("okButton", "GameObject", checklistOk->GetInstanceID()),
+             Value::Reference("cancelButton", "GameObject", checklistCancel->GetInstanceID()),
+             Value::Reference("toggleButton", "GameObject", checklistToggle->GetInstanceID())});
+
+    // The text-input screen: its field, its two buttons and the help link.
+    GameObject& textInput = NewObject("TextInputBox", &screens, 0.0f, 0.0f, levelObjects);
+    AddSprite(NewObject("TextInputBack", &textInput, 0.0f, 0.0f, levelObjects), 720, 480, 1, -1.0f);
+    GameObject& textField = NewObject("TextInputField", &textInput, 0.0f, 60.0f, levelObjects);
+    const InstanceID textFieldText = AddLabel(NewObject("TextInputText", &textField, 0.0f, 0.0f, levelObjects), "", 600, 3);
+    const InstanceID textFieldInput = Add(textField, kInput, {Value::Int("characterLimit", 24), Value::Reference("label", "UILabel", textFieldText)});
+    GameObject* textPrimary = AddButton("TextInputOk", kMessageBoxCaptions[0], textInput, -200.0f, -150.0f, levelObjects);
+    GameObject* textSecondary = AddButton("TextInputCancel", kMessageBoxCaptions[2], textInput, 0.0f, -150.0f, levelObjects);
+    GameObject* textLink = AddButton("TextInputHelp", "?", textInput, 200.0f, -150.0f, levelObjects);
+    if (m_Failed)
+        return false;
+    SetLinks(*textPrimary, nullptr, textSecondary);
+    SetLinks(*textSecondary, textPrimary, textLink);
+    SetLinks(*textLink, textSecondary, nullptr);
+    Add(textInput, kTextInputScreen,
+        {Value::String("notifyObjectName", ""), Value::Bool("suspendNavigation", true),
+         Value::Reference("defaultControl", "GameObject", textPrimary->GetInstanceID()), Value::Reference("unusedReference", "GameObject", 0),
+         Value::Reference("primaryButton", "GameObject", textPrimary->GetInstanceID()),
+         Value::Reference("secondaryButton", "GameObject", textSecondary->GetInstanceID()),
+         Value::Reference("linkButton", "GameObject", textLink->GetInstanceID()), Value::Reference("inputField", "UIInput", textFieldInput)});
+
+    // The test screen: A, B and C in a row whose links run A, C, B; below them the list.
+    GameObject& test = NewObject(kMenuProbeTestScreenName, &screens, 0.0f, 0.0f, levelObjects);
+    GameObject* testButtons[3] = {};
+    for (int i = 0; i < 3; ++i)
+        testButtons[i] = AddButton(kMenuProbeButtonNames[i], kMenuProbeButtonNames[i] + 6, test, GameMenu::kTestButtonX[i], GameMenu::kTestButtonY, levelObjects);
+    if (m_Failed)
+        return false;
+    GameObject& a = *testButtons[0];
+    GameObject& b = *testButtons[1];
+    GameObject& c = *testButtons[2];
+    SetLinks(a, nullptr, &c);
+    SetLinks(c, &a, &b);
+    SetLinks(b, &c, nullptr);
+    Add(test, kPlainScreen,
+        {Value::String("notifyObjectName", ""), Value::Bool("suspendNavigation", true), Value::Reference("defaultControl", "GameObject", a.GetInstanceID())});
+    GameObject& list = NewObject(kMenuProbeListName, &test, -250.0f, -100.0f, levelObjects);
+    Add(list, kGrid,
+        {Value::Int("arrangement", kKitHorizontal), Value::Int("maxPerLine", 0), Value::Float("cellWidth", 250.0f), Value::Float("cellHeight", 60.0f),
+         Value::Bool("hideInactive", true)});
+    GameObject& row = NewObject(GameMenu::kListRowName, &list, 0.0f, 0.0f, levelObjects);
+    AddSprite(row, 220, 50, 12, -1.0f);
+    GameObject& rowLabel = NewObject(GameMenu::kListRowLabelName, &row, 0.0f, 0.0f, levelObjects);
+    AddLabel(rowLabel, "", 200, 13);
+    Add(list, kListBuilder,
+        {Value::Reference("template", "GameObject", row.GetInstanceID()),
+         Value::Records("bindings", "ListBinding",
+                        {Value::String("key", ""), Value::Reference("target", "GameObject", 0), Value::String("path", "")},
+                        {{Value::String("key", kMenuProbeListLabelKey), Value::Reference("target", "GameObject", rowLabel.GetInstanceID()), Value::String("path", "")}}),
+         Value::Float("cellWidth", 0.0f), Value::Int("templateWidth", 0), Value::Float("totalWidth", 0.0f), Value::Float("spacing", 10.0f),
+         Value::String("nameFormat", "{0}")});
+
+    // The hub's slots: the two boxes it forwards to and the checklist box it shows.
+    m_Fields.emplace_back(hub.GetInstanceID(), ScriptFieldValues{Value::Reference("messageBox", "MessageBox", messageBox),
+                                                                  Value::Reference("sliderBox", "OptionSliderScreen", sliderScreen),
+                                                                  Value::Reference("thirdPanel", "MonoBehaviour", checklistScreen)});
+
+    static const char* const kTransformOnly[] = {"Transform", nullptr};
+    GameObject& probe = CreateGameObjectWithHideFlags(kMenuProbeObjectName, true, 0, kTransformOnly);
+    roots.push_back(&probe);
+    levelObjects.push_back(&probe);
+    return !m_Failed && AddScriptComponent(probe, *m_Probe) != nullptr;
+}
+
+void GameMenuContent::SetFields(SerializedFileWriter& writer) const
+{
+    for (const auto& [component, fields] : m_Fields)
+        writer.SetComponentScriptFields(component, ToScriptFieldData(fields));
+}

@@ -1,0 +1,98 @@
+// The "game" data's menu interface, over the widget kit: an orthographic "Menu Camera" (layer
+// kUILayer only, depth 1, clearing depth) with the kit's event camera holds the menu root
+// (kMenuRootObjectName, its MenuHub) so that the hub finds its event camera above it; below the root
+// a KitPanel over the baked kit atlas and the "Screens" root with the four modal boxes (the message
+// box with its three buttons in a grid, the slider box, the checklist box and the text-input
+// screen), all hidden by the hub's Init, and the test screen of three buttons A, B and C in a row
+// with explicit links (A right to C, C right to B, and back) and a list of the list builder with
+// its row template. Every button is a box sprite with a kit button, a box collider of its size, an
+// explicit key navigation and a caption label. The main camera stops drawing the UI layer.
+// The widget scripts and the atlas sit in the level's shared assets; the probe script
+// "Driven.MenuProbe" (Tools/VexelPlayer/MenuProbe.h) on a root object of level0 is among the global
+// managers' assets at kMenuProbeScriptPathID. Positions are in panel units, y up, one unit a pixel
+// of a screen kMenuOrthographicSize * 2 pixels high.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+#include "Runtime/Objects/BaseClasses/ObjectDefines.h"
+#include "Tools/ContentBuilder/KitAtlasContent.h"
+#include "Tools/SerializedFileWriter/ScriptFieldValues.h"
+#include "Tools/VexelPlayer/MenuProbe.h"
+
+class ContentIdentifiers;
+class GameObject;
+class Object;
+class PreloadData;
+class SerializedFileWriter;
+
+constexpr int64_t kMenuProbeScriptPathID = 43;
+
+namespace GameMenu
+{
+    constexpr uint32_t kUILayer = 5;
+    constexpr float kOrthographicSize = 667.0f;
+    constexpr float kCameraDistance = 100.0f;
+    constexpr const char* kCameraName = "Menu Camera";
+    constexpr const char* kListRowName = "ListRow";
+    constexpr const char* kListRowLabelName = "RowLabel";
+    constexpr int32_t kButtonWidth = 180;
+    constexpr int32_t kButtonHeight = 90;
+    // The test screen's buttons A, B and C (kMenuProbeButtonNames): A left, C in the middle, B right.
+    constexpr float kTestButtonX[3] = {-250.0f, 250.0f, 0.0f};
+    constexpr float kTestButtonY = 100.0f;
+    // The message box's button grid: its origin and cell width; the shown buttons take the cells in order.
+    constexpr float kBoxButtonsX = -200.0f;
+    constexpr float kBoxButtonsY = -150.0f;
+    constexpr float kBoxButtonCell = 200.0f;
+    constexpr const char* kBoxButtonNames[3] = {"BoxA", "BoxB", "BoxC"};
+}
+
+class GameMenuContent
+{
+public:
+    explicit GameMenuContent(ContentIdentifiers& identifiers) : m_Identifiers(identifiers) {}
+    ~GameMenuContent();
+    GameMenuContent(const GameMenuContent&) = delete;
+    GameMenuContent& operator=(const GameMenuContent&) = delete;
+
+    // The scripts: the probe's among the global managers' assets, the others in the shared assets.
+    bool MakeAssets(const std::string& assetsFile);
+    void AddAssets(SerializedFileWriter& writer, PreloadData& preload) const;
+    // Bakes the atlas; the scripts, the atlas's texture and the panel's material into the shared
+    // assets from kFirstSharedPathID on.
+    bool AddSharedAssets(SerializedFileWriter& writer);
+    // The camera over the menu root (taken out of roots: the camera holds it), the panel, the
+    // screens and the probe; the hub component's field values name the boxes.
+    bool AddToFirstLevel(GameObject& menuRoot, Object& hub, std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots);
+    void SetFields(SerializedFileWriter& writer) const;
+
+private:
+    enum Script
+    {
+        kAtlas, kFont, kPanel, kSprite, kLabel, kButton, kCamera, kNavigation, kInput, kSlider, kGrid,
+        kMessageBox, kPlainScreen, kSliderScreen, kToggleScreen, kTextInputScreen, kListBuilder, kScriptCount
+    };
+    static constexpr int64_t kFirstSharedPathID = 300;
+
+    GameObject& NewObject(const char* name, GameObject* parent, float x, float y, std::vector<GameObject*>& levelObjects);
+    InstanceID Add(GameObject& gameObject, Script script, ScriptFieldValues fields);
+    InstanceID AddSprite(GameObject& gameObject, int32_t width, int32_t height, int32_t depth, float shade);
+    InstanceID AddLabel(GameObject& gameObject, const char* text, int32_t width, int32_t depth);
+    GameObject* AddButton(const char* name, const char* caption, GameObject& parent, float x, float y, std::vector<GameObject*>& levelObjects);
+    void SetLinks(GameObject& button, GameObject* left, GameObject* right);
+
+    ContentIdentifiers& m_Identifiers;
+    Object* m_Scripts[kScriptCount] = {};
+    Object* m_Probe = nullptr;
+    Object* m_Texture = nullptr;
+    Object* m_Material = nullptr;
+    KitAtlasBake m_Bake;
+    InstanceID m_AtlasComponent = 0;
+    InstanceID m_FontComponent = 0;
+    bool m_Failed = false;
+    // Field values by component; the navigation's are completed once every button exists.
+    std::vector<std::pair<InstanceID, ScriptFieldValues>> m_Fields;
+    std::vector<std::pair<GameObject*, InstanceID>> m_Navigations;
+};

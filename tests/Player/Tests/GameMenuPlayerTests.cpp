@@ -1,0 +1,95 @@
+// vexel-player -virtual-clock 30 -input on the game's data: Driven.MenuProbe brings the menu root
+// up on a key; a scripted controller moves the test screen's focus along its explicit links A -> C
+// -> B and its A button submits B once; a scripted tap on the kind-2 message box's C button runs
+// the third callback once and closes the box; the run logs no error.
+#include <gtest/gtest.h>
+#include <filesystem>
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+#include "Platform/Darwin/DeviceProfile.h"
+#include "Tools/ContentBuilder/GameMenuContent.h"
+#include "Tools/VexelPlayer/MenuProbe.h"
+#include "tests/Player/Tests/PlayerRun.h"
+
+#ifdef VEXEL_PLAYER_EXECUTABLE
+namespace
+{
+    // The probe's lines without their prefix and frame, in order.
+    std::vector<std::string> MenuProbeEvents(const std::string& output)
+    {
+        std::vector<std::string> events;
+        for (const std::string& line : LinesWithPrefix(output, kMenuProbeLogPrefix))
+            events.push_back(line.substr(0, line.rfind(" frame ")));
+        return events;
+    }
+
+    // A panel point in the main view's points (y down), as the input script takes touches.
+    std::string MenuTouchAt(float x, float y)
+    {
+        const DeviceScreen screen = GetDefaultDeviceProfile().screens.at(0);
+        const float scale = screen.heightPoints * screen.scale / (2.0f * GameMenu::kOrthographicSize) / screen.scale;
+        return std::to_string(int(screen.widthPoints * 0.5f + x * scale)) + " " + std::to_string(int(screen.heightPoints * 0.5f - y * scale));
+    }
+
+    // Lines naming an error, a failure, an exception, a missing script, a binding that binds nothing
+    // or a screen without a default control; the driver's extension list aside.
+    std::string MenuRunProblems(const std::string& output)
+    {
+        std::string problems;
+        std::istringstream lines(output);
+        for (std::string line; std::getline(lines, line);)
+            if (line.find("GL_") == std::string::npos &&
+                (line.find("rror") != std::string::npos || line.find("ailed") != std::string::npos || line.find("Exception") != std::string::npos ||
+                 line.find("is no input name") != std::string::npos || line.find("is missing") != std::string::npos ||
+                 line.find("no default control") != std::string::npos))
+                problems += line + "\n";
+        return problems;
+    }
+}
+
+TEST(GameMenuPlayer, AControllerWalksTheExplicitLinksAndSubmitsAndATapOnTheBoxRunsItsThirdCallbackOnce)
+{
+    const std::filesystem::path folder = PlayerTestFolder("vexel_player_game_menu");
+    // The box's C button sits in the grid's second cell: kind 2 shows A and C only.
+    const std::string boxC = MenuTouchAt(GameMenu::kBoxButtonsX + GameMenu::kBoxButtonCell, GameMenu::kBoxButtonsY);
+    std::ofstream(folder / "input.txt") << "2 controller 1 connect extended wired Vexel Pad\n"
+                                        << "4 key " << kMenuProbeStartKey << " down\n5 key " << kMenuProbeStartKey << " up\n"
+                                        << "# The binding probe listens from its frame 20 on and takes the first controller input\n"
+                                           "# after it: a small push it keeps. Then right twice, back to the middle between, then A.\n"
+                                           "30 controller 1 stick leftThumbstick 0.3 0\n"
+                                           "32 controller 1 stick leftThumbstick 0 0\n"
+                                           "40 controller 1 stick leftThumbstick 1 0\n"
+                                           "42 controller 1 stick leftThumbstick 0 0\n"
+                                           "50 controller 1 stick leftThumbstick 1 0\n"
+                                           "52 controller 1 stick leftThumbstick 0 0\n"
+                                           "60 controller 1 button buttonA 1\n"
+                                           "62 controller 1 button buttonA 0\n"
+                                        << "70 key " << kMenuProbeBoxKey << " down\n71 key " << kMenuProbeBoxKey << " up\n"
+                                        << "80 touch 0 began " << boxC << "\n82 touch 0 ended\n";
+    const ChildProcessResult r = RunPlayer(folder, "-frames 100 -virtual-clock 30 -batchmode -input '" + (folder / "input.txt").string() +
+                                                       "' -datafolder '" + FixtureFolder("game") + "'");
+    ASSERT_EQ(0, r.status) << r.output;
+    const std::vector<std::string> expected = {
+        "menus up rows " + std::to_string(kMenuProbeListRows),
+        "focus ButtonA",
+        "focus ButtonC",
+        "focus ButtonB",
+        "click ButtonB",
+        "focus BoxA",
+        "box 1",
+        "callback 3",
+    };
+    std::vector<std::string> events = MenuProbeEvents(r.output);
+    // After the tap the box is closed; where the focus goes then is the stack's business.
+    std::vector<std::string> head(events.begin(), events.begin() + std::min(events.size(), expected.size()));
+    EXPECT_EQ(expected, head) << r.output;
+    EXPECT_EQ(CountOf(r.output, std::string(kMenuProbeLogPrefix) + "click "), 1u) << "one submit, one click";
+    EXPECT_EQ(CountOf(r.output, std::string(kMenuProbeLogPrefix) + "callback "), 1u) << "only the C button's callback, once";
+    EXPECT_EQ(CountOf(r.output, std::string(kMenuProbeLogPrefix) + "box 0"), 1u) << "the tap closes the box";
+    EXPECT_EQ("", MenuRunProblems(r.output)) << r.output;
+    std::filesystem::remove_all(folder);
+}
+#endif
