@@ -379,6 +379,8 @@ void UiListBuilder_WireNavigation(UiListBuilder_Instance* self, const MethodReco
         if (navigation == nullptr)
         {
             navigation = static_cast<KitKeyNavigation_Instance*>(GameObject_AddComponent(row, TypeFromHandle(&KitKeyNavigation_Class), nullptr));
+            // Null when the data lacks the kit's scripts: a script error, not a crash.
+            NullCheck(navigation);
             navigation->constraint = kKitNavigationExplicit;
         }
         navigation->onUp = previous != nullptr ? WidgetKit::GameObjectOf(previous) : nullptr;

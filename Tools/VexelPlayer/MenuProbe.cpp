@@ -96,8 +96,11 @@ namespace
         for (const char* name : kMenuProbeButtonNames)
         {
             auto* button = static_cast<Transform_Instance*>(Transform_Find(screenTransform, ProbeText(name), nullptr));
-            if (button != nullptr)
-                KitEventListener_Get(nullptr, WidgetKit::GameObjectOf(button), nullptr)->onClick = NewKitClickDelegate(nullptr, &s_Clicked);
+            // Without the kit's scripts in the data no listener can be added: the missing-script
+            // line says so, and the button stays unhooked.
+            KitEventListener_Instance* listener = button != nullptr ? KitEventListener_Get(nullptr, WidgetKit::GameObjectOf(button), nullptr) : nullptr;
+            if (listener != nullptr)
+                listener->onClick = NewKitClickDelegate(nullptr, &s_Clicked);
         }
         auto* listTransform = static_cast<Transform_Instance*>(Transform_Find(screenTransform, ProbeText(kMenuProbeListName), nullptr));
         GameObject_Instance* list = listTransform != nullptr ? WidgetKit::GameObjectOf(listTransform) : nullptr;
