@@ -1,4 +1,4 @@
-// The calls the recording stand-ins receive (ScreenController, SoundPlayer, RunHudScreen,
+// The calls the recording stand-ins receive (SoundPlayer, RunHudScreen,
 // ProgressPanel: classes whose issues have not built them), one line each
 // ("SoundPlayer.OnStateChanged 1"), kept in order for tests. Each stand-in's issue replaces it
 // with the real class; this file goes with the last of them.
