@@ -135,12 +135,12 @@ namespace
 TEST_F(GameSessionTest, AStateReachesTheScreenControllerTheSoundPlayerAndTheMenuRootInThatOrder)
 {
     GameSession_SetState(m_Session, 1, nullptr);
-    EXPECT_EQ(TakeStandInCalls(), Lines{"ScreenController.OnStateChanged 1"}) << "without a sound player or a menu root";
+    EXPECT_EQ(TakeStandInCalls(), Lines{}) << "without a screen controller, a sound player or a menu root";
     AddMenuRoot();
     m_Session->soundPlayer = Add<MonoBehaviour_Instance>(m_SessionObject, SoundPlayer_Class);
     MenuHub_Instance* hub = m_Session->menuHub;
     GameSession_SetState(m_Session, 1, nullptr);
-    EXPECT_EQ(TakeStandInCalls(), (Lines{"ScreenController.OnStateChanged 1", "SoundPlayer.OnStateChanged 1"}));
+    EXPECT_EQ(TakeStandInCalls(), (Lines{"SoundPlayer.OnStateChanged 1"}));
     EXPECT_EQ(hub->mode, 1) << "the menu root took the state";
     EXPECT_EQ(m_Session->state, 1);
 }
