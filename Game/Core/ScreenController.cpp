@@ -386,7 +386,7 @@ void DefineScreenControllerClass(ManagedImage* image)
             .Field("alpha", offsetof(T, alpha), kTypeR4, &::Single_Class)
             .StaticField("defaultLifetime", offsetof(ScreenMessage_Statics, defaultLifetime), kTypeR4, &::Single_Class)
             .StaticSize(sizeof(ScreenMessage_Statics))
-            .Method(s_MessageCctor);
+            .StaticConstructor(s_MessageCctor);
     }
     using T = ScreenController_Instance;
     ManagedClassBuilder builder(image, ScreenController_Class, "", "ScreenController", &MonoBehaviour_Class, sizeof(T));
