@@ -5,6 +5,11 @@
 #include "Game/Core/Input/ControllerButtonMap.h"
 #include "Game/Core/Input/ControlsManager.h"
 #include "Game/Core/Input/InputBinder.h"
+#include "Game/Core/Input/AxisRigidbodyController.h"
+#include "Game/Core/Input/AxisTransformController.h"
+#include "Game/Core/Input/BindingMenuSettings.h"
+#include "Game/Core/Input/KeyBindingMenu.h"
+#include "Game/Core/Input/TouchJoystick.h"
 #include "Game/Core/JsonReader.h"
 #include "Game/Core/JsonText.h"
 #include "Game/Core/JsonWriter.h"
@@ -15,10 +20,14 @@
 #include "Game/Core/MenuHub.h"
 #include "Game/Core/PlatformCallbacks.h"
 #include "Game/Core/PooledTask.h"
+#include "Game/Core/ProgressionCatalog.h"
 #include "Game/Core/SaveData.h"
 #include "Game/Core/SaveEntry.h"
 #include "Game/Core/SaveKey.h"
 #include "Game/Core/ScreenController.h"
+#include "Game/Core/ScreenTintOverlay.h"
+#include "Game/Core/SkyController.h"
+#include "Game/World/PlayerCraft.h"
 #include "Game/Core/SoundPlayer.h"
 #include "Game/Core/StepFieldHelper.h"
 #include "Game/Core/TaskRunner.h"
@@ -27,6 +36,8 @@
 #include "Game/Menus/MenuScreen.h"
 #include "Game/Menus/MessageBox.h"
 #include "Game/Menus/OptionScreens.h"
+#include "Game/Core/WebPageBridge.h"
+#include "Game/Core/WebPageBridgeTestPanel.h"
 #include "Game/Menus/ProgressPanel.h"
 #include "Game/Menus/RunHudScreen.h"
 #include "Game/Menus/TextInputScreen.h"
@@ -74,9 +85,18 @@ namespace
         DefineSaveKeyClasses(image);
         DefineSaveEntryClass(image);
         DefineSaveDataClass(image);
+        DefineWebPageBridgeClass(image);
+        DefineWebPageBridgeTestPanelClass(image);
+        DefineProgressionRecordClasses(image);
+        DefineProgressionCatalogClass(image);
         DefineInputBinderClasses(image);
         DefineControllerLayoutClass(image);
         DefineControllerButtonMapClass(image);
+        DefineTouchJoystickClasses(image);
+        DefineAxisTransformControllerClass(image);
+        DefineAxisRigidbodyControllerClass(image);
+        DefineBindingMenuSettingsClass(image);
+        DefineKeyBindingMenuClass(image);
         DefineTextTableClasses(image);
         DefineControlsManagerClasses(image);
         DefineUiListBuilderClasses(image);
@@ -88,9 +108,10 @@ namespace
         DefineGameCenterOverlayClasses(image);
         DefineShareSheetClasses(image);
         DefineShareTriggerClass(image);
+        DefinePlayerCraftClass(image);
+        DefineSoundPlayerClass(image);
         // The recording stand-ins, then the menu screens the menu root names.
         DefineScreenControllerClass(image);
-        DefineSoundPlayerClass(image);
         DefineRunHudScreenClass(image);
         DefineProgressPanelClass(image);
         DefineMenuScreenClasses(image);
@@ -100,6 +121,8 @@ namespace
         DefineMenuHubClass(image);
         DefineGameSessionRecordClasses(image);
         DefineGameSessionClass(image);
+        DefineSkyControllerClasses(image);
+        DefineScreenTintOverlayClass(image);
         DefineEffectClasses(image);
         DefineWaterClasses(image);
         DefinePlatformContentSwitchClasses(image);
@@ -123,7 +146,13 @@ void ResetGameStatics()
     StepTypesStatics()->all = nullptr;
     StepRunnerStatics()->instance = nullptr;
     ResetSaveDataStatics();
+    ResetProgressionCatalogStatics();
+    ResetScreenTintOverlayStatics();
+    ResetWebPageBridgeStatics();
+    ResetSoundPlayerStatics();
     ResetInputBinderStatics();
+    ResetTouchJoystickStatics();
+    ResetBindingMenuSettingsStatics();
     ResetTextTableStatics();
     ResetControlsManagerStatics();
     ResetGameSessionStatics();

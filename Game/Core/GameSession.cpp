@@ -4,8 +4,10 @@
 #include "Game/Core/AnalyticsTracker.h"
 #include "Game/Core/GameVersion.h"
 #include "Game/Core/Input/ControlsManager.h"
+#include "Game/Core/ProgressionCatalog.h"
 #include "Game/Core/SaveData.h"
 #include "Game/Core/ScreenController.h"
+#include "Game/Core/SkyController.h"
 #include "Game/Core/SoundPlayer.h"
 #include "Game/Core/TextTable.h"
 #include "Game/Menus/ProgressPanel.h"
@@ -148,6 +150,13 @@ void GameSession_Start(GameSession_Instance* self, const MethodRecord*)
         Game::LogWarning(std::string(kNoMenuRootMessage) + kMenuRootObjectName);
     SaveData_Init(nullptr, nullptr);
     TextTable_Load(nullptr, kTextTableLanguageEnglish, nullptr);
+    // The start-up sequence that attaches the stored data first is not built: the record starts
+    // from what the store holds now.
+    if (WidgetKit::Alive(self->progression) && self->progress == nullptr)
+    {
+        self->progress = NewPlayerProgress();
+        ProgressionCatalog_InitProgress(self->progression, self->progress, nullptr);
+    }
     GameSession_SetState(self, 0, nullptr);
 }
 
@@ -175,7 +184,7 @@ void GameSession_SetState(GameSession_Instance* self, int32_t state, const Metho
     self->state = state;
     if (ScreenController_Instance* screen = ScreenController_GetInstance(nullptr, nullptr))
         ScreenController_OnStateChanged(screen, state, nullptr);
-    if (MonoBehaviour_Instance* soundPlayer = AliveBehaviour(self->soundPlayer))
+    if (auto* soundPlayer = IsInst<SoundPlayer_Instance>(AliveBehaviour(self->soundPlayer), &SoundPlayer_Class))
         SoundPlayer_OnStateChanged(soundPlayer, state, nullptr);
     if (MenuHub_Instance* hub = Hub(self))
         MenuHub_OnGameStateChanged(hub, state, nullptr);
@@ -262,8 +271,9 @@ void GameSession_OnKeySequence(GameSession_Instance* self, const MethodRecord*)
     NullCheck(self);
     if (self->state == 1)
     {
-        // Completing the next open goal waits for the progression catalog.
         Game::Log(kKeySequenceRunMessage);
+        if (WidgetKit::Alive(self->progression) && self->progress != nullptr)
+            ProgressionCatalog_CompleteGoal(self->progression, self->progress, -1, nullptr);
         return;
     }
     if (!WidgetKit::Alive(self->menuRootObject))
@@ -271,8 +281,10 @@ void GameSession_OnKeySequence(GameSession_Instance* self, const MethodRecord*)
     auto* screen = static_cast<Transform_Instance*>(Transform_Find(WidgetKit::TransformOf(self->menuRootObject), Game::Text(kLevelUpScreenName), nullptr));
     if (!WidgetKit::Alive(screen) || GameObject_get_activeInHierarchy(WidgetKit::GameObjectOf(screen), nullptr) == 0)
         return;
-    // Raising the level waits for the progression catalog, the craft's sound for the craft catalog.
+    // The craft's sound waits for the craft catalog.
     Game::Log(kKeySequenceMenuMessage);
+    if (WidgetKit::Alive(self->progression) && self->progress != nullptr)
+        ProgressionCatalog_LevelUp(self->progression, self->progress, nullptr);
 }
 
 ManagedString* GameSession_GetDataFilePath(GameSession_Instance* self, const MethodRecord*)
@@ -301,8 +313,13 @@ float GameSession_GetSunProgress(GameSession_Instance* self, const MethodRecord*
     NullCheck(self);
     if (!WidgetKit::Alive(self->sky))
         return 0.0f;
-    const Vector3 euler = Transform_get_eulerAngles(WidgetKit::TransformOf(self->sky), nullptr);
-    return (euler.z - self->sunStartAngle) / (self->sunEndAngle - self->sunStartAngle);
+    // The sky's unwrapped angle, so a sun turned past 360 keeps its progress rising.
+    float angle = 0.0f;
+    if (auto* sky = IsInst<SkyController_Instance>(self->sky, &SkyController_Class))
+        angle = SkyController_GetSunAngle(sky, nullptr);
+    else
+        angle = Transform_get_eulerAngles(WidgetKit::TransformOf(self->sky), nullptr).z;
+    return (angle - self->sunStartAngle) / (self->sunEndAngle - self->sunStartAngle);
 }
 
 int32_t GameSession_GetDailySeed(GameSession_Instance* self, const MethodRecord*)
@@ -445,7 +462,7 @@ void DefineGameSessionClass(ManagedImage* image)
         .Field("sky", offsetof(T, sky), kTypeClass, &Component_Class, kFieldAttrPrivate)
         .Field("menuRootObject", offsetof(T, menuRootObject), kTypeClass, &GameObject_Class, kFieldAttrPrivate)
         .Field("runCount", offsetof(T, runCount), kTypeI4, &::Int32_Class, kFieldAttrPrivate)
-        .Field("soundPlayer", offsetof(T, soundPlayer), kTypeClass, &MonoBehaviour_Class, kFieldAttrPrivate)
+        .Field("soundPlayer", offsetof(T, soundPlayer), kTypeClass, &SoundPlayer_Class, kFieldAttrPrivate)
         .Field("challengeEndMs", offsetof(T, challengeEndMs), kTypeI8, &::Int64_Class, kFieldAttrPrivate)
         .Field("challengeReceivedAt", offsetof(T, challengeReceivedAt), kTypeR4, &::Single_Class, kFieldAttrPrivate)
         .Field("rootTransform", offsetof(T, rootTransform), kTypeClass, &Transform_Class, kFieldAttrPrivate)
@@ -466,6 +483,8 @@ void DefineGameSessionClass(ManagedImage* image)
         .Field("keySequenceIndex", offsetof(T, keySequenceIndex), kTypeI4, &::Int32_Class, kFieldAttrPrivate)
         .Field("keySequence", offsetof(T, keySequence), kTypeSzArray, ArrayClassOf(&::Int32_Class), kFieldAttrPrivate)
         .Field("shareSheet", offsetof(T, shareSheet), kTypeClass, &ShareSheet_Class)
+        .Field("progression", offsetof(T, progression), kTypeClass, &ProgressionCatalog_Class)
+        .Field("progress", offsetof(T, progress), kTypeClass, &PlayerProgress_Class, kFieldAttrPrivate)
         .StaticField("worldLayer", offsetof(S, worldLayer), kTypeI4, &::Int32_Class)
         .StaticField("worldLayer2", offsetof(S, worldLayer2), kTypeI4, &::Int32_Class)
         .StaticField("skyLayer", offsetof(S, skyLayer), kTypeI4, &::Int32_Class)

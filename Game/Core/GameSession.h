@@ -71,7 +71,7 @@ struct GameSession_Instance : VexelEngine::MonoBehaviour_Instance
     ManagedBool secondWorldGoal;
     int32_t seedOverride;  // 0 or more replaces the daily seed
     int32_t state;
-    VexelEngine::Component_Instance* sky;  // the sky, once the sky is built
+    VexelEngine::Component_Instance* sky;  // the SkyController
     VexelEngine::GameObject_Instance* menuRootObject;
     int32_t runCount;
     VexelEngine::MonoBehaviour_Instance* soundPlayer;  // SoundPlayer
@@ -95,6 +95,8 @@ struct GameSession_Instance : VexelEngine::MonoBehaviour_Instance
     int32_t keySequenceIndex;
     ManagedArray* keySequence;  // int[4]
     struct ShareSheet_Instance* shareSheet;  // scene: the share sheet on "Diffusion"
+    struct ProgressionCatalog_Instance* progression;  // scene
+    struct PlayerProgress_Instance* progress;         // made with the catalog's start
 };
 
 extern ManagedClassRecord GameSession_Class;

@@ -3,6 +3,7 @@
 #include "Game/Core/GameSession.h"
 #include "Game/Core/GameVersion.h"
 #include "Game/Core/PlatformCallbacks.h"
+#include "Game/Core/ProgressionCatalog.h"
 #include "Game/Services/PlatformServices.h"
 #include "Game/World/Steps/GameCallbacks.h"
 #include "Platform/ManagedRuntime/ClassLibrary/NumberFormatting.h"
@@ -296,6 +297,9 @@ void SaveData_Init(void*, const MethodRecord*)
         add(counter, kSaveValueInt32, BoxInt(0), kSaveMergeLarger);
     add(kSaveKeySelectedCraft, kSaveValueInt32, BoxInt(0), kSaveMergeKeepLocal);
     add(kSaveKeyReservedFlag, kSaveValueInt32, BoxInt(1), kSaveMergeKeepLocal);
+    GameSession_Instance* session = GameSession_GetInstance(nullptr, nullptr);
+    if (session != nullptr && WidgetKit::Alive(session->progression))
+        ProgressionCatalog_AddSaveKeys(session->progression, keys, nullptr);
     Game::Log(kInitMessage + std::to_string(List_get_Count(keys)));
 }
 
@@ -685,8 +689,14 @@ void SaveData_WipeAll(void*, const MethodRecord*)
 {
     PlayerPrefs_DeleteAll(nullptr, nullptr);
     PlayerPrefs_Save(nullptr, nullptr);
-    // The progression catalog's reset (its record rebuilt) comes with the catalog; the store's
-    // own part: its defaults, saved everywhere.
+    // With the catalog's record the catalog's reset rebuilds it (and resets and saves the store);
+    // without one, the store's own defaults are saved everywhere.
+    GameSession_Instance* session = GameSession_GetInstance(nullptr, nullptr);
+    if (session != nullptr && WidgetKit::Alive(session->progression) && session->progress != nullptr)
+    {
+        ProgressionCatalog_ResetProgress(session->progression, session->progress, nullptr);
+        return;
+    }
     SaveData_ResetToDefaults(nullptr, nullptr);
     SaveData_StartSave(nullptr, 1, 1, 1, nullptr);
 }

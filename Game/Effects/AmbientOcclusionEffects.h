@@ -43,8 +43,6 @@ constexpr const char* kOcclusionBlurOffsetProperty = "_BlurOffset";
 constexpr const char* kOcclusionTextureProperty = "_AOTex";
 constexpr const char* kOcclusionNoiseProperty = "_RandomTex";
 enum : int32_t { kOcclusionBlurPass = 3, kOcclusionCompositePass = 4, kOcclusionPassCount = 5 };
-// Bit 2 of a camera's depth-texture mode: the depth-and-normals texture.
-constexpr int32_t kDepthTextureModeDepthNormals = 2;
 
 constexpr const char* kObscuranceProjInfoProperty = "_ProjInfo";
 constexpr const char* kObscuranceProjectionInvProperty = "_ProjectionInv";

@@ -177,6 +177,9 @@ Object_Instance* CameraEffectBase_EnsureMaterial(CameraEffectBase_Instance* self
     {
         LogMissingShader(self);
         Behaviour_set_enabled(self, 0, nullptr);
+        // Cleared as well, so the frame under way passes its image through instead of drawing
+        // with no material; switching the effect on again gives it a new chance.
+        self->isSupported = 0;
         return nullptr;
     }
     const bool supported = ShaderSupported(shader);

@@ -29,6 +29,8 @@ constexpr int32_t kEffectHideFlags = 52;
 enum : int32_t { kEffectDepthFormat = 1, kEffectHalfFloatFormat = 2 };
 // Bit 1 of a camera's depth-texture mode: a depth texture.
 constexpr int32_t kDepthTextureModeDepth = 1;
+// Bit 2: the depth-and-normals texture.
+constexpr int32_t kDepthTextureModeDepthNormals = 2;
 // The quads primitive of VexelEngine.GL.Begin.
 constexpr int32_t kGLQuads = 7;
 // Bilinear filtering (VexelEngine.FilterMode).

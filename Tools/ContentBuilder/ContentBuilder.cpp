@@ -66,7 +66,13 @@
 // level0, "kit-faded" the same with the panel's alpha halved (KitSceneContent.h).
 // "effects" is the cube scene with the game's grayscale and twirl effects on the "Main Camera"
 // (EffectsSceneContent.h); "effects-fog" is level0 with a floor and boxes at known depths under
-// linear fog, seen through the game's global fog and vignette (EffectsFogSceneContent.h).
+// linear fog, seen through the game's global fog and vignette (EffectsFogSceneContent.h);
+// "effects-motion" is that scene through the game's camera motion blur with a box moving in front,
+// "effects-motion-still" the same with the box standing (EffectsMotionSceneContent.h).
+// "effects-hdr" is the fog scene with a bright box, in HDR through the game's bloom then
+// tonemapping (EffectsHdrSceneContent.h).
+// "touch-controls" is level0 with the game's touch joysticks, a cube they pitch and its key-binding
+// menu (TouchControlsContent.h).
 // "water" is the reflective water scene of the game's water components (WaterSceneContent.h).
 // "share-probe" is the cube scene with the game's share sheet and its five-button trigger on
 // "Diffusion" and a PNG in the streaming assets (ShareProbeContent.h).
@@ -122,11 +128,15 @@
 #include "Tools/ContentBuilder/WaterSceneContent.h"
 #include "Tools/ContentBuilder/ShareProbeContent.h"
 #include "Tools/ContentBuilder/EffectsFogSceneContent.h"
+#include "Tools/ContentBuilder/EffectsHdrSceneContent.h"
+#include "Tools/ContentBuilder/EffectsMotionSceneContent.h"
+#include "Tools/ContentBuilder/TouchControlsContent.h"
 #include "Tools/ContentBuilder/PlatformProbeContent.h"
 #include "Tools/ContentBuilder/LevelContent.h"
 #include "Tools/ContentBuilder/LifetimeContent.h"
 #include "Tools/ContentBuilder/LightmapShaderContent.h"
 #include "Tools/ContentBuilder/RealtimeLightmapShaderContent.h"
+#include "Tools/ContentBuilder/GIShaderContent.h"
 #include "Tools/ContentBuilder/LightmappedSceneContent.h"
 #include "Tools/ContentBuilder/LitSceneContent.h"
 #include "Tools/ContentBuilder/ProjectorShaderContent.h"
@@ -155,7 +165,7 @@
 namespace
 {
     enum Variant { kFullData, kScripted, kNoManagers, kWrongClass, kNoPreload, kLifetime, kScriptFields, kDriven, kLevels, kPhysics, kAudio, kGameCenter, kMovingCamera, kMinimal, kInputProbe,
-                   kRenderCallbacks, kLit, kClassLibrary, kPlatformProbe, kLightmapped, kGameProbe, kShowcase, kShowcaseUncompressed, kKit, kKitFaded, kGame, kEffects, kEffectsFog, kBatchCubes, kGI, kShareProbe, kWater };
+                   kRenderCallbacks, kLit, kClassLibrary, kPlatformProbe, kLightmapped, kGameProbe, kShowcase, kShowcaseUncompressed, kKit, kKitFaded, kGame, kEffects, kEffectsFog, kEffectsMotion, kEffectsMotionStill, kEffectsHdr, kBatchCubes, kGI, kShareProbe, kWater, kTouchControls };
 
     // The global managers written, by slot; slots whose class this build lacks stay empty.
     const int kWrittenSlots[] = {kPlayerSettings, kInputManager, kTagManager, kMonoManager, kGraphicsSettings, kTimeManager,
@@ -195,7 +205,7 @@ namespace
         ContentBuilder(const std::string& folder, Variant variant, int optionalSlot)
             : m_Folder(folder), m_Variant(variant), m_OptionalSlot(optionalSlot), m_Lifetime(m_Identifiers), m_ScriptFields(m_Identifiers),
               m_RenderCallbacks(m_Identifiers), m_Kit(m_Identifiers, variant == kKitFaded ? KitScene::kFadedPanelAlpha : 1.0f), m_Game(m_Identifiers), m_GameInputProbe(m_Identifiers), m_Effects(m_Identifiers), m_Water(m_Identifiers),
-              m_Share(m_Identifiers, variant == kShareProbe), m_EffectsFog(m_Identifiers)
+              m_Share(m_Identifiers, variant == kShareProbe), m_EffectsFog(m_Identifiers), m_EffectsMotion(m_Identifiers, variant == kEffectsMotion), m_TouchControls(m_Identifiers), m_EffectsHdr(m_Identifiers)
         {
         }
         ~ContentBuilder()
@@ -267,6 +277,12 @@ namespace
                 return false;
             if (m_Variant == kEffectsFog && !m_EffectsFog.MakeAssets(kGlobalManagerAssets, kScriptPathID))
                 return false;
+            if (IsEffectsMotion() && !m_EffectsMotion.MakeAssets(kGlobalManagerAssets, kScriptPathID))
+                return false;
+            if (m_Variant == kTouchControls && !m_TouchControls.MakeAssets(kGlobalManagerAssets))
+                return false;
+            if (m_Variant == kEffectsHdr && !m_EffectsHdr.MakeAssets(kGlobalManagerAssets, kScriptPathID))
+                return false;
             if (m_Variant == kWater && !m_Water.MakeAssets(kGlobalManagerAssets, kScriptPathID))
                 return false;
             if (m_Variant == kPhysics && ((m_Script = Keep(MakeHostScript(PhysicsTestScene::kCrateScript))) == nullptr ||
@@ -294,6 +310,8 @@ namespace
         // The showcase, and the same with its compressed mesh written uncompressed.
         bool IsShowcase() const { return m_Variant == kShowcase || m_Variant == kShowcaseUncompressed; }
         bool IsKit() const { return m_Variant == kKit || m_Variant == kKitFaded; }
+        // The camera motion blur's data and its still twin.
+        bool IsEffectsMotion() const { return m_Variant == kEffectsMotion || m_Variant == kEffectsMotionStill; }
         // Level0's camera holds a script of vexel-player's own assembly.
         bool HasCameraScript() const { return m_Variant == kMovingCamera || m_Variant == kInputProbe || m_Variant == kPlatformProbe; }
 
@@ -352,16 +370,18 @@ namespace
                 FillScriptManagerAssemblies(*manager, kDrivenScriptAssembly);
             else if (manager != nullptr && m_Variant == kGameProbe)
                 FillScriptManagerAssemblies(*manager, {kDrivenScriptAssembly, kGameAssembly});
-            else if (manager != nullptr && (m_Variant == kGame || m_Variant == kWater))
+            else if (manager != nullptr && (m_Variant == kGame || m_Variant == kWater || IsEffectsMotion() || m_Variant == kTouchControls))
                 FillScriptManagerAssemblies(*manager, {kGameAssembly, kDrivenScriptAssembly});
-            else if (manager != nullptr && (m_Variant == kEffects || m_Variant == kShareProbe || m_Variant == kEffectsFog))
+            else if (manager != nullptr && (m_Variant == kEffects || m_Variant == kShareProbe || m_Variant == kEffectsFog || m_Variant == kEffectsHdr))
                 FillScriptManagerAssemblies(*manager, {kGameAssembly});
             else if (manager != nullptr && IsKit())
                 FillScriptManagerAssemblies(*manager, {"WidgetKit.dll", kDrivenScriptAssembly});
             else if (manager != nullptr)
                 FillScriptManager(*manager, m_Variant == kScripted);
-            if (manager != nullptr && m_Variant == kGame)
+            if (manager != nullptr && (m_Variant == kGame || m_Variant == kTouchControls))
                 FillGameInputAxes(*manager);
+            if (QualitySettings* quality = dynamic_pptr_cast<QualitySettings>(manager); quality != nullptr && m_Variant == kEffectsHdr)
+                EffectsHdrSceneContent::FillQualitySettings(*quality);
             if (manager != nullptr)
                 FillScriptMapper(*manager, m_Identifiers);
             if (manager != nullptr)
@@ -426,6 +446,12 @@ namespace
                     m_Share.AddAssets(writer, *preload);
                 if (m_Variant == kEffectsFog)
                     m_EffectsFog.AddAssets(writer, *preload);
+                if (IsEffectsMotion())
+                    m_EffectsMotion.AddAssets(writer, *preload);
+                if (m_Variant == kTouchControls)
+                    m_TouchControls.AddAssets(writer, *preload);
+                if (m_Variant == kEffectsHdr)
+                    m_EffectsHdr.AddAssets(writer, *preload);
                 writer.AddObject(*preload, 1);
             }
             if (m_Script != nullptr)
@@ -449,17 +475,25 @@ namespace
                 return false;
             if (m_Variant == kGI)
             {
-                m_GISurface = Keep(MakeContentMaterial("GI Surface", m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kUnlitColorShaderPathID),
-                                                       {{"_Color", ColorRGBA(0.6f, 0.6f, 0.6f, 1.0f)}}, {}));
-                m_GIFloorMesh = static_cast<Mesh*>(Keep(GIScene::MakeFloorMesh()));
+                GIScene::Assets& gi = m_GIAssets;
+                const InstanceID emissive = m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kEmissiveColorShaderPathID);
+                gi.wallMaterial = Keep(GIScene::MakeWallMaterial(emissive));
+                gi.stripMaterial = Keep(GIScene::MakeStripMaterial(emissive));
+                gi.floorMesh = static_cast<Mesh*>(Keep(GIScene::MakeFloorMesh()));
+                gi.wallMesh = static_cast<Mesh*>(Keep(GIScene::MakeWallMesh()));
                 const Vector3f& floor = GIScene::kFloorColor;
-                m_GIFloor = Keep(MakeContentMaterial("GI Floor", m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kRealtimeLightmapShaderPathID),
-                                                     {{"_Color", ColorRGBA(floor.x, floor.y, floor.z, 1.0f)}}, {}));
-                if (m_GISurface == nullptr || m_GIFloorMesh == nullptr || m_GIFloor == nullptr)
+                gi.floorMaterial = Keep(MakeContentMaterial("GI Floor", m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kRealtimeLightmapShaderPathID),
+                                                            {{"_Color", ColorRGBA(floor.x, floor.y, floor.z, 1.0f)}}, {}));
+                m_GISky = Keep(GIScene::MakeSkyMaterial(m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kGradientSkyboxShaderPathID)));
+                if (gi.wallMaterial == nullptr || gi.stripMaterial == nullptr || gi.floorMesh == nullptr || gi.wallMesh == nullptr ||
+                    gi.floorMaterial == nullptr || m_GISky == nullptr)
                     return false;
-                writer.AddObject(*m_GISurface, 2);
-                writer.AddObject(*m_GIFloorMesh, 3);
-                writer.AddObject(*m_GIFloor, 4);
+                writer.AddObject(*gi.wallMaterial, 2);
+                writer.AddObject(*gi.floorMesh, 3);
+                writer.AddObject(*gi.floorMaterial, 4);
+                writer.AddObject(*gi.stripMaterial, 5);
+                writer.AddObject(*gi.wallMesh, 6);
+                writer.AddObject(*m_GISky, 7);
             }
             if (m_Variant == kLit)
             {
@@ -485,7 +519,16 @@ namespace
             if (m_Variant == kEffectsFog &&
                 !m_EffectsFog.AddSharedAssets(writer, 2, m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kUnlitColorShaderPathID)))
                 return false;
+            if (IsEffectsMotion() &&
+                !m_EffectsMotion.AddSharedAssets(writer, 2, m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kUnlitColorShaderPathID)))
+                return false;
+            if (m_Variant == kEffectsHdr &&
+                !m_EffectsHdr.AddSharedAssets(writer, 2, m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kUnlitColorShaderPathID)))
+                return false;
             if (m_Variant == kWater && !m_Water.AddSharedAssets(writer, 2))
+                return false;
+            if (m_Variant == kTouchControls &&
+                !m_TouchControls.AddSharedAssets(writer, m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kUnlitColorShaderPathID)))
                 return false;
             if (m_Variant == kBatchCubes)
             {
@@ -628,7 +671,19 @@ namespace
                 !m_EffectsFog.AddToLevel(camera, m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kBuiltinCubeMeshPathID),
                                          levelObjects, m_Roots))
                 return false;
+            if (IsEffectsMotion() &&
+                !m_EffectsMotion.AddToLevel(camera, m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kBuiltinCubeMeshPathID),
+                                            levelObjects, m_Roots))
+                return false;
+            if (m_Variant == kEffectsHdr &&
+                !m_EffectsHdr.AddToLevel(camera, m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kBuiltinCubeMeshPathID),
+                                         levelObjects, m_Roots))
+                return false;
             if (m_Variant == kWater && !m_Water.AddToLevel(camera, levelObjects, m_Roots))
+                return false;
+            if (m_Variant == kTouchControls &&
+                !m_TouchControls.AddToLevel(camera, m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kBuiltinCubeMeshPathID),
+                                            levelObjects, m_Roots))
                 return false;
             if (IsShowcase() && !m_Showcase.AddToFirstLevel(camera, levelObjects, m_Roots))
                 return false;
@@ -640,8 +695,10 @@ namespace
             RenderSettings* settings = static_cast<RenderSettings*>(Keep(MakeSceneRenderSettings()));
             if (settings == nullptr)
                 return false;
-            if (m_Variant == kEffectsFog)
+            if (m_Variant == kEffectsFog || IsEffectsMotion())
                 EffectsFogSceneContent::FillRenderSettings(*settings);
+            if (m_Variant == kGI && m_GISky != nullptr)
+                GIScene::FillRenderSettings(*settings, *m_GISky);
             if (m_Variant == kLit)
             {
                 LitScene::LevelObjects lit;
@@ -715,9 +772,7 @@ namespace
             }
             if (m_Variant == kGI)
             {
-                if (m_GISurface == nullptr ||
-                    !GIScene::AddToLevel(m_Folder, "level0", *m_Script, m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, kBuiltinCubeMeshPathID),
-                                         *m_GISurface, *m_GIFloorMesh, *m_GIFloor, *lightmaps, levelObjects, m_Roots))
+                if (!GIScene::AddToLevel(m_Folder, "level0", *m_Script, m_GIAssets, *lightmaps, levelObjects, m_Roots))
                     return false;
             }
             if (m_Variant == kLifetime && !m_Lifetime.AddToFirstLevel(levelObjects, m_Roots))
@@ -829,6 +884,12 @@ namespace
                 m_Share.SetFields(writer);
             if (m_Variant == kEffectsFog)
                 m_EffectsFog.SetFields(writer);
+            if (IsEffectsMotion())
+                m_EffectsMotion.SetFields(writer);
+            if (m_Variant == kTouchControls)
+                m_TouchControls.SetFields(writer);
+            if (m_Variant == kEffectsHdr)
+                m_EffectsHdr.SetFields(writer);
             int64_t pathID = 1;
             AddSceneObjects(writer, gameObjects, pathID);
             writer.AddObject(*settings, pathID++);
@@ -852,9 +913,8 @@ namespace
         std::vector<Vexel::Material*> m_CubeMaterials;
         Vexel::Material* m_ProjectorMaterial = nullptr;  // the "lit" data's
         Flare* m_LitFlare = nullptr;
-        Object* m_GISurface = nullptr;  // the "gi" data's wall material
-        Mesh* m_GIFloorMesh = nullptr;  // the "gi" data's floor mesh and material
-        Object* m_GIFloor = nullptr;
+        GIScene::Assets m_GIAssets;  // the "gi" data's meshes and materials
+        Object* m_GISky = nullptr;   // and its render settings' sky
         std::vector<Vexel::Material*> m_SkyMaterials;  // the "lit" data's: the render settings', the sky camera's
         RenderCallbackContent m_RenderCallbacks;
         Object* m_GameProbeText = nullptr;  // the "game-probe" data's text asset
@@ -867,6 +927,9 @@ namespace
         WaterSceneContent m_Water;  // the "water" data's scene
         ShareContent m_Share;  // the "share-probe" and "game" data's share sheet
         EffectsFogSceneContent m_EffectsFog;  // the "effects-fog" data's scene and camera effects
+        EffectsMotionSceneContent m_EffectsMotion;  // the "effects-motion" data and its still twin
+        TouchControlsContent m_TouchControls;  // the "touch-controls" data's joysticks, cube and menu
+        EffectsHdrSceneContent m_EffectsHdr;  // the "effects-hdr" data's scene and camera effects
     };
 
     bool ParseVariant(const char* text, Variant& variant)
@@ -878,7 +941,8 @@ namespace
             {"render-callbacks", kRenderCallbacks}, {"lit", kLit}, {"class-library", kClassLibrary}, {"platform-probe", kPlatformProbe},
             {"lightmapped", kLightmapped}, {"gi", kGI}, {"game-probe", kGameProbe},
             {"showcase", kShowcase}, {"showcase-uncompressed", kShowcaseUncompressed},
-            {"kit", kKit}, {"kit-faded", kKitFaded}, {"game", kGame}, {"effects", kEffects}, {"effects-fog", kEffectsFog}, {"batch-cubes", kBatchCubes},
+            {"kit", kKit}, {"kit-faded", kKitFaded}, {"game", kGame}, {"effects", kEffects}, {"effects-fog", kEffectsFog},
+            {"effects-motion", kEffectsMotion}, {"effects-motion-still", kEffectsMotionStill}, {"effects-hdr", kEffectsHdr}, {"touch-controls", kTouchControls}, {"batch-cubes", kBatchCubes},
             {"share-probe", kShareProbe}, {"water", kWater}};
         for (const auto& entry : kVariants)
             if (std::strcmp(text, entry.name) == 0)
@@ -919,7 +983,7 @@ int main(int argc, char** argv)
     int optionalSlot = -1;
     if (argc < 2 || argc > 3 || (argc == 3 && !ParseVariant(argv[2], variant) && !ParseMinimalVariant(argv[2], variant, optionalSlot)))
     {
-        std::fprintf(stderr, "usage: %s <output folder> [full|scripted|no-managers|wrong-class|no-preload|lifetime|script-fields|driven|levels|physics|audio|gamecenter|moving-camera|input-probe|render-callbacks|lit|class-library|platform-probe|lightmapped|gi|game-probe|showcase|showcase-uncompressed|kit|kit-faded|game|effects|effects-fog|batch-cubes|share-probe|water|minimal[+<manager class>]]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <output folder> [full|scripted|no-managers|wrong-class|no-preload|lifetime|script-fields|driven|levels|physics|audio|gamecenter|moving-camera|input-probe|render-callbacks|lit|class-library|platform-probe|lightmapped|gi|game-probe|showcase|showcase-uncompressed|kit|kit-faded|game|effects|effects-fog|effects-motion|effects-motion-still|effects-hdr|batch-cubes|share-probe|water|touch-controls|minimal[+<manager class>]]\n", argv[0]);
         return 2;
     }
     RuntimeInitialize();

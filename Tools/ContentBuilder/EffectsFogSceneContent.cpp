@@ -50,23 +50,46 @@ void EffectsFogSceneContent::AddAssets(SerializedFileWriter& writer, PreloadData
 
 bool EffectsFogSceneContent::AddSharedAssets(SerializedFileWriter& writer, int64_t firstPathID, InstanceID unlitColorShader)
 {
-    int64_t pathID = firstPathID;
-    for (const EffectsFogScene::Box& box : EffectsFogScene::kBoxes)
+    return EffectsFogScene::AddBoxMaterials(writer, firstPathID, unlitColorShader, m_Materials);
+}
+
+bool EffectsFogScene::AddBoxMaterials(SerializedFileWriter& writer, int64_t& pathID, InstanceID unlitColorShader, std::vector<Vexel::Material*>& materials)
+{
+    for (const Box& box : kBoxes)
     {
         Vexel::Material* material = MakeContentMaterial(box.materialName, unlitColorShader, {{"_Color", box.color}}, {});
         if (material == nullptr)
             return false;
-        m_Materials.push_back(material);
+        materials.push_back(material);
         writer.AddObject(*material, pathID++);
     }
     return true;
 }
 
-bool EffectsFogSceneContent::AddToLevel(GameObject& cameraObject, InstanceID cubeMesh, std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots)
+bool EffectsFogScene::AddBox(const Box& box, InstanceID cubeMesh, const Vexel::Material& material, std::vector<GameObject*>& levelObjects,
+                             std::vector<GameObject*>& roots)
 {
-    using namespace EffectsFogScene;
+    static const char* const kComponents[] = {"Transform", "MeshFilter", "MeshRenderer", nullptr};
+    GameObject& gameObject = CreateGameObjectWithHideFlags(box.name, true, 0, kComponents);
+    roots.push_back(&gameObject);
+    levelObjects.push_back(&gameObject);
+    MeshFilter* filter = gameObject.QueryComponent<MeshFilter>();
+    MeshRenderer* renderer = gameObject.QueryComponent<MeshRenderer>();
+    if (filter == nullptr || renderer == nullptr)
+        return false;
+    gameObject.GetTransform().SetLocalPosition(box.centre);
+    gameObject.GetTransform().SetLocalScale(box.size);
+    filter->SetSharedMesh(cubeMesh);
+    renderer->SetMaterialCount(1);
+    renderer->SetMaterial(material.GetInstanceID(), 0);
+    return true;
+}
+
+bool EffectsFogScene::AddScene(GameObject& cameraObject, InstanceID cubeMesh, const std::vector<Vexel::Material*>& materials,
+                               std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots)
+{
     Camera* camera = cameraObject.QueryComponent<Camera>();
-    if (camera == nullptr || m_Materials.size() != std::size(kBoxes) || m_Fog == nullptr || m_Vignette == nullptr)
+    if (camera == nullptr || materials.size() < std::size(kBoxes))
         return false;
     cameraObject.GetTransform().SetLocalPosition(kCameraPosition);
     camera->SetClearFlags(2);
@@ -75,29 +98,27 @@ bool EffectsFogSceneContent::AddToLevel(GameObject& cameraObject, InstanceID cub
     camera->SetFieldOfView(kFieldOfView);
     camera->SetNear(kNear);
     camera->SetFar(kFar);
-
-    static const char* const kComponents[] = {"Transform", "MeshFilter", "MeshRenderer", nullptr};
     for (size_t i = 0; i < std::size(kBoxes); ++i)
-    {
-        GameObject& gameObject = CreateGameObjectWithHideFlags(kBoxes[i].name, true, 0, kComponents);
-        roots.push_back(&gameObject);
-        levelObjects.push_back(&gameObject);
-        MeshFilter* filter = gameObject.QueryComponent<MeshFilter>();
-        MeshRenderer* renderer = gameObject.QueryComponent<MeshRenderer>();
-        if (filter == nullptr || renderer == nullptr)
+        if (!AddBox(kBoxes[i], cubeMesh, *materials[i], levelObjects, roots))
             return false;
-        gameObject.GetTransform().SetLocalPosition(kBoxes[i].centre);
-        gameObject.GetTransform().SetLocalScale(kBoxes[i].size);
-        filter->SetSharedMesh(cubeMesh);
-        renderer->SetMaterialCount(1);
-        renderer->SetMaterial(m_Materials[i]->GetInstanceID(), 0);
-    }
     static const char* const kTransformOnly[] = {"Transform", nullptr};
     GameObject& sun = CreateGameObjectWithHideFlags(kSunAnchorName, true, 0, kTransformOnly);
     sun.GetTransform().SetLocalPosition(kSunAnchorPosition);
     roots.push_back(&sun);
     levelObjects.push_back(&sun);
+    return true;
+}
 
+bool EffectsFogSceneContent::AddScene(GameObject& cameraObject, InstanceID cubeMesh, std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots)
+{
+    return m_Materials.size() == std::size(EffectsFogScene::kBoxes) && EffectsFogScene::AddScene(cameraObject, cubeMesh, m_Materials, levelObjects, roots);
+}
+
+bool EffectsFogSceneContent::AddToLevel(GameObject& cameraObject, InstanceID cubeMesh, std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots)
+{
+    using namespace EffectsFogScene;
+    if (m_Fog == nullptr || m_Vignette == nullptr || !AddScene(cameraObject, cubeMesh, levelObjects, roots))
+        return false;
     typedef ScriptFieldValue Value;
     auto shader = [&](int64_t pathID) { return m_Identifiers.GetOrAssignInstanceID(kBuiltinResourcesReferencePath, pathID); };
     Object* fog = AddScriptComponent(cameraObject, *m_Fog);

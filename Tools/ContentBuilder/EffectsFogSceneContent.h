@@ -60,6 +60,15 @@ namespace EffectsFogScene
     constexpr float kFogLayerDensity = 0.2f;
     constexpr const char* kSunAnchorName = "Sun Anchor";
     inline const Vector3f kSunAnchorPosition(20.0f, 30.0f, 80.0f);
+
+    // The scene without its effects, for every data that shows it: the boxes' "Unlit/Color"
+    // materials appended to `materials` and written from pathID on (advanced past them); one box
+    // (a root on the built-in cube mesh); the camera placed, the four boxes and the sun anchor.
+    bool AddBoxMaterials(SerializedFileWriter& writer, int64_t& pathID, InstanceID unlitColorShader, std::vector<Vexel::Material*>& materials);
+    bool AddBox(const Box& box, InstanceID cubeMesh, const Vexel::Material& material, std::vector<GameObject*>& levelObjects,
+                std::vector<GameObject*>& roots);
+    bool AddScene(GameObject& camera, InstanceID cubeMesh, const std::vector<Vexel::Material*>& materials, std::vector<GameObject*>& levelObjects,
+                  std::vector<GameObject*>& roots);
 }
 
 class EffectsFogSceneContent
@@ -75,7 +84,10 @@ public:
     void AddAssets(SerializedFileWriter& writer, PreloadData& preload) const;
     // The boxes' materials over the shader into the shared assets from the path id on.
     bool AddSharedAssets(SerializedFileWriter& writer, int64_t firstPathID, InstanceID unlitColorShader);
-    // Sets up the camera with its two effects and adds the boxes and the sun anchor (roots).
+    // Sets up the camera (placed, perspective, cleared to the background) and adds the boxes and the
+    // sun anchor (roots), without effects; the "effects-motion" data's scene too.
+    bool AddScene(GameObject& camera, InstanceID cubeMesh, std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots);
+    // The scene with the camera's two effects.
     bool AddToLevel(GameObject& camera, InstanceID cubeMesh, std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots);
     static void FillRenderSettings(RenderSettings& settings);
     // The effects' field values into level0's writer.

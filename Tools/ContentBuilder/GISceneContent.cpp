@@ -6,10 +6,13 @@
 #include "Runtime/Lighting/GI/EnlightenRuntimeManager.h"
 #include "Runtime/Lighting/Light.h"
 #include "Runtime/Lighting/LightmapSettings.h"
+#include "Runtime/Lighting/RenderSettings.h"
+#include "Runtime/Graphics/Materials/Material.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Runtime/Objects/GameObjects/GameObjectUtility.h"
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Tools/ContentBuilder/DrivenScriptContent.h"
+#include "Tools/ContentBuilder/MaterialContent.h"
 #include "Tools/ContentBuilder/ScriptManagerContent.h"
 
 namespace GIScene
@@ -49,12 +52,63 @@ namespace GIScene
         return mesh;
     }
 
-    bool AddToLevel(const std::string& dataFolder, const char* scenePath, Object& probe, InstanceID cubeMesh, Object& wallMaterial, Mesh& floorMesh,
-                    Object& floorMaterial, LightmapSettings& settings, std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots)
+    Mesh* MakeWallMesh()
     {
+        Mesh* mesh = static_cast<Mesh*>(Object::Produce(Mesh::kClassID, 0, kMemBaseObject, kRegisterLocking));
+        if (mesh == nullptr)
+            return nullptr;
+        mesh->SetDefaultValues();
+        mesh->SetName("GI Wall");
+        const Vector3f positions[4] = {{-kFloorHalfWidth, 0.0f, 0.0f}, {kFloorHalfWidth, 0.0f, 0.0f}, {kFloorHalfWidth, 1.0f, 0.0f}, {-kFloorHalfWidth, 1.0f, 0.0f}};
+        const Vector3f normals[4] = {{0.0f, 0.0f, -1.0f}, {0.0f, 0.0f, -1.0f}, {0.0f, 0.0f, -1.0f}, {0.0f, 0.0f, -1.0f}};
+        const float uvs[8] = {0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f};
+        // Wound as the built-in cube's -z face: front-facing from the camera.
+        const uint32_t triangles[6] = {0, 2, 1, 0, 3, 2};
+        mesh->SetVertices(positions, 4);
+        mesh->SetNormals(normals, 4);
+        mesh->SetUVs(0, uvs, 2, 4);
+        mesh->SetUVs(1, uvs, 2, 4);
+        mesh->SetTriangles(triangles, 6, 0);
+        mesh->RecalculateBounds();
+        return mesh;
+    }
+
+    Object* MakeSkyMaterial(InstanceID gradientSkyShader)
+    {
+        return MakeContentMaterial("GI Sky", gradientSkyShader, {{"_SkyColor", kSkyTop}, {"_HorizonColor", kSkyHorizon}, {"_GroundColor", kSkyGround}}, {});
+    }
+
+    namespace
+    {
+    // Both surfaces take part in realtime emission (flags: realtime, not black), the wall with none.
+    Object* MakeEmissiveMaterial(const char* name, InstanceID shader, const ColorRGBA& emission)
+    {
+        Vexel::Material* material = MakeContentMaterial(name, shader, {{"_Color", WallColor()}, {"_EmissionColor", emission}}, {});
+        if (material != nullptr)
+            material->SetLightmapFlags(1);
+        return material;
+    }
+    }
+
+    Object* MakeWallMaterial(InstanceID emissiveShader) { return MakeEmissiveMaterial("GI Wall", emissiveShader, ColorRGBA(0.0f, 0.0f, 0.0f, 1.0f)); }
+    Object* MakeStripMaterial(InstanceID emissiveShader) { return MakeEmissiveMaterial("GI Strip", emissiveShader, StripEmissionColor()); }
+
+    void FillRenderSettings(RenderSettings& settings, Object& skyMaterial)
+    {
+        settings.m_AmbientMode = RenderSettings::kAmbientSkybox;
+        settings.m_AmbientIntensity = 1.0f;
+        settings.SetSkyboxMaterial(static_cast<Vexel::Material*>(&skyMaterial));
+    }
+
+    bool AddToLevel(const std::string& dataFolder, const char* scenePath, Object& probe, const Assets& assets, LightmapSettings& settings,
+                    std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots)
+    {
+        if (assets.floorMesh == nullptr || assets.wallMesh == nullptr || assets.floorMaterial == nullptr || assets.wallMaterial == nullptr ||
+            assets.stripMaterial == nullptr)
+            return false;
         static const char* const kLightComponents[] = {"Transform", "Light", nullptr};
         GameObject& pointObject = NewGIObject(kPointLightName, kLightComponents, levelObjects, roots);
-        GameObject& sunObject = NewGIObject("GI Directional Light", kLightComponents, levelObjects, roots);
+        GameObject& sunObject = NewGIObject(kDirectionalLightName, kLightComponents, levelObjects, roots);
         Light* point = pointObject.QueryComponent<Light>();
         Light* sun = sunObject.QueryComponent<Light>();
         if (point == nullptr || sun == nullptr || AddScriptComponent(pointObject, probe) == nullptr)
@@ -70,20 +124,21 @@ namespace GIScene
         sun->SetIntensity(kDirectionalIntensity);
         sun->SetBounceIntensity(kDirectionalBounce);
 
-        // The floor (its own mesh, in world coordinates) and the wall (a flattened built-in cube).
+        // The floor (its own mesh, in world coordinates), the wall and the strip just in front of it.
         static const char* const kSurfaceComponents[] = {"Transform", "MeshFilter", "MeshRenderer", nullptr};
-        struct Surface
+        struct SurfaceObject
         {
             const char* name;
             Vector3f position, scale;
-            InstanceID mesh;
+            Mesh* mesh;
             Object* material;
         };
-        const Surface surfaces[2] = {{"GI Floor", Vector3f(0.0f, 0.0f, 0.0f), Vector3f(1.0f, 1.0f, 1.0f), floorMesh.GetInstanceID(), &floorMaterial},
-                                     {"GI Wall", Vector3f(0.0f, 0.5f * kWallRows, kWallZ + 0.05f), Vector3f(float(kColumns), float(kWallRows), 0.1f),
-                                      cubeMesh, &wallMaterial}};
+        const SurfaceObject surfaces[kSurfaceCount] = {
+            {"GI Floor", Vector3f(0.0f, 0.0f, 0.0f), Vector3f(1.0f, 1.0f, 1.0f), assets.floorMesh, assets.floorMaterial},
+            {"GI Wall", Vector3f(0.0f, 0.0f, kWallZ), Vector3f(1.0f, float(kWallRows), 1.0f), assets.wallMesh, assets.wallMaterial},
+            {"GI Strip", Vector3f(0.0f, float(kStripRow), kWallZ - 0.01f), Vector3f(1.0f, 1.0f, 1.0f), assets.wallMesh, assets.stripMaterial}};
         EnlightenSceneMapping& mapping = settings.m_EnlightenSceneMapping;
-        for (int i = 0; i < 2; ++i)
+        for (int32_t i = 0; i < kSurfaceCount; ++i)
         {
             GameObject& surface = NewGIObject(surfaces[i].name, kSurfaceComponents, levelObjects, roots);
             MeshFilter* filter = surface.QueryComponent<MeshFilter>();
@@ -92,23 +147,24 @@ namespace GIScene
                 return false;
             surface.GetTransform().SetLocalPosition(surfaces[i].position);
             surface.GetTransform().SetLocalScale(surfaces[i].scale);
-            filter->SetSharedMesh(surfaces[i].mesh);
+            filter->SetSharedMesh(surfaces[i].mesh->GetInstanceID());
             renderer->SetMaterialCount(1);
             renderer->SetMaterial(surfaces[i].material->GetInstanceID(), 0);
-            // Both draw from the system's one atlas (index 0 of the realtime table).
+            // All draw from the system's one atlas (index 0 of the realtime table).
             renderer->m_LightmapIndexDynamic = 0;
-            renderer->m_LightmapTilingOffsetDynamic = SurfaceSTInAtlas(i == 0);
-            // The floor's rows come first in the system's lightmap, the wall's after them.
+            renderer->m_LightmapTilingOffsetDynamic = SurfaceSTInAtlas(Surface(i));
+            // The floor's rows come first in the system's lightmap, the wall's after them, the
+            // strip over one of the wall's; the strip, listed last, is drawn over the wall.
             EnlightenRendererInformation entry;
             entry.renderer = renderer->GetInstanceID();
-            entry.dynamicLightmapSTInSystem = SurfaceSTInSystem(i == 0);
+            entry.dynamicLightmapSTInSystem = SurfaceSTInSystem(Surface(i));
             entry.systemId = 0;
             entry.instanceHash = MakeKey(0x6a1d0c5e11f00d10ull + uint64_t(i), 0);
             mapping.m_Renderers.push_back(entry);
         }
         EnlightenSystemInformation system;
         system.rendererIndex = 0;
-        system.rendererSize = 2;
+        system.rendererSize = kSurfaceCount;
         system.inputSystemHash = InputSystemHash();
         system.radiositySystemHash = DataKey();
         mapping.m_Systems.push_back(system);

@@ -1,16 +1,18 @@
 // The "gi" player data: level0 with a floor and a wall lit as one realtime-GI system (its block
 // files in the scene's GI data folder, "GI/level0" below the data folder, as the player names
 // level0 by its file), a point light and a directional light that both bounce, realtime
-// lightmaps on, and vexel-player's "Driven.GIProbe" on the point light, which moves it at
-// kMoveFrameCount and logs the system's realtime lightmap whenever it changes. The floor is drawn
-// with "Lightmapped/Realtime" over its realtime lightmap. The description is plain data, so that
-// the player test solves the same system with the kit to know what the lightmap must hold and
-// what the floor must show.
+// lightmaps on, a gradient sky as the ambient, and vexel-player's "Driven.GIProbe" on the point
+// light, which changes the scene on fixed frames (kFlatAmbientFrame and after) and logs the
+// system's realtime lightmap whenever it changes. The floor is drawn with "Lightmapped/Realtime"
+// over its realtime lightmap; the wall has a coloured albedo and an emissive strip, both captured
+// by the meta pass. The description is plain data, so that the player test solves the same
+// system with the kit to know what the lightmap must hold and what the floor must show.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 #include "Runtime/Foundation/Hash/Hash128.h"
+#include "Runtime/Foundation/Math/Color.h"
 #include "Runtime/Foundation/Math/Vector3.h"
 #include "Runtime/Foundation/Math/Vector4.h"
 #include "Runtime/Lighting/GI/GIDataBlockWriters.h"
@@ -20,6 +22,7 @@ class GameObject;
 class LightmapSettings;
 class Mesh;
 class Object;
+class RenderSettings;
 
 namespace GIScene
 {
@@ -75,17 +78,43 @@ namespace GIScene
     constexpr float kFloorHalfWidth = 0.5f * float(kColumns);
     // The floor's colour ("_Color" of its "Lightmapped/Realtime" material).
     inline const Vector3f kFloorColor(1.0f, 1.0f, 1.0f);
-    // The floor's and the wall's rectangles in the system's realtime lightmap (scale xy, offset zw),
-    // and the same in the atlas, which the renderers carry as their realtime lightmap scale and
-    // offset: the system sits at the atlas origin.
-    inline Vector4f SurfaceSTInSystem(bool floor)
+    // The wall's albedo ("_Color" of the wall and the strip, "Unlit/ColorEmissive") as the bytes the
+    // meta pass writes, and the strip's emission as the bytes of the GI kit's fixed point
+    // (GIKit::kEmissiveFixedPointMaximum at 255): the strip covers wall row kStripRow.
+    inline constexpr uint8_t kWallAlbedo[3] = {204, 102, 51};
+    inline constexpr uint8_t kStripEmission[3] = {4, 2, 1};
+    constexpr int32_t kStripRow = kWallRows - 1;
+    constexpr float kEmissiveRange = 97.0f;
+    inline ColorRGBA WallColor() { return ColorRGBA(kWallAlbedo[0] / 255.0f, kWallAlbedo[1] / 255.0f, kWallAlbedo[2] / 255.0f, 1.0f); }
+    inline ColorRGBA StripEmissionColor()
+    {
+        return ColorRGBA(kStripEmission[0] * kEmissiveRange / 255.0f, kStripEmission[1] * kEmissiveRange / 255.0f,
+                         kStripEmission[2] * kEmissiveRange / 255.0f, 1.0f);
+    }
+    // The render settings' sky, a "Skybox/Gradient" material, which the GI environment takes until
+    // the probe drops it at kFlatAmbientFrame: then the ambient is the settings' flat sky colour.
+    inline const ColorRGBA kSkyTop(0.25f, 0.45f, 0.8f, 1.0f);
+    inline const ColorRGBA kSkyHorizon(0.7f, 0.7f, 0.65f, 1.0f);
+    inline const ColorRGBA kSkyGround(0.3f, 0.25f, 0.2f, 1.0f);
+
+    // The renderers of the system, in the scene mapping's order.
+    enum Surface : int32_t { kFloorSurface = 0, kWallSurface = 1, kStripSurface = 2, kSurfaceCount = 3 };
+    // A surface's rectangle in the system's realtime lightmap (scale xy, offset zw), and the same in
+    // the atlas, which the renderers carry as their realtime lightmap scale and offset: the system
+    // sits at the atlas origin.
+    inline Vector4f SurfaceSTInSystem(Surface surface)
     {
         const float rows = float(kFloorRows + kWallRows);
-        return floor ? Vector4f(1.0f, kFloorRows / rows, 0.0f, 0.0f) : Vector4f(1.0f, kWallRows / rows, 0.0f, kFloorRows / rows);
+        switch (surface)
+        {
+            case kFloorSurface: return Vector4f(1.0f, kFloorRows / rows, 0.0f, 0.0f);
+            case kWallSurface: return Vector4f(1.0f, kWallRows / rows, 0.0f, kFloorRows / rows);
+            default: return Vector4f(1.0f, 1.0f / rows, 0.0f, float(kFloorRows + kStripRow) / rows);
+        }
     }
-    inline Vector4f SurfaceSTInAtlas(bool floor)
+    inline Vector4f SurfaceSTInAtlas(Surface surface)
     {
-        const Vector4f st = SurfaceSTInSystem(floor);
+        const Vector4f st = SurfaceSTInSystem(surface);
         const float width = float(kColumns) / float(kAtlasSize), height = float(kFloorRows + kWallRows) / float(kAtlasSize);
         return Vector4f(st.x * width, st.y * height, st.z * width, st.w * height);
     }
@@ -95,12 +124,19 @@ namespace GIScene
     constexpr float kPointRange = 3.0f;
     constexpr float kPointIntensity = 1.0f;
     constexpr float kPointBounce = 1.0f;
-    constexpr int32_t kMoveFrameCount = 12;
+    // What the probe does by Time.frameCount: drops the sky (the ambient turns flat), moves the point
+    // light, selects the wall in the GI debug view (its overlay then covers most of the screen) and
+    // last turns both lights and the ambient off, so only the strip's emission is left.
+    constexpr int32_t kFlatAmbientFrame = 8;
+    constexpr int32_t kMoveFrameCount = 20;
+    constexpr int32_t kDebugViewFrame = 30;
+    constexpr int32_t kDarkFrame = 36;
     // The directional light: white, no rotation (it shines along +z, onto the wall only).
     constexpr float kDirectionalIntensity = 1.0f;
     constexpr float kDirectionalBounce = 0.5f;
 
     inline constexpr const char* kPointLightName = "GI Point Light";
+    inline constexpr const char* kDirectionalLightName = "GI Directional Light";
     // Each log line of the probe starts with this, then "frame <n> atlas <side> " and the atlas
     // texels row by row, each as eight hex digits of its 32-bit value (the M byte highest, R lowest).
     inline constexpr const char* kProbeLogPrefix = "Driven.GIProbe: ";
@@ -109,11 +145,31 @@ namespace GIScene
     Object* MakeProbeScript();
     // The floor mesh; the caller owns it.
     Mesh* MakeFloorMesh();
+    // The wall mesh: one quad at z = 0 facing -z over x in [-kColumns / 2, kColumns / 2] and y in
+    // [0, 1], both texture coordinates (x + kColumns / 2) / kColumns and y; the wall is it scaled
+    // kWallRows high, the strip it unscaled just in front of wall row kStripRow.
+    Mesh* MakeWallMesh();
+    // The sky material over the gradient sky shader (by instance id); the caller owns it.
+    Object* MakeSkyMaterial(InstanceID gradientSkyShader);
+    // The wall's and the strip's materials over "Unlit/ColorEmissive" (by instance id), both taking
+    // part in realtime emission; the caller owns them.
+    Object* MakeWallMaterial(InstanceID emissiveShader);
+    Object* MakeStripMaterial(InstanceID emissiveShader);
+    // Ambient from the sky material (mode skybox, intensity 1).
+    void FillRenderSettings(RenderSettings& settings, Object& skyMaterial);
     // Adds the lights (the probe on the point light) and the floor and wall renderers to the level,
     // each with the system's atlas as its realtime lightmap, lists the system in the lightmap
     // settings' scene mapping with realtime lightmaps on, and writes the system's block files into
-    // the GI data folder of the scene file below the data folder. The wall is a flattened cube of
-    // the wall material, the floor the floor mesh of the floor material.
-    bool AddToLevel(const std::string& dataFolder, const char* scenePath, Object& probe, InstanceID cubeMesh, Object& wallMaterial, Mesh& floorMesh,
-                    Object& floorMaterial, LightmapSettings& settings, std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots);
+    // the GI data folder of the scene file below the data folder. The wall and the strip are the
+    // wall mesh of their materials, the floor the floor mesh of the floor material.
+    struct Assets
+    {
+        Mesh* floorMesh = nullptr;
+        Mesh* wallMesh = nullptr;
+        Object* floorMaterial = nullptr;
+        Object* wallMaterial = nullptr;
+        Object* stripMaterial = nullptr;
+    };
+    bool AddToLevel(const std::string& dataFolder, const char* scenePath, Object& probe, const Assets& assets, LightmapSettings& settings,
+                    std::vector<GameObject*>& levelObjects, std::vector<GameObject*>& roots);
 }

@@ -1,6 +1,8 @@
 #include "Tools/ContentBuilder/ImageEffectShaderContent.h"
 #include <utility>
+#include "Tools/ContentBuilder/BloomToneEffectShaderContent.h"
 #include "Tools/ContentBuilder/DepthEffectShaderContent.h"
+#include "Tools/ContentBuilder/EdgeMotionEffectShaderContent.h"
 #include "Tools/ContentBuilder/LookEffectShaderContent.h"
 
 namespace
@@ -215,6 +217,10 @@ std::vector<EffectShader> Shaders()
     for (EffectShader& shader : LookEffectShaders())
         shaders.push_back(std::move(shader));
     for (EffectShader& shader : DepthEffectShaders())
+        shaders.push_back(std::move(shader));
+    for (EffectShader& shader : EdgeMotionEffectShaders())
+        shaders.push_back(std::move(shader));
+    for (EffectShader& shader : BloomToneEffectShaders())
         shaders.push_back(std::move(shader));
     return shaders;
 }

@@ -33,6 +33,7 @@
 #include "Tools/ContentBuilder/ShadowShaderContent.h"
 #include "Tools/ContentBuilder/LightmapShaderContent.h"
 #include "Tools/ContentBuilder/RealtimeLightmapShaderContent.h"
+#include "Tools/ContentBuilder/GIShaderContent.h"
 #include "Tools/ContentBuilder/SkyboxShaderContent.h"
 #include "Tools/ContentBuilder/GlowShaderContent.h"
 #include "Tools/ContentBuilder/KitShaderContent.h"
@@ -532,6 +533,8 @@ const char* ShaderProgramBlocks()
     return blocks.c_str();
 }
 
+std::string ShaderProgramBlocksFrom(int first) { return ProgramBlocksFrom(first); }
+
 std::vector<BuiltinShaderContent> MakeBuiltinShaders()
 {
     std::vector<BuiltinShaderContent> shaders = {{"Internal-ErrorShader", ErrorShaderText(), ProgramBlob(kErrorGLES3, kErrorGLES2, kMetalVertex, kErrorMetalFragment, {}),
@@ -549,6 +552,8 @@ std::vector<BuiltinShaderContent> MakeBuiltinShaders()
             MakeGradientSkyboxShader(),
             MakeLightmappedShader(),
             MakeRealtimeLightmapShader(),
+            MakeEmissiveColorShader(),
+            MakeGIDebugTextureShader(),
             MakeKitPanelShader(),
             MakeInternalHaloShader(),
             MakeInternalFlareShader(),
@@ -712,7 +717,7 @@ bool CheckBuiltinShaders(std::string& error)
     if (!CheckShaderReferences(MakeBuiltinShaders(), error) || !CheckSpritesDefaultPrograms(error) || !CheckUnlitTexturedPrograms(error) ||
         !CheckCubeShaderPrograms(error) || !CheckDepthNormalsShaderPrograms(error) || !CheckDeferredShaderPrograms(error) ||
         !CheckShadowShaderPrograms(error) || !CheckPrePassLightingShaderPrograms(error) || !CheckSkyboxShaderPrograms(error) ||
-        !CheckLightmappedShaderPrograms(error) || !CheckRealtimeLightmapShaderPrograms(error) ||
+        !CheckLightmappedShaderPrograms(error) || !CheckRealtimeLightmapShaderPrograms(error) || !CheckGIShaderPrograms(error) ||
         !CheckKitPanelShaderPrograms(error) || !CheckGlowShaderPrograms(error) ||
         !CheckProjectorAddColorPrograms(error) || !CheckImageEffectShaderPrograms(error) || !CheckWaterShaderPrograms(error))
         return false;

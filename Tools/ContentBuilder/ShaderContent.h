@@ -33,6 +33,8 @@ std::vector<BuiltinShaderContent> MakeBuiltinShaders();
 // The program blocks of a pass whose blob holds the usual six records: per stage OpenGL ES 3 (0, 1),
 // OpenGL ES 2 (2, 3) and Metal (4, 5).
 const char* ShaderProgramBlocks();
+// The same for a pass whose six records start at `first` in the blob (shaders of several passes).
+std::string ShaderProgramBlocksFrom(int first);
 
 // One binary sub-program record of the given program type holding the code, with its vertex
 // channel pairs (source, target).

@@ -19,12 +19,14 @@
 #include "Tools/VexelPlayer/GameProbe.h"
 #include "Tools/VexelPlayer/ShowcasePhysicsScripts.h"
 #include "Tools/VexelPlayer/InputBinderProbe.h"
+#include "Tools/VexelPlayer/TouchControlsProbe.h"
 #include "Tools/VexelPlayer/ShowcaseScripts.h"
 #include "Tools/VexelPlayer/InputProbe.h"
 #include "Tools/VexelPlayer/HudPanel.h"
 #include "Tools/VexelPlayer/KitClickLogger.h"
 #include "Tools/VexelPlayer/LibraryProbe.h"
 #include "Tools/VexelPlayer/FlareMover.h"
+#include "Tools/VexelPlayer/MotionBoxMover.h"
 #include "Tools/VexelPlayer/GIProbe.h"
 #include "Tools/VexelPlayer/WaterProbe.h"
 #include "Tools/VexelPlayer/LightmapWalker.h"
@@ -136,8 +138,10 @@ namespace
         DefinePlatformProbeClass(image);
         DefineLightmapWalkerClass(image);
         DefineFlareMoverClass(image);
+        DefineMotionBoxMoverClass(image);
         DefineGIProbeClass(image);
         DefineWaterProbeClass(image);
+        DefineTouchControlsProbeClass(image);
         DefineKitClickLoggerClass(image);
         DefineHudPanelClass(image);
     }

@@ -26,6 +26,8 @@
 // "Driven.FlareMover" (on the directional light's game object of the "lit" data) moves its lens
 // flare behind the near cube on a fixed frame (FlareMover.h). "Driven.GIProbe" (on the point light
 // of the "gi" data) moves it on a fixed frame and logs the realtime lightmap (GIProbe.h).
+// "Driven.MotionBoxMover" (on the "effects-motion" data's moving box) moves it a step each frame
+// (MotionBoxMover.h).
 // "Driven.HudPanel" (on the showcase's "HUD Panel") draws an OnGUI panel and logs its clicks (HudPanel.h).
 #pragma once
 #include <cstdint>

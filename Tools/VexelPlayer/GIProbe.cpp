@@ -10,10 +10,14 @@
 #include "Runtime/Graphics/Texture/SharedTextureData.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Lighting/GI/EnlightenRuntimeManager.h"
+#include "Runtime/Lighting/GI/GIDebugView.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 #include "ScriptApi/Application/EnvironmentClasses.h"
 #include "ScriptApi/GameObjects/Component.h"
+#include "ScriptApi/GameObjects/GameObject.h"
+#include "ScriptApi/Math/Color.h"
 #include "ScriptApi/GameObjects/MonoBehaviour.h"
+#include "ScriptApi/Rendering/Light.h"
 #include "ScriptApi/Transforms/Transform.h"
 #include "Tools/ContentBuilder/GISceneContent.h"
 
@@ -25,10 +29,32 @@ namespace
     // The texels logged last; one probe per run.
     std::vector<uint32_t> s_LastLogged;
 
+    // The named light off (intensity 0); nothing when it is gone.
+    void TurnOff(const char* lightName)
+    {
+        GameObject_Instance* light = GameObject_Find(nullptr, StringFromUtf8(lightName), nullptr);
+        Component_Instance* component = light != nullptr ? GameObject_GetComponentByName(light, StringFromUtf8("Light"), nullptr) : nullptr;
+        if (component != nullptr)
+            Light_set_intensity(static_cast<Light_Instance*>(static_cast<ManagedObjectHeader*>(component)), 0.0f, nullptr);
+    }
+
     void GIProbe_Update(MonoBehaviour_Instance* self, const MethodRecord*)
     {
         StaticConstructorGuard(&Time_Class);
         const int32_t frame = VEXEL_ICALL(Time_get_frameCount)();
+        // Without the sky the ambient is the render settings' flat sky colour.
+        if (frame == GIScene::kFlatAmbientFrame)
+            VEXEL_ICALL(RenderSettings_set_skybox)(nullptr);
+        // The debug view shows the wall's system from now on.
+        if (frame == GIScene::kDebugViewFrame && GIDebugView::Exists())
+            GIDebugView::Get().Step(GIScene::kWallSurface);
+        if (frame == GIScene::kDarkFrame)
+        {
+            TurnOff(GIScene::kPointLightName);
+            TurnOff(GIScene::kDirectionalLightName);
+            Color black{0.0f, 0.0f, 0.0f, 1.0f};
+            VEXEL_ICALL(RenderSettings_INTERNAL_set_ambientSkyColor)(&black);
+        }
         if (frame == GIScene::kMoveFrameCount)
         {
             Transform_Instance* transform = static_cast<Transform_Instance*>(Component_get_transform(self, nullptr));

@@ -1,12 +1,12 @@
 // The game's pixel-tested camera effects on Mesa (OpenGL ES 3) at 1334 x 750 and 2048 x 1536 (sun
-// shafts, global fog, the colour lookup and the depth of field at 1334 x 750 only), each
-// beside a copy blit of the same size in the same run: ours is the effect's OnRenderImage as the
+// shafts, global fog, the colour lookup, the bloom, the depth of field and the camera motion blur
+// at 1334 x 750 only), each beside a copy blit of the same size in the same run: ours is the effect's OnRenderImage as the
 // camera's image stage calls it (every pass and its temporaries), the peer Graphics::BlitCopy from
 // the same source into the same destination; both end with glFinish. Counters: ms_per_pass (ours,
 // per pass the effect draws), copy_ms, peer_ratio (the copy's time over ours per pass), and
 // texture_creations_per_frame after the warm-up frames, which must be 0 (the pool reuses its
-// textures). The row fails unless both sides wrote the same pixels (the destination's size), ours
-// left something there and the effect stayed on.
+// textures). The row fails unless the effect stayed on, both sides wrote the same pixels (the
+// destination's size) and ours left something there.
 #ifdef VEXEL_MANAGED_METADATA_FILE
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -14,7 +14,9 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "Game/Effects/BloomEffect.h"
 #include "Game/Effects/BloomOptimizedEffect.h"
+#include "Game/Effects/CameraMotionBlurEffect.h"
 #include "Game/Effects/ColorCorrectionEffects.h"
 #include "Game/Effects/DepthOfFieldScatterEffect.h"
 #include "Game/Effects/GlobalFogEffect.h"
@@ -243,6 +245,27 @@ const BenchEffect kEffects[] = {
          effect->bokehShader = w.EffectShader("Hidden/Effects/BokehScatter");
      },
      false},
+    // Tile reconstruction: the velocity buffer, the tile maximum, the neighbourhood and the
+    // reconstruction, with a previewed motion so that every pixel blurs.
+    {&CameraMotionBlurEffect_Class, 4,
+     [](ManagedObjectHeader* e, EffectsBenchWorld& w) {
+         auto* effect = static_cast<CameraMotionBlurEffect_Instance*>(e);
+         effect->motionShader = w.EffectShader("Hidden/Effects/CameraMotionBlur");
+         effect->previewEnabled = 1;
+         effect->previewMotion = VexelEngine::Vector3{1.0f, 0.5f, 0.0f};
+     },
+     false},
+    // The class's defaults: three downsample passes, the bright pass, two blur steps of two passes
+    // and an accumulation, the bloom's copy, its copy to half size and the composite.
+    {&BloomEffect_Class, 13,
+     [](ManagedObjectHeader* e, EffectsBenchWorld& w) {
+         auto* effect = static_cast<BloomEffect_Instance*>(e);
+         effect->screenBlendShader = w.EffectShader("Hidden/Effects/BloomScreenBlend");
+         effect->lensFlareShader = w.EffectShader("Hidden/Effects/BloomLensFlares");
+         effect->blurAndFlaresShader = w.EffectShader("Hidden/Effects/BloomBlurFlares");
+         effect->brightPassShader = w.EffectShader("Hidden/Effects/BloomBrightPass");
+     },
+     false},
 };
 
 uint64_t ReadBackSum(GfxDeviceGLES& device, RenderTexture* texture)
@@ -285,6 +308,15 @@ void CameraEffect(benchmark::State& state)
     for (int i = 0; i < 3; ++i)
         behaviour.CallOnRenderImage(source, destination);
     api.gl.glFinish();
+    // An effect that switched itself off would time a plain copy.
+    if (!behaviour.GetEnabled())
+    {
+        DestroyObjectHighLevel(component);
+        pool.ReleaseTempBuffer(source);
+        pool.ReleaseTempBuffer(destination);
+        state.SkipWithError("the effect switched itself off: this device cannot run it");
+        return;
+    }
     const int32_t createdBefore = pool.GetCreatedCount();
     double ours = 0.0, peer = 0.0;
     int64_t frames = 0;

@@ -5,13 +5,19 @@
 // end with the same values (a checksum of every binding's value, raw value and held flag), and the
 // collector bytes per frame of ours are reported and must be 0. Binding lookup: FindBinding of every
 // name by its hash beside std::unordered_map<std::string, int>::find of the same names; both must
-// find the same indices.
+// find the same indices. TouchJoystick: one touch pad's Update over 64 frames of five touches each
+// (one finger dragging on the pad, four elsewhere) beside a plain loop that applies the same rules
+// to the same touch records read straight from the table; both must count the same records and
+// end with the same checksum of the values and tap counts of every frame.
 #include <benchmark/benchmark.h>
 #include <cstring>
 #include <string>
 #include <unordered_map>
 #include <vector>
+#include <algorithm>
+#include <cmath>
 #include "Game/Core/Input/InputBinder.h"
+#include "Game/Core/Input/TouchJoystick.h"
 #include "Platform/ManagedRuntime/GarbageCollector.h"
 #include "Runtime/Mono/ScriptingAPI/InternalCall.h"
 #include "Runtime/Objects/Input/InputManager.h"
@@ -221,6 +227,186 @@ namespace
         state.SetItemsProcessed(int64_t(state.iterations()) * n);
     }
 
+    // The touch records of the joystick rows: kTouchFrames frames of five touches; finger 0 goes
+    // down on the pad, drags across it and lifts every 16 frames, fingers 1-4 rest off the pad.
+    constexpr int32_t kTouchFrames = 64;
+    constexpr int32_t kTouchesPerFrame = 5;
+    const Rect kBenchPadArea{0.0f, 0.0f, 400.0f, 300.0f};
+    std::vector<Touch> s_BenchTouches;
+    int32_t s_BenchFrame = 0;
+    uint64_t s_BenchTouchReads = 0;
+
+    void MakeBenchTouches()
+    {
+        s_BenchTouches.clear();
+        for (int32_t f = 0; f < kTouchFrames; ++f)
+            for (int32_t t = 0; t < kTouchesPerFrame; ++t)
+            {
+                Touch touch{};
+                touch.fingerId = t;
+                touch.tapCount = 1;
+                const int32_t step = f % 16;
+                if (t == 0)
+                {
+                    touch.position = Vector2{100.0f + 17.0f * float(step), 120.0f - 9.0f * float(step)};
+                    touch.phase = step == 0 ? 0 : (step == 15 ? 3 : 1);
+                }
+                else
+                {
+                    touch.position = Vector2{500.0f + 40.0f * float(t), 350.0f + float(f)};
+                    touch.phase = 2;
+                }
+                s_BenchTouches.push_back(touch);
+            }
+    }
+
+    int32_t BenchTouchCount() { return kTouchesPerFrame; }
+    void BenchGetTouch(int32_t index, Touch* touch)
+    {
+        ++s_BenchTouchReads;
+        *touch = s_BenchTouches[size_t(s_BenchFrame * kTouchesPerFrame + index)];
+    }
+
+    double TouchChecksum(Vector2 value, int32_t taps, int32_t frame)
+    {
+        return double(value.x) * double(frame + 1) + double(value.y) * 3.0 + double(taps) * 0.5;
+    }
+
+    // The plain side: the touch-pad rules on a plain struct.
+    struct PlainPad
+    {
+        Rect area;
+        Vector2 deadZone;
+        bool normalize;
+        Vector2 value;
+        int32_t taps;
+        int32_t finger;
+        float window;
+        Vector2 start;
+    };
+
+    float PlainDeadZone(float v, float zone, bool normalize)
+    {
+        const float m = std::fabs(v);
+        if (m < zone)
+            return 0.0f;
+        return normalize ? (v < 0.0f ? -1.0f : 1.0f) * (m - zone) / (1.0f - zone) : v;
+    }
+
+    void PlainPadUpdate(PlainPad& pad, const Touch* touches, int32_t count, float dt, uint64_t& reads)
+    {
+        if (pad.window > 0.0f)
+            pad.window -= dt;
+        else
+            pad.taps = 0;
+        if (count == 0)
+        {
+            pad.finger = -1;
+            pad.value = Vector2{0.0f, 0.0f};
+            pad.start = Vector2{0.0f, 0.0f};
+        }
+        for (int32_t i = 0; i < count; ++i)
+        {
+            const Touch& touch = touches[i];
+            ++reads;
+            const Rect& a = pad.area;
+            const bool hit = touch.position.x >= a.x && touch.position.x < a.x + a.width && touch.position.y >= a.y && touch.position.y < a.y + a.height;
+            if (hit && pad.finger != touch.fingerId)
+            {
+                pad.finger = touch.fingerId;
+                pad.start = touch.position;
+                if (pad.window > 0.0f)
+                    ++pad.taps;
+                else
+                {
+                    pad.taps = 1;
+                    pad.window = kTouchJoystickTapInterval;
+                }
+            }
+            if (pad.finger != touch.fingerId)
+                continue;
+            pad.taps = std::max(pad.taps, touch.tapCount);
+            pad.value.x = std::clamp((touch.position.x - pad.start.x) / (a.width * 0.5f), -1.0f, 1.0f);
+            pad.value.y = std::clamp((touch.position.y - pad.start.y) / (a.height * 0.5f), -1.0f, 1.0f);
+            if (touch.phase == 3 || touch.phase == 4)
+            {
+                pad.finger = -1;
+                pad.value = Vector2{0.0f, 0.0f};
+                pad.start = Vector2{0.0f, 0.0f};
+            }
+        }
+        pad.value.x = PlainDeadZone(pad.value.x, pad.deadZone.x, pad.normalize);
+        pad.value.y = PlainDeadZone(pad.value.y, pad.deadZone.y, pad.normalize);
+    }
+
+    // The touch pad as a script object on its own (no engine object: the pad mode reads no
+    // texture), with the scene's joystick list already gathered.
+    TouchJoystick_Instance* NewBenchPad()
+    {
+        auto* pad = static_cast<TouchJoystick_Instance*>(NewManagedObject(&TouchJoystick_Class));
+        pad->isTouchPad = 1;
+        pad->touchArea = kBenchPadArea;
+        pad->deadZone = Vector2{0.1f, 0.1f};
+        pad->normalizeOutput = 1;
+        pad->activeFingerId = -1;
+        TouchJoystick_Statics* statics = TouchJoystickStatics();
+        statics->allJoysticks = NewManagedArray(ArrayClassOf(&VexelEngine::Object_Class), 1);
+        ArrayElement<TouchJoystick_Instance*>(statics->allJoysticks, 0) = pad;
+        statics->joysticksFound = 1;
+        return pad;
+    }
+
+    void BM_TouchJoystickBesideAPlainLoop(benchmark::State& state)
+    {
+        if (!StartGameBenchEngine())
+        {
+            state.SkipWithError("the managed runtime did not start");
+            return;
+        }
+        MakeBenchTouches();
+        RegisterInternalCallDouble<InternalCalls::Input_get_touchCount>(&BenchTouchCount);
+        RegisterInternalCallDouble<InternalCalls::Input_INTERNAL_CALL_GetTouch>(&BenchGetTouch);
+        ResetTouchJoystickStatics();
+        TouchJoystick_Instance* pad = NewBenchPad();
+        const uint32_t handle = GCHandleNew(pad, false);
+        const float dt = VEXEL_ICALL(Time_get_deltaTime)();
+        typedef std::pair<double, uint64_t> Work;
+        RunBesidePeer(
+            state,
+            [&] {
+                pad->activeFingerId = -1;
+                pad->tapCount = 0;
+                pad->tapWindowLeft = 0.0f;
+                s_BenchTouchReads = 0;
+                double sum = 0.0;
+                for (s_BenchFrame = 0; s_BenchFrame < kTouchFrames; ++s_BenchFrame)
+                {
+                    TouchJoystick_Update(pad, nullptr);
+                    sum += TouchChecksum(pad->stickValue, pad->tapCount, s_BenchFrame);
+                }
+                return Work{sum, s_BenchTouchReads};
+            },
+            [&] {
+                PlainPad plain{kBenchPadArea, Vector2{0.1f, 0.1f}, true, Vector2{0.0f, 0.0f}, 0, -1, 0.0f, Vector2{0.0f, 0.0f}};
+                uint64_t reads = 0;
+                double sum = 0.0;
+                for (int32_t f = 0; f < kTouchFrames; ++f)
+                {
+                    PlainPadUpdate(plain, &s_BenchTouches[size_t(f * kTouchesPerFrame)], kTouchesPerFrame, dt, reads);
+                    sum += TouchChecksum(plain.value, plain.taps, f);
+                }
+                return Work{sum, reads};
+            },
+            [](const Work& ours, const Work& peer) {
+                if (std::string why = vexelbench::DifferentWork("touch records read", ours.second, peer.second); !why.empty())
+                    return why;
+                return vexelbench::DifferentSums("joystick value checksum", ours.first, peer.first);
+            });
+        GCHandleFree(handle);
+        state.SetItemsProcessed(int64_t(state.iterations()) * kTouchFrames * kTouchesPerFrame);
+    }
+
     VEXEL_PEER_BENCHMARK(BM_UpdateStatesBesideAPlainLoop)->Arg(17)->Arg(99)->UseManualTime()->Unit(benchmark::kMicrosecond);
     VEXEL_PEER_BENCHMARK(BM_FindBindingBesideUnorderedMap)->Arg(17)->Arg(99)->UseManualTime()->Unit(benchmark::kMicrosecond);
+    VEXEL_PEER_BENCHMARK(BM_TouchJoystickBesideAPlainLoop)->UseManualTime()->Unit(benchmark::kMicrosecond);
 }

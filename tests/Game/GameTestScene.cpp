@@ -22,6 +22,13 @@
 #include "Runtime/Objects/GameObjects/Component.h"
 #include "Runtime/Objects/GameObjects/GameObject.h"
 #include "Runtime/Objects/Modules/ModuleCallbacks.h"
+#include "Runtime/Audio/AudioClassList.h"
+#include "Runtime/Audio/AudioScriptBindings.h"
+#include "Runtime/Graphics/Texture/Texture.h"
+#include "Runtime/IMGUI/IMGUIClassList.h"
+#include "Runtime/IMGUI/IMGUIInternalCalls.h"
+#include "Runtime/Lighting/LightingClassList.h"
+#include "Runtime/Lighting/LightingScriptBindings.h"
 #include "Runtime/Physics/PhysicsClassList.h"
 #include "Runtime/Physics/PhysicsInternalCalls.h"
 #include "Runtime/Physics/PhysicsModule.h"
@@ -209,6 +216,11 @@ namespace
             RegisterObjectClassesWithTransfers();
             // The physics module's colliders, for the goal trigger's passes.
             VEXEL_PHYSICS_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
+            // The legacy GUI elements, for the touch joysticks' textures and hit tests.
+            VEXEL_IMGUI_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
+            // The lights and render settings, for the sky; the audio sources, for the sound player.
+            VEXEL_LIGHTING_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
+            VEXEL_AUDIO_CLASS_LIST(VEXEL_REGISTER_CLASS_WITH_TRANSFERS)
             RegisterMonoBehaviourClasses();
             Object::InitializeAllClasses();
             Object::CallInitializeClassCallbacks();
@@ -221,6 +233,9 @@ namespace
             ASSERT_TRUE(StartScriptRuntimeForTests(VEXEL_MANAGED_METADATA_FILE, {GetWidgetKitImage(), GetGameImage(), &s_Image}));
             RegisterPhysicsInternalCalls();
             RegisterInternalCallDouble<InternalCalls::Input_GetJoystickNames>(&GameTestJoystickNames);
+            RegisterIMGUIInternalCalls();
+            RegisterLightingInternalCalls();
+            RegisterAudioInternalCalls();
             RegisterPhysicsModule(m_Modules);
             m_Modules.moduleStart.Invoke();
             RegisterLogHandler(&RecordErrors);

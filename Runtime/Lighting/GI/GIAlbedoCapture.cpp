@@ -83,6 +83,21 @@ void GIDilatePass(const uint8_t* source, uint8_t* destination, int32_t width, in
         }
 }
 
+void GIScaleChartMap(const uint32_t* charts, int32_t chartWidth, int32_t chartHeight, int32_t width, int32_t height, uint32_t* out)
+{
+    if (charts == nullptr || out == nullptr || chartWidth <= 0 || chartHeight <= 0 || width <= 0 || height <= 0)
+        return;
+    for (int32_t y = 0; y < height; ++y)
+    {
+        const int64_t row = (int64_t(y) * 2 + 1) * chartHeight / (int64_t(height) * 2);
+        for (int32_t x = 0; x < width; ++x)
+        {
+            const int64_t column = (int64_t(x) * 2 + 1) * chartWidth / (int64_t(width) * 2);
+            out[size_t(y) * size_t(width) + size_t(x)] = charts[size_t(row) * size_t(chartWidth) + size_t(column)];
+        }
+    }
+}
+
 void GIDilateAndDownsample(const uint8_t* image, int32_t width, int32_t height, int32_t downsamples, int32_t passes,
                            const uint32_t* chartMap, uint8_t* destination)
 {

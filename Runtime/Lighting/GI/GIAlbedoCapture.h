@@ -35,6 +35,9 @@ bool GIEmissionDrawsMaterial(uint32_t controlFlags, uint32_t lightmapFlags);
 // takes the alpha-weighted mean of the covered texels around it (3 x 3, clipped at the edges),
 // only of its own chart when a chart map (one id per texel) is given; with none it is not written.
 void GIDilatePass(const uint8_t* source, uint8_t* destination, int32_t width, int32_t height, const uint32_t* chartMap);
+// A chart map of chartWidth x chartHeight ids resampled to width x height (nearest: each texel takes
+// the id under its centre), for a capture rendered larger than its chart map.
+void GIScaleChartMap(const uint32_t* charts, int32_t chartWidth, int32_t chartHeight, int32_t width, int32_t height, uint32_t* out);
 // `passes` dilation passes, then `downsamples` 2 x 2 box steps (truncated means); the final
 // (width >> downsamples) x (height >> downsamples) texels go to the destination.
 void GIDilateAndDownsample(const uint8_t* image, int32_t width, int32_t height, int32_t downsamples, int32_t passes,

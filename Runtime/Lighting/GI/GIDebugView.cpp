@@ -49,7 +49,7 @@ void DrawUnitQuad(GfxDevice& device, Vexel::Material& material)
     if (channels == nullptr)
         return;
     device.ImmediateBegin(kPrimitiveQuads, channels);
-    const float corners[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    const float corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     for (const auto& c : corners)
     {
         device.ImmediateTexCoordAll(c[0], c[1], 0.0f);

@@ -216,9 +216,21 @@ bool RefreshGISystemMaterials(const Hash128& systemGuid, RadiosityData* data, co
             records.push_back(record);
         }
     }
-    // The chart map steers the dilation when it matches the rendered size.
+    // The chart map steers the dilation; one of another size (the output's, typically half the
+    // rendered size) is resampled to the rendered size, so no chart bleeds into its neighbours.
     const GIImage* charts = data->chartMap;
-    const uint32_t* chartMap = charts != nullptr && charts->width == width * 2 && charts->height == height * 2 ? charts->texels : nullptr;
+    std::vector<uint32_t> scaledCharts;
+    const uint32_t* chartMap = nullptr;
+    if (charts != nullptr && charts->texels != nullptr && charts->width > 0 && charts->height > 0)
+    {
+        chartMap = charts->texels;
+        if (charts->width != width * 2 || charts->height != height * 2)
+        {
+            scaledCharts.resize(size_t(width) * size_t(height) * 4);
+            GIScaleChartMap(charts->texels, charts->width, charts->height, width * 2, height * 2, scaledCharts.data());
+            chartMap = scaledCharts.data();
+        }
+    }
     std::vector<uint8_t> texels(size_t(width) * size_t(height) * 4);
     if (!CaptureGIAlbedo(width * 2, height * 2, records.data(), int32_t(records.size()), texels.data(), 1, 1, kGIMetaAlbedo, true, chartMap))
         return false;

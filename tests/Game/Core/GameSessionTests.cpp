@@ -137,11 +137,15 @@ TEST_F(GameSessionTest, AStateReachesTheScreenControllerTheSoundPlayerAndTheMenu
     GameSession_SetState(m_Session, 1, nullptr);
     EXPECT_EQ(TakeStandInCalls(), Lines{}) << "without a screen controller, a sound player or a menu root";
     AddMenuRoot();
-    m_Session->soundPlayer = Add<MonoBehaviour_Instance>(m_SessionObject, SoundPlayer_Class);
+    auto* soundPlayer = Add<SoundPlayer_Instance>(m_SessionObject, SoundPlayer_Class);
+    m_Session->soundPlayer = soundPlayer;
     MenuHub_Instance* hub = m_Session->menuHub;
     GameSession_SetState(m_Session, 1, nullptr);
-    EXPECT_EQ(TakeStandInCalls(), (Lines{"SoundPlayer.OnStateChanged 1"}));
+    EXPECT_EQ(TakeStandInCalls(), Lines{}) << "the screen controller and the sound player are real";
     EXPECT_EQ(hub->mode, 1) << "the menu root took the state";
+    // The sound player heard it: its first state change made its sources.
+    EXPECT_NE(soundPlayer->initialised, 0);
+    EXPECT_NE(soundPlayer->source1, nullptr);
     EXPECT_EQ(m_Session->state, 1);
 }
 

@@ -136,10 +136,11 @@ TEST_P(EffectBaseGLES, TheStrictStepReusesItsMaterialAndDisablesForAMissingOrUns
     EXPECT_TRUE(Native(effect).GetEnabled());
     EXPECT_EQ(LoggedWith("Image effect without a shader"), 1u);
 
-    // An empty field disables through the strict step but keeps the support flag.
+    // An empty field disables through the strict step and clears the support flag, so the frame
+    // that found it passes its image through.
     EXPECT_EQ(CameraEffectBase_EnsureMaterial(effect, nullptr, first, nullptr), nullptr);
     EXPECT_FALSE(Native(effect).GetEnabled());
-    EXPECT_EQ(effect->isSupported, 1);
+    EXPECT_EQ(effect->isSupported, 0);
     EXPECT_EQ(LoggedWith("Image effect without a shader"), 2u);
     Native(effect).SetEnabled(true);
     EXPECT_EQ(CameraEffectBase_EnsureMaterial(effect, UnsupportedShader(), first, nullptr), nullptr);

@@ -1,4 +1,5 @@
 #include "tests/Game/Services/ScriptedPlatformServices.h"
+#include <tuple>
 #include "Game/Core/PlatformCallbacks.h"
 #include "Game/Core/SaveData.h"
 #include "Game/Services/PlatformServices.h"
@@ -94,12 +95,25 @@ namespace
         return routine;
     }
 
+    // "stat <key> <value> <flag>".
+    template<class... A>
+    std::string ReportStatArguments(A... arguments)
+    {
+        const auto values = std::make_tuple(arguments...);
+        char* key = StringToUtf8(std::get<0>(values));
+        std::string line = std::string("stat ") + key + " " + std::to_string(std::get<1>(values)) + " " + std::to_string(int(std::get<2>(values)));
+        FreeNative(key);
+        return line;
+    }
+
     // Every operation: logged, then the answer this build's stand-in gives, or the script's.
     template<int32_t Slot, class R, class... A>
     R Operation(ManagedObjectHeader* self, A... arguments, const MethodRecord*)
     {
         NullCheck(self);
         AddGameTestEvent(std::string("platform ") + kPlatformServiceOperationNames[Slot]);
+        if constexpr (Slot == kPlatformService_ReportStat)
+            AddGameTestEvent(ReportStatArguments(arguments...));
         auto* scripted = static_cast<ScriptedPlatformServices_Instance*>(IsInst(self, &ScriptedPlatformServices_Class));
         if constexpr (std::is_same_v<R, void>)
             return;

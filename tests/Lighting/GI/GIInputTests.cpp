@@ -58,6 +58,46 @@ TEST(GIDilation, CoveredTexelsStayAndGapsTakeTheirChartsMean)
     }
 }
 
+// A chart map at the output size, half the rendered size, resampled to the capture: each rendered
+// texel takes the chart under its centre, so a dilated gap of one chart never takes its
+// neighbour's colour, and after the downsample the uncovered chart stays uncovered.
+TEST(GIDilation, AChartMapOfTheOutputSizeKeepsItsChartsApartAtTwiceTheSize)
+{
+    struct ScaleCase
+    {
+        int32_t chartWidth, chartHeight, width, height;
+        std::vector<uint32_t> charts, expected;
+    };
+    const ScaleCase cases[] = {
+        {2, 1, 4, 2, {1, 2}, {1, 1, 2, 2, 1, 1, 2, 2}},
+        {1, 2, 2, 4, {1, 2}, {1, 1, 1, 1, 2, 2, 2, 2}},
+        {3, 1, 2, 1, {1, 2, 3}, {1, 3}},  // the centres of two texels over three
+        {2, 2, 2, 2, {4, 5, 6, 7}, {4, 5, 6, 7}},
+    };
+    for (const ScaleCase& test : cases)
+    {
+        std::vector<uint32_t> out(test.expected.size(), 0xEEu);
+        GIScaleChartMap(test.charts.data(), test.chartWidth, test.chartHeight, test.width, test.height, out.data());
+        EXPECT_EQ(out, test.expected) << test.chartWidth << " x " << test.chartHeight << " to " << test.width << " x " << test.height;
+    }
+
+    // Output 2 x 1: chart 1 (nothing drawn) beside chart 2 (covered), rendered at 4 x 2.
+    const uint8_t wall[4] = {200, 100, 50, 255};
+    Texels image(4 * 2 * 4, 0);
+    for (int32_t y = 0; y < 2; ++y)
+        for (int32_t x = 2; x < 4; ++x)
+            std::memcpy(&image[size_t(y * 4 + x) * 4], wall, 4);
+    const uint32_t outputCharts[2] = {1, 2};
+    std::vector<uint32_t> charts(8);
+    GIScaleChartMap(outputCharts, 2, 1, 4, 2, charts.data());
+    Texels out(2 * 4, 0xEE);
+    GIDilateAndDownsample(image.data(), 4, 2, 1, 1, charts.data(), out.data());
+    EXPECT_EQ(out, (Texels{0, 0, 0, 0, 200, 100, 50, 255})) << "chart 1 stays uncovered, chart 2 keeps its colour";
+    // Without it the wall's colour bleeds into half of chart 1's texel.
+    GIDilateAndDownsample(image.data(), 4, 2, 1, 1, nullptr, out.data());
+    EXPECT_EQ(out, (Texels{100, 50, 25, 127, 200, 100, 50, 255}));
+}
+
 TEST(GIMetaPass, EmissionCapturesSkipBakedAndBlackMaterials)
 {
     struct Case

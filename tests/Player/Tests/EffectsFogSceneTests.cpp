@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 #include "Tools/ContentBuilder/EffectsFogSceneContent.h"
+#include "tests/Player/Tests/EffectsFogSceneFrame.h"
 #include "tests/Player/Tests/ExpectedFrame.h"
 
 #ifdef VEXEL_PLAYER_EXECUTABLE
@@ -40,60 +41,6 @@ namespace
     };
 
     float FogSceneStored(float value) { return std::round(std::clamp(value, 0.0f, 1.0f) * 255.0f) / 255.0f; }
-
-    // What each pixel's centre sees: the box it hits first (-1 for none) and the view depth of the
-    // hit (the far plane for none), along the ray whose forward component is 1.
-    struct FogSceneHits
-    {
-        int32_t width = 0, height = 0;
-        std::vector<int32_t> box;
-        std::vector<float> depth;
-    };
-
-    Vector3f FogSceneRay(float u, float v, float aspect)
-    {
-        const float t = std::tan(EffectsFogScene::kFieldOfView * 0.5f * 0.017453292f);
-        return Vector3f((u * 2.0f - 1.0f) * t * aspect, (v * 2.0f - 1.0f) * t, 1.0f);
-    }
-
-    FogSceneHits FogSceneCast(int32_t width, int32_t height)
-    {
-        using namespace EffectsFogScene;
-        FogSceneHits hits{width, height, std::vector<int32_t>(size_t(width) * size_t(height), -1),
-                          std::vector<float>(size_t(width) * size_t(height), kFar)};
-        const float aspect = float(width) / float(height);
-        for (int32_t y = 0; y < height; ++y)
-            for (int32_t x = 0; x < width; ++x)
-            {
-                const Vector3f ray = FogSceneRay((float(x) + 0.5f) / float(width), (float(y) + 0.5f) / float(height), aspect);
-                const size_t i = size_t(y) * size_t(width) + size_t(x);
-                for (int32_t b = 0; b < int32_t(std::size(kBoxes)); ++b)
-                {
-                    // The slabs of the axis-aligned box.
-                    float enter = 0.0f, leave = 1e30f;
-                    for (int axis = 0; axis < 3; ++axis)
-                    {
-                        const float low = kBoxes[b].centre[axis] - kBoxes[b].size[axis] * 0.5f - kCameraPosition[axis];
-                        const float high = low + kBoxes[b].size[axis];
-                        if (std::fabs(ray[axis]) < 1e-9f)
-                        {
-                            if (low > 0.0f || high < 0.0f)
-                                leave = -1.0f;
-                            continue;
-                        }
-                        const float t0 = low / ray[axis], t1 = high / ray[axis];
-                        enter = std::max(enter, std::min(t0, t1));
-                        leave = std::min(leave, std::max(t0, t1));
-                    }
-                    if (enter <= leave && enter >= kNear && enter <= kFar && enter < hits.depth[i])
-                    {
-                        hits.depth[i] = enter;
-                        hits.box[i] = b;
-                    }
-                }
-            }
-        return hits;
-    }
 
     // The global fog over the drawn colours, with the class's distance and height fog and the data's
     // layer density.

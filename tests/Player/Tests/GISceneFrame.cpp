@@ -54,7 +54,7 @@ GIFloorFrame ComputeGIFloorFrame(uint32_t width, uint32_t height, const std::vec
                                    Vector3f(-kFloorHalfWidth, 0.0f, depth)})
         corners.push_back(GIScenePixelOf(corner, width, height));
     const std::vector<Vector2f> hull = ConvexHullOf(corners);
-    const Vector4f st = SurfaceSTInAtlas(true);
+    const Vector4f st = SurfaceSTInAtlas(kFloorSurface);
     const double tanHalf = TanHalfFieldOfView(), aspect = double(width) / double(height);
     const Vector3f& eye = CubeScene::kCameraPosition;
     for (uint32_t y = 0; y < height; ++y)

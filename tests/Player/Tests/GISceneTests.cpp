@@ -1,10 +1,16 @@
-// The "gi" data in vexel-player under a virtual clock: the realtime lightmap its probe logs equals
-// the kit solver's output for the same system and lights (solved here from the data's plain
-// description), is lit where the point light shines and dark beyond its range, and after the probe
-// moves the light the bright patch moves with it; the floor drawn with that lightmap shows it as
-// the frame computed from the solution and the shader's formula does, bright near the light and
-// dark far from it, before and after the move; the run's log is clean.
+// The "gi" data in vexel-player under a virtual clock: the realtime lightmap its probe logs is the
+// kit solver's output for the same system, lights, ambient and captured materials (solved here
+// from the data's plain description), within 2 of 255 per byte: first over the gradient sky, then
+// once more when the probe drops the sky for the flat ambient, following the moved point light,
+// and last, with every light and the ambient off, the strip's emission alone. The wall's texels
+// take its albedo colour where the light bounces while the floor beside it stays white. The floor
+// drawn with that lightmap shows it as the frame computed from the solution and the shader's
+// formula does, bright near the light and dark far from it, before and after the move; with the GI
+// debug view on, the overlay drawn after the camera shows the system's atlas texel by texel; the
+// run's log is clean.
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -83,18 +89,65 @@ GIKit::UpdateLightCommand WhiteLight(int32_t kind, const float position[3], floa
     return light;
 }
 
-// The system of the data solved by the kit with the point light at `point`: the atlas texels (the
-// system alone, at the atlas origin).
-std::vector<uint32_t> KitReference(const Vector3f& point)
+// What the kit solves for: the point light's place, whether the lights shine and the flat ambient
+// is on, and whether the materials are the captured ones (else every point white, none emitting).
+struct ReferenceScene
 {
+    Vector3f point = GIScene::kPointStart;
+    bool lit = true;
+    bool captured = true;
+};
+
+// The albedo and emission textures the meta pass captures for the system (one texel per point, row
+// by row): the wall's rows its albedo, the strip's row emitting; the floor has no meta pass, so its
+// texels stay uncovered (alpha 0) and its points white.
+void CapturedTextures(std::vector<uint8_t>& albedo, std::vector<uint8_t>& emission)
+{
+    using namespace GIScene;
+    const size_t texels = size_t(kColumns) * size_t(kFloorRows + kWallRows);
+    albedo.assign(texels * 4, 0);
+    emission.assign(texels * 4, 0);
+    for (int32_t row = kFloorRows; row < kFloorRows + kWallRows; ++row)
+        for (int32_t column = 0; column < kColumns; ++column)
+        {
+            const size_t at = (size_t(row) * size_t(kColumns) + size_t(column)) * 4;
+            for (int c = 0; c < 3; ++c)
+            {
+                albedo[at + size_t(c)] = kWallAlbedo[c];
+                emission[at + size_t(c)] = row == kFloorRows + kStripRow ? kStripEmission[c] : 0;
+            }
+            albedo[at + 3] = emission[at + 3] = 255;
+        }
+}
+
+// The system of the data solved by the kit for the scene: the atlas texels (the system alone, at
+// the atlas origin).
+std::vector<uint32_t> KitReference(const ReferenceScene& scene)
+{
+    using namespace GIScene;
     GIKit::HeapAllocator allocator;
     GIKit::SetAllocator(&allocator);
     std::vector<uint32_t> result;
     {
-        const std::vector<uint8_t> bytes = MakeGIBlockBytes("rsc", GIScene::MakeSystemDescription());
+        const GISystemDescription description = MakeSystemDescription();
+        const std::vector<uint8_t> bytes = MakeGIBlockBytes("rsc", description);
         GIKit::MemoryStream stream(bytes.data(), bytes.size());
         GIKit::RadSystemCore* core = GIKit::ReadSystemCore(stream, 4);
         EXPECT_NE(core, nullptr);
+        // The material buffers over the description's points, filled from the captured textures.
+        std::vector<GIKit::InputPoint> points = description.points;
+        GIKit::InputWorkspace workspace;
+        workspace.sections[0].type = GIKit::kSectionInputPoints;
+        workspace.sections[0].data = points.data();
+        workspace.sections[0].length = int32_t(points.size() * sizeof(GIKit::InputPoint));
+        std::vector<uint8_t> albedoMemory(size_t(GIKit::CalcAlbedoBufferSize(&workspace)));
+        std::vector<uint8_t> emissiveMemory(size_t(GIKit::CalcEmissiveBufferSize(&workspace)));
+        GIKit::AlbedoBuffer* albedo = GIKit::CreateAlbedoBuffer(&workspace, albedoMemory.data());
+        GIKit::EmissiveBuffer* emissive = GIKit::CreateEmissiveBuffer(&workspace, emissiveMemory.data());
+        std::vector<uint8_t> albedoTexels, emissionTexels;
+        CapturedTextures(albedoTexels, emissionTexels);
+        EXPECT_TRUE(GIKit::InitialiseAlbedoBufferFromTexture(albedo, &workspace, albedoTexels.data(), kColumns, kFloorRows + kWallRows, kColumns * 4));
+        EXPECT_TRUE(GIKit::InitialiseEmissiveBufferFromTexture(emissive, &workspace, emissionTexels.data(), kColumns, kFloorRows + kWallRows, kColumns * 4));
         if (core != nullptr)
         {
             GIKit::UpdateManagerProperties properties;
@@ -102,37 +155,82 @@ std::vector<uint32_t> KitReference(const Vector3f& point)
             GIKit::WorkerProperties worker;
             worker.indirectOutputScale = GISettings().m_IndirectOutputScale;
             manager.SetWorkerProperties(worker);
-            GIKit::CpuSystem* system = manager.CreateSystem(core, nullptr, nullptr, 1);
+            GIKit::CpuSystem* system = manager.CreateSystem(core, &workspace, nullptr, 1);
             EXPECT_TRUE(manager.AddSystem(system));
+            if (scene.captured)
+            {
+                GIKit::SystemAlbedoData data;
+                data.albedo = albedo;
+                data.emissive = emissive;
+                manager.SetSystemAlbedoData(system->GetGuid(), data);
+            }
             float falloff[16];
             MakeGIFalloffTable(falloff);
-            const float pointPosition[3] = {point.x, point.y, point.z};
+            const float pointPosition[3] = {scene.point.x, scene.point.y, scene.point.z};
             const float forward[3] = {0.0f, 0.0f, 1.0f};  // the directional light's, unrotated
-            manager.EnqueueUpdateLight(
-                WhiteLight(GIKit::kPointLight, pointPosition, GIScene::kPointIntensity, GIScene::kPointBounce, GIScene::kPointRange, 1, falloff));
-            manager.EnqueueUpdateLight(
-                WhiteLight(GIKit::kDirectionalLight, forward, GIScene::kDirectionalIntensity, GIScene::kDirectionalBounce, 0.0f, 2, nullptr));
-            // The scene's render settings keep the default ambient: mode 0 without a skybox
-            // material, so the flat sky colour at intensity 1, in linear colour.
+            if (scene.lit)
+            {
+                manager.EnqueueUpdateLight(WhiteLight(GIKit::kPointLight, pointPosition, kPointIntensity, kPointBounce, kPointRange, 1, falloff));
+                manager.EnqueueUpdateLight(WhiteLight(GIKit::kDirectionalLight, forward, kDirectionalIntensity, kDirectionalBounce, 0.0f, 2, nullptr));
+            }
+            // Without the sky the ambient is flat: the render settings' default sky colour at
+            // intensity 1, in linear colour; black once the probe turned it off.
             const float sky[3] = {0.212f, 0.227f, 0.259f};
             std::vector<float> environment(8 * 8 * 6 * 4, 1.0f);
             for (size_t i = 0; i < environment.size(); i += 4)
                 for (int c = 0; c < 3; ++c)
-                    environment[i + size_t(c)] = GammaToLinearSpace(sky[c]);
+                    environment[i + size_t(c)] = scene.lit ? GammaToLinearSpace(sky[c]) : 0.0f;
             system->m_EnvironmentGuid = ToKitGuid(EnlightenRuntimeManager::GetEnvironmentGuid());
             manager.SetEnvironment(system->m_EnvironmentGuid, 8, environment.data());
             manager.Update();
             manager.Flush();
             const std::vector<uint32_t>& texels = static_cast<GIKitTest::PlainSystem*>(system)->texels[0];
-            result.assign(size_t(GIScene::kAtlasSize) * GIScene::kAtlasSize, 0u);
-            for (int32_t row = 0; row < GIScene::kFloorRows + GIScene::kWallRows && !texels.empty(); ++row)
-                for (int32_t column = 0; column < GIScene::kColumns; ++column)
-                    result[size_t(row) * GIScene::kAtlasSize + size_t(column)] = texels[size_t(row) * GIScene::kColumns + size_t(column)];
+            result.assign(size_t(kAtlasSize) * kAtlasSize, 0u);
+            for (int32_t row = 0; row < kFloorRows + kWallRows && !texels.empty(); ++row)
+                for (int32_t column = 0; column < kColumns; ++column)
+                    result[size_t(row) * kAtlasSize + size_t(column)] = texels[size_t(row) * kColumns + size_t(column)];
         }
         GIKit::FreeSystemCore(core);
     }
     GIKit::SetAllocator(nullptr);
     return result;
+}
+std::vector<uint32_t> KitReference(const Vector3f& point)
+{
+    ReferenceScene scene;
+    scene.point = point;
+    return KitReference(scene);
+}
+
+// Whether two atlases agree within `tolerance` steps in every byte of every texel (the GPU's
+// rounding of the captured colours); the first texel apart goes to `where`.
+bool AtlasNear(const std::vector<uint32_t>& drawn, const std::vector<uint32_t>& expected, std::string& where, int tolerance = 2)
+{
+    if (drawn.size() != expected.size())
+    {
+        where = "sizes differ";
+        return false;
+    }
+    for (size_t i = 0; i < drawn.size(); ++i)
+        for (int shift = 0; shift < 32; shift += 8)
+            if (std::abs(int((drawn[i] >> shift) & 0xffu) - int((expected[i] >> shift) & 0xffu)) > tolerance)
+            {
+                char text[96];
+                std::snprintf(text, sizeof(text), "texel %zu: %08x against %08x", i, drawn[i], expected[i]);
+                where = text;
+                return false;
+            }
+    return true;
+}
+
+// The atlases logged at frames in (after, upTo].
+std::vector<const LoggedAtlas*> LoggedBetween(const std::vector<LoggedAtlas>& logged, int after, int upTo)
+{
+    std::vector<const LoggedAtlas*> found;
+    for (const LoggedAtlas& atlas : logged)
+        if (atlas.frame > after && atlas.frame <= upTo)
+            found.push_back(&atlas);
+    return found;
 }
 
 // The floor texel's decoded red under the point at (column, row) of the floor.
@@ -146,10 +244,13 @@ float FloorBrightness(const std::vector<uint32_t>& atlas, int column, int row)
 // The floor column under an x.
 int ColumnAt(float x) { return int(x + 3.5f + 0.5f); }
 
-// The frames the run writes: one after the first solution arrives and before the probe moves the
-// light, one well after the moved light's solution arrives.
-constexpr int kShotBeforeMove = 8;
-constexpr int kShotAfterMove = 30;
+// The frames the run writes: one after the flat ambient's solution arrives and before the probe
+// moves the light, one well after the moved light's solution arrives, and one with the GI debug
+// view's overlay; the run goes on until the dark scene's solution has arrived.
+constexpr int kShotBeforeMove = 16;
+constexpr int kShotAfterMove = 28;
+constexpr int kShotOverlay = 33;
+constexpr int kRunFrames = 44;
 
 // One run of the player on the "gi" data for every test of the suite.
 class GISceneInPlayer : public testing::Test
@@ -159,8 +260,9 @@ protected:
     {
         // A folder of the process's own: each test may run in a process of its own beside the others.
         s_Folder = PlayerTestFolder(("vexel_player_gi_" + std::to_string(getpid())).c_str());
-        s_Run = RunPlayer(s_Folder, "-frames 30 -virtual-clock 30 -datafolder '" + FixtureFolder("gi") + "' -screenshot '" + (s_Folder / "gi.png").string() +
-                                        "' -screenshot-at " + std::to_string(kShotBeforeMove) + "," + std::to_string(kShotAfterMove));
+        s_Run = RunPlayer(s_Folder, "-frames " + std::to_string(kRunFrames) + " -virtual-clock 30 -datafolder '" + FixtureFolder("gi") +
+                                        "' -screenshot '" + (s_Folder / "gi.png").string() + "' -screenshot-at " + std::to_string(kShotBeforeMove) + "," +
+                                        std::to_string(kShotAfterMove) + "," + std::to_string(kShotOverlay));
     }
     static void TearDownTestSuite() { std::filesystem::remove_all(s_Folder); }
     static std::string ShotPath(int frame)
@@ -174,7 +276,7 @@ protected:
     static inline ChildProcessResult s_Run;
 };
 
-TEST_F(GISceneInPlayer, TheRealtimeLightmapIsTheKitsSolutionAndFollowsTheMovedLight)
+TEST_F(GISceneInPlayer, TheRealtimeLightmapIsTheKitsSolutionThroughEachChangeOfTheScene)
 {
     using namespace GIScene;
     const ChildProcessResult& run = s_Run;
@@ -183,6 +285,9 @@ TEST_F(GISceneInPlayer, TheRealtimeLightmapIsTheKitsSolutionAndFollowsTheMovedLi
     EXPECT_TRUE(std::filesystem::exists(ShotPath(kShotAfterMove))) << run.output;
 
     const std::vector<uint32_t> before = KitReference(kPointStart), after = KitReference(kPointMoved);
+    ReferenceScene darkScene;
+    darkScene.lit = false;
+    const std::vector<uint32_t> dark = KitReference(darkScene);
     ASSERT_NE(before, after) << "moving the light changes the solution";
     // The references themselves: lit under the light, only the ambient beyond its range, both ways
     // round.
@@ -193,25 +298,92 @@ TEST_F(GISceneInPlayer, TheRealtimeLightmapIsTheKitsSolutionAndFollowsTheMovedLi
     EXPECT_GT(FloorBrightness(after, rightColumn, row), 0.05f);
     EXPECT_LT(FloorBrightness(after, leftColumn, row), FloorBrightness(after, rightColumn, row) * 0.5f);
 
-    // The player's lightmap: black until the first solve arrives, then the solution with the light
-    // where it started, last the moved one, nothing else between, and never the moved one before
-    // the probe moved it.
+    // The player's lightmap: black until the first solve arrives, then the solution over the sky,
+    // which is not the flat ambient's.
     const std::vector<LoggedAtlas> logged = LoggedAtlases(run.output);
     const std::vector<uint32_t> black(before.size(), 0u);
-    size_t first = 0;
-    while (first < logged.size() && logged[first].texels == black)
-        ++first;
-    ASSERT_LT(first + 1, logged.size()) << run.output;
-    EXPECT_EQ(logged[first].texels, before) << "frame " << logged[first].frame;
-    EXPECT_LT(logged[first].frame, kMoveFrameCount);
-    EXPECT_EQ(logged.back().texels, after) << "frame " << logged.back().frame;
-    for (size_t i = first; i < logged.size(); ++i)
-    {
-        EXPECT_TRUE(logged[i].texels == before || logged[i].texels == after) << "frame " << logged[i].frame;
-        if (logged[i].frame < kMoveFrameCount)
+    std::string where;
+    const std::vector<const LoggedAtlas*> sky = LoggedBetween(logged, 0, kFlatAmbientFrame);
+    ASSERT_FALSE(sky.empty()) << run.output;
+    EXPECT_NE(sky.back()->texels, black) << "frame " << sky.back()->frame;
+    EXPECT_FALSE(AtlasNear(sky.back()->texels, before, where, 8)) << "the sky's ambient differs from the flat one";
+    // Dropping the sky changes the atlas once, to the flat ambient's solution with the light where
+    // it started.
+    const std::vector<const LoggedAtlas*> flat = LoggedBetween(logged, kFlatAmbientFrame, kMoveFrameCount);
+    ASSERT_EQ(flat.size(), 1u) << run.output;
+    EXPECT_TRUE(AtlasNear(flat[0]->texels, before, where)) << "frame " << flat[0]->frame << ", " << where;
+    // Then the moved light's, nothing else between.
+    const std::vector<const LoggedAtlas*> moved = LoggedBetween(logged, kMoveFrameCount, kDarkFrame);
+    ASSERT_FALSE(moved.empty()) << run.output;
+    for (const LoggedAtlas* atlas : moved)
+        EXPECT_TRUE(AtlasNear(atlas->texels, before, where) || AtlasNear(atlas->texels, after, where)) << "frame " << atlas->frame;
+    EXPECT_TRUE(AtlasNear(moved.back()->texels, after, where)) << "frame " << moved.back()->frame << ", " << where;
+    // Last, with no light at all, the strip's emission alone.
+    const std::vector<const LoggedAtlas*> unlit = LoggedBetween(logged, kDarkFrame, kRunFrames);
+    ASSERT_FALSE(unlit.empty()) << run.output;
+    EXPECT_TRUE(AtlasNear(unlit.back()->texels, dark, where)) << "frame " << unlit.back()->frame << ", " << where;
+}
+
+// The captured materials in the solution: where the light bounces off the wall its texels take the
+// wall's albedo colour (against the same scene solved with white materials, exactly that colour per
+// channel); the floor, even its row beside the wall, stays white (the wall's colour does not bleed
+// across the charts); in the dark only the strip's texels are lit, in the strip's emission colour.
+TEST_F(GISceneInPlayer, TheWallBouncesItsAlbedoAndTheStripGlowsWithNoLight)
+{
+    using namespace GIScene;
+    ASSERT_EQ(0, s_Run.status) << s_Run.output;
+    ReferenceScene whiteScene;
+    whiteScene.captured = false;
+    const std::vector<uint32_t> captured = KitReference(kPointStart), white = KitReference(whiteScene);
+    const std::vector<LoggedAtlas> logged = LoggedAtlases(s_Run.output);
+    const std::vector<const LoggedAtlas*> flat = LoggedBetween(logged, kFlatAmbientFrame, kMoveFrameCount);
+    ASSERT_EQ(flat.size(), 1u) << s_Run.output;
+    const std::vector<uint32_t>& drawn = flat[0]->texels;
+    for (int32_t row = 0; row < kFloorRows + kWallRows; ++row)
+        for (int32_t column = 0; column < kColumns; ++column)
         {
-            EXPECT_EQ(logged[i].texels, before) << "frame " << logged[i].frame;
+            SCOPED_TRACE("row " + std::to_string(row) + " column " + std::to_string(column));
+            const size_t at = size_t(row) * kAtlasSize + size_t(column);
+            float shown[3], plain[3];
+            GIKitTest::DecodeRGBM(drawn[at], shown);
+            GIKitTest::DecodeRGBM(white[at], plain);
+            if (row < kFloorRows)
+            {
+                EXPECT_EQ(captured[at], white[at]);
+                for (int c = 0; c < 3; ++c)
+                    EXPECT_NEAR(shown[c], plain[c], 0.02f + 0.02f * plain[c]);
+            }
+            else if (row != kFloorRows + kStripRow)
+            {
+                float reference[3];
+                GIKitTest::DecodeRGBM(captured[at], reference);
+                for (int c = 0; c < 3; ++c)
+                {
+                    const float albedo = kWallAlbedo[c] / 255.0f;
+                    EXPECT_NEAR(reference[c], plain[c] * albedo, 0.02f + 0.02f * plain[c]);
+                    EXPECT_NEAR(shown[c], plain[c] * albedo, 0.03f + 0.03f * plain[c]);
+                }
+                EXPECT_GT(shown[0], shown[1] * 1.5f) << "the wall's red over its green";
+                EXPECT_GT(shown[1], shown[2] * 1.5f) << "its green over its blue";
+            }
         }
+
+    const std::vector<const LoggedAtlas*> unlit = LoggedBetween(logged, kDarkFrame, kRunFrames);
+    ASSERT_FALSE(unlit.empty()) << s_Run.output;
+    const std::vector<uint32_t>& glow = unlit.back()->texels;
+    for (size_t i = 0; i < glow.size(); ++i)
+    {
+        const bool strip = i / kAtlasSize == size_t(kFloorRows + kStripRow) && i % kAtlasSize < size_t(kColumns);
+        if (!strip)
+        {
+            EXPECT_EQ(glow[i], 0u) << "texel " << i << " lit with no light";
+            continue;
+        }
+        float rgb[3];
+        GIKitTest::DecodeRGBM(glow[i], rgb);
+        const float scale = GISettings().m_IndirectOutputScale;
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(rgb[c], kStripEmission[c] / 255.0f * kEmissiveRange * scale, 0.05f) << "texel " << i << " channel " << c;
     }
 }
 
@@ -269,12 +441,13 @@ TEST_F(GISceneInPlayer, TheFloorDrawnWithTheRealtimeLightmapBrightensNearTheLigh
         const LoggedAtlas* shown = nullptr;
         for (const LoggedAtlas& atlas : logged)
         {
-            EXPECT_GT(std::abs(atlas.frame - shot.frame), 2) << "the lightmap changes too close to the shot";
+            EXPECT_GT(std::abs(atlas.frame - shot.frame), 2) << "the lightmap changes too close to the shot, at frame " << atlas.frame;
             if (atlas.frame < shot.frame)
                 shown = &atlas;
         }
         ASSERT_NE(shown, nullptr) << s_Run.output;
-        ASSERT_EQ(shown->texels, KitReference(shot.light));
+        std::string where;
+        ASSERT_TRUE(AtlasNear(shown->texels, KitReference(shot.light), where)) << where;
 
         uint32_t width = 0, height = 0;
         std::vector<uint8_t> drawn;
@@ -291,6 +464,56 @@ TEST_F(GISceneInPlayer, TheFloorDrawnWithTheRealtimeLightmapBrightensNearTheLigh
         const int nearRed = DrawnRedAt(drawn, width, height, near), farRed = DrawnRedAt(drawn, width, height, far);
         EXPECT_GT(nearRed, 100);
         EXPECT_LT(farRed * 2, nearRed) << "away from the light only the ambient";
+    }
+}
+
+// With the GI debug view on, the overlay drawn after the camera fills a square in the lower left
+// corner (5 pixels in, the screen's width less 10 wide, or its height less 10 when that is
+// smaller) with the system's atlas, point sampled, its first row at the top, each texel decoded
+// from RGBM and shown in gamma as the floor shows it: every texel's block, at its centre, within 3
+// steps; the scene it covers is gone there; a white frame one pixel wide surrounds it.
+TEST_F(GISceneInPlayer, TheDebugViewOverlayShowsTheSystemsAtlasAfterTheCamera)
+{
+    using namespace GIScene;
+    ASSERT_EQ(0, s_Run.status) << s_Run.output;
+    const std::vector<LoggedAtlas> logged = LoggedAtlases(s_Run.output);
+    const LoggedAtlas* shown = nullptr;
+    for (const LoggedAtlas& atlas : logged)
+        if (atlas.frame < kShotOverlay)
+            shown = &atlas;
+    ASSERT_NE(shown, nullptr) << s_Run.output;
+    std::string where;
+    ASSERT_TRUE(AtlasNear(shown->texels, KitReference(kPointMoved), where)) << where;
+
+    uint32_t width = 0, height = 0;
+    std::vector<uint8_t> drawn;
+    ASSERT_TRUE(ReadRGBAPNG(ShotPath(kShotOverlay), width, height, drawn)) << s_Run.output;
+    const int side = std::min(int(height) - 10, int(width) - 10);
+    ASSERT_GT(side, kAtlasSize * 4);
+    const int top = int(height) - 5 - side;
+    int largest = 0;
+    for (int row = 0; row < kAtlasSize; ++row)
+        for (int column = 0; column < kAtlasSize; ++column)
+        {
+            const uint32_t texel = shown->texels[size_t(row) * kAtlasSize + size_t(column)];
+            const float m = float(texel >> 24) / 255.0f * 5.0f;
+            const int x = 5 + int((column + 0.5f) * float(side) / kAtlasSize), y = top + int((row + 0.5f) * float(side) / kAtlasSize);
+            const uint8_t* pixel = &drawn[(size_t(y) * width + size_t(x)) * 4];
+            for (int c = 0; c < 3; ++c)
+            {
+                const float value = std::pow(std::max(m * float((texel >> (8 * c)) & 0xffu) / 255.0f, 0.0f), 1.0f / 2.2f);
+                const int difference = std::abs(int(pixel[c]) - int(ChannelByte(value)));
+                largest = std::max(largest, difference);
+                EXPECT_LE(difference, 3) << "row " << row << " column " << column << " channel " << c;
+            }
+        }
+    EXPECT_LE(largest, 3);
+    // Its white frame, one pixel around it.
+    for (const auto& edge : {std::make_pair(4, top + side / 2), std::make_pair(5 + side, top + side / 2), std::make_pair(5 + side / 2, top - 1),
+                             std::make_pair(5 + side / 2, top + side)})
+    {
+        const uint8_t* pixel = &drawn[(size_t(edge.second) * width + size_t(edge.first)) * 4];
+        EXPECT_TRUE(pixel[0] == 255 && pixel[1] == 255 && pixel[2] == 255) << "frame at " << edge.first << ", " << edge.second;
     }
 }
 }

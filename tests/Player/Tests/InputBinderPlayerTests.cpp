@@ -16,7 +16,7 @@
 #ifdef VEXEL_PLAYER_EXECUTABLE
 namespace
 {
-    struct ProbeFrame
+    struct BinderProbeFrame
     {
         int frame = 0;
         float dt = 0.0f, stick = 0.0f, lift = 0.0f, raw = 0.0f;
@@ -24,9 +24,9 @@ namespace
         std::string sink2;
     };
 
-    std::vector<ProbeFrame> ProbeFrames(const std::string& output)
+    std::vector<BinderProbeFrame> BinderProbeFrames(const std::string& output)
     {
-        std::vector<ProbeFrame> frames;
+        std::vector<BinderProbeFrame> frames;
         std::istringstream lines(output);
         const std::string prefix = kInputBinderProbeLogPrefix;
         for (std::string line; std::getline(lines, line);)
@@ -34,7 +34,7 @@ namespace
             const size_t at = line.find(prefix);
             if (at == std::string::npos)
                 continue;
-            ProbeFrame f;
+            BinderProbeFrame f;
             char sink2[64] = {0};
             if (std::sscanf(line.c_str() + at + prefix.size(), "frame %d dt %f space %d stick %f button %d lift %f raw %f listening %d sink2 %63s",
                             &f.frame, &f.dt, &f.space, &f.stick, &f.button, &f.lift, &f.raw, &f.listening, sink2) == 9)
@@ -72,9 +72,9 @@ namespace
         }
     };
 
-    int CountFrames(const std::vector<ProbeFrame>& frames, int ProbeFrame::*field)
+    int CountBinderFrames(const std::vector<BinderProbeFrame>& frames, int BinderProbeFrame::*field)
     {
-        return int(std::count_if(frames.begin(), frames.end(), [&](const ProbeFrame& f) { return f.*field != 0; }));
+        return int(std::count_if(frames.begin(), frames.end(), [&](const BinderProbeFrame& f) { return f.*field != 0; }));
     }
 }
 
@@ -94,18 +94,18 @@ TEST(InputBinderPlayer, BindingsFollowTheScriptFrameByFrameAndARebindingReloadsI
         RunPlayer(folder, "-frames 60 -virtual-clock 60 -batchmode -input '" + (folder / "input.txt").string() + "' " + data);
     ASSERT_EQ(0, r.status) << r.output;
     EXPECT_EQ(CountOf(r.output, "InputBinder: "), 0u) << "no warning or error of the binder";
-    const std::vector<ProbeFrame> frames = ProbeFrames(r.output);
+    const std::vector<BinderProbeFrame> frames = BinderProbeFrames(r.output);
     ASSERT_GE(frames.size(), 55u) << r.output;
-    EXPECT_EQ(CountFrames(frames, &ProbeFrame::space), 10) << "Space held for ten frames";
-    EXPECT_EQ(std::count_if(frames.begin(), frames.end(), [](const ProbeFrame& f) { return f.stick == 0.5f; }), 10);
-    EXPECT_EQ(CountFrames(frames, &ProbeFrame::button), 2);
+    EXPECT_EQ(CountBinderFrames(frames, &BinderProbeFrame::space), 10) << "Space held for ten frames";
+    EXPECT_EQ(std::count_if(frames.begin(), frames.end(), [](const BinderProbeFrame& f) { return f.stick == 0.5f; }), 10);
+    EXPECT_EQ(CountBinderFrames(frames, &BinderProbeFrame::button), 2);
 
     Smoothed rise, sink;
     bool listeningBefore = false, committed = false;
     int commitFrame = -1;
     for (size_t i = 0; i < frames.size(); ++i)
     {
-        const ProbeFrame& f = frames[i];
+        const BinderProbeFrame& f = frames[i];
         SCOPED_TRACE("frame " + std::to_string(f.frame));
         if (i > 0)
         {
@@ -133,13 +133,13 @@ TEST(InputBinderPlayer, BindingsFollowTheScriptFrameByFrameAndARebindingReloadsI
     EXPECT_GT(commitFrame, kInputBinderProbeRebindFrame) << r.output;
     EXPECT_EQ(frames.back().sink2, "Gamepad_Button14") << "the any-controller A button; the single controller's is excluded";
     float highest = 0.0f;
-    for (const ProbeFrame& f : frames)
+    for (const BinderProbeFrame& f : frames)
         highest = std::max(highest, f.lift);
     EXPECT_NEAR(highest, 0.5f, 1e-5f) << "ten frames of Space at 1/60 s rise to 0.5";
 
     const ChildProcessResult again = RunPlayer(folder, "-frames 5 -virtual-clock 60 -batchmode " + data);
     ASSERT_EQ(0, again.status) << again.output;
-    const std::vector<ProbeFrame> reloaded = ProbeFrames(again.output);
+    const std::vector<BinderProbeFrame> reloaded = BinderProbeFrames(again.output);
     ASSERT_FALSE(reloaded.empty()) << again.output;
     EXPECT_EQ(reloaded.front().sink2, "Gamepad_Button14") << again.output;
 }

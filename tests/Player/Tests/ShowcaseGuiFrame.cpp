@@ -284,6 +284,18 @@ void AddShowcaseGuiToFrame(ShowcaseFrame& frame)
     DrawAlignedText(painter, kWindowButtonText, Inner(button, 6, 6, 3, 3), 4, kButtonInk);
 }
 
+void PaintGuiBackground(ShowcaseFrame& frame, const char* look, const Rectf& r, int left, int right, int top, int bottom)
+{
+    Painter painter{frame};
+    DrawBackground(painter, look, r, left, right, top, bottom);
+}
+
+void PaintGuiText(ShowcaseFrame& frame, const std::string& text, const Rectf& content, int alignment, uint8_t ink)
+{
+    Painter painter{frame};
+    DrawAlignedText(painter, text, content, alignment, ink);
+}
+
 size_t CountInkedPixels(const ShowcaseTextBox& box, uint32_t width, const std::vector<uint8_t>& rgba)
 {
     size_t inked = 0;

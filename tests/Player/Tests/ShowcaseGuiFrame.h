@@ -18,6 +18,13 @@
 // of comparisons and fills frame.textBoxes.
 void AddShowcaseGuiToFrame(ShowcaseFrame& frame);
 
+// The painters the showcase's GUI is drawn with, for other GUI frames: a skin background (its look
+// in GUISkinLooks) laid nine-slice over the rect with its style's border, its rim masked; a text
+// placed in its content rect by the style's alignment (0 upper left, 1 upper centre, 4 middle
+// centre) in the ink grey, its glyph box masked and listed in frame.textBoxes.
+void PaintGuiBackground(ShowcaseFrame& frame, const char* look, const Rectf& r, int left, int right, int top, int bottom);
+void PaintGuiText(ShowcaseFrame& frame, const std::string& text, const Rectf& content, int alignment, uint8_t ink);
+
 // How many of the box's pixels in `rgba` (the frame's size, rows top down) lie at least a quarter
 // of the way from its background towards its ink colour.
 size_t CountInkedPixels(const ShowcaseTextBox& box, uint32_t width, const std::vector<uint8_t>& rgba);
